@@ -1,0 +1,290 @@
+#include "engine/dyn_array.h"
+
+#include "engine/error_reporter.h"
+#include "engine/file.h"
+#include "platform/fs.h"
+
+#include <strings.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+void put_u32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+uint32_t get_u32(const uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// The original storage held capacity × element size bytes in a 32-bit address space.
+constexpr uint64_t max_storage_bytes = 0x7FFFFFFFull;
+
+} // namespace
+
+void DynArray::init(uint32_t size, uint32_t grow, uint32_t initial_capacity) {
+    element_size = size;
+    grow_step = grow;
+    capacity = initial_capacity ? initial_capacity : grow;
+    storage = static_cast<uint8_t*>(engine_alloc(static_cast<uint64_t>(capacity) * element_size));
+    count = 0;
+    current = 0;
+    reserved_word = -1;
+    reserved_byte = 0;
+}
+
+void DynArray::free() {
+    engine_free(storage);
+    storage = nullptr;
+}
+
+void DynArray::set_capacity(uint32_t n) {
+    storage = static_cast<uint8_t*>(engine_realloc(storage, static_cast<uint64_t>(n) * element_size));
+    capacity = n;
+}
+
+void DynArray::grow_for_add() {
+    ++count;
+    if (static_cast<uint32_t>(count) > capacity) set_capacity(capacity + grow_step);
+}
+
+static void copy_element(void* dst, const void* src, uint32_t size) {
+    if (src) std::memmove(dst, src, size);
+    else std::memset(dst, 0, size);
+}
+
+void DynArray::add(const void* element) {
+    grow_for_add();
+    current = static_cast<uint32_t>(count);
+    copy_element(get(count), element, element_size);
+}
+
+void DynArray::add_unique(const void* element) {
+    for (int32_t i = 1; i <= count; ++i) {
+        const void* e = get(i);
+        bool same = element ? std::memcmp(e, element, element_size) == 0 : [&] {
+            for (uint32_t b = 0; b < element_size; ++b)
+                if (static_cast<const uint8_t*>(e)[b]) return false;
+            return true;
+        }();
+        if (same) {
+            current = static_cast<uint32_t>(i);
+            return;
+        }
+    }
+    add(element);
+}
+
+void DynArray::insert(uint32_t i, const void* element) {
+    if (count == 0 || static_cast<int64_t>(i) > count) {
+        add(element);
+        return;
+    }
+    grow_for_add();
+    uint8_t* at = storage + static_cast<uint64_t>(i - 1) * element_size;
+    std::memmove(at + element_size, at, static_cast<uint64_t>(count - i) * element_size);
+    copy_element(at, element, element_size);
+}
+
+int DynArray::add_zeroed(uint32_t n) {
+    uint32_t first = static_cast<uint32_t>(count) + 1;
+    count += static_cast<int32_t>(n);
+    if (static_cast<uint32_t>(count) > capacity) set_capacity(static_cast<uint32_t>(count) + grow_step);
+    std::memset(storage + static_cast<uint64_t>(first - 1) * element_size, 0, static_cast<uint64_t>(n) * element_size);
+    current = first;
+    return 0;
+}
+
+void DynArray::set(const void* element, int64_t i) {
+    if (i < 0) i = current;
+    if (i == 0 || i > count) return;
+    copy_element(get(i), element, element_size);
+}
+
+void DynArray::remove(int64_t i) {
+    if (i < 0) i = current;
+    if (i == 0 || i > count) return;
+    uint8_t* at = storage + static_cast<uint64_t>(i - 1) * element_size;
+    std::memmove(at, at + element_size, static_cast<uint64_t>(count - i) * element_size);
+    --count;
+    if (current > static_cast<uint32_t>(count)) current = static_cast<uint32_t>(count);
+    if (static_cast<int64_t>(count) < static_cast<int64_t>(capacity) - 2 * static_cast<int64_t>(grow_step))
+        set_capacity(capacity - grow_step);
+}
+
+void DynArray::clear(int shrink) {
+    count = 0;
+    current = 0;
+    if (shrink && capacity != grow_step) set_capacity(grow_step);
+}
+
+void DynArray::sort(int (*compare)(const void*, const void*)) {
+    if (count > 1) std::qsort(storage, static_cast<size_t>(count), element_size, compare);
+}
+
+void DynArray::header_bytes(uint8_t out[header_size]) const {
+    put_u32(out + 0, capacity);
+    put_u32(out + 4, grow_step);
+    put_u32(out + 8, current);
+    put_u32(out + 12, static_cast<uint32_t>(count));
+    put_u32(out + 16, element_size);
+    put_u32(out + 20, static_cast<uint32_t>(reserved_word));
+    out[24] = reserved_byte;
+    put_u32(out + 25, 0); // the storage pointer slot: meaningless in a file
+}
+
+int DynArray::write(File& file) const {
+    uint8_t head[header_size];
+    header_bytes(head);
+    if (!file.write(head, header_size)) return 0;
+    if (count >= 1 && !file.write(storage, static_cast<uint32_t>(count) * element_size)) return 0;
+    return 1;
+}
+
+int DynArray::read(File& file) {
+    uint8_t head[header_size];
+    if (!file.read(head, header_size)) return 0;
+    uint32_t cap = get_u32(head + 0);
+    uint32_t grow = get_u32(head + 4);
+    int32_t n = static_cast<int32_t>(get_u32(head + 12));
+    uint32_t size = get_u32(head + 16);
+    // A header that does not describe this array would write outside the storage: refuse it.
+    if (grow == 0 || size != element_size || n < 0 || static_cast<uint32_t>(n) > cap ||
+        static_cast<uint64_t>(cap) * size > max_storage_bytes)
+        return 0;
+    uint64_t data_bytes = static_cast<uint64_t>(n) * size;
+    uint32_t file_size = file.size(), pos = file.tell();
+    if (data_bytes > (file_size > pos ? file_size - pos : 0u)) return 0;
+    capacity = cap;
+    grow_step = grow;
+    count = n;
+    reserved_word = static_cast<int32_t>(get_u32(head + 20));
+    reserved_byte = head[24];
+    set_capacity(cap);
+    if (count > 0 && !file.read(storage, static_cast<uint32_t>(data_bytes))) return 0;
+    current = count < 1 ? static_cast<uint32_t>(count) : 1;
+    return 1;
+}
+
+// SlotArray
+
+void SlotArray::init(uint32_t size, uint32_t grow, uint32_t initial_capacity) {
+    DynArray::init(size, grow, initial_capacity);
+    free_list = nullptr;
+    free_capacity = 0;
+    free_count = 0;
+    free_pad = 0;
+}
+
+void SlotArray::free() {
+    engine_free(free_list);
+    free_list = nullptr;
+    free_capacity = 0;
+    free_count = 0;
+    DynArray::free();
+}
+
+void SlotArray::add(const void* element) {
+    if (free_count > 0) {
+        current = free_list[--free_count].slot;
+    } else {
+        grow_for_add();
+        current = static_cast<uint32_t>(count);
+    }
+    copy_element(get(current), element, element_size);
+}
+
+void SlotArray::remove(int64_t i) {
+    if (i < 0) i = current;
+    if (i == 0 || i > count) return;
+    if (free_count >= free_capacity) {
+        free_capacity += grow_step ? grow_step : 1;
+        free_list = static_cast<FreeEntry*>(engine_realloc(free_list, static_cast<uint64_t>(free_capacity) * sizeof(FreeEntry)));
+    }
+    free_list[free_count++] = FreeEntry{static_cast<uint32_t>(i), 0};
+    std::memset(get(i), 0, element_size);
+}
+
+void SlotArray::clear() {
+    DynArray::clear(1);
+    free_count = 0;
+}
+
+int SlotArray::write_free_list(File& file) const {
+    if (!file.write_u32(free_count)) return 0;
+    if (free_count < 1) return 1;
+    std::vector<uint8_t> bytes(static_cast<size_t>(free_count) * 8);
+    for (uint32_t i = 0; i < free_count; ++i) {
+        put_u32(&bytes[i * 8], free_list[i].slot);
+        put_u32(&bytes[i * 8 + 4], free_list[i].unused);
+    }
+    return file.write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
+
+int SlotArray::read_free_list(File& file) {
+    uint32_t n = file.read_u32();
+    // More free slots than slots, or a slot outside the array, would make a later add write outside it.
+    if (n > static_cast<uint32_t>(count < 0 ? 0 : count)) return 0;
+    if (n < 1) {
+        engine_free(free_list);
+        free_list = nullptr;
+        free_capacity = free_count = 0;
+        return 1;
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(n) * 8);
+    if (!file.read(bytes.data(), static_cast<uint32_t>(bytes.size()))) return 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        uint32_t slot = get_u32(&bytes[i * 8]);
+        if (slot < 1 || slot > static_cast<uint32_t>(count)) return 0;
+    }
+    free_list = static_cast<FreeEntry*>(engine_realloc(free_list, static_cast<uint64_t>(n) * sizeof(FreeEntry)));
+    free_capacity = free_count = n;
+    for (uint32_t i = 0; i < n; ++i) free_list[i] = FreeEntry{get_u32(&bytes[i * 8]), get_u32(&bytes[i * 8 + 4])};
+    return 1;
+}
+
+// FileList
+
+FileList::FileList() { DynArray::init(sizeof(FileListEntry), 20, 0); }
+
+FileList::~FileList() { DynArray::free(); }
+
+int FileList::scan(const char* pattern, int sort_names) {
+    std::vector<platform::FindEntry> found;
+    platform::fs_find(pattern, found);
+    for (const platform::FindEntry& f : found) {
+        FileListEntry e{};
+        std::strncpy(e.name, f.name.c_str(), 260);
+        e.size = static_cast<uint32_t>(f.size);
+        e.write_time_low = static_cast<uint32_t>(f.write_time);
+        e.write_time_high = static_cast<uint32_t>(f.write_time >> 32);
+        add(&e);
+    }
+    if (sort_names) sort(compare_names);
+    return count;
+}
+
+int FileList::compare_names(const void* a, const void* b) {
+    return ::strcasecmp(static_cast<const char*>(a), static_cast<const char*>(b));
+}
+
+// scratch_list
+
+DynArray scratch_list;
+
+namespace {
+struct ScratchListInit {
+    ScratchListInit() { scratch_list.init(4, 100, 100); }
+    ~ScratchListInit() { scratch_list.free(); }
+} scratch_list_init;
+} // namespace
+
+ScratchListGuard::ScratchListGuard(DynArray* l, const char*, int) : list(l) {}
+
+ScratchListGuard::~ScratchListGuard() {
+    list->clear(0);
+    list = nullptr;
+}

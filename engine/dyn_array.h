@@ -1,0 +1,106 @@
+#pragma once
+// The one list type: a growable array of fixed-size elements addressed from 1 (0 and out-of-range give
+// null), with a grow step and a current index. Plain structures: owners call init and free.
+#include <cstdint>
+
+class File;
+
+class DynArray {
+public:
+    static constexpr uint32_t header_size = 29; // bytes of the header in a file
+
+    void init(uint32_t element_size, uint32_t grow_step, uint32_t initial_capacity);
+    void free();
+
+    void* get(int64_t i) const {
+        return i < 1 || i > count ? nullptr : storage + static_cast<uint64_t>(i - 1) * element_size;
+    }
+    void add(const void* element);
+    void add_unique(const void* element);
+    void insert(uint32_t i, const void* element);
+    int add_zeroed(uint32_t n);
+    void set(const void* element, int64_t i);
+    void remove(int64_t i);
+    void clear(int shrink);
+    void set_capacity(uint32_t n);
+    void sort(int (*compare)(const void*, const void*));
+    int write(File& file) const;
+    int read(File& file);
+
+    // Header, in file order.
+    uint32_t capacity = 0;
+    uint32_t grow_step = 0;
+    uint32_t current = 0;
+    int32_t count = 0;
+    uint32_t element_size = 0;
+    int32_t reserved_word = 0;
+    uint8_t reserved_byte = 0;
+    uint8_t* storage = nullptr;
+
+protected:
+    void grow_for_add();
+    void header_bytes(uint8_t out[header_size]) const;
+};
+
+// A DynArray whose removed elements keep their (zeroed) slot and are handed out again, most recently
+// freed first, so an element's index never changes.
+class SlotArray : public DynArray {
+public:
+    struct FreeEntry {
+        uint32_t slot;
+        uint32_t unused;
+    };
+
+    void init(uint32_t element_size, uint32_t grow_step, uint32_t initial_capacity);
+    void free();
+    void add(const void* element);
+    void remove(int64_t i);
+    void clear();
+    int write_free_list(File& file) const;
+    int read_free_list(File& file);
+
+    FreeEntry* free_list = nullptr;
+    uint32_t free_capacity = 0;
+    uint32_t free_count = 0;
+    uint8_t free_pad = 0;
+};
+
+// Directory entries from a wildcard pattern.
+#pragma pack(push, 1)
+struct FileListEntry {
+    char name[261];
+    uint32_t size;
+    uint32_t write_time_low;
+    uint32_t write_time_high;
+};
+#pragma pack(pop)
+static_assert(sizeof(FileListEntry) == 273);
+
+class FileList : public DynArray {
+public:
+    FileList();
+    ~FileList();
+    FileList(const FileList&) = delete;
+    FileList& operator=(const FileList&) = delete;
+
+    int scan(const char* pattern, int sort);
+    FileListEntry* entry(int64_t i) const { return static_cast<FileListEntry*>(get(i)); }
+    static int compare_names(const void* a, const void* b);
+};
+
+// The shared temporary result list of park-area queries (4-byte elements).
+extern DynArray scratch_list;
+
+// Empties the list (keeping its storage) when the guarding scope ends.
+class ScratchListGuard {
+public:
+    ScratchListGuard(DynArray* list, const char* source_file, int line);
+    ~ScratchListGuard();
+    ScratchListGuard(const ScratchListGuard&) = delete;
+    ScratchListGuard& operator=(const ScratchListGuard&) = delete;
+
+private:
+    DynArray* list;
+};
+
+#define SCRATCH_LIST_GUARD() ScratchListGuard scratch_guard_(&scratch_list, __FILE__, __LINE__)

@@ -1,0 +1,55 @@
+#pragma once
+// System message boxes with MessageBoxA's style bits and answers. With a display they are SDL message
+// boxes; headless the text goes to stderr and the box takes its headless answer; tests script the answers.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Buttons.
+constexpr uint32_t MB_OK = 0x0;
+constexpr uint32_t MB_OKCANCEL = 0x1;
+constexpr uint32_t MB_YESNO = 0x4;
+constexpr uint32_t MB_RETRYCANCEL = 0x5;
+// Icons and modality.
+constexpr uint32_t MB_ICONHAND = 0x10;
+constexpr uint32_t MB_ICONQUESTION = 0x20;
+constexpr uint32_t MB_ICONEXCLAMATION = 0x30;
+constexpr uint32_t MB_ICONASTERISK = 0x40;
+constexpr uint32_t MB_TASKMODAL = 0x2000;
+
+// Answers.
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDRETRY = 4;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+// Shows a box owned by the window (null: none) and returns the answer. Headless, the answer is the one
+// that does not repeat or go on with an operation: OK, No or Cancel.
+int message_box(void* owner, const char* text, const char* caption, uint32_t style);
+
+// Shows or hides the system mouse cursor (ShowCursor); nothing before the video system runs.
+void show_system_cursor(bool show);
+
+// Writes a line to the debugger output (stderr here).
+void debug_output(const char* text);
+
+// True when no box can be shown (no display, or an offscreen or dummy video driver).
+bool dialog_headless();
+
+// Scripted answers for tests: while a script is active every box is recorded and answered from the queue
+// (the headless answer when the queue is empty), and nothing is shown or printed.
+struct ShownBox {
+    std::string text;
+    std::string caption;
+    uint32_t style = 0;
+    int answer = 0;
+};
+void dialog_script_begin();
+void dialog_script_answer(int answer);
+void dialog_script_end();
+const std::vector<ShownBox>& dialog_script_shown();
+
+} // namespace platform

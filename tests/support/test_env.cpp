@@ -1,0 +1,53 @@
+#include "tests/support/test_env.h"
+
+#include "platform/dialog.h"
+#include "platform/fs.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace test {
+
+TempGameDir::TempGameDir() : old_root(platform::fs_root()) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "tidewild-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    dir = tmpl;
+    platform::fs_set_root(dir);
+}
+
+TempGameDir::~TempGameDir() {
+    platform::fs_set_root(old_root);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+void TempGameDir::write(const std::string& relative, const std::string& bytes) const {
+    std::filesystem::path p = std::filesystem::path(dir) / relative;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string TempGameDir::read(const std::string& relative) const {
+    std::ifstream in(std::filesystem::path(dir) / relative, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+ScriptedDialogs::ScriptedDialogs() { platform::dialog_script_begin(); }
+ScriptedDialogs::~ScriptedDialogs() { platform::dialog_script_end(); }
+void ScriptedDialogs::answer(int id) { platform::dialog_script_answer(id); }
+size_t ScriptedDialogs::shown_count() const { return platform::dialog_script_shown().size(); }
+std::string ScriptedDialogs::text(size_t i) const { return platform::dialog_script_shown().at(i).text; }
+std::string ScriptedDialogs::caption(size_t i) const { return platform::dialog_script_shown().at(i).caption; }
+unsigned ScriptedDialogs::style(size_t i) const { return platform::dialog_script_shown().at(i).style; }
+
+std::string game_data_dir() {
+    const char* d = std::getenv("TW_GAME_DIR");
+    return d ? d : "game";
+}
+
+} // namespace test

@@ -1,0 +1,43 @@
+#pragma once
+// Test helpers: a scratch game folder and scripted message-box answers.
+#include <string>
+
+namespace test {
+
+// Makes a fresh empty folder, points the game file system at it, and removes it again at the end.
+class TempGameDir {
+public:
+    TempGameDir();
+    ~TempGameDir();
+    TempGameDir(const TempGameDir&) = delete;
+    TempGameDir& operator=(const TempGameDir&) = delete;
+
+    const std::string& path() const { return dir; }
+    // Writes a file under the folder (host path relative to it, '/' separated).
+    void write(const std::string& relative, const std::string& bytes) const;
+    std::string read(const std::string& relative) const;
+
+private:
+    std::string dir;
+    std::string old_root;
+};
+
+// Records every box and answers from a queue while it lives.
+class ScriptedDialogs {
+public:
+    ScriptedDialogs();
+    ~ScriptedDialogs();
+    ScriptedDialogs(const ScriptedDialogs&) = delete;
+    ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
+
+    void answer(int id);
+    size_t shown_count() const;
+    std::string text(size_t i) const;
+    std::string caption(size_t i) const;
+    unsigned style(size_t i) const;
+};
+
+// The built game folder from content/ (build/<dir>/game).
+std::string game_data_dir();
+
+} // namespace test
