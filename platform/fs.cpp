@@ -16,8 +16,11 @@ namespace platform {
 namespace {
 
 std::string root_dir = ".";
-int failing_reads = 0;
-int failing_writes = 0;
+struct FailPlan {
+    int after = 0;
+    int count = 0;
+};
+FailPlan failing_reads, failing_writes;
 
 // FILETIME counts 100 ns steps from 1601; Unix time counts seconds from 1970.
 constexpr uint64_t filetime_unix_epoch = 116444736000000000ull;
@@ -90,12 +93,14 @@ void split_resolve(const char* game_path, std::string& dir, std::string& last) {
     last = parts.back();
 }
 
-int fail_counter(int& counter) {
-    if (counter > 0) {
-        --counter;
-        return 1;
+int fail_counter(FailPlan& plan) {
+    if (plan.count <= 0) return 0;
+    if (plan.after > 0) {
+        --plan.after;
+        return 0;
     }
-    return 0;
+    --plan.count;
+    return 1;
 }
 
 bool lower_less(const std::string& a, const std::string& b) {
@@ -311,7 +316,7 @@ bool fs_replace(const char* from_game_path, const char* to_game_path) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-void fs_fail_next_reads(int n) { failing_reads = n; }
-void fs_fail_next_writes(int n) { failing_writes = n; }
+void fs_fail_next_reads(int n, int after) { failing_reads = FailPlan{after, n}; }
+void fs_fail_next_writes(int n, int after) { failing_writes = FailPlan{after, n}; }
 
 } // namespace platform

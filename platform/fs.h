@@ -56,8 +56,8 @@ bool fs_remove(const char* game_path);
 // Renames over an existing target in one step (the way files the game overwrites are replaced).
 bool fs_replace(const char* from_game_path, const char* to_game_path);
 
-// Test hooks: make the next n reads or writes fail as an I/O error would.
-void fs_fail_next_reads(int n);
-void fs_fail_next_writes(int n);
+// Test hooks: after `after` more successful calls, make the next n reads or writes fail as an I/O error would.
+void fs_fail_next_reads(int n, int after = 0);
+void fs_fail_next_writes(int n, int after = 0);
 
 } // namespace platform

@@ -1,0 +1,313 @@
+#include "engine/dyn_array.h"
+#include "engine/file.h"
+#include "tests/support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<uint32_t> values(const DynArray& a) {
+    std::vector<uint32_t> v;
+    for (int32_t i = 1; i <= a.count; ++i) v.push_back(*static_cast<uint32_t*>(a.get(i)));
+    return v;
+}
+
+struct Array : DynArray {
+    Array(uint32_t grow = 4, uint32_t initial = 0) { init(4, grow, initial); }
+    ~Array() { free(); }
+    void push(uint32_t v) { add(&v); }
+};
+
+TEST(DynArrayTest, AddGrowsByOneStepAndLeavesTheNewElementCurrent) {
+    Array a(4);
+    EXPECT_EQ(a.capacity, 4u);
+    EXPECT_EQ(a.reserved_word, -1);
+    for (uint32_t v = 10; v < 14; ++v) a.push(v);
+    EXPECT_EQ(a.capacity, 4u);
+    a.push(14);
+    EXPECT_EQ(a.capacity, 8u);
+    EXPECT_EQ(a.current, 5u);
+    EXPECT_EQ(values(a), (std::vector<uint32_t>{10, 11, 12, 13, 14}));
+    EXPECT_EQ(a.get(0), nullptr);
+    EXPECT_EQ(a.get(6), nullptr);
+    a.add(nullptr);
+    EXPECT_EQ(*static_cast<uint32_t*>(a.get(6)), 0u);
+}
+
+TEST(DynArrayTest, RemoveMovesDownAndShrinksWithHysteresis) {
+    Array a(2);
+    for (uint32_t v = 1; v <= 9; ++v) a.push(v);
+    EXPECT_EQ(a.capacity, 10u);
+    a.remove(-1); // the current element, the last one
+    EXPECT_EQ(a.current, 8u);
+    EXPECT_EQ(a.capacity, 10u); // 8 < 10 - 4 is false
+    a.remove(1);
+    EXPECT_EQ(values(a), (std::vector<uint32_t>{2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(a.current, 7u);
+    EXPECT_EQ(a.capacity, 10u);
+    a.remove(1);
+    EXPECT_EQ(a.capacity, 10u); // 6 < 10 - 4 is false
+    a.remove(1);
+    EXPECT_EQ(a.capacity, 8u); // 5 < 10 - 4: one grow step less
+    EXPECT_EQ(values(a), (std::vector<uint32_t>{4, 5, 6, 7, 8}));
+    a.remove(0);
+    a.remove(6);
+    EXPECT_EQ(a.count, 5);
+}
+
+TEST(DynArrayTest, InsertSetAddZeroedAndAddUnique) {
+    Array a(3);
+    uint32_t v = 5;
+    a.insert(1, &v); // empty: an add
+    EXPECT_EQ(a.current, 1u);
+    a.push(7);
+    v = 6;
+    a.insert(2, &v);
+    EXPECT_EQ(values(a), (std::vector<uint32_t>{5, 6, 7}));
+    EXPECT_EQ(a.current, 2u); // insert keeps the current index
+    v = 9;
+    a.set(&v, -1);
+    a.set(&v, 0);
+    a.set(nullptr, 3);
+    EXPECT_EQ(values(a), (std::vector<uint32_t>{5, 9, 0}));
+    EXPECT_EQ(a.add_zeroed(4), 0);
+    EXPECT_EQ(a.count, 7);
+    EXPECT_EQ(a.current, 4u);
+    EXPECT_EQ(a.capacity, 10u); // new count + one grow step
+    v = 9;
+    a.add_unique(&v);
+    EXPECT_EQ(a.count, 7);
+    EXPECT_EQ(a.current, 2u);
+    v = 42;
+    a.add_unique(&v);
+    EXPECT_EQ(a.count, 8);
+    EXPECT_EQ(a.current, 8u);
+}
+
+TEST(DynArrayTest, ClearShrinksToOneGrowStep) {
+    Array a(4, 20);
+    a.push(1);
+    a.clear(0);
+    EXPECT_EQ(a.capacity, 20u);
+    a.push(1);
+    a.clear(1);
+    EXPECT_EQ(a.count, 0);
+    EXPECT_EQ(a.current, 0u);
+    EXPECT_EQ(a.capacity, 4u);
+}
+
+TEST(DynArrayTest, SortUsesTheComparator) {
+    Array a(4);
+    for (uint32_t v : {5u, 1u, 4u, 2u}) a.push(v);
+    a.sort([](const void* x, const void* y) {
+        uint32_t p = *static_cast<const uint32_t*>(x), q = *static_cast<const uint32_t*>(y);
+        return p < q ? -1 : p > q;
+    });
+    EXPECT_EQ(values(a), (std::vector<uint32_t>{1, 2, 4, 5}));
+}
+
+std::string u32le(uint32_t v) {
+    std::string s(4, 0);
+    for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(v >> (8 * i));
+    return s;
+}
+
+TEST(DynArrayFile, TaggedFormIsTheHeaderRecordThenTheElements) {
+    test::TempGameDir dir;
+    Array a(4);
+    a.push(0x11111111);
+    a.push(0x22222222);
+    a.push(0x33333333);
+    a.current = 2;
+    {
+        File f;
+        f.create("arr.sav", 1, 1);
+        ASSERT_EQ(a.write(f), 1);
+    }
+    std::string want = std::string("\x1D\x00", 2) + u32le(4) + u32le(4) + u32le(2) + u32le(3) + u32le(4) +
+                       u32le(0xFFFFFFFF) + std::string(1, 0) + u32le(0) + std::string("\x0C\x00", 2) +
+                       u32le(0x11111111) + u32le(0x22222222) + u32le(0x33333333);
+    EXPECT_EQ(dir.read("arr.sav"), want);
+
+    Array b(7);
+    File f;
+    f.open("arr.sav", 1, 1);
+    ASSERT_EQ(b.read(f), 1);
+    EXPECT_EQ(values(b), (std::vector<uint32_t>{0x11111111, 0x22222222, 0x33333333}));
+    EXPECT_EQ(b.current, 1u);
+    EXPECT_EQ(b.grow_step, 4u);
+    EXPECT_EQ(b.capacity, 4u);
+}
+
+TEST(DynArrayFile, EmptyArrayHasNoElementRecordAndReadsBackWithNoCurrent) {
+    test::TempGameDir dir;
+    Array a(4);
+    {
+        File f;
+        f.create("e.sav", 1, 1);
+        a.write(f);
+    }
+    EXPECT_EQ(dir.read("e.sav").size(), 31u);
+    Array b(4);
+    b.push(1);
+    File f;
+    f.open("e.sav", 1, 1);
+    ASSERT_EQ(b.read(f), 1);
+    EXPECT_EQ(b.count, 0);
+    EXPECT_EQ(b.current, 0u);
+}
+
+struct BadHeader {
+    const char* what;
+    uint32_t capacity, grow, count, size;
+};
+
+class DynArrayBadHeaders : public ::testing::TestWithParam<BadHeader> {};
+
+// A stored header that does not describe this array is refused, leaving the array as it was.
+TEST_P(DynArrayBadHeaders, AreRefused) {
+    const BadHeader& h = GetParam();
+    test::TempGameDir dir;
+    std::string file = u32le(h.capacity) + u32le(h.grow) + u32le(1) + u32le(h.count) + u32le(h.size) +
+                       u32le(0xFFFFFFFF) + std::string(1, 0) + u32le(0) + std::string(64, '\x7F');
+    dir.write("bad.sav", file);
+    Array a(4);
+    a.push(77);
+    File f;
+    f.open("bad.sav", 1, 0);
+    EXPECT_EQ(a.read(f), 0) << h.what;
+    EXPECT_EQ(values(a), (std::vector<uint32_t>{77}));
+    EXPECT_EQ(a.capacity, 4u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DynArrayBadHeaders,
+                         ::testing::Values(BadHeader{"count above capacity", 4, 4, 5, 4},
+                                           BadHeader{"grow step 0", 4, 0, 2, 4},
+                                           BadHeader{"other element size", 4, 4, 2, 8},
+                                           BadHeader{"negative count", 4, 4, 0xFFFFFFFF, 4},
+                                           BadHeader{"more elements than the file holds", 100, 4, 90, 4},
+                                           BadHeader{"storage beyond any address space", 0xFFFFFFF0, 4, 1, 4}));
+
+struct Slots : SlotArray {
+    Slots() { init(4, 2, 0); }
+    ~Slots() { free(); }
+    void push(uint32_t v) { add(&v); }
+};
+
+TEST(SlotArrayTest, FreedSlotsAreReusedMostRecentFirstAndIdsNeverMove) {
+    Slots s;
+    s.push(0xA);
+    s.push(0xB);
+    s.push(0xC);
+    s.remove(1);
+    s.remove(3);
+    EXPECT_EQ(s.count, 3);
+    EXPECT_EQ(values(s), (std::vector<uint32_t>{0, 0xB, 0}));
+    s.push(0xD);
+    EXPECT_EQ(s.current, 3u);
+    s.push(0xE);
+    EXPECT_EQ(s.current, 1u);
+    EXPECT_EQ(values(s), (std::vector<uint32_t>{0xE, 0xB, 0xD}));
+    s.push(0xF);
+    EXPECT_EQ(s.current, 4u);
+    s.remove(0);
+    s.remove(9);
+    EXPECT_EQ(s.free_count, 0u);
+    s.remove(1);
+    s.remove(2);
+    s.remove(4); // the free list grows past its first grow step
+    EXPECT_EQ(s.free_count, 3u);
+    s.clear();
+    EXPECT_EQ(s.count, 0);
+    EXPECT_EQ(s.free_count, 0u);
+}
+
+TEST(SlotArrayTest, FreeListRoundTripsAndBadListsAreRefused) {
+    test::TempGameDir dir;
+    Slots s;
+    for (uint32_t v = 1; v <= 4; ++v) s.push(v);
+    s.remove(2);
+    s.remove(4);
+    {
+        File f;
+        f.create("slots.sav", 1, 1);
+        ASSERT_EQ(s.write_free_list(f), 1);
+    }
+    EXPECT_EQ(dir.read("slots.sav"), u32le(2) + std::string("\x10\x00", 2) + u32le(2) + u32le(0) + u32le(4) + u32le(0));
+
+    Slots r;
+    r.add_zeroed(4);
+    {
+        File f;
+        f.open("slots.sav", 1, 1);
+        ASSERT_EQ(r.read_free_list(f), 1);
+    }
+    r.push(40);
+    EXPECT_EQ(r.current, 4u);
+    r.push(20);
+    EXPECT_EQ(r.current, 2u);
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } bad[] = {{"slot 0", u32le(1) + u32le(0) + u32le(0)},
+               {"slot past the array", u32le(1) + u32le(9) + u32le(0)},
+               {"more free slots than slots", u32le(5) + std::string(40, '\x01')}};
+    for (const Case& c : bad) {
+        dir.write("bad.sav", c.bytes);
+        Slots t;
+        t.add_zeroed(4);
+        File f;
+        f.open("bad.sav", 1, 0);
+        EXPECT_EQ(t.read_free_list(f), 0) << c.what;
+        EXPECT_EQ(t.free_count, 0u) << c.what;
+    }
+
+    // An empty free list is just its count.
+    Slots e;
+    {
+        File f;
+        f.create("empty.sav", 1, 1);
+        e.write_free_list(f);
+    }
+    EXPECT_EQ(dir.read("empty.sav"), u32le(0));
+}
+
+TEST(FileListTest, ScanSortedListsNamesWithoutRegardToCase) {
+    test::TempGameDir dir;
+    dir.write("SAVE/gamma.sav", "");
+    dir.write("SAVE/Beta.sav", "123");
+    dir.write("SAVE/alpha.sav", "");
+    dir.write("SAVE/notes.txt", "");
+    FileList list;
+    EXPECT_EQ(list.scan("SAVE\\*.SAV", 1), 3);
+    ASSERT_EQ(list.count, 3);
+    EXPECT_STREQ(list.entry(1)->name, "alpha.sav");
+    EXPECT_STREQ(list.entry(2)->name, "Beta.sav");
+    EXPECT_STREQ(list.entry(3)->name, "gamma.sav");
+    uint32_t size = list.entry(2)->size, time_high = list.entry(2)->write_time_high; // packed fields: copy first
+    EXPECT_EQ(size, 3u);
+    EXPECT_NE(time_high, 0u);
+    // Not cleared first; the folder's own entries are not filtered out.
+    EXPECT_EQ(list.scan("SAVE\\*", 0), 3 + 6);
+    EXPECT_STREQ(list.entry(4)->name, ".");
+    EXPECT_STREQ(list.entry(5)->name, "..");
+    EXPECT_EQ(list.scan("NOPE\\*", 0), 9);
+}
+
+TEST(ScratchList, GuardEmptiesTheListButKeepsItsStorage) {
+    {
+        SCRATCH_LIST_GUARD();
+        for (uint32_t v = 0; v < 150; ++v) scratch_list.add(&v);
+        EXPECT_EQ(scratch_list.count, 150);
+    }
+    EXPECT_EQ(scratch_list.count, 0);
+    EXPECT_EQ(scratch_list.capacity, 200u);
+    EXPECT_EQ(scratch_list.element_size, 4u);
+}
+
+} // namespace
