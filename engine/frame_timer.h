@@ -1,0 +1,19 @@
+#pragma once
+// The main loop's fixed-rate tick: how long the loop may wait for messages, and the start of each tick.
+// Times are the system's wrapping millisecond counter (Misc::time_ms).
+#include <cstdint>
+
+class FrameTimer {
+public:
+    // interval = 1000 / rate ms. The second rate and the flag are accepted for the caller's sake only.
+    void init(uint32_t rate, uint32_t second_rate, uint32_t flag, uint32_t now);
+    // Milliseconds left until the next tick is due; 0 when due or late. Survives the counter's wrap.
+    uint32_t time_to_next(uint32_t now) const;
+    void frame_start(uint32_t now) { last_start = now; }
+    void frame_end() {}
+
+    uint32_t interval = 33;
+    uint32_t last_start = 0;
+};
+
+extern FrameTimer frame_timer;

@@ -1,0 +1,316 @@
+#include "engine/lzw.h"
+#include "platform/fs.h"
+#include "tests/support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes compress(const Bytes& in, uint32_t* bits_out = nullptr) {
+    LzwTable t;
+    uint32_t bits = t.compressed_bits(in.data(), static_cast<uint32_t>(in.size()));
+    Bytes out((bits + 7) / 8);
+    EXPECT_EQ(t.compress(in.data(), static_cast<uint32_t>(in.size()), out.data(), static_cast<uint32_t>(out.size())),
+              bits);
+    if (bits_out) *bits_out = bits;
+    return out;
+}
+
+// Expands with the counting pass first, as the file code does; fails the test on a malformed stream.
+Bytes expand(const Bytes& in) {
+    LzwTable t;
+    int64_t n = t.expand(in.data(), static_cast<uint32_t>(in.size()), nullptr, 0);
+    EXPECT_GE(n, 0);
+    if (n < 0) return {};
+    Bytes out(static_cast<size_t>(n));
+    EXPECT_EQ(t.expand(in.data(), static_cast<uint32_t>(in.size()), out.data(), out.size()), n);
+    return out;
+}
+
+// A stream of codes written at explicit widths.
+Bytes stream(std::initializer_list<std::pair<uint32_t, uint32_t>> codes) {
+    Bytes out(64, 0);
+    BitBuffer b(out.data(), static_cast<uint32_t>(out.size()));
+    for (auto [code, width] : codes) b.write_bits(code, width);
+    out.resize((b.position + 7) / 8);
+    return out;
+}
+
+struct Code {
+    uint32_t code;
+    uint32_t width;
+};
+
+// Reads a stream's codes back, following the width changes.
+std::vector<Code> codes_of(const Bytes& s) {
+    std::vector<Code> out;
+    BitBuffer b(s.data(), static_cast<uint32_t>(s.size()));
+    uint32_t width = 9;
+    for (;;) {
+        uint32_t c = b.read_bits(width);
+        if (b.overrun) break;
+        out.push_back({c, width});
+        if (c == 256) break;
+        if (c == 257) ++width;
+        if (c == 258) width = 9;
+    }
+    return out;
+}
+
+// Mixed records and noise, like a save file.
+Bytes save_like(size_t n, uint32_t seed) {
+    Bytes out;
+    out.reserve(n);
+    while (out.size() < n) {
+        seed = seed * 1103515245u + 12345u;
+        if ((seed >> 16) % 3 == 0) {
+            for (int i = 0; i < 40 && out.size() < n; ++i) out.push_back(static_cast<uint8_t>("RECORD:keeper;"[i % 14]));
+        } else {
+            for (int i = 0; i < 40 && out.size() < n; ++i) {
+                seed = seed * 1103515245u + 12345u;
+                out.push_back(static_cast<uint8_t>(seed >> 23));
+            }
+        }
+    }
+    return out;
+}
+
+TEST(LzwStream, TwoBytesGiveThreeNineBitCodes) {
+    uint32_t bits = 0;
+    Bytes s = compress({'a', 'b'}, &bits);
+    EXPECT_EQ(bits, 27u);
+    ASSERT_EQ(s.size(), 4u);
+    // 97 | 98 << 9 | 256 << 18, least significant bit first, padded with zeros.
+    uint32_t word = 97u | 98u << 9 | 256u << 18;
+    EXPECT_EQ(s, (Bytes{uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24)}));
+}
+
+TEST(LzwStream, RepeatUsesACodeBeforeTheDecoderKnowsIt) {
+    Bytes s = compress({'a', 'a', 'a', 'a'});
+    auto codes = codes_of(s);
+    ASSERT_EQ(codes.size(), 4u);
+    EXPECT_EQ(codes[0].code, 97u);
+    EXPECT_EQ(codes[1].code, 259u);
+    EXPECT_EQ(codes[2].code, 97u);
+    EXPECT_EQ(codes[3].code, 256u);
+    EXPECT_EQ(expand(s), (Bytes{'a', 'a', 'a', 'a'}));
+}
+
+TEST(LzwStream, EndCodeAloneExpandsToNothing) {
+    EXPECT_TRUE(expand(stream({{256, 9}})).empty());
+    EXPECT_TRUE(expand(compress({})).empty());
+}
+
+struct RoundTrip {
+    const char* name;
+    Bytes data;
+};
+
+class LzwRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
+
+TEST_P(LzwRoundTrip, ExpandsToTheInput) {
+    const Bytes& in = GetParam().data;
+    EXPECT_EQ(expand(compress(in)), in);
+}
+
+Bytes noise(size_t n) {
+    Bytes b(n);
+    uint32_t s = 99;
+    for (auto& x : b) {
+        s = s * 22695477u + 1u;
+        x = static_cast<uint8_t>(s >> 24);
+    }
+    return b;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LzwRoundTrip,
+                         ::testing::Values(RoundTrip{"one_byte", {0xFF}}, RoundTrip{"zero_bytes_run", Bytes(5000, 0)},
+                                           RoundTrip{"all_byte_values", [] {
+                                                         Bytes b;
+                                                         for (int r = 0; r < 3; ++r)
+                                                             for (int i = 0; i < 256; ++i) b.push_back(uint8_t(i));
+                                                         return b;
+                                                     }()},
+                                           RoundTrip{"incompressible", noise(300000)},
+                                           RoundTrip{"save_like", save_like(400000, 7)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LzwStream, IncompressibleDataGrowsByTheCodeWidthOnly) {
+    Bytes in = noise(100000);
+    Bytes s = compress(in);
+    // Never more than 16 bits per byte, and well above the input for noise.
+    EXPECT_GT(s.size(), in.size());
+    EXPECT_LT(s.size(), in.size() * 2);
+}
+
+TEST(LzwStream, DictionaryWidensToFifteenBitsThenResets) {
+    Bytes in = noise(200000);
+    auto codes = codes_of(compress(in));
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.back().code, 256u);
+
+    // The encoder's next code is 259 plus the data codes written since the last reset.
+    std::vector<uint32_t> widened_at, reset_at;
+    uint32_t written = 0;
+    for (const Code& c : codes) {
+        if (c.code == 257) {
+            widened_at.push_back(259 + written);
+        } else if (c.code == 258) {
+            reset_at.push_back(259 + written);
+            EXPECT_EQ(c.width, 15u);
+            written = 0;
+        } else if (c.code != 256) {
+            ++written;
+        }
+    }
+    ASSERT_GE(reset_at.size(), 1u);
+    EXPECT_EQ(reset_at[0], 32768u);
+    const std::vector<uint32_t> first_period(widened_at.begin(), widened_at.begin() + 6);
+    EXPECT_EQ(first_period, (std::vector<uint32_t>{512, 1024, 2048, 4096, 8192, 16384}));
+    EXPECT_EQ(expand(compress(in)), in);
+}
+
+struct Malformed {
+    const char* name;
+    Bytes data;
+};
+
+class LzwMalformed : public ::testing::TestWithParam<Malformed> {};
+
+TEST_P(LzwMalformed, IsRejected) {
+    const Bytes& s = GetParam().data;
+    LzwTable t;
+    EXPECT_EQ(t.expand(s.data(), static_cast<uint32_t>(s.size()), nullptr, 0), -1);
+    Bytes out(1 << 16);
+    EXPECT_EQ(t.expand(s.data(), static_cast<uint32_t>(s.size()), out.data(), out.size()), -1);
+}
+
+Bytes truncated_stream() {
+    Bytes s = compress(noise(5000));
+    s.resize(s.size() / 2);
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LzwMalformed,
+    ::testing::Values(Malformed{"empty_input", {}}, Malformed{"no_end_code", stream({{97, 9}, {98, 9}})},
+                      Malformed{"truncated", truncated_stream()},
+                      Malformed{"code_above_next", stream({{97, 9}, {260, 9}, {256, 9}})},
+                      Malformed{"first_code_not_a_literal", stream({{300, 9}, {256, 9}})},
+                      Malformed{"first_code_is_widen", stream({{257, 9}, {256, 10}})},
+                      Malformed{"literal_after_reset_missing", stream({{97, 9}, {258, 9}, {259, 9}, {256, 9}})},
+                      Malformed{"wider_than_fifteen_bits", stream({{97, 9},
+                                                                   {257, 9},
+                                                                   {257, 10},
+                                                                   {257, 11},
+                                                                   {257, 12},
+                                                                   {257, 13},
+                                                                   {257, 14},
+                                                                   {257, 15},
+                                                                   {256, 16}})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LzwStream, OutputBeyondCapacityIsRejected) {
+    Bytes s = compress(Bytes(1000, 'x'));
+    LzwTable t;
+    Bytes out(999);
+    EXPECT_EQ(t.expand(s.data(), static_cast<uint32_t>(s.size()), out.data(), out.size()), -1);
+}
+
+class LzwFiles : public ::testing::Test {
+protected:
+    test::TempGameDir dir;
+    LzwFile lzw;
+
+    std::string text(const std::string& rel) const { return dir.read(rel); }
+    bool exists(const std::string& rel) const { return std::filesystem::exists(dir.path() + "/" + rel); }
+    size_t file_count(const std::string& folder) const {
+        size_t n = 0;
+        for (auto& e : std::filesystem::directory_iterator(dir.path() + "/" + folder)) n += e.is_regular_file();
+        return n;
+    }
+};
+
+TEST_F(LzwFiles, SaveCompressesBesideAndExpandsBack) {
+    Bytes data = save_like(100000, 3);
+    std::string original(data.begin(), data.end());
+    dir.write("SAVE/GAME1.SAV", original);
+    ASSERT_EQ(lzw.compress_file("SAVE\\GAME1.SAV"), 1);
+    ASSERT_TRUE(exists("SAVE/GAME1.SAV.lzw"));
+    EXPECT_LT(text("SAVE/GAME1.SAV.lzw").size(), original.size());
+
+    dir.write("SAVE/GAME1.SAV", "stale");
+    ASSERT_EQ(lzw.expand_file("save\\game1.sav.LZW"), 1);
+    EXPECT_EQ(text("SAVE/GAME1.SAV"), original);
+    EXPECT_EQ(file_count("SAVE"), 2u); // no temporary file left
+}
+
+TEST_F(LzwFiles, FileWithOneExtensionExpandsOverItself) {
+    dir.write("SAVE/SLOT.SAV", "x");
+    ASSERT_EQ(lzw.compress_file("SAVE\\SLOT.SAV"), 1);
+    ASSERT_TRUE(std::filesystem::copy_file(dir.path() + "/SAVE/SLOT.SAV.lzw", dir.path() + "/SAVE/SLOT.SAV",
+                                           std::filesystem::copy_options::overwrite_existing));
+    std::filesystem::remove(dir.path() + "/SAVE/SLOT.SAV.lzw");
+    ASSERT_EQ(lzw.expand_file("SAVE\\SLOT.SAV"), 1);
+    EXPECT_EQ(text("SAVE/SLOT.SAV"), "x");
+}
+
+TEST_F(LzwFiles, SkippedFiles) {
+    dir.write("SAVE/EMPTY.SAV", "");
+    dir.write("SAVE/OLD.SAV.LZW", "abc");
+    dir.write("SAVE/Compress.EXE", "abc");
+    std::filesystem::create_directories(dir.path() + "/SAVE/FOLDER");
+    for (const char* name : {"SAVE\\MISSING.SAV", "SAVE\\EMPTY.SAV", "SAVE\\OLD.SAV.LZW", "SAVE\\Compress.EXE",
+                             "SAVE\\FOLDER"})
+        EXPECT_EQ(lzw.compress_file(name), 0) << name;
+    EXPECT_EQ(file_count("SAVE"), 3u);
+}
+
+class LzwBadStreamFile : public LzwFiles, public ::testing::WithParamInterface<Malformed> {};
+
+TEST_P(LzwBadStreamFile, LeavesTheOldFileIntact) {
+    const Bytes& s = GetParam().data;
+    dir.write("SAVE/GAME2.SAV", "the old save");
+    dir.write("SAVE/GAME2.SAV.lzw", std::string(s.begin(), s.end()));
+    EXPECT_EQ(lzw.expand_file("SAVE\\GAME2.SAV.lzw"), 0);
+    EXPECT_EQ(text("SAVE/GAME2.SAV"), "the old save");
+    EXPECT_EQ(file_count("SAVE"), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LzwBadStreamFile,
+                         ::testing::Values(Malformed{"empty_file", {}},
+                                           Malformed{"no_end_code", stream({{97, 9}, {98, 9}})},
+                                           Malformed{"truncated", truncated_stream()},
+                                           Malformed{"code_above_next", stream({{97, 9}, {260, 9}, {256, 9}})}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LzwFiles, WriteFailureKeepsTheOldFiles) {
+    dir.write("SAVE/GAME3.SAV", "new contents of the save");
+    dir.write("SAVE/GAME3.SAV.lzw", "previous archive");
+    platform::fs_fail_next_writes(1);
+    EXPECT_EQ(lzw.compress_file("SAVE\\GAME3.SAV"), 0);
+    EXPECT_EQ(text("SAVE/GAME3.SAV.lzw"), "previous archive");
+
+    ASSERT_EQ(lzw.compress_file("SAVE\\GAME3.SAV"), 1);
+    dir.write("SAVE/GAME3.SAV", "kept");
+    platform::fs_fail_next_writes(1);
+    EXPECT_EQ(lzw.expand_file("SAVE\\GAME3.SAV.lzw"), 0);
+    EXPECT_EQ(text("SAVE/GAME3.SAV"), "kept");
+    EXPECT_EQ(file_count("SAVE"), 2u);
+}
+
+TEST_F(LzwFiles, ReadFailureWritesNothing) {
+    dir.write("SAVE/GAME4.SAV", "abc");
+    platform::fs_fail_next_reads(1);
+    EXPECT_EQ(lzw.compress_file("SAVE\\GAME4.SAV"), 0);
+    EXPECT_FALSE(exists("SAVE/GAME4.SAV.lzw"));
+    EXPECT_EQ(lzw.expand_file("SAVE\\MISSING.SAV.lzw"), 0);
+}
+
+} // namespace
