@@ -102,6 +102,9 @@ private:
 uint32_t to_lower_char(uint32_t c);
 uint32_t to_upper_char(uint32_t c);
 
+// The Unicode code point of a code page 850 byte.
+uint16_t cp850_code_point(uint8_t byte);
+
 // Converts the first n bytes of a table text (stopping at a zero byte) from code page 850 to
 // Windows-1252, in place. Characters that Windows-1252 lacks stay as they are.
 void dos_to_win_text(char* text, uint32_t n);

@@ -1,0 +1,115 @@
+#include "engine/resource_table.h"
+
+#include "engine/error_reporter.h"
+#include "engine/read_file_at.h"
+
+#include <cstring>
+
+namespace {
+
+uint32_t header_u32(const uint8_t* h, int at) {
+    return h[at] | (h[at + 1] << 8) | (h[at + 2] << 16) | (static_cast<uint32_t>(h[at + 3]) << 24);
+}
+uint16_t header_u16(const uint8_t* h, int at) { return static_cast<uint16_t>(h[at] | (h[at + 1] << 8)); }
+
+} // namespace
+
+ResourceTable::ResourceTable(const char* table_name, int load_all) {
+    if (table_name) open(table_name, load_all);
+}
+
+ResourceTable::~ResourceTable() {
+    close();
+    File::close();
+}
+
+uint32_t ResourceTable::record_count() const { return header_u32(header, 4); }
+uint32_t ResourceTable::header_size() const { return header_u16(header, 8); }
+uint32_t ResourceTable::record_size() const { return header_u16(header, 10); }
+
+// The header's records must lie inside the bytes there are.
+bool ResourceTable::check_header(uint64_t bytes, const char* source) {
+    uint64_t end = header_size() + static_cast<uint64_t>(record_count()) * record_size();
+    bool ok = header_size() >= dbf_header_size && record_size() >= 1 && end <= bytes;
+    if (!ok) {
+        std::memset(header, 0, sizeof header);
+        error_reporter.fatal("Error reading file %s", source && *source ? source : "(table)");
+    }
+    return ok;
+}
+
+int ResourceTable::open(const char* table_name, int load_all) {
+    close();
+    File::open(table_name, 1, 0);
+    uint32_t bytes = File::size();
+    if (bytes < dbf_header_size) error_reporter.fatal("Error reading file %s", name);
+    read_file_at(*this, 0, header, dbf_header_size);
+    check_header(bytes, name);
+    if (load_all) {
+        // Record i's field data is the record size bytes after its deletion flag; the byte after the last
+        // record (the file's end mark) may be missing, so the block has one zero byte to spare.
+        uint64_t n = static_cast<uint64_t>(record_count()) * record_size();
+        char* block = static_cast<char*>(engine_alloc(n + 1));
+        block[n] = 0;
+        uint64_t avail = bytes - header_size() - 1 >= n ? n : bytes - header_size() - 1;
+        if (n) read_file_at(*this, header_size() + 1, block, static_cast<uint32_t>(avail));
+        File::close();
+        data = block;
+        owns_data = 1;
+    } else {
+        record_buffer = static_cast<char*>(engine_alloc(record_size() + 1u));
+    }
+    current_record = 1;
+    return 1;
+}
+
+int ResourceTable::open_memory(const void* image, uint32_t n, const char* source) {
+    close();
+    if (n < dbf_header_size) error_reporter.fatal("Error reading file %s", source && *source ? source : "(table)");
+    std::memcpy(header, image, dbf_header_size);
+    check_header(n, source);
+    const char* bytes = static_cast<const char*>(image);
+    uint64_t records = static_cast<uint64_t>(record_count()) * record_size();
+    if (header_size() + records + 1 <= n) {
+        data = bytes + header_size() + 1;
+    } else {
+        // No byte after the last record: a copy with a zero there, so every record has record size bytes.
+        char* block = static_cast<char*>(engine_alloc(records + 1));
+        if (records > 1) std::memcpy(block, bytes + header_size() + 1, records - 1);
+        block[records ? records - 1 : 0] = 0;
+        block[records] = 0;
+        data = block;
+        owns_data = 1;
+    }
+    current_record = 1;
+    return 1;
+}
+
+const char* ResourceTable::record(int64_t i) {
+    if (i <= 0) i = current_record;
+    if (i < 1 || i > record_count()) return nullptr;
+    uint64_t at = static_cast<uint64_t>(i - 1) * record_size();
+    if (data) return data + at;
+    if (!record_buffer || !is_open()) return nullptr;
+    if (cached_record != static_cast<uint32_t>(i)) {
+        // The last record's final byte lies past the records; it may be missing from the file.
+        uint64_t offset = header_size() + at + 1;
+        uint32_t bytes = File::size();
+        uint32_t n = record_size();
+        if (offset + n > bytes) n = static_cast<uint32_t>(bytes - offset);
+        record_buffer[n] = 0;
+        read_file_at(*this, offset, record_buffer, n);
+        record_buffer[record_size()] = 0;
+        cached_record = static_cast<uint32_t>(i);
+    }
+    return record_buffer;
+}
+
+void ResourceTable::close() {
+    engine_free(record_buffer);
+    record_buffer = nullptr;
+    if (owns_data) engine_free(const_cast<char*>(data));
+    data = nullptr;
+    owns_data = 0;
+    cached_record = 0xFFFFFFFFu;
+}
