@@ -1,0 +1,45 @@
+#pragma once
+// The game's 26 text tables, one global each, loaded at start-up in a fixed order and freed together at
+// shut-down. Interface texts are never literals in code: callers ask a table for a fixed id
+// (TextRes::get) or a fixed section and number (TextRes::get_in_section); the date and duration texts
+// below are the only lookups with logic of their own.
+#include "engine/text_res.h"
+
+#include <cstdint>
+
+extern TextRes t_basic, t_gameop, t_terrai, t_opmenu, t_mainme, t_error, t_report, t_animal, t_visin, t_idetai,
+    t_tourin, t_anshow, t_botbar, t_inter, t_resear, t_good, t_endmon, t_winlos, t_freeg, t_stafin, t_additv,
+    t_educen, t_career, t_scenar, t_tutor, t_notein;
+
+struct GameTextTable {
+    TextRes* table;
+    const char* path;
+};
+
+constexpr int game_text_table_count = 26;
+// In loading order.
+extern const GameTextTable game_text_tables[game_text_table_count];
+
+// Loads every table in order (a missing or broken file is fatal) / frees them all.
+void load_game_texts();
+void free_game_texts();
+
+// Date words of t_basic. Whole dates: DATE 1 (short) and DATE 2 (long), with day, month and year.
+const char* date_text_1(int32_t day, int32_t month, int32_t year);
+const char* date_text_2(int32_t day, int32_t month, int32_t year);
+// The month's name: DATE 3 (a set), 7 (a and b set), 4 (neither), 8 (b set).
+const char* date_month(int32_t month, bool flag_a, bool flag_b);
+// The weekday (1 Monday .. 7 Sunday): DATE 5 with the flag, DATE 6 without.
+const char* date_weekday(int32_t weekday, bool flag);
+// "<month> <YEAR 1> <game year>" with the game year counted from first_year (two digits at least), in one
+// process-wide string that the next call overwrites.
+const char* month_year_text(int32_t first_year, int32_t month, int32_t year, bool flag);
+
+// Durations. With pick (S) the entry is chosen by the largest non-zero unit; brief (B) picks the sections
+// T, TS, D, DS over T-A, TSA, D-A, DSA; no_last (N) leaves out the seconds (days).
+const char* time_span_text(int32_t h, int32_t m, int32_t s, bool pick, bool brief, bool no_last);
+const char* date_span_text(int32_t y, int32_t m, int32_t d, bool pick, bool brief, bool no_last);
+// The span between two day numbers as years, months and days.
+const char* day_span_text(int32_t day_a, int32_t day_b, bool pick, bool brief, bool no_last);
+// The span between two times in minutes as hours, minutes and seconds.
+const char* minute_span_text(double time_a, double time_b, bool pick, bool brief, bool no_last);
