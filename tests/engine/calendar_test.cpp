@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -224,18 +225,26 @@ struct Required {
     const char* sections; // "NAME:1-2,4;OTHER:1"
 };
 
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(separator, start);
+        out.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return out;
+}
+
+// "1-3,7" gives 1, 2, 3, 7.
 std::vector<int> numbers(const std::string& spec) {
     std::vector<int> out;
-    size_t i = 0;
-    while (i < spec.size()) {
-        size_t comma = spec.find(',', i);
-        std::string part = spec.substr(i, comma == std::string::npos ? std::string::npos : comma - i);
+    for (const std::string& part : split(spec, ',')) {
         size_t dash = part.find('-');
         int lo = std::stoi(part.substr(0, dash));
         int hi = dash == std::string::npos ? lo : std::stoi(part.substr(dash + 1));
         for (int k = lo; k <= hi; ++k) out.push_back(k);
-        if (comma == std::string::npos) break;
-        i = comma + 1;
     }
     return out;
 }
@@ -293,17 +302,11 @@ TEST_F(GameTexts, EveryTableHoldsWhatTheProgramReads) {
             const TextRes::Entry* e = r.table->find_entry(id);
             EXPECT_TRUE(e && e->id == id && e->text[0]) << path << " id " << id;
         }
-        std::string sections = r.sections;
-        size_t start = 0;
-        while (start < sections.size()) {
-            size_t end = sections.find(';', start);
-            std::string item = sections.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        for (const std::string& item : split(r.sections, ';')) {
             size_t colon = item.find(':');
             std::string name = item.substr(0, colon);
             for (int n : numbers(item.substr(colon + 1)))
                 EXPECT_TRUE(has_section_entry(*r.table, name, n)) << path << " " << name << " " << n;
-            if (end == std::string::npos) break;
-            start = end + 1;
         }
     }
 }
