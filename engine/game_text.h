@@ -11,6 +11,15 @@ extern TextRes t_basic, t_gameop, t_terrai, t_opmenu, t_mainme, t_error, t_repor
     t_tourin, t_anshow, t_botbar, t_inter, t_resear, t_good, t_endmon, t_winlos, t_freeg, t_stafin, t_additv,
     t_educen, t_career, t_scenar, t_tutor, t_notein;
 
+// Texts of t_basic that the engine and the park code ask for by id.
+namespace basic_text {
+constexpr int32_t own_keeper = 51;       // refusal: the player's own keeper or specialist
+constexpr int32_t quick_save_title = 55; // the quick save's title
+constexpr int32_t cage_name = 56;        // default name of a cage, with its id
+constexpr int32_t autosave_name = 57;    // the autosave's name, with the park's name
+constexpr int32_t tank_name = 77;        // default name of a tank, with its id
+} // namespace basic_text
+
 struct GameTextTable {
     TextRes* table;
     const char* path;

@@ -312,12 +312,13 @@ TEST_F(GameTexts, EveryTableHoldsWhatTheProgramReads) {
 }
 
 TEST_F(GameTexts, TextsWithArguments) {
-    EXPECT_STREQ(t_basic.get(56, 3), "Enclosure 3");
-    EXPECT_STREQ(t_basic.get(57, "Lakeside"), "Autosave Lakeside");
+    EXPECT_STREQ(t_basic.get(basic_text::cage_name, 3), "Enclosure 3");
+    EXPECT_STREQ(t_basic.get(basic_text::autosave_name, "Lakeside"), "Autosave Lakeside");
     EXPECT_STREQ(t_basic.get_in_section("ZOOVIEW", 1, "Keeper", "Alex"), "Dismiss Keeper Alex?");
     EXPECT_STREQ(t_basic.get_in_section("SUFFIX", 1, 22, 2), "22nd");
     EXPECT_STREQ(t_basic.get_in_section("SUFFIX", 1, 13, 4), "13th");
     EXPECT_STREQ(t_basic.get_in_section("SUFFIX", 1, 20, 0), "20th");
+    EXPECT_STREQ(t_basic.get(basic_text::tank_name, 12), "Tank 12");
     EXPECT_STREQ(t_good.get(8, "Zebra"), "Zebra plush toy");
 }
 
