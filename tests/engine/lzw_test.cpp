@@ -197,24 +197,25 @@ Bytes truncated_stream() {
     return s;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LzwMalformed,
-    ::testing::Values(Malformed{"empty_input", {}}, Malformed{"no_end_code", stream({{97, 9}, {98, 9}})},
-                      Malformed{"truncated", truncated_stream()},
-                      Malformed{"code_above_next", stream({{97, 9}, {260, 9}, {256, 9}})},
-                      Malformed{"first_code_not_a_literal", stream({{300, 9}, {256, 9}})},
-                      Malformed{"first_code_is_widen", stream({{257, 9}, {256, 10}})},
-                      Malformed{"literal_after_reset_missing", stream({{97, 9}, {258, 9}, {259, 9}, {256, 9}})},
-                      Malformed{"wider_than_fifteen_bits", stream({{97, 9},
-                                                                   {257, 9},
-                                                                   {257, 10},
-                                                                   {257, 11},
-                                                                   {257, 12},
-                                                                   {257, 13},
-                                                                   {257, 14},
-                                                                   {257, 15},
-                                                                   {256, 16}})}),
-    [](const auto& info) { return std::string(info.param.name); });
+// Every kind of broken stream the expander must refuse.
+const std::vector<Malformed>& malformed_streams() {
+    static const std::vector<Malformed> cases = {
+        {"empty_input", {}},
+        {"no_end_code", stream({{97, 9}, {98, 9}})},
+        {"truncated", truncated_stream()},
+        {"code_above_next", stream({{97, 9}, {260, 9}, {256, 9}})},
+        {"first_code_not_a_literal", stream({{300, 9}, {256, 9}})},
+        {"first_code_is_widen", stream({{257, 9}, {256, 10}})},
+        {"literal_after_reset_missing", stream({{97, 9}, {258, 9}, {259, 9}, {256, 9}})},
+        {"wider_than_fifteen_bits",
+         stream({{97, 9}, {257, 9}, {257, 10}, {257, 11}, {257, 12}, {257, 13}, {257, 14}, {257, 15}, {256, 16}})},
+    };
+    return cases;
+}
+
+std::string malformed_name(const ::testing::TestParamInfo<Malformed>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Cases, LzwMalformed, ::testing::ValuesIn(malformed_streams()), malformed_name);
 
 TEST(LzwStream, OutputBeyondCapacityIsRejected) {
     Bytes s = compress(Bytes(1000, 'x'));
@@ -283,12 +284,7 @@ TEST_P(LzwBadStreamFile, LeavesTheOldFileIntact) {
     EXPECT_EQ(file_count("SAVE"), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LzwBadStreamFile,
-                         ::testing::Values(Malformed{"empty_file", {}},
-                                           Malformed{"no_end_code", stream({{97, 9}, {98, 9}})},
-                                           Malformed{"truncated", truncated_stream()},
-                                           Malformed{"code_above_next", stream({{97, 9}, {260, 9}, {256, 9}})}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LzwBadStreamFile, ::testing::ValuesIn(malformed_streams()), malformed_name);
 
 TEST_F(LzwFiles, WriteFailureKeepsTheOldFiles) {
     dir.write("SAVE/GAME3.SAV", "new contents of the save");
