@@ -1,0 +1,47 @@
+#pragma once
+// A slot list of owned objects: the id of an object is its 1-based slot, freed slots are handed out again
+// (most recently freed first), and a free slot or an id past the list resolves to null.
+#include "engine/dyn_array.h"
+
+#include <cstdint>
+#include <cstring>
+
+template <class T>
+class SlotList {
+public:
+    explicit SlotList(uint32_t grow_step) { slots.init(sizeof(T*), grow_step, 0); }
+    ~SlotList() {
+        clear();
+        slots.free();
+    }
+    SlotList(const SlotList&) = delete;
+    SlotList& operator=(const SlotList&) = delete;
+
+    // Takes ownership; returns the object's id.
+    uint32_t add(T* object) {
+        slots.add(&object);
+        return slots.current;
+    }
+    T* get(uint32_t id) const {
+        const void* slot = slots.get(id);
+        if (!slot) return nullptr;
+        T* object;
+        std::memcpy(&object, slot, sizeof object);
+        return object;
+    }
+    void remove(uint32_t id) {
+        T* object = get(id);
+        if (!object) return;
+        delete object;
+        slots.remove(id);
+    }
+    // Deletes every object, the highest id first, and empties the list.
+    void clear() {
+        for (int32_t k = slots.count; k >= 1; --k) delete get(static_cast<uint32_t>(k));
+        slots.clear();
+    }
+    int32_t slot_count() const { return slots.count; }
+
+private:
+    SlotArray slots;
+};

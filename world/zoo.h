@@ -1,0 +1,273 @@
+#pragma once
+// The park map: a grid of cells, the height corners between them, 8 × 8-cell blocks that index the placed
+// items, and the id lists of what stands in the park. The zoo owns its grid, blocks and road-tile list; the
+// id lists own nothing (items and units belong to their global lists).
+#include "engine/dyn_array.h"
+#include "world/road_tile.h"
+
+#include <cstdint>
+
+class Item;
+
+// Heights are world units from -960 to 448; a stored level is height + 960.
+constexpr int zoo_min_height = -960;
+constexpr int zoo_max_height = 448;
+constexpr int zoo_level_offset = 960;
+constexpr int zoo_max_level = 1408;
+constexpr int zoo_no_water_level = 1409;
+constexpr int zoo_default_water_level = 944; // height -16
+constexpr int zoo_cell_size = 32;            // world units per cell
+
+// Cell kinds (low three bits of the second word).
+enum ZooCellKind : uint8_t {
+    cell_free = 0,
+    cell_blocked = 1,
+    cell_free_unit = 2,
+    cell_walkable = 3,
+    cell_walkable_unit = 4,
+    cell_blocked_second = 6,
+};
+
+// Water kinds (bits 3-4 of the second word).
+enum ZooWaterKind : uint8_t { water_none = 0, water_pond = 1, water_pool = 2 };
+
+// Bits of the cell's flags word.
+enum ZooCellFlag : uint16_t {
+    cell_animal_passable = 1u << 0,
+    cell_animal_passable2 = 1u << 1,
+    cell_outside_area = 1u << 2,
+    cell_road_edge = 1u << 3,
+    cell_fence = 1u << 4,
+    cell_wall_footprint = 1u << 5,
+    cell_cage_barrier = 1u << 6,
+    cell_class37 = 1u << 7,
+    cell_decor_obstacle = 1u << 8,
+    cell_type_flag1 = 1u << 9,
+    cell_type_flag2 = 1u << 10,
+    cell_visitor_reserved = 1u << 11,
+    cell_levelled = 1u << 12,
+    cell_item_water = 1u << 13,
+    cell_flood_state = 3u << 14,
+};
+
+// One map cell: seven 16-bit words, 14 bytes on disk. Bits the map does not use are kept as they are.
+struct ZooCell {
+    static constexpr int disk_size = 14;
+
+    uint16_t words[7];
+
+    uint16_t road_tile_id() const { return words[0] & 0x7FFF; }
+    void set_road_tile_id(uint16_t id) { words[0] = static_cast<uint16_t>((words[0] & 0x8000) | (id & 0x7FFF)); }
+    uint8_t kind() const { return words[1] & 7; }
+    void set_kind(uint8_t k) { words[1] = static_cast<uint16_t>((words[1] & ~7u) | (k & 7u)); }
+    uint8_t water_kind() const { return (words[1] >> 3) & 3; }
+    void set_water_kind(uint8_t k) { words[1] = static_cast<uint16_t>((words[1] & ~0x18u) | ((k & 3u) << 3)); }
+    uint16_t water_level() const { return words[2] & 0x7FFF; }
+    void set_water_level(uint16_t l) { words[2] = static_cast<uint16_t>((words[2] & 0x8000) | (l & 0x7FFF)); }
+    uint16_t ground_level() const { return words[3] & 0x7FFF; }
+    void set_ground_level(uint16_t l) { words[3] = static_cast<uint16_t>((words[3] & 0x8000) | (l & 0x7FFF)); }
+    uint16_t cage_id() const { return words[4] & 0x7FFF; }
+    void set_cage_id(uint16_t id) { words[4] = static_cast<uint16_t>((words[4] & 0x8000) | (id & 0x7FFF)); }
+    uint16_t tank_id() const { return words[5] & 0x7FFF; }
+    void set_tank_id(uint16_t id) { words[5] = static_cast<uint16_t>((words[5] & 0x8000) | (id & 0x7FFF)); }
+    bool human_passable() const { return (words[5] & 0x8000) != 0; }
+    void set_human_passable(bool on) { words[5] = static_cast<uint16_t>(on ? words[5] | 0x8000 : words[5] & 0x7FFF); }
+    uint16_t flags() const { return words[6]; }
+    bool has_flag(uint16_t flag) const { return (words[6] & flag) != 0; }
+    void set_flag(uint16_t flag, bool on) { words[6] = static_cast<uint16_t>(on ? words[6] | flag : words[6] & ~flag); }
+
+    // The state of a new cell; unused bits and the levelled and item-water flags are kept.
+    void reset();
+
+    void to_bytes(uint8_t out[disk_size]) const;
+    void from_bytes(const uint8_t in[disk_size]);
+};
+static_assert(sizeof(ZooCell) == 14);
+
+// One height corner: a height and a flag byte (terrain id, editable, locked); 5 bytes on disk, aligned in
+// memory so that the height can be passed by reference.
+struct ZooCorner {
+    static constexpr int disk_size = 5;
+    static constexpr uint8_t terrain_mask = 0x3F;
+    static constexpr uint8_t editable = 0x40;
+    static constexpr uint8_t locked = 0x80;
+
+    float height;
+    uint8_t flags;
+
+    uint8_t terrain_id() const { return flags & terrain_mask; }
+    bool is_editable() const { return (flags & editable) != 0; }
+    bool is_locked() const { return (flags & locked) != 0; }
+
+    void to_bytes(uint8_t out[disk_size]) const;
+    void from_bytes(const uint8_t in[disk_size]);
+};
+
+// The items whose footprint touches one 8 × 8-cell block: ground items (item-type flag bit 0) and the rest.
+class ZooBlock {
+public:
+    void init();
+    void free();
+
+    // k-th item (1-based) of the ground list (which != 0) or of the other list; null when absent.
+    Item* item(int64_t k, int which) const;
+    int32_t count(int which) const { return lists[which ? 0 : 1].count; }
+    void add(const Item* item);
+    void remove(const Item* item);
+
+    DynArray lists[2]; // u32 item ids: [0] ground items, [1] others
+};
+
+// The zoo's id lists, in their fixed order.
+enum ZooIdList : int {
+    list_ground_items,     // every item whose item type has flag bit 0
+    list_items_66,         // item-type code 66
+    list_boat_lakes,
+    list_water_attractions,
+    list_exhibit_markers,
+    list_fence_doors,
+    list_tank_stairs,
+    list_animal_use_items, // items with interaction groups
+    list_items_117,
+    list_items_61,
+    list_shops,
+    list_items_108,
+    list_train_stations,
+    list_fences,           // item-type class 5
+    list_tank_pieces,      // item-type class 41
+    list_walkable_items,
+    list_units,            // u16 unit ids from here on, except where noted
+    list_staff,
+    list_animals,
+    list_water_surfaces,   // rebuilt, not saved
+    list_other_items,      // u32: every item whose item type has flag bit 0 clear
+    list_decor,            // u32
+    list_flocks,           // rebuilt, not saved
+    list_visitors,
+    zoo_id_list_count
+};
+
+// Constants of the group "ZOO" of the game-play constants, read once at start-up.
+struct ZooSettings {
+    float out_tp_size = 0;
+    float out_t_size = 0;
+    int16_t road_tx_size = 0;
+    int16_t border_size = 0;
+    int16_t min_tank_width = 0;
+    int16_t min_tank_depth = 0;
+};
+
+extern ZooSettings zoo_settings;
+// Reads the group "ZOO" from game_play_res (every key must be there).
+void zoo_settings_init();
+
+class Zoo {
+public:
+    static constexpr int max_side = 2048; // largest width or depth a map may have
+    static constexpr int name_size = 33;
+    static constexpr int buffer_bytes = 288;
+
+    Zoo();
+    ~Zoo();
+    Zoo(const Zoo&) = delete;
+    Zoo& operator=(const Zoo&) = delete;
+
+    // Allocates and resets the grid for a map of width × depth cells. Refuses (false, zoo left empty) a
+    // size outside 1..max_side. The name is the file part of map_source without its extension.
+    bool init(const char* map_source, uint16_t group, int width, int depth);
+    // Releases the grid, blocks, lists and buffers; the zoo can be initialised again.
+    void deinit();
+
+    // Grid access: null outside the map (cells 0..width-1, corners 0..width).
+    ZooCell* cell(int x, int z) const {
+        return static_cast<unsigned>(x) < static_cast<unsigned>(width) &&
+                       static_cast<unsigned>(z) < static_cast<unsigned>(depth)
+                   ? cells + (static_cast<int64_t>(width) * z + x)
+                   : nullptr;
+    }
+    ZooCorner* corner(int x, int z) const {
+        return x >= 0 && x <= width && z >= 0 && z <= depth && corners
+                   ? corners + (static_cast<int64_t>(width + 1) * z + x)
+                   : nullptr;
+    }
+    // The block holding cell (x, z), the coordinates first clamped onto the map; null without a map.
+    ZooBlock* block_at(int x, int z) const;
+    int64_t inner_area() const;
+
+    // Heights over the cells x1..x2, z1..z2 (corners x1..x2+1, z1..z2+1 that lie on the map).
+    float min_corner_height(int x1, int z1, int x2, int z2) const;
+    float max_corner_height(int x1, int z1, int x2, int z2) const;
+    float avg_corner_height(int x1, int z1, int x2, int z2) const;
+    float cell_top_height(int x, int z) const; // highest of the cell's four corners
+    static float level_to_height(int level);
+    static int height_to_level(float height);
+    float min_water_depth(int x1, int z1, int x2, int z2) const;
+
+    // Field writers over a cell rectangle (clipped to the map), x outer, z inner.
+    void set_cell_kind(int x1, int z1, int x2, int z2, uint8_t kind);
+    void set_water_level(int x1, int z1, int x2, int z2, int level);
+    void set_water_kind(int x1, int z1, int x2, int z2, uint8_t kind, int make_surface, int level);
+    void set_fence_flag(int x1, int z1, int x2, int z2, int value) { set_flag_rect(x1, z1, x2, z2, cell_fence, value); }
+    void set_wall_footprint_flag(int x1, int z1, int x2, int z2, int value) {
+        set_flag_rect(x1, z1, x2, z2, cell_wall_footprint, value);
+    }
+    void set_cage_barrier_flag(int x1, int z1, int x2, int z2, int value) {
+        set_flag_rect(x1, z1, x2, z2, cell_cage_barrier, value);
+    }
+    void set_class37_flag(int x1, int z1, int x2, int z2, int value) { set_flag_rect(x1, z1, x2, z2, cell_class37, value); }
+    void set_type_flag1(int x1, int z1, int x2, int z2, int value) { set_flag_rect(x1, z1, x2, z2, cell_type_flag1, value); }
+    void set_type_flag2(int x1, int z1, int x2, int z2, int value) { set_flag_rect(x1, z1, x2, z2, cell_type_flag2, value); }
+    void set_corner_lock(int x1, int z1, int x2, int z2, int value, int clip_x1, int clip_z1, int clip_x2, int clip_z2);
+    bool can_set_corner_lock(int, int, int, int) const { return true; }
+    void flag_unit_cells(int x1, int z1, int x2, int z2, int occupied, uint16_t tank);
+
+    // Items and regions.
+    Item* item(int64_t k, int which) const;
+    int32_t item_count(int which) const { return id_lists[which ? list_ground_items : list_other_items].count; }
+    int32_t count_items_of_kind(int item_class, int item_type, int entry, int which) const;
+    int32_t count_items_of_kind_near(int item_class, int item_type, int entry, int which, int x1, int z1, int x2,
+                                     int z2, int max_distance) const;
+    // Appends (as Item pointers) the items of the chosen list whose footprint overlaps the rectangle.
+    void collect_items_in_rect(DynArray& out, int x1, int z1, int x2, int z2, int which) const;
+    uint16_t road_type(const ZooCell& c) const;
+    int is_road_rect(int x1, int z1, int x2, int z2) const;
+    int is_cell_passable_for_model(const ZooCell& c, uint16_t subspecies, char variant) const;
+
+    DynArray& list(ZooIdList which) { return id_lists[which]; }
+    const DynArray& list(ZooIdList which) const { return id_lists[which]; }
+
+    // Header.
+    uint16_t zoo_id = 0;
+    uint16_t group_id = 0;
+    uint16_t firm_id = 0;
+    uint16_t avatar_unit_id = 0;
+    char name[name_size] = {};
+    uint8_t outside_terrain = 0; // bits 0-5 terrain id
+    ZooCell* cells = nullptr;
+    ZooCorner* corners = nullptr;
+    int16_t width = 0;
+    int16_t depth = 0;
+    ZooBlock* blocks = nullptr;
+    uint16_t blocks_across = 0;
+    uint16_t blocks_down = 0;
+    int16_t entry_rect[4] = {}; // x1, z1, x2, z2 where arriving visitors appear
+    uint8_t open_flag = 0;
+    float last_target_time = 0;
+    int16_t visitor_target = 0;
+    int16_t visitor_count = 0;
+    int8_t extra_visitors = 0;
+    uint8_t* buffer_a = nullptr;
+    uint32_t count_a = 0;
+    uint8_t* buffer_b = nullptr;
+    uint32_t count_b = 0;
+    uint16_t three_values[3] = {};
+    uint32_t four_values[4] = {};
+
+    RoadTileList road_tiles;
+    DynArray id_lists[zoo_id_list_count];
+
+private:
+    bool clip(int& x1, int& z1, int& x2, int& z2) const;
+    void set_flag_rect(int x1, int z1, int x2, int z2, uint16_t flag, int value);
+    void init_lists();
+};
