@@ -8,6 +8,9 @@
 
 namespace d3d {
 
+struct DeviceState;
+struct VertexLayout;
+
 struct FfpStageKey {
     uint8_t colour_op = 1; // D3DTOP codes; 1 = disable
     uint8_t colour_arg0 = 0;
@@ -70,5 +73,9 @@ struct FfpKeyHash {
         return static_cast<size_t>(h);
     }
 };
+
+// The key of a fixed-function draw. Lights are the enabled ones in index order, at most 8; stages run up
+// to the first whose colour operation is disabled.
+FfpKey ffp_make_key(const DeviceState& state, const VertexLayout& layout);
 
 } // namespace d3d

@@ -83,20 +83,17 @@ const char* cmp_expr(int func) {
 
 std::string ffp_vertex_source(const FfpKey& k) {
     Text t;
-    t.line("#version 330 core");
-    t.line("layout(location = %d) in vec4 a_position;", ffp_attr_position);
-    if (k.blend_weights) t.line("layout(location = %d) in float a_weight;", ffp_attr_weight);
-    if (k.has_normal) t.line("layout(location = %d) in vec3 a_normal;", ffp_attr_normal);
-    if (k.has_point_size) t.line("layout(location = %d) in float a_point_size;", ffp_attr_point_size);
-    if (k.has_diffuse) t.line("layout(location = %d) in vec4 a_diffuse;", ffp_attr_diffuse);
-    if (k.has_specular) t.line("layout(location = %d) in vec4 a_specular;", ffp_attr_specular);
-    for (int i = 0; i < k.coord_sets && i < 8; ++i)
-        t.line("layout(location = %d) in vec4 a_tex%d;", ffp_attr_texcoord0 + i, i);
+    t.line("in vec4 tw_position;");
+    if (k.blend_weights) t.line("in float tw_blend_weight;");
+    if (k.has_normal) t.line("in vec3 tw_normal;");
+    if (k.has_point_size) t.line("in float tw_point_size;");
+    if (k.has_diffuse) t.line("in vec4 tw_diffuse;");
+    if (k.has_specular) t.line("in vec4 tw_specular;");
+    for (int i = 0; i < k.coord_sets && i < 8; ++i) t.line("in vec4 tw_texcoord%d;", i);
     t.line("uniform mat4 u_world[2];");
     t.line("uniform mat4 u_view;");
     t.line("uniform mat4 u_proj;");
     t.line("uniform mat3 u_normal_matrix[2];");
-    t.line("uniform vec4 u_viewport;");
     t.line("uniform vec4 u_clip_plane[6];");
     t.line("uniform vec4 u_ambient;");
     t.line("uniform vec4 u_mat_diffuse;");
@@ -130,28 +127,24 @@ std::string ffp_vertex_source(const FfpKey& k) {
     t.line("vec4 expand3(vec4 c) { return vec4(c.xyz, 1.0); }");
     t.line("vec4 expand4(vec4 c) { return c; }");
     t.line("void main() {");
-    t.line("  vec4 vd = %s;", k.has_diffuse ? "a_diffuse" : "vec4(1.0)");
-    t.line("  vec4 vs = %s;", k.has_specular ? "a_specular" : "vec4(0.0)");
+    t.line("  vec4 vd = %s;", k.has_diffuse ? "tw_diffuse" : "vec4(1.0)");
+    t.line("  vec4 vs = %s;", k.has_specular ? "tw_specular" : "vec4(0.0)");
     t.line("  vec3 N = vec3(0.0);");
     t.line("  vec3 V = vec3(0.0);");
     if (k.pretransformed) {
-        // Screen pixels with D3D's pixel centres; rows count down from the top like the target's rows.
-        t.line("  float w = a_position.w != 0.0 ? 1.0 / a_position.w : 1.0;");
-        t.line("  vec2 ndc = (a_position.xy + 0.5 - u_viewport.xy) / u_viewport.zw * 2.0 - 1.0;");
-        t.line("  gl_Position = vec4(ndc * w, (2.0 * a_position.z - 1.0) * w, w);");
-        t.line("  v_depth = w;");
+        t.line("  gl_Position = tw_from_screen(tw_position);");
+        t.line("  v_depth = tw_position.w != 0.0 ? 1.0 / tw_position.w : 1.0;");
     } else {
-        t.line("  vec4 pos = vec4(a_position.xyz, 1.0);");
+        t.line("  vec4 pos = vec4(tw_position.xyz, 1.0);");
         if (k.vertex_blend && k.blend_weights) {
-            t.line("  vec4 wp = a_weight * (u_world[0] * pos) + (1.0 - a_weight) * (u_world[1] * pos);");
+            t.line("  vec4 wp = tw_blend_weight * (u_world[0] * pos) + (1.0 - tw_blend_weight) * (u_world[1] * pos);");
         } else {
             t.line("  vec4 wp = u_world[0] * pos;");
         }
         t.line("  vec4 cam = u_view * wp;");
         t.line("  V = cam.xyz;");
         t.line("  vec4 c = u_proj * cam;");
-        // D3D clip space to GL: depth 0..w to -w..w, y down the target's rows, half-pixel centres.
-        t.line("  gl_Position = vec4(c.x + c.w / u_viewport.z, -c.y + c.w / u_viewport.w, 2.0 * c.z - c.w, c.w);");
+        t.line("  gl_Position = tw_from_clip(c);");
         t.line("  v_depth = cam.z;");
         for (int i = 0; i < planes; ++i)
             t.line("  gl_ClipDistance[%d] = %s;", i,
@@ -159,14 +152,14 @@ std::string ffp_vertex_source(const FfpKey& k) {
                                               : "1.0");
         if (k.has_normal) {
             if (k.vertex_blend && k.blend_weights)
-                t.line("  N = a_weight * (u_normal_matrix[0] * a_normal) + (1.0 - a_weight) * (u_normal_matrix[1] * "
-                       "a_normal);");
+                t.line("  N = tw_blend_weight * (u_normal_matrix[0] * tw_normal) + (1.0 - tw_blend_weight) * (u_normal_matrix[1] * "
+                       "tw_normal);");
             else
-                t.line("  N = u_normal_matrix[0] * a_normal;");
+                t.line("  N = u_normal_matrix[0] * tw_normal;");
             if (k.normalize_normals) t.line("  N = normalize(N);");
         }
     }
-    if (k.has_point_size) t.line("  gl_PointSize = a_point_size;");
+    if (k.has_point_size) t.line("  gl_PointSize = tw_point_size;");
 
     if (k.lighting && !k.pretransformed) {
         auto source = [&](int src, const char* material) -> std::string {
@@ -254,7 +247,7 @@ std::string ffp_vertex_source(const FfpKey& k) {
             if (st.coord_set < k.coord_sets) {
                 int size = k.coord_size[st.coord_set];
                 if (size < 1 || size > 4) size = 2;
-                t.line("  vec4 tc%d = expand%d(a_tex%d);", s, size, st.coord_set);
+                t.line("  vec4 tc%d = expand%d(tw_texcoord%d);", s, size, st.coord_set);
             } else {
                 t.line("  vec4 tc%d = vec4(0.0, 0.0, 1.0, 0.0);", s);
             }
@@ -268,7 +261,6 @@ std::string ffp_vertex_source(const FfpKey& k) {
 
 std::string ffp_fragment_source(const FfpKey& k) {
     Text t;
-    t.line("#version 330 core");
     for (int s = 0; s < k.stage_count; ++s) {
         const FfpStageKey& st = k.stages[s];
         if (!stage_samples(st)) continue;
@@ -285,7 +277,6 @@ std::string ffp_fragment_source(const FfpKey& k) {
     t.line("in vec4 v_specular;");
     t.line("in float v_fog;");
     t.line("in float v_depth;");
-    t.line("out vec4 o_colour;");
     t.line("void main() {");
     t.line("  vec4 dif = v_diffuse;");
     t.line("  vec4 spec = v_specular;");
@@ -353,7 +344,7 @@ std::string ffp_fragment_source(const FfpKey& k) {
         t.line("  float a = floor(cur.a * 255.0 + 0.5);");
         t.line("  if (!(%s)) discard;", cmp_expr(k.alpha_test));
     }
-    t.line("  o_colour = cur;");
+    t.line("  tw_colour = cur;");
     t.line("}");
     return t.out;
 }
