@@ -873,7 +873,7 @@ void RenderStates::apply_filter_mode() {
     filter_mode = mode;
     if (mode < 0 || mode > 3) return;
     const uint32_t L = D3DTEXF_LINEAR, P = D3DTEXF_POINT, N = D3DTEXF_NONE;
-    const uint32_t mip = mip_filter_linear ? L : P;
+    const uint32_t mip = config_mip_filter ? L : P;
     for (uint32_t s = 0; s < simultaneous_textures; ++s) {
         uint32_t mag = L, min = L, mp = mode == 3 ? N : mip;
         if (mode == 1 && s == 0) mag = min = mp = P;

@@ -146,9 +146,6 @@ public:
     int32_t vertex_shader_set = -1;
     int32_t pixel_shader_set = -1;
 
-    // Mip filter of the filter modes: linear when the configuration asks for it, else point.
-    uint8_t mip_filter_linear = 1;
-
 protected:
     d3d::IDirect3DDevice9* state_device = nullptr;
     uint32_t simultaneous_textures = 8;

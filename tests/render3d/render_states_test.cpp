@@ -26,6 +26,7 @@ protected:
     void TearDown() override {
         texture_effect_res.clear();
         app_game_time_ms = 0;
+        config_mip_filter = 1;
     }
 
     // A fresh state object on a device with `textures` simultaneous textures, flushed once with the
@@ -511,7 +512,7 @@ TEST_F(TextureEffectTest, LeavingAnEffectRestoresWrapAndCoordinates) {
 // ---- Filter and raster modes ----
 
 TEST_F(RenderStatesTest, FilterModesSetEveryStage) {
-    states.mip_filter_linear = 0;
+    config_mip_filter = 0;
     states.set_filter_mode(1);
     states.flush_states(0);
     EXPECT_EQ(dev.samp(0, D3DSAMP_MINFILTER), D3DTEXF_POINT);

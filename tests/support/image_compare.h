@@ -1,0 +1,41 @@
+#pragma once
+// Renderer test helpers: read a render target back into memory and compare pixels with a tolerance.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace d3d {
+class IDirect3DDevice9;
+class IDirect3DSurface9;
+} // namespace d3d
+
+namespace test {
+
+// Pixels as A8R8G8B8 words, row 0 at the top.
+struct Image {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::vector<uint32_t> pixels;
+
+    uint32_t at(uint32_t x, uint32_t y) const { return pixels[size_t(y) * width + x]; }
+    // Writes a binary PPM (colour only), for looking at a failed test.
+    bool save_ppm(const std::string& path) const;
+};
+
+// Copies an A8R8G8B8 or X8R8G8B8 render target through a system-memory surface. False when a step fails.
+bool read_back(d3d::IDirect3DDevice9* device, d3d::IDirect3DSurface9* target, Image& out);
+// The device's render target 0.
+bool read_back(d3d::IDirect3DDevice9* device, Image& out);
+
+// Largest difference of the red, green and blue channels (and alpha when asked).
+int colour_distance(uint32_t a, uint32_t b, bool with_alpha = false);
+
+// One pixel against an expected colour.
+::testing::AssertionResult pixel_near(const Image& image, uint32_t x, uint32_t y, uint32_t expected,
+                                      int tolerance, bool with_alpha = false);
+// Two images of the same size: at most `max_bad` pixels may differ by more than the tolerance.
+::testing::AssertionResult images_near(const Image& a, const Image& b, int tolerance, uint32_t max_bad = 0);
+
+} // namespace test
