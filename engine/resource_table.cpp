@@ -50,8 +50,8 @@ int ResourceTable::open(const char* table_name, int load_all) {
         // record (the file's end mark) may be missing, so the block has one zero byte to spare.
         uint64_t n = static_cast<uint64_t>(record_count()) * record_size();
         char* block = static_cast<char*>(engine_alloc(n + 1));
-        block[n] = 0;
         uint64_t avail = bytes - header_size() - 1 >= n ? n : bytes - header_size() - 1;
+        std::memset(block + avail, 0, n + 1 - avail);
         if (n) read_file_at(*this, header_size() + 1, block, static_cast<uint32_t>(avail));
         File::close();
         data = block;

@@ -11,8 +11,19 @@
 namespace text_pool {
 
 namespace {
-std::vector<char*> blocks;
+// Plain globals: tables freed by their own destructors at exit still find the pool.
+char** blocks = nullptr;
+uint32_t count = 0;
+uint32_t capacity = 0;
 uint32_t used = 0;
+
+void push_block(char* block) {
+    if (count == capacity) {
+        capacity = capacity ? capacity * 2 : 20;
+        blocks = static_cast<char**>(engine_realloc(blocks, sizeof(char*) * capacity));
+    }
+    blocks[count++] = block;
+}
 } // namespace
 
 char* place(const char* bytes, uint32_t n) {
@@ -20,30 +31,31 @@ char* place(const char* bytes, uint32_t n) {
         // Larger than a block: a block of its own, and the next text starts a new one.
         char* own = static_cast<char*>(engine_alloc(n));
         std::memcpy(own, bytes, n);
-        blocks.push_back(own);
+        push_block(own);
         used = block_size;
         return own;
     }
-    if (blocks.empty() || used + n > block_size - 1) {
+    if (count == 0 || used + n > block_size - 1) {
         char* block = static_cast<char*>(engine_alloc(block_size));
         std::memset(block, 0, block_size);
-        blocks.push_back(block);
+        push_block(block);
         used = 0;
     }
-    char* at = blocks.back() + used;
+    char* at = blocks[count - 1] + used;
     std::memcpy(at, bytes, n);
     used += n;
     return at;
 }
 
 void free_all() {
-    for (char* b : blocks) engine_free(b);
-    blocks.clear();
-    blocks.shrink_to_fit();
+    for (uint32_t i = 0; i < count; ++i) engine_free(blocks[i]);
+    engine_free(blocks);
+    blocks = nullptr;
+    count = capacity = 0;
     used = 0;
 }
 
-uint32_t block_count() { return static_cast<uint32_t>(blocks.size()); }
+uint32_t block_count() { return count; }
 
 } // namespace text_pool
 

@@ -242,6 +242,12 @@ bool dbf_from_source(const std::string& source, std::string& image, std::string&
             error = where + std::to_string(values.size()) + " values for " + std::to_string(fields.size()) + " fields";
             return false;
         }
+        for (size_t k = 0; k < values.size(); ++k) {
+            if (values[k].size() > static_cast<size_t>(fields[k].width)) {
+                error = where + "value \"" + values[k] + "\" is wider than field " + fields[k].name;
+                return false;
+            }
+        }
         records.push_back(values);
     }
     if (!have_fields) {

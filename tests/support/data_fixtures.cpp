@@ -1,0 +1,44 @@
+#include "tests/support/data_fixtures.h"
+
+#include "engine/text_encoding.h"
+#include "tools/dbf_writer.h"
+
+#include <gtest/gtest.h>
+
+namespace test {
+
+std::string dbf_image(const std::string& source) {
+    std::string image, error;
+    EXPECT_TRUE(tools::dbf_from_source(source, image, error)) << error;
+    return image;
+}
+
+std::string pack_image(const std::vector<tools::PackEntryData>& entries, tools::PackKind kind) {
+    std::string image, error;
+    EXPECT_TRUE(tools::build_pack(entries, kind, image, error)) << error;
+    return image;
+}
+
+std::string set_image(const std::string& set_name, const std::string& description,
+                      const std::vector<tools::PackEntryData>& tables) {
+    std::vector<tools::PackEntryData> entries = tables;
+    entries.push_back({"HEADER", dbf_image("NAME:C:8|DESCRIPT:C:60\n" + set_name + "|" + description + "\n")});
+    return pack_image(entries);
+}
+
+std::string crlf(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+std::string le16(uint32_t v) { return {static_cast<char>(v & 255), static_cast<char>((v >> 8) & 255)}; }
+std::string le32(uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); }
+
+TextEncodingGuard::TextEncodingGuard() { reset_text_encoding(); }
+TextEncodingGuard::~TextEncodingGuard() { reset_text_encoding(); }
+
+} // namespace test
