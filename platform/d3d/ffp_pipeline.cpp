@@ -218,6 +218,7 @@ bool FfpPipeline::bind(const DeviceState& state, const VertexLayout& layout) {
     if (it == cache->programs.end()) {
         ++compiles;
         it = cache->programs.emplace(key, link(key)).first;
+        if (!it->second.id) ++failures;
     }
     const Program& p = it->second;
     if (!p.id) return false;

@@ -20,12 +20,15 @@ public:
 
     // Programs linked since construction (failed links included); the cache keeps each key's program.
     uint32_t compile_count() const { return compiles; }
+    // Keys whose program did not link (their draws are skipped).
+    uint32_t link_failures() const { return failures; }
     uint32_t program_count() const;
 
 private:
     struct Cache;
     std::unique_ptr<Cache> cache;
     uint32_t compiles = 0;
+    uint32_t failures = 0;
 };
 
 // The process's pipeline, installed on first call.

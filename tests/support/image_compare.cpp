@@ -3,11 +3,36 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/d3d/d3d9.h"
+#include "platform/d3d/ffp_pipeline.h"
 
 namespace test {
 
 using namespace d3d;
+
+TestDevice::TestDevice(Backend kind, uint32_t width, uint32_t height) : backend(kind) {
+    set_backend(kind);
+    set_fixed_function_pipeline(&ffp_pipeline());
+    d3d9 = Direct3DCreate9(D3D_SDK_VERSION);
+    if (!d3d9) return;
+    D3DPRESENT_PARAMETERS pp{};
+    pp.BackBufferWidth = width;
+    pp.BackBufferHeight = height;
+    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+    pp.BackBufferCount = 1;
+    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    pp.Windowed = 1;
+    pp.EnableAutoDepthStencil = 1;
+    pp.AutoDepthStencilFormat = D3DFMT_D24S8;
+    pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    if (FAILED(d3d9->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                                  &pp, &device)))
+        device = nullptr;
+}
+
+TestDevice::~TestDevice() {
+    if (device) device->Release();
+    if (d3d9) d3d9->Release();
+}
 
 bool Image::save_ppm(const std::string& path) const {
     FILE* f = std::fopen(path.c_str(), "wb");

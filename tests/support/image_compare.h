@@ -6,12 +6,30 @@
 
 #include <gtest/gtest.h>
 
-namespace d3d {
-class IDirect3DDevice9;
-class IDirect3DSurface9;
-} // namespace d3d
+#include "platform/d3d/d3d9.h"
 
 namespace test {
+
+// A windowed device of the given backend drawing into a back buffer of width × height (X8R8G8B8, depth
+// D24S8), with the fixed-function pipeline installed. Released at the end.
+class TestDevice {
+public:
+    TestDevice(d3d::Backend backend, uint32_t width, uint32_t height);
+    ~TestDevice();
+    TestDevice(const TestDevice&) = delete;
+    TestDevice& operator=(const TestDevice&) = delete;
+
+    d3d::IDirect3DDevice9* get() const { return device; }
+    d3d::IDirect3DDevice9* operator->() const { return device; }
+    explicit operator bool() const { return device != nullptr; }
+    // Whether draws leave pixels (the GL backend) or are ignored (the null backend).
+    bool has_pixels() const { return backend == d3d::Backend::gl; }
+
+private:
+    d3d::Backend backend;
+    d3d::IDirect3D9* d3d9 = nullptr;
+    d3d::IDirect3DDevice9* device = nullptr;
+};
 
 // Pixels as A8R8G8B8 words, row 0 at the top.
 struct Image {
