@@ -127,6 +127,9 @@ void ItemInfo::add_texture_variant(const char* variant) {
 ItemRes::~ItemRes() { deinit(); }
 
 void ItemRes::deinit() {
+    size_counts[0] = size_counts[1] = size_counts[2] = 0;
+    type53_count = type54_count = 0;
+    widest_fence = widest_tank_wall = 0;
     if (!loaded && !items && !classes && !types) return;
     for (int i = 0; i < item_count; ++i) items[i].clear();
     engine_free(classes);

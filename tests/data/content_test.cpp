@@ -1,0 +1,102 @@
+// The demo data in the built game folder: the game-play constants of the park and its items, and the item
+// catalogue with the record numbers the code relies on.
+#include "data/game_play_res.h"
+#include "data/item_res.h"
+#include "platform/fs.h"
+#include "tests/data/item_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class DemoContent : public ::testing::Test {
+protected:
+    void SetUp() override { platform::fs_set_root(test::game_data_dir()); }
+    void TearDown() override {
+        item_res.deinit();
+        game_play_res.release();
+        platform::fs_set_root(old_root);
+    }
+    std::string old_root = platform::fs_root();
+};
+
+TEST_F(DemoContent, GamePlayConstantsOfTheParkAndItsItems) {
+    game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
+    const std::vector<std::pair<const char*, std::vector<const char*>>> wanted = {
+        {"ZOO", {"OutTPSiz", "OutTSize", "RoadTxSz", "BorderSz", "MinTankW", "MinTankD"}},
+        {"ITEM", {"BrokeAir", "BrokeH2O", "BrokePhy", "DrkMinBL", "DrkMinCV", "DrkMaxCV", "DrkMinSC", "DrkMaxSC",
+                  "MaxDName", "FDFSpace", "FBWritO%", "FoodEatC", "AThNumAE", "AThAvgAR", "EdCNumAE", "EdCAvgAR",
+                  "LiviCost"}},
+    };
+    for (const auto& [section, keys] : wanted) {
+        const GamePlaySection* s = game_play_res.section(section);
+        ASSERT_NE(s, nullptr) << section;
+        EXPECT_EQ(s->entry_count, keys.size()) << section;
+        for (const char* key : keys) EXPECT_NE(s->value(key), nullptr) << section << " " << key;
+    }
+    EXPECT_EQ(game_play_res.get_int("ZOO", "BorderSz"), 8);
+    EXPECT_FLOAT_EQ(game_play_res.get_float("ITEM", "FBWritO%"), 2.0f);
+}
+
+TEST_F(DemoContent, ItemCatalogue) {
+    test::load_item_res();
+    struct Number {
+        const char* name;
+        int number;
+    };
+    for (Number c : {Number{"PLANTS", 4}, {"FENCES", 5}, {"SHOPS", 31}, {"TANKS", 41}})
+        EXPECT_EQ(item_res.find_item_class(c.name), c.number) << c.name;
+    for (Number t : {Number{"FENCE", 42}, {"FENCEPST", 43}, {"FENCEDOR", 44}, {"PATHPIEC", 190},
+                     {"TANKWALL", 193}, {"TANKSTR", 208}})
+        EXPECT_EQ(item_res.find_item_type(t.name), t.number) << t.name;
+    EXPECT_GE(item_res.class_count, 43);
+    EXPECT_GE(item_res.type_count, 307);
+
+    for (const char* name : {"FOOD_STAND", "DRINK_STAND", "PARK_BENCH", "REST_ROOM", "OAK1-TREE", "WOOD_1", "WOOD_P",
+                             "WOOD_D", "PAVE_1", "GLASS_P", "GLASS_4", "TANK_STAIR"}) {
+        const ItemInfo* it = item_res.get_item_info(item_res.find_item_info(name));
+        ASSERT_NE(it, nullptr) << name;
+        EXPECT_STREQ(it->name, name);
+        EXPECT_NE(it->item_class, 0) << name;
+        EXPECT_NE(it->item_type, 0) << name;
+        EXPECT_GT(it->price, 0.0f) << name;
+        EXPECT_TRUE(item_res.get_item_type(it->item_type)->flags & item_type_ground) << name;
+    }
+}
+
+TEST_F(DemoContent, ItemsTakeWhatTheirSectionsAndPiecesGive) {
+    test::load_item_res();
+    auto item = [](const char* name) { return *item_res.get_item_info(item_res.find_item_info(name)); };
+    EXPECT_FLOAT_EQ(item("WOOD_1").price, item("WOOD_P").price);
+    EXPECT_FLOAT_EQ(item("WOOD_D").price, item("WOOD_P").price);
+    EXPECT_FLOAT_EQ(item("GLASS_4").price, 4 * item("GLASS_P").price);
+    EXPECT_TRUE(item("WOOD_1").flags & item_cage_barrier);
+    EXPECT_TRUE(item("GLASS_4").flags & item_tank_wall);
+    EXPECT_TRUE(item("PAVE_1").flags & item_walk_on);
+    EXPECT_EQ(item_res.size_counts[0], 1); // OAK1-TREE
+
+    const ItemInfo food = item("FOOD_STAND");
+    EXPECT_EQ(food.width, 2);
+    EXPECT_EQ(food.group_count, 1);
+    EXPECT_EQ(food.groups[0].count, 2);
+    ASSERT_NE(food.standard_server, nullptr);
+    EXPECT_STREQ(food.standard_server->model_name, "hat-0"); // record 1
+    EXPECT_TRUE(item_res.get_item_type(food.item_type)->flags & item_type_facility);
+
+    const ItemInfo rest = item("REST_ROOM");
+    EXPECT_EQ(rest.max_inside_count, 4);
+    ASSERT_EQ(rest.dig_list.count, 6);
+    EXPECT_EQ(rest.dig_list.cells[5].x, 2.0f);
+    EXPECT_EQ(rest.dig_list.cells[5].z, 1.0f);
+
+    const ItemInfo door = item("WOOD_D");
+    EXPECT_EQ(door.group_count, 2);
+    const ItemInfo bench = item("PARK_BENCH");
+    EXPECT_EQ(bench.groups[0].points[1].free_for_overlap, 1);
+}
+
+} // namespace
