@@ -1,6 +1,7 @@
 #include "world/zoo.h"
 
 #include "data/model_species_res.h"
+#include "world/zoo_list.h"
 
 #include <gtest/gtest.h>
 
@@ -453,6 +454,32 @@ TEST_F(ZooPassability, AmphibiousDepthLimit) {
     EXPECT_EQ(zoo.is_cell_passable_for_model(cell(0, water_pond, -37, -100), 13, 'A'), 0);
     EXPECT_EQ(zoo.is_cell_passable_for_model(cell(cell_animal_passable, water_pond, -37, -100), 13, 'A'), 1);
     EXPECT_EQ(zoo.is_cell_passable_for_model(cell(cell_animal_passable2, water_none, 0, 0), 13, 'A'), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ZooList, AddsNumbersAndClears) {
+    ZooList list;
+    Zoo* a = list.add("ZOO\\First.ZOO", 3, 16, 16);
+    Zoo* b = list.add(nullptr, 4, 8, 24);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->zoo_id, 1);
+    EXPECT_EQ(b->zoo_id, 2);
+    EXPECT_STREQ(a->name, "First");
+    EXPECT_EQ(b->group_id, 4);
+    EXPECT_EQ(b->depth, 24);
+    EXPECT_EQ(list.add(nullptr, 1, 0, 8), nullptr); // a size the map refuses adds nothing
+    EXPECT_EQ(list.count(), 2);
+    EXPECT_EQ(list.zoo(2), b);
+    EXPECT_EQ(list.zoo(0), nullptr);
+    EXPECT_EQ(list.zoo(3), nullptr);
+    EXPECT_EQ(list.add(nullptr, 1, 4, 4)->zoo_id, 3);
+    list.clear();
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(list.zoo(1), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,31 @@
+#include "world/zoo_list.h"
+
+#include "world/zoo.h"
+
+ZooList zoo_list;
+
+ZooList::~ZooList() { clear(); }
+
+Zoo* ZooList::add(const char* map_source, uint16_t group_id, int width, int depth) {
+    Zoo* z = new Zoo;
+    zoos.push_back(z);
+    z->zoo_id = static_cast<uint16_t>(zoos.size());
+    if (!z->init(map_source, group_id, width, depth)) {
+        zoos.pop_back();
+        delete z;
+        return nullptr;
+    }
+    return z;
+}
+
+Zoo* ZooList::zoo(int64_t k) const {
+    return k >= 1 && k <= static_cast<int64_t>(zoos.size()) ? zoos[static_cast<size_t>(k - 1)] : nullptr;
+}
+
+void ZooList::clear() {
+    for (Zoo* z : zoos) {
+        z->deinit();
+        delete z;
+    }
+    zoos.clear();
+}
