@@ -69,7 +69,7 @@ FfpKey ffp_make_key(const DeviceState& state, const VertexLayout& layout) {
             uint32_t tci = ss[D3DTSS_TEXCOORDINDEX];
             st.coord_set = uint8_t((tci & 0xFFFF) < 8 ? tci & 0xFFFF : 0);
             uint32_t gen = tci >> 16;
-            st.coord_gen = uint8_t(gen <= 4 ? gen : 0);
+            st.coord_gen = uint8_t(gen <= 4 && !layout.pretransformed ? gen : 0);
             uint32_t ttf = ss[D3DTSS_TEXTURETRANSFORMFLAGS];
             st.transform_count = uint8_t((ttf & 0xFF) <= 4 ? ttf & 0xFF : 0);
             st.projected = st.transform_count && (ttf & D3DTTFF_PROJECTED) != 0;

@@ -252,7 +252,8 @@ std::string ffp_vertex_source(const FfpKey& k) {
                 t.line("  vec4 tc%d = vec4(0.0, 0.0, 1.0, 0.0);", s);
             }
         }
-        if (st.transform_count) t.line("  tc%d = u_tex_matrix[%d] * tc%d;", s, s, s);
+        // Screen vertices keep their coordinates: no transform (a projected count still divides).
+        if (st.transform_count && !k.pretransformed) t.line("  tc%d = u_tex_matrix[%d] * tc%d;", s, s, s);
         t.line("  v_tex%d = tc%d;", s, s);
     }
     t.line("}");
