@@ -5,7 +5,9 @@
 #include "engine/app_globals.h"
 #include "engine/math3d.h"
 #include "platform/d3d/d3d9.h"
+#include "platform/d3d/ffp_pipeline.h"
 #include "render3d/texture_effect.h"
+#include "render3d/vertex_kind.h"
 
 using namespace d3d;
 
@@ -93,11 +95,6 @@ constexpr BlendRow blend_rows[23] = {
     /* 22 */ {0, 0, 0, 1, SA, ISA, 0, 0, 2},
 };
 
-// FVF code of each vertex kind (0 = drawn through a declaration).
-constexpr uint32_t kind_fvf[10] = {0x144, 0x152, 0x452, 0x252, 0x10142, 0x142, 0x540452, 0x62, 0, 0x156};
-
-uint32_t vertex_kind_fvf(uint8_t kind) { return kind < 10 ? kind_fvf[kind] : 0; }
-
 bool is_effect_mode(int32_t mode) { return (uint32_t(mode) >> 24) == 1; }
 
 } // namespace
@@ -105,6 +102,8 @@ bool is_effect_mode(int32_t mode) { return (uint32_t(mode) >> 24) == 1; }
 void RenderStates::attach_states(IDirect3DDevice9* device, uint32_t simultaneous, uint32_t blend_stages,
                                  bool can_mask_colour_writes) {
     state_device = device;
+    // Draws without a vertex shader go through the generated fixed-function programs.
+    if (!fixed_function_pipeline()) set_fixed_function_pipeline(&ffp_pipeline());
     simultaneous_textures = simultaneous > uint32_t(stage_count) ? stage_count : simultaneous;
     texture_blend_stages = blend_stages > uint32_t(stage_count) ? stage_count : blend_stages;
     colour_write_mask = can_mask_colour_writes;
@@ -334,7 +333,8 @@ ShaderVariant* RenderStates::flush_states(int32_t effect_id) {
     // No vertex shader variants yet: every draw takes the fixed-function path with the kind's FVF code.
     if (state_device) {
         state_device->SetVertexShader(nullptr);
-        state_device->SetFVF(vertex_kind_fvf(vertex_kind));
+        const VertexKindInfo* kind = vertex_kind_info(vertex_kind);
+        state_device->SetFVF(kind ? kind->fvf : 0);
     }
     vertex_shader_set = -1;
     vertex_shader_active = 0;

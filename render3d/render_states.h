@@ -4,8 +4,9 @@
 // setters and calls flush_states right before drawing; the flush resolves the codes into render, sampler
 // and texture-stage states, sending each only when it differs from what the device holds.
 //
-/// The device object derives from this class and attaches its device once created; the device pointer is
-/// borrowed.
+/// The device object derives from this class. After creating its device it calls attach_states,
+/// init_codes and set_default_states; after a reset, set_default_states and invalidate_states. The device
+/// pointer is borrowed.
 #include <cstdint>
 
 namespace d3d {
@@ -62,6 +63,8 @@ public:
         slot_src_blend,
         slot_dest_blend,
     };
+
+    RenderStates() { clear_caches(); }
 
     // Binds the device the states go to and what the flush needs of its caps. Leaves the codes alone.
     void attach_states(d3d::IDirect3DDevice9* device, uint32_t simultaneous_textures, uint32_t blend_stages,
