@@ -279,6 +279,10 @@ TEST_P(FfpSceneTest, LinearVertexFogByDepth) {
     set(D3DRS_FOGEND, fbits(1.0f));
     lit_quad(-1, -1, 0, 1, 0.25f, 0xFFFFFFFF); // a quarter of the way: three quarters of the colour
     lit_quad(0, -1, 1, 1, 0.75f, 0xFFFFFFFF);
+    // Range fog counts the distance from the eye, not the depth: pixel (13, 13) is 0.876 away.
+    set(D3DRS_RANGEFOGENABLE, 1);
+    lit_quad(-0.62f, 0.58f, -0.58f, 0.62f, 0.25f, 0xFFFFFFFF);
+    set(D3DRS_RANGEFOGENABLE, 0);
     set(D3DRS_FOGENABLE, 0);
     lit_quad(-1, -1, 1, -0.5f, 0.75f, 0xFFFFFFFF);
 
@@ -287,6 +291,7 @@ TEST_P(FfpSceneTest, LinearVertexFogByDepth) {
     EXPECT_TRUE(pixel_near(image, 16, 16, 0xFFBFBFFF, tolerance));
     EXPECT_TRUE(pixel_near(image, 48, 16, 0xFF4040FF, tolerance));
     EXPECT_TRUE(pixel_near(image, 48, 60, 0xFFFFFFFF, tolerance));
+    EXPECT_TRUE(pixel_near(image, 13, 13, 0xFF2020FF, tolerance)); // 1 - 0.876 of the colour
 }
 
 TEST_P(FfpSceneTest, StencilMarkThenTest) {
@@ -338,7 +343,6 @@ TEST_P(FfpSceneTest, CullingFollowsTheScreenWinding) {
 
 TEST_P(FfpSceneTest, ProgramsAreCompiledOncePerState) {
     FfpPipeline& pipeline = ffp_pipeline();
-    pipeline.release();
     uint32_t before = pipeline.compile_count();
     screen_quad(0, 0, size, size, 0xFF102030);
     uint32_t after_first = pipeline.compile_count();
@@ -448,6 +452,47 @@ TEST_P(FfpTextureSceneTest, CubeTextureByDirectionAndByCameraSpaceNormal) {
     EXPECT_TRUE(pixel_near(image, 16, 16, faces[D3DCUBEMAP_FACE_POSITIVE_X], 0));
     EXPECT_TRUE(pixel_near(image, 48, 16, faces[D3DCUBEMAP_FACE_NEGATIVE_Y], 0));
     EXPECT_TRUE(pixel_near(image, 32, 48, faces[D3DCUBEMAP_FACE_NEGATIVE_Z], 0));
+}
+
+TEST_P(FfpTextureSceneTest, CameraSpacePositionAndReflectionCoordinates) {
+    // Camera-space x as u over a wrapping red/green texture: x -0.75 and 0.25 read red, -0.25 and 0.75 green.
+    (*dev)->SetTexture(0, red_green(0));
+    stage(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    stage(0, D3DTSS_TEXCOORDINDEX, D3DTSS_TCI_CAMERASPACEPOSITION);
+    (*dev)->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    lit_quad(-1, 0, 1, 1, 0.5f, 0xFFFFFFFF);
+
+    // The reflection of the view on a face turned 45 degrees to the left points along -x.
+    IDirect3DCubeTexture9* cube = nullptr;
+    ASSERT_EQ((*dev)->CreateCubeTexture(1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &cube, nullptr), D3D_OK);
+    const uint32_t faces[6] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF};
+    for (uint32_t f = 0; f < 6; ++f) {
+        D3DLOCKED_RECT r{};
+        ASSERT_EQ(cube->LockRect(f, 0, &r, nullptr, 0), D3D_OK);
+        std::memcpy(r.pBits, &faces[f], 4);
+        cube->UnlockRect(f, 0);
+    }
+    (*dev)->SetTexture(0, cube);
+    stage(0, D3DTSS_TEXCOORDINDEX, D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR);
+    set(D3DRS_LOCALVIEWER, 0);
+    const float n = -0.70710678f;
+    LitVertex v[4] = {{-1, 0, 0.5f, n, 0, n, 0xFFFFFFFF},
+                      {1, 0, 0.5f, n, 0, n, 0xFFFFFFFF},
+                      {-1, -1, 0.5f, n, 0, n, 0xFFFFFFFF},
+                      {1, -1, 0.5f, n, 0, n, 0xFFFFFFFF}};
+    (*dev)->SetFVF(lit_fvf);
+    (*dev)->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(LitVertex));
+
+    Image image;
+    bool pixels = frame(image);
+    (*dev)->SetTexture(0, nullptr);
+    cube->Release();
+    if (!pixels) return;
+    EXPECT_TRUE(pixel_near(image, 8, 16, 0xFFFF0000, 0));
+    EXPECT_TRUE(pixel_near(image, 24, 16, 0xFF00FF00, 0));
+    EXPECT_TRUE(pixel_near(image, 40, 16, 0xFFFF0000, 0));
+    EXPECT_TRUE(pixel_near(image, 56, 16, 0xFF00FF00, 0));
+    EXPECT_TRUE(pixel_near(image, 32, 48, faces[D3DCUBEMAP_FACE_NEGATIVE_X], 0));
 }
 
 TEST_P(FfpTextureSceneTest, BumpEnvironmentMapShiftsTheNextStage) {
