@@ -105,7 +105,9 @@ protected:
     bool frame(Image& image) {
         (*dev)->EndScene();
         bool pixels = dev->has_pixels();
-        if (pixels) EXPECT_TRUE(test::read_back(dev->get(), image));
+        if (pixels) {
+            EXPECT_TRUE(test::read_back(dev->get(), image));
+        }
         (*dev)->BeginScene();
         return pixels;
     }
@@ -356,7 +358,9 @@ TEST_P(FfpSceneTest, ProgramsAreCompiledOncePerState) {
     bool pixels = frame(image);
     EXPECT_EQ(after_first - before, pixels ? 1u : 0u);
     EXPECT_EQ(pipeline.compile_count() - after_first, pixels ? 1u : 0u);
-    if (pixels) EXPECT_TRUE(pixel_near(image, 32, 32, 0xFF00FF00, 0));
+    if (pixels) {
+        EXPECT_TRUE(pixel_near(image, 32, 32, 0xFF00FF00, 0));
+    }
 }
 
 struct TexturedVertex {
@@ -377,6 +381,20 @@ protected:
         (*dev)->SetFVF(textured_fvf);
         EXPECT_EQ((*dev)->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, q, sizeof(TexturedVertex)), D3D_OK);
     }
+
+    // One texel per face, in the colours of `faces`.
+    IDirect3DCubeTexture9* coloured_cube() {
+        IDirect3DCubeTexture9* cube = nullptr;
+        if (FAILED((*dev)->CreateCubeTexture(1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &cube, nullptr))) return nullptr;
+        for (uint32_t f = 0; f < 6; ++f) {
+            D3DLOCKED_RECT r{};
+            EXPECT_EQ(cube->LockRect(f, 0, &r, nullptr, 0), D3D_OK);
+            std::memcpy(r.pBits, &faces[f], 4);
+            cube->UnlockRect(f, 0);
+        }
+        return cube;
+    }
+    static constexpr uint32_t faces[6] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF};
 
     // Two texels: red on the left half of u, green on the right; point sampled.
     IDirect3DTexture9* red_green(uint32_t sampler) {
@@ -429,15 +447,8 @@ TEST_P(FfpTextureSceneTest, TextureTransformsAndProjection) {
 }
 
 TEST_P(FfpTextureSceneTest, CubeTextureByDirectionAndByCameraSpaceNormal) {
-    IDirect3DCubeTexture9* cube = nullptr;
-    ASSERT_EQ((*dev)->CreateCubeTexture(1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &cube, nullptr), D3D_OK);
-    const uint32_t faces[6] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF};
-    for (uint32_t f = 0; f < 6; ++f) {
-        D3DLOCKED_RECT r{};
-        ASSERT_EQ(cube->LockRect(f, 0, &r, nullptr, 0), D3D_OK);
-        std::memcpy(r.pBits, &faces[f], 4);
-        cube->UnlockRect(f, 0);
-    }
+    IDirect3DCubeTexture9* cube = coloured_cube();
+    ASSERT_NE(cube, nullptr);
     (*dev)->SetTexture(0, cube);
     stage(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
     coord_quad(-1, 0, 0, 1, 1, 0, 0);  // +x
@@ -463,15 +474,8 @@ TEST_P(FfpTextureSceneTest, CameraSpacePositionAndReflectionCoordinates) {
     lit_quad(-1, 0, 1, 1, 0.5f, 0xFFFFFFFF);
 
     // The reflection of the view on a face turned 45 degrees to the left points along -x.
-    IDirect3DCubeTexture9* cube = nullptr;
-    ASSERT_EQ((*dev)->CreateCubeTexture(1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &cube, nullptr), D3D_OK);
-    const uint32_t faces[6] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF};
-    for (uint32_t f = 0; f < 6; ++f) {
-        D3DLOCKED_RECT r{};
-        ASSERT_EQ(cube->LockRect(f, 0, &r, nullptr, 0), D3D_OK);
-        std::memcpy(r.pBits, &faces[f], 4);
-        cube->UnlockRect(f, 0);
-    }
+    IDirect3DCubeTexture9* cube = coloured_cube();
+    ASSERT_NE(cube, nullptr);
     (*dev)->SetTexture(0, cube);
     stage(0, D3DTSS_TEXCOORDINDEX, D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR);
     set(D3DRS_LOCALVIEWER, 0);
