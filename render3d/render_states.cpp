@@ -6,6 +6,8 @@
 #include "engine/math3d.h"
 #include "platform/d3d/d3d9.h"
 #include "platform/d3d/ffp_pipeline.h"
+#include "render3d/pixel_shaders.h"
+#include "render3d/shader.h"
 #include "render3d/texture_effect.h"
 #include "render3d/vertex_kind.h"
 
@@ -330,15 +332,43 @@ ShaderVariant* RenderStates::flush_states(int32_t effect_id) {
 
     current_flags = requested_flags;
     vertex_kind = requested_vertex_kind;
-    // No vertex shader variants yet: every draw takes the fixed-function path with the kind's FVF code.
-    if (state_device) {
-        state_device->SetVertexShader(nullptr);
-        const VertexKindInfo* kind = vertex_kind_info(vertex_kind);
-        state_device->SetFVF(kind ? kind->fvf : 0);
+    ShaderVariant* variant =
+        shader_manager ? shader_manager->get_variant(vertex_kind, blend_mode, texture_mode, current_flags) : nullptr;
+    if (variant && state_device) {
+        if (variant->id != vertex_shader_set) {
+            state_device->SetVertexShader(variant->shader);
+            state_device->SetVertexDeclaration(variant->declaration);
+            vertex_shader_set = variant->id;
+        }
+        shader_manager->upload_constants(variant);
+        vertex_shader_active = 1;
+    } else {
+        // The fixed-function path with the kind's FVF code.
+        if (state_device) {
+            state_device->SetVertexShader(nullptr);
+            const VertexKindInfo* kind = vertex_kind_info(vertex_kind);
+            state_device->SetFVF(kind ? kind->fvf : 0);
+        }
+        vertex_shader_set = -1;
+        vertex_shader_active = 0;
+        variant = nullptr;
     }
-    vertex_shader_set = -1;
-    vertex_shader_active = 0;
-    return nullptr;
+    if (pixel_shader_manager && state_device) {
+        PixelShaderRecord* record = pixel_shader_manager->get(vertex_kind, blend_mode, texture_mode, current_flags);
+        int32_t id = record ? record->index : -1;
+        if (id != pixel_shader_set) {
+            state_device->SetPixelShader(record ? record->shader : nullptr);
+            pixel_shader_set = id;
+        }
+        // Every draw: the tint and the sun may have changed while the shader stayed.
+        pixel_shader_manager->set_constants(record, (current_flags & feature_tint) != 0);
+    }
+    return variant;
+}
+
+void RenderStates::attach_shaders(Shader* vertex_shaders, PixelShaderSet* pixel_shaders) {
+    shader_manager = vertex_shaders;
+    pixel_shader_manager = pixel_shaders;
 }
 
 void RenderStates::set_default_states() {

@@ -16,6 +16,8 @@ struct D3DMATRIX;
 } // namespace d3d
 
 struct ShaderVariant;
+class Shader;
+class PixelShaderSet;
 
 // Feature flags.
 enum : uint32_t {
@@ -91,6 +93,9 @@ public:
     uint32_t feature_flags() const { return current_flags; }
     int32_t fog_stage() const { return current_role[1]; }
 
+    // The shader managers the flush asks for each draw's vertex and pixel shader (null: none). Borrowed.
+    void attach_shaders(Shader* vertex_shaders, PixelShaderSet* pixel_shaders);
+
     // Applies the requested codes and selects the vertex path; returns the shader variant bound for the
     // draw, or null for the fixed-function path.
     ShaderVariant* flush_states(int32_t effect_id);
@@ -151,6 +156,8 @@ public:
 
 protected:
     d3d::IDirect3DDevice9* state_device = nullptr;
+    Shader* shader_manager = nullptr;
+    PixelShaderSet* pixel_shader_manager = nullptr;
     uint32_t simultaneous_textures = 8;
     uint32_t texture_blend_stages = 8;
     bool colour_write_mask = true;

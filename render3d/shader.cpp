@@ -6,6 +6,7 @@
 
 #include "engine/error_reporter.h"
 #include "engine/math3d.h"
+#include "engine/misc.h"
 #include "engine/resource_pack.h"
 #include "platform/d3d/vertex_decl.h"
 #include "render3d/colour.h"
@@ -256,10 +257,13 @@ ID3DXFragmentLinker* Shader::get_linker() {
     if (!device || !caps) return nullptr;
     uint32_t major = major_version(caps->VertexShaderVersion);
     if (major < 1) return nullptr;
+    // Without its archive a device draws everything fixed-function, as on any other failure here.
+    const char* archive_name = major >= 2 ? "RESOURCE\\VS2_0.RES" : "RESOURCE\\VS1_1.RES";
+    if (!Misc::file_exists(archive_name)) return nullptr;
     ID3DXFragmentLinker* made = nullptr;
     if (FAILED(D3DXCreateFragmentLinker(device, linker_cache_size, &made)) || !made) return nullptr;
     LongNamePack archive;
-    archive.open(major >= 2 ? "RESOURCE\\VS2_0.RES" : "RESOURCE\\VS1_1.RES", 1);
+    archive.open(archive_name, 1);
     archive_include.archive = &archive;
     bool ok = true;
     for (const char* file : fragment_files) {

@@ -105,8 +105,9 @@ D3DCAPS9 standard_caps() {
     c.MaxVertexIndex = 0xFFFFFF;
     c.MaxStreams = 16;
     c.MaxStreamStride = 255;
-    c.VertexShaderVersion = D3DVS_VERSION(0, 0);
-    c.PixelShaderVersion = D3DPS_VERSION(0, 0);
+    c.VertexShaderVersion = D3DVS_VERSION(2, 0);
+    c.MaxVertexShaderConst = 256;
+    c.PixelShaderVersion = D3DPS_VERSION(2, 0);
     c.DevCaps2 = D3DDEVCAPS2_STREAMOFFSET | D3DDEVCAPS2_CAN_STRETCHRECT_FROM_TEXTURES;
     c.NumberOfAdaptersInGroup = 1;
     c.NumSimultaneousRTs = 1;

@@ -4,6 +4,7 @@
 #include "platform/d3d/device.h"
 #include "platform/d3d/format_info.h"
 #include "platform/d3d/gl_api.h"
+#include "platform/d3d/shader_pipeline.h"
 #include "platform/driver_allocations.h"
 #include "platform/window.h"
 
@@ -344,6 +345,7 @@ public:
         if (!context) return;
         current();
         if (FixedFunctionPipeline* p = fixed_function_pipeline()) p->release();
+        shader_pipeline().release();
         glDeleteProgram(builtin);
         glDeleteProgram(present_program);
         glDeleteTextures(1, &ramp_texture);
@@ -423,6 +425,7 @@ public:
     void destroy(Tracked& t) override {
         if (!context) return;
         current();
+        shader_pipeline().forget(t);
         if (dynamic_cast<BufferCommon*>(&t)) {
             if (t.backend_id) glDeleteBuffers(1, &t.backend_id);
         } else {
@@ -526,7 +529,6 @@ public:
     void draw(const DrawCall& call) override {
         current();
         const DeviceState& st = device->state;
-        if (st.vertex_shader) return; // shader programs arrive with the shader work
         if (!bind_targets()) return;
         apply_fixed_state();
         bind_textures();
@@ -535,13 +537,14 @@ public:
                                   : layout_from_fvf(st.fvf);
         if (!bind_vertices(call, layout)) return;
         FixedFunctionPipeline* pipeline = fixed_function_pipeline();
-        if (pipeline) {
+        bool programmable = st.vertex_shader || st.pixel_shader; // vertex or pixel shader bound
+        if (pipeline || programmable) {
             uint32_t planes = st.render_states[D3DRS_CLIPPLANEENABLE];
             for (uint32_t i = 0; i < 6; ++i) {
                 if (planes & (1u << i)) glEnable(GL_CLIP_DISTANCE0 + i);
                 else glDisable(GL_CLIP_DISTANCE0 + i);
             }
-            if (!pipeline->bind(st, layout)) return;
+            if (programmable ? !shader_pipeline().bind(*device, layout) : !pipeline->bind(st, layout)) return;
         } else {
             use_builtin(layout);
         }

@@ -25,7 +25,7 @@ struct AdapterDescription {
     std::vector<D3DFORMAT> cube_texture_formats;
 };
 
-// The capabilities both backends report: fixed-function only (shader versions 0), 8 stages, 8 lights,
+// The capabilities both backends report: vertex and pixel shaders 2.0, 8 stages, 8 lights,
 // 6 user clip planes, cube maps, bump environment mapping.
 D3DCAPS9 standard_caps();
 // An adapter with the standard caps and formats and the given modes (X8R8G8B8 at each size and rate).

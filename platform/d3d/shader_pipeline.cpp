@@ -171,8 +171,8 @@ std::string pixel_source(const std::vector<uint8_t>& function, const PixelTail& 
 }
 
 struct Key {
-    const void* vertex_shader = nullptr;
-    const void* pixel_shader = nullptr;
+    IDirect3DVertexShader9* vertex_shader = nullptr;
+    IDirect3DPixelShader9* pixel_shader = nullptr;
     std::string shape; // the bytes that shape the generated stages
     bool operator==(const Key& o) const = default;
 };
@@ -395,9 +395,12 @@ bool ShaderPipeline::bind(const Device& device, const VertexLayout& layout) {
     return true;
 }
 
-void ShaderPipeline::forget(const void* shader) {
+void ShaderPipeline::forget(Tracked& object) {
+    IDirect3DVertexShader9* vs = dynamic_cast<VertexShader*>(&object);
+    IDirect3DPixelShader9* ps = dynamic_cast<PixelShader*>(&object);
+    if (!vs && !ps) return;
     for (auto it = cache->programs.begin(); it != cache->programs.end();) {
-        if (it->first.vertex_shader == shader || it->first.pixel_shader == shader) {
+        if ((vs && it->first.vertex_shader == vs) || (ps && it->first.pixel_shader == ps)) {
             if (it->second.id) glDeleteProgram(it->second.id);
             it = cache->programs.erase(it);
         } else {

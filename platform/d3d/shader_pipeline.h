@@ -21,6 +21,7 @@
 namespace d3d {
 
 class Device;
+class Tracked;
 struct VertexLayout;
 
 class ShaderPipeline {
@@ -33,8 +34,8 @@ public:
     // With the GL context current and a vertex or pixel shader bound: makes the program current and sets
     // its uniforms. False when the program does not compile; the draw is then skipped.
     bool bind(const Device& device, const VertexLayout& layout);
-    // A shader object goes away: the programs made with it go too.
-    void forget(const void* shader);
+    // An object of the device goes away: when it is a shader, the programs made with it go too.
+    void forget(Tracked& object);
     // The GL context is going away: delete every program.
     void release();
 

@@ -593,3 +593,92 @@ fragment write_fog_to_texture_coordinate_2(in vec2 r_fog, out vec4 o_texcoord2) 
 }
 
 } // namespace
+
+// ---- The flush ----
+
+TEST_F(BrokenArchive, AFlushWhoseVariantDoesNotLinkDrawsFixedFunction) {
+    write_archive("FOG", "#include \"constants.glsl\"\n");
+    states.attach_shaders(&shader, nullptr);
+    states.set_vertex_kind(VERTEX_UNLIT);
+    states.set_texture_mode(1);
+    states.set_feature_flags(0x004 | 0x008); // the fog texture on stage 1
+    EXPECT_EQ(states.flush_states(0), nullptr);
+    EXPECT_EQ(states.fog_stage(), 1);
+    IDirect3DVertexShader9* bound = nullptr;
+    device->GetVertexShader(&bound);
+    EXPECT_EQ(bound, nullptr);
+    uint32_t fvf = 0;
+    device->GetFVF(&fvf);
+    EXPECT_EQ(fvf, vertex_kind_info(VERTEX_UNLIT)->fvf);
+    EXPECT_EQ(states.vertex_shader_active, 0);
+
+    // A variant that needs no fog fragment still links and is bound.
+    states.set_vertex_kind(VERTEX_SKIN);
+    states.set_feature_flags(0);
+    ShaderVariant* v = states.flush_states(0);
+    ASSERT_NE(v, nullptr);
+    device->GetVertexShader(&bound);
+    EXPECT_EQ(bound, v->shader);
+    if (bound) bound->Release();
+    EXPECT_EQ(states.vertex_shader_active, 1);
+    EXPECT_EQ(states.vertex_shader_set, v->id);
+    EXPECT_EQ(shader.uploaded, v);
+}
+
+TEST_F(ShaderTest, TheFlushBindsVariantsAndPixelShaders) {
+    f.states.attach_shaders(&f.shader, &f.pixel_shaders);
+    f.states.set_vertex_kind(VERTEX_SKIN);
+    ShaderVariant* v = f.states.flush_states(0);
+    ASSERT_NE(v, nullptr);
+    IDirect3DVertexDeclaration9* declaration = nullptr;
+    f.device->GetVertexDeclaration(&declaration);
+    EXPECT_EQ(declaration, v->declaration);
+    if (declaration) declaration->Release();
+
+    // Offset stages take the glow shader and its weights; a plain texture mode drops it.
+    f.states.set_vertex_kind(VERTEX_SCREEN);
+    f.states.set_texture_mode(0x03000402);
+    EXPECT_EQ(f.states.flush_states(0), nullptr);
+    IDirect3DPixelShader9* bound = nullptr;
+    f.device->GetPixelShader(&bound);
+    ASSERT_NE(bound, nullptr);
+    EXPECT_EQ(bound, f.pixel_shaders.records[0]->shader);
+    bound->Release();
+    EXPECT_EQ(f.states.pixel_shader_set, 0);
+    float c3[4] = {};
+    f.device->GetPixelShaderConstantF(3, c3, 1);
+    EXPECT_FLOAT_EQ(c3[0], 2.0f / 26.0f);
+
+    f.states.set_texture_mode(1);
+    f.states.flush_states(0);
+    f.device->GetPixelShader(&bound);
+    EXPECT_EQ(bound, nullptr);
+    EXPECT_EQ(f.states.pixel_shader_set, -1);
+}
+
+// A tinted clip-shader draw follows a new texture factor although the shader stays bound.
+TEST_F(ShaderTest, TheClipShaderTintFollowsTheTextureFactor) {
+    f.states.attach_shaders(&f.shader, &f.pixel_shaders);
+    f.device->SetRenderState(D3DRS_CLIPPLANEENABLE, 1);
+    f.states.set_vertex_kind(VERTEX_SKIN);
+    f.states.set_texture_mode(1);
+    f.states.set_feature_flags(0x080);
+    f.states.set_texture_factor(0xFF808080);
+    f.states.flush_states(0);
+    float c0[4] = {};
+    f.device->GetPixelShaderConstantF(0, c0, 1);
+    EXPECT_NEAR(c0[0], 128.0f / 255.0f, 1e-6f);
+    f.states.set_texture_factor(0xFF404040);
+    f.states.flush_states(0);
+    f.device->GetPixelShaderConstantF(0, c0, 1);
+    EXPECT_NEAR(c0[0], 64.0f / 255.0f, 1e-6f);
+    EXPECT_EQ(f.pixel_shaders.count, 1);
+}
+
+TEST_F(BrokenArchive, WithoutTheArchiveEveryDrawIsFixedFunction) {
+    EXPECT_EQ(shader.get_variant(VERTEX_SKIN, 0, 1, 0), nullptr);
+    EXPECT_EQ(shader.linker, nullptr);
+    write_archive("FOG", nullptr);
+    write_archive("FOG", "#include \"constants.glsl\"\n");
+    EXPECT_NE(shader.get_variant(VERTEX_SKIN, 0, 1, 0), nullptr);
+}
