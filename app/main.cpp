@@ -1,10 +1,28 @@
 // Tidewild entry point. The game folder is the working directory: RESOURCE\, MODEL\, ... are read from
 // it and SAVE\, PROFILE\, CONFIG.DAT are written to it.
 #include "engine/error_reporter.h"
+#include "engine/frame_timer.h"
+#include "engine/message_box_scope.h"
 #include "engine/misc.h"
+#include "platform/d3d/d3d9.h"
+#include "platform/dialog.h"
 #include "platform/fs.h"
+#include "platform/window.h"
+#include "render3d/device_object.h"
+#include "render3d/window3d.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool env_set(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v && std::strcmp(v, "0") != 0;
+}
+
+} // namespace
 
 int main(int, char**) {
     platform::fs_set_root(".");
@@ -14,6 +32,44 @@ int main(int, char**) {
         error_reporter.fatal("%s", "The game folder has no RESOURCE folder: start the game from its own folder.");
     }
 
-    std::puts("Tidewild: engine services initialised; the game itself is not built yet.");
+    error_reporter.before_box = device_before_box;
+    error_reporter.after_box = device_after_box;
+    MessageBoxScope::on_enter = device_before_box;
+    MessageBoxScope::on_leave = device_after_box;
+
+    // Without a display the device keeps everything in memory (TW_DEVICE=gl asks for an offscreen GL one).
+    bool headless = platform::dialog_headless();
+    const char* device_kind = std::getenv("TW_DEVICE");
+    bool gl = device_kind ? std::strcmp(device_kind, "gl") == 0 : !headless;
+    d3d::set_backend(gl ? d3d::Backend::gl : d3d::Backend::null);
+
+    Window3D app;
+    if (!app.create(nullptr, "Tidewild")) {
+        app.deinit();
+        std::puts("Tidewild: the display could not be set up.");
+        return 1;
+    }
+
+    // Nothing to play yet: a cleared frame for a few seconds (a few frames headless), or until closed.
+    uint32_t start = Misc::time_ms();
+    uint32_t frames = 0;
+    uint32_t frame_limit = headless ? 3 : 0;
+    if (const char* f = std::getenv("TW_FRAMES")) frame_limit = uint32_t(std::strtoul(f, nullptr, 10));
+    frame_timer.init(30, 30, 1, start);
+    while (platform::pump_messages() && !app.closing) {
+        uint32_t now = Misc::time_ms();
+        if (frame_timer.time_to_next(now) == 0 || app.redraw) {
+            frame_timer.frame_start(now);
+            app.redraw = 0;
+            device_object.device->Clear(0, nullptr, d3d::D3DCLEAR_TARGET | d3d::D3DCLEAR_ZBUFFER, 0xFF1E3C50, 1.0f, 0);
+            app.end_frame();
+            ++frames;
+            bool done = frame_limit ? frames >= frame_limit : now - start >= 3000 && !env_set("TW_KEEP_OPEN");
+            if (done) break;
+        }
+        platform::wait_for_message(frame_timer.time_to_next(Misc::time_ms()));
+    }
+    app.deinit();
+    std::printf("Tidewild: the window showed %u cleared frames; the game itself is not built yet.\n", frames);
     return 0;
 }

@@ -98,6 +98,41 @@ int message_box(void* owner, const char* text, const char* caption, uint32_t sty
     return answer;
 }
 
+int choice_box(void* owner, const char* text, const char* caption, const std::vector<std::string>& choices,
+               int default_choice) {
+    if (!text) text = "";
+    if (!caption) caption = "";
+    int count = int(choices.size());
+    if (default_choice < 0 || default_choice >= count) default_choice = count ? 0 : -1;
+    if (scripting) {
+        int answer = default_choice;
+        if (!script_answers.empty()) {
+            answer = script_answers.front();
+            script_answers.pop_front();
+        }
+        if (answer < -1 || answer >= count) answer = -1;
+        script_shown.push_back(ShownBox{text, caption, 0, answer});
+        return answer;
+    }
+    if (dialog_headless() || count == 0) return default_choice;
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    for (int i = 0; i < count; ++i) {
+        uint32_t flags = i == default_choice ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : 0;
+        buttons.push_back({flags, i, choices[size_t(i)].c_str()});
+    }
+    buttons.push_back({SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, -1, "Cancel"});
+    SDL_MessageBoxData data{};
+    data.flags = SDL_MESSAGEBOX_INFORMATION;
+    data.window = static_cast<SDL_Window*>(owner);
+    data.title = caption;
+    data.message = text;
+    data.numbuttons = int(buttons.size());
+    data.buttons = buttons.data();
+    int answer = -1;
+    if (SDL_ShowMessageBox(&data, &answer) != 0) return -1;
+    return answer >= 0 && answer < count ? answer : -1;
+}
+
 void show_system_cursor(bool show) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }

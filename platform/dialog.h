@@ -30,6 +30,13 @@ constexpr int IDNO = 7;
 // that does not repeat or go on with an operation: OK, No or Cancel.
 int message_box(void* owner, const char* text, const char* caption, uint32_t style);
 
+// A box offering a list of choices (a button each) and Cancel; returns the chosen index, or -1 for Cancel
+// or when no box can be shown. Headless the default choice is taken without asking. Under a script the
+// box is recorded (style 0) and answered from the queue with an index (-1 cancels), by default the
+// default choice.
+int choice_box(void* owner, const char* text, const char* caption, const std::vector<std::string>& choices,
+               int default_choice);
+
 // Shows or hides the system mouse cursor (ShowCursor); nothing before the video system runs.
 void show_system_cursor(bool show);
 

@@ -307,7 +307,12 @@ BOOL Device::ShowCursor(BOOL show) {
 
 HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
     if (!parameters) return D3DERR_INVALIDCALL;
-    // Every default-pool resource must have been released by the caller.
+    // What only the device's own bindings hold goes now; every other default-pool resource must have been
+    // released by the caller.
+    unbind_all();
+    for (uint32_t i = 1; i < max_render_targets; ++i) set_ref<Surface>(render_targets[i], nullptr);
+    set_ref(render_targets[0], back_buffer);
+    set_ref(depth_stencil, auto_depth);
     for (Tracked* t = first; t; t = t->next) {
         if (t == back_buffer || t == front_buffer || t == auto_depth) continue;
         if (auto* s = dynamic_cast<Surface*>(t); s && s->container) continue;

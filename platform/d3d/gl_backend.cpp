@@ -448,7 +448,10 @@ public:
             attach_image(GL_READ_FRAMEBUFFER, s);
         }
         glPixelStorei(GL_PACK_ROW_LENGTH, GLint(s.row_pitch / format_info(s.desc.Format).bytes_per_pixel));
-        glReadPixels(0, 0, GLsizei(s.desc.Width), GLsizei(s.desc.Height), f.format, f.type, s.bytes.data());
+        {
+            platform::DriverAllocations driver;
+            glReadPixels(0, 0, GLsizei(s.desc.Width), GLsizei(s.desc.Height), f.format, f.type, s.bytes.data());
+        }
         glPixelStorei(GL_PACK_ROW_LENGTH, 0);
         glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
         glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
@@ -520,6 +523,7 @@ public:
             if (count) intersect(r, RECT{rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2});
             if (r.left >= r.right || r.top >= r.bottom) continue;
             glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+            platform::DriverAllocations driver;
             glClear(mask);
         }
         if ((flags & D3DCLEAR_TARGET) && device->render_targets[0]) device->render_targets[0]->gpu_newer = true;
@@ -584,7 +588,10 @@ public:
             glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
             glDisable(GL_SCISSOR_TEST);
             GLint w = GLint(back->desc.Width), h = GLint(back->desc.Height);
-            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            {
+                platform::DriverAllocations driver;
+                glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            }
             glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
             front->gpu_newer = true;
         }
@@ -604,7 +611,10 @@ public:
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         for (uint32_t i = 0; i < 6; ++i) glDisable(GL_CLIP_DISTANCE0 + i);
         glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        {
+            platform::DriverAllocations driver;
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
         glUseProgram(present_program);
         glUniform1i(glGetUniformLocation(present_program, "frame"), 0);
         glUniform1i(glGetUniformLocation(present_program, "ramp"), 1);
