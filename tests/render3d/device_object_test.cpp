@@ -346,7 +346,9 @@ TEST_P(FormatHelpers, FollowTheFormatTables) {
     EXPECT_EQ(format_bytes_per_pixel(c.format), c.bytes);
     EXPECT_EQ(display_format_bits(c.format), c.bits);
     EXPECT_EQ(from_d3d_format(c.format), c.code);
-    if (c.code > 0 && c.format != D3DFMT_A1R5G5B5) EXPECT_EQ(to_d3d_format(c.code), c.format);
+    if (c.code > 0 && c.format != D3DFMT_A1R5G5B5) {
+        EXPECT_EQ(to_d3d_format(c.code), c.format);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FormatHelpers,
