@@ -82,7 +82,6 @@ const char* Misc::float_text(double value, int style) {
     size_t dot = text.find('.');
     std::string integer = dot == std::string::npos ? text : text.substr(0, dot);
     std::string decimals = dot == std::string::npos ? "00" : text.substr(dot + 1);
-    if (integer.empty()) integer = "0";
     std::string body = group_digits(integer, style != 4);
     if (value > -1000.0 && value < 1000.0) body += "." + decimals;
     dress(buffer, sizeof buffer, body, negative, style);
