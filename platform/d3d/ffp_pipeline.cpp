@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/d3d/ffp_key.h"
+#include "platform/d3d/ffp_pixel_uniforms.h"
 #include "platform/d3d/ffp_shader_gen.h"
 #include "platform/d3d/gl_api.h"
 
@@ -18,21 +19,9 @@ struct Program {
     GLint ambient = -1, mat_diffuse = -1, mat_ambient = -1, mat_specular = -1, mat_emissive = -1, mat_power = -1;
     GLint light_diffuse = -1, light_specular = -1, light_ambient = -1, light_position = -1, light_direction = -1;
     GLint light_attenuation = -1, light_spot = -1;
-    GLint fog = -1, fog_colour = -1, tex_matrix = -1, tfactor = -1, bump = -1, bump_luminance = -1, alpha_ref = -1;
+    GLint tex_matrix = -1;
+    FfpPixelUniforms pixel;
 };
-
-float bits_float(uint32_t u) {
-    float f;
-    std::memcpy(&f, &u, 4);
-    return f;
-}
-
-void colour_vec(uint32_t argb, float out[4]) {
-    out[0] = float((argb >> 16) & 0xFF) / 255.0f;
-    out[1] = float((argb >> 8) & 0xFF) / 255.0f;
-    out[2] = float(argb & 0xFF) / 255.0f;
-    out[3] = float(argb >> 24) / 255.0f;
-}
 
 // Upper 3 × 3 of a × b (row vectors), then its inverse; false when singular.
 bool normal_matrix(const D3DMATRIX& world, const D3DMATRIX& view, float out[9]) {
@@ -99,19 +88,9 @@ Program link(const FfpKey& key) {
     p.light_direction = loc("u_light_direction");
     p.light_attenuation = loc("u_light_attenuation");
     p.light_spot = loc("u_light_spot");
-    p.fog = loc("u_fog");
-    p.fog_colour = loc("u_fog_colour");
     p.tex_matrix = loc("u_tex_matrix");
-    p.tfactor = loc("u_tfactor");
-    p.bump = loc("u_bump");
-    p.bump_luminance = loc("u_bump_luminance");
-    p.alpha_ref = loc("u_alpha_ref");
     glUseProgram(p.id);
-    for (int s = 0; s < 8; ++s) {
-        std::string name = "u_tex" + std::to_string(s);
-        GLint l = loc(name.c_str());
-        if (l >= 0) glUniform1i(l, s);
-    }
+    p.pixel = FfpPixelUniforms::locate(p.id);
     return p;
 }
 
@@ -169,35 +148,8 @@ void upload(const Program& p, const FfpKey& key, const DeviceState& state) {
             if (p.light_spot >= 0) glUniform3fv(p.light_spot, n, spot[0]);
         }
     }
-    if (p.fog >= 0)
-        glUniform4f(p.fog, bits_float(rs[D3DRS_FOGSTART]), bits_float(rs[D3DRS_FOGEND]),
-                    bits_float(rs[D3DRS_FOGDENSITY]), 0.0f);
-    if (p.fog_colour >= 0) {
-        float c[4];
-        colour_vec(rs[D3DRS_FOGCOLOR], c);
-        glUniform3fv(p.fog_colour, 1, c);
-    }
     if (p.tex_matrix >= 0) glUniformMatrix4fv(p.tex_matrix, 8, GL_FALSE, &state.texture_transform[0].m[0][0]);
-    if (p.tfactor >= 0) {
-        float c[4];
-        colour_vec(rs[D3DRS_TEXTUREFACTOR], c);
-        glUniform4fv(p.tfactor, 1, c);
-    }
-    if (p.bump >= 0 || p.bump_luminance >= 0) {
-        float bump[8][4], luminance[8][2];
-        for (int s = 0; s < 8; ++s) {
-            const uint32_t* ss = state.stage_states[s];
-            bump[s][0] = bits_float(ss[D3DTSS_BUMPENVMAT00]);
-            bump[s][1] = bits_float(ss[D3DTSS_BUMPENVMAT01]);
-            bump[s][2] = bits_float(ss[D3DTSS_BUMPENVMAT10]);
-            bump[s][3] = bits_float(ss[D3DTSS_BUMPENVMAT11]);
-            luminance[s][0] = bits_float(ss[D3DTSS_BUMPENVLSCALE]);
-            luminance[s][1] = bits_float(ss[D3DTSS_BUMPENVLOFFSET]);
-        }
-        if (p.bump >= 0) glUniform4fv(p.bump, 8, bump[0]);
-        if (p.bump_luminance >= 0) glUniform2fv(p.bump_luminance, 8, luminance[0]);
-    }
-    if (p.alpha_ref >= 0) glUniform1f(p.alpha_ref, float(rs[D3DRS_ALPHAREF] & 0xFF));
+    p.pixel.upload(state);
 }
 
 } // namespace

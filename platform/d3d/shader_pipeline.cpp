@@ -2,12 +2,12 @@
 #include "platform/d3d/shader_pipeline.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <unordered_map>
 
 #include "platform/d3d/device.h"
 #include "platform/d3d/ffp_key.h"
+#include "platform/d3d/ffp_pixel_uniforms.h"
 #include "platform/d3d/ffp_shader_gen.h"
 #include "platform/d3d/gl_api.h"
 #include "platform/d3d/shader_constants.h"
@@ -191,26 +191,13 @@ struct Program {
     GLint vs_f = -1, vs_i = -1, vs_b = -1;
     GLsizei float_count = 0, int_count = 0, bool_count = 0;
     GLint clip_plane = -1, world = -1, view_projection = -1, tex_matrix = -1;
-    GLint ps_c = -1, alpha_ref = -1, fog_colour = -1, u_fog_colour = -1, tfactor = -1, bump = -1,
-          bump_luminance = -1, fog = -1, u_alpha_ref = -1;
+    GLint ps_c = -1, alpha_ref = -1, fog_colour = -1; // a pixel shader's
+    FfpPixelUniforms fixed;                            // the fixed pixel stage's
 };
 
 template <class T>
 void append_bytes(std::string& out, const T& value) {
     out.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
-float bits_float(uint32_t u) {
-    float f;
-    std::memcpy(&f, &u, 4);
-    return f;
-}
-
-void colour_vec(uint32_t argb, float out[4]) {
-    out[0] = float((argb >> 16) & 0xFF) / 255.0f;
-    out[1] = float((argb >> 8) & 0xFF) / 255.0f;
-    out[2] = float(argb & 0xFF) / 255.0f;
-    out[3] = float(argb >> 24) / 255.0f;
 }
 
 // The fixed-function pixel stage behind a vertex shader: the shader writes the coordinates, so every
@@ -302,19 +289,12 @@ Program link(const Key& key, const DeviceState& state, const VertexLayout& layou
     p.ps_c = at("tw_ps_c");
     p.alpha_ref = at("tw_alpha_ref");
     p.fog_colour = at("tw_fog_colour");
-    p.u_fog_colour = at("u_fog_colour");
-    p.tfactor = at("u_tfactor");
-    p.bump = at("u_bump");
-    p.bump_luminance = at("u_bump_luminance");
-    p.fog = at("u_fog");
-    p.u_alpha_ref = at("u_alpha_ref");
     glUseProgram(p.id);
     for (int s = 0; s < 8; ++s) {
         GLint a = at(("tw_sampler" + std::to_string(s)).c_str());
         if (a >= 0) glUniform1i(a, s);
-        GLint b = at(("u_tex" + std::to_string(s)).c_str());
-        if (b >= 0) glUniform1i(b, s);
     }
+    p.fixed = FfpPixelUniforms::locate(p.id);
     return p;
 }
 
@@ -332,33 +312,13 @@ void upload(const Program& p, const Device& device) {
     }
     if (p.tex_matrix >= 0) glUniformMatrix4fv(p.tex_matrix, 8, GL_FALSE, &state.texture_transform[0].m[0][0]);
     if (p.ps_c >= 0) glUniform4fv(p.ps_c, 8, device.ps_constants[0]);
-    float reference = float(rs[D3DRS_ALPHAREF] & 0xFF);
-    if (p.alpha_ref >= 0) glUniform1f(p.alpha_ref, reference);
-    if (p.u_alpha_ref >= 0) glUniform1f(p.u_alpha_ref, reference);
-    float c[4];
-    colour_vec(rs[D3DRS_FOGCOLOR], c);
-    if (p.fog_colour >= 0) glUniform3fv(p.fog_colour, 1, c);
-    if (p.u_fog_colour >= 0) glUniform3fv(p.u_fog_colour, 1, c);
-    if (p.fog >= 0)
-        glUniform4f(p.fog, bits_float(rs[D3DRS_FOGSTART]), bits_float(rs[D3DRS_FOGEND]),
-                    bits_float(rs[D3DRS_FOGDENSITY]), 0.0f);
-    if (p.tfactor >= 0) {
-        colour_vec(rs[D3DRS_TEXTUREFACTOR], c);
-        glUniform4fv(p.tfactor, 1, c);
+    if (p.alpha_ref >= 0) glUniform1f(p.alpha_ref, float(rs[D3DRS_ALPHAREF] & 0xFF));
+    if (p.fog_colour >= 0) {
+        float c[4];
+        colour_vec(rs[D3DRS_FOGCOLOR], c);
+        glUniform3fv(p.fog_colour, 1, c);
     }
-    if (p.bump >= 0 || p.bump_luminance >= 0) {
-        float bump[8][4], luminance[8][2];
-        for (int s = 0; s < 8; ++s) {
-            const uint32_t* ss = state.stage_states[s];
-            const D3DTEXTURESTAGESTATETYPE entries[4] = {D3DTSS_BUMPENVMAT00, D3DTSS_BUMPENVMAT01, D3DTSS_BUMPENVMAT10,
-                                                         D3DTSS_BUMPENVMAT11};
-            for (int k = 0; k < 4; ++k) bump[s][k] = bits_float(ss[entries[k]]);
-            luminance[s][0] = bits_float(ss[D3DTSS_BUMPENVLSCALE]);
-            luminance[s][1] = bits_float(ss[D3DTSS_BUMPENVLOFFSET]);
-        }
-        if (p.bump >= 0) glUniform4fv(p.bump, 8, bump[0]);
-        if (p.bump_luminance >= 0) glUniform2fv(p.bump_luminance, 8, luminance[0]);
-    }
+    p.fixed.upload(state);
 }
 
 } // namespace
