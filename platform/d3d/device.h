@@ -114,13 +114,15 @@ public:
     bool cube = false;
 };
 
-class Texture final : public Object<IDirect3DTexture9>, public TextureCommon {
+// What 2D and cube textures answer alike.
+template <class Interface, D3DRESOURCETYPE type>
+class TextureObject : public Object<Interface>, public TextureCommon {
 public:
-    Texture(Device* device) { this->device = device; }
-    ~Texture() override { destroy_texture(*this); }
+    explicit TextureObject(Device* device) { this->device = device; }
+    ~TextureObject() override { destroy_texture(*this); }
     IDirect3DBaseTexture9* base() override { return this; }
-    HRESULT GetDevice(IDirect3DDevice9** out) override { return Object::GetDevice(out); }
-    D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
+    HRESULT GetDevice(IDirect3DDevice9** out) override { return Object<Interface>::GetDevice(out); }
+    D3DRESOURCETYPE GetType() override { return type; }
     uint32_t SetPriority(uint32_t) override { return 0; }
     uint32_t GetPriority() override { return 0; }
     void PreLoad() override {}
@@ -131,32 +133,23 @@ public:
     D3DTEXTUREFILTERTYPE GetAutoGenFilterType() override { return autogen_filter; }
     void GenerateMipSubLevels() override { generate_mips(*this); }
     HRESULT GetLevelDesc(uint32_t level, D3DSURFACE_DESC* out) override { return level_desc(level, out); }
+    void detach() override { detach_texture(*this); }
+};
+
+class Texture final : public TextureObject<IDirect3DTexture9, D3DRTYPE_TEXTURE> {
+public:
+    using TextureObject::TextureObject;
     HRESULT GetSurfaceLevel(uint32_t level, IDirect3DSurface9** out) override { return surface_ref(0, level, out); }
     HRESULT LockRect(uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect, uint32_t flags) override {
         return lock_level(0, level, locked, rect, flags);
     }
     HRESULT UnlockRect(uint32_t level) override { return unlock_level(0, level); }
     HRESULT AddDirtyRect(const RECT*) override { return D3D_OK; }
-    void detach() override { detach_texture(*this); }
 };
 
-class CubeTexture final : public Object<IDirect3DCubeTexture9>, public TextureCommon {
+class CubeTexture final : public TextureObject<IDirect3DCubeTexture9, D3DRTYPE_CUBETEXTURE> {
 public:
-    CubeTexture(Device* device) { this->device = device; }
-    ~CubeTexture() override { destroy_texture(*this); }
-    IDirect3DBaseTexture9* base() override { return this; }
-    HRESULT GetDevice(IDirect3DDevice9** out) override { return Object::GetDevice(out); }
-    D3DRESOURCETYPE GetType() override { return D3DRTYPE_CUBETEXTURE; }
-    uint32_t SetPriority(uint32_t) override { return 0; }
-    uint32_t GetPriority() override { return 0; }
-    void PreLoad() override {}
-    uint32_t SetLOD(uint32_t value) override { return set_lod(value); }
-    uint32_t GetLOD() override { return lod; }
-    uint32_t GetLevelCount() override { return level_count; }
-    HRESULT SetAutoGenFilterType(D3DTEXTUREFILTERTYPE filter) override { return set_autogen_filter(filter); }
-    D3DTEXTUREFILTERTYPE GetAutoGenFilterType() override { return autogen_filter; }
-    void GenerateMipSubLevels() override { generate_mips(*this); }
-    HRESULT GetLevelDesc(uint32_t level, D3DSURFACE_DESC* out) override { return level_desc(level, out); }
+    using TextureObject::TextureObject;
     HRESULT GetCubeMapSurface(D3DCUBEMAP_FACES face, uint32_t level, IDirect3DSurface9** out) override {
         return surface_ref(face, level, out);
     }
@@ -166,7 +159,6 @@ public:
     }
     HRESULT UnlockRect(D3DCUBEMAP_FACES face, uint32_t level) override { return unlock_level(face, level); }
     HRESULT AddDirtyRect(D3DCUBEMAP_FACES, const RECT*) override { return D3D_OK; }
-    void detach() override { detach_texture(*this); }
 };
 
 // The texture behind a base-texture pointer (null for none).
