@@ -42,9 +42,20 @@ protected:
     uint32_t refs = 1;
 };
 
+// What every resource answers alike: its device and type, no priority, nothing to preload.
+template <class Interface, D3DRESOURCETYPE type>
+class Resource : public Object<Interface> {
+public:
+    HRESULT GetDevice(IDirect3DDevice9** out) override { return Object<Interface>::GetDevice(out); }
+    D3DRESOURCETYPE GetType() override { return type; }
+    uint32_t SetPriority(uint32_t) override { return 0; }
+    uint32_t GetPriority() override { return 0; }
+    void PreLoad() override {}
+};
+
 class TextureCommon;
 
-class Surface final : public Object<IDirect3DSurface9> {
+class Surface final : public Resource<IDirect3DSurface9, D3DRTYPE_SURFACE> {
 public:
     Surface(Device* device, const D3DSURFACE_DESC& desc, bool lockable);
     ~Surface() override;
@@ -52,11 +63,6 @@ public:
     // A level surface lives as long as its texture: references go to the container.
     uint32_t AddRef() override;
     uint32_t Release() override;
-    HRESULT GetDevice(IDirect3DDevice9** out) override { return Object::GetDevice(out); }
-    D3DRESOURCETYPE GetType() override { return D3DRTYPE_SURFACE; }
-    uint32_t SetPriority(uint32_t) override { return 0; }
-    uint32_t GetPriority() override { return 0; }
-    void PreLoad() override {}
     HRESULT GetDesc(D3DSURFACE_DESC* out) override;
     HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT* rect, uint32_t flags) override;
     HRESULT UnlockRect() override;
@@ -116,16 +122,11 @@ public:
 
 // What 2D and cube textures answer alike.
 template <class Interface, D3DRESOURCETYPE type>
-class TextureObject : public Object<Interface>, public TextureCommon {
+class TextureObject : public Resource<Interface, type>, public TextureCommon {
 public:
     explicit TextureObject(Device* device) { this->device = device; }
     ~TextureObject() override { destroy_texture(*this); }
     IDirect3DBaseTexture9* base() override { return this; }
-    HRESULT GetDevice(IDirect3DDevice9** out) override { return Object<Interface>::GetDevice(out); }
-    D3DRESOURCETYPE GetType() override { return type; }
-    uint32_t SetPriority(uint32_t) override { return 0; }
-    uint32_t GetPriority() override { return 0; }
-    void PreLoad() override {}
     uint32_t SetLOD(uint32_t value) override { return set_lod(value); }
     uint32_t GetLOD() override { return lod; }
     uint32_t GetLevelCount() override { return level_count; }
@@ -181,37 +182,31 @@ public:
     bool index = false;
 };
 
-class VertexBuffer final : public Object<IDirect3DVertexBuffer9>, public BufferCommon {
+// Vertex and index buffers: made, destroyed and locked alike.
+template <class Interface, D3DRESOURCETYPE type>
+class BufferObject : public Resource<Interface, type>, public BufferCommon {
 public:
-    VertexBuffer(Device* device, uint32_t length, uint32_t usage, uint32_t fvf, D3DPOOL pool);
-    ~VertexBuffer() override;
-    HRESULT GetDevice(IDirect3DDevice9** out) override { return Object::GetDevice(out); }
-    D3DRESOURCETYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
-    uint32_t SetPriority(uint32_t) override { return 0; }
-    uint32_t GetPriority() override { return 0; }
-    void PreLoad() override {}
+    BufferObject(Device* device, uint32_t length, uint32_t usage, D3DPOOL pool);
+    ~BufferObject() override;
     HRESULT Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) override {
         return lock(offset, size, data, flags);
     }
     HRESULT Unlock() override { return unlock(); }
+};
+
+class VertexBuffer final : public BufferObject<IDirect3DVertexBuffer9, D3DRTYPE_VERTEXBUFFER> {
+public:
+    VertexBuffer(Device* device, uint32_t length, uint32_t usage, uint32_t fvf, D3DPOOL pool)
+        : BufferObject(device, length, usage, pool), fvf(fvf) {}
     HRESULT GetDesc(D3DVERTEXBUFFER_DESC* out) override;
 
     uint32_t fvf = 0;
 };
 
-class IndexBuffer final : public Object<IDirect3DIndexBuffer9>, public BufferCommon {
+class IndexBuffer final : public BufferObject<IDirect3DIndexBuffer9, D3DRTYPE_INDEXBUFFER> {
 public:
-    IndexBuffer(Device* device, uint32_t length, uint32_t usage, D3DFORMAT format, D3DPOOL pool);
-    ~IndexBuffer() override;
-    HRESULT GetDevice(IDirect3DDevice9** out) override { return Object::GetDevice(out); }
-    D3DRESOURCETYPE GetType() override { return D3DRTYPE_INDEXBUFFER; }
-    uint32_t SetPriority(uint32_t) override { return 0; }
-    uint32_t GetPriority() override { return 0; }
-    void PreLoad() override {}
-    HRESULT Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) override {
-        return lock(offset, size, data, flags);
-    }
-    HRESULT Unlock() override { return unlock(); }
+    IndexBuffer(Device* device, uint32_t length, uint32_t usage, D3DFORMAT format, D3DPOOL pool)
+        : BufferObject(device, length, usage, pool), format(format) {}
     HRESULT GetDesc(D3DINDEXBUFFER_DESC* out) override;
 
     D3DFORMAT format = D3DFMT_INDEX16;

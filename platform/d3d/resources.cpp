@@ -286,47 +286,33 @@ HRESULT BufferCommon::unlock() {
     return D3D_OK;
 }
 
-VertexBuffer::VertexBuffer(Device* owner_device, uint32_t length, uint32_t use, uint32_t code, D3DPOOL where)
-    : fvf(code) {
-    device = owner_device;
+template <class Interface, D3DRESOURCETYPE type>
+BufferObject<Interface, type>::BufferObject(Device* owner_device, uint32_t length, uint32_t use, D3DPOOL where) {
+    this->device = owner_device;
     owner = this;
+    index = type == D3DRTYPE_INDEXBUFFER;
     bytes.assign(length, 0);
     usage = use;
     pool = where;
-    device->link(this);
-    device->backend_ref().make_buffer(*this, *this);
+    owner_device->link(this);
+    owner_device->backend_ref().make_buffer(*this, *this);
 }
 
-VertexBuffer::~VertexBuffer() {
-    if (device) {
-        device->backend_ref().destroy(*this);
-        device->unlink(this);
+template <class Interface, D3DRESOURCETYPE type>
+BufferObject<Interface, type>::~BufferObject() {
+    if (Device* d = this->device) {
+        d->backend_ref().destroy(*this);
+        d->unlink(this);
     }
 }
+
+template class BufferObject<IDirect3DVertexBuffer9, D3DRTYPE_VERTEXBUFFER>;
+template class BufferObject<IDirect3DIndexBuffer9, D3DRTYPE_INDEXBUFFER>;
 
 HRESULT VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* out) {
     if (!out) return D3DERR_INVALIDCALL;
     *out = {D3DFMT_VERTEXDATA, D3DRTYPE_VERTEXBUFFER, usage, pool, uint32_t(bytes.size()), fvf};
     return D3D_OK;
-}
-
-IndexBuffer::IndexBuffer(Device* owner_device, uint32_t length, uint32_t use, D3DFORMAT fmt, D3DPOOL where)
-    : format(fmt) {
-    device = owner_device;
-    owner = this;
-    index = true;
-    bytes.assign(length, 0);
-    usage = use;
-    pool = where;
-    device->link(this);
-    device->backend_ref().make_buffer(*this, *this);
-}
-
-IndexBuffer::~IndexBuffer() {
-    if (device) {
-        device->backend_ref().destroy(*this);
-        device->unlink(this);
-    }
 }
 
 HRESULT IndexBuffer::GetDesc(D3DINDEXBUFFER_DESC* out) {
