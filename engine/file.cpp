@@ -21,31 +21,27 @@ bool File::set_name(const char* n) {
     return true;
 }
 
-int File::open(const char* n, uint32_t report, uint8_t tag) {
+bool File::start(const char* n, uint32_t report, uint8_t tag, int (*open_handle)(const char*)) {
     set_name(n);
     report_errors = report;
     tagged = tag;
+    handle = open_handle(name);
+    return handle != -1;
+}
+
+int File::open(const char* n, uint32_t report, uint8_t tag) {
     // The search-prefix list holds one entry, the empty prefix.
-    handle = platform::fs_open_read(name);
-    if (handle == -1) error_reporter.fatal("Error opening file %s.", name);
+    if (!start(n, report, tag, platform::fs_open_read)) error_reporter.fatal("Error opening file %s.", name);
     return 1;
 }
 
 int File::create(const char* n, uint32_t report, uint8_t tag) {
-    set_name(n);
-    report_errors = report;
-    tagged = tag;
-    handle = platform::fs_create(name);
-    if (handle == -1) error_reporter.fatal("Error creating file %s", name);
+    if (!start(n, report, tag, platform::fs_create)) error_reporter.fatal("Error creating file %s", name);
     return 1;
 }
 
 int File::append(const char* n, uint32_t report, uint8_t tag) {
-    set_name(n);
-    report_errors = report;
-    tagged = tag;
-    handle = platform::fs_open_append(name);
-    if (handle == -1) error_reporter.fatal("Error appending file %s.", name);
+    if (!start(n, report, tag, platform::fs_open_append)) error_reporter.fatal("Error appending file %s.", name);
     return 1;
 }
 

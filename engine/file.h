@@ -45,6 +45,8 @@ public:
 
 private:
     bool set_name(const char* name);
+    // Names the file, keeps the modes and opens it with open_handle; false when that fails.
+    bool start(const char* name, uint32_t report_errors, uint8_t tagged, int (*open_handle)(const char*));
 };
 
 // A whole file read into memory with File's read operations, or a window onto an open File.
