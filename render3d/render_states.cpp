@@ -1,11 +1,10 @@
 #include "render3d/render_states.h"
 
-#include <cstring>
-
 #include "engine/app_globals.h"
 #include "engine/math3d.h"
 #include "platform/d3d/d3d9.h"
 #include "platform/d3d/ffp_pipeline.h"
+#include "render3d/d3d_values.h"
 #include "render3d/pixel_shaders.h"
 #include "render3d/shader.h"
 #include "render3d/texture_effect.h"
@@ -38,28 +37,10 @@ constexpr int32_t unknown_texture_mode = 0x3000002;
 constexpr int32_t unknown_filter_mode = 5;
 constexpr int32_t unknown_raster_mode = -1;
 
-uint32_t float_bits(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, 4);
-    return u;
-}
-
 D3DMATRIX identity() {
     D3DMATRIX m{};
     m._11 = m._22 = m._33 = m._44 = 1.0f;
     return m;
-}
-
-Matrix44 to_m44(const D3DMATRIX& d) {
-    Matrix44 m;
-    std::memcpy(m.m, d.m, sizeof m.m);
-    return m;
-}
-
-D3DMATRIX to_d3d(const Matrix44& m) {
-    D3DMATRIX d;
-    std::memcpy(d.m, m.m, sizeof d.m);
-    return d;
 }
 
 // Blend mode table: -1 leaves a state as it is.
@@ -935,11 +916,7 @@ void RenderStates::apply_raster_mode() {
     switch (mode & 0xF0) {
     case 0x10: bias = -1.0f; break;
     case 0x20: bias = -2.0f; break;
-    case 0x30: {
-        const uint32_t bits = 0x37FBA882; // 0.00003
-        std::memcpy(&bias, &bits, 4);
-        break;
-    }
+    case 0x30: bias = bits_float(0x37FBA882); break; // 0.00003
     default: break;
     }
     uint32_t bias_bits = float_bits(bias);

@@ -10,6 +10,7 @@
 #include "engine/resource_pack.h"
 #include "platform/d3d/vertex_decl.h"
 #include "render3d/colour.h"
+#include "render3d/d3d_values.h"
 #include "render3d/render_states.h"
 #include "render3d/vertex_kind.h"
 
@@ -149,18 +150,6 @@ constexpr D3DVERTEXELEMENT9 skin_declaration[] = {
 };
 
 uint32_t major_version(uint32_t version) { return D3DSHADER_VERSION_MAJOR(version); }
-
-float bits_float(uint32_t u) {
-    float f;
-    std::memcpy(&f, &u, 4);
-    return f;
-}
-
-Matrix44 to_m44(const D3DMATRIX& d) {
-    Matrix44 m;
-    std::memcpy(m.m, d.m, sizeof m.m);
-    return m;
-}
 
 struct Vec4 {
     float v[4];
