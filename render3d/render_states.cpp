@@ -2,7 +2,7 @@
 
 #include "engine/app_globals.h"
 #include "engine/math3d.h"
-#include "platform/d3d/d3d9.h"
+#include "platform/d3d/d3dx9.h"
 #include "platform/d3d/ffp_pipeline.h"
 #include "render3d/d3d_values.h"
 #include "render3d/pixel_shaders.h"
@@ -36,12 +36,6 @@ constexpr int32_t unknown_blend_mode = 0x202;
 constexpr int32_t unknown_texture_mode = 0x3000002;
 constexpr int32_t unknown_filter_mode = 5;
 constexpr int32_t unknown_raster_mode = -1;
-
-D3DMATRIX identity() {
-    D3DMATRIX m{};
-    m._11 = m._22 = m._33 = m._44 = 1.0f;
-    return m;
-}
 
 // Blend mode table: -1 leaves a state as it is.
 struct BlendRow {
@@ -562,7 +556,7 @@ void RenderStates::apply_simple_texture_mode(int32_t mode) {
         set_coord_index(1, D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR);
         set_transform_flags(1, D3DTTFF_COUNT3);
         // Camera-space reflection back to world axes, turned to the cube map's axes.
-        D3DMATRIX view = identity();
+        D3DMATRIX view = matrix_identity();
         if (state_device) state_device->GetTransform(D3DTS_VIEW, &view);
         Matrix44 back = to_m44(view);
         matrix_transpose(back);
@@ -713,7 +707,7 @@ void RenderStates::apply_texture_effect(int32_t mode) {
                 if (period == 0) return 0.0f;
                 return float(int64_t(app_game_time_ms) % period) * speed * 0.001f;
             };
-            D3DMATRIX m = identity();
+            D3DMATRIX m = matrix_identity();
             m._11 = st.scale_u;
             m._22 = st.scale_v;
             m._31 = st.offset_u + scroll(st.scroll_speed_u);
@@ -755,7 +749,7 @@ void RenderStates::apply_offset_stages(int32_t mode) {
         set_address_v(k, D3DTADDRESS_CLAMP);
         set_transform_flags(k, D3DTTFF_COUNT2);
         set_coord_index(k, 0);
-        D3DMATRIX m = identity();
+        D3DMATRIX m = matrix_identity();
         float offset = n > 0 ? float(k) / float(n) : 0.0f;
         switch (direction) {
         case 1: m._31 = offset; break;
@@ -775,8 +769,8 @@ void RenderStates::undo_texture_mode(int32_t mode) {
             set_address_u(s, D3DTADDRESS_WRAP);
             set_address_v(s, D3DTADDRESS_WRAP);
         }
-        set_texture_transform(0, identity());
-        set_texture_transform(1, identity());
+        set_texture_transform(0, matrix_identity());
+        set_texture_transform(1, matrix_identity());
         for (int s = 0; s < 4; ++s) {
             set_transform_flags(s, D3DTTFF_DISABLE);
             set_coord_index(s, uint32_t(s));
@@ -826,7 +820,7 @@ void RenderStates::apply_roles() {
         set_coord_index(r, uint32_t(r) | D3DTSS_TCI_CAMERASPACEPOSITION);
         set_transform_flags(r, D3DTTFF_COUNT3);
         // Camera space back to world space, then the undersea texture's scale and offset.
-        D3DMATRIX view = identity();
+        D3DMATRIX view = matrix_identity();
         if (state_device) state_device->GetTransform(D3DTS_VIEW, &view);
         Matrix44 inverse;
         matrix_inverse(inverse, to_m44(view));
