@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/d3d/d3dx9.h"
 #include "platform/d3d/ffp_pipeline.h"
 #include "tests/support/image_compare.h"
 
@@ -44,8 +45,7 @@ protected:
     void SetUp() override {
         dev = std::make_unique<test::TestDevice>(GetParam(), size, size);
         ASSERT_TRUE(*dev);
-        D3DMATRIX identity{};
-        identity._11 = identity._22 = identity._33 = identity._44 = 1.0f;
+        D3DMATRIX identity = matrix_identity();
         for (D3DTRANSFORMSTATETYPE t : {D3DTS_WORLD, D3DTS_VIEW, D3DTS_PROJECTION}) (*dev)->SetTransform(t, &identity);
         set(D3DRS_LIGHTING, 0);
         set(D3DRS_CULLMODE, D3DCULL_NONE);
@@ -415,16 +415,14 @@ protected:
 TEST_P(FfpTextureSceneTest, TextureTransformsAndProjection) {
     (*dev)->SetTexture(0, red_green(0));
     stage(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    D3DMATRIX shift{};
-    shift._11 = shift._22 = shift._33 = shift._44 = 1.0f;
+    D3DMATRIX shift = matrix_identity();
     shift._31 = 0.5f; // third row: the translation of two-component coordinates
     (*dev)->SetTransform(D3DTS_TEXTURE0, &shift);
 
     coord_quad(-1, 0, -0.5f, 1, 0.25f, 0.5f, 1.0f); // no transform: red
     stage(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
     coord_quad(-0.5f, 0, 0, 1, 0.25f, 0.5f, 1.0f); // shifted by half: green
-    D3DMATRIX identity{};
-    identity._11 = identity._22 = identity._33 = identity._44 = 1.0f;
+    D3DMATRIX identity = matrix_identity();
     (*dev)->SetTransform(D3DTS_TEXTURE0, &identity);
     stage(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT3 | D3DTTFF_PROJECTED);
     coord_quad(0, 0, 0.5f, 1, 0.6f, 0.2f, 2.0f); // divided by the third: u 0.3, red
@@ -530,9 +528,7 @@ TEST_P(FfpSceneTest, VertexBlendingWithOneWeight) {
         float x, y, z, weight;
         uint32_t diffuse;
     };
-    D3DMATRIX right{}, left{};
-    right._11 = right._22 = right._33 = right._44 = 1.0f;
-    left = right;
+    D3DMATRIX right = matrix_identity(), left = right;
     right._41 = 0.5f;
     left._41 = -0.5f;
     (*dev)->SetTransform(D3DTS_WORLD, &right);
