@@ -2,12 +2,10 @@
 // catalogue with the record numbers the code relies on.
 #include "data/game_play_res.h"
 #include "data/item_res.h"
-#include "platform/fs.h"
 #include "tests/data/item_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,13 +13,11 @@ namespace {
 
 class DemoContent : public ::testing::Test {
 protected:
-    void SetUp() override { platform::fs_set_root(test::game_data_dir()); }
     void TearDown() override {
         item_res.deinit();
         game_play_res.release();
-        platform::fs_set_root(old_root);
     }
-    std::string old_root = platform::fs_root();
+    test::GameDataRoot root;
 };
 
 TEST_F(DemoContent, GamePlayConstantsOfTheParkAndItsItems) {

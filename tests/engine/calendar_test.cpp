@@ -1,6 +1,5 @@
 #include "engine/calendar.h"
 #include "engine/game_text.h"
-#include "platform/fs.h"
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -139,16 +138,9 @@ TEST(CalendarFiles, DateAndTimeAreBothLocal) {
 // The tables of the built game folder.
 class GameTexts : public ::testing::Test {
 protected:
-    void SetUp() override {
-        old_root = platform::fs_root();
-        platform::fs_set_root(test::game_data_dir());
-        load_game_texts();
-    }
-    void TearDown() override {
-        free_game_texts();
-        platform::fs_set_root(old_root);
-    }
-    std::string old_root;
+    void SetUp() override { load_game_texts(); }
+    void TearDown() override { free_game_texts(); }
+    test::GameDataRoot root;
 };
 
 TEST_F(GameTexts, DateTexts) {

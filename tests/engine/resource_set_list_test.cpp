@@ -1,6 +1,5 @@
 #include "engine/misc.h"
 #include "engine/resource_set_list.h"
-#include "platform/fs.h"
 #include "tests/support/data_fixtures.h"
 #include "tests/support/test_env.h"
 
@@ -99,8 +98,7 @@ TEST_F(ResourceSetErrors, ASetWithoutHeaderOrWithACorruptTableIsFatal) {
 
 TEST(ResourceSetContent, TheGeneratedSetsAreInstalled) {
     // The game folder built from content/.
-    test::TempGameDir scratch; // restores the file system root afterwards
-    platform::fs_set_root(test::game_data_dir());
+    test::GameDataRoot root;
     SetListScope scope;
     resource_set_list.init();
     uint16_t std_set = resource_set_list.find("STD");

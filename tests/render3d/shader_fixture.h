@@ -1,12 +1,9 @@
 #pragma once
 // A device with vertex shaders 2.0 and pixel shaders 2.0 in its caps, render states and the shader
 // manager attached to it, and the game folder built from content/ as the file root.
-#include <string>
-
 #include <gtest/gtest.h>
 
 #include "platform/d3d/d3d9.h"
-#include "platform/fs.h"
 #include "render3d/pixel_shaders.h"
 #include "render3d/render_states.h"
 #include "render3d/shader.h"
@@ -18,8 +15,6 @@ namespace test {
 class ShaderFixture {
 public:
     explicit ShaderFixture(d3d::Backend backend, uint32_t size = 64) : device(backend, size, size) {
-        old_root = platform::fs_root();
-        platform::fs_set_root(game_data_dir());
         if (!device) return;
         device->GetDeviceCaps(&caps);
         caps.VertexShaderVersion = d3d::D3DVS_VERSION(2, 0);
@@ -34,7 +29,6 @@ public:
     ~ShaderFixture() {
         pixel_shaders.release();
         shader.deinit();
-        platform::fs_set_root(old_root);
     }
 
     // Lighting as the blend mode leaves it in the render-state cache (and on the device).
@@ -80,7 +74,7 @@ public:
     uint32_t clip_planes = 6;
 
 private:
-    std::string old_root;
+    GameDataRoot root; // the file root while the fixture lives
 };
 
 } // namespace test

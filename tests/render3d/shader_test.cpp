@@ -517,10 +517,10 @@ class BrokenArchive : public ::testing::Test {
 protected:
     void write_archive(const char* file, const char* text) {
         LongNamePack pack;
-        std::string root = platform::fs_root();
-        platform::fs_set_root(test::game_data_dir());
-        pack.open("RESOURCE\\VS2_0.RES", 1);
-        platform::fs_set_root(root);
+        {
+            test::GameDataRoot data;
+            pack.open("RESOURCE\\VS2_0.RES", 1);
+        }
         std::vector<tools::PackEntryData> entries;
         for (uint32_t i = 1; i <= pack.count; ++i) {
             std::string name = pack.entry(i)->name;

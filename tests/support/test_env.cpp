@@ -50,4 +50,8 @@ std::string game_data_dir() {
     return d ? d : "game";
 }
 
+GameDataRoot::GameDataRoot() : old_root(platform::fs_root()) { platform::fs_set_root(game_data_dir()); }
+
+GameDataRoot::~GameDataRoot() { platform::fs_set_root(old_root); }
+
 } // namespace test

@@ -1,5 +1,5 @@
 #pragma once
-// Test helpers: a scratch game folder and scripted message-box answers.
+// Test helpers: a scratch game folder, the built game folder and scripted message-box answers.
 #include <string>
 
 namespace test {
@@ -39,5 +39,17 @@ public:
 
 // The built game folder from content/ (build/<dir>/game).
 std::string game_data_dir();
+
+// Points the game file system at the built game folder while it lives.
+class GameDataRoot {
+public:
+    GameDataRoot();
+    ~GameDataRoot();
+    GameDataRoot(const GameDataRoot&) = delete;
+    GameDataRoot& operator=(const GameDataRoot&) = delete;
+
+private:
+    std::string old_root;
+};
 
 } // namespace test

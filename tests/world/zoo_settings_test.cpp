@@ -1,17 +1,13 @@
 #include "data/game_play_res.h"
-#include "platform/fs.h"
 #include "tests/support/test_env.h"
 #include "world/zoo.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 namespace {
 
 TEST(ZooSettings, ReadFromTheDemoGamePlayConstants) {
-    std::string old_root = platform::fs_root();
-    platform::fs_set_root(test::game_data_dir());
+    test::GameDataRoot root;
     ZooSettings saved = zoo_settings;
     game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
     zoo_settings_init();
@@ -26,7 +22,6 @@ TEST(ZooSettings, ReadFromTheDemoGamePlayConstants) {
     EXPECT_EQ(zoo.inner_area(), 56 * 40);
     game_play_res.release();
     zoo_settings = saved;
-    platform::fs_set_root(old_root);
 }
 
 } // namespace
