@@ -17,7 +17,7 @@ namespace test {
 struct TypeRow {
     int number;
     std::string item_class, name;
-    std::string ground = "Y", facility = "N", flag2 = "N", breakage;
+    std::string ground = "Y", facility = "N", flag2 = "N", breakage = "";
     int weight = 5;
 };
 
