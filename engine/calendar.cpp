@@ -123,10 +123,10 @@ const char* Calendar::date_text(int32_t day, bool long_form, int weekday_style) 
     if (y < 0) return text.c_str();
     int32_t m = date_part(day, 'M');
     int32_t d = date_part(day, 'D');
-    text.set(long_form ? date_text_2(d, m, y) : date_text_1(d, m, y));
+    text.set(long_form ? t_basic.date_text_2(d, m, y) : t_basic.date_text_1(d, m, y));
     if (weekday_style != 0) {
         text.append(" (");
-        text.append(date_weekday(weekday(day), weekday_style != 1));
+        text.append(t_basic.date_weekday(weekday(day), weekday_style != 1));
         text.append(")");
     }
     return text.c_str();

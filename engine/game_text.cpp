@@ -31,24 +31,22 @@ void free_game_texts() {
     for (const GameTextTable& t : game_text_tables) t.table->free();
 }
 
-const char* date_text_1(int32_t day, int32_t month, int32_t year) {
-    return t_basic.get_in_section("DATE", 1, day, month, year);
-}
+const char* TextRes::date_text_1(int32_t a, int32_t b, int32_t c) const { return get_in_section("DATE", 1, a, b, c); }
 
-const char* date_text_2(int32_t day, int32_t month, int32_t year) {
-    return t_basic.get_in_section("DATE", 2, day, month, year);
-}
+const char* TextRes::date_text_2(int32_t a, int32_t b, int32_t c) const { return get_in_section("DATE", 2, a, b, c); }
 
-const char* date_month(int32_t month, bool flag_a, bool flag_b) {
+const char* TextRes::date_month(int32_t month, bool flag_a, bool flag_b) const {
     int number = flag_a ? (flag_b ? 7 : 3) : (flag_b ? 8 : 4);
-    return t_basic.get_in_section("DATE", number, month);
+    return get_in_section("DATE", number, month);
 }
 
-const char* date_weekday(int32_t weekday, bool flag) { return t_basic.get_in_section("DATE", flag ? 5 : 6, weekday); }
+const char* TextRes::date_weekday(int32_t weekday, bool flag) const {
+    return get_in_section("DATE", flag ? 5 : 6, weekday);
+}
 
 const char* month_year_text(int32_t first_year, int32_t month, int32_t year, bool flag) {
     static FixedString text;
-    text.set(date_month(month, flag, false));
+    text.set(t_basic.date_month(month, flag, false));
     text.append(" ");
     text.append(t_basic.get_in_section("YEAR", 1));
     text.append(" ");
@@ -61,8 +59,8 @@ const char* month_year_text(int32_t first_year, int32_t month, int32_t year, boo
 namespace {
 
 // The shared rule of the time and date spans: sections [brief][pick] and the entry number.
-const char* span_text(const char* const sections[2][2], int32_t big, int32_t mid, int32_t small, bool pick, bool brief,
-                      bool no_last) {
+const char* span_text(const TextRes& table, const char* const sections[2][2], int32_t big, int32_t mid, int32_t small,
+                      bool pick, bool brief, bool no_last) {
     const char* section = sections[brief ? 1 : 0][pick ? 1 : 0];
     int number = 1;
     if (pick) {
@@ -71,9 +69,9 @@ const char* span_text(const char* const sections[2][2], int32_t big, int32_t mid
         else
             number = big > 0 ? 3 : (mid > 0 ? 2 : 1);
     }
-    if (!no_last) return t_basic.get_in_section(section, number, big, mid, small);
-    if (number == 4) return t_basic.get_in_section(section, number, mid);
-    return t_basic.get_in_section(section, number, big, mid);
+    if (!no_last) return table.get_in_section(section, number, big, mid, small);
+    if (number == 4) return table.get_in_section(section, number, mid);
+    return table.get_in_section(section, number, big, mid);
 }
 
 const char* const time_sections[2][2] = {{"T-A", "TSA"}, {"T", "TS"}};
@@ -81,15 +79,15 @@ const char* const date_sections[2][2] = {{"D-A", "DSA"}, {"D", "DS"}};
 
 } // namespace
 
-const char* time_span_text(int32_t h, int32_t m, int32_t s, bool pick, bool brief, bool no_last) {
-    return span_text(time_sections, h, m, s, pick, brief, no_last);
+const char* TextRes::time_span_text(int32_t h, int32_t m, int32_t s, bool pick, bool brief, bool no_last) const {
+    return span_text(*this, time_sections, h, m, s, pick, brief, no_last);
 }
 
-const char* date_span_text(int32_t y, int32_t m, int32_t d, bool pick, bool brief, bool no_last) {
-    return span_text(date_sections, y, m, d, pick, brief, no_last);
+const char* TextRes::date_span_text(int32_t y, int32_t m, int32_t d, bool pick, bool brief, bool no_last) const {
+    return span_text(*this, date_sections, y, m, d, pick, brief, no_last);
 }
 
-const char* day_span_text(int32_t day_a, int32_t day_b, bool pick, bool brief, bool no_last) {
+const char* TextRes::day_span_text(int32_t day_a, int32_t day_b, bool pick, bool brief, bool no_last) const {
     int32_t base = calendar.day_number(2000, 1, 1);
     int32_t day = std::abs(day_b - day_a) + base;
     int32_t y = calendar.date_part(day, 'Y') - 2000;
@@ -98,7 +96,7 @@ const char* day_span_text(int32_t day_a, int32_t day_b, bool pick, bool brief, b
     return date_span_text(y, m, d, pick, brief, no_last);
 }
 
-const char* minute_span_text(double time_a, double time_b, bool pick, bool brief, bool no_last) {
+const char* TextRes::minute_span_text(double time_a, double time_b, bool pick, bool brief, bool no_last) const {
     double t = std::fabs(time_a - time_b);
     int32_t whole = static_cast<int32_t>(t);
     int32_t h = whole / 60;

@@ -33,22 +33,12 @@ extern const GameTextTable game_text_tables[game_text_table_count];
 void load_game_texts();
 void free_game_texts();
 
-// Date words of t_basic. Whole dates: DATE 1 (short) and DATE 2 (long), with day, month and year.
-const char* date_text_1(int32_t day, int32_t month, int32_t year);
-const char* date_text_2(int32_t day, int32_t month, int32_t year);
-// The month's name: DATE 3 (a set), 7 (a and b set), 4 (neither), 8 (b set).
-const char* date_month(int32_t month, bool flag_a, bool flag_b);
-// The weekday (1 Monday .. 7 Sunday): DATE 5 with the flag, DATE 6 without.
-const char* date_weekday(int32_t weekday, bool flag);
+// The date and duration texts are TextRes members asked of t_basic (date_text_1/2: DATE 1 short and DATE 2
+// long with day, month and year; date_month: DATE 3 (a set), 7 (a and b), 4 (neither), 8 (b); date_weekday:
+// DATE 5 with the flag, 6 without). Durations: with pick (S) the entry is chosen by the largest non-zero
+// unit; brief (B) picks the sections T, TS, D, DS over T-A, TSA, D-A, DSA; no_last (N) leaves out the
+// seconds (days).
+
 // "<month> <YEAR 1> <game year>" with the game year counted from first_year (two digits at least), in one
 // process-wide string that the next call overwrites.
 const char* month_year_text(int32_t first_year, int32_t month, int32_t year, bool flag);
-
-// Durations. With pick (S) the entry is chosen by the largest non-zero unit; brief (B) picks the sections
-// T, TS, D, DS over T-A, TSA, D-A, DSA; no_last (N) leaves out the seconds (days).
-const char* time_span_text(int32_t h, int32_t m, int32_t s, bool pick, bool brief, bool no_last);
-const char* date_span_text(int32_t y, int32_t m, int32_t d, bool pick, bool brief, bool no_last);
-// The span between two day numbers as years, months and days.
-const char* day_span_text(int32_t day_a, int32_t day_b, bool pick, bool brief, bool no_last);
-// The span between two times in minutes as hours, minutes and seconds.
-const char* minute_span_text(double time_a, double time_b, bool pick, bool brief, bool no_last);

@@ -54,6 +54,16 @@ public:
     // The entry a lookup by id uses, null for an empty table.
     const Entry* find_entry(int32_t id) const;
 
+    // Date and duration texts, asked of t_basic; defined with the game's tables (game_text.cpp).
+    const char* date_text_1(int32_t a, int32_t b, int32_t c) const;
+    const char* date_text_2(int32_t a, int32_t b, int32_t c) const;
+    const char* date_month(int32_t month, bool flag_a, bool flag_b) const;
+    const char* date_weekday(int32_t weekday, bool flag) const;
+    const char* time_span_text(int32_t h, int32_t m, int32_t s, bool pick, bool brief, bool no_last) const;
+    const char* date_span_text(int32_t y, int32_t m, int32_t d, bool pick, bool brief, bool no_last) const;
+    const char* day_span_text(int32_t day_a, int32_t day_b, bool pick, bool brief, bool no_last) const;
+    const char* minute_span_text(double time_a, double time_b, bool pick, bool brief, bool no_last) const;
+
     uint8_t loaded = 0;
     int32_t count = 0;
     Entry* entries = nullptr;

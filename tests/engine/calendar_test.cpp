@@ -150,12 +150,12 @@ TEST_F(GameTexts, DateTexts) {
     EXPECT_STREQ(calendar.date_text(calendar.day_number(1999, 12, 31), false, 0), "12/31/1999");
     EXPECT_STREQ(calendar.date_text(1721424, true, 1), "");
 
-    EXPECT_STREQ(date_month(3, true, false), "March");
-    EXPECT_STREQ(date_month(3, false, false), "Mar");
-    EXPECT_STREQ(date_month(12, true, true), "DECEMBER");
-    EXPECT_STREQ(date_month(1, false, true), "JAN");
-    EXPECT_STREQ(date_weekday(7, false), "Sunday");
-    EXPECT_STREQ(date_weekday(1, true), "Mon");
+    EXPECT_STREQ(t_basic.date_month(3, true, false), "March");
+    EXPECT_STREQ(t_basic.date_month(3, false, false), "Mar");
+    EXPECT_STREQ(t_basic.date_month(12, true, true), "DECEMBER");
+    EXPECT_STREQ(t_basic.date_month(1, false, true), "JAN");
+    EXPECT_STREQ(t_basic.date_weekday(7, false), "Sunday");
+    EXPECT_STREQ(t_basic.date_weekday(1, true), "Mon");
 }
 
 struct ClockCase {
@@ -192,19 +192,19 @@ TEST_F(GameTexts, TimeSpansPickTheirEntry) {
         {1, 5, 30, false, true, false, "1 hr 5 min 30 sec"},
     };
     for (const auto& c : cases)
-        EXPECT_STREQ(time_span_text(c.a, c.b, c.c, c.pick, c.brief, c.no_last), c.text) << c.text;
-    EXPECT_STREQ(date_span_text(0, 0, 1, true, true, false), "1 day");
-    EXPECT_STREQ(date_span_text(2, 3, 4, true, false, true), "2y 3m");
-    EXPECT_STREQ(minute_span_text(90.5, 0.0, true, true, false), "1 hr 30 min 30 sec");
-    EXPECT_STREQ(minute_span_text(0.0, 90.5, true, true, false), "1 hr 30 min 30 sec");
+        EXPECT_STREQ(t_basic.time_span_text(c.a, c.b, c.c, c.pick, c.brief, c.no_last), c.text) << c.text;
+    EXPECT_STREQ(t_basic.date_span_text(0, 0, 1, true, true, false), "1 day");
+    EXPECT_STREQ(t_basic.date_span_text(2, 3, 4, true, false, true), "2y 3m");
+    EXPECT_STREQ(t_basic.minute_span_text(90.5, 0.0, true, true, false), "1 hr 30 min 30 sec");
+    EXPECT_STREQ(t_basic.minute_span_text(0.0, 90.5, true, true, false), "1 hr 30 min 30 sec");
 }
 
 TEST_F(GameTexts, DaySpansAndGameYears) {
     int32_t a = calendar.day_number(2010, 7, 4);
     // 400 days after 1 January 2000 is 4 February 2001.
-    EXPECT_STREQ(day_span_text(a, a + 400, true, true, false), "1 years 1 months 3 days");
-    EXPECT_STREQ(day_span_text(a + 400, a, true, true, false), "1 years 1 months 3 days");
-    EXPECT_STREQ(day_span_text(a, a + 45, true, false, false), "1m 14d");
+    EXPECT_STREQ(t_basic.day_span_text(a, a + 400, true, true, false), "1 years 1 months 3 days");
+    EXPECT_STREQ(t_basic.day_span_text(a + 400, a, true, true, false), "1 years 1 months 3 days");
+    EXPECT_STREQ(t_basic.day_span_text(a, a + 45, true, false, false), "1m 14d");
 
     EXPECT_STREQ(month_year_text(2005, 3, 2007, false), "Mar Year 03");
     EXPECT_STREQ(month_year_text(2005, 11, 2016, true), "November Year 12");
