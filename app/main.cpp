@@ -55,7 +55,9 @@ int main(int, char**) {
     uint32_t frames = 0;
     uint32_t frame_limit = headless ? 3 : 0;
     if (const char* f = std::getenv("TW_FRAMES")) frame_limit = uint32_t(std::strtoul(f, nullptr, 10));
-    frame_timer.init(30, 30, 1, start);
+    // 30 ticks a second, 500 while the window's tick-rate flag is set.
+    uint32_t rate = app.tick_rate_flag ? 500 : 30;
+    frame_timer.init(rate, rate, 1, start);
     while (platform::pump_messages() && !app.closing) {
         uint32_t now = Misc::time_ms();
         if (frame_timer.time_to_next(now) == 0 || app.redraw) {

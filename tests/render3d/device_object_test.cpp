@@ -315,6 +315,37 @@ TEST_F(DeviceObjectTest, LostDeviceIsResetWithItsCallbacksInOrder) {
     device_object.remove_lost_callback(&second);
 }
 
+TEST_F(DeviceObjectTest, ResetMakesTheNextFlushApplyEveryStateAgain) {
+    ASSERT_EQ(device_object.init(), 1u);
+    device_object.set_blend_mode(2);
+    device_object.set_texture_mode(0);
+    device_object.flush_states(0);
+    ASSERT_EQ(device_object.blend_mode, 2);
+    ASSERT_EQ(device_object.texture_mode, 0);
+    EXPECT_EQ(device_object.alloc_light_index(), 0u);
+    ASSERT_EQ(device_object.light_slots_in_use, 1u);
+    device_object.present();
+
+    null_device_knobs().cooperative_level = D3DERR_DEVICENOTRESET;
+    device_object.reset();
+    null_device_knobs().cooperative_level = D3D_OK;
+
+    EXPECT_EQ(device_object.flip_position, 0u);
+    EXPECT_EQ(device_object.light_slots_in_use, 0u);
+    // The codes current before the reset are requested again against unknown current ones.
+    EXPECT_EQ(device_object.requested_blend_mode, 2);
+    EXPECT_EQ(device_object.blend_mode, 0x202);
+    EXPECT_EQ(device_object.requested_texture_mode, 0);
+    EXPECT_EQ(device_object.texture_mode, 0x3000002);
+    EXPECT_EQ(device_object.filter_mode, 5);
+    EXPECT_EQ(device_object.raster_mode, -1);
+    for (int32_t v : device_object.render_state_cache) EXPECT_EQ(v, -1);
+    for (auto* t : device_object.stage_textures) EXPECT_EQ(t, nullptr);
+    // Dynamic buffers are new: the first lock of a kind starts at 0 again.
+    device_object.lock_vertices(VERTEX_SCREEN, 3);
+    EXPECT_EQ(device_object.unlock_vertices(), 0u);
+}
+
 TEST_F(DeviceObjectTest, LightIndicesAreReusedWhenTheirLightIsOff) {
     ASSERT_EQ(device_object.init(), 1u);
     EXPECT_EQ(device_object.alloc_light_index(), 0u);
