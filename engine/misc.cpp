@@ -82,7 +82,8 @@ const char* Misc::float_text(double value, int style) {
     size_t dot = text.find('.');
     std::string integer = dot == std::string::npos ? text : text.substr(0, dot);
     std::string decimals = dot == std::string::npos ? "00" : text.substr(dot + 1);
-    std::string body = group_digits(integer, style != 4);
+    // Style 4 drops the separators of whole numbers only; real numbers always keep them.
+    std::string body = group_digits(integer, true);
     if (value > -1000.0 && value < 1000.0) body += "." + decimals;
     dress(buffer, sizeof buffer, body, negative, style);
     return buffer;
@@ -156,9 +157,7 @@ void Misc::mid_text(char* destination, const char* text, int start, int length) 
     destination[len] = 0;
 }
 
-int32_t Misc::round(double value) {
-    return static_cast<int32_t>(value < 0 ? -std::floor(-value + 0.5) : std::floor(value + 0.5));
-}
+int32_t Misc::round(double value) { return static_cast<int32_t>(std::round(value)); }
 
 int32_t Misc::clamp(int32_t value, int32_t low, int32_t high) {
     if (value < low) return low;

@@ -17,7 +17,7 @@ public:
     void roll_percent();
 
     // Number text; each returns its own static buffer, valid until its next call.
-    // Style 2 '$' first, 3 '%' last, 4 no thousands separators; negatives in parentheses.
+    // Style 2 '$' first, 3 '%' last, 4 no thousands separators (whole numbers only); negatives in parentheses.
     static const char* number_text(int32_t value, int style);
     static const char* float_text(double value, int style);
     static const char* int_text(int32_t value);

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FloatText,
                          ::testing::Values(FloatCase{12.5, 1, "12.50"}, FloatCase{-0.05, 2, "($0.05)"},
                                            FloatCase{1234.99, 1, "1,234"}, FloatCase{999.999, 1, "1,000.00"},
                                            FloatCase{0.0, 1, "0.00"}, FloatCase{0.25, 3, "0.25%"},
-                                           FloatCase{-2500000.0, 2, "($2,500,000)"}, FloatCase{1234.5, 4, "1234"}));
+                                           FloatCase{-2500000.0, 2, "($2,500,000)"}, FloatCase{1234.5, 4, "1,234"}));
 
 TEST(MiscText, IntText) {
     EXPECT_STREQ(Misc::int_text(-42), "-42");
@@ -131,6 +131,9 @@ TEST(MiscNumbers, RoundClampAndDistances) {
     EXPECT_EQ(Misc::round(2.5), 3);
     EXPECT_EQ(Misc::round(-2.5), -3);
     EXPECT_EQ(Misc::round(2.49), 2);
+    // The largest double below one half: adding 0.5 first would round it up to 1.
+    EXPECT_EQ(Misc::round(0.49999999999999994), 0);
+    EXPECT_EQ(Misc::round(-0.49999999999999994), 0);
     EXPECT_EQ(Misc::clamp(-4, 0, 10), 0);
     EXPECT_EQ(Misc::clamp(14, 0, 10), 10);
     EXPECT_EQ(Misc::clamp(4, 0, 10), 4);
