@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -85,6 +86,25 @@ TEST(ByteBufferTest, GrowsInPagesAndKeepsTheCursorOnItsByte) {
     ByteBuffer exact;
     exact.reserve(4096);
     EXPECT_EQ(exact.capacity, 8192u);
+}
+
+// Sizes past the 32-bit fields would wrap to a small block and the caller would write past it.
+TEST(ByteBufferTest, SizesBeyondFourGigabytesAreOutOfMemory) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ::setenv("TW_HEADLESS", "1", 1);
+    EXPECT_EXIT(
+        {
+            ByteBuffer buf;
+            buf.alloc(100);
+            buf.alloc(0xFFFFFFF0u);
+        },
+        ::testing::ExitedWithCode(254), "Insufficient Memory, execution interrupt\\.");
+    EXPECT_EXIT(
+        {
+            ByteBuffer buf;
+            buf.reserve(0xFFFFF000u);
+        },
+        ::testing::ExitedWithCode(254), "Insufficient Memory, execution interrupt\\.");
 }
 
 TEST(MemBlockTest, KeepsItsSize) {
