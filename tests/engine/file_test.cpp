@@ -226,6 +226,44 @@ TEST_F(FileErrors, FailedReadAsksToRetry) {
     EXPECT_EQ(boxes.shown_count(), 2u);
 }
 
+// 10 stored records of 8 bytes read as 4-byte records: the first 5 come in one read, the rest one by one.
+// Either kind of read that fails asks to retry it; no gives 0.
+TEST_F(FileErrors, FailedArrayReadsAskToRetry) {
+    test::TempGameDir dir;
+    std::string all = pattern(80);
+    {
+        File f;
+        f.create("arr.bin", 1, 1);
+        f.write_array(all.data(), 10, 8);
+        f.write_u32(0xCAFEF00D);
+    }
+    struct Case {
+        const char* what;
+        int reads_before; // the two u16 of the header come first
+        int answer;
+        int result;
+    } cases[] = {{"bulk read, retried", 2, platform::IDYES, 1},
+                 {"record read, retried", 2 + 1 + 2, platform::IDYES, 1},
+                 {"bulk read, given up", 2, platform::IDNO, 0},
+                 {"record read, given up", 2 + 1 + 2, platform::IDNO, 0}};
+    for (const Case& c : cases) {
+        test::ScriptedDialogs boxes;
+        boxes.answer(c.answer);
+        File f;
+        f.open("arr.bin", 1, 1);
+        char buf[40] = {};
+        platform::fs_fail_next_reads(1, c.reads_before);
+        EXPECT_EQ(f.read_array(buf, 10, 4), c.result) << c.what;
+        ASSERT_EQ(boxes.shown_count(), 1u) << c.what;
+        EXPECT_EQ(boxes.text(0), "Error reading file arr.bin, Retry ?");
+        if (c.result) {
+            for (int i = 0; i < 10; ++i)
+                EXPECT_EQ(std::string(buf + i * 4, 4), all.substr(static_cast<size_t>(i) * 8, 4)) << c.what << " " << i;
+            EXPECT_EQ(f.read_u32(), 0xCAFEF00Du) << c.what;
+        }
+    }
+}
+
 TEST_F(FileErrors, FailedTagReadIsFatalWhenReporting) {
     test::TempGameDir dir;
     write_tagged_record("t.bin", "abc");
