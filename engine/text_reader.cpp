@@ -135,6 +135,7 @@ uint32_t TextReader::read_block(char* buffer, uint32_t max) {
         } else {
             c = text_encoding.current_char(cursor);
         }
+        if (c == static_cast<uint8_t>(end_mark)) break; // the text ends here, whatever follows
         if (c == '~') {
             cursor = after;
             break;

@@ -141,6 +141,18 @@ TEST(TextReader, ReadBlockStopsShortOfItsBuffer) {
     EXPECT_TRUE(r.at_end());
 }
 
+TEST(TextReader, ReadBlockEndsAtTheEndMark) {
+    // Bytes after an end mark inside the text are not part of it, for blocks as for tokens.
+    std::string text = std::string("abc\x1A" "def~ghi");
+    TextReader r;
+    open_text(r, text);
+    char block[16];
+    EXPECT_EQ(r.read_block(block, sizeof block), 5u);
+    EXPECT_STREQ(block, "abc");
+    EXPECT_TRUE(r.at_end());
+    EXPECT_EQ(r.read_token(), nullptr);
+}
+
 TEST(TextReader, ReadBlockWalksTwoByteCharacters) {
     test::TextEncodingGuard guard;
     set_code_page(nullptr, 1234, 3, "81-9f");
