@@ -89,7 +89,11 @@ INSTANTIATE_TEST_SUITE_P(Table, FloatText,
                          ::testing::Values(FloatCase{12.5, 1, "12.50"}, FloatCase{-0.05, 2, "($0.05)"},
                                            FloatCase{1234.99, 1, "1,234"}, FloatCase{999.999, 1, "1,000.00"},
                                            FloatCase{0.0, 1, "0.00"}, FloatCase{0.25, 3, "0.25%"},
-                                           FloatCase{-2500000.0, 2, "($2,500,000)"}, FloatCase{1234.5, 4, "1,234"}));
+                                           FloatCase{-2500000.0, 2, "($2,500,000)"}, FloatCase{1234.5, 4, "1,234"},
+                                           // exact halves of a hundredth round away from zero
+                                           FloatCase{0.125, 1, "0.13"}, FloatCase{1.625, 1, "1.63"},
+                                           FloatCase{-0.125, 1, "(0.13)"}, FloatCase{0.375, 1, "0.38"},
+                                           FloatCase{2.675, 1, "2.67"}));
 
 TEST(MiscText, IntText) {
     EXPECT_STREQ(Misc::int_text(-42), "-42");
