@@ -139,6 +139,49 @@ TEST_P(ShaderScene, ALitQuadMatchesTheFixedFunctionPipeline) {
     EXPECT_TRUE(test::images_near(fixed, shaded, 3, 8));
 }
 
+// Without lighting the device passes the vertex colour whatever the colour-vertex state and the material
+// sources say; a fog-texture variant of the same draw must too.
+TEST_P(ShaderScene, AnUnlitQuadKeepsItsVertexColoursAsTheFixedFunctionPipeline) {
+    IDirect3DDevice9* d = f.device.get();
+    f.set_lighting(false);
+    D3DMATERIAL9 m{};
+    m.Diffuse = {0.2f, 0.4f, 0.6f, 1.0f};
+    m.Ambient = {0.5f, 0.5f, 0.5f, 1.0f};
+    d->SetMaterial(&m);
+    d->SetRenderState(D3DRS_AMBIENT, 0xFF808080);
+    StandardVertex quad[4] = {
+        {-1.5f, 1.5f, 2.0f, 0, 0, -1, 0xFFFF0000, 0, 0},
+        {1.5f, 1.5f, 2.0f, 0, 0, -1, 0xFF00FF00, 1, 0},
+        {-1.5f, -1.5f, 2.0f, 0, 0, -1, 0xFF0000FF, 0, 1},
+        {1.5f, -1.5f, 2.0f, 0, 0, -1, 0xFFFFFF00, 1, 1},
+    };
+    struct Case {
+        uint32_t colour_vertex, diffuse_source;
+    };
+    for (Case c : {Case{0, D3DMCS_COLOR1}, Case{1, D3DMCS_MATERIAL}, Case{1, D3DMCS_COLOR1}}) {
+        d->SetRenderState(D3DRS_COLORVERTEX, c.colour_vertex);
+        d->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, c.diffuse_source);
+        test::Image fixed, shaded;
+        begin();
+        d->SetVertexShader(nullptr);
+        d->SetFVF(vertex_kind_info(VERTEX_STANDARD)->fvf);
+        d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(StandardVertex));
+        end(fixed);
+
+        ShaderVariant* v = f.shader.create_variant(vertex_kind_info(VERTEX_STANDARD), 0x004, 2);
+        ASSERT_NE(v, nullptr);
+        begin();
+        bind(v);
+        EXPECT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(StandardVertex)), D3D_OK);
+        end(shaded);
+        d->SetVertexShader(nullptr);
+        if (!pixels) continue;
+        // Red towards the top left, yellow towards the bottom right.
+        EXPECT_GT(test::colour_distance(fixed.at(10, 10), fixed.at(54, 54)), 100);
+        EXPECT_TRUE(test::images_near(fixed, shaded, 3, 8)) << c.colour_vertex << " " << c.diffuse_source;
+    }
+}
+
 // The colour scattering gives a white surface at distance s along a view making angle theta with the
 // direction to the sun, after the documented model.
 struct Rgb {
