@@ -57,6 +57,21 @@ protected:
         f.shader.upload_constants(v);
     }
 
+    // A strip of `kind` vertices drawn through the variant, or fixed-function without one.
+    void draw_strip(int kind, ShaderVariant* v, const void* vertices, uint32_t triangles, test::Image& image) {
+        begin();
+        if (v) {
+            bind(v);
+        } else {
+            f.device->SetVertexShader(nullptr);
+            f.device->SetFVF(vertex_kind_info(kind)->fvf);
+        }
+        EXPECT_EQ(f.device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, triangles, vertices, vertex_kind_info(kind)->stride),
+                  D3D_OK);
+        end(image);
+        f.device->SetVertexShader(nullptr);
+    }
+
     test::ShaderFixture f{GetParam(), size};
     bool pixels = false;
 };
@@ -118,20 +133,12 @@ TEST_P(ShaderScene, ALitQuadMatchesTheFixedFunctionPipeline) {
     }
 
     test::Image fixed, shaded;
-    begin();
-    d->SetVertexShader(nullptr);
-    d->SetFVF(vertex_kind_info(VERTEX_STANDARD)->fvf);
-    d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(StandardVertex));
-    end(fixed);
-
+    draw_strip(VERTEX_STANDARD, nullptr, quad, 2, fixed);
     ShaderVariant* v = f.shader.create_variant(vertex_kind_info(VERTEX_STANDARD), 0, -1);
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->directional_lights, 1);
     EXPECT_EQ(v->point_lights, 1);
-    begin();
-    bind(v);
-    EXPECT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(StandardVertex)), D3D_OK);
-    end(shaded);
+    draw_strip(VERTEX_STANDARD, v, quad, 2, shaded);
     if (!pixels) return;
     // Lit, not flat: the corners differ.
     EXPECT_GT(test::colour_distance(fixed.at(12, 12), fixed.at(50, 50)), 20);
@@ -162,19 +169,10 @@ TEST_P(ShaderScene, AnUnlitQuadKeepsItsVertexColoursAsTheFixedFunctionPipeline) 
         d->SetRenderState(D3DRS_COLORVERTEX, c.colour_vertex);
         d->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, c.diffuse_source);
         test::Image fixed, shaded;
-        begin();
-        d->SetVertexShader(nullptr);
-        d->SetFVF(vertex_kind_info(VERTEX_STANDARD)->fvf);
-        d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(StandardVertex));
-        end(fixed);
-
+        draw_strip(VERTEX_STANDARD, nullptr, quad, 2, fixed);
         ShaderVariant* v = f.shader.create_variant(vertex_kind_info(VERTEX_STANDARD), 0x004, 2);
         ASSERT_NE(v, nullptr);
-        begin();
-        bind(v);
-        EXPECT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(StandardVertex)), D3D_OK);
-        end(shaded);
-        d->SetVertexShader(nullptr);
+        draw_strip(VERTEX_STANDARD, v, quad, 2, shaded);
         if (!pixels) continue;
         // Red towards the top left, yellow towards the bottom right.
         EXPECT_GT(test::colour_distance(fixed.at(10, 10), fixed.at(54, 54)), 100);
