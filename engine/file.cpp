@@ -111,6 +111,8 @@ uint16_t File::read_u16() { return tagged_raw_u16(*this); }
 uint32_t File::read_u32() { return tagged_raw_u32(*this); }
 
 uint32_t File::seek(int32_t offset, int origin) {
+    // Like SetFilePointer, an unknown move method fails and leaves the position.
+    if (origin > 2) return 0xFFFFFFFFu;
     int64_t r = platform::fs_seek(handle, offset, origin < 0 ? 0 : origin);
     return r < 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(r);
 }

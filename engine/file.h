@@ -30,7 +30,8 @@ public:
     uint16_t read_u16();
     uint32_t read_u32();
 
-    // origin -1 (from the start), or 0 start, 1 current, 2 end. Returns the new position.
+    // origin -1 (from the start), or 0 start, 1 current, 2 end. Returns the new position, or 0xFFFFFFFF
+    // (position unchanged) for another origin or a place before the start.
     uint32_t seek(int32_t offset, int origin = -1);
     uint32_t tell();
     uint32_t size();

@@ -142,6 +142,9 @@ TEST(FileOps, SeekTellSizeAndAppend) {
     EXPECT_EQ(f.seek(2, 1), 6u);
     EXPECT_EQ(f.seek(-1, 2), 9u);
     EXPECT_EQ(f.tell(), 9u);
+    EXPECT_EQ(f.seek(3, 7), 0xFFFFFFFFu); // no such origin: the position stays
+    EXPECT_EQ(f.seek(-20, 0), 0xFFFFFFFFu); // before the start
+    EXPECT_EQ(f.tell(), 9u);
     char c[4] = {};
     EXPECT_EQ(f.read(c, 4), 1); // the end of the file is not a failure
     EXPECT_EQ(c[0], '9');
