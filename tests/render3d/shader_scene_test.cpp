@@ -180,6 +180,44 @@ TEST_P(ShaderScene, AnUnlitQuadKeepsItsVertexColoursAsTheFixedFunctionPipeline) 
     }
 }
 
+struct UvwVertex {
+    float x, y, z;
+    uint32_t diffuse;
+    float u, v, w;
+};
+
+// Three-float coordinates reach the pixel stage whole: a cube texture shows the face they point at.
+TEST_P(ShaderScene, ThreeFloatCoordinatesPassWhole) {
+    IDirect3DDevice9* d = f.device.get();
+    const uint32_t faces[6] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF};
+    IDirect3DCubeTexture9* cube = nullptr;
+    ASSERT_EQ(d->CreateCubeTexture(1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &cube, nullptr), D3D_OK);
+    for (uint32_t face = 0; face < 6; ++face) {
+        D3DLOCKED_RECT r{};
+        ASSERT_EQ(cube->LockRect(face, 0, &r, nullptr, 0), D3D_OK);
+        std::memcpy(r.pBits, &faces[face], 4);
+        cube->UnlockRect(face, 0);
+    }
+    d->SetTexture(0, cube);
+    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    // Every vertex points mostly along -z.
+    UvwVertex quad[4] = {{-1.5f, 1.5f, 2.0f, 0xFFFFFFFF, 0.2f, 0.1f, -1.0f},
+                         {1.5f, 1.5f, 2.0f, 0xFFFFFFFF, 0.2f, 0.1f, -1.0f},
+                         {-1.5f, -1.5f, 2.0f, 0xFFFFFFFF, 0.2f, 0.1f, -1.0f},
+                         {1.5f, -1.5f, 2.0f, 0xFFFFFFFF, 0.2f, 0.1f, -1.0f}};
+    test::Image fixed, shaded;
+    draw_strip(VERTEX_UVW, nullptr, quad, 2, fixed);
+    ShaderVariant* v = f.shader.create_variant(vertex_kind_info(VERTEX_UVW), 0x004, 2);
+    ASSERT_NE(v, nullptr);
+    draw_strip(VERTEX_UVW, v, quad, 2, shaded);
+    d->SetTexture(0, nullptr);
+    cube->Release();
+    if (!pixels) return;
+    EXPECT_TRUE(test::pixel_near(fixed, 32, 32, faces[D3DCUBEMAP_FACE_NEGATIVE_Z], 0));
+    EXPECT_TRUE(test::pixel_near(shaded, 32, 32, faces[D3DCUBEMAP_FACE_NEGATIVE_Z], 0));
+}
+
 // The colour scattering gives a white surface at distance s along a view making angle theta with the
 // direction to the sun, after the documented model.
 struct Rgb {
