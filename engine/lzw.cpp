@@ -224,6 +224,8 @@ int LzwFile::compress_file(const char* name) {
 
     std::vector<uint8_t> input;
     if (!read_whole(name, input) || input.empty()) return 0;
+    // Up to 15 bits a byte (and the odd control code) must fit the 32-bit bit count.
+    if (input.size() > max_compress_input) return 0;
     uint32_t n = static_cast<uint32_t>(input.size());
     uint32_t bits = compressed_bits(input.data(), n);
     uint32_t bytes = (bits + 7) / 8;

@@ -86,7 +86,9 @@ class LzwFile : public LzwTable {
 public:
     // 1 when a .lzw file was written; 0 when the file was skipped (missing, a folder, empty, already .lzw,
     // the compressor itself) or an I/O error occurred.
+    // A file larger than max_compress_input is refused (0): its bit count would not fit 32 bits.
     int compress_file(const char* name);
+    static constexpr uint64_t max_compress_input = 0x0FFFFFFF;
     // 1 when the expanded file was written; 0 on an I/O error or a malformed stream.
     int expand_file(const char* name);
 };
