@@ -13,8 +13,9 @@ public:
     MessageBoxScope& operator=(const MessageBoxScope&) = delete;
 
     // Entry: cursor to its saved place, hide the game cursor, flip to the first buffer, unlock the
-    // drawing surface. Exit: save the cursor place, restore flip position and surface lock, show the
-    // game cursor and consume the input seen during the box.
+    // drawing surface; then the system cursor is shown. Exit: the system cursor is hidden; then save the
+    // cursor place, restore flip position and surface lock, show the game cursor and consume the input
+    // seen during the box.
     static Hook on_enter;
     static Hook on_leave;
 };

@@ -1,5 +1,6 @@
 #include "engine/app_globals.h"
 #include "engine/error_reporter.h"
+#include "engine/message_box_scope.h"
 #include "platform/dialog.h"
 #include "tests/support/test_env.h"
 
@@ -107,6 +108,24 @@ TEST_F(ErrorReporterTest, AskYesNoAnswersAndBoxStyle) {
     show_info_box("Saved.");
     main_window_handle = nullptr;
     EXPECT_EQ(boxes.style(2), platform::MB_OK | platform::MB_ICONQUESTION);
+}
+
+// Question and notice boxes give the display and the input way for exactly the time the box is up.
+TEST_F(ErrorReporterTest, QuestionAndNoticeBoxesAreShownInsideTheScope) {
+    test::ScriptedDialogs boxes;
+    static std::string trace;
+    trace.clear();
+    // Each hook notes how many boxes had been shown when it ran.
+    static auto note = [](const char* what) {
+        trace += what + std::to_string(platform::dialog_script_shown().size()) + " ";
+    };
+    MessageBoxScope::on_enter = [] { note("enter@"); };
+    MessageBoxScope::on_leave = [] { note("leave@"); };
+    boxes.answer(platform::IDYES);
+    EXPECT_EQ(ask_yes_no("Quit?"), 1);
+    show_info_box("Saved.");
+    MessageBoxScope::on_enter = MessageBoxScope::on_leave = nullptr;
+    EXPECT_EQ(trace, "enter@0 leave@1 enter@1 leave@2 ");
 }
 
 } // namespace
