@@ -91,6 +91,22 @@ TEST_F(PixelShaderSetTest, EachTextureModeHasItsRecordAndARepeatReusesIt) {
     EXPECT_NE(f.pixel_shaders.get(VERTEX_SCREEN, 0, 0x03000401, 0), nullptr);
 }
 
+// A file that is not whole 32-bit words, or a shader the device refuses, stores nothing; the next
+// request reads the file again.
+TEST_F(PixelShaderSetTest, AFileThatGivesNoShaderLeavesNoRecord) {
+    test::TempGameDir dir;
+    for (const std::string& bytes : {std::string("abcdef"), std::string(4, '\0')}) {
+        dir.write("SHADER/gloweff.pso", bytes);
+        EXPECT_EQ(f.pixel_shaders.get(VERTEX_SCREEN, 0, 0x03000401, 0), nullptr) << bytes.size();
+        EXPECT_EQ(f.pixel_shaders.count, 0);
+    }
+    dir.write("SHADER/gloweff.pso", "void main() { }\n");
+    PixelShaderRecord* r = f.pixel_shaders.get(VERTEX_SCREEN, 0, 0x03000401, 0);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->index, 0);
+    EXPECT_EQ(f.pixel_shaders.count, 1);
+}
+
 TEST_F(PixelShaderSetTest, NoPixelShadersBelowVersion1) {
     f.caps.PixelShaderVersion = D3DPS_VERSION(0, 0);
     EXPECT_EQ(f.pixel_shaders.get(VERTEX_SCREEN, 0, 20, 0), nullptr);
