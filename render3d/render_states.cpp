@@ -1,5 +1,7 @@
 #include "render3d/render_states.h"
 
+#include <cmath>
+
 #include "engine/app_globals.h"
 #include "engine/math3d.h"
 #include "platform/d3d/d3dx9.h"
@@ -700,12 +702,15 @@ void RenderStates::apply_texture_effect(int32_t mode) {
             st.scale_u == 1.0f && st.scale_v == 1.0f) {
             if (!st.reflection && !st.projected) set_transform_flags(s, D3DTTFF_DISABLE);
         } else {
-            // Scrolling repeats every trunc(1000 / speed) ms of game time; a zero period does not scroll.
+            // Scrolling repeats every trunc(1000 / speed) ms of game time; a zero period does not scroll, and a
+            // period longer than any game time (a tiny speed) never wraps.
             auto scroll = [](float speed) -> float {
-                if (speed == 0.0f) return 0.0f;
-                int64_t period = int64_t(1000.0f / speed);
-                if (period == 0) return 0.0f;
-                return float(int64_t(app_game_time_ms) % period) * speed * 0.001f;
+                if (speed == 0.0f || !std::isfinite(speed)) return 0.0f;
+                float period = std::trunc(1000.0f / speed);
+                if (period == 0.0f) return 0.0f;
+                int64_t t = int64_t(app_game_time_ms);
+                int64_t phase = std::fabs(period) > 4294967295.0f ? t : t % int64_t(period);
+                return float(phase) * speed * 0.001f;
             };
             D3DMATRIX m = matrix_identity();
             m._11 = st.scale_u;

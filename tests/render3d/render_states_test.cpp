@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "engine/app_globals.h"
@@ -476,6 +477,27 @@ TEST_F(TextureEffectTest, StagesComeFromTheEffectRecord) {
     EXPECT_EQ(dev.tss(1, D3DTSS_BUMPENVLSCALE), bits(2.0f));
     EXPECT_EQ(dev.tss(1, D3DTSS_TEXTURETRANSFORMFLAGS), 0);
     EXPECT_EQ(dev.tss(2, D3DTSS_COLOROP), D3DTOP_DISABLE);
+}
+
+TEST_F(TextureEffectTest, ScrollPeriodsFromAnySpeed) {
+    struct Case {
+        float speed;
+        float u; // _31 at 1300 ms
+    } cases[] = {
+        {0.5f, 1300 * 0.5f * 0.001f},  // a 2000 ms period
+        {-2.0f, 300 * -2.0f * 0.001f}, // a period of -500 ms
+        {2000.0f, 0.0f},               // a zero period
+        {1e-30f, 0.0f},                // a period beyond any time: the time is the phase
+        {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+        {std::numeric_limits<float>::infinity(), 0.0f},
+    };
+    app_game_time_ms = 1300;
+    for (const Case& c : cases) {
+        texture_effect_res.records[0].variants[1].stages[0].scroll_speed_u = c.speed;
+        draw(0, 1);
+        draw(0, 0x1010001, 0, 7);
+        EXPECT_NEAR(dev.transforms[D3DTS_TEXTURE0]._31, c.u, 1e-6f) << c.speed;
+    }
 }
 
 TEST_F(TextureEffectTest, RolesSitAfterTheEffectStages) {
