@@ -151,13 +151,9 @@ int MemFile::open(const char* n, uint8_t report, uint8_t tag) {
     byte_size = file.size();
     buffer_start = static_cast<uint8_t*>(engine_alloc(byte_size));
     owns_buffer = 1;
-    uint32_t got = 0;
-    int ok = 1;
-    if (!file.raw_read(buffer_start, byte_size, &got) || got != byte_size) {
-        ok = 0;
-        if (report_errors) error_reporter.fatal("Error reading file %s", name);
-        std::memset(buffer_start + got, 0, byte_size - got);
-    }
+    // Bytes a failed or short read leaves are zeroes, never what the allocator held.
+    std::memset(buffer_start, 0, byte_size);
+    int ok = file.read(buffer_start, byte_size); // with the retry prompt when reporting
     current = buffer_start;
     return ok;
 }

@@ -267,6 +267,28 @@ TEST_F(FileErrors, FailedArrayReadsAskToRetry) {
     }
 }
 
+// The whole-file read of a memory file is an ordinary read: a failure asks to retry it.
+TEST_F(FileErrors, FailedMemFileLoadAsksToRetry) {
+    test::TempGameDir dir;
+    dir.write("m.bin", "0123456789");
+    struct Case {
+        int answer;
+        int result;
+        const char* content;
+    } cases[] = {{platform::IDYES, 1, "0123456789"}, {platform::IDNO, 0, "\0\0\0\0\0\0\0\0\0\0"}};
+    for (const Case& c : cases) {
+        test::ScriptedDialogs boxes;
+        boxes.answer(c.answer);
+        MemFile m;
+        platform::fs_fail_next_reads(1);
+        EXPECT_EQ(m.open("m.bin", 1, 0), c.result);
+        ASSERT_EQ(boxes.shown_count(), 1u);
+        EXPECT_EQ(boxes.text(0), "Error reading file m.bin, Retry ?");
+        ASSERT_EQ(m.size(), 10u);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(m.data()), 10), std::string(c.content, 10));
+    }
+}
+
 TEST_F(FileErrors, FailedTagReadIsFatalWhenReporting) {
     test::TempGameDir dir;
     write_tagged_record("t.bin", "abc");
