@@ -308,6 +308,14 @@ TEST_F(ShaderTest, DeclarationsOfTheFixedKindsAndFromFvfCodes) {
     }
 }
 
+// Only a declaration that cannot be made ends the game; every other failure answers null.
+TEST_F(ShaderTest, ADeclarationThatCannotBeMadeIsFatal) {
+    VertexKindInfo broken = *vertex_kind_info(VERTEX_STANDARD);
+    broken.fvf = D3DFVF_NORMAL | D3DFVF_DIFFUSE; // no position
+    EXPECT_EXIT(f.shader.create_variant(&broken, 0x004, -1), ::testing::ExitedWithCode(254),
+                "Failed to call Shader::generate_declaration");
+}
+
 // ---- Constants ----
 
 // A float register of a variant's constant, after an upload.
