@@ -365,11 +365,13 @@ Item* Zoo::item(int64_t k, int which) const {
 
 namespace {
 
+// With all three keys below 1 every item matches; otherwise every non-zero key must match.
 bool item_matches(const Item* it, int item_class, int item_type, int entry) {
     const ItemInfo* info = it->info();
     if (!info) return false;
-    return (item_class <= 0 || info->item_class == item_class) && (item_type <= 0 || info->item_type == item_type) &&
-           (entry <= 0 || info->index == entry);
+    if (item_class < 1 && item_type < 1 && entry < 1) return true;
+    return (item_class == 0 || info->item_class == item_class) && (item_type == 0 || info->item_type == item_type) &&
+           (entry == 0 || info->index == entry);
 }
 
 } // namespace

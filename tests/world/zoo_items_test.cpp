@@ -88,6 +88,7 @@ TEST_F(ZooItems, CountsByKind) {
     } cases[] = {
         {0, 0, 0, 1, 4}, {-1, -1, -1, 0, 1}, {5, 0, 0, 1, 3}, {0, 1, 0, 1, 3}, {0, 0, 4, 1, 1},
         {5, 1, 1, 1, 2}, {6, 1, 0, 1, 0},    {6, 0, 0, 0, 1}, {0, 3, 3, 1, 1}, {0, 0, 2, 1, 0},
+        {-1, 1, 0, 1, 0}, {0, 1, -4, 1, 0}, // a negative key beside a positive one must match too
     };
     for (const Case& c : cases)
         EXPECT_EQ(zoo.count_items_of_kind(c.item_class, c.item_type, c.entry, c.which), c.expected)
@@ -103,6 +104,8 @@ TEST_F(ZooItems, CountsNearARectangle) {
     EXPECT_EQ(zoo.count_items_of_kind_near(5, 0, 0, 1, 12, 0, 12, 0, 12), 3);
     EXPECT_EQ(zoo.count_items_of_kind_near(0, 0, 4, 1, 23, 0, 23, 0, 2), 1);
     EXPECT_EQ(zoo.count_items_of_kind_near(0, 0, 4, 1, 23, 0, 23, 0, 1), 0);
+    EXPECT_EQ(zoo.count_items_of_kind_near(-1, -1, -1, 1, 12, 0, 12, 0, 12), 3);
+    EXPECT_EQ(zoo.count_items_of_kind_near(-5, 1, 0, 1, 12, 0, 12, 0, 12), 0);
 }
 
 TEST_F(ZooItems, BlocksHoldItemsByKind) {
