@@ -450,6 +450,7 @@ void ItemRes::collect_item_infos(int item_type, DynArray& list) const {
 
 ItemInfo* ItemRes::random_item_info(int item_type) const {
     SCRATCH_LIST_GUARD();
+    scratch_list.clear(0); // only this routine's items count
     if (item_type < 1) return nullptr;
     for (int i = 0; i < item_count; ++i)
         if (items[i].item_type == item_type) {

@@ -336,6 +336,11 @@ TEST_F(ItemCatalogueTest, CollectAndRandomByType) {
     EXPECT_EQ(item_res.random_item_info(3), nullptr);
     EXPECT_EQ(item_res.random_item_info(0), nullptr);
     EXPECT_EQ(scratch_list.count, 0);
+    // An entry left in the shared list by another caller is not picked.
+    uint32_t stale = 1;
+    scratch_list.add(&stale);
+    EXPECT_EQ(item_res.random_item_info(3), nullptr);
+    EXPECT_EQ(scratch_list.count, 0);
 }
 
 TEST_F(ItemCatalogueTest, DeinitAndLoadAgain) {
