@@ -68,7 +68,7 @@ struct ItemCellList {
     uint8_t given;
     int16_t count;
     float level; // target height of a dig list, water level of a water list
-    ItemCell* cells;
+    ItemCell* cells; // `count` cells (zeroed until the ranges fill them), or null when count is 0
 };
 
 // Flag bits of ItemInfo::flags.

@@ -91,6 +91,19 @@ private:
         }
         return static_cast<int16_t>(n);
     }
+    // The count key of a cell list: the list is made for that many cells, zeroed, so that count and cells
+    // agree even when the key is given again or its ranges never come.
+    void cell_count(ItemCellList& list, const char* key) {
+        list.given = 1;
+        list.count = count_value(key);
+        engine_free(list.cells);
+        list.cells = nullptr;
+        if (list.count > 0) {
+            const uint64_t bytes = sizeof(ItemCell) * static_cast<uint64_t>(list.count);
+            list.cells = static_cast<ItemCell*>(engine_alloc(bytes));
+            std::memset(list.cells, 0, bytes);
+        }
+    }
 
     void interact();
     void standard_server();
@@ -133,7 +146,10 @@ void ScriptReader::run() {
         } else if (is("WIDTH") || is("HEIGHT")) {
             long v = integer();
             if (v < 0 || v > ItemInfo::max_footprint) bad("footprint size outside 0..99");
-            (is("WIDTH") ? item.width : item.height) = static_cast<int16_t>(v);
+            int16_t& side = is("WIDTH") ? item.width : item.height;
+            // The cell-flag map holds width × height bytes of the footprint it was read for.
+            if (item.location_flags && side != v) bad("footprint changed after its LOCFLAGMAP");
+            side = static_cast<int16_t>(v);
         } else if (is("MINZ")) item.min_ground_height = real();
         else if (is("MAXZ")) item.max_ground_height = real();
         else if (is("SLOPELIMIT")) item.slope_limit = real();
@@ -178,18 +194,15 @@ void ScriptReader::run() {
             real();
         } else if (is("EXIT_NODE")) integer();
         else if (is("AUTODIG")) {
-            item.dig_list.given = 1;
-            item.dig_list.count = count_value("AUTODIG");
+            cell_count(item.dig_list, "AUTODIG");
             item.dig_list.level = real();
         } else if (is("AUTODIG_COOR")) cell_ranges(item.dig_list, "AUTODIG_COOR");
         else if (is("AUTO_ADD_WATER")) {
-            item.water_list.given = 1;
-            item.water_list.count = count_value("AUTO_ADD_WATER");
+            cell_count(item.water_list, "AUTO_ADD_WATER");
             item.water_list.level = real();
         } else if (is("AUTO_ADD_WATER_COOR")) cell_ranges(item.water_list, "AUTO_ADD_WATER_COOR");
         else if (is("AUTO_SET_PASSABLE")) {
-            item.passable_list.given = 1;
-            item.passable_list.count = count_value("AUTO_SET_PASSABLE");
+            cell_count(item.passable_list, "AUTO_SET_PASSABLE");
         } else if (is("AUTO_SET_PASSABLE_COOR")) cell_ranges(item.passable_list, "AUTO_SET_PASSABLE_COOR");
         else if (is("AUTO_ADD_SHOW_ANIMAL")) show_animals();
         else if (is("AUTO_ADD_SHOW_BALL")) {
@@ -252,10 +265,7 @@ void ScriptReader::standard_server() {
 }
 
 void ScriptReader::cell_ranges(ItemCellList& list, const char* key) {
-    engine_free(list.cells);
-    list.cells = nullptr;
-    if (!list.given || list.count <= 0) return;
-    list.cells = static_cast<ItemCell*>(engine_alloc(sizeof(ItemCell) * static_cast<uint64_t>(list.count)));
+    if (!list.given || list.count <= 0 || !list.cells) return;
     std::memset(list.cells, 0, sizeof(ItemCell) * static_cast<uint64_t>(list.count));
     int stored = 0;
     while (stored < list.count) {

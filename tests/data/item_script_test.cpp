@@ -248,6 +248,43 @@ TEST(ItemScript, RangesWithoutACountStoreNothing) {
     EXPECT_EQ(cut.info.dig_list.cells[3].x, 0.0f);
 }
 
+TEST(ItemScript, CellListsAlwaysHoldTheirCount) {
+    // A count given again after its ranges, or never followed by ranges: as many zeroed cells as counted.
+    Scripted again("AUTODIG 2 0\nAUTODIG_COOR 3 1 TO 4 1\nAUTODIG 6 -8\n");
+    ASSERT_EQ(again.info.dig_list.count, 6);
+    ASSERT_NE(again.info.dig_list.cells, nullptr);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(again.info.dig_list.cells[k].x, 0.0f) << k;
+    EXPECT_FLOAT_EQ(again.info.dig_list.level, -8.0f);
+    Scripted alone("AUTO_SET_PASSABLE 3\nWIDTH 2\n");
+    ASSERT_EQ(alone.info.passable_list.count, 3);
+    ASSERT_NE(alone.info.passable_list.cells, nullptr);
+    EXPECT_EQ(alone.info.passable_list.cells[2].z, 0.0f);
+    Scripted none("AUTO_ADD_WATER 0 944\nAUTO_ADD_WATER_COOR 0 0 TO 0 0\n");
+    EXPECT_EQ(none.info.water_list.given, 1);
+    EXPECT_EQ(none.info.water_list.cells, nullptr);
+}
+
+TEST(ItemScriptDeathTest, FootprintChangedAfterItsCellFlagMap) {
+    auto read_after_map = [](const char* text) {
+        ItemInfo info{};
+        info.width = 3;
+        info.height = 2;
+        const uint32_t pixels[6] = {};
+        ASSERT_TRUE(info.set_location_flags(pixels, 3, 2, 3));
+        std::string bytes = test::crlf(text);
+        TextReader reader;
+        reader.open_buffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        info.read_script(reader, "MAPPED");
+        reader.close();
+        EXPECT_EQ(info.width, 3); // the same footprint is allowed
+        info.clear();
+    };
+    read_after_map("WIDTH 3\nHEIGHT 2\n");
+    EXPECT_EXIT(read_after_map("WIDTH 4\n"), ::testing::ExitedWithCode(254),
+                "ITEM.RES section MAPPED: footprint changed after its LOCFLAGMAP");
+    EXPECT_EXIT(read_after_map("HEIGHT 1\n"), ::testing::ExitedWithCode(254), "footprint changed");
+}
+
 TEST(ItemScript, ShowAnimalsAndBall) {
     Scripted s("AUTO_ADD_SHOW_ANIMAL 2 SEAL_A SEAL_B\nAUTO_ADD_SHOW_BALL BALL_RED\nWIDTH 1\n");
     EXPECT_EQ(s.info.show_animals_given, 1);
