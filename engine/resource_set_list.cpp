@@ -5,6 +5,7 @@
 #include "engine/misc.h"
 #include "platform/fs.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -57,7 +58,7 @@ void ResourceSetList::scan() {
         SetEntry& e = sets[set_count++];
         if (first && table.record_size() >= 1 + 8) Misc::copy_field(e.name, first, 8);
         if (first && table.record_size() >= 1 + 68) Misc::copy_field(e.description, first + 8, 60);
-        std::strncpy(e.file_name, file_name, sizeof e.file_name - 1);
+        std::snprintf(e.file_name, sizeof e.file_name, "%s", file_name);
         table.close();
         set_pack.close();
     }
