@@ -539,6 +539,7 @@ public:
         VertexLayout layout = st.declaration
                                   ? layout_from_declaration(static_cast<VertexDeclaration*>(st.declaration)->elements.data())
                                   : layout_from_fvf(st.fvf);
+        layout.points = call.type == D3DPT_POINTLIST;
         if (!bind_vertices(call, layout)) return;
         FixedFunctionPipeline* pipeline = fixed_function_pipeline();
         bool programmable = st.vertex_shader || st.pixel_shader; // vertex or pixel shader bound
