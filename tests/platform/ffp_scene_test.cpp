@@ -744,11 +744,13 @@ TEST_P(FfpTextureSceneTest, PointSpritesSpanTheTextureAcrossEachPoint) {
         uint32_t diffuse;
         float u, v;
     };
-    (*dev)->SetFVF(point_fvf | D3DFVF_TEX1);
+    // A particle's vertex: position, size and colour, no coordinates of its own.
+    (*dev)->SetFVF(point_fvf);
     set(D3DRS_POINTSPRITEENABLE, 1);
-    SpriteVertex sprite = {-0.5f, 0.5f, 0.5f, 21, 0xFFFFFFFF, 0.75f, 0.75f};
+    PointVertex sprite = {-0.5f, 0.5f, 0.5f, 21, 0xFFFFFFFF};
     EXPECT_EQ((*dev)->DrawPrimitiveUP(D3DPT_POINTLIST, 1, &sprite, sizeof sprite), D3D_OK);
     // Without sprites the whole point reads the vertex's coordinates: the white texel.
+    (*dev)->SetFVF(point_fvf | D3DFVF_TEX1);
     set(D3DRS_POINTSPRITEENABLE, 0);
     SpriteVertex plain = {0.5f, -0.5f, 0.5f, 21, 0xFFFFFFFF, 0.75f, 0.75f};
     EXPECT_EQ((*dev)->DrawPrimitiveUP(D3DPT_POINTLIST, 1, &plain, sizeof plain), D3D_OK);
