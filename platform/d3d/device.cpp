@@ -2,6 +2,7 @@
 #include "platform/d3d/device.h"
 #include "platform/d3d/direct3d.h"
 #include "platform/d3d/format_info.h"
+#include "platform/d3d/window_image.h"
 
 #include <algorithm>
 #include <cstring>
@@ -345,6 +346,23 @@ HRESULT Device::Present(const RECT*, const RECT*, WindowHandle, const void*) {
     backend->present();
     ++present_count;
     return D3D_OK;
+}
+
+void keep_window_image(IDirect3DDevice9* device, bool keep) {
+    auto* d = dynamic_cast<Device*>(device);
+    if (!d) return;
+    d->keep_window_image = keep;
+    d->window_pixels.clear();
+    d->window_width = d->window_height = 0;
+}
+
+bool window_image(IDirect3DDevice9* device, uint32_t& width, uint32_t& height, std::vector<uint32_t>& pixels) {
+    auto* d = dynamic_cast<Device*>(device);
+    if (!d || !d->keep_window_image || d->window_pixels.empty()) return false;
+    width = d->window_width;
+    height = d->window_height;
+    pixels = d->window_pixels;
+    return true;
 }
 
 HRESULT Device::GetBackBuffer(uint32_t swap_chain, uint32_t index, D3DBACKBUFFER_TYPE type,

@@ -443,6 +443,10 @@ public:
     uint32_t cursor_width = 0, cursor_height = 0, cursor_hot_x = 0, cursor_hot_y = 0;
     int32_t cursor_x = 0, cursor_y = 0;
     bool cursor_shown = false;
+    // The window as the last present showed it (window_image.h), while keep_window_image is set.
+    bool keep_window_image = false;
+    std::vector<uint32_t> window_pixels;
+    uint32_t window_width = 0, window_height = 0;
 
 private:
     void set_defaults();

@@ -60,6 +60,7 @@ struct VertexLayout {
     uint8_t texcoord_count = 0;  // texture coordinate sets
     uint8_t texcoord_size[8]{};  // components of each set (1 .. 4)
     uint32_t stride = 0;
+    bool points = false;         // the draw is a point list (set by the backend per draw)
 };
 
 // Builds and binds the program of a fixed-function draw. Installed by the pipeline's owner; without one

@@ -42,12 +42,15 @@ FfpKey ffp_make_key(const DeviceState& state, const VertexLayout& layout) {
         uint32_t table = rs[D3DRS_FOGTABLEMODE];
         if (table >= D3DFOG_EXP && table <= D3DFOG_LINEAR) {
             k.table_fog = uint8_t(table);
-        } else if (layout.pretransformed) {
-            k.vertex_fog = D3DFOG_LINEAR; // the vertices carry the factor in their specular alpha
         } else {
-            uint32_t mode = rs[D3DRS_FOGVERTEXMODE];
-            if (mode >= D3DFOG_EXP && mode <= D3DFOG_LINEAR) k.vertex_fog = uint8_t(mode);
+            uint32_t mode = layout.pretransformed ? D3DFOG_NONE : rs[D3DRS_FOGVERTEXMODE];
+            k.vertex_fog = mode >= D3DFOG_EXP && mode <= D3DFOG_LINEAR ? uint8_t(mode) : ffp_fog_from_specular;
         }
+    }
+    if (layout.points) {
+        k.points = 1;
+        k.point_scale = !layout.pretransformed && rs[D3DRS_POINTSCALEENABLE] != 0;
+        k.point_sprite = rs[D3DRS_POINTSPRITEENABLE] != 0;
     }
     if (rs[D3DRS_ALPHATESTENABLE]) k.alpha_test = uint8_t(rs[D3DRS_ALPHAFUNC]);
 

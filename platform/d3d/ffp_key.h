@@ -11,6 +11,10 @@ namespace d3d {
 struct DeviceState;
 struct VertexLayout;
 
+// The vertex_fog of draws whose fog factor is the vertices' specular alpha: screen vertices, and
+// untransformed vertices while the vertex fog mode is none.
+constexpr uint8_t ffp_fog_from_specular = 4;
+
 struct FfpStageKey {
     uint8_t colour_op = 1; // D3DTOP codes; 1 = disable
     uint8_t colour_arg0 = 0;
@@ -52,10 +56,13 @@ struct FfpKey {
     uint8_t ambient_source = 0;
     uint8_t specular_source = 0;
     uint8_t emissive_source = 0;
-    uint8_t vertex_fog = 0;      // D3DFOGMODE computed per vertex (0 none)
+    uint8_t vertex_fog = 0;      // D3DFOGMODE computed per vertex (0 none), or ffp_fog_from_specular
     uint8_t table_fog = 0;       // D3DFOGMODE computed per pixel (0 none)
     uint8_t range_fog = 0;
     uint8_t clip_planes = 0;     // enabled user clip planes, bit per plane
+    uint8_t points = 0;          // the draw rasterises points: their size comes from the states
+    uint8_t point_scale = 0;     // point sizes shrink with the distance from the eye
+    uint8_t point_sprite = 0;    // every stage's coordinates run across each point, (0, 0) top left
 
     // Pixel processing.
     uint8_t alpha_test = 0;      // D3DCMP function, 0 when the test is off

@@ -20,6 +20,7 @@ struct Program {
     GLint light_diffuse = -1, light_specular = -1, light_ambient = -1, light_position = -1, light_direction = -1;
     GLint light_attenuation = -1, light_spot = -1;
     GLint tex_matrix = -1;
+    GLint point = -1, point_scale = -1;
     FfpPixelUniforms pixel;
 };
 
@@ -50,6 +51,12 @@ bool normal_matrix(const D3DMATRIX& world, const D3DMATRIX& view, float out[9]) 
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) out[r * 3 + c] = float(inv[r][c]);
     return true;
+}
+
+float bits_float(uint32_t u) {
+    float f;
+    std::memcpy(&f, &u, 4);
+    return f;
 }
 
 void transform_point(const float p[3], const D3DMATRIX& m, float out[3]) {
@@ -89,6 +96,8 @@ Program link(const FfpKey& key) {
     p.light_attenuation = loc("u_light_attenuation");
     p.light_spot = loc("u_light_spot");
     p.tex_matrix = loc("u_tex_matrix");
+    p.point = loc("u_point");
+    p.point_scale = loc("u_point_scale");
     glUseProgram(p.id);
     p.pixel = FfpPixelUniforms::locate(p.id);
     return p;
@@ -149,6 +158,12 @@ void upload(const Program& p, const FfpKey& key, const DeviceState& state) {
         }
     }
     if (p.tex_matrix >= 0) glUniformMatrix4fv(p.tex_matrix, 8, GL_FALSE, &state.texture_transform[0].m[0][0]);
+    if (p.point >= 0)
+        glUniform4f(p.point, bits_float(rs[D3DRS_POINTSIZE]), bits_float(rs[D3DRS_POINTSIZE_MIN]),
+                    bits_float(rs[D3DRS_POINTSIZE_MAX]), float(state.viewport.Height));
+    if (p.point_scale >= 0)
+        glUniform3f(p.point_scale, bits_float(rs[D3DRS_POINTSCALE_A]), bits_float(rs[D3DRS_POINTSCALE_B]),
+                    bits_float(rs[D3DRS_POINTSCALE_C]));
     p.pixel.upload(state);
 }
 

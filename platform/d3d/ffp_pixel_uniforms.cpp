@@ -27,6 +27,7 @@ FfpPixelUniforms FfpPixelUniforms::locate(GLuint program) {
     u.fog = at("u_fog");
     u.fog_colour = at("u_fog_colour");
     u.tfactor = at("u_tfactor");
+    u.constant = at("u_constant");
     u.bump = at("u_bump");
     u.bump_luminance = at("u_bump_luminance");
     u.alpha_ref = at("u_alpha_ref");
@@ -50,6 +51,11 @@ void FfpPixelUniforms::upload(const DeviceState& state) const {
     if (tfactor >= 0) {
         colour_vec(rs[D3DRS_TEXTUREFACTOR], c);
         glUniform4fv(tfactor, 1, c);
+    }
+    if (constant >= 0) {
+        float stages[8][4];
+        for (int s = 0; s < 8; ++s) colour_vec(state.stage_states[s][D3DTSS_CONSTANT], stages[s]);
+        glUniform4fv(constant, 8, stages[0]);
     }
     if (bump >= 0 || bump_luminance >= 0) {
         float matrices[8][4], luminance[8][2];

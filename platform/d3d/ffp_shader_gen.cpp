@@ -27,10 +27,13 @@ bool is_bump(int op) { return op == D3DTOP_BUMPENVMAP || op == D3DTOP_BUMPENVMAP
 // The texture coordinates of a stage come from the vertex or are generated in camera space.
 bool stage_samples(const FfpStageKey& s) { return s.texture_kind != 0; }
 
-std::string arg_expr(uint32_t code) {
-    static const char* const bases[] = {"dif", "cur", "tex", "u_tfactor", "spec", "tmp", "vec4(1.0)"};
+// An argument of stage s.
+std::string arg_expr(uint32_t code, int s) {
+    static const char* const bases[] = {"dif", "cur", "tex", "u_tfactor", "spec", "tmp"};
     uint32_t base = uint32_t(code) & D3DTA_SELECTMASK;
-    std::string e = base <= D3DTA_CONSTANT ? bases[base] : "vec4(1.0)";
+    std::string e = base < D3DTA_CONSTANT    ? bases[base]
+                    : base == D3DTA_CONSTANT ? "u_constant[" + std::to_string(s) + "]"
+                                             : "vec4(1.0)";
     if (code & D3DTA_ALPHAREPLICATE) e = "(" + e + ").aaaa";
     if (code & D3DTA_COMPLEMENT) e = "(vec4(1.0) - " + e + ")";
     return e;
@@ -54,7 +57,7 @@ std::string op_expr(int op, const std::string& a0, const std::string& a1, const 
     case D3DTOP_BLENDFACTORALPHA: return "mix(" + a2 + ", " + a1 + ", u_tfactor.a)";
     case D3DTOP_BLENDCURRENTALPHA: return "mix(" + a2 + ", " + a1 + ", cur.a)";
     case D3DTOP_BLENDTEXTUREALPHAPM: return a1 + " + " + a2 + " * (1.0 - tex.a)";
-    case D3DTOP_PREMODULATE: return a1;
+    case D3DTOP_PREMODULATE: return "cur"; // passes current on; its texture modulates the next stage
     case D3DTOP_MODULATEALPHA_ADDCOLOR: return a1 + " + (" + a1 + ").aaaa * " + a2;
     case D3DTOP_MODULATECOLOR_ADDALPHA: return a1 + " * " + a2 + " + (" + a1 + ").aaaa";
     case D3DTOP_MODULATEINVALPHA_ADDCOLOR: return a1 + " + (vec4(1.0) - (" + a1 + ").aaaa) * " + a2;
@@ -110,6 +113,8 @@ std::string ffp_vertex_source(const FfpKey& k) {
     t.line("uniform vec3 u_light_spot[8];");
     t.line("uniform vec4 u_fog;");
     t.line("uniform mat4 u_tex_matrix[8];");
+    t.line("uniform vec4 u_point;");       // size, minimum, maximum, viewport height
+    t.line("uniform vec3 u_point_scale;"); // A, B, C
     t.line("out vec4 v_diffuse;");
     t.line("out vec4 v_specular;");
     t.line("out float v_fog;");
@@ -159,7 +164,18 @@ std::string ffp_vertex_source(const FfpKey& k) {
             if (k.normalize_normals) t.line("  N = normalize(N);");
         }
     }
-    if (k.has_point_size) t.line("  gl_PointSize = tw_point_size;");
+    if (k.points) {
+        t.line("  float psize = %s;", k.has_point_size ? "tw_point_size" : "u_point.x");
+        if (k.point_scale) {
+            // Screen size = viewport height × size × sqrt(1 / (A + B·d + C·d²)), d the eye distance.
+            t.line("  float de = length(cam.xyz);");
+            t.line("  float q = u_point_scale.x + u_point_scale.y * de + u_point_scale.z * de * de;");
+            t.line("  psize = u_point.w * psize * sqrt(1.0 / max(q, 1e-20));");
+        }
+        t.line("  gl_PointSize = max(min(psize, u_point.z), u_point.y);");
+    } else {
+        t.line("  gl_PointSize = 1.0;");
+    }
 
     if (k.lighting && !k.pretransformed) {
         auto source = [&](int src, const char* material) -> std::string {
@@ -211,7 +227,7 @@ std::string ffp_vertex_source(const FfpKey& k) {
         t.line("  v_specular = vs;");
     }
 
-    if (k.vertex_fog && k.pretransformed) {
+    if (k.vertex_fog == ffp_fog_from_specular) {
         t.line("  v_fog = vs.a;");
     } else if (k.vertex_fog) {
         t.line("  float fd = %s;", k.range_fog ? "length(V)" : "abs(V.z)");
@@ -269,6 +285,7 @@ std::string ffp_fragment_source(const FfpKey& k) {
         t.line("in vec4 v_tex%d;", s);
     }
     t.line("uniform vec4 u_tfactor;");
+    t.line("uniform vec4 u_constant[8];");
     t.line("uniform vec4 u_bump[8];");
     t.line("uniform vec2 u_bump_luminance[8];");
     t.line("uniform vec3 u_fog_colour;");
@@ -287,13 +304,20 @@ std::string ffp_fragment_source(const FfpKey& k) {
     t.line("  vec2 bump = vec2(0.0);");
     t.line("  float lum = 1.0;");
     t.line("  vec4 r;");
+    t.line("  vec4 pre = vec4(1.0);");
+    if (k.point_sprite) t.line("  vec4 sprite = vec4(gl_PointCoord.x, 1.0 - gl_PointCoord.y, 0.0, 1.0);");
+    auto premodulates = [&](int s, bool colour) {
+        const FfpStageKey& p = k.stages[s];
+        return (colour ? p.colour_op : p.alpha_op) == D3DTOP_PREMODULATE;
+    };
     for (int s = 0; s < k.stage_count; ++s) {
         const FfpStageKey& st = k.stages[s];
         bool after_bump = s > 0 && is_bump(k.stages[s - 1].colour_op);
         t.line("  // stage %d", s);
         if (stage_samples(st)) {
             t.line("  {");
-            t.line("    vec4 c = v_tex%d;", s);
+            if (k.point_sprite) t.line("    vec4 c = sprite;");
+            else t.line("    vec4 c = v_tex%d;", s);
             if (st.projected && st.transform_count >= 2) {
                 const char comp = "xyzw"[st.transform_count - 1];
                 t.line("    c = c / (c.%c != 0.0 ? c.%c : 1.0);", comp, comp);
@@ -313,18 +337,22 @@ std::string ffp_fragment_source(const FfpKey& k) {
             if (st.colour_op == D3DTOP_BUMPENVMAPLUMINANCE)
                 t.line("  lum = clamp(tex.b * u_bump_luminance[%d].x + u_bump_luminance[%d].y, 0.0, 1.0);", s, s);
         }
-        std::string colour = op_expr(st.colour_op, arg_expr(st.colour_arg0), arg_expr(st.colour_arg1),
-                                     arg_expr(st.colour_arg2));
+        std::string colour = op_expr(st.colour_op, arg_expr(st.colour_arg0, s), arg_expr(st.colour_arg1, s),
+                                     arg_expr(st.colour_arg2, s));
         t.line("  r.rgb = (%s).rgb;", colour.c_str());
         if (st.colour_op == D3DTOP_DOTPRODUCT3) {
             t.line("  r.a = r.r;"); // the dot product also fills alpha
         } else if (st.alpha_op == D3DTOP_DISABLE) {
             t.line("  r.a = cur.a;");
         } else {
-            std::string alpha = op_expr(st.alpha_op, arg_expr(st.alpha_arg0), arg_expr(st.alpha_arg1),
-                                        arg_expr(st.alpha_arg2));
+            std::string alpha = op_expr(st.alpha_op, arg_expr(st.alpha_arg0, s), arg_expr(st.alpha_arg1, s),
+                                        arg_expr(st.alpha_arg2, s));
             t.line("  r.a = (%s).a;", alpha.c_str());
         }
+        // A premodulating stage before this one modulates this stage's result with its texture.
+        if (s > 0 && premodulates(s - 1, true)) t.line("  r.rgb *= pre.rgb;");
+        if (s > 0 && premodulates(s - 1, false)) t.line("  r.a *= pre.a;");
+        if (premodulates(s, true) || premodulates(s, false)) t.line("  pre = tex;");
         t.line("  %s = clamp(r, 0.0, 1.0);", st.result_temp ? "tmp" : "cur");
     }
     if (k.specular) t.line("  cur.rgb = min(cur.rgb + spec.rgb, vec3(1.0));");

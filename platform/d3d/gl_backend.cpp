@@ -539,6 +539,7 @@ public:
         VertexLayout layout = st.declaration
                                   ? layout_from_declaration(static_cast<VertexDeclaration*>(st.declaration)->elements.data())
                                   : layout_from_fvf(st.fvf);
+        layout.points = call.type == D3DPT_POINTLIST;
         if (!bind_vertices(call, layout)) return;
         FixedFunctionPipeline* pipeline = fixed_function_pipeline();
         bool programmable = st.vertex_shader || st.pixel_shader; // vertex or pixel shader bound
@@ -654,6 +655,7 @@ public:
             glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
             glDisable(GL_BLEND);
         }
+        if (device->keep_window_image) read_window(dw, dh);
         SDL_GL_SwapWindow(sdl_window);
     }
 
@@ -684,6 +686,21 @@ public:
     }
 
 private:
+    // The window's drawable as it is about to be shown, rows from the top.
+    void read_window(int width, int height) {
+        std::vector<uint32_t> bottom_up(size_t(width) * size_t(height));
+        {
+            platform::DriverAllocations driver;
+            glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, bottom_up.data());
+        }
+        device->window_width = uint32_t(width);
+        device->window_height = uint32_t(height);
+        device->window_pixels.resize(bottom_up.size());
+        for (int y = 0; y < height; ++y)
+            std::copy_n(bottom_up.begin() + ptrdiff_t(height - 1 - y) * width, width,
+                        device->window_pixels.begin() + ptrdiff_t(y) * width);
+    }
+
     void current() {
         if (context && SDL_GL_GetCurrentContext() != context) SDL_GL_MakeCurrent(sdl_window, context);
     }

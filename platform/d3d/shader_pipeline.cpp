@@ -209,6 +209,7 @@ FfpKey fixed_pixel_key(const DeviceState& state, const VertexLayout& layout) {
     k.table_fog = all.table_fog;
     k.vertex_fog = state.render_states[D3DRS_FOGENABLE] && !all.table_fog ? uint8_t(D3DFOG_LINEAR) : uint8_t(0);
     k.alpha_test = all.alpha_test;
+    k.point_sprite = all.point_sprite;
     k.stage_count = all.stage_count;
     for (int s = 0; s < 8; ++s) {
         k.stages[s] = all.stages[s];

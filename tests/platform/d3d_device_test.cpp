@@ -3,6 +3,7 @@
 #include "platform/d3d/d3dx9.h"
 #include "platform/d3d/device_state.h"
 #include "platform/d3d/null_adapter.h"
+#include "platform/d3d/window_image.h"
 #include "tests/support/image_compare.h"
 
 #include <gtest/gtest.h>
@@ -227,6 +228,55 @@ TEST_P(DeviceTest, GammaRampReadsBackWhatWasSet) {
     // The frame still presents through the inverted ramp.
     d()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
     EXPECT_EQ(d()->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+}
+
+TEST_P(DeviceTest, GammaRampShapesTheScaledWindowImage) {
+    // A 32 × 24 frame in the layer's own 64 × 64 window: scaled twice, with bars above and below.
+    dev.reset();
+    dev = std::make_unique<test::TestDevice>(GetParam(), 32, 24);
+    ASSERT_TRUE(*dev);
+    keep_window_image(d(), true);
+    auto present = [&](test::Image& shown) {
+        d()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF808080, 1.0f, 0);
+        D3DRECT left{0, 0, 16, 24};
+        d()->Clear(1, &left, D3DCLEAR_TARGET, 0xFF2040C0, 1.0f, 0);
+        EXPECT_EQ(d()->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        return window_image(d(), shown.width, shown.height, shown.pixels);
+    };
+    test::Image shown;
+    if (!pixels()) {
+        EXPECT_FALSE(present(shown)); // the null backend shows nothing
+        return;
+    }
+    ASSERT_TRUE(present(shown));
+    ASSERT_EQ(shown.width, 64u);
+    ASSERT_EQ(shown.height, 64u);
+    EXPECT_TRUE(test::pixel_near(shown, 8, 30, 0xFF2040C0, 1));
+    EXPECT_TRUE(test::pixel_near(shown, 56, 30, 0xFF808080, 1));
+    EXPECT_TRUE(test::pixel_near(shown, 40, 9, 0xFF808080, 1));  // the frame's first row
+    EXPECT_TRUE(test::pixel_near(shown, 40, 6, 0xFF000000, 0));  // the bar above it
+    EXPECT_TRUE(test::pixel_near(shown, 40, 57, 0xFF000000, 0)); // and below
+
+    // Red inverted, green halved, blue squared.
+    D3DGAMMARAMP ramp{};
+    for (int i = 0; i < 256; ++i) {
+        ramp.red[i] = uint16_t(65535 - i * 257);
+        ramp.green[i] = uint16_t(i * 257 / 2);
+        ramp.blue[i] = uint16_t(i * i * 257 / 255);
+    }
+    d()->SetGammaRamp(0, D3DSGR_CALIBRATE, &ramp);
+    ASSERT_TRUE(present(shown));
+    EXPECT_TRUE(test::pixel_near(shown, 8, 30, 0xFFDF2090, 2));
+    EXPECT_TRUE(test::pixel_near(shown, 56, 30, 0xFF7F4040, 2));
+    EXPECT_TRUE(test::pixel_near(shown, 40, 6, 0xFF000000, 0));
+
+    // Back to the identity ramp: the colours as drawn.
+    for (int i = 0; i < 256; ++i) ramp.red[i] = ramp.green[i] = ramp.blue[i] = uint16_t(i * 257);
+    d()->SetGammaRamp(0, D3DSGR_CALIBRATE, &ramp);
+    ASSERT_TRUE(present(shown));
+    EXPECT_TRUE(test::pixel_near(shown, 8, 30, 0xFF2040C0, 1));
+    keep_window_image(d(), false);
+    EXPECT_FALSE(present(shown));
 }
 
 TEST_P(DeviceTest, LightsAnswerOnlyForIndicesThatWereSet) {

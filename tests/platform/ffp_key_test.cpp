@@ -93,8 +93,9 @@ const FogCase fog_cases[] = {
     {"vertex_linear", true, D3DFOG_NONE, D3DFOG_LINEAR, false, 0, D3DFOG_LINEAR},
     {"vertex_exp2", true, D3DFOG_NONE, D3DFOG_EXP2, false, 0, D3DFOG_EXP2},
     {"table_wins", true, D3DFOG_EXP, D3DFOG_LINEAR, false, D3DFOG_EXP, 0},
-    {"screen_vertices_carry_it", true, D3DFOG_NONE, D3DFOG_NONE, true, 0, D3DFOG_LINEAR},
-    {"no_mode", true, D3DFOG_NONE, D3DFOG_NONE, false, 0, 0},
+    {"screen_vertices_carry_it", true, D3DFOG_NONE, D3DFOG_NONE, true, 0, ffp_fog_from_specular},
+    {"screen_vertices_ignore_the_vertex_mode", true, D3DFOG_NONE, D3DFOG_EXP, true, 0, ffp_fog_from_specular},
+    {"no_mode_takes_the_specular_alpha", true, D3DFOG_NONE, D3DFOG_NONE, false, 0, ffp_fog_from_specular},
 };
 
 class FfpFogKeyTest : public FfpKeyTest, public ::testing::WithParamInterface<FogCase> {};

@@ -272,6 +272,78 @@ TEST_P(FfpSceneTest, TextureStageCombinations) {
     }
 }
 
+// Up to three stages, each with its own texture (0: none) and stage constant; alpha argument 2 is current.
+struct ChainStage {
+    uint32_t texture;
+    uint32_t colour_op, colour1, colour2;
+    uint32_t alpha_op, alpha1;
+    uint32_t constant;
+};
+
+struct ChainCase {
+    const char* name;
+    uint32_t diffuse;
+    ChainStage stages[3]; // a colour operation of 0 ends the chain
+    uint32_t expected;
+};
+
+constexpr uint32_t tex = D3DTA_TEXTURE, cur = D3DTA_CURRENT, dif = D3DTA_DIFFUSE, con = D3DTA_CONSTANT;
+constexpr uint32_t sel1 = D3DTOP_SELECTARG1, premod = D3DTOP_PREMODULATE;
+// The stage's alpha shown as grey.
+constexpr ChainStage show_alpha = {0, sel1, cur | D3DTA_ALPHAREPLICATE, 0, sel1, cur, 0};
+
+const ChainCase chain_cases[] = {
+    // The premodulating stage hands current on; the next stage's result is modulated by its texture.
+    {"premodulate_modulates_the_next_result", 0xFF000000,
+     {{0xFF80FF40, premod, tex, dif, sel1, dif, 0}, {0xFFFFFF80, sel1, tex, cur, sel1, cur, 0}},
+     0xFF80FF20},
+    {"premodulate_passes_current_on", 0xFF4080C0,
+     {{0xFF808080, premod, tex, dif, sel1, dif, 0}, {0xFFFFFFFF, sel1, cur, tex, sel1, cur, 0}},
+     0xFF204060},
+    {"premodulate_alpha", 0xFF0000FF,
+     {{0x80FFFFFF, sel1, dif, cur, premod, tex, 0}, {0x80FFFFFF, sel1, cur, tex, sel1, tex, 0}, show_alpha},
+     0xFF404040},
+    {"premodulate_on_the_last_stage_changes_nothing", 0xFFFFFFFF,
+     {{0xFF408020, D3DTOP_MODULATE, tex, dif, sel1, dif, 0}, {0xFF000000, premod, tex, cur, sel1, cur, 0}},
+     0xFF408020},
+    // The constant argument reads the stage's own constant.
+    {"constant_modulates_diffuse", 0xFF808080, {{0, D3DTOP_MODULATE, con, dif, sel1, dif, 0xFF40C0FF}},
+     0xFF206080},
+    {"each_stage_its_constant", 0xFF000000,
+     {{0, sel1, con, dif, sel1, dif, 0xFF0000FF}, {0, D3DTOP_ADD, cur, con, sel1, cur, 0xFF00FF00}}, 0xFF00FFFF},
+    {"constant_alpha", 0xFFFFFFFF, {{0, sel1, dif, dif, sel1, con, 0x40FFFFFF}, show_alpha}, 0xFF404040},
+};
+
+TEST_P(FfpSceneTest, PremodulateAndStageConstants) {
+    for (const ChainCase& c : chain_cases) {
+        SCOPED_TRACE(c.name);
+        bool ended = false;
+        for (uint32_t s = 0; s < 4; ++s) {
+            const ChainStage* st = s < 3 ? &c.stages[s] : nullptr;
+            if (!st || st->colour_op == 0 || ended) {
+                ended = true;
+                stage(s, D3DTSS_COLOROP, D3DTOP_DISABLE);
+                stage(s, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+                (*dev)->SetTexture(s, nullptr);
+                continue;
+            }
+            (*dev)->SetTexture(s, st->texture ? texture(st->texture) : nullptr);
+            stage(s, D3DTSS_TEXCOORDINDEX, 0);
+            stage(s, D3DTSS_COLOROP, st->colour_op);
+            stage(s, D3DTSS_COLORARG1, st->colour1);
+            stage(s, D3DTSS_COLORARG2, st->colour2);
+            stage(s, D3DTSS_ALPHAOP, st->alpha_op);
+            stage(s, D3DTSS_ALPHAARG1, st->alpha1);
+            stage(s, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
+            stage(s, D3DTSS_CONSTANT, st->constant);
+        }
+        screen_quad(0, 0, size, size, c.diffuse);
+        Image image;
+        if (!frame(image)) continue;
+        EXPECT_TRUE(pixel_near(image, 32, 32, c.expected, tolerance));
+    }
+}
+
 TEST_P(FfpSceneTest, LinearVertexFogByDepth) {
     set(D3DRS_FOGENABLE, 1);
     set(D3DRS_FOGCOLOR, 0x000000FF);
@@ -294,6 +366,39 @@ TEST_P(FfpSceneTest, LinearVertexFogByDepth) {
     EXPECT_TRUE(pixel_near(image, 48, 16, 0xFF4040FF, tolerance));
     EXPECT_TRUE(pixel_near(image, 48, 60, 0xFFFFFFFF, tolerance));
     EXPECT_TRUE(pixel_near(image, 13, 13, 0xFF2020FF, tolerance)); // 1 - 0.876 of the colour
+}
+
+TEST_P(FfpSceneTest, VertexFogModeNoneTakesTheSpecularAlpha) {
+    struct FogVertex {
+        float x, y, z;
+        uint32_t diffuse, specular;
+    };
+    set(D3DRS_FOGENABLE, 1);
+    set(D3DRS_FOGCOLOR, 0x000000FF);
+    set(D3DRS_FOGVERTEXMODE, D3DFOG_NONE);
+    set(D3DRS_FOGTABLEMODE, D3DFOG_NONE);
+    set(D3DRS_FOGSTART, fbits(0.0f));
+    set(D3DRS_FOGEND, fbits(1.0f));
+    (*dev)->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_SPECULAR);
+    // Left: the factor a quarter, whatever the depth; the specular colour is not added (specular off).
+    // Right: a factor of one leaves the colour; bottom: the factor runs from 0 to 1 across the quad.
+    auto quad = [&](float x0, float y0, float x1, float y1, float z, uint32_t spec_left, uint32_t spec_right) {
+        FogVertex v[4] = {{x0, y1, z, 0xFFFFFFFF, spec_left},
+                          {x1, y1, z, 0xFFFFFFFF, spec_right},
+                          {x0, y0, z, 0xFFFFFFFF, spec_left},
+                          {x1, y0, z, 0xFFFFFFFF, spec_right}};
+        EXPECT_EQ((*dev)->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(FogVertex)), D3D_OK);
+    };
+    quad(-1, 0, 0, 1, 0.9f, 0x40FF0000, 0x40FF0000);
+    quad(0, 0, 1, 1, 0.9f, 0xFF000000, 0xFF000000);
+    quad(-1, -1, 1, 0, 0.1f, 0x00000000, 0xFF000000);
+
+    Image image;
+    if (!frame(image)) return;
+    EXPECT_TRUE(pixel_near(image, 16, 16, 0xFF4040FF, tolerance));
+    EXPECT_TRUE(pixel_near(image, 48, 16, 0xFFFFFFFF, tolerance));
+    EXPECT_TRUE(pixel_near(image, 0, 48, 0xFF0000FF, 6));
+    EXPECT_TRUE(pixel_near(image, 32, 48, 0xFF8080FF, 6));
 }
 
 TEST_P(FfpSceneTest, StencilMarkThenTest) {
@@ -556,6 +661,113 @@ TEST_P(FfpSceneTest, VertexBlendingWithOneWeight) {
     EXPECT_TRUE(pixel_near(image, 16, 32, 0xFF00FF00, 0));
     EXPECT_TRUE(pixel_near(image, 32, 32, 0xFF000000, 0));
     EXPECT_TRUE(pixel_near(image, 40, 3, 0xFF0000FF, 0)); // x = 0.25 × 64 / 2 + 32
+}
+
+struct PointVertex {
+    float x, y, z, size;
+    uint32_t diffuse;
+};
+constexpr uint32_t point_fvf = D3DFVF_XYZ | D3DFVF_PSIZE | D3DFVF_DIFFUSE;
+
+// A point of odd size centred on a pixel covers whole pixels: `half` on each side of its centre.
+::testing::AssertionResult point_extent(const Image& image, uint32_t cx, uint32_t cy, uint32_t half,
+                                        uint32_t colour) {
+    const uint32_t black = 0xFF000000;
+    const struct {
+        uint32_t x, y, want;
+    } probes[] = {{cx, cy, colour},         {cx - half, cy, colour},     {cx + half, cy, colour},
+                  {cx, cy - half, colour},  {cx, cy + half, colour},     {cx - half - 1, cy, black},
+                  {cx + half + 1, cy, black}, {cx, cy - half - 1, black}, {cx, cy + half + 1, black}};
+    for (const auto& p : probes) {
+        ::testing::AssertionResult r = pixel_near(image, p.x, p.y, p.want, tolerance);
+        if (!r) return r << " (point at " << cx << ", " << cy << ", half size " << half << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_P(FfpSceneTest, PointSizesFromTheVertexTheStatesAndTheDistance) {
+    // Identity transforms: clip x -0.5 is pixel 16, 0.5 pixel 48 (y likewise, downwards).
+    auto point = [&](float x, float y, float z, float point_size, uint32_t colour) {
+        PointVertex v = {x, y, z, point_size, colour};
+        (*dev)->SetFVF(point_fvf);
+        EXPECT_EQ((*dev)->DrawPrimitiveUP(D3DPT_POINTLIST, 1, &v, sizeof v), D3D_OK);
+    };
+    point(-0.5f, 0.5f, 0.5f, 9, 0xFFFF0000); // the vertex's size in pixels
+    set(D3DRS_POINTSIZE_MAX, fbits(5.0f));
+    point(0.5f, 0.5f, 0.5f, 9, 0xFF00FF00); // clamped to the maximum
+    set(D3DRS_POINTSIZE_MAX, fbits(64.0f));
+    set(D3DRS_POINTSIZE_MIN, fbits(7.0f));
+    point(0.5f, -0.5f, 0.5f, 2, 0xFF0000FF); // raised to the minimum
+    set(D3DRS_POINTSIZE_MIN, fbits(1.0f));
+    // Scaled: viewport height × size × sqrt(1 / (A + B·d + C·d²)); d = sqrt(0.75) from the eye.
+    set(D3DRS_POINTSCALEENABLE, 1);
+    set(D3DRS_POINTSCALE_A, fbits(0.0f));
+    set(D3DRS_POINTSCALE_B, fbits(0.0f));
+    set(D3DRS_POINTSCALE_C, fbits(1.0f));
+    point(-0.5f, -0.5f, 0.5f, 13.0f * std::sqrt(0.75f) / 64.0f, 0xFFFFFF00);
+    set(D3DRS_POINTSCALEENABLE, 0);
+    // Without a size in the vertex the point-size state gives it.
+    set(D3DRS_POINTSIZE, fbits(3.0f));
+    struct {
+        float x, y, z;
+        uint32_t diffuse;
+    } plain = {0.0f, 0.0f, 0.5f, 0xFFFFFFFF};
+    (*dev)->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    EXPECT_EQ((*dev)->DrawPrimitiveUP(D3DPT_POINTLIST, 1, &plain, sizeof plain), D3D_OK);
+
+    Image image;
+    if (!frame(image)) return;
+    EXPECT_TRUE(point_extent(image, 16, 16, 4, 0xFFFF0000));
+    EXPECT_TRUE(point_extent(image, 48, 16, 2, 0xFF00FF00));
+    EXPECT_TRUE(point_extent(image, 48, 48, 3, 0xFF0000FF));
+    EXPECT_TRUE(point_extent(image, 16, 48, 6, 0xFFFFFF00));
+    EXPECT_TRUE(point_extent(image, 32, 32, 1, 0xFFFFFFFF));
+}
+
+TEST_P(FfpTextureSceneTest, PointSpritesSpanTheTextureAcrossEachPoint) {
+    // Red, green / blue, white: the sprite shows the texture upright, (0, 0) at its top left.
+    IDirect3DTexture9* t = nullptr;
+    ASSERT_EQ((*dev)->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t, nullptr), D3D_OK);
+    textures.push_back(t);
+    D3DLOCKED_RECT r{};
+    ASSERT_EQ(t->LockRect(0, &r, nullptr, 0), D3D_OK);
+    const uint32_t texels[2][2] = {{0xFFFF0000, 0xFF00FF00}, {0xFF0000FF, 0xFFFFFFFF}};
+    for (int y = 0; y < 2; ++y) std::memcpy(static_cast<uint8_t*>(r.pBits) + y * r.Pitch, texels[y], 8);
+    t->UnlockRect(0);
+    for (D3DSAMPLERSTATETYPE f : {D3DSAMP_MINFILTER, D3DSAMP_MAGFILTER}) (*dev)->SetSamplerState(0, f, D3DTEXF_POINT);
+    (*dev)->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
+    (*dev)->SetTexture(0, t);
+    stage(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+
+    struct SpriteVertex {
+        float x, y, z, size;
+        uint32_t diffuse;
+        float u, v;
+    };
+    // A particle's vertex: position, size and colour, no coordinates of its own.
+    (*dev)->SetFVF(point_fvf);
+    set(D3DRS_POINTSPRITEENABLE, 1);
+    PointVertex sprite = {-0.5f, 0.5f, 0.5f, 21, 0xFFFFFFFF};
+    EXPECT_EQ((*dev)->DrawPrimitiveUP(D3DPT_POINTLIST, 1, &sprite, sizeof sprite), D3D_OK);
+    // Without sprites the whole point reads the vertex's coordinates: the white texel.
+    (*dev)->SetFVF(point_fvf | D3DFVF_TEX1);
+    set(D3DRS_POINTSPRITEENABLE, 0);
+    SpriteVertex plain = {0.5f, -0.5f, 0.5f, 21, 0xFFFFFFFF, 0.75f, 0.75f};
+    EXPECT_EQ((*dev)->DrawPrimitiveUP(D3DPT_POINTLIST, 1, &plain, sizeof plain), D3D_OK);
+    // Sprites on, triangles keep their own coordinates.
+    set(D3DRS_POINTSPRITEENABLE, 1);
+    coord_quad(0, 0, 1, 1, 0.75f, 0.25f, 0);
+
+    Image image;
+    if (!frame(image)) return;
+    EXPECT_TRUE(pixel_near(image, 11, 11, 0xFFFF0000, 0));
+    EXPECT_TRUE(pixel_near(image, 21, 11, 0xFF00FF00, 0));
+    EXPECT_TRUE(pixel_near(image, 11, 21, 0xFF0000FF, 0));
+    EXPECT_TRUE(pixel_near(image, 21, 21, 0xFFFFFFFF, 0));
+    EXPECT_TRUE(pixel_near(image, 27, 16, 0xFF000000, 0)); // size 21: 10 pixels each side
+    EXPECT_TRUE(pixel_near(image, 43, 43, 0xFFFFFFFF, 0));
+    EXPECT_TRUE(pixel_near(image, 53, 53, 0xFFFFFFFF, 0));
+    EXPECT_TRUE(pixel_near(image, 48, 16, 0xFF00FF00, 0));
 }
 
 // Every operation, argument modifier, coordinate source and fog and light kind makes a program that links.

@@ -1,6 +1,7 @@
 // The device object: creation and its choices, the dynamic buffers, presents around boxes, the gamma
 // ramp, lost devices and resets.
 #include "engine/display_preset.h"
+#include "platform/d3d/window_image.h"
 #include "platform/window.h"
 #include "render3d/vertex_kind.h"
 #include "render3d/window3d.h"
@@ -464,6 +465,79 @@ TEST_P(DynamicTriangle, IsDrawnAt800x600AndReadBack) {
     EXPECT_TRUE(test::pixel_near(image, 650, 450, 0xFF000000, 0));
     EXPECT_TRUE(test::pixel_near(image, 50, 50, 0xFF000000, 0));
     device_object.present();
+}
+
+TEST_P(DynamicTriangle, IndexedDrawsCountFromTheLockedVerticesAndIndices) {
+    d3d::set_backend(GetParam());
+    dir.write("VIDEO.DAT", video_record(800, 600, 60));
+    if (!device_object.init()) {
+        ASSERT_EQ(GetParam(), Backend::gl);
+        GTEST_SKIP() << "no OpenGL 3.3 here";
+    }
+    struct ScreenVertex {
+        float x, y, z, rhw;
+        uint32_t colour;
+        float u, v;
+    };
+    // Corners top left, top right, bottom left, bottom right of [x0, x1) × [250, 350).
+    auto corners = [](ScreenVertex* out, float x0, float x1, uint32_t colour) {
+        const float xs[4] = {x0, x1, x0, x1}, ys[4] = {250, 250, 350, 350};
+        for (int i = 0; i < 4; ++i) out[i] = {xs[i], ys[i], 0.5f, 1, colour, 0, 0};
+    };
+    IDirect3DDevice9* d = device_object.device;
+    d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    // Red on the left first, so that the next lock starts at vertex 4: blue on the right, green between.
+    ScreenVertex first[4], second[8];
+    corners(first, 50, 150, 0xFFFF0000);
+    corners(second, 650, 750, 0xFF0000FF);
+    corners(second + 4, 350, 450, 0xFF00FF00);
+    EXPECT_EQ(device_object.put_screen_vertices(first, 4), 0u);
+    EXPECT_EQ(device_object.put_screen_vertices(second, 8), 4u);
+    // Indices likewise after six others: the draw's first index is 6 past the lock's first.
+    const uint16_t quad[12] = {0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7};
+    EXPECT_EQ(device_object.put_indices(quad, 6, 0), 0u);
+    EXPECT_EQ(device_object.put_indices(quad, 12, 0), 6u);
+    device_object.set_blend_mode(2);
+    device_object.set_texture_mode(0);
+    device_object.set_raster_mode(2); // no culling
+    device_object.flush_states(0);
+    d->BeginScene();
+    device_object.draw_dynamic_indexed(4, 6, 2); // the green quad: vertices 4 + 4 .. 4 + 7
+    d->EndScene();
+    test::Image image;
+    ASSERT_TRUE(test::read_back(d, image));
+    bool pixels = GetParam() == Backend::gl;
+    EXPECT_TRUE(test::pixel_near(image, 400, 300, pixels ? 0xFF00FF00 : 0xFF000000, 1));
+    EXPECT_TRUE(test::pixel_near(image, 100, 300, 0xFF000000, 0));
+    EXPECT_TRUE(test::pixel_near(image, 700, 300, 0xFF000000, 0));
+    EXPECT_TRUE(test::pixel_near(image, 400, 240, 0xFF000000, 0));
+}
+
+TEST_P(DynamicTriangle, BrightnessLightensTheShownWindow) {
+    d3d::set_backend(GetParam());
+    config_brightness = 10; // the brightest setting: every channel raised by half
+    dir.write("VIDEO.DAT", video_record(800, 600, 60));
+    if (!device_object.init()) {
+        ASSERT_EQ(GetParam(), Backend::gl);
+        GTEST_SKIP() << "no OpenGL 3.3 here";
+    }
+    keep_window_image(device_object.device, true);
+    device_object.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF004080, 1.0f, 0);
+    device_object.present();
+    test::Image shown;
+    if (GetParam() == Backend::null) {
+        EXPECT_FALSE(window_image(device_object.device, shown.width, shown.height, shown.pixels));
+        return;
+    }
+    ASSERT_TRUE(window_image(device_object.device, shown.width, shown.height, shown.pixels));
+    // The 800 × 600 frame fills the width of the layer's own window; v = (i + 128) / 256 of full scale.
+    EXPECT_TRUE(test::pixel_near(shown, shown.width / 2, shown.height / 2, 0xFF80C0FF, 2));
+    device_object.set_brightness(0.0f);
+    device_object.apply_gamma_ramp();
+    device_object.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF004080, 1.0f, 0);
+    device_object.present();
+    ASSERT_TRUE(window_image(device_object.device, shown.width, shown.height, shown.pixels));
+    EXPECT_TRUE(test::pixel_near(shown, shown.width / 2, shown.height / 2, 0xFF004080, 2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DynamicTriangle, ::testing::Values(Backend::gl, Backend::null),

@@ -218,6 +218,58 @@ TEST_P(ShaderScene, ThreeFloatCoordinatesPassWhole) {
     EXPECT_TRUE(test::pixel_near(shaded, 32, 32, faces[D3DCUBEMAP_FACE_NEGATIVE_Z], 0));
 }
 
+// A particle (position, size, colour) drawn as a point sprite: the variant's size and the fixed pixel
+// stage's sprite coordinates give what the fixed-function pipeline gives.
+TEST_P(ShaderScene, PointSpritesThroughAVariantMatchTheFixedFunctionPipeline) {
+    IDirect3DDevice9* d = f.device.get();
+    IDirect3DTexture9* t = nullptr;
+    ASSERT_EQ(d->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t, nullptr), D3D_OK);
+    D3DLOCKED_RECT r{};
+    ASSERT_EQ(t->LockRect(0, &r, nullptr, 0), D3D_OK);
+    const uint32_t texels[2][2] = {{0xFFFF0000, 0xFF00FF00}, {0xFF0000FF, 0xFFFFFFFF}};
+    for (int y = 0; y < 2; ++y) std::memcpy(static_cast<uint8_t*>(r.pBits) + y * r.Pitch, texels[y], 8);
+    t->UnlockRect(0);
+    d->SetTexture(0, t);
+    d->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+    d->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    d->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    d->SetRenderState(D3DRS_LIGHTING, 0);
+    d->SetRenderState(D3DRS_POINTSPRITEENABLE, 1);
+    struct {
+        float x, y, z, size;
+        uint32_t diffuse;
+    } particle = {0.0f, 0.0f, 2.0f, 21.0f, 0xFFFFFFFF};
+    ASSERT_EQ(vertex_kind_info(VERTEX_POINT)->stride, sizeof particle);
+    ShaderVariant* v = f.shader.create_variant(vertex_kind_info(VERTEX_POINT), 0x004, 2);
+    ASSERT_NE(v, nullptr);
+    test::Image images[2];
+    for (int shaded = 0; shaded < 2; ++shaded) {
+        begin();
+        if (shaded) {
+            bind(v);
+        } else {
+            d->SetVertexShader(nullptr);
+            d->SetFVF(vertex_kind_info(VERTEX_POINT)->fvf);
+        }
+        EXPECT_EQ(d->DrawPrimitiveUP(D3DPT_POINTLIST, 1, &particle, sizeof particle), D3D_OK);
+        end(images[shaded]);
+        d->SetVertexShader(nullptr);
+    }
+    d->SetRenderState(D3DRS_POINTSPRITEENABLE, 0);
+    d->SetTexture(0, nullptr);
+    t->Release();
+    if (!pixels) return;
+    for (const test::Image& image : images) {
+        EXPECT_TRUE(test::pixel_near(image, 27, 27, 0xFFFF0000, 0));
+        EXPECT_TRUE(test::pixel_near(image, 37, 27, 0xFF00FF00, 0));
+        EXPECT_TRUE(test::pixel_near(image, 27, 37, 0xFF0000FF, 0));
+        EXPECT_TRUE(test::pixel_near(image, 37, 37, 0xFFFFFFFF, 0));
+        EXPECT_TRUE(test::pixel_near(image, 32, 43, background, 0));
+    }
+}
+
 // The colour scattering gives a white surface at distance s along a view making angle theta with the
 // direction to the sun, after the documented model.
 struct Rgb {
