@@ -5,7 +5,7 @@
 #include "engine/app_globals.h"
 #include "engine/math3d.h"
 #include "platform/d3d/d3dx9.h"
-#include "platform/d3d/ffp_pipeline.h"
+#include "platform/d3d/shaders/ffp_pipeline.h"
 #include "render3d/d3d_values.h"
 #include "render3d/pixel_shaders.h"
 #include "render3d/shader.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/d3d/fragment_linker.h"
+#include "platform/d3d/shaders/fragment_linker.h"
 #include "platform/d3d/vertex_decl.h"
 #include "tests/support/image_compare.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/d3d/ffp_pipeline.h"
+#include "platform/d3d/shaders/ffp_pipeline.h"
 
 namespace test {
 

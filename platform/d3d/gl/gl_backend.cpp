@@ -3,8 +3,8 @@
 // the back buffer scaled into the window through the gamma ramp.
 #include "platform/d3d/device.h"
 #include "platform/d3d/format_info.h"
-#include "platform/d3d/gl_api.h"
-#include "platform/d3d/shader_pipeline.h"
+#include "platform/d3d/gl/gl_api.h"
+#include "platform/d3d/shaders/shader_pipeline.h"
 #include "platform/driver_allocations.h"
 #include "platform/window.h"
 

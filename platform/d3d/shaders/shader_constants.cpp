@@ -1,6 +1,6 @@
 // Constant tables of linked shaders: the comment block a linked shader's text begins with, and the
 // ID3DXConstantTable that reads it back.
-#include "platform/d3d/shader_constants.h"
+#include "platform/d3d/shaders/shader_constants.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -23,7 +23,7 @@
 // Linking gives an IDirect3DVertexShader9 whose function is GLSL text for the GL backend: its constant
 // table (shader_constants.h), the register arrays, the attributes it reads, one function per fragment and
 // tw_vertex_shader(), which reads the globals tw_o_* the backend declares and writes them back.
-#include "platform/d3d/shader_constants.h"
+#include "platform/d3d/shaders/shader_constants.h"
 
 namespace d3d {
 
