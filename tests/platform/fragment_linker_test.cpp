@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/d3d/shaders/fragment_linker.h"
+#include "platform/d3d/d3dx9_shader.h"
+#include "platform/d3d/shaders/shader_constants.h"
 #include "platform/d3d/vertex_decl.h"
 #include "tests/support/image_compare.h"
 
