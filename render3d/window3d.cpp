@@ -36,6 +36,7 @@ bool Window3D::create(void* instance, const char* title) {
 
 bool Window3D::init() {
     use_display_preset(1);
+    device_object.attach_window({instance_handle, window_handle, tick_rate_flag != 0});
     if (!device_object.init()) return false;
     return device_object.back_buffer && device_object.depth_surface;
 }

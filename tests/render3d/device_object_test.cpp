@@ -431,6 +431,23 @@ TEST_F(Window3DTest, OpensShowsAFrameAndClosesCleanly) {
     app.deinit();
 }
 
+TEST_F(Window3DTest, HandsItsWindowAndSwapEffectToTheDevice) {
+    if (platform::display_count() <= 0) GTEST_SKIP() << "no video system";
+    Window3D app;
+    ASSERT_TRUE(app.create(nullptr, "Tidewild"));
+    EXPECT_EQ(device_object.present_parameters.hDeviceWindow, app.window_handle);
+    EXPECT_EQ(device_object.present_parameters.SwapEffect, D3DSWAPEFFECT_DISCARD);
+    // The tick-rate flag asks for the flip swap effect at the next start-up.
+    device_object.deinit();
+    EXPECT_EQ(device_object.window.window, nullptr);
+    app.tick_rate_flag = 1;
+    ASSERT_TRUE(app.init());
+    EXPECT_EQ(device_object.present_parameters.hDeviceWindow, app.window_handle);
+    EXPECT_EQ(device_object.present_parameters.SwapEffect, D3DSWAPEFFECT_FLIP);
+    app.deinit();
+    EXPECT_EQ(device_object.state, DeviceObject::state_none);
+}
+
 class DynamicTriangle : public DeviceObjectFixture, public ::testing::WithParamInterface<Backend> {};
 
 TEST_P(DynamicTriangle, IsDrawnAt800x600AndReadBack) {
