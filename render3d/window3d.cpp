@@ -2,6 +2,7 @@
 
 #include "engine/app_globals.h"
 #include "engine/display_preset.h"
+#include "platform/d3d/d3d9.h"
 #include "platform/window.h"
 #include "render3d/device_object.h"
 
@@ -28,7 +29,9 @@ bool Window3D::create(void* instance, const char* title) {
     status = 0;
     instance_handle = instance;
     const DisplayPreset* preset = display_preset(1);
-    window_handle = platform::window_create(title, preset->width, preset->height, window_proc, this);
+    // Only a GL device needs GL behind the window; the null device loads none.
+    bool gl = d3d::current_backend() == d3d::Backend::gl;
+    window_handle = platform::window_create(title, preset->width, preset->height, window_proc, this, gl);
     if (!window_handle) return false;
     main_window_handle = window_handle;
     return init();
