@@ -29,6 +29,12 @@ void* event_hook_context = nullptr;
 
 bool video_ready() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    // Without a display, go straight to the offscreen driver: probing the others would only print their
+    // complaints.
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!(asked && *asked) && !(x && *x) && !(wayland && *wayland)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     DriverAllocations driver;
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
@@ -92,14 +98,15 @@ intptr_t default_window_proc(WindowHandle window, uint32_t message, uintptr_t, i
     return 0;
 }
 
-WindowHandle window_create(const char* title, int width, int height, WindowProc proc, void* context) {
+WindowHandle window_create(const char* title, int width, int height, WindowProc proc, void* context,
+                           bool with_gl) {
     if (!video_ready() || width <= 0 || height <= 0) return nullptr;
-    uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | (with_gl ? uint32_t(SDL_WINDOW_OPENGL) : 0u);
     DriverAllocations driver; // the first GL window loads the driver
     SDL_Window* w = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                      height, flags);
     // A video driver without GL still gives a window (the device then runs on the null backend).
-    if (!w) w = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+    if (!w && with_gl) w = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                  height, flags & ~uint32_t(SDL_WINDOW_OPENGL));
     if (!w) return nullptr;
     auto* d = new WindowData;
@@ -114,6 +121,10 @@ WindowHandle window_create(const char* title, int width, int height, WindowProc 
 }
 
 bool window_exists(WindowHandle window) { return data_of(window) != nullptr; }
+
+bool window_has_gl(WindowHandle window) {
+    return data_of(window) && (SDL_GetWindowFlags(sdl(window)) & SDL_WINDOW_OPENGL) != 0;
+}
 
 void window_destroy(WindowHandle window) {
     WindowData* d = data_of(window);

@@ -32,8 +32,12 @@ using WindowProc = intptr_t (*)(void* context, WindowHandle window, uint32_t mes
 intptr_t default_window_proc(WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 
 // Creates a hidden-until-shown window whose client area is width × height and sends it WM_CREATE.
-// Null when the video system cannot make a window.
-WindowHandle window_create(const char* title, int width, int height, WindowProc proc, void* context);
+// With `with_gl` the window can carry a GL context (where the video system has GL); without it no GL
+// driver is loaded for it. Null when the video system cannot make a window.
+WindowHandle window_create(const char* title, int width, int height, WindowProc proc, void* context,
+                           bool with_gl = true);
+// True for a window that can carry a GL context.
+bool window_has_gl(WindowHandle window);
 // Sends WM_DESTROY and destroys the window (nothing for null or an already destroyed window).
 void window_destroy(WindowHandle window);
 bool window_exists(WindowHandle window);

@@ -10,7 +10,6 @@
 #include "render3d/pixel_shaders.h"
 #include "render3d/shader.h"
 #include "render3d/vertex_kind.h"
-#include "render3d/window3d.h"
 
 #include <algorithm>
 #include <cctype>
@@ -154,11 +153,10 @@ uint32_t DeviceObject::create_device() {
     if (Misc::file_exists("MIXEDVP.SYS")) vertex_processing = processing_mixed;
     if (Misc::file_exists("SOFTVP.SYS")) vertex_processing = processing_software;
 
-    Window3D* window3d = Window3D::instance();
-    void* window = window3d && window3d->window_handle ? window3d->window_handle : main_window_handle;
+    void* target = window.window ? window.window : main_window_handle;
     uint32_t adapter = 0, mode_index = 0;
     D3DFORMAT format = D3DFMT_X8R8G8B8;
-    if (!select_display_mode(window3d ? window3d->instance_handle : nullptr, window, &adapter, &mode_index, &format))
+    if (!select_display_mode(window.instance, target, &adapter, &mode_index, &format))
         return 0;
 
     if (FAILED(direct3d->GetDeviceCaps(adapter, D3DDEVTYPE_HAL, &caps))) return 0;
@@ -176,8 +174,8 @@ uint32_t DeviceObject::create_device() {
     p.BackBufferFormat = choose_back_buffer_format(adapter, mode.Format, false);
     p.BackBufferCount = 1;
     p.MultiSampleType = D3DMULTISAMPLE_NONE;
-    p.SwapEffect = window3d && window3d->tick_rate_flag ? D3DSWAPEFFECT_FLIP : D3DSWAPEFFECT_DISCARD;
-    p.hDeviceWindow = window;
+    p.SwapEffect = window.flip_swap ? D3DSWAPEFFECT_FLIP : D3DSWAPEFFECT_DISCARD;
+    p.hDeviceWindow = target;
     p.Windowed = 0;
     p.AutoDepthStencilFormat = choose_depth_format(adapter, mode.Format, p.BackBufferFormat);
     p.EnableAutoDepthStencil = p.AutoDepthStencilFormat != 0;
@@ -185,12 +183,12 @@ uint32_t DeviceObject::create_device() {
     p.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
 
     // The window becomes a top-most pop-up of the mode's size.
-    platform::window_show_frame(window, int(mode.Width), int(mode.Height), int(mode.RefreshRate));
+    platform::window_show_frame(target, int(mode.Width), int(mode.Height), int(mode.RefreshRate));
 
     uint32_t behaviour = vertex_processing == processing_software ? D3DCREATE_SOFTWARE_VERTEXPROCESSING
                          : vertex_processing == processing_mixed  ? D3DCREATE_MIXED_VERTEXPROCESSING
                                                                   : D3DCREATE_HARDWARE_VERTEXPROCESSING;
-    HRESULT hr = direct3d->CreateDevice(adapter, D3DDEVTYPE_HAL, window, behaviour, &p, &device);
+    HRESULT hr = direct3d->CreateDevice(adapter, D3DDEVTYPE_HAL, target, behaviour, &p, &device);
     if (FAILED(hr)) {
         device = nullptr;
         error_reporter.message("Create Device fails (%s)", error_text(hr));
@@ -307,6 +305,7 @@ void DeviceObject::deinit() {
         scratch_capacity[i] = 0;
     }
     state = state_none;
+    window = {};
 }
 
 // ---- Frames and boxes ----

@@ -36,6 +36,13 @@ d3d::D3DFORMAT to_d3d_format(int32_t code);
 int32_t from_d3d_format(d3d::D3DFORMAT format);
 d3d::D3DFORMAT index_format();
 
+// What the device needs of the window it draws into, handed over by the window's owner before init.
+struct DeviceWindow {
+    void* instance = nullptr;
+    void* window = nullptr;  // null: the main window
+    bool flip_swap = false;  // the flip swap effect instead of discard
+};
+
 class DeviceObject : public RenderStates {
 public:
     static constexpr uint32_t dynamic_vertices = 16384; // per vertex kind
@@ -50,7 +57,8 @@ public:
     DeviceObject(const DeviceObject&) = delete;
     DeviceObject& operator=(const DeviceObject&) = delete;
 
-    // Life cycle.
+    // Life cycle. The window is kept until deinit.
+    void attach_window(const DeviceWindow& target) { window = target; }
     uint32_t init();
     uint32_t create_direct3d();
     uint32_t create_device();
@@ -93,6 +101,7 @@ public:
     void release_dynamic_buffers();
 
     int32_t state = state_none;
+    DeviceWindow window;
     d3d::IDirect3D9* direct3d = nullptr;
     d3d::IDirect3DDevice9* device = nullptr;
     d3d::IDirect3DSurface9* back_buffer = nullptr;

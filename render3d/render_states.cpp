@@ -5,7 +5,6 @@
 #include "engine/app_globals.h"
 #include "engine/math3d.h"
 #include "platform/d3d/d3dx9.h"
-#include "platform/d3d/ffp_pipeline.h"
 #include "render3d/d3d_values.h"
 #include "render3d/pixel_shaders.h"
 #include "render3d/shader.h"
@@ -81,8 +80,6 @@ bool is_effect_mode(int32_t mode) { return (uint32_t(mode) >> 24) == 1; }
 void RenderStates::attach_states(IDirect3DDevice9* device, uint32_t simultaneous, uint32_t blend_stages,
                                  bool can_mask_colour_writes) {
     state_device = device;
-    // Draws without a vertex shader go through the generated fixed-function programs.
-    if (!fixed_function_pipeline()) set_fixed_function_pipeline(&ffp_pipeline());
     simultaneous_textures = simultaneous > uint32_t(stage_count) ? stage_count : simultaneous;
     texture_blend_stages = blend_stages > uint32_t(stage_count) ? stage_count : blend_stages;
     colour_write_mask = can_mask_colour_writes;

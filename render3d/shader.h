@@ -9,7 +9,7 @@
 /// and light-slot count it reads belong to the device object (see attach).
 #include <cstdint>
 
-#include "platform/d3d/fragment_linker.h"
+#include "platform/d3d/d3dx9_shader.h"
 
 class RenderStates;
 struct VertexKindInfo;

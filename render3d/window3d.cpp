@@ -2,6 +2,7 @@
 
 #include "engine/app_globals.h"
 #include "engine/display_preset.h"
+#include "platform/d3d/d3d9.h"
 #include "platform/window.h"
 #include "render3d/device_object.h"
 
@@ -28,7 +29,9 @@ bool Window3D::create(void* instance, const char* title) {
     status = 0;
     instance_handle = instance;
     const DisplayPreset* preset = display_preset(1);
-    window_handle = platform::window_create(title, preset->width, preset->height, window_proc, this);
+    // Only a GL device needs GL behind the window; the null device loads none.
+    bool gl = d3d::current_backend() == d3d::Backend::gl;
+    window_handle = platform::window_create(title, preset->width, preset->height, window_proc, this, gl);
     if (!window_handle) return false;
     main_window_handle = window_handle;
     return init();
@@ -36,6 +39,7 @@ bool Window3D::create(void* instance, const char* title) {
 
 bool Window3D::init() {
     use_display_preset(1);
+    device_object.attach_window({instance_handle, window_handle, tick_rate_flag != 0});
     if (!device_object.init()) return false;
     return device_object.back_buffer && device_object.depth_surface;
 }

@@ -605,9 +605,8 @@ HRESULT Device::ColorFill(IDirect3DSurface9* surface, const RECT* rect, D3DCOLOR
     if (!valid_rect(r, s->desc.Width, s->desc.Height) || !pack_colour(s->desc.Format, colour, pixel))
         return D3DERR_INVALIDCALL;
     s->sync_for_read();
-    uint32_t bpp = format_info(s->desc.Format).bytes_per_pixel;
-    for (int32_t y = r.top; y < r.bottom; ++y)
-        for (int32_t x = r.left; x < r.right; ++x) std::memcpy(s->pixel(uint32_t(x), uint32_t(y)), pixel, bpp);
+    fill_pixels(s->pixel(uint32_t(r.left), uint32_t(r.top)), s->pitch(), uint32_t(r.right - r.left),
+                uint32_t(r.bottom - r.top), pixel, format_info(s->desc.Format).bytes_per_pixel, 0xF);
     s->written(r);
     return D3D_OK;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// What a draw sees of the device, and the seam through which the fixed-function pipeline plugs into the GL
-// backend. The device keeps one DeviceState; the GL backend hands it to the FixedFunctionPipeline at every
-// draw that has no vertex shader bound. No GL header here: the pipeline's own files include gl_api.h.
+// What a draw sees of the device. The device keeps one DeviceState; the GL backend hands it to the
+// layer's fixed-function pipeline (shaders/ffp_pipeline.h) at every draw without a shader bound. No GL
+// header here.
 #include "platform/d3d/d3d9.h"
 
 #include <vector>
@@ -62,24 +62,6 @@ struct VertexLayout {
     uint32_t stride = 0;
     bool points = false;         // the draw is a point list (set by the backend per draw)
 };
-
-// Builds and binds the program of a fixed-function draw. Installed by the pipeline's owner; without one
-// the GL backend uses its built-in program (position and diffuse colour, optionally one modulated texture).
-class FixedFunctionPipeline {
-public:
-    virtual ~FixedFunctionPipeline() = default;
-    // With the GL context current: makes the program for this state current (glUseProgram) and sets its
-    // uniforms. Render states that GL keeps as fixed state (blending, depth, stencil, culling, colour
-    // mask, scissor, fill mode, depth bias) and the samplers are already applied by the backend. Returns
-    // false when the draw cannot be done; it is then skipped.
-    virtual bool bind(const DeviceState& state, const VertexLayout& layout) = 0;
-    // The GL context is going away: delete every GL object made.
-    virtual void release() = 0;
-};
-
-// Installs the pipeline (null = the built-in program). Not owned; it must outlive the devices using it.
-void set_fixed_function_pipeline(FixedFunctionPipeline* pipeline);
-FixedFunctionPipeline* fixed_function_pipeline();
 
 // The layout a draw would use for an FVF code (also what SetFVF devices derive at draw time).
 VertexLayout layout_from_fvf(uint32_t fvf);

@@ -1,5 +1,6 @@
 #include "platform/d3d/format_info.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace d3d {
@@ -138,6 +139,50 @@ bool pack_colour(D3DFORMAT format, D3DCOLOR colour, uint8_t* pixel) {
     }
     for (uint32_t i = 0; i < size; ++i) pixel[i] = uint8_t(v >> (8 * i));
     return true;
+}
+
+void fill_pixels(uint8_t* first_row, size_t pitch, uint32_t width, uint32_t rows, const uint8_t* pixel,
+                 uint32_t bytes_per_pixel, uint32_t byte_mask) {
+    if (!first_row || width == 0 || rows == 0 || bytes_per_pixel == 0 || bytes_per_pixel > 4) return;
+    uint32_t all = (1u << bytes_per_pixel) - 1;
+    byte_mask &= all;
+    if (byte_mask == 0) return;
+    size_t row_bytes = size_t(width) * bytes_per_pixel;
+    if (byte_mask == all) {
+        // One row by doubling what is written, then whole rows.
+        std::memcpy(first_row, pixel, bytes_per_pixel);
+        for (size_t done = bytes_per_pixel; done < row_bytes;) {
+            size_t n = std::min(done, row_bytes - done);
+            std::memcpy(first_row + done, first_row, n);
+            done += n;
+        }
+        for (uint32_t y = 1; y < rows; ++y) std::memcpy(first_row + y * pitch, first_row, row_bytes);
+        return;
+    }
+    if (bytes_per_pixel == 4) {
+        uint32_t keep = 0, value = 0;
+        for (uint32_t i = 0; i < 4; ++i) {
+            uint32_t byte = 0xFFu << (8 * i);
+            if (byte_mask & (1u << i)) value |= uint32_t(pixel[i]) << (8 * i);
+            else keep |= byte;
+        }
+        for (uint32_t y = 0; y < rows; ++y) {
+            uint8_t* row = first_row + y * pitch;
+            for (uint32_t x = 0; x < width; ++x) {
+                uint32_t v;
+                std::memcpy(&v, row + size_t(x) * 4, 4);
+                v = (v & keep) | value;
+                std::memcpy(row + size_t(x) * 4, &v, 4);
+            }
+        }
+        return;
+    }
+    for (uint32_t y = 0; y < rows; ++y) {
+        uint8_t* p = first_row + y * pitch;
+        for (uint32_t x = 0; x < width; ++x, p += bytes_per_pixel)
+            for (uint32_t i = 0; i < bytes_per_pixel; ++i)
+                if (byte_mask & (1u << i)) p[i] = pixel[i];
+    }
 }
 
 D3DCOLOR unpack_colour(D3DFORMAT format, const uint8_t* p) {

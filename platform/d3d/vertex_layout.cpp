@@ -1,11 +1,9 @@
-// Vertex layouts from FVF codes and declarations, and the installed fixed-function pipeline.
+// Vertex layouts from FVF codes and declarations.
 #include "platform/d3d/device_state.h"
 
 namespace d3d {
 
 namespace {
-
-FixedFunctionPipeline* installed_pipeline = nullptr;
 
 uint32_t texcoord_components(uint32_t fvf, uint32_t set) {
     switch ((fvf >> (set * 2 + 16)) & 3) {
@@ -21,9 +19,6 @@ uint32_t texcoord_components(uint32_t fvf, uint32_t set) {
 }
 
 } // namespace
-
-void set_fixed_function_pipeline(FixedFunctionPipeline* pipeline) { installed_pipeline = pipeline; }
-FixedFunctionPipeline* fixed_function_pipeline() { return installed_pipeline; }
 
 VertexLayout layout_from_fvf(uint32_t fvf) {
     VertexLayout l;

@@ -37,12 +37,9 @@ protected:
         dev = std::make_unique<test::TestDevice>(GetParam(), width, height);
         if (!*dev && GetParam() == Backend::gl) GTEST_SKIP() << "no OpenGL 3.3 here";
         ASSERT_TRUE(*dev);
-        saved_pipeline = fixed_function_pipeline();
-        set_fixed_function_pipeline(nullptr);
     }
     void TearDown() override {
         dev.reset();
-        set_fixed_function_pipeline(saved_pipeline);
     }
     IDirect3DDevice9* d() { return dev->get(); }
     bool pixels() const { return GetParam() == Backend::gl; }
@@ -77,7 +74,6 @@ protected:
     }
 
     std::unique_ptr<test::TestDevice> dev;
-    FixedFunctionPipeline* saved_pipeline = nullptr;
 };
 
 // What only the GL backend shows: pixels of draws.
@@ -131,6 +127,7 @@ TEST_P(PixelTest, ClipSpaceKeepsYUpAndDepthZeroToOne) {
     d()->SetTransform(D3DTS_PROJECTION, &identity);
     d()->SetFVF(vertex_fvf);
     d()->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    d()->SetRenderState(D3DRS_LIGHTING, 0); // the vertex colours as they are
     // The upper half of clip space (y > 0) at depth 0.25 in red, then the whole target at 0.75 in blue:
     // the red stays in front and on top.
     Vertex top[4] = {{-1, 1, 0.25f, 0xFFFF0000}, {1, 1, 0.25f, 0xFFFF0000}, {-1, 0, 0.25f, 0xFFFF0000},

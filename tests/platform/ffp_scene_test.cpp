@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/d3d/d3dx9.h"
-#include "platform/d3d/ffp_pipeline.h"
+#include "platform/d3d/shaders/ffp_pipeline.h"
 #include "tests/support/image_compare.h"
 
 using namespace d3d;

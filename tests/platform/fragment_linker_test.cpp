@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/d3d/fragment_linker.h"
+#include "platform/d3d/d3dx9_shader.h"
+#include "platform/d3d/shaders/shader_constants.h"
 #include "platform/d3d/vertex_decl.h"
 #include "tests/support/image_compare.h"
 
@@ -306,6 +307,9 @@ TEST(ShaderConstantTable, MalformedTablesAreRefused) {
         "// constant table\n// version FFFE0200\n// constant a float 0 0\n// end of constant table\n",
         "// constant table\n// version FFFE0200\n// constant 9a float 0 1\n// end of constant table\n",
         "// constant table\n// version FFFE0200\n// stray line\n// end of constant table\n",
+        "// constant table\n// creator\n// version FFFE0200\n// end of constant table\n", // bare creator line
+        "// constant table\n// creator",
+        "// constant table\n//  creator x\n// version FFFE0200\n// end of constant table\n",
     };
     for (const char* t : texts) {
         std::vector<uint32_t> words(std::strlen(t) / 4 + 1, 0);

@@ -432,6 +432,44 @@ TEST_F(Window3DTest, OpensShowsAFrameAndClosesCleanly) {
     app.deinit();
 }
 
+TEST_F(Window3DTest, HandsItsWindowAndSwapEffectToTheDevice) {
+    if (platform::display_count() <= 0) GTEST_SKIP() << "no video system";
+    Window3D app;
+    ASSERT_TRUE(app.create(nullptr, "Tidewild"));
+    EXPECT_EQ(device_object.present_parameters.hDeviceWindow, app.window_handle);
+    EXPECT_EQ(device_object.present_parameters.SwapEffect, D3DSWAPEFFECT_DISCARD);
+    // The tick-rate flag asks for the flip swap effect at the next start-up.
+    device_object.deinit();
+    EXPECT_EQ(device_object.window.window, nullptr);
+    app.tick_rate_flag = 1;
+    ASSERT_TRUE(app.init());
+    EXPECT_EQ(device_object.present_parameters.hDeviceWindow, app.window_handle);
+    EXPECT_EQ(device_object.present_parameters.SwapEffect, D3DSWAPEFFECT_FLIP);
+    app.deinit();
+    EXPECT_EQ(device_object.state, DeviceObject::state_none);
+}
+
+class Window3DBackend : public DeviceObjectFixture, public ::testing::WithParamInterface<Backend> {};
+
+// The null device runs without GL behind its window; a GL device has its context on it.
+TEST_P(Window3DBackend, HasGLBehindItsWindowOnlyForTheGLDevice) {
+    if (platform::display_count() <= 0) GTEST_SKIP() << "no video system";
+    d3d::set_backend(GetParam());
+    Window3D app;
+    if (!app.create(nullptr, "Tidewild")) {
+        ASSERT_EQ(GetParam(), Backend::gl);
+        app.deinit();
+        GTEST_SKIP() << "no OpenGL 3.3 here";
+    }
+    EXPECT_EQ(platform::window_has_gl(app.window_handle), GetParam() == Backend::gl);
+    app.deinit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Window3DBackend, ::testing::Values(Backend::null, Backend::gl),
+                         [](const ::testing::TestParamInfo<Backend>& info) {
+                             return info.param == Backend::gl ? std::string("gl") : std::string("null");
+                         });
+
 class DynamicTriangle : public DeviceObjectFixture, public ::testing::WithParamInterface<Backend> {};
 
 TEST_P(DynamicTriangle, IsDrawnAt800x600AndReadBack) {

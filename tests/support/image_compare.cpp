@@ -3,15 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/d3d/ffp_pipeline.h"
-
 namespace test {
 
 using namespace d3d;
 
 TestDevice::TestDevice(Backend kind, uint32_t width, uint32_t height) : backend(kind) {
     set_backend(kind);
-    set_fixed_function_pipeline(&ffp_pipeline());
     d3d9 = Direct3DCreate9(D3D_SDK_VERSION);
     if (!d3d9) return;
     D3DPRESENT_PARAMETERS pp{};

@@ -1,6 +1,7 @@
 #pragma once
-// Vertex shader fragments and their linker, shaped after D3DX's fragment linker. Fragments are our own
-// GLSL snippets in a small fragment syntax:
+// D3DX's shader helpers: constant tables of linked vertex shaders, and vertex shader fragments with their
+// linker, shaped after D3DX's fragment linker. Fragments are our own GLSL snippets in a small fragment
+// syntax:
 //
 //   #include "name"                        -- text of another file, through the caller's ID3DXInclude
 //   constant vec4 fog_constant;            -- a float-register constant (vec4), an integer-register
@@ -21,11 +22,60 @@
 // pre-transformed (x, y, z, rhw) position into clip space.
 //
 // Linking gives an IDirect3DVertexShader9 whose function is GLSL text for the GL backend: its constant
-// table (shader_constants.h), the register arrays, the attributes it reads, one function per fragment and
-// tw_vertex_shader(), which reads the globals tw_o_* the backend declares and writes them back.
-#include "platform/d3d/shader_constants.h"
+// table (ID3DXConstantTable below), the register arrays, the attributes it reads, one function per
+// fragment and tw_vertex_shader(), which reads the globals tw_o_* the backend declares and writes them back.
+#include "platform/d3d/d3d9.h"
 
 namespace d3d {
+
+// ---- Constant tables ----
+
+using D3DXHANDLE = const char*;
+
+using D3DXREGISTER_SET = uint32_t;
+constexpr D3DXREGISTER_SET D3DXRS_BOOL = 0, D3DXRS_INT4 = 1, D3DXRS_FLOAT4 = 2, D3DXRS_SAMPLER = 3;
+using D3DXPARAMETER_CLASS = uint32_t;
+constexpr D3DXPARAMETER_CLASS D3DXPC_SCALAR = 0, D3DXPC_VECTOR = 1;
+using D3DXPARAMETER_TYPE = uint32_t;
+constexpr D3DXPARAMETER_TYPE D3DXPT_VOID = 0, D3DXPT_BOOL = 1, D3DXPT_INT = 2, D3DXPT_FLOAT = 3;
+
+struct D3DXCONSTANTTABLE_DESC {
+    const char* Creator;
+    uint32_t Version; // the shader profile's version (D3DVS_VERSION)
+    uint32_t Constants;
+};
+
+struct D3DXCONSTANT_DESC {
+    const char* Name;
+    D3DXREGISTER_SET RegisterSet;
+    uint32_t RegisterIndex;
+    uint32_t RegisterCount;
+    D3DXPARAMETER_CLASS Class;
+    D3DXPARAMETER_TYPE Type;
+    uint32_t Rows;
+    uint32_t Columns;
+    uint32_t Elements; // array elements, 1 for a single register
+    uint32_t StructMembers;
+    uint32_t Bytes;
+    const void* DefaultValue;
+};
+
+// Owns its copy of the table; handles and names stay valid while it lives.
+class ID3DXConstantTable : public IUnknown {
+public:
+    virtual HRESULT GetDesc(D3DXCONSTANTTABLE_DESC* desc) = 0;
+    // *count: in, room in desc; out, descriptions written (always 1 here).
+    virtual HRESULT GetConstantDesc(D3DXHANDLE constant, D3DXCONSTANT_DESC* desc, uint32_t* count) = 0;
+    // The index-th top-level constant (parent null), or null.
+    virtual D3DXHANDLE GetConstant(D3DXHANDLE parent, uint32_t index) = 0;
+    virtual D3DXHANDLE GetConstantByName(D3DXHANDLE parent, const char* name) = 0;
+};
+
+// Reads the table of a linked shader's function (its GLSL text). D3DERR_INVALIDCALL when the function
+// carries no table or the table is malformed.
+HRESULT D3DXGetShaderConstantTable(const uint32_t* function, ID3DXConstantTable** table);
+
+// ---- Fragments and their linker ----
 
 // A block of bytes (gathered fragments, error texts), zero-terminated.
 class ID3DXBuffer : public IUnknown {

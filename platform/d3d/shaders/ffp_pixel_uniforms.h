@@ -3,7 +3,7 @@
 // the programs that pair a vertex shader with the fixed pixel stage both set them here.
 #include <cstdint>
 
-#include "platform/d3d/gl_api.h"
+#include "platform/d3d/gl/gl_api.h"
 
 namespace d3d {
 

@@ -1,14 +1,14 @@
-#include "platform/d3d/ffp_pipeline.h"
+#include "platform/d3d/shaders/ffp_pipeline.h"
 
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <unordered_map>
 
-#include "platform/d3d/ffp_key.h"
-#include "platform/d3d/ffp_pixel_uniforms.h"
-#include "platform/d3d/ffp_shader_gen.h"
-#include "platform/d3d/gl_api.h"
+#include "platform/d3d/shaders/ffp_key.h"
+#include "platform/d3d/shaders/ffp_pixel_uniforms.h"
+#include "platform/d3d/shaders/ffp_shader_gen.h"
+#include "platform/d3d/gl/gl_api.h"
 
 namespace d3d {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/d3d/ffp_pixel_uniforms.h"
+#include "platform/d3d/shaders/ffp_pixel_uniforms.h"
 
 #include <cstring>
 #include <string>

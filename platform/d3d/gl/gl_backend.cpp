@@ -3,8 +3,9 @@
 // the back buffer scaled into the window through the gamma ramp.
 #include "platform/d3d/device.h"
 #include "platform/d3d/format_info.h"
-#include "platform/d3d/gl_api.h"
-#include "platform/d3d/shader_pipeline.h"
+#include "platform/d3d/gl/gl_api.h"
+#include "platform/d3d/shaders/ffp_pipeline.h"
+#include "platform/d3d/shaders/shader_pipeline.h"
 #include "platform/driver_allocations.h"
 #include "platform/window.h"
 
@@ -233,32 +234,6 @@ bool decl_source(const D3DVERTEXELEMENT9& e, AttributeSource& s) {
     return true;
 }
 
-const char* builtin_vertex_body = R"(
-in vec4 tw_position;
-in vec4 tw_diffuse;
-in vec4 tw_texcoord0;
-uniform mat4 tw_world_view_projection;
-uniform bool tw_pretransformed;
-out vec4 colour;
-out vec2 uv;
-void main() {
-    gl_Position = tw_pretransformed ? tw_from_screen(tw_position) : tw_from_clip(tw_world_view_projection * tw_position);
-    colour = tw_diffuse;
-    uv = tw_texcoord0.xy;
-    gl_PointSize = 1.0;
-}
-)";
-
-const char* builtin_fragment_body = R"(
-in vec4 colour;
-in vec2 uv;
-uniform bool tw_textured;
-uniform sampler2D tw_texture0;
-void main() {
-    tw_colour = tw_textured ? colour * texture(tw_texture0, uv) : colour;
-}
-)";
-
 // The final pass: the back buffer scaled into the window, through the gamma ramp; also the cursor.
 const char* present_vertex = R"(#version 330 core
 uniform vec4 rect; // x0, y0, x1, y1 in normalised device coordinates
@@ -286,8 +261,6 @@ void main() {
     tw_colour = c;
 }
 )";
-
-std::string join(const char* a, const char* b) { return std::string(a) + b; }
 
 class GlBackend final : public DeviceBackend {
 public:
@@ -328,10 +301,8 @@ public:
         glGenBuffers(1, &scratch_vertices);
         glGenBuffers(1, &scratch_indices);
         glGenSamplers(GLsizei(max_texture_stages), samplers);
-        builtin = gl::link_program(join(gl::vertex_prelude(), builtin_vertex_body).c_str(),
-                                   join(gl::fragment_prelude(), builtin_fragment_body).c_str(), "built-in");
         present_program = gl::link_program(present_vertex, present_fragment, "present");
-        if (!builtin || !present_program) return false;
+        if (!present_program) return false;
         glGenTextures(1, &ramp_texture);
         glGenTextures(1, &cursor_texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -344,9 +315,8 @@ public:
     void stop() override {
         if (!context) return;
         current();
-        if (FixedFunctionPipeline* p = fixed_function_pipeline()) p->release();
+        ffp_pipeline().release();
         shader_pipeline().release();
-        glDeleteProgram(builtin);
         glDeleteProgram(present_program);
         glDeleteTextures(1, &ramp_texture);
         glDeleteTextures(1, &cursor_texture);
@@ -541,18 +511,13 @@ public:
                                   : layout_from_fvf(st.fvf);
         layout.points = call.type == D3DPT_POINTLIST;
         if (!bind_vertices(call, layout)) return;
-        FixedFunctionPipeline* pipeline = fixed_function_pipeline();
         bool programmable = st.vertex_shader || st.pixel_shader; // vertex or pixel shader bound
-        if (pipeline || programmable) {
-            uint32_t planes = st.render_states[D3DRS_CLIPPLANEENABLE];
-            for (uint32_t i = 0; i < 6; ++i) {
-                if (planes & (1u << i)) glEnable(GL_CLIP_DISTANCE0 + i);
-                else glDisable(GL_CLIP_DISTANCE0 + i);
-            }
-            if (programmable ? !shader_pipeline().bind(*device, layout) : !pipeline->bind(st, layout)) return;
-        } else {
-            use_builtin(layout);
+        uint32_t planes = st.render_states[D3DRS_CLIPPLANEENABLE];
+        for (uint32_t i = 0; i < 6; ++i) {
+            if (planes & (1u << i)) glEnable(GL_CLIP_DISTANCE0 + i);
+            else glDisable(GL_CLIP_DISTANCE0 + i);
         }
+        if (programmable ? !shader_pipeline().bind(*device, layout) : !ffp_pipeline().bind(st, layout)) return;
         GLenum mode = gl_primitive(call.type);
         platform::DriverAllocations driver; // the driver compiles its draw code on first use
         if (!call.indexed) {
@@ -906,19 +871,6 @@ private:
         return !sources.empty();
     }
 
-    void use_builtin(const VertexLayout& layout) {
-        const DeviceState& st = device->state;
-        glUseProgram(builtin);
-        gl::set_prelude_uniforms(builtin, st);
-        D3DMATRIX wvp = matrix_multiply(matrix_multiply(st.world[0], st.view), st.projection);
-        glUniformMatrix4fv(glGetUniformLocation(builtin, "tw_world_view_projection"), 1, GL_FALSE, &wvp.m[0][0]);
-        glUniform1i(glGetUniformLocation(builtin, "tw_pretransformed"), layout.pretransformed ? 1 : 0);
-        bool textured = st.textures[0] && st.textures[0]->GetType() == D3DRTYPE_TEXTURE &&
-                        st.stage_states[0][D3DTSS_COLOROP] != D3DTOP_DISABLE;
-        glUniform1i(glGetUniformLocation(builtin, "tw_textured"), textured ? 1 : 0);
-        glUniform1i(glGetUniformLocation(builtin, "tw_texture0"), 0);
-    }
-
     Device* device = nullptr;
     WindowHandle window = nullptr;
     WindowHandle own_window = nullptr;
@@ -926,7 +878,7 @@ private:
     SDL_GLContext context = nullptr;
     GLuint vao = 0, fbo = 0, copy_fbo = 0, scratch_vertices = 0, scratch_indices = 0;
     GLuint samplers[max_texture_stages]{};
-    GLuint builtin = 0, present_program = 0, ramp_texture = 0, cursor_texture = 0;
+    GLuint present_program = 0, ramp_texture = 0, cursor_texture = 0;
     uint32_t attached_colour = ~0u, attached_depth = ~0u;
     bool identity_ramp = true;
     std::vector<uint32_t> cursor_uploaded;

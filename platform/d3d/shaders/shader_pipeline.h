@@ -3,7 +3,7 @@
 // both. One GL program per combination, linked on first use and kept until the shader goes or the
 // context is released:
 //
-// - vertex shader: the layer's prelude, the linked fragments (fragment_linker.h) and an epilogue that
+// - vertex shader: the layer's prelude, the linked fragments (d3dx9_shader.h) and an epilogue that
 //   turns the shader's outputs into what the pixel stage reads. Clip planes are in clip space, as
 //   Direct3D has them for shaders. The register files tw_vs_f, tw_vs_i and tw_vs_b come from the
 //   device's SetVertexShaderConstantF/I/B registers at every draw.

@@ -1,5 +1,5 @@
 // The GLSL prelude every program of the layer shares, and program linking with our attribute locations.
-#include "platform/d3d/gl_api.h"
+#include "platform/d3d/gl/gl_api.h"
 
 #include <cstdio>
 #include <string>

@@ -1,10 +1,11 @@
 // Constant tables of linked shaders: the comment block a linked shader's text begins with, and the
 // ID3DXConstantTable that reads it back.
-#include "platform/d3d/shader_constants.h"
+#include "platform/d3d/shaders/shader_constants.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace d3d {
 
@@ -12,6 +13,7 @@ namespace {
 
 constexpr const char* table_head = "// constant table";
 constexpr const char* table_tail = "// end of constant table";
+constexpr std::string_view creator_prefix = "// creator ";
 constexpr uint32_t register_limit = 256;
 
 const char* set_name(D3DXREGISTER_SET set) {
@@ -127,7 +129,7 @@ private:
 
 std::string write_constant_table(const ShaderConstantTable& table) {
     std::string out = std::string(table_head) + "\n";
-    out += "// creator " + table.creator + "\n";
+    out += std::string(creator_prefix) + table.creator + "\n";
     char line[160];
     std::snprintf(line, sizeof line, "// version %08X\n", table.version);
     out += line;
@@ -163,7 +165,9 @@ bool read_constant_table(const char* text, size_t length, ShaderConstantTable& o
         if (line == table_tail) return have_version;
         if (!line_words(line, words) || words.empty()) return false;
         if (words[0] == "creator") {
-            out.creator = line.substr(std::strlen("// creator "));
+            // The creator's text follows "// creator " exactly (it may be empty).
+            if (line.compare(0, creator_prefix.size(), creator_prefix) != 0) return false;
+            out.creator = line.substr(creator_prefix.size());
         } else if (words[0] == "version" && words.size() == 2) {
             if (!parse_number(words[1], out.version, 16)) return false;
             have_version = true;

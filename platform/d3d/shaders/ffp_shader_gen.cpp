@@ -1,4 +1,4 @@
-#include "platform/d3d/ffp_shader_gen.h"
+#include "platform/d3d/shaders/ffp_shader_gen.h"
 
 #include <cstdarg>
 #include <cstdio>

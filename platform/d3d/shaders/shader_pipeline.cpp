@@ -1,16 +1,16 @@
 // GL programs for draws with a vertex shader, a pixel shader or both.
-#include "platform/d3d/shader_pipeline.h"
+#include "platform/d3d/shaders/shader_pipeline.h"
 
 #include <cstdio>
 #include <string>
 #include <unordered_map>
 
 #include "platform/d3d/device.h"
-#include "platform/d3d/ffp_key.h"
-#include "platform/d3d/ffp_pixel_uniforms.h"
-#include "platform/d3d/ffp_shader_gen.h"
-#include "platform/d3d/gl_api.h"
-#include "platform/d3d/shader_constants.h"
+#include "platform/d3d/shaders/ffp_key.h"
+#include "platform/d3d/shaders/ffp_pixel_uniforms.h"
+#include "platform/d3d/shaders/ffp_shader_gen.h"
+#include "platform/d3d/gl/gl_api.h"
+#include "platform/d3d/shaders/shader_constants.h"
 
 namespace d3d {
 

@@ -28,14 +28,9 @@ bool clip(const Device& d, RECT& r) {
 void fill(Surface& s, RECT r, const uint8_t* pixel, uint32_t mask_bytes) {
     r.right = std::min<int32_t>(r.right, int32_t(s.desc.Width));
     r.bottom = std::min<int32_t>(r.bottom, int32_t(s.desc.Height));
-    uint32_t bpp = format_info(s.desc.Format).bytes_per_pixel;
-    for (int32_t y = r.top; y < r.bottom; ++y) {
-        for (int32_t x = r.left; x < r.right; ++x) {
-            uint8_t* p = s.pixel(uint32_t(x), uint32_t(y));
-            for (uint32_t i = 0; i < bpp; ++i)
-                if (mask_bytes & (1u << i)) p[i] = pixel[i];
-        }
-    }
+    if (r.left >= r.right || r.top >= r.bottom) return;
+    fill_pixels(s.pixel(uint32_t(r.left), uint32_t(r.top)), s.pitch(), uint32_t(r.right - r.left),
+                uint32_t(r.bottom - r.top), pixel, format_info(s.desc.Format).bytes_per_pixel, mask_bytes);
 }
 
 class NullBackend final : public DeviceBackend {

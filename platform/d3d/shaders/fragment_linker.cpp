@@ -1,5 +1,5 @@
 // The fragment syntax, gathering with includes, and linking fragments into GLSL vertex shaders.
-#include "platform/d3d/fragment_linker.h"
+#include "platform/d3d/shaders/shader_constants.h"
 
 #include <cstring>
 #include <map>

@@ -4,7 +4,7 @@
 // Inputs keep D3D's conventions: row vectors, left-handed camera space looking down +z.
 #include <string>
 
-#include "platform/d3d/ffp_key.h"
+#include "platform/d3d/shaders/ffp_key.h"
 
 namespace d3d {
 

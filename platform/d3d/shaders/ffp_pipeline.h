@@ -1,6 +1,7 @@
 #pragma once
 // The fixed-function pipeline on GLSL: one generated program per state key, compiled on first use and
-// kept until release. Install it with set_fixed_function_pipeline.
+// kept until release. The GL backend binds it at every draw without a shader and releases it with its
+// context.
 #include <cstdint>
 #include <memory>
 
@@ -8,15 +9,19 @@
 
 namespace d3d {
 
-class FfpPipeline : public FixedFunctionPipeline {
+class FfpPipeline {
 public:
     FfpPipeline();
-    ~FfpPipeline() override;
+    ~FfpPipeline();
     FfpPipeline(const FfpPipeline&) = delete;
     FfpPipeline& operator=(const FfpPipeline&) = delete;
 
-    bool bind(const DeviceState& state, const VertexLayout& layout) override;
-    void release() override;
+    // With the GL context current: makes the program for this state current and sets its uniforms (the
+    // backend has applied blending, depth, stencil, culling, masks, scissor and samplers). False when the
+    // draw cannot be done; it is then skipped.
+    bool bind(const DeviceState& state, const VertexLayout& layout);
+    // The GL context is going away: deletes every program made.
+    void release();
 
     // Programs linked since construction (failed links included); the cache keeps each key's program.
     uint32_t compile_count() const { return compiles; }
@@ -31,7 +36,7 @@ private:
     uint32_t failures = 0;
 };
 
-// The process's pipeline, installed on first call.
+// The layer's one pipeline.
 FfpPipeline& ffp_pipeline();
 
 } // namespace d3d

@@ -1,4 +1,4 @@
-#include "platform/d3d/ffp_key.h"
+#include "platform/d3d/shaders/ffp_key.h"
 
 #include "platform/d3d/device_state.h"
 
