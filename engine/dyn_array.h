@@ -24,7 +24,10 @@ public:
     void clear(int shrink);
     void set_capacity(uint32_t n);
     void sort(int (*compare)(const void*, const void*));
+    // The 29 header bytes as one record, then the elements as a second one (when there are any).
     int write(File& file) const;
+    // Takes capacity, grow step and elements from the file; 0, with the array as it was, for a short
+    // file, a failed read or a header that does not describe this array.
     int read(File& file);
 
     // Header, in file order.
@@ -38,8 +41,11 @@ public:
     uint8_t* storage = nullptr;
 
 protected:
+    // count + 1, growing by one grow step when full.
     void grow_for_add();
-    void header_bytes(uint8_t out[header_size]) const;
+    // Storage for `wanted` elements (at least `needed`); growth past the storage limit (2 GiB) or the
+    // header's 32-bit fields is out of memory, never a wrapped size.
+    void grow_to(uint64_t wanted, uint64_t needed);
 };
 
 // A DynArray whose removed elements keep their (zeroed) slot and are handed out again, most recently
