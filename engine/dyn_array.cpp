@@ -3,9 +3,6 @@
 #include "engine/error_reporter.h"
 #include "engine/file.h"
 #include "platform/byte_stream.h"
-#include "platform/fs.h"
-
-#include <strings.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -280,31 +277,6 @@ int SlotArray::read_free_list(File& file) {
     std::memcpy(free_list, entries.data(), static_cast<size_t>(n) * sizeof(FreeEntry));
     free_capacity = free_count = n;
     return 1;
-}
-
-// FileList
-
-FileList::FileList() { DynArray::init(sizeof(FileListEntry), 20, 0); }
-
-FileList::~FileList() { DynArray::free(); }
-
-int FileList::scan(const char* pattern, int sort_names) {
-    std::vector<platform::FindEntry> found;
-    platform::fs_find(pattern, found);
-    for (const platform::FindEntry& f : found) {
-        FileListEntry e{};
-        std::strncpy(e.name, f.name.c_str(), 260);
-        e.size = static_cast<uint32_t>(f.size);
-        e.write_time_low = static_cast<uint32_t>(f.write_time);
-        e.write_time_high = static_cast<uint32_t>(f.write_time >> 32);
-        add(&e);
-    }
-    if (sort_names) sort(compare_names);
-    return count;
-}
-
-int FileList::compare_names(const void* a, const void* b) {
-    return ::strcasecmp(static_cast<const char*>(a), static_cast<const char*>(b));
 }
 
 // scratch_list

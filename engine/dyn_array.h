@@ -1,6 +1,7 @@
 #pragma once
 // The one list type: a growable array of fixed-size elements addressed from 1 (0 and out-of-range give
-// null), with a grow step and a current index. Plain structures: owners call init and free.
+// null), with a grow step and a current index; the slot array that keeps its elements' indices; the shared
+// scratch list. Plain structures: owners call init and free.
 #include <cstdint>
 
 class File;
@@ -69,29 +70,6 @@ public:
     uint32_t free_capacity = 0;
     uint32_t free_count = 0;
     uint8_t free_pad = 0;
-};
-
-// Directory entries from a wildcard pattern.
-#pragma pack(push, 1)
-struct FileListEntry {
-    char name[261];
-    uint32_t size;
-    uint32_t write_time_low;
-    uint32_t write_time_high;
-};
-#pragma pack(pop)
-static_assert(sizeof(FileListEntry) == 273);
-
-class FileList : public DynArray {
-public:
-    FileList();
-    ~FileList();
-    FileList(const FileList&) = delete;
-    FileList& operator=(const FileList&) = delete;
-
-    int scan(const char* pattern, int sort);
-    FileListEntry* entry(int64_t i) const { return static_cast<FileListEntry*>(get(i)); }
-    static int compare_names(const void* a, const void* b);
 };
 
 // The shared temporary result list of park-area queries (4-byte elements).
