@@ -10,7 +10,7 @@
 
 namespace {
 
-// The original storage held capacity × element size bytes in a 32-bit address space.
+// Storage (capacity × element size bytes) is held to 2 GiB, what a 32-bit save could ever describe.
 constexpr uint64_t max_storage_bytes = 0x7FFFFFFFull;
 
 bool storage_fits(uint64_t elements, uint64_t element_size) {

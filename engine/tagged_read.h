@@ -1,5 +1,5 @@
 #pragma once
-// The tagged read rules shared by File and MemFile. Source provides raw_read, seek, tell and the fields
+// The tagged read rules shared by File and MemFile. Source provides raw_read, seek, tell, size and the fields
 // tagged, report_errors and name. A read that the source cannot complete because it ends is a failure
 // without a prompt, and the bytes it could not deliver are zeroes; only an I/O error offers to retry.
 #include "engine/error_reporter.h"
@@ -49,6 +49,14 @@ Read read_retrying(Source& s, void* buffer, uint32_t m, uint32_t& got) {
         if (r != Read::failed || !retry(s)) return r;
         s.seek(static_cast<int32_t>(restart), 0);
     }
+}
+
+// Moves on by n bytes; a stored size that reaches past the end stops at the end instead of wrapping.
+template <class Source>
+void skip(Source& s, uint64_t n) {
+    uint32_t size = s.size(), at = s.tell();
+    if (n > (size > at ? size - at : 0u)) s.seek(0, 2);
+    else s.seek(static_cast<int32_t>(n), 1);
 }
 
 } // namespace tagged_detail
@@ -140,12 +148,11 @@ int tagged_read_array(Source& s, void* buffer, uint32_t count, uint32_t element_
         uint8_t* rec = record(k);
         uint32_t got = 0;
         if (tagged_detail::read_retrying(s, rec, part, got) != Read::complete) return fail_from(k);
-        if (stored_size > part) s.seek(static_cast<int32_t>(stored_size - part), 1);
+        if (stored_size > part) tagged_detail::skip(s, stored_size - part);
         if (element_size > part) std::memset(rec + part, 0, element_size - part);
         ++k;
     }
-    if (k < stored_count)
-        s.seek(static_cast<int32_t>(static_cast<uint64_t>(stored_count - k) * stored_size), 1);
+    if (k < stored_count) tagged_detail::skip(s, static_cast<uint64_t>(stored_count - k) * stored_size);
     if (k < count) std::memset(record(k), 0, (count - k) * static_cast<uint64_t>(element_size));
     return 1;
 }

@@ -167,6 +167,18 @@ TYPED_TEST(TaggedReads, ShortArrayReadsFailAndZeroFromTheFirstMissingRecord) {
     }
 }
 
+// Stored record sizes too large for a signed move end the read at the end of the file, never before it.
+TYPED_TEST(TaggedReads, SkipsPastTheEndStopAtTheEnd) {
+    test::TempGameDir dir;
+    dir.write("huge.bin", bytes({0, 0, 0, 0, 2, 0, 0, 0, 0xF0, 0xFF, 0xFF, 0xFF}) + "abcdwxyz");
+    TypeParam f;
+    f.open("huge.bin", 1, 1);
+    char buf[4] = {};
+    EXPECT_EQ(f.read_array(buf, 1, 4), 1);
+    EXPECT_EQ(std::string(buf, 4), "abcd");
+    EXPECT_EQ(f.tell(), 20u);
+}
+
 TEST(FileBytes, TaggedFormsOnDisk) {
     test::TempGameDir dir;
     {
