@@ -3,6 +3,7 @@
 #include "data/model_res.h"
 #include "engine/dyn_array.h"
 #include "engine/error_reporter.h"
+#include "engine/file_list.h"
 #include "engine/misc.h"
 #include "engine/resource_pack.h"
 #include "engine/resource_set_list.h"

@@ -2,8 +2,8 @@
 
 #include "engine/error_reporter.h"
 #include "engine/read_file_at.h"
+#include "platform/byte_stream.h"
 
-#include <cstring>
 
 BlockFile::~BlockFile() { close(); }
 
@@ -18,12 +18,13 @@ int BlockFile::open(const char* file_name, int, int) {
 }
 
 const uint8_t* BlockFile::load(uint32_t offset, uint32_t* size_out) const {
-    if (!block || static_cast<uint64_t>(offset) + 4 > block_size) return nullptr;
-    const uint8_t* b = block + offset;
-    uint32_t n = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
-    if (static_cast<uint64_t>(offset) + 4 + n > block_size) return nullptr;
+    if (!block) return nullptr;
+    ByteReader r(block, block_size);
+    r.seek(offset);
+    uint32_t n = r.u32();
+    if (!r.ok() || !r.need(n)) return nullptr;
     if (size_out) *size_out = n;
-    return b + 4;
+    return r.here();
 }
 
 void BlockFile::close() {

@@ -1,9 +1,5 @@
 #include "engine/calendar.h"
 
-#include "engine/fixed_string.h"
-#include "engine/game_text.h"
-
-#include <cstdio>
 #include <ctime>
 
 Calendar calendar;
@@ -114,41 +110,4 @@ float Calendar::file_time_of_day(uint64_t file_time) const {
     if (!local_time(file_time, t)) return 0.0f;
     int32_t two_seconds = (t.tm_sec > 59 ? 59 : t.tm_sec) / 2;
     return static_cast<float>(t.tm_hour * 60 + t.tm_min) + static_cast<float>(2 * two_seconds) * (1.0f / 60.0f);
-}
-
-const char* Calendar::date_text(int32_t day, bool long_form, int weekday_style) const {
-    static FixedString text;
-    text.clear();
-    int32_t y = date_part(day, 'Y');
-    if (y < 0) return text.c_str();
-    int32_t m = date_part(day, 'M');
-    int32_t d = date_part(day, 'D');
-    text.set(long_form ? t_basic.date_text_2(d, m, y) : t_basic.date_text_1(d, m, y));
-    if (weekday_style != 0) {
-        text.append(" (");
-        text.append(t_basic.date_weekday(weekday(day), weekday_style != 1));
-        text.append(")");
-    }
-    return text.c_str();
-}
-
-char* Calendar::time_text(char* buffer, size_t size, float minutes, bool with_seconds, bool twelve_hour) const {
-    int h = static_cast<int>(minutes * (1.0f / 60.0f));
-    float rest = minutes - static_cast<float>(60 * h);
-    int m = static_cast<int>(rest);
-    int s = static_cast<int>((rest - static_cast<float>(m)) * 60.0f);
-    if (!twelve_hour) {
-        if (with_seconds)
-            std::snprintf(buffer, size, "%d:%.2d:%.2d", h, m, s);
-        else
-            std::snprintf(buffer, size, "%d:%.2d", h, m);
-        return buffer;
-    }
-    int shown = h == 0 || h == 12 ? 12 : (h > 12 ? h - 12 : h);
-    const char* word = t_basic.get_in_section("AMPM", h < 12 ? 1 : 2);
-    if (with_seconds)
-        std::snprintf(buffer, size, "%d:%.2d:%.2d %s", shown, m, s, word);
-    else
-        std::snprintf(buffer, size, "%d:%.2d %s", shown, m, word);
-    return buffer;
 }

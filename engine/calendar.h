@@ -1,8 +1,8 @@
 #pragma once
 // Dates as day numbers: the Julian day number of a Gregorian date (1 January of year 1 is 1721426), valid
-// for the years 1 to 9999. Times of day are float minutes since midnight. Date and clock texts take their
-// order and words from t_basic. The global `calendar` holds no state.
-#include <cstddef>
+// for the years 1 to 9999. Times of day are float minutes since midnight. Only the arithmetic lives here;
+// the date and clock texts are made with the game's text tables (game_text.h). The global `calendar` holds
+// no state.
 #include <cstdint>
 
 class Calendar {
@@ -32,12 +32,6 @@ public:
     // the two-second steps of a DOS time. The date is -1 outside the DOS years 1980 to 2107.
     int32_t file_date(uint64_t file_time) const;
     float file_time_of_day(uint64_t file_time) const;
-
-    // The date (DATE 2 long, DATE 1 short), with " (weekday)" when weekday_style is not 0 (DATE 6 for
-    // style 1, else DATE 5). Kept in a static string until the next call; "" for an invalid day number.
-    const char* date_text(int32_t day, bool long_form, int weekday_style) const;
-    // "h:mm" or "h:mm:ss", in twelve-hour form followed by t_basic's AM or PM word.
-    char* time_text(char* buffer, size_t size, float minutes, bool with_seconds, bool twelve_hour) const;
 };
 
 extern Calendar calendar;

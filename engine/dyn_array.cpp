@@ -2,9 +2,7 @@
 
 #include "engine/error_reporter.h"
 #include "engine/file.h"
-#include "platform/fs.h"
-
-#include <strings.h>
+#include "platform/byte_stream.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -12,16 +10,27 @@
 
 namespace {
 
-void put_u32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint32_t get_u32(const uint8_t* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-// The original storage held capacity × element size bytes in a 32-bit address space.
+// Storage (capacity × element size bytes) is held to 2 GiB, what a 32-bit save could ever describe.
 constexpr uint64_t max_storage_bytes = 0x7FFFFFFFull;
+
+bool storage_fits(uint64_t elements, uint64_t element_size) {
+    return elements <= 0xFFFFFFFFull && elements * element_size <= max_storage_bytes;
+}
+
+// A count the header cannot hold or storage past the limit is memory the array can never have.
+void check_storage(uint64_t elements, uint64_t element_size) {
+    if (!storage_fits(elements, element_size)) error_reporter.out_of_memory();
+}
+
+int32_t checked_count(uint64_t n) {
+    if (n > 0x7FFFFFFFull) error_reporter.out_of_memory();
+    return static_cast<int32_t>(n);
+}
+
+void copy_element(void* dst, const void* src, uint32_t size) {
+    if (src) std::memmove(dst, src, size);
+    else std::memset(dst, 0, size);
+}
 
 } // namespace
 
@@ -29,6 +38,7 @@ void DynArray::init(uint32_t size, uint32_t grow, uint32_t initial_capacity) {
     element_size = size;
     grow_step = grow;
     capacity = initial_capacity ? initial_capacity : grow;
+    check_storage(capacity, element_size);
     storage = static_cast<uint8_t*>(engine_alloc(static_cast<uint64_t>(capacity) * element_size));
     count = 0;
     current = 0;
@@ -42,18 +52,22 @@ void DynArray::free() {
 }
 
 void DynArray::set_capacity(uint32_t n) {
+    check_storage(n, element_size);
     storage = static_cast<uint8_t*>(engine_realloc(storage, static_cast<uint64_t>(n) * element_size));
     capacity = n;
 }
 
-void DynArray::grow_for_add() {
-    ++count;
-    if (static_cast<uint32_t>(count) > capacity) set_capacity(capacity + grow_step);
+void DynArray::grow_to(uint64_t wanted, uint64_t needed) {
+    // A grow step of 0 still makes room for what is needed.
+    if (wanted < needed) wanted = needed;
+    check_storage(wanted, element_size);
+    set_capacity(static_cast<uint32_t>(wanted));
 }
 
-static void copy_element(void* dst, const void* src, uint32_t size) {
-    if (src) std::memmove(dst, src, size);
-    else std::memset(dst, 0, size);
+void DynArray::grow_for_add() {
+    uint64_t n = static_cast<uint64_t>(count) + 1;
+    if (n > capacity) grow_to(static_cast<uint64_t>(capacity) + grow_step, n);
+    count = checked_count(n);
 }
 
 void DynArray::add(const void* element) {
@@ -90,11 +104,12 @@ void DynArray::insert(uint32_t i, const void* element) {
 }
 
 int DynArray::add_zeroed(uint32_t n) {
-    uint32_t first = static_cast<uint32_t>(count) + 1;
-    count += static_cast<int32_t>(n);
-    if (static_cast<uint32_t>(count) > capacity) set_capacity(static_cast<uint32_t>(count) + grow_step);
-    std::memset(storage + static_cast<uint64_t>(first - 1) * element_size, 0, static_cast<uint64_t>(n) * element_size);
-    current = first;
+    uint64_t first = static_cast<uint64_t>(count) + 1;
+    uint64_t new_count = static_cast<uint64_t>(count) + n;
+    if (new_count > capacity) grow_to(new_count + grow_step, new_count);
+    count = checked_count(new_count);
+    std::memset(storage + (first - 1) * element_size, 0, static_cast<uint64_t>(n) * element_size);
+    current = static_cast<uint32_t>(first);
     return 0;
 }
 
@@ -125,46 +140,56 @@ void DynArray::sort(int (*compare)(const void*, const void*)) {
     if (count > 1) std::qsort(storage, static_cast<size_t>(count), element_size, compare);
 }
 
-void DynArray::header_bytes(uint8_t out[header_size]) const {
-    put_u32(out + 0, capacity);
-    put_u32(out + 4, grow_step);
-    put_u32(out + 8, current);
-    put_u32(out + 12, static_cast<uint32_t>(count));
-    put_u32(out + 16, element_size);
-    put_u32(out + 20, static_cast<uint32_t>(reserved_word));
-    out[24] = reserved_byte;
-    put_u32(out + 25, 0); // the storage pointer slot: meaningless in a file
-}
-
 int DynArray::write(File& file) const {
     uint8_t head[header_size];
-    header_bytes(head);
+    ByteWriter w(head, sizeof head);
+    w.u32(capacity);
+    w.u32(grow_step);
+    w.u32(current);
+    w.i32(count);
+    w.u32(element_size);
+    w.i32(reserved_word);
+    w.u8(reserved_byte);
+    w.u32(0); // the storage pointer slot: meaningless in a file
     if (!file.write(head, header_size)) return 0;
     if (count >= 1 && !file.write(storage, static_cast<uint32_t>(count) * element_size)) return 0;
     return 1;
 }
 
+// Everything is checked, and the elements read into new storage, before the array changes: a refused or
+// failed read leaves it exactly as it was.
 int DynArray::read(File& file) {
     uint8_t head[header_size];
     if (!file.read(head, header_size)) return 0;
-    uint32_t cap = get_u32(head + 0);
-    uint32_t grow = get_u32(head + 4);
-    int32_t n = static_cast<int32_t>(get_u32(head + 12));
-    uint32_t size = get_u32(head + 16);
-    // A header that does not describe this array would write outside the storage: refuse it.
+    ByteReader r(head, sizeof head);
+    uint32_t cap = r.u32();
+    uint32_t grow = r.u32();
+    r.u32(); // the stored current index: the read makes the first element current
+    int32_t n = r.i32();
+    uint32_t size = r.u32();
+    int32_t word = r.i32();
+    uint8_t byte = r.u8();
+    // A header that does not describe this array, or whose next growth passes the storage limit, is
+    // refused; so are more elements than the rest of the file holds.
     if (grow == 0 || size != element_size || n < 0 || static_cast<uint32_t>(n) > cap ||
-        static_cast<uint64_t>(cap) * size > max_storage_bytes)
+        !storage_fits(static_cast<uint64_t>(cap) + grow, size))
         return 0;
     uint64_t data_bytes = static_cast<uint64_t>(n) * size;
     uint32_t file_size = file.size(), pos = file.tell();
     if (data_bytes > (file_size > pos ? file_size - pos : 0u)) return 0;
+
+    auto* block = static_cast<uint8_t*>(engine_alloc(static_cast<uint64_t>(cap) * size));
+    if (n > 0 && !file.read(block, static_cast<uint32_t>(data_bytes))) {
+        engine_free(block);
+        return 0;
+    }
+    engine_free(storage);
+    storage = block;
     capacity = cap;
     grow_step = grow;
     count = n;
-    reserved_word = static_cast<int32_t>(get_u32(head + 20));
-    reserved_byte = head[24];
-    set_capacity(cap);
-    if (count > 0 && !file.read(storage, static_cast<uint32_t>(data_bytes))) return 0;
+    reserved_word = word;
+    reserved_byte = byte;
     current = count < 1 ? static_cast<uint32_t>(count) : 1;
     return 1;
 }
@@ -201,8 +226,10 @@ void SlotArray::remove(int64_t i) {
     if (i < 0) i = current;
     if (i == 0 || i > count) return;
     if (free_count >= free_capacity) {
-        free_capacity += grow_step ? grow_step : 1;
-        free_list = static_cast<FreeEntry*>(engine_realloc(free_list, static_cast<uint64_t>(free_capacity) * sizeof(FreeEntry)));
+        uint64_t grown = static_cast<uint64_t>(free_capacity) + (grow_step ? grow_step : 1);
+        check_storage(grown, sizeof(FreeEntry));
+        free_list = static_cast<FreeEntry*>(engine_realloc(free_list, grown * sizeof(FreeEntry)));
+        free_capacity = static_cast<uint32_t>(grown);
     }
     free_list[free_count++] = FreeEntry{static_cast<uint32_t>(i), 0};
     std::memset(get(i), 0, element_size);
@@ -216,17 +243,18 @@ void SlotArray::clear() {
 int SlotArray::write_free_list(File& file) const {
     if (!file.write_u32(free_count)) return 0;
     if (free_count < 1) return 1;
-    std::vector<uint8_t> bytes(static_cast<size_t>(free_count) * 8);
+    ByteWriter w;
     for (uint32_t i = 0; i < free_count; ++i) {
-        put_u32(&bytes[i * 8], free_list[i].slot);
-        put_u32(&bytes[i * 8 + 4], free_list[i].unused);
+        w.u32(free_list[i].slot);
+        w.u32(free_list[i].unused);
     }
-    return file.write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    return file.write(w.buffer().data(), static_cast<uint32_t>(w.position()));
 }
 
 int SlotArray::read_free_list(File& file) {
     uint32_t n = file.read_u32();
-    // More free slots than slots, or a slot outside the array, would make a later add write outside it.
+    // More free slots than slots, or than the rest of the file holds, or a slot outside the array would
+    // make a later add write outside it.
     if (n > static_cast<uint32_t>(count < 0 ? 0 : count)) return 0;
     if (n < 1) {
         engine_free(free_list);
@@ -234,41 +262,21 @@ int SlotArray::read_free_list(File& file) {
         free_capacity = free_count = 0;
         return 1;
     }
+    uint32_t file_size = file.size(), pos = file.tell();
+    if (static_cast<uint64_t>(n) * 8 > (file_size > pos ? file_size - pos : 0u)) return 0;
     std::vector<uint8_t> bytes(static_cast<size_t>(n) * 8);
     if (!file.read(bytes.data(), static_cast<uint32_t>(bytes.size()))) return 0;
-    for (uint32_t i = 0; i < n; ++i) {
-        uint32_t slot = get_u32(&bytes[i * 8]);
-        if (slot < 1 || slot > static_cast<uint32_t>(count)) return 0;
+    std::vector<FreeEntry> entries(n);
+    ByteReader r(bytes.data(), bytes.size());
+    for (FreeEntry& e : entries) {
+        e.slot = r.u32();
+        e.unused = r.u32();
+        if (e.slot < 1 || e.slot > static_cast<uint32_t>(count)) return 0;
     }
     free_list = static_cast<FreeEntry*>(engine_realloc(free_list, static_cast<uint64_t>(n) * sizeof(FreeEntry)));
+    std::memcpy(free_list, entries.data(), static_cast<size_t>(n) * sizeof(FreeEntry));
     free_capacity = free_count = n;
-    for (uint32_t i = 0; i < n; ++i) free_list[i] = FreeEntry{get_u32(&bytes[i * 8]), get_u32(&bytes[i * 8 + 4])};
     return 1;
-}
-
-// FileList
-
-FileList::FileList() { DynArray::init(sizeof(FileListEntry), 20, 0); }
-
-FileList::~FileList() { DynArray::free(); }
-
-int FileList::scan(const char* pattern, int sort_names) {
-    std::vector<platform::FindEntry> found;
-    platform::fs_find(pattern, found);
-    for (const platform::FindEntry& f : found) {
-        FileListEntry e{};
-        std::strncpy(e.name, f.name.c_str(), 260);
-        e.size = static_cast<uint32_t>(f.size);
-        e.write_time_low = static_cast<uint32_t>(f.write_time);
-        e.write_time_high = static_cast<uint32_t>(f.write_time >> 32);
-        add(&e);
-    }
-    if (sort_names) sort(compare_names);
-    return count;
-}
-
-int FileList::compare_names(const void* a, const void* b) {
-    return ::strcasecmp(static_cast<const char*>(a), static_cast<const char*>(b));
 }
 
 // scratch_list

@@ -1,6 +1,7 @@
 #pragma once
 // The one list type: a growable array of fixed-size elements addressed from 1 (0 and out-of-range give
-// null), with a grow step and a current index. Plain structures: owners call init and free.
+// null), with a grow step and a current index; the slot array that keeps its elements' indices; the shared
+// scratch list. Plain structures: owners call init and free.
 #include <cstdint>
 
 class File;
@@ -24,7 +25,10 @@ public:
     void clear(int shrink);
     void set_capacity(uint32_t n);
     void sort(int (*compare)(const void*, const void*));
+    // The 29 header bytes as one record, then the elements as a second one (when there are any).
     int write(File& file) const;
+    // Takes capacity, grow step and elements from the file; 0, with the array as it was, for a short
+    // file, a failed read or a header that does not describe this array.
     int read(File& file);
 
     // Header, in file order.
@@ -38,8 +42,11 @@ public:
     uint8_t* storage = nullptr;
 
 protected:
+    // count + 1, growing by one grow step when full.
     void grow_for_add();
-    void header_bytes(uint8_t out[header_size]) const;
+    // Storage for `wanted` elements (at least `needed`); growth past the storage limit (2 GiB) or the
+    // header's 32-bit fields is out of memory, never a wrapped size.
+    void grow_to(uint64_t wanted, uint64_t needed);
 };
 
 // A DynArray whose removed elements keep their (zeroed) slot and are handed out again, most recently
@@ -63,29 +70,6 @@ public:
     uint32_t free_capacity = 0;
     uint32_t free_count = 0;
     uint8_t free_pad = 0;
-};
-
-// Directory entries from a wildcard pattern.
-#pragma pack(push, 1)
-struct FileListEntry {
-    char name[261];
-    uint32_t size;
-    uint32_t write_time_low;
-    uint32_t write_time_high;
-};
-#pragma pack(pop)
-static_assert(sizeof(FileListEntry) == 273);
-
-class FileList : public DynArray {
-public:
-    FileList();
-    ~FileList();
-    FileList(const FileList&) = delete;
-    FileList& operator=(const FileList&) = delete;
-
-    int scan(const char* pattern, int sort);
-    FileListEntry* entry(int64_t i) const { return static_cast<FileListEntry*>(get(i)); }
-    static int compare_names(const void* a, const void* b);
 };
 
 // The shared temporary result list of park-area queries (4-byte elements).

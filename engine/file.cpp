@@ -2,6 +2,7 @@
 
 #include "engine/error_reporter.h"
 #include "engine/tagged_read.h"
+#include "platform/byte_stream.h"
 #include "platform/fs.h"
 
 #include <cstring>
@@ -64,20 +65,17 @@ int File::read(void* buffer, uint32_t n) { return tagged_read(*this, buffer, n);
 int File::write_array(const void* buffer, uint32_t count, uint32_t element_size) {
     if (tagged) {
         uint8_t head[12];
-        uint32_t len;
+        ByteWriter w(head, sizeof head);
         if (count <= 0xFFFF && element_size <= 0xFFFF && (count != 0 || element_size != 0)) {
-            head[0] = count & 0xFF; head[1] = count >> 8;
-            head[2] = element_size & 0xFF; head[3] = element_size >> 8;
-            len = 4;
+            w.u16(static_cast<uint16_t>(count));
+            w.u16(static_cast<uint16_t>(element_size));
         } else {
-            std::memset(head, 0, 4);
-            for (int i = 0; i < 4; ++i) {
-                head[4 + i] = static_cast<uint8_t>(count >> (8 * i));
-                head[8 + i] = static_cast<uint8_t>(element_size >> (8 * i));
-            }
-            len = 12;
+            w.u16(0);
+            w.u16(0);
+            w.u32(count);
+            w.u32(element_size);
         }
-        if (!platform::fs_write(handle, head, len)) {
+        if (!platform::fs_write(handle, head, static_cast<uint32_t>(w.position()))) {
             if (report_errors) error_reporter.fatal("Error writing file %s", name);
             return 0;
         }
@@ -92,19 +90,22 @@ int File::read_array(void* buffer, uint32_t count, uint32_t element_size) {
     return tagged_read_array(*this, buffer, count, element_size);
 }
 
-int File::write_u16(uint16_t value) {
-    uint8_t b[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
-    bool ok = platform::fs_write(handle, b, 2);
+bool File::write_raw(const void* bytes, uint32_t n) {
+    bool ok = platform::fs_write(handle, bytes, n);
     if (!ok && report_errors) error_reporter.fatal("Error writing file %s", name);
-    return ok ? 1 : 0;
+    return ok;
+}
+
+int File::write_u16(uint16_t value) {
+    uint8_t b[2];
+    ByteWriter(b, sizeof b).u16(value);
+    return write_raw(b, sizeof b) ? 1 : 0;
 }
 
 int File::write_u32(uint32_t value) {
     uint8_t b[4];
-    for (int i = 0; i < 4; ++i) b[i] = static_cast<uint8_t>(value >> (8 * i));
-    bool ok = platform::fs_write(handle, b, 4);
-    if (!ok && report_errors) error_reporter.fatal("Error writing file %s", name);
-    return ok ? 1 : 0;
+    ByteWriter(b, sizeof b).u32(value);
+    return write_raw(b, sizeof b) ? 1 : 0;
 }
 
 uint16_t File::read_u16() { return tagged_raw_u16(*this); }

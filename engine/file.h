@@ -1,6 +1,8 @@
 #pragma once
 // The engine's way to a file on disk. In tagged mode every record carries its u16 size, so a reader that
 // asks for another size stays in step: it takes what fits, skips the rest and zero-fills what is missing.
+// A read that the file cannot complete because it ends returns 0 with the bytes it lacked zeroed; only an
+// I/O error offers "Error reading file %s, Retry ?" (when reporting errors).
 #include <cstdint>
 
 class File {
@@ -24,7 +26,7 @@ public:
     int write_array(const void* buffer, uint32_t count, uint32_t element_size);
     int read_array(void* buffer, uint32_t count, uint32_t element_size);
 
-    // Raw little-endian values, never tagged.
+    // Raw little-endian values, never tagged. A value the file ends inside reads as 0.
     int write_u16(uint16_t value);
     int write_u32(uint32_t value);
     uint16_t read_u16();
@@ -46,6 +48,7 @@ public:
 
 private:
     bool set_name(const char* name);
+    bool write_raw(const void* bytes, uint32_t n);
     // Names the file, keeps the modes and opens it with open_handle; false when that fails.
     bool start(const char* name, uint32_t report_errors, uint8_t tagged, int (*open_handle)(const char*));
 };

@@ -123,7 +123,7 @@ void roman_text(char* out, int32_t value) {
 }
 
 const char* format_text_va(const char* text, const FormatArg* args, int count) {
-    if (!text) return "";
+    if (!text) return empty_text;
 
     // Scan: is there anything to expand?
     int32_t highest = 0;

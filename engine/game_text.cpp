@@ -3,8 +3,10 @@
 #include "engine/calendar.h"
 #include "engine/fixed_string.h"
 #include "engine/misc.h"
+#include "engine/text_encoding.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 TextRes t_basic, t_gameop, t_terrai, t_opmenu, t_mainme, t_error, t_report, t_animal, t_visin, t_idetai, t_tourin,
@@ -103,4 +105,40 @@ const char* TextRes::minute_span_text(double time_a, double time_b, bool pick, b
     int32_t m = whole - 60 * h;
     int32_t s = static_cast<int32_t>((t - 60.0 * h - m) * 60.0);
     return time_span_text(h, m, s, pick, brief, no_last);
+}
+
+const char* date_text(int32_t day, bool long_form, int weekday_style) {
+    static FixedString text;
+    int32_t y = calendar.date_part(day, 'Y');
+    if (y < 0) return empty_text;
+    int32_t m = calendar.date_part(day, 'M');
+    int32_t d = calendar.date_part(day, 'D');
+    text.set(long_form ? t_basic.date_text_2(d, m, y) : t_basic.date_text_1(d, m, y));
+    if (weekday_style != 0) {
+        text.append(" (");
+        text.append(t_basic.date_weekday(calendar.weekday(day), weekday_style != 1));
+        text.append(")");
+    }
+    return text.c_str();
+}
+
+char* time_text(char* buffer, size_t size, float minutes, bool with_seconds, bool twelve_hour) {
+    int h = static_cast<int>(minutes * (1.0f / 60.0f));
+    float rest = minutes - static_cast<float>(60 * h);
+    int m = static_cast<int>(rest);
+    int s = static_cast<int>((rest - static_cast<float>(m)) * 60.0f);
+    if (!twelve_hour) {
+        if (with_seconds)
+            std::snprintf(buffer, size, "%d:%.2d:%.2d", h, m, s);
+        else
+            std::snprintf(buffer, size, "%d:%.2d", h, m);
+        return buffer;
+    }
+    int shown = h == 0 || h == 12 ? 12 : (h > 12 ? h - 12 : h);
+    const char* word = t_basic.get_in_section("AMPM", h < 12 ? 1 : 2);
+    if (with_seconds)
+        std::snprintf(buffer, size, "%d:%.2d:%.2d %s", shown, m, s, word);
+    else
+        std::snprintf(buffer, size, "%d:%.2d %s", shown, m, word);
+    return buffer;
 }

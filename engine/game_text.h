@@ -5,6 +5,7 @@
 // below are the only lookups with logic of their own.
 #include "engine/text_res.h"
 
+#include <cstddef>
 #include <cstdint>
 
 extern TextRes t_basic, t_gameop, t_terrai, t_opmenu, t_mainme, t_error, t_report, t_animal, t_visin, t_idetai,
@@ -42,3 +43,10 @@ void free_game_texts();
 // "<month> <YEAR 1> <game year>" with the game year counted from first_year (two digits at least), in one
 // process-wide string that the next call overwrites.
 const char* month_year_text(int32_t first_year, int32_t month, int32_t year, bool flag);
+
+// The date of a day number (DATE 2 long, DATE 1 short), with " (weekday)" when weekday_style is not 0
+// (DATE 6 for style 1, else DATE 5). Kept in a static string until the next call; empty for an invalid day.
+const char* date_text(int32_t day, bool long_form, int weekday_style);
+// A time of day in minutes as "h:mm" or "h:mm:ss", in twelve-hour form followed by t_basic's AM or PM
+// word. Returns the buffer.
+char* time_text(char* buffer, size_t size, float minutes, bool with_seconds, bool twelve_hour);

@@ -2,15 +2,11 @@
 
 #include "engine/error_reporter.h"
 #include "engine/read_file_at.h"
+#include "platform/byte_stream.h"
 
 #include <cstdlib>
 #include <cstring>
-
-namespace {
-
-uint32_t le32(const uint8_t* b) { return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24); }
-
-} // namespace
+#include <vector>
 
 template <int NameSize>
 PackReader<NameSize>::~PackReader() {
@@ -24,33 +20,32 @@ bool PackReader<NameSize>::read_directory() {
     const uint32_t file_bytes = File::size();
     constexpr uint32_t count_bytes = NameSize == 9 ? 2 : 4;
     constexpr uint32_t entry_bytes = NameSize + 4;
-    uint8_t head[4] = {};
     if (file_bytes < count_bytes) return false;
+    uint8_t head[count_bytes];
     read_file_at(*this, 0, head, count_bytes);
-    if (count_bytes == 2) {
-        int16_t n = static_cast<int16_t>(head[0] | (head[1] << 8));
+    ByteReader h(head, count_bytes);
+    if constexpr (count_bytes == 2) {
+        int16_t n = h.i16();
         if (n < 0) return false;
         count = static_cast<uint32_t>(n);
     } else {
-        count = le32(head);
+        count = h.u32();
     }
     uint64_t directory_end = count_bytes + static_cast<uint64_t>(entry_bytes) * (static_cast<uint64_t>(count) + 1);
     if (directory_end > file_bytes) return false;
 
-    uint32_t dir_bytes = static_cast<uint32_t>(directory_end - count_bytes);
-    auto* raw = static_cast<uint8_t*>(engine_alloc(dir_bytes));
-    read_file_at(*this, count_bytes, raw, dir_bytes);
+    std::vector<uint8_t> raw(static_cast<size_t>(directory_end - count_bytes));
+    read_file_at(*this, count_bytes, raw.data(), static_cast<uint32_t>(raw.size()));
+    ByteReader r(raw.data(), raw.size());
     directory = static_cast<Entry*>(engine_alloc(sizeof(Entry) * (static_cast<uint64_t>(count) + 1)));
     bool ok = true;
     for (uint32_t i = 0; i <= count; ++i) {
-        const uint8_t* e = raw + static_cast<uint64_t>(i) * entry_bytes;
-        std::memcpy(directory[i].name, e, NameSize);
+        r.bytes(directory[i].name, NameSize);
         directory[i].name[NameSize - 1] = 0;
-        directory[i].offset = le32(e + NameSize);
+        directory[i].offset = r.u32();
         if (i == 0 ? directory[i].offset != directory_end : directory[i].offset < directory[i - 1].offset) ok = false;
     }
-    engine_free(raw);
-    if (directory[count].offset > file_bytes) ok = false;
+    if (!r.ok() || directory[count].offset > file_bytes) ok = false;
     return ok;
 }
 

@@ -1,6 +1,6 @@
 #include "engine/resource_set_list.h"
 
-#include "engine/dyn_array.h"
+#include "engine/file_list.h"
 #include "engine/error_reporter.h"
 #include "engine/misc.h"
 #include "platform/fs.h"

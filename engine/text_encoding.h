@@ -43,6 +43,10 @@ struct TextEncoding {
     void (*upper_text)(char* text);
 };
 
+// The empty text, terminated for every encoding: answers that have no text return it, never "" (whose
+// one byte a two-byte walk would read past).
+inline constexpr char empty_text[4] = {0, 0, 0, 0};
+
 // The active table (mode 0 until set_code_page) and its mode.
 extern TextEncoding text_encoding;
 extern uint32_t text_encoding_mode;

@@ -1,6 +1,7 @@
 #include "engine/text_res.h"
 
 #include "engine/error_reporter.h"
+#include "engine/text_encoding.h"
 #include "engine/text_reader.h"
 
 #include <cstdlib>
@@ -147,7 +148,7 @@ const TextRes::Entry* TextRes::find_entry(int32_t id) const {
 
 const char* TextRes::get_va(int32_t id, const FormatArg* args, int n) const {
     const Entry* e = find_entry(id);
-    return e ? format_text_va(e->text, args, n) : "";
+    return e ? format_text_va(e->text, args, n) : empty_text;
 }
 
 const char* TextRes::get_in_section_va(const char* section, int32_t number, const FormatArg* args, int n) const {
@@ -155,5 +156,5 @@ const char* TextRes::get_in_section_va(const char* section, int32_t number, cons
         const Entry& e = entries[i];
         if (e.number == number && std::strcmp(e.section, section) == 0) return format_text_va(e.text, args, n);
     }
-    return "";
+    return empty_text;
 }

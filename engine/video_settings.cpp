@@ -1,18 +1,9 @@
 #include "engine/video_settings.h"
 
+#include "platform/byte_stream.h"
 #include "platform/fs.h"
 
 #include <string>
-
-namespace {
-
-uint32_t u32_at(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-
-void put_u32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
-
-} // namespace
 
 int VideoSettings::load(const char* name) {
     if (!name) name = default_name;
@@ -23,22 +14,24 @@ int VideoSettings::load(const char* name) {
     bool ok = platform::fs_size(h) == file_size && platform::fs_read(h, bytes, file_size, &got) && got == file_size;
     platform::fs_close(h);
     if (!ok) return 0;
-    width = u32_at(bytes);
-    height = u32_at(bytes + 4);
-    bits_per_pixel = u32_at(bytes + 8);
-    refresh_rate = u32_at(bytes + 12);
-    vertex_shaders = bytes[16];
+    ByteReader r(bytes, file_size);
+    width = r.u32();
+    height = r.u32();
+    bits_per_pixel = r.u32();
+    refresh_rate = r.u32();
+    vertex_shaders = r.u8();
     return 1;
 }
 
 int VideoSettings::save(const char* name) const {
     if (!name) name = default_name;
     uint8_t bytes[file_size];
-    put_u32(bytes, width);
-    put_u32(bytes + 4, height);
-    put_u32(bytes + 8, bits_per_pixel);
-    put_u32(bytes + 12, refresh_rate);
-    bytes[16] = vertex_shaders;
+    ByteWriter w(bytes, file_size);
+    w.u32(width);
+    w.u32(height);
+    w.u32(bits_per_pixel);
+    w.u32(refresh_rate);
+    w.u8(vertex_shaders);
     std::string temporary = std::string(name) + ".tmp";
     int h = platform::fs_create(temporary.c_str());
     if (h < 0) return 0;

@@ -1,6 +1,7 @@
 #include "render3d/device_object.h"
 
 #include "engine/app_globals.h"
+#include "engine/config_options.h"
 #include "engine/display_preset.h"
 #include "engine/error_reporter.h"
 #include "engine/misc.h"

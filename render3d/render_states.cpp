@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/app_globals.h"
+#include "engine/config_options.h"
 #include "engine/math3d.h"
 #include "platform/d3d/d3dx9.h"
 #include "render3d/d3d_values.h"

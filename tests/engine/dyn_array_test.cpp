@@ -1,10 +1,14 @@
 #include "engine/dyn_array.h"
 #include "engine/file.h"
+#include "platform/byte_stream.h"
+#include "platform/fs.h"
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -111,9 +115,9 @@ TEST(DynArrayTest, SortUsesTheComparator) {
 }
 
 std::string u32le(uint32_t v) {
-    std::string s(4, 0);
-    for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(v >> (8 * i));
-    return s;
+    ByteWriter w;
+    w.u32(v);
+    return std::string(w.buffer().begin(), w.buffer().end());
 }
 
 TEST(DynArrayFile, TaggedFormIsTheHeaderRecordThenTheElements) {
@@ -166,6 +170,8 @@ struct BadHeader {
     uint32_t capacity, grow, count, size;
 };
 
+void PrintTo(const BadHeader& h, std::ostream* os) { *os << h.what; }
+
 class DynArrayBadHeaders : public ::testing::TestWithParam<BadHeader> {};
 
 // A stored header that does not describe this array is refused, leaving the array as it was.
@@ -190,7 +196,88 @@ INSTANTIATE_TEST_SUITE_P(Table, DynArrayBadHeaders,
                                            BadHeader{"other element size", 4, 4, 2, 8},
                                            BadHeader{"negative count", 4, 4, 0xFFFFFFFF, 4},
                                            BadHeader{"more elements than the file holds", 100, 4, 90, 4},
-                                           BadHeader{"storage beyond any address space", 0xFFFFFFF0, 4, 1, 4}));
+                                           BadHeader{"storage beyond any address space", 0xFFFFFFF0, 4, 1, 4},
+                                           BadHeader{"grow step that wraps the capacity", 4, 0xFFFFFFFF, 2, 4},
+                                           BadHeader{"grow step of 2 GiB", 4, 0x20000000, 2, 4},
+                                           BadHeader{"capacity and grow step past 2 GiB together", 0x1FFFFFF0, 0x10, 2,
+                                                     4}));
+
+std::string header(uint32_t capacity, uint32_t grow, uint32_t count) {
+    return u32le(capacity) + u32le(grow) + u32le(1) + u32le(count) + u32le(4) + u32le(0xFFFFFFFF) +
+           std::string(1, 0) + u32le(0);
+}
+
+std::string tagged(const std::string& record) {
+    return std::string(1, static_cast<char>(record.size())) + std::string(1, 0) + record;
+}
+
+struct ShortFile {
+    const char* what;
+    uint8_t tagged;
+    std::string bytes;
+    int fail_read_after; // an I/O error on this read (after that many), or -1
+};
+
+void PrintTo(const ShortFile& c, std::ostream* os) { *os << c.what; }
+
+class DynArrayShortFiles : public ::testing::TestWithParam<ShortFile> {};
+
+// Nothing of a header or its elements that could not be read is used: the array stays exactly as it was.
+TEST_P(DynArrayShortFiles, LeaveTheArrayAsItWas) {
+    const ShortFile& c = GetParam();
+    test::TempGameDir dir;
+    dir.write("short.sav", c.bytes);
+    Array a(4);
+    a.push(77);
+    File f;
+    f.open("short.sav", 0, c.tagged);
+    if (c.fail_read_after >= 0) platform::fs_fail_next_reads(1, c.fail_read_after);
+    EXPECT_EQ(a.read(f), 0);
+    platform::fs_fail_next_reads(0);
+    EXPECT_EQ(values(a), (std::vector<uint32_t>{77}));
+    EXPECT_EQ(a.capacity, 4u);
+    EXPECT_EQ(a.grow_step, 4u);
+    EXPECT_EQ(a.current, 1u);
+    EXPECT_EQ(a.reserved_word, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DynArrayShortFiles,
+    ::testing::Values(ShortFile{"empty plain file", 0, "", -1}, ShortFile{"empty tagged file", 1, "", -1},
+                      ShortFile{"plain header cut", 0, header(8, 8, 0).substr(0, 20), -1},
+                      ShortFile{"tagged header cut", 1, tagged(header(8, 8, 0)).substr(0, 12), -1},
+                      ShortFile{"elements record cut", 1, tagged(header(8, 8, 3)) + tagged(std::string(12, 'e')).substr(0, 12), -1},
+                      ShortFile{"failed element read", 1, tagged(header(8, 8, 3)) + tagged(std::string(12, 'e')), 3}));
+
+// Growth is computed in 64 bits: storage past the 2 GiB limit is out of memory, never a wrapped size.
+TEST(DynArrayGrowth, PastTheStorageLimitIsOutOfMemory) {
+    ::setenv("TW_HEADLESS", "1", 1);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* what;
+        uint32_t grow;
+        void (*grow_it)(SlotArray&);
+    } cases[] = {
+        {"add with a grow step that wraps", 0xFFFFFFFF, [](SlotArray& a) { a.DynArray::add(nullptr); }},
+        {"add with a grow step of 2 GiB", 0x20000000, [](SlotArray& a) { a.DynArray::add(nullptr); }},
+        {"insert with a grow step that wraps", 0xFFFFFFFF, [](SlotArray& a) { a.insert(1, nullptr); }},
+        {"slot add with a grow step that wraps", 0xFFFFFFFF, [](SlotArray& a) { a.add(nullptr); }},
+        {"zeroed elements past the count's range", 4, [](SlotArray& a) { a.add_zeroed(0xFFFFFFFF); }},
+        {"free list with a grow step that wraps", 0xFFFFFFFF, [](SlotArray& a) { a.remove(1); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EXIT(
+            {
+                SlotArray a;
+                a.init(4, c.grow, 1); // one element of storage, full after the first add
+                a.DynArray::add(nullptr);
+                c.grow_it(a);
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(254), "Insufficient Memory")
+            << c.what;
+    }
+}
 
 struct Slots : SlotArray {
     Slots() { init(4, 2, 0); }
@@ -275,28 +362,6 @@ TEST(SlotArrayTest, FreeListRoundTripsAndBadListsAreRefused) {
         e.write_free_list(f);
     }
     EXPECT_EQ(dir.read("empty.sav"), u32le(0));
-}
-
-TEST(FileListTest, ScanSortedListsNamesWithoutRegardToCase) {
-    test::TempGameDir dir;
-    dir.write("SAVE/gamma.sav", "");
-    dir.write("SAVE/Beta.sav", "123");
-    dir.write("SAVE/alpha.sav", "");
-    dir.write("SAVE/notes.txt", "");
-    FileList list;
-    EXPECT_EQ(list.scan("SAVE\\*.SAV", 1), 3);
-    ASSERT_EQ(list.count, 3);
-    EXPECT_STREQ(list.entry(1)->name, "alpha.sav");
-    EXPECT_STREQ(list.entry(2)->name, "Beta.sav");
-    EXPECT_STREQ(list.entry(3)->name, "gamma.sav");
-    uint32_t size = list.entry(2)->size, time_high = list.entry(2)->write_time_high; // packed fields: copy first
-    EXPECT_EQ(size, 3u);
-    EXPECT_NE(time_high, 0u);
-    // Not cleared first; the folder's own entries are not filtered out.
-    EXPECT_EQ(list.scan("SAVE\\*", 0), 3 + 6);
-    EXPECT_STREQ(list.entry(4)->name, ".");
-    EXPECT_STREQ(list.entry(5)->name, "..");
-    EXPECT_EQ(list.scan("NOPE\\*", 0), 9);
 }
 
 TEST(ScratchList, GuardEmptiesTheListButKeepsItsStorage) {

@@ -97,6 +97,88 @@ TYPED_TEST(TaggedReads, ArraysAreConvertedToTheAskedElementSize) {
     }
 }
 
+// A file that ends inside what was asked: the read fails without a retry box, delivers what was there and
+// zeroes the rest of the buffer (nothing past it).
+struct ShortCase {
+    const char* what;
+    uint8_t tagged;
+    std::string file;
+    uint32_t asked;
+    std::string delivered; // the whole asked buffer after the read
+};
+
+std::string record(uint16_t size, const std::string& data) { return bytes({size & 0xFF, size >> 8}) + data; }
+
+const ShortCase short_cases[] = {
+    {"plain, 3 of 8 bytes", 0, "abc", 8, std::string("abc\0\0\0\0\0", 8)},
+    {"plain, empty file", 0, "", 4, std::string(4, '\0')},
+    {"tagged, record cut after 5 of 12 bytes", 1, record(12, "hello"), 12, std::string("hello") + std::string(7, '\0')},
+    {"tagged, record cut, fewer bytes asked", 1, record(12, "hello"), 8, std::string("hello\0\0\0", 8)},
+    {"tagged, no record left", 1, "", 6, std::string(6, '\0')},
+    {"tagged, half a tag", 1, "\x05", 6, std::string(6, '\0')},
+};
+
+TYPED_TEST(TaggedReads, ShortReadsFailWithoutAskingAndZeroWhatIsMissing) {
+    test::TempGameDir dir;
+    for (const ShortCase& c : short_cases) {
+        dir.write("short.bin", c.file);
+        test::ScriptedDialogs boxes;
+        TypeParam f;
+        f.open("short.bin", 1, c.tagged);
+        std::vector<char> buf(c.asked + 1, '#');
+        EXPECT_EQ(f.read(buf.data(), c.asked), 0) << c.what;
+        EXPECT_EQ(std::string(buf.data(), c.asked), c.delivered) << c.what;
+        EXPECT_EQ(buf[c.asked], '#') << c.what;
+        EXPECT_EQ(boxes.shown_count(), 0u) << c.what;
+    }
+}
+
+// Arrays the file ends inside: the whole records there are delivered (converted), everything after is zero.
+TYPED_TEST(TaggedReads, ShortArrayReadsFailAndZeroFromTheFirstMissingRecord) {
+    test::TempGameDir dir;
+    std::string all = pattern(40);
+    struct Case {
+        const char* what;
+        uint8_t tagged;
+        std::string file;
+        uint32_t count, size;
+        std::string delivered;
+    } cases[] = {
+        {"plain, 10 of 16 bytes", 0, all.substr(0, 10), 4, 4, all.substr(0, 10) + std::string(6, '\0')},
+        {"tagged, 2.5 of 4 records read in one piece", 1, bytes({4, 0, 4, 0}) + all.substr(0, 10), 4, 4,
+         all.substr(0, 8) + std::string(8, '\0')},
+        {"tagged, 8-byte records cut, kept to 4", 1, bytes({4, 0, 8, 0}) + all.substr(0, 14), 4, 4,
+         all.substr(0, 4) + std::string(12, '\0')},
+        {"tagged, 2-byte records cut, widened to 4", 1, bytes({4, 0, 2, 0}) + all.substr(0, 5), 4, 4,
+         all.substr(0, 2) + std::string(2, '\0') + all.substr(2, 2) + std::string(10, '\0')},
+        {"tagged, records read one by one", 1, bytes({4, 0, 8, 0}) + all.substr(0, 20), 3, 6,
+         all.substr(0, 6) + all.substr(8, 6) + std::string(6, '\0')},
+    };
+    for (const auto& c : cases) {
+        dir.write("short.bin", c.file);
+        test::ScriptedDialogs boxes;
+        TypeParam f;
+        f.open("short.bin", 1, c.tagged);
+        std::vector<char> buf(c.count * c.size + 1, '#');
+        EXPECT_EQ(f.read_array(buf.data(), c.count, c.size), 0) << c.what;
+        EXPECT_EQ(std::string(buf.data(), c.count * c.size), c.delivered) << c.what;
+        EXPECT_EQ(buf.back(), '#') << c.what;
+        EXPECT_EQ(boxes.shown_count(), 0u) << c.what;
+    }
+}
+
+// Stored record sizes too large for a signed move end the read at the end of the file, never before it.
+TYPED_TEST(TaggedReads, SkipsPastTheEndStopAtTheEnd) {
+    test::TempGameDir dir;
+    dir.write("huge.bin", bytes({0, 0, 0, 0, 2, 0, 0, 0, 0xF0, 0xFF, 0xFF, 0xFF}) + "abcdwxyz");
+    TypeParam f;
+    f.open("huge.bin", 1, 1);
+    char buf[4] = {};
+    EXPECT_EQ(f.read_array(buf, 1, 4), 1);
+    EXPECT_EQ(std::string(buf, 4), "abcd");
+    EXPECT_EQ(f.tell(), 20u);
+}
+
 TEST(FileBytes, TaggedFormsOnDisk) {
     test::TempGameDir dir;
     {
@@ -145,9 +227,9 @@ TEST(FileOps, SeekTellSizeAndAppend) {
     EXPECT_EQ(f.seek(3, 7), 0xFFFFFFFFu); // no such origin: the position stays
     EXPECT_EQ(f.seek(-20, 0), 0xFFFFFFFFu); // before the start
     EXPECT_EQ(f.tell(), 9u);
-    char c[4] = {};
-    EXPECT_EQ(f.read(c, 4), 1); // the end of the file is not a failure
-    EXPECT_EQ(c[0], '9');
+    char c[4] = {'#', '#', '#', '#'};
+    EXPECT_EQ(f.read(c, 4), 0); // the file ends after one byte: a failure, the rest zeroed
+    EXPECT_EQ(std::string(c, 4), std::string("9\0\0\0", 4));
     EXPECT_EQ(f.read_u16(), 0);
     f.close();
     f.close();
@@ -303,7 +385,7 @@ TEST_F(FileErrors, FailedTagReadIsFatalWhenReporting) {
         ExitedWithCode(254), "Error reading file t\\.bin");
 }
 
-TEST(MemFileTest, ShortReadsTakeWhatRemainsAndSeeksStayInside) {
+TEST(MemFileTest, ShortReadsTakeWhatRemainsAndFailAndSeeksStayInside) {
     test::TempGameDir dir;
     dir.write("m.bin", "0123456789");
     MemFile m;
@@ -312,8 +394,8 @@ TEST(MemFileTest, ShortReadsTakeWhatRemainsAndSeeksStayInside) {
     m.seek(6);
     char buf[10];
     std::fill(buf, buf + 10, '#');
-    EXPECT_EQ(m.read(buf, 10), 1);
-    EXPECT_EQ(std::string(buf, 10), "6789######");
+    EXPECT_EQ(m.read(buf, 10), 0);
+    EXPECT_EQ(std::string(buf, 10), std::string("6789\0\0\0\0\0\0", 10));
     EXPECT_EQ(m.read_u16(), 0);
     EXPECT_EQ(m.read_u32(), 0u);
 

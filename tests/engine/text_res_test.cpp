@@ -1,3 +1,4 @@
+#include "engine/text_encoding.h"
 #include "engine/text_res.h"
 #include "tests/support/data_fixtures.h"
 #include "tests/support/test_env.h"
@@ -68,6 +69,28 @@ TEST_F(TextResTest, AnEmptyTableGivesEmptyTexts) {
     EXPECT_EQ(table.count, 0);
     EXPECT_STREQ(table.get(1), "");
     EXPECT_STREQ(table.get_in_section("A", 1), "");
+}
+
+// Answers without a text end where they start in the two-byte encoding too (a one-byte "" would be walked
+// past its end).
+TEST_F(TextResTest, EmptyAnswersAreEmptyTwoByteTexts) {
+    test::TextEncodingGuard encoding;
+    load(txr(1, "1|A|1|one\n"));
+    TextRes never_loaded;
+    set_code_page(nullptr, 1234, text_mode_two_byte, "");
+    ASSERT_EQ(text_encoding.unit_size, 2u);
+    struct Case {
+        const char* what;
+        const char* text;
+    } cases[] = {{"id of an empty table", never_loaded.get(1)},
+                 {"missing section", table.get_in_section("B", 1)},
+                 {"missing number", table.get_in_section("A", 2)},
+                 {"null format", format_text_va(nullptr, nullptr, 0)}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.text[0], 0) << c.what;
+        EXPECT_EQ(c.text[1], 0) << c.what;
+        EXPECT_EQ(TextCursor(c.text).byte_size(), 0u) << c.what;
+    }
 }
 
 TEST_F(TextResTest, AnEntryLineOf599CharactersLoads) {

@@ -1,6 +1,7 @@
 #pragma once
 // The device object on the null backend (or GL) in a scratch game folder, with scripted boxes.
 #include "engine/app_globals.h"
+#include "engine/config_options.h"
 #include "engine/error_reporter.h"
 #include "platform/d3d/null_adapter.h"
 #include "render3d/device_object.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/app_globals.h"
+#include "engine/config_options.h"
 #include "render3d/texture_effect.h"
 #include "tests/render3d/recording_device.h"
 

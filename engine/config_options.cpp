@@ -1,0 +1,4 @@
+#include "engine/config_options.h"
+
+uint8_t config_mip_filter = 1;
+int8_t config_brightness = 5;

@@ -1,0 +1,7 @@
+#pragma once
+// The options of the game's configuration record that the engine reads. The configuration record owns
+// them: it writes them when CONFIG.DAT is loaded and when the player changes them.
+#include <cstdint>
+
+extern uint8_t config_mip_filter; // non-zero = linear mip filtering
+extern int8_t config_brightness;  // the brightness setting, 1 to 10
