@@ -13,6 +13,30 @@ std::string dbf_image(const std::string& source) {
     return image;
 }
 
+std::string table_image(const std::vector<ColumnField>& columns, const std::vector<TableRow>& rows) {
+    std::vector<tools::DbfField> fields;
+    for (const ColumnField& c : columns) fields.push_back({c.name, c.type, c.width, c.decimals});
+    std::vector<std::vector<std::string>> records;
+    for (const TableRow& row : rows) {
+        std::vector<std::string> values;
+        size_t used = 0;
+        for (const ColumnField& c : columns) {
+            auto it = row.find(c.name);
+            std::string v;
+            if (it != row.end()) {
+                ++used;
+                EXPECT_TRUE(tools::utf8_to_cp850(it->second, v)) << it->second;
+            }
+            values.push_back(v);
+        }
+        EXPECT_EQ(used, row.size()) << "a row names a column the table does not have";
+        records.push_back(values);
+    }
+    std::string image, error;
+    EXPECT_TRUE(tools::build_dbf(fields, records, image, error)) << error;
+    return image;
+}
+
 std::string pack_image(const std::vector<tools::PackEntryData>& entries, tools::PackKind kind) {
     std::string image, error;
     EXPECT_TRUE(tools::build_pack(entries, kind, image, error)) << error;
