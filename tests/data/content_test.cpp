@@ -44,10 +44,13 @@ TEST_F(DemoContent, ItemCatalogue) {
         const char* name;
         int number;
     };
-    for (Number c : {Number{"PLANTS", 4}, {"FENCES", 5}, {"SHOPS", 31}, {"TANKS", 41}})
+    // The demo rows sit at the record numbers the code names them by.
+    for (Number c : {Number{"PLANTS", item_class_sized_plant}, {"FENCES", item_class_fence}, {"SHOPS", item_class_shop},
+                     {"TANKS", item_class_tank}})
         EXPECT_EQ(item_res.find_item_class(c.name), c.number) << c.name;
-    for (Number t : {Number{"FENCE", 42}, {"FENCEPST", 43}, {"FENCEDOR", 44}, {"PATHPIEC", 190},
-                     {"TANKWALL", 193}, {"TANKSTR", 208}})
+    for (Number t : {Number{"FENCE", item_type_fence}, {"FENCEPST", item_type_fence_post},
+                     {"FENCEDOR", item_type_fence_door}, {"PATHPIEC", 190}, {"TANKWALL", item_type_tank_wall},
+                     {"TANKSTR", item_type_tank_stair}})
         EXPECT_EQ(item_res.find_item_type(t.name), t.number) << t.name;
     EXPECT_GE(item_res.classes.count(), 43);
     EXPECT_GE(item_res.types.count(), 307);

@@ -1,6 +1,7 @@
 #include "tests/support/data_fixtures.h"
 
 #include "engine/text_encoding.h"
+#include "platform/byte_stream.h"
 #include "tools/dbf_writer.h"
 
 #include <gtest/gtest.h>
@@ -59,8 +60,16 @@ std::string crlf(const std::string& text) {
     return out;
 }
 
-std::string le16(uint32_t v) { return {static_cast<char>(v & 255), static_cast<char>((v >> 8) & 255)}; }
-std::string le32(uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); }
+std::string le16(uint32_t v) {
+    ByteWriter out;
+    out.u16(static_cast<uint16_t>(v));
+    return std::string(out.buffer().begin(), out.buffer().end());
+}
+std::string le32(uint32_t v) {
+    ByteWriter out;
+    out.u32(v);
+    return std::string(out.buffer().begin(), out.buffer().end());
+}
 
 TextEncodingGuard::TextEncodingGuard() { reset_text_encoding(); }
 TextEncodingGuard::~TextEncodingGuard() { reset_text_encoding(); }
