@@ -20,13 +20,6 @@ ItemRes item_res;
 
 namespace {
 
-template <class T>
-T* alloc_zeroed(int64_t n) {
-    auto* p = static_cast<T*>(engine_alloc(sizeof(T) * static_cast<uint64_t>(n)));
-    std::memset(static_cast<void*>(p), 0, sizeof(T) * static_cast<uint64_t>(n));
-    return p;
-}
-
 char* duplicate(const char* text) {
     if (!text) return nullptr;
     size_t n = std::strlen(text) + 1;
@@ -35,22 +28,92 @@ char* duplicate(const char* text) {
     return p;
 }
 
-// The table's records must hold the columns read from them.
-void check_table(const ResourceTable* t, const char* table_name, uint32_t needed) {
-    if (t->record_size() < needed + 1)
-        error_reporter.fatal("Table %s: records of %u bytes, at least %u needed", table_name, t->record_size(),
-                             needed + 1);
-    if (t->record_count() > 32767) error_reporter.fatal("Table %s: %u records, at most 32767", table_name, t->record_count());
+const ItemRes& loading(const void* context) { return *static_cast<const ItemRes*>(context); }
+
+void breakage_word(ItemType& y, const char* word, const void*) {
+    if (std::strcmp(word, "DARKEN") == 0) y.flags |= 1u << 3;
+    else if (std::strcmp(word, "DELETE") == 0) y.flags |= 2u << 3;
 }
 
-bool is_yes(char c) { return c == 'Y' || c == 'y'; }
+// A blank description gives none.
+void description_text(ItemInfo& it, const char* text, const void*) {
+    char converted[129];
+    std::strncpy(converted, text, sizeof converted - 1);
+    converted[sizeof converted - 1] = 0;
+    dos_to_win_text(converted, static_cast<uint32_t>(std::strlen(converted)));
+    engine_free(it.description);
+    it.description = converted[0] ? duplicate(converted) : nullptr;
+}
 
-void copy_converted(char* destination, const char* source, int width) {
-    Misc::copy_field(destination, source, width);
-    dos_to_win_text(destination, static_cast<uint32_t>(width));
+// "AMO" or "SMO": the item's own name among the animated or static models.
+void model_kind(ItemInfo& it, const char* kind, const void*) {
+    if (std::strcmp(kind, "AMO") == 0) it.model = model_res.find_model(it.name, 1);
+    else if (std::strcmp(kind, "SMO") == 0) it.model = model_res.find_model(it.name, 0);
 }
 
 } // namespace
+
+const TableColumns<ItemClass> item_class_columns{"ITEMCLAS", {
+    column::text("NAME", 8, &ItemClass::name),
+    column::dos_text("TITLE", 32, &ItemClass::title),
+    column::text("MENU", 6, &ItemClass::menu_code),
+}};
+
+const TableColumns<ItemType> item_type_columns{"ITEMTYPE", {
+    column::custom<ItemType>("CLASS", 'C', 8, [](ItemType& y, const char* name, const void* context) {
+        y.item_class = loading(context).find_item_class(name);
+    }),
+    column::text("NAME", 8, &ItemType::name),
+    column::dos_text("TITLE", 32, &ItemType::title),
+    column::integer("WEIGHT", 3, &ItemType::weight),
+    column::text("MENU", 6, &ItemType::menu_code),
+    column::yes_flag("GROUND", &ItemType::flags, item_type_ground),
+    column::yes_flag("FACILITY", &ItemType::flags, item_type_facility),
+    column::yes_flag("FLAG2", &ItemType::flags, item_type_cell_flag2),
+    column::custom<ItemType>("BREAKAGE", 'C', 6, breakage_word),
+}};
+
+const TableColumns<ItemInfo> item_info_columns{"ITEM", {
+    column::custom<ItemInfo>("CLASS", 'C', 8, [](ItemInfo& it, const char* name, const void* context) {
+        it.item_class = loading(context).find_item_class(name);
+    }),
+    column::custom<ItemInfo>("TYPE", 'C', 8, [](ItemInfo& it, const char* name, const void* context) {
+        it.item_type = loading(context).find_item_type(name);
+    }),
+    column::text("NAME", 32, &ItemInfo::name),
+    column::dos_text("DISPNAME", 64, &ItemInfo::display_name),
+    column::custom<ItemInfo>("DESC", 'C', 128, description_text),
+    column::real("PRICE", 8, 2, &ItemInfo::price),
+    column::real("RESALE", 8, 2, &ItemInfo::resale_deduction),
+    column::real("USEFEE", 8, 2, &ItemInfo::use_fee),
+    column::real("EXP", 8, 2, &ItemInfo::experience),
+    column::integer("DECORATE", 3, &ItemInfo::decoration),
+    column::integer("WIDTH", 2, &ItemInfo::width),
+    column::integer("HEIGHT", 2, &ItemInfo::height),
+    column::real("MINWATER", 4, 0, &ItemInfo::min_water_depth),
+    column::yes_flag("TANK", &ItemInfo::tank_flag, 1),
+    column::integer("AIRRES", 3, &ItemInfo::air_resistance),
+    column::integer("WATERRES", 3, &ItemInfo::water_resistance),
+    column::integer("PHYSRES", 3, &ItemInfo::physical_resistance),
+    column::real("MINZ", 7, 1, &ItemInfo::min_ground_height),
+    column::real("MAXZ", 7, 1, &ItemInfo::max_ground_height),
+    column::real("SLOPE", 8, 1, &ItemInfo::slope_limit),
+    column::integer("MAXINSIDE", 3, &ItemInfo::max_inside_count),
+    column::custom<ItemInfo>("MODELTYPE", 'C', 3, model_kind),
+    column::integer("MAXDIST", 3, &ItemInfo::max_distance),
+    column::real("RSPEED", 6, 2, &ItemInfo::research_speed),
+    column::real("RMINCOST", 9, 2, &ItemInfo::research_min_cost),
+    column::real("RMAXCOST", 9, 2, &ItemInfo::research_max_cost),
+    column::text("FLOCKSCR", 20, &ItemInfo::flock_script),
+    column::text("IFACE", 6, &ItemInfo::interface_name),
+    column::yes_flag("IFSHOW", &ItemInfo::flags, item_interface_show),
+    column::yes_flag("PADD", &ItemInfo::flags, item_player_add),
+    column::yes_flag("PADJUST", &ItemInfo::flags, item_player_adjust),
+    column::yes_flag("PDELETE", &ItemInfo::flags, item_player_delete),
+    column::yes_flag("ADDWATER", &ItemInfo::more_flags, item_add_in_water),
+    column::yes_flag("ONLYWATER", &ItemInfo::more_flags, item_only_in_water),
+    column::yes_flag("WALKON", &ItemInfo::flags, item_walk_on),
+}};
 
 // ItemInfo
 
@@ -129,38 +192,31 @@ ItemRes::~ItemRes() { deinit(); }
 
 void ItemRes::deinit() {
     size_counts[0] = size_counts[1] = size_counts[2] = 0;
-    type53_count = type54_count = 0;
+    lake_plant_count = shore_plant_count = 0;
     widest_fence = widest_tank_wall = 0;
-    if (!loaded && !items && !classes && !types) return;
-    for (int i = 0; i < item_count; ++i) items[i].clear();
-    engine_free(classes);
-    engine_free(types);
-    engine_free(items);
-    classes = nullptr;
-    types = nullptr;
-    items = nullptr;
-    class_count = type_count = item_count = 0;
+    items.clear();
+    types.clear();
+    classes.clear();
     loaded = 0;
 }
 
 void ItemRes::init() {
     deinit();
-    load_classes();
-    load_types();
+    classes.load(item_class_columns, this);
+    types.load(item_type_columns, this);
     load_items();
     add_face_textures();
     add_user_textures();
     count_types();
 
-    for (int i = 0; i < item_count; ++i) {
-        const ItemInfo& it = items[i];
+    for (const ItemInfo& it : items) {
         if (it.item_class == item_class_sized_plant) {
             const char* dash = std::strrchr(it.name, '-');
             if (dash && dash > it.name && dash[-1] >= '1' && dash[-1] <= '3') ++size_counts[dash[-1] - '1'];
-        } else if (it.item_type == 53) {
-            ++type53_count;
-        } else if (it.item_type == 54) {
-            ++type54_count;
+        } else if (it.item_type == item_type_lake_plant) {
+            ++lake_plant_count;
+        } else if (it.item_type == item_type_shore_plant) {
+            ++shore_plant_count;
         }
     }
     derive_fences();
@@ -168,106 +224,18 @@ void ItemRes::init() {
     loaded = 1;
 }
 
-void ItemRes::load_classes() {
-    ResourceTable* t = resource_set_list.load_table("ITEMCLAS");
-    check_table(t, "ITEMCLAS", 46);
-    class_count = static_cast<int16_t>(t->record_count());
-    classes = alloc_zeroed<ItemClass>(class_count);
-    for (int i = 1; i <= class_count; ++i) {
-        const char* r = t->record(i);
-        ItemClass& c = classes[i - 1];
-        c.index = static_cast<uint16_t>(i);
-        Misc::copy_field(c.name, r, 8);
-        copy_converted(c.title, r + 8, 32);
-        Misc::copy_field(c.menu_code, r + 40, 6);
-    }
-}
-
-void ItemRes::load_types() {
-    ResourceTable* t = resource_set_list.load_table("ITEMTYPE");
-    check_table(t, "ITEMTYPE", 66);
-    type_count = static_cast<int16_t>(t->record_count());
-    types = alloc_zeroed<ItemType>(type_count);
-    for (int i = 1; i <= type_count; ++i) {
-        const char* r = t->record(i);
-        ItemType& y = types[i - 1];
-        char word[9];
-        Misc::copy_field(word, r, 8);
-        y.item_class = find_item_class(word);
-        y.index = static_cast<uint16_t>(i);
-        Misc::copy_field(y.name, r + 8, 8);
-        copy_converted(y.title, r + 16, 32);
-        y.weight = static_cast<uint8_t>(misc.field_int(r + 48, 3));
-        Misc::copy_field(y.menu_code, r + 51, 6);
-        for (int b = 0; b < 3; ++b)
-            if (std::toupper(static_cast<unsigned char>(r[57 + b])) == 'Y') y.flags |= static_cast<uint8_t>(1u << b);
-        Misc::copy_field(word, r + 60, 6);
-        if (std::strcmp(word, "DARKEN") == 0) y.flags |= 1u << 3;
-        else if (std::strcmp(word, "DELETE") == 0) y.flags |= 2u << 3;
-    }
-}
-
+// The ITEM rows, then each item's ITEM.RES section (named after the item in capitals), which may override
+// any column. The table's columns set every field that the defaults of a record would.
 void ItemRes::load_items() {
-    ResourceTable* t = resource_set_list.load_table("ITEM");
-    check_table(t, "ITEM", 381);
-    item_count = static_cast<int16_t>(t->record_count());
-    items = alloc_zeroed<ItemInfo>(item_count);
+    items.load(item_info_columns, this);
+    for (const ItemInfo& it : items)
+        if (it.width < 0 || it.height < 0)
+            error_reporter.fatal("Table ITEM: item %s has a footprint of %d x %d", it.name, it.width, it.height);
 
     LongNamePack pack;
     pack.open("RESOURCE\\ITEM.RES", 1);
     TextReader reader;
-    for (int i = 1; i <= item_count; ++i) {
-        const char* r = t->record(i);
-        ItemInfo& it = items[i - 1];
-        char word[33];
-        it.index = static_cast<uint16_t>(i);
-        Misc::copy_field(word, r, 8);
-        it.item_class = find_item_class(word);
-        Misc::copy_field(word, r + 8, 8);
-        it.item_type = find_item_type(word);
-        it.set_defaults();
-
-        Misc::copy_field(it.name, r + 16, 32);
-        copy_converted(it.display_name, r + 48, 64);
-        char text[129];
-        copy_converted(text, r + 112, 128);
-        if (text[0]) it.description = duplicate(text);
-        it.price = static_cast<float>(misc.field_float(r + 240, 8));
-        it.resale_deduction = static_cast<float>(misc.field_float(r + 248, 8));
-        it.use_fee = static_cast<float>(misc.field_float(r + 256, 8));
-        it.experience = static_cast<float>(misc.field_float(r + 264, 8));
-        it.decoration = static_cast<uint8_t>(misc.field_int(r + 272, 3));
-        int w = misc.field_int(r + 275, 2), h = misc.field_int(r + 277, 2);
-        if (w < 0 || h < 0) error_reporter.fatal("Table ITEM: item %s has a footprint of %d x %d", it.name, w, h);
-        it.width = static_cast<int16_t>(w);
-        it.height = static_cast<int16_t>(h);
-        it.min_water_depth = static_cast<float>(misc.field_float(r + 279, 4));
-        it.tank_flag = is_yes(r[283]) ? 1 : 0;
-        it.air_resistance = static_cast<uint8_t>(misc.field_int(r + 284, 3));
-        it.water_resistance = static_cast<uint8_t>(misc.field_int(r + 287, 3));
-        it.physical_resistance = static_cast<uint8_t>(misc.field_int(r + 290, 3));
-        it.min_ground_height = static_cast<float>(misc.field_float(r + 293, 7));
-        it.max_ground_height = static_cast<float>(misc.field_float(r + 300, 7));
-        it.slope_limit = static_cast<float>(misc.field_float(r + 307, 8));
-        it.max_inside_count = static_cast<uint8_t>(misc.field_int(r + 315, 3));
-        if (std::strncmp(r + 318, "AMO", 3) == 0) it.model = model_res.find_model(it.name, 1);
-        else if (std::strncmp(r + 318, "SMO", 3) == 0) it.model = model_res.find_model(it.name, 0);
-        it.max_distance = static_cast<uint16_t>(misc.field_int(r + 321, 3));
-        it.research_speed = static_cast<float>(misc.field_float(r + 324, 6));
-        it.research_min_cost = static_cast<float>(misc.field_float(r + 330, 9));
-        it.research_max_cost = static_cast<float>(misc.field_float(r + 339, 9));
-        Misc::copy_field(it.flock_script, r + 348, 20);
-        Misc::copy_field(it.interface_name, r + 368, 6);
-        constexpr struct {
-            int column;
-            uint8_t bit;
-        } flag_columns[] = {{374, item_interface_show}, {375, item_player_add}, {376, item_player_adjust},
-                            {377, item_player_delete}, {380, item_walk_on}};
-        for (const auto& f : flag_columns)
-            it.flags = static_cast<uint8_t>(is_yes(r[f.column]) ? it.flags | f.bit : it.flags & ~f.bit);
-        if (is_yes(r[378])) it.more_flags |= item_add_in_water;
-        if (is_yes(r[379])) it.more_flags |= item_only_in_water;
-
+    for (ItemInfo& it : items) {
         char upper[33];
         for (int k = 0; k < 33; ++k) upper[k] = static_cast<char>(std::toupper(static_cast<unsigned char>(it.name[k])));
         if (uint32_t e = upper[0] ? pack.find(upper) : 0) {
@@ -282,8 +250,8 @@ void ItemRes::load_items() {
 void ItemRes::add_face_textures() {
     static const char* const faces[] = {"face", "face_Angry", "face_Fear", "face_sad"};
     static const char* const faces2[] = {"DSF_face", "DS_Angry", "DS_fear", "DS_sad"};
-    for (int i = 0; i < item_count; ++i) {
-        ItemInfo& it = items[i];
+    for (int i = 0; i < items.count(); ++i) {
+        ItemInfo& it = *items.get(i + 1);
         if (it.item_type == item_type_face_prop)
             for (const char* f : faces) it.add_texture_variant(f);
         else if (it.item_type == item_type_face_prop2)
@@ -302,8 +270,8 @@ void ItemRes::add_user_textures() {
         Misc::copy_base_name(base, files.entry(f)->name);
         if (char* dot = std::strrchr(base, '.')) *dot = 0;
         if (std::strlen(base) > 32) continue;
-        for (int i = item_count - 1; i >= 0; --i) {
-            ItemInfo& it = items[i];
+        for (int i = items.count() - 1; i >= 0; --i) {
+            ItemInfo& it = *items.get(i + 1);
             size_t n = std::strlen(it.name);
             if (n > 0 && ::strncasecmp(base, it.name, n) == 0) it.add_texture_variant(base);
         }
@@ -311,17 +279,17 @@ void ItemRes::add_user_textures() {
 }
 
 void ItemRes::count_types() {
-    for (int y = 0; y < type_count; ++y) {
-        types[y].average_price = 0;
-        types[y].item_count = 0;
+    for (ItemType& y : types) {
+        y.average_price = 0;
+        y.item_count = 0;
     }
-    for (int i = 0; i < item_count; ++i)
-        if (ItemType* y = get_item_type(items[i].item_type)) {
+    for (const ItemInfo& it : items)
+        if (ItemType* y = get_item_type(it.item_type)) {
             ++y->item_count;
-            y->average_price += items[i].price;
+            y->average_price += it.price;
         }
-    for (int y = 0; y < type_count; ++y)
-        if (types[y].item_count > 0) types[y].average_price /= static_cast<float>(types[y].item_count);
+    for (ItemType& y : types)
+        if (y.item_count > 0) y.average_price /= static_cast<float>(y.item_count);
 }
 
 ItemInfo& ItemRes::named(const char* name, const ItemInfo& asked_by) const {
@@ -357,8 +325,8 @@ static void copy_flag(ItemInfo& to, const ItemInfo& from, uint8_t bit) {
 }
 
 void ItemRes::derive_fences() {
-    for (int i = item_count - 1; i >= 0; --i) {
-        ItemInfo& it = items[i];
+    for (int i = items.count() - 1; i >= 0; --i) {
+        ItemInfo& it = *items.get(i + 1);
         if (it.item_class != item_class_fence) continue;
         if (it.item_type == item_type_fence && it.width > widest_fence) widest_fence = it.width;
         if (it.item_type != item_type_fence_post) {
@@ -373,14 +341,14 @@ void ItemRes::derive_fences() {
         bool hedge = it.name[0] == 'H' || it.name[0] == 'h';
         it.flags = static_cast<uint8_t>(hedge ? it.flags & ~item_cage_barrier : it.flags | item_cage_barrier);
     }
-    for (int i = item_count - 1; i >= 0; --i) {
-        ItemInfo& it = items[i];
+    for (int i = items.count() - 1; i >= 0; --i) {
+        ItemInfo& it = *items.get(i + 1);
         if (it.item_class == item_class_fence &&
             (it.item_type == item_type_fence_post || it.item_type == item_type_fence_door))
             copy_flag(it, sibling(it, '1'), item_solid_fence);
     }
-    for (int i = item_count - 1; i >= 0; --i) {
-        ItemInfo& it = items[i];
+    for (int i = items.count() - 1; i >= 0; --i) {
+        ItemInfo& it = *items.get(i + 1);
         if (it.item_class != item_class_fence || it.item_type != item_type_fence || (it.flags & item_solid_fence)) continue;
         float top = 0;
         sibling(it, 'P').get_height_range(nullptr, &top);
@@ -388,8 +356,8 @@ void ItemRes::derive_fences() {
         it.model_max_z = top - 10.0f;
         it.more_flags |= item_height_range_known;
     }
-    for (int i = item_count - 1; i >= 0; --i) {
-        ItemInfo& it = items[i];
+    for (int i = items.count() - 1; i >= 0; --i) {
+        ItemInfo& it = *items.get(i + 1);
         if (it.item_class == item_class_fence && it.item_type == item_type_fence) copy_resistances(it, sibling(it, 'P'));
     }
 }
@@ -401,8 +369,8 @@ void ItemRes::derive_tank_pieces() {
     auto is_wall_part = [](const ItemInfo& it) {
         return it.item_type == item_type_tank_wall_part || it.item_type == item_type_tank_wall2_part;
     };
-    for (int i = item_count - 1; i >= 0; --i) {
-        ItemInfo& it = items[i];
+    for (int i = items.count() - 1; i >= 0; --i) {
+        ItemInfo& it = *items.get(i + 1);
         if (it.item_class != item_class_tank) continue;
         if (is_wall(it) && it.width > widest_tank_wall) widest_tank_wall = it.width;
         if (is_wall_part(it)) continue;
@@ -414,37 +382,26 @@ void ItemRes::derive_tank_pieces() {
             it.flags |= item_tank_wall;
         }
     }
-    for (int i = item_count - 1; i >= 0; --i) {
-        ItemInfo& it = items[i];
+    for (int i = items.count() - 1; i >= 0; --i) {
+        ItemInfo& it = *items.get(i + 1);
         if (it.item_class != item_class_tank) continue;
         if (is_wall_part(it)) copy_flag(it, sibling(it, 'P'), item_tank_wall);
         else if (it.item_type == item_type_tank_stair) copy_flag(it, named("TANK_STAIR", it), item_tank_wall);
     }
-    for (int i = item_count - 1; i >= 0; --i) {
-        ItemInfo& it = items[i];
+    for (int i = items.count() - 1; i >= 0; --i) {
+        ItemInfo& it = *items.get(i + 1);
         if (it.item_class == item_class_tank && is_wall(it)) copy_resistances(it, sibling(it, 'P'));
     }
 }
 
 // Look-ups
 
-template <class Record>
-static uint16_t find_by_name(const Record* records, int count, const char* name) {
-    for (int i = 0; i < count; ++i)
-        if (::strcasecmp(records[i].name, name) == 0) return static_cast<uint16_t>(i + 1);
-    return 0;
-}
-
-uint16_t ItemRes::find_item_class(const char* name) const { return find_by_name(classes, class_count, name); }
-uint16_t ItemRes::find_item_type(const char* name) const { return find_by_name(types, type_count, name); }
-uint16_t ItemRes::find_item_info(const char* name) const { return find_by_name(items, item_count, name); }
-
 void ItemRes::collect_item_infos(int item_type, DynArray& list) const {
     TW_ASSERT(list.element_size == sizeof(ItemInfo*));
     if (item_type < 1) return;
-    for (int i = 0; i < item_count; ++i)
-        if (items[i].item_type == item_type) {
-            ItemInfo* p = items + i;
+    for (ItemInfo& it : items)
+        if (it.item_type == item_type) {
+            ItemInfo* p = &it;
             list.add(&p);
         }
 }
@@ -453,8 +410,8 @@ ItemInfo* ItemRes::random_item_info(int item_type) const {
     SCRATCH_LIST_GUARD();
     scratch_list.clear(0); // only this routine's items count
     if (item_type < 1) return nullptr;
-    for (int i = 0; i < item_count; ++i)
-        if (items[i].item_type == item_type) {
+    for (int i = 0; i < items.count(); ++i)
+        if (items.get(i + 1)->item_type == item_type) {
             uint32_t index = static_cast<uint32_t>(i + 1);
             scratch_list.add(&index);
         }

@@ -2,18 +2,20 @@
 // The catalogue of everything that can be placed in a park: item classes (ITEMCLAS), item types (ITEMTYPE)
 // and items (ITEM plus their sections of RESOURCE\ITEM.RES). Loaded once at start-up and read-only after
 // that; item_res owns every record. Records are addressed by 1-based index; 0 means none.
+#include "data/catalogue_table.h"
+
 #include <cstdint>
+#include <string>
 
 class DynArray;
 class ModelHandle;
 class TextReader;
-class Zoo;
 
 struct ItemClass {
-    uint16_t index;
-    char name[9];
-    char title[33];
-    char menu_code[7];
+    uint16_t index = 0;
+    std::string name;      // up to 8 characters, the look-up key
+    std::string title;     // converted to Windows-1252
+    std::string menu_code; // compared by the build menus with their category codes
 };
 
 // Item-type flag bits.
@@ -25,15 +27,15 @@ enum ItemTypeFlag : uint8_t {
 };
 
 struct ItemType {
-    uint16_t item_class;
-    uint16_t index;
-    char name[9];
-    char title[33];
-    uint8_t weight;
-    char menu_code[7];
-    float average_price;
-    int32_t item_count;
-    uint8_t flags;
+    uint16_t item_class = 0;
+    uint16_t index = 0;
+    std::string name;
+    std::string title;
+    uint8_t weight = 0; // chance weight among the visitors' opinion topics
+    std::string menu_code;
+    float average_price = 0; // of its items
+    int32_t item_count = 0;
+    uint8_t flags = 0;
 
     uint8_t breakage() const { return (flags >> 3) & 7; }
 };
@@ -90,6 +92,8 @@ enum ItemMoreFlag : uint8_t {
     item_only_in_water = 1u << 2,
 };
 
+// The catalogue record of one placeable item. Records live in item_res, which clears them; one is never
+// copied, because it owns its description, point groups, cell lists and names.
 struct ItemInfo {
     static constexpr int max_groups = 8;
     static constexpr int max_show_animals = 10;
@@ -149,6 +153,11 @@ struct ItemInfo {
     char* show_ball;
     uint8_t* location_flags; // width × height bytes, or null
 
+    ItemInfo() = default;
+    ~ItemInfo() { clear(); }
+    ItemInfo(const ItemInfo&) = delete;
+    ItemInfo& operator=(const ItemInfo&) = delete;
+
     void set_defaults();
     // Frees everything the record owns (the group count stays).
     void clear();
@@ -174,9 +183,6 @@ struct ItemInfo {
     // The cell-flag map from 32-bit pixels (top row first, `pitch` pixels a row): a cell is 1 where the
     // pixel read from the right-hand edge is not white. False when the picture is smaller than the item.
     bool set_location_flags(const uint32_t* pixels, int picture_width, int picture_height, int pitch);
-    // Writes (set) or clears the map into the cell kinds of the footprint x1..x2, z1..z2 of the zoo. Without
-    // a map: whether the item has a walkable model. Defined with the map (world/), which is its only caller.
-    bool apply_location_flags(int x1, int z1, int x2, int z2, int orientation, Zoo& zoo, int set) const;
 };
 
 class ItemRes {
@@ -187,17 +193,17 @@ public:
     ItemRes& operator=(const ItemRes&) = delete;
 
     // Loads the three tables of the selected resource set and RESOURCE\ITEM.RES, then derives prices, flags
-    // and counts. A table whose records are shorter than its columns is fatal, naming the table.
+    // and counts. A table that lacks one of the declared columns is fatal, naming the table and the column.
     void init();
     void deinit();
 
-    uint16_t find_item_class(const char* name) const;
-    uint16_t find_item_type(const char* name) const;
-    uint16_t find_item_info(const char* name) const;
+    uint16_t find_item_class(const char* name) const { return classes.find(name); }
+    uint16_t find_item_type(const char* name) const { return types.find(name); }
+    uint16_t find_item_info(const char* name) const { return items.find(name); }
     // Records by 1-based index; null outside 1..count.
-    ItemClass* get_item_class(int i) const { return i >= 1 && i <= class_count ? classes + (i - 1) : nullptr; }
-    ItemType* get_item_type(int i) const { return i >= 1 && i <= type_count ? types + (i - 1) : nullptr; }
-    ItemInfo* get_item_info(int i) const { return i >= 1 && i <= item_count ? items + (i - 1) : nullptr; }
+    ItemClass* get_item_class(int i) const { return classes.get(i); }
+    ItemType* get_item_type(int i) const { return types.get(i); }
+    ItemInfo* get_item_info(int i) const { return items.get(i); }
     // Appends (as ItemInfo pointers) every item of the item type, in index order.
     void collect_item_infos(int item_type, DynArray& list) const;
     // A random item of the item type, null when it has none.
@@ -205,21 +211,16 @@ public:
     bool needs_research(int i) const;
 
     uint8_t loaded = 0;
-    ItemClass* classes = nullptr;
-    int16_t class_count = 0;
-    ItemType* types = nullptr;
-    int16_t type_count = 0;
-    ItemInfo* items = nullptr;
-    int16_t item_count = 0;
-    int16_t size_counts[3] = {}; // class-4 items by the digit before the last '-' of their name
-    int16_t type53_count = 0;
-    int16_t type54_count = 0;
+    CatalogueTable<ItemClass> classes;
+    CatalogueTable<ItemType> types;
+    CatalogueTable<ItemInfo> items;
+    int16_t size_counts[3] = {}; // plants (class 4) by the size digit before the last '-' of their name
+    int16_t lake_plant_count = 0;  // variants of the lake plant (item type 53) that lake dressing picks from
+    int16_t shore_plant_count = 0; // variants of the shore plant (item type 54)
     int16_t widest_fence = 0;
     int16_t widest_tank_wall = 0;
 
 private:
-    void load_classes();
-    void load_types();
     void load_items();
     void add_face_textures();
     void add_user_textures();
@@ -232,16 +233,24 @@ private:
 
 extern ItemRes item_res;
 
+// The columns of the three tables (the loader's context is the ItemRes being loaded: class and type names
+// are looked up in it).
+extern const TableColumns<ItemClass> item_class_columns;
+extern const TableColumns<ItemType> item_type_columns;
+extern const TableColumns<ItemInfo> item_info_columns;
+
 // Class and type record numbers the code relies on.
 constexpr int item_class_fence = 5;
 constexpr int item_class_sized_plant = 4;
 constexpr int item_class_foliage = 3;
 constexpr int item_class_shop = 31;
-constexpr int item_class_37 = 37;
+constexpr int item_class_arch = 37; // arches and gateways: never part of a cage, they stop the outside area
 constexpr int item_class_tank = 41;
 constexpr int item_type_fence = 42;
 constexpr int item_type_fence_post = 43;
 constexpr int item_type_fence_door = 44;
+constexpr int item_type_lake_plant = 53;
+constexpr int item_type_shore_plant = 54;
 constexpr int item_type_train_station = 90;
 constexpr int item_type_face_prop = 125;
 constexpr int item_type_face_prop2 = 126;

@@ -2,15 +2,28 @@
 
 #include "engine/error_reporter.h"
 #include "engine/read_file_at.h"
+#include "platform/byte_stream.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
-uint32_t header_u32(const uint8_t* h, int at) {
-    return h[at] | (h[at + 1] << 8) | (h[at + 2] << 16) | (static_cast<uint32_t>(h[at + 3]) << 24);
+// Header layout: version and date (4), record count (u32), header size (u16), record size (u16).
+constexpr size_t count_at = 4, header_size_at = 8, record_size_at = 10;
+constexpr size_t descriptor_size = 32;
+constexpr uint8_t descriptors_end = 0x0D;
+
+uint32_t header_u32(const uint8_t* h, size_t at) {
+    ByteReader r(h, ResourceTable::dbf_header_size);
+    r.seek(at);
+    return r.u32();
 }
-uint16_t header_u16(const uint8_t* h, int at) { return static_cast<uint16_t>(h[at] | (h[at + 1] << 8)); }
+uint16_t header_u16(const uint8_t* h, size_t at) {
+    ByteReader r(h, ResourceTable::dbf_header_size);
+    r.seek(at);
+    return r.u16();
+}
 
 } // namespace
 
@@ -23,9 +36,29 @@ ResourceTable::~ResourceTable() {
     File::close();
 }
 
-uint32_t ResourceTable::record_count() const { return header_u32(header, 4); }
-uint32_t ResourceTable::header_size() const { return header_u16(header, 8); }
-uint32_t ResourceTable::record_size() const { return header_u16(header, 10); }
+uint32_t ResourceTable::record_count() const { return header_u32(header, count_at); }
+uint32_t ResourceTable::header_size() const { return header_u16(header, header_size_at); }
+uint32_t ResourceTable::record_size() const { return header_u16(header, record_size_at); }
+
+// The descriptors after the 32-byte header, up to their end mark or the end of the header area. A
+// descriptor cut short by the header's end is not listed.
+void ResourceTable::read_fields(const uint8_t* descriptors, uint32_t n) {
+    field_list.clear();
+    ByteReader r(descriptors, n);
+    uint32_t offset = 0;
+    while (r.remaining() >= descriptor_size && *r.here() != descriptors_end) {
+        DbfFieldInfo f{};
+        r.fixed_string(f.name, sizeof f.name, 11);
+        f.type = static_cast<char>(r.u8());
+        r.skip(4); // displacement: the offset is recomputed from the widths
+        f.width = r.u8();
+        f.decimals = r.u8();
+        r.skip(14);
+        f.offset = offset;
+        offset += f.width;
+        field_list.push_back(f);
+    }
+}
 
 // The header's records must lie inside the bytes there are.
 bool ResourceTable::check_header(uint64_t bytes, const char* source) {
@@ -45,6 +78,11 @@ int ResourceTable::open(const char* table_name, int load_all) {
     if (bytes < dbf_header_size) error_reporter.fatal("Error reading file %s", name);
     read_file_at(*this, 0, header, dbf_header_size);
     check_header(bytes, name);
+    if (header_size() > dbf_header_size) {
+        std::string descriptors(header_size() - dbf_header_size, '\0');
+        read_file_at(*this, dbf_header_size, descriptors.data(), static_cast<uint32_t>(descriptors.size()));
+        read_fields(reinterpret_cast<const uint8_t*>(descriptors.data()), static_cast<uint32_t>(descriptors.size()));
+    }
     if (load_all) {
         // Record i's field data is the record size bytes after its deletion flag; the byte after the last
         // record (the file's end mark) may be missing, so the block has one zero byte to spare.
@@ -66,9 +104,11 @@ int ResourceTable::open(const char* table_name, int load_all) {
 int ResourceTable::open_memory(const void* image, uint32_t n, const char* source) {
     close();
     if (n < dbf_header_size) error_reporter.fatal("Error reading file %s", source && *source ? source : "(table)");
-    std::memcpy(header, image, dbf_header_size);
+    ByteReader(image, n).bytes(header, dbf_header_size);
     check_header(n, source);
     const char* bytes = static_cast<const char*>(image);
+    if (header_size() > dbf_header_size)
+        read_fields(reinterpret_cast<const uint8_t*>(bytes) + dbf_header_size, header_size() - dbf_header_size);
     uint64_t records = static_cast<uint64_t>(record_count()) * record_size();
     if (header_size() + records + 1 <= n) {
         data = bytes + header_size() + 1;
@@ -112,4 +152,5 @@ void ResourceTable::close() {
     data = nullptr;
     owns_data = 0;
     cached_record = 0xFFFFFFFFu;
+    field_list.clear();
 }

@@ -1,10 +1,20 @@
 #pragma once
 // A read-only table in dBASE III (DBF) layout, read record by 1-based record number. Fields are
-// fixed-width text at offsets each loader knows (convert them with Misc's field helpers and text fields
-// with dos_to_win_text); the field descriptors are never interpreted.
+// fixed-width text (convert them with Misc's field helpers and text fields with dos_to_win_text). The field
+// descriptors are listed as read, for loaders that check a table against the columns they expect.
 #include "engine/file.h"
 
 #include <cstdint>
+#include <vector>
+
+// One field descriptor of a table.
+struct DbfFieldInfo {
+    char name[11];
+    char type;        // 'C', 'N', 'F', 'L', 'D'
+    uint8_t width;
+    uint8_t decimals;
+    uint32_t offset;  // start within a record's field data: the sum of the widths before it
+};
 
 class ResourceTable : public File {
 public:
@@ -30,6 +40,8 @@ public:
     uint32_t record_count() const;
     uint32_t header_size() const;
     uint32_t record_size() const;
+    // The field descriptors in table order (empty for a table without any).
+    const std::vector<DbfFieldInfo>& fields() const { return field_list; }
 
     uint8_t header[dbf_header_size] = {};
     char* record_buffer = nullptr;
@@ -40,4 +52,7 @@ public:
 
 private:
     bool check_header(uint64_t bytes, const char* source);
+    void read_fields(const uint8_t* descriptors, uint32_t n);
+
+    std::vector<DbfFieldInfo> field_list;
 };

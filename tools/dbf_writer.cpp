@@ -1,6 +1,7 @@
 #include "tools/dbf_writer.h"
 
 #include "engine/text_encoding.h"
+#include "platform/byte_stream.h"
 
 #include <cstdint>
 #include <cstring>
@@ -9,13 +10,34 @@ namespace tools {
 
 namespace {
 
-void put_u16(std::string& s, uint32_t v) {
-    s += static_cast<char>(v & 255);
-    s += static_cast<char>((v >> 8) & 255);
+constexpr uint8_t dbase3 = 0x03;
+constexpr uint8_t code_page_850 = 0x02; // language driver id
+constexpr uint8_t descriptors_end = 0x0D;
+constexpr uint8_t file_end = 0x1A;
+
+DeclaredTables declared_tables = nullptr;
+
+bool is_digits(const std::string& s) {
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
 }
-void put_u32(std::string& s, uint32_t v) {
-    put_u16(s, v & 0xFFFF);
-    put_u16(s, v >> 16);
+
+// A decimal number written with exactly `decimals` digits after the point. Digits beyond them must be
+// zeros (a value is never rounded on its way into a table).
+bool format_number(const std::string& value, int decimals, std::string& out) {
+    size_t sign = value[0] == '-' || value[0] == '+' ? 1 : 0;
+    size_t point = value.find('.');
+    std::string whole = value.substr(sign, point == std::string::npos ? std::string::npos : point - sign);
+    std::string fraction = point == std::string::npos ? std::string() : value.substr(point + 1);
+    if ((whole.empty() && fraction.empty()) || !is_digits(whole) || !is_digits(fraction)) return false;
+    while (static_cast<int>(fraction.size()) > decimals) {
+        if (fraction.back() != '0') return false;
+        fraction.pop_back();
+    }
+    fraction.resize(static_cast<size_t>(decimals), '0');
+    out = (value[0] == '-' ? "-" : "") + (whole.empty() ? "0" : whole) + (decimals ? "." + fraction : "");
+    return true;
 }
 
 std::string trim(const std::string& s) {
@@ -158,51 +180,95 @@ bool build_dbf(const std::vector<DbfField>& fields, const std::vector<std::vecto
         return false;
     }
 
-    image.clear();
-    image += '\x03';
-    image += static_cast<char>(126); // a fixed date keeps builds reproducible
-    image += '\x01';
-    image += '\x01';
-    put_u32(image, static_cast<uint32_t>(records.size()));
-    put_u16(image, header_size);
-    put_u16(image, record_size);
-    image.append(20, '\0');
+    ByteWriter out;
+    out.u8(dbase3);
+    out.u8(126); // a fixed date (2026-01-01) keeps builds reproducible
+    out.u8(1);
+    out.u8(1);
+    out.u32(static_cast<uint32_t>(records.size()));
+    out.u16(static_cast<uint16_t>(header_size));
+    out.u16(static_cast<uint16_t>(record_size));
+    out.zeros(17); // reserved, transaction and encryption flags, multi-user bytes, index flag
+    out.u8(code_page_850);
+    out.zeros(2);
+    uint32_t displacement = 1; // the deletion flag comes first
     for (const DbfField& f : fields) {
-        std::string name = f.name;
-        name.resize(11, '\0');
-        image += name;
-        image += f.type;
-        image.append(4, '\0');
-        image += static_cast<char>(f.width);
-        image += static_cast<char>(f.decimals);
-        image.append(14, '\0');
+        out.fixed_string(f.name.c_str(), 11);
+        out.u8(static_cast<uint8_t>(f.type));
+        out.u32(displacement);
+        out.u8(static_cast<uint8_t>(f.width));
+        out.u8(static_cast<uint8_t>(f.decimals));
+        out.zeros(14);
+        displacement += static_cast<uint32_t>(f.width);
     }
-    image += '\x0D';
+    out.u8(descriptors_end);
 
     for (size_t r = 0; r < records.size(); ++r) {
         const std::vector<std::string>& rec = records[r];
+        std::string where = "record " + std::to_string(r + 1) + ": ";
         if (rec.size() > fields.size()) {
-            error = "record " + std::to_string(r + 1) + " has more values than fields";
+            error = where + "more values than fields";
             return false;
         }
-        image += ' ';
+        out.u8(' ');
         for (size_t k = 0; k < fields.size(); ++k) {
             const DbfField& f = fields[k];
             std::string v = k < rec.size() ? rec[k] : std::string();
+            bool number = f.type == 'N' || f.type == 'F';
+            if (number && !v.empty() && !format_number(v, f.decimals, v)) {
+                error = where + "value \"" + v + "\" is not a number with at most " + std::to_string(f.decimals) +
+                        " decimals for field " + f.name;
+                return false;
+            }
             if (v.size() > static_cast<size_t>(f.width)) {
-                error = "record " + std::to_string(r + 1) + ": value \"" + v + "\" is wider than field " + f.name +
-                        " (" + std::to_string(f.width) + ")";
+                error = where + "value \"" + v + "\" is wider than field " + f.name + " (" + std::to_string(f.width) + ")";
                 return false;
             }
             std::string pad(static_cast<size_t>(f.width) - v.size(), ' ');
-            image += f.type == 'C' || f.type == 'L' ? v + pad : pad + v;
+            std::string text = number || f.type == 'D' ? pad + v : v + pad;
+            out.bytes(text.data(), text.size());
         }
     }
-    image += '\x1A';
+    out.u8(file_end);
+    const std::vector<uint8_t>& bytes = out.buffer();
+    image.assign(bytes.begin(), bytes.end());
     return true;
 }
 
-bool dbf_from_source(const std::string& source, std::string& image, std::string& error) {
+DeclaredTables set_declared_tables(DeclaredTables lookup) {
+    DeclaredTables previous = declared_tables;
+    declared_tables = lookup;
+    return previous;
+}
+
+bool check_declared_fields(const std::string& table_name, const std::vector<DbfField>& declared,
+                           const std::vector<DbfField>& fields, std::string& error) {
+    for (size_t k = 0; k < declared.size(); ++k) {
+        const DbfField& d = declared[k];
+        std::string column = "table " + table_name + ", column " + d.name + ": ";
+        if (k >= fields.size()) {
+            error = column + "missing";
+            return false;
+        }
+        const DbfField& f = fields[k];
+        if (f.name != d.name) {
+            error = column + "missing (" + f.name + " in its place)";
+            return false;
+        }
+        if (f.type != d.type || f.width != d.width || f.decimals != d.decimals) {
+            error = column + "declared " + d.type + ":" + std::to_string(d.width) + ":" + std::to_string(d.decimals) +
+                    ", the source has " + f.type + ":" + std::to_string(f.width) + ":" + std::to_string(f.decimals);
+            return false;
+        }
+    }
+    if (fields.size() > declared.size()) {
+        error = "table " + table_name + ", column " + fields[declared.size()].name + ": not declared";
+        return false;
+    }
+    return true;
+}
+
+bool dbf_from_source(const std::string& source, std::string& image, std::string& error, const std::string& table_name) {
     std::vector<DbfField> fields;
     std::vector<std::vector<std::string>> records;
     size_t start = source.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
@@ -254,6 +320,10 @@ bool dbf_from_source(const std::string& source, std::string& image, std::string&
         error = "no field line";
         return false;
     }
+    std::vector<DbfField> declared;
+    if (declared_tables && !table_name.empty() && declared_tables(table_name, declared) &&
+        !check_declared_fields(table_name, declared, fields, error))
+        return false;
     if (!build_dbf(fields, records, image, error)) return false;
     return true;
 }

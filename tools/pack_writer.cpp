@@ -103,7 +103,7 @@ bool pack_entry_from_file(const std::string& host_path, PackEntryData& entry, st
     const size_t suffix = sizeof dbf_suffix - 1;
     if (file_name.size() > suffix && file_name.compare(file_name.size() - suffix, suffix, dbf_suffix) == 0) {
         entry.name = file_name.substr(0, file_name.size() - suffix);
-        if (!dbf_from_source(bytes, entry.bytes, error)) {
+        if (!dbf_from_source(bytes, entry.bytes, error, entry.name)) {
             error = host_path + ": " + error;
             return false;
         }

@@ -1,11 +1,12 @@
-// The cell-flag map of a catalogue item written into the map. It lives here, with the map it writes, so that
-// the catalogue does not depend on the park.
+#include "world/item_location_flags.h"
+
 #include "data/item_res.h"
 #include "world/zoo.h"
 
-bool ItemInfo::apply_location_flags(int x1, int z1, int x2, int z2, int orientation, Zoo& zoo, int set) const {
-    if (!location_flags) return walkable_model != 0;
-    const int64_t bytes = static_cast<int64_t>(width) * height;
+bool apply_location_flags(const ItemInfo& info, int x1, int z1, int x2, int z2, int orientation, Zoo& zoo, int set) {
+    const uint8_t* location_flags = info.location_flags;
+    if (!location_flags) return info.walkable_model != 0;
+    const int64_t bytes = static_cast<int64_t>(info.width) * info.height;
     int64_t k = 0;
     auto visit = [&](int x, int z) {
         if (k >= bytes) return;

@@ -5,8 +5,11 @@
 #include "data/model_species_res.h"
 #include "engine/error_reporter.h"
 #include "engine/misc.h"
+#include "platform/byte_stream.h"
 #include "world/item.h"
 #include "world/item_array.h"
+#include "world/shop_goods.h"
+#include "world/zoo_water_services.h"
 
 #include <algorithm>
 #include <cstring>
@@ -35,31 +38,26 @@ void ZooCell::reset() {
                                      cell_animal_passable2);
 }
 
-void ZooCell::to_bytes(uint8_t out[disk_size]) const {
-    for (int i = 0; i < 7; ++i) {
-        out[2 * i] = static_cast<uint8_t>(words[i]);
-        out[2 * i + 1] = static_cast<uint8_t>(words[i] >> 8);
-    }
+void ZooCell::write(ByteWriter& out) const {
+    for (uint16_t w : words) out.u16(w);
 }
 
-void ZooCell::from_bytes(const uint8_t in[disk_size]) {
-    for (int i = 0; i < 7; ++i) words[i] = static_cast<uint16_t>(in[2 * i] | (in[2 * i + 1] << 8));
+bool ZooCell::read(ByteReader& in) {
+    if (!in.need(disk_size)) return false;
+    for (uint16_t& w : words) w = in.u16();
+    return true;
 }
 
-void ZooCorner::to_bytes(uint8_t out[disk_size]) const {
-    uint32_t bits;
-    float h = height;
-    std::memcpy(&bits, &h, 4);
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(bits >> (8 * i));
-    out[4] = flags;
+void ZooCorner::write(ByteWriter& out) const {
+    out.f32(height);
+    out.u8(flags);
 }
 
-void ZooCorner::from_bytes(const uint8_t in[disk_size]) {
-    uint32_t bits = in[0] | (in[1] << 8) | (in[2] << 16) | (static_cast<uint32_t>(in[3]) << 24);
-    float h;
-    std::memcpy(&h, &bits, 4);
-    height = h;
-    flags = in[4];
+bool ZooCorner::read(ByteReader& in) {
+    if (!in.need(disk_size)) return false;
+    height = in.f32();
+    flags = in.u8();
+    return true;
 }
 
 // ZooBlock
@@ -314,11 +312,24 @@ void Zoo::set_water_level(int x1, int z1, int x2, int z2, int level) {
         for (int z = z1; z <= z2; ++z) cell(x, z)->set_water_level(static_cast<uint16_t>(level));
 }
 
-void Zoo::set_water_kind(int x1, int z1, int x2, int z2, uint8_t kind, int, int) {
+void Zoo::set_water_kind(int x1, int z1, int x2, int z2, uint8_t kind, int make_surface, int level) {
+    constexpr float no_surface_height = -20.0f;
     kind &= 3;
     if (!clip(x1, z1, x2, z2)) return;
     for (int x = x1; x <= x2; ++x)
-        for (int z = z1; z <= z2; ++z) cell(x, z)->set_water_kind(kind);
+        for (int z = z1; z <= z2; ++z) {
+            ZooCell* c = cell(x, z);
+            c->set_water_kind(kind);
+            uint8_t tank_kind = 0;
+            if (kind != water_pool && c->tank_id() && water_services &&
+                water_services->tank_kind(*this, c->tank_id(), tank_kind) && tank_kind != 0)
+                c->set_tank_id(0);
+            if (make_surface && kind == water_pool && water_services) {
+                float height = no_surface_height;
+                if (!water_services->water_surface_height(*this, x, z, level, height)) height = no_surface_height;
+                water_services->set_surface_height(*this, x, z, height);
+            }
+        }
     if (kind == water_none) set_water_level(x1, z1, x2, z2, zoo_no_water_level);
 }
 
@@ -375,6 +386,19 @@ bool item_matches(const Item* it, int item_class, int item_type, int entry) {
 }
 
 } // namespace
+
+int32_t Zoo::count_shops_with_goods_category(int category) const {
+    if (!shop_goods) return 0;
+    const DynArray& shops = id_lists[list_shops];
+    int32_t n = 0;
+    for (int32_t k = 1; k <= shops.count; ++k) {
+        uint32_t id;
+        std::memcpy(&id, shops.get(k), 4);
+        const Item* shop = item_array.item(id);
+        if (shop && shop_goods->sells_category(*shop, category)) ++n;
+    }
+    return n;
+}
 
 int32_t Zoo::count_items_of_kind(int item_class, int item_type, int entry, int which) const {
     if (item_class < 1 && item_type < 1 && entry < 1) return item_count(which);

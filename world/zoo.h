@@ -7,7 +7,11 @@
 
 #include <cstdint>
 
+class ByteReader;
+class ByteWriter;
 class Item;
+class ShopGoods;
+class ZooWaterServices;
 
 // Heights are world units from -960 to 448; a stored level is height + 960.
 constexpr int zoo_min_height = -960;
@@ -40,7 +44,7 @@ enum ZooCellFlag : uint16_t {
     cell_fence = 1u << 4,
     cell_wall_footprint = 1u << 5,
     cell_cage_barrier = 1u << 6,
-    cell_class37 = 1u << 7,
+    cell_arch_footprint = 1u << 7, // under an arch (item class 37): never part of a cage
     cell_decor_obstacle = 1u << 8,
     cell_type_flag1 = 1u << 9,
     cell_type_flag2 = 1u << 10,
@@ -79,8 +83,9 @@ struct ZooCell {
     // The state of a new cell; unused bits and the levelled and item-water flags are kept.
     void reset();
 
-    void to_bytes(uint8_t out[disk_size]) const;
-    void from_bytes(const uint8_t in[disk_size]);
+    void write(ByteWriter& out) const;
+    // False, with the cell unchanged, when the bytes end before the cell does.
+    bool read(ByteReader& in);
 };
 static_assert(sizeof(ZooCell) == 14);
 
@@ -99,8 +104,9 @@ struct ZooCorner {
     bool is_editable() const { return (flags & editable) != 0; }
     bool is_locked() const { return (flags & locked) != 0; }
 
-    void to_bytes(uint8_t out[disk_size]) const;
-    void from_bytes(const uint8_t in[disk_size]);
+    void write(ByteWriter& out) const;
+    // False, with the corner unchanged, when the bytes end before the corner does.
+    bool read(ByteReader& in);
 };
 
 // The items whose footprint touches one 8 × 8-cell block: ground items (item-type flag bit 0) and the rest.
@@ -206,6 +212,9 @@ public:
     // Field writers over a cell rectangle (clipped to the map), x outer, z inner.
     void set_cell_kind(int x1, int z1, int x2, int z2, uint8_t kind);
     void set_water_level(int x1, int z1, int x2, int z2, int level);
+    // Writes the water kind (two bits). A cell of a terrain tank that loses its tank water (new kind not
+    // pool) leaves the tank; with make_surface, pool water gets its drawn surface at the height of the
+    // water surface covering it at `level`, -20 without one. Kind none also clears the water level.
     void set_water_kind(int x1, int z1, int x2, int z2, uint8_t kind, int make_surface, int level);
     void set_fence_flag(int x1, int z1, int x2, int z2, int value) { set_flag_rect(x1, z1, x2, z2, cell_fence, value); }
     void set_wall_footprint_flag(int x1, int z1, int x2, int z2, int value) {
@@ -214,7 +223,9 @@ public:
     void set_cage_barrier_flag(int x1, int z1, int x2, int z2, int value) {
         set_flag_rect(x1, z1, x2, z2, cell_cage_barrier, value);
     }
-    void set_class37_flag(int x1, int z1, int x2, int z2, int value) { set_flag_rect(x1, z1, x2, z2, cell_class37, value); }
+    void set_class37_flag(int x1, int z1, int x2, int z2, int value) {
+        set_flag_rect(x1, z1, x2, z2, cell_arch_footprint, value);
+    }
     void set_type_flag1(int x1, int z1, int x2, int z2, int value) { set_flag_rect(x1, z1, x2, z2, cell_type_flag1, value); }
     void set_type_flag2(int x1, int z1, int x2, int z2, int value) { set_flag_rect(x1, z1, x2, z2, cell_type_flag2, value); }
     void set_corner_lock(int x1, int z1, int x2, int z2, int value, int clip_x1, int clip_z1, int clip_x2, int clip_z2);
@@ -227,6 +238,8 @@ public:
     int32_t count_items_of_kind(int item_class, int item_type, int entry, int which) const;
     int32_t count_items_of_kind_near(int item_class, int item_type, int entry, int which, int x1, int z1, int x2,
                                      int z2, int max_distance) const;
+    // Shops (list_shops) with at least one goods line of that goods category, each counted once.
+    int32_t count_shops_with_goods_category(int category) const;
     // Appends (as Item pointers) the items of the chosen list whose footprint overlaps the rectangle.
     void collect_items_in_rect(DynArray& out, int x1, int z1, int x2, int z2, int which) const;
     uint16_t road_type(const ZooCell& c) const;
@@ -265,6 +278,10 @@ public:
 
     RoadTileList road_tiles;
     DynArray id_lists[zoo_id_list_count];
+
+    // Services of the tanks, water surfaces, park view and goods, installed by their owners (not owned).
+    ZooWaterServices* water_services = nullptr;
+    const ShopGoods* shop_goods = nullptr;
 
 private:
     bool clip(int& x1, int& z1, int& x2, int& z2) const;

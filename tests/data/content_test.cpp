@@ -44,13 +44,16 @@ TEST_F(DemoContent, ItemCatalogue) {
         const char* name;
         int number;
     };
-    for (Number c : {Number{"PLANTS", 4}, {"FENCES", 5}, {"SHOPS", 31}, {"TANKS", 41}})
+    // The demo rows sit at the record numbers the code names them by.
+    for (Number c : {Number{"PLANTS", item_class_sized_plant}, {"FENCES", item_class_fence}, {"SHOPS", item_class_shop},
+                     {"TANKS", item_class_tank}})
         EXPECT_EQ(item_res.find_item_class(c.name), c.number) << c.name;
-    for (Number t : {Number{"FENCE", 42}, {"FENCEPST", 43}, {"FENCEDOR", 44}, {"PATHPIEC", 190},
-                     {"TANKWALL", 193}, {"TANKSTR", 208}})
+    for (Number t : {Number{"FENCE", item_type_fence}, {"FENCEPST", item_type_fence_post},
+                     {"FENCEDOR", item_type_fence_door}, {"PATHPIEC", 190}, {"TANKWALL", item_type_tank_wall},
+                     {"TANKSTR", item_type_tank_stair}})
         EXPECT_EQ(item_res.find_item_type(t.name), t.number) << t.name;
-    EXPECT_GE(item_res.class_count, 43);
-    EXPECT_GE(item_res.type_count, 307);
+    EXPECT_GE(item_res.classes.count(), 43);
+    EXPECT_GE(item_res.types.count(), 307);
 
     for (const char* name : {"FOOD_STAND", "DRINK_STAND", "PARK_BENCH", "REST_ROOM", "OAK1-TREE", "WOOD_1", "WOOD_P",
                              "WOOD_D", "PAVE_1", "GLASS_P", "GLASS_4", "TANK_STAIR"}) {
@@ -66,7 +69,7 @@ TEST_F(DemoContent, ItemCatalogue) {
 
 TEST_F(DemoContent, ItemsTakeWhatTheirSectionsAndPiecesGive) {
     test::load_item_res();
-    auto item = [](const char* name) { return *item_res.get_item_info(item_res.find_item_info(name)); };
+    auto item = [](const char* name) -> const ItemInfo& { return *item_res.get_item_info(item_res.find_item_info(name)); };
     EXPECT_FLOAT_EQ(item("WOOD_1").price, item("WOOD_P").price);
     EXPECT_FLOAT_EQ(item("WOOD_D").price, item("WOOD_P").price);
     EXPECT_FLOAT_EQ(item("GLASS_4").price, 4 * item("GLASS_P").price);
@@ -75,7 +78,7 @@ TEST_F(DemoContent, ItemsTakeWhatTheirSectionsAndPiecesGive) {
     EXPECT_TRUE(item("PAVE_1").flags & item_walk_on);
     EXPECT_EQ(item_res.size_counts[0], 1); // OAK1-TREE
 
-    const ItemInfo food = item("FOOD_STAND");
+    const ItemInfo& food = item("FOOD_STAND");
     EXPECT_EQ(food.width, 2);
     EXPECT_EQ(food.group_count, 1);
     EXPECT_EQ(food.groups[0].count, 2);
@@ -83,15 +86,15 @@ TEST_F(DemoContent, ItemsTakeWhatTheirSectionsAndPiecesGive) {
     EXPECT_STREQ(food.standard_server->model_name, "hat-0"); // record 1
     EXPECT_TRUE(item_res.get_item_type(food.item_type)->flags & item_type_facility);
 
-    const ItemInfo rest = item("REST_ROOM");
+    const ItemInfo& rest = item("REST_ROOM");
     EXPECT_EQ(rest.max_inside_count, 4);
     ASSERT_EQ(rest.dig_list.count, 6);
     EXPECT_EQ(rest.dig_list.cells[5].x, 2.0f);
     EXPECT_EQ(rest.dig_list.cells[5].z, 1.0f);
 
-    const ItemInfo door = item("WOOD_D");
+    const ItemInfo& door = item("WOOD_D");
     EXPECT_EQ(door.group_count, 2);
-    const ItemInfo bench = item("PARK_BENCH");
+    const ItemInfo& bench = item("PARK_BENCH");
     EXPECT_EQ(bench.groups[0].points[1].free_for_overlap, 1);
 }
 

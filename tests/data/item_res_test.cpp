@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -111,9 +112,9 @@ protected:
 
 TEST_F(ItemCatalogueTest, CountsAndRecordNumbers) {
     EXPECT_EQ(item_res.loaded, 1);
-    EXPECT_EQ(item_res.class_count, 41);
-    EXPECT_EQ(item_res.type_count, 295);
-    EXPECT_EQ(item_res.item_count, 25);
+    EXPECT_EQ(item_res.classes.count(), 41);
+    EXPECT_EQ(item_res.types.count(), 295);
+    EXPECT_EQ(item_res.items.count(), 25);
     EXPECT_EQ(item_res.find_item_class("FENCES"), 5);
     EXPECT_EQ(item_res.find_item_class("tanks"), 41);
     EXPECT_EQ(item_res.find_item_type("TankStr"), 208);
@@ -140,10 +141,10 @@ TEST_F(ItemCatalogueTest, UnknownNamesAndIndexZeroAreNotFound) {
 
 TEST_F(ItemCatalogueTest, ClassAndTypeRecords) {
     const ItemClass* c = item_res.get_item_class(6);
-    EXPECT_STREQ(c->name, "OTHER");
-    EXPECT_STREQ(c->title, "Title of OTHER");
-    EXPECT_STREQ(c->menu_code, "M6");
-    EXPECT_STREQ(item_res.get_item_class(7)->name, "RESV7");
+    EXPECT_EQ(c->name, "OTHER");
+    EXPECT_EQ(c->title, "Title of OTHER");
+    EXPECT_EQ(c->menu_code, "M6");
+    EXPECT_EQ(item_res.get_item_class(7)->name, "RESV7");
 
     struct Case {
         int type;
@@ -165,7 +166,7 @@ TEST_F(ItemCatalogueTest, ClassAndTypeRecords) {
     }
     EXPECT_EQ(item_res.get_item_type(1)->breakage(), 1);
     EXPECT_EQ(item_res.get_item_type(2)->breakage(), 2);
-    EXPECT_STREQ(item_res.get_item_type(1)->menu_code, "T1");
+    EXPECT_EQ(item_res.get_item_type(1)->menu_code, "T1");
 }
 
 TEST_F(ItemCatalogueTest, ItemColumns) {
@@ -219,7 +220,7 @@ TEST_F(ItemCatalogueTest, ScriptSectionsOverrideAndUpperCaseTheName) {
     EXPECT_EQ(changed.item_type, 54);
     // Counted in its new type only; as a plant it does not count under type 54.
     EXPECT_EQ(item_res.get_item_type(54)->item_count, 2);
-    EXPECT_EQ(item_res.type54_count, 1);
+    EXPECT_EQ(item_res.shore_plant_count, 1);
 }
 
 TEST_F(ItemCatalogueTest, FootprintByOrientation) {
@@ -243,9 +244,10 @@ TEST_F(ItemCatalogueTest, TypeStatisticsAndNameCounters) {
     EXPECT_EQ(item_res.size_counts[0], 1);
     EXPECT_EQ(item_res.size_counts[1], 1);
     EXPECT_EQ(item_res.size_counts[2], 2);
-    // Type 53 and 54 outside class 4: BIN1, BIN2 and LAMP (OAK1-A of type 53 is a plant).
-    EXPECT_EQ(item_res.type53_count, 2);
-    EXPECT_EQ(item_res.type54_count, 1);
+    // Lake plants (type 53) and shore plants (type 54) outside class 4: BIN1, BIN2 and LAMP (OAK1-A of
+    // type 53 is a sized plant).
+    EXPECT_EQ(item_res.lake_plant_count, 2);
+    EXPECT_EQ(item_res.shore_plant_count, 1);
 }
 
 TEST_F(ItemCatalogueTest, FencePieces) {
@@ -346,11 +348,12 @@ TEST_F(ItemCatalogueTest, CollectAndRandomByType) {
 TEST_F(ItemCatalogueTest, DeinitAndLoadAgain) {
     item_res.deinit();
     EXPECT_EQ(item_res.loaded, 0);
-    EXPECT_EQ(item_res.items, nullptr);
+    EXPECT_EQ(item_res.items.count(), 0);
+    EXPECT_EQ(item_res.get_item_info(1), nullptr);
     EXPECT_EQ(item_res.find_item_info("WOOD_1"), 0);
     item_res.deinit();
     test::load_item_res();
-    EXPECT_EQ(item_res.item_count, 25);
+    EXPECT_EQ(item_res.items.count(), 25);
     EXPECT_FLOAT_EQ(item("WOOD_2").price, 80.0f);
     EXPECT_EQ(item_res.widest_fence, 2);
 }
@@ -364,22 +367,84 @@ protected:
 
 TEST_F(ItemCatalogueDeathTest, MissingTableOrPack) {
     test::ItemCatalogue c = base_catalogue();
-    dir.write("RESOURCE/STD.SET", test::set_image("STD", "Test set", {{"ITEMCLAS", test::dbf_image(c.class_table())}}));
+    dir.write("RESOURCE/STD.SET", test::set_image("STD", "Test set", {{"ITEMCLAS", c.class_table()}}));
     EXPECT_EXIT(test::load_item_res(), ::testing::ExitedWithCode(254), "Error Loading ITEMTYPE");
     c.write(dir);
     platform::fs_remove("RESOURCE\\ITEM.RES");
     EXPECT_EXIT(test::load_item_res(), ::testing::ExitedWithCode(254), "ITEM.RES");
 }
 
-TEST_F(ItemCatalogueDeathTest, RecordsShorterThanTheColumns) {
+// A catalogue table whose columns differ from the declaration is refused, naming the table and the column.
+struct ColumnFault {
+    const char* name;
+    const char* table; // ITEMCLAS, ITEMTYPE or ITEM
+    void (*change)(std::vector<ColumnField>& columns);
+    const char* message;
+};
+
+ColumnField& column_named(std::vector<ColumnField>& columns, const char* name) {
+    for (ColumnField& c : columns)
+        if (std::strcmp(c.name, name) == 0) return c;
+    ADD_FAILURE() << "no column " << name;
+    return columns.front();
+}
+
+const ColumnFault column_faults[] = {
+    {"LastColumnMissing", "ITEMCLAS", [](std::vector<ColumnField>& c) { c.pop_back(); },
+     "Table ITEMCLAS: column MENU is missing"},
+    {"MiddleColumnMissing", "ITEM",
+     [](std::vector<ColumnField>& c) { c.erase(c.begin() + 4); }, // DESC
+     "Table ITEM: column DESC is missing \\(PRICE in its place\\)"},
+    {"Renamed", "ITEMTYPE", [](std::vector<ColumnField>& c) { column_named(c, "WEIGHT").name = "WEIGHTS"; },
+     "Table ITEMTYPE: column WEIGHT is missing \\(WEIGHTS in its place\\)"},
+    {"Widened", "ITEM", [](std::vector<ColumnField>& c) { column_named(c, "PRICE").width = 9; },
+     "Table ITEM: column PRICE is 9 wide, 8 expected"},
+    {"Narrowed", "ITEMTYPE", [](std::vector<ColumnField>& c) { column_named(c, "TITLE").width = 31; },
+     "Table ITEMTYPE: column TITLE is 31 wide, 32 expected"},
+    {"TextForNumber", "ITEM", [](std::vector<ColumnField>& c) { column_named(c, "WIDTH").type = 'C'; },
+     "Table ITEM: column WIDTH has type C, N expected"},
+};
+
+class ItemColumnDeathTest : public ::testing::TestWithParam<ColumnFault> {
+protected:
+    test::TempGameDir dir;
+};
+
+TEST_P(ItemColumnDeathTest, TableIsRefusedNamingTheColumn) {
+    const ColumnFault& f = GetParam();
     test::ItemCatalogue c = base_catalogue();
     c.write(dir);
+    std::string table = f.table;
+    std::vector<ColumnField> columns = table == "ITEMCLAS"   ? item_class_columns.fields()
+                                       : table == "ITEMTYPE" ? item_type_columns.fields()
+                                                             : item_info_columns.fields();
+    std::vector<test::TableRow> rows = table == "ITEMCLAS" ? c.class_rows() : table == "ITEMTYPE" ? c.type_rows() : c.item_rows();
+    f.change(columns);
+    for (test::TableRow& row : rows) // values stay only in the columns that are still there
+        std::erase_if(row, [&](const auto& value) {
+            return std::none_of(columns.begin(), columns.end(),
+                                [&](const ColumnField& k) { return value.first == k.name; });
+        });
     dir.write("RESOURCE/STD.SET",
               test::set_image("STD", "Test set",
-                              {{"ITEMCLAS", test::dbf_image(c.class_table())},
-                               {"ITEMTYPE", test::dbf_image("CLASS:C:8|NAME:C:8|TITLE:C:32\nOTHER|STAND|Short\n")},
-                               {"ITEM", test::dbf_image(c.item_table())}}));
-    EXPECT_EXIT(test::load_item_res(), ::testing::ExitedWithCode(254), "Table ITEMTYPE: records of 49 bytes");
+                              {{"ITEMCLAS", table == "ITEMCLAS" ? test::table_image(columns, rows) : c.class_table()},
+                               {"ITEMTYPE", table == "ITEMTYPE" ? test::table_image(columns, rows) : c.type_table()},
+                               {"ITEM", table == "ITEM" ? test::table_image(columns, rows) : c.item_table()}}));
+    EXPECT_EXIT(test::load_item_res(), ::testing::ExitedWithCode(254), f.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ItemColumnDeathTest, ::testing::ValuesIn(column_faults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ItemCatalogueDeathTest, RecordsShorterThanTheColumns) {
+    // The descriptors are right but the header's record size leaves the last column out.
+    test::ItemCatalogue c = base_catalogue();
+    c.write(dir);
+    std::string classes = c.class_table();
+    classes.replace(10, 2, test::le16(1 + 8 + 32));
+    dir.write("RESOURCE/STD.SET", test::set_image("STD", "Test set",
+                                                  {{"ITEMCLAS", classes}, {"ITEMTYPE", c.type_table()}, {"ITEM", c.item_table()}}));
+    EXPECT_EXIT(test::load_item_res(), ::testing::ExitedWithCode(254), "Table ITEMCLAS: records of 41 bytes, at least 47 needed");
 }
 
 TEST_F(ItemCatalogueDeathTest, FencePieceWithoutItsPost) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -124,6 +125,97 @@ TEST(DbfWriter, RefusesSourcesThatDoNotFit) {
     std::string image, error;
     EXPECT_FALSE(tools::dbf_from_source("A:C:2\n\n; note\nabc\n", image, error));
     EXPECT_NE(error.find("line 4"), std::string::npos) << error;
+}
+
+// Another DBF reader finds the code page in the header, each field's offset in its descriptor and numbers
+// written with their decimals; this reader lists the same fields.
+TEST(DbfWriter, TablesTellOtherReadersTheirCodePageOffsetsAndDecimals) {
+    std::string image, error;
+    ASSERT_TRUE(tools::build_dbf({{"NAME", 'C', 10, 0}, {"PRICE", 'N', 8, 2}, {"LEGS", 'N', 3, 0}, {"TANK", 'L', 1, 0}},
+                                 {{"Z\x8A" "bre", "12.5", "4", "T"}, {"Seal", "-0.5", "", "F"}}, image, error))
+        << error;
+    EXPECT_EQ(image[29], '\x02'); // language driver: code page 850
+    struct Descriptor {
+        const char* name;
+        char type;
+        uint32_t displacement;
+        int width, decimals;
+    } descriptors[] = {{"NAME", 'C', 1, 10, 0}, {"PRICE", 'N', 11, 8, 2}, {"LEGS", 'N', 19, 3, 0}, {"TANK", 'L', 22, 1, 0}};
+    for (size_t k = 0; k < 4; ++k) {
+        const Descriptor& d = descriptors[k];
+        std::string at = image.substr(32 + 32 * k, 32);
+        EXPECT_EQ(at.substr(0, 11), std::string(d.name) + std::string(11 - std::strlen(d.name), '\0')) << d.name;
+        EXPECT_EQ(at[11], d.type) << d.name;
+        EXPECT_EQ(at.substr(12, 4), test::le32(d.displacement)) << d.name;
+        EXPECT_EQ(at[16], d.width) << d.name;
+        EXPECT_EQ(at[17], d.decimals) << d.name;
+    }
+    EXPECT_EQ(image.substr(32 + 4 * 32 + 1, 1 + 22), " Z\x8A" "bre        12.50  4T");
+    EXPECT_EQ(image.substr(32 + 4 * 32 + 1 + 23, 23), " Seal         -0.50   F");
+
+    ResourceTable t;
+    t.open_memory(image.data(), static_cast<uint32_t>(image.size()), "written");
+    ASSERT_EQ(t.fields().size(), 4u);
+    for (size_t k = 0; k < 4; ++k) {
+        const DbfFieldInfo& f = t.fields()[k];
+        EXPECT_STREQ(f.name, descriptors[k].name);
+        EXPECT_EQ(f.type, descriptors[k].type);
+        EXPECT_EQ(f.width, descriptors[k].width);
+        EXPECT_EQ(f.decimals, descriptors[k].decimals);
+        EXPECT_EQ(f.offset + 1, descriptors[k].displacement);
+    }
+    EXPECT_DOUBLE_EQ(misc.field_float(t.record(1) + t.fields()[1].offset, 8), 12.5);
+    EXPECT_DOUBLE_EQ(misc.field_float(t.record(2) + t.fields()[1].offset, 8), -0.5);
+}
+
+TEST(DbfWriter, NumbersKeepEveryDigitOrAreRefused) {
+    struct Case {
+        const char* value;
+        const char* written; // null: refused
+    } cases[] = {{"12.5", "  12.50"}, {"12.500", "  12.50"}, {"7", "   7.00"}, {".5", "   0.50"}, {"-3.25", "  -3.25"},
+                 {"", "       "},   {"12.345", nullptr},     {"1e3", nullptr}, {"ten", nullptr},     {"1.2.3", nullptr},
+                 {"-", nullptr},    {"12345.5", nullptr}};
+    for (const Case& c : cases) {
+        std::string image, error;
+        bool ok = tools::build_dbf({{"N", 'N', 7, 2}}, {{c.value}}, image, error);
+        EXPECT_EQ(ok, c.written != nullptr) << c.value << ": " << error;
+        if (ok && c.written) {
+            EXPECT_EQ(image.substr(32 + 32 + 1 + 1, 7), c.written) << c.value;
+        }
+    }
+}
+
+// A table whose columns are declared elsewhere must be written with exactly those columns.
+bool declared_animals(const std::string& table, std::vector<tools::DbfField>& fields) {
+    if (table != "ANIMALS") return false;
+    fields = {{"NAME", 'C', 10, 0}, {"LEGS", 'N', 3, 0}, {"WEIGHT", 'N', 7, 2}};
+    return true;
+}
+
+TEST(DbfWriter, DeclaredTablesMustHaveTheirColumns) {
+    struct Case {
+        const char* fields;
+        const char* error; // null: accepted
+    } cases[] = {
+        {"NAME:C:10|LEGS:N:3|WEIGHT:N:7:2", nullptr},
+        {"NAME:C:10|LEGS:N:3", "table ANIMALS, column WEIGHT: missing"},
+        {"NAME:C:10|FEET:N:3|WEIGHT:N:7:2", "table ANIMALS, column LEGS: missing (FEET in its place)"},
+        {"NAME:C:12|LEGS:N:3|WEIGHT:N:7:2", "table ANIMALS, column NAME: declared C:10:0, the source has C:12:0"},
+        {"NAME:C:10|LEGS:N:3|WEIGHT:N:7:1", "table ANIMALS, column WEIGHT: declared N:7:2, the source has N:7:1"},
+        {"NAME:C:10|LEGS:N:3|WEIGHT:N:7:2|AGE:N:3", "table ANIMALS, column AGE: not declared"},
+    };
+    tools::DeclaredTables previous = tools::set_declared_tables(declared_animals);
+    for (const Case& c : cases) {
+        std::string image, error;
+        bool ok = tools::dbf_from_source(std::string(c.fields) + "\n", image, error, "ANIMALS");
+        EXPECT_EQ(ok, c.error == nullptr) << c.fields;
+        if (c.error) {
+            EXPECT_EQ(error, c.error);
+        }
+        // Any other table is written as its source says.
+        EXPECT_TRUE(tools::dbf_from_source(std::string(c.fields) + "\n", image, error, "PLANTS")) << error;
+    }
+    tools::set_declared_tables(previous);
 }
 
 // Corrupt tables: a load error naming the file, never a read outside it.

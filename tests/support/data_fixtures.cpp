@@ -1,6 +1,7 @@
 #include "tests/support/data_fixtures.h"
 
 #include "engine/text_encoding.h"
+#include "platform/byte_stream.h"
 #include "tools/dbf_writer.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,30 @@ namespace test {
 std::string dbf_image(const std::string& source) {
     std::string image, error;
     EXPECT_TRUE(tools::dbf_from_source(source, image, error)) << error;
+    return image;
+}
+
+std::string table_image(const std::vector<ColumnField>& columns, const std::vector<TableRow>& rows) {
+    std::vector<tools::DbfField> fields;
+    for (const ColumnField& c : columns) fields.push_back({c.name, c.type, c.width, c.decimals});
+    std::vector<std::vector<std::string>> records;
+    for (const TableRow& row : rows) {
+        std::vector<std::string> values;
+        size_t used = 0;
+        for (const ColumnField& c : columns) {
+            auto it = row.find(c.name);
+            std::string v;
+            if (it != row.end()) {
+                ++used;
+                EXPECT_TRUE(tools::utf8_to_cp850(it->second, v)) << it->second;
+            }
+            values.push_back(v);
+        }
+        EXPECT_EQ(used, row.size()) << "a row names a column the table does not have";
+        records.push_back(values);
+    }
+    std::string image, error;
+    EXPECT_TRUE(tools::build_dbf(fields, records, image, error)) << error;
     return image;
 }
 
@@ -35,8 +60,16 @@ std::string crlf(const std::string& text) {
     return out;
 }
 
-std::string le16(uint32_t v) { return {static_cast<char>(v & 255), static_cast<char>((v >> 8) & 255)}; }
-std::string le32(uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); }
+std::string le16(uint32_t v) {
+    ByteWriter out;
+    out.u16(static_cast<uint16_t>(v));
+    return std::string(out.buffer().begin(), out.buffer().end());
+}
+std::string le32(uint32_t v) {
+    ByteWriter out;
+    out.u32(v);
+    return std::string(out.buffer().begin(), out.buffer().end());
+}
 
 TextEncodingGuard::TextEncodingGuard() { reset_text_encoding(); }
 TextEncodingGuard::~TextEncodingGuard() { reset_text_encoding(); }

@@ -1,8 +1,10 @@
 #pragma once
 // Fixture writers for the data layer: DBF tables from readable sources and packs, as bytes or written into
 // a TempGameDir. A source the writers refuse fails the test.
+#include "data/catalogue_table.h"
 #include "tools/pack_writer.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,16 @@ class TempGameDir;
 
 // A DBF image from a table source (see tools/dbf_writer.h).
 std::string dbf_image(const std::string& source);
+// Values by column name for one row of a declared table; a column the row leaves out is blank.
+using TableRow = std::map<std::string, std::string>;
+// A DBF image with the given columns (a catalogue's declaration, or a variant of it) and rows (UTF-8,
+// stored in code page 850). A value for a column that is not there fails the test.
+std::string table_image(const std::vector<ColumnField>& columns, const std::vector<TableRow>& rows);
+template <class Record>
+std::string table_image(const TableColumns<Record>& columns, const std::vector<TableRow>& rows) {
+    return table_image(columns.fields(), rows);
+}
+
 // A pack image; kind short (8-character names) or long (33).
 std::string pack_image(const std::vector<tools::PackEntryData>& entries,
                        tools::PackKind kind = tools::PackKind::short_names);

@@ -2,12 +2,14 @@
 #include "tests/world/catalogue_fixture.h"
 #include "world/item.h"
 #include "world/item_array.h"
+#include "world/shop_goods.h"
 #include "world/zoo.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -75,6 +77,38 @@ TEST_F(ZooItems, ListsByGroundFlag) {
     // An id that no longer resolves gives null.
     item_array.remove(stand->id);
     EXPECT_EQ(zoo.item(2, 1), nullptr);
+}
+
+// Shops sell by goods category: shop 1 sells categories 2 and 5 (two lines of 5), shop 2 sells 5, shop 3
+// nothing.
+class FakeGoods : public ShopGoods {
+public:
+    bool sells_category(const Item& shop, int category) const override {
+        for (const auto& [id, c] : lines)
+            if (id == shop.id && c == category) return true;
+        return false;
+    }
+    std::vector<std::pair<uint32_t, int>> lines;
+};
+
+TEST_F(ZooItems, ShopsWithAGoodsCategory) {
+    Item* shops[3];
+    for (int k = 0; k < 3; ++k) {
+        shops[k] = place(2, static_cast<int16_t>(2 + 3 * k), 2);
+        zoo.list(list_shops).add(&shops[k]->id);
+    }
+    Item* other = place(2, 20, 20); // sells 2 but is not in the shop list
+    FakeGoods goods;
+    goods.lines = {{shops[0]->id, 2}, {shops[0]->id, 5}, {shops[0]->id, 5}, {shops[1]->id, 5}, {other->id, 2}};
+    EXPECT_EQ(zoo.count_shops_with_goods_category(5), 0); // nobody to ask yet
+    zoo.shop_goods = &goods;
+    struct Case {
+        int category, shops;
+    } cases[] = {{5, 2}, {2, 1}, {1, 0}, {0, 0}};
+    for (const Case& c : cases) EXPECT_EQ(zoo.count_shops_with_goods_category(c.category), c.shops) << c.category;
+    // A shop whose id no longer resolves is not counted.
+    item_array.remove(shops[1]->id);
+    EXPECT_EQ(zoo.count_shops_with_goods_category(5), 1);
 }
 
 TEST_F(ZooItems, CountsByKind) {

@@ -1,11 +1,15 @@
 #include "world/zoo.h"
 
 #include "data/model_species_res.h"
+#include "platform/byte_stream.h"
 #include "world/zoo_list.h"
+#include "world/zoo_water_services.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -217,6 +221,82 @@ TEST(Zoo, WaterLevelIsCappedAndKindZeroDries) {
     EXPECT_EQ(zoo.cell(0, 0)->water_kind(), 3);
 }
 
+// Tanks 1 (walled), 2 and 3 (terrain); surfaces cover x < 3 at level 950 only. Records what is drawn.
+class FakeWater : public ZooWaterServices {
+public:
+    bool tank_kind(const Zoo&, uint16_t id, uint8_t& kind) const override {
+        if (id < 1 || id > 3) return false;
+        kind = id == 1 ? 0 : id - 1;
+        return true;
+    }
+    bool water_surface_height(const Zoo&, int x, int, int level, float& height) const override {
+        if (x >= 3 || level != 950) return false;
+        height = 12.5f;
+        return true;
+    }
+    void set_surface_height(Zoo&, int x, int z, float height) override {
+        drawn.push_back(std::to_string(x) + "," + std::to_string(z) + "=" + std::to_string(static_cast<int>(height * 10)));
+    }
+    std::vector<std::string> drawn;
+};
+
+// A cell of a terrain tank leaves the tank when its water stops being pool water; walled tanks and tank ids
+// that name no tank stay.
+struct TankCellCase {
+    const char* name;
+    uint16_t tank_id;
+    uint8_t new_kind;
+    bool stays;
+};
+
+class ZooTankCells : public ::testing::TestWithParam<TankCellCase> {};
+
+TEST_P(ZooTankCells, TerrainTankCellsLeaveTheirTank) {
+    const TankCellCase& c = GetParam();
+    Zoo zoo;
+    ASSERT_TRUE(zoo.init(nullptr, 1, 4, 4));
+    FakeWater water;
+    zoo.water_services = &water;
+    zoo.cell(1, 1)->set_tank_id(c.tank_id);
+    zoo.set_water_kind(1, 1, 1, 1, c.new_kind, 0, 950);
+    EXPECT_EQ(zoo.cell(1, 1)->tank_id(), c.stays ? c.tank_id : 0);
+    EXPECT_TRUE(zoo.cell(1, 1)->human_passable()); // bit 15 of the word stays
+    EXPECT_EQ(zoo.cell(1, 1)->water_kind(), c.new_kind);
+    EXPECT_TRUE(water.drawn.empty());
+    // Without the services no tank is known: the id stays.
+    Zoo bare;
+    ASSERT_TRUE(bare.init(nullptr, 1, 2, 2));
+    bare.cell(0, 0)->set_tank_id(c.tank_id);
+    bare.set_water_kind(0, 0, 0, 0, c.new_kind, 1, 950);
+    EXPECT_EQ(bare.cell(0, 0)->tank_id(), c.tank_id);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ZooTankCells,
+                         ::testing::Values(TankCellCase{"TerrainTankToPond", 2, water_pond, false},
+                                           TankCellCase{"TerrainTankDried", 3, water_none, false},
+                                           TankCellCase{"TerrainTankKeepsPool", 2, water_pool, true},
+                                           TankCellCase{"WalledTankDried", 1, water_none, true},
+                                           TankCellCase{"NoSuchTank", 9, water_none, true},
+                                           TankCellCase{"NoTank", 0, water_pond, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Zoo, PoolWaterGetsItsSurfaceWhenAsked) {
+    Zoo zoo;
+    ASSERT_TRUE(zoo.init(nullptr, 1, 6, 6));
+    FakeWater water;
+    zoo.water_services = &water;
+    zoo.set_water_kind(2, 1, 3, 2, water_pool, 1, 950);
+    // x 2 is covered by a surface at 12.5; x 3 is not and gets -20.
+    EXPECT_EQ(water.drawn, (std::vector<std::string>{"2,1=125", "2,2=125", "3,1=-200", "3,2=-200"}));
+    water.drawn.clear();
+    zoo.set_water_kind(2, 1, 2, 1, water_pool, 1, 944); // no surface at that level
+    EXPECT_EQ(water.drawn, (std::vector<std::string>{"2,1=-200"}));
+    water.drawn.clear();
+    zoo.set_water_kind(2, 1, 3, 2, water_pool, 0, 950); // not asked
+    zoo.set_water_kind(2, 1, 3, 2, water_pond, 1, 950); // not pool water
+    EXPECT_TRUE(water.drawn.empty());
+}
+
 // Field writers
 
 TEST(Zoo, WritersTouchOnlyTheRectangleOnTheMap) {
@@ -256,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FlagSetterCase{"fence", &Zoo::set_fence_flag, cell_fence},
                       FlagSetterCase{"wall", &Zoo::set_wall_footprint_flag, cell_wall_footprint},
                       FlagSetterCase{"barrier", &Zoo::set_cage_barrier_flag, cell_cage_barrier},
-                      FlagSetterCase{"class37", &Zoo::set_class37_flag, cell_class37},
+                      FlagSetterCase{"arch", &Zoo::set_class37_flag, cell_arch_footprint},
                       FlagSetterCase{"type1", &Zoo::set_type_flag1, cell_type_flag1},
                       FlagSetterCase{"type2", &Zoo::set_type_flag2, cell_type_flag2}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -337,14 +417,36 @@ TEST(Zoo, InnerArea) {
 TEST(ZooCell, BytesAreLittleEndianWords) {
     ZooCell c{};
     for (int i = 0; i < 7; ++i) c.words[i] = static_cast<uint16_t>(0x0102 * (i + 1) + 0x8000 * (i & 1));
-    uint8_t bytes[ZooCell::disk_size];
-    c.to_bytes(bytes);
+    ByteWriter out;
+    c.write(out);
+    const std::vector<uint8_t>& bytes = out.buffer();
+    ASSERT_EQ(bytes.size(), static_cast<size_t>(ZooCell::disk_size));
     EXPECT_EQ(bytes[0], 0x02);
     EXPECT_EQ(bytes[1], 0x01);
     EXPECT_EQ(bytes[3], 0x82);
     ZooCell back{};
-    back.from_bytes(bytes);
+    ByteReader in(bytes.data(), bytes.size());
+    EXPECT_TRUE(back.read(in));
+    EXPECT_EQ(in.remaining(), 0u);
     EXPECT_EQ(std::memcmp(back.words, c.words, sizeof c.words), 0);
+}
+
+// A cell or corner cut short by the end of the data is a read error and leaves the record as it was.
+TEST(ZooCell, CellsAndCornersCutShortAreNotRead) {
+    std::vector<uint8_t> bytes(ZooCell::disk_size - 1, 0xAB);
+    ZooCell cell{};
+    cell.reset();
+    ZooCell before = cell;
+    ByteReader in(bytes.data(), bytes.size());
+    EXPECT_FALSE(cell.read(in));
+    EXPECT_FALSE(in.ok());
+    EXPECT_EQ(std::memcmp(cell.words, before.words, sizeof cell.words), 0);
+
+    ZooCorner corner{3.0f, 0x41};
+    ByteReader four(bytes.data(), ZooCorner::disk_size - 1);
+    EXPECT_FALSE(corner.read(four));
+    EXPECT_EQ(corner.height, 3.0f);
+    EXPECT_EQ(corner.flags, 0x41);
 }
 
 TEST(ZooCell, FieldWritersKeepTheOtherBits) {
@@ -377,13 +479,16 @@ TEST(ZooCell, ResetKeepsUnusedBitsAndTheItemFlags) {
 
 TEST(ZooCorner, FiveBytes) {
     ZooCorner c{-12.5f, 0xC1};
-    uint8_t bytes[ZooCorner::disk_size];
-    c.to_bytes(bytes);
+    ByteWriter out;
+    c.write(out);
+    const std::vector<uint8_t>& bytes = out.buffer();
+    ASSERT_EQ(bytes.size(), static_cast<size_t>(ZooCorner::disk_size));
     EXPECT_EQ(bytes[3], 0xC1); // -12.5f = 0xC1480000
     EXPECT_EQ(bytes[2], 0x48);
     EXPECT_EQ(bytes[4], 0xC1);
     ZooCorner back{};
-    back.from_bytes(bytes);
+    ByteReader in(bytes.data(), bytes.size());
+    EXPECT_TRUE(back.read(in));
     EXPECT_EQ(back.height, -12.5f);
     EXPECT_EQ(back.terrain_id(), 1);
     EXPECT_TRUE(back.is_editable());

@@ -1,12 +1,15 @@
 // Builds the game's binary data from the readable sources in content/:
 //   tw_content dbf <source.dbf.txt> <table>               a DBF table from its text source
 //   tw_content pack <short|long> <pack> <entry file>...    a pack; "X.dbf.txt" files become table X
+// A table that a catalogue declares (ITEM, ITEMTYPE, ...) must have exactly the declared columns.
+#include "data/catalogue_tables.h"
 #include "tools/dbf_writer.h"
 #include "tools/pack_writer.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,14 @@ int fail(const std::string& what) {
     return 1;
 }
 
+bool declared_columns(const std::string& table, std::vector<tools::DbfField>& fields) {
+    std::vector<ColumnField> declared;
+    if (!catalogue_table_fields(table.c_str(), declared)) return false;
+    fields.clear();
+    for (const ColumnField& c : declared) fields.push_back({c.name, c.type, c.width, c.decimals});
+    return true;
+}
+
 int usage() {
     return fail("usage: tw_content dbf <source> <table> | tw_content pack <short|long> <pack> <entry file>...");
 }
@@ -25,12 +36,14 @@ int usage() {
 
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
+    tools::set_declared_tables(declared_columns);
     std::string error;
     if (std::strcmp(argv[1], "dbf") == 0) {
         if (argc != 4) return usage();
         std::string source, image;
         if (!tools::read_host_file(argv[2], source, error)) return fail(error);
-        if (!tools::dbf_from_source(source, image, error)) return fail(std::string(argv[2]) + ": " + error);
+        std::string table = std::filesystem::path(argv[3]).filename().string();
+        if (!tools::dbf_from_source(source, image, error, table)) return fail(std::string(argv[2]) + ": " + error);
         if (!tools::write_host_file(argv[3], image, error)) return fail(error);
         return 0;
     }
