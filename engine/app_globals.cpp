@@ -4,5 +4,7 @@ void* main_window_handle = nullptr;
 uint32_t app_real_time_ms = 0;
 uint32_t app_game_time_ms = 0;
 uint32_t app_frame_counter = 0;
+uint32_t app_last_frame_ms = 0;
+int32_t view_detail_distance = 1000;
 uint8_t config_mip_filter = 1;
 int8_t config_brightness = 5;
