@@ -5,6 +5,7 @@
 #include "tests/render3d/device_object_fixture.h"
 
 #include "platform/fs.h"
+#include "tools/palette_writer.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -231,6 +232,53 @@ TEST_F(SurfaceTest, DisplayFormatTakesTheModesFormatAndThePalette) {
     EXPECT_EQ(display_format.device, nullptr);
     EXPECT_EQ(display_format.pixel_format, -1);
 }
+
+TEST_F(SurfaceTest, TheGamesStandardPaletteLoads) {
+    test::GameDataRoot root;
+    EXPECT_EQ(display_format.load_palette("RESOURCE\\PAL_STD.RES"), 1);
+    EXPECT_EQ(display_format.palette_loaded, 1);
+    const uint8_t cube_last[3] = {255, 255, 255}, key[3] = {255, 0, 255};
+    EXPECT_EQ(std::memcmp(display_format.palette[215], cube_last, 3), 0);
+    EXPECT_EQ(std::memcmp(display_format.palette[255], key, 3), 0);
+    EXPECT_EQ(display_format.palette[1][2], 51);
+}
+
+struct PaletteSourceCase {
+    const char* name;
+    std::string source;
+    std::string error; // empty: accepted
+};
+
+class PaletteSource : public ::testing::TestWithParam<PaletteSourceCase> {};
+
+std::string entries(int n, const std::string& line = "1 2 3") {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += line + "\n";
+    return s;
+}
+
+TEST_P(PaletteSource, BuildsTheFileOrNamesTheFault) {
+    std::string image, error;
+    bool ok = tools::palette_from_source(GetParam().source, image, error);
+    EXPECT_EQ(ok, GetParam().error.empty()) << error;
+    EXPECT_EQ(error, GetParam().error);
+    if (ok) {
+        ASSERT_EQ(image.size(), 776u);
+        EXPECT_EQ(image.substr(0, 8), std::string(8, '\0'));
+        EXPECT_EQ(image.substr(8, 3), "\x01\x02\x03");
+        EXPECT_EQ(image.substr(773, 3), std::string("\xFA\0\xFF", 3));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PaletteSource,
+    ::testing::Values(PaletteSourceCase{"complete", "; a comment\n\n" + entries(255) + " 250 0  255 \r\n", ""},
+                      PaletteSourceCase{"too_few", entries(255), "256 entries expected, found 255"},
+                      PaletteSourceCase{"too_many", entries(257), "line 257: more than 256 entries"},
+                      PaletteSourceCase{"value_too_big", entries(3) + "1 256 3\n", "line 4: expected three values 0 to 255"},
+                      PaletteSourceCase{"missing_value", "1 2\n", "line 1: expected three values 0 to 255"},
+                      PaletteSourceCase{"trailing_text", "1 2 3 x\n", "line 1: expected three values 0 to 255"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SurfaceTest, AnUnknownDisplayFormatIsReportedAndTakenAsR5G6B5) {
     display_format.init(nullptr);
