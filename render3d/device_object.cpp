@@ -307,6 +307,7 @@ void DeviceObject::deinit() {
         scratch[i] = nullptr;
         scratch_capacity[i] = 0;
     }
+    fog_supported = 0;
     state = state_none;
 }
 
