@@ -334,7 +334,7 @@ bool View3D::to_screen(int32_t vx, int32_t vy, int32_t& sx, int32_t& sy) const {
 bool View3D::can_render() const {
     if (!frame || !scene || !target || !depth_target) return false;
     if (x0 < 0 || y0 < 0 || x1 >= target->width || y1 >= target->height) return false;
-    return const_cast<DeviceObject&>(device_object).check_lost() == 0;
+    return device_object.check_lost() == 0;
 }
 
 // ---- Culling ----
