@@ -66,7 +66,7 @@ void DisplayFormat::release() {
 
 // ---- Surface: life cycle ----
 
-Surface::~Surface() { release(); }
+Surface::~Surface() { deinit(); }
 
 void Surface::clear_lock_state() {
     locked = 0;
@@ -269,6 +269,7 @@ bool Surface::save_bmp(const char* path) {
     const uint32_t row_size = (uint32_t(width) * 3 + 3) & ~3u;
     const uint32_t image_size = row_size * uint32_t(height);
     std::vector<uint8_t> header;
+    header.reserve(54);
     ByteWriter w(header);
     w.u8('B');
     w.u8('M');

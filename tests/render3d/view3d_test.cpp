@@ -10,7 +10,6 @@
 #include "tests/support/image_compare.h"
 
 #include "engine/app_globals.h"
-#include "platform/d3d/null_adapter.h"
 
 #include <gtest/gtest.h>
 
