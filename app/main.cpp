@@ -9,6 +9,7 @@
 #include "platform/fs.h"
 #include "platform/window.h"
 #include "render3d/device_object.h"
+#include "render3d/surface.h"
 #include "render3d/window3d.h"
 
 #include <cstdio>
@@ -34,8 +35,8 @@ int main(int, char**) {
 
     error_reporter.before_box = device_before_box;
     error_reporter.after_box = device_after_box;
-    MessageBoxScope::on_enter = device_before_box;
-    MessageBoxScope::on_leave = device_after_box;
+    MessageBoxScope::on_enter = show_system_cursor;
+    MessageBoxScope::on_leave = hide_system_cursor;
 
     // Without a display the device keeps everything in memory (TW_DEVICE=gl asks for an offscreen GL one).
     bool headless = platform::dialog_headless();

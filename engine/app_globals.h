@@ -7,3 +7,6 @@ extern void* main_window_handle;
 extern uint32_t app_real_time_ms;  // advanced by the elapsed time, capped at 1000 ms a pass
 extern uint32_t app_game_time_ms;  // the capped elapsed time times the game speed
 extern uint32_t app_frame_counter; // +1 per main-loop pass
+extern uint32_t app_last_frame_ms; // the last frame's elapsed real time
+// The park view's detail distance (from the view-distance setting), read by every view's LOD distances.
+extern int32_t view_detail_distance;

@@ -222,6 +222,7 @@ uint32_t DeviceObject::create_device() {
     if (shader_skinning && video.load(nullptr) && video.vertex_shaders == 0) shader_skinning = 0;
     reserved_flag = 0;
     cube_maps_supported = (caps.TextureCaps & D3DPTEXTURECAPS_CUBEMAP) ? 1 : 0;
+    fog_supported = (caps.RasterCaps & (D3DPRASTERCAPS_FOGVERTEX | D3DPRASTERCAPS_FOGTABLE)) ? 1 : 0;
     env_bump_water_supported = check_env_bump_water() ? 1 : 0;
 
     if (FAILED(device->GetBackBuffer(0, p.BackBufferCount - 1, D3DBACKBUFFER_TYPE_MONO, &back_buffer))) {
@@ -305,6 +306,7 @@ void DeviceObject::deinit() {
         scratch[i] = nullptr;
         scratch_capacity[i] = 0;
     }
+    fog_supported = 0;
     state = state_none;
     window = {};
 }

@@ -140,6 +140,7 @@ public:
     uint32_t reserved_flag = 0;
     uint32_t env_bump_water_supported = 0;
     uint32_t cube_maps_supported = 0;
+    uint32_t fog_supported = 0; // the device draws vertex or table fog
     uint32_t initialised = 0;
 
     // Grown by the shadow-volume builder, freed at deinit.

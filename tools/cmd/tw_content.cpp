@@ -1,10 +1,12 @@
 // Builds the game's binary data from the readable sources in content/:
 //   tw_content dbf <source.dbf.txt> <table>               a DBF table from its text source
 //   tw_content pack <short|long> <pack> <entry file>...    a pack; "X.dbf.txt" files become table X
+//   tw_content palette <source.pal.txt> <file>             the standard palette from its text source
 // A table that a catalogue declares (ITEM, ITEMTYPE, ...) must have exactly the declared columns.
 #include "data/catalogue_tables.h"
 #include "tools/dbf_writer.h"
 #include "tools/pack_writer.h"
+#include "tools/palette_writer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -29,7 +31,8 @@ bool declared_columns(const std::string& table, std::vector<tools::DbfField>& fi
 }
 
 int usage() {
-    return fail("usage: tw_content dbf <source> <table> | tw_content pack <short|long> <pack> <entry file>...");
+    return fail("usage: tw_content dbf <source> <table> | tw_content pack <short|long> <pack> <entry file>... | "
+                "tw_content palette <source> <file>");
 }
 
 } // namespace
@@ -67,6 +70,14 @@ int main(int argc, char** argv) {
         }
         std::string image;
         if (!tools::build_pack(entries, kind, image, error)) return fail(std::string(argv[3]) + ": " + error);
+        if (!tools::write_host_file(argv[3], image, error)) return fail(error);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "palette") == 0) {
+        if (argc != 4) return usage();
+        std::string source, image;
+        if (!tools::read_host_file(argv[2], source, error)) return fail(error);
+        if (!tools::palette_from_source(source, image, error)) return fail(std::string(argv[2]) + ": " + error);
         if (!tools::write_host_file(argv[3], image, error)) return fail(error);
         return 0;
     }
