@@ -81,6 +81,60 @@ Bytes save_like(size_t n, uint32_t seed) {
     return out;
 }
 
+// A few megabytes of records, noise, text and long zero runs: every width, many resets and long strings.
+Bytes large_mixed() {
+    Bytes out;
+    uint32_t seed = 2024;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    static const char text[] = "The keeper feeds the penguins at noon; visitors gather by the glass. ";
+    while (out.size() < (2u << 20)) {
+        switch (next() % 5) {
+        case 0: {
+            Bytes rec = save_like(20000 + next() % 40000, next());
+            out.insert(out.end(), rec.begin(), rec.end());
+            break;
+        }
+        case 1:
+            for (uint32_t i = 0, n = 10000 + next() % 50000; i < n; ++i) out.push_back(static_cast<uint8_t>(next()));
+            break;
+        case 2:
+            out.resize(out.size() + 1000 + next() % 150000, 0);
+            break;
+        default:
+            for (uint32_t i = 0, n = 5000 + next() % 30000; i < n; ++i) out.push_back(static_cast<uint8_t>(text[i % 70]));
+            break;
+        }
+    }
+    return out;
+}
+
+// Recorded from the coder: its bit count and the FNV-1a hash of its bytes.
+constexpr uint32_t large_mixed_bits = 7777343;
+constexpr uint64_t large_mixed_fnv = 13756592276287417681ull;
+
+uint64_t fnv1a(const Bytes& b) {
+    uint64_t h = 1469598103934665603ull;
+    for (uint8_t x : b) h = (h ^ x) * 1099511628211ull;
+    return h;
+}
+
+// The stream of a large input is pinned: a change to the coder's layout must not change a byte on disk.
+TEST(LzwStream, LargeMixedInputKeepsItsExactStream) {
+    const Bytes in = large_mixed();
+    ASSERT_EQ(in.size(), 2110274u);
+    uint32_t bits = 0;
+    const Bytes s = compress(in, &bits);
+    EXPECT_EQ(bits, large_mixed_bits);
+    EXPECT_EQ(fnv1a(s), large_mixed_fnv);
+    size_t resets = 0;
+    for (const Code& c : codes_of(s)) resets += c.code == 258;
+    EXPECT_GE(resets, 10u);
+    EXPECT_EQ(expand(s), in);
+}
+
 TEST(LzwStream, TwoBytesGiveThreeNineBitCodes) {
     uint32_t bits = 0;
     Bytes s = compress({'a', 'b'}, &bits);
@@ -250,6 +304,21 @@ TEST_F(LzwFiles, SaveCompressesBesideAndExpandsBack) {
     ASSERT_EQ(lzw.expand_file("save\\game1.sav.LZW"), 1);
     EXPECT_EQ(text("SAVE/GAME1.SAV"), original);
     EXPECT_EQ(file_count("SAVE"), 2u); // no temporary file left
+}
+
+TEST_F(LzwFiles, LargeFileGivesTheSameStreamAndExpandsBack) {
+    const Bytes in = large_mixed();
+    const std::string original(in.begin(), in.end());
+    dir.write("SAVE/BIG.SAV", original);
+    ASSERT_EQ(lzw.compress_file("SAVE\\BIG.SAV"), 1);
+    const std::string packed = text("SAVE/BIG.SAV.lzw");
+    EXPECT_EQ(packed.size(), (large_mixed_bits + 7) / 8);
+    EXPECT_EQ(fnv1a(Bytes(packed.begin(), packed.end())), large_mixed_fnv);
+
+    dir.write("SAVE/BIG.SAV", "stale");
+    ASSERT_EQ(lzw.expand_file("SAVE\\BIG.SAV.lzw"), 1);
+    EXPECT_TRUE(text("SAVE/BIG.SAV") == original);
+    EXPECT_EQ(file_count("SAVE"), 2u);
 }
 
 TEST_F(LzwFiles, FileWithOneExtensionExpandsOverItself) {
