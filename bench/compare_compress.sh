@@ -44,13 +44,17 @@ input=$work/ours/mixed.dat
 "$bench" --lzw-make-input "$input"
 size=$(stat -c %s "$input")
 
-# measure OUT CMD...: runs CMD $runs times with its output to OUT; sets best (seconds) and peak (kB).
+# measure OUT CMD...: runs CMD $runs times with its output to OUT. Sets best (the shortest wall time in
+# seconds) and peak (the largest peak resident set in kB, from GNU time); for our program also inner (its
+# shortest codec time, as it prints it) and hwm (the largest peak it reports for its own process image).
 measure() {
   local out=$1
   shift
   best=""
   peak=0
-  local i start end rss
+  inner=""
+  hwm=0
+  local i start end rss t h
   for ((i = 0; i < runs; i++)); do
     start=$EPOCHREALTIME
     /usr/bin/time -f %M -o "$work/rss" "$@" >"$out"
@@ -58,37 +62,49 @@ measure() {
     rss=$(tail -n 1 "$work/rss")
     best=$(awk -v b="$best" -v s="$start" -v e="$end" 'BEGIN { t = e - s; if (b == "" || t < b) b = t; print b }')
     if [ "$rss" -gt "$peak" ]; then peak=$rss; fi
+    if [ "$out" = "$work/run.txt" ]; then
+      read -r t h <"$out"
+      inner=$(awk -v b="$inner" -v t="$t" 'BEGIN { if (b == "" || t < b) b = t; print b }')
+      if [ "$h" -gt "$hwm" ]; then hwm=$h; fi
+    fi
   done
 }
 
-row() { # name seconds peak idle output-bytes
-  awk -v n="$1" -v t="$2" -v p="$3" -v i="$4" -v o="$5" -v s="$size" \
-    'BEGIN { printf "%-24s %8.1f %10d %10d %13d\n", n, s / 1e6 / t, p, (p > i ? p - i : 0), o }'
-}
+mbps() { awk -v s="$size" -v t="$1" 'BEGIN { printf "%.1f", s / 1e6 / t }'; }
 
-measure /dev/null "$compress" -V
+: >"$work/empty.Z"
+measure /dev/null "$compress" -d -c "$work/empty.Z"
 their_idle=$peak
-measure /dev/null "$bench" --lzw-run idle
+measure "$work/run.txt" "$bench" --lzw-run idle
 our_idle=$peak
+our_idle_hwm=$hwm
 
 measure "$work/theirs/mixed.dat.Z" "$compress" -c "$input"
-their_c=($best $peak $(stat -c %s "$work/theirs/mixed.dat.Z"))
+their_c=("$(mbps "$best")" "$peak" $((peak > their_idle ? peak - their_idle : 0)) "$(stat -c %s "$work/theirs/mixed.dat.Z")")
 measure "$work/theirs/mixed.out" "$compress" -d -c "$work/theirs/mixed.dat.Z"
-their_x=($best $peak $(stat -c %s "$work/theirs/mixed.out"))
+their_x=("$(mbps "$best")" "$peak" $((peak > their_idle ? peak - their_idle : 0)) "$(stat -c %s "$work/theirs/mixed.out")")
 
-measure /dev/null "$bench" --lzw-run compress "$input"
-our_c=($best $peak $(stat -c %s "$input.lzw"))
+measure "$work/run.txt" "$bench" --lzw-run compress "$input"
+our_c=("$(mbps "$inner")" "$peak" $((hwm - our_idle_hwm)) "$(stat -c %s "$input.lzw")" "$(mbps "$best")")
 cp "$input.lzw" "$work/ours_x/mixed.dat.lzw"
-measure /dev/null "$bench" --lzw-run expand "$work/ours_x/mixed.dat.lzw"
-our_x=($best $peak $(stat -c %s "$work/ours_x/mixed.dat"))
+measure "$work/run.txt" "$bench" --lzw-run expand "$work/ours_x/mixed.dat.lzw"
+our_x=("$(mbps "$inner")" "$peak" $((hwm - our_idle_hwm)) "$(stat -c %s "$work/ours_x/mixed.dat")" "$(mbps "$best")")
 
 cmp -s "$input" "$work/theirs/mixed.out" || { echo "uncompress did not give the input back" >&2; exit 1; }
 cmp -s "$input" "$work/ours_x/mixed.dat" || { echo "the codec did not give the input back" >&2; exit 1; }
 
 echo "$size bytes of mixed save-like data (records, grids, text, noise), file to file, best of $runs runs"
-printf "%-24s %8s %10s %10s %13s\n" "" "MB/s" "peak kB" "above idle" "output bytes"
-row "compress (ncompress)" "${their_c[@]:0:2}" "$their_idle" "${their_c[2]}"
-row "lzw compress_file" "${our_c[@]:0:2}" "$our_idle" "${our_c[2]}"
-row "uncompress (ncompress)" "${their_x[@]:0:2}" "$their_idle" "${their_x[2]}"
-row "lzw expand_file" "${our_x[@]:0:2}" "$our_idle" "${our_x[2]}"
-echo "Idle peaks: compress -V $their_idle kB, bench_lzw_bench --lzw-run idle $our_idle kB."
+printf "%-24s %8s %10s %12s %13s %12s\n" "" "MB/s" "peak kB" "working kB" "output bytes" "process MB/s"
+row() { printf "%-24s %8s %10s %12s %13s %12s\n" "$@"; }
+row "compress (ncompress)" "${their_c[@]}" "${their_c[0]}"
+row "lzw compress_file" "${our_c[@]}"
+row "uncompress (ncompress)" "${their_x[@]}" "${their_x[0]}"
+row "lzw expand_file" "${our_x[@]}"
+cat <<EOF_NOTE
+MB/s: input bytes (10^6) per second. For compress it is its whole process; for the codec it is the time of
+compress_file/expand_file in a process of its own, "process MB/s" adding the start-up of the benchmark
+program (which loads SDL and its libraries: not part of the codec).
+peak kB: the process's peak resident set from GNU time (compress on an empty file: $their_idle kB; the idle
+benchmark program: $our_idle kB). working kB: compress's peak less that on an empty file; the codec's peak
+less the idle program's, both as the program reports its own peak (VmHWM).
+EOF_NOTE

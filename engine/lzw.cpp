@@ -233,8 +233,8 @@ struct BufferOutput {
 
 struct FileOutput {
     static constexpr bool writes = true;
-    // Room for the longest string (one byte per code after a reset) after a flush.
-    static constexpr uint32_t capacity = 64 * 1024;
+    // Room for the longest string (at most one byte longer per code since the reset) after a flush.
+    static constexpr uint32_t capacity = 32 * 1024;
     static_assert(capacity >= code_count);
     int handle;
     std::vector<uint8_t> buffer = std::vector<uint8_t>(capacity);
@@ -322,16 +322,13 @@ void LzwTable::encode_piece(EncodeState& state, const uint8_t* data, uint64_t n,
         } else {
             // The child of the current string used last is tried first.
             uint32_t hint = hints[current];
-            uint32_t slot = slot_of(key);
-            uint32_t found = keys[slot];
             if ((hint & 0xFF) == c && hint != 0) {
                 current = hint >> 8;
                 continue;
             }
-            while (found != key && found != empty_key) {
-                slot = (slot + 1) & slot_mask;
-                found = keys[slot];
-            }
+            uint32_t slot = slot_of(key);
+            uint32_t found;
+            while ((found = keys[slot]) != key && found != empty_key) slot = (slot + 1) & slot_mask;
             if (found == key) {
                 hints[current] = codes[slot] << 8 | c;
                 current = codes[slot];
