@@ -60,8 +60,8 @@ struct CountSink {
 
 // Any other BitCounter: one virtual call per code.
 struct CallSink {
-    BitCounter& sink;
-    void put(uint32_t value, uint32_t width) { sink.write_bits(value, width); }
+    BitCounter* sink;
+    void put(uint32_t value, uint32_t width) { sink->write_bits(value, width); }
 };
 
 // Whole bytes are stored as they fill; a code that would pass the end of the buffer is dropped and sets
@@ -106,32 +106,34 @@ struct BufferSink {
     }
 };
 
-// Bits into a file through a buffer of whole bytes.
+// Bits into a file through a buffer of whole bytes (owned by the caller, capacity bytes long).
 struct FileSink {
     static constexpr uint32_t capacity = 32 * 1024;
     int handle;
-    std::vector<uint8_t> buffer = std::vector<uint8_t>(capacity);
+    uint8_t* buffer;
     uint32_t used = 0;
     uint64_t pending = 0;
     uint32_t count = 0;
     uint64_t bits = 0;
     bool failed = false;
 
-    explicit FileSink(int h) : handle(h) {}
     void put(uint32_t value, uint32_t width) {
         bits += width;
-        pending |= static_cast<uint64_t>(value & ((1u << width) - 1)) << count;
-        count += width;
-        if (count >= 32) {
+        uint64_t held = pending | static_cast<uint64_t>(value & ((1u << width) - 1)) << count;
+        uint32_t n = count + width;
+        if (n >= 32) {
             if (used + 4 > capacity) flush();
-            for (int i = 0; i < 4; ++i) buffer[used + i] = static_cast<uint8_t>(pending >> (8 * i));
+            uint8_t* to = buffer + used;
+            for (int i = 0; i < 4; ++i) to[i] = static_cast<uint8_t>(held >> (8 * i));
             used += 4;
-            pending >>= 32;
-            count -= 32;
+            held >>= 32;
+            n -= 32;
         }
+        pending = held;
+        count = n;
     }
     void flush() {
-        if (used && !failed && !platform::fs_write(handle, buffer.data(), used)) failed = true;
+        if (used && !failed && !platform::fs_write(handle, buffer, used)) failed = true;
         used = 0;
     }
     // Writes out the rest, the last byte padded with zero bits; false when any write failed.
@@ -291,8 +293,10 @@ void LzwTable::begin_encode(EncodeState& state) {
 }
 
 template <class Sink>
-void LzwTable::encode_piece(EncodeState& state, const uint8_t* data, uint64_t n, Sink& sink) {
+void LzwTable::encode_piece(EncodeState& state, const uint8_t* data, uint64_t n, Sink& sink_out) {
     if (n == 0) return;
+    // A copy the byte stores cannot alias, so its fields stay in registers.
+    Sink sink = sink_out;
     const uint8_t* p = data;
     const uint8_t* end = data + n;
     if (!state.started) {
@@ -354,6 +358,7 @@ void LzwTable::encode_piece(EncodeState& state, const uint8_t* data, uint64_t n,
             top = top * 2 + 1;
         }
     }
+    sink_out = sink;
     state.current = current;
     next_code = static_cast<uint16_t>(next);
     width = bits;
@@ -380,7 +385,7 @@ uint32_t LzwTable::encode(const uint8_t* data, uint32_t n, BitCounter& sink) {
         end_encode(state, fast);
         sink.position = fast.position;
     } else {
-        CallSink calls{sink};
+        CallSink calls{&sink};
         encode_piece(state, data, n, calls);
         end_encode(state, calls);
     }
@@ -605,7 +610,8 @@ int LzwFile::compress_file(const char* name) {
     if (platform::fs_seek(in.value, 0, 0) != 0) return 0;
     Replacement out(std::string(name) + ".lzw");
     if (out.fd() < 0) return 0;
-    FileSink sink(out.fd());
+    std::vector<uint8_t> written(FileSink::capacity);
+    FileSink sink{out.fd(), written.data()};
     uint64_t again = 0;
     if (!pass(sink, again) || !sink.finish() || again != size || sink.bits != counter.position) return 0;
     return out.commit() ? 1 : 0;
