@@ -34,8 +34,6 @@ public:
 
 class LzwTable {
 public:
-    static constexpr uint32_t table_size = 35023; // prime; the decoder indexes the same storage by code
-    static constexpr uint16_t free_code = 0xFFFF;
     static constexpr uint16_t code_end = 256;
     static constexpr uint16_t code_wider = 257;
     static constexpr uint16_t code_reset = 258;
@@ -43,21 +41,15 @@ public:
     static constexpr uint16_t last_code = 32767;
     static constexpr uint32_t max_width = 15;
 
-    struct Entry {
-        uint16_t code;
-        uint16_t prefix;
-        uint8_t character;
-    };
-
     LzwTable() = default;
     ~LzwTable();
     LzwTable(const LzwTable&) = delete;
     LzwTable& operator=(const LzwTable&) = delete;
 
+    // Empties the dictionary: next code 259, width 9, largest code 511.
     void reset();
-    // The slot of (prefix, character): the matching entry or the free one where the pair belongs.
-    uint32_t probe(uint16_t prefix, uint8_t character) const;
-    // Returns the sink's bit position at the end.
+    // Returns the sink's bit position at the end. A BitBuffer or a BitCounter is written without a call
+    // per code; any other sink gets its write_bits called for every code.
     uint32_t encode(const uint8_t* data, uint32_t n, BitCounter& sink);
     // Bytes produced (only counted when output is null), or -1 for a malformed stream: a code above the
     // next free code, a literal expected but another code found, a width beyond 15 bits, a full
@@ -69,19 +61,43 @@ public:
     uint32_t compress(const uint8_t* data, uint32_t n, uint8_t* output, uint32_t capacity);
     int64_t expand(const uint8_t* input, uint32_t size, uint8_t* output, uint64_t capacity);
 
-    Entry* entries = nullptr;
-    uint8_t* stack = nullptr;
     uint16_t next_code = first_code;
     uint32_t width = 9;
     uint16_t largest = 511;
 
+protected:
+    // The encoder's state between pieces of its input.
+    struct EncodeState {
+        bool started = false;
+        uint32_t current = 0; // the code of the string matched so far
+    };
+    void begin_encode(EncodeState& state);
+    template <class Sink> void encode_piece(EncodeState& state, const uint8_t* data, uint64_t n, Sink& sink);
+    template <class Sink> void end_encode(EncodeState& state, Sink& sink);
+    template <class Source, class Output> int64_t decode_with(Source& source, Output& output);
+
 private:
-    void allocate();
+    void clear_slots();
+
+    // Encoder, all owned and allocated on first use. Strings of two bytes are found directly in pair_codes
+    // (0 = none); longer ones through child_hints (per code, the child used last: its code << 8 | character,
+    // 0 = none) and then slot_keys/slot_codes, (prefix << 8 | character) -> code by open addressing over 2^16
+    // slots, never more than half full.
+    uint32_t* slot_keys = nullptr;
+    uint16_t* slot_codes = nullptr;
+    uint16_t* pair_codes = nullptr;
+    uint32_t* child_hints = nullptr;
+    // Decoder, indexed by code: the prefix code, the last character and the string's length. Owned.
+    uint16_t* prefixes = nullptr;
+    uint8_t* characters = nullptr;
+    uint16_t* lengths = nullptr;
 };
 
 // Whole files: compress_file writes name + ".lzw"; expand_file writes the name without its last extension
-// (or over itself when that would leave no extension). Either writes a temporary file first and renames it
-// over the target only on success, so a failure never harms an existing file.
+// (or over itself when that would leave no extension). Both read and write in pieces, so memory does not
+// grow with the file, and both make two passes: compress_file counts the stream's bits first, expand_file
+// counts the bytes (checking the whole stream) before it creates anything. Either writes a temporary file
+// and renames it over the target only on success, so a failure never harms an existing file.
 class LzwFile : public LzwTable {
 public:
     // 1 when a .lzw file was written; 0 when the file was skipped (missing, a folder, empty, already .lzw,

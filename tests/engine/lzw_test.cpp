@@ -63,6 +63,12 @@ std::vector<Code> codes_of(const Bytes& s) {
     return out;
 }
 
+// A buffer of another type than BitBuffer: the coder calls its bit functions for every code.
+class CallingBuffer : public BitBuffer {
+public:
+    using BitBuffer::BitBuffer;
+};
+
 // Mixed records and noise, like a save file.
 Bytes save_like(size_t n, uint32_t seed) {
     Bytes out;
@@ -79,6 +85,60 @@ Bytes save_like(size_t n, uint32_t seed) {
         }
     }
     return out;
+}
+
+// A few megabytes of records, noise, text and long zero runs: every width, many resets and long strings.
+Bytes large_mixed() {
+    Bytes out;
+    uint32_t seed = 2024;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    static const char text[] = "The keeper feeds the penguins at noon; visitors gather by the glass. ";
+    while (out.size() < (2u << 20)) {
+        switch (next() % 5) {
+        case 0: {
+            Bytes rec = save_like(20000 + next() % 40000, next());
+            out.insert(out.end(), rec.begin(), rec.end());
+            break;
+        }
+        case 1:
+            for (uint32_t i = 0, n = 10000 + next() % 50000; i < n; ++i) out.push_back(static_cast<uint8_t>(next()));
+            break;
+        case 2:
+            out.resize(out.size() + 1000 + next() % 150000, 0);
+            break;
+        default:
+            for (uint32_t i = 0, n = 5000 + next() % 30000; i < n; ++i) out.push_back(static_cast<uint8_t>(text[i % 70]));
+            break;
+        }
+    }
+    return out;
+}
+
+// Recorded from the coder: its bit count and the FNV-1a hash of its bytes.
+constexpr uint32_t large_mixed_bits = 7777343;
+constexpr uint64_t large_mixed_fnv = 13756592276287417681ull;
+
+uint64_t fnv1a(const Bytes& b) {
+    uint64_t h = 1469598103934665603ull;
+    for (uint8_t x : b) h = (h ^ x) * 1099511628211ull;
+    return h;
+}
+
+// The stream of a large input is pinned: a change to the coder's layout must not change a byte on disk.
+TEST(LzwStream, LargeMixedInputKeepsItsExactStream) {
+    const Bytes in = large_mixed();
+    ASSERT_EQ(in.size(), 2110274u);
+    uint32_t bits = 0;
+    const Bytes s = compress(in, &bits);
+    EXPECT_EQ(bits, large_mixed_bits);
+    EXPECT_EQ(fnv1a(s), large_mixed_fnv);
+    size_t resets = 0;
+    for (const Code& c : codes_of(s)) resets += c.code == 258;
+    EXPECT_GE(resets, 10u);
+    EXPECT_EQ(expand(s), in);
 }
 
 TEST(LzwStream, TwoBytesGiveThreeNineBitCodes) {
@@ -176,6 +236,52 @@ TEST(LzwStream, DictionaryWidensToFifteenBitsThenResets) {
     EXPECT_EQ(expand(compress(in)), in);
 }
 
+struct SinkCase {
+    const char* name;
+    uint32_t start_bits; // bits already in the buffer before the stream
+    uint32_t room_percent; // the buffer's size against what the stream needs
+};
+
+class LzwSinks : public ::testing::TestWithParam<SinkCase> {};
+
+// The coder's own bit writing matches BitBuffer::write_bits called per code: the same bytes, position and
+// overrun, bits already in the buffer kept, and never a byte written outside it (the sanitizers watch).
+TEST_P(LzwSinks, WritesWhatBitBufferWouldPerCode) {
+    const SinkCase& c = GetParam();
+    const Bytes in = save_like(60000, 11);
+    uint32_t bits = 0;
+    compress(in, &bits);
+    const uint32_t size = static_cast<uint32_t>((uint64_t(c.start_bits + bits + 7) / 8) * c.room_percent / 100);
+    Bytes fast(size, 0xA5), calls(size, 0xA5);
+    BitBuffer a(fast.data(), size);
+    CallingBuffer b(calls.data(), size);
+    a.position = b.position = c.start_bits;
+    LzwTable t;
+    EXPECT_EQ(t.encode(in.data(), static_cast<uint32_t>(in.size()), a), c.start_bits + bits);
+    EXPECT_EQ(t.encode(in.data(), static_cast<uint32_t>(in.size()), b), c.start_bits + bits);
+    EXPECT_EQ(a.overrun, c.room_percent < 100);
+    EXPECT_EQ(b.overrun, a.overrun);
+    EXPECT_TRUE(fast == calls);
+
+    if (c.room_percent < 100) return;
+    // Read back from the same offset, through both kinds of source.
+    Bytes out(in.size());
+    BitBuffer ra(fast.data(), size);
+    CallingBuffer rb(fast.data(), size);
+    ra.position = rb.position = c.start_bits;
+    EXPECT_EQ(t.decode(ra, out.data(), out.size()), static_cast<int64_t>(in.size()));
+    EXPECT_TRUE(out == in);
+    EXPECT_EQ(t.decode(rb, nullptr, 0), static_cast<int64_t>(in.size()));
+    EXPECT_EQ(ra.position, rb.position);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LzwSinks,
+                         ::testing::Values(SinkCase{"whole", 0, 100}, SinkCase{"after_five_bits", 5, 100},
+                                           SinkCase{"after_three_bytes", 24, 100}, SinkCase{"half_room", 0, 50},
+                                           SinkCase{"half_room_after_seven_bits", 7, 50},
+                                           SinkCase{"one_byte_short", 3, 99}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct Malformed {
     const char* name;
     Bytes data;
@@ -189,6 +295,9 @@ TEST_P(LzwMalformed, IsRejected) {
     EXPECT_EQ(t.expand(s.data(), static_cast<uint32_t>(s.size()), nullptr, 0), -1);
     Bytes out(1 << 16);
     EXPECT_EQ(t.expand(s.data(), static_cast<uint32_t>(s.size()), out.data(), out.size()), -1);
+    // A source of another type is read through its own read_bits, and refused the same way.
+    CallingBuffer source(s.data(), static_cast<uint32_t>(s.size()));
+    EXPECT_EQ(t.decode(source, out.data(), out.size()), -1);
 }
 
 Bytes truncated_stream() {
@@ -252,6 +361,21 @@ TEST_F(LzwFiles, SaveCompressesBesideAndExpandsBack) {
     EXPECT_EQ(file_count("SAVE"), 2u); // no temporary file left
 }
 
+TEST_F(LzwFiles, LargeFileGivesTheSameStreamAndExpandsBack) {
+    const Bytes in = large_mixed();
+    const std::string original(in.begin(), in.end());
+    dir.write("SAVE/BIG.SAV", original);
+    ASSERT_EQ(lzw.compress_file("SAVE\\BIG.SAV"), 1);
+    const std::string packed = text("SAVE/BIG.SAV.lzw");
+    EXPECT_EQ(packed.size(), (large_mixed_bits + 7) / 8);
+    EXPECT_EQ(fnv1a(Bytes(packed.begin(), packed.end())), large_mixed_fnv);
+
+    dir.write("SAVE/BIG.SAV", "stale");
+    ASSERT_EQ(lzw.expand_file("SAVE\\BIG.SAV.lzw"), 1);
+    EXPECT_TRUE(text("SAVE/BIG.SAV") == original);
+    EXPECT_EQ(file_count("SAVE"), 2u);
+}
+
 TEST_F(LzwFiles, FileWithOneExtensionExpandsOverItself) {
     dir.write("SAVE/SLOT.SAV", "x");
     ASSERT_EQ(lzw.compress_file("SAVE\\SLOT.SAV"), 1);
@@ -299,6 +423,47 @@ TEST_F(LzwFiles, WriteFailureKeepsTheOldFiles) {
     EXPECT_EQ(lzw.expand_file("SAVE\\GAME3.SAV.lzw"), 0);
     EXPECT_EQ(text("SAVE/GAME3.SAV"), "kept");
     EXPECT_EQ(file_count("SAVE"), 2u);
+}
+
+// A read or write failing at any point of either pass leaves the old files as they were and nothing else.
+TEST_F(LzwFiles, FailureAtAnyPointLeavesTheOldFiles) {
+    const Bytes in = save_like(200000, 5);
+    const std::string original(in.begin(), in.end());
+    dir.write("SAVE/GAME5.SAV", original);
+    ASSERT_EQ(lzw.compress_file("SAVE\\GAME5.SAV"), 1);
+    const std::string packed = text("SAVE/GAME5.SAV.lzw");
+    dir.write("SAVE/GAME5.SAV.lzw", "previous archive");
+    dir.write("SAVE/OTHER.SAV", "the old save");
+    dir.write("SAVE/OTHER.SAV.lzw", packed);
+
+    int compress_failures = 0, expand_failures = 0;
+    for (int after = 0; after < 30; ++after) {
+        for (bool reads : {true, false}) {
+            auto fail = [&] { reads ? platform::fs_fail_next_reads(1, after) : platform::fs_fail_next_writes(1, after); };
+            fail();
+            if (lzw.compress_file("SAVE\\GAME5.SAV") == 0) {
+                ++compress_failures;
+                EXPECT_EQ(text("SAVE/GAME5.SAV.lzw"), "previous archive") << after;
+            } else {
+                dir.write("SAVE/GAME5.SAV.lzw", "previous archive");
+            }
+            fail();
+            if (lzw.expand_file("SAVE\\OTHER.SAV.lzw") == 0) {
+                ++expand_failures;
+                EXPECT_EQ(text("SAVE/OTHER.SAV"), "the old save") << after;
+            } else {
+                EXPECT_TRUE(text("SAVE/OTHER.SAV") == original) << after;
+                dir.write("SAVE/OTHER.SAV", "the old save");
+            }
+            EXPECT_EQ(file_count("SAVE"), 4u) << after;
+            platform::fs_fail_next_reads(0);
+            platform::fs_fail_next_writes(0);
+        }
+    }
+    // Failures were met in both passes: more than all the reads of the first pass.
+    EXPECT_GT(compress_failures, 12);
+    EXPECT_GT(expand_failures, 8);
+    EXPECT_TRUE(text("SAVE/GAME5.SAV") == original);
 }
 
 TEST_F(LzwFiles, ReadFailureWritesNothing) {
