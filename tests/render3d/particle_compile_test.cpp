@@ -202,6 +202,15 @@ TEST_F(ParticleCompile, SequencePropertiesAreStoredByKind) {
     EXPECT_EQ(s.alpha_op, 16u);
 }
 
+TEST_F(ParticleCompile, RandomIsTheSameValueInAnySpelling) {
+    for (const char* value : {"Random(1.5, 2)", "RANDOM(1.5,2)", "random ( 1.5 , 2 )"}) {
+        ParticleEmitter e;
+        ASSERT_TRUE(e.compile(with_sequence(std::string("Lifetime = ") + value).c_str())) << value;
+        EXPECT_FLOAT_EQ(e.sequence(1)->lifetime.low, 1.5f) << value;
+        EXPECT_FLOAT_EQ(e.sequence(1)->lifetime.high, 2.0f) << value;
+    }
+}
+
 TEST_F(ParticleCompile, ColourBoundsAreCutToEightBits) {
     ParticleEmitter e;
     ASSERT_TRUE(e.compile(with_sequence("Initial Color = RGBA(256, -1, Random(300.9, 10), 255)").c_str()));
