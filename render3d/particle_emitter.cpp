@@ -134,9 +134,10 @@ void ParticleEmitter::read_system_block(ParticleTokenizer& tokens) {
         }
         FloatRange v;
         tokens.read_number(v);
-        if (particle_word_equals(word, "SOURCEBLENDING")) src_blend = static_cast<uint16_t>(truncate_to_integer(v.low));
-        else if (particle_word_equals(word, "DESTBLENDING")) dest_blend = static_cast<uint16_t>(truncate_to_integer(v.low));
-        else if (particle_word_equals(word, "NEEDONWATER")) need_on_water = static_cast<uint8_t>(truncate_to_integer(v.low));
+        int64_t whole = truncate_to_integer(v.low);
+        if (particle_word_equals(word, "SOURCEBLENDING")) src_blend = static_cast<uint16_t>(whole);
+        else if (particle_word_equals(word, "DESTBLENDING")) dest_blend = static_cast<uint16_t>(whole);
+        else if (particle_word_equals(word, "NEEDONWATER")) need_on_water = static_cast<uint8_t>(whole);
         else fail("Unknown particle system property!");
     }
 }
