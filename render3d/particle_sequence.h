@@ -1,0 +1,73 @@
+#pragma once
+// One compiled event sequence of a particle script: how its particles are emitted, move and look, and the
+// time-ordered events that change them during their lives.
+#include "engine/dyn_array.h"
+#include "render3d/particle_tokenizer.h"
+
+#include <cstdint>
+
+class ModelHandle;
+class ParticleEvent;
+
+/// Owns its events and its model; owned by its emitter's sequence list.
+class ParticleSequence {
+public:
+    static constexpr int name_capacity = 33;
+
+    ParticleSequence();
+    ~ParticleSequence();
+    ParticleSequence(const ParticleSequence&) = delete;
+    ParticleSequence& operator=(const ParticleSequence&) = delete;
+
+    const FloatRange& lifetime_range() const { return lifetime; }
+    // Stores the name and, when there is one, loads the model from MODEL\ at once.
+    void set_model(const char* name);
+    void set_texture(const char* name);
+    void set_name(const char* name);
+    // Destroys every event and frees the model.
+    void release();
+
+    int32_t event_count() const { return events.count; }
+    // 1-based; null outside the list.
+    ParticleEvent* event(int64_t i) const;
+    // Takes ownership.
+    void add_event(ParticleEvent* event);
+    // Draws every event's time, sorts the list by time and links each event to the next fading one of
+    // its property.
+    void finish_events();
+
+    uint8_t initialised = 0;
+    FloatRange lifetime{};      // seconds
+    FloatRange emit_rate{};     // particles per second
+    VectorRange spawn_dir{};    // initial velocity
+    VectorRange emit_radius{};  // spawn offset box
+    VectorRange gravity{};      // acceleration
+    uint8_t follow_camera = 0;  // orientation mode 0..4
+    float orientation[3] = {};
+    float orir = 0.0f;          // degrees
+    float offset[3] = {};
+    float time_delay = 0.0f;    // milliseconds
+    uint8_t self_rotation = 0;
+    float self_rot_axis[3] = {};
+    FloatRange self_rot_speed{}; // turns per second
+    uint8_t has_rotation = 0;
+    FloatRange rotation_speed{}; // turns per second
+    float rotation_center[3] = {};
+    float rotation_axis[3] = {};
+    char model_name[name_capacity] = {};
+    char texture_name[name_capacity] = {};
+    char name[name_capacity] = {};
+    uint8_t rchange = 0;
+    float texture_period = 0.0f; // seconds
+    int32_t texture_number = 0;
+    uint32_t color_op = 0;       // 0, 1, 2
+    uint32_t alpha_op = 0;       // 0, 16, 32
+    int32_t num_particles = 0;
+    int32_t loop = 0;
+    uint8_t is_smo = 0;
+    ModelHandle* model = nullptr;
+    DynArray events{}; // ParticleEvent pointers
+};
+
+// Copies at most 32 characters of a name into a 33-character field.
+void copy_particle_name(char* field, const char* name);
