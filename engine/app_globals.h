@@ -9,3 +9,4 @@ extern uint32_t app_game_time_ms;  // the capped elapsed time times the game spe
 extern uint32_t app_frame_counter; // +1 per main-loop pass
 extern uint8_t config_mip_filter;  // the configuration's mip-filter option: non-zero = linear mip filtering
 extern int8_t config_brightness;   // the configuration's brightness setting, 1 to 10
+extern int8_t texture_quality;     // the configuration's texture-quality setting: 2 high, 1 normal, 0 low
