@@ -19,9 +19,9 @@ std::string fs_host_path(const char* game_path);
 struct FindEntry {
     std::string name;        // the found name, no folder
     bool is_dir = false;
-    bool is_link = false;    // the name is a symbolic link (is_dir and size describe its target)
     uint64_t size = 0;
     uint64_t write_time = 0; // FILETIME: 100 ns steps since 1601-01-01 UTC
+    bool is_link = false;    // the name is a symbolic link (is_dir and size describe its target)
 };
 
 // Windows wildcard match of one name ('*', '?', "*." = no extension, "*.*" = anything), case-insensitive.

@@ -206,11 +206,24 @@ DxtCase dxt5_case() {
              a(255, R), a(255, R), a(255, R), a(255, R), a(0, B), a(0, B), a(0, B), a(0, B)}};
 }
 
+DxtCase dxt3_case() {
+    // Explicit alpha: 4 bits a texel, texel 0 in the low nibble; nibble n means n × 17.
+    Bytes block;
+    for (int i = 0; i < 16; i += 2) block.push_back(uint8_t(i | (i + 1) << 4));
+    Bytes colour = colour_block(0xF800, 0x001F, colour_index);
+    block.insert(block.end(), colour.begin(), colour.end());
+    const uint32_t rgb[16] = {R, B, RRB, RBB, RBB, RRB, B, R, R, R, R, R, B, B, B, B};
+    DxtCase c{"DXT3", "DXT3", block, {}};
+    for (uint32_t i = 0; i < 16; ++i) c.texels.push_back((i * 17) << 24 | (rgb[i] & 0xFFFFFF));
+    return c;
+}
+
 const DxtCase dxt_cases[] = {
     {"DXT1_four_colours", "DXT1", colour_block(0xF800, 0x001F, colour_index),
      {R, B, RRB, RBB, RBB, RRB, B, R, R, R, R, R, B, B, B, B}},
     {"DXT1_three_colours_and_clear", "DXT1", colour_block(0x001F, 0xF800, colour_index),
      {B, R, MID, NONE, NONE, MID, R, B, B, B, B, B, R, R, R, R}},
+    dxt3_case(),
     dxt5_case(),
 };
 
@@ -230,6 +243,18 @@ TEST_P(DxtBlocks, KeepTheirBlocksAndDecodeByTheFormatsRules) {
 
 INSTANTIATE_TEST_SUITE_P(Blocks, DxtBlocks, ::testing::ValuesIn(dxt_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ImageLoaderTest, PremultipliedDxtBecomes8888WhereTheDeviceTakesNone) {
+    // DXT4 is DXT5's layout with colours already multiplied by alpha; the device has no DXT2 or DXT4.
+    const DxtCase c = dxt5_case();
+    IDirect3DTexture9* t = nullptr;
+    ASSERT_EQ(load(test::dds_file(test::dds_fourcc(4, 4, "DXT4"), c.block), &t, 1), D3D_OK);
+    D3DSURFACE_DESC d{};
+    t->GetLevelDesc(0, &d);
+    EXPECT_EQ(d.Format, D3DFMT_A8R8G8B8);
+    EXPECT_TRUE(texels_near(level_texels(t, 0), c.texels, 1));
+    t->Release();
+}
 
 // The same blocks drawn by the GL backend: handed to the driver as S3TC, and decoded before upload as
 // for a driver without it.

@@ -116,6 +116,9 @@ TEST_F(ImageWriterTest, TgaAndBmpReadBackTexelForTexel) {
     std::string error;
     ASSERT_TRUE(tools::read_png(tools::png_file(four), back, error)) << error;
     EXPECT_EQ(back.argb, four.argb);
+    D3DFORMAT format = 0;
+    EXPECT_EQ(read_back(tools::png_file(four), 0, &format), four.argb); // PNG through the game's loader
+    EXPECT_EQ(format, D3DFMT_A8R8G8B8);
 }
 
 TEST(TextureDescription, CellsDrawTheirRowsAndSetTheFormat) {

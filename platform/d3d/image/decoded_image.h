@@ -24,8 +24,8 @@ struct DecodedImage {
     std::vector<uint8_t>& image(uint32_t face, uint32_t level) { return images[size_t(face) * levels + level]; }
 };
 
-// Largest width, height or depth a file may declare.
-constexpr uint32_t max_image_extent = 8192;
+// Largest width, height or depth a file may declare (the device's largest texture).
+constexpr uint32_t max_image_extent = 4096;
 // Levels of a full chain for the largest extent.
 uint32_t full_chain(uint32_t width, uint32_t height, uint32_t depth = 1);
 // Bytes of one level image (every slice).
