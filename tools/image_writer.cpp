@@ -158,8 +158,8 @@ bool dds_file(const std::vector<Picture>& faces, DdsFormat format, uint32_t leve
 }
 
 std::string tga_file(const Picture& p, uint32_t bits) {
-    std::vector<uint8_t> bytes;
-    ByteWriter w(bytes);
+    std::vector<uint8_t> bytes(18 + size_t(p.width) * p.height * (bits / 8));
+    ByteWriter w(bytes.data(), bytes.size());
     w.u8(0);
     w.u8(0);
     w.u8(2); // true colour, uncompressed
@@ -181,8 +181,8 @@ std::string tga_file(const Picture& p, uint32_t bits) {
 
 std::string bmp_file(const Picture& p, uint32_t bits) {
     uint32_t stride = (p.width * bits / 8 + 3) & ~3u;
-    std::vector<uint8_t> bytes;
-    ByteWriter w(bytes);
+    std::vector<uint8_t> bytes(14 + 40 + size_t(stride) * p.height);
+    ByteWriter w(bytes.data(), bytes.size());
     w.u8('B');
     w.u8('M');
     w.u32(14 + 40 + stride * p.height);

@@ -295,6 +295,45 @@ TEST_P(DxtOnGl, DrawsTheBlockTexels) {
         for (uint32_t x = 0; x < 4; ++x) EXPECT_TRUE(test::pixel_near(image, x, y, c.texels[y * 4 + x], 2));
 }
 
+// A volume file drawn by the GL backend as a 3D texture: the third coordinate picks the slice.
+TEST(VolumeOnGl, TheThirdCoordinatePicksTheSlice) {
+    test::TestDevice dev(Backend::gl, 4, 2);
+    if (!dev) GTEST_SKIP() << "no OpenGL 3.3 here";
+    test::DdsHeader h = test::dds_8888(1, 1);
+    h.depth = 2;
+    h.caps2 = test::dds_volume;
+    Bytes payload;
+    put32(payload, 0xFFFF0000); // slice 0 red
+    put32(payload, 0xFF0000FF); // slice 1 blue
+    std::string file = test::dds_file(h, payload);
+    IDirect3DVolumeTexture9* volume = nullptr;
+    ASSERT_EQ(D3DXCreateVolumeTextureFromFileInMemory(dev.get(), file.data(), uint32_t(file.size()), &volume), D3D_OK);
+    struct Vertex {
+        float x, y, z, rhw;
+        uint32_t colour;
+        float u, v, w;
+    };
+    // Top row samples depth 0.25 (the first slice), bottom row 0.75 (the second).
+    Vertex top[4] = {{-0.5f, -0.5f, 0, 1, 0xFFFFFFFF, 0.5f, 0.5f, 0.25f}, {3.5f, -0.5f, 0, 1, 0xFFFFFFFF, 0.5f, 0.5f, 0.25f},
+                     {-0.5f, 0.5f, 0, 1, 0xFFFFFFFF, 0.5f, 0.5f, 0.25f}, {3.5f, 0.5f, 0, 1, 0xFFFFFFFF, 0.5f, 0.5f, 0.25f}};
+    Vertex bottom[4];
+    for (int i = 0; i < 4; ++i) bottom[i] = top[i], bottom[i].y += 1.0f, bottom[i].w = 0.75f;
+    dev->SetTexture(0, volume);
+    dev->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1 | D3DFVF_TEXCOORDSIZE3(0));
+    dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    dev->SetRenderState(D3DRS_LIGHTING, 0);
+    dev->BeginScene();
+    dev->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, top, sizeof(Vertex));
+    dev->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, bottom, sizeof(Vertex));
+    dev->EndScene();
+    dev->SetTexture(0, nullptr);
+    volume->Release();
+    test::Image image;
+    ASSERT_TRUE(test::read_back(dev.get(), image));
+    EXPECT_TRUE(test::pixel_near(image, 1, 0, 0xFFFF0000, 2));
+    EXPECT_TRUE(test::pixel_near(image, 1, 1, 0xFF0000FF, 2));
+}
+
 INSTANTIATE_TEST_SUITE_P(Uploads, DxtOnGl, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "s3tc" : "decoded"; });
 
