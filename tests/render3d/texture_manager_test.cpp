@@ -210,7 +210,11 @@ TEST_F(TextureManagerTest, DeinitLeavesATextureHeldElsewhereAliveAndInNoList) {
     EXPECT_EQ(texture_manager.keep_cache, 1); // back to the start state
     texture_manager.init();
     EXPECT_EQ(texture_manager.find("Sand"), nullptr);
-    texture_manager.release(held); // the holder lets go: destroyed now
+    texture_manager.release(held); // the holder lets go: retained like any last release, unfindable
+    EXPECT_EQ(texture_manager.retained.count, 1);
+    EXPECT_EQ(texture_manager.find("Sand"), nullptr);
+    texture_manager.purge(0); // and freed by the next purge that ends retention
+    EXPECT_EQ(texture_manager.retained.count, 0);
 }
 
 TEST_F(TextureManagerTest, KindsWithoutALoaderGiveNull) {
