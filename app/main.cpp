@@ -10,6 +10,7 @@
 #include "platform/window.h"
 #include "render3d/device_object.h"
 #include "render3d/surface.h"
+#include "render3d/texture_manager.h"
 #include "render3d/window3d.h"
 
 #include <cstdio>
@@ -66,6 +67,8 @@ int main(int, char**) {
             app.redraw = 0;
             device_object.device->Clear(0, nullptr, d3d::D3DCLEAR_TARGET | d3d::D3DCLEAR_ZBUFFER, 0xFF1E3C50, 1.0f, 0);
             app.end_frame();
+            texture_manager.purge(2);
+            texture_manager.complete_loads();
             ++frames;
             bool done = frame_limit ? frames >= frame_limit : now - start >= 3000 && !env_set("TW_KEEP_OPEN");
             if (done) break;

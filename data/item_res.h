@@ -177,8 +177,8 @@ struct ItemInfo {
     // Point `point` (1-based) of group `group` (1-based) placed for the item's corner at (x, z) and the
     // orientation; false (out untouched) for a group or point the item does not have.
     bool get_interact_point(InteractPoint* out, int group, int point, int x, int z, int orientation) const;
-    // Builds the cell-flag map from the picture named by the script. The picture is read through the
-    // texture manager, which is not part of the engine yet: until then the item keeps no map.
+    // Builds the cell-flag map from the picture named by the script, read through the texture manager:
+    // no map when the picture is missing or not 32-bit.
     void load_location_flags(const char* texture_name);
     // The cell-flag map from 32-bit pixels (top row first, `pitch` pixels a row): a cell is 1 where the
     // pixel read from the right-hand edge is not white. False when the picture is smaller than the item.

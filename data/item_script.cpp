@@ -6,7 +6,7 @@
 #include "engine/misc.h"
 #include "engine/text_encoding.h"
 #include "engine/text_reader.h"
-#include "platform/fs.h"
+#include "render3d/texture_manager.h"
 
 #include <strings.h>
 
@@ -346,9 +346,20 @@ bool ItemInfo::get_interact_point(InteractPoint* out, int group, int point, int 
 }
 
 void ItemInfo::load_location_flags(const char* texture_name) {
-    std::string path;
-    if (!platform::fs_safe_join(path, "TEXTURE", texture_name)) return; // not a plain picture name
-    // The picture is read through the texture manager once the engine has one; until then no map.
+    Texture* texture = texture_manager.load(texture_name, Texture::kind_2d);
+    if (!texture) return;
+    d3d::IDirect3DTexture9* picture = static_cast<Texture2D*>(texture)->texture;
+    d3d::D3DSURFACE_DESC desc{};
+    d3d::D3DLOCKED_RECT locked{};
+    // The map is read from 32-bit texels only.
+    if (picture && d3d::SUCCEEDED(picture->GetLevelDesc(0, &desc)) &&
+        (desc.Format == d3d::D3DFMT_A8R8G8B8 || desc.Format == d3d::D3DFMT_X8R8G8B8) &&
+        d3d::SUCCEEDED(picture->LockRect(0, &locked, nullptr, d3d::D3DLOCK_READONLY))) {
+        set_location_flags(static_cast<const uint32_t*>(locked.pBits), static_cast<int>(desc.Width),
+                           static_cast<int>(desc.Height), locked.Pitch / 4);
+        picture->UnlockRect(0);
+    }
+    texture_manager.release(texture);
 }
 
 bool ItemInfo::set_location_flags(const uint32_t* pixels, int picture_width, int picture_height, int pitch) {

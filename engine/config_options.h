@@ -5,3 +5,4 @@
 
 extern uint8_t config_mip_filter; // non-zero = linear mip filtering
 extern int8_t config_brightness;  // the brightness setting, 1 to 10
+extern int8_t texture_quality;    // the texture-quality setting: 2 high, 1 normal, 0 low

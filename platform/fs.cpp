@@ -111,6 +111,8 @@ bool lower_less(const std::string& a, const std::string& b) {
 bool fill_entry(const std::string& host, const std::string& name, FindEntry& e) {
     struct stat st;
     if (::stat(host.c_str(), &st) != 0) return false;
+    struct stat link_st;
+    e.is_link = ::lstat(host.c_str(), &link_st) == 0 && S_ISLNK(link_st.st_mode);
     e.name = name;
     e.is_dir = S_ISDIR(st.st_mode);
     e.size = e.is_dir ? 0 : static_cast<uint64_t>(st.st_size);

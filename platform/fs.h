@@ -21,6 +21,7 @@ struct FindEntry {
     bool is_dir = false;
     uint64_t size = 0;
     uint64_t write_time = 0; // FILETIME: 100 ns steps since 1601-01-01 UTC
+    bool is_link = false;    // the name is a symbolic link (is_dir and size describe its target)
 };
 
 // Windows wildcard match of one name ('*', '?', "*." = no extension, "*.*" = anything), case-insensitive.

@@ -5,6 +5,7 @@
 #include "platform/d3d/d3d9.h"
 #include "platform/window.h"
 #include "render3d/device_object.h"
+#include "render3d/texture_manager.h"
 
 namespace {
 
@@ -41,7 +42,9 @@ bool Window3D::init() {
     use_display_preset(1);
     device_object.attach_window({instance_handle, window_handle, tick_rate_flag != 0});
     if (!device_object.init()) return false;
-    return device_object.back_buffer && device_object.depth_surface;
+    if (!device_object.back_buffer || !device_object.depth_surface) return false;
+    texture_manager.init();
+    return true;
 }
 
 void Window3D::end_frame() {
@@ -50,8 +53,12 @@ void Window3D::end_frame() {
 
 void Window3D::deinit() {
     // Destroying the window tears the 3D side down from its WM_DESTROY, while the window still exists.
-    if (window_handle) platform::window_destroy(window_handle);
-    else device_object.deinit();
+    if (window_handle) {
+        platform::window_destroy(window_handle);
+    } else {
+        texture_manager.deinit();
+        device_object.deinit();
+    }
 }
 
 intptr_t Window3D::handle_message(void* window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
@@ -64,6 +71,7 @@ intptr_t Window3D::handle_message(void* window, uint32_t message, uintptr_t wpar
         redraw = 1;
         break;
     case platform::WM_DESTROY:
+        texture_manager.deinit();
         device_object.deinit();
         closing = 1;
         window_handle = nullptr;

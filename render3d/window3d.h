@@ -1,8 +1,8 @@
 #pragma once
 // The 3D application window: the window of preset 1's size, the device behind it, the present at the end
 // of every frame and the tick-rate flag. The application object derives from it; there is one.
-// (The surfaces, texture manager, scene, views, overlay, input and cursor join its start-up with their
-// own subsystems.)
+// The texture manager lives from init to the window's end. (The surfaces, scene, views, overlay, input
+// and cursor join its start-up with their own subsystems.)
 #include <cstdint>
 
 class Window3D {
@@ -18,7 +18,7 @@ public:
     // Clears the status bytes, makes the window (client size of preset 1) and runs init; false when
     // either fails.
     bool create(void* instance, const char* title);
-    // Preset 1 as the layout, then the device; false ends the start-up.
+    // Preset 1 as the layout, then the device and the texture manager; false ends the start-up.
     bool init();
     // Shows the frame while the device object is initialised.
     void end_frame();

@@ -576,6 +576,7 @@ constexpr uint32_t D3DPTEXTURECAPS_NONPOW2CONDITIONAL = 0x100;
 constexpr uint32_t D3DPTEXTURECAPS_PROJECTED = 0x400;
 constexpr uint32_t D3DPTEXTURECAPS_CUBEMAP = 0x800;
 constexpr uint32_t D3DPTEXTURECAPS_VOLUMEMAP = 0x2000;
+constexpr uint32_t D3DPTEXTURECAPS_MIPVOLUMEMAP = 0x8000;
 constexpr uint32_t D3DPTEXTURECAPS_MIPMAP = 0x4000;
 constexpr uint32_t D3DPTEXTURECAPS_MIPCUBEMAP = 0x10000;
 constexpr uint32_t D3DPTFILTERCAPS_MINFPOINT = 0x100;
@@ -733,6 +734,23 @@ struct D3DINDEXBUFFER_DESC {
 };
 struct D3DLOCKED_RECT {
     int32_t Pitch;
+    void* pBits;
+};
+struct D3DVOLUME_DESC {
+    D3DFORMAT Format;
+    D3DRESOURCETYPE Type;
+    uint32_t Usage;
+    D3DPOOL Pool;
+    uint32_t Width;
+    uint32_t Height;
+    uint32_t Depth;
+};
+struct D3DBOX {
+    uint32_t Left, Top, Right, Bottom, Front, Back;
+};
+struct D3DLOCKED_BOX {
+    int32_t RowPitch;
+    int32_t SlicePitch;
     void* pBits;
 };
 struct D3DGAMMARAMP {

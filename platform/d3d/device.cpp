@@ -321,6 +321,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
         if (auto* s = dynamic_cast<Surface*>(t)) default_pool = s->desc.Pool == D3DPOOL_DEFAULT;
         else if (auto* b = dynamic_cast<BufferCommon*>(t)) default_pool = b->pool == D3DPOOL_DEFAULT;
         else if (auto* x = dynamic_cast<TextureCommon*>(t)) default_pool = x->pool == D3DPOOL_DEFAULT;
+        else if (auto* v = dynamic_cast<VolumeTexture*>(t)) default_pool = v->pool == D3DPOOL_DEFAULT;
         if (default_pool) return D3DERR_INVALIDCALL;
     }
     if (null_kind(parent)) {
@@ -425,6 +426,23 @@ HRESULT Device::CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage
     link(t);
     t->make_levels(this, 6, edge, edge, levels, usage, format, pool);
     backend->make_texture(*t, *t);
+    *out = t;
+    return D3D_OK;
+}
+
+HRESULT Device::CreateVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels,
+                                    uint32_t usage, D3DFORMAT format, D3DPOOL pool, IDirect3DVolumeTexture9** out,
+                                    void*) {
+    if (!out) return D3DERR_INVALIDCALL;
+    *out = nullptr;
+    const AdapterDescription* a = parent->adapter(adapter);
+    uint32_t extent = caps.MaxVolumeExtent;
+    if (width == 0 || height == 0 || depth == 0 || width > extent || height > extent || depth > extent ||
+        format_info(format).bytes_per_pixel == 0 || !a || !parent->accepts(a->volume_texture_formats, format) ||
+        !(caps.TextureCaps & D3DPTEXTURECAPS_VOLUMEMAP) || (usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)))
+        return D3DERR_INVALIDCALL;
+    auto* t = new VolumeTexture(this, width, height, depth, levels, usage, format, pool);
+    backend->make_volume(*t);
     *out = t;
     return D3D_OK;
 }

@@ -162,7 +162,39 @@ public:
     HRESULT AddDirtyRect(D3DCUBEMAP_FACES, const RECT*) override { return D3D_OK; }
 };
 
-// The texture behind a base-texture pointer (null for none).
+// A volume texture: each level's slices in one block of bytes, slice after slice.
+class VolumeTexture final : public Resource<IDirect3DVolumeTexture9, D3DRTYPE_VOLUMETEXTURE> {
+public:
+    struct Level {
+        D3DVOLUME_DESC desc{};
+        uint32_t row_pitch = 0;
+        uint32_t slice_pitch = 0;
+        std::vector<uint8_t> bytes;
+        bool locked = false;
+        bool lock_read_only = false;
+    };
+
+    VolumeTexture(Device* device, uint32_t width, uint32_t height, uint32_t depth, uint32_t levels,
+                  uint32_t usage, D3DFORMAT format, D3DPOOL pool);
+    ~VolumeTexture() override;
+    uint32_t SetLOD(uint32_t value) override;
+    uint32_t GetLOD() override { return lod; }
+    uint32_t GetLevelCount() override { return uint32_t(levels.size()); }
+    HRESULT SetAutoGenFilterType(D3DTEXTUREFILTERTYPE) override { return D3D_OK; }
+    D3DTEXTUREFILTERTYPE GetAutoGenFilterType() override { return D3DTEXF_LINEAR; }
+    void GenerateMipSubLevels() override {}
+    HRESULT GetLevelDesc(uint32_t level, D3DVOLUME_DESC* out) override;
+    HRESULT LockBox(uint32_t level, D3DLOCKED_BOX* locked, const D3DBOX* box, uint32_t flags) override;
+    HRESULT UnlockBox(uint32_t level) override;
+    void detach() override;
+
+    D3DFORMAT format = D3DFMT_UNKNOWN;
+    D3DPOOL pool = D3DPOOL_MANAGED;
+    uint32_t lod = 0;
+    std::vector<Level> levels;
+};
+
+// The texture behind a base-texture pointer (null for none and for volume textures).
 TextureCommon* texture_common(IDirect3DBaseTexture9* texture);
 
 // Vertex and index buffers share their storage and locking.
@@ -277,6 +309,8 @@ public:
     virtual void surface_written(Surface&, const RECT&) {}
     virtual void buffer_written(BufferCommon&, Tracked&, uint32_t, uint32_t, bool) {}
     virtual void mipmaps_generated(TextureCommon&, Tracked&) {}
+    virtual void make_volume(VolumeTexture&) {}
+    virtual void volume_written(VolumeTexture&, uint32_t /*level*/) {}
     virtual void clear(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR colour, float z,
                        uint32_t stencil) = 0;
     virtual void draw(const DrawCall& call) = 0;
@@ -320,6 +354,9 @@ public:
                           D3DPOOL pool, IDirect3DTexture9** out, void* shared) override;
     HRESULT CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, D3DFORMAT format, D3DPOOL pool,
                               IDirect3DCubeTexture9** out, void* shared) override;
+    HRESULT CreateVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels, uint32_t usage,
+                                D3DFORMAT format, D3DPOOL pool, IDirect3DVolumeTexture9** out,
+                                void* shared) override;
     HRESULT CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, D3DPOOL pool,
                                IDirect3DVertexBuffer9** out, void* shared) override;
     HRESULT CreateIndexBuffer(uint32_t length, uint32_t usage, D3DFORMAT format, D3DPOOL pool,

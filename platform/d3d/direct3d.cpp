@@ -73,7 +73,8 @@ D3DCAPS9 standard_caps() {
     c.ShadeCaps = D3DPSHADECAPS_COLORGOURAUDRGB | D3DPSHADECAPS_SPECULARGOURAUDRGB |
                   D3DPSHADECAPS_ALPHAGOURAUDBLEND | D3DPSHADECAPS_FOGGOURAUD;
     c.TextureCaps = D3DPTEXTURECAPS_PERSPECTIVE | D3DPTEXTURECAPS_ALPHA | D3DPTEXTURECAPS_PROJECTED |
-                    D3DPTEXTURECAPS_CUBEMAP | D3DPTEXTURECAPS_MIPMAP | D3DPTEXTURECAPS_MIPCUBEMAP;
+                    D3DPTEXTURECAPS_CUBEMAP | D3DPTEXTURECAPS_MIPMAP | D3DPTEXTURECAPS_MIPCUBEMAP |
+                    D3DPTEXTURECAPS_VOLUMEMAP | D3DPTEXTURECAPS_MIPVOLUMEMAP;
     uint32_t filters = D3DPTFILTERCAPS_MINFPOINT | D3DPTFILTERCAPS_MINFLINEAR | D3DPTFILTERCAPS_MINFANISOTROPIC |
                        D3DPTFILTERCAPS_MIPFPOINT | D3DPTFILTERCAPS_MIPFLINEAR | D3DPTFILTERCAPS_MAGFPOINT |
                        D3DPTFILTERCAPS_MAGFLINEAR | D3DPTFILTERCAPS_MAGFANISOTROPIC;
@@ -82,6 +83,7 @@ D3DCAPS9 standard_caps() {
                            D3DPTADDRESSCAPS_BORDER | D3DPTADDRESSCAPS_INDEPENDENTUV | D3DPTADDRESSCAPS_MIRRORONCE;
     c.LineCaps = 0x1F;
     c.MaxTextureWidth = c.MaxTextureHeight = 4096;
+    c.MaxVolumeExtent = 256;
     c.MaxTextureRepeat = 8192;
     c.MaxTextureAspectRatio = 4096;
     c.MaxAnisotropy = 16;
@@ -136,6 +138,9 @@ AdapterDescription standard_adapter(const std::string& description, const std::v
                          D3DFMT_A2R10G10B10, D3DFMT_R32F, D3DFMT_A16B16G16R16F};
     a.cube_texture_formats = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_A4R4G4B4, D3DFMT_DXT1,
                               D3DFMT_DXT3, D3DFMT_DXT5};
+    // Volumes hold no compressed blocks (S3TC is a 2D-only GL format).
+    a.volume_texture_formats = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5,
+                                D3DFMT_A1R5G5B5, D3DFMT_A4R4G4B4, D3DFMT_A8,       D3DFMT_L8};
     return a;
 }
 
@@ -244,6 +249,7 @@ HRESULT Direct3D::CheckDeviceFormat(uint32_t index, D3DDEVTYPE type, D3DFORMAT, 
         if (resource == D3DRTYPE_SURFACE) return D3D_OK;
     }
     if (resource == D3DRTYPE_CUBETEXTURE) list = &a->cube_texture_formats;
+    if (resource == D3DRTYPE_VOLUMETEXTURE) list = &a->volume_texture_formats;
     return accepts(*list, check) ? D3D_OK : D3DERR_NOTAVAILABLE;
 }
 

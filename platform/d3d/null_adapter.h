@@ -23,6 +23,7 @@ struct AdapterDescription {
     std::vector<D3DFORMAT> depth_formats;
     std::vector<D3DFORMAT> texture_formats;
     std::vector<D3DFORMAT> cube_texture_formats;
+    std::vector<D3DFORMAT> volume_texture_formats;
 };
 
 // The capabilities both backends report: vertex and pixel shaders 2.0, 8 stages, 8 lights,

@@ -22,6 +22,7 @@ HRESULT Object<Interface>::GetDevice(IDirect3DDevice9** out) {
 template class Object<IDirect3DSurface9>;
 template class Object<IDirect3DTexture9>;
 template class Object<IDirect3DCubeTexture9>;
+template class Object<IDirect3DVolumeTexture9>;
 template class Object<IDirect3DVertexBuffer9>;
 template class Object<IDirect3DIndexBuffer9>;
 template class Object<IDirect3DVertexDeclaration9>;
@@ -160,7 +161,7 @@ void TextureCommon::free_levels() {
 }
 
 TextureCommon* texture_common(IDirect3DBaseTexture9* texture) {
-    if (!texture) return nullptr;
+    if (!texture || texture->GetType() == D3DRTYPE_VOLUMETEXTURE) return nullptr;
     if (texture->GetType() == D3DRTYPE_CUBETEXTURE) return static_cast<CubeTexture*>(texture);
     return static_cast<Texture*>(texture);
 }
@@ -259,6 +260,79 @@ HRESULT TextureCommon::unlock_level(uint32_t face, uint32_t level) {
     HRESULT hr = s->UnlockRect();
     if (SUCCEEDED(hr) && level == 0 && (usage & D3DUSAGE_AUTOGENMIPMAP)) base()->GenerateMipSubLevels();
     return hr;
+}
+
+// ---- Volume textures ----
+
+VolumeTexture::VolumeTexture(Device* owner, uint32_t w, uint32_t h, uint32_t d, uint32_t count, uint32_t use,
+                             D3DFORMAT fmt, D3DPOOL where)
+    : format(fmt), pool(where) {
+    device = owner;
+    uint32_t full = 1;
+    for (uint32_t s = std::max({w, h, d}); s > 1; s >>= 1) ++full;
+    uint32_t n = (count == 0 || count > full) ? full : count;
+    levels.resize(n);
+    for (uint32_t l = 0; l < n; ++l) {
+        Level& level = levels[l];
+        level.desc = {fmt, D3DRTYPE_VOLUME, use, where, std::max(1u, w >> l), std::max(1u, h >> l),
+                      std::max(1u, d >> l)};
+        level.row_pitch = format_pitch(fmt, level.desc.Width);
+        level.slice_pitch = level.row_pitch * format_rows(fmt, level.desc.Height);
+        level.bytes.assign(size_t(level.slice_pitch) * level.desc.Depth, 0);
+    }
+    if (device) device->link(this);
+}
+
+VolumeTexture::~VolumeTexture() {
+    if (device) {
+        device->backend_ref().destroy(*this);
+        device->unlink(this);
+    }
+}
+
+void VolumeTexture::detach() {
+    if (device) device->backend_ref().destroy(*this);
+    device = nullptr;
+}
+
+uint32_t VolumeTexture::SetLOD(uint32_t value) {
+    uint32_t old = lod;
+    if (pool == D3DPOOL_MANAGED) lod = std::min(value, uint32_t(levels.size()) - 1);
+    return old;
+}
+
+HRESULT VolumeTexture::GetLevelDesc(uint32_t level, D3DVOLUME_DESC* out) {
+    if (!out || level >= levels.size()) return D3DERR_INVALIDCALL;
+    *out = levels[level].desc;
+    return D3D_OK;
+}
+
+HRESULT VolumeTexture::LockBox(uint32_t level, D3DLOCKED_BOX* out, const D3DBOX* box, uint32_t flags) {
+    if (!out || level >= levels.size()) return D3DERR_INVALIDCALL;
+    Level& l = levels[level];
+    if (l.locked) return D3DERR_INVALIDCALL;
+    D3DBOX whole{0, 0, l.desc.Width, l.desc.Height, 0, l.desc.Depth};
+    D3DBOX b = box ? *box : whole;
+    if (b.Left >= b.Right || b.Top >= b.Bottom || b.Front >= b.Back || b.Right > l.desc.Width ||
+        b.Bottom > l.desc.Height || b.Back > l.desc.Depth)
+        return D3DERR_INVALIDCALL;
+    FormatInfo info = format_info(format);
+    if (info.block_compressed && ((b.Left | b.Top) & 3)) return D3DERR_INVALIDCALL;
+    uint32_t x = info.block_compressed ? b.Left / 4 : b.Left, y = info.block_compressed ? b.Top / 4 : b.Top;
+    l.locked = true;
+    l.lock_read_only = (flags & D3DLOCK_READONLY) != 0;
+    out->RowPitch = int32_t(l.row_pitch);
+    out->SlicePitch = int32_t(l.slice_pitch);
+    out->pBits = l.bytes.data() + size_t(b.Front) * l.slice_pitch + size_t(y) * l.row_pitch +
+                 size_t(x) * info.bytes_per_pixel;
+    return D3D_OK;
+}
+
+HRESULT VolumeTexture::UnlockBox(uint32_t level) {
+    if (level >= levels.size() || !levels[level].locked) return D3DERR_INVALIDCALL;
+    levels[level].locked = false;
+    if (!levels[level].lock_read_only && device) device->backend_ref().volume_written(*this, level);
+    return D3D_OK;
 }
 
 // ---- Buffers ----

@@ -101,6 +101,7 @@ public:
     void GetGammaRamp(uint32_t, D3DGAMMARAMP*) override {}
     HRESULT CreateTexture(uint32_t, uint32_t, uint32_t, uint32_t, D3DFORMAT, D3DPOOL, IDirect3DTexture9**, void*) override { return D3D_OK; }
     HRESULT CreateCubeTexture(uint32_t, uint32_t, uint32_t, D3DFORMAT, D3DPOOL, IDirect3DCubeTexture9**, void*) override { return D3D_OK; }
+    HRESULT CreateVolumeTexture(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, D3DFORMAT, D3DPOOL, IDirect3DVolumeTexture9**, void*) override { return D3D_OK; }
     HRESULT CreateVertexBuffer(uint32_t, uint32_t, uint32_t, D3DPOOL, IDirect3DVertexBuffer9**, void*) override { return D3D_OK; }
     HRESULT CreateIndexBuffer(uint32_t, uint32_t, D3DFORMAT, D3DPOOL, IDirect3DIndexBuffer9**, void*) override { return D3D_OK; }
     HRESULT CreateRenderTarget(uint32_t, uint32_t, D3DFORMAT, D3DMULTISAMPLE_TYPE, uint32_t, BOOL, IDirect3DSurface9**, void*) override { return D3D_OK; }

@@ -2,11 +2,17 @@
 //   tw_content dbf <source.dbf.txt> <table>               a DBF table from its text source
 //   tw_content pack <short|long> <pack> <entry file>...    a pack; "X.dbf.txt" files become table X
 //   tw_content palette <source.pal.txt> <file>             the standard palette from its text source
+//   tw_content image <output> <source>...                  a DDS, TGA or BMP file (by the output's extension)
+//                                                          from a PNG or a texture description (.tex); six
+//                                                          sources make a cube DDS
+//   tw_content texture <description> <output.png>          the PNG a texture description draws
 // A table that a catalogue declares (ITEM, ITEMTYPE, ...) must have exactly the declared columns.
 #include "data/catalogue_tables.h"
 #include "tools/dbf_writer.h"
+#include "tools/image_writer.h"
 #include "tools/pack_writer.h"
 #include "tools/palette_writer.h"
+#include "tools/texture_gen.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,7 +38,32 @@ bool declared_columns(const std::string& table, std::vector<tools::DbfField>& fi
 
 int usage() {
     return fail("usage: tw_content dbf <source> <table> | tw_content pack <short|long> <pack> <entry file>... | "
-                "tw_content palette <source> <file>");
+                "tw_content palette <source> <file> | tw_content image <output> <source>... | tw_content texture <description> <output.png>");
+}
+
+bool ends_with(const std::string& text, const char* end) {
+    size_t n = std::strlen(end);
+    return text.size() >= n && text.compare(text.size() - n, n, end) == 0;
+}
+
+// A picture from a PNG or a description (whose format and levels then apply).
+bool read_source(const std::string& path, tools::TextureDescription& out, std::string& error) {
+    std::string bytes;
+    if (!tools::read_host_file(path, bytes, error)) return false;
+    if (ends_with(path, ".tex")) {
+        if (!tools::generate_texture(bytes, out, error)) {
+            error = path + ": " + error;
+            return false;
+        }
+        return true;
+    }
+    if (!tools::read_png(bytes, out.picture, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    out.format = out.picture.has_alpha() ? tools::DdsFormat::dxt5 : tools::DdsFormat::dxt1;
+    out.levels = 0;
+    return true;
 }
 
 } // namespace
@@ -79,6 +110,29 @@ int main(int argc, char** argv) {
         if (!tools::read_host_file(argv[2], source, error)) return fail(error);
         if (!tools::palette_from_source(source, image, error)) return fail(std::string(argv[2]) + ": " + error);
         if (!tools::write_host_file(argv[3], image, error)) return fail(error);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "image") == 0) {
+        if (argc != 4 && argc != 9) return usage();
+        std::vector<tools::Picture> faces;
+        tools::TextureDescription first;
+        for (int i = 3; i < argc; ++i) {
+            tools::TextureDescription source;
+            if (!read_source(argv[i], source, error)) return fail(error);
+            if (i == 3) first = source;
+            faces.push_back(source.picture);
+        }
+        std::string image;
+        if (!tools::image_file_for(argv[2], faces, first.format, first.levels, image, error))
+            return fail(std::string(argv[2]) + ": " + error);
+        if (!tools::write_host_file(argv[2], image, error)) return fail(error);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "texture") == 0) {
+        if (argc != 4) return usage();
+        tools::TextureDescription source;
+        if (!read_source(argv[2], source, error)) return fail(error);
+        if (!tools::write_host_file(argv[3], tools::png_file(source.picture), error)) return fail(error);
         return 0;
     }
     return usage();

@@ -4,6 +4,7 @@
 #include "platform/d3d/device.h"
 #include "platform/d3d/format_info.h"
 #include "platform/d3d/gl/gl_api.h"
+#include "platform/d3d/image/dxt.h"
 #include "platform/d3d/shaders/ffp_pipeline.h"
 #include "platform/d3d/shaders/shader_pipeline.h"
 #include "platform/driver_allocations.h"
@@ -308,6 +309,14 @@ public:
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glEnable(GL_PROGRAM_POINT_SIZE);
+        s3tc = false;
+        GLint extensions = 0;
+        glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+        for (GLint i = 0; i < extensions; ++i) {
+            const char* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
+            if (name && std::strcmp(name, "GL_EXT_texture_compression_s3tc") == 0) s3tc = true;
+        }
+        s3tc = s3tc && s3tc_upload_allowed();
         gamma_changed();
         return true;
     }
@@ -357,9 +366,24 @@ public:
         s.backend_id = t;
     }
 
+    // The GL format of an upload: block formats become A8R8G8B8 texels when the driver takes no S3TC.
+    GlFormat upload_format(D3DFORMAT format) const {
+        GlFormat f = gl_format(format);
+        if (f.compressed && !s3tc) return gl_format(D3DFMT_A8R8G8B8);
+        return f;
+    }
+    bool decodes(D3DFORMAT format) const { return gl_format(format).compressed && !s3tc; }
+
+    // One level image of a block format in texels, for a driver without S3TC.
+    static std::vector<uint32_t> decoded(const Surface& s) {
+        std::vector<uint32_t> texels(size_t(s.desc.Width) * s.desc.Height);
+        decode_dxt(s.desc.Format, s.bytes.data(), s.desc.Width, s.desc.Height, texels.data());
+        return texels;
+    }
+
     void make_texture(TextureCommon& t, Tracked& self) override {
         current();
-        GlFormat f = gl_format(t.format);
+        GlFormat f = upload_format(t.format);
         if (!f.internal) return;
         GLenum target = t.cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
         GLuint name = 0;
@@ -372,7 +396,10 @@ public:
             for (uint32_t l = 0; l < t.level_count; ++l) {
                 Surface* s = t.level_surface(face, l);
                 GLenum image = t.cube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : GL_TEXTURE_2D;
-                if (f.compressed)
+                if (decodes(t.format))
+                    glTexImage2D(image, GLint(l), GLint(f.internal), GLsizei(s->desc.Width), GLsizei(s->desc.Height), 0,
+                                 f.format, f.type, decoded(*s).data());
+                else if (f.compressed)
                     glCompressedTexImage2D(image, GLint(l), f.internal, GLsizei(s->desc.Width), GLsizei(s->desc.Height),
                                            0, GLsizei(s->bytes.size()), s->bytes.data());
                 else
@@ -430,12 +457,17 @@ public:
 
     void surface_written(Surface& s, const RECT& r) override {
         current();
-        GlFormat f = gl_format(s.desc.Format);
+        GlFormat f = upload_format(s.desc.Format);
         GLuint name = s.container ? texture_name(s) : s.backend_id;
         if (!f.internal || !name || (s.desc.Usage & D3DUSAGE_DEPTHSTENCIL)) return;
         GLenum target = s.container && s.container->cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
         GLenum image = target == GL_TEXTURE_CUBE_MAP ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + s.face : GL_TEXTURE_2D;
         glBindTexture(target, name);
+        if (decodes(s.desc.Format)) {
+            glTexSubImage2D(image, GLint(s.level), 0, 0, GLsizei(s.desc.Width), GLsizei(s.desc.Height), f.format,
+                            f.type, decoded(s).data());
+            return;
+        }
         if (f.compressed) {
             // Whole blocks: upload the rows of blocks that the rectangle touches.
             uint32_t top = uint32_t(r.top) & ~3u, bottom = std::min(s.desc.Height, (uint32_t(r.bottom) + 3) & ~3u);
@@ -464,6 +496,33 @@ public:
         GLenum target = t.cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
         glBindTexture(target, self.backend_id);
         glGenerateMipmap(target);
+    }
+
+    void make_volume(VolumeTexture& v) override {
+        current();
+        GlFormat f = gl_format(v.format);
+        if (!f.internal || f.compressed) return;
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_3D, name);
+        glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAX_LEVEL, GLint(v.levels.size() - 1));
+        glTexParameteriv(GL_TEXTURE_3D, GL_TEXTURE_SWIZZLE_RGBA, f.swizzle);
+        for (uint32_t l = 0; l < v.levels.size(); ++l) {
+            const D3DVOLUME_DESC& d = v.levels[l].desc;
+            glTexImage3D(GL_TEXTURE_3D, GLint(l), GLint(f.internal), GLsizei(d.Width), GLsizei(d.Height),
+                         GLsizei(d.Depth), 0, f.format, f.type, v.levels[l].bytes.data());
+        }
+        v.backend_id = name;
+    }
+
+    void volume_written(VolumeTexture& v, uint32_t level) override {
+        current();
+        GlFormat f = gl_format(v.format);
+        if (!v.backend_id || !f.internal) return;
+        const D3DVOLUME_DESC& d = v.levels[level].desc;
+        glBindTexture(GL_TEXTURE_3D, v.backend_id);
+        glTexSubImage3D(GL_TEXTURE_3D, GLint(level), 0, 0, 0, GLsizei(d.Width), GLsizei(d.Height), GLsizei(d.Depth),
+                        f.format, f.type, v.levels[level].bytes.data());
     }
 
     // ---- Operations ----
@@ -799,9 +858,11 @@ private:
             glActiveTexture(GL_TEXTURE0 + i);
             glBindTexture(GL_TEXTURE_2D, 0);
             glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
-            if (!t) continue;
+            glBindTexture(GL_TEXTURE_3D, 0);
+            if (!st.textures[i]) continue;
             Tracked* self = dynamic_cast<Tracked*>(st.textures[i]);
-            glBindTexture(t->cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, self->backend_id);
+            uint32_t level_count = st.textures[i]->GetLevelCount(), lod = st.textures[i]->GetLOD();
+            glBindTexture(!t ? GL_TEXTURE_3D : t->cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, self->backend_id);
             const uint32_t* ss = st.sampler_states[i];
             GLuint s = samplers[i];
             glSamplerParameteri(s, GL_TEXTURE_WRAP_S, GLint(gl_address(ss[D3DSAMP_ADDRESSU])));
@@ -812,14 +873,14 @@ private:
             glSamplerParameterfv(s, GL_TEXTURE_BORDER_COLOR, border);
             bool mag_linear = ss[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR;
             bool min_linear = ss[D3DSAMP_MINFILTER] >= D3DTEXF_LINEAR;
-            uint32_t mip = t->level_count > 1 ? ss[D3DSAMP_MIPFILTER] : D3DTEXF_NONE;
+            uint32_t mip = level_count > 1 ? ss[D3DSAMP_MIPFILTER] : D3DTEXF_NONE;
             GLenum min = min_linear ? GL_LINEAR : GL_NEAREST;
             if (mip == D3DTEXF_POINT) min = min_linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
             else if (mip >= D3DTEXF_LINEAR) min = min_linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
             glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, mag_linear ? GL_LINEAR : GL_NEAREST);
             glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, GLint(min));
             glSamplerParameterf(s, GL_TEXTURE_LOD_BIAS, as_float(ss[D3DSAMP_MIPMAPLODBIAS]));
-            glSamplerParameterf(s, GL_TEXTURE_MIN_LOD, float(std::max(ss[D3DSAMP_MAXMIPLEVEL], t->lod)));
+            glSamplerParameterf(s, GL_TEXTURE_MIN_LOD, float(std::max(ss[D3DSAMP_MAXMIPLEVEL], lod)));
             glBindSampler(i, s);
         }
         glActiveTexture(GL_TEXTURE0);
@@ -879,6 +940,7 @@ private:
     GLuint vao = 0, fbo = 0, copy_fbo = 0, scratch_vertices = 0, scratch_indices = 0;
     GLuint samplers[max_texture_stages]{};
     GLuint present_program = 0, ramp_texture = 0, cursor_texture = 0;
+    bool s3tc = false; // blocks go to the driver as S3TC
     uint32_t attached_colour = ~0u, attached_depth = ~0u;
     bool identity_ramp = true;
     std::vector<uint32_t> cursor_uploaded;

@@ -68,7 +68,7 @@ FfpKey ffp_make_key(const DeviceState& state, const VertexLayout& layout) {
         st.alpha_arg2 = uint8_t(ss[D3DTSS_ALPHAARG2]);
         st.result_temp = (ss[D3DTSS_RESULTARG] & D3DTA_SELECTMASK) == D3DTA_TEMP;
         if (IDirect3DBaseTexture9* t = state.textures[s]) {
-            st.texture_kind = t->GetType() == D3DRTYPE_CUBETEXTURE ? 2 : 1;
+            st.texture_kind = t->GetType() == D3DRTYPE_CUBETEXTURE ? 2 : t->GetType() == D3DRTYPE_VOLUMETEXTURE ? 3 : 1;
             uint32_t tci = ss[D3DTSS_TEXCOORDINDEX];
             st.coord_set = uint8_t((tci & 0xFFFF) < 8 ? tci & 0xFFFF : 0);
             uint32_t gen = tci >> 16;

@@ -25,7 +25,7 @@ struct FfpStageKey {
     uint8_t alpha_arg1 = 0;
     uint8_t alpha_arg2 = 0;
     uint8_t result_temp = 0;  // 1: the stage writes the temporary register instead of current
-    uint8_t texture_kind = 0; // 0 none bound, 1 2D, 2 cube
+    uint8_t texture_kind = 0; // 0 none bound, 1 2D, 2 cube, 3 volume
     uint8_t coord_set = 0;    // source texture coordinate set
     uint8_t coord_gen = 0;    // 0 from the vertex, 1 camera-space normal, 2 position, 3 reflection, 4 sphere map
     uint8_t transform_count = 0; // 0 no texture transform, else 1 to 4 components

@@ -281,7 +281,8 @@ std::string ffp_fragment_source(const FfpKey& k) {
     for (int s = 0; s < k.stage_count; ++s) {
         const FfpStageKey& st = k.stages[s];
         if (!stage_samples(st)) continue;
-        t.line("uniform %s u_tex%d;", st.texture_kind == 2 ? "samplerCube" : "sampler2D", s);
+        const char* sampler = st.texture_kind == 2 ? "samplerCube" : st.texture_kind == 3 ? "sampler3D" : "sampler2D";
+        t.line("uniform %s u_tex%d;", sampler, s);
         t.line("in vec4 v_tex%d;", s);
     }
     t.line("uniform vec4 u_tfactor;");
@@ -323,7 +324,7 @@ std::string ffp_fragment_source(const FfpKey& k) {
                 t.line("    c = c / (c.%c != 0.0 ? c.%c : 1.0);", comp, comp);
             }
             if (after_bump) t.line("    c.xy += bump;");
-            t.line("    tex = texture(u_tex%d, c.%s);", s, st.texture_kind == 2 ? "xyz" : "xy");
+            t.line("    tex = texture(u_tex%d, c.%s);", s, st.texture_kind >= 2 ? "xyz" : "xy");
             if (after_bump && k.stages[s - 1].colour_op == D3DTOP_BUMPENVMAPLUMINANCE) t.line("    tex.rgb *= lum;");
             t.line("  }");
         } else {

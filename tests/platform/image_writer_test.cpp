@@ -1,0 +1,188 @@
+// The image writers of tools/ read back through the game's loaders, and texture descriptions draw what
+// they say or name the line that is wrong.
+#include "platform/d3d/image/d3dx_image.h"
+#include "platform/d3d/null_adapter.h"
+#include "tests/support/image_compare.h"
+#include "tools/image_writer.h"
+#include "tools/texture_gen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace d3d;
+
+tools::Picture picture(uint32_t w, uint32_t h, std::vector<uint32_t> argb) {
+    tools::Picture p;
+    p.width = w;
+    p.height = h;
+    p.argb = std::move(argb);
+    return p;
+}
+
+class ImageWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_null_device_knobs();
+        dev = std::make_unique<test::TestDevice>(Backend::null, 4, 4);
+        ASSERT_TRUE(*dev);
+    }
+    void TearDown() override { dev.reset(); }
+
+    // Level `level` of a file read back as A8R8G8B8 words (the texture in that format).
+    std::vector<uint32_t> read_back(const std::string& file, uint32_t level, D3DFORMAT* format = nullptr,
+                                    uint32_t* levels = nullptr) {
+        IDirect3DTexture9* t = nullptr;
+        EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(dev->get(), file.data(), uint32_t(file.size()), 0, 0,
+                                                      D3DX_FROM_FILE, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                                      D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &t),
+                  D3D_OK);
+        if (!t) return {};
+        D3DXIMAGE_INFO info{};
+        D3DXGetImageInfoFromFileInMemory(file.data(), uint32_t(file.size()), &info);
+        if (format) *format = info.Format;
+        if (levels) *levels = info.MipLevels;
+        D3DSURFACE_DESC d{};
+        t->GetLevelDesc(level, &d);
+        D3DLOCKED_RECT locked{};
+        t->LockRect(level, &locked, nullptr, D3DLOCK_READONLY);
+        std::vector<uint32_t> out;
+        for (uint32_t y = 0; y < d.Height; ++y)
+            for (uint32_t x = 0; x < d.Width; ++x)
+                out.push_back(reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch)[x]);
+        t->UnlockRect(level);
+        t->Release();
+        return out;
+    }
+
+    std::unique_ptr<test::TestDevice> dev;
+};
+
+const tools::Picture four = picture(2, 2, {0x80FF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF});
+
+TEST_F(ImageWriterTest, Dds8888KeepsTexelsAndBoxesItsMips) {
+    std::string file, error;
+    ASSERT_TRUE(tools::dds_file({four}, tools::DdsFormat::argb8888, 0, file, error)) << error;
+    D3DFORMAT format = 0;
+    uint32_t levels = 0;
+    EXPECT_EQ(read_back(file, 0, &format, &levels), four.argb);
+    EXPECT_EQ(format, D3DFMT_A8R8G8B8);
+    EXPECT_EQ(levels, 2u);
+    EXPECT_EQ(read_back(file, 1), (std::vector<uint32_t>{0xDF808080})); // alpha (128 + 3 × 255) / 4
+}
+
+TEST_F(ImageWriterTest, DxtBlocksHoldTheirColoursAndAlpha) {
+    tools::Picture flat = picture(4, 4, std::vector<uint32_t>(16, 0xFF3060C0));
+    tools::Picture clear = picture(4, 4, std::vector<uint32_t>(16, 0x40FFFFFF));
+    std::string dxt1, dxt5, error;
+    ASSERT_TRUE(tools::dds_file({flat}, tools::DdsFormat::dxt1, 1, dxt1, error));
+    ASSERT_TRUE(tools::dds_file({clear}, tools::DdsFormat::dxt5, 1, dxt5, error));
+    D3DFORMAT format = 0;
+    for (uint32_t c : read_back(dxt1, 0, &format)) EXPECT_LE(test::colour_distance(c, 0xFF3060C0, true), 8);
+    EXPECT_EQ(format, D3DFMT_DXT1);
+    for (uint32_t c : read_back(dxt5, 0, &format)) EXPECT_LE(test::colour_distance(c, 0x40FFFFFF, true), 2);
+    EXPECT_EQ(format, D3DFMT_DXT5);
+}
+
+TEST_F(ImageWriterTest, CubeFilesHoldSixFacesInOrder) {
+    std::vector<tools::Picture> faces;
+    for (uint32_t i = 0; i < 6; ++i) faces.push_back(picture(1, 1, {0xFF000000u | (i * 40) << 16}));
+    std::string file, error;
+    ASSERT_TRUE(tools::dds_file(faces, tools::DdsFormat::argb8888, 0, file, error));
+    IDirect3DCubeTexture9* cube = nullptr;
+    ASSERT_EQ(D3DXCreateCubeTextureFromFileInMemory(dev->get(), file.data(), uint32_t(file.size()), &cube), D3D_OK);
+    for (uint32_t face = 0; face < 6; ++face) {
+        D3DLOCKED_RECT locked{};
+        cube->LockRect(face, 0, &locked, nullptr, D3DLOCK_READONLY);
+        EXPECT_EQ(*static_cast<uint32_t*>(locked.pBits), faces[face].argb[0]);
+        cube->UnlockRect(face, 0);
+    }
+    cube->Release();
+    EXPECT_FALSE(tools::dds_file({four, four}, tools::DdsFormat::argb8888, 0, file, error));
+}
+
+TEST_F(ImageWriterTest, TgaAndBmpReadBackTexelForTexel) {
+    tools::Picture odd = picture(3, 2, {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0, 0xFFD0E0F0, 0xFF010203});
+    EXPECT_EQ(read_back(tools::tga_file(four, 32), 0), four.argb);
+    EXPECT_EQ(read_back(tools::tga_file(odd, 24), 0), odd.argb);
+    EXPECT_EQ(read_back(tools::bmp_file(odd, 24), 0), odd.argb); // rows padded to 4 bytes
+    EXPECT_EQ(read_back(tools::bmp_file(four, 32), 0), four.argb);
+    tools::Picture back;
+    std::string error;
+    ASSERT_TRUE(tools::read_png(tools::png_file(four), back, error)) << error;
+    EXPECT_EQ(back.argb, four.argb);
+    D3DFORMAT format = 0;
+    EXPECT_EQ(read_back(tools::png_file(four), 0, &format), four.argb); // PNG through the game's loader
+    EXPECT_EQ(format, D3DFMT_A8R8G8B8);
+}
+
+TEST(TextureDescription, CellsDrawTheirRowsAndSetTheFormat) {
+    tools::TextureDescription t;
+    std::string error;
+    ASSERT_TRUE(tools::generate_texture("; map\npattern cells\nrow #.\nrow .#\nformat 8888\nmips 1\n", t, error))
+        << error;
+    EXPECT_EQ(t.picture.width, 2u);
+    EXPECT_EQ(t.picture.argb, (std::vector<uint32_t>{0xFF303030, 0xFFFFFFFF, 0xFFFFFFFF, 0xFF303030}));
+    EXPECT_EQ(t.format, tools::DdsFormat::argb8888);
+    EXPECT_EQ(t.levels, 1u);
+}
+
+TEST(TextureDescription, PatternsTileAndRepeatExactly) {
+    const std::string text = "size 64 64\npattern paving\ncount 4\nseed 3\n";
+    tools::TextureDescription a, b;
+    std::string error;
+    ASSERT_TRUE(tools::generate_texture(text, a, error)) << error;
+    ASSERT_TRUE(tools::generate_texture(text, b, error));
+    EXPECT_EQ(a.picture.argb, b.picture.argb);
+    EXPECT_EQ(a.format, tools::DdsFormat::dxt1); // no alpha
+    // Opposite edges continue each other: across the seam a smooth pattern changes no more than between
+    // neighbouring columns inside.
+    tools::TextureDescription glass;
+    ASSERT_TRUE(tools::generate_texture("size 64 64\npattern glass\nseed 2\n", glass, error));
+    auto column_gap = [&](uint32_t x0, uint32_t x1) {
+        int total = 0;
+        for (uint32_t y = 0; y < 64; ++y)
+            total += test::colour_distance(glass.picture.at(x0, y), glass.picture.at(x1, y), true);
+        return total;
+    };
+    int inside = 0;
+    for (uint32_t x = 0; x + 1 < 64; ++x) inside = std::max(inside, column_gap(x, x + 1));
+    EXPECT_LE(column_gap(63, 0), inside + 64);
+    tools::TextureDescription leaves;
+    ASSERT_TRUE(tools::generate_texture("size 32 32\npattern leaves\n", leaves, error));
+    EXPECT_TRUE(leaves.picture.has_alpha());
+    EXPECT_EQ(leaves.format, tools::DdsFormat::dxt5);
+}
+
+struct BadDescription {
+    const char* name;
+    const char* text;
+    const char* error;
+};
+
+class BadDescriptions : public ::testing::TestWithParam<BadDescription> {};
+
+TEST_P(BadDescriptions, NameTheirLine) {
+    tools::TextureDescription t;
+    std::string error;
+    EXPECT_FALSE(tools::generate_texture(GetParam().text, t, error));
+    EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BadDescriptions,
+    ::testing::Values(BadDescription{"size", "pattern grass\nsize 0 4\n", "line 2: size wants two numbers 1..2048"},
+                      BadDescription{"colour", "colour 12345\n", "line 1: colours are RRGGBB or AARRGGBB"},
+                      BadDescription{"word", "pattern grass\n\nshiny yes\n", "line 3: unknown word shiny"},
+                      BadDescription{"pattern", "size 4 4\npattern marble\n", "line 2: unknown pattern marble"},
+                      BadDescription{"page", "size 8 8\npattern page\ntiles 2 1 grass\n",
+                                     "line 3: a page names one pattern per tile"},
+                      BadDescription{"cells", "pattern cells\nrow #.\nrow #\n", "line 3: cell rows differ in length"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,565 @@
+#include "tools/texture_gen.h"
+
+#include <stb_perlin.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <sstream>
+
+namespace tools {
+
+namespace {
+
+constexpr float pi = 3.14159265f;
+
+struct Colour {
+    float r = 0, g = 0, b = 0, a = 1;
+};
+
+Colour rgb(uint32_t v) {
+    return {float((v >> 16) & 0xFF) / 255.0f, float((v >> 8) & 0xFF) / 255.0f, float(v & 0xFF) / 255.0f,
+            (v >> 24) ? float(v >> 24) / 255.0f : 1.0f};
+}
+Colour mix(const Colour& a, const Colour& b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+Colour shade(const Colour& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+uint32_t pack(const Colour& c) {
+    auto byte = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return byte(c.a) << 24 | byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
+}
+
+// A hash of integers to 0..1.
+float hash(int a, int b = 0, int c = 0) {
+    uint32_t h = uint32_t(a) * 374761393u + uint32_t(b) * 668265263u + uint32_t(c) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return float(h & 0xFFFFFF) / float(0x1000000);
+}
+
+// Parameters of one pattern.
+struct Params {
+    uint32_t width = 128, height = 128;
+    Colour c1, c2, c3;
+    bool has_c1 = false, has_c2 = false, has_c3 = false;
+    int count = 0;
+    int seed = 1;
+    int tile_columns = 0, tile_rows = 0;
+    std::vector<std::string> tiles;
+    std::vector<std::string> rows;
+};
+
+// Tiling noise: u, v in 0..1 over the picture, `cells` lattice cells across it; about -1..1.
+float noise(float u, float v, int cells, int seed) {
+    cells = std::clamp(cells, 1, 256);
+    return stb_perlin_noise3_wrap_nonpow2(u * float(cells), v * float(cells), float(seed) * 0.37f, cells, cells, 0,
+                                          (unsigned char)(seed * 31));
+}
+// Tiling noise with its own lattice cells across and down (for streaks).
+float noise2(float u, float v, int cells_u, int cells_v, int seed) {
+    cells_u = std::clamp(cells_u, 1, 256);
+    cells_v = std::clamp(cells_v, 1, 256);
+    return stb_perlin_noise3_wrap_nonpow2(u * float(cells_u), v * float(cells_v), float(seed) * 0.37f, cells_u, cells_v,
+                                          0, (unsigned char)(seed * 31));
+}
+// Sum of octaves, each twice as fine and half as strong; about -1..1.
+float fbm(float u, float v, int cells, int octaves, int seed) {
+    float sum = 0, amp = 1, total = 0;
+    for (int i = 0; i < octaves; ++i) {
+        sum += noise(u, v, cells << i, seed + i * 17) * amp;
+        total += amp;
+        amp *= 0.5f;
+    }
+    return sum / total * 1.6f;
+}
+// Ridges: sharp creases where the noise crosses zero; 0..1, 1 on a crease.
+float ridge(float u, float v, int cells, int seed) { return 1.0f - std::fabs(noise(u, v, cells, seed)); }
+
+float frac(float v) { return v - std::floor(v); }
+float smooth(float e0, float e1, float x) {
+    float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+using Pattern = std::function<Colour(float u, float v, const Params& p)>;
+
+Colour planks(float u, float v, const Params& p) {
+    int n = p.count ? p.count : 4;
+    float across = u * float(n);
+    int plank = int(std::floor(across));
+    float local = across - float(plank);
+    float tint = 0.88f + 0.24f * hash(plank, p.seed);
+    // Grain: rings warped by noise, running along the plank.
+    float warp = fbm(u, v, 3, 3, p.seed + plank) * 2.5f;
+    float rings = 0.5f + 0.5f * std::sin((local * 7.0f + warp + float(plank) * 1.7f) * 2 * pi);
+    float fine = fbm(u * 1.0f, v, 32, 2, p.seed + 5) * 0.5f + 0.5f;
+    Colour c = mix(p.c1, p.c2, 0.6f * std::pow(rings, 4.0f) + 0.25f * fine);
+    // A knot on some planks.
+    float kv = hash(plank, p.seed, 3), kx = 0.3f + 0.4f * hash(plank, p.seed, 4);
+    float dx = (local - kx) * float(p.width) / float(n), dy = (frac(v - kv + 0.5f) - 0.5f) * float(p.height);
+    float d = std::sqrt(dx * dx + dy * dy * 0.35f);
+    float radius = float(p.width) / float(n) * 0.16f;
+    if (hash(plank, p.seed, 5) < 0.6f && d < radius * 2.2f) {
+        float k = 0.5f + 0.5f * std::sin(d / radius * 9.0f);
+        c = mix(c, p.c2, (1.0f - d / (radius * 2.2f)) * (0.5f + 0.5f * k));
+    }
+    c = shade(c, tint);
+    // Seams between planks, and a worn bevel beside them.
+    float edge = std::min(local, 1.0f - local) * float(p.width) / float(n);
+    if (edge < 1.0f) c = shade(c, 0.45f);
+    else if (edge < 2.5f) c = shade(c, local < 0.5f ? 1.12f : 0.8f);
+    return c;
+}
+
+Colour paving(float u, float v, const Params& p) {
+    int n = p.count ? p.count : 4;
+    float rows = v * float(n);
+    int row = int(std::floor(rows));
+    float offset = (row & 1) ? 0.5f : 0.0f;
+    float cols = u * float(n) + offset;
+    int col = int(std::floor(cols)) % n;
+    float lu = frac(cols), lv = frac(rows);
+    float jitter = fbm(u, v, 16, 2, p.seed) * 0.02f;
+    float e = std::min(std::min(lu, 1 - lu), std::min(lv, 1 - lv)) + jitter;
+    float stone = hash(col, row, p.seed);
+    Colour c = mix(p.c1, p.c3.a > 0 && p.has_c3 ? p.c3 : shade(p.c1, 0.8f), stone);
+    c = shade(c, 0.9f + 0.2f * hash(col, row, p.seed + 1));
+    float speckle = fbm(u, v, 48, 2, p.seed + 9);
+    c = shade(c, 0.92f + 0.12f * speckle);
+    float moss = fbm(u, v, 6, 2, p.seed + 3);
+    if (e < 0.045f) {
+        Colour mortar = mix(p.c2, rgb(0x4f6b32), smooth(0.2f, 0.7f, moss) * 0.6f);
+        return shade(mortar, 0.85f + 0.15f * speckle);
+    }
+    if (e < 0.1f) {
+        bool lit = (lu < 0.5f && std::min(lu, 1 - lu) < std::min(lv, 1 - lv)) ||
+                   (lv < 0.5f && std::min(lv, 1 - lv) <= std::min(lu, 1 - lu));
+        c = shade(c, lit ? 1.1f : 0.78f);
+    }
+    return c;
+}
+
+Colour stripes(float u, float v, const Params& p) {
+    int n = p.count ? p.count : 8;
+    float s = u * float(n);
+    int stripe = int(std::floor(s));
+    Colour c = (stripe & 1) ? p.c2 : p.c1;
+    // Canvas weave and the folds between the hoops.
+    float weave = (std::sin(u * float(p.width) * pi) * std::sin(v * float(p.height) * pi)) * 0.04f;
+    float fold = 0.86f + 0.14f * std::cos(frac(s) * 2 * pi - pi) * -1.0f;
+    c = shade(c, fold + weave + fbm(u, v, 24, 2, p.seed) * 0.04f);
+    // Dirt streaks from the top.
+    c = shade(c, 1.0f - 0.08f * smooth(0.3f, 1.0f, fbm(u, v * 0.25f, 12, 2, p.seed + 4)));
+    // Scalloped lower edge: half discs below 85 % of the height.
+    if (v > 0.85f) {
+        float cx = frac(s) - 0.5f, cy = (v - 0.85f) / 0.15f;
+        if (cx * cx * 4.0f + cy * cy > 1.0f) c.a = 0.0f;
+    }
+    return c;
+}
+
+Colour tiles(float u, float v, const Params& p) {
+    int n = p.count ? p.count : 8;
+    float lu = frac(u * float(n)), lv = frac(v * float(n));
+    int tx = int(u * float(n)), ty = int(v * float(n));
+    float e = std::min(std::min(lu, 1 - lu), std::min(lv, 1 - lv));
+    if (e < 0.05f) return shade(p.c2, 0.9f + 0.1f * fbm(u, v, 32, 2, p.seed));
+    Colour c = shade(p.c1, 0.93f + 0.1f * hash(tx, ty, p.seed));
+    if (p.has_c3 && hash(tx, ty, p.seed + 7) < 0.18f) c = p.c3; // a few tiles of the accent colour
+    // Glaze: a soft highlight towards the top-left of each tile, a darker rim.
+    float glow = 1.0f - std::sqrt((lu - 0.3f) * (lu - 0.3f) + (lv - 0.3f) * (lv - 0.3f));
+    c = shade(c, 0.9f + 0.18f * glow);
+    if (e < 0.1f) c = shade(c, 0.88f);
+    return c;
+}
+
+Colour shingles(float u, float v, const Params& p) {
+    int n = p.count ? p.count : 8;
+    float rows = v * float(n);
+    int row = int(std::floor(rows));
+    float cols = u * float(n) + ((row & 1) ? 0.5f : 0.0f);
+    int col = int(std::floor(cols)) % n;
+    float lu = frac(cols), lv = frac(rows);
+    Colour c = mix(p.c1, p.c2, hash(col, row, p.seed) * 0.8f);
+    c = shade(c, 0.85f + 0.25f * fbm(u, v, 24, 3, p.seed));
+    // Rounded lower end of each tile; the row below shows in the gaps.
+    float bottom = 1.0f - 0.18f * (1.0f - std::pow(2.0f * lu - 1.0f, 2.0f));
+    if (lv > bottom) c = shade(mix(p.c1, p.c2, hash(col + 3, row + 1, p.seed) * 0.8f), 0.55f);
+    // Shadow of the row above at the top, light on the curved face.
+    c = shade(c, 0.65f + 0.35f * smooth(0.0f, 0.35f, lv));
+    c = shade(c, 0.9f + 0.2f * std::sin(lu * pi));
+    if (std::min(lu, 1 - lu) < 0.03f) c = shade(c, 0.6f);
+    return c;
+}
+
+Colour bark(float u, float v, const Params& p) {
+    int n = p.count ? p.count : 6;
+    // Furrows: creases of noise stretched along the trunk, wandering a little sideways.
+    float wander = noise2(u, v, 2, 3, p.seed) * 0.06f;
+    float furrow = 1.0f - std::fabs(noise2(u + wander, v, n, std::max(1, n / 4), p.seed + 1));
+    float fine = 1.0f - std::fabs(noise2(u + wander, v, n * 3, n / 2 + 1, p.seed + 2));
+    float detail = fbm(u, v, 32, 2, p.seed + 3) * 0.5f + 0.5f;
+    Colour c = mix(p.c1, shade(p.c1, 1.25f), detail * 0.6f);
+    c = mix(c, shade(p.c2, 0.6f), smooth(0.75f, 0.97f, furrow));
+    c = shade(c, 1.0f - 0.25f * smooth(0.8f, 1.0f, fine));
+    // Light on the left of each ridge.
+    c = shade(c, 0.92f + 0.12f * noise2(u + 0.01f, v, n, std::max(1, n / 4), p.seed + 1));
+    float lichen = smooth(0.5f, 0.8f, fbm(u, v, 5, 3, p.seed + 8) * 0.5f + 0.5f);
+    if (p.has_c3) c = mix(c, p.c3, lichen * 0.45f * (1.0f - smooth(0.7f, 0.9f, furrow)));
+    return c;
+}
+
+Colour leaves(float u, float v, const Params& p) {
+    int n = p.count ? p.count : 6; // cells across, two leaves each
+    float x = u * float(n), y = v * float(n);
+    int cx = int(std::floor(x)), cy = int(std::floor(y));
+    Colour out{0, 0, 0, 0};
+    int best = -1;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int k = 0; k < 3; ++k) {
+                int gx = cx + dx, gy = cy + dy;
+                int wx = ((gx % n) + n) % n, wy = ((gy % n) + n) % n; // wrap for tiling
+                float px = float(gx) + hash(wx, wy, p.seed * 7 + k), py = float(gy) + hash(wx, wy, p.seed * 7 + k + 50);
+                float angle = hash(wx, wy, p.seed + k + 100) * 2 * pi;
+                float length = 0.55f + 0.35f * hash(wx, wy, p.seed + k + 200), w = length * 0.38f;
+                float ax = x - px, ay = y - py;
+                float a = ax * std::cos(angle) + ay * std::sin(angle), b = -ax * std::sin(angle) + ay * std::cos(angle);
+                float t = a / length;
+                if (std::fabs(t) > 1.0f) continue;
+                float half = w * (1.0f - t * t) * (1.0f - 0.25f * t);
+                if (std::fabs(b) > half) continue;
+                int order = int(hash(wx, wy, p.seed + k + 300) * 1000.0f);
+                if (order <= best) continue;
+                best = order;
+                Colour c = mix(p.c1, p.c2, hash(wx, wy, p.seed + k + 400));
+                float side = b / std::max(half, 1e-4f);
+                c = shade(c, 0.8f + 0.3f * (1.0f - std::fabs(side)) + (side > 0 ? 0.08f : -0.05f));
+                if (std::fabs(b) < 0.025f) c = mix(c, shade(p.c2, 1.25f), 0.6f); // the midrib
+                float veins = std::fabs(std::sin((a + std::fabs(b) * 1.3f) * 22.0f));
+                if (veins < 0.12f) c = shade(c, 1.08f);
+                c.a = 1.0f;
+                out = c;
+            }
+    return out;
+}
+
+Colour glass(float u, float v, const Params& p) {
+    Colour c = p.c1;
+    float streak = 0.5f + 0.5f * std::sin((u + v) * 2 * pi * 3.0f + fbm(u, v, 4, 2, p.seed) * 2.0f);
+    float smudge = fbm(u, v, 8, 3, p.seed + 1) * 0.5f + 0.5f;
+    c = mix(c, rgb(0xFFFFFF), 0.25f * std::pow(streak, 8.0f));
+    c.a = std::clamp(p.c1.a + 0.12f * std::pow(streak, 8.0f) + 0.06f * smudge, 0.0f, 1.0f);
+    return c;
+}
+
+Colour grass(float u, float v, const Params& p) {
+    float patches = fbm(u, v, 4, 3, p.seed) * 0.5f + 0.5f;
+    float blades = noise(u * 1.0f, v * 1.0f, 96, p.seed + 1) * 0.5f + noise(u, v, 48, p.seed + 2) * 0.5f;
+    // Blades: streaks stretched along v.
+    float streak = noise(u, v * 0.25f, 128, p.seed + 3);
+    Colour c = mix(p.c1, p.c2, smooth(0.3f, 0.75f, patches));
+    c = shade(c, 0.85f + 0.25f * blades + 0.15f * streak);
+    float dry = smooth(0.62f, 0.85f, fbm(u, v, 6, 2, p.seed + 4) * 0.5f + 0.5f);
+    c = mix(c, p.has_c3 ? p.c3 : rgb(0xa89a55), dry * 0.5f);
+    // Tiny flowers here and there.
+    float dots = noise(u, v, 160, p.seed + 5);
+    if (dots > 0.62f && hash(int(u * 40), int(v * 40), p.seed) > 0.7f) c = mix(c, rgb(0xf2eeda), 0.7f);
+    return c;
+}
+
+Colour dirt(float u, float v, const Params& p) {
+    float base = fbm(u, v, 4, 4, p.seed) * 0.5f + 0.5f;
+    Colour c = mix(p.c1, p.c2, base);
+    c = shade(c, 0.88f + 0.2f * fbm(u, v, 48, 2, p.seed + 1));
+    // Pebbles on a jittered grid, lit from the top-left.
+    int n = p.count ? p.count : 24;
+    float x = u * float(n), y = v * float(n);
+    int gx = int(x), gy = int(y);
+    if (hash(gx % n, gy % n, p.seed + 2) < 0.45f) {
+        float px = float(gx) + 0.25f + 0.5f * hash(gx % n, gy % n, p.seed + 3);
+        float py = float(gy) + 0.25f + 0.5f * hash(gx % n, gy % n, p.seed + 4);
+        float r = 0.12f + 0.18f * hash(gx % n, gy % n, p.seed + 5);
+        float dx = x - px, dy = y - py, d = std::sqrt(dx * dx + dy * dy);
+        if (d < r) {
+            Colour stone = mix(p.has_c3 ? p.c3 : rgb(0x9a9080), shade(p.c2, 0.8f), hash(gx, gy, p.seed + 6));
+            c = shade(stone, 1.0f - 0.35f * (dx + dy) / r * 0.5f);
+        } else if (d < r * 1.35f && dx + dy > 0) {
+            c = shade(c, 0.75f);
+        }
+    }
+    return c;
+}
+
+Colour sand(float u, float v, const Params& p) {
+    float ripple = std::sin((v * float(p.count ? p.count : 10) + fbm(u, v, 3, 2, p.seed) * 1.2f) * 2 * pi);
+    Colour c = mix(p.c1, p.c2, fbm(u, v, 5, 3, p.seed + 1) * 0.5f + 0.5f);
+    c = shade(c, 0.93f + 0.07f * ripple);
+    float grain = hash(int(u * float(p.width)), int(v * float(p.height)), p.seed);
+    c = shade(c, 0.94f + 0.1f * grain);
+    if (grain > 0.985f) c = mix(c, rgb(0xffffff), 0.4f); // glints
+    return c;
+}
+
+Colour rock(float u, float v, const Params& p) {
+    float strata = std::sin((v * 5.0f + fbm(u, v, 3, 3, p.seed) * 1.5f) * 2 * pi) * 0.5f + 0.5f;
+    Colour c = mix(p.c1, p.c2, 0.3f + 0.4f * strata);
+    c = shade(c, 0.8f + 0.35f * (fbm(u, v, 8, 5, p.seed + 1) * 0.5f + 0.5f));
+    float crack = std::pow(ridge(u, v, 6, p.seed + 2), 14.0f) + 0.6f * std::pow(ridge(u, v, 12, p.seed + 3), 20.0f);
+    c = shade(c, 1.0f - 0.6f * std::min(crack, 1.0f));
+    if (p.has_c3) c = mix(c, p.c3, smooth(0.55f, 0.8f, fbm(u, v, 5, 2, p.seed + 4) * 0.5f + 0.5f) * 0.5f);
+    return c;
+}
+
+Colour seabed(float u, float v, const Params& p) {
+    Colour c = sand(u, v, p);
+    float weed = smooth(0.5f, 0.8f, fbm(u, v, 4, 3, p.seed + 7) * 0.5f + 0.5f);
+    c = mix(c, p.has_c3 ? p.c3 : rgb(0x3f6b4a), weed * 0.6f);
+    float caustic = std::pow(ridge(u, v, 7, p.seed + 8), 10.0f) * 0.7f + std::pow(ridge(u, v, 11, p.seed + 9), 12.0f) * 0.5f;
+    return shade(c, 0.9f + 0.35f * caustic);
+}
+
+// A terrain blend mask by number: 1 inside the shape, 0 outside, in every channel.
+Colour mask_tile(float u, float v, int shape, int seed) {
+    float edge = fbm(u, v, 4, 3, seed + shape) * 0.08f;
+    float inside = 0;
+    auto corner = [&](float cu, float cv) { return 0.5f - std::sqrt((u - cu) * (u - cu) + (v - cv) * (v - cv)); };
+    switch (shape) {
+    case 0: inside = 1; break;
+    case 1: inside = 0.5f - v; break;                     // top half
+    case 2: inside = u - 0.5f; break;                     // right half
+    case 3: inside = v - 0.5f; break;                     // bottom half
+    case 4: inside = 0.5f - u; break;                     // left half
+    case 5: inside = corner(0, 0); break;                 // top-left corner
+    case 6: inside = corner(1, 0); break;
+    case 7: inside = corner(1, 1); break;
+    case 8: inside = corner(0, 1); break;
+    case 9: inside = -corner(1, 1); break;                // all but a corner
+    case 10: inside = -corner(0, 1); break;
+    case 11: inside = -corner(0, 0); break;
+    case 12: inside = -corner(1, 0); break;
+    case 13: inside = (1.0f - u - v) * 0.7f; break;       // diagonal
+    case 14: inside = (u - v) * 0.7f; break;
+    default: inside = corner(0.5f, 0.5f) - 0.15f; break;  // a patch in the middle
+    }
+    if (shape == 0) return {1, 1, 1, 1};
+    float m = smooth(-0.06f, 0.06f, inside + edge);
+    return {m, m, m, m};
+}
+
+Colour track(float u, float v, const Params& p) {
+    Params g = p;
+    g.c1 = p.has_c3 ? p.c3 : rgb(0x4f7a2e);
+    g.c2 = shade(g.c1, 1.25f);
+    Colour verge = grass(u, v, g);
+    Colour mud = dirt(u, v, p);
+    float wobble = fbm(u * 0.2f, v, 4, 3, p.seed + 11) * 0.05f;
+    float from_centre = std::fabs(u - 0.5f + wobble);
+    float road = smooth(0.36f, 0.30f, from_centre + fbm(u, v, 16, 2, p.seed + 12) * 0.03f);
+    Colour c = mix(verge, mud, road);
+    // Wheel ruts, with a grassy crown between them.
+    for (float rut : {0.36f, 0.64f}) {
+        float d = std::fabs(u + wobble - rut);
+        c = shade(c, 1.0f - 0.25f * smooth(0.05f, 0.0f, d));
+    }
+    if (from_centre < 0.06f) c = mix(c, verge, 0.35f * (fbm(u, v, 24, 2, p.seed + 13) * 0.5f + 0.5f));
+    return c;
+}
+
+// A road tile: bit 0 north, 1 east, 2 south, 3 west: the sides the road leaves by.
+Colour road_tile(float u, float v, int sides, const Params& p) {
+    Params g = p;
+    g.c1 = rgb(0x4f7a2e);
+    g.c2 = rgb(0x6b9440);
+    Colour verge = grass(u, v, g);
+    Colour asphalt = shade(p.c1, 0.85f + 0.2f * (fbm(u, v, 32, 3, p.seed) * 0.5f + 0.5f));
+    float half = 0.3f;
+    // Distance outside the road: the centre disc and an arm to each open side.
+    auto outside = [&](float x, float y) {
+        float d = std::sqrt((x - 0.5f) * (x - 0.5f) + (y - 0.5f) * (y - 0.5f)) - half;
+        if (sides & 1 && y <= 0.5f) d = std::min(d, std::fabs(x - 0.5f) - half);
+        if (sides & 2 && x >= 0.5f) d = std::min(d, std::fabs(y - 0.5f) - half);
+        if (sides & 4 && y >= 0.5f) d = std::min(d, std::fabs(x - 0.5f) - half);
+        if (sides & 8 && x <= 0.5f) d = std::min(d, std::fabs(y - 0.5f) - half);
+        return d;
+    };
+    float d = outside(u, v);
+    if (d > 0.045f) return verge;
+    if (d > 0.0f) return shade(p.c2, 0.9f + 0.15f * fbm(u, v, 32, 2, p.seed + 1)); // the kerb
+    // Dashes down the middle of straight runs.
+    bool ns = (sides & 5) == 5 && !(sides & 10), ew = (sides & 10) == 10 && !(sides & 5);
+    if ((ns && std::fabs(u - 0.5f) < 0.012f && frac(v * 4) < 0.5f) ||
+        (ew && std::fabs(v - 0.5f) < 0.012f && frac(u * 4) < 0.5f))
+        return mix(asphalt, p.has_c3 ? p.c3 : rgb(0xe8e0c0), 0.85f);
+    return asphalt;
+}
+
+const std::map<std::string, Pattern>& patterns() {
+    static const std::map<std::string, Pattern> table = {
+        {"planks", planks}, {"paving", paving}, {"stripes", stripes}, {"tiles", tiles},   {"shingles", shingles},
+        {"bark", bark},     {"leaves", leaves}, {"glass", glass},     {"grass", grass},   {"dirt", dirt},
+        {"sand", sand},     {"rock", rock},     {"seabed", seabed},   {"track", track},
+    };
+    return table;
+}
+
+// Colours a pattern uses when the description gives none.
+void default_colours(const std::string& name, Params& p) {
+    struct Defaults {
+        const char* name;
+        uint32_t c1, c2, c3;
+    };
+    static const Defaults table[] = {
+        {"planks", 0x9a6a3c, 0x5a3418, 0},       {"paving", 0xa8a296, 0x6a655c, 0x8e8778},
+        {"stripes", 0xc8302a, 0xf0ead8, 0},      {"tiles", 0xe8e2d0, 0x8a8478, 0x3a7a9a},
+        {"shingles", 0xa84a2c, 0x7a3420, 0},     {"bark", 0x6a5038, 0x3a2a1c, 0x7a8a5a},
+        {"leaves", 0x4f8a2a, 0x2f5a1a, 0},       {"glass", 0x5aa0b4, 0, 0},
+        {"grass", 0x4a7a28, 0x76a23e, 0xa89a55}, {"dirt", 0x8a6a48, 0x5e4430, 0x9a9080},
+        {"sand", 0xd8c490, 0xc0a874, 0},         {"rock", 0x8a8680, 0x5a5852, 0x6a7a58},
+        {"seabed", 0xb0a880, 0x8a8a6a, 0x3f6b4a}, {"track", 0x8a6a48, 0x5e4430, 0x4f7a2e},
+        {"roads", 0x56565a, 0xb8b4aa, 0xe8e0c0},
+    };
+    for (const Defaults& d : table)
+        if (name == d.name) {
+            if (!p.has_c1) p.c1 = rgb(d.c1);
+            if (!p.has_c2) p.c2 = rgb(d.c2);
+            if (!p.has_c3 && d.c3) p.c3 = rgb(d.c3), p.has_c3 = true;
+        }
+    if (name == "glass" && !p.has_c1) p.c1.a = 0.35f;
+}
+
+void fill(Picture& out, uint32_t x0, uint32_t y0, uint32_t w, uint32_t h,
+          const std::function<Colour(float, float)>& f) {
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x)
+            out.at(x0 + x, y0 + y) = pack(f((float(x) + 0.5f) / float(w), (float(y) + 0.5f) / float(h)));
+}
+
+} // namespace
+
+bool generate_texture(const std::string& description, TextureDescription& out, std::string& error) {
+    Params p;
+    std::string pattern;
+    bool format_given = false;
+    std::istringstream lines(description);
+    std::string line;
+    int number = 0;
+    auto bad = [&](const std::string& what) {
+        error = "line " + std::to_string(number) + ": " + what;
+        return false;
+    };
+    while (std::getline(lines, line)) {
+        ++number;
+        if (size_t c = line.find(';'); c != std::string::npos) line.erase(c);
+        std::istringstream words(line);
+        std::string key;
+        if (!(words >> key)) continue;
+        if (key == "size") {
+            long w = 0, h = 0;
+            if (!(words >> w >> h) || w < 1 || h < 1 || w > 2048 || h > 2048) return bad("size wants two numbers 1..2048");
+            p.width = uint32_t(w), p.height = uint32_t(h);
+        } else if (key == "pattern") {
+            if (!(words >> pattern)) return bad("pattern wants a name");
+        } else if (key == "colour" || key == "colour2" || key == "colour3") {
+            std::string hex;
+            char* end = nullptr;
+            if (!(words >> hex) || (hex.size() != 6 && hex.size() != 8)) return bad("colours are RRGGBB or AARRGGBB");
+            uint32_t v = uint32_t(std::strtoul(hex.c_str(), &end, 16));
+            if (*end) return bad("colours are hexadecimal");
+            Colour c = rgb(hex.size() == 6 ? v | 0xFF000000u : v);
+            if (hex.size() == 8) c.a = float(v >> 24) / 255.0f;
+            if (key == "colour") p.c1 = c, p.has_c1 = true;
+            else if (key == "colour2") p.c2 = c, p.has_c2 = true;
+            else p.c3 = c, p.has_c3 = true;
+        } else if (key == "count") {
+            if (!(words >> p.count) || p.count < 1 || p.count > 256) return bad("count wants a number 1..256");
+        } else if (key == "seed") {
+            if (!(words >> p.seed)) return bad("seed wants a number");
+        } else if (key == "tiles") {
+            if (!(words >> p.tile_columns >> p.tile_rows) || p.tile_columns < 1 || p.tile_rows < 1 ||
+                p.tile_columns > 16 || p.tile_rows > 16)
+                return bad("tiles wants columns and rows 1..16, then the tiles");
+            std::string t;
+            while (words >> t) p.tiles.push_back(t);
+        } else if (key == "row") {
+            std::string r;
+            if (!(words >> r)) return bad("row wants '#' and '.' characters");
+            p.rows.push_back(r);
+        } else if (key == "format") {
+            std::string f;
+            words >> f;
+            if (f == "dxt1") out.format = DdsFormat::dxt1;
+            else if (f == "dxt5") out.format = DdsFormat::dxt5;
+            else if (f == "8888") out.format = DdsFormat::argb8888;
+            else return bad("format is dxt1, dxt5 or 8888");
+            format_given = true;
+        } else if (key == "mips") {
+            long m = -1;
+            if (!(words >> m) || m < 0 || m > 16) return bad("mips wants a number 0..16");
+            out.levels = uint32_t(m);
+        } else {
+            return bad("unknown word " + key);
+        }
+    }
+    if (pattern.empty()) return bad("no pattern");
+    default_colours(pattern, p);
+    Picture& pic = out.picture;
+    pic = Picture{};
+
+    if (pattern == "cells") {
+        if (p.rows.empty()) return bad("cells wants rows");
+        pic.width = uint32_t(p.rows[0].size());
+        pic.height = uint32_t(p.rows.size());
+        pic.argb.assign(size_t(pic.width) * pic.height, 0xFFFFFFFFu);
+        for (uint32_t y = 0; y < pic.height; ++y) {
+            if (p.rows[y].size() != pic.width) return bad("cell rows differ in length");
+            for (uint32_t x = 0; x < pic.width; ++x) {
+                char c = p.rows[y][x];
+                if (c != '#' && c != '.') return bad("cells are '#' or '.'");
+                if (c == '#') pic.at(x, y) = 0xFF303030u;
+            }
+        }
+    } else {
+        pic.width = p.width;
+        pic.height = p.height;
+        pic.argb.assign(size_t(pic.width) * pic.height, 0);
+        if (pattern == "page" || pattern == "masks" || pattern == "roads") {
+            int columns = pattern == "page" ? p.tile_columns : 4, rows = pattern == "page" ? p.tile_rows : 4;
+            if (columns < 1 || rows < 1 || p.width % uint32_t(columns) || p.height % uint32_t(rows))
+                return bad("the size must split into the tiles");
+            if (pattern == "page" && p.tiles.size() != size_t(columns * rows))
+                return bad("a page names one pattern per tile");
+            uint32_t tw = p.width / uint32_t(columns), th = p.height / uint32_t(rows);
+            for (int i = 0; i < columns * rows; ++i) {
+                uint32_t x0 = uint32_t(i % columns) * tw, y0 = uint32_t(i / columns) * th;
+                if (pattern == "masks") {
+                    fill(pic, x0, y0, tw, th, [&](float u, float v) { return mask_tile(u, v, i, p.seed); });
+                } else if (pattern == "roads") {
+                    Params tp = p;
+                    tp.width = tw, tp.height = th;
+                    fill(pic, x0, y0, tw, th, [&](float u, float v) { return road_tile(u, v, i, tp); });
+                } else {
+                    auto it = patterns().find(p.tiles[size_t(i)]);
+                    if (it == patterns().end()) return bad("unknown tile pattern " + p.tiles[size_t(i)]);
+                    Params tp;
+                    tp.width = tw, tp.height = th;
+                    tp.seed = p.seed + i;
+                    default_colours(p.tiles[size_t(i)], tp);
+                    fill(pic, x0, y0, tw, th, [&](float u, float v) { return it->second(u, v, tp); });
+                }
+            }
+        } else {
+            auto it = patterns().find(pattern);
+            if (it == patterns().end()) return bad("unknown pattern " + pattern);
+            fill(pic, 0, 0, pic.width, pic.height, [&](float u, float v) { return it->second(u, v, p); });
+        }
+    }
+    if (!format_given) out.format = pic.has_alpha() ? DdsFormat::dxt5 : DdsFormat::dxt1;
+    return true;
+}
+
+} // namespace tools

@@ -1,0 +1,31 @@
+#pragma once
+// Pictures generated from a short text description, for the demo textures in content/. A description
+// names a pattern and its colours; every picture tiles (its right edge meets its left, its bottom its top).
+//
+//   ; a comment
+//   size 128 128          picture size (each 1 to 2048)
+//   pattern planks        planks, paving, stripes, tiles, shingles, bark, leaves, glass, grass, dirt,
+//                         sand, rock, seabed, page, masks, track, roads, cells
+//   colour 8a5a32         first colour (hex RRGGBB or AARRGGBB); colour2 the second, colour3 a third
+//   count 4               planks, stones, stripes, tiles or rows across (pattern's own default)
+//   seed 7                variation
+//   tiles 4 2 grass dirt  page: columns, rows and the pattern of each tile (by row)
+//   row ##.               cells: one row of the picture, '#' dark, '.' white
+//   format dxt1           DDS output: dxt1, dxt5 or 8888 (default: dxt1, dxt5 with alpha)
+//   mips 4                DDS levels (0 or none: full chain)
+#include "tools/image_writer.h"
+
+#include <string>
+
+namespace tools {
+
+struct TextureDescription {
+    Picture picture;
+    DdsFormat format = DdsFormat::dxt1;
+    uint32_t levels = 0;
+};
+
+// False with the line's number and what is wrong in error.
+bool generate_texture(const std::string& description, TextureDescription& out, std::string& error);
+
+} // namespace tools
