@@ -1,7 +1,7 @@
 #pragma once
 // Cuts a text into words, quoted strings and one-character delimiter tokens and hands each token, with the
 // line it ends on, to a subclass's on_token. Shared by the particle-script and expression tokenizers.
-#include "engine/fixed_string.h"
+#include "engine/string_pool.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "render3d/texture_manager.h"
 
-#include "engine/app_globals.h"
+#include "engine/config_options.h"
 #include "engine/error_reporter.h"
 #include "platform/byte_stream.h"
 #include "platform/d3d/image/d3dx_image.h"
