@@ -115,6 +115,8 @@ WindowHandle window_create(const char* title, int width, int height, WindowProc 
 
 bool window_exists(WindowHandle window) { return data_of(window) != nullptr; }
 
+int window_count() { return int(windows.size()); }
+
 void window_destroy(WindowHandle window) {
     WindowData* d = data_of(window);
     if (!d || d->destroying) return;
