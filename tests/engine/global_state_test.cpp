@@ -11,6 +11,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <string>
 
@@ -48,6 +49,7 @@ const LeftGlobal left_globals[] = {
     {"GameFolder", [] { platform::fs_set_root("/tmp"); }, "game folder: moved to /tmp"},
     {"InjectedReadFailure", [] { platform::fs_fail_next_reads(1, 3); }, "file failure injection"},
     {"BoxScript", [] { platform::dialog_script_begin(); }, "scripted boxes: script still active"},
+    {"NumberLocale", [] { std::setlocale(LC_NUMERIC, "C.UTF-8"); }, "C library locale: changed"},
     {"DisplayVariable", [] { ::setenv("SDL_VIDEODRIVER", "x11", 1); }, "headless environment"},
     {"ErrorHook", [] { error_reporter.after_box = no_hook; }, "error reporter hooks"},
     {"BoxScopeHook", [] { MessageBoxScope::on_enter = no_hook; }, "message box scope hooks"},

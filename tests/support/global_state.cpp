@@ -29,6 +29,7 @@
 #include "world/zoo.h"
 #include "world/zoo_list.h"
 
+#include <clocale>
 #include <iterator>
 
 namespace test {
@@ -36,6 +37,7 @@ namespace test {
 namespace {
 
 std::string start_root = ".";
+std::string start_locale = "C";
 
 // One global the engine keeps. `reset` puts it back to its start state before every test.
 // `left_changed` names what a test changed and had to put back itself (an object it initialised and did
@@ -51,6 +53,8 @@ std::string when(bool changed, const char* what) { return changed ? what : ""; }
 // Every global of every folder, bottom up. New globals are added here.
 const Global globals[] = {
     // platform
+    {"C library locale", [] { std::setlocale(LC_ALL, start_locale.c_str()); },
+     [] { return when(start_locale != std::setlocale(LC_ALL, nullptr), "changed"); }},
     {"headless environment", [] { make_headless(); }, [] { return when(!is_headless(), "changed"); }},
     {"game folder", [] { platform::fs_set_root(start_root); },
      [] { return platform::fs_root() == start_root ? std::string() : "moved to " + platform::fs_root(); }},
@@ -145,7 +149,10 @@ const Global globals[] = {
 
 } // namespace
 
-void remember_start_state() { start_root = platform::fs_root(); }
+void remember_start_state() {
+    start_root = platform::fs_root();
+    start_locale = std::setlocale(LC_ALL, nullptr);
+}
 
 void reset_globals() {
     // Top down, so that nothing is released before what refers to it.
