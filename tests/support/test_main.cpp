@@ -9,9 +9,20 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+namespace {
+bool death_test_child = false;
+}
+
+// A death test's child ends on purpose in the middle of an operation: what it still holds then is not a
+// leak, and looking for leaks at its exit would only slow every death test down.
+extern "C" int __lsan_is_turned_off() { return death_test_child ? 1 : 0; }
+
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--gtest_internal_run_death_test", 31) == 0) death_test_child = true;
     test::make_headless();
     GTEST_FLAG_SET(shuffle, true);
     ::testing::InitGoogleMock(&argc, argv);
