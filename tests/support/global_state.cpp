@@ -124,8 +124,7 @@ const Global globals[] = {
     // render3d
     {"device object", [] { device_object.deinit(); },
      [] {
-         return when(device_object.initialised || device_object.state != DeviceObject::state_none,
-                     "left initialised");
+         return when(device_object.initialised || device_object.state != DeviceObject::state_none, "left initialised");
      }},
     {"display mode choice", [] { display_mode_choice = DisplayModeChoice(); }, nullptr},
     {"texture effects", [] { texture_effect_res.clear(); },
@@ -173,8 +172,7 @@ std::vector<std::string> globals_left_changed() {
 void GlobalStateListener::OnTestStart(const ::testing::TestInfo&) { reset_globals(); }
 
 void GlobalStateListener::OnTestEnd(const ::testing::TestInfo&) {
-    for (const std::string& line : globals_left_changed())
-        ADD_FAILURE() << "The test left a global changed: " << line;
+    for (const std::string& line : globals_left_changed()) ADD_FAILURE() << "The test left a global changed: " << line;
 }
 
 } // namespace test
