@@ -9,6 +9,7 @@
 #include "platform/fs.h"
 #include "platform/window.h"
 #include "render3d/device_object.h"
+#include "render3d/display_mode.h"
 #include "render3d/surface.h"
 #include "render3d/texture_manager.h"
 #include "render3d/window3d.h"
@@ -44,6 +45,9 @@ int main(int, char**) {
     const char* device_kind = std::getenv("TW_DEVICE");
     bool gl = device_kind ? std::strcmp(device_kind, "gl") == 0 : !headless;
     d3d::set_backend(gl ? d3d::Backend::gl : d3d::Backend::null);
+    // A mode taken without asking anyone, or for the null device, is not kept: the first run on a real
+    // display still asks.
+    display_mode_choice.remember = !headless && gl;
 
     Window3D app;
     if (!app.create(nullptr, "Tidewild")) {

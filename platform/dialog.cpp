@@ -156,6 +156,8 @@ void dialog_script_end() {
     script_shown.clear();
 }
 
+bool dialog_script_active() { return scripting; }
+
 const std::vector<ShownBox>& dialog_script_shown() { return script_shown; }
 
 } // namespace platform

@@ -57,6 +57,7 @@ struct ShownBox {
 void dialog_script_begin();
 void dialog_script_answer(int answer);
 void dialog_script_end();
+bool dialog_script_active();
 const std::vector<ShownBox>& dialog_script_shown();
 
 } // namespace platform

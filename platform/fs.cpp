@@ -320,5 +320,6 @@ bool fs_replace(const char* from_game_path, const char* to_game_path) {
 
 void fs_fail_next_reads(int n, int after) { failing_reads = FailPlan{after, n}; }
 void fs_fail_next_writes(int n, int after) { failing_writes = FailPlan{after, n}; }
+bool fs_failures_pending() { return failing_reads.count > 0 || failing_writes.count > 0; }
 
 } // namespace platform

@@ -60,5 +60,7 @@ bool fs_replace(const char* from_game_path, const char* to_game_path);
 // Test hooks: after `after` more successful calls, make the next n reads or writes fail as an I/O error would.
 void fs_fail_next_reads(int n, int after = 0);
 void fs_fail_next_writes(int n, int after = 0);
+// True while injected read or write failures are still waiting to happen.
+bool fs_failures_pending();
 
 } // namespace platform

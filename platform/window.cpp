@@ -126,6 +126,8 @@ bool window_has_gl(WindowHandle window) {
     return data_of(window) && (SDL_GetWindowFlags(sdl(window)) & SDL_WINDOW_OPENGL) != 0;
 }
 
+int window_count() { return int(windows.size()); }
+
 void window_destroy(WindowHandle window) {
     WindowData* d = data_of(window);
     if (!d || d->destroying) return;

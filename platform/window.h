@@ -41,6 +41,8 @@ bool window_has_gl(WindowHandle window);
 // Sends WM_DESTROY and destroys the window (nothing for null or an already destroyed window).
 void window_destroy(WindowHandle window);
 bool window_exists(WindowHandle window);
+// How many of our windows exist.
+int window_count();
 
 // The frame the game draws: shows the window as a top-most pop-up of the frame's size, full screen at
 // that display mode when the display has it (refresh 0 = any), else full screen at the desktop size with

@@ -306,9 +306,33 @@ void DeviceObject::deinit() {
         scratch[i] = nullptr;
         scratch_capacity[i] = 0;
     }
-    fog_supported = 0;
+    // Callback records stay with their owners, unlinked.
+    while (lost_head) remove_lost_callback(lost_head);
+
+    // Back to the start state, so the next init starts as the first did.
     state = state_none;
     window = {};
+    fog_supported = 0;
+    device_type = D3DDEVTYPE_HAL;
+    vertex_processing = processing_hardware;
+    present_parameters = {};
+    caps = {};
+    flip_position = 0;
+    light_slots_in_use = 0;
+    for (uint32_t& fill : vertex_fill) fill = 0;
+    index_fill = 0;
+    last_vertex_lock = {};
+    last_index_lock = {};
+    dynamic_usage = 0;
+    use_vertex_shaders = dot3_supported = shader_skinning = reserved_flag = 0;
+    env_bump_water_supported = cube_maps_supported = 0;
+    brightness = 0.0f;
+    contrast = 1.0f;
+    gamma = 1.0f;
+    depth_format = 0;
+    stencil_bits = 0;
+    clip_planes = 0;
+    RenderStates::operator=(RenderStates());
 }
 
 // ---- Frames and boxes ----

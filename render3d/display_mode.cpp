@@ -173,6 +173,7 @@ int select_display_mode(void*, void* parent, uint32_t* adapter, uint32_t* mode_i
     *adapter = c.chosen_adapter;
     *mode_index = c.chosen_mode;
     *format = c.chosen_format;
+    if (!c.remember) return 1;
     for (int f = 0; f < display_mode_format_count; ++f) {
         D3DDISPLAYMODE m{};
         if (FAILED(d3d9->EnumAdapterModes(c.chosen_adapter, display_mode_formats[f], c.chosen_mode, &m))) continue;

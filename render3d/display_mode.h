@@ -17,6 +17,9 @@ struct DisplayModeChoice {
     uint32_t chosen_mode = 0;
     d3d::D3DFORMAT chosen_format = d3d::D3DFMT_X8R8G8B8;
     uint32_t desktop_refresh = 0; // of the desktop while it runs 1024 × 768 (0 until known)
+    // Whether a mode chosen in the box is written to VIDEO.DAT. The application turns it off when the
+    // box cannot really ask (no display) or the device is the null one, so a later run on a display asks.
+    bool remember = true;
 };
 
 extern DisplayModeChoice display_mode_choice;

@@ -347,6 +347,38 @@ TEST_F(DeviceObjectTest, ResetMakesTheNextFlushApplyEveryStateAgain) {
     EXPECT_EQ(device_object.unlock_vertices(), 0u);
 }
 
+TEST_F(DeviceObjectTest, DeinitLeavesNothingForTheNextInit) {
+    ASSERT_EQ(device_object.init(), 1u);
+    d3d::D3DLIGHT9 light{};
+    light.Type = d3d::D3DLIGHT_DIRECTIONAL;
+    for (uint32_t i = 0; i < 2; ++i) {
+        uint32_t index = device_object.alloc_light_index();
+        device_object.device->SetLight(index, &light);
+        device_object.device->LightEnable(index, 1);
+    }
+    ASSERT_EQ(device_object.light_slots_in_use, 2u);
+    device_object.present();
+    device_object.set_blend_mode(2);
+    device_object.flush_states(0);
+    device_object.lock_vertices(VERTEX_SCREEN, 3);
+    device_object.unlock_vertices();
+    DeviceLostCallback callback{[](void*, int, uint32_t) {}, nullptr, 0};
+    device_object.add_lost_callback(&callback);
+
+    device_object.deinit();
+    EXPECT_EQ(callback.owner, nullptr);
+    EXPECT_EQ(device_object.lost_head, nullptr);
+    EXPECT_EQ(device_object.light_slots_in_use, 0u);
+    EXPECT_EQ(device_object.flip_position, 0u);
+    EXPECT_EQ(device_object.requested_blend_mode, RenderStates().requested_blend_mode);
+
+    ASSERT_EQ(device_object.init(), 1u);
+    EXPECT_EQ(device_object.alloc_light_index(), 0u);
+    EXPECT_EQ(device_object.light_slots_in_use, 1u);
+    device_object.lock_vertices(VERTEX_SCREEN, 3);
+    EXPECT_EQ(device_object.unlock_vertices(), 0u);
+}
+
 TEST_F(DeviceObjectTest, LightIndicesAreReusedWhenTheirLightIsOff) {
     ASSERT_EQ(device_object.init(), 1u);
     EXPECT_EQ(device_object.alloc_light_index(), 0u);

@@ -2,6 +2,7 @@
 #include "render3d/display_mode.h"
 #include "tests/render3d/device_object_fixture.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,21 @@ TEST_F(DisplayModeTest, PickedModeIsSavedAndCancelSavesNothing) {
     ASSERT_EQ(select(), 1);
     EXPECT_EQ(chosen_mode, 1u);
     EXPECT_EQ(dir.read("VIDEO.DAT"), video_record(800, 600, 60));
+}
+
+// A run where nobody can be asked (no display, or the null device) uses the default mode and keeps no
+// choice, so the first run on a real display still asks; an unusable old record is left as it was.
+TEST_F(DisplayModeTest, AChoiceNotToBeRememberedIsUsedButNotSaved) {
+    use_modes(offered);
+    display_mode_choice.remember = false;
+    ASSERT_EQ(select(), 1);
+    EXPECT_EQ(chosen_mode, 2u); // 1024 x 768 at 60 Hz, the default
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/VIDEO.DAT"));
+
+    dir.write("VIDEO.DAT", video_record(1280, 1024, 60));
+    ASSERT_EQ(select(), 1);
+    EXPECT_EQ(dir.read("VIDEO.DAT"), video_record(1280, 1024, 60));
+    EXPECT_EQ(boxes.shown_count(), 2u);
 }
 
 TEST_F(DisplayModeTest, SecondAdapterCanBeChosen) {

@@ -4,12 +4,37 @@
 #include "platform/fs.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 namespace test {
+
+namespace {
+
+struct EnvValue {
+    const char* name;
+    const char* value;
+};
+
+const EnvValue headless_env[] = {
+    {"SDL_VIDEODRIVER", "offscreen"}, {"TW_HEADLESS", "1"}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"ALSOFT_DRIVERS", "null"}};
+
+} // namespace
+
+void make_headless() {
+    for (const EnvValue& e : headless_env) ::setenv(e.name, e.value, 1);
+}
+
+bool is_headless() {
+    for (const EnvValue& e : headless_env) {
+        const char* v = std::getenv(e.name);
+        if (!v || std::strcmp(v, e.value) != 0) return false;
+    }
+    return true;
+}
 
 TempGameDir::TempGameDir() : old_root(platform::fs_root()) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "tidewild-XXXXXX").string();

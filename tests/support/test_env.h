@@ -4,6 +4,11 @@
 
 namespace test {
 
+// The environment every test runs in, whatever the shell had: SDL's offscreen video (so no real box or
+// window can appear), Mesa's software GL and OpenAL's null output. Set before SDL starts.
+void make_headless();
+bool is_headless();
+
 // Makes a fresh empty folder, points the game file system at it, and removes it again at the end.
 class TempGameDir {
 public:

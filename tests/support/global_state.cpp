@@ -1,0 +1,201 @@
+#include "tests/support/global_state.h"
+
+#include "data/game_play_res.h"
+#include "data/item_res.h"
+#include "data/model_res.h"
+#include "data/model_species_res.h"
+#include "engine/app_globals.h"
+#include "engine/config_options.h"
+#include "engine/display_preset.h"
+#include "engine/dyn_array.h"
+#include "engine/error_reporter.h"
+#include "engine/frame_timer.h"
+#include "engine/game_text.h"
+#include "engine/message_box_scope.h"
+#include "engine/misc.h"
+#include "engine/resource_set_list.h"
+#include "engine/text_encoding.h"
+#include "engine/text_res.h"
+#include "platform/d3d/d3d9.h"
+#include "platform/d3d/image/dxt.h"
+#include "platform/d3d/null_adapter.h"
+#include "platform/dialog.h"
+#include "platform/fs.h"
+#include "platform/window.h"
+#include "render3d/device_object.h"
+#include "render3d/display_mode.h"
+#include "render3d/particle_emitter.h"
+#include "render3d/pixel_2d.h"
+#include "render3d/surface.h"
+#include "render3d/texture_manager.h"
+#include "render3d/texture_effect.h"
+#include "render3d/window3d.h"
+#include "tests/support/test_env.h"
+#include "world/item_array.h"
+#include "world/zoo.h"
+#include "world/zoo_list.h"
+
+#include <clocale>
+#include <iterator>
+
+namespace test {
+
+namespace {
+
+std::string start_root = ".";
+std::string start_locale = "C";
+
+// One global the engine keeps. `reset` puts it back to its start state before every test.
+// `left_changed` names what a test changed and had to put back itself (an object it initialised and did
+// not release, a hook it installed, the game folder it moved); "" when nothing is left.
+struct Global {
+    const char* name;
+    void (*reset)();
+    std::string (*left_changed)();
+};
+
+std::string when(bool changed, const char* what) { return changed ? what : ""; }
+
+// Every global of every folder, bottom up. New globals are added here.
+const Global globals[] = {
+    // platform
+    {"C library locale", [] { std::setlocale(LC_ALL, start_locale.c_str()); },
+     [] { return when(start_locale != std::setlocale(LC_ALL, nullptr), "changed"); }},
+    {"headless environment", [] { make_headless(); }, [] { return when(!is_headless(), "changed"); }},
+    {"game folder", [] { platform::fs_set_root(start_root); },
+     [] { return platform::fs_root() == start_root ? std::string() : "moved to " + platform::fs_root(); }},
+    {"file failure injection",
+     [] {
+         platform::fs_fail_next_reads(0);
+         platform::fs_fail_next_writes(0);
+     },
+     [] { return when(platform::fs_failures_pending(), "failures still waiting"); }},
+    {"scripted boxes", [] { platform::dialog_script_end(); },
+     [] { return when(platform::dialog_script_active(), "script still active"); }},
+    {"windows", nullptr,
+     [] { return platform::window_count() ? std::to_string(platform::window_count()) + " left open" : ""; }},
+    {"window messages",
+     [] {
+         platform::set_event_hook(nullptr, nullptr);
+         if (platform::quit_message_posted()) platform::pump_messages();
+     },
+     nullptr},
+    {"device backend",
+     [] {
+         d3d::set_backend(d3d::Backend::gl);
+         d3d::reset_null_device_knobs();
+         d3d::set_s3tc_upload_allowed(true);
+     },
+     nullptr},
+
+    // engine
+    {"error reporter hooks",
+     [] { error_reporter.before_fatal = error_reporter.before_box = error_reporter.after_box = nullptr; },
+     [] {
+         return when(error_reporter.before_fatal || error_reporter.before_box || error_reporter.after_box,
+                     "hooks left installed");
+     }},
+    {"message box scope hooks", [] { MessageBoxScope::on_enter = MessageBoxScope::on_leave = nullptr; },
+     [] { return when(MessageBoxScope::on_enter || MessageBoxScope::on_leave, "hooks left installed"); }},
+    {"application globals",
+     [] {
+         main_window_handle = nullptr;
+         app_real_time_ms = app_game_time_ms = app_frame_counter = app_last_frame_ms = 0;
+         view_detail_distance = 1000;
+     },
+     [] { return when(main_window_handle != nullptr, "main window handle left set"); }},
+    {"configuration options",
+     [] {
+         config_mip_filter = 1;
+         config_brightness = 5;
+         texture_quality = 1;
+     },
+     nullptr},
+    {"random generator", [] { misc = Misc(); }, nullptr},
+    {"text encoding", [] { reset_text_encoding(); }, nullptr},
+    {"scratch list",
+     [] {
+         scratch_list.free();
+         scratch_list.init(4, 100, 100);
+     },
+     nullptr},
+    {"frame timer", [] { frame_timer = FrameTimer(); }, nullptr},
+    {"display preset", [] { use_display_preset(1); }, nullptr},
+    {"resource sets", [] { resource_set_list.deinit(); },
+     [] { return when(resource_set_list.initialised || resource_set_list.set_open, "left open"); }},
+    {"text tables",
+     [] {
+         free_game_texts();
+         text_pool::free_all();
+     },
+     [] {
+         for (const GameTextTable& t : game_text_tables)
+             if (t.table->loaded) return std::string("game texts left loaded");
+         return when(text_pool::block_count() != 0, "text pool left holding texts");
+     }},
+
+    // render3d
+    {"device object", [] { device_object.deinit(); },
+     [] {
+         return when(device_object.initialised || device_object.state != DeviceObject::state_none, "left initialised");
+     }},
+    {"texture manager", [] { texture_manager.deinit(); }, nullptr},
+    {"screen surfaces",
+     [] {
+         screen_surface.deinit();
+         depth_surface.deinit();
+         display_format.release();
+     },
+     nullptr},
+    {"2D pixel format", [] { gx2d::reset_pixel_format(); }, nullptr},
+    {"particle compile message", [] { reset_particle_compile_message(); }, nullptr},
+    {"display mode choice", [] { display_mode_choice = DisplayModeChoice(); }, nullptr},
+    {"texture effects", [] { texture_effect_res.clear(); },
+     [] { return when(texture_effect_res.loaded || texture_effect_res.count, "left loaded"); }},
+    {"3D window", nullptr, [] { return when(Window3D::instance() != nullptr, "left existing"); }},
+
+    // data
+    {"game-play constants", [] { game_play_res.release(); },
+     [] { return when(!game_play_res.sections.empty(), "left loaded"); }},
+    {"item catalogue", [] { item_res.deinit(); }, [] { return when(item_res.loaded, "left loaded"); }},
+    {"model catalogue", [] { model_res.deinit(); }, [] { return when(model_res.count != 0, "left loaded"); }},
+    {"species models", [] { model_species_res.deinit(); },
+     [] { return when(model_species_res.count != 0, "left loaded"); }},
+
+    // world
+    {"zoo list", [] { zoo_list.clear(); }, [] { return when(zoo_list.count() != 0, "zoos left in the list"); }},
+    {"item list", [] { item_array.clear(); },
+     [] { return when(item_array.slot_count() != 0, "items left in the list"); }},
+    {"zoo settings", [] { zoo_settings = ZooSettings(); }, nullptr},
+};
+
+} // namespace
+
+void remember_start_state() {
+    start_root = platform::fs_root();
+    start_locale = std::setlocale(LC_ALL, nullptr);
+}
+
+void reset_globals() {
+    // Top down, so that nothing is released before what refers to it.
+    for (size_t i = std::size(globals); i-- > 0;)
+        if (globals[i].reset) globals[i].reset();
+}
+
+std::vector<std::string> globals_left_changed() {
+    std::vector<std::string> found;
+    for (const Global& g : globals) {
+        if (!g.left_changed) continue;
+        std::string what = g.left_changed();
+        if (!what.empty()) found.push_back(std::string(g.name) + ": " + what);
+    }
+    return found;
+}
+
+void GlobalStateListener::OnTestStart(const ::testing::TestInfo&) { reset_globals(); }
+
+void GlobalStateListener::OnTestEnd(const ::testing::TestInfo&) {
+    for (const std::string& line : globals_left_changed()) ADD_FAILURE() << "The test left a global changed: " << line;
+}
+
+} // namespace test
