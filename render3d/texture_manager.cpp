@@ -3,7 +3,7 @@
 #include "engine/config_options.h"
 #include "engine/error_reporter.h"
 #include "platform/byte_stream.h"
-#include "platform/d3d/image/d3dx_image.h"
+#include "platform/d3d/d3dx9_image.h"
 #include "platform/fs.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // by hand from each format's rules (JPG against libjpeg's own decoding), mip chains, cube faces, volume
 // slices, and the files they refuse.
 #include "platform/d3d/format_info.h"
-#include "platform/d3d/image/d3dx_image.h"
+#include "platform/d3d/d3dx9_image.h"
 #include "platform/d3d/image/dxt.h"
 #include "platform/d3d/null_adapter.h"
 #include "tests/support/image_compare.h"

@@ -1,6 +1,6 @@
 // The image writers of tools/ read back through the game's loaders, and texture descriptions draw what
 // they say or name the line that is wrong.
-#include "platform/d3d/image/d3dx_image.h"
+#include "platform/d3d/d3dx9_image.h"
 #include "platform/d3d/null_adapter.h"
 #include "tests/support/image_compare.h"
 #include "tools/image_writer.h"

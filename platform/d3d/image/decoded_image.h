@@ -1,7 +1,7 @@
 #pragma once
 // An image file decoded into memory (inside platform/d3d/image only): its levels, faces or slices in one
 // texture format, rows tightly packed, row 0 at the top.
-#include "platform/d3d/image/d3dx_image.h"
+#include "platform/d3d/d3dx9_image.h"
 
 #include <cstddef>
 #include <cstdint>
