@@ -2,11 +2,13 @@
 //   tw_content dbf <source.dbf.txt> <table>               a DBF table from its text source
 //   tw_content pack <short|long> <pack> <entry file>...    a pack; "X.dbf.txt" files become table X
 //   tw_content palette <source.pal.txt> <file>             the standard palette from its text source
+//   tw_content utf16 <source.utf16.txt> <file>             UTF-16 text (a video profile) from UTF-8
 // A table that a catalogue declares (ITEM, ITEMTYPE, ...) must have exactly the declared columns.
 #include "data/catalogue_tables.h"
 #include "tools/dbf_writer.h"
 #include "tools/pack_writer.h"
 #include "tools/palette_writer.h"
+#include "tools/utf16_writer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,7 +34,7 @@ bool declared_columns(const std::string& table, std::vector<tools::DbfField>& fi
 
 int usage() {
     return fail("usage: tw_content dbf <source> <table> | tw_content pack <short|long> <pack> <entry file>... | "
-                "tw_content palette <source> <file>");
+                "tw_content palette <source> <file> | tw_content utf16 <source> <file>");
 }
 
 } // namespace
@@ -78,6 +80,14 @@ int main(int argc, char** argv) {
         std::string source, image;
         if (!tools::read_host_file(argv[2], source, error)) return fail(error);
         if (!tools::palette_from_source(source, image, error)) return fail(std::string(argv[2]) + ": " + error);
+        if (!tools::write_host_file(argv[3], image, error)) return fail(error);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "utf16") == 0) {
+        if (argc != 4) return usage();
+        std::string source, image;
+        if (!tools::read_host_file(argv[2], source, error)) return fail(error);
+        if (!tools::utf16_from_source(source, image, error)) return fail(std::string(argv[2]) + ": " + error);
         if (!tools::write_host_file(argv[3], image, error)) return fail(error);
         return 0;
     }
