@@ -1,5 +1,6 @@
 // Tidewild entry point. The game folder is the working directory: RESOURCE\, MODEL\, ... are read from
 // it and SAVE\, PROFILE\, CONFIG.DAT are written to it.
+#include "engine/app_globals.h"
 #include "engine/error_reporter.h"
 #include "engine/frame_timer.h"
 #include "engine/message_box_scope.h"
@@ -7,6 +8,7 @@
 #include "platform/d3d/d3d9.h"
 #include "platform/dialog.h"
 #include "platform/fs.h"
+#include "platform/media/video_writer_backend.h"
 #include "platform/window.h"
 #include "render3d/device_object.h"
 #include "render3d/display_mode.h"
@@ -30,6 +32,7 @@ bool env_set(const char* name) {
 int main(int, char**) {
     platform::fs_set_root(".");
     misc.seed_from_clock();
+    app_windows_media = platform::media_writer_available() ? 1 : 0;
 
     if (!Misc::folder_exists("RESOURCE")) {
         error_reporter.fatal("%s", "The game folder has no RESOURCE folder: start the game from its own folder.");

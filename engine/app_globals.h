@@ -10,3 +10,6 @@ extern uint32_t app_frame_counter; // +1 per main-loop pass
 extern uint32_t app_last_frame_ms; // the last frame's elapsed real time
 // The park view's detail distance (from the view-distance setting), read by every view's LOD distances.
 extern int32_t view_detail_distance;
+// Set at start-up when the media library can play and write Windows Media files; music, videos and the
+// video writer stay off while it is clear.
+extern uint8_t app_windows_media;

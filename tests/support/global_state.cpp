@@ -16,6 +16,7 @@
 #include "engine/resource_set_list.h"
 #include "engine/text_encoding.h"
 #include "engine/text_res.h"
+#include "engine/video_writer.h"
 #include "platform/d3d/d3d9.h"
 #include "platform/d3d/image/dxt.h"
 #include "platform/d3d/null_adapter.h"
@@ -102,6 +103,7 @@ const Global globals[] = {
          main_window_handle = nullptr;
          app_real_time_ms = app_game_time_ms = app_frame_counter = app_last_frame_ms = 0;
          view_detail_distance = 1000;
+         app_windows_media = 0;
      },
      [] { return when(main_window_handle != nullptr, "main window handle left set"); }},
     {"configuration options",
@@ -119,6 +121,7 @@ const Global globals[] = {
          scratch_list.init(4, 100, 100);
      },
      nullptr},
+    {"video writer", [] { video_writer.deinit(); }, nullptr},
     {"frame timer", [] { frame_timer = FrameTimer(); }, nullptr},
     {"display preset", [] { use_display_preset(1); }, nullptr},
     {"resource sets", [] { resource_set_list.deinit(); },

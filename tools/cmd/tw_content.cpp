@@ -6,6 +6,7 @@
 //                                                          from a PNG or a texture description (.tex); six
 //                                                          sources make a cube DDS
 //   tw_content texture <description> <output.png>          the PNG a texture description draws
+//   tw_content utf16 <source.utf16.txt> <file>             UTF-16 text (a video profile) from UTF-8
 // A table that a catalogue declares (ITEM, ITEMTYPE, ...) must have exactly the declared columns.
 #include "data/catalogue_tables.h"
 #include "tools/dbf_writer.h"
@@ -13,6 +14,7 @@
 #include "tools/pack_writer.h"
 #include "tools/palette_writer.h"
 #include "tools/texture_gen.h"
+#include "tools/utf16_writer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -38,7 +40,8 @@ bool declared_columns(const std::string& table, std::vector<tools::DbfField>& fi
 
 int usage() {
     return fail("usage: tw_content dbf <source> <table> | tw_content pack <short|long> <pack> <entry file>... | "
-                "tw_content palette <source> <file> | tw_content image <output> <source>... | tw_content texture <description> <output.png>");
+                "tw_content palette <source> <file> | tw_content image <output> <source>... | tw_content texture <description> <output.png> | "
+                "tw_content utf16 <source> <file>");
 }
 
 bool ends_with(const std::string& text, const char* end) {
@@ -133,6 +136,14 @@ int main(int argc, char** argv) {
         tools::TextureDescription source;
         if (!read_source(argv[2], source, error)) return fail(error);
         if (!tools::write_host_file(argv[3], tools::png_file(source.picture), error)) return fail(error);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "utf16") == 0) {
+        if (argc != 4) return usage();
+        std::string source, image;
+        if (!tools::read_host_file(argv[2], source, error)) return fail(error);
+        if (!tools::utf16_from_source(source, image, error)) return fail(std::string(argv[2]) + ": " + error);
+        if (!tools::write_host_file(argv[3], image, error)) return fail(error);
         return 0;
     }
     return usage();
