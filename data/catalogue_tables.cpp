@@ -1,6 +1,8 @@
 #include "data/catalogue_tables.h"
 
+#include "data/biome_res.h"
 #include "data/item_res.h"
+#include "data/terrain_res.h"
 
 #include <cstring>
 
@@ -13,6 +15,11 @@ bool catalogue_table_fields(const char* table, std::vector<ColumnField>& fields)
         {item_class_columns.table, [] { return item_class_columns.fields(); }},
         {item_type_columns.table, [] { return item_type_columns.fields(); }},
         {item_info_columns.table, [] { return item_info_columns.fields(); }},
+        {biome_columns.table, [] { return biome_columns.fields(); }},
+        {terrain_class_columns.table, [] { return terrain_class_columns.fields(); }},
+        {terrain_type_columns.table, [] { return terrain_type_columns.fields(); }},
+        {terrain_columns.table, [] { return terrain_columns.fields(); }},
+        {terrain_mix_columns.table, [] { return terrain_mix_columns.fields(); }},
     };
     for (const Declared& d : declared)
         if (std::strcmp(d.table, table) == 0) {

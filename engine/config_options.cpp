@@ -2,3 +2,4 @@
 
 uint8_t config_mip_filter = 1;
 int8_t config_brightness = 5;
+uint8_t config_terrain_images_off = 0;

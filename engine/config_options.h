@@ -5,3 +5,4 @@
 
 extern uint8_t config_mip_filter; // non-zero = linear mip filtering
 extern int8_t config_brightness;  // the brightness setting, 1 to 10
+extern uint8_t config_terrain_images_off; // non-zero: terrains are drawn without the tile atlases this run
