@@ -2,6 +2,7 @@
 
 #include "data/biome_res.h"
 #include "data/item_res.h"
+#include "data/species_res.h"
 #include "data/terrain_res.h"
 
 #include <cstring>
@@ -20,6 +21,9 @@ bool catalogue_table_fields(const char* table, std::vector<ColumnField>& fields)
         {terrain_type_columns.table, [] { return terrain_type_columns.fields(); }},
         {terrain_columns.table, [] { return terrain_columns.fields(); }},
         {terrain_mix_columns.table, [] { return terrain_mix_columns.fields(); }},
+        {species_type_columns.table, [] { return species_type_columns.fields(); }},
+        {species_columns.table, [] { return species_columns.fields(); }},
+        {subspecies_columns.table, [] { return subspecies_columns.fields(); }},
     };
     for (const Declared& d : declared)
         if (std::strcmp(d.table, table) == 0) {
