@@ -1,6 +1,7 @@
 #include "data/catalogue_tables.h"
 
 #include "data/biome_res.h"
+#include "data/human_res.h"
 #include "data/item_res.h"
 #include "data/species_res.h"
 #include "data/terrain_res.h"
@@ -24,6 +25,7 @@ bool catalogue_table_fields(const char* table, std::vector<ColumnField>& fields)
         {species_type_columns.table, [] { return species_type_columns.fields(); }},
         {species_columns.table, [] { return species_columns.fields(); }},
         {subspecies_columns.table, [] { return subspecies_columns.fields(); }},
+        {human_columns.table, [] { return human_columns.fields(); }},
     };
     for (const Declared& d : declared)
         if (std::strcmp(d.table, table) == 0) {
