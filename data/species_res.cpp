@@ -235,7 +235,9 @@ RelationColumns::RelationColumns(int count) : names(static_cast<size_t>(count > 
     columns.columns.push_back(column::text("NAME", 10, &RelationRow::name));
     columns.columns.push_back({{"NOTE", 'C', 10, 0}, [](RelationRow&, const char*, const void*) {}});
     for (size_t k = 0; k < names.size(); ++k) {
-        std::snprintf(names[k].data(), names[k].size(), "CELL%zu", k + 1);
+        const std::string name = "CELL" + std::to_string(k + 1); // at most 32767 columns: fits in 10
+        names[k].fill(0);
+        std::memcpy(names[k].data(), name.data(), std::min(name.size(), names[k].size() - 1));
         columns.columns.push_back({{names[k].data(), 'C', 10, 0}, [k](RelationRow& r, const char* bytes, const void*) {
                                        if (r.cells.size() <= k) r.cells.resize(k + 1);
                                        r.cells[k] = catalogue_table::read_text(bytes, 10, false);

@@ -42,7 +42,7 @@ test::TableRow terrain(const std::string& name) {
 test::TableRow subspecies(const std::string& name, const std::string& species = "ZEBRA") {
     test::TableRow r = {{"SPECIES", species}, {"NAME", name}, {"FIXRARE", "N"}};
     for (const char* h : {"ARID", "COAST", "CONIFER", "HIGH", "OCEAN", "OPEN", "POLAR", "TEMPERATE", "TROPIC", "WATER", "WET"})
-        r[h] = "N";
+        r.insert_or_assign(h, std::string(1, 'N'));
     return r;
 }
 

@@ -259,7 +259,11 @@ TEST_F(TerrainCatalogue, PlayerBitmapsNamedByClassAndGrassSet) {
 
 TEST_F(TerrainCatalogue, PlayerBitmapsStopAtWhatACornerCanHold) {
     std::vector<test::TableRow> rows;
-    for (int i = 1; i <= 62; ++i) rows.push_back(terrain_row("LAND", "T" + std::to_string(i), "", "T" + std::to_string(i)));
+    for (int i = 1; i <= 62; ++i) {
+        std::string code = std::to_string(i);
+        code.insert(code.begin(), 'T');
+        rows.push_back(terrain_row("LAND", code, "", code));
+    }
     write(rows);
     dir.write("USERDATA/TERRAIN/LAND-NONE-a.bmp", "x");
     dir.write("USERDATA/TERRAIN/LAND-NONE-b.bmp", "x");
