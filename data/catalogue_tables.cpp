@@ -1,6 +1,13 @@
 #include "data/catalogue_tables.h"
 
+#include "data/award_res.h"
+#include "data/biome_res.h"
+#include "data/education_res.h"
+#include "data/goods_res.h"
+#include "data/human_res.h"
 #include "data/item_res.h"
+#include "data/species_res.h"
+#include "data/terrain_res.h"
 
 #include <cstring>
 
@@ -13,6 +20,22 @@ bool catalogue_table_fields(const char* table, std::vector<ColumnField>& fields)
         {item_class_columns.table, [] { return item_class_columns.fields(); }},
         {item_type_columns.table, [] { return item_type_columns.fields(); }},
         {item_info_columns.table, [] { return item_info_columns.fields(); }},
+        {biome_columns.table, [] { return biome_columns.fields(); }},
+        {terrain_class_columns.table, [] { return terrain_class_columns.fields(); }},
+        {terrain_type_columns.table, [] { return terrain_type_columns.fields(); }},
+        {terrain_columns.table, [] { return terrain_columns.fields(); }},
+        {terrain_mix_columns.table, [] { return terrain_mix_columns.fields(); }},
+        {species_type_columns.table, [] { return species_type_columns.fields(); }},
+        {species_columns.table, [] { return species_columns.fields(); }},
+        {subspecies_columns.table, [] { return subspecies_columns.fields(); }},
+        {human_columns.table, [] { return human_columns.fields(); }},
+        {goods_columns.table, [] { return goods_columns.fields(); }},
+        {education_kind_columns.table, [] { return education_kind_columns.fields(); }},
+        {education_columns.table, [] { return education_columns.fields(); }},
+        {award_group_columns.table, [] { return award_group_columns.fields(); }},
+        {award_class_columns.table, [] { return award_class_columns.fields(); }},
+        {award_type_columns.table, [] { return award_type_columns.fields(); }},
+        {award_columns.table, [] { return award_columns.fields(); }},
     };
     for (const Declared& d : declared)
         if (std::strcmp(d.table, table) == 0) {

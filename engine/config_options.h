@@ -6,3 +6,4 @@
 extern uint8_t config_mip_filter; // non-zero = linear mip filtering
 extern int8_t config_brightness;  // the brightness setting, 1 to 10
 extern int8_t texture_quality;    // the texture-quality setting: 2 high, 1 normal, 0 low
+extern uint8_t config_terrain_images_off; // non-zero: terrains are drawn without the tile atlases this run

@@ -1,5 +1,14 @@
 #include "tests/support/global_state.h"
 
+#include "data/award_res.h"
+#include "data/biome_res.h"
+#include "data/catalogue_constants.h"
+#include "data/dynamic_grass_res.h"
+#include "data/education_res.h"
+#include "data/goods_res.h"
+#include "data/human_res.h"
+#include "data/species_res.h"
+#include "data/terrain_res.h"
 #include "data/game_play_res.h"
 #include "data/item_res.h"
 #include "data/model_res.h"
@@ -17,6 +26,7 @@
 #include "engine/text_encoding.h"
 #include "engine/text_res.h"
 #include "engine/video_writer.h"
+#include "gx2d/sprite_set.h"
 #include "platform/d3d/d3d9.h"
 #include "platform/d3d/image/dxt.h"
 #include "platform/d3d/null_adapter.h"
@@ -111,6 +121,7 @@ const Global globals[] = {
          config_mip_filter = 1;
          config_brightness = 5;
          texture_quality = 1;
+         config_terrain_images_off = 0;
      },
      nullptr},
     {"random generator", [] { misc = Misc(); }, nullptr},
@@ -157,6 +168,14 @@ const Global globals[] = {
      [] { return when(texture_effect_res.loaded || texture_effect_res.count, "left loaded"); }},
     {"3D window", nullptr, [] { return when(Window3D::instance() != nullptr, "left existing"); }},
 
+    // gx2d
+    {"terrain sprite sets",
+     [] {
+         terrain_a_sprites.free();
+         terrain_b_sprites.free();
+     },
+     [] { return when(terrain_a_sprites.loaded || terrain_b_sprites.loaded, "left loaded"); }},
+
     // data
     {"game-play constants", [] { game_play_res.release(); },
      [] { return when(!game_play_res.sections.empty(), "left loaded"); }},
@@ -164,6 +183,25 @@ const Global globals[] = {
     {"model catalogue", [] { model_res.deinit(); }, [] { return when(model_res.count != 0, "left loaded"); }},
     {"species models", [] { model_species_res.deinit(); },
      [] { return when(model_species_res.count != 0, "left loaded"); }},
+
+    {"catalogue constants", [] { catalogue_constants.deinit(); }, nullptr},
+    {"biome catalogue", [] { biome_res.deinit(); }, [] { return when(biome_res.loaded, "left loaded"); }},
+    {"terrain catalogue",
+     [] {
+         mix_terrain_res.deinit();
+         terrain_res.deinit();
+     },
+     [] { return when(terrain_res.loaded || mix_terrain_res.loaded, "left loaded"); }},
+    {"dynamic grass sets", [] { dynamic_grass_res.deinit(); }, nullptr},
+    {"species catalogue", [] { species_res.deinit(); }, nullptr},
+    {"human types", [] { human_res.deinit(); }, nullptr},
+    {"goods, education and awards",
+     [] {
+         goods_res.deinit();
+         education_res.deinit();
+         award_res.deinit();
+     },
+     nullptr},
 
     // world
     {"zoo list", [] { zoo_list.clear(); }, [] { return when(zoo_list.count() != 0, "zoos left in the list"); }},

@@ -1,0 +1,198 @@
+// The demo catalogue in the built game folder: game-play constants, terrains, the zebra and the dolphin,
+// the human types, goods, education and awards, loaded in start-up order.
+#include "data/award_res.h"
+#include "data/biome_res.h"
+#include "data/catalogue_constants.h"
+#include "data/education_res.h"
+#include "data/game_play_res.h"
+#include "data/goods_res.h"
+#include "data/human_res.h"
+#include "data/item_res.h"
+#include "data/species_res.h"
+#include "data/terrain_res.h"
+#include "tests/data/catalogue_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+class DemoCatalogue : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
+        catalogue_constants.init();
+        test::with_std_set([] {
+            item_res.init();
+            biome_res.init();
+            terrain_res.init();
+            mix_terrain_res.init();
+            species_res.init();
+            human_res.init();
+            award_res.init();
+            goods_res.init();
+            education_res.init();
+        });
+    }
+    void TearDown() override {
+        education_res.deinit();
+        goods_res.deinit();
+        award_res.deinit();
+        human_res.deinit();
+        species_res.deinit();
+        mix_terrain_res.deinit();
+        terrain_res.deinit();
+        biome_res.deinit();
+        item_res.deinit();
+        catalogue_constants.deinit();
+        game_play_res.release();
+    }
+    static const SubspeciesInfo& sub(const char* name) {
+        return *species_res.get_subspecies(species_res.find_subspecies(name));
+    }
+
+    test::GameDataRoot root;
+};
+
+TEST_F(DemoCatalogue, ConstantsReadBeforeTheCatalogues) {
+    EXPECT_FLOAT_EQ(catalogue_constants.inc_sleep, 1.0f);
+    EXPECT_FLOAT_EQ(catalogue_constants.min_growth, 6.0f);
+    EXPECT_FLOAT_EQ(catalogue_constants.max_max_age, 60.0f);
+    EXPECT_LT(catalogue_constants.stiffness_low, catalogue_constants.stiffness_high);
+}
+
+TEST_F(DemoCatalogue, TerrainsTakeTheirOwnTextures) {
+    const char* names[] = {"Grass", "Dirt", "Sand", "Rock", "Seabed"};
+    ASSERT_EQ(terrain_res.terrain_count(), 5);
+    for (int i = 1; i <= 5; ++i) {
+        TerrainInfo& t = *terrain_res.get_terrain(i);
+        EXPECT_STREQ(t.name, names[i - 1]);
+        EXPECT_EQ(terrain_res.find_terrain_by_name(names[i - 1]), i);
+        EXPECT_NE(t.terrain_class, 0) << names[i - 1];
+        EXPECT_EQ(t.terrain_type, 1);
+        EXPECT_EQ(t.get_sprite(), nullptr); // no tile: the texture named after the terrain
+        EXPECT_TRUE(t.flags & terrain_in_panel);
+        EXPECT_GT(t.span_x, 0);
+    }
+    const TerrainClass& land = *terrain_res.get_terrain_class(terrain_res.get_terrain(1)->terrain_class);
+    EXPECT_EQ(land.biome_count, 2);
+    EXPECT_EQ(land.biomes[0], biome_res.find_biome("SAVANNA"));
+    const TerrainClass& sea = *terrain_res.get_terrain_class(terrain_res.get_terrain(5)->terrain_class);
+    EXPECT_EQ(sea.biomes[0], biome_res.find_biome("OCEAN"));
+    const TerrainMix& meadow = *mix_terrain_res.get(1);
+    EXPECT_EQ(meadow.terrains[0], terrain_res.find_terrain("GRASS"));
+    EXPECT_EQ(meadow.terrains[1], terrain_res.find_terrain("DIRT"));
+    EXPECT_EQ(meadow.terrains[2], 0);
+}
+
+TEST_F(DemoCatalogue, TheZebraReadsBackAsWritten) {
+    const SubspeciesInfo& z = sub("ZEBRA");
+    EXPECT_EQ(z.index, 1);
+    EXPECT_EQ(z.species, species_res.find_species("ZEBRA"));
+    EXPECT_STREQ(z.title, "Plains Zebra");
+    EXPECT_EQ(species_res.find_spec_type(z.class_code), species_res.get_species(z.species)->species_type);
+    EXPECT_TRUE(z.has_habitat(habitat_open));
+    EXPECT_TRUE(z.has_habitat(habitat_tropic));
+    EXPECT_FALSE(z.has_habitat(habitat_ocean));
+    EXPECT_FLOAT_EQ(z.price, 2500);
+    EXPECT_FLOAT_EQ(z.resale_value, 1200);
+    EXPECT_EQ(z.max_strength, 55);
+    EXPECT_EQ(z.rarity, 20);
+    EXPECT_FALSE(species_res.needs_research(z.index));
+    EXPECT_TRUE(z.in_mating_season(12));
+    EXPECT_FALSE(z.in_mating_season(6));
+    ASSERT_EQ(z.liked_terrain_count, 3);
+    EXPECT_EQ(z.liked_terrains[0].terrain, terrain_res.find_terrain_by_name("Grass"));
+    EXPECT_FLOAT_EQ(z.liked_terrains[0].share, 0.7f);
+    EXPECT_EQ(z.find_like_item(item_res.find_item_type("TREE")), 1);
+    EXPECT_FLOAT_EQ(z.liked_items[0].weight, 100.0f);
+    EXPECT_EQ(z.find_shelter(item_res.find_item_type("TREE")), 1);
+    EXPECT_EQ(z.fence, item_res.find_item_info("WOOD_P")); // the demo's one post holds a zebra
+    EXPECT_FLOAT_EQ(z.adult_age, 0.5f); // the youngest adult: the growth scale's low end
+    EXPECT_FLOAT_EQ(z.max_age, 12.0f);
+    EXPECT_FLOAT_EQ(z.sleepiness_gain, 100.0f / (1440 - 7 * 60));
+    EXPECT_FLOAT_EQ(z.stamina_gain, 0.8f);
+    EXPECT_EQ(std::strncmp(z.science_text, "Plains zebras", 13), 0);
+}
+
+TEST_F(DemoCatalogue, TheDolphinReadsBackAsWritten) {
+    const SubspeciesInfo& d = sub("DOLPHIN");
+    EXPECT_EQ(d.index, 2);
+    EXPECT_STREQ(d.title, "Bottlenose Dolphin");
+    EXPECT_TRUE(d.has_habitat(habitat_ocean));
+    EXPECT_TRUE(d.has_habitat(habitat_water));
+    EXPECT_FLOAT_EQ(d.price, 9000);
+    EXPECT_TRUE(species_res.needs_research(d.index));
+    EXPECT_FLOAT_EQ(d.like_depth[1], 160.0f);
+    ASSERT_EQ(d.liked_terrain_count, 1);
+    EXPECT_EQ(d.liked_terrains[0].terrain, terrain_res.find_terrain_by_name("Seabed"));
+    EXPECT_FLOAT_EQ(d.liked_terrains[0].share, 1.0f);
+    EXPECT_FLOAT_EQ(d.adult_age, 6.0f);
+    EXPECT_FLOAT_EQ(d.max_age, 60.0f);
+    EXPECT_FLOAT_EQ(d.best_water_percentage, 100.0f);
+    EXPECT_EQ(std::strncmp(d.science_text, "Bottlenose dolphins", 19), 0);
+
+    EXPECT_EQ(*species_res.get_relation(1, 1), relation_ok);
+    EXPECT_EQ(*species_res.get_relation(1, 2), relation_na);
+    EXPECT_EQ(*species_res.get_relation(2, 1), relation_na);
+    EXPECT_FALSE(species_res.kills(1, 2));
+}
+
+TEST_F(DemoCatalogue, ThirteenHumanTypesInTheirOrder) {
+    const char* names[] = {"VISITOR", "KEEPER", "MARINE",  "GROUNDS", "MAINTAIN", "FACIMAN", "CURATOR",
+                           "VET",     "GUIDE",  "VISSERV", "EDUCDIR", "PKEEPER",  "PMARINE"};
+    ASSERT_EQ(human_res.count(), 13);
+    for (int i = 1; i <= 13; ++i) {
+        const HumanType& h = *human_res.get_human_type(i);
+        EXPECT_STREQ(h.name, names[i - 1]);
+        EXPECT_GT(h.unit_size, 0) << names[i - 1];
+        EXPECT_NE(h.info[0], 0) << names[i - 1];
+    }
+    const HumanType& vet = *human_res.get_human_type(human_veterinarian);
+    EXPECT_STREQ(vet.title, "Veterinarian");
+    EXPECT_GT(vet.skills[skill_cure].max, vet.skills[skill_cleaning].max);
+    EXPECT_GT(vet.salary_max_factor, vet.salary_min_factor);
+    EXPECT_EQ(human_res.get_human_type(human_visitor)->candidate_count, 0);
+    EXPECT_GT(human_res.get_human_type(human_zoo_keeper)->candidate_count, 0);
+}
+
+TEST_F(DemoCatalogue, WhatTheStandsSell) {
+    const int food_stand = item_res.find_item_type("FOODSTND");
+    const int drink_stand = item_res.find_item_type("DRINKSTD");
+    int foods = 0, drinks = 0;
+    for (int i = 1; i <= goods_res.count(); ++i) {
+        const GoodsInfo& g = *goods_res.get_goods(i);
+        if (g.kind == goods_food) {
+            ++foods;
+            EXPECT_EQ(g.item_type, food_stand) << g.name;
+        } else if (g.kind == goods_drink) {
+            ++drinks;
+            EXPECT_EQ(g.item_type, drink_stand) << g.name;
+        }
+        EXPECT_GT(g.base_price, 0.0f) << g.name;
+    }
+    EXPECT_GE(foods, 2);
+    EXPECT_GE(drinks, 2);
+    const GoodsInfo* toy = goods_res.get_goods(goods_res.get_stuffed_toy_index());
+    ASSERT_NE(toy, nullptr);
+    EXPECT_STREQ(toy->name, "STUFATOY");
+    EXPECT_EQ(toy->kind, goods_gift);
+    EXPECT_EQ(toy->item_type, 65); // the shop that sells the park's own animals as toys
+}
+
+TEST_F(DemoCatalogue, EducationAndAwards) {
+    ASSERT_EQ(education_res.kinds.count(), 1);
+    ASSERT_EQ(education_res.programmes.count(), 2);
+    for (int i = 1; i <= 2; ++i) EXPECT_EQ(education_res.get_programme(i)->kind, 1);
+    ASSERT_GE(award_res.awards.count(), 2);
+    for (const AwardInfo& a : award_res.awards) {
+        EXPECT_NE(a.award_class, 0) << a.name;
+        EXPECT_NE(a.type, 0) << a.name;
+        EXPECT_EQ(a.group, award_res.find_group("CAREER")) << a.name;
+        EXPECT_GT(a.value, 0.0f) << a.name;
+    }
+}
+
+} // namespace
