@@ -7,3 +7,6 @@ extern void* main_window_handle;
 extern uint32_t app_real_time_ms;  // advanced by the elapsed time, capped at 1000 ms a pass
 extern uint32_t app_game_time_ms;  // the capped elapsed time times the game speed
 extern uint32_t app_frame_counter; // +1 per main-loop pass
+extern uint8_t app_initialised;     // set at the end of start-up
+extern uint8_t app_quit_requested;  // set when a panel asks the application to quit
+extern uint8_t app_media_runtime;   // the media reader is there (always, with our own reader)

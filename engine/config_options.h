@@ -5,3 +5,7 @@
 
 extern uint8_t config_mip_filter; // non-zero = linear mip filtering
 extern int8_t config_brightness;  // the brightness setting, 1 to 10
+// Volumes of the settings record, 0 to 100.
+extern int16_t config_stream_volume; // the stream player's initial volume
+extern int16_t config_music_volume;
+extern int16_t config_sound_volume;
