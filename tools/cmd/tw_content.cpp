@@ -1,10 +1,13 @@
 // Builds the game's binary data from the readable sources in content/:
 //   tw_content dbf <source.dbf.txt> <table>               a DBF table from its text source
-//   tw_content pack <short|long> <pack> <entry file>...    a pack; "X.dbf.txt" files become table X
+//   tw_content pack <short|long> <pack> <entry file>...    a pack; "X.dbf.txt" files become table X,
+//                                                          "X.wav.txt" files the synthesised sound X
+//   tw_content music <source.music.txt> <file>             a music track synthesised and encoded
 // A table that a catalogue declares (ITEM, ITEMTYPE, ...) must have exactly the declared columns.
 #include "data/catalogue_tables.h"
 #include "tools/dbf_writer.h"
 #include "tools/pack_writer.h"
+#include "tools/sound_synth.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -29,7 +32,8 @@ bool declared_columns(const std::string& table, std::vector<tools::DbfField>& fi
 }
 
 int usage() {
-    return fail("usage: tw_content dbf <source> <table> | tw_content pack <short|long> <pack> <entry file>...");
+    return fail("usage: tw_content dbf <source> <table> | tw_content pack <short|long> <pack> <entry file>... | "
+                "tw_content music <source> <file>");
 }
 
 } // namespace
@@ -68,6 +72,15 @@ int main(int argc, char** argv) {
         std::string image;
         if (!tools::build_pack(entries, kind, image, error)) return fail(std::string(argv[3]) + ": " + error);
         if (!tools::write_host_file(argv[3], image, error)) return fail(error);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "music") == 0) {
+        if (argc != 4) return usage();
+        std::string source;
+        tools::SynthAudio audio;
+        if (!tools::read_host_file(argv[2], source, error)) return fail(error);
+        if (!tools::synth_music(source, audio, error)) return fail(std::string(argv[2]) + ": " + error);
+        if (!tools::write_music_file(argv[3], audio, error)) return fail(std::string(argv[3]) + ": " + error);
         return 0;
     }
     return usage();
