@@ -44,6 +44,26 @@ int compare_key_entries(const void* a, const void* b) {
     return compare_keys(x->group, x->action, x->condition, y->group, y->action, y->condition);
 }
 
+// The pattern for the formatter: patterns are kept upper-cased, but directive letters are lower-case
+// ("HOOF%1D" is formatted as "HOOF%1d").
+void directive_letters_lowered(char* out, const char* pattern) {
+    for (; *pattern; ++pattern) {
+        *out++ = *pattern;
+        if (*pattern != '%') continue;
+        const char* p = pattern + 1;
+        if (*p == '%') {
+            *out++ = *p;
+            pattern = p;
+            continue;
+        }
+        while ((*p >= '0' && *p <= '9') || *p == ',') *out++ = *p++;
+        if (*p) *out++ = char(std::tolower(static_cast<unsigned char>(*p)));
+        else --p;
+        pattern = p;
+    }
+    *out = 0;
+}
+
 } // namespace
 
 // ---- SoundInfo ----
@@ -61,7 +81,9 @@ AudioBuffer* SoundInfo::get_sample(int variant, bool male) {
     AudioBuffer* b = audio_system.new_buffer();
     if (!b) return nullptr;
     cache[s] = b;
-    const char* entry = format_text(pattern, int32_t(variant), int32_t(male ? 1 : 0));
+    char format[sizeof pattern];
+    directive_letters_lowered(format, pattern);
+    const char* entry = format_text(format, int32_t(variant), int32_t(male ? 1 : 0));
     b->load_from_pack(SoundRes::bank_file(*this), entry, true);
     return b;
 }
@@ -160,6 +182,8 @@ void SoundRes::read_table() {
 
 void SoundRes::append_copy(const SoundInfo& source, int16_t target_group) {
     if (count >= 0x7FFF) return;
+    SoundInfo copy = source; // taken before the array may move
+    copy.group = target_group;
     if (count >= capacity) {
         int32_t grown = capacity + 64;
         auto* bigger = new SoundInfo[size_t(grown)];
@@ -168,8 +192,6 @@ void SoundRes::append_copy(const SoundInfo& source, int16_t target_group) {
         records = bigger;
         capacity = grown;
     }
-    SoundInfo copy = source; // read by value: the array may just have moved
-    copy.group = target_group;
     records[count++] = copy;
 }
 
