@@ -213,6 +213,8 @@ void AudioSource::unqueue(int16_t n) {
 
 void AudioSource::stop_and_flush() {
     stop();
+    // A looping source never counts its buffers as processed: it cannot hand them back while it loops.
+    if (looping) set_looping(false);
     if (get_state() == 1) {
         play();
         stop();

@@ -51,8 +51,8 @@ struct AudioSource {
     void queue(AudioBuffer* buffer);
     // Unqueues n processed buffers, at most 128 a device call; flagged buffers whose count reaches 0 are freed.
     void unqueue(int16_t n);
-    // Stops; a source that never played is played and stopped once so that its queue counts as processed;
-    // then unqueues everything queued.
+    // Stops (and stops looping); a source that never played is played and stopped once so that its queue
+    // counts as processed; then unqueues everything queued.
     void stop_and_flush();
 
     uint32_t name = 0;

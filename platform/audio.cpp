@@ -21,6 +21,12 @@ bool forced_off = false;
 bool open_now = false;
 std::vector<int32_t>* unqueue_trace = nullptr;
 
+// ALUT refuses to act while an error of an earlier call is pending; the game ignores those errors.
+void clear_errors() {
+    alGetError();
+    if (ALCcontext* c = alcGetCurrentContext()) alcGetError(alcGetContextsDevice(c));
+}
+
 bool off_by_environment() {
     const char* v = std::getenv("TW_AUDIO");
     return v && std::strcmp(v, "off") == 0;
@@ -41,6 +47,7 @@ bool al_open() {
 
 void al_close() {
     if (!open_now) return;
+    clear_errors();
     alutExit();
     open_now = false;
 }
@@ -67,6 +74,7 @@ bool al_buffer_wav(uint32_t name, const void* image, uint32_t size, uint32_t* fo
     ALenum f = 0;
     ALsizei n = 0;
     ALfloat rate = 0;
+    clear_errors();
     void* data = alutLoadMemoryFromFileImage(image, ALsizei(size), &f, &n, &rate);
     if (!data) return false;
     alBufferData(name, f, data, n, ALsizei(rate));
