@@ -172,6 +172,7 @@ void AudioSource::set_position(float px, float py, float pz) {
 
 void AudioSource::play() { platform::al_source_play(name); }
 void AudioSource::stop() { platform::al_source_stop(name); }
+void AudioSource::rewind() { platform::al_source_rewind(name); }
 
 int AudioSource::get_state() const {
     switch (platform::al_source_get_int(name, AlParam::source_state)) {

@@ -44,6 +44,8 @@ struct AudioSource {
 
     void play();
     void stop();
+    // Back to the initial state, so that buffers queued next wait for play instead of counting as played.
+    void rewind();
     // 1 initial, 2 playing, 3 paused, 4 stopped, 0 anything else.
     int get_state() const;
     int32_t buffers_queued() const;

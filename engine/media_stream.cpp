@@ -159,6 +159,12 @@ int MediaStream::update(uint32_t t) {
     if (audio_stream && start_time) t = now - start_time;
     if (!start_time) start_time = now - t;
     uint32_t lead = video_stream ? (t == 0 ? 300u : 0u) : 200u;
+    if (has_audio_source() && (*source_slot)->get_state() == 4) {
+        // Ran dry: what it holds has played. Rewound, the buffers queued next wait for play.
+        AudioSource* s = *source_slot;
+        s->unqueue(int16_t(s->buffers_processed()));
+        s->rewind();
+    }
     int videos = 0;
     int last = -2; // nothing read in this call
     for (;;) {

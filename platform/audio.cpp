@@ -118,6 +118,7 @@ float al_source_get_float(uint32_t source, AlParam p) {
 void al_source_get_vec(uint32_t source, AlParam p, float out[3]) { alGetSourcefv(source, ALenum(p), out); }
 void al_source_play(uint32_t source) { alSourcePlay(source); }
 void al_source_stop(uint32_t source) { alSourceStop(source); }
+void al_source_rewind(uint32_t source) { alSourceRewind(source); }
 void al_source_queue(uint32_t source, uint32_t buffer) {
     ALuint b = buffer;
     alSourceQueueBuffers(source, 1, &b);

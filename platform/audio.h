@@ -78,6 +78,8 @@ float al_source_get_float(uint32_t source, AlParam p);
 void al_source_get_vec(uint32_t source, AlParam p, float out[3]);
 void al_source_play(uint32_t source);
 void al_source_stop(uint32_t source);
+// Back to the initial state: buffers queued afterwards wait to be played instead of counting as processed.
+void al_source_rewind(uint32_t source);
 void al_source_queue(uint32_t source, uint32_t buffer);
 // Unqueues n processed buffers into names (n at most what the caller's array holds).
 void al_source_unqueue(uint32_t source, int32_t n, uint32_t* names);
