@@ -122,3 +122,53 @@ TEST(MusicContent, TheMenuTrackIsWmav2OfItsScoresLength) {
 }
 
 } // namespace
+
+namespace {
+
+struct BadSound {
+    const char* name;
+    const char* source;
+    const char* error; // part of the message
+};
+
+class SoundDescriptionErrors : public ::testing::TestWithParam<BadSound> {};
+
+TEST_P(SoundDescriptionErrors, AreRefusedNamingTheLine) {
+    tools::SynthAudio out;
+    std::string error;
+    EXPECT_FALSE(tools::synth_sound(GetParam().source, out, error));
+    EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sounds, SoundDescriptionErrors,
+    ::testing::Values(BadSound{"UnknownWave", "length 1\ntone wave=hum pitch=100\n", "line 2: unknown wave"},
+                      BadSound{"BadRate", "rate 100\nlength 1\n", "line 1: rate"},
+                      BadSound{"BadBits", "bits 12\n", "bits is 8 or 16"},
+                      BadSound{"NoTone", "length 1\n", "at least one tone"},
+                      BadSound{"NotANumber", "length 1\ntone pitch=high\n", "\"pitch\" needs a number"},
+                      BadSound{"UnknownKey", "length 1\ntone colour=3\n", "unknown key"},
+                      BadSound{"UnknownLine", "volume 3\n", "unknown line"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SoundDescription, EightBitSoundsAreUnsignedAroundTheMiddle) {
+    tools::SynthAudio a;
+    std::string error;
+    ASSERT_TRUE(tools::synth_sound("rate 8000\nbits 8\nlength 0.01\ntone wave=square pitch=1000 level=0.5 attack=0 release=0\n", a, error))
+        << error;
+    std::string wav = tools::wav_image(a);
+    ASSERT_EQ(wav.size(), 44u + 80u);
+    EXPECT_EQ(uint8_t(wav[44]), 128 + 64);     // +0.5
+    EXPECT_EQ(uint8_t(wav[44 + 5]), 128 - 64); // the second half of the first period: -0.5
+}
+
+TEST(MusicDescription, NotesFollowOneAnotherAndUnknownNotesAreRefused) {
+    tools::SynthAudio a;
+    std::string error;
+    ASSERT_TRUE(tools::synth_music("rate 8000\nbeat 0.5\nvoice level=0.5 notes=A4:1 R:2 C#5:1\n", a, error)) << error;
+    EXPECT_EQ(a.samples.size(), 8000u * 2); // four beats of half a second
+    EXPECT_FALSE(tools::synth_music("voice notes=H4:1\n", a, error));
+    EXPECT_NE(error.find("unknown note"), std::string::npos);
+}
+
+} // namespace
