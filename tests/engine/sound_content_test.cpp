@@ -24,9 +24,11 @@ namespace fs = std::filesystem;
 using test::AudioMode;
 using test::AudioScope;
 
+// The source tree: TW_SOURCE_DIR, else found from this file's own path (the build compiles from its folder,
+// where the tests also run).
 fs::path source_dir() {
-    const char* d = std::getenv("TW_SOURCE_DIR");
-    return d ? fs::path(d) : fs::path("..");
+    if (const char* d = std::getenv("TW_SOURCE_DIR")) return fs::path(d);
+    return fs::path(__FILE__).parent_path().parent_path().parent_path();
 }
 
 std::string read(const fs::path& p) {
