@@ -88,6 +88,18 @@ TEST_F(MediaStreamTest, SeekingToZeroRestartsAndTheNextUpdateFixesANewStart) {
     EXPECT_LE(stream.audio_position, 400u);
 }
 
+TEST_F(MediaStreamTest, SeekingIntoTheTrackReadsFromThere) {
+    test::write_music(dir, "SONG.WMA", 1.5);
+    MediaStream stream;
+    stream.open("SONG.WMA", &source);
+    ASSERT_TRUE(stream.is_open());
+    stream.seek(1000);
+    uint32_t time = 0;
+    ASSERT_EQ(stream.read_sample(&time, false), 2);
+    EXPECT_GE(time, 900u);
+    EXPECT_LE(time, 1100u);
+}
+
 TEST_F(MediaStreamTest, NamesFromDataStayInsideTheGameFolder) {
     MediaStream stream;
     for (const char* name : {"..\\SONG.WMA", "/tmp/SONG.WMA", "C:\\SONG.WMA", "MUSIC\\NONE.WMA", ""}) {
