@@ -15,6 +15,8 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -29,7 +31,8 @@ const char rows[] =
     "ANIMAL|ZEBRA2|ZEBRA_CALL1|1|1|800|30000|1|N||||0|0\n"
     "ANIMAL|ZEBRA3|ZEBRA_CALL1|1|1|800|30000|1|N||||0|0\n"
     "ANIMAL||HOOF%1d|2|1|500|15000|1|N|AZebra|WALK||100|300\n"
-    "ANIMAL||TEMP|1|1|500|15000|1|N|AZebra|SLEEPING||0|0\n";
+    "ANIMAL||TEMP|1|1|500|15000|1|N|AZebra|SLEEPING||0|0\n"
+    "ITEM|S_GONE|GONE%1d|1|1|500|15000|1|N||||0|0\n";
 
 // A second of sound keeps playing for the length of a test.
 std::vector<std::pair<std::string, std::vector<tools::PackEntryData>>> banks() {
@@ -285,6 +288,17 @@ TEST_F(SoundManTest, FinishedOneShotsAreFreedAtTheNextTick) {
     ASSERT_TRUE(busy(s));
     sound_man.update_listener();
     EXPECT_FALSE(busy(s));
+}
+
+TEST_F(SoundManTest, ASoundFromAMissingBankPlaysSilenceAndFreesItsChannel) {
+    int c = sound_man.play("S_GONE", nullptr); // there is no SOUND\ITEM.RES
+    ASSERT_EQ(c, 1);
+    EXPECT_EQ(sound_man.channels[0].source->buffers_queued(), 1);
+    for (int tick = 0; tick < 50 && busy_channels(); ++tick) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        sound_man.update_listener();
+    }
+    EXPECT_EQ(busy_channels(), 0);
 }
 
 TEST_F(SoundManTest, VoicesComeFromTheirBankAndTheNameStaysInTheGameFolder) {
