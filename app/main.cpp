@@ -1,10 +1,13 @@
 // Tidewild entry point. The game folder is the working directory: RESOURCE\, MODEL\, ... are read from
 // it and SAVE\, PROFILE\, CONFIG.DAT are written to it.
 #include "engine/app_globals.h"
+#include "engine/audio_system.h"
 #include "engine/error_reporter.h"
 #include "engine/frame_timer.h"
 #include "engine/message_box_scope.h"
 #include "engine/misc.h"
+#include "engine/music_player.h"
+#include "engine/sound_man.h"
 #include "platform/d3d/d3d9.h"
 #include "platform/dialog.h"
 #include "platform/fs.h"
@@ -59,6 +62,12 @@ int main(int, char**) {
         return 1;
     }
 
+    // The engine's sound: the music player, then the sound device (silent when none opens).
+    music_player.init();
+    audio_system.init();
+    sound_man.init();
+    music_player.play("MUSIC\\MAINMENU.WMA");
+
     // Nothing to play yet: a cleared frame for a few seconds (a few frames headless), or until closed.
     uint32_t start = Misc::time_ms();
     uint32_t frames = 0;
@@ -72,6 +81,7 @@ int main(int, char**) {
         if (frame_timer.time_to_next(now) == 0 || app.redraw) {
             frame_timer.frame_start(now);
             app.redraw = 0;
+            music_player.is_playing(nullptr); // keeps the music streaming
             device_object.device->Clear(0, nullptr, d3d::D3DCLEAR_TARGET | d3d::D3DCLEAR_ZBUFFER, 0xFF1E3C50, 1.0f, 0);
             app.end_frame();
             texture_manager.purge(2);
@@ -82,6 +92,9 @@ int main(int, char**) {
         }
         platform::wait_for_message(frame_timer.time_to_next(Misc::time_ms()));
     }
+    sound_man.deinit();
+    audio_system.shutdown();
+    music_player.deinit();
     app.deinit();
     std::printf("Tidewild: the window showed %u cleared frames; the game itself is not built yet.\n", frames);
     return 0;

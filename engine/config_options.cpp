@@ -4,3 +4,6 @@ uint8_t config_mip_filter = 1;
 int8_t config_brightness = 5;
 int8_t texture_quality = 1;
 uint8_t config_terrain_images_off = 0;
+int16_t config_stream_volume = 50;
+int16_t config_music_volume = 50;
+int16_t config_sound_volume = 70;

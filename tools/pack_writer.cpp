@@ -1,6 +1,7 @@
 #include "tools/pack_writer.h"
 
 #include "tools/dbf_writer.h"
+#include "tools/sound_synth.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +18,11 @@ void put_u32(std::string& s, uint32_t v) {
 }
 
 const char dbf_suffix[] = ".dbf.txt";
+const char wav_suffix[] = ".wav.txt";
+
+bool ends_with(const std::string& s, const char* suffix, size_t n) {
+    return s.size() > n && s.compare(s.size() - n, n, suffix) == 0;
+}
 
 } // namespace
 
@@ -107,6 +113,16 @@ bool pack_entry_from_file(const std::string& host_path, PackEntryData& entry, st
             error = host_path + ": " + error;
             return false;
         }
+        return true;
+    }
+    if (ends_with(file_name, wav_suffix, sizeof wav_suffix - 1)) {
+        entry.name = file_name.substr(0, file_name.size() - (sizeof wav_suffix - 1));
+        SynthAudio audio;
+        if (!synth_sound(bytes, audio, error)) {
+            error = host_path + ": " + error;
+            return false;
+        }
+        entry.bytes = wav_image(audio);
         return true;
     }
     entry.name = file_name;

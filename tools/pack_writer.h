@@ -21,7 +21,8 @@ bool write_host_file(const std::string& host_path, const std::string& bytes, std
 bool read_host_file(const std::string& host_path, std::string& bytes, std::string& error);
 
 // The pack entry a content file stands for: "X.dbf.txt" is the DBF table X built from its source; any
-// other file is an entry under its own name holding its bytes.
+// "X.wav.txt" is the WAV sound X synthesised from its description (tools/sound_synth.h); any other file is
+// an entry under its own name holding its bytes.
 bool pack_entry_from_file(const std::string& host_path, PackEntryData& entry, std::string& error);
 
 } // namespace tools

@@ -13,7 +13,9 @@
 #include "data/item_res.h"
 #include "data/model_res.h"
 #include "data/model_species_res.h"
+#include "engine/animation_names.h"
 #include "engine/app_globals.h"
+#include "engine/audio_system.h"
 #include "engine/config_options.h"
 #include "engine/display_preset.h"
 #include "engine/dyn_array.h"
@@ -22,10 +24,16 @@
 #include "engine/game_text.h"
 #include "engine/message_box_scope.h"
 #include "engine/misc.h"
+#include "engine/music_player.h"
+#include "engine/sound_man.h"
+#include "engine/sound_res.h"
+#include "engine/sound_services.h"
 #include "engine/resource_set_list.h"
 #include "engine/text_encoding.h"
 #include "engine/text_res.h"
+#include "engine/video_texture.h"
 #include "engine/video_writer.h"
+#include "platform/audio.h"
 #include "gx2d/sprite_set.h"
 #include "platform/d3d/d3d9.h"
 #include "platform/d3d/image/dxt.h"
@@ -81,6 +89,12 @@ const Global globals[] = {
          platform::fs_fail_next_writes(0);
      },
      [] { return when(platform::fs_failures_pending(), "failures still waiting"); }},
+    {"audio device switches",
+     [] {
+         platform::al_force_off(false);
+         platform::al_trace_unqueues(nullptr);
+     },
+     nullptr},
     {"scripted boxes", [] { platform::dialog_script_end(); },
      [] { return when(platform::dialog_script_active(), "script still active"); }},
     {"windows", nullptr,
@@ -114,6 +128,7 @@ const Global globals[] = {
          app_real_time_ms = app_game_time_ms = app_frame_counter = app_last_frame_ms = 0;
          view_detail_distance = 1000;
          app_windows_media = 0;
+         app_initialised = app_quit_requested = 0;
      },
      [] { return when(main_window_handle != nullptr, "main window handle left set"); }},
     {"configuration options",
@@ -122,6 +137,8 @@ const Global globals[] = {
          config_brightness = 5;
          texture_quality = 1;
          config_terrain_images_off = 0;
+         config_stream_volume = config_music_volume = 50;
+         config_sound_volume = 70;
      },
      nullptr},
     {"random generator", [] { misc = Misc(); }, nullptr},
@@ -132,6 +149,18 @@ const Global globals[] = {
          scratch_list.init(4, 100, 100);
      },
      nullptr},
+    {"audio services",
+     [] {
+         install_animation_names(nullptr);
+         install_actor_sounds(nullptr);
+         install_listener_view(nullptr);
+         install_video_textures(nullptr);
+     },
+     nullptr},
+    {"audio system", [] { audio_system.shutdown(); }, nullptr},
+    {"sound table", [] { sound_res.deinit(); }, nullptr},
+    {"music player", [] { music_player.deinit(); }, nullptr},
+    {"sound manager", [] { sound_man.deinit(); }, nullptr},
     {"video writer", [] { video_writer.deinit(); }, nullptr},
     {"frame timer", [] { frame_timer = FrameTimer(); }, nullptr},
     {"display preset", [] { use_display_preset(1); }, nullptr},

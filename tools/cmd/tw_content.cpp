@@ -1,6 +1,8 @@
 // Builds the game's binary data from the readable sources in content/:
 //   tw_content dbf <source.dbf.txt> <table>               a DBF table from its text source
-//   tw_content pack <short|long> <pack> <entry file>...    a pack; "X.dbf.txt" files become table X
+//   tw_content pack <short|long> <pack> <entry file>...    a pack; "X.dbf.txt" files become table X,
+//                                                          "X.wav.txt" files the synthesised sound X
+//   tw_content music <source.music.txt> <file>             a music track synthesised and encoded
 //   tw_content palette <source.pal.txt> <file>             the standard palette from its text source
 //   tw_content image <output> <source>...                  a DDS, TGA or BMP file (by the output's extension)
 //                                                          from a PNG or a texture description (.tex); six
@@ -15,6 +17,7 @@
 #include "tools/palette_writer.h"
 #include "tools/texture_gen.h"
 #include "tools/utf16_writer.h"
+#include "tools/sound_synth.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -41,7 +44,7 @@ bool declared_columns(const std::string& table, std::vector<tools::DbfField>& fi
 int usage() {
     return fail("usage: tw_content dbf <source> <table> | tw_content pack <short|long> <pack> <entry file>... | "
                 "tw_content palette <source> <file> | tw_content image <output> <source>... | tw_content texture <description> <output.png> | "
-                "tw_content utf16 <source> <file>");
+                "tw_content utf16 <source> <file> | tw_content music <source> <file>");
 }
 
 bool ends_with(const std::string& text, const char* end) {
@@ -144,6 +147,15 @@ int main(int argc, char** argv) {
         if (!tools::read_host_file(argv[2], source, error)) return fail(error);
         if (!tools::utf16_from_source(source, image, error)) return fail(std::string(argv[2]) + ": " + error);
         if (!tools::write_host_file(argv[3], image, error)) return fail(error);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "music") == 0) {
+        if (argc != 4) return usage();
+        std::string source;
+        tools::SynthAudio audio;
+        if (!tools::read_host_file(argv[2], source, error)) return fail(error);
+        if (!tools::synth_music(source, audio, error)) return fail(std::string(argv[2]) + ": " + error);
+        if (!tools::write_music_file(argv[3], audio, error)) return fail(std::string(argv[3]) + ": " + error);
         return 0;
     }
     return usage();
