@@ -157,6 +157,7 @@ TEST_F(MediaStreamTest, VideoKeepsToTheAudioClockWithOneUploadACall) {
 TEST(MediaStreamOff, WithoutAudioMusicOpensWithoutSound) {
     AudioScope audio(AudioMode::off);
     test::TempGameDir dir;
+    app_windows_media = 1;
     test::write_music(dir, "SONG.WMA", 0.3);
     AudioSource* none = nullptr;
     MediaStream stream;
