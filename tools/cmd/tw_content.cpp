@@ -2,8 +2,10 @@
 //   tw_content dbf <source.dbf.txt> <table>               a DBF table from its text source
 //   tw_content pack <short|long> <pack> <entry file>...    a pack; "X.dbf.txt" files become table X
 //   tw_content palette <source.pal.txt> <file>             the standard palette from its text source
+//   tw_content cursors <source.cur.txt> <table> <images>   the cursor shape table and its images
 // A table that a catalogue declares (ITEM, ITEMTYPE, ...) must have exactly the declared columns.
 #include "data/catalogue_tables.h"
+#include "tools/cursor_writer.h"
 #include "tools/dbf_writer.h"
 #include "tools/pack_writer.h"
 #include "tools/palette_writer.h"
@@ -32,7 +34,7 @@ bool declared_columns(const std::string& table, std::vector<tools::DbfField>& fi
 
 int usage() {
     return fail("usage: tw_content dbf <source> <table> | tw_content pack <short|long> <pack> <entry file>... | "
-                "tw_content palette <source> <file>");
+                "tw_content palette <source> <file> | tw_content cursors <source> <table> <images>");
 }
 
 } // namespace
@@ -79,6 +81,15 @@ int main(int argc, char** argv) {
         if (!tools::read_host_file(argv[2], source, error)) return fail(error);
         if (!tools::palette_from_source(source, image, error)) return fail(std::string(argv[2]) + ": " + error);
         if (!tools::write_host_file(argv[3], image, error)) return fail(error);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "cursors") == 0) {
+        if (argc != 5) return usage();
+        std::string source, table, images;
+        if (!tools::read_host_file(argv[2], source, error)) return fail(error);
+        if (!tools::cursors_from_source(source, table, images, error)) return fail(std::string(argv[2]) + ": " + error);
+        if (!tools::write_host_file(argv[3], table, error) || !tools::write_host_file(argv[4], images, error))
+            return fail(error);
         return 0;
     }
     return usage();
