@@ -577,6 +577,66 @@ uint8_t key_code_of_scancode(int scancode) {
     return 0;
 }
 
+// ---- System events ----
+
+namespace {
+
+uint32_t focus_window_id() {
+    SDL_Window* w = SDL_GetKeyboardFocus();
+    if (!w) w = SDL_GetMouseFocus();
+    return w ? SDL_GetWindowID(w) : 0;
+}
+
+bool post(SDL_Event& e) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    e.common.timestamp = SDL_GetTicks();
+    return SDL_PushEvent(&e) == 1;
+}
+
+} // namespace
+
+bool send_input_key(uint8_t key_code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = focus_window_id();
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    for (const KeyPair& p : key_pairs)
+        if (p.code == key_code) e.key.keysym.scancode = p.scancode;
+    if (e.key.keysym.scancode == SDL_SCANCODE_UNKNOWN) return false;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
+    return post(e);
+}
+
+bool send_input_mouse_move(int32_t dx, int32_t dy) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = focus_window_id();
+    e.motion.xrel = dx;
+    e.motion.yrel = dy;
+    return post(e);
+}
+
+bool send_input_mouse_button(int button, bool down) {
+    static const uint8_t sdl_buttons[3] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE};
+    if (button < 0 || button > 2) return false;
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = focus_window_id();
+    e.button.button = sdl_buttons[button];
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    return post(e);
+}
+
+bool send_input_wheel(int32_t notches) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = focus_window_id();
+    e.wheel.y = notches;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    return post(e);
+}
+
 // ---- Script ----
 
 void script_begin() {

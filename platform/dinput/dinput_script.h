@@ -29,3 +29,14 @@ int script_add_controller();
 void script_controller(int controller, const int32_t axes[4], uint32_t pov, uint16_t buttons);
 
 } // namespace dinput
+
+namespace dinput {
+
+// Real system events, as SendInput makes them: queued in SDL's event queue for the window and read by
+// the devices when the window's messages are pumped. False when the video system does not run.
+bool send_input_key(uint8_t key_code, bool down);
+bool send_input_mouse_move(int32_t dx, int32_t dy);
+bool send_input_mouse_button(int button, bool down); // 0 left, 1 right, 2 middle
+bool send_input_wheel(int32_t notches);
+
+} // namespace dinput
