@@ -2,6 +2,7 @@
 // range, acceleration, lock keys and controllers.
 #include "engine/display_preset.h"
 #include "engine/input.h"
+#include "engine/message_box_scope.h"
 #include "engine/misc.h"
 #include "platform/dinput/dinput_script.h"
 
@@ -268,6 +269,61 @@ TEST_F(InputTest, KeyRepeatCountFollowsTheHeldTime) {
     input.update();
     input.next_event();
     EXPECT_EQ(input.key_repeat_count(), 0);
+}
+
+} // namespace
+
+namespace {
+
+struct FakeCursor final : InputCursor {
+    bool is_hidden() const override { return hidden; }
+    void set_hidden(bool h) override { hidden = h; }
+    void move(int32_t x, int32_t y) override {
+        last_x = x;
+        last_y = y;
+        ++moves;
+    }
+    bool hidden = false;
+    int32_t last_x = -1, last_y = -1;
+    int moves = 0;
+};
+
+TEST_F(InputTest, ASystemBoxHidesTheCursorAndConsumesWhatCameDuringIt) {
+    FakeCursor cursor;
+    input.cursor = &cursor;
+    {
+        MessageBoxScope box;
+        EXPECT_TRUE(cursor.hidden);
+        EXPECT_EQ(cursor.last_x, 100);
+        // A click and a key while the box is open.
+        script_mouse(DIMOFS_BUTTON0, 0x80, 10);
+        script_key(30, true, 20);
+        input.update();
+    }
+    EXPECT_FALSE(cursor.hidden);
+    EXPECT_EQ(input.read_index, input.write_index);
+    EXPECT_EQ(input.key_code, 30); // the key became, and went as, a frame's event
+    input.next_event();
+    EXPECT_EQ(input.key_code, 0);
+    input.cursor = nullptr;
+}
+
+TEST_F(InputTest, MouseMovesTheCursorAndHideShowOnlyChangeOnce) {
+    FakeCursor cursor;
+    input.cursor = &cursor;
+    script_mouse(DIMOFS_X, 4, 10);
+    script_mouse(DIMOFS_Y, 5, 10);
+    input.update();
+    EXPECT_EQ(cursor.moves, 1);
+    EXPECT_EQ(cursor.last_x, 104);
+    EXPECT_EQ(cursor.last_y, 105);
+    input.hide_cursor();
+    input.hide_cursor();
+    EXPECT_EQ(cursor.moves, 2);
+    input.show_cursor();
+    EXPECT_FALSE(cursor.hidden);
+    EXPECT_EQ(cursor.moves, 3);
+    input.cursor = nullptr;
 }
 
 } // namespace
