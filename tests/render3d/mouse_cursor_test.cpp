@@ -7,6 +7,7 @@
 #include "render3d/mouse_cursor.h"
 #include "tests/render3d/device_object_fixture.h"
 #include "tests/support/cursor_fixtures.h"
+#include "tools/cursor_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -211,5 +212,52 @@ TEST_F(MouseCursorTest, ShapeNumbersOutsideTheTableAreIgnored) {
     }
     EXPECT_EQ(device_cursor().hot_x, 5u);
 }
+
+// ---- The writer of the cursor files ----
+
+TEST(CursorSource, WritesTheTableAndTheImages) {
+    std::string table, images, error;
+    ASSERT_TRUE(tools::cursors_from_source("; two shapes\ncolour # 3\nshape ONE 12 7\n#.#\n\nshape TWO 0 0\n#\n",
+                                           table, images, error))
+        << error;
+    // Images: at 0 a block of 4 + 3 bytes, at 11 one of 4 + 1.
+    EXPECT_EQ(images, std::string("\x07\0\0\0\x03\0\x01\0\x03\xFF\x03"
+                                  "\x05\0\0\0\x01\0\x01\0\x03",
+                                  20));
+    const size_t first = 32 + 4 * 32 + 1 + 1;
+    ASSERT_GE(table.size(), first + 19 + 18);
+    EXPECT_EQ(table.substr(first, 14), "ONE      12  7");
+    EXPECT_EQ(table.substr(first + 14, 4), std::string("\0\0\0\0", 4));
+    EXPECT_EQ(table.substr(first + 19, 8), "TWO     ");
+    EXPECT_EQ(table.substr(first + 19 + 14, 4), std::string("\x0B\0\0\0", 4));
+}
+
+struct BadSource {
+    const char* name;
+    const char* source;
+    const char* error;
+};
+
+class CursorSourceError : public ::testing::TestWithParam<BadSource> {};
+
+TEST_P(CursorSourceError, NamesTheLine) {
+    std::string table, images, error;
+    EXPECT_FALSE(tools::cursors_from_source(GetParam().source, table, images, error));
+    EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CursorSourceError,
+    ::testing::Values(
+        BadSource{"UnknownCharacter", "colour # 3\nshape A 0 0\n#x\n", "line 3: character 'x' has no colour"},
+        BadSource{"RowsDiffer", "colour # 3\nshape A 0 0\n##\n#\n", "line 4: rows of a picture differ in length"},
+        BadSource{"RowOutsideAShape", "colour # 3\n#\n", "line 2: a picture row outside a shape"},
+        BadSource{"LongName", "shape ABCDEFGHI 0 0\n.\n",
+                  "line 1: expected: shape <name of up to 8 characters> <hot spot x> <hot spot y>"},
+        BadSource{"TransparentCannotBeRedefined", "colour . 3\n",
+                  "line 1: expected: colour <character> <palette index 0 to 254>"},
+        BadSource{"ShapeWithoutPicture", "shape A 0 0\n", "line 1: shape A has no picture"},
+        BadSource{"NoShape", "; nothing\n", "no shape"}),
+    [](const ::testing::TestParamInfo<BadSource>& info) { return std::string(info.param.name); });
 
 } // namespace
