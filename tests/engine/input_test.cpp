@@ -5,6 +5,7 @@
 #include "engine/message_box_scope.h"
 #include "engine/misc.h"
 #include "platform/dinput/dinput_script.h"
+#include "platform/window.h"
 
 #include <gtest/gtest.h>
 
@@ -324,6 +325,36 @@ TEST_F(InputTest, MouseMovesTheCursorAndHideShowOnlyChangeOnce) {
     EXPECT_FALSE(cursor.hidden);
     EXPECT_EQ(cursor.moves, 3);
     input.cursor = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// Real SDL events through the window's message pump, the input layer and the input.
+TEST(InputFromTheSystem, RealKeyAndMouseEventsBecomeTheFramesEvents) {
+    if (platform::display_count() <= 0) GTEST_SKIP() << "no video system";
+    use_display_preset(1);
+    void* window = platform::window_create("input", 320, 200, nullptr, nullptr, false);
+    ASSERT_NE(window, nullptr);
+    platform::pump_messages();
+    input.init(nullptr, window, nullptr);
+    input.set_mouse_position(300, 300, 50);
+    ASSERT_TRUE(send_input_mouse_move(6, -4));
+    ASSERT_TRUE(send_input_mouse_button(0, true));
+    ASSERT_TRUE(send_input_key(48, true)); // B
+    platform::pump_messages();
+    EXPECT_EQ(input.update(), 1);
+    EXPECT_EQ(input.mouse_x, 306);
+    EXPECT_EQ(input.mouse_y, 296);
+    input.next_event();
+    EXPECT_EQ(input.mouse_down_in(InputShape::make_rect(306, 296, 306, 296), BUTTON_LEFT), 1);
+    input.next_event();
+    EXPECT_EQ(input.key_code, 48);
+    EXPECT_EQ(input.key_value, 'b');
+    input.deinit();
+    platform::window_destroy(window);
+    platform::pump_messages();
 }
 
 } // namespace
