@@ -8,6 +8,7 @@
 #include "platform/window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 using namespace dinput;
@@ -399,7 +400,9 @@ void Input::clear_mouse_event() {
 // ---- Reading the devices ----
 
 int32_t Input::scale_delta(int32_t raw) const {
-    int32_t d = int32_t(float(raw) * mouse_speed);
+    // Truncated toward zero, kept inside 32 bits whatever the speed.
+    double scaled = std::clamp(double(raw) * double(mouse_speed), -1073741824.0, 1073741823.0);
+    int32_t d = std::isnan(scaled) ? 0 : int32_t(scaled);
     if (std::abs(d) >= acceleration_threshold) d *= 2;
     return d;
 }

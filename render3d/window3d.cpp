@@ -51,7 +51,6 @@ bool Window3D::init() {
     three_d_up = true;
     if (!device_object.init()) return false;
     if (!device_object.back_buffer || !device_object.depth_surface) return false;
-    input.cursor = &mouse_cursor;
     input.init(instance_handle, window_handle, nullptr);
     input.cursor = &mouse_cursor;
     mouse_cursor.init(int32_t(device_object.present_parameters.BackBufferCount));
