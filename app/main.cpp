@@ -4,6 +4,7 @@
 #include "engine/audio_system.h"
 #include "engine/error_reporter.h"
 #include "engine/frame_timer.h"
+#include "engine/input.h"
 #include "engine/message_box_scope.h"
 #include "engine/misc.h"
 #include "engine/music_player.h"
@@ -76,12 +77,16 @@ int main(int, char**) {
     // 30 ticks a second, 500 while the window's tick-rate flag is set.
     uint32_t rate = app.tick_rate_flag ? 500 : 30;
     frame_timer.init(rate, rate, 1, start);
+    input.flush();
     while (platform::pump_messages() && !app.closing) {
         uint32_t now = Misc::time_ms();
         if (frame_timer.time_to_next(now) == 0 || app.redraw) {
             frame_timer.frame_start(now);
             app.redraw = 0;
             music_player.is_playing(nullptr); // keeps the music streaming
+            // The mouse moves the cursor; nothing else answers the input yet.
+            input.update();
+            input.next_event();
             device_object.device->Clear(0, nullptr, d3d::D3DCLEAR_TARGET | d3d::D3DCLEAR_ZBUFFER, 0xFF1E3C50, 1.0f, 0);
             app.end_frame();
             texture_manager.purge(2);

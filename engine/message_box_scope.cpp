@@ -1,16 +1,30 @@
 #include "engine/message_box_scope.h"
 
+#include "engine/app_globals.h"
+#include "engine/input.h"
 #include "platform/dialog.h"
+#include "platform/window.h"
 
 MessageBoxScope::Hook MessageBoxScope::on_enter = nullptr;
 MessageBoxScope::Hook MessageBoxScope::on_leave = nullptr;
 
 MessageBoxScope::MessageBoxScope() {
+    platform::window_set_cursor_position(main_window_handle, input.saved_cursor_x, input.saved_cursor_y);
+    input.hide_cursor();
     if (on_enter) on_enter();
     platform::show_system_cursor(true);
 }
 
 MessageBoxScope::~MessageBoxScope() {
+    int x = 0, y = 0;
+    if (platform::window_cursor_position(main_window_handle, x, y)) {
+        input.saved_cursor_x = x;
+        input.saved_cursor_y = y;
+    }
     platform::show_system_cursor(false);
     if (on_leave) on_leave();
+    input.show_cursor();
+    // What was clicked or typed during the box is not for the game.
+    input.next_event();
+    input.next_event();
 }

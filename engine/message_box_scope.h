@@ -1,7 +1,7 @@
 #pragma once
 // A scope around every system question or notice box: the display and the input give way to the box
-// on entry and take over again on exit. The parts that belong to the 3D window and the input are
-// installed as hooks by their owners when they exist.
+// on entry and take over again on exit. The parts that belong to the 3D window are installed as hooks
+// by their owner when it exists.
 
 class MessageBoxScope {
 public:

@@ -12,6 +12,7 @@ namespace platform {
 namespace {
 
 bool scripting = false;
+int cursor_count = 0; // the system cursor's display count
 std::deque<int> script_answers;
 std::vector<ShownBox> script_shown;
 
@@ -133,8 +134,10 @@ int choice_box(void* owner, const char* text, const char* caption, const std::ve
     return answer >= 0 && answer < count ? answer : -1;
 }
 
-void show_system_cursor(bool show) {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+int show_system_cursor(bool show) {
+    cursor_count += show ? 1 : -1;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(cursor_count >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    return cursor_count;
 }
 
 void debug_output(const char* text) {

@@ -37,8 +37,9 @@ int message_box(void* owner, const char* text, const char* caption, uint32_t sty
 int choice_box(void* owner, const char* text, const char* caption, const std::vector<std::string>& choices,
                int default_choice);
 
-// Shows or hides the system mouse cursor (ShowCursor); nothing before the video system runs.
-void show_system_cursor(bool show);
+// ShowCursor: raises or lowers the system cursor's display count and returns the new count; the cursor
+// shows while the count is 0 or more (it starts at 0). The pointer follows once the video system runs.
+int show_system_cursor(bool show);
 
 // Writes a line to the debugger output (stderr here).
 void debug_output(const char* text);

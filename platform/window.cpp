@@ -42,7 +42,9 @@ bool video_ready() {
 SDL_Window* sdl(WindowHandle w) { return static_cast<SDL_Window*>(w); }
 
 WindowData* data_of(WindowHandle w) {
-    return w ? static_cast<WindowData*>(SDL_GetWindowData(sdl(w), data_key)) : nullptr;
+    // Only our own windows: any other pointer is not a window.
+    if (!w || std::find(windows.begin(), windows.end(), sdl(w)) == windows.end()) return nullptr;
+    return static_cast<WindowData*>(SDL_GetWindowData(sdl(w), data_key));
 }
 
 intptr_t send(WindowHandle w, uint32_t message, uintptr_t wparam, intptr_t lparam) {
@@ -215,6 +217,28 @@ void window_to_frame(WindowHandle window, int wx, int wy, int& fx, int& fy) {
     int64_t py = int64_t(wy) * dh / wh - r.y;
     fx = int(std::clamp<int64_t>(px * d->frame_width / r.width, 0, d->frame_width - 1));
     fy = int(std::clamp<int64_t>(py * d->frame_height / r.height, 0, d->frame_height - 1));
+}
+
+bool window_cursor_position(WindowHandle window, int& x, int& y) {
+    if (!data_of(window)) return false;
+    int wx = 0, wy = 0;
+    SDL_GetMouseState(&wx, &wy);
+    window_to_frame(window, wx, wy, x, y);
+    return true;
+}
+
+void window_set_cursor_position(WindowHandle window, int x, int y) {
+    WindowData* d = data_of(window);
+    if (!d) return;
+    int ww, wh, dw, dh;
+    SDL_GetWindowSize(sdl(window), &ww, &wh);
+    window_drawable_size(window, dw, dh);
+    FrameRect r = window_frame_rect(window);
+    if (ww <= 0 || wh <= 0 || dw <= 0 || dh <= 0 || d->frame_width <= 0 || d->frame_height <= 0) return;
+    // Frame pixels to drawable pixels, then to window points.
+    int64_t px = r.x + int64_t(x) * r.width / d->frame_width;
+    int64_t py = r.y + int64_t(y) * r.height / d->frame_height;
+    SDL_WarpMouseInWindow(sdl(window), int(px * ww / dw), int(py * wh / dh));
 }
 
 bool pump_messages() {

@@ -63,6 +63,11 @@ void window_drawable_size(WindowHandle window, int& width, int& height);
 // A window position (in window coordinates) into frame coordinates, clamped to the frame.
 void window_to_frame(WindowHandle window, int wx, int wy, int& fx, int& fy);
 
+// The system mouse pointer in the window's frame coordinates (GetCursorPos / SetCursorPos). Reading
+// gives false, and leaves x and y alone, when the window does not exist.
+bool window_cursor_position(WindowHandle window, int& x, int& y);
+void window_set_cursor_position(WindowHandle window, int x, int y);
+
 // The message pump: dispatches every pending message to its window's procedure. Returns false once the
 // quit message has been posted (PostQuitMessage) and taken.
 bool pump_messages();

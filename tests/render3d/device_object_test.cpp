@@ -5,6 +5,7 @@
 #include "platform/window.h"
 #include "render3d/vertex_kind.h"
 #include "render3d/window3d.h"
+#include "tests/support/cursor_fixtures.h"
 #include "tests/render3d/device_object_fixture.h"
 #include "tests/support/image_compare.h"
 
@@ -442,7 +443,14 @@ TEST(DisplayPresets, OnlyTwoExist) {
 
 // ---- The 3D window and a frame through the dynamic buffers ----
 
-class Window3DTest : public DeviceObjectFixture {};
+// The window's start-up reads the cursor files.
+class Window3DTest : public DeviceObjectFixture {
+protected:
+    void SetUp() override {
+        DeviceObjectFixture::SetUp();
+        copy_game_cursor_files(dir);
+    }
+};
 
 TEST_F(Window3DTest, OpensShowsAFrameAndClosesCleanly) {
     if (platform::display_count() <= 0) GTEST_SKIP() << "no video system";
@@ -481,7 +489,13 @@ TEST_F(Window3DTest, HandsItsWindowAndSwapEffectToTheDevice) {
     EXPECT_EQ(device_object.state, DeviceObject::state_none);
 }
 
-class Window3DBackend : public DeviceObjectFixture, public ::testing::WithParamInterface<Backend> {};
+class Window3DBackend : public DeviceObjectFixture, public ::testing::WithParamInterface<Backend> {
+protected:
+    void SetUp() override {
+        DeviceObjectFixture::SetUp();
+        copy_game_cursor_files(dir);
+    }
+};
 
 // The null device runs without GL behind its window; a GL device has its context on it.
 TEST_P(Window3DBackend, HasGLBehindItsWindowOnlyForTheGLDevice) {

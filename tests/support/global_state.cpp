@@ -21,6 +21,7 @@
 #include "engine/dyn_array.h"
 #include "engine/error_reporter.h"
 #include "engine/frame_timer.h"
+#include "engine/input.h"
 #include "engine/game_text.h"
 #include "engine/message_box_scope.h"
 #include "engine/misc.h"
@@ -39,10 +40,12 @@
 #include "platform/d3d/image/dxt.h"
 #include "platform/d3d/null_adapter.h"
 #include "platform/dialog.h"
+#include "platform/dinput/dinput_script.h"
 #include "platform/fs.h"
 #include "platform/window.h"
 #include "render3d/device_object.h"
 #include "render3d/display_mode.h"
+#include "render3d/mouse_cursor.h"
 #include "render3d/particle_emitter.h"
 #include "render3d/pixel_2d.h"
 #include "render3d/surface.h"
@@ -89,6 +92,7 @@ const Global globals[] = {
          platform::fs_fail_next_writes(0);
      },
      [] { return when(platform::fs_failures_pending(), "failures still waiting"); }},
+    {"scripted input devices", [] { dinput::script_end(); }, nullptr},
     {"audio device switches",
      [] {
          platform::al_force_off(false);
@@ -161,6 +165,7 @@ const Global globals[] = {
     {"sound table", [] { sound_res.deinit(); }, nullptr},
     {"music player", [] { music_player.deinit(); }, nullptr},
     {"sound manager", [] { sound_man.deinit(); }, nullptr},
+    {"input", [] { input.deinit(); }, nullptr},
     {"video writer", [] { video_writer.deinit(); }, nullptr},
     {"frame timer", [] { frame_timer = FrameTimer(); }, nullptr},
     {"display preset", [] { use_display_preset(1); }, nullptr},
@@ -182,6 +187,12 @@ const Global globals[] = {
      [] {
          return when(device_object.initialised || device_object.state != DeviceObject::state_none, "left initialised");
      }},
+    {"mouse cursor",
+     [] {
+         mouse_cursor.release();
+         mouse_cursor.deinit();
+     },
+     nullptr},
     {"texture manager", [] { texture_manager.deinit(); }, nullptr},
     {"screen surfaces",
      [] {

@@ -9,8 +9,10 @@
 //                                                          sources make a cube DDS
 //   tw_content texture <description> <output.png>          the PNG a texture description draws
 //   tw_content utf16 <source.utf16.txt> <file>             UTF-16 text (a video profile) from UTF-8
+//   tw_content cursors <source.cur.txt> <table> <images>   the cursor shape table and its images
 // A table that a catalogue declares (ITEM, ITEMTYPE, ...) must have exactly the declared columns.
 #include "data/catalogue_tables.h"
+#include "tools/cursor_writer.h"
 #include "tools/dbf_writer.h"
 #include "tools/image_writer.h"
 #include "tools/pack_writer.h"
@@ -44,7 +46,8 @@ bool declared_columns(const std::string& table, std::vector<tools::DbfField>& fi
 int usage() {
     return fail("usage: tw_content dbf <source> <table> | tw_content pack <short|long> <pack> <entry file>... | "
                 "tw_content palette <source> <file> | tw_content image <output> <source>... | tw_content texture <description> <output.png> | "
-                "tw_content utf16 <source> <file> | tw_content music <source> <file>");
+                "tw_content utf16 <source> <file> | tw_content music <source> <file> | "
+                "tw_content cursors <source> <table> <images>");
 }
 
 bool ends_with(const std::string& text, const char* end) {
@@ -156,6 +159,15 @@ int main(int argc, char** argv) {
         if (!tools::read_host_file(argv[2], source, error)) return fail(error);
         if (!tools::synth_music(source, audio, error)) return fail(std::string(argv[2]) + ": " + error);
         if (!tools::write_music_file(argv[3], audio, error)) return fail(std::string(argv[3]) + ": " + error);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "cursors") == 0) {
+        if (argc != 5) return usage();
+        std::string source, table, images;
+        if (!tools::read_host_file(argv[2], source, error)) return fail(error);
+        if (!tools::cursors_from_source(source, table, images, error)) return fail(std::string(argv[2]) + ": " + error);
+        if (!tools::write_host_file(argv[3], table, error) || !tools::write_host_file(argv[4], images, error))
+            return fail(error);
         return 0;
     }
     return usage();
