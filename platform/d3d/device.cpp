@@ -3,6 +3,7 @@
 #include "platform/d3d/direct3d.h"
 #include "platform/d3d/format_info.h"
 #include "platform/d3d/window_image.h"
+#include "platform/byte_stream.h"
 
 #include <algorithm>
 #include <cstring>
@@ -903,6 +904,12 @@ VertexLayout current_layout(const DeviceState& s) {
     return layout_from_fvf(s.fvf);
 }
 
+// The i-th index of 2 or 4 bytes in index data (the caller has checked the range).
+uint32_t index_at(const void* data, uint32_t i, uint32_t index_size) {
+    ByteReader r(static_cast<const uint8_t*>(data) + size_t(i) * index_size, index_size);
+    return index_size == 4 ? r.u32() : r.u16();
+}
+
 } // namespace
 
 HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t start_vertex, uint32_t count) {
@@ -931,9 +938,7 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t base_vertex,
     const StreamBinding& s = streams[0];
     uint64_t available = (s.buffer->bytes.size() - std::min<uint64_t>(s.offset, s.buffer->bytes.size())) / s.stride;
     for (uint32_t i = 0; i < n; ++i) {
-        const uint8_t* p = indices->bytes.data() + size_t(start_index + i) * index_size;
-        uint32_t v = index_size == 4 ? uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24)
-                                     : uint32_t(p[0] | p[1] << 8);
+        uint32_t v = index_at(indices->bytes.data(), start_index + i, index_size);
         int64_t at = int64_t(v) + base_vertex;
         if (at < 0 || uint64_t(at) >= available) return D3DERR_INVALIDCALL;
     }
@@ -973,9 +978,7 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t, uint32_t
     uint32_t index_size = index_format == D3DFMT_INDEX32 ? 4 : 2;
     uint32_t max_index = 0;
     for (uint32_t i = 0; i < n; ++i) {
-        const uint8_t* p = static_cast<const uint8_t*>(index_data) + size_t(i) * index_size;
-        uint32_t v = index_size == 4 ? uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24)
-                                     : uint32_t(p[0] | p[1] << 8);
+        uint32_t v = index_at(index_data, i, index_size);
         max_index = std::max(max_index, v);
     }
     if (max_index >= vertex_count) return D3DERR_INVALIDCALL;
