@@ -3,6 +3,7 @@
 // automatic check, a human type, key, title, text templates, three flags and two thresholds. Loaded once at
 // start-up; message types are their record numbers. message_res owns the records.
 #include "data/catalogue_table.h"
+#include "engine/format_text.h"
 
 #include <cstdint>
 
@@ -48,3 +49,10 @@ extern const TableColumns<MessageType> message_columns;
 int16_t message_kind_code(const char* word);
 int16_t message_level_code(const char* word);
 int16_t message_repeat_code(const char* word);
+
+// A type's message text filled with its arguments; the table's template is the one format, arguments are
+// only ever values. The result lives in the formatter's ring of buffers.
+template <typename... A>
+const char* format_message(const MessageType& type, const A&... args) {
+    return format_text(type.text, args...);
+}

@@ -75,6 +75,9 @@ TEST_F(MessageTypes, TextsAndThresholds) {
     EXPECT_STREQ(m.second_text, "Call the vet \xE0 once.");
     EXPECT_EQ(static_cast<int32_t>(m.low), -5);
     EXPECT_EQ(m.high, 120000u);
+    // An animal's name is an argument, never a format of its own.
+    EXPECT_STREQ(format_message(m, "Rex %2d%s", 7), "Rex %2d%s is ill (7%).");
+    EXPECT_STREQ(format_message(m), " is ill (%).");
 }
 
 TEST_F(MessageTypes, EmptyTable) {
