@@ -6,8 +6,13 @@
 #include "data/goods_res.h"
 #include "data/human_res.h"
 #include "data/item_res.h"
+#include "data/media_res.h"
+#include "data/message_res.h"
+#include "data/music_res.h"
+#include "data/name_table_res.h"
 #include "data/species_res.h"
 #include "data/terrain_res.h"
+#include "data/tips_res.h"
 
 #include <cstring>
 
@@ -36,6 +41,14 @@ bool catalogue_table_fields(const char* table, std::vector<ColumnField>& fields)
         {award_class_columns.table, [] { return award_class_columns.fields(); }},
         {award_type_columns.table, [] { return award_type_columns.fields(); }},
         {award_columns.table, [] { return award_columns.fields(); }},
+        {message_columns.table, [] { return message_columns.fields(); }},
+        {media_columns.table, [] { return media_columns.fields(); }},
+        {music_columns.table, [] { return music_columns.fields(); }},
+        {tip_type_columns.table, [] { return tip_type_columns.fields(); }},
+        {tip_columns.table, [] { return tip_columns.fields(); }},
+        {animal_name_columns.table, [] { return animal_name_columns.fields(); }},
+        {unit_name_columns.table, [] { return unit_name_columns.fields(); }},
+        {country_columns.table, [] { return country_columns.fields(); }},
     };
     for (const Declared& d : declared)
         if (std::strcmp(d.table, table) == 0) {

@@ -7,6 +7,11 @@
 #include "data/education_res.h"
 #include "data/goods_res.h"
 #include "data/human_res.h"
+#include "data/media_res.h"
+#include "data/message_res.h"
+#include "data/music_res.h"
+#include "data/name_table_res.h"
+#include "data/tips_res.h"
 #include "data/species_res.h"
 #include "data/terrain_res.h"
 #include "data/game_play_res.h"
@@ -242,6 +247,19 @@ const Global globals[] = {
          award_res.deinit();
      },
      nullptr},
+    {"message types", [] { message_res.deinit(); }, [] { return when(message_res.loaded, "left loaded"); }},
+    {"advertising media", [] { media_res.deinit(); }, [] { return when(media_res.count != 0, "left loaded"); }},
+    {"music tracks", [] { music_res.deinit(); }, [] { return when(music_res.count != 0, "left loaded"); }},
+    {"tips", [] { tips_res.deinit(); }, [] { return when(tips_res.loaded, "left loaded"); }},
+    {"tip queue", [] { tip_queue.deinit(); },
+     [] { return when(!tip_queue.slots.empty() || tip_queue.hooks.scenario_level, "left filled"); }},
+    {"name tables",
+     [] {
+         animal_name_res.deinit();
+         unit_name_res.deinit();
+         country_res.deinit();
+     },
+     [] { return when(animal_name_res.loaded || unit_name_res.loaded || country_res.loaded, "left loaded"); }},
 
     // world
     {"zoo list", [] { zoo_list.clear(); }, [] { return when(zoo_list.count() != 0, "zoos left in the list"); }},
