@@ -5,6 +5,7 @@
 #include "data/catalogue_constants.h"
 #include "data/dynamic_grass_res.h"
 #include "data/education_res.h"
+#include "data/expression_service.h"
 #include "data/goods_res.h"
 #include "data/human_res.h"
 #include "data/species_res.h"
@@ -244,6 +245,8 @@ const Global globals[] = {
      nullptr},
 
     // world
+    {"condition factory", [] { condition_factory = nullptr; },
+     [] { return when(condition_factory != nullptr, "left installed"); }},
     {"zoo list", [] { zoo_list.clear(); }, [] { return when(zoo_list.count() != 0, "zoos left in the list"); }},
     {"item list", [] { item_array.clear(); },
      [] { return when(item_array.slot_count() != 0, "items left in the list"); }},
