@@ -6,6 +6,7 @@
 #include "data/goods_res.h"
 #include "data/human_res.h"
 #include "data/item_res.h"
+#include "data/scenario_res.h"
 #include "data/species_res.h"
 #include "data/terrain_res.h"
 
@@ -36,6 +37,8 @@ bool catalogue_table_fields(const char* table, std::vector<ColumnField>& fields)
         {award_class_columns.table, [] { return award_class_columns.fields(); }},
         {award_type_columns.table, [] { return award_type_columns.fields(); }},
         {award_columns.table, [] { return award_columns.fields(); }},
+        {avail_columns.table, [] { return avail_columns.fields(); }},
+        {avail_spec_columns.table, [] { return avail_spec_columns.fields(); }},
     };
     for (const Declared& d : declared)
         if (std::strcmp(d.table, table) == 0) {

@@ -8,6 +8,7 @@
 #include "data/expression_service.h"
 #include "data/goods_res.h"
 #include "data/human_res.h"
+#include "data/scenario_res.h"
 #include "data/species_res.h"
 #include "data/terrain_res.h"
 #include "data/game_play_res.h"
@@ -245,6 +246,12 @@ const Global globals[] = {
      nullptr},
 
     // world
+    {"scenario catalogue",
+     [] {
+         scenario_res.deinit();
+         scenario_goals_always_met = false;
+     },
+     [] { return when(scenario_res.loaded, "left loaded"); }},
     {"condition factory", [] { condition_factory = nullptr; },
      [] { return when(condition_factory != nullptr, "left installed"); }},
     {"zoo list", [] { zoo_list.clear(); }, [] { return when(zoo_list.count() != 0, "zoos left in the list"); }},
