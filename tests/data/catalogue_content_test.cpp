@@ -8,9 +8,11 @@
 #include "data/goods_res.h"
 #include "data/human_res.h"
 #include "data/item_res.h"
+#include "data/scenario_res.h"
 #include "data/species_res.h"
 #include "data/terrain_res.h"
 #include "tests/data/catalogue_fixture.h"
+#include "tests/support/expression_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +36,11 @@ protected:
             award_res.init();
             goods_res.init();
             education_res.init();
+            scenario_res.init();
         });
     }
     void TearDown() override {
+        scenario_res.deinit();
         education_res.deinit();
         goods_res.deinit();
         award_res.deinit();
@@ -53,8 +57,37 @@ protected:
         return *species_res.get_subspecies(species_res.find_subspecies(name));
     }
 
+    ConditionFactoryGuard expressions;
     test::GameDataRoot root;
 };
+
+TEST_F(DemoCatalogue, TheFirstLevelInThreeDifficulties) {
+    ASSERT_EQ(scenario_res.count(), 3);
+    EXPECT_EQ(scenario_res.level_count, 1);
+    const float cash[] = {80000, 50000, 30000};
+    for (int variant = 1; variant <= 3; ++variant) {
+        const ScenarioInfo& s = *scenario_res.get_scenario(1, variant);
+        EXPECT_EQ(s.difficulty, variant);
+        EXPECT_FLOAT_EQ(s.player_cash, cash[variant - 1]);
+        ASSERT_EQ(s.zoo_slot_count(), 1);
+        EXPECT_STREQ(s.zoo_slot(0)->zoo_file, "HARBOUR");
+        EXPECT_EQ(s.goals.size(), 3u);
+        // No zoo values are known yet: the rating goal is not met.
+        EXPECT_FALSE(s.all_goals_met(true));
+        ASSERT_EQ(s.awards.size(), 1u);
+        EXPECT_EQ(s.awards[0].award, award_res.find_award("HAPPYANI"));
+        EXPECT_NE(s.awards[0].award, 0);
+        EXPECT_TRUE(s.is_staff_available(human_res.find_human_type("KEEPER")));
+        EXPECT_FALSE(s.is_staff_available(human_res.find_human_type("VET")));
+        EXPECT_EQ(s.subspecies_status(species_res.find_subspecies("ZEBRA")), 3);
+        EXPECT_EQ(s.subspecies_status(species_res.find_subspecies("DOLPHIN")), 2);
+        EXPECT_EQ(s.item_status(item_res.find_item_info("FOOD_STAND")), 3);
+        EXPECT_EQ(s.item_status(item_res.find_item_info("DRINK_STAND")), 2);
+        EXPECT_EQ(s.item_status(item_res.find_item_info("WOOD_D")), 3);   // by its type
+        EXPECT_EQ(s.item_status(item_res.find_item_info("GLASS_4")), 2);  // by its type
+        EXPECT_EQ(s.item_status(item_res.find_item_info("TANK_STAIR")), 2);
+    }
+}
 
 TEST_F(DemoCatalogue, ConstantsReadBeforeTheCatalogues) {
     EXPECT_FLOAT_EQ(catalogue_constants.inc_sleep, 1.0f);
