@@ -8,6 +8,7 @@
 #include "data/goods_res.h"
 #include "data/human_res.h"
 #include "data/item_res.h"
+#include "data/respond_res.h"
 #include "data/scenario_res.h"
 #include "data/species_res.h"
 #include "data/terrain_res.h"
@@ -37,9 +38,11 @@ protected:
             goods_res.init();
             education_res.init();
             scenario_res.init();
+            respond_res.init();
         });
     }
     void TearDown() override {
+        respond_res.deinit();
         scenario_res.deinit();
         education_res.deinit();
         goods_res.deinit();
@@ -60,6 +63,25 @@ protected:
     ConditionFactoryGuard expressions;
     test::GameDataRoot root;
 };
+
+TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
+    ASSERT_EQ(respond_res.lists.size(), 2u);
+    int zebra = 0, visitor = 0;
+    for (const RespondList& list : respond_res.lists) {
+        if (list.subspecies == species_res.find_subspecies("ZEBRA") && list.subspecies != 0) ++zebra;
+        if (list.human_type == human_res.find_human_type("VISITOR") && list.human_type != 0) ++visitor;
+        ASSERT_EQ(list.groups.size(), 2u);
+        EXPECT_EQ(list.groups[0].event, world_event_id("GO_EVENT_UNIT_MOVE_AWAY"));
+        EXPECT_EQ(list.groups[1].event, world_event_id("GO_EVENT_START_RAIN"));
+        for (const RespondGroup& g : list.groups)
+            for (const RespondRule& r : g.rules) {
+                EXPECT_NE(r.condition, nullptr);
+                EXPECT_GT(r.frequency, 0);
+            }
+    }
+    EXPECT_EQ(zebra, 1);
+    EXPECT_EQ(visitor, 1);
+}
 
 TEST_F(DemoCatalogue, TheFirstLevelInThreeDifficulties) {
     ASSERT_EQ(scenario_res.count(), 3);

@@ -8,6 +8,7 @@
 #include "data/expression_service.h"
 #include "data/goods_res.h"
 #include "data/human_res.h"
+#include "data/respond_res.h"
 #include "data/scenario_res.h"
 #include "data/species_res.h"
 #include "data/terrain_res.h"
@@ -252,6 +253,12 @@ const Global globals[] = {
          scenario_goals_always_met = false;
      },
      [] { return when(scenario_res.loaded, "left loaded"); }},
+    {"response rules",
+     [] {
+         respond_res.deinit();
+         respond_task_index = nullptr;
+     },
+     [] { return when(respond_res.loaded, "left loaded"); }},
     {"condition factory", [] { condition_factory = nullptr; },
      [] { return when(condition_factory != nullptr, "left installed"); }},
     {"zoo list", [] { zoo_list.clear(); }, [] { return when(zoo_list.count() != 0, "zoos left in the list"); }},
