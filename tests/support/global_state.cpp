@@ -8,6 +8,7 @@
 #include "data/expression_service.h"
 #include "data/goods_res.h"
 #include "data/human_res.h"
+#include "data/opinion_res.h"
 #include "data/respond_res.h"
 #include "data/scenario_res.h"
 #include "data/species_res.h"
@@ -259,6 +260,13 @@ const Global globals[] = {
          respond_task_index = nullptr;
      },
      [] { return when(respond_res.loaded, "left loaded"); }},
+    {"visitor opinions",
+     [] {
+         opinion_list.clear();
+         opinion_res.deinit();
+         opinion_hooks = OpinionHooks();
+     },
+     [] { return when(opinion_res.loaded || opinion_list.count() != 0, "left loaded"); }},
     {"condition factory", [] { condition_factory = nullptr; },
      [] { return when(condition_factory != nullptr, "left installed"); }},
     {"zoo list", [] { zoo_list.clear(); }, [] { return when(zoo_list.count() != 0, "zoos left in the list"); }},
