@@ -8,6 +8,7 @@
 #include "data/goods_res.h"
 #include "data/human_res.h"
 #include "data/item_res.h"
+#include "data/opinion_res.h"
 #include "data/respond_res.h"
 #include "data/scenario_res.h"
 #include "data/species_res.h"
@@ -40,8 +41,10 @@ protected:
             scenario_res.init();
             respond_res.init();
         });
+        opinion_res.init();
     }
     void TearDown() override {
+        opinion_res.deinit();
         respond_res.deinit();
         scenario_res.deinit();
         education_res.deinit();
@@ -63,6 +66,23 @@ protected:
     ConditionFactoryGuard expressions;
     test::GameDataRoot root;
 };
+
+TEST_F(DemoCatalogue, EveryOpinionKindOnce) {
+    ASSERT_EQ(opinion_res.kinds.size(), static_cast<size_t>(opinion_kind_count));
+    for (int k = 1; k <= opinion_kind_count; ++k) {
+        const OpinionKind* kind = opinion_res.kind(k);
+        ASSERT_NE(kind, nullptr) << k;
+        EXPECT_EQ(&opinion_res.kinds[static_cast<size_t>(k - 1)], kind) << k;
+        EXPECT_GE(kind->opinion_class, 1) << k;
+        EXPECT_GE(kind->required_frequency, 1) << k;
+        ASSERT_FALSE(kind->levels.empty()) << k;
+        for (const OpinionLevel& level : kind->levels) {
+            EXPECT_NE(level.condition, nullptr) << k;
+            EXPECT_NE(level.text[0], 0) << k;
+        }
+    }
+    EXPECT_EQ(opinion_res.kind(opinion_kind_id("FACILITY_NO_ATM"))->opinion_class, opinion_class_id("FACILITY"));
+}
 
 TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
     ASSERT_EQ(respond_res.lists.size(), 2u);
