@@ -106,6 +106,10 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
 TEST_F(DemoCatalogue, TheFirstLevelInThreeDifficulties) {
     ASSERT_EQ(scenario_res.count(), 3);
     EXPECT_EQ(scenario_res.level_count, 1);
+    // One award kind per scenario, and 500 of money each: a third of the sums.
+    EXPECT_EQ(scenario_res.award_kinds, 1);
+    EXPECT_NEAR(scenario_res.award_money, 500, 0.01);
+    EXPECT_EQ(scenario_res.highest_level, 1);
     const float cash[] = {80000, 50000, 30000};
     for (int variant = 1; variant <= 3; ++variant) {
         const ScenarioInfo& s = *scenario_res.get_scenario(1, variant);
