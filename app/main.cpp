@@ -19,6 +19,7 @@
 #include "render3d/surface.h"
 #include "render3d/texture_manager.h"
 #include "render3d/window3d.h"
+#include "units/math_expression.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +63,9 @@ int main(int, char**) {
         std::puts("Tidewild: the display could not be set up.");
         return 1;
     }
+
+    // The catalogues' conditions are parsed by the expression engine.
+    install_condition_factory();
 
     // The engine's sound: the music player, then the sound device (silent when none opens).
     music_player.init();

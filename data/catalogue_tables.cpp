@@ -10,6 +10,7 @@
 #include "data/message_res.h"
 #include "data/music_res.h"
 #include "data/name_table_res.h"
+#include "data/scenario_res.h"
 #include "data/species_res.h"
 #include "data/terrain_res.h"
 #include "data/tips_res.h"
@@ -49,6 +50,8 @@ bool catalogue_table_fields(const char* table, std::vector<ColumnField>& fields)
         {animal_name_columns.table, [] { return animal_name_columns.fields(); }},
         {unit_name_columns.table, [] { return unit_name_columns.fields(); }},
         {country_columns.table, [] { return country_columns.fields(); }},
+        {avail_columns.table, [] { return avail_columns.fields(); }},
+        {avail_spec_columns.table, [] { return avail_spec_columns.fields(); }},
     };
     for (const Declared& d : declared)
         if (std::strcmp(d.table, table) == 0) {

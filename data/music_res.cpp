@@ -1,5 +1,7 @@
 #include "data/music_res.h"
 
+#include "data/scenario_res.h"
+
 #include "engine/error_reporter.h"
 #include "engine/misc.h"
 #include "platform/fs.h"
@@ -9,6 +11,27 @@
 #include <cstdio>
 
 MusicRes music_res;
+
+namespace {
+
+class ScenarioParkSlots : public MusicScenarios {
+public:
+    int scenario_count() const override { return scenario_res.count(); }
+    bool has_park_slot(int scenario, const char* name) const override {
+        const ScenarioInfo* info = scenario_res.scenario_at(scenario - 1);
+        if (!info || !name) return false;
+        for (int i = 0; i < info->zoo_slot_count(); ++i)
+            if (::strcasecmp(info->zoo_slot(i)->name, name) == 0) return true;
+        return false;
+    }
+};
+
+} // namespace
+
+const MusicScenarios& scenario_park_slots() {
+    static const ScenarioParkSlots slots;
+    return slots;
+}
 
 const TableColumns<MusicRow> music_columns{"MUSIC", {
     column::text("THEME", 10, &MusicRow::theme),

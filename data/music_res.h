@@ -25,6 +25,9 @@ public:
     virtual bool has_park_slot(int scenario, const char* name) const = 0;
 };
 
+// The park slots of the loaded scenario catalogue (`scenario_res`), as the game binds its tracks.
+const MusicScenarios& scenario_park_slots();
+
 // One row of the table as written.
 struct MusicRow {
     std::string theme, scenario_1, scenario_2, file;

@@ -8,9 +8,13 @@
 #include "data/goods_res.h"
 #include "data/human_res.h"
 #include "data/item_res.h"
+#include "data/opinion_res.h"
+#include "data/respond_res.h"
+#include "data/scenario_res.h"
 #include "data/species_res.h"
 #include "data/terrain_res.h"
 #include "tests/data/catalogue_fixture.h"
+#include "tests/support/expression_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +38,15 @@ protected:
             award_res.init();
             goods_res.init();
             education_res.init();
+            scenario_res.init();
+            respond_res.init();
         });
+        opinion_res.init();
     }
     void TearDown() override {
+        opinion_res.deinit();
+        respond_res.deinit();
+        scenario_res.deinit();
         education_res.deinit();
         goods_res.deinit();
         award_res.deinit();
@@ -53,8 +63,77 @@ protected:
         return *species_res.get_subspecies(species_res.find_subspecies(name));
     }
 
+    ConditionFactoryGuard expressions;
     test::GameDataRoot root;
 };
+
+TEST_F(DemoCatalogue, EveryOpinionKindOnce) {
+    ASSERT_EQ(opinion_res.kinds.size(), static_cast<size_t>(opinion_kind_count));
+    for (int k = 1; k <= opinion_kind_count; ++k) {
+        const OpinionKind* kind = opinion_res.kind(k);
+        ASSERT_NE(kind, nullptr) << k;
+        EXPECT_EQ(&opinion_res.kinds[static_cast<size_t>(k - 1)], kind) << k;
+        EXPECT_GE(kind->opinion_class, 1) << k;
+        EXPECT_GE(kind->required_frequency, 1) << k;
+        ASSERT_FALSE(kind->levels.empty()) << k;
+        for (const OpinionLevel& level : kind->levels) {
+            EXPECT_NE(level.condition, nullptr) << k;
+            EXPECT_NE(level.text[0], 0) << k;
+        }
+    }
+    EXPECT_EQ(opinion_res.kind(opinion_kind_id("FACILITY_NO_ATM"))->opinion_class, opinion_class_id("FACILITY"));
+}
+
+TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
+    ASSERT_EQ(respond_res.lists.size(), 2u);
+    int zebra = 0, visitor = 0;
+    for (const RespondList& list : respond_res.lists) {
+        if (list.subspecies == species_res.find_subspecies("ZEBRA") && list.subspecies != 0) ++zebra;
+        if (list.human_type == human_res.find_human_type("VISITOR") && list.human_type != 0) ++visitor;
+        ASSERT_EQ(list.groups.size(), 2u);
+        EXPECT_EQ(list.groups[0].event, world_event_id("GO_EVENT_UNIT_MOVE_AWAY"));
+        EXPECT_EQ(list.groups[1].event, world_event_id("GO_EVENT_START_RAIN"));
+        for (const RespondGroup& g : list.groups)
+            for (const RespondRule& r : g.rules) {
+                EXPECT_NE(r.condition, nullptr);
+                EXPECT_GT(r.frequency, 0);
+            }
+    }
+    EXPECT_EQ(zebra, 1);
+    EXPECT_EQ(visitor, 1);
+}
+
+TEST_F(DemoCatalogue, TheFirstLevelInThreeDifficulties) {
+    ASSERT_EQ(scenario_res.count(), 3);
+    EXPECT_EQ(scenario_res.level_count, 1);
+    // One award kind per scenario, and 500 of money each: a third of the sums.
+    EXPECT_EQ(scenario_res.award_kinds, 1);
+    EXPECT_NEAR(scenario_res.award_money, 500, 0.01);
+    EXPECT_EQ(scenario_res.highest_level, 1);
+    const float cash[] = {80000, 50000, 30000};
+    for (int variant = 1; variant <= 3; ++variant) {
+        const ScenarioInfo& s = *scenario_res.get_scenario(1, variant);
+        EXPECT_EQ(s.difficulty, variant);
+        EXPECT_FLOAT_EQ(s.player_cash, cash[variant - 1]);
+        ASSERT_EQ(s.zoo_slot_count(), 1);
+        EXPECT_STREQ(s.zoo_slot(0)->zoo_file, "HARBOUR");
+        EXPECT_EQ(s.goals.size(), 3u);
+        // No zoo values are known yet: the rating goal is not met.
+        EXPECT_FALSE(s.all_goals_met(true));
+        ASSERT_EQ(s.awards.size(), 1u);
+        EXPECT_EQ(s.awards[0].award, award_res.find_award("HAPPYANI"));
+        EXPECT_NE(s.awards[0].award, 0);
+        EXPECT_TRUE(s.is_staff_available(human_res.find_human_type("KEEPER")));
+        EXPECT_FALSE(s.is_staff_available(human_res.find_human_type("VET")));
+        EXPECT_EQ(s.subspecies_status(species_res.find_subspecies("ZEBRA")), 3);
+        EXPECT_EQ(s.subspecies_status(species_res.find_subspecies("DOLPHIN")), 2);
+        EXPECT_EQ(s.item_status(item_res.find_item_info("FOOD_STAND")), 3);
+        EXPECT_EQ(s.item_status(item_res.find_item_info("DRINK_STAND")), 2);
+        EXPECT_EQ(s.item_status(item_res.find_item_info("WOOD_D")), 3);   // by its type
+        EXPECT_EQ(s.item_status(item_res.find_item_info("GLASS_4")), 2);  // by its type
+        EXPECT_EQ(s.item_status(item_res.find_item_info("TANK_STAIR")), 2);
+    }
+}
 
 TEST_F(DemoCatalogue, ConstantsReadBeforeTheCatalogues) {
     EXPECT_FLOAT_EQ(catalogue_constants.inc_sleep, 1.0f);

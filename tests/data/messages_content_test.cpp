@@ -5,9 +5,11 @@
 #include "data/message_res.h"
 #include "data/music_res.h"
 #include "data/name_table_res.h"
+#include "data/scenario_res.h"
 #include "data/tips_res.h"
 #include "engine/misc.h"
 #include "tests/data/catalogue_fixture.h"
+#include "tests/support/expression_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +19,6 @@
 
 namespace {
 
-// The demo scenario's park slot.
-class DemoScenarios : public MusicScenarios {
-public:
-    int scenario_count() const override { return 2; }
-    bool has_park_slot(int scenario, const char* name) const override {
-        return scenario == 2 && ::strcasecmp(name, "BAYSIDE") == 0;
-    }
-};
-
 class DemoMessages : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -33,9 +26,10 @@ protected:
         tip_queue.read_constants();
         test::with_std_set([this] {
             human_res.init();
+            scenario_res.init();
             message_res.init();
             media_res.init();
-            music_res.init(&scenarios);
+            music_res.init(&scenario_park_slots());
             tips_res.init();
             country_res.init();
             unit_name_res.init();
@@ -51,12 +45,13 @@ protected:
         music_res.deinit();
         media_res.deinit();
         message_res.deinit();
+        scenario_res.deinit();
         human_res.deinit();
         game_play_res.release();
     }
 
     test::GameDataRoot root;
-    DemoScenarios scenarios;
+    ConditionFactoryGuard expressions;
 };
 
 TEST_F(DemoMessages, MessageTypes) {
@@ -85,9 +80,13 @@ TEST_F(DemoMessages, MediaAndMusic) {
     EXPECT_TRUE(Misc::file_exists(music_res[1].path));
     EXPECT_TRUE(Misc::file_exists(music_res[2].path));
     EXPECT_EQ(music_res.pick(theme_main_menu, 0, 0), 1);
-    EXPECT_EQ(music_res[2].scenarios[0], 2);
+    // The background track is bound to the first two scenarios holding the park slot "Harbour Park".
+    ASSERT_EQ(scenario_res.count(), 3);
+    EXPECT_EQ(music_res[2].scenarios[0], 1);
+    EXPECT_EQ(music_res[2].scenarios[1], 2);
     EXPECT_EQ(music_res.pick(theme_background, 2, 0), 2);
     EXPECT_EQ(music_res.pick(theme_background, 2, 2), 0);
+    EXPECT_EQ(music_res.pick(theme_background, 3, 0), 0);
 }
 
 TEST_F(DemoMessages, TipsAndNames) {

@@ -5,12 +5,16 @@
 #include "data/catalogue_constants.h"
 #include "data/dynamic_grass_res.h"
 #include "data/education_res.h"
+#include "data/expression_service.h"
 #include "data/goods_res.h"
 #include "data/human_res.h"
 #include "data/media_res.h"
 #include "data/message_res.h"
 #include "data/music_res.h"
 #include "data/name_table_res.h"
+#include "data/opinion_res.h"
+#include "data/respond_res.h"
+#include "data/scenario_res.h"
 #include "data/tips_res.h"
 #include "data/species_res.h"
 #include "data/terrain_res.h"
@@ -260,6 +264,28 @@ const Global globals[] = {
          country_res.deinit();
      },
      [] { return when(animal_name_res.loaded || unit_name_res.loaded || country_res.loaded, "left loaded"); }},
+
+    {"scenario catalogue",
+     [] {
+         scenario_res.deinit();
+         scenario_goals_always_met = false;
+     },
+     [] { return when(scenario_res.loaded, "left loaded"); }},
+    {"response rules",
+     [] {
+         respond_res.deinit();
+         respond_task_index = nullptr;
+     },
+     [] { return when(respond_res.loaded, "left loaded"); }},
+    {"visitor opinions",
+     [] {
+         opinion_list.clear();
+         opinion_res.deinit();
+         opinion_hooks = OpinionHooks();
+     },
+     [] { return when(opinion_res.loaded || opinion_list.count() != 0, "left loaded"); }},
+    {"condition factory", [] { condition_factory = nullptr; },
+     [] { return when(condition_factory != nullptr, "left installed"); }},
 
     // world
     {"zoo list", [] { zoo_list.clear(); }, [] { return when(zoo_list.count() != 0, "zoos left in the list"); }},

@@ -1,0 +1,113 @@
+#pragma once
+// Small arithmetic and logical expressions from the data: parsed once into a flat prefix list of nodes, then
+// evaluated as often as needed against a stored context. What a name means is up to a provider subclass.
+#include "engine/dyn_array.h"
+
+#include <cstdint>
+
+struct ExpressionToken {
+    enum Kind : uint32_t { op = 1, name = 2, number = 3, open = 4, close = 5, comma = 6 };
+
+    const char* text = nullptr;
+    uint32_t kind = 0;
+    uint8_t precedence = 0;
+    int first_child = 0;  // token index, 0 for none
+    int next_sibling = 0; // token index, 0 for none
+    uint8_t arity = 0;
+};
+
+struct ExpressionNode {
+    enum Kind : uint32_t { resolved = 1, constant = 2 };
+
+    uint32_t kind = 0;
+    uint32_t value = 0; // f32 bits of a constant, or the id in the low half
+    uint8_t arity = 0;
+
+    uint16_t id() const { return static_cast<uint16_t>(value); }
+    float constant_value() const;
+    void set_constant(float v);
+    void set_id(uint16_t id) { value = id; }
+};
+
+class MathExpression {
+public:
+    // Operator ids.
+    enum : uint16_t {
+        op_not = 0x8001, op_add, op_sub, op_mul, op_div, op_pow, op_less, op_greater, op_less_equal,
+        op_greater_equal, op_not_equal, op_equal, op_and, op_or
+    };
+    // Operands and arguments a node may have; a call with more yields 0.
+    static constexpr int max_arguments = 8;
+
+    MathExpression();
+    virtual ~MathExpression();
+    MathExpression(const MathExpression&) = delete;
+    MathExpression& operator=(const MathExpression&) = delete;
+
+    // Appends the nodes of the text to the prefix list. Malformed text never faults; it yields 0 or a
+    // partial expression.
+    void parse(const char* text);
+
+    double evaluate();
+    double evaluate_for(const void* object);
+    double evaluate_for_pair(const void* first, const void* second);
+
+    int node_count() const { return nodes.count; }
+    const ExpressionNode* node(int i) const { return static_cast<const ExpressionNode*>(nodes.get(i)); }
+
+    // The operator's precedence (1..8), or 0 for a text that is no operator.
+    static int operator_precedence(const char* text);
+
+protected:
+    // The value of one node given its operands' values.
+    virtual float evaluate_token(const ExpressionNode& node, const float* arguments);
+    // Resolves an operator or name: fills the node's id and returns true, or returns false and the node
+    // becomes a constant holding whatever value was written into it (0 when none).
+    virtual bool resolve_name(ExpressionNode& node, const ExpressionToken& token);
+
+    // Context stored by the evaluate entry points; it stays after an evaluation.
+    const void* context_first = nullptr;
+    const void* context_second = nullptr;
+    uint8_t context_flag = 0;
+
+private:
+    float evaluate_node(int& index);
+    void skip_subtree(int& index) const;
+
+    DynArray nodes;
+};
+
+// Variables of advice entries; the context is the unit.
+class MXAdvice : public MathExpression {
+protected:
+    float evaluate_token(const ExpressionNode& node, const float* arguments) override;
+    bool resolve_name(ExpressionNode& node, const ExpressionToken& token) override;
+};
+
+// Zoo values for visitor opinions; the context is the visitor and the opinion's subject.
+class MXZoo : public MathExpression {
+protected:
+    float evaluate_token(const ExpressionNode& node, const float* arguments) override;
+    bool resolve_name(ExpressionNode& node, const ExpressionToken& token) override;
+};
+
+// Two units for respond rules: this unit and the other unit.
+class MXUnitPair : public MathExpression {
+protected:
+    float evaluate_token(const ExpressionNode& node, const float* arguments) override;
+    bool resolve_name(ExpressionNode& node, const ExpressionToken& token) override;
+};
+
+// Scenario goals and awards; the context is a one-byte flag.
+class MXScenario : public MathExpression {
+public:
+    using MathExpression::evaluate;
+    double evaluate(uint8_t flag);
+
+protected:
+    float evaluate_token(const ExpressionNode& node, const float* arguments) override;
+    bool resolve_name(ExpressionNode& node, const ExpressionToken& token) override;
+};
+
+// Lets the catalogues below create conditions on these providers.
+void install_condition_factory();
