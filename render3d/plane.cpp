@@ -1,6 +1,7 @@
 #include "render3d/plane.h"
 
 #include "engine/error_reporter.h"
+#include "render3d/light.h"
 #include "render3d/texture.h"
 #include "render3d/texture_manager.h"
 
@@ -449,6 +450,11 @@ void plane::set_owner(uint32_t kind, void* new_owner) {
     owner = new_owner;
     for (plane* l : lods)
         if (l) l->set_owner(kind, new_owner);
+}
+
+void plane::set_water_mode(int32_t mode) {
+    water_mode = mode;
+    if (mode == 1) compute_water_tangents();
 }
 
 uint32_t plane::feature_flags() const {
@@ -1013,4 +1019,101 @@ void plane::compute_water_tangents() {
         Vec3 nn = get3(vertices + size_t(i) * stride, 12);
         cross_product(binormals[size_t(i)], nn, tangents[size_t(i)]);
     }
+}
+
+plane::GroupRange plane::group_at(int32_t start) const {
+    const plane& s = source();
+    int32_t nm = material_count(), count = s.triangle_count;
+    uint16_t m = s.triangle_materials[start];
+    GroupRange g{start, count, m, 0, uint16_t(std::max(s.vertex_count - 1, 0))};
+    if (count < 2 || nm < 2) return g;
+    if (m < nm && !s.group_ends.empty()) {
+        g.end = std::max<int32_t>(s.group_ends[m], start + 1);
+    } else {
+        g.end = start + 1;
+        while (g.end < count && s.triangle_materials[g.end] == m) ++g.end;
+    }
+    if (m < nm && !s.group_vertex_ranges.empty()) {
+        g.low = s.group_vertex_ranges[size_t(m) * 2];
+        g.high = s.group_vertex_ranges[size_t(m) * 2 + 1];
+    }
+    return g;
+}
+
+std::vector<plane::DrawCall> plane::dynamic_calls(int32_t start, int32_t end) const {
+    std::vector<DrawCall> calls;
+    const uint16_t* r = source().triangles;
+    if (!source().has_lines) {
+        if (end > start) calls.push_back({D3DPT_TRIANGLELIST, true, 3 * start, end - start});
+        return calls;
+    }
+    int32_t i = start;
+    while (i < end) {
+        int type = primitive_type(r + i * 3);
+        if (type == D3DPT_LINELIST) {
+            calls.push_back({type, true, 3 * i, 1});
+            ++i;
+        } else if (type == D3DPT_POINTLIST) {
+            int32_t first = r[i * 3], n = 1;
+            ++i;
+            while (i < end && primitive_type(r + i * 3) == D3DPT_POINTLIST && r[i * 3] == first + n) {
+                ++n;
+                ++i;
+            }
+            calls.push_back({type, false, first, n});
+        } else {
+            int32_t j = i + 1;
+            while (j < end && primitive_type(r + j * 3) == D3DPT_TRIANGLELIST) ++j;
+            calls.push_back({type, true, 3 * i, j - i});
+            i = j;
+        }
+    }
+    return calls;
+}
+
+std::vector<plane::BoneBatch> plane::bone_batches(int32_t frame_count) {
+    std::vector<BoneBatch> batches;
+    for (int32_t b = 0; b * 40 < frame_count; ++b) {
+        int32_t k = std::min(40, frame_count - b * 40);
+        batches.push_back({b * 40, k, 120 * b, 3 * k});
+    }
+    return batches;
+}
+
+bool plane::update_water_offsets(const Light* sun) {
+    if (vertex_kind != VERTEX_UV4 || materials.empty() || !materials[0].textures[0]) return false;
+    if (!sun || (sun->kind != Light::point && sun->kind != Light::directional)) return false;
+    const Texture* texture = materials[0].textures[0];
+    if (texture->width == 0 || texture->height == 0) return false;
+    if (shared) unshare();
+    Vec3 point;
+    if (sun->kind == Light::point) {
+        point = {sun->position[0], sun->position[1], sun->position[2]};
+    } else {
+        Vec3 origin = frames && frame_count ? matrix_get_translation(frames[0].local) : Vec3{0, 0, 0};
+        Vec3 axis = {sun->d3d_light.Direction.x, sun->d3d_light.Direction.y, sun->d3d_light.Direction.z};
+        point = vec3_sub(origin, vec3_scale(axis, 500.0f));
+    }
+    if (!world_space && frames && frame_count) {
+        Matrix44 inverse = frames[0].world_matrix();
+        matrix_inverse(inverse);
+        point_transform(point, inverse);
+    }
+    if (tangents.size() != size_t(vertex_count) || binormals.size() != size_t(vertex_count))
+        compute_water_tangents();
+    const uint32_t stride = stride_of(VERTEX_UV4);
+    for (int32_t i = 0; i < vertex_count; ++i) {
+        uint8_t* v = vertices + size_t(i) * stride;
+        Vec3 e = vec3_sub(point, get3(v, 0));
+        vector_normalize(e);
+        Vec3 d{dot_product(e, tangents[size_t(i)]), dot_product(e, binormals[size_t(i)]), 0.0f};
+        vector_normalize(d);
+        float uv[2];
+        std::memcpy(uv, v + 28, sizeof uv);
+        uv[0] += d.x / float(texture->width);
+        uv[1] -= d.y / float(texture->height);
+        std::memcpy(v + 36, uv, sizeof uv);
+    }
+    set_changed(changed_vertices);
+    return true;
 }

@@ -89,6 +89,8 @@ public:
     void set_stencil_mark(int32_t value) { own_stencil_mark = value; }
     int32_t stencil_mark() const { return own_stencil_mark; }
     void set_owner(uint32_t kind, void* new_owner);
+    // Mode 1 builds the water tangents at once.
+    void set_water_mode(int32_t mode);
     uint32_t feature_flags() const;
     bool has_reflection() const;
     bool has_pass(uint32_t pass) const;
@@ -117,6 +119,32 @@ public:
     int32_t intersect_segment(float& t, const Segment& segment);
     void compute_tangent_frames();
     void compute_water_tangents();
+
+    // Drawing plans.
+    struct GroupRange {
+        int32_t start, end;        // records
+        uint16_t material;         // may lie beyond the materials: drawn with a default material
+        uint16_t low, high;        // vertex range
+    };
+    // The group that begins at record start.
+    GroupRange group_at(int32_t start) const;
+    struct DrawCall {
+        int primitive;      // 4 triangle list, 2 line list, 1 point list
+        bool indexed;       // through the indices (first = index) or the vertices (first = vertex)
+        int32_t first, count; // count in primitives
+    };
+    // The dynamic-buffer calls for records start to end: runs of triangles as one call, each line alone,
+    // points in runs of consecutive vertex indices.
+    std::vector<DrawCall> dynamic_calls(int32_t start, int32_t end) const;
+    struct BoneBatch {
+        int32_t first_frame, frames, register_offset, registers;
+    };
+    // Bone matrices go to the shader 40 frames at a time, three registers per frame.
+    static std::vector<BoneBatch> bone_batches(int32_t frame_count);
+    // Water mode 1: the second u, v set becomes the first shifted toward the light point (object space
+    // unless the mesh is in world space) by the tangent-space direction, scaled by the size of material 0's
+    // stage-0 texture. False, nothing changed, without that texture or a point or directional sun.
+    bool update_water_offsets(const class Light* sun);
 
     // Fields.
     TransformFrame* frames = nullptr;

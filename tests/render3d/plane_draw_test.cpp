@@ -1,0 +1,134 @@
+// How a mesh is cut into draw calls: groups by material, the calls of a dynamic mesh with lines and
+// points, the bone-matrix batches of skinned meshes, and the water offsets toward the sun.
+#include "render3d/light.h"
+#include "render3d/plane.h"
+#include "render3d/texture.h"
+#include "render3d/texture_manager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PlaneDraw, GroupsFollowTheEndsAndAStrayMaterialIsARunOfItsOwn) {
+    plane p(VERTEX_STANDARD, 1);
+    p.create(4, 4, 2, 1);
+    p.set_triangle(0, 0, 0, 1, 2);
+    p.set_triangle(1, 0, 1, 2, 3);
+    p.set_triangle(2, 1, 0, 2, 3);
+    p.set_triangle(3, 9, 0, 1, 3);
+    p.group_by_material(false);
+    plane::GroupRange g = p.group_at(0);
+    EXPECT_EQ(g.end, 2);
+    EXPECT_EQ(g.low, 0);
+    EXPECT_EQ(g.high, 3);
+    g = p.group_at(2);
+    EXPECT_EQ(g.end, 3);
+    g = p.group_at(3);
+    EXPECT_EQ(g.material, 9);
+    EXPECT_EQ(g.end, 4); // one record, not an index into the group arrays
+    EXPECT_EQ(g.high, 3);
+}
+
+TEST(PlaneDraw, PointsRunByConsecutiveVerticesAndLinesGoAlone) {
+    plane p(VERTEX_POINT, 1);
+    p.create(10, 7, 1, 1);
+    p.set_point(0, 0, 5);
+    p.set_point(1, 0, 6);
+    p.set_point(2, 0, 7);
+    p.set_point(3, 0, 9);
+    p.set_line(4, 0, 1, 2);
+    p.set_triangle(5, 0, 0, 1, 2);
+    p.set_triangle(6, 0, 2, 3, 4);
+    std::vector<plane::DrawCall> calls = p.dynamic_calls(0, 7);
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].primitive, 1);
+    EXPECT_FALSE(calls[0].indexed);
+    EXPECT_EQ(calls[0].first, 5);
+    EXPECT_EQ(calls[0].count, 3);
+    EXPECT_EQ(calls[1].first, 9);
+    EXPECT_EQ(calls[1].count, 1);
+    EXPECT_EQ(calls[2].primitive, 2);
+    EXPECT_EQ(calls[2].first, 12);
+    EXPECT_EQ(calls[2].count, 1);
+    EXPECT_EQ(calls[3].primitive, 4);
+    EXPECT_EQ(calls[3].first, 15);
+    EXPECT_EQ(calls[3].count, 2);
+}
+
+TEST(PlaneDraw, FiftyBonesGoInTwoBatches) {
+    std::vector<plane::BoneBatch> b = plane::bone_batches(50);
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_EQ(b[0].frames, 40);
+    EXPECT_EQ(b[0].register_offset, 0);
+    EXPECT_EQ(b[0].registers, 120);
+    EXPECT_EQ(b[1].first_frame, 40);
+    EXPECT_EQ(b[1].register_offset, 120);
+    EXPECT_EQ(b[1].registers, 30);
+    EXPECT_TRUE(plane::bone_batches(0).empty());
+}
+
+class WaterOffsetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        texture_manager.init();
+        texture_manager.keep_cache = 0;
+        // A flat quad facing up (+z), the second u, v set along x and y.
+        mesh.create(4, 2, 1, 1);
+        auto* v = static_cast<FourLayerVertex*>(mesh.get_vertices());
+        const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int i = 0; i < 4; ++i) {
+            v[i] = {};
+            v[i].position = {corners[i][0], corners[i][1], 0};
+            v[i].normal = {0, 0, 1};
+            v[i].uv[0][0] = 0.5f;
+            v[i].uv[0][1] = 0.5f;
+            v[i].uv[1][0] = corners[i][0];
+            v[i].uv[1][1] = corners[i][1];
+        }
+        mesh.set_triangle(0, 0, 0, 1, 2);
+        mesh.set_triangle(1, 0, 0, 2, 3);
+        mesh.set_water_mode(1);
+    }
+    void TearDown() override {
+        mesh.free_all();
+        texture_manager.deinit();
+    }
+    FourLayerVertex* vertices() { return static_cast<FourLayerVertex*>(mesh.get_vertices()); }
+    plane mesh{VERTEX_UV4, 0};
+};
+
+TEST_F(WaterOffsetTest, WithoutTextureOrSunTheSecondSetStays) {
+    Light sun;
+    sun.set_kind(Light::point);
+    EXPECT_FALSE(mesh.update_water_offsets(&sun)); // no texture on material 0
+    EXPECT_EQ(vertices()[1].uv[1][0], 1.0f);
+    Texture2D* t = texture_manager.new_texture2d();
+    t->width = t->height = 64;
+    mesh.materials[0].set_texture(0, t);
+    texture_manager.release(t);
+    Light ambient;
+    ambient.set_kind(Light::ambient);
+    EXPECT_FALSE(mesh.update_water_offsets(&ambient));
+    EXPECT_FALSE(mesh.update_water_offsets(nullptr));
+    EXPECT_EQ(vertices()[1].uv[1][0], 1.0f);
+}
+
+TEST_F(WaterOffsetTest, APointSunShiftsTowardItByATexel) {
+    Texture2D* t = texture_manager.new_texture2d();
+    t->width = 64;
+    t->height = 32;
+    mesh.materials[0].set_texture(0, t);
+    texture_manager.release(t);
+    Light sun;
+    sun.set_kind(Light::point);
+    sun.position[0] = 1000; // far along +x: the direction is +u
+    ASSERT_TRUE(mesh.update_water_offsets(&sun));
+    EXPECT_NEAR(vertices()[0].uv[1][0], 0.5f + 1.0f / 64, 1e-4f);
+    EXPECT_NEAR(vertices()[0].uv[1][1], 0.5f, 1e-4f);
+    sun.position[0] = 0;
+    sun.position[1] = 1000; // along +y: the binormal (normal × tangent) is +y, v moves down
+    ASSERT_TRUE(mesh.update_water_offsets(&sun));
+    EXPECT_NEAR(vertices()[0].uv[1][1], 0.5f - 1.0f / 32, 1e-4f);
+}
+
+} // namespace
