@@ -1,7 +1,10 @@
 #include "render3d/plane.h"
 
 #include "engine/error_reporter.h"
+#include "render3d/fog_block.h"
 #include "render3d/light.h"
+#include "render3d/shader.h"
+#include "render3d/view3d.h"
 #include "render3d/texture.h"
 #include "render3d/texture_manager.h"
 
@@ -1116,4 +1119,126 @@ bool plane::update_water_offsets(const Light* sun) {
     }
     set_changed(changed_vertices);
     return true;
+}
+
+bool plane::prepare_draw(uint32_t pass) {
+    if (pass == 2 && pass2_cache == 1) return false;
+    build_buffers();
+    if (pass == 1 && bump && !tangents_ready) compute_tangent_frames();
+    if (!has_pass(pass) || !is_drawable()) return false;
+    IDirect3DDevice9* device = device_object.device;
+    if (!device) return false;
+    Matrix44 world = Matrix44::identity();
+    if (frames && frame_count && !world_space) world = frames[0].world_matrix();
+    D3DMATRIX m;
+    std::memcpy(&m, &world, sizeof m);
+    device->SetTransform(D3DTS_WORLD, &m);
+    plane& s = source();
+    uint32_t stride = stride_of(vertex_kind);
+    if (buffer_mode == 0) {
+        if (shared && !vertex_buffer && s.vertex_buffer) {
+            vertex_buffer = s.vertex_buffer;
+            vertex_buffer->AddRef();
+            if (s.index_buffer) {
+                index_buffer = s.index_buffer;
+                index_buffer->AddRef();
+            }
+            register_link();
+        }
+        HRESULT hr = device->SetStreamSource(0, vertex_buffer, 0, stride);
+        if (hr != D3D_OK) error_reporter.fatal("Cannot set vertex buffer (%s)", DeviceObject::error_text(hr));
+        hr = device->SetIndices(index_buffer);
+        if (hr != D3D_OK) error_reporter.fatal("Cannot set index buffer (%s)", DeviceObject::error_text(hr));
+        device_object.set_vertex_kind(uint8_t(vertex_kind));
+    } else if (buffer_mode == 1) {
+        device_object.put_vertices(uint8_t(vertex_kind), s.vertices, uint32_t(s.vertex_count));
+        device_object.put_indices(s.triangles, uint32_t(s.triangle_count) * 3, 0);
+        device_object.set_vertex_kind(uint8_t(vertex_kind));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void plane::apply_material(View3D* view, const Material& states, const Material& textures) {
+    IDirect3DDevice9* device = device_object.device;
+    D3DMATERIAL9 block;
+    states.to_d3d(block);
+    device->SetMaterial(&block);
+    for (int stage = 0; stage < Material::stage_count; ++stage) {
+        Texture* t = textures.textures[stage];
+        device_object.set_stage_texture(stage, t ? t->device_texture : nullptr);
+    }
+    device_object.set_blend_mode(int32_t(states.blend_mode));
+    device_object.set_texture_mode(int32_t(states.texture_mode));
+    device_object.set_filter_mode(int32_t(states.filter_mode));
+    if (tinted) {
+        uint32_t r = states.colour.r * colour.r / 255, g = states.colour.g * colour.g / 255;
+        uint32_t b = states.colour.b * colour.b / 255, a = states.colour.a * colour.a / 255;
+        device_object.set_texture_factor(a << 24 | r << 16 | g << 8 | b);
+    }
+    device_object.set_feature_flags(feature_flags());
+    if (undersea) device_object.set_projection_offset(projection_offset.x, projection_offset.y, projection_offset.z);
+    device_object.set_raster_mode(int32_t(states.raster_flags));
+    ShaderVariant* variant = device_object.flush_states(0);
+    if (view && view->fog) {
+        if (device_object.feature_flags() & 0x00E) view->apply_fog(float(device_object.fog_stage()));
+        else view->fog->disable();
+    }
+    if (vertex_kind == VERTEX_SKIN && variant && device_object.shader && frames) {
+        for (const BoneBatch& b : bone_batches(frame_count)) {
+            float registers[40 * 12];
+            for (int32_t k = 0; k < b.frames; ++k) {
+                const Matrix44& w = frames[b.first_frame + k].world_matrix();
+                for (int row = 0; row < 3; ++row)
+                    for (int col = 0; col < 4; ++col) registers[k * 12 + row * 4 + col] = w.m[col][row];
+            }
+            device_object.shader->set_constant(variant, sc_hardware_bone_matrix, registers, uint32_t(b.registers),
+                                               uint32_t(b.register_offset));
+        }
+    }
+}
+
+void plane::draw_range(const GroupRange& g) {
+    IDirect3DDevice9* device = device_object.device;
+    if (buffer_mode == 0) {
+        device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, g.low, uint32_t(g.high - g.low + 1), uint32_t(3 * g.start),
+                                     uint32_t(g.end - g.start));
+        return;
+    }
+    for (const DrawCall& c : dynamic_calls(g.start, g.end)) {
+        if (c.indexed) device_object.draw_dynamic_indexed(c.primitive, uint32_t(c.first), uint32_t(c.count));
+        else device_object.draw_dynamic(c.primitive, uint32_t(c.first), uint32_t(c.count));
+    }
+}
+
+void plane::draw(View3D* view, uint32_t pass) {
+    if (!prepare_draw(pass)) return;
+    Material fallback;
+    int32_t count = get_triangle_count();
+    for (int32_t start = 0; start < count;) {
+        GroupRange g = group_at(start);
+        const Material& m = g.material < materials.size() ? materials[g.material] : fallback;
+        if (m.pass == pass) {
+            apply_material(view, m, m);
+            draw_range(g);
+        }
+        start = g.end;
+    }
+}
+
+void plane::draw_group(View3D* view, uint32_t pass, int32_t group, const Material* override_material) {
+    if (group < 0 || group >= material_count()) return;
+    int32_t count = get_triangle_count();
+    const std::vector<uint16_t>& ends = source().group_ends;
+    int32_t start = group == 0 ? 0 : ends.empty() ? count : ends[size_t(group - 1)];
+    if (start >= count) return;
+    GroupRange g = group_at(start);
+    if (g.material != group) return; // no records of that material
+    const Material& own = materials[size_t(group)];
+    const Material& states = override_material ? *override_material : own;
+    if (states.pass != pass) return;
+    if (!prepare_draw(pass)) return;
+    apply_material(view, states, own);
+    draw_range(g);
 }

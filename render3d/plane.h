@@ -120,6 +120,12 @@ public:
     void compute_tangent_frames();
     void compute_water_tangents();
 
+    // Draws the groups whose material has the pass (1 opaque, 2 blended) through the device object; the
+    // view (or null) gives the fog.
+    void draw(View3D* view, uint32_t pass);
+    // Draws one material group (none when the mesh lacks it); override supplies all but the textures.
+    void draw_group(View3D* view, uint32_t pass, int32_t group, const Material* override_material);
+
     // Drawing plans.
     struct GroupRange {
         int32_t start, end;        // records
@@ -206,6 +212,10 @@ private:
     void register_link();
     static void device_lost(void* argument, int restore, uint32_t argument2);
     void convert_to(VertexKind kind);
+    // Steps shared by the draws: false when nothing is to be drawn in this pass.
+    bool prepare_draw(uint32_t pass);
+    void apply_material(View3D* view, const Material& states, const Material& textures);
+    void draw_range(const GroupRange& g);
     // The frame-0 world matrix, or null when it is the identity or the mesh is in world space.
     const Matrix44* placement();
 };

@@ -4,6 +4,7 @@
 #include "render3d/plane.h"
 #include "render3d/texture.h"
 #include "render3d/texture_manager.h"
+#include "tests/render3d/device_object_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,61 @@ TEST_F(WaterOffsetTest, APointSunShiftsTowardItByATexel) {
     sun.position[1] = 1000; // along +y: the binormal (normal × tangent) is +y, v moves down
     ASSERT_TRUE(mesh.update_water_offsets(&sun));
     EXPECT_NEAR(vertices()[0].uv[1][1], 0.5f - 1.0f / 32, 1e-4f);
+}
+
+} // namespace
+
+namespace {
+
+class PlaneDeviceDrawTest : public test::DeviceObjectFixture {
+protected:
+    void SetUp() override {
+        DeviceObjectFixture::SetUp();
+        dir.write("VIDEO.DAT", test::video_record(800, 600, 60));
+        ASSERT_EQ(device_object.init(), 1u);
+        device_object.device->BeginScene();
+    }
+    void TearDown() override {
+        if (device_object.device) device_object.device->EndScene();
+        DeviceObjectFixture::TearDown();
+    }
+    uint32_t draws() { return d3d::null_device_knobs().draws; }
+};
+
+TEST_F(PlaneDeviceDrawTest, AnOpaqueMeshDrawsInPassOneOnly) {
+    plane p(VERTEX_STANDARD, 0);
+    p.create(3, 1, 1, 1);
+    p.set_triangle(0, 0, 0, 1, 2);
+    p.set_changed(plane::changed_materials);
+    uint32_t before = draws();
+    p.draw(nullptr, 2); // learns there is no pass 2 and binds nothing
+    EXPECT_EQ(draws(), before);
+    p.draw(nullptr, 1);
+    EXPECT_EQ(draws(), before + 1);
+    p.draw(nullptr, 2);
+    EXPECT_EQ(draws(), before + 1);
+    EXPECT_EQ(p.pass2_cache, 1);
+}
+
+TEST_F(PlaneDeviceDrawTest, DynamicPointsDrawInRunsAndMissingGroupsDrawNothing) {
+    plane p(VERTEX_POINT, 1);
+    p.create(10, 4, 2, 1);
+    p.set_point(0, 0, 5);
+    p.set_point(1, 0, 6);
+    p.set_point(2, 0, 7);
+    p.set_point(3, 0, 9);
+    uint32_t before = draws();
+    p.draw(nullptr, 1);
+    EXPECT_EQ(draws(), before + 2);
+    p.draw_group(nullptr, 1, 1, nullptr); // material 1 has no records
+    p.draw_group(nullptr, 1, 7, nullptr); // no such group
+    EXPECT_EQ(draws(), before + 2);
+    Material blended;
+    blended.pass = 2;
+    p.draw_group(nullptr, 1, 0, &blended); // the override's pass decides
+    EXPECT_EQ(draws(), before + 2);
+    p.draw_group(nullptr, 1, 0, nullptr);
+    EXPECT_EQ(draws(), before + 4);
 }
 
 } // namespace
