@@ -5,12 +5,15 @@
 #include "render3d/light.h"
 #include "render3d/shader.h"
 #include "render3d/view3d.h"
+#include "render3d/water_surface.h"
+#include "render3d/texture_manager.h"
 #include "render3d/texture.h"
 #include "render3d/texture_manager.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 
 using namespace d3d;
@@ -1180,6 +1183,7 @@ void plane::apply_material(View3D* view, const Material& states, const Material&
     device_object.set_feature_flags(feature_flags());
     if (undersea) device_object.set_projection_offset(projection_offset.x, projection_offset.y, projection_offset.z);
     device_object.set_raster_mode(int32_t(states.raster_flags));
+    if (owner_kind == owner_water && owner && (states.texture_mode & 0xFF000000u) != 0x01000000u) update_lake_frame();
     ShaderVariant* variant = device_object.flush_states(0);
     if (view && view->fog) {
         if (device_object.feature_flags() & 0x00E) view->apply_fog(float(device_object.fog_stage()));
@@ -1197,6 +1201,20 @@ void plane::apply_material(View3D* view, const Material& states, const Material&
                                                uint32_t(b.register_offset));
         }
     }
+}
+
+void plane::update_lake_frame() {
+    auto* surface = static_cast<WaterSurface*>(owner);
+    int32_t n = surface->frame_now();
+    if (n == surface->frame() || materials.empty()) return;
+    char name[16];
+    std::snprintf(name, sizeof name, "lake%d", int(n));
+    Texture* t = texture_manager.load(name, Texture::kind_converted);
+    if (!t) return;
+    materials[0].set_texture(0, t);
+    texture_manager.release(t);
+    device_object.set_stage_texture(0, t->device_texture);
+    surface->set_frame(n);
 }
 
 void plane::draw_range(const GroupRange& g) {

@@ -216,6 +216,8 @@ private:
     bool prepare_draw(uint32_t pass);
     void apply_material(View3D* view, const Material& states, const Material& textures);
     void draw_range(const GroupRange& g);
+    // A water surface's mesh shows the lake frame due at the surface's clock on stage 0 of material 0.
+    void update_lake_frame();
     // The frame-0 world matrix, or null when it is the identity or the mesh is in world space.
     const Matrix44* placement();
 };

@@ -4,7 +4,11 @@
 #include "render3d/plane.h"
 #include "render3d/texture.h"
 #include "render3d/texture_manager.h"
+#include "render3d/water_surface.h"
 #include "tests/render3d/device_object_fixture.h"
+#include "tests/support/image_fixtures.h"
+
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +189,58 @@ TEST_F(PlaneDeviceDrawTest, DynamicPointsDrawInRunsAndMissingGroupsDrawNothing) 
     EXPECT_EQ(draws(), before + 2);
     p.draw_group(nullptr, 1, 0, nullptr);
     EXPECT_EQ(draws(), before + 4);
+}
+
+} // namespace
+
+namespace {
+
+struct ClockSurface : WaterSurface {
+    int32_t frame_now() override { return due; }
+    int32_t due = 1;
+};
+
+class LakeFrameTest : public PlaneDeviceDrawTest {
+protected:
+    void SetUp() override {
+        PlaneDeviceDrawTest::SetUp();
+        texture_manager.init();
+        test::Bytes texels(4 * 4 * 3, 0x60);
+        for (int n = 1; n <= 3; ++n)
+            dir.write("TEXTURE/WATER/lake" + std::to_string(n) + ".TGA", test::tga_file(2, 4, 4, 24, 0, texels));
+    }
+    void TearDown() override {
+        mesh.free_all();
+        texture_manager.deinit();
+        PlaneDeviceDrawTest::TearDown();
+    }
+    const char* stage0_name() {
+        Texture* t = mesh.materials[0].textures[0];
+        return t ? t->name : "";
+    }
+    plane mesh{VERTEX_STANDARD, 0};
+};
+
+TEST_F(LakeFrameTest, TheLakeFrameFollowsTheSurfaceClock) {
+    ClockSurface surface;
+    mesh.create(3, 1, 1, 1);
+    mesh.set_triangle(0, 0, 0, 1, 2);
+    mesh.set_owner(plane::owner_water, &surface);
+    mesh.draw(nullptr, 1);
+    EXPECT_STREQ(stage0_name(), "lake1");
+    EXPECT_EQ(surface.frame(), 1);
+    Texture* first = mesh.materials[0].textures[0];
+    mesh.draw(nullptr, 1);
+    EXPECT_EQ(mesh.materials[0].textures[0], first); // the same frame is not loaded again
+    surface.due = 3;
+    mesh.draw(nullptr, 1);
+    EXPECT_STREQ(stage0_name(), "lake3");
+    EXPECT_EQ(device_object.stage_textures[0], mesh.materials[0].textures[0]->device_texture);
+    // A material with a texture effect keeps its own textures.
+    mesh.materials[0].texture_mode = 0x01000001u;
+    surface.due = 2;
+    mesh.draw(nullptr, 1);
+    EXPECT_STREQ(stage0_name(), "lake3");
 }
 
 } // namespace
