@@ -1,9 +1,16 @@
 #include "render3d/material.h"
 
 #include "render3d/texture.h"
+#include "render3d/texture_effect.h"
 #include "render3d/texture_manager.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+#include <string>
+#include <strings.h>
 
 Colour default_material_colour() {
     Colour c;
@@ -75,4 +82,42 @@ void Material::to_d3d(d3d::D3DMATERIAL9& out) const {
     put(specular, out.Specular);
     put(emissive, out.Emissive);
     out.Power = power;
+}
+
+int32_t Material::next_effect_frame(const char* current, const char* base, int32_t frame_count) {
+    size_t length = std::strlen(base);
+    int32_t n = 0;
+    if (strncasecmp(current, base, length) == 0) n = std::atoi(current + length);
+    if (frame_count <= 0) return 1;
+    return n + 1 == frame_count ? n + 1 : (n + 1) % frame_count;
+}
+
+uint32_t Material::animate_texture_effect(uint32_t now, int32_t water_mode) {
+    if ((texture_mode & 0xFF000000u) != 0x01000000u) return 0;
+    uint32_t id = texture_mode & 0xFFFF;
+    const TextureEffect* effect = id ? texture_effect_res.get(int(id)) : nullptr;
+    const TextureEffectVariant* variant = effect ? effect->variant(int((texture_mode >> 16) & 0xFF)) : nullptr;
+    if (!variant) return id;
+    int stages = std::clamp<int>(variant->stage_count, 0, stage_count);
+    for (int s = 0; s < stages; ++s) {
+        const TextureEffectStage& st = variant->stages[s];
+        std::string base = st.texture_name;
+        std::string name;
+        if (textures[s]) name = textures[s]->name;
+        else if (st.frame_count > 1) name = base + "1";
+        else continue;
+        uint32_t elapsed = now - frame_times[s];
+        uint32_t period = uint32_t(std::max(st.frame_period_ms, 0.0f));
+        if (st.frame_count > 1 && elapsed >= period)
+            name = base + std::to_string(next_effect_frame(name.c_str(), base.c_str(), st.frame_count));
+        if (textures[s] && strcasecmp(textures[s]->name, name.c_str()) == 0) continue;
+        TextureManager& manager = textures[s] ? *textures[s]->owner : texture_manager;
+        if (!manager.find(name.c_str()) && elapsed < std::min(period * 10, 500u)) continue;
+        Texture* t = manager.load(name.c_str(), water_mode == 2 ? Texture::kind_converted : Texture::kind_2d);
+        if (!t) continue;
+        set_texture(s, t);
+        manager.release(t);
+        frame_times[s] = now;
+    }
+    return id;
 }

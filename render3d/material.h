@@ -35,6 +35,13 @@ public:
     void set_emissive(Colour c) { emissive = c; }
     void to_d3d(d3d::D3DMATERIAL9& out) const;
 
+    // A texture_mode of 0x01VVEEEE animates the stages by effect EEEE (1-based), variant VV: each stage
+    // steps through its effect's frames "<base>1" ... "<base>N" once a period has passed. Returns the
+    // effect id (0: none), also when the effect has no record. Stages beyond the fourth are ignored.
+    uint32_t animate_texture_effect(uint32_t now, int32_t water_mode);
+    // The frame after the one named: 1 after the last, and 1 for a name that is not base + number.
+    static int32_t next_effect_frame(const char* current, const char* base, int32_t frame_count);
+
     // Cull code in bits 0-3 (0 clockwise, 1 counter-clockwise, 2 none).
     uint32_t cull_code() const { return raster_flags & 0xF; }
 

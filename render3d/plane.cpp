@@ -1,6 +1,7 @@
 #include "render3d/plane.h"
 
 #include "engine/error_reporter.h"
+#include "engine/misc.h"
 #include "render3d/fog_block.h"
 #include "render3d/light.h"
 #include "render3d/shader.h"
@@ -1163,7 +1164,7 @@ bool plane::prepare_draw(uint32_t pass) {
     return true;
 }
 
-void plane::apply_material(View3D* view, const Material& states, const Material& textures) {
+void plane::apply_material(View3D* view, const Material& states, Material& textures) {
     IDirect3DDevice9* device = device_object.device;
     D3DMATERIAL9 block;
     states.to_d3d(block);
@@ -1183,8 +1184,16 @@ void plane::apply_material(View3D* view, const Material& states, const Material&
     device_object.set_feature_flags(feature_flags());
     if (undersea) device_object.set_projection_offset(projection_offset.x, projection_offset.y, projection_offset.z);
     device_object.set_raster_mode(int32_t(states.raster_flags));
-    if (owner_kind == owner_water && owner && (states.texture_mode & 0xFF000000u) != 0x01000000u) update_lake_frame();
-    ShaderVariant* variant = device_object.flush_states(0);
+    uint32_t effect = textures.animate_texture_effect(Misc::time_ms(), water_mode);
+    if (effect) {
+        for (int stage = 0; stage < Material::stage_count; ++stage) {
+            Texture* t = textures.textures[stage];
+            device_object.set_stage_texture(stage, t ? t->device_texture : nullptr);
+        }
+    } else if (owner_kind == owner_water && owner) {
+        update_lake_frame();
+    }
+    ShaderVariant* variant = device_object.flush_states(int32_t(effect));
     if (view && view->fog) {
         if (device_object.feature_flags() & 0x00E) view->apply_fog(float(device_object.fog_stage()));
         else view->fog->disable();
@@ -1236,13 +1245,14 @@ void plane::draw(View3D* view, uint32_t pass) {
     int32_t count = get_triangle_count();
     for (int32_t start = 0; start < count;) {
         GroupRange g = group_at(start);
-        const Material& m = g.material < materials.size() ? materials[g.material] : fallback;
+        Material& m = g.material < materials.size() ? materials[g.material] : fallback;
         if (m.pass == pass) {
             apply_material(view, m, m);
             draw_range(g);
         }
         start = g.end;
     }
+    fallback.release_textures();
 }
 
 void plane::draw_group(View3D* view, uint32_t pass, int32_t group, const Material* override_material) {
@@ -1253,7 +1263,7 @@ void plane::draw_group(View3D* view, uint32_t pass, int32_t group, const Materia
     if (start >= count) return;
     GroupRange g = group_at(start);
     if (g.material != group) return; // no records of that material
-    const Material& own = materials[size_t(group)];
+    Material& own = materials[size_t(group)];
     const Material& states = override_material ? *override_material : own;
     if (states.pass != pass) return;
     if (!prepare_draw(pass)) return;

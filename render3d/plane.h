@@ -214,7 +214,7 @@ private:
     void convert_to(VertexKind kind);
     // Steps shared by the draws: false when nothing is to be drawn in this pass.
     bool prepare_draw(uint32_t pass);
-    void apply_material(View3D* view, const Material& states, const Material& textures);
+    void apply_material(View3D* view, const Material& states, Material& textures);
     void draw_range(const GroupRange& g);
     // A water surface's mesh shows the lake frame due at the surface's clock on stage 0 of material 0.
     void update_lake_frame();
