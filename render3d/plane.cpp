@@ -1125,6 +1125,21 @@ bool plane::update_water_offsets(const Light* sun) {
     return true;
 }
 
+bool plane::set_world_transform() {
+    IDirect3DDevice9* device = device_object.device;
+    Matrix44 world = Matrix44::identity();
+    if (frames && frame_count && !world_space) world = frames[0].world_matrix();
+    D3DMATRIX m;
+    std::memcpy(&m, &world, sizeof m);
+    device->SetTransform(D3DTS_WORLD, &m);
+    if (vertex_kind != VERTEX_BLEND || !frames || frame_count < 2 || device_object.caps.MaxVertexBlendMatrices <= 1)
+        return false;
+    std::memcpy(&m, &frames[1].world_matrix(), sizeof m);
+    device->SetTransform(D3DTS_WORLD1, &m);
+    device->SetRenderState(D3DRS_VERTEXBLEND, D3DVBF_1WEIGHTS);
+    return true;
+}
+
 bool plane::prepare_draw(uint32_t pass) {
     if (pass == 2 && pass2_cache == 1) return false;
     build_buffers();
@@ -1132,11 +1147,7 @@ bool plane::prepare_draw(uint32_t pass) {
     if (!has_pass(pass) || !is_drawable()) return false;
     IDirect3DDevice9* device = device_object.device;
     if (!device) return false;
-    Matrix44 world = Matrix44::identity();
-    if (frames && frame_count && !world_space) world = frames[0].world_matrix();
-    D3DMATRIX m;
-    std::memcpy(&m, &world, sizeof m);
-    device->SetTransform(D3DTS_WORLD, &m);
+    blending = set_world_transform();
     plane& s = source();
     uint32_t stride = stride_of(vertex_kind);
     if (buffer_mode == 0) {
@@ -1198,6 +1209,10 @@ void plane::apply_material(View3D* view, const Material& states, Material& textu
         if (device_object.feature_flags() & 0x00E) view->apply_fog(float(device_object.fog_stage()));
         else view->fog->disable();
     }
+    upload_bones(variant);
+}
+
+void plane::upload_bones(ShaderVariant* variant) {
     if (vertex_kind == VERTEX_SKIN && variant && device_object.shader && frames) {
         for (const BoneBatch& b : bone_batches(frame_count)) {
             float registers[40 * 12];
@@ -1253,6 +1268,8 @@ void plane::draw(View3D* view, uint32_t pass) {
         start = g.end;
     }
     fallback.release_textures();
+    if (blending) device_object.device->SetRenderState(D3DRS_VERTEXBLEND, D3DVBF_DISABLE);
+    blending = false;
 }
 
 void plane::draw_group(View3D* view, uint32_t pass, int32_t group, const Material* override_material) {
@@ -1269,4 +1286,30 @@ void plane::draw_group(View3D* view, uint32_t pass, int32_t group, const Materia
     if (!prepare_draw(pass)) return;
     apply_material(view, states, own);
     draw_range(g);
+    if (blending) device_object.device->SetRenderState(D3DRS_VERTEXBLEND, D3DVBF_DISABLE);
+    blending = false;
+}
+
+void plane::draw_group_prepared(uint32_t pass, int32_t group, int32_t effect) {
+    if (pass == 2 && pass2_cache == 1) return;
+    build_buffers();
+    IDirect3DDevice9* device = device_object.device;
+    if (!device || group < 0 || group >= material_count() || materials[size_t(group)].pass != pass) return;
+    const plane& s = source();
+    int32_t count = s.triangle_count;
+    GroupRange g{0, count, uint16_t(group), 0, uint16_t(std::max(s.vertex_count - 1, 0))};
+    if (!s.group_ends.empty()) {
+        g.start = group == 0 ? 0 : s.group_ends[size_t(group - 1)];
+        g.end = s.group_ends[size_t(group)];
+    }
+    if (!s.group_vertex_ranges.empty()) {
+        g.low = s.group_vertex_ranges[size_t(group) * 2];
+        g.high = s.group_vertex_ranges[size_t(group) * 2 + 1];
+    }
+    if (g.end <= g.start) return;
+    bool blend = set_world_transform();
+    ShaderVariant* variant = device_object.flush_states(effect);
+    upload_bones(variant);
+    draw_range(g);
+    if (blend) device->SetRenderState(D3DRS_VERTEXBLEND, D3DVBF_DISABLE);
 }

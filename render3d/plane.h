@@ -126,6 +126,10 @@ public:
     // Draws one material group (none when the mesh lacks it); override supplies all but the textures.
     void draw_group(View3D* view, uint32_t pass, int32_t group, const Material* override_material);
 
+    // Draws one group with the device states already set by the caller: no detail level, material or
+    // stream binding; effect is the caller's texture-effect id.
+    void draw_group_prepared(uint32_t pass, int32_t group, int32_t effect);
+
     // Drawing plans.
     struct GroupRange {
         int32_t start, end;        // records
@@ -214,8 +218,12 @@ private:
     void convert_to(VertexKind kind);
     // Steps shared by the draws: false when nothing is to be drawn in this pass.
     bool prepare_draw(uint32_t pass);
+    // The world matrix (and the second blend matrix of a two-frame blend mesh); true when blending is on.
+    bool set_world_transform();
     void apply_material(View3D* view, const Material& states, Material& textures);
     void draw_range(const GroupRange& g);
+    void upload_bones(struct ShaderVariant* variant);
+    bool blending = false; // the second blend matrix is in use for the draw under way
     // A water surface's mesh shows the lake frame due at the surface's clock on stage 0 of material 0.
     void update_lake_frame();
     // The frame-0 world matrix, or null when it is the identity or the mesh is in world space.

@@ -1,5 +1,6 @@
 // How a mesh is cut into draw calls: groups by material, the calls of a dynamic mesh with lines and
 // points, the bone-matrix batches of skinned meshes, and the water offsets toward the sun.
+#include "render3d/geometry.h"
 #include "render3d/light.h"
 #include "render3d/plane.h"
 #include "render3d/texture.h"
@@ -194,6 +195,34 @@ TEST_F(PlaneDeviceDrawTest, DynamicPointsDrawInRunsAndMissingGroupsDrawNothing) 
 } // namespace
 
 namespace {
+
+TEST_F(PlaneDeviceDrawTest, APreparedGroupDrawsOnlyItsRecordsAndABlendMeshUsesItsSecondFrame) {
+    plane p(VERTEX_BLEND, 0);
+    p.create(4, 3, 2, 2);
+    p.set_triangle(0, 0, 0, 1, 2);
+    p.set_triangle(1, 1, 1, 2, 3);
+    p.set_triangle(2, 1, 0, 2, 3);
+    p.group_by_material(false);
+    matrix_translation(p.get_frame(1).local, {0, 7, 0});
+    p.get_frame(1).set_dirty();
+    // The caller (a model handle) binds the geometry.
+    ASSERT_EQ(p.build_buffers(), 1);
+    device_object.device->SetStreamSource(0, p.vertex_buffer, 0, 40);
+    device_object.device->SetIndices(p.index_buffer);
+    device_object.set_vertex_kind(VERTEX_BLEND);
+    uint32_t before = draws();
+    p.draw_group_prepared(1, 1, 0);
+    EXPECT_EQ(draws(), before + 1);
+    p.draw_group_prepared(2, 1, 0); // not this group's pass
+    p.draw_group_prepared(1, 5, 0); // no such group
+    EXPECT_EQ(draws(), before + 1);
+    d3d::D3DMATRIX second{};
+    device_object.device->GetTransform(d3d::D3DTS_WORLD1, &second);
+    EXPECT_EQ(second._42, 7.0f);
+    uint32_t blend = 99;
+    device_object.device->GetRenderState(d3d::D3DRS_VERTEXBLEND, &blend);
+    EXPECT_EQ(blend, d3d::D3DVBF_DISABLE); // switched off after the draw
+}
 
 struct ClockSurface : WaterSurface {
     int32_t frame_now() override { return due; }
