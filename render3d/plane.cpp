@@ -128,6 +128,7 @@ void plane::clear() {
     share_source = nullptr;
     triangle_count = 0;
     has_lines = 0;
+    clear_strips(false);
     vertex_count = 0;
     for (Material& m : materials) m.release_textures();
     materials.clear();
@@ -168,6 +169,7 @@ void plane::free_all() {
     tangents = {};
     binormals = {};
     tangents_ready = 0;
+    clear_strips(true);
     shared = 0;
     share_source = nullptr;
 }
@@ -221,6 +223,7 @@ int32_t plane::add_materials(int32_t n) {
         material_frames.reserve(count + 7);
     }
     materials.resize(count);
+    if (has_strips) strip_lengths.resize(count, 0);
     texture_matrices.resize(count, Matrix44::identity());
     material_frames.resize(count, -1);
     return first;
@@ -298,6 +301,7 @@ void plane::unshare() {
         std::memcpy(triangles, s->triangles, size_t(nt) * 3 * sizeof(uint16_t));
         std::memcpy(triangle_materials, s->triangle_materials, size_t(nt) * sizeof(uint16_t));
     }
+    if (s->has_strips) copy_strips(*s);
     set_changed(0xFFFFFFFF);
     group_ends = s->group_ends;
     group_vertex_ranges = s->group_vertex_ranges;
@@ -563,6 +567,9 @@ plane* plane::copy(plane& s, bool share) {
     }
     p->world_space = s.world_space;
     p->has_lines = s.has_lines;
+    if (!share) p->copy_strips(s);
+    p->strips_on = s.strips_on;
+    p->has_strips = s.has_strips;
     for (int32_t i = 0; i < s.material_count(); ++i) {
         p->materials[size_t(i)].assign(s.materials[size_t(i)]);
         p->texture_matrices[size_t(i)] = s.texture_matrices[size_t(i)];
@@ -1312,4 +1319,52 @@ void plane::draw_group_prepared(uint32_t pass, int32_t group, int32_t effect) {
     upload_bones(variant);
     draw_range(g);
     if (blend) device->SetRenderState(D3DRS_VERTEXBLEND, D3DVBF_DISABLE);
+}
+
+int32_t plane::reserve_strip(int32_t material, int32_t n) {
+    if (material < 0) return 0;
+    if (!has_strips || strip_lengths.size() < size_t(material_count())) {
+        has_strips = 1;
+        strip_lengths.resize(std::max<size_t>(size_t(material_count()), size_t(material) + 1), 0);
+    }
+    if (size_t(material) >= strip_lengths.size()) strip_lengths.resize(size_t(material) + 1, 0);
+    auto size_of = [](int32_t length) { return length > 0 ? length + 2 : 0; };
+    int32_t start = 0;
+    for (int32_t k = 0; k < material; ++k) start += size_of(strip_lengths[size_t(k)]);
+    int32_t old = strip_lengths[size_t(material)];
+    int32_t grow = size_of(old + n) - size_of(old);
+    size_t at = size_t(start + size_of(old));
+    if (at > strip_indices.size()) strip_indices.resize(at, 0);
+    strip_indices.insert(strip_indices.begin() + std::ptrdiff_t(at), size_t(std::max(grow, 0)), uint16_t(0));
+    strip_lengths[size_t(material)] = uint16_t(old + n);
+    strip_total = uint16_t(strip_total + n);
+    return start + old;
+}
+
+void plane::copy_strips(const plane& s) {
+    strips_on = s.strips_on;
+    has_strips = s.has_strips;
+    strip_total = s.strip_total;
+    strip_lengths = s.strip_lengths;
+    strip_indices = s.strip_indices;
+}
+
+void plane::use_strips(bool flag) {
+    uint8_t on = flag && has_strips ? 1 : 0;
+    if (on == strips_on) return;
+    strips_on = on;
+    set_changed(changed_records);
+}
+
+void plane::clear_strips(bool free) {
+    strips_on = 0;
+    has_strips = 0;
+    strip_total = 0;
+    if (free) {
+        strip_lengths = {};
+        strip_indices = {};
+    } else {
+        strip_lengths.clear();
+        strip_indices.clear();
+    }
 }

@@ -109,6 +109,13 @@ public:
     plane* get_attached_mesh() const { return attached_mesh; }
     plane* get_shadow_mesh() const { return shadow_mesh; }
 
+    // Strips, one per material, concatenated in material order (n primitives take n + 2 indices). Adds n
+    // primitives to the material's strip and returns where the new ones start in strip_indices.
+    int32_t reserve_strip(int32_t material, int32_t n);
+    void copy_strips(const plane& source);
+    void use_strips(bool flag);
+    void clear_strips(bool free);
+
     // merge_mode 0 adds every material, 1 reuses equal materials that existed before, 2 any equal one.
     // Refused (nothing changes, false) when the vertices would pass 65,535.
     bool append(plane& source, bool keep_coordinates, int32_t merge_mode);
@@ -176,6 +183,11 @@ public:
     int32_t triangle_capacity = 0;
     uint16_t* triangles = nullptr;
     uint16_t* triangle_materials = nullptr;
+    uint8_t strips_on = 0;
+    uint8_t has_strips = 0;
+    uint16_t strip_total = 0;
+    std::vector<uint16_t> strip_lengths; // per material
+    std::vector<uint16_t> strip_indices;
     std::vector<Material> materials; // size = material_count
     std::vector<Matrix44> texture_matrices;
     std::vector<int32_t> material_frames;

@@ -518,3 +518,32 @@ TEST(PlaneFlags, FeatureFlagsAndPasses) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PlaneStrips, ReservingMovesTheLaterStripsAndReturnsTheNewStart) {
+    plane p(VERTEX_STANDARD, 0);
+    p.create(8, 0, 3, 1);
+    EXPECT_EQ(p.reserve_strip(1, 3), 0); // material 0 has none yet
+    EXPECT_EQ(p.strip_indices.size(), 5u);
+    p.strip_indices[0] = 42; // the first index of material 1's strip
+    EXPECT_EQ(p.reserve_strip(0, 2), 0);
+    EXPECT_EQ(p.strip_indices[4], 42); // moved behind material 0's four indices
+    EXPECT_EQ(p.reserve_strip(1, 1), 4 + 3);
+    EXPECT_EQ(p.strip_indices.size(), 4u + 6u);
+    EXPECT_EQ(p.strip_total, 6);
+    EXPECT_EQ(p.strip_lengths, (std::vector<uint16_t>{2, 4, 0}));
+    p.add_materials(1);
+    EXPECT_EQ(p.strip_lengths.size(), 4u);
+    p.change_bits = 0;
+    p.use_strips(true);
+    EXPECT_EQ(p.strips_on, 1);
+    EXPECT_EQ(p.change_bits & plane::changed_records, plane::changed_records);
+    Mesh copy(plane::copy(p, false));
+    EXPECT_EQ(copy->strip_indices, p.strip_indices);
+    p.clear_strips(true);
+    p.use_strips(true); // needs strips
+    EXPECT_EQ(p.strips_on, 0);
+}
+
+} // namespace
