@@ -51,6 +51,7 @@ struct Params {
     int tile_columns = 0, tile_rows = 0;
     std::vector<std::string> tiles;
     std::vector<std::string> rows;
+    int frame = 1, frames = 1; // water: this picture's place in a looping series
 };
 
 // Tiling noise: u, v in 0..1 over the picture, `cells` lattice cells across it; about -1..1.
@@ -323,6 +324,18 @@ Colour seabed(float u, float v, const Params& p) {
     return shade(c, 0.9f + 0.35f * caustic);
 }
 
+// Open water: crossing waves whose wave numbers are whole (so the picture tiles) and whose phases advance
+// by whole turns over the series (so frame `frames` leads back to frame 1).
+Colour water(float u, float v, const Params& p) {
+    float t = 2 * pi * float(p.frame - 1) / float(std::max(p.frames, 1));
+    float w = 0.45f * std::sin(2 * pi * (3 * u + 2 * v) - t) + 0.3f * std::sin(2 * pi * (-2 * u + 4 * v) - 2 * t) +
+              0.25f * std::sin(2 * pi * (5 * u - v) + t);
+    w += 0.15f * noise(u, v, 8, p.seed);
+    Colour c = mix(p.c1, p.c2, w * 0.5f + 0.5f);
+    if (w > 0.75f) c = mix(c, p.has_c3 ? p.c3 : rgb(0xe8f4f8), (w - 0.75f) * 2.0f); // crests catch the light
+    return c;
+}
+
 // A terrain blend mask by number: 1 inside the shape, 0 outside, in every channel.
 Colour mask_tile(float u, float v, int shape, int seed) {
     float edge = fbm(u, v, 4, 3, seed + shape) * 0.08f;
@@ -403,6 +416,7 @@ const std::map<std::string, Pattern>& patterns() {
         {"planks", planks}, {"paving", paving}, {"stripes", stripes}, {"tiles", tiles},   {"shingles", shingles},
         {"bark", bark},     {"leaves", leaves}, {"glass", glass},     {"grass", grass},   {"dirt", dirt},
         {"sand", sand},     {"rock", rock},     {"seabed", seabed},   {"track", track},
+        {"water", water},
     };
     return table;
 }
@@ -421,7 +435,7 @@ void default_colours(const std::string& name, Params& p) {
         {"grass", 0x4a7a28, 0x76a23e, 0xa89a55}, {"dirt", 0x8a6a48, 0x5e4430, 0x9a9080},
         {"sand", 0xd8c490, 0xc0a874, 0},         {"rock", 0x8a8680, 0x5a5852, 0x6a7a58},
         {"seabed", 0xb0a880, 0x8a8a6a, 0x3f6b4a}, {"track", 0x8a6a48, 0x5e4430, 0x4f7a2e},
-        {"roads", 0x56565a, 0xb8b4aa, 0xe8e0c0},
+        {"roads", 0x56565a, 0xb8b4aa, 0xe8e0c0}, {"water", 0x1e5a78, 0x3f8aa8, 0},
     };
     for (const Defaults& d : table)
         if (name == d.name) {
@@ -497,6 +511,10 @@ bool generate_texture(const std::string& description, TextureDescription& out, s
             else if (f == "8888") out.format = DdsFormat::argb8888;
             else return bad("format is dxt1, dxt5 or 8888");
             format_given = true;
+        } else if (key == "frame") {
+            if (!(words >> p.frame) || p.frame < 1 || p.frame > 999) return bad("frame wants a number 1..999");
+        } else if (key == "frames") {
+            if (!(words >> p.frames) || p.frames < 1 || p.frames > 999) return bad("frames wants a number 1..999");
         } else if (key == "mips") {
             long m = -1;
             if (!(words >> m) || m < 0 || m > 16) return bad("mips wants a number 0..16");

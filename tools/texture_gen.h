@@ -5,7 +5,7 @@
 //   ; a comment
 //   size 128 128          picture size (each 1 to 2048)
 //   pattern planks        planks, paving, stripes, tiles, shingles, bark, leaves, glass, grass, dirt,
-//                         sand, rock, seabed, page, masks, track, roads, cells
+//                         sand, rock, seabed, page, masks, track, roads, cells, water
 //   colour 8a5a32         first colour (hex RRGGBB or AARRGGBB); colour2 the second, colour3 a third
 //   count 4               planks, stones, stripes, tiles or rows across (pattern's own default)
 //   seed 7                variation
@@ -13,6 +13,7 @@
 //   row ##.               cells: one row of the picture, '#' dark, '.' white
 //   format dxt1           DDS output: dxt1, dxt5 or 8888 (default: dxt1, dxt5 with alpha)
 //   mips 4                DDS levels (0 or none: full chain)
+//   frames 65             water: the length of a looping series; frame 3 picks one picture of it
 #include "tools/image_writer.h"
 
 #include <string>

@@ -454,6 +454,7 @@ HRESULT Device::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf
     *out = nullptr;
     if (length == 0 || (fvf && length < fvf_stride(fvf))) return D3DERR_INVALIDCALL;
     *out = new VertexBuffer(this, length, usage, fvf, pool);
+    if (null_kind(parent)) ++null_device_knobs().vertex_buffers_created;
     return D3D_OK;
 }
 
@@ -463,6 +464,7 @@ HRESULT Device::CreateIndexBuffer(uint32_t length, uint32_t usage, D3DFORMAT for
     *out = nullptr;
     if (length == 0 || (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32)) return D3DERR_INVALIDCALL;
     *out = new IndexBuffer(this, length, usage, format, pool);
+    if (null_kind(parent)) ++null_device_knobs().index_buffers_created;
     return D3D_OK;
 }
 

@@ -48,6 +48,8 @@ struct NullDeviceKnobs {
     uint32_t resets = 0;
     uint32_t clears = 0;
     uint32_t draws = 0;
+    uint32_t vertex_buffers_created = 0;
+    uint32_t index_buffers_created = 0;
 };
 
 // The knobs of the null backend (process-wide); reset restores the defaults and zeroes the counters.

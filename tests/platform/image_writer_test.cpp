@@ -159,6 +159,29 @@ TEST(TextureDescription, PatternsTileAndRepeatExactly) {
     EXPECT_EQ(leaves.format, tools::DdsFormat::dxt5);
 }
 
+TEST(TextureDescription, WaterFramesMoveAndLoopBackToTheFirst) {
+    auto frame = [](int n) {
+        tools::TextureDescription t;
+        std::string error;
+        EXPECT_TRUE(tools::generate_texture("size 32 32\npattern water\nframes 65\nframe " + std::to_string(n) + "\n",
+                                            t, error))
+            << error;
+        return t.picture.argb;
+    };
+    std::vector<uint32_t> first = frame(1);
+    EXPECT_NE(frame(2), first);
+    EXPECT_NE(frame(33), first);
+    EXPECT_EQ(frame(66), first); // one whole period on
+    // Neighbouring frames differ a little, not like unrelated pictures.
+    int step = 0, far = 0;
+    std::vector<uint32_t> second = frame(2), half = frame(33);
+    for (size_t i = 0; i < first.size(); ++i) {
+        step += test::colour_distance(first[i], second[i], false);
+        far += test::colour_distance(first[i], half[i], false);
+    }
+    EXPECT_LT(step * 4, far);
+}
+
 struct BadDescription {
     const char* name;
     const char* text;

@@ -54,6 +54,7 @@
 #include "platform/window.h"
 #include "render3d/device_object.h"
 #include "render3d/display_mode.h"
+#include "render3d/light.h"
 #include "render3d/mouse_cursor.h"
 #include "render3d/particle_emitter.h"
 #include "render3d/pixel_2d.h"
@@ -203,6 +204,8 @@ const Global globals[] = {
      },
      nullptr},
     {"texture manager", [] { texture_manager.deinit(); }, nullptr},
+    {"active ambient lights", [] { active_ambient_lights.clear(); },
+     [] { return when(active_ambient_lights.count != 0, "ambient lights left in the active table"); }},
     {"screen surfaces",
      [] {
          screen_surface.deinit();

@@ -8,6 +8,7 @@
 //                                                          from a PNG or a texture description (.tex); six
 //                                                          sources make a cube DDS
 //   tw_content texture <description> <output.png>          the PNG a texture description draws
+//   tw_content frame <output> <source.series> <n>          picture n of a series described once (.series)
 //   tw_content utf16 <source.utf16.txt> <file>             UTF-16 text (a video profile) from UTF-8
 //   tw_content cursors <source.cur.txt> <table> <images>   the cursor shape table and its images
 // A table that a catalogue declares (ITEM, ITEMTYPE, ...) must have exactly the declared columns.
@@ -45,7 +46,8 @@ bool declared_columns(const std::string& table, std::vector<tools::DbfField>& fi
 
 int usage() {
     return fail("usage: tw_content dbf <source> <table> | tw_content pack <short|long> <pack> <entry file>... | "
-                "tw_content palette <source> <file> | tw_content image <output> <source>... | tw_content texture <description> <output.png> | "
+                "tw_content palette <source> <file> | tw_content image <output> <source>... | "
+                "tw_content frame <output> <source> <n> | tw_content texture <description> <output.png> | "
                 "tw_content utf16 <source> <file> | tw_content music <source> <file> | "
                 "tw_content cursors <source> <table> <images>");
 }
@@ -133,6 +135,18 @@ int main(int argc, char** argv) {
         }
         std::string image;
         if (!tools::image_file_for(argv[2], faces, first.format, first.levels, image, error))
+            return fail(std::string(argv[2]) + ": " + error);
+        if (!tools::write_host_file(argv[2], image, error)) return fail(error);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "frame") == 0) {
+        if (argc != 5) return usage();
+        std::string bytes, image;
+        if (!tools::read_host_file(argv[3], bytes, error)) return fail(error);
+        tools::TextureDescription source;
+        if (!tools::generate_texture(bytes + "\nframe " + argv[4] + "\n", source, error))
+            return fail(std::string(argv[3]) + ": " + error);
+        if (!tools::image_file_for(argv[2], {source.picture}, source.format, source.levels, image, error))
             return fail(std::string(argv[2]) + ": " + error);
         if (!tools::write_host_file(argv[2], image, error)) return fail(error);
         return 0;

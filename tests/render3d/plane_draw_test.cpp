@@ -1,0 +1,275 @@
+// How a mesh is cut into draw calls: groups by material, the calls of a dynamic mesh with lines and
+// points, the bone-matrix batches of skinned meshes, and the water offsets toward the sun.
+#include "render3d/geometry.h"
+#include "render3d/light.h"
+#include "render3d/plane.h"
+#include "render3d/texture.h"
+#include "render3d/texture_manager.h"
+#include "render3d/water_surface.h"
+#include "tests/render3d/device_object_fixture.h"
+#include "tests/support/image_fixtures.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PlaneDraw, GroupsFollowTheEndsAndAStrayMaterialIsARunOfItsOwn) {
+    plane p(VERTEX_STANDARD, 1);
+    p.create(4, 4, 2, 1);
+    p.set_triangle(0, 0, 0, 1, 2);
+    p.set_triangle(1, 0, 1, 2, 3);
+    p.set_triangle(2, 1, 0, 2, 3);
+    p.set_triangle(3, 9, 0, 1, 3);
+    p.group_by_material(false);
+    plane::GroupRange g = p.group_at(0);
+    EXPECT_EQ(g.end, 2);
+    EXPECT_EQ(g.low, 0);
+    EXPECT_EQ(g.high, 3);
+    g = p.group_at(2);
+    EXPECT_EQ(g.end, 3);
+    g = p.group_at(3);
+    EXPECT_EQ(g.material, 9);
+    EXPECT_EQ(g.end, 4); // one record, not an index into the group arrays
+    EXPECT_EQ(g.high, 3);
+}
+
+TEST(PlaneDraw, PointsRunByConsecutiveVerticesAndLinesGoAlone) {
+    plane p(VERTEX_POINT, 1);
+    p.create(10, 7, 1, 1);
+    p.set_point(0, 0, 5);
+    p.set_point(1, 0, 6);
+    p.set_point(2, 0, 7);
+    p.set_point(3, 0, 9);
+    p.set_line(4, 0, 1, 2);
+    p.set_triangle(5, 0, 0, 1, 2);
+    p.set_triangle(6, 0, 2, 3, 4);
+    std::vector<plane::DrawCall> calls = p.dynamic_calls(0, 7);
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].primitive, 1);
+    EXPECT_FALSE(calls[0].indexed);
+    EXPECT_EQ(calls[0].first, 5);
+    EXPECT_EQ(calls[0].count, 3);
+    EXPECT_EQ(calls[1].first, 9);
+    EXPECT_EQ(calls[1].count, 1);
+    EXPECT_EQ(calls[2].primitive, 2);
+    EXPECT_EQ(calls[2].first, 12);
+    EXPECT_EQ(calls[2].count, 1);
+    EXPECT_EQ(calls[3].primitive, 4);
+    EXPECT_EQ(calls[3].first, 15);
+    EXPECT_EQ(calls[3].count, 2);
+}
+
+TEST(PlaneDraw, FiftyBonesGoInTwoBatches) {
+    std::vector<plane::BoneBatch> b = plane::bone_batches(50);
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_EQ(b[0].frames, 40);
+    EXPECT_EQ(b[0].register_offset, 0);
+    EXPECT_EQ(b[0].registers, 120);
+    EXPECT_EQ(b[1].first_frame, 40);
+    EXPECT_EQ(b[1].register_offset, 120);
+    EXPECT_EQ(b[1].registers, 30);
+    EXPECT_TRUE(plane::bone_batches(0).empty());
+}
+
+class WaterOffsetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        texture_manager.init();
+        texture_manager.keep_cache = 0;
+        // A flat quad facing up (+z), the second u, v set along x and y.
+        mesh.create(4, 2, 1, 1);
+        auto* v = static_cast<FourLayerVertex*>(mesh.get_vertices());
+        const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int i = 0; i < 4; ++i) {
+            v[i] = {};
+            v[i].position = {corners[i][0], corners[i][1], 0};
+            v[i].normal = {0, 0, 1};
+            v[i].uv[0][0] = 0.5f;
+            v[i].uv[0][1] = 0.5f;
+            v[i].uv[1][0] = corners[i][0];
+            v[i].uv[1][1] = corners[i][1];
+        }
+        mesh.set_triangle(0, 0, 0, 1, 2);
+        mesh.set_triangle(1, 0, 0, 2, 3);
+        mesh.set_water_mode(1);
+    }
+    void TearDown() override {
+        mesh.free_all();
+        texture_manager.deinit();
+    }
+    FourLayerVertex* vertices() { return static_cast<FourLayerVertex*>(mesh.get_vertices()); }
+    plane mesh{VERTEX_UV4, 0};
+};
+
+TEST_F(WaterOffsetTest, WithoutTextureOrSunTheSecondSetStays) {
+    Light sun;
+    sun.set_kind(Light::point);
+    EXPECT_FALSE(mesh.update_water_offsets(&sun)); // no texture on material 0
+    EXPECT_EQ(vertices()[1].uv[1][0], 1.0f);
+    Texture2D* t = texture_manager.new_texture2d();
+    t->width = t->height = 64;
+    mesh.materials[0].set_texture(0, t);
+    texture_manager.release(t);
+    Light ambient;
+    ambient.set_kind(Light::ambient);
+    EXPECT_FALSE(mesh.update_water_offsets(&ambient));
+    EXPECT_FALSE(mesh.update_water_offsets(nullptr));
+    EXPECT_EQ(vertices()[1].uv[1][0], 1.0f);
+}
+
+TEST_F(WaterOffsetTest, APointSunShiftsTowardItByATexel) {
+    Texture2D* t = texture_manager.new_texture2d();
+    t->width = 64;
+    t->height = 32;
+    mesh.materials[0].set_texture(0, t);
+    texture_manager.release(t);
+    Light sun;
+    sun.set_kind(Light::point);
+    sun.position[0] = 1000; // far along +x: the direction is +u
+    ASSERT_TRUE(mesh.update_water_offsets(&sun));
+    EXPECT_NEAR(vertices()[0].uv[1][0], 0.5f + 1.0f / 64, 1e-4f);
+    EXPECT_NEAR(vertices()[0].uv[1][1], 0.5f, 1e-4f);
+    sun.position[0] = 0;
+    sun.position[1] = 1000; // along +y: the binormal (normal × tangent) is +y, v moves down
+    ASSERT_TRUE(mesh.update_water_offsets(&sun));
+    EXPECT_NEAR(vertices()[0].uv[1][1], 0.5f - 1.0f / 32, 1e-4f);
+}
+
+} // namespace
+
+namespace {
+
+class PlaneDeviceDrawTest : public test::DeviceObjectFixture {
+protected:
+    void SetUp() override {
+        DeviceObjectFixture::SetUp();
+        dir.write("VIDEO.DAT", test::video_record(800, 600, 60));
+        ASSERT_EQ(device_object.init(), 1u);
+        device_object.device->BeginScene();
+    }
+    void TearDown() override {
+        if (device_object.device) device_object.device->EndScene();
+        DeviceObjectFixture::TearDown();
+    }
+    uint32_t draws() { return d3d::null_device_knobs().draws; }
+};
+
+TEST_F(PlaneDeviceDrawTest, AnOpaqueMeshDrawsInPassOneOnly) {
+    plane p(VERTEX_STANDARD, 0);
+    p.create(3, 1, 1, 1);
+    p.set_triangle(0, 0, 0, 1, 2);
+    p.set_changed(plane::changed_materials);
+    uint32_t before = draws();
+    p.draw(nullptr, 2); // learns there is no pass 2 and binds nothing
+    EXPECT_EQ(draws(), before);
+    p.draw(nullptr, 1);
+    EXPECT_EQ(draws(), before + 1);
+    p.draw(nullptr, 2);
+    EXPECT_EQ(draws(), before + 1);
+    EXPECT_EQ(p.pass2_cache, 1);
+}
+
+TEST_F(PlaneDeviceDrawTest, DynamicPointsDrawInRunsAndMissingGroupsDrawNothing) {
+    plane p(VERTEX_POINT, 1);
+    p.create(10, 4, 2, 1);
+    p.set_point(0, 0, 5);
+    p.set_point(1, 0, 6);
+    p.set_point(2, 0, 7);
+    p.set_point(3, 0, 9);
+    uint32_t before = draws();
+    p.draw(nullptr, 1);
+    EXPECT_EQ(draws(), before + 2);
+    p.draw_group(nullptr, 1, 1, nullptr); // material 1 has no records
+    p.draw_group(nullptr, 1, 7, nullptr); // no such group
+    EXPECT_EQ(draws(), before + 2);
+    Material blended;
+    blended.pass = 2;
+    p.draw_group(nullptr, 1, 0, &blended); // the override's pass decides
+    EXPECT_EQ(draws(), before + 2);
+    p.draw_group(nullptr, 1, 0, nullptr);
+    EXPECT_EQ(draws(), before + 4);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlaneDeviceDrawTest, APreparedGroupDrawsOnlyItsRecordsAndABlendMeshUsesItsSecondFrame) {
+    plane p(VERTEX_BLEND, 0);
+    p.create(4, 3, 2, 2);
+    p.set_triangle(0, 0, 0, 1, 2);
+    p.set_triangle(1, 1, 1, 2, 3);
+    p.set_triangle(2, 1, 0, 2, 3);
+    p.group_by_material(false);
+    matrix_translation(p.get_frame(1).local, {0, 7, 0});
+    p.get_frame(1).set_dirty();
+    // The caller (a model handle) binds the geometry.
+    ASSERT_EQ(p.build_buffers(), 1);
+    device_object.device->SetStreamSource(0, p.vertex_buffer, 0, 40);
+    device_object.device->SetIndices(p.index_buffer);
+    device_object.set_vertex_kind(VERTEX_BLEND);
+    uint32_t before = draws();
+    p.draw_group_prepared(1, 1, 0);
+    EXPECT_EQ(draws(), before + 1);
+    p.draw_group_prepared(2, 1, 0); // not this group's pass
+    p.draw_group_prepared(1, 5, 0); // no such group
+    EXPECT_EQ(draws(), before + 1);
+    d3d::D3DMATRIX second{};
+    device_object.device->GetTransform(d3d::D3DTS_WORLD1, &second);
+    EXPECT_EQ(second._42, 7.0f);
+    uint32_t blend = 99;
+    device_object.device->GetRenderState(d3d::D3DRS_VERTEXBLEND, &blend);
+    EXPECT_EQ(blend, d3d::D3DVBF_DISABLE); // switched off after the draw
+}
+
+struct ClockSurface : WaterSurface {
+    int32_t frame_now() override { return due; }
+    int32_t due = 1;
+};
+
+class LakeFrameTest : public PlaneDeviceDrawTest {
+protected:
+    void SetUp() override {
+        PlaneDeviceDrawTest::SetUp();
+        texture_manager.init();
+        test::Bytes texels(4 * 4 * 3, 0x60);
+        for (int n = 1; n <= 3; ++n)
+            dir.write("TEXTURE/WATER/lake" + std::to_string(n) + ".TGA", test::tga_file(2, 4, 4, 24, 0, texels));
+    }
+    void TearDown() override {
+        mesh.free_all();
+        texture_manager.deinit();
+        PlaneDeviceDrawTest::TearDown();
+    }
+    const char* stage0_name() {
+        Texture* t = mesh.materials[0].textures[0];
+        return t ? t->name : "";
+    }
+    plane mesh{VERTEX_STANDARD, 0};
+};
+
+TEST_F(LakeFrameTest, TheLakeFrameFollowsTheSurfaceClock) {
+    ClockSurface surface;
+    mesh.create(3, 1, 1, 1);
+    mesh.set_triangle(0, 0, 0, 1, 2);
+    mesh.set_owner(plane::owner_water, &surface);
+    mesh.draw(nullptr, 1);
+    EXPECT_STREQ(stage0_name(), "lake1");
+    EXPECT_EQ(surface.frame(), 1);
+    Texture* first = mesh.materials[0].textures[0];
+    mesh.draw(nullptr, 1);
+    EXPECT_EQ(mesh.materials[0].textures[0], first); // the same frame is not loaded again
+    surface.due = 3;
+    mesh.draw(nullptr, 1);
+    EXPECT_STREQ(stage0_name(), "lake3");
+    EXPECT_EQ(device_object.stage_textures[0], mesh.materials[0].textures[0]->device_texture);
+    // A material with a texture effect keeps its own textures.
+    mesh.materials[0].texture_mode = 0x01000001u;
+    surface.due = 2;
+    mesh.draw(nullptr, 1);
+    EXPECT_STREQ(stage0_name(), "lake3");
+}
+
+} // namespace
