@@ -1,6 +1,7 @@
-// A finely tessellated square facing the camera, drawn on Mesa's GL through the mesh draw path and lit by
-// the game's lights; probe pixels match the fixed-function lighting formula worked out here.
+// A finely tessellated square drawn on Mesa's GL through the mesh draw path: lit by the game's lights its probe
+// pixels match the fixed-function lighting formula worked out here, and device fog blends it by distance.
 #include "platform/d3d/d3dx9.h"
+#include "render3d/fog_block.h"
 #include "render3d/light.h"
 #include "render3d/plane.h"
 #include "tests/render3d/device_object_fixture.h"
@@ -53,8 +54,9 @@ protected:
         DeviceObjectFixture::TearDown();
     }
 
-    // cells × cells quads over [-2, 2]² at z = 5, normals toward the camera, white.
-    void build_square() {
+    // cells × cells quads over [-2, 2]² at z = 5 + slope · x, normals toward the camera.
+    void build_square(float slope = 0.0f, uint32_t diffuse = 0xFFFFFFFF) {
+        delete square;
         square = new plane(VERTEX_STANDARD, 1);
         const int side = cells + 1;
         square->create(side * side, 2 * cells * cells, 1, 1);
@@ -65,7 +67,7 @@ protected:
             for (int i = 0; i < side; ++i) {
                 float x = -2.0f + 4.0f * float(i) / cells, y = -2.0f + 4.0f * float(j) / cells;
                 auto* v = reinterpret_cast<StandardVertex*>(base + size_t(j * side + i) * stride);
-                *v = {x, y, plane_z, 0, 0, -1, 0xFFFFFFFF, 0, 0};
+                *v = {x, y, plane_z + slope * x, 0, 0, -1, diffuse, 0, 0};
             }
         int t = 0;
         for (int j = 0; j < cells; ++j)
@@ -83,11 +85,13 @@ protected:
         square->set_changed(plane::changed_materials | plane::changed_vertices | plane::changed_records);
     }
 
-    void render(test::Image& image) {
+    void render(test::Image& image, FogBlock* fog = nullptr) {
         IDirect3DDevice9* d = device_object.device;
         d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
         d->BeginScene();
+        if (fog) fog->apply(FogBlock::mode_device, -1, 0.0f);
         square->draw(nullptr, 1);
+        if (fog) fog->disable();
         d->EndScene();
         ASSERT_TRUE(test::read_back(d, image));
     }
@@ -201,5 +205,34 @@ const LightCase light_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, LightKinds, ::testing::ValuesIn(light_cases),
                          [](const ::testing::TestParamInfo<LightCase>& info) { return info.param.name; });
+
+// Linear device fog by the distance from the eye: a square sloping away from the camera turns from its
+// own colour near the camera to the fog colour beyond the fog's end.
+TEST_F(LightingScene, DeviceFogBlendsByDistance) {
+    const float slope = 2.0f; // z from 1 at the left edge to 9 at the right
+    build_square(slope, 0xFFFF0000);
+    Material& m = square->materials[0];
+    m.blend_mode = 5; // unlit, depth tested
+    // The fixed-function path: vertex fog computed by the device.
+    device_object.use_vertex_shaders = 0;
+    FogBlock fog;
+    fog.init();
+    if (!(fog.supported_modes() & FogBlock::mode_device)) GTEST_SKIP() << "no device fog";
+    fog.set_linear({0, 0, 255, 255}, 2.0f, 8.0f);
+    test::Image image;
+    render(image, &fog);
+    const struct {
+        const char* name;
+        uint32_t x;
+    } probes[] = {{"near", 10}, {"middle", 400}, {"far", 780}};
+    for (const auto& probe : probes) {
+        float x = world_x(probe.x), z = plane_z + slope * x;
+        float distance = std::sqrt(x * x + z * z);
+        float f = std::clamp((fog.end - distance) / (fog.end - fog.start), 0.0f, 1.0f);
+        uint32_t red = uint32_t(std::lround(255 * f)), blue = uint32_t(std::lround(255 * (1 - f)));
+        EXPECT_TRUE(test::pixel_near(image, probe.x, 300, 0xFF000000u | red << 16 | blue, 5)) << probe.name;
+    }
+    fog.deinit();
+}
 
 } // namespace
