@@ -1152,6 +1152,7 @@ bool plane::prepare_draw(uint32_t pass) {
     build_buffers();
     if (pass == 1 && bump && !tangents_ready) compute_tangent_frames();
     if (!has_pass(pass) || !is_drawable()) return false;
+    if (pass == 1 && water_mode == 1) update_water_offsets(scene_sun.light);
     IDirect3DDevice9* device = device_object.device;
     if (!device) return false;
     blending = set_world_transform();

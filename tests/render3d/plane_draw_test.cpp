@@ -273,3 +273,50 @@ TEST_F(LakeFrameTest, TheLakeFrameFollowsTheSurfaceClock) {
 }
 
 } // namespace
+
+namespace {
+
+// A water mesh aims its second u, v set at the scene's sun as it draws its opaque pass.
+TEST_F(PlaneDeviceDrawTest, WaterModeOneFollowsTheSceneSunWhileDrawing) {
+    texture_manager.init();
+    texture_manager.keep_cache = 0;
+    {
+        plane water(VERTEX_UV4, 1);
+        water.create(4, 2, 1, 1);
+        auto* v = static_cast<FourLayerVertex*>(water.get_vertices());
+        const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int i = 0; i < 4; ++i) {
+            v[i] = {};
+            v[i].position = {corners[i][0], corners[i][1], 0};
+            v[i].normal = {0, 0, 1};
+            v[i].uv[0][0] = v[i].uv[0][1] = 0.5f;
+            v[i].uv[1][0] = corners[i][0];
+            v[i].uv[1][1] = corners[i][1];
+        }
+        water.set_triangle(0, 0, 0, 1, 2);
+        water.set_triangle(1, 0, 0, 2, 3);
+        water.set_water_mode(1);
+        Texture2D* t = texture_manager.new_texture2d();
+        t->width = t->height = 64;
+        water.materials[0].set_texture(0, t);
+        texture_manager.release(t);
+        auto second_u = [&] { return static_cast<FourLayerVertex*>(water.get_vertices())[0].uv[1][0]; };
+
+        water.draw(nullptr, 1); // no sun: the set stays
+        EXPECT_EQ(second_u(), 0.0f);
+
+        Light sun;
+        sun.set_kind(Light::point);
+        sun.position[0] = 1000;
+        scene_sun.init(&sun);
+        water.draw(nullptr, 2); // the blended pass leaves it alone
+        EXPECT_EQ(second_u(), 0.0f);
+        water.draw(nullptr, 1);
+        EXPECT_NEAR(second_u(), 0.5f + 1.0f / 64, 1e-4f);
+        scene_sun.deinit();
+        water.free_all();
+    }
+    texture_manager.deinit();
+}
+
+} // namespace
