@@ -3,6 +3,8 @@
 #include "render3d/geometry.h"
 #include "render3d/light.h"
 #include "render3d/plane.h"
+#include "render3d/scene.h"
+#include "render3d/view3d.h"
 #include "render3d/texture.h"
 #include "render3d/texture_manager.h"
 #include "render3d/water_surface.h"
@@ -317,6 +319,44 @@ TEST_F(PlaneDeviceDrawTest, WaterModeOneFollowsTheSceneSunWhileDrawing) {
         water.free_all();
     }
     texture_manager.deinit();
+}
+
+} // namespace
+
+namespace {
+
+// With the scene's stencil marks on, a marked mesh writes the top stencil bit and an unmarked one 0;
+// with them off the reference is left alone.
+TEST_F(PlaneDeviceDrawTest, MarkedMeshesSetTheStencilReferenceWhenTheSceneAsks) {
+    ASSERT_GE(device_object.stencil_bits, 4u);
+    const uint32_t top_bit = 1u << (device_object.stencil_bits - 1);
+    plane p(VERTEX_STANDARD, 1);
+    p.create(3, 1, 1, 1);
+    p.set_triangle(0, 0, 0, 1, 2);
+    Scene scene;
+    View3D view;
+    view.set_scene(&scene);
+    auto reference = [] {
+        uint32_t value = 0;
+        device_object.device->GetRenderState(d3d::D3DRS_STENCILREF, &value);
+        return value;
+    };
+    const struct {
+        const char* name;
+        bool marks_on;
+        int32_t mark;
+        uint32_t expected;
+    } rows[] = {{"marked", true, 1, top_bit}, {"unmarked", true, 0, 0}, {"marks off", false, 1, 7}};
+    for (const auto& row : rows) {
+        scene.enable_stencil_marks(row.marks_on);
+        p.set_stencil_mark(row.mark);
+        device_object.device->SetRenderState(d3d::D3DRS_STENCILREF, 7);
+        p.draw(&view, 1);
+        EXPECT_EQ(reference(), row.expected) << row.name;
+        device_object.device->SetRenderState(d3d::D3DRS_STENCILREF, 7);
+        p.draw_group(&view, 1, 0, nullptr);
+        EXPECT_EQ(reference(), row.expected) << row.name << " (one group)";
+    }
 }
 
 } // namespace
