@@ -12,6 +12,7 @@
 using namespace d3d;
 
 ActiveAmbientTable active_ambient_lights;
+SceneSun scene_sun;
 
 bool ActiveAmbientTable::add(Light* light) {
     if (!light || count >= capacity) return false;

@@ -31,6 +31,17 @@ struct ActiveAmbientTable {
 
 extern ActiveAmbientTable active_ambient_lights;
 
+// The scene's sun, borrowed from whoever owns the scene's lights (null: no sun). Water meshes aim their
+// light offsets at it while they draw.
+struct SceneSun {
+    void init(Light* sun) { light = sun; }
+    void deinit() { light = nullptr; }
+
+    Light* light = nullptr;
+};
+
+extern SceneSun scene_sun;
+
 // Removes a light from the animation list that holds it.
 using LightAnimatorLeave = void (*)(void* animator, Light* light);
 

@@ -4,6 +4,7 @@
 #include "engine/misc.h"
 #include "render3d/fog_block.h"
 #include "render3d/light.h"
+#include "render3d/scene.h"
 #include "render3d/shader.h"
 #include "render3d/view3d.h"
 #include "render3d/water_surface.h"
@@ -1152,6 +1153,7 @@ bool plane::prepare_draw(uint32_t pass) {
     build_buffers();
     if (pass == 1 && bump && !tangents_ready) compute_tangent_frames();
     if (!has_pass(pass) || !is_drawable()) return false;
+    if (pass == 1 && water_mode == 1) update_water_offsets(scene_sun.light);
     IDirect3DDevice9* device = device_object.device;
     if (!device) return false;
     blending = set_world_transform();
@@ -1261,8 +1263,15 @@ void plane::draw_range(const GroupRange& g) {
     }
 }
 
+void plane::apply_stencil_mark(const View3D* view) const {
+    if (!view || !view->scene || !view->scene->stencil_marks() || device_object.stencil_bits < 4) return;
+    uint32_t reference = own_stencil_mark ? 1u << (device_object.stencil_bits - 1) : 0u;
+    device_object.device->SetRenderState(D3DRS_STENCILREF, reference);
+}
+
 void plane::draw(View3D* view, uint32_t pass) {
     if (!prepare_draw(pass)) return;
+    apply_stencil_mark(view);
     Material fallback;
     int32_t count = get_triangle_count();
     for (int32_t start = 0; start < count;) {
@@ -1291,6 +1300,7 @@ void plane::draw_group(View3D* view, uint32_t pass, int32_t group, const Materia
     const Material& states = override_material ? *override_material : own;
     if (states.pass != pass) return;
     if (!prepare_draw(pass)) return;
+    apply_stencil_mark(view);
     apply_material(view, states, own);
     draw_range(g);
     if (blending) device_object.device->SetRenderState(D3DRS_VERTEXBLEND, D3DVBF_DISABLE);

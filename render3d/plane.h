@@ -230,6 +230,9 @@ private:
     void convert_to(VertexKind kind);
     // Steps shared by the draws: false when nothing is to be drawn in this pass.
     bool prepare_draw(uint32_t pass);
+    // The stencil reference: the top stencil bit for a marked mesh, 0 otherwise, when the view's scene
+    // has stencil marks on and the device at least 4 stencil bits.
+    void apply_stencil_mark(const View3D* view) const;
     // The world matrix (and the second blend matrix of a two-frame blend mesh); true when blending is on.
     bool set_world_transform();
     void apply_material(View3D* view, const Material& states, Material& textures);

@@ -41,6 +41,13 @@ public:
     Occluder& occluder(int32_t i) { return occluders[size_t(i)]; }
     Occluder& add_occluder(const Vec3 corners[4]);
 
+    // Meshes marked with a stencil mark write a reference value into the stencil buffer while this is on.
+    void enable_stencil_marks(bool on) { flags = on ? flags | flag_stencil_marks : flags & ~flag_stencil_marks; }
+    bool stencil_marks() const { return (flags & flag_stencil_marks) != 0; }
+
+    static constexpr uint32_t flag_stencil_marks = 16;
+
     Box bounds = Box::empty();
     std::vector<Occluder> occluders;
+    uint32_t flags = 0;
 };

@@ -3,6 +3,8 @@
 #include "render3d/geometry.h"
 #include "render3d/light.h"
 #include "render3d/plane.h"
+#include "render3d/scene.h"
+#include "render3d/view3d.h"
 #include "render3d/texture.h"
 #include "render3d/texture_manager.h"
 #include "render3d/water_surface.h"
@@ -270,6 +272,91 @@ TEST_F(LakeFrameTest, TheLakeFrameFollowsTheSurfaceClock) {
     surface.due = 2;
     mesh.draw(nullptr, 1);
     EXPECT_STREQ(stage0_name(), "lake3");
+}
+
+} // namespace
+
+namespace {
+
+// A water mesh aims its second u, v set at the scene's sun as it draws its opaque pass.
+TEST_F(PlaneDeviceDrawTest, WaterModeOneFollowsTheSceneSunWhileDrawing) {
+    texture_manager.init();
+    texture_manager.keep_cache = 0;
+    {
+        plane water(VERTEX_UV4, 1);
+        water.create(4, 2, 1, 1);
+        auto* v = static_cast<FourLayerVertex*>(water.get_vertices());
+        const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int i = 0; i < 4; ++i) {
+            v[i] = {};
+            v[i].position = {corners[i][0], corners[i][1], 0};
+            v[i].normal = {0, 0, 1};
+            v[i].uv[0][0] = v[i].uv[0][1] = 0.5f;
+            v[i].uv[1][0] = corners[i][0];
+            v[i].uv[1][1] = corners[i][1];
+        }
+        water.set_triangle(0, 0, 0, 1, 2);
+        water.set_triangle(1, 0, 0, 2, 3);
+        water.set_water_mode(1);
+        Texture2D* t = texture_manager.new_texture2d();
+        t->width = t->height = 64;
+        water.materials[0].set_texture(0, t);
+        texture_manager.release(t);
+        auto second_u = [&] { return static_cast<FourLayerVertex*>(water.get_vertices())[0].uv[1][0]; };
+
+        water.draw(nullptr, 1); // no sun: the set stays
+        EXPECT_EQ(second_u(), 0.0f);
+
+        Light sun;
+        sun.set_kind(Light::point);
+        sun.position[0] = 1000;
+        scene_sun.init(&sun);
+        water.draw(nullptr, 2); // the blended pass leaves it alone
+        EXPECT_EQ(second_u(), 0.0f);
+        water.draw(nullptr, 1);
+        EXPECT_NEAR(second_u(), 0.5f + 1.0f / 64, 1e-4f);
+        scene_sun.deinit();
+        water.free_all();
+    }
+    texture_manager.deinit();
+}
+
+} // namespace
+
+namespace {
+
+// With the scene's stencil marks on, a marked mesh writes the top stencil bit and an unmarked one 0;
+// with them off the reference is left alone.
+TEST_F(PlaneDeviceDrawTest, MarkedMeshesSetTheStencilReferenceWhenTheSceneAsks) {
+    ASSERT_GE(device_object.stencil_bits, 4u);
+    const uint32_t top_bit = 1u << (device_object.stencil_bits - 1);
+    plane p(VERTEX_STANDARD, 1);
+    p.create(3, 1, 1, 1);
+    p.set_triangle(0, 0, 0, 1, 2);
+    Scene scene;
+    View3D view;
+    view.set_scene(&scene);
+    auto reference = [] {
+        uint32_t value = 0;
+        device_object.device->GetRenderState(d3d::D3DRS_STENCILREF, &value);
+        return value;
+    };
+    const struct {
+        const char* name;
+        bool marks_on;
+        int32_t mark;
+        uint32_t expected;
+    } rows[] = {{"marked", true, 1, top_bit}, {"unmarked", true, 0, 0}, {"marks off", false, 1, 7}};
+    for (const auto& row : rows) {
+        scene.enable_stencil_marks(row.marks_on);
+        p.set_stencil_mark(row.mark);
+        device_object.device->SetRenderState(d3d::D3DRS_STENCILREF, 7);
+        p.draw(&view, 1);
+        EXPECT_EQ(reference(), row.expected) << row.name;
+        device_object.device->SetRenderState(d3d::D3DRS_STENCILREF, 7);
+        p.draw_group(&view, 1, 0, nullptr);
+        EXPECT_EQ(reference(), row.expected) << row.name << " (one group)";
+    }
 }
 
 } // namespace

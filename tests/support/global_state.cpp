@@ -206,6 +206,8 @@ const Global globals[] = {
     {"texture manager", [] { texture_manager.deinit(); }, nullptr},
     {"active ambient lights", [] { active_ambient_lights.clear(); },
      [] { return when(active_ambient_lights.count != 0, "ambient lights left in the active table"); }},
+    {"scene sun", [] { scene_sun.deinit(); },
+     [] { return when(scene_sun.light != nullptr, "the scene's sun left set"); }},
     {"screen surfaces",
      [] {
          screen_surface.deinit();
