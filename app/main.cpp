@@ -9,6 +9,7 @@
 #include "engine/misc.h"
 #include "engine/music_player.h"
 #include "engine/sound_man.h"
+#include "platform/audio.h"
 #include "platform/d3d/d3d9.h"
 #include "platform/dialog.h"
 #include "platform/fs.h"
@@ -67,7 +68,9 @@ int main(int, char**) {
     // The catalogues' conditions are parsed by the expression engine.
     install_condition_factory();
 
-    // The engine's sound: the music player, then the sound device (silent when none opens).
+    // The engine's sound: the music player, then the sound device (silent when none opens; without a display
+    // the silent output, so nothing probes for sound hardware).
+    if (headless) platform::al_use_silent_output();
     music_player.init();
     audio_system.init();
     sound_man.init();

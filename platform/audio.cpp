@@ -33,6 +33,8 @@ bool off_by_environment() {
 }
 } // namespace
 
+void al_use_silent_output() { ::setenv("ALSOFT_DRIVERS", "null", 0); }
+
 bool al_open() {
     if (open_now) return true;
     if (forced_off || off_by_environment()) return false;

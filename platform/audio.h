@@ -56,6 +56,9 @@ void al_close();
 bool al_is_open();
 // While set, al_open fails as if there were no device (tests, and TW_AUDIO=off).
 void al_force_off(bool off);
+// For runs without a display: the next open plays into OpenAL Soft's silent output instead of probing the
+// sound hardware, unless the environment already names the drivers (ALSOFT_DRIVERS).
+void al_use_silent_output();
 
 uint32_t al_gen_buffer();
 bool al_is_buffer(uint32_t name);
