@@ -1,6 +1,7 @@
 #include "data/human_res.h"
 
 #include "data/pack_text.h"
+#include "data/script_input.h"
 #include "engine/resource_pack.h"
 #include "engine/text_reader.h"
 
@@ -25,15 +26,8 @@ void HumanType::read_script(TextReader& reader) {
                                                          "ANIMAL_CARE", "FEED", "CURE", "COMMUNICATION",
                                                          "TECHNICAL", "CLEANING"};
     for (;;) {
-        const char* t = reader.read_token(1);
-        if (!t || !*t) return;
-        if ((t[0] == '/' && t[1] == '/') || t[0] == '#') {
-            reader.next_line();
-            continue;
-        }
         char key[64];
-        std::strncpy(key, t, sizeof key - 1);
-        key[sizeof key - 1] = 0;
+        if (!read_script_key(reader, key, sizeof key)) return;
         float* target = nullptr;
         for (int s = 0; s < skill_count && !target; ++s) {
             char word[48];

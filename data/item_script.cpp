@@ -2,6 +2,7 @@
 #include "data/item_res.h"
 
 #include "data/model_res.h"
+#include "data/script_input.h"
 #include "engine/error_reporter.h"
 #include "engine/misc.h"
 #include "engine/text_encoding.h"
@@ -118,14 +119,8 @@ private:
 
 void ScriptReader::run() {
     for (;;) {
-        const char* t = token();
-        if (!t || !*t) return;
-        if ((t[0] == '/' && t[1] == '/') || t[0] == '#') {
-            reader.next_line();
-            continue;
-        }
         char key[40];
-        copy_cut(key, t, sizeof key - 1);
+        if (!read_script_key(reader, key, sizeof key)) return;
         auto is = [&](const char* k) { return ::strcasecmp(key, k) == 0; };
 
         if (is("VERSION")) token();

@@ -1,10 +1,10 @@
 #include "data/opinion_res.h"
 
 #include "data/item_res.h"
+#include "data/script_input.h"
 #include "engine/dyn_array.h"
 #include "engine/format_text.h"
 #include "engine/misc.h"
-#include "engine/resource_pack.h"
 #include "engine/text_encoding.h"
 #include "engine/text_reader.h"
 #include "platform/byte_stream.h"
@@ -76,15 +76,8 @@ int opinion_class_id(const char* name) {
 void OpinionKind::read_script(TextReader& reader) {
     char line[line_max + 1];
     for (;;) {
-        const char* t = reader.read_token(1);
-        if (!t || !*t) return;
-        if ((t[0] == '/' && t[1] == '/') || t[0] == '#') {
-            reader.next_line();
-            continue;
-        }
         char key[40];
-        std::strncpy(key, t, sizeof key - 1);
-        key[sizeof key - 1] = 0;
+        if (!read_script_key(reader, key, sizeof key)) return;
         auto is = [&](const char* k) { return ::strcasecmp(key, k) == 0; };
         OpinionLevel* last = levels.empty() ? nullptr : &levels.back();
 
@@ -144,15 +137,7 @@ void OpinionRes::load_kinds(const std::vector<std::pair<std::string, std::string
 }
 
 void OpinionRes::init() {
-    LongNamePack pack;
-    pack.open("RESOURCE\\OPINION.RES", 1);
-    std::vector<std::pair<std::string, std::string>> sections;
-    for (uint32_t e = 1; pack.entry(e); ++e) {
-        const uint8_t* bytes = pack.load(e);
-        sections.emplace_back(pack.entry(e)->name,
-                              std::string(reinterpret_cast<const char*>(bytes), bytes ? pack.entry_size(e) : 0));
-    }
-    pack.close();
+    std::vector<std::pair<std::string, std::string>> sections = long_pack_sections("RESOURCE\\OPINION.RES");
     load_kinds(sections);
 }
 

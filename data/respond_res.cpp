@@ -1,6 +1,7 @@
 #include "data/respond_res.h"
 
 #include "data/human_res.h"
+#include "data/script_input.h"
 #include "data/species_res.h"
 #include "engine/misc.h"
 #include "engine/resource_pack.h"
@@ -48,15 +49,8 @@ void RespondList::read_script(TextReader& reader) {
     RespondRule ignored;
     char line[line_max + 1];
     for (;;) {
-        const char* t = reader.read_token(1);
-        if (!t || !*t) return;
-        if ((t[0] == '/' && t[1] == '/') || t[0] == '#') {
-            reader.next_line();
-            continue;
-        }
         char key[40];
-        std::strncpy(key, t, sizeof key - 1);
-        key[sizeof key - 1] = 0;
+        if (!read_script_key(reader, key, sizeof key)) return;
         auto is = [&](const char* k) { return ::strcasecmp(key, k) == 0; };
 
         if (is("GoEventId")) {

@@ -3,9 +3,9 @@
 #include "data/award_res.h"
 #include "data/human_res.h"
 #include "data/item_res.h"
+#include "data/script_input.h"
 #include "data/species_res.h"
 #include "engine/misc.h"
-#include "engine/resource_pack.h"
 #include "engine/text_encoding.h"
 #include "engine/text_reader.h"
 
@@ -138,14 +138,8 @@ void ScenarioScript::award_reward() {
 
 void ScenarioScript::run() {
     for (;;) {
-        const char* t = reader.read_token(1);
-        if (!t || !*t) return;
-        if ((t[0] == '/' && t[1] == '/') || t[0] == '#') {
-            reader.next_line();
-            continue;
-        }
         char key[48];
-        copy_cut(key, t, sizeof key - 1);
+        if (!read_script_key(reader, key, sizeof key)) return;
         auto is = [&](const char* k) { return ::strcasecmp(key, k) == 0; };
 
         if (is("SCENARIO_LEVEL")) info.level = static_cast<uint8_t>(integer());
@@ -429,15 +423,7 @@ void ScenarioRes::apply_availability(const CatalogueTable<AvailRow>& rows) {
 }
 
 void ScenarioRes::init() {
-    LongNamePack pack;
-    pack.open("RESOURCE\\SCENARIO.RES", 1);
-    std::vector<std::pair<std::string, std::string>> sections;
-    for (uint32_t e = 1; pack.entry(e); ++e) {
-        const uint8_t* bytes = pack.load(e);
-        sections.emplace_back(pack.entry(e)->name,
-                              std::string(reinterpret_cast<const char*>(bytes), bytes ? pack.entry_size(e) : 0));
-    }
-    pack.close();
+    std::vector<std::pair<std::string, std::string>> sections = long_pack_sections("RESOURCE\\SCENARIO.RES");
     load_scenarios(sections);
     CatalogueTable<AvailRow> rows;
     rows.load(avail_columns);

@@ -3,6 +3,7 @@
 #include "data/catalogue_constants.h"
 #include "data/item_res.h"
 #include "data/pack_text.h"
+#include "data/script_input.h"
 #include "data/terrain_res.h"
 #include "engine/resource_pack.h"
 #include "engine/resource_set_list.h"
@@ -119,14 +120,8 @@ void ScriptReader::run() {
     constexpr float per_minute = 0.06944445f; // 100 / 1440
 
     for (;;) {
-        const char* t = token();
-        if (!t || !*t) return;
-        if ((t[0] == '/' && t[1] == '/') || t[0] == '#') {
-            reader.next_line();
-            continue;
-        }
         char key[64];
-        std::snprintf(key, sizeof key, "%s", t);
+        if (!read_script_key(reader, key, sizeof key)) return;
         auto is = [&](const char* word) { return ::strcasecmp(key, word) == 0; };
 
         bool done = false;

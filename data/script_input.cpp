@@ -1,0 +1,34 @@
+#include "data/script_input.h"
+
+#include "engine/resource_pack.h"
+#include "engine/text_reader.h"
+
+#include <cstring>
+
+bool read_script_key(TextReader& reader, char* key, size_t size) {
+    for (;;) {
+        const char* t = reader.read_token(1);
+        if (!t || !*t) return false;
+        if ((t[0] == '/' && t[1] == '/') || t[0] == '#') {
+            reader.next_line();
+            continue;
+        }
+        size_t n = strnlen(t, size - 1);
+        std::memcpy(key, t, n);
+        key[n] = 0;
+        return true;
+    }
+}
+
+std::vector<std::pair<std::string, std::string>> long_pack_sections(const char* path) {
+    LongNamePack pack;
+    pack.open(path, 1);
+    std::vector<std::pair<std::string, std::string>> sections;
+    for (uint32_t e = 1; pack.entry(e); ++e) {
+        const uint8_t* bytes = pack.load(e);
+        sections.emplace_back(pack.entry(e)->name,
+                              std::string(reinterpret_cast<const char*>(bytes), bytes ? pack.entry_size(e) : 0));
+    }
+    pack.close();
+    return sections;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Shared input steps of the catalogue's text scripts.
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TextReader;
+
+// The next key of a script into key[size] (cut to fit, always terminated): the next token, skipping the
+// lines that start with "//" or "#". False at the end of the text.
+bool read_script_key(TextReader& reader, char* key, size_t size);
+
+// Every entry of a long-name pack as (entry name, text), in pack order; a failed open is the pack's own
+// fatal report.
+std::vector<std::pair<std::string, std::string>> long_pack_sections(const char* path);
