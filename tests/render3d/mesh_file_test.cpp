@@ -474,6 +474,19 @@ TEST_F(MeshFileTest, Version500SectionsSetBlendingSpecularFacesAndNormals) {
     for (int i = 0; i < mesh->get_vertex_count(); ++i) EXPECT_EQ(standard(i).normal.z, 1.0f);
 }
 
+TEST_F(MeshFileTest, AStaticCutOutWithOneAlphaBitStaysInTheFirstPass) {
+    MeshFile f = square(500, false);
+    f.materials[0].alpha_index = 0;
+    f.materials[0].texture = 0;
+    std::string one_bit = test::dds_file(test::dds_masks(2, 2, 16, 0x7C00, 0x3E0, 0x1F, 0x8000, 0x41), Bytes(8, 0xFF));
+    f.textures.push_back({"Leaves", one_bit});
+    ASSERT_EQ(read(f), 1);
+    ASSERT_NE(mesh->materials[0].textures[0], nullptr);
+    EXPECT_EQ(mesh->materials[0].textures[0]->alpha_bits(), 1);
+    EXPECT_EQ(mesh->materials[0].pass, 1u);
+    EXPECT_EQ(mesh->materials[0].blend_mode, 1u);
+}
+
 TEST_F(MeshFileTest, SkinnedFilesAlwaysBlendInTheSecondPassAndEndTheirTagsAtThree) {
     MeshFile f = square(500, true);
     f.materials[0].alpha_index = 0;
