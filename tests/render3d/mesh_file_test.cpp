@@ -211,18 +211,17 @@ TEST_P(MeshRoundTrip, TheReaderGivesBackWhatTheWriterWrote) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MeshRoundTrip,
-    ::testing::Values(RoundTrip{"Static0", 0, false, false, VERTEX_STANDARD},
-                      RoundTrip{"Static50", 50, false, false, VERTEX_STANDARD},
-                      RoundTrip{"Static500", 500, false, false, VERTEX_STANDARD},
-                      RoundTrip{"Skinned0Software", 0, true, false, VERTEX_STANDARD},
-                      RoundTrip{"Skinned50Software", 50, true, false, VERTEX_STANDARD},
-                      RoundTrip{"Skinned500Software", 500, true, false, VERTEX_STANDARD},
-                      RoundTrip{"Skinned0Hardware", 0, true, true, VERTEX_SKIN},
-                      RoundTrip{"Skinned50Hardware", 50, true, true, VERTEX_SKIN},
-                      RoundTrip{"Skinned500Hardware", 500, true, true, VERTEX_SKIN}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MeshRoundTrip,
+                         ::testing::Values(RoundTrip{"Static0", 0, false, false, VERTEX_STANDARD},
+                                           RoundTrip{"Static50", 50, false, false, VERTEX_STANDARD},
+                                           RoundTrip{"Static500", 500, false, false, VERTEX_STANDARD},
+                                           RoundTrip{"Skinned0Software", 0, true, false, VERTEX_STANDARD},
+                                           RoundTrip{"Skinned50Software", 50, true, false, VERTEX_STANDARD},
+                                           RoundTrip{"Skinned500Software", 500, true, false, VERTEX_STANDARD},
+                                           RoundTrip{"Skinned0Hardware", 0, true, true, VERTEX_SKIN},
+                                           RoundTrip{"Skinned50Hardware", 50, true, true, VERTEX_SKIN},
+                                           RoundTrip{"Skinned500Hardware", 500, true, true, VERTEX_SKIN}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MeshFileTest, Version0VertexTakesTheCoordinatesOfTheLastTriangleRead) {
     MeshFile f = square(0, false);
