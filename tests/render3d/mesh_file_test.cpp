@@ -223,6 +223,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, MeshRoundTrip,
                                            RoundTrip{"Skinned500Hardware", 500, true, true, VERTEX_SKIN}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(MeshFileTest, ASoftwareSkinnedMeshIsPosedThroughItsBoneFrames) {
+    ASSERT_EQ(read(square(50, true), false), 1);
+    mesh->frames[1].local.m[3][0] = 10.0f;
+    mesh->frames[1].set_dirty();
+    skin->deform(*mesh);
+    // Vertex 3: three quarters of (3, 0, 0) and a quarter of (0, 3, 0), both on bone 1.
+    EXPECT_FLOAT_EQ(standard(3).position.x, 12.25f);
+    EXPECT_FLOAT_EQ(standard(3).position.y, 0.75f);
+    EXPECT_FLOAT_EQ(standard(3).u, 0.75f) << "the coordinates stay";
+    EXPECT_EQ(mesh->world_space, 1u);
+}
+
 TEST_F(MeshFileTest, Version0VertexTakesTheCoordinatesOfTheLastTriangleRead) {
     MeshFile f = square(0, false);
     f.extra_uvs = {0.5f, 0.125f};
