@@ -27,6 +27,17 @@ constexpr int32_t max_mesh_vertices = 0xFFFF;
 // Detail level for a distance d with detail distance D: 4 from 8·D, 3 from 4·D, 2 from 2·D, 1 from D, else 0.
 int32_t lod_level_for_distance(float d, float lod_distance);
 
+// Whether meshes with strip lists draw through them (off in the game). Meshes follow the switch at their
+// next draw.
+struct MeshStripSwitch {
+    void init(bool on) { enabled = on; }
+    void deinit() { enabled = false; }
+
+    bool enabled = false;
+};
+
+extern MeshStripSwitch mesh_strip_switch;
+
 class plane {
 public:
     enum Owner : uint32_t {
@@ -134,8 +145,8 @@ public:
     void draw_group(View3D* view, uint32_t pass, int32_t group, const Material* override_material);
 
     // Draws one group with the device states already set by the caller: no detail level, material or
-    // stream binding; effect is the caller's texture-effect id.
-    void draw_group_prepared(uint32_t pass, int32_t group, int32_t effect);
+    // stream binding; effect is the caller's texture-effect id. The view (or null) gives the clip planes.
+    void draw_group_prepared(View3D* view, uint32_t pass, int32_t group, int32_t effect);
 
     // Drawing plans.
     struct GroupRange {
@@ -237,6 +248,14 @@ private:
     bool set_world_transform();
     void apply_material(View3D* view, const Material& states, Material& textures);
     void draw_range(const GroupRange& g);
+    // Where the strip of a material starts in strip_indices.
+    int32_t strip_start(int32_t material) const;
+    // Follows the strip switch; a change drops the index buffer for the next build.
+    void follow_strip_switch();
+    // The index data of the static or dynamic buffers: the records, or the strips while in use.
+    const uint16_t* index_data(uint32_t& count) const;
+    // The detail level to draw instead of this mesh, or null.
+    plane* chosen_lod(View3D* view);
     void upload_bones(struct ShaderVariant* variant);
     bool blending = false; // the second blend matrix is in use for the draw under way
     // A water surface's mesh shows the lake frame due at the surface's clock on stage 0 of material 0.
