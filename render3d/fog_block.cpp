@@ -169,6 +169,8 @@ void FogBlock::apply(uint32_t mode, int32_t stage, float camera_height) {
         d->SetRenderState(D3DRS_FOGEND, float_bits(end));
         d->SetRenderState(D3DRS_RANGEFOGENABLE, 1);
     }
+    // The texture kinds' vertex stage reads the linear range from the device's fog states.
+    if ((mode & (mode_ramp | mode_height)) && stage >= 0) put_range();
     if ((mode & mode_ramp) && stage >= 0) {
         if (!ramp_texture) ramp_texture = make_texture(ramp_width, ramp_height);
         if (ramp_texture && !ramp_valid) fill_ramp();
@@ -193,6 +195,15 @@ void FogBlock::begin_frame() {
 void FogBlock::apply_cached() {
     if (applied_mode) apply_mode(applied_mode, argument, camera[0], camera[1], camera[2]);
     else off();
+    // The frame's draws read the view's range for their texture fog from the start.
+    put_range();
+}
+
+void FogBlock::put_range() {
+    IDirect3DDevice9* d = device_object.device;
+    if (!d) return;
+    d->SetRenderState(D3DRS_FOGSTART, float_bits(start));
+    d->SetRenderState(D3DRS_FOGEND, float_bits(end));
 }
 
 void FogBlock::apply_mode(int32_t mode, float new_argument, float x, float y, float z) {

@@ -86,4 +86,6 @@ private:
     void fill_ramp();
     void fill_height(float h);
     void bind(int32_t stage, d3d::IDirect3DTexture9* texture);
+    // FOGSTART and FOGEND from the linear range.
+    void put_range();
 };
