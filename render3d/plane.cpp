@@ -1212,6 +1212,9 @@ void plane::apply_material(View3D* view, const Material& states, Material& textu
     device_object.set_feature_flags((view ? view->render_flags() : 0u) | feature_flags());
     if (undersea) device_object.set_projection_offset(projection_offset.x, projection_offset.y, projection_offset.z);
     device_object.set_raster_mode(int32_t(states.raster_flags));
+    if (device_object.shader)
+        device_object.shader->scattering_scale =
+            states.texture_mode == 21 && view ? view->far_plane * 0.0005f : 1.0f;
     uint32_t effect = textures.animate_texture_effect(Misc::time_ms(), water_mode);
     if (effect) {
         for (int stage = 0; stage < Material::stage_count; ++stage) {

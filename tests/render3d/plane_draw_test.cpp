@@ -4,6 +4,7 @@
 #include "render3d/light.h"
 #include "render3d/plane.h"
 #include "render3d/scene.h"
+#include "render3d/shader.h"
 #include "render3d/view3d.h"
 #include "render3d/texture.h"
 #include "render3d/texture_manager.h"
@@ -553,6 +554,25 @@ TEST_F(RecordedDrawTest, TheViewsFogKindReachesTheDraw) {
     EXPECT_EQ(device_object.feature_flags() & 0x00E, 0u);
     EXPECT_EQ(recorder.rs(d3d::D3DRS_FOGENABLE), 0);
     stop();
+    view.deinit();
+}
+
+
+// Texture mode 21 scales the scattering's extinction by the view's far plane; other modes leave it whole.
+TEST_F(RecordedDrawTest, TextureModeTwentyOneScalesTheScatteringByTheFarPlane) {
+    ASSERT_NE(device_object.shader, nullptr);
+    plane p(VERTEX_STANDARD, 1);
+    p.create(3, 1, 1, 1);
+    p.set_triangle(0, 0, 0, 1, 2);
+    View3D view;
+    view.init();
+    view.update_matrices();
+    p.materials[0].texture_mode = 21;
+    p.draw(&view, 1);
+    EXPECT_FLOAT_EQ(device_object.shader->scattering_scale, view.far_plane * 0.0005f);
+    p.materials[0].texture_mode = 1;
+    p.draw(&view, 1);
+    EXPECT_EQ(device_object.shader->scattering_scale, 1.0f);
     view.deinit();
 }
 
