@@ -11,9 +11,12 @@
 #include "render3d/water_surface.h"
 #include "tests/render3d/device_object_fixture.h"
 #include "tests/render3d/recording_device.h"
+#include "tests/support/test_env.h"
 #include "tests/support/image_fixtures.h"
 
 #include <bit>
+#include <fstream>
+#include <iterator>
 #include <cstring>
 #include <string>
 
@@ -574,6 +577,46 @@ TEST_F(RecordedDrawTest, TextureModeTwentyOneScalesTheScatteringByTheFarPlane) {
     p.draw(&view, 1);
     EXPECT_EQ(device_object.shader->scattering_scale, 1.0f);
     view.deinit();
+}
+
+
+// A skinned mesh of 50 frames sends its bone matrices in two batches: 40 frames from register offset 0 and
+// 10 from offset 120, three registers a frame holding the first three rows of the transposed world matrix.
+TEST_F(PlaneDeviceDrawTest, FiftyBonesUploadAtOffsetsZeroAndOneHundredTwenty) {
+    ASSERT_NE(device_object.shader, nullptr);
+    for (const char* name : {"VS2_0.RES", "VS1_1.RES"}) {
+        std::ifstream in(test::game_data_dir() + "/RESOURCE/" + name, std::ios::binary);
+        ASSERT_TRUE(in) << name;
+        dir.write(std::string("RESOURCE/") + name,
+                  std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+    plane p(VERTEX_SKIN, 1);
+    p.create(3, 1, 1, 50);
+    p.set_triangle(0, 0, 0, 1, 2);
+    for (int32_t i = 0; i < 50; ++i) {
+        matrix_translation(p.get_frame(i).local, {float(i + 1), 0, 0});
+        p.get_frame(i).set_dirty();
+    }
+    // Known values in the registers the batches must overwrite.
+    const float stale[4] = {-1, -1, -1, -1};
+    for (uint32_t r = 0; r < 256; ++r) device_object.device->SetVertexShaderConstantF(r, stale, 1);
+    p.draw(nullptr, 1);
+    ShaderVariant* variant = device_object.shader->selected;
+    ASSERT_NE(variant, nullptr);
+    int32_t first = variant->slots[sc_hardware_bone_matrix].first_register;
+    ASSERT_GE(first, 0);
+    auto x_offset_of = [&](int32_t frame) { // row 0's fourth value: the frame's x translation
+        float row[4] = {};
+        device_object.device->GetVertexShaderConstantF(uint32_t(first + 3 * frame), row, 1);
+        return row[3];
+    };
+    EXPECT_EQ(x_offset_of(0), 1.0f);
+    EXPECT_EQ(x_offset_of(39), 40.0f); // the last of the first batch
+    EXPECT_EQ(x_offset_of(40), 41.0f); // register offset 120
+    EXPECT_EQ(x_offset_of(49), 50.0f);
+    float after[4] = {};
+    device_object.device->GetVertexShaderConstantF(uint32_t(first + 150), after, 1);
+    EXPECT_EQ(after[0], -1.0f); // nothing beyond the 50 frames
 }
 
 } // namespace
