@@ -172,6 +172,7 @@ void plane::free_all() {
     tangents = {};
     binormals = {};
     tangents_ready = 0;
+    shadow_edges = {};
     clear_strips(true);
     shared = 0;
     share_source = nullptr;
@@ -285,6 +286,7 @@ void plane::set_changed(uint32_t bits) {
     }
     if (bits & (changed_materials | changed_vertices | changed_records)) changed = 1;
     if (change_bits & changed_materials) pass2_cache = -1;
+    if (bits & changed_vertices) shadow_edges.clear(); // positions may have moved: weld again
 }
 
 void plane::unshare() {

@@ -18,6 +18,7 @@
 #include <vector>
 
 class View3D;
+class Light;
 
 // Marks the unused indices of line and point records.
 constexpr uint16_t no_index = 0xFFFF;
@@ -148,6 +149,26 @@ public:
     // stream binding; effect is the caller's texture-effect id. The view (or null) gives the clip planes.
     void draw_group_prepared(View3D* view, uint32_t pass, int32_t group, int32_t effect);
 
+    // Shadow volume of this mesh under a directional or point light, in the device object's two scratch
+    // blocks: standard vertices (opaque black; extruded ones moved the view's far-plane distance along the
+    // light's direction) and 16-bit triangle indices, with the world matrix to draw them with. Counts are 0
+    // when nothing is built: other kinds of light or mesh, or more vertices than 16-bit indices reach.
+    void build_shadow_volume(const View3D& view, const Light& light, const void*& out_vertices,
+                             int32_t& out_vertex_count, const uint16_t*& out_indices, int32_t& out_triangle_count,
+                             uint32_t& flag, Matrix44& world);
+    struct ShadowEdge {
+        uint16_t a, b;
+    };
+    // Keeps the list sorted: removes (b, a) when present, else (a, b) when present, else inserts (a, b).
+    static void toggle_edge(std::vector<ShadowEdge>& edges, uint16_t a, uint16_t b);
+
+    // Draws the scene reflected in this mesh's mirror material where the mesh covers the screen.
+    void render_mirror(View3D& view);
+    // The plane of the mirror: through the three vertices of the last record of the last material with
+    // blend mode 14. False (nothing to reflect) without such a material, with a record or vertices outside
+    // the mesh, with a vertex kind without plain positions, or when the points span no plane.
+    bool mirror_plane(Plane& out);
+
     // Drawing plans.
     struct GroupRange {
         int32_t start, end;        // records
@@ -228,6 +249,8 @@ public:
     int32_t water_mode = 0;
     std::vector<Vec3> tangents;
     std::vector<Vec3> binormals;
+    // The shadow builder's weld map: each vertex's first vertex at the same position.
+    std::vector<uint16_t> shadow_edges;
 
     int32_t material_count() const { return int32_t(materials.size()); }
 
