@@ -472,7 +472,9 @@ void plane::set_owner(uint32_t kind, void* new_owner) {
 
 void plane::set_water_mode(int32_t mode) {
     water_mode = mode;
-    if (mode == 1) compute_water_tangents();
+    if (mode != 1) return;
+    compute_water_tangents();
+    update_water_offsets(scene_sun.light);
 }
 
 uint32_t plane::feature_flags() const {

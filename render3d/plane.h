@@ -101,7 +101,7 @@ public:
     void set_stencil_mark(int32_t value) { own_stencil_mark = value; }
     int32_t stencil_mark() const { return own_stencil_mark; }
     void set_owner(uint32_t kind, void* new_owner);
-    // Mode 1 builds the water tangents at once.
+    // Mode 1 builds the water tangents and aims the second u, v set at the scene's sun at once.
     void set_water_mode(int32_t mode);
     uint32_t feature_flags() const;
     bool has_reflection() const;

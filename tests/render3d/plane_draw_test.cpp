@@ -128,6 +128,23 @@ TEST_F(WaterOffsetTest, WithoutTextureOrSunTheSecondSetStays) {
     EXPECT_EQ(vertices()[1].uv[1][0], 1.0f);
 }
 
+// Switching water mode 1 on aims the set at once.
+TEST_F(WaterOffsetTest, WaterModeOneAimsAtTheSunAtOnce) {
+    Texture2D* t = texture_manager.new_texture2d();
+    t->width = t->height = 64;
+    mesh.materials[0].set_texture(0, t);
+    texture_manager.release(t);
+    Light sun;
+    sun.set_kind(Light::point);
+    sun.position[0] = 1000;
+    scene_sun.init(&sun);
+    mesh.set_water_mode(0);
+    EXPECT_EQ(vertices()[0].uv[1][0], 0.0f);
+    mesh.set_water_mode(1);
+    scene_sun.deinit();
+    EXPECT_NEAR(vertices()[0].uv[1][0], 0.5f + 1.0f / 64, 1e-4f);
+}
+
 TEST_F(WaterOffsetTest, APointSunShiftsTowardItByATexel) {
     Texture2D* t = texture_manager.new_texture2d();
     t->width = 64;
