@@ -374,4 +374,37 @@ TEST_F(FogTextureScene, TheHeightFogStageBlendsByTheLayer) {
     fog.deinit();
 }
 
+
+// A user clip plane keeping x ≥ 0.5 cuts the square on both vertex paths: in world space for the
+// fixed-function draw and in clip space for a draw through a vertex shader (texture fog asks for one).
+TEST_F(FogTextureScene, UserClipPlanesCutBothVertexPaths) {
+    View3D view;
+    view.init();
+    view.set_fog_colour(0, 0, 255, 255);
+    view.set_fog_range(100.0f, 200.0f); // the square lies before the fog starts
+    view.add_clip_plane({1, 0, 0, -0.5f});
+    IDirect3DDevice9* d = device_object.device;
+    for (bool shaded : {false, true}) {
+        view.set_fog_mode(FogBlock::mode_ramp | FogBlock::mode_height);
+        view.set_fog_enabled(shaded ? 1 : 0);
+        d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        d->BeginScene();
+        view.fog->apply_cached();
+        view.apply_user_clip_planes();
+        square->draw(&view, 1);
+        EXPECT_EQ(device_object.vertex_shader_active, shaded ? 1 : 0);
+        view.remove_user_clip_planes();
+        d->EndScene();
+        test::Image image;
+        ASSERT_TRUE(test::read_back(d, image));
+        // x = 0.5 is pixel 500.
+        EXPECT_TRUE(test::pixel_near(image, 300, 300, 0xFF000000, 4)) << shaded;
+        EXPECT_TRUE(test::pixel_near(image, 490, 300, 0xFF000000, 4)) << shaded;
+        EXPECT_TRUE(test::pixel_near(image, 510, 300, 0xFFFF0000, 4)) << shaded;
+        EXPECT_TRUE(test::pixel_near(image, 700, 300, 0xFFFF0000, 4)) << shaded;
+    }
+    view.fog->disable();
+    view.deinit();
+}
+
 } // namespace
