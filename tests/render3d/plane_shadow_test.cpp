@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -229,6 +230,24 @@ TEST(ShadowVolume, APlacedMeshKeepsItsSpaceAndGivesItsWorldMatrix) {
     cube.world_space = 1;
     v = build(cube, light);
     EXPECT_EQ(v.world.m[3][0], 0.0f);
+}
+
+// A shared copy (an actor's mesh) builds from its source's geometry; moved vertices are welded again.
+TEST(ShadowVolume, ASharedCopyBuildsFromItsSourceAndMovedVerticesWeldAgain) {
+    plane cube(VERTEX_STANDARD, 1);
+    build_cube(cube, true);
+    Light light;
+    aim(light, {-1, -1, -1});
+    std::unique_ptr<plane> copy(plane::copy(cube, true));
+    ASSERT_EQ(copy->shared, 1);
+    EXPECT_EQ(build(*copy, light).triangles, 6 + 2 * 6);
+    // Lift the top face's copy of the corner all three lit faces share: the seams there open.
+    auto* v = static_cast<StandardVertex*>(cube.get_vertices());
+    ASSERT_EQ(v[6].position.x, 1.0f);
+    ASSERT_EQ(v[6].position.y, 1.0f);
+    v[6].position.z += 0.5f;
+    cube.set_changed(plane::changed_vertices);
+    EXPECT_GT(build(cube, light).triangles, 6 + 2 * 6);
 }
 
 TEST(ShadowEdges, ToggleCancelsEitherDirectionAndKeepsOrder) {
