@@ -193,9 +193,9 @@ void FogBlock::begin_frame() {
 }
 
 void FogBlock::apply_cached() {
-    if (applied_mode) apply_mode(applied_mode, argument, camera[0], camera[1], camera[2]);
-    else off();
-    // The frame's draws read the view's range for their texture fog from the start.
+    // A view's frame starts with the device fog off (the draws switch it on as they need it) and the
+    // view's range on the device, where the texture fog's vertex stage reads it from the first draw.
+    disable();
     put_range();
 }
 
@@ -204,30 +204,6 @@ void FogBlock::put_range() {
     if (!d) return;
     d->SetRenderState(D3DRS_FOGSTART, float_bits(start));
     d->SetRenderState(D3DRS_FOGEND, float_bits(end));
-}
-
-void FogBlock::apply_mode(int32_t mode, float new_argument, float x, float y, float z) {
-    applied_mode = mode;
-    argument = new_argument;
-    camera[0] = x;
-    camera[1] = y;
-    camera[2] = z;
-    IDirect3DDevice9* d = device_object.device;
-    if (!d) return;
-    uint32_t argb = 0;
-    colour.to_argb(argb);
-    uint32_t kind = mode == 1 ? D3DFOG_EXP : mode == 2 ? D3DFOG_EXP2 : D3DFOG_LINEAR;
-    d->SetRenderState(D3DRS_FOGENABLE, 1);
-    d->SetRenderState(D3DRS_FOGCOLOR, argb);
-    d->SetRenderState(D3DRS_FOGVERTEXMODE, kind);
-    d->SetRenderState(D3DRS_FOGSTART, float_bits(start));
-    d->SetRenderState(D3DRS_FOGEND, float_bits(end));
-    d->SetRenderState(D3DRS_FOGDENSITY, float_bits(density));
-}
-
-void FogBlock::off() {
-    applied_mode = 0;
-    disable();
 }
 
 void FogBlock::set_linear(Colour new_colour, float new_start, float new_end) {
