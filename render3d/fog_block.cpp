@@ -153,7 +153,9 @@ void FogBlock::apply(uint32_t mode, int32_t stage, float camera_height) {
         device_object.set_alpha_op(stage, D3DTOP_DISABLE);
         return;
     }
-    if (mode == mode_device) {
+    // The two texture kinds share the fog-texture stage. The vertex stage writes the linear fog amount
+    // whenever the ramp bit is set, so the ramp goes with it and the height texture only comes alone.
+    if (mode & mode_device) {
         if (!device_fog_on) d->SetRenderState(D3DRS_FOGENABLE, 1);
         device_fog_on = 1;
         uint32_t argb = 0;
@@ -166,11 +168,14 @@ void FogBlock::apply(uint32_t mode, int32_t stage, float camera_height) {
         d->SetRenderState(D3DRS_FOGSTART, float_bits(start));
         d->SetRenderState(D3DRS_FOGEND, float_bits(end));
         d->SetRenderState(D3DRS_RANGEFOGENABLE, 1);
-    } else if (mode == mode_ramp && stage >= 0) {
+    }
+    // The texture kinds' vertex stage reads the linear range from the device's fog states.
+    if ((mode & (mode_ramp | mode_height)) && stage >= 0) put_range();
+    if ((mode & mode_ramp) && stage >= 0) {
         if (!ramp_texture) ramp_texture = make_texture(ramp_width, ramp_height);
         if (ramp_texture && !ramp_valid) fill_ramp();
         bind(stage, ramp_texture);
-    } else if (mode == mode_height && stage >= 0) {
+    } else if ((mode & mode_height) && stage >= 0) {
         if (!height_texture) height_texture = make_texture(height_columns, height_rows);
         if (height_texture && (!height_valid || camera_height != texture_camera_height)) fill_height(camera_height);
         bind(stage, height_texture);
@@ -188,32 +193,17 @@ void FogBlock::begin_frame() {
 }
 
 void FogBlock::apply_cached() {
-    if (applied_mode) apply_mode(applied_mode, argument, camera[0], camera[1], camera[2]);
-    else off();
+    // A view's frame starts with the device fog off (the draws switch it on as they need it) and the
+    // view's range on the device, where the texture fog's vertex stage reads it from the first draw.
+    disable();
+    put_range();
 }
 
-void FogBlock::apply_mode(int32_t mode, float new_argument, float x, float y, float z) {
-    applied_mode = mode;
-    argument = new_argument;
-    camera[0] = x;
-    camera[1] = y;
-    camera[2] = z;
+void FogBlock::put_range() {
     IDirect3DDevice9* d = device_object.device;
     if (!d) return;
-    uint32_t argb = 0;
-    colour.to_argb(argb);
-    uint32_t kind = mode == 1 ? D3DFOG_EXP : mode == 2 ? D3DFOG_EXP2 : D3DFOG_LINEAR;
-    d->SetRenderState(D3DRS_FOGENABLE, 1);
-    d->SetRenderState(D3DRS_FOGCOLOR, argb);
-    d->SetRenderState(D3DRS_FOGVERTEXMODE, kind);
     d->SetRenderState(D3DRS_FOGSTART, float_bits(start));
     d->SetRenderState(D3DRS_FOGEND, float_bits(end));
-    d->SetRenderState(D3DRS_FOGDENSITY, float_bits(density));
-}
-
-void FogBlock::off() {
-    applied_mode = 0;
-    if (device_object.device) device_object.device->SetRenderState(D3DRS_FOGENABLE, 0);
 }
 
 void FogBlock::set_linear(Colour new_colour, float new_start, float new_end) {
@@ -231,4 +221,10 @@ void FogBlock::set_density(Colour new_colour, float new_density, float new_p3, f
     p2 = new_p2;
     if (bounds) std::memcpy(scene_bounds, bounds, sizeof scene_bounds);
     else std::memset(scene_bounds, 0, sizeof scene_bounds);
+    // The height fog's layer: p3 its bottom, p2 its top, fitted to the scene's box.
+    if (bounds) {
+        uint32_t argb = 0;
+        new_colour.to_argb(argb);
+        set_height_fog(argb, new_density, new_p3, new_p2, bounds, bounds + 3);
+    }
 }

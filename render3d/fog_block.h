@@ -1,6 +1,6 @@
 #pragma once
-// A view's fog on the device: the linear range, the density parameters and the colour it was given, and
-// the fog state applied last (re-sent by apply_cached at the start of a view's render).
+// A view's fog on the device: the linear range, the density parameters and the colour it was given, put
+// on the device at the start of a view's render and by the draws that ask for fog.
 //
 // Besides Direct3D's own fog it draws fog through textures: a 1D alpha ramp and a height-fog texture that
 // gives the fog of a horizontal layer seen from the camera's height.
@@ -41,12 +41,8 @@ public:
     static void height_fog_row(float h, float p, float bottom, float top, float d, float& s, float& t);
     static uint8_t fog_value_alpha(float v);
 
-    // Sends the state applied last again (fog off when none was).
+    // The start of a view's frame: device fog off, the linear range on the device.
     void apply_cached();
-    // Fog on in a mode (1 exponential, 2 squared exponential, 3 linear, others linear) with the
-    // stored parameters; the argument and the camera position are kept for the fog kinds that need them.
-    void apply_mode(int32_t mode, float argument, float x, float y, float z);
-    void off();
     void set_linear(Colour new_colour, float new_start, float new_end);
     // bounds: the scene's box (min x, y, z, max x, y, z), or null.
     void set_density(Colour new_colour, float new_density, float new_p3, float new_p2, const float* bounds);
@@ -58,9 +54,6 @@ public:
     float p2 = 0.0f;
     float p3 = 0.0f;
     float scene_bounds[6] = {};
-    int32_t applied_mode = 0; // 0: off
-    float argument = 0.0f;
-    float camera[3] = {};
 
     d3d::IDirect3DTexture9* height_texture = nullptr;
     int32_t height_rows = 256;
@@ -86,4 +79,6 @@ private:
     void fill_ramp();
     void fill_height(float h);
     void bind(int32_t stage, d3d::IDirect3DTexture9* texture);
+    // FOGSTART and FOGEND from the linear range.
+    void put_range();
 };

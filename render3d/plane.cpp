@@ -72,6 +72,8 @@ uint32_t stride_of(int kind) {
 
 } // namespace
 
+MeshStripSwitch mesh_strip_switch;
+
 int32_t lod_level_for_distance(float d, float lod_distance) {
     float t = lod_distance * 8.0f;
     for (int32_t level = 4; level >= 1; --level) {
@@ -170,6 +172,7 @@ void plane::free_all() {
     tangents = {};
     binormals = {};
     tangents_ready = 0;
+    shadow_edges = {};
     clear_strips(true);
     shared = 0;
     share_source = nullptr;
@@ -283,6 +286,7 @@ void plane::set_changed(uint32_t bits) {
     }
     if (bits & (changed_materials | changed_vertices | changed_records)) changed = 1;
     if (change_bits & changed_materials) pass2_cache = -1;
+    if (bits & changed_vertices) shadow_edges.clear(); // positions may have moved: weld again
 }
 
 void plane::unshare() {
@@ -416,7 +420,9 @@ int32_t plane::build_buffers() {
             std::memcpy(data, vertices, size);
             vertex_buffer->Unlock();
         }
-        uint32_t bytes = uint32_t(triangle_count) * 3 * sizeof(uint16_t);
+        uint32_t index_count = 0;
+        const uint16_t* indices = index_data(index_count);
+        uint32_t bytes = index_count * uint32_t(sizeof(uint16_t));
         if (index_buffer) {
             D3DINDEXBUFFER_DESC desc{};
             index_buffer->GetDesc(&desc);
@@ -436,7 +442,7 @@ int32_t plane::build_buffers() {
             void* data = nullptr;
             HRESULT hr = index_buffer->Lock(0, bytes, &data, D3DLOCK_NOSYSLOCK);
             if (hr != D3D_OK) error_reporter.fatal("Cannot lock index buffer (%s)", DeviceObject::error_text(hr));
-            std::memcpy(data, triangles, bytes);
+            std::memcpy(data, indices, bytes);
             index_buffer->Unlock();
         }
     }
@@ -466,7 +472,9 @@ void plane::set_owner(uint32_t kind, void* new_owner) {
 
 void plane::set_water_mode(int32_t mode) {
     water_mode = mode;
-    if (mode == 1) compute_water_tangents();
+    if (mode != 1) return;
+    compute_water_tangents();
+    update_water_offsets(scene_sun.light);
 }
 
 uint32_t plane::feature_flags() const {
@@ -1163,10 +1171,11 @@ bool plane::prepare_draw(uint32_t pass) {
         if (shared && !vertex_buffer && s.vertex_buffer) {
             vertex_buffer = s.vertex_buffer;
             vertex_buffer->AddRef();
-            if (s.index_buffer) {
-                index_buffer = s.index_buffer;
-                index_buffer->AddRef();
-            }
+            register_link();
+        }
+        if (shared && !index_buffer && s.index_buffer) {
+            index_buffer = s.index_buffer;
+            index_buffer->AddRef();
             register_link();
         }
         HRESULT hr = device->SetStreamSource(0, vertex_buffer, 0, stride);
@@ -1176,7 +1185,9 @@ bool plane::prepare_draw(uint32_t pass) {
         device_object.set_vertex_kind(uint8_t(vertex_kind));
     } else if (buffer_mode == 1) {
         device_object.put_vertices(uint8_t(vertex_kind), s.vertices, uint32_t(s.vertex_count));
-        device_object.put_indices(s.triangles, uint32_t(s.triangle_count) * 3, 0);
+        uint32_t index_count = 0;
+        const uint16_t* indices = index_data(index_count);
+        device_object.put_indices(indices, index_count, 0);
         device_object.set_vertex_kind(uint8_t(vertex_kind));
     } else {
         return false;
@@ -1185,6 +1196,7 @@ bool plane::prepare_draw(uint32_t pass) {
 }
 
 void plane::apply_material(View3D* view, const Material& states, Material& textures) {
+    // Texture stages and codes first; the fog and the clip planes follow once the states are flushed.
     IDirect3DDevice9* device = device_object.device;
     D3DMATERIAL9 block;
     states.to_d3d(block);
@@ -1201,9 +1213,12 @@ void plane::apply_material(View3D* view, const Material& states, Material& textu
         uint32_t b = states.colour.b * colour.b / 255, a = states.colour.a * colour.a / 255;
         device_object.set_texture_factor(a << 24 | r << 16 | g << 8 | b);
     }
-    device_object.set_feature_flags(feature_flags());
+    device_object.set_feature_flags((view ? view->render_flags() : 0u) | feature_flags());
     if (undersea) device_object.set_projection_offset(projection_offset.x, projection_offset.y, projection_offset.z);
     device_object.set_raster_mode(int32_t(states.raster_flags));
+    if (device_object.shader)
+        device_object.shader->scattering_scale =
+            states.texture_mode == 21 && view ? view->far_plane * 0.0005f : 1.0f;
     uint32_t effect = textures.animate_texture_effect(Misc::time_ms(), water_mode);
     if (effect) {
         for (int stage = 0; stage < Material::stage_count; ++stage) {
@@ -1218,6 +1233,8 @@ void plane::apply_material(View3D* view, const Material& states, Material& textu
         if (device_object.feature_flags() & 0x00E) view->apply_fog(float(device_object.fog_stage()));
         else view->fog->disable();
     }
+    // The planes' space follows the vertex path the flush chose, so they are set after it.
+    if (view) view->apply_device_clip_planes();
     upload_bones(variant);
 }
 
@@ -1250,8 +1267,54 @@ void plane::update_lake_frame() {
     surface->set_frame(n);
 }
 
+int32_t plane::strip_start(int32_t material) const {
+    const plane& s = source();
+    int32_t start = 0;
+    for (int32_t k = 0; k < material && size_t(k) < s.strip_lengths.size(); ++k)
+        if (s.strip_lengths[size_t(k)] > 0) start += s.strip_lengths[size_t(k)] + 2;
+    return start;
+}
+
+void plane::follow_strip_switch() {
+    if (mesh_strip_switch.enabled && has_strips && !strips_on) strips_on = 1;
+    else if (!mesh_strip_switch.enabled && strips_on) strips_on = 0;
+    else return;
+    if (index_buffer) {
+        index_buffer->Release();
+        index_buffer = nullptr;
+    }
+}
+
+const uint16_t* plane::index_data(uint32_t& count) const {
+    const plane& s = source();
+    if (strips_on && mesh_strip_switch.enabled) {
+        count = uint32_t(s.strip_indices.size());
+        return s.strip_indices.data();
+    }
+    count = uint32_t(s.triangle_count) * 3;
+    return s.triangles;
+}
+
+plane* plane::chosen_lod(View3D* view) {
+    if (lod_enabled == 0 || !view) return nullptr;
+    int32_t level = select_lod(*view);
+    return level ? get_lod(level, true) : nullptr;
+}
+
 void plane::draw_range(const GroupRange& g) {
     IDirect3DDevice9* device = device_object.device;
+    if (strips_on && mesh_strip_switch.enabled) {
+        const plane& s = source();
+        int32_t length = g.material < s.strip_lengths.size() ? s.strip_lengths[g.material] : 0;
+        if (length <= 0) return;
+        uint32_t first = uint32_t(strip_start(g.material));
+        if (buffer_mode == 0)
+            device->DrawIndexedPrimitive(D3DPT_TRIANGLESTRIP, 0, g.low, uint32_t(g.high - g.low + 1), first,
+                                         uint32_t(length));
+        else
+            device_object.draw_dynamic_indexed(D3DPT_TRIANGLESTRIP, first, uint32_t(length));
+        return;
+    }
     if (buffer_mode == 0) {
         device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, g.low, uint32_t(g.high - g.low + 1), uint32_t(3 * g.start),
                                      uint32_t(g.end - g.start));
@@ -1270,6 +1333,12 @@ void plane::apply_stencil_mark(const View3D* view) const {
 }
 
 void plane::draw(View3D* view, uint32_t pass) {
+    if (pass == 2 && pass2_cache == 1) return;
+    follow_strip_switch();
+    if (plane* level = chosen_lod(view)) {
+        level->draw(view, pass);
+        return;
+    }
     if (!prepare_draw(pass)) return;
     apply_stencil_mark(view);
     Material fallback;
@@ -1289,6 +1358,13 @@ void plane::draw(View3D* view, uint32_t pass) {
 }
 
 void plane::draw_group(View3D* view, uint32_t pass, int32_t group, const Material* override_material) {
+    if (pass == 2 && pass2_cache == 1) return;
+    follow_strip_switch();
+    // A detail level stands in for the same group of its own.
+    if (plane* level = chosen_lod(view)) {
+        level->draw_group(view, pass, group, override_material);
+        return;
+    }
     if (group < 0 || group >= material_count()) return;
     int32_t count = get_triangle_count();
     const std::vector<uint16_t>& ends = source().group_ends;
@@ -1307,7 +1383,7 @@ void plane::draw_group(View3D* view, uint32_t pass, int32_t group, const Materia
     blending = false;
 }
 
-void plane::draw_group_prepared(uint32_t pass, int32_t group, int32_t effect) {
+void plane::draw_group_prepared(View3D* view, uint32_t pass, int32_t group, int32_t effect) {
     if (pass == 2 && pass2_cache == 1) return;
     build_buffers();
     IDirect3DDevice9* device = device_object.device;
@@ -1326,6 +1402,7 @@ void plane::draw_group_prepared(uint32_t pass, int32_t group, int32_t effect) {
     if (g.end <= g.start) return;
     bool blend = set_world_transform();
     ShaderVariant* variant = device_object.flush_states(effect);
+    if (view) view->apply_device_clip_planes();
     upload_bones(variant);
     draw_range(g);
     if (blend) device->SetRenderState(D3DRS_VERTEXBLEND, D3DVBF_DISABLE);

@@ -20,6 +20,7 @@
 class MemFile;
 class SkinData;
 class View3D;
+class Light;
 
 // Marks the unused indices of line and point records.
 constexpr uint16_t no_index = 0xFFFF;
@@ -28,6 +29,17 @@ constexpr int32_t max_mesh_vertices = 0xFFFF;
 
 // Detail level for a distance d with detail distance D: 4 from 8·D, 3 from 4·D, 2 from 2·D, 1 from D, else 0.
 int32_t lod_level_for_distance(float d, float lod_distance);
+
+// Whether meshes with strip lists draw through them (off in the game). Meshes follow the switch at their
+// next draw.
+struct MeshStripSwitch {
+    void init(bool on) { enabled = on; }
+    void deinit() { enabled = false; }
+
+    bool enabled = false;
+};
+
+extern MeshStripSwitch mesh_strip_switch;
 
 class plane {
 public:
@@ -91,7 +103,7 @@ public:
     void set_stencil_mark(int32_t value) { own_stencil_mark = value; }
     int32_t stencil_mark() const { return own_stencil_mark; }
     void set_owner(uint32_t kind, void* new_owner);
-    // Mode 1 builds the water tangents at once.
+    // Mode 1 builds the water tangents and aims the second u, v set at the scene's sun at once.
     void set_water_mode(int32_t mode);
     uint32_t feature_flags() const;
     bool has_reflection() const;
@@ -141,8 +153,28 @@ public:
     void draw_group(View3D* view, uint32_t pass, int32_t group, const Material* override_material);
 
     // Draws one group with the device states already set by the caller: no detail level, material or
-    // stream binding; effect is the caller's texture-effect id.
-    void draw_group_prepared(uint32_t pass, int32_t group, int32_t effect);
+    // stream binding; effect is the caller's texture-effect id. The view (or null) gives the clip planes.
+    void draw_group_prepared(View3D* view, uint32_t pass, int32_t group, int32_t effect);
+
+    // Shadow volume of this mesh under a directional or point light, in the device object's two scratch
+    // blocks: standard vertices (opaque black; extruded ones moved the view's far-plane distance along the
+    // light's direction) and 16-bit triangle indices, with the world matrix to draw them with. Counts are 0
+    // when nothing is built: other kinds of light or mesh, or more vertices than 16-bit indices reach.
+    void build_shadow_volume(const View3D& view, const Light& light, const void*& out_vertices,
+                             int32_t& out_vertex_count, const uint16_t*& out_indices, int32_t& out_triangle_count,
+                             uint32_t& flag, Matrix44& world);
+    struct ShadowEdge {
+        uint16_t a, b;
+    };
+    // Keeps the list sorted: removes (b, a) when present, else (a, b) when present, else inserts (a, b).
+    static void toggle_edge(std::vector<ShadowEdge>& edges, uint16_t a, uint16_t b);
+
+    // Draws the scene reflected in this mesh's mirror material where the mesh covers the screen.
+    void render_mirror(View3D& view);
+    // The plane of the mirror: through the three vertices of the last record of the last material with
+    // blend mode 14. False (nothing to reflect) without such a material, with a record or vertices outside
+    // the mesh, with a vertex kind without plain positions, or when the points span no plane.
+    bool mirror_plane(Plane& out);
 
     // Drawing plans.
     struct GroupRange {
@@ -224,6 +256,8 @@ public:
     int32_t water_mode = 0;
     std::vector<Vec3> tangents;
     std::vector<Vec3> binormals;
+    // The shadow builder's weld map: each vertex's first vertex at the same position.
+    std::vector<uint16_t> shadow_edges;
 
     int32_t material_count() const { return int32_t(materials.size()); }
 
@@ -244,6 +278,14 @@ private:
     bool set_world_transform();
     void apply_material(View3D* view, const Material& states, Material& textures);
     void draw_range(const GroupRange& g);
+    // Where the strip of a material starts in strip_indices.
+    int32_t strip_start(int32_t material) const;
+    // Follows the strip switch; a change drops the index buffer for the next build.
+    void follow_strip_switch();
+    // The index data of the static or dynamic buffers: the records, or the strips while in use.
+    const uint16_t* index_data(uint32_t& count) const;
+    // The detail level to draw instead of this mesh, or null.
+    plane* chosen_lod(View3D* view);
     void upload_bones(struct ShaderVariant* variant);
     bool blending = false; // the second blend matrix is in use for the draw under way
     // A water surface's mesh shows the lake frame due at the surface's clock on stage 0 of material 0.

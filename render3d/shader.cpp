@@ -776,7 +776,7 @@ void Shader::upload_scattering(ShaderVariant* v) {
     Vec4 beta{}, one_over{}, dash1{}, dash2{}, reflectance{};
     for (int i = 0; i < 3; ++i) {
         float total = 100.0f * r * s.rayleigh[i] + 100.0f * m * (s.mie1[i] + s.mie2[i]);
-        beta.v[i] = total * d;
+        beta.v[i] = total * d * scattering_scale;
         one_over.v[i] = 1.0f / total;
         dash1.v[i] = 5.9683104f * r * s.rayleigh[i];
         dash2.v[i] = 7.957747f * m * s.mie1[i];

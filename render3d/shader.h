@@ -176,6 +176,8 @@ public:
     ShaderVariant* selected = nullptr;
     const d3d::D3DMATRIX* world_matrix = nullptr; // set per mesh
     ScatteringParams scattering;
+    // Factor on "beta1_plus_beta2", set by the mesh draws per material (1.0 but for texture mode 21).
+    float scattering_scale = 1.0f;
     ShaderVariant* uploaded = nullptr; // the variant whose per-draw constants went last
     uint8_t view_changed[2] = {};      // set by the view renderer and the planar mirrors
 

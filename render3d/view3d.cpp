@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace d3d;
 
@@ -165,11 +166,10 @@ void View3D::set_fog_colour(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
 
 void View3D::apply_fog(float argument) {
     if (!fog) return;
-    if (fog_on && device_object.fog_supported) {
-        const Vec3& c = current_camera.centre;
-        fog->apply_mode(fog_mode_value, argument, c.x, c.y, c.z);
+    if (fog_on && fog_mode_value && device_object.fog_supported) {
+        fog->apply(uint32_t(fog_mode_value), int32_t(argument), current_camera.centre.z);
     } else {
-        fog->off();
+        fog->disable();
     }
 }
 
@@ -479,7 +479,7 @@ void View3D::add_clip_plane(const Plane& plane) {
 
 void View3D::apply_device_clip_planes() {
     IDirect3DDevice9* d = device_object.device;
-    int32_t wanted = device_object.use_vertex_shaders ? 2 : 1;
+    int32_t wanted = device_object.vertex_shader_active ? 2 : 1;
     if (!d || device_planes_applied == wanted) return;
     for (int i = 0; i < max_clip_planes; ++i)
         if (device_plane_mask & (1u << i)) d->SetClipPlane(uint32_t(i), &device_planes[wanted - 1][i].a);
@@ -491,6 +491,39 @@ void View3D::disable_device_clip_planes() {
     if (!device_planes_applied) return;
     if (device_object.device) device_object.device->SetRenderState(D3DRS_CLIPPLANEENABLE, 0);
     device_planes_applied = 0;
+}
+
+void View3D::apply_user_clip_planes() {
+    device_plane_mask = 0;
+    IDirect3DDevice9* d = device_object.device;
+    if (!d) return;
+    D3DMATRIX v{}, p{};
+    d->GetTransform(D3DTS_VIEW, &v);
+    d->GetTransform(D3DTS_PROJECTION, &p);
+    Matrix44 view_m, projection_m, to_clip;
+    std::memcpy(&view_m, &v, sizeof v);
+    std::memcpy(&projection_m, &p, sizeof p);
+    matrix_multiply(to_clip, view_m, projection_m);
+    // A world plane q meets clip points c = w × M where (M⁻¹ q) does.
+    Matrix44 inverse;
+    bool invertible = matrix_inverse(inverse, to_clip);
+    for (int32_t i = 0; i < user_plane_count; ++i) {
+        const Plane& q = user_planes[i];
+        device_planes[0][i] = q;
+        const float in[4] = {q.a, q.b, q.c, q.d};
+        float out[4] = {};
+        for (int r = 0; r < 4 && invertible; ++r)
+            for (int c = 0; c < 4; ++c) out[r] += inverse.m[r][c] * in[c];
+        device_planes[1][i] = {out[0], out[1], out[2], out[3]};
+        device_plane_mask |= 1u << i;
+    }
+    device_planes_applied = 0; // the next draw sets them
+}
+
+void View3D::remove_user_clip_planes() {
+    if (device_object.device) device_object.device->SetRenderState(D3DRS_CLIPPLANEENABLE, 0);
+    device_planes_applied = 0;
+    device_plane_mask = 0;
 }
 
 // ---- Rendering ----

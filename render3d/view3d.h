@@ -52,6 +52,8 @@ public:
     void set_fog_range(float start, float end);
     void set_fog_density(float density, float p2, float p3);
     void set_fog_colour(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+    // Fog for a draw whose fog-texture stage is the argument (-1 none), through the fog block; off when
+    // the view's fog is off or the device draws none.
     void apply_fog(float argument);
     uint32_t render_flags() const;
 
@@ -91,8 +93,14 @@ public:
     const Plane& clip_plane(int32_t i) const { return user_planes[i]; }
     int32_t clip_plane_count() const { return user_plane_count; }
     const Plane& frustum_plane(int32_t i) const { return planes[i]; }
+    // Sets the planes of the vertex path in use (world space for the fixed-function path, clip space for
+    // vertex shaders) when that path differs from the one they were last set for.
     void apply_device_clip_planes();
     void disable_device_clip_planes();
+    // Around a scene render: the user clip planes become the device planes (clip space from the device's
+    // view and projection at this call), and are switched off again.
+    void apply_user_clip_planes();
+    void remove_user_clip_planes();
 
     void render();
     void render_ordered();

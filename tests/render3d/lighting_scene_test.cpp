@@ -1,17 +1,23 @@
 // A finely tessellated square drawn on Mesa's GL through the mesh draw path: lit by the game's lights its probe
-// pixels match the fixed-function lighting formula worked out here, and device fog blends it by distance.
+// pixels match the fixed-function lighting formula worked out here, and device fog, the fog ramp and the
+// height-fog texture blend it by distance.
 #include "platform/d3d/d3dx9.h"
 #include "render3d/fog_block.h"
 #include "render3d/light.h"
 #include "render3d/plane.h"
+#include "render3d/view3d.h"
 #include "tests/render3d/device_object_fixture.h"
 #include "tests/support/image_compare.h"
+#include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 
 using namespace d3d;
 
@@ -233,6 +239,172 @@ TEST_F(LightingScene, DeviceFogBlendsByDistance) {
         EXPECT_TRUE(test::pixel_near(image, probe.x, 300, 0xFF000000u | red << 16 | blue, 5)) << probe.name;
     }
     fog.deinit();
+}
+
+
+// The fog-texture stage: the vertex stage writes the linear fog amount a = (distance − start) / (end − start)
+// as the stage's u (and 0.5 as v); the stage blends the fog texture's colour by its alpha over the colour
+// below. The expected alpha follows the texture linearly between texel centres.
+class FogTextureScene : public LightingScene {
+protected:
+    static constexpr float slope = 2.0f, start = 2.0f, end = 8.0f;
+    struct Probe {
+        const char* name;
+        uint32_t x;
+    };
+    static constexpr Probe probes[] = {{"near", 10}, {"middle", 400}, {"far", 780}};
+
+    void SetUp() override {
+        LightingScene::SetUp();
+        if (IsSkipped()) return;
+        if (!device_object.shader) GTEST_SKIP() << "no vertex shaders";
+        // The vertex shader fragments of the built game folder.
+        for (const char* name : {"VS2_0.RES", "VS1_1.RES"}) {
+            std::ifstream in(test::game_data_dir() + "/RESOURCE/" + name, std::ios::binary);
+            ASSERT_TRUE(in) << name;
+            dir.write(std::string("RESOURCE/") + name,
+                      std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        }
+        build_square(slope, 0xFFFF0000);
+        Material& m = square->materials[0];
+        m.blend_mode = 5;   // unlit, depth tested
+        m.texture_mode = 1; // one texture stage: the fog texture takes stage 1
+    }
+    // Fog amount the vertex stage writes at a probe.
+    static float amount(uint32_t px) {
+        float x = world_x(px), z = plane_z + slope * x;
+        return std::clamp((std::sqrt(x * x + z * z) - start) / (end - start), 0.0f, 1.0f);
+    }
+    // Alpha of a texture row of n texels at u under linear filtering, clamped at the edges.
+    static float filtered(const std::function<float(int)>& texel, int n, float u) {
+        float c = std::clamp(u * float(n) - 0.5f, 0.0f, float(n - 1));
+        int i = int(c);
+        float f = c - float(i);
+        return texel(i) * (1 - f) + texel(std::min(i + 1, n - 1)) * f;
+    }
+    static uint32_t blend(float alpha, uint32_t fog_rgb) {
+        float a = alpha / 255.0f;
+        auto channel = [&](uint32_t fog, uint32_t below) {
+            return uint32_t(std::lround(float(fog) * a + float(below) * (1 - a)));
+        };
+        return 0xFF000000u | channel(fog_rgb >> 16 & 0xFF, 0xFF) << 16 | channel(fog_rgb >> 8 & 0xFF, 0) << 8 |
+               channel(fog_rgb & 0xFF, 0);
+    }
+};
+
+// A view with texture fog hands its fog kind to the draw: the stage gets the ramp, whose alpha rises with
+// the distance from the camera.
+TEST_F(FogTextureScene, TheRampStageBlendsByDistance) {
+    View3D view;
+    view.init();
+    if (!(view.fog->supported_modes() & FogBlock::mode_ramp)) GTEST_SKIP() << "no texture fog";
+    view.set_fog_colour(0, 0, 255, 255);
+    view.set_fog_range(start, end);
+    view.set_fog_mode(FogBlock::mode_ramp | FogBlock::mode_height);
+    view.set_fog_enabled(1);
+    IDirect3DDevice9* d = device_object.device;
+    d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    d->BeginScene();
+    view.fog->apply_cached(); // as the view's render begins
+    square->draw(&view, 1);
+    EXPECT_EQ(device_object.fog_stage(), 1);
+    EXPECT_EQ(device_object.stage_textures[1], view.fog->ramp_texture);
+    d->EndScene();
+    test::Image image;
+    ASSERT_TRUE(test::read_back(d, image));
+    for (const Probe& probe : probes) {
+        float alpha = filtered([](int i) { return float(FogBlock::ramp_alpha(i, 128)); }, 128, amount(probe.x));
+        EXPECT_TRUE(test::pixel_near(image, probe.x, 300, blend(alpha, 0x0000FF), 6))
+            << probe.name << " alpha " << alpha;
+    }
+    view.fog->disable();
+    view.deinit();
+}
+
+// The height-fog texture on the fog stage: the vertex stage's u picks the column (distance) and v = 0.5 the
+// row of the middle height; with the camera below the layer the fog starts only where the ray enters the
+// layer, and the alpha then rises along the row. The caller sets the states, as model handles do.
+TEST_F(FogTextureScene, TheHeightFogStageBlendsByTheLayer) {
+    FogBlock fog;
+    fog.init();
+    if (!(fog.supported_modes() & FogBlock::mode_height)) GTEST_SKIP() << "no texture fog";
+    fog.set_linear({0, 0, 0, 255}, start, end);
+    const float box_min[3] = {-8, -8, 0}, box_max[3] = {8, 8, 10};
+    fog.set_height_fog(0xFF00FF00, 0.1f, 4.0f, 9.0f, box_min, box_max);
+    const float camera_height = 1.0f;
+    IDirect3DDevice9* d = device_object.device;
+    d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    d->BeginScene();
+    // The dynamic buffers hold the square, as a model handle's own draw would leave them.
+    device_object.put_vertices(VERTEX_STANDARD, square->get_vertices(), uint32_t(square->get_vertex_count()));
+    device_object.put_indices(square->get_triangles(), uint32_t(square->get_triangle_count()) * 3, 0);
+    device_object.set_vertex_kind(VERTEX_STANDARD);
+    D3DMATERIAL9 block;
+    square->materials[0].to_d3d(block);
+    d->SetMaterial(&block);
+    device_object.set_stage_texture(0, nullptr);
+    device_object.set_blend_mode(5);
+    device_object.set_texture_mode(1);
+    device_object.set_filter_mode(0);
+    device_object.set_raster_mode(2);
+    device_object.set_feature_flags(FogBlock::mode_ramp | FogBlock::mode_height);
+    fog.apply(FogBlock::mode_height, 1, camera_height);
+    square->draw_group_prepared(nullptr, 1, 0, 0);
+    EXPECT_EQ(device_object.fog_stage(), 1);
+    d->EndScene();
+    test::Image image;
+    ASSERT_TRUE(test::read_back(d, image));
+    // Row 128 stands for the middle height of the texture's range.
+    float p = fog.range_bottom + 128.0f * (fog.range_top - fog.range_bottom) / 256.0f;
+    float column = fog.range_length * fog.layer_density / 256.0f;
+    float s = 0, t = 0;
+    FogBlock::height_fog_row(camera_height, p, fog.layer_bottom, fog.layer_top, column, s, t);
+    ASSERT_LT(s, 0.0f); // the ray starts below the layer
+    auto texel = [&](int c) { return float(FogBlock::fog_value_alpha(s + float(c) * t)); };
+    float alphas[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const Probe& probe = probes[i];
+        alphas[i] = filtered(texel, 256, amount(probe.x));
+        EXPECT_TRUE(test::pixel_near(image, probe.x, 300, blend(alphas[i], 0x00FF00), 6))
+            << probe.name << " alpha " << alphas[i];
+    }
+    EXPECT_LT(alphas[0], 8.0f);
+    EXPECT_GT(alphas[1], alphas[0] + 40.0f);
+    EXPECT_GT(alphas[2], alphas[1] + 40.0f);
+    fog.deinit();
+}
+
+
+// A user clip plane keeping x ≥ 0.5 cuts the square on both vertex paths: in world space for the
+// fixed-function draw and in clip space for a draw through a vertex shader (texture fog asks for one).
+TEST_F(FogTextureScene, UserClipPlanesCutBothVertexPaths) {
+    View3D view;
+    view.init();
+    view.set_fog_colour(0, 0, 255, 255);
+    view.set_fog_range(100.0f, 200.0f); // the square lies before the fog starts
+    view.add_clip_plane({1, 0, 0, -0.5f});
+    IDirect3DDevice9* d = device_object.device;
+    for (bool shaded : {false, true}) {
+        view.set_fog_mode(FogBlock::mode_ramp | FogBlock::mode_height);
+        view.set_fog_enabled(shaded ? 1 : 0);
+        d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        d->BeginScene();
+        view.fog->apply_cached();
+        view.apply_user_clip_planes();
+        square->draw(&view, 1);
+        EXPECT_EQ(device_object.vertex_shader_active, shaded ? 1 : 0);
+        view.remove_user_clip_planes();
+        d->EndScene();
+        test::Image image;
+        ASSERT_TRUE(test::read_back(d, image));
+        // x = 0.5 is pixel 500.
+        EXPECT_TRUE(test::pixel_near(image, 300, 300, 0xFF000000, 4)) << shaded;
+        EXPECT_TRUE(test::pixel_near(image, 490, 300, 0xFF000000, 4)) << shaded;
+        EXPECT_TRUE(test::pixel_near(image, 510, 300, 0xFFFF0000, 4)) << shaded;
+        EXPECT_TRUE(test::pixel_near(image, 700, 300, 0xFFFF0000, 4)) << shaded;
+    }
+    view.fog->disable();
+    view.deinit();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "platform/d3d/d3d9.h"
 
@@ -44,6 +45,16 @@ public:
     IDirect3DBaseTexture9* textures[8]{};
     uint32_t texture_sets = 0;
     uint32_t fvf = 0;
+    // Draw calls in order: primitive type, indexed, first index (or vertex), primitive count, and for
+    // indexed calls the lowest vertex and the vertex count.
+    struct Draw {
+        D3DPRIMITIVETYPE type;
+        bool indexed;
+        uint32_t first, count, min_vertex, vertices;
+    };
+    std::vector<Draw> draws;
+    float clip_planes[6][4]{};
+    uint32_t clip_plane_sets = 0;
 
     uint32_t AddRef() override { return 1; }
     uint32_t Release() override { return 1; }
@@ -129,13 +140,24 @@ public:
     HRESULT GetLight(uint32_t, D3DLIGHT9*) override { return D3D_OK; }
     HRESULT LightEnable(uint32_t, BOOL) override { return D3D_OK; }
     HRESULT GetLightEnable(uint32_t, BOOL*) override { return D3D_OK; }
-    HRESULT SetClipPlane(uint32_t, const float*) override { return D3D_OK; }
+    HRESULT SetClipPlane(uint32_t i, const float* plane) override {
+        if (i < 6) std::memcpy(clip_planes[i], plane, sizeof clip_planes[i]);
+        ++clip_plane_sets;
+        return D3D_OK;
+    }
     HRESULT GetClipPlane(uint32_t, float*) override { return D3D_OK; }
     HRESULT SetScissorRect(const RECT*) override { return D3D_OK; }
     HRESULT GetScissorRect(RECT*) override { return D3D_OK; }
     HRESULT GetTexture(uint32_t, IDirect3DBaseTexture9**) override { return D3D_OK; }
-    HRESULT DrawPrimitive(D3DPRIMITIVETYPE, uint32_t, uint32_t) override { return D3D_OK; }
-    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE, int32_t, uint32_t, uint32_t, uint32_t, uint32_t) override { return D3D_OK; }
+    HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t first, uint32_t count) override {
+        draws.push_back({type, false, first, count, 0, 0});
+        return D3D_OK;
+    }
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t, uint32_t min_vertex, uint32_t vertices, uint32_t first,
+                                 uint32_t count) override {
+        draws.push_back({type, true, first, count, min_vertex, vertices});
+        return D3D_OK;
+    }
     HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE, uint32_t, const void*, uint32_t) override { return D3D_OK; }
     HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE, uint32_t, uint32_t, uint32_t, const void*, D3DFORMAT, const void*, uint32_t) override { return D3D_OK; }
     HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9*, IDirect3DVertexDeclaration9**) override { return D3D_OK; }

@@ -378,6 +378,12 @@ TEST_F(ShaderTest, ScatteringTermsFromTheDefaults) {
     f.shader.upload_constants(v);
     EXPECT_NEAR(value(f, v, sc_beta1_plus_beta2)[0], 2.0f * red, 1e-8f);
     EXPECT_NEAR(value(f, v, sc_one_over_beta1_plus_beta2)[0], 1.0f / red, 0.05f);
+
+    // So does the scattering scale the mesh draws set for texture mode 21.
+    f.shader.scattering_scale = 4.0f;
+    f.shader.upload_constants(v);
+    EXPECT_NEAR(value(f, v, sc_beta1_plus_beta2)[0], 8.0f * red, 1e-8f);
+    EXPECT_NEAR(value(f, v, sc_one_over_beta1_plus_beta2)[0], 1.0f / red, 0.05f);
 }
 
 TEST_F(ShaderTest, TransformsGoTransposedRowByRow) {

@@ -58,6 +58,7 @@
 #include "render3d/light.h"
 #include "render3d/mouse_cursor.h"
 #include "render3d/particle_emitter.h"
+#include "render3d/plane.h"
 #include "render3d/pixel_2d.h"
 #include "render3d/surface.h"
 #include "render3d/texture_manager.h"
@@ -211,6 +212,8 @@ const Global globals[] = {
      [] { return when(active_ambient_lights.count != 0, "ambient lights left in the active table"); }},
     {"scene sun", [] { scene_sun.deinit(); },
      [] { return when(scene_sun.light != nullptr, "the scene's sun left set"); }},
+    {"mesh strip switch", [] { mesh_strip_switch.deinit(); },
+     [] { return when(mesh_strip_switch.enabled, "left on"); }},
     {"screen surfaces",
      [] {
          screen_surface.deinit();
