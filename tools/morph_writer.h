@@ -29,7 +29,7 @@ struct MorphTargetVertex {
 };
 
 struct MorphTargetData {
-    std::string name;                                  // at most 50 characters
+    std::string name;                                   // at most 50 characters
     std::vector<std::vector<MorphTargetVertex>> groups; // one list per group; missing lists are empty
 };
 
@@ -46,7 +46,7 @@ void fill_morph_offsets(MorphData& data);
 bool mda_file(const MorphData& data, std::string& out, std::string& error);
 
 struct MorphKeyData {
-    float time;   // milliseconds
+    float time; // milliseconds
     float weight;
 };
 

@@ -30,8 +30,8 @@ tools::MorphData two_group_morph() {
     d.groups.push_back({4, {{1, {1, 0, 0}, {0, 0, 1}}, {3, {3, 0, 0}, {0, 0, 1}}}});
     d.groups.push_back({3, {{0, {4, 0, 0}, {0, 0, 1}}, {2, {6, 0, 0}, {0, 0, 1}}}});
     tools::MorphTargetData blink{"Blink", {}};
-    blink.groups.push_back({{1, {1, 0, 1}, {0, 1, 0}, {}, {}}, {2, {9, 9, 9}, {0, 1, 0}, {}, {}},
-                            {3, {3, 0, 2}, {0, 1, 0}, {}, {}}});
+    blink.groups.push_back(
+        {{1, {1, 0, 1}, {0, 1, 0}, {}, {}}, {2, {9, 9, 9}, {0, 1, 0}, {}, {}}, {3, {3, 0, 2}, {0, 1, 0}, {}, {}}});
     blink.groups.push_back({{0, {4, 0, 3}, {0, 1, 0}, {}, {}}, {2, {6, 0, 4}, {0, 1, 0}, {}, {}}});
     tools::MorphTargetData smile{"Smile", {}};
     smile.groups.push_back({{3, {5, 0, 0}, {1, 0, 0}, {}, {}}});
@@ -370,8 +370,7 @@ TEST_F(MorphDeathTest, MissingFilesStopTheProgram) {
     EXPECT_EXIT(m.load("x", "ANIM\\", "NONE"), ExitedWithCode(254), "Error loading Morph Data : ANIM\\\\NONE\\.MDA");
     load(m);
     MorphAnimation a;
-    EXPECT_EXIT(a.load("ANIM\\", "NONE", m), ExitedWithCode(254),
-                "Error loading Morph Animation : ANIM\\\\NONE\\.MA");
+    EXPECT_EXIT(a.load("ANIM\\", "NONE", m), ExitedWithCode(254), "Error loading Morph Animation : ANIM\\\\NONE\\.MA");
 }
 
 TEST_F(MorphDeathTest, NamesThatLeaveTheFolderAreRefused) {
