@@ -156,6 +156,7 @@ void Morph::load(const char* morph_name, const char* folder, const char* stem, c
 
 void Morph::copy_from(const Morph& source, const Matrix44* matrix) {
     deinit();
+    if (!source.loaded) return;
     std::memcpy(name, source.name, sizeof name);
     target_count = source.target_count;
     targets = source.targets;

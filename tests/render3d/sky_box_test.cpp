@@ -130,6 +130,45 @@ TEST(SkyBoxMesh, ASecondBuildAppendsASecondBox) {
     EXPECT_EQ(sky.get_vertex_count(), 0);
 }
 
+// The sky description: straight up is the zenith, the horizon wears its haze, below it lies the ground.
+TEST(SkyDescription, ColoursByElevation) {
+    tools::SkyDescription sky;
+    std::string error;
+    ASSERT_TRUE(tools::generate_sky("; clear\nsize 16\nzenith 102080\nhorizon 80a0c0\nhaze f0f0f0 0.2\n"
+                                    "ground 406040\nformat 8888\n",
+                                    sky, error))
+        << error;
+    EXPECT_EQ(sky.size, 16u);
+    EXPECT_EQ(sky.format, tools::DdsFormat::argb8888);
+    EXPECT_EQ(sky.colour({0, 0, 1}), 0xFF102080u);
+    EXPECT_EQ(sky.colour({1, 0, 0}), 0xFFF0F0F0u);
+    EXPECT_EQ(sky.colour({0, 0.1f, -1}), 0xFF406040u);
+}
+
+struct BadSky {
+    const char* name;
+    const char* text;
+    const char* error;
+};
+
+class SkyDescriptionError : public ::testing::TestWithParam<BadSky> {};
+
+TEST_P(SkyDescriptionError, NamesTheLine) {
+    tools::SkyDescription sky;
+    std::string error;
+    EXPECT_FALSE(tools::generate_sky(GetParam().text, sky, error));
+    EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SkyDescriptionError,
+    ::testing::Values(BadSky{"SizeTooSmall", "size 4", "line 1: size must be 8 to 1024"},
+                      BadSky{"BadColour", "; sky\nzenith blue", "line 2: zenith needs a colour RRGGBB"},
+                      BadSky{"CoverAboveOne", "clouds ffffff 1.5 2",
+                             "line 1: clouds needs a colour, a cover of 0 to 1 and a size above 0"},
+                      BadSky{"UnknownKey", "\nstars 100", "line 2: unknown key stars"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ----- on GL -----
 
 // The colour seen along each world axis: -y, +x, +y, -x, up, down (the six-texture form's face order).
