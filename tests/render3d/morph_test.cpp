@@ -354,7 +354,14 @@ TEST_F(MorphTest, AnimationNamesOf31CharactersLoad) {
     EXPECT_EQ(std::string(a.name), name);
 }
 
-using MorphDeathTest = MorphTest;
+// The death tests run in a fresh process: a fork of one whose GL threads are running can hang or crash.
+class MorphDeathTest : public MorphTest {
+protected:
+    void SetUp() override {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        MorphTest::SetUp();
+    }
+};
 
 TEST_F(MorphDeathTest, AnimationNamesOf32CharactersStopTheProgram) {
     const std::string name(32, 'A');
@@ -396,7 +403,7 @@ std::string with_u32_at(std::string s, size_t at, uint32_t v) {
     return s;
 }
 
-class MorphBadFile : public MorphTest, public ::testing::WithParamInterface<BadFile> {};
+class MorphBadFile : public MorphDeathTest, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(MorphBadFile, IsAReadError) {
     const BadFile& c = GetParam();
