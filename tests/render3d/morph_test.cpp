@@ -24,7 +24,7 @@ struct StandardVertex {
 
 // Two groups: group 0 has 4 vertices (1 and 3 morphed), group 1 has 3 (0 and 2 morphed), so the mesh
 // vertices 1, 3, 4 and 6 move. Target "Blink" moves each up by its own amount; "Smile" moves vertex 3
-// along x. Group 0's record for its vertex 2 names no base vertex.
+// along x. Group 0's records for its vertex 2 and for index 4 name no base vertex of the group.
 tools::MorphData two_group_morph() {
     tools::MorphData d;
     d.groups.push_back({4, {{1, {1, 0, 0}, {0, 0, 1}}, {3, {3, 0, 0}, {0, 0, 1}}}});
@@ -34,7 +34,8 @@ tools::MorphData two_group_morph() {
         {{1, {1, 0, 1}, {0, 1, 0}, {}, {}}, {2, {9, 9, 9}, {0, 1, 0}, {}, {}}, {3, {3, 0, 2}, {0, 1, 0}, {}, {}}});
     blink.groups.push_back({{0, {4, 0, 3}, {0, 1, 0}, {}, {}}, {2, {6, 0, 4}, {0, 1, 0}, {}, {}}});
     tools::MorphTargetData smile{"Smile", {}};
-    smile.groups.push_back({{3, {5, 0, 0}, {1, 0, 0}, {}, {}}});
+    // Index 4 lies past group 0's own vertices: it is group 1's first morphed vertex, not this group's.
+    smile.groups.push_back({{3, {5, 0, 0}, {1, 0, 0}, {}, {}}, {4, {8, 8, 8}, {1, 0, 0}, {8, 8, 8}, {}}});
     d.targets = {blink, smile};
     tools::fill_morph_offsets(d);
     return d;
@@ -93,6 +94,8 @@ TEST_F(MorphTest, LoadPlacesGroupsAndTargetRecords) {
     expect_vec(smile.positions[0], 1, 0, 0);
     expect_vec(smile.position_offsets[0], 0, 0, 0);
     expect_vec(smile.position_offsets[1], 2, 0, 0);
+    expect_vec(smile.positions[2], 4, 0, 0); // mesh vertex 4 belongs to group 1
+    expect_vec(smile.position_offsets[2], 0, 0, 0);
     // The first target shows.
     EXPECT_EQ(m.current_target, 1);
     expect_vec(m.shape_positions[0], 1, 0, 1);
