@@ -9,6 +9,7 @@
 #include "render3d/plane.h"
 #include "render3d/vertex_kind.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -249,7 +250,7 @@ void Morph::mix(const float* weights) {
     current_target = 0;
 }
 
-void Morph::apply(plane& mesh, const MorphSkin* skin) {
+void Morph::apply(plane& mesh, const SkinVertex* skin, int32_t skin_count) {
     uint32_t now = app_game_time_ms;
     if (updated && last_update == now) return;
     mesh.unshare();
@@ -268,7 +269,9 @@ void Morph::apply(plane& mesh, const MorphSkin* skin) {
             if (mesh.vertex_kind == VERTEX_SKIN) {
                 vector_normalize(normal, position);
             } else if (skin) {
-                int32_t bone = skin->first_bone(int32_t(index));
+                // A vertex without weights, or whose bone is not a frame of the mesh, is left alone.
+                if (index >= uint32_t(std::max(skin_count, 0)) || skin[index].count < 1) continue;
+                int32_t bone = skin[index].influences[0].bone;
                 if (bone < 0 || bone >= mesh.frame_count || !mesh.frames) continue;
                 point_transform(position, mesh.frames[bone].world_matrix());
                 vector_normalize(normal, position);

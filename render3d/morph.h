@@ -22,14 +22,6 @@ struct MorphTarget {
     std::vector<Vec3> normal_offsets;
 };
 
-// What a morph reads of a software-skinned mesh's weights: the bone of a vertex's first influence.
-class MorphSkin {
-public:
-    virtual ~MorphSkin() = default;
-    // The bone (an index into the mesh's frames) of the vertex's first influence; -1 when it has none.
-    virtual int32_t first_bone(int32_t vertex) const = 0;
-};
-
 class MorphAnimation {
 public:
     struct Key {
@@ -82,8 +74,9 @@ public:
     // shape = base + Σ weights[t] × offsets[t], over target_count weights.
     void mix(const float* weights);
     // Writes the shape into the mesh, once per game-clock millisecond. Vertex indices the mesh does not
-    // have are skipped. skin: the weights of a software-skinned mesh, or null.
-    void apply(plane& mesh, const MorphSkin* skin = nullptr);
+    // have are skipped. skin: the skin vertices of a software-skinned mesh (one per mesh vertex, skin_count
+    // of them), or null; a morphed vertex then moves with the frame of its first influence's bone.
+    void apply(plane& mesh, const SkinVertex* skin = nullptr, int32_t skin_count = 0);
 
     uint8_t loaded = 0;
     char name[51] = {};

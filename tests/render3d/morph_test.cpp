@@ -224,11 +224,6 @@ TEST_F(MorphTest, ApplyByVertexKind) {
     EXPECT_EQ(v[3 * stride + 12], 0x11); // the diffuse after the position is untouched
 }
 
-class FirstBone : public MorphSkin {
-public:
-    int32_t first_bone(int32_t vertex) const override { return vertex == 4 ? 7 : 1; }
-};
-
 TEST_F(MorphTest, SoftwareSkinMovesByTheFirstBonesFrame) {
     Morph m;
     load(m);
@@ -237,14 +232,26 @@ TEST_F(MorphTest, SoftwareSkinMovesByTheFirstBonesFrame) {
     up.m[3][2] = 10;
     mesh.get_frame(1).local = up;
     mesh.get_frame(1).set_dirty();
-    FirstBone skin;
-    m.apply(mesh, &skin);
+    // Every vertex on bone 1 but vertex 4, on bone 7 (not a frame of the mesh), and vertex 6, without weights.
+    std::vector<SkinVertex> skin(7);
+    for (int i = 0; i < 7; ++i) {
+        skin[size_t(i)].init();
+        if (i != 6) skin[size_t(i)].add_bone(i == 4 ? 7 : 1, {0, 0, 0}, {0, 0, 1}, 1.0f);
+    }
+    m.apply(mesh, skin.data(), 7);
     expect_vec(vertex(1).position, 1, 0, 11);
     Vec3 expected{1, 0, 11};
     vector_normalize(expected);
     expect_vec(vertex(1).normal, expected.x, expected.y, expected.z);
-    // Vertex 4's bone is not a frame of the mesh: it is left alone.
+    expect_vec(vertex(3).position, 3, 0, 12);
     expect_vec(vertex(4).position, 0, 0, 0);
+    expect_vec(vertex(6).position, 0, 0, 0);
+    // Skin vertices for part of the mesh only: the rest is left alone.
+    app_game_time_ms = 1;
+    for (int i = 0; i < 7; ++i) vertex(i).position = {0, 0, 0};
+    m.apply(mesh, skin.data(), 2);
+    expect_vec(vertex(1).position, 1, 0, 11);
+    expect_vec(vertex(3).position, 0, 0, 0);
 }
 
 TEST_F(MorphTest, CopiesAreIndependentAndRunTheirAnimation) {
