@@ -9,6 +9,8 @@
 //                                                          sources make a cube DDS
 //   tw_content texture <description> <output.png>          the PNG a texture description draws
 //   tw_content frame <output> <source.series> <n>          picture n of a series described once (.series)
+//   tw_content sky <source.sky> <cube.DDS> <face>...      the sky's cube map and its six face pictures (TGA)
+//                                                          from one sky description
 //   tw_content utf16 <source.utf16.txt> <file>             UTF-16 text (a video profile) from UTF-8
 //   tw_content cursors <source.cur.txt> <table> <images>   the cursor shape table and its images
 // A table that a catalogue declares (ITEM, ITEMTYPE, ...) must have exactly the declared columns.
@@ -18,6 +20,7 @@
 #include "tools/image_writer.h"
 #include "tools/pack_writer.h"
 #include "tools/palette_writer.h"
+#include "tools/sky_gen.h"
 #include "tools/texture_gen.h"
 #include "tools/utf16_writer.h"
 #include "tools/sound_synth.h"
@@ -47,7 +50,7 @@ bool declared_columns(const std::string& table, std::vector<tools::DbfField>& fi
 int usage() {
     return fail("usage: tw_content dbf <source> <table> | tw_content pack <short|long> <pack> <entry file>... | "
                 "tw_content palette <source> <file> | tw_content image <output> <source>... | "
-                "tw_content frame <output> <source> <n> | tw_content texture <description> <output.png> | "
+                "tw_content frame <output> <source> <n> | tw_content sky <source> <cube> <face>... | tw_content texture <description> <output.png> | "
                 "tw_content utf16 <source> <file> | tw_content music <source> <file> | "
                 "tw_content cursors <source> <table> <images>");
 }
@@ -149,6 +152,24 @@ int main(int argc, char** argv) {
         if (!tools::image_file_for(argv[2], {source.picture}, source.format, source.levels, image, error))
             return fail(std::string(argv[2]) + ": " + error);
         if (!tools::write_host_file(argv[2], image, error)) return fail(error);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "sky") == 0) {
+        if (argc != 10) return usage();
+        std::string bytes, image;
+        tools::SkyDescription sky;
+        if (!tools::read_host_file(argv[2], bytes, error)) return fail(error);
+        if (!tools::generate_sky(bytes, sky, error)) return fail(std::string(argv[2]) + ": " + error);
+        if (!tools::image_file_for(argv[3], tools::sky_cube_pictures(sky.colour, sky.size), sky.format, 0, image,
+                                   error))
+            return fail(std::string(argv[3]) + ": " + error);
+        if (!tools::write_host_file(argv[3], image, error)) return fail(error);
+        std::vector<tools::Picture> faces = tools::sky_face_pictures(sky.colour, sky.size);
+        for (int f = 0; f < 6; ++f) {
+            if (!tools::image_file_for(argv[4 + f], {faces[size_t(f)]}, sky.format, 0, image, error))
+                return fail(std::string(argv[4 + f]) + ": " + error);
+            if (!tools::write_host_file(argv[4 + f], image, error)) return fail(error);
+        }
         return 0;
     }
     if (std::strcmp(argv[1], "texture") == 0) {
