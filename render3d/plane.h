@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <vector>
 
+class MemFile;
+class SkinData;
 class View3D;
 
 // Marks the unused indices of line and point records.
@@ -95,6 +97,11 @@ public:
     bool has_reflection() const;
     bool has_pass(uint32_t pass) const;
     bool is_drawable() const;
+
+    // Mesh files (".SMO" static, ".AM1" skinned) of versions 0, 50 and 500: 1 when the body was read, 0
+    // for another version or a bad file (the mesh keeps what was added). The file stays open.
+    int32_t read_mesh_file(MemFile& file);
+    int32_t read_skinned_mesh_file(MemFile& file, SkinData& skin, bool allow_hardware_skinning);
 
     // Detail levels 1 to 4 (0 is the mesh itself).
     plane* set_lod(int32_t n, plane* mesh);
