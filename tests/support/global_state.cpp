@@ -52,6 +52,7 @@
 #include "platform/dinput/dinput_script.h"
 #include "platform/fs.h"
 #include "platform/window.h"
+#include "render3d/bone_name_res.h"
 #include "render3d/device_object.h"
 #include "render3d/display_mode.h"
 #include "render3d/light.h"
@@ -204,6 +205,8 @@ const Global globals[] = {
      },
      nullptr},
     {"texture manager", [] { texture_manager.deinit(); }, nullptr},
+    {"bone names", [] { bone_name_res.deinit(); },
+     [] { return when(bone_name_res.count() != 0, "bone names left in the table"); }},
     {"active ambient lights", [] { active_ambient_lights.clear(); },
      [] { return when(active_ambient_lights.count != 0, "ambient lights left in the active table"); }},
     {"scene sun", [] { scene_sun.deinit(); },
