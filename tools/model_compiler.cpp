@@ -1,5 +1,7 @@
 #include "tools/model_compiler.h"
 
+#include "tools/pack_writer.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -866,6 +868,102 @@ bool compile_model(const std::string& source, bool skinned, CompiledModel& out, 
         }
     }
     return p.finish(error);
+}
+
+Rotation turn_rotation(const Vec3& degrees) {
+    // The quaternion of the turn's matrix, in the row-vector convention of the skeleton writer.
+    Matrix44 m = turn_matrix(degrees);
+    float trace = m.m[0][0] + m.m[1][1] + m.m[2][2];
+    Rotation q;
+    if (trace > 0.0f) {
+        float s = std::sqrt(trace + 1.0f) * 2.0f;
+        q = {(m.m[1][2] - m.m[2][1]) / s, (m.m[2][0] - m.m[0][2]) / s, (m.m[0][1] - m.m[1][0]) / s, 0.25f * s};
+    } else if (m.m[0][0] > m.m[1][1] && m.m[0][0] > m.m[2][2]) {
+        float s = std::sqrt(std::max(0.0f, 1.0f + m.m[0][0] - m.m[1][1] - m.m[2][2])) * 2.0f;
+        q = {0.25f * s, (m.m[0][1] + m.m[1][0]) / s, (m.m[0][2] + m.m[2][0]) / s, (m.m[1][2] - m.m[2][1]) / s};
+    } else if (m.m[1][1] > m.m[2][2]) {
+        float s = std::sqrt(std::max(0.0f, 1.0f + m.m[1][1] - m.m[0][0] - m.m[2][2])) * 2.0f;
+        q = {(m.m[0][1] + m.m[1][0]) / s, 0.25f * s, (m.m[1][2] + m.m[2][1]) / s, (m.m[2][0] - m.m[0][2]) / s};
+    } else {
+        float s = std::sqrt(std::max(0.0f, 1.0f + m.m[2][2] - m.m[0][0] - m.m[1][1])) * 2.0f;
+        q = {(m.m[0][2] + m.m[2][0]) / s, (m.m[1][2] + m.m[2][1]) / s, 0.25f * s, (m.m[0][1] - m.m[1][0]) / s};
+    }
+    return q;
+}
+
+namespace {
+
+MeshColour mesh_colour(const ModelColour& c) { return {c.r, c.g, c.b, c.a}; }
+
+} // namespace
+
+bool model_mesh_file(const CompiledModel& model, MeshFile& out, std::string& error) {
+    out = MeshFile();
+    out.version = 500;
+    out.skinned = model.skinned;
+    out.bone_count = uint32_t(model.bones.size());
+    out.centre = model.centre;
+    out.radius = model.skinned ? model.radius * 2.0f : model.radius;
+    for (const ModelMaterial& m : model.materials) {
+        MeshMaterial mm;
+        mm.ambient = mesh_colour(m.ambient);
+        mm.diffuse = mesh_colour(m.diffuse);
+        mm.specular = mesh_colour(m.specular);
+        mm.emissive = mesh_colour(m.emissive);
+        if (!m.texture.empty()) {
+            size_t t = 0;
+            while (t < out.textures.size() && out.textures[t].name != m.texture) ++t;
+            if (t == out.textures.size()) out.textures.push_back({m.texture, {}});
+            mm.texture = uint32_t(t);
+        }
+        mm.alpha_index = m.alpha ? 0 : -1;
+        mm.specular_switch = m.shiny ? 0 : -1;
+        mm.two_sided = m.two_sided ? 1 : 0;
+        for (const ModelVertex& v : m.vertices) {
+            MeshVertex mv;
+            mv.position = v.position;
+            mv.normal = v.normal;
+            mv.u = v.u;
+            mv.v = v.v;
+            if (model.skinned) {
+                for (int k = 0; k < 2; ++k) {
+                    if (v.bone[k] < 0) continue;
+                    const Vec3& pivot = model.bones[size_t(v.bone[k])].pivot;
+                    MeshInfluence inf;
+                    inf.bone = uint32_t(v.bone[k]);
+                    inf.weight = v.weight[k];
+                    inf.offset = {v.position.x - pivot.x, v.position.y - pivot.y, v.position.z - pivot.z};
+                    inf.normal = v.normal; // bones are unturned at rest
+                    mv.influences.push_back(inf);
+                }
+            }
+            mm.geometry.vertices.push_back(mv);
+        }
+        mm.geometry.strip = strip_from_triangles(m.triangles);
+        out.materials.push_back(mm);
+    }
+    std::string bytes;
+    return build_mesh_file(out, bytes, error);
+}
+
+SkeletonDesc model_skeleton(const CompiledModel& model) {
+    SkeletonDesc s;
+    for (const ModelBone& b : model.bones) s.bones.push_back({b.name, b.parent, b.pivot});
+    for (const ModelAction& a : model.actions) s.actions.push_back({a.name, a.mode, a.start, a.end});
+    for (const ModelKey& k : model.keys) s.keys.push_back({k.bone, k.time, turn_rotation(k.turn), k.move});
+    return s;
+}
+
+bool write_model_files(const std::string& source, bool skinned, const ModelOutputs& outputs, std::string& error) {
+    CompiledModel model;
+    MeshFile mesh;
+    if (!compile_model(source, skinned, model, error) || !model_mesh_file(model, mesh, error)) return false;
+    if (!skinned) return write_mesh_file(outputs.mesh, mesh, error);
+    SkeletonDesc skeleton = model_skeleton(model);
+    std::string am3, am2;
+    if (!build_am3(skeleton, am3, error) || !build_am2(skeleton, am2, error)) return false;
+    return write_mesh_file(outputs.mesh, mesh, error) && write_host_file(outputs.bones, am3, error) &&
+           write_host_file(outputs.animation, am2, error) && write_host_file(outputs.animation_bones, am3, error);
 }
 
 } // namespace tools

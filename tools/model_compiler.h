@@ -6,6 +6,8 @@
 // Model space has z up; a cell is 32 units. A bone turns about its pivot; at rest every bone is unturned,
 // so a vertex's position in its bone's space is its model position minus the bone's pivot.
 #include "engine/math3d.h"
+#include "tools/mesh_writer.h"
+#include "tools/skeleton_writer.h"
 
 #include <cstdint>
 #include <string>
@@ -94,5 +96,24 @@ Vec3 posed_position(const CompiledModel& model, const ModelVertex& vertex, float
 // parity (triangle (a, b, c) on even steps, (b, a, c) on odd ones, repeated corners skipped) it gives the
 // same triangles with the same winding. Empty for no triangles.
 std::vector<uint16_t> strip_from_triangles(const std::vector<ModelTriangle>& triangles);
+
+// The back end. The version-500 mesh file: texture entries by name, one strip per material, the rest
+// pose's bounding sphere (a skinned file carries twice its radius: the game halves it), skinned vertices
+// with their influences in bone space.
+bool model_mesh_file(const CompiledModel& model, MeshFile& out, std::string& error);
+// Bones, actions and keys for the bone file (.AM3) and the animation source (.AM2).
+SkeletonDesc model_skeleton(const CompiledModel& model);
+// The quaternion of a turn given in degrees (the same turn as turn_matrix).
+Rotation turn_rotation(const Vec3& degrees);
+
+// Compiles a description and writes its files: the mesh file, and for a skinned model the bone file
+// beside it and the animation source with its bone file. Host paths; each file is replaced whole.
+struct ModelOutputs {
+    std::string mesh;
+    std::string bones;          // skinned: <mesh folder>/<name>.AM3
+    std::string animation;      // skinned: ANIM/<name>.AM2
+    std::string animation_bones; // skinned: ANIM/<name>.AM3
+};
+bool write_model_files(const std::string& source, bool skinned, const ModelOutputs& outputs, std::string& error);
 
 } // namespace tools
