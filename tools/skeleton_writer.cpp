@@ -151,8 +151,8 @@ bool check_skeleton(const SkeletonDesc& skeleton, std::string& error) {
             error = "an action name needs 1 to 50 characters";
             return false;
         }
-        if (!std::isfinite(a.start) || !std::isfinite(a.end) || a.end < a.start) {
-            error = "action \"" + a.name + "\": its end must not be before its start";
+        if (!std::isfinite(a.start) || !std::isfinite(a.end)) {
+            error = "action \"" + a.name + "\": its start and end must be numbers";
             return false;
         }
     }

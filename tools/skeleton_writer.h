@@ -56,8 +56,8 @@ struct SkeletonDesc {
 };
 
 // False, with the reason, for an empty or long name, a parent outside the bones or a bone that would be
-// its own ancestor, a key of an unknown bone or a time that is not a number, an action whose end is
-// before its start.
+// its own ancestor, a key of an unknown bone, or a key or action time that is not a number. (An action
+// may end before it starts: the game poses such an action at its start.)
 bool check_skeleton(const SkeletonDesc& skeleton, std::string& error);
 
 // The bone's local matrix (relative to its parent) and model-space matrix at a time, from its keys as

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -244,7 +245,7 @@ TEST(SkeletonWriter, RefusesWhatNoFileCanHold) {
         {"loop", {{{"a", 1, {}}, {"b", 0, {}}}, {}, {}}},
         {"own parent", {{{"a", 0, {}}}, {}, {}}},
         {"key of no bone", {{{"a", -1, {}}}, {}, {{1, 0.0f, {}, {}}}}},
-        {"action ends first", {{{"a", -1, {}}}, {{"IDLE", 0, 10.0f, 5.0f}}, {}}},
+        {"action without an end", {{{"a", -1, {}}}, {{"IDLE", 0, 10.0f, std::nanf("")}}, {}}},
     };
     for (const Case& c : cases) {
         std::string image, error;
