@@ -243,6 +243,54 @@ TEST(ModelCompiler, PosesMoveVerticesThroughTheirBoneChain) {
     EXPECT_NEAR(moved.z, 13, 1e-4f);
 }
 
+TEST(ModelCompiler, TheSkeletonWriterPosesTheBonesAsTheCompilerDoes) {
+    CompiledModel m = compile(std::string(arm) + "pose 250\nturn lower 30,-20,45\nturn root 0,0,-60\n", true);
+    tools::SkeletonDesc s = tools::model_skeleton(m);
+    std::string error;
+    ASSERT_TRUE(tools::check_skeleton(s, error)) << error;
+    for (const tools::ModelKey& k : m.keys) {
+        Matrix44 ours = tools::model_bone_matrix(m, k.bone, k.time);
+        Matrix44 theirs = tools::bone_model_matrix(s, k.bone, k.time);
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(ours.m[r][c], theirs.m[r][c], 1e-4f) << "bone " << k.bone << " at " << k.time;
+    }
+}
+
+TEST(ModelCompiler, MeshFileCarriesTexturesOnceAndInfluencesInBoneSpace) {
+    CompiledModel m = compile("material a texture=zebra.bmp alpha\nmaterial b texture=zebra.bmp two-sided shiny\n"
+                              "bone root pivot=0,0,5\nbone tip parent=root pivot=10,0,5\n"
+                              "part p material=a bone=root blend=tip\nbox size=10,2,2 at=5,0,5\n"
+                              "part q material=b bone=tip\nquad size=2,2 at=12,0,5\n"
+                              "action IDLE start=0 end=10\n",
+                              true);
+    tools::MeshFile f;
+    std::string error;
+    ASSERT_TRUE(tools::model_mesh_file(m, f, error)) << error;
+    EXPECT_EQ(f.version, 500u);
+    EXPECT_TRUE(f.skinned);
+    EXPECT_EQ(f.bone_count, 2u);
+    ASSERT_EQ(f.textures.size(), 1u);
+    EXPECT_EQ(f.textures[0].name, "zebra.bmp");
+    EXPECT_TRUE(f.textures[0].image.empty()); // found by name in the texture folders
+    ASSERT_EQ(f.materials.size(), 2u);
+    EXPECT_EQ(f.materials[0].texture, 0u);
+    EXPECT_EQ(f.materials[1].texture, 0u);
+    EXPECT_NE(f.materials[0].alpha_index, -1);
+    EXPECT_EQ(f.materials[1].alpha_index, -1);
+    EXPECT_EQ(f.materials[0].specular_switch, -1);
+    EXPECT_NE(f.materials[1].specular_switch, -1);
+    EXPECT_EQ(f.materials[1].two_sided, 1);
+    EXPECT_FLOAT_EQ(f.radius, 2.0f * m.radius); // the game halves a skinned file's radius
+    for (const tools::MeshVertex& v : f.materials[1].geometry.vertices) {
+        ASSERT_EQ(v.influences.size(), 1u);
+        EXPECT_EQ(v.influences[0].bone, 1u);
+        EXPECT_NEAR(v.influences[0].offset.x, v.position.x - 10.0f, 1e-5f);
+        EXPECT_NEAR(v.influences[0].offset.z, v.position.z - 5.0f, 1e-5f);
+    }
+    EXPECT_EQ(f.materials[1].geometry.strip.size(), 9u); // a b c c c d d e f: the second lands on an even step
+}
+
 struct BadCase {
     const char* name;
     const char* source;
