@@ -162,6 +162,12 @@ Texture* MeshReader::texture_from_memory(const char* name, const uint8_t* data, 
 // version: 0, 50 (static: bit 31 keeps the texture from blending), 51 (skinned 50) or 500.
 bool MeshReader::read_textures(uint32_t count, int version) {
     if (!fits(count, 24)) return false;
+    // The materials of each entry, found once.
+    std::vector<std::vector<uint32_t>> users(count);
+    for (size_t m = 0; m < texture_index.size(); ++m) {
+        uint32_t index = version == 50 ? texture_index[m] & 0x7FFFFFFFu : texture_index[m];
+        if (index < count) users[index].push_back(uint32_t(m));
+    }
     for (uint32_t t = 0; t < count; ++t) {
         char name[21];
         r.fixed_string(name, sizeof name, 20);
@@ -178,14 +184,8 @@ bool MeshReader::read_textures(uint32_t count, int version) {
         }
         r.skip(size);
         if (texture) held.push_back(texture);
-        for (size_t m = 0; m < texture_index.size(); ++m) {
-            uint32_t index = texture_index[m];
-            bool no_blend = false;
-            if (version == 50) {
-                no_blend = (index & 0x80000000u) != 0;
-                index &= 0x7FFFFFFFu;
-            }
-            if (index != t) continue;
+        for (uint32_t m : users[t]) {
+            bool no_blend = version == 50 && (texture_index[m] & 0x80000000u) != 0;
             Material& mat = mesh.materials[size_t(first_material) + m];
             mat.set_texture(0, texture);
             if (version != 500 && !no_blend && texture && texture->has_alpha() > 0) {

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstddef>
 
 SkinData::~SkinData() {
     destroy();

@@ -79,7 +79,7 @@ struct MeshFile {
     // Detail levels 1 to L, one part per material each. Version 500 static files load them; versions 0
     // and 50 write them as blocks the reader skips; skinned files have none.
     std::vector<std::vector<MeshPart>> levels;
-    Vec3 centre{};       // version 500 bounding sphere
+    Vec3 centre{}; // version 500 bounding sphere
     float radius = 0.0f;
     std::vector<float> extra_uvs; // version 0: u, v pairs after the vertices' own
     bool flat_normals = false;    // static version 500, tag 3

@@ -1,6 +1,7 @@
 // Mesh files: what the writer makes the readers give back, for every version and vertex kind, the texture
 // entries, the version-500 sections and detail levels, and files that are refused.
 #include "engine/file.h"
+#include "platform/byte_stream.h"
 #include "render3d/geometry.h"
 #include "render3d/plane.h"
 #include "render3d/skin_data.h"
@@ -210,18 +211,29 @@ TEST_P(MeshRoundTrip, TheReaderGivesBackWhatTheWriterWrote) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MeshRoundTrip,
-    ::testing::Values(RoundTrip{"Static0", 0, false, false, VERTEX_STANDARD},
-                      RoundTrip{"Static50", 50, false, false, VERTEX_STANDARD},
-                      RoundTrip{"Static500", 500, false, false, VERTEX_STANDARD},
-                      RoundTrip{"Skinned0Software", 0, true, false, VERTEX_STANDARD},
-                      RoundTrip{"Skinned50Software", 50, true, false, VERTEX_STANDARD},
-                      RoundTrip{"Skinned500Software", 500, true, false, VERTEX_STANDARD},
-                      RoundTrip{"Skinned0Hardware", 0, true, true, VERTEX_SKIN},
-                      RoundTrip{"Skinned50Hardware", 50, true, true, VERTEX_SKIN},
-                      RoundTrip{"Skinned500Hardware", 500, true, true, VERTEX_SKIN}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MeshRoundTrip,
+                         ::testing::Values(RoundTrip{"Static0", 0, false, false, VERTEX_STANDARD},
+                                           RoundTrip{"Static50", 50, false, false, VERTEX_STANDARD},
+                                           RoundTrip{"Static500", 500, false, false, VERTEX_STANDARD},
+                                           RoundTrip{"Skinned0Software", 0, true, false, VERTEX_STANDARD},
+                                           RoundTrip{"Skinned50Software", 50, true, false, VERTEX_STANDARD},
+                                           RoundTrip{"Skinned500Software", 500, true, false, VERTEX_STANDARD},
+                                           RoundTrip{"Skinned0Hardware", 0, true, true, VERTEX_SKIN},
+                                           RoundTrip{"Skinned50Hardware", 50, true, true, VERTEX_SKIN},
+                                           RoundTrip{"Skinned500Hardware", 500, true, true, VERTEX_SKIN}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MeshFileTest, ASoftwareSkinnedMeshIsPosedThroughItsBoneFrames) {
+    ASSERT_EQ(read(square(50, true), false), 1);
+    mesh->frames[1].local.m[3][0] = 10.0f;
+    mesh->frames[1].set_dirty();
+    skin->deform(*mesh);
+    // Vertex 3: three quarters of (3, 0, 0) and a quarter of (0, 3, 0), both on bone 1.
+    EXPECT_FLOAT_EQ(standard(3).position.x, 12.25f);
+    EXPECT_FLOAT_EQ(standard(3).position.y, 0.75f);
+    EXPECT_FLOAT_EQ(standard(3).u, 0.75f) << "the coordinates stay";
+    EXPECT_EQ(mesh->world_space, 1u);
+}
 
 TEST_F(MeshFileTest, Version0VertexTakesTheCoordinatesOfTheLastTriangleRead) {
     MeshFile f = square(0, false);
@@ -473,6 +485,19 @@ TEST_F(MeshFileTest, Version500SectionsSetBlendingSpecularFacesAndNormals) {
     for (int i = 0; i < mesh->get_vertex_count(); ++i) EXPECT_EQ(standard(i).normal.z, 1.0f);
 }
 
+TEST_F(MeshFileTest, AStaticCutOutWithOneAlphaBitStaysInTheFirstPass) {
+    MeshFile f = square(500, false);
+    f.materials[0].alpha_index = 0;
+    f.materials[0].texture = 0;
+    std::string one_bit = test::dds_file(test::dds_masks(2, 2, 16, 0x7C00, 0x3E0, 0x1F, 0x8000, 0x41), Bytes(8, 0xFF));
+    f.textures.push_back({"Leaves", one_bit});
+    ASSERT_EQ(read(f), 1);
+    ASSERT_NE(mesh->materials[0].textures[0], nullptr);
+    EXPECT_EQ(mesh->materials[0].textures[0]->alpha_bits(), 1);
+    EXPECT_EQ(mesh->materials[0].pass, 1u);
+    EXPECT_EQ(mesh->materials[0].blend_mode, 1u);
+}
+
 TEST_F(MeshFileTest, SkinnedFilesAlwaysBlendInTheSecondPassAndEndTheirTagsAtThree) {
     MeshFile f = square(500, true);
     f.materials[0].alpha_index = 0;
@@ -520,6 +545,242 @@ TEST_F(MeshFileTest, SkinnedBoundsComeFromTheFileInVersion500AndFromTheWeightsBe
     ASSERT_EQ(read(square(50, true, 4)), 1);
     EXPECT_EQ(skin->bounds_given, 0u);
     EXPECT_FLOAT_EQ(skin->sphere[3], 3.0f); // offset 3 on bone 1: 3 × log2(2)
+}
+
+// ---- The writer's bytes, laid out by hand ----
+
+void vec(ByteWriter& w, float x, float y, float z) {
+    w.f32(x);
+    w.f32(y);
+    w.f32(z);
+}
+
+std::string as_string(const ByteWriter& w) { return std::string(w.buffer().begin(), w.buffer().end()); }
+
+// One vertex at (1, 2, 3), normal (0, 0, 1), u, v (0.5, 0.25); skinned: one influence on bone 1 and one
+// skipped word.
+MeshFile one_vertex(uint32_t version, bool skinned) {
+    MeshFile f;
+    f.version = version;
+    f.skinned = skinned;
+    f.bone_count = 2;
+    MeshMaterial m;
+    m.diffuse = {1.0f, 0.5f, 0.0f, 0.75f};
+    m.texture = 0;
+    MeshVertex v = vertex(1.0f, 2.0f, 0.5f, 0.25f);
+    v.position.z = 3.0f;
+    v.normal = {0.0f, 0.0f, 1.0f};
+    if (skinned) {
+        v.influences.push_back(influence(1, 0.5f, {4.0f, 5.0f, 6.0f}, {0.0f, 1.0f, 0.0f}));
+        v.extra_words = 1;
+    }
+    m.geometry.vertices = {v, v, v};
+    if (version == 500) m.geometry.strip = {0, 1, 2};
+    else m.geometry.triangles = {{{0, 1, 2}}};
+    f.materials.push_back(m);
+    f.textures.push_back({"ab", "xy"});
+    f.radius = 9.0f;
+    return f;
+}
+
+void texture_entry(ByteWriter& w) {
+    w.fixed_string("ab", 20);
+    w.u32(2);
+    w.bytes("xy", 2);
+}
+
+void colours(ByteWriter& w, bool four, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (i == 1) vec(w, 1.0f, 0.5f, 0.0f); // diffuse
+        else vec(w, 0.0f, 0.0f, 0.0f);
+        if (four) w.f32(i == 1 ? 0.75f : 1.0f);
+    }
+}
+
+TEST(MeshWriterBytes, Static500) {
+    ByteWriter w;
+    w.u32(500);
+    w.u32(1); // materials
+    w.u32(1); // textures
+    w.u32(0); // detail levels
+    vec(w, 0, 0, 0);
+    w.f32(9.0f);
+    w.u32(1); // strip length
+    w.u32(3); // vertices
+    colours(w, true, 4);
+    w.zeros(16);
+    w.u32(0);
+    for (uint16_t i : {0, 1, 2}) w.u16(i);
+    for (int i = 0; i < 3; ++i) {
+        vec(w, 0, 0, 1);
+        vec(w, 1, 2, 3);
+        w.f32(0.5f);
+        w.f32(0.25f);
+    }
+    texture_entry(w);
+    w.u32(1);
+    w.i32(-1);
+    w.i32(-1);
+    w.u32(2);
+    w.i32(0);
+    w.u32(0);
+    w.u8(0);
+    w.u32(3);
+    w.u32(0);
+    w.u32(0);
+    std::string bytes, error;
+    ASSERT_TRUE(build_mesh_file(one_vertex(500, false), bytes, error));
+    EXPECT_EQ(bytes, as_string(w));
+}
+
+TEST(MeshWriterBytes, Skinned500) {
+    ByteWriter w;
+    w.u32(500);
+    w.u32(2); // bones
+    w.u32(1);
+    w.u32(1);
+    w.u32(0);
+    vec(w, 0, 0, 0);
+    w.f32(9.0f);
+    w.u32(1);
+    w.u32(3);
+    colours(w, true, 3); // no emissive
+    w.zeros(16);
+    w.u32(0);
+    for (uint16_t i : {0, 1, 2}) w.u16(i);
+    for (int i = 0; i < 3; ++i) {
+        w.f32(0.5f);
+        w.f32(0.25f);
+        w.u32(1); // extra words
+        w.u32(1); // influences
+        w.u32(0);
+        w.u32(1);
+        w.f32(0.5f);
+        vec(w, 4, 5, 6);
+        vec(w, 0, 1, 0);
+    }
+    texture_entry(w);
+    w.u32(1);
+    w.i32(-1);
+    w.i32(-1);
+    w.u32(2);
+    w.i32(0);
+    w.u32(0);
+    w.u8(0);
+    w.u32(0);
+    std::string bytes, error;
+    ASSERT_TRUE(build_mesh_file(one_vertex(500, true), bytes, error));
+    EXPECT_EQ(bytes, as_string(w));
+}
+
+TEST(MeshWriterBytes, Static50AndSkinned50) {
+    ByteWriter w;
+    w.u32(50);
+    w.u32(1);
+    w.u32(1);
+    w.u32(0);
+    w.u32(1); // triangles
+    w.u32(3); // vertices
+    colours(w, false, 3);
+    w.u32(0);
+    for (uint16_t i : {0, 1, 2}) w.u16(i);
+    for (int i = 0; i < 3; ++i) {
+        vec(w, 0, 0, 1);
+        vec(w, 1, 2, 3);
+        w.f32(0.5f);
+        w.f32(0.25f);
+    }
+    texture_entry(w);
+    std::string bytes, error;
+    ASSERT_TRUE(build_mesh_file(one_vertex(50, false), bytes, error));
+    EXPECT_EQ(bytes, as_string(w));
+
+    ByteWriter s;
+    s.u32(50);
+    s.u32(2);
+    s.u32(1);
+    s.u32(1);
+    s.u32(0);
+    s.u32(1);
+    s.u32(3);
+    colours(s, false, 3);
+    s.u32(0);
+    for (uint16_t i : {0, 1, 2}) s.u16(i);
+    for (int i = 0; i < 3; ++i) {
+        s.f32(0.5f);
+        s.f32(0.25f);
+        s.u32(1);
+        s.u32(1);
+        s.u32(0);
+        s.u32(1);
+        s.f32(0.5f);
+        vec(s, 4, 5, 6);
+    }
+    texture_entry(s);
+    ASSERT_TRUE(build_mesh_file(one_vertex(50, true), bytes, error));
+    EXPECT_EQ(bytes, as_string(s));
+}
+
+TEST(MeshWriterBytes, Static0AndSkinned0) {
+    ByteWriter w;
+    w.u32(0);
+    w.u32(1); // materials
+    w.u32(1); // textures
+    w.u32(4); // coordinates: the vertices' own and one more
+    w.u32(3); // vertices
+    w.u32(0); // detail levels
+    w.u32(1);
+    colours(w, false, 3);
+    w.u32(0);
+    for (uint16_t i : {0, 0, 1, 1, 2, 2}) w.u16(i);
+    texture_entry(w);
+    for (int i = 0; i < 3; ++i) {
+        w.f32(0.5f);
+        w.f32(0.25f);
+    }
+    w.f32(0.75f);
+    w.f32(0.125f);
+    for (int i = 0; i < 3; ++i) {
+        vec(w, 1, 2, 3);
+        vec(w, 0, 0, 1);
+    }
+    MeshFile f = one_vertex(0, false);
+    f.extra_uvs = {0.75f, 0.125f};
+    std::string bytes, error;
+    ASSERT_TRUE(build_mesh_file(f, bytes, error));
+    EXPECT_EQ(bytes, as_string(w));
+
+    ByteWriter s;
+    s.u32(0);
+    s.u32(2);
+    s.u32(1); // materials
+    s.u32(1); // textures
+    s.u32(3); // vertices
+    s.u32(4); // coordinates
+    s.u32(0);
+    s.u32(1);
+    colours(s, false, 3);
+    s.u32(0);
+    for (uint16_t i : {0, 0, 1, 1, 2, 2}) s.u16(i);
+    texture_entry(s);
+    for (int i = 0; i < 3; ++i) {
+        s.f32(0.5f);
+        s.f32(0.25f);
+    }
+    s.f32(0.75f);
+    s.f32(0.125f);
+    for (int i = 0; i < 3; ++i) {
+        s.u32(1); // influences
+        s.u32(1); // extra words
+        s.u32(1);
+        vec(s, 4, 5, 6);
+        s.f32(0.5f);
+        s.u32(0);
+    }
+    MeshFile g = one_vertex(0, true);
+    g.extra_uvs = {0.75f, 0.125f};
+    ASSERT_TRUE(build_mesh_file(g, bytes, error));
+    EXPECT_EQ(bytes, as_string(s));
 }
 
 // ---- Refused files ----
