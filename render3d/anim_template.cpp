@@ -33,8 +33,8 @@ bool read_whole(const std::string& path, std::vector<uint8_t>& out) {
     if (ok) {
         out.resize(static_cast<size_t>(size));
         uint32_t got = 0;
-        ok = out.empty() || (platform::fs_read(h, out.data(), static_cast<uint32_t>(out.size()), &got) &&
-                             got == out.size());
+        ok = out.empty() ||
+             (platform::fs_read(h, out.data(), static_cast<uint32_t>(out.size()), &got) && got == out.size());
     }
     platform::fs_close(h);
     return ok;
@@ -165,9 +165,8 @@ bool AnimTemplate::read_compiled(const uint8_t* data, size_t size) {
 void AnimTemplate::sort_actions() {
     action_order.resize(actions.size());
     for (size_t i = 0; i < actions.size(); ++i) action_order[i] = static_cast<uint32_t>(i);
-    std::stable_sort(action_order.begin(), action_order.end(), [this](uint32_t a, uint32_t b) {
-        return strcasecmp(actions[a].name, actions[b].name) < 0;
-    });
+    std::stable_sort(action_order.begin(), action_order.end(),
+                     [this](uint32_t a, uint32_t b) { return strcasecmp(actions[a].name, actions[b].name) < 0; });
 }
 
 void AnimTemplate::make_keys_relative() {

@@ -17,10 +17,9 @@ constexpr BoneNameRecord seed(uint32_t id, const char* text) {
 } // namespace
 
 const BoneNameRecord bone_name_seeds[bone_name_seed_count] = {
-    seed(1, "bip01 head"),      seed(2, "bip01 L Hand"),    seed(3, "bip01 R Hand"),
-    seed(4, "bip01 spine1"),    seed(5, "bip01 L Foot"),    seed(6, "Bip01 L Finger0"),
-    seed(7, "bip01"),           seed(8, "Box01"),           seed(9, "Bip01 Ponytail1"),
-    seed(10, "Box06"),          seed(11, "Object03"),
+    seed(1, "bip01 head"),      seed(2, "bip01 L Hand"),    seed(3, "bip01 R Hand"), seed(4, "bip01 spine1"),
+    seed(5, "bip01 L Foot"),    seed(6, "Bip01 L Finger0"), seed(7, "bip01"),        seed(8, "Box01"),
+    seed(9, "Bip01 Ponytail1"), seed(10, "Box06"),          seed(11, "Object03"),
 };
 
 void BoneNameRes::record_name(const BoneNameRecord& r, char out[name_size + 1]) {

@@ -17,8 +17,16 @@ static_assert(sizeof(BoneNameRecord) == 56);
 
 // The seed names, ids 1 to 11.
 enum BoneNameId : uint32_t {
-    bone_id_head = 1, bone_id_left_hand = 2, bone_id_right_hand = 3, bone_id_spine = 4, bone_id_left_foot = 5,
-    bone_id_left_finger = 6, bone_id_bip01 = 7, bone_id_box01 = 8, bone_id_ponytail = 9, bone_id_box06 = 10,
+    bone_id_head = 1,
+    bone_id_left_hand = 2,
+    bone_id_right_hand = 3,
+    bone_id_spine = 4,
+    bone_id_left_foot = 5,
+    bone_id_left_finger = 6,
+    bone_id_bip01 = 7,
+    bone_id_box01 = 8,
+    bone_id_ponytail = 9,
+    bone_id_box06 = 10,
     bone_id_object03 = 11,
 };
 constexpr int bone_name_seed_count = 11;

@@ -81,7 +81,8 @@ std::vector<BoneKeyDesc> track_of(const SkeletonDesc& s, int32_t bone) {
     std::vector<BoneKeyDesc> keys;
     for (const BoneKeyDesc& k : s.keys)
         if (k.bone == bone) keys.push_back(k);
-    std::stable_sort(keys.begin(), keys.end(), [](const BoneKeyDesc& a, const BoneKeyDesc& b) { return a.time < b.time; });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const BoneKeyDesc& a, const BoneKeyDesc& b) { return a.time < b.time; });
     return keys;
 }
 
@@ -175,9 +176,9 @@ Matrix44 bone_local_matrix(const SkeletonDesc& skeleton, int32_t bone, float tim
     pose_at(track_of(skeleton, bone), time, r, offset);
     const BoneDesc& b = skeleton.bones[size_t(bone)];
     Vec3 base = b.pivot;
-    if (b.parent >= 0) base = {base.x - skeleton.bones[size_t(b.parent)].pivot.x,
-                               base.y - skeleton.bones[size_t(b.parent)].pivot.y,
-                               base.z - skeleton.bones[size_t(b.parent)].pivot.z};
+    if (b.parent >= 0)
+        base = {base.x - skeleton.bones[size_t(b.parent)].pivot.x, base.y - skeleton.bones[size_t(b.parent)].pivot.y,
+                base.z - skeleton.bones[size_t(b.parent)].pivot.z};
     Matrix44 m = rotation_matrix(r);
     m.m[3][0] = base.x + offset.x;
     m.m[3][1] = base.y + offset.y;

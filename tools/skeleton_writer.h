@@ -26,15 +26,15 @@ struct Rotation {
 Rotation rotation_axis_angle(const Vec3& axis, float radians);
 
 struct BoneDesc {
-    std::string name;     // at most 50 characters
-    int32_t parent = -1;  // index of an earlier or later bone, -1 for a top-level bone
+    std::string name;    // at most 50 characters
+    int32_t parent = -1; // index of an earlier or later bone, -1 for a top-level bone
     Vec3 pivot{0.0f, 0.0f, 0.0f};
 };
 
 struct ActionDesc {
-    std::string name;     // 1 to 50 characters
-    uint32_t mode = 0;    // the mode word the actors read
-    float start = 0.0f;   // time span of the action within the animation
+    std::string name;   // 1 to 50 characters
+    uint32_t mode = 0;  // the mode word the actors read
+    float start = 0.0f; // time span of the action within the animation
     float end = 0.0f;
 };
 

@@ -53,7 +53,9 @@ SkeletonDesc chain(Vec3 root_offset = {0, 0, 0}) {
     const float times[] = {0.0f, 500.0f, 1000.0f, 2000.0f};
     for (int i = 0; i < 4; ++i) {
         float t = times[i];
-        s.keys.push_back({0, t, tools::rotation_axis_angle({0, 0, 1}, 0.4f * float(i)),
+        s.keys.push_back({0,
+                          t,
+                          tools::rotation_axis_angle({0, 0, 1}, 0.4f * float(i)),
                           {root_offset.x + 3.0f * float(i), root_offset.y, root_offset.z}});
         s.keys.push_back({1, t, tools::rotation_axis_angle({1, 0, 0}, pi / 4 * float(i)), {0, 0, 0}});
         s.keys.push_back({2, t, tools::rotation_axis_angle({0, 1, 1}, -0.3f * float(i)), {0, float(i), 0}});
@@ -99,8 +101,8 @@ enum class Compiled { whole, fewer_tracks, cut };
 
 struct ChoiceCase {
     const char* name;
-    int compiled_time;               // seconds after the source
-    std::optional<int> bones_time;   // the bone file and its time, when there is one
+    int compiled_time;             // seconds after the source
+    std::optional<int> bones_time; // the bone file and its time, when there is one
     Compiled compiled = Compiled::whole;
     bool expect_compiled = false;
 };
@@ -143,24 +145,24 @@ TEST_P(AnimTemplateChoiceTest, ReadsTheRightFile) {
     EXPECT_EQ(t.keys_relative, c.expect_compiled ? 1u : with_bones ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Times, AnimTemplateChoiceTest,
-    ::testing::Values(ChoiceCase{"CompiledNewer", 10, std::nullopt, Compiled::whole, true},
-                      ChoiceCase{"CompiledAsOld", 0, std::nullopt, Compiled::whole, false},
-                      ChoiceCase{"CompiledOlder", -10, std::nullopt, Compiled::whole, false},
-                      ChoiceCase{"BonesNewerThanCompiled", 10, 20, Compiled::whole, false},
-                      ChoiceCase{"BonesAsOldAsCompiled", 10, 10, Compiled::whole, false},
-                      ChoiceCase{"CompiledNewerThanBoth", 10, 5, Compiled::whole, true},
-                      ChoiceCase{"CompiledWithOtherTrackCount", 10, std::nullopt, Compiled::fewer_tracks, false},
-                      ChoiceCase{"CompiledCutShort", 10, std::nullopt, Compiled::cut, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Times, AnimTemplateChoiceTest,
+                         ::testing::Values(ChoiceCase{"CompiledNewer", 10, std::nullopt, Compiled::whole, true},
+                                           ChoiceCase{"CompiledAsOld", 0, std::nullopt, Compiled::whole, false},
+                                           ChoiceCase{"CompiledOlder", -10, std::nullopt, Compiled::whole, false},
+                                           ChoiceCase{"BonesNewerThanCompiled", 10, 20, Compiled::whole, false},
+                                           ChoiceCase{"BonesAsOldAsCompiled", 10, 10, Compiled::whole, false},
+                                           ChoiceCase{"CompiledNewerThanBoth", 10, 5, Compiled::whole, true},
+                                           ChoiceCase{"CompiledWithOtherTrackCount", 10, std::nullopt,
+                                                      Compiled::fewer_tracks, false},
+                                           ChoiceCase{"CompiledCutShort", 10, std::nullopt, Compiled::cut, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Relative keys ----
 
 struct ChainCase {
     const char* name;
-    bool bones;      // a bone file beside the source: keys made relative
-    bool compiled;   // a newer compiled file (relative when there are bones)
+    bool bones;    // a bone file beside the source: keys made relative
+    bool compiled; // a newer compiled file (relative when there are bones)
 };
 
 class AnimTemplateChainTest : public AnimTemplateTest, public ::testing::WithParamInterface<ChainCase> {};
@@ -251,15 +253,15 @@ TEST_P(AnimTemplateTimeTest, PosesAtTheActionsTime) {
     EXPECT_NE(m.mesh.frames[0].dirty, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Actions, AnimTemplateTimeTest,
-    ::testing::Values(TimeCase{"LoopThousandAtTwentyFiveHundred", "CYCLE", 2500.0f, true, 50.0f},
-                      TimeCase{"EndHeld", "CYCLE", 5000.0f, false, 100.0f},
-                      TimeCase{"HeldInside", "cycle", 250.0f, false, 25.0f},
-                      TimeCase{"ZeroLengthLoopPosesItsStart", "STILL", 123.0f, true, 50.0f},
-                      TimeCase{"NegativeLengthLoopPosesItsStart", "BACKWARDS", 777.0f, true, 60.0f},
-                      TimeCase{"NegativeLengthHeldAtItsStart", "BACKWARDS", 777.0f, false, 60.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Actions, AnimTemplateTimeTest,
+                         ::testing::Values(TimeCase{"LoopThousandAtTwentyFiveHundred", "CYCLE", 2500.0f, true, 50.0f},
+                                           TimeCase{"EndHeld", "CYCLE", 5000.0f, false, 100.0f},
+                                           TimeCase{"HeldInside", "cycle", 250.0f, false, 25.0f},
+                                           TimeCase{"ZeroLengthLoopPosesItsStart", "STILL", 123.0f, true, 50.0f},
+                                           TimeCase{"NegativeLengthLoopPosesItsStart", "BACKWARDS", 777.0f, true,
+                                                    60.0f},
+                                           TimeCase{"NegativeLengthHeldAtItsStart", "BACKWARDS", 777.0f, false, 60.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnimTemplateTest, BoneMapChoosesFramesAndSkipsTheRest) {
     SkeletonDesc s = slider();
@@ -326,6 +328,23 @@ TEST_F(AnimTemplateTest, ActionsFoundInAnyCase) {
     EXPECT_EQ(t.get_action(4), nullptr);
     EXPECT_TRUE(t.load("ANIM\\", "OTHER")); // already loaded: nothing read
     EXPECT_STREQ(t.name, "CHAIN");
+}
+
+TEST_F(AnimTemplateTest, WrittenFilesLoadWithFullLengthNames) {
+    SkeletonDesc s = chain();
+    const std::string long_name(50, 'W');
+    s.actions.push_back({long_name, 7, 3.0f, 4.0f});
+    std::string error;
+    ASSERT_TRUE(tools::write_skeleton_files(s, dir.path() + "/ANIM", "WRITTEN", false, false, error)) << error;
+    AnimTemplate t;
+    ASSERT_TRUE(t.load("ANIM\\", "WRITTEN"));
+    bone_name_res.deinit();
+    ASSERT_NE(t.bones, nullptr);
+    EXPECT_EQ(t.bones->parent(2), 1);
+    EXPECT_EQ(t.keys_relative, 1u);
+    uint16_t n = t.find_action(long_name.c_str());
+    EXPECT_EQ(t.get_action(n)->mode, 7u);
+    EXPECT_EQ(t.get_action(n)->end, 4.0f);
 }
 
 TEST_F(AnimTemplateTest, UnknownActionEndsTheProgram) {

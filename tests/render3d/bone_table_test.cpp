@@ -1,7 +1,9 @@
 // Skeletons: bone files, the bone name table, re-parenting and the maps from an animation's bones onto a
 // model's.
+#include "engine/file.h"
 #include "render3d/bone_name_res.h"
 #include "render3d/bone_table.h"
+#include "tests/support/test_env.h"
 #include "tools/skeleton_writer.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +92,7 @@ TEST(BoneTable, SetParentRelinksSiblings) {
     EXPECT_EQ(t.parent(1), 3); // 3's children go with it
     t.set_parent(3, 1);        // below its own child: ignored
     EXPECT_EQ(t.parent(3), bone_none);
-    t.set_parent(0, 7);        // not a bone
+    t.set_parent(0, 7); // not a bone
     EXPECT_EQ(t.parent(0), bone_root);
 }
 
@@ -219,7 +221,9 @@ TEST(BoneNameRes, ManyNamesStaySearchable) {
 TEST(BoneTable, WrittenSkeletonReadsBack) {
     SeededBoneNames names;
     tools::SkeletonDesc s;
-    s.bones = {{"bip01", -1, {0, 0, 10}}, {"bip01 spine1", 0, {0, 0, 12}}, {"bip01 head", 1, {4, 0, 14}},
+    s.bones = {{"bip01", -1, {0, 0, 10}},
+               {"bip01 spine1", 0, {0, 0, 12}},
+               {"bip01 head", 1, {4, 0, 14}},
                {"Zebra Tail", 0, {-4, 0, 12}}};
     std::string image, error;
     ASSERT_TRUE(tools::build_am3(s, image, error)) << error;
@@ -231,6 +235,22 @@ TEST(BoneTable, WrittenSkeletonReadsBack) {
     EXPECT_EQ(t.parent(2), 1);
     EXPECT_EQ(t.name_id(2), int32_t(bone_id_head));
     EXPECT_STREQ(bone_name_res.name(uint32_t(t.name_id(3))), "Zebra Tail");
+}
+
+TEST(BoneTable, ReadsFromAFilesPosition) {
+    SeededBoneNames names;
+    test::TempGameDir dir;
+    dir.write("MODEL/ZEBRA.AM3", "HEAD" + tools::build_am3_records({{0, "bip01", {1}}, {1, "bip01 head", {}}}));
+    MemFile f;
+    ASSERT_EQ(f.open("MODEL\\ZEBRA.AM3"), 1);
+    f.seek(4);
+    BoneTable t;
+    ASSERT_EQ(t.read_am3(f), 1);
+    EXPECT_EQ(t.bone_count, 2);
+    EXPECT_EQ(t.parent(1), 0);
+    EXPECT_EQ(t.name_id(1), int32_t(bone_id_head));
+    f.seek(2);
+    EXPECT_EQ(t.read_am3(f), 0);
 }
 
 TEST(SkeletonWriter, RefusesWhatNoFileCanHold) {
