@@ -162,7 +162,9 @@ struct Shape {
 };
 
 // Texture coordinate of a length along a face: 0..1 over the face, or length / tile.
-float tex(float length, float face, float tile) { return tile > 0.0f ? length / tile : (face > 0.0f ? length / face : 0.0f); }
+float tex(float length, float face, float tile) {
+    return tile > 0.0f ? length / tile : (face > 0.0f ? length / face : 0.0f);
+}
 
 Shape make_box(const Vec3& size, float tile) {
     Shape s;
@@ -171,9 +173,9 @@ Shape make_box(const Vec3& size, float tile) {
         float su, sv; // extents along u and v
     };
     const Face faces[6] = {
-        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, size.y, size.z},   {{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}, size.y, size.z},
-        {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, size.x, size.z},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}, size.x, size.z},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, size.x, size.y},   {{0, 0, -1}, {1, 0, 0}, {0, -1, 0}, size.x, size.y},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, size.y, size.z},  {{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}, size.y, size.z},
+        {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, size.x, size.z}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}, size.x, size.z},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, size.x, size.y},  {{0, 0, -1}, {1, 0, 0}, {0, -1, 0}, size.x, size.y},
     };
     Vec3 half = mul(size, 0.5f);
     for (const Face& f : faces) {
@@ -256,7 +258,7 @@ Shape make_sphere(float r, int rings, int sides, float tile) {
             uint16_t c0 = grid[size_t(i + 1)][size_t(j)], c1 = grid[size_t(i + 1)][size_t(j + 1)];
             uint16_t c2 = grid[size_t(i)][size_t(j + 1)], c3 = grid[size_t(i)][size_t(j)];
             if (i + 1 < rings) s.triangle(c0, c1, c2); // the bottom row's lower corners meet at the pole
-            if (i > 0) s.triangle(c0, c2, c3);        // the top row's upper corners meet at the pole
+            if (i > 0) s.triangle(c0, c2, c3);         // the top row's upper corners meet at the pole
         }
     return s;
 }
@@ -458,7 +460,8 @@ struct Parser {
                 has_size = true;
             } else if (o.key == "at") ok = parse_vec3(o.value, at);
             else if (o.key == "rot") ok = parse_vec3(o.value, rot);
-            else if (o.key == "scale") ok = parse_vec3(o.value, scale, true) && scale.x != 0 && scale.y != 0 && scale.z != 0;
+            else if (o.key == "scale")
+                ok = parse_vec3(o.value, scale, true) && scale.x != 0 && scale.y != 0 && scale.z != 0;
             else if (o.key == "radius") ok = (has_radius = parse_float(o.value, radius)) && radius > 0.0f;
             else if (o.key == "height") ok = (has_height = parse_float(o.value, height)) && height > 0.0f;
             else if (o.key == "top") ok = parse_float(o.value, top) && top >= 0.0f;

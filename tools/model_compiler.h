@@ -110,8 +110,8 @@ Rotation turn_rotation(const Vec3& degrees);
 // beside it and the animation source with its bone file. Host paths; each file is replaced whole.
 struct ModelOutputs {
     std::string mesh;
-    std::string bones;          // skinned: <mesh folder>/<name>.AM3
-    std::string animation;      // skinned: ANIM/<name>.AM2
+    std::string bones;           // skinned: <mesh folder>/<name>.AM3
+    std::string animation;       // skinned: ANIM/<name>.AM2
     std::string animation_bones; // skinned: ANIM/<name>.AM3
 };
 bool write_model_files(const std::string& source, bool skinned, const ModelOutputs& outputs, std::string& error);

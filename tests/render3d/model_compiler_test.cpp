@@ -133,7 +133,8 @@ std::vector<ModelTriangle> read_strip(const std::vector<uint16_t>& s) {
     int parity = 0;
     for (size_t i = 2; i < s.size(); ++i) {
         uint16_t c = s[i];
-        if (a != b && b != c && a != c) out.push_back(parity == 0 ? ModelTriangle{{a, b, c}} : ModelTriangle{{b, a, c}});
+        if (a != b && b != c && a != c)
+            out.push_back(parity == 0 ? ModelTriangle{{a, b, c}} : ModelTriangle{{b, a, c}});
         parity ^= 1;
         a = b;
         b = c;

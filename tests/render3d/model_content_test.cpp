@@ -35,13 +35,13 @@ struct ModelCase {
 };
 
 const ModelCase model_cases[] = {
-    {"FOOD_STAND", "MODEL\\ITEM\\", false, 2, 2, nullptr},  {"DRINK_STAND", "MODEL\\ITEM\\", false, 2, 2, nullptr},
-    {"PARK_BENCH", "MODEL\\ITEM\\", false, 2, 1, nullptr},  {"REST_ROOM", "MODEL\\ITEM\\", false, 3, 2, nullptr},
-    {"OAK1-TREE", "MODEL\\ITEM\\", false, 1, 1, nullptr},   {"WOOD_1", "MODEL\\ITEM\\", false, 1, 1, nullptr},
-    {"WOOD_P", "MODEL\\ITEM\\", false, 1, 1, nullptr},      {"WOOD_D", "MODEL\\ITEM\\", true, 1, 1, "CLOSED"},
-    {"PAVE_1", "MODEL\\ITEM\\", false, 1, 1, nullptr},      {"GLASS_P", "MODEL\\ITEM\\", false, 1, 1, nullptr},
-    {"GLASS_4", "MODEL\\ITEM\\", false, 4, 1, nullptr},     {"TANK_STAIR", "MODEL\\ITEM\\", false, 1, 1, nullptr},
-    {"zebra", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},       {"dolphin", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"FOOD_STAND", "MODEL\\ITEM\\", false, 2, 2, nullptr}, {"DRINK_STAND", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"PARK_BENCH", "MODEL\\ITEM\\", false, 2, 1, nullptr}, {"REST_ROOM", "MODEL\\ITEM\\", false, 3, 2, nullptr},
+    {"OAK1-TREE", "MODEL\\ITEM\\", false, 1, 1, nullptr},  {"WOOD_1", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"WOOD_P", "MODEL\\ITEM\\", false, 1, 1, nullptr},     {"WOOD_D", "MODEL\\ITEM\\", true, 1, 1, "CLOSED"},
+    {"PAVE_1", "MODEL\\ITEM\\", false, 1, 1, nullptr},     {"GLASS_P", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"GLASS_4", "MODEL\\ITEM\\", false, 4, 1, nullptr},    {"TANK_STAIR", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"zebra", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},      {"dolphin", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
 };
 
 struct Model {
@@ -138,13 +138,12 @@ TEST_P(ModelContent, TexturesComeFromTheTextureFolders) {
     EXPECT_GT(textured, 0) << "every demo model has a textured material, and every texture exists";
 }
 
-INSTANTIATE_TEST_SUITE_P(Game, ModelContent, ::testing::ValuesIn(model_cases),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (ch == '-') ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Game, ModelContent, ::testing::ValuesIn(model_cases), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& ch : n)
+        if (ch == '-') ch = '_';
+    return n;
+});
 
 class AnimalContent : public ModelContent {};
 
@@ -175,8 +174,9 @@ TEST_P(AnimalContent, PosesStayInsideTheBoundsAndTheWalkMovesItsLimbs) {
                 ASSERT_LE(length(d), s[3] * 1.02f) << c.name << " " << action << " at " << t << " vertex " << i;
                 if (std::string(action) == "WALK") {
                     if (first.size() < size_t(n)) first.push_back(p);
-                    else moved = std::max(moved, length({p.x - first[size_t(i)].x, p.y - first[size_t(i)].y,
-                                                         p.z - first[size_t(i)].z}));
+                    else
+                        moved = std::max(moved, length({p.x - first[size_t(i)].x, p.y - first[size_t(i)].y,
+                                                        p.z - first[size_t(i)].z}));
                 }
             }
         }
@@ -274,13 +274,12 @@ TEST_P(ModelDraw, CoversPixels) {
     EXPECT_GT(n, 4000) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Game, ModelDraw, ::testing::ValuesIn(model_cases),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (ch == '-') ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Game, ModelDraw, ::testing::ValuesIn(model_cases), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& ch : n)
+        if (ch == '-') ch = '_';
+    return n;
+});
 
 // The paving's one face points up: seen from above it is drawn, from below it is culled as a back face.
 TEST_F(ModelDraw, FacesAreWoundToFaceOutward) {

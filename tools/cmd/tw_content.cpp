@@ -201,7 +201,8 @@ int main(int argc, char** argv) {
             outputs.animation = argv[5];
             outputs.animation_bones = argv[6];
         }
-        if (!tools::write_model_files(source, skinned, outputs, error)) return fail(std::string(argv[2]) + ": " + error);
+        if (!tools::write_model_files(source, skinned, outputs, error))
+            return fail(std::string(argv[2]) + ": " + error);
         return 0;
     }
     return usage();
