@@ -13,11 +13,15 @@
 //                                                          from one sky description
 //   tw_content utf16 <source.utf16.txt> <file>             UTF-16 text (a video profile) from UTF-8
 //   tw_content cursors <source.cur.txt> <table> <images>   the cursor shape table and its images
+//   tw_content model <source.mdl.txt> <X.SMO>              a static model from its description
+//   tw_content model <source.mdl.txt> <X.AM1> <X.AM3> <ANIM/X.AM2> <ANIM/X.AM3>
+//                                                          a skinned model, its bones and its animation
 // A table that a catalogue declares (ITEM, ITEMTYPE, ...) must have exactly the declared columns.
 #include "data/catalogue_tables.h"
 #include "tools/cursor_writer.h"
 #include "tools/dbf_writer.h"
 #include "tools/image_writer.h"
+#include "tools/model_compiler.h"
 #include "tools/pack_writer.h"
 #include "tools/palette_writer.h"
 #include "tools/sky_gen.h"
@@ -52,7 +56,8 @@ int usage() {
                 "tw_content palette <source> <file> | tw_content image <output> <source>... | "
                 "tw_content frame <output> <source> <n> | tw_content sky <source> <cube> <face>... | tw_content texture <description> <output.png> | "
                 "tw_content utf16 <source> <file> | tw_content music <source> <file> | "
-                "tw_content cursors <source> <table> <images>");
+                "tw_content cursors <source> <table> <images> | tw_content model <source> <X.SMO> | "
+                "tw_content model <source> <X.AM1> <X.AM3> <anim X.AM2> <anim X.AM3>");
 }
 
 bool ends_with(const std::string& text, const char* end) {
@@ -203,6 +208,22 @@ int main(int argc, char** argv) {
         if (!tools::cursors_from_source(source, table, images, error)) return fail(std::string(argv[2]) + ": " + error);
         if (!tools::write_host_file(argv[3], table, error) || !tools::write_host_file(argv[4], images, error))
             return fail(error);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "model") == 0) {
+        if (argc != 4 && argc != 7) return usage();
+        std::string source;
+        if (!tools::read_host_file(argv[2], source, error)) return fail(error);
+        tools::ModelOutputs outputs;
+        outputs.mesh = argv[3];
+        bool skinned = argc == 7;
+        if (skinned) {
+            outputs.bones = argv[4];
+            outputs.animation = argv[5];
+            outputs.animation_bones = argv[6];
+        }
+        if (!tools::write_model_files(source, skinned, outputs, error))
+            return fail(std::string(argv[2]) + ": " + error);
         return 0;
     }
     return usage();

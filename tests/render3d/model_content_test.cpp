@@ -1,0 +1,291 @@
+// The demo models of the game folder: every item of the item table and both animals read back from the
+// files the build compiled, fit their footprints, and cover pixels when drawn on GL; the animals' bones
+// carry the attachment names and their IDLE and WALK poses stay inside their bounds.
+#include "engine/file.h"
+#include "render3d/anim_template.h"
+#include "render3d/bone_name_res.h"
+#include "render3d/bone_table.h"
+#include "render3d/d3d_values.h"
+#include "render3d/plane.h"
+#include "render3d/skin_data.h"
+#include "render3d/surface.h"
+#include "render3d/texture_manager.h"
+#include "render3d/view3d.h"
+#include "tests/render3d/device_object_fixture.h"
+#include "tests/support/image_compare.h"
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace d3d;
+
+struct ModelCase {
+    const char* name;   // file name without extension
+    const char* folder; // game folder of the model
+    bool skinned;
+    int cells_x, cells_y; // footprint (0: an animal)
+    const char* pose;     // action posed before looking at a skinned model
+};
+
+const ModelCase model_cases[] = {
+    {"FOOD_STAND", "MODEL\\ITEM\\", false, 2, 2, nullptr}, {"DRINK_STAND", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"PARK_BENCH", "MODEL\\ITEM\\", false, 2, 1, nullptr}, {"REST_ROOM", "MODEL\\ITEM\\", false, 3, 2, nullptr},
+    {"OAK1-TREE", "MODEL\\ITEM\\", false, 1, 1, nullptr},  {"WOOD_1", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"WOOD_P", "MODEL\\ITEM\\", false, 1, 1, nullptr},     {"WOOD_D", "MODEL\\ITEM\\", true, 1, 1, "CLOSED"},
+    {"PAVE_1", "MODEL\\ITEM\\", false, 1, 1, nullptr},     {"GLASS_P", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"GLASS_4", "MODEL\\ITEM\\", false, 4, 1, nullptr},    {"TANK_STAIR", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"zebra", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},      {"dolphin", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+};
+
+struct Model {
+    std::unique_ptr<plane> mesh = std::make_unique<plane>(VERTEX_STANDARD, 0);
+    SkinData skin;
+    BoneTable bones;
+    AnimTemplate animation;
+
+    ~Model() {
+        mesh->free_all();
+        skin.deinit();
+    }
+
+    // Reads the mesh file, and for a skinned model its bones (linking the frames) and its animation.
+    bool load(const ModelCase& c) {
+        std::string base = std::string(c.folder) + c.name;
+        MemFile file;
+        if (!file.open((base + (c.skinned ? ".AM1" : ".SMO")).c_str(), 0)) return false;
+        int32_t read = c.skinned ? mesh->read_skinned_mesh_file(file, skin, false) : mesh->read_mesh_file(file);
+        file.close();
+        if (read != 1) return false;
+        if (!c.skinned) return true;
+        MemFile bone_file;
+        if (!bone_file.open((base + ".AM3").c_str(), 0) || !bones.read_am3(bone_file)) return false;
+        bone_file.close();
+        if (bones.bone_count != mesh->frame_count) return false;
+        for (int32_t b = 0; b < bones.bone_count; ++b)
+            if (bones.parent(b) >= 0) mesh->get_frame(b).set_parent(&mesh->get_frame(bones.parent(b)));
+        return animation.load("ANIM\\", c.name);
+    }
+
+    // Poses an action at a time and deforms the vertices.
+    void pose(const char* action, float elapsed) {
+        animation.apply(*mesh, animation.find_action(action), elapsed, true);
+        skin.deform(*mesh);
+    }
+
+    Vec3 position(int32_t i) {
+        uint32_t stride = 0;
+        auto* base = static_cast<uint8_t*>(mesh->get_vertices(&stride));
+        return reinterpret_cast<BaseVertex*>(base + size_t(i) * stride)->position;
+    }
+};
+
+class ModelContent : public test::DeviceObjectFixture, public ::testing::WithParamInterface<ModelCase> {
+protected:
+    void SetUp() override {
+        DeviceObjectFixture::SetUp();
+        dir.write("VIDEO.DAT", test::video_record(800, 600, 60));
+        if (gl) d3d::set_backend(Backend::gl);
+        if (!device_object.init()) GTEST_SKIP() << "no device";
+        root = std::make_unique<test::GameDataRoot>();
+        texture_manager.init();
+        bone_name_res.init(bone_name_seeds, bone_name_seed_count);
+    }
+    void TearDown() override {
+        model.reset();
+        bone_name_res.deinit();
+        texture_manager.deinit();
+        root.reset();
+        DeviceObjectFixture::TearDown();
+    }
+
+    bool gl = false;
+    std::unique_ptr<test::GameDataRoot> root;
+    std::unique_ptr<Model> model = std::make_unique<Model>();
+};
+
+TEST_P(ModelContent, ReadsBackAndFitsItsFootprint) {
+    const ModelCase& c = GetParam();
+    ASSERT_TRUE(model->load(c)) << c.name;
+    plane& mesh = *model->mesh;
+    ASSERT_GT(mesh.get_vertex_count(), 0);
+    ASSERT_GT(mesh.get_triangle_count(), 0);
+    EXPECT_EQ(mesh.strips_on, 1);
+    if (c.skinned) model->pose(c.pose, 0.0f);
+    if (c.cells_x == 0) return; // animals: their bounds below
+    float hx = 16.0f * float(c.cells_x) + 0.01f, hy = 16.0f * float(c.cells_y) + 0.01f;
+    for (int32_t i = 0; i < mesh.get_vertex_count(); ++i) {
+        Vec3 p = model->position(i);
+        ASSERT_LE(std::fabs(p.x), hx) << c.name << " vertex " << i;
+        ASSERT_LE(std::fabs(p.y), hy) << c.name << " vertex " << i;
+        ASSERT_GT(p.z, -48.0f) << c.name << " vertex " << i;
+        ASSERT_LT(p.z, 80.0f) << c.name << " vertex " << i;
+    }
+}
+
+TEST_P(ModelContent, TexturesComeFromTheTextureFolders) {
+    const ModelCase& c = GetParam();
+    ASSERT_TRUE(model->load(c)) << c.name;
+    int textured = 0;
+    for (int32_t m = 0; m < model->mesh->material_count(); ++m)
+        if (model->mesh->materials[size_t(m)].textures[0]) ++textured;
+    EXPECT_GT(textured, 0) << "every demo model has a textured material, and every texture exists";
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, ModelContent, ::testing::ValuesIn(model_cases), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& ch : n)
+        if (ch == '-') ch = '_';
+    return n;
+});
+
+class AnimalContent : public ModelContent {};
+
+TEST_P(AnimalContent, SkeletonCarriesTheAttachmentNames) {
+    const ModelCase& c = GetParam();
+    ASSERT_TRUE(model->load(c));
+    EXPECT_LE(model->bones.bone_count, 24);
+    // "bip01 head", "bip01 L Hand", "bip01 R Hand", "bip01 spine1", "bip01 L Foot", "bip01" (ids 1-5, 7).
+    for (int32_t id : {1, 2, 3, 4, 5, 7}) EXPECT_NE(model->bones.find_bone(id), bone_none) << c.name << " id " << id;
+    EXPECT_GE(model->animation.find_action("IDLE"), 1);
+    EXPECT_GE(model->animation.find_action("walk"), 1);
+}
+
+TEST_P(AnimalContent, PosesStayInsideTheBoundsAndTheWalkMovesItsLimbs) {
+    const ModelCase& c = GetParam();
+    ASSERT_TRUE(model->load(c));
+    const float* s = model->skin.sphere;
+    ASSERT_GT(s[3], 10.0f);
+    int32_t n = model->mesh->get_vertex_count();
+    std::vector<Vec3> first;
+    float moved = 0.0f;
+    for (const char* action : {"IDLE", "WALK"})
+        for (float t : {0.0f, 130.0f, 250.0f, 500.0f, 620.0f, 750.0f, 900.0f}) {
+            model->pose(action, t);
+            for (int32_t i = 0; i < n; ++i) {
+                Vec3 p = model->position(i);
+                Vec3 d = {p.x - s[0], p.y - s[1], p.z - s[2]};
+                ASSERT_LE(length(d), s[3] * 1.02f) << c.name << " " << action << " at " << t << " vertex " << i;
+                if (std::string(action) == "WALK") {
+                    if (first.size() < size_t(n)) first.push_back(p);
+                    else
+                        moved = std::max(moved, length({p.x - first[size_t(i)].x, p.y - first[size_t(i)].y,
+                                                        p.z - first[size_t(i)].z}));
+                }
+            }
+        }
+    EXPECT_GT(moved, 4.0f) << "a hoof or the tail swings by more than 4 units over a stride";
+}
+
+const ModelCase animal_cases[] = {model_cases[12], model_cases[13]};
+
+INSTANTIATE_TEST_SUITE_P(Game, AnimalContent, ::testing::ValuesIn(animal_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ModelContent, TheFenceDoorSwingsOpenOnItsHinge) {
+    const ModelCase door = model_cases[7];
+    ASSERT_TRUE(model->load(door));
+    model->pose("CLOSED", 0.0f);
+    float closed_y = 0.0f, open_y = 0.0f;
+    for (int32_t i = 0; i < model->mesh->get_vertex_count(); ++i) closed_y = std::min(closed_y, model->position(i).y);
+    model->animation.apply(*model->mesh, model->animation.find_action("OPEN"), 5000.0f, false); // held open
+    model->skin.deform(*model->mesh);
+    for (int32_t i = 0; i < model->mesh->get_vertex_count(); ++i) open_y = std::min(open_y, model->position(i).y);
+    EXPECT_GT(closed_y, -2.0f);
+    EXPECT_LT(open_y, -24.0f) << "the gate's far end swings out a quarter turn";
+}
+
+// ---- On GL ----
+
+class ModelDraw : public ModelContent {
+protected:
+    void SetUp() override {
+        gl = true;
+        ModelContent::SetUp();
+        if (IsSkipped()) return;
+        screen.attach(device_object.back_buffer);
+        depth.attach(device_object.depth_surface);
+        view.init();
+        view.set_viewport(&screen, &depth, 0, 0, 799, 599);
+        view.set_clip_planes(1.0f, 4000.0f, 4000.0f);
+    }
+    void TearDown() override {
+        view.deinit();
+        screen.deinit();
+        depth.deinit();
+        ModelContent::TearDown();
+    }
+
+    // Pixels that differ from the clear colour, with an orthographic camera aimed at a point.
+    int covered(const Vec3& centre, float yaw, float pitch, float span) {
+        Camera camera;
+        camera.mode = Camera::orthographic;
+        camera.centre = centre;
+        camera.yaw = yaw;
+        camera.pitch = pitch;
+        camera.distance = 1000.0f;
+        camera.ortho_scale = span / 500.0f;
+        view.set_camera(camera);
+        view.update_matrices();
+        IDirect3DDevice9* d = device_object.device;
+        D3DMATRIX m = to_d3d(view.device_view_matrix());
+        d->SetTransform(D3DTS_VIEW, &m);
+        m = to_d3d(view.device_projection);
+        d->SetTransform(D3DTS_PROJECTION, &m);
+        d->SetRenderState(D3DRS_AMBIENT, 0xFF606060); // and a sun from above and behind the eye
+        D3DLIGHT9 sun{};
+        sun.Type = D3DLIGHT_DIRECTIONAL;
+        sun.Diffuse = {1, 1, 1, 1};
+        sun.Direction = {0.3f, 0.5f, -0.8f};
+        d->SetLight(0, &sun);
+        d->LightEnable(0, 1);
+        d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, clear, 1.0f, 0);
+        d->BeginScene();
+        model->mesh->draw(nullptr, 1);
+        model->mesh->draw(nullptr, 2);
+        d->EndScene();
+        test::Image image;
+        if (!test::read_back(d, image)) return -1;
+        int count = 0;
+        for (uint32_t p : image.pixels)
+            if ((p & 0xFFFFFF) != (clear & 0xFFFFFF)) ++count;
+        return count;
+    }
+
+    static constexpr uint32_t clear = 0xFF204060;
+    Surface screen, depth;
+    View3D view;
+};
+
+TEST_P(ModelDraw, CoversPixels) {
+    const ModelCase& c = GetParam();
+    ASSERT_TRUE(model->load(c));
+    if (c.skinned) model->pose(c.pose, 0.0f);
+    const float pi = std::numbers::pi_v<float>;
+    float span = c.cells_x ? 32.0f * float(std::max(c.cells_x, c.cells_y)) * 1.5f : 80.0f;
+    int n = covered({0.0f, 0.0f, 16.0f}, pi / 4, 0.5f, span);
+    // A model of a cell's size seen across 1.5 cells still covers a good part of the 800 × 600 view.
+    EXPECT_GT(n, 4000) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, ModelDraw, ::testing::ValuesIn(model_cases), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& ch : n)
+        if (ch == '-') ch = '_';
+    return n;
+});
+
+// The paving's one face points up: seen from above it is drawn, from below it is culled as a back face.
+TEST_F(ModelDraw, FacesAreWoundToFaceOutward) {
+    ASSERT_TRUE(model->load(model_cases[8]));
+    EXPECT_GT(covered({0, 0, 0}, 0.0f, 1.4f, 64.0f), 30000);
+    EXPECT_EQ(covered({0, 0, 0}, 0.0f, -1.4f, 64.0f), 0);
+}
+
+} // namespace
