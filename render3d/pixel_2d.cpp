@@ -87,15 +87,32 @@ void fill_rect(uint8_t* bits, int32_t pitch, int32_t x1, int32_t y1, int32_t x2,
     int32_t w = x2 - x1 + 1, h = y2 - y1 + 1;
     if (w <= 0 || h <= 0) return;
     uint8_t* row = bits + ptrdiff_t(pitch) * y1 + ptrdiff_t(x1) * bpp;
-    for (int32_t y = 0; y < h; ++y, row += pitch) {
-        uint8_t* p = row;
-        for (int32_t x = 0; x < w; ++x, p += bpp) {
-            if (bpp == 2) store16(p, uint16_t(pixel));
-            else if (bpp == 3) {
-                p[0] = uint8_t(pixel);
-                p[1] = uint8_t(pixel >> 8);
-                p[2] = uint8_t(pixel >> 16);
-            } else store32(p, pixel);
+    if (bpp == 2) {
+        // The value doubled into 32 bits, two pixels a store, and one 16-bit store for an odd width.
+        uint16_t one = uint16_t(pixel);
+        uint32_t two = uint32_t(one) | uint32_t(one) << 16;
+        for (int32_t y = 0; y < h; ++y, row += pitch) {
+            uint8_t* p = row;
+            for (int32_t i = 0; i < w / 2; ++i, p += 4) store32(p, two);
+            if (w & 1) store16(p, one);
+        }
+    } else if (bpp == 3) {
+        // Four pixels make a 12-byte pattern; the rest of a row is the pattern's first bytes.
+        uint8_t pattern[12];
+        for (int i = 0; i < 12; i += 3) {
+            pattern[i] = uint8_t(pixel);
+            pattern[i + 1] = uint8_t(pixel >> 8);
+            pattern[i + 2] = uint8_t(pixel >> 16);
+        }
+        for (int32_t y = 0; y < h; ++y, row += pitch) {
+            uint8_t* p = row;
+            for (int32_t i = 0; i < w / 4; ++i, p += 12) std::memcpy(p, pattern, 12);
+            std::memcpy(p, pattern, size_t(w % 4) * 3);
+        }
+    } else {
+        for (int32_t y = 0; y < h; ++y, row += pitch) {
+            uint8_t* p = row;
+            for (int32_t i = 0; i < w; ++i, p += 4) store32(p, pixel);
         }
     }
 }

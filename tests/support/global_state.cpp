@@ -44,6 +44,8 @@
 #include "engine/video_texture.h"
 #include "engine/video_writer.h"
 #include "platform/audio.h"
+#include "gx2d/game_fonts.h"
+#include "gx2d/help_text.h"
 #include "gx2d/sprite_set.h"
 #include "platform/d3d/d3d9.h"
 #include "platform/d3d/image/dxt.h"
@@ -57,6 +59,7 @@
 #include "render3d/display_mode.h"
 #include "render3d/light.h"
 #include "render3d/mouse_cursor.h"
+#include "render3d/overlay_2d.h"
 #include "render3d/particle_emitter.h"
 #include "render3d/plane.h"
 #include "render3d/pixel_2d.h"
@@ -208,6 +211,8 @@ const Global globals[] = {
     {"texture manager", [] { texture_manager.deinit(); }, nullptr},
     {"bone names", [] { bone_name_res.deinit(); },
      [] { return when(bone_name_res.count() != 0, "bone names left in the table"); }},
+    {"2D overlay", [] { overlay_2d.deinit(); },
+     [] { return when(overlay_2d.overlay_scene != nullptr, "left initialised"); }},
     {"active ambient lights", [] { active_ambient_lights.clear(); },
      [] { return when(active_ambient_lights.count != 0, "ambient lights left in the active table"); }},
     {"scene sun", [] { scene_sun.deinit(); },
@@ -235,6 +240,17 @@ const Global globals[] = {
          terrain_b_sprites.free();
      },
      [] { return when(terrain_a_sprites.loaded || terrain_b_sprites.loaded, "left loaded"); }},
+    {"hover help", [] { help_text.deinit(); }, nullptr},
+    {"game fonts",
+     [] {
+         free_game_fonts();
+         reset_font_state();
+     },
+     [] {
+         for (const GameFontSpec& f : game_fonts)
+             if (f.font->loaded) return std::string("left loaded");
+         return std::string();
+     }},
 
     // data
     {"game-play constants", [] { game_play_res.release(); },

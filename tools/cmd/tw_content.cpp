@@ -16,10 +16,13 @@
 //   tw_content model <source.mdl.txt> <X.SMO>              a static model from its description
 //   tw_content model <source.mdl.txt> <X.AM1> <X.AM3> <ANIM/X.AM2> <ANIM/X.AM3>
 //                                                          a skinned model, its bones and its animation
+//   tw_content font <source.font> <file> [<texture>]      a bitmap font: a grid texture, or a .FIN table
+//                                                          and its texture
 // A table that a catalogue declares (ITEM, ITEMTYPE, ...) must have exactly the declared columns.
 #include "data/catalogue_tables.h"
 #include "tools/cursor_writer.h"
 #include "tools/dbf_writer.h"
+#include "tools/font_gen.h"
 #include "tools/image_writer.h"
 #include "tools/model_compiler.h"
 #include "tools/pack_writer.h"
@@ -57,7 +60,8 @@ int usage() {
                 "tw_content frame <output> <source> <n> | tw_content sky <source> <cube> <face>... | tw_content texture <description> <output.png> | "
                 "tw_content utf16 <source> <file> | tw_content music <source> <file> | "
                 "tw_content cursors <source> <table> <images> | tw_content model <source> <X.SMO> | "
-                "tw_content model <source> <X.AM1> <X.AM3> <anim X.AM2> <anim X.AM3>");
+                "tw_content model <source> <X.AM1> <X.AM3> <anim X.AM2> <anim X.AM3> | "
+                "tw_content font <source> <file> [<texture>]");
 }
 
 bool ends_with(const std::string& text, const char* end) {
@@ -224,6 +228,28 @@ int main(int argc, char** argv) {
         }
         if (!tools::write_model_files(source, skinned, outputs, error))
             return fail(std::string(argv[2]) + ": " + error);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "font") == 0) {
+        if (argc != 4 && argc != 5) return usage();
+        std::string source;
+        tools::FontDescription description;
+        tools::GeneratedFont font;
+        if (!tools::read_host_file(argv[2], source, error)) return fail(error);
+        if (!tools::parse_font_description(source, description, error) ||
+            !tools::generate_font(description, tools::default_face_folder(), font, error))
+            return fail(std::string(argv[2]) + ": " + error);
+        std::string texture = tools::tga_file(font.picture, 32);
+        if (description.grid) {
+            if (argc != 4) return fail(std::string(argv[2]) + ": a grid font makes one texture");
+            if (!tools::write_host_file(argv[3], texture, error)) return fail(error);
+            return 0;
+        }
+        if (argc != 5) return fail(std::string(argv[2]) + ": a table font makes a .FIN file and its texture");
+        std::string name = std::filesystem::path(argv[3]).stem().string();
+        if (!tools::write_host_file(argv[3], tools::fin_file(font, description, name), error) ||
+            !tools::write_host_file(argv[4], texture, error))
+            return fail(error);
         return 0;
     }
     return usage();
