@@ -18,6 +18,7 @@
 #include <vector>
 
 class View3D;
+class RenderOrder;
 
 // Marks the unused indices of line and point records.
 constexpr uint16_t no_index = 0xFFFF;
@@ -133,6 +134,10 @@ public:
     // Draws one material group (none when the mesh lacks it); override supplies all but the textures.
     void draw_group(View3D* view, uint32_t pass, int32_t group, const Material* override_material);
 
+    // Hands the groups of the pass to the render order's batches instead of drawing them (the detail
+    // level for the view first); the geometry stays the mesh's until the order has drawn.
+    void render_ordered(RenderOrder& order, View3D* view, uint32_t pass);
+
     // Draws one group with the device states already set by the caller: no detail level, material or
     // stream binding; effect is the caller's texture-effect id.
     void draw_group_prepared(uint32_t pass, int32_t group, int32_t effect);
@@ -217,6 +222,7 @@ public:
     int32_t water_mode = 0;
     std::vector<Vec3> tangents;
     std::vector<Vec3> binormals;
+    std::vector<uint32_t> order_keys; // per material: its render-order key (a cache, checked on use)
 
     int32_t material_count() const { return int32_t(materials.size()); }
 

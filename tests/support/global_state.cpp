@@ -58,6 +58,7 @@
 #include "render3d/mouse_cursor.h"
 #include "render3d/particle_emitter.h"
 #include "render3d/pixel_2d.h"
+#include "render3d/render_order.h"
 #include "render3d/surface.h"
 #include "render3d/texture_manager.h"
 #include "render3d/texture_effect.h"
@@ -220,6 +221,8 @@ const Global globals[] = {
     {"display mode choice", [] { display_mode_choice = DisplayModeChoice(); }, nullptr},
     {"texture effects", [] { texture_effect_res.clear(); },
      [] { return when(texture_effect_res.loaded || texture_effect_res.count, "left loaded"); }},
+    {"render-order run pools", nullptr,
+     [] { return when(RenderOrder::pool_users() != 0, "render orders left registered"); }},
     {"3D window", nullptr, [] { return when(Window3D::instance() != nullptr, "left existing"); }},
 
     // gx2d
