@@ -7,6 +7,7 @@
 #include "render3d/model_handle.h"
 #include "render3d/particle_emitter.h"
 #include "render3d/plane.h"
+#include "render3d/render_order.h"
 #include "render3d/scene.h"
 #include "render3d/surface.h"
 #include "render3d/transform_frame.h"
@@ -466,6 +467,34 @@ TEST_F(ActorViewTest, VisibleAheadNotBehindNorHiddenAndTheDistanceIsMeasured) {
     Actor* far = create(9);
     far->set_position(view.near_lod + 50, 0, 0);
     EXPECT_FALSE(far->is_visible(view, 1));
+}
+
+TEST_F(ActorViewTest, ADetailDistanceOfTenCollectsLevelTwoAtThirtyFiveUnits) {
+    Actor* a = create(9);
+    plane* level2 = a->mesh->set_lod(2, nullptr);
+    level2->create(3, 1, 1, 1);
+    level2->set_triangle(0, 0, 0, 1, 2);
+    a->mesh->set_lod_distance(true, 10.0f);
+    view.update_matrices();
+    const struct {
+        float x;
+        int32_t level;
+    } rows[] = {{9, 0}, {19, 1}, {35, 2}, {79, 3}, {80, 4}};
+    for (const auto& r : rows) {
+        a->set_position(r.x, 0, 0);
+        EXPECT_EQ(a->mesh->select_lod(view), r.level) << r.x << " units";
+    }
+    a->set_position(35, 0, 0);
+    RenderOrder order;
+    order.init();
+    a->draw_ordered(order, view, 1);
+    bool level2_collected = false;
+    for (int32_t i = 0; i < order.list_count(); ++i)
+        for (const RenderOrder::Batch& b : order.list(i)->batches)
+            for (const IndexedRun* run = b.first_indexed_run; run; run = run->next)
+                level2_collected = level2_collected || run->vertex_data == level2->vertices;
+    EXPECT_TRUE(level2_collected);
+    order.deinit();
 }
 
 } // namespace
