@@ -1,11 +1,14 @@
 // The ordered pass of a park view on the null device: a scene of 64 sectors (8 × 8 blocks of terrain,
 // each a 16 × 16 grid in two materials, some with lights of their own), collected into the view's render
-// order, trimmed and drawn every frame. The three steps are timed apart.
+// order, trimmed and drawn every frame. The three steps are timed apart. Then 1,000 actors of one static
+// model spread over the sectors, moved, culled and tinted each frame (posing joins with animations).
 #include "engine/app_globals.h"
 #include "platform/d3d/null_adapter.h"
 #include "platform/fs.h"
+#include "render3d/actor.h"
 #include "render3d/device_object.h"
 #include "render3d/light.h"
+#include "render3d/model_handle.h"
 #include "render3d/plane.h"
 #include "render3d/render_order.h"
 #include "render3d/scene.h"
@@ -154,7 +157,67 @@ void ordered_frame(benchmark::State& state, Step timed) {
 void order_collect(benchmark::State& state) { ordered_frame(state, collect); }
 void order_trim(benchmark::State& state) { ordered_frame(state, trim); }
 void order_render(benchmark::State& state) { ordered_frame(state, draw); }
+// Moving, culling and tinting 1,000 actors of a 12-triangle model standing in the park's sectors.
+void actors_move_and_cull(benchmark::State& state) {
+    OrderedPark park;
+    if (!park.ready) {
+        state.SkipWithError("no null device");
+        return;
+    }
+    constexpr int actor_count = 1000;
+    plane* box = new plane(VERTEX_STANDARD, 0);
+    box->create(8, 12, 1, 1);
+    auto* v = static_cast<StandardVertex*>(box->get_vertices());
+    for (int i = 0; i < 8; ++i)
+        v[i] = {float(i & 1) * 2 - 1, float((i >> 1) & 1) * 2 - 1, float(i >> 2) * 2, 0, 0, 1, 0xFFFFFFFF, 0, 0};
+    const uint16_t faces[12][3] = {{0, 1, 3}, {0, 3, 2}, {4, 6, 7}, {4, 7, 5}, {0, 4, 5}, {0, 5, 1},
+                                   {2, 3, 7}, {2, 7, 6}, {0, 2, 6}, {0, 6, 4}, {1, 5, 7}, {1, 7, 3}};
+    for (int t = 0; t < 12; ++t) box->set_triangle(t, 0, faces[t][0], faces[t][1], faces[t][2]);
+    ModelHandle model;
+    model.first_mesh = box;
+    model.bounding_radius = 2.5f;
+    Actor* actors[actor_count];
+    uint32_t seed = 99;
+    auto next = [&] {
+        seed = seed * 22695477u + 1u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    for (Actor*& a : actors) {
+        ActorCreateInfo info;
+        info.model = &model;
+        info.share_geometry = 1;
+        info.kind = 7;
+        info.sector = park.scene.get_sector(int32_t(next() % (blocks * blocks)) + 1);
+        a = actor_list.create_actor(info);
+        a->set_position(a->sector->bounds.min.x + float(next() % 64), a->sector->bounds.min.y + float(next() % 64), 0);
+    }
+    park.view.set_distance_culling(1);
+    int32_t visible = 0;
+    for (auto _ : state) {
+        ++app_frame_counter;
+        app_game_time_ms += 30;
+        app_real_time_ms += 30;
+        park.view.update_matrices();
+        visible = 0;
+        for (Actor* a : actors) {
+            Vec3 p = a->get_position();
+            a->set_position(p.x + 0.25f, p.y, p.z);
+            a->set_rotation(float(app_game_time_ms % 6283) * 0.001f, 0, 0);
+            if (!a->is_visible(park.view, 1)) continue;
+            a->pre_draw(park.view, 1);
+            ++visible;
+        }
+        benchmark::DoNotOptimize(visible);
+    }
+    state.counters["visible"] = double(visible);
+    state.SetItemsProcessed(int64_t(state.iterations()) * actor_count);
+    actor_list.destroy_all();
+    model.first_mesh = nullptr;
+    delete box;
+}
+
 BENCHMARK(order_collect)->UseManualTime();
+BENCHMARK(actors_move_and_cull);
 BENCHMARK(order_trim)->UseManualTime();
 BENCHMARK(order_render)->UseManualTime();
 
