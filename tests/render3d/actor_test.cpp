@@ -244,6 +244,22 @@ TEST_F(ActorTest, CreationLinksTheOwnerAndTheSectorAndDestroyClearsTheBackLink) 
     EXPECT_EQ(create(9)->id, id);
 }
 
+TEST_F(ActorTest, ActorsOfARemovedSectorStayInTheListWithoutSectorOrScene) {
+    Scene scene;
+    Sector* sector = scene.add_sector();
+    sector->init({{0, 0, 0}, {10, 10, 10}}, 0);
+    Actor* a = create(7, 0, nullptr, sector);
+    Actor* b = create(7, 0, nullptr, sector);
+    scene.remove_sector(sector);
+    for (Actor* x : {a, b}) {
+        EXPECT_EQ(actor_list.get(x->id), x);
+        EXPECT_EQ(x->sector, nullptr);
+        EXPECT_EQ(x->scene, nullptr);
+    }
+    actor_list.destroy_actor(a); // unlinked already: nothing to leave
+    EXPECT_EQ(actor_list.live_count(), 1);
+}
+
 TEST_F(ActorTest, AParticleEmitterGetsAnEffectActorAndItsOwnMeshBackAfterward) {
     ModelFixture effect_model;
     ParticleEmitter emitter;
