@@ -3,6 +3,7 @@
 #include "engine/app_globals.h"
 #include "engine/config_options.h"
 #include "engine/direction.h"
+#include "render3d/billboard.h"
 #include "render3d/model_handle.h"
 #include "render3d/particle_emitter.h"
 #include "render3d/plane.h"
@@ -126,7 +127,17 @@ void Actor::deinit() {
     last_mesh = last_lod = nullptr;
     delete frame;
     frame = nullptr;
-    if (model_source == source_particles) model = nullptr;
+    if (model_source == source_billboard) {
+        if (model) model->deinit();
+        delete model;
+        model = nullptr;
+        auto* billboard = static_cast<Billboard*>(source_object);
+        if (billboard) billboard->deinit(true);
+        delete billboard;
+        source_object = nullptr;
+    } else if (model_source == source_particles) {
+        model = nullptr;
+    }
 }
 
 // ---- Placement ----
@@ -186,7 +197,10 @@ Sphere Actor::get_bounding_sphere(bool world) {
             s.radius *= factor;
         }
     }
-    if (world && model_source != source_particles) point_transform(s.centre, frame->world_matrix());
+    if (world && model_source == source_billboard && source_object)
+        s.centre = vec3_add(s.centre, static_cast<const Billboard*>(source_object)->position);
+    else if (world && model_source != source_particles)
+        point_transform(s.centre, frame->world_matrix());
     s.radius *= scale;
     return s;
 }

@@ -4,6 +4,7 @@
 #include "engine/app_globals.h"
 #include "engine/config_options.h"
 #include "render3d/actor.h"
+#include "render3d/billboard.h"
 #include "render3d/model_handle.h"
 #include "render3d/particle_emitter.h"
 #include "render3d/plane.h"
@@ -310,6 +311,23 @@ TEST_F(ActorTest, ItemsCarriedByAUnitTakeDistanceClassZero) {
     Actor* a = create(3, 0, &item);
     EXPECT_EQ(a->distance_class(), 0);
     actor_list.destroy_actor(a); // before its owner goes
+}
+
+TEST_F(ActorTest, ABillboardActorSitsAtTheBillboardAndFreesItsModelAndBillboard) {
+    auto* handle = new ModelHandle;
+    handle->first_mesh = &model.mesh;
+    handle->bounding_radius = 3.0f;
+    Actor* a = create(1, 0, nullptr, nullptr, handle);
+    auto* billboard = new Billboard;
+    billboard->position = {100, 50, 20};
+    a->model_source = Actor::source_billboard;
+    a->source_object = billboard;
+    a->set_position(7, 7, 7); // the billboard's position counts, not the frame's
+    Sphere s = a->get_bounding_sphere(true);
+    EXPECT_EQ(s.centre.x, 100.0f);
+    EXPECT_EQ(s.centre.z, 20.0f);
+    EXPECT_EQ(s.radius, 3.0f);
+    actor_list.destroy_actor(a); // the sanitizer build reports either left behind
 }
 
 TEST_F(ActorTest, ScaleMultipliesTheAxesButNotThePosition) {
