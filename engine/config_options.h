@@ -11,3 +11,10 @@ extern uint8_t config_terrain_images_off; // non-zero: terrains are drawn withou
 extern int16_t config_stream_volume; // the stream player's initial volume
 extern int16_t config_music_volume;
 extern int16_t config_sound_volume;
+// Display options of the settings record (bytes 83 to 89).
+extern uint8_t config_particle_effects; // byte 83: non-zero shows every particle effect
+extern uint8_t config_animal_bubbles;   // byte 84: animal thought bubbles, 0 none to 3 all
+extern uint8_t config_visitor_bubbles;  // byte 85: visitor thought bubbles, 0 none to 3 all
+extern uint8_t config_item_group_a;     // byte 87: items of types 54 and 55 shown
+extern uint8_t config_item_group_b;     // byte 88: items of type 53 shown
+extern uint8_t config_decor_class_one;  // byte 89: decor of class 1 shown

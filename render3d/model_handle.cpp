@@ -14,4 +14,6 @@ void ModelHandle::deinit() {
     file_path.clear();
     is_loaded = false;
     bounding_radius = 0.0f;
+    bounding_centre[0] = bounding_centre[1] = bounding_centre[2] = 0.0f;
+    first_mesh = nullptr;
 }

@@ -3,6 +3,8 @@
 // every load answers "not loaded"; the handle still records which file it was asked for.
 #include <string>
 
+class plane;
+
 /// Owns what it loads; deinit frees it.
 class ModelHandle {
 public:
@@ -20,6 +22,9 @@ public:
     // The game path the last load was asked for; empty when the name was refused or nothing was asked.
     const std::string& path() const { return file_path; }
     float bounding_radius = 0.0f;
+    float bounding_centre[3] = {};
+    // The first detail mesh of the loaded model, which actors copy; null until models load (borrowed).
+    plane* first_mesh = nullptr;
 
 private:
     std::string file_path;

@@ -37,6 +37,8 @@ public:
     uint16_t dest_blend = 0;
     uint8_t need_on_water = 0;
     DynArray* sequences = nullptr; // ParticleSequence pointers
+    class plane* mesh = nullptr;   // the mesh it draws with (an effect actor's while one shows it)
+    struct Actor* actor = nullptr; // the actor that shows it, or null
 
 private:
     void read_head(ParticleTokenizer& tokens);

@@ -2,6 +2,7 @@
 
 #include "engine/error_reporter.h"
 #include "engine/misc.h"
+#include "render3d/actor.h"
 #include "render3d/fog_block.h"
 #include "render3d/light.h"
 #include "render3d/scene.h"
@@ -530,9 +531,12 @@ void plane::set_lod_distance(bool enabled, float distance) {
     lod_distance = distance;
 }
 
-int32_t plane::select_lod(const View3D&) const {
+int32_t plane::select_lod(const View3D& view) const {
     // Only actor meshes pick a level by distance; no other owner does.
-    return 0;
+    if (!lod_enabled || owner_kind != owner_actor || !owner || !view.frame) return 0;
+    Vec3 eye = matrix_get_translation(view.frame->world);
+    Vec3 centre = static_cast<Actor*>(owner)->get_bounding_sphere(true).centre;
+    return lod_level_for_distance(length(vec3_sub(centre, eye)), lod_distance);
 }
 
 void plane::set_attached_mesh(plane* mesh) {

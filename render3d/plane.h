@@ -21,6 +21,7 @@ class MemFile;
 class SkinData;
 class View3D;
 class Light;
+class RenderOrder;
 
 // Marks the unused indices of line and point records.
 constexpr uint16_t no_index = 0xFFFF;
@@ -152,6 +153,10 @@ public:
     // Draws one material group (none when the mesh lacks it); override supplies all but the textures.
     void draw_group(View3D* view, uint32_t pass, int32_t group, const Material* override_material);
 
+    // Hands the groups of the pass to the render order's batches instead of drawing them (the detail
+    // level for the view first); the geometry stays the mesh's until the order has drawn.
+    void render_ordered(RenderOrder& order, View3D* view, uint32_t pass);
+
     // Draws one group with the device states already set by the caller: no detail level, material or
     // stream binding; effect is the caller's texture-effect id. The view (or null) gives the clip planes.
     void draw_group_prepared(View3D* view, uint32_t pass, int32_t group, int32_t effect);
@@ -258,6 +263,7 @@ public:
     std::vector<Vec3> binormals;
     // The shadow builder's weld map: each vertex's first vertex at the same position.
     std::vector<uint16_t> shadow_edges;
+    std::vector<uint32_t> order_keys; // per material: its render-order key (a cache, checked on use)
 
     int32_t material_count() const { return int32_t(materials.size()); }
 

@@ -566,6 +566,6 @@ void View3D::render_ordered() {
     update_lod_distances();
     if (!order) return;
     order->reset();
-    if (scene) scene->collect_batches(*this, *order);
-    order->finish();
+    if (scene) scene->collect_ordered(*order, *this);
+    order->end();
 }

@@ -5,6 +5,7 @@
 #include "engine/input.h"
 #include "platform/d3d/d3d9.h"
 #include "platform/window.h"
+#include "render3d/actor.h"
 #include "render3d/device_object.h"
 #include "render3d/texture_manager.h"
 #include "render3d/mouse_cursor.h"
@@ -70,6 +71,7 @@ void Window3D::tear_down() {
     three_d_up = false;
     mouse_cursor.release();
     input.deinit();
+    actor_list.destroy_all();
     texture_manager.deinit();
     device_object.deinit();
 }

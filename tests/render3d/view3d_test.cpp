@@ -385,11 +385,17 @@ TEST_F(View3DTest, OrderedRenderKeepsBatchesForThreeFrames) {
     view.enable_render_order(true);
     ASSERT_NE(view.order, nullptr);
     view.render_ordered();
-    view.order->batch(7);
-    for (int i = 0; i < 3; ++i) view.render_ordered();
-    EXPECT_EQ(view.order->batches.size(), 1u);
+    view.order->current_key().material_key = 7;
+    view.order->set_key();
+    auto batches = [&] { return view.order->list(0) ? view.order->list(0)->batches.size() : 0u; };
+    for (int i = 0; i < 3; ++i) {
+        ++app_frame_counter;
+        view.render_ordered();
+    }
+    EXPECT_EQ(batches(), 1u);
+    ++app_frame_counter;
     view.render_ordered();
-    EXPECT_TRUE(view.order->batches.empty());
+    EXPECT_EQ(batches(), 0u);
     view.enable_render_order(false);
     EXPECT_EQ(view.order, nullptr);
 }

@@ -54,6 +54,7 @@
 #include "platform/dinput/dinput_script.h"
 #include "platform/fs.h"
 #include "platform/window.h"
+#include "render3d/actor.h"
 #include "render3d/bone_name_res.h"
 #include "render3d/device_object.h"
 #include "render3d/display_mode.h"
@@ -63,6 +64,7 @@
 #include "render3d/particle_emitter.h"
 #include "render3d/plane.h"
 #include "render3d/pixel_2d.h"
+#include "render3d/render_order.h"
 #include "render3d/surface.h"
 #include "render3d/texture_manager.h"
 #include "render3d/texture_effect.h"
@@ -158,6 +160,8 @@ const Global globals[] = {
          config_terrain_images_off = 0;
          config_stream_volume = config_music_volume = 50;
          config_sound_volume = 70;
+         config_particle_effects = config_item_group_a = config_item_group_b = config_decor_class_one = 1;
+         config_animal_bubbles = config_visitor_bubbles = 3;
      },
      nullptr},
     {"random generator", [] { misc = Misc(); }, nullptr},
@@ -231,6 +235,18 @@ const Global globals[] = {
     {"display mode choice", [] { display_mode_choice = DisplayModeChoice(); }, nullptr},
     {"texture effects", [] { texture_effect_res.clear(); },
      [] { return when(texture_effect_res.loaded || texture_effect_res.count, "left loaded"); }},
+    {"actor list", [] { actor_list.destroy_all(); },
+     [] { return when(actor_list.live_count() != 0, "actors left in the list"); }},
+    {"actor services", [] { actor_services = ActorServices(); },
+     [] {
+         const ActorServices& s = actor_services;
+         return when(s.item_record || s.decor_class || s.bubble || s.unit_kind || s.menu_scene_open ||
+                         s.is_anteater || s.sphere_offset || s.unit_head_turn || s.item_head_turn ||
+                         s.face_head_turn,
+                     "hooks left installed");
+     }},
+    {"render-order run pools", nullptr,
+     [] { return when(RenderOrder::pool_users() != 0, "render orders left registered"); }},
     {"3D window", nullptr, [] { return when(Window3D::instance() != nullptr, "left existing"); }},
 
     // gx2d

@@ -1,0 +1,235 @@
+#pragma once
+// One placed, drawable instance of a model in a scene: the park's units, items, decor, thought bubbles,
+// effects and the interface's 3D previews. The actor shows its own copy of the model's first detail
+// mesh hung under its own transform frame, carries a tint with timed fades, and decides each frame
+// whether it is visible. Its kind (the owner's classification) selects its clock, distance class,
+// display rule and head-turn hook from one table. Actors live in the global actor list and are linked
+// into one sector of a scene or into the scene itself; owners move them, the scene renderer draws them.
+//
+/// An actor owns its frame and its mesh copy; the model handle, the owner and the owner record are
+/// borrowed (a particle-effect actor lends its mesh to the emitter while it lives).
+#include "engine/dyn_array.h"
+#include "engine/math3d.h"
+#include "render3d/colour.h"
+#include "render3d/geometry.h"
+
+#include <cstdint>
+
+class AnimTemplate;
+class ModelHandle;
+class ParticleEmitter;
+class RenderOrder;
+class Scene;
+class Sector;
+class TransformFrame;
+class View3D;
+class plane;
+struct Actor;
+
+// What the actor code reads and writes of its owner's world-object record: the back link, the parent
+// (whose actor the new actor hangs under, at a bone), the start placement and the particle emitter.
+// World objects derive from it.
+struct ActorOwnerRecord {
+    virtual ~ActorOwnerRecord() = default;
+    // An object that is a unit answers itself (items carried by a unit take distance class 0).
+    virtual void* as_unit() { return nullptr; }
+
+    Actor* actor = nullptr;              // back link
+    ActorOwnerRecord* parent = nullptr;  // its actor is the parent actor
+    int32_t bone = 0;                    // bone number of the parent's model to hang under
+    float start_position[3] = {};
+    float start_rotation[3] = {};        // yaw, pitch, roll
+    ParticleEmitter* emitter = nullptr;
+    ModelHandle* emitter_model = nullptr;
+};
+
+// The services of the park, the units and the panels that the actor code asks. Until their owners
+// install them, the answers are neutral: nothing is an item, a decor object, a bubble or an animal, no
+// menu scene is open, no head turns.
+struct ActorServices {
+    // Item owners (kind 3): the item record's class and item type; false when the owner is no item.
+    bool (*item_record)(void* owner, uint16_t& item_class, uint16_t& item_type) = nullptr;
+    // Decor owners (kind 17): the decor record's class.
+    bool (*decor_class)(void* owner, uint16_t& decor_class) = nullptr;
+    // Thought bubbles (kind 12): the bubble's unit (1-based index in the unit list, 0 none) and priority.
+    bool (*bubble)(void* owner, int32_t& unit_index, int8_t& priority) = nullptr;
+    // The kind of a unit of the unit list: 0 other or none, 1 animal, 2 visitor.
+    int (*unit_kind)(int32_t unit_index) = nullptr;
+    // While any menu-scene panel is open (main menu, demo screen, free-game set-up, scenario panel).
+    bool (*menu_scene_open)() = nullptr;
+    // Units (kind 7) that are anteaters hang under their parent actor's own frame, not a bone.
+    bool (*is_anteater)(void* unit) = nullptr;
+    // Units (kind 7): the per-species offset of the bounding sphere and its radius factor.
+    bool (*sphere_offset)(void* unit, Vec3& offset, float& factor) = nullptr;
+    // Head-turn hooks after a pose: the unit (kind 7), the item holding an attached object (kind 5,
+    // given the owner record), the face widget (kind 14).
+    void (*unit_head_turn)(void* unit, plane* mesh) = nullptr;
+    void (*item_head_turn)(ActorOwnerRecord* record, plane* mesh) = nullptr;
+    void (*face_head_turn)(void* widget, plane* mesh) = nullptr;
+};
+
+extern ActorServices actor_services;
+
+// The fixed rules of an actor kind.
+struct ActorKindRule {
+    enum Clock : uint8_t { clock_none, clock_real, clock_game };
+    enum Display : uint8_t {
+        display_always,
+        display_item_group,   // item types 54/55 by setting 87, 53 by setting 88
+        display_bubble,       // menu scenes and the bubble settings 84 and 85
+        display_particles,    // setting 83, unless the effect is one of the always-shown ones
+        display_decor,        // decor class 1 by setting 89
+    };
+    enum Distance : int8_t {
+        distance_item = -1,    // 2 for the large item classes, 0 when carried by a unit, else 1
+        distance_bubble = -2,  // 0 when linked to a unit, else 1
+        distance_effect = -3,  // the class of the actor the effect belongs to
+        distance_decor = -4,   // 2 for decor class 4, else 1
+        distance_carried = -5, // 0 when carried by a unit, else 1
+    };
+
+    Clock clock;
+    int8_t distance_class; // 0, 1, 2 or one of the Distance rules
+    Display display;
+    uint8_t distance_fade; // faded out over the last 64 units of its distance
+};
+
+// The rule of a kind; kinds above 24 read a clock of 0.
+const ActorKindRule& actor_kind_rule(uint32_t kind);
+
+struct Actor {
+    enum Source : uint32_t { source_plain = 0, source_billboard = 1, source_particles = 2 };
+    static constexpr float fade_span = 64.0f; // distance over which actors fade out at their cut-off
+
+    Actor() = default;
+    ~Actor() { deinit(); }
+    Actor(const Actor&) = delete;
+    Actor& operator=(const Actor&) = delete;
+
+    // Frame, mesh copy of the model's first detail level (shared geometry when asked), clocks.
+    void init(uint8_t share);
+    void deinit();
+
+    void set_position(float x, float y, float z);
+    Vec3 get_position() const;
+    void set_rotation(float new_yaw, float new_pitch, float new_roll);
+    void set_heading(int octant);
+    Matrix44 get_rotation_matrix() const;
+    Sphere get_bounding_sphere(bool world);
+    TransformFrame* get_frame() const { return frame; }
+    const Matrix44& world_matrix();
+
+    void set_stencil_mark(uint8_t v) { stencil_mark = v; }
+    uint8_t get_stencil_mark() const { return stencil_mark; }
+    void set_cast_shadow(uint8_t v) { casts_shadow = v; }
+    uint8_t get_casts_shadow() const { return casts_shadow; }
+
+    // The clock of the actor's kind (milliseconds).
+    uint32_t now() const;
+    // Alpha fade of the mesh colour; equal alphas or 0 ms take the target at once.
+    void start_fade(uint8_t from_alpha, uint8_t to_alpha, uint32_t ms);
+    void start_colour_fade(Colour from, Colour to, uint32_t ms);
+
+    // 0 the model's materials, 1 blending on every material, 2 on the first material only.
+    void set_translucent(uint32_t mode);
+    void set_colour(Colour c);
+    void set_material_colour(Colour c);
+
+    // The distance class of the actor (its kind's, resolved for items, bubbles, effects and decor).
+    int32_t distance_class();
+    // The first-pass visibility test; pass 2 returns the first pass's answer.
+    bool is_visible(View3D& view, uint32_t pass);
+    // The kind's display rule, shown, and a mesh with something to draw.
+    bool may_draw();
+    // Per-frame tint: the colour fade and the distance fade (pass 1), then the frame callback.
+    void pre_draw(View3D& view, uint32_t pass);
+    void draw(View3D& view, uint32_t pass);
+    void draw_ordered(RenderOrder& order, View3D& view, uint32_t pass);
+
+    ModelHandle* model = nullptr;
+    AnimTemplate* anim_template = nullptr;
+    uint32_t kind = 0;
+    void* owner = nullptr;
+    ActorOwnerRecord* owner_record = nullptr;
+    uint32_t model_source = source_plain;
+    void* source_object = nullptr;
+    Sector* sector = nullptr;
+    Scene* scene = nullptr;
+    Actor* newer = nullptr;
+    Actor* older = nullptr;
+    float scale = 1.0f;
+    uint8_t pose_valid = 0;
+    uint32_t pose_time = 0;
+    Colour fade_from = {255, 255, 255, 255};
+    Colour fade_to = {255, 255, 255, 255};
+    Colour colour = {255, 255, 255, 255};
+    uint32_t fade_ms = 0;
+    uint32_t fade_start = 0;
+    uint8_t untinted = 0;
+    uint32_t id = 0;
+    int32_t anim_index = 0;
+    int32_t action_index = 0;
+    uint32_t action_start = 0;
+    uint32_t loop = 0;
+    uint32_t mesh_pose_time = 0;
+    uint32_t shadow_pose_time = 0;
+    int32_t blend_state = 0;
+    float blend_ms = 0.0f;
+    TransformFrame* frame = nullptr;
+    plane* mesh = nullptr;
+    plane* last_mesh = nullptr;
+    uint8_t share_geometry = 0;
+    plane* last_lod = nullptr;
+    uint8_t visible = 0;
+    float depth = 0.0f;
+    float ground_distance = 0.0f;
+    float distance_left = 0.0f;
+    uint32_t translucency = 0;
+    void (*on_frame)(Actor* actor, View3D& view, uint32_t pass) = nullptr;
+    Box bone_box = Box::empty();
+    float yaw = 0.0f;
+    float pitch = 0.0f;
+    float roll = 0.0f;
+    uint8_t shown = 1;
+    uint8_t stencil_mark = 0;
+    uint8_t casts_shadow = 0;
+
+private:
+    static void frame_changed(void* context);
+    // The sphere of the actor this one belongs to (parent, bubble unit, effect owner), or its own.
+    Sphere distance_sphere();
+    void apply_colour_fade();
+    void apply_distance_fade(View3D& view);
+};
+
+// The creation record of an actor.
+struct ActorCreateInfo {
+    ActorOwnerRecord* owner_record = nullptr;
+    Sector* sector = nullptr;
+    Scene* scene = nullptr; // null: the sector's scene
+    ModelHandle* model = nullptr;
+    uint8_t share_geometry = 0;
+    uint32_t kind = 0;
+    void* owner = nullptr; // null: the owner record
+    void (*on_frame)(Actor* actor, View3D& view, uint32_t pass) = nullptr;
+    int8_t fade = 0; // positive fades in, negative fades out
+};
+
+// Every actor, by 1-based id; free slots are handed out again.
+class ActorList {
+public:
+    Actor* create_actor(const ActorCreateInfo& info);
+    void destroy_actor(Actor* actor);
+    void destroy_at(uint32_t id);
+    // Every live actor, from the highest slot down; the list is emptied.
+    void destroy_all();
+    Actor* get(uint32_t id) const;
+    int32_t slot_count() const { return slots.count; }
+    int32_t live_count() const { return slots.count - int32_t(slots.free_count); }
+
+private:
+    uint32_t add(Actor* actor);
+    SlotArray slots; // Actor pointers
+};
+
+extern ActorList actor_list;
