@@ -3,6 +3,7 @@
 #include "data/action_names.h"
 #include "data/script_input.h"
 #include "engine/misc.h"
+#include "platform/fs.h"
 #include "render3d/anim_template.h"
 
 #include <strings.h>
@@ -18,6 +19,12 @@ void copy_name(char* out, size_t size, const char* name) {
     size_t n = strnlen(name, size - 1);
     std::memcpy(out, name, n);
     out[n] = 0;
+}
+
+// A file name from data: kept only when it is a bare name that stays inside ANIM\.
+bool is_bare_name(const std::string& name) {
+    std::string joined;
+    return platform::fs_safe_join(joined, "ANIM\\", name.c_str());
 }
 
 void add_listed_file(const char*, const char* base, const char*) { animation_res.add_entry(base); }
@@ -92,7 +99,7 @@ void AnimationRes::read_groups(const std::vector<std::pair<std::string, std::str
             if (!m) continue;
             if (is("CONDITION")) m->condition = ::find_condition_index(value.c_str());
             else if (is("CONDITION2")) m->condition2 = ::find_condition_index(value.c_str());
-            else if (is("AM2_NAME")) m->file = add_entry(value.c_str());
+            else if (is("AM2_NAME")) m->file = is_bare_name(value) ? add_entry(value.c_str()) : 0;
             else if (is("ANIM_NAME")) copy_name(m->anim_name, sizeof m->anim_name, value.c_str());
             else if (is("BLEND_TIME")) m->blend_time = std::atoi(cut(value, 5).c_str());
             else if (is("PARA1")) m->para1 = static_cast<float>(parse_double(cut(value, 7).c_str()));

@@ -37,9 +37,10 @@ template <int I>
 void read_size(S& r, const char* t, const void*) {
     r.sizes[I] = static_cast<int16_t>(std::atoi(t));
 }
-template <int I>
-void read_value(S& r, const char* t, const void*) {
-    r.values[I] = static_cast<float>(parse_double(t));
+TableColumn<S> value_column(const char* name, int i) {
+    return {{name, 'N', 6, 2}, [i](S& r, const char* b, const void*) {
+                r.values[i] = static_cast<float>(catalogue_table::read_real(b, 6));
+            }};
 }
 
 bool upper_equal(char a, char b) {
@@ -110,9 +111,9 @@ const TableColumns<SpeciesModelInfo> model_species_columns{"MSPECIES", {
         std::strncpy(r.model_name, t, 32);
         r.model = static_cast<int16_t>(model_res.find_model(r.model_name, 1));
     }),
-    column::custom<S>("VALUE1", 'N', 6, read_value<0>),
-    column::custom<S>("VALUE2", 'N', 6, read_value<1>),
-    column::custom<S>("VALUE3", 'N', 6, read_value<2>),
+    value_column("VALUE1", 0),
+    value_column("VALUE2", 1),
+    value_column("VALUE3", 2),
     column::custom<S>("FLAG1", 'C', 1, [](S& r, const char* t, const void*) { r.first_flag = t[0] == 'Y'; }),
     column::custom<S>("MARINE", 'C', 1, [](S& r, const char* t, const void*) { r.marine = t[0] == 'Y'; }),
     column::custom<S>("AMPHIBIOUS", 'C', 1, [](S& r, const char* t, const void*) { r.amphibious = t[0] == 'Y'; }),
