@@ -108,8 +108,12 @@ TEST_F(DemoAnimation, ModelsOfTheAnimalsAndPeople) {
         EXPECT_EQ(m->anim_group, animation_res.find_group("AGZebra"));
         EXPECT_EQ(z->model, m->index);
     }
-    if (ModelInfo* m = model_res.get(model_res.find_model("WOOD_D", 1))) EXPECT_EQ(m->anim_group, animation_res.find_group("AGFDoor"));
-    if (ModelInfo* m = model_res.get(model_res.find_model("OAK1-TREE", 0))) EXPECT_EQ(m->flags, model_season_effect);
+    if (ModelInfo* m = model_res.get(model_res.find_model("WOOD_D", 1))) {
+        EXPECT_EQ(m->anim_group, animation_res.find_group("AGFDoor"));
+    }
+    if (ModelInfo* m = model_res.get(model_res.find_model("OAK1-TREE", 0))) {
+        EXPECT_EQ(m->flags, model_season_effect);
+    }
 }
 
 TEST_F(DemoAnimation, BoundingSpheresOfTheZebra) {

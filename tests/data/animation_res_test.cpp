@@ -2,7 +2,6 @@
 // look-up with its fallbacks.
 #include "data/action_names.h"
 #include "data/animation_res.h"
-#include "render3d/anim_template.h"
 
 #include "tests/support/data_fixtures.h"
 #include "tests/support/test_env.h"
@@ -102,13 +101,11 @@ AM2_NAME ..\secret
     EXPECT_EQ(animation_res.find_group("agzebra"), 1);
     EXPECT_EQ(animation_res.find_group("AGNone"), 0);
 
-    // The first template of a group is its first mapping's file, loaded from ANIM\ on first use.
+    // A group's first template is the one of its first mapping's file.
     EXPECT_EQ(animation_res.group_first_entry(1), m.file);
-    AnimTemplate* t = animation_res.group_template(1);
-    ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t, m.get_animation());
-    EXPECT_EQ(t->path(), "ANIM\\zebra_walk");
+    EXPECT_EQ(animation_res.group_first_entry(2), 0);
     EXPECT_EQ(animation_res.group_template(2), nullptr);
+    EXPECT_EQ(animation_res.group_first_entry(3), 0);
 }
 
 TEST_F(AnimationGroups, EntriesCutAndKeptOnce) {

@@ -2,7 +2,6 @@
 // model made on first use.
 #include "data/animation_res.h"
 #include "data/model_res.h"
-#include "render3d/anim_template.h"
 #include "render3d/model_handle.h"
 #include "render3d/morph.h"
 
