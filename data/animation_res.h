@@ -25,7 +25,7 @@ struct AnimationMapping {
     int16_t position = 0; // 1-based within the group
     int16_t action = 0;   // -1: a name not in the action names
     int16_t condition = 0;
-    int16_t file = 0;     // AnimationEntry index, 0 none
+    int16_t file = 0; // AnimationEntry index, 0 none
     char anim_name[33] = {};
     int32_t blend_time = 0;
     float para1 = 0.0f;
@@ -75,7 +75,9 @@ public:
     int16_t group_first_entry(int group) const;
     AnimTemplate* group_template(int group);
 
-    AnimationEntry* entry(int i) { return i >= 1 && i <= entry_count() ? &entries[static_cast<size_t>(i - 1)] : nullptr; }
+    AnimationEntry* entry(int i) {
+        return i >= 1 && i <= entry_count() ? &entries[static_cast<size_t>(i - 1)] : nullptr;
+    }
     const AnimationGroup* group(int i) const {
         return i >= 1 && i <= group_count() ? &groups[static_cast<size_t>(i - 1)] : nullptr;
     }

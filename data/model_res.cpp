@@ -94,8 +94,7 @@ ModelHandle* ModelInfo::get_model() {
         engine_model->load(folder.c_str(), name, hardware_skinning, kind, anim->get_animation());
     else if (anim_group)
         engine_model->load_grouped(folder.c_str(), name, static_cast<uint32_t>(anim_group), hardware_skinning);
-    else
-        engine_model->load(folder.c_str(), name, 1, kind, nullptr);
+    else engine_model->load(folder.c_str(), name, 1, kind, nullptr);
     for (ModelMorph& mm : morphs) {
         mm.morph = new Morph;
         mm.morph->load(mm.name, "ANIM\\", mm.file);

@@ -28,7 +28,7 @@ struct ModelInfo {
     int16_t detail_shadow = 0;
     uint8_t flags = 0;
     std::vector<ModelMorph> morphs;
-    std::string folder; // where the file was found, "MODEL\\ANIMAL\\"
+    std::string folder;                  // where the file was found, "MODEL\\ANIMAL\\"
     ModelHandle* engine_model = nullptr; // owned; null until first use
     float scale = 1.0f;
     uint8_t hardware_skinning = 1;

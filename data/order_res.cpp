@@ -156,7 +156,9 @@ void read_sub_order(TextReader& r, SubOrderDef& s) {
             if (const char* v = next(r)) copy_name(s.item_order_name, sizeof s.item_order_name, v);
         } else if (is(t, "HeadLook")) {
             const char* v = next(r);
-            uint8_t look = is(v, "Enable") ? sub_order_head_look_enable : is(v, "Disable") ? sub_order_head_look_disable : 0;
+            uint8_t look = is(v, "Enable")    ? sub_order_head_look_enable
+                           : is(v, "Disable") ? sub_order_head_look_disable
+                                              : 0;
             if (look) s.flags = static_cast<uint8_t>((s.flags & ~0xC0) | look);
         }
     }

@@ -37,8 +37,8 @@ constexpr uint8_t carry_fade_out = 4;
 struct SubOrderEffect {
     char script[33] = {};
     uint8_t number = 0;
-    uint32_t bone = 0;         // bone-name id
-    char bone_name[51] = {};   // the name the line gives
+    uint32_t bone = 0;       // bone-name id
+    char bone_name[51] = {}; // the name the line gives
 };
 
 struct CarryItemDef {
