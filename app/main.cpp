@@ -21,6 +21,7 @@
 #include "render3d/texture_manager.h"
 #include "render3d/window3d.h"
 #include "units/math_expression.h"
+#include "units/unit_order_names.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +68,8 @@ int main(int, char**) {
 
     // The catalogues' conditions are parsed by the expression engine.
     install_condition_factory();
+    // The order description table names built-in unit orders.
+    install_unit_order_lookup();
 
     // The engine's sound: the music player, then the sound device (silent when none opens; without a display
     // the silent output, so nothing probes for sound hardware).

@@ -2,14 +2,18 @@
 
 #include "data/award_res.h"
 #include "data/biome_res.h"
+#include "data/bounding_sphere_res.h"
 #include "data/education_res.h"
 #include "data/goods_res.h"
 #include "data/human_res.h"
 #include "data/item_res.h"
 #include "data/media_res.h"
 #include "data/message_res.h"
+#include "data/model_human_res.h"
+#include "data/model_species_res.h"
 #include "data/music_res.h"
 #include "data/name_table_res.h"
+#include "data/order_desc_res.h"
 #include "data/scenario_res.h"
 #include "data/species_res.h"
 #include "data/terrain_res.h"
@@ -52,6 +56,11 @@ bool catalogue_table_fields(const char* table, std::vector<ColumnField>& fields)
         {country_columns.table, [] { return country_columns.fields(); }},
         {avail_columns.table, [] { return avail_columns.fields(); }},
         {avail_spec_columns.table, [] { return avail_spec_columns.fields(); }},
+        {model_human_columns.table, [] { return model_human_columns.fields(); }},
+        {model_species_columns.table, [] { return model_species_columns.fields(); }},
+        {bounding_sphere_columns.table, [] { return bounding_sphere_columns.fields(); }},
+        {order_desc_columns.table, [] { return order_desc_columns.fields(); }},
+        {sub_order_desc_columns.table, [] { return sub_order_desc_columns.fields(); }},
     };
     for (const Declared& d : declared)
         if (std::strcmp(d.table, table) == 0) {

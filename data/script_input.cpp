@@ -32,3 +32,45 @@ std::vector<std::pair<std::string, std::string>> long_pack_sections(const char* 
     pack.close();
     return sections;
 }
+
+std::vector<std::string> section_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        if (text[at] == 0x1A) break;
+        size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        lines.emplace_back(text, at, end - at);
+        at = end;
+        if (at < text.size() && text[at] == '\r') ++at;
+        if (at < text.size() && text[at] == '\n') ++at;
+    }
+    return lines;
+}
+
+namespace {
+
+bool is_separator(char c) { return c == ' ' || c == '\t' || c == ',' || c == ':' || c == '='; }
+
+size_t skip_separators(const std::string& s, size_t at) {
+    while (at < s.size() && is_separator(s[at])) ++at;
+    return at;
+}
+
+size_t word_end(const std::string& s, size_t at) {
+    while (at < s.size() && !is_separator(s[at])) ++at;
+    return at;
+}
+
+} // namespace
+
+ScriptLine::ScriptLine(const std::string& line) {
+    size_t at = skip_separators(line, 0);
+    size_t end = word_end(line, at);
+    key.assign(line, at, end - at);
+    at = skip_separators(line, end);
+    rest.assign(line, at, std::string::npos);
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
+}
+
+std::string ScriptLine::value() const { return rest.substr(0, word_end(rest, 0)); }

@@ -14,3 +14,17 @@ bool read_script_key(TextReader& reader, char* key, size_t size);
 // Every entry of a long-name pack as (entry name, text), in pack order; a failed open is the pack's own
 // fatal report.
 std::vector<std::pair<std::string, std::string>> long_pack_sections(const char* path);
+
+// The lines of a section text (ended by CR LF, LF or CR) up to the end or to a line that begins with the
+// character 0x1A.
+std::vector<std::string> section_lines(const std::string& text);
+
+// One line of a key script: its first word (the key) and the rest of the line after the separators that
+// follow the key, trailing blanks dropped. Words end at a blank, tab, comma, colon or "=".
+struct ScriptLine {
+    std::string key;
+    std::string rest;
+    explicit ScriptLine(const std::string& line);
+    // The first word of the rest ("" when none).
+    std::string value() const;
+};

@@ -13,6 +13,8 @@
 #include "data/music_res.h"
 #include "data/name_table_res.h"
 #include "data/opinion_res.h"
+#include "data/order_desc_res.h"
+#include "data/order_res.h"
 #include "data/respond_res.h"
 #include "data/scenario_res.h"
 #include "data/tips_res.h"
@@ -20,6 +22,9 @@
 #include "data/terrain_res.h"
 #include "data/game_play_res.h"
 #include "data/item_res.h"
+#include "data/animation_res.h"
+#include "data/bounding_sphere_res.h"
+#include "data/model_human_res.h"
 #include "data/model_res.h"
 #include "data/model_species_res.h"
 #include "engine/animation_names.h"
@@ -272,9 +277,25 @@ const Global globals[] = {
     {"game-play constants", [] { game_play_res.release(); },
      [] { return when(!game_play_res.sections.empty(), "left loaded"); }},
     {"item catalogue", [] { item_res.deinit(); }, [] { return when(item_res.loaded, "left loaded"); }},
+    {"animation catalogue", [] { animation_res.deinit(); },
+     [] { return when(animation_res.entry_count() || animation_res.group_count(), "left loaded"); }},
     {"model catalogue", [] { model_res.deinit(); }, [] { return when(model_res.count != 0, "left loaded"); }},
     {"species models", [] { model_species_res.deinit(); },
-     [] { return when(model_species_res.count != 0, "left loaded"); }},
+     [] { return when(model_species_res.count() != 0, "left loaded"); }},
+    {"human models", [] { model_human_res.deinit(); },
+     [] { return when(model_human_res.count() != 0, "left loaded"); }},
+    {"bounding spheres", [] { bounding_sphere_res.deinit(); },
+     [] { return when(bounding_sphere_res.count() != 0, "left loaded"); }},
+    {"data orders", [] { order_res.deinit(); }, [] { return when(order_res.count() != 0, "left loaded"); }},
+    {"order descriptions",
+     [] {
+         order_desc_res.deinit();
+         sub_order_desc_res.deinit();
+         unit_order_lookup = nullptr;
+     },
+     [] {
+         return when(order_desc_res.loaded || sub_order_desc_res.loaded || unit_order_lookup, "left loaded or installed");
+     }},
 
     {"catalogue constants", [] { catalogue_constants.deinit(); }, nullptr},
     {"biome catalogue", [] { biome_res.deinit(); }, [] { return when(biome_res.loaded, "left loaded"); }},

@@ -1,0 +1,170 @@
+// The demo animation, model, bounding-sphere and order catalogues in the built game folder, loaded in
+// start-up order.
+#include "data/action_names.h"
+#include "data/animation_res.h"
+#include "data/bounding_sphere_res.h"
+#include "data/catalogue_constants.h"
+#include "data/game_play_res.h"
+#include "data/item_res.h"
+#include "data/model_human_res.h"
+#include "data/model_res.h"
+#include "data/model_species_res.h"
+#include "data/order_desc_res.h"
+#include "data/order_res.h"
+#include "data/species_res.h"
+#include "data/human_res.h"
+#include "platform/fs.h"
+#include "tests/data/catalogue_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+class DemoAnimation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
+        catalogue_constants.init();
+        animation_res.init();
+        model_res.init();
+        test::with_std_set([] {
+            item_res.init();
+            species_res.init();
+            model_species_res.init();
+            human_res.init();
+            model_human_res.init();
+            order_res.init();
+            order_desc_res.init();
+            sub_order_desc_res.init();
+            bounding_sphere_res.init();
+        });
+    }
+    void TearDown() override {
+        bounding_sphere_res.deinit();
+        sub_order_desc_res.deinit();
+        order_desc_res.deinit();
+        order_res.deinit();
+        model_human_res.deinit();
+        human_res.deinit();
+        model_species_res.deinit();
+        species_res.deinit();
+        item_res.deinit();
+        model_res.deinit();
+        animation_res.deinit();
+        catalogue_constants.deinit();
+        game_play_res.release();
+    }
+    static const AnimationMapping* mapping(const char* group, const char* action, const char* condition = "COND_DEFAULT") {
+        return animation_res.find_mapping(animation_res.find_group(group), find_action_code(action),
+                                          find_condition_index(condition), 0);
+    }
+    static std::string file_of(const AnimationMapping* m) {
+        const AnimationEntry* e = m ? animation_res.entry(m->file) : nullptr;
+        return e ? e->name : "";
+    }
+
+    test::GameDataRoot root;
+};
+
+TEST_F(DemoAnimation, GroupsMapTheAnimalsAndTheDoor) {
+    ASSERT_GE(animation_res.group_count(), 3);
+    // The zebra's IDLE and WALK play the actions of those names in its animation file.
+    for (const char* action : {"IDLE", "WALK"}) {
+        const AnimationMapping* m = mapping("AGZebra", action);
+        ASSERT_NE(m, nullptr) << action;
+        EXPECT_EQ(m->action, find_action_code(action));
+        EXPECT_STREQ(m->anim_name, action);
+        EXPECT_EQ(file_of(m), "zebra");
+    }
+    EXPECT_EQ(mapping("AGZebra", "WALK", "COND_SICK")->condition, find_condition_index("COND_SICK"));
+    EXPECT_STREQ(mapping("AGZebra", "EAT_EAT")->anim_name, "IDLE");
+    // The dolphin swims.
+    const AnimationMapping* swim = mapping("AGDolph", "WALK", "COND_SWIM");
+    EXPECT_EQ(swim->condition, find_condition_index("COND_SWIM"));
+    EXPECT_STREQ(swim->anim_name, "WALK");
+    EXPECT_EQ(file_of(swim), "dolphin");
+    EXPECT_STREQ(mapping("AGFDoor", "FENCE_DOOR_OPEN1")->anim_name, "OPEN");
+    EXPECT_EQ(file_of(mapping("AGFDoor", "FENCE_DOOR_OPEN2")), "WOOD_D");
+}
+
+TEST_F(DemoAnimation, ModelsOfTheAnimalsAndPeople) {
+    const uint16_t zebra = species_res.find_subspecies("ZEBRA"), dolphin = species_res.find_subspecies("DOLPHIN");
+    const SpeciesModelInfo* z = model_species_res.get(model_species_res.find_model(zebra, 'M', 'A'));
+    ASSERT_NE(z, nullptr);
+    EXPECT_STREQ(z->model_name, "zebra");
+    EXPECT_EQ(z->marine, 0);
+    EXPECT_NE(model_species_res.find_model(zebra, 'F', 'B'), 0);
+    const SpeciesModelInfo* d = model_species_res.get(model_species_res.find_model(dolphin, 'F', 'A'));
+    ASSERT_NE(d, nullptr);
+    EXPECT_STREQ(d->model_name, "dolphin");
+    EXPECT_EQ(d->marine, 1);
+    EXPECT_EQ(model_human_res.count(), 0); // until people have models
+
+    // The settings apply to the models that the game folder holds.
+    if (ModelInfo* m = model_res.get(model_res.find_model("zebra", 1))) {
+        EXPECT_EQ(m->anim_group, animation_res.find_group("AGZebra"));
+        EXPECT_EQ(z->model, m->index);
+    }
+    if (ModelInfo* m = model_res.get(model_res.find_model("WOOD_D", 1))) {
+        EXPECT_EQ(m->anim_group, animation_res.find_group("AGFDoor"));
+    }
+    if (ModelInfo* m = model_res.get(model_res.find_model("OAK1-TREE", 0))) {
+        EXPECT_EQ(m->flags, model_season_effect);
+    }
+}
+
+TEST_F(DemoAnimation, BoundingSpheresOfTheZebra) {
+    const int16_t g = animation_res.find_group("AGZebra");
+    const BoundingSphereInfo* walk = bounding_sphere_res.find_with_default(g, find_action_code("WALK"), find_condition_index("COND_SICK"));
+    ASSERT_NE(walk, nullptr);
+    EXPECT_FLOAT_EQ(walk->radius_factor, 1.1f);
+    EXPECT_NE(bounding_sphere_res.find(g, find_action_code("EAT_EAT"), 0), nullptr);
+}
+
+TEST_F(DemoAnimation, OrdersAndTheirTexts) {
+    const OrderDef* eat = order_res.get(order_res.find_order("ORDER_EAT"));
+    ASSERT_NE(eat, nullptr);
+    ASSERT_EQ(eat->sub_order_count(), 3);
+    EXPECT_EQ(eat->sub_orders[0].action, find_action_code("EAT_HEAD_DOWN"));
+    EXPECT_EQ(eat->sub_orders[1].action, find_action_code("EAT_EAT"));
+    EXPECT_EQ(eat->sub_orders[2].action, find_action_code("EAT_HEAD_UP"));
+    EXPECT_EQ(eat->sub_orders[1].effect_count, 1);
+    EXPECT_STREQ(eat->sub_orders[1].effects[0].bone_name, "bip01");
+    ASSERT_EQ(eat->sub_orders[1].carried.size(), 1u);
+    EXPECT_EQ(eat->sub_orders[1].carried[0].carry_point, 4);
+    EXPECT_FALSE(order_res.get(order_res.find_order("ORDER_DOOR_OPEN"))->flags & order_can_interrupt);
+
+    EXPECT_STREQ(order_desc_res.find(order_res.find_order("ORDER_EAT"), 0)->text(), "Eating");
+    EXPECT_STREQ(order_desc_res.find(order_res.find_order("ORDER_DRINK"), 0)->text(), "Drinking");
+    EXPECT_STREQ(sub_order_desc_res.text(find_action_code("EAT_EAT")), "Eating");
+    EXPECT_STREQ(sub_order_desc_res.text(find_action_code("SLEEPING")), "Sleeping");
+    EXPECT_EQ(sub_order_desc_res.text(find_action_code("ATTACK")), nullptr);
+}
+
+TEST(DemoRareModels, ZebraSkinReplaced) {
+    std::string zebra;
+    {
+        test::GameDataRoot root;
+        int h = platform::fs_open_read("MODEL\\ANIMAL\\zebra.AM1");
+        if (h < 0) GTEST_SKIP() << "no zebra model in the game folder";
+        zebra.resize(static_cast<size_t>(platform::fs_size(h)));
+        uint32_t got = 0;
+        platform::fs_read(h, zebra.data(), static_cast<uint32_t>(zebra.size()), &got);
+        platform::fs_close(h);
+    }
+    ASSERT_NE(zebra.find("zebra.bmp"), std::string::npos);
+    test::TempGameDir dir;
+    dir.write("MODEL/ANIMAL/zebra.AM1", zebra);
+    ModelSpeciesRes::create_rare_models();
+    for (const char* rare : {"RareZebra", "RareHorse"}) {
+        std::string bytes = dir.read(std::string("MODEL/ANIMAL/") + rare + ".AM1");
+        EXPECT_EQ(bytes.size(), zebra.size());
+        EXPECT_EQ(bytes.find("zebra.bmp"), std::string::npos);
+        EXPECT_NE(bytes.find(std::string(rare) + '\0'), std::string::npos);
+    }
+}
+
+} // namespace
