@@ -475,6 +475,13 @@ TEST(ModelCompiler, ShadowsAreOneMaterialOfTheirOwnParts) {
         for (const ModelTriangle& t : m.triangles) triangles.push_back({t.v[0], t.v[1], t.v[2]});
         EXPECT_EQ(test::open_edges(positions, triangles), "") << r.name;
     }
+    std::vector<std::string> files;
+    std::string why;
+    ASSERT_TRUE(tools::model_output_files(animal_source, "MODEL/ANIMAL/pony.AM1", files, why)) << why;
+    EXPECT_EQ(files, (std::vector<std::string>{"MODEL/ANIMAL/pony.AM1", "MODEL/ANIMAL/pony.AM3", "ANIM/pony.AM2",
+                                               "ANIM/pony.AM3", "MODEL/SHADOW/S.SMO", "MODEL/SHADOW/D.AM1",
+                                               "MODEL/SHADOW/D.AM3", "ANIM/blink.MDA", "ANIM/blink.MA"}));
+
     tools::ModelSelect missing;
     missing.shadow = "X";
     CompiledModel none;
