@@ -247,10 +247,10 @@ Shape make_sphere(float r, int rings, int sides, float tile) {
         for (int j = 0; j <= sides; ++j) {
             // The seam and the poles repeat their points exactly, so that welding closes the sphere.
             float phi = 2.0f * pi * float(j % sides) / float(sides);
-            Vec3 n = i == 0       ? Vec3{0.0f, 0.0f, 1.0f}
-                     : i == rings ? Vec3{0.0f, 0.0f, -1.0f}
-                                  : Vec3{std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
-                                         std::cos(theta)};
+            Vec3 n = i == 0 ? Vec3{0.0f, 0.0f, 1.0f}
+                     : i == rings
+                         ? Vec3{0.0f, 0.0f, -1.0f}
+                         : Vec3{std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)};
             float u = float(j) / float(sides), v = float(i) / float(rings);
             if (tile > 0.0f) {
                 u *= around / tile;
@@ -724,8 +724,8 @@ struct Parser {
             return true;
         }
         // weight TARGET time=weight ...
-        auto target = std::find_if(m.targets.begin(), m.targets.end(),
-                                   [&](const ModelMorphTarget& x) { return x.name == name; });
+        auto target =
+            std::find_if(m.targets.begin(), m.targets.end(), [&](const ModelMorphTarget& x) { return x.name == name; });
         if (target == m.targets.end()) {
             error = "no target named " + name + " in morph " + m.name;
             return false;
@@ -1224,9 +1224,10 @@ bool model_morph(const CompiledModel& model, const ModelMorph& morph, MorphData&
                     auto it = slot.find(k);
                     Vec3 p = it != slot.end() ? it->second.first : m.vertices[k].position;
                     Vec3 n = it != slot.end() ? it->second.second : m.vertices[k].normal;
-                    p = add(add(shape.about, {(p.x - shape.about.x) * shape.scale.x, (p.y - shape.about.y) * shape.scale.y,
-                                              (p.z - shape.about.z) * shape.scale.z}),
-                            shape.move);
+                    p = add(
+                        add(shape.about, {(p.x - shape.about.x) * shape.scale.x, (p.y - shape.about.y) * shape.scale.y,
+                                          (p.z - shape.about.z) * shape.scale.z}),
+                        shape.move);
                     n = {n.x / shape.scale.x, n.y / shape.scale.y, n.z / shape.scale.z};
                     vector_normalize(n);
                     slot[k] = {p, n};
@@ -1328,7 +1329,8 @@ bool model_output_files(const std::string& source, const std::string& mesh_path,
         out.push_back("ANIM/" + plan.name + ".AM2");
         out.push_back("ANIM/" + plan.name + ".AM3");
     }
-    for (const ModelLevel& l : model.levels) out.push_back(plan.dir + plan.name + "#" + std::to_string(l.number) + plan.ext);
+    for (const ModelLevel& l : model.levels)
+        out.push_back(plan.dir + plan.name + "#" + std::to_string(l.number) + plan.ext);
     for (const ModelShadow& sh : model.shadows) {
         out.push_back(shadow_path(sh));
         if (!sh.is_static) out.push_back(replace_extension(shadow_path(sh), ".AM3"));
@@ -1349,7 +1351,8 @@ bool write_model_files(const std::string& source, const std::string& game_dir, c
     if (!write_mesh_at(host(mesh_path), model, error)) return false;
     if (plan.skinned) {
         std::string am2;
-        if (!build_am2(model_skeleton(model), am2, error) || !write_bones_at(host(plan.dir + plan.name + ".AM3"), model, error) ||
+        if (!build_am2(model_skeleton(model), am2, error) ||
+            !write_bones_at(host(plan.dir + plan.name + ".AM3"), model, error) ||
             !write_host_file(host("ANIM/" + plan.name + ".AM2"), am2, error) ||
             !write_bones_at(host("ANIM/" + plan.name + ".AM3"), model, error))
             return false;
@@ -1366,16 +1369,18 @@ bool write_model_files(const std::string& source, const std::string& game_dir, c
         CompiledModel shadow;
         ModelSelect select;
         select.shadow = sh.name;
-        if (!compile_model(source, plan.skinned, shadow, error, select) || !write_mesh_at(host(shadow_path(sh)), shadow, error))
+        if (!compile_model(source, plan.skinned, shadow, error, select) ||
+            !write_mesh_at(host(shadow_path(sh)), shadow, error))
             return false;
-        if (!sh.is_static && !write_bones_at(host(replace_extension(shadow_path(sh), ".AM3")), shadow, error)) return false;
+        if (!sh.is_static && !write_bones_at(host(replace_extension(shadow_path(sh), ".AM3")), shadow, error))
+            return false;
     }
     for (const ModelMorph& m : model.morphs) {
         MorphData data;
         MorphAnimationData animation;
         std::string mda, ma;
-        if (!model_morph(model, m, data, animation, error) || !mda_file(data, mda, error) || !ma_file(animation, ma, error) ||
-            !write_host_file(host("ANIM/" + m.name + ".MDA"), mda, error) ||
+        if (!model_morph(model, m, data, animation, error) || !mda_file(data, mda, error) ||
+            !ma_file(animation, ma, error) || !write_host_file(host("ANIM/" + m.name + ".MDA"), mda, error) ||
             !write_host_file(host("ANIM/" + m.name + ".MA"), ma, error))
             return false;
     }

@@ -14,7 +14,8 @@
 namespace test {
 
 // Empty when closed, else what is wrong.
-inline std::string open_edges(const std::vector<Vec3>& positions, const std::vector<std::array<uint32_t, 3>>& triangles) {
+inline std::string open_edges(const std::vector<Vec3>& positions,
+                              const std::vector<std::array<uint32_t, 3>>& triangles) {
     std::map<std::tuple<float, float, float>, uint32_t> first;
     std::vector<uint32_t> weld(positions.size());
     for (uint32_t i = 0; i < positions.size(); ++i) {
@@ -35,8 +36,7 @@ inline std::string open_edges(const std::vector<Vec3>& positions, const std::vec
         auto back = directed.find({edge.second, edge.first});
         if (count != 1 || back == directed.end() || back->second != 1)
             return "edge " + std::to_string(edge.first) + "-" + std::to_string(edge.second) + " used " +
-                   std::to_string(count) + " times, back " +
-                   std::to_string(back == directed.end() ? 0 : back->second);
+                   std::to_string(count) + " times, back " + std::to_string(back == directed.end() ? 0 : back->second);
     }
     return "";
 }

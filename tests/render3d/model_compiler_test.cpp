@@ -523,9 +523,8 @@ TEST(ModelCompiler, MorphsMoveTheNamedPartsInTheirBonesSpace) {
     EXPECT_EQ(animation.channels[0].keys.size(), 3u);
 
     // A morphed vertex that two bones share has no one bone space to move in.
-    CompiledModel blended = compile(std::string(animal_source).replace(std::string(animal_source).find("shape eyes"), 10,
-                                                                       "shape body"),
-                                    true);
+    CompiledModel blended = compile(
+        std::string(animal_source).replace(std::string(animal_source).find("shape eyes"), 10, "shape body"), true);
     EXPECT_FALSE(tools::model_morph(blended, blended.morphs[0], data, animation, error));
     EXPECT_EQ(error, "morph blink: a morphed vertex of a skinned model sits on one bone");
 }

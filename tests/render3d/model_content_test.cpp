@@ -1,17 +1,18 @@
 // The demo models of the game folder: every item of the item table and both animals read back from the
 // files the build compiled, fit their footprints, and cover pixels when drawn on GL; the animals' bones
-// carry the attachment names and their IDLE and WALK poses stay inside their bounds.
+// carry the attachment names and their IDLE and WALK poses stay inside their bounds. The shadow meshes
+// are closed and cast volumes, the tree's far level is coarser, the sky dome is round and the zebra blinks.
+#include "engine/app_globals.h"
 #include "engine/file.h"
 #include "render3d/anim_template.h"
 #include "render3d/bone_name_res.h"
 #include "render3d/bone_table.h"
 #include "render3d/d3d_values.h"
-#include "engine/app_globals.h"
 #include "render3d/light.h"
 #include "render3d/morph.h"
 #include "render3d/plane.h"
-#include "render3d/sky_box.h"
 #include "render3d/skin_data.h"
+#include "render3d/sky_box.h"
 #include "render3d/surface.h"
 #include "render3d/texture_manager.h"
 #include "render3d/view3d.h"
@@ -37,8 +38,8 @@ struct ModelCase {
     const char* name;   // file name without extension
     const char* folder; // game folder of the model
     bool skinned;
-    int cells_x, cells_y; // footprint (0: an animal)
-    const char* pose;     // action posed before looking at a skinned model
+    int cells_x, cells_y;            // footprint (0: an animal)
+    const char* pose;                // action posed before looking at a skinned model
     const char* animation = nullptr; // animation file (ANIM\\<name>.AM2 when not given)
 };
 
@@ -201,11 +202,16 @@ INSTANTIATE_TEST_SUITE_P(Game, AnimalContent, ::testing::ValuesIn(animal_cases),
 // The shadow meshes that the model catalogue's SIMPLE_SHADOW and DETAIL_SHADOW keys name: the animals'
 // detailed ones are skinned on the animal's bones and posed with its animation.
 const ModelCase shadow_cases[] = {
-    {"FOOD_STAND_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},  {"FOOD_STAND_D", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
-    {"DRINK_STAND_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr}, {"DRINK_STAND_D", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
-    {"OAK1-TREE_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},   {"OAK1-TREE_D", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
-    {"zebra_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},       {"zebra_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "zebra"},
-    {"dolphin_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},     {"dolphin_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "dolphin"},
+    {"FOOD_STAND_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"FOOD_STAND_D", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"DRINK_STAND_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"DRINK_STAND_D", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"OAK1-TREE_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"OAK1-TREE_D", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"zebra_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"zebra_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "zebra"},
+    {"dolphin_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"dolphin_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "dolphin"},
 };
 
 class ShadowContent : public ModelContent {};
@@ -220,8 +226,7 @@ TEST_P(ShadowContent, IsOneClosedMaterialThatBuildsAShadowVolume) {
     for (int32_t i = 0; i < mesh.get_vertex_count(); ++i) positions.push_back(model->position(i));
     std::vector<std::array<uint32_t, 3>> triangles;
     const uint16_t* t = mesh.get_triangles();
-    for (int32_t i = 0; i < mesh.get_triangle_count(); ++i)
-        triangles.push_back({t[3 * i], t[3 * i + 1], t[3 * i + 2]});
+    for (int32_t i = 0; i < mesh.get_triangle_count(); ++i) triangles.push_back({t[3 * i], t[3 * i + 1], t[3 * i + 2]});
     ASSERT_FALSE(triangles.empty());
     EXPECT_EQ(test::open_edges(positions, triangles), "") << c.name;
 

@@ -24,9 +24,9 @@
 #include "tools/pack_writer.h"
 #include "tools/palette_writer.h"
 #include "tools/sky_gen.h"
+#include "tools/sound_synth.h"
 #include "tools/texture_gen.h"
 #include "tools/utf16_writer.h"
-#include "tools/sound_synth.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -53,7 +53,8 @@ bool declared_columns(const std::string& table, std::vector<tools::DbfField>& fi
 int usage() {
     return fail("usage: tw_content dbf <source> <table> | tw_content pack <short|long> <pack> <entry file>... | "
                 "tw_content palette <source> <file> | tw_content image <output> <source>... | "
-                "tw_content frame <output> <source> <n> | tw_content sky <source> <cube> <face>... | tw_content texture <description> <output.png> | "
+                "tw_content frame <output> <source> <n> | tw_content sky <source> <cube> <face>... | tw_content "
+                "texture <description> <output.png> | "
                 "tw_content utf16 <source> <file> | tw_content music <source> <file> | "
                 "tw_content cursors <source> <table> <images> | tw_content model <source> <game dir> <dir/X.SMO|.AM1>");
 }
