@@ -3,9 +3,11 @@
 #include "tools/pack_writer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace tools {
@@ -200,7 +202,8 @@ Shape make_cylinder(float r, float top, float height, int sides, float tile) {
     float circumference = 2.0f * pi * r;
     std::vector<uint16_t> low, high;
     for (int i = 0; i <= sides; ++i) {
-        float a = 2.0f * pi * float(i) / float(sides);
+        // The seam's last column repeats the first exactly, so that welding closes it.
+        float a = 2.0f * pi * float(i % sides) / float(sides);
         float c = std::cos(a), sn = std::sin(a);
         Vec3 n = {c * height, sn * height, slant};
         vector_normalize(n);
@@ -242,8 +245,12 @@ Shape make_sphere(float r, int rings, int sides, float tile) {
         float theta = pi * float(i) / float(rings);
         std::vector<uint16_t> row;
         for (int j = 0; j <= sides; ++j) {
-            float phi = 2.0f * pi * float(j) / float(sides);
-            Vec3 n = {std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)};
+            // The seam and the poles repeat their points exactly, so that welding closes the sphere.
+            float phi = 2.0f * pi * float(j % sides) / float(sides);
+            Vec3 n = i == 0 ? Vec3{0.0f, 0.0f, 1.0f}
+                     : i == rings
+                         ? Vec3{0.0f, 0.0f, -1.0f}
+                         : Vec3{std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)};
             float u = float(j) / float(sides), v = float(i) / float(rings);
             if (tile > 0.0f) {
                 u *= around / tile;
@@ -274,6 +281,16 @@ Shape make_quad(float w, float h, float tile) {
     return s;
 }
 
+constexpr int shadow_section_material = -2;
+
+// A name that becomes a file name: letters, digits, '_' and '-'.
+bool file_stem(const std::string& name) {
+    if (name.empty() || name.size() > 32) return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
+    return true;
+}
+
 struct AuthorKey {
     int32_t bone;
     float time; // from the action's start
@@ -281,10 +298,20 @@ struct AuthorKey {
 };
 
 struct Parser {
-    Parser(bool is_skinned, CompiledModel& into) : skinned(is_skinned), model(into) {}
+    Parser(bool is_skinned, CompiledModel& into, const ModelSelect& which)
+        : skinned(is_skinned), model(into), select(which) {
+        shadow_material.name = "shadow";
+        shadow_material.diffuse = shadow_material.ambient = {0.5f, 0.5f, 0.5f, 1.0f};
+    }
 
     bool skinned;
     CompiledModel& model;
+    ModelSelect select;
+    // The section being read: the model's own parts ("") or a shadow's.
+    std::string section;
+    bool section_static = false;
+    ModelMaterial shadow_material;
+    std::string part_name;
     std::map<std::string, int> material_index, bone_index;
     // The current part.
     int part_material = -1, part_bone = -1, part_blend = -1;
@@ -400,7 +427,17 @@ struct Parser {
             return false;
         }
         part_material = part_bone = part_blend = -1;
+        part_name = t[1].value;
+        bool shadow_part = !section.empty();
         for (size_t i = 2; i < t.size(); ++i) {
+            if (shadow_part && t[i].key == "material") {
+                error = "a shadow's parts share its one material";
+                return false;
+            }
+            if (shadow_part && section_static && (t[i].key == "bone" || t[i].key == "blend")) {
+                error = "a static shadow has no bones";
+                return false;
+            }
             if (t[i].key == "material") {
                 auto it = material_index.find(t[i].value);
                 if (it == material_index.end()) {
@@ -417,11 +454,12 @@ struct Parser {
                 return false;
             }
         }
-        if (part_material < 0) {
+        if (shadow_part) part_material = shadow_section_material;
+        if (part_material < 0 && !shadow_part) {
             error = "part needs material=";
             return false;
         }
-        if (skinned && part_bone < 0) {
+        if (skinned && part_bone < 0 && !(shadow_part && section_static)) {
             error = "a part of a skinned model needs bone=";
             return false;
         }
@@ -439,7 +477,8 @@ struct Parser {
             return false;
         }
         const std::string& kind = t[0].value;
-        ModelMaterial& m = model.materials[size_t(part_material)];
+        ModelMaterial& m =
+            part_material == shadow_section_material ? shadow_material : model.materials[size_t(part_material)];
         Vec3 size{1, 1, 1}, at{}, rot{}, scale{1, 1, 1};
         float radius = 0.0f, height = 0.0f, top = -1.0f;
         int sides = 8, rings = 6;
@@ -476,6 +515,9 @@ struct Parser {
                 return false;
             }
         }
+        // A coarser level keeps the primitives with fewer sides and rings.
+        sides = std::max(3, int(std::lround(float(sides) * select.detail)));
+        rings = std::max(2, int(std::lround(float(rings) * select.detail)));
         Shape s;
         if (kind == "box" || kind == "quad") {
             if (!has_size || size.x <= 0.0f || size.y <= 0.0f || (kind == "box" && size.z <= 0.0f)) {
@@ -498,7 +540,18 @@ struct Parser {
             }
             s = make_sphere(radius, rings, sides, m.tile);
         }
-        return place(s, m, at, rot, scale, error);
+        if (section != select.shadow) return true; // another section's geometry
+        uint32_t first = uint32_t(m.vertices.size());
+        if (!place(s, m, at, rot, scale, error)) return false;
+        if (section.empty()) {
+            ModelPartRange range{part_name, part_material, first, uint32_t(m.vertices.size()) - first};
+            if (!model.parts.empty() && model.parts.back().part == range.part &&
+                model.parts.back().material == range.material &&
+                model.parts.back().first + model.parts.back().count == range.first)
+                model.parts.back().count += range.count;
+            else model.parts.push_back(range);
+        }
+        return true;
     }
 
     // Scale, turn, move; then the part's bone weights.
@@ -548,6 +601,157 @@ struct Parser {
             v.bone[1] = part_blend;
             v.weight[1] = t;
         }
+    }
+
+    bool level(const std::vector<Token>& t, std::string& error) {
+        ModelLevel l;
+        if (t.size() < 2 || !t[1].key.empty() || !parse_count(t[1].value, l.number, 2, 5)) {
+            error = "level wants a number from 2 to 5";
+            return false;
+        }
+        for (size_t i = 2; i < t.size(); ++i) {
+            if (t[i].key != "detail" || !parse_float(t[i].value, l.detail) || l.detail <= 0.0f || l.detail >= 1.0f) {
+                error = "level wants detail= above 0 and below 1";
+                return false;
+            }
+        }
+        for (const ModelLevel& other : model.levels)
+            if (other.number == l.number) {
+                error = "a second level " + t[1].value;
+                return false;
+            }
+        model.levels.push_back(l);
+        return true;
+    }
+
+    bool shadow(const std::vector<Token>& t, std::string& error) {
+        if (action >= 0) {
+            error = "shadows come before the actions";
+            return false;
+        }
+        if (t.size() < 2 || !t[1].key.empty() || !file_stem(t[1].value)) {
+            error = "shadow wants a file name of 1 to 32 letters, digits, '_' or '-'";
+            return false;
+        }
+        ModelShadow sh;
+        sh.name = t[1].value;
+        sh.is_static = !skinned;
+        for (size_t i = 2; i < t.size(); ++i) {
+            if (!t[i].key.empty() || t[i].value != "static") {
+                error = "unknown shadow setting " + (t[i].key.empty() ? t[i].value : t[i].key);
+                return false;
+            }
+            sh.is_static = true;
+        }
+        for (const ModelShadow& other : model.shadows)
+            if (other.name == sh.name) {
+                error = "a second shadow named " + sh.name;
+                return false;
+            }
+        model.shadows.push_back(sh);
+        section = sh.name;
+        section_static = sh.is_static;
+        in_part = false;
+        return true;
+    }
+
+    bool morph_line(const std::vector<Token>& t, std::string& error) {
+        const std::string& w = t[0].value;
+        if (t.size() < 2 || !t[1].key.empty() || t[1].value.empty()) {
+            error = w + " needs a name";
+            return false;
+        }
+        const std::string& name = t[1].value;
+        if (w == "morph") {
+            ModelMorph m;
+            m.name = name;
+            if (!file_stem(name) || name.size() > 31) {
+                error = "morph wants a file name of 1 to 31 letters, digits, '_' or '-'";
+                return false;
+            }
+            for (const ModelMorph& other : model.morphs)
+                if (other.name == name) {
+                    error = "a second morph named " + name;
+                    return false;
+                }
+            if (t.size() != 3 || t[2].key != "length" || !parse_float(t[2].value, m.length) || m.length <= 0.0f) {
+                error = "morph wants length= in milliseconds above 0";
+                return false;
+            }
+            model.morphs.push_back(m);
+            return true;
+        }
+        if (model.morphs.empty()) {
+            error = w + " outside a morph";
+            return false;
+        }
+        ModelMorph& m = model.morphs.back();
+        if (w == "target") {
+            if (name.size() > 50 || t.size() != 2) {
+                error = "target wants a name of at most 50 characters";
+                return false;
+            }
+            for (const ModelMorphTarget& other : m.targets)
+                if (other.name == name) {
+                    error = "a second target named " + name;
+                    return false;
+                }
+            m.targets.push_back({name, {}});
+            return true;
+        }
+        if (w == "shape") {
+            if (m.targets.empty()) {
+                error = "shape outside a target";
+                return false;
+            }
+            ModelMorphShape sh;
+            sh.part = name;
+            for (size_t i = 2; i < t.size(); ++i) {
+                bool ok = t[i].key == "scale"   ? parse_vec3(t[i].value, sh.scale, true)
+                          : t[i].key == "about" ? parse_vec3(t[i].value, sh.about)
+                          : t[i].key == "move"  ? parse_vec3(t[i].value, sh.move)
+                                                : false;
+                if (!ok) {
+                    error = "shape wants scale=, about= and move=";
+                    return false;
+                }
+            }
+            if (sh.scale.x == 0.0f || sh.scale.y == 0.0f || sh.scale.z == 0.0f) {
+                error = "shape wants a scale other than 0";
+                return false;
+            }
+            m.targets.back().shapes.push_back(sh);
+            return true;
+        }
+        // weight TARGET time=weight ...
+        auto target =
+            std::find_if(m.targets.begin(), m.targets.end(), [&](const ModelMorphTarget& x) { return x.name == name; });
+        if (target == m.targets.end()) {
+            error = "no target named " + name + " in morph " + m.name;
+            return false;
+        }
+        for (const ModelMorphChannel& other : m.channels)
+            if (other.target == name) {
+                error = "a second weight line for " + name;
+                return false;
+            }
+        ModelMorphChannel c;
+        c.target = name;
+        for (size_t i = 2; i < t.size(); ++i) {
+            MorphKeyData k{};
+            if (!parse_float(t[i].key, k.time) || !parse_float(t[i].value, k.weight) || k.time < 0.0f ||
+                k.time > m.length || (!c.keys.empty() && k.time <= c.keys.back().time)) {
+                error = "weight wants TIME=WEIGHT keys in rising time from 0 to the morph's length";
+                return false;
+            }
+            c.keys.push_back(k);
+        }
+        if (c.keys.empty()) {
+            error = "weight wants at least one TIME=WEIGHT key";
+            return false;
+        }
+        m.channels.push_back(c);
+        return true;
     }
 
     bool action_line(const std::vector<Token>& t, std::string& error) {
@@ -659,6 +863,16 @@ struct Parser {
             return part(t, error);
         }
         if (w == "box" || w == "cylinder" || w == "cone" || w == "sphere" || w == "quad") return primitive(t, error);
+        if (w == "level") return level(t, error);
+        if (w == "shadow") return shadow(t, error);
+        if (w == "morph" || w == "target" || w == "shape" || w == "weight") {
+            if (action >= 0) {
+                error = "morphs come before the actions";
+                return false;
+            }
+            in_part = false;
+            return morph_line(t, error);
+        }
         if (w == "action") return action_line(t, error);
         if (w == "pose") return pose(t, error);
         if (w == "turn" || w == "move") return turn_or_move(t, error);
@@ -699,6 +913,28 @@ struct Parser {
         if (model.materials.empty()) {
             error = "no material";
             return false;
+        }
+        if (!select.shadow.empty()) {
+            // A shadow: its one material, and no bones when it is static.
+            auto sh = std::find_if(model.shadows.begin(), model.shadows.end(),
+                                   [&](const ModelShadow& x) { return x.name == select.shadow; });
+            if (sh == model.shadows.end()) {
+                error = "no shadow named " + select.shadow;
+                return false;
+            }
+            if (shadow_material.vertices.empty()) {
+                error = "shadow " + select.shadow + " has no geometry";
+                return false;
+            }
+            model.materials = {shadow_material};
+            model.parts.clear();
+            model.morphs.clear();
+            if (sh->is_static) {
+                skinned = model.skinned = false;
+                model.bones.clear();
+                model.actions.clear();
+                author_keys.clear();
+            }
         }
         size_t vertices = 0;
         for (const ModelMaterial& m : model.materials) vertices += m.vertices.size();
@@ -854,10 +1090,11 @@ std::vector<uint16_t> strip_from_triangles(const std::vector<ModelTriangle>& tri
     return strip;
 }
 
-bool compile_model(const std::string& source, bool skinned, CompiledModel& out, std::string& error) {
+bool compile_model(const std::string& source, bool skinned, CompiledModel& out, std::string& error,
+                   const ModelSelect& select) {
     out = CompiledModel();
     out.skinned = skinned;
-    Parser p(skinned, out);
+    Parser p(skinned, out, select);
     std::istringstream in(source);
     std::string text;
     int number = 0;
@@ -957,16 +1194,197 @@ SkeletonDesc model_skeleton(const CompiledModel& model) {
     return s;
 }
 
-bool write_model_files(const std::string& source, bool skinned, const ModelOutputs& outputs, std::string& error) {
-    CompiledModel model;
+bool model_morph(const CompiledModel& model, const ModelMorph& morph, MorphData& data, MorphAnimationData& animation,
+                 std::string& error) {
+    data = MorphData();
+    animation = MorphAnimationData();
+    if (morph.targets.empty()) {
+        error = "morph " + morph.name + " has no target";
+        return false;
+    }
+    // Where a vertex of the model lies in the space its mesh vertex is morphed in.
+    auto local = [&](const ModelVertex& v, const Vec3& p) -> std::optional<Vec3> {
+        if (!model.skinned) return p;
+        if (v.bone[0] < 0 || v.bone[1] >= 0) return std::nullopt;
+        return sub(p, model.bones[size_t(v.bone[0])].pivot);
+    };
+    // Every target's moved vertices, per material, by vertex.
+    std::vector<std::vector<std::map<uint32_t, std::pair<Vec3, Vec3>>>> moved(morph.targets.size());
+    std::vector<std::map<uint32_t, bool>> base(model.materials.size());
+    for (size_t t = 0; t < morph.targets.size(); ++t) {
+        moved[t].resize(model.materials.size());
+        for (const ModelMorphShape& shape : morph.targets[t].shapes) {
+            bool found = false;
+            for (const ModelPartRange& range : model.parts) {
+                if (range.part != shape.part) continue;
+                found = true;
+                const ModelMaterial& m = model.materials[size_t(range.material)];
+                for (uint32_t k = range.first; k < range.first + range.count; ++k) {
+                    auto& slot = moved[t][size_t(range.material)];
+                    auto it = slot.find(k);
+                    Vec3 p = it != slot.end() ? it->second.first : m.vertices[k].position;
+                    Vec3 n = it != slot.end() ? it->second.second : m.vertices[k].normal;
+                    p = add(
+                        add(shape.about, {(p.x - shape.about.x) * shape.scale.x, (p.y - shape.about.y) * shape.scale.y,
+                                          (p.z - shape.about.z) * shape.scale.z}),
+                        shape.move);
+                    n = {n.x / shape.scale.x, n.y / shape.scale.y, n.z / shape.scale.z};
+                    vector_normalize(n);
+                    slot[k] = {p, n};
+                    base[size_t(range.material)][k] = true;
+                }
+            }
+            if (!found) {
+                error = "morph " + morph.name + ": no part named " + shape.part;
+                return false;
+            }
+        }
+    }
+    for (size_t g = 0; g < model.materials.size(); ++g) {
+        const ModelMaterial& m = model.materials[g];
+        MorphGroupData group;
+        group.vertex_count = uint32_t(m.vertices.size());
+        for (const auto& [k, used] : base[g]) {
+            std::optional<Vec3> p = local(m.vertices[k], m.vertices[k].position);
+            if (!p) {
+                error = "morph " + morph.name + ": a morphed vertex of a skinned model sits on one bone";
+                return false;
+            }
+            group.base.push_back({k, *p, m.vertices[k].normal});
+        }
+        data.groups.push_back(group);
+    }
+    for (size_t t = 0; t < morph.targets.size(); ++t) {
+        MorphTargetData target;
+        target.name = morph.targets[t].name;
+        for (size_t g = 0; g < model.materials.size(); ++g) {
+            std::vector<MorphTargetVertex> records;
+            for (const auto& [k, pn] : moved[t][g])
+                records.push_back({k, *local(model.materials[g].vertices[k], pn.first), pn.second, {}, {}});
+            target.groups.push_back(records);
+        }
+        data.targets.push_back(target);
+    }
+    fill_morph_offsets(data);
+    animation.length = morph.length;
+    for (const ModelMorphChannel& c : morph.channels) animation.channels.push_back({c.target, c.keys});
+    return true;
+}
+
+namespace {
+
+std::string replace_extension(const std::string& path, const std::string& ext) {
+    return path.substr(0, path.rfind('.')) + ext;
+}
+
+struct OutputPlan {
+    bool skinned = false;
+    std::string dir, name, ext; // dir ends with '/' or is empty; ext with its dot
+};
+
+bool plan_outputs(const std::string& mesh_path, OutputPlan& plan, std::string& error) {
+    size_t slash = mesh_path.rfind('/');
+    plan.dir = slash == std::string::npos ? "" : mesh_path.substr(0, slash + 1);
+    std::string file = mesh_path.substr(plan.dir.size());
+    size_t dot = file.rfind('.');
+    if (dot == std::string::npos || dot == 0) {
+        error = "the mesh path " + mesh_path + " wants a name and .SMO or .AM1";
+        return false;
+    }
+    plan.name = file.substr(0, dot);
+    plan.ext = file.substr(dot);
+    std::string upper = plan.ext;
+    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (upper != ".SMO" && upper != ".AM1") {
+        error = "the mesh path " + mesh_path + " wants .SMO or .AM1";
+        return false;
+    }
+    plan.skinned = upper == ".AM1";
+    return true;
+}
+
+std::string shadow_path(const ModelShadow& sh) { return "MODEL/SHADOW/" + sh.name + (sh.is_static ? ".SMO" : ".AM1"); }
+
+bool write_mesh_at(const std::string& host, const CompiledModel& model, std::string& error) {
     MeshFile mesh;
-    if (!compile_model(source, skinned, model, error) || !model_mesh_file(model, mesh, error)) return false;
-    if (!skinned) return write_mesh_file(outputs.mesh, mesh, error);
-    SkeletonDesc skeleton = model_skeleton(model);
-    std::string am3, am2;
-    if (!build_am3(skeleton, am3, error) || !build_am2(skeleton, am2, error)) return false;
-    return write_mesh_file(outputs.mesh, mesh, error) && write_host_file(outputs.bones, am3, error) &&
-           write_host_file(outputs.animation, am2, error) && write_host_file(outputs.animation_bones, am3, error);
+    return model_mesh_file(model, mesh, error) && write_mesh_file(host, mesh, error);
+}
+
+bool write_bones_at(const std::string& host, const CompiledModel& model, std::string& error) {
+    std::string am3;
+    return build_am3(model_skeleton(model), am3, error) && write_host_file(host, am3, error);
+}
+
+} // namespace
+
+bool model_output_files(const std::string& source, const std::string& mesh_path, std::vector<std::string>& out,
+                        std::string& error) {
+    out.clear();
+    OutputPlan plan;
+    CompiledModel model;
+    if (!plan_outputs(mesh_path, plan, error) || !compile_model(source, plan.skinned, model, error)) return false;
+    out.push_back(mesh_path);
+    if (plan.skinned) {
+        out.push_back(plan.dir + plan.name + ".AM3");
+        out.push_back("ANIM/" + plan.name + ".AM2");
+        out.push_back("ANIM/" + plan.name + ".AM3");
+    }
+    for (const ModelLevel& l : model.levels)
+        out.push_back(plan.dir + plan.name + "#" + std::to_string(l.number) + plan.ext);
+    for (const ModelShadow& sh : model.shadows) {
+        out.push_back(shadow_path(sh));
+        if (!sh.is_static) out.push_back(replace_extension(shadow_path(sh), ".AM3"));
+    }
+    for (const ModelMorph& m : model.morphs) {
+        out.push_back("ANIM/" + m.name + ".MDA");
+        out.push_back("ANIM/" + m.name + ".MA");
+    }
+    return true;
+}
+
+bool write_model_files(const std::string& source, const std::string& game_dir, const std::string& mesh_path,
+                       std::string& error) {
+    OutputPlan plan;
+    CompiledModel model;
+    if (!plan_outputs(mesh_path, plan, error) || !compile_model(source, plan.skinned, model, error)) return false;
+    auto host = [&](const std::string& path) { return game_dir + "/" + path; };
+    if (!write_mesh_at(host(mesh_path), model, error)) return false;
+    if (plan.skinned) {
+        std::string am2;
+        if (!build_am2(model_skeleton(model), am2, error) ||
+            !write_bones_at(host(plan.dir + plan.name + ".AM3"), model, error) ||
+            !write_host_file(host("ANIM/" + plan.name + ".AM2"), am2, error) ||
+            !write_bones_at(host("ANIM/" + plan.name + ".AM3"), model, error))
+            return false;
+    }
+    for (const ModelLevel& l : model.levels) {
+        CompiledModel level;
+        ModelSelect select;
+        select.detail = l.detail;
+        if (!compile_model(source, plan.skinned, level, error, select) ||
+            !write_mesh_at(host(plan.dir + plan.name + "#" + std::to_string(l.number) + plan.ext), level, error))
+            return false;
+    }
+    for (const ModelShadow& sh : model.shadows) {
+        CompiledModel shadow;
+        ModelSelect select;
+        select.shadow = sh.name;
+        if (!compile_model(source, plan.skinned, shadow, error, select) ||
+            !write_mesh_at(host(shadow_path(sh)), shadow, error))
+            return false;
+        if (!sh.is_static && !write_bones_at(host(replace_extension(shadow_path(sh), ".AM3")), shadow, error))
+            return false;
+    }
+    for (const ModelMorph& m : model.morphs) {
+        MorphData data;
+        MorphAnimationData animation;
+        std::string mda, ma;
+        if (!model_morph(model, m, data, animation, error) || !mda_file(data, mda, error) ||
+            !ma_file(animation, ma, error) || !write_host_file(host("ANIM/" + m.name + ".MDA"), mda, error) ||
+            !write_host_file(host("ANIM/" + m.name + ".MA"), ma, error))
+            return false;
+    }
+    return true;
 }
 
 } // namespace tools

@@ -7,6 +7,7 @@
 // so a vertex's position in its bone's space is its model position minus the bone's pivot.
 #include "engine/math3d.h"
 #include "tools/mesh_writer.h"
+#include "tools/morph_writer.h"
 #include "tools/skeleton_writer.h"
 
 #include <cstdint>
@@ -66,6 +67,52 @@ struct ModelKey {
     Vec3 move{};
 };
 
+// A coarser copy of the model: its primitives with their sides and rings scaled by `detail`.
+struct ModelLevel {
+    int number = 2; // written as <stem>#<number>.<ext>, 2 to 5
+    float detail = 0.5f;
+};
+
+// A closed one-material mesh for shadows, written as MODEL/SHADOW/<name>.SMO (or .AM1 with the model's
+// bones when the model is skinned and the shadow is not static).
+struct ModelShadow {
+    std::string name;
+    bool is_static = false;
+};
+
+// Where a part's vertices went: a run of one material's vertices.
+struct ModelPartRange {
+    std::string part;
+    int material = 0;
+    uint32_t first = 0, count = 0;
+};
+
+// A change of one part's vertices toward a target: scaled about a point, then moved (model space).
+struct ModelMorphShape {
+    std::string part;
+    Vec3 scale{1.0f, 1.0f, 1.0f};
+    Vec3 about{};
+    Vec3 move{};
+};
+
+struct ModelMorphTarget {
+    std::string name; // at most 50 characters
+    std::vector<ModelMorphShape> shapes;
+};
+
+struct ModelMorphChannel {
+    std::string target;
+    std::vector<MorphKeyData> keys; // in time order
+};
+
+// A morph written as ANIM/<name>.MDA with its weight animation ANIM/<name>.MA.
+struct ModelMorph {
+    std::string name; // at most 31 characters
+    float length = 0.0f;
+    std::vector<ModelMorphTarget> targets;
+    std::vector<ModelMorphChannel> channels;
+};
+
 struct CompiledModel {
     bool skinned = false;
     std::vector<ModelMaterial> materials;
@@ -75,11 +122,22 @@ struct CompiledModel {
     std::vector<ModelKey> keys;
     Vec3 centre{}; // bounding sphere of the rest pose
     float radius = 0.0f;
+    std::vector<ModelLevel> levels;
+    std::vector<ModelShadow> shadows;
+    std::vector<ModelMorph> morphs;
+    std::vector<ModelPartRange> parts; // the geometry compiled, by part
+};
+
+// Which geometry a compile keeps: the model's own at a detail (1 the full model), or one shadow's.
+struct ModelSelect {
+    float detail = 1.0f;
+    std::string shadow;
 };
 
 // Parses and tessellates a description. skinned: the model becomes an ".AM1" (bones required, every part
 // on a bone) rather than an ".SMO". False with "line N: what" (or what is wrong as a whole) in error.
-bool compile_model(const std::string& source, bool skinned, CompiledModel& out, std::string& error);
+bool compile_model(const std::string& source, bool skinned, CompiledModel& out, std::string& error,
+                   const ModelSelect& select = {});
 
 // The matrix of a turn given in degrees (row vectors: x first, then y, then z).
 Matrix44 turn_matrix(const Vec3& degrees);
@@ -106,14 +164,21 @@ SkeletonDesc model_skeleton(const CompiledModel& model);
 // The quaternion of a turn given in degrees (the same turn as turn_matrix).
 Rotation turn_rotation(const Vec3& degrees);
 
-// Compiles a description and writes its files: the mesh file, and for a skinned model the bone file
-// beside it and the animation source with its bone file. Host paths; each file is replaced whole.
-struct ModelOutputs {
-    std::string mesh;
-    std::string bones;           // skinned: <mesh folder>/<name>.AM3
-    std::string animation;       // skinned: ANIM/<name>.AM2
-    std::string animation_bones; // skinned: ANIM/<name>.AM3
-};
-bool write_model_files(const std::string& source, bool skinned, const ModelOutputs& outputs, std::string& error);
+// A morph of the model's full geometry: one group per material; the base and target positions of a skinned
+// model lie in the space of each vertex's bone (a morphed vertex must sit on one bone).
+bool model_morph(const CompiledModel& model, const ModelMorph& morph, MorphData& data, MorphAnimationData& animation,
+                 std::string& error);
+
+// The files of a description, as paths inside the game folder ('/' separated), the mesh first: mesh_path
+// (<dir>/<NAME>.SMO or .AM1); for a skinned model <dir>/<NAME>.AM3, ANIM/<NAME>.AM2 and ANIM/<NAME>.AM3;
+// <dir>/<NAME>#N.<ext> per level; MODEL/SHADOW/<shadow>.SMO or .AM1 (with its .AM3) per shadow;
+// ANIM/<morph>.MDA and ANIM/<morph>.MA per morph.
+bool model_output_files(const std::string& source, const std::string& mesh_path, std::vector<std::string>& out,
+                        std::string& error);
+
+// Compiles a description and writes all of its files under the game folder (host path). Each file is
+// replaced whole.
+bool write_model_files(const std::string& source, const std::string& game_dir, const std::string& mesh_path,
+                       std::string& error);
 
 } // namespace tools

@@ -103,17 +103,27 @@ TEST_F(DemoAnimation, ModelsOfTheAnimalsAndPeople) {
     EXPECT_EQ(d->marine, 1);
     EXPECT_EQ(model_human_res.count(), 0); // until people have models
 
-    // The settings apply to the models that the game folder holds.
-    if (ModelInfo* m = model_res.get(model_res.find_model("zebra", 1))) {
-        EXPECT_EQ(m->anim_group, animation_res.find_group("AGZebra"));
-        EXPECT_EQ(z->model, m->index);
-    }
-    if (ModelInfo* m = model_res.get(model_res.find_model("WOOD_D", 1))) {
-        EXPECT_EQ(m->anim_group, animation_res.find_group("AGFDoor"));
-    }
-    if (ModelInfo* m = model_res.get(model_res.find_model("OAK1-TREE", 0))) {
-        EXPECT_EQ(m->flags, model_season_effect);
-    }
+    // The settings apply to the models that the game folder holds, shadows found among them.
+    ModelInfo* m = model_res.get(model_res.find_model("zebra", 1));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->anim_group, animation_res.find_group("AGZebra"));
+    EXPECT_EQ(z->model, m->index);
+    EXPECT_EQ(m->simple_shadow, model_res.find_model("zebra_S", 0));
+    EXPECT_EQ(m->detail_shadow, model_res.find_model("zebra_D", 1));
+    EXPECT_NE(m->simple_shadow, 0);
+    EXPECT_NE(m->detail_shadow, 0);
+    ASSERT_EQ(m->morph_count(), 1);
+    EXPECT_STREQ(m->morphs[0].file, "zebra_blink");
+    EXPECT_STREQ(m->morphs[0].anim_file, "zebra_blink");
+    ModelInfo* door = model_res.get(model_res.find_model("WOOD_D", 1));
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->anim_group, animation_res.find_group("AGFDoor"));
+    EXPECT_EQ(door->simple_shadow, 0);
+    ModelInfo* tree = model_res.get(model_res.find_model("OAK1-TREE", 0));
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->flags, model_season_effect);
+    EXPECT_EQ(tree->simple_shadow, model_res.find_model("OAK1-TREE_S", 0));
+    EXPECT_NE(tree->simple_shadow, 0);
 }
 
 TEST_F(DemoAnimation, BoundingSpheresOfTheZebra) {

@@ -1,8 +1,16 @@
 // The model compiler's geometry: primitives closed and facing out where they are placed, strips that read
 // back as the same triangles, bone weights along a blend, key poses and the description's errors.
+#include "engine/app_globals.h"
+#include "engine/file.h"
+#include "render3d/morph.h"
+#include "render3d/plane.h"
+#include "tests/render3d/closed_mesh.h"
+#include "tests/support/test_env.h"
 #include "tools/model_compiler.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -332,9 +340,254 @@ const BadCase bad_cases[] = {
     {"NoGeometry", "material m\n", false, "no geometry"},
     {"SkinnedWithoutAction", "material m\nbone a\npart p material=m bone=a\nbox size=1,1,1\n", true,
      "a skinned model needs an action"},
+    {"LevelOne", "level 1\n", false, "line 1: level wants a number from 2 to 5"},
+    {"LevelDetailOfOne", "level 2 detail=1\n", false, "line 1: level wants detail= above 0 and below 1"},
+    {"SecondLevel", "level 3\nlevel 3 detail=0.25\n", false, "line 2: a second level 3"},
+    {"ShadowPartWithMaterial", "material m\nshadow S\npart p material=m\n", false,
+     "line 3: a shadow's parts share its one material"},
+    {"StaticShadowOnABone", "bone a\nshadow S static\npart p bone=a\n", true, "line 3: a static shadow has no bones"},
+    {"ShadowNameWithAFolder", "shadow ..\\S\n", false,
+     "line 1: shadow wants a file name of 1 to 32 letters, digits, '_' or '-'"},
+    {"ShadowAfterTheActions", "bone a\naction A start=0 end=10\nshadow S\n", true,
+     "line 3: shadows come before the actions"},
+    {"TargetOutsideAMorph", "target T\n", false, "line 1: target outside a morph"},
+    {"MorphWithoutLength", "morph M\n", false, "line 1: morph wants length= in milliseconds above 0"},
+    {"LongMorphName", "morph ABCDEFGHIJKLMNOPQRSTUVWXYZ012345 length=10\n", false,
+     "line 1: morph wants a file name of 1 to 31 letters, digits, '_' or '-'"},
+    {"WeightOfAnUnknownTarget", "morph M length=10\ntarget T\nweight U 0=1\n", false,
+     "line 3: no target named U in morph M"},
+    {"WeightsOutOfOrder", "morph M length=10\ntarget T\nweight T 5=1 2=0\n", false,
+     "line 3: weight wants TIME=WEIGHT keys in rising time from 0 to the morph's length"},
+    {"WeightPastTheLength", "morph M length=10\ntarget T\nweight T 0=0 11=1\n", false,
+     "line 3: weight wants TIME=WEIGHT keys in rising time from 0 to the morph's length"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, BadDescriptions, ::testing::ValuesIn(bad_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Detail levels, shadows and morphs ----
+
+// Every primitive closes a solid once its seams and poles are welded, as a shadow volume needs.
+TEST(ModelCompiler, PrimitivesAreClosedAfterWelding) {
+    for (const char* line : {"box size=3,4,5 at=1,2,3 rot=10,20,30", "cylinder radius=2 height=5 sides=7 rot=0,90,0",
+                             "cylinder radius=2 top=1 height=5 sides=5 at=3,0,0", "cone radius=2 height=3 sides=6",
+                             "sphere radius=3 rings=5 sides=7 scale=2,1,1 at=0,0,9"}) {
+        CompiledModel m = compile(std::string("material m\npart p material=m\n") + line + "\n");
+        std::vector<Vec3> positions;
+        std::vector<std::array<uint32_t, 3>> triangles;
+        for (const ModelVertex& v : m.materials[0].vertices) positions.push_back(v.position);
+        for (const ModelTriangle& t : m.materials[0].triangles) triangles.push_back({t.v[0], t.v[1], t.v[2]});
+        EXPECT_EQ(test::open_edges(positions, triangles), "") << line;
+    }
+}
+
+const char* const level_source = R"(material m
+material n
+part round material=m
+sphere radius=4 rings=6 sides=8
+cylinder radius=2 top=1 height=6 sides=8
+part block material=n
+box size=2,2,2
+level 2 detail=0.5
+level 4 detail=0.25
+)";
+
+TEST(ModelCompiler, LevelsKeepThePartsWithFewerSidesAndRings) {
+    CompiledModel full = compile(level_source);
+    ASSERT_EQ(full.levels.size(), 2u);
+    EXPECT_EQ(full.levels[0].number, 2);
+    EXPECT_FLOAT_EQ(full.levels[0].detail, 0.5f);
+    // Sphere: sides × (2 × rings − 2) triangles; tapered cylinder: 4 × sides; box: 12.
+    EXPECT_EQ(full.materials[0].triangles.size(), size_t(8 * 10 + 32));
+    struct Row {
+        float detail;
+        size_t round, block;
+    };
+    // 0.5: rings 3, sides 4; 0.25: rings 2 and sides 3 at their least.
+    for (Row r : {Row{0.5f, 4 * 4 + 16, 12}, Row{0.25f, 3 * 2 + 12, 12}}) {
+        tools::ModelSelect select;
+        select.detail = r.detail;
+        CompiledModel level;
+        std::string error;
+        ASSERT_TRUE(tools::compile_model(level_source, false, level, error, select)) << error;
+        ASSERT_EQ(level.materials.size(), 2u) << "a level keeps the materials in their order";
+        EXPECT_EQ(level.materials[0].triangles.size(), r.round) << r.detail;
+        EXPECT_EQ(level.materials[1].triangles.size(), r.block) << r.detail;
+        EXPECT_NEAR(level.radius, full.radius, 0.5f);
+    }
+}
+
+const char* const animal_source = R"(material coat
+material eye
+bone root pivot=0,0,4
+bone head parent=root pivot=6,0,10
+part body material=coat bone=root blend=head
+box size=12,4,4 at=0,0,6
+part eyes material=eye bone=head
+sphere radius=0.5 rings=3 sides=4 at=8,1,11
+sphere radius=0.5 rings=3 sides=4 at=8,-1,11
+morph blink length=1000
+target OPEN
+target SHUT
+shape eyes scale=1,1,0.5 about=0,0,11 move=0.25,0,0
+weight SHUT 0=0 500=1 1000=0
+shadow S static
+part hull
+box size=12,4,8 at=0,0,6
+shadow D
+part body bone=root blend=head
+box size=12,4,4 at=0,0,6
+part head bone=head
+sphere radius=2 rings=3 sides=5 at=7,0,10
+action IDLE start=0 end=1000
+)";
+
+TEST(ModelCompiler, ShadowsAreOneMaterialOfTheirOwnParts) {
+    CompiledModel model = compile(animal_source, true);
+    ASSERT_EQ(model.shadows.size(), 2u);
+    EXPECT_TRUE(model.shadows[0].is_static);
+    EXPECT_FALSE(model.shadows[1].is_static);
+    EXPECT_EQ(model.materials[0].vertices.size(), 24u) << "the shadows' parts stay out of the model";
+
+    struct Row {
+        const char* name;
+        bool skinned;
+        size_t bones;
+    };
+    for (Row r : {Row{"S", false, 0}, Row{"D", true, 2}}) {
+        tools::ModelSelect select;
+        select.shadow = r.name;
+        CompiledModel shadow;
+        std::string error;
+        ASSERT_TRUE(tools::compile_model(animal_source, true, shadow, error, select)) << error;
+        EXPECT_EQ(shadow.skinned, r.skinned) << r.name;
+        EXPECT_EQ(shadow.bones.size(), r.bones) << r.name;
+        ASSERT_EQ(shadow.materials.size(), 1u) << r.name;
+        const ModelMaterial& m = shadow.materials[0];
+        EXPECT_TRUE(m.texture.empty());
+        EXPECT_TRUE(shadow.parts.empty() && shadow.morphs.empty());
+        std::vector<Vec3> positions;
+        std::vector<std::array<uint32_t, 3>> triangles;
+        for (const ModelVertex& v : m.vertices) {
+            positions.push_back(v.position);
+            EXPECT_EQ(v.bone[0] >= 0, r.skinned) << r.name;
+        }
+        for (const ModelTriangle& t : m.triangles) triangles.push_back({t.v[0], t.v[1], t.v[2]});
+        EXPECT_EQ(test::open_edges(positions, triangles), "") << r.name;
+    }
+    std::vector<std::string> files;
+    std::string why;
+    ASSERT_TRUE(tools::model_output_files(animal_source, "MODEL/ANIMAL/pony.AM1", files, why)) << why;
+    EXPECT_EQ(files, (std::vector<std::string>{"MODEL/ANIMAL/pony.AM1", "MODEL/ANIMAL/pony.AM3", "ANIM/pony.AM2",
+                                               "ANIM/pony.AM3", "MODEL/SHADOW/S.SMO", "MODEL/SHADOW/D.AM1",
+                                               "MODEL/SHADOW/D.AM3", "ANIM/blink.MDA", "ANIM/blink.MA"}));
+
+    tools::ModelSelect missing;
+    missing.shadow = "X";
+    CompiledModel none;
+    std::string error;
+    EXPECT_FALSE(tools::compile_model(animal_source, true, none, error, missing));
+    EXPECT_EQ(error, "no shadow named X");
+}
+
+TEST(ModelCompiler, MorphsMoveTheNamedPartsInTheirBonesSpace) {
+    CompiledModel model = compile(animal_source, true);
+    ASSERT_EQ(model.morphs.size(), 1u);
+    tools::MorphData data;
+    tools::MorphAnimationData animation;
+    std::string error;
+    ASSERT_TRUE(tools::model_morph(model, model.morphs[0], data, animation, error)) << error;
+    ASSERT_EQ(data.groups.size(), 2u);
+    EXPECT_EQ(data.groups[0].vertex_count, 24u);
+    EXPECT_TRUE(data.groups[0].base.empty()) << "the coat does not move";
+    const ModelMaterial& eye = model.materials[1];
+    ASSERT_EQ(data.groups[1].vertex_count, eye.vertices.size());
+    ASSERT_EQ(data.groups[1].base.size(), eye.vertices.size());
+    ASSERT_EQ(data.targets.size(), 2u);
+    EXPECT_EQ(data.targets[0].name, "OPEN");
+    EXPECT_TRUE(data.targets[0].groups[1].empty()) << "an empty target is the base shape";
+    const auto& shut = data.targets[1].groups[1];
+    ASSERT_EQ(shut.size(), eye.vertices.size());
+    const Vec3 head{6, 0, 10};
+    for (size_t k = 0; k < shut.size(); ++k) {
+        const Vec3& p = eye.vertices[shut[k].index].position;
+        // Bone space of the head; squashed toward z = 11, then moved along x.
+        EXPECT_NEAR(data.groups[1].base[k].position.z, p.z - head.z, 1e-5f);
+        EXPECT_NEAR(shut[k].position.x, p.x + 0.25f - head.x, 1e-5f);
+        EXPECT_NEAR(shut[k].position.z, 11.0f + (p.z - 11.0f) * 0.5f - head.z, 1e-5f);
+        EXPECT_NEAR(shut[k].position_offset.z, (11.0f - p.z) * 0.5f, 1e-5f);
+    }
+    EXPECT_FLOAT_EQ(animation.length, 1000.0f);
+    ASSERT_EQ(animation.channels.size(), 1u);
+    EXPECT_EQ(animation.channels[0].target, "SHUT");
+    EXPECT_EQ(animation.channels[0].keys.size(), 3u);
+
+    // A morphed vertex that two bones share has no one bone space to move in.
+    CompiledModel blended = compile(
+        std::string(animal_source).replace(std::string(animal_source).find("shape eyes"), 10, "shape body"), true);
+    EXPECT_FALSE(tools::model_morph(blended, blended.morphs[0], data, animation, error));
+    EXPECT_EQ(error, "morph blink: a morphed vertex of a skinned model sits on one bone");
+}
+
+TEST(ModelCompiler, WrittenLevelAndMorphLoadThroughTheGameReaders) {
+    test::TempGameDir dir;
+    const std::string source = std::string(level_source) +
+                               "morph ball length=400\ntarget Rest\ntarget Squash\nshape round scale=1,1,0.5\n"
+                               "weight Squash 0=0 200=1 400=0\n";
+    std::vector<std::string> files;
+    std::string error;
+    ASSERT_TRUE(tools::model_output_files(source, "MODEL/ITEM/BALL.SMO", files, error)) << error;
+    EXPECT_EQ(files, (std::vector<std::string>{"MODEL/ITEM/BALL.SMO", "MODEL/ITEM/BALL#2.SMO", "MODEL/ITEM/BALL#4.SMO",
+                                               "ANIM/ball.MDA", "ANIM/ball.MA"}));
+    ASSERT_TRUE(tools::write_model_files(source, dir.path(), "MODEL/ITEM/BALL.SMO", error)) << error;
+    for (const std::string& f : files) EXPECT_TRUE(std::filesystem::exists(dir.path() + "/" + f)) << f;
+
+    int32_t triangles[2] = {};
+    plane mesh{VERTEX_STANDARD, 0};
+    for (int k = 0; k < 2; ++k) {
+        MemFile file;
+        ASSERT_TRUE(file.open(k == 0 ? "MODEL\\ITEM\\BALL.SMO" : "MODEL\\ITEM\\BALL#2.SMO", 0));
+        plane level{VERTEX_STANDARD, 0};
+        plane& target = k == 0 ? mesh : level;
+        ASSERT_EQ(target.read_mesh_file(file), 1);
+        file.close();
+        EXPECT_EQ(target.material_count(), 2);
+        EXPECT_EQ(target.lod_enabled, 0) << "levels live in their own files";
+        triangles[k] = target.get_triangle_count();
+        if (k == 1) level.free_all();
+    }
+    EXPECT_EQ(triangles[0], 8 * 10 + 32 + 12);
+    EXPECT_EQ(triangles[1], 4 * 4 + 16 + 12);
+
+    Morph morph;
+    morph.load("ball", "ANIM\\", "ball");
+    ASSERT_EQ(morph.loaded, 1);
+    EXPECT_EQ(morph.target_count, 2);
+    EXPECT_EQ(morph.find_target("squash"), 2);
+    // The sphere's 7 × 9 and the cylinder's 2 × 9 side and 2 × 9 cap vertices.
+    ASSERT_EQ(morph.vertex_count, 63 + 36);
+    struct StandardVertex {
+        Vec3 position, normal;
+        uint32_t diffuse;
+        float u, v;
+    };
+    const auto* v = static_cast<const StandardVertex*>(mesh.get_vertices());
+    for (int32_t k = 0; k < morph.vertex_count; ++k) {
+        uint32_t i = morph.vertex_indices[size_t(k)];
+        ASSERT_LT(i, uint32_t(mesh.get_vertex_count()));
+        EXPECT_NEAR(morph.base_positions[size_t(k)].z, v[i].position.z, 1e-5f) << "the base is the mesh vertex";
+    }
+    MorphAnimation animation;
+    animation.load("ANIM\\", "ball", morph);
+    ASSERT_EQ(animation.loaded, 1u);
+    app_game_time_ms = 7;
+    animation.evaluate(morph, 200.0f, true);
+    for (int32_t k = 0; k < morph.vertex_count; ++k)
+        EXPECT_NEAR(morph.shape_positions[size_t(k)].z, morph.base_positions[size_t(k)].z * 0.5f, 1e-4f);
+    app_game_time_ms = 0;
+    animation.release();
+    morph.deinit();
+    mesh.free_all();
+}
 
 } // namespace

@@ -1,19 +1,27 @@
 // The demo models of the game folder: every item of the item table and both animals read back from the
 // files the build compiled, fit their footprints, and cover pixels when drawn on GL; the animals' bones
-// carry the attachment names and their IDLE and WALK poses stay inside their bounds.
+// carry the attachment names and their IDLE and WALK poses stay inside their bounds. The shadow meshes
+// are closed and cast volumes, the tree's far level is coarser, the sky dome is round and the zebra blinks.
+#include "engine/app_globals.h"
 #include "engine/file.h"
 #include "render3d/anim_template.h"
 #include "render3d/bone_name_res.h"
 #include "render3d/bone_table.h"
 #include "render3d/d3d_values.h"
+#include "render3d/light.h"
+#include "render3d/morph.h"
 #include "render3d/plane.h"
 #include "render3d/skin_data.h"
+#include "render3d/sky_box.h"
 #include "render3d/surface.h"
 #include "render3d/texture_manager.h"
 #include "render3d/view3d.h"
+#include "tests/render3d/closed_mesh.h"
 #include "tests/render3d/device_object_fixture.h"
 #include "tests/support/image_compare.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -30,8 +38,9 @@ struct ModelCase {
     const char* name;   // file name without extension
     const char* folder; // game folder of the model
     bool skinned;
-    int cells_x, cells_y; // footprint (0: an animal)
-    const char* pose;     // action posed before looking at a skinned model
+    int cells_x, cells_y;            // footprint (0: an animal)
+    const char* pose;                // action posed before looking at a skinned model
+    const char* animation = nullptr; // animation file (ANIM\\<name>.AM2 when not given)
 };
 
 const ModelCase model_cases[] = {
@@ -70,7 +79,7 @@ struct Model {
         if (bones.bone_count != mesh->frame_count) return false;
         for (int32_t b = 0; b < bones.bone_count; ++b)
             if (bones.parent(b) >= 0) mesh->get_frame(b).set_parent(&mesh->get_frame(bones.parent(b)));
-        return animation.load("ANIM\\", c.name);
+        return animation.load("ANIM\\", c.animation ? c.animation : c.name);
     }
 
     // Poses an action at a time and deforms the vertices.
@@ -187,6 +196,153 @@ const ModelCase animal_cases[] = {model_cases[12], model_cases[13]};
 
 INSTANTIATE_TEST_SUITE_P(Game, AnimalContent, ::testing::ValuesIn(animal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Shadow meshes, the tree's far level, the sky dome and the zebra's blink ----
+
+// The shadow meshes that the model catalogue's SIMPLE_SHADOW and DETAIL_SHADOW keys name: the animals'
+// detailed ones are skinned on the animal's bones and posed with its animation.
+const ModelCase shadow_cases[] = {
+    {"FOOD_STAND_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"FOOD_STAND_D", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"DRINK_STAND_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"DRINK_STAND_D", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"OAK1-TREE_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"OAK1-TREE_D", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"zebra_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"zebra_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "zebra"},
+    {"dolphin_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"dolphin_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "dolphin"},
+};
+
+class ShadowContent : public ModelContent {};
+
+TEST_P(ShadowContent, IsOneClosedMaterialThatBuildsAShadowVolume) {
+    const ModelCase& c = GetParam();
+    ASSERT_TRUE(model->load(c)) << c.name;
+    plane& mesh = *model->mesh;
+    EXPECT_EQ(mesh.material_count(), 1);
+    if (c.skinned) model->pose(c.pose, 250.0f); // mid-stride: welded points move together
+    std::vector<Vec3> positions;
+    for (int32_t i = 0; i < mesh.get_vertex_count(); ++i) positions.push_back(model->position(i));
+    std::vector<std::array<uint32_t, 3>> triangles;
+    const uint16_t* t = mesh.get_triangles();
+    for (int32_t i = 0; i < mesh.get_triangle_count(); ++i) triangles.push_back({t[3 * i], t[3 * i + 1], t[3 * i + 2]});
+    ASSERT_FALSE(triangles.empty());
+    EXPECT_EQ(test::open_edges(positions, triangles), "") << c.name;
+
+    View3D view;
+    view.far_plane = 2000.0f;
+    Light sun;
+    sun.set_kind(Light::directional);
+    sun.yaw = 0.7f;
+    sun.pitch = 2.4f;
+    const void* vertices = nullptr;
+    const uint16_t* indices = nullptr;
+    int32_t vertex_count = 0, triangle_count = 0;
+    uint32_t flag = 1;
+    Matrix44 world;
+    mesh.build_shadow_volume(view, sun, vertices, vertex_count, indices, triangle_count, flag, world);
+    // Caps toward the light and a quad per silhouette edge: more than the caps alone.
+    EXPECT_GT(triangle_count, mesh.get_triangle_count() / 4) << c.name;
+    EXPECT_GT(vertex_count, 0);
+    EXPECT_EQ(flag, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, ShadowContent, ::testing::ValuesIn(shadow_cases), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& ch : n)
+        if (ch == '-') ch = '_';
+    return n;
+});
+
+// The tree seen from afar: "OAK1-TREE#2.SMO" beside the model, the same materials with fewer triangles.
+TEST_F(ModelContent, TheTreesFarLevelIsCoarserWithTheSameMaterials) {
+    ASSERT_TRUE(model->load(model_cases[4]));
+    auto far = std::make_unique<Model>();
+    ModelCase level = model_cases[4];
+    level.name = "OAK1-TREE#2";
+    ASSERT_TRUE(far->load(level));
+    EXPECT_EQ(far->mesh->material_count(), model->mesh->material_count());
+    EXPECT_LT(far->mesh->get_triangle_count(), model->mesh->get_triangle_count() * 6 / 10);
+    for (int32_t m = 0; m < far->mesh->material_count(); ++m)
+        EXPECT_TRUE(far->mesh->materials[size_t(m)].textures[0]) << "material " << m;
+    float top[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        Model& x = k == 0 ? *model : *far;
+        for (int32_t i = 0; i < x.mesh->get_vertex_count(); ++i) top[k] = std::max(top[k], x.position(i).z);
+    }
+    EXPECT_NEAR(top[1], top[0], 2.0f) << "the far tree is as tall";
+}
+
+// The sky mesh of the vertex-shader sky: a round dome of radius 500 read into a sky box.
+TEST_F(ModelContent, TheSkyDomeReadsIntoASkyBox) {
+    SkyBox sky;
+    MemFile file;
+    ASSERT_TRUE(file.open("MODEL\\SKY\\SKYDOME.SMO", 0));
+    ASSERT_EQ(sky.read_mesh_file(file), 1);
+    file.close();
+    EXPECT_EQ(sky.material_count(), 1);
+    ASSERT_GT(sky.get_triangle_count(), 100);
+    uint32_t stride = 0;
+    auto* base = static_cast<uint8_t*>(sky.get_vertices(&stride));
+    float low = 1e9f, high = 0.0f, bottom = 0.0f, top = 0.0f;
+    for (int32_t i = 0; i < sky.get_vertex_count(); ++i) {
+        Vec3 p = reinterpret_cast<BaseVertex*>(base + size_t(i) * stride)->position;
+        low = std::min(low, length(p));
+        high = std::max(high, length(p));
+        bottom = std::min(bottom, p.z);
+        top = std::max(top, p.z);
+    }
+    EXPECT_NEAR(low, 500.0f, 0.1f);
+    EXPECT_NEAR(high, 500.0f, 0.1f);
+    EXPECT_NEAR(top, 500.0f, 0.1f);
+    EXPECT_NEAR(bottom, -500.0f, 0.1f) << "the dome closes below the horizon";
+}
+
+// The zebra's blink: "ANIM\\zebra_blink.MDA" moves the eye vertices of the zebra's mesh in the head bone's
+// space, and "ANIM\\zebra_blink.MA" shuts them once every four seconds.
+TEST_F(ModelContent, TheZebrasBlinkShutsItsEyes) {
+    ASSERT_TRUE(model->load(model_cases[12]));
+    Morph blink;
+    blink.load("zebra_blink", "ANIM\\", "zebra_blink");
+    ASSERT_EQ(blink.loaded, 1);
+    EXPECT_EQ(blink.find_target("OPEN"), 1);
+    EXPECT_EQ(blink.find_target("shut"), 2);
+    ASSERT_GT(blink.vertex_count, 20);
+    for (int32_t k = 0; k < blink.vertex_count; ++k) {
+        uint32_t i = blink.vertex_indices[size_t(k)];
+        ASSERT_LT(i, uint32_t(model->skin.count));
+        const SkinInfluence& head = model->skin.vertices[i].influences[0];
+        EXPECT_EQ(model->skin.vertices[i].count, 1);
+        EXPECT_NEAR(length({head.position.x - blink.base_positions[size_t(k)].x,
+                            head.position.y - blink.base_positions[size_t(k)].y,
+                            head.position.z - blink.base_positions[size_t(k)].z}),
+                    0.0f, 1e-4f)
+            << "morphed vertex " << k << " is the eye vertex " << i;
+    }
+    MorphAnimation animation;
+    animation.load("ANIM\\", "zebra_blink", blink);
+    ASSERT_EQ(animation.loaded, 1u);
+    auto height = [&] {
+        float lo = 1e9f, hi = -1e9f;
+        for (const Vec3& p : blink.shape_positions) {
+            lo = std::min(lo, p.z);
+            hi = std::max(hi, p.z);
+        }
+        return hi - lo;
+    };
+    app_game_time_ms = 1;
+    animation.evaluate(blink, 1000.0f, true);
+    float open = height();
+    app_game_time_ms = 2;
+    animation.evaluate(blink, 3750.0f, true);
+    float shut = height();
+    app_game_time_ms = 0;
+    EXPECT_GT(open, 1.2f) << "both eyes open, each 1.4 units tall";
+    EXPECT_LT(shut, open * 0.2f);
+    animation.release();
+    blink.deinit();
+}
 
 TEST_F(ModelContent, TheFenceDoorSwingsOpenOnItsHinge) {
     const ModelCase door = model_cases[7];

@@ -13,9 +13,8 @@
 //                                                          from one sky description
 //   tw_content utf16 <source.utf16.txt> <file>             UTF-16 text (a video profile) from UTF-8
 //   tw_content cursors <source.cur.txt> <table> <images>   the cursor shape table and its images
-//   tw_content model <source.mdl.txt> <X.SMO>              a static model from its description
-//   tw_content model <source.mdl.txt> <X.AM1> <X.AM3> <ANIM/X.AM2> <ANIM/X.AM3>
-//                                                          a skinned model, its bones and its animation
+//   tw_content model <source.mdl.txt> <game dir> <dir/X.SMO|dir/X.AM1>
+//                                                          a model and the files it makes (content/README.md)
 //   tw_content font <source.font> <file> [<texture>]      a bitmap font: a grid texture, or a .FIN table
 //                                                          and its texture
 // A table that a catalogue declares (ITEM, ITEMTYPE, ...) must have exactly the declared columns.
@@ -28,9 +27,9 @@
 #include "tools/pack_writer.h"
 #include "tools/palette_writer.h"
 #include "tools/sky_gen.h"
+#include "tools/sound_synth.h"
 #include "tools/texture_gen.h"
 #include "tools/utf16_writer.h"
-#include "tools/sound_synth.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -57,10 +56,10 @@ bool declared_columns(const std::string& table, std::vector<tools::DbfField>& fi
 int usage() {
     return fail("usage: tw_content dbf <source> <table> | tw_content pack <short|long> <pack> <entry file>... | "
                 "tw_content palette <source> <file> | tw_content image <output> <source>... | "
-                "tw_content frame <output> <source> <n> | tw_content sky <source> <cube> <face>... | tw_content texture <description> <output.png> | "
+                "tw_content frame <output> <source> <n> | tw_content sky <source> <cube> <face>... | tw_content "
+                "texture <description> <output.png> | "
                 "tw_content utf16 <source> <file> | tw_content music <source> <file> | "
-                "tw_content cursors <source> <table> <images> | tw_content model <source> <X.SMO> | "
-                "tw_content model <source> <X.AM1> <X.AM3> <anim X.AM2> <anim X.AM3> | "
+                "tw_content cursors <source> <table> <images> | tw_content model <source> <game dir> <dir/X.SMO|.AM1> | "
                 "tw_content font <source> <file> [<texture>]");
 }
 
@@ -215,18 +214,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (std::strcmp(argv[1], "model") == 0) {
-        if (argc != 4 && argc != 7) return usage();
+        if (argc != 5) return usage();
         std::string source;
         if (!tools::read_host_file(argv[2], source, error)) return fail(error);
-        tools::ModelOutputs outputs;
-        outputs.mesh = argv[3];
-        bool skinned = argc == 7;
-        if (skinned) {
-            outputs.bones = argv[4];
-            outputs.animation = argv[5];
-            outputs.animation_bones = argv[6];
-        }
-        if (!tools::write_model_files(source, skinned, outputs, error))
+        if (!tools::write_model_files(source, argv[3], argv[4], error))
             return fail(std::string(argv[2]) + ": " + error);
         return 0;
     }
