@@ -6,6 +6,7 @@
 #include "render3d/model3d.h"
 #include "render3d/skin_data.h"
 #include "tests/render3d/model_fixture.h"
+#include "tests/render3d/recording_device.h"
 #include "tools/skeleton_writer.h"
 
 #include <gtest/gtest.h>
@@ -354,6 +355,21 @@ TEST_F(ModelBatch, TheSeventeenthInstanceFlushesTheFirstSixteen) {
     EXPECT_EQ(d3d::null_device_knobs().draws, draws + 2);
     EXPECT_EQ(list.first, nullptr);
     EXPECT_EQ(handle.batch_list, nullptr);
+}
+
+TEST_F(ModelBatch, MaterialStatesAreSetOncePerMaterialAndBatch) {
+    // The batch mesh's buffers come from the real device on the first flush.
+    handle.add_instance(instances[16].get(), nullptr, 1, &list);
+    handle.flush(nullptr, 1, -1);
+    test::RecordingDevice recording;
+    d3d::IDirect3DDevice9* real = device_object.device;
+    device_object.device = &recording;
+    for (int i = 0; i < 16; ++i) handle.add_instance(instances[size_t(i)].get(), nullptr, 1, &list);
+    device_object.device = real;
+    EXPECT_EQ(recording.materials_set, 2u);
+    EXPECT_EQ(recording.indexed_draws, 32u);
+    // Each instance's placement reaches the world matrix: the last drawn is the sixteenth's.
+    EXPECT_FLOAT_EQ(recording.transforms[d3d::D3DTS_WORLD]._41, 15.0f);
 }
 
 TEST_F(ModelBatch, MorphingAndTranslucentInstancesAreRefused) {

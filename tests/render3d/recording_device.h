@@ -44,6 +44,8 @@ public:
     IDirect3DBaseTexture9* textures[8]{};
     uint32_t texture_sets = 0;
     uint32_t fvf = 0;
+    uint32_t materials_set = 0;
+    uint32_t indexed_draws = 0;
 
     uint32_t AddRef() override { return 1; }
     uint32_t Release() override { return 1; }
@@ -123,7 +125,10 @@ public:
     HRESULT MultiplyTransform(D3DTRANSFORMSTATETYPE, const D3DMATRIX*) override { return D3D_OK; }
     HRESULT SetViewport(const D3DVIEWPORT9*) override { return D3D_OK; }
     HRESULT GetViewport(D3DVIEWPORT9*) override { return D3D_OK; }
-    HRESULT SetMaterial(const D3DMATERIAL9*) override { return D3D_OK; }
+    HRESULT SetMaterial(const D3DMATERIAL9*) override {
+        ++materials_set;
+        return D3D_OK;
+    }
     HRESULT GetMaterial(D3DMATERIAL9*) override { return D3D_OK; }
     HRESULT SetLight(uint32_t, const D3DLIGHT9*) override { return D3D_OK; }
     HRESULT GetLight(uint32_t, D3DLIGHT9*) override { return D3D_OK; }
@@ -135,7 +140,10 @@ public:
     HRESULT GetScissorRect(RECT*) override { return D3D_OK; }
     HRESULT GetTexture(uint32_t, IDirect3DBaseTexture9**) override { return D3D_OK; }
     HRESULT DrawPrimitive(D3DPRIMITIVETYPE, uint32_t, uint32_t) override { return D3D_OK; }
-    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE, int32_t, uint32_t, uint32_t, uint32_t, uint32_t) override { return D3D_OK; }
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE, int32_t, uint32_t, uint32_t, uint32_t, uint32_t) override {
+        ++indexed_draws;
+        return D3D_OK;
+    }
     HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE, uint32_t, const void*, uint32_t) override { return D3D_OK; }
     HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE, uint32_t, uint32_t, uint32_t, const void*, D3DFORMAT, const void*, uint32_t) override { return D3D_OK; }
     HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9*, IDirect3DVertexDeclaration9**) override { return D3D_OK; }
