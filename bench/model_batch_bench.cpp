@@ -7,7 +7,6 @@
 #include "render3d/model_handle.h"
 #include "render3d/plane.h"
 #include "render3d/texture_manager.h"
-#include "tools/mesh_writer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,34 +43,37 @@ public:
     std::unique_ptr<plane> mesh;
 };
 
-// A two-material box of quads, skinned on two bones when asked.
-tools::MeshFile model_file(bool skinned) {
-    tools::MeshFile f;
-    f.version = 500;
-    f.skinned = skinned;
-    f.bone_count = skinned ? 2 : 0;
-    f.radius = 2.0f;
-    for (int m = 0; m < 2; ++m) {
-        tools::MeshMaterial mat;
-        mat.diffuse = mat.ambient = {1.0f, 0.5f * float(m), 0.2f, 1.0f};
-        for (int i = 0; i < 64; ++i) {
-            tools::MeshVertex v;
-            v.position = {float(i % 8), float(i / 8), float(m)};
-            if (skinned) {
-                tools::MeshInfluence a, b;
-                a.bone = 0;
-                a.weight = 0.5f;
-                a.offset = v.position;
-                b = a;
-                b.bone = 1;
-                v.influences = {a, b};
-            }
-            mat.geometry.vertices.push_back(v);
+// A two-material grid of 8 × 8 vertices in strips of triangles, of the vertex kind given: kind 8 vertices
+// lean half on each of two bones.
+plane* grid_mesh(VertexKind kind) {
+    auto* mesh = new plane(kind, 0);
+    const int side = 8, per_material = side * side, cells = (side - 1) * (side - 1);
+    mesh->create(2 * per_material, 2 * 2 * cells, 2, kind == VERTEX_SKIN ? 2 : 1);
+    uint32_t stride = 0;
+    auto* base = static_cast<uint8_t*>(mesh->get_vertices(&stride));
+    for (int v = 0; v < 2 * per_material; ++v) {
+        float* f = reinterpret_cast<float*>(base + size_t(v) * stride);
+        f[0] = float(v % side);
+        f[1] = float((v % per_material) / side);
+        f[2] = float(v / per_material);
+        if (kind == VERTEX_SKIN) {
+            f[3] = f[4] = 0.5f; // weights
+            auto* registers = reinterpret_cast<int16_t*>(base + size_t(v) * stride + 48);
+            registers[0] = 0;
+            registers[1] = 3;
         }
-        for (uint16_t i = 0; i < 56; ++i) mat.geometry.strip.push_back(i);
-        f.materials.push_back(mat);
     }
-    return f;
+    int t = 0;
+    for (int m = 0; m < 2; ++m)
+        for (int y = 0; y + 1 < side; ++y)
+            for (int x = 0; x + 1 < side; ++x) {
+                auto at = [&](int dx, int dy) { return uint16_t(m * per_material + (y + dy) * side + x + dx); };
+                mesh->set_triangle(t++, uint16_t(m), at(0, 0), at(1, 0), at(1, 1));
+                mesh->set_triangle(t++, uint16_t(m), at(0, 0), at(1, 1), at(0, 1));
+            }
+    for (Material& m : mesh->materials) m.pass = 1;
+    mesh->set_changed(plane::changed_materials | plane::changed_vertices | plane::changed_records);
+    return mesh;
 }
 
 class Park {
@@ -83,10 +85,6 @@ public:
         platform::fs_set_root(root.c_str());
         const uint8_t video[17] = {0x20, 0x03, 0, 0, 0x58, 0x02, 0, 0, 32, 0, 0, 0, 60, 0, 0, 0, 1};
         std::ofstream(root + "/VIDEO.DAT", std::ios::binary).write(reinterpret_cast<const char*>(video), 17);
-        std::string error;
-        std::filesystem::create_directories(root + "/MODEL");
-        tools::write_mesh_file(root + "/MODEL/POST.SMO", model_file(false), error);
-        tools::write_mesh_file(root + "/MODEL/DEER.AM1", model_file(true), error);
         d3d::set_backend(d3d::Backend::null);
         ready = device_object.init() != 0;
         texture_manager.init();
@@ -101,7 +99,7 @@ public:
     bool ready = false;
 };
 
-void collect_and_flush(benchmark::State& state, const char* name, int animated) {
+void collect_and_flush(benchmark::State& state, bool skinned) {
     Park park;
     if (!park.ready) {
         state.SkipWithError("no null device");
@@ -109,7 +107,8 @@ void collect_and_flush(benchmark::State& state, const char* name, int animated) 
     }
     {
         ModelHandle handle;
-        handle.load("MODEL\\", name, 1, animated, nullptr);
+        handle.create_from_mesh(grid_mesh(skinned ? VERTEX_SKIN : VERTEX_STANDARD), nullptr);
+        if (skinned) handle.model->kind = 1; // an animated model skinned on the vertex shader
         std::vector<std::unique_ptr<Instance>> instances;
         for (int i = 0; i < instance_count; ++i)
             instances.push_back(std::make_unique<Instance>(handle, float(i % 40) * 10.0f, float(i / 40) * 10.0f));
@@ -126,8 +125,8 @@ void collect_and_flush(benchmark::State& state, const char* name, int animated) 
     }
 }
 
-void BM_StaticInstances(benchmark::State& state) { collect_and_flush(state, "POST", 0); }
-void BM_SkinnedInstances(benchmark::State& state) { collect_and_flush(state, "DEER", 1); }
+void BM_StaticInstances(benchmark::State& state) { collect_and_flush(state, false); }
+void BM_SkinnedInstances(benchmark::State& state) { collect_and_flush(state, true); }
 
 BENCHMARK(BM_StaticInstances)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SkinnedInstances)->Unit(benchmark::kMillisecond);
