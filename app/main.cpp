@@ -15,6 +15,7 @@
 #include "platform/fs.h"
 #include "platform/media/video_writer_backend.h"
 #include "platform/window.h"
+#include "render3d/bone_name_res.h"
 #include "render3d/device_object.h"
 #include "render3d/display_mode.h"
 #include "render3d/surface.h"
@@ -70,6 +71,8 @@ int main(int, char**) {
     install_condition_factory();
     // The order description table names built-in unit orders.
     install_unit_order_lookup();
+    // The attachment bones keep their fixed numbers ahead of every skeleton and animation loaded later.
+    bone_name_res.init(bone_name_seeds, bone_name_seed_count);
 
     // The engine's sound: the music player, then the sound device (silent when none opens; without a display
     // the silent output, so nothing probes for sound hardware).
@@ -110,6 +113,7 @@ int main(int, char**) {
     sound_man.deinit();
     audio_system.shutdown();
     music_player.deinit();
+    bone_name_res.deinit();
     app.deinit();
     std::printf("Tidewild: the window showed %u cleared frames; the game itself is not built yet.\n", frames);
     return 0;

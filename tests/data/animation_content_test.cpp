@@ -16,6 +16,10 @@
 #include "platform/fs.h"
 #include "tests/data/catalogue_fixture.h"
 
+#include "render3d/model_handle.h"
+#include "render3d/morph.h"
+#include "tests/support/null_drawing.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -26,6 +30,7 @@ namespace {
 class DemoAnimation : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(drawing.ready);
         game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
         catalogue_constants.init();
         animation_res.init();
@@ -67,6 +72,7 @@ protected:
     }
 
     test::GameDataRoot root;
+    test::NullDrawing drawing; // tank walls load their models with the item catalogue
 };
 
 TEST_F(DemoAnimation, GroupsMapTheAnimalsAndTheDoor) {
@@ -124,6 +130,31 @@ TEST_F(DemoAnimation, ModelsOfTheAnimalsAndPeople) {
     EXPECT_EQ(tree->flags, model_season_effect);
     EXPECT_EQ(tree->simple_shadow, model_res.find_model("OAK1-TREE_S", 0));
     EXPECT_NE(tree->simple_shadow, 0);
+}
+
+TEST_F(DemoAnimation, EngineModelsLoadOnFirstUseFromTheirFolders) {
+    ModelInfo* zebra = model_res.get(model_res.find_model("zebra", 1));
+    ASSERT_NE(zebra, nullptr);
+    ModelHandle* handle = zebra->get_model();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_TRUE(handle->loaded());
+    EXPECT_EQ(handle->path(), "MODEL\\ANIMAL\\zebra.AM1");
+    EXPECT_EQ(handle->animation_group, static_cast<uint32_t>(animation_res.find_group("AGZebra")));
+    EXPECT_EQ(zebra->get_model(), handle); // made once
+    ASSERT_EQ(zebra->morph_count(), 1);
+    ASSERT_NE(zebra->morphs[0].morph, nullptr);
+    EXPECT_TRUE(zebra->morphs[0].morph->loaded);
+    EXPECT_NE(zebra->morphs[0].morph->animation, nullptr);
+
+    ModelInfo* tree = model_res.get(model_res.find_model("OAK1-TREE", 0));
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(tree->get_model(), nullptr);
+    EXPECT_EQ(tree->get_model()->path(), "MODEL\\ITEM\\OAK1-TREE.SMO");
+
+    zebra->release_model();
+    EXPECT_EQ(zebra->engine_model, nullptr);
+    EXPECT_EQ(zebra->morphs[0].morph, nullptr);
+    EXPECT_EQ(zebra->morph_count(), 1); // the record stays
 }
 
 TEST_F(DemoAnimation, BoundingSpheresOfTheZebra) {

@@ -4,8 +4,6 @@
 #include "data/model_res.h"
 #include "render3d/model_handle.h"
 #include "render3d/morph.h"
-#include "tools/morph_writer.h"
-#include "tools/skeleton_writer.h"
 
 #include "tests/support/data_fixtures.h"
 #include "tests/support/test_env.h"
@@ -177,58 +175,5 @@ INSTANTIATE_TEST_SUITE_P(ModelRes, ModelScale,
                          ::testing::Values(ScaleCase{"Zero", "0", 1.0f}, ScaleCase{"One", "1.0", 1.0f},
                                            ScaleCase{"Two", "2", 2.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(ModelCatalogue, EngineModelFromItsFolderWithGroupFileOrNeither) {
-    write_settings({{"Fence_Door", "ANIM_GROUP AGZebra\nALLOW_HARDWARE_SKINNING 0\nMORPH_NAME open\nMORPH_FILE door_open\n"
-                                   "MORPH_ANIM door_open_a\nMORPH_NAME shut\nMORPH_FILE door_shut\n"},
-                    {"Dolphin", "AM2 dolphin_swim\nANIM_GROUP AGZebra\n"}});
-    model_res.init();
-    tools::MorphData shape;
-    shape.groups.push_back({2, {{0, {1, 0, 0}, {0, 0, 1}}}});
-    shape.targets.push_back({"swing", {{{0, {1, 1, 0}, {0, 0, 1}, {}, {}}}}});
-    tools::fill_morph_offsets(shape);
-    std::string mda, ma, error;
-    ASSERT_TRUE(tools::mda_file(shape, mda, error)) << error;
-    ASSERT_TRUE(tools::ma_file({1000.0f, {{"swing", {{0.0f, 0.0f}, {1000.0f, 1.0f}}}}}, ma, error)) << error;
-    dir.write("ANIM/door_open.MDA", mda);
-    dir.write("ANIM/door_shut.MDA", mda);
-    dir.write("ANIM/door_open_a.MA", ma);
-    tools::SkeletonDesc swim;
-    swim.bones.push_back({"Bip01", -1, {0.0f, 0.0f, 0.0f}});
-    swim.actions.push_back({"SWIM", 0, 0.0f, 1000.0f});
-    std::string am2;
-    ASSERT_TRUE(tools::build_am2(swim, am2, error)) << error;
-    dir.write("ANIM/dolphin_swim.AM2", am2);
-
-    ModelInfo* door = model("Fence_Door", 1);
-    ModelHandle* handle = door->get_model();
-    EXPECT_EQ(handle->path(), "MODEL\\ITEM\\Fence_Door.AM1");
-    EXPECT_EQ(handle->animation_group, 1u);
-    ASSERT_EQ(door->morph_count(), 2);
-    const ModelMorph& open = door->morphs[0];
-    ASSERT_NE(open.morph, nullptr);
-    EXPECT_TRUE(open.morph->loaded);
-    EXPECT_STREQ(open.morph->name, "open");
-    EXPECT_EQ(open.morph->find_target("SWING"), 1);
-    ASSERT_NE(open.morph->animation, nullptr);
-    EXPECT_FLOAT_EQ(open.morph->animation->length, 1000.0f);
-    EXPECT_TRUE(door->morphs[1].morph->loaded);
-    EXPECT_EQ(door->morphs[1].morph->animation, nullptr); // no MORPH_ANIM
-
-    // An animation file wins over the group: the model takes its template's bones.
-    ModelHandle* dolphin = model("Dolphin", 1)->get_model();
-    EXPECT_EQ(dolphin->path(), "MODEL\\ANIMAL\\Dolphin.AM1");
-    EXPECT_EQ(dolphin->animation_group, 0u);
-    EXPECT_NE(animation_res.entry(animation_res.find_entry("dolphin_swim"))->anim_template, nullptr);
-
-    // Neither: loaded as it was listed.
-    EXPECT_EQ(model("zebra", 1)->get_model()->path(), "MODEL\\ANIMAL\\zebra.AM1");
-    EXPECT_EQ(model("bench", 0)->get_model()->path(), "MODEL\\ITEM\\bench.SMO");
-
-    door->release_model();
-    EXPECT_EQ(door->engine_model, nullptr);
-    EXPECT_EQ(door->morphs[0].morph, nullptr);
-    EXPECT_EQ(door->morph_count(), 2); // the record stays
-}
 
 } // namespace

@@ -55,6 +55,8 @@ public:
     std::vector<Draw> draws;
     float clip_planes[6][4]{};
     uint32_t clip_plane_sets = 0;
+    uint32_t materials_set = 0;
+    uint32_t indexed_draws = 0;
 
     uint32_t AddRef() override { return 1; }
     uint32_t Release() override { return 1; }
@@ -134,7 +136,10 @@ public:
     HRESULT MultiplyTransform(D3DTRANSFORMSTATETYPE, const D3DMATRIX*) override { return D3D_OK; }
     HRESULT SetViewport(const D3DVIEWPORT9*) override { return D3D_OK; }
     HRESULT GetViewport(D3DVIEWPORT9*) override { return D3D_OK; }
-    HRESULT SetMaterial(const D3DMATERIAL9*) override { return D3D_OK; }
+    HRESULT SetMaterial(const D3DMATERIAL9*) override {
+        ++materials_set;
+        return D3D_OK;
+    }
     HRESULT GetMaterial(D3DMATERIAL9*) override { return D3D_OK; }
     HRESULT SetLight(uint32_t, const D3DLIGHT9*) override { return D3D_OK; }
     HRESULT GetLight(uint32_t, D3DLIGHT9*) override { return D3D_OK; }
@@ -156,6 +161,7 @@ public:
     HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t, uint32_t min_vertex, uint32_t vertices, uint32_t first,
                                  uint32_t count) override {
         draws.push_back({type, true, first, count, min_vertex, vertices});
+        ++indexed_draws;
         return D3D_OK;
     }
     HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE, uint32_t, const void*, uint32_t) override { return D3D_OK; }

@@ -365,8 +365,12 @@ TEST_P(ShaderScene, ASkinnedStripFollowsItsTwoBones) {
         s.weights[0] = w;
         s.weights[1] = 1.0f - w;
         s.nz = -1.0f;
-        s.bones[0] = bone;
-        s.bones[1] = int16_t(bone == 2 ? 5 : 2);
+        // Each influence in its own bone's space (here the same point for both), and each bone by its
+        // first register, as mesh files lay skinned vertices out.
+        s.t1[0] = x, s.t1[1] = y, s.t1[2] = 5.0f;
+        s.t3[2] = -1.0f;
+        s.bones[0] = int16_t(3 * bone);
+        s.bones[1] = int16_t(3 * (bone == 2 ? 5 : 2));
         s.diffuse = 0xFFFFFFFF;
         return s;
     };

@@ -64,6 +64,8 @@
 #include "render3d/device_object.h"
 #include "render3d/display_mode.h"
 #include "render3d/light.h"
+#include "render3d/model3d.h"
+#include "render3d/model_catalogue.h"
 #include "render3d/mouse_cursor.h"
 #include "render3d/overlay_2d.h"
 #include "render3d/particle_emitter.h"
@@ -218,6 +220,9 @@ const Global globals[] = {
      },
      nullptr},
     {"texture manager", [] { texture_manager.deinit(); }, nullptr},
+    {"model catalogue", [] { install_model_catalogue(nullptr); },
+     [] { return when(model_catalogue_installed(), "a model catalogue left installed"); }},
+    {"models loading", nullptr, [] { return when(!model3d_loads_idle(), "a model left part-way through loading"); }},
     {"bone names", [] { bone_name_res.deinit(); },
      [] { return when(bone_name_res.count() != 0, "bone names left in the table"); }},
     {"2D overlay", [] { overlay_2d.deinit(); },
