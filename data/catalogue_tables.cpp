@@ -2,6 +2,7 @@
 
 #include "data/award_res.h"
 #include "data/biome_res.h"
+#include "data/disease_res.h"
 #include "data/education_res.h"
 #include "data/goods_res.h"
 #include "data/human_res.h"
@@ -52,6 +53,7 @@ bool catalogue_table_fields(const char* table, std::vector<ColumnField>& fields)
         {country_columns.table, [] { return country_columns.fields(); }},
         {avail_columns.table, [] { return avail_columns.fields(); }},
         {avail_spec_columns.table, [] { return avail_spec_columns.fields(); }},
+        {disease_columns.table, [] { return disease_columns.fields(); }},
     };
     for (const Declared& d : declared)
         if (std::strcmp(d.table, table) == 0) {
