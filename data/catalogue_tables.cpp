@@ -1,5 +1,6 @@
 #include "data/catalogue_tables.h"
 
+#include "data/advice_res.h"
 #include "data/award_res.h"
 #include "data/biome_res.h"
 #include "data/disease_res.h"
@@ -54,6 +55,7 @@ bool catalogue_table_fields(const char* table, std::vector<ColumnField>& fields)
         {avail_columns.table, [] { return avail_columns.fields(); }},
         {avail_spec_columns.table, [] { return avail_spec_columns.fields(); }},
         {disease_columns.table, [] { return disease_columns.fields(); }},
+        {advice_columns.table, [] { return advice_columns.fields(); }},
     };
     for (const Declared& d : declared)
         if (std::strcmp(d.table, table) == 0) {

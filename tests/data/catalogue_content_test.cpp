@@ -1,5 +1,6 @@
 // The demo catalogue in the built game folder: game-play constants, terrains, the zebra and the dolphin,
 // the human types, goods, education and awards, loaded in start-up order.
+#include "data/advice_res.h"
 #include "data/award_res.h"
 #include "data/biome_res.h"
 #include "data/catalogue_constants.h"
@@ -42,12 +43,14 @@ protected:
             scenario_res.init();
             respond_res.init();
             disease_res.init();
+            advice_res.init();
         });
         opinion_res.init();
     }
     void TearDown() override {
         opinion_res.deinit();
         disease_res.deinit();
+        advice_res.deinit();
         respond_res.deinit();
         scenario_res.deinit();
         education_res.deinit();
@@ -293,6 +296,25 @@ TEST_F(DemoCatalogue, DiseasesOfTheZebraAndTheDolphin) {
     EXPECT_GE(zebra_count, 2);
     EXPECT_GE(dolphin_count, 1);
     EXPECT_GE(water, 1);
+}
+
+TEST_F(DemoCatalogue, AdviceForAnimalsVisitorsAndStaff) {
+    int kinds[4] = {};
+    for (int i = 1; i <= advice_res.count(); ++i) {
+        const AdviceEntry* e = advice_res.get(i);
+        ASSERT_GE(e->kind, 1) << i;
+        ++kinds[e->kind];
+        EXPECT_FALSE(e->text.empty()) << i;
+        if (e->sub_kind != advice_like_item && e->sub_kind != advice_like_terrain) {
+            EXPECT_GE(e->condition_count, 1) << i;
+            EXPECT_NE(e->conditions[0], nullptr) << i;
+        }
+    }
+    EXPECT_GT(kinds[advice_animal], 0);
+    EXPECT_GT(kinds[advice_visitor], 0);
+    EXPECT_GT(kinds[advice_staff], 0);
+    EXPECT_NE(advice_res.find_by_sub_kind(advice_like_item), nullptr);
+    EXPECT_NE(advice_res.find_by_sub_kind(advice_like_terrain), nullptr);
 }
 
 } // namespace
