@@ -32,7 +32,9 @@ TEST_F(DemoScenery, DayPlanRainAndSnow) {
     ASSERT_FALSE(w->changes.empty());
     for (size_t i = 0; i < w->changes.size(); ++i) {
         EXPECT_NE(w->changes[i].stage, 0) << i;
-        if (i) EXPECT_LT(w->changes[i - 1].start_time, w->changes[i].start_time);
+        if (i) {
+            EXPECT_LT(w->changes[i - 1].start_time, w->changes[i].start_time);
+        }
     }
     EXPECT_EQ(w->rain.light_stage, environment_sys_res.find_light_stage("RAIN"));
     EXPECT_EQ(w->snow.light_stage, environment_sys_res.find_light_stage("SNOW"));
