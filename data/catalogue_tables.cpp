@@ -1,8 +1,10 @@
 #include "data/catalogue_tables.h"
 
+#include "data/advice_res.h"
 #include "data/award_res.h"
 #include "data/biome_res.h"
 #include "data/bounding_sphere_res.h"
+#include "data/disease_res.h"
 #include "data/education_res.h"
 #include "data/goods_res.h"
 #include "data/human_res.h"
@@ -61,6 +63,8 @@ bool catalogue_table_fields(const char* table, std::vector<ColumnField>& fields)
         {bounding_sphere_columns.table, [] { return bounding_sphere_columns.fields(); }},
         {order_desc_columns.table, [] { return order_desc_columns.fields(); }},
         {sub_order_desc_columns.table, [] { return sub_order_desc_columns.fields(); }},
+        {disease_columns.table, [] { return disease_columns.fields(); }},
+        {advice_columns.table, [] { return advice_columns.fields(); }},
     };
     for (const Declared& d : declared)
         if (std::strcmp(d.table, table) == 0) {

@@ -74,3 +74,20 @@ ScriptLine::ScriptLine(const std::string& line) {
 }
 
 std::string ScriptLine::value() const { return rest.substr(0, word_end(rest, 0)); }
+
+void pack_record_name(const std::string& entry, char* name, size_t size) {
+    size_t slash = entry.rfind('\\');
+    std::string rest = slash == std::string::npos ? entry : entry.substr(slash + 1);
+    size_t dot = rest.find('.');
+    if (dot != std::string::npos) rest.resize(dot);
+    copy_field(name, size, rest.c_str());
+}
+
+void copy_field(char* field, size_t size, const char* text) {
+    if (size == 0) return;
+    size_t n = text ? strnlen(text, size - 1) : 0;
+    if (n) std::memcpy(field, text, n);
+    field[n] = 0;
+}
+
+int pack_record_count(size_t n) { return n > 32767 ? -1 : int(n); }

@@ -28,3 +28,12 @@ struct ScriptLine {
     // The first word of the rest ("" when none).
     std::string value() const;
 };
+
+// A pack entry's record name: after its last "\" and up to its first ".", cut to size - 1 characters.
+void pack_record_name(const std::string& entry, char* name, size_t size);
+
+// Copies text into field[size], cut to size - 1 characters, always terminated.
+void copy_field(char* field, size_t size, const char* text);
+
+// The number of records a pack of n entries gives: n, or -1 when a 16-bit count cannot hold it.
+int pack_record_count(size_t n);

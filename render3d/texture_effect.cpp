@@ -1,5 +1,7 @@
 #include "render3d/texture_effect.h"
 
+#include <cstring>
+
 TextureEffectRes texture_effect_res;
 
 const TextureEffectVariant* TextureEffect::variant(int v) const {
@@ -26,4 +28,10 @@ void TextureEffectRes::clear() {
     records = nullptr;
     count = 0;
     loaded = 0;
+}
+
+uint16_t TextureEffectRes::find(const char* name) const {
+    for (int i = 0; i < count; ++i)
+        if (std::strcmp(records[i].name, name) == 0) return uint16_t(i + 1);
+    return 0;
 }

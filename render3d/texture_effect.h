@@ -14,6 +14,7 @@ struct TextureEffectStage {
     uint32_t alpha_op = 0;
     uint32_t alpha_arg1 = 0;
     uint32_t alpha_arg2 = 0;
+    uint32_t extra_word = 0; // the recipe's seventh stage word, kept as read
     uint32_t address_u = 0; // sampler address codes
     uint32_t address_v = 0;
     uint32_t bump_env_map = 0; // coordinate flags, 0 or 1
@@ -34,6 +35,8 @@ struct TextureEffectVariant {
     static constexpr int max_stages = 4;
     int16_t stage_count = 0;
     uint8_t factor_alpha = 0; // texture-factor alpha while the effect is drawn
+    int16_t pass_values[2] = {}; // the recipe's first and third pass values, kept as read
+    float pass_decimal = 0.0f;   // the recipe's pass decimal, kept as read
     TextureEffectStage stages[max_stages];
 };
 
@@ -55,6 +58,8 @@ public:
 
     // The effect of a 1-based number, or null when there is none.
     const TextureEffect* get(int number) const;
+    // 1-based number of the effect with exactly this name, 0 when none.
+    uint16_t find(const char* name) const;
     // Takes over `n` records allocated with new[] (the loader's result) and marks the table loaded.
     void adopt(TextureEffect* array, int16_t n);
     void clear();

@@ -1,8 +1,10 @@
 // The demo catalogue in the built game folder: game-play constants, terrains, the zebra and the dolphin,
 // the human types, goods, education and awards, loaded in start-up order.
+#include "data/advice_res.h"
 #include "data/award_res.h"
 #include "data/biome_res.h"
 #include "data/catalogue_constants.h"
+#include "data/disease_res.h"
 #include "data/education_res.h"
 #include "data/game_play_res.h"
 #include "data/goods_res.h"
@@ -40,11 +42,15 @@ protected:
             education_res.init();
             scenario_res.init();
             respond_res.init();
+            disease_res.init();
+            advice_res.init();
         });
         opinion_res.init();
     }
     void TearDown() override {
         opinion_res.deinit();
+        disease_res.deinit();
+        advice_res.deinit();
         respond_res.deinit();
         scenario_res.deinit();
         education_res.deinit();
@@ -272,6 +278,43 @@ TEST_F(DemoCatalogue, EducationAndAwards) {
         EXPECT_EQ(a.group, award_res.find_group("CAREER")) << a.name;
         EXPECT_GT(a.value, 0.0f) << a.name;
     }
+}
+
+TEST_F(DemoCatalogue, DiseasesOfTheZebraAndTheDolphin) {
+    uint16_t zebra = species_res.find_subspecies("ZEBRA");
+    uint16_t dolphin = species_res.find_subspecies("DOLPHIN");
+    int zebra_count = 0, dolphin_count = 0, water = 0;
+    for (int i = 1; i <= disease_res.count(); ++i) {
+        const Disease* d = disease_res.get(i);
+        EXPECT_NE(d->cause, disease_cause_none) << d->name;
+        EXPECT_GT(d->weight, 0) << d->name;
+        EXPECT_FALSE(d->spec_types.empty() && d->subspecies.empty()) << d->name;
+        zebra_count += d->can_affect(zebra, false);
+        dolphin_count += d->can_affect(dolphin, true);
+        water += (d->flags & disease_of_water_animals) != 0;
+    }
+    EXPECT_GE(zebra_count, 2);
+    EXPECT_GE(dolphin_count, 1);
+    EXPECT_GE(water, 1);
+}
+
+TEST_F(DemoCatalogue, AdviceForAnimalsVisitorsAndStaff) {
+    int kinds[4] = {};
+    for (int i = 1; i <= advice_res.count(); ++i) {
+        const AdviceEntry* e = advice_res.get(i);
+        ASSERT_GE(e->kind, 1) << i;
+        ++kinds[e->kind];
+        EXPECT_FALSE(e->text.empty()) << i;
+        if (e->sub_kind != advice_like_item && e->sub_kind != advice_like_terrain) {
+            EXPECT_GE(e->condition_count, 1) << i;
+            EXPECT_NE(e->conditions[0], nullptr) << i;
+        }
+    }
+    EXPECT_GT(kinds[advice_animal], 0);
+    EXPECT_GT(kinds[advice_visitor], 0);
+    EXPECT_GT(kinds[advice_staff], 0);
+    EXPECT_NE(advice_res.find_by_sub_kind(advice_like_item), nullptr);
+    EXPECT_NE(advice_res.find_by_sub_kind(advice_like_terrain), nullptr);
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 #include "tests/support/global_state.h"
 
+#include "data/advice_res.h"
 #include "data/award_res.h"
 #include "data/biome_res.h"
 #include "data/catalogue_constants.h"
+#include "data/decor_res.h"
+#include "data/disease_res.h"
 #include "data/dynamic_grass_res.h"
+#include "data/environment_sys_res.h"
 #include "data/education_res.h"
 #include "data/expression_service.h"
 #include "data/goods_res.h"
@@ -17,6 +21,7 @@
 #include "data/order_res.h"
 #include "data/respond_res.h"
 #include "data/scenario_res.h"
+#include "data/texture_effect_loader.h"
 #include "data/tips_res.h"
 #include "data/species_res.h"
 #include "data/terrain_res.h"
@@ -310,7 +315,17 @@ const Global globals[] = {
          terrain_res.deinit();
      },
      [] { return when(terrain_res.loaded || mix_terrain_res.loaded, "left loaded"); }},
-    {"dynamic grass sets", [] { dynamic_grass_res.deinit(); }, nullptr},
+    {"dynamic grass sets", [] { dynamic_grass_res.deinit(); },
+     [] { return when(dynamic_grass_res.count != 0, "left loaded"); }},
+    {"diseases", [] { disease_res.deinit(); }, [] { return when(disease_res.count() != 0, "left loaded"); }},
+    {"advice entries", [] { advice_res.deinit(); }, [] { return when(advice_res.count() != 0, "left loaded"); }},
+    {"advice bubble codes", [] { advice_bubble_code = nullptr; },
+     [] { return when(advice_bubble_code != nullptr, "left installed"); }},
+    {"decor types", [] { decor_res.deinit(); }, [] { return when(decor_res.loaded || decor_res.count, "left loaded"); }},
+    {"light stages and weathers", [] { environment_sys_res.deinit(); },
+     [] { return when(environment_sys_res.loaded || environment_sys_res.light_stage_count, "left loaded"); }},
+    {"texture effect pack", [] { texture_effect_loader.deinit(); },
+     [] { return when(texture_effect_loader.pack_open, "left open"); }},
     {"species catalogue", [] { species_res.deinit(); }, nullptr},
     {"human types", [] { human_res.deinit(); }, nullptr},
     {"goods, education and awards",
