@@ -20,6 +20,7 @@ struct WindowData {
     int frame_width = 0;
     int frame_height = 0;
     bool destroying = false;
+    bool minimized = false; // asked to minimise (or minimised by the system) and not restored since
 };
 
 bool quit_posted = false;
@@ -91,6 +92,13 @@ void dispatch(const SDL_Event& e) {
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         send(w, WM_SIZE, 0, intptr_t(uint32_t(e.window.data1) | uint32_t(e.window.data2) << 16));
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        data_of(w)->minimized = true;
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        data_of(w)->minimized = false;
         break;
     case SDL_WINDOWEVENT_CLOSE:
         send(w, WM_CLOSE, 0, 0);
@@ -277,11 +285,15 @@ void window_post_message(WindowHandle window, uint32_t message, uintptr_t wparam
 }
 
 void window_minimize(WindowHandle window) {
-    if (data_of(window)) SDL_MinimizeWindow(sdl(window));
+    WindowData* d = data_of(window);
+    if (!d) return;
+    d->minimized = true;
+    SDL_MinimizeWindow(sdl(window));
 }
 
 bool window_is_minimized(WindowHandle window) {
-    return data_of(window) && (SDL_GetWindowFlags(sdl(window)) & SDL_WINDOW_MINIMIZED) != 0;
+    WindowData* d = data_of(window);
+    return d && (d->minimized || (SDL_GetWindowFlags(sdl(window)) & SDL_WINDOW_MINIMIZED) != 0);
 }
 
 bool quit_message_posted() { return quit_posted; }
