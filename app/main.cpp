@@ -9,6 +9,7 @@
 #include "engine/misc.h"
 #include "engine/music_player.h"
 #include "engine/sound_man.h"
+#include "gx2d/game_fonts.h"
 #include "platform/audio.h"
 #include "platform/d3d/d3d9.h"
 #include "platform/dialog.h"
@@ -67,6 +68,9 @@ int main(int, char**) {
         return 1;
     }
 
+    // The 2D side sits above the 3D window: its fonts start once the window's texture manager runs.
+    make_game_fonts();
+
     // The catalogues' conditions are parsed by the expression engine.
     install_condition_factory();
     // The order description table names built-in unit orders.
@@ -113,8 +117,9 @@ int main(int, char**) {
     sound_man.deinit();
     audio_system.shutdown();
     music_player.deinit();
-    bone_name_res.deinit();
+    free_game_fonts();
     app.deinit();
+    bone_name_res.deinit();
     std::printf("Tidewild: the window showed %u cleared frames; the game itself is not built yet.\n", frames);
     return 0;
 }

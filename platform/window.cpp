@@ -20,9 +20,17 @@ struct WindowData {
     int frame_width = 0;
     int frame_height = 0;
     bool destroying = false;
+    bool minimized = false; // asked to minimise (or minimised by the system) and not restored since
 };
 
 bool quit_posted = false;
+struct PostedMessage {
+    void* window;
+    uint32_t message;
+    uintptr_t wparam;
+    intptr_t lparam;
+};
+std::vector<PostedMessage> posted;
 std::vector<SDL_Window*> windows; // ours, oldest first
 EventHook event_hook = nullptr;
 void* event_hook_context = nullptr;
@@ -85,6 +93,13 @@ void dispatch(const SDL_Event& e) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         send(w, WM_SIZE, 0, intptr_t(uint32_t(e.window.data1) | uint32_t(e.window.data2) << 16));
         break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        data_of(w)->minimized = true;
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        data_of(w)->minimized = false;
+        break;
     case SDL_WINDOWEVENT_CLOSE:
         send(w, WM_CLOSE, 0, 0);
         break;
@@ -137,6 +152,8 @@ void window_destroy(WindowHandle window) {
     send(window, WM_DESTROY, 0, 0);
     SDL_SetWindowData(sdl(window), data_key, nullptr);
     windows.erase(std::remove(windows.begin(), windows.end(), sdl(window)), windows.end());
+    posted.erase(std::remove_if(posted.begin(), posted.end(), [&](const PostedMessage& m) { return m.window == window; }),
+                 posted.end());
     delete d;
     SDL_DestroyWindow(sdl(window));
 }
@@ -242,6 +259,10 @@ void window_set_cursor_position(WindowHandle window, int x, int y) {
 }
 
 bool pump_messages() {
+    // Posted messages first, each to the window it was posted to (gone windows drop theirs).
+    std::vector<PostedMessage> queued;
+    queued.swap(posted);
+    for (const PostedMessage& m : queued) send(m.window, m.message, m.wparam, m.lparam);
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) dispatch(e);
@@ -255,10 +276,30 @@ bool pump_messages() {
 
 void post_quit_message(int) { quit_posted = true; }
 
+intptr_t window_send_message(WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    return send(window, message, wparam, lparam);
+}
+
+void window_post_message(WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    if (data_of(window)) posted.push_back({window, message, wparam, lparam});
+}
+
+void window_minimize(WindowHandle window) {
+    WindowData* d = data_of(window);
+    if (!d) return;
+    d->minimized = true;
+    SDL_MinimizeWindow(sdl(window));
+}
+
+bool window_is_minimized(WindowHandle window) {
+    WindowData* d = data_of(window);
+    return d && (d->minimized || (SDL_GetWindowFlags(sdl(window)) & SDL_WINDOW_MINIMIZED) != 0);
+}
+
 bool quit_message_posted() { return quit_posted; }
 
 bool wait_for_message(uint32_t timeout_ms) {
-    if (quit_posted) return true;
+    if (quit_posted || !posted.empty()) return true;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_Delay(timeout_ms);
         return false;

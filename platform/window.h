@@ -73,6 +73,14 @@ void window_set_cursor_position(WindowHandle window, int x, int y);
 bool pump_messages();
 void post_quit_message(int code);
 bool quit_message_posted();
+// SendMessage: runs the window's procedure now (0 for a window that is not ours).
+intptr_t window_send_message(WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam);
+// PostMessage: queues the message for the next pump_messages. No SDL event stands for the monitor's
+// power saving, so WM_SYSCOMMAND (SC_MONITORPOWER) only arrives this way.
+void window_post_message(WindowHandle window, uint32_t message, uintptr_t wparam, intptr_t lparam);
+// ShowWindow(SW_MINIMIZE).
+void window_minimize(WindowHandle window);
+bool window_is_minimized(WindowHandle window);
 // Waits until a message arrives or timeout_ms pass (MsgWaitForMultipleObjects); true when one arrived.
 bool wait_for_message(uint32_t timeout_ms);
 

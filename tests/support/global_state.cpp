@@ -72,6 +72,7 @@
 #include "render3d/model3d.h"
 #include "render3d/model_catalogue.h"
 #include "render3d/mouse_cursor.h"
+#include "render3d/main_view.h"
 #include "render3d/overlay_2d.h"
 #include "render3d/particle_emitter.h"
 #include "render3d/plane.h"
@@ -232,6 +233,14 @@ const Global globals[] = {
      [] { return when(bone_name_res.count() != 0, "bone names left in the table"); }},
     {"2D overlay", [] { overlay_2d.deinit(); },
      [] { return when(overlay_2d.overlay_scene != nullptr, "left initialised"); }},
+    {"main view and scene",
+     [] {
+         deinit_main_view();
+         main_scene.deinit();
+     },
+     [] { return when(main_view.scene != nullptr || !main_scene.sectors.empty(), "left initialised"); }},
+    {"fade-out list clear", [] { fade_out_list_clear = nullptr; },
+     [] { return when(fade_out_list_clear != nullptr, "left installed"); }},
     {"active ambient lights", [] { active_ambient_lights.clear(); },
      [] { return when(active_ambient_lights.count != 0, "ambient lights left in the active table"); }},
     {"scene sun", [] { scene_sun.deinit(); },

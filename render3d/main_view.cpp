@@ -1,0 +1,11 @@
+#include "render3d/main_view.h"
+
+Scene main_scene;
+View3D main_view;
+FadeOutListClear fade_out_list_clear = nullptr;
+
+void deinit_main_view() {
+    main_view.deinit();
+    main_view.scene = nullptr;
+    main_view.target = main_view.depth_target = nullptr;
+}
