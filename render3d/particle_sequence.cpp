@@ -5,8 +5,12 @@
 #include "render3d/model_handle.h"
 #include "render3d/actor.h"
 #include "render3d/particle.h"
+#include "render3d/camera.h"
 #include "render3d/particle_event.h"
+#include "render3d/plane.h"
 #include "render3d/scene.h"
+#include "render3d/texture_manager.h"
+#include "render3d/view3d.h"
 
 #include <algorithm>
 #include <cmath>
@@ -287,4 +291,178 @@ void ParticleSequence::finish_events() {
     }
 }
 
-void ParticleSequence::render(plane&, View3D&, const Matrix44&, uint16_t, uint16_t, float, SequenceState&) {}
+namespace {
+
+struct QuadVertex {
+    float x, y, z;
+    uint32_t colour; // blue, green, red, alpha in memory
+    float u, v;
+};
+static_assert(sizeof(QuadVertex) == 24);
+
+Vec3 v3(const float a[3]) { return Vec3{a[0], a[1], a[2]}; }
+
+// A texture name from a script serves only as a bare name.
+bool bare_name(const char* name) {
+    if (!name[0] || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
+    for (const char* c = name; *c; ++c)
+        if (*c == '/' || *c == '\\' || *c == ':') return false;
+    return true;
+}
+
+// Rows of the turn whose axes are a, b and c (row vectors: p' = p.x a + p.y b + p.z c).
+Vec3 turn(const Vec3& p, const Vec3& a, const Vec3& b, const Vec3& c) {
+    return Vec3{p.x * a.x + p.y * b.x + p.z * c.x, p.x * a.y + p.y * b.y + p.z * c.y, p.x * a.z + p.y * b.z + p.z * c.z};
+}
+
+bool is_zero(const Vec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
+
+} // namespace
+
+void ParticleSequence::render(plane& mesh, View3D& view, const Matrix44& m, uint16_t src_blend, uint16_t dest_blend,
+                              float dt, SequenceState& state) {
+    int32_t live = state.particles.count - static_cast<int32_t>(state.particles.free_count);
+    if (live <= 0) return;
+    // Quads past what 16-bit indices reach are left out this frame.
+    int32_t room = (max_mesh_vertices + 1 - mesh.get_vertex_count()) / 4;
+    if (room <= 0) return;
+    int32_t n = std::min(live, room);
+
+    Texture* texture = bare_name(texture_name) ? texture_manager.load(texture_name, 1) : nullptr;
+    int32_t material = mesh.add_materials(1);
+    Material& mat = mesh.materials[static_cast<size_t>(material)];
+    mat.set_texture(0, texture);
+    mat.blend_mode = static_cast<uint32_t>(dest_blend) * 16u + 0x10000u + src_blend;
+    mat.texture_mode = alpha_op + color_op + 0x20000u;
+    mat.pass = 2;
+    mat.raster_flags &= ~0xF00u;
+
+    const Matrix44& cam = view.camera_world_matrix();
+    Vec3 right{cam.m[0][0], cam.m[0][1], cam.m[0][2]};
+    Vec3 up{cam.m[1][0], cam.m[1][1], cam.m[1][2]};
+    Vec3 eye{cam.m[3][0], cam.m[3][1], cam.m[3][2]};
+    Camera camera;
+    view.get_camera(camera);
+
+    Vec3 c[4] = {{-1, 1, 0}, {1, 1, 0}, {-1, -1, 0}, {1, -1, 0}};
+    if (follow_camera == 1) {
+        c[0] = Vec3{-right.x - up.x, -right.y - up.y, -right.z - up.z};
+        c[1] = Vec3{right.x - up.x, right.y - up.y, right.z - up.z};
+        c[2] = Vec3{up.x - right.x, up.y - right.y, up.z - right.z};
+        c[3] = Vec3{up.x + right.x, up.y + right.y, up.z + right.z};
+    } else if (follow_camera == 2) {
+        Vec3 base[4] = {{0, 1, 1}, {0, -1, 1}, {0, 1, -1}, {0, -1, -1}};
+        float axis[3] = {0, 0, 1};
+        for (int i = 0; i < 4; ++i) {
+            float p[3] = {base[i].x, base[i].y, base[i].z};
+            rotate_about(p, axis, camera.yaw);
+            c[i] = v3(p);
+        }
+    } else if (follow_camera != 3 && follow_camera != 4) {
+        Vec3 o = v3(orientation);
+        vector_normalize(o); // a zero orientation stays zero and lies flat
+        orientation[0] = o.x;
+        orientation[1] = o.y;
+        orientation[2] = o.z;
+        Vec3 axis;
+        cross_product(axis, Vec3{0, 0, 1}, o);
+        float len = length(axis);
+        if (len > 0.00001f) {
+            float a[3] = {axis.x / len, axis.y / len, axis.z / len};
+            float angle = std::asin(std::min(len, 1.0f));
+            for (auto& corner : c) {
+                float p[3] = {corner.x, corner.y, corner.z};
+                rotate_about(p, a, angle);
+                corner = v3(p);
+            }
+        }
+    }
+    Matrix44 inverse;
+    if (matrix_inverse(inverse, m)) {
+        for (auto& corner : c) vector_transform(corner, inverse);
+        vector_transform(right, inverse);
+        vector_transform(up, inverse);
+    }
+
+    int32_t first_vertex = mesh.add_vertices(4 * n);
+    int32_t first_triangle = mesh.add_triangles(2 * n);
+    uint32_t stride = 0;
+    auto* base = static_cast<uint8_t*>(mesh.get_vertices(&stride));
+    int32_t drawn = 0;
+    bool have_axis_turn = false;
+    Vec3 ta{}, tb{}, tc{};
+    for (int32_t slot = 1; slot <= state.particles.count && drawn < n; ++slot) {
+        auto* p = static_cast<Particle*>(state.particles.get(slot));
+        if (!p->in_use) continue;
+        Vec3 k[4] = {c[0], c[1], c[2], c[3]};
+        if (follow_camera == 3) {
+            Vec3 d{eye.x - p->world[0] - m.m[3][0], eye.y - p->world[1] - m.m[3][1], eye.z - p->world[2] - m.m[3][2]};
+            Vec3 vel = v3(p->velocity);
+            Vec3 nrm;
+            cross_product(nrm, vel, d);
+            if (is_zero(nrm)) continue;
+            Vec3 a1, a2, a3;
+            vector_normalize(a1, nrm);
+            vector_normalize(a2, vel);
+            cross_product(a3, a1, a2);
+            for (auto& q : k) q = turn(q, a1, a2, a3);
+        } else if (follow_camera == 4) {
+            if (!have_axis_turn) {
+                Vec3 o = v3(orientation);
+                vector_normalize(o);
+                Vec3 q{eye.x + 100.0f * std::cos(camera.yaw), eye.y + 100.0f * std::sin(camera.yaw), eye.z};
+                Vec3 v{eye.x - q.x, eye.y - q.y, eye.z - q.z};
+                vector_normalize(v);
+                Vec3 a, b;
+                cross_product(a, o, v);
+                cross_product(b, a, o);
+                if (is_zero(a) || is_zero(b)) continue;
+                ta = a;
+                tb = o;
+                tc = b;
+                have_axis_turn = true;
+            }
+            for (auto& q : k) q = turn(q, ta, tb, tc);
+        }
+        if (self_rotation) {
+            p->self_angle += dt * p->self_speed * two_pi;
+            if (p->self_angle > two_pi) p->self_angle -= two_pi;
+            else if (p->self_angle < 0.0f) p->self_angle += two_pi;
+            Vec3 axis = v3(self_rot_axis);
+            if (follow_camera != 0) cross_product(axis, right, up);
+            float ax[3] = {axis.x, axis.y, axis.z};
+            for (auto& q : k) {
+                float pt[3] = {q.x, q.y, q.z};
+                rotate_about(pt, ax, p->self_angle);
+                q = v3(pt);
+            }
+        }
+        float h = p->size * 0.5f;
+        float w = 1.0f, u0 = 0.0f;
+        if (texture_number > 1) {
+            w = 1.0f / static_cast<float>(texture_number);
+            u0 = static_cast<float>(p->frame) * w;
+        }
+        uint32_t colour = static_cast<uint32_t>(p->colour.b) | static_cast<uint32_t>(p->colour.g) << 8 |
+                          static_cast<uint32_t>(p->colour.r) << 16 | static_cast<uint32_t>(p->colour.a) << 24;
+        const Vec3* order[4] = {&k[0], &k[2], &k[1], &k[3]};
+        const float us[4] = {u0, u0, u0 + w, u0 + w};
+        const float vs[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+        int32_t b = first_vertex + 4 * drawn;
+        for (int i = 0; i < 4; ++i) {
+            QuadVertex qv{p->world[0] + h * order[i]->x, p->world[1] + h * order[i]->y, p->world[2] + h * order[i]->z,
+                          colour, us[i], vs[i]};
+            std::memcpy(base + static_cast<size_t>(b + i) * stride, &qv, sizeof qv);
+        }
+        int32_t t = first_triangle + 2 * drawn;
+        mesh.set_triangle(t, static_cast<uint16_t>(material), static_cast<uint16_t>(b), static_cast<uint16_t>(b + 1),
+                          static_cast<uint16_t>(b + 2));
+        mesh.set_triangle(t + 1, static_cast<uint16_t>(material), static_cast<uint16_t>(b + 2),
+                          static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 3));
+        ++drawn;
+    }
+    mesh.vertex_count -= 4 * (n - drawn);
+    mesh.triangle_count -= 2 * (n - drawn);
+    mesh.set_changed(0xFFFFFFFFu);
+    if (texture) texture_manager.release(texture);
+}
