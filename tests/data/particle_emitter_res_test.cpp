@@ -110,3 +110,22 @@ TEST_F(ParticleScripts, ASecondInitStartsAfresh) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ParticleScriptContent, EveryDemoScriptCompiles) {
+    test::GameDataRoot root;
+    particle_emitter_res.init();
+    const char* named[] = {"SPRINKLERSYSTEM", "WATERSPLASH", "SHALLOW_SMALL", "SHALLOW_BIG", "TRAINSMOKE"};
+    for (const char* n : named) EXPECT_NE(particle_emitter_res.find(n, false), 0) << n;
+    ASSERT_GT(particle_emitter_res.count, 0);
+    for (int32_t i = 1; i <= particle_emitter_res.count; ++i) {
+        EXPECT_EQ(particle_emitter_res.get_template(i), 1)
+            << particle_emitter_res.entry(i)->name << ": " << particle_compile_message;
+        EXPECT_GT(particle_emitter_res.entry(i)->emitter->sequence_count(), 0);
+    }
+    particle_emitter_res.deinit();
+    reset_particle_compile_message();
+}
+
+} // namespace
