@@ -1,6 +1,10 @@
 #include "render3d/particle_emitter.h"
 
+#include "engine/app_globals.h"
 #include "engine/misc.h"
+#include "render3d/actor.h"
+#include "render3d/particle.h"
+#include "render3d/plane.h"
 #include "render3d/particle_event.h"
 #include "render3d/particle_sequence.h"
 
@@ -42,11 +46,155 @@ void low_corner(const VectorRange& v, float out[3]) {
 } // namespace
 
 ParticleEmitter::~ParticleEmitter() {
-    if (!sequences) return;
+    release(false);
+    if (!sequences || !owns_sequences) return;
     clear_sequences();
     sequences->free();
     delete sequences;
     sequences = nullptr;
+}
+
+void ParticleEmitter::init() {
+    if (created) return;
+    own_mesh = new plane(5, 1);
+    own_mesh->create(0, 0, 0, 1);
+    own_mesh->set_owner(plane::owner_particles, this);
+    mesh = own_mesh;
+    if (!sequences) clear_sequences();
+    owns_sequences = 1;
+    users = 0;
+    template_emitter = nullptr;
+    states = nullptr;
+    state_count = 0;
+    attach_mode = 1;
+    game_time = 1;
+    created = 1;
+}
+
+void ParticleEmitter::drop_sequences() {
+    free_states();
+    if (owns_sequences) {
+        if (sequences) {
+            clear_sequences();
+            sequences->free();
+            delete sequences;
+        }
+    } else if (template_emitter && template_emitter->users > 0) {
+        --template_emitter->users;
+    }
+    sequences = nullptr;
+    template_emitter = nullptr;
+    owns_sequences = 1;
+}
+
+void ParticleEmitter::share_from(ParticleEmitter& source) {
+    if (!source.sequences) return;
+    ParticleEmitter* t = source.owns_sequences || !source.template_emitter ? &source : source.template_emitter;
+    if (t == this) return;
+    drop_sequences();
+    owns_sequences = 0;
+    template_emitter = t;
+    ++t->users;
+    sequences = t->sequences;
+}
+
+void ParticleEmitter::make_states() {
+    int32_t n = sequence_count();
+    if (states && state_count == n) return;
+    free_states();
+    state_count = n;
+    states = new SequenceState[n > 0 ? n : 1];
+    for (int32_t i = 0; i < (n > 0 ? n : 1); ++i) states[i].particles.init(sizeof(Particle), 100, 0);
+}
+
+void ParticleEmitter::free_states() {
+    if (!states) return;
+    int32_t n = state_count > 0 ? state_count : 1;
+    for (int32_t i = 0; i < n; ++i) {
+        for (int32_t slot = states[i].particles.count; slot >= 1; --slot) ParticleSequence::free_particle(states[i], slot);
+        states[i].particles.free();
+    }
+    delete[] states;
+    states = nullptr;
+    state_count = 0;
+}
+
+void ParticleEmitter::start() {
+    make_states();
+    uint32_t now = game_time ? app_game_time_ms : app_real_time_ms;
+    for (int32_t i = 0; i < state_count; ++i) {
+        states[i].stopped = 0;
+        states[i].start_time = now;
+    }
+}
+
+void ParticleEmitter::stop() {
+    make_states();
+    for (int32_t i = 0; i < state_count; ++i) states[i].stopped = 1;
+}
+
+int32_t ParticleEmitter::live_particles() const {
+    if (!states) return 0;
+    int32_t total = 0;
+    for (int32_t i = 0; i < state_count; ++i)
+        total += states[i].particles.count - static_cast<int32_t>(states[i].particles.free_count);
+    return total;
+}
+
+bool ParticleEmitter::finished() const {
+    if (live_particles() > 0) return false;
+    for (int32_t i = 0; states && i < state_count; ++i)
+        if (!states[i].stopped) return false;
+    return states != nullptr || sequence_count() == 0;
+}
+
+void ParticleEmitter::update(float dt, View3D* view) {
+    if (!active) return;
+    // Without its actor there is no frame to follow and nowhere to show the particles.
+    if (!actor) return;
+    if (mesh) mesh->clear();
+    make_states();
+    const Matrix44& m = actor->world_matrix();
+    for (int32_t i = state_count; i >= 1; --i) {
+        ParticleSequence* s = sequence(i);
+        if (!s) continue;
+        float origin[3] = {};
+        float motion[3] = {};
+        if (attach_mode != 0 && !s->is_smo) {
+            for (int k = 0; k < 3; ++k) motion[k] = previous_position[k] - position[k];
+        } else {
+            for (int k = 0; k < 3; ++k) origin[k] = position[k];
+        }
+        s->update(dt, origin, motion, m, attach_mode, game_time != 0, src_blend, dest_blend, actor->sector, states[i - 1]);
+        if (view && !s->is_smo && mesh) s->render(*mesh, *view, m, src_blend, dest_blend, dt, states[i - 1]);
+    }
+}
+
+void ParticleEmitter::release(bool keep_mesh) {
+    if (!created) return;
+    free_states();
+    if (owns_sequences) {
+        if (sequences) {
+            clear_sequences();
+            sequences->free();
+            delete sequences;
+            sequences = nullptr;
+        }
+    } else {
+        drop_sequences();
+    }
+    if (actor) {
+        Actor* a = actor;
+        actor = nullptr;
+        actor_list.destroy_actor(a);
+        actor = nullptr;
+    }
+    if (own_mesh) {
+        if (!keep_mesh) delete own_mesh;
+        if (mesh == own_mesh) mesh = nullptr;
+        own_mesh = nullptr;
+    }
+    created = 0;
 }
 
 ParticleSequence* ParticleEmitter::sequence(int64_t i) const {
@@ -72,6 +220,7 @@ void ParticleEmitter::set_name(const char* text) {
 }
 
 bool ParticleEmitter::compile(const char* text) {
+    if (!owns_sequences) drop_sequences();
     try {
         clear_sequences();
         set_compile_message("0 error(s), you're good to go!");

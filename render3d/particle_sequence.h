@@ -8,6 +8,12 @@
 
 class ModelHandle;
 class ParticleEvent;
+class Sector;
+class View3D;
+class plane;
+struct Matrix44;
+struct Particle;
+struct SequenceState;
 
 /// Owns its events and its model; owned by its emitter's sequence list.
 class ParticleSequence {
@@ -35,6 +41,20 @@ public:
     // Draws every event's time, sorts the list by time and links each event to the next fading one of
     // its property.
     void finish_events();
+
+    // One frame of the sequence's particles: ageing, texture frames, gravity, orbit, events, then emission.
+    // Motion is the emitter's movement since the last frame; m is the world matrix of its actor's frame.
+    void update(float dt, const float origin[3], const float motion[3], const Matrix44& m, int mode,
+                bool game_clock, uint16_t src_blend, uint16_t dest_blend, Sector* sector, SequenceState& state);
+    // A new particle at the point.
+    void emit(const float point[3], float dt, int mode, Sector* sector, SequenceState& state);
+    // Applies the events whose time the particle's event clock has reached.
+    void apply_due_events(Particle& particle) const;
+    // Appends one camera-turned quad per live particle to the mesh, with one new material.
+    void render(plane& mesh, View3D& view, const Matrix44& m, uint16_t src_blend, uint16_t dest_blend, float dt,
+                SequenceState& state);
+    // Frees a particle's slot and its model actor.
+    static void free_particle(SequenceState& state, int32_t slot);
 
     uint8_t initialised = 0;
     FloatRange lifetime{};      // seconds

@@ -23,6 +23,7 @@
 #include "data/scenario_res.h"
 #include "data/texture_effect_loader.h"
 #include "data/tips_res.h"
+#include "data/particle_emitter_res.h"
 #include "data/species_res.h"
 #include "data/terrain_res.h"
 #include "data/game_play_res.h"
@@ -348,6 +349,8 @@ const Global globals[] = {
     {"advertising media", [] { media_res.deinit(); }, [] { return when(media_res.count != 0, "left loaded"); }},
     {"music tracks", [] { music_res.deinit(); }, [] { return when(music_res.count != 0, "left loaded"); }},
     {"tips", [] { tips_res.deinit(); }, [] { return when(tips_res.loaded, "left loaded"); }},
+    {"particle scripts", [] { particle_emitter_res.deinit(); },
+     [] { return when(particle_emitter_res.loaded || particle_emitter_res.count, "left loaded"); }},
     {"tip queue", [] { tip_queue.deinit(); },
      [] { return when(!tip_queue.slots.empty() || tip_queue.hooks.scenario_level, "left filled"); }},
     {"name tables",
