@@ -1,6 +1,11 @@
 #include "world/item.h"
 
 #include "data/item_res.h"
+#include "engine/app_globals.h"
+#include "world/item_constants.h"
+
+#include <algorithm>
+#include <cmath>
 
 int Item::set_up(uint16_t zoo, int16_t info_i, uint8_t orient, int16_t cell_x, int16_t cell_y) {
     zoo_id = zoo;
@@ -30,4 +35,48 @@ bool Item::is_ground_item() const {
 
 bool Item::overlaps(int ax1, int az1, int ax2, int az2) const {
     return x <= ax2 && x2 >= ax1 && y <= az2 && y2 >= az1;
+}
+
+int32_t Item::handle_event(uint32_t event, const void* args) {
+    if (event == go_event_stop_rain && args) {
+        rain_wear(static_cast<const StopRainArgs*>(args)->minutes);
+        return condemned() ? -1 : 0;
+    }
+    return 0;
+}
+
+void Item::hourly() {
+    const ItemInfo* i = info();
+    if (!i) return;
+    float spread = 0.9f + 0.002f * static_cast<float>(id % 100);
+    set_damage(damage + (100.0f - i->air_resistance) * item_constants.broke_air * 30.0f * spread);
+}
+
+void Item::rain_wear(double minutes) {
+    const ItemInfo* i = info();
+    if (!i) return;
+    set_damage(static_cast<float>(damage + (100.0 - i->water_resistance) * item_constants.broke_h2o * minutes));
+}
+
+void Item::set_damage(float value) {
+    float old = damage;
+    damage = std::clamp(value, 0.0f, 100.0f);
+    if (old < 100.0f && damage >= 100.0f) {
+        const ItemType* t = type();
+        uint32_t mode = t ? (t->flags & item_type_breakage_mask) >> 3 : 0;
+        if (mode == 2) item_flags |= flag_condemned;
+    }
+}
+
+int32_t Item::darkness() const {
+    const ItemConstants& c = item_constants;
+    if (damage < c.drk_min_bl) return 255;
+    // A threshold at or over the top leaves no range: the item is as dark as it gets.
+    float span = 100.0f - c.drk_min_bl;
+    float t = span > 0.0f ? (damage - c.drk_min_bl) / span : 1.0f;
+    float base = (c.drk_max_cv - c.drk_min_cv) * (1.0f - t) + c.drk_min_cv;
+    float speed = t * (c.drk_max_sc - c.drk_min_sc) + c.drk_min_sc;
+    double phase = static_cast<double>(speed) * app_real_time_ms + static_cast<double>(id) * 20.0;
+    double value = (std::sin(phase) + 1.0) * (255.0 - base) * 0.5 + base;
+    return static_cast<int32_t>(std::clamp(value, 0.0, 255.0));
 }

@@ -1,14 +1,31 @@
 #pragma once
 // A placed item: its catalogue record, owning zoo, footprint and orientation. The world-object side
 // (model, actor, wear, users, orders) comes with the item classes; here is what the map reads.
+#include "world/world_object.h"
+
 #include <cstdint>
 
 struct ItemInfo;
 struct ItemType;
 
-class Item {
+class Item : public WorldObject {
 public:
-    virtual ~Item() = default;
+    static constexpr uint8_t flag_condemned = 1u << 0;
+
+    Item* as_item() override { return this; }
+    // STOP_RAIN: rain wear; -1 when the item is condemned afterwards.
+    int32_t handle_event(uint32_t event, const void* args) override;
+    // Air wear, once an hour.
+    virtual void hourly();
+    // Nothing for a plain item.
+    virtual void daily() {}
+
+    // Clamps to 0..100; reaching 100 condemns an item whose type breaks by deletion.
+    void set_damage(float value);
+    void rain_wear(double minutes);
+    // Brightness 0..255 of a worn item's pulse at the real-time clock.
+    int32_t darkness() const;
+    bool condemned() const { return item_flags & flag_condemned; }
 
     // Stores the catalogue record, zoo, orientation and first cell, and the last cell from the footprint.
     int set_up(uint16_t zoo, int16_t info, uint8_t orient, int16_t cell_x, int16_t cell_y);
@@ -24,4 +41,6 @@ public:
     uint8_t orientation = 0;
     int16_t x = 0, y = 0;   // first cell (y runs along the map's z)
     int16_t x2 = 0, y2 = 0; // last cell, inclusive
+    float damage = 0.0f;    // wear, 0 to 100
+    uint8_t item_flags = 0;
 };

@@ -77,6 +77,7 @@
 #include "tests/support/test_env.h"
 #include "world/item_array.h"
 #include "world/fade_out_list.h"
+#include "world/item_constants.h"
 #include "world/world_object.h"
 #include "world/zoo.h"
 #include "world/zoo_list.h"
@@ -366,6 +367,7 @@ const Global globals[] = {
          const ParticleScriptHooks& h = particle_script_hooks;
          return when(h.file_exists || h.find || h.create || h.start || h.update || h.stop, "hooks left installed");
      }},
+    {"item constants", [] { item_constants = ItemConstants(); }, nullptr},
     {"world frame game time", [] { world_frame_game_ms = 0; }, nullptr},
 };
 
