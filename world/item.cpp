@@ -80,3 +80,10 @@ int32_t Item::darkness() const {
     double value = (std::sin(phase) + 1.0) * (255.0 - base) * 0.5 + base;
     return static_cast<int32_t>(std::clamp(value, 0.0, 255.0));
 }
+
+float Item::sell_value() const {
+    const ItemInfo* i = info();
+    if (!i) return 0.0f;
+    float p = i->price, w = i->resale_deduction;
+    return ((p - item_constants.write_off * w) * damage + (p - w) * (100.0f - damage)) * 0.01f;
+}

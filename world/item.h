@@ -25,6 +25,8 @@ public:
     void rain_wear(double minutes);
     // Brightness 0..255 of a worn item's pulse at the real-time clock.
     int32_t darkness() const;
+    // The refund when the item is removed: the resale deduction grows by the write-off factor with wear.
+    float sell_value() const;
     bool condemned() const { return item_flags & flag_condemned; }
 
     // Stores the catalogue record, zoo, orientation and first cell, and the last cell from the footprint.

@@ -85,8 +85,8 @@ float WorldObject::water_height_at(const Vec3& p) const {
     Zoo* z = zoo_list.zoo(particle_place.zoo);
     if (!z) return p.z;
     const ZooCell* c = z->cell(static_cast<int>(std::trunc(p.x / 32.0f)), static_cast<int>(std::trunc(p.y / 32.0f)));
-    if (!c || c->water_kind() == water_none) return 0.0f;
-    return Zoo::level_to_height(c->water_level());
+    if (!c) return 0.0f;
+    return Zoo::level_to_height(c->water_level()); // the no-water level reads as 0
 }
 
 void WorldObject::shift_positions(const Vec3& p) {

@@ -208,12 +208,39 @@ INSTANTIATE_TEST_SUITE_P(Clocks, ItemDarkness,
                                            DarkCase{"ThresholdOverTop", 120, 100, 321}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+struct SellCase {
+    const char* label;
+    float damage;
+    float value;
+};
+
+class ItemSellValue : public ItemList, public ::testing::WithParamInterface<SellCase> {};
+
+TEST_P(ItemSellValue, DeductionGrowsWithWear) {
+    item_constants.write_off = 2.0f;
+    item_res.get_item_info(1)->price = 1000.0f;
+    item_res.get_item_info(1)->resale_deduction = 100.0f;
+    Item* it = item_array.item(item_array.add(1, 1, 0, 0, 0));
+    it->damage = GetParam().damage;
+    EXPECT_FLOAT_EQ(it->sell_value(), GetParam().value);
+}
+
+// (1000 - 200) × d% + (1000 - 100) × (100 - d)%
+INSTANTIATE_TEST_SUITE_P(Wear, ItemSellValue,
+                         ::testing::Values(SellCase{"New", 0, 900}, SellCase{"Half", 50, 850},
+                                           SellCase{"Full", 100, 800}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 TEST(ItemConstantsRead, FromTheDemoGamePlayConstants) {
     test::GameDataRoot root;
     game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
     item_constants_init();
     EXPECT_FLOAT_EQ(item_constants.broke_air, 0.02f);
     EXPECT_FLOAT_EQ(item_constants.drk_min_bl, 60.0f);
+    // Bases on the 0-255 scale, darker at full wear; speeds in radians per millisecond.
+    EXPECT_GT(item_constants.drk_min_cv, item_constants.drk_max_cv);
+    EXPECT_GT(item_constants.drk_max_cv, 1.0f);
+    EXPECT_LT(item_constants.drk_max_sc, 0.1f);
     EXPECT_EQ(item_constants.fdf_space, 2);
     EXPECT_EQ(item_constants.fdf_space_exhibit, 2);
     EXPECT_EQ(item_constants.food_servings, 4);
