@@ -87,3 +87,69 @@ float Item::sell_value() const {
     float p = i->price, w = i->resale_deduction;
     return ((p - item_constants.write_off * w) * damage + (p - w) * (100.0f - damage)) * 0.01f;
 }
+
+int32_t Item::set_occupant(int32_t group, uint16_t unit, bool flag) {
+    const ItemInfo* i = info();
+    if (!i || group < 1 || group > i->group_count || group > ItemInfo::max_groups) return 0;
+    group_occupants[group] = flag ? unit : 0;
+    return group;
+}
+
+uint16_t Item::occupant(int32_t group) const {
+    const ItemInfo* i = info();
+    int32_t n = i ? std::min<int32_t>(i->group_count, ItemInfo::max_groups) : 0;
+    if (group == 0) {
+        for (int32_t g = 1; g <= n; ++g)
+            if (group_occupants[g]) return group_occupants[g];
+        return 0;
+    }
+    return group >= 1 && group <= n ? group_occupants[group] : 0;
+}
+
+int32_t Item::occupant_count() const {
+    const ItemInfo* i = info();
+    int32_t n = i ? std::min<int32_t>(i->group_count, ItemInfo::max_groups) : 0;
+    int32_t count = 0;
+    for (int32_t g = 1; g <= n; ++g) count += group_occupants[g] != 0;
+    return count;
+}
+
+int32_t Item::max_inside_count() const {
+    const ItemInfo* i = info();
+    return i ? i->max_inside_count : 0;
+}
+
+bool Item::add_inside(uint16_t unit) {
+    if (!inside) {
+        inside_room = max_inside_count();
+        if (inside_room <= 0) return false;
+        inside = std::make_unique<uint16_t[]>(static_cast<size_t>(inside_room));
+    }
+    if (inside_count >= inside_room) return false;
+    inside[inside_count++] = unit;
+    return true;
+}
+
+void Item::remove_inside(uint16_t unit) {
+    int32_t k = inside_index(unit);
+    if (!k) return;
+    for (int32_t j = k; j < inside_count; ++j) inside[j - 1] = inside[j];
+    --inside_count;
+}
+
+int32_t Item::inside_index(uint16_t unit) const {
+    for (int32_t k = 0; k < inside_count; ++k)
+        if (inside[k] == unit) return k + 1;
+    return 0;
+}
+
+void Item::set_name(const char* text) {
+    own_name = text ? text : "";
+    has_name = true;
+}
+
+const char* Item::display_name() const {
+    if (has_name) return own_name.c_str();
+    const ItemInfo* i = info();
+    return i ? i->display_name : "";
+}

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -230,6 +231,46 @@ INSTANTIATE_TEST_SUITE_P(Wear, ItemSellValue,
                          ::testing::Values(SellCase{"New", 0, 900}, SellCase{"Half", 50, 850},
                                            SellCase{"Full", 100, 800}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(ItemList, GroupsOutsideTheRecordAreRefused) {
+    item_res.get_item_info(1)->group_count = 2;
+    Item* it = item_array.item(item_array.add(1, 1, 0, 0, 0));
+    EXPECT_EQ(it->set_occupant(0, 7, true), 0);
+    EXPECT_EQ(it->set_occupant(3, 7, true), 0);
+    EXPECT_EQ(it->set_occupant(2, 7, true), 2);
+    EXPECT_EQ(it->occupant(0), 7);
+    EXPECT_EQ(it->occupant_count(), 1);
+    it->set_occupant(2, 7, false);
+    EXPECT_EQ(it->occupant(0), 0);
+}
+
+TEST_F(ItemList, InsideListKeepsOrderAndRefusesPastItsRoom) {
+    item_res.get_item_info(1)->max_inside_count = 3;
+    Item* it = item_array.item(item_array.add(1, 1, 0, 0, 0));
+    EXPECT_TRUE(it->add_inside(4));
+    EXPECT_TRUE(it->add_inside(5));
+    EXPECT_TRUE(it->add_inside(6));
+    EXPECT_FALSE(it->add_inside(7));
+    EXPECT_EQ(it->inside_count, 3);
+    it->remove_inside(9);
+    EXPECT_EQ(it->inside_count, 3);
+    it->remove_inside(5);
+    EXPECT_EQ(it->inside_index(6), 2);
+    EXPECT_EQ(it->inside_index(5), 0);
+    EXPECT_TRUE(it->add_inside(8));
+    Item* none = item_array.item(item_array.add(1, 2, 0, 3, 0));
+    EXPECT_FALSE(none->add_inside(1));
+}
+
+TEST_F(ItemList, OwnNameOverridesTheDisplayName) {
+    std::snprintf(item_res.get_item_info(1)->display_name, 65, "Bench");
+    Item* it = item_array.item(item_array.add(1, 1, 0, 0, 0));
+    EXPECT_STREQ(it->display_name(), "Bench");
+    it->set_name("Grandpa's bench by the penguins");
+    EXPECT_STREQ(it->display_name(), "Grandpa's bench by the penguins");
+    it->free_name();
+    EXPECT_STREQ(it->display_name(), "Bench");
+}
 
 TEST(ItemConstantsRead, FromTheDemoGamePlayConstants) {
     test::GameDataRoot root;
