@@ -3,6 +3,7 @@
 #include "data/item_res.h"
 #include "engine/app_globals.h"
 #include "world/item_constants.h"
+#include "world/zoo_list.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,8 @@ int Item::set_up(uint16_t zoo, int16_t info_i, uint8_t orient, int16_t cell_x, i
     y2 = static_cast<int16_t>(y + (h > 0 ? h : 1) - 1);
     return 0;
 }
+
+Zoo* Item::zoo() { return zoo_list.zoo(zoo_id); }
 
 const ItemInfo* Item::info() const { return item_res.get_item_info(info_index); }
 

@@ -15,6 +15,8 @@ public:
     static constexpr uint8_t flag_condemned = 1u << 0;
 
     Item* as_item() override { return this; }
+    // The zoo of its zoo id, null when the list has none.
+    Zoo* zoo() override;
     // STOP_RAIN: rain wear; -1 when the item is condemned afterwards.
     int32_t handle_event(uint32_t event, const void* args) override;
     // Air wear, once an hour.

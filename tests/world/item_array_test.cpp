@@ -7,6 +7,7 @@
 #include "world/item_array.h"
 #include "world/item_constants.h"
 #include "world/item_factory.h"
+#include "world/zoo_list.h"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +232,15 @@ INSTANTIATE_TEST_SUITE_P(Wear, ItemSellValue,
                          ::testing::Values(SellCase{"New", 0, 900}, SellCase{"Half", 50, 850},
                                            SellCase{"Full", 100, 800}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(ItemList, FollowsItsZooId) {
+    Zoo* z = zoo_list.add(nullptr, 1, 8, 8);
+    Item* it = item_array.item(item_array.add(1, 1, 0, 0, 0));
+    Item* lost = item_array.item(item_array.add(4, 1, 0, 0, 0));
+    EXPECT_EQ(it->zoo(), z);
+    EXPECT_EQ(lost->zoo(), nullptr);
+    zoo_list.clear();
+}
 
 TEST_F(ItemList, GroupsOutsideTheRecordAreRefused) {
     item_res.get_item_info(1)->group_count = 2;
