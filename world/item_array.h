@@ -16,6 +16,13 @@ public:
 
     // Takes ownership and gives the item its id.
     uint32_t add(Item* item);
+    // A new item of the class its record picks, stored and set up; returns its id.
+    uint32_t add(uint16_t zoo, int16_t info, uint8_t orientation, int16_t x, int16_t y);
+    // Each item's hourly step, the last slot first; true when an item is condemned afterwards (the parks
+    // then remove their condemned items).
+    bool hourly();
+    // Each item's daily step, the last slot first.
+    void daily();
     // Null for 0, an id past the list or a free slot.
     Item* item(uint32_t id) const { return items.get(id); }
     void remove(uint32_t id);

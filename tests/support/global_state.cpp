@@ -85,6 +85,9 @@
 #include "render3d/window3d.h"
 #include "tests/support/test_env.h"
 #include "world/item_array.h"
+#include "world/fade_out_list.h"
+#include "world/item_constants.h"
+#include "world/world_object.h"
 #include "world/zoo.h"
 #include "world/zoo_list.h"
 
@@ -260,6 +263,9 @@ const Global globals[] = {
     {"display mode choice", [] { display_mode_choice = DisplayModeChoice(); }, nullptr},
     {"texture effects", [] { texture_effect_res.clear(); },
      [] { return when(texture_effect_res.loaded || texture_effect_res.count, "left loaded"); }},
+    // The fade-out list destroys its actors through the actor list, so it goes first.
+    {"fade-out list", [] { fade_out_list.clear(); },
+     [] { return when(fade_out_list.count() != 0, "fading actors left"); }},
     {"actor list", [] { actor_list.destroy_all(); },
      [] { return when(actor_list.live_count() != 0, "actors left in the list"); }},
     {"actor services", [] { actor_services = ActorServices(); },
@@ -388,6 +394,13 @@ const Global globals[] = {
     {"item list", [] { item_array.clear(); },
      [] { return when(item_array.slot_count() != 0, "items left in the list"); }},
     {"zoo settings", [] { zoo_settings = ZooSettings(); }, nullptr},
+    {"particle script hooks", [] { particle_script_hooks = ParticleScriptHooks(); },
+     [] {
+         const ParticleScriptHooks& h = particle_script_hooks;
+         return when(h.file_exists || h.find || h.create || h.start || h.update || h.stop, "hooks left installed");
+     }},
+    {"item constants", [] { item_constants = ItemConstants(); }, nullptr},
+    {"world frame game time", [] { world_frame_game_ms = 0; }, nullptr},
 };
 
 } // namespace

@@ -1,0 +1,54 @@
+#include "world/item_factory.h"
+
+#include "data/item_res.h"
+#include "engine/error_reporter.h"
+#include "world/item.h"
+
+#include <new>
+
+ItemKind item_kind_for(const ItemInfo& info) {
+    if (info.item_class == 31) return ItemKind::shop;
+    switch (info.item_type) {
+    case 42:
+    case 43: return ItemKind::fence;
+    case 44: return ItemKind::fence_door;
+    case 52: return ItemKind::exhibit_marker;
+    case 57: return ItemKind::entrance_machine;
+    case 90: return ItemKind::train_station;
+    case 91: return ItemKind::train_track_point;
+    case 92: return ItemKind::animal_theater;
+    case 93: return ItemKind::boat_lake;
+    case 115: return ItemKind::lamp;
+    case 125:
+    case 126: return ItemKind::prop;
+    case 127: return ItemKind::education_center;
+    case 157: return ItemKind::sprinkler;
+    case 172: return ItemKind::item172;
+    case 184: return ItemKind::feeding_station;
+    case 193:
+    case 194:
+    case 195:
+    case 294:
+    case 295:
+    case 296: return ItemKind::tank_item;
+    case 208: return ItemKind::tank_stair;
+    case 258:
+    case 268:
+    case 272:
+    case 274:
+    case 275:
+    case 292: return ItemKind::water_attraction;
+    default: break;
+    }
+    return info.walkable_model ? ItemKind::walkable_item : ItemKind::plain;
+}
+
+Item* create_item(int16_t info_index) {
+    const ItemInfo* info = item_res.get_item_info(info_index);
+    ItemKind kind = info ? item_kind_for(*info) : ItemKind::plain;
+    // Every class is a plain item until its own class is written.
+    (void)kind;
+    Item* item = new (std::nothrow) Item;
+    if (!item) error_reporter.out_of_memory();
+    return item;
+}
