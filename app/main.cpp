@@ -19,11 +19,13 @@
 #include "render3d/bone_name_res.h"
 #include "render3d/device_object.h"
 #include "render3d/display_mode.h"
+#include "render3d/main_view.h"
 #include "render3d/surface.h"
 #include "render3d/texture_manager.h"
 #include "render3d/window3d.h"
 #include "units/math_expression.h"
 #include "units/unit_order_names.h"
+#include "world/fade_out_list.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -77,6 +79,8 @@ int main(int, char**) {
     install_unit_order_lookup();
     // The attachment bones keep their fixed numbers ahead of every skeleton and animation loaded later.
     bone_name_res.init(bone_name_seeds, bone_name_seed_count);
+    // The 3D window's teardown empties the park's fading models before the actors go.
+    fade_out_list_clear = [] { fade_out_list.clear(); };
 
     // The engine's sound: the music player, then the sound device (silent when none opens; without a display
     // the silent output, so nothing probes for sound hardware).
