@@ -277,3 +277,40 @@ TEST_F(SceneRenderTest, AReflectiveMaterialWithoutBlendFourteenReflectsNothing) 
 }
 
 } // namespace
+
+namespace {
+
+struct DarkenRow {
+    const char* name;
+    Colour colour;
+    size_t draws; // the volume up and down, plus the darkening quad when there is light
+};
+void PrintTo(const DarkenRow& r, std::ostream* out) { *out << r.name; }
+
+class SectorLightShadow : public SceneRenderTest, public ::testing::WithParamInterface<DarkenRow> {};
+
+TEST_P(SectorLightShadow, DarkensOnlyWithLight) {
+    const DarkenRow& r = GetParam();
+    Sector* s = sector_at(100);
+    shadow_caster(s, 110);
+    Light* own = s->add_light();
+    own->set_kind(Light::directional);
+    own->enabled = 1;
+    own->casts_shadow = 1;
+    own->colour = r.colour;
+    s->render_light_shadows(view, nullptr, 0, 8);
+    EXPECT_EQ(recorder.draws.size(), r.draws);
+    EXPECT_EQ(recorder.rs(d3d::D3DRS_STENCILENABLE), 0);
+    if (r.draws == 3) {
+        EXPECT_EQ(recorder.rs(d3d::D3DRS_STENCILREF), 128);
+    }
+}
+
+const DarkenRow darken_rows[] = {
+    {"BlackLightDrawsNoQuad", {0, 0, 0, 255}, 2},
+    {"RedLightDarkens", {255, 0, 0, 255}, 3},
+};
+INSTANTIATE_TEST_SUITE_P(Table, SectorLightShadow, ::testing::ValuesIn(darken_rows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
