@@ -105,6 +105,63 @@ bool mesh_has_mirror(const plane* mesh) {
     return false;
 }
 
+// Whether the camera lies inside the shadow volume of a mesh drawn under a world matrix: the mesh stands
+// between the camera and the light.
+bool camera_in_volume(plane& mesh, const Matrix44& world, const Light& light, const Vec3& eye, float length) {
+    Matrix44 placed;
+    if (light.frame) {
+        placed = light.frame->world_matrix();
+    } else {
+        matrix_yaw_pitch_roll(placed, light.yaw, light.pitch, 0.0f);
+    }
+    Vec3 direction{placed.m[2][0], placed.m[2][1], placed.m[2][2]};
+    if (light.kind == Light::point) {
+        Vec3 at = matrix_get_translation(world);
+        const float* p = light.position;
+        if (light.frame) {
+            Vec3 lp = matrix_get_translation(light.frame->world_matrix());
+            direction = {at.x - lp.x, at.y - lp.y, at.z - lp.z};
+        } else {
+            direction = {at.x - p[0], at.y - p[1], at.z - p[2]};
+        }
+    }
+    vector_normalize(direction);
+    Matrix44 inverse;
+    if (!matrix_inverse(inverse, world)) return false;
+    Segment toward_light{eye, {eye.x - direction.x * length, eye.y - direction.y * length, eye.z - direction.z * length}};
+    point_transform(toward_light.p0, inverse);
+    point_transform(toward_light.p1, inverse);
+    float t = 0.0f;
+    return mesh.intersect_segment(t, toward_light) != 0;
+}
+
+// Hangs a mesh under a temporary frame for one draw and gives it its own frames back afterwards.
+class BorrowedFrame {
+public:
+    BorrowedFrame(plane& mesh, const Matrix44& world)
+        : mesh(mesh), kept(mesh.frames), kept_count(mesh.frame_count), kept_owns(mesh.owns_frames) {
+        frame.local = world;
+        frame.set_dirty();
+        mesh.frames = &frame;
+        mesh.frame_count = 1;
+        mesh.owns_frames = 0;
+    }
+    ~BorrowedFrame() {
+        mesh.frames = kept;
+        mesh.frame_count = kept_count;
+        mesh.owns_frames = kept_owns;
+    }
+    BorrowedFrame(const BorrowedFrame&) = delete;
+    BorrowedFrame& operator=(const BorrowedFrame&) = delete;
+
+private:
+    plane& mesh;
+    TransformFrame frame;
+    TransformFrame* kept;
+    int32_t kept_count;
+    uint8_t kept_owns;
+};
+
 } // namespace
 
 int translucency_compare(Actor* a, Actor* b) {
@@ -316,8 +373,10 @@ bool Sector::draw_shadow_volumes(View3D& view, const Light& light, int32_t& came
             int32_t vertex_count = 0, triangle_count = 0;
             uint32_t flag = 0;
             Matrix44 world = Matrix44::identity();
+            BorrowedFrame placed(*posed, a->world_matrix());
             posed->build_shadow_volume(view, light, vertices, vertex_count, indices, triangle_count, flag, world);
             if (!vertex_count || !triangle_count) continue;
+            if (camera_in_volume(*posed, world, light, eye, view.far_plane)) ++camera_inside;
             device_object.set_blend_mode(12);
             device_object.set_texture_mode(1);
             device_object.set_vertex_kind(VERTEX_STANDARD);
@@ -336,33 +395,21 @@ bool Sector::draw_shadow_volumes(View3D& view, const Light& light, int32_t& came
         }
         plane* shadow = a->mesh->get_shadow_mesh();
         if (d > shadow_mesh_distance || !shadow) continue;
-        TransformFrame temporary;
-        temporary.local = a->world_matrix();
-        if (scene_services.shadow_offset) {
-            Vec3 offset{};
-            if (scene_services.shadow_offset(a->owner, offset)) {
-                vector_transform(offset, a->get_rotation_matrix());
-                temporary.local.m[3][0] -= offset.x;
-                temporary.local.m[3][1] -= offset.y;
-                temporary.local.m[3][2] -= offset.z;
-            }
+        Matrix44 world = a->world_matrix();
+        Vec3 offset{};
+        if (scene_services.shadow_offset && scene_services.shadow_offset(a->owner, offset)) {
+            vector_transform(offset, a->get_rotation_matrix());
+            world.m[3][0] -= offset.x;
+            world.m[3][1] -= offset.y;
+            world.m[3][2] -= offset.z;
         }
-        temporary.set_dirty();
-        TransformFrame* kept_frames = shadow->frames;
-        int32_t kept_count = shadow->frame_count;
-        uint8_t kept_owns = shadow->owns_frames;
-        shadow->frames = &temporary;
-        shadow->frame_count = 1;
-        shadow->owns_frames = 0;
+        BorrowedFrame placed(*shadow, world);
         for (uint32_t side = 0; side < 2; ++side) {
             for (Material& m : shadow->materials) m.raster_flags = side;
             rs(D3DRS_STENCILPASS, side ? D3DSTENCILOP_DECRSAT : D3DSTENCILOP_INCRSAT);
             shadow->set_changed(plane::changed_materials);
             shadow->draw(&view, 1);
         }
-        shadow->frames = kept_frames;
-        shadow->frame_count = kept_count;
-        shadow->owns_frames = kept_owns;
         drawn = true;
     }
     return drawn;

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -311,6 +312,74 @@ const DarkenRow darken_rows[] = {
     {"RedLightDarkens", {255, 0, 0, 255}, 3},
 };
 INSTANTIATE_TEST_SUITE_P(Table, SectorLightShadow, ::testing::ValuesIn(darken_rows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+struct InsideRow {
+    const char* name;
+    float yaw, pitch; // the light's angles (its direction is the third row of the rotation)
+    int32_t inside;
+};
+void PrintTo(const InsideRow& r, std::ostream* out) { *out << r.name; }
+
+class CameraInVolume : public SceneRenderTest, public ::testing::WithParamInterface<InsideRow> {};
+
+// A closed cube 50 units ahead of the camera as the actor's static attached mesh: a stencil volume.
+TEST_P(CameraInVolume, CountsTheVolumesTheCameraIsIn) {
+    const InsideRow& r = GetParam();
+    Sector* s = sector_at(40);
+    Actor* a = shadow_caster(s, 50);
+    auto* cube = new plane(VERTEX_STANDARD, 1);
+    cube->create(8, 12, 1, 1);
+    struct V {
+        Vec3 p, n;
+        uint32_t diffuse;
+        float u, v;
+    };
+    auto* v = static_cast<V*>(cube->get_vertices());
+    for (int i = 0; i < 8; ++i) v[i] = {{i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f}, {}, 0, 0, 0};
+    static const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    for (int f = 0; f < 6; ++f) {
+        cube->set_triangle(f * 2, 0, uint16_t(faces[f][0]), uint16_t(faces[f][1]), uint16_t(faces[f][2]));
+        cube->set_triangle(f * 2 + 1, 0, uint16_t(faces[f][0]), uint16_t(faces[f][2]), uint16_t(faces[f][3]));
+    }
+    a->mesh->set_attached_mesh(cube);
+    Light light;
+    light.set_kind(Light::directional);
+    light.yaw = r.yaw;
+    light.pitch = r.pitch;
+    int32_t inside = -1;
+    EXPECT_TRUE(s->draw_shadow_volumes(view, light, inside));
+    EXPECT_EQ(inside, r.inside);
+    // The volume counted up and down.
+    EXPECT_EQ(recorder.draws.size(), 2u);
+    ASSERT_FALSE(recorder.draws.empty());
+    EXPECT_TRUE(recorder.draws[0].indexed);
+}
+
+Vec3 third_row(float yaw, float pitch) {
+    Matrix44 m;
+    matrix_yaw_pitch_roll(m, yaw, pitch, 0.0f);
+    return {m.m[2][0], m.m[2][1], m.m[2][2]};
+}
+
+// Angles whose direction points along -x (the cube shades the camera) or straight along z.
+InsideRow aimed(const char* name, Vec3 d, int32_t inside) {
+    for (float yaw = -3.1415927f; yaw < 3.2f; yaw += 0.0245437f)
+        for (float pitch = -3.1415927f; pitch < 3.2f; pitch += 0.0245437f) {
+            Vec3 t = third_row(yaw, pitch);
+            if (std::fabs(t.x - d.x) + std::fabs(t.y - d.y) + std::fabs(t.z - d.z) < 1e-3f)
+                return {name, yaw, pitch, inside};
+        }
+    return {name, 0, 0, -99};
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CameraInVolume,
+                         ::testing::Values(aimed("LightBeyondTheCube", {-1, 0, 0}, 1),
+                                           aimed("LightFromAbove", {0, 0, -1}, 0)),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
