@@ -13,3 +13,4 @@ uint8_t config_visitor_bubbles = 3;
 uint8_t config_item_group_a = 1;
 uint8_t config_item_group_b = 1;
 uint8_t config_decor_class_one = 1;
+uint8_t config_shadow_detail = 2;

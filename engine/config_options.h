@@ -18,3 +18,5 @@ extern uint8_t config_visitor_bubbles;  // byte 85: visitor thought bubbles, 0 n
 extern uint8_t config_item_group_a;     // byte 87: items of types 54 and 55 shown
 extern uint8_t config_item_group_b;     // byte 88: items of type 53 shown
 extern uint8_t config_decor_class_one;  // byte 89: decor of class 1 shown
+// Byte 90: 2 stencil shadows up to 1000 units, 3 and 4 at every distance, else prebuilt shadow meshes only.
+extern uint8_t config_shadow_detail;

@@ -218,9 +218,6 @@ Occluder& Scene::add_occluder(const Vec3 corners[4]) {
     return o;
 }
 
-void Scene::render(View3D&) {}
-
-void Scene::render_mirrors(View3D&) {}
 
 // ---- Split tree ----
 

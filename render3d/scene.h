@@ -30,6 +30,9 @@ struct Occluder {
 
 class Sector;
 
+// The order of translucent actors: -1 when a is drawn before b, 1 after, 0 equal.
+int translucency_compare(Actor* a, Actor* b);
+
 // A node of the split tree; leaves point at their sector.
 struct SplitNode {
     SplitNode* parent = nullptr;
@@ -71,6 +74,16 @@ public:
 
     // Gives the own lights and the sector their keys in the order and collects the static mesh for pass 1.
     void collect_ordered(RenderOrder& order, View3D& view);
+
+    // Draws the sector in pass 1 (opaque) or 2 (translucent actors sorted far to near).
+    void render(View3D& view, uint32_t pass);
+    // Stencil shadows of the sector's own lights.
+    void render_light_shadows(View3D& view, Light* const* scene_lights, int32_t scene_light_count,
+                              uint32_t stencil_bits);
+    // The shadow volumes (or prebuilt shadow meshes) of the sector's actors under a light; counts the
+    // volumes the camera is inside. True when anything was drawn.
+    bool draw_shadow_volumes(View3D& view, const Light& light, int32_t& camera_inside);
+    void render_mirrors(View3D& view);
 
     Scene* scene = nullptr;
     SplitNode* tree_leaf = nullptr;
@@ -148,6 +161,8 @@ public:
     virtual void render(View3D& view);
     // The planar-mirror pass after the main draw.
     virtual void render_mirrors(View3D& view);
+    // Stencil shadows of the scene lights over the given sectors, then each sector's own light shadows.
+    void render_shadows(View3D& view, Sector* const* list, int32_t count, uint32_t stencil_bits);
 
     int32_t occluder_count() const { return int32_t(occluders.size()); }
     Occluder& occluder(int32_t i) { return occluders[size_t(i)]; }

@@ -53,6 +53,7 @@ public:
         uint32_t first, count, min_vertex, vertices;
     };
     std::vector<Draw> draws;
+    std::vector<bool> light_switches; // every LightEnable, in order
     float clip_planes[6][4]{};
     uint32_t clip_plane_sets = 0;
     uint32_t materials_set = 0;
@@ -143,7 +144,10 @@ public:
     HRESULT GetMaterial(D3DMATERIAL9*) override { return D3D_OK; }
     HRESULT SetLight(uint32_t, const D3DLIGHT9*) override { return D3D_OK; }
     HRESULT GetLight(uint32_t, D3DLIGHT9*) override { return D3D_OK; }
-    HRESULT LightEnable(uint32_t, BOOL) override { return D3D_OK; }
+    HRESULT LightEnable(uint32_t, BOOL on) override {
+        light_switches.push_back(on != 0);
+        return D3D_OK;
+    }
     HRESULT GetLightEnable(uint32_t, BOOL*) override { return D3D_OK; }
     HRESULT SetClipPlane(uint32_t i, const float* plane) override {
         if (i < 6) std::memcpy(clip_planes[i], plane, sizeof clip_planes[i]);

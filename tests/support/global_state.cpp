@@ -68,6 +68,7 @@
 #include "render3d/actor.h"
 #include "render3d/bone_name_res.h"
 #include "render3d/device_object.h"
+#include "render3d/scene_services.h"
 #include "render3d/display_mode.h"
 #include "render3d/light.h"
 #include "render3d/model3d.h"
@@ -179,6 +180,7 @@ const Global globals[] = {
          config_sound_volume = 70;
          config_particle_effects = config_item_group_a = config_item_group_b = config_decor_class_one = 1;
          config_animal_bubbles = config_visitor_bubbles = 3;
+         config_shadow_detail = 2;
      },
      nullptr},
     {"random generator", [] { misc = Misc(); }, nullptr},
@@ -268,6 +270,7 @@ const Global globals[] = {
      [] { return when(fade_out_list.count() != 0, "fading actors left"); }},
     {"actor list", [] { actor_list.destroy_all(); },
      [] { return when(actor_list.live_count() != 0, "actors left in the list"); }},
+    {"scene services", [] { scene_services = SceneServices(); }, nullptr},
     {"actor services", [] { actor_services = ActorServices(); },
      [] {
          const ActorServices& s = actor_services;

@@ -1,0 +1,3 @@
+#include "render3d/scene_services.h"
+
+SceneServices scene_services;

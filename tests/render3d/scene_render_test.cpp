@@ -1,0 +1,385 @@
+// Whole frames on a recording device: stencil marks and shadows only with enough stencil bits, the
+// shadow detail's distances, the order of translucent actors, the sun only with a sky, the scene lights
+// around unlit sectors and mirrors that reflect nothing.
+#include "engine/config_options.h"
+#include "render3d/actor.h"
+#include "render3d/billboard.h"
+#include "render3d/light.h"
+#include "render3d/model_handle.h"
+#include "render3d/plane.h"
+#include "render3d/scene.h"
+#include "render3d/scene_services.h"
+#include "render3d/surface.h"
+#include "render3d/view3d.h"
+#include "tests/render3d/device_object_fixture.h"
+#include "tests/render3d/recording_device.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+// ---- The translucency order ----
+
+struct OrderRow {
+    const char* name;
+    uint32_t kind_a;
+    float depth_a;
+    bool balsam_a;
+    uint32_t kind_b;
+    float depth_b;
+    bool balsam_b;
+    int expected;
+};
+
+void PrintTo(const OrderRow& r, std::ostream* out) { *out << r.name; }
+
+class TranslucencyOrder : public ::testing::TestWithParam<OrderRow> {
+protected:
+    void TearDown() override { scene_services = SceneServices(); }
+};
+
+bool owner_is_balsam(void* owner) { return owner && *static_cast<bool*>(owner); }
+
+TEST_P(TranslucencyOrder, ComparesBothWaysAlike) {
+    const OrderRow& r = GetParam();
+    scene_services.is_balsam = owner_is_balsam;
+    bool balsam_a = r.balsam_a, balsam_b = r.balsam_b;
+    Actor a, b;
+    a.kind = r.kind_a;
+    a.depth = r.depth_a;
+    a.owner = &balsam_a;
+    b.kind = r.kind_b;
+    b.depth = r.depth_b;
+    b.owner = &balsam_b;
+    EXPECT_EQ(translucency_compare(&a, &b), r.expected);
+    EXPECT_EQ(translucency_compare(&b, &a), -r.expected); // never a contradiction
+}
+
+const OrderRow order_rows[] = {
+    {"BalsamBeforeADeeperItem", 3, 1.0f, true, 3, 50.0f, false, -1},
+    {"TwoBalsamsByDepth", 3, 1.0f, true, 3, 50.0f, true, 1},
+    {"TwoItemsByDepth", 3, 9.0f, false, 3, 2.0f, false, -1},
+    {"EqualDepthsAreEqual", 9, 4.0f, false, 9, 4.0f, false, 0},
+    {"BalsamBeforeATallActor", 3, 1.0f, true, 23, 50.0f, false, -1},
+    {"TallActorBeforeAPlainItem", 23, 1.0f, false, 3, 50.0f, false, -1},
+};
+INSTANTIATE_TEST_SUITE_P(Table, TranslucencyOrder, ::testing::ValuesIn(order_rows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TranslucencyOrderUnits, TwoTranslucentUnitsFallThroughAndComeFirst) {
+    Actor a, b, item;
+    a.kind = b.kind = 7;
+    a.translucency = b.translucency = 1;
+    a.depth = 1.0f;
+    b.depth = 9.0f;
+    item.kind = 3;
+    item.depth = 100.0f;
+    EXPECT_EQ(translucency_compare(&a, &b), 0);
+    EXPECT_EQ(translucency_compare(&a, &item), -1);
+    EXPECT_EQ(translucency_compare(&item, &a), 1);
+}
+
+// ---- Frames ----
+
+class SceneRenderTest : public test::DeviceObjectFixture {
+protected:
+    void SetUp() override {
+        DeviceObjectFixture::SetUp();
+        dir.write("VIDEO.DAT", test::video_record(800, 600, 60));
+        ASSERT_EQ(device_object.init(), 1u);
+        screen_surface.attach(device_object.back_buffer);
+        depth_surface.attach(device_object.depth_surface);
+        view.init();
+        view.set_viewport(&screen_surface, &depth_surface, 0, 0, 799, 599);
+        view.set_clip_planes(1.0f, 10000.0f, 10000.0f);
+        view.set_scene(&scene);
+        view.set_camera(Camera()); // at the origin looking along +x
+        real = device_object.device;
+        device_object.device = &recorder;
+        mesh.create(4, 2, 1, 1);
+        mesh.set_triangle(0, 0, 0, 1, 2);
+        mesh.set_triangle(1, 0, 0, 2, 3);
+        handle.first_mesh = &mesh;
+        handle.bounding_radius = 2.0f;
+    }
+    void TearDown() override {
+        actor_list.destroy_all();
+        scene.deinit();
+        device_object.device = real;
+        view.deinit();
+        screen_surface.deinit();
+        depth_surface.deinit();
+        handle.first_mesh = nullptr;
+        scene_services = SceneServices();
+        config_shadow_detail = 2;
+        DeviceObjectFixture::TearDown();
+    }
+    Sector* sector_at(float x) {
+        Sector* s = scene.add_sector();
+        s->init({{x, -10, -10}, {x + 20, 10, 10}}, 0);
+        s->set_enabled(1);
+        return s;
+    }
+    // An actor in a sector whose mesh carries a two-triangle shadow mesh.
+    Actor* shadow_caster(Sector* s, float x) {
+        ActorCreateInfo info;
+        info.model = &handle;
+        info.sector = s;
+        info.kind = 9;
+        Actor* a = actor_list.create_actor(info);
+        a->set_position(x, 0, 0);
+        a->casts_shadow = 1;
+        a->visible = 1;
+        auto* shadow = new plane(VERTEX_STANDARD, 1);
+        shadow->create(3, 1, 1, 1);
+        shadow->set_triangle(0, 0, 0, 1, 2);
+        a->mesh->set_shadow_mesh(shadow);
+        return a;
+    }
+    uint32_t stencil_pass_writes() { return recorder.writes(test::RecordingDevice::render, 0, d3d::D3DRS_STENCILPASS); }
+
+    test::RecordingDevice recorder;
+    d3d::IDirect3DDevice9* real = nullptr;
+    Surface screen_surface, depth_surface;
+    Scene scene;
+    View3D view;
+    plane mesh{VERTEX_STANDARD, 1};
+    ModelHandle handle;
+};
+
+TEST_F(SceneRenderTest, UnderFourStencilBitsNoMarksAndNoShadows) {
+    scene.enable_stencil_marks(true);
+    Light* sun = scene.add_light();
+    sun->set_kind(Light::directional);
+    sun->enabled = 1;
+    sun->casts_shadow = 1;
+    shadow_caster(sector_at(100), 110);
+    device_object.stencil_bits = 2;
+    scene.render(view);
+    EXPECT_EQ(recorder.rs(d3d::D3DRS_STENCILENABLE), -1);
+    EXPECT_EQ(stencil_pass_writes(), 0u);
+    const size_t plain_draws = recorder.draws.size(); // the actor itself
+
+    device_object.stencil_bits = 8;
+    recorder.draws.clear();
+    scene.render(view);
+    // The prebuilt shadow mesh up and down, then the darkening quad.
+    EXPECT_EQ(recorder.draws.size(), plain_draws + 3);
+    EXPECT_EQ(recorder.rs(d3d::D3DRS_STENCILREF), 128u);
+    EXPECT_EQ(recorder.rs(d3d::D3DRS_STENCILENABLE), 0); // enabled for marks and shadows, off after
+    EXPECT_GT(stencil_pass_writes(), 0u);
+}
+
+struct DetailRow {
+    const char* name;
+    uint8_t detail;
+    float distance;
+    bool drawn;
+};
+void PrintTo(const DetailRow& r, std::ostream* out) { *out << r.name; }
+
+class ShadowDetail : public SceneRenderTest, public ::testing::WithParamInterface<DetailRow> {};
+
+// Without a posed attached mesh no stencil volume can be built, so what is drawn is the prebuilt mesh.
+TEST_P(ShadowDetail, PrebuiltMeshOnlyWithinItsDistance) {
+    const DetailRow& r = GetParam();
+    config_shadow_detail = r.detail;
+    Sector* s = sector_at(r.distance - 10);
+    shadow_caster(s, r.distance);
+    Light light;
+    light.set_kind(Light::directional);
+    int32_t inside = -1;
+    EXPECT_EQ(s->draw_shadow_volumes(view, light, inside), r.drawn);
+    EXPECT_EQ(inside, 0);
+    if (r.drawn) {
+        // Counted up with one cull mode and down with the other.
+        EXPECT_EQ(stencil_pass_writes(), 2u);
+        EXPECT_EQ(recorder.rs(d3d::D3DRS_STENCILPASS), d3d::D3DSTENCILOP_DECRSAT);
+        EXPECT_EQ(recorder.draws.size(), 2u);
+    } else {
+        EXPECT_TRUE(recorder.draws.empty());
+    }
+}
+
+const DetailRow detail_rows[] = {
+    {"DetailTwoAtFifteenHundred", 2, 1500.0f, true},
+    {"DetailTwoAtFiveThousand", 2, 5000.0f, false},
+    {"DetailZeroNear", 0, 200.0f, true},
+};
+INSTANTIATE_TEST_SUITE_P(Table, ShadowDetail, ::testing::ValuesIn(detail_rows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneRenderTest, AnAmbientLightCastsNoVolume) {
+    Sector* s = sector_at(100);
+    shadow_caster(s, 110);
+    Light light; // ambient
+    int32_t inside = 0;
+    EXPECT_FALSE(s->draw_shadow_volumes(view, light, inside));
+}
+
+TEST_F(SceneRenderTest, AnUnlitSectorSwitchesTheSceneLightsOffAndTheNextOnAgain) {
+    Light* light = scene.add_light();
+    light->set_kind(Light::directional);
+    light->enabled = 1;
+    sector_at(20);               // near
+    sector_at(200)->unlit = 1;   // far: drawn first
+    scene.render(view);
+    // On at the start, off for the far sector and on for the near one in both passes, off at the end.
+    const std::vector<bool> expected = {true, false, true, false, true, false};
+    EXPECT_EQ(recorder.light_switches, expected);
+    EXPECT_EQ(scene.lights_switched_off, 1);
+}
+
+Billboard* sun_of(void*) {
+    static Billboard sun;
+    return &sun;
+}
+void* the_park(Scene*) {
+    static int park;
+    return &park;
+}
+
+TEST_F(SceneRenderTest, NoSkyNoSun) {
+    scene_services.park_of = the_park;
+    int asked = 0;
+    static int* counter;
+    counter = &asked;
+    scene_services.sun_billboard = [](void* park) -> Billboard* {
+        ++*counter;
+        return sun_of(park);
+    };
+    scene.render(view);
+    EXPECT_EQ(asked, 0);
+}
+
+TEST_F(SceneRenderTest, AReflectiveMaterialWithoutBlendFourteenReflectsNothing) {
+    struct CountingScene : Scene {
+        void render(View3D&) override { ++renders; }
+        int renders = 0;
+    } counting;
+    Sector* s = counting.add_sector();
+    s->init({{0, -10, -10}, {20, 10, 10}}, 0);
+    s->set_enabled(1);
+    auto* wall = new plane(VERTEX_STANDARD, 1);
+    wall->create(3, 1, 1, 1);
+    wall->set_triangle(0, 0, 0, 1, 2);
+    wall->materials[0].reflection = 0.5f; // reflective, but blend mode 0
+    s->set_mesh(wall);
+    view.set_scene(&counting);
+    device_object.stencil_bits = 8;
+    counting.render_mirrors(view);
+    EXPECT_EQ(counting.renders, 0);
+    view.set_scene(&scene);
+    counting.deinit();
+}
+
+} // namespace
+
+namespace {
+
+struct DarkenRow {
+    const char* name;
+    Colour colour;
+    size_t draws; // the volume up and down, plus the darkening quad when there is light
+};
+void PrintTo(const DarkenRow& r, std::ostream* out) { *out << r.name; }
+
+class SectorLightShadow : public SceneRenderTest, public ::testing::WithParamInterface<DarkenRow> {};
+
+TEST_P(SectorLightShadow, DarkensOnlyWithLight) {
+    const DarkenRow& r = GetParam();
+    Sector* s = sector_at(100);
+    shadow_caster(s, 110);
+    Light* own = s->add_light();
+    own->set_kind(Light::directional);
+    own->enabled = 1;
+    own->casts_shadow = 1;
+    own->colour = r.colour;
+    s->render_light_shadows(view, nullptr, 0, 8);
+    EXPECT_EQ(recorder.draws.size(), r.draws);
+    EXPECT_EQ(recorder.rs(d3d::D3DRS_STENCILENABLE), 0);
+    if (r.draws == 3) {
+        EXPECT_EQ(recorder.rs(d3d::D3DRS_STENCILREF), 128);
+    }
+}
+
+const DarkenRow darken_rows[] = {
+    {"BlackLightDrawsNoQuad", {0, 0, 0, 255}, 2},
+    {"RedLightDarkens", {255, 0, 0, 255}, 3},
+};
+INSTANTIATE_TEST_SUITE_P(Table, SectorLightShadow, ::testing::ValuesIn(darken_rows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+struct InsideRow {
+    const char* name;
+    float yaw, pitch; // the light's angles (its direction is the third row of the rotation)
+    int32_t inside;
+};
+void PrintTo(const InsideRow& r, std::ostream* out) { *out << r.name; }
+
+class CameraInVolume : public SceneRenderTest, public ::testing::WithParamInterface<InsideRow> {};
+
+// A closed cube 50 units ahead of the camera as the actor's static attached mesh: a stencil volume.
+TEST_P(CameraInVolume, CountsTheVolumesTheCameraIsIn) {
+    const InsideRow& r = GetParam();
+    Sector* s = sector_at(40);
+    Actor* a = shadow_caster(s, 50);
+    auto* cube = new plane(VERTEX_STANDARD, 1);
+    cube->create(8, 12, 1, 1);
+    struct V {
+        Vec3 p, n;
+        uint32_t diffuse;
+        float u, v;
+    };
+    auto* v = static_cast<V*>(cube->get_vertices());
+    for (int i = 0; i < 8; ++i) v[i] = {{i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f}, {}, 0, 0, 0};
+    static const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    for (int f = 0; f < 6; ++f) {
+        cube->set_triangle(f * 2, 0, uint16_t(faces[f][0]), uint16_t(faces[f][1]), uint16_t(faces[f][2]));
+        cube->set_triangle(f * 2 + 1, 0, uint16_t(faces[f][0]), uint16_t(faces[f][2]), uint16_t(faces[f][3]));
+    }
+    a->mesh->set_attached_mesh(cube);
+    Light light;
+    light.set_kind(Light::directional);
+    light.yaw = r.yaw;
+    light.pitch = r.pitch;
+    int32_t inside = -1;
+    EXPECT_TRUE(s->draw_shadow_volumes(view, light, inside));
+    EXPECT_EQ(inside, r.inside);
+    // The volume counted up and down.
+    EXPECT_EQ(recorder.draws.size(), 2u);
+    ASSERT_FALSE(recorder.draws.empty());
+    EXPECT_TRUE(recorder.draws[0].indexed);
+}
+
+Vec3 third_row(float yaw, float pitch) {
+    Matrix44 m;
+    matrix_yaw_pitch_roll(m, yaw, pitch, 0.0f);
+    return {m.m[2][0], m.m[2][1], m.m[2][2]};
+}
+
+// Angles whose direction points along -x (the cube shades the camera) or straight along z.
+InsideRow aimed(const char* name, Vec3 d, int32_t inside) {
+    for (float yaw = -3.1415927f; yaw < 3.2f; yaw += 0.0245437f)
+        for (float pitch = -3.1415927f; pitch < 3.2f; pitch += 0.0245437f) {
+            Vec3 t = third_row(yaw, pitch);
+            if (std::fabs(t.x - d.x) + std::fabs(t.y - d.y) + std::fabs(t.z - d.z) < 1e-3f)
+                return {name, yaw, pitch, inside};
+        }
+    return {name, 0, 0, -99};
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CameraInVolume,
+                         ::testing::Values(aimed("LightBeyondTheCube", {-1, 0, 0}, 1),
+                                           aimed("LightFromAbove", {0, 0, -1}, 0)),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
