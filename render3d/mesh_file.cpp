@@ -86,6 +86,8 @@ public:
 private:
     bool fits(uint64_t count, uint64_t each) const { return count * each <= r.remaining(); }
     bool body0();
+    bool materials0(uint32_t m, uint32_t t, uint32_t v, uint32_t c, std::vector<FileTriangle>& triangles,
+                    std::vector<uint32_t>& ends, std::vector<float>& uvs);
     bool body50();
     bool body500();
     bool skinned0();
@@ -323,16 +325,11 @@ bool MeshReader::skip_levels50(uint32_t levels, uint32_t materials) {
     return r.ok();
 }
 
-bool MeshReader::body0() {
-    if (!fits(1, 20)) return false;
-    uint32_t m = r.u32(), t = r.u32(), c = r.u32(), v = r.u32(), l = r.u32();
-    if (m > 0xFFFF || v > uint32_t(max_mesh_vertices) ||
-        !fits(uint64_t(m) * 44 + uint64_t(t) * 24 + uint64_t(c) * 8 + uint64_t(v) * 24, 1))
-        return false;
+// Version 0's materials with their triangles, then the texture entries and the coordinate list.
+bool MeshReader::materials0(uint32_t m, uint32_t t, uint32_t v, uint32_t c, std::vector<FileTriangle>& triangles,
+                            std::vector<uint32_t>& ends, std::vector<float>& uvs) {
     first_material = mesh.add_materials(int32_t(m));
     texture_index.assign(m, 0);
-    std::vector<FileTriangle> triangles;
-    std::vector<uint32_t> ends;
     for (uint32_t i = 0; i < m; ++i) {
         uint32_t n = r.u32();
         if (!material_colours(int32_t(i), false, false)) return false;
@@ -341,8 +338,21 @@ bool MeshReader::body0() {
         ends.push_back(uint32_t(triangles.size()));
     }
     if (!read_textures(t, 0) || !fits(c, 8)) return false;
-    std::vector<float> uvs(size_t(c) * 2);
+    uvs.resize(size_t(c) * 2);
     for (float& f : uvs) f = r.f32();
+    return true;
+}
+
+bool MeshReader::body0() {
+    if (!fits(1, 20)) return false;
+    uint32_t m = r.u32(), t = r.u32(), c = r.u32(), v = r.u32(), l = r.u32();
+    if (m > 0xFFFF || v > uint32_t(max_mesh_vertices) ||
+        !fits(uint64_t(m) * 44 + uint64_t(t) * 24 + uint64_t(c) * 8 + uint64_t(v) * 24, 1))
+        return false;
+    std::vector<FileTriangle> triangles;
+    std::vector<uint32_t> ends;
+    std::vector<float> uvs;
+    if (!materials0(m, t, v, c, triangles, ends, uvs)) return false;
     if (!fits(v, 24)) return false;
     int32_t first = mesh.add_vertices(int32_t(v));
     for (uint32_t i = 0; i < v; ++i) {
@@ -560,21 +570,11 @@ bool MeshReader::skinned0() {
     if (m > 0xFFFF || v > uint32_t(max_mesh_vertices) ||
         !fits(uint64_t(m) * 44 + uint64_t(t) * 24 + uint64_t(c) * 8 + uint64_t(v) * 8, 1))
         return false;
-    first_material = mesh.add_materials(int32_t(m));
-    texture_index.assign(m, 0);
     warned.assign(m, 0);
     std::vector<FileTriangle> triangles;
     std::vector<uint32_t> ends;
-    for (uint32_t i = 0; i < m; ++i) {
-        uint32_t n = r.u32();
-        if (!material_colours(int32_t(i), false, false)) return false;
-        texture_index[i] = r.u32();
-        if (!read_triangles6(n, v, c, triangles)) return false;
-        ends.push_back(uint32_t(triangles.size()));
-    }
-    if (!read_textures(t, 0) || !fits(c, 8)) return false;
-    std::vector<float> uvs(size_t(c) * 2);
-    for (float& f : uvs) f = r.f32();
+    std::vector<float> uvs;
+    if (!materials0(m, t, v, c, triangles, ends, uvs)) return false;
     int32_t first = mesh.add_vertices(int32_t(v));
     for (uint32_t i = 0; i < v; ++i) {
         skin->add_vertices(1);
