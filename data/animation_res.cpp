@@ -15,18 +15,6 @@ AnimationRes animation_res;
 
 namespace {
 
-void copy_name(char* out, size_t size, const char* name) {
-    size_t n = strnlen(name, size - 1);
-    std::memcpy(out, name, n);
-    out[n] = 0;
-}
-
-// A file name from data: kept only when it is a bare name that stays inside ANIM\.
-bool is_bare_name(const std::string& name) {
-    std::string joined;
-    return platform::fs_safe_join(joined, "ANIM\\", name.c_str());
-}
-
 void add_listed_file(const char*, const char* base, const char*) { animation_res.add_entry(base); }
 
 // A number read from at most `width` characters of a word.
@@ -79,7 +67,7 @@ void AnimationRes::read_groups(const std::vector<std::pair<std::string, std::str
         groups.emplace_back();
         AnimationGroup& g = groups.back();
         g.index = static_cast<int16_t>(groups.size());
-        copy_name(g.name, sizeof g.name, entry_name.c_str());
+        copy_field(g.name, sizeof g.name, entry_name.c_str());
         AnimationMapping* m = nullptr;
         for (const std::string& line : section_lines(text)) {
             ScriptLine words(line);
@@ -100,7 +88,7 @@ void AnimationRes::read_groups(const std::vector<std::pair<std::string, std::str
             if (is("CONDITION")) m->condition = ::find_condition_index(value.c_str());
             else if (is("CONDITION2")) m->condition2 = ::find_condition_index(value.c_str());
             else if (is("AM2_NAME")) m->file = is_bare_name(value) ? add_entry(value.c_str()) : 0;
-            else if (is("ANIM_NAME")) copy_name(m->anim_name, sizeof m->anim_name, value.c_str());
+            else if (is("ANIM_NAME")) copy_field(m->anim_name, sizeof m->anim_name, value.c_str());
             else if (is("BLEND_TIME")) m->blend_time = std::atoi(cut(value, 5).c_str());
             else if (is("PARA1")) m->para1 = static_cast<float>(parse_double(cut(value, 7).c_str()));
             else if (is("PARA2")) m->para2 = static_cast<float>(parse_double(cut(value, 7).c_str()));
@@ -123,7 +111,7 @@ int16_t AnimationRes::find_condition_index(const char* name) const { return ::fi
 int16_t AnimationRes::find_entry(const char* name) const {
     if (!name) return 0;
     char cut_name[33];
-    copy_name(cut_name, sizeof cut_name, name);
+    copy_field(cut_name, sizeof cut_name, name);
     for (const AnimationEntry& e : entries)
         if (::strcasecmp(e.name, cut_name) == 0) return e.index;
     return 0;
@@ -136,7 +124,7 @@ int16_t AnimationRes::add_entry(const char* name) {
     entries.emplace_back();
     AnimationEntry& e = entries.back();
     e.index = entry_count();
-    copy_name(e.name, sizeof e.name, name);
+    copy_field(e.name, sizeof e.name, name);
     return e.index;
 }
 

@@ -19,18 +19,6 @@ ModelRes model_res;
 
 namespace {
 
-void copy_name(char* out, size_t size, const std::string& name) {
-    size_t n = std::min(name.size(), size - 1);
-    std::memcpy(out, name.data(), n);
-    out[n] = 0;
-}
-
-// A name from data that may become a file under its folder: a bare name only.
-bool is_bare_name(const std::string& name) {
-    std::string joined;
-    return platform::fs_safe_join(joined, "ANIM\\", name.c_str());
-}
-
 void add_am1(const char* folder, const char* base, const char*) { model_res.add_file(folder, base, 1); }
 void add_smo(const char* folder, const char* base, const char*) { model_res.add_file(folder, base, 0); }
 
@@ -67,13 +55,13 @@ void read_section(ModelInfo& m, const std::string& text) {
             m.detail_shadow = shadow_model(words.rest);
         } else if (is("MORPH_NAME")) {
             m.morphs.emplace_back();
-            copy_name(m.morphs.back().name, sizeof m.morphs.back().name, words.rest);
+            copy_field(m.morphs.back().name, sizeof m.morphs.back().name, words.rest.c_str());
         } else if (is("MORPH_FILE") || is("MORPH_ANIM")) {
             // Without a MORPH_NAME line there is no morph to set.
             if (m.morphs.empty()) continue;
             ModelMorph& morph = m.morphs.back();
             char* field = is("MORPH_FILE") ? morph.file : morph.anim_file;
-            copy_name(field, sizeof morph.file, is_bare_name(words.rest) ? words.rest : std::string());
+            copy_field(field, sizeof morph.file, is_bare_name(words.rest) ? words.rest.c_str() : "");
         } else if (is("SEASON_EFFECT")) {
             std::string v = words.value();
             if (v == "Y" || v == "y") m.flags |= model_season_effect;
@@ -156,7 +144,7 @@ void ModelRes::add_file(const char* folder, const char* name, uint8_t kind) {
     if (records.size() >= 32767) return;
     records.emplace_back();
     ModelInfo& m = records.back();
-    copy_name(m.name, sizeof m.name, name);
+    copy_field(m.name, sizeof m.name, name);
     m.kind = kind;
     m.folder = folder;
     ++(kind ? animated_count : static_count);

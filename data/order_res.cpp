@@ -20,12 +20,6 @@ namespace {
 
 bool is(const char* token, const char* word) { return token && ::strcasecmp(token, word) == 0; }
 
-void copy_name(char* out, size_t size, const char* name) {
-    size_t n = strnlen(name, size - 1);
-    std::memcpy(out, name, n);
-    out[n] = 0;
-}
-
 int32_t integer(const char* t) {
     long v = t ? std::strtol(t, nullptr, 10) : 0;
     return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : static_cast<int32_t>(v);
@@ -103,7 +97,7 @@ void read_sub_order(TextReader& r, SubOrderDef& s) {
             break;
         } else if (is(t, "SubOrderName")) {
             std::string v = rest_of_line(r);
-            if (!v.empty() && !is(v.c_str(), "default")) copy_name(s.name, sizeof s.name, v.c_str());
+            if (!v.empty() && !is(v.c_str(), "default")) copy_field(s.name, sizeof s.name, v.c_str());
         } else if (is(t, "ActionName")) {
             int16_t code = find_action_code(rest_of_line(r).c_str());
             s.action = code < 0 ? 0 : code;
@@ -140,9 +134,9 @@ void read_sub_order(TextReader& r, SubOrderDef& s) {
         } else if (is(t, "PE")) {
             // A sub-order has two effect slots; further lines are read and dropped.
             SubOrderEffect effect;
-            if (const char* v = next(r)) copy_name(effect.script, sizeof effect.script, v);
+            if (const char* v = next(r)) copy_field(effect.script, sizeof effect.script, v);
             effect.number = static_cast<uint8_t>(integer(next(r)));
-            if (const char* v = next(r)) copy_name(effect.bone_name, sizeof effect.bone_name, v);
+            if (const char* v = next(r)) copy_field(effect.bone_name, sizeof effect.bone_name, v);
             effect.bone = bone_name_res.find(effect.bone_name);
             if (s.effect_count < 2) s.effects[s.effect_count++] = effect;
         } else if (is(t, "[CarryItemInfo]")) {
@@ -155,7 +149,7 @@ void read_sub_order(TextReader& r, SubOrderDef& s) {
             else if (is(v, "DIR_S")) s.turn = 4;
             else if (is(v, "DIR_W")) s.turn = 6;
         } else if (is(t, "ItemOrderName")) {
-            if (const char* v = next(r)) copy_name(s.item_order_name, sizeof s.item_order_name, v);
+            if (const char* v = next(r)) copy_field(s.item_order_name, sizeof s.item_order_name, v);
         } else if (is(t, "HeadLook")) {
             const char* v = next(r);
             uint8_t look = is(v, "Enable")    ? sub_order_head_look_enable
@@ -172,7 +166,7 @@ void read_sub_order(TextReader& r, SubOrderDef& s) {
 void OrderDef::read(const std::string& entry_name, const std::string& text) {
     std::string base = entry_name.substr(entry_name.rfind('\\') == std::string::npos ? 0 : entry_name.rfind('\\') + 1);
     base = base.substr(0, base.find('.'));
-    copy_name(name, sizeof name, base.c_str());
+    copy_field(name, sizeof name, base.c_str());
 
     TextReader r;
     r.open_buffer(text.data(), static_cast<uint32_t>(text.size()));
@@ -189,7 +183,7 @@ void OrderDef::read(const std::string& entry_name, const std::string& text) {
         if (std::strcmp(t, "{") == 0) continue;
         if (std::strcmp(t, "}") == 0) break;
         if (is(t, "StandardServerOrderName")) {
-            copy_name(server_order_name, sizeof server_order_name, rest_of_line(r).c_str());
+            copy_field(server_order_name, sizeof server_order_name, rest_of_line(r).c_str());
         } else if (is(t, "IsMoving")) {
             if (is(next(r), "true")) flags |= order_is_moving;
         } else if (is(t, "CanInterrup")) {

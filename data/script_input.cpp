@@ -2,6 +2,7 @@
 
 #include "engine/resource_pack.h"
 #include "engine/text_reader.h"
+#include "platform/fs.h"
 
 #include <cstring>
 
@@ -88,6 +89,11 @@ void copy_field(char* field, size_t size, const char* text) {
     size_t n = text ? strnlen(text, size - 1) : 0;
     if (n) std::memcpy(field, text, n);
     field[n] = 0;
+}
+
+bool is_bare_name(const std::string& name) {
+    std::string joined;
+    return platform::fs_safe_join(joined, "ANIM\\", name.c_str());
 }
 
 int pack_record_count(size_t n) { return n > 32767 ? -1 : int(n); }

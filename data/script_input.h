@@ -35,5 +35,8 @@ void pack_record_name(const std::string& entry, char* name, size_t size);
 // Copies text into field[size], cut to size - 1 characters, always terminated.
 void copy_field(char* field, size_t size, const char* text);
 
+// A file name from data that stays a bare name inside its folder (the safe join accepts it).
+bool is_bare_name(const std::string& name);
+
 // The number of records a pack of n entries gives: n, or -1 when a 16-bit count cannot hold it.
 int pack_record_count(size_t n);
