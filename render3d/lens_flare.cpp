@@ -17,7 +17,7 @@ const char* const flare_texture_name = "LFlare";
 Texture* flare_texture = nullptr;
 uint16_t flare_users = 0;
 
-// The overlay's selectors for a flare sprite: added colour and alpha, smooth sampling.
+// The overlay's colour and alpha selectors and sampling for a flare sprite.
 constexpr int32_t flare_colour_selector = 3;
 constexpr int32_t flare_alpha_selector = 3;
 constexpr int32_t flare_filter_selector = 1;
