@@ -167,6 +167,7 @@ void ParticleEmitter::update(float dt, View3D* view) {
         }
         s->update(dt, origin, motion, m, attach_mode, game_time != 0, src_blend, dest_blend, actor->sector, states[i - 1]);
         if (view && !s->is_smo && mesh) s->render(*mesh, *view, m, src_blend, dest_blend, dt, states[i - 1]);
+        if (view && s->is_smo) s->orient_models(*view, heading, dt, states[i - 1]);
     }
 }
 

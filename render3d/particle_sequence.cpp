@@ -43,6 +43,12 @@ void rotate_about(float v[3], const float axis_in[3], float angle) {
     v[2] = p.z * c + k_cross_p.z * s + axis.z * k_dot_p * (1.0f - c);
 }
 
+uint32_t blend_word(uint16_t src_blend, uint16_t dest_blend) {
+    return static_cast<uint32_t>(dest_blend) * 16u + 0x10000u + src_blend;
+}
+
+Vec3 v3(const float a[3]) { return Vec3{a[0], a[1], a[2]}; }
+
 } // namespace
 
 bool Particle::update(float dt, const float origin[3], const float motion[3], int mode) {
@@ -115,7 +121,8 @@ void ParticleSequence::apply_due_events(Particle& p) const {
     p.next_event = static_cast<int16_t>(std::clamp<int32_t>(i, 0, 0x7FFF));
 }
 
-void ParticleSequence::emit(const float point[3], float dt, int mode, Sector* sector, SequenceState& state) {
+void ParticleSequence::emit(const float point[3], float dt, int mode, Sector* sector, SequenceState& state,
+                            uint16_t src_blend, uint16_t dest_blend) {
     Particle fresh{};
     fresh.in_use = 1;
     fresh.lifetime = 1.0f;
@@ -154,12 +161,112 @@ void ParticleSequence::emit(const float point[3], float dt, int mode, Sector* se
         info.share_geometry = 1;
         info.kind = 16;
         p->model = actor_list.create_actor(info);
-        if (p->model) p->model->set_position(p->world[0], p->world[1], p->world[2]);
+        if (Actor* a = p->model) {
+            a->set_position(p->world[0], p->world[1], p->world[2]);
+            a->set_translucent(1);
+            a->scale = p->size;
+            a->set_colour(p->colour);
+            if (a->mesh) {
+                for (Material& material : a->mesh->materials) {
+                    material.blend_mode = blend_word(src_blend, dest_blend);
+                    material.texture_mode = alpha_op + color_op + 0x20000u;
+                    material.pass = 2;
+                }
+                a->mesh->set_changed(plane::changed_materials);
+            }
+            float yaw = a->yaw, pitch = a->pitch, roll = a->roll;
+            birth_angles(yaw, pitch, roll);
+            a->set_rotation(yaw, pitch, roll);
+        }
+    }
+}
+
+void ParticleSequence::birth_angles(float& yaw, float& pitch, float& roll) const {
+    const float ox = orientation[0], oy = orientation[1], oz = orientation[2];
+    constexpr float pi = two_pi / 2.0f;
+    if (ox > 0.0f) yaw = 0.0f;
+    if (ox < 0.0f) yaw = pi;
+    if (oy > 0.0f) yaw = pi / 2.0f;
+    if (oy < 0.0f) yaw = -pi / 2.0f;
+    if (oz > 0.0f) pitch = -pi / 2.0f;
+    if (oz < 0.0f) pitch = pi / 2.0f;
+    if (ox != 0.0f && oy != 0.0f) {
+        float a = std::acos(std::clamp(ox / std::sqrt(ox * ox + oy * oy), -1.0f, 1.0f));
+        yaw = oy < 0.0f ? -a : a;
+    }
+    // The elevation: the angle between the horizontal part and the vector in the upright plane through it.
+    float flat = ox != 0.0f ? ox : oy;
+    if (flat != 0.0f && oz != 0.0f) {
+        float a = std::acos(std::clamp(std::fabs(flat) / std::sqrt(flat * flat + oz * oz), 0.0f, 1.0f));
+        pitch = oz > 0.0f ? -a : a;
+    }
+    if (orir != 0.0f) roll = orir * pi / 180.0f;
+}
+
+namespace {
+
+// The heading of a direction in the ground plane (0 along +x, counter-clockwise), 0 for none.
+float heading_of(float x, float y) {
+    constexpr float pi = two_pi / 2.0f;
+    if (x == 0.0f) return y > 0.0f ? pi / 2.0f : y < 0.0f ? 3.0f * pi / 2.0f : 0.0f;
+    float a = std::atan(y / x);
+    return x < 0.0f ? a + pi : a;
+}
+
+} // namespace
+
+void ParticleSequence::orient_models(View3D& view, float heading, float dt, SequenceState& state) {
+    if (!is_smo) return;
+    constexpr float pi = two_pi / 2.0f;
+    Camera camera;
+    view.get_camera(camera);
+    for (int32_t slot = 1; slot <= state.particles.count; ++slot) {
+        auto* p = static_cast<Particle*>(state.particles.get(slot));
+        if (!p->in_use || !p->model) continue;
+        Actor* a = p->model;
+        float yaw = a->yaw, pitch = a->pitch, roll = a->roll;
+        switch (follow_camera) {
+        case 0: yaw = heading; break;
+        case 1:
+            yaw = camera.yaw - pi / 2.0f;
+            roll = -camera.pitch;
+            break;
+        case 2: yaw = camera.yaw - pi / 2.0f; break;
+        case 3:
+        case 4: {
+            const float* d = follow_camera == 3 ? p->velocity : orientation;
+            yaw = heading_of(d[0], d[1]);
+            // Without a direction there is no elevation to take: the pitch stays.
+            float len = length(Vec3{d[0], d[1], d[2]});
+            if (len > 0.0f) pitch = pi / 2.0f - std::asin(std::clamp(d[2] / len, -1.0f, 1.0f));
+            break;
+        }
+        default: break;
+        }
+        if (self_rotation) {
+            p->self_angle += dt * p->self_speed * two_pi;
+            if (p->self_angle > two_pi) p->self_angle -= two_pi;
+            else if (p->self_angle < 0.0f) p->self_angle += two_pi;
+            if (follow_camera != 0) {
+                roll = p->self_angle;
+            } else {
+                float by = 0.0f, bp = 0.0f, br = 0.0f;
+                birth_angles(by, bp, br);
+                Matrix44 base, turn, combined;
+                matrix_yaw_pitch_roll(base, by, bp, 0.0f);
+                matrix_rotation_axis(turn, v3(self_rot_axis), p->self_angle);
+                matrix_multiply(combined, base, turn);
+                matrix_to_yaw_pitch_roll(combined, yaw, pitch, roll);
+                roll += orir * pi / 180.0f;
+            }
+        }
+        a->set_rotation(yaw, pitch, roll);
     }
 }
 
 void ParticleSequence::update(float dt, const float origin[3], const float motion_in[3], const Matrix44& m, int mode,
-                              bool game_clock, uint16_t, uint16_t, Sector* sector, SequenceState& state) {
+                              bool game_clock, uint16_t src_blend, uint16_t dest_blend, Sector* sector,
+                              SequenceState& state) {
     float motion[3] = {motion_in[0], motion_in[1], motion_in[2]};
     if (mode == 2) {
         Matrix44 inverse;
@@ -218,7 +325,7 @@ void ParticleSequence::update(float dt, const float origin[3], const float motio
         float point[3];
         for (int k = 0; k < 3; ++k)
             point[k] = mode == 3 ? origin[k] + motion[k] * static_cast<float>(i) / static_cast<float>(n) : origin[k];
-        emit(point, dt, mode, sector, state);
+        emit(point, dt, mode, sector, state, src_blend, dest_blend);
         if (loop) {
             ++state.emitted;
             if (state.emitted >= static_cast<uint32_t>(std::max(num_particles, 0))) {
@@ -300,8 +407,6 @@ struct QuadVertex {
 };
 static_assert(sizeof(QuadVertex) == 24);
 
-Vec3 v3(const float a[3]) { return Vec3{a[0], a[1], a[2]}; }
-
 // A texture name from a script serves only as a bare name.
 bool bare_name(const char* name) {
     if (!name[0] || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
@@ -332,7 +437,7 @@ void ParticleSequence::render(plane& mesh, View3D& view, const Matrix44& m, uint
     int32_t material = mesh.add_materials(1);
     Material& mat = mesh.materials[static_cast<size_t>(material)];
     mat.set_texture(0, texture);
-    mat.blend_mode = static_cast<uint32_t>(dest_blend) * 16u + 0x10000u + src_blend;
+    mat.blend_mode = blend_word(src_blend, dest_blend);
     mat.texture_mode = alpha_op + color_op + 0x20000u;
     mat.pass = 2;
     mat.raster_flags &= ~0xF00u;

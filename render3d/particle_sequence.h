@@ -46,8 +46,16 @@ public:
     // Motion is the emitter's movement since the last frame; m is the world matrix of its actor's frame.
     void update(float dt, const float origin[3], const float motion[3], const Matrix44& m, int mode,
                 bool game_clock, uint16_t src_blend, uint16_t dest_blend, Sector* sector, SequenceState& state);
-    // A new particle at the point.
-    void emit(const float point[3], float dt, int mode, Sector* sector, SequenceState& state);
+    // A new particle at the point; a model sequence's particle gets its own actor, blended with the
+    // emitter's factors and turned by the sequence's orientation.
+    void emit(const float point[3], float dt, int mode, Sector* sector, SequenceState& state,
+              uint16_t src_blend = 0, uint16_t dest_blend = 0);
+    // Turns a model sequence's particle actors for the view: by the emitter's heading, the camera, the
+    // velocity or the orientation as follow_camera says, then their spin.
+    void orient_models(View3D& view, float heading, float dt, SequenceState& state);
+    // The yaw, pitch and roll a model particle is born with; angles the orientation leaves alone keep
+    // their values.
+    void birth_angles(float& yaw, float& pitch, float& roll) const;
     // Applies the events whose time the particle's event clock has reached.
     void apply_due_events(Particle& particle) const;
     // Appends one camera-turned quad per live particle to the mesh, with one new material.
