@@ -192,6 +192,7 @@ bool Zoo::init(const char* map_source, uint16_t group, int w, int d) {
 
 void Zoo::deinit() {
     road_tiles.clear();
+    cages.clear();
     for (DynArray& l : id_lists)
         if (l.storage) l.clear(1);
 
