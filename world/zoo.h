@@ -4,6 +4,7 @@
 // id lists own nothing (items and units belong to their global lists).
 #include "engine/dyn_array.h"
 #include "world/road_tile.h"
+#include "world/tank.h"
 
 #include <cstdint>
 
@@ -277,6 +278,7 @@ public:
     uint32_t four_values[4] = {};
 
     RoadTileList road_tiles;
+    TankList tanks;
     DynArray id_lists[zoo_id_list_count];
 
     // Services of the tanks, water surfaces, park view and goods, installed by their owners (not owned).
