@@ -5,6 +5,7 @@
 #include "engine/dyn_array.h"
 #include "world/cage.h"
 #include "world/road_tile.h"
+#include "world/tank.h"
 
 #include <cstdint>
 #include <vector>
@@ -300,6 +301,7 @@ public:
 
     RoadTileList road_tiles;
     CageList cages;
+    TankList tanks;
     DynArray id_lists[zoo_id_list_count];
 
     // Services of the tanks, water surfaces, park view and goods, installed by their owners (not owned).
