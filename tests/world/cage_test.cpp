@@ -129,7 +129,7 @@ TEST_F(CageTest, TerrainCountsByGroupOncePerCell) {
 TEST_F(CageTest, AnimalsStandingInTheCageAndHunger) {
     fake_animals()[3] = {10, 10, 90.0f};
     fake_animals()[4] = {20, 20, 10.0f}; // elsewhere
-    fake_animals()[5] = {11, 11, 70.0f};
+    fake_animals()[5] = {11, 11, 85.0f};
     for (uint16_t id : {3, 4, 5, 9}) zoo.list(list_animals).add(&id); // 9: no such unit
     cage_hooks.animal_cell = [](uint16_t id, int& x, int& z) {
         auto it = fake_animals().find(id);
@@ -154,7 +154,7 @@ TEST_F(CageTest, AnimalsStandingInTheCageAndHunger) {
         float eat = game_play_res.get_float("TASK", "EAT");
         return eat + (100.0f - eat) * 2.0f / 3.0f;
     };
-    EXPECT_FALSE(cage->has_hungry_animal()); // 90 and 70 against 80 with the demo's EAT 40
+    EXPECT_FALSE(cage->has_hungry_animal()); // 90 and 85 against 80 with the demo's EAT 40
     fake_animals()[3].food = 79.0f;
     EXPECT_TRUE(cage->has_hungry_animal());
 
@@ -242,7 +242,8 @@ void fill_cage(Cage& c) {
     c.roads_l.add(&r);
     uint32_t item = 77;
     c.nearby_items.add(&item);
-    c.route_parent = &c; // scratch: stored as a flag only
+    // As after a load: every list's current index on its first element.
+    for (DynArray* l : {&c.animals, &c.roads_v, &c.roads_l, &c.nearby_items}) l->current = 1;
 }
 
 TEST(CageRecord, RoundTripsByteForByte) {
@@ -252,7 +253,6 @@ TEST(CageRecord, RoundTripsByteForByte) {
     fill_cage(a);
     const std::string bytes = write_cage(a, dir);
     EXPECT_EQ(bytes.size(), 2u + 59 + 2 + 168 + 6 * (2 + 29) + (2 + 4) + (2 + 6) + (2 + 2) + (2 + 4));
-    EXPECT_EQ(static_cast<uint8_t>(bytes[2 + 51]), 1u); // a set route pointer is written as 1
 
     Cage b;
     File f;
@@ -263,6 +263,15 @@ TEST(CageRecord, RoundTripsByteForByte) {
     EXPECT_EQ(*b.terrain_counter(42), 126u);
     EXPECT_EQ(b.route_parent, nullptr);
     EXPECT_EQ(write_cage(b, dir), bytes);
+
+    // The route scratch is written as a presence flag and never read back.
+    a.route_parent = &b;
+    const std::string flagged = write_cage(a, dir);
+    EXPECT_EQ(static_cast<uint8_t>(flagged[2 + 51]), 1u);
+    File again;
+    again.open("cage.sav", 1, 1);
+    ASSERT_EQ(b.read(again), 1);
+    EXPECT_EQ(b.route_parent, nullptr);
 }
 
 struct CageRefusal {
