@@ -77,6 +77,10 @@ public:
     TerrainType* get_terrain_type(int i) const { return types.get(i); }
     TerrainInfo* get_terrain(int i) { return i >= 1 && i <= terrain_count() ? &terrains[static_cast<size_t>(i - 1)] : nullptr; }
     int16_t terrain_count() const { return static_cast<int16_t>(terrains.size()); }
+    // The group of a terrain (its terrain class); 0 for an index outside 1..count.
+    int16_t terrain_group(int i) const {
+        return i >= 1 && i <= terrain_count() ? static_cast<int16_t>(terrains[static_cast<size_t>(i - 1)].terrain_class) : 0;
+    }
 
     uint8_t loaded = 0;
     CatalogueTable<TerrainClass> classes;

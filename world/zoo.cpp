@@ -191,7 +191,9 @@ bool Zoo::init(const char* map_source, uint16_t group, int w, int d) {
 }
 
 void Zoo::deinit() {
+    tanks.clear(); // first: a tank's release redraws the map's water
     road_tiles.clear();
+    cages.clear();
     for (DynArray& l : id_lists)
         if (l.storage) l.clear(1);
 

@@ -3,15 +3,23 @@
 // items, and the id lists of what stands in the park. The zoo owns its grid, blocks and road-tile list; the
 // id lists own nothing (items and units belong to their global lists).
 #include "engine/dyn_array.h"
+#include "world/cage.h"
 #include "world/road_tile.h"
+#include "world/tank.h"
 
 #include <cstdint>
+#include <vector>
 
 class ByteReader;
 class ByteWriter;
 class Item;
 class ShopGoods;
 class ZooWaterServices;
+
+// A cell rectangle, inclusive: the bounds of a removed tank.
+struct TankRect {
+    int16_t x1, z1, x2, z2;
+};
 
 // Heights are world units from -960 to 448; a stored level is height + 960.
 constexpr int zoo_min_height = -960;
@@ -249,6 +257,21 @@ public:
     DynArray& list(ZooIdList which) { return id_lists[which]; }
     const DynArray& list(ZooIdList which) const { return id_lists[which]; }
 
+    // Cage and tank regions (zoo_regions.cpp). Both recalculations re-find every region of the map,
+    // keeping the record of a region that survives; tanks are re-filled and sought within the rectangle
+    // only, and out_rects (may be null) receives the bounds of the tanks removed.
+    void recal_all_cages();
+    void recal_all_tanks(int x1, int z1, int x2, int z2, std::vector<TankRect>* out_rects);
+    // Region fills from a seed cell writing tank_id (0 clears the region's ids); the terrain fill only
+    // crosses an edge with a corner below the seed's water.
+    void fill_walled_tank(int x, int z, uint16_t tank_id);
+    void fill_terrain_tank(int x, int z, uint16_t tank_id);
+    // The cage whose id the cell carries; null off the map, outside cages or for an id naming no cage.
+    Cage* cage_at(int x, int z) const;
+    // The cages' part of an item's placement and removal (without a full cage recalculation).
+    void cages_after_item_added(const Item& item);
+    void cages_after_item_removed(const Item& item);
+
     // Header.
     uint16_t zoo_id = 0;
     uint16_t group_id = 0;
@@ -277,6 +300,8 @@ public:
     uint32_t four_values[4] = {};
 
     RoadTileList road_tiles;
+    CageList cages;
+    TankList tanks;
     DynArray id_lists[zoo_id_list_count];
 
     // Services of the tanks, water surfaces, park view and goods, installed by their owners (not owned).

@@ -86,6 +86,7 @@
 #include "render3d/texture_effect.h"
 #include "render3d/window3d.h"
 #include "tests/support/test_env.h"
+#include "world/cage.h"
 #include "world/item_array.h"
 #include "world/fade_out_list.h"
 #include "world/item_constants.h"
@@ -410,6 +411,14 @@ const Global globals[] = {
      }},
     {"item constants", [] { item_constants = ItemConstants(); }, nullptr},
     {"world frame game time", [] { world_frame_game_ms = 0; }, nullptr},
+    {"cage hooks", [] { cage_hooks = CageHooks(); },
+     [] {
+         const CageHooks& h = cage_hooks;
+         return when(h.animal_cell || h.find_animal || h.food_value || h.hunger_threshold || h.region_changed ||
+                         h.cages_changed,
+                     "hooks left installed");
+     }},
+    {"cage view constants", [] { cage_view_settings = CageViewSettings(); }, nullptr},
 };
 
 } // namespace
