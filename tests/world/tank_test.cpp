@@ -4,6 +4,7 @@
 
 #include "data/game_play_res.h"
 #include "data/item_res.h"
+#include "data/terrain_res.h"
 #include "engine/file.h"
 #include "render3d/actor.h"
 #include "tests/support/data_fixtures.h"
@@ -690,6 +691,48 @@ TEST_F(TankNearby, RoadViewsCompareWithTheTankHeights) {
     EXPECT_EQ(t->road_v(1)->id, near);
     EXPECT_EQ(t->lists[Tank::list_roads_l].count, 0);
     EXPECT_EQ(t->road_l(1), nullptr);
+}
+
+// Terrain counts and animals
+
+TEST_F(TankTest, TerrainOfOpenCellsIsCountedByGroup) {
+    terrain_res.terrains.resize(3);
+    terrain_res.terrains[0].terrain_class = 1;
+    terrain_res.terrains[1].terrain_class = 5;
+    terrain_res.terrains[2].terrain_class = 50; // no counter of its own
+    Tank* t = walled_tank(2, 2, 4, 4);
+    zoo->set_wall_footprint_flag(2, 2, 4, 2, 1);
+    zoo->set_wall_footprint_flag(2, 4, 4, 4, 1);
+    zoo->set_wall_footprint_flag(2, 2, 2, 4, 1);
+    zoo->set_wall_footprint_flag(4, 2, 4, 4, 1);
+    zoo->corner(3, 3)->flags = 2;
+    zoo->corner(4, 4)->flags = 3;
+    t->count_terrain();
+    EXPECT_EQ(*t->terrain_counter(1), 2u); // only the one open cell's corners
+    EXPECT_EQ(*t->terrain_counter(5), 1u);
+    uint32_t total = 0;
+    for (int g = 1; g <= 42; ++g) total += *t->terrain_counter(g);
+    EXPECT_EQ(total, 3u);
+    terrain_res.terrains.clear();
+}
+
+TEST_F(TankTest, AnimalsAreThoseWhoseTankIsThisOne) {
+    install_animal_hooks();
+    tank_hooks.animal_hungry = [](const UAnimal& a) { return fake(a).height < 0; };
+    Tank* t = walled_tank(2, 2, 5, 5);
+    animals[1] = FakeAnimal{3, 3, 3, 3, 0, true, t->id, 0};
+    animals[2] = FakeAnimal{9, 9, 9, 9, 0, false, 0, 0};
+    animals[3] = FakeAnimal{4, 4, 4, 4, 0, true, t->id, 0};
+    for (uint16_t u : {1, 2, 3, 4}) zoo->list(list_animals).add(&u);
+    t->collect_animals();
+    ASSERT_EQ(t->lists[Tank::list_animals].count, 2);
+    EXPECT_EQ(t->animal(1), reinterpret_cast<UAnimal*>(&animals[3]));
+    EXPECT_EQ(t->animal(2), reinterpret_cast<UAnimal*>(&animals[1]));
+    EXPECT_FALSE(t->has_hungry_animal());
+    animals[2].height = -1; // hungry, but not in the tank
+    EXPECT_FALSE(t->has_hungry_animal());
+    animals[1].height = -1;
+    EXPECT_TRUE(t->has_hungry_animal());
 }
 
 // Lists and look-ups
