@@ -677,6 +677,39 @@ TEST_F(TankNearby, TankSideItemSetsItsGroundAndRemovalRestoresIt) {
     EXPECT_EQ(ground_recalcs.size(), 1u);
 }
 
+TEST_F(TankNearby, CellKindsUnderATankSideItemFollowItsWalkOnBit) {
+    Tank* t = walled_tank(4, 4, 9, 9);
+    auto place_rocks = [&](bool walk_on) {
+        ItemInfo* info = item_res.get_item_info(9);
+        info->flags = walk_on ? item_walk_on : 0;
+        // Footprint (10..11, 5..6): a blocked water cell of the tank, a water cell with a unit, dry cells
+        // with and without a unit.
+        zoo->cell(10, 5)->set_water_kind(water_pond);
+        zoo->cell(10, 5)->set_tank_id(t->id);
+        zoo->cell(10, 5)->set_kind(cell_blocked);
+        zoo->cell(10, 6)->set_water_kind(water_pond);
+        zoo->cell(10, 6)->set_kind(cell_walkable_unit);
+        zoo->cell(11, 5)->set_kind(cell_free_unit);
+        zoo->cell(11, 6)->set_kind(cell_free);
+        Item* rocks = tank_hooks.add_item(*zoo, 9, 0, 10, 5);
+        t->collect_nearby_items();
+        t->remove_nearby_item(rocks);
+        tank_hooks.remove_item(*zoo, *rocks);
+    };
+    place_rocks(false);
+    EXPECT_EQ(zoo->cell(10, 5)->kind(), cell_free);
+    EXPECT_FALSE(zoo->cell(10, 5)->has_flag(cell_animal_passable));
+    EXPECT_TRUE(zoo->cell(10, 6)->has_flag(cell_animal_passable)); // no tank id
+    EXPECT_EQ(zoo->cell(10, 6)->kind(), cell_walkable_unit);
+    EXPECT_EQ(zoo->cell(11, 5)->kind(), cell_blocked);
+    EXPECT_EQ(zoo->cell(11, 6)->kind(), cell_blocked);
+    place_rocks(true);
+    EXPECT_EQ(zoo->cell(10, 5)->kind(), cell_free);
+    EXPECT_EQ(zoo->cell(10, 6)->kind(), cell_walkable_unit);
+    EXPECT_EQ(zoo->cell(11, 5)->kind(), cell_walkable_unit);
+    EXPECT_EQ(zoo->cell(11, 6)->kind(), cell_walkable);
+}
+
 TEST_F(TankNearby, RoadViewsCompareWithTheTankHeights) {
     Tank* t = walled_tank(4, 4, 7, 7);
     t->min_height = -100;
