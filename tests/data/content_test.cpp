@@ -50,13 +50,14 @@ TEST_F(DemoContent, ItemCatalogue) {
         EXPECT_EQ(item_res.find_item_class(c.name), c.number) << c.name;
     for (Number t : {Number{"FENCE", item_type_fence}, {"FENCEPST", item_type_fence_post},
                      {"FENCEDOR", item_type_fence_door}, {"PATHPIEC", 190}, {"TANKWALL", item_type_tank_wall},
-                     {"TANKSTR", item_type_tank_stair}})
+                     {"TANKSTR", item_type_tank_stair}, {"TANKCORN", item_type_tank_wall_part}, {"TANKFILT", 244}})
         EXPECT_EQ(item_res.find_item_type(t.name), t.number) << t.name;
     EXPECT_GE(item_res.classes.count(), 43);
     EXPECT_GE(item_res.types.count(), 307);
 
     for (const char* name : {"FOOD_STAND", "DRINK_STAND", "PARK_BENCH", "REST_ROOM", "OAK1-TREE", "WOOD_1", "WOOD_P",
-                             "WOOD_D", "PAVE_1", "GLASS_P", "GLASS_4", "TANK_STAIR"}) {
+                             "WOOD_D", "PAVE_1", "GLASS_P", "GLASS_4", "TANK_STAIR", "GLASS_C",
+                             "GLASS_1", "GLASS_2", "GLASS_3", "TANK_FILTER"}) {
         const ItemInfo* it = item_res.get_item_info(item_res.find_item_info(name));
         ASSERT_NE(it, nullptr) << name;
         EXPECT_STREQ(it->name, name);
@@ -73,6 +74,16 @@ TEST_F(DemoContent, ItemsTakeWhatTheirSectionsAndPiecesGive) {
     EXPECT_FLOAT_EQ(item("WOOD_1").price, item("WOOD_P").price);
     EXPECT_FLOAT_EQ(item("WOOD_D").price, item("WOOD_P").price);
     EXPECT_FLOAT_EQ(item("GLASS_4").price, 4 * item("GLASS_P").price);
+    // The glass look: a corner of one post's price, straights of 1 to 4 cells priced by the post.
+    EXPECT_EQ(item("GLASS_C").item_class, item_class_tank);
+    EXPECT_EQ(item("GLASS_C").item_type, item_type_tank_wall_part);
+    EXPECT_FLOAT_EQ(item("GLASS_C").price, item("GLASS_P").price);
+    EXPECT_TRUE(item("GLASS_C").flags & item_tank_wall);
+    EXPECT_FLOAT_EQ(item("GLASS_1").price, item("GLASS_P").price);
+    EXPECT_FLOAT_EQ(item("GLASS_2").price, 2 * item("GLASS_P").price);
+    EXPECT_FLOAT_EQ(item("GLASS_3").price, 3 * item("GLASS_P").price);
+    EXPECT_EQ(item_res.widest_tank_wall, 4);
+    EXPECT_EQ(item("TANK_FILTER").item_type, 244);
     EXPECT_TRUE(item("WOOD_1").flags & item_cage_barrier);
     EXPECT_TRUE(item("GLASS_4").flags & item_tank_wall);
     EXPECT_TRUE(item("PAVE_1").flags & item_walk_on);

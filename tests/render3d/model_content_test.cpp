@@ -51,6 +51,9 @@ const ModelCase model_cases[] = {
     {"PAVE_1", "MODEL\\ITEM\\", false, 1, 1, nullptr},     {"GLASS_P", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"GLASS_4", "MODEL\\ITEM\\", false, 4, 1, nullptr},    {"TANK_STAIR", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"zebra", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},      {"dolphin", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"GLASS_C", "MODEL\\ITEM\\", false, 1, 1, nullptr},    {"GLASS_1", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"GLASS_2", "MODEL\\ITEM\\", false, 2, 1, nullptr},    {"GLASS_3", "MODEL\\ITEM\\", false, 3, 1, nullptr},
+    {"TANK_FILTER", "MODEL\\ITEM\\", false, 1, 1, nullptr},
 };
 
 struct Model {
