@@ -88,11 +88,14 @@
 #include "world/item_array.h"
 #include "world/fade_out_list.h"
 #include "world/item_constants.h"
+#include "world/path_finder.h"
 #include "world/world_object.h"
 #include "world/zoo.h"
 #include "world/zoo_list.h"
+#include "world/zoo_services.h"
 
 #include <clocale>
+#include <cstring>
 #include <iterator>
 
 namespace test {
@@ -404,6 +407,25 @@ const Global globals[] = {
      }},
     {"item constants", [] { item_constants = ItemConstants(); }, nullptr},
     {"world frame game time", [] { world_frame_game_ms = 0; }, nullptr},
+    {"path finder", [] { path_finder.deinit(); }, [] { return when(path_finder.initialised(), "left initialised"); }},
+    {"zoo service hooks",
+     [] {
+         unit_hooks = UnitHooks();
+         firm_hooks = FirmHooks();
+         park_view_hooks = ParkViewHooks();
+         zoo_placement_hooks = ZooPlacementHooks();
+         poll_input_hook = nullptr;
+     },
+     [] {
+         const UnitHooks u;
+         const FirmHooks f;
+         const ParkViewHooks v;
+         const ZooPlacementHooks p;
+         bool same = std::memcmp(&u, &unit_hooks, sizeof u) == 0 && std::memcmp(&f, &firm_hooks, sizeof f) == 0 &&
+                     std::memcmp(&v, &park_view_hooks, sizeof v) == 0 &&
+                     std::memcmp(&p, &zoo_placement_hooks, sizeof p) == 0 && !poll_input_hook;
+         return when(!same, "hooks left installed");
+     }},
 };
 
 } // namespace

@@ -1,0 +1,7 @@
+#include "world/zoo_services.h"
+
+UnitHooks unit_hooks;
+FirmHooks firm_hooks;
+ParkViewHooks park_view_hooks;
+ZooPlacementHooks zoo_placement_hooks;
+void (*poll_input_hook)() = nullptr;
