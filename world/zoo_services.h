@@ -86,7 +86,6 @@ struct ParkViewHooks {
     bool (*popup_showing)() = nullptr;
     bool (*end_of_month_report_showing)() = nullptr;
     bool (*scenario_panel_showing)() = nullptr;
-    void (*layout_size)(int& width, int& height) = nullptr;
     void (*open_research_box)(const ResearchBox& box) = nullptr;
     // The running tutorial (number 1..6, 0 none) and its step.
     void (*tutorial_state)(int& number, int& step) = nullptr;
@@ -107,6 +106,15 @@ struct ZooPlacementHooks {
                                 const Item* ignore) = nullptr;
 };
 extern ZooPlacementHooks zoo_placement_hooks;
+
+// The zoo's systems that later join its tick and its day: the items' order processing, the environment
+// system's daily update and the car traffic's daily release of its cars.
+struct ZooSystemHooks {
+    void (*process_item)(Item& item) = nullptr;
+    void (*environment_daily)(Zoo& zoo) = nullptr;
+    void (*release_cars)(Zoo& zoo) = nullptr;
+};
+extern ZooSystemHooks zoo_system_hooks;
 
 // The application's input poll during long searches. It must only pump window messages and queue input;
 // no game code may run from it.

@@ -414,6 +414,7 @@ const Global globals[] = {
          firm_hooks = FirmHooks();
          park_view_hooks = ParkViewHooks();
          zoo_placement_hooks = ZooPlacementHooks();
+         zoo_system_hooks = ZooSystemHooks();
          poll_input_hook = nullptr;
      },
      [] {
@@ -421,9 +422,11 @@ const Global globals[] = {
          const FirmHooks f;
          const ParkViewHooks v;
          const ZooPlacementHooks p;
+         const ZooSystemHooks y;
          bool same = std::memcmp(&u, &unit_hooks, sizeof u) == 0 && std::memcmp(&f, &firm_hooks, sizeof f) == 0 &&
                      std::memcmp(&v, &park_view_hooks, sizeof v) == 0 &&
-                     std::memcmp(&p, &zoo_placement_hooks, sizeof p) == 0 && !poll_input_hook;
+                     std::memcmp(&p, &zoo_placement_hooks, sizeof p) == 0 &&
+                     std::memcmp(&y, &zoo_system_hooks, sizeof y) == 0 && !poll_input_hook;
          return when(!same, "hooks left installed");
      }},
 };
