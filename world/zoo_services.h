@@ -91,7 +91,9 @@ struct ParkViewHooks {
     void (*tutorial_state)(int& number, int& step) = nullptr;
     // The tutorial's target rectangle 1 or 2; false when it has none.
     bool (*tutorial_target)(int which, int& x1, int& z1, int& x2, int& z2) = nullptr;
-    void (*show_message)(const char* text) = nullptr; // the message line
+    // Shows interface text `t_inter_id` (of t_inter) on the message line; callers that only count places
+    // switch the output off.
+    void (*show_message)(int32_t t_inter_id) = nullptr;
     bool (*placement_switch)() = nullptr;             // the global placement switch
 };
 extern ParkViewHooks park_view_hooks;
@@ -104,6 +106,8 @@ struct ZooPlacementHooks {
                               const Item* ignore) = nullptr;
     bool (*can_place_boat_lake)(Zoo& zoo, const ItemInfo& info, int orientation, int x, int z, bool charge,
                                 const Item* ignore) = nullptr;
+    // The first cells of a boat lake's start and end route tiles (8 × 8 cells each); false for none.
+    bool (*boat_lake_ends)(const Item& lake, int& start_x, int& start_z, int& end_x, int& end_z) = nullptr;
 };
 extern ZooPlacementHooks zoo_placement_hooks;
 
