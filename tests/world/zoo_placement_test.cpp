@@ -1,6 +1,8 @@
 // The placement test: one case per refusal, the tutorial areas, and the refusals that show nothing.
 #include "data/item_res.h"
 #include "engine/error_reporter.h"
+#include "engine/text_res.h"
+#include "tests/support/test_env.h"
 #include "world/item.h"
 #include "world/item_array.h"
 #include "world/item_constants.h"
@@ -11,6 +13,7 @@
 
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -445,6 +448,25 @@ TEST_F(TankStairPlacement, MovedAlongTheEdge) {
     EXPECT_FALSE(can(stair, 104, 100)); // another stair's space: the stair's rectangle two cells ahead
     EXPECT_EQ(message(), 8);
     EXPECT_TRUE(can(stair, 104, 100, 0, false, s));
+}
+
+} // namespace
+
+namespace {
+
+// The demo texts name each refusal in its own words.
+TEST(PlacementTexts, EachRefusalHasItsOwnWording) {
+    test::GameDataRoot root;
+    TextRes texts;
+    ASSERT_TRUE(texts.load("RESOURCE\\T_INTER.TXR"));
+    std::set<std::string> seen;
+    for (int id : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 19, 43, 118, 152, 153, 154}) {
+        const TextRes::Entry* e = texts.find_entry(id);
+        ASSERT_TRUE(e && e->text[0]) << id;
+        EXPECT_TRUE(seen.insert(e->text).second) << id << " repeats \"" << e->text << "\"";
+    }
+    for (int id : {16, 18, 45}) EXPECT_NE(texts.find_entry(id), nullptr) << id;
+    texts.free();
 }
 
 } // namespace
