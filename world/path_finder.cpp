@@ -47,8 +47,9 @@ void PathFinder::init() {
 void PathFinder::deinit() { *this = PathFinder(); }
 
 void PathFinder::fit_visit_map(int w, int d) {
-    int stride = std::max(w, static_cast<int>(map_side));
-    int rows = std::max(d, static_cast<int>(map_side));
+    // Grows only, so that searches alternating between zoos of different sizes do not reallocate.
+    int stride = std::max({w, static_cast<int>(map_side), static_cast<int>(visit_stride)});
+    int rows = std::max({d, static_cast<int>(map_side), static_cast<int>(visit_rows)});
     if (stride == visit_stride && rows == visit_rows) return;
     visit_map.assign(static_cast<size_t>(stride) * rows, 0);
     visit_stride = stride;

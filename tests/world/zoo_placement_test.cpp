@@ -34,7 +34,8 @@ enum Record : int16_t {
     lamp,       // not a ground item
     reeds,      // lake plant, not a ground item
     marker,     // exhibit marker
-    record_count = marker
+    dock,       // boat-lake dock, with a test of its own
+    record_count = dock
 };
 
 std::vector<int> shown;
@@ -68,6 +69,7 @@ protected:
         define(lamp, "LAMP", 7, 30, 1, 1);
         define(reeds, "REEDS", 7, 53, 1, 1);
         define(marker, "MARKER", 8, 52, 1, 1);
+        define(dock, "DOCK", 8, 94, 1, 1);
 
         ASSERT_TRUE(zoo.init(nullptr, 1, 220, 320));
         zoo.zoo_id = 1;
@@ -243,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
                       reeds, 70, 70, false, -1},
         PlacementCase{"OverAnItemOnOccupiedGround", [](ZooPlacement& p, Zoo&) { p.place(lamp, 70, 70); }, lamp, 70,
                       70, false, 8},
-        PlacementCase{"DockWithoutBoatLakes", nothing, bench, 20, 20, false, 0}),
+        PlacementCase{"DockWithoutItsTest", nothing, dock, 20, 20, false, -1}),
     [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ZooPlacement, MovingOntoItsOwnPlace) {
