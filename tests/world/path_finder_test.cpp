@@ -149,6 +149,37 @@ TEST(PathFinder, StraightOnIsTakenFirstAmongEqualEstimates) {
     EXPECT_EQ(first, want);
 }
 
+// The start's first candidates in their bucket: the first entry of its row is linked last and taken first.
+struct HeadingCase {
+    const char* name;
+    int heading; // -1: none, the row turns towards the target
+    std::pair<int, int> first_sideways;
+};
+
+class PathStartRow : public ::testing::TestWithParam<HeadingCase> {};
+
+TEST_P(PathStartRow, FollowsHeadingOrTarget) {
+    FinderGuard guard;
+    Zoo zoo;
+    draw(zoo, {".....", ".....", ".....", ".....", "....."});
+    zoo.cell(2, 1)->set_kind(cell_blocked); // no shortcut: three candidates of f 4 share a bucket
+    expansion_order.clear();
+    path_finder.set_filter(1, 1, 0, 0, 0, record_expansion);
+    Direction heading(static_cast<uint8_t>(GetParam().heading < 0 ? 0 : GetParam().heading));
+    path_finder.find_path(zoo, 2, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, GetParam().heading < 0 ? nullptr : &heading,
+                          nullptr);
+    ASSERT_GE(expansion_order.size(), 3u);
+    EXPECT_EQ(expansion_order[2], GetParam().first_sideways);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PathStartRow,
+                         ::testing::Values(HeadingCase{"TowardsTarget", -1, {3, 2}},
+                                           HeadingCase{"HeadingOctantZero", 0, {3, 2}},
+                                           HeadingCase{"HeadingOctantTwo", 64, {2, 3}},
+                                           HeadingCase{"HeadingOctantFour", 128, {1, 2}},
+                                           HeadingCase{"HeadingOctantSix", 192, {3, 2}}),
+                         [](const ::testing::TestParamInfo<HeadingCase>& info) { return std::string(info.param.name); });
+
 struct BudgetCase {
     const char* name;
     int budget, expansions;
