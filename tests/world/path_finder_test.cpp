@@ -3,8 +3,10 @@
 #include "data/model_species_res.h"
 #include "engine/direction.h"
 #include "engine/error_reporter.h"
+#include "engine/misc.h"
 #include "world/zoo.h"
 #include "world/zoo_services.h"
+#include "world/zoo_water_services.h"
 
 #include <gtest/gtest.h>
 
@@ -616,5 +618,91 @@ INSTANTIATE_TEST_SUITE_P(Footprints, PathAgainstBfs, ::testing::Values(1, 2),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return info.param == 1 ? std::string("OneByOne") : std::string("TwoByTwo");
                          });
+
+} // namespace
+
+namespace {
+
+bool stop_at_x3(const Zoo&, int x1, int, int, int) { return x1 == 3; }
+bool stop_always(const Zoo&, int, int, int, int) { return true; }
+
+TEST(PathFinderStops, StopTestEndsTheSearchAtItsNode) {
+    FinderGuard guard;
+    Zoo zoo;
+    draw(zoo, {"........"});
+    path_finder.set_filter(1, 1, 0, 0, 0, stop_at_x3);
+    Route r = run(zoo, 0, 0, 7, 0);
+    EXPECT_EQ(r.found, 0);
+    ASSERT_EQ(r.entries.size(), 2u);
+    EXPECT_EQ(r.entries[0].x, 3);
+    EXPECT_EQ(r.entries[0].tag, 0);
+    EXPECT_EQ(r.length, 4);
+
+    path_finder.set_filter(1, 1, 0, 0, 0, stop_always); // holds at the start: nothing to walk
+    r = run(zoo, 0, 0, 7, 0);
+    EXPECT_EQ(r.found, 0);
+    EXPECT_EQ(r.count, 0);
+    EXPECT_TRUE(r.entries.empty());
+}
+
+TEST(PathFinderStops, StartOnTheTargetWithNegativeReach) {
+    FinderGuard guard;
+    Zoo zoo;
+    draw(zoo, {"u...."});
+    path_finder.set_filter(1, 1, 0, 0, 0, nullptr);
+    // The target cell holds a unit: the search does not run.
+    EXPECT_EQ(path_finder.find_path(zoo, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, nullptr, nullptr), 0);
+    EXPECT_EQ(path_finder.expansions(), 0);
+    EXPECT_EQ(path_finder.nodes_used(), 1);
+    zoo.cell(0, 0)->set_kind(cell_free);
+    EXPECT_EQ(path_finder.find_path(zoo, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, nullptr, nullptr), 0);
+    EXPECT_EQ(path_finder.expansions(), 5); // every cell, none of them close enough
+}
+
+TEST(PathFinderRandom, DrawsOnlyFromBucketsWithChoices) {
+    FinderGuard guard;
+    Zoo zoo;
+    // A corridor one cell wide: every bucket holds a single node, so nothing is drawn.
+    draw(zoo, {"........", "########"});
+    misc.set_seed(77);
+    path_finder.set_filter(1, 1, 0, 1, 0, nullptr);
+    EXPECT_EQ(run(zoo, 0, 0, 7, 0).found, 1);
+    EXPECT_EQ(misc.get_seed(), 77u);
+
+    Zoo open;
+    draw(open, {"......", "......", "......", "......"});
+    EXPECT_EQ(run(open, 0, 0, 5, 3).found, 1);
+    EXPECT_NE(misc.get_seed(), 77u);
+}
+
+// An amphibious animal may end in any terrain tank; in a walled tank it must end where it started.
+class TankKinds : public ZooWaterServices {
+public:
+    bool tank_kind(const Zoo&, uint16_t tank_id, uint8_t& kind) const override {
+        kind = tank_id == 4 ? 1 : 0;
+        return true;
+    }
+    bool water_surface_height(const Zoo&, int, int, int, float&) const override { return false; }
+    void set_surface_height(Zoo&, int, int, float) override {}
+};
+
+TEST(PathFinderGoal, AmphibiousAnimalLeavesOnlyTerrainTanks) {
+    FinderGuard guard;
+    UnitHooksGuard hooks;
+    SpeciesModelInfo otter_model;
+    otter_model.amphibious = 1;
+    FakeUnit otter{11, 1, 5.0f, &otter_model};
+    fake_units = {&otter};
+    TankKinds kinds;
+    Zoo zoo;
+    draw(zoo, {"......"});
+    zoo.water_services = &kinds;
+    path_finder.set_filter(1, 1, 0, 0, 0, nullptr);
+    for (int x = 0; x < 3; ++x) zoo.cell(x, 0)->set_tank_id(4); // a terrain tank
+    EXPECT_EQ(path_finder.find_path(zoo, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, as_unit(otter)), 1);
+    for (int x = 0; x < 3; ++x) zoo.cell(x, 0)->set_tank_id(6); // a walled tank
+    EXPECT_EQ(path_finder.find_path(zoo, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, as_unit(otter)), 0);
+    EXPECT_EQ(path_finder.find_path(zoo, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, as_unit(otter)), 1);
+}
 
 } // namespace
