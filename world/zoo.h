@@ -14,6 +14,8 @@ class ByteReader;
 class ByteWriter;
 class Item;
 class ShopGoods;
+class Unit;
+struct ItemInfo;
 class ZooWaterServices;
 
 // A cell rectangle, inclusive: the bounds of a removed tank.
@@ -308,8 +310,39 @@ public:
     ZooWaterServices* water_services = nullptr;
     const ShopGoods* shop_goods = nullptr;
 
+    // Tick, day, opening and closing; the placement tests (messages on the park view's message line).
+    void process();
+    void remove_leaving_units();
+    void start_of_day();
+    void open();
+    void close();
+    bool can_place_item(const ItemInfo& info, int orientation, int x, int z, bool charge, const Item* ignore_item);
+    bool can_place_fence_door(const ItemInfo& info, int orientation, int x, int z, bool charge,
+                              const Item* ignore_item);
+    bool can_place_tank_stair(const ItemInfo& info, int orientation, int x, int z, bool charge,
+                              const Item* ignore_item);
+    Unit* unit_at(ZooIdList which, int32_t k) const; // k-th unit (1-based) of a u16 unit list, null when none
+
 private:
     bool clip(int& x1, int& z1, int& x2, int& z2) const;
     void set_flag_rect(int x1, int z1, int x2, int z2, uint16_t flag, int value);
     void init_lists();
+};
+
+// Made at the start of an edit and destroyed at its end: every animal of the zoo whose happiness the edit
+// raised or lowered then shows a happy or unhappy thought icon.
+class AnimalMoodWatch {
+public:
+    explicit AnimalMoodWatch(Zoo& zoo);
+    ~AnimalMoodWatch();
+    AnimalMoodWatch(const AnimalMoodWatch&) = delete;
+    AnimalMoodWatch& operator=(const AnimalMoodWatch&) = delete;
+
+private:
+    struct Remembered {
+        uint16_t id;
+        float happiness;
+    };
+    Zoo* zoo;
+    std::vector<Remembered> remembered;
 };

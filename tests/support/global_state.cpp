@@ -91,11 +91,14 @@
 #include "world/fade_out_list.h"
 #include "world/item_constants.h"
 #include "world/tank.h"
+#include "world/path_finder.h"
 #include "world/world_object.h"
 #include "world/zoo.h"
 #include "world/zoo_list.h"
+#include "world/zoo_services.h"
 
 #include <clocale>
+#include <cstring>
 #include <iterator>
 
 namespace test {
@@ -431,6 +434,28 @@ const Global globals[] = {
                          h.animal_in_water || h.animal_height || h.set_animal_height || h.animal_hungry ||
                          h.mark_water_comfort,
                      "hooks left installed");
+     }},
+    {"path finder", [] { path_finder.deinit(); }, [] { return when(path_finder.initialised(), "left initialised"); }},
+    {"zoo service hooks",
+     [] {
+         unit_hooks = UnitHooks();
+         firm_hooks = FirmHooks();
+         park_view_hooks = ParkViewHooks();
+         zoo_placement_hooks = ZooPlacementHooks();
+         zoo_system_hooks = ZooSystemHooks();
+         poll_input_hook = nullptr;
+     },
+     [] {
+         const UnitHooks u;
+         const FirmHooks f;
+         const ParkViewHooks v;
+         const ZooPlacementHooks p;
+         const ZooSystemHooks y;
+         bool same = std::memcmp(&u, &unit_hooks, sizeof u) == 0 && std::memcmp(&f, &firm_hooks, sizeof f) == 0 &&
+                     std::memcmp(&v, &park_view_hooks, sizeof v) == 0 &&
+                     std::memcmp(&p, &zoo_placement_hooks, sizeof p) == 0 &&
+                     std::memcmp(&y, &zoo_system_hooks, sizeof y) == 0 && !poll_input_hook;
+         return when(!same, "hooks left installed");
      }},
 };
 
