@@ -186,13 +186,11 @@ Item* Zoo::add_item(int16_t info_index, uint8_t orientation, int x, int z, bool 
                        id, false);
 
     if (info->show_animals_given) {
-        int n = std::min<int>(info->show_animal_count, ItemInfo::max_show_animals);
-        for (int k = 0; k < n; ++k) {
-            uint32_t prop = add_show_prop(x, z, orientation, w, d, info->show_animals[k]);
-            // A stage keeps its first five props.
-            if (prop && k < ItemMapParts::max_props)
+        // A stage keeps five props; names past them make none (they could never be taken away again).
+        int n = std::min<int>({info->show_animal_count, ItemInfo::max_show_animals, ItemMapParts::max_props});
+        for (int k = 0; k < n; ++k)
+            if (uint32_t prop = add_show_prop(x, z, orientation, w, d, info->show_animals[k]))
                 item_map_parts(id, true)->props[k] = static_cast<uint16_t>(prop);
-        }
     }
     if (info->show_ball_given) {
         uint32_t ball = add_show_ball(x, z, orientation, w, d, info->show_ball);

@@ -281,6 +281,20 @@ TEST_F(ZooItemTraces, ShowStageBringsItsPropsAndBall) {
     EXPECT_TRUE(item_map_parts_empty());
 }
 
+TEST_F(ZooItemTraces, AStageMakesNoMorePropsThanItKeeps) {
+    ItemInfo& show = info(stage);
+    show.show_animal_count = 7;
+    const char* names[] = {"WALRUS", "DOLPHIN", "SEAL", "DOLPHIN", "SEAL", "DOLPHIN", "SEAL"};
+    for (int k = 2; k < 7; ++k) show.show_animals[k] = test::owned_text(names[k]);
+    show.show_animals[0][0] = 'X'; // "XOLPHIN" is no prop
+    Item* s = add(stage, 10, 10);
+    // Four props (the unknown name makes none), the ball and the stage.
+    EXPECT_EQ(zoo.item_count(1), 6);
+    zoo.remove_item(s, false, false, false);
+    EXPECT_EQ(zoo.item_count(1), 0);
+    for (int32_t id = 1; id <= item_array.slot_count(); ++id) EXPECT_EQ(item_array.item(static_cast<uint32_t>(id)), nullptr);
+}
+
 TEST_F(ZooItemTraces, CondemnedStageGoesWithItsPropsInOneSweep) {
     Item* first = add(bench, 2, 2);
     Item* s = add(stage, 10, 10);
