@@ -2,7 +2,9 @@
 // roads that became too steep, condemned items and the water-surface records.
 #include "tests/world/zoo_map_fixture.h"
 
+#include "data/catalogue_constants.h"
 #include "data/game_play_res.h"
+#include "tests/data/catalogue_fixture.h"
 #include "tests/support/test_env.h"
 #include "world/world_object.h"
 #include "world/zoo_list.h"
@@ -239,6 +241,46 @@ TEST_F(ZooRecal, SlopeLimitsComeFromTheGamePlayConstants) {
     EXPECT_FLOAT_EQ(zoo_slope_limits.human, 16.0f);
     EXPECT_FLOAT_EQ(zoo_slope_limits.animal, 24.0f);
     game_play_res.release();
+}
+
+// The demo catalogue's entrance opens the map around it to the outside.
+TEST(ZooDemoEntrance, TheDemoParkHasAnOutsideArea) {
+    test::GameDataRoot root;
+    game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
+    catalogue_constants.init();
+    test::with_std_set([] { item_res.init(); });
+    int16_t entry = static_cast<int16_t>(item_res.find_item_info("ZOO_ENTRANCE"));
+    ASSERT_NE(entry, 0);
+    const ItemInfo* info = item_res.get_item_info(entry);
+    EXPECT_EQ(info->item_type, 56);
+    EXPECT_EQ(info->item_class, item_class_arch);
+
+    static test::RecordingFirm* firm;
+    std::vector<test::Booking> log;
+    test::RecordingFirm the_firm(log);
+    firm = &the_firm;
+    zoo_item_services.firm = [](uint16_t) -> ZooFirm* { return firm; };
+    zoo_slope_limits_init();
+    {
+        Zoo zoo;
+        ASSERT_TRUE(zoo.init(nullptr, 1, 32, 32));
+        zoo.recal_is_unit_passable(0, 0, 31, 31);
+        Item* gate = zoo.add_item(entry, 0, 14, 0, false, false);
+        ASSERT_EQ(zoo.entrance_item(), gate);
+        EXPECT_EQ(zoo.cell(15, 1)->kind(), cell_walkable); // visitors walk through it
+        zoo.recal_is_outside_area();
+        EXPECT_TRUE(zoo.cell(0, 0)->has_flag(cell_outside_area));
+        EXPECT_TRUE(zoo.cell(15, 0)->has_flag(cell_outside_area));
+        EXPECT_TRUE(zoo.cell(31, 31)->has_flag(cell_outside_area));
+        zoo.remove_item(gate, false, false, false);
+    }
+    zoo_item_services = ZooItemServices();
+    firm = nullptr;
+    item_array.clear();
+    item_res.deinit();
+    catalogue_constants.deinit();
+    game_play_res.release();
+    zoo_slope_limits = ZooSlopeLimits();
 }
 
 class ZooHourly : public ::testing::Test {
