@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 ZooSlopeLimits zoo_slope_limits;
 
@@ -33,8 +34,11 @@ bool clamp_rect(const Zoo& zoo, int& x1, int& z1, int& x2, int& z2) {
     return zoo.cells && x1 <= x2 && z1 <= z2;
 }
 
+// Highest minus lowest of the cell's four corners (the cell lies on the map).
 float cell_slope(const Zoo& zoo, int x, int z) {
-    return zoo.max_corner_height(x, z, x, z) - zoo.min_corner_height(x, z, x, z);
+    float a = zoo.corner(x, z)->height, b = zoo.corner(x + 1, z)->height;
+    float c = zoo.corner(x, z + 1)->height, d = zoo.corner(x + 1, z + 1)->height;
+    return std::max(std::max(a, b), std::max(c, d)) - std::min(std::min(a, b), std::min(c, d));
 }
 
 } // namespace
@@ -142,24 +146,26 @@ void Zoo::recal_is_outside_area() {
         }
     mark(entrance->x, entrance->y, entrance->x2, entrance->y2, false);
 
+    // The spread: a cell not yet reached turns outside next to a reached outside cell that people walk
+    // on, and spreads on when people walk on it too. One walk from every such cell reaches the same cells
+    // as repeated passes over the map until nothing changes, in one pass.
+    std::vector<int32_t> open;
+    for (int64_t i = 0; i < n; ++i)
+        if (!cells[i].has_flag(flood_bits) && cells[i].has_flag(cell_outside_area) && cells[i].human_passable())
+            open.push_back(static_cast<int32_t>(i));
     static constexpr int dx[4] = {-1, 0, 1, 0};
     static constexpr int dz[4] = {0, -1, 0, 1};
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (int x = 0; x < width; ++x)
-            for (int z = 0; z < depth; ++z) {
-                ZooCell* c = cell(x, z);
-                if (!c->has_flag(flood_bits)) continue;
-                for (int k = 0; k < 4; ++k) {
-                    const ZooCell* o = cell(x + dx[k], z + dz[k]);
-                    if (!o || o->has_flag(flood_bits) || !o->has_flag(cell_outside_area) || !o->human_passable())
-                        continue;
-                    c->set_flag(cell_outside_area, true);
-                    c->set_flag(flood_bits, false);
-                    changed = true;
-                    break;
-                }
-            }
+    while (!open.empty()) {
+        int32_t i = open.back();
+        open.pop_back();
+        int x = i % width, z = i / width;
+        for (int k = 0; k < 4; ++k) {
+            ZooCell* o = cell(x + dx[k], z + dz[k]);
+            if (!o || !o->has_flag(flood_bits)) continue;
+            o->set_flag(cell_outside_area, true);
+            o->set_flag(flood_bits, false);
+            if (o->human_passable()) open.push_back(static_cast<int32_t>(o - cells));
+        }
     }
     for (int64_t i = 0; i < n; ++i)
         if (cells[i].has_flag(flood_bits)) {

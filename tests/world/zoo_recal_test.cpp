@@ -161,6 +161,48 @@ TEST_F(ZooRecal, FenceRingKeepsTheInsideAndAGapLetsItIn) {
         ASSERT_EQ(zoo.cells[i].flags() & cell_flood_state, 0);
 }
 
+// The outside area against passes over the map repeated until nothing changes, on scattered ground.
+TEST_F(ZooRecal, OutsideAreaMatchesRepeatedPasses) {
+    uint32_t seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 5; ++round) {
+        for (int x = 0; x < zoo.width; ++x)
+            for (int z = 0; z < zoo.depth; ++z) zoo.cell(x, z)->set_human_passable(next() % 100 >= 35);
+        Item* e = zoo.add_item(entrance, 0, static_cast<int>(next() % 30), static_cast<int>(next() % 30), false, false);
+        zoo.recal_is_outside_area();
+
+        // 0 not reached, 1 reached inside, 2 reached outside.
+        const int w = zoo.width, d = zoo.depth;
+        std::vector<int> state(static_cast<size_t>(w * d), 0);
+        auto at = [&](int x, int z) -> int& { return state[static_cast<size_t>(z * w + x)]; };
+        for (int x = 0; x <= 3; ++x)
+            for (int z = 0; z <= 3; ++z) at(x, z) = 2;
+        for (int x = e->x; x <= e->x2; ++x)
+            for (int z = e->y; z <= e->y2; ++z) at(x, z) = 1;
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (int x = 0; x < w; ++x)
+                for (int z = 0; z < d; ++z) {
+                    if (at(x, z) != 0) continue;
+                    const int nx[4] = {x - 1, x, x + 1, x}, nz[4] = {z, z - 1, z, z + 1};
+                    for (int k = 0; k < 4; ++k) {
+                        if (nx[k] < 0 || nz[k] < 0 || nx[k] >= w || nz[k] >= d) continue;
+                        if (at(nx[k], nz[k]) == 2 && zoo.cell(nx[k], nz[k])->human_passable()) {
+                            at(x, z) = 2;
+                            changed = true;
+                            break;
+                        }
+                    }
+                }
+        }
+        for (int x = e->x; x <= e->x2; ++x)
+            for (int z = e->y; z <= e->y2; ++z) at(x, z) = 2;
+        for (int x = 0; x < w; ++x)
+            for (int z = 0; z < d; ++z) ASSERT_EQ(outside(x, z), at(x, z) == 2) << round << ": " << x << "," << z;
+        zoo.remove_item(e, false, false, false);
+    }
+}
+
 TEST_F(ZooRecal, ArchesStopTheOutsideArea) {
     // An arch row across the whole map at z 20 keeps the far side in.
     test::build_item_catalogue({
