@@ -9,9 +9,7 @@
 #include "world/item_factory.h"
 #include "world/item_location_flags.h"
 #include "world/water_surface.h"
-#include "world/world_object.h"
 #include "world/zoo_item_services.h"
-#include "world/zoo_list.h"
 
 #include <algorithm>
 #include <cstring>
