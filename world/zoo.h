@@ -17,6 +17,9 @@ class ShopGoods;
 class Unit;
 struct ItemInfo;
 class ZooWaterServices;
+class ZooFirm;
+struct ItemCell;
+struct WaterSurface;
 
 // A cell rectangle, inclusive: the bounds of a removed tank.
 struct TankRect {
@@ -322,6 +325,55 @@ public:
     bool can_place_tank_stair(const ItemInfo& info, int orientation, int x, int z, bool charge,
                               const Item* ignore_item);
     Unit* unit_at(ZooIdList which, int32_t k) const; // k-th unit (1-based) of a u16 unit list, null when none
+    // Items on the map, recalculation after terrain changes, water surfaces and roads
+    // (zoo_items.cpp, zoo_recal.cpp).
+    ZooFirm* firm() const;        // null without a firm
+    Item* entrance_item() const;  // the item the firm keeps as its entrance, null when none
+    // A new item of catalogue entry info at cell (x, z) with every trace on the map; pay books its price.
+    Item* add_item(int16_t info, uint8_t orientation, int x, int z, bool pay, bool recal_cages);
+    // Takes every trace off the map and deletes the item; refund books the sale.
+    void remove_item(Item* item, bool refund, bool recal_cages, bool fade);
+    void register_item(Item* item);
+    void unregister_item(Item* item);
+    // Area points are in the footprint's own frame; (x, z) is the placement cell and w, d the placed
+    // footprint's width and depth less one.
+    void dig_item_area(int x, int z, int orientation, int w, int d, int count, const ItemCell* points, float depth,
+                       bool remove);
+    void add_item_water(int x, int z, int orientation, int w, int d, int count, const ItemCell* points, float height,
+                        uint32_t item_id, bool remove);
+    void set_item_passable_points(int x, int z, int orientation, int w, int d, int count, const ItemCell* points,
+                                  bool remove);
+    uint32_t add_show_prop(int x, int z, int orientation, int w, int d, const char* name); // 0: none
+    uint32_t add_show_ball(int x, int z, int orientation, int w, int d, const char* name); // 0: none
+    // mode 1 block, -1 walkable, 0 clear; an item passed brings its arch or tank-stair rule.
+    void set_item_cell_kind(int x1, int z1, int x2, int z2, int mode, const Item* item);
+    // Whether the item may go now (nobody uses or is inside it).
+    bool can_remove_item(const Item* item, bool show_message) const;
+
+    WaterSurface* add_water_surface(int x1, int z1, int x2, int z2, uint8_t kind, int level, int16_t tank,
+                                    uint8_t flag);
+    void remove_water_surface(int64_t k); // k-th (1-based) of the zoo's surfaces
+    WaterSurface* water_surface(int64_t k) const;
+    int32_t find_water_surface(int x1, int z1, int x2, int z2, uint8_t kind, int level, int16_t tank) const;
+    void remove_water_surfaces(int x1, int z1, int x2, int z2, uint8_t kind, int level);
+    void rebuild_water_surfaces(int x1, int z1, int x2, int z2);
+    void release_water_surfaces(); // every surface of the zoo, from the list and the zoo
+
+    // Lays (type > 0), changes or removes (0) the road tile holding cell (x, z); returns its id.
+    uint16_t set_road(int x, int z, uint16_t type);
+    bool can_place_road(int x1, int z1, int x2, int z2, uint16_t type, int charge, int quiet) const;
+    void auto_decorate(int x1, int z1, int x2, int z2);
+
+    void recal_everything_after_adjust_z(int x1, int z1, int x2, int z2, bool repopulate, bool terrain_only);
+    void recal_is_unit_passable(int x1, int z1, int x2, int z2);
+    void recal_is_human_passable(int x1, int z1, int x2, int z2);
+    void recal_is_animal_passable(int x1, int z1, int x2, int z2);
+    void recal_ground_height(int x1, int z1, int x2, int z2);
+    void recal_is_outside_area();
+    void recal_is_road_edge(int x1, int z1, int x2, int z2);
+    bool recal_path(int x1, int z1, int x2, int z2); // true when a road was removed
+    void remove_flagged_items();
+    void remove_flagged_decor();
 
 private:
     bool clip(int& x1, int& z1, int& x2, int& z2) const;
@@ -346,3 +398,16 @@ private:
     Zoo* zoo;
     std::vector<Remembered> remembered;
 };
+// Slope limits of people and animals ("SLOPLIM" of UHUMAN and UANIMAL), world units; read at start-up.
+struct ZooSlopeLimits {
+    float human = 0;
+    float animal = 0;
+};
+extern ZooSlopeLimits zoo_slope_limits;
+void zoo_slope_limits_init();
+// Set whenever an item joins or leaves a park; the park view reads and clears it.
+extern uint8_t zoo_items_changed;
+// While set, a recalculation that repopulates decorates its area.
+extern uint8_t zoo_auto_decorate_switch;
+// The items' hourly step; when an item became condemned, every park removes its condemned items.
+void hourly_item_step();

@@ -87,13 +87,15 @@
 #include "render3d/window3d.h"
 #include "tests/support/test_env.h"
 #include "world/cage.h"
-#include "world/item_array.h"
 #include "world/fade_out_list.h"
+#include "world/item_array.h"
 #include "world/item_constants.h"
-#include "world/tank.h"
 #include "world/path_finder.h"
+#include "world/tank.h"
+#include "world/water_surface.h"
 #include "world/world_object.h"
 #include "world/zoo.h"
+#include "world/zoo_item_services.h"
 #include "world/zoo_list.h"
 #include "world/zoo_services.h"
 
@@ -408,6 +410,23 @@ const Global globals[] = {
     {"item list", [] { item_array.clear(); },
      [] { return when(item_array.slot_count() != 0, "items left in the list"); }},
     {"zoo settings", [] { zoo_settings = ZooSettings(); }, nullptr},
+    {"zoo item services", [] { zoo_item_services = ZooItemServices(); },
+     [] {
+         const ZooItemServices& s = zoo_item_services;
+         return when(s.firm || s.unit_event || s.release_interact_point || s.leave_item || s.animal_region_changed ||
+                         s.drop_work_area || s.invalidate_area || s.update_water || s.clear_highlight_of ||
+                         s.show_cost || s.item_removed_panels || s.assign_exhibit,
+                     "hooks left installed");
+     }},
+    {"item map parts", [] { clear_item_map_parts(); },
+     [] { return when(!item_map_parts_empty(), "records left"); }},
+    {"water surfaces", [] { water_surface_list.clear(); },
+     [] { return when(water_surface_list.slot_count() != 0, "surfaces left in the list"); }},
+    {"zoo flags", [] {
+         zoo_items_changed = 0;
+         zoo_auto_decorate_switch = 0;
+     }, [] { return when(zoo_auto_decorate_switch != 0, "auto decoration left on"); }},
+    {"slope limits", [] { zoo_slope_limits = ZooSlopeLimits(); }, nullptr},
     {"particle script hooks", [] { particle_script_hooks = ParticleScriptHooks(); },
      [] {
          const ParticleScriptHooks& h = particle_script_hooks;

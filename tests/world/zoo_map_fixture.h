@@ -1,0 +1,152 @@
+#pragma once
+// A small park for the item-trace and recalculation tests: a catalogue of named items with chosen class,
+// type, footprint and flags (every item type a ground type unless told), a flat 40 × 40 map recalculated
+// once, a firm that records its bookings and hooks that record what the park view and panels were told.
+#include "data/item_res.h"
+#include "engine/error_reporter.h"
+#include "platform/byte_stream.h"
+#include "world/item.h"
+#include "world/item_array.h"
+#include "world/water_surface.h"
+#include "world/zoo.h"
+#include "world/zoo_item_services.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace test {
+
+struct ItemRow {
+    const char* name;
+    uint16_t item_class;
+    uint16_t item_type;
+    int16_t width;
+    int16_t height;
+    uint8_t flags = 0;     // ItemFlag bits
+    uint8_t tank_flag = 0;
+    float price = 0;
+};
+
+inline void build_item_catalogue(std::initializer_list<ItemRow> rows, std::initializer_list<int> non_ground_types = {}) {
+    item_res.deinit();
+    item_res.types.reset(320);
+    for (int t = 1; t <= 320; ++t) item_res.types.get(t)->flags = item_type_ground;
+    for (int t : non_ground_types) item_res.types.get(t)->flags = 0;
+    item_res.items.reset(static_cast<int>(rows.size()));
+    int i = 1;
+    for (const ItemRow& r : rows) {
+        ItemInfo& info = *item_res.items.get(i++);
+        std::strncpy(info.name, r.name, sizeof info.name - 1);
+        info.item_class = r.item_class;
+        info.item_type = r.item_type;
+        info.width = r.width;
+        info.height = r.height;
+        info.flags = r.flags;
+        info.tank_flag = r.tank_flag;
+        info.price = r.price;
+        info.resale_deduction = r.price / 5;
+    }
+}
+
+// Area points of a catalogue list, in the footprint's frame.
+inline void set_cells(ItemCellList& list, std::initializer_list<std::pair<float, float>> points, float level) {
+    list.given = 1;
+    list.level = level;
+    list.count = static_cast<int16_t>(points.size());
+    list.cells = static_cast<ItemCell*>(engine_alloc(sizeof(ItemCell) * points.size()));
+    int k = 0;
+    for (auto [x, z] : points) list.cells[k++] = ItemCell{x, z, 0.0f};
+}
+
+inline char* owned_text(const char* text) {
+    char* s = static_cast<char*>(engine_alloc(std::strlen(text) + 1));
+    std::strcpy(s, text);
+    return s;
+}
+
+struct Booking {
+    std::string who;
+    std::string what; // "move" or "expense"
+    int a, b;
+    float amount;
+};
+
+class RecordingAccounts : public ZooAccounts {
+public:
+    RecordingAccounts(std::vector<Booking>& log, const char* name) : log(log), name(name) {}
+    void move_asset(int from, int to, float amount) override { log.push_back({name, "move", from, to, amount}); }
+    void add_expense(int category, float amount) override { log.push_back({name, "expense", category, 0, amount}); }
+    std::vector<Booking>& log;
+    std::string name;
+};
+
+class RecordingFirm : public ZooFirm {
+public:
+    explicit RecordingFirm(std::vector<Booking>& log) : log(log), group_accounts(log, "group") {}
+    void move_asset(int from, int to, float amount) override { log.push_back({"firm", "move", from, to, amount}); }
+    void add_expense(int category, float amount) override { log.push_back({"firm", "expense", category, 0, amount}); }
+    ZooAccounts* group() override { return has_group ? &group_accounts : nullptr; }
+    std::vector<Booking>& log;
+    RecordingAccounts group_accounts;
+    bool has_group = true;
+};
+
+struct ShownCost {
+    int x1, z1, x2, z2;
+    float amount;
+    CostColour colour;
+};
+
+class ZooMap : public ::testing::Test {
+protected:
+    static inline RecordingFirm* current_firm = nullptr;
+    static inline std::vector<ShownCost>* current_costs = nullptr;
+
+    void SetUp() override {
+        zoo_slope_limits = ZooSlopeLimits{16.0f, 24.0f};
+        ASSERT_TRUE(zoo.init(nullptr, 1, 40, 40));
+        zoo.zoo_id = 1;
+        zoo.firm_id = 1;
+        current_firm = &firm;
+        current_costs = &costs;
+        zoo_item_services.firm = [](uint16_t id) -> ZooFirm* { return id == 1 ? current_firm : nullptr; };
+        zoo_item_services.show_cost = [](int x1, int z1, int x2, int z2, float amount, CostColour colour) {
+            current_costs->push_back({x1, z1, x2, z2, amount, colour});
+        };
+        zoo.recal_is_unit_passable(0, 0, zoo.width - 1, zoo.depth - 1);
+    }
+    void TearDown() override {
+        zoo_item_services = ZooItemServices();
+        current_firm = nullptr;
+        current_costs = nullptr;
+        zoo.deinit();
+        item_array.clear();
+        clear_item_map_parts();
+        water_surface_list.clear();
+        item_res.deinit();
+        zoo_slope_limits = ZooSlopeLimits();
+    }
+
+    // Cells and corners in their disk form.
+    std::vector<uint8_t> snapshot() const {
+        ByteWriter out;
+        for (int64_t i = 0; i < static_cast<int64_t>(zoo.width) * zoo.depth; ++i) zoo.cells[i].write(out);
+        for (int64_t i = 0; i < static_cast<int64_t>(zoo.width + 1) * (zoo.depth + 1); ++i) zoo.corners[i].write(out);
+        return out.take();
+    }
+
+    ItemInfo& info(int k) { return *item_res.get_item_info(k); }
+    int16_t entry(const char* name) { return static_cast<int16_t>(item_res.find_item_info(name)); }
+    uint8_t kind(int x, int z) const { return zoo.cell(x, z)->kind(); }
+
+    Zoo zoo;
+    std::vector<Booking> bookings;
+    RecordingFirm firm{bookings};
+    std::vector<ShownCost> costs;
+};
+
+} // namespace test
