@@ -191,6 +191,7 @@ bool Zoo::init(const char* map_source, uint16_t group, int w, int d) {
 }
 
 void Zoo::deinit() {
+    release_environment();
     road_tiles.clear();
     for (DynArray& l : id_lists)
         if (l.storage) l.clear(1);

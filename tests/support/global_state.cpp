@@ -87,6 +87,7 @@
 #include "tests/support/test_env.h"
 #include "world/item_array.h"
 #include "world/fade_out_list.h"
+#include "world/environment_system.h"
 #include "world/item_constants.h"
 #include "world/world_object.h"
 #include "world/zoo.h"
@@ -404,6 +405,14 @@ const Global globals[] = {
      }},
     {"item constants", [] { item_constants = ItemConstants(); }, nullptr},
     {"world frame game time", [] { world_frame_game_ms = 0; }, nullptr},
+    {"environment services", [] { environment_services = EnvironmentServices(); },
+     [] {
+         const EnvironmentServices& h = environment_services;
+         return when(h.main_view || h.minute_of_day || h.unit || h.remove_flagged_items || h.apply_shadow_detail ||
+                         h.screens_open,
+                     "hooks left installed");
+     }},
+    {"environment constants", [] { environment_constants = EnvironmentConstants(); }, nullptr},
 };
 
 } // namespace
