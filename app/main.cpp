@@ -1,5 +1,6 @@
 // Tidewild entry point. The game folder is the working directory: RESOURCE\, MODEL\, ... are read from
 // it and SAVE\, PROFILE\, CONFIG.DAT are written to it.
+#include "data/particle_emitter_res.h"
 #include "engine/app_globals.h"
 #include "engine/audio_system.h"
 #include "engine/error_reporter.h"
@@ -8,8 +9,10 @@
 #include "engine/message_box_scope.h"
 #include "engine/misc.h"
 #include "engine/music_player.h"
+#include "engine/resource_set_list.h"
 #include "engine/sound_man.h"
 #include "gx2d/game_fonts.h"
+#include "gx2d/sprite_set.h"
 #include "platform/audio.h"
 #include "platform/d3d/d3d9.h"
 #include "platform/dialog.h"
@@ -19,6 +22,7 @@
 #include "render3d/bone_name_res.h"
 #include "render3d/device_object.h"
 #include "render3d/display_mode.h"
+#include "render3d/lens_flare.h"
 #include "render3d/main_view.h"
 #include "render3d/surface.h"
 #include "render3d/texture_manager.h"
@@ -81,6 +85,16 @@ int main(int, char**) {
     bone_name_res.init(bone_name_seeds, bone_name_seed_count);
     // The 3D window's teardown empties the park's fading models before the actors go.
     fade_out_list_clear = [] { fade_out_list.clear(); };
+    // The particle scripts are listed now; each compiles when an effect first asks for it.
+    particle_emitter_res.init();
+    // The lens flares draw their sprites from the interface set's flare table.
+    resource_set_list.init();
+    if (uint16_t interface_set = resource_set_list.find("INTERFAC")) {
+        resource_set_list.select(interface_set);
+        flare_sprites.load("LFLARE");
+        resource_set_list.close_set();
+    }
+    lens_flare_sprites = &flare_sprites;
 
     // The engine's sound: the music player, then the sound device (silent when none opens; without a display
     // the silent output, so nothing probes for sound hardware).
@@ -121,6 +135,10 @@ int main(int, char**) {
     sound_man.deinit();
     audio_system.shutdown();
     music_player.deinit();
+    lens_flare_sprites = nullptr;
+    flare_sprites.free();
+    resource_set_list.deinit();
+    particle_emitter_res.deinit();
     free_game_fonts();
     app.deinit();
     bone_name_res.deinit();

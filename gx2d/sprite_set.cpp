@@ -9,6 +9,7 @@
 
 SpriteSet terrain_a_sprites;
 SpriteSet terrain_b_sprites;
+SpriteSet flare_sprites;
 
 namespace {
 
@@ -58,4 +59,16 @@ const SpriteEntry* SpriteSet::find(const char* name) const {
         else lo = mid + 1;
     }
     return nullptr;
+}
+
+bool SpriteSet::find_sprite(const char* name, SpriteRect& out) const {
+    const SpriteEntry* e = find(name);
+    if (!e) return false;
+    out.texture_name = e->texture_name;
+    out.left = e->left;
+    out.top = e->top;
+    out.right = e->right;
+    out.bottom = e->bottom;
+    out.rotation = e->rotation;
+    return true;
 }

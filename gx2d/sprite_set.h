@@ -1,6 +1,8 @@
 #pragma once
 // Named sub-images of the interface atlas textures: one table of the interface resource set per set,
 // sorted by name for look-ups. Each set owns its entries.
+#include "render3d/sprite_lookup.h"
+
 #include <cstdint>
 
 struct SpriteEntry {
@@ -11,7 +13,7 @@ struct SpriteEntry {
     uint16_t width, height;            // size on screen
 };
 
-class SpriteSet {
+class SpriteSet : public SpriteLookup {
 public:
     SpriteSet() = default;
     ~SpriteSet() { free(); }
@@ -25,6 +27,8 @@ public:
     const SpriteEntry* find(const char* name) const;
     // Entry i (1-based); null outside 1..count.
     const SpriteEntry* entry(int i) const { return i >= 1 && i <= count ? &entries[i - 1] : nullptr; }
+    // The engine's view of an entry: its texture name and rectangle.
+    bool find_sprite(const char* name, SpriteRect& out) const override;
 
     bool loaded = false;
     int32_t count = 0;
@@ -34,3 +38,5 @@ public:
 // The two sets of ground tiles that the terrain catalogue searches, in this order.
 extern SpriteSet terrain_a_sprites; // table "TERRAINA"
 extern SpriteSet terrain_b_sprites; // table "TERRAINB"
+// The lens flares' sprites.
+extern SpriteSet flare_sprites; // table "LFLARE"

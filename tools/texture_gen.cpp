@@ -430,12 +430,77 @@ Colour road_tile(float u, float v, int sides, const Params& p) {
     return asphalt;
 }
 
+// ---- Effect sprites: drawn on a clear background, not tiled ----
+
+// Distance from the centre of the cell, 0 there and 1 at the cell's inscribed circle.
+float radius_in(float u, float v) { return std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)) * 2.0f; }
+Colour with_alpha(Colour c, float a) {
+    c.a *= std::clamp(a, 0.0f, 1.0f);
+    return c;
+}
+
+// Puffs of smoke side by side, `count` across (frames of one strip), each a soft lumpy cloud.
+Colour puff(float u, float v, const Params& p) {
+    int n = std::max(p.count, 1);
+    int i = std::min(int(u * float(n)), n - 1);
+    float cu = u * float(n) - float(i);
+    float r = radius_in(cu, v);
+    float lumps = 0.5f + 0.5f * fbm(cu, v, 4, 3, p.seed + i * 7);
+    float a = smooth(1.0f, 0.35f, r + 0.35f * (0.5f - lumps));
+    return with_alpha(mix(p.c1, p.c2, lumps * 0.8f), a);
+}
+
+// A water drop: a soft round body, brighter toward a highlight up and to the left.
+Colour drop(float u, float v, const Params& p) {
+    float r = radius_in(u, v);
+    float body = smooth(1.0f, 0.55f, r);
+    float hl = smooth(0.45f, 0.0f, radius_in(u + 0.15f, v + 0.15f) * 1.6f);
+    return with_alpha(mix(p.c1, p.c2, hl), std::max(body * 0.75f, hl));
+}
+
+// A ripple: a soft ring, a fainter one inside it.
+Colour ring(float u, float v, const Params& p) {
+    float r = radius_in(u, v);
+    float outer = std::exp(-std::pow((r - 0.78f) / 0.09f, 2.0f));
+    float inner = 0.45f * std::exp(-std::pow((r - 0.45f) / 0.07f, 2.0f));
+    return with_alpha(p.c1, outer + inner);
+}
+
+// The lens-flare sheet, four sprites in a 2 x 2 grid: a sun with rays (colour), a halo ring (colour2), a
+// soft disc (colour3) and a six-sided iris (colour2).
+Colour flare(float u, float v, const Params& p) {
+    int cell = (u >= 0.5f ? 1 : 0) + (v >= 0.5f ? 2 : 0);
+    float cu = frac(u * 2.0f), cv = frac(v * 2.0f);
+    float r = radius_in(cu, cv);
+    float angle = std::atan2(cv - 0.5f, cu - 0.5f);
+    switch (cell) {
+    case 0: {
+        float core = smooth(0.35f, 0.0f, r);
+        float glow = std::exp(-r * 3.5f);
+        float rays = std::pow(std::fabs(std::cos(angle * 6.0f)), 24.0f) * smooth(1.0f, 0.1f, r);
+        float a = std::max({core, glow * 0.8f, rays * 0.6f});
+        return with_alpha(mix(p.c1, Colour{1, 1, 1, 1}, core), a);
+    }
+    case 1: {
+        float halo = std::exp(-std::pow((r - 0.8f) / 0.08f, 2.0f)) + 0.15f * smooth(0.9f, 0.0f, r);
+        return with_alpha(p.c2, halo);
+    }
+    case 2: return with_alpha(p.c3, smooth(1.0f, 0.6f, r) * 0.8f);
+    default: {
+        // A regular hexagon: its edge lies at cos(30 deg) over the cosine of the angle to the nearest corner.
+        float sector = frac((angle + pi) / (pi / 3.0f)) * (pi / 3.0f) - pi / 6.0f;
+        float edge = 0.8660254f / std::cos(sector) * 0.9f;
+        return with_alpha(p.c2, smooth(edge, edge - 0.12f, r) * 0.6f);
+    }
+    }
+}
+
 const std::map<std::string, Pattern>& patterns() {
     static const std::map<std::string, Pattern> table = {
         {"planks", planks}, {"paving", paving}, {"stripes", stripes}, {"tiles", tiles},   {"shingles", shingles},
         {"bark", bark},     {"leaves", leaves}, {"glass", glass},     {"grass", grass},   {"dirt", dirt},
         {"sand", sand},     {"rock", rock},     {"seabed", seabed},   {"track", track},
-        {"water", water},
+        {"water", water},   {"puff", puff},     {"drop", drop},       {"ring", ring},     {"flare", flare},
     };
     return table;
 }
@@ -455,6 +520,8 @@ void default_colours(const std::string& name, Params& p) {
         {"sand", 0xd8c490, 0xc0a874, 0},         {"rock", 0x8a8680, 0x5a5852, 0x6a7a58},
         {"seabed", 0xb0a880, 0x8a8a6a, 0x3f6b4a}, {"track", 0x8a6a48, 0x5e4430, 0x4f7a2e},
         {"roads", 0x56565a, 0xb8b4aa, 0xe8e0c0}, {"water", 0x1e5a78, 0x3f8aa8, 0},
+        {"puff", 0xd8d4cc, 0x8a8680, 0},         {"drop", 0xa8d8f0, 0xffffff, 0},
+        {"ring", 0xe0f4ff, 0, 0},                {"flare", 0xfff0c0, 0xa0c8ff, 0xffb070},
         {"clouds", 0xfafafa, 0xa8adb8, 0},
     };
     for (const Defaults& d : table)

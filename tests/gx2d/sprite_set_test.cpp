@@ -63,4 +63,36 @@ TEST_F(SpriteSets, AnUnloadedOrFreedSetFindsNothing) {
     EXPECT_EQ(set.find("a"), nullptr);
 }
 
+TEST_F(SpriteSets, TheEnginesLookUpGivesTheTextureAndRectangle) {
+    load("Glow | SHEET | 64 | 0 | -1 | 63 | 1 | 64 | 64\n");
+    const SpriteLookup& lookup = set;
+    SpriteRect r;
+    ASSERT_TRUE(lookup.find_sprite("GLOW", r));
+    EXPECT_STREQ(r.texture_name, "SHEET");
+    EXPECT_EQ(r.left, 64);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.right, 65535);
+    EXPECT_EQ(r.bottom, 63);
+    EXPECT_EQ(r.rotation, 1);
+    EXPECT_FALSE(lookup.find_sprite("nothing", r));
+}
+
+TEST(FlareSprites, TheSunsSpritesAreInTheInterfaceSet) {
+    test::GameDataRoot root;
+    resource_set_list.init();
+    ASSERT_NE(resource_set_list.find("INTERFAC"), 0);
+    resource_set_list.select(resource_set_list.find("INTERFAC"));
+    flare_sprites.load("LFLARE");
+    resource_set_list.close_set();
+    resource_set_list.deinit();
+    for (const char* name : {"sun01a", "len01a", "len02a", "len03a"}) {
+        SpriteRect r;
+        ASSERT_TRUE(flare_sprites.find_sprite(name, r)) << name;
+        EXPECT_STREQ(r.texture_name, "LFlare") << name;
+        EXPECT_EQ(r.right - r.left, 63) << name;
+        EXPECT_EQ(r.bottom - r.top, 63) << name;
+    }
+    flare_sprites.free();
+}
+
 } // namespace

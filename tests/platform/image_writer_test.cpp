@@ -159,6 +159,43 @@ TEST(TextureDescription, PatternsTileAndRepeatExactly) {
     EXPECT_EQ(leaves.format, tools::DdsFormat::dxt5);
 }
 
+struct EffectSprite {
+    const char* name;
+    const char* text;
+    uint32_t cells_x, cells_y; // sprites across and down
+};
+
+class EffectSprites : public ::testing::TestWithParam<EffectSprite> {};
+
+// Effect sprites fade to clear at their edges and are solid at their centres (the flare sheet per cell).
+TEST_P(EffectSprites, FadeToClearAtTheEdges) {
+    tools::TextureDescription t;
+    std::string error;
+    ASSERT_TRUE(tools::generate_texture(GetParam().text, t, error)) << error;
+    const tools::Picture& p = t.picture;
+    EXPECT_EQ(t.format, tools::DdsFormat::dxt5);
+    uint32_t cells_x = GetParam().cells_x, cells_y = GetParam().cells_y;
+    uint32_t cw = p.width / cells_x, ch = p.height / cells_y;
+    for (uint32_t cy = 0; cy < cells_y; ++cy)
+        for (uint32_t cx = 0; cx < cells_x; ++cx) {
+            uint32_t x0 = cx * cw, y0 = cy * ch;
+            for (auto [x, y] : {std::pair{x0, y0}, std::pair{x0 + cw - 1, y0}, std::pair{x0, y0 + ch - 1}})
+                EXPECT_LT(p.at(x, y) >> 24, 8u) << "corner of cell " << cx << "," << cy;
+            uint32_t peak = 0;
+            for (uint32_t y = y0; y < y0 + ch; ++y)
+                for (uint32_t x = x0; x < x0 + cw; ++x) peak = std::max(peak, p.at(x, y) >> 24);
+            EXPECT_GT(peak, 128u) << "cell " << cx << "," << cy;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, EffectSprites,
+    ::testing::Values(EffectSprite{"puff", "size 128 32\npattern puff\ncount 4\n", 4, 1},
+                      EffectSprite{"drop", "size 32 32\npattern drop\n", 1, 1},
+                      EffectSprite{"ring", "size 64 64\npattern ring\n", 1, 1},
+                      EffectSprite{"flare", "size 128 128\npattern flare\n", 2, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(TextureDescription, WaterFramesMoveAndLoopBackToTheFirst) {
     auto frame = [](int n) {
         tools::TextureDescription t;

@@ -70,6 +70,7 @@
 #include "render3d/device_object.h"
 #include "render3d/scene_services.h"
 #include "render3d/display_mode.h"
+#include "render3d/lens_flare.h"
 #include "render3d/light.h"
 #include "render3d/model3d.h"
 #include "render3d/model_catalogue.h"
@@ -233,6 +234,10 @@ const Global globals[] = {
      },
      nullptr},
     {"texture manager", [] { texture_manager.deinit(); }, nullptr},
+    {"lens flare texture", [] { LensFlare::reset_shared(); },
+     [] { return when(LensFlare::shared_users() != 0, "flares left initialised"); }},
+    {"lens flare sprites", [] { lens_flare_sprites = nullptr; },
+     [] { return when(lens_flare_sprites != nullptr, "left installed"); }},
     {"model catalogue", [] { install_model_catalogue(nullptr); },
      [] { return when(model_catalogue_installed(), "a model catalogue left installed"); }},
     {"models loading", nullptr, [] { return when(!model3d_loads_idle(), "a model left part-way through loading"); }},
@@ -291,6 +296,7 @@ const Global globals[] = {
          terrain_b_sprites.free();
      },
      [] { return when(terrain_a_sprites.loaded || terrain_b_sprites.loaded, "left loaded"); }},
+    {"flare sprite set", [] { flare_sprites.free(); }, [] { return when(flare_sprites.loaded, "left loaded"); }},
     {"hover help", [] { help_text.deinit(); }, nullptr},
     {"game fonts",
      [] {
