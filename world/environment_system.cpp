@@ -5,6 +5,7 @@
 #include "data/script_input.h"
 #include "engine/app_globals.h"
 #include "engine/file.h"
+#include "engine/math3d.h"
 #include "engine/misc.h"
 #include "engine/safe_path.h"
 #include "engine/sound_man.h"
@@ -12,6 +13,7 @@
 #include "render3d/actor.h"
 #include "render3d/camera.h"
 #include "render3d/device_object.h"
+#include "render3d/geometry.h"
 #include "render3d/light.h"
 #include "render3d/model_handle.h"
 #include "render3d/particle_emitter.h"
@@ -42,6 +44,7 @@ constexpr float rain_start_minute = 540.0f;
 constexpr int rain_channel = 1;
 constexpr int crow_channel = 3;
 constexpr float sky_size = 500.0f;
+constexpr float sun_distance = 1440.0f;
 
 // Fields 12 to 23 of a scattering block: direction, colour, fourth colour value, the five multipliers.
 constexpr int tail_size = 12;
@@ -142,6 +145,7 @@ bool EnvironmentSystem::init(const char* weather_name, Zoo* owner, Scene* lights
     light_scene = lights_scene;
     sky_scene = sky_scene_in;
     build_sky();
+    build_flare();
     create_lights();
     for (PrecipitationSlot& s : slots) s.effect.set_active();
     roll();
@@ -151,6 +155,7 @@ bool EnvironmentSystem::init(const char* weather_name, Zoo* owner, Scene* lights
 
 void EnvironmentSystem::deinit() {
     if (!initialised) return;
+    flare.deinit();
     for (Light*& l : lights) {
         if (l && light_scene) light_scene->remove_light(l);
         l = nullptr;
@@ -464,8 +469,46 @@ void EnvironmentSystem::detach_from_camera() {
 
 // ---- Sun and crow ----
 
+void EnvironmentSystem::build_flare() {
+    struct Element {
+        const char* sprite;
+        int16_t size;
+        float factor;
+    };
+    static constexpr Element elements[] = {
+        {"sun01a", 220, 1.0f}, {"len03a", 198, 0.62f}, {"len02a", 352, 0.37f}, {"len03a", 462, 0.11f}, {"len01a", 330, -0.2f},
+    };
+    flare.init(100, 0.0f, 1.0f);
+    for (const Element& e : elements) flare.add_element({170, 170, 170, 85}, e.size, e.factor, e.sprite);
+}
+
+bool EnvironmentSystem::sun_on_screen(float& x, float& y) {
+    View3D* view = park_view();
+    if (!initialised || is_falling() || !view) return false;
+    const Vec3 eye = matrix_get_translation(view->camera_world_matrix());
+    Vec3 d{scattering.sun_direction[0], scattering.sun_direction[1], scattering.sun_direction[2]};
+    vector_normalize(d);
+    const Vec3 sun{eye.x + d.x * sun_distance, eye.y + d.y * sun_distance, eye.z + d.z * sun_distance};
+    // Only a sun in front of the camera has a flare.
+    Vec3 seen = sun;
+    point_transform(seen, view->view_matrix());
+    if (!(seen.z > 1.0f)) return false;
+    int32_t vx = 0, vy = 0, sx = 0, sy = 0;
+    float depth = 0;
+    view->project(sun, vx, vy, &depth);
+    view->to_screen(vx, vy, sx, sy);
+    x = static_cast<float>(sx);
+    y = static_cast<float>(sy);
+    return true;
+}
+
 void EnvironmentSystem::render() {
-    if (!initialised || is_falling()) return;
+    float x = 0, y = 0;
+    if (!sun_on_screen(x, y)) return;
+    View3D& view = *park_view();
+    flare.set_screen(static_cast<int16_t>(view.x0), static_cast<int16_t>(view.y0),
+                     static_cast<int16_t>(view.x0 + view.width - 1), static_cast<int16_t>(view.y0 + view.height - 1));
+    flare.draw(x, y, 1.0f);
 }
 
 void EnvironmentSystem::crow_call() {

@@ -7,6 +7,7 @@
 /// The system owns its two lights (in the light scene), the sky mesh it hands to the sky scene (which then
 /// owns it), the flare and both precipitation effect objects. The zoo and the scenes are borrowed.
 #include "data/environment_sys_res.h"
+#include "render3d/lens_flare.h"
 #include "render3d/shader.h"
 #include "world/world_object.h"
 
@@ -81,6 +82,9 @@ public:
     void pre_render();
     // The sun's flare.
     void render();
+    // Where the flare of the sun goes on the park view's screen; false while rain or snow falls, without a
+    // park view and while the sun is behind the camera.
+    bool sun_on_screen(float& x, float& y);
     // The first stage of the day and a new roll of rain or snow.
     void new_day();
     // Rain and snow follow the park view's camera, or stop following it.
@@ -115,10 +119,12 @@ public:
     Light* lights[2] = {};
     ScatteringParams scattering; // the live block
     float fog[4] = {};           // red, green, blue, alpha on a 0..255 scale
+    LensFlare flare;
 
 private:
     float now() const;
     void build_sky();
+    void build_flare();
     void create_lights();
     void roll();
     void blend_stages();

@@ -9,6 +9,8 @@
 #include "render3d/light.h"
 #include "render3d/plane.h"
 #include "render3d/scene.h"
+#include "render3d/camera.h"
+#include "render3d/view3d.h"
 #include "tests/engine/audio_fixture.h"
 #include "tests/engine/sound_fixture.h"
 #include "tests/support/data_fixtures.h"
@@ -569,6 +571,41 @@ TEST(LerpAngle, GoesTheShortWayRound) {
     EXPECT_NEAR(lerp_angle(2 * pi - 0.1f, 0.1f, 0.5f), 2 * pi, 1e-5f);
     EXPECT_FLOAT_EQ(minutes_since(100, 1200), 340.0f);
     EXPECT_FLOAT_EQ(minutes_since(1200, 100), 1100.0f);
+}
+
+} // namespace
+
+namespace {
+
+View3D* flare_view = nullptr;
+
+TEST_F(Weather, TheSunsFlareHidesWhileItRainsAndBehindTheCamera) {
+    View3D view;
+    view.init();
+    Camera c;
+    c.distance = 10.0f; // looking along +x, where the stages put the sun
+    view.set_camera(c);
+    flare_view = &view;
+    environment_services.main_view = [] { return flare_view; };
+    ASSERT_TRUE(start("WET", 100));
+    EXPECT_EQ(system.flare.element_count, 5);
+    float x = 0, y = 0;
+    EXPECT_TRUE(system.sun_on_screen(x, y));
+    clock_minute = 540;
+    system.pre_render();
+    ASSERT_TRUE(system.is_falling());
+    EXPECT_FALSE(system.sun_on_screen(x, y));
+    clock_minute = 540 + system.slots[EnvironmentSystem::rain].duration + 1;
+    system.pre_render();
+    EXPECT_TRUE(system.sun_on_screen(x, y));
+    c.yaw = std::numbers::pi_v<float>;
+    view.set_camera(c);
+    EXPECT_FALSE(system.sun_on_screen(x, y));
+    system.render(); // nothing to draw, nothing breaks
+    system.deinit();
+    EXPECT_EQ(system.flare.initialised, 0);
+    view.deinit();
+    flare_view = nullptr;
 }
 
 } // namespace
