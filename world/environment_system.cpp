@@ -155,6 +155,8 @@ bool EnvironmentSystem::init(const char* weather_name, Zoo* owner, Scene* lights
 
 void EnvironmentSystem::deinit() {
     if (!initialised) return;
+    // A park that goes while it rains takes its rain's sound along.
+    if (slots[rain].falling()) sound_man.stop_channel(rain_channel);
     flare.deinit();
     for (Light*& l : lights) {
         if (l && light_scene) light_scene->remove_light(l);
@@ -284,6 +286,7 @@ void EnvironmentSystem::create_lights() {
 // ---- The day ----
 
 void EnvironmentSystem::roll() {
+    if (slots[rain].falling()) sound_man.stop_channel(rain_channel);
     for (PrecipitationSlot& s : slots) {
         if (s.falling()) {
             s.effect.release_model(false);

@@ -414,6 +414,20 @@ TEST_F(WeatherSound, RainPlaysWhileItFalls) {
     EXPECT_FALSE(busy(1));
 }
 
+TEST_F(WeatherSound, RainStillFallingStopsItsSoundWithTheDayOrThePark) {
+    if (!audio_system.is_on()) GTEST_SKIP() << "no audio output";
+    ASSERT_TRUE(start("WET", 100));
+    clock_minute = 540;
+    system.pre_render();
+    ASSERT_TRUE(busy(1));
+    system.new_day();
+    EXPECT_FALSE(busy(1));
+    system.pre_render();
+    ASSERT_TRUE(busy(1));
+    system.deinit();
+    EXPECT_FALSE(busy(1));
+}
+
 // ---- Save record ----
 
 class WeatherRecord : public Weather {
