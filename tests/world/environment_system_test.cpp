@@ -623,3 +623,33 @@ TEST_F(Weather, TheSunsFlareHidesWhileItRainsAndBehindTheCamera) {
 }
 
 } // namespace
+
+namespace {
+
+View3D* heading_view = nullptr;
+
+TEST_F(Weather, TheSunFollowsTheCameraWhenTheWeatherSaysSo) {
+    load_weathers({{"FOLLOW", "DLIGHT_FOLLOW_CAM Y\n" + change("DAWNX", 300) + change("NOONX", 600) +
+                                  precipitation("Rain", 100, "RAINX")}});
+    View3D view;
+    view.init();
+    Camera c;
+    c.yaw = 1.25f;
+    view.set_camera(c);
+    heading_view = &view;
+    environment_services.main_view = [] { return heading_view; };
+    ASSERT_TRUE(start("FOLLOW", 450));
+    EXPECT_FLOAT_EQ(system.lights[1]->yaw, 1.25f);
+    c.yaw = -0.5f;
+    view.set_camera(c);
+    clock_minute = 540; // the rain starts and darkens the light, but the sun keeps to the camera
+    system.pre_render();
+    ASSERT_TRUE(system.is_falling());
+    EXPECT_FLOAT_EQ(system.lights[1]->yaw, -0.5f);
+    EXPECT_NE(system.lights[0]->yaw, -0.5f);
+    system.deinit();
+    view.deinit();
+    heading_view = nullptr;
+}
+
+} // namespace
