@@ -5,6 +5,7 @@
 #include "engine/file.h"
 #include "engine/misc.h"
 #include "engine/sound_man.h"
+#include "render3d/actor.h"
 #include "render3d/device_object.h"
 #include "render3d/light.h"
 #include "render3d/plane.h"
@@ -650,6 +651,35 @@ TEST_F(Weather, TheSunFollowsTheCameraWhenTheWeatherSaysSo) {
     system.deinit();
     view.deinit();
     heading_view = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+View3D* anchor_view = nullptr;
+
+TEST_F(Weather, RainAndSnowAnchorsRideWithTheCamera) {
+    View3D view;
+    view.init();
+    anchor_view = &view;
+    environment_services.main_view = [] { return anchor_view; };
+    ASSERT_TRUE(start("PLAIN", 450));
+    ActorCreateInfo create;
+    create.owner_record = &system.slots[EnvironmentSystem::snow].effect;
+    create.scene = &lights;
+    Actor* anchor = actor_list.create_actor(create);
+    ASSERT_NE(anchor, nullptr);
+    system.attach_to_camera();
+    EXPECT_EQ(anchor->get_frame()->parent, view.camera_frame());
+    system.detach_from_camera();
+    EXPECT_EQ(anchor->get_frame()->parent, nullptr);
+    system.attach_to_camera();
+    system.deinit(); // hands the anchor back
+    EXPECT_EQ(system.slots[EnvironmentSystem::snow].effect.actor, nullptr);
+    EXPECT_EQ(actor_list.live_count(), 0);
+    view.deinit();
+    anchor_view = nullptr;
 }
 
 } // namespace
