@@ -324,6 +324,8 @@ void EnvironmentSystem::pre_render() {
 void EnvironmentSystem::blend_stages() {
     const WeatherInfo* w = weather();
     if (!w || w->changes.empty()) return;
+    const auto count = static_cast<int16_t>(w->changes.size());
+    if (current >= count || next >= count) choose_stage_for_now();
     const float minute = now();
     auto span_now = [&](float& span, float& elapsed) {
         const float cur = w->changes[static_cast<size_t>(current)].start_time;
@@ -374,8 +376,9 @@ void EnvironmentSystem::step_precipitation(int kind) {
         s.effect.release_model(false);
         s.effect.release_effects();
     }
+    const WeatherInfo* w = weather();
     const float minute = now();
-    if (s.start == 0 || minute < s.start) return;
+    if (!w || s.start == 0 || minute < s.start) return;
     if (!s.falling()) {
         s.duration = 400.0f + static_cast<float>(misc.random_range(0, 180));
         s.flags |= PrecipitationSlot::falling_bit;
@@ -387,7 +390,6 @@ void EnvironmentSystem::step_precipitation(int kind) {
             send_to_units(zoo, go_event_start_snow, nullptr);
         }
     }
-    const WeatherInfo* w = weather();
     const PrecipitationInfo& info = kind == rain ? w->rain : w->snow;
     if (const LightStage* target = environment_sys_res.light_stage(info.light_stage))
         blend_toward(*target, info.percentage * 0.01f);
@@ -396,8 +398,8 @@ void EnvironmentSystem::step_precipitation(int kind) {
 
 void EnvironmentSystem::start_effect(int kind) {
     PrecipitationSlot& s = slots[kind];
-    if (s.effect.emitter) return;
     const WeatherInfo* w = weather();
+    if (s.effect.emitter || !w) return;
     const char* script = kind == rain ? w->rain.pe : w->snow.pe;
     if (!s.effect.start_particle_script(script, 1, 0, false)) return;
     ModelInfo* info = model_res.get(model_res.find_model("NULL", 0));
@@ -418,6 +420,7 @@ void EnvironmentSystem::start_effect(int kind) {
 
 void EnvironmentSystem::blend_toward(const LightStage& s, float p) {
     const WeatherInfo* w = weather();
+    const bool follow = w && w->dlight_follow_cam;
     for (int k = 0; k < LightStage::max_settings; ++k) {
         Light* l = lights[k];
         const LightSetting& st = s.settings[k];
@@ -425,7 +428,7 @@ void EnvironmentSystem::blend_toward(const LightStage& s, float p) {
         l->colour = {colour_byte((1 - p) * l->colour.r + p * st.red), colour_byte((1 - p) * l->colour.g + p * st.green),
                      colour_byte((1 - p) * l->colour.b + p * st.blue), colour_byte((1 - p) * l->colour.a + p * st.alpha)};
         l->pitch = (1 - p) * l->pitch + p * st.vdir;
-        if (!(l->kind == Light::directional && w->dlight_follow_cam)) l->yaw = lerp_angle(st.hdir, l->yaw, p);
+        if (!(l->kind == Light::directional && follow)) l->yaw = lerp_angle(st.hdir, l->yaw, p);
         l->mark_changed();
     }
     blend_tail(scattering, scattering, s.scattering, p);
