@@ -29,6 +29,7 @@
 #include "render3d/window3d.h"
 #include "units/math_expression.h"
 #include "units/unit_order_names.h"
+#include "world/environment_system.h"
 #include "world/fade_out_list.h"
 
 #include <cstdio>
@@ -85,6 +86,8 @@ int main(int, char**) {
     bone_name_res.init(bone_name_seeds, bone_name_seed_count);
     // The 3D window's teardown empties the park's fading models before the actors go.
     fade_out_list_clear = [] { fade_out_list.clear(); };
+    // Scenes ask their park for its scattering block, its cloud layer and its sun.
+    install_environment_scene_services();
     // The particle scripts are listed now; each compiles when an effect first asks for it.
     particle_emitter_res.init();
     // The lens flares draw their sprites from the interface set's flare table.

@@ -87,6 +87,7 @@
 #include "render3d/window3d.h"
 #include "tests/support/test_env.h"
 #include "world/cage.h"
+#include "world/environment_system.h"
 #include "world/fade_out_list.h"
 #include "world/item_array.h"
 #include "world/item_constants.h"
@@ -476,6 +477,14 @@ const Global globals[] = {
                      std::memcmp(&y, &zoo_system_hooks, sizeof y) == 0 && !poll_input_hook;
          return when(!same, "hooks left installed");
      }},
+    {"environment services", [] { environment_services = EnvironmentServices(); },
+     [] {
+         const EnvironmentServices& h = environment_services;
+         return when(h.main_view || h.minute_of_day || h.unit || h.remove_flagged_items || h.apply_shadow_detail ||
+                         h.screens_open,
+                     "hooks left installed");
+     }},
+    {"environment constants", [] { environment_constants = EnvironmentConstants(); }, nullptr},
 };
 
 } // namespace
