@@ -2,13 +2,25 @@
 
 #include "data/item_res.h"
 #include "engine/app_globals.h"
+#include "engine/direction.h"
+#include "engine/error_reporter.h"
 #include "world/item_constants.h"
+#include "world/prop.h"
+#include "world/repair_marker.h"
+#include "world/zoo.h"
 #include "world/zoo_list.h"
+
+#include <strings.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <new>
+
+Item::~Item() { Item::release(); }
 
 int Item::set_up(uint16_t zoo, int16_t info_i, uint8_t orient, int16_t cell_x, int16_t cell_y) {
+    set_active();
     zoo_id = zoo;
     info_index = info_i;
     orientation = orient;
@@ -19,7 +31,82 @@ int Item::set_up(uint16_t zoo, int16_t info_i, uint8_t orient, int16_t cell_x, i
     int16_t h = i ? i->get_height(orient) : 1;
     x2 = static_cast<int16_t>(x + (w > 0 ? w : 1) - 1);
     y2 = static_cast<int16_t>(y + (h > 0 ? h : 1) - 1);
+    created_at = app_game_time_ms;
+    if (i && i->particle_effect[0]) {
+        start_particle_script(i->particle_effect, 2, 1, false);
+        effect_minute = world_game_minute;
+    }
+    if (i && i->standard_server) make_server(*i);
+    make_inside_list();
+    item_flags &= static_cast<uint8_t>(~flag_condemned);
+    reseat();
+    make_order_queue();
+    action_start = app_game_time_ms;
+    action_flags |= 1;
+    busy = 0;
+    last_run = created_at;
+    std::memset(performers, 0, sizeof performers);
+    stage_position = 0;
+    std::memset(kind_block, 0, sizeof kind_block);
+    ball_id = 0;
+    on_stage = turn_back = 0;
+    figure_variant = 0;
     return 0;
+}
+
+void Item::make_server(const ItemInfo& record) {
+    // The look follows the parity of the item name's first character.
+    int first = static_cast<signed char>(record.name[0]);
+    const ItemInfo* look = item_res.random_item_info(first % 2 > 0 ? item_type_face_prop : item_type_face_prop2);
+    if (!look) return; // no figure of that look in the catalogue
+    Prop* figure = new (std::nothrow) Prop;
+    if (!figure) error_reporter.out_of_memory();
+    figure->set_up(zoo_id, static_cast<int16_t>(look->index), 0, 0, 0);
+    const StandardServer& p = *record.standard_server;
+    Direction d;
+    d.set_octant(p.direction);
+    const float offset[3] = {p.x, p.y, p.z};
+    const float turn[3] = {d.get_radian(), 0.0f, 0.0f};
+    figure->attach_to(this, 0, offset, turn);
+    delete server;
+    server = figure;
+}
+
+void Item::release() {
+    if (server) {
+        Prop* figure = server;
+        server = nullptr;
+        figure->release();
+        delete figure;
+    }
+    delete repair_marker;
+    repair_marker = nullptr;
+    inside.reset();
+    inside_room = 0;
+    inside_count = 0;
+    orders.reset();
+    order_count = 0;
+    free_name();
+    release_model(false);
+    release_effects();
+}
+
+bool Item::make_inside_list() {
+    inside.reset();
+    inside_count = 0;
+    inside_room = max_inside_count();
+    if (inside_room <= 0) return false;
+    inside = std::make_unique<uint16_t[]>(static_cast<size_t>(inside_room));
+    return true;
+}
+
+void Item::make_order_queue() {
+    orders = std::make_unique<ItemOrder[]>(max_orders);
+    order_count = 0;
+}
+
+void Item::install_order_callbacks(ItemOrder& order) {
+    for (ItemOrder::Callback& c : order.callbacks) c = nullptr;
 }
 
 Zoo* Item::zoo() { return zoo_list.zoo(zoo_id); }
@@ -41,6 +128,12 @@ bool Item::overlaps(int ax1, int az1, int ax2, int az2) const {
 }
 
 int32_t Item::handle_event(uint32_t event, const void* args) {
+    if (event == go_event_recalc_z && args) {
+        const auto& r = *static_cast<const RecalcZArgs*>(args);
+        if (!(r.x1 <= x2 && r.x2 >= x && r.y1 <= y2 && r.y2 >= y)) return 0;
+        reseat();
+        return 1;
+    }
     if (event == go_event_stop_rain && args) {
         rain_wear(static_cast<const StopRainArgs*>(args)->minutes);
         return condemned() ? -1 : 0;
@@ -148,11 +241,97 @@ int32_t Item::inside_index(uint16_t unit) const {
 
 void Item::set_name(const char* text) {
     own_name = text ? text : "";
-    has_name = true;
+    named = true;
 }
 
 const char* Item::display_name() const {
-    if (has_name) return own_name.c_str();
+    if (named) return own_name.c_str();
     const ItemInfo* i = info();
     return i ? i->display_name : "";
+}
+
+void Item::set_elevation(float value) {
+    float old = elevation;
+    elevation = value;
+    if (value != old) reseat();
+}
+
+namespace {
+constexpr float shore_height = -20.0f;
+
+bool has_water(const ZooCell* c) { return c && c->water_level() != zoo_no_water_level; }
+
+// Every cell of the rectangle lies on the map and has the water kind.
+bool all_water_kind(const Zoo& zoo, int x1, int z1, int x2, int z2, uint8_t kind) {
+    for (int cz = z1; cz <= z2; ++cz)
+        for (int cx = x1; cx <= x2; ++cx) {
+            const ZooCell* c = zoo.cell(cx, cz);
+            if (!c || c->water_kind() != kind) return false;
+        }
+    return true;
+}
+} // namespace
+
+void Item::reseat() {
+    Zoo* zz = zoo();
+    const ItemInfo* i = info();
+    if (!zz || !i) return;
+    const ItemType* t = type();
+    const ZooCell* first = zz->cell(x, y);
+    if (!first) return; // not on its map: nothing to stand on
+    const int item_type = i->item_type;
+    const float low = zz->min_corner_height(x, y, x2, y2);
+
+    if (as_boat_lake()) {
+        z = 0.0f;
+    } else {
+        const bool wet = has_water(first);
+        const float water = Zoo::level_to_height(first->water_level());
+        const float average = zz->avg_corner_height(x, y, x2, y2);
+        if (item_type == 31) {
+            z = wet ? water : average + elevation;
+        } else if (item_type == 207) {
+            if (wet) z = water - average < 512.0f ? water - 512.0f : average + elevation;
+        } else if (i->item_class == 43) {
+            if (!wet || first->water_kind() != 2) return condemn();
+            z = water - 64.0f;
+        } else if (item_type == 53) {
+            z = water - 25.0f;
+        } else if (item_type == 293) {
+            if (strcasecmp(i->name, "Crabs") == 0 || strcasecmp(i->name, "Cucumbers") == 0 ||
+                strcasecmp(i->name, "Flatworm") == 0) {
+                z = low + elevation;
+            } else {
+                const ZooCell* wet_cell = nullptr;
+                for (int cz = y; cz <= y2 && !wet_cell; ++cz)
+                    for (int cx = x; cx <= x2 && !wet_cell; ++cx)
+                        if (has_water(zz->cell(cx, cz))) wet_cell = zz->cell(cx, cz);
+                if (!wet_cell) return condemn();
+                float h = Zoo::level_to_height(wet_cell->water_level());
+                z = h < low + 32.0f ? h - 16.0f : std::clamp(z, low + 32.0f, h);
+            }
+        } else if (item_type == 302) {
+            z = low + elevation;
+        } else if (item_type == 297 || item_type == 298 || item_type == 299 || item_type == 306 ||
+                   item_type == 307) {
+            // stays where the show put it
+        } else if (i->dig_list.given) {
+            z = zz->max_corner_height(x, y, x2, y2) + elevation;
+        } else {
+            z = average + elevation;
+        }
+        const bool ground_list = t && (t->flags & item_type_ground);
+        if (!ground_list && (z < i->min_ground_height || z > i->max_ground_height)) return condemn();
+    }
+
+    if (item_type == 54 || item_type == 55) {
+        // A shore item: dry under itself, water within one cell around.
+        int gx1 = std::max(x - 1, 0), gz1 = std::max(y - 1, 0);
+        int gx2 = std::min(x2 + 1, zz->width - 1), gz2 = std::min(y2 + 1, zz->depth - 1);
+        if (!(low > shore_height && zz->min_corner_height(gx1, gz1, gx2, gz2) < shore_height)) return condemn();
+    } else if (item_type == 53) {
+        if (!all_water_kind(*zz, x, y, x2, y2, 1) || !(low < shore_height)) return condemn();
+    } else if (item_type == 293 || item_type == 302) {
+        if (!all_water_kind(*zz, x, y, x2, y2, 2)) return condemn();
+    }
 }

@@ -41,6 +41,10 @@ public:
         slots.clear();
     }
     int32_t slot_count() const { return slots.count; }
+    // An empty slot at the end (a list read back keeps its gaps).
+    void add_empty() { slots.add_zeroed(1); }
+    int write_free_list(File& file) const { return slots.write_free_list(file); }
+    int read_free_list(File& file) { return slots.read_free_list(file); }
 
 private:
     SlotArray slots;

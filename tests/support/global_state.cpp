@@ -86,6 +86,7 @@
 #include "render3d/window3d.h"
 #include "tests/support/test_env.h"
 #include "world/item_array.h"
+#include "world/item_records.h"
 #include "world/fade_out_list.h"
 #include "world/item_constants.h"
 #include "world/world_object.h"
@@ -397,13 +398,13 @@ const Global globals[] = {
     {"item list", [] { item_array.clear(); },
      [] { return when(item_array.slot_count() != 0, "items left in the list"); }},
     {"zoo settings", [] { zoo_settings = ZooSettings(); }, nullptr},
-    {"particle script hooks", [] { particle_script_hooks = ParticleScriptHooks(); },
-     [] {
-         const ParticleScriptHooks& h = particle_script_hooks;
-         return when(h.file_exists || h.find || h.create || h.start || h.update || h.stop, "hooks left installed");
-     }},
     {"item constants", [] { item_constants = ItemConstants(); }, nullptr},
     {"world frame game time", [] { world_frame_game_ms = 0; }, nullptr},
+    {"world game minute", [] { world_game_minute = 0; }, nullptr},
+    {"pending attachments", [] { pending_attachments = nullptr; },
+     [] { return when(pending_attachments != nullptr, "left current"); }},
+    {"attachment units", [] { attachment_units = AttachmentUnits(); },
+     [] { return when(attachment_units.id_of || attachment_units.unit, "left installed"); }},
 };
 
 } // namespace
