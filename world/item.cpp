@@ -1,6 +1,10 @@
 #include "world/item.h"
 
+#include "data/animation_res.h"
 #include "data/item_res.h"
+#include "data/model_res.h"
+#include "render3d/plane.h"
+#include "render3d/texture_manager.h"
 #include "engine/app_globals.h"
 #include "engine/direction.h"
 #include "engine/error_reporter.h"
@@ -89,6 +93,12 @@ void Item::release() {
     free_name();
     release_model(false);
     release_effects();
+}
+
+void Item::release_models(bool fade) {
+    if (server) server->release_models(fade);
+    if (repair_marker) repair_marker->release_model(fade);
+    release_model(fade);
 }
 
 bool Item::make_inside_list() {
@@ -333,5 +343,84 @@ void Item::reseat() {
         if (!all_water_kind(*zz, x, y, x2, y2, 1) || !(low < shore_height)) return condemn();
     } else if (item_type == 293 || item_type == 302) {
         if (!all_water_kind(*zz, x, y, x2, y2, 2)) return condemn();
+    }
+}
+
+int16_t Item::anim_variant() {
+    const ItemInfo* i = info();
+    if (!i) return 0;
+    switch (i->item_type) {
+    case 297: return stage_position >= 1 && stage_position <= 5 ? static_cast<int16_t>(32 + stage_position) : 0;
+    case 298: return stage_position >= 1 && stage_position <= 8 ? static_cast<int16_t>(37 + stage_position) : 0;
+    case 299: return stage_position >= 1 && stage_position <= 5 ? static_cast<int16_t>(45 + stage_position) : 0;
+    case 109: return figure_variant <= 4 ? static_cast<int16_t>(51 + figure_variant) : -1;
+    default: return 0;
+    }
+}
+
+int16_t Item::anim_group() {
+    const ItemInfo* i = info();
+    const ModelInfo* m = i ? model_res.get(i->model) : nullptr;
+    return m ? m->anim_group : 0;
+}
+
+void Item::set_action(uint16_t code, bool loop) {
+    action = code;
+    action_start = app_game_time_ms;
+    action_flags = static_cast<uint8_t>(loop ? action_flags | 1 : action_flags & ~1);
+}
+
+bool Item::choose_action(ActionChoice& out) {
+    const ItemInfo* i = info();
+    const ModelInfo* m = i ? model_res.get(i->model) : nullptr;
+    if (!m || m->kind != 1) return false;
+    out = ActionChoice{};
+    out.action = action;
+    out.start = action_start;
+    out.loop = action_flags & 1;
+    if (m->anim_file) {
+        AnimationEntry* e = animation_res.entry(m->anim_file);
+        out.animation = e ? e->get_animation() : nullptr;
+        return out.animation != nullptr;
+    }
+    int16_t group = anim_group();
+    if (!group) return false;
+    const AnimationMapping* mapping = animation_res.find_mapping(group, action, anim_variant(), 0);
+    if (!mapping) return false;
+    out.animation = mapping->get_animation();
+    out.blend_ms = mapping->blend_time;
+    return out.animation != nullptr;
+}
+
+void Item::play_action(Actor* a) {
+    ActionChoice c;
+    if (!a || !choose_action(c)) return;
+    a->anim_template = c.animation;
+    a->action_index = c.action;
+    a->action_start = c.start;
+    a->loop = c.loop ? 1u : 0u;
+    a->blend_ms = static_cast<float>(c.blend_ms);
+}
+
+void Item::apply_texture_variant(Actor* a, int16_t info_i, int k) {
+    const ItemInfo* i = item_res.get_item_info(info_i);
+    if (!a || !a->mesh || !i || k < 1 || k > i->texture_variant_count) return;
+    const char* name = i->texture_variants[k - 1];
+    auto retexture = [name](plane* mesh) {
+        for (Material& m : mesh->materials) {
+            bool textured = false;
+            for (Texture* t : m.textures) textured = textured || t;
+            if (!textured) continue;
+            Texture* t = texture_manager.load(name, 1);
+            m.set_texture(0, t);
+            if (t) texture_manager.release(t);
+            mesh->set_changed(plane::changed_materials);
+            return;
+        }
+    };
+    retexture(a->mesh);
+    for (int32_t n = 1; n <= plane::lod_levels; ++n) {
+        int32_t level = n;
+        if (plane* lod = a->mesh->get_lod(level, false)) retexture(lod);
     }
 }

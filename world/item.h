@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+class AnimTemplate;
 class AnimalTheater;
 class BoatLake;
 class EducationCenter;
@@ -66,6 +67,29 @@ public:
     virtual void hourly();
     // Nothing for a plain item.
     virtual void daily() {}
+
+    // Animation keys: the stage position of show performers (types 297 to 299), the figure shape of type
+    // 109 (-1 for a shape outside 0..4), else 0; the group of the item's model.
+    int16_t anim_variant() override;
+    int16_t anim_group() override;
+
+    // What the actor is to play for the item's current action: the model's own animation, else the
+    // mapping of its animation group; false when there is none.
+    struct ActionChoice {
+        AnimTemplate* animation = nullptr;
+        uint16_t action = 0;
+        uint32_t start = 0;
+        bool loop = false;
+        int32_t blend_ms = 0;
+    };
+    bool choose_action(ActionChoice& out);
+    // Starts the current action on an actor of an animated model.
+    void play_action(Actor* actor);
+    void set_action(uint16_t code, bool loop);
+    // Variant k (1-based) of the record's texture variants on the first textured material of the actor's
+    // mesh and of each of its detail levels; k outside the variants changes nothing.
+    static void apply_texture_variant(Actor* actor, int16_t info, int k);
+    void show_texture_variant(Actor* actor) { apply_texture_variant(actor, info_index, texture_variant); }
 
     // The item classes' kind queries: each class answers its own.
     virtual AnimalTheater* as_animal_theater() { return nullptr; }
@@ -131,6 +155,8 @@ public:
     // Frees everything the item owns (figure, marker, inside list, orders, name) and its model and
     // effects; a second call finds nothing left.
     virtual void release();
+    // Takes the models of the service figure, the repair marker and the item out of the scene.
+    virtual void release_models(bool fade);
     // What adding the item to a zoo runs after set-up (also after loading).
     virtual void after_add() {}
     // Root part, item block, figure, inside list, name and order queue; 1 on success, 0 at the first

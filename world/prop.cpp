@@ -32,6 +32,14 @@ void Prop::release() {
     holds_a = holds_b = 0;
 }
 
+void Prop::release_models(bool fade) {
+    if (holds_a)
+        if (Item* held = item_array.item(held_a)) held->release_models(fade);
+    if (holds_b)
+        if (Item* held = item_array.item(held_b)) held->release_models(fade);
+    release_model(fade);
+}
+
 void Prop::set_target(float yaw, float pitch, float roll) {
     target_rotation[0] = yaw;
     target_rotation[1] = pitch;

@@ -15,6 +15,8 @@ public:
     int set_up(uint16_t zoo, int16_t info, uint8_t orient, int16_t cell_x, int16_t cell_y) override;
     // Lets go of held items, then the item's release; a second call finds the hands empty.
     void release() override;
+    // The held items' models go with the figure's.
+    void release_models(bool fade) override;
     // The item record, then the 35-byte figure block.
     int write(File& file) override;
     int read(File& file) override;

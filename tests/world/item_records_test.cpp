@@ -4,6 +4,7 @@
 #include "data/item_res.h"
 #include "data/order_res.h"
 #include "engine/file.h"
+#include "render3d/actor.h"
 #include "engine/error_reporter.h"
 #include "platform/byte_stream.h"
 #include "tests/support/test_env.h"
@@ -285,6 +286,38 @@ TEST_F(ItemRecords, ObjectOnAUnitIsTiedToItAgain) {
     item_array.clear();
     attachment_units = AttachmentUnits();
     the_unit = nullptr;
+}
+
+TEST_F(ItemRecords, ReleasingModelsTakesTheFiguresAndHeldItemsToo) {
+    Item& stand = add(stand_info, 4, 0);
+    Item& cup = add(plain_info, 0, 0);
+    Prop& vendor = *stand.server;
+    vendor.held_a = cup.id;
+    vendor.holds_a = 1;
+    for (WorldObject* o : {static_cast<WorldObject*>(&stand), static_cast<WorldObject*>(&vendor),
+                           static_cast<WorldObject*>(&cup)}) {
+        ActorCreateInfo info;
+        info.owner_record = o;
+        o->actor = actor_list.create_actor(info);
+    }
+    stand.release_models(false);
+    EXPECT_EQ(stand.actor, nullptr);
+    EXPECT_EQ(vendor.actor, nullptr);
+    EXPECT_EQ(cup.actor, nullptr);
+    EXPECT_EQ(actor_list.live_count(), 0);
+}
+
+TEST_F(ItemRecords, ReleasingTheFigureLetsGoOfWhatItHolds) {
+    Item& stand = add(stand_info, 4, 0);
+    Item& cup = add(plain_info, 0, 0);
+    const float zero[3] = {};
+    cup.attach_to(stand.server, 2, zero, zero);
+    stand.server->held_b = cup.id;
+    stand.server->holds_b = 1;
+    stand.release();
+    EXPECT_EQ(stand.server, nullptr);
+    EXPECT_EQ(cup.attach_owner(), nullptr);
+    stand.release(); // twice is harmless
 }
 
 TEST(FigureTurn, MovesAQuarterTurnPerSecondNeverPastTheTarget) {
