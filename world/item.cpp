@@ -167,10 +167,18 @@ void Item::rain_wear(double minutes) {
 void Item::set_damage(float value) {
     float old = damage;
     damage = std::clamp(value, 0.0f, 100.0f);
+    const ItemType* t = type();
+    uint32_t mode = t ? (t->flags & item_type_breakage_mask) >> 3 : 0;
     if (old < 100.0f && damage >= 100.0f) {
-        const ItemType* t = type();
-        uint32_t mode = t ? (t->flags & item_type_breakage_mask) >> 3 : 0;
         if (mode == 2) item_flags |= flag_condemned;
+        // Facilities show the repair sign while broken.
+        if (mode <= 2 && t && (t->flags & item_type_facility) && !repair_marker) {
+            repair_marker = new (std::nothrow) RepairMarker(static_cast<int16_t>(id));
+            if (!repair_marker) error_reporter.out_of_memory();
+        }
+    } else if (old >= 100.0f && damage < 100.0f && mode <= 1) {
+        delete repair_marker;
+        repair_marker = nullptr;
     }
 }
 
