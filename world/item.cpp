@@ -8,6 +8,9 @@
 #include "engine/app_globals.h"
 #include "engine/direction.h"
 #include "engine/error_reporter.h"
+#include "engine/misc.h"
+#include "render3d/model_handle.h"
+#include "world/flock_list.h"
 #include "world/item_constants.h"
 #include "world/prop.h"
 #include "world/repair_marker.h"
@@ -431,4 +434,45 @@ void Item::apply_texture_variant(Actor* a, int16_t info_i, int k) {
         int32_t level = n;
         if (plane* lod = a->mesh->get_lod(level, false)) retexture(lod);
     }
+}
+
+namespace {
+// A new flock over the item's footprint, its id kept in the zoo's flock list.
+void zoo_add_flock(Zoo& zoo, const Item& item, float band, const char* script) {
+    uint16_t id = static_cast<uint16_t>(flock_list.add(static_cast<int16_t>(item.zoo_id), item.x, item.y, item.x2,
+                                                       item.y2, band, script));
+    zoo.list(list_flocks).add(&id);
+}
+
+// The zoo's butterfly flock standing at the cell, null when none.
+Flock* zoo_flock_at(const Zoo& zoo, int x, int y) {
+    const DynArray& ids = zoo.list(list_flocks);
+    for (int32_t k = 1; k <= ids.count; ++k) {
+        uint16_t id;
+        std::memcpy(&id, ids.get(k), sizeof id);
+        Flock* f = flock_list.flock(id);
+        if (f && f->kind == Flock::butterfly && f->stands_in(x, y, x, y)) return f;
+    }
+    return nullptr;
+}
+} // namespace
+
+void Item::add_flocks() {
+    const ItemInfo* i = info();
+    const ItemType* t = type();
+    Zoo* zz = zoo();
+    if (!i || !t || t->item_class != item_class_foliage || !i->flock_script[0] || !zz) return;
+    Misc local;
+    local.set_seed(static_cast<uint32_t>(x * 3 + y * 4));
+    int32_t k = local.random_range(1, 5);
+    for (int32_t j = 0; j < k + 1; ++j) local.random_range(0, x);
+    if (local.random_range(0, 10) == 0) {
+        ModelHandle* model = item_res.get_item_info(info_index)->get_model();
+        zoo_add_flock(*zz, *this, model ? model->bounding_radius : 0.0f, i->flock_script);
+    }
+    if (!flock_joins_neighbour(i->item_type)) return;
+    if (Flock* f = zoo_flock_at(*zz, x, y))
+        f->add_group(f->num_entity);
+    else
+        zoo_add_flock(*zz, *this, 0.0f, "DEFAULT");
 }

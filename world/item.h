@@ -155,6 +155,9 @@ public:
     // Frees everything the item owns (figure, marker, inside list, orders, name) and its model and
     // effects; a second call finds nothing left.
     virtual void release();
+    // The flocks of a foliage item with a flock script: by its position only, a flock of its own now and
+    // then, and (for most types) a group more in the butterfly flock at its cell or a "DEFAULT" flock.
+    void add_flocks();
     // Takes the models of the service figure, the repair marker and the item out of the scene.
     virtual void release_models(bool fade);
     // What adding the item to a zoo runs after set-up (also after loading).

@@ -87,6 +87,7 @@
 #include "tests/support/test_env.h"
 #include "world/item_array.h"
 #include "world/item_records.h"
+#include "world/flock_list.h"
 #include "world/fade_out_list.h"
 #include "world/item_constants.h"
 #include "world/world_object.h"
@@ -401,6 +402,7 @@ const Global globals[] = {
     {"item constants", [] { item_constants = ItemConstants(); }, nullptr},
     {"world frame game time", [] { world_frame_game_ms = 0; }, nullptr},
     {"world game minute", [] { world_game_minute = 0; }, nullptr},
+    {"flock list", [] { flock_list.clear(); }, [] { return when(flock_list.count() != 0, "flocks left in the list"); }},
     {"pending attachments", [] { pending_attachments = nullptr; },
      [] { return when(pending_attachments != nullptr, "left current"); }},
     {"attachment units", [] { attachment_units = AttachmentUnits(); },
