@@ -167,6 +167,13 @@ void Item::rain_wear(double minutes) {
     set_damage(static_cast<float>(damage + (100.0 - i->water_resistance) * item_constants.broke_h2o * minutes));
 }
 
+void Item::hit_by(const DestructiveUnit& unit) {
+    const ItemInfo* i = info();
+    if (!i) return;
+    float beyond = std::max(0.0f, unit.destructive_force() - static_cast<float>(i->physical_resistance));
+    set_damage(damage + beyond * item_constants.broke_phy);
+}
+
 void Item::set_damage(float value) {
     float old = damage;
     damage = std::clamp(value, 0.0f, 100.0f);

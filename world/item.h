@@ -34,6 +34,13 @@ struct ItemInfo;
 struct ItemType;
 struct OrderDef;
 
+// What wear from animals needs of a unit (the unit classes implement it).
+class DestructiveUnit {
+public:
+    virtual ~DestructiveUnit() = default;
+    virtual float destructive_force() const = 0;
+};
+
 // One entry of an item's order queue (50 bytes in a save game). The order layer owns the meaning of the
 // data bytes and installs the callbacks.
 struct ItemOrder {
@@ -124,6 +131,8 @@ public:
     // Clamps to 0..100; reaching 100 condemns an item whose type breaks by deletion.
     void set_damage(float value);
     void rain_wear(double minutes);
+    // Wear from an animal: the force beyond the item's physical resistance.
+    void hit_by(const DestructiveUnit& unit);
     // Brightness 0..255 of a worn item's pulse at the real-time clock.
     int32_t darkness() const;
     // The refund when the item is removed: the resale deduction grows by the write-off factor with wear.

@@ -190,6 +190,24 @@ INSTANTIATE_TEST_SUITE_P(
                       MarkerCase{"StillBelowTop", darken | facility, 40, 60, false, false}),
     [](const auto& info) { return std::string(info.param.label); });
 
+struct Animal : DestructiveUnit {
+    float force = 0.0f;
+    float destructive_force() const override { return force; }
+};
+
+TEST_F(ItemList, AnimalsWearOnlyBeyondThePhysicalResistance) {
+    item_constants.broke_phy = 0.5f;
+    item_res.get_item_info(2)->physical_resistance = 60;
+    Item* it = item_array.item(item_array.add(1, 2, 0, 0, 0));
+    Animal weak, strong;
+    weak.force = 40.0f;
+    strong.force = 80.0f;
+    it->hit_by(weak);
+    EXPECT_FLOAT_EQ(it->damage, 0.0f);
+    it->hit_by(strong);
+    EXPECT_FLOAT_EQ(it->damage, 10.0f);
+}
+
 struct RainCase {
     const char* label;
     float start;

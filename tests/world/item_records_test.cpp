@@ -3,7 +3,9 @@
 #include "data/animation_res.h"
 #include "data/item_res.h"
 #include "data/order_res.h"
+#include "data/particle_emitter_res.h"
 #include "engine/file.h"
+#include "render3d/particle_emitter.h"
 #include "render3d/actor.h"
 #include "engine/error_reporter.h"
 #include "platform/byte_stream.h"
@@ -16,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -318,6 +322,26 @@ TEST_F(ItemRecords, ReleasingTheFigureLetsGoOfWhatItHolds) {
     EXPECT_EQ(stand.server, nullptr);
     EXPECT_EQ(cup.attach_owner(), nullptr);
     stand.release(); // twice is harmless
+}
+
+TEST_F(ItemRecords, RunningEffectRestartsWithItsTwoModes) {
+    std::ifstream in(test::game_data_dir() + "/RESOURCE/PSCRIPT.RES", std::ios::binary);
+    ASSERT_TRUE(in);
+    dir.write("RESOURCE/PSCRIPT.RES", std::string(std::istreambuf_iterator<char>(in), {}));
+    particle_emitter_res.init();
+    Item& it = add(plain_info, 0, 0);
+    ASSERT_TRUE(it.start_particle_script("TRAINSMOKE", 1, 1, false));
+    it.item_flags |= Item::flag_loaded;
+    std::string first = dir.read(save("a.sav"));
+    ASSERT_EQ(load("a.sav"), 1);
+    Item* back = item_array.item(1);
+    ASSERT_NE(back->emitter, nullptr);
+    EXPECT_EQ(back->emitter->attach_mode, 1);
+    EXPECT_EQ(back->emitter->game_time, 1);
+    EXPECT_STREQ(back->particle_script, "TRAINSMOKE");
+    EXPECT_EQ(dir.read(save("b.sav")), first);
+    item_array.clear();
+    particle_emitter_res.deinit();
 }
 
 TEST(FigureTurn, MovesAQuarterTurnPerSecondNeverPastTheTarget) {
