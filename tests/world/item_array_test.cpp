@@ -40,6 +40,7 @@ TEST_P(ItemFactoryChoice, ClassThenTypeThenWalkable) {
     Item* it = create_item(1);
     ASSERT_NE(it, nullptr);
     EXPECT_EQ(it->as_item(), it);
+    EXPECT_EQ(it->as_prop() != nullptr, c.kind == ItemKind::prop);
     delete it;
 }
 

@@ -107,6 +107,13 @@ TEST_F(ItemRecords, ListWithGapsNamesFigureAndOrdersRewritesByteForByte) {
     Item& stand = add(stand_info, 4, 0);
     add(plain_info, 6, 0);
     Item& named = add(plain_info, 8, 0);
+    ASSERT_NE(add(figure_info, 10, 0).as_prop(), nullptr);
+    Prop& loose = *item_array.item(6)->as_prop();
+    loose.rotation[2] = 0.5f;
+    loose.target_rotation[0] = -1.0f;
+    loose.hand_mode = 3;
+    loose.held_a = 5;
+    loose.holds_b = 1;
     item_array.remove(2);
     item_array.remove(4);
 
@@ -128,7 +135,7 @@ TEST_F(ItemRecords, ListWithGapsNamesFigureAndOrdersRewritesByteForByte) {
     const float turn[3] = {0.5f, 0.0f, 0.0f};
     named.attach_to(stand.server, 3, offset, turn);
     // Every item comes back marked as loaded; mark them so here too.
-    for (uint32_t k : {1u, 3u, 5u}) item_array.item(k)->item_flags |= Item::flag_loaded;
+    for (uint32_t k : {1u, 3u, 5u, 6u}) item_array.item(k)->item_flags |= Item::flag_loaded;
     stand.server->item_flags |= Item::flag_loaded;
 
     std::string first = dir.read(save("a.sav"));
@@ -136,7 +143,14 @@ TEST_F(ItemRecords, ListWithGapsNamesFigureAndOrdersRewritesByteForByte) {
     std::string second = dir.read(save("b.sav"));
     EXPECT_EQ(first, second);
 
-    EXPECT_EQ(item_array.slot_count(), 5);
+    EXPECT_EQ(item_array.slot_count(), 6);
+    Prop* vendor = item_array.item(6)->as_prop();
+    ASSERT_NE(vendor, nullptr);
+    EXPECT_EQ(vendor->rotation[2], 0.5f);
+    EXPECT_EQ(vendor->target_rotation[0], -1.0f);
+    EXPECT_EQ(vendor->hand_mode, 3);
+    EXPECT_EQ(vendor->held_a, 5u);
+    EXPECT_EQ(vendor->holds_b, 1);
     EXPECT_EQ(item_array.item(2), nullptr);
     EXPECT_EQ(item_array.item(4), nullptr);
     Item* s = item_array.item(3);
