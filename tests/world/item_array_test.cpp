@@ -166,7 +166,9 @@ TEST_P(ItemRepairMarker, FollowsBreakageAndFacilityFlag) {
     RepairMarker* before = it->repair_marker;
     it->set_damage(c.value);
     EXPECT_EQ(it->repair_marker != nullptr, c.marker);
-    if (c.marker && c.had_marker) EXPECT_EQ(it->repair_marker, before);
+    if (c.marker && c.had_marker) {
+        EXPECT_EQ(it->repair_marker, before);
+    }
     if (it->repair_marker) {
         EXPECT_EQ(it->repair_marker->owner_item, static_cast<int16_t>(it->id));
         EXPECT_EQ(it->repair_marker->zoo(), it->zoo());
