@@ -169,8 +169,9 @@ public:
     void add_flocks();
     // Takes the models of the service figure, the repair marker and the item out of the scene.
     virtual void release_models(bool fade);
-    // What adding the item to a zoo runs after set-up (also after loading).
-    virtual void after_add() {}
+    // What adding the item to a zoo runs after set-up; the item list's reader runs it for every item it
+    // reads: the item's flocks (which a save does not keep) are made again.
+    virtual void after_add() { add_flocks(); }
     // Root part, item block, figure, inside list, name and order queue; 1 on success, 0 at the first
     // failed piece. A read refuses what does not fit the catalogue or the record's storage.
     int write(File& file) override;

@@ -1,5 +1,6 @@
 // Flocks made by foliage items: the flock script's box and groups, and where an item starts or joins one.
 #include "data/item_res.h"
+#include "engine/file.h"
 #include "tests/support/data_fixtures.h"
 #include "tests/support/test_env.h"
 #include "world/flock_list.h"
@@ -99,6 +100,25 @@ TEST_F(Flocks, JoiningItemsShareTheFlockAtTheirCell) {
     ASSERT_EQ(flock_list.count(), 1);
     EXPECT_EQ(flock_list.flock(1)->group_count, 2);
     EXPECT_EQ(flock_list.flock(1)->member_count, 6);
+}
+
+TEST_F(Flocks, ReadingTheItemListMakesTheFlocksAgain) {
+    find_cells();
+    place(joining, quiet, 7);
+    place(apart, busy, 7);
+    ASSERT_EQ(flock_list.count(), 2);
+    {
+        File f;
+        f.create("items.sav", 1, 1);
+        ASSERT_EQ(item_array.write(f), 1);
+    }
+    flock_list.clear();
+    zoo->list(list_flocks).clear(0);
+    File f;
+    f.open("items.sav", 1, 1);
+    ASSERT_EQ(item_array.read(f), 1);
+    EXPECT_EQ(flock_list.count(), 2);
+    EXPECT_EQ(zoo->list(list_flocks).count, 2);
 }
 
 TEST_F(Flocks, OnlyFoliageWithAScriptInAZoo) {
