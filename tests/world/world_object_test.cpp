@@ -307,6 +307,28 @@ INSTANTIATE_TEST_SUITE_P(Cells, WorldObjectWaterHeight,
                                            HeightCase{"NoZoo", 0, 70.0f, 100.0f, NAN}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// An attached effect that follows the water (its script's flag) sits on the surface under its point.
+TEST_F(WorldObjectParticles, AttachedWaterFollowerTakesTheSurface) {
+    Zoo* z = zoo_list.add(nullptr, 1, 8, 8);
+    ASSERT_NE(z, nullptr);
+    z->set_water_kind(2, 2, 3, 3, water_pond, 0, 960);
+    z->set_water_level(2, 2, 3, 3, 960);
+    particle_emitter_res.entry(particle_emitter_res.find("WATERSPLASH", false))->emitter->need_on_water = 1;
+    WorldObject o;
+    ASSERT_TRUE(o.start_particle_script("WATERSPLASH", 2, 0, false));
+    EXPECT_EQ(o.emitter->need_on_water, 1);
+    o.particle_place.zoo = 1;
+    o.particle_offset[0] = 70.0f;
+    o.particle_offset[1] = 100.0f;
+    o.particle_offset[2] = 77.0f;
+    o.place_particles();
+    EXPECT_FLOAT_EQ(o.particle_place.current[2], Zoo::level_to_height(960));
+    o.particle_offset[0] = 10.0f; // a dry cell
+    o.place_particles();
+    EXPECT_FLOAT_EQ(o.particle_place.current[2], 0.0f);
+    EXPECT_FLOAT_EQ(o.particle_place.previous[2], Zoo::level_to_height(960));
+}
+
 TEST(WorldObjectAttach, StoresTheValuesUnchanged) {
     WorldObject owner, o;
     const float off[3] = {1, 2, 3}, rot[3] = {0.5f, 0, -1};
