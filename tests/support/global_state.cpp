@@ -89,8 +89,10 @@
 #include "world/cage.h"
 #include "world/environment_system.h"
 #include "world/fade_out_list.h"
+#include "world/flock_list.h"
 #include "world/item_array.h"
 #include "world/item_constants.h"
+#include "world/item_records.h"
 #include "world/path_finder.h"
 #include "world/tank.h"
 #include "world/water_surface.h"
@@ -428,13 +430,14 @@ const Global globals[] = {
          zoo_auto_decorate_switch = 0;
      }, [] { return when(zoo_auto_decorate_switch != 0, "auto decoration left on"); }},
     {"slope limits", [] { zoo_slope_limits = ZooSlopeLimits(); }, nullptr},
-    {"particle script hooks", [] { particle_script_hooks = ParticleScriptHooks(); },
-     [] {
-         const ParticleScriptHooks& h = particle_script_hooks;
-         return when(h.file_exists || h.find || h.create || h.start || h.update || h.stop, "hooks left installed");
-     }},
     {"item constants", [] { item_constants = ItemConstants(); }, nullptr},
     {"world frame game time", [] { world_frame_game_ms = 0; }, nullptr},
+    {"world game minute", [] { world_game_minute = 0; }, nullptr},
+    {"flock list", [] { flock_list.clear(); }, [] { return when(flock_list.count() != 0, "flocks left in the list"); }},
+    {"pending attachments", [] { pending_attachments = nullptr; },
+     [] { return when(pending_attachments != nullptr, "left current"); }},
+    {"attachment units", [] { attachment_units = AttachmentUnits(); },
+     [] { return when(attachment_units.id_of || attachment_units.unit, "left installed"); }},
     {"cage hooks", [] { cage_hooks = CageHooks(); },
      [] {
          const CageHooks& h = cage_hooks;
