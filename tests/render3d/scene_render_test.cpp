@@ -1,8 +1,10 @@
 // Whole frames on a recording device: stencil marks and shadows only with enough stencil bits, the
 // shadow detail's distances, the order of translucent actors, the sun only with a sky, the scene lights
 // around unlit sectors and mirrors that reflect nothing.
+#include "engine/app_globals.h"
 #include "engine/config_options.h"
 #include "render3d/actor.h"
+#include "render3d/anim_template.h"
 #include "render3d/billboard.h"
 #include "render3d/light.h"
 #include "render3d/model_handle.h"
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -213,6 +216,68 @@ const DetailRow detail_rows[] = {
 INSTANTIATE_TEST_SUITE_P(Table, ShadowDetail, ::testing::ValuesIn(detail_rows),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The closed eight-corner cube of side 2 around the origin.
+plane* closed_cube() {
+    struct V {
+        Vec3 p, n;
+        uint32_t diffuse;
+        float u, v;
+    };
+    static const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    auto* p = new plane(VERTEX_STANDARD, 1);
+    p->create(8, 12, 1, 0);
+    auto* v = static_cast<V*>(p->get_vertices());
+    for (int i = 0; i < 8; ++i)
+        v[i] = {{i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f}, {}, 0xFFFFFFFF, 0, 0};
+    for (int f = 0; f < 6; ++f) {
+        p->set_triangle(f * 2, 0, uint16_t(faces[f][0]), uint16_t(faces[f][1]), uint16_t(faces[f][2]));
+        p->set_triangle(f * 2 + 1, 0, uint16_t(faces[f][0]), uint16_t(faces[f][2]), uint16_t(faces[f][3]));
+    }
+    return p;
+}
+
+TEST_F(SceneRenderTest, AnAnimatedActorsStencilVolumeFollowsItsPose) {
+    // One bone that walks 5 units along x over a second.
+    AnimTemplate walk;
+    walk.actions.resize(1);
+    std::strcpy(walk.actions[0].name, "WALK");
+    walk.actions[0].mode = 0;
+    walk.actions[0].start = 0.0f;
+    walk.actions[0].end = 1000.0f;
+    walk.action_order = {0};
+    walk.action_count = walk.track_count = 1;
+    walk.tracks.resize(1);
+    walk.tracks[0].keys = {{0.0f, {0, 0, 0, 1}, {0, 0, 0}}, {1000.0f, {0, 0, 0, 1}, {5, 0, 0}}};
+    walk.state = AnimTemplate::loaded;
+
+    plane* cube = closed_cube();
+    cube->use_frames(mesh.frames, mesh.frame_count);
+    mesh.set_attached_mesh(cube);
+    Sector* s = sector_at(100);
+    ActorCreateInfo info;
+    info.model = &handle;
+    info.sector = s;
+    info.kind = 9;
+    Actor* a = actor_list.create_actor(info);
+    a->set_position(110, 0, 0);
+    a->visible = 1;
+    Light light;
+    light.set_kind(Light::directional);
+    light.pitch = 1.0f;
+    int32_t inside = 0;
+
+    app_game_time_ms = 0;
+    a->set_action(&walk, "WALK", 0, 0, 0, 0.0f);
+    EXPECT_FALSE(s->draw_shadow_volumes(view, light, inside)); // no pose evaluated yet
+    app_game_time_ms = 1000;
+    a->draw(view, 1);
+    recorder.draws.clear();
+    EXPECT_TRUE(s->draw_shadow_volumes(view, light, inside));
+    EXPECT_EQ(recorder.draws.size(), 2u); // counted up and down, no prebuilt mesh
+    EXPECT_FLOAT_EQ(recorder.transforms[d3d::D3DTS_WORLD]._41, 115.0f);
+    mesh.set_attached_mesh(nullptr);
+}
+
 TEST_F(SceneRenderTest, AnAmbientLightCastsNoVolume) {
     Sector* s = sector_at(100);
     shadow_caster(s, 110);
@@ -332,20 +397,9 @@ TEST_P(CameraInVolume, CountsTheVolumesTheCameraIsIn) {
     const InsideRow& r = GetParam();
     Sector* s = sector_at(40);
     Actor* a = shadow_caster(s, 50);
-    auto* cube = new plane(VERTEX_STANDARD, 1);
-    cube->create(8, 12, 1, 1);
-    struct V {
-        Vec3 p, n;
-        uint32_t diffuse;
-        float u, v;
-    };
-    auto* v = static_cast<V*>(cube->get_vertices());
-    for (int i = 0; i < 8; ++i) v[i] = {{i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f}, {}, 0, 0, 0};
-    static const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-    for (int f = 0; f < 6; ++f) {
-        cube->set_triangle(f * 2, 0, uint16_t(faces[f][0]), uint16_t(faces[f][1]), uint16_t(faces[f][2]));
-        cube->set_triangle(f * 2 + 1, 0, uint16_t(faces[f][0]), uint16_t(faces[f][2]), uint16_t(faces[f][3]));
-    }
+    // An attached mesh moves with the actor mesh's frames, as the copies of a model's do.
+    plane* cube = closed_cube();
+    cube->use_frames(a->mesh->frames, a->mesh->frame_count);
     a->mesh->set_attached_mesh(cube);
     Light light;
     light.set_kind(Light::directional);
