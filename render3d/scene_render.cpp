@@ -335,11 +335,12 @@ void Scene::render_mirrors(View3D& view) {
 void Sector::render(View3D& view, uint32_t pass) {
     for (Light* l : lights)
         if (l->is_usable()) l->enable();
-    if (mesh && mesh->is_drawable() && !(pass == 1 && view.order)) mesh->draw(&view, pass);
+    const plane* reflecting = scene ? scene->reflecting : nullptr;
+    if (mesh && mesh != reflecting && mesh->is_drawable() && !(pass == 1 && view.order)) mesh->draw(&view, pass);
     ModelBatchList queued;
     if (pass == 1) {
         for (Actor* a = oldest_actor; a; a = a->newer) {
-            if (!a->is_visible(view, 1)) continue;
+            if (a->mesh == reflecting || !a->is_visible(view, 1)) continue;
             a->pre_draw(view, 1);
             draw_actor(a, view, 1, queued);
         }
