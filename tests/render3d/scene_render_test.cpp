@@ -177,6 +177,24 @@ TEST_F(SceneRenderTest, UnderFourStencilBitsNoMarksAndNoShadows) {
     EXPECT_GT(stencil_pass_writes(), 0u);
 }
 
+TEST_F(SceneRenderTest, TheFogBlockIsBackOnTheDeviceAfterTheShadows) {
+    scene.enable_stencil_marks(true);
+    Light* sun = scene.add_light();
+    sun->set_kind(Light::directional);
+    sun->enabled = 1;
+    sun->casts_shadow = 1;
+    shadow_caster(sector_at(100), 110);
+    device_object.stencil_bits = 8;
+    view.set_fog_range(150.0f, 900.0f);
+    recorder.values.erase({test::RecordingDevice::render, 0, d3d::D3DRS_FOGSTART});
+    scene.render(view);
+    float start = 0.0f;
+    const auto bits = uint32_t(recorder.rs(d3d::D3DRS_FOGSTART));
+    std::memcpy(&start, &bits, sizeof start);
+    EXPECT_EQ(start, 150.0f);
+    EXPECT_EQ(recorder.rs(d3d::D3DRS_FOGENABLE), 0); // the draws switch it on as they need it
+}
+
 struct DetailRow {
     const char* name;
     uint8_t detail;
