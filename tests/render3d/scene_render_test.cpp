@@ -360,6 +360,54 @@ TEST_F(SceneRenderTest, AReflectiveMaterialWithoutBlendFourteenReflectsNothing) 
     counting.deinit();
 }
 
+TEST_F(SceneRenderTest, AMirrorIsLeftOutOfItsOwnReflectionWhichTakesNoStencilMarks) {
+    struct Watching : Scene {
+        void render(View3D& v) override {
+            ++renders;
+            seen = reflecting;
+            marks = stencil_marks();
+            Scene::render(v);
+        }
+        const plane* seen = nullptr;
+        bool marks = true;
+        int renders = 0;
+    } watching;
+    watching.enable_stencil_marks(true);
+    Sector* s = watching.add_sector();
+    s->init({{0, -10, -10}, {20, 10, 10}}, 0);
+    s->set_enabled(1);
+    // A mirror quad across the view at x = 10, facing the camera.
+    auto* glass = new plane(VERTEX_STANDARD, 1);
+    glass->create(3, 1, 1, 1);
+    struct V {
+        Vec3 p, n;
+        uint32_t diffuse;
+        float u, v;
+    };
+    auto* v = static_cast<V*>(glass->get_vertices());
+    v[0] = {{10, -5, -5}, {-1, 0, 0}, 0xFFFFFFFF, 0, 0};
+    v[1] = {{10, 5, -5}, {-1, 0, 0}, 0xFFFFFFFF, 0, 0};
+    v[2] = {{10, 0, 5}, {-1, 0, 0}, 0xFFFFFFFF, 0, 0};
+    glass->set_triangle(0, 0, 0, 1, 2);
+    glass->materials[0].blend_mode = 14;
+    glass->materials[0].reflection = 1.0f;
+    glass->set_changed(plane::changed_materials | plane::changed_vertices | plane::changed_records);
+    s->set_mesh(glass);
+    view.set_scene(&watching);
+    device_object.stencil_bits = 8;
+    recorder.draws.clear();
+    watching.render_mirrors(view);
+    EXPECT_EQ(watching.renders, 1);
+    EXPECT_EQ(watching.seen, glass);
+    EXPECT_FALSE(watching.marks);
+    // Afterwards the scene is as it was; the reflection drew nothing of the mirror (only its mark).
+    EXPECT_EQ(watching.reflecting, nullptr);
+    EXPECT_TRUE(watching.stencil_marks());
+    EXPECT_EQ(recorder.draws.size(), 1u);
+    view.set_scene(&scene);
+    watching.deinit();
+}
+
 } // namespace
 
 namespace {
