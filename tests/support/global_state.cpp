@@ -291,7 +291,7 @@ const Global globals[] = {
          const ActorServices& s = actor_services;
          return when(s.item_record || s.decor_class || s.bubble || s.unit_kind || s.menu_scene_open ||
                          s.is_anteater || s.sphere_offset || s.unit_head_turn || s.item_head_turn ||
-                         s.face_head_turn,
+                         s.face_head_turn || s.keeps_bone_box || s.add_model_morphs,
                      "hooks left installed");
      }},
     {"render-order run pools", nullptr,
