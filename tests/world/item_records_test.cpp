@@ -129,7 +129,8 @@ TEST_F(ItemRecords, ListWithGapsNamesFigureAndOrdersRewritesByteForByte) {
     o.owner = &bench;
     o.def = order_res.get(1);
     o.mapping = &animation_res.groups[0].mappings[0];
-    o.data_a[3] = 0x5A;
+    o.z = 0x5A00;
+    bench.install_order_callbacks(o);
     bench.order_count = 1;
     const float offset[3] = {1.0f, 2.0f, 3.0f};
     const float turn[3] = {0.5f, 0.0f, 0.0f};
@@ -174,7 +175,7 @@ TEST_F(ItemRecords, ListWithGapsNamesFigureAndOrdersRewritesByteForByte) {
     EXPECT_EQ(b->order_queue()[0].def, order_res.get(1));
     EXPECT_EQ(b->order_queue()[0].mapping, &animation_res.groups[0].mappings[0]);
     EXPECT_EQ(b->order_queue()[0].owner, b);
-    EXPECT_EQ(b->order_queue()[0].data_a[3], 0x5A);
+    EXPECT_EQ(b->order_queue()[0].z, 0x5A00);
     // The most recently freed slot is handed out next, as before saving.
     EXPECT_EQ(item_array.add(1, plain_info, 0, 0, 5), 4u);
 }
