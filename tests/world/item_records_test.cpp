@@ -263,6 +263,17 @@ TEST_F(ItemRecords, ReadClampsTheTextureVariantAndTerminatesTheScriptName) {
     EXPECT_EQ(std::strlen(it->particle_script), 32u);
 }
 
+TEST_F(ItemRecords, QueuedOrderPastItsLastSubOrderIsRefused) {
+    Item& bench = add(plain_info, 0, 0);
+    ItemOrder& o = bench.order_queue()[0];
+    o.owner = &bench;
+    o.def = order_res.get(1); // no sub-orders
+    o.sub_order = 1;
+    bench.order_count = 1;
+    save("a.sav");
+    EXPECT_EQ(load("a.sav"), 0);
+}
+
 TEST_F(ItemRecords, AttachedObjectNeedsAReadInProgress) {
     Item& a = add(plain_info, 0, 0);
     const float zero[3] = {};
