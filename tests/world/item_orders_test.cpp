@@ -25,7 +25,7 @@
 
 namespace {
 
-enum : int16_t { sky_tower = 1, seal_show, seal, figure_cap, figure_apron, snack, drink, filter, plain };
+enum : int16_t { sky_tower = 1, seal_show, seal, figure_cap, figure_apron, snack, drink, filter, dolphin_show, ball, plain };
 
 constexpr int16_t action_a = 10, action_b = 11, action_steal = 592;
 
@@ -64,6 +64,9 @@ void make_catalogue() {
     set(snack, 213, "SNACK");
     set(drink, 228, "DRINK");
     set(filter, 244, "TANK_FILTER");
+    set(dolphin_show, 268, "DOLPHIN_SHOW");
+    item_res.get_item_info(dolphin_show)->show_animal_count = 1;
+    set(ball, 306, "SHOW_BALL");
     set(plain, 1, "PLAIN");
 }
 
@@ -400,6 +403,38 @@ TEST_F(SealShow, TurningRightPutsTheSealOnStage) {
     tick(show, 800);
     EXPECT_EQ(p.on_stage, 1);
     EXPECT_EQ(p.stage_position, 7);
+}
+
+TEST_F(ItemOrders, ADolphinAtFourPlaysWithTheBallWhichTheShowDoesNotStep) {
+    std::vector<std::pair<std::string, std::string>> orders;
+    for (const char* n : {"ORDER_DDD_SWIM_MOVE_1", "ORDER_DDD_SWIM_MOVE_2", "ORDER_DDD_SWIM_MOVE_3",
+                          "ORDER_DDD_SWIM_MOVE_4", "ORDER_DDD_SWIM_MOVE_5", "ORDER_DDD_SWIM_MOVE_6"})
+        orders.push_back(order(n, sub(n + 6, action_a, "Process Program\n")));
+    orders.push_back(order("ORDER_DDD_PLAY_BALL", sub("DDD_PLAY_BALL", action_a, "Process Program\n")));
+    orders.push_back(order("ORDER_DD_BALL_MOVE", sub("DD_BALL_LOOP", action_b, "Process PlayTimeEnd\nPlayTo 10\n")));
+    order_res.read_sections(orders);
+    make_animations({{action_a, 0, 2}, {action_b, 0, 0}});
+    Item& dolphin = add(seal); // any performer record does
+    Item& toy = add(ball);
+    Item& show = add<Item>(dolphin_show);
+    show.performers[0] = static_cast<uint16_t>(dolphin.id);
+    show.ball_id = static_cast<uint16_t>(toy.id);
+    for (uint32_t seed = 1; seed < 50; ++seed) {
+        dolphin.stage_position = 4;
+        misc.set_seed(seed);
+        show.process();
+        ASSERT_EQ(dolphin.order_count, 1);
+        if (std::strcmp(dolphin.order(1)->def->name, "ORDER_DDD_PLAY_BALL") == 0) break;
+        EXPECT_EQ(std::string(dolphin.order(1)->def->name).rfind("ORDER_DDD_SWIM_MOVE_", 0), 0u);
+        dolphin.clear_orders();
+        dolphin.busy = 0;
+    }
+    ASSERT_STREQ(dolphin.order(1)->def->name, "ORDER_DDD_PLAY_BALL");
+    ASSERT_EQ(toy.order_count, 1);
+    EXPECT_STREQ(toy.order(1)->def->name, "ORDER_DD_BALL_MOVE");
+    tick(show, 800);
+    EXPECT_EQ(dolphin.stage_position, 2); // the mapping's end position
+    EXPECT_EQ(toy.order_count, 1);        // still waiting for whoever steps the ball
 }
 
 // Service figures
