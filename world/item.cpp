@@ -119,7 +119,9 @@ void Item::make_order_queue() {
 }
 
 void Item::install_order_callbacks(ItemOrder& order) {
-    for (ItemOrder::Callback& c : order.callbacks) c = nullptr;
+    order.on_start = &Item::on_sub_order_start;
+    order.on_end = &Item::on_sub_order_end;
+    order.done = &Item::sub_order_done;
 }
 
 Zoo* Item::zoo() { return zoo_list.zoo(zoo_id); }

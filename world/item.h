@@ -33,6 +33,7 @@ struct AnimationMapping;
 struct ItemInfo;
 struct ItemType;
 struct OrderDef;
+struct SubOrderDef;
 
 // What wear from animals needs of a unit (the unit classes implement it).
 class DestructiveUnit {
@@ -41,23 +42,34 @@ public:
     virtual float destructive_force() const = 0;
 };
 
-// One entry of an item's order queue (50 bytes in a save game). The order layer owns the meaning of the
-// data bytes and installs the callbacks.
+// One entry of an item's order queue (50 bytes in a save game): a running data order with its three
+// parameters, the animation mapping of its current sub-order and the owner's callbacks.
 struct ItemOrder {
-    using Callback = void (*)(Item& item, ItemOrder& order);
+    // Sub-order started or finished; the test decides when a "Program" sub-order is done.
+    using StepHook = void (*)(ItemOrder& order, const SubOrderDef& sub);
+    using TestHook = bool (*)(ItemOrder& order, const SubOrderDef& sub);
     Item* owner = nullptr;
     const OrderDef* def = nullptr;
-    uint8_t data_a[16] = {};
+    uint16_t x = 0, z = 0;
+    int16_t value = 0;
+    uint32_t item_id = 0;
+    uint16_t para1 = 0; // repeat count of loop-count sub-orders
+    uint16_t para2 = 0;
+    uint16_t para3 = 0;
     const AnimationMapping* mapping = nullptr;
-    Callback callbacks[3] = {};
-    uint32_t word40 = 0;
-    uint8_t data_b[6] = {};
+    StepHook on_start = nullptr;
+    StepHook on_end = nullptr;
+    TestHook done = nullptr;
+    uint32_t start_check = 0; // items have none
+    int16_t sub_order = 0;    // 1-based; 0 before the first
+    uint32_t sub_order_start = 0; // game ms
 };
 
 class Item : public WorldObject {
 public:
     static constexpr uint8_t flag_condemned = 1u << 0;
     static constexpr uint8_t flag_loaded = 1u << 1; // set on every item read from a save game
+    static constexpr uint8_t flag_carried = 1u << 1; // a temporary item in a service figure's hand
     static constexpr uint8_t flag_tilt = 1u << 2;
     static constexpr int max_orders = 3;
 
@@ -146,6 +158,7 @@ public:
     bool add_inside(uint16_t unit);
     void remove_inside(uint16_t unit);
     int32_t inside_index(uint16_t unit) const; // 1-based, 0 when not inside
+    uint16_t inside_unit(int32_t k) const { return inside && k >= 1 && k <= inside_count ? inside[k - 1] : 0; }
     int32_t max_inside_count() const;
     int8_t inside_count = 0;
 
@@ -176,8 +189,25 @@ public:
     // failed piece. A read refuses what does not fit the catalogue or the record's storage.
     int write(File& file) override;
     int read(File& file) override;
-    // Installs the item's order callbacks on a queue entry (none for a plain item).
+    // Installs the item's order callbacks on a queue entry.
     virtual void install_order_callbacks(ItemOrder& order);
+
+    // Order queue (item_orders.cpp). start_order: 1 when queued and started, 0 when the running order may
+    // not be interrupted or the name is unknown.
+    int start_order(const char* name, uint16_t repeat, int16_t p2, int16_t p3);
+    void process_orders();
+    bool can_interrupt() const;
+    void clear_orders() { order_count = 0; }
+    // Inserts before queue position (1-based, up to order_count + 1); null when three are queued.
+    ItemOrder* insert_order(uint16_t def_index, int position, uint16_t repeat, uint16_t p2, uint16_t p3);
+    void remove_order(int position);
+    ItemOrder* order(int k); // 1-based, null outside the queue
+    static void on_sub_order_start(ItemOrder& order, const SubOrderDef& sub);
+    static void on_sub_order_end(ItemOrder& order, const SubOrderDef& sub);
+    static bool sub_order_done(ItemOrder& order, const SubOrderDef& sub);
+    // Once per tick (item_process.cpp): orders, tank filter, show performers, service figure, particle
+    // cycle, rides and shows.
+    virtual void process();
     bool has_name() const { return named; }
     ItemOrder* order_queue() const { return orders.get(); }
     // The queue of three entries; order_count says how many are used.

@@ -259,11 +259,20 @@ int Item::write(File& file) {
         const ItemOrder& o = orders[k];
         q.u32(ref(o.owner));
         q.u32(ref(o.def));
-        q.bytes(o.data_a, sizeof o.data_a);
+        q.u16(o.x);
+        q.u16(o.z);
+        q.i16(o.value);
+        q.u32(o.item_id);
+        q.u16(o.para1);
+        q.u16(o.para2);
+        q.u16(o.para3);
         q.u32(ref(o.mapping));
-        for (ItemOrder::Callback c : o.callbacks) q.u32(c ? 1u : 0u);
-        q.u32(o.word40);
-        q.bytes(o.data_b, sizeof o.data_b);
+        q.u32(o.on_start ? 1u : 0u);
+        q.u32(o.on_end ? 1u : 0u);
+        q.u32(o.done ? 1u : 0u);
+        q.u32(o.start_check);
+        q.i16(o.sub_order);
+        q.u32(o.sub_order_start);
     }
     if (!put(file, q)) return 0;
     for (int k = 0; k < order_count; ++k) {
@@ -365,11 +374,18 @@ int Item::read(File& file) {
             ItemOrder& o = orders[k];
             qr.u32(); // owner
             def_ref[k] = qr.u32();
-            qr.bytes(o.data_a, sizeof o.data_a);
+            o.x = qr.u16();
+            o.z = qr.u16();
+            o.value = qr.i16();
+            o.item_id = qr.u32();
+            o.para1 = qr.u16();
+            o.para2 = qr.u16();
+            o.para3 = qr.u16();
             mapping_ref[k] = qr.u32();
             for (int c = 0; c < 3; ++c) qr.u32(); // callbacks: installed anew
-            o.word40 = qr.u32();
-            qr.bytes(o.data_b, sizeof o.data_b);
+            o.start_check = qr.u32();
+            o.sub_order = qr.i16();
+            o.sub_order_start = qr.u32();
         }
         order_count = stored_orders;
         for (int k = 0; k < order_count; ++k) {
@@ -381,8 +397,10 @@ int Item::read(File& file) {
                 o.def = order_res.get(index);
                 if (!o.def) return 0;
             }
+            // The runtime indexes the sub-orders by this number.
+            if (o.sub_order < 0 || o.sub_order > (o.def ? o.def->sub_order_count() : 0)) return 0;
             install_order_callbacks(o);
-            o.word40 = 0;
+            o.start_check = 0;
             if (mapping_ref[k]) {
                 uint16_t v[4] = {};
                 for (uint16_t& value : v)

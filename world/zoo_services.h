@@ -40,6 +40,9 @@ struct UnitHooks {
     // True when an animal that this region and water depth concern stands in the rectangle.
     bool (*animals_in_rect)(const Zoo& zoo, int x1, int z1, int x2, int z2, float depth, uint16_t tank,
                             uint16_t cage, const Unit* ignore) = nullptr;
+    // Rides and service figures: a rider told its ride is over; the balloon colour (1..3) a visitor is given.
+    void (*ride_finished)(Unit* visitor) = nullptr;
+    void (*set_balloon)(Unit* visitor, int kind) = nullptr;
 };
 extern UnitHooks unit_hooks;
 

@@ -48,9 +48,8 @@ void Zoo::process() {
         }
 
     // Ground items, last first.
-    if (zoo_system_hooks.process_item)
-        for (int32_t k = item_count(1); k >= 1; --k)
-            if (Item* it = item(k, 1)) zoo_system_hooks.process_item(*it);
+    for (int32_t k = item_count(1); k >= 1; --k)
+        if (Item* it = item(k, 1)) it->process();
 
     // A finished research project, once no other box or report is in the way.
     ResearchNews news;

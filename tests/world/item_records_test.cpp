@@ -129,7 +129,8 @@ TEST_F(ItemRecords, ListWithGapsNamesFigureAndOrdersRewritesByteForByte) {
     o.owner = &bench;
     o.def = order_res.get(1);
     o.mapping = &animation_res.groups[0].mappings[0];
-    o.data_a[3] = 0x5A;
+    o.z = 0x5A00;
+    bench.install_order_callbacks(o);
     bench.order_count = 1;
     const float offset[3] = {1.0f, 2.0f, 3.0f};
     const float turn[3] = {0.5f, 0.0f, 0.0f};
@@ -174,7 +175,7 @@ TEST_F(ItemRecords, ListWithGapsNamesFigureAndOrdersRewritesByteForByte) {
     EXPECT_EQ(b->order_queue()[0].def, order_res.get(1));
     EXPECT_EQ(b->order_queue()[0].mapping, &animation_res.groups[0].mappings[0]);
     EXPECT_EQ(b->order_queue()[0].owner, b);
-    EXPECT_EQ(b->order_queue()[0].data_a[3], 0x5A);
+    EXPECT_EQ(b->order_queue()[0].z, 0x5A00);
     // The most recently freed slot is handed out next, as before saving.
     EXPECT_EQ(item_array.add(1, plain_info, 0, 0, 5), 4u);
 }
@@ -260,6 +261,17 @@ TEST_F(ItemRecords, ReadClampsTheTextureVariantAndTerminatesTheScriptName) {
     Item* it = item_array.item(1);
     EXPECT_EQ(it->texture_variant, 2);
     EXPECT_EQ(std::strlen(it->particle_script), 32u);
+}
+
+TEST_F(ItemRecords, QueuedOrderPastItsLastSubOrderIsRefused) {
+    Item& bench = add(plain_info, 0, 0);
+    ItemOrder& o = bench.order_queue()[0];
+    o.owner = &bench;
+    o.def = order_res.get(1); // no sub-orders
+    o.sub_order = 1;
+    bench.order_count = 1;
+    save("a.sav");
+    EXPECT_EQ(load("a.sav"), 0);
 }
 
 TEST_F(ItemRecords, AttachedObjectNeedsAReadInProgress) {
