@@ -40,6 +40,14 @@ struct UnitHooks {
     // True when an animal that this region and water depth concern stands in the rectangle.
     bool (*animals_in_rect)(const Zoo& zoo, int x1, int z1, int x2, int z2, float depth, uint16_t tank,
                             uint16_t cage, const Unit* ignore) = nullptr;
+    // Thought bubbles: where the unit stands (x, y and its height); its actor's bone 1 (x, y) and the height
+    // the actor keeps, false without an actor; the id of the item it is inside (0 none); its zoo; and
+    // dropping its bubble (the unit removes it from the bubble list and forgets the slot).
+    void (*position)(const Unit* unit, float& x, float& y, float& z) = nullptr;
+    bool (*actor_head)(const Unit* unit, float& x, float& y, float& height) = nullptr;
+    uint32_t (*inside_item)(const Unit* unit) = nullptr;
+    Zoo* (*zoo)(const Unit* unit) = nullptr;
+    void (*clear_thought_bubble)(Unit* unit) = nullptr;
 };
 extern UnitHooks unit_hooks;
 
