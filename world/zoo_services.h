@@ -43,6 +43,14 @@ struct UnitHooks {
     // Rides and service figures: a rider told its ride is over; the balloon colour (1..3) a visitor is given.
     void (*ride_finished)(Unit* visitor) = nullptr;
     void (*set_balloon)(Unit* visitor, int kind) = nullptr;
+    // Thought bubbles: where the unit stands (x, y and its height); its actor's bone 1 (x, y) and the height
+    // the actor keeps, false without an actor; the id of the item it is inside (0 none); its zoo; and
+    // dropping its bubble (the unit removes it from the bubble list and forgets the slot).
+    void (*position)(const Unit* unit, float& x, float& y, float& z) = nullptr;
+    bool (*actor_head)(const Unit* unit, float& x, float& y, float& height) = nullptr;
+    uint32_t (*inside_item)(const Unit* unit) = nullptr;
+    Zoo* (*zoo)(const Unit* unit) = nullptr;
+    void (*clear_thought_bubble)(Unit* unit) = nullptr;
 };
 extern UnitHooks unit_hooks;
 

@@ -15,6 +15,8 @@
 #include "data/scenario_res.h"
 #include "data/species_res.h"
 #include "data/terrain_res.h"
+#include "data/thought_bubble_res.h"
+#include "platform/fs.h"
 #include "tests/data/catalogue_fixture.h"
 #include "tests/support/expression_fixtures.h"
 
@@ -30,6 +32,7 @@ protected:
     void SetUp() override {
         game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
         catalogue_constants.init();
+        load_tbubble_constants();
         test::with_std_set([] {
             item_res.init();
             biome_res.init();
@@ -43,6 +46,7 @@ protected:
             scenario_res.init();
             respond_res.init();
             disease_res.init();
+            thought_bubble_res.init(3);
             advice_res.init();
         });
         opinion_res.init();
@@ -51,6 +55,7 @@ protected:
         opinion_res.deinit();
         disease_res.deinit();
         advice_res.deinit();
+        thought_bubble_res.deinit();
         respond_res.deinit();
         scenario_res.deinit();
         education_res.deinit();
@@ -63,6 +68,7 @@ protected:
         biome_res.deinit();
         item_res.deinit();
         catalogue_constants.deinit();
+        tbubble_constants = TBubbleConstants();
         game_play_res.release();
     }
     static const SubspeciesInfo& sub(const char* name) {
@@ -315,6 +321,31 @@ TEST_F(DemoCatalogue, AdviceForAnimalsVisitorsAndStaff) {
     EXPECT_GT(kinds[advice_staff], 0);
     EXPECT_NE(advice_res.find_by_sub_kind(advice_like_item), nullptr);
     EXPECT_NE(advice_res.find_by_sub_kind(advice_like_terrain), nullptr);
+}
+
+TEST_F(DemoCatalogue, ThoughtBubblesOfAnimalsAndVisitorsWithTheirPictures) {
+    ASSERT_GE(thought_bubble_res.category_count, 4);
+    for (int i = 1; i <= thought_bubble_res.category_count; ++i)
+        for (int j = 1; j <= 3; ++j) {
+            const BubbleIcon* icon = thought_bubble_res.icon(i, j);
+            ASSERT_NE(icon, nullptr);
+            platform::FindEntry found;
+            EXPECT_TRUE(platform::fs_stat((std::string("TEXTURE\\BUBBLES\\") + icon->texture + ".TGA").c_str(), found))
+                << icon->texture;
+        }
+    EXPECT_NE(thought_bubble_res.find_category("TB-A-HUNGRY-FISH"), 0);
+    // The hunger and thirst advice of animals and visitors names its bubble.
+    int with_bubble = 0;
+    for (int i = 1; i <= advice_res.count(); ++i) {
+        const AdviceEntry* e = advice_res.get(i);
+        if (e->bubble_name[0]) {
+            EXPECT_NE(e->bubble, 0) << e->bubble_name;
+        }
+        with_bubble += e->bubble != 0;
+    }
+    EXPECT_GE(with_bubble, 4);
+    EXPECT_EQ(tbubble_constants.total(), 3000u);
+    EXPECT_GT(tbubble_constants.size, 0.0f);
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "data/particle_emitter_res.h"
 #include "data/species_res.h"
 #include "data/terrain_res.h"
+#include "data/thought_bubble_res.h"
 #include "data/game_play_res.h"
 #include "data/item_res.h"
 #include "data/animation_res.h"
@@ -95,6 +96,7 @@
 #include "world/item_records.h"
 #include "world/path_finder.h"
 #include "world/tank.h"
+#include "world/thought_bubble.h"
 #include "world/water_surface.h"
 #include "world/world_object.h"
 #include "world/zoo.h"
@@ -354,6 +356,9 @@ const Global globals[] = {
      [] { return when(dynamic_grass_res.count != 0, "left loaded"); }},
     {"diseases", [] { disease_res.deinit(); }, [] { return when(disease_res.count() != 0, "left loaded"); }},
     {"advice entries", [] { advice_res.deinit(); }, [] { return when(advice_res.count() != 0, "left loaded"); }},
+    {"thought-bubble pictures", [] { thought_bubble_res.deinit(); },
+     [] { return when(thought_bubble_res.category_count != 0, "left loaded"); }},
+    {"thought-bubble constants", [] { tbubble_constants = TBubbleConstants(); }, nullptr},
     {"advice bubble codes", [] { advice_bubble_code = nullptr; },
      [] { return when(advice_bubble_code != nullptr, "left installed"); }},
     {"decor types", [] { decor_res.deinit(); }, [] { return when(decor_res.loaded || decor_res.count, "left loaded"); }},
@@ -431,6 +436,8 @@ const Global globals[] = {
      }, [] { return when(zoo_auto_decorate_switch != 0, "auto decoration left on"); }},
     {"slope limits", [] { zoo_slope_limits = ZooSlopeLimits(); }, nullptr},
     {"item constants", [] { item_constants = ItemConstants(); }, nullptr},
+    {"thought bubbles", [] { thought_bubble_list.clear(); },
+     [] { return when(thought_bubble_list.slot_count() != 0, "bubbles left in the list"); }},
     {"world frame game time", [] { world_frame_game_ms = 0; }, nullptr},
     {"world game minute", [] { world_game_minute = 0; }, nullptr},
     {"flock list", [] { flock_list.clear(); }, [] { return when(flock_list.count() != 0, "flocks left in the list"); }},
