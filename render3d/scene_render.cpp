@@ -67,9 +67,10 @@ void draw_darkening(View3D& view, uint8_t alpha, int64_t reference) {
     };
     float x0 = float(view.x0), y0 = float(view.y0), x1 = float(view.x1 + 1), y1 = float(view.y1 + 1);
     uint32_t colour = uint32_t(alpha) << 24;
-    const ScreenVertex quad[6] = {{x0, y0, 1, 1, colour, 0, 0}, {x1, y0, 1, 1, colour, 0, 0},
+    // Counter-clockwise on the screen: raster mode 16 culls clockwise triangles.
+    const ScreenVertex quad[6] = {{x0, y0, 1, 1, colour, 0, 0}, {x0, y1, 1, 1, colour, 0, 0},
                                   {x1, y1, 1, 1, colour, 0, 0}, {x0, y0, 1, 1, colour, 0, 0},
-                                  {x1, y1, 1, 1, colour, 0, 0}, {x0, y1, 1, 1, colour, 0, 0}};
+                                  {x1, y1, 1, 1, colour, 0, 0}, {x1, y0, 1, 1, colour, 0, 0}};
     rs(D3DRS_STENCILREF, uint32_t(std::max<int64_t>(reference, 0)));
     rs(D3DRS_STENCILFUNC, D3DCMP_LESS);
     rs(D3DRS_STENCILPASS, D3DSTENCILOP_REPLACE);

@@ -143,6 +143,44 @@ TEST_P(PixelTest, ClipSpaceKeepsYUpAndDepthZeroToOne) {
     EXPECT_TRUE(test::pixel_near(image, 32, 40, 0xFF0000FF, 0));
 }
 
+// Culling by the winding seen on the screen (y down), the same for pre-transformed and clip-space
+// vertices: CULL_CW removes clockwise triangles, CULL_CCW counter-clockwise ones.
+TEST_P(PixelTest, CullModesFollowTheWindingOnTheScreen) {
+    D3DMATRIX identity = matrix_identity();
+    d()->SetTransform(D3DTS_WORLD, &identity);
+    d()->SetTransform(D3DTS_VIEW, &identity);
+    d()->SetTransform(D3DTS_PROJECTION, &identity);
+    d()->SetRenderState(D3DRS_LIGHTING, 0);
+    // Left half: clockwise on the screen; right half: counter-clockwise.
+    const ScreenVertex screen_cw[3] = {{0, 0, 0.5f, 1, 0xFFFFFFFF}, {32, 0, 0.5f, 1, 0xFFFFFFFF}, {0, 48, 0.5f, 1, 0xFFFFFFFF}};
+    const ScreenVertex screen_ccw[3] = {{32, 0, 0.5f, 1, 0xFFFFFFFF}, {32, 48, 0.5f, 1, 0xFFFFFFFF}, {64, 0, 0.5f, 1, 0xFFFFFFFF}};
+    // The same two triangles in clip space (y up).
+    const Vertex clip_cw[3] = {{-1, 1, 0.5f, 0xFFFFFFFF}, {0, 1, 0.5f, 0xFFFFFFFF}, {-1, -1, 0.5f, 0xFFFFFFFF}};
+    const Vertex clip_ccw[3] = {{0, 1, 0.5f, 0xFFFFFFFF}, {0, -1, 0.5f, 0xFFFFFFFF}, {1, 1, 0.5f, 0xFFFFFFFF}};
+    for (uint32_t cull : {uint32_t(D3DCULL_NONE), uint32_t(D3DCULL_CW), uint32_t(D3DCULL_CCW)}) {
+        for (bool pretransformed : {true, false}) {
+            d()->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+            d()->SetRenderState(D3DRS_CULLMODE, cull);
+            d()->BeginScene();
+            if (pretransformed) {
+                d()->SetFVF(screen_fvf);
+                d()->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, screen_cw, sizeof(ScreenVertex));
+                d()->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, screen_ccw, sizeof(ScreenVertex));
+            } else {
+                d()->SetFVF(vertex_fvf);
+                d()->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, clip_cw, sizeof(Vertex));
+                d()->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, clip_ccw, sizeof(Vertex));
+            }
+            d()->EndScene();
+            test::Image image = frame();
+            const uint32_t cw = cull == D3DCULL_CW ? 0xFF000000 : 0xFFFFFFFF;
+            const uint32_t ccw = cull == D3DCULL_CCW ? 0xFF000000 : 0xFFFFFFFF;
+            EXPECT_TRUE(test::pixel_near(image, 4, 4, cw, 0)) << cull << " " << pretransformed;
+            EXPECT_TRUE(test::pixel_near(image, 60, 4, ccw, 0)) << cull << " " << pretransformed;
+        }
+    }
+}
+
 TEST_P(PixelTest, TextureUploadIsSampledRowZeroAtTheTop) {
     IDirect3DTexture9* t = nullptr;
     ASSERT_EQ(d()->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t, nullptr), D3D_OK);

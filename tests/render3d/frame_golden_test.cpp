@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 
 using namespace d3d;
 
@@ -81,12 +82,13 @@ plane* quad(const Vec3 (&c)[4], Vec3 normal, uint32_t colour, uint32_t blend) {
     return p;
 }
 
-// The light angles whose direction (third row of the rotation) is nearest d.
+// The light angles whose direction (third row of the rotation) is nearest d. Its height is cos(pitch), so
+// a light shining downward needs a pitch past a quarter turn.
 void aim(Light& light, Vec3 d) {
     vector_normalize(d);
     float best = 10.0f;
     for (float yaw = -3.1415927f; yaw < 3.2f; yaw += 0.01f)
-        for (float pitch = -1.6f; pitch < 1.6f; pitch += 0.01f) {
+        for (float pitch = -3.1415927f; pitch < 3.2f; pitch += 0.01f) {
             Matrix44 m;
             matrix_yaw_pitch_roll(m, yaw, pitch, 0.0f);
             float e = std::fabs(m.m[2][0] - d.x) + std::fabs(m.m[2][1] - d.y) + std::fabs(m.m[2][2] - d.z);
@@ -249,6 +251,13 @@ TEST_F(FrameGolden, SkyGroundBoxAndItsReflection) {
     EXPECT_TRUE(test::pixel_near(image, 400, 60, image.at(330, 40), 6)); // one surface across the mirror
     // In front of the mirror, below its foot: the ground again.
     EXPECT_TRUE(test::pixel_near(image, 400, 200, ground_colour, 6));
+    // The box's shadow falls on the ground beside it, away from the sun, at half the ground's brightness;
+    // the ground further along, before and behind it stays lit.
+    const uint32_t shaded = 0xFF484848;
+    for (auto [x, y] : {std::pair{250u, 310u}, {280u, 325u}, {310u, 340u}})
+        EXPECT_TRUE(test::pixel_near(image, x, y, shaded, 6)) << x << "," << y;
+    for (auto [x, y] : {std::pair{400u, 325u}, {330u, 325u}, {280u, 290u}, {280u, 360u}})
+        EXPECT_TRUE(test::pixel_near(image, x, y, ground_colour, 6)) << x << "," << y;
 
     const test::Image small = reduced(image);
     const std::string reference = source_path("tests/render3d/data/frame_golden.ppm");
