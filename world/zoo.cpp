@@ -114,7 +114,11 @@ constexpr IdListShape id_list_shapes[zoo_id_list_count] = {
 
 } // namespace
 
-Zoo::Zoo() { init_lists(); }
+Zoo::Zoo() {
+    init_lists();
+    road_tiles.set_zoo(this);
+    road_network.set_zoo(this);
+}
 
 Zoo::~Zoo() {
     deinit();
@@ -178,6 +182,7 @@ bool Zoo::init(const char* map_source, uint16_t group, int w, int d) {
     open_flag = 1;
     extra_visitors = 0;
 
+    road_network.clear();
     road_tiles.clear();
 
     four_values[0] = 0;
@@ -194,6 +199,7 @@ void Zoo::deinit() {
     release_environment();
     tanks.clear(); // first: a tank's release redraws the map's water
     release_water_surfaces();
+    road_network.clear();
     road_tiles.clear();
     cages.clear();
     for (DynArray& l : id_lists)

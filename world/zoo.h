@@ -4,6 +4,7 @@
 // id lists own nothing (items and units belong to their global lists).
 #include "engine/dyn_array.h"
 #include "world/cage.h"
+#include "world/road_network.h"
 #include "world/road_tile.h"
 #include "world/tank.h"
 
@@ -309,6 +310,7 @@ public:
     uint32_t four_values[4] = {};
 
     RoadTileList road_tiles;
+    RoadNetwork road_network; // the road tiles as strips
     CageList cages;
     TankList tanks;
     DynArray id_lists[zoo_id_list_count];

@@ -683,14 +683,23 @@ uint16_t Zoo::set_road(int x, int z, uint16_t type) {
                 if (ZooCell* t = cell(cx, cz)) t->set_road_tile_id(value);
     };
     if (type == 0) {
+        road_network.remove_tile(*tile);
+        road_views_drop_tile(*this, id);
         each_cell(0);
         road_tiles.remove(id);
         id = 0;
     } else if (!tile) {
         id = road_tiles.create(zoo_id, static_cast<int16_t>(tx), static_cast<int16_t>(tz), type);
+        if (!id) return 0;
         each_cell(id);
+        if (!road_network.add_tile(*road_tiles.tile(id))) {
+            each_cell(0);
+            road_tiles.remove(id);
+            return 0;
+        }
+        road_views_after_tile_laid(*this);
     } else {
-        tile->type = static_cast<uint16_t>((tile->type & ~RoadTile::type_mask) | type);
+        tile->set(this, zoo_id, tile->x, tile->z, type);
     }
     recal_is_road_edge(tx, tz, tx + 3, tz + 3);
     return id;

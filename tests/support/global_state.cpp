@@ -20,6 +20,7 @@
 #include "data/order_desc_res.h"
 #include "data/order_res.h"
 #include "data/respond_res.h"
+#include "data/road_res.h"
 #include "data/scenario_res.h"
 #include "data/texture_effect_loader.h"
 #include "data/tips_res.h"
@@ -95,6 +96,7 @@
 #include "world/item_constants.h"
 #include "world/item_records.h"
 #include "world/path_finder.h"
+#include "world/road_finder.h"
 #include "world/tank.h"
 #include "world/thought_bubble.h"
 #include "world/water_surface.h"
@@ -352,6 +354,7 @@ const Global globals[] = {
          terrain_res.deinit();
      },
      [] { return when(terrain_res.loaded || mix_terrain_res.loaded, "left loaded"); }},
+    {"road surfaces", [] { road_res.deinit(); }, [] { return when(road_res.count() != 0, "left loaded"); }},
     {"dynamic grass sets", [] { dynamic_grass_res.deinit(); },
      [] { return when(dynamic_grass_res.count != 0, "left loaded"); }},
     {"diseases", [] { disease_res.deinit(); }, [] { return when(disease_res.count() != 0, "left loaded"); }},
@@ -466,6 +469,7 @@ const Global globals[] = {
                      "hooks left installed");
      }},
     {"path finder", [] { path_finder.deinit(); }, [] { return when(path_finder.initialised(), "left initialised"); }},
+    {"road finder", [] { road_finder.deinit(); }, nullptr},
     {"zoo service hooks",
      [] {
          unit_hooks = UnitHooks();
