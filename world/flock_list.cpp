@@ -52,8 +52,14 @@ std::string script_text(const char* script) {
 
 int16_t number(const ScriptLine& l) { return static_cast<int16_t>(std::atoi(l.value().c_str())); }
 
-bool yes(const char* value) {
+// A value's text after its leading blanks.
+const char* bare(const char* value) {
     while (*value == ' ' || *value == '\t') ++value;
+    return value;
+}
+
+bool yes(const char* value) {
+    value = bare(value);
     return value[0] != 'n' && value[0] != 'N';
 }
 
@@ -208,7 +214,7 @@ void Flock::set_shown(bool on) {
 void Flock::make_actors() {
     const char* sec = section_of(kind);
     char model_name[33];
-    std::snprintf(model_name, sizeof model_name, "%.20s%d", game_play_res.text(sec, "FPREFIX"),
+    std::snprintf(model_name, sizeof model_name, "%.20s%d", bare(game_play_res.text(sec, "FPREFIX")),
                   misc.random_range(1, game_play_res.get_int(sec, "MAXNUM")));
     flock_model = model_res.find_model(model_name, 1);
     ModelInfo* info = model_res.get(flock_model);
