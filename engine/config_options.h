@@ -11,6 +11,10 @@ extern uint8_t config_terrain_images_off; // non-zero: terrains are drawn withou
 extern int16_t config_stream_volume; // the stream player's initial volume
 extern int16_t config_music_volume;
 extern int16_t config_sound_volume;
+// Ambient life of the settings record (bytes 77 to 82).
+extern float config_grass_distance;  // bytes 77 to 80: how far the dynamic grass reaches (world units)
+extern uint8_t config_grass_enabled; // byte 81
+extern uint8_t config_flocks_enabled; // byte 82: flocks shown
 // Display options of the settings record (bytes 83 to 89).
 extern uint8_t config_particle_effects; // byte 83: non-zero shows every particle effect
 extern uint8_t config_animal_bubbles;   // byte 84: animal thought bubbles, 0 none to 3 all

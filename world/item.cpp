@@ -448,9 +448,7 @@ void Item::apply_texture_variant(Actor* a, int16_t info_i, int k) {
 namespace {
 // A new flock over the item's footprint, its id kept in the zoo's flock list.
 void zoo_add_flock(Zoo& zoo, const Item& item, float band, const char* script) {
-    uint16_t id = static_cast<uint16_t>(flock_list.add(static_cast<int16_t>(item.zoo_id), item.x, item.y, item.x2,
-                                                       item.y2, band, script));
-    zoo.list(list_flocks).add(&id);
+    zoo.add_flock(item.x, item.y, item.x2, item.y2, band, script, zoo.scene);
 }
 
 // The zoo's butterfly flock standing at the cell, null when none.

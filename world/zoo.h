@@ -25,6 +25,7 @@ class ZooWaterServices;
 class ZooFirm;
 struct ItemCell;
 struct WaterSurface;
+struct Flock;
 
 // A cell rectangle, inclusive: the bounds of a removed tank.
 struct TankRect {
@@ -265,6 +266,16 @@ public:
     int is_cell_passable_for_model(const ZooCell& c, uint16_t subspecies, char variant) const;
 
     DynArray& list(ZooIdList which) { return id_lists[which]; }
+
+    // Flocks (zoo_flocks.cpp), kept by id in list_flocks; k is a place in that list.
+    int16_t add_flock(int x1, int z1, int x2, int z2, float height, const char* script, Scene* in_scene);
+    // The place of a flock of the kind whose box stands in the rectangle, 0 when none.
+    int32_t find_flock(int x1, int z1, int x2, int z2, int16_t kind) const;
+    Flock* flock(int32_t k) const;
+    void remove_flock(int32_t k);
+    void flocks_recal_z(int x1, int z1, int x2, int z2);
+    // Steps every flock of under 50 members whose box the park's main view does not see as outside.
+    void process_flocks();
     const DynArray& list(ZooIdList which) const { return id_lists[which]; }
 
     // Cage and tank regions (zoo_regions.cpp). Both recalculations re-find every region of the map,

@@ -4,7 +4,9 @@
 // world answers as if nothing were there: no unit is known, no money moves, nothing is shown.
 #include <cstdint>
 
+class Sector;
 class Unit;
+class View3D;
 class Zoo;
 struct SpeciesModelInfo;
 
@@ -106,6 +108,10 @@ struct ParkViewHooks {
     // switch the output off.
     void (*show_message)(int32_t t_inter_id) = nullptr;
     bool (*placement_switch)() = nullptr;             // the global placement switch
+    // The 3D view of the park: the zoo it shows, its main view and the terrain sector of a zoo's cell.
+    Zoo* (*shown_zoo)() = nullptr;
+    View3D* (*main_view)() = nullptr;
+    Sector* (*terrain_sector)(Zoo& zoo, int x, int y) = nullptr;
 };
 extern ParkViewHooks park_view_hooks;
 

@@ -34,6 +34,8 @@ Unit* Zoo::unit_at(ZooIdList which, int32_t k) const {
 }
 
 void Zoo::process() {
+    process_flocks();
+
     // Units, last first; those that decided to leave go once every unit has ticked.
     DynArray& units = id_lists[list_units];
     for (int32_t k = units.count; k >= 1; --k) {

@@ -91,6 +91,7 @@
 #include "world/cage.h"
 #include "world/environment_system.h"
 #include "world/fade_out_list.h"
+#include "world/dynamic_grass.h"
 #include "world/flock_list.h"
 #include "world/item_array.h"
 #include "world/item_constants.h"
@@ -196,6 +197,8 @@ const Global globals[] = {
          config_particle_effects = config_item_group_a = config_item_group_b = config_decor_class_one = 1;
          config_animal_bubbles = config_visitor_bubbles = 3;
          config_shadow_detail = 2;
+         config_grass_distance = 768.0f;
+         config_grass_enabled = config_flocks_enabled = 1;
      },
      nullptr},
     {"random generator", [] { misc = Misc(); }, nullptr},
@@ -443,7 +446,18 @@ const Global globals[] = {
      [] { return when(thought_bubble_list.slot_count() != 0, "bubbles left in the list"); }},
     {"world frame game time", [] { world_frame_game_ms = 0; }, nullptr},
     {"world game minute", [] { world_game_minute = 0; }, nullptr},
-    {"flock list", [] { flock_list.clear(); }, [] { return when(flock_list.count() != 0, "flocks left in the list"); }},
+    {"flock list",
+     [] {
+         flock_list.clear();
+         flock_model = 0;
+     },
+     [] { return when(flock_list.count() != 0, "flocks left in the list"); }},
+    {"dynamic grass",
+     [] {
+         dynamic_grass.deinit();
+         grass_car_route_near = nullptr;
+     },
+     [] { return when(dynamic_grass.tufts.slot_count() != 0 || dynamic_grass.zoo, "grass left planted"); }},
     {"pending attachments", [] { pending_attachments = nullptr; },
      [] { return when(pending_attachments != nullptr, "left current"); }},
     {"attachment units", [] { attachment_units = AttachmentUnits(); },

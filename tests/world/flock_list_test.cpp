@@ -1,7 +1,9 @@
 // Flocks made by foliage items: the flock script's box and groups, and where an item starts or joins one.
 #include "data/item_res.h"
 #include "engine/file.h"
+#include "data/game_play_res.h"
 #include "tests/support/data_fixtures.h"
+#include "tests/support/flock_fixtures.h"
 #include "tests/support/test_env.h"
 #include "world/flock_list.h"
 #include "world/item.h"
@@ -26,6 +28,7 @@ protected:
                                     {"SWARM", "TYPE BUTTERFLY\r\nWIDTH 8\r\nHEIGHT 8\r\nNUMFLOCK 2\r\nNUMENTITY 5\r\n"},
                                     {"SKY", "TYPE BIRD\r\nNUMFLOCK 1\r\nNUMENTITY 6\r\n"}},
                                    tools::PackKind::long_names));
+        test::load_flock_gameplay(dir, 6, {});
         item_res.deinit();
         item_res.types.reset(40);
         for (int t = 1; t <= 40; ++t) item_res.get_item_type(t)->item_class = 3;
@@ -52,6 +55,7 @@ protected:
         flock_list.clear();
         zoo_list.clear();
         item_res.deinit();
+        game_play_res.release();
     }
     Item& place(int16_t info, int16_t x, int16_t y) {
         Item& it = *item_array.item(item_array.add(1, info, 0, x, y));
