@@ -52,10 +52,12 @@ protected:
                 EXPECT_TRUE(x >= n->x1 && x + 3 <= n->x2 && z >= n->z1 && z + 3 <= n->z2) << x << "," << z;
                 ++tiles_in_node[n->id];
                 // Touching tiles are in one node or in linked nodes.
-                if (const RoadTile* r = tile_at(x + 4, z); r && r->node != t->node)
+                if (const RoadTile* r = tile_at(x + 4, z); r && r->node != t->node) {
                     EXPECT_EQ(n->right(), net.node(r->node)) << "right of " << x << "," << z;
-                if (const RoadTile* d = tile_at(x, z + 4); d && d->node != t->node)
+                }
+                if (const RoadTile* d = tile_at(x, z + 4); d && d->node != t->node) {
                     EXPECT_EQ(n->down(), net.node(d->node)) << "below " << x << "," << z;
+                }
             }
         for (int32_t k = 1; k <= net.slot_count(); ++k) {
             const RoadNode* n = net.node(k);
