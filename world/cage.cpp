@@ -15,6 +15,19 @@
 CageHooks cage_hooks;
 CageViewSettings cage_view_settings;
 
+const CageViewSettings& cage_view_constants() {
+    CageViewSettings& s = cage_view_settings;
+    if (!s.loaded) {
+        s.distance = game_play_res.get_int("UVISITOR", "SEANMDIS");
+        s.upper_view = game_play_res.get_float("UVISITOR", "VUPROADH");
+        s.lower_view = game_play_res.get_float("UVISITOR", "VLOROADH");
+        s.upper_near = game_play_res.get_float("UVISITOR", "UPROADH");
+        s.lower_near = game_play_res.get_float("UVISITOR", "LOROADH");
+        s.loaded = true;
+    }
+    return s;
+}
+
 namespace {
 
 constexpr float top_height = static_cast<float>(zoo_max_height);
@@ -41,8 +54,6 @@ uint32_t u32_at(const DynArray& list, int64_t k) {
     std::memcpy(&v, e, 4);
     return v;
 }
-
-int32_t seen_distance() { return game_play_res.get_int("UVISITOR", "SEANMDIS"); }
 
 } // namespace
 
@@ -157,15 +168,7 @@ bool has_cage_cell(const Zoo& zoo, uint16_t id, int x1, int z1, int x2, int z2) 
 void Cage::recal_road_views(const Zoo& zoo) {
     roads_v.clear(0);
     roads_l.clear(0);
-    CageViewSettings& s = cage_view_settings;
-    if (!s.loaded) {
-        s.distance = seen_distance();
-        s.upper_view = game_play_res.get_float("UVISITOR", "VUPROADH");
-        s.lower_view = game_play_res.get_float("UVISITOR", "VLOROADH");
-        s.upper_near = game_play_res.get_float("UVISITOR", "UPROADH");
-        s.lower_near = game_play_res.get_float("UVISITOR", "LOROADH");
-        s.loaded = true;
-    }
+    const CageViewSettings& s = cage_view_constants();
     const int d = s.distance;
     const int last_x = zoo.width - 1, last_z = zoo.depth - 1;
     const int from_x = std::max(x1 - d, 0) / 4 * 4, to_x = std::min(x2 + d, last_x) / 4 * 4;
@@ -188,7 +191,7 @@ void Cage::recal_road_views(const Zoo& zoo) {
 
 void Cage::collect_nearby_items(const Zoo& zoo) {
     nearby_items.clear(0);
-    const int d = seen_distance();
+    const int d = cage_view_constants().distance;
     DynArray found;
     found.init(sizeof(Item*), 20, 0);
     zoo.collect_items_in_rect(found, x1 - d, z1 - d, x2 + d, z2 + d, 1);

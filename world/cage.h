@@ -32,7 +32,7 @@ struct CageHooks {
 };
 extern CageHooks cage_hooks;
 
-// The constants of the group "UVISITOR" that cages read.
+// The constants of the group "UVISITOR" that cages and tanks read.
 struct CageViewSettings {
     bool loaded = false; // read once, on first use
     int32_t distance = 0;                 // SEANMDIS, cells
@@ -40,6 +40,8 @@ struct CageViewSettings {
     float upper_near = 0, lower_near = 0; // UPROADH, LOROADH
 };
 extern CageViewSettings cage_view_settings;
+// The constants, read on first use (cages and tanks see roads and items alike).
+const CageViewSettings& cage_view_constants();
 
 class Cage {
 public:

@@ -1,6 +1,5 @@
 #include "world/tank.h"
 
-#include "data/game_play_res.h"
 #include "data/item_res.h"
 #include "data/terrain_res.h"
 #include "engine/error_reporter.h"
@@ -9,6 +8,7 @@
 #include "render3d/actor.h"
 #include "world/item.h"
 #include "world/item_array.h"
+#include "world/water_surface.h"
 #include "world/zoo.h"
 #include "world/zoo_list.h"
 
@@ -135,8 +135,8 @@ void Tank::drop_water_surfaces(Zoo& z) {
     DynArray& l = lists[list_water_surfaces];
     for (int32_t k = l.count; k >= 1; --k) {
         uint32_t sid = read_u32_at(l, k);
-        if (tank_hooks.remove_water_surface) tank_hooks.remove_water_surface(z, sid);
         l.remove(k);
+        if (int32_t at = z.water_surface_index(sid)) z.remove_water_surface(at);
     }
 }
 
@@ -402,7 +402,7 @@ void Tank::remove_water_surface(uint32_t sid) {
 void Tank::remove_nearby_item(Item* it) {
     if (!it) return;
     Zoo* z = zoo();
-    if (z && tank_hooks.recal_ground_height) tank_hooks.recal_ground_height(*z, it->x, it->y, it->x2, it->y2);
+    if (z) z->recal_ground_height(it->x, it->y, it->x2, it->y2);
     if (int32_t k = find_nearby_item(it)) lists[list_nearby_items].remove(k);
 }
 
@@ -420,12 +420,6 @@ bool clip_box(const Zoo& z, int& bx1, int& bz1, int& bx2, int& bz2) {
 }
 
 // A value of the visitors' constants; 0 when the constants do not have it.
-float visitor_constant(const char* key) {
-    const GamePlaySection* s = game_play_res.section("UVISITOR");
-    const GamePlayEntry* e = s ? s->value(key) : nullptr;
-    return e ? static_cast<float>(std::atof(e->value)) : 0.0f;
-}
-
 float lowest_corner(const Zoo& z, int x, int cz) {
     return std::min(std::min(z.corner(x, cz)->height, z.corner(x + 1, cz)->height),
                     std::min(z.corner(x, cz + 1)->height, z.corner(x + 1, cz + 1)->height));
@@ -472,9 +466,10 @@ void Tank::recal_road_views() {
     lists[list_roads_l].clear(0);
     Zoo* z = zoo();
     if (!z || !z->cells || x1 > x2 || z1 > z2) return;
-    const int d = static_cast<int>(visitor_constant("SEANMDIS"));
-    const float v_up = visitor_constant("VUPROADH"), v_low = visitor_constant("VLOROADH");
-    const float up = visitor_constant("UPROADH"), low = visitor_constant("LOROADH");
+    const CageViewSettings& view = cage_view_constants();
+    const int d = view.distance;
+    const float v_up = view.upper_view, v_low = view.lower_view;
+    const float up = view.upper_near, low = view.lower_near;
     const int w = z->width, dp = z->depth;
     for (int x = 4 * (std::max(x1 - d, 0) / 4); x <= 4 * (std::min(x2 + d, w - 1) / 4); x += 4)
         for (int cz = 4 * (std::max(z1 - d, 0) / 4); cz <= 4 * (std::min(z2 + d, dp - 1) / 4); cz += 4) {
@@ -499,11 +494,11 @@ void Tank::collect_nearby_items() {
     DynArray& near = lists[list_nearby_items];
     for (int32_t k = 1; k <= near.count; ++k) {
         const Item* it = nearby_item(k);
-        if (it && z && tank_hooks.recal_ground_height) tank_hooks.recal_ground_height(*z, it->x, it->y, it->x2, it->y2);
+        if (it && z) z->recal_ground_height(it->x, it->y, it->x2, it->y2);
     }
     near.clear(0);
     if (!z || !z->cells || x1 > x2 || z1 > z2) return;
-    const int d = static_cast<int>(visitor_constant("SEANMDIS"));
+    const int d = cage_view_constants().distance;
     int bx1 = x1 - d, bz1 = z1 - d, bx2 = x2 + d, bz2 = z2 + d;
     if (!clip_box(*z, bx1, bz1, bx2, bz2)) return;
 
@@ -664,11 +659,10 @@ void Tank::rebuild_glass() {
         int sx = 0, sz = 0;
         if (it->orientation == 4) sz = 1;
         else if (it->orientation == 6) sx = 1;
-        uint32_t sid = tank_hooks.add_water_surface
-                           ? tank_hooks.add_water_surface(*z, it->x + sx, it->y + sz, it->x2 + sx, it->y2 + sz, level,
-                                                          id, it->orientation)
-                           : 0;
-        if (sid) add_water_surface(sid);
+        if (const WaterSurface* s = z->add_water_surface(it->x + sx, it->y + sz, it->x2 + sx, it->y2 + sz,
+                                                         water_surface_glass, level, static_cast<int16_t>(id),
+                                                         it->orientation))
+            add_water_surface(s->id);
     }
     if (tank_hooks.update_water) tank_hooks.update_water(*z, x1 - 1, z1 - 1, x2 + 1, z2 + 1);
 }
@@ -798,6 +792,7 @@ int Tank::read(File& file) {
     for (DynArray& l : lists)
         if (!l.read(file)) return 0;
     lists[list_humans].clear(0);
+    lists[list_water_surfaces].clear(0); // the zoo makes its surfaces anew and links them
     return 1;
 }
 

@@ -169,7 +169,6 @@ void show_cost(const Item& item, float amount, CostColour colour) {
 } // namespace
 
 Item* Zoo::add_item(int16_t info_index, uint8_t orientation, int x, int z, bool pay, bool recal_cages) {
-    (void)recal_cages; // the cage and tank steps read it
     const ItemInfo* info = item_res.get_item_info(info_index);
     if (!info || !cells) return nullptr;
     int w = std::max<int>(info->get_width(orientation), 1) - 1;
@@ -213,6 +212,13 @@ Item* Zoo::add_item(int16_t info_index, uint8_t orientation, int x, int z, bool 
     if (info->passable_list.given)
         set_item_passable_points(x, z, orientation, w, d, info->passable_list.count, info->passable_list.cells, false);
 
+    if (recal_cages && info->item_class == item_class_fence) {
+        recal_all_cages();
+    } else {
+        cages_after_item_added(*item);
+        tanks_after_item_added(*item);
+    }
+
     zoo_items_changed = 1;
     if (pay) {
         if (ZooFirm* f = firm()) {
@@ -241,7 +247,6 @@ void remove_show_part(Zoo& zoo, uint16_t id, bool fade) {
 } // namespace
 
 void Zoo::remove_item(Item* item, bool refund, bool recal_cages, bool fade) {
-    (void)recal_cages; // the cage and tank steps read it
     if (!item) return;
     const ItemInfo* info = item->info();
     const uint32_t id = item->id;
@@ -312,6 +317,12 @@ void Zoo::remove_item(Item* item, bool refund, bool recal_cages, bool fade) {
         show_cost(*item, info->price - loss, cost_green);
     }
 
+    const bool fence = info && info->item_class == item_class_fence;
+    if (!recal_cages || !fence) {
+        cages_after_item_removed(*item);
+        tanks_after_item_removed(*item);
+    }
+
     const ItemType* type = item->type();
     const int item_type = info ? info->item_type : 0;
     const bool tank_flag = info && info->tank_flag;
@@ -321,6 +332,7 @@ void Zoo::remove_item(Item* item, bool refund, bool recal_cages, bool fade) {
     item_array.remove(id);
     item = nullptr;
 
+    if (recal_cages && fence) recal_all_cages();
     if (tank_flag) recal_is_animal_passable(x, z, x + w, z + d);
 
     zoo_items_changed = 1;
@@ -457,15 +469,7 @@ void Zoo::add_item_water(int x, int z, int orientation, int w, int d, int count,
         while (!parts->water_surfaces.empty()) {
             uint16_t sid = parts->water_surfaces.back();
             parts->water_surfaces.pop_back();
-            const DynArray& l = list(list_water_surfaces);
-            for (int32_t k = l.count; k >= 1; --k) {
-                uint16_t v;
-                std::memcpy(&v, l.get(k), 2);
-                if (v == sid) {
-                    remove_water_surface(k);
-                    break;
-                }
-            }
+            if (int32_t k = water_surface_index(sid)) remove_water_surface(k);
         }
     }
     recal_everything_after_adjust_z(x, z, x + w, z + d, true, true);
@@ -601,8 +605,20 @@ void Zoo::remove_water_surface(int64_t k) {
     if (!e) return;
     uint16_t id;
     std::memcpy(&id, e, 2);
+    if (const WaterSurface* s = water_surface_list.get(id))
+        if (Tank* tank = s->tank > 0 ? tanks.get(static_cast<uint32_t>(s->tank)) : nullptr) tank->remove_water_surface(id);
     water_surface_list.remove(id);
     l.remove(k);
+}
+
+int32_t Zoo::water_surface_index(uint32_t id) const {
+    const DynArray& l = list(list_water_surfaces);
+    for (int32_t k = l.count; k >= 1; --k) {
+        uint16_t v;
+        std::memcpy(&v, l.get(k), 2);
+        if (v == id) return k;
+    }
+    return 0;
 }
 
 int32_t Zoo::find_water_surface(int x1, int z1, int x2, int z2, uint8_t kind, int level, int16_t tank) const {
@@ -645,8 +661,10 @@ void Zoo::rebuild_water_surfaces(int x1, int z1, int x2, int z2) {
                 }
             for (auto [tank, level] : pairs) {
                 if (level == zoo_no_water_level) continue;
-                if (!find_water_surface(bx, bz, ex, ez, 0, level, static_cast<int16_t>(tank)))
-                    add_water_surface(bx, bz, ex, ez, 0, level, static_cast<int16_t>(tank), 0);
+                if (find_water_surface(bx, bz, ex, ez, water_surface_flat, level, static_cast<int16_t>(tank))) continue;
+                WaterSurface* s =
+                    add_water_surface(bx, bz, ex, ez, water_surface_flat, level, static_cast<int16_t>(tank), 0);
+                if (Tank* t = s && tank ? tanks.get(tank) : nullptr) t->add_water_surface(s->id);
             }
             if (pairs.empty() && any_water) {
                 // Every kind-0 surface at any water height over the block goes.
@@ -684,6 +702,7 @@ uint16_t Zoo::set_road(int x, int z, uint16_t type) {
     };
     if (type == 0) {
         each_cell(0);
+        drop_road_from_regions(id);
         road_tiles.remove(id);
         id = 0;
     } else if (!tile) {

@@ -95,6 +95,8 @@ struct ParkViewHooks {
     // switch the output off.
     void (*show_message)(int32_t t_inter_id) = nullptr;
     bool (*placement_switch)() = nullptr;             // the global placement switch
+    // The drawn water surface over cell (x, z) stands at that height.
+    void (*set_water_surface_height)(Zoo& zoo, int x, int z, float height) = nullptr;
 };
 extern ParkViewHooks park_view_hooks;
 

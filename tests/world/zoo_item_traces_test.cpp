@@ -210,10 +210,17 @@ TEST_F(ZooItemTraces, ItemWaterOnASlopeStandsOnTheHighestCorner) {
     EXPECT_TRUE(c->has_flag(cell_item_water));
     EXPECT_FALSE(c->human_passable());
     EXPECT_EQ(zoo.cell(10, 10)->water_level(), zoo_no_water_level);
-    ASSERT_EQ(zoo.list(list_water_surfaces).count, 1);
+    // The item's own surface, and the flat surface of the pond its water makes, linked to that tank.
+    ASSERT_EQ(zoo.list(list_water_surfaces).count, 2);
     EXPECT_EQ(zoo.water_surface(1)->height, 22);
+    EXPECT_EQ(zoo.water_surface(1)->kind, water_pool);
+    const Tank* pond = zoo.tanks.get(c->tank_id());
+    ASSERT_NE(pond, nullptr);
+    EXPECT_EQ(zoo.water_surface(2)->tank, pond->id);
+    EXPECT_EQ(pond->lists[Tank::list_water_surfaces].count, 1);
     zoo.remove_item(f, false, false, false);
     EXPECT_EQ(zoo.cell(11, 11)->water_level(), zoo_no_water_level);
+    EXPECT_EQ(zoo.tanks.used_count(), 0);
     EXPECT_EQ(zoo.list(list_water_surfaces).count, 0);
     EXPECT_EQ(water_surface_list.get(1), nullptr);
 }

@@ -10,6 +10,7 @@
 #include "world/water_surface.h"
 #include "world/zoo.h"
 #include "world/zoo_item_services.h"
+#include "world/zoo_list.h"
 
 #include <gtest/gtest.h>
 
@@ -108,8 +109,8 @@ protected:
 
     void SetUp() override {
         zoo_slope_limits = ZooSlopeLimits{16.0f, 24.0f};
-        ASSERT_TRUE(zoo.init(nullptr, 1, 40, 40));
-        zoo.zoo_id = 1;
+        cage_view_settings = CageViewSettings{true, 2, 64.0f, 64.0f, 32.0f, 32.0f};
+        ASSERT_EQ(zoo.zoo_id, 1); // in the zoo list, where its tanks find it
         zoo.firm_id = 1;
         current_firm = &firm;
         current_costs = &costs;
@@ -123,7 +124,7 @@ protected:
         zoo_item_services = ZooItemServices();
         current_firm = nullptr;
         current_costs = nullptr;
-        zoo.deinit();
+        zoo_list.clear();
         item_array.clear();
         clear_item_map_parts();
         water_surface_list.clear();
@@ -143,7 +144,7 @@ protected:
     int16_t entry(const char* name) { return static_cast<int16_t>(item_res.find_item_info(name)); }
     uint8_t kind(int x, int z) const { return zoo.cell(x, z)->kind(); }
 
-    Zoo zoo;
+    Zoo& zoo = *zoo_list.add(nullptr, 1, 40, 40);
     std::vector<Booking> bookings;
     RecordingFirm firm{bookings};
     std::vector<ShownCost> costs;
