@@ -30,6 +30,7 @@
 #include "units/math_expression.h"
 #include "world/path_finder.h"
 #include "units/unit_order_names.h"
+#include "world/environment_system.h"
 #include "world/fade_out_list.h"
 
 #include <cstdio>
@@ -86,6 +87,8 @@ int main(int, char**) {
     bone_name_res.init(bone_name_seeds, bone_name_seed_count);
     // The 3D window's teardown empties the park's fading models before the actors go.
     fade_out_list_clear = [] { fade_out_list.clear(); };
+    // Scenes ask their park for its scattering block, its cloud layer and its sun.
+    install_environment_scene_services();
     // The particle scripts are listed now; each compiles when an effect first asks for it.
     particle_emitter_res.init();
     // The route planner's open list and visit map.

@@ -1,11 +1,13 @@
 // The ordered pass of a park view on the null device: a scene of 64 sectors (8 × 8 blocks of terrain,
 // each a 16 × 16 grid in two materials, some with lights of their own), collected into the view's render
-// order, trimmed and drawn every frame. The three steps are timed apart. Then 1,000 actors of one static
-// model spread over the sectors, moved, culled and tinted each frame (posing joins with animations).
+// order, trimmed and drawn every frame. The three steps are timed apart. Then 1,000 actors spread over
+// the sectors, moved, culled and tinted each frame: all of one static model, and half of them animated (a
+// 20-bone skeleton playing a looping walk, each actor posed every frame).
 #include "engine/app_globals.h"
 #include "platform/d3d/null_adapter.h"
 #include "platform/fs.h"
 #include "render3d/actor.h"
+#include "render3d/anim_template.h"
 #include "render3d/device_object.h"
 #include "render3d/light.h"
 #include "render3d/model_handle.h"
@@ -17,6 +19,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -216,7 +220,88 @@ void actors_move_and_cull(benchmark::State& state) {
     delete box;
 }
 
+// A walk of a 20-bone chain: each bone swings about z over a looping second, keys every 100 ms.
+void build_walk(AnimTemplate& t, int bones) {
+    t.actions.resize(1);
+    std::snprintf(t.actions[0].name, sizeof t.actions[0].name, "WALK");
+    t.actions[0].mode = 0;
+    t.actions[0].start = 0.0f;
+    t.actions[0].end = 1000.0f;
+    t.action_order = {0};
+    t.action_count = 1;
+    t.track_count = bones;
+    t.tracks.resize(size_t(bones));
+    for (int b = 0; b < bones; ++b)
+        for (int k = 0; k <= 10; ++k) {
+            const float angle = 0.3f * std::sin(float(k) * 0.628f + float(b));
+            t.tracks[size_t(b)].keys.push_back(
+                {float(k) * 100.0f, {0, 0, std::sin(angle / 2), std::cos(angle / 2)}, {0.5f * float(b), 0, 0}});
+        }
+    t.state = AnimTemplate::loaded;
+}
+
+// Half of 1,000 actors animated: moved, culled, tinted and, when animated, posed every frame.
+void actors_move_cull_and_pose(benchmark::State& state) {
+    OrderedPark park;
+    if (!park.ready) {
+        state.SkipWithError("no null device");
+        return;
+    }
+    constexpr int actor_count = 1000, bones = 20;
+    plane* body = new plane(VERTEX_STANDARD, 0);
+    body->create(3 * bones, bones, 1, bones);
+    auto* v = static_cast<StandardVertex*>(body->get_vertices());
+    for (int i = 0; i < 3 * bones; ++i) v[i] = {float(i / 3), float(i % 3 == 1), float(i % 3 == 2), 0, 0, 1, 0xFFFFFFFF, 0, 0};
+    for (int t = 0; t < bones; ++t) body->set_triangle(t, 0, uint16_t(3 * t), uint16_t(3 * t + 1), uint16_t(3 * t + 2));
+    ModelHandle model;
+    model.first_mesh = body;
+    model.bounding_radius = 6.0f;
+    AnimTemplate walk;
+    build_walk(walk, bones);
+    Actor* actors[actor_count];
+    uint32_t seed = 7;
+    auto next = [&] {
+        seed = seed * 22695477u + 1u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    for (int i = 0; i < actor_count; ++i) {
+        ActorCreateInfo info;
+        info.model = &model;
+        info.share_geometry = 1;
+        info.kind = 7;
+        info.sector = park.scene.get_sector(int32_t(next() % (blocks * blocks)) + 1);
+        Actor* a = actors[i] = actor_list.create_actor(info);
+        a->set_position(a->sector->bounds.min.x + float(next() % 64), a->sector->bounds.min.y + float(next() % 64), 0);
+        if (i % 2) a->set_action(&walk, "WALK", app_game_time_ms + next() % 1000, 1, 0, 0.0f);
+    }
+    park.view.set_distance_culling(1);
+    int32_t posed = 0;
+    for (auto _ : state) {
+        ++app_frame_counter;
+        app_game_time_ms += 30;
+        app_real_time_ms += 30;
+        park.view.update_matrices();
+        posed = 0;
+        for (Actor* a : actors) {
+            Vec3 p = a->get_position();
+            a->set_position(p.x + 0.25f, p.y, p.z);
+            if (!a->is_visible(park.view, 1)) continue;
+            a->pre_draw(park.view, 1);
+            TransformFrame* over = nullptr;
+            a->update_pose(0, over);
+            posed += a->anim_template ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(posed);
+    }
+    state.counters["posed"] = double(posed);
+    state.SetItemsProcessed(int64_t(state.iterations()) * actor_count);
+    actor_list.destroy_all();
+    model.first_mesh = nullptr;
+    delete body;
+}
+
 BENCHMARK(order_collect)->UseManualTime();
+BENCHMARK(actors_move_cull_and_pose);
 BENCHMARK(actors_move_and_cull);
 BENCHMARK(order_trim)->UseManualTime();
 BENCHMARK(order_render)->UseManualTime();

@@ -4,10 +4,13 @@
 #include "engine/config_options.h"
 #include "engine/direction.h"
 #include "render3d/billboard.h"
+#include "render3d/model3d.h"
 #include "render3d/model_handle.h"
+#include "render3d/morph.h"
 #include "render3d/particle_emitter.h"
 #include "render3d/plane.h"
 #include "render3d/scene.h"
+#include "render3d/skin_data.h"
 #include "render3d/transform_frame.h"
 #include "render3d/view3d.h"
 
@@ -76,9 +79,22 @@ void release_foreign_children(TransformFrame* f, const plane* mesh) {
     }
 }
 
-// The mesh frame of a parent model's bone. No bone table is loaded with models yet, so every bone is
-// missing and falls back to frame 0.
-int32_t bone_frame_index(const ModelHandle*, int32_t) { return -1; }
+// The mesh frame of a parent model's bone (by its name id); -1 when the model has no such bone.
+int32_t bone_frame_index(const ModelHandle* handle, int32_t bone) {
+    if (!handle || !handle->model || !handle->model->bones) return -1;
+    const int32_t index = handle->model->bones->find_bone(bone);
+    return index == bone_none ? -1 : index;
+}
+
+// Milliseconds from start to at on a clock, never negative.
+float elapsed_since(uint32_t start, uint32_t at) { return float(std::max<int64_t>(int64_t(at) - int64_t(start), 0)); }
+
+// The skin weights of a level of the model (0 the model's own), or null for a static model.
+SkinData* level_skin(const ModelHandle* handle, int32_t level) {
+    SkinData* skin = handle && handle->model ? handle->model->skin : nullptr;
+    if (!skin || level <= 0) return skin;
+    return skin->get_level(level);
+}
 
 } // namespace
 
@@ -92,6 +108,12 @@ void Actor::frame_changed(void* context) {
     auto* a = static_cast<Actor*>(context);
     a->mesh_pose_time = 0;
     a->shadow_pose_time = 0;
+    a->mesh_pose_due = a->shadow_pose_due = true;
+}
+
+bool ActionRequest::operator==(const ActionRequest& o) const {
+    return anim == o.anim && std::strcmp(action, o.action) == 0 && start_time == o.start_time && loop == o.loop &&
+           blend == o.blend && blend_ms == o.blend_ms;
 }
 
 void Actor::init(uint8_t share) {
@@ -107,9 +129,13 @@ void Actor::init(uint8_t share) {
         for (int32_t i = 0; i < mesh->frame_count; ++i)
             if (!mesh->frames[i].parent) mesh->frames[i].set_parent(frame);
     }
+    blend_poses.assign(mesh && mesh->frames ? size_t(mesh->frame_count) : 0, AnimKey{});
     blend_state = 0;
+    if (model && model->model && model->model->name[0] && actor_services.add_model_morphs)
+        actor_services.add_model_morphs(this, model->model->name);
     anim_index = 1;
     action_start = app_game_time_ms;
+    mesh_pose_due = shadow_pose_due = true;
     casts_shadow = 1;
     translucency = 0;
     untinted = 1;
@@ -125,6 +151,9 @@ void Actor::deinit() {
         release_foreign_children(frame, nullptr);
     }
     last_mesh = last_lod = nullptr;
+    for (Morph* m : morphs) delete m;
+    morphs.clear();
+    blend_poses.clear();
     delete frame;
     frame = nullptr;
     if (model_source == source_billboard) {
@@ -449,18 +478,223 @@ bool Actor::is_visible(View3D& view, uint32_t pass) {
     return true;
 }
 
-// ---- Drawing (the model's own mesh; poses come with animation templates) ----
+// ---- Actions and poses ----
+
+void Actor::set_action(AnimTemplate* anim, const char* action_name, uint32_t start_time, uint32_t loop_flag,
+                       uint32_t blend, float fade_ms_wanted) {
+    ActionRequest request;
+    request.anim = anim;
+    std::strncpy(request.action, action_name ? action_name : "", sizeof request.action - 1);
+    request.start_time = start_time;
+    request.loop = loop_flag;
+    request.blend = blend;
+    request.blend_ms = fade_ms_wanted;
+
+    anim_template = anim;
+    float fade = fade_ms_wanted;
+    if (anim) {
+        const uint16_t n = anim->find_action(request.action);
+        const AnimAction* act = anim->get_action(n);
+        const float length = act ? act->end - act->start : 0.0f;
+        fade = std::min(fade, length);
+        action_index = n;
+    }
+    anim_index = 1;
+    action_start = start_time;
+    loop = loop_flag;
+    mesh_pose_due = shadow_pose_due = true;
+
+    const bool recent = blend && !blend_poses.empty() && pose_valid && mesh &&
+                        double(start_time) - double(fade) < double(pose_time);
+    if (!recent) {
+        blend_state = 0;
+    } else if (!(request == last_request)) {
+        const size_t n = std::min(blend_poses.size(), size_t(mesh->frame_count));
+        for (size_t i = 0; i < n; ++i) {
+            const Matrix44& local = mesh->frames[i].local;
+            AnimKey& k = blend_poses[i];
+            k.time = 0.0f;
+            quaternion_from_matrix(k.rotation, local);
+            k.position = matrix_get_translation(local);
+        }
+        blend_state = 1;
+        blend_ms = fade;
+    }
+    last_request = request;
+}
+
+void Actor::head_turn(plane& target) {
+    if (kind == 7 && actor_services.unit_head_turn) actor_services.unit_head_turn(owner, &target);
+    else if (kind == 5 && actor_services.item_head_turn) actor_services.item_head_turn(owner_record, &target);
+    else if (kind == 14 && actor_services.face_head_turn) actor_services.face_head_turn(owner, &target);
+}
+
+void Actor::pose_skeleton(plane& target, float elapsed, bool with_blend) {
+    const bool blending = with_blend && blend_state != 0 && !blend_poses.empty();
+    anim_template->apply(target, uint16_t(action_index), elapsed, loop != 0, model ? model->bone_map : nullptr,
+                         model ? model->bone_map_count : 0, blending ? blend_poses.data() : nullptr,
+                         blending ? int32_t(blend_poses.size()) : 0, blend_ms);
+    pose_valid = 1;
+    pose_time = now();
+    update_bone_bounds();
+    head_turn(target);
+}
+
+void Actor::update_bone_bounds() {
+    if ((kind != 7 && kind != 8) || !mesh || !mesh->frames) return;
+    if (!actor_services.keeps_bone_box || !actor_services.keeps_bone_box(owner)) return;
+    Box box = Box::empty();
+    for (int32_t i = 0; i < mesh->frame_count; ++i) {
+        const Vec3 p = matrix_get_translation(mesh->frames[i].world_matrix());
+        if (i == 0) box.set_point(p);
+        else box.extend(p);
+    }
+    bone_box = box;
+}
+
+void Actor::add_morph(const Morph& source, const Matrix44* matrix) {
+    auto* m = new Morph;
+    m->copy_from(source, matrix);
+    morphs.push_back(m);
+}
+
+void Actor::apply_morphs(plane& target) {
+    if (morphs.empty()) return;
+    const SkinData* skin = target.vertex_kind != VERTEX_SKIN ? level_skin(model, 0) : nullptr;
+    for (Morph* m : morphs)
+        m->apply(target, skin ? skin->vertices : nullptr, skin ? skin->count : 0);
+}
+
+int32_t Actor::baked_frame(uint32_t at, float& frame_time) const {
+    frame_time = 0.0f;
+    if (!anim_template || !model) return -1;
+    const AnimAction* act = anim_template->get_action(uint16_t(action_index));
+    if (!act || act->mode != 1) return -1;
+    const int32_t frames = model->baked_frame_count(uint16_t(action_index));
+    if (frames <= 0) return -1;
+    const float length = act->end - act->start;
+    // A sequence without length shows its first frame.
+    if (!(length > 0.0f)) return 0;
+    float elapsed = elapsed_since(action_start, at);
+    elapsed = loop ? std::fmod(elapsed, length) : std::min(elapsed, length);
+    const int32_t frame = std::clamp(int32_t(elapsed / length * float(frames - 1) + 0.5f), 0, frames - 1);
+    frame_time = frames > 1 ? float(frame) / float(frames - 1) * length : 0.0f;
+    return frame;
+}
+
+plane* Actor::baked_mesh(int32_t frame_number) const {
+    return model ? model->baked_frame(uint16_t(action_index), frame_number) : nullptr;
+}
+
+bool Actor::in_baked_action() const {
+    float unused = 0.0f;
+    return baked_frame(0, unused) >= 0;
+}
+
+plane* Actor::update_pose(int32_t lod, TransformFrame*& frame_override) {
+    frame_override = nullptr;
+    if (!mesh) return nullptr;
+    plane* chosen = mesh;
+    if (anim_template) {
+        const uint32_t t = now();
+        float frame_time = 0.0f;
+        const int32_t frame_number = baked_frame(t, frame_time);
+        int32_t level = lod;
+        plane* level_mesh = level > 0 ? mesh->get_lod(level, true) : nullptr;
+        if (frame_number < 0) {
+            if (!level_mesh) level = 0;
+            plane* target = level_mesh ? level_mesh : mesh;
+            if (mesh_pose_due || t != mesh_pose_time || target != last_lod) {
+                if (kind != 2) pose_skeleton(*target, elapsed_since(action_start, t), true);
+                if (SkinData* skin = level_skin(model, level)) skin->deform(*target);
+                mesh_pose_time = t;
+                last_lod = target;
+                mesh_pose_due = false;
+            }
+            chosen = target;
+        } else {
+            plane* frame_mesh = baked_mesh(frame_number);
+            if (level_mesh || !frame_mesh) {
+                chosen = level_mesh ? level_mesh : mesh;
+            } else {
+                chosen = frame_mesh;
+                frame_override = frame;
+            }
+            if ((mesh_pose_due || t != mesh_pose_time) && kind != 2) {
+                pose_skeleton(*mesh, frame_time, false);
+                mesh_pose_time = t;
+                mesh_pose_due = false;
+            }
+        }
+    }
+    apply_morphs(*chosen);
+    last_mesh = chosen;
+    return chosen;
+}
+
+plane* Actor::update_shadow_pose(TransformFrame*& frame_override) {
+    frame_override = nullptr;
+    plane* caster = mesh ? mesh->get_attached_mesh() : nullptr;
+    if (!caster || !anim_template) return caster;
+    const uint32_t t = now();
+    float frame_time = 0.0f;
+    if (baked_frame(t, frame_time) >= 0) {
+        frame_override = frame;
+        return caster;
+    }
+    if (shadow_pose_due || t != shadow_pose_time) {
+        if (kind != 2) pose_skeleton(*caster, elapsed_since(action_start, t), true);
+        SkinData* skin = level_skin(model, 0);
+        if (SkinData* shadow_skin = skin ? skin->detail_shadow() : nullptr) shadow_skin->deform(*caster);
+        else
+            for (int32_t i = 0; i < caster->frame_count && caster->frames; ++i) caster->frames[i].update();
+        shadow_pose_time = t;
+        shadow_pose_due = false;
+    }
+    return caster;
+}
+
+void Actor::pose(plane& level_mesh, const int32_t*, int32_t) {
+    if (!anim_template) return;
+    const uint32_t t = now();
+    if (!mesh_pose_due && t == mesh_pose_time && &level_mesh == last_lod) return;
+    pose_skeleton(level_mesh, elapsed_since(action_start, t), true);
+    for (int32_t i = 0; i < level_mesh.frame_count && level_mesh.frames; ++i) level_mesh.frames[i].update();
+    mesh_pose_time = t;
+    last_lod = &level_mesh;
+    mesh_pose_due = false;
+}
+
+// ---- Drawing ----
 
 void Actor::draw(View3D& view, uint32_t pass) {
     if (!mesh || (pass == 2 && mesh->pass2_cache == 1)) return;
-    last_mesh = mesh;
-    mesh->draw(&view, pass);
+    TransformFrame* frame_override = nullptr;
+    plane* drawn = update_pose(mesh->select_lod(view), frame_override);
+    if (!drawn) return;
+    if (!frame_override || !drawn->frames || drawn->frame_count == 0) {
+        drawn->draw(&view, pass);
+        return;
+    }
+    // A baked frame mesh hangs under the actor's frame for the draw only.
+    TransformFrame& root = drawn->frames[0];
+    root.set_parent(frame_override);
+    drawn->world_space = 0;
+    drawn->set_owner(plane::owner_actor, this);
+    drawn->draw(&view, pass);
+    root.set_parent(nullptr);
+    drawn->set_owner(plane::owner_none, nullptr);
 }
 
 void Actor::draw_ordered(RenderOrder& order, View3D& view, uint32_t pass) {
     if (!mesh || (pass == 2 && mesh->pass2_cache == 1)) return;
-    last_mesh = mesh;
-    mesh->render_ordered(order, &view, pass);
+    if (in_baked_action()) {
+        draw(view, pass); // frame meshes hang under the actor only while drawn
+        return;
+    }
+    TransformFrame* frame_override = nullptr;
+    plane* drawn = update_pose(mesh->select_lod(view), frame_override);
+    if (drawn) drawn->render_ordered(order, &view, pass);
 }
 
 // ---- The actor list ----

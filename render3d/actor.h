@@ -10,13 +10,15 @@
 /// borrowed (a particle-effect actor lends its mesh to the emitter while it lives).
 #include "engine/dyn_array.h"
 #include "engine/math3d.h"
+#include "render3d/anim_template.h"
 #include "render3d/colour.h"
 #include "render3d/geometry.h"
+#include "render3d/model_handle.h"
 
 #include <cstdint>
+#include <vector>
 
-class AnimTemplate;
-class ModelHandle;
+class Morph;
 class ParticleEmitter;
 class RenderOrder;
 class Scene;
@@ -66,6 +68,10 @@ struct ActorServices {
     void (*unit_head_turn)(void* unit, plane* mesh) = nullptr;
     void (*item_head_turn)(ActorOwnerRecord* record, plane* mesh) = nullptr;
     void (*face_head_turn)(void* widget, plane* mesh) = nullptr;
+    // Animals and visitors (kinds 7 and 8) keep the box of their bone positions.
+    bool (*keeps_bone_box)(void* owner) = nullptr;
+    // The model catalogue adds the morphs its record of the named model lists (Actor::add_morph).
+    void (*add_model_morphs)(Actor* actor, const char* model_name) = nullptr;
 };
 
 extern ActorServices actor_services;
@@ -97,18 +103,58 @@ struct ActorKindRule {
 // The rule of a kind; kinds above 24 read a clock of 0.
 const ActorKindRule& actor_kind_rule(uint32_t kind);
 
-struct Actor {
+// The arguments of an actor's last action request.
+struct ActionRequest {
+    const AnimTemplate* anim = nullptr;
+    char action[51] = {};
+    uint32_t start_time = 0;
+    uint32_t loop = 0;
+    uint32_t blend = 0;
+    float blend_ms = 0.0f;
+
+    bool operator==(const ActionRequest& o) const;
+};
+
+struct Actor : public ModelInstance {
     enum Source : uint32_t { source_plain = 0, source_billboard = 1, source_particles = 2 };
     static constexpr float fade_span = 64.0f; // distance over which actors fade out at their cut-off
 
     Actor() = default;
-    ~Actor() { deinit(); }
+    ~Actor() override { deinit(); }
     Actor(const Actor&) = delete;
     Actor& operator=(const Actor&) = delete;
 
     // Frame, mesh copy of the model's first detail level (shared geometry when asked), clocks.
     void init(uint8_t share);
     void deinit();
+
+    // Starts an action of the template (found by name) at start_time on the actor's clock; with blend,
+    // a pose evaluated less than blend_ms before start_time fades into the action over blend_ms.
+    void set_action(AnimTemplate* anim, const char* action_name, uint32_t start_time, uint32_t loop_flag,
+                    uint32_t blend, float fade_ms_wanted);
+    // Poses the mesh for the distance level (-1: chosen from the view given to pre-draw, else 0) and
+    // returns it; frame_override is the frame a baked frame mesh is drawn under (null otherwise).
+    plane* update_pose(int32_t lod, TransformFrame*& frame_override);
+    // The shadow caster (the mesh's attached mesh) posed the same way; null when there is none.
+    plane* update_shadow_pose(TransformFrame*& frame_override);
+    // Bounds of the bone positions (animals and visitors of kinds 7 and 8).
+    void update_bone_bounds();
+    // A copy of the source morph, moved by the matrix when given; the actor owns it.
+    void add_morph(const Morph& source, const Matrix44* matrix = nullptr);
+    int32_t morph_count() const { return int32_t(morphs.size()); }
+    // The model handle holds a model without animation.
+    bool is_static_model() const { return model && model->is_static(); }
+    // The current action is a baked sequence the model handle keeps frame meshes for.
+    bool in_baked_action() const;
+
+    // What the model handle's instance queue reads and writes.
+    plane* instance_mesh() override { return mesh; }
+    bool translucent() const override { return translucency != 0; }
+    bool has_morphs() const override { return !morphs.empty(); }
+    uint32_t instance_kind() const override { return kind; }
+    void set_last_drawn(plane* level_mesh) override { last_mesh = level_mesh; }
+    void pose(plane& level_mesh, const int32_t* bone_map, int32_t map_count) override;
+    void* draw_owner() override { return static_cast<Actor*>(this); }
 
     void set_position(float x, float y, float z);
     Vec3 get_position() const;
@@ -172,6 +218,7 @@ struct Actor {
     uint32_t action_start = 0;
     uint32_t loop = 0;
     uint32_t mesh_pose_time = 0;
+    std::vector<AnimKey> blend_poses; // one saved local pose per bone of the mesh
     uint32_t shadow_pose_time = 0;
     int32_t blend_state = 0;
     float blend_ms = 0.0f;
@@ -186,6 +233,8 @@ struct Actor {
     float distance_left = 0.0f;
     uint32_t translucency = 0;
     void (*on_frame)(Actor* actor, View3D& view, uint32_t pass) = nullptr;
+    std::vector<Morph*> morphs; // owned
+    ActionRequest last_request;
     Box bone_box = Box::empty();
     float yaw = 0.0f;
     float pitch = 0.0f;
@@ -196,6 +245,17 @@ struct Actor {
 
 private:
     static void frame_changed(void* context);
+    // Evaluates the action into the mesh's frames at elapsed ms (cross-fade while one runs), then the
+    // bone box and the kind's head-turn hook.
+    void pose_skeleton(plane& target, float elapsed, bool with_blend);
+    void head_turn(plane& target);
+    void apply_morphs(plane& target);
+    // Baked frame of the current action at now; -1 when the action is not baked.
+    int32_t baked_frame(uint32_t at, float& frame_time) const;
+    plane* baked_mesh(int32_t frame) const;
+    // A pose is due although the clock has not moved (after a move, a new action or creation).
+    bool mesh_pose_due = true;
+    bool shadow_pose_due = true;
     // The sphere of the actor this one belongs to (parent, bubble unit, effect owner), or its own.
     Sphere distance_sphere();
     void apply_colour_fade();

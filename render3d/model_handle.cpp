@@ -76,6 +76,9 @@ void ModelHandle::finish_load() {
 
 void ModelHandle::deinit() {
     leave_list();
+    for (std::vector<plane*>& frames : frame_meshes)
+        for (plane* p : frames) delete p;
+    frame_meshes.clear();
     if (is_loaded) {
         for (int level = 0; level < levels; ++level) {
             delete batch_meshes[level];
@@ -125,6 +128,21 @@ int ModelHandle::load_bones(const char* folder, const char* name, AnimTemplate* 
         bone_map_count = anim->track_count;
     }
     return 1;
+}
+
+int32_t ModelHandle::baked_frame_count(uint16_t action) const {
+    return action < frame_meshes.size() ? int32_t(frame_meshes[action].size()) : 0;
+}
+
+plane* ModelHandle::baked_frame(uint16_t action, int32_t frame) const {
+    if (frame < 0 || frame >= baked_frame_count(action)) return nullptr;
+    return frame_meshes[action][size_t(frame)];
+}
+
+void ModelHandle::set_baked_frames(uint16_t action, std::vector<plane*> meshes) {
+    if (action >= frame_meshes.size()) frame_meshes.resize(size_t(action) + 1);
+    for (plane* p : frame_meshes[action]) delete p;
+    frame_meshes[action] = std::move(meshes);
 }
 
 plane* ModelHandle::lod_mesh(int level) const { return model ? level_of(model->mesh, level) : nullptr; }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class AnimTemplate;
 class ModelHandle;
@@ -82,6 +83,12 @@ public:
     void scale_geometry(float factor);
 
     bool loaded() const { return is_loaded != 0; }
+
+    // Baked actions: one mesh per frame, kept per action number of the model's animation.
+    int32_t baked_frame_count(uint16_t action) const;
+    plane* baked_frame(uint16_t action, int32_t frame) const;
+    // Takes the meshes (each with its own frames) as the frames of a baked action.
+    void set_baked_frames(uint16_t action, std::vector<plane*> meshes);
     // The game path of the model file, "" before a load or for a refused name.
     const std::string& path() const { return file_path; }
 
@@ -100,6 +107,7 @@ public:
     ModelBatchList* batch_list = nullptr;
     ModelHandle* next = nullptr;
     ModelHandle* previous = nullptr;
+    std::vector<std::vector<plane*>> frame_meshes; // per action number, owned
 
     // The model's sphere for the actors: centre and radius; its first mesh (borrowed).
     float bounding_radius = 0.0f;

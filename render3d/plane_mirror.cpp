@@ -138,6 +138,10 @@ void plane::render_mirror(View3D& view) {
     mirrored.set_camera(reflected_camera(camera, r));
     mirrored.update_matrices();
 
+    // The mirror's mark owns the stencil buffer while the reflection is drawn: the scene's own stencil
+    // marks (and with them its stencil shadows) pause, or they would overwrite the mark.
+    const bool scene_marks = view.scene->stencil_marks();
+    view.scene->enable_stencil_marks(false);
     d->Clear(0, nullptr, D3DCLEAR_STENCIL, 0, 1.0f, 0);
     d->SetRenderState(D3DRS_STENCILENABLE, 1);
     d->SetRenderState(D3DRS_STENCILREF, 1);
@@ -163,7 +167,10 @@ void plane::render_mirror(View3D& view) {
         mirrored.add_clip_plane(mirror);
         // A reflection turns the faces' winding over.
         device_object.set_render_state(RenderStates::slot_cull_mode, D3DCULL_CCW);
+        const plane* outer = view.scene->reflecting;
+        view.scene->reflecting = this;
         view.scene->render(mirrored);
+        view.scene->reflecting = outer;
         device_object.set_render_state(RenderStates::slot_cull_mode, D3DCULL_CW);
         m = to_d3d(view.device_view_matrix());
         d->SetTransform(D3DTS_VIEW, &m);
@@ -171,5 +178,6 @@ void plane::render_mirror(View3D& view) {
         d->SetRenderState(D3DRS_STENCILENABLE, 0);
         d->EndScene();
     }
+    view.scene->enable_stencil_marks(scene_marks);
     mirrored.deinit();
 }

@@ -180,6 +180,8 @@ public:
     Light* sun_light = nullptr;
     uint32_t flags = 0;
     std::vector<Actor*> sort_buffer;
+    // The mirror whose reflection is being drawn: it is left out of its own reflection.
+    const plane* reflecting = nullptr;
     std::vector<Occluder> occluders;
 
 private:

@@ -8,6 +8,7 @@
 #include "render3d/device_object.h"
 #include "render3d/fog_block.h"
 #include "render3d/light.h"
+#include "render3d/model_handle.h"
 #include "render3d/plane.h"
 #include "render3d/render_order.h"
 #include "render3d/scene_services.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 using namespace d3d;
 
@@ -93,10 +95,27 @@ bool is_balsam(const Actor* a) {
     return a->kind == kind_item && scene_services.is_balsam && scene_services.is_balsam(a->owner);
 }
 
-bool passes_sector_tests(View3D& view, Sector* s) { return s && s->is_enabled() && view.classify_box(s->bounds) != 0; }
+bool passes_sector_tests(View3D& view, Sector* s) {
+    return s && s->is_enabled() && view.classify_box(s->bounds) != 0 && view.distance_left_box(s->bounds, 2) != 0.0f;
+}
 
-// Draws the actors of a pass directly; instance queues of the model handles join here when they exist.
-void draw_actor(Actor* a, View3D& view, uint32_t pass) { a->draw(view, pass); }
+// Offers the actor to its model's instance queue and draws it directly when the queue does not take it.
+// Baked frame meshes hang under the actor while drawn, so those actors are always drawn directly.
+void draw_actor(Actor* a, View3D& view, uint32_t pass, ModelBatchList& queued) {
+    ++view.draw_count;
+    if (a->model && !a->in_baked_action() && a->model->add_instance(a, &view, pass, &queued)) return;
+    a->draw(view, pass);
+}
+
+// The queued model handles draw their instances.
+void flush_queued(ModelBatchList& queued, View3D& view, uint32_t pass) {
+    for (ModelHandle* h = queued.first; h;) {
+        ModelHandle* next = h->next;
+        h->flush(&view, pass, -1);
+        h = next;
+    }
+    queued.first = queued.last = nullptr;
+}
 
 bool mesh_has_mirror(const plane* mesh) {
     if (!mesh || !mesh->is_drawable()) return false;
@@ -242,6 +261,7 @@ void Scene::render(View3D& view) {
         view.order->end();
         view.order->render(*this, view, 1);
     }
+    view.draw_count = 0;
     for (size_t i = visible.size(); i-- > 0;) {
         follow_unlit(visible[i]);
         visible[i]->render(view, 1);
@@ -257,6 +277,7 @@ void Scene::render(View3D& view) {
         }
     };
     scene_actors(1);
+    view.draw_count = 0;
     for (size_t i = visible.size(); i-- > 0;) {
         follow_unlit(visible[i]);
         visible[i]->render(view, 2);
@@ -295,6 +316,8 @@ void Scene::render_shadows(View3D& view, Sector* const* list, int32_t count, uin
         if (drawn) draw_darkening(view, 128, (int64_t(1) << (bits - 1)) - inside);
     }
     view.set_fog_enabled(fog);
+    // The fog block's state on the device was switched off above: draws after the shadows set it again.
+    if (view.fog) view.fog->apply_cached();
     rs(D3DRS_STENCILENABLE, 0);
 
     for (int32_t i = 0; i < count; ++i)
@@ -312,13 +335,16 @@ void Scene::render_mirrors(View3D& view) {
 void Sector::render(View3D& view, uint32_t pass) {
     for (Light* l : lights)
         if (l->is_usable()) l->enable();
-    if (mesh && mesh->is_drawable() && !(pass == 1 && view.order)) mesh->draw(&view, pass);
+    const plane* reflecting = scene ? scene->reflecting : nullptr;
+    if (mesh && mesh != reflecting && mesh->is_drawable() && !(pass == 1 && view.order)) mesh->draw(&view, pass);
+    ModelBatchList queued;
     if (pass == 1) {
         for (Actor* a = oldest_actor; a; a = a->newer) {
-            if (!a->is_visible(view, 1)) continue;
+            if (a->mesh == reflecting || !a->is_visible(view, 1)) continue;
             a->pre_draw(view, 1);
-            draw_actor(a, view, 1);
+            draw_actor(a, view, 1, queued);
         }
+        flush_queued(queued, view, 1);
     } else if (scene) {
         std::vector<Actor*>& buffer = scene->sort_buffer;
         buffer.clear();
@@ -332,8 +358,9 @@ void Sector::render(View3D& view, uint32_t pass) {
                          [](Actor* a, Actor* b) { return translucency_compare(a, b) < 0; });
         for (Actor* a : buffer) {
             if (!a->mesh || !a->mesh->has_pass(2)) continue;
-            draw_actor(a, view, 2);
+            draw_actor(a, view, 2, queued);
         }
+        flush_queued(queued, view, 2);
         buffer.clear();
     }
     for (size_t i = lights.size(); i-- > 0;)
@@ -364,16 +391,18 @@ bool Sector::draw_shadow_volumes(View3D& view, const Light& light, int32_t& came
         const Vec3 at = a->get_position();
         const float d = length(Vec3{at.x - eye.x, at.y - eye.y, at.z - eye.z});
 
-        plane* posed = a->anim_template ? nullptr : a->mesh->get_attached_mesh();
         const bool stencil_volume =
             config_shadow_detail == 3 || config_shadow_detail == 4 || (config_shadow_detail == 2 && d <= stencil_volume_distance);
-        if (stencil_volume && posed) {
+        TransformFrame* pose_frame = nullptr;
+        plane* posed = stencil_volume ? a->update_shadow_pose(pose_frame) : nullptr;
+        if (posed) {
             const void* vertices = nullptr;
             const uint16_t* indices = nullptr;
             int32_t vertex_count = 0, triangle_count = 0;
             uint32_t flag = 0;
             Matrix44 world = Matrix44::identity();
-            BorrowedFrame placed(*posed, a->world_matrix());
+            std::unique_ptr<BorrowedFrame> placed;
+            if (pose_frame) placed = std::make_unique<BorrowedFrame>(*posed, pose_frame->world_matrix());
             posed->build_shadow_volume(view, light, vertices, vertex_count, indices, triangle_count, flag, world);
             if (!vertex_count || !triangle_count) continue;
             if (camera_in_volume(*posed, world, light, eye, view.far_plane)) ++camera_inside;
@@ -396,6 +425,9 @@ bool Sector::draw_shadow_volumes(View3D& view, const Light& light, int32_t& came
         plane* shadow = a->mesh->get_shadow_mesh();
         if (d > shadow_mesh_distance || !shadow) continue;
         Matrix44 world = a->world_matrix();
+        // A posed skeleton's shadow goes with its first bone.
+        if (a->anim_template && a->pose_valid && a->mesh->frames && a->mesh->frame_count > 0)
+            matrix_set_translation(world, matrix_get_translation(a->mesh->frames[0].world_matrix()));
         Vec3 offset{};
         if (scene_services.shadow_offset && scene_services.shadow_offset(a->owner, offset)) {
             vector_transform(offset, a->get_rotation_matrix());

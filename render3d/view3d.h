@@ -83,6 +83,9 @@ public:
     float near_plane_distance(const Vec3& point);
     float lod_margin(const Sphere& sphere, int32_t index);
     float lod_margin_box(const Box& box, int32_t index);
+    // What is left of the distance limit of class 0, 1 or 2 for a sphere (a box: the sphere around it).
+    float distance_left(const Sphere& sphere, int32_t distance_class) { return lod_margin(sphere, distance_class); }
+    float distance_left_box(const Box& box, int32_t distance_class) { return lod_margin_box(box, distance_class); }
     bool build_occluder(Occluder& occluder);
     bool sphere_occluded(const Sphere& sphere, float margin);
     bool box_occluded(const Box& box);
@@ -137,6 +140,7 @@ public:
     Colour clear_colour = {0, 0, 0, 0};
     int32_t mirrors = 0;
     RenderOrder* order = nullptr;
+    int32_t draw_count = 0; // draws of the current pass; the scene resets it before each pass
     uint8_t changed = 0;
     uint8_t rendering = 0;
     uint8_t dirty = 0;

@@ -364,6 +364,25 @@ Colour mask_tile(float u, float v, int shape, int seed) {
     return {m, m, m, m};
 }
 
+// One cloud puff of an atlas by number: soft white lumps on a clear background, shaded grey underneath.
+Colour puff_tile(float u, float v, int number, const Params& p) {
+    const Colour& light = p.c1;
+    const Colour& dark = p.c2;
+    float density = 0;
+    for (int k = 0; k < 5; ++k) {
+        float cu = 0.28f + 0.44f * hash(number, k, p.seed), cv = 0.36f + 0.28f * hash(number, k + 7, p.seed);
+        float r = 0.18f + 0.12f * hash(number, k + 13, p.seed);
+        float d = std::sqrt((u - cu) * (u - cu) + (v - cv) * (v - cv)) / r;
+        density = std::max(density, 1.0f - d * d);
+    }
+    density += (fbm(u, v, 6, 4, p.seed + number) - 0.5f) * 0.5f;
+    float edge = std::min({u, v, 1.0f - u, 1.0f - v}) * 8.0f; // nothing reaches the cell's border
+    float a = smooth(0.0f, 0.75f, density) * std::min(1.0f, edge);
+    Colour c = mix(light, dark, smooth(0.3f, 1.0f, v) * 0.6f);
+    c.a = a;
+    return c;
+}
+
 Colour track(float u, float v, const Params& p) {
     Params g = p;
     g.c1 = p.has_c3 ? p.c3 : rgb(0x4f7a2e);
@@ -503,6 +522,7 @@ void default_colours(const std::string& name, Params& p) {
         {"roads", 0x56565a, 0xb8b4aa, 0xe8e0c0}, {"water", 0x1e5a78, 0x3f8aa8, 0},
         {"puff", 0xd8d4cc, 0x8a8680, 0},         {"drop", 0xa8d8f0, 0xffffff, 0},
         {"ring", 0xe0f4ff, 0, 0},                {"flare", 0xfff0c0, 0xa0c8ff, 0xffb070},
+        {"clouds", 0xfafafa, 0xa8adb8, 0},
     };
     for (const Defaults& d : table)
         if (name == d.name) {
@@ -612,7 +632,7 @@ bool generate_texture(const std::string& description, TextureDescription& out, s
         pic.width = p.width;
         pic.height = p.height;
         pic.argb.assign(size_t(pic.width) * pic.height, 0);
-        if (pattern == "page" || pattern == "masks" || pattern == "roads") {
+        if (pattern == "page" || pattern == "masks" || pattern == "roads" || pattern == "clouds") {
             int columns = pattern == "page" ? p.tile_columns : 4, rows = pattern == "page" ? p.tile_rows : 4;
             if (columns < 1 || rows < 1 || p.width % uint32_t(columns) || p.height % uint32_t(rows))
                 return bad("the size must split into the tiles");
@@ -623,6 +643,8 @@ bool generate_texture(const std::string& description, TextureDescription& out, s
                 uint32_t x0 = uint32_t(i % columns) * tw, y0 = uint32_t(i / columns) * th;
                 if (pattern == "masks") {
                     fill(pic, x0, y0, tw, th, [&](float u, float v) { return mask_tile(u, v, i, p.seed); });
+                } else if (pattern == "clouds") {
+                    fill(pic, x0, y0, tw, th, [&](float u, float v) { return puff_tile(u, v, i, p); });
                 } else if (pattern == "roads") {
                     Params tp = p;
                     tp.width = tw, tp.height = th;

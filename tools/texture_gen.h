@@ -5,9 +5,10 @@
 //   ; a comment
 //   size 128 128          picture size (each 1 to 2048)
 //   pattern planks        planks, paving, stripes, tiles, shingles, bark, leaves, glass, grass, dirt,
-//                         sand, rock, seabed, page, masks, track, roads, cells, water; and the effect
-//                         sprites on a clear background, which do not tile: puff (count puffs across),
-//                         drop, ring, flare (a 2 x 2 sheet: sun, halo, disc, iris)
+//                         sand, rock, seabed, page, masks, track, roads, cells, water, clouds (a 4 x 4
+//                         atlas of cloud puffs); and the effect sprites on a clear background, which do
+//                         not tile: puff (count puffs across), drop, ring, flare (a 2 x 2 sheet: sun,
+//                         halo, disc, iris)
 //   colour 8a5a32         first colour (hex RRGGBB or AARRGGBB); colour2 the second, colour3 a third
 //   count 4               planks, stones, stripes, tiles or rows across (pattern's own default)
 //   seed 7                variation

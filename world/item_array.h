@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class File;
 class Item;
 
 class ItemArray {
@@ -28,6 +29,11 @@ public:
     void remove(uint32_t id);
     void clear();
     int32_t slot_count() const { return items.slot_count(); }
+    // Slot count, each slot's empty flag, item record number and record, then the free slots.
+    int write(File& file);
+    // Replaces the list with the one in the file; 0 for a record that does not fit the catalogue or an id
+    // that differs from its slot.
+    int read(File& file);
 
 private:
     SlotList<Item> items{500};

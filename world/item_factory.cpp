@@ -3,6 +3,7 @@
 #include "data/item_res.h"
 #include "engine/error_reporter.h"
 #include "world/item.h"
+#include "world/prop.h"
 
 #include <new>
 
@@ -46,9 +47,8 @@ ItemKind item_kind_for(const ItemInfo& info) {
 Item* create_item(int16_t info_index) {
     const ItemInfo* info = item_res.get_item_info(info_index);
     ItemKind kind = info ? item_kind_for(*info) : ItemKind::plain;
-    // Every class is a plain item until its own class is written.
-    (void)kind;
-    Item* item = new (std::nothrow) Item;
+    // Classes not written yet make a plain item.
+    Item* item = kind == ItemKind::prop ? new (std::nothrow) Prop : new (std::nothrow) Item;
     if (!item) error_reporter.out_of_memory();
     return item;
 }

@@ -29,18 +29,28 @@ public:
         std::memcpy(&object, slot, sizeof object);
         return object;
     }
+    // The slot is emptied before the object goes, so what its release looks up finds no freed object.
     void remove(uint32_t id) {
         T* object = get(id);
         if (!object) return;
-        delete object;
         slots.remove(id);
+        delete object;
     }
     // Deletes every object, the highest id first, and empties the list.
     void clear() {
-        for (int32_t k = slots.count; k >= 1; --k) delete get(static_cast<uint32_t>(k));
+        for (int32_t k = slots.count; k >= 1; --k) {
+            T* object = get(static_cast<uint32_t>(k));
+            if (!object) continue;
+            std::memset(slots.get(k), 0, sizeof object);
+            delete object;
+        }
         slots.clear();
     }
     int32_t slot_count() const { return slots.count; }
+    // An empty slot at the end (a list read back keeps its gaps).
+    void add_empty() { slots.add_zeroed(1); }
+    int write_free_list(File& file) const { return slots.write_free_list(file); }
+    int read_free_list(File& file) { return slots.read_free_list(file); }
 
 private:
     SlotArray slots;

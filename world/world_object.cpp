@@ -1,7 +1,9 @@
 #include "world/world_object.h"
 
+#include "data/particle_emitter_res.h"
 #include "engine/app_globals.h"
 #include "engine/config_options.h"
+#include "engine/misc.h"
 #include "render3d/model_handle.h"
 #include "render3d/particle_emitter.h"
 #include "render3d/transform_frame.h"
@@ -25,13 +27,14 @@ const WorldEventName world_event_names[9] = {
     {go_event_start_rain, "GO_EVENT_START_RAIN"},
 };
 
-ParticleScriptHooks particle_script_hooks;
 uint32_t world_frame_game_ms = 0;
+uint32_t world_game_minute = 0;
 
 namespace {
 constexpr uint32_t actor_kind_item = 3;
 constexpr uint32_t actor_kind_decor = 17;
 constexpr float particle_model_radius = 1000000.0f;
+const char* const particle_script_file = "RESOURCE\\PSCRIPT.RES";
 } // namespace
 
 WorldObject::~WorldObject() {
@@ -58,21 +61,31 @@ int16_t WorldObject::event_id(const char* name) {
 }
 
 bool WorldObject::start_particle_script(const char* name, uint8_t attach_mode, uint8_t time_mode, bool check_only) {
-    const ParticleScriptHooks& h = particle_script_hooks;
-    if (!name || !h.file_exists || !h.file_exists() || !h.find) return false;
-    const void* record = h.find(name);
-    if (!record) return false;
+    if (!name || !Misc::file_exists(particle_script_file)) return false;
+    int32_t position = particle_emitter_res.find(name, !check_only);
+    if (!position) return false;
     if (check_only) return true;
-    if (!h.create) return false;
-    ParticleEmitter* e = h.create(record, name);
-    if (!e) return false;
+    const ParticleScriptEntry* entry = particle_emitter_res.entry(position);
+    ParticleEmitter* script = entry ? entry->emitter : nullptr;
+    if (!script) return false;
+
+    auto* e = new ParticleEmitter;
+    e->init();
+    e->share_from(*script);
+    e->set_name(name);
+    e->src_blend = script->src_blend;
+    e->dest_blend = script->dest_blend;
+    e->need_on_water = script->need_on_water;
+    e->attach_mode = attach_mode;
+    e->game_time = time_mode;
+    e->active = 1;
+    e->start();
 
     release_effects();
     emitter = e;
-    std::memcpy(particle_offset, e->position, sizeof particle_offset);
+    std::memcpy(particle_offset, script->position, sizeof particle_offset);
     particle_place.attach_mode = attach_mode;
     particle_place.time_mode = time_mode;
-    if (h.start) h.start(e);
     emitter_model = new ModelHandle;
     const float sphere[4] = {0.0f, 0.0f, 0.0f, particle_model_radius};
     emitter_model->create_from_mesh(e->mesh, sphere);
@@ -133,9 +146,9 @@ void WorldObject::place_particles() {
 }
 
 void WorldObject::advance_particles(View3D* view) {
-    if (!emitter || !particle_script_hooks.update) return;
+    if (!emitter) return;
     uint32_t elapsed = particle_place.time_mode ? world_frame_game_ms : app_last_frame_ms;
-    particle_script_hooks.update(emitter, static_cast<float>(elapsed) * 0.001f, view);
+    emitter->update(static_cast<float>(elapsed) * 0.001f, view);
 }
 
 void WorldObject::release_model(bool fade) {
@@ -169,7 +182,9 @@ void WorldObject::release_model(bool fade) {
 
 void WorldObject::release_effects() {
     if (emitter) {
-        if (particle_script_hooks.stop) particle_script_hooks.stop(emitter);
+        if (emitter->created) emitter->stop(); // one never initialised has nothing to stop
+        // The particle model took the emitter's own mesh when it wrapped it.
+        emitter->release(emitter_model != nullptr);
         delete emitter;
         emitter = nullptr;
     }

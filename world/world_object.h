@@ -20,6 +20,7 @@ class Decor;
 class FlockMember;
 class TrainVehicle;
 class Boat;
+class File;
 class ThoughtBubble;
 class View3D;
 class Zoo;
@@ -51,26 +52,10 @@ struct StopRainArgs {
     double minutes; // the rain's duration in game minutes
 };
 
-// What world objects need of the particle-script catalogue and the emitter's run-time side. Until the
-// owner installs it, no script file exists and every start fails.
-struct ParticleScriptHooks {
-    // The particle-script resource is present.
-    bool (*file_exists)() = nullptr;
-    // The catalogue record of a script by name, null when the catalogue has none.
-    const void* (*find)(const char* name) = nullptr;
-    // A new emitter from a catalogue record, with its name and the record's two script parameters.
-    ParticleEmitter* (*create)(const void* record, const char* name) = nullptr;
-    // Sets the running flag and starts the emitter.
-    void (*start)(ParticleEmitter* emitter) = nullptr;
-    // Advances the emitter by `seconds` for one view.
-    void (*update)(ParticleEmitter* emitter, float seconds, View3D* view) = nullptr;
-    // Stops and de-initialises the emitter before it is freed.
-    void (*stop)(ParticleEmitter* emitter) = nullptr;
-};
-extern ParticleScriptHooks particle_script_hooks;
-
 // The game clock's elapsed milliseconds this frame (the owner of the game clock sets it each frame).
 extern uint32_t world_frame_game_ms;
+// The game clock's minute of the day (its owner keeps it current).
+extern uint32_t world_game_minute;
 
 // How an effect follows its object, kept with the object while the emitter runs.
 struct ParticlePlacement {
@@ -93,7 +78,12 @@ public:
     WorldObject(const WorldObject&) = delete;
     WorldObject& operator=(const WorldObject&) = delete;
 
-    // The kind queries and keys (the save operations join with the save records).
+    // The root part of the save record: root block, emitter parameters, attachment reference. 1 on
+    // success, 0 at the first failed piece. Reading restarts the particle script and leaves the owner to
+    // the current pending attachment list.
+    virtual int write(File& file);
+    virtual int read(File& file);
+    // The kind queries and keys.
     virtual Zoo* zoo() { return nullptr; }
     virtual int16_t anim_variant() { return 0; }
     virtual int16_t anim_condition() { return 0; }
@@ -113,7 +103,9 @@ public:
     void attach_to(WorldObject* owner, uint32_t flags, const float offset[3], const float rotation[3]);
     WorldObject* attach_owner() const { return static_cast<WorldObject*>(parent); }
 
-    // Starts a script by name; with check_only only says whether it could. False leaves the object as it was.
+    // Starts a script of RESOURCE\PSCRIPT.RES by name: a new emitter sharing the script's template, run by
+    // the attach and time modes. With check_only only says whether it could. False (no script file, no
+    // such script) leaves the object as it was.
     bool start_particle_script(const char* name, uint8_t attach_mode, uint8_t time_mode, bool check_only);
     void place_particles();
     void advance_particles(View3D* view);

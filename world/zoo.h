@@ -10,8 +10,12 @@
 #include <cstdint>
 #include <vector>
 
+class Billboard;
 class ByteReader;
 class ByteWriter;
+class CloudLayer;
+class EnvironmentSystem;
+class Scene;
 class Item;
 class ShopGoods;
 class Unit;
@@ -380,6 +384,16 @@ public:
     bool recal_path(int x1, int z1, int x2, int z2); // true when a road was removed
     void remove_flagged_items();
     void remove_flagged_decor();
+    // The park's 3D side (world/environment_system.cpp): its park and sky scenes (the park view's), its
+    // weather and sky, its two cloud layers (the second is drawn) and the sun billboard the park view
+    // places (borrowed). Creating releases what was there; deinit releases them.
+    bool create_environment(Scene* park_scene, Scene* sky, const char* weather_name);
+    void release_environment();
+    Scene* scene = nullptr;
+    Scene* sky_scene = nullptr;
+    EnvironmentSystem* environment = nullptr;
+    CloudLayer* cloud_layers[2] = {};
+    Billboard* sun = nullptr;
 
 private:
     bool clip(int& x1, int& z1, int& x2, int& z2) const;

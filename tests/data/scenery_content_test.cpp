@@ -27,7 +27,7 @@ TEST_F(DemoScenery, DayPlanRainAndSnow) {
         EXPECT_NE(environment_sys_res.find_light_stage(name), 0) << name;
     const WeatherInfo* w = environment_sys_res.weather(environment_sys_res.find_weather("ZOOS1L1W"));
     ASSERT_NE(w, nullptr);
-    EXPECT_STREQ(w->sky_mesh, "SKY1");
+    EXPECT_STREQ(w->sky_mesh, "SKYDOME");
     EXPECT_EQ(w->dlight_follow_cam, 1);
     ASSERT_FALSE(w->changes.empty());
     for (size_t i = 0; i < w->changes.size(); ++i) {

@@ -1,8 +1,10 @@
 // Whole frames on a recording device: stencil marks and shadows only with enough stencil bits, the
 // shadow detail's distances, the order of translucent actors, the sun only with a sky, the scene lights
 // around unlit sectors and mirrors that reflect nothing.
+#include "engine/app_globals.h"
 #include "engine/config_options.h"
 #include "render3d/actor.h"
+#include "render3d/anim_template.h"
 #include "render3d/billboard.h"
 #include "render3d/light.h"
 #include "render3d/model_handle.h"
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -174,6 +177,24 @@ TEST_F(SceneRenderTest, UnderFourStencilBitsNoMarksAndNoShadows) {
     EXPECT_GT(stencil_pass_writes(), 0u);
 }
 
+TEST_F(SceneRenderTest, TheFogBlockIsBackOnTheDeviceAfterTheShadows) {
+    scene.enable_stencil_marks(true);
+    Light* sun = scene.add_light();
+    sun->set_kind(Light::directional);
+    sun->enabled = 1;
+    sun->casts_shadow = 1;
+    shadow_caster(sector_at(100), 110);
+    device_object.stencil_bits = 8;
+    view.set_fog_range(150.0f, 900.0f);
+    recorder.values.erase({test::RecordingDevice::render, 0, d3d::D3DRS_FOGSTART});
+    scene.render(view);
+    float start = 0.0f;
+    const auto bits = uint32_t(recorder.rs(d3d::D3DRS_FOGSTART));
+    std::memcpy(&start, &bits, sizeof start);
+    EXPECT_EQ(start, 150.0f);
+    EXPECT_EQ(recorder.rs(d3d::D3DRS_FOGENABLE), 0); // the draws switch it on as they need it
+}
+
 struct DetailRow {
     const char* name;
     uint8_t detail;
@@ -212,6 +233,68 @@ const DetailRow detail_rows[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Table, ShadowDetail, ::testing::ValuesIn(detail_rows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The closed eight-corner cube of side 2 around the origin.
+plane* closed_cube() {
+    struct V {
+        Vec3 p, n;
+        uint32_t diffuse;
+        float u, v;
+    };
+    static const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    auto* p = new plane(VERTEX_STANDARD, 1);
+    p->create(8, 12, 1, 0);
+    auto* v = static_cast<V*>(p->get_vertices());
+    for (int i = 0; i < 8; ++i)
+        v[i] = {{i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f}, {}, 0xFFFFFFFF, 0, 0};
+    for (int f = 0; f < 6; ++f) {
+        p->set_triangle(f * 2, 0, uint16_t(faces[f][0]), uint16_t(faces[f][1]), uint16_t(faces[f][2]));
+        p->set_triangle(f * 2 + 1, 0, uint16_t(faces[f][0]), uint16_t(faces[f][2]), uint16_t(faces[f][3]));
+    }
+    return p;
+}
+
+TEST_F(SceneRenderTest, AnAnimatedActorsStencilVolumeFollowsItsPose) {
+    // One bone that walks 5 units along x over a second.
+    AnimTemplate walk;
+    walk.actions.resize(1);
+    std::strcpy(walk.actions[0].name, "WALK");
+    walk.actions[0].mode = 0;
+    walk.actions[0].start = 0.0f;
+    walk.actions[0].end = 1000.0f;
+    walk.action_order = {0};
+    walk.action_count = walk.track_count = 1;
+    walk.tracks.resize(1);
+    walk.tracks[0].keys = {{0.0f, {0, 0, 0, 1}, {0, 0, 0}}, {1000.0f, {0, 0, 0, 1}, {5, 0, 0}}};
+    walk.state = AnimTemplate::loaded;
+
+    plane* cube = closed_cube();
+    cube->use_frames(mesh.frames, mesh.frame_count);
+    mesh.set_attached_mesh(cube);
+    Sector* s = sector_at(100);
+    ActorCreateInfo info;
+    info.model = &handle;
+    info.sector = s;
+    info.kind = 9;
+    Actor* a = actor_list.create_actor(info);
+    a->set_position(110, 0, 0);
+    a->visible = 1;
+    Light light;
+    light.set_kind(Light::directional);
+    light.pitch = 1.0f;
+    int32_t inside = 0;
+
+    app_game_time_ms = 0;
+    a->set_action(&walk, "WALK", 0, 0, 0, 0.0f);
+    EXPECT_FALSE(s->draw_shadow_volumes(view, light, inside)); // no pose evaluated yet
+    app_game_time_ms = 1000;
+    a->draw(view, 1);
+    recorder.draws.clear();
+    EXPECT_TRUE(s->draw_shadow_volumes(view, light, inside));
+    EXPECT_EQ(recorder.draws.size(), 2u); // counted up and down, no prebuilt mesh
+    EXPECT_FLOAT_EQ(recorder.transforms[d3d::D3DTS_WORLD]._41, 115.0f);
+    mesh.set_attached_mesh(nullptr);
+}
 
 TEST_F(SceneRenderTest, AnAmbientLightCastsNoVolume) {
     Sector* s = sector_at(100);
@@ -277,6 +360,54 @@ TEST_F(SceneRenderTest, AReflectiveMaterialWithoutBlendFourteenReflectsNothing) 
     counting.deinit();
 }
 
+TEST_F(SceneRenderTest, AMirrorIsLeftOutOfItsOwnReflectionWhichTakesNoStencilMarks) {
+    struct Watching : Scene {
+        void render(View3D& v) override {
+            ++renders;
+            seen = reflecting;
+            marks = stencil_marks();
+            Scene::render(v);
+        }
+        const plane* seen = nullptr;
+        bool marks = true;
+        int renders = 0;
+    } watching;
+    watching.enable_stencil_marks(true);
+    Sector* s = watching.add_sector();
+    s->init({{0, -10, -10}, {20, 10, 10}}, 0);
+    s->set_enabled(1);
+    // A mirror quad across the view at x = 10, facing the camera.
+    auto* glass = new plane(VERTEX_STANDARD, 1);
+    glass->create(3, 1, 1, 1);
+    struct V {
+        Vec3 p, n;
+        uint32_t diffuse;
+        float u, v;
+    };
+    auto* v = static_cast<V*>(glass->get_vertices());
+    v[0] = {{10, -5, -5}, {-1, 0, 0}, 0xFFFFFFFF, 0, 0};
+    v[1] = {{10, 5, -5}, {-1, 0, 0}, 0xFFFFFFFF, 0, 0};
+    v[2] = {{10, 0, 5}, {-1, 0, 0}, 0xFFFFFFFF, 0, 0};
+    glass->set_triangle(0, 0, 0, 1, 2);
+    glass->materials[0].blend_mode = 14;
+    glass->materials[0].reflection = 1.0f;
+    glass->set_changed(plane::changed_materials | plane::changed_vertices | plane::changed_records);
+    s->set_mesh(glass);
+    view.set_scene(&watching);
+    device_object.stencil_bits = 8;
+    recorder.draws.clear();
+    watching.render_mirrors(view);
+    EXPECT_EQ(watching.renders, 1);
+    EXPECT_EQ(watching.seen, glass);
+    EXPECT_FALSE(watching.marks);
+    // Afterwards the scene is as it was; the reflection drew nothing of the mirror (only its mark).
+    EXPECT_EQ(watching.reflecting, nullptr);
+    EXPECT_TRUE(watching.stencil_marks());
+    EXPECT_EQ(recorder.draws.size(), 1u);
+    view.set_scene(&scene);
+    watching.deinit();
+}
+
 } // namespace
 
 namespace {
@@ -332,20 +463,9 @@ TEST_P(CameraInVolume, CountsTheVolumesTheCameraIsIn) {
     const InsideRow& r = GetParam();
     Sector* s = sector_at(40);
     Actor* a = shadow_caster(s, 50);
-    auto* cube = new plane(VERTEX_STANDARD, 1);
-    cube->create(8, 12, 1, 1);
-    struct V {
-        Vec3 p, n;
-        uint32_t diffuse;
-        float u, v;
-    };
-    auto* v = static_cast<V*>(cube->get_vertices());
-    for (int i = 0; i < 8; ++i) v[i] = {{i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f}, {}, 0, 0, 0};
-    static const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-    for (int f = 0; f < 6; ++f) {
-        cube->set_triangle(f * 2, 0, uint16_t(faces[f][0]), uint16_t(faces[f][1]), uint16_t(faces[f][2]));
-        cube->set_triangle(f * 2 + 1, 0, uint16_t(faces[f][0]), uint16_t(faces[f][2]), uint16_t(faces[f][3]));
-    }
+    // An attached mesh moves with the actor mesh's frames, as the copies of a model's do.
+    plane* cube = closed_cube();
+    cube->use_frames(a->mesh->frames, a->mesh->frame_count);
     a->mesh->set_attached_mesh(cube);
     Light light;
     light.set_kind(Light::directional);

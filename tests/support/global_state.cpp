@@ -87,9 +87,12 @@
 #include "render3d/window3d.h"
 #include "tests/support/test_env.h"
 #include "world/cage.h"
+#include "world/environment_system.h"
 #include "world/fade_out_list.h"
+#include "world/flock_list.h"
 #include "world/item_array.h"
 #include "world/item_constants.h"
+#include "world/item_records.h"
 #include "world/path_finder.h"
 #include "world/tank.h"
 #include "world/water_surface.h"
@@ -288,7 +291,7 @@ const Global globals[] = {
          const ActorServices& s = actor_services;
          return when(s.item_record || s.decor_class || s.bubble || s.unit_kind || s.menu_scene_open ||
                          s.is_anteater || s.sphere_offset || s.unit_head_turn || s.item_head_turn ||
-                         s.face_head_turn,
+                         s.face_head_turn || s.keeps_bone_box || s.add_model_morphs,
                      "hooks left installed");
      }},
     {"render-order run pools", nullptr,
@@ -427,13 +430,14 @@ const Global globals[] = {
          zoo_auto_decorate_switch = 0;
      }, [] { return when(zoo_auto_decorate_switch != 0, "auto decoration left on"); }},
     {"slope limits", [] { zoo_slope_limits = ZooSlopeLimits(); }, nullptr},
-    {"particle script hooks", [] { particle_script_hooks = ParticleScriptHooks(); },
-     [] {
-         const ParticleScriptHooks& h = particle_script_hooks;
-         return when(h.file_exists || h.find || h.create || h.start || h.update || h.stop, "hooks left installed");
-     }},
     {"item constants", [] { item_constants = ItemConstants(); }, nullptr},
     {"world frame game time", [] { world_frame_game_ms = 0; }, nullptr},
+    {"world game minute", [] { world_game_minute = 0; }, nullptr},
+    {"flock list", [] { flock_list.clear(); }, [] { return when(flock_list.count() != 0, "flocks left in the list"); }},
+    {"pending attachments", [] { pending_attachments = nullptr; },
+     [] { return when(pending_attachments != nullptr, "left current"); }},
+    {"attachment units", [] { attachment_units = AttachmentUnits(); },
+     [] { return when(attachment_units.id_of || attachment_units.unit, "left installed"); }},
     {"cage hooks", [] { cage_hooks = CageHooks(); },
      [] {
          const CageHooks& h = cage_hooks;
@@ -474,6 +478,14 @@ const Global globals[] = {
                      std::memcmp(&y, &zoo_system_hooks, sizeof y) == 0 && !poll_input_hook;
          return when(!same, "hooks left installed");
      }},
+    {"environment services", [] { environment_services = EnvironmentServices(); },
+     [] {
+         const EnvironmentServices& h = environment_services;
+         return when(h.main_view || h.minute_of_day || h.unit || h.remove_flagged_items || h.apply_shadow_detail ||
+                         h.screens_open,
+                     "hooks left installed");
+     }},
+    {"environment constants", [] { environment_constants = EnvironmentConstants(); }, nullptr},
 };
 
 } // namespace

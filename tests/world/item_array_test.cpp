@@ -7,6 +7,7 @@
 #include "world/item_array.h"
 #include "world/item_constants.h"
 #include "world/item_factory.h"
+#include "world/repair_marker.h"
 #include "world/zoo_list.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@ TEST_P(ItemFactoryChoice, ClassThenTypeThenWalkable) {
     Item* it = create_item(1);
     ASSERT_NE(it, nullptr);
     EXPECT_EQ(it->as_item(), it);
+    EXPECT_EQ(it->as_prop() != nullptr, c.kind == ItemKind::prop);
     delete it;
 }
 
@@ -141,6 +143,73 @@ INSTANTIATE_TEST_SUITE_P(Cases, ItemSetDamage,
                                            DamageCase{"AlreadyAtTop", 1, 100, 100, 100, false},
                                            DamageCase{"ReachesTopNeverBreaks", 2, 50, 100, 100, false}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// The repair sign: made when a facility breaks (whatever its breakage mode), gone when a NONE or DARKEN
+// facility is repaired.
+struct MarkerCase {
+    const char* label;
+    uint8_t type_flags;
+    float start;
+    float value;
+    bool had_marker;
+    bool marker;
+};
+
+class ItemRepairMarker : public ItemList, public ::testing::WithParamInterface<MarkerCase> {};
+
+TEST_P(ItemRepairMarker, FollowsBreakageAndFacilityFlag) {
+    const MarkerCase& c = GetParam();
+    item_res.get_item_type(1)->flags = c.type_flags;
+    Item* it = item_array.item(item_array.add(1, 1, 0, 0, 0));
+    it->damage = c.start;
+    if (c.had_marker) it->repair_marker = new RepairMarker(static_cast<int16_t>(it->id));
+    RepairMarker* before = it->repair_marker;
+    it->set_damage(c.value);
+    EXPECT_EQ(it->repair_marker != nullptr, c.marker);
+    if (c.marker && c.had_marker) {
+        EXPECT_EQ(it->repair_marker, before);
+    }
+    if (it->repair_marker) {
+        EXPECT_EQ(it->repair_marker->owner_item, static_cast<int16_t>(it->id));
+        EXPECT_EQ(it->repair_marker->zoo(), it->zoo());
+    }
+}
+
+constexpr uint8_t facility = item_type_facility;
+constexpr uint8_t none = 0u << 3, darken = 1u << 3, del = 2u << 3, odd = 5u << 3;
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ItemRepairMarker,
+    ::testing::Values(MarkerCase{"NoneFacilityBreaks", none | facility, 90, 100, false, true},
+                      MarkerCase{"DarkenFacilityBreaks", darken | facility, 90, 120, false, true},
+                      MarkerCase{"DeleteFacilityBreaks", del | facility, 90, 100, false, true},
+                      MarkerCase{"OtherModeFacility", odd | facility, 90, 100, false, false},
+                      MarkerCase{"NotAFacility", darken, 90, 100, false, false},
+                      MarkerCase{"StaysBroken", darken | facility, 100, 100, true, true},
+                      MarkerCase{"KeepsItsMarker", darken | facility, 90, 100, true, true},
+                      MarkerCase{"DarkenRepaired", darken | facility, 100, 40, true, false},
+                      MarkerCase{"NoneRepaired", none | facility, 100, 99, true, false},
+                      MarkerCase{"DeleteRepairedKeepsIt", del | facility, 100, 40, true, true},
+                      MarkerCase{"StillBelowTop", darken | facility, 40, 60, false, false}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+struct Animal : DestructiveUnit {
+    float force = 0.0f;
+    float destructive_force() const override { return force; }
+};
+
+TEST_F(ItemList, AnimalsWearOnlyBeyondThePhysicalResistance) {
+    item_constants.broke_phy = 0.5f;
+    item_res.get_item_info(2)->physical_resistance = 60;
+    Item* it = item_array.item(item_array.add(1, 2, 0, 0, 0));
+    Animal weak, strong;
+    weak.force = 40.0f;
+    strong.force = 80.0f;
+    it->hit_by(weak);
+    EXPECT_FLOAT_EQ(it->damage, 0.0f);
+    it->hit_by(strong);
+    EXPECT_FLOAT_EQ(it->damage, 10.0f);
+}
 
 struct RainCase {
     const char* label;

@@ -1,5 +1,6 @@
 // World objects: event names, fades on removal, particle scripts and where their particles sit.
 #include "engine/app_globals.h"
+#include "data/particle_emitter_res.h"
 #include "engine/config_options.h"
 #include "render3d/actor.h"
 #include "render3d/particle_emitter.h"
@@ -7,8 +8,11 @@
 #include "world/world_object.h"
 #include "world/zoo.h"
 #include "world/zoo_list.h"
+#include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <cmath>
 #include <cstring>
@@ -165,46 +169,26 @@ TEST(WorldObjectRelease, DestructorDestroysTheActorAtOnce) {
     EXPECT_EQ(fade_out_list.count(), 0);
 }
 
-// A small stand-in for the script catalogue: two scripts, one file switch.
-struct FakeScripts {
-    static inline bool file = true;
-    static inline int created = 0;
-    static inline int started = 0;
-    static inline int stopped = 0;
-    static inline float last_seconds = 0.0f;
-    static bool exists() { return file; }
-    static const void* find(const char* name) {
-        static const int smoke = 1;
-        return std::strcmp(name, "SMOKE") == 0 ? &smoke : nullptr;
-    }
-    static ParticleEmitter* create(const void*, const char* name) {
-        ++created;
-        auto* e = new ParticleEmitter;
-        e->set_name(name);
-        e->position[0] = 1.0f;
-        e->position[1] = 2.0f;
-        e->position[2] = 3.0f;
-        return e;
-    }
-    static void start(ParticleEmitter*) { ++started; }
-    static void update(ParticleEmitter*, float seconds, View3D*) { last_seconds = seconds; }
-    static void stop(ParticleEmitter*) { ++stopped; }
-};
-
+// The demo scripts of RESOURCE\PSCRIPT.RES; the splash's template is given a point of its own.
 class WorldObjectParticles : public ::testing::Test {
 protected:
     void SetUp() override {
-        FakeScripts::file = true;
-        FakeScripts::created = FakeScripts::started = FakeScripts::stopped = 0;
-        particle_script_hooks = {FakeScripts::exists, FakeScripts::find, FakeScripts::create,
-                                 FakeScripts::start, FakeScripts::update, FakeScripts::stop};
+        particle_emitter_res.init();
+        int32_t k = particle_emitter_res.find("WATERSPLASH", true);
+        ASSERT_NE(k, 0);
+        ParticleEmitter* t = particle_emitter_res.entry(k)->emitter;
+        ASSERT_NE(t, nullptr);
+        t->position[0] = 1.0f;
+        t->position[1] = 2.0f;
+        t->position[2] = 3.0f;
     }
     void TearDown() override {
-        particle_script_hooks = ParticleScriptHooks();
+        particle_emitter_res.deinit();
         zoo_list.clear();
         app_last_frame_ms = 0;
         world_frame_game_ms = 0;
     }
+    test::GameDataRoot data;
 };
 
 struct StartCase {
@@ -220,54 +204,69 @@ class WorldObjectParticleStart : public WorldObjectParticles, public ::testing::
 
 TEST_P(WorldObjectParticleStart, StartsOnlyAKnownScriptAndNotWhenChecking) {
     const StartCase& c = GetParam();
-    FakeScripts::file = c.file;
+    std::unique_ptr<test::TempGameDir> no_file;
+    if (!c.file) no_file = std::make_unique<test::TempGameDir>(); // the catalogue stays, the file goes
     WorldObject o;
-    EXPECT_EQ(o.start_particle_script(c.name, 1, 0, c.check_only), c.result);
+    EXPECT_EQ(o.start_particle_script(c.name, 2, 1, c.check_only), c.result);
     EXPECT_EQ(o.emitter != nullptr, c.created);
-    EXPECT_EQ(FakeScripts::created, c.created ? 1 : 0);
     EXPECT_EQ(o.emitter_model != nullptr, c.created);
-    EXPECT_STREQ(o.particle_script, c.created ? "SMOKE" : "");
+    EXPECT_STREQ(o.particle_script, c.created ? c.name : "");
     if (c.created) {
-        EXPECT_EQ(FakeScripts::started, 1);
+        const ParticleEmitter& e = *o.emitter;
         EXPECT_EQ(o.particle_offset[2], 3.0f);
-        EXPECT_EQ(o.particle_place.attach_mode, 1);
+        EXPECT_EQ(o.particle_place.attach_mode, 2);
+        EXPECT_EQ(e.attach_mode, 2);
+        EXPECT_EQ(e.game_time, 1);
+        EXPECT_EQ(e.active, 1);
+        EXPECT_EQ(e.src_blend, 5);
+        EXPECT_EQ(e.dest_blend, 2);
+        EXPECT_STREQ(e.name, c.name);
+        EXPECT_EQ(e.sequence_count(), 1); // shared from the template
+        EXPECT_EQ(e.owns_sequences, 0u);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WorldObjectParticleStart,
-                         ::testing::Values(StartCase{"Starts", true, "SMOKE", false, true, true},
-                                           StartCase{"CheckOnly", true, "SMOKE", true, true, false},
-                                           StartCase{"NoScriptFile", false, "SMOKE", false, false, false},
-                                           StartCase{"NoScriptFileCheck", false, "SMOKE", true, false, false},
+                         ::testing::Values(StartCase{"Starts", true, "WATERSPLASH", false, true, true},
+                                           StartCase{"AnyCase", true, "WaterSplash", false, true, true},
+                                           StartCase{"CheckOnly", true, "WATERSPLASH", true, true, false},
+                                           StartCase{"NoScriptFile", false, "WATERSPLASH", false, false, false},
+                                           StartCase{"NoScriptFileCheck", false, "WATERSPLASH", true, false, false},
                                            StartCase{"Unknown", true, "FOG", false, false, false},
                                            StartCase{"UnknownCheck", true, "FOG", true, false, false}),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(WorldObjectParticles, NoHooksMeansNoEffect) {
-    particle_script_hooks = ParticleScriptHooks();
+TEST_F(WorldObjectParticles, EmptyCatalogueMeansNoEffect) {
+    particle_emitter_res.deinit();
     WorldObject o;
-    EXPECT_FALSE(o.start_particle_script("SMOKE", 0, 0, true));
+    EXPECT_FALSE(o.start_particle_script("WATERSPLASH", 0, 0, true));
 }
 
-TEST_F(WorldObjectParticles, ReleaseEffectsStopsAndFreesBoth) {
+TEST_F(WorldObjectParticles, ReleaseEffectsFreesBothAndLeavesTheTemplate) {
     WorldObject o;
-    ASSERT_TRUE(o.start_particle_script("SMOKE", 0, 0, false));
+    ASSERT_TRUE(o.start_particle_script("WATERSPLASH", 0, 0, false));
+    ASSERT_TRUE(o.start_particle_script("TRAINSMOKE", 0, 0, false)); // a restart replaces the first
     o.release_effects();
-    EXPECT_EQ(FakeScripts::stopped, 1);
     EXPECT_EQ(o.emitter, nullptr);
     EXPECT_EQ(o.emitter_model, nullptr);
+    ParticleEmitter* t = particle_emitter_res.entry(particle_emitter_res.find("TRAINSMOKE", false))->emitter;
+    EXPECT_EQ(t->users, 0u);
+    EXPECT_EQ(t->sequence_count(), 1);
 }
 
 TEST_F(WorldObjectParticles, AdvanceUsesGameOrRealTime) {
     app_last_frame_ms = 40;
     world_frame_game_ms = 120;
     WorldObject real, game;
-    ASSERT_TRUE(real.start_particle_script("SMOKE", 0, 0, false));
-    ASSERT_TRUE(game.start_particle_script("SMOKE", 0, 1, false));
+    ASSERT_TRUE(real.start_particle_script("WATERSPLASH", 0, 0, false));
+    ASSERT_TRUE(game.start_particle_script("WATERSPLASH", 0, 1, false));
+    real.emitter->actor = actor_list.create_actor(ActorCreateInfo{});
+    game.emitter->actor = actor_list.create_actor(ActorCreateInfo{});
     real.advance_particles(nullptr);
-    EXPECT_FLOAT_EQ(FakeScripts::last_seconds, 0.04f);
     game.advance_particles(nullptr);
-    EXPECT_FLOAT_EQ(FakeScripts::last_seconds, 0.12f);
+    // 120 drops a second: about 5 in 40 ms of real time, about 14 in 120 ms of game time.
+    EXPECT_NEAR(real.emitter->live_particles(), 5, 1);
+    EXPECT_NEAR(game.emitter->live_particles(), 14, 1);
 }
 
 // Where a world-space effect's point sits over water, dry land, off the map and without a zoo.
@@ -287,7 +286,7 @@ TEST_P(WorldObjectWaterHeight, PointTakesTheWaterSurface) {
     z->set_water_kind(2, 2, 3, 3, water_pond, 0, 960);
     z->set_water_level(2, 2, 3, 3, 960);
     WorldObject o;
-    ASSERT_TRUE(o.start_particle_script("SMOKE", 0, 0, false));
+    ASSERT_TRUE(o.start_particle_script("WATERSPLASH", 0, 0, false));
     o.particle_place.zoo = c.zoo;
     o.particle_offset[0] = c.x;
     o.particle_offset[1] = c.y;
@@ -307,6 +306,28 @@ INSTANTIATE_TEST_SUITE_P(Cells, WorldObjectWaterHeight,
                                            HeightCase{"NegativeOffTheMap", 1, -40.0f, 10.0f, 0.0f},
                                            HeightCase{"NoZoo", 0, 70.0f, 100.0f, NAN}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// An attached effect that follows the water (its script's flag) sits on the surface under its point.
+TEST_F(WorldObjectParticles, AttachedWaterFollowerTakesTheSurface) {
+    Zoo* z = zoo_list.add(nullptr, 1, 8, 8);
+    ASSERT_NE(z, nullptr);
+    z->set_water_kind(2, 2, 3, 3, water_pond, 0, 960);
+    z->set_water_level(2, 2, 3, 3, 960);
+    particle_emitter_res.entry(particle_emitter_res.find("WATERSPLASH", false))->emitter->need_on_water = 1;
+    WorldObject o;
+    ASSERT_TRUE(o.start_particle_script("WATERSPLASH", 2, 0, false));
+    EXPECT_EQ(o.emitter->need_on_water, 1);
+    o.particle_place.zoo = 1;
+    o.particle_offset[0] = 70.0f;
+    o.particle_offset[1] = 100.0f;
+    o.particle_offset[2] = 77.0f;
+    o.place_particles();
+    EXPECT_FLOAT_EQ(o.particle_place.current[2], Zoo::level_to_height(960));
+    o.particle_offset[0] = 10.0f; // a dry cell
+    o.place_particles();
+    EXPECT_FLOAT_EQ(o.particle_place.current[2], 0.0f);
+    EXPECT_FLOAT_EQ(o.particle_place.previous[2], Zoo::level_to_height(960));
+}
 
 TEST(WorldObjectAttach, StoresTheValuesUnchanged) {
     WorldObject owner, o;

@@ -1,0 +1,265 @@
+// A whole frame drawn on Mesa's GL through View3D::render and Scene::render: a cube sky, a ground sector
+// marked for shadows, a red box actor of a static model drawn through the model's instance batch under a
+// shadow-casting directional light, and a mirror quad that reflects the box. Probes check the frame's
+// structure; the frame, reduced to 160 × 120, is also compared with the committed reference image
+// tests/render3d/data/frame_golden.ppm, which is only rewritten on purpose (TW_UPDATE_GOLDEN=1) and
+// reviewed as an image.
+#include "engine/config_options.h"
+#include "render3d/actor.h"
+#include "render3d/light.h"
+#include "render3d/model_handle.h"
+#include "render3d/plane.h"
+#include "render3d/scene.h"
+#include "render3d/view3d.h"
+#include "tests/render3d/device_object_fixture.h"
+#include "tests/support/image_compare.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+using namespace d3d;
+
+namespace {
+
+constexpr uint32_t width = 640, height = 480;
+constexpr uint32_t sky_colour = 0xFF4080C0;
+constexpr uint32_t ground_colour = 0xFF909090;
+constexpr uint32_t box_colour = 0xFFC02020;
+
+struct StandardVertex {
+    Vec3 position;
+    Vec3 normal;
+    uint32_t diffuse;
+    float u, v;
+};
+
+// The colour as the vertices', the material's (lit by the white ambient light) and, for the sky, drawn
+// before the lights are on, its own glow.
+void plain_material(plane& p, uint32_t colour, uint32_t blend = 0, bool glow = false) {
+    Material& m = p.materials[0];
+    const Colour c{uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour), 255};
+    m.diffuse = m.ambient = glow ? Colour{0, 0, 0, 255} : c;
+    if (glow) m.emissive = c;
+    m.texture_mode = 0;
+    m.blend_mode = blend;
+    m.raster_flags = 2; // both sides
+    m.pass = 1;
+    p.set_changed(plane::changed_materials | plane::changed_vertices | plane::changed_records);
+}
+
+// A closed box between two corners (faces outward), in one colour, with the given number of frames.
+plane* box(Vec3 lo, Vec3 hi, uint32_t colour, int32_t frames, bool glow = false) {
+    static const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    auto* p = new plane(VERTEX_STANDARD, 1);
+    p->create(8, 12, 1, frames);
+    auto* v = static_cast<StandardVertex*>(p->get_vertices());
+    for (int i = 0; i < 8; ++i) {
+        Vec3 c{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
+        v[i] = {c, {0, 0, 1}, colour, 0, 0};
+    }
+    for (int f = 0; f < 6; ++f) {
+        p->set_triangle(f * 2, 0, uint16_t(faces[f][0]), uint16_t(faces[f][1]), uint16_t(faces[f][2]));
+        p->set_triangle(f * 2 + 1, 0, uint16_t(faces[f][0]), uint16_t(faces[f][2]), uint16_t(faces[f][3]));
+    }
+    plain_material(*p, colour, 0, glow);
+    return p;
+}
+
+// A quad through four corners in order, in one colour.
+plane* quad(const Vec3 (&c)[4], Vec3 normal, uint32_t colour, uint32_t blend) {
+    auto* p = new plane(VERTEX_STANDARD, 1);
+    p->create(4, 2, 1, 1);
+    auto* v = static_cast<StandardVertex*>(p->get_vertices());
+    for (int i = 0; i < 4; ++i) v[i] = {c[i], normal, colour, 0, 0};
+    p->set_triangle(0, 0, 0, 1, 2);
+    p->set_triangle(1, 0, 0, 2, 3);
+    plain_material(*p, colour, blend);
+    return p;
+}
+
+// The light angles whose direction (third row of the rotation) is nearest d.
+void aim(Light& light, Vec3 d) {
+    vector_normalize(d);
+    float best = 10.0f;
+    for (float yaw = -3.1415927f; yaw < 3.2f; yaw += 0.01f)
+        for (float pitch = -1.6f; pitch < 1.6f; pitch += 0.01f) {
+            Matrix44 m;
+            matrix_yaw_pitch_roll(m, yaw, pitch, 0.0f);
+            float e = std::fabs(m.m[2][0] - d.x) + std::fabs(m.m[2][1] - d.y) + std::fabs(m.m[2][2] - d.z);
+            if (e < best) {
+                best = e;
+                light.yaw = yaw;
+                light.pitch = pitch;
+            }
+        }
+}
+
+bool read_ppm(const std::string& path, test::Image& out) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    uint32_t w = 0, h = 0, top = 0;
+    if (!(in >> magic >> w >> h >> top) || magic != "P6" || top != 255 || w == 0 || h == 0 || w > 4096 || h > 4096)
+        return false;
+    in.get();
+    std::string bytes(size_t(w) * h * 3, '\0');
+    if (!in.read(bytes.data(), std::streamsize(bytes.size()))) return false;
+    out.width = w;
+    out.height = h;
+    out.pixels.resize(size_t(w) * h);
+    for (size_t i = 0; i < out.pixels.size(); ++i)
+        out.pixels[i] = 0xFF000000u | uint32_t(uint8_t(bytes[i * 3])) << 16 | uint32_t(uint8_t(bytes[i * 3 + 1])) << 8 |
+                        uint32_t(uint8_t(bytes[i * 3 + 2]));
+    return true;
+}
+
+// The source tree: TW_SOURCE_DIR, else found from this file's own path.
+std::string source_path(const std::string& relative) {
+    if (const char* d = std::getenv("TW_SOURCE_DIR")) return std::string(d) + "/" + relative;
+    std::string here = __FILE__;
+    return here.substr(0, here.rfind("tests/render3d/")) + relative;
+}
+
+int channel(uint32_t c, int shift) { return int(c >> shift & 0xFF); }
+
+class FrameGolden : public test::DeviceObjectFixture {
+protected:
+    void SetUp() override {
+        DeviceObjectFixture::SetUp();
+        dir.write("VIDEO.DAT", test::video_record(width, height, 60));
+        d3d::set_backend(Backend::gl);
+        if (!device_object.init()) GTEST_SKIP() << "no OpenGL 3.3 here";
+        if (device_object.stencil_bits < 4) GTEST_SKIP() << "no stencil";
+        config_shadow_detail = 2;
+    }
+    void TearDown() override {
+        actor_list.destroy_all();
+        scene.deinit();
+        model.deinit();
+        DeviceObjectFixture::TearDown();
+    }
+
+    // Seen from the origin along +x with z up: ground at z = -2, the box on it at x 5..7, y 2..4, a mirror
+    // at x = 20 facing the camera, the sun shining down and toward -y.
+    void build() {
+        scene.set_sky(box({-500, -500, -500}, {500, 500, 500}, sky_colour, 1, true));
+        scene.enable_stencil_marks(true);
+        Light* ambient = scene.add_light();
+        ambient->set_kind(Light::ambient);
+        ambient->colour = {255, 255, 255, 255};
+        ambient->enabled = 1;
+        Light* sun = scene.add_light();
+        sun->set_kind(Light::directional);
+        sun->colour = {0, 0, 0, 255};
+        sun->enabled = 1;
+        sun->casts_shadow = 1;
+        aim(*sun, {0, -1, -1});
+
+        Sector* ground = scene.add_sector();
+        ground->init({{1, -30, -3}, {60, 30, 1}}, 0);
+        ground->set_enabled(1);
+        plane* floor = quad({{1, -30, -2}, {60, -30, -2}, {60, 30, -2}, {1, 30, -2}}, {0, 0, 1}, ground_colour, 0);
+        floor->set_stencil_mark(1);
+        ground->set_mesh(floor);
+
+        Sector* wall = scene.add_sector();
+        wall->init({{19, -9, -3}, {21, 4, 7}}, 0);
+        wall->set_enabled(1);
+        plane* mirror = quad({{20, -8, -2}, {20, 3.2f, -2}, {20, 3.2f, 6}, {20, -8, 6}}, {-1, 0, 0}, 0xFF808080, 14);
+        mirror->materials[0].reflection = 1.0f;
+        wall->set_mesh(mirror);
+
+        // A static model of a 2-unit box standing on its base; its attached copy casts the stencil shadow.
+        plane* shape = box({-1, -1, 0}, {1, 1, 2}, box_colour, 1);
+        plane* caster = box({-1, -1, 0}, {1, 1, 2}, 0xFF000000, 0);
+        caster->use_frames(shape->frames, shape->frame_count);
+        shape->set_attached_mesh(caster);
+        const float sphere[4] = {0, 0, 1, 1.8f};
+        model.create_from_mesh(shape, sphere);
+        ActorCreateInfo info;
+        info.model = &model;
+        info.sector = ground;
+        info.kind = 9;
+        Actor* a = actor_list.create_actor(info);
+        a->set_position(6, 3, -2);
+    }
+
+    void render(test::Image& image) {
+        View3D view;
+        view.init();
+        view.set_viewport(nullptr, nullptr, 0, 0, int32_t(width) - 1, int32_t(height) - 1);
+        view.set_clip_planes(1.0f, 5000.0f, 5000.0f);
+        view.set_scene(&scene);
+        view.set_clear(1, 1, {0, 0, 0, 255});
+        view.mirrors = 1;
+        CameraEye eye{Camera::perspective, {-6, 0, 4}, {12, 0, -2}, 0.0f, 1.0f, 1.0f};
+        view.set_camera(Camera::to_orbit(eye));
+        IDirect3DDevice9* d = device_object.device;
+        d->Clear(0, nullptr, D3DCLEAR_STENCIL, 0, 1.0f, 0);
+        d->SetRenderState(D3DRS_AMBIENT, 0xFFFFFFFF);
+        view.render();
+        ASSERT_TRUE(test::read_back(d, image));
+        view.deinit();
+    }
+
+    Scene scene;
+    ModelHandle model;
+};
+
+// The frame's viewport shrunk by averaging 4 × 4 blocks: small enough to keep, smooth enough to compare.
+test::Image reduced(const test::Image& image) {
+    test::Image out;
+    out.width = width / 4;
+    out.height = height / 4;
+    out.pixels.resize(size_t(out.width) * out.height);
+    for (uint32_t y = 0; y < out.height; ++y)
+        for (uint32_t x = 0; x < out.width; ++x) {
+            uint32_t sum[3] = {};
+            for (uint32_t j = 0; j < 4; ++j)
+                for (uint32_t i = 0; i < 4; ++i) {
+                    const uint32_t c = image.at(x * 4 + i, y * 4 + j);
+                    for (int k = 0; k < 3; ++k) sum[k] += c >> (16 - 8 * k) & 0xFF;
+                }
+            out.pixels[size_t(y) * out.width + x] = 0xFF000000u | (sum[0] / 16) << 16 | (sum[1] / 16) << 8 | sum[2] / 16;
+        }
+    return out;
+}
+
+TEST_F(FrameGolden, SkyGroundBoxAndItsReflection) {
+    build();
+    test::Image image;
+    render(image);
+    if (const char* out = std::getenv("TW_FRAME_IMAGE")) image.save_ppm(out);
+
+    // The sky in the top corners, the ground in the bottom ones.
+    for (uint32_t x : {2u, width - 3}) {
+        EXPECT_TRUE(test::pixel_near(image, x, 2, sky_colour, 6)) << x;
+        EXPECT_TRUE(test::pixel_near(image, x, height - 8, ground_colour, 6)) << x;
+    }
+    // The box, drawn through its model's instance batch.
+    EXPECT_TRUE(test::pixel_near(image, 180, 290, box_colour, 6));
+    // The mirror: the box seen in it, small, and around it the reflected ground, darker than the mirror's
+    // own grey would be and than the ground seen directly.
+    EXPECT_TRUE(test::pixel_near(image, 275, 125, box_colour, 12));
+    const uint32_t glass = image.at(400, 60);
+    EXPECT_LT(channel(glass, 0), 0x70);
+    EXPECT_TRUE(test::pixel_near(image, 400, 60, image.at(330, 40), 6)); // one surface across the mirror
+    // In front of the mirror, below its foot: the ground again.
+    EXPECT_TRUE(test::pixel_near(image, 400, 200, ground_colour, 6));
+
+    const test::Image small = reduced(image);
+    const std::string reference = source_path("tests/render3d/data/frame_golden.ppm");
+    if (std::getenv("TW_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(small.save_ppm(reference));
+        return;
+    }
+    test::Image golden;
+    ASSERT_TRUE(read_ppm(reference, golden)) << reference;
+    // Rasterisers may differ along edges: a few blocks of the frame.
+    EXPECT_TRUE(test::images_near(small, golden, 8, small.width * small.height / 100));
+}
+
+} // namespace
