@@ -8,6 +8,7 @@
 #include "render3d/actor.h"
 #include "world/item.h"
 #include "world/item_array.h"
+#include "world/item_factory.h"
 #include "world/water_surface.h"
 #include "world/zoo.h"
 #include "world/zoo_list.h"
@@ -512,7 +513,7 @@ void Tank::collect_nearby_items() {
         const ItemType* type = it->type();
         if (!info) continue;
         bool wanted = (type && (type->flags & item_type_facility)) || info->tank_flag;
-        if (!wanted || (tank_hooks.is_water_attraction && tank_hooks.is_water_attraction(*it))) continue;
+        if (!wanted || item_kind_for(*info) == ItemKind::water_attraction) continue;
         int fx1 = it->x - d, fz1 = it->y - d, fx2 = it->x2 + d, fz2 = it->y2 + d;
         if (!clip_box(*z, fx1, fz1, fx2, fz2)) continue;
         bool beside = false;
@@ -521,7 +522,7 @@ void Tank::collect_nearby_items() {
         if (!beside) continue;
         add_id(near, it->id);
 
-        const float item_z = tank_hooks.item_height ? tank_hooks.item_height(*it) : 0.0f;
+        const float item_z = it->z;
         const int level = std::clamp(static_cast<int>(item_z + info->min_water_depth + zoo_level_offset), 0, 0x7FFF);
         const bool walk_on = (info->flags & item_walk_on) != 0;
         int ix1 = it->x, iz1 = it->y, ix2 = it->x2, iz2 = it->y2;
@@ -599,14 +600,14 @@ void Tank::recal_heights() {
     for (int32_t k = lists[list_wall_items].count; k >= 1; --k) {
         Item* it = item(k);
         if (!it) continue;
-        if (tank_hooks.set_item_elevation) tank_hooks.set_item_elevation(*it, max_height);
-        if (tank_hooks.reseat_item) tank_hooks.reseat_item(*it);
+        it->elevation = max_height; // seated once, below
+        it->reseat();
     }
     for (int32_t k = 1; k <= lists[list_parts].count; ++k) {
         TankPart p;
         part(k, p);
         Item* it = item_array.item(p.item_id);
-        if (it && tank_hooks.reseat_item) tank_hooks.reseat_item(*it);
+        if (it) it->reseat();
     }
     if (!tank_hooks.animal_footprint || !tank_hooks.animal_in_water || !tank_hooks.animal_height ||
         !tank_hooks.set_animal_height)

@@ -201,17 +201,12 @@ private:
 // The kind of a zoo's tank for the map's water writes; false when the zoo has no tank of that id.
 bool zoo_tank_kind(const Zoo& zoo, uint16_t tank_id, uint8_t& kind);
 
-// What tanks need of the items' tank and seating fields (their owner installs them), and of the units,
+// What tanks need of the tank-piece items (their owner installs it), and of the units,
 // animals and park view above this folder. Each answers "nothing" until installed: no unit exists and
 // nothing is drawn.
 struct TankHooks {
-    // Item fields: the tank a wall piece belongs to, texture variant, seated height, elevation, re-seat.
+    // The tank a wall piece belongs to (kept by the tank-piece item class).
     void (*set_item_tank)(Item& item, uint16_t tank) = nullptr;
-    void (*set_item_variant)(Item& item, uint16_t variant) = nullptr;
-    float (*item_height)(const Item& item) = nullptr;
-    void (*set_item_elevation)(Item& item, float elevation) = nullptr;
-    void (*reseat_item)(Item& item) = nullptr;
-    bool (*is_water_attraction)(const Item& item) = nullptr;
 
     // The drawn object of one of the zoo's water surfaces.
     Actor* (*water_surface_actor)(Zoo& zoo, uint32_t id) = nullptr;

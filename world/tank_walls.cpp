@@ -49,7 +49,7 @@ uint32_t Tank::place_piece(Zoo& z, uint16_t info, uint8_t orientation, int x, in
     Item* it = z.add_item(static_cast<int16_t>(info), orientation, x, cell_z, false, false);
     if (!it) return 0;
     add_wall_item(it->id);
-    if (tank_hooks.set_item_variant) tank_hooks.set_item_variant(*it, variant);
+    it->texture_variant = variant;
     return it->id;
 }
 
@@ -225,7 +225,7 @@ float Tank::change_type(uint16_t new_look, uint16_t new_variant) {
         part(k, p);
         Item* it = zo->add_item(static_cast<int16_t>(stair), p.orientation, p.x, p.z, false, false);
         if (!it) continue;
-        if (tank_hooks.set_item_variant) tank_hooks.set_item_variant(*it, variant);
+        it->texture_variant = variant;
         p.item_id = it->id;
         set_part(k, p);
     }

@@ -449,8 +449,7 @@ const Global globals[] = {
     {"tank hooks", [] { tank_hooks = TankHooks(); },
      [] {
          const TankHooks& h = tank_hooks;
-         return when(h.set_item_tank || h.set_item_variant || h.item_height || h.set_item_elevation ||
-                         h.reseat_item || h.is_water_attraction || h.water_surface_actor || h.update_water || h.invalidate_area || h.dirt_colour ||
+         return when(h.set_item_tank || h.water_surface_actor || h.update_water || h.invalidate_area || h.dirt_colour ||
                          h.animal_by_id || h.human_by_id || h.unit_tank || h.animal_cell || h.animal_footprint ||
                          h.animal_in_water || h.animal_height || h.set_animal_height || h.animal_hungry ||
                          h.mark_water_comfort,

@@ -125,13 +125,6 @@ public:
 
     void install_hooks() {
         tank_hooks.set_item_tank = [](Item& it, uint16_t tank) { self->tank_of[it.id] = tank; };
-        tank_hooks.set_item_variant = [](Item& it, uint16_t v) { self->variant_of[it.id] = v; };
-        tank_hooks.item_height = [](const Item& it) {
-            auto f = self->height_of.find(it.id);
-            return f == self->height_of.end() ? 0.0f : f->second;
-        };
-        tank_hooks.set_item_elevation = [](Item& it, float e) { self->elevation_of[it.id] = e; };
-        tank_hooks.reseat_item = [](Item& it) { ++self->reseats[it.id]; };
         tank_hooks.update_water = [](Zoo&, int x1, int z1, int x2, int z2) {
             self->water_updates.push_back({x1, z1, x2, z2});
         };
@@ -214,9 +207,7 @@ public:
 
     std::unique_ptr<test::TempGameDir> dir;
     Zoo* zoo = nullptr;
-    std::map<uint32_t, uint16_t> tank_of, variant_of;
-    std::map<uint32_t, float> height_of, elevation_of;
-    std::map<uint32_t, int> reseats;
+    std::map<uint32_t, uint16_t> tank_of;
     std::vector<std::tuple<int, int, int, int>> water_updates;
     std::map<uint16_t, FakeAnimal> animals;
 };
@@ -246,7 +237,7 @@ TEST_F(TankTest, IslandTankGetsAnOuterAndAnInnerRing) {
     EXPECT_FLOAT_EQ(cost, 200.0f * static_cast<float>(wall_cells()));
     for (int32_t k = 1; k <= t->lists[Tank::list_wall_items].count; ++k) {
         EXPECT_EQ(tank_of[t->item(k)->id], t->id);
-        EXPECT_EQ(variant_of[t->item(k)->id], 1);
+        EXPECT_EQ(t->item(k)->texture_variant, 1);
     }
     EXPECT_EQ(t->anchor_x, 2);
     EXPECT_EQ(t->anchor_z, 2);
@@ -257,7 +248,7 @@ TEST_F(TankTest, IslandTankGetsAnOuterAndAnInnerRing) {
     EXPECT_FLOAT_EQ(t->change_type(0, 3), 0.0f);
     EXPECT_EQ(items_named("GLASS_C").size(), 8u);
     EXPECT_EQ(items_named("GLASS_4").size(), 8u);
-    for (int32_t k = 1; k <= t->lists[Tank::list_wall_items].count; ++k) EXPECT_EQ(variant_of[t->item(k)->id], 3);
+    for (int32_t k = 1; k <= t->lists[Tank::list_wall_items].count; ++k) EXPECT_EQ(t->item(k)->texture_variant, 3);
 }
 
 TEST_F(TankTest, GrowingTheTankChargesOnlyTheNewCells) {
@@ -356,7 +347,7 @@ TEST_F(TankTest, StairsAreRebuiltFromTheCatalogue) {
     ASSERT_NE(stair, nullptr);
     EXPECT_STREQ(stair->info()->name, "TANK_STAIR");
     EXPECT_EQ(std::tie(stair->x, stair->y, stair->orientation), std::make_tuple(int16_t{5}, int16_t{2}, uint8_t{2}));
-    EXPECT_EQ(variant_of[stair->id], 4);
+    EXPECT_EQ(stair->texture_variant, 4);
     EXPECT_EQ(t->find_part_at(5, 2), 1);
 
     t->change_type(0, 0);
@@ -449,8 +440,7 @@ TEST_F(TankTest, WalledTankRaisesItsWaterAboveTheWalls) {
     // max(100 - 200, 0 + 25) = 25 above the zero level.
     EXPECT_FLOAT_EQ(t->water_depth, 225.0f);
     EXPECT_FLOAT_EQ(t->surface_height, -55.0f);
-    EXPECT_EQ(elevation_of[wall], 0.0f);
-    EXPECT_EQ(reseats[wall], 1);
+    EXPECT_EQ(item_array.item(wall)->elevation, 0.0f);
 
     t->rebuild_glass();
     EXPECT_EQ(t->water_level(), 985);
@@ -624,7 +614,7 @@ TEST_F(TankNearby, TankSideItemSetsItsGroundAndRemovalRestoresIt) {
     Tank* t = walled_tank(4, 4, 9, 9);
     t->kind = tank_terrain_low;
     Item* rocks = place(9, 0, 10, 5);
-    height_of[rocks->id] = 10.0f;
+    rocks->z = 10.0f;
     Item* bench = place(8, 0, 5, 11);   // a facility two cells off
     Item* far = place(8, 0, 13, 14);    // out of reach
     Item* filter = place(7, 0, 11, 9);  // neither facility nor tank-flagged
