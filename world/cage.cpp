@@ -8,11 +8,11 @@
 #include "world/item.h"
 #include "world/item_array.h"
 #include "world/zoo.h"
+#include "world/zoo_services.h"
 
 #include <algorithm>
 #include <cstring>
 
-CageHooks cage_hooks;
 CageViewSettings cage_view_settings;
 
 const CageViewSettings& cage_view_constants() {
@@ -98,16 +98,16 @@ uint32_t Cage::nearby_item_id(int64_t k) const { return u32_at(nearby_items, k);
 
 UAnimal* Cage::animal(int64_t k) const {
     uint16_t unit = animal_id(k);
-    if (!unit || !cage_hooks.find_animal) return nullptr;
-    return cage_hooks.find_animal(unit);
+    if (!unit || !unit_hooks.animal) return nullptr;
+    return unit_hooks.animal(unit);
 }
 
 bool Cage::has_hungry_animal() const {
-    if (!cage_hooks.find_animal || !cage_hooks.food_value || !cage_hooks.hunger_threshold) return false;
-    float threshold = cage_hooks.hunger_threshold();
+    if (!unit_hooks.animal || !unit_hooks.food_value || !unit_hooks.hunger_threshold) return false;
+    float threshold = unit_hooks.hunger_threshold();
     for (int32_t k = animals.count; k >= 1; --k) {
         const UAnimal* a = animal(k);
-        if (a && cage_hooks.food_value(*a) < threshold) return true;
+        if (a && unit_hooks.food_value(*a) < threshold) return true;
     }
     return false;
 }
@@ -143,12 +143,14 @@ void Cage::count_terrain(const Zoo& zoo) {
 
 void Cage::collect_animals(const Zoo& zoo) {
     animals.clear(0);
-    if (!cage_hooks.animal_cell) return;
+    if (!unit_hooks.animal || !unit_hooks.animal_cell) return;
     const DynArray& list = zoo.list(list_animals);
     for (int32_t k = list.count; k >= 1; --k) {
         uint16_t unit = u16_at(list, k);
-        int x, z;
-        if (!cage_hooks.animal_cell(unit, x, z)) continue;
+        const UAnimal* a = unit_hooks.animal(unit);
+        if (!a) continue;
+        int x = 0, z = 0;
+        unit_hooks.animal_cell(*a, x, z);
         const ZooCell* c = zoo.cell(x, z);
         if (c && c->cage_id() == id) animals.add(&unit);
     }

@@ -15,23 +15,6 @@ class UAnimal;
 class Zoo;
 struct RoadTile;
 
-// What cages ask of the animals and the firm, installed by their owners. Until then no animal is found
-// (none is hungry) and nobody is told of changes.
-struct CageHooks {
-    // The current cell of the unit; false when there is no such unit.
-    bool (*animal_cell)(uint16_t unit_id, int& x, int& z) = nullptr;
-    // The animal of that unit id; null when there is none or the unit is no animal.
-    UAnimal* (*find_animal)(uint16_t unit_id) = nullptr;
-    float (*food_value)(const UAnimal& animal) = nullptr;
-    // Food value below which an animal is hungry enough to be fed.
-    float (*hunger_threshold)() = nullptr;
-    // The animal forgets the region it was in and looks it up again.
-    void (*region_changed)(uint16_t unit_id) = nullptr;
-    // The zoo's firm notes that its cages changed.
-    void (*cages_changed)(Zoo& zoo) = nullptr;
-};
-extern CageHooks cage_hooks;
-
 // The constants of the group "UVISITOR" that cages and tanks read.
 struct CageViewSettings {
     bool loaded = false; // read once, on first use

@@ -11,6 +11,7 @@
 #include "world/item_factory.h"
 #include "world/water_surface.h"
 #include "world/zoo.h"
+#include "world/zoo_services.h"
 #include "world/zoo_list.h"
 
 #include <algorithm>
@@ -128,8 +129,8 @@ void Tank::deinit() {
     Zoo* z = zoo();
     if (!z) return;
     drop_water_surfaces(*z);
-    if (kind == tank_walled && x1 <= x2 && z1 <= z2 && tank_hooks.update_water)
-        tank_hooks.update_water(*z, x1, z1, x2 + 1, z2 + 1);
+    if (kind == tank_walled && x1 <= x2 && z1 <= z2 && park_view_hooks.update_water)
+        park_view_hooks.update_water(*z, x1, z1, x2 + 1, z2 + 1, 0);
 }
 
 void Tank::drop_water_surfaces(Zoo& z) {
@@ -214,15 +215,15 @@ UAnimal* Tank::animal(int64_t k) {
     DynArray& l = lists[list_animals];
     if (!l.get(k)) return nullptr;
     uint16_t unit = static_cast<uint16_t>(read_u32_at(l, k));
-    UAnimal* a = tank_hooks.animal_by_id ? tank_hooks.animal_by_id(unit) : nullptr;
+    UAnimal* a = unit_hooks.animal ? unit_hooks.animal(unit) : nullptr;
     if (!a) l.remove(k);
     return a;
 }
 
 UHuman* Tank::human(int64_t k) const {
     const DynArray& l = lists[list_humans];
-    if (!l.get(k) || !tank_hooks.human_by_id) return nullptr;
-    return tank_hooks.human_by_id(static_cast<uint16_t>(read_u32_at(l, k)));
+    if (!l.get(k) || !unit_hooks.human) return nullptr;
+    return unit_hooks.human(static_cast<uint16_t>(read_u32_at(l, k)));
 }
 
 Item* Tank::item(int64_t k) const { return item_array.item(read_u32_at(lists[list_wall_items], k)); }
@@ -328,10 +329,10 @@ uint16_t Tank::cage_id() const {
 
 bool Tank::has_hungry_animal() const {
     const DynArray& l = lists[list_animals];
-    if (!tank_hooks.animal_by_id || !tank_hooks.animal_hungry) return false;
+    if (!unit_hooks.animal || !unit_hooks.animal_hungry) return false;
     for (int32_t k = l.count; k >= 1; --k) {
-        const UAnimal* a = tank_hooks.animal_by_id(static_cast<uint16_t>(read_u32_at(l, k)));
-        if (a && tank_hooks.animal_hungry(*a)) return true;
+        const UAnimal* a = unit_hooks.animal(static_cast<uint16_t>(read_u32_at(l, k)));
+        if (a && unit_hooks.animal_hungry(*a)) return true;
     }
     return false;
 }
@@ -453,12 +454,12 @@ void Tank::collect_animals() {
     DynArray& l = lists[list_animals];
     l.clear(0);
     Zoo* z = zoo();
-    if (!z || !tank_hooks.animal_by_id || !tank_hooks.unit_tank) return;
+    if (!z || !unit_hooks.animal || !unit_hooks.animal_tank) return;
     const DynArray& all = z->list(::list_animals);
     for (int32_t k = all.count; k >= 1; --k) {
         uint16_t unit = static_cast<uint16_t>(read_u32_at(all, k));
-        const UAnimal* a = tank_hooks.animal_by_id(unit);
-        if (a && tank_hooks.unit_tank(*a) == id) add_id(l, unit);
+        const UAnimal* a = unit_hooks.animal(unit);
+        if (a && unit_hooks.animal_tank(*a) == id) add_id(l, unit);
     }
 }
 
@@ -609,14 +610,14 @@ void Tank::recal_heights() {
         Item* it = item_array.item(p.item_id);
         if (it) it->reseat();
     }
-    if (!tank_hooks.animal_footprint || !tank_hooks.animal_in_water || !tank_hooks.animal_height ||
-        !tank_hooks.set_animal_height)
+    if (!unit_hooks.animal_footprint || !unit_hooks.animal_in_water || !unit_hooks.animal_height ||
+        !unit_hooks.set_animal_height)
         return;
     for (int32_t k = lists[list_animals].count; k >= 1; --k) {
         UAnimal* a = animal(k);
         if (!a) continue;
         int ax1, az1, ax2, az2;
-        tank_hooks.animal_footprint(*a, ax1, az1, ax2, az2);
+        unit_hooks.animal_footprint(*a, ax1, az1, ax2, az2);
         if (!clip_box(*z, ax1, az1, ax2, az2)) continue;
         bool found = false;
         float surface = 0;
@@ -628,8 +629,8 @@ void Tank::recal_heights() {
                     surface = Zoo::level_to_height(c->water_level());
                 }
             }
-        if (found && tank_hooks.animal_in_water(*a) && tank_hooks.animal_height(*a) > surface)
-            tank_hooks.set_animal_height(*a, surface);
+        if (found && unit_hooks.animal_in_water(*a) && unit_hooks.animal_height(*a) > surface)
+            unit_hooks.set_animal_height(*a, surface);
     }
 }
 
@@ -665,7 +666,7 @@ void Tank::rebuild_glass() {
                                                          it->orientation))
             add_water_surface(s->id);
     }
-    if (tank_hooks.update_water) tank_hooks.update_water(*z, x1 - 1, z1 - 1, x2 + 1, z2 + 1);
+    if (park_view_hooks.update_water) park_view_hooks.update_water(*z, x1 - 1, z1 - 1, x2 + 1, z2 + 1, 0);
 }
 
 // Water dirt: filters limit it, glass panes show it.
@@ -683,30 +684,30 @@ void Tank::update_water_state(float elapsed) {
     dirt = std::min(dirt + elapsed, static_cast<float>(limit - 1));
     if (dirt < 0) dirt = 0;
 
-    if (tank_hooks.water_surface_actor && tank_hooks.dirt_colour) {
+    if (park_view_hooks.water_surface_actor && park_view_hooks.dirt_colour) {
         Colour target;
-        target.set_argb(tank_hooks.dirt_colour(dirt));
+        target.set_argb(park_view_hooks.dirt_colour(dirt));
         for (int32_t k = 1; k <= lists[list_water_surfaces].count; ++k) {
-            Actor* a = tank_hooks.water_surface_actor(*z, read_u32_at(lists[list_water_surfaces], k));
+            Actor* a = park_view_hooks.water_surface_actor(*z, read_u32_at(lists[list_water_surfaces], k));
             if (!a) continue;
             a->set_translucent(1);
             a->start_colour_fade(a->colour, target, 1000);
         }
     }
 
-    if (!tank_hooks.mark_water_comfort) return;
+    if (!unit_hooks.mark_water_comfort) return;
     const uint16_t cage = cage_id();
     for (int32_t k = lists[list_animals].count; k >= 1; --k) {
         UAnimal* a = animal(k);
         if (!a) continue;
-        bool here = tank_hooks.unit_tank && tank_hooks.unit_tank(*a) == id;
-        if (!here && cage && tank_hooks.animal_cell) {
+        bool here = unit_hooks.animal_tank && unit_hooks.animal_tank(*a) == id;
+        if (!here && cage && unit_hooks.animal_cell) {
             int ax = 0, az = 0;
-            tank_hooks.animal_cell(*a, ax, az);
+            unit_hooks.animal_cell(*a, ax, az);
             const ZooCell* c = z->cell(ax, az);
             here = c && c->cage_id() == cage;
         }
-        if (here) tank_hooks.mark_water_comfort(*a);
+        if (here) unit_hooks.mark_water_comfort(*a);
     }
 }
 

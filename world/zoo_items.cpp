@@ -10,6 +10,7 @@
 #include "world/item_location_flags.h"
 #include "world/water_surface.h"
 #include "world/zoo_item_services.h"
+#include "world/zoo_services.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,7 +18,6 @@
 #include <utility>
 #include <vector>
 
-ZooItemServices zoo_item_services;
 uint8_t zoo_items_changed = 0;
 uint8_t zoo_auto_decorate_switch = 0;
 
@@ -108,7 +108,7 @@ bool item_map_parts_empty() { return parts_table().empty(); }
 
 // Firm
 
-ZooFirm* Zoo::firm() const { return zoo_item_services.firm ? zoo_item_services.firm(firm_id) : nullptr; }
+ZooFirm* Zoo::firm() const { return firm_hooks.firm ? firm_hooks.firm(firm_id) : nullptr; }
 
 Item* Zoo::entrance_item() const {
     ZooFirm* f = firm();
@@ -153,17 +153,17 @@ bool footprint_all_blocked_or_walkable(const Zoo& zoo, const Item& item) {
 }
 
 void tell_animals(const Zoo& zoo) {
-    if (!zoo_item_services.animal_region_changed) return;
+    if (!unit_hooks.region_changed) return;
     const DynArray& animals = zoo.list(list_animals);
     for (int32_t k = 1; k <= animals.count; ++k) {
         uint16_t unit;
         std::memcpy(&unit, animals.get(k), 2);
-        zoo_item_services.animal_region_changed(unit);
+        unit_hooks.region_changed(unit);
     }
 }
 
 void show_cost(const Item& item, float amount, CostColour colour) {
-    if (zoo_item_services.show_cost) zoo_item_services.show_cost(item.x, item.y, item.x2, item.y2, amount, colour);
+    if (park_view_hooks.show_cost) park_view_hooks.show_cost(item.x, item.y, item.x2, item.y2, amount, colour);
 }
 
 } // namespace
@@ -272,7 +272,7 @@ void Zoo::remove_item(Item* item, bool refund, bool recal_cages, bool fade) {
         int groups = std::min<int>(info->group_count, ItemInfo::max_groups);
         for (int g = 1; g <= groups; ++g) {
             uint16_t user = item->occupant(g);
-            if (user && zoo_item_services.release_interact_point) zoo_item_services.release_interact_point(user, *item);
+            if (user && unit_hooks.release_interact_point) unit_hooks.release_interact_point(user, *item);
         }
     }
     // The units inside, last in first.
@@ -286,14 +286,14 @@ void Zoo::remove_item(Item* item, bool refund, bool recal_cages, bool fade) {
     std::sort(inside.begin(), inside.end());
     for (auto it = inside.rbegin(); it != inside.rend(); ++it) {
         item->remove_inside(it->second);
-        if (zoo_item_services.leave_item) zoo_item_services.leave_item(it->second, *item);
+        if (unit_hooks.leave_item) unit_hooks.leave_item(it->second, *item);
     }
 
     if (info && info->item_type == item_type_exhibit_marker) {
-        if (zoo_item_services.drop_work_area) zoo_item_services.drop_work_area(*this, *item);
-        if (zoo_item_services.assign_exhibit) zoo_item_services.assign_exhibit();
+        if (unit_hooks.drop_work_area) unit_hooks.drop_work_area(*this, *item);
+        if (park_view_hooks.assign_exhibit) park_view_hooks.assign_exhibit();
     }
-    if (zoo_item_services.clear_highlight_of) zoo_item_services.clear_highlight_of(*item);
+    if (park_view_hooks.clear_highlight_of) park_view_hooks.clear_highlight_of(*item);
 
     if (info && item->is_ground_item() &&
         !apply_location_flags(*info, item->x, item->y, item->x2, item->y2, orientation, *this, 0)) {
@@ -338,7 +338,7 @@ void Zoo::remove_item(Item* item, bool refund, bool recal_cages, bool fade) {
     zoo_items_changed = 1;
     mark_firm_state(firm(), type, item_type);
     tell_animals(*this);
-    if (zoo_item_services.item_removed_panels) zoo_item_services.item_removed_panels(id, static_cast<uint16_t>(item_type));
+    if (park_view_hooks.item_removed_panels) park_view_hooks.item_removed_panels(id, static_cast<uint16_t>(item_type));
 }
 
 // Lists and blocks
@@ -437,7 +437,7 @@ void Zoo::dig_item_area(int x, int z, int orientation, int w, int d, int count, 
         corner(cx, cz + 1)->height = target;
         corner(cx + 1, cz + 1)->height = target;
     }
-    if (zoo_item_services.invalidate_area) zoo_item_services.invalidate_area(*this, x, z, x + w, z + d, 1, 0);
+    if (park_view_hooks.invalidate_area) park_view_hooks.invalidate_area(*this, x, z, x + w, z + d, 1, 0);
     recal_everything_after_adjust_z(x, z, x + w, z + d, true, true);
 }
 
@@ -461,8 +461,8 @@ void Zoo::add_item_water(int x, int z, int orientation, int w, int d, int count,
         int gx1 = std::clamp(x - 5, 0, width - 1), gz1 = std::clamp(z - 5, 0, depth - 1);
         int gx2 = std::clamp(x + w + 5, 0, width - 1), gz2 = std::clamp(z + d + 5, 0, depth - 1);
         recal_everything_after_adjust_z(gx1, gz1, gx2, gz2, true, true);
-        if (zoo_item_services.update_water) zoo_item_services.update_water(*this, gx1, gz1, gx2, gz2, 0);
-        if (zoo_item_services.invalidate_area) zoo_item_services.invalidate_area(*this, gx1, gz1, gx2, gz2, 7, 0);
+        if (park_view_hooks.update_water) park_view_hooks.update_water(*this, gx1, gz1, gx2, gz2, 0);
+        if (park_view_hooks.invalidate_area) park_view_hooks.invalidate_area(*this, gx1, gz1, gx2, gz2, 7, 0);
         return;
     }
     if (ItemMapParts* parts = item_map_parts(item_id, false)) {
@@ -473,7 +473,7 @@ void Zoo::add_item_water(int x, int z, int orientation, int w, int d, int count,
         }
     }
     recal_everything_after_adjust_z(x, z, x + w, z + d, true, true);
-    if (zoo_item_services.invalidate_area) zoo_item_services.invalidate_area(*this, x, z, x + w, z + d, 7, 0);
+    if (park_view_hooks.invalidate_area) park_view_hooks.invalidate_area(*this, x, z, x + w, z + d, 7, 0);
 }
 
 void Zoo::set_item_passable_points(int x, int z, int orientation, int w, int d, int count, const ItemCell* points,

@@ -6,6 +6,8 @@
 #include "world/item_array.h"
 #include "world/tank.h"
 #include "world/zoo.h"
+#include "world/zoo_item_services.h"
+#include "world/zoo_services.h"
 
 #include "data/item_res.h"
 
@@ -194,10 +196,10 @@ void Zoo::recal_all_cages() {
     }
 
     const DynArray& animals = id_lists[list_animals];
-    if (cage_hooks.region_changed)
+    if (unit_hooks.region_changed)
         for (int32_t k = 1; k <= animals.count; ++k)
-            cage_hooks.region_changed(static_cast<uint16_t>(id_at(animals, k, animals.element_size)));
-    if (cage_hooks.cages_changed) cage_hooks.cages_changed(*this);
+            unit_hooks.region_changed(static_cast<uint16_t>(id_at(animals, k, animals.element_size)));
+    if (ZooFirm* f = firm()) f->state |= ZooFirm::state_cages_changed;
 }
 
 void Zoo::cages_after_item_added(const Item& item) {

@@ -14,6 +14,7 @@
 #include "world/water_surface.h"
 #include "world/zoo.h"
 #include "world/zoo_list.h"
+#include "world/zoo_services.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,8 @@ public:
         zoo_list.clear();
         water_surface_list.clear();
         tank_hooks = TankHooks();
+        unit_hooks = UnitHooks();
+        park_view_hooks = ParkViewHooks();
         item_array.clear();
         item_res.deinit();
         game_play_res.release();
@@ -125,29 +128,29 @@ public:
 
     void install_hooks() {
         tank_hooks.set_item_tank = [](Item& it, uint16_t tank) { self->tank_of[it.id] = tank; };
-        tank_hooks.update_water = [](Zoo&, int x1, int z1, int x2, int z2) {
+        park_view_hooks.update_water = [](Zoo&, int x1, int z1, int x2, int z2, int) {
             self->water_updates.push_back({x1, z1, x2, z2});
         };
     }
 
     void install_animal_hooks() {
-        tank_hooks.animal_by_id = [](uint16_t unit) -> UAnimal* {
+        unit_hooks.animal = [](uint16_t unit) -> UAnimal* {
             auto f = self->animals.find(unit);
             return f == self->animals.end() ? nullptr : reinterpret_cast<UAnimal*>(&f->second);
         };
-        tank_hooks.unit_tank = [](const UAnimal& a) { return fake(a).tank; };
-        tank_hooks.animal_cell = [](const UAnimal& a, int& x, int& z) {
+        unit_hooks.animal_tank = [](const UAnimal& a) { return fake(a).tank; };
+        unit_hooks.animal_cell = [](const UAnimal& a, int& x, int& z) {
             x = fake(a).x1;
             z = fake(a).z1;
         };
-        tank_hooks.animal_footprint = [](const UAnimal& a, int& x1, int& z1, int& x2, int& z2) {
+        unit_hooks.animal_footprint = [](const UAnimal& a, int& x1, int& z1, int& x2, int& z2) {
             const FakeAnimal& f = fake(a);
             x1 = f.x1, z1 = f.z1, x2 = f.x2, z2 = f.z2;
         };
-        tank_hooks.animal_in_water = [](const UAnimal& a) { return fake(a).in_water; };
-        tank_hooks.animal_height = [](const UAnimal& a) { return fake(a).height; };
-        tank_hooks.set_animal_height = [](UAnimal& a, float h) { fake(a).height = h; };
-        tank_hooks.mark_water_comfort = [](UAnimal& a) { ++fake(a).comfort_marks; };
+        unit_hooks.animal_in_water = [](const UAnimal& a) { return fake(a).in_water; };
+        unit_hooks.animal_height = [](const UAnimal& a) { return fake(a).height; };
+        unit_hooks.set_animal_height = [](UAnimal& a, float h) { fake(a).height = h; };
+        unit_hooks.mark_water_comfort = [](UAnimal& a) { ++fake(a).comfort_marks; };
     }
     static FakeAnimal& fake(const UAnimal& a) {
         return *reinterpret_cast<FakeAnimal*>(const_cast<UAnimal*>(&a));
@@ -570,11 +573,11 @@ TEST_F(TankTest, DirtFadesEveryPaneAndMarksTheAnimals) {
     static std::map<uint32_t, std::unique_ptr<Actor>> actors;
     actors.clear();
     for (const auto& [id, s] : glass_surfaces()) actors[id] = std::make_unique<Actor>();
-    tank_hooks.water_surface_actor = [](Zoo&, uint32_t id) -> Actor* {
+    park_view_hooks.water_surface_actor = [](Zoo&, uint32_t id) -> Actor* {
         auto f = actors.find(id);
         return f == actors.end() ? nullptr : f->second.get();
     };
-    tank_hooks.dirt_colour = [](float dirt) { return 0xFF000000u | static_cast<uint32_t>(dirt * 2) * 0x10; };
+    park_view_hooks.dirt_colour = [](float dirt) { return 0xFF000000u | static_cast<uint32_t>(dirt * 2) * 0x10; };
     zoo->cell(5, 5)->set_cage_id(3);
     zoo->cell(13, 13)->set_cage_id(3);
     animals[1] = FakeAnimal{5, 5, 5, 5, 0, true, t->id, 0};
@@ -721,7 +724,7 @@ TEST_F(TankTest, TerrainOfOpenCellsIsCountedByGroup) {
 
 TEST_F(TankTest, AnimalsAreThoseWhoseTankIsThisOne) {
     install_animal_hooks();
-    tank_hooks.animal_hungry = [](const UAnimal& a) { return fake(a).height < 0; };
+    unit_hooks.animal_hungry = [](const UAnimal& a) { return fake(a).height < 0; };
     Tank* t = walled_tank(2, 2, 5, 5);
     animals[1] = FakeAnimal{3, 3, 3, 3, 0, true, t->id, 0};
     animals[2] = FakeAnimal{9, 9, 9, 9, 0, false, 0, 0};
@@ -742,7 +745,7 @@ TEST_F(TankTest, AnimalsAreThoseWhoseTankIsThisOne) {
 
 TEST_F(TankTest, AnimalAndHumanLookUpsDropOrRefuseStaleUnits) {
     install_animal_hooks();
-    tank_hooks.human_by_id = [](uint16_t unit) -> UHuman* {
+    unit_hooks.human = [](uint16_t unit) -> UHuman* {
         return unit == 8 ? reinterpret_cast<UHuman*>(&self->animals) : nullptr;
     };
     Tank* t = walled_tank(2, 2, 5, 5);

@@ -376,8 +376,8 @@ TEST_F(ZooItemTraces, RemovalReleasesUsersAndUnitsInside) {
     static std::vector<std::pair<std::string, uint16_t>>* calls;
     std::vector<std::pair<std::string, uint16_t>> log;
     calls = &log;
-    zoo_item_services.release_interact_point = [](uint16_t u, Item&) { calls->emplace_back("release", u); };
-    zoo_item_services.leave_item = [](uint16_t u, Item&) { calls->emplace_back("leave", u); };
+    unit_hooks.release_interact_point = [](uint16_t u, Item&) { calls->emplace_back("release", u); };
+    unit_hooks.leave_item = [](uint16_t u, Item&) { calls->emplace_back("leave", u); };
     info(bench).group_count = 1;
     info(bench).max_inside_count = 3;
     for (uint16_t u : {7, 8, 9}) zoo.list(list_units).add(&u);
@@ -408,7 +408,7 @@ TEST_F(ZooItemTraces, AreaPointsOffTheMapAreSkipped) {
 TEST_F(ZooItemTraces, AnimalsLookUpTheirRegionAfterAChange) {
     static int told;
     told = 0;
-    zoo_item_services.animal_region_changed = [](uint16_t) { ++told; };
+    unit_hooks.region_changed = [](uint16_t) { ++told; };
     for (uint16_t u : {3, 4}) zoo.list(list_animals).add(&u);
     Item* b = add(bench, 3, 3);
     EXPECT_EQ(told, 2);

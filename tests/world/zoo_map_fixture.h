@@ -10,6 +10,7 @@
 #include "world/water_surface.h"
 #include "world/zoo.h"
 #include "world/zoo_item_services.h"
+#include "world/zoo_services.h"
 #include "world/zoo_list.h"
 
 #include <gtest/gtest.h>
@@ -114,14 +115,16 @@ protected:
         zoo.firm_id = 1;
         current_firm = &firm;
         current_costs = &costs;
-        zoo_item_services.firm = [](uint16_t id) -> ZooFirm* { return id == 1 ? current_firm : nullptr; };
-        zoo_item_services.show_cost = [](int x1, int z1, int x2, int z2, float amount, CostColour colour) {
+        firm_hooks.firm = [](uint16_t id) -> ZooFirm* { return id == 1 ? current_firm : nullptr; };
+        park_view_hooks.show_cost = [](int x1, int z1, int x2, int z2, float amount, CostColour colour) {
             current_costs->push_back({x1, z1, x2, z2, amount, colour});
         };
         zoo.recal_is_unit_passable(0, 0, zoo.width - 1, zoo.depth - 1);
     }
     void TearDown() override {
-        zoo_item_services = ZooItemServices();
+        firm_hooks = FirmHooks();
+        park_view_hooks = ParkViewHooks();
+        unit_hooks = UnitHooks();
         current_firm = nullptr;
         current_costs = nullptr;
         zoo_list.clear();

@@ -19,7 +19,7 @@ protected:
             {"PARK_BENCH", 2, 3, 2, 1},
         }, {193});
         ZooMap::SetUp();
-        zoo_item_services.update_water = [](Zoo&, int x1, int z1, int x2, int z2, int) {
+        park_view_hooks.update_water = [](Zoo&, int x1, int z1, int x2, int z2, int) {
             water_updates.emplace_back(x1, z1, x2, z2);
         };
         water_updates.clear();
