@@ -38,6 +38,7 @@ class BenchFirm : public ZooFirm {
 public:
     void move_asset(int, int, float) override {}
     void add_expense(int, float) override {}
+    void add_income(int, float) override {}
     ZooAccounts* group() override { return nullptr; }
 };
 

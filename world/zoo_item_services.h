@@ -14,6 +14,7 @@ public:
     // Accounts: 0 cash, 1 assets.
     virtual void move_asset(int from, int to, float amount) = 0;
     virtual void add_expense(int category, float amount) = 0;
+    virtual void add_income(int category, float amount) = 0;
 };
 
 // What the map keeps on the firm that runs a park. The game's firm implements the accounts.

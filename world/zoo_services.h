@@ -96,10 +96,6 @@ struct FirmHooks {
     ZooFirm* (*firm)(uint16_t firm_id) = nullptr; // null when there is none
     void (*dismiss)(Zoo& zoo, Unit* staff) = nullptr; // also takes the member out of the zoo
     float (*group_cash)(const Zoo& zoo) = nullptr;
-    void (*assets_to_cash)(const Zoo& zoo, float amount) = nullptr;
-    // Books on the firm and on the zoo's group; a refund is a negative income.
-    void (*book_expense)(const Zoo& zoo, int category, float amount) = nullptr;
-    void (*book_income)(const Zoo& zoo, int category, float amount) = nullptr;
     // which 0 the firm's, 1 the group's; null when there is no firm.
     VisitorStatistics* (*visitor_statistics)(const Zoo& zoo, int which) = nullptr;
     bool (*research_to_announce)(const Zoo& zoo, ResearchNews& news) = nullptr;

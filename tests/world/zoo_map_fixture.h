@@ -82,6 +82,7 @@ public:
     RecordingAccounts(std::vector<Booking>& log, const char* name) : log(log), name(name) {}
     void move_asset(int from, int to, float amount) override { log.push_back({name, "move", from, to, amount}); }
     void add_expense(int category, float amount) override { log.push_back({name, "expense", category, 0, amount}); }
+    void add_income(int category, float amount) override { log.push_back({name, "income", category, 0, amount}); }
     std::vector<Booking>& log;
     std::string name;
 };
@@ -91,6 +92,7 @@ public:
     explicit RecordingFirm(std::vector<Booking>& log) : log(log), group_accounts(log, "group") {}
     void move_asset(int from, int to, float amount) override { log.push_back({"firm", "move", from, to, amount}); }
     void add_expense(int category, float amount) override { log.push_back({"firm", "expense", category, 0, amount}); }
+    void add_income(int category, float amount) override { log.push_back({"firm", "income", category, 0, amount}); }
     ZooAccounts* group() override { return has_group ? &group_accounts : nullptr; }
     std::vector<Booking>& log;
     RecordingAccounts group_accounts;

@@ -283,6 +283,7 @@ class QuietFirm : public ZooFirm {
 public:
     void move_asset(int, int, float) override {}
     void add_expense(int, float) override {}
+    void add_income(int, float) override {}
     ZooAccounts* group() override { return nullptr; }
 };
 QuietFirm* the_firm = nullptr;
