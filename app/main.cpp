@@ -28,6 +28,7 @@
 #include "render3d/texture_manager.h"
 #include "render3d/window3d.h"
 #include "units/math_expression.h"
+#include "world/path_finder.h"
 #include "units/unit_order_names.h"
 #include "world/environment_system.h"
 #include "world/fade_out_list.h"
@@ -90,6 +91,8 @@ int main(int, char**) {
     install_environment_scene_services();
     // The particle scripts are listed now; each compiles when an effect first asks for it.
     particle_emitter_res.init();
+    // The route planner's open list and visit map.
+    path_finder.init();
     // The lens flares draw their sprites from the interface set's flare table.
     resource_set_list.init();
     if (uint16_t interface_set = resource_set_list.find("INTERFAC")) {
@@ -142,6 +145,7 @@ int main(int, char**) {
     flare_sprites.free();
     resource_set_list.deinit();
     particle_emitter_res.deinit();
+    path_finder.deinit();
     free_game_fonts();
     app.deinit();
     bone_name_res.deinit();

@@ -5,6 +5,7 @@
 #include "world/item_array.h"
 #include "world/zoo.h"
 #include "world/zoo_item_services.h"
+#include "world/zoo_services.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,6 +38,7 @@ class BenchFirm : public ZooFirm {
 public:
     void move_asset(int, int, float) override {}
     void add_expense(int, float) override {}
+    void add_income(int, float) override {}
     ZooAccounts* group() override { return nullptr; }
 };
 
@@ -57,7 +59,7 @@ void outside_area(benchmark::State& state) {
     gate.width = 4;
     gate.height = 2;
     gate.flags = item_walk_on;
-    zoo_item_services.firm = [](uint16_t) -> ZooFirm* { return &bench_firm; };
+    firm_hooks.firm = [](uint16_t) -> ZooFirm* { return &bench_firm; };
     zoo_slope_limits = ZooSlopeLimits{16.0f, 24.0f};
     {
         Zoo zoo;
@@ -74,7 +76,7 @@ void outside_area(benchmark::State& state) {
         }
         state.SetItemsProcessed(state.iterations() * side * side);
     }
-    zoo_item_services = ZooItemServices();
+    firm_hooks = FirmHooks();
     item_array.clear();
     item_res.deinit();
 }

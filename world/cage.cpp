@@ -8,12 +8,25 @@
 #include "world/item.h"
 #include "world/item_array.h"
 #include "world/zoo.h"
+#include "world/zoo_services.h"
 
 #include <algorithm>
 #include <cstring>
 
-CageHooks cage_hooks;
 CageViewSettings cage_view_settings;
+
+const CageViewSettings& cage_view_constants() {
+    CageViewSettings& s = cage_view_settings;
+    if (!s.loaded) {
+        s.distance = game_play_res.get_int("UVISITOR", "SEANMDIS");
+        s.upper_view = game_play_res.get_float("UVISITOR", "VUPROADH");
+        s.lower_view = game_play_res.get_float("UVISITOR", "VLOROADH");
+        s.upper_near = game_play_res.get_float("UVISITOR", "UPROADH");
+        s.lower_near = game_play_res.get_float("UVISITOR", "LOROADH");
+        s.loaded = true;
+    }
+    return s;
+}
 
 namespace {
 
@@ -41,8 +54,6 @@ uint32_t u32_at(const DynArray& list, int64_t k) {
     std::memcpy(&v, e, 4);
     return v;
 }
-
-int32_t seen_distance() { return game_play_res.get_int("UVISITOR", "SEANMDIS"); }
 
 } // namespace
 
@@ -87,16 +98,16 @@ uint32_t Cage::nearby_item_id(int64_t k) const { return u32_at(nearby_items, k);
 
 UAnimal* Cage::animal(int64_t k) const {
     uint16_t unit = animal_id(k);
-    if (!unit || !cage_hooks.find_animal) return nullptr;
-    return cage_hooks.find_animal(unit);
+    if (!unit || !unit_hooks.animal) return nullptr;
+    return unit_hooks.animal(unit);
 }
 
 bool Cage::has_hungry_animal() const {
-    if (!cage_hooks.find_animal || !cage_hooks.food_value || !cage_hooks.hunger_threshold) return false;
-    float threshold = cage_hooks.hunger_threshold();
+    if (!unit_hooks.animal || !unit_hooks.food_value || !unit_hooks.hunger_threshold) return false;
+    float threshold = unit_hooks.hunger_threshold();
     for (int32_t k = animals.count; k >= 1; --k) {
         const UAnimal* a = animal(k);
-        if (a && cage_hooks.food_value(*a) < threshold) return true;
+        if (a && unit_hooks.food_value(*a) < threshold) return true;
     }
     return false;
 }
@@ -132,12 +143,14 @@ void Cage::count_terrain(const Zoo& zoo) {
 
 void Cage::collect_animals(const Zoo& zoo) {
     animals.clear(0);
-    if (!cage_hooks.animal_cell) return;
+    if (!unit_hooks.animal || !unit_hooks.animal_cell) return;
     const DynArray& list = zoo.list(list_animals);
     for (int32_t k = list.count; k >= 1; --k) {
         uint16_t unit = u16_at(list, k);
-        int x, z;
-        if (!cage_hooks.animal_cell(unit, x, z)) continue;
+        const UAnimal* a = unit_hooks.animal(unit);
+        if (!a) continue;
+        int x = 0, z = 0;
+        unit_hooks.animal_cell(*a, x, z);
         const ZooCell* c = zoo.cell(x, z);
         if (c && c->cage_id() == id) animals.add(&unit);
     }
@@ -157,15 +170,7 @@ bool has_cage_cell(const Zoo& zoo, uint16_t id, int x1, int z1, int x2, int z2) 
 void Cage::recal_road_views(const Zoo& zoo) {
     roads_v.clear(0);
     roads_l.clear(0);
-    CageViewSettings& s = cage_view_settings;
-    if (!s.loaded) {
-        s.distance = seen_distance();
-        s.upper_view = game_play_res.get_float("UVISITOR", "VUPROADH");
-        s.lower_view = game_play_res.get_float("UVISITOR", "VLOROADH");
-        s.upper_near = game_play_res.get_float("UVISITOR", "UPROADH");
-        s.lower_near = game_play_res.get_float("UVISITOR", "LOROADH");
-        s.loaded = true;
-    }
+    const CageViewSettings& s = cage_view_constants();
     const int d = s.distance;
     const int last_x = zoo.width - 1, last_z = zoo.depth - 1;
     const int from_x = std::max(x1 - d, 0) / 4 * 4, to_x = std::min(x2 + d, last_x) / 4 * 4;
@@ -188,7 +193,7 @@ void Cage::recal_road_views(const Zoo& zoo) {
 
 void Cage::collect_nearby_items(const Zoo& zoo) {
     nearby_items.clear(0);
-    const int d = seen_distance();
+    const int d = cage_view_constants().distance;
     DynArray found;
     found.init(sizeof(Item*), 20, 0);
     zoo.collect_items_in_rect(found, x1 - d, z1 - d, x2 + d, z2 + d, 1);

@@ -15,24 +15,7 @@ class UAnimal;
 class Zoo;
 struct RoadTile;
 
-// What cages ask of the animals and the firm, installed by their owners. Until then no animal is found
-// (none is hungry) and nobody is told of changes.
-struct CageHooks {
-    // The current cell of the unit; false when there is no such unit.
-    bool (*animal_cell)(uint16_t unit_id, int& x, int& z) = nullptr;
-    // The animal of that unit id; null when there is none or the unit is no animal.
-    UAnimal* (*find_animal)(uint16_t unit_id) = nullptr;
-    float (*food_value)(const UAnimal& animal) = nullptr;
-    // Food value below which an animal is hungry enough to be fed.
-    float (*hunger_threshold)() = nullptr;
-    // The animal forgets the region it was in and looks it up again.
-    void (*region_changed)(uint16_t unit_id) = nullptr;
-    // The zoo's firm notes that its cages changed.
-    void (*cages_changed)(Zoo& zoo) = nullptr;
-};
-extern CageHooks cage_hooks;
-
-// The constants of the group "UVISITOR" that cages read.
+// The constants of the group "UVISITOR" that cages and tanks read.
 struct CageViewSettings {
     bool loaded = false; // read once, on first use
     int32_t distance = 0;                 // SEANMDIS, cells
@@ -40,6 +23,8 @@ struct CageViewSettings {
     float upper_near = 0, lower_near = 0; // UPROADH, LOROADH
 };
 extern CageViewSettings cage_view_settings;
+// The constants, read on first use (cages and tanks see roads and items alike).
+const CageViewSettings& cage_view_constants();
 
 class Cage {
 public:

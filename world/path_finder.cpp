@@ -6,7 +6,6 @@
 #include "engine/misc.h"
 #include "world/zoo.h"
 #include "world/zoo_services.h"
-#include "world/zoo_water_services.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -360,7 +359,7 @@ bool PathFinder::goal_accepts(const PathNode* node, Unit* unit, bool& refuse) co
     if (start_tank == 0) return true;
     if (!m->marine) { // amphibious: any terrain tank will do
         uint8_t kind = 0;
-        if (zoo->water_services && zoo->water_services->tank_kind(*zoo, start_tank, kind) && kind != 0) return true;
+        if (zoo_tank_kind(*zoo, start_tank, kind) && kind != tank_walled) return true;
     }
     const ZooCell* centre = zoo->cell(node->x + width / 2, node->z + depth / 2);
     if (centre && centre->tank_id() == start_tank) return true;

@@ -1,6 +1,5 @@
 #include "world/tank.h"
 
-#include "data/game_play_res.h"
 #include "data/item_res.h"
 #include "data/terrain_res.h"
 #include "engine/error_reporter.h"
@@ -9,7 +8,10 @@
 #include "render3d/actor.h"
 #include "world/item.h"
 #include "world/item_array.h"
+#include "world/item_factory.h"
+#include "world/water_surface.h"
 #include "world/zoo.h"
+#include "world/zoo_services.h"
 #include "world/zoo_list.h"
 
 #include <algorithm>
@@ -127,16 +129,16 @@ void Tank::deinit() {
     Zoo* z = zoo();
     if (!z) return;
     drop_water_surfaces(*z);
-    if (kind == tank_walled && x1 <= x2 && z1 <= z2 && tank_hooks.update_water)
-        tank_hooks.update_water(*z, x1, z1, x2 + 1, z2 + 1);
+    if (kind == tank_walled && x1 <= x2 && z1 <= z2 && park_view_hooks.update_water)
+        park_view_hooks.update_water(*z, x1, z1, x2 + 1, z2 + 1, 0);
 }
 
 void Tank::drop_water_surfaces(Zoo& z) {
     DynArray& l = lists[list_water_surfaces];
     for (int32_t k = l.count; k >= 1; --k) {
         uint32_t sid = read_u32_at(l, k);
-        if (tank_hooks.remove_water_surface) tank_hooks.remove_water_surface(z, sid);
         l.remove(k);
+        if (int32_t at = z.water_surface_index(sid)) z.remove_water_surface(at);
     }
 }
 
@@ -213,15 +215,15 @@ UAnimal* Tank::animal(int64_t k) {
     DynArray& l = lists[list_animals];
     if (!l.get(k)) return nullptr;
     uint16_t unit = static_cast<uint16_t>(read_u32_at(l, k));
-    UAnimal* a = tank_hooks.animal_by_id ? tank_hooks.animal_by_id(unit) : nullptr;
+    UAnimal* a = unit_hooks.animal ? unit_hooks.animal(unit) : nullptr;
     if (!a) l.remove(k);
     return a;
 }
 
 UHuman* Tank::human(int64_t k) const {
     const DynArray& l = lists[list_humans];
-    if (!l.get(k) || !tank_hooks.human_by_id) return nullptr;
-    return tank_hooks.human_by_id(static_cast<uint16_t>(read_u32_at(l, k)));
+    if (!l.get(k) || !unit_hooks.human) return nullptr;
+    return unit_hooks.human(static_cast<uint16_t>(read_u32_at(l, k)));
 }
 
 Item* Tank::item(int64_t k) const { return item_array.item(read_u32_at(lists[list_wall_items], k)); }
@@ -327,10 +329,10 @@ uint16_t Tank::cage_id() const {
 
 bool Tank::has_hungry_animal() const {
     const DynArray& l = lists[list_animals];
-    if (!tank_hooks.animal_by_id || !tank_hooks.animal_hungry) return false;
+    if (!unit_hooks.animal || !unit_hooks.animal_hungry) return false;
     for (int32_t k = l.count; k >= 1; --k) {
-        const UAnimal* a = tank_hooks.animal_by_id(static_cast<uint16_t>(read_u32_at(l, k)));
-        if (a && tank_hooks.animal_hungry(*a)) return true;
+        const UAnimal* a = unit_hooks.animal(static_cast<uint16_t>(read_u32_at(l, k)));
+        if (a && unit_hooks.animal_hungry(*a)) return true;
     }
     return false;
 }
@@ -402,7 +404,7 @@ void Tank::remove_water_surface(uint32_t sid) {
 void Tank::remove_nearby_item(Item* it) {
     if (!it) return;
     Zoo* z = zoo();
-    if (z && tank_hooks.recal_ground_height) tank_hooks.recal_ground_height(*z, it->x, it->y, it->x2, it->y2);
+    if (z) z->recal_ground_height(it->x, it->y, it->x2, it->y2);
     if (int32_t k = find_nearby_item(it)) lists[list_nearby_items].remove(k);
 }
 
@@ -420,12 +422,6 @@ bool clip_box(const Zoo& z, int& bx1, int& bz1, int& bx2, int& bz2) {
 }
 
 // A value of the visitors' constants; 0 when the constants do not have it.
-float visitor_constant(const char* key) {
-    const GamePlaySection* s = game_play_res.section("UVISITOR");
-    const GamePlayEntry* e = s ? s->value(key) : nullptr;
-    return e ? static_cast<float>(std::atof(e->value)) : 0.0f;
-}
-
 float lowest_corner(const Zoo& z, int x, int cz) {
     return std::min(std::min(z.corner(x, cz)->height, z.corner(x + 1, cz)->height),
                     std::min(z.corner(x, cz + 1)->height, z.corner(x + 1, cz + 1)->height));
@@ -458,12 +454,12 @@ void Tank::collect_animals() {
     DynArray& l = lists[list_animals];
     l.clear(0);
     Zoo* z = zoo();
-    if (!z || !tank_hooks.animal_by_id || !tank_hooks.unit_tank) return;
+    if (!z || !unit_hooks.animal || !unit_hooks.animal_tank) return;
     const DynArray& all = z->list(::list_animals);
     for (int32_t k = all.count; k >= 1; --k) {
         uint16_t unit = static_cast<uint16_t>(read_u32_at(all, k));
-        const UAnimal* a = tank_hooks.animal_by_id(unit);
-        if (a && tank_hooks.unit_tank(*a) == id) add_id(l, unit);
+        const UAnimal* a = unit_hooks.animal(unit);
+        if (a && unit_hooks.animal_tank(*a) == id) add_id(l, unit);
     }
 }
 
@@ -472,9 +468,10 @@ void Tank::recal_road_views() {
     lists[list_roads_l].clear(0);
     Zoo* z = zoo();
     if (!z || !z->cells || x1 > x2 || z1 > z2) return;
-    const int d = static_cast<int>(visitor_constant("SEANMDIS"));
-    const float v_up = visitor_constant("VUPROADH"), v_low = visitor_constant("VLOROADH");
-    const float up = visitor_constant("UPROADH"), low = visitor_constant("LOROADH");
+    const CageViewSettings& view = cage_view_constants();
+    const int d = view.distance;
+    const float v_up = view.upper_view, v_low = view.lower_view;
+    const float up = view.upper_near, low = view.lower_near;
     const int w = z->width, dp = z->depth;
     for (int x = 4 * (std::max(x1 - d, 0) / 4); x <= 4 * (std::min(x2 + d, w - 1) / 4); x += 4)
         for (int cz = 4 * (std::max(z1 - d, 0) / 4); cz <= 4 * (std::min(z2 + d, dp - 1) / 4); cz += 4) {
@@ -499,11 +496,11 @@ void Tank::collect_nearby_items() {
     DynArray& near = lists[list_nearby_items];
     for (int32_t k = 1; k <= near.count; ++k) {
         const Item* it = nearby_item(k);
-        if (it && z && tank_hooks.recal_ground_height) tank_hooks.recal_ground_height(*z, it->x, it->y, it->x2, it->y2);
+        if (it && z) z->recal_ground_height(it->x, it->y, it->x2, it->y2);
     }
     near.clear(0);
     if (!z || !z->cells || x1 > x2 || z1 > z2) return;
-    const int d = static_cast<int>(visitor_constant("SEANMDIS"));
+    const int d = cage_view_constants().distance;
     int bx1 = x1 - d, bz1 = z1 - d, bx2 = x2 + d, bz2 = z2 + d;
     if (!clip_box(*z, bx1, bz1, bx2, bz2)) return;
 
@@ -517,7 +514,7 @@ void Tank::collect_nearby_items() {
         const ItemType* type = it->type();
         if (!info) continue;
         bool wanted = (type && (type->flags & item_type_facility)) || info->tank_flag;
-        if (!wanted || (tank_hooks.is_water_attraction && tank_hooks.is_water_attraction(*it))) continue;
+        if (!wanted || item_kind_for(*info) == ItemKind::water_attraction) continue;
         int fx1 = it->x - d, fz1 = it->y - d, fx2 = it->x2 + d, fz2 = it->y2 + d;
         if (!clip_box(*z, fx1, fz1, fx2, fz2)) continue;
         bool beside = false;
@@ -526,7 +523,7 @@ void Tank::collect_nearby_items() {
         if (!beside) continue;
         add_id(near, it->id);
 
-        const float item_z = tank_hooks.item_height ? tank_hooks.item_height(*it) : 0.0f;
+        const float item_z = it->z;
         const int level = std::clamp(static_cast<int>(item_z + info->min_water_depth + zoo_level_offset), 0, 0x7FFF);
         const bool walk_on = (info->flags & item_walk_on) != 0;
         int ix1 = it->x, iz1 = it->y, ix2 = it->x2, iz2 = it->y2;
@@ -604,23 +601,23 @@ void Tank::recal_heights() {
     for (int32_t k = lists[list_wall_items].count; k >= 1; --k) {
         Item* it = item(k);
         if (!it) continue;
-        if (tank_hooks.set_item_elevation) tank_hooks.set_item_elevation(*it, max_height);
-        if (tank_hooks.reseat_item) tank_hooks.reseat_item(*it);
+        it->elevation = max_height; // seated once, below
+        it->reseat();
     }
     for (int32_t k = 1; k <= lists[list_parts].count; ++k) {
         TankPart p;
         part(k, p);
         Item* it = item_array.item(p.item_id);
-        if (it && tank_hooks.reseat_item) tank_hooks.reseat_item(*it);
+        if (it) it->reseat();
     }
-    if (!tank_hooks.animal_footprint || !tank_hooks.animal_in_water || !tank_hooks.animal_height ||
-        !tank_hooks.set_animal_height)
+    if (!unit_hooks.animal_footprint || !unit_hooks.animal_in_water || !unit_hooks.animal_height ||
+        !unit_hooks.set_animal_height)
         return;
     for (int32_t k = lists[list_animals].count; k >= 1; --k) {
         UAnimal* a = animal(k);
         if (!a) continue;
         int ax1, az1, ax2, az2;
-        tank_hooks.animal_footprint(*a, ax1, az1, ax2, az2);
+        unit_hooks.animal_footprint(*a, ax1, az1, ax2, az2);
         if (!clip_box(*z, ax1, az1, ax2, az2)) continue;
         bool found = false;
         float surface = 0;
@@ -632,8 +629,8 @@ void Tank::recal_heights() {
                     surface = Zoo::level_to_height(c->water_level());
                 }
             }
-        if (found && tank_hooks.animal_in_water(*a) && tank_hooks.animal_height(*a) > surface)
-            tank_hooks.set_animal_height(*a, surface);
+        if (found && unit_hooks.animal_in_water(*a) && unit_hooks.animal_height(*a) > surface)
+            unit_hooks.set_animal_height(*a, surface);
     }
 }
 
@@ -664,13 +661,12 @@ void Tank::rebuild_glass() {
         int sx = 0, sz = 0;
         if (it->orientation == 4) sz = 1;
         else if (it->orientation == 6) sx = 1;
-        uint32_t sid = tank_hooks.add_water_surface
-                           ? tank_hooks.add_water_surface(*z, it->x + sx, it->y + sz, it->x2 + sx, it->y2 + sz, level,
-                                                          id, it->orientation)
-                           : 0;
-        if (sid) add_water_surface(sid);
+        if (const WaterSurface* s = z->add_water_surface(it->x + sx, it->y + sz, it->x2 + sx, it->y2 + sz,
+                                                         water_surface_glass, level, static_cast<int16_t>(id),
+                                                         it->orientation))
+            add_water_surface(s->id);
     }
-    if (tank_hooks.update_water) tank_hooks.update_water(*z, x1 - 1, z1 - 1, x2 + 1, z2 + 1);
+    if (park_view_hooks.update_water) park_view_hooks.update_water(*z, x1 - 1, z1 - 1, x2 + 1, z2 + 1, 0);
 }
 
 // Water dirt: filters limit it, glass panes show it.
@@ -688,30 +684,30 @@ void Tank::update_water_state(float elapsed) {
     dirt = std::min(dirt + elapsed, static_cast<float>(limit - 1));
     if (dirt < 0) dirt = 0;
 
-    if (tank_hooks.water_surface_actor && tank_hooks.dirt_colour) {
+    if (park_view_hooks.water_surface_actor && park_view_hooks.dirt_colour) {
         Colour target;
-        target.set_argb(tank_hooks.dirt_colour(dirt));
+        target.set_argb(park_view_hooks.dirt_colour(dirt));
         for (int32_t k = 1; k <= lists[list_water_surfaces].count; ++k) {
-            Actor* a = tank_hooks.water_surface_actor(*z, read_u32_at(lists[list_water_surfaces], k));
+            Actor* a = park_view_hooks.water_surface_actor(*z, read_u32_at(lists[list_water_surfaces], k));
             if (!a) continue;
             a->set_translucent(1);
             a->start_colour_fade(a->colour, target, 1000);
         }
     }
 
-    if (!tank_hooks.mark_water_comfort) return;
+    if (!unit_hooks.mark_water_comfort) return;
     const uint16_t cage = cage_id();
     for (int32_t k = lists[list_animals].count; k >= 1; --k) {
         UAnimal* a = animal(k);
         if (!a) continue;
-        bool here = tank_hooks.unit_tank && tank_hooks.unit_tank(*a) == id;
-        if (!here && cage && tank_hooks.animal_cell) {
+        bool here = unit_hooks.animal_tank && unit_hooks.animal_tank(*a) == id;
+        if (!here && cage && unit_hooks.animal_cell) {
             int ax = 0, az = 0;
-            tank_hooks.animal_cell(*a, ax, az);
+            unit_hooks.animal_cell(*a, ax, az);
             const ZooCell* c = z->cell(ax, az);
             here = c && c->cage_id() == cage;
         }
-        if (here) tank_hooks.mark_water_comfort(*a);
+        if (here) unit_hooks.mark_water_comfort(*a);
     }
 }
 
@@ -798,6 +794,7 @@ int Tank::read(File& file) {
     for (DynArray& l : lists)
         if (!l.read(file)) return 0;
     lists[list_humans].clear(0);
+    lists[list_water_surfaces].clear(0); // the zoo makes its surfaces anew and links them
     return 1;
 }
 

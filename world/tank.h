@@ -201,49 +201,10 @@ private:
 // The kind of a zoo's tank for the map's water writes; false when the zoo has no tank of that id.
 bool zoo_tank_kind(const Zoo& zoo, uint16_t tank_id, uint8_t& kind);
 
-// What tanks need of the map placement, the items' tank and seating fields and the water-surface records
-// (their owners install them), and of the units, animals and park view above this folder. Each answers
-// "nothing" until installed: no item is placed or removed, no surface is made, no unit exists.
+// What tanks need of the tank-piece items, whose class is still to come: until installed a wall piece keeps
+// no tank id. The units and the park view are asked through world/zoo_services.h.
 struct TankHooks {
-    // Map placement and removal of an item, and the terrain recalculations after a change.
-    Item* (*add_item)(Zoo& zoo, uint16_t info, uint8_t orientation, int x, int z) = nullptr;
-    void (*remove_item)(Zoo& zoo, Item& item) = nullptr;
-    void (*recal_ground_height)(Zoo& zoo, int x1, int z1, int x2, int z2) = nullptr;
-    void (*recal_after_adjust_z)(Zoo& zoo, int x1, int z1, int x2, int z2) = nullptr;
-
-    // Item fields: the tank a wall piece belongs to, texture variant, seated height, elevation, re-seat.
+    // The tank a wall piece belongs to (kept by the tank-piece item class).
     void (*set_item_tank)(Item& item, uint16_t tank) = nullptr;
-    void (*set_item_variant)(Item& item, uint16_t variant) = nullptr;
-    float (*item_height)(const Item& item) = nullptr;
-    void (*set_item_elevation)(Item& item, float elevation) = nullptr;
-    void (*reseat_item)(Item& item) = nullptr;
-    bool (*is_water_attraction)(const Item& item) = nullptr;
-
-    // The zoo's water-surface records: a new surface over the cells at a level, owned by the tank and
-    // showing an orientation, returning its id (0 none); removal; the surface's drawn object.
-    uint32_t (*add_water_surface)(Zoo& zoo, int x1, int z1, int x2, int z2, int level, uint16_t tank,
-                                  uint8_t orientation) = nullptr;
-    void (*remove_water_surface)(Zoo& zoo, uint32_t id) = nullptr;
-    Actor* (*water_surface_actor)(Zoo& zoo, uint32_t id) = nullptr;
-
-    // Park view: redraw the water of a rectangle, mark terrain for redrawing, the water colour (0xAARRGGBB)
-    // for a dirt level.
-    void (*update_water)(Zoo& zoo, int x1, int z1, int x2, int z2) = nullptr;
-    void (*invalidate_area)(Zoo& zoo, int x1, int z1, int x2, int z2, int parts, int refresh_items) = nullptr;
-    uint32_t (*dirt_colour)(float dirt) = nullptr;
-
-    // Units and animals.
-    UAnimal* (*animal_by_id)(uint16_t unit) = nullptr;
-    UHuman* (*human_by_id)(uint16_t unit) = nullptr;
-    uint16_t (*unit_tank)(const UAnimal& animal) = nullptr; // the tank at the animal's own position
-    // The animal's current cell and footprint (cells, inclusive).
-    void (*animal_cell)(const UAnimal& animal, int& x, int& z) = nullptr;
-    void (*animal_footprint)(const UAnimal& animal, int& x1, int& z1, int& x2, int& z2) = nullptr;
-    bool (*animal_in_water)(const UAnimal& animal) = nullptr;
-    float (*animal_height)(const UAnimal& animal) = nullptr;
-    void (*set_animal_height)(UAnimal& animal, float height) = nullptr;
-    bool (*animal_hungry)(const UAnimal& animal) = nullptr;
-    // Marks the animal for a water-hygiene comfort update.
-    void (*mark_water_comfort)(UAnimal& animal) = nullptr;
 };
 extern TankHooks tank_hooks;

@@ -6,6 +6,7 @@
 #include "world/item.h"
 #include "world/item_array.h"
 #include "world/zoo.h"
+#include "world/zoo_services.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -46,10 +47,10 @@ struct Corner {
 } // namespace
 
 uint32_t Tank::place_piece(Zoo& z, uint16_t info, uint8_t orientation, int x, int cell_z) {
-    Item* it = tank_hooks.add_item ? tank_hooks.add_item(z, info, orientation, x, cell_z) : nullptr;
+    Item* it = z.add_item(static_cast<int16_t>(info), orientation, x, cell_z, false, false);
     if (!it) return 0;
     add_wall_item(it->id);
-    if (tank_hooks.set_item_variant) tank_hooks.set_item_variant(*it, variant);
+    it->texture_variant = variant;
     return it->id;
 }
 
@@ -196,13 +197,13 @@ float Tank::change_type(uint16_t new_look, uint16_t new_variant) {
         rz2 = std::max<int>(rz2, it->y2);
         removed.insert(it->id);
         remove_wall_item(it);
-        if (tank_hooks.remove_item) tank_hooks.remove_item(*zo, *it);
+        zo->remove_item(it, false, false, false);
     }
     for (int32_t k = 1; k <= lists[list_parts].count; ++k) {
         TankPart p;
         part(k, p);
         Item* it = removed.count(p.item_id) ? nullptr : item_array.item(p.item_id);
-        if (it && tank_hooks.remove_item) tank_hooks.remove_item(*zo, *it);
+        if (it) zo->remove_item(it, false, false, false);
         p.item_id = 0;
         set_part(k, p);
     }
@@ -223,9 +224,9 @@ float Tank::change_type(uint16_t new_look, uint16_t new_variant) {
     for (int32_t k = 1; stair && k <= lists[list_parts].count; ++k) {
         TankPart p;
         part(k, p);
-        Item* it = tank_hooks.add_item ? tank_hooks.add_item(*zo, stair, p.orientation, p.x, p.z) : nullptr;
+        Item* it = zo->add_item(static_cast<int16_t>(stair), p.orientation, p.x, p.z, false, false);
         if (!it) continue;
-        if (tank_hooks.set_item_variant) tank_hooks.set_item_variant(*it, variant);
+        it->texture_variant = variant;
         p.item_id = it->id;
         set_part(k, p);
     }
@@ -258,9 +259,9 @@ float Tank::change_type(uint16_t new_look, uint16_t new_variant) {
 
     recal_heights();
     rebuild_glass();
-    if (tank_hooks.recal_after_adjust_z) tank_hooks.recal_after_adjust_z(*zo, x1, z1, x2 + 1, z2 + 1);
-    if (tank_hooks.update_water) tank_hooks.update_water(*zo, x1, z1, x2 + 1, z2 + 1);
-    if (tank_hooks.invalidate_area) tank_hooks.invalidate_area(*zo, x1, z1, x2 + 1, z2 + 1, 7, 1);
+    zo->recal_everything_after_adjust_z(x1, z1, x2 + 1, z2 + 1, true, false);
+    if (park_view_hooks.update_water) park_view_hooks.update_water(*zo, x1, z1, x2 + 1, z2 + 1, 0);
+    if (park_view_hooks.invalidate_area) park_view_hooks.invalidate_area(*zo, x1, z1, x2 + 1, z2 + 1, 7, 1);
     recal_mean_depth();
     return cost;
 }

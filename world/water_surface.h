@@ -6,6 +6,11 @@
 
 #include <cstdint>
 
+// Kinds of surface: the flat water of a block (0), a tank's glass pane standing on a wall (its flag is the
+// wall's orientation) and the water an item brings (pool).
+constexpr uint8_t water_surface_flat = 0;
+constexpr uint8_t water_surface_glass = 1;
+
 struct WaterSurface {
     uint16_t id = 0;
     int16_t x1 = 0, z1 = 0, x2 = 0, z2 = 0;

@@ -9,7 +9,8 @@
 #include "world/item.h"
 #include "world/item_array.h"
 #include "world/shop_goods.h"
-#include "world/zoo_water_services.h"
+#include "world/water_surface.h"
+#include "world/zoo_services.h"
 
 #include <algorithm>
 #include <cstring>
@@ -331,13 +332,19 @@ void Zoo::set_water_kind(int x1, int z1, int x2, int z2, uint8_t kind, int make_
             ZooCell* c = cell(x, z);
             c->set_water_kind(kind);
             uint8_t tank_kind = 0;
-            if (kind != water_pool && c->tank_id() && water_services &&
-                water_services->tank_kind(*this, c->tank_id(), tank_kind) && tank_kind != 0)
+            if (kind != water_pool && c->tank_id() && zoo_tank_kind(*this, c->tank_id(), tank_kind) &&
+                tank_kind != tank_walled)
                 c->set_tank_id(0);
-            if (make_surface && kind == water_pool && water_services) {
+            if (make_surface && kind == water_pool && park_view_hooks.set_water_surface_height) {
                 float height = no_surface_height;
-                if (!water_services->water_surface_height(*this, x, z, level, height)) height = no_surface_height;
-                water_services->set_surface_height(*this, x, z, height);
+                for (int32_t k = list(list_water_surfaces).count; k >= 1; --k) {
+                    const WaterSurface* s = water_surface(k);
+                    if (s && s->kind != water_surface_glass && s->level == level && s->overlaps(x, z, x, z)) {
+                        height = s->height;
+                        break;
+                    }
+                }
+                park_view_hooks.set_water_surface_height(*this, x, z, height);
             }
         }
     if (kind == water_none) set_water_level(x1, z1, x2, z2, zoo_no_water_level);

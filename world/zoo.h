@@ -21,7 +21,6 @@ class Item;
 class ShopGoods;
 class Unit;
 struct ItemInfo;
-class ZooWaterServices;
 class ZooFirm;
 struct ItemCell;
 struct WaterSurface;
@@ -233,7 +232,7 @@ public:
     void set_water_level(int x1, int z1, int x2, int z2, int level);
     // Writes the water kind (two bits). A cell of a terrain tank that loses its tank water (new kind not
     // pool) leaves the tank; with make_surface, pool water gets its drawn surface at the height of the
-    // water surface covering it at `level`, -20 without one. Kind none also clears the water level.
+    // zoo's water surface covering it at `level`, -20 without one. Kind none also clears the water level.
     void set_water_kind(int x1, int z1, int x2, int z2, uint8_t kind, int make_surface, int level);
     void set_fence_flag(int x1, int z1, int x2, int z2, int value) { set_flag_rect(x1, z1, x2, z2, cell_fence, value); }
     void set_wall_footprint_flag(int x1, int z1, int x2, int z2, int value) {
@@ -292,6 +291,12 @@ public:
     // The cages' part of an item's placement and removal (without a full cage recalculation).
     void cages_after_item_added(const Item& item);
     void cages_after_item_removed(const Item& item);
+    // The tanks' part: tanks under a facility or tank-side item recollect their nearby items; every tank
+    // drops a removed item from its nearby items and its walls.
+    void tanks_after_item_added(const Item& item);
+    void tanks_after_item_removed(Item& item);
+    // A road tile that goes leaves the road lists of every cage and tank.
+    void drop_road_from_regions(uint16_t road_tile_id);
 
     // Header.
     uint16_t zoo_id = 0;
@@ -326,8 +331,7 @@ public:
     TankList tanks;
     DynArray id_lists[zoo_id_list_count];
 
-    // Services of the tanks, water surfaces, park view and goods, installed by their owners (not owned).
-    ZooWaterServices* water_services = nullptr;
+    // The goods of the park economy, installed by its owner (not owned).
     const ShopGoods* shop_goods = nullptr;
 
     // Tick, day, opening and closing; the placement tests (messages on the park view's message line).
@@ -369,7 +373,9 @@ public:
 
     WaterSurface* add_water_surface(int x1, int z1, int x2, int z2, uint8_t kind, int level, int16_t tank,
                                     uint8_t flag);
-    void remove_water_surface(int64_t k); // k-th (1-based) of the zoo's surfaces
+    // Removes the k-th (1-based) of the zoo's surfaces; the tank owning it lets it go.
+    void remove_water_surface(int64_t k);
+    int32_t water_surface_index(uint32_t id) const; // 0 when the zoo has no surface of that id
     WaterSurface* water_surface(int64_t k) const;
     int32_t find_water_surface(int x1, int z1, int x2, int z2, uint8_t kind, int level, int16_t tank) const;
     void remove_water_surfaces(int x1, int z1, int x2, int z2, uint8_t kind, int level);

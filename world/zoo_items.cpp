@@ -10,6 +10,7 @@
 #include "world/item_location_flags.h"
 #include "world/water_surface.h"
 #include "world/zoo_item_services.h"
+#include "world/zoo_services.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,7 +18,6 @@
 #include <utility>
 #include <vector>
 
-ZooItemServices zoo_item_services;
 uint8_t zoo_items_changed = 0;
 uint8_t zoo_auto_decorate_switch = 0;
 
@@ -108,7 +108,7 @@ bool item_map_parts_empty() { return parts_table().empty(); }
 
 // Firm
 
-ZooFirm* Zoo::firm() const { return zoo_item_services.firm ? zoo_item_services.firm(firm_id) : nullptr; }
+ZooFirm* Zoo::firm() const { return firm_hooks.firm ? firm_hooks.firm(firm_id) : nullptr; }
 
 Item* Zoo::entrance_item() const {
     ZooFirm* f = firm();
@@ -153,23 +153,22 @@ bool footprint_all_blocked_or_walkable(const Zoo& zoo, const Item& item) {
 }
 
 void tell_animals(const Zoo& zoo) {
-    if (!zoo_item_services.animal_region_changed) return;
+    if (!unit_hooks.region_changed) return;
     const DynArray& animals = zoo.list(list_animals);
     for (int32_t k = 1; k <= animals.count; ++k) {
         uint16_t unit;
         std::memcpy(&unit, animals.get(k), 2);
-        zoo_item_services.animal_region_changed(unit);
+        unit_hooks.region_changed(unit);
     }
 }
 
 void show_cost(const Item& item, float amount, CostColour colour) {
-    if (zoo_item_services.show_cost) zoo_item_services.show_cost(item.x, item.y, item.x2, item.y2, amount, colour);
+    if (park_view_hooks.show_cost) park_view_hooks.show_cost(item.x, item.y, item.x2, item.y2, amount, colour);
 }
 
 } // namespace
 
 Item* Zoo::add_item(int16_t info_index, uint8_t orientation, int x, int z, bool pay, bool recal_cages) {
-    (void)recal_cages; // the cage and tank steps read it
     const ItemInfo* info = item_res.get_item_info(info_index);
     if (!info || !cells) return nullptr;
     int w = std::max<int>(info->get_width(orientation), 1) - 1;
@@ -213,6 +212,13 @@ Item* Zoo::add_item(int16_t info_index, uint8_t orientation, int x, int z, bool 
     if (info->passable_list.given)
         set_item_passable_points(x, z, orientation, w, d, info->passable_list.count, info->passable_list.cells, false);
 
+    if (recal_cages && info->item_class == item_class_fence) {
+        recal_all_cages();
+    } else {
+        cages_after_item_added(*item);
+        tanks_after_item_added(*item);
+    }
+
     zoo_items_changed = 1;
     if (pay) {
         if (ZooFirm* f = firm()) {
@@ -241,7 +247,6 @@ void remove_show_part(Zoo& zoo, uint16_t id, bool fade) {
 } // namespace
 
 void Zoo::remove_item(Item* item, bool refund, bool recal_cages, bool fade) {
-    (void)recal_cages; // the cage and tank steps read it
     if (!item) return;
     const ItemInfo* info = item->info();
     const uint32_t id = item->id;
@@ -267,7 +272,7 @@ void Zoo::remove_item(Item* item, bool refund, bool recal_cages, bool fade) {
         int groups = std::min<int>(info->group_count, ItemInfo::max_groups);
         for (int g = 1; g <= groups; ++g) {
             uint16_t user = item->occupant(g);
-            if (user && zoo_item_services.release_interact_point) zoo_item_services.release_interact_point(user, *item);
+            if (user && unit_hooks.release_interact_point) unit_hooks.release_interact_point(user, *item);
         }
     }
     // The units inside, last in first.
@@ -281,14 +286,14 @@ void Zoo::remove_item(Item* item, bool refund, bool recal_cages, bool fade) {
     std::sort(inside.begin(), inside.end());
     for (auto it = inside.rbegin(); it != inside.rend(); ++it) {
         item->remove_inside(it->second);
-        if (zoo_item_services.leave_item) zoo_item_services.leave_item(it->second, *item);
+        if (unit_hooks.leave_item) unit_hooks.leave_item(it->second, *item);
     }
 
     if (info && info->item_type == item_type_exhibit_marker) {
-        if (zoo_item_services.drop_work_area) zoo_item_services.drop_work_area(*this, *item);
-        if (zoo_item_services.assign_exhibit) zoo_item_services.assign_exhibit();
+        if (unit_hooks.drop_work_area) unit_hooks.drop_work_area(*this, *item);
+        if (park_view_hooks.assign_exhibit) park_view_hooks.assign_exhibit();
     }
-    if (zoo_item_services.clear_highlight_of) zoo_item_services.clear_highlight_of(*item);
+    if (park_view_hooks.clear_highlight_of) park_view_hooks.clear_highlight_of(*item);
 
     if (info && item->is_ground_item() &&
         !apply_location_flags(*info, item->x, item->y, item->x2, item->y2, orientation, *this, 0)) {
@@ -312,6 +317,12 @@ void Zoo::remove_item(Item* item, bool refund, bool recal_cages, bool fade) {
         show_cost(*item, info->price - loss, cost_green);
     }
 
+    const bool fence = info && info->item_class == item_class_fence;
+    if (!recal_cages || !fence) {
+        cages_after_item_removed(*item);
+        tanks_after_item_removed(*item);
+    }
+
     const ItemType* type = item->type();
     const int item_type = info ? info->item_type : 0;
     const bool tank_flag = info && info->tank_flag;
@@ -321,12 +332,13 @@ void Zoo::remove_item(Item* item, bool refund, bool recal_cages, bool fade) {
     item_array.remove(id);
     item = nullptr;
 
+    if (recal_cages && fence) recal_all_cages();
     if (tank_flag) recal_is_animal_passable(x, z, x + w, z + d);
 
     zoo_items_changed = 1;
     mark_firm_state(firm(), type, item_type);
     tell_animals(*this);
-    if (zoo_item_services.item_removed_panels) zoo_item_services.item_removed_panels(id, static_cast<uint16_t>(item_type));
+    if (park_view_hooks.item_removed_panels) park_view_hooks.item_removed_panels(id, static_cast<uint16_t>(item_type));
 }
 
 // Lists and blocks
@@ -425,7 +437,7 @@ void Zoo::dig_item_area(int x, int z, int orientation, int w, int d, int count, 
         corner(cx, cz + 1)->height = target;
         corner(cx + 1, cz + 1)->height = target;
     }
-    if (zoo_item_services.invalidate_area) zoo_item_services.invalidate_area(*this, x, z, x + w, z + d, 1, 0);
+    if (park_view_hooks.invalidate_area) park_view_hooks.invalidate_area(*this, x, z, x + w, z + d, 1, 0);
     recal_everything_after_adjust_z(x, z, x + w, z + d, true, true);
 }
 
@@ -449,27 +461,19 @@ void Zoo::add_item_water(int x, int z, int orientation, int w, int d, int count,
         int gx1 = std::clamp(x - 5, 0, width - 1), gz1 = std::clamp(z - 5, 0, depth - 1);
         int gx2 = std::clamp(x + w + 5, 0, width - 1), gz2 = std::clamp(z + d + 5, 0, depth - 1);
         recal_everything_after_adjust_z(gx1, gz1, gx2, gz2, true, true);
-        if (zoo_item_services.update_water) zoo_item_services.update_water(*this, gx1, gz1, gx2, gz2, 0);
-        if (zoo_item_services.invalidate_area) zoo_item_services.invalidate_area(*this, gx1, gz1, gx2, gz2, 7, 0);
+        if (park_view_hooks.update_water) park_view_hooks.update_water(*this, gx1, gz1, gx2, gz2, 0);
+        if (park_view_hooks.invalidate_area) park_view_hooks.invalidate_area(*this, gx1, gz1, gx2, gz2, 7, 0);
         return;
     }
     if (ItemMapParts* parts = item_map_parts(item_id, false)) {
         while (!parts->water_surfaces.empty()) {
             uint16_t sid = parts->water_surfaces.back();
             parts->water_surfaces.pop_back();
-            const DynArray& l = list(list_water_surfaces);
-            for (int32_t k = l.count; k >= 1; --k) {
-                uint16_t v;
-                std::memcpy(&v, l.get(k), 2);
-                if (v == sid) {
-                    remove_water_surface(k);
-                    break;
-                }
-            }
+            if (int32_t k = water_surface_index(sid)) remove_water_surface(k);
         }
     }
     recal_everything_after_adjust_z(x, z, x + w, z + d, true, true);
-    if (zoo_item_services.invalidate_area) zoo_item_services.invalidate_area(*this, x, z, x + w, z + d, 7, 0);
+    if (park_view_hooks.invalidate_area) park_view_hooks.invalidate_area(*this, x, z, x + w, z + d, 7, 0);
 }
 
 void Zoo::set_item_passable_points(int x, int z, int orientation, int w, int d, int count, const ItemCell* points,
@@ -601,8 +605,20 @@ void Zoo::remove_water_surface(int64_t k) {
     if (!e) return;
     uint16_t id;
     std::memcpy(&id, e, 2);
+    if (const WaterSurface* s = water_surface_list.get(id))
+        if (Tank* tank = s->tank > 0 ? tanks.get(static_cast<uint32_t>(s->tank)) : nullptr) tank->remove_water_surface(id);
     water_surface_list.remove(id);
     l.remove(k);
+}
+
+int32_t Zoo::water_surface_index(uint32_t id) const {
+    const DynArray& l = list(list_water_surfaces);
+    for (int32_t k = l.count; k >= 1; --k) {
+        uint16_t v;
+        std::memcpy(&v, l.get(k), 2);
+        if (v == id) return k;
+    }
+    return 0;
 }
 
 int32_t Zoo::find_water_surface(int x1, int z1, int x2, int z2, uint8_t kind, int level, int16_t tank) const {
@@ -645,8 +661,10 @@ void Zoo::rebuild_water_surfaces(int x1, int z1, int x2, int z2) {
                 }
             for (auto [tank, level] : pairs) {
                 if (level == zoo_no_water_level) continue;
-                if (!find_water_surface(bx, bz, ex, ez, 0, level, static_cast<int16_t>(tank)))
-                    add_water_surface(bx, bz, ex, ez, 0, level, static_cast<int16_t>(tank), 0);
+                if (find_water_surface(bx, bz, ex, ez, water_surface_flat, level, static_cast<int16_t>(tank))) continue;
+                WaterSurface* s =
+                    add_water_surface(bx, bz, ex, ez, water_surface_flat, level, static_cast<int16_t>(tank), 0);
+                if (Tank* t = s && tank ? tanks.get(tank) : nullptr) t->add_water_surface(s->id);
             }
             if (pairs.empty() && any_water) {
                 // Every kind-0 surface at any water height over the block goes.
@@ -686,6 +704,7 @@ uint16_t Zoo::set_road(int x, int z, uint16_t type) {
         road_network.remove_tile(*tile);
         road_views_drop_tile(*this, id);
         each_cell(0);
+        drop_road_from_regions(id);
         road_tiles.remove(id);
         id = 0;
     } else if (!tile) {

@@ -7,7 +7,7 @@
 #include "world/item.h"
 #include "world/item_array.h"
 #include "world/world_object.h"
-#include "world/zoo_item_services.h"
+#include "world/zoo_services.h"
 #include "world/zoo_list.h"
 
 #include <algorithm>
@@ -66,18 +66,32 @@ void Zoo::recal_everything_after_adjust_z(int x1, int z1, int x2, int z2, bool r
     if (repopulate) auto_decorate(x1, z1, x2, z2);
     recal_is_unit_passable(x1, z1, x2, z2);
 
-    if (zoo_item_services.unit_event) {
+    if (unit_hooks.unit_event) {
         const DynArray& units = list(list_units);
         for (int32_t k = units.count; k >= 1; --k) {
             if (k > units.count) continue;
             uint16_t unit;
             std::memcpy(&unit, units.get(k), 2);
-            zoo_item_services.unit_event(unit, go_event_recalc_z, &args);
+            unit_hooks.unit_event(unit, go_event_recalc_z, &args);
         }
     }
 
+    std::vector<TankRect> removed;
+    recal_all_tanks(x1, z1, x2, z2, &removed);
+    recal_all_cages();
+
+    // The water of a removed tank goes with it, wherever it lay.
     rebuild_water_surfaces(x1, z1, x2, z2);
-    if (zoo_item_services.update_water) zoo_item_services.update_water(*this, x1, z1, x2, z2, 0);
+    int ux1 = x1, uz1 = z1, ux2 = x2, uz2 = z2;
+    for (const TankRect& r : removed) {
+        if (r.x1 > r.x2 || r.z1 > r.z2) continue; // a tank that never held a cell
+        rebuild_water_surfaces(r.x1, r.z1, r.x2, r.z2);
+        ux1 = std::min<int>(ux1, r.x1);
+        uz1 = std::min<int>(uz1, r.z1);
+        ux2 = std::max<int>(ux2, r.x2);
+        uz2 = std::max<int>(uz2, r.z2);
+    }
+    if (park_view_hooks.update_water) park_view_hooks.update_water(*this, ux1, uz1, ux2, uz2, 0);
 }
 
 void Zoo::recal_is_unit_passable(int x1, int z1, int x2, int z2) {

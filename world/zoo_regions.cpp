@@ -6,6 +6,8 @@
 #include "world/item_array.h"
 #include "world/tank.h"
 #include "world/zoo.h"
+#include "world/zoo_item_services.h"
+#include "world/zoo_services.h"
 
 #include "data/item_res.h"
 
@@ -194,10 +196,10 @@ void Zoo::recal_all_cages() {
     }
 
     const DynArray& animals = id_lists[list_animals];
-    if (cage_hooks.region_changed)
+    if (unit_hooks.region_changed)
         for (int32_t k = 1; k <= animals.count; ++k)
-            cage_hooks.region_changed(static_cast<uint16_t>(id_at(animals, k, animals.element_size)));
-    if (cage_hooks.cages_changed) cage_hooks.cages_changed(*this);
+            unit_hooks.region_changed(static_cast<uint16_t>(id_at(animals, k, animals.element_size)));
+    if (ZooFirm* f = firm()) f->state |= ZooFirm::state_cages_changed;
 }
 
 void Zoo::cages_after_item_added(const Item& item) {
@@ -214,6 +216,47 @@ void Zoo::cages_after_item_added(const Item& item) {
 void Zoo::cages_after_item_removed(const Item& item) {
     for (int32_t id = 1; id <= cages.slot_count(); ++id)
         if (Cage* cage = cages.get(id)) cage->remove_nearby_item(item);
+}
+
+void Zoo::tanks_after_item_added(const Item& item) {
+    const ItemType* type = item.type();
+    const ItemInfo* info = item.info();
+    const bool viewing = (type && (type->flags & item_type_facility)) || (info && info->tank_flag);
+    if (!viewing) return;
+    for (int32_t id = 1; id <= tanks.slot_count(); ++id) {
+        Tank* tank = tanks.get(static_cast<uint32_t>(id));
+        if (tank && item.overlaps(tank->x1, tank->z1, tank->x2, tank->z2)) tank->collect_nearby_items();
+    }
+}
+
+void Zoo::tanks_after_item_removed(Item& item) {
+    for (int32_t id = 1; id <= tanks.slot_count(); ++id)
+        if (Tank* tank = tanks.get(static_cast<uint32_t>(id))) {
+            if (tank->find_nearby_item(&item)) tank->remove_nearby_item(&item);
+            if (tank->find_item(&item)) tank->remove_wall_item(&item);
+        }
+}
+
+namespace {
+
+void drop_u16(DynArray& list, uint16_t id) {
+    for (int32_t k = list.count; k >= 1; --k)
+        if (id_at(list, k, list.element_size) == id) list.remove(k);
+}
+
+} // namespace
+
+void Zoo::drop_road_from_regions(uint16_t road_tile_id) {
+    for (int32_t id = 1; id <= cages.slot_count(); ++id)
+        if (Cage* cage = cages.get(id)) {
+            drop_u16(cage->roads_v, road_tile_id);
+            drop_u16(cage->roads_l, road_tile_id);
+        }
+    for (int32_t id = 1; id <= tanks.slot_count(); ++id)
+        if (Tank* tank = tanks.get(static_cast<uint32_t>(id))) {
+            drop_u16(tank->lists[Tank::list_roads_v], road_tile_id);
+            drop_u16(tank->lists[Tank::list_roads_l], road_tile_id);
+        }
 }
 
 // Tanks

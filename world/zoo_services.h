@@ -1,13 +1,18 @@
 #pragma once
-// What the park world asks of the folders above it: the units, the firm, the park view with its panels and
-// the application. Each table is filled by its owner at start-up. Until then every entry is null and the
+// What the park world asks of the folders above it, one table per service: the units (with the animals
+// and people), the firm, the park view with its panels, and the application. Each table is filled by its owner at start-up. Until then every entry is null and the
 // world answers as if nothing were there: no unit is known, no money moves, nothing is shown.
 #include <cstdint>
 
 class Sector;
+class Item;
+class UAnimal;
+class UHuman;
 class Unit;
 class View3D;
 class Zoo;
+class ZooFirm;
+struct Actor;
 struct SpeciesModelInfo;
 
 enum class UnitKind : uint8_t { other, staff, animal, visitor };
@@ -53,6 +58,34 @@ struct UnitHooks {
     uint32_t (*inside_item)(const Unit* unit) = nullptr;
     Zoo* (*zoo)(const Unit* unit) = nullptr;
     void (*clear_thought_bubble)(Unit* unit) = nullptr;
+
+    // Units by id: a world-object event (with its arguments), freeing the interaction point held on an
+    // item, dropping the unit's reference to an item it occupies, and an animal forgetting its region and
+    // looking it up again.
+    void (*unit_event)(uint16_t unit, uint32_t event, const void* args) = nullptr;
+    void (*release_interact_point)(uint16_t unit, Item& item) = nullptr;
+    void (*leave_item)(uint16_t unit, Item& item) = nullptr;
+    void (*region_changed)(uint16_t unit) = nullptr;
+    // Keepers and marine specialists of the park drop an exhibit marker from their work areas.
+    void (*drop_work_area)(Zoo& zoo, Item& marker) = nullptr;
+
+    // Animals and humans by unit id; null when there is none or the unit is of another kind.
+    UAnimal* (*animal)(uint16_t unit) = nullptr;
+    UHuman* (*human)(uint16_t unit) = nullptr;
+    // What cages and tanks read of an animal: its current cell and footprint (cells, inclusive), the tank
+    // at its own position, whether it swims, its height, its food value and whether it is hungry.
+    void (*animal_cell)(const UAnimal& animal, int& x, int& z) = nullptr;
+    void (*animal_footprint)(const UAnimal& animal, int& x1, int& z1, int& x2, int& z2) = nullptr;
+    uint16_t (*animal_tank)(const UAnimal& animal) = nullptr;
+    bool (*animal_in_water)(const UAnimal& animal) = nullptr;
+    float (*animal_height)(const UAnimal& animal) = nullptr;
+    void (*set_animal_height)(UAnimal& animal, float height) = nullptr;
+    float (*food_value)(const UAnimal& animal) = nullptr;
+    // Food value below which an animal is hungry enough to be fed (cages).
+    float (*hunger_threshold)() = nullptr;
+    bool (*animal_hungry)(const UAnimal& animal) = nullptr; // (tanks)
+    // Marks the animal for a water-hygiene comfort update.
+    void (*mark_water_comfort)(UAnimal& animal) = nullptr;
 };
 extern UnitHooks unit_hooks;
 
@@ -73,12 +106,9 @@ struct ResearchNews {
 
 // The firm that runs a zoo, its group and the game shell.
 struct FirmHooks {
+    ZooFirm* (*firm)(uint16_t firm_id) = nullptr; // null when there is none
     void (*dismiss)(Zoo& zoo, Unit* staff) = nullptr; // also takes the member out of the zoo
     float (*group_cash)(const Zoo& zoo) = nullptr;
-    void (*assets_to_cash)(const Zoo& zoo, float amount) = nullptr;
-    // Books on the firm and on the zoo's group; a refund is a negative income.
-    void (*book_expense)(const Zoo& zoo, int category, float amount) = nullptr;
-    void (*book_income)(const Zoo& zoo, int category, float amount) = nullptr;
     // which 0 the firm's, 1 the group's; null when there is no firm.
     VisitorStatistics* (*visitor_statistics)(const Zoo& zoo, int which) = nullptr;
     bool (*research_to_announce)(const Zoo& zoo, ResearchNews& news) = nullptr;
@@ -92,6 +122,11 @@ struct ResearchBox {
     int buttons = 1;
     ResearchNews news;        // kind picks one of the two answer handlers
     const char* sound = "I_POSIT";
+};
+
+// Colour bytes of a floating amount: red, green, blue, alpha.
+struct CostColour {
+    uint8_t r, g, b, a;
 };
 
 // The park view, its message line and the interface's panels.
@@ -112,6 +147,23 @@ struct ParkViewHooks {
     Zoo* (*shown_zoo)() = nullptr;
     View3D* (*main_view)() = nullptr;
     Sector* (*terrain_sector)(Zoo& zoo, int x, int y) = nullptr;
+
+    // The map's drawing: redraw a cell rectangle (parts 1 geometry, 2 textures, 4 the further layer),
+    // rebuild its drawn water, the drawn object of one of the zoo's water surfaces and the water colour
+    // (0xAARRGGBB) for a tank's dirt level.
+    void (*invalidate_area)(Zoo& zoo, int x1, int z1, int x2, int z2, int parts, int refresh_items) = nullptr;
+    void (*update_water)(Zoo& zoo, int x1, int z1, int x2, int z2, int force) = nullptr;
+    Actor* (*water_surface_actor)(Zoo& zoo, uint32_t id) = nullptr;
+    uint32_t (*dirt_colour)(float dirt) = nullptr;
+    // Leaves the item-highlight mode when it highlights this item.
+    void (*clear_highlight_of)(const Item& item) = nullptr;
+    // Panels: a floating amount over a cell rectangle; closing or refreshing the panels showing an item
+    // that goes (item detail, rename, the show panel of a stage); the staff panel's exhibit assignment.
+    void (*show_cost)(int x1, int z1, int x2, int z2, float amount, CostColour colour) = nullptr;
+    void (*item_removed_panels)(uint32_t item_id, uint16_t item_type) = nullptr;
+    void (*assign_exhibit)() = nullptr;
+    // The drawn water surface over cell (x, z) stands at that height.
+    void (*set_water_surface_height)(Zoo& zoo, int x, int z, float height) = nullptr;
 };
 extern ParkViewHooks park_view_hooks;
 

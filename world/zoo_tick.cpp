@@ -2,6 +2,7 @@
 #include "engine/display_preset.h"
 #include "world/item.h"
 #include "world/zoo.h"
+#include "world/zoo_item_services.h"
 #include "world/zoo_services.h"
 
 #include <cstring>
@@ -81,8 +82,11 @@ void Zoo::remove_leaving_units() {
             break;
         case UnitKind::animal: {
             float price = unit_hooks.subspecies_price ? unit_hooks.subspecies_price(u) : 0.0f;
-            if (firm_hooks.assets_to_cash) firm_hooks.assets_to_cash(*this, price);
-            if (firm_hooks.book_expense) firm_hooks.book_expense(*this, expense_animal_refund, price);
+            if (ZooFirm* f = firm()) {
+                f->move_asset(1, 0, price);
+                f->add_expense(expense_animal_refund, price);
+                if (ZooAccounts* g = f->group()) g->add_expense(expense_animal_refund, price);
+            }
             if (unit_hooks.remove_unit) unit_hooks.remove_unit(*this, u, true);
             break;
         }
@@ -121,7 +125,10 @@ void Zoo::close() {
         if (unit_hooks.stop_task) unit_hooks.stop_task(v);
         if (unit_hooks.set_leaving) unit_hooks.set_leaving(v);
         float admission = unit_hooks.admission ? unit_hooks.admission(v) : 0.0f;
-        if (firm_hooks.book_income) firm_hooks.book_income(*this, income_admission, -admission);
+        if (ZooFirm* f = firm()) {
+            f->add_income(income_admission, -admission); // a refund
+            if (ZooAccounts* g = f->group()) g->add_income(income_admission, -admission);
+        }
         if (unit_hooks.spending && unit_hooks.set_spending) unit_hooks.set_spending(v, unit_hooks.spending(v) - admission);
     }
     remove_leaving_units();

@@ -424,14 +424,6 @@ const Global globals[] = {
     {"item list", [] { item_array.clear(); },
      [] { return when(item_array.slot_count() != 0, "items left in the list"); }},
     {"zoo settings", [] { zoo_settings = ZooSettings(); }, nullptr},
-    {"zoo item services", [] { zoo_item_services = ZooItemServices(); },
-     [] {
-         const ZooItemServices& s = zoo_item_services;
-         return when(s.firm || s.unit_event || s.release_interact_point || s.leave_item || s.animal_region_changed ||
-                         s.drop_work_area || s.invalidate_area || s.update_water || s.clear_highlight_of ||
-                         s.show_cost || s.item_removed_panels || s.assign_exhibit,
-                     "hooks left installed");
-     }},
     {"item map parts", [] { clear_item_map_parts(); },
      [] { return when(!item_map_parts_empty(), "records left"); }},
     {"water surfaces", [] { water_surface_list.clear(); },
@@ -462,24 +454,11 @@ const Global globals[] = {
      [] { return when(pending_attachments != nullptr, "left current"); }},
     {"attachment units", [] { attachment_units = AttachmentUnits(); },
      [] { return when(attachment_units.id_of || attachment_units.unit, "left installed"); }},
-    {"cage hooks", [] { cage_hooks = CageHooks(); },
-     [] {
-         const CageHooks& h = cage_hooks;
-         return when(h.animal_cell || h.find_animal || h.food_value || h.hunger_threshold || h.region_changed ||
-                         h.cages_changed,
-                     "hooks left installed");
-     }},
     {"cage view constants", [] { cage_view_settings = CageViewSettings(); }, nullptr},
     {"tank hooks", [] { tank_hooks = TankHooks(); },
      [] {
          const TankHooks& h = tank_hooks;
-         return when(h.add_item || h.remove_item || h.recal_ground_height || h.recal_after_adjust_z ||
-                         h.set_item_tank || h.set_item_variant || h.item_height || h.set_item_elevation ||
-                         h.reseat_item || h.is_water_attraction || h.add_water_surface || h.remove_water_surface ||
-                         h.water_surface_actor || h.update_water || h.invalidate_area || h.dirt_colour ||
-                         h.animal_by_id || h.human_by_id || h.unit_tank || h.animal_cell || h.animal_footprint ||
-                         h.animal_in_water || h.animal_height || h.set_animal_height || h.animal_hungry ||
-                         h.mark_water_comfort,
+         return when(h.set_item_tank != nullptr,
                      "hooks left installed");
      }},
     {"path finder", [] { path_finder.deinit(); }, [] { return when(path_finder.initialised(), "left initialised"); }},

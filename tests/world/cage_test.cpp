@@ -8,6 +8,7 @@
 #include "world/item.h"
 #include "world/item_array.h"
 #include "world/zoo.h"
+#include "world/zoo_services.h"
 
 #include <gtest/gtest.h>
 
@@ -131,18 +132,15 @@ TEST_F(CageTest, AnimalsStandingInTheCageAndHunger) {
     fake_animals()[4] = {20, 20, 10.0f}; // elsewhere
     fake_animals()[5] = {11, 11, 85.0f};
     for (uint16_t id : {3, 4, 5, 9}) zoo.list(list_animals).add(&id); // 9: no such unit
-    cage_hooks.animal_cell = [](uint16_t id, int& x, int& z) {
-        auto it = fake_animals().find(id);
-        if (it == fake_animals().end()) return false;
-        x = it->second.x;
-        z = it->second.z;
-        return true;
+    unit_hooks.animal_cell = [](const UAnimal& a, int& x, int& z) {
+        x = reinterpret_cast<const FakeAnimal&>(a).x;
+        z = reinterpret_cast<const FakeAnimal&>(a).z;
     };
-    cage_hooks.find_animal = [](uint16_t id) -> UAnimal* {
+    unit_hooks.animal = [](uint16_t id) -> UAnimal* {
         auto it = fake_animals().find(id);
         return it == fake_animals().end() ? nullptr : reinterpret_cast<UAnimal*>(&it->second);
     };
-    cage_hooks.food_value = [](const UAnimal& a) { return reinterpret_cast<const FakeAnimal&>(a).food; };
+    unit_hooks.food_value = [](const UAnimal& a) { return reinterpret_cast<const FakeAnimal&>(a).food; };
     cage->collect_animals(zoo);
     EXPECT_EQ(ids(cage->animals), (std::vector<uint16_t>{5, 3})); // the zoo's list walked from the last
     EXPECT_EQ(cage->animal(2), reinterpret_cast<UAnimal*>(&fake_animals()[3]));
@@ -150,7 +148,7 @@ TEST_F(CageTest, AnimalsStandingInTheCageAndHunger) {
     EXPECT_EQ(cage->animal(0), nullptr);
 
     EXPECT_FALSE(cage->has_hungry_animal()); // no threshold known yet
-    cage_hooks.hunger_threshold = [] {
+    unit_hooks.hunger_threshold = [] {
         float eat = game_play_res.get_float("TASK", "EAT");
         return eat + (100.0f - eat) * 2.0f / 3.0f;
     };
@@ -164,7 +162,7 @@ TEST_F(CageTest, AnimalsStandingInTheCageAndHunger) {
     cage->animals.add(&again);
     cage->remove_animal(5); // the last match only
     EXPECT_EQ(ids(cage->animals), (std::vector<uint16_t>{5, 3}));
-    cage_hooks = CageHooks();
+    unit_hooks = UnitHooks();
 }
 
 TEST_F(CageTest, RoadViewsByReachAndHeightBands) {

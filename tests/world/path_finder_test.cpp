@@ -6,7 +6,6 @@
 #include "engine/misc.h"
 #include "world/zoo.h"
 #include "world/zoo_services.h"
-#include "world/zoo_water_services.h"
 
 #include <gtest/gtest.h>
 
@@ -676,16 +675,6 @@ TEST(PathFinderRandom, DrawsOnlyFromBucketsWithChoices) {
 }
 
 // An amphibious animal may end in any terrain tank; in a walled tank it must end where it started.
-class TankKinds : public ZooWaterServices {
-public:
-    bool tank_kind(const Zoo&, uint16_t tank_id, uint8_t& kind) const override {
-        kind = tank_id == 4 ? 1 : 0;
-        return true;
-    }
-    bool water_surface_height(const Zoo&, int, int, int, float&) const override { return false; }
-    void set_surface_height(Zoo&, int, int, float) override {}
-};
-
 TEST(PathFinderGoal, AmphibiousAnimalLeavesOnlyTerrainTanks) {
     FinderGuard guard;
     UnitHooksGuard hooks;
@@ -693,10 +682,9 @@ TEST(PathFinderGoal, AmphibiousAnimalLeavesOnlyTerrainTanks) {
     otter_model.amphibious = 1;
     FakeUnit otter{11, 1, 5.0f, &otter_model};
     fake_units = {&otter};
-    TankKinds kinds;
     Zoo zoo;
     draw(zoo, {"......"});
-    zoo.water_services = &kinds;
+    for (int k = 1; k <= 6; ++k) zoo.tanks.create(zoo.zoo_id)->kind = k == 4 ? tank_terrain_low : tank_walled;
     path_finder.set_filter(1, 1, 0, 0, 0, nullptr);
     for (int x = 0; x < 3; ++x) zoo.cell(x, 0)->set_tank_id(4); // a terrain tank
     EXPECT_EQ(path_finder.find_path(zoo, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, as_unit(otter)), 1);

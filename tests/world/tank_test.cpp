@@ -11,8 +11,10 @@
 #include "tests/support/test_env.h"
 #include "world/item.h"
 #include "world/item_array.h"
+#include "world/water_surface.h"
 #include "world/zoo.h"
 #include "world/zoo_list.h"
+#include "world/zoo_services.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +101,11 @@ class TankTest : public ::testing::Test {
 public:
     void SetUp() override {
         self = this;
+        dir = std::make_unique<test::TempGameDir>();
+        dir->write("RESOURCE/GAMEPLAY.RES",
+                   test::pack_image({{"UVISITOR", test::crlf("{UVISITOR}\n[SEANMDIS] 2\n[VUPROADH] 64.0\n"
+                                                             "[VLOROADH] 64.0\n[UPROADH] 32.0\n[LOROADH] 32.0\n")}}));
+        game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
         make_catalogue(glass_rows);
         zoo = zoo_list.add(nullptr, 1, 16, 16);
         ASSERT_NE(zoo, nullptr);
@@ -106,82 +113,44 @@ public:
     }
     void TearDown() override {
         zoo_list.clear();
+        water_surface_list.clear();
         tank_hooks = TankHooks();
+        unit_hooks = UnitHooks();
+        park_view_hooks = ParkViewHooks();
         item_array.clear();
         item_res.deinit();
+        game_play_res.release();
+        dir.reset();
         self = nullptr;
     }
 
     static TankTest* self;
 
     void install_hooks() {
-        tank_hooks.add_item = [](Zoo& z, uint16_t info, uint8_t orientation, int x, int cz) -> Item* {
-            Item* it = new Item;
-            it->set_up(z.zoo_id, static_cast<int16_t>(info), orientation, static_cast<int16_t>(x),
-                       static_cast<int16_t>(cz));
-            uint32_t id = item_array.add(it);
-            z.list(it->is_ground_item() ? list_ground_items : list_other_items).add(&id);
-            for (int bz = it->y & ~7; bz <= it->y2; bz += 8)
-                for (int bx = it->x & ~7; bx <= it->x2; bx += 8) z.block_at(bx, bz)->add(it);
-            if (it->info()->item_class == item_class_tank) z.set_wall_footprint_flag(it->x, it->y, it->x2, it->y2, 1);
-            return it;
-        };
-        tank_hooks.remove_item = [](Zoo& z, Item& it) {
-            DynArray& l = z.list(it.is_ground_item() ? list_ground_items : list_other_items);
-            for (int32_t k = l.count; k >= 1; --k) {
-                uint32_t id;
-                std::memcpy(&id, l.get(k), 4);
-                if (id == it.id) l.remove(k);
-            }
-            for (int bz = it.y & ~7; bz <= it.y2; bz += 8)
-                for (int bx = it.x & ~7; bx <= it.x2; bx += 8) z.block_at(bx, bz)->remove(&it);
-            if (it.info()->item_class == item_class_tank) z.set_wall_footprint_flag(it.x, it.y, it.x2, it.y2, 0);
-            self->tank_of.erase(it.id);
-            item_array.remove(it.id);
-        };
-        tank_hooks.recal_ground_height = [](Zoo& z, int x1, int z1, int x2, int z2) {
-            self->ground_recalcs.push_back({x1, z1, x2, z2});
-            for (int x = x1; x <= x2; ++x)
-                for (int cz = z1; cz <= z2; ++cz)
-                    if (ZooCell* c = z.cell(x, cz)) c->set_ground_level(zoo_level_offset);
-        };
         tank_hooks.set_item_tank = [](Item& it, uint16_t tank) { self->tank_of[it.id] = tank; };
-        tank_hooks.set_item_variant = [](Item& it, uint16_t v) { self->variant_of[it.id] = v; };
-        tank_hooks.item_height = [](const Item& it) {
-            auto f = self->height_of.find(it.id);
-            return f == self->height_of.end() ? 0.0f : f->second;
-        };
-        tank_hooks.set_item_elevation = [](Item& it, float e) { self->elevation_of[it.id] = e; };
-        tank_hooks.reseat_item = [](Item& it) { ++self->reseats[it.id]; };
-        tank_hooks.add_water_surface = [](Zoo&, int x1, int z1, int x2, int z2, int level, uint16_t tank,
-                                          uint8_t orientation) -> uint32_t {
-            self->surfaces[++self->last_surface] = Surface{x1, z1, x2, z2, level, tank, orientation};
-            return self->last_surface;
-        };
-        tank_hooks.remove_water_surface = [](Zoo&, uint32_t id) { self->surfaces.erase(id); };
-        tank_hooks.update_water = [](Zoo&, int x1, int z1, int x2, int z2) {
+        park_view_hooks.update_water = [](Zoo&, int x1, int z1, int x2, int z2, int) {
             self->water_updates.push_back({x1, z1, x2, z2});
         };
     }
 
     void install_animal_hooks() {
-        tank_hooks.animal_by_id = [](uint16_t unit) -> UAnimal* {
+        unit_hooks.animal = [](uint16_t unit) -> UAnimal* {
             auto f = self->animals.find(unit);
             return f == self->animals.end() ? nullptr : reinterpret_cast<UAnimal*>(&f->second);
         };
-        tank_hooks.unit_tank = [](const UAnimal& a) { return fake(a).tank; };
-        tank_hooks.animal_cell = [](const UAnimal& a, int& x, int& z) {
+        unit_hooks.animal_tank = [](const UAnimal& a) { return fake(a).tank; };
+        unit_hooks.animal_cell = [](const UAnimal& a, int& x, int& z) {
             x = fake(a).x1;
             z = fake(a).z1;
         };
-        tank_hooks.animal_footprint = [](const UAnimal& a, int& x1, int& z1, int& x2, int& z2) {
+        unit_hooks.animal_footprint = [](const UAnimal& a, int& x1, int& z1, int& x2, int& z2) {
             const FakeAnimal& f = fake(a);
             x1 = f.x1, z1 = f.z1, x2 = f.x2, z2 = f.z2;
         };
-        tank_hooks.animal_in_water = [](const UAnimal& a) { return fake(a).in_water; };
-        tank_hooks.animal_height = [](const UAnimal& a) { return fake(a).height; };
-        tank_hooks.set_animal_height = [](UAnimal& a, float h) { fake(a).height = h; };
-        tank_hooks.mark_water_comfort = [](UAnimal& a) { ++fake(a).comfort_marks; };
+        unit_hooks.animal_in_water = [](const UAnimal& a) { return fake(a).in_water; };
+        unit_hooks.animal_height = [](const UAnimal& a) { return fake(a).height; };
+        unit_hooks.set_animal_height = [](UAnimal& a, float h) { fake(a).height = h; };
+        unit_hooks.mark_water_comfort = [](UAnimal& a) { ++fake(a).comfort_marks; };
     }
     static FakeAnimal& fake(const UAnimal& a) {
         return *reinterpret_cast<FakeAnimal*>(const_cast<UAnimal*>(&a));
@@ -227,13 +196,22 @@ public:
         return n;
     }
 
+    Item* place(uint16_t info, uint8_t orientation, int x, int z) {
+        return zoo->add_item(static_cast<int16_t>(info), orientation, x, z, false, false);
+    }
+    // The zoo's glass panes by surface id.
+    std::map<uint32_t, Surface> glass_surfaces() const {
+        std::map<uint32_t, Surface> out;
+        for (int32_t k = 1; k <= zoo->list(list_water_surfaces).count; ++k)
+            if (const WaterSurface* s = zoo->water_surface(k); s && s->kind == water_surface_glass)
+                out[s->id] = Surface{s->x1, s->z1, s->x2, s->z2, s->level, static_cast<uint16_t>(s->tank), s->flag};
+        return out;
+    }
+
+    std::unique_ptr<test::TempGameDir> dir;
     Zoo* zoo = nullptr;
-    std::map<uint32_t, uint16_t> tank_of, variant_of;
-    std::map<uint32_t, float> height_of, elevation_of;
-    std::map<uint32_t, int> reseats;
-    std::map<uint32_t, Surface> surfaces;
-    uint32_t last_surface = 0;
-    std::vector<std::tuple<int, int, int, int>> water_updates, ground_recalcs;
+    std::map<uint32_t, uint16_t> tank_of;
+    std::vector<std::tuple<int, int, int, int>> water_updates;
     std::map<uint16_t, FakeAnimal> animals;
 };
 
@@ -262,7 +240,7 @@ TEST_F(TankTest, IslandTankGetsAnOuterAndAnInnerRing) {
     EXPECT_FLOAT_EQ(cost, 200.0f * static_cast<float>(wall_cells()));
     for (int32_t k = 1; k <= t->lists[Tank::list_wall_items].count; ++k) {
         EXPECT_EQ(tank_of[t->item(k)->id], t->id);
-        EXPECT_EQ(variant_of[t->item(k)->id], 1);
+        EXPECT_EQ(t->item(k)->texture_variant, 1);
     }
     EXPECT_EQ(t->anchor_x, 2);
     EXPECT_EQ(t->anchor_z, 2);
@@ -273,7 +251,7 @@ TEST_F(TankTest, IslandTankGetsAnOuterAndAnInnerRing) {
     EXPECT_FLOAT_EQ(t->change_type(0, 3), 0.0f);
     EXPECT_EQ(items_named("GLASS_C").size(), 8u);
     EXPECT_EQ(items_named("GLASS_4").size(), 8u);
-    for (int32_t k = 1; k <= t->lists[Tank::list_wall_items].count; ++k) EXPECT_EQ(variant_of[t->item(k)->id], 3);
+    for (int32_t k = 1; k <= t->lists[Tank::list_wall_items].count; ++k) EXPECT_EQ(t->item(k)->texture_variant, 3);
 }
 
 TEST_F(TankTest, GrowingTheTankChargesOnlyTheNewCells) {
@@ -372,7 +350,7 @@ TEST_F(TankTest, StairsAreRebuiltFromTheCatalogue) {
     ASSERT_NE(stair, nullptr);
     EXPECT_STREQ(stair->info()->name, "TANK_STAIR");
     EXPECT_EQ(std::tie(stair->x, stair->y, stair->orientation), std::make_tuple(int16_t{5}, int16_t{2}, uint8_t{2}));
-    EXPECT_EQ(variant_of[stair->id], 4);
+    EXPECT_EQ(stair->texture_variant, 4);
     EXPECT_EQ(t->find_part_at(5, 2), 1);
 
     t->change_type(0, 0);
@@ -454,7 +432,7 @@ TEST_F(TankTest, WalledTankRaisesItsWaterAboveTheWalls) {
     zoo->set_wall_footprint_flag(2, 10, 10, 10, 1);
     zoo->set_wall_footprint_flag(2, 2, 2, 10, 1);
     zoo->set_wall_footprint_flag(10, 2, 10, 10, 1);
-    uint32_t wall = tank_hooks.add_item(*zoo, 5, 0, 3, 2)->id;
+    uint32_t wall = place(5, 0, 3, 2)->id;
     t->add_wall_item(wall);
     t->recal_heights();
     EXPECT_EQ(t->min_height, -200.0f);
@@ -465,8 +443,7 @@ TEST_F(TankTest, WalledTankRaisesItsWaterAboveTheWalls) {
     // max(100 - 200, 0 + 25) = 25 above the zero level.
     EXPECT_FLOAT_EQ(t->water_depth, 225.0f);
     EXPECT_FLOAT_EQ(t->surface_height, -55.0f);
-    EXPECT_EQ(elevation_of[wall], 0.0f);
-    EXPECT_EQ(reseats[wall], 1);
+    EXPECT_EQ(item_array.item(wall)->elevation, 0.0f);
 
     t->rebuild_glass();
     EXPECT_EQ(t->water_level(), 985);
@@ -532,7 +509,7 @@ TEST_P(TankGlass, SurfaceFollowsThePaneOrientation) {
     Tank* t = walled_tank(2, 2, 11, 11);
     t->change_type(glass_c, 1);
     int checked = 0;
-    for (const auto& [id, s] : surfaces) {
+    for (const auto& [id, s] : glass_surfaces()) {
         if (s.orientation != c.orientation) continue;
         const Item* pane = nullptr;
         for (const Item* it : items_named("GLASS_4"))
@@ -545,12 +522,14 @@ TEST_P(TankGlass, SurfaceFollowsThePaneOrientation) {
         ++checked;
     }
     EXPECT_EQ(checked, 2);
-    EXPECT_EQ(t->lists[Tank::list_water_surfaces].count, 8);
+    // Eight panes, and the flat surface of the water that the recalculation gives the tank.
+    EXPECT_EQ(glass_surfaces().size(), 8u);
+    EXPECT_EQ(t->lists[Tank::list_water_surfaces].count, 9);
     EXPECT_EQ(water_updates.back(), std::make_tuple(2, 2, 12, 12));
 
     // The panes' surfaces go with the tank.
     zoo->tanks.remove(t->id);
-    EXPECT_TRUE(surfaces.empty());
+    EXPECT_TRUE(glass_surfaces().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TankGlass,
@@ -574,8 +553,8 @@ TEST_P(TankDirt, FiltersLimitTheDirt) {
     const DirtCase& c = GetParam();
     Tank* t = walled_tank(2, 2, 9, 9);
     int x = 3;
-    for (float damage : c.filter_damage) tank_hooks.add_item(*zoo, 7, 0, x++, 3)->damage = damage;
-    tank_hooks.add_item(*zoo, 7, 0, 12, 12)->damage = 0; // outside the tank: no say
+    for (float damage : c.filter_damage) place(7, 0, x++, 3)->damage = damage;
+    place(7, 0, 12, 12)->damage = 0; // outside the tank: no say
     t->update_water_state(3.0f);
     EXPECT_FLOAT_EQ(t->dirt, c.expected_dirt);
 }
@@ -593,12 +572,12 @@ TEST_F(TankTest, DirtFadesEveryPaneAndMarksTheAnimals) {
     t->change_type(glass_c, 1);
     static std::map<uint32_t, std::unique_ptr<Actor>> actors;
     actors.clear();
-    for (const auto& [id, s] : surfaces) actors[id] = std::make_unique<Actor>();
-    tank_hooks.water_surface_actor = [](Zoo&, uint32_t id) -> Actor* {
+    for (const auto& [id, s] : glass_surfaces()) actors[id] = std::make_unique<Actor>();
+    park_view_hooks.water_surface_actor = [](Zoo&, uint32_t id) -> Actor* {
         auto f = actors.find(id);
         return f == actors.end() ? nullptr : f->second.get();
     };
-    tank_hooks.dirt_colour = [](float dirt) { return 0xFF000000u | static_cast<uint32_t>(dirt * 2) * 0x10; };
+    park_view_hooks.dirt_colour = [](float dirt) { return 0xFF000000u | static_cast<uint32_t>(dirt * 2) * 0x10; };
     zoo->cell(5, 5)->set_cage_id(3);
     zoo->cell(13, 13)->set_cage_id(3);
     animals[1] = FakeAnimal{5, 5, 5, 5, 0, true, t->id, 0};
@@ -628,31 +607,20 @@ class TankNearby : public TankTest {
 protected:
     void SetUp() override {
         TankTest::SetUp();
-        dir = std::make_unique<test::TempGameDir>();
-        dir->write("RESOURCE/GAMEPLAY.RES",
-                   test::pack_image({{"UVISITOR", test::crlf("{UVISITOR}\n[SEANMDIS] 2\n[VUPROADH] 64.0\n"
-                                                             "[VLOROADH] 64.0\n[UPROADH] 32.0\n[LOROADH] 32.0\n")}}));
-        game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
         ItemInfo* rocks = item_res.get_item_info(9);
         rocks->tank_flag = 1;
         rocks->min_water_depth = 40;
     }
-    void TearDown() override {
-        game_play_res.release();
-        dir.reset();
-        TankTest::TearDown();
-    }
-    std::unique_ptr<test::TempGameDir> dir;
 };
 
 TEST_F(TankNearby, TankSideItemSetsItsGroundAndRemovalRestoresIt) {
     Tank* t = walled_tank(4, 4, 9, 9);
     t->kind = tank_terrain_low;
-    Item* rocks = tank_hooks.add_item(*zoo, 9, 0, 10, 5);
-    height_of[rocks->id] = 10.0f;
-    Item* bench = tank_hooks.add_item(*zoo, 8, 0, 5, 11);   // a facility two cells off
-    Item* far = tank_hooks.add_item(*zoo, 8, 0, 13, 14);    // out of reach
-    Item* filter = tank_hooks.add_item(*zoo, 7, 0, 11, 9);  // neither facility nor tank-flagged
+    Item* rocks = place(9, 0, 10, 5);
+    rocks->z = 10.0f;
+    Item* bench = place(8, 0, 5, 11);   // a facility two cells off
+    Item* far = place(8, 0, 13, 14);    // out of reach
+    Item* filter = place(7, 0, 11, 9);  // neither facility nor tank-flagged
     (void)far;
     (void)filter;
     t->collect_nearby_items();
@@ -668,13 +636,13 @@ TEST_F(TankNearby, TankSideItemSetsItsGroundAndRemovalRestoresIt) {
 
     t->remove_nearby_item(rocks);
     EXPECT_EQ(t->find_nearby_item(rocks), 0);
-    EXPECT_EQ(ground_recalcs.back(), std::make_tuple(10, 5, 11, 6));
-    EXPECT_EQ(zoo->cell(10, 5)->ground_level(), zoo_level_offset);
+    for (int x = 10; x <= 11; ++x)
+        for (int z = 5; z <= 6; ++z) EXPECT_EQ(zoo->cell(x, z)->ground_level(), zoo_level_offset) << x << "," << z;
 
     // A new collection first gives back the ground of what it held.
-    ground_recalcs.clear();
+    zoo->cell(5, 11)->set_ground_level(1234);
     t->collect_nearby_items();
-    EXPECT_EQ(ground_recalcs.size(), 1u);
+    EXPECT_EQ(zoo->cell(5, 11)->ground_level(), zoo_level_offset);
 }
 
 TEST_F(TankNearby, CellKindsUnderATankSideItemFollowItsWalkOnBit) {
@@ -682,8 +650,9 @@ TEST_F(TankNearby, CellKindsUnderATankSideItemFollowItsWalkOnBit) {
     auto place_rocks = [&](bool walk_on) {
         ItemInfo* info = item_res.get_item_info(9);
         info->flags = walk_on ? item_walk_on : 0;
-        // Footprint (10..11, 5..6): a blocked water cell of the tank, a water cell with a unit, dry cells
-        // with and without a unit.
+        Item* rocks = place(9, 0, 10, 5);
+        // Footprint (10..11, 5..6), whatever the placement made of it: a blocked water cell of the tank, a
+        // water cell with a unit, dry cells with and without a unit.
         zoo->cell(10, 5)->set_water_kind(water_pond);
         zoo->cell(10, 5)->set_tank_id(t->id);
         zoo->cell(10, 5)->set_kind(cell_blocked);
@@ -691,23 +660,27 @@ TEST_F(TankNearby, CellKindsUnderATankSideItemFollowItsWalkOnBit) {
         zoo->cell(10, 6)->set_kind(cell_walkable_unit);
         zoo->cell(11, 5)->set_kind(cell_free_unit);
         zoo->cell(11, 6)->set_kind(cell_free);
-        Item* rocks = tank_hooks.add_item(*zoo, 9, 0, 10, 5);
         t->collect_nearby_items();
-        t->remove_nearby_item(rocks);
-        tank_hooks.remove_item(*zoo, *rocks);
+        return rocks;
     };
-    place_rocks(false);
+    auto take_away = [&](Item* rocks) {
+        t->remove_nearby_item(rocks);
+        zoo->remove_item(rocks, false, false, false);
+    };
+    Item* rocks = place_rocks(false);
     EXPECT_EQ(zoo->cell(10, 5)->kind(), cell_free);
     EXPECT_FALSE(zoo->cell(10, 5)->has_flag(cell_animal_passable));
     EXPECT_TRUE(zoo->cell(10, 6)->has_flag(cell_animal_passable)); // no tank id
     EXPECT_EQ(zoo->cell(10, 6)->kind(), cell_walkable_unit);
     EXPECT_EQ(zoo->cell(11, 5)->kind(), cell_blocked);
     EXPECT_EQ(zoo->cell(11, 6)->kind(), cell_blocked);
-    place_rocks(true);
+    take_away(rocks);
+    rocks = place_rocks(true);
     EXPECT_EQ(zoo->cell(10, 5)->kind(), cell_free);
     EXPECT_EQ(zoo->cell(10, 6)->kind(), cell_walkable_unit);
     EXPECT_EQ(zoo->cell(11, 5)->kind(), cell_walkable_unit);
     EXPECT_EQ(zoo->cell(11, 6)->kind(), cell_walkable);
+    take_away(rocks);
 }
 
 TEST_F(TankNearby, RoadViewsCompareWithTheTankHeights) {
@@ -751,7 +724,7 @@ TEST_F(TankTest, TerrainOfOpenCellsIsCountedByGroup) {
 
 TEST_F(TankTest, AnimalsAreThoseWhoseTankIsThisOne) {
     install_animal_hooks();
-    tank_hooks.animal_hungry = [](const UAnimal& a) { return fake(a).height < 0; };
+    unit_hooks.animal_hungry = [](const UAnimal& a) { return fake(a).height < 0; };
     Tank* t = walled_tank(2, 2, 5, 5);
     animals[1] = FakeAnimal{3, 3, 3, 3, 0, true, t->id, 0};
     animals[2] = FakeAnimal{9, 9, 9, 9, 0, false, 0, 0};
@@ -772,7 +745,7 @@ TEST_F(TankTest, AnimalsAreThoseWhoseTankIsThisOne) {
 
 TEST_F(TankTest, AnimalAndHumanLookUpsDropOrRefuseStaleUnits) {
     install_animal_hooks();
-    tank_hooks.human_by_id = [](uint16_t unit) -> UHuman* {
+    unit_hooks.human = [](uint16_t unit) -> UHuman* {
         return unit == 8 ? reinterpret_cast<UHuman*>(&self->animals) : nullptr;
     };
     Tank* t = walled_tank(2, 2, 5, 5);
@@ -800,7 +773,7 @@ TEST_F(TankTest, ListReusesFreedIdsAndFindsWallItems) {
     Tank* b = Tank::create(zoo->zoo_id);
     ASSERT_EQ(a->id, 1);
     ASSERT_EQ(b->id, 2);
-    Item* piece = tank_hooks.add_item(*zoo, 5, 0, 1, 1);
+    Item* piece = place(5, 0, 1, 1);
     a->add_wall_item(piece->id);
     b->add_wall_item(piece->id);
     EXPECT_EQ(zoo->tanks.find_by_wall_item(piece), 2);
@@ -831,15 +804,6 @@ TEST_F(TankTest, ItemTypeIsTheLooksType) {
 
 class TankRecord : public TankTest {
 protected:
-    void SetUp() override {
-        TankTest::SetUp();
-        dir = std::make_unique<test::TempGameDir>();
-    }
-    void TearDown() override {
-        dir.reset();
-        TankTest::TearDown();
-    }
-
     // A tank with a value in every field and every list but the humans.
     Tank* full_tank() {
         Tank* t = walled_tank(2, 3, 9, 8);
@@ -882,8 +846,6 @@ protected:
         }
         return dir->read(name);
     }
-
-    std::unique_ptr<test::TempGameDir> dir;
 };
 
 TEST_F(TankRecord, WriteReadWriteIsByteIdentical) {
@@ -895,7 +857,11 @@ TEST_F(TankRecord, WriteReadWriteIsByteIdentical) {
         f.open("a.sav", 1, 1);
         ASSERT_EQ(back.read(f), 1);
     }
-    EXPECT_EQ(write(back, "b.sav"), first);
+    // The surface ids of a read tank are stale: the zoo makes its surfaces anew and links them.
+    EXPECT_EQ(back.lists[Tank::list_water_surfaces].count, 0);
+    t->lists[Tank::list_water_surfaces].clear(0);
+    EXPECT_EQ(write(back, "b.sav"), write(*t, "c.sav"));
+    EXPECT_NE(first, write(*t, "c.sav"));
     EXPECT_EQ(back.id, t->id);
     EXPECT_EQ(*back.terrain_counter(3), 17u);
     TankPart p;
@@ -918,7 +884,7 @@ TEST_F(TankRecord, HumansInsideAreNotKeptAcrossALoad) {
 }
 
 TEST_F(TankRecord, ListRoundTripsWithAnEmptySlot) {
-    full_tank();
+    full_tank()->lists[Tank::list_water_surfaces].clear(0); // read tanks start without surfaces
     Tank::create(zoo->zoo_id);
     Tank::create(zoo->zoo_id);
     zoo->tanks.remove(2);

@@ -210,10 +210,17 @@ TEST_F(ZooItemTraces, ItemWaterOnASlopeStandsOnTheHighestCorner) {
     EXPECT_TRUE(c->has_flag(cell_item_water));
     EXPECT_FALSE(c->human_passable());
     EXPECT_EQ(zoo.cell(10, 10)->water_level(), zoo_no_water_level);
-    ASSERT_EQ(zoo.list(list_water_surfaces).count, 1);
+    // The item's own surface, and the flat surface of the pond its water makes, linked to that tank.
+    ASSERT_EQ(zoo.list(list_water_surfaces).count, 2);
     EXPECT_EQ(zoo.water_surface(1)->height, 22);
+    EXPECT_EQ(zoo.water_surface(1)->kind, water_pool);
+    const Tank* pond = zoo.tanks.get(c->tank_id());
+    ASSERT_NE(pond, nullptr);
+    EXPECT_EQ(zoo.water_surface(2)->tank, pond->id);
+    EXPECT_EQ(pond->lists[Tank::list_water_surfaces].count, 1);
     zoo.remove_item(f, false, false, false);
     EXPECT_EQ(zoo.cell(11, 11)->water_level(), zoo_no_water_level);
+    EXPECT_EQ(zoo.tanks.used_count(), 0);
     EXPECT_EQ(zoo.list(list_water_surfaces).count, 0);
     EXPECT_EQ(water_surface_list.get(1), nullptr);
 }
@@ -369,8 +376,8 @@ TEST_F(ZooItemTraces, RemovalReleasesUsersAndUnitsInside) {
     static std::vector<std::pair<std::string, uint16_t>>* calls;
     std::vector<std::pair<std::string, uint16_t>> log;
     calls = &log;
-    zoo_item_services.release_interact_point = [](uint16_t u, Item&) { calls->emplace_back("release", u); };
-    zoo_item_services.leave_item = [](uint16_t u, Item&) { calls->emplace_back("leave", u); };
+    unit_hooks.release_interact_point = [](uint16_t u, Item&) { calls->emplace_back("release", u); };
+    unit_hooks.leave_item = [](uint16_t u, Item&) { calls->emplace_back("leave", u); };
     info(bench).group_count = 1;
     info(bench).max_inside_count = 3;
     for (uint16_t u : {7, 8, 9}) zoo.list(list_units).add(&u);
@@ -401,7 +408,7 @@ TEST_F(ZooItemTraces, AreaPointsOffTheMapAreSkipped) {
 TEST_F(ZooItemTraces, AnimalsLookUpTheirRegionAfterAChange) {
     static int told;
     told = 0;
-    zoo_item_services.animal_region_changed = [](uint16_t) { ++told; };
+    unit_hooks.region_changed = [](uint16_t) { ++told; };
     for (uint16_t u : {3, 4}) zoo.list(list_animals).add(&u);
     Item* b = add(bench, 3, 3);
     EXPECT_EQ(told, 2);

@@ -10,6 +10,8 @@
 #include "world/water_surface.h"
 #include "world/zoo.h"
 #include "world/zoo_item_services.h"
+#include "world/zoo_services.h"
+#include "world/zoo_list.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,7 @@ public:
     RecordingAccounts(std::vector<Booking>& log, const char* name) : log(log), name(name) {}
     void move_asset(int from, int to, float amount) override { log.push_back({name, "move", from, to, amount}); }
     void add_expense(int category, float amount) override { log.push_back({name, "expense", category, 0, amount}); }
+    void add_income(int category, float amount) override { log.push_back({name, "income", category, 0, amount}); }
     std::vector<Booking>& log;
     std::string name;
 };
@@ -89,6 +92,7 @@ public:
     explicit RecordingFirm(std::vector<Booking>& log) : log(log), group_accounts(log, "group") {}
     void move_asset(int from, int to, float amount) override { log.push_back({"firm", "move", from, to, amount}); }
     void add_expense(int category, float amount) override { log.push_back({"firm", "expense", category, 0, amount}); }
+    void add_income(int category, float amount) override { log.push_back({"firm", "income", category, 0, amount}); }
     ZooAccounts* group() override { return has_group ? &group_accounts : nullptr; }
     std::vector<Booking>& log;
     RecordingAccounts group_accounts;
@@ -108,22 +112,24 @@ protected:
 
     void SetUp() override {
         zoo_slope_limits = ZooSlopeLimits{16.0f, 24.0f};
-        ASSERT_TRUE(zoo.init(nullptr, 1, 40, 40));
-        zoo.zoo_id = 1;
+        cage_view_settings = CageViewSettings{true, 2, 64.0f, 64.0f, 32.0f, 32.0f};
+        ASSERT_EQ(zoo.zoo_id, 1); // in the zoo list, where its tanks find it
         zoo.firm_id = 1;
         current_firm = &firm;
         current_costs = &costs;
-        zoo_item_services.firm = [](uint16_t id) -> ZooFirm* { return id == 1 ? current_firm : nullptr; };
-        zoo_item_services.show_cost = [](int x1, int z1, int x2, int z2, float amount, CostColour colour) {
+        firm_hooks.firm = [](uint16_t id) -> ZooFirm* { return id == 1 ? current_firm : nullptr; };
+        park_view_hooks.show_cost = [](int x1, int z1, int x2, int z2, float amount, CostColour colour) {
             current_costs->push_back({x1, z1, x2, z2, amount, colour});
         };
         zoo.recal_is_unit_passable(0, 0, zoo.width - 1, zoo.depth - 1);
     }
     void TearDown() override {
-        zoo_item_services = ZooItemServices();
+        firm_hooks = FirmHooks();
+        park_view_hooks = ParkViewHooks();
+        unit_hooks = UnitHooks();
         current_firm = nullptr;
         current_costs = nullptr;
-        zoo.deinit();
+        zoo_list.clear();
         item_array.clear();
         clear_item_map_parts();
         water_surface_list.clear();
@@ -143,7 +149,7 @@ protected:
     int16_t entry(const char* name) { return static_cast<int16_t>(item_res.find_item_info(name)); }
     uint8_t kind(int x, int z) const { return zoo.cell(x, z)->kind(); }
 
-    Zoo zoo;
+    Zoo& zoo = *zoo_list.add(nullptr, 1, 40, 40);
     std::vector<Booking> bookings;
     RecordingFirm firm{bookings};
     std::vector<ShownCost> costs;

@@ -106,7 +106,7 @@ TEST_F(ZooRecal, RecalculationReachesItemsAndUnits) {
     static std::vector<uint16_t>* heard;
     std::vector<uint16_t> log;
     heard = &log;
-    zoo_item_services.unit_event = [](uint16_t unit, uint32_t event, const void* args) {
+    unit_hooks.unit_event = [](uint16_t unit, uint32_t event, const void* args) {
         const RecalcZArgs* a = static_cast<const RecalcZArgs*>(args);
         if (event == go_event_recalc_z && a->x1 == 0 && a->y2 == 12) heard->push_back(unit);
     };
@@ -121,6 +121,8 @@ TEST_F(ZooRecal, RecalculationReachesItemsAndUnits) {
 }
 
 TEST_F(ZooRecal, ShorePlantsGoWhenTheGroundChangesWithoutRepopulating) {
+    raise_corner(9, 9, -40); // low ground beside each plant: both stand on a shore
+    raise_corner(29, 29, -40);
     Item* reed = zoo.add_item(shore_plant, 0, 10, 10, false, false);
     Item* far = zoo.add_item(shore_plant, 0, 30, 30, false, false);
     zoo.recal_everything_after_adjust_z(8, 8, 12, 12, true, false);
@@ -301,7 +303,7 @@ TEST(ZooDemoEntrance, TheDemoParkHasAnOutsideArea) {
     std::vector<test::Booking> log;
     test::RecordingFirm the_firm(log);
     firm = &the_firm;
-    zoo_item_services.firm = [](uint16_t) -> ZooFirm* { return firm; };
+    firm_hooks.firm = [](uint16_t) -> ZooFirm* { return firm; };
     zoo_slope_limits_init();
     {
         Zoo zoo;
@@ -316,7 +318,7 @@ TEST(ZooDemoEntrance, TheDemoParkHasAnOutsideArea) {
         EXPECT_TRUE(zoo.cell(31, 31)->has_flag(cell_outside_area));
         zoo.remove_item(gate, false, false, false);
     }
-    zoo_item_services = ZooItemServices();
+    firm_hooks = FirmHooks();
     firm = nullptr;
     item_array.clear();
     item_res.deinit();

@@ -7,6 +7,8 @@
 #include "world/item_array.h"
 #include "world/tank.h"
 #include "world/zoo.h"
+#include "world/zoo_item_services.h"
+#include "world/zoo_services.h"
 #include "world/zoo_list.h"
 
 #include <gtest/gtest.h>
@@ -276,17 +278,30 @@ TEST_F(Regions, CageDataFromTheMap) {
 }
 
 int regions_changed = 0;
-int cage_changes = 0;
+
+class QuietFirm : public ZooFirm {
+public:
+    void move_asset(int, int, float) override {}
+    void add_expense(int, float) override {}
+    void add_income(int, float) override {}
+    ZooAccounts* group() override { return nullptr; }
+};
+QuietFirm* the_firm = nullptr;
 
 TEST_F(Regions, AnimalsAndTheFirmAreTold) {
-    regions_changed = cage_changes = 0;
+    regions_changed = 0;
+    QuietFirm firm;
+    the_firm = &firm;
+    zoo->firm_id = 3;
     for (uint16_t id : {4, 7}) zoo->list(list_animals).add(&id);
-    cage_hooks.region_changed = [](uint16_t) { ++regions_changed; };
-    cage_hooks.cages_changed = [](Zoo&) { ++cage_changes; };
+    unit_hooks.region_changed = [](uint16_t) { ++regions_changed; };
+    firm_hooks.firm = [](uint16_t id) -> ZooFirm* { return id == 3 ? the_firm : nullptr; };
     recal();
     EXPECT_EQ(regions_changed, 2);
-    EXPECT_EQ(cage_changes, 1);
-    cage_hooks = CageHooks();
+    EXPECT_EQ(firm.state, ZooFirm::state_cages_changed);
+    unit_hooks = UnitHooks();
+    firm_hooks = FirmHooks();
+    the_firm = nullptr;
 }
 
 TEST_F(Regions, ItemsPlacedAndRemovedBesideACage) {

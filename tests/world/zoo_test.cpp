@@ -3,7 +3,8 @@
 #include "data/model_species_res.h"
 #include "platform/byte_stream.h"
 #include "world/zoo_list.h"
-#include "world/zoo_water_services.h"
+#include "world/water_surface.h"
+#include "world/zoo_services.h"
 
 #include <gtest/gtest.h>
 
@@ -221,23 +222,26 @@ TEST(Zoo, WaterLevelIsCappedAndKindZeroDries) {
     EXPECT_EQ(zoo.cell(0, 0)->water_kind(), 3);
 }
 
-// Tanks 1 (walled), 2 and 3 (terrain); surfaces cover x < 3 at level 950 only. Records what is drawn.
-class FakeWater : public ZooWaterServices {
-public:
-    bool tank_kind(const Zoo&, uint16_t id, uint8_t& kind) const override {
-        if (id < 1 || id > 3) return false;
-        kind = id == 1 ? 0 : id - 1;
-        return true;
+// Tanks 1 (walled), 2 and 3 (terrain); a surface covers x < 3 at level 950 only. Records what is drawn.
+struct FakeWater {
+    explicit FakeWater(Zoo& z) : zoo(z) {
+        zoo.tanks.create(zoo.zoo_id)->kind = tank_walled;
+        zoo.tanks.create(zoo.zoo_id)->kind = tank_terrain_low;
+        zoo.tanks.create(zoo.zoo_id)->kind = tank_terrain_high;
+        zoo.add_water_surface(0, 0, 2, zoo.depth - 1, water_surface_flat, 950, 0, 0);
+        drawn.clear();
+        park_view_hooks.set_water_surface_height = [](Zoo&, int x, int z, float height) {
+            drawn.push_back(std::to_string(x) + "," + std::to_string(z) + "=" +
+                            std::to_string(static_cast<int>(height * 10)));
+        };
     }
-    bool water_surface_height(const Zoo&, int x, int, int level, float& height) const override {
-        if (x >= 3 || level != 950) return false;
-        height = 12.5f;
-        return true;
+    ~FakeWater() {
+        park_view_hooks.set_water_surface_height = nullptr;
+        zoo.release_water_surfaces();
+        water_surface_list.clear();
     }
-    void set_surface_height(Zoo&, int x, int z, float height) override {
-        drawn.push_back(std::to_string(x) + "," + std::to_string(z) + "=" + std::to_string(static_cast<int>(height * 10)));
-    }
-    std::vector<std::string> drawn;
+    Zoo& zoo;
+    static inline std::vector<std::string> drawn;
 };
 
 // A cell of a terrain tank leaves the tank when its water stops being pool water; walled tanks and tank ids
@@ -255,15 +259,14 @@ TEST_P(ZooTankCells, TerrainTankCellsLeaveTheirTank) {
     const TankCellCase& c = GetParam();
     Zoo zoo;
     ASSERT_TRUE(zoo.init(nullptr, 1, 4, 4));
-    FakeWater water;
-    zoo.water_services = &water;
+    FakeWater water(zoo);
     zoo.cell(1, 1)->set_tank_id(c.tank_id);
     zoo.set_water_kind(1, 1, 1, 1, c.new_kind, 0, 950);
     EXPECT_EQ(zoo.cell(1, 1)->tank_id(), c.stays ? c.tank_id : 0);
     EXPECT_TRUE(zoo.cell(1, 1)->human_passable()); // bit 15 of the word stays
     EXPECT_EQ(zoo.cell(1, 1)->water_kind(), c.new_kind);
     EXPECT_TRUE(water.drawn.empty());
-    // Without the services no tank is known: the id stays.
+    // A zoo without tanks knows none of them: the id stays.
     Zoo bare;
     ASSERT_TRUE(bare.init(nullptr, 1, 2, 2));
     bare.cell(0, 0)->set_tank_id(c.tank_id);
@@ -283,11 +286,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ZooTankCells,
 TEST(Zoo, PoolWaterGetsItsSurfaceWhenAsked) {
     Zoo zoo;
     ASSERT_TRUE(zoo.init(nullptr, 1, 6, 6));
-    FakeWater water;
-    zoo.water_services = &water;
+    FakeWater water(zoo);
     zoo.set_water_kind(2, 1, 3, 2, water_pool, 1, 950);
-    // x 2 is covered by a surface at 12.5; x 3 is not and gets -20.
-    EXPECT_EQ(water.drawn, (std::vector<std::string>{"2,1=125", "2,2=125", "3,1=-200", "3,2=-200"}));
+    // x 2 is covered by the surface at 950 (height -10); x 3 is not and gets -20.
+    EXPECT_EQ(water.drawn, (std::vector<std::string>{"2,1=-100", "2,2=-100", "3,1=-200", "3,2=-200"}));
     water.drawn.clear();
     zoo.set_water_kind(2, 1, 2, 1, water_pool, 1, 944); // no surface at that level
     EXPECT_EQ(water.drawn, (std::vector<std::string>{"2,1=-200"}));

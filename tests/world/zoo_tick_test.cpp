@@ -1,5 +1,6 @@
 #include "engine/display_preset.h"
 #include "world/zoo.h"
+#include "world/zoo_item_services.h"
 #include "world/zoo_services.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +21,28 @@ struct FakeUnit {
     bool has_model = true;
 };
 
+// The firm of the tests, without a group: logs what is booked.
+struct LogFirm : ZooFirm {
+    explicit LogFirm(std::vector<std::string>& log) : log(log) {}
+    void move_asset(int from, int to, float v) override {
+        if (from == 1 && to == 0) log.push_back("to cash " + std::to_string(int(v)));
+    }
+    void add_expense(int c, float v) override {
+        log.push_back("expense " + std::to_string(c) + " " + std::to_string(int(v)));
+    }
+    void add_income(int c, float v) override {
+        log.push_back("income " + std::to_string(c) + " " + std::to_string(int(v)));
+    }
+    ZooAccounts* group() override { return nullptr; }
+    std::vector<std::string>& log;
+};
+
 // The units of one test and a log of what the zoo asked of them and of the firm.
 struct Park {
     Zoo zoo;
     std::vector<FakeUnit> units;
     std::vector<std::string> log;
+    LogFirm firm{log};
     VisitorStatistics firm_stats, group_stats;
     bool report_showing = false;
     bool research_ready = false;
@@ -89,13 +107,8 @@ protected:
             park->log.push_back("dismiss " + name(u));
             for (ZooIdList l : {list_units, list_staff}) drop_id(zoo.list(l), fake(u).id);
         };
-        firm_hooks.assets_to_cash = [](const Zoo&, float v) { park->log.push_back("to cash " + std::to_string(int(v))); };
-        firm_hooks.book_expense = [](const Zoo&, int c, float v) {
-            park->log.push_back("expense " + std::to_string(c) + " " + std::to_string(int(v)));
-        };
-        firm_hooks.book_income = [](const Zoo&, int c, float v) {
-            park->log.push_back("income " + std::to_string(c) + " " + std::to_string(int(v)));
-        };
+        p.zoo.firm_id = 1;
+        firm_hooks.firm = [](uint16_t id) -> ZooFirm* { return id == 1 ? &park->firm : nullptr; };
         firm_hooks.visitor_statistics = [](const Zoo&, int which) {
             return which ? &park->group_stats : &park->firm_stats;
         };
