@@ -12,6 +12,7 @@
 #include "world/prop.h"
 #include "world/tank.h"
 #include "world/zoo.h"
+#include "world/zoo_services.h"
 
 #include <strings.h>
 
@@ -54,22 +55,22 @@ void run_filter(Item& filter) {
     const float limit = filter.damage * 0.01f * 4.0f;
     if (!(tank->dirt > limit)) return;
     tank->dirt = std::trunc(limit);
-    if (tank_hooks.water_surface_actor && tank_hooks.dirt_colour) {
+    if (park_view_hooks.water_surface_actor && park_view_hooks.dirt_colour) {
         Colour target;
-        target.set_argb(tank_hooks.dirt_colour(tank->dirt));
+        target.set_argb(park_view_hooks.dirt_colour(tank->dirt));
         const DynArray& surfaces = tank->lists[Tank::list_water_surfaces];
         for (int32_t k = 1; k <= surfaces.count; ++k) {
             uint32_t id = 0;
             std::memcpy(&id, surfaces.get(k), sizeof id);
-            Actor* a = tank_hooks.water_surface_actor(*zoo, id);
+            Actor* a = park_view_hooks.water_surface_actor(*zoo, id);
             if (!a) continue;
             a->set_translucent(1);
             a->start_colour_fade(a->colour, target, 1000);
         }
     }
-    if (!tank_hooks.mark_water_comfort) return;
+    if (!unit_hooks.mark_water_comfort) return;
     for (int32_t k = tank->lists[Tank::list_animals].count; k >= 1; --k)
-        if (UAnimal* a = tank->animal(k)) tank_hooks.mark_water_comfort(*a);
+        if (UAnimal* a = tank->animal(k)) unit_hooks.mark_water_comfort(*a);
 }
 
 void particle_cycle(Item& item) {
