@@ -4,8 +4,10 @@
 // world answers as if nothing were there: no unit is known, no money moves, nothing is shown.
 #include <cstdint>
 
+class Item;
 class Unit;
 class Zoo;
+struct Goods;
 struct SpeciesModelInfo;
 
 enum class UnitKind : uint8_t { other, staff, animal, visitor };
@@ -40,6 +42,8 @@ struct UnitHooks {
     // True when an animal that this region and water depth concern stands in the rectangle.
     bool (*animals_in_rect)(const Zoo& zoo, int x1, int z1, int x2, int z2, float depth, uint16_t tank,
                             uint16_t cage, const Unit* ignore) = nullptr;
+    // The animal's own-merchandise flag: its stuffed toy is sold in the park's toy shops.
+    bool (*own_merchandise)(const Unit* animal) = nullptr;
 };
 extern UnitHooks unit_hooks;
 
@@ -69,6 +73,14 @@ struct FirmHooks {
     // which 0 the firm's, 1 the group's; null when there is no firm.
     VisitorStatistics* (*visitor_statistics)(const Zoo& zoo, int which) = nullptr;
     bool (*research_to_announce)(const Zoo& zoo, ResearchNews& news) = nullptr;
+    // The game's running scenario: level (0 in a free game) and variant.
+    void (*scenario)(uint16_t& level, uint16_t& variant) = nullptr;
+    // Research progress (0..100, 101 needing none) of the zoo's firm for a kind and index (3 goods).
+    float (*research_progress)(const Zoo& zoo, int kind, int index) = nullptr;
+    // The economy's goods entries: a new one for a shop item (goods type, animal unit id; null when none
+    // could be made) and an entry by id (null when none has it).
+    Goods* (*add_goods)(uint32_t shop_item, int16_t goods_type, uint16_t animal) = nullptr;
+    Goods* (*goods)(uint16_t id) = nullptr;
 };
 extern FirmHooks firm_hooks;
 
@@ -95,6 +107,10 @@ struct ParkViewHooks {
     // switch the output off.
     void (*show_message)(int32_t t_inter_id) = nullptr;
     bool (*placement_switch)() = nullptr;             // the global placement switch
+    // Drops the zoo's merged fence and wall mesh; the next terrain draw rebuilds it.
+    void (*reset_fence_mesh)(Zoo& zoo) = nullptr;
+    // The item's height changed: its actor is placed again at the new height.
+    void (*place_item_actor)(Item& item) = nullptr;
 };
 extern ParkViewHooks park_view_hooks;
 
