@@ -3,7 +3,12 @@
 #include "data/item_res.h"
 #include "engine/error_reporter.h"
 #include "world/item.h"
+#include "world/feeding_station.h"
+#include "world/fence.h"
 #include "world/prop.h"
+#include "world/shop.h"
+#include "world/tank_stair.h"
+#include "world/water_attraction.h"
 
 #include <new>
 
@@ -48,7 +53,17 @@ Item* create_item(int16_t info_index) {
     const ItemInfo* info = item_res.get_item_info(info_index);
     ItemKind kind = info ? item_kind_for(*info) : ItemKind::plain;
     // Classes not written yet make a plain item.
-    Item* item = kind == ItemKind::prop ? new (std::nothrow) Prop : new (std::nothrow) Item;
+    Item* item = nullptr;
+    switch (kind) {
+    case ItemKind::prop: item = new (std::nothrow) Prop; break;
+    case ItemKind::shop: item = new (std::nothrow) Shop; break;
+    case ItemKind::fence: item = new (std::nothrow) Fence; break;
+    case ItemKind::fence_door: item = new (std::nothrow) FenceDoor; break;
+    case ItemKind::feeding_station: item = new (std::nothrow) FeedingStation; break;
+    case ItemKind::tank_stair: item = new (std::nothrow) TankStair; break;
+    case ItemKind::water_attraction: item = new (std::nothrow) WaterAttraction; break;
+    default: item = new (std::nothrow) Item; break;
+    }
     if (!item) error_reporter.out_of_memory();
     return item;
 }

@@ -288,6 +288,8 @@ public:
     void fill_terrain_tank(int x, int z, uint16_t tank_id);
     // The cage whose id the cell carries; null off the map, outside cages or for an id naming no cage.
     Cage* cage_at(int x, int z) const;
+    // Drops the merged fence and wall mesh so that the next terrain draw rebuilds it.
+    void reset_fence_mesh();
     // The cages' part of an item's placement and removal (without a full cage recalculation).
     void cages_after_item_added(const Item& item);
     void cages_after_item_removed(const Item& item);

@@ -2,9 +2,12 @@
 // whole-map recalculations that keep, create or remove the region records after a change.
 #include "world/cage.h"
 #include "world/cell_set.h"
+#include "world/feeding_station.h"
+#include "world/fence.h"
 #include "world/item.h"
 #include "world/item_array.h"
 #include "world/tank.h"
+#include "world/tank_stair.h"
 #include "world/zoo.h"
 #include "world/zoo_item_services.h"
 #include "world/zoo_services.h"
@@ -19,6 +22,7 @@ namespace {
 
 constexpr uint16_t flood_visit = 1u << 14; // to be visited by the running fill
 constexpr int item_class_feeder = 15;
+constexpr int item_class_feeding_station = 38;
 constexpr float cage_start_min = static_cast<float>(zoo_max_height);
 constexpr float cage_start_max = static_cast<float>(zoo_min_height);
 
@@ -193,6 +197,25 @@ void Zoo::recal_all_cages() {
             cage->collect_nearby_items(*this);
             cage->count_terrain(*this);
         }
+    }
+
+    // Doors learn their sides again; feeders and filled station slots are counted into their cages.
+    const DynArray& doors = id_lists[list_fence_doors];
+    for (int32_t k = 1; k <= doors.count; ++k)
+        if (Item* it = item_array.item(id_at(doors, k, doors.element_size)))
+            if (FenceDoor* door = it->as_fence_door()) door->recompute_cages();
+    const DynArray& ground = id_lists[list_ground_items];
+    for (int32_t k = 1; k <= ground.count; ++k) {
+        Item* it = item_array.item(id_at(ground, k, ground.element_size));
+        const ItemInfo* info = it ? it->info() : nullptr;
+        Cage* cage = info ? cage_at(it->x, it->y) : nullptr;
+        if (!cage) continue;
+        int add = 0;
+        if (info->item_class == item_class_feeder) add = it->portions > 0 ? 1 : 0;
+        else if (info->item_class == item_class_feeding_station)
+            if (const FeedingStation* station = it->as_feeding_station())
+                for (int slot = 0; slot < FeedingStation::slot_count; ++slot) add += station->food_item(slot) ? 1 : 0;
+        cage->feeder_count = static_cast<uint8_t>(std::min(cage->feeder_count + add, 255));
     }
 
     const DynArray& animals = id_lists[list_animals];
@@ -456,4 +479,9 @@ void Zoo::recal_all_tanks(int x1, int z1, int x2, int z2, std::vector<TankRect>*
             tank_recompute(*tank);
         }
     }
+
+    const DynArray& stairs = id_lists[list_tank_stairs];
+    for (int32_t k = 1; k <= stairs.count; ++k)
+        if (Item* it = item_array.item(id_at(stairs, k, stairs.element_size)))
+            if (TankStair* stair = it->as_tank_stair()) stair->recompute_tanks();
 }

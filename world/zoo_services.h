@@ -1,7 +1,8 @@
 #pragma once
 // What the park world asks of the folders above it, one table per service: the units (with the animals
-// and people), the firm, the park view with its panels, and the application. Each table is filled by its owner at start-up. Until then every entry is null and the
-// world answers as if nothing were there: no unit is known, no money moves, nothing is shown.
+// and people), the firm, the park view with its panels, and the application. Each table is filled by its
+// owner at start-up. Until then every entry is null and the world answers as if nothing were there: no
+// unit is known, no money moves, nothing is shown.
 #include <cstdint>
 
 class Sector;
@@ -13,6 +14,7 @@ class View3D;
 class Zoo;
 class ZooFirm;
 struct Actor;
+struct Goods;
 struct SpeciesModelInfo;
 
 enum class UnitKind : uint8_t { other, staff, animal, visitor };
@@ -86,6 +88,8 @@ struct UnitHooks {
     bool (*animal_hungry)(const UAnimal& animal) = nullptr; // (tanks)
     // Marks the animal for a water-hygiene comfort update.
     void (*mark_water_comfort)(UAnimal& animal) = nullptr;
+    // The animal's own-merchandise flag: its stuffed toy is sold in the park's toy shops.
+    bool (*own_merchandise)(const Unit* animal) = nullptr;
 };
 extern UnitHooks unit_hooks;
 
@@ -112,6 +116,14 @@ struct FirmHooks {
     // which 0 the firm's, 1 the group's; null when there is no firm.
     VisitorStatistics* (*visitor_statistics)(const Zoo& zoo, int which) = nullptr;
     bool (*research_to_announce)(const Zoo& zoo, ResearchNews& news) = nullptr;
+    // The game's running scenario: level (0 in a free game) and variant.
+    void (*scenario)(uint16_t& level, uint16_t& variant) = nullptr;
+    // Research progress (0..100, 101 needing none) of the zoo's firm for a kind and index (3 goods).
+    float (*research_progress)(const Zoo& zoo, int kind, int index) = nullptr;
+    // The economy's goods entries: a new one for a shop item (goods type, animal unit id; null when none
+    // could be made) and an entry by id (null when none has it).
+    Goods* (*add_goods)(uint32_t shop_item, int16_t goods_type, uint16_t animal) = nullptr;
+    Goods* (*goods)(uint16_t id) = nullptr;
 };
 extern FirmHooks firm_hooks;
 
@@ -164,6 +176,10 @@ struct ParkViewHooks {
     void (*assign_exhibit)() = nullptr;
     // The drawn water surface over cell (x, z) stands at that height.
     void (*set_water_surface_height)(Zoo& zoo, int x, int z, float height) = nullptr;
+    // Drops the zoo's merged fence and wall mesh; the next terrain draw rebuilds it.
+    void (*reset_fence_mesh)(Zoo& zoo) = nullptr;
+    // The item's height changed: its actor is placed again at the new height.
+    void (*place_item_actor)(Item& item) = nullptr;
 };
 extern ParkViewHooks park_view_hooks;
 

@@ -177,6 +177,14 @@ TEST_F(DemoAnimation, OrdersAndTheirTexts) {
     ASSERT_EQ(eat->sub_orders[1].carried.size(), 1u);
     EXPECT_EQ(eat->sub_orders[1].carried[0].carry_point, 4);
     EXPECT_FALSE(order_res.get(order_res.find_order("ORDER_DOOR_OPEN"))->flags & order_can_interrupt);
+    // Keepers passing a fence door toward side 1 or 2: open, through, shut, never stopped halfway.
+    for (const char* name : {"USE_FENCE_D1", "USE_FENCE_D2"}) {
+        const OrderDef* pass = order_res.get(order_res.find_order(name));
+        ASSERT_NE(pass, nullptr) << name;
+        EXPECT_FALSE(pass->flags & order_can_interrupt) << name;
+        ASSERT_EQ(pass->sub_orders.size(), 3u) << name;
+        EXPECT_EQ(pass->sub_orders[1].action, find_action_code("PASS_DOOR_WALK")) << name;
+    }
 
     EXPECT_STREQ(order_desc_res.find(order_res.find_order("ORDER_EAT"), 0)->text(), "Eating");
     EXPECT_STREQ(order_desc_res.find(order_res.find_order("ORDER_DRINK"), 0)->text(), "Drinking");

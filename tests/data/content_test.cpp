@@ -111,3 +111,28 @@ TEST_F(DemoContent, ItemsTakeWhatTheirSectionsAndPiecesGive) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DemoContent, FeedingStationWithTwoFoods) {
+    test::load_item_res();
+    auto item = [](const char* name) -> const ItemInfo* { return item_res.get_item_info(item_res.find_item_info(name)); };
+    const ItemInfo* station = item("FEEDING_STATION");
+    ASSERT_NE(station, nullptr);
+    EXPECT_EQ(station->item_type, 184);
+    EXPECT_EQ(station->item_class, 38);
+    ASSERT_EQ(station->group_count, 4); // one group per food slot
+    for (int g = 0; g < 4; ++g) {
+        ASSERT_EQ(station->groups[g].count, 2);
+        EXPECT_STREQ(station->groups[g].points[0].name, "USE_ANIMAL_EAT");
+        EXPECT_EQ(station->groups[g].points[0].size, 1);
+        EXPECT_EQ(station->groups[g].points[1].size, 2);
+    }
+    for (const char* food : {"HAY_BALE", "MEAT_CHUNK"}) {
+        ASSERT_NE(item(food), nullptr) << food;
+        EXPECT_EQ(item(food)->item_class, 15) << food;
+        EXPECT_FALSE(item(food)->flags & item_player_add) << food;
+    }
+}
+
+} // namespace
