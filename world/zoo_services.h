@@ -5,7 +5,9 @@
 #include <cstdint>
 
 class Unit;
+class WorldObject;
 class Zoo;
+struct Actor;
 struct SpeciesModelInfo;
 
 enum class UnitKind : uint8_t { other, staff, animal, visitor };
@@ -13,6 +15,7 @@ enum class UnitKind : uint8_t { other, staff, animal, visitor };
 // The units (their runtime, the animals and the people).
 struct UnitHooks {
     Unit* (*get)(uint16_t id) = nullptr; // by id; null when there is none
+    Zoo* (*zoo)(Unit* unit) = nullptr;   // the unit's own zoo query
     // A unit's id and serial; with them a stored reference reads as none once its unit is gone.
     void (*identify)(const Unit* unit, uint16_t& id, uint32_t& serial) = nullptr;
     Unit* (*find)(uint16_t id, uint32_t serial) = nullptr;
@@ -95,6 +98,8 @@ struct ParkViewHooks {
     // switch the output off.
     void (*show_message)(int32_t t_inter_id) = nullptr;
     bool (*placement_switch)() = nullptr;             // the global placement switch
+    // A new actor for a world object in the park's scene (cars, decor); null when none could be made.
+    Actor* (*create_actor_for)(WorldObject& object) = nullptr;
 };
 extern ParkViewHooks park_view_hooks;
 
@@ -111,12 +116,11 @@ struct ZooPlacementHooks {
 };
 extern ZooPlacementHooks zoo_placement_hooks;
 
-// The zoo's systems that later join its tick and its day: the items' order processing, the environment
-// system's daily update and the car traffic's daily release of its cars.
+// The zoo's systems that later join its tick and its day: the items' order processing and the environment
+// system's daily update.
 struct ZooSystemHooks {
     void (*process_item)(Item& item) = nullptr;
     void (*environment_daily)(Zoo& zoo) = nullptr;
-    void (*release_cars)(Zoo& zoo) = nullptr;
 };
 extern ZooSystemHooks zoo_system_hooks;
 

@@ -87,6 +87,9 @@
 #include "render3d/window3d.h"
 #include "tests/support/test_env.h"
 #include "world/cage.h"
+#include "world/car_system.h"
+#include "world/crown.h"
+#include "world/decor.h"
 #include "world/environment_system.h"
 #include "world/fade_out_list.h"
 #include "world/flock_list.h"
@@ -94,6 +97,7 @@
 #include "world/item_constants.h"
 #include "world/item_records.h"
 #include "world/path_finder.h"
+#include "world/repair_marker.h"
 #include "world/tank.h"
 #include "world/water_surface.h"
 #include "world/world_object.h"
@@ -434,6 +438,13 @@ const Global globals[] = {
     {"world frame game time", [] { world_frame_game_ms = 0; }, nullptr},
     {"world game minute", [] { world_game_minute = 0; }, nullptr},
     {"flock list", [] { flock_list.clear(); }, [] { return when(flock_list.count() != 0, "flocks left in the list"); }},
+    {"decor list", [] { decor_list.clear(); },
+     [] { return when(decor_list.slot_count() != 0, "decor left in the list"); }},
+    {"bus settings", [] { bus_settings = BusSettings(); }, nullptr},
+    {"marker models", [] {
+         reset_crown_models();
+         reset_repair_model();
+     }, nullptr},
     {"pending attachments", [] { pending_attachments = nullptr; },
      [] { return when(pending_attachments != nullptr, "left current"); }},
     {"attachment units", [] { attachment_units = AttachmentUnits(); },
