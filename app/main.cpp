@@ -124,6 +124,7 @@ int main(int, char**) {
         if (frame_timer.time_to_next(now) == 0 || app.redraw) {
             frame_timer.frame_start(now);
             app.redraw = 0;
+            fade_out_list.process(app_real_time_ms); // fading models that are done go
             music_player.is_playing(nullptr); // keeps the music streaming
             // The mouse moves the cursor; nothing else answers the input yet.
             input.update();

@@ -1,7 +1,6 @@
 #pragma once
-// Actors leaving the scene that fade out first: each added actor fades to nothing over fade_ms and is then
-// destroyed. The per-frame pass that destroys the faded ones comes with the park view's frame; here the
-// list only takes actors and can be emptied.
+// Actors of removed world objects that fade out in place: each added actor loses its owner, stays where it
+// was and fades to nothing over fade_ms; the tick step then destroys it.
 #include <cstdint>
 #include <vector>
 
@@ -12,15 +11,26 @@ class FadeOutList {
 public:
     static constexpr uint32_t fade_ms = 1500;
 
-    // Starts the actor's fade and keeps it until cleared.
-    void add(Actor* actor);
-    // Destroys every actor still held.
+    // Takes the actor over and starts its fade from its tint's alpha (255 without a mesh). Returns its
+    // 1-based index, 0 for no actor.
+    int32_t add(Actor* actor);
+    // Destroys the k-th (1-based) actor.
+    void remove(int64_t k);
+    // Destroys every actor still held, the last first.
     void clear();
+    // Destroys, last first, every actor whose fade began more than fade_ms before now_ms (the
+    // application's millisecond clock).
+    void process(uint32_t now_ms);
     bool holds(const Actor* actor) const;
-    int32_t count() const { return static_cast<int32_t>(actors.size()); }
+    int32_t count() const { return static_cast<int32_t>(entries.size()); }
+    void deinit() { clear(); }
 
 private:
-    std::vector<Actor*> actors;
+    struct Entry {
+        Actor* actor;
+        uint32_t start;
+    };
+    std::vector<Entry> entries;
 };
 
 extern FadeOutList fade_out_list;

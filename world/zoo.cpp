@@ -197,6 +197,7 @@ bool Zoo::init(const char* map_source, uint16_t group, int w, int d) {
 }
 
 void Zoo::deinit() {
+    release_decor_and_traffic();
     release_environment();
     tanks.clear(); // first: a tank's release redraws the map's water
     release_water_surfaces();

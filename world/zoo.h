@@ -12,6 +12,8 @@
 #include <vector>
 
 class Billboard;
+class CarSystem;
+class Decor;
 class ByteReader;
 class ByteWriter;
 class CloudLayer;
@@ -398,7 +400,24 @@ public:
     void recal_is_road_edge(int x1, int z1, int x2, int z2);
     bool recal_path(int x1, int z1, int x2, int z2); // true when a road was removed
     void remove_flagged_items();
+    // Removes every decor of the zoo that is leaving, with a fading model.
     void remove_flagged_decor();
+    // Decor (world/decor_zoo.cpp): a new decor of decor type `type` (or of model `model` for type 0) at cell
+    // (x, z); kind-1 decor marks its cell as a decor obstacle. remove_decor takes the k-th (1-based) of the
+    // zoo's decor out, its model fading when asked.
+    Decor* add_decor(int16_t type, int16_t model, int x, int z, const float position[3], float heading);
+    void remove_decor(int64_t k, bool fade);
+    Decor* decor(int64_t k) const; // null outside 1..count
+    int32_t decor_count() const { return id_lists[list_decor].count; }
+    // A lake cell with two or three of its corners under water.
+    bool is_shore(int x, int z) const;
+    // Lays the traffic along the road decor once the park has an entrance; nothing when it has traffic.
+    void create_car_system();
+    // Visitors arrive only while a vehicle waits at the bus stop, when the zoo has traffic.
+    bool arrivals_allowed() const;
+    CarSystem* car_system = nullptr; // owned
+    // Deletes the traffic and the zoo's decor (no fading).
+    void release_decor_and_traffic();
     // The park's 3D side (world/environment_system.cpp): its park and sky scenes (the park view's), its
     // weather and sky, its two cloud layers (the second is drawn) and the sun billboard the park view
     // places (borrowed). Creating releases what was there; deinit releases them.

@@ -1,5 +1,6 @@
 #include "world/zoo_list.h"
 
+#include "world/decor.h"
 #include "world/zoo.h"
 
 ZooList zoo_list;
@@ -28,4 +29,5 @@ void ZooList::clear() {
         delete z;
     }
     zoos.clear();
+    decor_list.clear();
 }

@@ -240,10 +240,6 @@ void Zoo::remove_flagged_items() {
         }
 }
 
-void Zoo::remove_flagged_decor() {
-    // Decor objects join the park with their own list; until then the zoo has none to leave.
-}
-
 void hourly_item_step() {
     if (!item_array.hourly()) return;
     for (int32_t k = zoo_list.count(); k >= 1; --k)

@@ -15,6 +15,7 @@ class Zoo;
 class ZooFirm;
 struct Actor;
 struct Goods;
+class WorldObject;
 struct SpeciesModelInfo;
 
 enum class UnitKind : uint8_t { other, staff, animal, visitor };
@@ -180,6 +181,8 @@ struct ParkViewHooks {
     void (*reset_fence_mesh)(Zoo& zoo) = nullptr;
     // The item's height changed: its actor is placed again at the new height.
     void (*place_item_actor)(Item& item) = nullptr;
+    // A new actor for a world object in the park's scene (cars, decor); null when none could be made.
+    Actor* (*create_actor_for)(WorldObject& object) = nullptr;
 };
 extern ParkViewHooks park_view_hooks;
 
@@ -196,12 +199,11 @@ struct ZooPlacementHooks {
 };
 extern ZooPlacementHooks zoo_placement_hooks;
 
-// The zoo's systems that later join its tick and its day: the items' order processing, the environment
-// system's daily update and the car traffic's daily release of its cars.
+// The zoo's systems that later join its tick and its day: the items' order processing and the environment
+// system's daily update.
 struct ZooSystemHooks {
     void (*process_item)(Item& item) = nullptr;
     void (*environment_daily)(Zoo& zoo) = nullptr;
-    void (*release_cars)(Zoo& zoo) = nullptr;
 };
 extern ZooSystemHooks zoo_system_hooks;
 

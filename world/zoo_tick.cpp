@@ -1,5 +1,6 @@
 // The zoo's step of the game tick, its daily reset, opening and closing, and the animals' reaction to an edit.
 #include "engine/display_preset.h"
+#include "world/car_system.h"
 #include "world/item.h"
 #include "world/zoo.h"
 #include "world/zoo_item_services.h"
@@ -36,6 +37,8 @@ Unit* Zoo::unit_at(ZooIdList which, int32_t k) const {
 
 void Zoo::process() {
     process_flocks();
+    if (car_system) car_system->process();
+    remove_flagged_decor();
 
     // Units, last first; those that decided to leave go once every unit has ticked.
     DynArray& units = id_lists[list_units];
@@ -111,7 +114,7 @@ void Zoo::remove_leaving_units() {
 
 void Zoo::start_of_day() {
     if (zoo_system_hooks.environment_daily) zoo_system_hooks.environment_daily(*this);
-    if (zoo_system_hooks.release_cars) zoo_system_hooks.release_cars(*this);
+    if (car_system) car_system->release_models();
 }
 
 void Zoo::open() { open_flag = 1; }

@@ -89,14 +89,18 @@
 #include "render3d/window3d.h"
 #include "tests/support/test_env.h"
 #include "world/cage.h"
+#include "world/car_system.h"
+#include "world/crown.h"
+#include "world/decor.h"
+#include "world/dynamic_grass.h"
 #include "world/environment_system.h"
 #include "world/fade_out_list.h"
-#include "world/dynamic_grass.h"
 #include "world/flock_list.h"
 #include "world/item_array.h"
 #include "world/item_constants.h"
 #include "world/item_records.h"
 #include "world/path_finder.h"
+#include "world/repair_marker.h"
 #include "world/road_finder.h"
 #include "world/tank.h"
 #include "world/thought_bubble.h"
@@ -450,6 +454,13 @@ const Global globals[] = {
          grass_car_route_near = nullptr;
      },
      [] { return when(dynamic_grass.tufts.slot_count() != 0 || dynamic_grass.zoo, "grass left planted"); }},
+    {"decor list", [] { decor_list.clear(); },
+     [] { return when(decor_list.slot_count() != 0, "decor left in the list"); }},
+    {"bus settings", [] { bus_settings = BusSettings(); }, nullptr},
+    {"marker models", [] {
+         reset_crown_models();
+         reset_repair_model();
+     }, nullptr},
     {"pending attachments", [] { pending_attachments = nullptr; },
      [] { return when(pending_attachments != nullptr, "left current"); }},
     {"attachment units", [] { attachment_units = AttachmentUnits(); },
