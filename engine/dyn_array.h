@@ -3,6 +3,7 @@
 // null), with a grow step and a current index; the slot array that keeps its elements' indices; the shared
 // scratch list. Plain structures: owners call init and free.
 #include <cstdint>
+#include <cstring>
 
 class File;
 
@@ -15,6 +16,19 @@ public:
 
     void* get(int64_t i) const {
         return i < 1 || i > count ? nullptr : storage + static_cast<uint64_t>(i - 1) * element_size;
+    }
+    // Element i read as a 16-bit or 32-bit id (by the element size); 0 when there is none.
+    uint32_t id_at(int64_t i) const {
+        const void* e = get(i);
+        if (!e) return 0;
+        if (element_size == 2) {
+            uint16_t v;
+            std::memcpy(&v, e, 2);
+            return v;
+        }
+        uint32_t v;
+        std::memcpy(&v, e, 4);
+        return v;
     }
     void add(const void* element);
     void add_unique(const void* element);

@@ -33,19 +33,6 @@ constexpr ListShape list_shapes[Tank::list_count] = {
     {2, 10}, {2, 20}, {2, 20}, {4, 20}, {4, 20}, {4, 20}, {TankPart::disk_size, 10}, {2, 5},
 };
 
-uint32_t read_u32_at(const DynArray& l, int64_t k) {
-    const void* e = l.get(k);
-    if (!e) return 0;
-    if (l.element_size == 2) {
-        uint16_t v;
-        std::memcpy(&v, e, 2);
-        return v;
-    }
-    uint32_t v;
-    std::memcpy(&v, e, 4);
-    return v;
-}
-
 void add_id(DynArray& l, uint32_t id) {
     if (l.element_size == 2) {
         uint16_t v = static_cast<uint16_t>(id);
@@ -58,7 +45,7 @@ void add_id(DynArray& l, uint32_t id) {
 // Index (1-based) of the last entry holding the id, 0 when none.
 int32_t find_id(const DynArray& l, uint32_t id) {
     for (int32_t k = l.count; k >= 1; --k)
-        if (read_u32_at(l, k) == id) return k;
+        if (l.id_at(k) == id) return k;
     return 0;
 }
 
@@ -136,7 +123,7 @@ void Tank::deinit() {
 void Tank::drop_water_surfaces(Zoo& z) {
     DynArray& l = lists[list_water_surfaces];
     for (int32_t k = l.count; k >= 1; --k) {
-        uint32_t sid = read_u32_at(l, k);
+        uint32_t sid = l.id_at(k);
         l.remove(k);
         if (int32_t at = z.water_surface_index(sid)) z.remove_water_surface(at);
     }
@@ -214,7 +201,7 @@ bool zoo_tank_kind(const Zoo& zoo, uint16_t tank_id, uint8_t& kind) {
 UAnimal* Tank::animal(int64_t k) {
     DynArray& l = lists[list_animals];
     if (!l.get(k)) return nullptr;
-    uint16_t unit = static_cast<uint16_t>(read_u32_at(l, k));
+    uint16_t unit = static_cast<uint16_t>(l.id_at(k));
     UAnimal* a = unit_hooks.animal ? unit_hooks.animal(unit) : nullptr;
     if (!a) l.remove(k);
     return a;
@@ -223,14 +210,14 @@ UAnimal* Tank::animal(int64_t k) {
 UHuman* Tank::human(int64_t k) const {
     const DynArray& l = lists[list_humans];
     if (!l.get(k) || !unit_hooks.human) return nullptr;
-    return unit_hooks.human(static_cast<uint16_t>(read_u32_at(l, k)));
+    return unit_hooks.human(static_cast<uint16_t>(l.id_at(k)));
 }
 
-Item* Tank::item(int64_t k) const { return item_array.item(read_u32_at(lists[list_wall_items], k)); }
+Item* Tank::item(int64_t k) const { return item_array.item(lists[list_wall_items].id_at(k)); }
 
 int32_t Tank::find_item(const Item* it) const { return it ? find_id(lists[list_wall_items], it->id) : 0; }
 
-Item* Tank::nearby_item(int64_t k) const { return item_array.item(read_u32_at(lists[list_nearby_items], k)); }
+Item* Tank::nearby_item(int64_t k) const { return item_array.item(lists[list_nearby_items].id_at(k)); }
 
 int32_t Tank::find_nearby_item(const Item* it) const { return it ? find_id(lists[list_nearby_items], it->id) : 0; }
 
@@ -258,12 +245,12 @@ int32_t Tank::find_part_at(int x, int z) const {
 
 RoadTile* Tank::road_v(int64_t k) const {
     const Zoo* z = zoo();
-    return z && lists[list_roads_v].get(k) ? z->road_tiles.tile(read_u32_at(lists[list_roads_v], k)) : nullptr;
+    return z && lists[list_roads_v].get(k) ? z->road_tiles.tile(lists[list_roads_v].id_at(k)) : nullptr;
 }
 
 RoadTile* Tank::road_l(int64_t k) const {
     const Zoo* z = zoo();
-    return z && lists[list_roads_l].get(k) ? z->road_tiles.tile(read_u32_at(lists[list_roads_l], k)) : nullptr;
+    return z && lists[list_roads_l].get(k) ? z->road_tiles.tile(lists[list_roads_l].id_at(k)) : nullptr;
 }
 
 uint16_t Tank::item_type() const {
@@ -331,7 +318,7 @@ bool Tank::has_hungry_animal() const {
     const DynArray& l = lists[list_animals];
     if (!unit_hooks.animal || !unit_hooks.animal_hungry) return false;
     for (int32_t k = l.count; k >= 1; --k) {
-        const UAnimal* a = unit_hooks.animal(static_cast<uint16_t>(read_u32_at(l, k)));
+        const UAnimal* a = unit_hooks.animal(static_cast<uint16_t>(l.id_at(k)));
         if (a && unit_hooks.animal_hungry(*a)) return true;
     }
     return false;
@@ -457,7 +444,7 @@ void Tank::collect_animals() {
     if (!z || !unit_hooks.animal || !unit_hooks.animal_tank) return;
     const DynArray& all = z->list(::list_animals);
     for (int32_t k = all.count; k >= 1; --k) {
-        uint16_t unit = static_cast<uint16_t>(read_u32_at(all, k));
+        uint16_t unit = static_cast<uint16_t>(all.id_at(k));
         const UAnimal* a = unit_hooks.animal(unit);
         if (a && unit_hooks.animal_tank(*a) == id) add_id(l, unit);
     }
@@ -688,7 +675,7 @@ void Tank::update_water_state(float elapsed) {
         Colour target;
         target.set_argb(park_view_hooks.dirt_colour(dirt));
         for (int32_t k = 1; k <= lists[list_water_surfaces].count; ++k) {
-            Actor* a = park_view_hooks.water_surface_actor(*z, read_u32_at(lists[list_water_surfaces], k));
+            Actor* a = park_view_hooks.water_surface_actor(*z, lists[list_water_surfaces].id_at(k));
             if (!a) continue;
             a->set_translucent(1);
             a->start_colour_fade(a->colour, target, 1000);

@@ -36,19 +36,6 @@ void mark_visit(ZooCell& c) {
     c.set_flag(flood_visit, true);
 }
 
-uint32_t id_at(const DynArray& list, int64_t k, uint32_t element_size) {
-    const void* e = list.get(k);
-    if (!e) return 0;
-    if (element_size == 2) {
-        uint16_t v;
-        std::memcpy(&v, e, 2);
-        return v;
-    }
-    uint32_t v;
-    std::memcpy(&v, e, 4);
-    return v;
-}
-
 // Lowest and highest of a cell's four corners.
 void cell_heights(const Zoo& zoo, int x, int z, float& lo, float& hi) {
     const float h[4] = {zoo.corner(x, z)->height, zoo.corner(x + 1, z)->height, zoo.corner(x, z + 1)->height,
@@ -89,7 +76,7 @@ void Zoo::recal_all_cages() {
     for (ZooIdList which : {list_boat_lakes, list_water_attractions}) {
         const DynArray& l = id_lists[which];
         for (int32_t k = 1; k <= l.count; ++k) {
-            const Item* it = item_array.item(id_at(l, k, l.element_size));
+            const Item* it = item_array.item(l.id_at(k));
             if (!it) continue;
             for (int x = std::max<int>(it->x, 0); x <= std::min<int>(it->x2, width - 1); ++x)
                 for (int z = std::max<int>(it->y, 0); z <= std::min<int>(it->y2, depth - 1); ++z) mark_visit(*cell(x, z));
@@ -202,11 +189,11 @@ void Zoo::recal_all_cages() {
     // Doors learn their sides again; feeders and filled station slots are counted into their cages.
     const DynArray& doors = id_lists[list_fence_doors];
     for (int32_t k = 1; k <= doors.count; ++k)
-        if (Item* it = item_array.item(id_at(doors, k, doors.element_size)))
+        if (Item* it = item_array.item(doors.id_at(k)))
             if (FenceDoor* door = it->as_fence_door()) door->recompute_cages();
     const DynArray& ground = id_lists[list_ground_items];
     for (int32_t k = 1; k <= ground.count; ++k) {
-        Item* it = item_array.item(id_at(ground, k, ground.element_size));
+        Item* it = item_array.item(ground.id_at(k));
         const ItemInfo* info = it ? it->info() : nullptr;
         Cage* cage = info ? cage_at(it->x, it->y) : nullptr;
         if (!cage) continue;
@@ -221,7 +208,7 @@ void Zoo::recal_all_cages() {
     const DynArray& animals = id_lists[list_animals];
     if (unit_hooks.region_changed)
         for (int32_t k = 1; k <= animals.count; ++k)
-            unit_hooks.region_changed(static_cast<uint16_t>(id_at(animals, k, animals.element_size)));
+            unit_hooks.region_changed(static_cast<uint16_t>(animals.id_at(k)));
     if (ZooFirm* f = firm()) f->state |= ZooFirm::state_cages_changed;
 }
 
@@ -264,7 +251,7 @@ namespace {
 
 void drop_u16(DynArray& list, uint16_t id) {
     for (int32_t k = list.count; k >= 1; --k)
-        if (id_at(list, k, list.element_size) == id) list.remove(k);
+        if (list.id_at(k) == id) list.remove(k);
 }
 
 } // namespace
@@ -482,6 +469,6 @@ void Zoo::recal_all_tanks(int x1, int z1, int x2, int z2, std::vector<TankRect>*
 
     const DynArray& stairs = id_lists[list_tank_stairs];
     for (int32_t k = 1; k <= stairs.count; ++k)
-        if (Item* it = item_array.item(id_at(stairs, k, stairs.element_size)))
+        if (Item* it = item_array.item(stairs.id_at(k)))
             if (TankStair* stair = it->as_tank_stair()) stair->recompute_tanks();
 }
