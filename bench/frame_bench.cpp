@@ -14,6 +14,7 @@
 #include "render3d/plane.h"
 #include "render3d/scene.h"
 #include "render3d/view3d.h"
+#include "tests/support/plain_meshes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,50 +27,8 @@
 
 namespace {
 
-struct StandardVertex {
-    Vec3 position;
-    Vec3 normal;
-    uint32_t diffuse;
-    float u, v;
-};
-
-void paint(plane& p, uint32_t colour, uint32_t blend, bool glow) {
-    Material& m = p.materials[0];
-    const Colour c{uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour), 255};
-    m.diffuse = m.ambient = glow ? Colour{0, 0, 0, 255} : c;
-    if (glow) m.emissive = c;
-    m.texture_mode = 0;
-    m.blend_mode = blend;
-    m.raster_flags = 2;
-    m.pass = 1;
-    p.set_changed(plane::changed_materials | plane::changed_vertices | plane::changed_records);
-}
-
-plane* box(Vec3 lo, Vec3 hi, uint32_t colour, int32_t frames, bool glow = false) {
-    static const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-    auto* p = new plane(VERTEX_STANDARD, 1);
-    p->create(8, 12, 1, frames);
-    auto* v = static_cast<StandardVertex*>(p->get_vertices());
-    for (int i = 0; i < 8; ++i)
-        v[i] = {{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z}, {0, 0, 1}, colour, 0, 0};
-    for (int f = 0; f < 6; ++f) {
-        p->set_triangle(f * 2, 0, uint16_t(faces[f][0]), uint16_t(faces[f][1]), uint16_t(faces[f][2]));
-        p->set_triangle(f * 2 + 1, 0, uint16_t(faces[f][0]), uint16_t(faces[f][2]), uint16_t(faces[f][3]));
-    }
-    paint(*p, colour, 0, glow);
-    return p;
-}
-
-plane* quad(const Vec3 (&c)[4], Vec3 normal, uint32_t colour, uint32_t blend) {
-    auto* p = new plane(VERTEX_STANDARD, 1);
-    p->create(4, 2, 1, 1);
-    auto* v = static_cast<StandardVertex*>(p->get_vertices());
-    for (int i = 0; i < 4; ++i) v[i] = {c[i], normal, colour, 0, 0};
-    p->set_triangle(0, 0, 0, 1, 2);
-    p->set_triangle(1, 0, 0, 2, 3);
-    paint(*p, colour, blend, false);
-    return p;
-}
+using test::box;
+using test::quad;
 
 class FrameScene {
 public:
