@@ -10,6 +10,7 @@
 #include "render3d/model_handle.h"
 #include "render3d/plane.h"
 #include "render3d/scene.h"
+#include "render3d/texture_manager.h"
 #include "render3d/transform_frame.h"
 #include "render3d/view3d.h"
 #include "world/zoo.h"
@@ -37,6 +38,19 @@ float ground_at(const Zoo& zoo, float px, float py) {
     float fx = px / 32.0f - static_cast<float>(cx), fy = py / 32.0f - static_cast<float>(cy);
     float top = a->height + (b->height - a->height) * fx, bottom = c->height + (d->height - c->height) * fx;
     return top + (bottom - top) * fy;
+}
+
+// A copy of a grass model whose textured materials show the named texture at stage 0, so the model's own
+// mesh keeps its look; null when the texture cannot be loaded.
+plane* retextured_copy(plane& source, const char* texture) {
+    Texture* t = texture_manager.load(texture, 1);
+    if (!t) return nullptr;
+    plane* copy = plane::copy(source, true);
+    if (copy)
+        for (Material& m : copy->materials)
+            if (m.textures[0]) m.set_texture(0, t);
+    texture_manager.release(t);
+    return copy;
 }
 
 Vec3 block_point(const Zoo& zoo, int x, int y) {
@@ -195,6 +209,8 @@ void DynamicGrass::make_tuft(int x, int y) {
         ModelInfo* mi = model_res.get(gm.model);
         ModelHandle* h = mi ? mi->get_model() : nullptr;
         plane* source = h ? h->lod_mesh(0) : nullptr;
+        plane* retextured = gm.texture[0] && source ? retextured_copy(*source, gm.texture) : nullptr;
+        if (retextured) source = retextured;
         int32_t n = misc.random_range(gm.min_quantity, gm.max_quantity);
         for (int32_t i = 0; i < n && placed < GrassTuft::max_actors; ++i) {
             ++placed; // a rejected try still counts
@@ -229,6 +245,7 @@ void DynamicGrass::make_tuft(int x, int y) {
             mesh->get_frame(1).local = Matrix44::identity();
             mesh->set_changed(plane::changed_vertices);
         }
+        delete retextured;
     }
     if (mesh->get_vertex_count() > 0) {
         Vec3 centre;

@@ -1,0 +1,126 @@
+// Dynamic grass figures: a 96 x 96 meadow under a camera flying along it one cell per step, so every pass
+// rescans, keeps most tufts, drops the ones behind and plants the ones ahead (twelve blades a block);
+// and the same camera standing still, where a pass only blows the wind and sways.
+#include "data/dynamic_grass_res.h"
+#include "data/model_res.h"
+#include "data/terrain_res.h"
+#include "engine/misc.h"
+#include "render3d/camera.h"
+#include "render3d/model_handle.h"
+#include "render3d/scene.h"
+#include "render3d/view3d.h"
+#include "tests/support/plain_meshes.h"
+#include "world/dynamic_grass.h"
+#include "world/zoo.h"
+#include "world/zoo_list.h"
+#include "world/zoo_services.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+namespace {
+
+Zoo* meadow_zoo = nullptr;
+View3D* meadow_view = nullptr;
+
+struct Meadow {
+    static constexpr int side = 96;
+
+    Meadow() {
+        plane* blade = test::box({-1, -1, 0}, {1, 1, 8}, 0x50A040, 1);
+        model_res.init_records(1);
+        model_res.records[0].index = 1;
+        std::strcpy(model_res.records[0].name, "Blade");
+        model_res.static_count = 1;
+        const float sphere[4] = {0, 0, 4, 5};
+        model_res.records[0].engine_model = new ModelHandle;
+        model_res.records[0].engine_model->create_from_mesh(blade, sphere);
+        GrassSet set;
+        std::strcpy(set.name, "MEADOW");
+        set.index = 1;
+        GrassModel m;
+        m.model = 1;
+        m.min_quantity = m.max_quantity = 12;
+        m.direction = -1;
+        set.models.push_back(m);
+        dynamic_grass_res.sets.push_back(set);
+        dynamic_grass_res.count = 1;
+        terrain_res.terrains.resize(1);
+        terrain_res.terrains[0].grass_set = 1;
+
+        zoo = zoo_list.add(nullptr, 1, side, side);
+        for (int x = 0; x <= side; ++x)
+            for (int y = 0; y <= side; ++y) zoo->corner(x, y)->flags = 1;
+        zoo->scene = &scene;
+        view.init();
+        view.set_viewport(nullptr, nullptr, 0, 0, 799, 599);
+        view.set_clip_planes(1.0f, 6000.0f, 6000.0f);
+        view.set_scene(&scene);
+        meadow_zoo = zoo;
+        meadow_view = &view;
+        park_view_hooks.shown_zoo = [] { return meadow_zoo; };
+        park_view_hooks.main_view = [] { return meadow_view; };
+        misc.set_seed(3);
+        dynamic_grass.init();
+    }
+    ~Meadow() {
+        dynamic_grass.deinit();
+        park_view_hooks = ParkViewHooks();
+        zoo->scene = nullptr;
+        zoo_list.clear();
+        view.deinit();
+        scene.deinit();
+        terrain_res.terrains.clear();
+        dynamic_grass_res.deinit();
+        model_res.deinit();
+    }
+    Meadow(const Meadow&) = delete;
+    Meadow& operator=(const Meadow&) = delete;
+
+    void place_camera(int step) {
+        Camera c;
+        c.centre = {static_cast<float>(step % (side - 40) + 8) * 32.0f, side * 16.0f, 120.0f};
+        c.pitch = 0.35f;
+        view.set_camera(c);
+    }
+    int tufts() const {
+        int n = 0;
+        for (int32_t k = 1; k <= dynamic_grass.tufts.slot_count(); ++k) n += dynamic_grass.tufts.get(uint32_t(k)) != nullptr;
+        return n;
+    }
+
+    Scene scene;
+    View3D view;
+    Zoo* zoo = nullptr;
+};
+
+void grass_flying_camera(benchmark::State& state) {
+    Meadow meadow;
+    int step = 0;
+    meadow.place_camera(step);
+    dynamic_grass.process(16);
+    dynamic_grass.process(16);
+    for (auto _ : state) {
+        meadow.place_camera(++step);
+        dynamic_grass.process(16);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["tufts"] = meadow.tufts();
+}
+BENCHMARK(grass_flying_camera)->Unit(benchmark::kMicrosecond);
+
+void grass_still_camera(benchmark::State& state) {
+    Meadow meadow;
+    meadow.place_camera(0);
+    dynamic_grass.process(16);
+    dynamic_grass.process(16);
+    for (auto _ : state) dynamic_grass.process(16);
+    state.SetItemsProcessed(state.iterations());
+    state.counters["tufts"] = meadow.tufts();
+}
+BENCHMARK(grass_still_camera)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
