@@ -102,10 +102,12 @@ void HotAreaAnalyzer::process() {
     if (!zoo || !cells) return;
     int work = 1;
     for (;;) {
-        if (++cursor > zoo->road_tiles.slot_count()) {
-            cursor = 1;
+        int next = cursor + 1;
+        if (next > zoo->road_tiles.slot_count()) {
+            next = 1;
             rank();
         }
+        cursor = static_cast<int16_t>(next < 1 ? 1 : next); // a slot list never holds more than 0x7FFF
         bool full = false;
         if (const RoadTile* tile = zoo->road_tiles.tile(static_cast<uint32_t>(cursor))) {
             analyse(*zoo, *tile);
@@ -177,6 +179,7 @@ void HotAreaAnalyzer::rank() {
         l = HotLevel();
     }
     level_count = 0;
+    if (!cells) return;
     for (int bx = 0; bx < blocks_across; ++bx)
         for (int bz = 0; bz < blocks_down; ++bz) {
             const float s = cells[static_cast<int64_t>(bz) * blocks_across + bx].score;

@@ -219,6 +219,16 @@ TEST_F(HotAreas, EmptySlotsCostOneAndAWrapRanksTheBlocks) {
     EXPECT_EQ(grid().levels[0].count, 2);
 }
 
+TEST_F(HotAreas, ACursorOutsideTheSlotsStartsAgainAtTheFirst) {
+    road(0, 0);
+    road(4, 0);
+    grid().cursor = -500; // as a damaged save could leave it
+    grid().process();
+    EXPECT_EQ(grid().cell(0, 0)->time, 777u);
+    EXPECT_GE(grid().cursor, 1);
+    EXPECT_LE(grid().cursor, 2);
+}
+
 // The save record.
 
 class HotAreaRecord : public HotAreas {
