@@ -3,6 +3,8 @@
 #include "data/item_res.h"
 #include "engine/error_reporter.h"
 #include "world/item.h"
+#include "world/animal_theater.h"
+#include "world/education_center.h"
 #include "world/feeding_station.h"
 #include "world/fence.h"
 #include "world/prop.h"
@@ -62,6 +64,8 @@ Item* create_item(int16_t info_index) {
     case ItemKind::feeding_station: item = new (std::nothrow) FeedingStation; break;
     case ItemKind::tank_stair: item = new (std::nothrow) TankStair; break;
     case ItemKind::water_attraction: item = new (std::nothrow) WaterAttraction; break;
+    case ItemKind::animal_theater: item = new (std::nothrow) AnimalTheater; break;
+    case ItemKind::education_center: item = new (std::nothrow) EducationCenter; break;
     default: item = new (std::nothrow) Item; break;
     }
     if (!item) error_reporter.out_of_memory();

@@ -7,6 +7,7 @@
 #include "engine/misc.h"
 #include "platform/byte_stream.h"
 #include "world/item.h"
+#include "world/hot_area_analyzer.h"
 #include "world/item_array.h"
 #include "world/shop_goods.h"
 #include "world/water_surface.h"
@@ -157,6 +158,8 @@ bool Zoo::init(const char* map_source, uint16_t group, int w, int d) {
     blocks_down = static_cast<uint16_t>(((d - 1) >> 3) + 1);
     blocks = new ZooBlock[static_cast<size_t>(blocks_across) * blocks_down];
     for (size_t i = 0; i < static_cast<size_t>(blocks_across) * blocks_down; ++i) blocks[i].init();
+    hot_areas = new HotAreaAnalyzer;
+    hot_areas->init(*this);
 
     if (map_source) {
         const char* base = map_source;
@@ -218,6 +221,8 @@ void Zoo::deinit() {
         blocks = nullptr;
     }
     blocks_across = blocks_down = 0;
+    delete hot_areas;
+    hot_areas = nullptr;
     engine_free(buffer_a);
     engine_free(buffer_b);
     buffer_a = buffer_b = nullptr;

@@ -18,6 +18,7 @@ class ByteReader;
 class ByteWriter;
 class CloudLayer;
 class EnvironmentSystem;
+class HotAreaAnalyzer;
 class Scene;
 class Item;
 class ShopGoods;
@@ -416,6 +417,8 @@ public:
     // Visitors arrive only while a vehicle waits at the bus stop, when the zoo has traffic.
     bool arrivals_allowed() const;
     CarSystem* car_system = nullptr; // owned
+    // The visitors' view of the blocks' attraction, made with the grid and ticked first by process (owned).
+    HotAreaAnalyzer* hot_areas = nullptr;
     // Deletes the traffic and the zoo's decor (no fading).
     void release_decor_and_traffic();
     // The park's 3D side (world/environment_system.cpp): its park and sky scenes (the park view's), its

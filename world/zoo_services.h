@@ -5,6 +5,7 @@
 // unit is known, no money moves, nothing is shown.
 #include <cstdint>
 
+class DynArray;
 class Sector;
 class Item;
 class UAnimal;
@@ -91,6 +92,22 @@ struct UnitHooks {
     void (*mark_water_comfort)(UAnimal& animal) = nullptr;
     // The animal's own-merchandise flag: its stuffed toy is sold in the park's toy shops.
     bool (*own_merchandise)(const Unit* animal) = nullptr;
+
+    // Animals in shows and in the hot-area grid: the subspecies index (0 none), age in years, training
+    // (0..100), rating, the item it is assigned to (0 none) and the message text of its death of old age
+    // in a theater, built from the theater's name (null: no text).
+    uint16_t (*animal_subspecies)(const UAnimal& animal) = nullptr;
+    float (*animal_age)(const UAnimal& animal) = nullptr;
+    float (*animal_training)(const UAnimal& animal) = nullptr;
+    float (*animal_rating)(const UAnimal& animal) = nullptr;
+    uint32_t (*animal_assigned_item)(const UAnimal& animal) = nullptr;
+    const char* (*old_age_death_text)(const UAnimal& animal, const char* theater_name) = nullptr;
+    // The animal a visitor watches (0 none).
+    uint16_t (*watched_animal)(const Unit* visitor) = nullptr;
+    // Visitors' view of facilities: appends the ids (u32) of the items around the 4 × 4 block of cell
+    // (x, z) to the list; the visitor task that would use an item (0 none).
+    void (*collect_nearby_items)(Zoo& zoo, int x, int z, DynArray& list, int flag) = nullptr;
+    uint32_t (*item_task)(const Item& item) = nullptr;
 };
 extern UnitHooks unit_hooks;
 
@@ -183,6 +200,9 @@ struct ParkViewHooks {
     void (*place_item_actor)(Item& item) = nullptr;
     // A new actor for a world object in the park's scene (cars, decor); null when none could be made.
     Actor* (*create_actor_for)(WorldObject& object) = nullptr;
+    // Posts a game message of a message type for a firm about a unit (0 none). The text is shown as it
+    // is, never read as a format.
+    void (*post_message)(int type, uint16_t unit, uint16_t firm, const char* text) = nullptr;
 };
 extern ParkViewHooks park_view_hooks;
 

@@ -1,6 +1,7 @@
 // The zoo's step of the game tick, its daily reset, opening and closing, and the animals' reaction to an edit.
 #include "engine/display_preset.h"
 #include "world/car_system.h"
+#include "world/hot_area_analyzer.h"
 #include "world/item.h"
 #include "world/zoo.h"
 #include "world/zoo_item_services.h"
@@ -36,6 +37,7 @@ Unit* Zoo::unit_at(ZooIdList which, int32_t k) const {
 }
 
 void Zoo::process() {
+    if (hot_areas) hot_areas->process();
     process_flocks();
     if (car_system) car_system->process();
     remove_flagged_decor();

@@ -95,6 +95,7 @@
 #include "world/dynamic_grass.h"
 #include "world/environment_system.h"
 #include "world/fade_out_list.h"
+#include "world/hot_area_analyzer.h"
 #include "world/flock_list.h"
 #include "world/item_array.h"
 #include "world/item_constants.h"
@@ -466,6 +467,7 @@ const Global globals[] = {
     {"attachment units", [] { attachment_units = AttachmentUnits(); },
      [] { return when(attachment_units.id_of || attachment_units.unit, "left installed"); }},
     {"cage view constants", [] { cage_view_settings = CageViewSettings(); }, nullptr},
+    {"hot-area constants", [] { hot_area_constants = HotAreaConstants(); }, nullptr},
     {"tank hooks", [] { tank_hooks = TankHooks(); },
      [] {
          const TankHooks& h = tank_hooks;
