@@ -7,7 +7,9 @@
 #include "world/fence.h"
 #include "world/prop.h"
 #include "world/shop.h"
+#include "world/tank_item.h"
 #include "world/tank_stair.h"
+#include "world/walkable_item.h"
 #include "world/water_attraction.h"
 
 #include <new>
@@ -62,6 +64,8 @@ Item* create_item(int16_t info_index) {
     case ItemKind::feeding_station: item = new (std::nothrow) FeedingStation; break;
     case ItemKind::tank_stair: item = new (std::nothrow) TankStair; break;
     case ItemKind::water_attraction: item = new (std::nothrow) WaterAttraction; break;
+    case ItemKind::tank_item: item = new (std::nothrow) TankItem; break;
+    case ItemKind::walkable_item: item = new (std::nothrow) WalkableItem; break;
     default: item = new (std::nothrow) Item; break;
     }
     if (!item) error_reporter.out_of_memory();
