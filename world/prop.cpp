@@ -76,10 +76,10 @@ void Prop::face_point(const Unit* unit) {
     Direction facing;
     facing.set_octant(facility->orientation);
     const float theta = facing.get_radian();
-    const float fx = std::cos(theta) * p.x - std::sin(theta) * p.y +
-                     static_cast<float>(facility->x + facility->x2 + 1) * 16.0f;
-    const float fy = std::sin(theta) * p.x + std::cos(theta) * p.y +
-                     static_cast<float>(facility->y + facility->y2 + 1) * 16.0f;
+    const float fx =
+        std::cos(theta) * p.x - std::sin(theta) * p.y + static_cast<float>(facility->x + facility->x2 + 1) * 16.0f;
+    const float fy =
+        std::sin(theta) * p.x + std::cos(theta) * p.y + static_cast<float>(facility->y + facility->y2 + 1) * 16.0f;
     Direction heading;
     heading.set_octant((p.direction + facility->orientation) % 8);
     float ux = 0.0f, uy = 0.0f, uz = 0.0f;

@@ -46,8 +46,8 @@ void WalkableItem::build_mesh() {
     Matrix44 place;
     matrix_rotation_z(place, heading.get_radian());
     const float w = static_cast<float>(x2 - x + 1), d = static_cast<float>(y2 - y + 1);
-    matrix_set_translation(place, {static_cast<float>(x) * 32.0f + w * 16.0f,
-                                   static_cast<float>(y) * 32.0f + d * 16.0f, z});
+    matrix_set_translation(place,
+                           {static_cast<float>(x) * 32.0f + w * 16.0f, static_cast<float>(y) * 32.0f + d * 16.0f, z});
     TransformFrame& frame = copy->get_frame(0);
     frame.local = place;
     frame.set_dirty();

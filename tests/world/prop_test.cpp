@@ -102,9 +102,7 @@ protected:
         unit_hooks = UnitHooks();
     }
 
-    Item& stand(uint8_t orientation) {
-        return *item_array.item(item_array.add(1, stand_info, orientation, 5, 7));
-    }
+    Item& stand(uint8_t orientation) { return *item_array.item(item_array.add(1, stand_info, orientation, 5, 7)); }
 };
 
 struct FacingCase {
@@ -138,17 +136,14 @@ TEST_P(FigureFacesUnit, TurnsAboutTheThirdAxisTowardTheUnitFromItsServerPoint) {
 }
 
 // The stand covers cells 5..7 by 7..8 (or 5..6 by 7..9 turned); units stand all around it.
-INSTANTIATE_TEST_SUITE_P(Table, FigureFacesUnit,
-                         ::testing::Values(FacingCase{"Facing0Ahead", 0, 200.0f, 400.0f},
-                                           FacingCase{"Facing0Behind", 0, 100.0f, 100.0f},
-                                           FacingCase{"Facing1", 1, 300.0f, 250.0f},
-                                           FacingCase{"Facing2", 2, 150.0f, 400.0f},
-                                           FacingCase{"Facing3", 3, 0.0f, 240.0f},
-                                           FacingCase{"Facing4", 4, 150.0f, 100.0f},
-                                           FacingCase{"Facing5", 5, 400.0f, 0.0f},
-                                           FacingCase{"Facing6", 6, 250.0f, 239.0f},
-                                           FacingCase{"Facing7", 7, 0.0f, 0.0f}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, FigureFacesUnit,
+    ::testing::Values(FacingCase{"Facing0Ahead", 0, 200.0f, 400.0f}, FacingCase{"Facing0Behind", 0, 100.0f, 100.0f},
+                      FacingCase{"Facing1", 1, 300.0f, 250.0f}, FacingCase{"Facing2", 2, 150.0f, 400.0f},
+                      FacingCase{"Facing3", 3, 0.0f, 240.0f}, FacingCase{"Facing4", 4, 150.0f, 100.0f},
+                      FacingCase{"Facing5", 5, 400.0f, 0.0f}, FacingCase{"Facing6", 6, 250.0f, 239.0f},
+                      FacingCase{"Facing7", 7, 0.0f, 0.0f}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(FigureFacing, NothingChangesWithoutAFacilityOrAUnitPosition) {
     Item& s = stand(0);

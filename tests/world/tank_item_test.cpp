@@ -65,8 +65,8 @@ protected:
     }
 
     TankItem& piece(int16_t info, uint8_t orientation, int x, int y) {
-        Item* it = item_array.item(item_array.add(zoo->zoo_id, info, orientation, static_cast<int16_t>(x),
-                                                  static_cast<int16_t>(y)));
+        Item* it = item_array.item(
+            item_array.add(zoo->zoo_id, info, orientation, static_cast<int16_t>(x), static_cast<int16_t>(y)));
         EXPECT_NE(it, nullptr);
         EXPECT_NE(it->as_tank_item(), nullptr);
         return *it->as_tank_item();
@@ -117,14 +117,12 @@ TEST_P(SlopePieces, WallTwoCellsLongOverZeroTo64StandsAt32WithUnitTilt) {
     EXPECT_TRUE(wall.item_flags & Item::flag_tilt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SlopePieces,
-                         ::testing::Values(SlopeCase{"Facing0", wall_info, 0, 1.0f},
-                                           SlopeCase{"Facing4", wall_info, 4, -1.0f},
-                                           SlopeCase{"Facing2", wall_info, 2, 1.0f},
-                                           SlopeCase{"Facing6", wall_info, 6, -1.0f},
-                                           SlopeCase{"Reef0", wall2_info, 0, 1.0f},
-                                           SlopeCase{"Reef6", wall2_info, 6, -1.0f}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, SlopePieces,
+    ::testing::Values(SlopeCase{"Facing0", wall_info, 0, 1.0f}, SlopeCase{"Facing4", wall_info, 4, -1.0f},
+                      SlopeCase{"Facing2", wall_info, 2, 1.0f}, SlopeCase{"Facing6", wall_info, 6, -1.0f},
+                      SlopeCase{"Reef0", wall2_info, 0, 1.0f}, SlopeCase{"Reef6", wall2_info, 6, -1.0f}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 struct EndCase {
     const char* label;

@@ -105,19 +105,15 @@ TEST_P(WalkableProbe, HitsTheTurnedSurfaceAtItsHeightAndMissesBesideIt) {
     else EXPECT_EQ(h, untouched);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, WalkableProbe,
-                         ::testing::Values(ProbeCase{"Heading0Low", 0, 144.0f, 140.0f},
-                                           ProbeCase{"Heading0High", 0, 150.0f, 185.0f},
-                                           ProbeCase{"Heading0Beside", 0, 180.0f, 150.0f},
-                                           ProbeCase{"Heading4Low", 4, 144.0f, 140.0f},
-                                           ProbeCase{"Heading4High", 4, 150.0f, 185.0f},
-                                           ProbeCase{"Heading4Past", 4, 144.0f, 200.0f},
-                                           ProbeCase{"Heading2Left", 2, 140.0f, 150.0f},
-                                           ProbeCase{"Heading2Right", 2, 185.0f, 140.0f},
-                                           ProbeCase{"Heading2Beside", 2, 150.0f, 180.0f},
-                                           ProbeCase{"Heading6Left", 6, 140.0f, 150.0f},
-                                           ProbeCase{"Heading6Right", 6, 185.0f, 140.0f}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, WalkableProbe,
+    ::testing::Values(ProbeCase{"Heading0Low", 0, 144.0f, 140.0f}, ProbeCase{"Heading0High", 0, 150.0f, 185.0f},
+                      ProbeCase{"Heading0Beside", 0, 180.0f, 150.0f}, ProbeCase{"Heading4Low", 4, 144.0f, 140.0f},
+                      ProbeCase{"Heading4High", 4, 150.0f, 185.0f}, ProbeCase{"Heading4Past", 4, 144.0f, 200.0f},
+                      ProbeCase{"Heading2Left", 2, 140.0f, 150.0f}, ProbeCase{"Heading2Right", 2, 185.0f, 140.0f},
+                      ProbeCase{"Heading2Beside", 2, 150.0f, 180.0f}, ProbeCase{"Heading6Left", 6, 140.0f, 150.0f},
+                      ProbeCase{"Heading6Right", 6, 185.0f, 140.0f}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(WalkableItems, MeshFollowsTheItemsHeightAndGoesWithItsRelease) {
     WalkableItem& w = place(ramp_info, 0, 0.0f);
