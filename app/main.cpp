@@ -29,6 +29,7 @@
 #include "render3d/window3d.h"
 #include "units/math_expression.h"
 #include "world/path_finder.h"
+#include "world/prop.h"
 #include "units/unit_order_names.h"
 #include "world/environment_system.h"
 #include "world/fade_out_list.h"
@@ -89,6 +90,8 @@ int main(int, char**) {
     fade_out_list_clear = [] { fade_out_list.clear(); };
     // Scenes ask their park for its scattering block, its cloud layer and its sun.
     install_environment_scene_services();
+    // A serving figure's actor turns its head toward the visitor it serves.
+    install_prop_actor_hook();
     // The particle scripts are listed now; each compiles when an effect first asks for it.
     particle_emitter_res.init();
     // The route planner's open list and visit map.

@@ -1,15 +1,17 @@
-#include "world/item_factory.h"
 
 #include "data/item_res.h"
 #include "engine/error_reporter.h"
-#include "world/item.h"
 #include "world/animal_theater.h"
 #include "world/education_center.h"
 #include "world/feeding_station.h"
 #include "world/fence.h"
+#include "world/item.h"
+#include "world/item_factory.h"
 #include "world/prop.h"
 #include "world/shop.h"
+#include "world/tank_item.h"
 #include "world/tank_stair.h"
+#include "world/walkable_item.h"
 #include "world/water_attraction.h"
 
 #include <new>
@@ -66,6 +68,8 @@ Item* create_item(int16_t info_index) {
     case ItemKind::water_attraction: item = new (std::nothrow) WaterAttraction; break;
     case ItemKind::animal_theater: item = new (std::nothrow) AnimalTheater; break;
     case ItemKind::education_center: item = new (std::nothrow) EducationCenter; break;
+    case ItemKind::tank_item: item = new (std::nothrow) TankItem; break;
+    case ItemKind::walkable_item: item = new (std::nothrow) WalkableItem; break;
     default: item = new (std::nothrow) Item; break;
     }
     if (!item) error_reporter.out_of_memory();

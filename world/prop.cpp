@@ -1,14 +1,27 @@
 #include "world/prop.h"
 
+#include "data/item_res.h"
+#include "engine/direction.h"
 #include "engine/file.h"
 #include "platform/byte_stream.h"
+#include "render3d/actor.h"
+#include "render3d/bone_table.h"
+#include "render3d/geometry.h"
+#include "render3d/model3d.h"
+#include "render3d/model_handle.h"
+#include "render3d/plane.h"
 #include "world/item_array.h"
+#include "world/zoo_services.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr uint32_t prop_block_size = 35;
 constexpr float turn_per_ms = 0.0015707964f;
+constexpr float full_turn = 6.2831855f;
+constexpr float half_turn = 3.1415927f;
+constexpr int32_t head_bone_id = 1;
 
 void let_go(uint32_t id) {
     if (Item* held = item_array.item(id)) held->attach_to(nullptr, 0, nullptr, nullptr);
@@ -52,6 +65,52 @@ void Prop::turn_step(uint32_t frame_game_ms) {
         float d = target_rotation[k] - rotation[k];
         rotation[k] = d > 0.0f ? rotation[k] + std::min(d, s) : rotation[k] - std::min(-d, s);
     }
+}
+
+void Prop::face_point(const Unit* unit) {
+    WorldObject* owner = attach_owner();
+    Item* facility = owner ? owner->as_item() : nullptr;
+    const ItemInfo* record = facility ? facility->info() : nullptr;
+    if (!record || !record->standard_server || !unit || !unit_hooks.position) return;
+    const StandardServer& p = *record->standard_server;
+    Direction facing;
+    facing.set_octant(facility->orientation);
+    const float theta = facing.get_radian();
+    const float fx =
+        std::cos(theta) * p.x - std::sin(theta) * p.y + static_cast<float>(facility->x + facility->x2 + 1) * 16.0f;
+    const float fy =
+        std::sin(theta) * p.x + std::cos(theta) * p.y + static_cast<float>(facility->y + facility->y2 + 1) * 16.0f;
+    Direction heading;
+    heading.set_octant((p.direction + facility->orientation) % 8);
+    float ux = 0.0f, uy = 0.0f, uz = 0.0f;
+    unit_hooks.position(unit, ux, uy, uz);
+    float a = std::atan2(uy - fy, ux - fx) - heading.get_radian();
+    while (a > half_turn) a -= full_turn;
+    while (a < -half_turn) a += full_turn;
+    set_target(0.0f, 0.0f, a);
+}
+
+void Prop::apply_rotation(plane& mesh) {
+    if (rotation[0] == 0.0f && rotation[1] == 0.0f && rotation[2] == 0.0f) return;
+    const Model3D* model = actor && actor->model ? actor->model->model : nullptr;
+    if (!model || !model->bones || !mesh.frames) return;
+    const int32_t bone = model->bones->find_bone(head_bone_id);
+    if (bone < 0 || bone >= mesh.frame_count) return;
+    TransformFrame& frame = mesh.frames[bone];
+    Matrix44 turn;
+    matrix_yaw_pitch_roll(turn, rotation[0], rotation[1], rotation[2]);
+    // Turned in the bone's own space, about its pivot.
+    Matrix44 turned;
+    matrix_multiply(turned, turn, frame.local);
+    frame.local = turned;
+    frame.set_dirty();
+}
+
+void install_prop_actor_hook() {
+    actor_services.item_head_turn = [](ActorOwnerRecord* record, plane* mesh) {
+        auto* object = static_cast<WorldObject*>(record);
+        if (Prop* figure = object && mesh ? object->as_prop() : nullptr) figure->apply_rotation(*mesh);
+    };
 }
 
 int Prop::write(File& file) {

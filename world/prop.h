@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+class Unit;
+class plane;
+
 class Prop : public Item {
 public:
     Prop() = default;
@@ -24,6 +27,12 @@ public:
     void set_target(float yaw, float pitch, float roll);
     // Moves each angle toward its target by at most a quarter turn per second of game time.
     void turn_step(uint32_t frame_game_ms);
+    // Turns the target about the third axis so that the figure, standing at its facility's server point,
+    // faces the unit. Nothing without a facility, a server point or a unit position.
+    void face_point(const Unit* unit);
+    // Turns the head bone (bone id 1) of the posed mesh by the current angles; a figure at rest, a model
+    // without that bone or a mesh without its frame is left as it is.
+    void apply_rotation(plane& mesh);
 
     float rotation[3] = {};        // yaw, pitch, roll of the upper body
     float target_rotation[3] = {};
@@ -31,3 +40,7 @@ public:
     uint32_t held_a = 0, held_b = 0; // item ids
     uint8_t holds_a = 0, holds_b = 0;
 };
+
+// Installs the skeleton update's head-turn hook for attached item objects: a figure's actor turns its
+// head bone after each pose.
+void install_prop_actor_hook();

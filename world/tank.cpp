@@ -9,6 +9,7 @@
 #include "world/item.h"
 #include "world/item_array.h"
 #include "world/item_factory.h"
+#include "world/tank_item.h"
 #include "world/water_surface.h"
 #include "world/zoo.h"
 #include "world/zoo_services.h"
@@ -19,8 +20,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-
-TankHooks tank_hooks;
 
 namespace {
 
@@ -355,13 +354,13 @@ void Tank::remove_human(uint16_t unit) {
 void Tank::add_wall_item(uint32_t item_id) {
     add_id(lists[list_wall_items], item_id);
     Item* it = item_array.item(item_id);
-    if (it && tank_hooks.set_item_tank) tank_hooks.set_item_tank(*it, id);
+    if (TankItem* piece = it ? it->as_tank_item() : nullptr) piece->tank_id = id;
 }
 
 void Tank::remove_wall_item(Item* it) {
     if (!it) return;
     if (int32_t k = find_id(lists[list_wall_items], it->id)) lists[list_wall_items].remove(k);
-    if (tank_hooks.set_item_tank) tank_hooks.set_item_tank(*it, 0);
+    if (TankItem* piece = it->as_tank_item()) piece->tank_id = 0;
 }
 
 void Tank::add_part(const TankPart& p) {

@@ -103,6 +103,7 @@ public:
     void remove_animal(uint16_t unit);
     void add_human(uint16_t unit);
     void remove_human(uint16_t unit);
+    // A tank piece taken in or let go keeps the tank's id, or 0.
     void add_wall_item(uint32_t item_id);
     void remove_wall_item(Item* item);
     void add_part(const TankPart& p);
@@ -200,11 +201,3 @@ private:
 
 // The kind of a zoo's tank for the map's water writes; false when the zoo has no tank of that id.
 bool zoo_tank_kind(const Zoo& zoo, uint16_t tank_id, uint8_t& kind);
-
-// What tanks need of the tank-piece items, whose class is still to come: until installed a wall piece keeps
-// no tank id. The units and the park view are asked through world/zoo_services.h.
-struct TankHooks {
-    // The tank a wall piece belongs to (kept by the tank-piece item class).
-    void (*set_item_tank)(Item& item, uint16_t tank) = nullptr;
-};
-extern TankHooks tank_hooks;

@@ -58,7 +58,7 @@ TEST_F(DemoContent, ItemCatalogue) {
 
     for (const char* name : {"FOOD_STAND", "DRINK_STAND", "PARK_BENCH", "REST_ROOM", "OAK1-TREE", "WOOD_1", "WOOD_P",
                              "WOOD_D", "PAVE_1", "GLASS_P", "GLASS_4", "TANK_STAIR", "GLASS_C",
-                             "GLASS_1", "GLASS_2", "GLASS_3", "TANK_FILTER"}) {
+                             "GLASS_1", "GLASS_2", "GLASS_3", "TANK_FILTER", "BOARDWALK"}) {
         const ItemInfo* it = item_res.get_item_info(item_res.find_item_info(name));
         ASSERT_NE(it, nullptr) << name;
         EXPECT_STREQ(it->name, name);

@@ -468,12 +468,6 @@ const Global globals[] = {
      [] { return when(attachment_units.id_of || attachment_units.unit, "left installed"); }},
     {"cage view constants", [] { cage_view_settings = CageViewSettings(); }, nullptr},
     {"hot-area constants", [] { hot_area_constants = HotAreaConstants(); }, nullptr},
-    {"tank hooks", [] { tank_hooks = TankHooks(); },
-     [] {
-         const TankHooks& h = tank_hooks;
-         return when(h.set_item_tank != nullptr,
-                     "hooks left installed");
-     }},
     {"path finder", [] { path_finder.deinit(); }, [] { return when(path_finder.initialised(), "left initialised"); }},
     {"road finder", [] { road_finder.deinit(); }, nullptr},
     {"zoo service hooks",

@@ -41,6 +41,8 @@ TEST_P(ItemFactoryChoice, ClassThenTypeThenWalkable) {
     ASSERT_NE(it, nullptr);
     EXPECT_EQ(it->as_item(), it);
     EXPECT_EQ(it->as_prop() != nullptr, c.kind == ItemKind::prop);
+    EXPECT_EQ(it->as_tank_item() != nullptr, c.kind == ItemKind::tank_item);
+    EXPECT_EQ(it->as_walkable_item() != nullptr, c.kind == ItemKind::walkable_item);
     delete it;
 }
 
@@ -53,6 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{"Prop125", 2, 125, 0, ItemKind::prop},
                       KindCase{"Prop126", 2, 126, 0, ItemKind::prop},
                       KindCase{"Tank296", 2, 296, 0, ItemKind::tank_item},
+                      KindCase{"TankWallBeforeWalkable", 41, 193, 7, ItemKind::tank_item},
                       KindCase{"TankStair", 2, 208, 0, ItemKind::tank_stair},
                       KindCase{"WaterAttraction292", 2, 292, 0, ItemKind::water_attraction},
                       KindCase{"FeedingStation", 2, 184, 0, ItemKind::feeding_station},

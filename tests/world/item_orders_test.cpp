@@ -136,7 +136,6 @@ protected:
         order_res.deinit();
         animation_res.deinit();
         unit_hooks = UnitHooks();
-        tank_hooks = TankHooks();
         app_game_time_ms = 0;
         misc = Misc();
     }

@@ -11,6 +11,7 @@
 #include "tests/support/test_env.h"
 #include "world/item.h"
 #include "world/item_array.h"
+#include "world/tank_item.h"
 #include "world/water_surface.h"
 #include "world/zoo.h"
 #include "world/zoo_list.h"
@@ -114,7 +115,6 @@ public:
     void TearDown() override {
         zoo_list.clear();
         water_surface_list.clear();
-        tank_hooks = TankHooks();
         unit_hooks = UnitHooks();
         park_view_hooks = ParkViewHooks();
         item_array.clear();
@@ -127,7 +127,6 @@ public:
     static TankTest* self;
 
     void install_hooks() {
-        tank_hooks.set_item_tank = [](Item& it, uint16_t tank) { self->tank_of[it.id] = tank; };
         park_view_hooks.update_water = [](Zoo&, int x1, int z1, int x2, int z2, int) {
             self->water_updates.push_back({x1, z1, x2, z2});
         };
@@ -210,7 +209,6 @@ public:
 
     std::unique_ptr<test::TempGameDir> dir;
     Zoo* zoo = nullptr;
-    std::map<uint32_t, uint16_t> tank_of;
     std::vector<std::tuple<int, int, int, int>> water_updates;
     std::map<uint16_t, FakeAnimal> animals;
 };
@@ -239,7 +237,8 @@ TEST_F(TankTest, IslandTankGetsAnOuterAndAnInnerRing) {
     EXPECT_EQ(wall_cells(), 36 + 12);
     EXPECT_FLOAT_EQ(cost, 200.0f * static_cast<float>(wall_cells()));
     for (int32_t k = 1; k <= t->lists[Tank::list_wall_items].count; ++k) {
-        EXPECT_EQ(tank_of[t->item(k)->id], t->id);
+        ASSERT_NE(t->item(k)->as_tank_item(), nullptr);
+        EXPECT_EQ(t->item(k)->as_tank_item()->tank_id, t->id);
         EXPECT_EQ(t->item(k)->texture_variant, 1);
     }
     EXPECT_EQ(t->anchor_x, 2);
@@ -778,7 +777,7 @@ TEST_F(TankTest, ListReusesFreedIdsAndFindsWallItems) {
     b->add_wall_item(piece->id);
     EXPECT_EQ(zoo->tanks.find_by_wall_item(piece), 2);
     b->remove_wall_item(piece);
-    EXPECT_EQ(tank_of[piece->id], 0);
+    EXPECT_EQ(piece->as_tank_item()->tank_id, 0);
     EXPECT_EQ(zoo->tanks.find_by_wall_item(piece), 1);
     zoo->tanks.remove(1);
     EXPECT_EQ(zoo->tanks.get(1), nullptr);
