@@ -1,3 +1,4 @@
+#include "world/item_factory.h"
 
 #include "data/item_res.h"
 #include "engine/error_reporter.h"
@@ -6,7 +7,6 @@
 #include "world/feeding_station.h"
 #include "world/fence.h"
 #include "world/item.h"
-#include "world/item_factory.h"
 #include "world/prop.h"
 #include "world/shop.h"
 #include "world/tank_item.h"
