@@ -165,7 +165,7 @@ public:
     void set_name(const char* text);
     void free_name() { own_name.clear(); named = false; }
     // The item's own name when it has one, else its record's display name.
-    const char* display_name() const;
+    virtual const char* display_name() const;
 
     bool condemned() const { return item_flags & flag_condemned; }
     void condemn() { item_flags |= flag_condemned; }

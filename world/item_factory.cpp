@@ -5,8 +5,11 @@
 #include "world/item.h"
 #include "world/feeding_station.h"
 #include "world/fence.h"
+#include "world/lamp.h"
 #include "world/prop.h"
 #include "world/shop.h"
+#include "world/small_items.h"
+#include "world/sprinkler.h"
 #include "world/tank_stair.h"
 #include "world/water_attraction.h"
 
@@ -62,6 +65,11 @@ Item* create_item(int16_t info_index) {
     case ItemKind::feeding_station: item = new (std::nothrow) FeedingStation; break;
     case ItemKind::tank_stair: item = new (std::nothrow) TankStair; break;
     case ItemKind::water_attraction: item = new (std::nothrow) WaterAttraction; break;
+    case ItemKind::lamp: item = new (std::nothrow) Lamp; break;
+    case ItemKind::sprinkler: item = new (std::nothrow) Sprinkler; break;
+    case ItemKind::exhibit_marker: item = new (std::nothrow) ExhibitMarker; break;
+    case ItemKind::entrance_machine: item = new (std::nothrow) EntranceMachine; break;
+    case ItemKind::item172: item = new (std::nothrow) Item172; break;
     default: item = new (std::nothrow) Item; break;
     }
     if (!item) error_reporter.out_of_memory();

@@ -91,6 +91,8 @@ struct UnitHooks {
     void (*mark_water_comfort)(UAnimal& animal) = nullptr;
     // The animal's own-merchandise flag: its stuffed toy is sold in the park's toy shops.
     bool (*own_merchandise)(const Unit* animal) = nullptr;
+    // The unit hangs on another object (a ride, a vehicle); false when unset.
+    bool (*attached)(const Unit* unit) = nullptr;
 };
 extern UnitHooks unit_hooks;
 
