@@ -63,11 +63,11 @@ void UndoCost::book(Zoo& zoo) const {
     if (group) group->move_asset(static_cast<int>(from_account), static_cast<int>(to_account), amount);
 }
 
-ItemEditUndo::ItemEditUndo(uint16_t zoo) : zoo_id(zoo) {
+ItemEditUndo::ItemEditUndo(uint16_t zoo, bool keep_tank_ids) : zoo_id(zoo) {
     placed.init(placed_entry_size, placed_grow, 0);
     removed.init(removed_entry_size, removed_grow, 0);
     const Zoo* z = zoo_list.zoo(zoo);
-    if (!z || !z->cells) return;
+    if (!keep_tank_ids || !z || !z->cells) return;
     const int64_t n = static_cast<int64_t>(z->width) * z->depth;
     tank_ids.resize(static_cast<size_t>(n));
     for (int64_t i = 0; i < n; ++i) tank_ids[static_cast<size_t>(i)] = z->cells[i].tank_id();
@@ -177,9 +177,7 @@ void ItemEditUndo::undo() {
             put_back(*zoo, k, box, fences);
         }
 
-    // The record of an item of type 172 lives on while the park changes around it: its snapshot is old
-    // by the time it runs, and its own edit never changed a tank id.
-    if (book_money && tank_ids.size() == static_cast<size_t>(zoo->width) * static_cast<size_t>(zoo->depth))
+    if (!tank_ids.empty() && tank_ids.size() == static_cast<size_t>(zoo->width) * static_cast<size_t>(zoo->depth))
         for (size_t i = 0; i < tank_ids.size(); ++i) zoo->cells[i].set_tank_id(tank_ids[i]);
 
     if (fences) zoo->recal_all_cages();

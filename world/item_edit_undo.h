@@ -50,8 +50,8 @@ public:
     static constexpr uint32_t placed_entry_size = 6;   // u16 id, u32 creation stamp
     static constexpr uint32_t removed_entry_size = 21; // name ref, info, orientation, x, z, variant, elevation, damage
 
-    // Takes the tank id of every cell of the zoo.
-    explicit ItemEditUndo(uint16_t zoo_id);
+    // Takes the tank id of every cell of the zoo, unless the edit cannot change them (keep_tank_ids 0).
+    explicit ItemEditUndo(uint16_t zoo_id, bool keep_tank_ids = true);
     ~ItemEditUndo();
     ItemEditUndo(const ItemEditUndo&) = delete;
     ItemEditUndo& operator=(const ItemEditUndo&) = delete;
@@ -64,7 +64,8 @@ public:
     }
 
     // Takes away the placed items that still live with their stamp and may go, then brings back the
-    // removed items whose place is free (fence doors and stair pieces in a second pass, after the fences).
+    // removed items whose place is free (fence doors and stair pieces in a second pass, after the fences),
+    // and sets every cell's tank id back when the record took them.
     void undo();
 
     // The record embedded in the save row of an item of item type 172: the 66-byte image, the two lists

@@ -103,13 +103,15 @@ void Item172::release() {
     Item::release();
 }
 
+// The record lives as long as the item while the park changes around it: a copy of the tank ids would be
+// old by the time it runs, and taking over paving never changes one.
 void Item172::record_placed(const Item& item) {
-    if (!undo) undo = std::make_unique<ItemEditUndo>(zoo_id);
+    if (!undo) undo = std::make_unique<ItemEditUndo>(zoo_id, false);
     undo->add_placed_item(item);
 }
 
 void Item172::record_removed(const Item& item) {
-    if (!undo) undo = std::make_unique<ItemEditUndo>(zoo_id);
+    if (!undo) undo = std::make_unique<ItemEditUndo>(zoo_id, false);
     undo->add_removed_item(item);
 }
 
@@ -128,7 +130,7 @@ int Item172::read(File& file) {
     if (!file.read(word, sizeof word)) return 0;
     undo.reset();
     if (!word[0] && !word[1] && !word[2] && !word[3]) return 1;
-    auto fresh = std::make_unique<ItemEditUndo>(zoo_id);
+    auto fresh = std::make_unique<ItemEditUndo>(zoo_id, false);
     if (!fresh->read_record(file)) return 0;
     undo = std::move(fresh);
     return 1;

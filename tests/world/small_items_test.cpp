@@ -455,7 +455,11 @@ TEST_F(SmallItems, CoverTakesTheWalkOnGroundAndGivesItBack) {
     EXPECT_EQ(pieces, 1);
     EXPECT_EQ(boards, 0);
 
+    // A tank built since keeps its cells when the cover goes.
+    zoo.cell(30, 30)->set_tank_id(6);
     zoo.remove_item(&c, false, false, false);
+    EXPECT_EQ(zoo.cell(30, 30)->tank_id(), 6);
+    zoo.cell(30, 30)->set_tank_id(0);
     EXPECT_EQ(snapshot(), cells);
     EXPECT_TRUE(bookings.empty());
     EXPECT_TRUE(costs.empty());
