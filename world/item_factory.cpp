@@ -7,8 +7,11 @@
 #include "world/feeding_station.h"
 #include "world/fence.h"
 #include "world/item.h"
+#include "world/lamp.h"
 #include "world/prop.h"
 #include "world/shop.h"
+#include "world/small_items.h"
+#include "world/sprinkler.h"
 #include "world/tank_item.h"
 #include "world/tank_stair.h"
 #include "world/walkable_item.h"
@@ -70,6 +73,11 @@ Item* create_item(int16_t info_index) {
     case ItemKind::education_center: item = new (std::nothrow) EducationCenter; break;
     case ItemKind::tank_item: item = new (std::nothrow) TankItem; break;
     case ItemKind::walkable_item: item = new (std::nothrow) WalkableItem; break;
+    case ItemKind::lamp: item = new (std::nothrow) Lamp; break;
+    case ItemKind::sprinkler: item = new (std::nothrow) Sprinkler; break;
+    case ItemKind::exhibit_marker: item = new (std::nothrow) ExhibitMarker; break;
+    case ItemKind::entrance_machine: item = new (std::nothrow) EntranceMachine; break;
+    case ItemKind::item172: item = new (std::nothrow) Item172; break;
     default: item = new (std::nothrow) Item; break;
     }
     if (!item) error_reporter.out_of_memory();

@@ -8,6 +8,7 @@
 #include "world/item_array.h"
 #include "world/item_factory.h"
 #include "world/item_location_flags.h"
+#include "world/small_items.h"
 #include "world/water_surface.h"
 #include "world/zoo_item_services.h"
 #include "world/zoo_services.h"
@@ -198,6 +199,7 @@ Item* Zoo::add_item(int16_t info_index, uint8_t orientation, int x, int z, bool 
         const ZooCell* c = cell(x, z);
         if (c && c->tank_id()) item->set_damage(0.0f);
     }
+    item172_take_over_ground(*this, item);
 
     if (item->is_ground_item() && !apply_location_flags(*info, item->x, item->y, item->x2, item->y2, orientation,
                                                         *this, 1)) {
@@ -267,6 +269,7 @@ void Zoo::remove_item(Item* item, bool refund, bool recal_cages, bool fade) {
         uint16_t ball = std::exchange(parts->ball, uint16_t{0});
         if (ball) remove_show_part(*this, ball, fade);
     }
+    if (item172_remove(*this, item, refund, recal_cages, fade)) return;
 
     if (info) {
         int groups = std::min<int>(info->group_count, ItemInfo::max_groups);

@@ -108,6 +108,8 @@ struct UnitHooks {
     // (x, z) to the list; the visitor task that would use an item (0 none).
     void (*collect_nearby_items)(Zoo& zoo, int x, int z, DynArray& list, int flag) = nullptr;
     uint32_t (*item_task)(const Item& item) = nullptr;
+    // The unit hangs on another object (a ride, a vehicle); false when unset.
+    bool (*attached)(const Unit* unit) = nullptr;
 };
 extern UnitHooks unit_hooks;
 
