@@ -183,6 +183,8 @@ struct ParkViewHooks {
     void (*place_item_actor)(Item& item) = nullptr;
     // A new actor for a world object in the park's scene (cars, decor); null when none could be made.
     Actor* (*create_actor_for)(WorldObject& object) = nullptr;
+    // The running tutorial step's smallest tank extents (x2 - x1 and z2 - z1); false when it sets none.
+    bool (*tutorial_min_tank_extent)(int& width, int& depth) = nullptr;
 };
 extern ParkViewHooks park_view_hooks;
 
