@@ -1,6 +1,9 @@
 // The drag tools' tests: fence runs and outlines, tank outlines and cuts, one row per case; each leaves the
 // cells' flood bits clear and the message output switched back on.
 #include "data/item_res.h"
+#include "engine/game_text.h"
+#include "engine/text_res.h"
+#include "tests/support/test_env.h"
 #include "world/item_array.h"
 #include "world/tank.h"
 #include "world/zoo.h"
@@ -10,6 +13,7 @@
 
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -402,6 +406,20 @@ TEST_F(ItemRuns, LabelRegionFillsALongWindingRegionWithoutRecursion) {
     EXPECT_EQ(split[3], 4);
     zoo.label_region(split.data(), -1, 0, 999); // off the grid: nothing
     EXPECT_EQ(split[3], 4);
+}
+
+// The refusals of the drag tools each tell the player what went wrong, in words of their own.
+TEST(ItemRunTexts, EachRefusalHasItsOwnWords) {
+    test::GameDataRoot root;
+    load_game_texts();
+    std::set<std::string> texts;
+    for (int id : {8, 72, 100, 113, 117, 144, 146, 148}) {
+        const TextRes::Entry* e = t_inter.find_entry(id);
+        ASSERT_TRUE(e && e->text && e->text[0]) << id;
+        texts.insert(e->text);
+    }
+    free_game_texts();
+    EXPECT_EQ(texts.size(), 8u);
 }
 
 } // namespace
