@@ -70,7 +70,8 @@ std::vector<int32_t>& WalkGraph::shortest_path(std::vector<int32_t>& out, int32_
         if (k == s || (c == -1 && k == d)) {
             // A goal node settled without ever being reached is no route.
             if (k == d && distance[static_cast<std::size_t>(d)] >= unreached) return out;
-            for (int32_t v = k == s ? previous[static_cast<std::size_t>(s)] : d; v != -1; v = previous[static_cast<std::size_t>(v)])
+            for (int32_t v = k == s ? previous[static_cast<std::size_t>(s)] : d; v != -1;
+                 v = previous[static_cast<std::size_t>(v)])
                 out.insert(out.begin(), v);
             return out;
         }

@@ -46,7 +46,9 @@ public:
     void clear();
 
     int32_t node_count() const { return static_cast<int32_t>(nodes.size()); }
-    const Node* node(int32_t k) const { return k >= 0 && k < node_count() ? &nodes[static_cast<std::size_t>(k)] : nullptr; }
+    const Node* node(int32_t k) const {
+        return k >= 0 && k < node_count() ? &nodes[static_cast<std::size_t>(k)] : nullptr;
+    }
 
     // The record of a → b (the first link of a that targets b); null when a has no edge to b.
     const WalkEdge* edge(int32_t a, int32_t b) const;
@@ -56,8 +58,8 @@ public:
     // from c along c → d. `out` receives the nodes from the end of the walker's edge where the route leaves
     // it to the last node before the goal (or to d); empty when the goal cannot be reached or a node lies
     // outside the graph.
-    std::vector<int32_t>& shortest_path(std::vector<int32_t>& out, int32_t a, int32_t b, float t, int32_t c,
-                                        int32_t d, float u) const;
+    std::vector<int32_t>& shortest_path(std::vector<int32_t>& out, int32_t a, int32_t b, float t, int32_t c, int32_t d,
+                                        float u) const;
 
     static void reset_walker(WalkerState& walker);
 

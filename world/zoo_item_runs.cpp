@@ -279,7 +279,9 @@ bool Zoo::can_place_item_run(const ItemInfo& info, int xa, int za, int xb, int z
     const bool outline = shape == 1 || (shape == 2 && !line);
     if (check_money) {
         const int spans = (r.x2 - r.x1) + (r.z2 - r.z1);
-        const std::vector<Cell> pieces = outline ? outline_cells(r) : shape == 0 ? corner_cells(r, za, xb) : area_cells(r);
+        const std::vector<Cell> pieces = outline      ? outline_cells(r)
+                                         : shape == 0 ? corner_cells(r, za, xb)
+                                                      : area_cells(r);
         int m = money_refusal(*this, info, outline ? 2 * spans : spans + 1, pieces);
         if (m < 0) return false;
         if (m > 0) return refuse(m);
@@ -328,7 +330,8 @@ bool Zoo::can_cut_tank_rect(int x1, int z1, int x2, int z2) {
     if (!tank) return true;
 
     if (tank_in_use(*this, *tank)) return refuse(msg::tank_in_use);
-    if (unit_hooks.animals_in_rect && unit_hooks.animals_in_rect(*this, r.x1, r.z1, r.x2, r.z2, 0.0f, tank->id, 0, nullptr))
+    if (unit_hooks.animals_in_rect &&
+        unit_hooks.animals_in_rect(*this, r.x1, r.z1, r.x2, r.z2, 0.0f, tank->id, 0, nullptr))
         return false;
     if (!cut_keeps_tank_whole(*this, *tank, r)) return false;
 

@@ -203,66 +203,63 @@ INSTANTIATE_TEST_SUITE_P(
                  false, 100}),
     [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(
-    TankCuts, DragCases,
-    ::testing::Values(
-        DragCase{"MiddleRowSplitsTheTank",
-                 [](ItemRuns& t) {
-                     t.tank(10, 10, 20, 12);
-                     return t.walls(10, 11, 20, 11, true);
-                 },
-                 false, 0},
-        DragCase{"CornerNotchKeepsItWhole",
-                 [](ItemRuns& t) {
-                     t.tank(10, 10, 20, 15);
-                     return t.walls(10, 10, 12, 11, true);
-                 },
-                 true, 0},
-        DragCase{"NotchLeavingAThinNeck",
-                 [](ItemRuns& t) {
-                     t.tank(10, 10, 20, 15);
-                     return t.walls(10, 10, 12, 14, true); // one row left beside the cut
-                 },
-                 false, 0},
-        DragCase{"AnimalInTheTank",
-                 [](ItemRuns& t) {
-                     uint16_t animal = 3;
-                     t.tank(10, 10, 20, 15)->lists[Tank::list_animals].add(&animal);
-                     return t.walls(10, 10, 12, 11, true);
-                 },
-                 false, 113},
-        DragCase{"UnitInTheCut",
-                 [](ItemRuns& t) {
-                     t.tank(10, 10, 20, 15);
-                     unit_in_the_way = true;
-                     return t.walls(10, 10, 12, 11, true);
-                 },
-                 false, 0},
-        DragCase{"TwoWalledTanksInOneCut",
-                 [](ItemRuns& t) {
-                     t.tank(10, 10, 20, 15);
-                     t.tank(22, 10, 30, 15);
-                     return t.walls(19, 11, 23, 12, true);
-                 },
-                 false, 0},
-        DragCase{"TutorialCutArea",
-                 [](ItemRuns& t) {
-                     tutorial_number = 6;
-                     tutorial_step = 1;
-                     t.tank(10, 10, 20, 15);
-                     return t.walls(10, 10, 12, 11, true);
-                 },
-                 false, 100}),
-    [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TankCuts, DragCases,
+                         ::testing::Values(DragCase{"MiddleRowSplitsTheTank",
+                                                    [](ItemRuns& t) {
+                                                        t.tank(10, 10, 20, 12);
+                                                        return t.walls(10, 11, 20, 11, true);
+                                                    },
+                                                    false, 0},
+                                           DragCase{"CornerNotchKeepsItWhole",
+                                                    [](ItemRuns& t) {
+                                                        t.tank(10, 10, 20, 15);
+                                                        return t.walls(10, 10, 12, 11, true);
+                                                    },
+                                                    true, 0},
+                                           DragCase{"NotchLeavingAThinNeck",
+                                                    [](ItemRuns& t) {
+                                                        t.tank(10, 10, 20, 15);
+                                                        return t.walls(10, 10, 12, 14,
+                                                                       true); // one row left beside the cut
+                                                    },
+                                                    false, 0},
+                                           DragCase{"AnimalInTheTank",
+                                                    [](ItemRuns& t) {
+                                                        uint16_t animal = 3;
+                                                        t.tank(10, 10, 20, 15)->lists[Tank::list_animals].add(&animal);
+                                                        return t.walls(10, 10, 12, 11, true);
+                                                    },
+                                                    false, 113},
+                                           DragCase{"UnitInTheCut",
+                                                    [](ItemRuns& t) {
+                                                        t.tank(10, 10, 20, 15);
+                                                        unit_in_the_way = true;
+                                                        return t.walls(10, 10, 12, 11, true);
+                                                    },
+                                                    false, 0},
+                                           DragCase{"TwoWalledTanksInOneCut",
+                                                    [](ItemRuns& t) {
+                                                        t.tank(10, 10, 20, 15);
+                                                        t.tank(22, 10, 30, 15);
+                                                        return t.walls(19, 11, 23, 12, true);
+                                                    },
+                                                    false, 0},
+                                           DragCase{"TutorialCutArea",
+                                                    [](ItemRuns& t) {
+                                                        tutorial_number = 6;
+                                                        tutorial_step = 1;
+                                                        t.tank(10, 10, 20, 15);
+                                                        return t.walls(10, 10, 12, 11, true);
+                                                    },
+                                                    false, 100}),
+                         [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     NewTanks, DragCases,
     ::testing::Values(
         DragCase{"SmallestTank", [](ItemRuns& t) { return t.walls(10, 10, 13, 13, false); }, true, 0},
-        DragCase{"OneNarrowerThanTheSmallest", [](ItemRuns& t) { return t.walls(10, 10, 12, 20, false); }, false,
-                 144},
-        DragCase{"OneShallowerThanTheSmallest", [](ItemRuns& t) { return t.walls(10, 10, 20, 12, false); }, false,
-                 144},
+        DragCase{"OneNarrowerThanTheSmallest", [](ItemRuns& t) { return t.walls(10, 10, 12, 20, false); }, false, 144},
+        DragCase{"OneShallowerThanTheSmallest", [](ItemRuns& t) { return t.walls(10, 10, 20, 12, false); }, false, 144},
         DragCase{"GroundAt300",
                  [](ItemRuns& t) {
                      t.raise(12, 12, 300.0f);
