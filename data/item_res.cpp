@@ -153,6 +153,7 @@ void ItemInfo::clear() {
     }
     engine_free(show_ball);
     show_ball = nullptr;
+    walk_graph.clear();
 }
 
 int16_t ItemInfo::get_width(int orientation) const { return orientation == 2 || orientation == 6 ? height : width; }

@@ -3,6 +3,7 @@
 // and items (ITEM plus their sections of RESOURCE\ITEM.RES). Loaded once at start-up and read-only after
 // that; item_res owns every record. Records are addressed by 1-based index; 0 means none.
 #include "data/catalogue_table.h"
+#include "data/walk_graph.h"
 
 #include <cstdint>
 #include <string>
@@ -152,6 +153,7 @@ struct ItemInfo {
     uint8_t show_ball_given;
     char* show_ball;
     uint8_t* location_flags; // width × height bytes, or null
+    WalkGraph walk_graph;     // empty unless built in code
 
     ItemInfo() = default;
     ~ItemInfo() { clear(); }

@@ -350,6 +350,16 @@ public:
                               const Item* ignore_item);
     bool can_place_tank_stair(const ItemInfo& info, int orientation, int x, int z, bool charge,
                               const Item* ignore_item);
+    // The drag tools' tests (zoo_item_runs.cpp). A run of 1 × 1 pieces from (xa, za) to (xb, zb): shape 0 an
+    // L (along x at za, then along z at xb), 1 the rectangle's outline, 2 a straight line when the cells
+    // share a row or column, else the outline. A tank rectangle: walls around it (cut 0) or the rectangle cut
+    // out of a walled tank. Both leave the cells' flood bits clear.
+    bool can_place_item_run(const ItemInfo& info, int xa, int za, int xb, int zb, int shape, int variant,
+                            bool check_money);
+    bool can_build_tank_rect(const ItemInfo& info, int xa, int za, int xb, int zb, bool cut, bool check_money);
+    // Relabels the 4-connected cells of a width × depth grid reached from (x, z) whose value is neither 0
+    // nor `label` (an explicit stack, so a large region cannot exhaust the call stack).
+    void label_region(uint16_t* grid, int x, int z, uint16_t label) const;
     Unit* unit_at(ZooIdList which, int32_t k) const; // k-th unit (1-based) of a u16 unit list, null when none
     // Items on the map, recalculation after terrain changes, water surfaces and roads
     // (zoo_items.cpp, zoo_recal.cpp).
@@ -434,6 +444,8 @@ public:
 
 private:
     bool clip(int& x1, int& z1, int& x2, int& z2) const;
+    bool can_cut_tank_rect(int x1, int z1, int x2, int z2);
+    bool can_grow_tank_rect(int x1, int z1, int x2, int z2);
     void set_flag_rect(int x1, int z1, int x2, int z2, uint16_t flag, int value);
     void init_lists();
 };

@@ -205,6 +205,8 @@ struct ParkViewHooks {
     // Posts a game message of a message type for a firm about a unit (0 none). The text is shown as it
     // is, never read as a format.
     void (*post_message)(int type, uint16_t unit, uint16_t firm, const char* text) = nullptr;
+    // The running tutorial step's smallest tank extents (x2 - x1 and z2 - z1); false when it sets none.
+    bool (*tutorial_min_tank_extent)(int& width, int& depth) = nullptr;
 };
 extern ParkViewHooks park_view_hooks;
 
