@@ -91,6 +91,18 @@ struct UnitHooks {
     void (*mark_water_comfort)(UAnimal& animal) = nullptr;
     // The animal's own-merchandise flag: its stuffed toy is sold in the park's toy shops.
     bool (*own_merchandise)(const Unit* animal) = nullptr;
+
+    // Touring boats: the item id of the boat lake whose boats the unit waits for or rides (0 none); the
+    // result told to the unit's task (1 seated or set down, 0 the ride is off); the unit's models taken
+    // out of the scene; hanging the unit on a boat at an offset and rotation, and taking it off again.
+    uint32_t (*waiting_boat_lake)(const Unit* unit) = nullptr;
+    uint32_t (*riding_boat_lake)(const Unit* unit) = nullptr;
+    void (*notify_task)(Unit* unit, int result) = nullptr;
+    void (*remove_from_scene)(Unit* unit, bool fade) = nullptr;
+    void (*attach)(Unit* unit, WorldObject& owner, const float offset[3], const float rotation[3]) = nullptr;
+    void (*detach)(Unit* unit) = nullptr;
+    // A visitor's group: the member ids (the leader first), at most `capacity`; the count written.
+    int (*group_members)(const Unit* visitor, uint16_t* ids, int capacity) = nullptr;
 };
 extern UnitHooks unit_hooks;
 
@@ -183,6 +195,8 @@ struct ParkViewHooks {
     void (*place_item_actor)(Item& item) = nullptr;
     // A new actor for a world object in the park's scene (cars, decor); null when none could be made.
     Actor* (*create_actor_for)(WorldObject& object) = nullptr;
+    // Posts a game message of a message type for a firm (no unit, no arguments).
+    void (*post_message)(int type, uint16_t firm_id) = nullptr;
 };
 extern ParkViewHooks park_view_hooks;
 
