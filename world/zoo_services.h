@@ -110,6 +110,18 @@ struct UnitHooks {
     uint32_t (*item_task)(const Item& item) = nullptr;
     // The unit hangs on another object (a ride, a vehicle); false when unset.
     bool (*attached)(const Unit* unit) = nullptr;
+    // Touring boats: the item id of the boat lake whose boats the unit waits for or rides (0 none); the
+    // result told to the unit's task (1 seated or set down, 0 the ride is off); the unit's models taken
+    // out of the scene; hanging the unit on a boat at an offset and rotation, and taking it off again.
+    uint32_t (*waiting_boat_lake)(const Unit* unit) = nullptr;
+    uint32_t (*riding_boat_lake)(const Unit* unit) = nullptr;
+    void (*notify_task)(Unit* unit, int result) = nullptr;
+    void (*remove_from_scene)(Unit* unit, bool fade) = nullptr;
+    void (*attach)(Unit* unit, WorldObject& owner, const float offset[3], const float rotation[3]) = nullptr;
+    void (*detach)(Unit* unit) = nullptr;
+    // A visitor's group, leader included (fills at most `room`, returns the group's size; unset, the
+    // visitor alone).
+    int (*group_members)(Unit* visitor, Unit** members, int room) = nullptr;
 };
 extern UnitHooks unit_hooks;
 
