@@ -11,12 +11,12 @@
 #include "engine/dyn_array.h"
 #include "engine/math3d.h"
 #include "world/path_curve.h"
+#include "world/train_system.h"
 
-class TrainSystem;
 class TrainTrackPoint;
 struct ItemInfo;
 
-class TrainStation : public Item {
+class TrainStation : public Item, public TrainTrack {
 public:
     static constexpr uint8_t flag_open = 1u << 0;
     static constexpr uint8_t flag_reverse = 1u << 2;
@@ -60,6 +60,12 @@ public:
     // Takes over a stored curve as the loop's next piece.
     void append_curve(std::unique_ptr<PathCurve> piece);
 
+    // What the train reads.
+    Item& track_item() override { return *this; }
+    int32_t track_curve_count() const override { return curve_count(); }
+    const PathCurve* track_curve(int32_t index) const override { return curve(index); }
+    float track_length() const override { return loop_length; }
+
     bool is_open() const { return station_flags & flag_open; }
     bool is_reversed() const { return station_flags & flag_reverse; }
     bool can_open() const;
@@ -82,7 +88,7 @@ public:
     uint8_t vehicle_count = 0;
     std::unique_ptr<TrainSystem> train;
     float admission = 0.0f;
-    float track_length = 0.0f;
+    float loop_length = 0.0f; // the sum of the loop's curve lengths
     std::vector<std::unique_ptr<PathCurve>> curves; // owned; curve 1 is the platform
     DynArray track_points;                           // u32 item ids in track order
 

@@ -91,6 +91,16 @@ struct UnitHooks {
     void (*mark_water_comfort)(UAnimal& animal) = nullptr;
     // The animal's own-merchandise flag: its stuffed toy is sold in the park's toy shops.
     bool (*own_merchandise)(const Unit* animal) = nullptr;
+
+    // The touring train: the item id of the station whose train the unit waits for (0 none); the result
+    // handed to the unit's current task (1 seated or set down, 0 the ride is off); a visitor's group leader
+    // (the visitor itself for a leader, null without a group) and members (ids into out, at most room;
+    // returns the count); the game ms at which a rider sat down.
+    uint32_t (*waiting_train_station)(const Unit* unit) = nullptr;
+    void (*notify_task)(Unit* unit, int32_t result) = nullptr;
+    Unit* (*group_leader)(const Unit* visitor) = nullptr;
+    int32_t (*group_members)(const Unit* visitor, uint16_t* out, int32_t room) = nullptr;
+    uint32_t (*boarding_time)(const Unit* rider) = nullptr;
 };
 extern UnitHooks unit_hooks;
 
@@ -183,6 +193,8 @@ struct ParkViewHooks {
     void (*place_item_actor)(Item& item) = nullptr;
     // A new actor for a world object in the park's scene (cars, decor); null when none could be made.
     Actor* (*create_actor_for)(WorldObject& object) = nullptr;
+    // Drops the zoo's merged train-track mesh; the next draw rebuilds it.
+    void (*reset_track_mesh)(Zoo& zoo) = nullptr;
 };
 extern ParkViewHooks park_view_hooks;
 
