@@ -8,6 +8,8 @@
 #include "world/prop.h"
 #include "world/shop.h"
 #include "world/tank_stair.h"
+#include "world/train_station.h"
+#include "world/train_track_point.h"
 #include "world/water_attraction.h"
 
 #include <new>
@@ -62,6 +64,8 @@ Item* create_item(int16_t info_index) {
     case ItemKind::feeding_station: item = new (std::nothrow) FeedingStation; break;
     case ItemKind::tank_stair: item = new (std::nothrow) TankStair; break;
     case ItemKind::water_attraction: item = new (std::nothrow) WaterAttraction; break;
+    case ItemKind::train_station: item = new (std::nothrow) TrainStation; break;
+    case ItemKind::train_track_point: item = new (std::nothrow) TrainTrackPoint; break;
     default: item = new (std::nothrow) Item; break;
     }
     if (!item) error_reporter.out_of_memory();

@@ -244,13 +244,15 @@ int TrainSystem::board(Unit* unit) {
         return 0;
     }
     // A visitor stands for its group, which rides together in one vehicle or not at all.
+    uint16_t ids[max_group] = {};
+    int count = unit_hooks.group_members ? unit_hooks.group_members(unit, ids, max_group) : 0;
+    if (count > max_group) return 0; // larger than any vehicle
     Unit* members[max_group] = {};
-    int count = unit_hooks.group_members ? unit_hooks.group_members(unit, members, max_group) : 0;
-    if (count < 1) {
+    for (int k = 0; k < count; ++k) members[k] = unit_hooks.get ? unit_hooks.get(ids[k]) : nullptr;
+    if (count < 1) { // no group: the visitor alone
         members[0] = unit;
         count = 1;
     }
-    if (count > max_group) return 0; // larger than any vehicle
     for (int i = 0; i < vehicle_count; ++i) {
         TrainVehicle& v = vehicles[i];
         if (v.free_seats() < count) continue;
