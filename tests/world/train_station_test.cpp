@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -344,6 +345,33 @@ TEST_F(TrainStationTest, ReseatRebuildsOnlyWhenTheHeightChanges) {
     EXPECT_EQ(track_mesh_resets, 1);
     ASSERT_EQ(s.curve_count(), 3);
     EXPECT_FLOAT_EQ(s.curve(2)->point_at(1).z, before + 16.0f);
+}
+
+// The demo's tuning: a loop of six pillars around the north of the station passes every check and the
+// train runs its lap in a plausible time.
+TEST_F(TrainStationTest, DemoConstantsLayALoopTheTrainCanRun) {
+    train_constants_init();
+    TrainStation& s = add_station(20, 20);
+    const Item* after = &s;
+    for (auto [x, z] : {std::pair{20, 27}, {16, 30}, {12, 27}, {12, 16}, {16, 13}, {20, 16}}) {
+        TrainTrackPoint& p = add_point(x, z);
+        s.insert_point(p, after);
+        after = &p;
+    }
+    s.build_track();
+    ASSERT_EQ(s.curve_count(), 8);
+    s.open();
+    ASSERT_TRUE(s.is_open());
+    s.train->start();
+    world_frame_game_ms = 100;
+    int ticks = 0;
+    while (!s.train->is_stopped() && ticks < 100000) {
+        s.process();
+        ++ticks;
+    }
+    const float seconds = ticks * 0.1f;
+    EXPECT_GT(seconds, s.loop_length / train_constants.speed);
+    EXPECT_LT(seconds, 2 * s.loop_length / train_constants.speed + 10);
 }
 
 // Opening, boarding and the ride
