@@ -1,5 +1,6 @@
 #include "world/path_curve.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <new>
@@ -192,7 +193,8 @@ float BezierCurve::inverse_arc_length(float s) const {
     float acc = arc_table[k];
     for (int i = 0; i < 10; ++i) {
         float chord = ::length(sub(point_at(t + step), point_at(t)));
-        if (s <= acc + chord) return t + (s - acc) / length;
+        // Past the table's last step a fast stretch could carry t beyond the end; the curve stops there.
+        if (s <= acc + chord) return std::min(1.0f, t + (s - acc) / length);
         acc += chord;
         t += step;
     }

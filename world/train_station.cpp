@@ -274,14 +274,12 @@ void TrainStation::board_waiting() {
         // A visitor boards for its whole group, and only once every member waits here.
         Unit* leader = unit_hooks.group_leader ? unit_hooks.group_leader(unit) : nullptr;
         if (leader && leader != unit) continue;
-        uint16_t members[64];
+        Unit* members[64];
         int32_t count = unit_hooks.group_members ? unit_hooks.group_members(unit, members, 64) : 0;
+        bool all_waiting = waiting_station(unit) == id && count <= 64;
         count = std::clamp<int32_t>(count, 0, 64);
-        bool all_waiting = waiting_station(unit) == id;
-        for (int32_t m = 0; m < count && all_waiting; ++m) {
-            Unit* member = unit_by_id(members[m]);
-            all_waiting = member && waiting_station(member) == id;
-        }
+        for (int32_t m = 0; m < count && all_waiting; ++m)
+            all_waiting = members[m] && waiting_station(members[m]) == id;
         if (all_waiting) train->board(unit);
     }
 

@@ -244,11 +244,9 @@ int TrainSystem::board(Unit* unit) {
         return 0;
     }
     // A visitor stands for its group, which rides together in one vehicle or not at all.
-    uint16_t ids[max_group] = {};
-    int count = unit_hooks.group_members ? unit_hooks.group_members(unit, ids, max_group) : 0;
-    if (count > max_group) return 0; // larger than any vehicle
     Unit* members[max_group] = {};
-    for (int k = 0; k < count; ++k) members[k] = unit_hooks.get ? unit_hooks.get(ids[k]) : nullptr;
+    int count = unit_hooks.group_members ? unit_hooks.group_members(unit, members, max_group) : 0;
+    if (count > max_group) return 0; // larger than any vehicle
     if (count < 1) { // no group: the visitor alone
         members[0] = unit;
         count = 1;

@@ -92,21 +92,21 @@ struct UnitHooks {
     // The animal's own-merchandise flag: its stuffed toy is sold in the park's toy shops.
     bool (*own_merchandise)(const Unit* animal) = nullptr;
 
-    // The touring train: the item id of the station whose train the unit waits for (0 none); the result
-    // handed to the unit's current task (1 seated or set down, 0 the ride is off); a visitor's group leader
-    // (the visitor itself for a leader, null without a group) and members (ids into out, at most room;
-    // returns the count); the game ms at which a rider sat down.
-    uint32_t (*waiting_train_station)(const Unit* unit) = nullptr;
-    void (*notify_task)(Unit* unit, int32_t result) = nullptr;
-    Unit* (*group_leader)(const Unit* visitor) = nullptr;
-    int32_t (*group_members)(const Unit* visitor, uint16_t* out, int32_t room) = nullptr;
-    uint32_t (*boarding_time)(const Unit* rider) = nullptr;
-    // The train's riders: the item id of the station whose train the unit rides (0 none; unset, a seated
-    // unit counts as riding); its models taken out of the scene; the unit as a world object, to hang it
-    // on a vehicle.
+    // Touring trains. The item id of the train station whose train the unit rides (0 none; unset, a seated
+    // unit counts as riding); the ride's result told to the unit's task (1 seated or set down, 0 cancelled);
+    // its models taken out of the scene; the unit as a world object, to hang it on a vehicle; a visitor's
+    // group, leader included (fills at most `room`, returns the group's size; unset, the visitor alone);
+    // the game time its riding task seated it.
     uint32_t (*riding_train_station)(const Unit* unit) = nullptr;
+    void (*notify_task)(Unit* unit, int result) = nullptr;
     void (*remove_from_scene)(Unit* unit, bool fade) = nullptr;
     WorldObject* (*world_object)(Unit* unit) = nullptr;
+    int (*group_members)(Unit* visitor, Unit** members, int room) = nullptr;
+    uint32_t (*boarding_time)(const Unit* unit) = nullptr;
+    // The item id of the train station whose train the unit waits for (0 none); a visitor's group leader
+    // (the visitor itself for a leader; unset or null, the visitor leads itself).
+    uint32_t (*waiting_train_station)(const Unit* unit) = nullptr;
+    Unit* (*group_leader)(const Unit* visitor) = nullptr;
 };
 extern UnitHooks unit_hooks;
 

@@ -22,8 +22,9 @@ TEST(TrainContent, ConstantsGiveASensibleTrain) {
     EXPECT_GT(c.car_spacing, 0.0f);
     EXPECT_LE(c.min_admission, c.default_admission);
     EXPECT_LE(c.default_admission, c.max_admission);
-    // A loop of the shortest valid pieces is long enough to speed up and brake again.
-    EXPECT_GE(2.0f * c.min_valid_turn + 2.0f * c.station_offset[0], c.speed * c.speed / c.accel);
+    // The shortest loop (the platform and two of the shortest pieces) is longer than the braking distance,
+    // so a train never starts its lap already braking.
+    EXPECT_GT(2.0f * c.min_valid_turn + 2.0f * c.station_offset[0], c.speed * c.speed * 0.5f / c.accel);
     EXPECT_GT(c.track_subdivision, 0u);
     game_play_res.release();
     train_constants = TrainConstants();

@@ -58,19 +58,18 @@ void install_unit_hooks() {
     };
     unit_hooks.kind = [](const Unit* u) { return fake(u).kind; };
     unit_hooks.riding_train_station = [](const Unit* u) { return fake(u).riding; };
-    unit_hooks.notify_task = [](Unit* u, int32_t result) {
+    unit_hooks.notify_task = [](Unit* u, int result) {
         FakeUnit& f = fake(u);
         f.results.push_back(result);
         f.riding = f.riding ? 0 : station_id;
     };
     unit_hooks.remove_from_scene = [](Unit* u, bool fade) { fake(u).removed_from_scene += fade ? 100 : 1; };
     unit_hooks.world_object = [](Unit* u) -> WorldObject* { return &fake(u); };
-    unit_hooks.get = [](uint16_t id) -> Unit* { return id >= 1 && id <= unit_count ? as_unit(units[id - 1]) : nullptr; };
-    unit_hooks.group_members = [](const Unit* visitor, uint16_t* out, int32_t room) {
-        const FakeUnit& leader = fake(visitor);
-        int32_t n = 0;
+    unit_hooks.group_members = [](Unit* visitor, Unit** members, int room) {
+        FakeUnit& leader = fake(visitor);
+        int n = 0;
         for (uint16_t id : leader.group) {
-            if (n < room) out[n] = id;
+            if (n < room) members[n] = as_unit(units[id - 1]);
             ++n;
         }
         return n;
