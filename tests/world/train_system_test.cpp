@@ -10,6 +10,8 @@
 #include "world/item_records.h"
 #include "world/path_curve.h"
 #include "world/prop.h"
+#include "world/item_array.h"
+#include "world/train_station.h"
 #include "world/train_system.h"
 #include "world/zoo_services.h"
 
@@ -544,5 +546,42 @@ INSTANTIATE_TEST_SUITE_P(Rows, TrainRecordRefusal,
                                            RefusalRow{"NegativeCount", 2 + 10, 0xFF},
                                            RefusalRow{"SevenSeats", 2 + 29 + 2 + 90 + 2 + 66, 7}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// A figure on a train vehicle is tied to the same vehicle of the loaded station's train.
+TEST_F(TrainRecord, FigureOnAVehicleFindsItAgainAfterLoading) {
+    const uint32_t id = item_array.add(1, station_info, 0, 4, 4);
+    TrainStation* s = item_array.item(id)->as_train_station();
+    ASSERT_NE(s, nullptr);
+    s->train.reset(new TrainSystem);
+    s->train->init(s, false, 0, 2);
+    ASSERT_NE(s->train->vehicle(0)->driver, nullptr);
+    s->train->vehicle(0)->driver->item_flags |= Item::flag_loaded;
+    for (int32_t k = 1; k <= item_array.slot_count(); ++k)
+        if (Item* it = item_array.item(static_cast<uint32_t>(k))) it->item_flags |= Item::flag_loaded;
+    {
+        File f;
+        f.create("items.sav", 1, 1);
+        ASSERT_EQ(item_array.write(f), 1);
+    }
+    item_array.clear();
+    {
+        PendingAttachments pending;
+        File f;
+        f.open("items.sav", 1, 1);
+        ASSERT_EQ(item_array.read(f), 1);
+        ASSERT_TRUE(pending.resolve());
+    }
+    TrainStation* back = item_array.item(id)->as_train_station();
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->train, nullptr);
+    TrainVehicle* engine = back->train->vehicle(0);
+    ASSERT_NE(engine->driver, nullptr);
+    EXPECT_EQ(engine->driver->attach_owner(), engine);
+    item_array.clear();
+}
 
 } // namespace
