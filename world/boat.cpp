@@ -105,7 +105,8 @@ bool Boat::sit(Unit* unit) {
             offset[1] += boat_settings.animal_forward * std::sin(rotation[0]);
             offset[2] += boat_settings.animal_up;
         }
-        if (unit_hooks.attach) unit_hooks.attach(unit, *this, offset, rotation);
+        if (WorldObject* o = unit_hooks.world_object ? unit_hooks.world_object(unit) : nullptr)
+            o->attach_to(this, 0, offset, rotation);
         return true;
     }
     return false;
@@ -117,7 +118,8 @@ void Boat::clear_seats(int result) {
         seats[static_cast<size_t>(k - 1)] = BoatSeat();
         if (!unit) continue;
         if (unit_hooks.remove_from_scene) unit_hooks.remove_from_scene(unit, false);
-        if (unit_hooks.detach) unit_hooks.detach(unit);
+        WorldObject* o = unit_hooks.world_object ? unit_hooks.world_object(unit) : nullptr;
+        if (o && o->attach_owner() == this) o->attach_to(nullptr, 0, nullptr, nullptr);
         if (result >= 0 && unit_hooks.notify_task) unit_hooks.notify_task(unit, result);
     }
 }

@@ -15,6 +15,8 @@
 #include "world/tank_item.h"
 #include "world/tank_stair.h"
 #include "world/walkable_item.h"
+#include "world/train_station.h"
+#include "world/train_track_point.h"
 #include "world/water_attraction.h"
 
 #include <new>
@@ -78,6 +80,8 @@ Item* create_item(int16_t info_index) {
     case ItemKind::exhibit_marker: item = new (std::nothrow) ExhibitMarker; break;
     case ItemKind::entrance_machine: item = new (std::nothrow) EntranceMachine; break;
     case ItemKind::item172: item = new (std::nothrow) Item172; break;
+    case ItemKind::train_station: item = new (std::nothrow) TrainStation; break;
+    case ItemKind::train_track_point: item = new (std::nothrow) TrainTrackPoint; break;
     default: item = new (std::nothrow) Item; break;
     }
     if (!item) error_reporter.out_of_memory();

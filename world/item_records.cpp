@@ -13,6 +13,8 @@
 #include "world/item_array.h"
 #include "world/item_factory.h"
 #include "world/prop.h"
+#include "world/train_station.h"
+#include "world/train_system.h"
 
 #include <algorithm>
 #include <cstring>
@@ -81,6 +83,14 @@ uint32_t ref(const void* p) { return p ? 1u : 0u; }
 
 // The reference under which an object hanging on `owner` is saved; false for an owner of no listed kind.
 bool attachment_reference(WorldObject* owner, uint32_t& kind, uint32_t& owner_id, int32_t& index) {
+    index = 0;
+    if (TrainVehicle* vehicle = owner->as_train_vehicle()) {
+        if (!vehicle->train || !vehicle->train->station) return false;
+        kind = attachment_train_vehicle;
+        owner_id = vehicle->train->station->track_item().id;
+        index = vehicle->index_in_train();
+        return true;
+    }
     if (void* unit = owner->as_unit()) {
         if (!attachment_units.id_of) return false;
         kind = attachment_unit;
@@ -107,7 +117,7 @@ bool attachment_reference(WorldObject* owner, uint32_t& kind, uint32_t& owner_id
         index = boat->fleet->boat_index(boat);
         return true;
     }
-    return false; // train vehicles join with their class
+    return false;
 }
 
 template <class T>
@@ -136,7 +146,12 @@ bool PendingAttachments::resolve() const {
         case attachment_prop:
             if (Item* item = item_array.item(e->owner_id)) target = item->server;
             break;
-        default: break; // trains and boats are not in the world yet
+        case attachment_train_vehicle:
+            if (Item* item = item_array.item(e->owner_id))
+                if (TrainStation* station = item->as_train_station())
+                    if (station->train) target = station->train->vehicle(e->index);
+            break;
+        default: break; // boats are not in the world yet
         }
         if (!target || !e->object) return false;
         WorldObject& o = *e->object;

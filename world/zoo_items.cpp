@@ -9,6 +9,8 @@
 #include "world/item_factory.h"
 #include "world/item_location_flags.h"
 #include "world/small_items.h"
+#include "world/train_station.h"
+#include "world/train_track_point.h"
 #include "world/water_surface.h"
 #include "world/zoo_item_services.h"
 #include "world/zoo_services.h"
@@ -292,6 +294,15 @@ void Zoo::remove_item(Item* item, bool refund, bool recal_cages, bool fade) {
         if (unit_hooks.leave_item) unit_hooks.leave_item(it->second, *item);
     }
 
+    // A station lets go of its points, last first; a point leaves its station's track.
+    if (TrainStation* station = item->as_train_station()) {
+        for (int32_t k = station->track_point_count(); k >= 1; --k) {
+            if (TrainTrackPoint* point = station->track_point(k)) station->remove_point(*point);
+            else station->track_points.remove(k);
+        }
+    } else if (TrainTrackPoint* point = item->as_train_track_point()) {
+        if (TrainStation* station = point->train_station()) station->remove_point(*point);
+    }
     if (info && info->item_type == item_type_exhibit_marker) {
         if (unit_hooks.drop_work_area) unit_hooks.drop_work_area(*this, *item);
         if (park_view_hooks.assign_exhibit) park_view_hooks.assign_exhibit();

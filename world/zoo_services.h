@@ -110,18 +110,24 @@ struct UnitHooks {
     uint32_t (*item_task)(const Item& item) = nullptr;
     // The unit hangs on another object (a ride, a vehicle); false when unset.
     bool (*attached)(const Unit* unit) = nullptr;
-    // Touring boats: the item id of the boat lake whose boats the unit waits for or rides (0 none); the
-    // result told to the unit's task (1 seated or set down, 0 the ride is off); the unit's models taken
-    // out of the scene; hanging the unit on a boat at an offset and rotation, and taking it off again.
+    // Touring boats: the item id of the boat lake whose boats the unit waits for or rides (0 none).
     uint32_t (*waiting_boat_lake)(const Unit* unit) = nullptr;
     uint32_t (*riding_boat_lake)(const Unit* unit) = nullptr;
+    // Rides (trains and boats): the item id of the train station whose train the unit rides (0 none;
+    // unset, a seated unit counts as riding); the ride's result told to the unit's task (1 seated or set
+    // down, 0 cancelled); its models taken out of the scene; the unit as a world object, to hang it on a
+    // vehicle or boat; a visitor's group, leader included (fills at most `room`, returns the group's size;
+    // unset, the visitor alone); the game time its riding task seated it.
+    uint32_t (*riding_train_station)(const Unit* unit) = nullptr;
     void (*notify_task)(Unit* unit, int result) = nullptr;
     void (*remove_from_scene)(Unit* unit, bool fade) = nullptr;
-    void (*attach)(Unit* unit, WorldObject& owner, const float offset[3], const float rotation[3]) = nullptr;
-    void (*detach)(Unit* unit) = nullptr;
-    // A visitor's group, leader included (fills at most `room`, returns the group's size; unset, the
-    // visitor alone).
+    WorldObject* (*world_object)(Unit* unit) = nullptr;
     int (*group_members)(Unit* visitor, Unit** members, int room) = nullptr;
+    uint32_t (*boarding_time)(const Unit* unit) = nullptr;
+    // The item id of the train station whose train the unit waits for (0 none); a visitor's group leader
+    // (the visitor itself for a leader; unset or null, the visitor leads itself).
+    uint32_t (*waiting_train_station)(const Unit* unit) = nullptr;
+    Unit* (*group_leader)(const Unit* visitor) = nullptr;
 };
 extern UnitHooks unit_hooks;
 
@@ -219,6 +225,8 @@ struct ParkViewHooks {
     void (*post_message)(int type, uint16_t unit, uint16_t firm, const char* text) = nullptr;
     // The running tutorial step's smallest tank extents (x2 - x1 and z2 - z1); false when it sets none.
     bool (*tutorial_min_tank_extent)(int& width, int& depth) = nullptr;
+    // Drops the zoo's merged train-track mesh; the next draw rebuilds it.
+    void (*reset_track_mesh)(Zoo& zoo) = nullptr;
 };
 extern ParkViewHooks park_view_hooks;
 

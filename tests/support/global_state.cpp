@@ -100,6 +100,7 @@
 #include "world/flock_list.h"
 #include "world/item_array.h"
 #include "world/item_constants.h"
+#include "world/train_system.h"
 #include "world/item_records.h"
 #include "world/path_finder.h"
 #include "world/repair_marker.h"
@@ -440,6 +441,7 @@ const Global globals[] = {
      }, [] { return when(zoo_auto_decorate_switch != 0, "auto decoration left on"); }},
     {"slope limits", [] { zoo_slope_limits = ZooSlopeLimits(); }, nullptr},
     {"item constants", [] { item_constants = ItemConstants(); }, nullptr},
+    {"train constants", [] { train_constants = TrainConstants(); }, nullptr},
     {"thought bubbles", [] { thought_bubble_list.clear(); },
      [] { return when(thought_bubble_list.slot_count() != 0, "bubbles left in the list"); }},
     {"world frame game time", [] { world_frame_game_ms = 0; }, nullptr},

@@ -52,9 +52,7 @@ struct FakeUnit {
     uint32_t riding = 0;
     std::vector<uint16_t> group;
     std::vector<int> told;
-    WorldObject* on = nullptr;
-    float offset[3] = {};
-    float rotation[3] = {};
+    WorldObject body; // what the unit hangs on, and where
     int removed = 0;
 };
 
@@ -133,13 +131,7 @@ protected:
             }
         };
         unit_hooks.remove_from_scene = [](Unit* u, bool fade) { fake(u).removed += fade ? 100 : 1; };
-        unit_hooks.attach = [](Unit* u, WorldObject& owner, const float o[3], const float r[3]) {
-            FakeUnit& f = fake(u);
-            f.on = &owner;
-            std::memcpy(f.offset, o, sizeof f.offset);
-            std::memcpy(f.rotation, r, sizeof f.rotation);
-        };
-        unit_hooks.detach = [](Unit* u) { fake(u).on = nullptr; };
+        unit_hooks.world_object = [](Unit* u) -> WorldObject* { return &fake(u).body; };
         unit_hooks.group_members = [](Unit* u, Unit** members, int room) {
             const FakeUnit& f = fake(u);
             int n = 0;
@@ -333,7 +325,7 @@ TEST_F(Boats, TripFollowsTheWaypointsAndUnloadsAtTheDock) {
     fleet.board(as_unit(rider));
     EXPECT_EQ(rider.told, std::vector<int>{1});
     Boat& b = *fleet.boat(0);
-    EXPECT_EQ(rider.on, &b);
+    EXPECT_EQ(rider.body.attach_owner(), &b);
     std::vector<int> reached;
     int ticks = sail(fleet, b, 100, 2000, &reached);
     ASSERT_GT(ticks, 0);
@@ -342,7 +334,7 @@ TEST_F(Boats, TripFollowsTheWaypointsAndUnloadsAtTheDock) {
     EXPECT_FLOAT_EQ(b.position[1], fleet.dock[1]);
     EXPECT_EQ(rider.told, (std::vector<int>{1, 1}));
     EXPECT_EQ(rider.removed, 1); // without fading
-    EXPECT_EQ(rider.on, nullptr);
+    EXPECT_EQ(rider.body.attach_owner(), nullptr);
     EXPECT_EQ(riders(b), 0);
     EXPECT_EQ(fleet.occupied_count(), 0);
 }
@@ -444,12 +436,12 @@ TEST_F(Boats, SeatTakesItsOffsetAndAnAnimalSitsFurtherAlongItsYaw) {
     ASSERT_TRUE(b.sit(as_unit(keeper)));
     keeper.riding = lake_id;
     ASSERT_TRUE(b.sit(as_unit(animal)));
-    EXPECT_FLOAT_EQ(keeper.offset[0], 0.0f);
-    EXPECT_FLOAT_EQ(keeper.offset[2], 18.5f);
-    EXPECT_FLOAT_EQ(keeper.rotation[0], 0.5f);
-    EXPECT_FLOAT_EQ(animal.offset[0], 10.0f + 4.0f * std::cos(0.5f));
-    EXPECT_FLOAT_EQ(animal.offset[1], 1.0f + 4.0f * std::sin(0.5f));
-    EXPECT_FLOAT_EQ(animal.offset[2], 20.5f);
+    EXPECT_FLOAT_EQ(keeper.body.start_position[0], 0.0f);
+    EXPECT_FLOAT_EQ(keeper.body.start_position[2], 18.5f);
+    EXPECT_FLOAT_EQ(keeper.body.start_rotation[0], 0.5f);
+    EXPECT_FLOAT_EQ(animal.body.start_position[0], 10.0f + 4.0f * std::cos(0.5f));
+    EXPECT_FLOAT_EQ(animal.body.start_position[1], 1.0f + 4.0f * std::sin(0.5f));
+    EXPECT_FLOAT_EQ(animal.body.start_position[2], 20.5f);
     EXPECT_EQ(b.seat(2)->unit, 2);
     EXPECT_EQ(b.seat(2)->serial, 1002u);
     EXPECT_EQ(b.seat(5), nullptr);
@@ -484,9 +476,9 @@ TEST_F(Boats, UnitThatIsNotAVisitorTakesTheFirstDockedBoatWithRoom) {
     EXPECT_TRUE(fleet.board(as_unit(a)));
     EXPECT_TRUE(fleet.board(as_unit(b)));
     EXPECT_TRUE(fleet.board(as_unit(c)));
-    EXPECT_EQ(a.on, fleet.boat(1));
-    EXPECT_EQ(b.on, fleet.boat(1));
-    EXPECT_EQ(c.on, fleet.boat(2));
+    EXPECT_EQ(a.body.attach_owner(), fleet.boat(1));
+    EXPECT_EQ(b.body.attach_owner(), fleet.boat(1));
+    EXPECT_EQ(c.body.attach_owner(), fleet.boat(2));
     EXPECT_EQ(fleet.find_boat_of(as_unit(c)), fleet.boat(2));
     EXPECT_EQ(fleet.occupied_count(), 3);
     EXPECT_EQ(c.told, std::vector<int>{1});
@@ -509,8 +501,8 @@ TEST_F(Boats, GroupOfSixIsSpreadOverTwoBoatsOfFour) {
     ASSERT_TRUE(fleet.board(as_unit(leader)));
     EXPECT_EQ(riders(*fleet.boat(0)), 4);
     EXPECT_EQ(riders(*fleet.boat(1)), 2);
-    EXPECT_EQ(known[14].on, fleet.boat(1));
-    EXPECT_EQ(known[15].on, fleet.boat(1));
+    EXPECT_EQ(known[14].body.attach_owner(), fleet.boat(1));
+    EXPECT_EQ(known[15].body.attach_owner(), fleet.boat(1));
 }
 
 TEST_F(Boats, SpreadingPassesOverMembersNotWaiting) {
@@ -522,8 +514,8 @@ TEST_F(Boats, SpreadingPassesOverMembersNotWaiting) {
     ASSERT_TRUE(fleet.board(as_unit(leader)));
     EXPECT_EQ(riders(*fleet.boat(0)), 3); // 10, 11, 13
     EXPECT_EQ(riders(*fleet.boat(1)), 1); // 15
-    EXPECT_EQ(known[13].on, fleet.boat(0));
-    EXPECT_EQ(known[15].on, fleet.boat(1));
+    EXPECT_EQ(known[13].body.attach_owner(), fleet.boat(0));
+    EXPECT_EQ(known[15].body.attach_owner(), fleet.boat(1));
     EXPECT_TRUE(known[12].told.empty());
     EXPECT_TRUE(known[14].told.empty());
     EXPECT_EQ(fleet.find_boat_of(as_unit(known[12])), nullptr);
@@ -545,9 +537,9 @@ TEST_F(Boats, ReleaseTakesRidersOffTheBoats) {
     fleet.init(&lake, false, 1, 0, 1);
     FakeUnit& u = unit(1, UnitKind::staff);
     fleet.board(as_unit(u));
-    ASSERT_NE(u.on, nullptr);
+    ASSERT_NE(u.body.attach_owner(), nullptr);
     fleet.release();
-    EXPECT_EQ(u.on, nullptr);
+    EXPECT_EQ(u.body.attach_owner(), nullptr);
 }
 
 // Save record
