@@ -11,6 +11,7 @@
 #include "world/item_array.h"
 #include "world/item_factory.h"
 #include "world/prop.h"
+#include "world/train_station.h"
 #include "world/train_system.h"
 
 #include <algorithm>
@@ -136,7 +137,12 @@ bool PendingAttachments::resolve() const {
         case attachment_prop:
             if (Item* item = item_array.item(e->owner_id)) target = item->server;
             break;
-        default: break; // trains and boats are not in the world yet
+        case attachment_train_vehicle:
+            if (Item* item = item_array.item(e->owner_id))
+                if (TrainStation* station = item->as_train_station())
+                    if (station->train) target = station->train->vehicle(e->index);
+            break;
+        default: break; // boats are not in the world yet
         }
         if (!target || !e->object) return false;
         WorldObject& o = *e->object;

@@ -246,11 +246,11 @@ int TrainSystem::board(Unit* unit) {
     // A visitor stands for its group, which rides together in one vehicle or not at all.
     Unit* members[max_group] = {};
     int count = unit_hooks.group_members ? unit_hooks.group_members(unit, members, max_group) : 0;
-    if (count < 1) {
+    if (count > max_group) return 0; // larger than any vehicle
+    if (count < 1) { // no group: the visitor alone
         members[0] = unit;
         count = 1;
     }
-    if (count > max_group) return 0; // larger than any vehicle
     for (int i = 0; i < vehicle_count; ++i) {
         TrainVehicle& v = vehicles[i];
         if (v.free_seats() < count) continue;

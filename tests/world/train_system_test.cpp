@@ -67,7 +67,6 @@ void install_unit_hooks() {
     unit_hooks.world_object = [](Unit* u) -> WorldObject* { return &fake(u); };
     unit_hooks.group_members = [](Unit* visitor, Unit** members, int room) {
         FakeUnit& leader = fake(visitor);
-        if (leader.group.empty()) return 0;
         int n = 0;
         for (uint16_t id : leader.group) {
             if (n < room) members[n] = as_unit(units[id - 1]);
