@@ -163,7 +163,7 @@ bool TrainStation::is_valid_curve(const PathCurve& piece) {
     // Written so that a length that is not a number fails too.
     if (!(total >= train_constants.min_valid_turn && total <= train_constants.max_valid_turn)) return false;
     // A piece shorter than one unit is sampled in one step.
-    const int steps = std::max(1, static_cast<int>(total));
+    const int steps = std::max(1, static_cast<int>(std::min(total, 1.0e6f)));
     float shortest = 10.0f * total, longest = 0.0f;
     Vec3 previous = piece.point_at(0.0f);
     for (int i = 1; i <= steps; ++i) {
