@@ -3,6 +3,7 @@
 #include "data/item_res.h"
 #include "engine/error_reporter.h"
 #include "world/item.h"
+#include "world/boat_lake.h"
 #include "world/feeding_station.h"
 #include "world/fence.h"
 #include "world/prop.h"
@@ -56,6 +57,7 @@ Item* create_item(int16_t info_index) {
     Item* item = nullptr;
     switch (kind) {
     case ItemKind::prop: item = new (std::nothrow) Prop; break;
+    case ItemKind::boat_lake: item = new (std::nothrow) BoatLake; break;
     case ItemKind::shop: item = new (std::nothrow) Shop; break;
     case ItemKind::fence: item = new (std::nothrow) Fence; break;
     case ItemKind::fence_door: item = new (std::nothrow) FenceDoor; break;

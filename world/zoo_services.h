@@ -17,6 +17,7 @@ struct Actor;
 struct Goods;
 class WorldObject;
 struct SpeciesModelInfo;
+class ZooUndo;
 
 enum class UnitKind : uint8_t { other, staff, animal, visitor };
 
@@ -197,6 +198,10 @@ struct ParkViewHooks {
     Actor* (*create_actor_for)(WorldObject& object) = nullptr;
     // Posts a game message of a message type for a firm (no unit, no arguments).
     void (*post_message)(int type, uint16_t firm_id) = nullptr;
+    // The terrain drawing's edit of a cell rectangle (three further arguments); returns its cost.
+    float (*edit_terrain_rect)(Zoo& zoo, int x1, int z1, int x2, int z2, int a, int b, int c) = nullptr;
+    // Makes the record the view's one undo (the view owns it from then on). Unset, the caller deletes it.
+    void (*set_undo)(ZooUndo* record, int kind) = nullptr;
 };
 extern ParkViewHooks park_view_hooks;
 
