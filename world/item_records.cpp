@@ -7,6 +7,8 @@
 #include "engine/file.h"
 #include "platform/byte_stream.h"
 #include "render3d/particle_emitter.h"
+#include "world/boat.h"
+#include "world/boat_fleet.h"
 #include "world/item.h"
 #include "world/item_array.h"
 #include "world/item_factory.h"
@@ -78,7 +80,7 @@ bool get_u32(File& file, uint32_t& v) {
 uint32_t ref(const void* p) { return p ? 1u : 0u; }
 
 // The reference under which an object hanging on `owner` is saved; false for an owner of no listed kind.
-bool attachment_reference(WorldObject* owner, uint32_t& kind, uint32_t& owner_id) {
+bool attachment_reference(WorldObject* owner, uint32_t& kind, uint32_t& owner_id, int32_t& index) {
     if (void* unit = owner->as_unit()) {
         if (!attachment_units.id_of) return false;
         kind = attachment_unit;
@@ -98,7 +100,14 @@ bool attachment_reference(WorldObject* owner, uint32_t& kind, uint32_t& owner_id
         owner_id = item->id;
         return true;
     }
-    return false; // train vehicles and boats join with their classes
+    if (Boat* boat = owner->as_boat()) {
+        if (!boat->fleet || !boat->fleet->lake) return false;
+        kind = attachment_boat;
+        owner_id = boat->fleet->lake->boat_lake_id();
+        index = boat->fleet->boat_index(boat);
+        return true;
+    }
+    return false; // train vehicles join with their class
 }
 
 template <class T>
@@ -141,7 +150,8 @@ bool PendingAttachments::resolve() const {
 int WorldObject::write(File& file) {
     WorldObject* owner = attach_owner();
     uint32_t kind = 0, owner_id = 0;
-    if (owner && !attachment_reference(owner, kind, owner_id)) return 0;
+    int32_t index = 0;
+    if (owner && !attachment_reference(owner, kind, owner_id, index)) return 0;
 
     ByteWriter w;
     w.u32(ref(actor));
@@ -158,7 +168,7 @@ int WorldObject::write(File& file) {
 
     if (emitter && (!put_u8(file, particle_place.attach_mode) || !put_u8(file, particle_place.time_mode))) return 0;
     if (!owner) return 1;
-    return put_u32(file, kind) && put_u32(file, owner_id) && put_u32(file, 0) ? 1 : 0;
+    return put_u32(file, kind) && put_u32(file, owner_id) && put_u32(file, static_cast<uint32_t>(index)) ? 1 : 0;
 }
 
 int WorldObject::read(File& file) {

@@ -88,6 +88,7 @@
 #include "render3d/texture_effect.h"
 #include "render3d/window3d.h"
 #include "tests/support/test_env.h"
+#include "world/boat_fleet.h"
 #include "world/cage.h"
 #include "world/car_system.h"
 #include "world/crown.h"
@@ -503,6 +504,7 @@ const Global globals[] = {
                      "hooks left installed");
      }},
     {"environment constants", [] { environment_constants = EnvironmentConstants(); }, nullptr},
+    {"boat settings", [] { boat_settings_deinit(); }, nullptr},
 };
 
 } // namespace
