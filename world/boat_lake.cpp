@@ -1,12 +1,12 @@
 #include "world/boat_lake.h"
 
-#include "world/boat.h"
 
 #include "data/game_play_res.h"
 #include "data/item_res.h"
 #include "engine/file.h"
 #include "engine/misc.h"
 #include "platform/byte_stream.h"
+#include "world/boat.h"
 #include "world/item_array.h"
 #include "world/item_parts_undo.h"
 #include "world/zoo.h"
@@ -551,7 +551,24 @@ void BoatLake::delete_fleet() {
     fleet = nullptr;
 }
 
-void BoatLake::tell_docked_riders() {}
+namespace {
+
+Unit* unit_of(uint16_t id) { return id && unit_hooks.get ? unit_hooks.get(id) : nullptr; }
+
+void tell(Unit* unit, int result) {
+    if (unit && unit_hooks.notify_task) unit_hooks.notify_task(unit, result);
+}
+
+} // namespace
+
+void BoatLake::tell_docked_riders() {
+    if (!fleet) return;
+    for (int b = 0; b < fleet->boat_count(); ++b) {
+        Boat* boat = fleet->boat(b);
+        if (!boat || boat->under_way()) continue;
+        for (int k = 1; k <= static_cast<int>(boat->seats.size()); ++k) tell(boat->seat_unit(k), 0);
+    }
+}
 
 void BoatLake::open() {
     build_waypoints();
@@ -564,15 +581,6 @@ void BoatLake::open() {
     if (docks.count == 0 && zz && park_view_hooks.post_message) park_view_hooks.post_message(message_no_dock, zz->firm_id);
 }
 
-namespace {
-
-Unit* unit_of(uint16_t id) { return id && unit_hooks.get ? unit_hooks.get(id) : nullptr; }
-
-void tell(Unit* unit, int result) {
-    if (unit && unit_hooks.notify_task) unit_hooks.notify_task(unit, result);
-}
-
-} // namespace
 
 void BoatLake::close() {
     flags &= static_cast<uint8_t>(~flag_open);

@@ -4,6 +4,7 @@
 #include "engine/misc.h"
 #include "tests/support/test_env.h"
 #include "tests/world/zoo_map_fixture.h"
+#include "world/boat.h"
 #include "world/boat_lake.h"
 #include "world/item_parts_undo.h"
 
@@ -413,6 +414,8 @@ struct Rider {
     uint16_t id;
     uint32_t waiting;
     int told = -1;
+    uint32_t riding = 0;
+    UnitKind kind = UnitKind::staff;
 };
 std::vector<Rider>* riders = nullptr;
 
@@ -427,7 +430,22 @@ protected:
             return nullptr;
         };
         unit_hooks.waiting_boat_lake = [](const Unit* u) { return reinterpret_cast<const Rider*>(u)->waiting; };
-        unit_hooks.notify_task = [](Unit* u, int result) { reinterpret_cast<Rider*>(u)->told = result; };
+        unit_hooks.notify_task = [](Unit* u, int result) {
+            Rider& r = *reinterpret_cast<Rider*>(u);
+            r.told = result;
+            // Seated riders ride the lake they waited for.
+            if (result == 1) r.riding = r.waiting, r.waiting = 0;
+        };
+        unit_hooks.identify = [](const Unit* u, uint16_t& id, uint32_t& serial) {
+            id = reinterpret_cast<const Rider*>(u)->id;
+            serial = 7;
+        };
+        unit_hooks.find = [](uint16_t id, uint32_t serial) { return serial == 7 ? unit_hooks.get(id) : nullptr; };
+        unit_hooks.riding_boat_lake = [](const Unit* u) { return reinterpret_cast<const Rider*>(u)->riding; };
+        unit_hooks.kind = [](const Unit* u) { return reinterpret_cast<const Rider*>(u)->kind; };
+        boat_settings.small_seats = 2;
+        boat_settings.big_seats = 4;
+        boat_settings.separation = 5;
         park_view_hooks.post_message = [](int type, uint16_t firm) { posted.emplace_back(type, firm); };
     }
     void TearDown() override {
@@ -473,6 +491,53 @@ TEST_F(BoatLakeUnits, ClosingTellsTheWaitingUnitsAndKeepsTheFleetWhileAnyoneIsIn
     lake.process(); // a closed lake closes again every tick
     EXPECT_EQ(lake.fleet, nullptr);
     EXPECT_EQ(lake.waypoint_count, 0);
+}
+
+TEST_F(BoatLakeUnits, WaitingUnitsBoardAndClosingTellsRidersStillAtTheDock) {
+    BoatLake& lake = u_route();
+    lake.open();
+    ASSERT_NE(lake.fleet, nullptr);
+    people.reserve(4);
+    people = {{1, lake.id}, {2, lake.id}, {3, 0}};
+    for (uint16_t id : {1, 2, 3}) ASSERT_TRUE(lake.add_inside(id));
+    lake.process();
+    EXPECT_EQ(people[0].told, 1);
+    EXPECT_EQ(people[0].riding, lake.id);
+    EXPECT_EQ(people[1].told, 1);
+    EXPECT_EQ(people[2].told, -1); // not waiting for boats
+    ASSERT_NE(lake.fleet->find_boat_of(reinterpret_cast<Unit*>(&people[0])), nullptr);
+
+    lake.flags &= static_cast<uint8_t>(~BoatLake::flag_open);
+    lake.process();
+    EXPECT_EQ(people[0].told, 0);
+    EXPECT_EQ(people[1].told, 0);
+    EXPECT_NE(lake.fleet, nullptr); // someone is still inside
+}
+
+TEST_F(BoatLakeUnits, VisitorBoardsOnlyAsTheLeaderOfAGroupThatAllWaits) {
+    static std::vector<uint16_t> group;
+    unit_hooks.group_members = [](const Unit*, uint16_t* out, int max) {
+        int n = std::min<int>(max, static_cast<int>(group.size()));
+        for (int i = 0; i < n; ++i) out[i] = group[static_cast<size_t>(i)];
+        return n;
+    };
+    BoatLake& lake = u_route();
+    lake.big_boats = 1;
+    lake.open();
+    people.reserve(4);
+    people = {{1, lake.id}, {2, 0}};
+    people[0].kind = people[1].kind = UnitKind::visitor;
+    group = {1, 2};
+    ASSERT_TRUE(lake.add_inside(1));
+    ASSERT_TRUE(lake.add_inside(2));
+    lake.process();
+    EXPECT_EQ(people[0].told, -1); // a member is not waiting yet
+    people[1].waiting = lake.id;
+    group = {2, 1}; // 2 leads: 1 does not board for the group
+    lake.process();
+    EXPECT_EQ(people[0].told, 1);
+    EXPECT_EQ(people[1].told, 1);
+    group.clear();
 }
 
 // Name
@@ -536,6 +601,43 @@ TEST_F(BoatLakeRecord, LakeWithTilesPiersAndWaypointsRoundTripsByteForByte) {
     const std::vector<uint8_t> a = bytes_of("a.sav"), b = bytes_of("b.sav");
     ASSERT_EQ(a.size(), b.size());
     EXPECT_EQ(std::mismatch(a.begin(), a.end(), b.begin()).first - a.begin(), static_cast<long>(a.size()));
+}
+
+TEST_F(BoatLakeRecord, OpenLakeWithTwoBoatsAndRidersRoundTripsByteForByte) {
+    static Rider people[3] = {{1, 0, -1, 0}, {2, 0, -1, 0}, {3, 0, -1, 0}};
+    unit_hooks.get = [](uint16_t id) -> Unit* { return id >= 1 && id <= 3 ? reinterpret_cast<Unit*>(&people[id - 1]) : nullptr; };
+    unit_hooks.identify = [](const Unit* u, uint16_t& id, uint32_t& serial) {
+        id = reinterpret_cast<const Rider*>(u)->id;
+        serial = 7;
+    };
+    unit_hooks.find = [](uint16_t id, uint32_t) { return unit_hooks.get(id); };
+    unit_hooks.riding_boat_lake = [](const Unit* u) { return reinterpret_cast<const Rider*>(u)->riding; };
+    boat_settings.small_seats = 2;
+    boat_settings.big_seats = 4;
+    BoatLake& lake = u_route();
+    ASSERT_NE(zoo.add_boat_lake_dock(dock_info, 0, 8, 18, false), nullptr);
+    lake.small_boats = 1;
+    lake.big_boats = 1;
+    lake.open();
+    ASSERT_EQ(lake.fleet->boat_count(), 2);
+    for (Rider& r : people) r.riding = lake.id;
+    ASSERT_TRUE(lake.fleet->boat(0)->sit(reinterpret_cast<Unit*>(&people[0])));
+    ASSERT_TRUE(lake.fleet->boat(1)->sit(reinterpret_cast<Unit*>(&people[1])));
+    ASSERT_TRUE(lake.fleet->boat(1)->sit(reinterpret_cast<Unit*>(&people[2])));
+    for (uint32_t k = 1; k <= 4; ++k)
+        if (Item* it = item_array.item(k)) it->item_flags |= Item::flag_loaded;
+    const uint32_t lake_id = lake.id;
+    ASSERT_EQ(save("a.sav"), 1);
+    ASSERT_EQ(load("a.sav"), 1);
+    BoatLake* back = item_array.item(lake_id)->as_boat_lake();
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->fleet, nullptr);
+    EXPECT_EQ(back->fleet->lake, static_cast<BoatFleetLake*>(back));
+    EXPECT_EQ(back->fleet->boat_count(), 2);
+    EXPECT_EQ(back->dock_count(), 1);
+    ASSERT_EQ(save("b.sav"), 1);
+    EXPECT_EQ(bytes_of("a.sav"), bytes_of("b.sav"));
+    item_array.clear(); // before the riders' hooks go
 }
 
 TEST_F(BoatLakeRecord, LakeWithoutFleetWritesNone) {
