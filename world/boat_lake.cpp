@@ -1,7 +1,6 @@
 #include "world/boat_lake.h"
 
 
-#include "data/game_play_res.h"
 #include "data/item_res.h"
 #include "engine/file.h"
 #include "engine/misc.h"
@@ -29,12 +28,6 @@ int corner_between(int a, int b) {
     if (a > b) std::swap(a, b);
     if (a == 0 && b == 6) return 7;
     return a + 1;
-}
-
-float boat_constant(const char* key) {
-    const GamePlaySection* s = game_play_res.section("BOAT");
-    const GamePlayEntry* e = s ? s->value(key) : nullptr;
-    return e ? game_play_to_float(e->value) : 0.0f;
 }
 
 } // namespace
@@ -67,7 +60,7 @@ void BoatLake::route_ends(int orientation, int x, int z, int x2, int z2, int& sx
 }
 
 int BoatLake::set_up(uint16_t zoo_index, int16_t info_i, uint8_t orient, int16_t cell_x, int16_t cell_y) {
-    admission = boat_constant("DefAdmi$");
+    admission = boat_settings.def_admission;
     int r = Item::set_up(zoo_index, info_i, orient, cell_x, cell_y);
     int sx, sz, ex, ez;
     route_ends(orientation, x, y, x2, y2, sx, sz, ex, ez);

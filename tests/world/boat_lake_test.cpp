@@ -543,7 +543,8 @@ TEST_F(BoatLakeUnits, VisitorBoardsOnlyAsTheLeaderOfAGroupThatAllWaits) {
 // Name
 
 TEST_F(BoatLakeTest, ThirdLakeIsNumberedAndAPlayerNameIsNeverAFormat) {
-    place_lake(0, 0);
+    boat_settings.def_admission = 2.5f;
+    EXPECT_EQ(place_lake(0, 0).admission, 2.5f);
     place_lake(0, 16);
     BoatLake& third = place_lake(0, 30);
     EXPECT_EQ(third.number, 3);
