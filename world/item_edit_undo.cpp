@@ -63,7 +63,7 @@ void UndoCost::book(Zoo& zoo) const {
     if (group) group->move_asset(static_cast<int>(from_account), static_cast<int>(to_account), amount);
 }
 
-ItemEditUndo::ItemEditUndo(uint16_t zoo, bool keep_tank_ids) : zoo_id(zoo) {
+ItemEditUndo::ItemEditUndo(uint16_t zoo, bool keep_tank_ids) : ZooUndo(kind_code), zoo_id(zoo) {
     placed.init(placed_entry_size, placed_grow, 0);
     removed.init(removed_entry_size, removed_grow, 0);
     const Zoo* z = zoo_list.zoo(zoo);
@@ -196,7 +196,7 @@ int ItemEditUndo::write_record(File& file) const {
     ByteWriter w(image, sizeof image);
     w.u32(0); // operations table: meaningless in a file
     w.u8(kind_code);
-    w.u16(edit_code);
+    w.u16(tag);
     write_cost(w, cost);
     w.u8(book_money);
     write_cost(w, second_cost);
@@ -260,7 +260,7 @@ int ItemEditUndo::read_record(File& file) {
     placed = new_placed;
     removed = new_removed;
     names = std::move(new_names);
-    edit_code = code;
+    tag = code;
     cost = first;
     book_money = book;
     second_cost = second;

@@ -6,6 +6,7 @@
 //
 /// Owns the copies of the removed items' names and its tank-id snapshot; the zoo is found by its id.
 #include "engine/dyn_array.h"
+#include "world/zoo_undo.h"
 
 #include <cstdint>
 #include <string>
@@ -15,35 +16,7 @@ class File;
 class Item;
 class Zoo;
 
-// Money an edit moved: an expense refund (category set) or a transfer between two asset accounts.
-struct UndoCost {
-    static constexpr uint32_t colour_none = 0xFFFFFFFFu;
-
-    void clear() { *this = UndoCost(); }
-    void set_asset_move(uint32_t to, uint32_t from, float value, uint32_t rgba) {
-        clear();
-        to_account = to;
-        from_account = from;
-        amount = value;
-        colour = rgba;
-    }
-    void set_expense_refund(uint32_t category, float value, uint32_t rgba) {
-        clear();
-        expense_category = category;
-        amount = value;
-        colour = rgba;
-    }
-    // Books the record on the zoo's firm and its group; nothing without a firm.
-    void book(Zoo& zoo) const;
-
-    float amount = 0.0f;
-    uint32_t expense_category = 0;
-    uint32_t to_account = 0;
-    uint32_t from_account = 0;
-    uint32_t colour = colour_none; // bytes red, green, blue, alpha in memory order
-};
-
-class ItemEditUndo {
+class ItemEditUndo : public ZooUndo {
 public:
     static constexpr uint8_t kind_code = 2;
     static constexpr uint32_t image_size = 66;
@@ -66,7 +39,7 @@ public:
     // Takes away the placed items that still live with their stamp and may go, then brings back the
     // removed items whose place is free (fence doors and stair pieces in a second pass, after the fences),
     // and sets every cell's tank id back when the record took them.
-    void undo();
+    void undo() override;
 
     // The record embedded in the save row of an item of item type 172: the 66-byte image, the two lists
     // and the removed items' names. 1 on success, 0 at the first failed piece; a read that fails leaves
@@ -77,8 +50,6 @@ public:
     int32_t placed_count() const { return placed.count; }
     int32_t removed_count() const { return removed.count; }
 
-    uint16_t edit_code = 0;
-    UndoCost cost;
     uint8_t book_money = 1; // 0: undo moves no money (an item of type 172 undoing its own edit)
     UndoCost second_cost;
     uint16_t zoo_id = 0;

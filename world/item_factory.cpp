@@ -3,6 +3,7 @@
 #include "data/item_res.h"
 #include "engine/error_reporter.h"
 #include "world/animal_theater.h"
+#include "world/boat_lake.h"
 #include "world/education_center.h"
 #include "world/feeding_station.h"
 #include "world/fence.h"
@@ -14,9 +15,9 @@
 #include "world/sprinkler.h"
 #include "world/tank_item.h"
 #include "world/tank_stair.h"
-#include "world/walkable_item.h"
 #include "world/train_station.h"
 #include "world/train_track_point.h"
+#include "world/walkable_item.h"
 #include "world/water_attraction.h"
 
 #include <new>
@@ -65,6 +66,7 @@ Item* create_item(int16_t info_index) {
     Item* item = nullptr;
     switch (kind) {
     case ItemKind::prop: item = new (std::nothrow) Prop; break;
+    case ItemKind::boat_lake: item = new (std::nothrow) BoatLake; break;
     case ItemKind::shop: item = new (std::nothrow) Shop; break;
     case ItemKind::fence: item = new (std::nothrow) Fence; break;
     case ItemKind::fence_door: item = new (std::nothrow) FenceDoor; break;

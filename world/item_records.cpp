@@ -9,6 +9,7 @@
 #include "render3d/particle_emitter.h"
 #include "world/boat.h"
 #include "world/boat_fleet.h"
+#include "world/boat_lake.h"
 #include "world/item.h"
 #include "world/item_array.h"
 #include "world/item_factory.h"
@@ -151,7 +152,12 @@ bool PendingAttachments::resolve() const {
                 if (TrainStation* station = item->as_train_station())
                     if (station->train) target = station->train->vehicle(e->index);
             break;
-        default: break; // boats are not in the world yet
+        case attachment_boat:
+            if (Item* item = item_array.item(e->owner_id))
+                if (BoatLake* lake = item->as_boat_lake())
+                    if (lake->fleet) target = lake->fleet->boat(e->index);
+            break;
+        default: break;
         }
         if (!target || !e->object) return false;
         WorldObject& o = *e->object;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 template <class T>
 class SlotList {
@@ -51,6 +52,16 @@ public:
     void add_empty() { slots.add_zeroed(1); }
     int write_free_list(File& file) const { return slots.write_free_list(file); }
     int read_free_list(File& file) { return slots.read_free_list(file); }
+    // True when every free slot read back is an empty slot named once (a later add fills it).
+    bool free_slots_valid() const {
+        std::vector<bool> named(static_cast<size_t>(slots.count < 0 ? 0 : slots.count) + 1, false);
+        for (uint32_t i = 0; i < slots.free_count; ++i) {
+            const uint32_t slot = slots.free_list[i].slot;
+            if (slot >= named.size() || get(slot) || named[slot]) return false;
+            named[slot] = true;
+        }
+        return true;
+    }
 
 private:
     SlotArray slots;

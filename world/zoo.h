@@ -385,6 +385,13 @@ public:
     void set_item_cell_kind(int x1, int z1, int x2, int z2, int mode, const Item* item);
     // Whether the item may go now (nobody uses or is inside it).
     bool can_remove_item(const Item* item, bool show_message) const;
+    // Boat lakes (zoo_boat_lakes.cpp). A route square of a lake must lie on the map, inside the park, clear
+    // of items and of every lake's route tiles; a refusal shows its reason.
+    bool can_place_route_tile(uint16_t lake_id, int x1, int z1, int x2, int z2);
+    // A pier (item type 94) placed beside a route tile and listed in the docks of that tile's lake.
+    Item* add_boat_lake_dock(int16_t info, uint8_t orientation, int x, int z, bool pay);
+    // The player's deletion of an item: a pier also leaves its lake's docks; the sale is refunded.
+    void delete_item(Item* item, bool fade);
 
     WaterSurface* add_water_surface(int x1, int z1, int x2, int z2, uint8_t kind, int level, int16_t tank,
                                     uint8_t flag);

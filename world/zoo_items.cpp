@@ -5,6 +5,7 @@
 
 #include "data/item_res.h"
 #include "world/item.h"
+#include "world/boat_lake.h"
 #include "world/item_array.h"
 #include "world/item_factory.h"
 #include "world/item_location_flags.h"
@@ -169,6 +170,29 @@ void show_cost(const Item& item, float amount, CostColour colour) {
     if (park_view_hooks.show_cost) park_view_hooks.show_cost(item.x, item.y, item.x2, item.y2, amount, colour);
 }
 
+// A new boat lake's basin: banks and a deep bed across the footprint, filled with water (w and d are the
+// footprint's width and depth less one).
+void dig_boat_lake_basin(Zoo& zoo, const BoatLake& lake, int w, int d) {
+    const int x = lake.x, z = lake.y;
+    if (lake.orientation == 2 || lake.orientation == 6) {
+        lake.dig_corners(x + 1, z + 1, x + w - 1, z + 2, -16.0f, 0.0f);
+        lake.dig_corners(x + 1, z + d - 2, x + w - 1, z + d - 1, -16.0f, 0.0f);
+        lake.dig_corners(x + 1, z + 2, x + w - 1, z + d - 2, -64.0f, -56.0f);
+    } else {
+        lake.dig_corners(x + 1, z + 1, x + 2, z + d - 1, -16.0f, 0.0f);
+        lake.dig_corners(x + w - 2, z + 1, x + w - 1, z + d - 1, -16.0f, 0.0f);
+        lake.dig_corners(x + 2, z + 1, x + w - 2, z + d - 1, -64.0f, -56.0f);
+    }
+    zoo.set_water_kind(x, z, lake.x2, lake.y2, water_pond, 0, 0);
+    zoo.set_water_level(x, z, lake.x2, lake.y2, zoo_default_water_level);
+    if (park_view_hooks.invalidate_area)
+        park_view_hooks.invalidate_area(zoo, std::max(x - 2, 0), std::max(z - 2, 0),
+                                        std::min<int>(x + w + 2, zoo.width - 1), std::min<int>(z + d + 2, zoo.depth - 1),
+                                        3, 0);
+    zoo.recal_everything_after_adjust_z(std::max(x - 1, 0), std::max(z - 1, 0), std::min<int>(x + w + 1, zoo.width - 1),
+                                        std::min<int>(z + d + 1, zoo.depth - 1), true, false);
+}
+
 } // namespace
 
 Item* Zoo::add_item(int16_t info_index, uint8_t orientation, int x, int z, bool pay, bool recal_cages) {
@@ -196,6 +220,8 @@ Item* Zoo::add_item(int16_t info_index, uint8_t orientation, int x, int z, bool 
         uint32_t ball = add_show_ball(x, z, orientation, w, d, info->show_ball);
         if (ball) item_map_parts(id, true)->ball = static_cast<uint16_t>(ball);
     }
+
+    if (BoatLake* lake = item->as_boat_lake()) dig_boat_lake_basin(*this, *lake, w, d);
 
     if (info->item_type == item_type_tank_floor_piece) {
         const ZooCell* c = cell(x, z);

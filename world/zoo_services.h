@@ -18,6 +18,7 @@ struct Actor;
 struct Goods;
 class WorldObject;
 struct SpeciesModelInfo;
+class ZooUndo;
 
 enum class UnitKind : uint8_t { other, staff, animal, visitor };
 
@@ -227,6 +228,10 @@ struct ParkViewHooks {
     bool (*tutorial_min_tank_extent)(int& width, int& depth) = nullptr;
     // Drops the zoo's merged train-track mesh; the next draw rebuilds it.
     void (*reset_track_mesh)(Zoo& zoo) = nullptr;
+    // The terrain drawing's edit of a cell rectangle (three further arguments); returns its cost.
+    float (*edit_terrain_rect)(Zoo& zoo, int x1, int z1, int x2, int z2, int a, int b, int c) = nullptr;
+    // Makes the record the view's one undo (the view owns it from then on). Unset, the caller deletes it.
+    void (*set_undo)(ZooUndo* record, int kind) = nullptr;
 };
 extern ParkViewHooks park_view_hooks;
 
