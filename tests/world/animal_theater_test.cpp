@@ -3,6 +3,7 @@
 #include "engine/file.h"
 #include "platform/byte_stream.h"
 #include "tests/support/test_env.h"
+#include "tests/world/item_list_files.h"
 #include "tests/world/show_units_fixture.h"
 #include "world/item_records.h"
 
@@ -234,19 +235,12 @@ TEST_F(Theater, WatchedAnimalStaysRetiredAndInside) {
 // Save rows.
 
 std::string save_items(const char* name) {
-    File f;
-    f.create(name, 1, 1);
-    EXPECT_EQ(item_array.write(f), 1);
-    f.close();
+    EXPECT_EQ(test::write_item_list(name), 1);
     return name;
 }
 
 int load_items(const char* name) {
-    PendingAttachments pending;
-    File f;
-    f.open(name, 1, 1);
-    int r = item_array.read(f);
-    return r && pending.resolve() ? r : 0;
+    return test::read_item_list(name);
 }
 
 class ShowRecords : public ShowPark {

@@ -3,6 +3,7 @@
 #include "engine/file.h"
 #include "engine/misc.h"
 #include "tests/support/test_env.h"
+#include "tests/world/item_list_files.h"
 #include "tests/world/zoo_map_fixture.h"
 #include "world/boat.h"
 #include "world/boat_lake.h"
@@ -564,20 +565,8 @@ protected:
         const std::string s = dir.read(name);
         return {s.begin(), s.end()};
     }
-    int save(const char* name) {
-        File f;
-        if (!f.create(name, 1, 1)) return 0;
-        int r = item_array.write(f);
-        f.close();
-        return r;
-    }
-    int load(const char* name) {
-        File f;
-        if (!f.open(name, 1, 1)) return 0;
-        int r = item_array.read(f);
-        f.close();
-        return r;
-    }
+    int save(const char* name) { return test::write_item_list(name); }
+    int load(const char* name) { return test::read_item_list(name); }
     test::TempGameDir dir;
 };
 

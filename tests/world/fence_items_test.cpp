@@ -7,6 +7,7 @@
 #include "engine/error_reporter.h"
 #include "engine/file.h"
 #include "tests/support/test_env.h"
+#include "tests/world/item_list_files.h"
 #include "world/feeding_station.h"
 #include "world/fence.h"
 #include "world/item_array.h"
@@ -523,20 +524,12 @@ INSTANTIATE_TEST_SUITE_P(Feeders, SlotBlocked,
 // Save records
 
 std::string save(test::TempGameDir& dir, const char* name) {
-    File f;
-    f.create(name, 1, 1);
-    EXPECT_EQ(item_array.write(f), 1);
-    f.close();
+    EXPECT_EQ(test::write_item_list(name), 1);
     return dir.read(name);
 }
 
 int load(const char* name) {
-    PendingAttachments pending;
-    File f;
-    f.open(name, 1, 1);
-    int r = item_array.read(f);
-    if (r && !pending.resolve()) r = 0;
-    return r;
+    return test::read_item_list(name);
 }
 
 TEST_F(FenceItems, EachClassRewritesByteForByte) {

@@ -10,6 +10,7 @@
 #include "engine/error_reporter.h"
 #include "platform/byte_stream.h"
 #include "tests/support/test_env.h"
+#include "tests/world/item_list_files.h"
 #include "world/item.h"
 #include "world/item_array.h"
 #include "world/item_records.h"
@@ -54,20 +55,12 @@ void make_records_catalogue() {
 }
 
 std::string save(const char* name) {
-    File f;
-    f.create(name, 1, 1);
-    EXPECT_EQ(item_array.write(f), 1);
-    f.close();
+    EXPECT_EQ(test::write_item_list(name), 1);
     return name;
 }
 
 int load(const char* name, bool resolve = true) {
-    PendingAttachments pending;
-    File f;
-    f.open(name, 1, 1);
-    int r = item_array.read(f);
-    if (r && resolve && !pending.resolve()) r = 0;
-    return r;
+    return test::read_item_list(name, resolve);
 }
 
 class ItemRecords : public ::testing::Test {

@@ -12,6 +12,7 @@
 #include "render3d/particle_event.h"
 #include "render3d/particle_sequence.h"
 #include "tests/support/test_env.h"
+#include "tests/world/item_list_files.h"
 #include "tests/world/zoo_map_fixture.h"
 #include "world/environment_system.h"
 #include "world/item_edit_undo.h"
@@ -170,20 +171,12 @@ TEST_F(SmallItems, LampGlowIsMadeOnceFreedWithTheModelsAndMadeAgain) {
 // Save rows
 
 std::string save(test::TempGameDir& dir, const char* name) {
-    File f;
-    f.create(name, 1, 1);
-    EXPECT_EQ(item_array.write(f), 1);
-    f.close();
+    EXPECT_EQ(test::write_item_list(name), 1);
     return dir.read(name);
 }
 
 int load(const char* name) {
-    PendingAttachments pending;
-    File f;
-    f.open(name, 1, 1);
-    int r = item_array.read(f);
-    if (r && !pending.resolve()) r = 0;
-    return r;
+    return test::read_item_list(name);
 }
 
 void mark_loaded() {

@@ -1,5 +1,6 @@
 // The train station: its ordered track points, the loop it builds and checks, opening and closing, the
 // station step with boarding and departure, removal, and its save record.
+#include "tests/world/item_list_files.h"
 #include "world/train_station.h"
 
 #include "data/game_play_res.h"
@@ -545,20 +546,12 @@ namespace {
 std::string save_items(test::TempGameDir& dir, const char* name) {
     for (int32_t k = 1; k <= item_array.slot_count(); ++k)
         if (Item* it = item_array.item(static_cast<uint32_t>(k))) it->item_flags |= Item::flag_loaded;
-    File f;
-    f.create(name, 1, 1);
-    EXPECT_EQ(item_array.write(f), 1);
-    f.close();
+    EXPECT_EQ(test::write_item_list(name), 1);
     return dir.read(name);
 }
 
 int load_items(const char* name) {
-    PendingAttachments pending;
-    File f;
-    f.open(name, 1, 1);
-    int r = item_array.read(f);
-    if (r && !pending.resolve()) r = 0;
-    return r;
+    return test::read_item_list(name);
 }
 
 } // namespace
