@@ -9,6 +9,7 @@
 #include "render3d/model_handle.h"
 #include "render3d/scene.h"
 #include "render3d/view3d.h"
+#include "tests/support/mesh_models.h"
 #include "tests/support/plain_meshes.h"
 #include "world/dynamic_grass.h"
 #include "world/zoo.h"
@@ -29,25 +30,9 @@ struct Meadow {
 
     Meadow() {
         plane* blade = test::box({-1, -1, 0}, {1, 1, 8}, 0x50A040, 1);
-        model_res.init_records(1);
-        model_res.records[0].index = 1;
-        std::strcpy(model_res.records[0].name, "Blade");
-        model_res.static_count = 1;
         const float sphere[4] = {0, 0, 4, 5};
-        model_res.records[0].engine_model = new ModelHandle;
-        model_res.records[0].engine_model->create_from_mesh(blade, sphere);
-        GrassSet set;
-        std::strcpy(set.name, "MEADOW");
-        set.index = 1;
-        GrassModel m;
-        m.model = 1;
-        m.min_quantity = m.max_quantity = 12;
-        m.direction = -1;
-        set.models.push_back(m);
-        dynamic_grass_res.sets.push_back(set);
-        dynamic_grass_res.count = 1;
-        terrain_res.terrains.resize(1);
-        terrain_res.terrains[0].grass_set = 1;
+        test::install_mesh_model("Blade", 0, blade, sphere);
+        test::install_meadow_grass(12);
 
         zoo = zoo_list.add(nullptr, 1, side, side);
         for (int x = 0; x <= side; ++x)

@@ -2,7 +2,7 @@
 #include "data/item_res.h"
 #include "engine/text_reader.h"
 #include "render3d/texture_manager.h"
-#include "tests/render3d/device_object_fixture.h"
+#include "tests/render3d/texture_fixture.h"
 #include "tests/support/data_fixtures.h"
 #include "tests/support/image_fixtures.h"
 
@@ -12,13 +12,11 @@
 
 namespace {
 
-class LocationFlags : public test::DeviceObjectFixture {
+class LocationFlags : public test::TextureFixture {
 protected:
     void SetUp() override {
-        DeviceObjectFixture::SetUp();
-        dir.write("VIDEO.DAT", test::video_record(800, 600, 60));
-        ASSERT_EQ(device_object.init(), 1u);
-        texture_manager.init();
+        TextureFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(start_textures());
     }
     void TearDown() override {
         info.clear();

@@ -4,7 +4,7 @@
 #include "render3d/texture.h"
 #include "render3d/texture_effect.h"
 #include "render3d/texture_manager.h"
-#include "tests/render3d/device_object_fixture.h"
+#include "tests/render3d/texture_fixture.h"
 #include "tests/support/image_fixtures.h"
 
 #include <cstring>
@@ -103,16 +103,11 @@ TEST(MaterialEffect, NextFrameCyclesAndAForeignNameRestarts) {
     for (const auto& r : rows) EXPECT_EQ(Material::next_effect_frame(r.current, "wave", 3), r.next) << r.current;
 }
 
-class MaterialEffectTest : public test::DeviceObjectFixture {
+class MaterialEffectTest : public test::TextureFixture {
 protected:
     void SetUp() override {
-        DeviceObjectFixture::SetUp();
-        dir.write("VIDEO.DAT", test::video_record(800, 600, 60));
-        ASSERT_EQ(device_object.init(), 1u);
-        texture_manager.init();
-        test::Bytes texels(4 * 4 * 3, 0x40);
-        for (const char* name : {"wave1", "wave2", "wave3", "still"})
-            dir.write(std::string("TEXTURE/") + name + ".TGA", test::tga_file(2, 4, 4, 24, 0, texels));
+        TextureFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(start_textures({"wave1", "wave2", "wave3", "still"}));
         auto* effects = new TextureEffect[1];
         effects[0].index = 1;
         effects[0].variant_count = 1;

@@ -6,7 +6,7 @@
 #include "render3d/plane.h"
 #include "render3d/skin_data.h"
 #include "render3d/texture_manager.h"
-#include "tests/render3d/device_object_fixture.h"
+#include "tests/render3d/texture_fixture.h"
 #include "tests/support/image_fixtures.h"
 #include "tools/mesh_writer.h"
 
@@ -101,13 +101,11 @@ uint32_t argb(const Colour& c) {
     return v;
 }
 
-class MeshFileTest : public test::DeviceObjectFixture {
+class MeshFileTest : public test::TextureFixture {
 protected:
     void SetUp() override {
-        DeviceObjectFixture::SetUp();
-        dir.write("VIDEO.DAT", test::video_record(800, 600, 60));
-        ASSERT_EQ(device_object.init(), 1u);
-        texture_manager.init();
+        TextureFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(start_textures());
     }
     void TearDown() override {
         mesh.reset();

@@ -2,7 +2,7 @@
 // the alpha answers, bump maps, render targets across a reset, and pictures it refuses.
 #include "engine/config_options.h"
 #include "render3d/texture_manager.h"
-#include "tests/render3d/device_object_fixture.h"
+#include "tests/render3d/texture_fixture.h"
 #include "tests/support/image_fixtures.h"
 
 #include <filesystem>
@@ -31,13 +31,11 @@ std::string dds(const char* fourcc, uint32_t w, uint32_t h) {
     return test::dds_file(test::dds_fourcc(w, h, fourcc), Bytes(size_t((w + 3) / 4) * ((h + 3) / 4) * 16, 0));
 }
 
-class TextureManagerTest : public test::DeviceObjectFixture {
+class TextureManagerTest : public test::TextureFixture {
 protected:
     void SetUp() override {
-        DeviceObjectFixture::SetUp();
-        dir.write("VIDEO.DAT", test::video_record(800, 600, 60));
-        ASSERT_EQ(device_object.init(), 1u);
-        texture_manager.init();
+        TextureFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(start_textures());
     }
     void TearDown() override {
         texture_manager.deinit();

@@ -13,8 +13,9 @@
 #include "render3d/texture_manager.h"
 #include "render3d/transform_frame.h"
 #include "render3d/view3d.h"
-#include "tests/render3d/device_object_fixture.h"
+#include "tests/render3d/texture_fixture.h"
 #include "tests/support/image_fixtures.h"
+#include "tests/support/mesh_models.h"
 #include "tests/support/plain_meshes.h"
 #include "world/dynamic_grass.h"
 #include "world/zoo.h"
@@ -32,41 +33,18 @@ View3D* shown_view = nullptr;
 
 // A 12 x 12 park of grassy terrain 1 seen from beyond its west side; the grass model is a small box with a
 // "Timber" texture whose grass set asks for "Blades".
-class GrassView : public test::DeviceObjectFixture {
+class GrassView : public test::TextureFixture {
 protected:
     void SetUp() override {
-        DeviceObjectFixture::SetUp();
-        dir.write("VIDEO.DAT", test::video_record(800, 600, 60));
-        ASSERT_EQ(device_object.init(), 1u);
-        texture_manager.init();
-        test::Bytes texels(4 * 4 * 3, 0x40);
-        for (const char* name : {"Timber", "Blades"})
-            dir.write(std::string("TEXTURE/") + name + ".TGA", test::tga_file(2, 4, 4, 24, 0, texels));
+        TextureFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(start_textures({"Timber", "Blades"}));
 
         plane* blade = test::box({-1, -1, 0}, {1, 1, 6}, 0x40A040, 1);
         timber = texture_manager.load("Timber", 1);
         blade->materials[0].set_texture(0, timber);
-        model_res.init_records(1);
-        model_res.records[0].index = 1;
-        std::strcpy(model_res.records[0].name, "Blade");
-        model_res.static_count = 1;
         const float sphere[4] = {0, 0, 3, 4};
-        model_res.records[0].engine_model = new ModelHandle;
-        model_res.records[0].engine_model->create_from_mesh(blade, sphere);
-
-        GrassSet set;
-        std::strcpy(set.name, "MEADOW");
-        set.index = 1;
-        GrassModel m;
-        m.model = 1;
-        m.min_quantity = m.max_quantity = 6;
-        m.direction = -1;
-        std::strcpy(m.texture, "Blades");
-        set.models.push_back(m);
-        dynamic_grass_res.sets.push_back(set);
-        dynamic_grass_res.count = 1;
-        terrain_res.terrains.resize(2);
-        terrain_res.terrains[0].grass_set = 1; // terrain 2 has none
+        test::install_mesh_model("Blade", 0, blade, sphere);
+        test::install_meadow_grass(6, "Blades", 2); // terrain 2 has none
 
         zoo = zoo_list.add(nullptr, 1, 12, 12);
         ASSERT_NE(zoo, nullptr);

@@ -9,9 +9,10 @@
 #include "render3d/model_handle.h"
 #include "render3d/scene.h"
 #include "render3d/texture_manager.h"
-#include "tests/render3d/device_object_fixture.h"
+#include "tests/render3d/texture_fixture.h"
 #include "tests/support/flock_fixtures.h"
 #include "tests/support/image_fixtures.h"
+#include "tests/support/mesh_models.h"
 #include "tests/support/plain_meshes.h"
 #include "world/flock_list.h"
 #include "world/flock_member.h"
@@ -26,30 +27,19 @@
 
 namespace {
 
-class BirdScene : public test::DeviceObjectFixture {
+class BirdScene : public test::TextureFixture {
 protected:
     void SetUp() override {
-        DeviceObjectFixture::SetUp();
-        dir.write("VIDEO.DAT", test::video_record(800, 600, 60));
-        ASSERT_EQ(device_object.init(), 1u);
-        texture_manager.init();
-        test::Bytes texels(4 * 4 * 3, 0x80);
-        for (const char* name : {"Plume", "Plume2"}) // no "Plume3"
-            dir.write(std::string("TEXTURE/") + name + ".TGA", test::tga_file(2, 4, 4, 24, 0, texels));
+        TextureFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(start_textures({"Plume", "Plume2"}, 0x80)); // no "Plume3"
         test::write_flock_scripts(dir, {{"BIRDS", "TYPE BIRD\r\nNUMFLOCK 1\r\nNUMENTITY 12\r\n"}});
         test::load_flock_gameplay(dir, 4, {});
 
         plane* body = test::box({-4, -2, -1}, {4, 2, 1}, 0x806040, 1);
         plume = texture_manager.load("Plume", 1);
         body->materials[0].set_texture(0, plume);
-        model_res.init_records(1);
-        model_res.records[0].index = 1;
-        std::strcpy(model_res.records[0].name, "BIRD1");
-        model_res.records[0].kind = 1;
-        model_res.animated_count = 1;
         const float sphere[4] = {0, 0, 0, 5};
-        model_res.records[0].engine_model = new ModelHandle;
-        model_res.records[0].engine_model->create_from_mesh(body, sphere);
+        test::install_mesh_model("BIRD1", 1, body, sphere);
 
         zoo = zoo_list.add(nullptr, 1, 16, 16);
         ASSERT_NE(zoo, nullptr);

@@ -5,7 +5,7 @@
 #include "render3d/actor.h"
 #include "render3d/plane.h"
 #include "render3d/texture_manager.h"
-#include "tests/render3d/device_object_fixture.h"
+#include "tests/render3d/texture_fixture.h"
 #include "tests/support/image_fixtures.h"
 #include "tests/world/catalogue_fixture.h"
 #include "world/item.h"
@@ -105,16 +105,11 @@ TEST_F(ItemAction, SetActionStampsTheGameClock) {
 }
 
 // Variant textures on the first textured material of the mesh and of its detail levels.
-class ItemTextureVariant : public test::DeviceObjectFixture {
+class ItemTextureVariant : public test::TextureFixture {
 protected:
     void SetUp() override {
-        DeviceObjectFixture::SetUp();
-        dir.write("VIDEO.DAT", test::video_record(800, 600, 60));
-        ASSERT_EQ(device_object.init(), 1u);
-        texture_manager.init();
-        test::Bytes texels(4 * 4 * 3, 0x40);
-        for (const char* name : {"Timber", "BENCH_RED", "BENCH_BLUE"})
-            dir.write(std::string("TEXTURE/") + name + ".TGA", test::tga_file(2, 4, 4, 24, 0, texels));
+        TextureFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(start_textures({"Timber", "BENCH_RED", "BENCH_BLUE"}));
         test::make_catalogue({{0, 0}}, {{2, 12, 1, 1}});
         item_res.get_item_info(1)->add_texture_variant("BENCH_RED");
         item_res.get_item_info(1)->add_texture_variant("BENCH_BLUE");
