@@ -78,7 +78,8 @@ void EntranceMachine::process() {
         Unit* v = z->unit_at(list_visitors, k);
         if (!v) continue;
         if (unit_hooks.inside_item && unit_hooks.inside_item(v)) continue;
-        if (unit_hooks.attached && unit_hooks.attached(v)) continue;
+        const WorldObject* body = unit_hooks.world_object ? unit_hooks.world_object(v) : nullptr;
+        if (body && body->attach_owner()) continue; // on a ride or a vehicle
         int vx, vz, vw, vd;
         if (!unit_hooks.visitor_cells(v, vx, vz, vw, vd)) continue;
         if (vx >= x1 && vz >= z1 && vx + vw - 1 <= xe && vz + vd - 1 <= ze) {

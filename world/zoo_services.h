@@ -109,8 +109,6 @@ struct UnitHooks {
     // (x, z) to the list; the visitor task that would use an item (0 none).
     void (*collect_nearby_items)(Zoo& zoo, int x, int z, DynArray& list, int flag) = nullptr;
     uint32_t (*item_task)(const Item& item) = nullptr;
-    // The unit hangs on another object (a ride, a vehicle); false when unset.
-    bool (*attached)(const Unit* unit) = nullptr;
     // Touring boats: the item id of the boat lake whose boats the unit waits for or rides (0 none).
     uint32_t (*waiting_boat_lake)(const Unit* unit) = nullptr;
     uint32_t (*riding_boat_lake)(const Unit* unit) = nullptr;

@@ -316,6 +316,8 @@ struct Visitor {
     bool attached = false;
 };
 std::vector<Visitor>* visitors = nullptr;
+WorldObject* riding_body = nullptr;  // hangs on a carrier
+WorldObject* walking_body = nullptr; // hangs on nothing
 
 struct MachineCase {
     const char* label;
@@ -338,9 +340,16 @@ protected:
             return true;
         };
         unit_hooks.inside_item = [](const Unit* u) { return reinterpret_cast<const Visitor*>(u)->inside; };
-        unit_hooks.attached = [](const Unit* u) { return reinterpret_cast<const Visitor*>(u)->attached; };
+        riding.attach_to(&carrier, 0, nullptr, nullptr);
+        riding_body = &riding;
+        walking_body = &walking;
+        unit_hooks.world_object = [](Unit* u) {
+            return reinterpret_cast<const Visitor*>(u)->attached ? riding_body : walking_body;
+        };
     }
     void TearDown() override {
+        riding_body = walking_body = nullptr;
+        riding.attach_to(nullptr, 0, nullptr, nullptr);
         visitors = nullptr;
         SmallItems::TearDown();
     }
@@ -350,6 +359,7 @@ protected:
         zoo.list(list_visitors).add(&id);
     }
     std::vector<Visitor> people;
+    WorldObject carrier, riding, walking;
 };
 
 TEST_P(EntranceMachines, TurnsOnlyForAVisitorWhollyInTheRowInFront) {
