@@ -28,11 +28,11 @@
 #include "render3d/texture_manager.h"
 #include "render3d/window3d.h"
 #include "units/math_expression.h"
-#include "world/path_finder.h"
-#include "world/prop.h"
 #include "units/unit_order_names.h"
 #include "world/environment_system.h"
 #include "world/fade_out_list.h"
+#include "world/path_finder.h"
+#include "world/prop.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -128,7 +128,7 @@ int main(int, char**) {
             frame_timer.frame_start(now);
             app.redraw = 0;
             fade_out_list.process(app_real_time_ms); // fading models that are done go
-            music_player.is_playing(nullptr); // keeps the music streaming
+            music_player.is_playing(nullptr);        // keeps the music streaming
             // The mouse moves the cursor; nothing else answers the input yet.
             input.update();
             input.next_event();

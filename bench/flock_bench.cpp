@@ -41,8 +41,8 @@ void steering(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * members);
     state.counters["members"] = static_cast<double>(members);
-    state.counters["seconds_per_member"] = benchmark::Counter(static_cast<double>(state.iterations() * members),
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["seconds_per_member"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * members), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     flock_list.clear();
     (void)zoo;
     zoo_list.clear();

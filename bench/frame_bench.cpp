@@ -73,7 +73,8 @@ public:
             Sector* wall = scene.add_sector();
             wall->init({{119, -41, -3}, {121, 41, 30}}, 0);
             wall->set_enabled(1);
-            plane* glass = quad({{120, -40, -2}, {120, 40, -2}, {120, 40, 28}, {120, -40, 28}}, {-1, 0, 0}, 0xFF808080, 14);
+            plane* glass =
+                quad({{120, -40, -2}, {120, 40, -2}, {120, 40, 28}, {120, -40, 28}}, {-1, 0, 0}, 0xFF808080, 14);
             glass->materials[0].reflection = 1.0f;
             wall->set_mesh(glass);
         }

@@ -71,7 +71,8 @@ struct Meadow {
     }
     int tufts() const {
         int n = 0;
-        for (int32_t k = 1; k <= dynamic_grass.tufts.slot_count(); ++k) n += dynamic_grass.tufts.get(uint32_t(k)) != nullptr;
+        for (int32_t k = 1; k <= dynamic_grass.tufts.slot_count(); ++k)
+            n += dynamic_grass.tufts.get(uint32_t(k)) != nullptr;
         return n;
     }
 

@@ -40,10 +40,10 @@ std::vector<uint8_t> make_mixed(size_t size) {
         seed = seed * 22695477u + 1u;
         return seed >> 16;
     };
-    static const char* const names[] = {"Zebra", "Penguin", "Keeper", "Visitor", "FoodStand", "Fence",
-                                        "Giraffe", "Aquarium", "Restroom", "Path"};
-    static const char* const words[] = {"the", "keeper", "feeds", "penguins", "at", "noon", "visitors",
-                                        "gather", "by", "glass", "happy", "hungry", "zebra", "tank"};
+    static const char* const names[] = {"Zebra", "Penguin", "Keeper",   "Visitor",  "FoodStand",
+                                        "Fence", "Giraffe", "Aquarium", "Restroom", "Path"};
+    static const char* const words[] = {"the",    "keeper", "feeds", "penguins", "at",     "noon",  "visitors",
+                                        "gather", "by",     "glass", "happy",    "hungry", "zebra", "tank"};
     while (out.size() < size) {
         uint32_t kind = next() % 10;
         if (kind < 4) {
@@ -182,8 +182,8 @@ void report_memory(benchmark::State& state, const char* op, const std::string& p
 
 void set_rate(benchmark::State& state, size_t bytes) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
-    state.counters["MB"] = benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(bytes) / 1e6,
-                                                benchmark::Counter::kIsRate);
+    state.counters["MB"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * static_cast<double>(bytes) / 1e6, benchmark::Counter::kIsRate);
 }
 
 // One encoding pass over memory (the writing pass; compress_file also runs the counting pass).
@@ -193,8 +193,8 @@ void lzw_compress(benchmark::State& state) {
     uint32_t bits = table.compressed_bits(in.data(), static_cast<uint32_t>(in.size()));
     std::vector<uint8_t> out((bits + 7) / 8 + 7);
     for (auto _ : state) {
-        uint32_t b = table.compress(in.data(), static_cast<uint32_t>(in.size()), out.data(),
-                                    static_cast<uint32_t>(out.size()));
+        uint32_t b =
+            table.compress(in.data(), static_cast<uint32_t>(in.size()), out.data(), static_cast<uint32_t>(out.size()));
         benchmark::DoNotOptimize(b);
     }
     set_rate(state, in.size());
@@ -283,8 +283,8 @@ void skin_deform_per_vertex(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * vertices);
-    state.counters["seconds_per_vertex"] = benchmark::Counter(static_cast<double>(state.iterations()) * vertices,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["seconds_per_vertex"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * vertices, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(skin_deform_per_vertex)->Arg(1)->Arg(2)->Arg(4);
 

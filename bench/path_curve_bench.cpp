@@ -132,7 +132,8 @@ void station_tick_full_train(benchmark::State& state) {
     const Item* after = &station;
     for (auto [x, z] : {std::pair{20, 27}, {16, 30}, {12, 27}, {12, 16}, {16, 13}, {20, 16}}) {
         TrainTrackPoint& p =
-            *item_array.item(item_array.add(1, 2, 0, static_cast<int16_t>(x), static_cast<int16_t>(z)))->as_train_track_point();
+            *item_array.item(item_array.add(1, 2, 0, static_cast<int16_t>(x), static_cast<int16_t>(z)))
+                 ->as_train_track_point();
         station.insert_point(p, after);
         after = &p;
     }

@@ -15,7 +15,10 @@ namespace {
 void add_visitor_constants() {
     auto* s = new GamePlaySection;
     std::snprintf(s->name, sizeof s->name, "UVISITOR");
-    const char* keys[][2] = {{"LOROADH", "32.0"}, {"SEANMDIS", "6"}, {"UPROADH", "48.0"}, {"VLOROADH", "64.0"},
+    const char* keys[][2] = {{"LOROADH", "32.0"},
+                             {"SEANMDIS", "6"},
+                             {"UPROADH", "48.0"},
+                             {"VLOROADH", "64.0"},
                              {"VUPROADH", "96.0"}}; // sorted
     for (const auto& k : keys) {
         auto* e = new GamePlayEntry;
@@ -36,7 +39,8 @@ Zoo* build_park() {
             const int x0 = 8 + 24 * i, z0 = 8 + 24 * j;
             for (int x = x0; x < x0 + 20; ++x)
                 for (int z = z0; z < z0 + 20; ++z)
-                    if (x == x0 || x == x0 + 19 || z == z0 || z == z0 + 19) zoo->cell(x, z)->set_flag(cell_cage_barrier, true);
+                    if (x == x0 || x == x0 + 19 || z == z0 || z == z0 + 19)
+                        zoo->cell(x, z)->set_flag(cell_cage_barrier, true);
             if ((i + j) % 5 == 0 && pools < 20) {
                 ++pools;
                 const int px = x0 + 6, pz = z0 + 6;

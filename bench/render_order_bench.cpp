@@ -20,8 +20,8 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -30,8 +30,8 @@
 
 namespace {
 
-constexpr int blocks = 8;       // sectors per side
-constexpr int cells = 16;       // grid cells per sector side
+constexpr int blocks = 8; // sectors per side
+constexpr int cells = 16; // grid cells per sector side
 constexpr float block_size = 64.0f;
 
 struct StandardVertex {
@@ -251,7 +251,8 @@ void actors_move_cull_and_pose(benchmark::State& state) {
     plane* body = new plane(VERTEX_STANDARD, 0);
     body->create(3 * bones, bones, 1, bones);
     auto* v = static_cast<StandardVertex*>(body->get_vertices());
-    for (int i = 0; i < 3 * bones; ++i) v[i] = {float(i / 3), float(i % 3 == 1), float(i % 3 == 2), 0, 0, 1, 0xFFFFFFFF, 0, 0};
+    for (int i = 0; i < 3 * bones; ++i)
+        v[i] = {float(i / 3), float(i % 3 == 1), float(i % 3 == 2), 0, 0, 1, 0xFFFFFFFF, 0, 0};
     for (int t = 0; t < bones; ++t) body->set_triangle(t, 0, uint16_t(3 * t), uint16_t(3 * t + 1), uint16_t(3 * t + 2));
     ModelHandle model;
     model.first_mesh = body;

@@ -46,8 +46,8 @@ private:
     std::string old_root;
 };
 
-const char* const demo_textures[] = {"Timber", "Paving", "Awning", "Counter", "Roof",     "Bark",
-                                     "Leaves", "Glass",  "Grass",  "Dirt",    "Sand",     "Rock",
+const char* const demo_textures[] = {"Timber", "Paving",   "Awning",  "Counter",  "Roof",    "Bark",
+                                     "Leaves", "Glass",    "Grass",   "Dirt",     "Sand",    "Rock",
                                      "Seabed", "TerrainA", "MaskAll", "DirtRoad", "RoadAll", "RESTMAP"};
 
 void cold_load(benchmark::State& state) {

@@ -56,27 +56,33 @@ int32_t advice_sub_kind_of(const char* word) {
     return 0;
 }
 
-const TableColumns<AdviceEntry> advice_columns{"ADVICE", {
-    column::custom<AdviceEntry>("KIND", 'C', 8, [](AdviceEntry& e, const char* t, const void*) { e.kind = advice_kind_of(t); }),
-    column::custom<AdviceEntry>("SUBKIND", 'C', 8, [](AdviceEntry& e, const char* t, const void*) {
-        e.sub_kind = advice_sub_kind_of(t);
-    }),
-    column::integer("PRIORITY", 2, &AdviceEntry::priority),
-    column::custom<AdviceEntry>("BUBBLE", 'C', 16, [](AdviceEntry& e, const char* t, const void*) {
-        std::strncpy(e.bubble_name, t, sizeof e.bubble_name - 1);
-        e.bubble = t[0] && advice_bubble_code ? advice_bubble_code(t) : 0;
-    }),
-    {{"TEXT1", 'C', 250, 0},
-     [](AdviceEntry& e, const char* b, const void*) { e.text = catalogue_table::read_text(b, 250, true); }},
-    {{"TEXT2", 'C', 250, 0},
-     [](AdviceEntry& e, const char* b, const void*) {
-         e.text += catalogue_table::read_text(b, 250, false);
-         if (e.text.size() > text_max) e.text.resize(text_max);
-     }},
-    column::custom<AdviceEntry>("COND1", 'C', 120, [](AdviceEntry& e, const char* t, const void*) { read_condition(e, t, 0); }),
-    column::custom<AdviceEntry>("COND2", 'C', 120, [](AdviceEntry& e, const char* t, const void*) { read_condition(e, t, 1); }),
-    column::custom<AdviceEntry>("COND3", 'C', 120, [](AdviceEntry& e, const char* t, const void*) { read_condition(e, t, 2); }),
-}};
+const TableColumns<AdviceEntry> advice_columns{
+    "ADVICE",
+    {
+        column::custom<AdviceEntry>("KIND", 'C', 8,
+                                    [](AdviceEntry& e, const char* t, const void*) { e.kind = advice_kind_of(t); }),
+        column::custom<AdviceEntry>(
+            "SUBKIND", 'C', 8, [](AdviceEntry& e, const char* t, const void*) { e.sub_kind = advice_sub_kind_of(t); }),
+        column::integer("PRIORITY", 2, &AdviceEntry::priority),
+        column::custom<AdviceEntry>("BUBBLE", 'C', 16,
+                                    [](AdviceEntry& e, const char* t, const void*) {
+                                        std::strncpy(e.bubble_name, t, sizeof e.bubble_name - 1);
+                                        e.bubble = t[0] && advice_bubble_code ? advice_bubble_code(t) : 0;
+                                    }),
+        {{"TEXT1", 'C', 250, 0},
+         [](AdviceEntry& e, const char* b, const void*) { e.text = catalogue_table::read_text(b, 250, true); }},
+        {{"TEXT2", 'C', 250, 0},
+         [](AdviceEntry& e, const char* b, const void*) {
+             e.text += catalogue_table::read_text(b, 250, false);
+             if (e.text.size() > text_max) e.text.resize(text_max);
+         }},
+        column::custom<AdviceEntry>("COND1", 'C', 120,
+                                    [](AdviceEntry& e, const char* t, const void*) { read_condition(e, t, 0); }),
+        column::custom<AdviceEntry>("COND2", 'C', 120,
+                                    [](AdviceEntry& e, const char* t, const void*) { read_condition(e, t, 1); }),
+        column::custom<AdviceEntry>("COND3", 'C', 120,
+                                    [](AdviceEntry& e, const char* t, const void*) { read_condition(e, t, 2); }),
+    }};
 
 void AdviceRes::init() { table.load(advice_columns); }
 
@@ -129,16 +135,11 @@ void AdviceRes::collect_advice(std::vector<AdviceLine>& list, const AdviceUnit& 
             height_class = range > game_play_res.get_float("UANIMAL", "StifLvlH") ? 3 : 2;
     }
     std::string text3;
-    AdviceArgs args = {FormatArg(name.c_str()),
-                       FormatArg(unit.gender() == 'M' ? 1 : 0),
-                       FormatArg(text3.c_str()),
-                       FormatArg(type_title.c_str()),
-                       FormatArg(slot1_title.c_str()),
-                       FormatArg(slot2_title.c_str()),
-                       FormatArg(slot1 && slot2 ? 1 : 0),
-                       FormatArg(short_of_water),
-                       FormatArg(int(best_water)),
-                       FormatArg(height_class)};
+    AdviceArgs args = {FormatArg(name.c_str()),           FormatArg(unit.gender() == 'M' ? 1 : 0),
+                       FormatArg(text3.c_str()),          FormatArg(type_title.c_str()),
+                       FormatArg(slot1_title.c_str()),    FormatArg(slot2_title.c_str()),
+                       FormatArg(slot1 && slot2 ? 1 : 0), FormatArg(short_of_water),
+                       FormatArg(int(best_water)),        FormatArg(height_class)};
 
     // Housed: in a cage, or a tank for a marine model, or either (a walled tank) for an amphibious one.
     bool housed = false;

@@ -15,33 +15,39 @@ void award_class(AwardInfo& a, const char* name, const void* context) {
 
 } // namespace
 
-const TableColumns<AwardGroup> award_group_columns{"AWARGROU", {
-    column::text("NAME", 8, &AwardGroup::name),
-    column::dos_text("TITLE", 32, &AwardGroup::title),
-}};
+const TableColumns<AwardGroup> award_group_columns{"AWARGROU",
+                                                   {
+                                                       column::text("NAME", 8, &AwardGroup::name),
+                                                       column::dos_text("TITLE", 32, &AwardGroup::title),
+                                                   }};
 
-const TableColumns<AwardClass> award_class_columns{"AWARCLAS", {
-    column::custom<AwardClass>("GROUP", 'C', 8, [](AwardClass& c, const char* name, const void* context) {
-        c.group = loading(context).find_group(name);
-    }),
-    column::text("NAME", 8, &AwardClass::name),
-    column::dos_text("TITLE", 32, &AwardClass::title),
-}};
+const TableColumns<AwardClass> award_class_columns{
+    "AWARCLAS",
+    {
+        column::custom<AwardClass>(
+            "GROUP", 'C', 8,
+            [](AwardClass& c, const char* name, const void* context) { c.group = loading(context).find_group(name); }),
+        column::text("NAME", 8, &AwardClass::name),
+        column::dos_text("TITLE", 32, &AwardClass::title),
+    }};
 
-const TableColumns<AwardType> award_type_columns{"AWARTYPE", {
-    column::text("NAME", 8, &AwardType::name),
-    column::dos_text("TITLE", 48, &AwardType::title),
-}};
+const TableColumns<AwardType> award_type_columns{"AWARTYPE",
+                                                 {
+                                                     column::text("NAME", 8, &AwardType::name),
+                                                     column::dos_text("TITLE", 48, &AwardType::title),
+                                                 }};
 
-const TableColumns<AwardInfo> award_columns{"AWARD", {
-    column::custom<AwardInfo>("CLASS", 'C', 8, award_class),
-    column::custom<AwardInfo>("TYPE", 'C', 8, [](AwardInfo& a, const char* name, const void* context) {
-        a.type = loading(context).find_type(name);
-    }),
-    column::text("NAME", 8, &AwardInfo::name),
-    column::dos_text("TITLE", 48, &AwardInfo::title),
-    column::real("VALUE", 10, 2, &AwardInfo::value),
-}};
+const TableColumns<AwardInfo> award_columns{
+    "AWARD",
+    {
+        column::custom<AwardInfo>("CLASS", 'C', 8, award_class),
+        column::custom<AwardInfo>(
+            "TYPE", 'C', 8,
+            [](AwardInfo& a, const char* name, const void* context) { a.type = loading(context).find_type(name); }),
+        column::text("NAME", 8, &AwardInfo::name),
+        column::dos_text("TITLE", 48, &AwardInfo::title),
+        column::real("VALUE", 10, 2, &AwardInfo::value),
+    }};
 
 void AwardRes::init() {
     deinit();

@@ -2,10 +2,11 @@
 
 BiomeRes biome_res;
 
-const TableColumns<Biome> biome_columns{"BIOME", {
-    column::text("NAME", 8, &Biome::name),
-    column::dos_text("TITLE", 32, &Biome::title),
-}};
+const TableColumns<Biome> biome_columns{"BIOME",
+                                        {
+                                            column::text("NAME", 8, &Biome::name),
+                                            column::dos_text("TITLE", 32, &Biome::title),
+                                        }};
 
 void BiomeRes::init() {
     deinit();

@@ -21,22 +21,24 @@ auto key(const B& r) { return std::make_tuple(r.group, r.action, r.condition); }
 
 } // namespace
 
-const TableColumns<BoundingSphereInfo> bounding_sphere_columns{"BSPHERE", {
-    column::custom<B>("KIND", 'C', 8, [](B& r, const char* t, const void*) { r.unit = std::strcmp(t, "UNIT") == 0; }),
-    column::custom<B>("ANIMGROUP", 'C', 8, [](B& r, const char* t, const void*) {
-        r.group = code_or_zero(animation_res.find_group(t), t);
-    }),
-    column::custom<B>("ACTION", 'C', 32, [](B& r, const char* t, const void*) {
-        r.action = code_or_zero(find_action_code(t), t);
-    }),
-    column::custom<B>("CONDITION", 'C', 32, [](B& r, const char* t, const void*) {
-        r.condition = code_or_zero(find_condition_index(t), t);
-    }),
-    column::real("X", 8, 2, &B::x),
-    column::real("Y", 8, 2, &B::y),
-    column::real("Z", 8, 2, &B::z),
-    column::real("RADIUS", 8, 3, &B::radius_factor),
-}};
+const TableColumns<BoundingSphereInfo> bounding_sphere_columns{
+    "BSPHERE",
+    {
+        column::custom<B>("KIND", 'C', 8,
+                          [](B& r, const char* t, const void*) { r.unit = std::strcmp(t, "UNIT") == 0; }),
+        column::custom<B>(
+            "ANIMGROUP", 'C', 8,
+            [](B& r, const char* t, const void*) { r.group = code_or_zero(animation_res.find_group(t), t); }),
+        column::custom<B>("ACTION", 'C', 32,
+                          [](B& r, const char* t, const void*) { r.action = code_or_zero(find_action_code(t), t); }),
+        column::custom<B>(
+            "CONDITION", 'C', 32,
+            [](B& r, const char* t, const void*) { r.condition = code_or_zero(find_condition_index(t), t); }),
+        column::real("X", 8, 2, &B::x),
+        column::real("Y", 8, 2, &B::y),
+        column::real("Z", 8, 2, &B::z),
+        column::real("RADIUS", 8, 3, &B::radius_factor),
+    }};
 
 void BoundingSphereRes::init() {
     deinit();
@@ -74,7 +76,8 @@ const BoundingSphereInfo* BoundingSphereRes::find(int group, int action, int con
     wanted.group = static_cast<int16_t>(group);
     wanted.action = static_cast<int16_t>(action);
     wanted.condition = static_cast<int16_t>(condition);
-    auto at = std::lower_bound(rows.begin(), rows.end(), wanted, [](const B& a, const B& b) { return key(a) < key(b); });
+    auto at =
+        std::lower_bound(rows.begin(), rows.end(), wanted, [](const B& a, const B& b) { return key(a) < key(b); });
     return at != rows.end() && key(*at) == key(wanted) ? &*at : nullptr;
 }
 

@@ -31,7 +31,8 @@ void check_fields(const ResourceTable& table, const char* table_name, const std:
         needed += d.width;
     }
     if (table.record_size() < needed)
-        error_reporter.fatal("Table %s: records of %u bytes, at least %u needed", table_name, table.record_size(), needed);
+        error_reporter.fatal("Table %s: records of %u bytes, at least %u needed", table_name, table.record_size(),
+                             needed);
     if (table.record_count() > static_cast<uint32_t>(max_records))
         error_reporter.fatal("Table %s: %u records, at most %d", table_name, table.record_count(), max_records);
 }

@@ -87,40 +87,46 @@ namespace column {
 // Text as it is (trailing blanks dropped), into a char array (cut to fit) or a std::string.
 template <class R, size_t N>
 TableColumn<R> text(const char* name, uint8_t width, char (R::*member)[N]) {
-    return {{name, 'C', width, 0},
-            [member, width](R& r, const char* b, const void*) { catalogue_table::read_text(r.*member, N, b, width, false); }};
+    return {{name, 'C', width, 0}, [member, width](R& r, const char* b, const void*) {
+                catalogue_table::read_text(r.*member, N, b, width, false);
+            }};
 }
 template <class R>
 TableColumn<R> text(const char* name, uint8_t width, std::string R::*member) {
-    return {{name, 'C', width, 0},
-            [member, width](R& r, const char* b, const void*) { r.*member = catalogue_table::read_text(b, width, false); }};
+    return {{name, 'C', width, 0}, [member, width](R& r, const char* b, const void*) {
+                r.*member = catalogue_table::read_text(b, width, false);
+            }};
 }
 
 // Text converted from the tables' code page 850 to Windows-1252.
 template <class R, size_t N>
 TableColumn<R> dos_text(const char* name, uint8_t width, char (R::*member)[N]) {
-    return {{name, 'C', width, 0},
-            [member, width](R& r, const char* b, const void*) { catalogue_table::read_text(r.*member, N, b, width, true); }};
+    return {{name, 'C', width, 0}, [member, width](R& r, const char* b, const void*) {
+                catalogue_table::read_text(r.*member, N, b, width, true);
+            }};
 }
 template <class R>
 TableColumn<R> dos_text(const char* name, uint8_t width, std::string R::*member) {
-    return {{name, 'C', width, 0},
-            [member, width](R& r, const char* b, const void*) { r.*member = catalogue_table::read_text(b, width, true); }};
+    return {{name, 'C', width, 0}, [member, width](R& r, const char* b, const void*) {
+                r.*member = catalogue_table::read_text(b, width, true);
+            }};
 }
 
 // A whole number into any integer member (the low bits, as the game stores them).
 template <class R, class T>
 TableColumn<R> integer(const char* name, uint8_t width, T R::*member) {
     static_assert(std::is_integral_v<T>);
-    return {{name, 'N', width, 0},
-            [member, width](R& r, const char* b, const void*) { r.*member = static_cast<T>(catalogue_table::read_integer(b, width)); }};
+    return {{name, 'N', width, 0}, [member, width](R& r, const char* b, const void*) {
+                r.*member = static_cast<T>(catalogue_table::read_integer(b, width));
+            }};
 }
 
 // A real number.
 template <class R>
 TableColumn<R> real(const char* name, uint8_t width, uint8_t decimals, float R::*member) {
-    return {{name, 'N', width, decimals},
-            [member, width](R& r, const char* b, const void*) { r.*member = static_cast<float>(catalogue_table::read_real(b, width)); }};
+    return {{name, 'N', width, decimals}, [member, width](R& r, const char* b, const void*) {
+                r.*member = static_cast<float>(catalogue_table::read_real(b, width));
+            }};
 }
 
 // A one-character Y/N column: 'Y' or 'y' sets the bit, anything else clears it.
@@ -134,7 +140,8 @@ TableColumn<R> yes_flag(const char* name, uint8_t R::*member, uint8_t bit) {
 // Any other reading (look-ups, words, owned copies): `read` gets the text without trailing blanks,
 // unconverted, and the loader's context.
 template <class R>
-TableColumn<R> custom(const char* name, char type, uint8_t width, void (*read)(R&, const char* text, const void* context)) {
+TableColumn<R> custom(const char* name, char type, uint8_t width,
+                      void (*read)(R&, const char* text, const void* context)) {
     return {{name, type, width, 0}, [read, width](R& r, const char* b, const void* context) {
                 char text[256];
                 catalogue_table::read_text(text, sizeof text, b, width, false);
@@ -171,7 +178,7 @@ public:
         if (count <= 0) return;
         records_ = std::make_unique<Record[]>(static_cast<size_t>(count));
         count_ = count;
-        if constexpr (requires(Record& r) { r.index = uint16_t{}; })
+        if constexpr (requires(Record & r) { r.index = uint16_t{}; })
             for (int i = 0; i < count_; ++i) records_[i].index = static_cast<uint16_t>(i + 1);
     }
     void clear() {
@@ -185,7 +192,8 @@ public:
     // The first record whose name equals `name` without regard to case: its 1-based index, 0 for none.
     uint16_t find(const char* name) const {
         for (int i = 0; i < count_; ++i)
-            if (::strcasecmp(catalogue_table::name_of(records_[i].name), name) == 0) return static_cast<uint16_t>(i + 1);
+            if (::strcasecmp(catalogue_table::name_of(records_[i].name), name) == 0)
+                return static_cast<uint16_t>(i + 1);
         return 0;
     }
 

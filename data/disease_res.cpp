@@ -41,11 +41,11 @@ std::vector<TableColumn<Disease>> disease_column_list() {
     static std::string subspecies_names[Disease::max_subspecies];
     for (size_t i = 0; i < Disease::max_subspecies; ++i) {
         subspecies_names[i] = "SUBSPEC" + std::to_string(i + 1);
-        c.push_back(column::custom<Disease>(subspecies_names[i].c_str(), 'C', 8,
-                                            [](Disease& d, const char* t, const void*) {
-                                                uint16_t k = t[0] ? species_res.find_subspecies(t) : 0;
-                                                if (k) d.subspecies.push_back(k);
-                                            }));
+        c.push_back(
+            column::custom<Disease>(subspecies_names[i].c_str(), 'C', 8, [](Disease& d, const char* t, const void*) {
+                uint16_t k = t[0] ? species_res.find_subspecies(t) : 0;
+                if (k) d.subspecies.push_back(k);
+            }));
     }
     c.push_back(column::dos_text("DESC", 128, &Disease::description));
     return c;

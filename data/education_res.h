@@ -32,7 +32,7 @@ public:
 
     uint8_t find_kind(const char* name) const { return static_cast<uint8_t>(kinds.find(name)); }
     uint16_t find(const char* name) const { return programmes.find(name); }
-    EducationKind* get_kind(int i) const { return kinds.get(i); }              // null outside 1..count
+    EducationKind* get_kind(int i) const { return kinds.get(i); }                // null outside 1..count
     EducationProgramme* get_programme(int i) const { return programmes.get(i); } // null outside 1..count
     bool needs_research(int i) const;
 

@@ -14,8 +14,8 @@ struct LightSetting {
     uint8_t type = 0; // 0 ambient, 1 directional
     uint8_t enabled = 0;
     float red = 0, green = 0, blue = 0, alpha = 0; // 0..255
-    float vdir = 0;                                 // radians
-    float hdir = 0;                                 // radians
+    float vdir = 0;                                // radians
+    float hdir = 0;                                // radians
 };
 
 struct LightStage {

@@ -76,7 +76,8 @@ void GamePlayRes::parse_entry(const uint8_t* bytes, uint32_t n, const char* file
     auto bad = [&](const char* what, const char* line) {
         char shown[40];
         Misc::copy_field(shown, line, 32);
-        error_reporter.fatal("Bad game-play constants in %s, entry %s: %s (\"%s\")", file_name, entry_name, what, shown);
+        error_reporter.fatal("Bad game-play constants in %s, entry %s: %s (\"%s\")", file_name, entry_name, what,
+                             shown);
     };
 
     GamePlaySection* current = nullptr;
@@ -97,12 +98,12 @@ void GamePlayRes::parse_entry(const uint8_t* bytes, uint32_t n, const char* file
         case 0:
         case '\t':
         case ' ':
-        case '/':
-            break;
+        case '/': break;
         case '{': {
             char name[9];
             int after;
-            if (!bracketed_name(line, len, '}', name, &after)) bad("section header without '}' or a name of 1 to 8 characters", line);
+            if (!bracketed_name(line, len, '}', name, &after))
+                bad("section header without '}' or a name of 1 to 8 characters", line);
             current = nullptr;
             for (GamePlaySection* s : sections)
                 if (std::strcmp(s->name, name) == 0) current = s;
@@ -117,7 +118,8 @@ void GamePlayRes::parse_entry(const uint8_t* bytes, uint32_t n, const char* file
         case '[': {
             char key[9];
             int after;
-            if (!bracketed_name(line, len, ']', key, &after)) bad("key line without ']' or a key of 1 to 8 characters", line);
+            if (!bracketed_name(line, len, ']', key, &after))
+                bad("key line without ']' or a key of 1 to 8 characters", line);
             if (!current) bad("key line before any section header", line);
             for (const GamePlayEntry* e : current->entries)
                 if (std::strcmp(e->key, key) == 0) bad("key given twice in one section", line);

@@ -17,22 +17,25 @@ void kind_word(GoodsInfo& g, const char* word, const void*) {
 
 } // namespace
 
-const TableColumns<GoodsInfo> goods_columns{"GOODS", {
-    column::custom<GoodsInfo>("ITEMTYPE", 'C', 8, [](GoodsInfo& g, const char* name, const void*) {
-        g.item_type = static_cast<int16_t>(item_res.find_item_type(name));
-    }),
-    column::custom<GoodsInfo>("KIND", 'C', 5, kind_word),
-    column::text("NAME", 8, &GoodsInfo::name),
-    column::dos_text("TITLE", 48, &GoodsInfo::title),
-    column::dos_text("DESC", 160, &GoodsInfo::description),
-    column::integer("MINLEVEL", 2, &GoodsInfo::min_level),
-    column::integer("QUALITY", 3, &GoodsInfo::quality),
-    column::real("PRICE", 10, 2, &GoodsInfo::base_price),
-    column::real("ENJOY", 3, 1, &GoodsInfo::enjoyment),
-    column::real("RSPEED", 10, 2, &GoodsInfo::research_speed),
-    column::real("RMINCOST", 10, 2, &GoodsInfo::research_min_cost),
-    column::real("RMAXCOST", 10, 2, &GoodsInfo::research_max_cost),
-}};
+const TableColumns<GoodsInfo> goods_columns{
+    "GOODS",
+    {
+        column::custom<GoodsInfo>("ITEMTYPE", 'C', 8,
+                                  [](GoodsInfo& g, const char* name, const void*) {
+                                      g.item_type = static_cast<int16_t>(item_res.find_item_type(name));
+                                  }),
+        column::custom<GoodsInfo>("KIND", 'C', 5, kind_word),
+        column::text("NAME", 8, &GoodsInfo::name),
+        column::dos_text("TITLE", 48, &GoodsInfo::title),
+        column::dos_text("DESC", 160, &GoodsInfo::description),
+        column::integer("MINLEVEL", 2, &GoodsInfo::min_level),
+        column::integer("QUALITY", 3, &GoodsInfo::quality),
+        column::real("PRICE", 10, 2, &GoodsInfo::base_price),
+        column::real("ENJOY", 3, 1, &GoodsInfo::enjoyment),
+        column::real("RSPEED", 10, 2, &GoodsInfo::research_speed),
+        column::real("RMINCOST", 10, 2, &GoodsInfo::research_min_cost),
+        column::real("RMAXCOST", 10, 2, &GoodsInfo::research_max_cost),
+    }};
 
 void GoodsRes::init() {
     goods.clear();

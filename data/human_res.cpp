@@ -14,17 +14,18 @@
 
 HumanRes human_res;
 
-const TableColumns<HumanType> human_columns{"HUMAN", {
-    column::text("NAME", 8, &HumanType::name),
-    column::dos_text("TITLE", 32, &HumanType::title),
-    column::integer("SIZE", 2, &HumanType::unit_size),
-    column::integer("CANDIDAT", 2, &HumanType::candidate_count),
-}};
+const TableColumns<HumanType> human_columns{"HUMAN",
+                                            {
+                                                column::text("NAME", 8, &HumanType::name),
+                                                column::dos_text("TITLE", 32, &HumanType::title),
+                                                column::integer("SIZE", 2, &HumanType::unit_size),
+                                                column::integer("CANDIDAT", 2, &HumanType::candidate_count),
+                                            }};
 
 void HumanType::read_script(TextReader& reader) {
-    static const char* const skill_words[skill_count] = {"DILIGENCE", "MANAGEMENT", "KNOWLEDGE", "SUBDUE",
-                                                         "ANIMAL_CARE", "FEED", "CURE", "COMMUNICATION",
-                                                         "TECHNICAL", "CLEANING"};
+    static const char* const skill_words[skill_count] = {"DILIGENCE",   "MANAGEMENT", "KNOWLEDGE", "SUBDUE",
+                                                         "ANIMAL_CARE", "FEED",       "CURE",      "COMMUNICATION",
+                                                         "TECHNICAL",   "CLEANING"};
     for (;;) {
         char key[64];
         if (!read_script_key(reader, key, sizeof key)) return;
@@ -63,7 +64,8 @@ void HumanRes::init() {
             h.read_script(reader);
             reader.close();
         }
-        if (uint32_t e = texts.find(upper)) copy_pack_text(h.info, HumanType::info_size, texts.load(e), texts.entry_size(e));
+        if (uint32_t e = texts.find(upper))
+            copy_pack_text(h.info, HumanType::info_size, texts.load(e), texts.entry_size(e));
     }
     texts.close();
     scripts.close();
@@ -72,7 +74,9 @@ void HumanRes::init() {
 void HumanRes::deinit() { types.clear(); }
 
 bool HumanRes::is_supervisor_of(int a, int b) {
-    auto as_staff = [](int t) { return t == human_player_keeper ? human_zoo_keeper : t == human_player_specialist ? human_marine_specialist : t; };
+    auto as_staff = [](int t) {
+        return t == human_player_keeper ? human_zoo_keeper : t == human_player_specialist ? human_marine_specialist : t;
+    };
     a = as_staff(a);
     b = as_staff(b);
     auto among = [b](std::initializer_list<int> list) {
@@ -86,7 +90,8 @@ bool HumanRes::is_supervisor_of(int a, int b) {
     case human_veterinarian: return among({human_zoo_keeper, human_marine_specialist});
     case human_visitor_service_manager: return b == human_tour_guide;
     case human_education_director:
-        return among({human_zoo_keeper, human_marine_specialist, human_groundskeeper, human_maintenance, human_tour_guide});
+        return among(
+            {human_zoo_keeper, human_marine_specialist, human_groundskeeper, human_maintenance, human_tour_guide});
     default: return false;
     }
 }

@@ -53,67 +53,75 @@ void model_kind(ItemInfo& it, const char* kind, const void*) {
 
 } // namespace
 
-const TableColumns<ItemClass> item_class_columns{"ITEMCLAS", {
-    column::text("NAME", 8, &ItemClass::name),
-    column::dos_text("TITLE", 32, &ItemClass::title),
-    column::text("MENU", 6, &ItemClass::menu_code),
-}};
+const TableColumns<ItemClass> item_class_columns{"ITEMCLAS",
+                                                 {
+                                                     column::text("NAME", 8, &ItemClass::name),
+                                                     column::dos_text("TITLE", 32, &ItemClass::title),
+                                                     column::text("MENU", 6, &ItemClass::menu_code),
+                                                 }};
 
-const TableColumns<ItemType> item_type_columns{"ITEMTYPE", {
-    column::custom<ItemType>("CLASS", 'C', 8, [](ItemType& y, const char* name, const void* context) {
-        y.item_class = loading(context).find_item_class(name);
-    }),
-    column::text("NAME", 8, &ItemType::name),
-    column::dos_text("TITLE", 32, &ItemType::title),
-    column::integer("WEIGHT", 3, &ItemType::weight),
-    column::text("MENU", 6, &ItemType::menu_code),
-    column::yes_flag("GROUND", &ItemType::flags, item_type_ground),
-    column::yes_flag("FACILITY", &ItemType::flags, item_type_facility),
-    column::yes_flag("FLAG2", &ItemType::flags, item_type_cell_flag2),
-    column::custom<ItemType>("BREAKAGE", 'C', 6, breakage_word),
-}};
+const TableColumns<ItemType> item_type_columns{
+    "ITEMTYPE",
+    {
+        column::custom<ItemType>("CLASS", 'C', 8,
+                                 [](ItemType& y, const char* name, const void* context) {
+                                     y.item_class = loading(context).find_item_class(name);
+                                 }),
+        column::text("NAME", 8, &ItemType::name),
+        column::dos_text("TITLE", 32, &ItemType::title),
+        column::integer("WEIGHT", 3, &ItemType::weight),
+        column::text("MENU", 6, &ItemType::menu_code),
+        column::yes_flag("GROUND", &ItemType::flags, item_type_ground),
+        column::yes_flag("FACILITY", &ItemType::flags, item_type_facility),
+        column::yes_flag("FLAG2", &ItemType::flags, item_type_cell_flag2),
+        column::custom<ItemType>("BREAKAGE", 'C', 6, breakage_word),
+    }};
 
-const TableColumns<ItemInfo> item_info_columns{"ITEM", {
-    column::custom<ItemInfo>("CLASS", 'C', 8, [](ItemInfo& it, const char* name, const void* context) {
-        it.item_class = loading(context).find_item_class(name);
-    }),
-    column::custom<ItemInfo>("TYPE", 'C', 8, [](ItemInfo& it, const char* name, const void* context) {
-        it.item_type = loading(context).find_item_type(name);
-    }),
-    column::text("NAME", 32, &ItemInfo::name),
-    column::dos_text("DISPNAME", 64, &ItemInfo::display_name),
-    column::custom<ItemInfo>("DESC", 'C', 128, description_text),
-    column::real("PRICE", 8, 2, &ItemInfo::price),
-    column::real("RESALE", 8, 2, &ItemInfo::resale_deduction),
-    column::real("USEFEE", 8, 2, &ItemInfo::use_fee),
-    column::real("EXP", 8, 2, &ItemInfo::experience),
-    column::integer("DECORATE", 3, &ItemInfo::decoration),
-    column::integer("WIDTH", 2, &ItemInfo::width),
-    column::integer("HEIGHT", 2, &ItemInfo::height),
-    column::real("MINWATER", 4, 0, &ItemInfo::min_water_depth),
-    column::yes_flag("TANK", &ItemInfo::tank_flag, 1),
-    column::integer("AIRRES", 3, &ItemInfo::air_resistance),
-    column::integer("WATERRES", 3, &ItemInfo::water_resistance),
-    column::integer("PHYSRES", 3, &ItemInfo::physical_resistance),
-    column::real("MINZ", 7, 1, &ItemInfo::min_ground_height),
-    column::real("MAXZ", 7, 1, &ItemInfo::max_ground_height),
-    column::real("SLOPE", 8, 1, &ItemInfo::slope_limit),
-    column::integer("MAXINSIDE", 3, &ItemInfo::max_inside_count),
-    column::custom<ItemInfo>("MODELTYPE", 'C', 3, model_kind),
-    column::integer("MAXDIST", 3, &ItemInfo::max_distance),
-    column::real("RSPEED", 6, 2, &ItemInfo::research_speed),
-    column::real("RMINCOST", 9, 2, &ItemInfo::research_min_cost),
-    column::real("RMAXCOST", 9, 2, &ItemInfo::research_max_cost),
-    column::text("FLOCKSCR", 20, &ItemInfo::flock_script),
-    column::text("IFACE", 6, &ItemInfo::interface_name),
-    column::yes_flag("IFSHOW", &ItemInfo::flags, item_interface_show),
-    column::yes_flag("PADD", &ItemInfo::flags, item_player_add),
-    column::yes_flag("PADJUST", &ItemInfo::flags, item_player_adjust),
-    column::yes_flag("PDELETE", &ItemInfo::flags, item_player_delete),
-    column::yes_flag("ADDWATER", &ItemInfo::more_flags, item_add_in_water),
-    column::yes_flag("ONLYWATER", &ItemInfo::more_flags, item_only_in_water),
-    column::yes_flag("WALKON", &ItemInfo::flags, item_walk_on),
-}};
+const TableColumns<ItemInfo> item_info_columns{
+    "ITEM",
+    {
+        column::custom<ItemInfo>("CLASS", 'C', 8,
+                                 [](ItemInfo& it, const char* name, const void* context) {
+                                     it.item_class = loading(context).find_item_class(name);
+                                 }),
+        column::custom<ItemInfo>("TYPE", 'C', 8,
+                                 [](ItemInfo& it, const char* name, const void* context) {
+                                     it.item_type = loading(context).find_item_type(name);
+                                 }),
+        column::text("NAME", 32, &ItemInfo::name),
+        column::dos_text("DISPNAME", 64, &ItemInfo::display_name),
+        column::custom<ItemInfo>("DESC", 'C', 128, description_text),
+        column::real("PRICE", 8, 2, &ItemInfo::price),
+        column::real("RESALE", 8, 2, &ItemInfo::resale_deduction),
+        column::real("USEFEE", 8, 2, &ItemInfo::use_fee),
+        column::real("EXP", 8, 2, &ItemInfo::experience),
+        column::integer("DECORATE", 3, &ItemInfo::decoration),
+        column::integer("WIDTH", 2, &ItemInfo::width),
+        column::integer("HEIGHT", 2, &ItemInfo::height),
+        column::real("MINWATER", 4, 0, &ItemInfo::min_water_depth),
+        column::yes_flag("TANK", &ItemInfo::tank_flag, 1),
+        column::integer("AIRRES", 3, &ItemInfo::air_resistance),
+        column::integer("WATERRES", 3, &ItemInfo::water_resistance),
+        column::integer("PHYSRES", 3, &ItemInfo::physical_resistance),
+        column::real("MINZ", 7, 1, &ItemInfo::min_ground_height),
+        column::real("MAXZ", 7, 1, &ItemInfo::max_ground_height),
+        column::real("SLOPE", 8, 1, &ItemInfo::slope_limit),
+        column::integer("MAXINSIDE", 3, &ItemInfo::max_inside_count),
+        column::custom<ItemInfo>("MODELTYPE", 'C', 3, model_kind),
+        column::integer("MAXDIST", 3, &ItemInfo::max_distance),
+        column::real("RSPEED", 6, 2, &ItemInfo::research_speed),
+        column::real("RMINCOST", 9, 2, &ItemInfo::research_min_cost),
+        column::real("RMAXCOST", 9, 2, &ItemInfo::research_max_cost),
+        column::text("FLOCKSCR", 20, &ItemInfo::flock_script),
+        column::text("IFACE", 6, &ItemInfo::interface_name),
+        column::yes_flag("IFSHOW", &ItemInfo::flags, item_interface_show),
+        column::yes_flag("PADD", &ItemInfo::flags, item_player_add),
+        column::yes_flag("PADJUST", &ItemInfo::flags, item_player_adjust),
+        column::yes_flag("PDELETE", &ItemInfo::flags, item_player_delete),
+        column::yes_flag("ADDWATER", &ItemInfo::more_flags, item_add_in_water),
+        column::yes_flag("ONLYWATER", &ItemInfo::more_flags, item_only_in_water),
+        column::yes_flag("WALKON", &ItemInfo::flags, item_walk_on),
+    }};
 
 // ItemInfo
 
@@ -179,8 +187,8 @@ void ItemInfo::get_height_range(float* min_out, float* max_out) {
 }
 
 void ItemInfo::add_texture_variant(const char* variant) {
-    auto* grown = static_cast<char(*)[33]>(
-        engine_realloc(texture_variants, sizeof(*texture_variants) * (static_cast<uint64_t>(texture_variant_count) + 1)));
+    auto* grown = static_cast<char(*)[33]>(engine_realloc(
+        texture_variants, sizeof(*texture_variants) * (static_cast<uint64_t>(texture_variant_count) + 1)));
     texture_variants = grown;
     char* slot = texture_variants[texture_variant_count++];
     std::strncpy(slot, variant, 32);
@@ -304,7 +312,8 @@ ItemInfo& ItemRes::sibling(const ItemInfo& info, char replacement) const {
     char name[33];
     std::memcpy(name, info.name, sizeof name);
     char* bar = std::strrchr(name, '_');
-    if (!bar || !bar[1]) error_reporter.fatal("Item %s: a fence or tank piece needs a name with a letter after '_'", info.name);
+    if (!bar || !bar[1])
+        error_reporter.fatal("Item %s: a fence or tank piece needs a name with a letter after '_'", info.name);
     bar[1] = replacement;
     return named(name, info);
 }
@@ -350,7 +359,8 @@ void ItemRes::derive_fences() {
     }
     for (int i = items.count() - 1; i >= 0; --i) {
         ItemInfo& it = *items.get(i + 1);
-        if (it.item_class != item_class_fence || it.item_type != item_type_fence || (it.flags & item_solid_fence)) continue;
+        if (it.item_class != item_class_fence || it.item_type != item_type_fence || (it.flags & item_solid_fence))
+            continue;
         float top = 0;
         sibling(it, 'P').get_height_range(nullptr, &top);
         it.model_min_z = -30.0f;
@@ -359,7 +369,8 @@ void ItemRes::derive_fences() {
     }
     for (int i = items.count() - 1; i >= 0; --i) {
         ItemInfo& it = *items.get(i + 1);
-        if (it.item_class == item_class_fence && it.item_type == item_type_fence) copy_resistances(it, sibling(it, 'P'));
+        if (it.item_class == item_class_fence && it.item_type == item_type_fence)
+            copy_resistances(it, sibling(it, 'P'));
     }
 }
 

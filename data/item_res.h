@@ -70,7 +70,7 @@ struct ItemCell {
 struct ItemCellList {
     uint8_t given;
     int16_t count;
-    float level; // target height of a dig list, water level of a water list
+    float level;     // target height of a dig list, water level of a water list
     ItemCell* cells; // `count` cells (zeroed until the ranges fill them), or null when count is 0
 };
 
@@ -98,7 +98,7 @@ enum ItemMoreFlag : uint8_t {
 struct ItemInfo {
     static constexpr int max_groups = 8;
     static constexpr int max_show_animals = 10;
-    static constexpr int max_footprint = 99;   // widest and deepest footprint (two table digits)
+    static constexpr int max_footprint = 99;    // widest and deepest footprint (two table digits)
     static constexpr int max_list_cells = 4096; // most cells of a dig, water or passable list
 
     uint16_t item_class;
@@ -153,7 +153,7 @@ struct ItemInfo {
     uint8_t show_ball_given;
     char* show_ball;
     uint8_t* location_flags; // width × height bytes, or null
-    WalkGraph walk_graph;     // empty unless built in code
+    WalkGraph walk_graph;    // empty unless built in code
 
     ItemInfo() = default;
     ~ItemInfo() { clear(); }
@@ -216,7 +216,7 @@ public:
     CatalogueTable<ItemClass> classes;
     CatalogueTable<ItemType> types;
     CatalogueTable<ItemInfo> items;
-    int16_t size_counts[3] = {}; // plants (class 4) by the size digit before the last '-' of their name
+    int16_t size_counts[3] = {};   // plants (class 4) by the size digit before the last '-' of their name
     int16_t lake_plant_count = 0;  // variants of the lake plant (item type 53) that lake dressing picks from
     int16_t shore_plant_count = 0; // variants of the shore plant (item type 54)
     int16_t widest_fence = 0;

@@ -52,9 +52,7 @@ public:
     void run();
 
 private:
-    [[noreturn]] void bad(const char* what) {
-        error_reporter.fatal("ITEM.RES section %s: %s", item.name, what);
-    }
+    [[noreturn]] void bad(const char* what) { error_reporter.fatal("ITEM.RES section %s: %s", item.name, what); }
 
     const char* token() { return reader.read_token(1); }
     const char* word() {
@@ -165,7 +163,8 @@ void ScriptReader::run() {
         else if (is("ONLYINWATER")) set_flag(item.more_flags, item_only_in_water);
         else if (is("PARTICLE_EFFECT")) {
             copy_cut(item.particle_effect, word(), 32);
-            for (char* p = item.particle_effect; *p; ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+            for (char* p = item.particle_effect; *p; ++p)
+                *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
             item.particle_on_time = real();
             item.particle_off_time = real();
         } else if (is("STANDARD_SERVER")) standard_server();
@@ -328,10 +327,26 @@ bool ItemInfo::get_interact_point(InteractPoint* out, int group, int point, int 
     *out = g.points[point - 1];
     int px = out->x, pz = out->z, s = out->size, w = width, h = height;
     switch (orientation) {
-    case 0: px = x + px; pz = z + pz; break;
-    case 2: { int nx = x + (h - pz - s); pz = z + px; px = nx; break; }
-    case 4: px = x + (w - px - s); pz = z + (h - pz - s); break;
-    case 6: { int nx = x + pz; pz = z + (w - px - s); px = nx; break; }
+    case 0:
+        px = x + px;
+        pz = z + pz;
+        break;
+    case 2: {
+        int nx = x + (h - pz - s);
+        pz = z + px;
+        px = nx;
+        break;
+    }
+    case 4:
+        px = x + (w - px - s);
+        pz = z + (h - pz - s);
+        break;
+    case 6: {
+        int nx = x + pz;
+        pz = z + (w - px - s);
+        px = nx;
+        break;
+    }
     default: break;
     }
     out->x = static_cast<int16_t>(px);

@@ -2,10 +2,11 @@
 
 MediaRes media_res;
 
-const TableColumns<MediaEntry> media_columns{"MEDIA", {
-    column::dos_text("NAME", 32, &MediaEntry::name),
-    column::real("VALUE", 10, 2, &MediaEntry::value),
-}};
+const TableColumns<MediaEntry> media_columns{"MEDIA",
+                                             {
+                                                 column::dos_text("NAME", 32, &MediaEntry::name),
+                                                 column::real("VALUE", 10, 2, &MediaEntry::value),
+                                             }};
 
 void MediaRes::init() {
     deinit();

@@ -31,23 +31,29 @@ int16_t message_repeat_code(const char* word) {
     return code_of(word, words, 6);
 }
 
-const TableColumns<MessageType> message_columns{"MESSAGE", {
-    column::custom<MessageType>("KIND", 'C', 8, [](MessageType& m, const char* t, const void*) { m.kind = message_kind_code(t); }),
-    column::custom<MessageType>("LEVEL", 'C', 8, [](MessageType& m, const char* t, const void*) { m.level = message_level_code(t); }),
-    column::custom<MessageType>("REPEAT", 'C', 8, [](MessageType& m, const char* t, const void*) { m.repeat = message_repeat_code(t); }),
-    column::custom<MessageType>("HUMAN", 'C', 8, [](MessageType& m, const char* t, const void*) {
-        m.human_type = static_cast<int16_t>(*t ? human_res.find_human_type(t) : 0);
-    }),
-    column::text("NAME", 16, &MessageType::name),
-    column::dos_text("TITLE", 64, &MessageType::title),
-    column::dos_text("TEXT", 254, &MessageType::text),
-    column::yes_flag("FLAG", &MessageType::flags, MessageType::flag_0),
-    column::yes_flag("NOREPEAT", &MessageType::flags, MessageType::flag_no_repeat),
-    column::yes_flag("OPENZOO", &MessageType::flags, MessageType::flag_needs_open_zoo),
-    column::integer("LOW", 6, &MessageType::low),
-    column::integer("HIGH", 6, &MessageType::high),
-    column::dos_text("TEXT2", 254, &MessageType::second_text),
-}};
+const TableColumns<MessageType> message_columns{
+    "MESSAGE",
+    {
+        column::custom<MessageType>("KIND", 'C', 8,
+                                    [](MessageType& m, const char* t, const void*) { m.kind = message_kind_code(t); }),
+        column::custom<MessageType>(
+            "LEVEL", 'C', 8, [](MessageType& m, const char* t, const void*) { m.level = message_level_code(t); }),
+        column::custom<MessageType>(
+            "REPEAT", 'C', 8, [](MessageType& m, const char* t, const void*) { m.repeat = message_repeat_code(t); }),
+        column::custom<MessageType>("HUMAN", 'C', 8,
+                                    [](MessageType& m, const char* t, const void*) {
+                                        m.human_type = static_cast<int16_t>(*t ? human_res.find_human_type(t) : 0);
+                                    }),
+        column::text("NAME", 16, &MessageType::name),
+        column::dos_text("TITLE", 64, &MessageType::title),
+        column::dos_text("TEXT", 254, &MessageType::text),
+        column::yes_flag("FLAG", &MessageType::flags, MessageType::flag_0),
+        column::yes_flag("NOREPEAT", &MessageType::flags, MessageType::flag_no_repeat),
+        column::yes_flag("OPENZOO", &MessageType::flags, MessageType::flag_needs_open_zoo),
+        column::integer("LOW", 6, &MessageType::low),
+        column::integer("HIGH", 6, &MessageType::high),
+        column::dos_text("TEXT2", 254, &MessageType::second_text),
+    }};
 
 void MessageRes::init() {
     deinit();

@@ -7,9 +7,23 @@
 
 #include <cstdint>
 
-enum MessageKind : int16_t { message_global = 1, message_animal, message_business, message_visitor, message_staff, message_environ };
+enum MessageKind : int16_t {
+    message_global = 1,
+    message_animal,
+    message_business,
+    message_visitor,
+    message_staff,
+    message_environ
+};
 enum MessageLevel : int16_t { message_urgent = 1, message_normal, message_minor };
-enum MessageRepeat : int16_t { repeat_half_hour = 1, repeat_hour, repeat_2_hours, repeat_4_hours, repeat_month, repeat_skip };
+enum MessageRepeat : int16_t {
+    repeat_half_hour = 1,
+    repeat_hour,
+    repeat_2_hours,
+    repeat_4_hours,
+    repeat_month,
+    repeat_skip
+};
 
 struct MessageType {
     enum Flag : uint8_t { flag_0 = 1, flag_no_repeat = 2, flag_needs_open_zoo = 4 };

@@ -52,30 +52,36 @@ std::vector<std::string> user_bitmaps(const char* folder) {
 
 } // namespace
 
-const TableColumns<HumanModelInfo> model_human_columns{"MHUMAN", {
-    column::custom<H>("HUMAN", 'C', 8, [](H& r, const char* t, const void*) {
-        r.human_type = static_cast<int16_t>(human_res.find_human_type(t));
-    }),
-    column::custom<H>("GENDER", 'C', 1, [](H& r, const char* t, const void*) { r.gender = t[0]; }),
-    column::custom<H>("MODEL", 'C', 32, [](H& r, const char* t, const void*) { copy_model(r.model_name, r.model, t); }),
-    column::custom<H>("KIND", 'C', 1, [](H& r, const char* t, const void*) { r.kind = t[0]; }),
-    column::custom<H>("FLAG", 'C', 1, [](H& r, const char* t, const void*) { r.flag = t[0] == 'Y' || t[0] == 'y'; }),
-    texture("HEAD", &H::heads),
-    texture("BODY1", &H::bodies),
-    texture("BODY2", &H::bodies),
-    texture("BODY3", &H::bodies),
-    texture("BODY4", &H::bodies),
-    texture("BODY5", &H::bodies),
-    column::real("MINSCALE", 4, 2, &H::min_scale),
-    column::real("MAXSCALE", 4, 2, &H::max_scale),
-    column::integer("VALUE1", 2, &H::value1),
-    column::integer("VALUE2", 2, &H::value2),
-    column::custom<H>("MODEL2", 'C', 32, [](H& r, const char* t, const void*) { copy_model(r.model2_name, r.model2, t); }),
-    texture("HEAD2", &H::heads2),
-    texture("BODY2_1", &H::bodies2),
-    texture("BODY2_2", &H::bodies2),
-    texture("BODY2_3", &H::bodies2),
-}};
+const TableColumns<HumanModelInfo> model_human_columns{
+    "MHUMAN",
+    {
+        column::custom<H>("HUMAN", 'C', 8,
+                          [](H& r, const char* t, const void*) {
+                              r.human_type = static_cast<int16_t>(human_res.find_human_type(t));
+                          }),
+        column::custom<H>("GENDER", 'C', 1, [](H& r, const char* t, const void*) { r.gender = t[0]; }),
+        column::custom<H>("MODEL", 'C', 32,
+                          [](H& r, const char* t, const void*) { copy_model(r.model_name, r.model, t); }),
+        column::custom<H>("KIND", 'C', 1, [](H& r, const char* t, const void*) { r.kind = t[0]; }),
+        column::custom<H>("FLAG", 'C', 1,
+                          [](H& r, const char* t, const void*) { r.flag = t[0] == 'Y' || t[0] == 'y'; }),
+        texture("HEAD", &H::heads),
+        texture("BODY1", &H::bodies),
+        texture("BODY2", &H::bodies),
+        texture("BODY3", &H::bodies),
+        texture("BODY4", &H::bodies),
+        texture("BODY5", &H::bodies),
+        column::real("MINSCALE", 4, 2, &H::min_scale),
+        column::real("MAXSCALE", 4, 2, &H::max_scale),
+        column::integer("VALUE1", 2, &H::value1),
+        column::integer("VALUE2", 2, &H::value2),
+        column::custom<H>("MODEL2", 'C', 32,
+                          [](H& r, const char* t, const void*) { copy_model(r.model2_name, r.model2, t); }),
+        texture("HEAD2", &H::heads2),
+        texture("BODY2_1", &H::bodies2),
+        texture("BODY2_2", &H::bodies2),
+        texture("BODY2_3", &H::bodies2),
+    }};
 
 ModelHandle* HumanModelInfo::get_model() const {
     ModelInfo* m = model_res.get(model);

@@ -96,36 +96,42 @@ bool ends_with_hash_s(const std::string& base) {
 
 } // namespace
 
-const TableColumns<SpeciesModelInfo> model_species_columns{"MSPECIES", {
-    column::custom<S>("SUBSPEC", 'C', 8, [](S& r, const char* t, const void*) {
-        r.subspecies = static_cast<int16_t>(species_res.find_subspecies(t));
-        if (const SubspeciesInfo* s = species_res.subspecies.get(r.subspecies)) r.species = static_cast<int16_t>(s->species);
-    }),
-    column::custom<S>("GENDER", 'C', 1, [](S& r, const char* t, const void*) { r.gender = t[0]; }),
-    column::custom<S>("VARIANT", 'C', 1, [](S& r, const char* t, const void*) { r.variant = t[0]; }),
-    column::custom<S>("SIZE1", 'N', 2, read_size<0>),
-    column::custom<S>("SIZE2", 'N', 2, read_size<1>),
-    column::custom<S>("SIZE3", 'N', 2, read_size<2>),
-    column::custom<S>("VALUE", 'N', 4, [](S& r, const char* t, const void*) { r.value = static_cast<float>(std::atoi(t)); }),
-    column::custom<S>("MODEL", 'C', 32, [](S& r, const char* t, const void*) {
-        std::strncpy(r.model_name, t, 32);
-        r.model = static_cast<int16_t>(model_res.find_model(r.model_name, 1));
-    }),
-    value_column("VALUE1", 0),
-    value_column("VALUE2", 1),
-    value_column("VALUE3", 2),
-    column::custom<S>("FLAG1", 'C', 1, [](S& r, const char* t, const void*) { r.first_flag = t[0] == 'Y'; }),
-    column::custom<S>("MARINE", 'C', 1, [](S& r, const char* t, const void*) { r.marine = t[0] == 'Y'; }),
-    column::custom<S>("AMPHIBIOUS", 'C', 1, [](S& r, const char* t, const void*) { r.amphibious = t[0] == 'Y'; }),
-    column::real("PREVIEW", 7, 1, &S::preview_distance),
-}};
+const TableColumns<SpeciesModelInfo> model_species_columns{
+    "MSPECIES",
+    {
+        column::custom<S>("SUBSPEC", 'C', 8,
+                          [](S& r, const char* t, const void*) {
+                              r.subspecies = static_cast<int16_t>(species_res.find_subspecies(t));
+                              if (const SubspeciesInfo* s = species_res.subspecies.get(r.subspecies))
+                                  r.species = static_cast<int16_t>(s->species);
+                          }),
+        column::custom<S>("GENDER", 'C', 1, [](S& r, const char* t, const void*) { r.gender = t[0]; }),
+        column::custom<S>("VARIANT", 'C', 1, [](S& r, const char* t, const void*) { r.variant = t[0]; }),
+        column::custom<S>("SIZE1", 'N', 2, read_size<0>),
+        column::custom<S>("SIZE2", 'N', 2, read_size<1>),
+        column::custom<S>("SIZE3", 'N', 2, read_size<2>),
+        column::custom<S>("VALUE", 'N', 4,
+                          [](S& r, const char* t, const void*) { r.value = static_cast<float>(std::atoi(t)); }),
+        column::custom<S>("MODEL", 'C', 32,
+                          [](S& r, const char* t, const void*) {
+                              std::strncpy(r.model_name, t, 32);
+                              r.model = static_cast<int16_t>(model_res.find_model(r.model_name, 1));
+                          }),
+        value_column("VALUE1", 0),
+        value_column("VALUE2", 1),
+        value_column("VALUE3", 2),
+        column::custom<S>("FLAG1", 'C', 1, [](S& r, const char* t, const void*) { r.first_flag = t[0] == 'Y'; }),
+        column::custom<S>("MARINE", 'C', 1, [](S& r, const char* t, const void*) { r.marine = t[0] == 'Y'; }),
+        column::custom<S>("AMPHIBIOUS", 'C', 1, [](S& r, const char* t, const void*) { r.amphibious = t[0] == 'Y'; }),
+        column::real("PREVIEW", 7, 1, &S::preview_distance),
+    }};
 
 ModelHandle* SpeciesModelInfo::get_model() const {
     ModelInfo* m = model_res.get(model);
     ModelHandle* handle = m ? m->get_model() : nullptr;
     if (!handle) return nullptr;
-    bool render_mode = subspecies == 7 || subspecies == 8 || subspecies == 12 || subspecies == 13 ||
-                       subspecies == 14 || subspecies == 65;
+    bool render_mode = subspecies == 7 || subspecies == 8 || subspecies == 12 || subspecies == 13 || subspecies == 14 ||
+                       subspecies == 65;
     for (int level = 0; level <= 4; ++level) {
         plane* mesh = handle->lod_mesh(level);
         if (!mesh) continue;

@@ -33,12 +33,13 @@ const MusicScenarios& scenario_park_slots() {
     return slots;
 }
 
-const TableColumns<MusicRow> music_columns{"MUSIC", {
-    column::text("THEME", 10, &MusicRow::theme),
-    column::text("SCENARI1", 16, &MusicRow::scenario_1),
-    column::text("SCENARI2", 16, &MusicRow::scenario_2),
-    column::text("FILE", 48, &MusicRow::file),
-}};
+const TableColumns<MusicRow> music_columns{"MUSIC",
+                                           {
+                                               column::text("THEME", 10, &MusicRow::theme),
+                                               column::text("SCENARI1", 16, &MusicRow::scenario_1),
+                                               column::text("SCENARI2", 16, &MusicRow::scenario_2),
+                                               column::text("FILE", 48, &MusicRow::file),
+                                           }};
 
 uint32_t music_theme_code(const char* word) {
     static const char* const words[] = {"BACKGROUND", "MAINMENU", "THEME_WIN", "THEME_LOSE"};
@@ -69,7 +70,8 @@ void MusicRes::load(const MusicScenarios* scenarios) {
     rows.load(music_columns);
     for (const MusicRow& row : rows) {
         std::string path;
-        if (!platform::fs_safe_join(path, "MUSIC", row.file.c_str()) || path.size() >= sizeof MusicEntry::path) continue;
+        if (!platform::fs_safe_join(path, "MUSIC", row.file.c_str()) || path.size() >= sizeof MusicEntry::path)
+            continue;
         if (entries.size() >= 32767) break;
         MusicEntry e;
         e.index = static_cast<uint16_t>(entries.size() + 1);

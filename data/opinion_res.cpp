@@ -26,15 +26,43 @@ const FacilityOpinion facility_opinions[13] = {{20, 110}, {21, 112}, {22, 107}, 
 
 namespace {
 
-const char* const kind_names[opinion_kind_count] = {
-    "NOFOOD", "NODRINK", "FOOD_VARIETY", "DRINK_VARIETY", "GIFT_VARIETY", "NO_SEAT", "NORESTRM", "UNHAPPYA",
-    "VARIETY", "FEE", "ZOO_CLEANNESS", "NO_RUBBISH_BIN", "TIME_WAIT_TRAIN", "TIME_WAIT_BOAT", "TIME_ON_TRAIN",
-    "TIME_ON_BOAT", "EDUCATION_CENTER_NO_PROGRAM", "LOW_EXP_POINT", "VISITOR_PATH_NO_PATH",
-    "FACILITY_NO_FIRST_AID_STATION", "FACILITY_NO_SECURITY_STATION", "FACILITY_NO_LOST_AND_FOUND",
-    "FACILITY_NO_INFORMATION_CENTER", "FACILITY_NO_BRIDGE", "FACILITY_NO_TELEPHONE_BOOTH", "FACILITY_NO_ATM",
-    "FACILITY_NO_DRINK_MACHINE", "FACILITY_NO_EXHIBIT_SIGN", "FACILITY_NO_ZOO_MAP", "FACILITY_NO_SNACK_MACHINE",
-    "FACILITY_NO_STREET_LAMP", "TOO_HUNGRY", "TOO_THIRSTY", "TOO_TIRED", "TOO_WANTED_RESTROOM", "BEING_ATTACKED",
-    "TOO_MANY_ANIMAL_CONTAINER"};
+const char* const kind_names[opinion_kind_count] = {"NOFOOD",
+                                                    "NODRINK",
+                                                    "FOOD_VARIETY",
+                                                    "DRINK_VARIETY",
+                                                    "GIFT_VARIETY",
+                                                    "NO_SEAT",
+                                                    "NORESTRM",
+                                                    "UNHAPPYA",
+                                                    "VARIETY",
+                                                    "FEE",
+                                                    "ZOO_CLEANNESS",
+                                                    "NO_RUBBISH_BIN",
+                                                    "TIME_WAIT_TRAIN",
+                                                    "TIME_WAIT_BOAT",
+                                                    "TIME_ON_TRAIN",
+                                                    "TIME_ON_BOAT",
+                                                    "EDUCATION_CENTER_NO_PROGRAM",
+                                                    "LOW_EXP_POINT",
+                                                    "VISITOR_PATH_NO_PATH",
+                                                    "FACILITY_NO_FIRST_AID_STATION",
+                                                    "FACILITY_NO_SECURITY_STATION",
+                                                    "FACILITY_NO_LOST_AND_FOUND",
+                                                    "FACILITY_NO_INFORMATION_CENTER",
+                                                    "FACILITY_NO_BRIDGE",
+                                                    "FACILITY_NO_TELEPHONE_BOOTH",
+                                                    "FACILITY_NO_ATM",
+                                                    "FACILITY_NO_DRINK_MACHINE",
+                                                    "FACILITY_NO_EXHIBIT_SIGN",
+                                                    "FACILITY_NO_ZOO_MAP",
+                                                    "FACILITY_NO_SNACK_MACHINE",
+                                                    "FACILITY_NO_STREET_LAMP",
+                                                    "TOO_HUNGRY",
+                                                    "TOO_THIRSTY",
+                                                    "TOO_TIRED",
+                                                    "TOO_WANTED_RESTROOM",
+                                                    "BEING_ATTACKED",
+                                                    "TOO_MANY_ANIMAL_CONTAINER"};
 
 const char* const class_names[] = {"FOOD_QUALITY", "ENVIRON", "ANIMAL", "PRICE", "FACILITY"};
 
@@ -132,7 +160,8 @@ void OpinionRes::load_kinds(const std::vector<std::pair<std::string, std::string
         reader.close();
         kinds.push_back(std::move(kind));
     }
-    std::stable_sort(kinds.begin(), kinds.end(), [](const OpinionKind& a, const OpinionKind& b) { return a.kind < b.kind; });
+    std::stable_sort(kinds.begin(), kinds.end(),
+                     [](const OpinionKind& a, const OpinionKind& b) { return a.kind < b.kind; });
     loaded = true;
 }
 

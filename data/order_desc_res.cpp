@@ -9,23 +9,29 @@ OrderDescRes order_desc_res;
 SubOrderDescRes sub_order_desc_res;
 UnitOrderLookup unit_order_lookup = nullptr;
 
-const TableColumns<OrderDesc> order_desc_columns{"ORDDESC", {
-    column::text("NAME", 64, &OrderDesc::name),
-    column::custom<OrderDesc>("UNITORDER", 'C', 1, [](OrderDesc& r, const char* t, const void*) {
-        if (std::toupper(static_cast<unsigned char>(t[0])) == 'Y') {
-            r.unit_order = 1;
-            r.order = static_cast<uint16_t>(unit_order_lookup ? unit_order_lookup(r.name.c_str()) : 0);
-        } else {
-            r.order = order_res.find_order(r.name.c_str());
-        }
-    }),
-    column::dos_text("TEXT", 40, &OrderDesc::description),
-}};
+const TableColumns<OrderDesc> order_desc_columns{
+    "ORDDESC",
+    {
+        column::text("NAME", 64, &OrderDesc::name),
+        column::custom<OrderDesc>("UNITORDER", 'C', 1,
+                                  [](OrderDesc& r, const char* t, const void*) {
+                                      if (std::toupper(static_cast<unsigned char>(t[0])) == 'Y') {
+                                          r.unit_order = 1;
+                                          r.order = static_cast<uint16_t>(
+                                              unit_order_lookup ? unit_order_lookup(r.name.c_str()) : 0);
+                                      } else {
+                                          r.order = order_res.find_order(r.name.c_str());
+                                      }
+                                  }),
+        column::dos_text("TEXT", 40, &OrderDesc::description),
+    }};
 
-const TableColumns<SubOrderDesc> sub_order_desc_columns{"SORDDESC", {
-    column::custom<SubOrderDesc>("NAME", 'C', 32, [](SubOrderDesc&, const char*, const void*) {}),
-    column::dos_text("TEXT", 40, &SubOrderDesc::description),
-}};
+const TableColumns<SubOrderDesc> sub_order_desc_columns{
+    "SORDDESC",
+    {
+        column::custom<SubOrderDesc>("NAME", 'C', 32, [](SubOrderDesc&, const char*, const void*) {}),
+        column::dos_text("TEXT", 40, &SubOrderDesc::description),
+    }};
 
 void OrderDescRes::init() {
     deinit();

@@ -7,9 +7,9 @@
 class ParticleEmitter;
 
 struct ParticleScriptEntry {
-    char name[34];          // at most 32 characters of the pack entry's name
-    uint16_t sorted_index;  // 1-based position in the sorted array
-    uint16_t pack_index;    // 1-based position in the pack's own directory
+    char name[34];            // at most 32 characters of the pack entry's name
+    uint16_t sorted_index;    // 1-based position in the sorted array
+    uint16_t pack_index;      // 1-based position in the pack's own directory
     ParticleEmitter* emitter; // the template, null until first needed
 };
 

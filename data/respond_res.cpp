@@ -18,9 +18,9 @@ RespondRes respond_res;
 TaskIndexLookup respond_task_index = nullptr;
 
 uint32_t world_event_id(const char* name) {
-    static const char* const names[] = {"GO_EVENT_RECALC_Z",       "GO_EVENT_LIGHTNING",   "GO_EVENT_STOP_RAIN",
-                                        "GO_EVENT_UNIT_PROCESS",   "GO_EVENT_UNIT_MOVE_AWAY", "GO_EVENT_RTS_MOVE",
-                                        "GO_EVENT_RTS_ATTACK",     "GO_EVENT_START_SNOW",  "GO_EVENT_START_RAIN"};
+    static const char* const names[] = {"GO_EVENT_RECALC_Z",     "GO_EVENT_LIGHTNING",      "GO_EVENT_STOP_RAIN",
+                                        "GO_EVENT_UNIT_PROCESS", "GO_EVENT_UNIT_MOVE_AWAY", "GO_EVENT_RTS_MOVE",
+                                        "GO_EVENT_RTS_ATTACK",   "GO_EVENT_START_SNOW",     "GO_EVENT_START_RAIN"};
     for (uint32_t i = 0; i < 9; ++i)
         if (::strcasecmp(names[i], name) == 0) return i + 1;
     return 0;

@@ -12,11 +12,12 @@
 
 RoadRes road_res;
 
-const TableColumns<RoadType> road_columns{"ROAD", {
-    column::text("CODE", 8, &RoadType::code),
-    column::text("TEXTURE", 32, &RoadType::texture_name),
-    column::dos_text("DISPNAME", 32, &RoadType::display_name),
-}};
+const TableColumns<RoadType> road_columns{"ROAD",
+                                          {
+                                              column::text("CODE", 8, &RoadType::code),
+                                              column::text("TEXTURE", 32, &RoadType::texture_name),
+                                              column::dos_text("DISPNAME", 32, &RoadType::display_name),
+                                          }};
 
 void RoadRes::init() {
     deinit();

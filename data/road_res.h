@@ -9,7 +9,7 @@
 
 struct RoadType {
     uint16_t index = 0;
-    char code[9] = {};          // empty for the player's own
+    char code[9] = {}; // empty for the player's own
     char display_name[33] = {};
     char texture_name[34] = {}; // a player's bitmap name may use all 33 characters
 };
@@ -23,9 +23,7 @@ public:
 
     // 1-based index of the first record whose texture name equals the name in any letter case; 0 for none.
     uint16_t find(const char* texture_name) const;
-    const RoadType* get(int i) const {
-        return i >= 1 && i <= count() ? &types[static_cast<size_t>(i - 1)] : nullptr;
-    }
+    const RoadType* get(int i) const { return i >= 1 && i <= count() ? &types[static_cast<size_t>(i - 1)] : nullptr; }
     int count() const { return static_cast<int>(types.size()); }
 
     std::vector<RoadType> types;

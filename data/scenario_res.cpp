@@ -45,8 +45,8 @@ bool cut_extension(char* text) {
 }
 
 int health_code(const char* name) {
-    static const char* const names[] = {"HEALTH_EXCELLENT", "HEALTH_GOOD", "HEALTH_SICK", "HEALTH_VERY_SICK",
-                                        "HEALTH_DEATH", "HEALTH_RECOVER", "HEALTH_WEAK"};
+    static const char* const names[] = {"HEALTH_EXCELLENT", "HEALTH_GOOD",    "HEALTH_SICK", "HEALTH_VERY_SICK",
+                                        "HEALTH_DEATH",     "HEALTH_RECOVER", "HEALTH_WEAK"};
     for (int i = 0; i < 7; ++i)
         if (::strcasecmp(names[i], name) == 0) return i + 1;
     return 0;
@@ -414,7 +414,7 @@ void ScenarioRes::apply_availability(const CatalogueTable<AvailRow>& rows) {
             char c = row.marks[s.number - 1];
             if (c == 0 || c == ' ' || c == 'n' || c == 'N') continue;
             bool research = c == 'r' || c == 'R';
-            std::vector<uint16_t>& list = kind == item      ? (research ? s.research_items : s.items)
+            std::vector<uint16_t>& list = kind == item        ? (research ? s.research_items : s.items)
                                           : kind == item_type ? (research ? s.research_item_types : s.item_types)
                                                               : (research ? s.research_subspecies : s.subspecies);
             add_unique(list, index);

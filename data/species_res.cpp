@@ -76,12 +76,18 @@ void ScriptReader::run() {
         uint8_t SubspeciesInfo::*field;
     };
     static const ByteKey byte_keys[] = {
-        {"MIN_STRENGTH", &SubspeciesInfo::min_strength},       {"MAX_STRENGTH", &SubspeciesInfo::max_strength},
-        {"MIN_FIERCENESS", &SubspeciesInfo::min_fierceness},   {"MAX_FIERCENESS", &SubspeciesInfo::max_fierceness},
-        {"SHYNESS", &SubspeciesInfo::shyness},                 {"BEST_COMPANION", &SubspeciesInfo::best_companion},
-        {"RARITY", &SubspeciesInfo::rarity},                   {"START_MATING_MONTH", &SubspeciesInfo::start_mating_month},
-        {"END_MATING_MONTH", &SubspeciesInfo::end_mating_month}, {"MIN_ACTIVENESS", &SubspeciesInfo::min_activeness},
-        {"MAX_ACTIVENESS", &SubspeciesInfo::max_activeness},   {"MIN_PLAYFULNESS", &SubspeciesInfo::min_playfulness},
+        {"MIN_STRENGTH", &SubspeciesInfo::min_strength},
+        {"MAX_STRENGTH", &SubspeciesInfo::max_strength},
+        {"MIN_FIERCENESS", &SubspeciesInfo::min_fierceness},
+        {"MAX_FIERCENESS", &SubspeciesInfo::max_fierceness},
+        {"SHYNESS", &SubspeciesInfo::shyness},
+        {"BEST_COMPANION", &SubspeciesInfo::best_companion},
+        {"RARITY", &SubspeciesInfo::rarity},
+        {"START_MATING_MONTH", &SubspeciesInfo::start_mating_month},
+        {"END_MATING_MONTH", &SubspeciesInfo::end_mating_month},
+        {"MIN_ACTIVENESS", &SubspeciesInfo::min_activeness},
+        {"MAX_ACTIVENESS", &SubspeciesInfo::max_activeness},
+        {"MIN_PLAYFULNESS", &SubspeciesInfo::min_playfulness},
         {"MAX_PLAYFULNESS", &SubspeciesInfo::max_playfulness},
     };
     struct RealKey {
@@ -108,7 +114,8 @@ void ScriptReader::run() {
         {"INJURED_LEVEL_ATTACKED_ATTACKER_STRENGTH_MULTIPLIER", &SubspeciesInfo::injured_attacked_attacker_strength, 1},
         {"INJURED_LEVEL_ATTACKED_STRENGTH_MULTIPLIER", &SubspeciesInfo::injured_attacked_strength, 1},
         {"SCARED_LEVEL_ATTACKED_FIERCENESS_MULTIPLIER", &SubspeciesInfo::scared_attacked_fierceness, 1},
-        {"SCARED_LEVEL_ATTACKED_ATTACKER_FIERCENESS_MULTIPLIER", &SubspeciesInfo::scared_attacked_attacker_fierceness, 1},
+        {"SCARED_LEVEL_ATTACKED_ATTACKER_FIERCENESS_MULTIPLIER", &SubspeciesInfo::scared_attacked_attacker_fierceness,
+         1},
         {"MIN_TRAINING_POTENTIAL", &SubspeciesInfo::min_training_potential, 1},
         {"MAX_TRAINING_POTENTIAL", &SubspeciesInfo::max_training_potential, 1},
         {"ANGRY_LEVEL_DECREASE_FIERCENESS_MULTIPLIER", &SubspeciesInfo::angry_decrease_multiplier, 0.001f},
@@ -149,7 +156,8 @@ void ScriptReader::run() {
             float amount = real();
             uint16_t type = item_res.find_item_type(rest_of_line());
             if (info.liked_item_count < SubspeciesInfo::max_liked_items)
-                info.liked_items[info.liked_item_count++] = {static_cast<uint16_t>(type * 2 + (by_count ? 1 : 0)), weight, amount};
+                info.liked_items[info.liked_item_count++] = {static_cast<uint16_t>(type * 2 + (by_count ? 1 : 0)),
+                                                             weight, amount};
         } else if (is("LIKE_DEPTH")) {
             for (float& d : info.like_depth) d = real();
         } else if (is("LIKE_TERRAIN")) {
@@ -184,46 +192,53 @@ void ScriptReader::run() {
 
 } // namespace
 
-const TableColumns<SpeciesType> species_type_columns{"SPECTYPE", {
-    column::text("NAME", 8, &SpeciesType::name),
-    column::dos_text("TITLE", 32, &SpeciesType::title),
-}};
+const TableColumns<SpeciesType> species_type_columns{"SPECTYPE",
+                                                     {
+                                                         column::text("NAME", 8, &SpeciesType::name),
+                                                         column::dos_text("TITLE", 32, &SpeciesType::title),
+                                                     }};
 
-const TableColumns<Species> species_columns{"SPECIES", {
-    column::custom<Species>("TYPE", 'C', 8, [](Species& s, const char* name, const void* context) {
-        s.species_type = loading(context).find_spec_type(name);
-    }),
-    column::text("NAME", 8, &Species::name),
-    column::dos_text("TITLE", 32, &Species::title),
-}};
+const TableColumns<Species> species_columns{
+    "SPECIES",
+    {
+        column::custom<Species>("TYPE", 'C', 8,
+                                [](Species& s, const char* name, const void* context) {
+                                    s.species_type = loading(context).find_spec_type(name);
+                                }),
+        column::text("NAME", 8, &Species::name),
+        column::dos_text("TITLE", 32, &Species::title),
+    }};
 
-const TableColumns<SubspeciesInfo> subspecies_columns{"SUBSPEC", {
-    column::custom<SubspeciesInfo>("SPECIES", 'C', 8, [](SubspeciesInfo& s, const char* name, const void* context) {
-        s.species = loading(context).find_species(name);
-    }),
-    column::text("NAME", 8, &SubspeciesInfo::name),
-    column::dos_text("TITLE", 32, &SubspeciesInfo::title),
-    column::dos_text("DESC", 128, &SubspeciesInfo::description),
-    column::yes_flag("FIXRARE", &SubspeciesInfo::flags, 1),
-    column::text("CLASS", 8, &SubspeciesInfo::class_code),
-    short_text_column("TEXT1", 0),
-    short_text_column("TEXT2", 1),
-    short_text_column("TEXT3", 2),
-    habitat_column("ARID", habitat_arid),
-    habitat_column("COAST", habitat_coast),
-    habitat_column("CONIFER", habitat_coniferous),
-    habitat_column("HIGH", habitat_high),
-    habitat_column("OCEAN", habitat_ocean),
-    habitat_column("OPEN", habitat_open),
-    habitat_column("POLAR", habitat_polar),
-    habitat_column("TEMPERATE", habitat_temperate),
-    habitat_column("TROPIC", habitat_tropic),
-    habitat_column("WATER", habitat_water),
-    habitat_column("WET", habitat_wet),
-    column::dos_text("LONGA", 64, &SubspeciesInfo::long_text_a),
-    column::dos_text("LONGB", 64, &SubspeciesInfo::long_text_b),
-    column::dos_text("TEXTD", 32, &SubspeciesInfo::short_text_d),
-}};
+const TableColumns<SubspeciesInfo> subspecies_columns{
+    "SUBSPEC",
+    {
+        column::custom<SubspeciesInfo>("SPECIES", 'C', 8,
+                                       [](SubspeciesInfo& s, const char* name, const void* context) {
+                                           s.species = loading(context).find_species(name);
+                                       }),
+        column::text("NAME", 8, &SubspeciesInfo::name),
+        column::dos_text("TITLE", 32, &SubspeciesInfo::title),
+        column::dos_text("DESC", 128, &SubspeciesInfo::description),
+        column::yes_flag("FIXRARE", &SubspeciesInfo::flags, 1),
+        column::text("CLASS", 8, &SubspeciesInfo::class_code),
+        short_text_column("TEXT1", 0),
+        short_text_column("TEXT2", 1),
+        short_text_column("TEXT3", 2),
+        habitat_column("ARID", habitat_arid),
+        habitat_column("COAST", habitat_coast),
+        habitat_column("CONIFER", habitat_coniferous),
+        habitat_column("HIGH", habitat_high),
+        habitat_column("OCEAN", habitat_ocean),
+        habitat_column("OPEN", habitat_open),
+        habitat_column("POLAR", habitat_polar),
+        habitat_column("TEMPERATE", habitat_temperate),
+        habitat_column("TROPIC", habitat_tropic),
+        habitat_column("WATER", habitat_water),
+        habitat_column("WET", habitat_wet),
+        column::dos_text("LONGA", 64, &SubspeciesInfo::long_text_a),
+        column::dos_text("LONGB", 64, &SubspeciesInfo::long_text_b),
+        column::dos_text("TEXTD", 32, &SubspeciesInfo::short_text_d),
+    }};
 
 RelationColumns::RelationColumns(int count) : names(static_cast<size_t>(count > 0 ? count : 0)) {
     columns.table = "SUBSPECR";
@@ -258,7 +273,8 @@ void SubspeciesInfo::finish() {
     fence = 0;
     int best = INT_MAX;
     for (const ItemInfo& it : item_res.items)
-        if (it.item_type == item_type_fence_post && it.physical_resistance >= max_strength && it.physical_resistance <= best) {
+        if (it.item_type == item_type_fence_post && it.physical_resistance >= max_strength &&
+            it.physical_resistance <= best) {
             best = it.physical_resistance;
             fence = it.index;
         }

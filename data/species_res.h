@@ -47,8 +47,18 @@ struct LikedTerrain {
 
 // Habitat bits: bits 0-7 of habitat[0], bits 0-2 of habitat[1].
 enum Habitat : int {
-    habitat_arid, habitat_coast, habitat_coniferous, habitat_high, habitat_ocean, habitat_open, habitat_polar,
-    habitat_temperate, habitat_tropic, habitat_water, habitat_wet, habitat_count
+    habitat_arid,
+    habitat_coast,
+    habitat_coniferous,
+    habitat_high,
+    habitat_ocean,
+    habitat_open,
+    habitat_polar,
+    habitat_temperate,
+    habitat_tropic,
+    habitat_water,
+    habitat_wet,
+    habitat_count
 };
 
 struct SubspeciesInfo {

@@ -34,7 +34,8 @@ std::string converted(const char* text) {
 
 TableColumn<TerrainClass> biome_column(const char* name) {
     return column::custom<TerrainClass>(name, 'C', 8, [](TerrainClass& c, const char* biome, const void*) {
-        if (biome[0] && c.biome_count < 8) c.biomes[c.biome_count++] = static_cast<int16_t>(biome_res.find_biome(biome));
+        if (biome[0] && c.biome_count < 8)
+            c.biomes[c.biome_count++] = static_cast<int16_t>(biome_res.find_biome(biome));
     });
 }
 
@@ -70,68 +71,78 @@ uint16_t find_exact(const Records& records, const char* name, NameOf name_of) {
 
 } // namespace
 
-const TableColumns<TerrainClass> terrain_class_columns{"TERRCLAS", {
-    column::text("CODE", 12, &TerrainClass::code),
-    column::dos_text("DISPNAME", 32, &TerrainClass::display_name),
-    biome_column("BIOME1"),
-    biome_column("BIOME2"),
-    biome_column("BIOME3"),
-    biome_column("BIOME4"),
-    biome_column("BIOME5"),
-    biome_column("BIOME6"),
-    biome_column("BIOME7"),
-    biome_column("BIOME8"),
-}};
+const TableColumns<TerrainClass> terrain_class_columns{
+    "TERRCLAS",
+    {
+        column::text("CODE", 12, &TerrainClass::code),
+        column::dos_text("DISPNAME", 32, &TerrainClass::display_name),
+        biome_column("BIOME1"),
+        biome_column("BIOME2"),
+        biome_column("BIOME3"),
+        biome_column("BIOME4"),
+        biome_column("BIOME5"),
+        biome_column("BIOME6"),
+        biome_column("BIOME7"),
+        biome_column("BIOME8"),
+    }};
 
-const TableColumns<TerrainType> terrain_type_columns{"TERRTYPE", {
-    column::text("CODE", 8, &TerrainType::code),
-    column::dos_text("DISPNAME", 32, &TerrainType::display_name),
-    column::text("TEXT", 6, &TerrainType::text),
-}};
+const TableColumns<TerrainType> terrain_type_columns{"TERRTYPE",
+                                                     {
+                                                         column::text("CODE", 8, &TerrainType::code),
+                                                         column::dos_text("DISPNAME", 32, &TerrainType::display_name),
+                                                         column::text("TEXT", 6, &TerrainType::text),
+                                                     }};
 
-const TableColumns<TerrainInfo> terrain_columns{"TERRAIN", {
-    column::custom<TerrainInfo>("CLASS", 'C', 12, [](TerrainInfo& t, const char* code, const void* context) {
-        t.terrain_class = loading(context).find_class(code);
-    }),
-    column::custom<TerrainInfo>("TYPE", 'C', 8, [](TerrainInfo& t, const char* code, const void* context) {
-        t.terrain_type = loading(context).find_type(code);
-    }),
-    column::text("CODE", 12, &TerrainInfo::code),
-    column::text("TILE", 8, &TerrainInfo::tile_name),
-    column::text("NAME", 32, &TerrainInfo::name),
-    variant_column("VARIANT1", 0),
-    variant_column("VARIANT2", 1),
-    variant_column("VARIANT3", 2),
-    variant_column("VARIANT4", 3),
-    variant_column("VARIANT5", 4),
-    column::dos_text("DISPNAME", 32, &TerrainInfo::display_name),
-    column::dos_text("DESC", 128, &TerrainInfo::description),
-    column::integer("NUMBER16", 4, &TerrainInfo::number16),
-    column::integer("NUMBER8", 3, &TerrainInfo::number8),
-    column::integer("SPANX", 2, &TerrainInfo::span_x),
-    column::integer("SPANY", 2, &TerrainInfo::span_y),
-    column::custom<TerrainInfo>("FLAG0", 'C', 1, flag_column<terrain_flag0, true>),
-    column::custom<TerrainInfo>("FLAG1", 'C', 1, flag_column<terrain_flag1, false>),
-    column::custom<TerrainInfo>("PANEL", 'C', 1, flag_column<terrain_in_panel, true>),
-    column::custom<TerrainInfo>("GRASS", 'C', 32, [](TerrainInfo& t, const char* name, const void*) {
-        t.grass_set = name[0] ? dynamic_grass_res.find_set(name) : 0;
-    }),
-    column::integer("RED", 3, &TerrainInfo::red),
-    column::integer("GREEN", 3, &TerrainInfo::green),
-    column::integer("BLUE", 3, &TerrainInfo::blue),
-}};
+const TableColumns<TerrainInfo> terrain_columns{
+    "TERRAIN",
+    {
+        column::custom<TerrainInfo>("CLASS", 'C', 12,
+                                    [](TerrainInfo& t, const char* code, const void* context) {
+                                        t.terrain_class = loading(context).find_class(code);
+                                    }),
+        column::custom<TerrainInfo>("TYPE", 'C', 8,
+                                    [](TerrainInfo& t, const char* code, const void* context) {
+                                        t.terrain_type = loading(context).find_type(code);
+                                    }),
+        column::text("CODE", 12, &TerrainInfo::code),
+        column::text("TILE", 8, &TerrainInfo::tile_name),
+        column::text("NAME", 32, &TerrainInfo::name),
+        variant_column("VARIANT1", 0),
+        variant_column("VARIANT2", 1),
+        variant_column("VARIANT3", 2),
+        variant_column("VARIANT4", 3),
+        variant_column("VARIANT5", 4),
+        column::dos_text("DISPNAME", 32, &TerrainInfo::display_name),
+        column::dos_text("DESC", 128, &TerrainInfo::description),
+        column::integer("NUMBER16", 4, &TerrainInfo::number16),
+        column::integer("NUMBER8", 3, &TerrainInfo::number8),
+        column::integer("SPANX", 2, &TerrainInfo::span_x),
+        column::integer("SPANY", 2, &TerrainInfo::span_y),
+        column::custom<TerrainInfo>("FLAG0", 'C', 1, flag_column<terrain_flag0, true>),
+        column::custom<TerrainInfo>("FLAG1", 'C', 1, flag_column<terrain_flag1, false>),
+        column::custom<TerrainInfo>("PANEL", 'C', 1, flag_column<terrain_in_panel, true>),
+        column::custom<TerrainInfo>("GRASS", 'C', 32,
+                                    [](TerrainInfo& t, const char* name, const void*) {
+                                        t.grass_set = name[0] ? dynamic_grass_res.find_set(name) : 0;
+                                    }),
+        column::integer("RED", 3, &TerrainInfo::red),
+        column::integer("GREEN", 3, &TerrainInfo::green),
+        column::integer("BLUE", 3, &TerrainInfo::blue),
+    }};
 
-const TableColumns<TerrainMix> terrain_mix_columns{"TERRAINM", {
-    column::text("CODE", 8, &TerrainMix::code),
-    column::custom<TerrainMix>("TYPE", 'C', 8, [](TerrainMix& m, const char* code, const void*) {
-        m.terrain_type = terrain_res.find_type(code);
-    }),
-    column::dos_text("NAME", 32, &TerrainMix::name),
-    column::dos_text("DESC", 128, &TerrainMix::description),
-    mix_terrain_column("TERRAIN1", 0),
-    mix_terrain_column("TERRAIN2", 1),
-    mix_terrain_column("TERRAIN3", 2),
-}};
+const TableColumns<TerrainMix> terrain_mix_columns{
+    "TERRAINM",
+    {
+        column::text("CODE", 8, &TerrainMix::code),
+        column::custom<TerrainMix>(
+            "TYPE", 'C', 8,
+            [](TerrainMix& m, const char* code, const void*) { m.terrain_type = terrain_res.find_type(code); }),
+        column::dos_text("NAME", 32, &TerrainMix::name),
+        column::dos_text("DESC", 128, &TerrainMix::description),
+        mix_terrain_column("TERRAIN1", 0),
+        mix_terrain_column("TERRAIN2", 1),
+        mix_terrain_column("TERRAIN3", 2),
+    }};
 
 // TerrainInfo
 

@@ -41,8 +41,8 @@ struct TerrainInfo {
     uint16_t terrain_type = 0;
     uint8_t index = 0;
     char code[13] = {};
-    char tile_name[9] = {};  // the terrain's entry in the tile sprite sets; empty: no tile
-    char name[33] = {};      // how maps refer to it, and its texture when it has no tile
+    char tile_name[9] = {};                // the terrain's entry in the tile sprite sets; empty: no tile
+    char name[33] = {};                    // how maps refer to it, and its texture when it has no tile
     char variants[variant_count][33] = {}; // texture names of variants 1 to 5
     char display_name[33] = {};
     std::string description; // empty: none
@@ -50,7 +50,7 @@ struct TerrainInfo {
     uint8_t number8 = 0;
     int16_t span_x = 0, span_y = 0; // cells one repeat of the ground texture covers
     uint8_t flags = 0;
-    int16_t grass_set = 0; // 0: no grass
+    int16_t grass_set = 0;                           // 0: no grass
     uint8_t red = 0, green = 0, blue = 0, alpha = 0; // colour on the overview map
     const SpriteEntry* sprite = nullptr;             // the tile, once found
 
@@ -75,11 +75,14 @@ public:
     // Records by 1-based index; null outside 1..count.
     TerrainClass* get_terrain_class(int i) const { return classes.get(i); }
     TerrainType* get_terrain_type(int i) const { return types.get(i); }
-    TerrainInfo* get_terrain(int i) { return i >= 1 && i <= terrain_count() ? &terrains[static_cast<size_t>(i - 1)] : nullptr; }
+    TerrainInfo* get_terrain(int i) {
+        return i >= 1 && i <= terrain_count() ? &terrains[static_cast<size_t>(i - 1)] : nullptr;
+    }
     int16_t terrain_count() const { return static_cast<int16_t>(terrains.size()); }
     // The group of a terrain (its terrain class); 0 for an index outside 1..count.
     int16_t terrain_group(int i) const {
-        return i >= 1 && i <= terrain_count() ? static_cast<int16_t>(terrains[static_cast<size_t>(i - 1)].terrain_class) : 0;
+        return i >= 1 && i <= terrain_count() ? static_cast<int16_t>(terrains[static_cast<size_t>(i - 1)].terrain_class)
+                                              : 0;
     }
 
     uint8_t loaded = 0;

@@ -19,12 +19,13 @@
 ThoughtBubbleRes thought_bubble_res;
 TBubbleConstants tbubble_constants;
 
-const TableColumns<BubbleRecord> tbubble_columns{"TBUBBLE", {
-    column::text("KIND", 1, &BubbleRecord::kind),
-    column::text("NAME", 16, &BubbleRecord::name),
-    column::text("TEXTURE", 32, &BubbleRecord::texture),
-    column::text("SHORTNAME", 8, &BubbleRecord::short_name),
-}};
+const TableColumns<BubbleRecord> tbubble_columns{"TBUBBLE",
+                                                 {
+                                                     column::text("KIND", 1, &BubbleRecord::kind),
+                                                     column::text("NAME", 16, &BubbleRecord::name),
+                                                     column::text("TEXTURE", 32, &BubbleRecord::texture),
+                                                     column::text("SHORTNAME", 8, &BubbleRecord::short_name),
+                                                 }};
 
 namespace {
 
@@ -37,9 +38,7 @@ uint8_t kind_of(char letter) {
     }
 }
 
-void copy_cut(char* out, size_t size, const char* text) {
-    std::snprintf(out, size, "%s", text);
-}
+void copy_cut(char* out, size_t size, const char* text) { std::snprintf(out, size, "%s", text); }
 
 uint8_t bubble_code(const char* name) { return static_cast<uint8_t>(thought_bubble_res.find_category(name)); }
 

@@ -13,7 +13,12 @@
 class ModelHandle;
 
 // Kind letters of the table: "V" visitor, "A" animal, "I" a third kind; any other letter is 0.
-enum BubbleKind : uint8_t { bubble_kind_other = 0, bubble_kind_visitor = 1, bubble_kind_animal = 2, bubble_kind_third = 3 };
+enum BubbleKind : uint8_t {
+    bubble_kind_other = 0,
+    bubble_kind_visitor = 1,
+    bubble_kind_animal = 2,
+    bubble_kind_third = 3
+};
 
 // A row of TBUBBLE.
 struct BubbleRecord {
@@ -48,9 +53,7 @@ struct BubbleIcon {
 
 struct BubbleCategory {
     // The icon of that 1-based number; null outside 1..icon_count.
-    BubbleIcon* icon(int number) const {
-        return number >= 1 && number <= icon_count ? &icons[number - 1] : nullptr;
-    }
+    BubbleIcon* icon(int number) const { return number >= 1 && number <= icon_count ? &icons[number - 1] : nullptr; }
 
     uint8_t index = 0; // 1-based
     char name[17] = {};
@@ -76,9 +79,7 @@ public:
     // The 1-based index of the first category of that name (any case), 0 when none.
     int8_t find_category(const char* name) const;
     // Category i (1-based); null outside 1..category_count.
-    BubbleCategory* category(int i) const {
-        return i >= 1 && i <= category_count ? &categories[i - 1] : nullptr;
-    }
+    BubbleCategory* category(int i) const { return i >= 1 && i <= category_count ? &categories[i - 1] : nullptr; }
     // Icon `number` of category i, null when either is outside the tables.
     BubbleIcon* icon(int i, int number) const {
         BubbleCategory* c = category(i);
@@ -93,11 +94,11 @@ extern ThoughtBubbleRes thought_bubble_res;
 
 // Group TBUBBLE of the game-play constants: full size in world units and the timeline in milliseconds.
 struct TBubbleConstants {
-    float size = 0.0f;      // "BubbSize"
-    uint32_t fade_in = 0;   // "TimeFadI": grows from nothing to full size
-    uint32_t stay = 0;      // "TimeStay": holds at full size
-    uint32_t fade_out = 0;  // "TimeFadO": shrinks to nothing
-    uint32_t pause = 0;     // "TimeDisa": least pause before the same unit's next bubble
+    float size = 0.0f;     // "BubbSize"
+    uint32_t fade_in = 0;  // "TimeFadI": grows from nothing to full size
+    uint32_t stay = 0;     // "TimeStay": holds at full size
+    uint32_t fade_out = 0; // "TimeFadO": shrinks to nothing
+    uint32_t pause = 0;    // "TimeDisa": least pause before the same unit's next bubble
 
     uint64_t total() const { return uint64_t(fade_in) + stay + fade_out; }
     // The size of a bubble e milliseconds after it appeared: growing, held, shrinking, 0 once over.

@@ -8,18 +8,23 @@
 TipsRes tips_res;
 TipQueue tip_queue;
 
-const TableColumns<TipType> tip_type_columns{"TIPSTYPE", {
-    column::text("CODE", 8, &TipType::code),
-    column::dos_text("NAME", 64, &TipType::name),
-}};
+const TableColumns<TipType> tip_type_columns{"TIPSTYPE",
+                                             {
+                                                 column::text("CODE", 8, &TipType::code),
+                                                 column::dos_text("NAME", 64, &TipType::name),
+                                             }};
 
-const TableColumns<TipInfo> tip_columns{"TIPS", {
-    column::custom<TipInfo>("TYPE", 'C', 8, [](TipInfo& t, const char* code, const void* context) {
-        t.type = static_cast<int16_t>(static_cast<const TipsRes*>(context)->find_type(code));
-    }),
-    column::integer("LEVEL", 2, &TipInfo::level),
-    column::dos_text("TEXT", 200, &TipInfo::text),
-}};
+const TableColumns<TipInfo> tip_columns{
+    "TIPS",
+    {
+        column::custom<TipInfo>("TYPE", 'C', 8,
+                                [](TipInfo& t, const char* code, const void* context) {
+                                    t.type =
+                                        static_cast<int16_t>(static_cast<const TipsRes*>(context)->find_type(code));
+                                }),
+        column::integer("LEVEL", 2, &TipInfo::level),
+        column::dos_text("TEXT", 200, &TipInfo::text),
+    }};
 
 void TipsRes::init() {
     if (loaded) return;

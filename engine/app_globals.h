@@ -13,5 +13,5 @@ extern int32_t view_detail_distance;
 // Set at start-up when the media library can play and write Windows Media files; music, videos and the
 // video writer stay off while it is clear.
 extern uint8_t app_windows_media;
-extern uint8_t app_initialised;     // set at the end of start-up
-extern uint8_t app_quit_requested;  // set when a panel asks the application to quit
+extern uint8_t app_initialised;    // set at the end of start-up
+extern uint8_t app_quit_requested; // set when a panel asks the application to quit

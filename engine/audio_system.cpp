@@ -185,9 +185,7 @@ int AudioSource::get_state() const {
 }
 
 int32_t AudioSource::buffers_queued() const { return platform::al_source_get_int(name, AlParam::buffers_queued); }
-int32_t AudioSource::buffers_processed() const {
-    return platform::al_source_get_int(name, AlParam::buffers_processed);
-}
+int32_t AudioSource::buffers_processed() const { return platform::al_source_get_int(name, AlParam::buffers_processed); }
 
 void AudioSource::queue(AudioBuffer* buffer) {
     if (!buffer) return;

@@ -4,7 +4,6 @@
 #include "engine/read_file_at.h"
 #include "platform/byte_stream.h"
 
-
 BlockFile::~BlockFile() { close(); }
 
 int BlockFile::open(const char* file_name, int, int) {

@@ -13,7 +13,8 @@ const int32_t month_table[14] = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273,
 constexpr uint64_t unix_epoch_file_time = 116444736000000000ull;
 
 bool local_time(uint64_t file_time, std::tm& out) {
-    int64_t seconds = static_cast<int64_t>(file_time / 10000000ull) - static_cast<int64_t>(unix_epoch_file_time / 10000000ull);
+    int64_t seconds =
+        static_cast<int64_t>(file_time / 10000000ull) - static_cast<int64_t>(unix_epoch_file_time / 10000000ull);
     std::time_t t = static_cast<std::time_t>(seconds);
     return localtime_r(&t, &out) != nullptr;
 }

@@ -3,17 +3,17 @@
 // them: it writes them when CONFIG.DAT is loaded and when the player changes them.
 #include <cstdint>
 
-extern uint8_t config_mip_filter; // non-zero = linear mip filtering
-extern int8_t config_brightness;  // the brightness setting, 1 to 10
-extern int8_t texture_quality;    // the texture-quality setting: 2 high, 1 normal, 0 low
+extern uint8_t config_mip_filter;         // non-zero = linear mip filtering
+extern int8_t config_brightness;          // the brightness setting, 1 to 10
+extern int8_t texture_quality;            // the texture-quality setting: 2 high, 1 normal, 0 low
 extern uint8_t config_terrain_images_off; // non-zero: terrains are drawn without the tile atlases this run
 // Volumes of the settings record, 0 to 100.
 extern int16_t config_stream_volume; // the stream player's initial volume
 extern int16_t config_music_volume;
 extern int16_t config_sound_volume;
 // Ambient life of the settings record (bytes 77 to 82).
-extern float config_grass_distance;  // bytes 77 to 80: how far the dynamic grass reaches (world units)
-extern uint8_t config_grass_enabled; // byte 81
+extern float config_grass_distance;   // bytes 77 to 80: how far the dynamic grass reaches (world units)
+extern uint8_t config_grass_enabled;  // byte 81
 extern uint8_t config_flocks_enabled; // byte 82: flocks shown
 // Display options of the settings record (bytes 83 to 89).
 extern uint8_t config_particle_effects; // byte 83: non-zero shows every particle effect

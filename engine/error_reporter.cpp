@@ -39,16 +39,16 @@ void ErrorReporter::fatal_text(const char* text) {
 
 // Steps shared by every fatal report: a report made while a box is open cannot show a box, but must not
 // return either, since its caller would go on with what failed.
-#define TW_FATAL_ENTER(compose) \
-    char text[text_size]; \
-    if (box_open) { \
-        compose; \
-        std::fprintf(stderr, "%s\n", text); \
-        std::fflush(stderr); \
-        std::_Exit(fatal_exit_status); \
-    } \
-    box_open = true; \
-    if (before_fatal) before_fatal(); \
+#define TW_FATAL_ENTER(compose)                                                                                        \
+    char text[text_size];                                                                                              \
+    if (box_open) {                                                                                                    \
+        compose;                                                                                                       \
+        std::fprintf(stderr, "%s\n", text);                                                                            \
+        std::fflush(stderr);                                                                                           \
+        std::_Exit(fatal_exit_status);                                                                                 \
+    }                                                                                                                  \
+    box_open = true;                                                                                                   \
+    if (before_fatal) before_fatal();                                                                                  \
     compose
 
 void ErrorReporter::fatal(const char* format, ...) {
@@ -73,10 +73,8 @@ void ErrorReporter::message(const char* format, ...) {
 
 void ErrorReporter::assert_fail(const char* message, const char* source_file, int line) {
     auto compose = [&](char* out) {
-        if (message)
-            std::snprintf(out, text_size, "Error : %s\nFile : %s\nLine : %d\n", message, source_file, line);
-        else
-            std::snprintf(out, text_size, "Error on File : %s\nLine : %d\n", source_file, line);
+        if (message) std::snprintf(out, text_size, "Error : %s\nFile : %s\nLine : %d\n", message, source_file, line);
+        else std::snprintf(out, text_size, "Error on File : %s\nLine : %d\n", source_file, line);
     };
     TW_FATAL_ENTER(compose(text));
     fatal_text(text);

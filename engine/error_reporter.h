@@ -45,7 +45,7 @@ void* engine_alloc(uint64_t size);
 void* engine_realloc(void* p, uint64_t size);
 void engine_free(void* p);
 
-#define TW_ASSERT(cond) \
-    do { \
-        if (!(cond)) error_reporter.assert_fail(#cond, __FILE__, __LINE__); \
+#define TW_ASSERT(cond)                                                                                                \
+    do {                                                                                                               \
+        if (!(cond)) error_reporter.assert_fail(#cond, __FILE__, __LINE__);                                            \
     } while (0)

@@ -188,14 +188,16 @@ const char* format_text_va(const char* text, const FormatArg* args, int count) {
             const FormatArg* a = nullptr;
             switch (letter) {
             case 'd':
-                if ((a = argument(args, count, n, FormatArg::integer))) out.put_text(ring_number(Misc::number_text(a->i, style)));
+                if ((a = argument(args, count, n, FormatArg::integer)))
+                    out.put_text(ring_number(Misc::number_text(a->i, style)));
                 break;
             case 'z':
                 if ((a = argument(args, count, n, FormatArg::integer)) && a->i != 0)
                     out.put_text(ring_number(Misc::number_text(a->i, style)));
                 break;
             case 'f':
-                if ((a = argument(args, count, n, FormatArg::real))) out.put_text(ring_number(Misc::float_text(a->f, style)));
+                if ((a = argument(args, count, n, FormatArg::real)))
+                    out.put_text(ring_number(Misc::float_text(a->f, style)));
                 break;
             case 'r':
                 if ((a = argument(args, count, n, FormatArg::integer))) {

@@ -10,8 +10,8 @@
 #include <cstdlib>
 
 TextRes t_basic, t_gameop, t_terrai, t_opmenu, t_mainme, t_error, t_report, t_animal, t_visin, t_idetai, t_tourin,
-    t_anshow, t_botbar, t_inter, t_resear, t_good, t_endmon, t_winlos, t_freeg, t_stafin, t_additv, t_educen,
-    t_career, t_scenar, t_tutor, t_notein;
+    t_anshow, t_botbar, t_inter, t_resear, t_good, t_endmon, t_winlos, t_freeg, t_stafin, t_additv, t_educen, t_career,
+    t_scenar, t_tutor, t_notein;
 
 const GameTextTable game_text_tables[game_text_table_count] = {
     {&t_basic, "RESOURCE\\T_BASIC.TXR"},   {&t_gameop, "RESOURCE\\T_GAMEOP.TXR"}, {&t_terrai, "RESOURCE\\T_TERRAI.TXR"},
@@ -66,10 +66,8 @@ const char* span_text(const TextRes& table, const char* const sections[2][2], in
     const char* section = sections[brief ? 1 : 0][pick ? 1 : 0];
     int number = 1;
     if (pick) {
-        if (no_last)
-            number = big > 0 ? 3 : (brief ? 2 : 4);
-        else
-            number = big > 0 ? 3 : (mid > 0 ? 2 : 1);
+        if (no_last) number = big > 0 ? 3 : (brief ? 2 : 4);
+        else number = big > 0 ? 3 : (mid > 0 ? 2 : 1);
     }
     if (!no_last) return table.get_in_section(section, number, big, mid, small);
     if (number == 4) return table.get_in_section(section, number, mid);
@@ -128,17 +126,13 @@ char* time_text(char* buffer, size_t size, float minutes, bool with_seconds, boo
     int m = static_cast<int>(rest);
     int s = static_cast<int>((rest - static_cast<float>(m)) * 60.0f);
     if (!twelve_hour) {
-        if (with_seconds)
-            std::snprintf(buffer, size, "%d:%.2d:%.2d", h, m, s);
-        else
-            std::snprintf(buffer, size, "%d:%.2d", h, m);
+        if (with_seconds) std::snprintf(buffer, size, "%d:%.2d:%.2d", h, m, s);
+        else std::snprintf(buffer, size, "%d:%.2d", h, m);
         return buffer;
     }
     int shown = h == 0 || h == 12 ? 12 : (h > 12 ? h - 12 : h);
     const char* word = t_basic.get_in_section("AMPM", h < 12 ? 1 : 2);
-    if (with_seconds)
-        std::snprintf(buffer, size, "%d:%.2d:%.2d %s", shown, m, s, word);
-    else
-        std::snprintf(buffer, size, "%d:%.2d %s", shown, m, word);
+    if (with_seconds) std::snprintf(buffer, size, "%d:%.2d:%.2d %s", shown, m, s, word);
+    else std::snprintf(buffer, size, "%d:%.2d %s", shown, m, word);
     return buffer;
 }

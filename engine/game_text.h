@@ -9,8 +9,8 @@
 #include <cstdint>
 
 extern TextRes t_basic, t_gameop, t_terrai, t_opmenu, t_mainme, t_error, t_report, t_animal, t_visin, t_idetai,
-    t_tourin, t_anshow, t_botbar, t_inter, t_resear, t_good, t_endmon, t_winlos, t_freeg, t_stafin, t_additv,
-    t_educen, t_career, t_scenar, t_tutor, t_notein;
+    t_tourin, t_anshow, t_botbar, t_inter, t_resear, t_good, t_endmon, t_winlos, t_freeg, t_stafin, t_additv, t_educen,
+    t_career, t_scenar, t_tutor, t_notein;
 
 // Texts of t_basic that the engine and the park code ask for by id.
 namespace basic_text {

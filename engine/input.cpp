@@ -23,43 +23,30 @@ constexpr uint32_t click_ms = 201;
 
 // DirectInput key codes with a meaning of their own here.
 constexpr uint32_t key_left_shift = 42, key_right_shift = 54, key_left_control = 29, key_right_control = 157,
-                   key_left_alt = 56, key_right_alt = 184, key_caps_lock = 58, key_num_lock = 69,
-                   key_scroll_lock = 70, key_insert = 210, key_up = 200, key_left = 203, key_right = 205,
-                   key_down = 208;
+                   key_left_alt = 56, key_right_alt = 184, key_caps_lock = 58, key_num_lock = 69, key_scroll_lock = 70,
+                   key_insert = 210, key_up = 200, key_left = 203, key_right = 205, key_down = 208;
 
 constexpr uint16_t mod_num_lock = 0x0040, mod_caps_lock = 0x0080, mod_scroll_lock = 0x0100, mod_insert = 0x0200;
 
 uint16_t modifier_bit(uint32_t code) {
     switch (code) {
-    case key_left_shift:
-        return 0x0001;
-    case key_right_shift:
-        return 0x0002;
-    case key_left_control:
-        return 0x0004;
-    case key_right_control:
-        return 0x0008;
-    case key_left_alt:
-        return 0x0010;
-    case key_right_alt:
-        return 0x0020;
-    default:
-        return 0;
+    case key_left_shift: return 0x0001;
+    case key_right_shift: return 0x0002;
+    case key_left_control: return 0x0004;
+    case key_right_control: return 0x0008;
+    case key_left_alt: return 0x0010;
+    case key_right_alt: return 0x0020;
+    default: return 0;
     }
 }
 
 uint16_t arrow_bit(uint32_t code) {
     switch (code) {
-    case key_left:
-        return 0x1;
-    case key_right:
-        return 0x2;
-    case key_up:
-        return 0x4;
-    case key_down:
-        return 0x8;
-    default:
-        return 0;
+    case key_left: return 0x1;
+    case key_right: return 0x2;
+    case key_up: return 0x4;
+    case key_down: return 0x8;
+    default: return 0;
     }
 }
 
@@ -180,14 +167,10 @@ InputShape InputShape::make_quad(const int32_t corners[8]) {
 
 bool InputShape::contains(int32_t x, int32_t y) const {
     switch (kind) {
-    case rect:
-        return point_in_rect(x, y, p[0], p[1], p[2], p[3]);
-    case circle:
-        return point_in_circle(x, y, p[0], p[1], p[2], p[3]);
-    case triangle:
-        return point_in_triangle(x, y, p[0], p[1], p[2], p[3], p[4], p[5]);
-    case quad:
-        return point_in_quad(x, y, p);
+    case rect: return point_in_rect(x, y, p[0], p[1], p[2], p[3]);
+    case circle: return point_in_circle(x, y, p[0], p[1], p[2], p[3]);
+    case triangle: return point_in_triangle(x, y, p[0], p[1], p[2], p[3], p[4], p[5]);
+    case quad: return point_in_quad(x, y, p);
     }
     return false;
 }
@@ -276,8 +259,7 @@ void Input::init(void* instance, void* new_window, IDirectInput8* existing) {
     granularity.diph.dwHow = DIPH_BYOFFSET;
     if (succeeded(mouse_device->GetProperty(DIPROP_GRANULARITY, &granularity.diph)) && granularity.dwData != 0)
         wheel_granularity = int32_t(granularity.dwData);
-    else
-        wheel_granularity = 120;
+    else wheel_granularity = 120;
 
     devices_released = 0;
     initialised = 1;
@@ -472,14 +454,14 @@ int32_t Input::update() {
         uint32_t mouse_count = 0, key_count = 0;
         if (read_mouse) {
             mouse_count = mouse_buffer_records;
-            HRESULT hr = mouse_device->GetDeviceData(object_data_size, reinterpret_cast<DIDEVICEOBJECTDATA*>(mouse_records),
-                                                     &mouse_count, 0);
+            HRESULT hr = mouse_device->GetDeviceData(
+                object_data_size, reinterpret_cast<DIDEVICEOBJECTDATA*>(mouse_records), &mouse_count, 0);
             if (hr != DI_OK && hr != DI_BUFFEROVERFLOW) mouse_count = 0;
         }
         if (read_keys) {
             key_count = key_buffer_records;
-            HRESULT hr = keyboard_device->GetDeviceData(object_data_size, reinterpret_cast<DIDEVICEOBJECTDATA*>(key_records),
-                                                        &key_count, 0);
+            HRESULT hr = keyboard_device->GetDeviceData(
+                object_data_size, reinterpret_cast<DIDEVICEOBJECTDATA*>(key_records), &key_count, 0);
             if (hr != DI_OK && hr != DI_BUFFEROVERFLOW) key_count = 0;
         }
         if (mouse_count == 0 && key_count == 0) break;
@@ -514,11 +496,11 @@ int32_t Input::update() {
             case DIMOFS_BUTTON2:
                 queued |= button_event(int(r.offset - DIMOFS_BUTTON0) + 1, (r.data & 0x80) != 0, r.time);
                 break;
-            default:
-                break;
+            default: break;
             }
         }
-        for (; k < key_count; ++k) queued |= handle_key(key_records[k].offset, key_records[k].data, key_records[k].time);
+        for (; k < key_count; ++k)
+            queued |= handle_key(key_records[k].offset, key_records[k].data, key_records[k].time);
     }
 
     poll_controllers();
@@ -565,8 +547,7 @@ void Input::poll_controllers() {
 }
 
 void Input::flush() {
-    while (update()) {
-    }
+    while (update()) {}
     write_index = read_index = 0;
 }
 
@@ -639,8 +620,7 @@ void Input::next_event() {
             held_key_code = 0;
             held_key_value = 0;
             break;
-        default:
-            break;
+        default: break;
         }
         event_controller = e.controller;
         event_control = e.control;
@@ -767,7 +747,8 @@ int32_t Input::mouse_held(int32_t selector) const {
     return 0;
 }
 
-int32_t Input::mouse_held_in(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t selector, uint32_t min_time) const {
+int32_t Input::mouse_held_in(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t selector,
+                             uint32_t min_time) const {
     int list[3];
     int n = selector_buttons(selector, false, list);
     uint32_t now = Misc::time_ms();

@@ -164,7 +164,8 @@ struct CallSource {
 };
 
 // Bytes come from [next, end); more() refills them (a file) or ends the stream (memory).
-template <class Refill> struct ByteSource {
+template <class Refill>
+struct ByteSource {
     const uint8_t* next = nullptr;
     const uint8_t* end = nullptr;
     uint64_t pending = 0;
@@ -365,7 +366,8 @@ void LzwTable::encode_piece(EncodeState& state, const uint8_t* data, uint64_t n,
     largest = static_cast<uint16_t>(top);
 }
 
-template <class Sink> void LzwTable::end_encode(EncodeState& state, Sink& sink) {
+template <class Sink>
+void LzwTable::end_encode(EncodeState& state, Sink& sink) {
     sink.put(state.started ? state.current : code_end, width);
     sink.put(code_end, width);
 }
@@ -392,7 +394,8 @@ uint32_t LzwTable::encode(const uint8_t* data, uint32_t n, BitCounter& sink) {
     return sink.position;
 }
 
-template <class Source, class Output> int64_t LzwTable::decode_with(Source& source, Output& output) {
+template <class Source, class Output>
+int64_t LzwTable::decode_with(Source& source, Output& output) {
     if (!prefixes) {
         prefixes = static_cast<uint16_t*>(engine_alloc(sizeof(uint16_t) * code_count));
         characters = static_cast<uint8_t*>(engine_alloc(code_count));

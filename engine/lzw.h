@@ -72,9 +72,12 @@ protected:
         uint32_t current = 0; // the code of the string matched so far
     };
     void begin_encode(EncodeState& state);
-    template <class Sink> void encode_piece(EncodeState& state, const uint8_t* data, uint64_t n, Sink& sink);
-    template <class Sink> void end_encode(EncodeState& state, Sink& sink);
-    template <class Source, class Output> int64_t decode_with(Source& source, Output& output);
+    template <class Sink>
+    void encode_piece(EncodeState& state, const uint8_t* data, uint64_t n, Sink& sink);
+    template <class Sink>
+    void end_encode(EncodeState& state, Sink& sink);
+    template <class Source, class Output>
+    int64_t decode_with(Source& source, Output& output);
 
 private:
     void clear_slots();

@@ -79,8 +79,7 @@ const char* Misc::float_text(double value, int style) {
     double magnitude = negative ? -value : value;
     // A value exactly halfway between two hundredths (x.125, x.375, ...) rounds away from zero, as _fcvt
     // does; printf would round it to the even digit.
-    if (magnitude < 1000.0 && std::floor(magnitude * 8.0) == magnitude * 8.0 &&
-        std::fmod(magnitude * 8.0, 2.0) == 1.0)
+    if (magnitude < 1000.0 && std::floor(magnitude * 8.0) == magnitude * 8.0 && std::fmod(magnitude * 8.0, 2.0) == 1.0)
         magnitude = std::nextafter(magnitude, 1000.0);
     char fixed[360];
     std::snprintf(fixed, sizeof fixed, "%.2f", magnitude);

@@ -34,8 +34,8 @@ public:
     static int32_t clamp(int32_t value, int32_t low, int32_t high);
     static float clamp_float(float value, float low, float high);
     static int32_t chebyshev_distance(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-    static int32_t rect_gap(int32_t ax1, int32_t ay1, int32_t ax2, int32_t ay2, int32_t bx1, int32_t by1,
-                            int32_t bx2, int32_t by2);
+    static int32_t rect_gap(int32_t ax1, int32_t ay1, int32_t ax2, int32_t ay2, int32_t bx1, int32_t by1, int32_t bx2,
+                            int32_t by2);
 
     static uint32_t time_ms();
 
@@ -51,8 +51,8 @@ public:
     static void array_delete(void* data, uint32_t count, uint32_t size, uint32_t i);
     static void* array_insert(void* data, uint32_t count, uint32_t size, uint32_t i, const void* element);
     using Compare = int (*)(const void* key, const void* element);
-    static uint32_t binary_search(const void* key, const void* data, uint32_t count, uint32_t size,
-                                  Compare compare, uint32_t* out_position);
+    static uint32_t binary_search(const void* key, const void* data, uint32_t count, uint32_t size, Compare compare,
+                                  uint32_t* out_position);
     static void fill_u16(uint16_t* destination, uint16_t value, uint32_t count);
     // Sets a region to one byte value except n listed ranges (pairs of address and byte size).
     static void fill_except(void* start, uint8_t byte, uint32_t length, int n, ...);

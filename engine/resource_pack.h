@@ -41,7 +41,7 @@ public:
     void build_sorted();
     static int compare_names(const void* a, const void* b);
 
-    Entry* directory = nullptr;   // count + 1 entries as in the file
+    Entry* directory = nullptr;    // count + 1 entries as in the file
     uint8_t* entry_data = nullptr; // the loaded data area or the own buffer
     uint32_t buffer_capacity = 0;
     Entry* sorted = nullptr;

@@ -1,7 +1,7 @@
 #include "engine/resource_set_list.h"
 
-#include "engine/file_list.h"
 #include "engine/error_reporter.h"
+#include "engine/file_list.h"
 #include "engine/misc.h"
 #include "platform/fs.h"
 

@@ -9,9 +9,9 @@
 class ResourceSetList {
 public:
     struct SetEntry {
-        char name[9];         // from the HEADER record, trailing blanks dropped
+        char name[9]; // from the HEADER record, trailing blanks dropped
         char description[61];
-        char file_name[261];  // the file the folder scan found; the set is opened by this name
+        char file_name[261]; // the file the folder scan found; the set is opened by this name
     };
 
     ResourceSetList() = default;

@@ -10,10 +10,10 @@
 // One field descriptor of a table.
 struct DbfFieldInfo {
     char name[11];
-    char type;        // 'C', 'N', 'F', 'L', 'D'
+    char type; // 'C', 'N', 'F', 'L', 'D'
     uint8_t width;
     uint8_t decimals;
-    uint32_t offset;  // start within a record's field data: the sum of the widths before it
+    uint32_t offset; // start within a record's field data: the sum of the widths before it
 };
 
 class ResourceTable : public File {

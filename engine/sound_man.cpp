@@ -75,9 +75,7 @@ void SoundMan::deinit() {
     next_animal_call = 0;
 }
 
-bool SoundMan::is_active() const {
-    return app_initialised && audio_system.listener != nullptr && !app_quit_requested;
-}
+bool SoundMan::is_active() const { return app_initialised && audio_system.listener != nullptr && !app_quit_requested; }
 
 SoundChannel* SoundMan::owned_channel(const Actor* actor) {
     if (!actor) return nullptr;

@@ -28,7 +28,8 @@ const char* const model_copies[][2] = {
 void field(char* out, const char* data, int offset, int width) { Misc::copy_field(out, data + offset, width); }
 
 int compare_name_entries(const void* a, const void* b) {
-    return strcasecmp(static_cast<const SoundRes::NameEntry*>(a)->name, static_cast<const SoundRes::NameEntry*>(b)->name);
+    return strcasecmp(static_cast<const SoundRes::NameEntry*>(a)->name,
+                      static_cast<const SoundRes::NameEntry*>(b)->name);
 }
 
 int compare_keys(int16_t g1, int16_t a1, int16_t c1, int16_t g2, int16_t a2, int16_t c2) {

@@ -12,10 +12,10 @@ struct ListenerCamera;
 struct ActorSoundState {
     enum class Owner : uint8_t { other, unit, train_vehicle, boat };
     Owner owner = Owner::other;
-    bool vehicle_moving = false;  // a train whose system runs, a boat under way
-    bool has_animation = false;   // an animation template and a current animation
-    int32_t action_length = 0;    // end − start of the current action
-    uint32_t clock_ms = 0;        // the actor's clock (game or real time by actor kind)
+    bool vehicle_moving = false; // a train whose system runs, a boat under way
+    bool has_animation = false;  // an animation template and a current animation
+    int32_t action_length = 0;   // end − start of the current action
+    uint32_t clock_ms = 0;       // the actor's clock (game or real time by actor kind)
     uint32_t action_start = 0;
     // Units.
     int16_t group = 0, action = 0, condition = 0;

@@ -36,9 +36,7 @@ void sb_copy_n(char* d, const char* s, uint32_t n) { std::strncpy(d, s, n); }
 void sb_append(char* d, const char* s) { std::strcat(d, s); }
 void sb_append_n(char* d, const char* s, uint32_t n) { std::strncat(d, s, n); }
 char* sb_find(const char* t, uint32_t c) { return c > 255 ? nullptr : mut(std::strchr(t, static_cast<int>(c))); }
-char* sb_find_last(const char* t, uint32_t c) {
-    return c > 255 ? nullptr : mut(std::strrchr(t, static_cast<int>(c)));
-}
+char* sb_find_last(const char* t, uint32_t c) { return c > 255 ? nullptr : mut(std::strrchr(t, static_cast<int>(c))); }
 char* sb_find_text(const char* t, const char* s) { return mut(std::strstr(t, s)); }
 int sb_compare(const char* a, const char* b) { return std::strcmp(a, b); }
 int sb_compare_n(const char* a, const char* b, uint32_t n) { return std::strncmp(a, b, n); }
@@ -291,11 +289,32 @@ int lt_equal_chars(const char* a, const char* b, uint32_t n) {
 }
 
 constexpr TextEncoding single_byte_table = {
-    1,           sb_current,      sb_advance,      sb_put,          sb_length,      sb_length,
-    sb_copy,     sb_copy_n,       sb_copy_n,       sb_append,       sb_append_n,    sb_append_n,
-    sb_find,     sb_find_last,    sb_find_text,    sb_compare,      sb_compare_n,   sb_compare_n,
-    sb_collate,  sb_compare_n,    sb_compare_ic,   sb_compare_ic_n, c_lower,        c_upper,
-    sb_lower_text, sb_upper_text,
+    1,
+    sb_current,
+    sb_advance,
+    sb_put,
+    sb_length,
+    sb_length,
+    sb_copy,
+    sb_copy_n,
+    sb_copy_n,
+    sb_append,
+    sb_append_n,
+    sb_append_n,
+    sb_find,
+    sb_find_last,
+    sb_find_text,
+    sb_compare,
+    sb_compare_n,
+    sb_compare_n,
+    sb_collate,
+    sb_compare_n,
+    sb_compare_ic,
+    sb_compare_ic_n,
+    c_lower,
+    c_upper,
+    sb_lower_text,
+    sb_upper_text,
 };
 
 constexpr TextEncoding multi_byte_table = {
@@ -328,11 +347,32 @@ constexpr TextEncoding multi_byte_table = {
 };
 
 constexpr TextEncoding two_byte_table = {
-    2,          w_current,       w_advance,      w_put,           w_length,       w_byte_size,
-    w_copy,     w_copy_chars,    w_copy_bytes,   w_append,        w_append_chars, w_append_bytes,
-    w_find,     w_find_last,     w_find_text,    w_compare,       w_compare_chars, w_compare_bytes,
-    w_compare,  w_compare_chars, w_compare_ic,   w_compare_ic_n,  w_lower,        w_upper,
-    w_lower_text, w_upper_text,
+    2,
+    w_current,
+    w_advance,
+    w_put,
+    w_length,
+    w_byte_size,
+    w_copy,
+    w_copy_chars,
+    w_copy_bytes,
+    w_append,
+    w_append_chars,
+    w_append_bytes,
+    w_find,
+    w_find_last,
+    w_find_text,
+    w_compare,
+    w_compare_chars,
+    w_compare_bytes,
+    w_compare,
+    w_compare_chars,
+    w_compare_ic,
+    w_compare_ic_n,
+    w_lower,
+    w_upper,
+    w_lower_text,
+    w_upper_text,
 };
 
 constexpr TextEncoding lead_table_table = {
@@ -370,10 +410,21 @@ struct KnownCodePage {
     const char* lead_ranges;
 };
 const KnownCodePage known_code_pages[] = {
-    {437, ""},  {737, ""},  {775, ""},  {850, ""},  {852, ""},  {855, ""},  {857, ""},  {860, ""},
-    {861, ""},  {862, ""},  {863, ""},  {864, ""},  {865, ""},  {866, ""},  {869, ""},  {874, ""},
-    {1250, ""}, {1251, ""}, {1252, ""}, {1253, ""}, {1254, ""}, {1255, ""}, {1256, ""}, {1257, ""},
-    {1258, ""}, {932, "81-9f,e0-fc"}, {936, "81-fe"}, {949, "81-fe"}, {950, "81-fe"},
+    {437, ""},      {737, ""},
+    {775, ""},      {850, ""},
+    {852, ""},      {855, ""},
+    {857, ""},      {860, ""},
+    {861, ""},      {862, ""},
+    {863, ""},      {864, ""},
+    {865, ""},      {866, ""},
+    {869, ""},      {874, ""},
+    {1250, ""},     {1251, ""},
+    {1252, ""},     {1253, ""},
+    {1254, ""},     {1255, ""},
+    {1256, ""},     {1257, ""},
+    {1258, ""},     {932, "81-9f,e0-fc"},
+    {936, "81-fe"}, {949, "81-fe"},
+    {950, "81-fe"},
 };
 
 // Flags the lead bytes named by a ranges text ("81-9f,e0-fc"; "e0" alone; a > b flags nothing).
@@ -410,9 +461,11 @@ bool known_code_page(uint32_t number, const char** ranges) {
 uint32_t code_page_of_codeset(const char* codeset) {
     std::string s = codeset ? codeset : "";
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (s.find("SJIS") != std::string::npos || s.find("SHIFT") != std::string::npos || s.find("932") != std::string::npos)
+    if (s.find("SJIS") != std::string::npos || s.find("SHIFT") != std::string::npos ||
+        s.find("932") != std::string::npos)
         return 932;
-    if (s.find("GBK") != std::string::npos || s.find("GB2312") != std::string::npos || s.find("936") != std::string::npos)
+    if (s.find("GBK") != std::string::npos || s.find("GB2312") != std::string::npos ||
+        s.find("936") != std::string::npos)
         return 936;
     if (s.find("EUC-KR") != std::string::npos || s.find("949") != std::string::npos) return 949;
     if (s.find("BIG5") != std::string::npos || s.find("950") != std::string::npos) return 950;

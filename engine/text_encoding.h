@@ -16,12 +16,12 @@ enum TextEncodingMode : uint32_t {
 struct TextEncoding {
     uint32_t unit_size; // bytes of the terminator and of the smallest character unit
 
-    uint32_t (*current_char)(const char* p);                  // 0 at the terminator
-    char* (*advance)(const char* p);                          // past the character at p
-    char* (*put_char)(char* p, uint32_t c);                   // stores c, returns the position after it
-    uint32_t (*length)(const char* text);                     // characters before the terminator
-    uint32_t (*byte_size)(const char* text);                  // bytes before the terminator
-    void (*copy)(char* destination, const char* source);      // with the terminator
+    uint32_t (*current_char)(const char* p);             // 0 at the terminator
+    char* (*advance)(const char* p);                     // past the character at p
+    char* (*put_char)(char* p, uint32_t c);              // stores c, returns the position after it
+    uint32_t (*length)(const char* text);                // characters before the terminator
+    uint32_t (*byte_size)(const char* text);             // bytes before the terminator
+    void (*copy)(char* destination, const char* source); // with the terminator
     void (*copy_chars)(char* destination, const char* source, uint32_t n);
     void (*copy_bytes)(char* destination, const char* source, uint32_t n);
     void (*append)(char* destination, const char* source);
@@ -84,9 +84,7 @@ public:
     void put(TextCursor& result, uint32_t c) const { result.pos = text_encoding.put_char(pos, c); }
 
     bool equals(const char* p) const { return pos == p; }
-    bool before(const char* p) const {
-        return reinterpret_cast<uintptr_t>(pos) < reinterpret_cast<uintptr_t>(p);
-    }
+    bool before(const char* p) const { return reinterpret_cast<uintptr_t>(pos) < reinterpret_cast<uintptr_t>(p); }
     // result = this cursor advanced n characters (n <= 0 leaves it).
     void plus(TextCursor& result, int n) const;
 

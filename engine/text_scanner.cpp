@@ -21,10 +21,15 @@ struct TokenBuffer {
 
 bool TextScanner::is_delimiter(char c) {
     switch (c) {
-    case '(': case ')': case ',': case '"': case '{': case '}': case '/': case ':':
-        return true;
-    default:
-        return false;
+    case '(':
+    case ')':
+    case ',':
+    case '"':
+    case '{':
+    case '}':
+    case '/':
+    case ':': return true;
+    default: return false;
     }
 }
 

@@ -33,11 +33,23 @@ bool read_profile(std::vector<uint8_t>& bytes) {
 
 bool input_subtype(int32_t pixel_format, platform::VideoSubtype& subtype, uint32_t& bytes_per_pixel) {
     switch (pixel_format) {
-    case 2: subtype = platform::VideoSubtype::rgb555; bytes_per_pixel = 2; return true;
-    case 3: subtype = platform::VideoSubtype::rgb565; bytes_per_pixel = 2; return true;
-    case 5: subtype = platform::VideoSubtype::rgb24; bytes_per_pixel = 3; return true;
+    case 2:
+        subtype = platform::VideoSubtype::rgb555;
+        bytes_per_pixel = 2;
+        return true;
+    case 3:
+        subtype = platform::VideoSubtype::rgb565;
+        bytes_per_pixel = 2;
+        return true;
+    case 5:
+        subtype = platform::VideoSubtype::rgb24;
+        bytes_per_pixel = 3;
+        return true;
     case 7:
-    case 11: subtype = platform::VideoSubtype::rgb32; bytes_per_pixel = 4; return true;
+    case 11:
+        subtype = platform::VideoSubtype::rgb32;
+        bytes_per_pixel = 4;
+        return true;
     default: return false;
     }
 }

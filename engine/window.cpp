@@ -42,9 +42,7 @@ void Window::resume() { paused = 0; }
 
 intptr_t Window::handle_message(void* window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
     switch (message) {
-    case platform::WM_CREATE:
-        window_handle = window;
-        break;
+    case platform::WM_CREATE: window_handle = window; break;
     case platform::WM_DESTROY:
         window_handle = nullptr;
         destroying = 1;
@@ -52,9 +50,7 @@ intptr_t Window::handle_message(void* window, uint32_t message, uintptr_t wparam
         destroying = 0;
         platform::post_quit_message(0);
         break;
-    case platform::WM_PAINT:
-        redraw = 1;
-        break;
+    case platform::WM_PAINT: redraw = 1; break;
     case platform::WM_ACTIVATEAPP:
         active = uint8_t(wparam & 0xFF);
         if (active) {
@@ -64,10 +60,8 @@ intptr_t Window::handle_message(void* window, uint32_t message, uintptr_t wparam
             pause();
         }
         break;
-    case platform::WM_INPUTLANGCHANGEREQUEST:
-        return 0;
-    default:
-        break;
+    case platform::WM_INPUTLANGCHANGEREQUEST: return 0;
+    default: break;
     }
     return default_proc(window, message, wparam, lparam);
 }

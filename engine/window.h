@@ -34,10 +34,10 @@ public:
 
     void* instance_handle = nullptr;
     void* window_handle = nullptr;
-    uint8_t active = 0;      // the application has the activation
+    uint8_t active = 0; // the application has the activation
     uint8_t paused = 0;
     uint8_t initialised = 0;
-    uint8_t closing = 0;     // set by derived classes when they shut down; the main loop leaves
-    uint8_t redraw = 0;      // run the next pass at once
-    uint8_t destroying = 0;  // while the destruction message runs deinit
+    uint8_t closing = 0;    // set by derived classes when they shut down; the main loop leaves
+    uint8_t redraw = 0;     // run the next pass at once
+    uint8_t destroying = 0; // while the destruction message runs deinit
 };

@@ -13,7 +13,7 @@
 class Texture;
 
 struct Glyph {
-    int16_t y_offset; // from the top of the line
+    int16_t y_offset;            // from the top of the line
     uint16_t tx1, ty1, tx2, ty2; // source rectangle in texels, inclusive
     int16_t width;
     int16_t height;
@@ -53,10 +53,10 @@ public:
     // cut, with "..." and a hover area carrying the whole text unless no_ellipsis is set. With underscore
     // highlight an underscore is not drawn and switches to the highlight colour (a _word_ shows in it).
     // Returns the x after the last character drawn, minus 1.
-    int32_t draw_text(int32_t x, int32_t y, const char* text, uint32_t colour, int32_t right = -1,
-                      uint8_t upper = 0, int32_t colour_selector = 1, int32_t alpha_selector = 2,
-                      int32_t filter_selector = 0, float sx = 1.0f, float sy = 1.0f, int32_t left_clip = -1,
-                      uint8_t no_ellipsis = 0, uint8_t underscore_highlight = 0, uint32_t highlight = 0) const;
+    int32_t draw_text(int32_t x, int32_t y, const char* text, uint32_t colour, int32_t right = -1, uint8_t upper = 0,
+                      int32_t colour_selector = 1, int32_t alpha_selector = 2, int32_t filter_selector = 0,
+                      float sx = 1.0f, float sy = 1.0f, int32_t left_clip = -1, uint8_t no_ellipsis = 0,
+                      uint8_t underscore_highlight = 0, uint32_t highlight = 0) const;
     // Ends the text at x_right; returns where it starts.
     int32_t draw_text_right(int32_t x_right, int32_t y, const char* text, uint32_t colour, uint8_t upper = 0,
                             int32_t colour_selector = 1, int32_t alpha_selector = 2, int32_t filter_selector = 0,

@@ -169,8 +169,8 @@ int32_t Font::draw_line_of(const char* begin, const char* end, int32_t x1, int32
     }
     switch (alignment) {
     case 1:
-        return draw_text(x1, y, buffer, colour, x2, upper, colour_selector, alpha_selector, filter_selector, sx, sy,
-                         -1, 0, 0, 0);
+        return draw_text(x1, y, buffer, colour, x2, upper, colour_selector, alpha_selector, filter_selector, sx, sy, -1,
+                         0, 0, 0);
     case 2: {
         int32_t line_end = x1 + text_width(buffer, -1, 0, upper, sx) - 1;
         return draw_text(x1 + (x2 - line_end) / 2, y, buffer, colour, x2, upper, colour_selector, alpha_selector,
@@ -178,8 +178,7 @@ int32_t Font::draw_line_of(const char* begin, const char* end, int32_t x1, int32
     }
     case 3:
         return draw_text_right(x2, y, buffer, colour, upper, colour_selector, alpha_selector, filter_selector, sx, sy);
-    default:
-        return 0;
+    default: return 0;
     }
 }
 

@@ -39,8 +39,7 @@ void make_game_fonts() {
         if (f.grid)
             f.font->init_from_image(f.name, f.cell_width, f.cell_height, f.cells_per_row, f.first, f.last, f.gap,
                                     f.spacing, f.width_trim);
-        else
-            f.font->load(f.name, f.spacing, f.width_trim);
+        else f.font->load(f.name, f.spacing, f.width_trim);
     }
 }
 

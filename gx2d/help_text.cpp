@@ -14,7 +14,9 @@ void HelpText::deinit() {
 namespace {
 
 // The text's bytes in the current encoding, without its terminator.
-std::string copy_of(const char* text) { return text ? std::string(text, text_encoding.byte_size(text)) : std::string(); }
+std::string copy_of(const char* text) {
+    return text ? std::string(text, text_encoding.byte_size(text)) : std::string();
+}
 
 } // namespace
 

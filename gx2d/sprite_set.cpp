@@ -28,7 +28,9 @@ void SpriteSet::load(const char* table_name) {
     free();
     ResourceTable* table = resource_set_list.load_table(table_name);
     // Lookups count in 16 bits; rows too short for the layout give no entry.
-    int32_t n = table->record_size() >= row_size + 1 ? static_cast<int32_t>(std::min<uint32_t>(table->record_count(), 32767)) : 0;
+    int32_t n = table->record_size() >= row_size + 1
+                    ? static_cast<int32_t>(std::min<uint32_t>(table->record_count(), 32767))
+                    : 0;
     entries = new SpriteEntry[n > 0 ? n : 1]{};
     count = n;
     for (int32_t i = 0; i < n; ++i) {
@@ -44,7 +46,8 @@ void SpriteSet::load(const char* table_name) {
         e.width = static_cast<uint16_t>(misc.field_int(row + 57, 4));
         e.height = static_cast<uint16_t>(misc.field_int(row + 61, 4));
     }
-    std::sort(entries, entries + n, [](const SpriteEntry& a, const SpriteEntry& b) { return ::strcasecmp(a.name, b.name) < 0; });
+    std::sort(entries, entries + n,
+              [](const SpriteEntry& a, const SpriteEntry& b) { return ::strcasecmp(a.name, b.name) < 0; });
     loaded = true;
 }
 

@@ -7,7 +7,7 @@
 
 struct SpriteEntry {
     char name[9];
-    char texture_name[33]; // the atlas texture that holds the sprite
+    char texture_name[33];             // the atlas texture that holds the sprite
     uint16_t left, top, right, bottom; // inclusive; 65535 stands for the texture's edge
     int16_t rotation;                  // quarter turns
     uint16_t width, height;            // size on screen

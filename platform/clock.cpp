@@ -14,9 +14,7 @@ uint32_t clock_ms() {
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
 }
 
-uint64_t perf_counter() {
-    return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-}
+uint64_t perf_counter() { return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()); }
 
 uint64_t perf_frequency() {
     using period = std::chrono::steady_clock::period;

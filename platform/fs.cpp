@@ -139,8 +139,7 @@ bool match_here(const char* p, const char* n) {
             continue;
         }
         if (!*n) return false;
-        if (std::tolower(static_cast<unsigned char>(*p)) != std::tolower(static_cast<unsigned char>(*n)))
-            return false;
+        if (std::tolower(static_cast<unsigned char>(*p)) != std::tolower(static_cast<unsigned char>(*n))) return false;
     }
 }
 

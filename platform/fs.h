@@ -17,7 +17,7 @@ const std::string& fs_root();
 std::string fs_host_path(const char* game_path);
 
 struct FindEntry {
-    std::string name;        // the found name, no folder
+    std::string name; // the found name, no folder
     bool is_dir = false;
     uint64_t size = 0;
     uint64_t write_time = 0; // FILETIME: 100 ns steps since 1601-01-01 UTC

@@ -28,9 +28,7 @@ struct Destination {
 };
 
 // A fatal library error unwinds to the call that began the library work.
-[[noreturn]] void error_exit(j_common_ptr cinfo) {
-    std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
-}
+[[noreturn]] void error_exit(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1); }
 
 void output_message(j_common_ptr cinfo) {
     char text[JMSG_LENGTH_MAX];

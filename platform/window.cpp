@@ -81,30 +81,17 @@ void dispatch(const SDL_Event& e) {
     SDL_Window* w = SDL_GetWindowFromID(e.window.windowID);
     if (!w || !data_of(w)) return;
     switch (e.window.event) {
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        send(w, WM_ACTIVATEAPP, 1, 0);
-        break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        send(w, WM_ACTIVATEAPP, 0, 0);
-        break;
-    case SDL_WINDOWEVENT_EXPOSED:
-        send(w, WM_PAINT, 0, 0);
-        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: send(w, WM_ACTIVATEAPP, 1, 0); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: send(w, WM_ACTIVATEAPP, 0, 0); break;
+    case SDL_WINDOWEVENT_EXPOSED: send(w, WM_PAINT, 0, 0); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         send(w, WM_SIZE, 0, intptr_t(uint32_t(e.window.data1) | uint32_t(e.window.data2) << 16));
         break;
-    case SDL_WINDOWEVENT_MINIMIZED:
-        data_of(w)->minimized = true;
-        break;
+    case SDL_WINDOWEVENT_MINIMIZED: data_of(w)->minimized = true; break;
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED:
-        data_of(w)->minimized = false;
-        break;
-    case SDL_WINDOWEVENT_CLOSE:
-        send(w, WM_CLOSE, 0, 0);
-        break;
-    default:
-        break;
+    case SDL_WINDOWEVENT_MAXIMIZED: data_of(w)->minimized = false; break;
+    case SDL_WINDOWEVENT_CLOSE: send(w, WM_CLOSE, 0, 0); break;
+    default: break;
     }
 }
 
@@ -115,16 +102,16 @@ intptr_t default_window_proc(WindowHandle window, uint32_t message, uintptr_t, i
     return 0;
 }
 
-WindowHandle window_create(const char* title, int width, int height, WindowProc proc, void* context,
-                           bool with_gl) {
+WindowHandle window_create(const char* title, int width, int height, WindowProc proc, void* context, bool with_gl) {
     if (!video_ready() || width <= 0 || height <= 0) return nullptr;
     uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | (with_gl ? uint32_t(SDL_WINDOW_OPENGL) : 0u);
     DriverAllocations driver; // the first GL window loads the driver
-    SDL_Window* w = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                     height, flags);
+    SDL_Window* w =
+        SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     // A video driver without GL still gives a window (the device then runs on the null backend).
-    if (!w && with_gl) w = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                 height, flags & ~uint32_t(SDL_WINDOW_OPENGL));
+    if (!w && with_gl)
+        w = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             flags & ~uint32_t(SDL_WINDOW_OPENGL));
     if (!w) return nullptr;
     auto* d = new WindowData;
     d->proc = proc;
@@ -152,8 +139,9 @@ void window_destroy(WindowHandle window) {
     send(window, WM_DESTROY, 0, 0);
     SDL_SetWindowData(sdl(window), data_key, nullptr);
     windows.erase(std::remove(windows.begin(), windows.end(), sdl(window)), windows.end());
-    posted.erase(std::remove_if(posted.begin(), posted.end(), [&](const PostedMessage& m) { return m.window == window; }),
-                 posted.end());
+    posted.erase(
+        std::remove_if(posted.begin(), posted.end(), [&](const PostedMessage& m) { return m.window == window; }),
+        posted.end());
     delete d;
     SDL_DestroyWindow(sdl(window));
 }

@@ -228,8 +228,7 @@ Sphere Actor::get_bounding_sphere(bool world) {
     }
     if (world && model_source == source_billboard && source_object)
         s.centre = vec3_add(s.centre, static_cast<const Billboard*>(source_object)->position);
-    else if (world && model_source != source_particles)
-        point_transform(s.centre, frame->world_matrix());
+    else if (world && model_source != source_particles) point_transform(s.centre, frame->world_matrix());
     s.radius *= scale;
     return s;
 }
@@ -238,12 +237,9 @@ Sphere Actor::get_bounding_sphere(bool world) {
 
 uint32_t Actor::now() const {
     switch (actor_kind_rule(kind).clock) {
-    case ActorKindRule::clock_real:
-        return app_real_time_ms;
-    case ActorKindRule::clock_game:
-        return app_game_time_ms;
-    default:
-        return 0;
+    case ActorKindRule::clock_real: return app_real_time_ms;
+    case ActorKindRule::clock_game: return app_game_time_ms;
+    default: return 0;
     }
 }
 
@@ -350,8 +346,7 @@ void Actor::set_translucent(uint32_t mode) {
         p->set_changed(plane::changed_materials);
         if (same_count) {
             bool equal = true;
-            for (size_t i = 0; i < p->materials.size() && equal; ++i)
-                equal = !p->materials[i].differs(m->materials[i]);
+            for (size_t i = 0; i < p->materials.size() && equal; ++i) equal = !p->materials[i].differs(m->materials[i]);
             if (equal) p->changed = 0;
         }
     }
@@ -390,8 +385,7 @@ int32_t Actor::distance_class() {
         }
         return 1;
     }
-    case ActorKindRule::distance_carried:
-        return carried_by_unit(owner_record) ? 0 : 1;
+    case ActorKindRule::distance_carried: return carried_by_unit(owner_record) ? 0 : 1;
     case ActorKindRule::distance_bubble: {
         int32_t unit = 0;
         int8_t priority = 0;
@@ -407,8 +401,7 @@ int32_t Actor::distance_class() {
         bool found = actor_services.decor_class && actor_services.decor_class(owner, decor_class);
         return found && decor_class == 4 ? 2 : 1;
     }
-    default:
-        return rule;
+    default: return rule;
     }
 }
 
@@ -447,8 +440,7 @@ bool Actor::may_draw() {
         bool found = actor_services.decor_class && actor_services.decor_class(owner, decor_class);
         return !(found && decor_class == 1 && !config_decor_class_one);
     }
-    default:
-        return true;
+    default: return true;
     }
 }
 
@@ -504,8 +496,8 @@ void Actor::set_action(AnimTemplate* anim, const char* action_name, uint32_t sta
     loop = loop_flag;
     mesh_pose_due = shadow_pose_due = true;
 
-    const bool recent = blend && !blend_poses.empty() && pose_valid && mesh &&
-                        double(start_time) - double(fade) < double(pose_time);
+    const bool recent =
+        blend && !blend_poses.empty() && pose_valid && mesh && double(start_time) - double(fade) < double(pose_time);
     if (!recent) {
         blend_state = 0;
     } else if (!(request == last_request)) {
@@ -561,8 +553,7 @@ void Actor::add_morph(const Morph& source, const Matrix44* matrix) {
 void Actor::apply_morphs(plane& target) {
     if (morphs.empty()) return;
     const SkinData* skin = target.vertex_kind != VERTEX_SKIN ? level_skin(model, 0) : nullptr;
-    for (Morph* m : morphs)
-        m->apply(target, skin ? skin->vertices : nullptr, skin ? skin->count : 0);
+    for (Morph* m : morphs) m->apply(target, skin ? skin->vertices : nullptr, skin ? skin->count : 0);
 }
 
 int32_t Actor::baked_frame(uint32_t at, float& frame_time) const {

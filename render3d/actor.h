@@ -36,11 +36,11 @@ struct ActorOwnerRecord {
     // An object that is a unit answers itself (items carried by a unit take distance class 0).
     virtual void* as_unit() { return nullptr; }
 
-    Actor* actor = nullptr;              // back link
-    ActorOwnerRecord* parent = nullptr;  // its actor is the parent actor
-    int32_t bone = 0;                    // bone number of the parent's model to hang under
+    Actor* actor = nullptr;             // back link
+    ActorOwnerRecord* parent = nullptr; // its actor is the parent actor
+    int32_t bone = 0;                   // bone number of the parent's model to hang under
     float start_position[3] = {};
-    float start_rotation[3] = {};        // yaw, pitch, roll
+    float start_rotation[3] = {}; // yaw, pitch, roll
     ParticleEmitter* emitter = nullptr;
     ModelHandle* emitter_model = nullptr;
 };
@@ -81,10 +81,10 @@ struct ActorKindRule {
     enum Clock : uint8_t { clock_none, clock_real, clock_game };
     enum Display : uint8_t {
         display_always,
-        display_item_group,   // item types 54/55 by setting 87, 53 by setting 88
-        display_bubble,       // menu scenes and the bubble settings 84 and 85
-        display_particles,    // setting 83, unless the effect is one of the always-shown ones
-        display_decor,        // decor class 1 by setting 89
+        display_item_group, // item types 54/55 by setting 87, 53 by setting 88
+        display_bubble,     // menu scenes and the bubble settings 84 and 85
+        display_particles,  // setting 83, unless the effect is one of the always-shown ones
+        display_decor,      // decor class 1 by setting 89
     };
     enum Distance : int8_t {
         distance_item = -1,    // 2 for the large item classes, 0 when carried by a unit, else 1

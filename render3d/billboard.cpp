@@ -36,8 +36,8 @@ Vec3 follow_offset(const Vec3& p, const Vec3& eye, float toward, const Vec3& fol
 
 void Billboard::create(const Vec3& at, float new_width, float new_height, const char* texture_name, int32_t mode,
                        uint8_t r, uint8_t g, uint8_t b, uint8_t a, float toward, float follow_x, float follow_y,
-                       float follow_z, uint32_t blend_mode, uint32_t texture_mode, uint32_t pass,
-                       uint32_t filter_mode, uint32_t raster_flags) {
+                       float follow_z, uint32_t blend_mode, uint32_t texture_mode, uint32_t pass, uint32_t filter_mode,
+                       uint32_t raster_flags) {
     if (created) return;
     position = at;
     width = new_width;
@@ -61,8 +61,10 @@ void Billboard::create(const Vec3& at, float new_width, float new_height, const 
     m.filter_mode = filter_mode;
     m.raster_flags = raster_flags;
 
-    static const float flat[4][3] = {{-0.5f, -0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}};
-    static const float upright[4][3] = {{0.0f, -0.5f, 0.5f}, {0.0f, -0.5f, -0.5f}, {0.0f, 0.5f, 0.5f}, {0.0f, 0.5f, -0.5f}};
+    static const float flat[4][3] = {
+        {-0.5f, -0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}};
+    static const float upright[4][3] = {
+        {0.0f, -0.5f, 0.5f}, {0.0f, -0.5f, -0.5f}, {0.0f, 0.5f, 0.5f}, {0.0f, 0.5f, -0.5f}};
     static const float uv[4][2] = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}};
     const float(*corners)[3] = mode == 1 ? flat : upright;
     uint32_t argb = uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);

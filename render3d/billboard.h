@@ -22,10 +22,9 @@ public:
     // Builds the quad once (nothing when already made). A texture name that is empty or not found gives
     // a quad without texture. The last five values go to the material's blend, stage-operation,
     // drawing-mode, filter and flag words, in that order.
-    void create(const Vec3& at, float new_width, float new_height, const char* texture_name, int32_t mode,
-                uint8_t r, uint8_t g, uint8_t b, uint8_t a, float toward_camera, float follow_x, float follow_y,
-                float follow_z, uint32_t blend_mode, uint32_t texture_mode, uint32_t pass, uint32_t filter_mode,
-                uint32_t raster_flags);
+    void create(const Vec3& at, float new_width, float new_height, const char* texture_name, int32_t mode, uint8_t r,
+                uint8_t g, uint8_t b, uint8_t a, float toward_camera, float follow_x, float follow_y, float follow_z,
+                uint32_t blend_mode, uint32_t texture_mode, uint32_t pass, uint32_t filter_mode, uint32_t raster_flags);
     // With keep_mesh the mesh is left to whoever holds it and only forgotten here.
     void deinit(bool keep_mesh);
     // Turns the quad toward the view's camera (nothing without a mesh).

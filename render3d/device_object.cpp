@@ -27,8 +27,7 @@ DeviceObject device_object;
 
 uint32_t format_bytes_per_pixel(D3DFORMAT f) {
     switch (f) {
-    case D3DFMT_R8G8B8:
-        return 3;
+    case D3DFMT_R8G8B8: return 3;
     case D3DFMT_A8R8G8B8:
     case D3DFMT_X8R8G8B8:
     case D3DFMT_X8L8V8U8:
@@ -38,8 +37,7 @@ uint32_t format_bytes_per_pixel(D3DFORMAT f) {
     case D3DFMT_D32:
     case D3DFMT_D24S8:
     case D3DFMT_D24X8:
-    case D3DFMT_D24X4S4:
-        return 4;
+    case D3DFMT_D24X4S4: return 4;
     case D3DFMT_R5G6B5:
     case D3DFMT_X1R5G5B5:
     case D3DFMT_A1R5G5B5:
@@ -52,31 +50,25 @@ uint32_t format_bytes_per_pixel(D3DFORMAT f) {
     case D3DFMT_L6V5U5:
     case D3DFMT_D16_LOCKABLE:
     case D3DFMT_D15S1:
-    case D3DFMT_D16:
-        return 2;
+    case D3DFMT_D16: return 2;
     case D3DFMT_R3G3B2:
     case D3DFMT_A8:
     case D3DFMT_P8:
     case D3DFMT_L8:
-    case D3DFMT_A4L4:
-        return 1;
-    default:
-        return 0;
+    case D3DFMT_A4L4: return 1;
+    default: return 0;
     }
 }
 
 uint32_t display_format_bits(D3DFORMAT f) {
     switch (f) {
     case D3DFMT_A8R8G8B8:
-    case D3DFMT_X8R8G8B8:
-        return 32;
+    case D3DFMT_X8R8G8B8: return 32;
     case D3DFMT_R5G6B5:
     case D3DFMT_X1R5G5B5:
     case D3DFMT_A1R5G5B5:
-    case D3DFMT_A2R10G10B10:
-        return 16;
-    default:
-        return 0;
+    case D3DFMT_A2R10G10B10: return 16;
+    default: return 0;
     }
 }
 
@@ -157,8 +149,7 @@ uint32_t DeviceObject::create_device() {
     void* target = window.window ? window.window : main_window_handle;
     uint32_t adapter = 0, mode_index = 0;
     D3DFORMAT format = D3DFMT_X8R8G8B8;
-    if (!select_display_mode(window.instance, target, &adapter, &mode_index, &format))
-        return 0;
+    if (!select_display_mode(window.instance, target, &adapter, &mode_index, &format)) return 0;
 
     if (FAILED(direct3d->GetDeviceCaps(adapter, D3DDEVTYPE_HAL, &caps))) return 0;
     if (vertex_processing != processing_software && !(caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT))
@@ -214,8 +205,8 @@ uint32_t DeviceObject::create_device() {
         return 0;
     }
 
-    use_vertex_shaders = D3DSHADER_VERSION_MAJOR(caps.VertexShaderVersion) >= 1 &&
-                         vertex_processing != processing_software;
+    use_vertex_shaders =
+        D3DSHADER_VERSION_MAJOR(caps.VertexShaderVersion) >= 1 && vertex_processing != processing_software;
     dot3_supported = 0;
     shader_skinning = use_vertex_shaders;
     VideoSettings video;
@@ -241,13 +232,17 @@ uint32_t DeviceObject::create_device() {
         D3DSURFACE_DESC desc{};
         depth_format = SUCCEEDED(depth_surface->GetDesc(&desc)) ? desc.Format : 0;
     }
-    stencil_bits = depth_format == D3DFMT_D24S8 ? 8 : depth_format == D3DFMT_D24X4S4 ? 4 : depth_format == D3DFMT_D15S1 ? 1 : 0;
+    stencil_bits = depth_format == D3DFMT_D24S8     ? 8
+                   : depth_format == D3DFMT_D24X4S4 ? 4
+                   : depth_format == D3DFMT_D15S1   ? 1
+                                                    : 0;
 
     clip_planes = caps.MaxUserClipPlanes;
     if (clip_planes == 0) {
         const float plane[4] = {0.0f, 0.0f, 1.0f, 0.0f};
         for (uint32_t k = 0; k < 6; ++k) {
-            if (FAILED(device->SetClipPlane(0, plane)) || FAILED(device->SetRenderState(D3DRS_CLIPPLANEENABLE, 1u << k)))
+            if (FAILED(device->SetClipPlane(0, plane)) ||
+                FAILED(device->SetRenderState(D3DRS_CLIPPLANEENABLE, 1u << k)))
                 break;
             ++clip_planes;
         }
@@ -259,8 +254,9 @@ uint32_t DeviceObject::create_device() {
         device->Present(nullptr, nullptr, nullptr, nullptr);
     }
 
-    dynamic_usage = vertex_processing == processing_hardware ? D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY
-                                                             : D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY | D3DUSAGE_SOFTWAREPROCESSING;
+    dynamic_usage = vertex_processing == processing_hardware
+                        ? D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY
+                        : D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY | D3DUSAGE_SOFTWAREPROCESSING;
 
     attach_states(device, caps.MaxSimultaneousTextures, caps.MaxTextureBlendStages,
                   (caps.PrimitiveMiscCaps & D3DPMISCCAPS_COLORWRITEENABLE) != 0);
@@ -346,12 +342,9 @@ void DeviceObject::present() {
 int32_t DeviceObject::buffer_count() const {
     switch (present_parameters.SwapEffect) {
     case D3DSWAPEFFECT_DISCARD:
-    case D3DSWAPEFFECT_FLIP:
-        return int32_t(present_parameters.BackBufferCount) + 1;
-    case D3DSWAPEFFECT_COPY:
-        return int32_t(present_parameters.BackBufferCount);
-    default:
-        return 1;
+    case D3DSWAPEFFECT_FLIP: return int32_t(present_parameters.BackBufferCount) + 1;
+    case D3DSWAPEFFECT_COPY: return int32_t(present_parameters.BackBufferCount);
+    default: return 1;
     }
 }
 
@@ -557,10 +550,8 @@ D3DPRIMITIVETYPE primitive_type(int code) {
     case 2:
     case 3:
     case 5:
-    case 6:
-        return D3DPRIMITIVETYPE(code);
-    default:
-        return D3DPT_TRIANGLELIST;
+    case 6: return D3DPRIMITIVETYPE(code);
+    default: return D3DPT_TRIANGLELIST;
     }
 }
 
@@ -578,7 +569,7 @@ void DeviceObject::draw_dynamic_indexed(int primitive, uint32_t first, uint32_t 
 // ---- Formats and capabilities ----
 
 D3DFORMAT DeviceObject::choose_back_buffer_format(uint32_t adapter, D3DFORMAT display, bool windowed) {
-    static const D3DFORMAT x1_first[] = {D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5, D3DFMT_R5G6B5,  D3DFMT_A4R4G4B4,
+    static const D3DFORMAT x1_first[] = {D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5, D3DFMT_R5G6B5, D3DFMT_A4R4G4B4,
                                          D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R8G8B8};
     static const D3DFORMAT r5_first[] = {D3DFMT_R5G6B5,   D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5, D3DFMT_A4R4G4B4,
                                          D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R8G8B8};
@@ -601,8 +592,7 @@ D3DFORMAT DeviceObject::choose_back_buffer_format(uint32_t adapter, D3DFORMAT di
         candidates = a8_first;
         count = 7;
         break;
-    default:
-        break;
+    default: break;
     }
     if (!direct3d) return 0;
     for (size_t i = 0; i < count; ++i) {

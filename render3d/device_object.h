@@ -39,8 +39,8 @@ d3d::D3DFORMAT index_format();
 // What the device needs of the window it draws into, handed over by the window's owner before init.
 struct DeviceWindow {
     void* instance = nullptr;
-    void* window = nullptr;  // null: the main window
-    bool flip_swap = false;  // the flip swap effect instead of discard
+    void* window = nullptr; // null: the main window
+    bool flip_swap = false; // the flip swap effect instead of discard
 };
 
 class DeviceObject : public RenderStates {

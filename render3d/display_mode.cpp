@@ -12,8 +12,8 @@ using namespace d3d;
 
 DisplayModeChoice display_mode_choice;
 
-const D3DFORMAT display_mode_formats[display_mode_format_count] = {
-    D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_A2R10G10B10, D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5, D3DFMT_R5G6B5};
+const D3DFORMAT display_mode_formats[display_mode_format_count] = {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_A2R10G10B10,
+                                                                   D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5, D3DFMT_R5G6B5};
 
 namespace {
 

@@ -30,8 +30,7 @@ extern const d3d::D3DFORMAT display_mode_formats[display_mode_format_count];
 
 // Asks the device object's Direct3D interface. Returns 1 with the outputs set when a mode was chosen, 0
 // when the box was cancelled, failed or Direct3D reports no adapter.
-int select_display_mode(void* instance, void* parent, uint32_t* adapter, uint32_t* mode_index,
-                        d3d::D3DFORMAT* format);
+int select_display_mode(void* instance, void* parent, uint32_t* adapter, uint32_t* mode_index, d3d::D3DFORMAT* format);
 
 // An entry of the mode list: its text and its data (format position × 65536 + mode index).
 struct DisplayModeEntry {

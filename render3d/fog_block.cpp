@@ -12,7 +12,8 @@
 using namespace d3d;
 
 namespace {
-template <typename T> void reset(T& block) {
+template <typename T>
+void reset(T& block) {
     block.~T();
     new (&block) T();
 }
@@ -36,8 +37,8 @@ void FogBlock::release_textures() {
 IDirect3DTexture9* FogBlock::make_texture(int32_t width, int32_t height) {
     IDirect3DTexture9* t = nullptr;
     if (!device_object.device ||
-        device_object.device->CreateTexture(uint32_t(width), uint32_t(height), 1, 0, D3DFMT_A8R8G8B8,
-                                            D3DPOOL_MANAGED, &t, nullptr) != D3D_OK)
+        device_object.device->CreateTexture(uint32_t(width), uint32_t(height), 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                            &t, nullptr) != D3D_OK)
         return nullptr;
     return t;
 }

@@ -15,9 +15,7 @@ Box& Box::merge(const Box& other) {
     return *this;
 }
 
-Vec3 Box::centre() const {
-    return {(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f, (min.z + max.z) * 0.5f};
-}
+Vec3 Box::centre() const { return {(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f, (min.z + max.z) * 0.5f}; }
 
 Box& Box::set_point(const Vec3& p) {
     min = max = p;
@@ -333,7 +331,7 @@ bool segment_hits_box(const Segment& s, const Box& box) {
     for (int f = 0; f < 6; ++f) {
         int axis = f / 2;
         float t = 0.0f;
-        int r = axis == 0 ? segment_axis_t_x(s, faces[f], t)
+        int r = axis == 0   ? segment_axis_t_x(s, faces[f], t)
                 : axis == 1 ? segment_axis_t_y(s, faces[f], t)
                             : segment_axis_t_z(s, faces[f], t);
         if (r != 1 || t < 0.0f || t > 1.0f) continue;
@@ -346,8 +344,7 @@ bool segment_hits_box(const Segment& s, const Box& box) {
 
 bool segment_hits_sphere(const Segment& s, const Sphere& sphere) {
     float r2 = sphere.radius * sphere.radius;
-    if (length_sq(vec3_sub(s.p0, sphere.centre)) <= r2 || length_sq(vec3_sub(s.p1, sphere.centre)) <= r2)
-        return true;
+    if (length_sq(vec3_sub(s.p0, sphere.centre)) <= r2 || length_sq(vec3_sub(s.p1, sphere.centre)) <= r2) return true;
     Vec3 nearest = segment_point_at(s, segment_closest_t(s, sphere.centre));
     return length_sq(vec3_sub(nearest, sphere.centre)) <= r2;
 }

@@ -112,8 +112,8 @@ int32_t LensFlare::draw(float x, float y, float alpha_scale) {
         if (!texture || !texture->is_ready()) continue;
         auto edge = [](uint16_t v) { return int32_t(int16_t(v)); }; // 65535 travels as -1: the edge
         drawn += overlay_2d.draw_quad(left, top, right, bottom, colour, texture, flare_colour_selector,
-                                      flare_alpha_selector, flare_filter_selector, edge(sprite.left),
-                                      edge(sprite.top), edge(sprite.right), edge(sprite.bottom), sprite.rotation);
+                                      flare_alpha_selector, flare_filter_selector, edge(sprite.left), edge(sprite.top),
+                                      edge(sprite.right), edge(sprite.bottom), sprite.rotation);
     }
     return drawn;
 }

@@ -128,8 +128,7 @@ bool Light::update() {
 }
 
 void Light::set_ambient_state() {
-    if (device_object.device)
-        device_object.device->SetRenderState(D3DRS_AMBIENT, active_ambient_lights.ambient_argb());
+    if (device_object.device) device_object.device->SetRenderState(D3DRS_AMBIENT, active_ambient_lights.ambient_argb());
 }
 
 void Light::enable() {
@@ -143,8 +142,7 @@ void Light::enable() {
     IDirect3DDevice9* device = device_object.device;
     if (!device) return;
     uint32_t index = device_object.alloc_light_index();
-    if (device->SetLight(index, &d3d_light) == D3D_OK && device->LightEnable(index, 1) == D3D_OK)
-        device_index = index;
+    if (device->SetLight(index, &d3d_light) == D3D_OK && device->LightEnable(index, 1) == D3D_OK) device_index = index;
 }
 
 void Light::disable() {
@@ -165,10 +163,10 @@ bool same_parameters(const Light& a, const Light& b) {
     for (int i = 0; i < 3; ++i)
         if (bits(a.position[i]) != bits(b.position[i]) || bits(a.initial_position[i]) != bits(b.initial_position[i]))
             return false;
-    const float fa[] = {a.yaw, a.pitch, a.spare, a.theta, a.phi, a.range, a.intensity, a.initial_range,
-                        a.attenuation0, a.attenuation1, a.attenuation2};
-    const float fb[] = {b.yaw, b.pitch, b.spare, b.theta, b.phi, b.range, b.intensity, b.initial_range,
-                        b.attenuation0, b.attenuation1, b.attenuation2};
+    const float fa[] = {a.yaw,       a.pitch,         a.spare,        a.theta,        a.phi,         a.range,
+                        a.intensity, a.initial_range, a.attenuation0, a.attenuation1, a.attenuation2};
+    const float fb[] = {b.yaw,       b.pitch,         b.spare,        b.theta,        b.phi,         b.range,
+                        b.intensity, b.initial_range, b.attenuation0, b.attenuation1, b.attenuation2};
     for (size_t i = 0; i < std::size(fa); ++i)
         if (bits(fa[i]) != bits(fb[i])) return false;
     return a.colour.r == b.colour.r && a.colour.g == b.colour.g && a.colour.b == b.colour.b &&

@@ -167,8 +167,8 @@ int32_t Overlay2D::draw_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Col
     return 1;
 }
 
-int32_t Overlay2D::draw_triangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
-                                 Colour colour1, Colour colour2, Colour colour3) {
+int32_t Overlay2D::draw_triangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, Colour colour1,
+                                 Colour colour2, Colour colour3) {
     if (!has_room(3, 1)) return 0;
     plane* mesh = batch();
     uint16_t material = material_for(nullptr, standard_blend_mode, untextured_mode, 1);
@@ -233,8 +233,8 @@ int32_t Overlay2D::add_quad(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colo
     uint32_t texture_mode = untextured_mode;
     uint32_t filter_mode = 1;
     if (texture) {
-        texture_mode = untextured_mode | colour_codes[in_range(colour_selector, 4)] |
-                       alpha_codes[in_range(alpha_selector, 4)];
+        texture_mode =
+            untextured_mode | colour_codes[in_range(colour_selector, 4)] | alpha_codes[in_range(alpha_selector, 4)];
         filter_mode = in_range(filter_selector, 1) == 1 ? 0 : 1;
     }
     uint16_t material = material_for(texture, uint32_t(blend_mode), texture_mode, filter_mode);

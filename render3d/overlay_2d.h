@@ -63,8 +63,8 @@ public:
     int32_t draw_quad_blend(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour, Texture* texture,
                             int32_t blend_mode, int32_t colour_selector, int32_t alpha_selector,
                             int32_t filter_selector, int32_t source_left, int32_t source_top, int32_t source_right,
-                            int32_t source_bottom, int32_t rotation, int32_t x3 = -1, int32_t y3 = -1,
-                            int32_t x4 = -1, int32_t y4 = -1);
+                            int32_t source_bottom, int32_t rotation, int32_t x3 = -1, int32_t y3 = -1, int32_t x4 = -1,
+                            int32_t y4 = -1);
 
     // The batch mesh (null before init).
     plane* batch() const;

@@ -4,9 +4,9 @@
 #include "engine/misc.h"
 #include "render3d/actor.h"
 #include "render3d/particle.h"
-#include "render3d/plane.h"
 #include "render3d/particle_event.h"
 #include "render3d/particle_sequence.h"
+#include "render3d/plane.h"
 
 #include <cstring>
 #include <string>
@@ -111,7 +111,8 @@ void ParticleEmitter::free_states() {
     if (!states) return;
     int32_t n = state_count > 0 ? state_count : 1;
     for (int32_t i = 0; i < n; ++i) {
-        for (int32_t slot = states[i].particles.count; slot >= 1; --slot) ParticleSequence::free_particle(states[i], slot);
+        for (int32_t slot = states[i].particles.count; slot >= 1; --slot)
+            ParticleSequence::free_particle(states[i], slot);
         states[i].particles.free();
     }
     delete[] states;
@@ -165,7 +166,8 @@ void ParticleEmitter::update(float dt, View3D* view) {
         } else {
             for (int k = 0; k < 3; ++k) origin[k] = position[k];
         }
-        s->update(dt, origin, motion, m, attach_mode, game_time != 0, src_blend, dest_blend, actor->sector, states[i - 1]);
+        s->update(dt, origin, motion, m, attach_mode, game_time != 0, src_blend, dest_blend, actor->sector,
+                  states[i - 1]);
         if (view && !s->is_smo && mesh) s->render(*mesh, *view, m, src_blend, dest_blend, dt, states[i - 1]);
         if (view && s->is_smo) s->orient_models(*view, heading, dt, states[i - 1]);
     }
@@ -320,10 +322,8 @@ void ParticleEmitter::read_sequence(ParticleTokenizer& tokens, ParticleSequence&
         case ptk_numeric_property:
         case ptk_vector_property:
         case ptk_colour_op:
-        case ptk_alpha_op:
-            break;
-        default:
-            throw ParticleScriptError{std::string("Unexpected \"") + word + "\" in Sequence Block!"};
+        case ptk_alpha_op: break;
+        default: throw ParticleScriptError{std::string("Unexpected \"") + word + "\" in Sequence Block!"};
         }
 
         if (events_begun) fail("Cannot specify any sequence properties after specifying events.");
@@ -394,9 +394,7 @@ void ParticleEmitter::read_event(ParticleTokenizer& tokens, ParticleSequence& s)
     FloatRange time{};
     uint8_t fade = 0;
     switch (tokens.kind()) {
-    case ptk_initial:
-        tokens.next();
-        break;
+    case ptk_initial: tokens.next(); break;
     case ptk_at:
         tokens.next();
         tokens.read_number(time);

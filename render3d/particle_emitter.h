@@ -60,17 +60,17 @@ public:
     DynArray* sequences = nullptr; // ParticleSequence pointers
     uint8_t created = 0;
     uint8_t active = 0;
-    uint8_t attach_mode = 0;     // 0 world, 1 follow, 2 attached, 3 trail
-    uint8_t game_time = 0;       // 1: game clock, 0: real clock
+    uint8_t attach_mode = 0; // 0 world, 1 follow, 2 attached, 3 trail
+    uint8_t game_time = 0;   // 1: game clock, 0: real clock
     float previous_position[3] = {};
-    float heading = 0.0f;        // the owner's yaw, radians
+    float heading = 0.0f; // the owner's yaw, radians
     uint16_t water_zoo = 0;
     uint32_t owns_sequences = 1;
-    uint32_t users = 0;          // instances sharing this template
+    uint32_t users = 0; // instances sharing this template
     ParticleEmitter* template_emitter = nullptr;
     SequenceState* states = nullptr; // one per sequence, made on first need
-    class plane* mesh = nullptr;   // the mesh it draws with (an effect actor's while one shows it)
-    struct Actor* actor = nullptr; // the actor that shows it, or null
+    class plane* mesh = nullptr;     // the mesh it draws with (an effect actor's while one shows it)
+    struct Actor* actor = nullptr;   // the actor that shows it, or null
 
 private:
     void make_states();

@@ -12,9 +12,7 @@ namespace {
 // The colour on the line between two colours at t / 256 from the high one; alpha drawn by itself.
 Colour draw_colour(const ColorRange& range) {
     uint32_t t = misc.random(256);
-    auto mix = [t](uint8_t high, uint8_t low) {
-        return static_cast<uint8_t>((high * (256 - t) + low * t) >> 8);
-    };
+    auto mix = [t](uint8_t high, uint8_t low) { return static_cast<uint8_t>((high * (256 - t) + low * t) >> 8); };
     Colour c;
     c.r = mix(range.high.r, range.low.r);
     c.g = mix(range.high.g, range.low.g);

@@ -2,10 +2,10 @@
 
 #include "engine/app_globals.h"
 #include "engine/misc.h"
-#include "render3d/model_handle.h"
 #include "render3d/actor.h"
-#include "render3d/particle.h"
 #include "render3d/camera.h"
+#include "render3d/model_handle.h"
+#include "render3d/particle.h"
 #include "render3d/particle_event.h"
 #include "render3d/plane.h"
 #include "render3d/scene.h"
@@ -290,10 +290,12 @@ void ParticleSequence::update(float dt, const float origin[3], const float motio
             if (p->frame_timer >= texture_period) {
                 p->frame_timer = 0.0f;
                 uint32_t n = static_cast<uint32_t>(texture_number);
-                p->frame = static_cast<int16_t>(rchange ? misc.random(n) : (static_cast<uint32_t>(std::max<int16_t>(p->frame, 0)) + 1) % n);
+                p->frame = static_cast<int16_t>(
+                    rchange ? misc.random(n) : (static_cast<uint32_t>(std::max<int16_t>(p->frame, 0)) + 1) % n);
             }
         }
-        float g[3] = {misc.random_float(gravity.low_x, gravity.high_x), misc.random_float(gravity.low_y, gravity.high_y),
+        float g[3] = {misc.random_float(gravity.low_x, gravity.high_x),
+                      misc.random_float(gravity.low_y, gravity.high_y),
                       misc.random_float(gravity.low_z, gravity.high_z)};
         for (int i = 0; i < 3; ++i) p->velocity[i] += g[i] * dt;
         if (has_rotation) {
@@ -417,7 +419,8 @@ bool bare_name(const char* name) {
 
 // Rows of the turn whose axes are a, b and c (row vectors: p' = p.x a + p.y b + p.z c).
 Vec3 turn(const Vec3& p, const Vec3& a, const Vec3& b, const Vec3& c) {
-    return Vec3{p.x * a.x + p.y * b.x + p.z * c.x, p.x * a.y + p.y * b.y + p.z * c.y, p.x * a.z + p.y * b.z + p.z * c.z};
+    return Vec3{p.x * a.x + p.y * b.x + p.z * c.x, p.x * a.y + p.y * b.y + p.z * c.y,
+                p.x * a.z + p.y * b.z + p.z * c.z};
 }
 
 bool is_zero(const Vec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
@@ -555,8 +558,12 @@ void ParticleSequence::render(plane& mesh, View3D& view, const Matrix44& m, uint
         const float vs[4] = {0.0f, 1.0f, 0.0f, 1.0f};
         int32_t b = first_vertex + 4 * drawn;
         for (int i = 0; i < 4; ++i) {
-            QuadVertex qv{p->world[0] + h * order[i]->x, p->world[1] + h * order[i]->y, p->world[2] + h * order[i]->z,
-                          colour, us[i], vs[i]};
+            QuadVertex qv{p->world[0] + h * order[i]->x,
+                          p->world[1] + h * order[i]->y,
+                          p->world[2] + h * order[i]->z,
+                          colour,
+                          us[i],
+                          vs[i]};
             std::memcpy(base + static_cast<size_t>(b + i) * stride, &qv, sizeof qv);
         }
         int32_t t = first_triangle + 2 * drawn;

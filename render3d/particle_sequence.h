@@ -44,12 +44,12 @@ public:
 
     // One frame of the sequence's particles: ageing, texture frames, gravity, orbit, events, then emission.
     // Motion is the emitter's movement since the last frame; m is the world matrix of its actor's frame.
-    void update(float dt, const float origin[3], const float motion[3], const Matrix44& m, int mode,
-                bool game_clock, uint16_t src_blend, uint16_t dest_blend, Sector* sector, SequenceState& state);
+    void update(float dt, const float origin[3], const float motion[3], const Matrix44& m, int mode, bool game_clock,
+                uint16_t src_blend, uint16_t dest_blend, Sector* sector, SequenceState& state);
     // A new particle at the point; a model sequence's particle gets its own actor, blended with the
     // emitter's factors and turned by the sequence's orientation.
-    void emit(const float point[3], float dt, int mode, Sector* sector, SequenceState& state,
-              uint16_t src_blend = 0, uint16_t dest_blend = 0);
+    void emit(const float point[3], float dt, int mode, Sector* sector, SequenceState& state, uint16_t src_blend = 0,
+              uint16_t dest_blend = 0);
     // Turns a model sequence's particle actors for the view: by the emitter's heading, the camera, the
     // velocity or the orientation as follow_camera says, then their spin.
     void orient_models(View3D& view, float heading, float dt, SequenceState& state);
@@ -65,16 +65,16 @@ public:
     static void free_particle(SequenceState& state, int32_t slot);
 
     uint8_t initialised = 0;
-    FloatRange lifetime{};      // seconds
-    FloatRange emit_rate{};     // particles per second
-    VectorRange spawn_dir{};    // initial velocity
-    VectorRange emit_radius{};  // spawn offset box
-    VectorRange gravity{};      // acceleration
-    uint8_t follow_camera = 0;  // orientation mode 0..4
+    FloatRange lifetime{};     // seconds
+    FloatRange emit_rate{};    // particles per second
+    VectorRange spawn_dir{};   // initial velocity
+    VectorRange emit_radius{}; // spawn offset box
+    VectorRange gravity{};     // acceleration
+    uint8_t follow_camera = 0; // orientation mode 0..4
     float orientation[3] = {};
-    float orir = 0.0f;          // degrees
+    float orir = 0.0f; // degrees
     float offset[3] = {};
-    float time_delay = 0.0f;    // milliseconds
+    float time_delay = 0.0f; // milliseconds
     uint8_t self_rotation = 0;
     float self_rot_axis[3] = {};
     FloatRange self_rot_speed{}; // turns per second
@@ -88,8 +88,8 @@ public:
     uint8_t rchange = 0;
     float texture_period = 0.0f; // seconds
     int32_t texture_number = 0;
-    uint32_t color_op = 0;       // 0, 1, 2
-    uint32_t alpha_op = 0;       // 0, 16, 32
+    uint32_t color_op = 0; // 0, 1, 2
+    uint32_t alpha_op = 0; // 0, 16, 32
     int32_t num_particles = 0;
     int32_t loop = 0;
     uint8_t is_smo = 0;

@@ -231,6 +231,5 @@ void ParticleTokenizer::read_colour(ColorRange& out) {
     if (kind() != ptk_close_paren) fail("Expecting ) to close vector.");
     next();
     out.low = Colour{colour_byte(c[0].low), colour_byte(c[1].low), colour_byte(c[2].low), colour_byte(c[3].low)};
-    out.high =
-        Colour{colour_byte(c[0].high), colour_byte(c[1].high), colour_byte(c[2].high), colour_byte(c[3].high)};
+    out.high = Colour{colour_byte(c[0].high), colour_byte(c[1].high), colour_byte(c[2].high), colour_byte(c[3].high)};
 }

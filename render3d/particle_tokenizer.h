@@ -93,9 +93,9 @@ public:
     int advance();
 
     // Parser steps; each throws its message.
-    void next();                      // advance, "Unexpected end-of-file." at the last token
-    uint32_t kind() const;            // the current token's kind (throws at the end of the text)
-    const char* text() const;         // the current token's text
+    void next();                       // advance, "Unexpected end-of-file." at the last token
+    uint32_t kind() const;             // the current token's kind (throws at the end of the text)
+    const char* text() const;          // the current token's text
     void read_number(FloatRange& out); // a number or Random(a, b), past its last token
     void read_vector(VectorRange& out);
     void read_colour(ColorRange& out);

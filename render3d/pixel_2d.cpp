@@ -13,12 +13,9 @@ int32_t current_format = start_pixel_format;
 int32_t bytes_for(int32_t code) {
     switch (code) {
     case 2:
-    case 3:
-        return 2;
-    case 5:
-        return 3;
-    default:
-        return 4;
+    case 3: return 2;
+    case 5: return 3;
+    default: return 4;
     }
 }
 
@@ -43,14 +40,10 @@ void reset_pixel_format() { current_format = start_pixel_format; }
 uint32_t colour_to_pixel(uint32_t colour) {
     uint32_t r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF, a = colour >> 24;
     switch (current_format) {
-    case 2:
-        return (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3);
-    case 3:
-        return (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3);
-    case 5:
-        return r << 16 | g << 8 | b;
-    default:
-        return a << 24 | r << 16 | g << 8 | b;
+    case 2: return (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3);
+    case 3: return (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3);
+    case 5: return r << 16 | g << 8 | b;
+    default: return a << 24 | r << 16 | g << 8 | b;
     }
 }
 

@@ -101,8 +101,7 @@ void PixelShaderSet::set_constants(const PixelShaderRecord* record, bool tint) {
         device->SetPixelShaderConstantF(0, c[0], 1);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -17,16 +17,16 @@ class Shader;
 
 enum PixelShaderKind : int32_t {
     pixel_shader_none = 0,
-    pixel_shader_clip = 1,       // "SHADER\clip_at.pso"
-    pixel_shader_glow = 2,       // "SHADER\gloweff.pso": texture modes with high byte 3
-    pixel_shader_glow_band = 3,  // "SHADER\glowbnd.pso": texture mode 19
-    pixel_shader_glow_clip = 4,  // "SHADER\glowclip.pso": texture mode 20
+    pixel_shader_clip = 1,      // "SHADER\clip_at.pso"
+    pixel_shader_glow = 2,      // "SHADER\gloweff.pso": texture modes with high byte 3
+    pixel_shader_glow_band = 3, // "SHADER\glowbnd.pso": texture mode 19
+    pixel_shader_glow_clip = 4, // "SHADER\glowclip.pso": texture mode 20
 };
 
 struct PixelShaderRecord {
     int32_t texture_mode; // the key it was loaded for
     int32_t kind;
-    int32_t index;        // its place in the set
+    int32_t index; // its place in the set
     d3d::IDirect3DPixelShader9* shader;
 };
 

@@ -7,16 +7,15 @@
 #include "render3d/light.h"
 #include "render3d/scene.h"
 #include "render3d/shader.h"
-#include "render3d/view3d.h"
-#include "render3d/water_surface.h"
-#include "render3d/texture_manager.h"
 #include "render3d/texture.h"
 #include "render3d/texture_manager.h"
+#include "render3d/view3d.h"
+#include "render3d/water_surface.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 using namespace d3d;
@@ -251,7 +250,9 @@ void plane::set_triangle(int32_t i, uint16_t material, uint16_t a, uint16_t b, u
     set_changed(changed_records);
 }
 
-void plane::set_line(int32_t i, uint16_t material, uint16_t a, uint16_t b) { set_triangle(i, material, a, b, no_index); }
+void plane::set_line(int32_t i, uint16_t material, uint16_t a, uint16_t b) {
+    set_triangle(i, material, a, b, no_index);
+}
 
 void plane::set_point(int32_t i, uint16_t material, uint16_t a) { set_triangle(i, material, a, no_index, no_index); }
 
@@ -390,8 +391,7 @@ int32_t plane::build_buffers() {
         for (const Material& m : materials)
             if (m.pass == 2) pass2_cache = 0;
     }
-    if (!(change_bits & (changed_vertices | changed_records)) &&
-        (buffer_mode != 0 || (vertex_buffer && index_buffer)))
+    if (!(change_bits & (changed_vertices | changed_records)) && (buffer_mode != 0 || (vertex_buffer && index_buffer)))
         return 0;
     if (buffer_mode == 0) {
         IDirect3DDevice9* device = device_object.device;
@@ -434,8 +434,8 @@ int32_t plane::build_buffers() {
         }
         if (!index_buffer && bytes > 0) {
             uint32_t usage = device_object.dynamic_usage & ~D3DUSAGE_DYNAMIC;
-            HRESULT hr = device->CreateIndexBuffer(bytes, usage, D3DFMT_INDEX16, D3DPOOL_DEFAULT, &index_buffer,
-                                                   nullptr);
+            HRESULT hr =
+                device->CreateIndexBuffer(bytes, usage, D3DFMT_INDEX16, D3DPOOL_DEFAULT, &index_buffer, nullptr);
             if (hr != D3D_OK) error_reporter.fatal("Cannot create index buffer (%s)", DeviceObject::error_text(hr));
             register_link();
         }
@@ -455,9 +455,7 @@ void plane::set_first_material_colour(Colour c) {
     if (!materials.empty()) materials[0].colour = c;
 }
 
-void plane::set_bump(bool flag) {
-    bump = vertex_kind == VERTEX_BUMP && device_object.dot3_supported && flag ? 1 : 0;
-}
+void plane::set_bump(bool flag) { bump = vertex_kind == VERTEX_BUMP && device_object.dot3_supported && flag ? 1 : 0; }
 
 void plane::set_undersea(bool flag, const Vec3& offset) {
     undersea = flag;
@@ -595,7 +593,8 @@ plane* plane::copy(plane& s, bool share) {
         }
         for (int32_t i = 0; i < nframes; ++i) {
             TransformFrame* parent = s.frames[i].parent;
-            if (parent >= s.frames && parent < s.frames + nframes) p->frames[i].set_parent(&p->frames[parent - s.frames]);
+            if (parent >= s.frames && parent < s.frames + nframes)
+                p->frames[i].set_parent(&p->frames[parent - s.frames]);
             else p->frames[i].set_parent(parent);
         }
         for (int32_t i = 0; i < nframes; ++i) p->frames[i].update();
@@ -969,8 +968,7 @@ void plane::compute_tangent_frames() {
     auto at = [&](uint16_t i) { return vertices + size_t(i) * stride; };
     for (int32_t t = 0; t < triangle_count; ++t) {
         const uint16_t* rec = triangles + t * 3;
-        if (rec[2] == no_index || rec[0] >= vertex_count || rec[1] >= vertex_count || rec[2] >= vertex_count)
-            continue;
+        if (rec[2] == no_index || rec[0] >= vertex_count || rec[1] >= vertex_count || rec[2] >= vertex_count) continue;
         float uv[3][2];
         float pos[3][3];
         for (int k = 0; k < 3; ++k) {
@@ -1022,8 +1020,7 @@ void plane::compute_water_tangents() {
     auto at = [&](uint16_t i) { return vertices + size_t(i) * stride; };
     for (int32_t t = 0; t < triangle_count; ++t) {
         const uint16_t* rec = triangles + t * 3;
-        if (rec[2] == no_index || rec[0] >= vertex_count || rec[1] >= vertex_count || rec[2] >= vertex_count)
-            continue;
+        if (rec[2] == no_index || rec[0] >= vertex_count || rec[1] >= vertex_count || rec[2] >= vertex_count) continue;
         for (int k = 0; k < 3; ++k) {
             uint16_t i0 = rec[k], i1 = rec[(k + 1) % 3], i2 = rec[(k + 2) % 3];
             Vec3 p0 = get3(at(i0), 0), p1 = get3(at(i1), 0), p2 = get3(at(i2), 0);
@@ -1126,8 +1123,7 @@ bool plane::update_water_offsets(const Light* sun) {
         matrix_inverse(inverse);
         point_transform(point, inverse);
     }
-    if (tangents.size() != size_t(vertex_count) || binormals.size() != size_t(vertex_count))
-        compute_water_tangents();
+    if (tangents.size() != size_t(vertex_count) || binormals.size() != size_t(vertex_count)) compute_water_tangents();
     const uint32_t stride = stride_of(VERTEX_UV4);
     for (int32_t i = 0; i < vertex_count; ++i) {
         uint8_t* v = vertices + size_t(i) * stride;
@@ -1221,8 +1217,7 @@ void plane::apply_material(View3D* view, const Material& states, Material& textu
     if (undersea) device_object.set_projection_offset(projection_offset.x, projection_offset.y, projection_offset.z);
     device_object.set_raster_mode(int32_t(states.raster_flags));
     if (device_object.shader)
-        device_object.shader->scattering_scale =
-            states.texture_mode == 21 && view ? view->far_plane * 0.0005f : 1.0f;
+        device_object.shader->scattering_scale = states.texture_mode == 21 && view ? view->far_plane * 0.0005f : 1.0f;
     uint32_t effect = textures.animate_texture_effect(Misc::time_ms(), water_mode);
     if (effect) {
         for (int stage = 0; stage < Material::stage_count; ++stage) {
@@ -1315,8 +1310,7 @@ void plane::draw_range(const GroupRange& g) {
         if (buffer_mode == 0)
             device->DrawIndexedPrimitive(D3DPT_TRIANGLESTRIP, 0, g.low, uint32_t(g.high - g.low + 1), first,
                                          uint32_t(length));
-        else
-            device_object.draw_dynamic_indexed(D3DPT_TRIANGLESTRIP, first, uint32_t(length));
+        else device_object.draw_dynamic_indexed(D3DPT_TRIANGLESTRIP, first, uint32_t(length));
         return;
     }
     if (buffer_mode == 0) {

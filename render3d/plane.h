@@ -45,8 +45,16 @@ extern MeshStripSwitch mesh_strip_switch;
 class plane {
 public:
     enum Owner : uint32_t {
-        owner_none = 0, owner_terrain = 1, owner_fences = 2, owner_track = 3, owner_actor = 4,
-        owner_billboard = 5, owner_particles = 6, owner_overlay = 7, owner_projection = 8, owner_water = 9,
+        owner_none = 0,
+        owner_terrain = 1,
+        owner_fences = 2,
+        owner_track = 3,
+        owner_actor = 4,
+        owner_billboard = 5,
+        owner_particles = 6,
+        owner_overlay = 7,
+        owner_projection = 8,
+        owner_water = 9,
         owner_terrain_layer = 10,
     };
     enum ChangeBits : uint32_t { changed_materials = 1, changed_vertices = 2, changed_records = 4 };
@@ -183,15 +191,15 @@ public:
 
     // Drawing plans.
     struct GroupRange {
-        int32_t start, end;        // records
-        uint16_t material;         // may lie beyond the materials: drawn with a default material
-        uint16_t low, high;        // vertex range
+        int32_t start, end; // records
+        uint16_t material;  // may lie beyond the materials: drawn with a default material
+        uint16_t low, high; // vertex range
     };
     // The group that begins at record start.
     GroupRange group_at(int32_t start) const;
     struct DrawCall {
-        int primitive;      // 4 triangle list, 2 line list, 1 point list
-        bool indexed;       // through the indices (first = index) or the vertices (first = vertex)
+        int primitive;        // 4 triangle list, 2 line list, 1 point list
+        bool indexed;         // through the indices (first = index) or the vertices (first = vertex)
         int32_t first, count; // count in primitives
     };
     // The dynamic-buffer calls for records start to end: runs of triangles as one call, each line alone,

@@ -63,8 +63,8 @@ void plane::toggle_edge(std::vector<ShadowEdge>& edges, uint16_t a, uint16_t b) 
 }
 
 void plane::build_shadow_volume(const View3D& view, const Light& light, const void*& out_vertices,
-                                int32_t& out_vertex_count, const uint16_t*& out_indices,
-                                int32_t& out_triangle_count, uint32_t& flag, Matrix44& world) {
+                                int32_t& out_vertex_count, const uint16_t*& out_indices, int32_t& out_triangle_count,
+                                uint32_t& flag, Matrix44& world) {
     out_vertices = nullptr;
     out_indices = nullptr;
     out_vertex_count = out_triangle_count = 0;

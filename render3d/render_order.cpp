@@ -16,9 +16,7 @@
 
 using namespace d3d;
 
-int compare_order_keys(const OrderKey& a, const OrderKey& b) {
-    return std::memcmp(&a, &b, sizeof(OrderKey));
-}
+int compare_order_keys(const OrderKey& a, const OrderKey& b) { return std::memcmp(&a, &b, sizeof(OrderKey)); }
 
 namespace {
 
@@ -391,10 +389,10 @@ void RenderOrder::apply_material(View3D& view, const Material& m) {
     device_object.flush_states(0);
     if (device_object.shader) device_object.shader->scattering.distance_modifier = 1.0f;
     if (view.fog) {
-        if (device_object.feature_flags() & (feature_vertex_fog | feature_linear_fog_texture | feature_height_fog_texture))
+        if (device_object.feature_flags() &
+            (feature_vertex_fog | feature_linear_fog_texture | feature_height_fog_texture))
             view.apply_fog(float(device_object.fog_stage()));
-        else
-            view.fog->disable();
+        else view.fog->disable();
     }
 }
 
@@ -463,9 +461,8 @@ void RenderOrder::draw_runs(const Batch& b) {
         hr = device->SetIndices(r->index_buffer);
         if (hr != D3D_OK) error_reporter.fatal("Cannot set index buffer (%s)", DeviceObject::error_text(hr));
         place(r->frame, r->bone_count);
-        device->DrawIndexedPrimitive(D3DPRIMITIVETYPE(primitive), 0, uint32_t(r->min_vertex),
-                                     uint32_t(r->vertex_count), uint32_t(r->first_index),
-                                     uint32_t(r->primitive_count));
+        device->DrawIndexedPrimitive(D3DPRIMITIVETYPE(primitive), 0, uint32_t(r->min_vertex), uint32_t(r->vertex_count),
+                                     uint32_t(r->first_index), uint32_t(r->primitive_count));
     }
 }
 

@@ -85,9 +85,7 @@ public:
         T value;
     };
 
-    Entry* get(uint32_t key) const {
-        return key >= 1 && key <= entries.size() ? entries[key - 1].get() : nullptr;
-    }
+    Entry* get(uint32_t key) const { return key >= 1 && key <= entries.size() ? entries[key - 1].get() : nullptr; }
     // The key of the entry equal to the object (the cached one first, then the highest slot down), or a
     // new entry filled from it. The entry is marked used in this frame.
     template <class Equal, class Fill>

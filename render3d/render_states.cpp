@@ -24,13 +24,19 @@ constexpr uint32_t tf = D3DTA_TFACTOR;
 constexpr int32_t none = -1; // argument left as it is
 
 constexpr uint32_t stage_states[RenderStates::stage_state_count] = {
-    D3DTSS_TEXCOORDINDEX, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTSS_COLOROP,  D3DTSS_COLORARG1, D3DTSS_COLORARG2,
-    D3DTSS_ALPHAOP,       D3DTSS_ALPHAARG1,             D3DTSS_ALPHAARG2, D3DSAMP_ADDRESSU, D3DSAMP_ADDRESSV,
+    D3DTSS_TEXCOORDINDEX, D3DTSS_TEXTURETRANSFORMFLAGS,
+    D3DTSS_COLOROP,       D3DTSS_COLORARG1,
+    D3DTSS_COLORARG2,     D3DTSS_ALPHAOP,
+    D3DTSS_ALPHAARG1,     D3DTSS_ALPHAARG2,
+    D3DSAMP_ADDRESSU,     D3DSAMP_ADDRESSV,
 };
 constexpr uint32_t render_states[RenderStates::render_state_count] = {
-    D3DRS_CULLMODE,        D3DRS_SLOPESCALEDEPTHBIAS, D3DRS_ALPHAREF,         D3DRS_ALPHABLENDENABLE,
-    D3DRS_ALPHATESTENABLE, D3DRS_LIGHTING,            D3DRS_ZENABLE,          D3DRS_ZWRITEENABLE,
-    D3DRS_LOCALVIEWER,     D3DRS_SPECULARENABLE,      D3DRS_SRCBLEND,         D3DRS_DESTBLEND,
+    D3DRS_CULLMODE,        D3DRS_SLOPESCALEDEPTHBIAS,
+    D3DRS_ALPHAREF,        D3DRS_ALPHABLENDENABLE,
+    D3DRS_ALPHATESTENABLE, D3DRS_LIGHTING,
+    D3DRS_ZENABLE,         D3DRS_ZWRITEENABLE,
+    D3DRS_LOCALVIEWER,     D3DRS_SPECULARENABLE,
+    D3DRS_SRCBLEND,        D3DRS_DESTBLEND,
 };
 
 // Codes that mean "nothing applied yet": no caller uses them.
@@ -176,8 +182,7 @@ void RenderStates::set_stage_state(int stage, StageSlot slot, uint32_t value) {
     if (!state_device) return;
     if (slot == slot_address_u || slot == slot_address_v)
         state_device->SetSamplerState(stage, stage_states[slot], value);
-    else
-        state_device->SetTextureStageState(stage, stage_states[slot], value);
+    else state_device->SetTextureStageState(stage, stage_states[slot], value);
 }
 
 void RenderStates::set_render_state(RenderSlot slot, uint32_t value) {
@@ -651,11 +656,12 @@ void RenderStates::apply_packed_texture_mode(int32_t mode) {
         int32_t arg1, arg2;
     };
     static constexpr Combine combines[5] = {
-        {D3DTOP_MODULATE, tex, dif},   {D3DTOP_SELECTARG2, none, dif},  {D3DTOP_SELECTARG1, tex, none},
+        {D3DTOP_MODULATE, tex, dif},   {D3DTOP_SELECTARG2, none, dif}, {D3DTOP_SELECTARG1, tex, none},
         {D3DTOP_MODULATE2X, tex, dif}, {D3DTOP_MODULATE4X, tex, dif},
     };
     uint32_t limit = high_word == 1 ? 5 : 3;
-    if (colour_code < limit) colour(0, combines[colour_code].op, combines[colour_code].arg1, combines[colour_code].arg2);
+    if (colour_code < limit)
+        colour(0, combines[colour_code].op, combines[colour_code].arg1, combines[colour_code].arg2);
     if (alpha_code < limit) alpha(0, combines[alpha_code].op, combines[alpha_code].arg1, combines[alpha_code].arg2);
     stage_off(1);
 }

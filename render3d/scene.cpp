@@ -70,9 +70,7 @@ Actor* Sector::newer_actor(const Actor* actor) { return actor ? actor->newer : n
 
 Light* Sector::add_light() { return lights.emplace_back(new Light); }
 
-Light* Sector::get_light(int32_t i) const {
-    return i >= 0 && i < light_count() ? lights[size_t(i)] : nullptr;
-}
+Light* Sector::get_light(int32_t i) const { return i >= 0 && i < light_count() ? lights[size_t(i)] : nullptr; }
 
 bool Sector::contains_xy(float x, float y) const {
     return bounds.min.x <= x && x <= bounds.max.x && bounds.min.y <= y && y <= bounds.max.y;
@@ -151,9 +149,7 @@ void Scene::remove_sector(Sector* sector) {
     delete sector;
 }
 
-Sector* Scene::get_sector(int32_t n) const {
-    return n >= 1 && n <= sector_count() ? sectors[size_t(n - 1)] : nullptr;
-}
+Sector* Scene::get_sector(int32_t n) const { return n >= 1 && n <= sector_count() ? sectors[size_t(n - 1)] : nullptr; }
 
 void Scene::add_actor(Actor* actor) {
     if (!actor || std::find(actors.begin(), actors.end(), actor) != actors.end()) return;
@@ -217,7 +213,6 @@ Occluder& Scene::add_occluder(const Vec3 corners[4]) {
     for (int i = 0; i < 4; ++i) o.corners[i] = corners[i];
     return o;
 }
-
 
 // ---- Split tree ----
 

@@ -88,8 +88,8 @@ void draw_darkening(View3D& view, uint8_t alpha, int64_t reference) {
 }
 
 uint32_t magnitude(const Light& l) {
-    return uint32_t(std::sqrt(double(l.colour.r) * l.colour.r + double(l.colour.g) * l.colour.g +
-                              double(l.colour.b) * l.colour.b));
+    return uint32_t(
+        std::sqrt(double(l.colour.r) * l.colour.r + double(l.colour.g) * l.colour.g + double(l.colour.b) * l.colour.b));
 }
 
 bool is_balsam(const Actor* a) {
@@ -148,7 +148,8 @@ bool camera_in_volume(plane& mesh, const Matrix44& world, const Light& light, co
     vector_normalize(direction);
     Matrix44 inverse;
     if (!matrix_inverse(inverse, world)) return false;
-    Segment toward_light{eye, {eye.x - direction.x * length, eye.y - direction.y * length, eye.z - direction.z * length}};
+    Segment toward_light{eye,
+                         {eye.x - direction.x * length, eye.y - direction.y * length, eye.z - direction.z * length}};
     point_transform(toward_light.p0, inverse);
     point_transform(toward_light.p1, inverse);
     float t = 0.0f;
@@ -392,8 +393,8 @@ bool Sector::draw_shadow_volumes(View3D& view, const Light& light, int32_t& came
         const Vec3 at = a->get_position();
         const float d = length(Vec3{at.x - eye.x, at.y - eye.y, at.z - eye.z});
 
-        const bool stencil_volume =
-            config_shadow_detail == 3 || config_shadow_detail == 4 || (config_shadow_detail == 2 && d <= stencil_volume_distance);
+        const bool stencil_volume = config_shadow_detail == 3 || config_shadow_detail == 4 ||
+                                    (config_shadow_detail == 2 && d <= stencil_volume_distance);
         TransformFrame* pose_frame = nullptr;
         plane* posed = stencil_volume ? a->update_shadow_pose(pose_frame) : nullptr;
         if (posed) {
@@ -448,8 +449,7 @@ bool Sector::draw_shadow_volumes(View3D& view, const Light& light, int32_t& came
     return drawn;
 }
 
-void Sector::render_light_shadows(View3D& view, Light* const* scene_lights, int32_t scene_light_count,
-                                  uint32_t bits) {
+void Sector::render_light_shadows(View3D& view, Light* const* scene_lights, int32_t scene_light_count, uint32_t bits) {
     std::vector<Light*> own;
     for (Light* l : lights)
         if (l->is_usable() && l->casts_shadow) own.push_back(l);

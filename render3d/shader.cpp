@@ -82,19 +82,37 @@ void ScatteringParams::set_defaults() {
     const float values[24] = {0.0138f, 0.0113f, 0.008f,  6.95e-6f, 1.18e-5f, 2.44e-5f, 2.0e-5f, 3.0e-5f,
                               4.0e-5f, 3.7e-5f, 4.4e-5f, 6.5e-5f,  0.0f,     0.0628f,  -0.998f, 0.8764f,
                               0.8328f, 0.7375f, 100.0f,  0.2f,     0.01f,    0.3f,     0.8f,    1.0f};
-    float* out[24] = {&terrain_reflectance[0], &terrain_reflectance[1], &terrain_reflectance[2], &rayleigh[0],
-                      &rayleigh[1],            &rayleigh[2],            &mie1[0],               &mie1[1],
-                      &mie1[2],                &mie2[0],                &mie2[1],               &mie2[2],
-                      &sun_direction[0],       &sun_direction[1],       &sun_direction[2],      &sun_colour[0],
-                      &sun_colour[1],          &sun_colour[2],          &sun_intensity,         &rayleigh_multiplier,
-                      &mie_multiplier,         &inscattering_multiplier, &phase_g,              &distance_modifier};
+    float* out[24] = {&terrain_reflectance[0],
+                      &terrain_reflectance[1],
+                      &terrain_reflectance[2],
+                      &rayleigh[0],
+                      &rayleigh[1],
+                      &rayleigh[2],
+                      &mie1[0],
+                      &mie1[1],
+                      &mie1[2],
+                      &mie2[0],
+                      &mie2[1],
+                      &mie2[2],
+                      &sun_direction[0],
+                      &sun_direction[1],
+                      &sun_direction[2],
+                      &sun_colour[0],
+                      &sun_colour[1],
+                      &sun_colour[2],
+                      &sun_intensity,
+                      &rayleigh_multiplier,
+                      &mie_multiplier,
+                      &inscattering_multiplier,
+                      &phase_g,
+                      &distance_modifier};
     for (int i = 0; i < 24; ++i) *out[i] = values[i];
 }
 
 namespace {
 
 // The seven fragment files every archive holds, in the order they are gathered.
-constexpr const char* fragment_files[7] = {"DEFAULT_SHADER", "FOG",     "HARDWARE_SKIN", "LIGHTING",
+constexpr const char* fragment_files[7] = {"DEFAULT_SHADER", "FOG",       "HARDWARE_SKIN", "LIGHTING",
                                            "SCATTER",        "TRANSFORM", "UNDERSEA"};
 
 constexpr uint32_t linker_cache_size = 30720;
@@ -171,8 +189,8 @@ void Shader::attach(IDirect3DDevice9* d, const D3DCAPS9* c, RenderStates* s, con
 }
 
 bool Shader::wants_shader(int vertex_kind, int32_t, int32_t, uint32_t flags) {
-    return (flags & (feature_dot3 | feature_linear_fog_texture | feature_height_fog_texture |
-                     feature_scattering)) != 0 ||
+    return (flags & (feature_dot3 | feature_linear_fog_texture | feature_height_fog_texture | feature_scattering)) !=
+               0 ||
            vertex_kind == VERTEX_SKIN;
 }
 
@@ -363,7 +381,8 @@ void Shader::select_fragments(D3DXHANDLE* handles, uint32_t* count, ShaderVarian
                         continue;
                     if (light.Type == D3DLIGHT_POINT && lights.point++ == 0) add("add_point_light");
                     else if (light.Type == D3DLIGHT_SPOT && lights.spot++ == 0) add("add_spot_light");
-                    else if (light.Type == D3DLIGHT_DIRECTIONAL && lights.directional++ == 0) add("add_directional_light");
+                    else if (light.Type == D3DLIGHT_DIRECTIONAL && lights.directional++ == 0)
+                        add("add_directional_light");
                 }
             } else if (normals) {
                 add("set_default_diffuse_color");
@@ -526,8 +545,7 @@ int32_t Shader::set_constant(ShaderVariant* v, uint32_t id, const void* data, ui
         device->SetVertexShaderConstantB(start, static_cast<const BOOL*>(data), register_count);
     else if (slot.register_type == D3DXPT_INT)
         device->SetVertexShaderConstantI(start, static_cast<const int32_t*>(data), register_count);
-    else
-        device->SetVertexShaderConstantF(start, static_cast<const float*>(data), register_count);
+    else device->SetVertexShaderConstantF(start, static_cast<const float*>(data), register_count);
     return int32_t(start);
 }
 
@@ -544,8 +562,7 @@ void Shader::upload_constants(ShaderVariant* v) {
         else upload_lights(v);
     }
     // The texture fog fragments read the fog range as the device fog does.
-    if (v->flags & (feature_vertex_fog | feature_linear_fog_texture | feature_height_fog_texture))
-        upload_fog(v);
+    if (v->flags & (feature_vertex_fog | feature_linear_fog_texture | feature_height_fog_texture)) upload_fog(v);
     if ((v->flags & feature_undersea) && states) {
         int32_t r = states->current_role[0];
         if (r >= 0 && r < RenderStates::stage_count) {

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 struct SpriteRect {
-    const char* texture_name = nullptr;         // the texture the sprite lies in (held by someone else)
+    const char* texture_name = nullptr;                // the texture the sprite lies in (held by someone else)
     uint16_t left = 0, top = 0, right = 0, bottom = 0; // inclusive; 65535 stands for the texture's edge
-    int16_t rotation = 0;                        // quarter turns
+    int16_t rotation = 0;                              // quarter turns
 };
 
 class SpriteLookup {

@@ -197,14 +197,9 @@ uint32_t Surface::read_pixel(const uint8_t* address) const {
         std::memcpy(&h, address, 2);
         return h;
     }
-    case 3:
-        std::memcpy(&v, address, 3);
-        return v & 0xFFFFFF;
-    case 4:
-        std::memcpy(&v, address, 4);
-        return v;
-    default:
-        return 0;
+    case 3: std::memcpy(&v, address, 3); return v & 0xFFFFFF;
+    case 4: std::memcpy(&v, address, 4); return v;
+    default: return 0;
     }
 }
 
@@ -358,14 +353,10 @@ void PaletteSet::build_argb(bool transparent_last) {
 
 int32_t gamma_lookup(const D3DGAMMARAMP& ramp, int32_t channel, uint8_t value) {
     switch (channel) {
-    case 0:
-        return ramp.red[value] >> 8;
-    case 1:
-        return ramp.green[value] >> 8;
-    case 2:
-        return ramp.blue[value] >> 8;
-    default:
-        return -1;
+    case 0: return ramp.red[value] >> 8;
+    case 1: return ramp.green[value] >> 8;
+    case 2: return ramp.blue[value] >> 8;
+    default: return -1;
     }
 }
 

@@ -108,10 +108,10 @@ public:
     // 0xFF000000 | R << 16 | G << 8 | B per entry; entry 255 without alpha when asked.
     void build_argb(bool transparent_last);
 
-    uint8_t* rgb = nullptr;         // 768 bytes
-    uint8_t* table = nullptr;       // 256 bytes
-    uint16_t* palette16 = nullptr;  // 256 entries
-    uint32_t* palette32 = nullptr;  // 256 entries
+    uint8_t* rgb = nullptr;        // 768 bytes
+    uint8_t* table = nullptr;      // 256 bytes
+    uint16_t* palette16 = nullptr; // 256 entries
+    uint32_t* palette32 = nullptr; // 256 entries
 };
 
 // The high byte of the ramp's entry for a value in channel 0 (red), 1 (green) or 2 (blue); -1 otherwise.

@@ -191,8 +191,8 @@ IDirect3DTexture9* ConvertedTexture::make_bump_map(IDirect3DTexture9* source) {
     if (FAILED(source->GetLevelDesc(0, &d))) return nullptr;
     uint32_t level_count = source->GetLevelCount();
     IDirect3DTexture9* bump = nullptr;
-    if (FAILED(D3DXCreateTexture(device_object.device, d.Width, d.Height, level_count, 0, D3DFMT_V8U8,
-                                 D3DPOOL_MANAGED, &bump)))
+    if (FAILED(D3DXCreateTexture(device_object.device, d.Width, d.Height, level_count, 0, D3DFMT_V8U8, D3DPOOL_MANAGED,
+                                 &bump)))
         return nullptr;
     for (uint32_t level = 0; level < level_count; ++level) {
         D3DSURFACE_DESC hd{}, bd{};
@@ -240,10 +240,9 @@ RenderTargetTexture::~RenderTargetTexture() {
 
 void RenderTargetTexture::make() {
     IDirect3DTexture9* t = nullptr;
-    if (!device_object.device ||
-        FAILED(device_object.device->CreateTexture(width, height, levels, D3DUSAGE_RENDERTARGET,
-                                                   device_object.present_parameters.BackBufferFormat,
-                                                   D3DPOOL_DEFAULT, &t, nullptr)))
+    if (!device_object.device || FAILED(device_object.device->CreateTexture(
+                                     width, height, levels, D3DUSAGE_RENDERTARGET,
+                                     device_object.present_parameters.BackBufferFormat, D3DPOOL_DEFAULT, &t, nullptr)))
         error_reporter.fatal("Cannot create texture");
     attach_device(t, kind_render_target);
     t->Release();

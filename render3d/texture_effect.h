@@ -15,7 +15,7 @@ struct TextureEffectStage {
     uint32_t alpha_arg1 = 0;
     uint32_t alpha_arg2 = 0;
     uint32_t extra_word = 0; // the recipe's seventh stage word, kept as read
-    uint32_t address_u = 0; // sampler address codes
+    uint32_t address_u = 0;  // sampler address codes
     uint32_t address_v = 0;
     uint32_t bump_env_map = 0; // coordinate flags, 0 or 1
     uint32_t reflection = 0;
@@ -34,7 +34,7 @@ struct TextureEffectStage {
 struct TextureEffectVariant {
     static constexpr int max_stages = 4;
     int16_t stage_count = 0;
-    uint8_t factor_alpha = 0; // texture-factor alpha while the effect is drawn
+    uint8_t factor_alpha = 0;    // texture-factor alpha while the effect is drawn
     int16_t pass_values[2] = {}; // the recipe's first and third pass values, kept as read
     float pass_decimal = 0.0f;   // the recipe's pass decimal, kept as read
     TextureEffectStage stages[max_stages];

@@ -261,7 +261,7 @@ bool TextureManager::file_has_alpha(const char* path) {
     platform::fs_close(handle);
     if (!read) return false;
     ByteReader r(header + 4, 124); // after the magic
-    r.skip(72);                     // size, flags, height, width, pitch, depth, mip count, reserved
+    r.skip(72);                    // size, flags, height, width, pitch, depth, mip count, reserved
     uint32_t pf_size = r.u32(), pf_flags = r.u32(), fourcc = r.u32(), bits = r.u32();
     uint32_t red = r.u32(), green = r.u32(), blue = r.u32(), alpha = r.u32();
     if (pf_flags & 0x4) {
@@ -308,11 +308,11 @@ Texture* TextureManager::load(const char* name, int32_t kind) {
     switch (kind) {
     case Texture::kind_2d: {
         IDirect3DTexture9* t = nullptr;
-        HRESULT hr = four_level_name(name)
-                         ? D3DXCreateTextureFromFileExA(device, path.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 4, 0,
-                                                        D3DFMT_FROM_FILE, D3DPOOL_MANAGED, D3DX_DEFAULT,
-                                                        D3DX_DEFAULT, 0, nullptr, nullptr, &t)
-                         : D3DXCreateTextureFromFileA(device, path.c_str(), &t);
+        HRESULT hr =
+            four_level_name(name)
+                ? D3DXCreateTextureFromFileExA(device, path.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 4, 0, D3DFMT_FROM_FILE,
+                                               D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &t)
+                : D3DXCreateTextureFromFileA(device, path.c_str(), &t);
         if (FAILED(hr)) return unreadable();
         Texture2D* texture = new_texture2d();
         texture->set_name(name);

@@ -85,8 +85,7 @@ void View3D::set_white_material() {
 
 // ---- Settings ----
 
-void View3D::set_viewport(Surface* new_target, Surface* new_depth, int32_t nx0, int32_t ny0, int32_t nx1,
-                          int32_t ny1) {
+void View3D::set_viewport(Surface* new_target, Surface* new_depth, int32_t nx0, int32_t ny0, int32_t nx1, int32_t ny1) {
     if (new_target) target = new_target;
     if (new_depth) depth_target = new_depth;
     x0 = nx0;
@@ -140,9 +139,7 @@ void View3D::invalidate() {
 
 // ---- Fog ----
 
-const float* View3D::scene_bounds() const {
-    return scene ? &scene->bounds.min.x : nullptr;
-}
+const float* View3D::scene_bounds() const { return scene ? &scene->bounds.min.x : nullptr; }
 
 void View3D::set_fog_range(float start, float end) {
     fog_start = start;
@@ -173,9 +170,7 @@ void View3D::apply_fog(float argument) {
     }
 }
 
-uint32_t View3D::render_flags() const {
-    return (fog_on ? uint32_t(fog_mode_value) : 0u) + (mirrors ? 0x20u : 0u);
-}
+uint32_t View3D::render_flags() const { return (fog_on ? uint32_t(fog_mode_value) : 0u) + (mirrors ? 0x20u : 0u); }
 
 // ---- Matrices ----
 
@@ -184,8 +179,12 @@ bool View3D::update_matrices() {
     frame->world_matrix();
     if (!dirty) return false;
 
-    viewport = {uint32_t(std::max(x0, 0)), uint32_t(std::max(y0, 0)), uint32_t(std::max(width, 0)),
-                uint32_t(std::max(height, 0)), 0.0f, 1.0f};
+    viewport = {uint32_t(std::max(x0, 0)),
+                uint32_t(std::max(y0, 0)),
+                uint32_t(std::max(width, 0)),
+                uint32_t(std::max(height, 0)),
+                0.0f,
+                1.0f};
 
     const Camera& c = current_camera;
     camera_matrix(frame->local, c.yaw, c.pitch, c.roll, c.distance);

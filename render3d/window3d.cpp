@@ -218,10 +218,8 @@ intptr_t Window3D::handle_message(void* window, uint32_t message, uintptr_t wpar
     case platform::WM_SYSCOMMAND:
         if (wparam == platform::SC_MONITORPOWER) platform::window_minimize(window);
         break;
-    case platform::WM_INPUTLANGCHANGEREQUEST:
-        return 0;
-    default:
-        break;
+    case platform::WM_INPUTLANGCHANGEREQUEST: return 0;
+    default: break;
     }
     return Window::handle_message(window, message, wparam, lparam);
 }

@@ -119,8 +119,8 @@ bool cursors_from_source(const std::string& source, std::string& table_image, st
         records.push_back({s.name, std::to_string(s.hot_x), std::to_string(s.hot_y),
                            std::string(offset_bytes.begin(), offset_bytes.end())});
     }
-    const std::vector<DbfField> fields = {{"NAME", 'C', 8, 0}, {"HOTX", 'N', 3, 0}, {"HOTY", 'N', 3, 0},
-                                          {"IMAGE", 'C', 4, 0}};
+    const std::vector<DbfField> fields = {
+        {"NAME", 'C', 8, 0}, {"HOTX", 'N', 3, 0}, {"HOTY", 'N', 3, 0}, {"IMAGE", 'C', 4, 0}};
     if (!build_dbf(fields, records, table_image, error)) return false;
     images_image.assign(images.begin(), images.end());
     return true;

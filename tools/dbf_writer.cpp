@@ -221,7 +221,8 @@ bool build_dbf(const std::vector<DbfField>& fields, const std::vector<std::vecto
                 return false;
             }
             if (v.size() > static_cast<size_t>(f.width)) {
-                error = where + "value \"" + v + "\" is wider than field " + f.name + " (" + std::to_string(f.width) + ")";
+                error =
+                    where + "value \"" + v + "\" is wider than field " + f.name + " (" + std::to_string(f.width) + ")";
                 return false;
             }
             std::string pad(static_cast<size_t>(f.width) - v.size(), ' ');

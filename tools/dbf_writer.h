@@ -18,7 +18,7 @@ namespace tools {
 struct DbfField {
     std::string name; // at most 10 characters
     char type = 'C';
-    int width = 1;    // 1 to 255
+    int width = 1; // 1 to 255
     int decimals = 0;
 };
 

@@ -24,7 +24,7 @@ struct Sprite {
     int32_t width = 0, height = 0;
     int32_t left = 0, top = 0; // top: rows above the baseline
     int32_t advance = 0;
-    std::vector<float> rgba;   // premultiplied
+    std::vector<float> rgba; // premultiplied
     bool inked() const {
         for (size_t i = 3; i < rgba.size(); i += 4)
             if (rgba[i] > 0.0f) return true;
@@ -116,8 +116,8 @@ Sprite draw_sprite(FT_Face face, const FontDescription& d) {
     return s;
 }
 
-void blit_sprite(const Sprite& s, Picture& p, int32_t x0, int32_t y0, int32_t clip_x1, int32_t clip_y1,
-                 int32_t clip_x2, int32_t clip_y2) {
+void blit_sprite(const Sprite& s, Picture& p, int32_t x0, int32_t y0, int32_t clip_x1, int32_t clip_y1, int32_t clip_x2,
+                 int32_t clip_y2) {
     for (int32_t y = 0; y < s.height; ++y)
         for (int32_t x = 0; x < s.width; ++x) {
             int32_t px = x0 + x, py = y0 + y;
@@ -188,8 +188,9 @@ bool parse_font_description(const std::string& text, FontDescription& out, std::
                 return bad("codes needs a first and last code, 0 to 255");
         } else if (key == "colour" || key == "outline_colour" || key == "shadow_colour") {
             std::string v;
-            uint32_t& target = key == "colour" ? out.colour : key == "outline_colour" ? out.outline_colour
-                                                                                       : out.shadow_colour;
+            uint32_t& target = key == "colour"           ? out.colour
+                               : key == "outline_colour" ? out.outline_colour
+                                                         : out.shadow_colour;
             if (!(words >> v) || !hex_colour(v, target)) return bad("a colour is RRGGBB");
         } else if (key == "layout") {
             std::string kind;
@@ -217,8 +218,7 @@ bool parse_font_description(const std::string& text, FontDescription& out, std::
     return true;
 }
 
-bool generate_font(const FontDescription& d, const std::string& face_folder, GeneratedFont& out,
-                   std::string& error) {
+bool generate_font(const FontDescription& d, const std::string& face_folder, GeneratedFont& out, std::string& error) {
     out = GeneratedFont();
     FT_Library raw_library = nullptr;
     if (FT_Init_FreeType(&raw_library)) return (error = "FreeType does not start", false);
@@ -261,8 +261,8 @@ bool generate_font(const FontDescription& d, const std::string& face_folder, Gen
         for (uint32_t i = 0; i < count; ++i) {
             const Sprite& s = sprites[i];
             if (s.width) {
-                blit_sprite(s, out.picture, cx + std::max(0, s.left), cy + above - s.top, cx, cy,
-                            cx + d.cell_width - 1, cy + d.cell_height - 1);
+                blit_sprite(s, out.picture, cx + std::max(0, s.left), cy + above - s.top, cx, cy, cx + d.cell_width - 1,
+                            cy + d.cell_height - 1);
                 GeneratedGlyph& g = out.glyphs[i];
                 if (ink_box(out.picture, cx, cy, cx + d.cell_width - 1, cy + d.cell_height - 1, g)) {
                     g.y_offset = int16_t(g.ty1 - cy);

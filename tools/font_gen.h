@@ -28,7 +28,7 @@ struct FontDescription {
     uint32_t first = 32, last = 255;
     uint32_t colour = 0xFFFFFF, outline_colour = 0x000000, shadow_colour = 0x000000;
     bool grid = false;
-    int32_t texture_width = 256;                      // table layout
+    int32_t texture_width = 256;                                         // table layout
     int32_t cell_width = 0, cell_height = 0, cells_per_row = 0, gap = 1; // grid layout
 };
 

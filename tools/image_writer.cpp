@@ -19,8 +19,7 @@ bool Picture::has_alpha() const {
 bool read_png(const std::string& bytes, Picture& out, std::string& error) {
     int w = 0, h = 0, channels = 0;
     std::unique_ptr<stbi_uc, void (*)(void*)> rgba(
-        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &w, &h, &channels,
-                              4),
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &w, &h, &channels, 4),
         stbi_image_free);
     if (!rgba) {
         error = std::string("not a readable PNG: ") + stbi_failure_reason();
@@ -143,9 +142,10 @@ bool dds_file(const std::vector<Picture>& faces, DdsFormat format, uint32_t leve
             if (l > 0) level = half_size(level);
             if (dxt) {
                 std::vector<uint8_t> rgba = rgba_bytes(level);
-                int squish_flags = (format == DdsFormat::dxt1 ? squish::kDxt1 : squish::kDxt5) | squish::kColourClusterFit;
-                std::vector<uint8_t> blocks(size_t(squish::GetStorageRequirements(int(level.width), int(level.height),
-                                                                                   squish_flags)));
+                int squish_flags =
+                    (format == DdsFormat::dxt1 ? squish::kDxt1 : squish::kDxt5) | squish::kColourClusterFit;
+                std::vector<uint8_t> blocks(
+                    size_t(squish::GetStorageRequirements(int(level.width), int(level.height), squish_flags)));
                 squish::CompressImage(rgba.data(), int(level.width), int(level.height), blocks.data(), squish_flags);
                 w.bytes(blocks.data(), blocks.size());
             } else {

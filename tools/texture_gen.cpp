@@ -320,7 +320,8 @@ Colour seabed(float u, float v, const Params& p) {
     Colour c = sand(u, v, p);
     float weed = smooth(0.5f, 0.8f, fbm(u, v, 4, 3, p.seed + 7) * 0.5f + 0.5f);
     c = mix(c, p.has_c3 ? p.c3 : rgb(0x3f6b4a), weed * 0.6f);
-    float caustic = std::pow(ridge(u, v, 7, p.seed + 8), 10.0f) * 0.7f + std::pow(ridge(u, v, 11, p.seed + 9), 12.0f) * 0.5f;
+    float caustic =
+        std::pow(ridge(u, v, 7, p.seed + 8), 10.0f) * 0.7f + std::pow(ridge(u, v, 11, p.seed + 9), 12.0f) * 0.5f;
     return shade(c, 0.9f + 0.35f * caustic);
 }
 
@@ -343,21 +344,21 @@ Colour mask_tile(float u, float v, int shape, int seed) {
     auto corner = [&](float cu, float cv) { return 0.5f - std::sqrt((u - cu) * (u - cu) + (v - cv) * (v - cv)); };
     switch (shape) {
     case 0: inside = 1; break;
-    case 1: inside = 0.5f - v; break;                     // top half
-    case 2: inside = u - 0.5f; break;                     // right half
-    case 3: inside = v - 0.5f; break;                     // bottom half
-    case 4: inside = 0.5f - u; break;                     // left half
-    case 5: inside = corner(0, 0); break;                 // top-left corner
+    case 1: inside = 0.5f - v; break;     // top half
+    case 2: inside = u - 0.5f; break;     // right half
+    case 3: inside = v - 0.5f; break;     // bottom half
+    case 4: inside = 0.5f - u; break;     // left half
+    case 5: inside = corner(0, 0); break; // top-left corner
     case 6: inside = corner(1, 0); break;
     case 7: inside = corner(1, 1); break;
     case 8: inside = corner(0, 1); break;
-    case 9: inside = -corner(1, 1); break;                // all but a corner
+    case 9: inside = -corner(1, 1); break; // all but a corner
     case 10: inside = -corner(0, 1); break;
     case 11: inside = -corner(0, 0); break;
     case 12: inside = -corner(1, 0); break;
-    case 13: inside = (1.0f - u - v) * 0.7f; break;       // diagonal
+    case 13: inside = (1.0f - u - v) * 0.7f; break; // diagonal
     case 14: inside = (u - v) * 0.7f; break;
-    default: inside = corner(0.5f, 0.5f) - 0.15f; break;  // a patch in the middle
+    default: inside = corner(0.5f, 0.5f) - 0.15f; break; // a patch in the middle
     }
     if (shape == 0) return {1, 1, 1, 1};
     float m = smooth(-0.06f, 0.06f, inside + edge);
@@ -497,10 +498,10 @@ Colour flare(float u, float v, const Params& p) {
 
 const std::map<std::string, Pattern>& patterns() {
     static const std::map<std::string, Pattern> table = {
-        {"planks", planks}, {"paving", paving}, {"stripes", stripes}, {"tiles", tiles},   {"shingles", shingles},
-        {"bark", bark},     {"leaves", leaves}, {"glass", glass},     {"grass", grass},   {"dirt", dirt},
-        {"sand", sand},     {"rock", rock},     {"seabed", seabed},   {"track", track},
-        {"water", water},   {"puff", puff},     {"drop", drop},       {"ring", ring},     {"flare", flare},
+        {"planks", planks}, {"paving", paving}, {"stripes", stripes}, {"tiles", tiles}, {"shingles", shingles},
+        {"bark", bark},     {"leaves", leaves}, {"glass", glass},     {"grass", grass}, {"dirt", dirt},
+        {"sand", sand},     {"rock", rock},     {"seabed", seabed},   {"track", track}, {"water", water},
+        {"puff", puff},     {"drop", drop},     {"ring", ring},       {"flare", flare},
     };
     return table;
 }
@@ -512,16 +513,26 @@ void default_colours(const std::string& name, Params& p) {
         uint32_t c1, c2, c3;
     };
     static const Defaults table[] = {
-        {"planks", 0x9a6a3c, 0x5a3418, 0},       {"paving", 0xa8a296, 0x6a655c, 0x8e8778},
-        {"stripes", 0xc8302a, 0xf0ead8, 0},      {"tiles", 0xe8e2d0, 0x8a8478, 0x3a7a9a},
-        {"shingles", 0xa84a2c, 0x7a3420, 0},     {"bark", 0x6a5038, 0x3a2a1c, 0x7a8a5a},
-        {"leaves", 0x4f8a2a, 0x2f5a1a, 0},       {"glass", 0x5aa0b4, 0, 0},
-        {"grass", 0x4a7a28, 0x76a23e, 0xa89a55}, {"dirt", 0x8a6a48, 0x5e4430, 0x9a9080},
-        {"sand", 0xd8c490, 0xc0a874, 0},         {"rock", 0x8a8680, 0x5a5852, 0x6a7a58},
-        {"seabed", 0xb0a880, 0x8a8a6a, 0x3f6b4a}, {"track", 0x8a6a48, 0x5e4430, 0x4f7a2e},
-        {"roads", 0x56565a, 0xb8b4aa, 0xe8e0c0}, {"water", 0x1e5a78, 0x3f8aa8, 0},
-        {"puff", 0xd8d4cc, 0x8a8680, 0},         {"drop", 0xa8d8f0, 0xffffff, 0},
-        {"ring", 0xe0f4ff, 0, 0},                {"flare", 0xfff0c0, 0xa0c8ff, 0xffb070},
+        {"planks", 0x9a6a3c, 0x5a3418, 0},
+        {"paving", 0xa8a296, 0x6a655c, 0x8e8778},
+        {"stripes", 0xc8302a, 0xf0ead8, 0},
+        {"tiles", 0xe8e2d0, 0x8a8478, 0x3a7a9a},
+        {"shingles", 0xa84a2c, 0x7a3420, 0},
+        {"bark", 0x6a5038, 0x3a2a1c, 0x7a8a5a},
+        {"leaves", 0x4f8a2a, 0x2f5a1a, 0},
+        {"glass", 0x5aa0b4, 0, 0},
+        {"grass", 0x4a7a28, 0x76a23e, 0xa89a55},
+        {"dirt", 0x8a6a48, 0x5e4430, 0x9a9080},
+        {"sand", 0xd8c490, 0xc0a874, 0},
+        {"rock", 0x8a8680, 0x5a5852, 0x6a7a58},
+        {"seabed", 0xb0a880, 0x8a8a6a, 0x3f6b4a},
+        {"track", 0x8a6a48, 0x5e4430, 0x4f7a2e},
+        {"roads", 0x56565a, 0xb8b4aa, 0xe8e0c0},
+        {"water", 0x1e5a78, 0x3f8aa8, 0},
+        {"puff", 0xd8d4cc, 0x8a8680, 0},
+        {"drop", 0xa8d8f0, 0xffffff, 0},
+        {"ring", 0xe0f4ff, 0, 0},
+        {"flare", 0xfff0c0, 0xa0c8ff, 0xffb070},
         {"clouds", 0xfafafa, 0xa8adb8, 0},
     };
     for (const Defaults& d : table)
@@ -561,7 +572,8 @@ bool generate_texture(const std::string& description, TextureDescription& out, s
         if (!(words >> key)) continue;
         if (key == "size") {
             long w = 0, h = 0;
-            if (!(words >> w >> h) || w < 1 || h < 1 || w > 2048 || h > 2048) return bad("size wants two numbers 1..2048");
+            if (!(words >> w >> h) || w < 1 || h < 1 || w > 2048 || h > 2048)
+                return bad("size wants two numbers 1..2048");
             p.width = uint32_t(w), p.height = uint32_t(h);
         } else if (key == "pattern") {
             if (!(words >> pattern)) return bad("pattern wants a name");

@@ -12,7 +12,11 @@ namespace {
 // One code point from UTF-8 at `at`; false for a malformed, overlong or surrogate sequence.
 bool decode(const std::string& s, size_t& at, uint32_t& cp) {
     const uint8_t lead = uint8_t(s[at]);
-    int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+    int extra = lead < 0x80             ? 0
+                : (lead & 0xE0) == 0xC0 ? 1
+                : (lead & 0xF0) == 0xE0 ? 2
+                : (lead & 0xF8) == 0xF0 ? 3
+                                        : -1;
     if (extra < 0 || s.size() - at <= size_t(extra)) return false;
     cp = extra == 0 ? lead : lead & (0x3F >> extra);
     for (int i = 1; i <= extra; ++i) {

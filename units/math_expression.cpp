@@ -20,13 +20,13 @@ struct OperatorInfo {
 };
 
 constexpr OperatorInfo operators[] = {
-    {"!", 8, MathExpression::op_not},           {"+", 5, MathExpression::op_add},
-    {"-", 5, MathExpression::op_sub},           {"*", 6, MathExpression::op_mul},
-    {"/", 6, MathExpression::op_div},           {"^", 7, MathExpression::op_pow},
-    {"<", 4, MathExpression::op_less},          {">", 4, MathExpression::op_greater},
-    {"<=", 4, MathExpression::op_less_equal},   {">=", 4, MathExpression::op_greater_equal},
-    {"!=", 4, MathExpression::op_not_equal},    {"==", 4, MathExpression::op_equal},
-    {"&&", 3, MathExpression::op_and},          {"||", 2, MathExpression::op_or},
+    {"!", 8, MathExpression::op_not},         {"+", 5, MathExpression::op_add},
+    {"-", 5, MathExpression::op_sub},         {"*", 6, MathExpression::op_mul},
+    {"/", 6, MathExpression::op_div},         {"^", 7, MathExpression::op_pow},
+    {"<", 4, MathExpression::op_less},        {">", 4, MathExpression::op_greater},
+    {"<=", 4, MathExpression::op_less_equal}, {">=", 4, MathExpression::op_greater_equal},
+    {"!=", 4, MathExpression::op_not_equal},  {"==", 4, MathExpression::op_equal},
+    {"&&", 3, MathExpression::op_and},        {"||", 2, MathExpression::op_or},
 };
 
 const OperatorInfo* find_operator(const char* text) {
@@ -257,8 +257,7 @@ float MathExpression::evaluate_node(int& index) {
     if (found == nullptr) return 0;
     ExpressionNode node = *found;
     ++index;
-    if (node.kind == ExpressionNode::resolved && node.arity == 2 &&
-        (node.id() == op_and || node.id() == op_or)) {
+    if (node.kind == ExpressionNode::resolved && node.arity == 2 && (node.id() == op_and || node.id() == op_or)) {
         bool left = evaluate_node(index) != 0;
         if (node.id() == op_and ? !left : left) {
             skip_subtree(index);
@@ -350,7 +349,8 @@ bool MXScenario::resolve_name(ExpressionNode& node, const ExpressionToken& token
 namespace {
 
 // A parsed provider object behind the catalogues' interface.
-template <class Provider> class ConditionOf : public Condition {
+template <class Provider>
+class ConditionOf : public Condition {
 public:
     explicit ConditionOf(const char* text) { expression.parse(text); }
     double evaluate_for(const void* object) override { return expression.evaluate_for(object); }

@@ -33,8 +33,20 @@ class MathExpression {
 public:
     // Operator ids.
     enum : uint16_t {
-        op_not = 0x8001, op_add, op_sub, op_mul, op_div, op_pow, op_less, op_greater, op_less_equal,
-        op_greater_equal, op_not_equal, op_equal, op_and, op_or
+        op_not = 0x8001,
+        op_add,
+        op_sub,
+        op_mul,
+        op_div,
+        op_pow,
+        op_less,
+        op_greater,
+        op_less_equal,
+        op_greater_equal,
+        op_not_equal,
+        op_equal,
+        op_and,
+        op_or
     };
     // Operands and arguments a node may have; a call with more yields 0.
     static constexpr int max_arguments = 8;

@@ -9,8 +9,8 @@
 class AnimalTheater : public Item {
 public:
     static constexpr int max_retired = 10;
-    static constexpr int max_animals = 10;     // places kept for performers
-    static constexpr int block_size = 32;      // the show block in a save game
+    static constexpr int max_animals = 10; // places kept for performers
+    static constexpr int block_size = 32;  // the show block in a save game
     static constexpr int expense_living_cost = 11;
     static constexpr int message_death = 3;
 

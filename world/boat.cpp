@@ -52,7 +52,8 @@ void Boat::init(BoatFleet* owner, uint8_t boat_kind, uint8_t model_variant) {
     kind = boat_kind == kind_big ? kind_big : kind_small;
     variant = model_variant;
     char name[model_name_size];
-    std::snprintf(name, sizeof name, "BOAT0%u_%s", static_cast<unsigned>(variant), kind == kind_small ? "SMALL" : "BIG");
+    std::snprintf(name, sizeof name, "BOAT0%u_%s", static_cast<unsigned>(variant),
+                  kind == kind_small ? "SMALL" : "BIG");
     model = static_cast<int16_t>(model_res.find_model(name, 0));
     seats.assign(static_cast<size_t>(seat_count_of(kind)), BoatSeat());
     for (int i = 0; i < 3; ++i) position[i] = owner ? owner->dock[i] : 0.0f;

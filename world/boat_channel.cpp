@@ -32,7 +32,8 @@ void invalidate(Zoo& zoo, int x1, int z1, int x2, int z2) {
 // The terrain drawing's edit of the part of the tile's square that lies on the map.
 void edit_square(Zoo& zoo, const BoatRouteTile& t) {
     const int x1 = std::max<int>(t.x, 0), z1 = std::max<int>(t.z, 0);
-    const int x2 = std::min<int>(t.x + tile_size - 1, zoo.width - 1), z2 = std::min<int>(t.z + tile_size - 1, zoo.depth - 1);
+    const int x2 = std::min<int>(t.x + tile_size - 1, zoo.width - 1),
+              z2 = std::min<int>(t.z + tile_size - 1, zoo.depth - 1);
     if (x1 <= x2 && z1 <= z2 && park_view_hooks.edit_terrain_rect)
         park_view_hooks.edit_terrain_rect(zoo, x1, z1, x2, z2, 0, 0, 0);
 }
@@ -71,7 +72,8 @@ void BoatLake::smooth_route_corners(int cx, int cz, int radius, float factor) co
             if (dx * dx + dz * dz > radius * radius) continue;
             ZooCorner* c = zz->corner(cx + dx, cz + dz);
             if (!c || !changeable(*c)) continue;
-            c->height = (1.0f - factor) * c->height + factor * average[static_cast<size_t>((dx + half) * side + dz + half)];
+            c->height =
+                (1.0f - factor) * c->height + factor * average[static_cast<size_t>((dx + half) * side + dz + half)];
         }
 }
 
@@ -124,7 +126,9 @@ void BoatLake::carve_tile(BoatRouteTile& t) {
         }
         break;
     case BoatRouteTile::isolated:
-        banks = {{X + 1, Z + 1, X + 2, Z + 6}, {X + 5, Z + 1, X + 6, Z + 6}, {X + 1, Z + 1, X + 6, Z + 2},
+        banks = {{X + 1, Z + 1, X + 2, Z + 6},
+                 {X + 5, Z + 1, X + 6, Z + 6},
+                 {X + 1, Z + 1, X + 6, Z + 2},
                  {X + 1, Z + 5, X + 6, Z + 6}};
         bed = {{X + 2, Z + 2, X + 5, Z + 5}};
         break;

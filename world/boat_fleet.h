@@ -21,22 +21,22 @@ struct BoatSettings {
 
     float def_admission = 0; // "DefAdmi$": price of a new lake
     float min_admission = 0, max_admission = 0, admission_step = 0;
-    float max_boats = 0;     // "MaxBoat"
-    float small_seats = 0;   // "SmalBoat"
-    float big_seats = 0;     // "BigBoat"
-    float speed = 0;         // world units per game millisecond
-    float separation = 0;    // "SBoatSep": game minutes between two departures
-    float max_z = 0;         // bobbing amplitude factor
-    float z_step = 0;        // bobbing phase per game millisecond
-    float min_h_step = 0, max_h_step = 0; // bounds of the yaw rate
-    float min_h_inc = 0, max_h_inc = 0;   // bounds of the yaw rate's change
-    float visitor_wait = 0;  // "VisMxWBT"
+    float max_boats = 0;                           // "MaxBoat"
+    float small_seats = 0;                         // "SmalBoat"
+    float big_seats = 0;                           // "BigBoat"
+    float speed = 0;                               // world units per game millisecond
+    float separation = 0;                          // "SBoatSep": game minutes between two departures
+    float max_z = 0;                               // bobbing amplitude factor
+    float z_step = 0;                              // bobbing phase per game millisecond
+    float min_h_step = 0, max_h_step = 0;          // bounds of the yaw rate
+    float min_h_inc = 0, max_h_inc = 0;            // bounds of the yaw rate's change
+    float visitor_wait = 0;                        // "VisMxWBT"
     float small_offset[small_seat_data][3] = {};   // "SeatS0xy", "SeatS1xy"
     float small_rotation[small_seat_data][3] = {}; // "SeatS0hv", "SeatS1hv"
     float big_offset[big_seat_data][3] = {};       // "SeatB0xy" … "SeatB3xy"
     float big_rotation[big_seat_data][3] = {};     // "SeatB0hv" … "SeatB3hv"
-    float animal_forward = 0; // "SeatAEXO"
-    float animal_up = 0;      // "SeatAEZO"
+    float animal_forward = 0;                      // "SeatAEXO"
+    float animal_up = 0;                           // "SeatAEZO"
 };
 extern BoatSettings boat_settings;
 // Reads the group "BOAT" from game_play_res (every key must be there).
@@ -52,9 +52,9 @@ struct BoatWaypoint {
 // What a fleet reads of the lake that owns it.
 class BoatFleetLake {
 public:
-    virtual uint32_t boat_lake_id() const = 0;       // the lake's item id
-    virtual Zoo* boat_lake_zoo() const = 0;          // null when its zoo is gone
-    virtual const char* boat_lake_name() const = 0;  // display name
+    virtual uint32_t boat_lake_id() const = 0;      // the lake's item id
+    virtual Zoo* boat_lake_zoo() const = 0;         // null when its zoo is gone
+    virtual const char* boat_lake_name() const = 0; // display name
     virtual bool boat_lake_open() const = 0;
     // Rotation (0, 2, 4 or 6) and the footprint's first and last cells.
     virtual void boat_lake_footprint(int& rotation, int& x, int& z, int& x2, int& z2) const = 0;
@@ -88,7 +88,7 @@ public:
     int8_t occupied_count() const;
 
     int16_t boat_count() const { return static_cast<int16_t>(boats.size()); }
-    Boat* boat(int k) const; // 0-based, null outside the fleet
+    Boat* boat(int k) const;             // 0-based, null outside the fleet
     int boat_index(const Boat* b) const; // -1 when not in this fleet
 
     // The fleet block followed by each boat's record. Reading refuses a count the file cannot hold;

@@ -1,6 +1,5 @@
 #include "world/boat_lake.h"
 
-
 #include "data/item_res.h"
 #include "engine/file.h"
 #include "engine/misc.h"
@@ -508,8 +507,8 @@ void BoatLake::flag_route_corners(bool on) {
         for (int cx = t->x; cx <= t->x + tile_size; ++cx)
             for (int cz = t->z; cz <= t->z + tile_size; ++cz)
                 if (ZooCorner* c = zz->corner(cx, cz))
-                    c->flags = static_cast<uint8_t>(on ? c->flags | ZooCorner::editable
-                                                       : c->flags & ~ZooCorner::editable);
+                    c->flags =
+                        static_cast<uint8_t>(on ? c->flags | ZooCorner::editable : c->flags & ~ZooCorner::editable);
     }
 }
 
@@ -574,7 +573,6 @@ void BoatLake::open() {
     if (docks.count == 0 && zz && park_view_hooks.post_message)
         park_view_hooks.post_message(message_no_dock, 0, zz->firm_id, nullptr);
 }
-
 
 void BoatLake::close() {
     flags &= static_cast<uint8_t>(~flag_open);

@@ -103,7 +103,7 @@ public:
     uint8_t route_complete = 0;
     int16_t number = 0;
     ItemPartsUndo* edit_record = nullptr; // the park view's, while it edits the lake
-    std::vector<BoatWaypoint> waypoints; // entry 0 the dock's edge point
+    std::vector<BoatWaypoint> waypoints;  // entry 0 the dock's edge point
     int16_t waypoint_count = 0;
     BoatRouteList tiles;
     DynArray docks; // u32 item ids
@@ -116,8 +116,7 @@ private:
     mutable std::string shown_name;
     void free_lake();
     // The piers over a tile's square leave the zoo; their prices and refunds are summed.
-    void remove_docks_over(const BoatRouteTile& tile, ItemPartsUndo* record, bool flag, float& prices,
-                           float& refunds);
+    void remove_docks_over(const BoatRouteTile& tile, ItemPartsUndo* record, bool flag, float& prices, float& refunds);
     void carve_tile(BoatRouteTile& tile);
     void delete_fleet();
     // Riders of boats still at the dock are told the ride is off.

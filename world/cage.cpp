@@ -136,7 +136,8 @@ void Cage::count_terrain(const Zoo& zoo) {
             if (zoo.cell(x, z)->cage_id() != id) continue;
             const int corners[4][2] = {{x, z}, {x, z + 1}, {x + 1, z}, {x + 1, z + 1}};
             for (const auto& c : corners)
-                if (uint32_t* counter = terrain_counter(terrain_res.terrain_group(zoo.corner(c[0], c[1])->terrain_id())))
+                if (uint32_t* counter =
+                        terrain_counter(terrain_res.terrain_group(zoo.corner(c[0], c[1])->terrain_id())))
                     ++*counter;
         }
 }
@@ -338,8 +339,8 @@ Cage* CageList::get(int64_t id) const {
 }
 
 Cage* CageList::create(uint16_t zoo_id) {
-    uint32_t next = slots.free_count > 0 ? slots.free_list[slots.free_count - 1].slot
-                                          : static_cast<uint32_t>(slots.count) + 1;
+    uint32_t next =
+        slots.free_count > 0 ? slots.free_list[slots.free_count - 1].slot : static_cast<uint32_t>(slots.count) + 1;
     if (next > 0x7FFF) return nullptr; // cells hold 15 bits of cage id
     Cage* cage = new Cage;
     slots.add(&cage);

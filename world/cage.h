@@ -17,7 +17,7 @@ struct RoadTile;
 
 // The constants of the group "UVISITOR" that cages and tanks read.
 struct CageViewSettings {
-    bool loaded = false; // read once, on first use
+    bool loaded = false;                  // read once, on first use
     int32_t distance = 0;                 // SEANMDIS, cells
     float upper_view = 0, lower_view = 0; // VUPROADH, VLOROADH
     float upper_near = 0, lower_near = 0; // UPROADH, LOROADH

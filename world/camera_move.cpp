@@ -64,10 +64,8 @@ float CameraMove::progress_at(uint32_t elapsed) const {
         if (e <= (1.0f - b) * d) return (e - a * d * 0.5f) * v;
         return 1.0f - (d - e) * (d - e) * v / b / d * 0.5f;
     }
-    case progress_callback:
-        return progress_function ? progress_function(elapsed, duration) : 1.0f;
-    default:
-        return 1.0f;
+    case progress_callback: return progress_function ? progress_function(elapsed, duration) : 1.0f;
+    default: return 1.0f;
     }
 }
 

@@ -104,7 +104,8 @@ int Car::read(File& file) {
     if (!r.ok() || node > last_node) return 0;
     if (active) {
         pick_model();
-        Actor* a = model_record() && park_view_hooks.create_actor_for ? park_view_hooks.create_actor_for(*this) : nullptr;
+        Actor* a =
+            model_record() && park_view_hooks.create_actor_for ? park_view_hooks.create_actor_for(*this) : nullptr;
         if (a) {
             a->set_position(position[0], position[1], position[2]);
             a->set_rotation(angle, a->pitch, a->roll);
@@ -141,10 +142,22 @@ void CarSystem::init(uint16_t zoo_id, const Decor& road, bool with_bus) {
             CarNode& node = streams[s][k];
             float along = static_cast<float>(k - 3) * n;
             switch (oct) {
-            case 0: node.x = ex + o; node.y = ey + along; break;
-            case 2: node.x = ex - along; node.y = ey + o; break;
-            case 4: node.x = ex - o; node.y = ey - along; break;
-            default: node.x = ex + along; node.y = ey - o; break;
+            case 0:
+                node.x = ex + o;
+                node.y = ey + along;
+                break;
+            case 2:
+                node.x = ex - along;
+                node.y = ey + o;
+                break;
+            case 4:
+                node.x = ex - o;
+                node.y = ey - along;
+                break;
+            default:
+                node.x = ex + along;
+                node.y = ey - o;
+                break;
             }
             node.angle = node_angle;
             node.stop = with_bus && half == 0 && k == bus_stop_node;

@@ -14,12 +14,12 @@ struct ModelInfo;
 
 // Constants of the group "BUS" of the game-play constants, read once at start-up.
 struct BusSettings {
-    int32_t l_count = 0;   // driving strips of the road
-    float l_width = 0;     // width of one strip
-    float node0_x = 0;     // spacing of a stream's nodes
-    float travel[4] = {};  // game minutes from node 1 to 2, 2 to 3, 3 to 4, 4 to 5 (and 5 to 6)
-    float busgenin = 0;    // game minutes between two spawns on a stream
-    float stopwait = 0;    // game minutes a vehicle waits at the stop
+    int32_t l_count = 0;  // driving strips of the road
+    float l_width = 0;    // width of one strip
+    float node0_x = 0;    // spacing of a stream's nodes
+    float travel[4] = {}; // game minutes from node 1 to 2, 2 to 3, 3 to 4, 4 to 5 (and 5 to 6)
+    float busgenin = 0;   // game minutes between two spawns on a stream
+    float stopwait = 0;   // game minutes a vehicle waits at the stop
 };
 extern BusSettings bus_settings;
 // Reads the group "BUS" from game_play_res (every key must be there).
@@ -30,8 +30,8 @@ float car_clock_minute();
 
 struct CarNode {
     float x = 0, y = 0, angle = 0;
-    uint8_t stop = 0;   // vehicles wait here
-    float travel = 0;   // game minutes from the previous node
+    uint8_t stop = 0; // vehicles wait here
+    float travel = 0; // game minutes from the previous node
 };
 
 class Car : public WorldObject {
@@ -59,7 +59,7 @@ public:
     uint8_t stopped = 0; // the wait at the current stop is over
     uint8_t active = 0;  // on the road with an actor
     uint8_t is_bus = 0;
-    int16_t model = 0;   // picked look, not saved
+    int16_t model = 0; // picked look, not saved
 };
 
 class CarSystem {

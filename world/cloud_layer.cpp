@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr float near_turn_speed = 5e-6f;  // radians per millisecond at the near radius
-constexpr float turn_speed_drop = 3e-6f;  // less at the far radius
+constexpr float near_turn_speed = 5e-6f; // radians per millisecond at the near radius
+constexpr float turn_speed_drop = 3e-6f; // less at the far radius
 constexpr float degrees = 0.017453292519943295f;
 
 struct CloudVertex {
@@ -28,8 +28,7 @@ struct CloudVertex {
 };
 
 bool inside(const Box& b, const Vec3& p) {
-    return p.x >= b.min.x && p.x <= b.max.x && p.y >= b.min.y && p.y <= b.max.y && p.z >= b.min.z &&
-           p.z <= b.max.z;
+    return p.x >= b.min.x && p.x <= b.max.x && p.y >= b.min.y && p.y <= b.max.y && p.z >= b.min.z && p.z <= b.max.z;
 }
 
 float sign() { return misc.random(2) ? 1.0f : -1.0f; }

@@ -18,7 +18,7 @@ struct Cloud {
     Vec3 centre{};
     float turn_speed = 0; // radians per millisecond
     float depth = 0;
-    float size[3] = {};   // x, y, height
+    float size[3] = {}; // x, y, height
     uint32_t puff_count = 0;
 };
 

@@ -10,10 +10,8 @@ uint16_t crown_models[6] = {}; // by size 1..5, 0 not looked up yet
 
 uint16_t find_crown(int size) {
     char name[16];
-    if (size >= 2 && size <= 5)
-        std::snprintf(name, sizeof name, "crown%dx%d", size, size);
-    else
-        std::snprintf(name, sizeof name, "crown");
+    if (size >= 2 && size <= 5) std::snprintf(name, sizeof name, "crown%dx%d", size, size);
+    else std::snprintf(name, sizeof name, "crown");
     return model_res.find_model(name, 0);
 }
 } // namespace

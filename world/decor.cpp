@@ -71,8 +71,7 @@ void Decor::reseat() {
     case decor_water_wave:
         if (!z || !z->is_shore(cell_x, cell_y)) flags |= flag_leave;
         return;
-    case decor_road:
-        return;
+    case decor_road: return;
     default:
         if (!z) return;
         position[2] = z->avg_corner_height(cell_x, cell_y, cell_x, cell_y);

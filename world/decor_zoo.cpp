@@ -22,8 +22,8 @@ uint32_t decor_id_at(const DynArray& list, int64_t k) {
 } // namespace
 
 Decor* Zoo::add_decor(int16_t type, int16_t model, int x, int z, const float position[3], float heading) {
-    int16_t id = decor_list.add(zoo_id, type, model, static_cast<uint16_t>(x), static_cast<uint16_t>(z), position,
-                                heading);
+    int16_t id =
+        decor_list.add(zoo_id, type, model, static_cast<uint16_t>(x), static_cast<uint16_t>(z), position, heading);
     Decor* d = decor_list.get(id);
     auto stored = static_cast<uint32_t>(id);
     id_lists[list_decor].add(&stored);

@@ -426,7 +426,8 @@ void EnvironmentSystem::blend_toward(const LightStage& s, float p) {
         const LightSetting& st = s.settings[k];
         if (!l || !st.enabled) continue;
         l->colour = {colour_byte((1 - p) * l->colour.r + p * st.red), colour_byte((1 - p) * l->colour.g + p * st.green),
-                     colour_byte((1 - p) * l->colour.b + p * st.blue), colour_byte((1 - p) * l->colour.a + p * st.alpha)};
+                     colour_byte((1 - p) * l->colour.b + p * st.blue),
+                     colour_byte((1 - p) * l->colour.a + p * st.alpha)};
         l->pitch = (1 - p) * l->pitch + p * st.vdir;
         if (!(l->kind == Light::directional && follow)) l->yaw = lerp_angle(st.hdir, l->yaw, p);
         l->mark_changed();
@@ -482,7 +483,8 @@ void EnvironmentSystem::build_flare() {
         float factor;
     };
     static constexpr Element elements[] = {
-        {"sun01a", 220, 1.0f}, {"len03a", 198, 0.62f}, {"len02a", 352, 0.37f}, {"len03a", 462, 0.11f}, {"len01a", 330, -0.2f},
+        {"sun01a", 220, 1.0f},  {"len03a", 198, 0.62f}, {"len02a", 352, 0.37f},
+        {"len03a", 462, 0.11f}, {"len01a", 330, -0.2f},
     };
     flare.init(100, 0.0f, 1.0f);
     for (const Element& e : elements) flare.add_element({170, 170, 170, 85}, e.size, e.factor, e.sprite);
@@ -569,8 +571,8 @@ bool Zoo::create_environment(Scene* park_scene, Scene* sky, const char* weather_
     scene = park_scene;
     sky_scene = sky;
     environment = new EnvironmentSystem;
-    bool ok = environment->init(weather_name && *weather_name ? weather_name : EnvironmentSystem::default_weather,
-                                this, park_scene, sky);
+    bool ok = environment->init(weather_name && *weather_name ? weather_name : EnvironmentSystem::default_weather, this,
+                                park_scene, sky);
     const Box outer{{-1596.0f, -1596.0f, 0.0f}, {1596.0f, 1596.0f, 200.0f}};
     const Box inner_near{{-256.0f, -256.0f, 0.0f}, {256.0f, 256.0f, 200.0f}};
     const Box inner_far{{-512.0f, -512.0f, 0.0f}, {512.0f, 512.0f, 200.0f}};

@@ -23,7 +23,7 @@ struct FlockGroup {
 struct Flock {
     static constexpr int16_t butterfly = 0;
     static constexpr int16_t bird = 1;
-    static constexpr float bird_band_low = 320.0f;  // the bird band over the highest ground
+    static constexpr float bird_band_low = 320.0f; // the bird band over the highest ground
     static constexpr float bird_band_high = 480.0f;
     static constexpr int16_t bird_sector_id = 160;
     static constexpr uint32_t actor_kind = 19;
@@ -80,8 +80,7 @@ public:
     // A flock of the script over the zoo's cells x1..x2, y1..y2 (clamped to the map), `height` its band,
     // in the scene; NUMFLOCK groups of NUMENTITY members, shown by the flock option. A script missing from
     // FLOCK.RES is fatal. Returns the id.
-    int16_t add(int16_t zoo, int x1, int y1, int x2, int y2, float height, const char* script,
-                Scene* scene = nullptr);
+    int16_t add(int16_t zoo, int x1, int y1, int x2, int y2, float height, const char* script, Scene* scene = nullptr);
     Flock* flock(int32_t id) const { return id >= 1 ? flocks.get(static_cast<uint32_t>(id)) : nullptr; }
     void remove(int32_t id);
     // Every flock, the last first.

@@ -197,9 +197,9 @@ void FlockMember::update(int16_t group, FlockMember* first) {
             }
         }
         if (heading_out(*f)) {
-            turn_direction = Vec3{(f->min_x + f->max_x) * 0.5f, (f->min_y + f->max_y) * 0.5f,
-                                  (f->min_z + f->max_z) * 0.5f} -
-                             position;
+            turn_direction =
+                Vec3{(f->min_x + f->max_x) * 0.5f, (f->min_y + f->max_y) * 0.5f, (f->min_z + f->max_z) * 0.5f} -
+                position;
             turning = 1;
             turn_blend = 0.0f;
         }

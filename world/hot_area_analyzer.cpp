@@ -139,12 +139,14 @@ void HotAreaAnalyzer::analyse(Zoo& zoo, const RoadTile& tile) {
                 float score = hot_area_settings().facility_base + info->experience;
                 if (AnimalTheater* t = it->as_animal_theater()) score += t->score();
                 if (EducationCenter* e = it->as_education_center()) score += e->score();
-                append(c->facilities, c->facility_count, c->facility_capacity, entry_grow, HotEntry{info->item_type, score});
+                append(c->facilities, c->facility_count, c->facility_capacity, entry_grow,
+                       HotEntry{info->item_type, score});
             }
         }
         auto add_animals = [&](const DynArray& animals) {
             for (int32_t n = animals.count; n >= 1; --n) {
-                const UAnimal* a = unit_hooks.animal ? unit_hooks.animal(static_cast<uint16_t>(animals.id_at(n))) : nullptr;
+                const UAnimal* a =
+                    unit_hooks.animal ? unit_hooks.animal(static_cast<uint16_t>(animals.id_at(n))) : nullptr;
                 if (!a) continue;
                 uint32_t assigned = unit_hooks.animal_assigned_item ? unit_hooks.animal_assigned_item(*a) : 0;
                 if (assigned) {

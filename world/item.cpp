@@ -3,13 +3,13 @@
 #include "data/animation_res.h"
 #include "data/item_res.h"
 #include "data/model_res.h"
-#include "render3d/plane.h"
-#include "render3d/texture_manager.h"
 #include "engine/app_globals.h"
 #include "engine/direction.h"
 #include "engine/error_reporter.h"
 #include "engine/misc.h"
 #include "render3d/model_handle.h"
+#include "render3d/plane.h"
+#include "render3d/texture_manager.h"
 #include "world/flock_list.h"
 #include "world/item_constants.h"
 #include "world/prop.h"
@@ -138,9 +138,7 @@ bool Item::is_ground_item() const {
     return t && (t->flags & item_type_ground);
 }
 
-bool Item::overlaps(int ax1, int az1, int ax2, int az2) const {
-    return x <= ax2 && x2 >= ax1 && y <= az2 && y2 >= az1;
-}
+bool Item::overlaps(int ax1, int az1, int ax2, int az2) const { return x <= ax2 && x2 >= ax1 && y <= az2 && y2 >= az1; }
 
 int32_t Item::handle_event(uint32_t event, const void* args) {
     if (event == go_event_recalc_z && args) {
@@ -342,8 +340,7 @@ void Item::reseat() {
             }
         } else if (item_type == 302) {
             z = low + elevation;
-        } else if (item_type == 297 || item_type == 298 || item_type == 299 || item_type == 306 ||
-                   item_type == 307) {
+        } else if (item_type == 297 || item_type == 298 || item_type == 299 || item_type == 306 || item_type == 307) {
             // stays where the show put it
         } else if (i->dig_list.given) {
             z = zz->max_corner_height(x, y, x2, y2) + elevation;
@@ -478,8 +475,6 @@ void Item::add_flocks() {
         zoo_add_flock(*zz, *this, model ? model->bounding_radius : 0.0f, i->flock_script);
     }
     if (!flock_joins_neighbour(i->item_type)) return;
-    if (Flock* f = zoo_flock_at(*zz, x, y))
-        f->add_group(f->num_entity);
-    else
-        zoo_add_flock(*zz, *this, 0.0f, "DEFAULT");
+    if (Flock* f = zoo_flock_at(*zz, x, y)) f->add_group(f->num_entity);
+    else zoo_add_flock(*zz, *this, 0.0f, "DEFAULT");
 }

@@ -60,15 +60,15 @@ struct ItemOrder {
     StepHook on_start = nullptr;
     StepHook on_end = nullptr;
     TestHook done = nullptr;
-    uint32_t start_check = 0; // items have none
-    int16_t sub_order = 0;    // 1-based; 0 before the first
+    uint32_t start_check = 0;     // items have none
+    int16_t sub_order = 0;        // 1-based; 0 before the first
     uint32_t sub_order_start = 0; // game ms
 };
 
 class Item : public WorldObject {
 public:
     static constexpr uint8_t flag_condemned = 1u << 0;
-    static constexpr uint8_t flag_loaded = 1u << 1; // set on every item read from a save game
+    static constexpr uint8_t flag_loaded = 1u << 1;  // set on every item read from a save game
     static constexpr uint8_t flag_carried = 1u << 1; // a temporary item in a service figure's hand
     static constexpr uint8_t flag_tilt = 1u << 2;
     static constexpr int max_orders = 3;
@@ -163,7 +163,10 @@ public:
     int8_t inside_count = 0;
 
     void set_name(const char* text);
-    void free_name() { own_name.clear(); named = false; }
+    void free_name() {
+        own_name.clear();
+        named = false;
+    }
     // The item's own name when it has one, else its record's display name.
     virtual const char* display_name() const;
 
@@ -214,27 +217,27 @@ public:
     void make_order_queue();
 
     const ItemInfo* info() const;
-    const ItemType* type() const;          // the item type of its record, null when it has none
-    bool is_ground_item() const;           // its item type has flag bit 0
+    const ItemType* type() const; // the item type of its record, null when it has none
+    bool is_ground_item() const;  // its item type has flag bit 0
     bool overlaps(int x1, int z1, int x2, int z2) const;
 
     uint32_t id = 0; // slot in item_array
     uint16_t zoo_id = 0;
     int16_t info_index = 0;
     uint8_t orientation = 0;
-    int16_t x = 0, y = 0;   // first cell (y runs along the map's z)
-    int16_t x2 = 0, y2 = 0; // last cell, inclusive
-    float z = 0.0f;         // standing height (world units)
-    float elevation = 0.0f; // added to the terrain height when seated
-    float tilt = 0.0f;      // height change per unit along a sloped tank piece
-    float damage = 0.0f;    // wear, 0 to 100
-    uint8_t portions = 0;   // servings left in food
+    int16_t x = 0, y = 0;         // first cell (y runs along the map's z)
+    int16_t x2 = 0, y2 = 0;       // last cell, inclusive
+    float z = 0.0f;               // standing height (world units)
+    float elevation = 0.0f;       // added to the terrain height when seated
+    float tilt = 0.0f;            // height change per unit along a sloped tank piece
+    float damage = 0.0f;          // wear, 0 to 100
+    uint8_t portions = 0;         // servings left in food
     uint16_t texture_variant = 0; // 0 the model's own textures, k the k-th variant
     uint32_t created_at = 0;      // game ms at set-up
     uint8_t item_flags = 0;
-    uint32_t class_word = 0;      // kept for the item classes
-    uint32_t effect_minute = 0;   // game minute the particle effect last started or stopped
-    Prop* server = nullptr;       // owned service figure
+    uint32_t class_word = 0;               // kept for the item classes
+    uint32_t effect_minute = 0;            // game minute the particle effect last started or stopped
+    Prop* server = nullptr;                // owned service figure
     RepairMarker* repair_marker = nullptr; // owned
     uint16_t group_occupants[9] = {};
     int8_t order_count = 0;

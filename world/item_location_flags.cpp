@@ -36,8 +36,7 @@ bool apply_location_flags(const ItemInfo& info, int x1, int z1, int x2, int z2, 
         for (int x = x1; x <= x2; ++x)
             for (int z = z2; z >= z1; --z) visit(x, z);
         break;
-    default:
-        break;
+    default: break;
     }
     return true;
 }

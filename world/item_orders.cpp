@@ -144,8 +144,7 @@ int Item::start_order(const char* name, uint16_t repeat, int16_t p2, int16_t p3)
     clear_orders();
     uint16_t index = name ? order_res.find_order(name) : 0;
     if (!index) return 0; // an order the data lacks queues nothing
-    ItemOrder* o =
-        insert_order(index, order_count + 1, repeat, static_cast<uint16_t>(p2), static_cast<uint16_t>(p3));
+    ItemOrder* o = insert_order(index, order_count + 1, repeat, static_cast<uint16_t>(p2), static_cast<uint16_t>(p3));
     if (!o) return 0;
     item_order_start(*o);
     return 1;
@@ -311,8 +310,7 @@ void Item::on_sub_order_start(ItemOrder& order, const SubOrderDef& sub) {
     if (Prop* figure = item->as_prop()) service_actions(*figure, *order.def, sub);
     if (is_busy_order(order.def->name)) item->busy = 1;
     item->action = order.mapping && order.mapping->action > 0 ? static_cast<uint16_t>(order.mapping->action) : 0;
-    item->action_flags =
-        static_cast<uint8_t>((item->action_flags & ~1u) | ((sub.flags & sub_order_looping) ? 1u : 0u));
+    item->action_flags = static_cast<uint8_t>((item->action_flags & ~1u) | ((sub.flags & sub_order_looping) ? 1u : 0u));
     item->action_start = order.sub_order_start;
 }
 

@@ -11,8 +11,7 @@ struct SubOrderDef;
 
 // Clears the entry and sets it up for the owner with the definition and the three parameters; the
 // owner's callbacks are installed.
-void item_order_set(ItemOrder& order, Item& owner, const OrderDef* def, uint16_t para1, uint16_t para2,
-                    uint16_t para3);
+void item_order_set(ItemOrder& order, Item& owner, const OrderDef* def, uint16_t para1, uint16_t para2, uint16_t para3);
 // 1 when the first sub-order started; 0 for a moving order (items have no start check) or an order
 // without sub-orders.
 int item_order_start(ItemOrder& order);

@@ -195,10 +195,10 @@ void Item::process() {
     default: break;
     }
     if (busy) return;
-    const char* ride = item_type == item_type_sky_tower         ? "ORDER_SKYTOWER_MOVE"
-                       : item_type == item_type_submarine_ride  ? "ORDER_SUBMARINE_RIDE_MOVE"
-                       : item_type == item_type_lift_ride       ? "ORDER_UVP_MOVE"
-                                                                : nullptr;
+    const char* ride = item_type == item_type_sky_tower        ? "ORDER_SKYTOWER_MOVE"
+                       : item_type == item_type_submarine_ride ? "ORDER_SUBMARINE_RIDE_MOVE"
+                       : item_type == item_type_lift_ride      ? "ORDER_UVP_MOVE"
+                                                               : nullptr;
     if (!ride || inside_count < 1) return;
     if (app_game_time_ms - last_run < ride_wait_ms && inside_count != max_inside_count()) return;
     const uint16_t repeat = item_type == item_type_sky_tower ? 0 : item_type == item_type_submarine_ride ? 2 : 100;

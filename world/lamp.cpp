@@ -58,8 +58,8 @@ Vec3 Lamp::light_position() const {
 ModelHandle* Lamp::glow() {
     if (glow_model) return glow_model.get();
     glow_board = std::make_unique<Billboard>();
-    glow_board->create(light_position(), glow_size, glow_size, glow_texture, 0, 254, 255, 114, 255,
-                       glow_toward_camera, 0.0f, 0.0f, 0.0f, 6, 0x20000, 2, 0, 0);
+    glow_board->create(light_position(), glow_size, glow_size, glow_texture, 0, 254, 255, 114, 255, glow_toward_camera,
+                       0.0f, 0.0f, 0.0f, 6, 0x20000, 2, 0, 0);
     glow_model = std::make_unique<ModelHandle>();
     const Vec3& p = glow_board->position;
     const float sphere[4] = {p.x, p.y, p.z, glow_size};

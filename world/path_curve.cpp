@@ -40,9 +40,7 @@ float linear_parameter(float s, float length) {
 
 // ---- PathCurve ----------------------------------------------------------------------------------------------
 
-size_t PathCurve::record_size() const {
-    return kind == kind_bezier ? bezier_record_size : line_record_size;
-}
+size_t PathCurve::record_size() const { return kind == kind_bezier ? bezier_record_size : line_record_size; }
 
 void PathCurve::write_record(ByteWriter& w) const {
     w.u32(kind);
@@ -110,7 +108,8 @@ std::unique_ptr<PathCurve> PathCurve::read(File& file) {
 
 std::unique_ptr<PathCurve> PathCurve::clone() const {
     switch (kind) {
-    case kind_line: return std::unique_ptr<PathCurve>(new (std::nothrow) LineCurve(static_cast<const LineCurve&>(*this)));
+    case kind_line:
+        return std::unique_ptr<PathCurve>(new (std::nothrow) LineCurve(static_cast<const LineCurve&>(*this)));
     case kind_bezier:
         return std::unique_ptr<PathCurve>(new (std::nothrow) BezierCurve(static_cast<const BezierCurve&>(*this)));
     case kind_arc: return std::unique_ptr<PathCurve>(new (std::nothrow) ArcCurve(static_cast<const ArcCurve&>(*this)));
@@ -165,13 +164,9 @@ void BezierCurve::init(const Vec3& q0, const Vec3& q1, const Vec3& q2, const Vec
     length = sum;
 }
 
-Vec3 BezierCurve::point_at(float t) const {
-    return add(scale(add(scale(add(scale(a, t), b), t), c), t), p0);
-}
+Vec3 BezierCurve::point_at(float t) const { return add(scale(add(scale(add(scale(a, t), b), t), c), t), p0); }
 
-Vec3 BezierCurve::tangent_at(float t) const {
-    return add(scale(add(scale(a, 3.0f * t), scale(b, 2.0f)), t), c);
-}
+Vec3 BezierCurve::tangent_at(float t) const { return add(scale(add(scale(a, 3.0f * t), scale(b, 2.0f)), t), c); }
 
 float BezierCurve::inverse_arc_length(float s) const {
     if (s <= 0.0f) return 0.0f;
@@ -181,10 +176,8 @@ float BezierCurve::inverse_arc_length(float s) const {
     for (;;) {
         if (k == high) break;
         if (arc_table[k] == s) return static_cast<float>(k) / 16.0f;
-        if (s < arc_table[k])
-            high = k;
-        else
-            low = k;
+        if (s < arc_table[k]) high = k;
+        else low = k;
         k = (low + high) / 2;
         if (k == low) break;
     }

@@ -82,8 +82,8 @@ protected:
 
 class BezierCurve : public PathCurve {
 public:
-    static constexpr int table_size = 17;     // cumulative lengths at t = k/16
-    static constexpr int steps = 160;         // chords summed for the table
+    static constexpr int table_size = 17; // cumulative lengths at t = k/16
+    static constexpr int steps = 160;     // chords summed for the table
     static constexpr float step = 0.00625f;
 
     BezierCurve() : PathCurve(kind_bezier) {}

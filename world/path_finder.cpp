@@ -57,8 +57,7 @@ void PathFinder::fit_visit_map(int w, int d) {
     node_count = 0; // no entry of the old map is valid any more
 }
 
-void PathFinder::set_filter(uint16_t w, uint16_t d, int32_t m, int32_t random_flag, int16_t area,
-                            PathStopTest stop) {
+void PathFinder::set_filter(uint16_t w, uint16_t d, int32_t m, int32_t random_flag, int16_t area, PathStopTest stop) {
     width = w;
     depth = d;
     mode = m;

@@ -12,15 +12,15 @@ class Unit;
 class Zoo;
 
 struct PathNode {
-    int32_t f;        // g + h, the open-list key
-    int32_t h;        // Manhattan distance to the target
-    int16_t g;        // steps from the start
-    int16_t x, z;     // footprint corner
-    int16_t tag;      // path_tag_target on the node where the target was reached
-    uint8_t flags;    // bit 0 closed; bits 2-7 the number of children
+    int32_t f;     // g + h, the open-list key
+    int32_t h;     // Manhattan distance to the target
+    int16_t g;     // steps from the start
+    int16_t x, z;  // footprint corner
+    int16_t tag;   // path_tag_target on the node where the target was reached
+    uint8_t flags; // bit 0 closed; bits 2-7 the number of children
     PathNode* parent;
     PathNode* children[8];
-    PathNode* next;   // open bucket or closed list
+    PathNode* next; // open bucket or closed list
 
     int child_count() const { return flags >> 2; }
     bool closed() const { return (flags & 1) != 0; }
@@ -36,12 +36,12 @@ constexpr int16_t path_tag_target = -999;
 
 // Parts of the mode word.
 namespace path_mode {
-constexpr int32_t test_mask = 0xF;          // 0 (and 3..15) default test, 1 not blocked, 2 road
+constexpr int32_t test_mask = 0xF; // 0 (and 3..15) default test, 1 not blocked, 2 road
 constexpr int32_t test_not_blocked = 1;
 constexpr int32_t test_road = 2;
 constexpr int32_t area_mask = 0xF0;
-constexpr int32_t outside_only = 0x10;      // only cells with the outside-area bit
-constexpr int32_t inside_only = 0x20;       // only cells without it
+constexpr int32_t outside_only = 0x10; // only cells with the outside-area bit
+constexpr int32_t inside_only = 0x20;  // only cells without it
 constexpr int32_t no_road_edge = 0x100;
 constexpr int32_t class_mask = 0xFF0000;
 constexpr int32_t class_human = 0x10000;

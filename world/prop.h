@@ -34,7 +34,7 @@ public:
     // without that bone or a mesh without its frame is left as it is.
     void apply_rotation(plane& mesh);
 
-    float rotation[3] = {};        // yaw, pitch, roll of the upper body
+    float rotation[3] = {}; // yaw, pitch, roll of the upper body
     float target_rotation[3] = {};
     uint8_t hand_mode = 0;
     uint32_t held_a = 0, held_b = 0; // item ids

@@ -127,8 +127,7 @@ bool RectList::merge_pass(bool rows) {
 }
 
 void RectList::merge(bool rows_first) {
-    for (bool rows = rows_first; merge_pass(rows); rows = !rows) {
-    }
+    for (bool rows = rows_first; merge_pass(rows); rows = !rows) {}
 }
 
 void RectList::optimize() {

@@ -14,15 +14,15 @@ struct RoadTile {
     static constexpr int disk_size = 13;
     static constexpr uint16_t type_mask = 0x03FF; // bits 0-9: road type
     static constexpr uint16_t dirty = 0x0400;
-    static constexpr uint16_t max_id = 0x7FFF;    // what the cells' road word holds
+    static constexpr uint16_t max_id = 0x7FFF; // what the cells' road word holds
     static constexpr uint8_t area_inside = 0, area_outside = 1, area_mixed = 255;
 
-    uint16_t id = 0;      // bits 0-14: slot in the zoo's road-tile list
+    uint16_t id = 0; // bits 0-14: slot in the zoo's road-tile list
     uint16_t type = 0;
     uint16_t zoo_id = 0;
-    int16_t x = 0;        // origin cell, a multiple of 4
+    int16_t x = 0; // origin cell, a multiple of 4
     int16_t z = 0;
-    uint16_t node = 0;    // the road-network node holding the tile
+    uint16_t node = 0; // the road-network node holding the tile
     uint8_t area = 0;
 
     uint16_t road_type() const { return type & type_mask; }

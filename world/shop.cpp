@@ -86,8 +86,7 @@ int Shop::set_up(uint16_t zoo_index, int16_t info_i, uint8_t orient, int16_t cel
         if (g == toy) continue;
         Goods* entry = firm_hooks.add_goods(id, g, 0);
         if (!entry) continue;
-        if (zz && firm_hooks.research_progress &&
-            firm_hooks.research_progress(*zz, research_goods, g) >= researched_at)
+        if (zz && firm_hooks.research_progress && firm_hooks.research_progress(*zz, research_goods, g) >= researched_at)
             entry->researched = 1;
         add_goods(*entry);
     }

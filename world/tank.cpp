@@ -12,8 +12,8 @@
 #include "world/tank_item.h"
 #include "world/water_surface.h"
 #include "world/zoo.h"
-#include "world/zoo_services.h"
 #include "world/zoo_list.h"
+#include "world/zoo_services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,8 +143,8 @@ TankList::~TankList() {
 }
 
 Tank* TankList::create(uint16_t zoo) {
-    uint32_t next = slots.free_count > 0 ? slots.free_list[slots.free_count - 1].slot
-                                         : static_cast<uint32_t>(slots.count) + 1;
+    uint32_t next =
+        slots.free_count > 0 ? slots.free_list[slots.free_count - 1].slot : static_cast<uint32_t>(slots.count) + 1;
     if (next > Tank::max_id) return nullptr;
     Tank* t = new Tank;
     slots.add(&t);
@@ -580,7 +580,8 @@ void Tank::recal_heights() {
         }
     if (kind == tank_walled) {
         const float w = std::max(water_depth + min_height, max_height + 25.0f);
-        const int level = std::min(static_cast<int>(std::trunc(zoo_level_offset + w)), zoo_max_level) - zoo_level_offset;
+        const int level =
+            std::min(static_cast<int>(std::trunc(zoo_level_offset + w)), zoo_max_level) - zoo_level_offset;
         water_depth = static_cast<float>(level) - min_height;
         surface_height = static_cast<float>(level - 80);
     }
@@ -636,8 +637,7 @@ void Tank::rebuild_glass() {
                 if (c->tank_id() != id || c->water_kind() == water_none || c->water_level() == level) continue;
                 if (lowest_corner(*z, x, cz) < static_cast<float>(level - zoo_level_offset))
                     z->set_water_level(x, cz, x, cz, level);
-                else
-                    z->set_water_kind(x, cz, x, cz, water_none, 0, zoo_no_water_level);
+                else z->set_water_kind(x, cz, x, cz, water_none, 0, zoo_no_water_level);
             }
     drop_water_surfaces(*z);
     for (int32_t k = 1; k <= lists[list_wall_items].count; ++k) {
@@ -647,9 +647,9 @@ void Tank::rebuild_glass() {
         int sx = 0, sz = 0;
         if (it->orientation == 4) sz = 1;
         else if (it->orientation == 6) sx = 1;
-        if (const WaterSurface* s = z->add_water_surface(it->x + sx, it->y + sz, it->x2 + sx, it->y2 + sz,
-                                                         water_surface_glass, level, static_cast<int16_t>(id),
-                                                         it->orientation))
+        if (const WaterSurface* s =
+                z->add_water_surface(it->x + sx, it->y + sz, it->x2 + sx, it->y2 + sz, water_surface_glass, level,
+                                     static_cast<int16_t>(id), it->orientation))
             add_water_surface(s->id);
     }
     if (park_view_hooks.update_water) park_view_hooks.update_water(*z, x1 - 1, z1 - 1, x2 + 1, z2 + 1, 0);
@@ -665,7 +665,8 @@ void Tank::update_water_state(float elapsed) {
         const Item* it = z->item(k, 1);
         const ItemInfo* info = it ? it->info() : nullptr;
         if (!info || info->item_type != item_type_tank_filter || !in_tank(it->x, it->y)) continue;
-        if (limit > 0) limit = std::min(limit, static_cast<int>(std::trunc(it->damage * 100.0f / static_cast<float>(limit))));
+        if (limit > 0)
+            limit = std::min(limit, static_cast<int>(std::trunc(it->damage * 100.0f / static_cast<float>(limit))));
     }
     dirt = std::min(dirt + elapsed, static_cast<float>(limit - 1));
     if (dirt < 0) dirt = 0;

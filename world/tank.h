@@ -48,14 +48,14 @@ public:
 
     // The eight lists in their stored order.
     enum ListIndex : int {
-        list_animals,       // u16 unit ids
-        list_roads_v,       // u16 road-tile ids, roads from which the tank is seen
-        list_roads_l,       // u16 road-tile ids
-        list_nearby_items,  // u32 item ids: facilities and tank-flagged items beside the tank
-        list_wall_items,    // u32 item ids: the tank's own walls, glass, tops and stairs
+        list_animals,        // u16 unit ids
+        list_roads_v,        // u16 road-tile ids, roads from which the tank is seen
+        list_roads_l,        // u16 road-tile ids
+        list_nearby_items,   // u32 item ids: facilities and tank-flagged items beside the tank
+        list_wall_items,     // u32 item ids: the tank's own walls, glass, tops and stairs
         list_water_surfaces, // u32 ids of the zoo's water surfaces (the glass panes)
-        list_parts,         // 13-byte TankPart records, one per stair
-        list_humans,        // u16 unit ids of the humans inside
+        list_parts,          // 13-byte TankPart records, one per stair
+        list_humans,         // u16 unit ids of the humans inside
         list_count
     };
 
@@ -74,9 +74,9 @@ public:
     Zoo* zoo() const;
 
     // Queries.
-    UAnimal* animal(int64_t k);           // null (and the entry dropped) when the unit no longer exists
-    UHuman* human(int64_t k) const;       // null out of range or for a unit that no longer exists
-    Item* item(int64_t k) const;          // k-th wall item
+    UAnimal* animal(int64_t k);     // null (and the entry dropped) when the unit no longer exists
+    UHuman* human(int64_t k) const; // null out of range or for a unit that no longer exists
+    Item* item(int64_t k) const;    // k-th wall item
     int32_t find_item(const Item* item) const;
     Item* nearby_item(int64_t k) const;
     int32_t find_nearby_item(const Item* item) const;

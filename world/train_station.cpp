@@ -147,9 +147,7 @@ void TrainStation::end_points(const ItemInfo& record, int cell_x, int cell_z, in
         front = {{cx + sx, cy + sy, h}, {1, 0, 0}};
         back = {{cx - sx, cy + sy, h}, {1, 0, 0}};
         break;
-    default:
-        front = back = {{cx, cy, h}, {0, 0, 0}};
-        break;
+    default: front = back = {{cx, cy, h}, {0, 0, 0}}; break;
     }
 }
 

@@ -88,9 +88,9 @@ public:
     uint8_t vehicle_count = 0;
     std::unique_ptr<TrainSystem> train;
     float admission = 0.0f;
-    float loop_length = 0.0f; // the sum of the loop's curve lengths
+    float loop_length = 0.0f;                       // the sum of the loop's curve lengths
     std::vector<std::unique_ptr<PathCurve>> curves; // owned; curve 1 is the platform
-    DynArray track_points;                           // u32 item ids in track order
+    DynArray track_points;                          // u32 item ids in track order
 
 private:
     // Seats waiting riders and decides the departure, while the train stands.

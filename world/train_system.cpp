@@ -247,7 +247,7 @@ int TrainSystem::board(Unit* unit) {
     Unit* members[max_group] = {};
     int count = unit_hooks.group_members ? unit_hooks.group_members(unit, members, max_group) : 0;
     if (count > max_group) return 0; // larger than any vehicle
-    if (count < 1) { // no group: the visitor alone
+    if (count < 1) {                 // no group: the visitor alone
         members[0] = unit;
         count = 1;
     }

@@ -19,40 +19,40 @@ struct ModelInfo;
 
 // The "TRAIN" section of the game-play constants (lengths in world units, times in game milliseconds).
 struct TrainConstants {
-    float default_admission = 0.0f; // "DefAdmi$"
-    float min_admission = 0.0f;     // "MinAdmi$"
-    float max_admission = 0.0f;     // "MaxAdmi$"
-    float admission_step = 0.0f;    // "StpAdmi$"
-    uint8_t default_train = 0;      // "DefTrain": vehicles of a new station's train, engine included
-    uint8_t min_train = 0;          // "MinTrain"
-    uint8_t max_train = 0;          // "MaxTrain"
-    float speed = 0.0f;             // "StdSpeed": cruising speed per second
-    float accel = 0.0f;             // "StdAccel": acceleration and braking per second squared
-    float car_spacing = 0.0f;       // "CarSeper": distance between neighbouring vehicles
-    uint32_t max_seated_wait = 0;   // "VisMxOTT": a seated rider's wait before the train departs
-    uint32_t max_visitor_wait = 0;  // "VisMxWTT": a visitor's longest wait for the train
-    float seat_row_spacing = 0.0f;  // "SeatFSep"
-    float seat_forward = 0.0f;      // "SeatFOff"
-    float seat_side_spacing = 0.0f; // "SeatSSep"
-    float seat_height = 0.0f;       // "SeatZOff"
-    float animal_forward = 0.0f;    // "SeatAEXO": added for an animal rider
-    float animal_height = 0.0f;     // "SeatAEZO"
-    float driver_offset[3] = {};    // "StdSvr_X", "StdSvr_Y", "StdSvr_Z"
-    float station_offset[3] = {};   // "Statio_X", "Statio_Y", "Statio_Z"
-    float pillar_height = 0.0f;     // "Pillar_Z"
-    float curve_tangent = 0.0f;     // "CurvTanR"
-    float min_valid_turn = 0.0f;    // "MnVlTtAL"
-    float max_valid_turn = 0.0f;    // "MxVlTtAL"
-    float max_valid_rise = 0.0f;    // "MxVlZRng"
-    float max_valid_stretch = 0.0f; // "MxVlLn%E"
-    float min_elevation = 0.0f;     // "MinExtrZ"
-    float max_elevation = 0.0f;     // "MaxExtrZ"
-    float elevation_step = 0.0f;    // "StpExtrZ"
-    float track_width = 0.0f;       // "TrackWid"
-    float track_line_width = 0.0f;  // "TrackLWd"
-    float track_height = 0.0f;      // "TrackHei"
+    float default_admission = 0.0f;  // "DefAdmi$"
+    float min_admission = 0.0f;      // "MinAdmi$"
+    float max_admission = 0.0f;      // "MaxAdmi$"
+    float admission_step = 0.0f;     // "StpAdmi$"
+    uint8_t default_train = 0;       // "DefTrain": vehicles of a new station's train, engine included
+    uint8_t min_train = 0;           // "MinTrain"
+    uint8_t max_train = 0;           // "MaxTrain"
+    float speed = 0.0f;              // "StdSpeed": cruising speed per second
+    float accel = 0.0f;              // "StdAccel": acceleration and braking per second squared
+    float car_spacing = 0.0f;        // "CarSeper": distance between neighbouring vehicles
+    uint32_t max_seated_wait = 0;    // "VisMxOTT": a seated rider's wait before the train departs
+    uint32_t max_visitor_wait = 0;   // "VisMxWTT": a visitor's longest wait for the train
+    float seat_row_spacing = 0.0f;   // "SeatFSep"
+    float seat_forward = 0.0f;       // "SeatFOff"
+    float seat_side_spacing = 0.0f;  // "SeatSSep"
+    float seat_height = 0.0f;        // "SeatZOff"
+    float animal_forward = 0.0f;     // "SeatAEXO": added for an animal rider
+    float animal_height = 0.0f;      // "SeatAEZO"
+    float driver_offset[3] = {};     // "StdSvr_X", "StdSvr_Y", "StdSvr_Z"
+    float station_offset[3] = {};    // "Statio_X", "Statio_Y", "Statio_Z"
+    float pillar_height = 0.0f;      // "Pillar_Z"
+    float curve_tangent = 0.0f;      // "CurvTanR"
+    float min_valid_turn = 0.0f;     // "MnVlTtAL"
+    float max_valid_turn = 0.0f;     // "MxVlTtAL"
+    float max_valid_rise = 0.0f;     // "MxVlZRng"
+    float max_valid_stretch = 0.0f;  // "MxVlLn%E"
+    float min_elevation = 0.0f;      // "MinExtrZ"
+    float max_elevation = 0.0f;      // "MaxExtrZ"
+    float elevation_step = 0.0f;     // "StpExtrZ"
+    float track_width = 0.0f;        // "TrackWid"
+    float track_line_width = 0.0f;   // "TrackLWd"
+    float track_height = 0.0f;       // "TrackHei"
     float track_width_height = 0.0f; // "TrackW/H"
-    uint32_t track_subdivision = 0; // "TrackUPS"
+    uint32_t track_subdivision = 0;  // "TrackUPS"
 };
 
 extern TrainConstants train_constants;

@@ -40,7 +40,8 @@ TrainStation* TrainTrackPoint::train_station() const {
 
 Vec3 TrainTrackPoint::track_position(const ItemInfo& info, int cell_x, int cell_y, int orient, float base_height) {
     return {static_cast<float>(cell_x * 32 + info.get_width(orient) * 16),
-            static_cast<float>(cell_y * 32 + info.get_height(orient) * 16), train_constants.pillar_height + base_height};
+            static_cast<float>(cell_y * 32 + info.get_height(orient) * 16),
+            train_constants.pillar_height + base_height};
 }
 
 Vec3 TrainTrackPoint::track_position() const {

@@ -23,8 +23,8 @@ bool TrainVehicle::make_model_name(const char* station_key, uint8_t vehicle_kind
     const char* tail = vehicle_kind == kind_engine ? "Toll" : reversed ? "CartR" : "CartL";
     char number[16] = {};
     if (variant > 0) std::snprintf(number, sizeof number, "-%d", variant);
-    const int n = std::snprintf(out, model_name_size, "%.*s%s%s", static_cast<int>(cut - station_key + 1),
-                                station_key, tail, number);
+    const int n = std::snprintf(out, model_name_size, "%.*s%s%s", static_cast<int>(cut - station_key + 1), station_key,
+                                tail, number);
     if (n < 0 || n >= static_cast<int>(model_name_size)) {
         out[0] = 0;
         return false;

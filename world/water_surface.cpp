@@ -1,10 +1,9 @@
 #include "world/water_surface.h"
 
-
 WaterSurfaceList water_surface_list;
 
-uint16_t WaterSurfaceList::add(int x1, int z1, int x2, int z2, int16_t height, uint8_t kind, int16_t tank,
-                               uint8_t flag, uint16_t level) {
+uint16_t WaterSurfaceList::add(int x1, int z1, int x2, int z2, int16_t height, uint8_t kind, int16_t tank, uint8_t flag,
+                               uint16_t level) {
     WaterSurface* s = new WaterSurface;
     s->x1 = static_cast<int16_t>(x1);
     s->z1 = static_cast<int16_t>(z1);

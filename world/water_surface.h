@@ -20,9 +20,7 @@ struct WaterSurface {
     int16_t height = 0;
     uint16_t level = 0; // as stored in cells
 
-    bool overlaps(int ax1, int az1, int ax2, int az2) const {
-        return x1 <= ax2 && x2 >= ax1 && z1 <= az2 && z2 >= az1;
-    }
+    bool overlaps(int ax1, int az1, int ax2, int az2) const { return x1 <= ax2 && x2 >= ax1 && z1 <= az2 && z2 >= az1; }
 };
 
 class WaterSurfaceList {

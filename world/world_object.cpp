@@ -163,8 +163,8 @@ void WorldObject::release_model(bool fade) {
     bool may_fade = fade;
     if (a->kind == actor_kind_decor) {
         uint16_t decor_class = 0;
-        if (!config_decor_class_one && actor_services.decor_class && actor_services.decor_class(a->owner, decor_class) &&
-            decor_class == 1)
+        if (!config_decor_class_one && actor_services.decor_class &&
+            actor_services.decor_class(a->owner, decor_class) && decor_class == 1)
             may_fade = false;
     } else if (a->kind == actor_kind_item) {
         uint16_t item_class = 0, item_type = 0;
@@ -174,10 +174,8 @@ void WorldObject::release_model(bool fade) {
         }
     }
     if (a->owner_record == this) a->owner_record = nullptr;
-    if (may_fade)
-        fade_out_list.add(a);
-    else
-        actor_list.destroy_actor(a);
+    if (may_fade) fade_out_list.add(a);
+    else actor_list.destroy_actor(a);
 }
 
 void WorldObject::release_effects() {

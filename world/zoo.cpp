@@ -6,8 +6,8 @@
 #include "engine/error_reporter.h"
 #include "engine/misc.h"
 #include "platform/byte_stream.h"
-#include "world/item.h"
 #include "world/hot_area_analyzer.h"
+#include "world/item.h"
 #include "world/item_array.h"
 #include "world/shop_goods.h"
 #include "world/water_surface.h"
@@ -30,12 +30,12 @@ void zoo_settings_init() {
 // ZooCell and ZooCorner
 
 void ZooCell::reset() {
-    words[0] &= 0x8000;                               // no road
-    words[1] &= static_cast<uint16_t>(~0x1Fu);        // free ground, no water
+    words[0] &= 0x8000;                        // no road
+    words[1] &= static_cast<uint16_t>(~0x1Fu); // free ground, no water
     words[2] = static_cast<uint16_t>((words[2] & 0x8000) | zoo_no_water_level);
     words[3] &= 0x8000;
     words[4] &= 0x8000;
-    words[5] = 0x8000;                                // human passable, no tank
+    words[5] = 0x8000; // human passable, no tank
     words[6] = static_cast<uint16_t>((words[6] & (cell_levelled | cell_item_water)) | cell_animal_passable |
                                      cell_animal_passable2);
 }
@@ -109,9 +109,8 @@ struct IdListShape {
 };
 
 constexpr IdListShape id_list_shapes[zoo_id_list_count] = {
-    {4, 210}, {4, 16}, {4, 1},  {4, 20}, {4, 8},  {4, 20}, {4, 20}, {4, 32},
-    {4, 16},  {4, 8},  {4, 16}, {4, 8},  {4, 1},  {4, 100}, {4, 100}, {4, 10},
-    {2, 50},  {2, 25}, {2, 25}, {2, 10}, {4, 50}, {4, 50}, {2, 25}, {2, 25},
+    {4, 210}, {4, 16},  {4, 1},   {4, 20}, {4, 8},  {4, 20}, {4, 20}, {4, 32}, {4, 16}, {4, 8},  {4, 16}, {4, 8},
+    {4, 1},   {4, 100}, {4, 100}, {4, 10}, {2, 50}, {2, 25}, {2, 25}, {2, 10}, {4, 50}, {4, 50}, {2, 25}, {2, 25},
 };
 
 } // namespace

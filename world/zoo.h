@@ -147,8 +147,8 @@ public:
 
 // The zoo's id lists, in their fixed order.
 enum ZooIdList : int {
-    list_ground_items,     // every item whose item type has flag bit 0
-    list_items_66,         // item-type code 66
+    list_ground_items, // every item whose item type has flag bit 0
+    list_items_66,     // item-type code 66
     list_boat_lakes,
     list_water_attractions,
     list_exhibit_markers,
@@ -160,16 +160,16 @@ enum ZooIdList : int {
     list_shops,
     list_items_108,
     list_train_stations,
-    list_fences,           // item-type class 5
-    list_tank_pieces,      // item-type class 41
+    list_fences,      // item-type class 5
+    list_tank_pieces, // item-type class 41
     list_walkable_items,
-    list_units,            // u16 unit ids from here on, except where noted
+    list_units, // u16 unit ids from here on, except where noted
     list_staff,
     list_animals,
-    list_water_surfaces,   // rebuilt, not saved
-    list_other_items,      // u32: every item whose item type has flag bit 0 clear
-    list_decor,            // u32
-    list_flocks,           // rebuilt, not saved
+    list_water_surfaces, // rebuilt, not saved
+    list_other_items,    // u32: every item whose item type has flag bit 0 clear
+    list_decor,          // u32
+    list_flocks,         // rebuilt, not saved
     list_visitors,
     zoo_id_list_count
 };
@@ -247,8 +247,12 @@ public:
     void set_class37_flag(int x1, int z1, int x2, int z2, int value) {
         set_flag_rect(x1, z1, x2, z2, cell_arch_footprint, value);
     }
-    void set_type_flag1(int x1, int z1, int x2, int z2, int value) { set_flag_rect(x1, z1, x2, z2, cell_type_flag1, value); }
-    void set_type_flag2(int x1, int z1, int x2, int z2, int value) { set_flag_rect(x1, z1, x2, z2, cell_type_flag2, value); }
+    void set_type_flag1(int x1, int z1, int x2, int z2, int value) {
+        set_flag_rect(x1, z1, x2, z2, cell_type_flag1, value);
+    }
+    void set_type_flag2(int x1, int z1, int x2, int z2, int value) {
+        set_flag_rect(x1, z1, x2, z2, cell_type_flag2, value);
+    }
     void set_corner_lock(int x1, int z1, int x2, int z2, int value, int clip_x1, int clip_z1, int clip_x2, int clip_z2);
     bool can_set_corner_lock(int, int, int, int) const { return true; }
     void flag_unit_cells(int x1, int z1, int x2, int z2, int occupied, uint16_t tank);
@@ -363,8 +367,8 @@ public:
     Unit* unit_at(ZooIdList which, int32_t k) const; // k-th unit (1-based) of a u16 unit list, null when none
     // Items on the map, recalculation after terrain changes, water surfaces and roads
     // (zoo_items.cpp, zoo_recal.cpp).
-    ZooFirm* firm() const;        // null without a firm
-    Item* entrance_item() const;  // the item the firm keeps as its entrance, null when none
+    ZooFirm* firm() const;       // null without a firm
+    Item* entrance_item() const; // the item the firm keeps as its entrance, null when none
     // A new item of catalogue entry info at cell (x, z) with every trace on the map; pay books its price.
     Item* add_item(int16_t info, uint8_t orientation, int x, int z, bool pay, bool recal_cages);
     // Takes every trace off the map and deletes the item; refund books the sale.

@@ -17,8 +17,8 @@ uint16_t flock_id_at(const DynArray& ids, int32_t k) {
 } // namespace
 
 int16_t Zoo::add_flock(int x1, int z1, int x2, int z2, float height, const char* script, Scene* in_scene) {
-    uint16_t id = static_cast<uint16_t>(
-        flock_list.add(static_cast<int16_t>(zoo_id), x1, z1, x2, z2, height, script, in_scene));
+    uint16_t id =
+        static_cast<uint16_t>(flock_list.add(static_cast<int16_t>(zoo_id), x1, z1, x2, z2, height, script, in_scene));
     id_lists[list_flocks].add(&id);
     return static_cast<int16_t>(id);
 }

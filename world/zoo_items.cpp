@@ -4,8 +4,8 @@
 #include "world/zoo.h"
 
 #include "data/item_res.h"
-#include "world/item.h"
 #include "world/boat_lake.h"
+#include "world/item.h"
 #include "world/item_array.h"
 #include "world/item_factory.h"
 #include "world/item_location_flags.h"
@@ -57,10 +57,22 @@ std::pair<int, int> area_cell(int x, int z, int orientation, int w, int d, const
     float px = p.x, pz = p.z;
     float cx, cz;
     switch (orientation & 6) {
-    case 2: cx = static_cast<float>(x + w) - pz; cz = static_cast<float>(z) + px; break;
-    case 4: cx = static_cast<float>(x + w) - px; cz = static_cast<float>(z + d) - pz; break;
-    case 6: cx = static_cast<float>(x) + pz; cz = static_cast<float>(z + d) - px; break;
-    default: cx = static_cast<float>(x) + px; cz = static_cast<float>(z) + pz; break;
+    case 2:
+        cx = static_cast<float>(x + w) - pz;
+        cz = static_cast<float>(z) + px;
+        break;
+    case 4:
+        cx = static_cast<float>(x + w) - px;
+        cz = static_cast<float>(z + d) - pz;
+        break;
+    case 6:
+        cx = static_cast<float>(x) + pz;
+        cz = static_cast<float>(z + d) - px;
+        break;
+    default:
+        cx = static_cast<float>(x) + px;
+        cz = static_cast<float>(z) + pz;
+        break;
     }
     return {static_cast<int>(cx), static_cast<int>(cz)};
 }
@@ -187,8 +199,8 @@ void dig_boat_lake_basin(Zoo& zoo, const BoatLake& lake, int w, int d) {
     zoo.set_water_level(x, z, lake.x2, lake.y2, zoo_default_water_level);
     if (park_view_hooks.invalidate_area)
         park_view_hooks.invalidate_area(zoo, std::max(x - 2, 0), std::max(z - 2, 0),
-                                        std::min<int>(x + w + 2, zoo.width - 1), std::min<int>(z + d + 2, zoo.depth - 1),
-                                        3, 0);
+                                        std::min<int>(x + w + 2, zoo.width - 1),
+                                        std::min<int>(z + d + 2, zoo.depth - 1), 3, 0);
     zoo.recal_everything_after_adjust_z(std::max(x - 1, 0), std::max(z - 1, 0), std::min<int>(x + w + 1, zoo.width - 1),
                                         std::min<int>(z + d + 1, zoo.depth - 1), true, false);
 }
@@ -229,8 +241,8 @@ Item* Zoo::add_item(int16_t info_index, uint8_t orientation, int x, int z, bool 
     }
     item172_take_over_ground(*this, item);
 
-    if (item->is_ground_item() && !apply_location_flags(*info, item->x, item->y, item->x2, item->y2, orientation,
-                                                        *this, 1)) {
+    if (item->is_ground_item() &&
+        !apply_location_flags(*info, item->x, item->y, item->x2, item->y2, orientation, *this, 1)) {
         if (!info->tank_flag || !footprint_in_one_tank(*this, *item)) {
             if (info->flags & item_walk_on) set_item_cell_kind(item->x, item->y, item->x2, item->y2, -1, nullptr);
             else set_item_cell_kind(item->x, item->y, item->x2, item->y2, 1, item);
@@ -537,8 +549,8 @@ void Zoo::set_item_passable_points(int x, int z, int orientation, int w, int d, 
 
 namespace {
 
-uint32_t add_show_part(Zoo& zoo, int x, int z, int orientation, int w, int d, const char* name,
-                       const ShowPart* table, size_t table_size) {
+uint32_t add_show_part(Zoo& zoo, int x, int z, int orientation, int w, int d, const char* name, const ShowPart* table,
+                       size_t table_size) {
     if (!name) return 0;
     const ShowPart* part = nullptr;
     for (size_t k = 0; k < table_size && !part; ++k)
@@ -646,7 +658,8 @@ void Zoo::remove_water_surface(int64_t k) {
     uint16_t id;
     std::memcpy(&id, e, 2);
     if (const WaterSurface* s = water_surface_list.get(id))
-        if (Tank* tank = s->tank > 0 ? tanks.get(static_cast<uint32_t>(s->tank)) : nullptr) tank->remove_water_surface(id);
+        if (Tank* tank = s->tank > 0 ? tanks.get(static_cast<uint32_t>(s->tank)) : nullptr)
+            tank->remove_water_surface(id);
     water_surface_list.remove(id);
     l.remove(k);
 }

@@ -121,7 +121,8 @@ bool same_style(const char* a, const char* b) {
 }
 
 bool animals_in(const Zoo& zoo, const Rect& r, float depth, uint16_t tank, uint16_t cage) {
-    return unit_hooks.animals_in_rect && unit_hooks.animals_in_rect(zoo, r.x1, r.z1, r.x2, r.z2, depth, tank, cage, nullptr);
+    return unit_hooks.animals_in_rect &&
+           unit_hooks.animals_in_rect(zoo, r.x1, r.z1, r.x2, r.z2, depth, tank, cage, nullptr);
 }
 
 bool tutorial_target(int which, Rect& r) {
@@ -240,8 +241,10 @@ bool Zoo::can_place_item(const ItemInfo& info, int orientation, int x, int z, bo
             if (!corner(cx, cz)->is_editable()) return refuse(msg::not_editable);
 
     // 11. Kinds with a test of their own.
-    if (info.item_type == item_type_fence_door) return can_place_fence_door(info, orientation, x, z, charge, ignore_item);
-    if (info.item_type == item_type_tank_stair) return can_place_tank_stair(info, orientation, x, z, charge, ignore_item);
+    if (info.item_type == item_type_fence_door)
+        return can_place_fence_door(info, orientation, x, z, charge, ignore_item);
+    if (info.item_type == item_type_tank_stair)
+        return can_place_tank_stair(info, orientation, x, z, charge, ignore_item);
     if (info.item_type == item_type_boat_lake &&
         !(zoo_placement_hooks.can_place_boat_lake &&
           zoo_placement_hooks.can_place_boat_lake(*this, info, orientation, x, z, charge, ignore_item)))
@@ -447,7 +450,7 @@ bool Zoo::can_place_fence_door(const ItemInfo& info, int orientation, int x, int
     for (int cz = t.z1; cz <= t.z2; ++cz)
         for (int cx = t.x1; cx <= t.x2; ++cx) {
             const ZooCell& c = *cell(cx, cz);
-            bool ok = in_fence              ? c.has_flag(cell_fence)
+            bool ok = in_fence             ? c.has_flag(cell_fence)
                       : f.contains(cx, cz) ? c.kind() == cell_free
                                            : c.kind() == cell_free || c.has_flag(cell_fence);
             if (!ok) return refuse(msg::door_not_on_fence);
@@ -480,8 +483,7 @@ bool Zoo::can_place_tank_stair(const ItemInfo& info, int orientation, int x, int
     if (park_view_hooks.tutorial_state) park_view_hooks.tutorial_state(number, step);
     if (number == 6 && (step == 12 || step == 20)) {
         Rect target{};
-        if (!tutorial_target(1, target) ||
-            !t.inside({target.x1 - 1, target.z1 - 1, target.x2 + 1, target.z2 + 1}))
+        if (!tutorial_target(1, target) || !t.inside({target.x1 - 1, target.z1 - 1, target.x2 + 1, target.z2 + 1}))
             return refuse(msg::tutorial);
     }
 

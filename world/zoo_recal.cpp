@@ -7,8 +7,8 @@
 #include "world/item.h"
 #include "world/item_array.h"
 #include "world/world_object.h"
-#include "world/zoo_services.h"
 #include "world/zoo_list.h"
+#include "world/zoo_services.h"
 
 #include <algorithm>
 #include <cstring>
@@ -140,7 +140,8 @@ void Zoo::recal_is_outside_area() {
         for (int64_t i = 0; i < n; ++i) cells[i].set_flag(cell_outside_area, false);
         return;
     }
-    for (int64_t i = 0; i < n; ++i) cells[i].words[6] = static_cast<uint16_t>((cells[i].words[6] & ~flood_bits) | flood_unreached);
+    for (int64_t i = 0; i < n; ++i)
+        cells[i].words[6] = static_cast<uint16_t>((cells[i].words[6] & ~flood_bits) | flood_unreached);
 
     auto mark = [this](int x1, int z1, int x2, int z2, bool outside) {
         if (!clamp_rect(*this, x1, z1, x2, z2)) return;

@@ -79,7 +79,8 @@ void Zoo::recal_all_cages() {
             const Item* it = item_array.item(l.id_at(k));
             if (!it) continue;
             for (int x = std::max<int>(it->x, 0); x <= std::min<int>(it->x2, width - 1); ++x)
-                for (int z = std::max<int>(it->y, 0); z <= std::min<int>(it->y2, depth - 1); ++z) mark_visit(*cell(x, z));
+                for (int z = std::max<int>(it->y, 0); z <= std::min<int>(it->y2, depth - 1); ++z)
+                    mark_visit(*cell(x, z));
         }
     }
     for (int x = 0; x < width; ++x)
@@ -207,8 +208,7 @@ void Zoo::recal_all_cages() {
 
     const DynArray& animals = id_lists[list_animals];
     if (unit_hooks.region_changed)
-        for (int32_t k = 1; k <= animals.count; ++k)
-            unit_hooks.region_changed(static_cast<uint16_t>(animals.id_at(k)));
+        for (int32_t k = 1; k <= animals.count; ++k) unit_hooks.region_changed(static_cast<uint16_t>(animals.id_at(k)));
     if (ZooFirm* f = firm()) f->state |= ZooFirm::state_cages_changed;
 }
 
@@ -274,8 +274,7 @@ void Zoo::drop_road_from_regions(uint16_t road_tile_id) {
 namespace {
 
 bool crosses_edge(const Zoo& zoo, int cx, int cz, int step, float water) {
-    static constexpr int edge[4][2][2] = {
-        {{0, 0}, {0, 1}}, {{0, 0}, {1, 0}}, {{1, 0}, {1, 1}}, {{0, 1}, {1, 1}}};
+    static constexpr int edge[4][2][2] = {{{0, 0}, {0, 1}}, {{0, 0}, {1, 0}}, {{1, 0}, {1, 1}}, {{0, 1}, {1, 1}}};
     const float a = zoo.corner(cx + edge[step][0][0], cz + edge[step][0][1])->height;
     const float b = zoo.corner(cx + edge[step][1][0], cz + edge[step][1][1])->height;
     return a < water || b < water;
@@ -428,7 +427,7 @@ void Zoo::recal_all_tanks(int x1, int z1, int x2, int z2, std::vector<TankRect>*
             ZooCell& c = *cell(x, z);
             if (c.tank_id() || !has_flood(c) || c.water_kind() != water_pool) continue;
             Tank* tank = tanks.create(zoo_id);
-            if (!tank) continue; // no id left that the cells could hold
+            if (!tank) continue;           // no id left that the cells could hold
             tank->kind = tank_terrain_low; // every cell's heights count while the fill finds the extent
             fill_terrain_tank(x, z, tank->id);
             bool walled = false;

@@ -50,8 +50,8 @@ struct UnitHooks {
     // Takes a unit out of the zoo, its lists, cage or tank and the panels; refund books the refunds.
     void (*remove_unit)(Zoo& zoo, Unit* unit, bool refund) = nullptr;
     // True when an animal that this region and water depth concern stands in the rectangle.
-    bool (*animals_in_rect)(const Zoo& zoo, int x1, int z1, int x2, int z2, float depth, uint16_t tank,
-                            uint16_t cage, const Unit* ignore) = nullptr;
+    bool (*animals_in_rect)(const Zoo& zoo, int x1, int z1, int x2, int z2, float depth, uint16_t tank, uint16_t cage,
+                            const Unit* ignore) = nullptr;
     // Rides and service figures: a rider told its ride is over; the balloon colour (1..3) a visitor is given.
     void (*ride_finished)(Unit* visitor) = nullptr;
     void (*set_balloon)(Unit* visitor, int kind) = nullptr;
@@ -147,7 +147,7 @@ struct ResearchNews {
 
 // The firm that runs a zoo, its group and the game shell.
 struct FirmHooks {
-    ZooFirm* (*firm)(uint16_t firm_id) = nullptr; // null when there is none
+    ZooFirm* (*firm)(uint16_t firm_id) = nullptr;     // null when there is none
     void (*dismiss)(Zoo& zoo, Unit* staff) = nullptr; // also takes the member out of the zoo
     float (*group_cash)(const Zoo& zoo) = nullptr;
     // which 0 the firm's, 1 the group's; null when there is no firm.
@@ -169,7 +169,7 @@ struct ResearchBox {
     int left = 0, top = 0, right = 0, bottom = 0;
     const char* style = "default";
     int buttons = 1;
-    ResearchNews news;        // kind picks one of the two answer handlers
+    ResearchNews news; // kind picks one of the two answer handlers
     const char* sound = "I_POSIT";
 };
 
@@ -191,7 +191,7 @@ struct ParkViewHooks {
     // Shows interface text `t_inter_id` (of t_inter) on the message line; callers that only count places
     // switch the output off.
     void (*show_message)(int32_t t_inter_id) = nullptr;
-    bool (*placement_switch)() = nullptr;             // the global placement switch
+    bool (*placement_switch)() = nullptr; // the global placement switch
     // The 3D view of the park: the zoo it shows, its main view and the terrain sector of a zoo's cell.
     Zoo* (*shown_zoo)() = nullptr;
     View3D* (*main_view)() = nullptr;

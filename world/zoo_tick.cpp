@@ -134,7 +134,8 @@ void Zoo::close() {
             f->add_income(income_admission, -admission); // a refund
             if (ZooAccounts* g = f->group()) g->add_income(income_admission, -admission);
         }
-        if (unit_hooks.spending && unit_hooks.set_spending) unit_hooks.set_spending(v, unit_hooks.spending(v) - admission);
+        if (unit_hooks.spending && unit_hooks.set_spending)
+            unit_hooks.set_spending(v, unit_hooks.spending(v) - admission);
     }
     remove_leaving_units();
 }

@@ -73,11 +73,10 @@ HRESULT D3DXCreateMatrixStack(uint32_t, ID3DXMatrixStack** stack) {
     return D3D_OK;
 }
 
-HRESULT D3DXCreateTexture(IDirect3DDevice9* device, uint32_t width, uint32_t height, uint32_t levels,
-                          uint32_t usage, D3DFORMAT format, D3DPOOL pool, IDirect3DTexture9** texture) {
+HRESULT D3DXCreateTexture(IDirect3DDevice9* device, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                          D3DFORMAT format, D3DPOOL pool, IDirect3DTexture9** texture) {
     if (!device || !texture) return D3DERR_INVALIDCALL;
-    return device->CreateTexture(width ? width : 1, height ? height : 1, levels, usage, format, pool, texture,
-                                 nullptr);
+    return device->CreateTexture(width ? width : 1, height ? height : 1, levels, usage, format, pool, texture, nullptr);
 }
 
 const char* DXGetErrorString9(HRESULT hr) {

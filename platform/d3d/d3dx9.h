@@ -19,8 +19,8 @@ public:
 HRESULT D3DXCreateMatrixStack(uint32_t flags, ID3DXMatrixStack** stack);
 
 // CreateTexture with D3DX's adjustments: a size of 0 becomes 1, levels 0 means a full chain.
-HRESULT D3DXCreateTexture(IDirect3DDevice9* device, uint32_t width, uint32_t height, uint32_t levels,
-                          uint32_t usage, D3DFORMAT format, D3DPOOL pool, IDirect3DTexture9** texture);
+HRESULT D3DXCreateTexture(IDirect3DDevice9* device, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                          D3DFORMAT format, D3DPOOL pool, IDirect3DTexture9** texture);
 
 // Name of a Direct3D result code ("D3DERR_INVALIDCALL"), or null for a code it does not know.
 const char* DXGetErrorString9(HRESULT hr);

@@ -6,10 +6,10 @@
 
 namespace d3d {
 
-constexpr uint32_t D3DX_DEFAULT = 0xFFFFFFFFu;           // size of the file; full mip chain
-constexpr uint32_t D3DX_DEFAULT_NONPOW2 = 0xFFFFFFFEu;   // size of the file
-constexpr uint32_t D3DX_FROM_FILE = 0xFFFFFFFDu;         // the file's own mip levels
-constexpr D3DFORMAT D3DFMT_FROM_FILE = 0xFFFFFFFDu;      // the file's format
+constexpr uint32_t D3DX_DEFAULT = 0xFFFFFFFFu;         // size of the file; full mip chain
+constexpr uint32_t D3DX_DEFAULT_NONPOW2 = 0xFFFFFFFEu; // size of the file
+constexpr uint32_t D3DX_FROM_FILE = 0xFFFFFFFDu;       // the file's own mip levels
+constexpr D3DFORMAT D3DFMT_FROM_FILE = 0xFFFFFFFDu;    // the file's format
 constexpr uint32_t D3DX_FILTER_NONE = 1;
 constexpr uint32_t D3DX_FILTER_POINT = 2;
 constexpr uint32_t D3DX_FILTER_LINEAR = 3;
@@ -40,11 +40,10 @@ HRESULT D3DXGetImageInfoFromFileInMemory(const void* data, uint32_t size, D3DXIM
 // Width and height: D3DX_DEFAULT, D3DX_DEFAULT_NONPOW2, 0 or the file's (no resampling). Levels:
 // D3DX_DEFAULT or 0 for a full chain, D3DX_FROM_FILE, or a count. Format: D3DFMT_UNKNOWN or
 // D3DFMT_FROM_FILE for the file's, or a format to convert to. The colour key must be 0 and the palette null.
-HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* data, uint32_t size,
-                                            uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
-                                            D3DFORMAT format, D3DPOOL pool, uint32_t filter, uint32_t mip_filter,
-                                            D3DCOLOR colour_key, D3DXIMAGE_INFO* info, void* palette,
-                                            IDirect3DTexture9** texture);
+HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* data, uint32_t size, uint32_t width,
+                                            uint32_t height, uint32_t levels, uint32_t usage, D3DFORMAT format,
+                                            D3DPOOL pool, uint32_t filter, uint32_t mip_filter, D3DCOLOR colour_key,
+                                            D3DXIMAGE_INFO* info, void* palette, IDirect3DTexture9** texture);
 HRESULT D3DXCreateCubeTextureFromFileInMemory(IDirect3DDevice9* device, const void* data, uint32_t size,
                                               IDirect3DCubeTexture9** texture);
 HRESULT D3DXCreateVolumeTextureFromFileInMemory(IDirect3DDevice9* device, const void* data, uint32_t size,
@@ -54,11 +53,10 @@ HRESULT D3DXCreateVolumeTextureFromFileInMemory(IDirect3DDevice9* device, const 
 // cannot be opened.
 HRESULT D3DXCreateTextureFromFileA(IDirect3DDevice9* device, const char* path, IDirect3DTexture9** texture);
 HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, const char* path, uint32_t width, uint32_t height,
-                                     uint32_t levels, uint32_t usage, D3DFORMAT format, D3DPOOL pool,
-                                     uint32_t filter, uint32_t mip_filter, D3DCOLOR colour_key,
-                                     D3DXIMAGE_INFO* info, void* palette, IDirect3DTexture9** texture);
+                                     uint32_t levels, uint32_t usage, D3DFORMAT format, D3DPOOL pool, uint32_t filter,
+                                     uint32_t mip_filter, D3DCOLOR colour_key, D3DXIMAGE_INFO* info, void* palette,
+                                     IDirect3DTexture9** texture);
 HRESULT D3DXCreateCubeTextureFromFileA(IDirect3DDevice9* device, const char* path, IDirect3DCubeTexture9** texture);
-HRESULT D3DXCreateVolumeTextureFromFileA(IDirect3DDevice9* device, const char* path,
-                                         IDirect3DVolumeTexture9** texture);
+HRESULT D3DXCreateVolumeTextureFromFileA(IDirect3DDevice9* device, const char* path, IDirect3DVolumeTexture9** texture);
 
 } // namespace d3d

@@ -123,8 +123,8 @@ public:
     // fragment writes, a name used with two types, no write of o_position,
     // an array constant used without an index, or more registers than the profile has (vs_1_1: 96 float
     // registers and neither integer nor boolean ones; vs_2_0: 256 float, 16 integer, 16 boolean).
-    virtual HRESULT LinkVertexShader(const char* profile, uint32_t flags, const D3DXHANDLE* fragments,
-                                     uint32_t count, IDirect3DVertexShader9** shader, ID3DXBuffer** errors) = 0;
+    virtual HRESULT LinkVertexShader(const char* profile, uint32_t flags, const D3DXHANDLE* fragments, uint32_t count,
+                                     IDirect3DVertexShader9** shader, ID3DXBuffer** errors) = 0;
     virtual HRESULT ClearCache() = 0;
 };
 

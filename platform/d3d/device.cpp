@@ -1,9 +1,9 @@
 // The device: state, validation and resources; the backend mirrors what the GPU needs.
 #include "platform/d3d/device.h"
+#include "platform/byte_stream.h"
 #include "platform/d3d/direct3d.h"
 #include "platform/d3d/format_info.h"
 #include "platform/d3d/window_image.h"
-#include "platform/byte_stream.h"
 
 #include <algorithm>
 #include <cstring>
@@ -46,26 +46,20 @@ HRESULT get_bound(T* bound, T** out) {
 
 uint32_t primitive_vertex_count(D3DPRIMITIVETYPE type, uint32_t count) {
     switch (type) {
-    case D3DPT_POINTLIST:
-        return count;
-    case D3DPT_LINELIST:
-        return count * 2;
-    case D3DPT_LINESTRIP:
-        return count + 1;
-    case D3DPT_TRIANGLELIST:
-        return count * 3;
+    case D3DPT_POINTLIST: return count;
+    case D3DPT_LINELIST: return count * 2;
+    case D3DPT_LINESTRIP: return count + 1;
+    case D3DPT_TRIANGLELIST: return count * 3;
     case D3DPT_TRIANGLESTRIP:
-    case D3DPT_TRIANGLEFAN:
-        return count + 2;
-    default:
-        return 0;
+    case D3DPT_TRIANGLEFAN: return count + 2;
+    default: return 0;
     }
 }
 
 Device::Device(Direct3D* d3d, uint32_t adapter_index, D3DDEVTYPE type, WindowHandle window, uint32_t flags,
                const D3DCAPS9& device_caps, std::unique_ptr<DeviceBackend> device_backend)
-    : parent(d3d), adapter(adapter_index), device_type(type), focus_window(window), behaviour(flags),
-      caps(device_caps), backend(std::move(device_backend)) {
+    : parent(d3d), adapter(adapter_index), device_type(type), focus_window(window), behaviour(flags), caps(device_caps),
+      backend(std::move(device_backend)) {
     parent->AddRef();
     for (uint32_t i = 0; i < 256; ++i) gamma.red[i] = gamma.green[i] = gamma.blue[i] = uint16_t(i * 257);
 }
@@ -287,7 +281,8 @@ HRESULT Device::SetCursorProperties(uint32_t hot_x, uint32_t hot_y, IDirect3DSur
     cursor_hot_y = hot_y;
     cursor_pixels.resize(size_t(cursor_width) * cursor_height);
     for (uint32_t y = 0; y < cursor_height; ++y)
-        for (uint32_t x = 0; x < cursor_width; ++x) cursor_pixels[y * cursor_width + x] = unpack_colour(s->desc.Format, s->pixel(x, y));
+        for (uint32_t x = 0; x < cursor_width; ++x)
+            cursor_pixels[y * cursor_width + x] = unpack_colour(s->desc.Format, s->pixel(x, y));
     backend->cursor_changed();
     return D3D_OK;
 }
@@ -367,8 +362,7 @@ bool window_image(IDirect3DDevice9* device, uint32_t& width, uint32_t& height, s
     return true;
 }
 
-HRESULT Device::GetBackBuffer(uint32_t swap_chain, uint32_t index, D3DBACKBUFFER_TYPE type,
-                              IDirect3DSurface9** out) {
+HRESULT Device::GetBackBuffer(uint32_t swap_chain, uint32_t index, D3DBACKBUFFER_TYPE type, IDirect3DSurface9** out) {
     if (!out) return D3DERR_INVALIDCALL;
     *out = nullptr;
     if (swap_chain != 0 || type != D3DBACKBUFFER_TYPE_MONO || index >= present_parameters.BackBufferCount)
@@ -400,8 +394,7 @@ HRESULT Device::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, 
     if (width == 0 || height == 0 || width > caps.MaxTextureWidth || height > caps.MaxTextureHeight ||
         format_info(format).bytes_per_pixel == 0 || !a || !parent->accepts(a->texture_formats, format))
         return D3DERR_INVALIDCALL;
-    if ((usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) && pool != D3DPOOL_DEFAULT)
-        return D3DERR_INVALIDCALL;
+    if ((usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) && pool != D3DPOOL_DEFAULT) return D3DERR_INVALIDCALL;
     if (null_kind(parent)) {
         auto& failing = null_device_knobs().failing_texture_formats;
         if (std::find(failing.begin(), failing.end(), format) != failing.end()) return D3DERR_OUTOFVIDEOMEMORY;
@@ -431,9 +424,8 @@ HRESULT Device::CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage
     return D3D_OK;
 }
 
-HRESULT Device::CreateVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels,
-                                    uint32_t usage, D3DFORMAT format, D3DPOOL pool, IDirect3DVolumeTexture9** out,
-                                    void*) {
+HRESULT Device::CreateVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels, uint32_t usage,
+                                    D3DFORMAT format, D3DPOOL pool, IDirect3DVolumeTexture9** out, void*) {
     if (!out) return D3DERR_INVALIDCALL;
     *out = nullptr;
     const AdapterDescription* a = parent->adapter(adapter);
@@ -468,8 +460,8 @@ HRESULT Device::CreateIndexBuffer(uint32_t length, uint32_t usage, D3DFORMAT for
     return D3D_OK;
 }
 
-HRESULT Device::CreateRenderTarget(uint32_t width, uint32_t height, D3DFORMAT format, D3DMULTISAMPLE_TYPE,
-                                   uint32_t, BOOL lockable, IDirect3DSurface9** out, void*) {
+HRESULT Device::CreateRenderTarget(uint32_t width, uint32_t height, D3DFORMAT format, D3DMULTISAMPLE_TYPE, uint32_t,
+                                   BOOL lockable, IDirect3DSurface9** out, void*) {
     if (!out) return D3DERR_INVALIDCALL;
     *out = nullptr;
     const AdapterDescription* a = parent->adapter(adapter);
@@ -567,8 +559,7 @@ HRESULT Device::UpdateSurface(IDirect3DSurface9* source, const RECT* source_rect
 HRESULT Device::UpdateTexture(IDirect3DBaseTexture9* source, IDirect3DBaseTexture9* dest) {
     TextureCommon* s = texture_common(source);
     TextureCommon* d = texture_common(dest);
-    if (!s || !d || s->format != d->format || s->faces != d->faces || s->width != d->width ||
-        s->height != d->height)
+    if (!s || !d || s->format != d->format || s->faces != d->faces || s->width != d->width || s->height != d->height)
         return D3DERR_INVALIDCALL;
     uint32_t count = std::min(s->level_count, d->level_count);
     for (uint32_t f = 0; f < s->faces; ++f) {
@@ -1069,8 +1060,7 @@ HRESULT put_registers(T* registers, uint32_t width, uint32_t capacity, uint32_t 
 }
 
 template <class T>
-HRESULT get_registers(const T* registers, uint32_t width, uint32_t capacity, uint32_t start, T* data,
-                      uint32_t count) {
+HRESULT get_registers(const T* registers, uint32_t width, uint32_t capacity, uint32_t start, T* data, uint32_t count) {
     if (!data || start > capacity || count > capacity - start) return D3DERR_INVALIDCALL;
     std::memcpy(data, registers + size_t(start) * width, sizeof(T) * width * count);
     return D3D_OK;
@@ -1128,8 +1118,7 @@ HRESULT Device::SetStreamSource(uint32_t stream, IDirect3DVertexBuffer9* buffer,
     return D3D_OK;
 }
 
-HRESULT Device::GetStreamSource(uint32_t stream, IDirect3DVertexBuffer9** buffer, uint32_t* offset,
-                                uint32_t* stride) {
+HRESULT Device::GetStreamSource(uint32_t stream, IDirect3DVertexBuffer9** buffer, uint32_t* offset, uint32_t* stride) {
     if (stream >= max_streams || !buffer || !offset || !stride) return D3DERR_INVALIDCALL;
     *buffer = streams[stream].buffer;
     if (*buffer) (*buffer)->AddRef();

@@ -93,8 +93,8 @@ public:
     virtual ~TextureCommon();
     virtual IDirect3DBaseTexture9* base() = 0;
     Surface* level_surface(uint32_t face, uint32_t level) const;
-    void make_levels(Device* device, uint32_t faces, uint32_t width, uint32_t height, uint32_t levels,
-                     uint32_t usage, D3DFORMAT format, D3DPOOL pool);
+    void make_levels(Device* device, uint32_t faces, uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                     D3DFORMAT format, D3DPOOL pool);
     void free_levels();
     // What 2D and cube textures do alike (self is the texture object).
     void destroy_texture(Tracked& self);
@@ -174,8 +174,8 @@ public:
         bool lock_read_only = false;
     };
 
-    VolumeTexture(Device* device, uint32_t width, uint32_t height, uint32_t depth, uint32_t levels,
-                  uint32_t usage, D3DFORMAT format, D3DPOOL pool);
+    VolumeTexture(Device* device, uint32_t width, uint32_t height, uint32_t depth, uint32_t levels, uint32_t usage,
+                  D3DFORMAT format, D3DPOOL pool);
     ~VolumeTexture() override;
     uint32_t SetLOD(uint32_t value) override;
     uint32_t GetLOD() override { return lod; }
@@ -355,8 +355,7 @@ public:
     HRESULT CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, D3DFORMAT format, D3DPOOL pool,
                               IDirect3DCubeTexture9** out, void* shared) override;
     HRESULT CreateVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels, uint32_t usage,
-                                D3DFORMAT format, D3DPOOL pool, IDirect3DVolumeTexture9** out,
-                                void* shared) override;
+                                D3DFORMAT format, D3DPOOL pool, IDirect3DVolumeTexture9** out, void* shared) override;
     HRESULT CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, D3DPOOL pool,
                                IDirect3DVertexBuffer9** out, void* shared) override;
     HRESULT CreateIndexBuffer(uint32_t length, uint32_t usage, D3DFORMAT format, D3DPOOL pool,
@@ -408,8 +407,8 @@ public:
     HRESULT SetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t value) override;
     HRESULT GetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t* value) override;
     HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t start_vertex, uint32_t primitive_count) override;
-    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t base_vertex, uint32_t min_index,
-                                 uint32_t vertex_count, uint32_t start_index, uint32_t primitive_count) override;
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t base_vertex, uint32_t min_index, uint32_t vertex_count,
+                                 uint32_t start_index, uint32_t primitive_count) override;
     HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitive_count, const void* vertices,
                             uint32_t stride) override;
     HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t min_index, uint32_t vertex_count,
@@ -427,8 +426,7 @@ public:
     HRESULT GetVertexShaderConstantF(uint32_t start, float* data, uint32_t count4) override;
     HRESULT SetVertexShaderConstantI(uint32_t start, const int32_t* data, uint32_t count4) override;
     HRESULT SetVertexShaderConstantB(uint32_t start, const BOOL* data, uint32_t count) override;
-    HRESULT SetStreamSource(uint32_t stream, IDirect3DVertexBuffer9* buffer, uint32_t offset,
-                            uint32_t stride) override;
+    HRESULT SetStreamSource(uint32_t stream, IDirect3DVertexBuffer9* buffer, uint32_t offset, uint32_t stride) override;
     HRESULT GetStreamSource(uint32_t stream, IDirect3DVertexBuffer9** buffer, uint32_t* offset,
                             uint32_t* stride) override;
     HRESULT SetIndices(IDirect3DIndexBuffer9* buffer) override;

@@ -44,8 +44,8 @@ enum VertexAttribute : uint32_t {
     attr_blend_indices = 2, // UBYTE4 as 4 floats (0 .. 255)
     attr_normal = 3,
     attr_point_size = 4,
-    attr_diffuse = 5,  // D3DCOLOR as normalised RGBA (already swizzled from BGRA)
-    attr_specular = 6, // the same
+    attr_diffuse = 5,   // D3DCOLOR as normalised RGBA (already swizzled from BGRA)
+    attr_specular = 6,  // the same
     attr_texcoord0 = 7, // texture coordinate set i at 7 + i, i = 0 .. 7
     attr_tangent = 15,
     attribute_count = 16,
@@ -60,7 +60,7 @@ struct VertexLayout {
     uint8_t texcoord_count = 0;  // texture coordinate sets
     uint8_t texcoord_size[8]{};  // components of each set (1 .. 4)
     uint32_t stride = 0;
-    bool points = false;         // the draw is a point list (set by the backend per draw)
+    bool points = false; // the draw is a point list (set by the backend per draw)
 };
 
 // The layout a draw would use for an FVF code (also what SetFVF devices derive at draw time).

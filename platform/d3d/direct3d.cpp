@@ -41,7 +41,8 @@ AdapterDescription gl_adapter(int display) {
     for (auto& size : preset_sizes) {
         std::set<uint32_t> rates;
         for (const auto& m : available)
-            if (uint32_t(m.width) == size[0] && uint32_t(m.height) == size[1] && m.refresh > 0) rates.insert(uint32_t(m.refresh));
+            if (uint32_t(m.width) == size[0] && uint32_t(m.height) == size[1] && m.refresh > 0)
+                rates.insert(uint32_t(m.refresh));
         if (rates.empty()) rates.insert(desktop_rate);
         for (uint32_t r : rates) modes.push_back({size[0], size[1], r, D3DFMT_X8R8G8B8});
     }
@@ -64,14 +65,14 @@ D3DCAPS9 standard_caps() {
     c.PrimitiveMiscCaps = D3DPMISCCAPS_MASKZ | D3DPMISCCAPS_CULLNONE | D3DPMISCCAPS_CULLCW | D3DPMISCCAPS_CULLCCW |
                           D3DPMISCCAPS_COLORWRITEENABLE | D3DPMISCCAPS_CLIPTLVERTS | D3DPMISCCAPS_TSSARGTEMP |
                           D3DPMISCCAPS_BLENDOP | D3DPMISCCAPS_SEPARATEALPHABLEND | D3DPMISCCAPS_PERSTAGECONSTANT;
-    c.RasterCaps = D3DPRASTERCAPS_DITHER | D3DPRASTERCAPS_ZTEST | D3DPRASTERCAPS_FOGVERTEX |
-                   D3DPRASTERCAPS_FOGTABLE | D3DPRASTERCAPS_MIPMAPLODBIAS | D3DPRASTERCAPS_FOGRANGE |
-                   D3DPRASTERCAPS_ANISOTROPY | D3DPRASTERCAPS_WFOG | D3DPRASTERCAPS_ZFOG |
-                   D3DPRASTERCAPS_SCISSORTEST | D3DPRASTERCAPS_SLOPESCALEDEPTHBIAS | D3DPRASTERCAPS_DEPTHBIAS;
+    c.RasterCaps = D3DPRASTERCAPS_DITHER | D3DPRASTERCAPS_ZTEST | D3DPRASTERCAPS_FOGVERTEX | D3DPRASTERCAPS_FOGTABLE |
+                   D3DPRASTERCAPS_MIPMAPLODBIAS | D3DPRASTERCAPS_FOGRANGE | D3DPRASTERCAPS_ANISOTROPY |
+                   D3DPRASTERCAPS_WFOG | D3DPRASTERCAPS_ZFOG | D3DPRASTERCAPS_SCISSORTEST |
+                   D3DPRASTERCAPS_SLOPESCALEDEPTHBIAS | D3DPRASTERCAPS_DEPTHBIAS;
     c.ZCmpCaps = c.AlphaCmpCaps = D3DPCMPCAPS_ALL;
     c.SrcBlendCaps = c.DestBlendCaps = 0x3FFF;
-    c.ShadeCaps = D3DPSHADECAPS_COLORGOURAUDRGB | D3DPSHADECAPS_SPECULARGOURAUDRGB |
-                  D3DPSHADECAPS_ALPHAGOURAUDBLEND | D3DPSHADECAPS_FOGGOURAUD;
+    c.ShadeCaps = D3DPSHADECAPS_COLORGOURAUDRGB | D3DPSHADECAPS_SPECULARGOURAUDRGB | D3DPSHADECAPS_ALPHAGOURAUDBLEND |
+                  D3DPSHADECAPS_FOGGOURAUD;
     c.TextureCaps = D3DPTEXTURECAPS_PERSPECTIVE | D3DPTEXTURECAPS_ALPHA | D3DPTEXTURECAPS_PROJECTED |
                     D3DPTEXTURECAPS_CUBEMAP | D3DPTEXTURECAPS_MIPMAP | D3DPTEXTURECAPS_MIPCUBEMAP |
                     D3DPTEXTURECAPS_VOLUMEMAP | D3DPTEXTURECAPS_MIPVOLUMEMAP;
@@ -113,8 +114,8 @@ D3DCAPS9 standard_caps() {
     c.DevCaps2 = D3DDEVCAPS2_STREAMOFFSET | D3DDEVCAPS2_CAN_STRETCHRECT_FROM_TEXTURES;
     c.NumberOfAdaptersInGroup = 1;
     c.NumSimultaneousRTs = 1;
-    c.StretchRectFilterCaps = D3DPTFILTERCAPS_MINFPOINT | D3DPTFILTERCAPS_MINFLINEAR | D3DPTFILTERCAPS_MAGFPOINT |
-                              D3DPTFILTERCAPS_MAGFLINEAR;
+    c.StretchRectFilterCaps =
+        D3DPTFILTERCAPS_MINFPOINT | D3DPTFILTERCAPS_MINFLINEAR | D3DPTFILTERCAPS_MAGFPOINT | D3DPTFILTERCAPS_MAGFLINEAR;
     return c;
 }
 
@@ -129,18 +130,18 @@ AdapterDescription standard_adapter(const std::string& description, const std::v
     a.device_types = {{D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8}, {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8},
                       {D3DFMT_R5G6B5, D3DFMT_R5G6B5},     {D3DFMT_X1R5G5B5, D3DFMT_X1R5G5B5},
                       {D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5}, {D3DFMT_A2R10G10B10, D3DFMT_A2R10G10B10}};
-    a.render_target_formats = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5,   D3DFMT_X1R5G5B5,
+    a.render_target_formats = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5,     D3DFMT_X1R5G5B5,
                                D3DFMT_A1R5G5B5, D3DFMT_A4R4G4B4, D3DFMT_A2R10G10B10};
     a.depth_formats = {D3DFMT_D24S8, D3DFMT_D24X8, D3DFMT_D16, D3DFMT_D32};
-    a.texture_formats = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5,
-                         D3DFMT_A4R4G4B4, D3DFMT_X4R4G4B4, D3DFMT_R8G8B8, D3DFMT_A8,       D3DFMT_L8,
-                         D3DFMT_A8L8,     D3DFMT_V8U8,     D3DFMT_DXT1,   D3DFMT_DXT3,     D3DFMT_DXT5,
-                         D3DFMT_A2R10G10B10, D3DFMT_R32F, D3DFMT_A16B16G16R16F};
-    a.cube_texture_formats = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_A4R4G4B4, D3DFMT_DXT1,
-                              D3DFMT_DXT3, D3DFMT_DXT5};
+    a.texture_formats = {D3DFMT_A8R8G8B8,    D3DFMT_X8R8G8B8, D3DFMT_R5G6B5,       D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5,
+                         D3DFMT_A4R4G4B4,    D3DFMT_X4R4G4B4, D3DFMT_R8G8B8,       D3DFMT_A8,       D3DFMT_L8,
+                         D3DFMT_A8L8,        D3DFMT_V8U8,     D3DFMT_DXT1,         D3DFMT_DXT3,     D3DFMT_DXT5,
+                         D3DFMT_A2R10G10B10, D3DFMT_R32F,     D3DFMT_A16B16G16R16F};
+    a.cube_texture_formats = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_A4R4G4B4,
+                              D3DFMT_DXT1,     D3DFMT_DXT3,     D3DFMT_DXT5};
     // Volumes hold no compressed blocks (S3TC is a 2D-only GL format).
     a.volume_texture_formats = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5,
-                                D3DFMT_A1R5G5B5, D3DFMT_A4R4G4B4, D3DFMT_A8,       D3DFMT_L8};
+                                D3DFMT_A1R5G5B5, D3DFMT_A4R4G4B4, D3DFMT_A8,     D3DFMT_L8};
     return a;
 }
 
@@ -229,8 +230,7 @@ HRESULT Direct3D::GetAdapterDisplayMode(uint32_t index, D3DDISPLAYMODE* out) {
     return D3D_OK;
 }
 
-HRESULT Direct3D::CheckDeviceType(uint32_t index, D3DDEVTYPE type, D3DFORMAT display, D3DFORMAT back_buffer,
-                                  BOOL) {
+HRESULT Direct3D::CheckDeviceType(uint32_t index, D3DDEVTYPE type, D3DFORMAT display, D3DFORMAT back_buffer, BOOL) {
     const AdapterDescription* a = adapter(index);
     if (!a || type != D3DDEVTYPE_HAL) return D3DERR_INVALIDCALL;
     for (const auto& p : a->device_types)

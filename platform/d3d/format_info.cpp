@@ -19,10 +19,8 @@ FormatInfo format_info(D3DFORMAT format) {
     case D3DFMT_V16U16:
     case D3DFMT_A2W10V10U10:
     case D3DFMT_R32F:
-    case D3DFMT_G16R16F:
-        return {4, false, false, 0};
-    case D3DFMT_R8G8B8:
-        return {3, false, false, 0};
+    case D3DFMT_G16R16F: return {4, false, false, 0};
+    case D3DFMT_R8G8B8: return {3, false, false, 0};
     case D3DFMT_R5G6B5:
     case D3DFMT_X1R5G5B5:
     case D3DFMT_A1R5G5B5:
@@ -34,44 +32,32 @@ FormatInfo format_info(D3DFORMAT format) {
     case D3DFMT_V8U8:
     case D3DFMT_L6V5U5:
     case D3DFMT_L16:
-    case D3DFMT_R16F:
-        return {2, false, false, 0};
+    case D3DFMT_R16F: return {2, false, false, 0};
     case D3DFMT_R3G3B2:
     case D3DFMT_A8:
     case D3DFMT_P8:
     case D3DFMT_L8:
-    case D3DFMT_A4L4:
-        return {1, false, false, 0};
+    case D3DFMT_A4L4: return {1, false, false, 0};
     case D3DFMT_A16B16G16R16:
     case D3DFMT_A16B16G16R16F:
     case D3DFMT_G32R32F:
-    case D3DFMT_Q16W16V16U16:
-        return {8, false, false, 0};
-    case D3DFMT_A32B32G32R32F:
-        return {16, false, false, 0};
-    case D3DFMT_DXT1:
-        return {8, true, false, 0};
+    case D3DFMT_Q16W16V16U16: return {8, false, false, 0};
+    case D3DFMT_A32B32G32R32F: return {16, false, false, 0};
+    case D3DFMT_DXT1: return {8, true, false, 0};
     case D3DFMT_DXT2:
     case D3DFMT_DXT3:
     case D3DFMT_DXT4:
-    case D3DFMT_DXT5:
-        return {16, true, false, 0};
+    case D3DFMT_DXT5: return {16, true, false, 0};
     case D3DFMT_D16_LOCKABLE:
-    case D3DFMT_D16:
-        return {2, false, true, 0};
-    case D3DFMT_D15S1:
-        return {2, false, true, 1};
+    case D3DFMT_D16: return {2, false, true, 0};
+    case D3DFMT_D15S1: return {2, false, true, 1};
     case D3DFMT_D32:
     case D3DFMT_D24X8:
-    case D3DFMT_D32F_LOCKABLE:
-        return {4, false, true, 0};
+    case D3DFMT_D32F_LOCKABLE: return {4, false, true, 0};
     case D3DFMT_D24S8:
-    case D3DFMT_D24FS8:
-        return {4, false, true, 8};
-    case D3DFMT_D24X4S4:
-        return {4, false, true, 4};
-    default:
-        return {};
+    case D3DFMT_D24FS8: return {4, false, true, 8};
+    case D3DFMT_D24X4S4: return {4, false, true, 4};
+    default: return {};
     }
 }
 
@@ -101,41 +87,22 @@ bool pack_colour(D3DFORMAT format, D3DCOLOR colour, uint8_t* pixel) {
     uint32_t size = 0;
     switch (format) {
     case D3DFMT_A8R8G8B8:
-    case D3DFMT_X8R8G8B8:
-        v = colour, size = 4;
-        break;
+    case D3DFMT_X8R8G8B8: v = colour, size = 4; break;
     case D3DFMT_A8B8G8R8:
-    case D3DFMT_X8B8G8R8:
-        v = a << 24 | b << 16 | g << 8 | r, size = 4;
-        break;
+    case D3DFMT_X8B8G8R8: v = a << 24 | b << 16 | g << 8 | r, size = 4; break;
     case D3DFMT_A2R10G10B10:
         v = (a >> 6) << 30 | (r * 1023 / 255) << 20 | (g * 1023 / 255) << 10 | (b * 1023 / 255), size = 4;
         break;
-    case D3DFMT_R8G8B8:
-        v = colour & 0xFFFFFF, size = 3;
-        break;
-    case D3DFMT_R5G6B5:
-        v = scale(r, 5) << 11 | scale(g, 6) << 5 | scale(b, 5), size = 2;
-        break;
+    case D3DFMT_R8G8B8: v = colour & 0xFFFFFF, size = 3; break;
+    case D3DFMT_R5G6B5: v = scale(r, 5) << 11 | scale(g, 6) << 5 | scale(b, 5), size = 2; break;
     case D3DFMT_X1R5G5B5:
-    case D3DFMT_A1R5G5B5:
-        v = (a >> 7) << 15 | scale(r, 5) << 10 | scale(g, 5) << 5 | scale(b, 5), size = 2;
-        break;
+    case D3DFMT_A1R5G5B5: v = (a >> 7) << 15 | scale(r, 5) << 10 | scale(g, 5) << 5 | scale(b, 5), size = 2; break;
     case D3DFMT_A4R4G4B4:
-    case D3DFMT_X4R4G4B4:
-        v = scale(a, 4) << 12 | scale(r, 4) << 8 | scale(g, 4) << 4 | scale(b, 4), size = 2;
-        break;
-    case D3DFMT_L8:
-        v = (r * 77 + g * 150 + b * 29) >> 8, size = 1;
-        break;
-    case D3DFMT_A8:
-        v = a, size = 1;
-        break;
-    case D3DFMT_A8L8:
-        v = a << 8 | ((r * 77 + g * 150 + b * 29) >> 8), size = 2;
-        break;
-    default:
-        return false;
+    case D3DFMT_X4R4G4B4: v = scale(a, 4) << 12 | scale(r, 4) << 8 | scale(g, 4) << 4 | scale(b, 4), size = 2; break;
+    case D3DFMT_L8: v = (r * 77 + g * 150 + b * 29) >> 8, size = 1; break;
+    case D3DFMT_A8: v = a, size = 1; break;
+    case D3DFMT_A8L8: v = a << 8 | ((r * 77 + g * 150 + b * 29) >> 8), size = 2; break;
+    default: return false;
     }
     for (uint32_t i = 0; i < size; ++i) pixel[i] = uint8_t(v >> (8 * i));
     return true;
@@ -191,38 +158,27 @@ D3DCOLOR unpack_colour(D3DFORMAT format, const uint8_t* p) {
     if (size > 4 || format_info(format).block_compressed) return 0;
     for (uint32_t i = 0; i < size; ++i) v |= uint32_t(p[i]) << (8 * i);
     switch (format) {
-    case D3DFMT_A8R8G8B8:
-        return v;
-    case D3DFMT_X8R8G8B8:
-        return v | 0xFF000000u;
-    case D3DFMT_A8B8G8R8:
-        return (v & 0xFF00FF00u) | (v & 0xFF) << 16 | ((v >> 16) & 0xFF);
-    case D3DFMT_X8B8G8R8:
-        return 0xFF000000u | (v & 0xFF00u) | (v & 0xFF) << 16 | ((v >> 16) & 0xFF);
+    case D3DFMT_A8R8G8B8: return v;
+    case D3DFMT_X8R8G8B8: return v | 0xFF000000u;
+    case D3DFMT_A8B8G8R8: return (v & 0xFF00FF00u) | (v & 0xFF) << 16 | ((v >> 16) & 0xFF);
+    case D3DFMT_X8B8G8R8: return 0xFF000000u | (v & 0xFF00u) | (v & 0xFF) << 16 | ((v >> 16) & 0xFF);
     case D3DFMT_A2R10G10B10:
         return D3DCOLOR_ARGB(expand(v >> 30, 2), (v >> 22) & 0xFF, (v >> 12) & 0xFF, (v >> 2) & 0xFF);
-    case D3DFMT_R8G8B8:
-        return 0xFF000000u | v;
-    case D3DFMT_R5G6B5:
-        return D3DCOLOR_ARGB(255, expand(v >> 11, 5), expand((v >> 5) & 63, 6), expand(v & 31, 5));
+    case D3DFMT_R8G8B8: return 0xFF000000u | v;
+    case D3DFMT_R5G6B5: return D3DCOLOR_ARGB(255, expand(v >> 11, 5), expand((v >> 5) & 63, 6), expand(v & 31, 5));
     case D3DFMT_A1R5G5B5:
         return D3DCOLOR_ARGB((v >> 15) ? 255 : 0, expand((v >> 10) & 31, 5), expand((v >> 5) & 31, 5),
                              expand(v & 31, 5));
     case D3DFMT_X1R5G5B5:
         return D3DCOLOR_ARGB(255, expand((v >> 10) & 31, 5), expand((v >> 5) & 31, 5), expand(v & 31, 5));
     case D3DFMT_A4R4G4B4:
-        return D3DCOLOR_ARGB(expand(v >> 12, 4), expand((v >> 8) & 15, 4), expand((v >> 4) & 15, 4),
-                             expand(v & 15, 4));
+        return D3DCOLOR_ARGB(expand(v >> 12, 4), expand((v >> 8) & 15, 4), expand((v >> 4) & 15, 4), expand(v & 15, 4));
     case D3DFMT_X4R4G4B4:
         return D3DCOLOR_ARGB(255, expand((v >> 8) & 15, 4), expand((v >> 4) & 15, 4), expand(v & 15, 4));
-    case D3DFMT_L8:
-        return D3DCOLOR_ARGB(255, v, v, v);
-    case D3DFMT_A8:
-        return D3DCOLOR_ARGB(v, 0, 0, 0);
-    case D3DFMT_A8L8:
-        return D3DCOLOR_ARGB(v >> 8, v & 0xFF, v & 0xFF, v & 0xFF);
-    default:
-        return 0;
+    case D3DFMT_L8: return D3DCOLOR_ARGB(255, v, v, v);
+    case D3DFMT_A8: return D3DCOLOR_ARGB(v, 0, 0, 0);
+    case D3DFMT_A8L8: return D3DCOLOR_ARGB(v >> 8, v & 0xFF, v & 0xFF, v & 0xFF);
+    default: return 0;
     }
 }
 

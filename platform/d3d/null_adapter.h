@@ -30,8 +30,8 @@ struct AdapterDescription {
 // 6 user clip planes, cube maps, bump environment mapping.
 D3DCAPS9 standard_caps();
 // An adapter with the standard caps and formats and the given modes (X8R8G8B8 at each size and rate).
-AdapterDescription standard_adapter(const std::string& description,
-                                    const std::vector<D3DDISPLAYMODE>& modes, const D3DDISPLAYMODE& desktop);
+AdapterDescription standard_adapter(const std::string& description, const std::vector<D3DDISPLAYMODE>& modes,
+                                    const D3DDISPLAYMODE& desktop);
 
 struct NullDeviceKnobs {
     std::vector<AdapterDescription> adapters; // default: one adapter, 800×600 and 1024×768 at 60 Hz
@@ -40,8 +40,8 @@ struct NullDeviceKnobs {
     HRESULT reset_result = D3D_OK;
     bool back_buffer_fails = false;
     bool depth_surface_fails = false;
-    bool caps_fail = false;                       // IDirect3DDevice9::GetDeviceCaps
-    uint32_t clip_plane_enable_limit = 6;         // CLIPPLANEENABLE with a bit at or above this fails
+    bool caps_fail = false;                         // IDirect3DDevice9::GetDeviceCaps
+    uint32_t clip_plane_enable_limit = 6;           // CLIPPLANEENABLE with a bit at or above this fails
     std::vector<D3DFORMAT> failing_texture_formats; // CreateTexture fails for these
     // Counters the tests read.
     uint32_t presents = 0;

@@ -274,8 +274,8 @@ VolumeTexture::VolumeTexture(Device* owner, uint32_t w, uint32_t h, uint32_t d, 
     levels.resize(n);
     for (uint32_t l = 0; l < n; ++l) {
         Level& level = levels[l];
-        level.desc = {fmt, D3DRTYPE_VOLUME, use, where, std::max(1u, w >> l), std::max(1u, h >> l),
-                      std::max(1u, d >> l)};
+        level.desc = {
+            fmt, D3DRTYPE_VOLUME, use, where, std::max(1u, w >> l), std::max(1u, h >> l), std::max(1u, d >> l)};
         level.row_pitch = format_pitch(fmt, level.desc.Width);
         level.slice_pitch = level.row_pitch * format_rows(fmt, level.desc.Height);
         level.bytes.assign(size_t(level.slice_pitch) * level.desc.Depth, 0);
@@ -323,8 +323,8 @@ HRESULT VolumeTexture::LockBox(uint32_t level, D3DLOCKED_BOX* out, const D3DBOX*
     l.lock_read_only = (flags & D3DLOCK_READONLY) != 0;
     out->RowPitch = int32_t(l.row_pitch);
     out->SlicePitch = int32_t(l.slice_pitch);
-    out->pBits = l.bytes.data() + size_t(b.Front) * l.slice_pitch + size_t(y) * l.row_pitch +
-                 size_t(x) * info.bytes_per_pixel;
+    out->pBits =
+        l.bytes.data() + size_t(b.Front) * l.slice_pitch + size_t(y) * l.row_pitch + size_t(x) * info.bytes_per_pixel;
     return D3D_OK;
 }
 

@@ -7,14 +7,10 @@ namespace {
 
 uint32_t texcoord_components(uint32_t fvf, uint32_t set) {
     switch ((fvf >> (set * 2 + 16)) & 3) {
-    case 0:
-        return 2;
-    case 1:
-        return 3;
-    case 2:
-        return 4;
-    default:
-        return 1;
+    case 0: return 2;
+    case 1: return 3;
+    case 2: return 4;
+    default: return 1;
     }
 }
 
@@ -73,39 +69,30 @@ uint32_t decl_type_size(uint8_t type) {
     case D3DDECLTYPE_USHORT2N:
     case D3DDECLTYPE_UDEC3:
     case D3DDECLTYPE_DEC3N:
-    case D3DDECLTYPE_FLOAT16_2:
-        return 4;
+    case D3DDECLTYPE_FLOAT16_2: return 4;
     case D3DDECLTYPE_FLOAT2:
     case D3DDECLTYPE_SHORT4:
     case D3DDECLTYPE_SHORT4N:
     case D3DDECLTYPE_USHORT4N:
-    case D3DDECLTYPE_FLOAT16_4:
-        return 8;
-    case D3DDECLTYPE_FLOAT3:
-        return 12;
-    case D3DDECLTYPE_FLOAT4:
-        return 16;
-    default:
-        return 0;
+    case D3DDECLTYPE_FLOAT16_4: return 8;
+    case D3DDECLTYPE_FLOAT3: return 12;
+    case D3DDECLTYPE_FLOAT4: return 16;
+    default: return 0;
     }
 }
 
 uint32_t decl_type_components(uint8_t type) {
     switch (type) {
-    case D3DDECLTYPE_FLOAT1:
-        return 1;
+    case D3DDECLTYPE_FLOAT1: return 1;
     case D3DDECLTYPE_FLOAT2:
     case D3DDECLTYPE_SHORT2:
     case D3DDECLTYPE_SHORT2N:
     case D3DDECLTYPE_USHORT2N:
-    case D3DDECLTYPE_FLOAT16_2:
-        return 2;
+    case D3DDECLTYPE_FLOAT16_2: return 2;
     case D3DDECLTYPE_FLOAT3:
     case D3DDECLTYPE_UDEC3:
-    case D3DDECLTYPE_DEC3N:
-        return 3;
-    default:
-        return 4;
+    case D3DDECLTYPE_DEC3N: return 3;
+    default: return 4;
     }
 }
 
@@ -120,9 +107,7 @@ VertexLayout layout_from_declaration(const D3DVERTEXELEMENT9* e) {
         uint32_t end = el.Offset + decl_type_size(el.Type);
         if (end > l.stride) l.stride = end;
         switch (el.Usage) {
-        case D3DDECLUSAGE_POSITIONT:
-            l.pretransformed = true;
-            [[fallthrough]];
+        case D3DDECLUSAGE_POSITIONT: l.pretransformed = true; [[fallthrough]];
         case D3DDECLUSAGE_POSITION:
             if (el.UsageIndex == 0) l.present |= 1u << attr_position;
             break;
@@ -137,9 +122,7 @@ VertexLayout layout_from_declaration(const D3DVERTEXELEMENT9* e) {
         case D3DDECLUSAGE_NORMAL:
             if (el.UsageIndex == 0) l.present |= 1u << attr_normal;
             break;
-        case D3DDECLUSAGE_PSIZE:
-            l.present |= 1u << attr_point_size;
-            break;
+        case D3DDECLUSAGE_PSIZE: l.present |= 1u << attr_point_size; break;
         case D3DDECLUSAGE_COLOR:
             if (el.UsageIndex <= 1) l.present |= 1u << (attr_diffuse + el.UsageIndex);
             break;
@@ -150,11 +133,8 @@ VertexLayout layout_from_declaration(const D3DVERTEXELEMENT9* e) {
                 if (el.UsageIndex + 1u > l.texcoord_count) l.texcoord_count = uint8_t(el.UsageIndex + 1);
             }
             break;
-        case D3DDECLUSAGE_TANGENT:
-            l.present |= 1u << attr_tangent;
-            break;
-        default:
-            break;
+        case D3DDECLUSAGE_TANGENT: l.present |= 1u << attr_tangent; break;
+        default: break;
         }
     }
     return l;

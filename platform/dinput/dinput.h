@@ -185,8 +185,7 @@ public:
     virtual uint32_t AddRef() = 0;
     virtual uint32_t Release() = 0;
     virtual HRESULT CreateDevice(GUID guid, IDirectInputDevice8** device, void* outer) = 0;
-    virtual HRESULT EnumDevices(uint32_t device_class, EnumDevicesCallback callback, void* context,
-                                uint32_t flags) = 0;
+    virtual HRESULT EnumDevices(uint32_t device_class, EnumDevicesCallback callback, void* context, uint32_t flags) = 0;
 
 protected:
     virtual ~IDirectInput8() = default;

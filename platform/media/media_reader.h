@@ -17,8 +17,8 @@ struct MediaAudioFormat {
 };
 
 struct MediaSample {
-    uint16_t stream = 0;     // stream number, 1-based
-    uint64_t time = 0;       // presentation time in 100 ns steps
+    uint16_t stream = 0; // stream number, 1-based
+    uint64_t time = 0;   // presentation time in 100 ns steps
     const uint8_t* data = nullptr;
     uint32_t size = 0;
 };

@@ -43,9 +43,7 @@ uint32_t input_bytes_per_pixel(VideoSubtype subtype) {
 
 } // namespace
 
-bool media_writer_available() {
-    return find_encoder("WMV2") && av_guess_format(container_name, nullptr, nullptr);
-}
+bool media_writer_available() { return find_encoder("WMV2") && av_guess_format(container_name, nullptr, nullptr); }
 
 struct MediaWriter::State {
     MediaProfile profile;

@@ -3,8 +3,8 @@
 #include "platform/byte_stream.h"
 
 #include <cstring>
-#include <strings.h>
 #include <map>
+#include <strings.h>
 
 namespace platform {
 

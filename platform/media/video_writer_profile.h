@@ -14,8 +14,8 @@
 namespace platform {
 
 struct MediaProfile {
-    std::string codec;      // "WMV2"
-    uint32_t width = 0;     // output picture size in pixels (even)
+    std::string codec;  // "WMV2"
+    uint32_t width = 0; // output picture size in pixels (even)
     uint32_t height = 0;
     uint32_t frame_rate = 0; // frames a second
     uint32_t bit_rate = 0;   // bits a second

@@ -135,7 +135,8 @@ struct LevelCase {
 class AdviceLevels : public Advice, public ::testing::WithParamInterface<LevelCase> {};
 
 TEST_P(AdviceLevels, HighestTrueCondition) {
-    load({row("ANIMAL", "Hungry", "1", {{"COND1", GetParam().c1}, {"COND2", GetParam().c2}, {"COND3", GetParam().c3}})});
+    load(
+        {row("ANIMAL", "Hungry", "1", {{"COND1", GetParam().c1}, {"COND2", GetParam().c2}, {"COND3", GetParam().c3}})});
     EXPECT_EQ(advice_res.highest_true_condition(*advice_res.get(1), &zebra), GetParam().level);
     std::vector<AdviceLine> list = collect(zebra);
     if (GetParam().level < 0) {

@@ -5,6 +5,7 @@
 #include "data/bounding_sphere_res.h"
 #include "data/catalogue_constants.h"
 #include "data/game_play_res.h"
+#include "data/human_res.h"
 #include "data/item_res.h"
 #include "data/model_human_res.h"
 #include "data/model_res.h"
@@ -12,7 +13,6 @@
 #include "data/order_desc_res.h"
 #include "data/order_res.h"
 #include "data/species_res.h"
-#include "data/human_res.h"
 #include "platform/fs.h"
 #include "tests/data/catalogue_fixture.h"
 
@@ -62,7 +62,8 @@ protected:
         catalogue_constants.deinit();
         game_play_res.release();
     }
-    static const AnimationMapping* mapping(const char* group, const char* action, const char* condition = "COND_DEFAULT") {
+    static const AnimationMapping* mapping(const char* group, const char* action,
+                                           const char* condition = "COND_DEFAULT") {
         return animation_res.find_mapping(animation_res.find_group(group), find_action_code(action),
                                           find_condition_index(condition), 0);
     }
@@ -159,7 +160,8 @@ TEST_F(DemoAnimation, EngineModelsLoadOnFirstUseFromTheirFolders) {
 
 TEST_F(DemoAnimation, BoundingSpheresOfTheZebra) {
     const int16_t g = animation_res.find_group("AGZebra");
-    const BoundingSphereInfo* walk = bounding_sphere_res.find_with_default(g, find_action_code("WALK"), find_condition_index("COND_SICK"));
+    const BoundingSphereInfo* walk =
+        bounding_sphere_res.find_with_default(g, find_action_code("WALK"), find_condition_index("COND_SICK"));
     ASSERT_NE(walk, nullptr);
     EXPECT_FLOAT_EQ(walk->radius_factor, 1.1f);
     EXPECT_NE(bounding_sphere_res.find(g, find_action_code("EAT_EAT"), 0), nullptr);

@@ -79,7 +79,7 @@ AM2_NAME ..\secret
     EXPECT_EQ(m.action, walk);
     EXPECT_EQ(m.condition, cond_default);
     EXPECT_STREQ(m.anim_name, "WALK");
-    EXPECT_EQ(m.blend_time, 12345); // at most 5 characters
+    EXPECT_EQ(m.blend_time, 12345);     // at most 5 characters
     EXPECT_FLOAT_EQ(m.para1, 1.23456f); // at most 7
     EXPECT_FLOAT_EQ(m.para2, -0.5f);
     EXPECT_EQ(m.end_show_pos, 12);
@@ -149,16 +149,15 @@ CONDITION2 COND_DEFAULT
     EXPECT_EQ(m->position, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AnimationRes, MappingLookUp,
-    ::testing::Values(MappingCase{"ExactMatch", walk, cond_sick, 0, 3},
-                      MappingCase{"FirstConditionDropped", walk, cond_happy, 0, 2},
-                      MappingCase{"BothConditionsDropped", eat_eat, cond_default, cond_swim, 4},
-                      MappingCase{"UnmappedActionSickTakesFirst", sleeping, cond_sick, 0, 1},
-                      MappingCase{"UnmappedActionSwimTakesFirst", sleeping, 0, cond_swim, 1},
-                      MappingCase{"EmptyGroupIsNull", walk, 0, 0, -1},
-                      MappingCase{"UnknownGroupIsNull", walk, 0, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AnimationRes, MappingLookUp,
+                         ::testing::Values(MappingCase{"ExactMatch", walk, cond_sick, 0, 3},
+                                           MappingCase{"FirstConditionDropped", walk, cond_happy, 0, 2},
+                                           MappingCase{"BothConditionsDropped", eat_eat, cond_default, cond_swim, 4},
+                                           MappingCase{"UnmappedActionSickTakesFirst", sleeping, cond_sick, 0, 1},
+                                           MappingCase{"UnmappedActionSwimTakesFirst", sleeping, 0, cond_swim, 1},
+                                           MappingCase{"EmptyGroupIsNull", walk, 0, 0, -1},
+                                           MappingCase{"UnknownGroupIsNull", walk, 0, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AnimationCatalogue, LoadsFilesAndGroupsAndAnswersTheEngine) {
     test::TempGameDir dir;
@@ -167,8 +166,9 @@ TEST(AnimationCatalogue, LoadsFilesAndGroupsAndAnswersTheEngine) {
     dir.write("ANIM/notes.txt", "x");
     dir.write("ANIM/SUB/deeper.AM2", "x");
     dir.write("RESOURCE/ANIMGRP.RES",
-              test::pack_image({{"AGZebra", test::crlf("CODE IDLE\nAM2_NAME zebra_idle\nCODE WALK\nAM2_NAME dolphin_swim\n")}},
-                               tools::PackKind::long_names));
+              test::pack_image(
+                  {{"AGZebra", test::crlf("CODE IDLE\nAM2_NAME zebra_idle\nCODE WALK\nAM2_NAME dolphin_swim\n")}},
+                  tools::PackKind::long_names));
     animation_res.init();
     EXPECT_EQ(animation_res.entry_count(), 3); // two listed (no sub-folders), one added by the group
     EXPECT_EQ(animation_res.find_entry("zebra_walk"), 2);

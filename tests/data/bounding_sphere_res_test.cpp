@@ -15,16 +15,31 @@ constexpr int idle = 0, walk = 1, cond_sick = 7;
 class BoundingSpheres : public ::testing::Test {
 protected:
     void SetUp() override {
-        animation_res.read_groups({{"AGZebra", ""}, {"AGPanth", ""}, {"AGJagua", ""}, {"AGPanthS", ""}, {"AGJaguaS", ""}});
-        test::write_std_set(dir, {{"BSPHERE", test::table_image(bounding_sphere_columns, {
-            {{"KIND", "UNIT"}, {"ANIMGROUP", "AGZebra"}, {"ACTION", "WALK"}, {"CONDITION", "COND_DEFAULT"},
-             {"X", "1.5"}, {"Y", "-2"}, {"Z", "3"}, {"RADIUS", "1.25"}},                                       // 1
-            {{"KIND", "ITEM"}, {"ANIMGROUP", "AGZebra"}, {"ACTION", "IDLE"}, {"RADIUS", "0.5"}},                 // 2
-            {{"KIND", "UNIT"}, {"ANIMGROUP", "AGPanth"}, {"ACTION", "walk"}, {"CONDITION", "COND_SICK"},
-             {"RADIUS", "2"}},                                                                                  // 3
-            {{"KIND", "UNIT"}, {"ANIMGROUP", "AGPanthS"}, {"ACTION", "IDLE"}, {"RADIUS", "3"}},                  // 4
-            {{"KIND", "UNIT"}, {"ANIMGROUP", "AGNoSuch"}, {"ACTION", "NOT_AN_ACTION"}, {"RADIUS", "4"}},          // 5
-        })}});
+        animation_res.read_groups(
+            {{"AGZebra", ""}, {"AGPanth", ""}, {"AGJagua", ""}, {"AGPanthS", ""}, {"AGJaguaS", ""}});
+        test::write_std_set(
+            dir,
+            {{"BSPHERE",
+              test::table_image(
+                  bounding_sphere_columns,
+                  {
+                      {{"KIND", "UNIT"},
+                       {"ANIMGROUP", "AGZebra"},
+                       {"ACTION", "WALK"},
+                       {"CONDITION", "COND_DEFAULT"},
+                       {"X", "1.5"},
+                       {"Y", "-2"},
+                       {"Z", "3"},
+                       {"RADIUS", "1.25"}},                                                                // 1
+                      {{"KIND", "ITEM"}, {"ANIMGROUP", "AGZebra"}, {"ACTION", "IDLE"}, {"RADIUS", "0.5"}}, // 2
+                      {{"KIND", "UNIT"},
+                       {"ANIMGROUP", "AGPanth"},
+                       {"ACTION", "walk"},
+                       {"CONDITION", "COND_SICK"},
+                       {"RADIUS", "2"}},                                                                           // 3
+                      {{"KIND", "UNIT"}, {"ANIMGROUP", "AGPanthS"}, {"ACTION", "IDLE"}, {"RADIUS", "3"}},          // 4
+                      {{"KIND", "UNIT"}, {"ANIMGROUP", "AGNoSuch"}, {"ACTION", "NOT_AN_ACTION"}, {"RADIUS", "4"}}, // 5
+                  })}});
         test::with_std_set([] { bounding_sphere_res.init(); });
     }
     void TearDown() override {
@@ -61,7 +76,8 @@ TEST_F(BoundingSpheres, RowsReadSharedAndSorted) {
     for (int i = 2; i <= bounding_sphere_res.count(); ++i) {
         const BoundingSphereInfo* a = bounding_sphere_res.record(i - 1);
         const BoundingSphereInfo* b = bounding_sphere_res.record(i);
-        EXPECT_LE(std::make_tuple(a->group, a->action, a->condition), std::make_tuple(b->group, b->action, b->condition));
+        EXPECT_LE(std::make_tuple(a->group, a->action, a->condition),
+                  std::make_tuple(b->group, b->action, b->condition));
     }
     EXPECT_EQ(bounding_sphere_res.record(8), nullptr);
 }

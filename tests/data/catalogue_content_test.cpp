@@ -141,8 +141,8 @@ TEST_F(DemoCatalogue, TheFirstLevelInThreeDifficulties) {
         EXPECT_EQ(s.subspecies_status(species_res.find_subspecies("DOLPHIN")), 2);
         EXPECT_EQ(s.item_status(item_res.find_item_info("FOOD_STAND")), 3);
         EXPECT_EQ(s.item_status(item_res.find_item_info("DRINK_STAND")), 2);
-        EXPECT_EQ(s.item_status(item_res.find_item_info("WOOD_D")), 3);   // by its type
-        EXPECT_EQ(s.item_status(item_res.find_item_info("GLASS_4")), 2);  // by its type
+        EXPECT_EQ(s.item_status(item_res.find_item_info("WOOD_D")), 3);  // by its type
+        EXPECT_EQ(s.item_status(item_res.find_item_info("GLASS_4")), 2); // by its type
         EXPECT_EQ(s.item_status(item_res.find_item_info("TANK_STAIR")), 2);
     }
 }
@@ -201,7 +201,7 @@ TEST_F(DemoCatalogue, TheZebraReadsBackAsWritten) {
     EXPECT_FLOAT_EQ(z.liked_items[0].weight, 100.0f);
     EXPECT_EQ(z.find_shelter(item_res.find_item_type("TREE")), 1);
     EXPECT_EQ(z.fence, item_res.find_item_info("WOOD_P")); // the demo's one post holds a zebra
-    EXPECT_FLOAT_EQ(z.adult_age, 0.5f); // the youngest adult: the growth scale's low end
+    EXPECT_FLOAT_EQ(z.adult_age, 0.5f);                    // the youngest adult: the growth scale's low end
     EXPECT_FLOAT_EQ(z.max_age, 12.0f);
     EXPECT_FLOAT_EQ(z.sleepiness_gain, 100.0f / (1440 - 7 * 60));
     EXPECT_FLOAT_EQ(z.stamina_gain, 0.8f);

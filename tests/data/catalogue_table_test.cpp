@@ -28,25 +28,39 @@ struct Animal {
 // The loader's context: group names, looked up by the GROUP column.
 const std::vector<std::string> groups = {"BIRDS", "FISH", "SEALS"};
 
-const TableColumns<Animal> animal_columns{"ANIMALS", {
-    column::text("NAME", 10, &Animal::name),
-    column::text("SHORT", 6, &Animal::short_name),
-    column::dos_text("TITLE", 12, &Animal::title),
-    column::integer("LEGS", 3, &Animal::legs),
-    column::real("WEIGHT", 7, 2, &Animal::weight),
-    column::yes_flag("SWIMS", &Animal::flags, 1),
-    column::yes_flag("FLIES", &Animal::flags, 4),
-    column::custom<Animal>("GROUP", 'C', 6, [](Animal& a, const char* name, const void* context) {
-        const auto& names = *static_cast<const std::vector<std::string>*>(context);
-        for (size_t k = 0; k < names.size(); ++k)
-            if (names[k] == name) a.group = static_cast<int>(k + 1);
-    }),
-}};
+const TableColumns<Animal> animal_columns{
+    "ANIMALS",
+    {
+        column::text("NAME", 10, &Animal::name),
+        column::text("SHORT", 6, &Animal::short_name),
+        column::dos_text("TITLE", 12, &Animal::title),
+        column::integer("LEGS", 3, &Animal::legs),
+        column::real("WEIGHT", 7, 2, &Animal::weight),
+        column::yes_flag("SWIMS", &Animal::flags, 1),
+        column::yes_flag("FLIES", &Animal::flags, 4),
+        column::custom<Animal>("GROUP", 'C', 6,
+                               [](Animal& a, const char* name, const void* context) {
+                                   const auto& names = *static_cast<const std::vector<std::string>*>(context);
+                                   for (size_t k = 0; k < names.size(); ++k)
+                                       if (names[k] == name) a.group = static_cast<int>(k + 1);
+                               }),
+    }};
 
 const std::vector<test::TableRow> animal_rows = {
-    {{"NAME", "Seal"}, {"SHORT", "SEALPU"}, {"TITLE", "Phoque gris"}, {"LEGS", "0"}, {"WEIGHT", "85.25"},
-     {"SWIMS", "y"}, {"FLIES", "N"}, {"GROUP", "SEALS"}},
-    {{"NAME", "Zèbre"}, {"SHORT", "ZEB"}, {"TITLE", "Zèbre"}, {"LEGS", "4"}, {"WEIGHT", "380.5"}, {"SWIMS", "N"},
+    {{"NAME", "Seal"},
+     {"SHORT", "SEALPU"},
+     {"TITLE", "Phoque gris"},
+     {"LEGS", "0"},
+     {"WEIGHT", "85.25"},
+     {"SWIMS", "y"},
+     {"FLIES", "N"},
+     {"GROUP", "SEALS"}},
+    {{"NAME", "Zèbre"},
+     {"SHORT", "ZEB"},
+     {"TITLE", "Zèbre"},
+     {"LEGS", "4"},
+     {"WEIGHT", "380.5"},
+     {"SWIMS", "N"},
      {"GROUP", "HORSES"}},
     {{"NAME", "Puffin"}, {"LEGS", "-2"}, {"SWIMS", "Y"}, {"FLIES", "Y"}, {"GROUP", "BIRDS"}},
     {{"NAME", "SEAL"}, {"LEGS", "3"}},
@@ -79,8 +93,10 @@ TEST_F(CatalogueTableTest, EachColumnFillsItsMember) {
     EXPECT_EQ(seal.group, 3);
 
     const Animal& zebra = *animals.get(2);
-    EXPECT_EQ(zebra.name, "Z\x8A" "bre");  // text as stored, in code page 850
-    EXPECT_EQ(zebra.title, "Z\xE8" "bre"); // converted to Windows-1252
+    EXPECT_EQ(zebra.name, "Z\x8A"
+                          "bre"); // text as stored, in code page 850
+    EXPECT_EQ(zebra.title, "Z\xE8"
+                           "bre"); // converted to Windows-1252
     EXPECT_FLOAT_EQ(zebra.weight, 380.5f);
     EXPECT_EQ(zebra.flags, 0);
     EXPECT_EQ(zebra.group, 0); // a name the context lacks
@@ -141,7 +157,8 @@ const Fault faults[] = {
      "Table ANIMALS: column LEGS is missing \\(WEIGHT in its place\\)"},
     {"Renamed", [](std::vector<ColumnField>& c) { c[6].name = "FLYS"; },
      "Table ANIMALS: column FLIES is missing \\(FLYS in its place\\)"},
-    {"Resized", [](std::vector<ColumnField>& c) { c[4].width = 6; }, "Table ANIMALS: column WEIGHT is 6 wide, 7 expected"},
+    {"Resized", [](std::vector<ColumnField>& c) { c[4].width = 6; },
+     "Table ANIMALS: column WEIGHT is 6 wide, 7 expected"},
     {"NumberForText", [](std::vector<ColumnField>& c) { c[7].type = 'N'; },
      "Table ANIMALS: column GROUP has type N, C expected"},
 };

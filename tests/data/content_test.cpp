@@ -24,9 +24,9 @@ TEST_F(DemoContent, GamePlayConstantsOfTheParkAndItsItems) {
     game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
     const std::vector<std::pair<const char*, std::vector<const char*>>> wanted = {
         {"ZOO", {"OutTPSiz", "OutTSize", "RoadTxSz", "BorderSz", "MinTankW", "MinTankD"}},
-        {"ITEM", {"BrokeAir", "BrokeH2O", "BrokePhy", "DrkMinBL", "DrkMinCV", "DrkMaxCV", "DrkMinSC", "DrkMaxSC",
-                  "MaxDName", "FDFSpace", "FBWritO%", "FoodEatC", "AThNumAE", "AThAvgAR", "EdCNumAE", "EdCAvgAR",
-                  "LiviCost"}},
+        {"ITEM",
+         {"BrokeAir", "BrokeH2O", "BrokePhy", "DrkMinBL", "DrkMinCV", "DrkMaxCV", "DrkMinSC", "DrkMaxSC", "MaxDName",
+          "FDFSpace", "FBWritO%", "FoodEatC", "AThNumAE", "AThAvgAR", "EdCNumAE", "EdCAvgAR", "LiviCost"}},
         {"UNIT", {"PFindMax"}},
     };
     for (const auto& [section, keys] : wanted) {
@@ -46,19 +46,26 @@ TEST_F(DemoContent, ItemCatalogue) {
         int number;
     };
     // The demo rows sit at the record numbers the code names them by.
-    for (Number c : {Number{"PLANTS", item_class_sized_plant}, {"FENCES", item_class_fence}, {"SHOPS", item_class_shop},
+    for (Number c : {Number{"PLANTS", item_class_sized_plant},
+                     {"FENCES", item_class_fence},
+                     {"SHOPS", item_class_shop},
                      {"TANKS", item_class_tank}})
         EXPECT_EQ(item_res.find_item_class(c.name), c.number) << c.name;
-    for (Number t : {Number{"FENCE", item_type_fence}, {"FENCEPST", item_type_fence_post},
-                     {"FENCEDOR", item_type_fence_door}, {"PATHPIEC", 190}, {"TANKWALL", item_type_tank_wall},
-                     {"TANKSTR", item_type_tank_stair}, {"TANKCORN", item_type_tank_wall_part}, {"TANKFILT", 244}})
+    for (Number t : {Number{"FENCE", item_type_fence},
+                     {"FENCEPST", item_type_fence_post},
+                     {"FENCEDOR", item_type_fence_door},
+                     {"PATHPIEC", 190},
+                     {"TANKWALL", item_type_tank_wall},
+                     {"TANKSTR", item_type_tank_stair},
+                     {"TANKCORN", item_type_tank_wall_part},
+                     {"TANKFILT", 244}})
         EXPECT_EQ(item_res.find_item_type(t.name), t.number) << t.name;
     EXPECT_GE(item_res.classes.count(), 43);
     EXPECT_GE(item_res.types.count(), 307);
 
-    for (const char* name : {"FOOD_STAND", "DRINK_STAND", "PARK_BENCH", "REST_ROOM", "OAK1-TREE", "WOOD_1", "WOOD_P",
-                             "WOOD_D", "PAVE_1", "GLASS_P", "GLASS_4", "TANK_STAIR", "GLASS_C",
-                             "GLASS_1", "GLASS_2", "GLASS_3", "TANK_FILTER", "BOARDWALK"}) {
+    for (const char* name :
+         {"FOOD_STAND", "DRINK_STAND", "PARK_BENCH", "REST_ROOM", "OAK1-TREE", "WOOD_1", "WOOD_P", "WOOD_D", "PAVE_1",
+          "GLASS_P", "GLASS_4", "TANK_STAIR", "GLASS_C", "GLASS_1", "GLASS_2", "GLASS_3", "TANK_FILTER", "BOARDWALK"}) {
         const ItemInfo* it = item_res.get_item_info(item_res.find_item_info(name));
         ASSERT_NE(it, nullptr) << name;
         EXPECT_STREQ(it->name, name);
@@ -71,7 +78,9 @@ TEST_F(DemoContent, ItemCatalogue) {
 
 TEST_F(DemoContent, ItemsTakeWhatTheirSectionsAndPiecesGive) {
     test::load_item_res();
-    auto item = [](const char* name) -> const ItemInfo& { return *item_res.get_item_info(item_res.find_item_info(name)); };
+    auto item = [](const char* name) -> const ItemInfo& {
+        return *item_res.get_item_info(item_res.find_item_info(name));
+    };
     EXPECT_FLOAT_EQ(item("WOOD_1").price, item("WOOD_P").price);
     EXPECT_FLOAT_EQ(item("WOOD_D").price, item("WOOD_P").price);
     EXPECT_FLOAT_EQ(item("GLASS_4").price, 4 * item("GLASS_P").price);
@@ -116,7 +125,9 @@ namespace {
 
 TEST_F(DemoContent, FeedingStationWithTwoFoods) {
     test::load_item_res();
-    auto item = [](const char* name) -> const ItemInfo* { return item_res.get_item_info(item_res.find_item_info(name)); };
+    auto item = [](const char* name) -> const ItemInfo* {
+        return item_res.get_item_info(item_res.find_item_info(name));
+    };
     const ItemInfo* station = item("FEEDING_STATION");
     ASSERT_NE(station, nullptr);
     EXPECT_EQ(station->item_type, 184);

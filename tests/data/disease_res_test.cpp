@@ -58,9 +58,18 @@ protected:
 
 TEST_F(Diseases, RowsBecomeRecords) {
     load({row("COLIC", "NUTRITIO", 3,
-              {{"TITLE", "Colic"}, {"FATAL", "y"}, {"WATER", "Y"}, {"CONTAGIOUS", "N"}, {"RESSPEED", "0.5"},
-               {"RESMINCOST", "500"}, {"RESMAXCOST", "1500"}, {"SPECTYPE2", "MARINE"}, {"SPECTYPE4", "BIRDS"},
-               {"SUBSPEC3", "GREVY"}, {"SUBSPEC30", "ZEBRA"}, {"DESC", "Belly pains."}}),
+              {{"TITLE", "Colic"},
+               {"FATAL", "y"},
+               {"WATER", "Y"},
+               {"CONTAGIOUS", "N"},
+               {"RESSPEED", "0.5"},
+               {"RESMINCOST", "500"},
+               {"RESMAXCOST", "1500"},
+               {"SPECTYPE2", "MARINE"},
+               {"SPECTYPE4", "BIRDS"},
+               {"SUBSPEC3", "GREVY"},
+               {"SUBSPEC30", "ZEBRA"},
+               {"DESC", "Belly pains."}}),
           row("ODD", "nutritio", 0)});
     ASSERT_EQ(disease_res.count(), 2);
     const Disease* d = disease_res.get(1);
@@ -98,17 +107,16 @@ TEST_P(DiseaseTargets, CanAffect) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, DiseaseTargets,
-    ::testing::Values(
-        AffectCase{"ListedLand", {{"SUBSPEC1", "ZEBRA"}}, 1, false, true},
-        AffectCase{"ListedButWaterAnimal", {{"SUBSPEC1", "ZEBRA"}}, 1, true, false},
-        AffectCase{"WaterDiseaseLandAnimal", {{"SUBSPEC1", "ZEBRA"}, {"WATER", "Y"}}, 1, false, false},
-        AffectCase{"WaterDiseaseWaterAnimal", {{"SUBSPEC1", "DOLPHIN"}, {"WATER", "Y"}}, 2, true, true},
-        AffectCase{"WaterDiseaseSubspecies29", {{"SUBSPEC1", "OTTER"}, {"WATER", "Y"}}, 29, false, true},
-        AffectCase{"Subspecies29ByType", {{"SPECTYPE1", "MAMMAL"}, {"WATER", "Y"}}, 29, false, true},
-        AffectCase{"BySpeciesType", {{"SPECTYPE1", "MAMMAL"}}, 3, false, true},
-        AffectCase{"OtherSpeciesType", {{"SPECTYPE1", "MARINE"}}, 3, false, false},
-        AffectCase{"NotListed", {{"SUBSPEC1", "ZEBRA"}}, 3, false, false},
-        AffectCase{"UnknownSubspecies", {{"SPECTYPE1", "MAMMAL"}}, 99, false, false}),
+    ::testing::Values(AffectCase{"ListedLand", {{"SUBSPEC1", "ZEBRA"}}, 1, false, true},
+                      AffectCase{"ListedButWaterAnimal", {{"SUBSPEC1", "ZEBRA"}}, 1, true, false},
+                      AffectCase{"WaterDiseaseLandAnimal", {{"SUBSPEC1", "ZEBRA"}, {"WATER", "Y"}}, 1, false, false},
+                      AffectCase{"WaterDiseaseWaterAnimal", {{"SUBSPEC1", "DOLPHIN"}, {"WATER", "Y"}}, 2, true, true},
+                      AffectCase{"WaterDiseaseSubspecies29", {{"SUBSPEC1", "OTTER"}, {"WATER", "Y"}}, 29, false, true},
+                      AffectCase{"Subspecies29ByType", {{"SPECTYPE1", "MAMMAL"}, {"WATER", "Y"}}, 29, false, true},
+                      AffectCase{"BySpeciesType", {{"SPECTYPE1", "MAMMAL"}}, 3, false, true},
+                      AffectCase{"OtherSpeciesType", {{"SPECTYPE1", "MARINE"}}, 3, false, false},
+                      AffectCase{"NotListed", {{"SUBSPEC1", "ZEBRA"}}, 3, false, false},
+                      AffectCase{"UnknownSubspecies", {{"SPECTYPE1", "MAMMAL"}}, 99, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Diseases, FittingListsEachDiseaseOnceByCause) {

@@ -48,7 +48,8 @@ TEST_F(GamePlay, SectionsAndKeysAreSortedAndCaseSensitive) {
 }
 
 TEST_F(GamePlay, ValuesKeepLeadingBlanksAndConvert) {
-    load({{"A", test::crlf("{ZOO}\n[BorderSz]  12\n[Plain]12\n[Real] -0.25e1\n[Yes] yes\n[No]No\n[Vec](1.5, -2, 3.25)\n")}});
+    load({{"A",
+           test::crlf("{ZOO}\n[BorderSz]  12\n[Plain]12\n[Real] -0.25e1\n[Yes] yes\n[No]No\n[Vec](1.5, -2, 3.25)\n")}});
     EXPECT_STREQ(value("ZOO", "BorderSz"), "  12");
     EXPECT_EQ(game_play_res.get_int("ZOO", "BorderSz"), 12);
     EXPECT_EQ(game_play_res.get_int("ZOO", "Plain"), 12);
@@ -70,10 +71,11 @@ TEST(GamePlayConversions, Table) {
         float real;
         bool yes;
     } cases[] = {
-        {"  12", 12, 12.0f, true},   {"-7x", -7, -7.0f, true},    {"+3", 3, 3.0f, true},
-        {"abc", 0, 0.0f, true},      {"", 0, 0.0f, true},         {"n", 0, 0.0f, false},
-        {"1.75", 1, 1.75f, true},    {"99999999999", INT32_MAX, 99999999999.0f, true},
-        {"\t4", 4, 4.0f, true},      {"Nope", 0, 0.0f, false},
+        {"  12", 12, 12.0f, true}, {"-7x", -7, -7.0f, true},
+        {"+3", 3, 3.0f, true},     {"abc", 0, 0.0f, true},
+        {"", 0, 0.0f, true},       {"n", 0, 0.0f, false},
+        {"1.75", 1, 1.75f, true},  {"99999999999", INT32_MAX, 99999999999.0f, true},
+        {"\t4", 4, 4.0f, true},    {"Nope", 0, 0.0f, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(game_play_to_int(c.text), c.whole) << c.text;
@@ -145,8 +147,7 @@ using GamePlayDeathTest = GamePlay;
 
 TEST_F(GamePlayDeathTest, MissingConstantNamesSectionAndKey) {
     load({{"A", test::crlf("{ZOO}\n[BorderSz]8\n")}});
-    EXPECT_EXIT(game_play_res.get_int("ZOO", "MinTankW"), ::testing::ExitedWithCode(254),
-                "MinTankW.*ZOO");
+    EXPECT_EXIT(game_play_res.get_int("ZOO", "MinTankW"), ::testing::ExitedWithCode(254), "MinTankW.*ZOO");
     EXPECT_EXIT(game_play_res.get_float("BOAT", "Speed"), ::testing::ExitedWithCode(254), "Speed.*BOAT");
 }
 

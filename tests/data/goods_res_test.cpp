@@ -16,8 +16,8 @@
 namespace {
 
 test::TableRow goods(const std::string& type, const std::string& kind, const std::string& name) {
-    return {{"ITEMTYPE", type}, {"KIND", kind}, {"NAME", name}, {"MINLEVEL", "0"}, {"QUALITY", "50"}, {"PRICE", "1"},
-            {"ENJOY", "1"}, {"RSPEED", "0"}, {"RMINCOST", "0"}, {"RMAXCOST", "0"}};
+    return {{"ITEMTYPE", type}, {"KIND", kind}, {"NAME", name},  {"MINLEVEL", "0"}, {"QUALITY", "50"},
+            {"PRICE", "1"},     {"ENJOY", "1"}, {"RSPEED", "0"}, {"RMINCOST", "0"}, {"RMAXCOST", "0"}};
 }
 
 class SmallCatalogues : public ::testing::Test {
@@ -34,31 +34,54 @@ protected:
         test::ItemCatalogue items;
         items.classes = {{1, "SHOPS"}};
         items.types = {{1, "SHOPS", "FOODSTND"}, {2, "SHOPS", "DRINKSTD"}, {3, "SHOPS", "GIFTSHOP"}};
-        test::write_std_set(dir, {
-            {"ITEMCLAS", items.class_table()},
-            {"ITEMTYPE", items.type_table()},
-            {"ITEM", items.item_table()},
-            {"GOODS", test::table_image(goods_columns, goods_rows)},
-            {"EDUCATYP", test::table_image(education_kind_columns, {{{"NAME", "TALK"}, {"TITLE", "Talks"}},
-                                                                    {{"NAME", "SHOW"}, {"TITLE", "Shows"}}})},
-            {"EDUCATE", test::table_image(education_columns, {
-                {{"KIND", "show"}, {"NAME", "SEALS"}, {"TITLE", "Seal Show"}, {"DESC", "Caf\xC3\xA9 talk"}, {"PANEL", "12"},
-                 {"ENJOY", "-3"}, {"RSPEED", "1.25"}, {"RMINCOST", "100"}, {"RMAXCOST", "250.5"}},
-                {{"KIND", "NOSUCH"}, {"NAME", "BIRDS"}, {"PANEL", "0"}, {"ENJOY", "0"}, {"RSPEED", "0"}, {"RMINCOST", "0"},
-                 {"RMAXCOST", "0"}},
-            })},
-            {"AWARGROU", test::table_image(award_group_columns, {{{"NAME", "CAREER"}}, {{"NAME", "SPECIAL"}}})},
-            {"AWARCLAS", test::table_image(award_class_columns, {{{"GROUP", "SPECIAL"}, {"NAME", "ANIMALS"}},
-                                                                 {{"GROUP", "career"}, {"NAME", "VISITORS"}},
-                                                                 {{"GROUP", "NONE"}, {"NAME", "LOST"}}})},
-            {"AWARTYPE", test::table_image(award_type_columns, {{{"NAME", "BRONZE"}}, {{"NAME", "GOLD"}, {"TITLE", "Gold"}}})},
-            {"AWARD", test::table_image(award_columns, {
-                {{"CLASS", "VISITORS"}, {"TYPE", "gold"}, {"NAME", "HAPPY"}, {"TITLE", "Happy"}, {"VALUE", "2500.50"}},
-                {{"CLASS", "animals"}, {"TYPE", "BRONZE"}, {"NAME", "CARE"}, {"VALUE", "10"}},
-                {{"CLASS", "NOSUCH"}, {"TYPE", "NOSUCH"}, {"NAME", "ODD"}, {"VALUE", "1"}},
-            })},
-            {"BIOME", test::table_image(biome_columns, {{{"NAME", "SAVANNA"}, {"TITLE", "Savanne"}}, {{"NAME", "OCEAN"}}})},
-        });
+        test::write_std_set(
+            dir,
+            {
+                {"ITEMCLAS", items.class_table()},
+                {"ITEMTYPE", items.type_table()},
+                {"ITEM", items.item_table()},
+                {"GOODS", test::table_image(goods_columns, goods_rows)},
+                {"EDUCATYP", test::table_image(education_kind_columns, {{{"NAME", "TALK"}, {"TITLE", "Talks"}},
+                                                                        {{"NAME", "SHOW"}, {"TITLE", "Shows"}}})},
+                {"EDUCATE", test::table_image(education_columns,
+                                              {
+                                                  {{"KIND", "show"},
+                                                   {"NAME", "SEALS"},
+                                                   {"TITLE", "Seal Show"},
+                                                   {"DESC", "Caf\xC3\xA9 talk"},
+                                                   {"PANEL", "12"},
+                                                   {"ENJOY", "-3"},
+                                                   {"RSPEED", "1.25"},
+                                                   {"RMINCOST", "100"},
+                                                   {"RMAXCOST", "250.5"}},
+                                                  {{"KIND", "NOSUCH"},
+                                                   {"NAME", "BIRDS"},
+                                                   {"PANEL", "0"},
+                                                   {"ENJOY", "0"},
+                                                   {"RSPEED", "0"},
+                                                   {"RMINCOST", "0"},
+                                                   {"RMAXCOST", "0"}},
+                                              })},
+                {"AWARGROU", test::table_image(award_group_columns, {{{"NAME", "CAREER"}}, {{"NAME", "SPECIAL"}}})},
+                {"AWARCLAS", test::table_image(award_class_columns, {{{"GROUP", "SPECIAL"}, {"NAME", "ANIMALS"}},
+                                                                     {{"GROUP", "career"}, {"NAME", "VISITORS"}},
+                                                                     {{"GROUP", "NONE"}, {"NAME", "LOST"}}})},
+                {"AWARTYPE",
+                 test::table_image(award_type_columns, {{{"NAME", "BRONZE"}}, {{"NAME", "GOLD"}, {"TITLE", "Gold"}}})},
+                {"AWARD",
+                 test::table_image(award_columns,
+                                   {
+                                       {{"CLASS", "VISITORS"},
+                                        {"TYPE", "gold"},
+                                        {"NAME", "HAPPY"},
+                                        {"TITLE", "Happy"},
+                                        {"VALUE", "2500.50"}},
+                                       {{"CLASS", "animals"}, {"TYPE", "BRONZE"}, {"NAME", "CARE"}, {"VALUE", "10"}},
+                                       {{"CLASS", "NOSUCH"}, {"TYPE", "NOSUCH"}, {"NAME", "ODD"}, {"VALUE", "1"}},
+                                   })},
+                {"BIOME",
+                 test::table_image(biome_columns, {{{"NAME", "SAVANNA"}, {"TITLE", "Savanne"}}, {{"NAME", "OCEAN"}}})},
+            });
         dir.write("RESOURCE/ITEM.RES", test::pack_image({}, tools::PackKind::long_names));
     }
     void load() {
@@ -81,10 +104,12 @@ TEST_F(SmallCatalogues, GoodsKindWords) {
     } cases[] = {{"FOOD", goods_food}, {"DRINK", goods_drink}, {"GIFT", goods_gift}, {"food", goods_none},
                  {"TOY", goods_none},  {"", goods_none},       {"FOODS", goods_none}};
     std::vector<test::TableRow> rows;
-    for (const Case& c : cases) rows.push_back(goods("FOODSTND", c.word, std::string("G") + std::to_string(rows.size() + 1)));
+    for (const Case& c : cases)
+        rows.push_back(goods("FOODSTND", c.word, std::string("G") + std::to_string(rows.size() + 1)));
     write(rows);
     load();
-    for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(goods_res.get_goods(static_cast<int>(i + 1))->kind, cases[i].kind) << cases[i].word;
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(goods_res.get_goods(static_cast<int>(i + 1))->kind, cases[i].kind) << cases[i].word;
 }
 
 TEST_F(SmallCatalogues, GoodsColumns) {

@@ -16,11 +16,15 @@ protected:
     void TearDown() override { human_res.deinit(); }
 
     void load(const std::vector<tools::PackEntryData>& scripts, const std::vector<tools::PackEntryData>& texts) {
-        test::write_std_set(dir, {{"HUMAN", test::table_image(human_columns, {
-            {{"NAME", "VISITOR"}, {"TITLE", "Besucher"}, {"SIZE", "1"}, {"CANDIDAT", "0"}},
-            {{"NAME", "Keeper"}, {"TITLE", "Zoo W\xC3\xA4rter"}, {"SIZE", "2"}, {"CANDIDAT", "4"}},
-            {{"NAME", "VET"}, {"SIZE", "1"}, {"CANDIDAT", "3"}},
-        })}});
+        test::write_std_set(
+            dir,
+            {{"HUMAN", test::table_image(
+                           human_columns,
+                           {
+                               {{"NAME", "VISITOR"}, {"TITLE", "Besucher"}, {"SIZE", "1"}, {"CANDIDAT", "0"}},
+                               {{"NAME", "Keeper"}, {"TITLE", "Zoo W\xC3\xA4rter"}, {"SIZE", "2"}, {"CANDIDAT", "4"}},
+                               {{"NAME", "VET"}, {"SIZE", "1"}, {"CANDIDAT", "3"}},
+                           })}});
         dir.write("RESOURCE/HUMAN.RES", test::pack_image(scripts));
         dir.write("RESOURCE/HUMAINFO.RES", test::pack_image(texts));
         test::with_std_set([] { human_res.init(); });
@@ -66,10 +70,9 @@ TEST(HumanSupervisors, Pairs) {
         int a, b;
         bool supervises;
     } cases[] = {
-        {12, 13, false}, {11, 12, true}, {6, 13, false}, {10, 9, true},  {9, 10, false},
-        {6, 4, true},    {6, 5, true},   {6, 2, false},  {7, 2, true},   {8, 3, true},
-        {7, 12, true},   {8, 13, true},  {7, 4, false},  {11, 9, true},  {11, 5, true},
-        {11, 6, false},  {2, 2, false},  {12, 2, false}, {1, 2, false},  {0, 0, false},
+        {12, 13, false}, {11, 12, true}, {6, 13, false}, {10, 9, true},  {9, 10, false}, {6, 4, true},  {6, 5, true},
+        {6, 2, false},   {7, 2, true},   {8, 3, true},   {7, 12, true},  {8, 13, true},  {7, 4, false}, {11, 9, true},
+        {11, 5, true},   {11, 6, false}, {2, 2, false},  {12, 2, false}, {1, 2, false},  {0, 0, false},
     };
     for (const Case& c : cases) EXPECT_EQ(HumanRes::is_supervisor_of(c.a, c.b), c.supervises) << c.a << "," << c.b;
 }

@@ -37,9 +37,9 @@ public:
         for (int i = 1; i <= last; ++i) {
             auto it = classes.find(i);
             if (it != classes.end())
-                rows.push_back({{"NAME", it->second}, {"TITLE", "Title of " + it->second}, {"MENU", "M" + std::to_string(i)}});
-            else
-                rows.push_back({{"NAME", "RESV" + std::to_string(i)}});
+                rows.push_back(
+                    {{"NAME", it->second}, {"TITLE", "Title of " + it->second}, {"MENU", "M" + std::to_string(i)}});
+            else rows.push_back({{"NAME", "RESV" + std::to_string(i)}});
         }
         return rows;
     }
@@ -53,13 +53,21 @@ public:
             for (const TypeRow& t : types)
                 if (t.number == i) row = &t;
             if (row)
-                rows.push_back({{"CLASS", row->item_class}, {"NAME", row->name}, {"TITLE", "Type " + row->name},
-                                {"WEIGHT", std::to_string(row->weight)}, {"MENU", "T" + std::to_string(i)},
-                                {"GROUND", row->ground}, {"FACILITY", row->facility}, {"FLAG2", row->flag2},
+                rows.push_back({{"CLASS", row->item_class},
+                                {"NAME", row->name},
+                                {"TITLE", "Type " + row->name},
+                                {"WEIGHT", std::to_string(row->weight)},
+                                {"MENU", "T" + std::to_string(i)},
+                                {"GROUND", row->ground},
+                                {"FACILITY", row->facility},
+                                {"FLAG2", row->flag2},
                                 {"BREAKAGE", row->breakage}});
             else
-                rows.push_back({{"NAME", "RESV" + std::to_string(i)}, {"WEIGHT", "0"}, {"GROUND", "N"},
-                                {"FACILITY", "N"}, {"FLAG2", "N"}});
+                rows.push_back({{"NAME", "RESV" + std::to_string(i)},
+                                {"WEIGHT", "0"},
+                                {"GROUND", "N"},
+                                {"FACILITY", "N"},
+                                {"FLAG2", "N"}});
         }
         return rows;
     }
@@ -67,12 +75,12 @@ public:
     // Every item row with the defaults of the columns it leaves out.
     std::vector<TableRow> item_rows() const {
         static const TableRow defaults = {
-            {"PRICE", "0"},   {"RESALE", "0"},      {"USEFEE", "0"},     {"EXP", "0"},       {"DECORATE", "0"},
-            {"WIDTH", "1"},   {"HEIGHT", "1"},      {"MINWATER", "0"},   {"TANK", "N"},      {"AIRRES", "100"},
-            {"WATERRES", "100"}, {"PHYSRES", "100"}, {"MINZ", "-40.0"},  {"MAXZ", "448.0"},  {"SLOPE", "8.0"},
-            {"MAXINSIDE", "0"}, {"MAXDIST", "0"},   {"RSPEED", "0"},     {"RMINCOST", "0"},  {"RMAXCOST", "0"},
-            {"IFSHOW", "Y"},  {"PADD", "Y"},        {"PADJUST", "Y"},    {"PDELETE", "Y"},   {"ADDWATER", "N"},
-            {"ONLYWATER", "N"}, {"WALKON", "N"}};
+            {"PRICE", "0"},      {"RESALE", "0"},    {"USEFEE", "0"},   {"EXP", "0"},      {"DECORATE", "0"},
+            {"WIDTH", "1"},      {"HEIGHT", "1"},    {"MINWATER", "0"}, {"TANK", "N"},     {"AIRRES", "100"},
+            {"WATERRES", "100"}, {"PHYSRES", "100"}, {"MINZ", "-40.0"}, {"MAXZ", "448.0"}, {"SLOPE", "8.0"},
+            {"MAXINSIDE", "0"},  {"MAXDIST", "0"},   {"RSPEED", "0"},   {"RMINCOST", "0"}, {"RMAXCOST", "0"},
+            {"IFSHOW", "Y"},     {"PADD", "Y"},      {"PADJUST", "Y"},  {"PDELETE", "Y"},  {"ADDWATER", "N"},
+            {"ONLYWATER", "N"},  {"WALKON", "N"}};
         std::vector<TableRow> rows;
         for (const ItemRow& item : items) {
             TableRow row = defaults;
@@ -88,10 +96,9 @@ public:
 
     // Writes the set and the script pack into the folder.
     void write(const TempGameDir& dir) const {
-        dir.write("RESOURCE/STD.SET", set_image("STD", "Test set",
-                                                {{"ITEMCLAS", class_table()},
-                                                 {"ITEMTYPE", type_table()},
-                                                 {"ITEM", item_table()}}));
+        dir.write("RESOURCE/STD.SET",
+                  set_image("STD", "Test set",
+                            {{"ITEMCLAS", class_table()}, {"ITEMTYPE", type_table()}, {"ITEM", item_table()}}));
         dir.write("RESOURCE/ITEM.RES", pack_image(scripts, tools::PackKind::long_names));
     }
 };

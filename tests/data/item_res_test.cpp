@@ -38,14 +38,41 @@ test::ItemCatalogue base_catalogue() {
     };
     c.items = {
         // 1: every column with its own value.
-        {{"CLASS", "OTHER"}, {"TYPE", "STAND"}, {"NAME", "Stand_a"}, {"DISPNAME", "Caf\xC3\xA9 Stand"},
-         {"DESC", "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9\x65 and tea"}, {"PRICE", "100.50"}, {"RESALE", "20.25"},
-         {"USEFEE", "1.50"}, {"EXP", "4.75"}, {"DECORATE", "12"}, {"WIDTH", "3"}, {"HEIGHT", "2"},
-         {"MINWATER", "16"}, {"TANK", "y"}, {"AIRRES", "81"}, {"WATERRES", "82"}, {"PHYSRES", "83"},
-         {"MINZ", "-100.5"}, {"MAXZ", "200.0"}, {"SLOPE", "12.5"}, {"MAXINSIDE", "6"}, {"MODELTYPE", "XYZ"},
-         {"MAXDIST", "14"}, {"RSPEED", "1.5"}, {"RMINCOST", "1000"}, {"RMAXCOST", "5000.5"},
-         {"FLOCKSCR", "BIRDS_A"}, {"IFACE", "SNACK"}, {"IFSHOW", "N"}, {"PADD", "y"}, {"PADJUST", "N"},
-         {"PDELETE", "Y"}, {"ADDWATER", "Y"}, {"ONLYWATER", "y"}, {"WALKON", "Y"}},
+        {{"CLASS", "OTHER"},
+         {"TYPE", "STAND"},
+         {"NAME", "Stand_a"},
+         {"DISPNAME", "Caf\xC3\xA9 Stand"},
+         {"DESC", "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9\x65 and tea"},
+         {"PRICE", "100.50"},
+         {"RESALE", "20.25"},
+         {"USEFEE", "1.50"},
+         {"EXP", "4.75"},
+         {"DECORATE", "12"},
+         {"WIDTH", "3"},
+         {"HEIGHT", "2"},
+         {"MINWATER", "16"},
+         {"TANK", "y"},
+         {"AIRRES", "81"},
+         {"WATERRES", "82"},
+         {"PHYSRES", "83"},
+         {"MINZ", "-100.5"},
+         {"MAXZ", "200.0"},
+         {"SLOPE", "12.5"},
+         {"MAXINSIDE", "6"},
+         {"MODELTYPE", "XYZ"},
+         {"MAXDIST", "14"},
+         {"RSPEED", "1.5"},
+         {"RMINCOST", "1000"},
+         {"RMAXCOST", "5000.5"},
+         {"FLOCKSCR", "BIRDS_A"},
+         {"IFACE", "SNACK"},
+         {"IFSHOW", "N"},
+         {"PADD", "y"},
+         {"PADJUST", "N"},
+         {"PDELETE", "Y"},
+         {"ADDWATER", "Y"},
+         {"ONLYWATER", "y"},
+         {"WALKON", "Y"}},
         // 2..5
         {{"CLASS", "OTHER"}, {"TYPE", "STAND"}, {"NAME", "STAND_B"}, {"PRICE", "300"}},
         {{"CLASS", "OTHER"}, {"TYPE", "BIN"}, {"NAME", "BIN1"}},
@@ -58,18 +85,33 @@ test::ItemCatalogue base_catalogue() {
         {{"CLASS", "PLANTS"}, {"TYPE", "BENCH"}, {"NAME", "ASH-3-D"}},
         {{"CLASS", "PLANTS"}, {"TYPE", "BENCH"}, {"NAME", "FERN-E"}},
         // 11..16: fences
-        {{"CLASS", "FENCES"}, {"TYPE", "FENCE"}, {"NAME", "WOOD_2"}, {"WIDTH", "2"}, {"PRICE", "999"},
-         {"AIRRES", "1"}},
-        {{"CLASS", "FENCES"}, {"TYPE", "FENCEPST"}, {"NAME", "WOOD_P"}, {"PRICE", "40"}, {"DESC", "Post"},
-         {"AIRRES", "50"}, {"WATERRES", "60"}, {"PHYSRES", "70"}},
+        {{"CLASS", "FENCES"}, {"TYPE", "FENCE"}, {"NAME", "WOOD_2"}, {"WIDTH", "2"}, {"PRICE", "999"}, {"AIRRES", "1"}},
+        {{"CLASS", "FENCES"},
+         {"TYPE", "FENCEPST"},
+         {"NAME", "WOOD_P"},
+         {"PRICE", "40"},
+         {"DESC", "Post"},
+         {"AIRRES", "50"},
+         {"WATERRES", "60"},
+         {"PHYSRES", "70"}},
         {{"CLASS", "FENCES"}, {"TYPE", "FENCE"}, {"NAME", "WOOD_1"}, {"PRICE", "5"}},
-        {{"CLASS", "FENCES"}, {"TYPE", "FENCEDOR"}, {"NAME", "WOOD_D"}, {"WIDTH", "1"}, {"HEIGHT", "2"},
+        {{"CLASS", "FENCES"},
+         {"TYPE", "FENCEDOR"},
+         {"NAME", "WOOD_D"},
+         {"WIDTH", "1"},
+         {"HEIGHT", "2"},
          {"PRICE", "1"}},
         {{"CLASS", "FENCES"}, {"TYPE", "FENCE"}, {"NAME", "hedge_1"}},
         {{"CLASS", "FENCES"}, {"TYPE", "FENCEPST"}, {"NAME", "hedge_P"}, {"PRICE", "10"}},
         // 17..21: tank pieces
-        {{"CLASS", "TANKS"}, {"TYPE", "TANKWALL"}, {"NAME", "GLASS_P"}, {"PRICE", "200"}, {"DESC", "Glass"},
-         {"AIRRES", "11"}, {"WATERRES", "22"}, {"PHYSRES", "33"}},
+        {{"CLASS", "TANKS"},
+         {"TYPE", "TANKWALL"},
+         {"NAME", "GLASS_P"},
+         {"PRICE", "200"},
+         {"DESC", "Glass"},
+         {"AIRRES", "11"},
+         {"WATERRES", "22"},
+         {"PHYSRES", "33"}},
         {{"CLASS", "TANKS"}, {"TYPE", "TANKWALL"}, {"NAME", "GLASS_4"}, {"WIDTH", "4"}, {"PRICE", "1"}},
         {{"CLASS", "TANKS"}, {"TYPE", "TANKCORN"}, {"NAME", "GLASS_C"}, {"PRICE", "77"}},
         {{"CLASS", "TANKS"}, {"TYPE", "TANKSTR"}, {"NAME", "STAIR_2"}, {"HEIGHT", "2"}},
@@ -82,8 +124,7 @@ test::ItemCatalogue base_catalogue() {
         // 25: class and type given again by its section
         {{"CLASS", "OTHER"}, {"TYPE", "STAND"}, {"NAME", "CHANGED"}},
     };
-    c.scripts = {{"STAND_B", test::crlf("PRICE 500\nWIDTH 4\n")},
-                 {"CHANGED", test::crlf("CLASS plants\nTYPE lamp\n")}};
+    c.scripts = {{"STAND_B", test::crlf("PRICE 500\nWIDTH 4\n")}, {"CHANGED", test::crlf("CLASS plants\nTYPE lamp\n")}};
     return c;
 }
 
@@ -156,7 +197,7 @@ TEST_F(ItemCatalogueTest, ClassAndTypeRecords) {
         {2, 6, 7, item_type_ground | item_type_cell_flag2 | (2u << 3)}, // 'y' counts as yes
         {3, 0, 5, 0},                                                   // unknown class, unknown breakage word
         {54, 6, 5, item_type_ground},
-        {100, 0, 0, 0},                                                 // a placeholder row
+        {100, 0, 0, 0}, // a placeholder row
     };
     for (const Case& k : cases) {
         const ItemType* t = item_res.get_item_type(k.type);
@@ -299,8 +340,8 @@ TEST_F(ItemCatalogueTest, TankPieces) {
 TEST_F(ItemCatalogueTest, TextureVariants) {
     const ItemInfo& face = item("FACE_MAN");
     std::vector<std::string> v(face.texture_variants, face.texture_variants + face.texture_variant_count);
-    EXPECT_EQ(v, (std::vector<std::string>{"face", "face_Angry", "face_Fear", "face_sad", "FACE_MAN_red",
-                                           "FACE_MAN_blue"}));
+    EXPECT_EQ(
+        v, (std::vector<std::string>{"face", "face_Angry", "face_Fear", "face_sad", "FACE_MAN_red", "FACE_MAN_blue"}));
     const ItemInfo& doll = item("DOLL");
     ASSERT_EQ(doll.texture_variant_count, 4);
     EXPECT_STREQ(doll.texture_variants[0], "DSF_face");
@@ -392,8 +433,7 @@ ColumnField& column_named(std::vector<ColumnField>& columns, const char* name) {
 const ColumnFault column_faults[] = {
     {"LastColumnMissing", "ITEMCLAS", [](std::vector<ColumnField>& c) { c.pop_back(); },
      "Table ITEMCLAS: column MENU is missing"},
-    {"MiddleColumnMissing", "ITEM",
-     [](std::vector<ColumnField>& c) { c.erase(c.begin() + 4); }, // DESC
+    {"MiddleColumnMissing", "ITEM", [](std::vector<ColumnField>& c) { c.erase(c.begin() + 4); }, // DESC
      "Table ITEM: column DESC is missing \\(PRICE in its place\\)"},
     {"Renamed", "ITEMTYPE", [](std::vector<ColumnField>& c) { column_named(c, "WEIGHT").name = "WEIGHTS"; },
      "Table ITEMTYPE: column WEIGHT is missing \\(WEIGHTS in its place\\)"},
@@ -418,7 +458,9 @@ TEST_P(ItemColumnDeathTest, TableIsRefusedNamingTheColumn) {
     std::vector<ColumnField> columns = table == "ITEMCLAS"   ? item_class_columns.fields()
                                        : table == "ITEMTYPE" ? item_type_columns.fields()
                                                              : item_info_columns.fields();
-    std::vector<test::TableRow> rows = table == "ITEMCLAS" ? c.class_rows() : table == "ITEMTYPE" ? c.type_rows() : c.item_rows();
+    std::vector<test::TableRow> rows = table == "ITEMCLAS"   ? c.class_rows()
+                                       : table == "ITEMTYPE" ? c.type_rows()
+                                                             : c.item_rows();
     f.change(columns);
     for (test::TableRow& row : rows) // values stay only in the columns that are still there
         std::erase_if(row, [&](const auto& value) {
@@ -442,9 +484,11 @@ TEST_F(ItemCatalogueDeathTest, RecordsShorterThanTheColumns) {
     c.write(dir);
     std::string classes = c.class_table();
     classes.replace(10, 2, test::le16(1 + 8 + 32));
-    dir.write("RESOURCE/STD.SET", test::set_image("STD", "Test set",
-                                                  {{"ITEMCLAS", classes}, {"ITEMTYPE", c.type_table()}, {"ITEM", c.item_table()}}));
-    EXPECT_EXIT(test::load_item_res(), ::testing::ExitedWithCode(254), "Table ITEMCLAS: records of 41 bytes, at least 47 needed");
+    dir.write("RESOURCE/STD.SET",
+              test::set_image("STD", "Test set",
+                              {{"ITEMCLAS", classes}, {"ITEMTYPE", c.type_table()}, {"ITEM", c.item_table()}}));
+    EXPECT_EXIT(test::load_item_res(), ::testing::ExitedWithCode(254),
+                "Table ITEMCLAS: records of 41 bytes, at least 47 needed");
 }
 
 TEST_F(ItemCatalogueDeathTest, FencePieceWithoutItsPost) {

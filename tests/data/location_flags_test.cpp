@@ -45,7 +45,8 @@ TEST_F(LocationFlags, ReadMirroredFromTheRightEdgeOfThePicture) {
     // Rows from the top: white red white / red white white (a 24-bit TGA stores them bottom first).
     const test::Bytes white{255, 255, 255}, red{0, 0, 255};
     test::Bytes texels;
-    for (const test::Bytes* t : {&red, &white, &white, &white, &red, &white}) texels.insert(texels.end(), t->begin(), t->end());
+    for (const test::Bytes* t : {&red, &white, &white, &white, &red, &white})
+        texels.insert(texels.end(), t->begin(), t->end());
     dir.write("TEXTURE/ITEMS/MAPPED.TGA", test::tga_file(2, 3, 2, 24, 0, texels));
     read("MAPPED");
     EXPECT_EQ(flags(), (std::vector<uint8_t>{0, 1, 0, 0, 0, 1}));

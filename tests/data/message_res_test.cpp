@@ -16,8 +16,9 @@ protected:
     }
 
     void load(const std::vector<test::TableRow>& rows) {
-        test::write_std_set(dir, {{"HUMAN", test::table_image(human_columns, {{{"NAME", "VISITOR"}}, {{"NAME", "KEEPER"}}})},
-                                  {"MESSAGE", test::table_image(message_columns, rows)}});
+        test::write_std_set(dir,
+                            {{"HUMAN", test::table_image(human_columns, {{{"NAME", "VISITOR"}}, {{"NAME", "KEEPER"}}})},
+                             {"MESSAGE", test::table_image(message_columns, rows)}});
         dir.write("RESOURCE/HUMAN.RES", test::pack_image({}));
         dir.write("RESOURCE/HUMAINFO.RES", test::pack_image({}));
         test::with_std_set([] {
@@ -36,13 +37,46 @@ TEST_F(MessageTypes, ColumnsAsTable) {
         int16_t kind, level, repeat, human;
         uint8_t flags;
     } rows[] = {
-        {"upper words", {{"KIND", "ANIMAL"}, {"LEVEL", "URGENT"}, {"REPEAT", "HALFHOUR"}, {"HUMAN", "KEEPER"},
-                         {"FLAG", "Y"}, {"NOREPEAT", "Y"}, {"OPENZOO", "Y"}}, 2, 1, 1, 2, 7},
-        {"lower words", {{"KIND", "environ"}, {"LEVEL", "minor"}, {"REPEAT", "hour"}, {"HUMAN", "visitor"},
-                         {"FLAG", "y"}, {"NOREPEAT", "N"}, {"OPENZOO", "y"}}, 6, 3, 2, 1, 5},
+        {"upper words",
+         {{"KIND", "ANIMAL"},
+          {"LEVEL", "URGENT"},
+          {"REPEAT", "HALFHOUR"},
+          {"HUMAN", "KEEPER"},
+          {"FLAG", "Y"},
+          {"NOREPEAT", "Y"},
+          {"OPENZOO", "Y"}},
+         2,
+         1,
+         1,
+         2,
+         7},
+        {"lower words",
+         {{"KIND", "environ"},
+          {"LEVEL", "minor"},
+          {"REPEAT", "hour"},
+          {"HUMAN", "visitor"},
+          {"FLAG", "y"},
+          {"NOREPEAT", "N"},
+          {"OPENZOO", "y"}},
+         6,
+         3,
+         2,
+         1,
+         5},
         {"mixed case", {{"KIND", "Staff"}, {"LEVEL", "Normal"}, {"REPEAT", "4Hour"}, {"NOREPEAT", "y"}}, 5, 2, 4, 0, 2},
-        {"other words", {{"KIND", "PEOPLE"}, {"LEVEL", "LOUD"}, {"REPEAT", "DAY"}, {"HUMAN", "PILOT"},
-                         {"FLAG", "N"}, {"NOREPEAT", "x"}, {"OPENZOO", "1"}}, 0, 0, 0, 0, 0},
+        {"other words",
+         {{"KIND", "PEOPLE"},
+          {"LEVEL", "LOUD"},
+          {"REPEAT", "DAY"},
+          {"HUMAN", "PILOT"},
+          {"FLAG", "N"},
+          {"NOREPEAT", "x"},
+          {"OPENZOO", "1"}},
+         0,
+         0,
+         0,
+         0,
+         0},
         {"blank", {}, 0, 0, 0, 0, 0},
         {"last words", {{"KIND", "GLOBAL"}, {"REPEAT", "SKIP"}}, 1, 0, 6, 0, 0},
         {"month", {{"KIND", "BUSINESS"}, {"REPEAT", "MONTH"}}, 3, 0, 5, 0, 0},
@@ -66,8 +100,12 @@ TEST_F(MessageTypes, ColumnsAsTable) {
 }
 
 TEST_F(MessageTypes, TextsAndThresholds) {
-    load({{{"NAME", "SICK"}, {"TITLE", "Tierarzt n\xC3\xB6tig"}, {"TEXT", "%1s is ill (%2d%%)."},
-           {"TEXT2", "Call the vet \xC3\xA0 once."}, {"LOW", "-5"}, {"HIGH", "120000"}}});
+    load({{{"NAME", "SICK"},
+           {"TITLE", "Tierarzt n\xC3\xB6tig"},
+           {"TEXT", "%1s is ill (%2d%%)."},
+           {"TEXT2", "Call the vet \xC3\xA0 once."},
+           {"LOW", "-5"},
+           {"HIGH", "120000"}}});
     const MessageType& m = *message_res.get(1);
     EXPECT_STREQ(m.name, "SICK");
     EXPECT_STREQ(m.title, "Tierarzt n\xF6tig");

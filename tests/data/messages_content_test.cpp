@@ -57,8 +57,8 @@ protected:
 TEST_F(DemoMessages, MessageTypes) {
     ASSERT_EQ(message_res.count(), 62);
     // The types the message system checks on a schedule have a period; every other one is SKIP.
-    const std::set<int> checked = {6, 9, 12, 18, 19, 20, 21, 22, 24, 25, 26, 27, 28, 29, 30, 31, 38, 39, 40, 41, 43,
-                                   44, 45, 46, 47, 48, 49, 50, 51, 52, 53};
+    const std::set<int> checked = {6,  9,  12, 18, 19, 20, 21, 22, 24, 25, 26, 27, 28, 29, 30, 31,
+                                   38, 39, 40, 41, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53};
     for (int t = 1; t <= 62; ++t) {
         const MessageType& m = *message_res.get(t);
         EXPECT_NE(m.kind, 0) << t;

@@ -54,7 +54,8 @@ TEST_F(ModelCatalogue, ListsAnimatedThenStaticSortedByName) {
         names.push_back(model_res.get(i)->name);
     }
     const std::string cut(32, 'L');
-    EXPECT_EQ(names, (std::vector<std::string>{"Dolphin", "Fence_Door", "zebra", "zebra_detail", "bench", cut, "zebra"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Dolphin", "Fence_Door", "zebra", "zebra_detail", "bench", cut, "zebra"}));
 
     // One name, two kinds in two folders: two records.
     ModelInfo* animated = model("ZEBRA", 1);
@@ -119,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(m.simple_shadow, 0);
                          EXPECT_EQ(m.detail_shadow, 0);
                      }},
-        SettingsCase{"NoShadowClearsBoth", "DETAIL_SHADOW zebra_detail.AM1\nSIMPLE_SHADOW zebra.SMO\nSIMPLE_SHADOW NO SHADOW\n",
+        SettingsCase{"NoShadowClearsBoth",
+                     "DETAIL_SHADOW zebra_detail.AM1\nSIMPLE_SHADOW zebra.SMO\nSIMPLE_SHADOW NO SHADOW\n",
                      [](const ModelInfo& m) {
                          EXPECT_EQ(m.simple_shadow, 0);
                          EXPECT_EQ(m.detail_shadow, 0);

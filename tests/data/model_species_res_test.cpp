@@ -40,15 +40,34 @@ protected:
             species_res.subspecies.get(i)->species = static_cast<uint16_t>(10 + i);
         }
         name_models({"dolphin", "lion", "zebra"}); // sorted by name
-        test::write_std_set(dir, {{"MSPECIES", test::table_image(model_species_columns, {
-            {{"SUBSPEC", "ZEBRA"}, {"GENDER", "m"}, {"VARIANT", "A"}, {"SIZE1", "2"}, {"SIZE2", "3"}, {"SIZE3", "4"},
-             {"VALUE", "1200"}, {"MODEL", "Zebra"}, {"VALUE1", "1.5"}, {"VALUE2", "-2"}, {"VALUE3", "0.25"},
-             {"FLAG1", "Y"}, {"MARINE", "y"}, {"AMPHIBIOUS", "N"}, {"PREVIEW", "350.5"}},
-            {{"SUBSPEC", "ZEBRA"}, {"GENDER", "F"}, {"VARIANT", "B"}, {"MODEL", "zebra"}},
-            {{"SUBSPEC", "DOLPHIN"}, {"GENDER", "M"}, {"VARIANT", "A"}, {"MODEL", "dolphin"}, {"MARINE", "Y"}},
-            {{"SUBSPEC", "LION"}, {"GENDER", "M"}, {"VARIANT", "A"}, {"MODEL", "lion"}},
-            {{"SUBSPEC", "NOSUCH"}, {"GENDER", "M"}, {"VARIANT", "A"}, {"MODEL", "nomodel"}},
-        })}});
+        test::write_std_set(
+            dir, {{"MSPECIES", test::table_image(
+                                   model_species_columns,
+                                   {
+                                       {{"SUBSPEC", "ZEBRA"},
+                                        {"GENDER", "m"},
+                                        {"VARIANT", "A"},
+                                        {"SIZE1", "2"},
+                                        {"SIZE2", "3"},
+                                        {"SIZE3", "4"},
+                                        {"VALUE", "1200"},
+                                        {"MODEL", "Zebra"},
+                                        {"VALUE1", "1.5"},
+                                        {"VALUE2", "-2"},
+                                        {"VALUE3", "0.25"},
+                                        {"FLAG1", "Y"},
+                                        {"MARINE", "y"},
+                                        {"AMPHIBIOUS", "N"},
+                                        {"PREVIEW", "350.5"}},
+                                       {{"SUBSPEC", "ZEBRA"}, {"GENDER", "F"}, {"VARIANT", "B"}, {"MODEL", "zebra"}},
+                                       {{"SUBSPEC", "DOLPHIN"},
+                                        {"GENDER", "M"},
+                                        {"VARIANT", "A"},
+                                        {"MODEL", "dolphin"},
+                                        {"MARINE", "Y"}},
+                                       {{"SUBSPEC", "LION"}, {"GENDER", "M"}, {"VARIANT", "A"}, {"MODEL", "lion"}},
+                                       {{"SUBSPEC", "NOSUCH"}, {"GENDER", "M"}, {"VARIANT", "A"}, {"MODEL", "nomodel"}},
+                                   })}});
         dir.write("USERDATA/ANIMAL/zebraStripes.bmp", "x");
         dir.write("USERDATA/ANIMAL/Zebra-other.bmp", "x");
         dir.write("USERDATA/ANIMAL/dolphinBlue.BMP", "x");
@@ -138,21 +157,42 @@ protected:
         std::strcpy(human_res.types.get(1)->name, "VISITOR");
         std::strcpy(human_res.types.get(2)->name, "KEEPER");
         name_models({"keeper", "man", "woman"});
-        test::write_std_set(dir, {{"MHUMAN", test::table_image(model_human_columns, {
-            {{"HUMAN", "VISITOR"}, {"GENDER", "M"}, {"MODEL", "man"}, {"KIND", "A"}, {"FLAG", "y"}, {"HEAD", "manhead"},
-             {"BODY1", "manbody1"}, {"BODY3", "manbody3"}, {"MINSCALE", "0.9"}, {"MAXSCALE", "1.1"}, {"VALUE1", "3"},
-             {"VALUE2", "-4"}, {"MODEL2", "woman"}, {"HEAD2", "w2head"}, {"BODY2_2", "w2body"}},             // 1
-            {{"HUMAN", "VISITOR"}, {"GENDER", "F"}, {"MODEL", "woman"}, {"KIND", "A"}, {"BODY1", "womanbody"}}, // 2
-            {{"HUMAN", "KEEPER"}, {"GENDER", "M"}, {"MODEL", "keeper"}, {"KIND", "B"}, {"HEAD", "kh"}},        // 3
-            {{"HUMAN", "VISITOR"}, {"GENDER", "F"}, {"MODEL", "woman"}, {"KIND", "B"}, {"HEAD", "wh"}},        // 4
-            {{"HUMAN", "VISITOR"}, {"GENDER", "M"}, {"MODEL", "manual"}, {"KIND", "A"}},                        // 5
-        })}});
-        dir.write("USERDATA/VISITOR/woman-HEAD-sunhat.bmp", "x");  // record 4 (the last woman) has heads
-        dir.write("USERDATA/VISITOR/woman-BODY-dress.bmp", "x");   // record 4 has no bodies: ignored
-        dir.write("USERDATA/VISITOR/man-HEAD-cap.bmp", "x");       // record 1 has heads
+        test::write_std_set(
+            dir,
+            {{"MHUMAN",
+              test::table_image(
+                  model_human_columns,
+                  {
+                      {{"HUMAN", "VISITOR"},
+                       {"GENDER", "M"},
+                       {"MODEL", "man"},
+                       {"KIND", "A"},
+                       {"FLAG", "y"},
+                       {"HEAD", "manhead"},
+                       {"BODY1", "manbody1"},
+                       {"BODY3", "manbody3"},
+                       {"MINSCALE", "0.9"},
+                       {"MAXSCALE", "1.1"},
+                       {"VALUE1", "3"},
+                       {"VALUE2", "-4"},
+                       {"MODEL2", "woman"},
+                       {"HEAD2", "w2head"},
+                       {"BODY2_2", "w2body"}}, // 1
+                      {{"HUMAN", "VISITOR"},
+                       {"GENDER", "F"},
+                       {"MODEL", "woman"},
+                       {"KIND", "A"},
+                       {"BODY1", "womanbody"}},                                                                   // 2
+                      {{"HUMAN", "KEEPER"}, {"GENDER", "M"}, {"MODEL", "keeper"}, {"KIND", "B"}, {"HEAD", "kh"}}, // 3
+                      {{"HUMAN", "VISITOR"}, {"GENDER", "F"}, {"MODEL", "woman"}, {"KIND", "B"}, {"HEAD", "wh"}}, // 4
+                      {{"HUMAN", "VISITOR"}, {"GENDER", "M"}, {"MODEL", "manual"}, {"KIND", "A"}},                // 5
+                  })}});
+        dir.write("USERDATA/VISITOR/woman-HEAD-sunhat.bmp", "x"); // record 4 (the last woman) has heads
+        dir.write("USERDATA/VISITOR/woman-BODY-dress.bmp", "x");  // record 4 has no bodies: ignored
+        dir.write("USERDATA/VISITOR/man-HEAD-cap.bmp", "x");      // record 1 has heads
         dir.write("USERDATA/VISITOR/man-BODY-shirt.bmp", "x");
-        dir.write("USERDATA/VISITOR/man-hat.bmp", "x");            // neither: ignored
-        dir.write("USERDATA/VISITOR/manual-HEAD-x.bmp", "x");      // record 5 has no heads
+        dir.write("USERDATA/VISITOR/man-hat.bmp", "x");       // neither: ignored
+        dir.write("USERDATA/VISITOR/manual-HEAD-x.bmp", "x"); // record 5 has no heads
         dir.write("USERDATA/STAFF/keeper-HEAD-beard.bmp", "x");
         dir.write("USERDATA/STAFF/sub/keeper-HEAD-deep.bmp", "x"); // no sub-folders
         test::with_std_set([] { model_human_res.init(); });
@@ -212,17 +252,16 @@ TEST_P(PickModel, WalksFromTheStart) {
     EXPECT_EQ(m ? m->index : 0, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ModelHumanRes, PickModel,
-    ::testing::Values(PickCase{"AnyFromOne", 0, 0, 0, 1, 1, 1},
-                      PickCase{"StartZeroStepBackStartsAtTheLast", 0, 0, 0, 0, -1, 5},
-                      PickCase{"StartZeroStepForwardStartsAtTheFirst", 0, 'F', 0, 0, 1, 2},
-                      PickCase{"BackwardWrapsAround", 1, 'F', 'A', 1, -1, 2},
-                      PickCase{"ForwardWrapsAround", 0, 'F', 0, 5, 1, 2},
-                      PickCase{"StepOfTwo", 0, 'F', 0, 1, 2, 2},
-                      PickCase{"TypeGenderAndKind", 1, 'F', 'B', 1, 1, 4},
-                      PickCase{"NothingQualifies", 2, 'F', 0, 1, 1, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ModelHumanRes, PickModel,
+                         ::testing::Values(PickCase{"AnyFromOne", 0, 0, 0, 1, 1, 1},
+                                           PickCase{"StartZeroStepBackStartsAtTheLast", 0, 0, 0, 0, -1, 5},
+                                           PickCase{"StartZeroStepForwardStartsAtTheFirst", 0, 'F', 0, 0, 1, 2},
+                                           PickCase{"BackwardWrapsAround", 1, 'F', 'A', 1, -1, 2},
+                                           PickCase{"ForwardWrapsAround", 0, 'F', 0, 5, 1, 2},
+                                           PickCase{"StepOfTwo", 0, 'F', 0, 1, 2, 2},
+                                           PickCase{"TypeGenderAndKind", 1, 'F', 'B', 1, 1, 4},
+                                           PickCase{"NothingQualifies", 2, 'F', 0, 1, 1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HumanModels, RandomPickDrawsAmongTheQualifyingOnes) {
     std::set<int> drawn;

@@ -95,12 +95,12 @@ TEST_F(MusicTracks, OutOfRangeIsFatal) {
 TEST_F(MusicTracks, PickRule) {
     load({
         {{"THEME", "BACKGROUND"}, {"FILE", "B1.WMA"}},                          // 1
-        {{"THEME", "MAINMENU"}, {"SCENARI1", "Savanna"}, {"FILE", "S2.WMA"}},    // 2: bound to 2
+        {{"THEME", "MAINMENU"}, {"SCENARI1", "Savanna"}, {"FILE", "S2.WMA"}},   // 2: bound to 2
         {{"THEME", "BACKGROUND"}, {"FILE", "B3.WMA"}},                          // 3
-        {{"THEME", "BACKGRUND"}, {"SCENARI1", "Harbour"}, {"FILE", "H4.WMA"}}, // 4: bound to 1, misspelt
+        {{"THEME", "BACKGRUND"}, {"SCENARI1", "Harbour"}, {"FILE", "H4.WMA"}},  // 4: bound to 1, misspelt
         {{"THEME", "THEME_WIN"}, {"FILE", "W5.WMA"}},                           // 5
         {{"THEME", "BACKGROUND"}, {"SCENARI1", "Savanna"}, {"FILE", "S6.WMA"}}, // 6: bound to 2
-        {{"THEME", "BACKGRUND"}, {"FILE", "X7.WMA"}},                         // 7: misspelt
+        {{"THEME", "BACKGRUND"}, {"FILE", "X7.WMA"}},                           // 7: misspelt
     });
     ASSERT_EQ(music_res.count, 7);
     struct Case {

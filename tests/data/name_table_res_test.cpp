@@ -11,18 +11,28 @@ namespace {
 class NameTables : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::write_std_set(dir, {
-            {"COUNTRY", test::table_image(country_columns, {{{"CODE", "USA"}, {"NAME", "United States"}},
-                                                            {{"CODE", "de"}, {"NAME", "Deutschland \xC3\xBC"}}})},
-            {"UNAME", test::table_image(unit_name_columns, {
-                {{"NAME", "Jonas"}, {"DISPNAME", "J\xC3\xB6nas"}, {"FIRST", "Y"}, {"COUNTRY", "DE"}, {"GENDER", "M"}},
-                {{"NAME", "Mara"}, {"DISPNAME", "Mara"}, {"FIRST", "y"}, {"COUNTRY", "usa"}, {"GENDER", "F"}},
-                {{"NAME", "Weber"}, {"DISPNAME", "Weber"}, {"FIRST", "N"}, {"COUNTRY", "De"}, {"GENDER", "M"}},
-                {{"NAME", "Hill"}, {"DISPNAME", "Hill"}, {"FIRST", ""}, {"COUNTRY", "XX"}},
-            })},
-            {"ANAME", test::table_image(animal_name_columns, {{{"NAME", "Stripe"}, {"DISPNAME", "Str\xC3\xAFpe"}, {"MARK", "A"}},
-                                                              {{"NAME", "Bubbles"}, {"DISPNAME", "Bubbles"}}})},
-        });
+        test::write_std_set(
+            dir,
+            {
+                {"COUNTRY", test::table_image(country_columns, {{{"CODE", "USA"}, {"NAME", "United States"}},
+                                                                {{"CODE", "de"}, {"NAME", "Deutschland \xC3\xBC"}}})},
+                {"UNAME",
+                 test::table_image(
+                     unit_name_columns,
+                     {
+                         {{"NAME", "Jonas"},
+                          {"DISPNAME", "J\xC3\xB6nas"},
+                          {"FIRST", "Y"},
+                          {"COUNTRY", "DE"},
+                          {"GENDER", "M"}},
+                         {{"NAME", "Mara"}, {"DISPNAME", "Mara"}, {"FIRST", "y"}, {"COUNTRY", "usa"}, {"GENDER", "F"}},
+                         {{"NAME", "Weber"}, {"DISPNAME", "Weber"}, {"FIRST", "N"}, {"COUNTRY", "De"}, {"GENDER", "M"}},
+                         {{"NAME", "Hill"}, {"DISPNAME", "Hill"}, {"FIRST", ""}, {"COUNTRY", "XX"}},
+                     })},
+                {"ANAME", test::table_image(animal_name_columns,
+                                            {{{"NAME", "Stripe"}, {"DISPNAME", "Str\xC3\xAFpe"}, {"MARK", "A"}},
+                                             {{"NAME", "Bubbles"}, {"DISPNAME", "Bubbles"}}})},
+            });
         test::with_std_set([] {
             country_res.init();
             unit_name_res.init();
@@ -55,7 +65,9 @@ TEST_F(NameTables, PeopleNames) {
         const char* display;
         int country;
         uint8_t first, gender;
-    } want[] = {{"Jonas", "J\xF6nas", 2, 'Y', 'M'}, {"Mara", "Mara", 1, 'y', 'F'}, {"Weber", "Weber", 2, 0, 'M'},
+    } want[] = {{"Jonas", "J\xF6nas", 2, 'Y', 'M'},
+                {"Mara", "Mara", 1, 'y', 'F'},
+                {"Weber", "Weber", 2, 0, 'M'},
                 {"Hill", "Hill", 0, 0, 0}};
     for (int i = 1; i <= 4; ++i) {
         const PersonName& p = *unit_name_res.get(i);

@@ -75,8 +75,10 @@ protected:
         opinion_res.load_kinds({
             {"FEE", test::crlf(std::string("CLASS PRICE\nREQ_FREQ 2\nSTR The fee is a bit high.\nSERIOUS 1\n"
                                            "CRITICISM 2\nCOND 1\nSTR The fee is far too high!\nSERIOUS 3\n"
-                                           "CRITICISM 10\nCOND ") + fee_condition_2 + "\n")},
-            {"unhappya", test::crlf("CLASS ANIMAL\nREQ_FREQ 1\nSTR %1s looks unhappy.\nSERIOUS 2\nCRITICISM 4\nCOND 1\n")},
+                                           "CRITICISM 10\nCOND ") +
+                               fee_condition_2 + "\n")},
+            {"unhappya",
+             test::crlf("CLASS ANIMAL\nREQ_FREQ 1\nSTR %1s looks unhappy.\nSERIOUS 2\nCRITICISM 4\nCOND 1\n")},
             {"NOFOOD", test::crlf("CLASS FOOD_QUALITY\nREQ_FREQ 1\nSTR No food.\nCOND 0\nSTR None at all.\nCOND 0\n")},
         });
     }
@@ -241,7 +243,8 @@ protected:
                    {{"CLASS", "OTHER"}, {"TYPE", "ATM"}, {"NAME", "Atm_b"}}};
         c.write(dir);
         test::load_item_res();
-        opinion_res.load_kinds({{"FACILITY_NO_ATM", test::crlf("CLASS FACILITY\nREQ_FREQ 5\nSTR No cash machine.\nCOND 1\n")}});
+        opinion_res.load_kinds(
+            {{"FACILITY_NO_ATM", test::crlf("CLASS FACILITY\nREQ_FREQ 5\nSTR No cash machine.\nCOND 1\n")}});
         misc.set_seed(99);
     }
     void TearDown() override {

@@ -230,21 +230,26 @@ protected:
     void SetUp() override {
         order_res.read_sections({{"ORDER_EAT", ""}, {"ORDER_DRINK", ""}});
         unit_order_lookup = test_unit_order;
-        test::write_std_set(dir, {
-            {"ORDDESC", test::table_image(order_desc_columns, {
-                {{"NAME", "order_eat"}, {"UNITORDER", "N"}, {"TEXT", "Eating"}},                   // 1
-                {{"NAME", "ORDER_EAT"}, {"UNITORDER", ""}, {"TEXT", "Eating again"}},              // 2
-                {{"NAME", "UNIT_ORDER_EAT"}, {"UNITORDER", "y"}, {"TEXT", "Looking for food"}},    // 3
-                {{"NAME", "ORDER_DRINK"}, {"UNITORDER", "N"}, {"TEXT", "   "}},                     // 4
-                {{"NAME", "ORDER_NONE"}, {"UNITORDER", "N"}, {"TEXT", "Caf\xC3\xA9 break"}},        // 5
-                {{"NAME", "UNIT_ORDER_NONE"}, {"UNITORDER", "Y"}, {"TEXT", "Nothing"}},             // 6
-            })},
-            {"SORDDESC", test::table_image(sub_order_desc_columns, {
-                {{"NAME", "IDLE"}, {"TEXT", "Standing"}},
-                {{"NAME", "WALK"}, {"TEXT", ""}},
-                {{"NAME", "ANY NAME"}, {"TEXT", "Waiting"}},
-            })},
-        });
+        test::write_std_set(
+            dir,
+            {
+                {"ORDDESC", test::table_image(
+                                order_desc_columns,
+                                {
+                                    {{"NAME", "order_eat"}, {"UNITORDER", "N"}, {"TEXT", "Eating"}},                // 1
+                                    {{"NAME", "ORDER_EAT"}, {"UNITORDER", ""}, {"TEXT", "Eating again"}},           // 2
+                                    {{"NAME", "UNIT_ORDER_EAT"}, {"UNITORDER", "y"}, {"TEXT", "Looking for food"}}, // 3
+                                    {{"NAME", "ORDER_DRINK"}, {"UNITORDER", "N"}, {"TEXT", "   "}},                 // 4
+                                    {{"NAME", "ORDER_NONE"}, {"UNITORDER", "N"}, {"TEXT", "Caf\xC3\xA9 break"}},    // 5
+                                    {{"NAME", "UNIT_ORDER_NONE"}, {"UNITORDER", "Y"}, {"TEXT", "Nothing"}},         // 6
+                                })},
+                {"SORDDESC", test::table_image(sub_order_desc_columns,
+                                               {
+                                                   {{"NAME", "IDLE"}, {"TEXT", "Standing"}},
+                                                   {{"NAME", "WALK"}, {"TEXT", ""}},
+                                                   {{"NAME", "ANY NAME"}, {"TEXT", "Waiting"}},
+                                               })},
+            });
         test::with_std_set([] {
             order_desc_res.init();
             sub_order_desc_res.init();

@@ -82,8 +82,7 @@ TEST_F(ParticleScripts, ABadScriptGivesZeroThenOne) {
     write({{"BROKEN", "ParticleSystem \"x\" 2.00 { }"}});
     particle_emitter_res.init();
     EXPECT_EQ(particle_emitter_res.get_template(1), 0);
-    EXPECT_STREQ(particle_compile_message,
-                 "Version number mismatched.  The program currently supports version 1.00.");
+    EXPECT_STREQ(particle_compile_message, "Version number mismatched.  The program currently supports version 1.00.");
     ParticleEmitter* t = particle_emitter_res.entry(1)->emitter;
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->sequence_count(), 0);

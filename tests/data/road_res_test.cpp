@@ -13,10 +13,13 @@ namespace {
 class RoadCatalogue : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::write_std_set(dir, {{"ROAD", test::table_image(road_columns, {
-                                      {{"CODE", "PAVED"}, {"TEXTURE", "RoadAll"}, {"DISPNAME", "Paved path"}},
-                                      {{"CODE", "DIRT"}, {"TEXTURE", "DirtRoad"}, {"DISPNAME", "Dirt track"}},
-                                  })}});
+        test::write_std_set(
+            dir,
+            {{"ROAD", test::table_image(road_columns,
+                                        {
+                                            {{"CODE", "PAVED"}, {"TEXTURE", "RoadAll"}, {"DISPNAME", "Paved path"}},
+                                            {{"CODE", "DIRT"}, {"TEXTURE", "DirtRoad"}, {"DISPNAME", "Dirt track"}},
+                                        })}});
     }
     void TearDown() override { road_res.deinit(); }
     void load() {

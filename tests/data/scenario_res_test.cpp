@@ -161,7 +161,7 @@ GOAL_CMP_OPERATOR =<
     EXPECT_FLOAT_EQ(s.goals[4].target, 3);
     EXPECT_EQ(s.goals[4].comparison(), 0); // an unknown operator leaves it
     EXPECT_FALSE(s.test_goal(s.goals[4], 0));
-    EXPECT_FALSE(s.all_goals_met(true));   // the first main goal fails
+    EXPECT_FALSE(s.all_goals_met(true)); // the first main goal fails
     scenario_goals_always_met = true;
     EXPECT_TRUE(s.all_goals_met(false));
     EXPECT_TRUE(s.test_goal(s.goals[0], 0));

@@ -21,33 +21,38 @@ namespace {
 test::ItemCatalogue items() {
     test::ItemCatalogue c;
     c.classes = {{6, "OTHER"}};
-    c.types = {{1, "OTHER", "HAY"}, {2, "OTHER", "FISH"}, {3, "OTHER", "TREE"}, {4, "OTHER", "ROCK"},
+    c.types = {{1, "OTHER", "HAY"},
+               {2, "OTHER", "FISH"},
+               {3, "OTHER", "TREE"},
+               {4, "OTHER", "ROCK"},
                {43, "OTHER", "FENCEPST"}};
     c.items = {
-        {{"CLASS", "OTHER"}, {"TYPE", "FENCEPST"}, {"NAME", "LOW_P"}, {"PHYSRES", "40"}},   // 1
-        {{"CLASS", "OTHER"}, {"TYPE", "FENCEPST"}, {"NAME", "MID_P"}, {"PHYSRES", "60"}},   // 2
-        {{"CLASS", "OTHER"}, {"TYPE", "FENCEPST"}, {"NAME", "MID2_P"}, {"PHYSRES", "60"}},  // 3
-        {{"CLASS", "OTHER"}, {"TYPE", "TREE"}, {"NAME", "OAK"}, {"PHYSRES", "99"}},         // 4
-        {{"CLASS", "OTHER"}, {"TYPE", "FENCEPST"}, {"NAME", "HIGH_P"}, {"PHYSRES", "90"}},  // 5
-        {{"CLASS", "OTHER"}, {"TYPE", "HAY"}, {"NAME", "HAYBALE"}},                         // 6
+        {{"CLASS", "OTHER"}, {"TYPE", "FENCEPST"}, {"NAME", "LOW_P"}, {"PHYSRES", "40"}},  // 1
+        {{"CLASS", "OTHER"}, {"TYPE", "FENCEPST"}, {"NAME", "MID_P"}, {"PHYSRES", "60"}},  // 2
+        {{"CLASS", "OTHER"}, {"TYPE", "FENCEPST"}, {"NAME", "MID2_P"}, {"PHYSRES", "60"}}, // 3
+        {{"CLASS", "OTHER"}, {"TYPE", "TREE"}, {"NAME", "OAK"}, {"PHYSRES", "99"}},        // 4
+        {{"CLASS", "OTHER"}, {"TYPE", "FENCEPST"}, {"NAME", "HIGH_P"}, {"PHYSRES", "90"}}, // 5
+        {{"CLASS", "OTHER"}, {"TYPE", "HAY"}, {"NAME", "HAYBALE"}},                        // 6
     };
     return c;
 }
 
 test::TableRow terrain(const std::string& name) {
-    return {{"CODE", name}, {"NAME", name}, {"NUMBER16", "0"}, {"NUMBER8", "0"}, {"SPANX", "1"}, {"SPANY", "1"},
-            {"RED", "0"}, {"GREEN", "0"}, {"BLUE", "0"}};
+    return {{"CODE", name}, {"NAME", name}, {"NUMBER16", "0"}, {"NUMBER8", "0"}, {"SPANX", "1"},
+            {"SPANY", "1"}, {"RED", "0"},   {"GREEN", "0"},    {"BLUE", "0"}};
 }
 
 test::TableRow subspecies(const std::string& name, const std::string& species = "ZEBRA") {
     test::TableRow r = {{"SPECIES", species}, {"NAME", name}, {"FIXRARE", "N"}};
-    for (const char* h : {"ARID", "COAST", "CONIFER", "HIGH", "OCEAN", "OPEN", "POLAR", "TEMPERATE", "TROPIC", "WATER", "WET"})
+    for (const char* h :
+         {"ARID", "COAST", "CONIFER", "HIGH", "OCEAN", "OPEN", "POLAR", "TEMPERATE", "TROPIC", "WATER", "WET"})
         r.insert_or_assign(h, std::string(1, 'N'));
     return r;
 }
 
 // The relation table for `columns` cell columns: headings, a spacer, then the rows.
-std::string relation_table(const std::vector<std::string>& headings, const std::vector<std::vector<std::string>>& rows) {
+std::string relation_table(const std::vector<std::string>& headings,
+                           const std::vector<std::vector<std::string>>& rows) {
     RelationColumns declared(static_cast<int>(headings.size()));
     std::vector<test::TableRow> out;
     test::TableRow head = {{"NAME", ""}};
@@ -70,8 +75,8 @@ protected:
         catalogue_constants.inc_hunger = 2;
         catalogue_constants.inc_thirst = 4;
         catalogue_constants.inc_mate = 0.5f;
-        catalogue_constants.min_growth = 6;   // half a year
-        catalogue_constants.max_growth = 48;  // four years
+        catalogue_constants.min_growth = 6;  // half a year
+        catalogue_constants.max_growth = 48; // four years
         catalogue_constants.min_max_age = 10;
         catalogue_constants.max_max_age = 50;
         catalogue_constants.short_life = 10;
@@ -100,11 +105,13 @@ protected:
                                  "ANGRY_LEVEL_DECREASE_FIERCENESS_DENOMINATOR -7\nSICK_FACTOR_CONST 300\n"
                                  "LIKE_DEPTH 1 2.5 3\nUNKNOWN_KEY 5\nBEST_SPACE 24\n")},
             {"DOLPHIN", test::crlf("RARITY 30\nRESEARCH_SPEED 2\nMAX_STRENGTH 95\nADULT_AGE 6\nMAX_AGE 40\n")},
-            {"LION", test::crlf("MAX_STRENGTH 60\nADULT_AGE 4\nMAX_AGE 30\nLIKE_TERRAIN 0 Grass\nLIKE_ITEM 0 0 TREE\n")},
+            {"LION",
+             test::crlf("MAX_STRENGTH 60\nADULT_AGE 4\nMAX_AGE 30\nLIKE_TERRAIN 0 Grass\nLIKE_ITEM 0 0 TREE\n")},
         };
         science = {{"ZEBRA", "Zebras \x82 graze."}};
-        relations = relation_table({"ZEBRA", "DOLPHIN", "LION"},
-                                   {{"ZEBRA", "OK", "NA", "KILL_BY"}, {"DOLPHIN", "NA", "KILL", "OK"}, {"LION", "KILL", "dont_like", "DONT_LIKE"}});
+        relations = relation_table({"ZEBRA", "DOLPHIN", "LION"}, {{"ZEBRA", "OK", "NA", "KILL_BY"},
+                                                                  {"DOLPHIN", "NA", "KILL", "OK"},
+                                                                  {"LION", "KILL", "dont_like", "DONT_LIKE"}});
     }
     void TearDown() override {
         species_res.deinit();
@@ -115,19 +122,22 @@ protected:
 
     void load() {
         test::ItemCatalogue c = items();
-        test::write_std_set(dir, {
-            {"ITEMCLAS", c.class_table()},
-            {"ITEMTYPE", c.type_table()},
-            {"ITEM", c.item_table()},
-            {"TERRCLAS", test::table_image(terrain_class_columns, {})},
-            {"TERRTYPE", test::table_image(terrain_type_columns, {})},
-            {"TERRAIN", test::table_image(terrain_columns, {terrain("Grass"), terrain("Dirt")})},
-            {"SPECTYPE", test::table_image(species_type_columns, {{{"NAME", "MAMMAL"}, {"TITLE", "Mammals"}}})},
-            {"SPECIES", test::table_image(species_columns, {{{"TYPE", "mammal"}, {"NAME", "ZEBRA"}, {"TITLE", "Zebra"}},
-                                                            {{"TYPE", "FISH"}, {"NAME", "DOLPHIN"}}})},
-            {"SUBSPEC", test::table_image(subspecies_columns, sub_rows)},
-            {"SUBSPECR", relations},
-        });
+        test::write_std_set(
+            dir,
+            {
+                {"ITEMCLAS", c.class_table()},
+                {"ITEMTYPE", c.type_table()},
+                {"ITEM", c.item_table()},
+                {"TERRCLAS", test::table_image(terrain_class_columns, {})},
+                {"TERRTYPE", test::table_image(terrain_type_columns, {})},
+                {"TERRAIN", test::table_image(terrain_columns, {terrain("Grass"), terrain("Dirt")})},
+                {"SPECTYPE", test::table_image(species_type_columns, {{{"NAME", "MAMMAL"}, {"TITLE", "Mammals"}}})},
+                {"SPECIES",
+                 test::table_image(species_columns, {{{"TYPE", "mammal"}, {"NAME", "ZEBRA"}, {"TITLE", "Zebra"}},
+                                                     {{"TYPE", "FISH"}, {"NAME", "DOLPHIN"}}})},
+                {"SUBSPEC", test::table_image(subspecies_columns, sub_rows)},
+                {"SUBSPECR", relations},
+            });
         dir.write("RESOURCE/ITEM.RES", test::pack_image({}, tools::PackKind::long_names));
         dir.write("RESOURCE/SUBSPEC.RES", test::pack_image(scripts));
         dir.write("RESOURCE/SCISPEC.RES", test::pack_image(science));
@@ -240,7 +250,7 @@ TEST_F(SpeciesCatalogue, FixedRarityOverridesTheScript) {
 
 TEST_F(SpeciesCatalogue, MatingSeasons) {
     load();
-    const SubspeciesInfo& z = sub("ZEBRA"); // 11 to 2, across the new year
+    const SubspeciesInfo& z = sub("ZEBRA");   // 11 to 2, across the new year
     const SubspeciesInfo& d = sub("DOLPHIN"); // the whole year by default
     for (int month = 1; month <= 12; ++month) {
         EXPECT_EQ(z.in_mating_season(month), month >= 11 || month <= 2) << month;
@@ -249,7 +259,8 @@ TEST_F(SpeciesCatalogue, MatingSeasons) {
     SubspeciesInfo summer{};
     summer.start_mating_month = 3;
     summer.end_mating_month = 8;
-    for (int month = 1; month <= 12; ++month) EXPECT_EQ(summer.in_mating_season(month), month >= 3 && month <= 8) << month;
+    for (int month = 1; month <= 12; ++month)
+        EXPECT_EQ(summer.in_mating_season(month), month >= 3 && month <= 8) << month;
 }
 
 TEST_F(SpeciesCatalogue, FenceIsTheWeakestPostThatHolds) {
@@ -257,12 +268,10 @@ TEST_F(SpeciesCatalogue, FenceIsTheWeakestPostThatHolds) {
         const char* strength;
         uint16_t fence;
     } cases[] = {
-        {"0", 1},   // any post holds
-        {"40", 1},  // exactly as strong
-        {"41", 3},  // 60 twice: the later one
-        {"60", 3},
-        {"61", 5},
-        {"91", 0},  // none holds
+        {"0", 1},                        // any post holds
+        {"40", 1},                       // exactly as strong
+        {"41", 3},                       // 60 twice: the later one
+        {"60", 3}, {"61", 5}, {"91", 0}, // none holds
     };
     sub_rows.clear();
     scripts.clear();
@@ -337,9 +346,9 @@ TEST_F(SpeciesCatalogue, Relations) {
         uint32_t code;
         bool kills;
     } cases[] = {
-        {1, 1, relation_ok, false}, {1, 2, relation_na, false},        {1, 3, relation_kill_by, false},
+        {1, 1, relation_ok, false},        {1, 2, relation_na, false},  {1, 3, relation_kill_by, false},
         {2, 2, relation_kill, false}, // a cell saying KILL on the diagonal never kills
-        {2, 3, relation_ok, false},  {3, 1, relation_kill, true},      {3, 2, relation_none, false}, // words are exact
+        {2, 3, relation_ok, false},        {3, 1, relation_kill, true}, {3, 2, relation_none, false}, // words are exact
         {3, 3, relation_dont_like, false},
     };
     for (const Case& c : cases) {

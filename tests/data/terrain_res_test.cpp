@@ -15,15 +15,24 @@
 namespace {
 
 const std::vector<test::TableRow> biome_rows = {
-    {{"NAME", "SAVANNA"}, {"TITLE", "Savanna"}}, {{"NAME", "DESERT"}, {"TITLE", "Desert"}},
-    {{"NAME", "OCEAN"}, {"TITLE", "Ocean"}},     {{"NAME", "COAST"}, {"TITLE", "Coast"}},
+    {{"NAME", "SAVANNA"}, {"TITLE", "Savanna"}},
+    {{"NAME", "DESERT"}, {"TITLE", "Desert"}},
+    {{"NAME", "OCEAN"}, {"TITLE", "Ocean"}},
+    {{"NAME", "COAST"}, {"TITLE", "Coast"}},
 };
 
 const std::vector<test::TableRow> class_rows = {
     {{"CODE", "LAND"}, {"DISPNAME", "Dry land"}, {"BIOME1", "SAVANNA"}, {"BIOME3", "desert"}, {"BIOME8", "COAST"}},
     {{"CODE", "WET"}, {"DISPNAME", "Sea floor"}, {"BIOME1", "OCEAN"}, {"BIOME2", "NOSUCH"}},
-    {{"CODE", "ALL"}, {"BIOME1", "OCEAN"}, {"BIOME2", "OCEAN"}, {"BIOME3", "OCEAN"}, {"BIOME4", "OCEAN"},
-     {"BIOME5", "OCEAN"}, {"BIOME6", "OCEAN"}, {"BIOME7", "OCEAN"}, {"BIOME8", "COAST"}},
+    {{"CODE", "ALL"},
+     {"BIOME1", "OCEAN"},
+     {"BIOME2", "OCEAN"},
+     {"BIOME3", "OCEAN"},
+     {"BIOME4", "OCEAN"},
+     {"BIOME5", "OCEAN"},
+     {"BIOME6", "OCEAN"},
+     {"BIOME7", "OCEAN"},
+     {"BIOME8", "COAST"}},
     {{"CODE", "NONE"}},
 };
 
@@ -32,9 +41,10 @@ const std::vector<test::TableRow> type_rows = {
     {{"CODE", "MADE"}, {"DISPNAME", "Made"}},
 };
 
-test::TableRow terrain_row(const std::string& klass, const std::string& code, const std::string& tile, const std::string& name) {
-    return {{"CLASS", klass}, {"TYPE", "NATURAL"}, {"CODE", code}, {"TILE", tile}, {"NAME", name},
-            {"NUMBER16", "0"}, {"NUMBER8", "80"}, {"SPANX", "4"}, {"SPANY", "4"}, {"RED", "1"}, {"GREEN", "2"}, {"BLUE", "3"}};
+test::TableRow terrain_row(const std::string& klass, const std::string& code, const std::string& tile,
+                           const std::string& name) {
+    return {{"CLASS", klass},  {"TYPE", "NATURAL"}, {"CODE", code}, {"TILE", tile}, {"NAME", name}, {"NUMBER16", "0"},
+            {"NUMBER8", "80"}, {"SPANX", "4"},      {"SPANY", "4"}, {"RED", "1"},   {"GREEN", "2"}, {"BLUE", "3"}};
 }
 
 std::vector<test::TableRow> terrain_rows() {
@@ -56,7 +66,8 @@ std::vector<test::TableRow> terrain_rows() {
     return {grass, dirt, terrain_row("WET", "SEABED", "", "Seabed"), terrain_row("land", "ROCK", "NOSUCH", "Rock")};
 }
 
-const char* const sprite_fields = "NAME:C:8 | TEXTURE:C:32 | LEFT:N:4 | TOP:N:4 | RIGHT:N:4 | BOTTOM:N:4 | ROT:N:1 | WIDTH:N:4 | HEIGHT:N:4\n";
+const char* const sprite_fields =
+    "NAME:C:8 | TEXTURE:C:32 | LEFT:N:4 | TOP:N:4 | RIGHT:N:4 | BOTTOM:N:4 | ROT:N:1 | WIDTH:N:4 | HEIGHT:N:4\n";
 
 class TerrainCatalogue : public ::testing::Test {
 protected:
@@ -71,18 +82,30 @@ protected:
     }
 
     void write(const std::vector<test::TableRow>& terrains) {
-        test::write_std_set(dir, {
-            {"BIOME", test::table_image(biome_columns, biome_rows)},
-            {"TERRCLAS", test::table_image(terrain_class_columns, class_rows)},
-            {"TERRTYPE", test::table_image(terrain_type_columns, type_rows)},
-            {"TERRAIN", test::table_image(terrain_columns, terrains)},
-            {"TERRAINM", test::table_image(terrain_mix_columns, {
-                {{"CODE", "MIX1"}, {"TYPE", "MADE"}, {"NAME", "Wiese"}, {"TERRAIN1", "DIRT"}, {"TERRAIN3", "SEABED"}},
-                {{"CODE", "MIX2"}, {"TYPE", "nosuch"}, {"DESC", "Bits"}, {"TERRAIN1", "Grass"}, {"TERRAIN2", "ROCK"}},
-            })},
-            {"TERRAINA", test::dbf_image(std::string(sprite_fields) + "DIRT_T | TERRAIN1 | 64 | 0 | 127 | 63 | 0 | 64 | 64\n")},
-            {"TERRAINB", test::dbf_image(std::string(sprite_fields) + "grass_t | TERRAIN2 | 0 | 128 | 63 | 191 | 0 | 64 | 64\n")},
-        });
+        test::write_std_set(
+            dir, {
+                     {"BIOME", test::table_image(biome_columns, biome_rows)},
+                     {"TERRCLAS", test::table_image(terrain_class_columns, class_rows)},
+                     {"TERRTYPE", test::table_image(terrain_type_columns, type_rows)},
+                     {"TERRAIN", test::table_image(terrain_columns, terrains)},
+                     {"TERRAINM", test::table_image(terrain_mix_columns,
+                                                    {
+                                                        {{"CODE", "MIX1"},
+                                                         {"TYPE", "MADE"},
+                                                         {"NAME", "Wiese"},
+                                                         {"TERRAIN1", "DIRT"},
+                                                         {"TERRAIN3", "SEABED"}},
+                                                        {{"CODE", "MIX2"},
+                                                         {"TYPE", "nosuch"},
+                                                         {"DESC", "Bits"},
+                                                         {"TERRAIN1", "Grass"},
+                                                         {"TERRAIN2", "ROCK"}},
+                                                    })},
+                     {"TERRAINA", test::dbf_image(std::string(sprite_fields) +
+                                                  "DIRT_T | TERRAIN1 | 64 | 0 | 127 | 63 | 0 | 64 | 64\n")},
+                     {"TERRAINB", test::dbf_image(std::string(sprite_fields) +
+                                                  "grass_t | TERRAIN2 | 0 | 128 | 63 | 191 | 0 | 64 | 64\n")},
+                 });
     }
     void load() {
         test::with_std_set([] {
@@ -107,8 +130,8 @@ TEST_F(TerrainCatalogue, ClassesKeepTheirNonBlankBiomes) {
         const char* code;
         std::vector<int16_t> biomes;
     } cases[] = {
-        {"LAND", {1, 2, 4}},              // three of eight, any case, wherever they stand
-        {"WET", {3, 0}},                  // an unknown name takes its place as 0
+        {"LAND", {1, 2, 4}}, // three of eight, any case, wherever they stand
+        {"WET", {3, 0}},     // an unknown name takes its place as 0
         {"ALL", {3, 3, 3, 3, 3, 3, 3, 4}},
         {"NONE", {}},
     };
@@ -140,7 +163,7 @@ TEST_F(TerrainCatalogue, TerrainColumns) {
     EXPECT_EQ(g.span_x, 8);
     EXPECT_EQ(g.span_y, 2);
     EXPECT_EQ(g.flags, terrain_flag1 | terrain_in_panel); // 'N' clears bit 0, 'y' sets bit 1, blank sets bit 2
-    EXPECT_EQ(g.grass_set, 0);                             // a blank grass set: bare
+    EXPECT_EQ(g.grass_set, 0);                            // a blank grass set: bare
     EXPECT_EQ(g.red + 0, 1);
     EXPECT_EQ(g.green + 0, 2);
     EXPECT_EQ(g.blue + 0, 3);
@@ -222,11 +245,11 @@ TEST_F(TerrainCatalogue, PlayerBitmapsNamedByClassAndGrassSet) {
         {"LAND-NONE-mossy.bmp", true, "mossy"},
         {"WET-MEADOW-kelp-bed.bmp", true, "kelp-bed"}, // an unknown grass set: none; the rest keeps its dashes
         {"LAND-justonedash.bmp", false, nullptr},
-        {"SWAMP-NONE-mud.bmp", false, nullptr},       // unknown class
-        {"land-NONE-lower.bmp", false, nullptr},      // class codes are exact
+        {"SWAMP-NONE-mud.bmp", false, nullptr},  // unknown class
+        {"land-NONE-lower.bmp", false, nullptr}, // class codes are exact
         {"LAND-NONE-a_name_longer_than_32_chars.bmp", false, nullptr},
-        {"LAND-NONE-pic.png", false, nullptr},        // not a bitmap
-        {"LAND-NONE-c:x.bmp", false, nullptr},         // a texture name must be a bare name
+        {"LAND-NONE-pic.png", false, nullptr}, // not a bitmap
+        {"LAND-NONE-c:x.bmp", false, nullptr}, // a texture name must be a bare name
     };
     for (const UserCase& c : cases) dir.write(std::string("USERDATA/TERRAIN/") + c.file, "x");
     load();

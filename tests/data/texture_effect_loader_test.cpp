@@ -15,8 +15,11 @@ namespace {
 std::string stage_text(const char* bump_switch, bool bump_values, const char* wrap_u = "true") {
     std::string t = "A1: texture A2: diffuse AOp: modulate C1: texture C2: current COp: addsigned X: lerp\n"
                     "Period: 120.5 Frames: 26 Texture: lake\n"
-                    "ScrollU: 0.25 WrapU: " + std::string(wrap_u) + " ScrollV: 0.5 WrapV: false\n"
-                    "Bump: " + std::string(bump_switch) + "\n";
+                    "ScrollU: 0.25 WrapU: " +
+                    std::string(wrap_u) +
+                    " ScrollV: 0.5 WrapV: false\n"
+                    "Bump: " +
+                    std::string(bump_switch) + "\n";
     if (bump_values) t += "M00: 1.5 M01: 2.5 M10: 3.5 M11: 4.5 LScale: 5.5 LOffset: 6.5\n";
     t += "Reflect: true Projected: no\nOffU: 1 OffV: 2 ScaleU: 3 ScaleV: 4\n";
     return t;
@@ -31,9 +34,8 @@ bool read(const std::string& text, TextureEffect& effect, std::string* why = nul
 
 TEST(TextureEffectScript, NormalWaterFillsTheRecord) {
     TextureEffect e;
-    ASSERT_TRUE(read("Version: 1 Passes: 1 Name: NormalWater\nP1: 7 Stages: 1 P3: 9 PD: 0.75\n" +
-                         stage_text("false", false),
-                     e));
+    ASSERT_TRUE(read(
+        "Version: 1 Passes: 1 Name: NormalWater\nP1: 7 Stages: 1 P3: 9 PD: 0.75\n" + stage_text("false", false), e));
     EXPECT_STREQ(e.name, "NormalWater");
     ASSERT_EQ(e.variant_count, 1);
     const TextureEffectVariant& v = e.variants[0];

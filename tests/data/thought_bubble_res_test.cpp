@@ -131,8 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SizeCase{"Start", 500, 2000, 500, 0, 0.0f}, SizeCase{"Growing", 500, 2000, 500, 250, 0.625f},
                       SizeCase{"Grown", 500, 2000, 500, 500, 20.0f}, SizeCase{"Held", 500, 2000, 500, 1000, 20.0f},
                       SizeCase{"LastHeld", 500, 2000, 500, 2500, 20.0f},
-                      SizeCase{"Shrinking", 500, 2000, 500, 2750, 0.625f},
-                      SizeCase{"Over", 500, 2000, 500, 3000, 0.0f},
+                      SizeCase{"Shrinking", 500, 2000, 500, 2750, 0.625f}, SizeCase{"Over", 500, 2000, 500, 3000, 0.0f},
                       SizeCase{"NoFadeInIsFullAtOnce", 0, 2000, 500, 0, 20.0f},
                       SizeCase{"NoFadeOutEndsAtOnce", 500, 2000, 0, 2501, 0.0f}),
     [](const auto& info) { return std::string(info.param.label); });

@@ -16,23 +16,27 @@ class Tips : public ::testing::Test {
 protected:
     void SetUp() override {
         // Types: 1 general, 2 scenario only, 3 free game only.
-        test::write_std_set(dir, {
-            {"TIPSTYPE", test::table_image(tip_type_columns, {{{"CODE", "GENERAL"}, {"NAME", "Allgemein f\xC3\xBCr alle"}},
-                                                              {{"CODE", "SCENARIO"}, {"NAME", "Scenario"}},
-                                                              {{"CODE", "FREE"}, {"NAME", "Free game"}}})},
-            {"TIPS", test::table_image(tip_columns, {
-                {{"TYPE", "GENERAL"}, {"LEVEL", "0"}, {"TEXT", "Build paths first."}},     // 1
-                {{"TYPE", "SCENARIO"}, {"LEVEL", "0"}, {"TEXT", "Read your goals."}},      // 2
-                {{"TYPE", "FREE"}, {"LEVEL", "0"}, {"TEXT", "Money is endless here."}},    // 3
-                {{"TYPE", "GENERAL"}, {"LEVEL", "1"}, {"TEXT", "Hire a vet."}},            // 4
-                {{"TYPE", "general"}, {"LEVEL", "2"}, {"TEXT", "Unknown code, level 2."}}, // 5
-                {{"TYPE", "FREE"}, {"LEVEL", "2"}, {"TEXT", "Free, level 2."}},            // 6
-                {{"TYPE", "GENERAL"}, {"LEVEL", "-1"}, {"TEXT", "Below zero."}},           // 7
-                {{"TYPE", "GENERAL"}, {"LEVEL", "0"}, {"TEXT", ""}},                       // 8
-                {{"TYPE", "NOSUCH"}, {"LEVEL", "0"}, {"TEXT", "Unknown code, level 0."}},  // 9
-                {{"TYPE", "SCENARIO"}, {"LEVEL", "2"}, {"TEXT", "Scenario, level 2."}},    // 10
-            })},
-        });
+        test::write_std_set(
+            dir, {
+                     {"TIPSTYPE",
+                      test::table_image(tip_type_columns, {{{"CODE", "GENERAL"}, {"NAME", "Allgemein f\xC3\xBCr alle"}},
+                                                           {{"CODE", "SCENARIO"}, {"NAME", "Scenario"}},
+                                                           {{"CODE", "FREE"}, {"NAME", "Free game"}}})},
+                     {"TIPS", test::table_image(
+                                  tip_columns,
+                                  {
+                                      {{"TYPE", "GENERAL"}, {"LEVEL", "0"}, {"TEXT", "Build paths first."}},     // 1
+                                      {{"TYPE", "SCENARIO"}, {"LEVEL", "0"}, {"TEXT", "Read your goals."}},      // 2
+                                      {{"TYPE", "FREE"}, {"LEVEL", "0"}, {"TEXT", "Money is endless here."}},    // 3
+                                      {{"TYPE", "GENERAL"}, {"LEVEL", "1"}, {"TEXT", "Hire a vet."}},            // 4
+                                      {{"TYPE", "general"}, {"LEVEL", "2"}, {"TEXT", "Unknown code, level 2."}}, // 5
+                                      {{"TYPE", "FREE"}, {"LEVEL", "2"}, {"TEXT", "Free, level 2."}},            // 6
+                                      {{"TYPE", "GENERAL"}, {"LEVEL", "-1"}, {"TEXT", "Below zero."}},           // 7
+                                      {{"TYPE", "GENERAL"}, {"LEVEL", "0"}, {"TEXT", ""}},                       // 8
+                                      {{"TYPE", "NOSUCH"}, {"LEVEL", "0"}, {"TEXT", "Unknown code, level 0."}},  // 9
+                                      {{"TYPE", "SCENARIO"}, {"LEVEL", "2"}, {"TEXT", "Scenario, level 2."}},    // 10
+                                  })},
+                 });
         test::with_std_set([] { tips_res.init(); });
         tip_queue.hooks.scenario_level = [] { return level_now; };
     }

@@ -182,7 +182,7 @@ TEST_F(AudioSystemOn, TheListenerStandsAtTheCamerasEye) {
     c.centre[0] = 100;
     c.centre[1] = 200;
     c.centre[2] = 0;
-    c.yaw = 1.5707964f; // looking along +y
+    c.yaw = 1.5707964f;   // looking along +y
     c.pitch = 0.5235988f; // 30 degrees down
     c.distance = 1000;
     audio_system.listener->set_from_camera(c);

@@ -76,10 +76,10 @@ struct MonthCase {
 
 TEST(CalendarMonths, AddMonthsCarriesAndLimitsTheDay) {
     const MonthCase cases[] = {
-        {2004, 1, 31, 1, 2004, 2, 28},   // a common year's February, even in a leap year
+        {2004, 1, 31, 1, 2004, 2, 28}, // a common year's February, even in a leap year
         {2004, 1, 15, -1, 2003, 12, 15}, {2003, 12, 31, 2, 2004, 2, 28}, {2000, 5, 31, -17, 1998, 12, 31},
-        {2000, 3, 15, 120, 2010, 3, 15}, {2000, 1, 1, -24, 1998, 1, 1},    {2000, 1, 31, 3, 2000, 4, 30},
-        {1999, 12, 1, 1, 2000, 1, 1},    {2000, 1, 1, -1, 1999, 12, 1},    {2000, 6, 10, 0, 2000, 6, 10},
+        {2000, 3, 15, 120, 2010, 3, 15}, {2000, 1, 1, -24, 1998, 1, 1},  {2000, 1, 31, 3, 2000, 4, 30},
+        {1999, 12, 1, 1, 2000, 1, 1},    {2000, 1, 1, -1, 1999, 12, 1},  {2000, 6, 10, 0, 2000, 6, 10},
     };
     for (const auto& c : cases) {
         int32_t got = calendar.add_months(calendar.day_number(c.y, c.m, c.d), c.n);
@@ -102,10 +102,8 @@ public:
         tzset();
     }
     ~TimeZone() {
-        if (had)
-            setenv("TZ", saved.c_str(), 1);
-        else
-            unsetenv("TZ");
+        if (had) setenv("TZ", saved.c_str(), 1);
+        else unsetenv("TZ");
         tzset();
     }
 

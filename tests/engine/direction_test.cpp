@@ -43,10 +43,8 @@ class DirectionFromAngle : public ::testing::TestWithParam<AngleCase> {};
 TEST_P(DirectionFromAngle, GivesHeading) {
     const AngleCase& c = GetParam();
     Direction d(7);
-    if (c.degrees)
-        d.set_degree(c.angle);
-    else
-        d.set_radian(c.angle);
+    if (c.degrees) d.set_degree(c.angle);
+    else d.set_radian(c.angle);
     EXPECT_EQ(d.get_heading(), c.heading);
 }
 
@@ -76,7 +74,7 @@ struct OctantCase {
 };
 
 TEST(DirectionOctants, NearestOfEightAndOfFour) {
-    const OctantCase cases[] = {{0, 0, 0},   {15, 0, 0},  {16, 0, 0},  {17, 1, 0},  {32, 1, 0},   {33, 1, 2},
+    const OctantCase cases[] = {{0, 0, 0},   {15, 0, 0},  {16, 0, 0},  {17, 1, 0},  {32, 1, 0},  {33, 1, 2},
                                 {48, 1, 2},  {49, 2, 2},  {96, 3, 2},  {97, 3, 4},  {160, 5, 4}, {161, 5, 6},
                                 {224, 7, 6}, {225, 7, 0}, {240, 7, 0}, {241, 0, 0}, {255, 0, 0}};
     for (const auto& c : cases) {

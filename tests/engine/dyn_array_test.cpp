@@ -190,21 +190,19 @@ TEST_P(DynArrayBadHeaders, AreRefused) {
     EXPECT_EQ(a.capacity, 4u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DynArrayBadHeaders,
-                         ::testing::Values(BadHeader{"count above capacity", 4, 4, 5, 4},
-                                           BadHeader{"grow step 0", 4, 0, 2, 4},
-                                           BadHeader{"other element size", 4, 4, 2, 8},
-                                           BadHeader{"negative count", 4, 4, 0xFFFFFFFF, 4},
-                                           BadHeader{"more elements than the file holds", 100, 4, 90, 4},
-                                           BadHeader{"storage beyond any address space", 0xFFFFFFF0, 4, 1, 4},
-                                           BadHeader{"grow step that wraps the capacity", 4, 0xFFFFFFFF, 2, 4},
-                                           BadHeader{"grow step of 2 GiB", 4, 0x20000000, 2, 4},
-                                           BadHeader{"capacity and grow step past 2 GiB together", 0x1FFFFFF0, 0x10, 2,
-                                                     4}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, DynArrayBadHeaders,
+    ::testing::Values(BadHeader{"count above capacity", 4, 4, 5, 4}, BadHeader{"grow step 0", 4, 0, 2, 4},
+                      BadHeader{"other element size", 4, 4, 2, 8}, BadHeader{"negative count", 4, 4, 0xFFFFFFFF, 4},
+                      BadHeader{"more elements than the file holds", 100, 4, 90, 4},
+                      BadHeader{"storage beyond any address space", 0xFFFFFFF0, 4, 1, 4},
+                      BadHeader{"grow step that wraps the capacity", 4, 0xFFFFFFFF, 2, 4},
+                      BadHeader{"grow step of 2 GiB", 4, 0x20000000, 2, 4},
+                      BadHeader{"capacity and grow step past 2 GiB together", 0x1FFFFFF0, 0x10, 2, 4}));
 
 std::string header(uint32_t capacity, uint32_t grow, uint32_t count) {
-    return u32le(capacity) + u32le(grow) + u32le(1) + u32le(count) + u32le(4) + u32le(0xFFFFFFFF) +
-           std::string(1, 0) + u32le(0);
+    return u32le(capacity) + u32le(grow) + u32le(1) + u32le(count) + u32le(4) + u32le(0xFFFFFFFF) + std::string(1, 0) +
+           u32le(0);
 }
 
 std::string tagged(const std::string& record) {
@@ -246,7 +244,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ShortFile{"empty plain file", 0, "", -1}, ShortFile{"empty tagged file", 1, "", -1},
                       ShortFile{"plain header cut", 0, header(8, 8, 0).substr(0, 20), -1},
                       ShortFile{"tagged header cut", 1, tagged(header(8, 8, 0)).substr(0, 12), -1},
-                      ShortFile{"elements record cut", 1, tagged(header(8, 8, 3)) + tagged(std::string(12, 'e')).substr(0, 12), -1},
+                      ShortFile{"elements record cut", 1,
+                                tagged(header(8, 8, 3)) + tagged(std::string(12, 'e')).substr(0, 12), -1},
                       ShortFile{"failed element read", 1, tagged(header(8, 8, 3)) + tagged(std::string(12, 'e')), 3}));
 
 // Growth is computed in 64 bits: storage past the 2 GiB limit is out of memory, never a wrapped size.

@@ -40,11 +40,7 @@ TEST_F(ErrorReporterTest, HooksRunInOrderAroundTheFatalBox) {
 
 TEST_F(ErrorReporterTest, FatalFromInsideAHookStillEndsTheProcess) {
     error_reporter.before_box = [] { error_reporter.fatal("%s", "second failure"); };
-    EXPECT_EXIT(
-        {
-            error_reporter.fatal("%s", "first failure");
-        },
-        ExitedWithCode(254), "second failure");
+    EXPECT_EXIT({ error_reporter.fatal("%s", "first failure"); }, ExitedWithCode(254), "second failure");
 }
 
 TEST_F(ErrorReporterTest, MessageFromInsideABoxHookShowsNothingAndReturns) {

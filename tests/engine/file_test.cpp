@@ -65,7 +65,8 @@ TYPED_TEST(TaggedReads, ArraysAreConvertedToTheAskedElementSize) {
     test::TempGameDir dir;
     struct Case {
         uint32_t stored_count, stored_size, count, size;
-    } cases[] = {{10, 8, 10, 4}, {3, 4, 3, 8}, {4, 4, 6, 4}, {10, 4, 4, 4}, {5, 6, 8, 3}, {0, 4, 10, 4}, {2, 70000, 2, 70000}};
+    } cases[] = {{10, 8, 10, 4}, {3, 4, 3, 8},  {4, 4, 6, 4},        {10, 4, 4, 4},
+                 {5, 6, 8, 3},   {0, 4, 10, 4}, {2, 70000, 2, 70000}};
     for (const Case& c : cases) {
         std::vector<std::string> records;
         {
@@ -192,8 +193,8 @@ TEST(FileBytes, TaggedFormsOnDisk) {
         f.write_array(nullptr, 0, 0);
         f.write_array("xy", 2, 1);
     }
-    EXPECT_EQ(dir.read("a.bin"), bytes({3, 0, 'a', 'b', 'c', 0x34, 0x12, 0xEF, 0xCD, 0xAB, 0x89, 0, 0, 4, 0, 0, 0, 0, 0,
-                                         0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 'x', 'y'}));
+    EXPECT_EQ(dir.read("a.bin"), bytes({3, 0, 'a', 'b', 'c', 0x34, 0x12, 0xEF, 0xCD, 0xAB, 0x89, 0, 0, 4, 0,   0,  0,
+                                        0, 0, 0,   0,   0,   0,    0,    0,    0,    0,    2,    0, 1, 0, 'x', 'y'}));
     {
         File f;
         f.create("big.bin", 1, 1);
@@ -224,7 +225,7 @@ TEST(FileOps, SeekTellSizeAndAppend) {
     EXPECT_EQ(f.seek(2, 1), 6u);
     EXPECT_EQ(f.seek(-1, 2), 9u);
     EXPECT_EQ(f.tell(), 9u);
-    EXPECT_EQ(f.seek(3, 7), 0xFFFFFFFFu); // no such origin: the position stays
+    EXPECT_EQ(f.seek(3, 7), 0xFFFFFFFFu);   // no such origin: the position stays
     EXPECT_EQ(f.seek(-20, 0), 0xFFFFFFFFu); // before the start
     EXPECT_EQ(f.tell(), 9u);
     char c[4] = {'#', '#', '#', '#'};

@@ -57,12 +57,12 @@ struct SpanCase {
 
 TEST_F(GameTexts, TimeSpansPickTheirEntry) {
     const SpanCase cases[] = {
-        {0, 5, 30, true, true, false, "5 min 30 sec"},  // TS 2
+        {0, 5, 30, true, true, false, "5 min 30 sec"},    // TS 2
         {2, 0, 0, true, true, false, "2 hr 0 min 0 sec"}, // TS 3
-        {0, 0, 9, true, true, false, "9 sec"},           // TS 1
-        {0, 5, 30, true, false, true, "5m"},             // TSA 4, the minutes alone
-        {1, 5, 30, true, false, true, "1h 5m"},          // TSA 3
-        {1, 5, 30, false, false, false, "1h 5m 30s"},    // T-A 1
+        {0, 0, 9, true, true, false, "9 sec"},            // TS 1
+        {0, 5, 30, true, false, true, "5m"},              // TSA 4, the minutes alone
+        {1, 5, 30, true, false, true, "1h 5m"},           // TSA 3
+        {1, 5, 30, false, false, false, "1h 5m 30s"},     // T-A 1
         {1, 5, 30, false, true, false, "1 hr 5 min 30 sec"},
     };
     for (const auto& c : cases)
@@ -135,16 +135,15 @@ TEST_F(GameTexts, EveryTableHoldsWhatTheProgramReads) {
          "1-10,12-13,15,17-23,25-26,28-33,35,41-48,61-62,79-95,97-102,105-108,110-112,114,116-117,132-143,161,163-169,"
          "172-175,177-186,188,190-200",
          "HELP:1-2;RANK:1-6;ATTR:4;COLUMN:1"},
-        {&t_animal,
-         "1-3,17-19,24-25,27-34,49-59,62,64-71,75-81,83-88,90,95-105,152-156,162-168,176-180",
+        {&t_animal, "1-3,17-19,24-25,27-34,49-59,62,64-71,75-81,83-88,90,95-105,152-156,162-168,176-180",
          "PROPERTY:1;PROPH:1;PREF:1;PREFH:1;WATERDEP:1-5;SORT:1;ATTRIB:1;ATTRIBH:1"},
         {&t_visin, "1-2,16,18-25,33-36,57", "VPANEL2:1-24,26-39;ATTRIB:1;ATTRIBH:1"},
         {&t_idetai, "1-3,5,11-12,14-16", ""},
         {&t_tourin, "1,3,11-14", ""},
         {&t_anshow, "1-8,10-11", ""},
         {&t_botbar, "1-3", ""},
-        {&t_inter,
-         "1-8,10-15,17-37,39-54,56,58-64,66-86,88-97,99-111,113-127,133-134,136-137,143-157,159-170,173-174", ""},
+        {&t_inter, "1-8,10-15,17-37,39-54,56,58-64,66-86,88-97,99-111,113-127,133-134,136-137,143-157,159-170,173-174",
+         ""},
         {&t_resear, "2-4,6-7,10,12-15,25-35,48-50", "HELP:1-2,4-12;RESEARCH:5,11;FILTER:1"},
         {&t_good, "1,4-5,8-10,12-14", ""},
         {&t_endmon, "18", "ENDMONTH:1-4,6-10,12-14,16-20"},

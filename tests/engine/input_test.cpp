@@ -105,12 +105,12 @@ TEST_P(Click, IsARelease200msAfterTheLatest) {
 INSTANTIATE_TEST_SUITE_P(Table, Click, ::testing::Values(HoldCase{200, 1}, HoldCase{201, 0}));
 
 TEST_F(InputTest, KeyPressCountsReachTwoOnlyForTheSameKeySoon) {
-    script_key(30, true, 100);  // A
+    script_key(30, true, 100); // A
     script_key(30, false, 150);
-    script_key(30, true, 250);  // A again, 150 ms later
-    script_key(48, true, 300);  // B
+    script_key(30, true, 250); // A again, 150 ms later
+    script_key(48, true, 300); // B
     script_key(48, false, 320);
-    script_key(48, true, 700);  // B, 400 ms later
+    script_key(48, true, 700); // B, 400 ms later
     EXPECT_EQ(input.update(), 1);
     const uint16_t expected[][2] = {{'a', 1}, {'a', 2}, {'b', 1}, {'b', 1}};
     for (const auto& e : expected) {

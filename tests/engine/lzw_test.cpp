@@ -76,7 +76,8 @@ Bytes save_like(size_t n, uint32_t seed) {
     while (out.size() < n) {
         seed = seed * 1103515245u + 12345u;
         if ((seed >> 16) % 3 == 0) {
-            for (int i = 0; i < 40 && out.size() < n; ++i) out.push_back(static_cast<uint8_t>("RECORD:keeper;"[i % 14]));
+            for (int i = 0; i < 40 && out.size() < n; ++i)
+                out.push_back(static_cast<uint8_t>("RECORD:keeper;"[i % 14]));
         } else {
             for (int i = 0; i < 40 && out.size() < n; ++i) {
                 seed = seed * 1103515245u + 12345u;
@@ -106,11 +107,10 @@ Bytes large_mixed() {
         case 1:
             for (uint32_t i = 0, n = 10000 + next() % 50000; i < n; ++i) out.push_back(static_cast<uint8_t>(next()));
             break;
-        case 2:
-            out.resize(out.size() + 1000 + next() % 150000, 0);
-            break;
+        case 2: out.resize(out.size() + 1000 + next() % 150000, 0); break;
         default:
-            for (uint32_t i = 0, n = 5000 + next() % 30000; i < n; ++i) out.push_back(static_cast<uint8_t>(text[i % 70]));
+            for (uint32_t i = 0, n = 5000 + next() % 30000; i < n; ++i)
+                out.push_back(static_cast<uint8_t>(text[i % 70]));
             break;
         }
     }
@@ -191,7 +191,8 @@ Bytes noise(size_t n) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LzwRoundTrip,
                          ::testing::Values(RoundTrip{"one_byte", {0xFF}}, RoundTrip{"zero_bytes_run", Bytes(5000, 0)},
-                                           RoundTrip{"all_byte_values", [] {
+                                           RoundTrip{"all_byte_values",
+                                                     [] {
                                                          Bytes b;
                                                          for (int r = 0; r < 3; ++r)
                                                              for (int i = 0; i < 256; ++i) b.push_back(uint8_t(i));
@@ -238,7 +239,7 @@ TEST(LzwStream, DictionaryWidensToFifteenBitsThenResets) {
 
 struct SinkCase {
     const char* name;
-    uint32_t start_bits; // bits already in the buffer before the stream
+    uint32_t start_bits;   // bits already in the buffer before the stream
     uint32_t room_percent; // the buffer's size against what the stream needs
 };
 
@@ -391,8 +392,8 @@ TEST_F(LzwFiles, SkippedFiles) {
     dir.write("SAVE/OLD.SAV.LZW", "abc");
     dir.write("SAVE/Compress.EXE", "abc");
     std::filesystem::create_directories(dir.path() + "/SAVE/FOLDER");
-    for (const char* name : {"SAVE\\MISSING.SAV", "SAVE\\EMPTY.SAV", "SAVE\\OLD.SAV.LZW", "SAVE\\Compress.EXE",
-                             "SAVE\\FOLDER"})
+    for (const char* name :
+         {"SAVE\\MISSING.SAV", "SAVE\\EMPTY.SAV", "SAVE\\OLD.SAV.LZW", "SAVE\\Compress.EXE", "SAVE\\FOLDER"})
         EXPECT_EQ(lzw.compress_file(name), 0) << name;
     EXPECT_EQ(file_count("SAVE"), 3u);
 }
@@ -439,7 +440,9 @@ TEST_F(LzwFiles, FailureAtAnyPointLeavesTheOldFiles) {
     int compress_failures = 0, expand_failures = 0;
     for (int after = 0; after < 30; ++after) {
         for (bool reads : {true, false}) {
-            auto fail = [&] { reads ? platform::fs_fail_next_reads(1, after) : platform::fs_fail_next_writes(1, after); };
+            auto fail = [&] {
+                reads ? platform::fs_fail_next_reads(1, after) : platform::fs_fail_next_writes(1, after);
+            };
             fail();
             if (lzw.compress_file("SAVE\\GAME5.SAV") == 0) {
                 ++compress_failures;

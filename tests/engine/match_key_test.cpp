@@ -25,21 +25,20 @@ TEST_P(MatchKey, GivesTheKeyValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MatchKey,
-    ::testing::Values(KeyCase{"CapsLockA", 30, caps, 0, 0xE200, 65}, KeyCase{"CapsLockShiftA", 30, caps | shift, 0, 0xE200, 97},
-                      KeyCase{"ShiftA", 30, shift, 0, 0xE200, 65}, KeyCase{"PlainA", 30, 0, 0, 0xE200, 97},
-                      KeyCase{"ShiftOne", 2, shift, 0, 0xE200, 33}, KeyCase{"CapsLockLeavesDigits", 2, caps, 0, 0xE200, 49},
-                      KeyCase{"ControlGivesNothing", 30, control, 0, 0xE200, 0},
-                      KeyCase{"ControlFlagSetGivesTheKey", 30, control, 0, 0xE204, 97},
-                      KeyCase{"Keypad7", 71, 0, 0, 0xE200, 55}, KeyCase{"Keypad7NumLock", 71, num_lock, 0, 0xE200, 55},
-                      KeyCase{"KeypadEnter", 156, 0, 0, 0xE200, 13}, KeyCase{"F1", 59, 0, 0, 0xE200, 0x3B00},
-                      KeyCase{"Delete", 211, shift, 0, 0xE200, 0x5300},
-                      KeyCase{"ControlSMatchesCapitalS", 31, control, 83, 0x0104, 115},
-                      KeyCase{"ControlSWithoutControl", 31, 0, 83, 0x0104, 0},
-                      KeyCase{"OtherLetterDoesNotMatch", 32, control, 83, 0x0104, 0},
-                      KeyCase{"KeypadKeyNeedsKeypadFlag", 71, 0, 55, 0x0000, 0},
-                      KeyCase{"WantedShiftedValue", 2, 0, 33, 0xE200, 49},
-                      KeyCase{"CodeZero", 0, 0, 0, 0xE200, 0}, KeyCase{"Code212", 212, 0, 0, 0xE200, 0},
-                      KeyCase{"ShiftKeyItself", 42, 0, 0, 0xE200, 0}),
+    ::testing::Values(
+        KeyCase{"CapsLockA", 30, caps, 0, 0xE200, 65}, KeyCase{"CapsLockShiftA", 30, caps | shift, 0, 0xE200, 97},
+        KeyCase{"ShiftA", 30, shift, 0, 0xE200, 65}, KeyCase{"PlainA", 30, 0, 0, 0xE200, 97},
+        KeyCase{"ShiftOne", 2, shift, 0, 0xE200, 33}, KeyCase{"CapsLockLeavesDigits", 2, caps, 0, 0xE200, 49},
+        KeyCase{"ControlGivesNothing", 30, control, 0, 0xE200, 0},
+        KeyCase{"ControlFlagSetGivesTheKey", 30, control, 0, 0xE204, 97}, KeyCase{"Keypad7", 71, 0, 0, 0xE200, 55},
+        KeyCase{"Keypad7NumLock", 71, num_lock, 0, 0xE200, 55}, KeyCase{"KeypadEnter", 156, 0, 0, 0xE200, 13},
+        KeyCase{"F1", 59, 0, 0, 0xE200, 0x3B00}, KeyCase{"Delete", 211, shift, 0, 0xE200, 0x5300},
+        KeyCase{"ControlSMatchesCapitalS", 31, control, 83, 0x0104, 115},
+        KeyCase{"ControlSWithoutControl", 31, 0, 83, 0x0104, 0},
+        KeyCase{"OtherLetterDoesNotMatch", 32, control, 83, 0x0104, 0},
+        KeyCase{"KeypadKeyNeedsKeypadFlag", 71, 0, 55, 0x0000, 0}, KeyCase{"WantedShiftedValue", 2, 0, 33, 0xE200, 49},
+        KeyCase{"CodeZero", 0, 0, 0, 0xE200, 0}, KeyCase{"Code212", 212, 0, 0, 0xE200, 0},
+        KeyCase{"ShiftKeyItself", 42, 0, 0, 0xE200, 0}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 } // namespace

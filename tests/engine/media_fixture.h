@@ -35,7 +35,8 @@ inline void write_music(const TempGameDir& dir, const std::string& relative, dou
     std::string error;
     std::string notes;
     for (double t = 0; t < seconds; t += 0.5) notes += "C5:1 E5:1 ";
-    ASSERT_TRUE(tools::synth_music("rate 22050\nbeat 0.25\nvoice wave=sine level=0.3 notes=" + notes + "\n", audio, error))
+    ASSERT_TRUE(
+        tools::synth_music("rate 22050\nbeat 0.25\nvoice wave=sine level=0.3 notes=" + notes + "\n", audio, error))
         << error;
     ASSERT_TRUE(tools::write_music_file(dir.path() + "/" + relative, audio, error)) << error;
 }
@@ -43,10 +44,27 @@ inline void write_music(const TempGameDir& dir, const std::string& relative, dou
 // A 64 × 48 video at 10 pictures a second with a tone, `seconds` long: blue with a red band along the top.
 inline void write_video(const TempGameDir& dir, const std::string& relative, int seconds) {
     std::string d = std::to_string(seconds);
-    ASSERT_TRUE(run_program({"ffmpeg", "-loglevel", "quiet", "-y", "-f", "lavfi", "-i",
-                             "color=c=blue:size=64x48:rate=10:duration=" + d, "-f", "lavfi", "-i",
-                             "sine=frequency=440:sample_rate=22050:duration=" + d, "-vf", "drawbox=x=0:y=0:w=64:h=12:color=red:t=fill", "-c:v", "wmv2", "-c:a", "wmav2",
-                             "-f", "asf", dir.path() + "/" + relative}))
+    ASSERT_TRUE(run_program({"ffmpeg",
+                             "-loglevel",
+                             "quiet",
+                             "-y",
+                             "-f",
+                             "lavfi",
+                             "-i",
+                             "color=c=blue:size=64x48:rate=10:duration=" + d,
+                             "-f",
+                             "lavfi",
+                             "-i",
+                             "sine=frequency=440:sample_rate=22050:duration=" + d,
+                             "-vf",
+                             "drawbox=x=0:y=0:w=64:h=12:color=red:t=fill",
+                             "-c:v",
+                             "wmv2",
+                             "-c:a",
+                             "wmav2",
+                             "-f",
+                             "asf",
+                             dir.path() + "/" + relative}))
         << "ffmpeg could not make the test video";
 }
 

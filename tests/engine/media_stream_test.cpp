@@ -134,7 +134,7 @@ TEST_F(MediaStreamTest, VideoKeepsToTheAudioClockWithOneUploadACall) {
         uint32_t t = Misc::time_ms() - stream.start_time;
         EXPECT_TRUE(status == 1 || status == 2) << status;
         EXPECT_LE(textures.last->uploads - before, 1) << "call " << call; // however many pictures were decoded
-        EXPECT_GE(stream.video_position + 5, t) << "call " << call;      // the picture keeps up with the sound
+        EXPECT_GE(stream.video_position + 5, t) << "call " << call;       // the picture keeps up with the sound
         EXPECT_LE(stream.video_position, t + 400) << "call " << call;
     }
     EXPECT_GE(textures.last->uploads, 6); // the picture moved on

@@ -68,14 +68,12 @@ struct TextCase {
 };
 
 class NumberText : public ::testing::TestWithParam<TextCase> {};
-TEST_P(NumberText, Formats) {
-    EXPECT_STREQ(Misc::number_text(GetParam().value, GetParam().style), GetParam().text);
-}
+TEST_P(NumberText, Formats) { EXPECT_STREQ(Misc::number_text(GetParam().value, GetParam().style), GetParam().text); }
 INSTANTIATE_TEST_SUITE_P(Table, NumberText,
                          ::testing::Values(TextCase{1234567, 1, "1,234,567"}, TextCase{-1234, 2, "($1,234)"},
-                                           TextCase{45, 3, "45%"}, TextCase{1234567, 4, "1234567"},
-                                           TextCase{0, 1, "0"}, TextCase{-5, 3, "(5%)"}, TextCase{1000, 4, "1000"},
-                                           TextCase{999, 1, "999"}, TextCase{100000, 0, "100,000"},
+                                           TextCase{45, 3, "45%"}, TextCase{1234567, 4, "1234567"}, TextCase{0, 1, "0"},
+                                           TextCase{-5, 3, "(5%)"}, TextCase{1000, 4, "1000"}, TextCase{999, 1, "999"},
+                                           TextCase{100000, 0, "100,000"},
                                            TextCase{std::numeric_limits<int32_t>::min(), 1, "(2,147,483,648)"}));
 
 struct FloatCase {
@@ -240,15 +238,21 @@ TEST(MiscFiles, ForEachFileSplitsNamesAndRecurses) {
     dir.write("ANIM/bear/run.am2", "");
     dir.write("ANIM/bear/notes.txt", "");
     visited.clear();
-    Misc::for_each_file("ANIM\\", "*.AM2", [](const char* folder, const char* base, const char* ext) {
-        visited.push_back(std::string(folder) + "|" + base + "|" + ext);
-    }, 1);
+    Misc::for_each_file(
+        "ANIM\\", "*.AM2",
+        [](const char* folder, const char* base, const char* ext) {
+            visited.push_back(std::string(folder) + "|" + base + "|" + ext);
+        },
+        1);
     EXPECT_EQ(visited, (std::vector<std::string>{"ANIM\\|walk|.AM2", "ANIM\\bear\\|run|.am2"}));
 
     visited.clear();
-    Misc::for_each_file("ANIM\\", "*", [](const char* folder, const char* base, const char* ext) {
-        visited.push_back(std::string(folder) + "|" + base + "|" + ext);
-    }, 0);
+    Misc::for_each_file(
+        "ANIM\\", "*",
+        [](const char* folder, const char* base, const char* ext) {
+            visited.push_back(std::string(folder) + "|" + base + "|" + ext);
+        },
+        0);
     EXPECT_EQ(visited, (std::vector<std::string>{"ANIM\\|bear|"}));
 }
 

@@ -177,16 +177,16 @@ TEST_P(CorruptPacks, AreALoadErrorNamingTheFile) {
         ExitedWithCode(254), "Error reading file BAD\\.RES");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, CorruptPacks,
-    ::testing::Values(CorruptPack{"Empty", ""}, CorruptPack{"HalfACount", "\x01"},
-                      CorruptPack{"NegativeCount", test::le16(0x8000)},
-                      CorruptPack{"DirectoryPastTheEnd", test::le16(5) + std::string(20, '\0')},
-                      CorruptPack{"EndOffsetPastTheEnd", short_pack_of(1, {28, 1000}) + "x"},
-                      CorruptPack{"FirstOffsetBeforeTheData", short_pack_of(1, {2, 29}) + "x"},
-                      CorruptPack{"OffsetsGoingBack", short_pack_of(2, {41, 45, 43}) + "abcd"},
-                      CorruptPack{"TruncatedData", test::pack_image({{"A", "abcdef"}}).substr(0, 30)}),
-    [](const ::testing::TestParamInfo<CorruptPack>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Files, CorruptPacks,
+                         ::testing::Values(CorruptPack{"Empty", ""}, CorruptPack{"HalfACount", "\x01"},
+                                           CorruptPack{"NegativeCount", test::le16(0x8000)},
+                                           CorruptPack{"DirectoryPastTheEnd", test::le16(5) + std::string(20, '\0')},
+                                           CorruptPack{"EndOffsetPastTheEnd", short_pack_of(1, {28, 1000}) + "x"},
+                                           CorruptPack{"FirstOffsetBeforeTheData", short_pack_of(1, {2, 29}) + "x"},
+                                           CorruptPack{"OffsetsGoingBack", short_pack_of(2, {41, 45, 43}) + "abcd"},
+                                           CorruptPack{"TruncatedData",
+                                                       test::pack_image({{"A", "abcdef"}}).substr(0, 30)}),
+                         [](const ::testing::TestParamInfo<CorruptPack>& info) { return info.param.name; });
 
 TEST(CorruptLongPacks, AHugeCountIsALoadError) {
     ::setenv("TW_HEADLESS", "1", 1);

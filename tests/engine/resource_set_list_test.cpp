@@ -21,7 +21,8 @@ const char country_source[] = "NAME:C:12|CODE:C:2\nAustralia|AU\nKenya|KE\n";
 
 TEST(ResourceSetList, ListsTheSetsByTheirHeaderAndLoadsTablesByName) {
     test::TempGameDir dir;
-    dir.write("RESOURCE/STD.SET", test::set_image("STD", "Standard data", {{"COUNTRY", test::dbf_image(country_source)}}));
+    dir.write("RESOURCE/STD.SET",
+              test::set_image("STD", "Standard data", {{"COUNTRY", test::dbf_image(country_source)}}));
     dir.write("RESOURCE/INTERFAC.SET", test::set_image("INTERFAC", "Sprites", {}));
     dir.write("RESOURCE/NOTASET.RES", "x");
     SetListScope scope;
@@ -46,7 +47,8 @@ TEST(ResourceSetList, ListsTheSetsByTheirHeaderAndLoadsTablesByName) {
 TEST(ResourceSetList, OpensTheScannedFileWhateverTheHeaderSays) {
     // A header naming a path does not change which file is opened: the one the scan found.
     test::TempGameDir dir;
-    dir.write("RESOURCE/odd.set", test::set_image("../EVIL", "Redirect", {{"COUNTRY", test::dbf_image(country_source)}}));
+    dir.write("RESOURCE/odd.set",
+              test::set_image("../EVIL", "Redirect", {{"COUNTRY", test::dbf_image(country_source)}}));
     SetListScope scope;
     resource_set_list.init();
     ASSERT_EQ(resource_set_list.set_count, 1u);

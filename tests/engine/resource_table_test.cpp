@@ -17,12 +17,11 @@ namespace {
 
 using ::testing::ExitedWithCode;
 
-const char animals_source[] =
-    "; three animals\n"
-    "NAME:C:10 | LEGS:N:3 | WEIGHT:N:7:2\n"
-    "Zèbre      | 4 | 380.50\n"
-    "Ostrich | 2 | 120\n"
-    "Seal\\|Pup | 0 | 85.25\n";
+const char animals_source[] = "; three animals\n"
+                              "NAME:C:10 | LEGS:N:3 | WEIGHT:N:7:2\n"
+                              "Zèbre      | 4 | 380.50\n"
+                              "Ostrich | 2 | 120\n"
+                              "Seal\\|Pup | 0 | 85.25\n";
 
 // Field offsets inside a record's field data.
 constexpr int name_at = 0, legs_at = 10, weight_at = 13;
@@ -42,7 +41,8 @@ TEST_F(ResourceTableTest, ReadsRecordsAndFieldsWhetherLoadedOrOnDemand) {
         char name[11];
         Misc::copy_field(name, t.record(1) + name_at, 10);
         dos_to_win_text(name, 10);
-        EXPECT_STREQ(name, "Z\xE8" "bre");
+        EXPECT_STREQ(name, "Z\xE8"
+                           "bre");
         EXPECT_EQ(misc.field_int(t.record(2) + legs_at, 3), 2);
         EXPECT_DOUBLE_EQ(misc.field_float(t.record(1) + weight_at, 7), 380.5);
         EXPECT_DOUBLE_EQ(misc.field_float(t.record(3) + weight_at, 7), 85.25);
@@ -59,7 +59,8 @@ TEST_F(ResourceTableTest, RecordZeroIsTheCurrentOneAndOutsideIsNull) {
     EXPECT_EQ(t.record(4), nullptr);
     ResourceTable on_demand("RESOURCE\\ANIMALS.DBF", 0);
     EXPECT_EQ(on_demand.record(4), nullptr);
-    EXPECT_EQ(std::string(on_demand.record(0), 4), "Z\x8A" "br");
+    EXPECT_EQ(std::string(on_demand.record(0), 4), "Z\x8A"
+                                                   "br");
 }
 
 TEST_F(ResourceTableTest, TheImageInMemoryIsViewedNotCopied) {
@@ -78,7 +79,8 @@ TEST_F(ResourceTableTest, EveryRecordHasRecordSizeBytesWithoutTheEndByte) {
     ResourceTable mem;
     mem.open_memory(image.data(), static_cast<uint32_t>(image.size()), "cut");
     const char* last = mem.record(3);
-    EXPECT_EQ(std::string(last, mem.record_size() - 1), std::string(image.end() - (mem.record_size() - 1), image.end()));
+    EXPECT_EQ(std::string(last, mem.record_size() - 1),
+              std::string(image.end() - (mem.record_size() - 1), image.end()));
     EXPECT_EQ(last[mem.record_size() - 1], 0);
     for (int all = 0; all <= 1; ++all) {
         ResourceTable t("RESOURCE\\CUT.DBF", all);
@@ -106,16 +108,16 @@ TEST(DbfWriter, BuildsTheHeaderAndFieldDescriptors) {
 
 TEST(DbfWriter, RefusesSourcesThatDoNotFit) {
     const char* bad[] = {
-        "",                        // no field line
-        "NAME:C\nx\n",             // no width
-        "NAME:X:4\nx\n",           // unknown type
-        "NAME:C:0\nx\n",           // no room
-        "NAME:C:300\nx\n",         // too wide for a field
-        "ELEVENCHARS:C:4\nx\n",    // name too long
-        "NAME:C:2\nabc\n",         // value wider than its field
-        "A:C:2|B:C:2\nab\n",       // a value missing
-        "A:C:2\nab|cd\n",          // a value too many
-        "A:C:2\n\xE2\x82\xAC\n",   // the euro sign has no place in code page 850
+        "",                      // no field line
+        "NAME:C\nx\n",           // no width
+        "NAME:X:4\nx\n",         // unknown type
+        "NAME:C:0\nx\n",         // no room
+        "NAME:C:300\nx\n",       // too wide for a field
+        "ELEVENCHARS:C:4\nx\n",  // name too long
+        "NAME:C:2\nabc\n",       // value wider than its field
+        "A:C:2|B:C:2\nab\n",     // a value missing
+        "A:C:2\nab|cd\n",        // a value too many
+        "A:C:2\n\xE2\x82\xAC\n", // the euro sign has no place in code page 850
     };
     for (const char* source : bad) {
         std::string image, error;
@@ -132,7 +134,11 @@ TEST(DbfWriter, RefusesSourcesThatDoNotFit) {
 TEST(DbfWriter, TablesTellOtherReadersTheirCodePageOffsetsAndDecimals) {
     std::string image, error;
     ASSERT_TRUE(tools::build_dbf({{"NAME", 'C', 10, 0}, {"PRICE", 'N', 8, 2}, {"LEGS", 'N', 3, 0}, {"TANK", 'L', 1, 0}},
-                                 {{"Z\x8A" "bre", "12.5", "4", "T"}, {"Seal", "-0.5", "", "F"}}, image, error))
+                                 {{"Z\x8A"
+                                   "bre",
+                                   "12.5", "4", "T"},
+                                  {"Seal", "-0.5", "", "F"}},
+                                 image, error))
         << error;
     EXPECT_EQ(image[29], '\x02'); // language driver: code page 850
     struct Descriptor {
@@ -140,7 +146,8 @@ TEST(DbfWriter, TablesTellOtherReadersTheirCodePageOffsetsAndDecimals) {
         char type;
         uint32_t displacement;
         int width, decimals;
-    } descriptors[] = {{"NAME", 'C', 1, 10, 0}, {"PRICE", 'N', 11, 8, 2}, {"LEGS", 'N', 19, 3, 0}, {"TANK", 'L', 22, 1, 0}};
+    } descriptors[] = {
+        {"NAME", 'C', 1, 10, 0}, {"PRICE", 'N', 11, 8, 2}, {"LEGS", 'N', 19, 3, 0}, {"TANK", 'L', 22, 1, 0}};
     for (size_t k = 0; k < 4; ++k) {
         const Descriptor& d = descriptors[k];
         std::string at = image.substr(32 + 32 * k, 32);
@@ -150,7 +157,8 @@ TEST(DbfWriter, TablesTellOtherReadersTheirCodePageOffsetsAndDecimals) {
         EXPECT_EQ(at[16], d.width) << d.name;
         EXPECT_EQ(at[17], d.decimals) << d.name;
     }
-    EXPECT_EQ(image.substr(32 + 4 * 32 + 1, 1 + 22), " Z\x8A" "bre        12.50  4T");
+    EXPECT_EQ(image.substr(32 + 4 * 32 + 1, 1 + 22), " Z\x8A"
+                                                     "bre        12.50  4T");
     EXPECT_EQ(image.substr(32 + 4 * 32 + 1 + 23, 23), " Seal         -0.50   F");
 
     ResourceTable t;
@@ -172,9 +180,9 @@ TEST(DbfWriter, NumbersKeepEveryDigitOrAreRefused) {
     struct Case {
         const char* value;
         const char* written; // null: refused
-    } cases[] = {{"12.5", "  12.50"}, {"12.500", "  12.50"}, {"7", "   7.00"}, {".5", "   0.50"}, {"-3.25", "  -3.25"},
-                 {"", "       "},   {"12.345", nullptr},     {"1e3", nullptr}, {"ten", nullptr},     {"1.2.3", nullptr},
-                 {"-", nullptr},    {"12345.5", nullptr}};
+    } cases[] = {{"12.5", "  12.50"},  {"12.500", "  12.50"}, {"7", "   7.00"},    {".5", "   0.50"},
+                 {"-3.25", "  -3.25"}, {"", "       "},       {"12.345", nullptr}, {"1e3", nullptr},
+                 {"ten", nullptr},     {"1.2.3", nullptr},    {"-", nullptr},      {"12345.5", nullptr}};
     for (const Case& c : cases) {
         std::string image, error;
         bool ok = tools::build_dbf({{"N", 'N', 7, 2}}, {{c.value}}, image, error);
@@ -259,13 +267,12 @@ TEST_P(CorruptTables, AreALoadErrorNamingTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, CorruptTables,
-    ::testing::Values(
-        CorruptTable{"Empty", ""}, CorruptTable{"ShortHeader", std::string(20, '\x03')},
-        CorruptTable{"HeaderSizeBelow32", table_header(0, 16, 4) + std::string(10, ' ')},
-        CorruptTable{"ZeroRecordSize", table_header(1, 33, 0) + std::string(10, ' ')},
-        CorruptTable{"RecordsPastTheEnd", table_header(3, 33, 10) + "\x0D" + std::string(25, ' ')},
-        CorruptTable{"HugeCount", table_header(0xFFFFFFFF, 33, 0xFFFF) + "\x0D"},
-        CorruptTable{"Truncated", test::dbf_image(animals_source).substr(0, 150)}),
+    ::testing::Values(CorruptTable{"Empty", ""}, CorruptTable{"ShortHeader", std::string(20, '\x03')},
+                      CorruptTable{"HeaderSizeBelow32", table_header(0, 16, 4) + std::string(10, ' ')},
+                      CorruptTable{"ZeroRecordSize", table_header(1, 33, 0) + std::string(10, ' ')},
+                      CorruptTable{"RecordsPastTheEnd", table_header(3, 33, 10) + "\x0D" + std::string(25, ' ')},
+                      CorruptTable{"HugeCount", table_header(0xFFFFFFFF, 33, 0xFFFF) + "\x0D"},
+                      CorruptTable{"Truncated", test::dbf_image(animals_source).substr(0, 150)}),
     [](const ::testing::TestParamInfo<CorruptTable>& info) { return info.param.name; });
 
 TEST(BlockFile, LoadsSizePrefixedBlocksAtTheirOffsets) {

@@ -22,18 +22,16 @@ TEST_P(SafeGamePath, KeepsDataPathsInsideTheGameFolder) {
     EXPECT_EQ(out, c.joined ? c.joined : "untouched");
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, SafeGamePath,
-                         ::testing::Values(PathCase{"Plain", "MAINMENU.WMA", "MAINMENU.WMA"},
-                                           PathCase{"InAFolder", "MUSIC\\MAINMENU.WMA", "MUSIC\\MAINMENU.WMA"},
-                                           PathCase{"SlashesBecomeBackslashes", "VOICE/TUTOR.RES", "VOICE\\TUTOR.RES"},
-                                           PathCase{"Parent", "..\\CONFIG.DAT", nullptr},
-                                           PathCase{"ParentInside", "MUSIC\\..\\..\\X", nullptr},
-                                           PathCase{"Dot", "MUSIC\\.\\X", nullptr},
-                                           PathCase{"Absolute", "/etc/passwd", nullptr},
-                                           PathCase{"Drive", "C:\\MUSIC\\X.WMA", nullptr},
-                                           PathCase{"TrailingSeparator", "MUSIC\\", nullptr},
-                                           PathCase{"Empty", "", nullptr}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SafeGamePath,
+    ::testing::Values(PathCase{"Plain", "MAINMENU.WMA", "MAINMENU.WMA"},
+                      PathCase{"InAFolder", "MUSIC\\MAINMENU.WMA", "MUSIC\\MAINMENU.WMA"},
+                      PathCase{"SlashesBecomeBackslashes", "VOICE/TUTOR.RES", "VOICE\\TUTOR.RES"},
+                      PathCase{"Parent", "..\\CONFIG.DAT", nullptr},
+                      PathCase{"ParentInside", "MUSIC\\..\\..\\X", nullptr}, PathCase{"Dot", "MUSIC\\.\\X", nullptr},
+                      PathCase{"Absolute", "/etc/passwd", nullptr}, PathCase{"Drive", "C:\\MUSIC\\X.WMA", nullptr},
+                      PathCase{"TrailingSeparator", "MUSIC\\", nullptr}, PathCase{"Empty", "", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SafeGamePathNull, ANullPathIsRefused) {
     std::string out;

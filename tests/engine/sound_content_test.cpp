@@ -78,8 +78,8 @@ TEST_F(SoundContent, EveryNamedSoundOfTheTableFindsItsSample) {
     resource_set_list.init();
     resource_set_list.select(resource_set_list.find("STD"));
     sound_res.init();
-    for (const char* name : {"I_CLICK", "I_CANCEL", "I_BUILD", "I_CASH", "S_FOOD", "S_DRINK", "E_RAIN1", "E_CROW1", "ZEBRA1",
-                             "ZEBRA2", "ZEBRA3", "ZEBRAS1", "ZEBRAS2", "ZEBRAS3"}) {
+    for (const char* name : {"I_CLICK", "I_CANCEL", "I_BUILD", "I_CASH", "S_FOOD", "S_DRINK", "E_RAIN1", "E_CROW1",
+                             "ZEBRA1", "ZEBRA2", "ZEBRA3", "ZEBRAS1", "ZEBRAS2", "ZEBRAS3"}) {
         SoundInfo* r = sound_res.record(sound_res.find_by_name(name));
         ASSERT_NE(r, nullptr) << name;
         for (int v = 1; v <= r->variants; ++v) {
@@ -109,8 +109,8 @@ TEST(MusicContent, TheMenuTrackIsWmav2OfItsScoresLength) {
 
     test::TempGameDir scratch;
     std::string report = scratch.path() + "/probe.txt";
-    ASSERT_TRUE(test::run_program({"ffprobe", "-v", "error", "-show_entries", "stream=codec_name:format=format_name,duration",
-                                   "-of", "default=nw=1", "-o", report,
+    ASSERT_TRUE(test::run_program({"ffprobe", "-v", "error", "-show_entries",
+                                   "stream=codec_name:format=format_name,duration", "-of", "default=nw=1", "-o", report,
                                    (fs::path(test::game_data_dir()) / "MUSIC" / "MAINMENU.WMA").string()}));
     std::map<std::string, std::string> found;
     std::istringstream lines(read(report));
@@ -156,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SoundDescription, EightBitSoundsAreUnsignedAroundTheMiddle) {
     tools::SynthAudio a;
     std::string error;
-    ASSERT_TRUE(tools::synth_sound("rate 8000\nbits 8\nlength 0.01\ntone wave=square pitch=1000 level=0.5 attack=0 release=0\n", a, error))
+    ASSERT_TRUE(tools::synth_sound(
+        "rate 8000\nbits 8\nlength 0.01\ntone wave=square pitch=1000 level=0.5 attack=0 release=0\n", a, error))
         << error;
     std::string wav = tools::wav_image(a);
     ASSERT_EQ(wav.size(), 44u + 80u);

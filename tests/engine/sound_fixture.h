@@ -18,13 +18,13 @@ namespace test {
 class SoundTestNames : public AnimationNames {
 public:
     int16_t find_group(const char* name) const override { return find(groups, name, 1); }
-    int16_t find_action_index(const char* name) const override { return find(actions, name, 0) ; }
+    int16_t find_action_index(const char* name) const override { return find(actions, name, 0); }
     int16_t find_condition_index(const char* name) const override { return find(conditions, name, 0); }
 
     std::vector<std::string> groups = {"HNormAM1", "HNormAM2", "HNormAM3", "HNormAF1", "HNormAF2", "HShrtKM1",
                                        "HShrtKF1", "HNormOM1", "HNormOF1", "HTallAF",  "HTallAM2", "AZebra"};
-    std::vector<std::string> actions = {"IDLE", "WALK", "WAIT", "TURN_LEFT", "TURN_RIGHT", "RUN", "EAT",
-                                        "DRINK", "SIT", "STAND", "LIE", "SLEEPING"};
+    std::vector<std::string> actions = {"IDLE", "WALK",  "WAIT", "TURN_LEFT", "TURN_RIGHT", "RUN",
+                                        "EAT",  "DRINK", "SIT",  "STAND",     "LIE",        "SLEEPING"};
     std::vector<std::string> conditions = {"COND_DEFAULT", "COND_HUNGRY"};
 
 private:
@@ -63,7 +63,8 @@ public:
     SoundTableScope(const TempGameDir& dir, const std::string& rows,
                     const std::vector<std::pair<std::string, std::vector<tools::PackEntryData>>>& banks) {
         dir.write("RESOURCE/STD.SET", set_image("STD", "Standard", {{"SOUND", dbf_image(sound_table_header + rows)}}));
-        for (const auto& [file, entries] : banks) dir.write("SOUND/" + file, pack_image(entries, tools::PackKind::long_names));
+        for (const auto& [file, entries] : banks)
+            dir.write("SOUND/" + file, pack_image(entries, tools::PackKind::long_names));
         resource_set_list.init();
         resource_set_list.select(resource_set_list.find("STD"));
         sound_res.init();

@@ -12,10 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <string>
-#include <chrono>
 #include <thread>
 
 namespace {
@@ -24,15 +24,14 @@ using test::AudioMode;
 using test::AudioScope;
 using test::silent_wav;
 
-const char rows[] =
-    "INTERFAC|I_CLICK|CLICK%1d|1|1|1000|90000|1|N||||0|0\n"
-    "ENVIR|E_RAIN1|RAIN%1d|1|1.2|1000|90000|2|Y||||0|0\n"
-    "ANIMAL|ZEBRA1|ZEBRA_CALL1|1|1|800|30000|1|N||||0|0\n"
-    "ANIMAL|ZEBRA2|ZEBRA_CALL1|1|1|800|30000|1|N||||0|0\n"
-    "ANIMAL|ZEBRA3|ZEBRA_CALL1|1|1|800|30000|1|N||||0|0\n"
-    "ANIMAL||HOOF%1d|2|1|500|15000|1|N|AZebra|WALK||100|300\n"
-    "ANIMAL||TEMP|1|1|500|15000|1|N|AZebra|SLEEPING||0|0\n"
-    "ITEM|S_GONE|GONE%1d|1|1|500|15000|1|N||||0|0\n";
+const char rows[] = "INTERFAC|I_CLICK|CLICK%1d|1|1|1000|90000|1|N||||0|0\n"
+                    "ENVIR|E_RAIN1|RAIN%1d|1|1.2|1000|90000|2|Y||||0|0\n"
+                    "ANIMAL|ZEBRA1|ZEBRA_CALL1|1|1|800|30000|1|N||||0|0\n"
+                    "ANIMAL|ZEBRA2|ZEBRA_CALL1|1|1|800|30000|1|N||||0|0\n"
+                    "ANIMAL|ZEBRA3|ZEBRA_CALL1|1|1|800|30000|1|N||||0|0\n"
+                    "ANIMAL||HOOF%1d|2|1|500|15000|1|N|AZebra|WALK||100|300\n"
+                    "ANIMAL||TEMP|1|1|500|15000|1|N|AZebra|SLEEPING||0|0\n"
+                    "ITEM|S_GONE|GONE%1d|1|1|500|15000|1|N||||0|0\n";
 
 // A second of sound keeps playing for the length of a test.
 std::vector<std::pair<std::string, std::vector<tools::PackEntryData>>> banks() {
@@ -45,12 +44,16 @@ std::vector<std::pair<std::string, std::vector<tools::PackEntryData>>> banks() {
 // Actors are addresses the fake describes.
 class FakeActors : public ActorSounds {
 public:
-    bool is_unit_actor(const Actor* a) const override { return states.count(a) && states.at(a).owner == ActorSoundState::Owner::unit; }
+    bool is_unit_actor(const Actor* a) const override {
+        return states.count(a) && states.at(a).owner == ActorSoundState::Owner::unit;
+    }
     bool bounding_centre(const Actor* a, float out[3]) const override {
         out[0] = 10, out[1] = 20, out[2] = 30;
         return states.count(a) != 0;
     }
-    void describe(const Actor* a, ActorSoundState& out) const override { out = states.count(a) ? states.at(a) : ActorSoundState{}; }
+    void describe(const Actor* a, ActorSoundState& out) const override {
+        out = states.count(a) ? states.at(a) : ActorSoundState{};
+    }
     std::map<const Actor*, ActorSoundState> states;
 };
 
@@ -218,7 +221,10 @@ TEST_F(SoundManTest, CallNamesFollowAgeGenderAndTheStripedSubspecies) {
         char gender;
         uint8_t adult;
         const char* prefix;
-    } rows_[] = {{1, 'M', 1, "ZEBRA"}, {1, 'F', 0, "ZEBRAS"}, {22, 'M', 1, "ZEBRA_M"}, {22, 'F', 1, "ZEBRA_F"},
+    } rows_[] = {{1, 'M', 1, "ZEBRA"},
+                 {1, 'F', 0, "ZEBRAS"},
+                 {22, 'M', 1, "ZEBRA_M"},
+                 {22, 'F', 1, "ZEBRA_F"},
                  {22, 'M', 0, "ZEBRAS"}};
     for (const Row& r : rows_) {
         char name[48];

@@ -15,24 +15,25 @@ using test::AudioScope;
 using test::silent_wav;
 
 // category | name | pattern | variants | gain | ref | max | rolloff | loop | group | action | condition | ws | we
-const char rows[] =
-    "INTERFAC|I_CLICK|click%1d|  |1.5|1000|90000|1.25|N||||0|0\n"
-    "ANIMAL|ZEBRA1|ZEBRA_CALL1|0|1|800|30000|1|N||||0|0\n"
-    "VISITOR|V_HELLO|HELLO_%1d_%2d|2|1|800|30000|1|N|HNormAM1|WAIT|COND_DEFAULT|0|0\n"
-    "ANIMAL||HOOF%1d|2|1|500|15000|1|N|AZebra|WALK||0|120\n"
-    "ENVIR|E_RAIN1|RAIN%1d|1|1|1000|90000|1|Y||||0|0\n"
-    "ANIMAL||TEMP|1|1|500|15000|1|N|AZebra|SLEEPING|COND_HUNGRY|0|0\n"
-    "ITEM|S_MANY|MANY%1d|14|1|500|15000|1|N||||0|0\n"
-    "VISITOR|V_PAIR|PAIR%1d_%2d|8|1|500|15000|1|N||||0|0\n"
-    "Animal|A_CASE|HOOF%1d|1|1|500|15000|1|N||||0|0\n"
-    "ITEM|S_TEXT|TEXT%1s_%1d|1|1|500|15000|1|N||||0|0\n";
+const char rows[] = "INTERFAC|I_CLICK|click%1d|  |1.5|1000|90000|1.25|N||||0|0\n"
+                    "ANIMAL|ZEBRA1|ZEBRA_CALL1|0|1|800|30000|1|N||||0|0\n"
+                    "VISITOR|V_HELLO|HELLO_%1d_%2d|2|1|800|30000|1|N|HNormAM1|WAIT|COND_DEFAULT|0|0\n"
+                    "ANIMAL||HOOF%1d|2|1|500|15000|1|N|AZebra|WALK||0|120\n"
+                    "ENVIR|E_RAIN1|RAIN%1d|1|1|1000|90000|1|Y||||0|0\n"
+                    "ANIMAL||TEMP|1|1|500|15000|1|N|AZebra|SLEEPING|COND_HUNGRY|0|0\n"
+                    "ITEM|S_MANY|MANY%1d|14|1|500|15000|1|N||||0|0\n"
+                    "VISITOR|V_PAIR|PAIR%1d_%2d|8|1|500|15000|1|N||||0|0\n"
+                    "Animal|A_CASE|HOOF%1d|1|1|500|15000|1|N||||0|0\n"
+                    "ITEM|S_TEXT|TEXT%1s_%1d|1|1|500|15000|1|N||||0|0\n";
 
 std::vector<std::pair<std::string, std::vector<tools::PackEntryData>>> banks() {
     return {
         {"INTERFAC.RES", {{"CLICK1", silent_wav(100)}, {"HOOF1", silent_wav(123)}}},
         {"ANIMAL.RES", {{"HOOF1", silent_wav(200)}, {"HOOF2", silent_wav(300)}, {"ZEBRA_CALL1", silent_wav(50)}}},
         {"VISITOR.RES",
-         {{"HELLO_1_0", silent_wav(10)}, {"HELLO_1_1", silent_wav(11)}, {"HELLO_2_0", silent_wav(20)},
+         {{"HELLO_1_0", silent_wav(10)},
+          {"HELLO_1_1", silent_wav(11)},
+          {"HELLO_2_0", silent_wav(20)},
           {"HELLO_2_1", silent_wav(21)}}},
         {"ITEM.RES", {{"TEXT_1", silent_wav(7)}}},
         // no ENVIR.RES: the rain's bank is missing
@@ -93,7 +94,8 @@ TEST_F(SoundResTest, UnknownNamesGiveKeysThatNoUnitHas) {
     sound_res.init();
     SoundInfo* hoof = nullptr;
     for (int16_t i = 1; i <= sound_res.count; ++i)
-        if (std::string(sound_res.record(i)->pattern) == "HOOF%1D" && sound_res.record(i)->group == 12) hoof = sound_res.record(i);
+        if (std::string(sound_res.record(i)->pattern) == "HOOF%1D" && sound_res.record(i)->group == 12)
+            hoof = sound_res.record(i);
     ASSERT_NE(hoof, nullptr);
     EXPECT_EQ(hoof->action, -1);
     EXPECT_EQ(hoof->condition, 0); // blank

@@ -176,7 +176,8 @@ TEST_F(TextEncodingTest, AKnownCodePageGivesThePlatformMode) {
 
     // A double-byte code page of the platform pairs its lead bytes.
     EXPECT_EQ(set_code_page(nullptr, 932, 0, ""), 1u);
-    Text j("\x82\xA0" "a");
+    Text j("\x82\xA0"
+           "a");
     TextCursor c(j.p());
     EXPECT_EQ(c.current(), 0x82A0u);
     EXPECT_EQ(c.length(), 2u);

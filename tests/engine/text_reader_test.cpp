@@ -14,7 +14,9 @@ namespace {
 
 using ::testing::ExitedWithCode;
 
-void open_text(TextReader& r, const std::string& text) { r.open_buffer(text.data(), static_cast<uint32_t>(text.size())); }
+void open_text(TextReader& r, const std::string& text) {
+    r.open_buffer(text.data(), static_cast<uint32_t>(text.size()));
+}
 
 // Every token of a text, read with advancing reads.
 std::vector<std::string> tokens(const std::string& text) {
@@ -41,7 +43,9 @@ TEST(TextReader, TheLastTokenBeforeTheEndMarkIsRead) {
 TEST(TextReader, LinesEndAtCrAndTheTextAtTheEndMark) {
     EXPECT_EQ(tokens("A\rB"), (Tokens{"A", "B"}));
     EXPECT_EQ(tokens("A\nB"), (Tokens{"A\nB"})); // a lone LF does not end a line
-    EXPECT_EQ(tokens(std::string("A B\x1A" "C D")), (Tokens{"A", "B"}));
+    EXPECT_EQ(tokens(std::string("A B\x1A"
+                                 "C D")),
+              (Tokens{"A", "B"}));
 }
 
 TEST(TextReader, APeekReturnsTheTokenOfTheNextRead) {
@@ -143,7 +147,8 @@ TEST(TextReader, ReadBlockStopsShortOfItsBuffer) {
 
 TEST(TextReader, ReadBlockEndsAtTheEndMark) {
     // Bytes after an end mark inside the text are not part of it, for blocks as for tokens.
-    std::string text = std::string("abc\x1A" "def~ghi");
+    std::string text = std::string("abc\x1A"
+                                   "def~ghi");
     TextReader r;
     open_text(r, text);
     char block[16];

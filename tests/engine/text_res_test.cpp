@@ -108,7 +108,8 @@ TEST_F(TextResTest, TheLastLineMayLackItsLineEnd) {
 TEST_F(TextResTest, ThePoolGrowsPastTwentyBlocks) {
     // 200 texts of 500 bytes need about 25 blocks of 4 KB.
     std::string entries;
-    for (int i = 1; i <= 200; ++i) entries += std::to_string(i) + "|S|" + std::to_string(i) + "|" + std::string(490, 'a' + i % 26) + "\n";
+    for (int i = 1; i <= 200; ++i)
+        entries += std::to_string(i) + "|S|" + std::to_string(i) + "|" + std::string(490, 'a' + i % 26) + "\n";
     load(txr(200, entries));
     EXPECT_GT(text_pool::block_count(), 20u);
     for (int i = 1; i <= 200; ++i) ASSERT_EQ(std::string(table.get(i)), std::string(490, 'a' + i % 26)) << i;

@@ -36,7 +36,8 @@ std::string quoted(const std::string& path) { return "'" + path + "'"; }
 std::map<std::string, std::string> probe(const std::string& path) {
     std::istringstream lines(run("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
                                  "stream=codec_name,width,height,r_frame_rate,nb_read_frames:format=format_name "
-                                 "-of default=noprint_wrappers=1 " + quoted(path)));
+                                 "-of default=noprint_wrappers=1 " +
+                                 quoted(path)));
     std::map<std::string, std::string> values;
     for (std::string line; std::getline(lines, line);) {
         size_t eq = line.find('=');
@@ -68,7 +69,11 @@ void put_pixel(ByteWriter& w, int32_t code, Rgb c) {
     switch (code) {
     case 2: w.u16(uint16_t((c.r >> 3) << 10 | (c.g >> 3) << 5 | c.b >> 3)); break;
     case 3: w.u16(uint16_t((c.r >> 3) << 11 | (c.g >> 2) << 5 | c.b >> 3)); break;
-    case 5: w.u8(uint8_t(c.b)); w.u8(uint8_t(c.g)); w.u8(uint8_t(c.r)); break;
+    case 5:
+        w.u8(uint8_t(c.b));
+        w.u8(uint8_t(c.g));
+        w.u8(uint8_t(c.r));
+        break;
     case 7: w.u32(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | uint32_t(c.b)); break;
     case 11: w.u32(0x40000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | uint32_t(c.b)); break;
     }
@@ -78,7 +83,8 @@ std::vector<uint8_t> test_frame(int32_t code, int width, int height) {
     std::vector<uint8_t> bytes;
     ByteWriter w(bytes);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) put_pixel(w, code, y < height / 2 ? (x < width / 2 ? low_left : low_right) : high);
+        for (int x = 0; x < width; ++x)
+            put_pixel(w, code, y < height / 2 ? (x < width / 2 ? low_left : low_right) : high);
     return bytes;
 }
 

@@ -27,9 +27,7 @@ intptr_t route(void* context, WindowHandle w, uint32_t message, uintptr_t wparam
 class TestWindow : public Window {
 public:
     ~TestWindow() override { deinit(); }
-    int create_window() override {
-        return window_create("window test", 64, 48, route, this, false) != nullptr;
-    }
+    int create_window() override { return window_create("window test", 64, 48, route, this, false) != nullptr; }
     void deinit() override {
         ++calls->deinits;
         Window::deinit();
@@ -87,8 +85,8 @@ TEST_F(WindowBase, ActivationPausesOncePerMessageAndResumeRaisesRedraw) {
     w.redraw = 0;
     w.handle_message(handle, WM_PAINT, 0, 0);
     EXPECT_EQ(w.redraw, 1);
-    EXPECT_EQ(seen.defaulted, (std::vector<uint32_t>{WM_ACTIVATEAPP, WM_ACTIVATEAPP, WM_ACTIVATEAPP, WM_ACTIVATEAPP,
-                                                      WM_PAINT}));
+    EXPECT_EQ(seen.defaulted,
+              (std::vector<uint32_t>{WM_ACTIVATEAPP, WM_ACTIVATEAPP, WM_ACTIVATEAPP, WM_ACTIVATEAPP, WM_PAINT}));
 }
 
 TEST_F(WindowBase, LayoutSwitchNeverReachesDefaultProcessing) {

@@ -46,7 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Measure{"tab_is_eight_spaces", "a\tb", -1, 0, 1, 0, 1.0f, 62, 1},
                       Measure{"blank", "a b", -1, 0, 1, 0, 1.0f, 27, 1},
                       Measure{"glyphless_capital_advances_a_space", "aBc", -1, 0, 1, 0, 1.0f, 27, 1},
-                      Measure{"code_below_first", "a\x01" "c", -1, 0, 1, 0, 1.0f, 27, 1},
+                      Measure{"code_below_first",
+                              "a\x01"
+                              "c",
+                              -1, 0, 1, 0, 1.0f, 27, 1},
                       Measure{"first_n_characters", "abc", 1, 0, 1, 0, 1.0f, 10, 1},
                       Measure{"widest_line", "ab\nabc", -1, 0, 1, 0, 1.0f, 33, 2}, // a line feed keeps its spacing,
                       Measure{"trailing_line_feed_counts_no_line", "ab\n", -1, 0, 1, 0, 1.0f, 22, 1},
@@ -131,8 +134,7 @@ protected:
 
 TEST_P(FontBadFiles, EndWithTheFontsReport) {
     dir.write("FONT/TESTFONT.FIN", GetParam().bytes);
-    EXPECT_EXIT(font.load("TESTFONT", 1, 0), ::testing::ExitedWithCode(254),
-                "Cannot initialize font \"TESTFONT\"");
+    EXPECT_EXIT(font.load("TESTFONT", 1, 0), ::testing::ExitedWithCode(254), "Cannot initialize font \"TESTFONT\"");
 }
 
 std::string reversed_range() {
@@ -141,12 +143,12 @@ std::string reversed_range() {
     return b;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tables, FontBadFiles,
-    ::testing::Values(BadFin{"reversed_range", reversed_range()},
-                      BadFin{"records_missing", test::test_font_fin("TESTFONT").substr(0, 48 + 14 * 10)},
-                      BadFin{"header_cut", test::test_font_fin("TESTFONT").substr(0, 40)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tables, FontBadFiles,
+                         ::testing::Values(BadFin{"reversed_range", reversed_range()},
+                                           BadFin{"records_missing",
+                                                  test::test_font_fin("TESTFONT").substr(0, 48 + 14 * 10)},
+                                           BadFin{"header_cut", test::test_font_fin("TESTFONT").substr(0, 40)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FontBadFiles, AMissingTextureEndsWithTheFontsReport) {
     dir.write("FONT/NOTEX.FIN", test::test_font_fin("NOTEX"));
@@ -312,8 +314,8 @@ TEST_F(FontTest, CentredTextSitsInTheMiddleAndAWideOneStartsAtTheLeft) {
     font.draw_text_centred(100, 0, 140, 20, "ab", 0xFFFFFFFF);
     auto q = quads();
     ASSERT_EQ(q.size(), 2u);
-    EXPECT_EQ(q[0].x1, 110);     // 100 + (40 - 21 + 1) / 2
-    EXPECT_EQ(q[0].y1, 4 + 2);   // (20 - 12 + 1) / 2, then the glyph's offset
+    EXPECT_EQ(q[0].x1, 110);   // 100 + (40 - 21 + 1) / 2
+    EXPECT_EQ(q[0].y1, 4 + 2); // (20 - 12 + 1) / 2, then the glyph's offset
     overlay_2d.reset_batch();
     font.draw_text_centred(100, 0, 140, 20, "abcdefghij", 0xFFFFFFFF);
     q = quads();

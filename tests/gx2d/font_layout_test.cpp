@@ -20,8 +20,8 @@ protected:
     }
     int32_t wrap(int32_t x2, int32_t y2, const char* text, int32_t first_line = 1, int32_t reveal = -1,
                  uint8_t draw = 1) {
-        return font.draw_wrapped(0, 0, x2, y2, text, 0xFFFFFFFF, 2, first_line, draw, 1, 2, 0, 1.0f, 1.0f, 0,
-                                 reveal, 0);
+        return font.draw_wrapped(0, 0, x2, y2, text, 0xFFFFFFFF, 2, first_line, draw, 1, 2, 0, 1.0f, 1.0f, 0, reveal,
+                                 0);
     }
     // Tops and lefts of the drawn glyphs, and the glyphs' letters by their texture column.
     std::string letters() const {
@@ -137,18 +137,18 @@ TEST_P(FontAligned, LinesSitWhereTheirAlignmentPutsThem) {
 }
 
 // Two lines: the first pass ends with its last line at 14, so the block starts at (99 - 14 - 14 + 1) / 2 = 36.
-INSTANTIATE_TEST_SUITE_P(
-    Alignments, FontAligned,
-    ::testing::Values(Aligned{"left", 1, "ab\nabc", {{0, 38}, {0, 52}}},
-                      Aligned{"centred", 2, "ab\nabc", {{89, 38}, {84, 52}}},
-                      Aligned{"right_pair_centred", 3, "ab\nabc", {{179, 38}, {168, 52}}},
-                      Aligned{"one_line_centred_vertically", 1, "ab", {{0, 45}}},
-                      Aligned{"blanks_break_lines", 1,
-                              "abcdefghij abcdefghij", // 109 each: the second goes below
-                              {{0, 38}, {0, 52}}},
-                      Aligned{"leading_blanks_dropped", 1, "   ab", {{0, 45}}},
-                      Aligned{"unknown_alignment_draws_nothing", 7, "ab", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Alignments, FontAligned,
+                         ::testing::Values(Aligned{"left", 1, "ab\nabc", {{0, 38}, {0, 52}}},
+                                           Aligned{"centred", 2, "ab\nabc", {{89, 38}, {84, 52}}},
+                                           Aligned{"right_pair_centred", 3, "ab\nabc", {{179, 38}, {168, 52}}},
+                                           Aligned{"one_line_centred_vertically", 1, "ab", {{0, 45}}},
+                                           Aligned{"blanks_break_lines",
+                                                   1,
+                                                   "abcdefghij abcdefghij", // 109 each: the second goes below
+                                                   {{0, 38}, {0, 52}}},
+                                           Aligned{"leading_blanks_dropped", 1, "   ab", {{0, 45}}},
+                                           Aligned{"unknown_alignment_draws_nothing", 7, "ab", {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FontLayout, AlignedRightLinesEndAtTheEdge) {
     font.draw_aligned(0, 0, 199, 99, "ab\nabc", 0xFFFFFFFF, 2, 0, 1, 2, 0, 1.0f, 1.0f, 3);

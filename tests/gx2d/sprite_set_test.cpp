@@ -15,8 +15,10 @@ protected:
 
     void load(const std::string& rows) {
         dir.write("RESOURCE/INTERFAC.SET",
-                  test::set_image("INTERFAC", "Interface", {{"TILES", test::dbf_image(
-                      "NAME:C:8 | TEXTURE:C:32 | LEFT:N:4 | TOP:N:4 | RIGHT:N:4 | BOTTOM:N:4 | ROT:N:1 | WIDTH:N:4 | HEIGHT:N:4\n" + rows)}}));
+                  test::set_image("INTERFAC", "Interface",
+                                  {{"TILES", test::dbf_image("NAME:C:8 | TEXTURE:C:32 | LEFT:N:4 | TOP:N:4 | RIGHT:N:4 "
+                                                             "| BOTTOM:N:4 | ROT:N:1 | WIDTH:N:4 | HEIGHT:N:4\n" +
+                                                             rows)}}));
         resource_set_list.init();
         resource_set_list.select(resource_set_list.find("INTERFAC"));
         set.load("TILES");

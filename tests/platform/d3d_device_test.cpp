@@ -38,9 +38,7 @@ protected:
         if (!*dev && GetParam() == Backend::gl) GTEST_SKIP() << "no OpenGL 3.3 here";
         ASSERT_TRUE(*dev);
     }
-    void TearDown() override {
-        dev.reset();
-    }
+    void TearDown() override { dev.reset(); }
     IDirect3DDevice9* d() { return dev->get(); }
     bool pixels() const { return GetParam() == Backend::gl; }
 
@@ -106,8 +104,8 @@ TEST_P(DeviceTest, TriangleFromADynamicBufferCoversItsPixels) {
 TEST_P(PixelTest, ScreenPixelCentresSitOnIntegerCoordinates) {
     d()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
     // A one-pixel square from (10, 20) to (11, 21) covers exactly pixel (10, 20).
-    ScreenVertex quad[4] = {{10, 20, 0, 1, 0xFFFFFFFF}, {11, 20, 0, 1, 0xFFFFFFFF}, {10, 21, 0, 1, 0xFFFFFFFF},
-                            {11, 21, 0, 1, 0xFFFFFFFF}};
+    ScreenVertex quad[4] = {
+        {10, 20, 0, 1, 0xFFFFFFFF}, {11, 20, 0, 1, 0xFFFFFFFF}, {10, 21, 0, 1, 0xFFFFFFFF}, {11, 21, 0, 1, 0xFFFFFFFF}};
     d()->SetFVF(screen_fvf);
     d()->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     d()->BeginScene();
@@ -130,10 +128,10 @@ TEST_P(PixelTest, ClipSpaceKeepsYUpAndDepthZeroToOne) {
     d()->SetRenderState(D3DRS_LIGHTING, 0); // the vertex colours as they are
     // The upper half of clip space (y > 0) at depth 0.25 in red, then the whole target at 0.75 in blue:
     // the red stays in front and on top.
-    Vertex top[4] = {{-1, 1, 0.25f, 0xFFFF0000}, {1, 1, 0.25f, 0xFFFF0000}, {-1, 0, 0.25f, 0xFFFF0000},
-                     {1, 0, 0.25f, 0xFFFF0000}};
-    Vertex all[4] = {{-1, 1, 0.75f, 0xFF0000FF}, {1, 1, 0.75f, 0xFF0000FF}, {-1, -1, 0.75f, 0xFF0000FF},
-                     {1, -1, 0.75f, 0xFF0000FF}};
+    Vertex top[4] = {
+        {-1, 1, 0.25f, 0xFFFF0000}, {1, 1, 0.25f, 0xFFFF0000}, {-1, 0, 0.25f, 0xFFFF0000}, {1, 0, 0.25f, 0xFFFF0000}};
+    Vertex all[4] = {
+        {-1, 1, 0.75f, 0xFF0000FF}, {1, 1, 0.75f, 0xFF0000FF}, {-1, -1, 0.75f, 0xFF0000FF}, {1, -1, 0.75f, 0xFF0000FF}};
     d()->BeginScene();
     d()->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, top, sizeof(Vertex));
     d()->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, all, sizeof(Vertex));
@@ -152,8 +150,10 @@ TEST_P(PixelTest, CullModesFollowTheWindingOnTheScreen) {
     d()->SetTransform(D3DTS_PROJECTION, &identity);
     d()->SetRenderState(D3DRS_LIGHTING, 0);
     // Left half: clockwise on the screen; right half: counter-clockwise.
-    const ScreenVertex screen_cw[3] = {{0, 0, 0.5f, 1, 0xFFFFFFFF}, {32, 0, 0.5f, 1, 0xFFFFFFFF}, {0, 48, 0.5f, 1, 0xFFFFFFFF}};
-    const ScreenVertex screen_ccw[3] = {{32, 0, 0.5f, 1, 0xFFFFFFFF}, {32, 48, 0.5f, 1, 0xFFFFFFFF}, {64, 0, 0.5f, 1, 0xFFFFFFFF}};
+    const ScreenVertex screen_cw[3] = {
+        {0, 0, 0.5f, 1, 0xFFFFFFFF}, {32, 0, 0.5f, 1, 0xFFFFFFFF}, {0, 48, 0.5f, 1, 0xFFFFFFFF}};
+    const ScreenVertex screen_ccw[3] = {
+        {32, 0, 0.5f, 1, 0xFFFFFFFF}, {32, 48, 0.5f, 1, 0xFFFFFFFF}, {64, 0, 0.5f, 1, 0xFFFFFFFF}};
     // The same two triangles in clip space (y up).
     const Vertex clip_cw[3] = {{-1, 1, 0.5f, 0xFFFFFFFF}, {0, 1, 0.5f, 0xFFFFFFFF}, {-1, -1, 0.5f, 0xFFFFFFFF}};
     const Vertex clip_ccw[3] = {{0, 1, 0.5f, 0xFFFFFFFF}, {0, -1, 0.5f, 0xFFFFFFFF}, {1, 1, 0.5f, 0xFFFFFFFF}};
@@ -195,7 +195,9 @@ TEST_P(PixelTest, TextureUploadIsSampledRowZeroAtTheTop) {
         float x, y, z, rhw;
         uint32_t colour;
         float u, v;
-    } quad[4] = {{0, 0, 0, 1, 0xFFFFFFFF, 0, 0}, {64, 0, 0, 1, 0xFFFFFFFF, 1, 0}, {0, 48, 0, 1, 0xFFFFFFFF, 0, 1},
+    } quad[4] = {{0, 0, 0, 1, 0xFFFFFFFF, 0, 0},
+                 {64, 0, 0, 1, 0xFFFFFFFF, 1, 0},
+                 {0, 48, 0, 1, 0xFFFFFFFF, 0, 1},
                  {64, 48, 0, 1, 0xFFFFFFFF, 1, 1}};
     d()->SetTexture(0, t);
     d()->SetFVF(screen_fvf | D3DFVF_TEX1);
@@ -217,7 +219,8 @@ TEST_P(DeviceTest, SurfaceCopiesAndFillsWorkInMemoryAndOnTheTarget) {
     ASSERT_EQ(plain->LockRect(&locked, nullptr, 0), D3D_OK);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
-            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch)[x] = 0xFF000000u | uint32_t(x * 16 + y);
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch)[x] =
+                0xFF000000u | uint32_t(x * 16 + y);
     plain->UnlockRect();
     IDirect3DSurface9* target = nullptr;
     ASSERT_EQ(d()->GetRenderTarget(0, &target), D3D_OK);
@@ -244,7 +247,8 @@ TEST_P(DeviceTest, FrontBufferHoldsThePresentedFrame) {
     ASSERT_EQ(d()->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
     d()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
     IDirect3DSurface9* copy = nullptr;
-    ASSERT_EQ(d()->CreateOffscreenPlainSurface(width, height, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr), D3D_OK);
+    ASSERT_EQ(d()->CreateOffscreenPlainSurface(width, height, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr),
+              D3D_OK);
     ASSERT_EQ(d()->GetFrontBufferData(0, copy), D3D_OK);
     D3DLOCKED_RECT locked{};
     ASSERT_EQ(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);

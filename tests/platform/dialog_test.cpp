@@ -32,7 +32,8 @@ TEST_P(HeadlessAnswers, AreTheOnesThatStop) {
 
 INSTANTIATE_TEST_SUITE_P(Table, HeadlessAnswers,
                          ::testing::Values(DefaultCase{platform::MB_OK | platform::MB_ICONHAND, platform::IDOK},
-                                           DefaultCase{platform::MB_YESNO | platform::MB_ICONEXCLAMATION, platform::IDNO},
+                                           DefaultCase{platform::MB_YESNO | platform::MB_ICONEXCLAMATION,
+                                                       platform::IDNO},
                                            DefaultCase{platform::MB_RETRYCANCEL, platform::IDCANCEL},
                                            DefaultCase{platform::MB_OKCANCEL, platform::IDCANCEL}));
 

@@ -181,7 +181,8 @@ TEST_P(Scancodes, MapToKeyCodes) { EXPECT_EQ(key_code_of_scancode(GetParam().sca
 INSTANTIATE_TEST_SUITE_P(Table, Scancodes,
                          ::testing::Values(ScancodeCase{41, 1} /* escape */, ScancodeCase{4, 30} /* A */,
                                            ScancodeCase{30, 2} /* 1 */, ScancodeCase{57, 58} /* caps lock */,
-                                           ScancodeCase{95, 71} /* keypad 7 */, ScancodeCase{88, 156} /* keypad enter */,
+                                           ScancodeCase{95, 71} /* keypad 7 */,
+                                           ScancodeCase{88, 156} /* keypad enter */,
                                            ScancodeCase{228, 157} /* right control */, ScancodeCase{82, 200} /* up */,
                                            ScancodeCase{76, 211} /* delete */, ScancodeCase{227, 0} /* left GUI */));
 

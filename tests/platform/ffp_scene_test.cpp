@@ -236,16 +236,15 @@ struct StageCase {
 const StageCase stage_cases[] = {
     {"modulate", 0xFF80FFFF, 0xFFFF8000, 0, 0, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE, 0, 0,
      0xFF808000},
-    {"add", 0xFF0064C8, 0xFF640000, 0, 0, D3DTOP_ADD, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE, 0, 0,
-     0xFF6464C8},
+    {"add", 0xFF0064C8, 0xFF640000, 0, 0, D3DTOP_ADD, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE, 0, 0, 0xFF6464C8},
     {"add_saturates", 0xFFC0C0C0, 0xFF808080, 0, 0, D3DTOP_ADD, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE, 0, 0,
      0xFFFFFFFF},
-    {"modulate_then_add_factor", 0xFF404040, 0xFFFFFFFF, 0, 0xFF000080, D3DTOP_MODULATE, D3DTA_TEXTURE,
-     D3DTA_DIFFUSE, D3DTOP_ADD, D3DTA_CURRENT, D3DTA_TFACTOR, 0xFF4040C0},
+    {"modulate_then_add_factor", 0xFF404040, 0xFFFFFFFF, 0, 0xFF000080, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE,
+     D3DTOP_ADD, D3DTA_CURRENT, D3DTA_TFACTOR, 0xFF4040C0},
     {"second_texture_modulate2x", 0xFF000000, 0xFF808080, 0xFF408080, 0, D3DTOP_SELECTARG1, D3DTA_TEXTURE, 0,
      D3DTOP_MODULATE2X, D3DTA_TEXTURE, D3DTA_CURRENT, 0xFF408080},
-    {"blend_by_texture_alpha", 0xFF0000FF, 0x40FF0000, 0, 0, D3DTOP_BLENDTEXTUREALPHA, D3DTA_TEXTURE,
-     D3DTA_DIFFUSE, D3DTOP_DISABLE, 0, 0, 0xFF4000BF},
+    {"blend_by_texture_alpha", 0xFF0000FF, 0x40FF0000, 0, 0, D3DTOP_BLENDTEXTUREALPHA, D3DTA_TEXTURE, D3DTA_DIFFUSE,
+     D3DTOP_DISABLE, 0, 0, 0xFF4000BF},
     {"complement_argument", 0xFF000000, 0xFF30A0FF, 0, 0, D3DTOP_SELECTARG1, D3DTA_TEXTURE | D3DTA_COMPLEMENT, 0,
      D3DTOP_DISABLE, 0, 0, 0xFFCF5F00},
     {"subtract", 0xFF204060, 0xFF80FF30, 0, 0, D3DTOP_SUBTRACT, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE, 0, 0,
@@ -294,23 +293,28 @@ constexpr ChainStage show_alpha = {0, sel1, cur | D3DTA_ALPHAREPLICATE, 0, sel1,
 
 const ChainCase chain_cases[] = {
     // The premodulating stage hands current on; the next stage's result is modulated by its texture.
-    {"premodulate_modulates_the_next_result", 0xFF000000,
+    {"premodulate_modulates_the_next_result",
+     0xFF000000,
      {{0xFF80FF40, premod, tex, dif, sel1, dif, 0}, {0xFFFFFF80, sel1, tex, cur, sel1, cur, 0}},
      0xFF80FF20},
-    {"premodulate_passes_current_on", 0xFF4080C0,
+    {"premodulate_passes_current_on",
+     0xFF4080C0,
      {{0xFF808080, premod, tex, dif, sel1, dif, 0}, {0xFFFFFFFF, sel1, cur, tex, sel1, cur, 0}},
      0xFF204060},
-    {"premodulate_alpha", 0xFF0000FF,
+    {"premodulate_alpha",
+     0xFF0000FF,
      {{0x80FFFFFF, sel1, dif, cur, premod, tex, 0}, {0x80FFFFFF, sel1, cur, tex, sel1, tex, 0}, show_alpha},
      0xFF404040},
-    {"premodulate_on_the_last_stage_changes_nothing", 0xFFFFFFFF,
+    {"premodulate_on_the_last_stage_changes_nothing",
+     0xFFFFFFFF,
      {{0xFF408020, D3DTOP_MODULATE, tex, dif, sel1, dif, 0}, {0xFF000000, premod, tex, cur, sel1, cur, 0}},
      0xFF408020},
     // The constant argument reads the stage's own constant.
-    {"constant_modulates_diffuse", 0xFF808080, {{0, D3DTOP_MODULATE, con, dif, sel1, dif, 0xFF40C0FF}},
-     0xFF206080},
-    {"each_stage_its_constant", 0xFF000000,
-     {{0, sel1, con, dif, sel1, dif, 0xFF0000FF}, {0, D3DTOP_ADD, cur, con, sel1, cur, 0xFF00FF00}}, 0xFF00FFFF},
+    {"constant_modulates_diffuse", 0xFF808080, {{0, D3DTOP_MODULATE, con, dif, sel1, dif, 0xFF40C0FF}}, 0xFF206080},
+    {"each_stage_its_constant",
+     0xFF000000,
+     {{0, sel1, con, dif, sel1, dif, 0xFF0000FF}, {0, D3DTOP_ADD, cur, con, sel1, cur, 0xFF00FF00}},
+     0xFF00FFFF},
     {"constant_alpha", 0xFFFFFFFF, {{0, sel1, dif, dif, sel1, con, 0x40FFFFFF}, show_alpha}, 0xFF404040},
 };
 
@@ -424,12 +428,10 @@ TEST_P(FfpSceneTest, StencilMarkThenTest) {
 
 TEST_P(FfpSceneTest, CullingFollowsTheScreenWinding) {
     // Left: clockwise on screen; right: counter-clockwise.
-    ScreenVertex cw[3] = {{4, 4, 0.5f, 1, 0xFFFF0000, 0, 0},
-                          {28, 4, 0.5f, 1, 0xFFFF0000, 0, 0},
-                          {4, 28, 0.5f, 1, 0xFFFF0000, 0, 0}};
-    ScreenVertex ccw[3] = {{36, 4, 0.5f, 1, 0xFF00FF00, 0, 0},
-                           {36, 28, 0.5f, 1, 0xFF00FF00, 0, 0},
-                           {60, 4, 0.5f, 1, 0xFF00FF00, 0, 0}};
+    ScreenVertex cw[3] = {
+        {4, 4, 0.5f, 1, 0xFFFF0000, 0, 0}, {28, 4, 0.5f, 1, 0xFFFF0000, 0, 0}, {4, 28, 0.5f, 1, 0xFFFF0000, 0, 0}};
+    ScreenVertex ccw[3] = {
+        {36, 4, 0.5f, 1, 0xFF00FF00, 0, 0}, {36, 28, 0.5f, 1, 0xFF00FF00, 0, 0}, {60, 4, 0.5f, 1, 0xFF00FF00, 0, 0}};
     (*dev)->SetFVF(screen_fvf);
     set(D3DRS_CULLMODE, D3DCULL_CCW);
     (*dev)->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, cw, sizeof(ScreenVertex));
@@ -490,7 +492,8 @@ protected:
     // One texel per face, in the colours of `faces`.
     IDirect3DCubeTexture9* coloured_cube() {
         IDirect3DCubeTexture9* cube = nullptr;
-        if (FAILED((*dev)->CreateCubeTexture(1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &cube, nullptr))) return nullptr;
+        if (FAILED((*dev)->CreateCubeTexture(1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &cube, nullptr)))
+            return nullptr;
         for (uint32_t f = 0; f < 6; ++f) {
             D3DLOCKED_RECT r{};
             EXPECT_EQ(cube->LockRect(f, 0, &r, nullptr, 0), D3D_OK);
@@ -554,8 +557,8 @@ TEST_P(FfpTextureSceneTest, CubeTextureByDirectionAndByCameraSpaceNormal) {
     ASSERT_NE(cube, nullptr);
     (*dev)->SetTexture(0, cube);
     stage(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    coord_quad(-1, 0, 0, 1, 1, 0, 0);  // +x
-    coord_quad(0, 0, 1, 1, 0, -1, 0);  // -y
+    coord_quad(-1, 0, 0, 1, 1, 0, 0); // +x
+    coord_quad(0, 0, 1, 1, 0, -1, 0); // -y
     stage(0, D3DTSS_TEXCOORDINDEX, D3DTSS_TCI_CAMERASPACENORMAL);
     lit_quad(-1, -1, 1, 0, 0.5f, 0xFFFFFFFF); // normals face the camera: -z
     Image image;
@@ -670,13 +673,12 @@ struct PointVertex {
 constexpr uint32_t point_fvf = D3DFVF_XYZ | D3DFVF_PSIZE | D3DFVF_DIFFUSE;
 
 // A point of odd size centred on a pixel covers whole pixels: `half` on each side of its centre.
-::testing::AssertionResult point_extent(const Image& image, uint32_t cx, uint32_t cy, uint32_t half,
-                                        uint32_t colour) {
+::testing::AssertionResult point_extent(const Image& image, uint32_t cx, uint32_t cy, uint32_t half, uint32_t colour) {
     const uint32_t black = 0xFF000000;
     const struct {
         uint32_t x, y, want;
-    } probes[] = {{cx, cy, colour},         {cx - half, cy, colour},     {cx + half, cy, colour},
-                  {cx, cy - half, colour},  {cx, cy + half, colour},     {cx - half - 1, cy, black},
+    } probes[] = {{cx, cy, colour},           {cx - half, cy, colour},    {cx + half, cy, colour},
+                  {cx, cy - half, colour},    {cx, cy + half, colour},    {cx - half - 1, cy, black},
                   {cx + half + 1, cy, black}, {cx, cy - half - 1, black}, {cx, cy + half + 1, black}};
     for (const auto& p : probes) {
         ::testing::AssertionResult r = pixel_near(image, p.x, p.y, p.want, tolerance);
@@ -825,7 +827,6 @@ std::string backend_name(const ::testing::TestParamInfo<Backend>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FfpSceneTest, ::testing::Values(Backend::gl, Backend::null), backend_name);
-INSTANTIATE_TEST_SUITE_P(Backends, FfpTextureSceneTest, ::testing::Values(Backend::gl, Backend::null),
-                         backend_name);
+INSTANTIATE_TEST_SUITE_P(Backends, FfpTextureSceneTest, ::testing::Values(Backend::gl, Backend::null), backend_name);
 
 } // namespace

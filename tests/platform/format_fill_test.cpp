@@ -35,24 +35,23 @@ TEST_P(FillPixels, WritesOnlyTheMaskedBytesInsideTheRectangle) {
         for (size_t offset = 0; offset < pitch; ++offset) {
             size_t at = y * pitch + offset;
             uint32_t x = uint32_t(offset / c.bytes_per_pixel), byte = uint32_t(offset % c.bytes_per_pixel);
-            bool inside = offset < size_t(surface_width) * c.bytes_per_pixel && x >= c.left &&
-                          x < c.left + c.width && y >= c.top && y < c.top + c.rows;
+            bool inside = offset < size_t(surface_width) * c.bytes_per_pixel && x >= c.left && x < c.left + c.width &&
+                          y >= c.top && y < c.top + c.rows;
             uint8_t want = inside && (c.mask & (1u << byte)) ? pixel[byte] : before[at];
             ASSERT_EQ(bytes[at], want) << "x " << x << " y " << y << " byte " << byte;
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FillPixels,
-    ::testing::Values(FillCase{"WholeFourBytePixels", 4, 0xF, 0, 0, 13, 7},
-                      FillCase{"FourBytePixelsInsideARectangle", 4, 0xF, 3, 2, 7, 4},
-                      FillCase{"DepthKeepsTheStencilByte", 4, 0xE, 2, 1, 9, 5},
-                      FillCase{"StencilAloneKeepsTheDepth", 4, 0x1, 1, 1, 5, 3},
-                      FillCase{"TwoBytePixels", 2, 0x3, 4, 0, 9, 7},
-                      FillCase{"ThreeBytePixels", 3, 0x7, 1, 3, 11, 2},
-                      FillCase{"OnePixel", 4, 0xF, 12, 6, 1, 1},
-                      FillCase{"OneByteOfThree", 3, 0x2, 0, 0, 13, 7},
-                      FillCase{"NoByteMasked", 4, 0x0, 0, 0, 13, 7}),
-    [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FillPixels,
+                         ::testing::Values(FillCase{"WholeFourBytePixels", 4, 0xF, 0, 0, 13, 7},
+                                           FillCase{"FourBytePixelsInsideARectangle", 4, 0xF, 3, 2, 7, 4},
+                                           FillCase{"DepthKeepsTheStencilByte", 4, 0xE, 2, 1, 9, 5},
+                                           FillCase{"StencilAloneKeepsTheDepth", 4, 0x1, 1, 1, 5, 3},
+                                           FillCase{"TwoBytePixels", 2, 0x3, 4, 0, 9, 7},
+                                           FillCase{"ThreeBytePixels", 3, 0x7, 1, 3, 11, 2},
+                                           FillCase{"OnePixel", 4, 0xF, 12, 6, 1, 1},
+                                           FillCase{"OneByteOfThree", 3, 0x2, 0, 0, 13, 7},
+                                           FillCase{"NoByteMasked", 4, 0x0, 0, 0, 13, 7}),
+                         [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -228,7 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
         LinkFailure{"ArrayWithoutIndex", chain_source, {"place", "indexless"}, "vs_2_0", "without an index"},
         LinkFailure{"FloatRegistersOf11", chain_source, {"place", "big"}, "vs_1_1", "more float registers"},
         LinkFailure{"IntegerRegistersOf11", chain_source, {"place", "counting"}, "vs_1_1", "more integer registers"},
-        LinkFailure{"ParameterNamedAfterConstant", chain_source, {"named_like_constant"}, "vs_2_0", "after the constant"},
+        LinkFailure{
+            "ParameterNamedAfterConstant", chain_source, {"named_like_constant"}, "vs_2_0", "after the constant"},
         LinkFailure{"MissingFragment", chain_source, {"place", "no_such_fragment"}, "vs_2_0", "not one of this"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -277,7 +278,8 @@ TEST_F(FragmentLinkerTest, IncludesAreGatheredOnceAndClosed) {
 }
 
 TEST_F(FragmentLinkerTest, IncludesNestedTooDeepAreRefused) {
-    for (int i = 0; i < 12; ++i) include.files["f" + std::to_string(i)] = "#include \"f" + std::to_string(i + 1) + "\"\n";
+    for (int i = 0; i < 12; ++i)
+        include.files["f" + std::to_string(i)] = "#include \"f" + std::to_string(i + 1) + "\"\n";
     std::string errors;
     EXPECT_EQ(add("#include \"f0\"\n", &errors), D3DERR_INVALIDCALL);
     EXPECT_NE(errors.find("nest too deep"), std::string::npos) << errors;
@@ -300,8 +302,8 @@ TEST(ShaderConstantTable, MalformedTablesAreRefused) {
     const char* const texts[] = {
         "",
         "void main() {}",
-        "// constant table\n// version FFFE0200\n",                                  // no end line
-        "// constant table\n// end of constant table\n",                              // no version
+        "// constant table\n// version FFFE0200\n",      // no end line
+        "// constant table\n// end of constant table\n", // no version
         "// constant table\n// version FFFE0200\n// constant a half 0 1\n// end of constant table\n",
         "// constant table\n// version FFFE0200\n// constant a float 255 2\n// end of constant table\n",
         "// constant table\n// version FFFE0200\n// constant a float 0 0\n// end of constant table\n",
@@ -390,7 +392,8 @@ INSTANTIATE_TEST_SUITE_P(
         FvfCase{"IndexedBlending",
                 D3DFVF_XYZB3 | D3DFVF_LASTBETA_UBYTE4 | D3DFVF_SPECULAR | D3DFVF_TEX2,
                 {el(0, D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION), el(12, D3DDECLTYPE_FLOAT2, D3DDECLUSAGE_BLENDWEIGHT),
-                 el(20, D3DDECLTYPE_UBYTE4, D3DDECLUSAGE_BLENDINDICES), el(24, D3DDECLTYPE_D3DCOLOR, D3DDECLUSAGE_COLOR, 1),
+                 el(20, D3DDECLTYPE_UBYTE4, D3DDECLUSAGE_BLENDINDICES),
+                 el(24, D3DDECLTYPE_D3DCOLOR, D3DDECLUSAGE_COLOR, 1),
                  el(28, D3DDECLTYPE_FLOAT2, D3DDECLUSAGE_TEXCOORD, 0),
                  el(36, D3DDECLTYPE_FLOAT2, D3DDECLUSAGE_TEXCOORD, 1)}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Wildcards,
                                            WildCase{"*.AM1", "bear.am1x", false}, WildCase{"b?ar.*", "BEAR.SMO", true},
                                            WildCase{"b?ar.*", "bar.smo", false}, WildCase{"*.", "README", true},
                                            WildCase{"*.", "readme.txt", false}, WildCase{"GAME.*", "game", true},
-                                           WildCase{"T_*.TXR", "t_basic.txr", true}, WildCase{"T_*.TXR", "x_basic.txr", false},
+                                           WildCase{"T_*.TXR", "t_basic.txr", true},
+                                           WildCase{"T_*.TXR", "x_basic.txr", false},
                                            WildCase{"a*b*c", "aXXbYYc", true}, WildCase{"a*b*c", "aXXbYY", false},
                                            WildCase{"ab?", "ab", true}));
 
@@ -131,10 +132,10 @@ TEST_P(SafeJoin, KeepsNamesInsideTheirFolder) {
 INSTANTIATE_TEST_SUITE_P(Table, SafeJoin,
                          ::testing::Values(JoinCase{"SAVE", "game1.sav", "SAVE\\game1.sav"},
                                            JoinCase{"SAVE\\", "game1.sav", "SAVE\\game1.sav"},
-                                           JoinCase{"", "CONFIG.DAT", "CONFIG.DAT"},
-                                           JoinCase{"SAVE", "..", nullptr}, JoinCase{"SAVE", ".", nullptr},
-                                           JoinCase{"SAVE", "", nullptr}, JoinCase{"SAVE", "..\\boot.ini", nullptr},
-                                           JoinCase{"SAVE", "a/b", nullptr}, JoinCase{"SAVE", "/etc/passwd", nullptr},
+                                           JoinCase{"", "CONFIG.DAT", "CONFIG.DAT"}, JoinCase{"SAVE", "..", nullptr},
+                                           JoinCase{"SAVE", ".", nullptr}, JoinCase{"SAVE", "", nullptr},
+                                           JoinCase{"SAVE", "..\\boot.ini", nullptr}, JoinCase{"SAVE", "a/b", nullptr},
+                                           JoinCase{"SAVE", "/etc/passwd", nullptr},
                                            JoinCase{"SAVE", "C:evil", nullptr},
                                            JoinCase{"SAVE", "name..with.dots", "SAVE\\name..with.dots"}));
 

@@ -1,8 +1,8 @@
 // Textures from image files: every format and layout the loaders read, texels against tables worked out
 // by hand from each format's rules (JPG against libjpeg's own decoding), mip chains, cube faces, volume
 // slices, and the files they refuse.
-#include "platform/d3d/format_info.h"
 #include "platform/d3d/d3dx9_image.h"
+#include "platform/d3d/format_info.h"
 #include "platform/d3d/image/dxt.h"
 #include "platform/d3d/null_adapter.h"
 #include "tests/support/image_compare.h"
@@ -96,10 +96,10 @@ Texels level_texels(IDirect3DTexture9* t, uint32_t level) {
 struct DdsFormatCase {
     const char* name;
     test::DdsHeader header;
-    Bytes payload;        // 2 × 2 texels
+    Bytes payload; // 2 × 2 texels
     D3DFORMAT format;
-    Texels texels;        // what they mean
-    Bytes level1;         // the box-filtered level in the same format
+    Texels texels; // what they mean
+    Bytes level1;  // the box-filtered level in the same format
 };
 
 class DdsFormats : public ImageLoaderTest, public ::testing::WithParamInterface<DdsFormatCase> {};
@@ -131,32 +131,55 @@ Bytes u32s(std::initializer_list<uint32_t> values) {
     return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, DdsFormats,
-    ::testing::Values(
-        // Alpha 0x80, 0xFF, 0x00, 0xFF: the mean of 638 / 4 rounds to 0xA0; 510 / 4 to 0x80.
-        DdsFormatCase{"A8R8G8B8", test::dds_8888(2, 2), u32s({0x80FF0000, 0xFF00FF00, 0x000000FF, 0xFFFFFFFF}),
-                      D3DFMT_A8R8G8B8, {0x80FF0000, 0xFF00FF00, 0x000000FF, 0xFFFFFFFF}, u32s({0xA0808080})},
-        DdsFormatCase{"X8R8G8B8", test::dds_masks(2, 2, 32, 0xFF0000, 0xFF00, 0xFF, 0, 0x40),
-                      u32s({0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFFFF}), D3DFMT_X8R8G8B8,
-                      {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}, u32s({0xFF808080})},
-        // 5-6-5: 128 keeps 16 of 31, 32 of 63 and 16 of 31: 1000 0100 0001 0000.
-        DdsFormatCase{"R5G6B5", test::dds_masks(2, 2, 16, 0xF800, 0x7E0, 0x1F, 0, 0x40),
-                      u16s({0xF800, 0x07E0, 0x001F, 0xFFFF}), D3DFMT_R5G6B5,
-                      {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}, u16s({0x8410})},
-        // Alpha bits 0, 1, 1, 1: mean 191 keeps the bit.
-        DdsFormatCase{"A1R5G5B5", test::dds_masks(2, 2, 16, 0x7C00, 0x3E0, 0x1F, 0x8000, 0x41),
-                      u16s({0x7C00, 0x83E0, 0x801F, 0xFFFF}), D3DFMT_A1R5G5B5,
-                      {0x00FF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}, u16s({0xC210})},
-        // Alpha nibbles 0, F, F, 8 (8 means 136): mean 162 keeps 10.
-        DdsFormatCase{"A4R4G4B4", test::dds_masks(2, 2, 16, 0xF00, 0xF0, 0xF, 0xF000, 0x41),
-                      u16s({0x0F00, 0xF0F0, 0xF00F, 0x8FFF}), D3DFMT_A4R4G4B4,
-                      {0x00FF0000, 0xFF00FF00, 0xFF0000FF, 0x88FFFFFF}, u16s({0xA888})},
-        DdsFormatCase{"A8", test::dds_masks(2, 2, 8, 0, 0, 0, 0xFF, 0x2), Bytes{0x00, 0x40, 0x80, 0xFF}, D3DFMT_A8,
-                      {0x00000000, 0x40000000, 0x80000000, 0xFF000000}, Bytes{0x70}},
-        DdsFormatCase{"L8", test::dds_masks(2, 2, 8, 0xFF, 0, 0, 0, 0x20000), Bytes{0x00, 0x40, 0x80, 0xFF},
-                      D3DFMT_L8, {0xFF000000, 0xFF404040, 0xFF808080, 0xFFFFFFFF}, Bytes{0x70}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Layouts, DdsFormats,
+                         ::testing::Values(
+                             // Alpha 0x80, 0xFF, 0x00, 0xFF: the mean of 638 / 4 rounds to 0xA0; 510 / 4 to 0x80.
+                             DdsFormatCase{"A8R8G8B8",
+                                           test::dds_8888(2, 2),
+                                           u32s({0x80FF0000, 0xFF00FF00, 0x000000FF, 0xFFFFFFFF}),
+                                           D3DFMT_A8R8G8B8,
+                                           {0x80FF0000, 0xFF00FF00, 0x000000FF, 0xFFFFFFFF},
+                                           u32s({0xA0808080})},
+                             DdsFormatCase{"X8R8G8B8",
+                                           test::dds_masks(2, 2, 32, 0xFF0000, 0xFF00, 0xFF, 0, 0x40),
+                                           u32s({0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFFFF}),
+                                           D3DFMT_X8R8G8B8,
+                                           {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF},
+                                           u32s({0xFF808080})},
+                             // 5-6-5: 128 keeps 16 of 31, 32 of 63 and 16 of 31: 1000 0100 0001 0000.
+                             DdsFormatCase{"R5G6B5",
+                                           test::dds_masks(2, 2, 16, 0xF800, 0x7E0, 0x1F, 0, 0x40),
+                                           u16s({0xF800, 0x07E0, 0x001F, 0xFFFF}),
+                                           D3DFMT_R5G6B5,
+                                           {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF},
+                                           u16s({0x8410})},
+                             // Alpha bits 0, 1, 1, 1: mean 191 keeps the bit.
+                             DdsFormatCase{"A1R5G5B5",
+                                           test::dds_masks(2, 2, 16, 0x7C00, 0x3E0, 0x1F, 0x8000, 0x41),
+                                           u16s({0x7C00, 0x83E0, 0x801F, 0xFFFF}),
+                                           D3DFMT_A1R5G5B5,
+                                           {0x00FF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF},
+                                           u16s({0xC210})},
+                             // Alpha nibbles 0, F, F, 8 (8 means 136): mean 162 keeps 10.
+                             DdsFormatCase{"A4R4G4B4",
+                                           test::dds_masks(2, 2, 16, 0xF00, 0xF0, 0xF, 0xF000, 0x41),
+                                           u16s({0x0F00, 0xF0F0, 0xF00F, 0x8FFF}),
+                                           D3DFMT_A4R4G4B4,
+                                           {0x00FF0000, 0xFF00FF00, 0xFF0000FF, 0x88FFFFFF},
+                                           u16s({0xA888})},
+                             DdsFormatCase{"A8",
+                                           test::dds_masks(2, 2, 8, 0, 0, 0, 0xFF, 0x2),
+                                           Bytes{0x00, 0x40, 0x80, 0xFF},
+                                           D3DFMT_A8,
+                                           {0x00000000, 0x40000000, 0x80000000, 0xFF000000},
+                                           Bytes{0x70}},
+                             DdsFormatCase{"L8",
+                                           test::dds_masks(2, 2, 8, 0xFF, 0, 0, 0, 0x20000),
+                                           Bytes{0x00, 0x40, 0x80, 0xFF},
+                                           D3DFMT_L8,
+                                           {0xFF000000, 0xFF404040, 0xFF808080, 0xFFFFFFFF},
+                                           Bytes{0x70}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- DXT blocks ----
 
@@ -166,8 +189,8 @@ Bytes colour_block(uint16_t c0, uint16_t c1, const int (&index)[16]) {
     put16(out, c0);
     put16(out, c1);
     for (int row = 0; row < 4; ++row)
-        out.push_back(uint8_t(index[row * 4] | index[row * 4 + 1] << 2 | index[row * 4 + 2] << 4 |
-                              index[row * 4 + 3] << 6));
+        out.push_back(
+            uint8_t(index[row * 4] | index[row * 4 + 1] << 2 | index[row * 4 + 2] << 4 | index[row * 4 + 3] << 6));
     return out;
 }
 
@@ -201,9 +224,11 @@ DxtCase dxt5_case() {
     Bytes colour = colour_block(0xF800, 0x001F, colour_index);
     block.insert(block.end(), colour.begin(), colour.end());
     auto a = [](uint32_t alpha, uint32_t c) { return (alpha << 24) | (c & 0xFFFFFF); };
-    return {"DXT5", "DXT5", block,
-            {a(255, R), a(0, B), a(218, RRB), a(182, RBB), a(145, RBB), a(109, RRB), a(72, B), a(36, R),
-             a(255, R), a(255, R), a(255, R), a(255, R), a(0, B), a(0, B), a(0, B), a(0, B)}};
+    return {"DXT5",
+            "DXT5",
+            block,
+            {a(255, R), a(0, B), a(218, RRB), a(182, RBB), a(145, RBB), a(109, RRB), a(72, B), a(36, R), a(255, R),
+             a(255, R), a(255, R), a(255, R), a(0, B), a(0, B), a(0, B), a(0, B)}};
 }
 
 DxtCase dxt3_case() {
@@ -219,9 +244,13 @@ DxtCase dxt3_case() {
 }
 
 const DxtCase dxt_cases[] = {
-    {"DXT1_four_colours", "DXT1", colour_block(0xF800, 0x001F, colour_index),
+    {"DXT1_four_colours",
+     "DXT1",
+     colour_block(0xF800, 0x001F, colour_index),
      {R, B, RRB, RBB, RBB, RRB, B, R, R, R, R, R, B, B, B, B}},
-    {"DXT1_three_colours_and_clear", "DXT1", colour_block(0x001F, 0xF800, colour_index),
+    {"DXT1_three_colours_and_clear",
+     "DXT1",
+     colour_block(0x001F, 0xF800, colour_index),
      {B, R, MID, NONE, NONE, MID, R, B, B, B, B, B, R, R, R, R}},
     dxt3_case(),
     dxt5_case(),
@@ -278,8 +307,10 @@ TEST_P(DxtOnGl, DrawsTheBlockTexels) {
         float x, y, z, rhw;
         uint32_t colour;
         float u, v;
-    } quad[4] = {{-0.5f, -0.5f, 0, 1, 0xFFFFFFFF, 0, 0}, {3.5f, -0.5f, 0, 1, 0xFFFFFFFF, 1, 0},
-                 {-0.5f, 3.5f, 0, 1, 0xFFFFFFFF, 0, 1}, {3.5f, 3.5f, 0, 1, 0xFFFFFFFF, 1, 1}}; // texel centres
+    } quad[4] = {{-0.5f, -0.5f, 0, 1, 0xFFFFFFFF, 0, 0},
+                 {3.5f, -0.5f, 0, 1, 0xFFFFFFFF, 1, 0},
+                 {-0.5f, 3.5f, 0, 1, 0xFFFFFFFF, 0, 1},
+                 {3.5f, 3.5f, 0, 1, 0xFFFFFFFF, 1, 1}}; // texel centres
     dev->SetTexture(0, t);
     dev->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
     dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
@@ -314,8 +345,10 @@ TEST(VolumeOnGl, TheThirdCoordinatePicksTheSlice) {
         float u, v, w;
     };
     // Top row samples depth 0.25 (the first slice), bottom row 0.75 (the second).
-    Vertex top[4] = {{-0.5f, -0.5f, 0, 1, 0xFFFFFFFF, 0.5f, 0.5f, 0.25f}, {3.5f, -0.5f, 0, 1, 0xFFFFFFFF, 0.5f, 0.5f, 0.25f},
-                     {-0.5f, 0.5f, 0, 1, 0xFFFFFFFF, 0.5f, 0.5f, 0.25f}, {3.5f, 0.5f, 0, 1, 0xFFFFFFFF, 0.5f, 0.5f, 0.25f}};
+    Vertex top[4] = {{-0.5f, -0.5f, 0, 1, 0xFFFFFFFF, 0.5f, 0.5f, 0.25f},
+                     {3.5f, -0.5f, 0, 1, 0xFFFFFFFF, 0.5f, 0.5f, 0.25f},
+                     {-0.5f, 0.5f, 0, 1, 0xFFFFFFFF, 0.5f, 0.5f, 0.25f},
+                     {3.5f, 0.5f, 0, 1, 0xFFFFFFFF, 0.5f, 0.5f, 0.25f}};
     Vertex bottom[4];
     for (int i = 0; i < 4; ++i) bottom[i] = top[i], bottom[i].y += 1.0f, bottom[i].w = 0.75f;
     dev->SetTexture(0, volume);
@@ -344,7 +377,7 @@ TEST_F(ImageLoaderTest, DdsMipsAreTakenFromTheFileAndTheRestBoxFiltered) {
     test::DdsHeader h = test::dds_8888(4, 2);
     h.mips = 2;
     Bytes payload = u32s({0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000,
-                          0xFF000000,              // level 0: black (not what level 1 says)
+                          0xFF000000,               // level 0: black (not what level 1 says)
                           0xFF200000, 0xFF000040}); // level 1 as the file has it
     IDirect3DTexture9* t = nullptr;
     ASSERT_EQ(load(test::dds_file(h, payload), &t), D3D_OK);
@@ -384,8 +417,7 @@ TEST_F(ImageLoaderTest, VolumeSlicesKeepTheirDepthAndMipsHalveIt) {
     Bytes payload = u32s({0xFF000010, 0xFF000030, 0xFF000050, 0xFF000070}); // slice 0, then slice 1
     std::string file = test::dds_file(h, payload);
     IDirect3DVolumeTexture9* volume = nullptr;
-    ASSERT_EQ(D3DXCreateVolumeTextureFromFileInMemory(dev->get(), file.data(), uint32_t(file.size()), &volume),
-              D3D_OK);
+    ASSERT_EQ(D3DXCreateVolumeTextureFromFileInMemory(dev->get(), file.data(), uint32_t(file.size()), &volume), D3D_OK);
     ASSERT_EQ(volume->GetLevelCount(), 2u);
     D3DVOLUME_DESC d{};
     volume->GetLevelDesc(0, &d);
@@ -411,7 +443,7 @@ struct PictureCase {
     std::string file;
     D3DFORMAT format; // of the texture
     D3DFORMAT file_format;
-    Texels texels;    // 2 wide, 2 high, top row first
+    Texels texels; // 2 wide, 2 high, top row first
 };
 
 class Pictures : public ImageLoaderTest, public ::testing::WithParamInterface<PictureCase> {};
@@ -463,12 +495,18 @@ INSTANTIATE_TEST_SUITE_P(
                     D3DFMT_X8R8G8B8, D3DFMT_R8G8B8, top_red_green},
         PictureCase{"tga24_top_down", test::tga_file(2, 2, 2, 24, 0x20, cat({red3, green3, blue3, white3}), 3),
                     D3DFMT_X8R8G8B8, D3DFMT_R8G8B8, top_red_green},
-        PictureCase{"tga32_plain", test::tga_file(2, 2, 2, 32, 0x28, cat({{0, 0, 255, 0}, {0, 255, 0, 255},
-                                                                          {255, 0, 0, 0x7F}, {255, 255, 255, 255}})),
-                    D3DFMT_A8R8G8B8, D3DFMT_A8R8G8B8, {0x00FF0000, 0xFF00FF00, 0x7F0000FF, 0xFFFFFFFF}},
+        PictureCase{"tga32_plain",
+                    test::tga_file(2, 2, 2, 32, 0x28,
+                                   cat({{0, 0, 255, 0}, {0, 255, 0, 255}, {255, 0, 0, 0x7F}, {255, 255, 255, 255}})),
+                    D3DFMT_A8R8G8B8,
+                    D3DFMT_A8R8G8B8,
+                    {0x00FF0000, 0xFF00FF00, 0x7F0000FF, 0xFFFFFFFF}},
         tga_rle_32("tga32_rle_bottom_up", 0), tga_rle_32("tga32_rle_top_down", 0x20),
-        PictureCase{"tga24_rle_one_run", test::tga_file(10, 2, 2, 24, 0, Bytes{0x83, 0x10, 0x20, 0x30}),
-                    D3DFMT_X8R8G8B8, D3DFMT_R8G8B8, {0xFF302010, 0xFF302010, 0xFF302010, 0xFF302010}},
+        PictureCase{"tga24_rle_one_run",
+                    test::tga_file(10, 2, 2, 24, 0, Bytes{0x83, 0x10, 0x20, 0x30}),
+                    D3DFMT_X8R8G8B8,
+                    D3DFMT_R8G8B8,
+                    {0xFF302010, 0xFF302010, 0xFF302010, 0xFF302010}},
         // 8 bits: palette 0 red, 1 green, 2 blue, 3 white (blue, green, red, 0 each); rows of 2 indices
         // padded to 4.
         PictureCase{"bmp8_bottom_up",
@@ -479,9 +517,12 @@ INSTANTIATE_TEST_SUITE_P(
                     D3DFMT_X8R8G8B8, D3DFMT_R8G8B8, top_red_green},
         PictureCase{"bmp24_top_down", test::bmp_file(2, -2, 24, {}, cat({red3, green3, pad2, blue3, white3, pad2})),
                     D3DFMT_X8R8G8B8, D3DFMT_R8G8B8, top_red_green},
-        PictureCase{"bmp32_bottom_up",
-                    test::bmp_file(2, 2, 32, {}, Bytes{255, 0, 0, 0xFC, 255, 255, 255, 0xFF, 0, 0, 255, 0x10, 0, 255, 0, 0xFE}),
-                    D3DFMT_A8R8G8B8, D3DFMT_A8R8G8B8, {0x10FF0000, 0xFE00FF00, 0xFC0000FF, 0xFFFFFFFF}}),
+        PictureCase{
+            "bmp32_bottom_up",
+            test::bmp_file(2, 2, 32, {}, Bytes{255, 0, 0, 0xFC, 255, 255, 255, 0xFF, 0, 0, 255, 0x10, 0, 255, 0, 0xFE}),
+            D3DFMT_A8R8G8B8,
+            D3DFMT_A8R8G8B8,
+            {0x10FF0000, 0xFE00FF00, 0xFC0000FF, 0xFFFFFFFF}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- JPG against libjpeg ----
@@ -615,14 +656,27 @@ INSTANTIATE_TEST_SUITE_P(
     Checks, CorruptFiles,
     ::testing::Values(
         CorruptCase{"dds_payload_one_byte_short", test::dds_file(test::dds_8888(2, 2), zeros(15)), 1},
-        CorruptCase{"dds_mips_short", test::dds_file(with(test::dds_8888(4, 4), [](test::DdsHeader& h) { h.mips = 3; }), zeros(64 + 16)), 1},
-        CorruptCase{"dds_more_mips_than_a_chain", test::dds_file(with(test::dds_8888(4, 4), [](test::DdsHeader& h) { h.mips = 4; }), zeros(4096)), 1},
-        CorruptCase{"dds_header_size", test::dds_file(with(test::dds_8888(1, 1), [](test::DdsHeader& h) { h.header_size = 100; }), zeros(4)), 1},
+        CorruptCase{"dds_mips_short",
+                    test::dds_file(with(test::dds_8888(4, 4), [](test::DdsHeader& h) { h.mips = 3; }), zeros(64 + 16)),
+                    1},
+        CorruptCase{"dds_more_mips_than_a_chain",
+                    test::dds_file(with(test::dds_8888(4, 4), [](test::DdsHeader& h) { h.mips = 4; }), zeros(4096)), 1},
+        CorruptCase{
+            "dds_header_size",
+            test::dds_file(with(test::dds_8888(1, 1), [](test::DdsHeader& h) { h.header_size = 100; }), zeros(4)), 1},
         CorruptCase{"dds_zero_width", test::dds_file(test::dds_8888(0, 4), zeros(64)), 1},
         CorruptCase{"dds_huge_size", test::dds_file(test::dds_8888(100000, 100000), zeros(64)), 1},
-        CorruptCase{"dds_unknown_masks", test::dds_file(test::dds_masks(1, 1, 16, 0xF, 0xF0, 0xF00, 0, 0x40), zeros(2)), 1},
+        CorruptCase{"dds_unknown_masks", test::dds_file(test::dds_masks(1, 1, 16, 0xF, 0xF0, 0xF00, 0, 0x40), zeros(2)),
+                    1},
         CorruptCase{"dds_unknown_fourcc", test::dds_file(test::dds_fourcc(4, 4, "ATI2"), zeros(16)), 1},
-        CorruptCase{"dds_pitch_not_the_row", test::dds_file(with(test::dds_8888(2, 2), [](test::DdsHeader& h) { h.flags |= 0x8; h.pitch = 12; }), zeros(24)), 1},
+        CorruptCase{"dds_pitch_not_the_row",
+                    test::dds_file(with(test::dds_8888(2, 2),
+                                        [](test::DdsHeader& h) {
+                                            h.flags |= 0x8;
+                                            h.pitch = 12;
+                                        }),
+                                   zeros(24)),
+                    1},
         CorruptCase{"dds_dxt_blocks_short", test::dds_file(test::dds_fourcc(8, 4, "DXT1"), zeros(15)), 1},
         CorruptCase{"cube_with_five_faces", test::dds_file(cube_header(1, 1, 0xBE00), zeros(24)), 2},
         CorruptCase{"cube_not_square", test::dds_file(cube_header(2, 1, test::dds_cube_all_faces), zeros(48)), 2},
@@ -630,8 +684,10 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"volume_slices_short", test::dds_file(volume_header(2), zeros(16 + 4)), 5},
         CorruptCase{"tga_plain_short", test::tga_file(2, 2, 2, 24, 0, zeros(11)), 1},
         CorruptCase{"tga_run_past_the_last_texel", test::tga_file(10, 2, 2, 24, 0, Bytes{0x84, 1, 2, 3}), 1},
-        CorruptCase{"tga_raw_packet_past_the_last_texel", test::tga_file(10, 1, 1, 24, 0, Bytes{0x01, 1, 2, 3, 4, 5, 6}), 1},
-        CorruptCase{"tga_rle_stream_ends_early", test::tga_file(10, 4, 4, 24, 0, Bytes{0x83, 1, 2, 3, 0x83, 1, 2, 3, 0x83, 1, 2, 3, 0x02, 1, 2}), 1},
+        CorruptCase{"tga_raw_packet_past_the_last_texel",
+                    test::tga_file(10, 1, 1, 24, 0, Bytes{0x01, 1, 2, 3, 4, 5, 6}), 1},
+        CorruptCase{"tga_rle_stream_ends_early",
+                    test::tga_file(10, 4, 4, 24, 0, Bytes{0x83, 1, 2, 3, 0x83, 1, 2, 3, 0x83, 1, 2, 3, 0x02, 1, 2}), 1},
         CorruptCase{"tga_zero_height", test::tga_file(2, 2, 0, 24, 0, zeros(12)), 1},
         CorruptCase{"tga_16_bits", test::tga_file(2, 1, 1, 16, 0, zeros(2)), 1},
         CorruptCase{"bmp_rows_short", test::bmp_file(2, 2, 24, {}, zeros(15)), 1},

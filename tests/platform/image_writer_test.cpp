@@ -39,8 +39,8 @@ protected:
                                     uint32_t* levels = nullptr) {
         IDirect3DTexture9* t = nullptr;
         EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(dev->get(), file.data(), uint32_t(file.size()), 0, 0,
-                                                      D3DX_FROM_FILE, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                                                      D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &t),
+                                                      D3DX_FROM_FILE, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_DEFAULT,
+                                                      D3DX_DEFAULT, 0, nullptr, nullptr, &t),
                   D3D_OK);
         if (!t) return {};
         D3DXIMAGE_INFO info{};
@@ -54,7 +54,8 @@ protected:
         std::vector<uint32_t> out;
         for (uint32_t y = 0; y < d.Height; ++y)
             for (uint32_t x = 0; x < d.Width; ++x)
-                out.push_back(reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch)[x]);
+                out.push_back(
+                    reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch)[x]);
         t->UnlockRect(level);
         t->Release();
         return out;
@@ -188,13 +189,12 @@ TEST_P(EffectSprites, FadeToClearAtTheEdges) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Patterns, EffectSprites,
-    ::testing::Values(EffectSprite{"puff", "size 128 32\npattern puff\ncount 4\n", 4, 1},
-                      EffectSprite{"drop", "size 32 32\npattern drop\n", 1, 1},
-                      EffectSprite{"ring", "size 64 64\npattern ring\n", 1, 1},
-                      EffectSprite{"flare", "size 128 128\npattern flare\n", 2, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Patterns, EffectSprites,
+                         ::testing::Values(EffectSprite{"puff", "size 128 32\npattern puff\ncount 4\n", 4, 1},
+                                           EffectSprite{"drop", "size 32 32\npattern drop\n", 1, 1},
+                                           EffectSprite{"ring", "size 64 64\npattern ring\n", 1, 1},
+                                           EffectSprite{"flare", "size 128 128\npattern flare\n", 2, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextureDescription, WaterFramesMoveAndLoopBackToTheFirst) {
     auto frame = [](int n) {

@@ -26,7 +26,9 @@ std::string utf16(const std::string& utf8) {
 std::string profile_text(const std::string& stream_attrs, const std::string& format_attrs) {
     return "<profile version=\"1\" name=\"Z\xc3\xa9\xf0\x9f\x90\xa7\" description=\"d\">\n"
            "  <streamconfig majortype=\"audio\" bitrate=\"64000\"><audioformat codec=\"X\"/></streamconfig>\n"
-           "  <streamconfig " + stream_attrs + ">\n    <videoformat " + format_attrs + "/>\n  </streamconfig>\n"
+           "  <streamconfig " +
+           stream_attrs + ">\n    <videoformat " + format_attrs +
+           "/>\n  </streamconfig>\n"
            "</profile>\n";
 }
 
@@ -83,11 +85,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadProfile{"not_a_profile", "<settings/>"},
         BadProfile{"no_video_stream", "<profile><streamconfig majortype=\"audio\" bitrate=\"1\"/></profile>"},
-        BadProfile{"codec_not_offered", profile_text(good_stream, "codec=\"MP43\" width=\"320\" height=\"240\" framerate=\"30\"")},
-        BadProfile{"odd_width", profile_text(good_stream, "codec=\"WMV2\" width=\"321\" height=\"240\" framerate=\"30\"")},
-        BadProfile{"huge_height", profile_text(good_stream, "codec=\"WMV2\" width=\"320\" height=\"99999\" framerate=\"30\"")},
-        BadProfile{"zero_frame_rate", profile_text(good_stream, "codec=\"WMV2\" width=\"320\" height=\"240\" framerate=\"0\"")},
-        BadProfile{"negative_width", profile_text(good_stream, "codec=\"WMV2\" width=\"-320\" height=\"240\" framerate=\"30\"")},
+        BadProfile{"codec_not_offered",
+                   profile_text(good_stream, "codec=\"MP43\" width=\"320\" height=\"240\" framerate=\"30\"")},
+        BadProfile{"odd_width",
+                   profile_text(good_stream, "codec=\"WMV2\" width=\"321\" height=\"240\" framerate=\"30\"")},
+        BadProfile{"huge_height",
+                   profile_text(good_stream, "codec=\"WMV2\" width=\"320\" height=\"99999\" framerate=\"30\"")},
+        BadProfile{"zero_frame_rate",
+                   profile_text(good_stream, "codec=\"WMV2\" width=\"320\" height=\"240\" framerate=\"0\"")},
+        BadProfile{"negative_width",
+                   profile_text(good_stream, "codec=\"WMV2\" width=\"-320\" height=\"240\" framerate=\"30\"")},
         BadProfile{"no_bit_rate", profile_text("majortype=\"video\"", good_format)},
         BadProfile{"format_outside_the_stream",
                    "<profile><streamconfig majortype=\"video\" bitrate=\"500000\"></streamconfig><videoformat " +

@@ -29,8 +29,8 @@ TEST_P(FitFrame, KeepsTheAspectAndCentres) {
 
 INSTANTIATE_TEST_SUITE_P(Table, FitFrame,
                          ::testing::Values(FitCase{800, 600, 800, 600, {0, 0, 800, 600}},
-                                           FitCase{1920, 1080, 800, 600, {240, 0, 1440, 1080}},    // pillars
-                                           FitCase{1280, 1024, 1024, 768, {0, 32, 1280, 960}},     // bars
+                                           FitCase{1920, 1080, 800, 600, {240, 0, 1440, 1080}}, // pillars
+                                           FitCase{1280, 1024, 1024, 768, {0, 32, 1280, 960}},  // bars
                                            FitCase{0, 600, 800, 600, {0, 0, 0, 0}}));
 
 struct Recorder {
@@ -104,7 +104,7 @@ TEST(ChoiceBox, ScriptedAnswersPickAnIndexOrCancel) {
     EXPECT_EQ(choice_box(nullptr, "Select Device and Video Mode", "Select Device", choices, 1), 0);
     EXPECT_EQ(choice_box(nullptr, "Select Device and Video Mode", "Select Device", choices, 1), -1);
     EXPECT_EQ(choice_box(nullptr, "Select Device and Video Mode", "Select Device", choices, 1), -1); // no such choice
-    EXPECT_EQ(choice_box(nullptr, "Select Device and Video Mode", "Select Device", choices, 1), 1); // the default
+    EXPECT_EQ(choice_box(nullptr, "Select Device and Video Mode", "Select Device", choices, 1), 1);  // the default
     ASSERT_EQ(dialog_script_shown().size(), 4u);
     EXPECT_EQ(dialog_script_shown()[0].caption, "Select Device");
     dialog_script_end();

@@ -37,7 +37,8 @@ void build_template(AnimTemplate& t) {
     t.action_count = 4;
     t.track_count = 2;
     t.tracks.resize(2);
-    t.tracks[0].keys = {{0.0f, turn_none, {0, 0, 0}}, {1000.0f, turn_none, {10, 0, 0}}, {2000.0f, turn_none, {30, 0, 0}}};
+    t.tracks[0].keys = {
+        {0.0f, turn_none, {0, 0, 0}}, {1000.0f, turn_none, {10, 0, 0}}, {2000.0f, turn_none, {30, 0, 0}}};
     t.tracks[1].keys = {{0.0f, turn_none, {0, 5, 0}}};
     t.state = AnimTemplate::loaded;
     std::strcpy(t.name, "SLIDER");
@@ -244,7 +245,7 @@ TEST_P(ActorHeadTurn, EachPoseRunsTheKindsHook) {
 }
 
 const TurnRow turn_rows[] = {
-    {"Unit", 7, 1, 0, 0},       {"AttachedItemObject", 5, 0, 1, 0}, {"FaceWidget", 14, 0, 0, 1},
+    {"Unit", 7, 1, 0, 0},        {"AttachedItemObject", 5, 0, 1, 0}, {"FaceWidget", 14, 0, 0, 1},
     {"WorldObject", 9, 0, 0, 0}, {"NeverPosed", 2, 0, 0, 0},
 };
 INSTANTIATE_TEST_SUITE_P(Table, ActorHeadTurn, ::testing::ValuesIn(turn_rows),
@@ -289,7 +290,7 @@ TEST_F(ActorPoseTest, TheShadowCasterIsPosedOnItsOwnTimeStamp) {
     EXPECT_EQ(a->shadow_pose_time, 400u);
     EXPECT_EQ(a->mesh_pose_time, 0u); // the drawn mesh keeps its own stamp
     EXPECT_FLOAT_EQ(bone_x(a), 4.0f); // the caster shares the actor mesh's bones
-    a->set_position(1, 0, 0);          // a move forces a new pose
+    a->set_position(1, 0, 0);         // a move forces a new pose
     EXPECT_EQ(a->shadow_pose_time, 0u);
     mesh.set_attached_mesh(nullptr);
 }

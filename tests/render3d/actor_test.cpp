@@ -192,8 +192,8 @@ const DisplayRow display_rows[] = {
     {"ItemGroupAShown", 3, item(1, 55), [] { config_item_group_a = 1; }, nullptr, true, 1},
     {"ItemGroupAHidden", 3, item(1, 54), [] { config_item_group_a = 0; }, nullptr, false, 1},
     {"ItemGroupBHidden", 3, item(1, 53), [] { config_item_group_b = 0; }, nullptr, false, 1},
-    {"OtherItemWithGroupsOff", 3, item(37, 10),
-     [] { config_item_group_a = config_item_group_b = 0; }, nullptr, true, 2},
+    {"OtherItemWithGroupsOff", 3, item(37, 10), [] { config_item_group_a = config_item_group_b = 0; }, nullptr, true,
+     2},
     {"ItemTypeNinetyFourIsFar", 3, item(2, 94), nullptr, nullptr, true, 2},
     {"BubbleUnderAMenuScene", 12, bubble(1, 9, true), nullptr, nullptr, false, 0},
     {"AnimalBubblesOff", 12, bubble(1, 9), [] { config_animal_bubbles = 0; }, nullptr, false, 0},
@@ -459,10 +459,8 @@ TEST_P(ActorDistanceFade, ActorsFadeOverTheLastSixtyFourUnits) {
 }
 
 const DistanceRow distance_rows[] = {
-    {"HalfwayIsHalfTransparent", 9, 32.0f, 127, 1},
-    {"SixtyFourIsOpaque", 9, 64.0f, 255, 0},
-    {"FarInsideIsOpaque", 9, 500.0f, 255, 0},
-    {"NearTheEnd", 9, 1.0f, 3, 1},
+    {"HalfwayIsHalfTransparent", 9, 32.0f, 127, 1}, {"SixtyFourIsOpaque", 9, 64.0f, 255, 0},
+    {"FarInsideIsOpaque", 9, 500.0f, 255, 0},       {"NearTheEnd", 9, 1.0f, 3, 1},
     {"FaceHeadsDoNotFade", 14, 32.0f, 255, 0},
 };
 

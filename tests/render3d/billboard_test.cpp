@@ -35,7 +35,8 @@ protected:
         view.set_camera(c);
     }
     void make(int mode, Vec3 at = {5, 0, 0}, float toward = 0.0f, Vec3 follow = {}) {
-        board.create(at, 4.0f, 2.0f, "", mode, 10, 20, 30, 40, toward, follow.x, follow.y, follow.z, 6, 0x20000, 2, 0, 0);
+        board.create(at, 4.0f, 2.0f, "", mode, 10, 20, 30, 40, toward, follow.x, follow.y, follow.z, 6, 0x20000, 2, 0,
+                     0);
         ASSERT_NE(board.mesh(), nullptr);
     }
     QuadVertex vertex(int i) {

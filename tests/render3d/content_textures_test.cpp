@@ -50,28 +50,22 @@ TEST_P(ContentTextures, LoadFromTheGameFolder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Demo, ContentTextures,
-    ::testing::Values(ContentTexture{"Timber", D3DFMT_DXT1, 128, 128, 8, -2},
-                      ContentTexture{"Paving", D3DFMT_DXT1, 128, 128, 8, -2},
-                      ContentTexture{"Awning", D3DFMT_A8R8G8B8, 128, 64, 8, 1},   // 32-bit TGA: alpha by its kind
-                      ContentTexture{"Counter", D3DFMT_X8R8G8B8, 64, 64, 7, 0},   // 24-bit BMP
-                      ContentTexture{"Roof", D3DFMT_DXT1, 128, 128, 8, -2},
-                      ContentTexture{"Bark", D3DFMT_DXT1, 128, 128, 8, -2},
-                      ContentTexture{"Leaves", D3DFMT_DXT5, 128, 128, 8, 1},
-                      ContentTexture{"Glass", D3DFMT_DXT5, 64, 64, 7, 1},
-                      ContentTexture{"Grass", D3DFMT_DXT1, 256, 256, 9, -2},
-                      ContentTexture{"Dirt", D3DFMT_DXT1, 256, 256, 9, -2},
-                      ContentTexture{"Sand", D3DFMT_DXT1, 256, 256, 9, -2},
-                      ContentTexture{"Rock", D3DFMT_DXT1, 256, 256, 9, -2},
-                      ContentTexture{"Seabed", D3DFMT_DXT1, 256, 256, 9, -2},
-                      ContentTexture{"TerrainA", D3DFMT_DXT1, 512, 256, 4, -2},
-                      ContentTexture{"MaskAll", D3DFMT_DXT5, 512, 512, 4, 1},
-                      ContentTexture{"DirtRoad", D3DFMT_DXT1, 128, 256, 4, -2},
-                      ContentTexture{"RoadAll", D3DFMT_DXT1, 512, 512, 4, -2},
-                      ContentTexture{"RESTMAP", D3DFMT_X8R8G8B8, 3, 2, 2, 1}, // 24-bit TGA
-                      ContentTexture{"Droplet", D3DFMT_DXT5, 32, 32, 6, 1},
-                      ContentTexture{"Ripple", D3DFMT_DXT5, 64, 64, 7, 1},
-                      ContentTexture{"Smoke", D3DFMT_DXT5, 256, 64, 9, 1},
-                      ContentTexture{"LFlare", D3DFMT_A8R8G8B8, 128, 128, 8, 1}),
+    ::testing::Values(
+        ContentTexture{"Timber", D3DFMT_DXT1, 128, 128, 8, -2}, ContentTexture{"Paving", D3DFMT_DXT1, 128, 128, 8, -2},
+        ContentTexture{"Awning", D3DFMT_A8R8G8B8, 128, 64, 8, 1}, // 32-bit TGA: alpha by its kind
+        ContentTexture{"Counter", D3DFMT_X8R8G8B8, 64, 64, 7, 0}, // 24-bit BMP
+        ContentTexture{"Roof", D3DFMT_DXT1, 128, 128, 8, -2}, ContentTexture{"Bark", D3DFMT_DXT1, 128, 128, 8, -2},
+        ContentTexture{"Leaves", D3DFMT_DXT5, 128, 128, 8, 1}, ContentTexture{"Glass", D3DFMT_DXT5, 64, 64, 7, 1},
+        ContentTexture{"Grass", D3DFMT_DXT1, 256, 256, 9, -2}, ContentTexture{"Dirt", D3DFMT_DXT1, 256, 256, 9, -2},
+        ContentTexture{"Sand", D3DFMT_DXT1, 256, 256, 9, -2}, ContentTexture{"Rock", D3DFMT_DXT1, 256, 256, 9, -2},
+        ContentTexture{"Seabed", D3DFMT_DXT1, 256, 256, 9, -2},
+        ContentTexture{"TerrainA", D3DFMT_DXT1, 512, 256, 4, -2},
+        ContentTexture{"MaskAll", D3DFMT_DXT5, 512, 512, 4, 1},
+        ContentTexture{"DirtRoad", D3DFMT_DXT1, 128, 256, 4, -2},
+        ContentTexture{"RoadAll", D3DFMT_DXT1, 512, 512, 4, -2},
+        ContentTexture{"RESTMAP", D3DFMT_X8R8G8B8, 3, 2, 2, 1}, // 24-bit TGA
+        ContentTexture{"Droplet", D3DFMT_DXT5, 32, 32, 6, 1}, ContentTexture{"Ripple", D3DFMT_DXT5, 64, 64, 7, 1},
+        ContentTexture{"Smoke", D3DFMT_DXT5, 256, 64, 9, 1}, ContentTexture{"LFlare", D3DFMT_A8R8G8B8, 128, 128, 8, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -15,8 +15,7 @@
 namespace test {
 
 // The 17 bytes of VIDEO.DAT (a size other than 17 for a broken file).
-inline std::string video_record(uint32_t width, uint32_t height, uint32_t rate, uint8_t shaders = 1,
-                                size_t size = 17) {
+inline std::string video_record(uint32_t width, uint32_t height, uint32_t rate, uint8_t shaders = 1, size_t size = 17) {
     std::string bytes;
     for (uint32_t v : {width, height, 32u, rate})
         for (int i = 0; i < 4; ++i) bytes += char(uint8_t(v >> (8 * i)));

@@ -5,8 +5,8 @@
 #include "platform/window.h"
 #include "render3d/vertex_kind.h"
 #include "render3d/window3d.h"
-#include "tests/support/cursor_fixtures.h"
 #include "tests/render3d/device_object_fixture.h"
+#include "tests/support/cursor_fixtures.h"
 #include "tests/support/image_compare.h"
 
 #include <cstring>
@@ -118,8 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, BackBufferFormats,
     ::testing::Values(
         FormatCase{"display_32_takes_a8r8g8b8", D3DFMT_X8R8G8B8, all_targets, stencil_depths, D3DFMT_A8R8G8B8},
-        FormatCase{"then_x8r8g8b8", D3DFMT_X8R8G8B8, {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5}, stencil_depths,
-                   D3DFMT_X8R8G8B8},
+        FormatCase{"then_x8r8g8b8", D3DFMT_X8R8G8B8, {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5}, stencil_depths, D3DFMT_X8R8G8B8},
         FormatCase{"display_r5g6b5_takes_r5g6b5", D3DFMT_R5G6B5, all_targets, stencil_depths, D3DFMT_R5G6B5},
         FormatCase{"display_x1r5g5b5_takes_x1r5g5b5", D3DFMT_X1R5G5B5, all_targets, stencil_depths, D3DFMT_X1R5G5B5},
         FormatCase{"display_24_takes_r8g8b8", D3DFMT_R8G8B8, all_targets, stencil_depths, D3DFMT_R8G8B8},
@@ -223,7 +222,7 @@ TEST_P(Brightness, SettingGivesTheRamp) {
 INSTANTIATE_TEST_SUITE_P(Table, Brightness,
                          ::testing::Values(BrightnessCase{1, -1.0f, 0, 0, 32512},
                                            BrightnessCase{10, 1.0f, 32768, 65535, 65535},
-                                           BrightnessCase{0, -1.0f, 0, 0, 32512},  // below the range
+                                           BrightnessCase{0, -1.0f, 0, 0, 32512}, // below the range
                                            BrightnessCase{12, 1.0f, 32768, 65535, 65535}));
 
 struct FailureCase {
@@ -532,7 +531,8 @@ TEST_P(DynamicTriangle, IsDrawnAt800x600AndReadBack) {
         float x, y, z, rhw;
         uint32_t colour;
         float u, v;
-    } triangle[3] = {{100, 100, 0.5f, 1, 0xFFFF8000, 0, 0}, {100, 500, 0.5f, 1, 0xFFFF8000, 0, 0},
+    } triangle[3] = {{100, 100, 0.5f, 1, 0xFFFF8000, 0, 0},
+                     {100, 500, 0.5f, 1, 0xFFFF8000, 0, 0},
                      {700, 100, 0.5f, 1, 0xFFFF8000, 0, 0}}; // kept by the default raster mode's culling
     device_object.put_screen_vertices(triangle, 3);
     device_object.set_blend_mode(2);   // unlit, no depth

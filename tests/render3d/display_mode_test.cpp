@@ -31,9 +31,14 @@ protected:
     D3DFORMAT chosen_format = 0;
 };
 
-const std::vector<D3DDISPLAYMODE> offered = {mode(640, 480, 60), mode(800, 600, 60), mode(1024, 768, 60),
-                                             mode(1024, 768, 75), mode(1024, 768, 85), mode(1280, 1024, 60),
-                                             mode(1024, 768, 60, D3DFMT_R5G6B5), mode(800, 600, 60, D3DFMT_X1R5G5B5)};
+const std::vector<D3DDISPLAYMODE> offered = {mode(640, 480, 60),
+                                             mode(800, 600, 60),
+                                             mode(1024, 768, 60),
+                                             mode(1024, 768, 75),
+                                             mode(1024, 768, 85),
+                                             mode(1280, 1024, 60),
+                                             mode(1024, 768, 60, D3DFMT_R5G6B5),
+                                             mode(800, 600, 60, D3DFMT_X1R5G5B5)};
 
 struct SavedCase {
     const char* name;
@@ -121,10 +126,10 @@ TEST_P(DefaultModes, PreferTheLargeScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DefaultModes,
-    ::testing::Values(DefaultCase{"desktop_rate", offered, mode(1024, 768, 75), "1,024 x 768 x 32 75Hz"},
-                      DefaultCase{"lowest_rate", offered, mode(1280, 1024, 75), "1,024 x 768 x 32 60Hz"},
-                      DefaultCase{"small_only", {mode(800, 600, 75), mode(800, 600, 60)}, mode(800, 600, 60),
-                                  "800 x 600 x 32 60Hz"}),
+    ::testing::Values(
+        DefaultCase{"desktop_rate", offered, mode(1024, 768, 75), "1,024 x 768 x 32 75Hz"},
+        DefaultCase{"lowest_rate", offered, mode(1280, 1024, 75), "1,024 x 768 x 32 60Hz"},
+        DefaultCase{"small_only", {mode(800, 600, 75), mode(800, 600, 60)}, mode(800, 600, 60), "800 x 600 x 32 60Hz"}),
     [](const ::testing::TestParamInfo<DefaultCase>& info) { return info.param.name; });
 
 TEST_F(DisplayModeTest, PickedModeIsSavedAndCancelSavesNothing) {

@@ -69,7 +69,8 @@ protected:
         int32_t cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
         for (auto [x, y] : std::vector<std::pair<int32_t, int32_t>>{{x0 + 2, y0 + 2}, {x1 - 2, y1 - 2}, {cx, cy}})
             EXPECT_TRUE(test::pixel_near(image, uint32_t(x), uint32_t(y), colour, 6)) << x << "," << y;
-        for (auto [x, y] : std::vector<std::pair<int32_t, int32_t>>{{x0 - 2, cy}, {x1 + 2, cy}, {cx, y0 - 2}, {cx, y1 + 2}})
+        for (auto [x, y] :
+             std::vector<std::pair<int32_t, int32_t>>{{x0 - 2, cy}, {x1 + 2, cy}, {cx, y0 - 2}, {cx, y1 + 2}})
             EXPECT_TRUE(test::pixel_near(image, uint32_t(x), uint32_t(y), clear, 6)) << x << "," << y;
     }
 

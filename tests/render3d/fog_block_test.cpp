@@ -85,7 +85,7 @@ TEST_F(FogBlockTest, HeightFogRowsFollowTheCamera) {
     EXPECT_EQ(fog.range_top, 156.0f);
     EXPECT_EQ(fog.range_length, 256.0f);
     // Row r stands for height r - 100; one column covers one unit, d = 0.01.
-    fog.apply(FogBlock::mode_height, 0, 5.0f); // camera inside the layer
+    fog.apply(FogBlock::mode_height, 0, 5.0f);                                 // camera inside the layer
     EXPECT_EQ(texel(fog.height_texture, 50, 105) >> 24, uint32_t(0.5f * 255)); // inside: 50 × 0.01
     EXPECT_EQ(texel(fog.height_texture, 255, 105), 0xFF405060u);
     // Height 50 above the layer: 5 of the 45 units of height are inside, alpha (255 × 0.01 × 5 / 45) × 255.

@@ -177,7 +177,8 @@ test::Image reduced(const test::Image& image) {
                     const uint32_t c = image.at(x * 4 + i, y * 4 + j);
                     for (int k = 0; k < 3; ++k) sum[k] += c >> (16 - 8 * k) & 0xFF;
                 }
-            out.pixels[size_t(y) * out.width + x] = 0xFF000000u | (sum[0] / 16) << 16 | (sum[1] / 16) << 8 | sum[2] / 16;
+            out.pixels[size_t(y) * out.width + x] =
+                0xFF000000u | (sum[0] / 16) << 16 | (sum[1] / 16) << 8 | sum[2] / 16;
         }
     return out;
 }

@@ -167,9 +167,9 @@ TEST_F(JpegWriterTest, ADarkeningRampDarkensEachChannelAsItsEntriesSay) {
     const Decoded d = decode("DARK.JPG");
     ASSERT_EQ(d.rgb.size(), 32u * 32u * 3u);
     const size_t centre = (16 * 32 + 16) * 3;
-    EXPECT_NEAR(d.rgb[centre], 100, 3);      // red at half
-    EXPECT_NEAR(d.rgb[centre + 1], 45, 3);   // green at a quarter
-    EXPECT_NEAR(d.rgb[centre + 2], 195, 3);  // blue inverted
+    EXPECT_NEAR(d.rgb[centre], 100, 3);     // red at half
+    EXPECT_NEAR(d.rgb[centre + 1], 45, 3);  // green at a quarter
+    EXPECT_NEAR(d.rgb[centre + 2], 195, 3); // blue inverted
 }
 
 TEST_F(JpegWriterTest, SixteenBitChannelsWidenAsTheirFormatUnpacksThem) {

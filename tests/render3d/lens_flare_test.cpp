@@ -127,8 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
     Distances, LensFlareFade,
     ::testing::Values(FadeCase{"inside", 100, 400, 300, 255}, FadeCase{"on_the_left_edge", 100, 0, 300, 255},
                       FadeCase{"fifty_left", 100, -50, 300, 127}, FadeCase{"hundred_left", 100, -100, 300, 0},
-                      FadeCase{"far_below", 100, 400, 900, 0},
-                      FadeCase{"larger_of_both_distances", 100, -20, 675, 61},
+                      FadeCase{"far_below", 100, 400, 900, 0}, FadeCase{"larger_of_both_distances", 100, -20, 675, 61},
                       FadeCase{"no_fade_distance_inside", 0, 799, 599, 255},
                       FadeCase{"no_fade_distance_one_off", 0, 800, 300, 0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -160,8 +159,7 @@ TEST_P(LensFlarePlace, TheSpriteLiesOnTheLineThroughTheCentre) {
 
 INSTANTIATE_TEST_SUITE_P(Factors, LensFlarePlace,
                          ::testing::Values(PlaceCase{"at_the_light", 1.0f, 490, 340},
-                                           PlaceCase{"centred", 0.0f, 390, 290},
-                                           PlaceCase{"mirrored", -1.0f, 290, 240},
+                                           PlaceCase{"centred", 0.0f, 390, 290}, PlaceCase{"mirrored", -1.0f, 290, 240},
                                            PlaceCase{"half_way", 0.5f, 440, 315}),
                          [](const auto& info) { return std::string(info.param.name); });
 

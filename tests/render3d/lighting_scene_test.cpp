@@ -109,8 +109,8 @@ protected:
 float diffuse_factor(const D3DLIGHT9& l, float x, float y) {
     const float n[3] = {0, 0, -1};
     if (l.Type == D3DLIGHT_DIRECTIONAL) {
-        float len = std::sqrt(l.Direction.x * l.Direction.x + l.Direction.y * l.Direction.y +
-                              l.Direction.z * l.Direction.z);
+        float len =
+            std::sqrt(l.Direction.x * l.Direction.x + l.Direction.y * l.Direction.y + l.Direction.z * l.Direction.z);
         return std::max(0.0f, -(n[2] * l.Direction.z) / len);
     }
     float to[3] = {l.Position.x - x, l.Position.y - y, l.Position.z - plane_z};
@@ -120,8 +120,8 @@ float diffuse_factor(const D3DLIGHT9& l, float x, float y) {
     float attenuation = 1.0f / (l.Attenuation0 + l.Attenuation1 * dist + l.Attenuation2 * dist * dist);
     float spot = 1.0f;
     if (l.Type == D3DLIGHT_SPOT) {
-        float dl = std::sqrt(l.Direction.x * l.Direction.x + l.Direction.y * l.Direction.y +
-                             l.Direction.z * l.Direction.z);
+        float dl =
+            std::sqrt(l.Direction.x * l.Direction.x + l.Direction.y * l.Direction.y + l.Direction.z * l.Direction.z);
         float rho = -(to[0] * l.Direction.x + to[1] * l.Direction.y + to[2] * l.Direction.z) / (dist * dl);
         float cos_theta = std::cos(l.Theta / 2), cos_phi = std::cos(l.Phi / 2);
         if (rho <= cos_phi) spot = 0.0f;
@@ -181,13 +181,15 @@ TEST_P(LightKinds, ProbesFollowTheLightingFormula) {
 
 const LightCase light_cases[] = {
     {"Ambient", Light::ambient, [](Light&) {}, {{400, 300, true}, {50, 50, true}, {700, 500, true}}},
-    {"Directional", Light::directional,
+    {"Directional",
+     Light::directional,
      [](Light& l) {
          l.pitch = 0.6f; // tilted down from straight ahead
          l.yaw = 0.3f;
      },
      {{400, 300, true}, {50, 50, true}, {700, 500, true}}},
-    {"PointAttenuated", Light::point,
+    {"PointAttenuated",
+     Light::point,
      [](Light& l) {
          l.position[0] = 0.5f;
          l.position[2] = plane_z - 1.5f;
@@ -196,7 +198,8 @@ const LightCase light_cases[] = {
          l.attenuation2 = 0.1f;
      },
      {{500, 300, true}, {300, 200, true}, {50, 550, true}}},
-    {"SpotInsideAndOutsideItsCone", Light::spot,
+    {"SpotInsideAndOutsideItsCone",
+     Light::spot,
      [](Light& l) {
          l.position[2] = plane_z - 2.0f;
          l.pitch = 0.0f; // straight at the square
@@ -240,7 +243,6 @@ TEST_F(LightingScene, DeviceFogBlendsByDistance) {
     }
     fog.deinit();
 }
-
 
 // The fog-texture stage: the vertex stage writes the linear fog amount a = (distance − start) / (end − start)
 // as the stage's u (and 0.5 as v); the stage blends the fog texture's colour by its alpha over the colour
@@ -373,7 +375,6 @@ TEST_F(FogTextureScene, TheHeightFogStageBlendsByTheLayer) {
     EXPECT_GT(alphas[2], alphas[1] + 40.0f);
     fog.deinit();
 }
-
 
 // A user clip plane keeping x ≥ 0.5 cuts the square on both vertex paths: in world space for the
 // fixed-function draw and in clip space for a draw through a vertex shader (texture fog asks for one).

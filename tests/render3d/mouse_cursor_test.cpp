@@ -25,7 +25,9 @@ std::string big_picture() {
 const std::string fixture_source = "colour # 3\ncolour o 200\ncolour x 9\n"
                                    "shape DOT 1 1\n#.\n.o\n\n"
                                    "shape BAR 5 6\n###\n\n"
-                                   "shape BIG 0 0\n" + big_picture() + "\n"
+                                   "shape BIG 0 0\n" +
+                                   big_picture() +
+                                   "\n"
                                    "shape LOST 0 0\no\n";
 
 // The system cursor's display count, unchanged by asking.
@@ -104,10 +106,10 @@ TEST_F(MouseCursorTest, IndexTwoFiftyFiveIsTransparentInTheDeviceImage) {
     ASSERT_EQ(c.width, 32u);
     ASSERT_EQ(c.height, 32u);
     EXPECT_EQ(c.pixels[0], fixture_palette_argb(3));
-    EXPECT_EQ(c.pixels[1] >> 24, 0u);           // '.'
+    EXPECT_EQ(c.pixels[1] >> 24, 0u); // '.'
     EXPECT_EQ(c.pixels[32] >> 24, 0u);
     EXPECT_EQ(c.pixels[33], fixture_palette_argb(200));
-    EXPECT_EQ(c.pixels[2] >> 24, 0u);           // outside the image
+    EXPECT_EQ(c.pixels[2] >> 24, 0u); // outside the image
     // A smaller shape after a larger one leaves nothing of the larger behind.
     mouse_cursor.set_shape(3);
     mouse_cursor.set_shape(2);
@@ -127,8 +129,8 @@ TEST_F(MouseCursorTest, AHiddenSelectionShowsNothingUntilMoveHidesTheDeviceCurso
     mouse_cursor.set_hidden(true);
     mouse_cursor.set_shape(2);
     d3d::DeviceCursor c = device_cursor();
-    EXPECT_EQ(c.hot_x, 5u);  // the image is handed over
-    EXPECT_EQ(c.x, 50);      // but not placed
+    EXPECT_EQ(c.hot_x, 5u); // the image is handed over
+    EXPECT_EQ(c.x, 50);     // but not placed
     EXPECT_TRUE(c.shown);
     mouse_cursor.move(70, 80);
     EXPECT_FALSE(device_cursor().shown);
@@ -217,8 +219,8 @@ TEST_F(MouseCursorTest, ShapeNumbersOutsideTheTableAreIgnored) {
 
 TEST(CursorSource, WritesTheTableAndTheImages) {
     std::string table, images, error;
-    ASSERT_TRUE(tools::cursors_from_source("; two shapes\ncolour # 3\nshape ONE 12 7\n#.#\n\nshape TWO 0 0\n#\n",
-                                           table, images, error))
+    ASSERT_TRUE(tools::cursors_from_source("; two shapes\ncolour # 3\nshape ONE 12 7\n#.#\n\nshape TWO 0 0\n#\n", table,
+                                           images, error))
         << error;
     // Images: at 0 a block of 4 + 3 bytes, at 11 one of 4 + 1.
     EXPECT_EQ(images, std::string("\x07\0\0\0\x03\0\x01\0\x03\xFF\x03"

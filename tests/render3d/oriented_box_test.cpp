@@ -59,8 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Apart across the corner: only the diamond's own axes separate them.
         OverlapCase{"corner_gap_seen_by_other_axes", make_box({0, 0, 0}, 1, 1, 1), make_box({2, 2, 0}, 1, 1, 1, 45),
                     false},
-        OverlapCase{"corner_gap_closed", make_box({0, 0, 0}, 1, 1, 1), make_box({1.7f, 1.7f, 0}, 1, 1, 1, 45),
-                    true},
+        OverlapCase{"corner_gap_closed", make_box({0, 0, 0}, 1, 1, 1), make_box({1.7f, 1.7f, 0}, 1, 1, 1, 45), true},
         // Two long thin rods crossing above each other at right angles: a cross-product axis separates.
         OverlapCase{"edges_crossing_apart", make_box({0, 0, 0}, 5, 0.1f, 0.1f, 0, 45),
                     make_box({0, 0, 0.3f}, 5, 0.1f, 0.1f, 90, 45), false},
@@ -72,8 +71,8 @@ TEST(OrientedBoxShape, CornersFollowTheAxisOrder) {
     OrientedBox b = make_box({10, 20, 30}, 1, 2, 3);
     Vec3 c[8];
     b.corners(c);
-    const float want[8][3] = {{9, 18, 27},  {11, 18, 27}, {11, 22, 27}, {9, 22, 27},
-                              {9, 18, 33},  {11, 18, 33}, {11, 22, 33}, {9, 22, 33}};
+    const float want[8][3] = {{9, 18, 27}, {11, 18, 27}, {11, 22, 27}, {9, 22, 27},
+                              {9, 18, 33}, {11, 18, 33}, {11, 22, 33}, {9, 22, 33}};
     for (int k = 0; k < 8; ++k) {
         EXPECT_NEAR(c[k].x, want[k][0], 1e-5f) << k;
         EXPECT_NEAR(c[k].y, want[k][1], 1e-5f) << k;

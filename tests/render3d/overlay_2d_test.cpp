@@ -97,15 +97,14 @@ TEST_P(OverlayUv, CornersFollowTheSourceAndRotation) {
 
 constexpr float uR = 1.0f - 0.5f / 64, vB = 1.0f - 0.5f / 32;
 
-INSTANTIATE_TEST_SUITE_P(
-    Quads, OverlayUv,
-    ::testing::Values(UvCase{"whole_texture", -1, -1, -1, -1, 0, 0, 0, uR, vB},
-                      UvCase{"source_rectangle", 8, 4, 15, 11, 0, 8.0f / 64, 4.0f / 32, 16.0f / 64 - 0.5f / 64,
-                             12.0f / 32 - 0.5f / 32},
-                      UvCase{"turned_once", -1, -1, -1, -1, 1, uR, 0, 0, vB},
-                      UvCase{"turned_back_once", -1, -1, -1, -1, -1, 0, vB, uR, 0},
-                      UvCase{"turned_five_times", -1, -1, -1, -1, 5, uR, 0, 0, vB}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Quads, OverlayUv,
+                         ::testing::Values(UvCase{"whole_texture", -1, -1, -1, -1, 0, 0, 0, uR, vB},
+                                           UvCase{"source_rectangle", 8, 4, 15, 11, 0, 8.0f / 64, 4.0f / 32,
+                                                  16.0f / 64 - 0.5f / 64, 12.0f / 32 - 0.5f / 32},
+                                           UvCase{"turned_once", -1, -1, -1, -1, 1, uR, 0, 0, vB},
+                                           UvCase{"turned_back_once", -1, -1, -1, -1, -1, 0, vB, uR, 0},
+                                           UvCase{"turned_five_times", -1, -1, -1, -1, 5, uR, 0, 0, vB}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OverlayBatch, TheCornerFormPlacesFourGivenCorners) {
     ASSERT_EQ(overlay_2d.draw_quad(10, 10, 20, 12, white, nullptr, 0, 0, 0, -1, -1, -1, -1, 0, 30, 40, 5, 6), 1);

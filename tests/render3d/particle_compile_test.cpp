@@ -29,9 +29,7 @@ protected:
 const std::string head = "ParticleSystem \"Fx\" 1.00 {\n";
 
 // A system block holding one sequence with the given body.
-std::string with_sequence(const std::string& body) {
-    return head + "EventSequence \"[s]\" {\n" + body + "\n}\n}\n";
-}
+std::string with_sequence(const std::string& body) { return head + "EventSequence \"[s]\" {\n" + body + "\n}\n}\n"; }
 
 struct MessageCase {
     const char* name;
@@ -98,7 +96,8 @@ const MessageCase message_cases[] = {
     {"EventTimerNoEquals", with_sequence("Initial EventTimer 1"), "Expecting = after EventTimer."},
     {"EventValueMissing", head + "EventSequence \"[s]\" { Initial Size =", "Unexpected end-of-file."},
     {"FadeWithoutSo", with_sequence("Fade At 1 Size = 1"), "Expecting \"so\" after \"fade\"."},
-    {"FadeSoInitial", with_sequence("Fade So Initial Size = 1"), "Cannot use \"fade so\" modifier on \"initial\" times."},
+    {"FadeSoInitial", with_sequence("Fade So Initial Size = 1"),
+     "Cannot use \"fade so\" modifier on \"initial\" times."},
     {"FadeSoNothing", with_sequence("Fade So Size = 1"),
      "Expected time specifier: \"[fade so] at\", \"initial\", or \"[fade so] final\""},
     {"NumberExpected", with_sequence("Lifetime = Size"), "Expecting either Random(...) or a number value."},
@@ -176,11 +175,12 @@ TEST_F(ParticleCompile, SystemSettingsKeepTheirLowBits) {
 
 TEST_F(ParticleCompile, SequencePropertiesAreStoredByKind) {
     ParticleEmitter e;
-    ASSERT_TRUE(e.compile(with_sequence("Lifetime = Random(2, 4) EmitRate = 12.5 NumParticles = 40.9 "
-                                        "FollowCamera = 258 RChange = -1 TimeDelay = 1.5 TexturePeriod = 0.25 "
-                                        "SpawnDir = XYZ(Random(-1, 1), 2, Random(3, 5)) Offset = XYZ(Random(7, 8), 0, 1) "
-                                        "ColorOp = color_vertex AlphaOp = ALPHA_VERTEX")
-                              .c_str()));
+    ASSERT_TRUE(
+        e.compile(with_sequence("Lifetime = Random(2, 4) EmitRate = 12.5 NumParticles = 40.9 "
+                                "FollowCamera = 258 RChange = -1 TimeDelay = 1.5 TexturePeriod = 0.25 "
+                                "SpawnDir = XYZ(Random(-1, 1), 2, Random(3, 5)) Offset = XYZ(Random(7, 8), 0, 1) "
+                                "ColorOp = color_vertex AlphaOp = ALPHA_VERTEX")
+                      .c_str()));
     ASSERT_EQ(e.sequence_count(), 1);
     const ParticleSequence& s = *e.sequence(1);
     EXPECT_EQ(s.initialised, 1);

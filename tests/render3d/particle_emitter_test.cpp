@@ -215,10 +215,10 @@ TEST_P(ParticleDrag, PushedBack) {
 }
 
 const DragCase drag_cases[] = {
-    {"World", 0, 0.0f, 0.0f},          // stays where it was emitted
-    {"Follow", 1, -0.1f, -0.1f},       // lags by a tenth of a unit
-    {"Attached", 2, -0.1f, -0.1f},     // the actor's frame is the world's here
-    {"Trail", 3, -1.0f, -1.0f},        // keeps its world place
+    {"World", 0, 0.0f, 0.0f},      // stays where it was emitted
+    {"Follow", 1, -0.1f, -0.1f},   // lags by a tenth of a unit
+    {"Attached", 2, -0.1f, -0.1f}, // the actor's frame is the world's here
+    {"Trail", 3, -1.0f, -1.0f},    // keeps its world place
 };
 
 INSTANTIATE_TEST_SUITE_P(Modes, ParticleDrag, ::testing::ValuesIn(drag_cases),

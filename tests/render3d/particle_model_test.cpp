@@ -53,8 +53,8 @@ protected:
         templ = std::make_unique<ParticleEmitter>();
         templ->init();
         std::string text = "ParticleSystem \"Fx\" 1.00 { SourceBlending = 5 DestBlending = 2 EventSequence \"[s]\" {"
-                           " Lifetime = 100 EmitRate = 1 NumParticles = 1 IsSmo = 1 " + body +
-                           " Initial Size = 2 Initial Color = RGBA(10, 20, 30, 40) } }";
+                           " Lifetime = 100 EmitRate = 1 NumParticles = 1 IsSmo = 1 " +
+                           body + " Initial Size = 2 Initial Color = RGBA(10, 20, 30, 40) } }";
         EXPECT_TRUE(templ->compile(text.c_str())) << particle_compile_message;
         templ->sequence(1)->model = &handle;
         e = std::make_unique<ParticleEmitter>();

@@ -47,8 +47,8 @@ protected:
         templ = std::make_unique<ParticleEmitter>();
         templ->init();
         std::string text = "ParticleSystem \"Fx\" 1.00 { SourceBlending = 5 DestBlending = 2 EventSequence \"[s]\" {"
-                           " Lifetime = 100 EmitRate = 1 NumParticles = 1 " + body +
-                           " Initial Size = 2 Initial Color = RGBA(10, 20, 30, 40) } }";
+                           " Lifetime = 100 EmitRate = 1 NumParticles = 1 " +
+                           body + " Initial Size = 2 Initial Color = RGBA(10, 20, 30, 40) } }";
         EXPECT_TRUE(templ->compile(text.c_str())) << particle_compile_message;
         e = std::make_unique<ParticleEmitter>();
         e->init();

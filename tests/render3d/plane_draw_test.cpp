@@ -5,19 +5,19 @@
 #include "render3d/plane.h"
 #include "render3d/scene.h"
 #include "render3d/shader.h"
-#include "render3d/view3d.h"
 #include "render3d/texture.h"
 #include "render3d/texture_manager.h"
+#include "render3d/view3d.h"
 #include "render3d/water_surface.h"
 #include "tests/render3d/device_object_fixture.h"
 #include "tests/render3d/recording_device.h"
-#include "tests/support/test_env.h"
 #include "tests/support/image_fixtures.h"
+#include "tests/support/test_env.h"
 
 #include <bit>
+#include <cstring>
 #include <fstream>
 #include <iterator>
-#include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -577,7 +577,6 @@ TEST_F(RecordedDrawTest, TheViewsFogKindReachesTheDraw) {
     view.deinit();
 }
 
-
 // Texture mode 21 scales the scattering's extinction by the view's far plane; other modes leave it whole.
 TEST_F(RecordedDrawTest, TextureModeTwentyOneScalesTheScatteringByTheFarPlane) {
     ASSERT_NE(device_object.shader, nullptr);
@@ -595,7 +594,6 @@ TEST_F(RecordedDrawTest, TextureModeTwentyOneScalesTheScatteringByTheFarPlane) {
     EXPECT_EQ(device_object.shader->scattering_scale, 1.0f);
     view.deinit();
 }
-
 
 // A skinned mesh of 50 frames sends its bone matrices in two batches: 40 frames from register offset 0 and
 // 10 from offset 120, three registers a frame holding the first three rows of the transposed world matrix.

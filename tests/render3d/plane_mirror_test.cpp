@@ -43,7 +43,7 @@ protected:
 void build_wall(plane& p) {
     p.create(9, 3, 2, 1);
     auto* v = static_cast<StandardVertex*>(p.get_vertices());
-    const Vec3 points[9] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0},   {5, -1, -1}, {5, 1, -1},
+    const Vec3 points[9] = {{0, 0, 0}, {1, 0, 0},   {0, 1, 0}, {5, -1, -1}, {5, 1, -1},
                             {5, 1, 1}, {5, -1, -1}, {5, 1, 1}, {5, -1, 1}};
     for (int i = 0; i < 9; ++i) v[i] = {points[i], {-1, 0, 0}, 0xFFFFFFFF, 0, 0};
     p.set_triangle(0, 0, 0, 1, 2);

@@ -86,7 +86,7 @@ void aim(Light& light, Vec3 d) {
 
 struct CubeCase {
     const char* name;
-    uint32_t kind;  // directional: the light's direction; point: the light's position
+    uint32_t kind; // directional: the light's direction; point: the light's position
     Vec3 vector;
     int caps;       // triangles facing the light (edge-on faces count as facing)
     int silhouette; // edges between a facing and a turned-away face
@@ -150,8 +150,7 @@ const CubeCase cube_cases[] = {
     {"PointLevelDiagonal", Light::point, {50, 50, 0}, 8, 6, 14},
 };
 
-INSTANTIATE_TEST_SUITE_P(Lights, ShadowCube,
-                         ::testing::Combine(::testing::ValuesIn(cube_cases), ::testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(Lights, ShadowCube, ::testing::Combine(::testing::ValuesIn(cube_cases), ::testing::Bool()),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "WithSeams" : "Welded");

@@ -54,8 +54,7 @@ TEST_P(PlaneLodTest, OnlyLevelTwoPresent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlaneLodTest,
-                         ::testing::Values(LodCase{"FourFallsBackToTwo", 4, true, 2},
-                                           LodCase{"TwoIsThere", 2, true, 2},
+                         ::testing::Values(LodCase{"FourFallsBackToTwo", 4, true, 2}, LodCase{"TwoIsThere", 2, true, 2},
                                            LodCase{"OneFallsToNothing", 1, true, 0},
                                            LodCase{"ThreeWithoutFallBack", 3, false, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -494,7 +493,7 @@ TEST(PlaneBake, MovesEveryLevelIntoWorldSpaceOnce) {
     EXPECT_NEAR(v.position.z, 5.0f, 1e-6f);
     EXPECT_NEAR(v.normal.y, 1.0f, 1e-6f);
     EXPECT_NEAR(v.normal.z, 0.0f, 1e-6f); // normals are not moved
-    p->bake_world_transform(); // already in world space: no second move
+    p->bake_world_transform();            // already in world space: no second move
     EXPECT_NEAR(static_cast<BaseVertex*>(level->get_vertices())[0].position.z, 5.0f, 1e-6f);
 }
 

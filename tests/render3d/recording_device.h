@@ -113,19 +113,43 @@ public:
     HRESULT GetBackBuffer(uint32_t, uint32_t, D3DBACKBUFFER_TYPE, IDirect3DSurface9**) override { return D3D_OK; }
     void SetGammaRamp(uint32_t, uint32_t, const D3DGAMMARAMP*) override {}
     void GetGammaRamp(uint32_t, D3DGAMMARAMP*) override {}
-    HRESULT CreateTexture(uint32_t, uint32_t, uint32_t, uint32_t, D3DFORMAT, D3DPOOL, IDirect3DTexture9**, void*) override { return D3D_OK; }
-    HRESULT CreateCubeTexture(uint32_t, uint32_t, uint32_t, D3DFORMAT, D3DPOOL, IDirect3DCubeTexture9**, void*) override { return D3D_OK; }
-    HRESULT CreateVolumeTexture(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, D3DFORMAT, D3DPOOL, IDirect3DVolumeTexture9**, void*) override { return D3D_OK; }
-    HRESULT CreateVertexBuffer(uint32_t, uint32_t, uint32_t, D3DPOOL, IDirect3DVertexBuffer9**, void*) override { return D3D_OK; }
-    HRESULT CreateIndexBuffer(uint32_t, uint32_t, D3DFORMAT, D3DPOOL, IDirect3DIndexBuffer9**, void*) override { return D3D_OK; }
-    HRESULT CreateRenderTarget(uint32_t, uint32_t, D3DFORMAT, D3DMULTISAMPLE_TYPE, uint32_t, BOOL, IDirect3DSurface9**, void*) override { return D3D_OK; }
-    HRESULT CreateDepthStencilSurface(uint32_t, uint32_t, D3DFORMAT, D3DMULTISAMPLE_TYPE, uint32_t, BOOL, IDirect3DSurface9**, void*) override { return D3D_OK; }
-    HRESULT CreateOffscreenPlainSurface(uint32_t, uint32_t, D3DFORMAT, D3DPOOL, IDirect3DSurface9**, void*) override { return D3D_OK; }
+    HRESULT CreateTexture(uint32_t, uint32_t, uint32_t, uint32_t, D3DFORMAT, D3DPOOL, IDirect3DTexture9**,
+                          void*) override {
+        return D3D_OK;
+    }
+    HRESULT CreateCubeTexture(uint32_t, uint32_t, uint32_t, D3DFORMAT, D3DPOOL, IDirect3DCubeTexture9**,
+                              void*) override {
+        return D3D_OK;
+    }
+    HRESULT CreateVolumeTexture(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, D3DFORMAT, D3DPOOL,
+                                IDirect3DVolumeTexture9**, void*) override {
+        return D3D_OK;
+    }
+    HRESULT CreateVertexBuffer(uint32_t, uint32_t, uint32_t, D3DPOOL, IDirect3DVertexBuffer9**, void*) override {
+        return D3D_OK;
+    }
+    HRESULT CreateIndexBuffer(uint32_t, uint32_t, D3DFORMAT, D3DPOOL, IDirect3DIndexBuffer9**, void*) override {
+        return D3D_OK;
+    }
+    HRESULT CreateRenderTarget(uint32_t, uint32_t, D3DFORMAT, D3DMULTISAMPLE_TYPE, uint32_t, BOOL, IDirect3DSurface9**,
+                               void*) override {
+        return D3D_OK;
+    }
+    HRESULT CreateDepthStencilSurface(uint32_t, uint32_t, D3DFORMAT, D3DMULTISAMPLE_TYPE, uint32_t, BOOL,
+                                      IDirect3DSurface9**, void*) override {
+        return D3D_OK;
+    }
+    HRESULT CreateOffscreenPlainSurface(uint32_t, uint32_t, D3DFORMAT, D3DPOOL, IDirect3DSurface9**, void*) override {
+        return D3D_OK;
+    }
     HRESULT UpdateSurface(IDirect3DSurface9*, const RECT*, IDirect3DSurface9*, const POINT*) override { return D3D_OK; }
     HRESULT UpdateTexture(IDirect3DBaseTexture9*, IDirect3DBaseTexture9*) override { return D3D_OK; }
     HRESULT GetRenderTargetData(IDirect3DSurface9*, IDirect3DSurface9*) override { return D3D_OK; }
     HRESULT GetFrontBufferData(uint32_t, IDirect3DSurface9*) override { return D3D_OK; }
-    HRESULT StretchRect(IDirect3DSurface9*, const RECT*, IDirect3DSurface9*, const RECT*, D3DTEXTUREFILTERTYPE) override { return D3D_OK; }
+    HRESULT StretchRect(IDirect3DSurface9*, const RECT*, IDirect3DSurface9*, const RECT*,
+                        D3DTEXTUREFILTERTYPE) override {
+        return D3D_OK;
+    }
     HRESULT ColorFill(IDirect3DSurface9*, const RECT*, D3DCOLOR) override { return D3D_OK; }
     HRESULT SetRenderTarget(uint32_t, IDirect3DSurface9*) override { return D3D_OK; }
     HRESULT GetRenderTarget(uint32_t, IDirect3DSurface9**) override { return D3D_OK; }
@@ -169,7 +193,10 @@ public:
         return D3D_OK;
     }
     HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE, uint32_t, const void*, uint32_t) override { return D3D_OK; }
-    HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE, uint32_t, uint32_t, uint32_t, const void*, D3DFORMAT, const void*, uint32_t) override { return D3D_OK; }
+    HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE, uint32_t, uint32_t, uint32_t, const void*, D3DFORMAT, const void*,
+                                   uint32_t) override {
+        return D3D_OK;
+    }
     HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9*, IDirect3DVertexDeclaration9**) override { return D3D_OK; }
     HRESULT SetVertexDeclaration(IDirect3DVertexDeclaration9*) override { return D3D_OK; }
     HRESULT GetVertexDeclaration(IDirect3DVertexDeclaration9**) override { return D3D_OK; }
@@ -190,6 +217,7 @@ public:
     HRESULT GetPixelShaderConstantF(uint32_t, float*, uint32_t) override { return D3D_OK; }
     HRESULT SetPixelShaderConstantI(uint32_t, const int32_t*, uint32_t) override { return D3D_OK; }
     HRESULT SetPixelShaderConstantB(uint32_t, const BOOL*, uint32_t) override { return D3D_OK; }
+
 private:
     static Kind stage_kind() { return stage; }
     HRESULT put(Kind kind, uint32_t s, uint32_t state, uint32_t v) {

@@ -63,7 +63,7 @@ struct BlendCase {
     int64_t address0; // stage 0 address U
 };
 
-constexpr int64_t K = -2; // the state keeps the value blend mode 0 gave it
+constexpr int64_t K = -2;                 // the state keeps the value blend mode 0 gave it
 constexpr int64_t M = D3DTADDRESS_MIRROR; // stage 0 address as the test left it
 
 const BlendCase blend_cases[] = {
@@ -88,8 +88,8 @@ const BlendCase blend_cases[] = {
     {21, 0, 0, 0, 0, 1, D3DBLEND_ONE, D3DBLEND_ONE, 0, 0, 0, D3DTADDRESS_CLAMP},
     {22, 0, 0, 0, 0, 1, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0, 0, 0, D3DTADDRESS_CLAMP},
     // Custom packed mode: source in bits 0-3, destination in 4-7, Z write bit 8, alpha test bit 9.
-    {0x10000 | 0x300 | D3DBLEND_DESTCOLOR | D3DBLEND_ZERO << 4, 0, 0, 1, 1, 1, D3DBLEND_DESTCOLOR, D3DBLEND_ZERO, 1,
-     0, 0, M},
+    {0x10000 | 0x300 | D3DBLEND_DESTCOLOR | D3DBLEND_ZERO << 4, 0, 0, 1, 1, 1, D3DBLEND_DESTCOLOR, D3DBLEND_ZERO, 1, 0,
+     0, M},
     {0x10000 | D3DBLEND_ONE | D3DBLEND_ONE << 4, 0, 0, 1, 0, 1, D3DBLEND_ONE, D3DBLEND_ONE, 0, 0, 0, M},
     // Without dot-3 lighting mode 8 is mode 1.
     {8, 0, 1, 1, 1, 1, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 1, 0, 0, D3DTADDRESS_WRAP},
@@ -104,11 +104,11 @@ TEST_P(BlendModeTest, ResolvesToDeviceStates) {
     draw(c.mode, 1, c.flags);
 
     const int64_t mode0[] = {1, 1, 1, 0, -1, -1, 0, 1, 1};
-    const uint32_t names[] = {D3DRS_LIGHTING,  D3DRS_ZENABLE,         D3DRS_ZWRITEENABLE,
-                              D3DRS_ALPHABLENDENABLE, D3DRS_SRCBLEND, D3DRS_DESTBLEND,
-                              D3DRS_ALPHATESTENABLE, D3DRS_LOCALVIEWER, D3DRS_SPECULARENABLE};
-    const int64_t want[] = {c.lighting, c.z, c.z_write, c.blend, c.src, c.dest, c.alpha_test, c.local_viewer,
-                            c.specular};
+    const uint32_t names[] = {D3DRS_LIGHTING,         D3DRS_ZENABLE,     D3DRS_ZWRITEENABLE,
+                              D3DRS_ALPHABLENDENABLE, D3DRS_SRCBLEND,    D3DRS_DESTBLEND,
+                              D3DRS_ALPHATESTENABLE,  D3DRS_LOCALVIEWER, D3DRS_SPECULARENABLE};
+    const int64_t want[] = {c.lighting, c.z,          c.z_write,      c.blend,   c.src,
+                            c.dest,     c.alpha_test, c.local_viewer, c.specular};
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(dev.rs(names[i]), want[i] == K ? mode0[i] : want[i]) << "render state " << names[i];
     EXPECT_EQ(dev.samp(0, D3DSAMP_ADDRESSU), c.address0);
@@ -117,8 +117,7 @@ TEST_P(BlendModeTest, ResolvesToDeviceStates) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, BlendModeTest, ::testing::ValuesIn(blend_cases),
                          [](const ::testing::TestParamInfo<BlendCase>& info) {
-                             return "mode_" + std::to_string(info.param.mode & 0xFF) + "_" +
-                                    std::to_string(info.index);
+                             return "mode_" + std::to_string(info.param.mode & 0xFF) + "_" + std::to_string(info.index);
                          });
 
 TEST_F(RenderStatesTest, DotThreeAndUnglowedModesEndAsModeZeroWithoutWrites) {
@@ -562,11 +561,9 @@ struct RasterCase {
 
 // Raster mode 0 (cull CW, bias 0, reference 8) is on the device before each case.
 const RasterCase raster_cases[] = {
-    {0x211, D3DCULL_CCW, bits(-1.0f), 0},
-    {0x002, D3DCULL_NONE, 0, 8},
-    {0x320, D3DCULL_CW, bits(-2.0f), 248},
-    {0x130, D3DCULL_CW, 0x37FBA882, 128},
-    {0xF4F, D3DCULL_CW, 0, 8}, // unknown cull and reference leave the states; an unknown bias is 0
+    {0x211, D3DCULL_CCW, bits(-1.0f), 0}, {0x002, D3DCULL_NONE, 0, 8}, {0x320, D3DCULL_CW, bits(-2.0f), 248},
+    {0x130, D3DCULL_CW, 0x37FBA882, 128}, {0xF4F, D3DCULL_CW, 0, 8}, // unknown cull and reference leave the states; an
+                                                                     // unknown bias is 0
 };
 
 class RasterModeTest : public RenderStatesTest, public ::testing::WithParamInterface<RasterCase> {};

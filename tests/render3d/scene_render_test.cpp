@@ -308,8 +308,8 @@ TEST_F(SceneRenderTest, AnUnlitSectorSwitchesTheSceneLightsOffAndTheNextOnAgain)
     Light* light = scene.add_light();
     light->set_kind(Light::directional);
     light->enabled = 1;
-    sector_at(20);               // near
-    sector_at(200)->unlit = 1;   // far: drawn first
+    sector_at(20);             // near
+    sector_at(200)->unlit = 1; // far: drawn first
     scene.render(view);
     // On at the start, off for the far sector and on for the near one in both passes, off at the end.
     const std::vector<bool> expected = {true, false, true, false, true, false};

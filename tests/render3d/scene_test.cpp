@@ -203,8 +203,8 @@ TEST_F(SceneView, VisibleSectorsGoByKeyThenNearestFirst) {
     Sector* near1 = ahead(20, 1);
     Sector* near0 = ahead(50, 0);
     Sector* mid1 = ahead(100, 1);
-    ahead(-200, 0);                      // behind the camera
-    ahead(60, 0)->set_enabled(0);        // switched off
+    ahead(-200, 0);               // behind the camera
+    ahead(60, 0)->set_enabled(0); // switched off
     scene.collect_visible(&view);
     ASSERT_EQ(scene.visible_count(), 4);
     EXPECT_EQ(scene.visible_sector(0), near0);

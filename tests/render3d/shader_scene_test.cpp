@@ -314,8 +314,10 @@ TEST_P(ShaderScene, ASkyQuadTakesTheScatteredColour) {
     // A quad straight ahead at 3000 units: its corners share their distance and their angle to the sun,
     // so the whole quad takes their colour. The sun ahead of the camera, then behind it.
     StandardVertex quad[4] = {
-        {-400.0f, 400.0f, 3000.0f, 0, 0, -1, 0xFFFFFFFF, 0, 0}, {400.0f, 400.0f, 3000.0f, 0, 0, -1, 0xFFFFFFFF, 1, 0},
-        {-400.0f, -400.0f, 3000.0f, 0, 0, -1, 0xFFFFFFFF, 0, 1}, {400.0f, -400.0f, 3000.0f, 0, 0, -1, 0xFFFFFFFF, 1, 1},
+        {-400.0f, 400.0f, 3000.0f, 0, 0, -1, 0xFFFFFFFF, 0, 0},
+        {400.0f, 400.0f, 3000.0f, 0, 0, -1, 0xFFFFFFFF, 1, 0},
+        {-400.0f, -400.0f, 3000.0f, 0, 0, -1, 0xFFFFFFFF, 0, 1},
+        {400.0f, -400.0f, 3000.0f, 0, 0, -1, 0xFFFFFFFF, 1, 1},
     };
     const double distance = std::sqrt(3000.0 * 3000.0 + 2.0 * 400.0 * 400.0);
     ScatteringParams p;
@@ -375,9 +377,8 @@ TEST_P(ShaderScene, ASkinnedStripFollowsItsTwoBones) {
         return s;
     };
     // The left column on bone 2, the right on bone 5, the middle half and half.
-    SkinVertex strip[6] = {vertex(-1.5f, 1.0f, 2, 1.0f), vertex(-1.5f, -1.0f, 2, 1.0f),
-                           vertex(-1.0f, 1.0f, 2, 0.5f), vertex(-1.0f, -1.0f, 2, 0.5f),
-                           vertex(-0.5f, 1.0f, 5, 1.0f), vertex(-0.5f, -1.0f, 5, 1.0f)};
+    SkinVertex strip[6] = {vertex(-1.5f, 1.0f, 2, 1.0f),  vertex(-1.5f, -1.0f, 2, 1.0f), vertex(-1.0f, 1.0f, 2, 0.5f),
+                           vertex(-1.0f, -1.0f, 2, 0.5f), vertex(-0.5f, 1.0f, 5, 1.0f),  vertex(-0.5f, -1.0f, 5, 1.0f)};
     // Six bones, three registers each (the transposed matrix, rows 0 to 2); all but 2 and 5 squash the
     // vertex to the origin, bone 5 moves it 2 units right.
     std::vector<float> bones(6 * 12, 0.0f);

@@ -97,79 +97,170 @@ const std::vector<std::string> linear_fog = {"transform_to_eyespace", "create_no
 INSTANTIATE_TEST_SUITE_P(
     Cases, FragmentSelection,
     ::testing::Values(
-        SelectionCase{"LitWithDeviceFog", VERTEX_STANDARD, 0x002, true, -1,
-                      {{D3DLIGHT_DIRECTIONAL, true}, {D3DLIGHT_SPOT, false}, {D3DLIGHT_DIRECTIONAL, true},
+        SelectionCase{"LitWithDeviceFog",
+                      VERTEX_STANDARD,
+                      0x002,
+                      true,
+                      -1,
+                      {{D3DLIGHT_DIRECTIONAL, true},
+                       {D3DLIGHT_SPOT, false},
+                       {D3DLIGHT_DIRECTIONAL, true},
                        {D3DLIGHT_POINT, true}},
                       std::vector<std::string>{"transform_and_write_position", "write_default_texture_coordinate_0"} +
                           lit_prologue +
                           std::vector<std::string>{"add_directional_light", "add_point_light",
                                                    "write_diffuse_color_with_vertex_diffuse", "write_specular_color"} +
                           linear_fog + std::vector<std::string>{"write_d3d_fog_factor"},
-                      1, 2, 0},
-        SelectionCase{"ScreenVerticesWithTextureFog", VERTEX_SCREEN, 0x004, true, 1, {},
+                      1,
+                      2,
+                      0},
+        SelectionCase{"ScreenVerticesWithTextureFog",
+                      VERTEX_SCREEN,
+                      0x004,
+                      true,
+                      1,
+                      {},
                       std::vector<std::string>{"write_untransformed_position", "clear_texture_coordinates",
                                                "write_default_texture_coordinate_0"} +
                           vertex_colours + linear_fog + std::vector<std::string>{"write_fog_to_texture_coordinate_1"},
-                      0, 0, 0},
-        SelectionCase{"FogTextureOnStage1", VERTEX_UNLIT, 0x00C, true, 1, {},
+                      0,
+                      0,
+                      0},
+        SelectionCase{"FogTextureOnStage1",
+                      VERTEX_UNLIT,
+                      0x00C,
+                      true,
+                      1,
+                      {},
                       std::vector<std::string>{"transform_and_write_position", "clear_texture_coordinates",
                                                "write_default_texture_coordinate_0"} +
                           vertex_colours + linear_fog + std::vector<std::string>{"write_fog_to_texture_coordinate_1"},
-                      0, 0, 0},
-        SelectionCase{"FogTextureOnStage2", VERTEX_UNLIT, 0x00C, true, 2, {},
+                      0,
+                      0,
+                      0},
+        SelectionCase{"FogTextureOnStage2",
+                      VERTEX_UNLIT,
+                      0x00C,
+                      true,
+                      2,
+                      {},
                       std::vector<std::string>{"transform_and_write_position", "clear_texture_coordinates",
                                                "write_default_texture_coordinate_0"} +
                           vertex_colours + linear_fog + std::vector<std::string>{"write_fog_to_texture_coordinate_2"},
-                      0, 0, 0},
-        SelectionCase{"HeightFogUnlitWithoutVertexColour", VERTEX_STANDARD, 0x008, false, 2,
+                      0,
+                      0,
+                      0},
+        SelectionCase{"HeightFogUnlitWithoutVertexColour",
+                      VERTEX_STANDARD,
+                      0x008,
+                      false,
+                      2,
                       {{D3DLIGHT_POINT, true}},
                       {"transform_and_write_position", "clear_texture_coordinates",
                        "write_default_texture_coordinate_0", "set_default_diffuse_color", "set_default_specular_color",
                        "write_diffuse_color", "transform_to_eyespace", "create_normalized_eye_to_vertex",
                        "calculate_objectspace_position", "calculate_height_fog_factor",
                        "write_fog_to_texture_coordinate_2"},
-                      0, 0, 0, 0},
-        SelectionCase{"SkinnedLightsCapped", VERTEX_SKIN, 0, true, -1,
-                      {{D3DLIGHT_POINT, true}, {D3DLIGHT_POINT, true}, {D3DLIGHT_SPOT, true},
-                       {D3DLIGHT_DIRECTIONAL, true}},
-                      {"calculate_skin_vertex", "write_default_texture_coordinate_0", "clear_diffuse_color",
-                       "clear_specular_color", "add_point_light_no_specular", "add_directional_light_no_specular",
-                       "write_diffuse_color_with_vertex_diffuse"},
-                      1, 1, 0},
-        SelectionCase{"SkinnedUnlit", VERTEX_SKIN, 0x002, false, -1, {{D3DLIGHT_POINT, true}},
+                      0,
+                      0,
+                      0,
+                      0},
+        SelectionCase{
+            "SkinnedLightsCapped",
+            VERTEX_SKIN,
+            0,
+            true,
+            -1,
+            {{D3DLIGHT_POINT, true}, {D3DLIGHT_POINT, true}, {D3DLIGHT_SPOT, true}, {D3DLIGHT_DIRECTIONAL, true}},
+            {"calculate_skin_vertex", "write_default_texture_coordinate_0", "clear_diffuse_color",
+             "clear_specular_color", "add_point_light_no_specular", "add_directional_light_no_specular",
+             "write_diffuse_color_with_vertex_diffuse"},
+            1,
+            1,
+            0},
+        SelectionCase{"SkinnedUnlit",
+                      VERTEX_SKIN,
+                      0x002,
+                      false,
+                      -1,
+                      {{D3DLIGHT_POINT, true}},
                       std::vector<std::string>{"calculate_skin_vertex", "write_default_texture_coordinate_0",
                                                "set_default_diffuse_color", "write_diffuse_color"} +
                           linear_fog + std::vector<std::string>{"write_d3d_fog_factor"},
-                      0, 0, 0},
-        SelectionCase{"SkinnedLitWithoutLights", VERTEX_SKIN, 0, true, -1, {{D3DLIGHT_POINT, false}},
+                      0,
+                      0,
+                      0},
+        SelectionCase{"SkinnedLitWithoutLights",
+                      VERTEX_SKIN,
+                      0,
+                      true,
+                      -1,
+                      {{D3DLIGHT_POINT, false}},
                       {"calculate_skin_vertex", "write_default_texture_coordinate_0", "clear_diffuse_color",
                        "clear_specular_color", "write_diffuse_color"},
-                      0, 0, 0},
-        SelectionCase{"ScatteringTakesNoLights", VERTEX_UV2, 0x040, true, -1, {{D3DLIGHT_DIRECTIONAL, true}},
+                      0,
+                      0,
+                      0},
+        SelectionCase{"ScatteringTakesNoLights",
+                      VERTEX_UV2,
+                      0x040,
+                      true,
+                      -1,
+                      {{D3DLIGHT_DIRECTIONAL, true}},
                       {"transform_and_write_position", "write_default_texture_coordinate_0",
                        "write_default_texture_coordinate_1", "calculate_objectspace_position", "transform_to_eyespace",
                        "create_normalized_eye_to_vertex", "scattering"},
-                      0, 0, 0},
-        SelectionCase{"MaterialColoursAndFourSets", VERTEX_UV4, 0, true, -1,
+                      0,
+                      0,
+                      0},
+        SelectionCase{"MaterialColoursAndFourSets",
+                      VERTEX_UV4,
+                      0,
+                      true,
+                      -1,
                       {{D3DLIGHT_SPOT, true}, {D3DLIGHT_DIRECTIONAL, true}, {D3DLIGHT_SPOT, true}},
                       std::vector<std::string>{"transform_and_write_position", "write_default_texture_coordinate_0",
-                                               "write_default_texture_coordinate_1", "write_default_texture_coordinate_2",
+                                               "write_default_texture_coordinate_1",
+                                               "write_default_texture_coordinate_2",
                                                "write_default_texture_coordinate_3"} +
                           lit_prologue +
                           std::vector<std::string>{"add_spot_light", "add_directional_light",
                                                    "write_diffuse_color_with_material_diffuse",
                                                    "write_specular_color_with_material_specular"},
-                      0, 1, 2, 1, D3DMCS_MATERIAL, D3DMCS_MATERIAL},
-        SelectionCase{"PointSpritesUndersea", VERTEX_POINT, 0x100, true, -1, {},
+                      0,
+                      1,
+                      2,
+                      1,
+                      D3DMCS_MATERIAL,
+                      D3DMCS_MATERIAL},
+        SelectionCase{"PointSpritesUndersea",
+                      VERTEX_POINT,
+                      0x100,
+                      true,
+                      -1,
+                      {},
                       std::vector<std::string>{"transform_and_write_position", "write_vertex_psize"} + vertex_colours +
                           std::vector<std::string>{"write_undersea_texcoord2"},
-                      0, 0, 0, 1, D3DMCS_COLOR1, D3DMCS_COLOR2, 2},
-        SelectionCase{"BumpVerticesUnlit", VERTEX_BUMP, 0x002, false, -1, {},
+                      0,
+                      0,
+                      0,
+                      1,
+                      D3DMCS_COLOR1,
+                      D3DMCS_COLOR2,
+                      2},
+        SelectionCase{"BumpVerticesUnlit",
+                      VERTEX_BUMP,
+                      0x002,
+                      false,
+                      -1,
+                      {},
                       std::vector<std::string>{"transform_and_write_position", "write_default_texture_coordinate_0",
                                                "set_default_diffuse_color", "set_default_specular_color",
                                                "write_diffuse_color_with_vertex_diffuse", "write_specular_color"} +
                           linear_fog + std::vector<std::string>{"write_d3d_fog_factor"},
-                      0, 0, 0}),
+                      0,
+                      0,
+                      0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ShaderTest : public ::testing::Test {
@@ -180,7 +271,8 @@ protected:
 
 TEST_F(ShaderTest, WantsAShaderOnlyForItsFlagsOrSkinnedVertices) {
     EXPECT_FALSE(Shader::wants_shader(VERTEX_STANDARD, 0, 1, 0x002 | 0x080 | 0x100 | 0x020));
-    for (uint32_t flag : {0x001u, 0x004u, 0x008u, 0x040u}) EXPECT_TRUE(Shader::wants_shader(VERTEX_STANDARD, 5, 13, flag));
+    for (uint32_t flag : {0x001u, 0x004u, 0x008u, 0x040u})
+        EXPECT_TRUE(Shader::wants_shader(VERTEX_STANDARD, 5, 13, flag));
     EXPECT_TRUE(Shader::wants_shader(VERTEX_SKIN, 0, 1, 0));
     EXPECT_EQ(f.shader.get_variant(VERTEX_STANDARD, 0, 1, 0x002), nullptr);
     EXPECT_EQ(f.shader.variant_count, 0);
@@ -362,10 +454,11 @@ TEST_F(ShaderTest, ScatteringTermsFromTheDefaults) {
     float red = 1.39e-4f + 5.7e-5f;
     expect_near(value(f, v, sc_beta1_plus_beta2), {red, 2.36e-4f + 7.4e-5f, 4.88e-4f + 1.05e-4f, 0.0f}, 1e-8f);
     expect_near(value(f, v, sc_one_over_beta1_plus_beta2), {1.0f / red, 1.0f / 3.1e-4f, 1.0f / 5.93e-4f, 0.0f}, 0.05f);
-    expect_near(value(f, v, sc_beta_dash_1), {5.9683104f * 0.2f * 6.95e-6f, 5.9683104f * 0.2f * 1.18e-5f,
-                                              5.9683104f * 0.2f * 2.44e-5f, 0.0f}, 1e-10f);
-    expect_near(value(f, v, sc_beta_dash_2), {7.957747f * 0.01f * 2.0e-5f, 7.957747f * 0.01f * 3.0e-5f,
-                                              7.957747f * 0.01f * 4.0e-5f, 0.0f}, 1e-10f);
+    expect_near(value(f, v, sc_beta_dash_1),
+                {5.9683104f * 0.2f * 6.95e-6f, 5.9683104f * 0.2f * 1.18e-5f, 5.9683104f * 0.2f * 2.44e-5f, 0.0f},
+                1e-10f);
+    expect_near(value(f, v, sc_beta_dash_2),
+                {7.957747f * 0.01f * 2.0e-5f, 7.957747f * 0.01f * 3.0e-5f, 7.957747f * 0.01f * 4.0e-5f, 0.0f}, 1e-10f);
     expect_near(value(f, v, sc_terrain_reflectance), {0.0138f, 0.0113f, 0.008f, 0.0f});
     // Rows of the transposed texture transform: the offset of the third row shows in row 0's z.
     expect_near(value(f, v, sc_texture_coordinate_transformation1_1), {1.0f, 0.0f, 0.25f, 0.0f});
@@ -388,9 +481,9 @@ TEST_F(ShaderTest, ScatteringTermsFromTheDefaults) {
 
 TEST_F(ShaderTest, TransformsGoTransposedRowByRow) {
     D3DMATRIX world = matrix_identity(), view = matrix_identity(), projection = matrix_identity();
-    world._41 = 5.0f;         // the mesh 5 units along x
-    view._43 = 10.0f;         // the camera at z = -10
-    projection._34 = 1.0f;    // w = z
+    world._41 = 5.0f;      // the mesh 5 units along x
+    view._43 = 10.0f;      // the camera at z = -10
+    projection._34 = 1.0f; // w = z
     projection._44 = 0.0f;
     f.device->SetTransform(D3DTS_WORLD, &world);
     f.device->SetTransform(D3DTS_VIEW, &view);

@@ -71,14 +71,12 @@ TEST_P(SurfaceLocks, NestAsAStackOfLockedFlags) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SurfaceLocks,
-    ::testing::Values(LockCase{"two_nested", {lock, lock, unlock, unlock}, {1, 1, 1, 0}, 0},
-                      LockCase{"lock_inside_a_suspension",
-                               {lock, suspend, lock, unlock, resume, unlock},
-                               {1, 0, 1, 0, 1, 0},
-                               0},
-                      LockCase{"suspension_of_an_unlocked_surface", {suspend, resume}, {0, 0}, 0},
-                      LockCase{"unlock_at_depth_zero_is_ignored", {unlock, lock, unlock, unlock}, {0, 1, 0, 0}, 0},
-                      LockCase{"resume_at_depth_zero_is_ignored", {resume, lock}, {0, 1}, 1}),
+    ::testing::Values(
+        LockCase{"two_nested", {lock, lock, unlock, unlock}, {1, 1, 1, 0}, 0},
+        LockCase{"lock_inside_a_suspension", {lock, suspend, lock, unlock, resume, unlock}, {1, 0, 1, 0, 1, 0}, 0},
+        LockCase{"suspension_of_an_unlocked_surface", {suspend, resume}, {0, 0}, 0},
+        LockCase{"unlock_at_depth_zero_is_ignored", {unlock, lock, unlock, unlock}, {0, 1, 0, 0}, 0},
+        LockCase{"resume_at_depth_zero_is_ignored", {resume, lock}, {0, 1}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SurfaceTest, ASeventeenthNestedLockIsRefused) {
@@ -111,9 +109,9 @@ TEST_F(SurfaceTest, ReattachKeepsTheLockOnTheNewSurface) {
     EXPECT_EQ(s.pixel_format, 11); // A8R8G8B8
     s.lock();
     IDirect3DSurface9* other = nullptr;
-    ASSERT_EQ(device_object.device->CreateOffscreenPlainSurface(16, 8, D3DFMT_R5G6B5, D3DPOOL_SYSTEMMEM, &other,
-                                                                nullptr),
-              D3D_OK);
+    ASSERT_EQ(
+        device_object.device->CreateOffscreenPlainSurface(16, 8, D3DFMT_R5G6B5, D3DPOOL_SYSTEMMEM, &other, nullptr),
+        D3D_OK);
     s.reattach(other);
     other->Release();
     EXPECT_EQ(s.surface, other);
@@ -170,9 +168,9 @@ TEST_P(SurfacePixels, ReadFillAndPalettedCopy) {
     // A 3 × 2 image: index 255 leaves the surface alone, 254 and 1 draw through the RGB palette.
     std::vector<uint8_t> image = {3, 0, 2, 0, 1, 255, 254, 255, 1, 255};
     std::vector<uint8_t> palette(768, 0);
-    palette[1 * 3] = 255;            // 1: red
-    palette[254 * 3 + 2] = 255;      // 254: blue
-    palette[255 * 3 + 1] = 255;      // 255: green, never drawn
+    palette[1 * 3] = 255;       // 1: red
+    palette[254 * 3 + 2] = 255; // 254: blue
+    palette[255 * 3 + 1] = 255; // 255: green, never drawn
     s.draw_paletted_image(4, 3, image.data(), palette.data(), 0, nullptr, nullptr);
     EXPECT_EQ(gx2d::get_pixel_format(), c.code);
     const uint8_t blue_rgb[3] = {0, 0, 255};
@@ -275,7 +273,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PaletteSourceCase{"complete", "; a comment\n\n" + entries(255) + " 250 0  255 \r\n", ""},
                       PaletteSourceCase{"too_few", entries(255), "256 entries expected, found 255"},
                       PaletteSourceCase{"too_many", entries(257), "line 257: more than 256 entries"},
-                      PaletteSourceCase{"value_too_big", entries(3) + "1 256 3\n", "line 4: expected three values 0 to 255"},
+                      PaletteSourceCase{"value_too_big", entries(3) + "1 256 3\n",
+                                        "line 4: expected three values 0 to 255"},
                       PaletteSourceCase{"missing_value", "1 2\n", "line 1: expected three values 0 to 255"},
                       PaletteSourceCase{"trailing_text", "1 2 3 x\n", "line 1: expected three values 0 to 255"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -376,8 +375,8 @@ TEST_P(SurfaceBmp, RowsArePaddedAndColoursGoThroughTheRamp) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "/TWD000.BMP.tmp"));
 
     int w = 0, h = 0, n = 0;
-    unsigned char* decoded = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(file.data()),
-                                                   int(file.size()), &w, &h, &n, 3);
+    unsigned char* decoded =
+        stbi_load_from_memory(reinterpret_cast<const unsigned char*>(file.data()), int(file.size()), &w, &h, &n, 3);
     ASSERT_NE(decoded, nullptr) << stbi_failure_reason();
     ASSERT_EQ(w, c.width);
     ASSERT_EQ(h, height);
@@ -433,8 +432,11 @@ TEST(Pixel2d, ConversionsAndFillsFollowTheFormat) {
         uint32_t colour;
         uint32_t pixel;
     };
-    const Row rows[] = {{2, 0x000000FF, 0x7C00},   {3, 0x000000FF, 0xF800}, {7, 0x000000FF, 0x00FF0000},
-                        {11, 0x80102030, 0x80302010}, {5, 0x00102030, 0x302010}};
+    const Row rows[] = {{2, 0x000000FF, 0x7C00},
+                        {3, 0x000000FF, 0xF800},
+                        {7, 0x000000FF, 0x00FF0000},
+                        {11, 0x80102030, 0x80302010},
+                        {5, 0x00102030, 0x302010}};
     for (const Row& r : rows) {
         gx2d::set_pixel_format(r.code);
         EXPECT_EQ(gx2d::colour_to_pixel(r.colour), r.pixel) << r.code;

@@ -258,10 +258,10 @@ TEST_F(TextureManagerTest, BumpMapDifferencesWrapAroundTheEdges) {
     bump->GetLevelDesc(0, &d);
     ASSERT_EQ(d.Format, D3DFMT_V8U8);
     // U = h(x-1, y) - h(x+1, y), V = h(x, y-1) - h(x, y+1), worked out by hand with wrapping.
-    const int8_t expected_u[3][4] = {{80 - 20, 10 - 40, 20 - 80, 40 - 10}, {100 - 0, 5 - 0, 0 - 100, 0 - 5},
-                                     {30 - 60, 60 - 30, 60 - 30, 30 - 60}};
-    const int8_t expected_v[3][4] = {{60 - 5, 60 - 0, 30 - 0, 30 - 100}, {10 - 60, 20 - 60, 40 - 30, 80 - 30},
-                                     {5 - 10, 0 - 20, 0 - 40, 100 - 80}};
+    const int8_t expected_u[3][4] = {
+        {80 - 20, 10 - 40, 20 - 80, 40 - 10}, {100 - 0, 5 - 0, 0 - 100, 0 - 5}, {30 - 60, 60 - 30, 60 - 30, 30 - 60}};
+    const int8_t expected_v[3][4] = {
+        {60 - 5, 60 - 0, 30 - 0, 30 - 100}, {10 - 60, 20 - 60, 40 - 30, 80 - 30}, {5 - 10, 0 - 20, 0 - 40, 100 - 80}};
     D3DLOCKED_RECT locked{};
     ASSERT_EQ(bump->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
     for (int y = 0; y < 3; ++y)

@@ -220,7 +220,8 @@ TEST(MatrixHelpers, RowsTranslationMirrorAndRotationCopy) {
     expect_matrix(matrix_mirror_y(mirrored, m), make({1, 2, 3, 4, -5, -6, -7, -8, 9, 10, 11, 12, 13, 14, 15, 16}));
     Matrix44 out = make({0, 0, 0, 20, 0, 0, 0, 21, 0, 0, 0, 22, 30, 31, 32, 33});
     expect_matrix(matrix_copy_rotation(out, m), make({1, 2, 3, 20, 5, 6, 7, 21, 9, 10, 11, 22, 30, 31, 32, 33}));
-    expect_matrix(matrix_set_translation(out, {-1, -2, -3}), make({1, 2, 3, 20, 5, 6, 7, 21, 9, 10, 11, 22, -1, -2, -3, 33}));
+    expect_matrix(matrix_set_translation(out, {-1, -2, -3}),
+                  make({1, 2, 3, 20, 5, 6, 7, 21, 9, 10, 11, 22, -1, -2, -3, 33}));
 }
 
 // ---- Vectors, boxes, planes ----
@@ -338,13 +339,12 @@ TEST_P(SegmentAxis, ReportsCrossingParallelOrLyingIn) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SegmentAxis,
-    ::testing::Values(AxisCase{"crossing", {{0, 1, 2}, {4, 3, 2}}, 1.0f, 1, 0.25f},
-                      AxisCase{"beyond_the_end", {{0, 1, 2}, {4, 3, 2}}, 8.0f, 1, 2.0f},
-                      AxisCase{"parallel_off_the_plane", {{3, 0, 0}, {3, 5, 5}}, 1.0f, 0, 0},
-                      AxisCase{"lying_in_the_plane", {{3, 0, 0}, {3, 5, 5}}, 3.0f, -1, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SegmentAxis,
+                         ::testing::Values(AxisCase{"crossing", {{0, 1, 2}, {4, 3, 2}}, 1.0f, 1, 0.25f},
+                                           AxisCase{"beyond_the_end", {{0, 1, 2}, {4, 3, 2}}, 8.0f, 1, 2.0f},
+                                           AxisCase{"parallel_off_the_plane", {{3, 0, 0}, {3, 5, 5}}, 1.0f, 0, 0},
+                                           AxisCase{"lying_in_the_plane", {{3, 0, 0}, {3, 5, 5}}, 3.0f, -1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct HitCase {
     const char* name;
@@ -362,18 +362,18 @@ TEST_P(SegmentBox, HitsThroughEndsOrFaces) {
     EXPECT_EQ(segment_hits_box(r, box), GetParam().hits);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SegmentBox,
-                         ::testing::Values(HitCase{"end_inside", {{1, 1, 1}, {9, 9, 9}}, true},
-                                           HitCase{"through_both_x_faces", {{-1, 2, 3}, {5, 2, 3}}, true},
-                                           HitCase{"through_max_x_only", {{5, 2, 3}, {1, 2, 7}}, true},
-                                           HitCase{"through_min_y_and_max_y", {{1, -5, 3}, {1, 9, 3}}, true},
-                                           HitCase{"through_min_z_and_max_z", {{1, 1, -1}, {1, 1, 7}}, true},
-                                           HitCase{"grazing_an_edge", {{-1, -1, 3}, {3, 3, 3}}, true},
-                                           HitCase{"passing_beside", {{-1, 5, 3}, {3, 5, 3}}, false},
-                                           HitCase{"stopping_short", {{-3, 2, 3}, {-0.5f, 2, 3}}, false},
-                                           HitCase{"diagonal_miss_inside_the_bounds", {{-1, 3.5f, 0}, {3, 7.5f, 0}},
-                                                   false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SegmentBox,
+    ::testing::Values(HitCase{"end_inside", {{1, 1, 1}, {9, 9, 9}}, true},
+                      HitCase{"through_both_x_faces", {{-1, 2, 3}, {5, 2, 3}}, true},
+                      HitCase{"through_max_x_only", {{5, 2, 3}, {1, 2, 7}}, true},
+                      HitCase{"through_min_y_and_max_y", {{1, -5, 3}, {1, 9, 3}}, true},
+                      HitCase{"through_min_z_and_max_z", {{1, 1, -1}, {1, 1, 7}}, true},
+                      HitCase{"grazing_an_edge", {{-1, -1, 3}, {3, 3, 3}}, true},
+                      HitCase{"passing_beside", {{-1, 5, 3}, {3, 5, 3}}, false},
+                      HitCase{"stopping_short", {{-3, 2, 3}, {-0.5f, 2, 3}}, false},
+                      HitCase{"diagonal_miss_inside_the_bounds", {{-1, 3.5f, 0}, {3, 7.5f, 0}}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class SegmentSphere : public ::testing::TestWithParam<HitCase> {};
 
@@ -410,25 +410,25 @@ TEST_P(SegmentTriangle, HitsBySideAndDeterminant) {
     if (c.hits) {
         EXPECT_NEAR(t, c.t, 1e-5f);
         Vec3 p = segment_point_at(c.segment, t);
-        Vec3 from_uv = vec3_add(tri.a, vec3_add(vec3_scale(vec3_sub(tri.b, tri.a), u), vec3_scale(vec3_sub(tri.c, tri.a), v)));
+        Vec3 from_uv =
+            vec3_add(tri.a, vec3_add(vec3_scale(vec3_sub(tri.b, tri.a), u), vec3_scale(vec3_sub(tri.c, tri.a), v)));
         expect_vec(p, from_uv.x, from_uv.y, from_uv.z);
     }
 }
 
 // Going down (-z) the determinant is positive; going up it is negative.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SegmentTriangle,
-    ::testing::Values(TriangleCase{"down_front_only", {{1, 1, 2}, {1, 1, -2}}, 1, true, 0.5f},
-                      TriangleCase{"down_back_only", {{1, 1, 2}, {1, 1, -2}}, -1, false, 0},
-                      TriangleCase{"down_both", {{1, 1, 2}, {1, 1, -2}}, 0, true, 0.5f},
-                      TriangleCase{"up_front_only", {{1, 1, -2}, {1, 1, 2}}, 1, false, 0},
-                      TriangleCase{"up_back_only", {{1, 1, -2}, {1, 1, 2}}, -1, true, 0.5f},
-                      TriangleCase{"up_both", {{1, 1, -2}, {1, 1, 2}}, 0, true, 0.5f},
-                      TriangleCase{"t_beyond_the_segment", {{1, 1, 8}, {1, 1, 4}}, 0, true, 2.0f},
-                      TriangleCase{"outside_u", {{-1, 1, 2}, {-1, 1, -2}}, 0, false, 0},
-                      TriangleCase{"outside_u_plus_v", {{3, 3, 2}, {3, 3, -2}}, 0, false, 0},
-                      TriangleCase{"parallel", {{1, 1, 1}, {3, 1, 1}}, 0, false, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SegmentTriangle,
+                         ::testing::Values(TriangleCase{"down_front_only", {{1, 1, 2}, {1, 1, -2}}, 1, true, 0.5f},
+                                           TriangleCase{"down_back_only", {{1, 1, 2}, {1, 1, -2}}, -1, false, 0},
+                                           TriangleCase{"down_both", {{1, 1, 2}, {1, 1, -2}}, 0, true, 0.5f},
+                                           TriangleCase{"up_front_only", {{1, 1, -2}, {1, 1, 2}}, 1, false, 0},
+                                           TriangleCase{"up_back_only", {{1, 1, -2}, {1, 1, 2}}, -1, true, 0.5f},
+                                           TriangleCase{"up_both", {{1, 1, -2}, {1, 1, 2}}, 0, true, 0.5f},
+                                           TriangleCase{"t_beyond_the_segment", {{1, 1, 8}, {1, 1, 4}}, 0, true, 2.0f},
+                                           TriangleCase{"outside_u", {{-1, 1, 2}, {-1, 1, -2}}, 0, false, 0},
+                                           TriangleCase{"outside_u_plus_v", {{3, 3, 2}, {3, 3, -2}}, 0, false, 0},
+                                           TriangleCase{"parallel", {{1, 1, 1}, {3, 1, 1}}, 0, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Vertex layouts ----
 

@@ -209,7 +209,7 @@ TEST_F(View3DTest, SpheresAndPointsUseTheRadiusAgainstEachPlane) {
     EXPECT_EQ(view.classify_sphere({{100, 0, 40}, 5}, 0), 1);
     EXPECT_EQ(view.classify_sphere({{100, 0, 60}, 5}, 0), 0);
     EXPECT_EQ(view.classify_sphere({{100, 0, 60}, 5}, 20), 1); // the margin widens the sphere
-    EXPECT_EQ(view.classify_point({-3, 0, 0}, 3.5f), 0); // 4 behind the near plane
+    EXPECT_EQ(view.classify_point({-3, 0, 0}, 3.5f), 0);       // 4 behind the near plane
     EXPECT_EQ(view.classify_point({-3, 0, 0}, 4.5f), 1);
 }
 

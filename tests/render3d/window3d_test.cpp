@@ -100,9 +100,9 @@ void record_fade_out_clear() {
 
 const Steps bring_up = {"device",    "display_format", "surfaces", "texture_manager", "main_scene",
                         "main_view", "overlay_2d",     "input",    "mouse_cursor"};
-const Steps full_teardown = {"-mouse_cursor", "-input",  "-overlay_2d",       "-main_view", "-main_scene",
-                             "fade_out_list cleared",    "-fade_out_list",    "-actors",    "-texture_manager",
-                             "-surfaces",     "-device"};
+const Steps full_teardown = {
+    "-mouse_cursor",  "-input",  "-overlay_2d",      "-main_view", "-main_scene", "fade_out_list cleared",
+    "-fade_out_list", "-actors", "-texture_manager", "-surfaces",  "-device"};
 
 // Everything the window wires is back in its start state.
 void expect_all_down() {
@@ -198,7 +198,8 @@ TEST_P(Window3DInitFailure, ReleasesOnlyWhatWasSetUp) {
 
 INSTANTIATE_TEST_SUITE_P(
     Causes, Window3DInitFailure,
-    ::testing::Values(FailCase{"no_device", [](d3d::NullDeviceKnobs& k) { k.create_device_result = d3d::D3DERR_NOTAVAILABLE; }},
+    ::testing::Values(FailCase{"no_device",
+                               [](d3d::NullDeviceKnobs& k) { k.create_device_result = d3d::D3DERR_NOTAVAILABLE; }},
                       FailCase{"no_depth_surface", [](d3d::NullDeviceKnobs& k) { k.depth_surface_fails = true; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -348,7 +349,7 @@ TEST_F(Window3DFrames, EndFrameDrawsTheOverlayWhenItCanRenderElseOnlyEmptiesIt) 
 struct CaptureCase {
     const char* name;
     std::vector<std::string> present; // files already in the folder
-    bool marker;                       // "output_jpg.sys"
+    bool marker;                      // "output_jpg.sys"
     bool lost;
     const char* expected; // "" for no new file
 };

@@ -14,8 +14,7 @@ void write_cursor_files(const TempGameDir& dir, const std::string& cursor_source
     std::string table, images, palette, error;
     ASSERT_TRUE(tools::cursors_from_source(cursor_source, table, images, error)) << error;
     std::string palette_source;
-    for (int i = 0; i < 256; ++i)
-        palette_source += std::to_string(i) + " " + std::to_string(255 - i) + " 7\n";
+    for (int i = 0; i < 256; ++i) palette_source += std::to_string(i) + " " + std::to_string(255 - i) + " 7\n";
     ASSERT_TRUE(tools::palette_from_source(palette_source, palette, error)) << error;
     dir.write("RESOURCE/CURSOR.RES", table);
     dir.write("RESOURCE/I_CURSOR.RES", images);

@@ -19,8 +19,7 @@ std::string section(const char* name, const SteeringKeys& k) {
 }
 } // namespace
 
-void load_flock_gameplay(const TempGameDir& dir, int max_flock, const SteeringKeys& keys,
-                         const SteeringKeys& bird) {
+void load_flock_gameplay(const TempGameDir& dir, int max_flock, const SteeringKeys& keys, const SteeringKeys& bird) {
     std::string flock = "{FLOCK}\r\n[MAXFLOCK] " + std::to_string(max_flock) + "\r\n";
     dir.write("RESOURCE/GAMEPLAY.RES",
               pack_image({{"BIRD", section("BIRD", bird)}, {"BUTTERFL", section("BUTTERFL", keys)}, {"FLOCK", flock}}));

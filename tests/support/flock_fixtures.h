@@ -17,8 +17,7 @@ struct SteeringKeys {
 
 // GAMEPLAY.RES with FLOCK MAXFLOCK and the sections BUTTERFL (from `keys`) and BIRD (from `bird`),
 // loaded into game_play_res; the caller releases it.
-void load_flock_gameplay(const TempGameDir& dir, int max_flock, const SteeringKeys& keys,
-                         const SteeringKeys& bird);
+void load_flock_gameplay(const TempGameDir& dir, int max_flock, const SteeringKeys& keys, const SteeringKeys& bird);
 inline void load_flock_gameplay(const TempGameDir& dir, int max_flock, const SteeringKeys& keys) {
     load_flock_gameplay(dir, max_flock, keys, keys);
 }

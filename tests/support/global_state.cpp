@@ -1,40 +1,40 @@
 #include "tests/support/global_state.h"
 
 #include "data/advice_res.h"
+#include "data/animation_res.h"
 #include "data/award_res.h"
 #include "data/biome_res.h"
+#include "data/bounding_sphere_res.h"
 #include "data/catalogue_constants.h"
 #include "data/decor_res.h"
 #include "data/disease_res.h"
 #include "data/dynamic_grass_res.h"
-#include "data/environment_sys_res.h"
 #include "data/education_res.h"
+#include "data/environment_sys_res.h"
 #include "data/expression_service.h"
+#include "data/game_play_res.h"
 #include "data/goods_res.h"
 #include "data/human_res.h"
+#include "data/item_res.h"
 #include "data/media_res.h"
 #include "data/message_res.h"
+#include "data/model_human_res.h"
+#include "data/model_res.h"
+#include "data/model_species_res.h"
 #include "data/music_res.h"
 #include "data/name_table_res.h"
 #include "data/opinion_res.h"
 #include "data/order_desc_res.h"
 #include "data/order_res.h"
+#include "data/particle_emitter_res.h"
 #include "data/respond_res.h"
 #include "data/road_res.h"
 #include "data/scenario_res.h"
-#include "data/texture_effect_loader.h"
-#include "data/tips_res.h"
-#include "data/particle_emitter_res.h"
 #include "data/species_res.h"
 #include "data/terrain_res.h"
+#include "data/texture_effect_loader.h"
 #include "data/thought_bubble_res.h"
-#include "data/game_play_res.h"
-#include "data/item_res.h"
-#include "data/animation_res.h"
-#include "data/bounding_sphere_res.h"
-#include "data/model_human_res.h"
-#include "data/model_res.h"
-#include "data/model_species_res.h"
+#include "data/tips_res.h"
 #include "engine/animation_names.h"
 #include "engine/app_globals.h"
 #include "engine/audio_system.h"
@@ -43,23 +43,23 @@
 #include "engine/dyn_array.h"
 #include "engine/error_reporter.h"
 #include "engine/frame_timer.h"
-#include "engine/input.h"
 #include "engine/game_text.h"
+#include "engine/input.h"
 #include "engine/message_box_scope.h"
 #include "engine/misc.h"
 #include "engine/music_player.h"
+#include "engine/resource_set_list.h"
 #include "engine/sound_man.h"
 #include "engine/sound_res.h"
 #include "engine/sound_services.h"
-#include "engine/resource_set_list.h"
 #include "engine/text_encoding.h"
 #include "engine/text_res.h"
 #include "engine/video_texture.h"
 #include "engine/video_writer.h"
-#include "platform/audio.h"
 #include "gx2d/game_fonts.h"
 #include "gx2d/help_text.h"
 #include "gx2d/sprite_set.h"
+#include "platform/audio.h"
 #include "platform/d3d/d3d9.h"
 #include "platform/d3d/image/dxt.h"
 #include "platform/d3d/null_adapter.h"
@@ -70,22 +70,22 @@
 #include "render3d/actor.h"
 #include "render3d/bone_name_res.h"
 #include "render3d/device_object.h"
-#include "render3d/scene_services.h"
 #include "render3d/display_mode.h"
 #include "render3d/lens_flare.h"
 #include "render3d/light.h"
+#include "render3d/main_view.h"
 #include "render3d/model3d.h"
 #include "render3d/model_catalogue.h"
 #include "render3d/mouse_cursor.h"
-#include "render3d/main_view.h"
 #include "render3d/overlay_2d.h"
 #include "render3d/particle_emitter.h"
-#include "render3d/plane.h"
 #include "render3d/pixel_2d.h"
+#include "render3d/plane.h"
 #include "render3d/render_order.h"
+#include "render3d/scene_services.h"
 #include "render3d/surface.h"
-#include "render3d/texture_manager.h"
 #include "render3d/texture_effect.h"
+#include "render3d/texture_manager.h"
 #include "render3d/window3d.h"
 #include "tests/support/test_env.h"
 #include "world/boat_fleet.h"
@@ -96,17 +96,17 @@
 #include "world/dynamic_grass.h"
 #include "world/environment_system.h"
 #include "world/fade_out_list.h"
-#include "world/hot_area_analyzer.h"
 #include "world/flock_list.h"
+#include "world/hot_area_analyzer.h"
 #include "world/item_array.h"
 #include "world/item_constants.h"
-#include "world/train_system.h"
 #include "world/item_records.h"
 #include "world/path_finder.h"
 #include "world/repair_marker.h"
 #include "world/road_finder.h"
 #include "world/tank.h"
 #include "world/thought_bubble.h"
+#include "world/train_system.h"
 #include "world/water_surface.h"
 #include "world/world_object.h"
 #include "world/zoo.h"
@@ -303,9 +303,9 @@ const Global globals[] = {
     {"actor services", [] { actor_services = ActorServices(); },
      [] {
          const ActorServices& s = actor_services;
-         return when(s.item_record || s.decor_class || s.bubble || s.unit_kind || s.menu_scene_open ||
-                         s.is_anteater || s.sphere_offset || s.unit_head_turn || s.item_head_turn ||
-                         s.face_head_turn || s.keeps_bone_box || s.add_model_morphs,
+         return when(s.item_record || s.decor_class || s.bubble || s.unit_kind || s.menu_scene_open || s.is_anteater ||
+                         s.sphere_offset || s.unit_head_turn || s.item_head_turn || s.face_head_turn ||
+                         s.keeps_bone_box || s.add_model_morphs,
                      "hooks left installed");
      }},
     {"render-order run pools", nullptr,
@@ -353,7 +353,8 @@ const Global globals[] = {
          unit_order_lookup = nullptr;
      },
      [] {
-         return when(order_desc_res.loaded || sub_order_desc_res.loaded || unit_order_lookup, "left loaded or installed");
+         return when(order_desc_res.loaded || sub_order_desc_res.loaded || unit_order_lookup,
+                     "left loaded or installed");
      }},
 
     {"catalogue constants", [] { catalogue_constants.deinit(); }, nullptr},
@@ -374,7 +375,8 @@ const Global globals[] = {
     {"thought-bubble constants", [] { tbubble_constants = TBubbleConstants(); }, nullptr},
     {"advice bubble codes", [] { advice_bubble_code = nullptr; },
      [] { return when(advice_bubble_code != nullptr, "left installed"); }},
-    {"decor types", [] { decor_res.deinit(); }, [] { return when(decor_res.loaded || decor_res.count, "left loaded"); }},
+    {"decor types", [] { decor_res.deinit(); },
+     [] { return when(decor_res.loaded || decor_res.count, "left loaded"); }},
     {"light stages and weathers", [] { environment_sys_res.deinit(); },
      [] { return when(environment_sys_res.loaded || environment_sys_res.light_stage_count, "left loaded"); }},
     {"texture effect pack", [] { texture_effect_loader.deinit(); },
@@ -431,14 +433,15 @@ const Global globals[] = {
     {"item list", [] { item_array.clear(); },
      [] { return when(item_array.slot_count() != 0, "items left in the list"); }},
     {"zoo settings", [] { zoo_settings = ZooSettings(); }, nullptr},
-    {"item map parts", [] { clear_item_map_parts(); },
-     [] { return when(!item_map_parts_empty(), "records left"); }},
+    {"item map parts", [] { clear_item_map_parts(); }, [] { return when(!item_map_parts_empty(), "records left"); }},
     {"water surfaces", [] { water_surface_list.clear(); },
      [] { return when(water_surface_list.slot_count() != 0, "surfaces left in the list"); }},
-    {"zoo flags", [] {
+    {"zoo flags",
+     [] {
          zoo_items_changed = 0;
          zoo_auto_decorate_switch = 0;
-     }, [] { return when(zoo_auto_decorate_switch != 0, "auto decoration left on"); }},
+     },
+     [] { return when(zoo_auto_decorate_switch != 0, "auto decoration left on"); }},
     {"slope limits", [] { zoo_slope_limits = ZooSlopeLimits(); }, nullptr},
     {"item constants", [] { item_constants = ItemConstants(); }, nullptr},
     {"train constants", [] { train_constants = TrainConstants(); }, nullptr},
@@ -461,10 +464,12 @@ const Global globals[] = {
     {"decor list", [] { decor_list.clear(); },
      [] { return when(decor_list.slot_count() != 0, "decor left in the list"); }},
     {"bus settings", [] { bus_settings = BusSettings(); }, nullptr},
-    {"marker models", [] {
+    {"marker models",
+     [] {
          reset_crown_models();
          reset_repair_model();
-     }, nullptr},
+     },
+     nullptr},
     {"pending attachments", [] { pending_attachments = nullptr; },
      [] { return when(pending_attachments != nullptr, "left current"); }},
     {"attachment units", [] { attachment_units = AttachmentUnits(); },

@@ -21,8 +21,8 @@ TestDevice::TestDevice(Backend kind, uint32_t width, uint32_t height) : backend(
     pp.EnableAutoDepthStencil = 1;
     pp.AutoDepthStencilFormat = D3DFMT_D24S8;
     pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    if (FAILED(d3d9->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                  &pp, &device)))
+    if (FAILED(d3d9->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp,
+                                  &device)))
         device = nullptr;
 }
 
@@ -91,20 +91,19 @@ int colour_distance(uint32_t a, uint32_t b, bool with_alpha) {
 ::testing::AssertionResult pixel_near(const Image& image, uint32_t x, uint32_t y, uint32_t expected, int tolerance,
                                       bool with_alpha) {
     if (x >= image.width || y >= image.height)
-        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") outside " << image.width << " x "
-                                             << image.height;
+        return ::testing::AssertionFailure()
+               << "pixel (" << x << ", " << y << ") outside " << image.width << " x " << image.height;
     uint32_t got = image.at(x, y);
     if (colour_distance(got, expected, with_alpha) <= tolerance) return ::testing::AssertionSuccess();
     char text[96];
-    std::snprintf(text, sizeof text, "pixel (%u, %u) is %08X, expected %08X within %d", x, y, got, expected,
-                  tolerance);
+    std::snprintf(text, sizeof text, "pixel (%u, %u) is %08X, expected %08X within %d", x, y, got, expected, tolerance);
     return ::testing::AssertionFailure() << text;
 }
 
 ::testing::AssertionResult images_near(const Image& a, const Image& b, int tolerance, uint32_t max_bad) {
     if (a.width != b.width || a.height != b.height)
-        return ::testing::AssertionFailure() << "sizes differ: " << a.width << " x " << a.height << " and " << b.width
-                                             << " x " << b.height;
+        return ::testing::AssertionFailure()
+               << "sizes differ: " << a.width << " x " << a.height << " and " << b.width << " x " << b.height;
     uint32_t bad = 0;
     size_t first = 0;
     for (size_t i = 0; i < a.pixels.size(); ++i)

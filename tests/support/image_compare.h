@@ -51,8 +51,8 @@ bool read_back(d3d::IDirect3DDevice9* device, Image& out);
 int colour_distance(uint32_t a, uint32_t b, bool with_alpha = false);
 
 // One pixel against an expected colour.
-::testing::AssertionResult pixel_near(const Image& image, uint32_t x, uint32_t y, uint32_t expected,
-                                      int tolerance, bool with_alpha = false);
+::testing::AssertionResult pixel_near(const Image& image, uint32_t x, uint32_t y, uint32_t expected, int tolerance,
+                                      bool with_alpha = false);
 // Two images of the same size: at most `max_bad` pixels may differ by more than the tolerance.
 ::testing::AssertionResult images_near(const Image& a, const Image& b, int tolerance, uint32_t max_bad = 0);
 

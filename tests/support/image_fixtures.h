@@ -14,7 +14,7 @@ struct DdsHeader {
     uint32_t width = 1, height = 1;
     uint32_t pitch = 0;
     uint32_t depth = 0;
-    uint32_t mips = 0;       // written with the mip-count flag when non-zero
+    uint32_t mips = 0; // written with the mip-count flag when non-zero
     uint32_t pf_flags = 0x41;
     uint32_t fourcc = 0;
     uint32_t bits = 32;

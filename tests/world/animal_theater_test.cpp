@@ -174,7 +174,7 @@ TEST_F(Theater, SeededPicksFollowTheRouletteComputedApart) {
 
 TEST_F(Theater, LivingCostIsChargedOncePerHourAcrossMidnightOnFirmAndGroup) {
     AnimalTheater& t = place_theater();
-    t.add_inside(animal(1, 0, 0, 5.0f, 1)); // 2000 × 1.5 % = 30
+    t.add_inside(animal(1, 0, 0, 5.0f, 1));   // 2000 × 1.5 % = 30
     t.add_inside(animal(2, 100, 0, 5.0f, 2)); // 5000 × 1.5 % = 75
     t.add_inside(visitor(100));
     t.last_minute = t.last_charge = 1400;
@@ -239,9 +239,7 @@ std::string save_items(const char* name) {
     return name;
 }
 
-int load_items(const char* name) {
-    return test::read_item_list(name);
-}
+int load_items(const char* name) { return test::read_item_list(name); }
 
 class ShowRecords : public ShowPark {
 protected:

@@ -375,7 +375,7 @@ TEST_F(Boats, StepIsCappedAndAStepPastTheTargetSnapsOntoIt) {
     boat_settings.speed = 0.05f;
     b.move(100);
     EXPECT_EQ(b.waypoint, 1);
-    EXPECT_FLOAT_EQ(b.target[1], fleet.dock[1]); // past the end: back to the dock
+    EXPECT_FLOAT_EQ(b.target[1], fleet.dock[1]);         // past the end: back to the dock
     EXPECT_NEAR(b.position[1], 40 * 32.0f - 5.0f, 1e-3); // snapped, then on towards the dock
 }
 
@@ -456,8 +456,8 @@ TEST_F(Boats, SeatOfAGoneOrFinishedRiderEmptiesItself) {
         ASSERT_TRUE(b.sit(as_unit(u)));
         u.riding = lake_id;
     }
-    known[1].serial = 5; // id reused by another unit
-    known.erase(2);      // gone
+    known[1].serial = 5;  // id reused by another unit
+    known.erase(2);       // gone
     known[3].riding = 99; // rides another lake
     unit(4, UnitKind::staff);
     EXPECT_EQ(b.free_seats(), 4);
@@ -509,8 +509,8 @@ TEST_F(Boats, SpreadingPassesOverMembersNotWaiting) {
     BoatFleet fleet;
     fleet.init(&lake, false, 0, 2, 1);
     FakeUnit& leader = group(10, 6);
-    known[12].waiting = 0;      // not waiting at all
-    known[14].waiting = 99;     // waiting at another lake
+    known[12].waiting = 0;  // not waiting at all
+    known[14].waiting = 99; // waiting at another lake
     ASSERT_TRUE(fleet.board(as_unit(leader)));
     EXPECT_EQ(riders(*fleet.boat(0)), 3); // 10, 11, 13
     EXPECT_EQ(riders(*fleet.boat(1)), 1); // 15

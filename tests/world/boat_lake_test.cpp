@@ -141,11 +141,12 @@ TEST_P(AddLink, MovesTheTileToItsNextState) {
 INSTANTIATE_TEST_SUITE_P(
     States, AddLink,
     ::testing::Values(AddLinkCase{"IsolatedBecomesEnd", isolated, -1, 2, end, 6},
-                      AddLinkCase{"EndAlongZ", end, 4, 4, straight, 0}, AddLinkCase{"EndAlongX", end, 6, 6, straight, 2},
-                      AddLinkCase{"D0Dir6", end, 6, 0, corner, 5}, AddLinkCase{"D0Dir2", end, 2, 0, corner, 3},
-                      AddLinkCase{"D2Dir0", end, 0, 2, corner, 7}, AddLinkCase{"D2Dir4", end, 4, 2, corner, 5},
-                      AddLinkCase{"D4Dir6", end, 6, 4, corner, 7}, AddLinkCase{"D4Dir2", end, 2, 4, corner, 1},
-                      AddLinkCase{"D6Dir0", end, 0, 6, corner, 1}, AddLinkCase{"D6Dir4", end, 4, 6, corner, 3},
+                      AddLinkCase{"EndAlongZ", end, 4, 4, straight, 0},
+                      AddLinkCase{"EndAlongX", end, 6, 6, straight, 2}, AddLinkCase{"D0Dir6", end, 6, 0, corner, 5},
+                      AddLinkCase{"D0Dir2", end, 2, 0, corner, 3}, AddLinkCase{"D2Dir0", end, 0, 2, corner, 7},
+                      AddLinkCase{"D2Dir4", end, 4, 2, corner, 5}, AddLinkCase{"D4Dir6", end, 6, 4, corner, 7},
+                      AddLinkCase{"D4Dir2", end, 2, 4, corner, 1}, AddLinkCase{"D6Dir0", end, 0, 6, corner, 1},
+                      AddLinkCase{"D6Dir4", end, 4, 6, corner, 3},
                       AddLinkCase{"StraightStays", straight, 0, 2, straight, 0},
                       AddLinkCase{"CornerStays", corner, 3, 0, corner, 3}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -191,20 +192,20 @@ TEST_P(LinkTile, DropsCandidatesAndShapesTheTile) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Candidates, LinkTile,
-    ::testing::Values(LinkCase{"None", {}, -1, isolated, -1, {}}, LinkCase{"One", {2}, -1, end, 2, {2}},
-                      LinkCase{"Opposite", {0, 4}, -1, straight, 0, {0, 4}},
-                      LinkCase{"Adjacent", {4, 6}, -1, corner, 5, {4, 6}},
-                      LinkCase{"FourKeepAlongZ", {0, 2, 4, 6}, -1, straight, 0, {0, 4}},
-                      LinkCase{"TDropsSide4", {0, 2, 4}, -1, corner, 1, {0, 2}},
-                      LinkCase{"TDropsSide2", {0, 2, 6}, -1, corner, 7, {0, 6}},
-                      LinkCase{"KeptAt0Drops4", {0, 2, 4}, 0, corner, 1, {0, 2}},
-                      LinkCase{"KeptAt4Drops0", {0, 4, 6}, 4, corner, 5, {4, 6}},
-                      LinkCase{"KeptAt2Drops0", {0, 2, 6}, 2, straight, 2, {2, 6}},
-                      LinkCase{"KeptAt6KeepsItFirst", {0, 4, 6}, 6, corner, 7, {6, 0}},
-                      LinkCase{"KeptAt0FourLeft", {0, 2, 4, 6}, 0, corner, 1, {0, 2}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Candidates, LinkTile,
+                         ::testing::Values(LinkCase{"None", {}, -1, isolated, -1, {}},
+                                           LinkCase{"One", {2}, -1, end, 2, {2}},
+                                           LinkCase{"Opposite", {0, 4}, -1, straight, 0, {0, 4}},
+                                           LinkCase{"Adjacent", {4, 6}, -1, corner, 5, {4, 6}},
+                                           LinkCase{"FourKeepAlongZ", {0, 2, 4, 6}, -1, straight, 0, {0, 4}},
+                                           LinkCase{"TDropsSide4", {0, 2, 4}, -1, corner, 1, {0, 2}},
+                                           LinkCase{"TDropsSide2", {0, 2, 6}, -1, corner, 7, {0, 6}},
+                                           LinkCase{"KeptAt0Drops4", {0, 2, 4}, 0, corner, 1, {0, 2}},
+                                           LinkCase{"KeptAt4Drops0", {0, 4, 6}, 4, corner, 5, {4, 6}},
+                                           LinkCase{"KeptAt2Drops0", {0, 2, 6}, 2, straight, 2, {2, 6}},
+                                           LinkCase{"KeptAt6KeepsItFirst", {0, 4, 6}, 6, corner, 7, {6, 0}},
+                                           LinkCase{"KeptAt0FourLeft", {0, 2, 4, 6}, 0, corner, 1, {0, 2}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct DockSideCase {
     uint8_t rotation;
@@ -362,7 +363,9 @@ TEST_F(BoatLakeTest, RemovingATileDeletesItsPiersIntoTheUndoRecordWithTheirCosts
     const float refund = pier->sell_value();
 
     ItemPartsUndo record(lake);
-    zoo_placement_hooks.can_place_item_94 = [](Zoo&, const ItemInfo&, int, int, int, bool, const Item*) { return true; };
+    zoo_placement_hooks.can_place_item_94 = [](Zoo&, const ItemInfo&, int, int, int, bool, const Item*) {
+        return true;
+    };
     EXPECT_TRUE(lake.remove_route_run(8, 16, 8, 16, false, &record));
     EXPECT_EQ(lake.dock_count(), 0);
     ASSERT_EQ(record.docks.size(), 1u);
@@ -598,7 +601,9 @@ TEST_F(BoatLakeRecord, LakeWithTilesPiersAndWaypointsRoundTripsByteForByte) {
 
 TEST_F(BoatLakeRecord, OpenLakeWithTwoBoatsAndRidersRoundTripsByteForByte) {
     static Rider people[3] = {{1, 0, -1, 0}, {2, 0, -1, 0}, {3, 0, -1, 0}};
-    unit_hooks.get = [](uint16_t id) -> Unit* { return id >= 1 && id <= 3 ? reinterpret_cast<Unit*>(&people[id - 1]) : nullptr; };
+    unit_hooks.get = [](uint16_t id) -> Unit* {
+        return id >= 1 && id <= 3 ? reinterpret_cast<Unit*>(&people[id - 1]) : nullptr;
+    };
     unit_hooks.identify = [](const Unit* u, uint16_t& id, uint32_t& serial) {
         id = reinterpret_cast<const Rider*>(u)->id;
         serial = 7;

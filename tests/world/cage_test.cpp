@@ -112,7 +112,8 @@ TEST_F(CageTest, TerrainCountsByGroupOncePerCell) {
     terrain_res.terrains[0].terrain_class = 1;
     terrain_res.terrains[1].terrain_class = 7;
     terrain_res.terrains[2].terrain_class = 43;
-    zoo.corner(11, 11)->flags = static_cast<uint8_t>((zoo.corner(11, 11)->flags & 0xC0) | 2); // shared by all four cells
+    zoo.corner(11, 11)->flags =
+        static_cast<uint8_t>((zoo.corner(11, 11)->flags & 0xC0) | 2); // shared by all four cells
     zoo.corner(12, 12)->flags = static_cast<uint8_t>((zoo.corner(12, 12)->flags & 0xC0) | 3);
     zoo.corner(10, 10)->flags = static_cast<uint8_t>((zoo.corner(10, 10)->flags & 0xC0) | 60); // no such terrain
     cage->count_terrain(zoo);
@@ -167,12 +168,12 @@ TEST_F(CageTest, AnimalsStandingInTheCageAndHunger) {
 
 TEST_F(CageTest, RoadViewsByReachAndHeightBands) {
     // Demo constants: reach 6 cells; seen from 96 above to 64 below, near from 48 above to 32 below.
-    const uint16_t west_far = road(0, 8, 0.0f);   // origin 10 cells away though its cells come within 7
+    const uint16_t west_far = road(0, 8, 0.0f); // origin 10 cells away though its cells come within 7
     const uint16_t west = road(4, 8, 0.0f);
     const uint16_t east = road(16, 8, 0.0f);
     const uint16_t east_far = road(20, 8, 0.0f);
-    const uint16_t above = road(8, 4, 60.0f);     // seen, not near
-    const uint16_t below = road(12, 4, -40.0f);   // seen, not near
+    const uint16_t above = road(8, 4, 60.0f);   // seen, not near
+    const uint16_t below = road(12, 4, -40.0f); // seen, not near
     const uint16_t too_high = road(8, 16, 100.0f);
     const uint16_t too_low = road(12, 16, -70.0f);
     const uint16_t outside = road(8, 12, 0.0f, 1);
@@ -191,8 +192,8 @@ TEST_F(CageTest, RoadViewsByReachAndHeightBands) {
 }
 
 TEST_F(CageTest, NearbyItemsAreFacilitiesWithinReach) {
-    Item* near = place(1, 17, 10);       // its grown footprint, scanned every 2 cells, meets cell 11
-    Item* far = place(1, 18, 10);        // scanned cells 12, 14, ... miss the cage
+    Item* near = place(1, 17, 10); // its grown footprint, scanned every 2 cells, meets cell 11
+    Item* far = place(1, 18, 10);  // scanned cells 12, 14, ... miss the cage
     Item* no_facility = place(2, 12, 10);
     Item* west = place(1, 4, 11);
     cage->collect_nearby_items(zoo);
@@ -281,7 +282,7 @@ void put_u32(std::string& bytes, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<char>(v >> (8 * i));
 }
 
-constexpr size_t header_at = 2;              // after the piece's size
+constexpr size_t header_at = 2; // after the piece's size
 constexpr size_t first_list_at = 2 + 59 + 2 + 168;
 
 const CageRefusal cage_refusals[] = {

@@ -66,17 +66,16 @@ TEST_P(GlideProgress, FollowsTheEasingFormula) {
 }
 
 // Defaults: peak speed v = 2 / 1.72 / 2500 per ms.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GlideProgress,
-    ::testing::Values(ProgressCase{"start", 2, 0, 0.28f, 0, 0.0f},
-                      ProgressCase{"full_speed_from_the_start", 2, 0, 0.28f, 1000, 0.465116f},
-                      ProgressCase{"end_of_full_speed", 2, 0, 0.28f, 1800, 0.837209f},
-                      ProgressCase{"easing_out", 2, 0, 0.28f, 2200, 0.970100f},
-                      ProgressCase{"finished", 2, 0, 0.28f, 2500, 1.0f},
-                      ProgressCase{"easing_in", 2, 0.2f, 0.28f, 250, 0.032895f},
-                      ProgressCase{"linear", 1, 0, 0.28f, 500, 0.2f},
-                      ProgressCase{"linear_finished", 1, 0, 0.28f, 4000, 1.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, GlideProgress,
+                         ::testing::Values(ProgressCase{"start", 2, 0, 0.28f, 0, 0.0f},
+                                           ProgressCase{"full_speed_from_the_start", 2, 0, 0.28f, 1000, 0.465116f},
+                                           ProgressCase{"end_of_full_speed", 2, 0, 0.28f, 1800, 0.837209f},
+                                           ProgressCase{"easing_out", 2, 0, 0.28f, 2200, 0.970100f},
+                                           ProgressCase{"finished", 2, 0, 0.28f, 2500, 1.0f},
+                                           ProgressCase{"easing_in", 2, 0.2f, 0.28f, 250, 0.032895f},
+                                           ProgressCase{"linear", 1, 0, 0.28f, 500, 0.2f},
+                                           ProgressCase{"linear_finished", 1, 0, 0.28f, 4000, 1.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CameraMoveTest, AGlideEndsExactlyOnItsTargetAndThenStops) {
     CameraMove move;

@@ -181,7 +181,7 @@ TEST_F(Traffic, ATimerOfZeroSpawnsAtOnceAndSkipsFollowTheSeed) {
         uint32_t seed = k * 2654435761u;
         CarSystem traffic;
         Decor piece;
-    road(piece, 0);
+        road(piece, 0);
         traffic.init(1, piece, false);
         Misc reference;
         reference.set_seed(seed);
@@ -392,8 +392,8 @@ TEST_P(TrafficRefusals, ReadFails) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Traffic, TrafficRefusals,
-                         ::testing::Values(RefusalRow{"nine_streams", 9, 0, 0}, RefusalRow{"negative_streams", -1, 0, 0},
-                                           RefusalRow{"three_cars", 2, 3, 0},
+                         ::testing::Values(RefusalRow{"nine_streams", 9, 0, 0},
+                                           RefusalRow{"negative_streams", -1, 0, 0}, RefusalRow{"three_cars", 2, 3, 0},
                                            RefusalRow{"cars_without_array", 2, 7, 0},
                                            RefusalRow{"bus_stream_outside", 2, 0, 5}),
                          [](const auto& info) { return std::string(info.param.name); });

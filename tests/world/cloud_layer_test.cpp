@@ -103,9 +103,12 @@ TEST_P(CloudTurn, NearerCloudsTurnFaster) {
 }
 
 const TurnCase turn_cases[] = {
-    {"AtTheNearRadius", 400, 1500, 400, 5e-6f},  {"InsideTheNearRadius", 400, 1500, 100, 5e-6f},
-    {"Halfway", 400, 1500, 950, 3.5e-6f},        {"AtTheFarRadius", 400, 1500, 1500, 2e-6f},
-    {"BeyondTheFarRadius", 400, 1500, 3000, 2e-6f}, {"EqualRadii", 800, 800, 800, 5e-6f},
+    {"AtTheNearRadius", 400, 1500, 400, 5e-6f},
+    {"InsideTheNearRadius", 400, 1500, 100, 5e-6f},
+    {"Halfway", 400, 1500, 950, 3.5e-6f},
+    {"AtTheFarRadius", 400, 1500, 1500, 2e-6f},
+    {"BeyondTheFarRadius", 400, 1500, 3000, 2e-6f},
+    {"EqualRadii", 800, 800, 800, 5e-6f},
     {"ZeroRadii", 0, 0, 300, 5e-6f},
 };
 INSTANTIATE_TEST_SUITE_P(Radius, CloudTurn, ::testing::ValuesIn(turn_cases),
@@ -130,8 +133,8 @@ TEST_F(Clouds, CloudsTurnAboutTheCameraByTheirSpeed) {
         const Cloud& a = before[i];
         const Cloud& b = layer.clouds[i];
         EXPECT_NEAR(std::hypot(a.centre.x, a.centre.y), std::hypot(b.centre.x, b.centre.y), 1e-2f);
-        const float turned = std::remainder(std::atan2(b.centre.y, b.centre.x) - std::atan2(a.centre.y, a.centre.x),
-                                            2.0f * 3.14159265f);
+        const float turned =
+            std::remainder(std::atan2(b.centre.y, b.centre.x) - std::atan2(a.centre.y, a.centre.x), 2.0f * 3.14159265f);
         EXPECT_NEAR(turned, 1000 * a.turn_speed, 1e-5f) << i;
     }
     const Vec3 eye = matrix_get_translation(view.camera_world_matrix());
@@ -148,8 +151,8 @@ TEST_F(Clouds, PuffsBehindTheCameraDriftButAreNotDrawn) {
     bool behind_moved = false;
     for (int frame = 0; frame < 60; ++frame) {
         layer.update(view);
-        const auto in_front = std::count_if(layer.puffs.begin(), layer.puffs.end(),
-                                            [](const CloudPuff& p) { return p.depth >= 0; });
+        const auto in_front =
+            std::count_if(layer.puffs.begin(), layer.puffs.end(), [](const CloudPuff& p) { return p.depth >= 0; });
         ASSERT_EQ(layer.drawn, in_front);
         EXPECT_EQ(layer.mesh->get_vertex_count(), 4 * layer.drawn);
         EXPECT_EQ(layer.mesh->get_triangle_count(), 2 * layer.drawn);

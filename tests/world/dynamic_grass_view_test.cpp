@@ -91,7 +91,8 @@ protected:
     }
     int tuft_count() const {
         int n = 0;
-        for (int32_t k = 1; k <= dynamic_grass.tufts.slot_count(); ++k) n += dynamic_grass.tufts.get(uint32_t(k)) != nullptr;
+        for (int32_t k = 1; k <= dynamic_grass.tufts.slot_count(); ++k)
+            n += dynamic_grass.tufts.get(uint32_t(k)) != nullptr;
         return n;
     }
     const GrassTuft* tuft_at(int x, int y) const {
@@ -147,7 +148,7 @@ TEST_F(GrassView, WaterRoadsAndBareTerrainTakeNoCopies) {
     dynamic_grass.process(16);
     const GrassTuft* wet = tuft_at(3, 3);
     ASSERT_NE(wet, nullptr);
-    EXPECT_EQ(wet->actor_count, 0); // every try refused: no mesh
+    EXPECT_EQ(wet->actor_count, 0);    // every try refused: no mesh
     EXPECT_EQ(tuft_at(6, 6), nullptr); // terrain 2 has no grass set
     EXPECT_NE(tuft_at(0, 0), nullptr);
 }

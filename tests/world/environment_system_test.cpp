@@ -6,11 +6,11 @@
 #include "engine/misc.h"
 #include "engine/sound_man.h"
 #include "render3d/actor.h"
+#include "render3d/camera.h"
 #include "render3d/device_object.h"
 #include "render3d/light.h"
 #include "render3d/plane.h"
 #include "render3d/scene.h"
-#include "render3d/camera.h"
 #include "render3d/view3d.h"
 #include "tests/engine/audio_fixture.h"
 #include "tests/engine/sound_fixture.h"
@@ -43,9 +43,11 @@ bool screens = false;
 std::string stage_text(int ambient_red, int hdir, int vdir, float rayleigh, int fog_red) {
     std::string s = "// a test stage\nLightSetting\nType AMBIENT\nRed " + std::to_string(ambient_red) +
                     "\nGreen 50\nBlue 20\nAlpha 255\n~\nLightSetting\nType DIRECTIONAL\nRed 200\nGreen 200\nBlue 200\n"
-                    "Alpha 255\nHDir " + std::to_string(hdir) + "\nVDir " + std::to_string(vdir) + "\n~\n";
+                    "Alpha 255\nHDir " +
+                    std::to_string(hdir) + "\nVDir " + std::to_string(vdir) + "\n~\n";
     if (rayleigh > 0)
-        s += "ScatteringConstants\nRayleigh " + std::to_string(rayleigh) + "\nDirectionX 1\nDirectionY 0\nDirectionZ 0\n~\n";
+        s += "ScatteringConstants\nRayleigh " + std::to_string(rayleigh) +
+             "\nDirectionX 1\nDirectionY 0\nDirectionZ 0\n~\n";
     if (fog_red >= 0) s += "FogColor\nRed " + std::to_string(fog_red) + "\nGreen 10\nBlue 10\nAlpha 255\n~\n";
     return s;
 }
@@ -109,9 +111,9 @@ class Weather : public ::testing::Test {
 protected:
     void SetUp() override {
         load_stages({{"DAWNX", stage_text(100, 350, 30, 0.2f, 100)},
-                                               {"NOONX", stage_text(201, 10, 50, 0.4f, 200)},
-                                               {"BARE", stage_text(0, 0, 0, 0, -1)},
-                                               {"RAINX", stage_text(0, 90, 90, 1.0f, 0)}});
+                     {"NOONX", stage_text(201, 10, 50, 0.4f, 200)},
+                     {"BARE", stage_text(0, 0, 0, 0, -1)},
+                     {"RAINX", stage_text(0, 90, 90, 1.0f, 0)}});
         load_weathers({
             {"PLAIN", "SkyMesh SKYDOME\n" + change("DAWNX", 300) + change("NOONX", 600)},
             {"WRAP", change("DAWNX", 300) + change("NOONX", 1200)},
@@ -371,10 +373,11 @@ protected:
     test::AudioScope audio{test::AudioMode::null_output};
     test::TempGameDir dir;
     test::SoundNamesScope names;
-    test::SoundTableScope table{dir,
-                                "ENVIR|E_RAIN1|RAIN%1d|1|1|1000|90000|1|Y||||0|0\n"
-                                "ENVIR|E_CROW1|CROW%1d|1|1|1000|90000|1|N||||0|0\n",
-                                {{"ENVIR.RES", {{"RAIN1", test::silent_wav(22050)}, {"CROW1", test::silent_wav(22050)}}}}};
+    test::SoundTableScope table{
+        dir,
+        "ENVIR|E_RAIN1|RAIN%1d|1|1|1000|90000|1|Y||||0|0\n"
+        "ENVIR|E_CROW1|CROW%1d|1|1|1000|90000|1|N||||0|0\n",
+        {{"ENVIR.RES", {{"RAIN1", test::silent_wav(22050)}, {"CROW1", test::silent_wav(22050)}}}}};
     void SetUp() override {
         Weather::SetUp();
         sound_man.init();
@@ -460,12 +463,12 @@ std::string piece(std::initializer_list<uint8_t> bytes) {
 
 TEST_F(WeatherRecord, WritesTheStageAndBothSlotsByteForByte) {
     ASSERT_TRUE(start("WET", 700));
-    system.slots[0].start = 540.0f;  // 0x44070000
+    system.slots[0].start = 540.0f;    // 0x44070000
     system.slots[0].duration = 450.0f; // 0x43E10000
     system.slots[1].start = 0.0f;
     system.slots[1].duration = 0.0f;
-    const std::string expected = piece({0x00, 0x00}) + piece({0x00, 0x00, 0x07, 0x44}) + piece({0x00, 0x00, 0xE1, 0x43}) +
-                                 piece({0, 0, 0, 0}) + piece({0, 0, 0, 0});
+    const std::string expected = piece({0x00, 0x00}) + piece({0x00, 0x00, 0x07, 0x44}) +
+                                 piece({0x00, 0x00, 0xE1, 0x43}) + piece({0, 0, 0, 0}) + piece({0, 0, 0, 0});
     const std::string bytes = write_record(system, "OUT.SAV");
     EXPECT_EQ(bytes, expected);
 
@@ -571,7 +574,7 @@ TEST_F(Weather, AnUnreadableOrOutsideSkyMeshLeavesAnEmptySky) {
     device_object.use_vertex_shaders = 1;
     test::TempGameDir dir;
     load_weathers({{"LOST", "SkyMesh NOSUCH\n" + change("DAWNX", 300)},
-                                       {"OUTSIDE", "SkyMesh ..\\..\\SKYDOME\n" + change("DAWNX", 300)}});
+                   {"OUTSIDE", "SkyMesh ..\\..\\SKYDOME\n" + change("DAWNX", 300)}});
     for (const char* w : {"LOST", "OUTSIDE"}) {
         ASSERT_TRUE(start(w, 450)) << w;
         ASSERT_NE(sky.sky, nullptr) << w;

@@ -37,10 +37,10 @@ enum Info : int16_t {
     stair,          // one group: north and south
     fence_section,
     fence_post,
-    snack_shop,     // item type 1
-    toy_shop,       // item type 65
-    sub_ride,       // item type 258
-    feeder,         // 2 x 2, four groups
+    snack_shop, // item type 1
+    toy_shop,   // item type 65
+    sub_ride,   // item type 258
+    feeder,     // 2 x 2, four groups
     hay,
     fish,
     info_count = fish
@@ -205,11 +205,11 @@ TEST_F(FenceItems, FactoryMakesEachClassByRecord) {
 struct DoorCase {
     const char* label;
     int16_t info;
-    bool caged;        // the door sits in the east fence of a cage
-    uint16_t ask;      // 0xFFFF: the cage inside
+    bool caged;   // the door sits in the east fence of a cage
+    uint16_t ask; // 0xFFFF: the cage inside
     uint8_t inward;
-    int side;          // expected answer
-    int16_t x, z;      // expected square when side != 0
+    int side;     // expected answer
+    int16_t x, z; // expected square when side != 0
 };
 
 class DoorSides : public FenceItems, public ::testing::WithParamInterface<DoorCase> {};
@@ -239,16 +239,15 @@ TEST_P(DoorSides, AnswerTheStandingPointOfASide) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Doors, DoorSides,
-    ::testing::Values(DoorCase{"no_cages_inward", door_split, false, 0, 1, 1, 7, 5},
-                      DoorCase{"no_cages_outward", door_split, false, 0, 0, 2, 9, 5},
-                      DoorCase{"unknown_cage", door_split, true, 42, 1, 0, 0, 0},
-                      DoorCase{"cage_inside_inward", door_split, true, 0xFFFF, 1, 1, 7, 5},
-                      DoorCase{"cage_inside_outward", door_split, true, 0xFFFF, 0, 2, 9, 5},
-                      DoorCase{"one_group_of_two_points", door_pair, true, 0, 1, 2, 9, 5},
-                      DoorCase{"three_points_keep_two", door_three, true, 0xFFFF, 0, 2, 9, 5}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Doors, DoorSides,
+                         ::testing::Values(DoorCase{"no_cages_inward", door_split, false, 0, 1, 1, 7, 5},
+                                           DoorCase{"no_cages_outward", door_split, false, 0, 0, 2, 9, 5},
+                                           DoorCase{"unknown_cage", door_split, true, 42, 1, 0, 0, 0},
+                                           DoorCase{"cage_inside_inward", door_split, true, 0xFFFF, 1, 1, 7, 5},
+                                           DoorCase{"cage_inside_outward", door_split, true, 0xFFFF, 0, 2, 9, 5},
+                                           DoorCase{"one_group_of_two_points", door_pair, true, 0, 1, 2, 9, 5},
+                                           DoorCase{"three_points_keep_two", door_three, true, 0xFFFF, 0, 2, 9, 5}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(FenceItems, CageRecalculationUpdatesDoorsAndCountsFilledStationSlots) {
     FenceDoor& door = *add(door_split, 8, 5).as_fence_door();
@@ -331,9 +330,9 @@ TEST_F(FenceItems, PostStandsAtTheAverageCornerHeightAndResetsTheMesh) {
 
 struct ShopCase {
     const char* label;
-    uint16_t level;  // scenario level record (0: a free game)
+    uint16_t level; // scenario level record (0: a free game)
     int16_t info;
-    int expected;    // goods entries made
+    int expected; // goods entries made
 };
 
 class ShopGoodsMade : public FenceItems, public ::testing::WithParamInterface<ShopCase> {};
@@ -498,9 +497,9 @@ INSTANTIATE_TEST_SUITE_P(Feeders, FoodCell,
 
 struct BlockCase {
     const char* label;
-    int x, z;     // station corner
+    int x, z; // station corner
     int slot;
-    bool block;   // an item's cell kind on the slot's standing cell (x, z - 1)
+    bool block; // an item's cell kind on the slot's standing cell (x, z - 1)
     bool blocked;
 };
 
@@ -528,9 +527,7 @@ std::string save(test::TempGameDir& dir, const char* name) {
     return dir.read(name);
 }
 
-int load(const char* name) {
-    return test::read_item_list(name);
-}
+int load(const char* name) { return test::read_item_list(name); }
 
 TEST_F(FenceItems, EachClassRewritesByteForByte) {
     test::TempGameDir dir;

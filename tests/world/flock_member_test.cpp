@@ -26,9 +26,10 @@ float len(Vec3 a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
 class Steering : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::write_flock_scripts(dir, {{"ONE", "TYPE BUTTERFLY\r\nWIDTH 20\r\nHEIGHT 20\r\nNUMFLOCK 1\r\nNUMENTITY 1\r\n"},
-                                        {"TWO", "TYPE BUTTERFLY\r\nWIDTH 20\r\nHEIGHT 20\r\nNUMFLOCK 1\r\nNUMENTITY 2\r\n"},
-                                        {"PAIRS", "TYPE BUTTERFLY\r\nWIDTH 20\r\nHEIGHT 20\r\nNUMFLOCK 2\r\nNUMENTITY 2\r\n"}});
+        test::write_flock_scripts(
+            dir, {{"ONE", "TYPE BUTTERFLY\r\nWIDTH 20\r\nHEIGHT 20\r\nNUMFLOCK 1\r\nNUMENTITY 1\r\n"},
+                  {"TWO", "TYPE BUTTERFLY\r\nWIDTH 20\r\nHEIGHT 20\r\nNUMFLOCK 1\r\nNUMENTITY 2\r\n"},
+                  {"PAIRS", "TYPE BUTTERFLY\r\nWIDTH 20\r\nHEIGHT 20\r\nNUMFLOCK 2\r\nNUMENTITY 2\r\n"}});
         zoo = zoo_list.add(nullptr, 1, 32, 32);
         ASSERT_NE(zoo, nullptr);
     }
@@ -106,7 +107,7 @@ TEST_F(Steering, OneStepFollowsTheRules) {
     Vec3 acc{0, 0, 0};
     // Spacing: 3 units off, under SEPARATE 8: away by the clamped urgency.
     acc = add(acc, scaled(unit({644 - p.x, 0, 0}), -ul));
-    acc = add(acc, scaled(unit({0, 1, 0}), ul));        // alignment with b's velocity
+    acc = add(acc, scaled(unit({0, 1, 0}), ul));         // alignment with b's velocity
     acc = add(acc, scaled(unit({644 - p.x, 0, 0}), ul)); // centring on b
     // Wander at cruise speed (1 of 2): speed up gently on a nudged axis.
     Vec3 v{1, 0, 0};

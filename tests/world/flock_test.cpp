@@ -16,9 +16,10 @@ namespace {
 class FlockGroups : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::write_flock_scripts(dir, {{"DEFAULT", "TYPE BUTTERFLY\r\nWIDTH 4\r\nHEIGHT 4\r\nNUMFLOCK 3\r\nNUMENTITY 2\r\n"},
-                                        {"BIG", "TYPE BUTTERFLY\r\nWIDTH 4\r\nHEIGHT 4\r\nNUMFLOCK 5\r\nNUMENTITY 10\r\n"},
-                                        {"BIRDS", "TYPE BIRD\r\nNUMFLOCK 1\r\nNUMENTITY 4\r\n"}});
+        test::write_flock_scripts(
+            dir, {{"DEFAULT", "TYPE BUTTERFLY\r\nWIDTH 4\r\nHEIGHT 4\r\nNUMFLOCK 3\r\nNUMENTITY 2\r\n"},
+                  {"BIG", "TYPE BUTTERFLY\r\nWIDTH 4\r\nHEIGHT 4\r\nNUMFLOCK 5\r\nNUMENTITY 10\r\n"},
+                  {"BIRDS", "TYPE BIRD\r\nNUMFLOCK 1\r\nNUMENTITY 4\r\n"}});
         test::SteeringKeys butterflies, birds;
         butterflies.max_speed = 1.5f;
         birds.max_speed = 4.0f;

@@ -38,7 +38,9 @@ protected:
     }
 
     HotAreaAnalyzer& grid() { return *zoo.hot_areas; }
-    uint16_t road(int x, int z) { return zoo.road_tiles.create(zoo.zoo_id, static_cast<int16_t>(x), static_cast<int16_t>(z), 1); }
+    uint16_t road(int x, int z) {
+        return zoo.road_tiles.create(zoo.zoo_id, static_cast<int16_t>(x), static_cast<int16_t>(z), 1);
+    }
     Item* place(int16_t info_index, int x, int z) {
         Item* it = zoo.add_item(info_index, 0, x, z, false, false);
         EXPECT_NE(it, nullptr);
@@ -305,9 +307,7 @@ constexpr size_t header_at = 2;
 constexpr size_t grid_at = 2 + 100 + 2;
 constexpr size_t cell_88 = grid_at + (2 * 10 + 2) * 32; // the block of cell (8, 8)
 
-void put_i32(std::string& b, size_t at, int32_t v) {
-    ByteWriter(reinterpret_cast<uint8_t*>(b.data()) + at, 4).i32(v);
-}
+void put_i32(std::string& b, size_t at, int32_t v) { ByteWriter(reinterpret_cast<uint8_t*>(b.data()) + at, 4).i32(v); }
 
 struct RefusalCase {
     const char* label;
@@ -332,8 +332,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, HotAreaRefusal,
     ::testing::Values(
         RefusalCase{"CellCountOtherThanTheZoosBlocks", [](std::string& b) { put_i32(b, header_at + 6, 99); }},
-        RefusalCase{"BlocksAcrossOtherThanTheZoos",
-                    [](std::string& b) { ByteWriter(reinterpret_cast<uint8_t*>(b.data()) + header_at + 10, 2).i16(20); }},
+        RefusalCase{
+            "BlocksAcrossOtherThanTheZoos",
+            [](std::string& b) { ByteWriter(reinterpret_cast<uint8_t*>(b.data()) + header_at + 10, 2).i16(20); }},
         RefusalCase{"FiveLevels", [](std::string& b) { put_i32(b, header_at + 94, 5); }},
         RefusalCase{"NegativeLevelCount", [](std::string& b) { put_i32(b, header_at + 94, -1); }},
         RefusalCase{"LevelCountAboveItsCapacity", [](std::string& b) { put_i32(b, header_at + 14 + 12, 129); }},

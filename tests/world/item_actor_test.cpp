@@ -40,7 +40,8 @@ TEST_P(ItemAnimVariant, ConditionCodeOfTheKind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ItemAnimVariant,
-                         ::testing::Values(VariantCase{"Dolphin1", 297, 1, 0, 33}, VariantCase{"Dolphin5", 297, 5, 0, 37},
+                         ::testing::Values(VariantCase{"Dolphin1", 297, 1, 0, 33},
+                                           VariantCase{"Dolphin5", 297, 5, 0, 37},
                                            VariantCase{"Dolphin6", 297, 6, 0, 0}, VariantCase{"Seal8", 298, 8, 0, 45},
                                            VariantCase{"Seal0", 298, 0, 0, 0}, VariantCase{"Lion1", 299, 1, 0, 46},
                                            VariantCase{"Lion5", 299, 5, 0, 50}, VariantCase{"Visitor0", 109, 0, 0, 51},

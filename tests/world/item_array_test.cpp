@@ -46,22 +46,21 @@ TEST_P(ItemFactoryChoice, ClassThenTypeThenWalkable) {
     delete it;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ItemFactoryChoice,
-    ::testing::Values(KindCase{"ShopBeforeFenceDoor", 31, 44, 0, ItemKind::shop},
-                      KindCase{"FenceDoor", 2, 44, 0, ItemKind::fence_door},
-                      KindCase{"FenceBeforeWalkable", 2, 42, 7, ItemKind::fence},
-                      KindCase{"Fence43", 2, 43, 0, ItemKind::fence},
-                      KindCase{"Prop125", 2, 125, 0, ItemKind::prop},
-                      KindCase{"Prop126", 2, 126, 0, ItemKind::prop},
-                      KindCase{"Tank296", 2, 296, 0, ItemKind::tank_item},
-                      KindCase{"TankWallBeforeWalkable", 41, 193, 7, ItemKind::tank_item},
-                      KindCase{"TankStair", 2, 208, 0, ItemKind::tank_stair},
-                      KindCase{"WaterAttraction292", 2, 292, 0, ItemKind::water_attraction},
-                      KindCase{"FeedingStation", 2, 184, 0, ItemKind::feeding_station},
-                      KindCase{"Walkable", 2, 12, 7, ItemKind::walkable_item},
-                      KindCase{"Plain", 2, 12, 0, ItemKind::plain}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Table, ItemFactoryChoice,
+                         ::testing::Values(KindCase{"ShopBeforeFenceDoor", 31, 44, 0, ItemKind::shop},
+                                           KindCase{"FenceDoor", 2, 44, 0, ItemKind::fence_door},
+                                           KindCase{"FenceBeforeWalkable", 2, 42, 7, ItemKind::fence},
+                                           KindCase{"Fence43", 2, 43, 0, ItemKind::fence},
+                                           KindCase{"Prop125", 2, 125, 0, ItemKind::prop},
+                                           KindCase{"Prop126", 2, 126, 0, ItemKind::prop},
+                                           KindCase{"Tank296", 2, 296, 0, ItemKind::tank_item},
+                                           KindCase{"TankWallBeforeWalkable", 41, 193, 7, ItemKind::tank_item},
+                                           KindCase{"TankStair", 2, 208, 0, ItemKind::tank_stair},
+                                           KindCase{"WaterAttraction292", 2, 292, 0, ItemKind::water_attraction},
+                                           KindCase{"FeedingStation", 2, 184, 0, ItemKind::feeding_station},
+                                           KindCase{"Walkable", 2, 12, 7, ItemKind::walkable_item},
+                                           KindCase{"Plain", 2, 12, 0, ItemKind::plain}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 class ItemList : public ::testing::Test {
 protected:
@@ -99,8 +98,8 @@ TEST_F(ItemList, FreedIdIsHandedOutAgain) {
 }
 
 TEST_F(ItemList, HourlyWearsByAirResistanceAndReportsCondemned) {
-    uint32_t a = item_array.add(1, 1, 0, 0, 0);   // id 1
-    uint32_t b = item_array.add(1, 2, 0, 2, 0);   // id 2, resistance 100
+    uint32_t a = item_array.add(1, 1, 0, 0, 0); // id 1
+    uint32_t b = item_array.add(1, 2, 0, 2, 0); // id 2, resistance 100
     EXPECT_TRUE(item_array.hourly());
     // 50 × 0.5 × 30 × (0.9 + 0.002) = 676.5 → clamped to 100: condemned by deletion.
     EXPECT_FLOAT_EQ(item_array.item(a)->damage, 100.0f);
@@ -181,20 +180,19 @@ TEST_P(ItemRepairMarker, FollowsBreakageAndFacilityFlag) {
 constexpr uint8_t facility = item_type_facility;
 constexpr uint8_t none = 0u << 3, darken = 1u << 3, del = 2u << 3, odd = 5u << 3;
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, ItemRepairMarker,
-    ::testing::Values(MarkerCase{"NoneFacilityBreaks", none | facility, 90, 100, false, true},
-                      MarkerCase{"DarkenFacilityBreaks", darken | facility, 90, 120, false, true},
-                      MarkerCase{"DeleteFacilityBreaks", del | facility, 90, 100, false, true},
-                      MarkerCase{"OtherModeFacility", odd | facility, 90, 100, false, false},
-                      MarkerCase{"NotAFacility", darken, 90, 100, false, false},
-                      MarkerCase{"StaysBroken", darken | facility, 100, 100, true, true},
-                      MarkerCase{"KeepsItsMarker", darken | facility, 90, 100, true, true},
-                      MarkerCase{"DarkenRepaired", darken | facility, 100, 40, true, false},
-                      MarkerCase{"NoneRepaired", none | facility, 100, 99, true, false},
-                      MarkerCase{"DeleteRepairedKeepsIt", del | facility, 100, 40, true, true},
-                      MarkerCase{"StillBelowTop", darken | facility, 40, 60, false, false}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Modes, ItemRepairMarker,
+                         ::testing::Values(MarkerCase{"NoneFacilityBreaks", none | facility, 90, 100, false, true},
+                                           MarkerCase{"DarkenFacilityBreaks", darken | facility, 90, 120, false, true},
+                                           MarkerCase{"DeleteFacilityBreaks", del | facility, 90, 100, false, true},
+                                           MarkerCase{"OtherModeFacility", odd | facility, 90, 100, false, false},
+                                           MarkerCase{"NotAFacility", darken, 90, 100, false, false},
+                                           MarkerCase{"StaysBroken", darken | facility, 100, 100, true, true},
+                                           MarkerCase{"KeepsItsMarker", darken | facility, 90, 100, true, true},
+                                           MarkerCase{"DarkenRepaired", darken | facility, 100, 40, true, false},
+                                           MarkerCase{"NoneRepaired", none | facility, 100, 99, true, false},
+                                           MarkerCase{"DeleteRepairedKeepsIt", del | facility, 100, 40, true, true},
+                                           MarkerCase{"StillBelowTop", darken | facility, 40, 60, false, false}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 struct Animal : DestructiveUnit {
     float force = 0.0f;

@@ -25,7 +25,19 @@
 
 namespace {
 
-enum : int16_t { sky_tower = 1, seal_show, seal, figure_cap, figure_apron, snack, drink, filter, dolphin_show, ball, plain };
+enum : int16_t {
+    sky_tower = 1,
+    seal_show,
+    seal,
+    figure_cap,
+    figure_apron,
+    snack,
+    drink,
+    filter,
+    dolphin_show,
+    ball,
+    plain
+};
 
 constexpr int16_t action_a = 10, action_b = 11, action_steal = 592;
 
@@ -59,7 +71,8 @@ void make_catalogue() {
     set(figure_cap, 125, "VENDOR_CAP");
     set(figure_apron, 126, "VENDOR_APRON");
     for (int f : {figure_cap, figure_apron})
-        for (const char* v : {"face_Angry", "face_sad", "face", "face_Fear", "DS_Angry", "DS_sad", "DSF_face", "DS_fear"})
+        for (const char* v :
+             {"face_Angry", "face_sad", "face", "face_Fear", "DS_Angry", "DS_sad", "DSF_face", "DS_fear"})
             item_res.get_item_info(f)->add_texture_variant(v);
     set(snack, 213, "SNACK");
     set(drink, 228, "DRINK");
@@ -165,9 +178,9 @@ TEST_F(ItemOrders, AFourthOrderIsNotInserted) {
 }
 
 TEST_F(ItemOrders, StartIsRefusedWhileTheRunningOrderCannotBeInterrupted) {
-    order_res.read_sections({order("ORDER_HOLD", sub("HOLD", action_a, "Process PlayTimeEnd\nPlayTo 500\n"),
-                                   "CanInterrup false\n"),
-                             order("ORDER_WAIT", sub("WAIT", action_b))});
+    order_res.read_sections(
+        {order("ORDER_HOLD", sub("HOLD", action_a, "Process PlayTimeEnd\nPlayTo 500\n"), "CanInterrup false\n"),
+         order("ORDER_WAIT", sub("WAIT", action_b))});
     Item& it = add(plain);
     ASSERT_EQ(it.start_order("order_hold", 0, -1, 0), 1);
     const uint32_t started = it.order(1)->sub_order_start;
@@ -256,9 +269,9 @@ class Rides : public ItemOrders {
 protected:
     void SetUp() override {
         ItemOrders::SetUp();
-        order_res.read_sections({order("ORDER_SKYTOWER_MOVE",
-                                       sub("SKYTOWER_STEP1", action_a, "Process PlayTimeEnd\nPlayTo 2000\n") +
-                                           sub("SKYTOWER_STEP5_END", action_b, "Process Program\n"))});
+        order_res.read_sections(
+            {order("ORDER_SKYTOWER_MOVE", sub("SKYTOWER_STEP1", action_a, "Process PlayTimeEnd\nPlayTo 2000\n") +
+                                              sub("SKYTOWER_STEP5_END", action_b, "Process Program\n"))});
         make_animations({{action_a, 0, 0}, {action_b, 0, 0}});
     }
 };
@@ -314,13 +327,13 @@ protected:
     void SetUp() override {
         ItemOrders::SetUp();
         std::vector<std::pair<std::string, std::string>> orders;
-        for (const char* n : {"ORDER_FSS_MOVE_1", "ORDER_FSS_MOVE_2", "ORDER_FSS_MOVE_3", "ORDER_FSS_MOVE_4",
-                              "ORDER_FSS_MOVE_5"})
+        for (const char* n :
+             {"ORDER_FSS_MOVE_1", "ORDER_FSS_MOVE_2", "ORDER_FSS_MOVE_3", "ORDER_FSS_MOVE_4", "ORDER_FSS_MOVE_5"})
             orders.push_back(order(n, sub(n + 6, action_a, "Process Program\n")));
-        orders.push_back(order("ORDER_FSS_TURN_RIGHT_ON_STAGE",
-                               sub("FSS_TURN_RIGHT_ON_STAGE", action_a, "Process Program\n")));
-        orders.push_back(order("ORDER_FSS_TURN_LEFT_ON_STAGE",
-                               sub("FSS_TURN_LEFT_ON_STAGE", action_b, "Process Program\n")));
+        orders.push_back(
+            order("ORDER_FSS_TURN_RIGHT_ON_STAGE", sub("FSS_TURN_RIGHT_ON_STAGE", action_a, "Process Program\n")));
+        orders.push_back(
+            order("ORDER_FSS_TURN_LEFT_ON_STAGE", sub("FSS_TURN_LEFT_ON_STAGE", action_b, "Process Program\n")));
         for (const char* n : {"ORDER_FSS_WAVE_ON_STAGE", "ORDER_FSS_CLAP_ON_STAGE", "ORDER_FSS_IDLE_ON_STAGE"})
             orders.push_back(order(n, sub(n + 6, action_a, "Process Program\n")));
         orders.push_back(order("ORDER_FSS_PLAY_BALL", sub("FSS_PLAY_BALL_END", action_a, "Process Program\n")));
@@ -447,9 +460,10 @@ protected:
                                      sub("STDSVR_CASHIER_W_DELIVERY5", action_b, "Process PlayTimeEnd\nPlayTo 100\n");
         // The face stays on while the order goes on; its last step puts the plain face back.
         const std::string after = sub("STDSVR_STEAL2", action_b, "Process PlayTimeEnd\nPlayTo 1000\n");
-        order_res.read_sections({order("ORDER_STDSVR_SNACKSTA", delivery), order("ORDER_STDSVR_DRINKSTA", delivery),
-                                 order("ORDER_STDSVR_STEAL", sub("STDSVR_STEAL1", action_steal, "Process Program\n") + after),
-                                 order("ORDER_STDSVR_FRIGHTEN", sub("STDSVR_FRIGHTEN1", action_a, "Process Program\n") + after)});
+        order_res.read_sections(
+            {order("ORDER_STDSVR_SNACKSTA", delivery), order("ORDER_STDSVR_DRINKSTA", delivery),
+             order("ORDER_STDSVR_STEAL", sub("STDSVR_STEAL1", action_steal, "Process Program\n") + after),
+             order("ORDER_STDSVR_FRIGHTEN", sub("STDSVR_FRIGHTEN1", action_a, "Process Program\n") + after)});
         make_animations({{action_a, 0, 0}, {action_b, 0, 0}, {action_steal, 0, 0}});
     }
 };

@@ -4,11 +4,11 @@
 #include "data/item_res.h"
 #include "data/order_res.h"
 #include "data/particle_emitter_res.h"
-#include "engine/file.h"
-#include "render3d/particle_emitter.h"
-#include "render3d/actor.h"
 #include "engine/error_reporter.h"
+#include "engine/file.h"
 #include "platform/byte_stream.h"
+#include "render3d/actor.h"
+#include "render3d/particle_emitter.h"
 #include "tests/support/test_env.h"
 #include "tests/world/item_list_files.h"
 #include "world/item.h"
@@ -59,9 +59,7 @@ std::string save(const char* name) {
     return name;
 }
 
-int load(const char* name, bool resolve = true) {
-    return test::read_item_list(name, resolve);
-}
+int load(const char* name, bool resolve = true) { return test::read_item_list(name, resolve); }
 
 class ItemRecords : public ::testing::Test {
 protected:
@@ -303,7 +301,8 @@ TEST_F(ItemRecords, ObjectOnAUnitIsTiedToItAgain) {
     const float zero[3] = {};
     a.attach_to(&unit, 2, zero, zero);
     std::string bytes = dir.read(save("a.sav"));
-    EXPECT_EQ(bytes.substr(4 + 3 + 4 + 92, 18), std::string("\x04\x00\x01\x00\x00\x00\x04\x00\xFE\xFF\xFF\xFF\x04\x00\x00\x00\x00\x00", 18));
+    EXPECT_EQ(bytes.substr(4 + 3 + 4 + 92, 18),
+              std::string("\x04\x00\x01\x00\x00\x00\x04\x00\xFE\xFF\xFF\xFF\x04\x00\x00\x00\x00\x00", 18));
     ASSERT_EQ(load("a.sav"), 1);
     EXPECT_EQ(item_array.item(1)->attach_owner(), &unit);
     item_array.clear();
@@ -317,8 +316,8 @@ TEST_F(ItemRecords, ReleasingModelsTakesTheFiguresAndHeldItemsToo) {
     Prop& vendor = *stand.server;
     vendor.held_a = cup.id;
     vendor.holds_a = 1;
-    for (WorldObject* o : {static_cast<WorldObject*>(&stand), static_cast<WorldObject*>(&vendor),
-                           static_cast<WorldObject*>(&cup)}) {
+    for (WorldObject* o :
+         {static_cast<WorldObject*>(&stand), static_cast<WorldObject*>(&vendor), static_cast<WorldObject*>(&cup)}) {
         ActorCreateInfo info;
         info.owner_record = o;
         o->actor = actor_list.create_actor(info);

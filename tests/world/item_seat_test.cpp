@@ -59,7 +59,7 @@ struct SeatCase {
     float water; // NaN: a dry cell
     uint8_t water_kind;
     void (*shape)(Zoo& z, ItemInfo& info); // more terrain or record settings, or null
-    float z;     // NaN: unchanged
+    float z;                               // NaN: unchanged
     bool condemned;
 };
 
@@ -195,8 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Rectangles, ItemRecalcZ,
                                            RecalcCase{"LastCellOnly", {4, 3, 6, 6}, 1},
                                            RecalcCase{"FirstCellCorner", {0, 0, 3, 3}, 1},
                                            RecalcCase{"LeftOf", {0, 0, 2, 7}, 0},
-                                           RecalcCase{"RightOf", {5, 0, 7, 7}, 0},
-                                           RecalcCase{"Above", {0, 0, 7, 2}, 0},
+                                           RecalcCase{"RightOf", {5, 0, 7, 7}, 0}, RecalcCase{"Above", {0, 0, 7, 2}, 0},
                                            RecalcCase{"Below", {0, 4, 7, 7}, 0}),
                          [](const auto& info) { return std::string(info.param.label); });
 

@@ -81,8 +81,8 @@ TEST(PathCurve, ArcPointsTangentAndDistance) {
     ArcCurve arc = make_arc(50, 30, 90);
     for (float t : {0.0f, 0.25f, 1.0f}) {
         double theta = (t * 90 + 30) * M_PI / 180;
-        expect_near(arc.point_at(t), {static_cast<float>(10 + 50 * std::cos(theta)),
-                                      static_cast<float>(20 + 50 * std::sin(theta)), 5},
+        expect_near(arc.point_at(t),
+                    {static_cast<float>(10 + 50 * std::cos(theta)), static_cast<float>(20 + 50 * std::sin(theta)), 5},
                     1e-3f);
         Vec3 d = arc.tangent_at(t);
         double k = 50 * 90 * M_PI / 180;

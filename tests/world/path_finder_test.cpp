@@ -45,8 +45,8 @@ struct Route {
 Route run(Zoo& zoo, int fx, int fz, int tx, int tz, int budget = 0, int reach = 0, Unit* unit = nullptr,
           uint8_t clear_target = 0, int tx1 = 0, int tz1 = 0, int tx2 = 0, int tz2 = 0) {
     Route r;
-    r.found = path_finder.find_path(zoo, fx, fz, tx, tz, tx1, tz1, tx2, tz2, 0, clear_target, budget, reach, nullptr,
-                                    unit);
+    r.found =
+        path_finder.find_path(zoo, fx, fz, tx, tz, tx1, tz1, tx2, tz2, 0, clear_target, budget, reach, nullptr, unit);
     RouteEntry* buffer = nullptr;
     int16_t capacity = 0;
     RouteEntry* out = path_finder.retrieve(&r.count, &r.length, &buffer, &capacity);
@@ -67,7 +67,7 @@ struct SearchCase {
     std::vector<std::string> rows;
     int width, depth, fx, fz, tx, tz, reach;
     uint8_t found;
-    int count, length;           // of the retrieved route
+    int count, length;             // of the retrieved route
     std::vector<RouteEntry> route; // empty: not checked
 };
 
@@ -97,25 +97,39 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PathSearch,
     ::testing::Values(
         SearchCase{"StartWithinReach", {"......", "......"}, 1, 1, 0, 0, 2, 1, 2, 1, 0, 0, {}},
-        SearchCase{"TenStepsAlongX",
-                   {"............"},
-                   1, 1, 0, 0, 10, 0, 0, 1, 1, 11,
-                   {{10, 0, path_tag_target}, {0, 0, 0}}},
+        SearchCase{
+            "TenStepsAlongX", {"............"}, 1, 1, 0, 0, 10, 0, 0, 1, 1, 11, {{10, 0, path_tag_target}, {0, 0, 0}}},
         SearchCase{"AroundAWall",
                    {".#...", ".#.#.", "...#."},
-                   1, 1, 0, 0, 4, 0, 0, 1, 4, 9,
+                   1,
+                   1,
+                   0,
+                   0,
+                   4,
+                   0,
+                   0,
+                   1,
+                   4,
+                   9,
                    {{4, 0, path_tag_target}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 0}}},
         // Walled off: the route leads to the closest node reached, not marked as the target.
         SearchCase{"UnreachableGivesClosest",
                    {"...#.", "...#.", "...#."},
-                   1, 1, 0, 1, 4, 1, 0, 0, 1, 3,
+                   1,
+                   1,
+                   0,
+                   1,
+                   4,
+                   1,
+                   0,
+                   0,
+                   1,
+                   3,
                    {{2, 1, 0}, {0, 1, 0}}},
         // Reach 1 stops one cell short.
         SearchCase{"ReachStopsShort", {"........"}, 1, 1, 0, 0, 7, 0, 1, 1, 1, 7, {{6, 0, path_tag_target}, {0, 0, 0}}},
         // A 2 × 2 unit needs a corridor two cells wide.
-        SearchCase{"TwoByTwoNeedsRoom",
-                   {"......", "...#..", "......", "......"},
-                   2, 2, 0, 0, 4, 0, 0, 1, 4, 9, {}},
+        SearchCase{"TwoByTwoNeedsRoom", {"......", "...#..", "......", "......"}, 2, 2, 0, 0, 4, 0, 0, 1, 4, 9, {}},
         SearchCase{"TwoByTwoBlocked", {"..#...", "......"}, 2, 2, 0, 0, 4, 0, 0, 0, 0, 0, {}}),
     [](const ::testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
 
@@ -173,13 +187,12 @@ TEST_P(PathStartRow, FollowsHeadingOrTarget) {
     EXPECT_EQ(expansion_order[2], GetParam().first_sideways);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, PathStartRow,
-                         ::testing::Values(HeadingCase{"TowardsTarget", -1, {3, 2}},
-                                           HeadingCase{"HeadingOctantZero", 0, {3, 2}},
-                                           HeadingCase{"HeadingOctantTwo", 64, {2, 3}},
-                                           HeadingCase{"HeadingOctantFour", 128, {1, 2}},
-                                           HeadingCase{"HeadingOctantSix", 192, {3, 2}}),
-                         [](const ::testing::TestParamInfo<HeadingCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PathStartRow,
+    ::testing::Values(HeadingCase{"TowardsTarget", -1, {3, 2}}, HeadingCase{"HeadingOctantZero", 0, {3, 2}},
+                      HeadingCase{"HeadingOctantTwo", 64, {2, 3}}, HeadingCase{"HeadingOctantFour", 128, {1, 2}},
+                      HeadingCase{"HeadingOctantSix", 192, {3, 2}}),
+    [](const ::testing::TestParamInfo<HeadingCase>& info) { return std::string(info.param.name); });
 
 struct BudgetCase {
     const char* name;
@@ -603,8 +616,8 @@ TEST_P(PathAgainstBfs, MatchesOnRandomGrids) {
 TEST(PathFinder, OpenNodeImprovedInItsBucketLengthensTheRoute) {
     FinderGuard guard;
     Zoo zoo;
-    draw(zoo, {"..........", "##..#....#", "..##.#.##.", "..........", "....#.#...", "##....#...",
-               "..#.......", ".........#", "...#......", "..#......."});
+    draw(zoo, {"..........", "##..#....#", "..##.#.##.", "..........", "....#.#...", "##....#...", "..#.......",
+               ".........#", "...#......", "..#......."});
     path_finder.set_filter(1, 1, 0, 0, 0, nullptr);
     Route r = run(zoo, 1, 6, 4, 2);
     EXPECT_EQ(r.found, 1);

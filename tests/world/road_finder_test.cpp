@@ -143,7 +143,8 @@ TEST_F(RoadFinderTest, SuccessMatchesAStripSearchAndPlansCrossTheSameStrips) {
         auto [tx, tz] = cells[rng() % cells.size()];
         int mode = q % 3 == 0 ? 0 : q % 3 == 1 ? 16 : 32;
         bool ok = road_finder.find_path(zoo, fx, fz, tx, tz, mode);
-        ASSERT_EQ(ok, reachable(fx, fz, tx, tz, mode)) << fx << "," << fz << " to " << tx << "," << tz << " mode " << mode;
+        ASSERT_EQ(ok, reachable(fx, fz, tx, tz, mode))
+            << fx << "," << fz << " to " << tx << "," << tz << " mode " << mode;
         if (!ok) continue;
         ++found;
         std::vector<uint16_t> first = strips(fx, fz, tx, tz);

@@ -73,13 +73,14 @@ protected:
                 const RoadNode* o = n->link[side];
                 if (!o) continue;
                 EXPECT_EQ(o->link[road_opposite(side)], n) << at << " side " << side;
-                bool ok = side == road_right ? o->x1 == n->x2 + 1 && o->z1 == n->z1 && o->z2 == n->z2
-                        : side == road_left  ? o->x2 == n->x1 - 1 && o->z1 == n->z1 && o->z2 == n->z2
-                        : side == road_down  ? o->z1 == n->z2 + 1 && o->x1 == n->x1 && o->x2 == n->x2
-                                             : o->z2 == n->z1 - 1 && o->x1 == n->x1 && o->x2 == n->x2;
+                bool ok = side == road_right  ? o->x1 == n->x2 + 1 && o->z1 == n->z1 && o->z2 == n->z2
+                          : side == road_left ? o->x2 == n->x1 - 1 && o->z1 == n->z1 && o->z2 == n->z2
+                          : side == road_down ? o->z1 == n->z2 + 1 && o->x1 == n->x1 && o->x2 == n->x2
+                                              : o->z2 == n->z1 - 1 && o->x1 == n->x1 && o->x2 == n->x2;
                 EXPECT_TRUE(ok) << at << " links a strip it does not touch on side " << side;
                 if (longer) {
-                    bool along = n->is_row() ? side == road_right || side == road_left : side == road_down || side == road_up;
+                    bool along =
+                        n->is_row() ? side == road_right || side == road_left : side == road_down || side == road_up;
                     EXPECT_TRUE(along) << at << " has a side link";
                 }
             }
@@ -283,13 +284,11 @@ TEST_P(BadTileRecord, FailsTheRead) {
     EXPECT_EQ(back.x, 99); // untouched
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, BadTileRecord,
-                         ::testing::Values(BadTileRow{"Good_but_short", 7, 3, 0, 0, 12},
-                                           BadTileRow{"OtherSlot", 8, 3, 0, 0, 13},
-                                           BadTileRow{"OtherZoo", 7, 2, 0, 0, 13},
-                                           BadTileRow{"OriginNotOnTheGrid", 7, 3, 2, 0, 13},
-                                           BadTileRow{"OffTheMap", 7, 3, 32, 0, 13},
-                                           BadTileRow{"NegativeOrigin", 7, 3, 0, -4, 13}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, BadTileRecord,
+    ::testing::Values(BadTileRow{"Good_but_short", 7, 3, 0, 0, 12}, BadTileRow{"OtherSlot", 8, 3, 0, 0, 13},
+                      BadTileRow{"OtherZoo", 7, 2, 0, 0, 13}, BadTileRow{"OriginNotOnTheGrid", 7, 3, 2, 0, 13},
+                      BadTileRow{"OffTheMap", 7, 3, 32, 0, 13}, BadTileRow{"NegativeOrigin", 7, 3, 0, -4, 13}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -175,9 +175,7 @@ std::string save(test::TempGameDir& dir, const char* name) {
     return dir.read(name);
 }
 
-int load(const char* name) {
-    return test::read_item_list(name);
-}
+int load(const char* name) { return test::read_item_list(name); }
 
 void mark_loaded() {
     for (int32_t k = 1; k <= item_array.slot_count(); ++k)
@@ -218,7 +216,7 @@ TEST_F(SmallItems, RowsOfEachKindRewriteByteForByte) {
 TEST_F(SmallItems, LampWithoutLightAndCoverWithoutRecordReadBackEmpty) {
     test::TempGameDir dir;
     Lamp& l = *add(lamp, 3, 5).as_lamp();
-    l.release(); // no light object any more
+    l.release();        // no light object any more
     add(cover, 10, 10); // nothing under it: no record
     mark_loaded();
     const std::string first = save(dir, "a.sav");
@@ -378,10 +376,8 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, EntranceMachines,
     ::testing::Values(MachineCase{"NorthFront", 0, {11, 11, 1}, true},
                       MachineCase{"NorthTwoCellVisitor", 0, {10, 11, 2}, false}, // half in the next row
-                      MachineCase{"NorthBehind", 0, {10, 9, 1}, false},
-                      MachineCase{"EastFront", 2, {9, 11, 1}, true},
-                      MachineCase{"SouthFront", 4, {10, 9, 1}, true},
-                      MachineCase{"WestFront", 6, {11, 10, 1}, true},
+                      MachineCase{"NorthBehind", 0, {10, 9, 1}, false}, MachineCase{"EastFront", 2, {9, 11, 1}, true},
+                      MachineCase{"SouthFront", 4, {10, 9, 1}, true}, MachineCase{"WestFront", 6, {11, 10, 1}, true},
                       MachineCase{"InsideAnItem", 0, {11, 11, 1, 5}, false},
                       MachineCase{"OnARide", 0, {11, 11, 1, 0, true}, false}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -476,7 +472,7 @@ TEST_F(SmallItems, CoverTakesTheWalkOnGroundAndGivesItBack) {
     ASSERT_NE(back, nullptr);
     EXPECT_STREQ(back->display_name(), "Pier walk");
     EXPECT_FLOAT_EQ(back->damage, 30.0f);
-    EXPECT_EQ(pieces, 1); // the stone is back, the added piece is gone
+    EXPECT_EQ(pieces, 1);            // the stone is back, the added piece is gone
     EXPECT_EQ(zoo.item_count(1), 3); // with the bench
 }
 

@@ -49,9 +49,10 @@ constexpr uint16_t type_top = 197;
 // The glass look: corner, straights of 1 to 4 cells at 200 a cell, the stair, a filter, a bench (a
 // facility) and a tank-side item.
 const std::vector<Row> glass_rows = {
-    {"GLASS_C", 41, 194, 1, 1, 200},   {"GLASS_1", 41, 193, 1, 1, 200},    {"GLASS_2", 41, 193, 2, 1, 400},
-    {"GLASS_3", 41, 193, 3, 1, 600},   {"GLASS_4", 41, 193, 4, 1, 800},    {"TANK_STAIR", 41, 208, 1, 1, 600},
-    {"FILTER", 40, 244, 1, 1, 300},    {"BENCH", 6, type_ground_facility, 2, 1, 150},
+    {"GLASS_C", 41, 194, 1, 1, 200},     {"GLASS_1", 41, 193, 1, 1, 200},
+    {"GLASS_2", 41, 193, 2, 1, 400},     {"GLASS_3", 41, 193, 3, 1, 600},
+    {"GLASS_4", 41, 193, 4, 1, 800},     {"TANK_STAIR", 41, 208, 1, 1, 600},
+    {"FILTER", 40, 244, 1, 1, 300},      {"BENCH", 6, type_ground_facility, 2, 1, 150},
     {"ROCKS", 7, type_ground, 2, 2, 90},
 };
 
@@ -151,9 +152,7 @@ public:
         unit_hooks.set_animal_height = [](UAnimal& a, float h) { fake(a).height = h; };
         unit_hooks.mark_water_comfort = [](UAnimal& a) { ++fake(a).comfort_marks; };
     }
-    static FakeAnimal& fake(const UAnimal& a) {
-        return *reinterpret_cast<FakeAnimal*>(const_cast<UAnimal*>(&a));
-    }
+    static FakeAnimal& fake(const UAnimal& a) { return *reinterpret_cast<FakeAnimal*>(const_cast<UAnimal*>(&a)); }
 
     // A walled tank over the rectangle with pool water at `level`, except the island cells.
     Tank* walled_tank(int tx1, int tz1, int tx2, int tz2, int level = 900, int ix1 = 1, int iz1 = 1, int ix2 = 0,
@@ -226,10 +225,12 @@ TEST_F(TankTest, IslandTankGetsAnOuterAndAnInnerRing) {
     using P = std::tuple<int, int, int>;
     std::set<std::pair<int, int>> corners;
     for (const P& p : placements("GLASS_C")) corners.insert({std::get<0>(p), std::get<1>(p)});
-    EXPECT_EQ(corners, (std::set<std::pair<int, int>>{{2, 2}, {2, 11}, {11, 11}, {11, 2}, {5, 5}, {8, 5}, {8, 8}, {5, 8}}));
+    EXPECT_EQ(corners,
+              (std::set<std::pair<int, int>>{{2, 2}, {2, 11}, {11, 11}, {11, 2}, {5, 5}, {8, 5}, {8, 8}, {5, 8}}));
     EXPECT_EQ(placements("GLASS_2"), (std::set<P>{{6, 5, 0}, {8, 6, 6}, {6, 8, 4}, {5, 6, 2}}));
-    EXPECT_EQ(placements("GLASS_4"), (std::set<P>{{2, 3, 6}, {2, 7, 6}, {3, 11, 0}, {7, 11, 0}, {11, 3, 2},
-                                                   {11, 7, 2}, {3, 2, 4}, {7, 2, 4}}));
+    EXPECT_EQ(
+        placements("GLASS_4"),
+        (std::set<P>{{2, 3, 6}, {2, 7, 6}, {3, 11, 0}, {7, 11, 0}, {11, 3, 2}, {11, 7, 2}, {3, 2, 4}, {7, 2, 4}}));
     EXPECT_TRUE(items_named("GLASS_1").empty());
     EXPECT_TRUE(items_named("GLASS_3").empty());
 
@@ -385,7 +386,8 @@ TEST_F(TankTest, TopPiecesCoverThisRingsPiecesOnce) {
 TEST_F(TankTest, NewTankReportsTheEmptyBox) {
     Tank* t = Tank::create(zoo->zoo_id);
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(std::tie(t->x1, t->z1, t->x2, t->z2), std::make_tuple(int16_t{9999}, int16_t{9999}, int16_t{0}, int16_t{0}));
+    EXPECT_EQ(std::tie(t->x1, t->z1, t->x2, t->z2),
+              std::make_tuple(int16_t{9999}, int16_t{9999}, int16_t{0}, int16_t{0}));
     EXPECT_EQ(t->min_height, 10000.0f);
     EXPECT_EQ(t->max_height, -9999.0f);
     EXPECT_EQ(t->water_depth, 100.0f);
@@ -617,9 +619,9 @@ TEST_F(TankNearby, TankSideItemSetsItsGroundAndRemovalRestoresIt) {
     t->kind = tank_terrain_low;
     Item* rocks = place(9, 0, 10, 5);
     rocks->z = 10.0f;
-    Item* bench = place(8, 0, 5, 11);   // a facility two cells off
-    Item* far = place(8, 0, 13, 14);    // out of reach
-    Item* filter = place(7, 0, 11, 9);  // neither facility nor tank-flagged
+    Item* bench = place(8, 0, 5, 11);  // a facility two cells off
+    Item* far = place(8, 0, 13, 14);   // out of reach
+    Item* filter = place(7, 0, 11, 9); // neither facility nor tank-flagged
     (void)far;
     (void)filter;
     t->collect_nearby_items();

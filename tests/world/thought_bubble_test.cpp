@@ -238,9 +238,10 @@ constexpr size_t block_at = 4 + 3 + 92 + 2;
 TEST_F(BubbleRecords, ListWithAGapRewritesByteForByte) {
     fill();
     std::string first = dir.read(save("a.sav"));
-    EXPECT_EQ(first.substr(block_at, ThoughtBubble::block_size),
-              std::string("\x01\x00\x01\x00\x02\x11\x00\x40\xE2\x01\x00\x00\x00\xC0\x3F\x00\x00\x10\xC0\x00\x00\x96\x43",
-                          ThoughtBubble::block_size));
+    EXPECT_EQ(
+        first.substr(block_at, ThoughtBubble::block_size),
+        std::string("\x01\x00\x01\x00\x02\x11\x00\x40\xE2\x01\x00\x00\x00\xC0\x3F\x00\x00\x10\xC0\x00\x00\x96\x43",
+                    ThoughtBubble::block_size));
     thought_bubble_list.clear();
     ASSERT_EQ(load("a.sav"), 1);
     EXPECT_EQ(thought_bubble_list.slot_count(), 3);
@@ -280,8 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BubbleRefusal{"AdviceOutsideTheTable", block_at + 2, 3},
                       BubbleRefusal{"AdviceWithoutABubble", block_at + 2, 2},
                       BubbleRefusal{"IconOutsideItsCategory", block_at + 4, 4},
-                      BubbleRefusal{"IconZero", block_at + 4, 0},
-                      BubbleRefusal{"EmptyFlagNeitherZeroNorOne", 6, 2},
+                      BubbleRefusal{"IconZero", block_at + 4, 0}, BubbleRefusal{"EmptyFlagNeitherZeroNorOne", 6, 2},
                       BubbleRefusal{"CutInTheBlock", block_at + 10, 0, true},
                       BubbleRefusal{"CutAfterTheFirstBubble", block_at + ThoughtBubble::block_size + 1, 0, true}),
     [](const auto& info) { return std::string(info.param.label); });

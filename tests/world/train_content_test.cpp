@@ -35,8 +35,9 @@ TEST(TrainContent, EngineAndCartModelsAreStaticModels) {
     animation_res.init();
     model_res.init();
     char name[TrainVehicle::model_name_size];
-    for (auto [kind, reversed] : {std::pair{TrainVehicle::kind_engine, false}, std::pair{TrainVehicle::kind_cart, false},
-                                  std::pair{TrainVehicle::kind_cart, true}}) {
+    for (auto [kind, reversed] :
+         {std::pair{TrainVehicle::kind_engine, false}, std::pair{TrainVehicle::kind_cart, false},
+          std::pair{TrainVehicle::kind_cart, true}}) {
         ASSERT_TRUE(TrainVehicle::make_model_name("RAIL_STATION", kind, reversed, 0, name));
         EXPECT_NE(model_res.find_model(name, 0), 0) << name;
     }

@@ -44,9 +44,7 @@ struct FakeUnit {
 
 FakeUnit units[32];
 
-uint16_t id_of(const Unit* u) {
-    return static_cast<uint16_t>(reinterpret_cast<const FakeUnit*>(u) - units);
-}
+uint16_t id_of(const Unit* u) { return static_cast<uint16_t>(reinterpret_cast<const FakeUnit*>(u) - units); }
 Unit* unit(uint16_t id) { return reinterpret_cast<Unit*>(&units[id]); }
 
 void install_unit_hooks() {
@@ -147,12 +145,13 @@ protected:
     }
 
     TrainStation& add_station(int x = 10, int z = 10, uint8_t orientation = 0) {
-        Item* item = item_array.item(item_array.add(1, station_info, orientation, static_cast<int16_t>(x),
-                                                    static_cast<int16_t>(z)));
+        Item* item = item_array.item(
+            item_array.add(1, station_info, orientation, static_cast<int16_t>(x), static_cast<int16_t>(z)));
         return *item->as_train_station();
     }
     TrainTrackPoint& add_point(int x, int z) {
-        Item* item = item_array.item(item_array.add(1, pillar_info, 0, static_cast<int16_t>(x), static_cast<int16_t>(z)));
+        Item* item =
+            item_array.item(item_array.add(1, pillar_info, 0, static_cast<int16_t>(x), static_cast<int16_t>(z)));
         return *item->as_train_track_point();
     }
     // A station at (10, 10) with one pillar west of it: a loop of three pieces.
@@ -550,9 +549,7 @@ std::string save_items(test::TempGameDir& dir, const char* name) {
     return dir.read(name);
 }
 
-int load_items(const char* name) {
-    return test::read_item_list(name);
-}
+int load_items(const char* name) { return test::read_item_list(name); }
 
 } // namespace
 

@@ -7,10 +7,10 @@
 #include "platform/byte_stream.h"
 #include "tests/support/test_env.h"
 #include "world/item.h"
+#include "world/item_array.h"
 #include "world/item_records.h"
 #include "world/path_curve.h"
 #include "world/prop.h"
-#include "world/item_array.h"
 #include "world/train_station.h"
 #include "world/train_system.h"
 #include "world/zoo_services.h"
@@ -448,14 +448,14 @@ TEST_P(TrainModelName, FollowsTheStationKey) {
     EXPECT_STREQ(out, row.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, TrainModelName,
-    ::testing::Values(NameRow{"Engine", "RAIL_STATION", 1, true, 0, "RAIL_Toll"},
-                      NameRow{"Cart", "RAIL_STATION", 2, false, 0, "RAIL_CartL"},
-                      NameRow{"ReversedCartWithVariant", "RAIL_STATION_B", 2, true, 12, "RAIL_CartR-12"},
-                      NameRow{"NoUnderscore", "RAILSTATION", 2, false, 0, ""},
-                      NameRow{"TooLong", "ABCDEFGHIJKLMNOPQRSTUVWXYZABC_X", 2, false, 3, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, TrainModelName,
+                         ::testing::Values(NameRow{"Engine", "RAIL_STATION", 1, true, 0, "RAIL_Toll"},
+                                           NameRow{"Cart", "RAIL_STATION", 2, false, 0, "RAIL_CartL"},
+                                           NameRow{"ReversedCartWithVariant", "RAIL_STATION_B", 2, true, 12,
+                                                   "RAIL_CartR-12"},
+                                           NameRow{"NoUnderscore", "RAILSTATION", 2, false, 0, ""},
+                                           NameRow{"TooLong", "ABCDEFGHIJKLMNOPQRSTUVWXYZABC_X", 2, false, 3, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Train, StationKeyWithoutModelsLeavesVehiclesUndrawnAndEngineDriverless) {
     std::strcpy(item_res.get_item_info(station_info)->name, "TRAMSTOP");

@@ -1,14 +1,14 @@
 // World objects: event names, fades on removal, particle scripts and where their particles sit.
-#include "engine/app_globals.h"
 #include "data/particle_emitter_res.h"
+#include "engine/app_globals.h"
 #include "engine/config_options.h"
 #include "render3d/actor.h"
 #include "render3d/particle_emitter.h"
+#include "tests/support/test_env.h"
 #include "world/fade_out_list.h"
 #include "world/world_object.h"
 #include "world/zoo.h"
 #include "world/zoo_list.h"
-#include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +37,8 @@ INSTANTIATE_TEST_SUITE_P(Names, WorldObjectEventId,
                                            EventIdCase{"Lower", "go_event_start_rain", 9},
                                            EventIdCase{"Mixed", "Go_Event_Stop_Rain", 3},
                                            EventIdCase{"Unknown", "GO_EVENT_FLOOD", 0},
-                                           EventIdCase{"Prefix", "GO_EVENT_START", 0},
-                                           EventIdCase{"Empty", "", 0}, EventIdCase{"Null", nullptr, 0}),
+                                           EventIdCase{"Prefix", "GO_EVENT_START", 0}, EventIdCase{"Empty", "", 0},
+                                           EventIdCase{"Null", nullptr, 0}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 // An object that remembers what reached its event handler.
@@ -127,22 +127,21 @@ TEST_P(WorldObjectFade, FadesUnlessTheOptionHidesIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, WorldObjectFade,
-    ::testing::Values(FadeCase{"Type53SecondOff", 3, 53, 1, 0, 1, true, false},
-                      FadeCase{"Type53SecondOn", 3, 53, 1, 1, 1, true, true},
-                      FadeCase{"Type53FirstOff", 3, 53, 0, 1, 1, true, true},
-                      FadeCase{"Type54FirstOff", 3, 54, 0, 1, 1, true, false},
-                      FadeCase{"Type54SecondOff", 3, 54, 1, 0, 1, true, true},
-                      FadeCase{"Type55FirstOff", 3, 55, 0, 1, 1, true, false},
-                      FadeCase{"Type55AllOn", 3, 55, 1, 1, 1, true, true},
-                      FadeCase{"OtherTypeAllOff", 3, 12, 0, 0, 0, true, true},
-                      FadeCase{"NoFadeAsked", 3, 12, 1, 1, 1, false, false},
-                      FadeCase{"DecorClass1Off", 17, 1, 1, 1, 0, true, false},
-                      FadeCase{"DecorClass1On", 17, 1, 1, 1, 1, true, true},
-                      FadeCase{"DecorClass2Off", 17, 2, 1, 1, 0, true, true},
-                      FadeCase{"UnitKindTypeCode53", 7, 53, 0, 0, 0, true, true}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Types, WorldObjectFade,
+                         ::testing::Values(FadeCase{"Type53SecondOff", 3, 53, 1, 0, 1, true, false},
+                                           FadeCase{"Type53SecondOn", 3, 53, 1, 1, 1, true, true},
+                                           FadeCase{"Type53FirstOff", 3, 53, 0, 1, 1, true, true},
+                                           FadeCase{"Type54FirstOff", 3, 54, 0, 1, 1, true, false},
+                                           FadeCase{"Type54SecondOff", 3, 54, 1, 0, 1, true, true},
+                                           FadeCase{"Type55FirstOff", 3, 55, 0, 1, 1, true, false},
+                                           FadeCase{"Type55AllOn", 3, 55, 1, 1, 1, true, true},
+                                           FadeCase{"OtherTypeAllOff", 3, 12, 0, 0, 0, true, true},
+                                           FadeCase{"NoFadeAsked", 3, 12, 1, 1, 1, false, false},
+                                           FadeCase{"DecorClass1Off", 17, 1, 1, 1, 0, true, false},
+                                           FadeCase{"DecorClass1On", 17, 1, 1, 1, 1, true, true},
+                                           FadeCase{"DecorClass2Off", 17, 2, 1, 1, 0, true, true},
+                                           FadeCase{"UnitKindTypeCode53", 7, 53, 0, 0, 0, true, true}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(WorldObjectRelease, WithoutActorOnlyTheEffectActorGoes) {
     WorldObject o;

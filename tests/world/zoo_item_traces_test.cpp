@@ -21,7 +21,7 @@ enum Entry : int16_t {
     long_arch,
     small_arch,
     stair,
-    stage,      // a show with two props and a ball
+    stage, // a show with two props and a ball
     dolphin,
     seal,
     ball,
@@ -89,7 +89,8 @@ TEST_P(ZooItemRoundTrip, AddThenRemoveLeavesTheMapAsItWas) {
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(zoo.item_count(0) + zoo.item_count(1), 0);
     EXPECT_EQ(zoo.list(list_water_surfaces).count, 0);
-    for (int32_t id = 1; id <= item_array.slot_count(); ++id) EXPECT_EQ(item_array.item(static_cast<uint32_t>(id)), nullptr);
+    for (int32_t id = 1; id <= item_array.slot_count(); ++id)
+        EXPECT_EQ(item_array.item(static_cast<uint32_t>(id)), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, ZooItemRoundTrip,
@@ -98,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Items, ZooItemRoundTrip,
                                            RoundTrip{"dug", rest_room, 0}, RoundTrip{"dug_turned", rest_room, 6},
                                            RoundTrip{"item_water", fountain, 0},
                                            RoundTrip{"passable_points", bridge, 4},
-                                           RoundTrip{"long_arch", long_arch, 0}, RoundTrip{"long_arch_turned", long_arch, 2},
+                                           RoundTrip{"long_arch", long_arch, 0},
+                                           RoundTrip{"long_arch_turned", long_arch, 2},
                                            RoundTrip{"small_arch", small_arch, 0}, RoundTrip{"tank_stair", stair, 0},
                                            RoundTrip{"tank_stair_turned", stair, 2}, RoundTrip{"show", stage, 0},
                                            RoundTrip{"fence", fence, 0}),
@@ -284,7 +286,8 @@ TEST_F(ZooItemTraces, ShowStageBringsItsPropsAndBall) {
     item_array.remove(seal_id);
     zoo.remove_item(s, false, false, false);
     EXPECT_EQ(zoo.item_count(1), 0);
-    for (int32_t id = 1; id <= item_array.slot_count(); ++id) EXPECT_EQ(item_array.item(static_cast<uint32_t>(id)), nullptr);
+    for (int32_t id = 1; id <= item_array.slot_count(); ++id)
+        EXPECT_EQ(item_array.item(static_cast<uint32_t>(id)), nullptr);
     EXPECT_TRUE(item_map_parts_empty());
 }
 
@@ -299,7 +302,8 @@ TEST_F(ZooItemTraces, AStageMakesNoMorePropsThanItKeeps) {
     EXPECT_EQ(zoo.item_count(1), 6);
     zoo.remove_item(s, false, false, false);
     EXPECT_EQ(zoo.item_count(1), 0);
-    for (int32_t id = 1; id <= item_array.slot_count(); ++id) EXPECT_EQ(item_array.item(static_cast<uint32_t>(id)), nullptr);
+    for (int32_t id = 1; id <= item_array.slot_count(); ++id)
+        EXPECT_EQ(item_array.item(static_cast<uint32_t>(id)), nullptr);
 }
 
 TEST_F(ZooItemTraces, CondemnedStageGoesWithItsPropsInOneSweep) {

@@ -112,7 +112,7 @@ TEST_F(ZooItems, ShopsWithAGoodsCategory) {
 }
 
 TEST_F(ZooItems, CountsByKind) {
-    place(1, 0, 0);  // class 5, type 1, entry 1
+    place(1, 0, 0); // class 5, type 1, entry 1
     place(1, 3, 0);
     place(4, 6, 0);  // class 5, type 1, entry 4
     place(3, 9, 0);  // class 6, type 3, entry 3
@@ -120,8 +120,8 @@ TEST_F(ZooItems, CountsByKind) {
     struct Case {
         int item_class, item_type, entry, which, expected;
     } cases[] = {
-        {0, 0, 0, 1, 4}, {-1, -1, -1, 0, 1}, {5, 0, 0, 1, 3}, {0, 1, 0, 1, 3}, {0, 0, 4, 1, 1},
-        {5, 1, 1, 1, 2}, {6, 1, 0, 1, 0},    {6, 0, 0, 0, 1}, {0, 3, 3, 1, 1}, {0, 0, 2, 1, 0},
+        {0, 0, 0, 1, 4},  {-1, -1, -1, 0, 1}, {5, 0, 0, 1, 3}, {0, 1, 0, 1, 3}, {0, 0, 4, 1, 1},
+        {5, 1, 1, 1, 2},  {6, 1, 0, 1, 0},    {6, 0, 0, 0, 1}, {0, 3, 3, 1, 1}, {0, 0, 2, 1, 0},
         {-1, 1, 0, 1, 0}, {0, 1, -4, 1, 0}, // a negative key beside a positive one must match too
     };
     for (const Case& c : cases)
@@ -162,7 +162,7 @@ TEST_F(ZooItems, BlocksHoldItemsByKind) {
 }
 
 TEST_F(ZooItems, CollectInRectangleFindsEachItemOnce) {
-    Item* wide = place(3, 6, 6);   // spans blocks 0 and 1
+    Item* wide = place(3, 6, 6); // spans blocks 0 and 1
     Item* far = place(3, 30, 20);
     Item* fence = place(1, 15, 7);
     Item* sign = place(2, 7, 6);
@@ -172,13 +172,13 @@ TEST_F(ZooItems, CollectInRectangleFindsEachItemOnce) {
     EXPECT_EQ(std::count(got.begin(), got.end(), wide), 1);
     EXPECT_EQ(std::count(got.begin(), got.end(), fence), 1);
 
-    EXPECT_EQ(collect(8, 7, 8, 7, 1), std::vector<Item*>{wide});     // overlap in one cell
-    EXPECT_EQ(collect(9, 5, 14, 5, 1), std::vector<Item*>{});        // touches blocks, not footprints
-    EXPECT_EQ(collect(0, 0, 39, 23, 0), std::vector<Item*>{sign});   // the other list
-    EXPECT_EQ(collect(-50, -50, 100, 100, 1).size(), 3u);             // clipped to the map
+    EXPECT_EQ(collect(8, 7, 8, 7, 1), std::vector<Item*>{wide});   // overlap in one cell
+    EXPECT_EQ(collect(9, 5, 14, 5, 1), std::vector<Item*>{});      // touches blocks, not footprints
+    EXPECT_EQ(collect(0, 0, 39, 23, 0), std::vector<Item*>{sign}); // the other list
+    EXPECT_EQ(collect(-50, -50, 100, 100, 1).size(), 3u);          // clipped to the map
     EXPECT_EQ(collect(29, 19, 29, 19, 1), std::vector<Item*>{});
     EXPECT_EQ(collect(32, 21, 32, 21, 1), std::vector<Item*>{far});
-    EXPECT_EQ(collect(50, 50, 60, 60, 1), std::vector<Item*>{});       // wholly off the map
+    EXPECT_EQ(collect(50, 50, 60, 60, 1), std::vector<Item*>{}); // wholly off the map
 }
 
 TEST_F(ZooItems, CollectAppendsWithoutRepeating) {

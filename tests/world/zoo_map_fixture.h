@@ -10,8 +10,8 @@
 #include "world/water_surface.h"
 #include "world/zoo.h"
 #include "world/zoo_item_services.h"
-#include "world/zoo_services.h"
 #include "world/zoo_list.h"
+#include "world/zoo_services.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +28,13 @@ struct ItemRow {
     uint16_t item_type;
     int16_t width;
     int16_t height;
-    uint8_t flags = 0;     // ItemFlag bits
+    uint8_t flags = 0; // ItemFlag bits
     uint8_t tank_flag = 0;
     float price = 0;
 };
 
-inline void build_item_catalogue(std::initializer_list<ItemRow> rows, std::initializer_list<int> non_ground_types = {}) {
+inline void build_item_catalogue(std::initializer_list<ItemRow> rows,
+                                 std::initializer_list<int> non_ground_types = {}) {
     item_res.deinit();
     item_res.types.reset(320);
     for (int t = 1; t <= 320; ++t) item_res.types.get(t)->flags = item_type_ground;

@@ -309,25 +309,26 @@ TEST_P(PlacementTutorial, KeepsToTheLessonsArea) {
     EXPECT_EQ(message(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, PlacementTutorial,
-    ::testing::Values(TutorialCase{"MarkerInACage", 3, 7, marker, 40, 40, 0},
-                      TutorialCase{"MarkerOutsideCages", 3, 7, marker, 41, 40, 100},
-                      TutorialCase{"OtherItemsAnywhereInLessonThree", 3, 7, bench, 41, 40, 0},
-                      TutorialCase{"LessonFourInside", 4, 9, bench, 65, 65, 0},
-                      TutorialCase{"LessonFourOnTheEdge", 4, 9, bench, 64, 65, 100},
-                      TutorialCase{"LessonFourLastRowIncluded", 4, 11, bench, 65, 97, 0},
-                      TutorialCase{"LessonFourOtherStep", 4, 8, bench, 10, 10, 0},
-                      TutorialCase{"LessonFiveInnerArea", 5, 12, bench, 80, 200, 0},
-                      TutorialCase{"LessonFiveMargin", 5, 13, bench, 63, 183, 100},
-                      TutorialCase{"LessonFiveOutsideTheOuterArea", 5, 13, bench, 20, 20, 0},
-                      TutorialCase{"LessonSixTarget", 6, 6, bench, 100, 100, 0},
-                      TutorialCase{"LessonSixOffTarget", 6, 6, bench, 99, 100, 102},
-                      TutorialCase{"LessonSixForbiddenArea", 6, 7, bench, 150, 80, 102},
-                      TutorialCase{"LessonSixAllowedArea", 6, 7, bench, 20, 20, 0},
-                      TutorialCase{"LessonSixSecondTarget", 6, 19, bench, 12, 12, 0},
-                      TutorialCase{"LessonSixSecondTargetMissed", 6, 19, bench, 100, 100, 100}),
-    [](const ::testing::TestParamInfo<TutorialCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, PlacementTutorial,
+                         ::testing::Values(TutorialCase{"MarkerInACage", 3, 7, marker, 40, 40, 0},
+                                           TutorialCase{"MarkerOutsideCages", 3, 7, marker, 41, 40, 100},
+                                           TutorialCase{"OtherItemsAnywhereInLessonThree", 3, 7, bench, 41, 40, 0},
+                                           TutorialCase{"LessonFourInside", 4, 9, bench, 65, 65, 0},
+                                           TutorialCase{"LessonFourOnTheEdge", 4, 9, bench, 64, 65, 100},
+                                           TutorialCase{"LessonFourLastRowIncluded", 4, 11, bench, 65, 97, 0},
+                                           TutorialCase{"LessonFourOtherStep", 4, 8, bench, 10, 10, 0},
+                                           TutorialCase{"LessonFiveInnerArea", 5, 12, bench, 80, 200, 0},
+                                           TutorialCase{"LessonFiveMargin", 5, 13, bench, 63, 183, 100},
+                                           TutorialCase{"LessonFiveOutsideTheOuterArea", 5, 13, bench, 20, 20, 0},
+                                           TutorialCase{"LessonSixTarget", 6, 6, bench, 100, 100, 0},
+                                           TutorialCase{"LessonSixOffTarget", 6, 6, bench, 99, 100, 102},
+                                           TutorialCase{"LessonSixForbiddenArea", 6, 7, bench, 150, 80, 102},
+                                           TutorialCase{"LessonSixAllowedArea", 6, 7, bench, 20, 20, 0},
+                                           TutorialCase{"LessonSixSecondTarget", 6, 19, bench, 12, 12, 0},
+                                           TutorialCase{"LessonSixSecondTargetMissed", 6, 19, bench, 100, 100, 100}),
+                         [](const ::testing::TestParamInfo<TutorialCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Fence doors: a wooden fence along z at x = 20.
 class FenceDoorPlacement : public ZooPlacement {

@@ -35,7 +35,7 @@ protected:
 
 struct PassRow {
     const char* name;
-    float corner;     // height of one corner of the cell (the others 0)
+    float corner; // height of one corner of the cell (the others 0)
     bool water;
     uint8_t kind;
     uint16_t tank;
@@ -225,7 +225,7 @@ TEST_F(ZooRecal, ArchesStopTheOutsideArea) {
 TEST_F(ZooRecal, RoadEdges) {
     EXPECT_NE(zoo.set_road(1, 1, 5), 0);
     EXPECT_NE(zoo.set_road(4, 0, 5), 0);
-    EXPECT_TRUE(edge(0, 1));  // on the map's border
+    EXPECT_TRUE(edge(0, 1)); // on the map's border
     EXPECT_TRUE(edge(1, 0));
     EXPECT_FALSE(edge(1, 1)); // road all round
     EXPECT_FALSE(edge(3, 1));

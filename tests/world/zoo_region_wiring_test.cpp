@@ -13,11 +13,13 @@ enum Entry : int16_t { fence = 1, glass, bench };
 class ZooRegionWiring : public ZooMap {
 protected:
     void SetUp() override {
-        test::build_item_catalogue({
-            {"WOOD_1", item_class_fence, 42, 1, 1, item_cage_barrier},
-            {"GLASS_4", item_class_tank, 193, 4, 1, 0, 1},
-            {"PARK_BENCH", 2, 3, 2, 1},
-        }, {193});
+        test::build_item_catalogue(
+            {
+                {"WOOD_1", item_class_fence, 42, 1, 1, item_cage_barrier},
+                {"GLASS_4", item_class_tank, 193, 4, 1, 0, 1},
+                {"PARK_BENCH", 2, 3, 2, 1},
+            },
+            {193});
         ZooMap::SetUp();
         park_view_hooks.update_water = [](Zoo&, int x1, int z1, int x2, int z2, int) {
             water_updates.emplace_back(x1, z1, x2, z2);
@@ -65,7 +67,7 @@ TEST_F(ZooRegionWiring, RemovingAFencePieceWithCageRecalculationOpensTheCage) {
     std::vector<Item*> ring = fence_ring(11, 11, 15, 15, true);
     ASSERT_NE(zoo.cage_at(13, 13), nullptr);
     zoo.remove_item(ring[1], false, true, false); // a piece of the west side
-    EXPECT_EQ(zoo.cage_at(13, 13), nullptr);   // joined to the ground around
+    EXPECT_EQ(zoo.cage_at(13, 13), nullptr);      // joined to the ground around
     EXPECT_EQ(zoo.cage_at(10, 11), nullptr);
 }
 
@@ -119,8 +121,8 @@ TEST_F(ZooRegionWiring, RemovedRoadLeavesTheRoadListsOfCagesAndTanks) {
         tank->lists[Tank::list_roads_l].add(&id);
     }
     zoo.set_road(2, 3, 0); // any cell of the tile
-    for (const DynArray* l : {&cage->roads_v, &cage->roads_l, &tank->lists[Tank::list_roads_v],
-                              &tank->lists[Tank::list_roads_l]}) {
+    for (const DynArray* l :
+         {&cage->roads_v, &cage->roads_l, &tank->lists[Tank::list_roads_v], &tank->lists[Tank::list_roads_l]}) {
         ASSERT_EQ(l->count, 1);
         uint16_t left;
         std::memcpy(&left, l->get(1), 2);

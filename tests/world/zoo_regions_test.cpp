@@ -8,8 +8,8 @@
 #include "world/tank.h"
 #include "world/zoo.h"
 #include "world/zoo_item_services.h"
-#include "world/zoo_services.h"
 #include "world/zoo_list.h"
+#include "world/zoo_services.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,8 @@ protected:
     }
     int tank_count() const {
         int n = 0;
-        for (int32_t id = 1; id <= zoo->tanks.slot_count(); ++id) n += zoo->tanks.get(static_cast<uint32_t>(id)) != nullptr;
+        for (int32_t id = 1; id <= zoo->tanks.slot_count(); ++id)
+            n += zoo->tanks.get(static_cast<uint32_t>(id)) != nullptr;
         return n;
     }
     // Every cell of the rectangle carries one cage id, returned (0 when they differ).

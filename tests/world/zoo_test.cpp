@@ -2,8 +2,8 @@
 
 #include "data/model_species_res.h"
 #include "platform/byte_stream.h"
-#include "world/zoo_list.h"
 #include "world/water_surface.h"
+#include "world/zoo_list.h"
 #include "world/zoo_services.h"
 
 #include <gtest/gtest.h>
@@ -126,9 +126,14 @@ TEST(Zoo, IdListShapes) {
         ZooIdList list;
         uint32_t size, grow;
     };
-    for (Shape s : {Shape{list_ground_items, 4, 210}, {list_boat_lakes, 4, 1}, {list_fences, 4, 100},
-                    {list_units, 2, 50}, {list_water_surfaces, 2, 10}, {list_other_items, 4, 50},
-                    {list_decor, 4, 50}, {list_visitors, 2, 25}}) {
+    for (Shape s : {Shape{list_ground_items, 4, 210},
+                    {list_boat_lakes, 4, 1},
+                    {list_fences, 4, 100},
+                    {list_units, 2, 50},
+                    {list_water_surfaces, 2, 10},
+                    {list_other_items, 4, 50},
+                    {list_decor, 4, 50},
+                    {list_visitors, 2, 25}}) {
         EXPECT_EQ(zoo.list(s.list).element_size, s.size) << s.list;
         EXPECT_EQ(zoo.list(s.list).grow_step, s.grow) << s.list;
     }
@@ -147,8 +152,7 @@ TEST_P(ZooLevels, LevelToHeight) { EXPECT_EQ(Zoo::level_to_height(GetParam().lev
 
 INSTANTIATE_TEST_SUITE_P(Table, ZooLevels,
                          ::testing::Values(LevelCase{1409, 0.0f}, LevelCase{0, -960.0f}, LevelCase{960, 0.0f},
-                                           LevelCase{1408, 448.0f}, LevelCase{1500, 448.0f},
-                                           LevelCase{944, -16.0f}));
+                                           LevelCase{1408, 448.0f}, LevelCase{1500, 448.0f}, LevelCase{944, -16.0f}));
 
 TEST(Zoo, HeightToLevelTruncatesTowardZero) {
     EXPECT_EQ(Zoo::height_to_level(-16.0f), 944);
@@ -308,8 +312,8 @@ TEST(Zoo, WritersTouchOnlyTheRectangleOnTheMap) {
     for (int z = 0; z < 4; ++z)
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(zoo.cell(x, z)->kind(), x <= 1 && z >= 2 ? cell_blocked : cell_free) << x << "," << z;
-    zoo.set_cell_kind(10, 10, 20, 20, cell_blocked);  // wholly off the map
-    zoo.set_cell_kind(3, 3, 2, 2, cell_blocked);      // empty
+    zoo.set_cell_kind(10, 10, 20, 20, cell_blocked); // wholly off the map
+    zoo.set_cell_kind(3, 3, 2, 2, cell_blocked);     // empty
     EXPECT_EQ(zoo.cell(3, 3)->kind(), cell_free);
 }
 
@@ -333,15 +337,14 @@ TEST_P(ZooFlagSetters, WriteOnlyTheirBit) {
     EXPECT_EQ(zoo.cell(0, 0)->flags(), cell_animal_passable | cell_animal_passable2 | GetParam().flag);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ZooFlagSetters,
-    ::testing::Values(FlagSetterCase{"fence", &Zoo::set_fence_flag, cell_fence},
-                      FlagSetterCase{"wall", &Zoo::set_wall_footprint_flag, cell_wall_footprint},
-                      FlagSetterCase{"barrier", &Zoo::set_cage_barrier_flag, cell_cage_barrier},
-                      FlagSetterCase{"arch", &Zoo::set_class37_flag, cell_arch_footprint},
-                      FlagSetterCase{"type1", &Zoo::set_type_flag1, cell_type_flag1},
-                      FlagSetterCase{"type2", &Zoo::set_type_flag2, cell_type_flag2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ZooFlagSetters,
+                         ::testing::Values(FlagSetterCase{"fence", &Zoo::set_fence_flag, cell_fence},
+                                           FlagSetterCase{"wall", &Zoo::set_wall_footprint_flag, cell_wall_footprint},
+                                           FlagSetterCase{"barrier", &Zoo::set_cage_barrier_flag, cell_cage_barrier},
+                                           FlagSetterCase{"arch", &Zoo::set_class37_flag, cell_arch_footprint},
+                                           FlagSetterCase{"type1", &Zoo::set_type_flag1, cell_type_flag1},
+                                           FlagSetterCase{"type2", &Zoo::set_type_flag2, cell_type_flag2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Zoo, CornerLockHonoursMapAndClipBounds) {
     Zoo zoo;
@@ -543,11 +546,10 @@ TEST_F(ZooPassability, ByModelFlags) {
         uint16_t subspecies;
         int expected;
     } cases[] = {
-        {&bit0, 10, 1}, {&bit1, 10, 0},        // ordinary animals read bit 0
-        {&bit0, 11, 0}, {&bit1, 11, 1},        // the first flag reads bit 1
-        {&pool_closed, 12, 1},                 // marine animals swim in pool water
-        {&pool_closed, 10, 0},
-        {&bit1, 99, 0}, {&bit0, 99, 1},        // no model: the ordinary rule
+        {&bit0, 10, 1},        {&bit1, 10, 0},                 // ordinary animals read bit 0
+        {&bit0, 11, 0},        {&bit1, 11, 1},                 // the first flag reads bit 1
+        {&pool_closed, 12, 1},                                 // marine animals swim in pool water
+        {&pool_closed, 10, 0}, {&bit1, 99, 0}, {&bit0, 99, 1}, // no model: the ordinary rule
     };
     for (const Case& k : cases)
         EXPECT_EQ(zoo.is_cell_passable_for_model(*k.c, k.subspecies, 'A'), k.expected) << k.subspecies;

@@ -163,8 +163,7 @@ TEST_F(ZooTick, LeavingUnitsGoTheirOwnWay) {
     p.firm_stats.mean_spending = 10;
     p.firm_stats.spending_count = 2;
     p.zoo.remove_leaving_units();
-    std::vector<std::string> want = {"remove 3 refund", "to cash 900", "expense 9 900", "remove 2 refund",
-                                     "dismiss 1"};
+    std::vector<std::string> want = {"remove 3 refund", "to cash 900", "expense 9 900", "remove 2 refund", "dismiss 1"};
     EXPECT_EQ(p.log, want);
     EXPECT_EQ(p.firm_stats.departed, 1);
     EXPECT_FLOAT_EQ(p.firm_stats.satisfaction_sum, 80);

@@ -54,13 +54,14 @@ bool declared_columns(const std::string& table, std::vector<tools::DbfField>& fi
 }
 
 int usage() {
-    return fail("usage: tw_content dbf <source> <table> | tw_content pack <short|long> <pack> <entry file>... | "
-                "tw_content palette <source> <file> | tw_content image <output> <source>... | "
-                "tw_content frame <output> <source> <n> | tw_content sky <source> <cube> <face>... | tw_content "
-                "texture <description> <output.png> | "
-                "tw_content utf16 <source> <file> | tw_content music <source> <file> | "
-                "tw_content cursors <source> <table> <images> | tw_content model <source> <game dir> <dir/X.SMO|.AM1> | "
-                "tw_content font <source> <file> [<texture>]");
+    return fail(
+        "usage: tw_content dbf <source> <table> | tw_content pack <short|long> <pack> <entry file>... | "
+        "tw_content palette <source> <file> | tw_content image <output> <source>... | "
+        "tw_content frame <output> <source> <n> | tw_content sky <source> <cube> <face>... | tw_content "
+        "texture <description> <output.png> | "
+        "tw_content utf16 <source> <file> | tw_content music <source> <file> | "
+        "tw_content cursors <source> <table> <images> | tw_content model <source> <game dir> <dir/X.SMO|.AM1> | "
+        "tw_content font <source> <file> [<texture>]");
 }
 
 bool ends_with(const std::string& text, const char* end) {

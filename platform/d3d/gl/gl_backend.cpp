@@ -45,15 +45,21 @@ GlFormat gl_format(D3DFORMAT f) {
     };
     switch (f) {
     case D3DFMT_A8R8G8B8: set(GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV); break;
-    case D3DFMT_X8R8G8B8: set(GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV), swz(GL_RED, GL_GREEN, GL_BLUE, GL_ONE); break;
+    case D3DFMT_X8R8G8B8:
+        set(GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV), swz(GL_RED, GL_GREEN, GL_BLUE, GL_ONE);
+        break;
     case D3DFMT_A8B8G8R8: set(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE); break;
     case D3DFMT_X8B8G8R8: set(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE), swz(GL_RED, GL_GREEN, GL_BLUE, GL_ONE); break;
     case D3DFMT_R8G8B8: set(GL_RGB8, GL_BGR, GL_UNSIGNED_BYTE); break;
     case D3DFMT_R5G6B5: set(GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5); break;
     case D3DFMT_A1R5G5B5: set(GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV); break;
-    case D3DFMT_X1R5G5B5: set(GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV), swz(GL_RED, GL_GREEN, GL_BLUE, GL_ONE); break;
+    case D3DFMT_X1R5G5B5:
+        set(GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV), swz(GL_RED, GL_GREEN, GL_BLUE, GL_ONE);
+        break;
     case D3DFMT_A4R4G4B4: set(GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV); break;
-    case D3DFMT_X4R4G4B4: set(GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV), swz(GL_RED, GL_GREEN, GL_BLUE, GL_ONE); break;
+    case D3DFMT_X4R4G4B4:
+        set(GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV), swz(GL_RED, GL_GREEN, GL_BLUE, GL_ONE);
+        break;
     case D3DFMT_A2R10G10B10: set(GL_RGB10_A2, GL_BGRA, GL_UNSIGNED_INT_2_10_10_10_REV); break;
     case D3DFMT_A8: set(GL_R8, GL_RED, GL_UNSIGNED_BYTE), swz(GL_ZERO, GL_ZERO, GL_ZERO, GL_RED); break;
     case D3DFMT_L8: set(GL_R8, GL_RED, GL_UNSIGNED_BYTE), swz(GL_RED, GL_RED, GL_RED, GL_ONE); break;
@@ -202,13 +208,25 @@ bool decl_source(const D3DVERTEXELEMENT9& e, AttributeSource& s) {
     s.offset = e.Offset;
     switch (e.Usage) {
     case D3DDECLUSAGE_POSITION:
-    case D3DDECLUSAGE_POSITIONT: if (e.UsageIndex) return false; s.location = attr_position; break;
+    case D3DDECLUSAGE_POSITIONT:
+        if (e.UsageIndex) return false;
+        s.location = attr_position;
+        break;
     case D3DDECLUSAGE_BLENDWEIGHT: s.location = attr_blend_weight; break;
     case D3DDECLUSAGE_BLENDINDICES: s.location = attr_blend_indices; break;
-    case D3DDECLUSAGE_NORMAL: if (e.UsageIndex) return false; s.location = attr_normal; break;
+    case D3DDECLUSAGE_NORMAL:
+        if (e.UsageIndex) return false;
+        s.location = attr_normal;
+        break;
     case D3DDECLUSAGE_PSIZE: s.location = attr_point_size; break;
-    case D3DDECLUSAGE_COLOR: if (e.UsageIndex > 1) return false; s.location = attr_diffuse + e.UsageIndex; break;
-    case D3DDECLUSAGE_TEXCOORD: if (e.UsageIndex > 7) return false; s.location = attr_texcoord0 + e.UsageIndex; break;
+    case D3DDECLUSAGE_COLOR:
+        if (e.UsageIndex > 1) return false;
+        s.location = attr_diffuse + e.UsageIndex;
+        break;
+    case D3DDECLUSAGE_TEXCOORD:
+        if (e.UsageIndex > 7) return false;
+        s.location = attr_texcoord0 + e.UsageIndex;
+        break;
     case D3DDECLUSAGE_TANGENT: s.location = attr_tangent; break;
     default: return false;
     }
@@ -472,8 +490,8 @@ public:
             // Whole blocks: upload the rows of blocks that the rectangle touches.
             uint32_t top = uint32_t(r.top) & ~3u, bottom = std::min(s.desc.Height, (uint32_t(r.bottom) + 3) & ~3u);
             uint32_t rows = (bottom - top + 3) / 4;
-            glCompressedTexSubImage2D(image, GLint(s.level), 0, GLint(top), GLsizei(s.desc.Width), GLsizei(bottom - top),
-                                      f.internal, GLsizei(rows * s.row_pitch), s.pixel(0, top));
+            glCompressedTexSubImage2D(image, GLint(s.level), 0, GLint(top), GLsizei(s.desc.Width),
+                                      GLsizei(bottom - top), f.internal, GLsizei(rows * s.row_pitch), s.pixel(0, top));
             return;
         }
         glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(s.row_pitch / format_info(s.desc.Format).bytes_per_pixel));
@@ -556,7 +574,8 @@ public:
             glClear(mask);
         }
         if ((flags & D3DCLEAR_TARGET) && device->render_targets[0]) device->render_targets[0]->gpu_newer = true;
-        if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && device->depth_stencil) device->depth_stencil->gpu_newer = true;
+        if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && device->depth_stencil)
+            device->depth_stencil->gpu_newer = true;
     }
 
     void draw(const DrawCall& call) override {
@@ -565,9 +584,9 @@ public:
         if (!bind_targets()) return;
         apply_fixed_state();
         bind_textures();
-        VertexLayout layout = st.declaration
-                                  ? layout_from_declaration(static_cast<VertexDeclaration*>(st.declaration)->elements.data())
-                                  : layout_from_fvf(st.fvf);
+        VertexLayout layout =
+            st.declaration ? layout_from_declaration(static_cast<VertexDeclaration*>(st.declaration)->elements.data())
+                           : layout_from_fvf(st.fvf);
         layout.points = call.type == D3DPT_POINTLIST;
         if (!bind_vertices(call, layout)) return;
         bool programmable = st.vertex_shader || st.pixel_shader; // vertex or pixel shader bound
@@ -692,7 +711,8 @@ public:
             texels[i * 3 + 1] = device->gamma.green[i];
             texels[i * 3 + 2] = device->gamma.blue[i];
             uint16_t same = uint16_t(i * 257);
-            identity_ramp &= device->gamma.red[i] == same && device->gamma.green[i] == same && device->gamma.blue[i] == same;
+            identity_ramp &=
+                device->gamma.red[i] == same && device->gamma.green[i] == same && device->gamma.blue[i] == same;
         }
         glBindTexture(GL_TEXTURE_2D, ramp_texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -822,7 +842,8 @@ private:
             if (rs[D3DRS_TWOSIDEDSTENCILMODE]) {
                 glStencilFuncSeparate(GL_BACK, gl_compare(rs[D3DRS_CCW_STENCILFUNC]), ref, rs[D3DRS_STENCILMASK]);
                 glStencilOpSeparate(GL_BACK, gl_stencil_op(rs[D3DRS_CCW_STENCILFAIL]),
-                                    gl_stencil_op(rs[D3DRS_CCW_STENCILZFAIL]), gl_stencil_op(rs[D3DRS_CCW_STENCILPASS]));
+                                    gl_stencil_op(rs[D3DRS_CCW_STENCILZFAIL]),
+                                    gl_stencil_op(rs[D3DRS_CCW_STENCILPASS]));
             }
             glStencilMask(rs[D3DRS_STENCILWRITEMASK]);
         } else {
@@ -837,8 +858,10 @@ private:
             glCullFace(rs[D3DRS_CULLMODE] == D3DCULL_CW ? GL_FRONT : GL_BACK);
         }
         uint32_t mask = rs[D3DRS_COLORWRITEENABLE];
-        glColorMask(mask & D3DCOLORWRITEENABLE_RED ? GL_TRUE : GL_FALSE, mask & D3DCOLORWRITEENABLE_GREEN ? GL_TRUE : GL_FALSE,
-                    mask & D3DCOLORWRITEENABLE_BLUE ? GL_TRUE : GL_FALSE, mask & D3DCOLORWRITEENABLE_ALPHA ? GL_TRUE : GL_FALSE);
+        glColorMask(mask & D3DCOLORWRITEENABLE_RED ? GL_TRUE : GL_FALSE,
+                    mask & D3DCOLORWRITEENABLE_GREEN ? GL_TRUE : GL_FALSE,
+                    mask & D3DCOLORWRITEENABLE_BLUE ? GL_TRUE : GL_FALSE,
+                    mask & D3DCOLORWRITEENABLE_ALPHA ? GL_TRUE : GL_FALSE);
         if (rs[D3DRS_SCISSORTESTENABLE]) {
             const RECT& s = device->state.scissor;
             glEnable(GL_SCISSOR_TEST);
@@ -924,7 +947,8 @@ private:
             }
             glEnableVertexAttribArray(s.location);
             if (s.type == GL_UNSIGNED_BYTE && !s.normalised && s.location == attr_blend_indices)
-                glVertexAttribPointer(s.location, s.size, s.type, GL_FALSE, stride, reinterpret_cast<void*>(base + s.offset));
+                glVertexAttribPointer(s.location, s.size, s.type, GL_FALSE, stride,
+                                      reinterpret_cast<void*>(base + s.offset));
             else
                 glVertexAttribPointer(s.location, s.size, s.type, s.normalised, stride,
                                       reinterpret_cast<void*>(base + s.offset));

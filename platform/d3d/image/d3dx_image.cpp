@@ -32,8 +32,7 @@ bool decode_image(const uint8_t* data, size_t size, DecodedImage& out) {
 namespace {
 
 // One level image as A8R8G8B8 words (slices one after another).
-std::vector<uint32_t> to_argb(D3DFORMAT format, const std::vector<uint8_t>& image, uint32_t w, uint32_t h,
-                              uint32_t d) {
+std::vector<uint32_t> to_argb(D3DFORMAT format, const std::vector<uint8_t>& image, uint32_t w, uint32_t h, uint32_t d) {
     std::vector<uint32_t> argb(size_t(w) * h * d);
     if (is_dxt(format)) {
         decode_dxt(format, image.data(), w, h, argb.data());
@@ -99,8 +98,7 @@ void complete_levels(DecodedImage& image, uint32_t levels, D3DFORMAT format) {
                 if (argb.empty()) {
                     uint32_t pl = l - 1;
                     const std::vector<uint8_t>& above = images[size_t(f) * levels + pl];
-                    argb = to_argb(format, above, image.level_width(pl), image.level_height(pl),
-                                   image.level_depth(pl));
+                    argb = to_argb(format, above, image.level_width(pl), image.level_height(pl), image.level_depth(pl));
                 }
                 argb = box_filter(argb, image.level_width(l - 1), image.level_height(l - 1), image.level_depth(l - 1));
             }
@@ -194,11 +192,10 @@ HRESULT D3DXGetImageInfoFromFileInMemory(const void* data, uint32_t size, D3DXIM
     return D3D_OK;
 }
 
-HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* data, uint32_t size,
-                                            uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
-                                            D3DFORMAT format, D3DPOOL pool, uint32_t, uint32_t,
-                                            D3DCOLOR colour_key, D3DXIMAGE_INFO* info, void* palette,
-                                            IDirect3DTexture9** texture) {
+HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* data, uint32_t size, uint32_t width,
+                                            uint32_t height, uint32_t levels, uint32_t usage, D3DFORMAT format,
+                                            D3DPOOL pool, uint32_t, uint32_t, D3DCOLOR colour_key, D3DXIMAGE_INFO* info,
+                                            void* palette, IDirect3DTexture9** texture) {
     if (!device || !texture || colour_key != 0 || palette) return D3DERR_INVALIDCALL;
     *texture = nullptr;
     DecodedImage image;
@@ -219,8 +216,8 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
     hr = fill_levels(t, 1, count, [&](uint32_t, uint32_t l) {
         D3DLOCKED_RECT locked{};
         if (FAILED(t->LockRect(l, &locked, nullptr, 0))) return D3DERR_INVALIDCALL;
-        copy_rows(static_cast<uint8_t*>(locked.pBits), locked.Pitch, image.image(0, l), format,
-                  image.level_width(l), image.level_height(l));
+        copy_rows(static_cast<uint8_t*>(locked.pBits), locked.Pitch, image.image(0, l), format, image.level_width(l),
+                  image.level_height(l));
         return t->UnlockRect(l);
     });
     if (FAILED(hr)) return hr;
@@ -244,8 +241,8 @@ HRESULT D3DXCreateCubeTextureFromFileInMemory(IDirect3DDevice9* device, const vo
     hr = fill_levels(t, 6, count, [&](uint32_t f, uint32_t l) {
         D3DLOCKED_RECT locked{};
         if (FAILED(t->LockRect(f, l, &locked, nullptr, 0))) return D3DERR_INVALIDCALL;
-        copy_rows(static_cast<uint8_t*>(locked.pBits), locked.Pitch, image.image(f, l), format,
-                  image.level_width(l), image.level_height(l));
+        copy_rows(static_cast<uint8_t*>(locked.pBits), locked.Pitch, image.image(f, l), format, image.level_width(l),
+                  image.level_height(l));
         return t->UnlockRect(f, l);
     });
     if (FAILED(hr)) return hr;
@@ -263,8 +260,8 @@ HRESULT D3DXCreateVolumeTextureFromFileInMemory(IDirect3DDevice9* device, const 
     uint32_t count = level_count(D3DX_DEFAULT, image);
     complete_levels(image, count, format);
     IDirect3DVolumeTexture9* t = nullptr;
-    HRESULT hr = device->CreateVolumeTexture(image.width, image.height, image.depth, count, 0, format,
-                                             D3DPOOL_MANAGED, &t, nullptr);
+    HRESULT hr = device->CreateVolumeTexture(image.width, image.height, image.depth, count, 0, format, D3DPOOL_MANAGED,
+                                             &t, nullptr);
     if (FAILED(hr)) return hr;
     hr = fill_levels(t, 1, count, [&](uint32_t, uint32_t l) {
         D3DLOCKED_BOX locked{};
@@ -289,9 +286,9 @@ HRESULT D3DXCreateTextureFromFileA(IDirect3DDevice9* device, const char* path, I
 }
 
 HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, const char* path, uint32_t width, uint32_t height,
-                                     uint32_t levels, uint32_t usage, D3DFORMAT format, D3DPOOL pool,
-                                     uint32_t filter, uint32_t mip_filter, D3DCOLOR colour_key,
-                                     D3DXIMAGE_INFO* info, void* palette, IDirect3DTexture9** texture) {
+                                     uint32_t levels, uint32_t usage, D3DFORMAT format, D3DPOOL pool, uint32_t filter,
+                                     uint32_t mip_filter, D3DCOLOR colour_key, D3DXIMAGE_INFO* info, void* palette,
+                                     IDirect3DTexture9** texture) {
     std::vector<uint8_t> bytes;
     if (texture) *texture = nullptr;
     if (!path || !read_game_file(path, bytes)) return D3DERR_NOTFOUND;

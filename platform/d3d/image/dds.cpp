@@ -41,10 +41,14 @@ D3DFORMAT format_of(const PixelFormat& pf) {
         D3DFORMAT format;
     };
     static const Masks rgb[] = {
-        {32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, D3DFMT_A8R8G8B8}, {32, 0xFF0000, 0xFF00, 0xFF, 0, D3DFMT_X8R8G8B8},
-        {24, 0xFF0000, 0xFF00, 0xFF, 0, D3DFMT_R8G8B8},            {16, 0xF800, 0x7E0, 0x1F, 0, D3DFMT_R5G6B5},
-        {16, 0x7C00, 0x3E0, 0x1F, 0x8000, D3DFMT_A1R5G5B5},       {16, 0x7C00, 0x3E0, 0x1F, 0, D3DFMT_X1R5G5B5},
-        {16, 0xF00, 0xF0, 0xF, 0xF000, D3DFMT_A4R4G4B4},          {16, 0xF00, 0xF0, 0xF, 0, D3DFMT_X4R4G4B4},
+        {32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, D3DFMT_A8R8G8B8},
+        {32, 0xFF0000, 0xFF00, 0xFF, 0, D3DFMT_X8R8G8B8},
+        {24, 0xFF0000, 0xFF00, 0xFF, 0, D3DFMT_R8G8B8},
+        {16, 0xF800, 0x7E0, 0x1F, 0, D3DFMT_R5G6B5},
+        {16, 0x7C00, 0x3E0, 0x1F, 0x8000, D3DFMT_A1R5G5B5},
+        {16, 0x7C00, 0x3E0, 0x1F, 0, D3DFMT_X1R5G5B5},
+        {16, 0xF00, 0xF0, 0xF, 0xF000, D3DFMT_A4R4G4B4},
+        {16, 0xF00, 0xF0, 0xF, 0, D3DFMT_X4R4G4B4},
     };
     if (pf.flags & pf_rgb) {
         for (const Masks& m : rgb)
@@ -105,8 +109,9 @@ bool decode_dds(const uint8_t* data, size_t size, DecodedImage& out) {
             r.bytes(image.data(), image.size());
         }
     }
-    out.info = {width, height, depth, levels, format,
-                cube ? D3DRTYPE_CUBETEXTURE : volume ? D3DRTYPE_VOLUMETEXTURE : D3DRTYPE_TEXTURE, D3DXIFF_DDS};
+    out.info = {width,      height, depth,
+                levels,     format, cube ? D3DRTYPE_CUBETEXTURE : volume ? D3DRTYPE_VOLUMETEXTURE : D3DRTYPE_TEXTURE,
+                D3DXIFF_DDS};
     return r.ok();
 }
 

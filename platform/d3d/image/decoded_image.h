@@ -10,11 +10,11 @@
 namespace d3d {
 
 struct DecodedImage {
-    D3DXIMAGE_INFO info{};       // as the file describes itself
-    D3DFORMAT format = 0;        // of the texels below
+    D3DXIMAGE_INFO info{}; // as the file describes itself
+    D3DFORMAT format = 0;  // of the texels below
     uint32_t width = 0, height = 0, depth = 1;
-    uint32_t faces = 1;          // 6 for a cube map, in the order +X, -X, +Y, -Y, +Z, -Z
-    uint32_t levels = 1;         // levels held per face
+    uint32_t faces = 1;  // 6 for a cube map, in the order +X, -X, +Y, -Y, +Z, -Z
+    uint32_t levels = 1; // levels held per face
     // faces × levels images, face-major; a volume level holds its slices one after another.
     std::vector<std::vector<uint8_t>> images;
 

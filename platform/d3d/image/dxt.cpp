@@ -49,8 +49,7 @@ bool encode_dxt(D3DFORMAT format, const uint32_t* texels, uint32_t width, uint32
         rgba[i * 4 + 3] = uint8_t(c >> 24);
     }
     blocks.assign(size_t(format_pitch(format, width)) * format_rows(format, height), 0);
-    squish::CompressImage(rgba.data(), int(width), int(height), blocks.data(),
-                          flags | squish::kColourClusterFit);
+    squish::CompressImage(rgba.data(), int(width), int(height), blocks.data(), flags | squish::kColourClusterFit);
     return true;
 }
 

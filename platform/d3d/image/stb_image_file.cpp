@@ -12,8 +12,8 @@ bool decode_jpg_png_texels(const uint8_t* data, size_t size, uint32_t width, uin
                            std::vector<uint8_t>& argb) {
     if (size > 0x7FFFFFFF) return false;
     int w = 0, h = 0, channels = 0;
-    std::unique_ptr<stbi_uc, void (*)(void*)> rgba(
-        stbi_load_from_memory(data, int(size), &w, &h, &channels, 4), stbi_image_free);
+    std::unique_ptr<stbi_uc, void (*)(void*)> rgba(stbi_load_from_memory(data, int(size), &w, &h, &channels, 4),
+                                                   stbi_image_free);
     if (!rgba || uint32_t(w) != width || uint32_t(h) != height) return false;
     argb.resize(size_t(width) * height * 4);
     for (size_t i = 0; i < size_t(width) * height; ++i) {
@@ -41,7 +41,12 @@ bool decode_jpg_png(const uint8_t* data, size_t size, DecodedImage& out) {
     out.height = uint32_t(h);
     out.images.resize(1);
     if (!decode_jpg_png_texels(data, size, out.width, out.height, out.images[0])) return false;
-    out.info = {out.width, out.height, 1, 1, alpha ? D3DFMT_A8R8G8B8 : D3DFMT_R8G8B8, D3DRTYPE_TEXTURE,
+    out.info = {out.width,
+                out.height,
+                1,
+                1,
+                alpha ? D3DFMT_A8R8G8B8 : D3DFMT_R8G8B8,
+                D3DRTYPE_TEXTURE,
                 png ? D3DXIFF_PNG : D3DXIFF_JPG};
     return true;
 }

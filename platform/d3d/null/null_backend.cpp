@@ -44,7 +44,8 @@ public:
     void clear(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR colour, float z,
                uint32_t stencil) override {
         std::vector<RECT> areas;
-        if (count == 0) areas.push_back({0, 0, int32_t(device->state.target_width), int32_t(device->state.target_height)});
+        if (count == 0)
+            areas.push_back({0, 0, int32_t(device->state.target_width), int32_t(device->state.target_height)});
         for (uint32_t i = 0; i < count; ++i) areas.push_back({rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2});
         for (RECT r : areas) {
             if (!clip(*device, r)) continue;

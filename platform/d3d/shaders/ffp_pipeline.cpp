@@ -5,10 +5,10 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/d3d/gl/gl_api.h"
 #include "platform/d3d/shaders/ffp_key.h"
 #include "platform/d3d/shaders/ffp_pixel_uniforms.h"
 #include "platform/d3d/shaders/ffp_shader_gen.h"
-#include "platform/d3d/gl/gl_api.h"
 
 namespace d3d {
 namespace {

@@ -153,14 +153,13 @@ std::string ffp_vertex_source(const FfpKey& k) {
         t.line("  v_depth = cam.z;");
         for (int i = 0; i < planes; ++i)
             t.line("  gl_ClipDistance[%d] = %s;", i,
-                   (k.clip_planes & (1 << i)) ? ("dot(wp, u_clip_plane[" + std::to_string(i) + "])").c_str()
-                                              : "1.0");
+                   (k.clip_planes & (1 << i)) ? ("dot(wp, u_clip_plane[" + std::to_string(i) + "])").c_str() : "1.0");
         if (k.has_normal) {
             if (k.vertex_blend && k.blend_weights)
-                t.line("  N = tw_blend_weight * (u_normal_matrix[0] * tw_normal) + (1.0 - tw_blend_weight) * (u_normal_matrix[1] * "
+                t.line("  N = tw_blend_weight * (u_normal_matrix[0] * tw_normal) + (1.0 - tw_blend_weight) * "
+                       "(u_normal_matrix[1] * "
                        "tw_normal);");
-            else
-                t.line("  N = u_normal_matrix[0] * tw_normal;");
+            else t.line("  N = u_normal_matrix[0] * tw_normal;");
             if (k.normalize_normals) t.line("  N = normalize(N);");
         }
     }
@@ -231,12 +230,9 @@ std::string ffp_vertex_source(const FfpKey& k) {
         t.line("  v_fog = vs.a;");
     } else if (k.vertex_fog) {
         t.line("  float fd = %s;", k.range_fog ? "length(V)" : "abs(V.z)");
-        if (k.vertex_fog == D3DFOG_LINEAR)
-            t.line("  v_fog = clamp((u_fog.y - fd) / (u_fog.y - u_fog.x), 0.0, 1.0);");
-        else if (k.vertex_fog == D3DFOG_EXP)
-            t.line("  v_fog = clamp(exp(-u_fog.z * fd), 0.0, 1.0);");
-        else
-            t.line("  v_fog = clamp(exp(-(u_fog.z * fd) * (u_fog.z * fd)), 0.0, 1.0);");
+        if (k.vertex_fog == D3DFOG_LINEAR) t.line("  v_fog = clamp((u_fog.y - fd) / (u_fog.y - u_fog.x), 0.0, 1.0);");
+        else if (k.vertex_fog == D3DFOG_EXP) t.line("  v_fog = clamp(exp(-u_fog.z * fd), 0.0, 1.0);");
+        else t.line("  v_fog = clamp(exp(-(u_fog.z * fd) * (u_fog.z * fd)), 0.0, 1.0);");
     } else {
         t.line("  v_fog = 1.0;");
     }
@@ -254,8 +250,8 @@ std::string ffp_vertex_source(const FfpKey& k) {
             if (st.coord_gen == 3) {
                 t.line("  vec4 tc%d = vec4(R%d, 1.0);", s, s);
             } else {
-                t.line("  float m%d = 2.0 * sqrt(R%d.x * R%d.x + R%d.y * R%d.y + (R%d.z + 1.0) * (R%d.z + 1.0));", s,
-                       s, s, s, s, s, s);
+                t.line("  float m%d = 2.0 * sqrt(R%d.x * R%d.x + R%d.y * R%d.y + (R%d.z + 1.0) * (R%d.z + 1.0));", s, s,
+                       s, s, s, s, s);
                 t.line("  vec4 tc%d = vec4(R%d.xy / max(m%d, 1e-6) + 0.5, 1.0, 0.0);", s, s, s);
             }
             break;
@@ -359,12 +355,9 @@ std::string ffp_fragment_source(const FfpKey& k) {
     if (k.specular) t.line("  cur.rgb = min(cur.rgb + spec.rgb, vec3(1.0));");
     if (k.table_fog) {
         t.line("  float fd = abs(v_depth);");
-        if (k.table_fog == D3DFOG_LINEAR)
-            t.line("  float f = clamp((u_fog.y - fd) / (u_fog.y - u_fog.x), 0.0, 1.0);");
-        else if (k.table_fog == D3DFOG_EXP)
-            t.line("  float f = clamp(exp(-u_fog.z * fd), 0.0, 1.0);");
-        else
-            t.line("  float f = clamp(exp(-(u_fog.z * fd) * (u_fog.z * fd)), 0.0, 1.0);");
+        if (k.table_fog == D3DFOG_LINEAR) t.line("  float f = clamp((u_fog.y - fd) / (u_fog.y - u_fog.x), 0.0, 1.0);");
+        else if (k.table_fog == D3DFOG_EXP) t.line("  float f = clamp(exp(-u_fog.z * fd), 0.0, 1.0);");
+        else t.line("  float f = clamp(exp(-(u_fog.z * fd) * (u_fog.z * fd)), 0.0, 1.0);");
         t.line("  cur.rgb = mix(u_fog_colour, cur.rgb, f);");
     } else if (k.vertex_fog) {
         t.line("  cur.rgb = mix(u_fog_colour, cur.rgb, clamp(v_fog, 0.0, 1.0));");

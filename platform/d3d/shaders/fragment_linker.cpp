@@ -309,14 +309,14 @@ struct BuiltinName {
 };
 
 constexpr BuiltinName vertex_inputs[] = {
-    {"position", "vec4", "tw_position"},       {"blend_weight", "vec4", "tw_blend_weight"},
+    {"position", "vec4", "tw_position"},           {"blend_weight", "vec4", "tw_blend_weight"},
     {"blend_indices", "vec4", "tw_blend_indices"}, {"normal", "vec3", "tw_normal.xyz"},
-    {"psize", "float", "tw_point_size.x"},     {"diffuse", "vec4", "tw_diffuse"},
-    {"specular", "vec4", "tw_specular"},       {"texcoord0", "vec4", "tw_texcoord0"},
-    {"texcoord1", "vec4", "tw_texcoord1"},     {"texcoord2", "vec4", "tw_texcoord2"},
-    {"texcoord3", "vec4", "tw_texcoord3"},     {"texcoord4", "vec4", "tw_texcoord4"},
-    {"texcoord5", "vec4", "tw_texcoord5"},     {"texcoord6", "vec4", "tw_texcoord6"},
-    {"texcoord7", "vec4", "tw_texcoord7"},     {"tangent", "vec4", "tw_tangent"},
+    {"psize", "float", "tw_point_size.x"},         {"diffuse", "vec4", "tw_diffuse"},
+    {"specular", "vec4", "tw_specular"},           {"texcoord0", "vec4", "tw_texcoord0"},
+    {"texcoord1", "vec4", "tw_texcoord1"},         {"texcoord2", "vec4", "tw_texcoord2"},
+    {"texcoord3", "vec4", "tw_texcoord3"},         {"texcoord4", "vec4", "tw_texcoord4"},
+    {"texcoord5", "vec4", "tw_texcoord5"},         {"texcoord6", "vec4", "tw_texcoord6"},
+    {"texcoord7", "vec4", "tw_texcoord7"},         {"tangent", "vec4", "tw_tangent"},
 };
 
 constexpr BuiltinName shader_outputs[] = {
@@ -451,8 +451,7 @@ public:
             if (by_name.count(f.name)) return D3DERR_INVALIDCALL;
         for (const Constant& c : parsed.constants) {
             const Constant* old = find_constant(c.name);
-            if (old && (old->set != c.set || old->count != c.count || old->array != c.array))
-                return D3DERR_INVALIDCALL;
+            if (old && (old->set != c.set || old->count != c.count || old->array != c.array)) return D3DERR_INVALIDCALL;
         }
         for (const Constant& c : parsed.constants)
             if (!find_constant(c.name)) constants.push_back(c);
@@ -600,9 +599,13 @@ private:
                 }
                 const BuiltinName* in = find_builtin(vertex_inputs, p.name);
                 const BuiltinName* out = find_builtin(shader_outputs, p.name);
-                const std::string expected = in ? in->type : out ? out->type : types.count(p.name) ? types[p.name] : p.type;
+                const std::string expected = in                    ? in->type
+                                             : out                 ? out->type
+                                             : types.count(p.name) ? types[p.name]
+                                                                   : p.type;
                 if (p.type != expected) {
-                    why = "fragment " + f->name + " takes " + p.name + " as " + p.type + ", elsewhere it is " + expected;
+                    why =
+                        "fragment " + f->name + " takes " + p.name + " as " + p.type + ", elsewhere it is " + expected;
                     return false;
                 }
                 if (!types.count(p.name)) {
@@ -680,7 +683,8 @@ private:
             text += "    " + types[name] + " " + name + " = " + find_builtin(vertex_inputs, name)->glsl + ";\n";
         for (const std::string& name : outputs)
             text += "    " + types[name] + " " + name + " = " + find_builtin(shader_outputs, name)->glsl + ";\n";
-        for (const std::string& name : locals) text += "    " + types[name] + " " + name + " = " + zero_of(types[name]) + ";\n";
+        for (const std::string& name : locals)
+            text += "    " + types[name] + " " + name + " = " + zero_of(types[name]) + ";\n";
         for (const Fragment* f : order) {
             size_t k = 0;
             while (distinct[k] != f) ++k;
@@ -689,7 +693,8 @@ private:
             text += ");\n";
         }
         for (const std::string& name : outputs)
-            if (written.count(name)) text += "    " + std::string(find_builtin(shader_outputs, name)->glsl) + " = " + name + ";\n";
+            if (written.count(name))
+                text += "    " + std::string(find_builtin(shader_outputs, name)->glsl) + " = " + name + ";\n";
         text += "}\n";
         return true;
     }
@@ -709,8 +714,8 @@ HRESULT D3DXCreateBuffer(uint32_t size, ID3DXBuffer** buffer) {
     return D3D_OK;
 }
 
-HRESULT D3DXGatherFragments(const char* data, uint32_t length, ID3DXInclude* include, uint32_t,
-                            ID3DXBuffer** fragments, ID3DXBuffer** errors) {
+HRESULT D3DXGatherFragments(const char* data, uint32_t length, ID3DXInclude* include, uint32_t, ID3DXBuffer** fragments,
+                            ID3DXBuffer** errors) {
     if (fragments) *fragments = nullptr;
     if (errors) *errors = nullptr;
     if (!data || !fragments) return D3DERR_INVALIDCALL;

@@ -6,10 +6,10 @@
 #include <unordered_map>
 
 #include "platform/d3d/device.h"
+#include "platform/d3d/gl/gl_api.h"
 #include "platform/d3d/shaders/ffp_key.h"
 #include "platform/d3d/shaders/ffp_pixel_uniforms.h"
 #include "platform/d3d/shaders/ffp_shader_gen.h"
-#include "platform/d3d/gl/gl_api.h"
 #include "platform/d3d/shaders/shader_constants.h"
 
 namespace d3d {
@@ -192,7 +192,7 @@ struct Program {
     GLsizei float_count = 0, int_count = 0, bool_count = 0;
     GLint clip_plane = -1, world = -1, view_projection = -1, tex_matrix = -1;
     GLint ps_c = -1, alpha_ref = -1, fog_colour = -1; // a pixel shader's
-    FfpPixelUniforms fixed;                            // the fixed pixel stage's
+    FfpPixelUniforms fixed;                           // the fixed pixel stage's
 };
 
 template <class T>
