@@ -29,10 +29,10 @@
 #include "render3d/window3d.h"
 #include "units/math_expression.h"
 #include "units/unit_order_names.h"
-#include "world/environment_system.h"
-#include "world/fade_out_list.h"
-#include "world/path_finder.h"
-#include "world/prop.h"
+#include "world/items/prop.h"
+#include "world/nature/environment_system.h"
+#include "world/park/fade_out_list.h"
+#include "world/routes/path_finder.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,9 +3,9 @@
 #include "data/game_play_res.h"
 #include "engine/config_options.h"
 #include "platform/fs.h"
-#include "world/flock_list.h"
-#include "world/flock_member.h"
-#include "world/zoo.h"
+#include "world/nature/flock_list.h"
+#include "world/nature/flock_member.h"
+#include "world/park/zoo.h"
 #include "world/zoo_list.h"
 
 #include <benchmark/benchmark.h>

@@ -11,8 +11,8 @@
 #include "render3d/view3d.h"
 #include "tests/support/mesh_models.h"
 #include "tests/support/plain_meshes.h"
-#include "world/dynamic_grass.h"
-#include "world/zoo.h"
+#include "world/nature/dynamic_grass.h"
+#include "world/park/zoo.h"
 #include "world/zoo_list.h"
 #include "world/zoo_services.h"
 

@@ -3,10 +3,10 @@
 // whole wrap over the road tiles ending in the ranking of the blocks.
 #include "data/item_res.h"
 #include "engine/dyn_array.h"
-#include "world/hot_area_analyzer.h"
-#include "world/item.h"
-#include "world/item_array.h"
-#include "world/zoo.h"
+#include "world/items/item.h"
+#include "world/items/item_array.h"
+#include "world/park/hot_area_analyzer.h"
+#include "world/park/zoo.h"
 #include "world/zoo_list.h"
 #include "world/zoo_services.h"
 

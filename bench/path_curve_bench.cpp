@@ -3,12 +3,12 @@
 // tick with a full train of six vehicles running a six-pillar loop, riders boarding again after each lap.
 #include "data/item_res.h"
 #include "engine/app_globals.h"
-#include "world/item_array.h"
-#include "world/path_curve.h"
-#include "world/train_station.h"
-#include "world/train_system.h"
-#include "world/train_track_point.h"
-#include "world/zoo.h"
+#include "world/items/item_array.h"
+#include "world/park/zoo.h"
+#include "world/rides/train_station.h"
+#include "world/rides/train_system.h"
+#include "world/rides/train_track_point.h"
+#include "world/routes/path_curve.h"
 #include "world/zoo_list.h"
 #include "world/zoo_services.h"
 

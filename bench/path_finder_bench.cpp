@@ -2,8 +2,8 @@
 // second and nodes expanded per second, for short trips (within 16 cells) and long ones (across the park),
 // with 1 × 1 and 2 × 2 footprints.
 #include "engine/error_reporter.h"
-#include "world/path_finder.h"
-#include "world/zoo.h"
+#include "world/park/zoo.h"
+#include "world/routes/path_finder.h"
 
 #include <benchmark/benchmark.h>
 

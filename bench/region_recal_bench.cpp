@@ -1,7 +1,7 @@
 // Region recalculation after one edit: the tanks over the edited rectangle, then every cage, on a
 // 256 × 256 park of 100 fenced enclosures (20 of them with a pool) and roads between them.
 #include "data/game_play_res.h"
-#include "world/zoo.h"
+#include "world/park/zoo.h"
 #include "world/zoo_list.h"
 
 #include <benchmark/benchmark.h>

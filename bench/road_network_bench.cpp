@@ -1,9 +1,9 @@
 // Roads on a 256 × 256 park: a grid of roads every 24 cells each way added to the network tile by tile,
 // as after loading a save, and road-finder plans between random road cells.
 #include "engine/error_reporter.h"
-#include "world/road_finder.h"
-#include "world/road_network.h"
-#include "world/zoo.h"
+#include "world/park/zoo.h"
+#include "world/routes/road_finder.h"
+#include "world/routes/road_network.h"
 
 #include <benchmark/benchmark.h>
 

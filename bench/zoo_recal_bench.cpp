@@ -1,10 +1,10 @@
 // Recalculation figures of a large park: passability and ground levels over rolling ground, and the
 // outside area flooding an open map and a map split by fence rows that leave a gap at alternate ends.
 #include "data/item_res.h"
-#include "world/item.h"
-#include "world/item_array.h"
-#include "world/zoo.h"
-#include "world/zoo_item_services.h"
+#include "world/items/item.h"
+#include "world/items/item_array.h"
+#include "world/park/zoo.h"
+#include "world/park/zoo_item_services.h"
 #include "world/zoo_services.h"
 
 #include <benchmark/benchmark.h>

@@ -8,8 +8,8 @@
 #include "platform/byte_stream.h"
 #include "render3d/actor.h"
 #include "render3d/model_handle.h"
-#include "world/item.h"
-#include "world/item_array.h"
+#include "world/items/item.h"
+#include "world/items/item_array.h"
 #include "world/zoo_services.h"
 
 #include <cmath>

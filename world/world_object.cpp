@@ -7,8 +7,8 @@
 #include "render3d/model_handle.h"
 #include "render3d/particle_emitter.h"
 #include "render3d/transform_frame.h"
-#include "world/fade_out_list.h"
-#include "world/zoo.h"
+#include "world/park/fade_out_list.h"
+#include "world/park/zoo.h"
 #include "world/zoo_list.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "world/zoo_list.h"
 
-#include "world/decor.h"
-#include "world/zoo.h"
+#include "world/nature/decor.h"
+#include "world/park/zoo.h"
 
 ZooList zoo_list;
 

@@ -1,8 +1,8 @@
 #pragma once
 // The item list written to and read back from a file of the test's game folder, as a save game does.
 #include "engine/file.h"
-#include "world/item_array.h"
-#include "world/item_records.h"
+#include "world/items/item_array.h"
+#include "world/items/item_records.h"
 
 namespace test {
 

@@ -6,9 +6,9 @@
 #include "data/species_res.h"
 #include "engine/misc.h"
 #include "tests/world/zoo_map_fixture.h"
-#include "world/animal_theater.h"
-#include "world/education_center.h"
-#include "world/item_constants.h"
+#include "world/items/animal_theater.h"
+#include "world/items/education_center.h"
+#include "world/items/item_constants.h"
 #include "world/world_object.h"
 
 #include <map>

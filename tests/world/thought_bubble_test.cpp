@@ -6,8 +6,8 @@
 #include "engine/app_globals.h"
 #include "engine/file.h"
 #include "tests/support/test_env.h"
-#include "world/item.h"
-#include "world/item_array.h"
+#include "world/items/item.h"
+#include "world/items/item_array.h"
 #include "world/thought_bubble.h"
 #include "world/zoo_services.h"
 

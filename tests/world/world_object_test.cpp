@@ -5,9 +5,9 @@
 #include "render3d/actor.h"
 #include "render3d/particle_emitter.h"
 #include "tests/support/test_env.h"
-#include "world/fade_out_list.h"
+#include "world/park/fade_out_list.h"
+#include "world/park/zoo.h"
 #include "world/world_object.h"
-#include "world/zoo.h"
 #include "world/zoo_list.h"
 
 #include <gtest/gtest.h>

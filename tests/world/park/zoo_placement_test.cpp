@@ -1,0 +1,475 @@
+// The placement test: one case per refusal, the tutorial areas, and the refusals that show nothing.
+#include "data/item_res.h"
+#include "engine/error_reporter.h"
+#include "engine/text_res.h"
+#include "tests/support/test_env.h"
+#include "world/items/item.h"
+#include "world/items/item_array.h"
+#include "world/items/item_constants.h"
+#include "world/park/zoo.h"
+#include "world/zoo_services.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Catalogue records of the fixture.
+enum Record : int16_t {
+    bench = 1,  // 2 × 2 ground item
+    wood_door,  // fence door, 1 × 2 at orientation 0
+    wood_fence, // fence piece
+    iron_fence, // fence piece of another style
+    stones,     // walk-on
+    buoy,       // only in water
+    stair,      // tank stair
+    tank_wall,  // tank piece
+    fountain,   // water item (class 43)
+    feeder,     // 1 × 1 with one animal-use point in front of it
+    lamp,       // not a ground item
+    reeds,      // lake plant, not a ground item
+    marker,     // exhibit marker
+    dock,       // boat-lake dock, with a test of its own
+    record_count = dock
+};
+
+std::vector<int> shown;
+float cash = 1000.0f;
+int tutorial_number = 0, tutorial_step = 0;
+
+class ZooPlacement : public ::testing::Test {
+protected:
+    void SetUp() override {
+        item_res.types.reset(310);
+        for (int t = 1; t <= 310; ++t) item_res.types.get(t)->flags = item_type_ground;
+        item_res.types.get(30)->flags = 0; // lamps
+        item_res.types.get(53)->flags = 0; // lake plants
+        item_res.items.reset(record_count);
+        define(bench, "BENCH", 6, 1, 2, 2);
+        define(wood_door, "WOOD_D", 5, item_type_fence_door, 1, 2);
+        define(wood_fence, "WOOD_1", 5, item_type_fence, 1, 1);
+        define(iron_fence, "IRON_1", 5, item_type_fence, 1, 1);
+        define(stones, "STONES", 6, 1, 1, 1).flags |= item_walk_on;
+        define(buoy, "BUOY", 6, 1, 1, 1).more_flags |= item_only_in_water | item_add_in_water;
+        define(stair, "TANK_STAIR", item_class_tank, item_type_tank_stair, 1, 1);
+        define(tank_wall, "GLASS_1", item_class_tank, item_type_tank_wall, 1, 1);
+        define(fountain, "FOUNTAIN", 43, 2, 1, 1).more_flags |= item_add_in_water;
+        ItemInfo& f = define(feeder, "FEEDER", 6, 3, 1, 1);
+        f.group_count = 1;
+        f.groups[0].count = 1;
+        f.groups[0].points = static_cast<InteractPoint*>(engine_alloc(sizeof(InteractPoint)));
+        std::memset(f.groups[0].points, 0, sizeof(InteractPoint));
+        f.groups[0].points[0].z = -2; // two cells in front (toward -z)
+        f.groups[0].points[0].size = 1;
+        define(lamp, "LAMP", 7, 30, 1, 1);
+        define(reeds, "REEDS", 7, 53, 1, 1);
+        define(marker, "MARKER", 8, 52, 1, 1);
+        define(dock, "DOCK", 8, 94, 1, 1);
+
+        ASSERT_TRUE(zoo.init(nullptr, 1, 220, 320));
+        zoo.zoo_id = 1;
+        item_constants.fdf_space = 2;
+        shown.clear();
+        cash = 1000.0f;
+        tutorial_number = tutorial_step = 0;
+        park_view_hooks.show_message = [](int32_t id) { shown.push_back(id); };
+        park_view_hooks.tutorial_state = [](int& n, int& s) {
+            n = tutorial_number;
+            s = tutorial_step;
+        };
+        park_view_hooks.tutorial_target = [](int which, int& x1, int& z1, int& x2, int& z2) {
+            x1 = which == 1 ? 100 : 10;
+            z1 = which == 1 ? 100 : 10;
+            x2 = x1 + 9;
+            z2 = z1 + 9;
+            return true;
+        };
+        firm_hooks.group_cash = [](const Zoo&) { return cash; };
+    }
+    void TearDown() override {
+        zoo.deinit();
+        item_array.clear();
+        item_res.deinit();
+        item_constants = ItemConstants();
+        park_view_hooks = ParkViewHooks();
+        firm_hooks = FirmHooks();
+        unit_hooks = UnitHooks();
+    }
+
+public:
+    ItemInfo& define(Record r, const char* name, uint16_t item_class, uint16_t item_type, int16_t w, int16_t h) {
+        ItemInfo& it = *item_res.items.get(r);
+        it.set_defaults();
+        std::strcpy(it.name, name);
+        it.item_class = item_class;
+        it.item_type = item_type;
+        it.width = w;
+        it.height = h;
+        it.price = 100;
+        return it;
+    }
+
+    // Puts an item down the way the map keeps it: its lists, blocks and blocked cells.
+    Item* place(Record r, int16_t x, int16_t z, uint8_t orientation = 0, uint8_t kind = cell_blocked) {
+        Item* it = new Item;
+        it->set_up(zoo.zoo_id, r, orientation, x, z);
+        uint32_t id = item_array.add(it);
+        zoo.list(it->is_ground_item() ? list_ground_items : list_other_items).add(&id);
+        const ItemInfo& info = *it->info();
+        if (info.item_type == item_type_fence_door) zoo.list(list_fence_doors).add(&id);
+        if (info.item_type == item_type_tank_stair) zoo.list(list_tank_stairs).add(&id);
+        if (info.group_count > 0) zoo.list(list_animal_use_items).add(&id);
+        for (int bz = it->y & ~7; bz <= it->y2; bz += 8)
+            for (int bx = it->x & ~7; bx <= it->x2; bx += 8) zoo.block_at(bx, bz)->add(it);
+        zoo.set_cell_kind(it->x, it->y, it->x2, it->y2, kind);
+        if (info.item_class == item_class_fence) zoo.set_fence_flag(it->x, it->y, it->x2, it->y2, 1);
+        return it;
+    }
+
+    bool can(Record r, int x, int z, int orientation = 0, bool charge = false, const Item* ignore = nullptr) {
+        shown.clear();
+        return zoo.can_place_item(*item_res.get_item_info(r), orientation, x, z, charge, ignore);
+    }
+    int message() const { return shown.empty() ? 0 : shown.back(); }
+
+    void flood(int x1, int z1, int x2, int z2, int depth, uint16_t tank = 0) {
+        for (int z = z1; z <= z2; ++z)
+            for (int x = x1; x <= x2; ++x) {
+                ZooCell* c = zoo.cell(x, z);
+                c->set_water_kind(tank ? water_pool : water_pond);
+                c->set_water_level(static_cast<uint16_t>(zoo_level_offset + depth));
+                c->set_tank_id(tank);
+            }
+    }
+
+    Zoo zoo;
+};
+
+// One case per refusal: set-up, item, place, and the message (0: placed; -1: refused without a message).
+struct PlacementCase {
+    const char* name;
+    std::function<void(ZooPlacement&, Zoo&)> setup;
+    Record record;
+    int x, z;
+    bool charge;
+    int expected;
+};
+
+class PlacementCases : public ZooPlacement, public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(PlacementCases, AnswersWithItsMessage) {
+    const PlacementCase& c = GetParam();
+    if (c.setup) c.setup(*this, zoo);
+    bool ok = can(c.record, c.x, c.z, 0, c.charge);
+    EXPECT_EQ(ok, c.expected == 0);
+    EXPECT_EQ(message(), c.expected > 0 ? c.expected : 0);
+    if (ok) {
+        EXPECT_TRUE(shown.empty());
+    }
+}
+
+void nothing(ZooPlacement&, Zoo&) {}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, PlacementCases,
+    ::testing::Values(
+        PlacementCase{"FreeGround", nothing, bench, 20, 20, false, 0},
+        PlacementCase{"OffTheMap", nothing, bench, 219, 20, false, 2},
+        PlacementCase{"OutsideArea", [](ZooPlacement&, Zoo& z) { z.cell(21, 21)->set_flag(cell_outside_area, true); },
+                      bench, 20, 20, false, 2},
+        PlacementCase{"OutsideAreaUnderTheSwitch",
+                      [](ZooPlacement&, Zoo& z) {
+                          z.cell(21, 21)->set_flag(cell_outside_area, true);
+                          park_view_hooks.placement_switch = [] { return true; };
+                      },
+                      bench, 20, 20, false, 0},
+        PlacementCase{"PriceEqualToCash", [](ZooPlacement&, Zoo&) { cash = 100.0f; }, bench, 20, 20, true, 0},
+        PlacementCase{"PriceAboveCash", [](ZooPlacement&, Zoo&) { cash = 99.5f; }, bench, 20, 20, true, 43},
+        PlacementCase{"NoChargeNoMoneyTest", [](ZooPlacement&, Zoo&) { cash = 0.0f; }, bench, 20, 20, false, 0},
+        PlacementCase{"TooSteep", [](ZooPlacement&, Zoo& z) { z.corner(22, 22)->height = 9.0f; }, bench, 20, 20,
+                      false, 3},
+        PlacementCase{"TooLow",
+                      [](ZooPlacement&, Zoo& z) {
+                          for (int x = 20; x <= 22; ++x)
+                              for (int c = 20; c <= 22; ++c) z.corner(x, c)->height = -41.0f;
+                      },
+                      bench, 20, 20, false, 4},
+        PlacementCase{"TooHigh", [](ZooPlacement&, Zoo&) { item_res.get_item_info(bench)->max_ground_height = -1; },
+                      bench, 20, 20, false, 5},
+        PlacementCase{"FenceInADoorsSpace", [](ZooPlacement& p, Zoo&) { p.place(wood_door, 10, 10); }, wood_fence,
+                      12, 10, false, 6},
+        PlacementCase{"FenceBesideADoorsSpace", [](ZooPlacement& p, Zoo&) { p.place(wood_door, 10, 10); },
+                      wood_fence, 13, 10, false, 0},
+        PlacementCase{"InFrontOfAStair", [](ZooPlacement& p, Zoo&) { p.place(stair, 30, 30, 0, cell_free); }, bench,
+                      29, 27, false, 118},
+        PlacementCase{"FarCornerOnTheLastRow", nothing, bench, 218, 318, false, 7},
+        PlacementCase{"OnAnItem", [](ZooPlacement& p, Zoo&) { p.place(bench, 21, 21); }, bench, 20, 20, false, 8},
+        PlacementCase{"WalkOnOnAUnitsCell", [](ZooPlacement&, Zoo& z) { z.cell(20, 20)->set_kind(cell_free_unit); },
+                      stones, 20, 20, false, 0},
+        PlacementCase{"NormalItemOnAUnitsCell",
+                      [](ZooPlacement&, Zoo& z) { z.cell(20, 20)->set_kind(cell_free_unit); }, bench, 20, 20, false, 8},
+        PlacementCase{"InWaterWithoutLeave", [](ZooPlacement& p, Zoo&) { p.flood(20, 20, 20, 20, 50); }, bench, 20,
+                      20, false, 152},
+        PlacementCase{"OnlyInWaterOnLand", nothing, buoy, 20, 20, false, 153},
+        PlacementCase{"OnlyInWaterInWater", [](ZooPlacement& p, Zoo&) { p.flood(20, 20, 20, 20, 50); }, buoy, 20, 20,
+                      false, 0},
+        PlacementCase{"OwnPointOnABlockedCell", [](ZooPlacement&, Zoo& z) { z.cell(40, 38)->set_kind(cell_blocked); },
+                      feeder, 40, 40, false, 9},
+        PlacementCase{"OwnPointOffTheMap", nothing, feeder, 40, 1, false, 19},
+        PlacementCase{"OnAnotherItemsPoint", [](ZooPlacement& p, Zoo&) { p.place(feeder, 40, 40); }, bench, 39, 37,
+                      false, 10},
+        PlacementCase{"BesideAnotherItemsPoint", [](ZooPlacement& p, Zoo&) { p.place(feeder, 40, 40); }, bench, 41,
+                      37, false, 0},
+        PlacementCase{"TankPieceOffAWall", [](ZooPlacement&, Zoo& z) { z.cell(50, 50)->set_kind(cell_blocked); },
+                      tank_wall, 50, 50, false, -1},
+        PlacementCase{"TankPieceOnAWall",
+                      [](ZooPlacement&, Zoo& z) {
+                          z.cell(50, 50)->set_kind(cell_blocked);
+                          z.cell(50, 50)->set_flag(cell_wall_footprint, true);
+                      },
+                      tank_wall, 50, 50, false, 0},
+        PlacementCase{"WaterItemInShallowWater", [](ZooPlacement& p, Zoo&) { p.flood(60, 60, 60, 60, 50); },
+                      fountain, 60, 60, false, -1},
+        PlacementCase{"WaterItemInDeepWater", [](ZooPlacement& p, Zoo&) { p.flood(60, 60, 60, 60, 150); }, fountain,
+                      60, 60, false, 0},
+        PlacementCase{"LakePlantsDoNotOverlap",
+                      [](ZooPlacement& p, Zoo&) {
+                          p.place(reeds, 70, 70, 0, cell_free);
+                          item_res.get_item_info(reeds)->more_flags |= item_add_in_water;
+                      },
+                      reeds, 70, 70, false, -1},
+        PlacementCase{"OverAnItemOnOccupiedGround", [](ZooPlacement& p, Zoo&) { p.place(lamp, 70, 70); }, lamp, 70,
+                      70, false, 8},
+        PlacementCase{"DockWithoutItsTest", nothing, dock, 20, 20, false, -1}),
+    [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ZooPlacement, MovingOntoItsOwnPlace) {
+    Item* b = place(bench, 20, 20);
+    EXPECT_FALSE(can(bench, 20, 20));
+    EXPECT_EQ(message(), 8);
+    EXPECT_TRUE(can(bench, 20, 20, 0, false, b));
+    EXPECT_TRUE(can(bench, 21, 20, 0, false, b)); // half over its old place
+}
+
+TEST_F(ZooPlacement, VisitorsAndAnimalsInTheWay) {
+    uint16_t id = 4;
+    zoo.list(list_visitors).add(&id);
+    static int dummy;
+    unit_hooks.get = [](uint16_t) { return reinterpret_cast<Unit*>(&dummy); };
+    unit_hooks.visitor_cells = [](const Unit*, int& x, int& z, int& w, int& d) {
+        x = 21;
+        z = 21;
+        w = d = 1;
+        return true;
+    };
+    EXPECT_FALSE(can(bench, 20, 20));
+    EXPECT_EQ(message(), 8);
+    EXPECT_TRUE(can(bench, 22, 20));
+
+    unit_hooks.animals_in_rect = [](const Zoo&, int x1, int, int, int, float, uint16_t, uint16_t cage, const Unit*) {
+        return x1 == 30 && cage == 3;
+    };
+    zoo.cell(30, 30)->set_cage_id(3);
+    EXPECT_FALSE(can(bench, 30, 30));
+    EXPECT_EQ(message(), 8);
+}
+
+TEST_F(ZooPlacement, DeepWaterItemsInTanks) {
+    flood(80, 80, 81, 81, 300, 5);
+    ItemInfo& b = *item_res.get_item_info(buoy);
+    b.tank_flag = 1;
+    b.min_water_depth = 200;
+    EXPECT_TRUE(can(buoy, 80, 80));
+    b.min_water_depth = 400;
+    EXPECT_FALSE(can(buoy, 80, 80));
+    EXPECT_EQ(message(), 8);
+}
+
+struct TutorialCase {
+    const char* name;
+    int number, step;
+    Record record;
+    int x, z;
+    int expected;
+};
+
+class PlacementTutorial : public ZooPlacement, public ::testing::WithParamInterface<TutorialCase> {};
+
+TEST_P(PlacementTutorial, KeepsToTheLessonsArea) {
+    const TutorialCase& c = GetParam();
+    tutorial_number = c.number;
+    tutorial_step = c.step;
+    if (c.record == marker) zoo.cell(40, 40)->set_cage_id(2);
+    EXPECT_EQ(can(c.record, c.x, c.z), c.expected == 0) << c.name;
+    EXPECT_EQ(message(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PlacementTutorial,
+                         ::testing::Values(TutorialCase{"MarkerInACage", 3, 7, marker, 40, 40, 0},
+                                           TutorialCase{"MarkerOutsideCages", 3, 7, marker, 41, 40, 100},
+                                           TutorialCase{"OtherItemsAnywhereInLessonThree", 3, 7, bench, 41, 40, 0},
+                                           TutorialCase{"LessonFourInside", 4, 9, bench, 65, 65, 0},
+                                           TutorialCase{"LessonFourOnTheEdge", 4, 9, bench, 64, 65, 100},
+                                           TutorialCase{"LessonFourLastRowIncluded", 4, 11, bench, 65, 97, 0},
+                                           TutorialCase{"LessonFourOtherStep", 4, 8, bench, 10, 10, 0},
+                                           TutorialCase{"LessonFiveInnerArea", 5, 12, bench, 80, 200, 0},
+                                           TutorialCase{"LessonFiveMargin", 5, 13, bench, 63, 183, 100},
+                                           TutorialCase{"LessonFiveOutsideTheOuterArea", 5, 13, bench, 20, 20, 0},
+                                           TutorialCase{"LessonSixTarget", 6, 6, bench, 100, 100, 0},
+                                           TutorialCase{"LessonSixOffTarget", 6, 6, bench, 99, 100, 102},
+                                           TutorialCase{"LessonSixForbiddenArea", 6, 7, bench, 150, 80, 102},
+                                           TutorialCase{"LessonSixAllowedArea", 6, 7, bench, 20, 20, 0},
+                                           TutorialCase{"LessonSixSecondTarget", 6, 19, bench, 12, 12, 0},
+                                           TutorialCase{"LessonSixSecondTargetMissed", 6, 19, bench, 100, 100, 100}),
+                         [](const ::testing::TestParamInfo<TutorialCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Fence doors: a wooden fence along z at x = 20.
+class FenceDoorPlacement : public ZooPlacement {
+protected:
+    void fence(Record r, int z1, int z2) {
+        for (int z = z1; z <= z2; ++z) place(r, 20, static_cast<int16_t>(z));
+    }
+};
+
+TEST_F(FenceDoorPlacement, IntoAFenceOfItsStyle) {
+    fence(wood_fence, 5, 15);
+    EXPECT_TRUE(can(wood_door, 20, 9));
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(FenceDoorPlacement, IntoAFenceOfAnotherStyle) {
+    fence(iron_fence, 5, 15);
+    EXPECT_FALSE(can(wood_door, 20, 9));
+    EXPECT_EQ(message(), 17);
+}
+
+TEST_F(FenceDoorPlacement, AtTheFencesEnd) {
+    fence(wood_fence, 5, 15);
+    EXPECT_FALSE(can(wood_door, 20, 14)); // the grown rectangle leaves the fence
+    EXPECT_EQ(message(), 15);
+}
+
+TEST_F(FenceDoorPlacement, BesideAnotherDoor) {
+    fence(wood_fence, 5, 15);
+    place(wood_door, 20, 7);
+    EXPECT_FALSE(can(wood_door, 20, 9)); // clear of its space, but the grown rectangle meets the door
+    EXPECT_EQ(message(), 15);
+    EXPECT_FALSE(can(wood_door, 20, 8));
+    EXPECT_EQ(message(), 6); // in the first door's space
+}
+
+TEST_F(FenceDoorPlacement, SpaceBlocked) {
+    fence(wood_fence, 5, 15);
+    zoo.cell(22, 9)->set_kind(cell_blocked);
+    EXPECT_FALSE(can(wood_door, 20, 9));
+    EXPECT_EQ(message(), 14);
+}
+
+TEST_F(FenceDoorPlacement, FreeStanding) {
+    EXPECT_TRUE(can(wood_door, 20, 9));
+    zoo.cell(20, 12)->set_kind(cell_blocked);
+    EXPECT_FALSE(can(wood_door, 20, 10));
+    EXPECT_EQ(message(), 15);
+}
+
+TEST_F(FenceDoorPlacement, TestRectangleOffTheMap) {
+    // The placement test stops at the map's edge corners first; the door's own test says why.
+    EXPECT_FALSE(can(wood_door, 20, 0));
+    EXPECT_EQ(message(), 7);
+    shown.clear();
+    EXPECT_FALSE(zoo.can_place_fence_door(*item_res.get_item_info(wood_door), 0, 20, 0, false, nullptr));
+    EXPECT_EQ(message(), 12);
+}
+
+TEST_F(FenceDoorPlacement, DoorSpaceOffTheMap) {
+    EXPECT_FALSE(can(wood_door, 1, 9));
+    EXPECT_EQ(message(), 13);
+}
+
+TEST_F(FenceDoorPlacement, TutorialTwo) {
+    tutorial_number = 2;
+    tutorial_step = 8;
+    EXPECT_FALSE(can(wood_door, 20, 9));
+    EXPECT_EQ(message(), 100);
+    EXPECT_TRUE(can(wood_door, 146, 132));
+}
+
+TEST_F(FenceDoorPlacement, NoMoneyForTheDoor) {
+    cash = 10.0f;
+    EXPECT_FALSE(can(wood_door, 20, 9, 0, true));
+    EXPECT_EQ(message(), 43); // the item's own money test comes first
+}
+
+// A walled tank: water in x 100..109, z 100..109; a stair at orientation 0 faces -z from the tank's edge.
+class TankStairPlacement : public ZooPlacement {
+protected:
+    void SetUp() override {
+        ZooPlacement::SetUp();
+        flood(100, 100, 109, 109, 200, 7);
+    }
+};
+
+TEST_F(TankStairPlacement, OnTheTanksEdge) {
+    EXPECT_TRUE(can(stair, 104, 100));
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(TankStairPlacement, OnLand) {
+    EXPECT_FALSE(can(stair, 50, 50));
+    EXPECT_EQ(message(), 154);
+}
+
+TEST_F(TankStairPlacement, ApproachNotPassable) {
+    zoo.cell(104, 96)->set_human_passable(false);
+    EXPECT_FALSE(can(stair, 104, 100));
+    EXPECT_EQ(message(), 6);
+}
+
+TEST_F(TankStairPlacement, ApproachBlocked) {
+    zoo.cell(104, 96)->set_kind(cell_blocked);
+    EXPECT_FALSE(can(stair, 104, 100));
+    EXPECT_EQ(message(), 8);
+}
+
+TEST_F(TankStairPlacement, ReachIntoTheTankOccupied) {
+    zoo.cell(104, 102)->set_kind(cell_blocked);
+    EXPECT_FALSE(can(stair, 104, 100));
+    EXPECT_EQ(message(), 8);
+    zoo.cell(104, 102)->set_flag(cell_wall_footprint, true);
+    EXPECT_TRUE(can(stair, 104, 100));
+}
+
+TEST_F(TankStairPlacement, MovedAlongTheEdge) {
+    Item* s = place(stair, 104, 100);
+    EXPECT_FALSE(can(stair, 104, 100)); // another stair's space: the stair's rectangle two cells ahead
+    EXPECT_EQ(message(), 8);
+    EXPECT_TRUE(can(stair, 104, 100, 0, false, s));
+}
+
+} // namespace
+
+namespace {
+
+// The demo texts name each refusal in its own words.
+TEST(PlacementTexts, EachRefusalHasItsOwnWording) {
+    test::GameDataRoot root;
+    TextRes texts;
+    ASSERT_TRUE(texts.load("RESOURCE\\T_INTER.TXR"));
+    std::set<std::string> seen;
+    for (int id : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 19, 43, 118, 152, 153, 154}) {
+        const TextRes::Entry* e = texts.find_entry(id);
+        ASSERT_TRUE(e && e->text[0]) << id;
+        EXPECT_TRUE(seen.insert(e->text).second) << id << " repeats \"" << e->text << "\"";
+    }
+    for (int id : {16, 18, 45}) EXPECT_NE(texts.find_entry(id), nullptr) << id;
+    texts.free();
+}
+
+} // namespace

@@ -1,0 +1,258 @@
+#include "engine/display_preset.h"
+#include "world/park/zoo.h"
+#include "world/park/zoo_item_services.h"
+#include "world/zoo_services.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct FakeUnit {
+    uint16_t id;
+    UnitKind kind;
+    bool leaving = false;
+    bool leaves_in_tick = false;
+    float admission = 0, spending = 0, satisfaction = 0, price = 0, happiness = 50;
+    bool has_model = true;
+};
+
+// The firm of the tests, without a group: logs what is booked.
+struct LogFirm : ZooFirm {
+    explicit LogFirm(std::vector<std::string>& log) : log(log) {}
+    void move_asset(int from, int to, float v) override {
+        if (from == 1 && to == 0) log.push_back("to cash " + std::to_string(int(v)));
+    }
+    void add_expense(int c, float v) override {
+        log.push_back("expense " + std::to_string(c) + " " + std::to_string(int(v)));
+    }
+    void add_income(int c, float v) override {
+        log.push_back("income " + std::to_string(c) + " " + std::to_string(int(v)));
+    }
+    ZooAccounts* group() override { return nullptr; }
+    std::vector<std::string>& log;
+};
+
+// The units of one test and a log of what the zoo asked of them and of the firm.
+struct Park {
+    Zoo zoo;
+    std::vector<FakeUnit> units;
+    std::vector<std::string> log;
+    LogFirm firm{log};
+    VisitorStatistics firm_stats, group_stats;
+    bool report_showing = false;
+    bool research_ready = false;
+    std::vector<ResearchBox> boxes;
+
+    FakeUnit* find(uint16_t id) {
+        for (FakeUnit& u : units)
+            if (u.id == id) return &u;
+        return nullptr;
+    }
+    void add(FakeUnit u) {
+        units.push_back(u);
+        zoo.list(list_units).add(&u.id);
+        ZooIdList own = u.kind == UnitKind::staff    ? list_staff
+                        : u.kind == UnitKind::animal ? list_animals
+                                                     : list_visitors;
+        zoo.list(own).add(&u.id);
+    }
+};
+Park* park = nullptr;
+
+FakeUnit& fake(const Unit* u) { return *reinterpret_cast<FakeUnit*>(const_cast<Unit*>(u)); }
+std::string name(const Unit* u) { return std::to_string(fake(u).id); }
+
+void drop_id(DynArray& list, uint16_t id) {
+    for (int32_t k = list.count; k >= 1; --k) {
+        uint16_t v;
+        std::memcpy(&v, list.get(k), 2);
+        if (v == id) list.remove(k);
+    }
+}
+
+class ZooTick : public ::testing::Test {
+protected:
+    void SetUp() override {
+        park = &p;
+        ASSERT_TRUE(p.zoo.init(nullptr, 1, 16, 16));
+        unit_hooks.get = [](uint16_t id) { return reinterpret_cast<Unit*>(park->find(id)); };
+        unit_hooks.kind = [](const Unit* u) { return fake(u).kind; };
+        unit_hooks.tick = [](Unit* u) {
+            park->log.push_back("tick " + name(u));
+            if (fake(u).leaves_in_tick) fake(u).leaving = true;
+        };
+        unit_hooks.leaving = [](const Unit* u) { return fake(u).leaving; };
+        unit_hooks.set_leaving = [](Unit* u) { fake(u).leaving = true; };
+        unit_hooks.stop_task = [](Unit* u) { park->log.push_back("stop " + name(u)); };
+        unit_hooks.subspecies_price = [](const Unit* u) { return fake(u).price; };
+        unit_hooks.admission = [](const Unit* u) { return fake(u).admission; };
+        unit_hooks.spending = [](const Unit* u) { return fake(u).spending; };
+        unit_hooks.set_spending = [](Unit* u, float v) { fake(u).spending = v; };
+        unit_hooks.satisfaction = [](const Unit* u) { return fake(u).satisfaction; };
+        unit_hooks.happiness = [](const Unit* u) { return fake(u).happiness; };
+        unit_hooks.has_scene_model = [](const Unit* u) { return fake(u).has_model; };
+        unit_hooks.show_thought_icon = [](Unit* u, const char* icon) {
+            park->log.push_back(std::string(icon) + " " + name(u));
+        };
+        unit_hooks.remove_unit = [](Zoo& zoo, Unit* u, bool refund) {
+            park->log.push_back(std::string("remove ") + name(u) + (refund ? " refund" : ""));
+            for (ZooIdList l : {list_units, list_staff, list_animals, list_visitors}) drop_id(zoo.list(l), fake(u).id);
+        };
+        firm_hooks.dismiss = [](Zoo& zoo, Unit* u) {
+            park->log.push_back("dismiss " + name(u));
+            for (ZooIdList l : {list_units, list_staff}) drop_id(zoo.list(l), fake(u).id);
+        };
+        p.zoo.firm_id = 1;
+        firm_hooks.firm = [](uint16_t id) -> ZooFirm* { return id == 1 ? &park->firm : nullptr; };
+        firm_hooks.visitor_statistics = [](const Zoo&, int which) {
+            return which ? &park->group_stats : &park->firm_stats;
+        };
+        firm_hooks.research_to_announce = [](const Zoo&, ResearchNews& news) {
+            if (!park->research_ready) return false;
+            news.kind = 1;
+            news.researcher = 12;
+            news.entry = 4;
+            return true;
+        };
+        park_view_hooks.popup_showing = [] { return !park->boxes.empty(); };
+        park_view_hooks.end_of_month_report_showing = [] { return park->report_showing; };
+        park_view_hooks.open_research_box = [](const ResearchBox& box) { park->boxes.push_back(box); };
+    }
+    void TearDown() override {
+        unit_hooks = UnitHooks();
+        firm_hooks = FirmHooks();
+        park_view_hooks = ParkViewHooks();
+        park = nullptr;
+    }
+    Park p;
+};
+
+TEST_F(ZooTick, EmptyTickDoesNothing) {
+    p.zoo.process();
+    EXPECT_TRUE(p.log.empty());
+    EXPECT_TRUE(p.boxes.empty());
+    EXPECT_EQ(p.zoo.open_flag, 1);
+}
+
+TEST_F(ZooTick, UnitLeavingInItsTickGoesAfterAllTicked) {
+    p.add({1, UnitKind::visitor});
+    p.add({2, UnitKind::visitor, false, true});
+    p.add({3, UnitKind::visitor});
+    p.zoo.process();
+    std::vector<std::string> want = {"tick 3", "tick 2", "tick 1", "remove 2 refund"};
+    EXPECT_EQ(p.log, want);
+    EXPECT_EQ(p.zoo.list(list_units).count, 2);
+    EXPECT_EQ(p.firm_stats.departed, 1);
+}
+
+TEST_F(ZooTick, LeavingUnitsGoTheirOwnWay) {
+    FakeUnit keeper{1, UnitKind::staff, true};
+    FakeUnit zebra{2, UnitKind::animal, true};
+    zebra.price = 900;
+    FakeUnit guest{3, UnitKind::visitor, true};
+    guest.satisfaction = 80;
+    guest.spending = 40;
+    p.add(keeper);
+    p.add(zebra);
+    p.add(guest);
+    p.firm_stats.mean_spending = 10;
+    p.firm_stats.spending_count = 2;
+    p.zoo.remove_leaving_units();
+    std::vector<std::string> want = {"remove 3 refund", "to cash 900", "expense 9 900", "remove 2 refund", "dismiss 1"};
+    EXPECT_EQ(p.log, want);
+    EXPECT_EQ(p.firm_stats.departed, 1);
+    EXPECT_FLOAT_EQ(p.firm_stats.satisfaction_sum, 80);
+    EXPECT_FLOAT_EQ(p.firm_stats.mean_spending, 20); // (2 × 10 + 40) / 3
+    EXPECT_EQ(p.firm_stats.spending_count, 3);
+    EXPECT_FLOAT_EQ(p.group_stats.mean_spending, 40);
+    EXPECT_EQ(p.zoo.list(list_units).count, 0);
+}
+
+TEST_F(ZooTick, ClosingRefundsEachAdmissionOnce) {
+    for (uint16_t id = 1; id <= 3; ++id) {
+        FakeUnit v{id, UnitKind::visitor};
+        v.admission = 10.0f * id;
+        v.spending = 50;
+        p.add(v);
+    }
+    p.add({9, UnitKind::animal});
+    p.zoo.close();
+    EXPECT_EQ(p.zoo.open_flag, 0);
+    int refunds = 0;
+    for (const std::string& line : p.log) refunds += line.rfind("income 1 ", 0) == 0;
+    EXPECT_EQ(refunds, 3);
+    for (const char* line : {"income 1 -10", "income 1 -20", "income 1 -30"})
+        EXPECT_NE(std::find(p.log.begin(), p.log.end(), line), p.log.end()) << line;
+    EXPECT_EQ(p.zoo.list(list_visitors).count, 0);
+    EXPECT_EQ(p.zoo.list(list_animals).count, 1);
+    // Their spending was lowered by the admission before it was counted.
+    EXPECT_FLOAT_EQ(p.firm_stats.mean_spending, (40.0f + 30.0f + 20.0f) / 3.0f);
+
+    p.log.clear();
+    p.zoo.close(); // an empty park: only the flag
+    EXPECT_TRUE(p.log.empty());
+    p.zoo.open();
+    EXPECT_EQ(p.zoo.open_flag, 1);
+}
+
+TEST_F(ZooTick, ResearchBoxWaitsForTheReport) {
+    use_display_preset(0);
+    p.research_ready = true;
+    p.report_showing = true;
+    p.zoo.process();
+    EXPECT_TRUE(p.boxes.empty());
+    p.report_showing = false;
+    p.zoo.process();
+    ASSERT_EQ(p.boxes.size(), 1u);
+    const ResearchBox& b = p.boxes[0];
+    EXPECT_EQ(b.left, 206);
+    EXPECT_EQ(b.top, 200);
+    EXPECT_EQ(b.right, 593);
+    EXPECT_EQ(b.bottom, 399);
+    EXPECT_STREQ(b.style, "default");
+    EXPECT_STREQ(b.sound, "I_POSIT");
+    EXPECT_EQ(b.buttons, 1);
+    EXPECT_EQ(b.news.kind, 1);
+    EXPECT_EQ(b.news.researcher, 12);
+    // The open box keeps a second one away.
+    p.zoo.process();
+    EXPECT_EQ(p.boxes.size(), 1u);
+}
+
+TEST_F(ZooTick, MoodWatchShowsOnlyChanges) {
+    p.add({1, UnitKind::animal});
+    p.add({2, UnitKind::animal});
+    p.add({3, UnitKind::animal});
+    p.units[2].has_model = false;
+    { AnimalMoodWatch unchanged(p.zoo); }
+    EXPECT_TRUE(p.log.empty());
+    {
+        AnimalMoodWatch watch(p.zoo);
+        p.units[0].happiness = 60;
+        p.units[1].happiness = 40;
+        p.units[2].happiness = 90; // not in the scene
+    }
+    std::vector<std::string> want = {"ICON_UNHAPPY 2", "ICON_HAPPY 1"};
+    EXPECT_EQ(p.log, want);
+}
+
+TEST(ZooTickWithoutHooks, EverythingIsNeutral) {
+    Zoo zoo;
+    ASSERT_TRUE(zoo.init(nullptr, 1, 8, 8));
+    uint16_t id = 5;
+    zoo.list(list_units).add(&id);
+    zoo.list(list_visitors).add(&id);
+    zoo.process();
+    zoo.start_of_day();
+    { AnimalMoodWatch watch(zoo); }
+    zoo.close();
+    EXPECT_EQ(zoo.open_flag, 0);
+    EXPECT_EQ(zoo.list(list_units).count, 1);
+}
+
+} // namespace

@@ -1,0 +1,709 @@
+#include "world/routes/path_finder.h"
+
+#include "data/model_species_res.h"
+#include "engine/direction.h"
+#include "engine/error_reporter.h"
+#include "engine/misc.h"
+#include "world/park/zoo.h"
+#include "world/zoo_services.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A zoo drawn as text, one string per row of z: '.' free, '#' blocked, 'u' a unit's cell, 'w' walkable.
+void draw(Zoo& zoo, const std::vector<std::string>& rows) {
+    ASSERT_TRUE(zoo.init(nullptr, 1, static_cast<int>(rows[0].size()), static_cast<int>(rows.size())));
+    for (size_t z = 0; z < rows.size(); ++z)
+        for (size_t x = 0; x < rows[z].size(); ++x) {
+            ZooCell* c = zoo.cell(static_cast<int>(x), static_cast<int>(z));
+            switch (rows[z][x]) {
+            case '#': c->set_kind(cell_blocked); break;
+            case 'u': c->set_kind(cell_free_unit); break;
+            case 'w': c->set_kind(cell_walkable); break;
+            default: break;
+            }
+        }
+}
+
+struct FinderGuard {
+    FinderGuard() { path_finder.init(); }
+    ~FinderGuard() { path_finder.deinit(); }
+};
+
+struct Route {
+    uint8_t found = 0;
+    int32_t count = -1, length = -1;
+    std::vector<RouteEntry> entries;
+};
+
+Route run(Zoo& zoo, int fx, int fz, int tx, int tz, int budget = 0, int reach = 0, Unit* unit = nullptr,
+          uint8_t clear_target = 0, int tx1 = 0, int tz1 = 0, int tx2 = 0, int tz2 = 0) {
+    Route r;
+    r.found =
+        path_finder.find_path(zoo, fx, fz, tx, tz, tx1, tz1, tx2, tz2, 0, clear_target, budget, reach, nullptr, unit);
+    RouteEntry* buffer = nullptr;
+    int16_t capacity = 0;
+    RouteEntry* out = path_finder.retrieve(&r.count, &r.length, &buffer, &capacity);
+    if (out) r.entries.assign(out, out + r.count + 1);
+    engine_free(buffer);
+    return r;
+}
+
+std::vector<std::pair<int, int>> expansion_order;
+bool record_expansion(const Zoo&, int x1, int z1, int, int) {
+    expansion_order.emplace_back(x1, z1);
+    return false;
+}
+
+// Search cases on small drawn maps.
+struct SearchCase {
+    const char* name;
+    std::vector<std::string> rows;
+    int width, depth, fx, fz, tx, tz, reach;
+    uint8_t found;
+    int count, length;             // of the retrieved route
+    std::vector<RouteEntry> route; // empty: not checked
+};
+
+class PathSearch : public ::testing::TestWithParam<SearchCase> {};
+
+TEST_P(PathSearch, FindsAndRetrieves) {
+    const SearchCase& c = GetParam();
+    FinderGuard guard;
+    Zoo zoo;
+    draw(zoo, c.rows);
+    path_finder.set_filter(static_cast<uint16_t>(c.width), static_cast<uint16_t>(c.depth), 0, 0, 0, nullptr);
+    Route r = run(zoo, c.fx, c.fz, c.tx, c.tz, 0, c.reach);
+    EXPECT_EQ(r.found, c.found);
+    EXPECT_EQ(r.count, c.count);
+    EXPECT_EQ(r.length, c.length);
+    if (!c.route.empty()) {
+        ASSERT_EQ(r.entries.size(), c.route.size());
+        for (size_t i = 0; i < c.route.size(); ++i) {
+            EXPECT_EQ(r.entries[i].x, c.route[i].x) << i;
+            EXPECT_EQ(r.entries[i].z, c.route[i].z) << i;
+            EXPECT_EQ(r.entries[i].tag, c.route[i].tag) << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PathSearch,
+    ::testing::Values(
+        SearchCase{"StartWithinReach", {"......", "......"}, 1, 1, 0, 0, 2, 1, 2, 1, 0, 0, {}},
+        SearchCase{
+            "TenStepsAlongX", {"............"}, 1, 1, 0, 0, 10, 0, 0, 1, 1, 11, {{10, 0, path_tag_target}, {0, 0, 0}}},
+        SearchCase{"AroundAWall",
+                   {".#...", ".#.#.", "...#."},
+                   1,
+                   1,
+                   0,
+                   0,
+                   4,
+                   0,
+                   0,
+                   1,
+                   4,
+                   9,
+                   {{4, 0, path_tag_target}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 0}}},
+        // Walled off: the route leads to the closest node reached, not marked as the target.
+        SearchCase{"UnreachableGivesClosest",
+                   {"...#.", "...#.", "...#."},
+                   1,
+                   1,
+                   0,
+                   1,
+                   4,
+                   1,
+                   0,
+                   0,
+                   1,
+                   3,
+                   {{2, 1, 0}, {0, 1, 0}}},
+        // Reach 1 stops one cell short.
+        SearchCase{"ReachStopsShort", {"........"}, 1, 1, 0, 0, 7, 0, 1, 1, 1, 7, {{6, 0, path_tag_target}, {0, 0, 0}}},
+        // A 2 × 2 unit needs a corridor two cells wide.
+        SearchCase{"TwoByTwoNeedsRoom", {"......", "...#..", "......", "......"}, 2, 2, 0, 0, 4, 0, 0, 1, 4, 9, {}},
+        SearchCase{"TwoByTwoBlocked", {"..#...", "......"}, 2, 2, 0, 0, 4, 0, 0, 0, 0, 0, {}}),
+    [](const ::testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
+
+TEST(PathFinder, RouteKeepsOnlyTurns) {
+    FinderGuard guard;
+    Zoo zoo;
+    draw(zoo, {".#...", ".#.#.", "...#."});
+    path_finder.set_filter(1, 1, 0, 0, 0, nullptr);
+    Route r = run(zoo, 0, 0, 4, 0);
+    ASSERT_EQ(r.found, 1);
+    // Every kept entry is a turn: consecutive segments change direction.
+    for (size_t i = 1; i + 1 < r.entries.size(); ++i) {
+        int ax = r.entries[i].x - r.entries[i - 1].x, az = r.entries[i].z - r.entries[i - 1].z;
+        int bx = r.entries[i + 1].x - r.entries[i].x, bz = r.entries[i + 1].z - r.entries[i].z;
+        EXPECT_FALSE((ax == 0) == (bx == 0) && (az == 0) == (bz == 0)) << i;
+    }
+    EXPECT_EQ(r.length, 9);
+}
+
+TEST(PathFinder, StraightOnIsTakenFirstAmongEqualEstimates) {
+    FinderGuard guard;
+    Zoo zoo;
+    draw(zoo, {".....", ".....", ".....", ".....", "....."});
+    expansion_order.clear();
+    path_finder.set_filter(1, 1, 0, 0, 0, record_expansion);
+    ASSERT_EQ(run(zoo, 0, 0, 3, 3).found, 1);
+    // All first candidates have f 6; the last linked (straight on) leaves its bucket first.
+    // The start is asked once before the loop and once when it is taken.
+    ASSERT_GE(expansion_order.size(), 7u);
+    std::vector<std::pair<int, int>> first(expansion_order.begin(), expansion_order.begin() + 7);
+    std::vector<std::pair<int, int>> want = {{0, 0}, {0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}};
+    EXPECT_EQ(first, want);
+}
+
+// The start's first candidates in their bucket: the first entry of its row is linked last and taken first.
+struct HeadingCase {
+    const char* name;
+    int heading; // -1: none, the row turns towards the target
+    std::pair<int, int> first_sideways;
+};
+
+class PathStartRow : public ::testing::TestWithParam<HeadingCase> {};
+
+TEST_P(PathStartRow, FollowsHeadingOrTarget) {
+    FinderGuard guard;
+    Zoo zoo;
+    draw(zoo, {".....", ".....", ".....", ".....", "....."});
+    zoo.cell(2, 1)->set_kind(cell_blocked); // no shortcut: three candidates of f 4 share a bucket
+    expansion_order.clear();
+    path_finder.set_filter(1, 1, 0, 0, 0, record_expansion);
+    Direction heading(static_cast<uint8_t>(GetParam().heading < 0 ? 0 : GetParam().heading));
+    path_finder.find_path(zoo, 2, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, GetParam().heading < 0 ? nullptr : &heading,
+                          nullptr);
+    ASSERT_GE(expansion_order.size(), 3u);
+    EXPECT_EQ(expansion_order[2], GetParam().first_sideways);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PathStartRow,
+    ::testing::Values(HeadingCase{"TowardsTarget", -1, {3, 2}}, HeadingCase{"HeadingOctantZero", 0, {3, 2}},
+                      HeadingCase{"HeadingOctantTwo", 64, {2, 3}}, HeadingCase{"HeadingOctantFour", 128, {1, 2}},
+                      HeadingCase{"HeadingOctantSix", 192, {3, 2}}),
+    [](const ::testing::TestParamInfo<HeadingCase>& info) { return std::string(info.param.name); });
+
+struct BudgetCase {
+    const char* name;
+    int budget, expansions;
+};
+
+class PathBudget : public ::testing::TestWithParam<BudgetCase> {};
+
+TEST_P(PathBudget, CountsExpansions) {
+    FinderGuard guard;
+    Zoo zoo;
+    ASSERT_TRUE(zoo.init(nullptr, 1, 120, 120));
+    zoo.set_cell_kind(110, 0, 110, 119, cell_blocked); // the target lies behind a wall
+    path_finder.set_filter(1, 1, 0, 0, 0, nullptr);
+    EXPECT_EQ(run(zoo, 0, 0, 115, 60, GetParam().budget).found, 0);
+    EXPECT_EQ(path_finder.expansions(), GetParam().expansions);
+}
+
+INSTANTIATE_TEST_SUITE_P(Budgets, PathBudget,
+                         ::testing::Values(BudgetCase{"Zero", 0, 8000}, BudgetCase{"Negative", -3, 8000},
+                                           BudgetCase{"Ten", 10, 10}, BudgetCase{"Large", 20000, 110 * 120}),
+                         [](const ::testing::TestParamInfo<BudgetCase>& info) { return std::string(info.param.name); });
+
+int polls = 0;
+
+TEST(PathFinder, PollsInputDuringLongSearches) {
+    FinderGuard guard;
+    Zoo zoo;
+    ASSERT_TRUE(zoo.init(nullptr, 1, 120, 120));
+    zoo.set_cell_kind(110, 0, 110, 119, cell_blocked);
+    polls = 0;
+    poll_input_hook = [] { ++polls; };
+    path_finder.set_filter(1, 1, 0, 0, 0, nullptr);
+    EXPECT_EQ(run(zoo, 0, 0, 115, 60, 20000).found, 0);
+    poll_input_hook = nullptr;
+    // After 400 expansions and then every 500: 400, 900, ..., 12 900 of 13 200.
+    ASSERT_EQ(path_finder.expansions(), 110 * 120);
+    EXPECT_EQ(polls, 26);
+
+    polls = 0;
+    poll_input_hook = [] { ++polls; };
+    run(zoo, 0, 0, 115, 60, 399);
+    poll_input_hook = nullptr;
+    EXPECT_EQ(polls, 0);
+}
+
+TEST(PathFinder, TwoByTwoTestsOnlyTheNewColumn) {
+    FinderGuard guard;
+    Zoo zoo;
+    // The unit's own cells are occupied; moving to x + 1 must look only at column x + 2.
+    draw(zoo, {"uu....", "uu...."});
+    path_finder.set_filter(2, 2, 0, 0, 0, nullptr);
+    Route r = run(zoo, 0, 0, 4, 0);
+    EXPECT_EQ(r.found, 1);
+    EXPECT_EQ(r.length, 5);
+
+    zoo.cell(2, 1)->set_kind(cell_blocked); // one cell of the new column fails the whole step
+    EXPECT_EQ(run(zoo, 0, 0, 4, 0).found, 0);
+}
+
+TEST(PathFinder, LiftedFootprintIsOccupiedAgainAfterwards) {
+    FinderGuard guard;
+    Zoo zoo;
+    draw(zoo, {"w.....", "......"});
+    path_finder.set_filter(1, 1, 0, 0, 0, nullptr);
+    EXPECT_EQ(path_finder.find_path(zoo, 0, 0, 4, 0, 0, 0, 0, 0, 1, 0, 0, 0, nullptr, nullptr), 1);
+    EXPECT_EQ(zoo.cell(0, 0)->kind(), cell_walkable_unit);
+}
+
+TEST(PathFinder, ClearTargetRestoresKinds) {
+    FinderGuard guard;
+    Zoo zoo;
+    draw(zoo, {"......", "...#w.", "...u#.", "......"});
+    std::vector<uint8_t> before;
+    for (int z = 0; z < 4; ++z)
+        for (int x = 0; x < 6; ++x) before.push_back(zoo.cell(x, z)->kind());
+    path_finder.set_filter(1, 1, 0, 0, 0, nullptr);
+    // The target (3, 2) lies in a blocked rectangle; clearing it lets the search reach it.
+    EXPECT_EQ(run(zoo, 0, 0, 3, 2, 0, 0, nullptr, 0, 3, 1, 4, 2).found, 0);
+    EXPECT_EQ(run(zoo, 0, 0, 3, 2, 0, 0, nullptr, 1, 3, 1, 4, 2).found, 1);
+    std::vector<uint8_t> after;
+    for (int z = 0; z < 4; ++z)
+        for (int x = 0; x < 6; ++x) after.push_back(zoo.cell(x, z)->kind());
+    EXPECT_EQ(after, before);
+}
+
+TEST(PathFinder, ClearTargetOverTheSaveBufferFailsUnchanged) {
+    FinderGuard guard;
+    Zoo zoo;
+    ASSERT_TRUE(zoo.init(nullptr, 1, 40, 40));
+    zoo.set_cell_kind(5, 5, 35, 35, cell_blocked); // 961 cells
+    path_finder.set_filter(1, 1, 0, 0, 0, nullptr);
+    EXPECT_EQ(run(zoo, 0, 0, 20, 20, 0, 0, nullptr, 1, 5, 5, 35, 35).found, 0);
+    for (int z = 5; z <= 35; ++z)
+        for (int x = 5; x <= 35; ++x) ASSERT_EQ(zoo.cell(x, z)->kind(), cell_blocked);
+    // 900 cells are still accepted.
+    EXPECT_EQ(run(zoo, 0, 0, 20, 20, 0, 0, nullptr, 1, 5, 5, 34, 34).found, 1);
+    for (int z = 5; z <= 35; ++z)
+        for (int x = 5; x <= 35; ++x) ASSERT_EQ(zoo.cell(x, z)->kind(), cell_blocked);
+}
+
+TEST(PathFinder, GenerationWrapClearsTheMap) {
+    FinderGuard guard;
+    Zoo zoo;
+    draw(zoo, {".#......", ".#.##.#.", "...#...."});
+    path_finder.set_filter(1, 1, 0, 0, 0, nullptr);
+    Route fresh = run(zoo, 0, 0, 7, 0);
+    int32_t fresh_nodes = path_finder.nodes_used();
+
+    // The next search stays just under the limit and marks cells with values near it; the one after wraps.
+    path_finder.generation = PathFinder::generation_limit - 1 - static_cast<uint32_t>(fresh_nodes);
+    run(zoo, 0, 0, 7, 0);
+    EXPECT_EQ(path_finder.generation, PathFinder::generation_limit - 1);
+    Route after = run(zoo, 0, 0, 7, 0);
+    EXPECT_EQ(path_finder.generation, 0u);
+    EXPECT_EQ(path_finder.nodes_used(), fresh_nodes);
+    EXPECT_EQ(after.found, fresh.found);
+    EXPECT_EQ(after.length, fresh.length);
+    ASSERT_EQ(after.entries.size(), fresh.entries.size());
+    for (size_t i = 0; i < after.entries.size(); ++i) {
+        EXPECT_EQ(after.entries[i].x, fresh.entries[i].x);
+        EXPECT_EQ(after.entries[i].z, fresh.entries[i].z);
+    }
+}
+
+TEST(PathFinder, ZooWiderThanTheDefaultMap) {
+    FinderGuard guard;
+    Zoo zoo;
+    ASSERT_TRUE(zoo.init(nullptr, 1, 700, 4));
+    zoo.set_cell_kind(600, 0, 600, 2, cell_blocked);
+    path_finder.set_filter(1, 1, 0, 0, 0, nullptr);
+    Route r = run(zoo, 0, 0, 690, 0, 2000);
+    EXPECT_EQ(r.found, 1);
+    EXPECT_EQ(r.length, 697); // 690 along x and 3 down and back up
+    // A following small search is not confused by the larger map's entries.
+    Zoo small;
+    draw(small, {"....", "...."});
+    EXPECT_EQ(run(small, 0, 0, 3, 1).length, 5);
+}
+
+TEST(PathFinder, ExhaustedNodePoolFailsAndRestores) {
+    FinderGuard guard;
+    Zoo zoo;
+    ASSERT_TRUE(zoo.init(nullptr, 1, 400, 400));
+    zoo.set_cell_kind(390, 0, 390, 399, cell_blocked);
+    zoo.set_cell_kind(395, 195, 397, 197, cell_blocked);
+    path_finder.set_filter(1, 1, 0, 0, 0, nullptr);
+    Route r = run(zoo, 0, 0, 396, 196, 1000000, 0, nullptr, 1, 395, 195, 397, 197);
+    EXPECT_EQ(r.found, 0);
+    EXPECT_EQ(path_finder.nodes_used(), PathFinder::pool_size);
+    for (int z = 195; z <= 197; ++z)
+        for (int x = 395; x <= 397; ++x) EXPECT_EQ(zoo.cell(x, z)->kind(), cell_blocked);
+    EXPECT_GT(r.count, 0); // still a partial route towards the closest node
+}
+
+TEST(PathFinder, RetrieveGrowsTheCallersBuffer) {
+    FinderGuard guard;
+    Zoo zoo;
+    draw(zoo, {"....#", "..#..", "....."});
+    path_finder.set_filter(1, 1, 0, 0, 0, nullptr);
+    ASSERT_EQ(path_finder.find_path(zoo, 0, 0, 4, 1, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr), 1);
+    RouteEntry* buffer = static_cast<RouteEntry*>(engine_alloc(sizeof(RouteEntry)));
+    int16_t capacity = 1;
+    int32_t count = 0, length = 0;
+    RouteEntry* out = path_finder.retrieve(&count, &length, &buffer, &capacity);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out, buffer);
+    EXPECT_EQ(capacity, count + 1);
+    EXPECT_EQ(out[0].tag, path_tag_target);
+    EXPECT_EQ(out[count].x, 0);
+    engine_free(buffer);
+}
+
+TEST(PathFinder, UninitialisedFinderFindsNothing) {
+    Zoo zoo;
+    draw(zoo, {"...."});
+    EXPECT_EQ(path_finder.find_path(zoo, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr), 0);
+    int32_t count = 1, length = 1;
+    RouteEntry* buffer = nullptr;
+    int16_t capacity = 0;
+    EXPECT_EQ(path_finder.retrieve(&count, &length, &buffer, &capacity), nullptr);
+    EXPECT_EQ(count, 0);
+}
+
+// Units, kept by id and serial.
+
+struct FakeUnit {
+    uint16_t id;
+    uint32_t serial;
+    float body_height;
+    const SpeciesModelInfo* model;
+    bool alive = true;
+};
+std::vector<FakeUnit*> fake_units;
+
+Unit* as_unit(FakeUnit& u) { return reinterpret_cast<Unit*>(&u); }
+const FakeUnit& fake(const Unit* u) { return *reinterpret_cast<const FakeUnit*>(u); }
+
+struct UnitHooksGuard {
+    UnitHooksGuard() {
+        unit_hooks.identify = [](const Unit* u, uint16_t& id, uint32_t& serial) {
+            id = fake(u).id;
+            serial = fake(u).serial;
+        };
+        unit_hooks.find = [](uint16_t id, uint32_t serial) -> Unit* {
+            for (FakeUnit* u : fake_units)
+                if (u->alive && u->id == id && u->serial == serial) return as_unit(*u);
+            return nullptr;
+        };
+        unit_hooks.body_height = [](const Unit* u) { return fake(u).body_height; };
+        unit_hooks.species_model = [](const Unit* u) { return fake(u).model; };
+    }
+    ~UnitHooksGuard() {
+        unit_hooks = UnitHooks();
+        fake_units.clear();
+    }
+};
+
+TEST(PathFinder, RemovedUnitReadsAsNone) {
+    FinderGuard guard;
+    UnitHooksGuard hooks;
+    FakeUnit keeper{7, 100, 10.0f, nullptr};
+    fake_units = {&keeper};
+    Zoo zoo;
+    draw(zoo, {"...."});
+    path_finder.set_filter(1, 1, 0, 0, 0, nullptr);
+    run(zoo, 0, 0, 3, 0, 0, 0, as_unit(keeper));
+    EXPECT_EQ(path_finder.current_unit(), as_unit(keeper));
+    keeper.alive = false;
+    EXPECT_EQ(path_finder.current_unit(), nullptr);
+    // A new unit in the same slot with a new serial is not taken for the old one.
+    FakeUnit newcomer{7, 101, 10.0f, nullptr};
+    fake_units.push_back(&newcomer);
+    EXPECT_EQ(path_finder.current_unit(), nullptr);
+}
+
+// Mode words and movement classes: a one-row map; the start cell is never tested, the other two are
+// drawn as the row says.
+struct ModeCase {
+    const char* name;
+    int32_t mode;
+    int16_t area;
+    void (*setup)(ZooCell& c);
+    float body_height; // < 0: no unit
+    uint8_t found;
+};
+
+void water(ZooCell& c, int kind, int depth) {
+    c.set_water_kind(static_cast<uint8_t>(kind));
+    c.set_ground_level(zoo_level_offset - 100);
+    c.set_water_level(static_cast<uint16_t>(zoo_level_offset - 100 + depth));
+}
+
+class PathModes : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(PathModes, DecidesEntry) {
+    const ModeCase& m = GetParam();
+    FinderGuard guard;
+    UnitHooksGuard hooks;
+    FakeUnit swimmer{3, 1, m.body_height, nullptr};
+    fake_units = {&swimmer};
+    Zoo zoo;
+    ASSERT_TRUE(zoo.init(nullptr, 1, 3, 1));
+    for (int x = 1; x < 3; ++x) m.setup(*zoo.cell(x, 0));
+    // The marine test of kind 1 measures from the lowest corner.
+    for (int x = 0; x <= 3; ++x) zoo.corner(x, 0)->height = zoo.corner(x, 1)->height = -100.0f;
+    path_finder.set_filter(1, 1, m.mode, 0, m.area, nullptr);
+    EXPECT_EQ(path_finder.find_path(zoo, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr,
+                                    m.body_height < 0 ? nullptr : as_unit(swimmer)),
+              m.found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, PathModes,
+    ::testing::Values(
+        ModeCase{"DefaultFree", 0, 0, [](ZooCell&) {}, -1, 1},
+        ModeCase{"DefaultWalkable", 0, 0, [](ZooCell& c) { c.set_kind(cell_walkable); }, -1, 1},
+        ModeCase{"DefaultUnitCell", 0, 0, [](ZooCell& c) { c.set_kind(cell_free_unit); }, -1, 0},
+        ModeCase{"DefaultBlocked", 0, 0, [](ZooCell& c) { c.set_kind(cell_blocked); }, -1, 0},
+        ModeCase{"KindsAboveTwoUseDefault", 5, 0, [](ZooCell& c) { c.set_kind(cell_free_unit); }, -1, 0},
+        ModeCase{"NotBlockedUnitCell", 1, 0, [](ZooCell& c) { c.set_kind(cell_free_unit); }, -1, 1},
+        ModeCase{"NotBlockedBlocked", 1, 0, [](ZooCell& c) { c.set_kind(cell_blocked); }, -1, 0},
+        ModeCase{"RoadWithout", 2, 0, [](ZooCell&) {}, -1, 0},
+        ModeCase{"RoadWith", 2, 0, [](ZooCell& c) { c.set_road_tile_id(4); }, -1, 1},
+        ModeCase{"OtherCage", 0, 0, [](ZooCell& c) { c.set_cage_id(5); }, -1, 0},
+        ModeCase{"OwnCage", 0, 5, [](ZooCell& c) { c.set_cage_id(5); }, -1, 1},
+        ModeCase{"OutsideOnlyRefusesInside", 0x10, 0, [](ZooCell&) {}, -1, 0},
+        ModeCase{"OutsideOnlyAcceptsOutside", 0x10, 0, [](ZooCell& c) { c.set_flag(cell_outside_area, true); }, -1, 1},
+        ModeCase{"InsideOnlyRefusesOutside", 0x20, 0, [](ZooCell& c) { c.set_flag(cell_outside_area, true); }, -1, 0},
+        ModeCase{"BothAreaBitsNoRule", 0x30, 0, [](ZooCell& c) { c.set_flag(cell_outside_area, true); }, -1, 1},
+        ModeCase{"RoadEdgeRefused", 0x100, 0, [](ZooCell& c) { c.set_flag(cell_road_edge, true); }, -1, 0},
+        ModeCase{"RoadEdgeAllowed", 0, 0, [](ZooCell& c) { c.set_flag(cell_road_edge, true); }, -1, 1},
+        ModeCase{"HumanNotPassable", 0x10000, 0, [](ZooCell& c) { c.set_human_passable(false); }, -1, 0},
+        ModeCase{"HumanPassable", 0x10000, 0, [](ZooCell&) {}, -1, 1},
+        ModeCase{"AnimalFlagClear", 0x20000, 0, [](ZooCell& c) { c.set_flag(cell_animal_passable, false); }, -1, 0},
+        ModeCase{"AnimalInPool", 0x20000, 0, [](ZooCell& c) { water(c, water_pool, 500); }, -1, 0},
+        ModeCase{"AnimalPoolNotBlockedTest", 0x20001, 0, [](ZooCell& c) { water(c, water_pool, 500); }, -1, 1},
+        ModeCase{"SecondAnimalFlagClear", 0x40000, 0,
+                 [](ZooCell& c) { c.set_flag(cell_animal_passable2, false); }, -1, 0},
+        ModeCase{"MarineOnLand", 0x100000, 0, [](ZooCell&) {}, -1, 0},
+        ModeCase{"MarineNoUnit", 0x100000, 0, [](ZooCell& c) { water(c, water_pool, 50); }, -1, 1},
+        ModeCase{"MarineDeepEnough", 0x100000, 0, [](ZooCell& c) { water(c, water_pool, 50); }, 24.9f, 1},
+        ModeCase{"MarineTooShallow", 0x100000, 0, [](ZooCell& c) { water(c, water_pool, 50); }, 25.0f, 0},
+        ModeCase{"MarineKindOneFromCorners", 0x100001, 0, [](ZooCell& c) { water(c, water_pool, 50); }, 24.0f, 1},
+        ModeCase{"AmphibiousSwims", 0x200000, 0,
+                 [](ZooCell& c) {
+                     water(c, water_pond, 80);
+                     c.set_flag(cell_animal_passable, false);
+                 },
+                 10.0f, 1},
+        ModeCase{"AmphibiousNoUnitNeedsLand", 0x200000, 0,
+                 [](ZooCell& c) {
+                     water(c, water_pond, 80);
+                     c.set_flag(cell_animal_passable, false);
+                 },
+                 -1, 0},
+        ModeCase{"OtherClassNoRule", 0x80000, 0, [](ZooCell& c) { c.set_human_passable(false); }, -1, 1}),
+    [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
+
+// Marine animals must end in the tank they start in.
+TEST(PathFinder, MarineAnimalStaysInItsTank) {
+    FinderGuard guard;
+    UnitHooksGuard hooks;
+    SpeciesModelInfo dolphin_model;
+    dolphin_model.marine = 1;
+    FakeUnit dolphin{9, 1, 5.0f, &dolphin_model};
+    fake_units = {&dolphin};
+    Zoo zoo;
+    draw(zoo, {"......"});
+    for (int x = 0; x < 3; ++x) zoo.cell(x, 0)->set_tank_id(2);
+    path_finder.set_filter(1, 1, 0, 0, 0, nullptr);
+    EXPECT_EQ(run(zoo, 0, 0, 2, 0, 0, 0, as_unit(dolphin)).found, 1);
+    EXPECT_EQ(path_finder.find_path(zoo, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, as_unit(dolphin)), 0);
+    EXPECT_EQ(path_finder.result_node(), nullptr); // refused, not stopped
+    // Without a unit the same search is accepted.
+    EXPECT_EQ(run(zoo, 0, 0, 5, 0).found, 1);
+}
+
+// Cross-check against a breadth-first search over the same footprint moves.
+
+int bfs_distance(const Zoo& zoo, int w, int d, int fx, int fz, int tx, int tz) {
+    auto free_cell = [&](int x, int z) {
+        uint8_t k = zoo.cell(x, z)->kind();
+        return k == cell_free || k == cell_walkable;
+    };
+    auto fits = [&](int x, int z) {
+        if (x < 0 || z < 0 || x + w > zoo.width || z + d > zoo.depth) return false;
+        for (int cx = x; cx < x + w; ++cx)
+            for (int cz = z; cz < z + d; ++cz)
+                if (!free_cell(cx, cz)) return false;
+        return true;
+    };
+    std::vector<int> dist(static_cast<size_t>(zoo.width) * zoo.depth, -1);
+    std::deque<std::pair<int, int>> queue;
+    dist[static_cast<size_t>(fz) * zoo.width + fx] = 0;
+    queue.emplace_back(fx, fz);
+    const int dx[4] = {0, 1, 0, -1}, dz[4] = {-1, 0, 1, 0};
+    while (!queue.empty()) {
+        auto [x, z] = queue.front();
+        queue.pop_front();
+        if (x == tx && z == tz) return dist[static_cast<size_t>(z) * zoo.width + x];
+        for (int i = 0; i < 4; ++i) {
+            int nx = x + dx[i], nz = z + dz[i];
+            if (!fits(nx, nz) || dist[static_cast<size_t>(nz) * zoo.width + nx] >= 0) continue;
+            dist[static_cast<size_t>(nz) * zoo.width + nx] = dist[static_cast<size_t>(z) * zoo.width + x] + 1;
+            queue.emplace_back(nx, nz);
+        }
+    }
+    return -1;
+}
+
+class PathAgainstBfs : public ::testing::TestWithParam<int> {};
+
+TEST_P(PathAgainstBfs, MatchesOnRandomGrids) {
+    const int size = GetParam();
+    FinderGuard guard;
+    uint32_t seed = 12345u + static_cast<uint32_t>(size);
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    int mismatches = 0;
+    for (int grid = 0; grid < 300; ++grid) {
+        Zoo zoo;
+        int w = 6 + static_cast<int>(next(10)), d = 6 + static_cast<int>(next(10));
+        ASSERT_TRUE(zoo.init(nullptr, 1, w, d));
+        int density = 15 + static_cast<int>(next(25));
+        for (int z = 0; z < d; ++z)
+            for (int x = 0; x < w; ++x)
+                if (static_cast<int>(next(100)) < density) zoo.cell(x, z)->set_kind(cell_blocked);
+        int fx = static_cast<int>(next(static_cast<uint32_t>(w - size + 1)));
+        int fz = static_cast<int>(next(static_cast<uint32_t>(d - size + 1)));
+        int tx = static_cast<int>(next(static_cast<uint32_t>(w - size + 1)));
+        int tz = static_cast<int>(next(static_cast<uint32_t>(d - size + 1)));
+        zoo.set_cell_kind(fx, fz, fx + size - 1, fz + size - 1, cell_free);
+        if (fx == tx && fz == tz) continue;
+        int want = bfs_distance(zoo, size, size, fx, fz, tx, tz);
+        path_finder.set_filter(static_cast<uint16_t>(size), static_cast<uint16_t>(size), 0, 0, 0, nullptr);
+        Route r = run(zoo, fx, fz, tx, tz);
+        EXPECT_EQ(r.found, want >= 0 ? 1 : 0) << "grid " << grid;
+        // An open node given a shorter count keeps its bucket, which may lengthen the route (pinned below).
+        if (want >= 0 && r.found && path_finder.open_improvements() > 0) {
+            EXPECT_GE(r.length, want + 1) << "grid " << grid;
+            continue;
+        }
+        if (want >= 0 && r.found && r.length != want + 1) {
+            ++mismatches;
+            std::string map;
+            for (int z = 0; z < d; ++z) {
+                for (int x = 0; x < w; ++x)
+                    map += x == fx && z == fz ? 'S' : x == tx && z == tz ? 'T' : zoo.cell(x, z)->kind() ? '#' : '.';
+                map += '\n';
+            }
+            ADD_FAILURE() << "grid " << grid << ": length " << r.length << ", shortest " << want + 1 << "\n" << map;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+// The grid where that happens among the random ones: the route found is two steps longer than the shortest.
+TEST(PathFinder, OpenNodeImprovedInItsBucketLengthensTheRoute) {
+    FinderGuard guard;
+    Zoo zoo;
+    draw(zoo, {"..........", "##..#....#", "..##.#.##.", "..........", "....#.#...", "##....#...", "..#.......",
+               ".........#", "...#......", "..#......."});
+    path_finder.set_filter(1, 1, 0, 0, 0, nullptr);
+    Route r = run(zoo, 1, 6, 4, 2);
+    EXPECT_EQ(r.found, 1);
+    EXPECT_EQ(path_finder.open_improvements(), 1);
+    EXPECT_EQ(bfs_distance(zoo, 1, 1, 1, 6, 4, 2) + 1, 10);
+    EXPECT_EQ(r.length, 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Footprints, PathAgainstBfs, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 1 ? std::string("OneByOne") : std::string("TwoByTwo");
+                         });
+
+} // namespace
+
+namespace {
+
+bool stop_at_x3(const Zoo&, int x1, int, int, int) { return x1 == 3; }
+bool stop_always(const Zoo&, int, int, int, int) { return true; }
+
+TEST(PathFinderStops, StopTestEndsTheSearchAtItsNode) {
+    FinderGuard guard;
+    Zoo zoo;
+    draw(zoo, {"........"});
+    path_finder.set_filter(1, 1, 0, 0, 0, stop_at_x3);
+    Route r = run(zoo, 0, 0, 7, 0);
+    EXPECT_EQ(r.found, 0);
+    ASSERT_EQ(r.entries.size(), 2u);
+    EXPECT_EQ(r.entries[0].x, 3);
+    EXPECT_EQ(r.entries[0].tag, 0);
+    EXPECT_EQ(r.length, 4);
+
+    path_finder.set_filter(1, 1, 0, 0, 0, stop_always); // holds at the start: nothing to walk
+    r = run(zoo, 0, 0, 7, 0);
+    EXPECT_EQ(r.found, 0);
+    EXPECT_EQ(r.count, 0);
+    EXPECT_TRUE(r.entries.empty());
+}
+
+TEST(PathFinderStops, StartOnTheTargetWithNegativeReach) {
+    FinderGuard guard;
+    Zoo zoo;
+    draw(zoo, {"u...."});
+    path_finder.set_filter(1, 1, 0, 0, 0, nullptr);
+    // The target cell holds a unit: the search does not run.
+    EXPECT_EQ(path_finder.find_path(zoo, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, nullptr, nullptr), 0);
+    EXPECT_EQ(path_finder.expansions(), 0);
+    EXPECT_EQ(path_finder.nodes_used(), 1);
+    zoo.cell(0, 0)->set_kind(cell_free);
+    EXPECT_EQ(path_finder.find_path(zoo, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, nullptr, nullptr), 0);
+    EXPECT_EQ(path_finder.expansions(), 5); // every cell, none of them close enough
+}
+
+TEST(PathFinderRandom, DrawsOnlyFromBucketsWithChoices) {
+    FinderGuard guard;
+    Zoo zoo;
+    // A corridor one cell wide: every bucket holds a single node, so nothing is drawn.
+    draw(zoo, {"........", "########"});
+    misc.set_seed(77);
+    path_finder.set_filter(1, 1, 0, 1, 0, nullptr);
+    EXPECT_EQ(run(zoo, 0, 0, 7, 0).found, 1);
+    EXPECT_EQ(misc.get_seed(), 77u);
+
+    Zoo open;
+    draw(open, {"......", "......", "......", "......"});
+    EXPECT_EQ(run(open, 0, 0, 5, 3).found, 1);
+    EXPECT_NE(misc.get_seed(), 77u);
+}
+
+// An amphibious animal may end in any terrain tank; in a walled tank it must end where it started.
+TEST(PathFinderGoal, AmphibiousAnimalLeavesOnlyTerrainTanks) {
+    FinderGuard guard;
+    UnitHooksGuard hooks;
+    SpeciesModelInfo otter_model;
+    otter_model.amphibious = 1;
+    FakeUnit otter{11, 1, 5.0f, &otter_model};
+    fake_units = {&otter};
+    Zoo zoo;
+    draw(zoo, {"......"});
+    for (int k = 1; k <= 6; ++k) zoo.tanks.create(zoo.zoo_id)->kind = k == 4 ? tank_terrain_low : tank_walled;
+    path_finder.set_filter(1, 1, 0, 0, 0, nullptr);
+    for (int x = 0; x < 3; ++x) zoo.cell(x, 0)->set_tank_id(4); // a terrain tank
+    EXPECT_EQ(path_finder.find_path(zoo, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, as_unit(otter)), 1);
+    for (int x = 0; x < 3; ++x) zoo.cell(x, 0)->set_tank_id(6); // a walled tank
+    EXPECT_EQ(path_finder.find_path(zoo, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, as_unit(otter)), 0);
+    EXPECT_EQ(path_finder.find_path(zoo, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, as_unit(otter)), 1);
+}
+
+} // namespace

@@ -1,0 +1,42 @@
+#include "world/items/item_location_flags.h"
+
+#include "data/item_res.h"
+#include "world/park/zoo.h"
+
+bool apply_location_flags(const ItemInfo& info, int x1, int z1, int x2, int z2, int orientation, Zoo& zoo, int set) {
+    const uint8_t* location_flags = info.location_flags;
+    if (!location_flags) return info.walkable_model != 0;
+    const int64_t bytes = static_cast<int64_t>(info.width) * info.height;
+    int64_t k = 0;
+    auto visit = [&](int x, int z) {
+        if (k >= bytes) return;
+        uint8_t b = location_flags[k++];
+        ZooCell* c = zoo.cell(x, z);
+        if (!c) return;
+        if (set) {
+            if (c->kind() == cell_free && b != 0) c->set_kind(b & 7);
+        } else if (c->kind() == b) {
+            c->set_kind(cell_free);
+        }
+    };
+    switch (orientation) {
+    case 0:
+        for (int z = z1; z <= z2; ++z)
+            for (int x = x1; x <= x2; ++x) visit(x, z);
+        break;
+    case 2:
+        for (int x = x2; x >= x1; --x)
+            for (int z = z1; z <= z2; ++z) visit(x, z);
+        break;
+    case 4:
+        for (int z = z2; z >= z1; --z)
+            for (int x = x2; x >= x1; --x) visit(x, z);
+        break;
+    case 6:
+        for (int x = x1; x <= x2; ++x)
+            for (int z = z2; z >= z1; --z) visit(x, z);
+        break;
+    default: break;
+    }
+    return true;
+}

@@ -1,0 +1,139 @@
+#include "world/items/shop.h"
+
+#include "data/goods_res.h"
+#include "data/item_res.h"
+#include "data/scenario_res.h"
+#include "engine/file.h"
+#include "world/items/water_attraction.h"
+#include "world/park/zoo.h"
+#include "world/regions/water_surface.h"
+#include "world/zoo_services.h"
+
+#include <cstring>
+
+namespace {
+constexpr int research_goods = 3;
+constexpr float researched_at = 100.0f;
+} // namespace
+
+// Id lists
+
+IdListItem::IdListItem() { ids.init(2, grow_step, 0); }
+
+IdListItem::~IdListItem() { ids.free(); }
+
+void IdListItem::release() {
+    ids.free();
+    ids.capacity = 0;
+    ids.count = 0;
+    ids.current = 0;
+    Item::release();
+}
+
+uint16_t IdListItem::id_at(int64_t k) const {
+    const void* e = ids.get(k);
+    if (!e) return 0;
+    uint16_t v;
+    std::memcpy(&v, e, sizeof v);
+    return v;
+}
+
+// The list's current index means nothing here: it stays on the first entry, where a read leaves it.
+void IdListItem::add_id(uint16_t id) {
+    ids.add(&id);
+    ids.current = 1;
+}
+
+void IdListItem::remove_id(uint16_t id) {
+    for (int32_t k = ids.count; k >= 1; --k)
+        if (id_at(k) == id) {
+            ids.remove(k);
+            ids.current = ids.count < 1 ? 0 : 1;
+            return;
+        }
+}
+
+int IdListItem::write(File& file) {
+    if (!Item::write(file)) return 0;
+    const uint8_t none = 0;
+    if (!file.write(&none, 0)) return 0;
+    return ids.write(file);
+}
+
+int IdListItem::read(File& file) {
+    if (!Item::read(file)) return 0;
+    uint8_t none = 0;
+    if (!file.read(&none, 0)) return 0;
+    return ids.read(file);
+}
+
+// Shops
+
+int Shop::set_up(uint16_t zoo_index, int16_t info_i, uint8_t orient, int16_t cell_x, int16_t cell_y) {
+    Item::set_up(zoo_index, info_i, orient, cell_x, cell_y);
+    const ItemInfo* record = info();
+    if (!record || !firm_hooks.add_goods) return 0;
+    const int type = record->item_type;
+    uint16_t level = 0, variant = 0;
+    if (firm_hooks.scenario) firm_hooks.scenario(level, variant);
+    const ScenarioInfo* scenario = level > 0 ? scenario_res.get_scenario(level, variant) : nullptr;
+    const int16_t toy = goods_res.get_stuffed_toy_index();
+    Zoo* zz = zoo();
+    for (int16_t g = 1; g <= goods_res.count(); ++g) {
+        const GoodsInfo* record_g = goods_res.get_goods(g);
+        if (!record_g || record_g->item_type != type) continue;
+        if (scenario && scenario->level < record_g->min_level) continue;
+        if (g == toy) continue;
+        Goods* entry = firm_hooks.add_goods(id, g, 0);
+        if (!entry) continue;
+        if (zz && firm_hooks.research_progress && firm_hooks.research_progress(*zz, research_goods, g) >= researched_at)
+            entry->researched = 1;
+        add_goods(*entry);
+    }
+    if (type == toy_shop_type && zz && unit_hooks.own_merchandise) {
+        const DynArray& animals = zz->id_lists[list_animals];
+        for (int32_t k = 1; k <= animals.count; ++k) {
+            uint16_t unit_id;
+            std::memcpy(&unit_id, animals.get(k), sizeof unit_id);
+            const Unit* animal = unit_hooks.get ? unit_hooks.get(unit_id) : nullptr;
+            if (!animal || !unit_hooks.own_merchandise(animal)) continue;
+            if (Goods* entry = firm_hooks.add_goods(id, 0, unit_id)) add_goods(*entry);
+        }
+    }
+    return 0;
+}
+
+void Shop::daily() {
+    for (int32_t k = ids.count; k >= 1; --k)
+        if (Goods* g = goods(k)) g->daily[0] = g->daily[1] = g->daily[2] = 0;
+}
+
+Goods* Shop::goods(int64_t k) const {
+    const uint16_t gid = id_at(k);
+    return gid && firm_hooks.goods ? firm_hooks.goods(gid) : nullptr;
+}
+
+int32_t Shop::find_goods(uint16_t animal, int16_t goods_type) const {
+    for (int32_t k = ids.count; k >= 1; --k) {
+        const Goods* g = goods(k);
+        if (g && g->shop_item == id && g->animal == animal && g->goods_type == goods_type) return k;
+    }
+    return 0;
+}
+
+// Water attractions
+
+void WaterAttraction::add_surface(const WaterSurface& surface) { add_id(surface.id); }
+
+void WaterAttraction::remove_surface(const WaterSurface& surface) { remove_id(surface.id); }
+
+WaterSurface* WaterAttraction::surface(int64_t k) const {
+    const uint16_t sid = id_at(k);
+    return sid ? water_surface_list.get(sid) : nullptr;
+}
+
+int WaterAttraction::read(File& file) {
+    if (!IdListItem::read(file)) return 0;
+    ids.clear(1);
+    return 1;
+}

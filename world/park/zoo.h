@@ -1,0 +1,493 @@
+#pragma once
+// The park map: a grid of cells, the height corners between them, 8 × 8-cell blocks that index the placed
+// items, and the id lists of what stands in the park. The zoo owns its grid, blocks and road-tile list; the
+// id lists own nothing (items and units belong to their global lists).
+#include "engine/dyn_array.h"
+#include "world/regions/cage.h"
+#include "world/regions/tank.h"
+#include "world/routes/road_network.h"
+#include "world/routes/road_tile.h"
+
+#include <cstdint>
+#include <vector>
+
+class Billboard;
+class CarSystem;
+class Decor;
+class ByteReader;
+class ByteWriter;
+class CloudLayer;
+class EnvironmentSystem;
+class HotAreaAnalyzer;
+class Scene;
+class Item;
+class ShopGoods;
+class Unit;
+struct ItemInfo;
+class ZooFirm;
+struct ItemCell;
+struct WaterSurface;
+struct Flock;
+
+// A cell rectangle, inclusive: the bounds of a removed tank.
+struct TankRect {
+    int16_t x1, z1, x2, z2;
+};
+
+// Heights are world units from -960 to 448; a stored level is height + 960.
+constexpr int zoo_min_height = -960;
+constexpr int zoo_max_height = 448;
+constexpr int zoo_level_offset = 960;
+constexpr int zoo_max_level = 1408;
+constexpr int zoo_no_water_level = 1409;
+constexpr int zoo_default_water_level = 944; // height -16
+constexpr int zoo_cell_size = 32;            // world units per cell
+
+// Cell kinds (low three bits of the second word).
+enum ZooCellKind : uint8_t {
+    cell_free = 0,
+    cell_blocked = 1,
+    cell_free_unit = 2,
+    cell_walkable = 3,
+    cell_walkable_unit = 4,
+    cell_blocked_second = 6,
+};
+
+// Water kinds (bits 3-4 of the second word).
+enum ZooWaterKind : uint8_t { water_none = 0, water_pond = 1, water_pool = 2 };
+
+// Bits of the cell's flags word.
+enum ZooCellFlag : uint16_t {
+    cell_animal_passable = 1u << 0,
+    cell_animal_passable2 = 1u << 1,
+    cell_outside_area = 1u << 2,
+    cell_road_edge = 1u << 3,
+    cell_fence = 1u << 4,
+    cell_wall_footprint = 1u << 5,
+    cell_cage_barrier = 1u << 6,
+    cell_arch_footprint = 1u << 7, // under an arch (item class 37): never part of a cage
+    cell_decor_obstacle = 1u << 8,
+    cell_type_flag1 = 1u << 9,
+    cell_type_flag2 = 1u << 10,
+    cell_visitor_reserved = 1u << 11,
+    cell_levelled = 1u << 12,
+    cell_item_water = 1u << 13,
+    cell_flood_state = 3u << 14,
+};
+
+// One map cell: seven 16-bit words, 14 bytes on disk. Bits the map does not use are kept as they are.
+struct ZooCell {
+    static constexpr int disk_size = 14;
+
+    uint16_t words[7];
+
+    uint16_t road_tile_id() const { return words[0] & 0x7FFF; }
+    void set_road_tile_id(uint16_t id) { words[0] = static_cast<uint16_t>((words[0] & 0x8000) | (id & 0x7FFF)); }
+    uint8_t kind() const { return words[1] & 7; }
+    void set_kind(uint8_t k) { words[1] = static_cast<uint16_t>((words[1] & ~7u) | (k & 7u)); }
+    uint8_t water_kind() const { return (words[1] >> 3) & 3; }
+    void set_water_kind(uint8_t k) { words[1] = static_cast<uint16_t>((words[1] & ~0x18u) | ((k & 3u) << 3)); }
+    uint16_t water_level() const { return words[2] & 0x7FFF; }
+    void set_water_level(uint16_t l) { words[2] = static_cast<uint16_t>((words[2] & 0x8000) | (l & 0x7FFF)); }
+    uint16_t ground_level() const { return words[3] & 0x7FFF; }
+    void set_ground_level(uint16_t l) { words[3] = static_cast<uint16_t>((words[3] & 0x8000) | (l & 0x7FFF)); }
+    uint16_t cage_id() const { return words[4] & 0x7FFF; }
+    void set_cage_id(uint16_t id) { words[4] = static_cast<uint16_t>((words[4] & 0x8000) | (id & 0x7FFF)); }
+    uint16_t tank_id() const { return words[5] & 0x7FFF; }
+    void set_tank_id(uint16_t id) { words[5] = static_cast<uint16_t>((words[5] & 0x8000) | (id & 0x7FFF)); }
+    bool human_passable() const { return (words[5] & 0x8000) != 0; }
+    void set_human_passable(bool on) { words[5] = static_cast<uint16_t>(on ? words[5] | 0x8000 : words[5] & 0x7FFF); }
+    uint16_t flags() const { return words[6]; }
+    bool has_flag(uint16_t flag) const { return (words[6] & flag) != 0; }
+    void set_flag(uint16_t flag, bool on) { words[6] = static_cast<uint16_t>(on ? words[6] | flag : words[6] & ~flag); }
+
+    // The state of a new cell; unused bits and the levelled and item-water flags are kept.
+    void reset();
+
+    void write(ByteWriter& out) const;
+    // False, with the cell unchanged, when the bytes end before the cell does.
+    bool read(ByteReader& in);
+};
+static_assert(sizeof(ZooCell) == 14);
+
+// One height corner: a height and a flag byte (terrain id, editable, locked); 5 bytes on disk, aligned in
+// memory so that the height can be passed by reference.
+struct ZooCorner {
+    static constexpr int disk_size = 5;
+    static constexpr uint8_t terrain_mask = 0x3F;
+    static constexpr uint8_t editable = 0x40;
+    static constexpr uint8_t locked = 0x80;
+
+    float height;
+    uint8_t flags;
+
+    uint8_t terrain_id() const { return flags & terrain_mask; }
+    bool is_editable() const { return (flags & editable) != 0; }
+    bool is_locked() const { return (flags & locked) != 0; }
+
+    void write(ByteWriter& out) const;
+    // False, with the corner unchanged, when the bytes end before the corner does.
+    bool read(ByteReader& in);
+};
+
+// The items whose footprint touches one 8 × 8-cell block: ground items (item-type flag bit 0) and the rest.
+class ZooBlock {
+public:
+    void init();
+    void free();
+
+    // k-th item (1-based) of the ground list (which != 0) or of the other list; null when absent.
+    Item* item(int64_t k, int which) const;
+    int32_t count(int which) const { return lists[which ? 0 : 1].count; }
+    void add(const Item* item);
+    void remove(const Item* item);
+
+    DynArray lists[2]; // u32 item ids: [0] ground items, [1] others
+};
+
+// The zoo's id lists, in their fixed order.
+enum ZooIdList : int {
+    list_ground_items, // every item whose item type has flag bit 0
+    list_items_66,     // item-type code 66
+    list_boat_lakes,
+    list_water_attractions,
+    list_exhibit_markers,
+    list_fence_doors,
+    list_tank_stairs,
+    list_animal_use_items, // items with interaction groups
+    list_items_117,
+    list_items_61,
+    list_shops,
+    list_items_108,
+    list_train_stations,
+    list_fences,      // item-type class 5
+    list_tank_pieces, // item-type class 41
+    list_walkable_items,
+    list_units, // u16 unit ids from here on, except where noted
+    list_staff,
+    list_animals,
+    list_water_surfaces, // rebuilt, not saved
+    list_other_items,    // u32: every item whose item type has flag bit 0 clear
+    list_decor,          // u32
+    list_flocks,         // rebuilt, not saved
+    list_visitors,
+    zoo_id_list_count
+};
+
+// Constants of the group "ZOO" of the game-play constants, read once at start-up.
+struct ZooSettings {
+    float out_tp_size = 0;
+    float out_t_size = 0;
+    int16_t road_tx_size = 0;
+    int16_t border_size = 0;
+    int16_t min_tank_width = 0;
+    int16_t min_tank_depth = 0;
+};
+
+extern ZooSettings zoo_settings;
+// Reads the group "ZOO" from game_play_res (every key must be there).
+void zoo_settings_init();
+
+class Zoo {
+public:
+    static constexpr int max_side = 2048; // largest width or depth a map may have
+    static constexpr int name_size = 33;
+    static constexpr int buffer_bytes = 288;
+
+    Zoo();
+    ~Zoo();
+    Zoo(const Zoo&) = delete;
+    Zoo& operator=(const Zoo&) = delete;
+
+    // Allocates and resets the grid for a map of width × depth cells. Refuses (false, zoo left empty) a
+    // size outside 1..max_side. The name is the file part of map_source without its extension.
+    bool init(const char* map_source, uint16_t group, int width, int depth);
+    // Releases the grid, blocks, lists and buffers; the zoo can be initialised again.
+    void deinit();
+
+    // Grid access: null outside the map (cells 0..width-1, corners 0..width).
+    ZooCell* cell(int x, int z) const {
+        return static_cast<unsigned>(x) < static_cast<unsigned>(width) &&
+                       static_cast<unsigned>(z) < static_cast<unsigned>(depth)
+                   ? cells + (static_cast<int64_t>(width) * z + x)
+                   : nullptr;
+    }
+    ZooCorner* corner(int x, int z) const {
+        return x >= 0 && x <= width && z >= 0 && z <= depth && corners
+                   ? corners + (static_cast<int64_t>(width + 1) * z + x)
+                   : nullptr;
+    }
+    // The block holding cell (x, z), the coordinates first clamped onto the map; null without a map.
+    ZooBlock* block_at(int x, int z) const;
+    int64_t inner_area() const;
+
+    // Heights over the cells x1..x2, z1..z2 (corners x1..x2+1, z1..z2+1 that lie on the map).
+    float min_corner_height(int x1, int z1, int x2, int z2) const;
+    float max_corner_height(int x1, int z1, int x2, int z2) const;
+    float avg_corner_height(int x1, int z1, int x2, int z2) const;
+    float cell_top_height(int x, int z) const; // highest of the cell's four corners
+    static float level_to_height(int level);
+    static int height_to_level(float height);
+    float min_water_depth(int x1, int z1, int x2, int z2) const;
+
+    // Field writers over a cell rectangle (clipped to the map), x outer, z inner.
+    void set_cell_kind(int x1, int z1, int x2, int z2, uint8_t kind);
+    void set_water_level(int x1, int z1, int x2, int z2, int level);
+    // Writes the water kind (two bits). A cell of a terrain tank that loses its tank water (new kind not
+    // pool) leaves the tank; with make_surface, pool water gets its drawn surface at the height of the
+    // zoo's water surface covering it at `level`, -20 without one. Kind none also clears the water level.
+    void set_water_kind(int x1, int z1, int x2, int z2, uint8_t kind, int make_surface, int level);
+    void set_fence_flag(int x1, int z1, int x2, int z2, int value) { set_flag_rect(x1, z1, x2, z2, cell_fence, value); }
+    void set_wall_footprint_flag(int x1, int z1, int x2, int z2, int value) {
+        set_flag_rect(x1, z1, x2, z2, cell_wall_footprint, value);
+    }
+    void set_cage_barrier_flag(int x1, int z1, int x2, int z2, int value) {
+        set_flag_rect(x1, z1, x2, z2, cell_cage_barrier, value);
+    }
+    void set_class37_flag(int x1, int z1, int x2, int z2, int value) {
+        set_flag_rect(x1, z1, x2, z2, cell_arch_footprint, value);
+    }
+    void set_type_flag1(int x1, int z1, int x2, int z2, int value) {
+        set_flag_rect(x1, z1, x2, z2, cell_type_flag1, value);
+    }
+    void set_type_flag2(int x1, int z1, int x2, int z2, int value) {
+        set_flag_rect(x1, z1, x2, z2, cell_type_flag2, value);
+    }
+    void set_corner_lock(int x1, int z1, int x2, int z2, int value, int clip_x1, int clip_z1, int clip_x2, int clip_z2);
+    bool can_set_corner_lock(int, int, int, int) const { return true; }
+    void flag_unit_cells(int x1, int z1, int x2, int z2, int occupied, uint16_t tank);
+
+    // Items and regions.
+    Item* item(int64_t k, int which) const;
+    int32_t item_count(int which) const { return id_lists[which ? list_ground_items : list_other_items].count; }
+    int32_t count_items_of_kind(int item_class, int item_type, int entry, int which) const;
+    int32_t count_items_of_kind_near(int item_class, int item_type, int entry, int which, int x1, int z1, int x2,
+                                     int z2, int max_distance) const;
+    // Shops (list_shops) with at least one goods line of that goods category, each counted once.
+    int32_t count_shops_with_goods_category(int category) const;
+    // Appends (as Item pointers) the items of the chosen list whose footprint overlaps the rectangle.
+    void collect_items_in_rect(DynArray& out, int x1, int z1, int x2, int z2, int which) const;
+    uint16_t road_type(const ZooCell& c) const;
+    int is_road_rect(int x1, int z1, int x2, int z2) const;
+    int is_cell_passable_for_model(const ZooCell& c, uint16_t subspecies, char variant) const;
+
+    DynArray& list(ZooIdList which) { return id_lists[which]; }
+
+    // Flocks (zoo_flocks.cpp), kept by id in list_flocks; k is a place in that list.
+    int16_t add_flock(int x1, int z1, int x2, int z2, float height, const char* script, Scene* in_scene);
+    // The place of a flock of the kind whose box stands in the rectangle, 0 when none.
+    int32_t find_flock(int x1, int z1, int x2, int z2, int16_t kind) const;
+    Flock* flock(int32_t k) const;
+    void remove_flock(int32_t k);
+    void flocks_recal_z(int x1, int z1, int x2, int z2);
+    // Steps every flock of under 50 members whose box the park's main view does not see as outside.
+    void process_flocks();
+    const DynArray& list(ZooIdList which) const { return id_lists[which]; }
+
+    // Cage and tank regions (zoo_regions.cpp). Both recalculations re-find every region of the map,
+    // keeping the record of a region that survives; tanks are re-filled and sought within the rectangle
+    // only, and out_rects (may be null) receives the bounds of the tanks removed.
+    void recal_all_cages();
+    void recal_all_tanks(int x1, int z1, int x2, int z2, std::vector<TankRect>* out_rects);
+    // Region fills from a seed cell writing tank_id (0 clears the region's ids); the terrain fill only
+    // crosses an edge with a corner below the seed's water.
+    void fill_walled_tank(int x, int z, uint16_t tank_id);
+    void fill_terrain_tank(int x, int z, uint16_t tank_id);
+    // The cage whose id the cell carries; null off the map, outside cages or for an id naming no cage.
+    Cage* cage_at(int x, int z) const;
+    // Drops the merged fence and wall mesh so that the next terrain draw rebuilds it.
+    void reset_fence_mesh();
+    // The cages' part of an item's placement and removal (without a full cage recalculation).
+    void cages_after_item_added(const Item& item);
+    void cages_after_item_removed(const Item& item);
+    // The tanks' part: tanks under a facility or tank-side item recollect their nearby items; every tank
+    // drops a removed item from its nearby items and its walls.
+    void tanks_after_item_added(const Item& item);
+    void tanks_after_item_removed(Item& item);
+    // A road tile that goes leaves the road lists of every cage and tank.
+    void drop_road_from_regions(uint16_t road_tile_id);
+
+    // Header.
+    uint16_t zoo_id = 0;
+    uint16_t group_id = 0;
+    uint16_t firm_id = 0;
+    uint16_t avatar_unit_id = 0;
+    char name[name_size] = {};
+    uint8_t outside_terrain = 0; // bits 0-5 terrain id
+    ZooCell* cells = nullptr;
+    ZooCorner* corners = nullptr;
+    int16_t width = 0;
+    int16_t depth = 0;
+    ZooBlock* blocks = nullptr;
+    uint16_t blocks_across = 0;
+    uint16_t blocks_down = 0;
+    int16_t entry_rect[4] = {}; // x1, z1, x2, z2 where arriving visitors appear
+    uint8_t open_flag = 0;
+    float last_target_time = 0;
+    int16_t visitor_target = 0;
+    int16_t visitor_count = 0;
+    int8_t extra_visitors = 0;
+    uint8_t* buffer_a = nullptr;
+    uint32_t count_a = 0;
+    uint8_t* buffer_b = nullptr;
+    uint32_t count_b = 0;
+    uint16_t three_values[3] = {};
+    uint32_t four_values[4] = {};
+
+    RoadTileList road_tiles;
+    RoadNetwork road_network; // the road tiles as strips
+    CageList cages;
+    TankList tanks;
+    DynArray id_lists[zoo_id_list_count];
+
+    // The goods of the park economy, installed by its owner (not owned).
+    const ShopGoods* shop_goods = nullptr;
+
+    // Tick, day, opening and closing; the placement tests (messages on the park view's message line).
+    void process();
+    void remove_leaving_units();
+    void start_of_day();
+    void open();
+    void close();
+    bool can_place_item(const ItemInfo& info, int orientation, int x, int z, bool charge, const Item* ignore_item);
+    bool can_place_fence_door(const ItemInfo& info, int orientation, int x, int z, bool charge,
+                              const Item* ignore_item);
+    bool can_place_tank_stair(const ItemInfo& info, int orientation, int x, int z, bool charge,
+                              const Item* ignore_item);
+    // The drag tools' tests (zoo_item_runs.cpp). A run of 1 × 1 pieces from (xa, za) to (xb, zb): shape 0 an
+    // L (along x at za, then along z at xb), 1 the rectangle's outline, 2 a straight line when the cells
+    // share a row or column, else the outline. A tank rectangle: walls around it (cut 0) or the rectangle cut
+    // out of a walled tank. Both leave the cells' flood bits clear.
+    bool can_place_item_run(const ItemInfo& info, int xa, int za, int xb, int zb, int shape, int variant,
+                            bool check_money);
+    bool can_build_tank_rect(const ItemInfo& info, int xa, int za, int xb, int zb, bool cut, bool check_money);
+    // Relabels the 4-connected cells of a width × depth grid reached from (x, z) whose value is neither 0
+    // nor `label` (an explicit stack, so a large region cannot exhaust the call stack).
+    void label_region(uint16_t* grid, int x, int z, uint16_t label) const;
+    Unit* unit_at(ZooIdList which, int32_t k) const; // k-th unit (1-based) of a u16 unit list, null when none
+    // Items on the map, recalculation after terrain changes, water surfaces and roads
+    // (zoo_items.cpp, zoo_recal.cpp).
+    ZooFirm* firm() const;       // null without a firm
+    Item* entrance_item() const; // the item the firm keeps as its entrance, null when none
+    // A new item of catalogue entry info at cell (x, z) with every trace on the map; pay books its price.
+    Item* add_item(int16_t info, uint8_t orientation, int x, int z, bool pay, bool recal_cages);
+    // Takes every trace off the map and deletes the item; refund books the sale.
+    void remove_item(Item* item, bool refund, bool recal_cages, bool fade);
+    void register_item(Item* item);
+    void unregister_item(Item* item);
+    // Area points are in the footprint's own frame; (x, z) is the placement cell and w, d the placed
+    // footprint's width and depth less one.
+    void dig_item_area(int x, int z, int orientation, int w, int d, int count, const ItemCell* points, float depth,
+                       bool remove);
+    void add_item_water(int x, int z, int orientation, int w, int d, int count, const ItemCell* points, float height,
+                        uint32_t item_id, bool remove);
+    void set_item_passable_points(int x, int z, int orientation, int w, int d, int count, const ItemCell* points,
+                                  bool remove);
+    uint32_t add_show_prop(int x, int z, int orientation, int w, int d, const char* name); // 0: none
+    uint32_t add_show_ball(int x, int z, int orientation, int w, int d, const char* name); // 0: none
+    // mode 1 block, -1 walkable, 0 clear; an item passed brings its arch or tank-stair rule.
+    void set_item_cell_kind(int x1, int z1, int x2, int z2, int mode, const Item* item);
+    // Whether the item may go now (nobody uses or is inside it).
+    bool can_remove_item(const Item* item, bool show_message) const;
+    // Boat lakes (zoo_boat_lakes.cpp). A route square of a lake must lie on the map, inside the park, clear
+    // of items and of every lake's route tiles; a refusal shows its reason.
+    bool can_place_route_tile(uint16_t lake_id, int x1, int z1, int x2, int z2);
+    // A pier (item type 94) placed beside a route tile and listed in the docks of that tile's lake.
+    Item* add_boat_lake_dock(int16_t info, uint8_t orientation, int x, int z, bool pay);
+    // The player's deletion of an item: a pier also leaves its lake's docks; the sale is refunded.
+    void delete_item(Item* item, bool fade);
+
+    WaterSurface* add_water_surface(int x1, int z1, int x2, int z2, uint8_t kind, int level, int16_t tank,
+                                    uint8_t flag);
+    // Removes the k-th (1-based) of the zoo's surfaces; the tank owning it lets it go.
+    void remove_water_surface(int64_t k);
+    int32_t water_surface_index(uint32_t id) const; // 0 when the zoo has no surface of that id
+    WaterSurface* water_surface(int64_t k) const;
+    int32_t find_water_surface(int x1, int z1, int x2, int z2, uint8_t kind, int level, int16_t tank) const;
+    void remove_water_surfaces(int x1, int z1, int x2, int z2, uint8_t kind, int level);
+    void rebuild_water_surfaces(int x1, int z1, int x2, int z2);
+    void release_water_surfaces(); // every surface of the zoo, from the list and the zoo
+
+    // Lays (type > 0), changes or removes (0) the road tile holding cell (x, z); returns its id.
+    uint16_t set_road(int x, int z, uint16_t type);
+    bool can_place_road(int x1, int z1, int x2, int z2, uint16_t type, int charge, int quiet) const;
+    void auto_decorate(int x1, int z1, int x2, int z2);
+
+    void recal_everything_after_adjust_z(int x1, int z1, int x2, int z2, bool repopulate, bool terrain_only);
+    void recal_is_unit_passable(int x1, int z1, int x2, int z2);
+    void recal_is_human_passable(int x1, int z1, int x2, int z2);
+    void recal_is_animal_passable(int x1, int z1, int x2, int z2);
+    void recal_ground_height(int x1, int z1, int x2, int z2);
+    void recal_is_outside_area();
+    void recal_is_road_edge(int x1, int z1, int x2, int z2);
+    bool recal_path(int x1, int z1, int x2, int z2); // true when a road was removed
+    void remove_flagged_items();
+    // Removes every decor of the zoo that is leaving, with a fading model.
+    void remove_flagged_decor();
+    // Decor (world/decor_zoo.cpp): a new decor of decor type `type` (or of model `model` for type 0) at cell
+    // (x, z); kind-1 decor marks its cell as a decor obstacle. remove_decor takes the k-th (1-based) of the
+    // zoo's decor out, its model fading when asked.
+    Decor* add_decor(int16_t type, int16_t model, int x, int z, const float position[3], float heading);
+    void remove_decor(int64_t k, bool fade);
+    Decor* decor(int64_t k) const; // null outside 1..count
+    int32_t decor_count() const { return id_lists[list_decor].count; }
+    // A lake cell with two or three of its corners under water.
+    bool is_shore(int x, int z) const;
+    // Lays the traffic along the road decor once the park has an entrance; nothing when it has traffic.
+    void create_car_system();
+    // Visitors arrive only while a vehicle waits at the bus stop, when the zoo has traffic.
+    bool arrivals_allowed() const;
+    CarSystem* car_system = nullptr; // owned
+    // The visitors' view of the blocks' attraction, made with the grid and ticked first by process (owned).
+    HotAreaAnalyzer* hot_areas = nullptr;
+    // Deletes the traffic and the zoo's decor (no fading).
+    void release_decor_and_traffic();
+    // The park's 3D side (world/environment_system.cpp): its park and sky scenes (the park view's), its
+    // weather and sky, its two cloud layers (the second is drawn) and the sun billboard the park view
+    // places (borrowed). Creating releases what was there; deinit releases them.
+    bool create_environment(Scene* park_scene, Scene* sky, const char* weather_name);
+    void release_environment();
+    Scene* scene = nullptr;
+    Scene* sky_scene = nullptr;
+    EnvironmentSystem* environment = nullptr;
+    CloudLayer* cloud_layers[2] = {};
+    Billboard* sun = nullptr;
+
+private:
+    bool clip(int& x1, int& z1, int& x2, int& z2) const;
+    bool can_cut_tank_rect(int x1, int z1, int x2, int z2);
+    bool can_grow_tank_rect(int x1, int z1, int x2, int z2);
+    void set_flag_rect(int x1, int z1, int x2, int z2, uint16_t flag, int value);
+    void init_lists();
+};
+
+// Made at the start of an edit and destroyed at its end: every animal of the zoo whose happiness the edit
+// raised or lowered then shows a happy or unhappy thought icon.
+class AnimalMoodWatch {
+public:
+    explicit AnimalMoodWatch(Zoo& zoo);
+    ~AnimalMoodWatch();
+    AnimalMoodWatch(const AnimalMoodWatch&) = delete;
+    AnimalMoodWatch& operator=(const AnimalMoodWatch&) = delete;
+
+private:
+    struct Remembered {
+        uint16_t id;
+        float happiness;
+    };
+    Zoo* zoo;
+    std::vector<Remembered> remembered;
+};
+// Slope limits of people and animals ("SLOPLIM" of UHUMAN and UANIMAL), world units; read at start-up.
+struct ZooSlopeLimits {
+    float human = 0;
+    float animal = 0;
+};
+extern ZooSlopeLimits zoo_slope_limits;
+void zoo_slope_limits_init();
+// Set whenever an item joins or leaves a park; the park view reads and clears it.
+extern uint8_t zoo_items_changed;
+// While set, a recalculation that repopulates decorates its area.
+extern uint8_t zoo_auto_decorate_switch;
+// The items' hourly step; when an item became condemned, every park removes its condemned items.
+void hourly_item_step();

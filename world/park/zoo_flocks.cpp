@@ -1,0 +1,63 @@
+// The zoo's flocks: made, found, re-seated and stepped through the global flock list.
+#include "render3d/geometry.h"
+#include "render3d/view3d.h"
+#include "world/nature/flock_list.h"
+#include "world/nature/flock_member.h"
+#include "world/park/zoo.h"
+#include "world/zoo_services.h"
+
+#include <cstring>
+
+namespace {
+uint16_t flock_id_at(const DynArray& ids, int32_t k) {
+    uint16_t id = 0;
+    if (const void* e = ids.get(k)) std::memcpy(&id, e, sizeof id);
+    return id;
+}
+} // namespace
+
+int16_t Zoo::add_flock(int x1, int z1, int x2, int z2, float height, const char* script, Scene* in_scene) {
+    uint16_t id =
+        static_cast<uint16_t>(flock_list.add(static_cast<int16_t>(zoo_id), x1, z1, x2, z2, height, script, in_scene));
+    id_lists[list_flocks].add(&id);
+    return static_cast<int16_t>(id);
+}
+
+int32_t Zoo::find_flock(int x1, int z1, int x2, int z2, int16_t kind) const {
+    const DynArray& ids = id_lists[list_flocks];
+    for (int32_t k = 1; k <= ids.count; ++k) {
+        const Flock* f = flock_list.flock(flock_id_at(ids, k));
+        if (f && f->kind == kind && f->stands_in(x1, z1, x2, z2)) return k;
+    }
+    return 0;
+}
+
+Flock* Zoo::flock(int32_t k) const { return flock_list.flock(flock_id_at(id_lists[list_flocks], k)); }
+
+void Zoo::remove_flock(int32_t k) {
+    DynArray& ids = id_lists[list_flocks];
+    uint16_t id = flock_id_at(ids, k);
+    if (!id) return;
+    flock_list.remove(id);
+    ids.remove(k);
+}
+
+void Zoo::flocks_recal_z(int x1, int z1, int x2, int z2) {
+    const DynArray& ids = id_lists[list_flocks];
+    for (int32_t k = 1; k <= ids.count; ++k)
+        if (Flock* f = flock_list.flock(flock_id_at(ids, k))) f->terrain_changed(x1, z1, x2, z2);
+}
+
+void Zoo::process_flocks() {
+    View3D* view = park_view_hooks.main_view ? park_view_hooks.main_view() : nullptr;
+    const DynArray& ids = id_lists[list_flocks];
+    for (int32_t k = 1; k <= ids.count; ++k) {
+        Flock* f = flock_list.flock(flock_id_at(ids, k));
+        if (!f || f->member_count >= Flock::max_stepped_members) continue;
+        if (view) {
+            Box box{{f->min_x, f->min_y, f->min_z}, {f->max_x, f->max_y, f->max_z}};
+            if (view->classify_box(box) == 0) continue;
+        }
+        f->process();
+    }
+}
