@@ -3,6 +3,7 @@
 #include "engine/error_reporter.h"
 #include "engine/misc.h"
 #include "render3d/actor.h"
+#include "render3d/animated_water.h"
 #include "render3d/fog_block.h"
 #include "render3d/light.h"
 #include "render3d/scene.h"
@@ -10,7 +11,6 @@
 #include "render3d/texture.h"
 #include "render3d/texture_manager.h"
 #include "render3d/view3d.h"
-#include "render3d/water_surface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1253,7 +1253,7 @@ void plane::upload_bones(ShaderVariant* variant) {
 }
 
 void plane::update_lake_frame() {
-    auto* surface = static_cast<WaterSurface*>(owner);
+    auto* surface = static_cast<AnimatedWater*>(owner);
     int32_t n = surface->frame_now();
     if (n == surface->frame() || materials.empty()) return;
     char name[16];

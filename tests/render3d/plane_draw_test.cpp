@@ -1,5 +1,6 @@
 // How a mesh is cut into draw calls: groups by material, the calls of a dynamic mesh with lines and
 // points, the bone-matrix batches of skinned meshes, and the water offsets toward the sun.
+#include "render3d/animated_water.h"
 #include "render3d/geometry.h"
 #include "render3d/light.h"
 #include "render3d/plane.h"
@@ -8,7 +9,6 @@
 #include "render3d/texture.h"
 #include "render3d/texture_manager.h"
 #include "render3d/view3d.h"
-#include "render3d/water_surface.h"
 #include "tests/render3d/device_object_fixture.h"
 #include "tests/render3d/recording_device.h"
 #include "tests/support/image_fixtures.h"
@@ -250,7 +250,7 @@ TEST_F(PlaneDeviceDrawTest, APreparedGroupDrawsOnlyItsRecordsAndABlendMeshUsesIt
     EXPECT_EQ(blend, d3d::D3DVBF_DISABLE); // switched off after the draw
 }
 
-struct ClockSurface : WaterSurface {
+struct ClockSurface : AnimatedWater {
     int32_t frame_now() override { return due; }
     int32_t due = 1;
 };

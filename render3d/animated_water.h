@@ -3,9 +3,9 @@
 // due now and the frame last put on its material. The park view's surface extends it.
 #include <cstdint>
 
-class WaterSurface {
+class AnimatedWater {
 public:
-    virtual ~WaterSurface() = default;
+    virtual ~AnimatedWater() = default;
     // The animation frame (1 to 65) due at the surface's clock.
     virtual int32_t frame_now() = 0;
     int32_t frame() const { return current_frame; }

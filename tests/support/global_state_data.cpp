@@ -1,0 +1,141 @@
+// The data folder's globals between tests (the driver is global_state.cpp).
+#include "tests/support/global_state_rows.h"
+
+#include "data/advice_res.h"
+#include "data/animation_res.h"
+#include "data/award_res.h"
+#include "data/biome_res.h"
+#include "data/bounding_sphere_res.h"
+#include "data/catalogue_constants.h"
+#include "data/decor_res.h"
+#include "data/disease_res.h"
+#include "data/dynamic_grass_res.h"
+#include "data/education_res.h"
+#include "data/environment_sys_res.h"
+#include "data/expression_service.h"
+#include "data/game_play_res.h"
+#include "data/goods_res.h"
+#include "data/human_res.h"
+#include "data/item_res.h"
+#include "data/media_res.h"
+#include "data/message_res.h"
+#include "data/model_human_res.h"
+#include "data/model_res.h"
+#include "data/model_species_res.h"
+#include "data/music_res.h"
+#include "data/name_table_res.h"
+#include "data/opinion_res.h"
+#include "data/order_desc_res.h"
+#include "data/order_res.h"
+#include "data/particle_emitter_res.h"
+#include "data/respond_res.h"
+#include "data/road_res.h"
+#include "data/scenario_res.h"
+#include "data/species_res.h"
+#include "data/terrain_res.h"
+#include "data/texture_effect_loader.h"
+#include "data/thought_bubble_res.h"
+#include "data/tips_res.h"
+
+namespace test {
+
+std::vector<GlobalRow> data_globals() {
+    return {
+        {"game-play constants", [] { game_play_res.release(); },
+         [] { return when(!game_play_res.sections.empty(), "left loaded"); }},
+        {"item catalogue", [] { item_res.deinit(); }, [] { return when(item_res.loaded, "left loaded"); }},
+        {"animation catalogue", [] { animation_res.deinit(); },
+         [] { return when(animation_res.entry_count() || animation_res.group_count(), "left loaded"); }},
+        {"model catalogue", [] { model_res.deinit(); }, [] { return when(model_res.count != 0, "left loaded"); }},
+        {"species models", [] { model_species_res.deinit(); },
+         [] { return when(model_species_res.count() != 0, "left loaded"); }},
+        {"human models", [] { model_human_res.deinit(); },
+         [] { return when(model_human_res.count() != 0, "left loaded"); }},
+        {"bounding spheres", [] { bounding_sphere_res.deinit(); },
+         [] { return when(bounding_sphere_res.count() != 0, "left loaded"); }},
+        {"data orders", [] { order_res.deinit(); }, [] { return when(order_res.count() != 0, "left loaded"); }},
+        {"order descriptions",
+         [] {
+             order_desc_res.deinit();
+             sub_order_desc_res.deinit();
+             unit_order_lookup = nullptr;
+         },
+         [] {
+             return when(order_desc_res.loaded || sub_order_desc_res.loaded || unit_order_lookup,
+                         "left loaded or installed");
+         }},
+
+        {"catalogue constants", [] { catalogue_constants.deinit(); }, nullptr},
+        {"biome catalogue", [] { biome_res.deinit(); }, [] { return when(biome_res.loaded, "left loaded"); }},
+        {"terrain catalogue",
+         [] {
+             mix_terrain_res.deinit();
+             terrain_res.deinit();
+         },
+         [] { return when(terrain_res.loaded || mix_terrain_res.loaded, "left loaded"); }},
+        {"road surfaces", [] { road_res.deinit(); }, [] { return when(road_res.count() != 0, "left loaded"); }},
+        {"dynamic grass sets", [] { dynamic_grass_res.deinit(); },
+         [] { return when(dynamic_grass_res.count != 0, "left loaded"); }},
+        {"diseases", [] { disease_res.deinit(); }, [] { return when(disease_res.count() != 0, "left loaded"); }},
+        {"advice entries", [] { advice_res.deinit(); }, [] { return when(advice_res.count() != 0, "left loaded"); }},
+        {"thought-bubble pictures", [] { thought_bubble_res.deinit(); },
+         [] { return when(thought_bubble_res.category_count != 0, "left loaded"); }},
+        {"thought-bubble constants", [] { tbubble_constants = TBubbleConstants(); }, nullptr},
+        {"advice bubble codes", [] { advice_bubble_code = nullptr; },
+         [] { return when(advice_bubble_code != nullptr, "left installed"); }},
+        {"decor types", [] { decor_res.deinit(); },
+         [] { return when(decor_res.loaded || decor_res.count, "left loaded"); }},
+        {"light stages and weathers", [] { environment_sys_res.deinit(); },
+         [] { return when(environment_sys_res.loaded || environment_sys_res.light_stage_count, "left loaded"); }},
+        {"texture effect pack", [] { texture_effect_loader.deinit(); },
+         [] { return when(texture_effect_loader.pack_open, "left open"); }},
+        {"species catalogue", [] { species_res.deinit(); }, nullptr},
+        {"human types", [] { human_res.deinit(); }, nullptr},
+        {"goods, education and awards",
+         [] {
+             goods_res.deinit();
+             education_res.deinit();
+             award_res.deinit();
+         },
+         nullptr},
+        {"message types", [] { message_res.deinit(); }, [] { return when(message_res.loaded, "left loaded"); }},
+        {"advertising media", [] { media_res.deinit(); }, [] { return when(media_res.count != 0, "left loaded"); }},
+        {"music tracks", [] { music_res.deinit(); }, [] { return when(music_res.count != 0, "left loaded"); }},
+        {"tips", [] { tips_res.deinit(); }, [] { return when(tips_res.loaded, "left loaded"); }},
+        {"particle scripts", [] { particle_emitter_res.deinit(); },
+         [] { return when(particle_emitter_res.loaded || particle_emitter_res.count, "left loaded"); }},
+        {"tip queue", [] { tip_queue.deinit(); },
+         [] { return when(!tip_queue.slots.empty() || tip_queue.hooks.scenario_level, "left filled"); }},
+        {"name tables",
+         [] {
+             animal_name_res.deinit();
+             unit_name_res.deinit();
+             country_res.deinit();
+         },
+         [] { return when(animal_name_res.loaded || unit_name_res.loaded || country_res.loaded, "left loaded"); }},
+
+        {"scenario catalogue",
+         [] {
+             scenario_res.deinit();
+             scenario_goals_always_met = false;
+         },
+         [] { return when(scenario_res.loaded, "left loaded"); }},
+        {"response rules",
+         [] {
+             respond_res.deinit();
+             respond_task_index = nullptr;
+         },
+         [] { return when(respond_res.loaded, "left loaded"); }},
+        {"visitor opinions",
+         [] {
+             opinion_list.clear();
+             opinion_res.deinit();
+             opinion_hooks = OpinionHooks();
+         },
+         [] { return when(opinion_res.loaded || opinion_list.count() != 0, "left loaded"); }},
+        {"condition factory", [] { condition_factory = nullptr; },
+         [] { return when(condition_factory != nullptr, "left installed"); }},
+    };
+}
+
+} // namespace test

@@ -1,0 +1,96 @@
+// The render3d folder's globals between tests (the driver is global_state.cpp).
+#include "tests/support/global_state_rows.h"
+
+#include "render3d/actor.h"
+#include "render3d/bone_name_res.h"
+#include "render3d/device_object.h"
+#include "render3d/display_mode.h"
+#include "render3d/lens_flare.h"
+#include "render3d/light.h"
+#include "render3d/main_view.h"
+#include "render3d/model3d.h"
+#include "render3d/model_catalogue.h"
+#include "render3d/mouse_cursor.h"
+#include "render3d/overlay_2d.h"
+#include "render3d/particle_emitter.h"
+#include "render3d/pixel_2d.h"
+#include "render3d/plane.h"
+#include "render3d/render_order.h"
+#include "render3d/scene_services.h"
+#include "render3d/surface.h"
+#include "render3d/texture_effect.h"
+#include "render3d/texture_manager.h"
+#include "render3d/window3d.h"
+
+namespace test {
+
+std::vector<GlobalRow> render3d_globals() {
+    return {
+        {"device object", [] { device_object.deinit(); },
+         [] {
+             return when(device_object.initialised || device_object.state != DeviceObject::state_none,
+                         "left initialised");
+         }},
+        {"mouse cursor",
+         [] {
+             mouse_cursor.release();
+             mouse_cursor.deinit();
+         },
+         nullptr},
+        {"texture manager", [] { texture_manager.deinit(); }, nullptr},
+        {"lens flare texture", [] { LensFlare::reset_shared(); },
+         [] { return when(LensFlare::shared_users() != 0, "flares left initialised"); }},
+        {"lens flare sprites", [] { lens_flare_sprites = nullptr; },
+         [] { return when(lens_flare_sprites != nullptr, "left installed"); }},
+        {"model catalogue", [] { install_model_catalogue(nullptr); },
+         [] { return when(model_catalogue_installed(), "a model catalogue left installed"); }},
+        {"models loading", nullptr,
+         [] { return when(!model3d_loads_idle(), "a model left part-way through loading"); }},
+        {"bone names", [] { bone_name_res.deinit(); },
+         [] { return when(bone_name_res.count() != 0, "bone names left in the table"); }},
+        {"2D overlay", [] { overlay_2d.deinit(); },
+         [] { return when(overlay_2d.overlay_scene != nullptr, "left initialised"); }},
+        {"main view and scene",
+         [] {
+             deinit_main_view();
+             main_scene.deinit();
+         },
+         [] { return when(main_view.scene != nullptr || !main_scene.sectors.empty(), "left initialised"); }},
+        {"fade-out list clear", [] { fade_out_list_clear = nullptr; },
+         [] { return when(fade_out_list_clear != nullptr, "left installed"); }},
+        {"active ambient lights", [] { active_ambient_lights.clear(); },
+         [] { return when(active_ambient_lights.count != 0, "ambient lights left in the active table"); }},
+        {"scene sun", [] { scene_sun.deinit(); },
+         [] { return when(scene_sun.light != nullptr, "the scene's sun left set"); }},
+        {"mesh strip switch", [] { mesh_strip_switch.deinit(); },
+         [] { return when(mesh_strip_switch.enabled, "left on"); }},
+        {"screen surfaces",
+         [] {
+             screen_surface.deinit();
+             depth_surface.deinit();
+             display_format.release();
+         },
+         nullptr},
+        {"2D pixel format", [] { gx2d::reset_pixel_format(); }, nullptr},
+        {"particle compile message", [] { reset_particle_compile_message(); }, nullptr},
+        {"display mode choice", [] { display_mode_choice = DisplayModeChoice(); }, nullptr},
+        {"texture effects", [] { texture_effect_res.clear(); },
+         [] { return when(texture_effect_res.loaded || texture_effect_res.count, "left loaded"); }},
+        {"actor list", [] { actor_list.destroy_all(); },
+         [] { return when(actor_list.live_count() != 0, "actors left in the list"); }},
+        {"scene services", [] { scene_services = SceneServices(); }, nullptr},
+        {"actor services", [] { actor_services = ActorServices(); },
+         [] {
+             const ActorServices& s = actor_services;
+             return when(s.item_record || s.decor_class || s.bubble || s.unit_kind || s.menu_scene_open ||
+                             s.is_anteater || s.sphere_offset || s.unit_head_turn || s.item_head_turn ||
+                             s.face_head_turn || s.keeps_bone_box || s.add_model_morphs,
+                         "hooks left installed");
+         }},
+        {"render-order run pools", nullptr,
+         [] { return when(RenderOrder::pool_users() != 0, "render orders left registered"); }},
+        {"3D window", nullptr, [] { return when(Window3D::instance() != nullptr, "left existing"); }},
+    };
+}
+
+} // namespace test

@@ -1,0 +1,30 @@
+#pragma once
+// The rows of the globals table, one file per source folder (global_state_<folder>.cpp). A row's `reset`
+// puts its global back to its start state before every test; `left_changed` names what a test changed and
+// had to put back itself (an object it initialised and did not release, a service it installed, the game
+// folder it moved), "" when nothing is left.
+#include <string>
+#include <vector>
+
+namespace test {
+
+struct GlobalRow {
+    const char* name;
+    void (*reset)();
+    std::string (*left_changed)();
+};
+
+inline std::string when(bool changed, const char* what) { return changed ? what : ""; }
+
+// The start state that depends on the run, remembered once before any test.
+const std::string& start_game_folder();
+const std::string& start_locale_name();
+
+std::vector<GlobalRow> platform_globals();
+std::vector<GlobalRow> engine_globals();
+std::vector<GlobalRow> render3d_globals();
+std::vector<GlobalRow> gx2d_globals();
+std::vector<GlobalRow> data_globals();
+std::vector<GlobalRow> world_globals();
+
+} // namespace test
