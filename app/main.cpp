@@ -27,12 +27,10 @@
 #include "render3d/surface.h"
 #include "render3d/texture_manager.h"
 #include "render3d/window3d.h"
-#include "units/math_expression.h"
-#include "units/unit_order_names.h"
-#include "world/items/prop.h"
-#include "world/nature/environment_system.h"
+#include "units/units_install.h"
 #include "world/park/fade_out_list.h"
 #include "world/routes/path_finder.h"
+#include "world/world_install.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -80,18 +78,11 @@ int main(int, char**) {
     // The 2D side sits above the 3D window: its fonts start once the window's texture manager runs.
     make_game_fonts();
 
-    // The catalogues' conditions are parsed by the expression engine.
-    install_condition_factory();
-    // The order description table names built-in unit orders.
-    install_unit_order_lookup();
+    // What the folders below ask of the folders above, bottom up.
+    install_world();
+    install_units();
     // The attachment bones keep their fixed numbers ahead of every skeleton and animation loaded later.
     bone_name_res.init(bone_name_seeds, bone_name_seed_count);
-    // The 3D window's teardown empties the park's fading models before the actors go.
-    fade_out_list_clear = [] { fade_out_list.clear(); };
-    // Scenes ask their park for its scattering block, its cloud layer and its sun.
-    install_environment_scene_services();
-    // A serving figure's actor turns its head toward the visitor it serves.
-    install_prop_actor_hook();
     // The particle scripts are listed now; each compiles when an effect first asks for it.
     particle_emitter_res.init();
     // The route planner's open list and visit map.
@@ -152,6 +143,8 @@ int main(int, char**) {
     path_finder.deinit();
     free_game_fonts();
     app.deinit();
+    uninstall_units();
+    uninstall_world();
     bone_name_res.deinit();
     std::printf("Tidewild: the window showed %u cleared frames; the game itself is not built yet.\n", frames);
     return 0;
