@@ -5,6 +5,7 @@
 #include "engine/audio_system.h"
 #include "engine/error_reporter.h"
 #include "engine/frame_timer.h"
+#include "engine/game_app_side.h"
 #include "engine/input.h"
 #include "engine/message_box_scope.h"
 #include "engine/misc.h"
@@ -43,6 +44,12 @@ bool env_set(const char* name) {
     return v && *v && std::strcmp(v, "0") != 0;
 }
 
+// The poll that long work below runs now and then: the input is brought up to date, nothing else runs.
+class AppInputPoll : public GameAppSide {
+public:
+    void poll_input() override { input.update(); }
+};
+
 } // namespace
 
 int main(int, char**) {
@@ -78,7 +85,9 @@ int main(int, char**) {
     // The 2D side sits above the 3D window: its fonts start once the window's texture manager runs.
     make_game_fonts();
 
-    // What the folders below ask of the folders above, bottom up.
+    // What the folders below ask of the folders above, bottom up; long route searches poll the input.
+    AppInputPoll input_poll;
+    install_game_app_side(&input_poll);
     install_world();
     install_units();
     // The attachment bones keep their fixed numbers ahead of every skeleton and animation loaded later.
@@ -145,6 +154,7 @@ int main(int, char**) {
     app.deinit();
     uninstall_units();
     uninstall_world();
+    install_game_app_side(nullptr);
     bone_name_res.deinit();
     std::printf("Tidewild: the window showed %u cleared frames; the game itself is not built yet.\n", frames);
     return 0;

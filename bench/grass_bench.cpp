@@ -13,6 +13,7 @@
 #include "tests/support/plain_meshes.h"
 #include "world/nature/dynamic_grass.h"
 #include "world/park/zoo.h"
+#include "world/park_drawing_side.h"
 #include "world/zoo_list.h"
 #include "world/zoo_services.h"
 
@@ -24,6 +25,13 @@ namespace {
 
 Zoo* meadow_zoo = nullptr;
 View3D* meadow_view = nullptr;
+
+// The park view showing the meadow through its main view.
+struct MeadowView : ParkDrawingSide {
+    Zoo* shown_zoo() override { return meadow_zoo; }
+    View3D* main_view() override { return meadow_view; }
+};
+MeadowView meadow_park_view;
 
 struct Meadow {
     static constexpr int side = 96;
@@ -44,14 +52,13 @@ struct Meadow {
         view.set_scene(&scene);
         meadow_zoo = zoo;
         meadow_view = &view;
-        park_view_hooks.shown_zoo = [] { return meadow_zoo; };
-        park_view_hooks.main_view = [] { return meadow_view; };
+        install_park_drawing_side(&meadow_park_view);
         misc.set_seed(3);
         dynamic_grass.init();
     }
     ~Meadow() {
         dynamic_grass.deinit();
-        park_view_hooks = ParkViewHooks();
+        install_park_drawing_side(nullptr);
         zoo->scene = nullptr;
         zoo_list.clear();
         view.deinit();

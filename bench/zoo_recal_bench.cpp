@@ -1,6 +1,7 @@
 // Recalculation figures of a large park: passability and ground levels over rolling ground, and the
 // outside area flooding an open map and a map split by fence rows that leave a gap at alternate ends.
 #include "data/item_res.h"
+#include "world/economy_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
@@ -44,6 +45,12 @@ public:
 
 BenchFirm bench_firm;
 
+// Every firm id is the bench's firm.
+struct BenchEconomy : EconomySide {
+    ZooFirm* firm(uint16_t) override { return &bench_firm; }
+};
+BenchEconomy bench_economy;
+
 // Rows of cells nobody walks over every 8 cells, each with a one-cell gap at alternate ends: the area
 // winds through the whole map.
 void outside_area(benchmark::State& state) {
@@ -59,7 +66,7 @@ void outside_area(benchmark::State& state) {
     gate.width = 4;
     gate.height = 2;
     gate.flags = item_walk_on;
-    firm_hooks.firm = [](uint16_t) -> ZooFirm* { return &bench_firm; };
+    install_economy_side(&bench_economy);
     zoo_slope_limits = ZooSlopeLimits{16.0f, 24.0f};
     {
         Zoo zoo;
@@ -76,7 +83,7 @@ void outside_area(benchmark::State& state) {
         }
         state.SetItemsProcessed(state.iterations() * side * side);
     }
-    firm_hooks = FirmHooks();
+    install_economy_side(nullptr);
     item_array.clear();
     item_res.deinit();
 }

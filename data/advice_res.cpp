@@ -6,6 +6,7 @@
 #include "data/model_species_res.h"
 #include "data/species_res.h"
 #include "data/terrain_res.h"
+#include "data/thought_bubble_res.h"
 
 #include <strings.h>
 
@@ -15,7 +16,6 @@
 #include <map>
 
 AdviceRes advice_res;
-uint8_t (*advice_bubble_code)(const char* name) = nullptr;
 
 namespace {
 
@@ -67,7 +67,7 @@ const TableColumns<AdviceEntry> advice_columns{
         column::custom<AdviceEntry>("BUBBLE", 'C', 16,
                                     [](AdviceEntry& e, const char* t, const void*) {
                                         std::strncpy(e.bubble_name, t, sizeof e.bubble_name - 1);
-                                        e.bubble = t[0] && advice_bubble_code ? advice_bubble_code(t) : 0;
+                                        e.bubble = t[0] ? static_cast<uint8_t>(thought_bubble_res.find_category(t)) : 0;
                                     }),
         {{"TEXT1", 'C', 250, 0},
          [](AdviceEntry& e, const char* b, const void*) { e.text = catalogue_table::read_text(b, 250, true); }},

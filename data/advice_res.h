@@ -85,9 +85,6 @@ struct AdviceLine {
     char text[text_max + 1] = {};
 };
 
-// Thought-bubble code of a bubble name; installed by the thought-bubble catalogue. Unset: every name is 0.
-extern uint8_t (*advice_bubble_code)(const char* name);
-
 class AdviceRes {
 public:
     void init();

@@ -1,8 +1,7 @@
 #include "data/expression_service.h"
 
-ConditionFactory condition_factory = nullptr;
+#include "data/unit_script_side.h"
 
 std::unique_ptr<Condition> make_condition(ExpressionProvider provider, const char* text) {
-    if (condition_factory == nullptr || text == nullptr) return nullptr;
-    return condition_factory(provider, text);
+    return text ? unit_script_side().parse_condition(provider, text) : nullptr;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Conditions in the catalogues are texts parsed and evaluated by the expression engine of the units layer,
-// which installs itself here at start-up. Without an installed engine every condition reads 0.
+// Conditions in the catalogues are texts parsed and evaluated by the expression engine of the units layer
+// (`UnitScriptSide`, data/unit_script_side.h). Without an installed engine every condition reads 0.
 #include <cstdint>
 #include <memory>
 
@@ -17,11 +17,6 @@ public:
     // For scenario goals and awards.
     virtual double evaluate_flag(uint8_t flag) = 0;
 };
-
-using ConditionFactory = std::unique_ptr<Condition> (*)(ExpressionProvider provider, const char* text);
-
-// Installed by the units layer; null until then.
-extern ConditionFactory condition_factory;
 
 // A parsed condition, or null when no engine is installed.
 std::unique_ptr<Condition> make_condition(ExpressionProvider provider, const char* text);

@@ -1,6 +1,8 @@
 #include "data/opinion_res.h"
 
+#include "data/game_side.h"
 #include "data/item_res.h"
+#include "data/people_side.h"
 #include "data/script_input.h"
 #include "engine/dyn_array.h"
 #include "engine/format_text.h"
@@ -18,7 +20,6 @@
 
 OpinionRes opinion_res;
 OpinionList opinion_list;
-OpinionHooks opinion_hooks;
 
 const FacilityOpinion facility_opinions[13] = {{20, 110}, {21, 112}, {22, 107}, {23, 106}, {24, 94},
                                                {25, 114}, {26, 60},  {27, 59},  {28, 128}, {29, 116},
@@ -251,10 +252,10 @@ void OpinionList::clear() {
 void OpinionList::remove(Opinion* opinion) {
     if (!opinion || get(opinion->id) != opinion) return;
     uint16_t id = opinion->id;
-    if (opinion->firm && opinion_hooks.find_firm)
-        if (OpinionFirm* firm = opinion_hooks.find_firm(opinion->firm)) firm->withdraw_opinion(id);
-    if (opinion->visitor && opinion_hooks.find_visitor)
-        if (OpinionVisitor* visitor = opinion_hooks.find_visitor(opinion->visitor))
+    if (opinion->firm)
+        if (OpinionFirm* firm = game_side().opinion_firm(opinion->firm)) firm->withdraw_opinion(id);
+    if (opinion->visitor)
+        if (OpinionVisitor* visitor = people_side().opinion_visitor(opinion->visitor))
             if (!erase_id(visitor->opinion_ids(0), id)) erase_id(visitor->opinion_ids(1), id);
     slots[id - 1u].reset();
     free_ids.push_back(id);
@@ -267,8 +268,8 @@ void OpinionList::remove_kind(int kind, OpinionVisitor& visitor, int list) {
         if (o && o->kind == kind) {
             uint16_t id = o->id;
             ids.erase(ids.begin() + i);
-            if (o->firm && opinion_hooks.find_firm)
-                if (OpinionFirm* firm = opinion_hooks.find_firm(o->firm)) firm->withdraw_opinion(id);
+            if (o->firm)
+                if (OpinionFirm* firm = game_side().opinion_firm(o->firm)) firm->withdraw_opinion(id);
             slots[id - 1u].reset();
             free_ids.push_back(id);
             return;
@@ -277,7 +278,7 @@ void OpinionList::remove_kind(int kind, OpinionVisitor& visitor, int list) {
 }
 
 Opinion* OpinionList::record_opinion(int kind_id, OpinionVisitor& visitor, const OpinionSubject* subject) {
-    if (opinion_hooks.scenario_level && opinion_hooks.scenario_level() == 1) return nullptr;
+    if (game_side().scenario_level() == 1) return nullptr;
     const OpinionKind* kind = opinion_res.kind(kind_id);
     if (!kind) return nullptr;
     const void* subject_context = subject ? subject->expression_context() : nullptr;
@@ -309,8 +310,8 @@ Opinion* OpinionList::record_opinion(int kind_id, OpinionVisitor& visitor, const
         created->kind = static_cast<uint16_t>(kind_id);
         created->level = static_cast<uint8_t>(level);
         created->visitor = visitor.unit_id();
-        created->clock1 = opinion_hooks.clock1 ? opinion_hooks.clock1() : 0;
-        created->clock2 = opinion_hooks.clock2 ? opinion_hooks.clock2() : 0;
+        created->clock1 = game_side().clock_date();
+        created->clock2 = game_side().clock_time();
         if (kind_id == opinion_unhappy_animal) {
             // The level's text is the format; the animal's name only ever an argument.
             FormatArg name(subject ? subject->display_name() : "");
@@ -336,8 +337,7 @@ Opinion* OpinionList::record_opinion(int kind_id, OpinionVisitor& visitor, const
         if (!erase_id(visitor.opinion_ids(0), id)) erase_id(visitor.opinion_ids(1), id);
         if (replaced->firm) {
             OpinionFirm* firm = visitor.firm();
-            if (!(firm && firm->firm_id() == replaced->firm))
-                firm = opinion_hooks.find_firm ? opinion_hooks.find_firm(replaced->firm) : nullptr;
+            if (!(firm && firm->firm_id() == replaced->firm)) firm = game_side().opinion_firm(replaced->firm);
             if (firm) firm->withdraw_opinion(id);
         }
         slots[id - 1u].reset();

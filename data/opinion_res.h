@@ -27,7 +27,8 @@ struct OpinionLevel {
     std::unique_ptr<Condition> condition; // none: never chosen
 };
 
-// What the opinions need of the firm a visitor's zoo belongs to; the game layer implements it.
+// What the opinions need of the firm a visitor's zoo belongs to; the game layer implements it (a firm by id:
+// `GameSide::opinion_firm`).
 class OpinionFirm {
 public:
     virtual ~OpinionFirm() = default;
@@ -39,7 +40,8 @@ public:
     virtual int research_progress(int kind, int index) const = 0;
 };
 
-// What the opinions need of a visitor; the people layer implements it.
+// What the opinions need of a visitor; the people layer implements it (a visitor by unit id:
+// `PeopleSide::opinion_visitor`).
 class OpinionVisitor {
 public:
     virtual ~OpinionVisitor() = default;
@@ -58,16 +60,6 @@ public:
     virtual const char* display_name() const = 0;
     virtual const void* expression_context() const = 0;
 };
-
-// Game services the list reads; installed by the game layer. Unset entries read 0 or none.
-struct OpinionHooks {
-    int (*scenario_level)() = nullptr;
-    uint32_t (*clock1)() = nullptr;
-    uint32_t (*clock2)() = nullptr;
-    OpinionVisitor* (*find_visitor)(uint16_t unit_id) = nullptr;
-    OpinionFirm* (*find_firm)(uint16_t firm_id) = nullptr;
-};
-extern OpinionHooks opinion_hooks;
 
 struct OpinionKind {
     uint16_t kind = 0;

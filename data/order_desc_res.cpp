@@ -1,13 +1,13 @@
 #include "data/order_desc_res.h"
 
 #include "data/order_res.h"
+#include "data/unit_script_side.h"
 
 #include <cctype>
 #include <cstring>
 
 OrderDescRes order_desc_res;
 SubOrderDescRes sub_order_desc_res;
-UnitOrderLookup unit_order_lookup = nullptr;
 
 const TableColumns<OrderDesc> order_desc_columns{
     "ORDDESC",
@@ -17,8 +17,8 @@ const TableColumns<OrderDesc> order_desc_columns{
                                   [](OrderDesc& r, const char* t, const void*) {
                                       if (std::toupper(static_cast<unsigned char>(t[0])) == 'Y') {
                                           r.unit_order = 1;
-                                          r.order = static_cast<uint16_t>(
-                                              unit_order_lookup ? unit_order_lookup(r.name.c_str()) : 0);
+                                          r.order =
+                                              static_cast<uint16_t>(unit_script_side().unit_order(r.name.c_str()));
                                       } else {
                                           r.order = order_res.find_order(r.name.c_str());
                                       }

@@ -7,10 +7,6 @@
 #include <cstdint>
 #include <string>
 
-// The built-in unit order of a name (1-based, any case), 0 for none; installed by the units layer.
-using UnitOrderLookup = int (*)(const char* name);
-extern UnitOrderLookup unit_order_lookup;
-
 struct OrderDesc {
     uint16_t index = 0;
     std::string name;        // the order's name as the row gives it

@@ -3,6 +3,7 @@
 #include "data/human_res.h"
 #include "data/script_input.h"
 #include "data/species_res.h"
+#include "data/unit_script_side.h"
 #include "engine/misc.h"
 #include "engine/resource_pack.h"
 #include "engine/text_reader.h"
@@ -15,7 +16,6 @@
 #include <string>
 
 RespondRes respond_res;
-TaskIndexLookup respond_task_index = nullptr;
 
 uint32_t world_event_id(const char* name) {
     static const char* const names[] = {"GO_EVENT_RECALC_Z",     "GO_EVENT_LIGHTNING",      "GO_EVENT_STOP_RAIN",
@@ -30,10 +30,7 @@ namespace {
 
 constexpr uint32_t line_max = 2345;
 
-int task_index(const char* name) {
-    if (std::strcmp(name, "N/A") == 0 || respond_task_index == nullptr) return 0;
-    return respond_task_index(name);
-}
+int task_index(const char* name) { return std::strcmp(name, "N/A") == 0 ? 0 : unit_script_side().task_index(name); }
 
 long integer(const char* t) {
     long v = t ? std::strtol(t, nullptr, 10) : 0;

@@ -28,10 +28,6 @@ public:
     virtual const void* expression_context() const = 0;
 };
 
-// Task names to task indices, installed by the units layer; 0 for none.
-using TaskIndexLookup = int (*)(const char* name);
-extern TaskIndexLookup respond_task_index;
-
 struct RespondRule {
     int32_t distance = -1; // cells; negative: no distance test
     std::unique_ptr<Condition> condition;

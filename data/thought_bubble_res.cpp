@@ -1,6 +1,5 @@
 #include "data/thought_bubble_res.h"
 
-#include "data/advice_res.h"
 #include "data/game_play_res.h"
 #include "engine/file_list.h"
 #include "engine/misc.h"
@@ -40,8 +39,6 @@ uint8_t kind_of(char letter) {
 
 void copy_cut(char* out, size_t size, const char* text) { std::snprintf(out, size, "%s", text); }
 
-uint8_t bubble_code(const char* name) { return static_cast<uint8_t>(thought_bubble_res.find_category(name)); }
-
 } // namespace
 
 // Icons
@@ -68,11 +65,9 @@ void BubbleIcon::release() {
 void ThoughtBubbleRes::init(int icons_per_category) {
     load_table(icons_per_category);
     scan_user_textures();
-    advice_bubble_code = bubble_code;
 }
 
 void ThoughtBubbleRes::deinit() {
-    if (advice_bubble_code == bubble_code) advice_bubble_code = nullptr;
     categories.reset();
     category_count = 0;
 }

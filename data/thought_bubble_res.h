@@ -66,8 +66,7 @@ public:
     static constexpr int max_categories = 127;
     static constexpr int max_user_name = 32;
 
-    // Loads the table with n icons per category, then the player's own textures; the advice table
-    // resolves its bubble names here from now on.
+    // Loads the table with n icons per category, then the player's own textures.
     void init(int icons_per_category);
     // Releases every icon and frees the categories.
     void deinit();

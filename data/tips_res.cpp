@@ -1,6 +1,7 @@
 #include "data/tips_res.h"
 
 #include "data/game_play_res.h"
+#include "data/game_side.h"
 #include "engine/misc.h"
 
 #include <cstring>
@@ -51,7 +52,7 @@ void TipQueue::read_constants() {
 }
 
 void TipQueue::fill() {
-    int level = hooks.scenario_level ? hooks.scenario_level() : 0;
+    const int level = game_side().scenario_level();
     for (const TipInfo& t : tips_res.tips) {
         if (find(t.index) || !t.text[0]) continue;
         if (level != 0 ? t.type == 3 : t.type == 2) continue;
@@ -111,5 +112,4 @@ void TipQueue::clear() {
 void TipQueue::deinit() {
     clear();
     tip_range = tip_range_extra = 0;
-    hooks = TipQueueHooks();
 }

@@ -48,18 +48,13 @@ struct PendingTip {
     uint32_t queued_ms = 0; // system clock
 };
 
-// What the tip queue asks of the game: the current scenario level (0 in a free game). Unset answers 0.
-struct TipQueueHooks {
-    int (*scenario_level)() = nullptr;
-};
-
 class TipQueue {
 public:
     static constexpr uint16_t max_slots = 65535;
 
     // TIPRANGE of the section "TIPS" of game_play_res.
     void read_constants();
-    // Queues every tip of tips_res that suits the current game and is not queued yet.
+    // Queues every tip of tips_res that suits the current game (its scenario level) and is not queued yet.
     void fill();
     // Queues one tip (not shown, stamped with the system clock): its slot id, 0 when the queue is full.
     uint16_t add(uint16_t tip);
@@ -70,7 +65,7 @@ public:
     // Slot id's record, null for an empty slot.
     PendingTip* get(int id) const;
     void clear();
-    // clear, and the constants and hooks back to their start values.
+    // clear, and the constants back to their start values.
     void deinit();
 
     int pending_count() const;
@@ -79,7 +74,6 @@ public:
     std::vector<uint16_t> free_ids;                 // handed out again, last freed first
     int32_t tip_range = 0;
     int32_t tip_range_extra = 0;
-    TipQueueHooks hooks;
 };
 
 extern TipQueue tip_queue;

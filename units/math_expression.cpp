@@ -1,6 +1,5 @@
 #include "units/math_expression.h"
 
-#include "data/expression_service.h"
 #include "engine/text_scanner.h"
 
 #include <bit>
@@ -366,6 +365,8 @@ private:
     Provider expression;
 };
 
+} // namespace
+
 std::unique_ptr<Condition> create_condition(ExpressionProvider provider, const char* text) {
     switch (provider) {
     case ExpressionProvider::advice: return std::make_unique<ConditionOf<MXAdvice>>(text);
@@ -375,7 +376,3 @@ std::unique_ptr<Condition> create_condition(ExpressionProvider provider, const c
     }
     return nullptr;
 }
-
-} // namespace
-
-void install_condition_factory() { condition_factory = create_condition; }

@@ -1,9 +1,11 @@
 #pragma once
 // Small arithmetic and logical expressions from the data: parsed once into a flat prefix list of nodes, then
 // evaluated as often as needed against a stored context. What a name means is up to a provider subclass.
+#include "data/expression_service.h"
 #include "engine/dyn_array.h"
 
 #include <cstdint>
+#include <memory>
 
 struct ExpressionToken {
     enum Kind : uint32_t { op = 1, name = 2, number = 3, open = 4, close = 5, comma = 6 };
@@ -121,5 +123,5 @@ protected:
     bool resolve_name(ExpressionNode& node, const ExpressionToken& token) override;
 };
 
-// Lets the catalogues below create conditions on these providers.
-void install_condition_factory();
+// A condition of the catalogues below on one of these providers, parsed from its text.
+std::unique_ptr<Condition> create_condition(ExpressionProvider provider, const char* text);

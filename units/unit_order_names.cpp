@@ -64,5 +64,3 @@ int find_unit_order(const char* name) {
 }
 
 const char* unit_order_name(int id) { return id >= 1 && id <= unit_order_count ? names[id - 1] : ""; }
-
-void install_unit_order_lookup() { unit_order_lookup = find_unit_order; }

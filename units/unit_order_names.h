@@ -9,5 +9,3 @@ constexpr int unit_order_count = 42;
 int find_unit_order(const char* name);
 // The name of an id, "" outside 1..42.
 const char* unit_order_name(int id);
-// Lets the catalogues name built-in orders (their description table).
-void install_unit_order_lookup();

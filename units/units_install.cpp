@@ -1,18 +1,15 @@
 #include "units/units_install.h"
 
-#include "data/expression_service.h"
-#include "data/order_desc_res.h"
-#include "units/math_expression.h"
-#include "units/unit_order_names.h"
+#include "units/unit_scripts.h"
+
+namespace {
+UnitScripts scripts;
+} // namespace
 
 void install_units() {
-    // The catalogues' conditions are parsed by the expression engine.
-    install_condition_factory();
-    // The order description table names built-in unit orders.
-    install_unit_order_lookup();
+    // The catalogues' conditions are parsed by the expression engine, and the order description table
+    // names built-in unit orders.
+    install_unit_script_side(&scripts);
 }
 
-void uninstall_units() {
-    condition_factory = nullptr;
-    unit_order_lookup = nullptr;
-}
+void uninstall_units() { install_unit_script_side(nullptr); }

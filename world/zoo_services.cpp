@@ -1,8 +1,3 @@
 #include "world/zoo_services.h"
 
 UnitHooks unit_hooks;
-FirmHooks firm_hooks;
-ParkViewHooks park_view_hooks;
-ZooPlacementHooks zoo_placement_hooks;
-ZooSystemHooks zoo_system_hooks;
-void (*poll_input_hook)() = nullptr;

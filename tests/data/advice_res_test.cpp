@@ -6,6 +6,7 @@
 #include "data/model_species_res.h"
 #include "data/species_res.h"
 #include "data/terrain_res.h"
+#include "data/thought_bubble_res.h"
 #include "tests/data/catalogue_fixture.h"
 #include "tests/support/expression_fixtures.h"
 
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,7 +107,7 @@ protected:
         advice_res.collect_advice(list, unit, bubble, no_text);
         return list;
     }
-    ConditionFactoryGuard expressions;
+    UnitScriptsInstalled expressions;
     test::TempGameDir dir;
     Unit zebra;
 };
@@ -203,12 +205,16 @@ TEST_F(Advice, ResultsAreCutAt512) {
 }
 
 TEST_F(Advice, KindTextAndBubbleFilter) {
-    advice_bubble_code = [](const char* name) -> uint8_t { return std::strcmp(name, "FOOD") == 0 ? 3 : 5; };
+    // The bubble names are the thought-bubble catalogue's: FOOD is its category 3, PLAY its category 5.
+    thought_bubble_res.categories = std::make_unique<BubbleCategory[]>(5);
+    const char* const names[] = {"SLEEP", "DRINK", "FOOD", "WASH", "PLAY"};
+    for (int i = 0; i < 5; ++i) std::strcpy(thought_bubble_res.categories[i].name, names[i]);
+    thought_bubble_res.category_count = 5;
     load({row("ANIMAL", "Food", "1", {{"COND1", "1"}, {"BUBBLE", "FOOD"}}),
           row("ANIMAL", "Play", "1", {{"COND1", "1"}, {"BUBBLE", "PLAY"}}),
           row("ANIMAL", "Plain", "1", {{"COND1", "1"}}), row("ANIMAL", "", "1", {{"COND1", "1"}}),
           row("VISITOR", "Visitor", "1", {{"COND1", "1"}})});
-    advice_bubble_code = nullptr;
+    thought_bubble_res.deinit();
     EXPECT_EQ(collect(zebra).size(), 3u); // all but the empty text and the visitor's
     std::vector<AdviceLine> food = collect(zebra, 3);
     ASSERT_EQ(food.size(), 1u);

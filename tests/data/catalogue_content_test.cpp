@@ -75,7 +75,7 @@ protected:
         return *species_res.get_subspecies(species_res.find_subspecies(name));
     }
 
-    ConditionFactoryGuard expressions;
+    UnitScriptsInstalled expressions;
     test::GameDataRoot root;
 };
 

@@ -51,7 +51,7 @@ protected:
     }
 
     test::GameDataRoot root;
-    ConditionFactoryGuard expressions;
+    UnitScriptsInstalled expressions;
 };
 
 TEST_F(DemoMessages, MessageTypes) {

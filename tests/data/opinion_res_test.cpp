@@ -1,9 +1,12 @@
 #include "data/opinion_res.h"
 
+#include "data/game_side.h"
+#include "data/people_side.h"
 #include "engine/misc.h"
 #include "platform/byte_stream.h"
 #include "tests/data/item_fixture.h"
 #include "tests/support/expression_fixtures.h"
+#include "tests/support/installed.h"
 
 #include <gtest/gtest.h>
 
@@ -46,28 +49,30 @@ struct FakeAnimal : OpinionSubject {
     const void* expression_context() const override { return this; }
 };
 
-FakeFirm* the_firm = nullptr;
-FakeVisitor* the_visitor = nullptr;
-int the_level = 2;
+// The game's clock, scenario and firms and the people's visitors as the opinions see them.
+struct FakeGame : GameSide {
+    FakeFirm* firm = nullptr;
+    uint16_t level = 2;
+    uint32_t clock_date() override { return 77u; }
+    uint16_t scenario_level() override { return level; }
+    OpinionFirm* opinion_firm(uint16_t id) override { return id == firm->id ? firm : nullptr; }
+};
+
+struct FakePeople : PeopleSide {
+    FakeVisitor* visitor = nullptr;
+    OpinionVisitor* opinion_visitor(uint16_t id) override { return id == visitor->id ? visitor : nullptr; }
+};
 
 class OpinionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         visitor.zoo_firm = &firm;
-        the_firm = &firm;
-        the_visitor = &visitor;
-        the_level = 2;
-        opinion_hooks.scenario_level = [] { return the_level; };
-        opinion_hooks.find_firm = [](uint16_t id) -> OpinionFirm* { return id == the_firm->id ? the_firm : nullptr; };
-        opinion_hooks.find_visitor = [](uint16_t id) -> OpinionVisitor* {
-            return id == the_visitor->id ? the_visitor : nullptr;
-        };
-        opinion_hooks.clock1 = [] { return 77u; };
+        game.firm = &firm;
+        people.visitor = &visitor;
     }
     void TearDown() override {
         opinion_list.clear();
         opinion_res.deinit();
-        opinion_hooks = OpinionHooks();
     }
 
     // The kinds FEE (two levels; the graver one while `grave` is set) and UNHAPPYA, plus NOFOOD never felt.
@@ -83,9 +88,13 @@ protected:
         });
     }
 
-    ConditionFactoryGuard expressions;
+    UnitScriptsInstalled expressions;
     FakeFirm firm;
     FakeVisitor visitor;
+    FakeGame game;
+    FakePeople people;
+    test::Installed<GameSide> game_scope{game};
+    test::Installed<PeopleSide> people_scope{people};
 };
 
 TEST_F(OpinionTest, KindsAreFoundByIdNotPosition) {
@@ -121,7 +130,7 @@ TEST_F(OpinionTest, ConditionsAllZeroRecordNothing) {
 
 TEST_F(OpinionTest, LevelOneRecordsNothing) {
     load();
-    the_level = 1;
+    game.level = 1;
     EXPECT_EQ(opinion_list.record_opinion(10, visitor, nullptr), nullptr);
     EXPECT_TRUE(visitor.lists[0].empty());
 }

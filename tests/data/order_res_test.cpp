@@ -2,9 +2,11 @@
 #include "data/item_res.h"
 #include "data/order_desc_res.h"
 #include "data/order_res.h"
+#include "data/unit_script_side.h"
 #include "render3d/bone_name_res.h"
 
 #include "tests/data/catalogue_fixture.h"
+#include "tests/support/installed.h"
 
 #include <gtest/gtest.h>
 
@@ -223,13 +225,15 @@ TEST_F(Orders, FileFoundInAnyCaseAndMissingFileLeavesItEmpty) {
     EXPECT_EQ(order_res.count(), 0);
 }
 
-int test_unit_order(const char* name) { return std::strcmp(name, "UNIT_ORDER_EAT") == 0 ? 41 : 0; }
+// The units layer knows one built-in order.
+struct EatOrderScripts : UnitScriptSide {
+    int unit_order(const char* name) override { return std::strcmp(name, "UNIT_ORDER_EAT") == 0 ? 41 : 0; }
+};
 
 class Descriptions : public ::testing::Test {
 protected:
     void SetUp() override {
         order_res.read_sections({{"ORDER_EAT", ""}, {"ORDER_DRINK", ""}});
-        unit_order_lookup = test_unit_order;
         test::write_std_set(
             dir,
             {
@@ -259,8 +263,9 @@ protected:
         sub_order_desc_res.deinit();
         order_desc_res.deinit();
         order_res.deinit();
-        unit_order_lookup = nullptr;
     }
+    EatOrderScripts scripts;
+    test::Installed<UnitScriptSide> scripts_scope{scripts};
     test::TempGameDir dir;
 };
 

@@ -3,7 +3,8 @@
 #include "engine/misc.h"
 #include "engine/text_reader.h"
 #include "tests/support/data_fixtures.h"
-#include "tests/support/expression_fixtures.h"
+#include "tests/support/installed.h"
+#include "units/unit_scripts.h"
 
 #include <gtest/gtest.h>
 
@@ -27,21 +28,20 @@ struct FakeUnit : RespondUnit {
     const void* expression_context() const override { return this; }
 };
 
-int test_task_index(const char* name) {
-    if (std::strcmp(name, "Eat") == 0) return 4;
-    if (std::strcmp(name, "Flee") == 0) return 7;
-    return 0;
-}
+// The expression engine, with task names of its own.
+struct TaskScripts : UnitScripts {
+    int task_index(const char* name) override {
+        if (std::strcmp(name, "Eat") == 0) return 4;
+        if (std::strcmp(name, "Flee") == 0) return 7;
+        return 0;
+    }
+};
 
 constexpr uint32_t move_away = 5;
 
 class RespondListTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        respond_task_index = test_task_index;
-        misc.set_seed(12345);
-    }
-    void TearDown() override { respond_task_index = nullptr; }
+    void SetUp() override { misc.set_seed(12345); }
 
     RespondList read(const std::string& script) {
         RespondList list;
@@ -57,7 +57,8 @@ protected:
         return static_cast<int>(rule - rules.data());
     }
 
-    ConditionFactoryGuard expressions;
+    TaskScripts scripts;
+    test::Installed<UnitScriptSide> scripts_scope{scripts};
     FakeUnit self, other;
 };
 

@@ -23,7 +23,7 @@ protected:
         scenario_res.load_scenarios(crlf_sections);
     }
 
-    ConditionFactoryGuard expressions;
+    UnitScriptsInstalled expressions;
 };
 
 TEST_F(ScenarioResTest, ReadsTheStartingConditionsAndParks) {

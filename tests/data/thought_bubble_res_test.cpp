@@ -1,6 +1,5 @@
 // Thought-bubble pictures: categories and their numbered icon textures from the table, the player's own
 // textures, a set without the table, the timeline's sizes and the constants.
-#include "data/advice_res.h"
 #include "data/game_play_res.h"
 #include "data/thought_bubble_res.h"
 #include "render3d/model_handle.h"
@@ -51,11 +50,7 @@ TEST_F(BubblePictures, RowsBecomeCategoriesWithThreeNumberedIcons) {
 
     EXPECT_EQ(thought_bubble_res.find_category("tb-v-thirsty"), 2);
     EXPECT_EQ(thought_bubble_res.find_category("TB-V"), 0);
-    // The advice table names its bubbles through the catalogue while it is loaded.
-    ASSERT_NE(advice_bubble_code, nullptr);
-    EXPECT_EQ(advice_bubble_code("TB-I-TIRED"), 3);
     thought_bubble_res.deinit();
-    EXPECT_EQ(advice_bubble_code, nullptr);
     EXPECT_EQ(thought_bubble_res.find_category("TB-V-THIRSTY"), 0);
 }
 

@@ -1,8 +1,10 @@
 // Tips: the two tables, and the queue filled at each game start by mode and level.
 #include "data/game_play_res.h"
+#include "data/game_side.h"
 #include "data/tips_res.h"
 
 #include "tests/data/catalogue_fixture.h"
+#include "tests/support/installed.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +12,11 @@
 
 namespace {
 
-int level_now = 0;
+// The running game's scenario level.
+struct LevelGame : GameSide {
+    uint16_t level = 0;
+    uint16_t scenario_level() override { return level; }
+};
 
 class Tips : public ::testing::Test {
 protected:
@@ -38,12 +44,10 @@ protected:
                                   })},
                  });
         test::with_std_set([] { tips_res.init(); });
-        tip_queue.hooks.scenario_level = [] { return level_now; };
     }
     void TearDown() override {
         tip_queue.deinit();
         tips_res.deinit();
-        level_now = 0;
     }
 
     static std::set<int> queued() {
@@ -54,6 +58,8 @@ protected:
     }
 
     test::TempGameDir dir;
+    LevelGame game;
+    test::Installed<GameSide> game_scope{game};
 };
 
 TEST_F(Tips, Tables) {
@@ -84,19 +90,19 @@ TEST_F(Tips, FillByModeAndLevel) {
     };
     for (const Case& c : cases) {
         tip_queue.clear();
-        level_now = c.level;
+        game.level = c.level;
         tip_queue.fill();
         EXPECT_EQ(queued(), c.tips) << c.name;
     }
 }
 
 TEST_F(Tips, SecondFillAddsOnlyTheMissing) {
-    level_now = 0;
+    game.level = 0;
     tip_queue.fill();
     const uint16_t first = tip_queue.find(3);
     ASSERT_NE(first, 0);
     tip_queue.get(first)->shown = 1;
-    level_now = 2;
+    game.level = 2;
     tip_queue.fill();
     EXPECT_EQ(queued(), (std::set<int>{1, 2, 3, 4, 5, 7, 9, 10}));
     EXPECT_EQ(tip_queue.pending_count(), 8); // no tip twice

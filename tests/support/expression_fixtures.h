@@ -1,12 +1,16 @@
 #pragma once
-// Installs the expression engine for the catalogues for one scope, as the game does at start-up.
-#include "data/expression_service.h"
-#include "units/math_expression.h"
+// Installs the units layer's script answers (the expression engine for the catalogues' conditions, the
+// built-in unit orders) for one scope, as the game does at start-up.
+#include "tests/support/installed.h"
+#include "units/unit_scripts.h"
 
-class ConditionFactoryGuard {
+class UnitScriptsInstalled {
 public:
-    ConditionFactoryGuard() { install_condition_factory(); }
-    ~ConditionFactoryGuard() { condition_factory = nullptr; }
-    ConditionFactoryGuard(const ConditionFactoryGuard&) = delete;
-    ConditionFactoryGuard& operator=(const ConditionFactoryGuard&) = delete;
+    UnitScriptsInstalled() = default;
+    UnitScriptsInstalled(const UnitScriptsInstalled&) = delete;
+    UnitScriptsInstalled& operator=(const UnitScriptsInstalled&) = delete;
+
+private:
+    UnitScripts scripts;
+    test::Installed<UnitScriptSide> scope{scripts};
 };

@@ -12,7 +12,6 @@
 #include "data/dynamic_grass_res.h"
 #include "data/education_res.h"
 #include "data/environment_sys_res.h"
-#include "data/expression_service.h"
 #include "data/game_play_res.h"
 #include "data/goods_res.h"
 #include "data/human_res.h"
@@ -58,12 +57,8 @@ std::vector<GlobalRow> data_globals() {
          [] {
              order_desc_res.deinit();
              sub_order_desc_res.deinit();
-             unit_order_lookup = nullptr;
          },
-         [] {
-             return when(order_desc_res.loaded || sub_order_desc_res.loaded || unit_order_lookup,
-                         "left loaded or installed");
-         }},
+         [] { return when(order_desc_res.loaded || sub_order_desc_res.loaded, "left loaded"); }},
 
         {"catalogue constants", [] { catalogue_constants.deinit(); }, nullptr},
         {"biome catalogue", [] { biome_res.deinit(); }, [] { return when(biome_res.loaded, "left loaded"); }},
@@ -81,8 +76,6 @@ std::vector<GlobalRow> data_globals() {
         {"thought-bubble pictures", [] { thought_bubble_res.deinit(); },
          [] { return when(thought_bubble_res.category_count != 0, "left loaded"); }},
         {"thought-bubble constants", [] { tbubble_constants = TBubbleConstants(); }, nullptr},
-        {"advice bubble codes", [] { advice_bubble_code = nullptr; },
-         [] { return when(advice_bubble_code != nullptr, "left installed"); }},
         {"decor types", [] { decor_res.deinit(); },
          [] { return when(decor_res.loaded || decor_res.count, "left loaded"); }},
         {"light stages and weathers", [] { environment_sys_res.deinit(); },
@@ -104,8 +97,7 @@ std::vector<GlobalRow> data_globals() {
         {"tips", [] { tips_res.deinit(); }, [] { return when(tips_res.loaded, "left loaded"); }},
         {"particle scripts", [] { particle_emitter_res.deinit(); },
          [] { return when(particle_emitter_res.loaded || particle_emitter_res.count, "left loaded"); }},
-        {"tip queue", [] { tip_queue.deinit(); },
-         [] { return when(!tip_queue.slots.empty() || tip_queue.hooks.scenario_level, "left filled"); }},
+        {"tip queue", [] { tip_queue.deinit(); }, [] { return when(!tip_queue.slots.empty(), "left filled"); }},
         {"name tables",
          [] {
              animal_name_res.deinit();
@@ -120,21 +112,13 @@ std::vector<GlobalRow> data_globals() {
              scenario_goals_always_met = false;
          },
          [] { return when(scenario_res.loaded, "left loaded"); }},
-        {"response rules",
-         [] {
-             respond_res.deinit();
-             respond_task_index = nullptr;
-         },
-         [] { return when(respond_res.loaded, "left loaded"); }},
+        {"response rules", [] { respond_res.deinit(); }, [] { return when(respond_res.loaded, "left loaded"); }},
         {"visitor opinions",
          [] {
              opinion_list.clear();
              opinion_res.deinit();
-             opinion_hooks = OpinionHooks();
          },
          [] { return when(opinion_res.loaded || opinion_list.count() != 0, "left loaded"); }},
-        {"condition factory", [] { condition_factory = nullptr; },
-         [] { return when(condition_factory != nullptr, "left installed"); }},
     };
 }
 

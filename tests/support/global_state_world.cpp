@@ -14,6 +14,7 @@
 #include "world/park/hot_area_analyzer.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"
+#include "world/park_view_side.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
 #include "world/regions/water_surface.h"
@@ -87,34 +88,12 @@ std::vector<GlobalRow> world_globals() {
         {"path finder", [] { path_finder.deinit(); },
          [] { return when(path_finder.initialised(), "left initialised"); }},
         {"road finder", [] { road_finder.deinit(); }, nullptr},
-        {"zoo service hooks",
-         [] {
-             unit_hooks = UnitHooks();
-             firm_hooks = FirmHooks();
-             park_view_hooks = ParkViewHooks();
-             zoo_placement_hooks = ZooPlacementHooks();
-             zoo_system_hooks = ZooSystemHooks();
-             poll_input_hook = nullptr;
-         },
+        {"unit hooks", [] { unit_hooks = UnitHooks(); },
          [] {
              const UnitHooks u;
-             const FirmHooks f;
-             const ParkViewHooks v;
-             const ZooPlacementHooks p;
-             const ZooSystemHooks y;
-             bool same = std::memcmp(&u, &unit_hooks, sizeof u) == 0 && std::memcmp(&f, &firm_hooks, sizeof f) == 0 &&
-                         std::memcmp(&v, &park_view_hooks, sizeof v) == 0 &&
-                         std::memcmp(&p, &zoo_placement_hooks, sizeof p) == 0 &&
-                         std::memcmp(&y, &zoo_system_hooks, sizeof y) == 0 && !poll_input_hook;
-             return when(!same, "hooks left installed");
+             return when(std::memcmp(&u, &unit_hooks, sizeof u) != 0, "hooks left installed");
          }},
-        {"environment services", [] { environment_services = EnvironmentServices(); },
-         [] {
-             const EnvironmentServices& h = environment_services;
-             return when(h.main_view || h.minute_of_day || h.unit || h.remove_flagged_items || h.apply_shadow_detail ||
-                             h.screens_open,
-                         "hooks left installed");
-         }},
+        {"park message mute", nullptr, [] { return when(ParkMessageMute::active(), "left muted"); }},
         {"environment constants", [] { environment_constants = EnvironmentConstants(); }, nullptr},
         {"boat settings", [] { boat_settings_deinit(); }, nullptr},
     };

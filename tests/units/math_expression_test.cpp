@@ -247,7 +247,7 @@ TEST(MathExpression, ProvidersStoreTheirContext) {
 
 TEST(MathExpression, CataloguesCreateConditionsThroughTheInstalledFactory) {
     EXPECT_EQ(make_condition(ExpressionProvider::zoo, "1"), nullptr);
-    ConditionFactoryGuard installed;
+    UnitScriptsInstalled installed;
     const ExpressionProvider providers[] = {ExpressionProvider::advice, ExpressionProvider::zoo,
                                             ExpressionProvider::unit_pair, ExpressionProvider::scenario};
     for (ExpressionProvider provider : providers) {

@@ -2,8 +2,10 @@
 #include "data/order_desc_res.h"
 #include "data/order_res.h"
 #include "units/unit_order_names.h"
+#include "units/units_install.h"
 
 #include "tests/data/catalogue_fixture.h"
+#include "tests/support/expression_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -21,21 +23,20 @@ TEST(UnitOrderNames, FoundInAnyCase) {
 }
 
 TEST(UnitOrderNames, InstalledForTheCatalogues) {
-    install_unit_order_lookup();
-    ASSERT_NE(unit_order_lookup, nullptr);
-    EXPECT_EQ(unit_order_lookup("UNIT_ORDER_SEE_ANIMAL"), 32);
-    unit_order_lookup = nullptr;
+    install_units();
+    EXPECT_EQ(unit_script_side().unit_order("UNIT_ORDER_SEE_ANIMAL"), 32);
+    uninstall_units();
+    EXPECT_EQ(unit_script_side().unit_order("UNIT_ORDER_SEE_ANIMAL"), 0);
 }
 
 TEST(UnitOrderNames, DemoDescriptionsNameBuiltInOrders) {
     test::GameDataRoot root;
-    install_unit_order_lookup();
+    UnitScriptsInstalled scripts;
     test::with_std_set([] { order_desc_res.init(); });
     EXPECT_STREQ(order_desc_res.find(find_unit_order("UNIT_ORDER_MOVE"), 1)->text(), "Walking");
     EXPECT_STREQ(order_desc_res.find(find_unit_order("UNIT_ORDER_EAT"), 1)->text(), "Looking for food");
     EXPECT_EQ(order_desc_res.find(0, 1), nullptr); // every demo name is a built-in order
     order_desc_res.deinit();
-    unit_order_lookup = nullptr;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // through the unit hooks, and a park built on ZooMap with a theater, an education centre and a stand.
 // Removals and posted messages are recorded.
 #include "data/education_res.h"
+#include "data/game_side.h"
 #include "data/species_res.h"
 #include "engine/misc.h"
 #include "tests/world/zoo_map_fixture.h"
@@ -32,6 +33,18 @@ struct PostedMessage {
     uint16_t unit;
     uint16_t firm;
     std::string text;
+};
+
+// The game's message log, recording what is posted.
+class PostedMessages : public GameSide {
+public:
+    explicit PostedMessages(std::vector<PostedMessage>& log) : log(log) {}
+    void post_message(int type, uint16_t unit, uint16_t firm, const char* text) override {
+        log.push_back({type, unit, firm, text ? text : ""});
+    }
+
+private:
+    std::vector<PostedMessage>& log;
 };
 
 class ShowPark : public ZooMap {
@@ -121,9 +134,6 @@ protected:
                     return;
                 }
         };
-        park_view_hooks.post_message = [](int type, uint16_t unit, uint16_t firm, const char* text) {
-            current->messages.push_back({type, unit, firm, text});
-        };
     }
 
     uint16_t add_unit(uint16_t id, FakeShowUnit u) {
@@ -164,6 +174,8 @@ protected:
     std::map<uint16_t, FakeShowUnit> units;
     std::vector<Removal> removed;
     std::vector<PostedMessage> messages;
+    PostedMessages message_log{messages};
+    Installed<GameSide> message_scope{message_log};
     std::string death_text;
 };
 

@@ -1,14 +1,17 @@
 #pragma once
 // A small park for the item-trace and recalculation tests: a catalogue of named items with chosen class,
 // type, footprint and flags (every item type a ground type unless told), a flat 40 × 40 map recalculated
-// once, a firm that records its bookings and hooks that record what the park view and panels were told.
+// once, a firm that records its bookings and a park view that records the amounts its panels were shown.
 #include "data/item_res.h"
 #include "engine/error_reporter.h"
 #include "platform/byte_stream.h"
+#include "tests/support/installed.h"
+#include "world/economy_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"
+#include "world/park_view_side.h"
 #include "world/regions/water_surface.h"
 #include "world/zoo_list.h"
 #include "world/zoo_services.h"
@@ -17,7 +20,9 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace test {
@@ -106,30 +111,45 @@ struct ShownCost {
     CostColour colour;
 };
 
+// The economy with one firm, id 1, and the research progress a test sets by (kind, index).
+class OneFirmEconomy : public EconomySide {
+public:
+    explicit OneFirmEconomy(ZooFirm& firm) : only(firm) {}
+    ZooFirm* firm(uint16_t id) override { return id == 1 ? &only : nullptr; }
+    float research_progress(const Zoo&, int kind, int index) override {
+        auto it = research.find({kind, index});
+        return it == research.end() ? 0.0f : it->second;
+    }
+
+    std::map<std::pair<int, int>, float> research;
+
+private:
+    ZooFirm& only;
+};
+
+// The park view's panels, recording the floating amounts they were shown.
+class CostRecordingView : public ParkViewSide {
+public:
+    explicit CostRecordingView(std::vector<ShownCost>& costs) : costs(costs) {}
+    void show_cost(int x1, int z1, int x2, int z2, float amount, CostColour colour) override {
+        costs.push_back({x1, z1, x2, z2, amount, colour});
+    }
+
+private:
+    std::vector<ShownCost>& costs;
+};
+
 class ZooMap : public ::testing::Test {
 protected:
-    static inline RecordingFirm* current_firm = nullptr;
-    static inline std::vector<ShownCost>* current_costs = nullptr;
-
     void SetUp() override {
         zoo_slope_limits = ZooSlopeLimits{16.0f, 24.0f};
         cage_view_settings = CageViewSettings{true, 2, 64.0f, 64.0f, 32.0f, 32.0f};
         ASSERT_EQ(zoo.zoo_id, 1); // in the zoo list, where its tanks find it
         zoo.firm_id = 1;
-        current_firm = &firm;
-        current_costs = &costs;
-        firm_hooks.firm = [](uint16_t id) -> ZooFirm* { return id == 1 ? current_firm : nullptr; };
-        park_view_hooks.show_cost = [](int x1, int z1, int x2, int z2, float amount, CostColour colour) {
-            current_costs->push_back({x1, z1, x2, z2, amount, colour});
-        };
         zoo.recal_is_unit_passable(0, 0, zoo.width - 1, zoo.depth - 1);
     }
     void TearDown() override {
-        firm_hooks = FirmHooks();
-        park_view_hooks = ParkViewHooks();
         unit_hooks = UnitHooks();
-        current_firm = nullptr;
-        current_costs = nullptr;
         zoo_list.clear();
         item_array.clear();
         clear_item_map_parts();
@@ -154,6 +174,10 @@ protected:
     std::vector<Booking> bookings;
     RecordingFirm firm{bookings};
     std::vector<ShownCost> costs;
+    OneFirmEconomy economy{firm};
+    CostRecordingView view{costs};
+    Installed<EconomySide> economy_scope{economy};
+    Installed<ParkViewSide> view_scope{view};
 };
 
 } // namespace test

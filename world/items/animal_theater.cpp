@@ -1,5 +1,6 @@
 #include "world/items/animal_theater.h"
 
+#include "data/game_side.h"
 #include "data/item_res.h"
 #include "data/species_res.h"
 #include "engine/file.h"
@@ -172,8 +173,7 @@ void AnimalTheater::retire_and_bury() {
         remove_inside(id);
         prune_retired();
         const char* text = unit_hooks.old_age_death_text ? unit_hooks.old_age_death_text(*a, display_name()) : nullptr;
-        if (park_view_hooks.post_message)
-            park_view_hooks.post_message(message_death, id, zz ? zz->firm_id : 0, text ? text : "");
+        game_side().post_message(message_death, id, zz ? zz->firm_id : 0, text ? text : "");
         if (zz && unit_hooks.remove_unit && unit_hooks.get)
             if (Unit* u = unit_hooks.get(id)) unit_hooks.remove_unit(*zz, u, false);
     }

@@ -4,6 +4,7 @@
 #include "engine/file.h"
 #include "engine/misc.h"
 #include "platform/byte_stream.h"
+#include "world/economy_side.h"
 #include "world/items/item_constants.h"
 #include "world/park/zoo.h"
 #include "world/zoo_services.h"
@@ -45,9 +46,8 @@ void EducationCenter::daily() {
 }
 
 bool EducationCenter::researched(int32_t programme) const {
-    if (!firm_hooks.research_progress) return false;
     const Zoo* zz = const_cast<EducationCenter*>(this)->zoo();
-    return zz && firm_hooks.research_progress(*zz, research_kind, programme) >= complete;
+    return zz && economy_side().research_progress(*zz, research_kind, programme) >= complete;
 }
 
 float EducationCenter::score() const {

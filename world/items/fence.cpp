@@ -4,11 +4,10 @@
 #include "engine/file.h"
 #include "platform/byte_stream.h"
 #include "world/park/zoo.h"
+#include "world/park_drawing_side.h"
 #include "world/zoo_services.h"
 
-void Zoo::reset_fence_mesh() {
-    if (park_view_hooks.reset_fence_mesh) park_view_hooks.reset_fence_mesh(*this);
-}
+void Zoo::reset_fence_mesh() { park_drawing_side().reset_fence_mesh(*this); }
 
 namespace {
 
@@ -49,7 +48,7 @@ void Fence::reseat() {
     if (record && record->item_type == item_type_fence_post) {
         if (!zz) return;
         z = zz->avg_corner_height(x, y, x2, y2);
-        if (actor && park_view_hooks.place_item_actor) park_view_hooks.place_item_actor(*this);
+        if (actor) park_drawing_side().place_item_actor(*this);
     } else {
         Item::reseat();
     }

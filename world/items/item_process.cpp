@@ -11,6 +11,7 @@
 #include "world/items/prop.h"
 #include "world/nature/environment_system.h"
 #include "world/park/zoo.h"
+#include "world/park_drawing_side.h"
 #include "world/regions/tank.h"
 #include "world/zoo_services.h"
 
@@ -55,18 +56,17 @@ void run_filter(Item& filter) {
     const float limit = filter.damage * 0.01f * 4.0f;
     if (!(tank->dirt > limit)) return;
     tank->dirt = std::trunc(limit);
-    if (park_view_hooks.water_surface_actor && park_view_hooks.dirt_colour) {
-        Colour target;
-        target.set_argb(park_view_hooks.dirt_colour(tank->dirt));
-        const DynArray& surfaces = tank->lists[Tank::list_water_surfaces];
-        for (int32_t k = 1; k <= surfaces.count; ++k) {
-            uint32_t id = 0;
-            std::memcpy(&id, surfaces.get(k), sizeof id);
-            Actor* a = park_view_hooks.water_surface_actor(*zoo, id);
-            if (!a) continue;
-            a->set_translucent(1);
-            a->start_colour_fade(a->colour, target, 1000);
-        }
+    ParkDrawingSide& drawing = park_drawing_side();
+    Colour target;
+    target.set_argb(drawing.dirt_colour(tank->dirt));
+    const DynArray& surfaces = tank->lists[Tank::list_water_surfaces];
+    for (int32_t k = 1; k <= surfaces.count; ++k) {
+        uint32_t id = 0;
+        std::memcpy(&id, surfaces.get(k), sizeof id);
+        Actor* a = drawing.water_surface_actor(*zoo, id);
+        if (!a) continue;
+        a->set_translucent(1);
+        a->start_colour_fade(a->colour, target, 1000);
     }
     if (!unit_hooks.mark_water_comfort) return;
     for (int32_t k = tank->lists[Tank::list_animals].count; k >= 1; --k)

@@ -1,9 +1,11 @@
 #include "world/items/shop.h"
 
+#include "data/game_side.h"
 #include "data/goods_res.h"
 #include "data/item_res.h"
 #include "data/scenario_res.h"
 #include "engine/file.h"
+#include "world/economy_side.h"
 #include "world/items/water_attraction.h"
 #include "world/park/zoo.h"
 #include "world/regions/water_surface.h"
@@ -72,10 +74,9 @@ int IdListItem::read(File& file) {
 int Shop::set_up(uint16_t zoo_index, int16_t info_i, uint8_t orient, int16_t cell_x, int16_t cell_y) {
     Item::set_up(zoo_index, info_i, orient, cell_x, cell_y);
     const ItemInfo* record = info();
-    if (!record || !firm_hooks.add_goods) return 0;
+    if (!record) return 0;
     const int type = record->item_type;
-    uint16_t level = 0, variant = 0;
-    if (firm_hooks.scenario) firm_hooks.scenario(level, variant);
+    const uint16_t level = game_side().scenario_level(), variant = game_side().scenario_variant();
     const ScenarioInfo* scenario = level > 0 ? scenario_res.get_scenario(level, variant) : nullptr;
     const int16_t toy = goods_res.get_stuffed_toy_index();
     Zoo* zz = zoo();
@@ -84,10 +85,9 @@ int Shop::set_up(uint16_t zoo_index, int16_t info_i, uint8_t orient, int16_t cel
         if (!record_g || record_g->item_type != type) continue;
         if (scenario && scenario->level < record_g->min_level) continue;
         if (g == toy) continue;
-        Goods* entry = firm_hooks.add_goods(id, g, 0);
+        Goods* entry = economy_side().add_goods(id, g, 0);
         if (!entry) continue;
-        if (zz && firm_hooks.research_progress && firm_hooks.research_progress(*zz, research_goods, g) >= researched_at)
-            entry->researched = 1;
+        if (zz && economy_side().research_progress(*zz, research_goods, g) >= researched_at) entry->researched = 1;
         add_goods(*entry);
     }
     if (type == toy_shop_type && zz && unit_hooks.own_merchandise) {
@@ -97,7 +97,7 @@ int Shop::set_up(uint16_t zoo_index, int16_t info_i, uint8_t orient, int16_t cel
             std::memcpy(&unit_id, animals.get(k), sizeof unit_id);
             const Unit* animal = unit_hooks.get ? unit_hooks.get(unit_id) : nullptr;
             if (!animal || !unit_hooks.own_merchandise(animal)) continue;
-            if (Goods* entry = firm_hooks.add_goods(id, 0, unit_id)) add_goods(*entry);
+            if (Goods* entry = economy_side().add_goods(id, 0, unit_id)) add_goods(*entry);
         }
     }
     return 0;
@@ -110,7 +110,7 @@ void Shop::daily() {
 
 Goods* Shop::goods(int64_t k) const {
     const uint16_t gid = id_at(k);
-    return gid && firm_hooks.goods ? firm_hooks.goods(gid) : nullptr;
+    return gid ? economy_side().goods(gid) : nullptr;
 }
 
 int32_t Shop::find_goods(uint16_t animal, int16_t goods_type) const {

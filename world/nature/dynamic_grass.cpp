@@ -14,6 +14,7 @@
 #include "render3d/transform_frame.h"
 #include "render3d/view3d.h"
 #include "world/park/zoo.h"
+#include "world/park_drawing_side.h"
 #include "world/zoo_services.h"
 
 #include <algorithm>
@@ -302,8 +303,8 @@ void DynamicGrass::fade_and_sway(bool refade, const Vec3& camera) {
 
 void DynamicGrass::process(uint32_t frame_ms) {
     if (!enabled || distance <= 0.0f) return;
-    Zoo* shown = park_view_hooks.shown_zoo ? park_view_hooks.shown_zoo() : nullptr;
-    View3D* view = park_view_hooks.main_view ? park_view_hooks.main_view() : nullptr;
+    Zoo* shown = park_drawing_side().shown_zoo();
+    View3D* view = park_drawing_side().main_view();
     if (!shown || !view) return;
     if (shown != zoo) {
         clear();

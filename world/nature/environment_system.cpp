@@ -1,6 +1,7 @@
 #include "world/nature/environment_system.h"
 
 #include "data/game_play_res.h"
+#include "data/game_side.h"
 #include "data/model_res.h"
 #include "data/script_input.h"
 #include "engine/app_globals.h"
@@ -25,6 +26,9 @@
 #include "world/items/item.h"
 #include "world/nature/cloud_layer.h"
 #include "world/park/zoo.h"
+#include "world/park_drawing_side.h"
+#include "world/park_view_side.h"
+#include "world/unit_object_side.h"
 #include "world/zoo_list.h"
 
 #include <algorithm>
@@ -33,7 +37,6 @@
 #include <numbers>
 #include <string>
 
-EnvironmentServices environment_services;
 EnvironmentConstants environment_constants;
 
 namespace {
@@ -86,7 +89,7 @@ uint8_t colour_byte(float v) {
     return t >= 255.0f ? 255 : static_cast<uint8_t>(t);
 }
 
-View3D* park_view() { return environment_services.main_view ? environment_services.main_view() : nullptr; }
+View3D* park_view() { return park_drawing_side().main_view(); }
 
 float camera_heading(View3D& view) {
     Camera c;
@@ -95,14 +98,14 @@ float camera_heading(View3D& view) {
 }
 
 void send_to_units(Zoo* zoo, uint32_t event, const void* args) {
-    if (!zoo || !environment_services.unit) return;
+    if (!zoo) return;
     const DynArray& units = zoo->list(list_units);
     for (int64_t k = units.count; k >= 1; --k) {
         const void* e = units.get(k);
         if (!e) continue;
         uint16_t id;
         std::memcpy(&id, e, 2);
-        if (WorldObject* u = environment_services.unit(id)) u->send_event(event, args);
+        if (WorldObject* u = unit_object_side().unit_object(id)) u->send_event(event, args);
     }
 }
 
@@ -176,9 +179,7 @@ void EnvironmentSystem::deinit() {
     initialised = 0;
 }
 
-float EnvironmentSystem::now() const {
-    return environment_services.minute_of_day ? environment_services.minute_of_day() : 0.0f;
-}
+float EnvironmentSystem::now() const { return game_side().minute_of_day(); }
 
 // ---- Stages ----
 
@@ -277,7 +278,7 @@ void EnvironmentSystem::create_lights() {
             l->yaw = w->dlight_follow_cam && view ? camera_heading(*view) : st.hdir;
         }
         l->mark_changed();
-        if (environment_services.apply_shadow_detail) environment_services.apply_shadow_detail(l);
+        park_drawing_side().apply_shadow_detail(l);
         lights[k] = l;
     }
     for (float& f : fog) f = 255.0f;
@@ -448,7 +449,7 @@ void EnvironmentSystem::stop_falling(int kind) {
                     item->send_event(go_event_stop_rain, &args);
                     flagged = flagged || item->condemned();
                 }
-        if (flagged && environment_services.remove_flagged_items) environment_services.remove_flagged_items(zoo);
+        if (flagged) zoo->remove_flagged_items();
         send_to_units(zoo, go_event_stop_rain, &args);
         sound_man.stop_channel(rain_channel);
     }
@@ -520,7 +521,7 @@ void EnvironmentSystem::render() {
 }
 
 void EnvironmentSystem::crow_call() {
-    if (environment_services.screens_open && environment_services.screens_open()) return;
+    if (park_view_side().front_end_screen_open()) return;
     if (misc.random_range(0, 1000) == 4) sound_man.play_on_channel(crow_channel, "E_CROW1");
 }
 

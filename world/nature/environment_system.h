@@ -19,25 +19,6 @@ class Scene;
 class View3D;
 class Zoo;
 
-// What the weather needs of the park view, the game clock, the units and the front-end screens. Until the
-// owners install them: no park view, the clock at minute 0, no units, nothing removed, no shadow detail and
-// no screen open.
-struct EnvironmentServices {
-    // The park view's main view, null when none.
-    View3D* (*main_view)() = nullptr;
-    // The game clock's minute of the day (0 to 1440).
-    float (*minute_of_day)() = nullptr;
-    // The unit of that id (a world object), null when none.
-    WorldObject* (*unit)(uint16_t id) = nullptr;
-    // Removes the zoo's items whose removal flag is set.
-    void (*remove_flagged_items)(Zoo* zoo) = nullptr;
-    // The park view's shadow-detail step for a new light.
-    void (*apply_shadow_detail)(Light* light) = nullptr;
-    // The career and scenario screen, the free-game set-up or the ending screen is open.
-    bool (*screens_open)() = nullptr;
-};
-extern EnvironmentServices environment_services;
-
 // Game-play constants of the weather and the cloud layers ("LIGHT" and "CLOUDSYS"), read once at start-up.
 struct EnvironmentConstants {
     float d_bright = 0; // intensity of every directional stage light

@@ -16,6 +16,7 @@
 #include "render3d/texture_manager.h"
 #include "world/nature/flock_member.h"
 #include "world/park/zoo.h"
+#include "world/park_drawing_side.h"
 #include "world/zoo_list.h"
 #include "world/zoo_services.h"
 
@@ -223,9 +224,9 @@ void Flock::make_actors() {
     for (FlockMember* m : members) {
         if (!m->actor) {
             if (!model) continue; // no model, no actor
-            if (!sector && kind == butterfly && z && park_view_hooks.terrain_sector)
-                sector = park_view_hooks.terrain_sector(*z, static_cast<int>(m->position.x / 32.0f),
-                                                        static_cast<int>(m->position.y / 32.0f));
+            if (!sector && kind == butterfly && z)
+                sector = park_drawing_side().terrain_sector(*z, static_cast<int>(m->position.x / 32.0f),
+                                                            static_cast<int>(m->position.y / 32.0f));
             if (!sector && kind == bird && scene && z) {
                 sector = scene->add_sector();
                 Box box{{0.0f, 0.0f, min_z + bird_band_low},

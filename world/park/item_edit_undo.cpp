@@ -7,6 +7,7 @@
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"
+#include "world/park_view_side.h"
 #include "world/zoo_list.h"
 #include "world/zoo_services.h"
 
@@ -187,8 +188,7 @@ void ItemEditUndo::undo() {
     cost.book(*zoo);
     second_cost.book(*zoo);
     const float shown = cost.amount - second_cost.amount;
-    if (shown != 0.0f && park_view_hooks.show_cost)
-        park_view_hooks.show_cost(box[0], box[1], box[2], box[3], shown, colour_bytes(cost.colour));
+    if (shown != 0.0f) park_view_side().show_cost(box[0], box[1], box[2], box[3], shown, colour_bytes(cost.colour));
 }
 
 int ItemEditUndo::write_record(File& file) const {

@@ -4,6 +4,7 @@
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"
+#include "world/park_view_side.h"
 #include "world/rides/boat_lake.h"
 #include "world/zoo_list.h"
 #include "world/zoo_services.h"
@@ -105,10 +106,8 @@ void ItemPartsUndo::undo() {
 
     cost.book(*zoo);
     second_cost.book(*zoo);
-    if (park_view_hooks.show_cost) {
-        const uint32_t c = cost.colour;
-        park_view_hooks.show_cost(0, 0, zoo->width - 1, zoo->depth - 1, cost.amount - second_cost.amount,
-                                  CostColour{static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8),
-                                             static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 24)});
-    }
+    const uint32_t c = cost.colour;
+    park_view_side().show_cost(0, 0, zoo->width - 1, zoo->depth - 1, cost.amount - second_cost.amount,
+                               CostColour{static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8),
+                                          static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 24)});
 }

@@ -10,6 +10,7 @@
 #include "world/items/item_array.h"
 #include "world/items/shop_goods.h"
 #include "world/park/hot_area_analyzer.h"
+#include "world/park_drawing_side.h"
 #include "world/regions/water_surface.h"
 #include "world/zoo_services.h"
 
@@ -340,7 +341,7 @@ void Zoo::set_water_kind(int x1, int z1, int x2, int z2, uint8_t kind, int make_
             if (kind != water_pool && c->tank_id() && zoo_tank_kind(*this, c->tank_id(), tank_kind) &&
                 tank_kind != tank_walled)
                 c->set_tank_id(0);
-            if (make_surface && kind == water_pool && park_view_hooks.set_water_surface_height) {
+            if (make_surface && kind == water_pool) {
                 float height = no_surface_height;
                 for (int32_t k = list(list_water_surfaces).count; k >= 1; --k) {
                     const WaterSurface* s = water_surface(k);
@@ -349,7 +350,7 @@ void Zoo::set_water_kind(int x1, int z1, int x2, int z2, uint8_t kind, int make_
                         break;
                     }
                 }
-                park_view_hooks.set_water_surface_height(*this, x, z, height);
+                park_drawing_side().set_water_surface_height(*this, x, z, height);
             }
         }
     if (kind == water_none) set_water_level(x1, z1, x2, z2, zoo_no_water_level);

@@ -392,6 +392,11 @@ public:
     // Boat lakes (zoo_boat_lakes.cpp). A route square of a lake must lie on the map, inside the park, clear
     // of items and of every lake's route tiles; a refusal shows its reason.
     bool can_place_route_tile(uint16_t lake_id, int x1, int z1, int x2, int z2);
+    // The own tests of a boat lake (item type 93: the cash, no road under it, its entry and exit squares on
+    // the map) and of a pier (item type 94: the cash, no other pier, beside a straight route tile with no tile
+    // across the channel, on free cells); a refusal shows its reason.
+    bool can_place_boat_lake(const ItemInfo& info, int orientation, int x, int z, bool charge, const Item* ignore_item);
+    bool can_place_dock(const ItemInfo& info, int orientation, int x, int z, bool charge);
     // A pier (item type 94) placed beside a route tile and listed in the docks of that tile's lake.
     Item* add_boat_lake_dock(int16_t info, uint8_t orientation, int x, int z, bool pay);
     // The player's deletion of an item: a pier also leaves its lake's docks; the sale is refunded.

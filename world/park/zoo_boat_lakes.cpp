@@ -1,8 +1,10 @@
 // The zoo's side of boat lakes: where route tiles may go, piers placed and listed in their lake, and the
 // deletion that takes a pier out of its lake again.
 #include "data/item_res.h"
+#include "world/economy_side.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
+#include "world/park_view_side.h"
 #include "world/rides/boat_lake.h"
 #include "world/zoo_services.h"
 
@@ -11,9 +13,19 @@ namespace {
 constexpr int msg_off_map = 2;
 constexpr int msg_occupied = 8;
 constexpr int msg_boat_route = 11;
+constexpr int msg_lake_squares_off_map = 18;
+constexpr int msg_lake_no_cash = 46;
+constexpr int msg_dock_no_cash = 47;
+constexpr int msg_dock_on_dock = 48;
+constexpr int msg_dock_no_straight_tile = 49;
+constexpr int msg_dock_tile_across = 50;
+constexpr int msg_lake_on_road = 89;
+
+constexpr int tile = BoatRouteTile::size;
+constexpr int dock_offset = tile / 2 - 1;
 
 bool refuse(int message) {
-    if (park_view_hooks.show_message) park_view_hooks.show_message(message);
+    show_park_message(message);
     return false;
 }
 
@@ -26,7 +38,73 @@ void each_lake(const Zoo& zoo, Visit visit) {
     }
 }
 
+bool cash_short(const Zoo& zoo, bool charge, const ItemInfo& info) {
+    return charge && economy_side().group_cash(zoo) < info.price;
+}
+
+// A pier's first cell is one of four places beside a route tile.
+bool at_dock_place(const BoatRouteTile& t, int x, int z) {
+    return (x == t.x - 2 && (z == t.z + dock_offset || z == t.z - 1)) ||
+           (z == t.z - 2 && (x == t.x - 1 || x == t.x + dock_offset));
+}
+
+// The lake's route tile whose first cell is (x, z), null when none.
+const BoatRouteTile* tile_from(const BoatLake& lake, int x, int z) {
+    for (int32_t k = 1; k <= lake.route_tile_count(false); ++k)
+        if (const BoatRouteTile* t = lake.route_tile(static_cast<uint32_t>(k)); t && t->x == x && t->z == z) return t;
+    return nullptr;
+}
+
 } // namespace
+
+bool Zoo::can_place_boat_lake(const ItemInfo& info, int orientation, int x, int z, bool charge, const Item*) {
+    if (cash_short(*this, charge, info)) return refuse(msg_lake_no_cash);
+    const int w = info.get_width(orientation), h = info.get_height(orientation);
+    for (int cx = x; cx < x + w; ++cx)
+        for (int cz = z; cz < z + h; ++cz)
+            if (const ZooCell* c = cell(cx, cz); c && road_type(*c) != 0) return refuse(msg_lake_on_road);
+    // The entry square A and the exit square B beside the dock building.
+    int ax, az, bx, bz;
+    switch (orientation) {
+    case 2: ax = x, az = z - tile, bx = x, bz = z + h; break;
+    case 4: ax = x + w, az = z, bx = x - tile, bz = z; break;
+    case 6: ax = x, az = z + h, bx = x, bz = z - tile; break;
+    default: ax = x - tile, az = z, bx = x + w, bz = z; break;
+    }
+    auto on_map = [this](int sx, int sz) { return sx >= 0 && sz >= 0 && sx + tile <= width && sz + tile <= depth; };
+    if (!on_map(ax, az) || !on_map(bx, bz)) return refuse(msg_lake_squares_off_map);
+    return true;
+}
+
+bool Zoo::can_place_dock(const ItemInfo& info, int orientation, int x, int z, bool charge) {
+    if (cash_short(*this, charge, info)) return refuse(msg_dock_no_cash);
+    const int x2 = x + info.get_width(orientation) - 1, z2 = z + info.get_height(orientation) - 1;
+    for (int32_t k = 1; k <= item_count(1); ++k) {
+        const Item* other = item(k, 1);
+        const ItemInfo* oi = other ? other->info() : nullptr;
+        if (oi && oi->item_type == BoatLake::dock_item_type && other->overlaps(x, z, x2, z2))
+            return refuse(msg_dock_on_dock);
+    }
+    const BoatLake* owner = nullptr;
+    const BoatRouteTile* beside = nullptr;
+    each_lake(*this, [&](BoatLake& lake) {
+        for (int32_t k = lake.route_tile_count(false); k >= 1 && !beside; --k) {
+            const BoatRouteTile* t = lake.route_tile(static_cast<uint32_t>(k));
+            if (t && at_dock_place(*t, x, z)) owner = &lake, beside = t;
+        }
+    });
+    if (!beside || beside->kind != BoatRouteTile::straight) return refuse(msg_dock_no_straight_tile);
+    // Piers stand only where the channel has no tile across it: beside a channel along z (direction 0) none
+    // 8 cells along x, beside one along x (direction 2) none 8 cells along z.
+    const int ax = beside->dir == 0 ? tile : 0, az = beside->dir == 2 ? tile : 0;
+    if ((ax || az) &&
+        (tile_from(*owner, beside->x - ax, beside->z - az) || tile_from(*owner, beside->x + ax, beside->z + az)))
+        return refuse(msg_dock_tile_across);
+    for (int cx = x; cx <= x2; ++cx)
+        for (int cz = z; cz <= z2; ++cz)
+            if (const ZooCell* c = cell(cx, cz); !c || c->kind() != cell_free) return refuse(msg_occupied);
+    return true;
+}
 
 bool Zoo::can_place_route_tile(uint16_t, int x1, int z1, int x2, int z2) {
     if (x1 < 0 || z1 < 0 || x2 >= width || z2 >= depth || x1 > x2 || z1 > z2) return refuse(msg_off_map);

@@ -4,6 +4,7 @@
 #include "world/nature/flock_list.h"
 #include "world/nature/flock_member.h"
 #include "world/park/zoo.h"
+#include "world/park_drawing_side.h"
 #include "world/zoo_services.h"
 
 #include <cstring>
@@ -49,7 +50,7 @@ void Zoo::flocks_recal_z(int x1, int z1, int x2, int z2) {
 }
 
 void Zoo::process_flocks() {
-    View3D* view = park_view_hooks.main_view ? park_view_hooks.main_view() : nullptr;
+    View3D* view = park_drawing_side().main_view();
     const DynArray& ids = id_lists[list_flocks];
     for (int32_t k = 1; k <= ids.count; ++k) {
         Flock* f = flock_list.flock(flock_id_at(ids, k));

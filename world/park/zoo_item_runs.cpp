@@ -1,9 +1,11 @@
 // The drag tools' tests: whether a run of fence pieces or a tank outline may be built, or a rectangle cut
 // out of a walled tank. Refusals go to the park view's message line; shape failures stay silent.
 #include "data/item_res.h"
+#include "world/economy_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
+#include "world/park_view_side.h"
 #include "world/regions/tank.h"
 #include "world/zoo_services.h"
 
@@ -49,39 +51,18 @@ Area drag_area(int xa, int za, int xb, int zb) {
 }
 
 bool refuse(int message) {
-    if (park_view_hooks.show_message) park_view_hooks.show_message(message);
+    show_park_message(message);
     return false;
-}
-
-// Switches the park view's message output off while the pieces are counted.
-class QuietMessages {
-public:
-    QuietMessages() : saved(park_view_hooks.show_message) { park_view_hooks.show_message = nullptr; }
-    ~QuietMessages() { park_view_hooks.show_message = saved; }
-    QuietMessages(const QuietMessages&) = delete;
-    QuietMessages& operator=(const QuietMessages&) = delete;
-
-private:
-    void (*saved)(int32_t);
-};
-
-void tutorial(int& number, int& step) {
-    number = step = 0;
-    if (park_view_hooks.tutorial_state) park_view_hooks.tutorial_state(number, step);
-}
-
-float group_cash(const Zoo& zoo) {
-    return firm_hooks.group_cash ? firm_hooks.group_cash(zoo) : std::numeric_limits<float>::max();
 }
 
 // 0 when the money covers the pieces, -1 to fail without a message, else the message.
 int money_refusal(Zoo& zoo, const ItemInfo& info, int count, const std::vector<Cell>& positions) {
-    const float cash = group_cash(zoo);
+    const float cash = economy_side().group_cash(zoo);
     if (count != 1 && cash >= static_cast<float>(count) * info.price) return 0;
     if (cash <= 0.0f) return msg::no_cash;
     int accepted = 0;
     {
-        QuietMessages quiet;
+        ParkMessageMute quiet; // the pieces are only counted
         for (const Cell& p : positions)
             if (zoo.can_place_item(info, 0, p.x, p.z, false, nullptr)) ++accepted;
     }
@@ -114,8 +95,8 @@ std::vector<Cell> corner_cells(const Area& r, int za, int xb) {
 }
 
 bool run_tutorial_allows(const Area& r) {
-    int number, step;
-    tutorial(number, step);
+    int number = 0, step = 0;
+    park_view_side().tutorial_state(number, step);
     if (number == 2 && step == 1) return r.x1 >= 73 && r.z1 >= 143 && r.x2 <= 137 && r.z2 <= 143;
     if (number == 2 && step == 8) return r.x1 >= 146 && r.z1 >= 131 && r.x2 <= 146 && r.z2 <= 136;
     if (number == 6 && step == 17)
@@ -124,8 +105,8 @@ bool run_tutorial_allows(const Area& r) {
 }
 
 bool tank_tutorial_allows(const Area& r) {
-    int number, step;
-    tutorial(number, step);
+    int number = 0, step = 0;
+    park_view_side().tutorial_state(number, step);
     if (number != 6) return true;
     auto within = [&r](int x1, int z1, int x2, int z2) { return r.x1 > x1 && r.z1 > z1 && r.x2 < x2 && r.z2 <= z2; };
     switch (step) {
@@ -366,10 +347,10 @@ bool Zoo::can_grow_tank_rect(int x1, int z1, int x2, int z2) {
         const int w = r.x2 - r.x1, d = r.z2 - r.z1;
         if (w < zoo_settings.min_tank_width || d < zoo_settings.min_tank_width) return refuse(msg::too_small);
         int tw = 0, td = 0;
-        int number, step;
-        tutorial(number, step);
-        if (number == 6 && (step == 1 || step == 20) && park_view_hooks.tutorial_min_tank_extent &&
-            park_view_hooks.tutorial_min_tank_extent(tw, td) && (w < tw || d < td))
+        int number = 0, step = 0;
+        park_view_side().tutorial_state(number, step);
+        if (number == 6 && (step == 1 || step == 20) && park_view_side().tutorial_min_tank_extent(tw, td) &&
+            (w < tw || d < td))
             return refuse(msg::too_small);
     }
 

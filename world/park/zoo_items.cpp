@@ -4,12 +4,15 @@
 #include "world/park/zoo.h"
 
 #include "data/item_res.h"
+#include "world/economy_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/item_factory.h"
 #include "world/items/item_location_flags.h"
 #include "world/items/small_items.h"
 #include "world/park/zoo_item_services.h"
+#include "world/park_drawing_side.h"
+#include "world/park_view_side.h"
 #include "world/regions/water_surface.h"
 #include "world/rides/boat_lake.h"
 #include "world/rides/train_station.h"
@@ -124,7 +127,7 @@ bool item_map_parts_empty() { return parts_table().empty(); }
 
 // Firm
 
-ZooFirm* Zoo::firm() const { return firm_hooks.firm ? firm_hooks.firm(firm_id) : nullptr; }
+ZooFirm* Zoo::firm() const { return economy_side().firm(firm_id); }
 
 Item* Zoo::entrance_item() const {
     ZooFirm* f = firm();
@@ -179,7 +182,7 @@ void tell_animals(const Zoo& zoo) {
 }
 
 void show_cost(const Item& item, float amount, CostColour colour) {
-    if (park_view_hooks.show_cost) park_view_hooks.show_cost(item.x, item.y, item.x2, item.y2, amount, colour);
+    park_view_side().show_cost(item.x, item.y, item.x2, item.y2, amount, colour);
 }
 
 // A new boat lake's basin: banks and a deep bed across the footprint, filled with water (w and d are the
@@ -197,8 +200,7 @@ void dig_boat_lake_basin(Zoo& zoo, const BoatLake& lake, int w, int d) {
     }
     zoo.set_water_kind(x, z, lake.x2, lake.y2, water_pond, 0, 0);
     zoo.set_water_level(x, z, lake.x2, lake.y2, zoo_default_water_level);
-    if (park_view_hooks.invalidate_area)
-        park_view_hooks.invalidate_area(zoo, std::max(x - 2, 0), std::max(z - 2, 0),
+    park_drawing_side().invalidate_area(zoo, std::max(x - 2, 0), std::max(z - 2, 0),
                                         std::min<int>(x + w + 2, zoo.width - 1),
                                         std::min<int>(z + d + 2, zoo.depth - 1), 3, 0);
     zoo.recal_everything_after_adjust_z(std::max(x - 1, 0), std::max(z - 1, 0), std::min<int>(x + w + 1, zoo.width - 1),
@@ -343,9 +345,9 @@ void Zoo::remove_item(Item* item, bool refund, bool recal_cages, bool fade) {
     }
     if (info && info->item_type == item_type_exhibit_marker) {
         if (unit_hooks.drop_work_area) unit_hooks.drop_work_area(*this, *item);
-        if (park_view_hooks.assign_exhibit) park_view_hooks.assign_exhibit();
+        park_view_side().assign_exhibit();
     }
-    if (park_view_hooks.clear_highlight_of) park_view_hooks.clear_highlight_of(*item);
+    park_view_side().clear_highlight_of(*item);
 
     if (info && item->is_ground_item() &&
         !apply_location_flags(*info, item->x, item->y, item->x2, item->y2, orientation, *this, 0)) {
@@ -390,7 +392,7 @@ void Zoo::remove_item(Item* item, bool refund, bool recal_cages, bool fade) {
     zoo_items_changed = 1;
     mark_firm_state(firm(), type, item_type);
     tell_animals(*this);
-    if (park_view_hooks.item_removed_panels) park_view_hooks.item_removed_panels(id, static_cast<uint16_t>(item_type));
+    park_view_side().item_removed_panels(id, static_cast<uint16_t>(item_type));
 }
 
 // Lists and blocks
@@ -489,7 +491,7 @@ void Zoo::dig_item_area(int x, int z, int orientation, int w, int d, int count, 
         corner(cx, cz + 1)->height = target;
         corner(cx + 1, cz + 1)->height = target;
     }
-    if (park_view_hooks.invalidate_area) park_view_hooks.invalidate_area(*this, x, z, x + w, z + d, 1, 0);
+    park_drawing_side().invalidate_area(*this, x, z, x + w, z + d, 1, 0);
     recal_everything_after_adjust_z(x, z, x + w, z + d, true, true);
 }
 
@@ -513,8 +515,8 @@ void Zoo::add_item_water(int x, int z, int orientation, int w, int d, int count,
         int gx1 = std::clamp(x - 5, 0, width - 1), gz1 = std::clamp(z - 5, 0, depth - 1);
         int gx2 = std::clamp(x + w + 5, 0, width - 1), gz2 = std::clamp(z + d + 5, 0, depth - 1);
         recal_everything_after_adjust_z(gx1, gz1, gx2, gz2, true, true);
-        if (park_view_hooks.update_water) park_view_hooks.update_water(*this, gx1, gz1, gx2, gz2, 0);
-        if (park_view_hooks.invalidate_area) park_view_hooks.invalidate_area(*this, gx1, gz1, gx2, gz2, 7, 0);
+        park_drawing_side().update_water(*this, gx1, gz1, gx2, gz2, 0);
+        park_drawing_side().invalidate_area(*this, gx1, gz1, gx2, gz2, 7, 0);
         return;
     }
     if (ItemMapParts* parts = item_map_parts(item_id, false)) {
@@ -525,7 +527,7 @@ void Zoo::add_item_water(int x, int z, int orientation, int w, int d, int count,
         }
     }
     recal_everything_after_adjust_z(x, z, x + w, z + d, true, true);
-    if (park_view_hooks.invalidate_area) park_view_hooks.invalidate_area(*this, x, z, x + w, z + d, 7, 0);
+    park_drawing_side().invalidate_area(*this, x, z, x + w, z + d, 7, 0);
 }
 
 void Zoo::set_item_passable_points(int x, int z, int orientation, int w, int d, int count, const ItemCell* points,

@@ -1,9 +1,12 @@
 // Whether an item may be put down at a place, with the reason on the park view's message line when not.
 #include "data/item_res.h"
+#include "world/economy_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/item_constants.h"
 #include "world/park/zoo.h"
+#include "world/park_view_side.h"
+#include "world/rides/boat_lake.h"
 #include "world/zoo_services.h"
 
 #include <algorithm>
@@ -61,7 +64,7 @@ struct Rect {
 Rect rect_of(const Item& it) { return {it.x, it.y, it.x2, it.y2}; }
 
 bool refuse(int message) {
-    if (park_view_hooks.show_message) park_view_hooks.show_message(message);
+    show_park_message(message);
     return false;
 }
 
@@ -107,7 +110,7 @@ bool is_pillar(const ItemInfo& info, int orientation, const Rect& r, int x, int 
     return (x == r.x1 && z == r.z1) || (x == r.x2 && z == r.z2);
 }
 
-bool cash_covers(const Zoo& zoo, float price) { return !firm_hooks.group_cash || price <= firm_hooks.group_cash(zoo); }
+bool cash_covers(const Zoo& zoo, float price) { return price <= economy_side().group_cash(zoo); }
 
 // The rectangle grown across the fence line of a door: one cell wide in x grows in x, otherwise in z.
 Rect across_fence(const Rect& r, int by) {
@@ -125,14 +128,12 @@ bool animals_in(const Zoo& zoo, const Rect& r, float depth, uint16_t tank, uint1
            unit_hooks.animals_in_rect(zoo, r.x1, r.z1, r.x2, r.z2, depth, tank, cage, nullptr);
 }
 
-bool tutorial_target(int which, Rect& r) {
-    return park_view_hooks.tutorial_target && park_view_hooks.tutorial_target(which, r.x1, r.z1, r.x2, r.z2);
-}
+bool tutorial_target(int which, Rect& r) { return park_view_side().tutorial_target(which, r.x1, r.z1, r.x2, r.z2); }
 
 // Tutorial areas; 0 when the place is allowed, else the message.
 int tutorial_refusal(const Zoo& zoo, const ItemInfo& info, const Rect& f) {
     int number = 0, step = 0;
-    if (park_view_hooks.tutorial_state) park_view_hooks.tutorial_state(number, step);
+    park_view_side().tutorial_state(number, step);
     auto within = [&f](int x1, int z1, int x2, int z2) { return f.x1 > x1 && f.z1 > z1 && f.x2 < x2 && f.z2 <= z2; };
     auto in_target = [&f](int which) {
         Rect t{};
@@ -186,7 +187,7 @@ int group_limit(const ItemInfo& info, bool water_items_too) {
 bool Zoo::can_place_item(const ItemInfo& info, int orientation, int x, int z, bool charge, const Item* ignore_item) {
     const Rect f{x, z, x + info.get_width(orientation) - 1, z + info.get_height(orientation) - 1};
     const uint8_t flags_of_type = type_flags(info);
-    const bool switch_on = park_view_hooks.placement_switch && park_view_hooks.placement_switch();
+    const bool switch_on = park_view_side().placement_switch();
     const bool walk_on = (info.flags & item_walk_on) != 0;
     const bool add_in_water = (info.more_flags & item_add_in_water) != 0;
     const bool only_in_water = (info.more_flags & item_only_in_water) != 0;
@@ -205,9 +206,7 @@ bool Zoo::can_place_item(const ItemInfo& info, int orientation, int x, int z, bo
     if (charge && info.price > 0 && !cash_covers(*this, info.price)) return refuse(msg::no_cash);
 
     // 5. Docks have their own test.
-    if (info.item_type == item_type_dock)
-        return zoo_placement_hooks.can_place_item_94 &&
-               zoo_placement_hooks.can_place_item_94(*this, info, orientation, x, z, charge, ignore_item);
+    if (info.item_type == item_type_dock) return can_place_dock(info, orientation, x, z, charge);
 
     // 6. Tank pieces on something other than free ground: only on a tank wall's footprint.
     if (info.item_class == item_class_tank && info.item_type != item_type_tank_stair &&
@@ -245,9 +244,7 @@ bool Zoo::can_place_item(const ItemInfo& info, int orientation, int x, int z, bo
         return can_place_fence_door(info, orientation, x, z, charge, ignore_item);
     if (info.item_type == item_type_tank_stair)
         return can_place_tank_stair(info, orientation, x, z, charge, ignore_item);
-    if (info.item_type == item_type_boat_lake &&
-        !(zoo_placement_hooks.can_place_boat_lake &&
-          zoo_placement_hooks.can_place_boat_lake(*this, info, orientation, x, z, charge, ignore_item)))
+    if (info.item_type == item_type_boat_lake && !can_place_boat_lake(info, orientation, x, z, charge, ignore_item))
         return false;
 
     // 12. Occupied ground.
@@ -405,15 +402,15 @@ bool Zoo::can_place_item(const ItemInfo& info, int orientation, int x, int z, bo
     }
 
     // 17. Boat routes' start and end tiles.
-    if (zoo_placement_hooks.boat_lake_ends)
-        for (int32_t k = 1; k <= id_lists[list_boat_lakes].count; ++k) {
-            Item* lake = listed_item(*this, list_boat_lakes, k);
-            int sx, sz, ex, ez;
-            if (!lake || lake == ignore_item || !zoo_placement_hooks.boat_lake_ends(*lake, sx, sz, ex, ez)) continue;
-            if (Rect{sx, sz, sx + boat_route_tile - 1, sz + boat_route_tile - 1}.overlaps(f) ||
-                Rect{ex, ez, ex + boat_route_tile - 1, ez + boat_route_tile - 1}.overlaps(f))
-                return refuse(msg::boat_route);
-        }
+    for (int32_t k = 1; k <= id_lists[list_boat_lakes].count; ++k) {
+        Item* it = listed_item(*this, list_boat_lakes, k);
+        const BoatLake* lake = it && it != ignore_item ? it->as_boat_lake() : nullptr;
+        if (!lake) continue;
+        const int sx = lake->start_x, sz = lake->start_z, ex = lake->end_x, ez = lake->end_z;
+        if (Rect{sx, sz, sx + boat_route_tile - 1, sz + boat_route_tile - 1}.overlaps(f) ||
+            Rect{ex, ez, ex + boat_route_tile - 1, ez + boat_route_tile - 1}.overlaps(f))
+            return refuse(msg::boat_route);
+    }
 
     // 18. Water items need water.
     if (info.item_class == item_class_water_item && min_water_depth(f.x1, f.z1, f.x2, f.z2) < water_item_depth)
@@ -429,7 +426,7 @@ bool Zoo::can_place_fence_door(const ItemInfo& info, int orientation, int x, int
     if (!on_map(*this, t)) return refuse(msg::door_off_map);
 
     int number = 0, step = 0;
-    if (park_view_hooks.tutorial_state) park_view_hooks.tutorial_state(number, step);
+    park_view_side().tutorial_state(number, step);
     if (number == 2 && step == 2) {
         if (!t.inside({60, 108, 91, 143})) return refuse(msg::tutorial);
         if ((orientation == 0 && t.z1 > 108 && t.z2 < 143) || (orientation == 2 && t.x1 > 60 && t.x2 < 91))
@@ -480,7 +477,7 @@ bool Zoo::can_place_tank_stair(const ItemInfo& info, int orientation, int x, int
     const Rect t = across_x ? Rect{f.x1 - 1, f.z1, f.x2 + 1, f.z2} : Rect{f.x1, f.z1 - 1, f.x2, f.z2 + 1};
     if (!on_map(*this, t)) return refuse(msg::door_off_map);
     int number = 0, step = 0;
-    if (park_view_hooks.tutorial_state) park_view_hooks.tutorial_state(number, step);
+    park_view_side().tutorial_state(number, step);
     if (number == 6 && (step == 12 || step == 20)) {
         Rect target{};
         if (!tutorial_target(1, target) || !t.inside({target.x1 - 1, target.z1 - 1, target.x2 + 1, target.z2 + 1}))

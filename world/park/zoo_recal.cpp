@@ -6,6 +6,7 @@
 #include "data/item_res.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
+#include "world/park_drawing_side.h"
 #include "world/world_object.h"
 #include "world/zoo_list.h"
 #include "world/zoo_services.h"
@@ -91,7 +92,7 @@ void Zoo::recal_everything_after_adjust_z(int x1, int z1, int x2, int z2, bool r
         ux2 = std::max<int>(ux2, r.x2);
         uz2 = std::max<int>(uz2, r.z2);
     }
-    if (park_view_hooks.update_water) park_view_hooks.update_water(*this, ux1, uz1, ux2, uz2, 0);
+    park_drawing_side().update_water(*this, ux1, uz1, ux2, uz2, 0);
 }
 
 void Zoo::recal_is_unit_passable(int x1, int z1, int x2, int z2) {

@@ -1,9 +1,12 @@
 // The zoo's step of the game tick, its daily reset, opening and closing, and the animals' reaction to an edit.
 #include "engine/display_preset.h"
+#include "world/economy_side.h"
 #include "world/items/item.h"
+#include "world/nature/environment_system.h"
 #include "world/park/hot_area_analyzer.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"
+#include "world/park_view_side.h"
 #include "world/rides/car_system.h"
 #include "world/zoo_services.h"
 
@@ -25,8 +28,6 @@ uint16_t id_at(const DynArray& list, int32_t k) {
 bool is_leaving(const Unit* u) { return u && unit_hooks.leaving && unit_hooks.leaving(u); }
 
 UnitKind kind_of(const Unit* u) { return unit_hooks.kind ? unit_hooks.kind(u) : UnitKind::other; }
-
-bool showing(bool (*hook)()) { return hook && hook(); }
 
 } // namespace
 
@@ -61,16 +62,16 @@ void Zoo::process() {
 
     // A finished research project, once no other box or report is in the way.
     ResearchNews news;
-    if (firm_hooks.research_to_announce && park_view_hooks.open_research_box &&
-        !showing(park_view_hooks.popup_showing) && !showing(park_view_hooks.end_of_month_report_showing) &&
-        !showing(park_view_hooks.scenario_panel_showing) && firm_hooks.research_to_announce(*this, news)) {
+    ParkViewSide& view = park_view_side();
+    if (!view.popup_showing() && !view.end_of_month_report_showing() && !view.scenario_panel_showing() &&
+        economy_side().research_to_announce(*this, news)) {
         ResearchBox box;
         box.left = (current_display.width - research_box_width) / 2;
         box.top = (current_display.height - research_box_height) / 2;
         box.right = box.left + research_box_width - 1;
         box.bottom = box.top + research_box_height - 1;
         box.news = news;
-        park_view_hooks.open_research_box(box);
+        view.open_research_box(box);
     }
 }
 
@@ -82,9 +83,7 @@ void Zoo::remove_leaving_units() {
         Unit* u = unit_at(list_units, k);
         if (!is_leaving(u)) continue;
         switch (kind_of(u)) {
-        case UnitKind::staff:
-            if (firm_hooks.dismiss) firm_hooks.dismiss(*this, u);
-            break;
+        case UnitKind::staff: economy_side().dismiss(*this, u); break;
         case UnitKind::animal: {
             float price = unit_hooks.subspecies_price ? unit_hooks.subspecies_price(u) : 0.0f;
             if (ZooFirm* f = firm()) {
@@ -98,8 +97,8 @@ void Zoo::remove_leaving_units() {
         default: {
             float satisfaction = unit_hooks.satisfaction ? unit_hooks.satisfaction(u) : 0.0f;
             float spending = unit_hooks.spending ? unit_hooks.spending(u) : 0.0f;
-            for (int which = 0; which < 2 && firm_hooks.visitor_statistics; ++which) {
-                VisitorStatistics* s = firm_hooks.visitor_statistics(*this, which);
+            for (int which = 0; which < 2; ++which) {
+                VisitorStatistics* s = economy_side().visitor_statistics(*this, which);
                 if (!s) continue;
                 ++s->departed;
                 s->satisfaction_sum += satisfaction;
@@ -115,7 +114,7 @@ void Zoo::remove_leaving_units() {
 }
 
 void Zoo::start_of_day() {
-    if (zoo_system_hooks.environment_daily) zoo_system_hooks.environment_daily(*this);
+    if (environment) environment->new_day();
     if (car_system) car_system->release_models();
 }
 

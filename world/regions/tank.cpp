@@ -11,6 +11,7 @@
 #include "world/items/item_factory.h"
 #include "world/items/tank_item.h"
 #include "world/park/zoo.h"
+#include "world/park_drawing_side.h"
 #include "world/regions/water_surface.h"
 #include "world/zoo_list.h"
 #include "world/zoo_services.h"
@@ -115,8 +116,7 @@ void Tank::deinit() {
     Zoo* z = zoo();
     if (!z) return;
     drop_water_surfaces(*z);
-    if (kind == tank_walled && x1 <= x2 && z1 <= z2 && park_view_hooks.update_water)
-        park_view_hooks.update_water(*z, x1, z1, x2 + 1, z2 + 1, 0);
+    if (kind == tank_walled && x1 <= x2 && z1 <= z2) park_drawing_side().update_water(*z, x1, z1, x2 + 1, z2 + 1, 0);
 }
 
 void Tank::drop_water_surfaces(Zoo& z) {
@@ -652,7 +652,7 @@ void Tank::rebuild_glass() {
                                      static_cast<int16_t>(id), it->orientation))
             add_water_surface(s->id);
     }
-    if (park_view_hooks.update_water) park_view_hooks.update_water(*z, x1 - 1, z1 - 1, x2 + 1, z2 + 1, 0);
+    park_drawing_side().update_water(*z, x1 - 1, z1 - 1, x2 + 1, z2 + 1, 0);
 }
 
 // Water dirt: filters limit it, glass panes show it.
@@ -671,15 +671,14 @@ void Tank::update_water_state(float elapsed) {
     dirt = std::min(dirt + elapsed, static_cast<float>(limit - 1));
     if (dirt < 0) dirt = 0;
 
-    if (park_view_hooks.water_surface_actor && park_view_hooks.dirt_colour) {
-        Colour target;
-        target.set_argb(park_view_hooks.dirt_colour(dirt));
-        for (int32_t k = 1; k <= lists[list_water_surfaces].count; ++k) {
-            Actor* a = park_view_hooks.water_surface_actor(*z, lists[list_water_surfaces].id_at(k));
-            if (!a) continue;
-            a->set_translucent(1);
-            a->start_colour_fade(a->colour, target, 1000);
-        }
+    ParkDrawingSide& drawing = park_drawing_side();
+    Colour target;
+    target.set_argb(drawing.dirt_colour(dirt));
+    for (int32_t k = 1; k <= lists[list_water_surfaces].count; ++k) {
+        Actor* a = drawing.water_surface_actor(*z, lists[list_water_surfaces].id_at(k));
+        if (!a) continue;
+        a->set_translucent(1);
+        a->start_colour_fade(a->colour, target, 1000);
     }
 
     if (!unit_hooks.mark_water_comfort) return;

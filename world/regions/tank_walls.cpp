@@ -6,6 +6,7 @@
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
+#include "world/park_drawing_side.h"
 #include "world/zoo_services.h"
 
 #include <algorithm>
@@ -260,8 +261,8 @@ float Tank::change_type(uint16_t new_look, uint16_t new_variant) {
     recal_heights();
     rebuild_glass();
     zo->recal_everything_after_adjust_z(x1, z1, x2 + 1, z2 + 1, true, false);
-    if (park_view_hooks.update_water) park_view_hooks.update_water(*zo, x1, z1, x2 + 1, z2 + 1, 0);
-    if (park_view_hooks.invalidate_area) park_view_hooks.invalidate_area(*zo, x1, z1, x2 + 1, z2 + 1, 7, 1);
+    park_drawing_side().update_water(*zo, x1, z1, x2 + 1, z2 + 1, 0);
+    park_drawing_side().invalidate_area(*zo, x1, z1, x2 + 1, z2 + 1, 7, 1);
     recal_mean_depth();
     return cost;
 }

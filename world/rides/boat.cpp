@@ -1,5 +1,6 @@
 #include "world/rides/boat.h"
 
+#include "data/game_side.h"
 #include "data/model_res.h"
 #include "engine/file.h"
 #include "engine/misc.h"
@@ -15,11 +16,6 @@
 namespace {
 
 constexpr float two_pi = 6.2831855f;
-
-float minute_of_day() {
-    return environment_services.minute_of_day ? environment_services.minute_of_day()
-                                              : static_cast<float>(world_game_minute);
-}
 
 // Seats a boat of the kind has: the constant's value, never more than there is seat data for.
 int seat_count_of(uint8_t kind) {
@@ -133,7 +129,8 @@ void Boat::process() {
     if (!fleet) return;
     bool taken = false;
     for (int k = 1; k <= static_cast<int>(seats.size()) && !taken; ++k) taken = seat_unit(k) != nullptr;
-    if (taken && minutes_since(minute_of_day(), fleet->last_departure) >= boat_settings.separation) depart();
+    if (taken && minutes_since(game_side().minute_of_day(), fleet->last_departure) >= boat_settings.separation)
+        depart();
     if (departed && move(world_frame_game_ms)) {
         unload();
         departed = 0;
@@ -149,7 +146,7 @@ void Boat::depart() {
     target[0] = 32.0f * points[waypoint].x;
     target[1] = 32.0f * points[waypoint].z;
     yaw_rate = misc.random(2) ? boat_settings.max_h_step : boat_settings.min_h_step;
-    fleet->last_departure = minute_of_day();
+    fleet->last_departure = game_side().minute_of_day();
     departed = 1;
 }
 

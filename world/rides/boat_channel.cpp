@@ -4,6 +4,7 @@
 #include "engine/error_reporter.h"
 #include "engine/misc.h"
 #include "world/park/zoo.h"
+#include "world/park_drawing_side.h"
 #include "world/rides/boat_lake.h"
 #include "world/zoo_services.h"
 
@@ -25,8 +26,8 @@ bool changeable(const ZooCorner& c) { return c.is_editable() && !c.is_locked(); 
 void invalidate(Zoo& zoo, int x1, int z1, int x2, int z2) {
     x1 = std::max(x1, 0), z1 = std::max(z1, 0);
     x2 = std::min<int>(x2, zoo.width - 1), z2 = std::min<int>(z2, zoo.depth - 1);
-    if (x1 > x2 || z1 > z2 || !park_view_hooks.invalidate_area) return;
-    park_view_hooks.invalidate_area(zoo, x1, z1, x2, z2, 3, 0);
+    if (x1 > x2 || z1 > z2) return;
+    park_drawing_side().invalidate_area(zoo, x1, z1, x2, z2, 3, 0);
 }
 
 // The terrain drawing's edit of the part of the tile's square that lies on the map.
@@ -34,8 +35,7 @@ void edit_square(Zoo& zoo, const BoatRouteTile& t) {
     const int x1 = std::max<int>(t.x, 0), z1 = std::max<int>(t.z, 0);
     const int x2 = std::min<int>(t.x + tile_size - 1, zoo.width - 1),
               z2 = std::min<int>(t.z + tile_size - 1, zoo.depth - 1);
-    if (x1 <= x2 && z1 <= z2 && park_view_hooks.edit_terrain_rect)
-        park_view_hooks.edit_terrain_rect(zoo, x1, z1, x2, z2, 0, 0, 0);
+    if (x1 <= x2 && z1 <= z2) park_drawing_side().edit_terrain_rect(zoo, x1, z1, x2, z2, 0, 0, 0);
 }
 
 } // namespace

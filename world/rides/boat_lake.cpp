@@ -1,5 +1,6 @@
 #include "world/rides/boat_lake.h"
 
+#include "data/game_side.h"
 #include "data/item_res.h"
 #include "engine/file.h"
 #include "engine/misc.h"
@@ -7,6 +8,7 @@
 #include "world/items/item_array.h"
 #include "world/park/item_parts_undo.h"
 #include "world/park/zoo.h"
+#include "world/park_drawing_side.h"
 #include "world/rides/boat.h"
 #include "world/zoo_list.h"
 #include "world/zoo_services.h"
@@ -265,8 +267,7 @@ bool BoatLake::remove_all_route_tiles(bool without_undo) {
     }
     if (record) {
         record->tag = 13;
-        if (park_view_hooks.set_undo) park_view_hooks.set_undo(record, 13);
-        else delete record;
+        if (!park_drawing_side().take_undo(record, 13)) delete record;
     }
     if (x2 >= x1 && z2 >= z1) zz->recal_everything_after_adjust_z(x1, z1, x2, z2, true, false);
     route_complete = route_is_complete();
@@ -570,8 +571,7 @@ void BoatLake::open() {
     fleet->init(this, (flags & flag_reverse) != 0, small_boats, big_boats, variant);
     flags |= flag_open;
     Zoo* zz = zoo();
-    if (docks.count == 0 && zz && park_view_hooks.post_message)
-        park_view_hooks.post_message(message_no_dock, 0, zz->firm_id, nullptr);
+    if (docks.count == 0 && zz) game_side().post_message(message_no_dock, 0, zz->firm_id, nullptr);
 }
 
 void BoatLake::close() {

@@ -1,6 +1,7 @@
 #include "world/rides/car_system.h"
 
 #include "data/game_play_res.h"
+#include "data/game_side.h"
 #include "data/model_res.h"
 #include "engine/direction.h"
 #include "engine/file.h"
@@ -8,6 +9,7 @@
 #include "platform/byte_stream.h"
 #include "world/nature/decor.h"
 #include "world/nature/environment_system.h"
+#include "world/park_drawing_side.h"
 #include "world/zoo_list.h"
 #include "world/zoo_services.h"
 
@@ -34,11 +36,6 @@ void bus_settings_init() {
     bus_settings.travel[3] = game_play_res.get_float(g, "TRAVELT4");
     bus_settings.busgenin = game_play_res.get_float(g, "BUSGENIN");
     bus_settings.stopwait = game_play_res.get_float(g, "STOPWAIT");
-}
-
-float car_clock_minute() {
-    return environment_services.minute_of_day ? environment_services.minute_of_day()
-                                              : static_cast<float>(world_game_minute);
 }
 
 // Car
@@ -104,8 +101,7 @@ int Car::read(File& file) {
     if (!r.ok() || node > last_node) return 0;
     if (active) {
         pick_model();
-        Actor* a =
-            model_record() && park_view_hooks.create_actor_for ? park_view_hooks.create_actor_for(*this) : nullptr;
+        Actor* a = model_record() ? park_drawing_side().create_actor_for(*this) : nullptr;
         if (a) {
             a->set_position(position[0], position[1], position[2]);
             a->set_rotation(angle, a->pitch, a->roll);
@@ -181,11 +177,11 @@ void CarSystem::init(uint16_t zoo_id, const Decor& road, bool with_bus) {
     int s = stream_count - 2;
     bus_stream = static_cast<uint16_t>(s);
     has_bus = true;
-    float now = car_clock_minute();
+    float now = game_side().minute_of_day();
     Car& bus = *cars[s][0];
     bus.is_bus = 1;
     bus.pick_model();
-    if (bus.model_record() && park_view_hooks.create_actor_for && park_view_hooks.create_actor_for(bus)) {
+    if (bus.model_record() && park_drawing_side().create_actor_for(bus)) {
         bus.active = 1;
         bus.place(streams[s][bus_stop_node].x, streams[s][bus_stop_node].y, streams[s][bus_stop_node].angle);
         bus.node = bus_stop_node;
@@ -195,7 +191,7 @@ void CarSystem::init(uint16_t zoo_id, const Decor& road, bool with_bus) {
 }
 
 void CarSystem::pre_render() {
-    float now = car_clock_minute();
+    float now = game_side().minute_of_day();
     for (int s = 0; s < stream_count; ++s) {
         if (cars[s].empty()) continue;
         if (stream_timer[s] != 0.0f) {
@@ -213,7 +209,7 @@ void CarSystem::pre_render() {
             c->stopped = 0;
             if (has_bus && s == bus_stream) c->is_bus = 1;
             c->pick_model();
-            bool shown = c->model_record() && park_view_hooks.create_actor_for && park_view_hooks.create_actor_for(*c);
+            bool shown = c->model_record() && park_drawing_side().create_actor_for(*c);
             if (shown) {
                 c->active = 1;
                 c->place(streams[s][0].x, streams[s][0].y, streams[s][0].angle);
@@ -228,7 +224,7 @@ void CarSystem::pre_render() {
 }
 
 void CarSystem::process() {
-    float now = car_clock_minute();
+    float now = game_side().minute_of_day();
     for (int s = 0; s < stream_count; ++s) {
         blocked[s] = 0;
         for (auto& each : cars[s]) {

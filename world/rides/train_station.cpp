@@ -10,6 +10,7 @@
 #include "engine/file.h"
 #include "platform/byte_stream.h"
 #include "world/items/item_array.h"
+#include "world/park_drawing_side.h"
 #include "world/rides/train_track_point.h"
 #include "world/zoo_services.h"
 
@@ -76,7 +77,7 @@ void TrainStation::reseat() {
     const float before = z;
     Item::reseat();
     if (z == before) return;
-    if (Zoo* park = zoo(); park && park_view_hooks.reset_track_mesh) park_view_hooks.reset_track_mesh(*park);
+    if (Zoo* park = zoo()) park_drawing_side().reset_track_mesh(*park);
     build_track();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/file.h"
 #include "platform/byte_stream.h"
 #include "world/items/item_array.h"
+#include "world/park_drawing_side.h"
 #include "world/rides/train_station.h"
 #include "world/rides/train_system.h"
 #include "world/zoo_services.h"
@@ -12,7 +13,7 @@ void TrainTrackPoint::reseat() {
     const float before = z;
     Item::reseat();
     if (z == before) return;
-    if (Zoo* park = zoo(); park && park_view_hooks.reset_track_mesh) park_view_hooks.reset_track_mesh(*park);
+    if (Zoo* park = zoo()) park_drawing_side().reset_track_mesh(*park);
     if (TrainStation* owner = train_station()) owner->build_track();
 }
 

@@ -3,6 +3,7 @@
 #include "data/model_species_res.h"
 #include "engine/direction.h"
 #include "engine/error_reporter.h"
+#include "engine/game_app_side.h"
 #include "engine/misc.h"
 #include "world/park/zoo.h"
 #include "world/zoo_services.h"
@@ -403,7 +404,7 @@ uint8_t PathFinder::search(int32_t budget, int32_t reach, const Direction* headi
         if (!expand(node, node->parent ? nullptr : heading)) return 0;
         ++expanded;
         if (--poll == 0) {
-            if (poll_input_hook) poll_input_hook();
+            game_app_side().poll_input();
             poll = poll_interval;
         }
         --budget;

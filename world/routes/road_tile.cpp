@@ -3,6 +3,7 @@
 #include "platform/byte_stream.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"
+#include "world/park_drawing_side.h"
 #include "world/zoo_services.h"
 
 namespace {
@@ -36,7 +37,7 @@ void RoadTile::recal_area(const Zoo& zoo) {
 void RoadTile::set_dirty(Zoo& zoo, bool on) {
     if (is_dirty() == on) return;
     type = static_cast<uint16_t>(on ? type | dirty : type & ~dirty);
-    if (park_view_hooks.invalidate_area) park_view_hooks.invalidate_area(zoo, x, z, x2(), z2(), 2, 1);
+    park_drawing_side().invalidate_area(zoo, x, z, x2(), z2(), 2, 1);
     if (ZooFirm* f = zoo.firm()) f->state |= firm_state_roads_changed;
 }
 

@@ -306,13 +306,9 @@ TEST_F(ShowRecords, TheaterWithARetiredCountOutsideZeroToTenFailsTheRead) {
 
 class Centre : public ShowPark {
 protected:
-    static inline float progress[3] = {};
     void research(float first, float second) {
-        progress[1] = first;
-        progress[2] = second;
-        firm_hooks.research_progress = [](const Zoo&, int kind, int index) {
-            return kind == EducationCenter::research_kind && index >= 1 && index <= 2 ? progress[index] : 0.0f;
-        };
+        economy.research[{EducationCenter::research_kind, 1}] = first;
+        economy.research[{EducationCenter::research_kind, 2}] = second;
     }
 };
 

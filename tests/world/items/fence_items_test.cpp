@@ -1,13 +1,16 @@
 // Fences, fence doors, tank stairs, shops, water attractions and feeding stations: their sides, users,
 // goods, food slots, the region steps that update them and their save records.
 #include "data/game_play_res.h"
+#include "data/game_side.h"
 #include "data/goods_res.h"
 #include "data/item_res.h"
 #include "data/scenario_res.h"
 #include "engine/error_reporter.h"
 #include "engine/file.h"
+#include "tests/support/installed.h"
 #include "tests/support/test_env.h"
 #include "tests/world/item_list_files.h"
+#include "world/economy_side.h"
 #include "world/items/feeding_station.h"
 #include "world/items/fence.h"
 #include "world/items/item_array.h"
@@ -17,6 +20,7 @@
 #include "world/items/tank_stair.h"
 #include "world/items/water_attraction.h"
 #include "world/park/zoo.h"
+#include "world/park_drawing_side.h"
 #include "world/regions/water_surface.h"
 #include "world/zoo_list.h"
 #include "world/zoo_services.h"
@@ -100,42 +104,54 @@ void make_catalogue() {
     set(fish, 15, 187, 1, 1, "FISH");
 }
 
-// The economy's goods list and the firm, as the hooks see them.
-struct Economy {
-    std::deque<Goods> goods;
+// The economy's goods list, the firm's research and the running scenario, as the shops see them.
+struct ShopEconomy : EconomySide, GameSide {
+    Goods* add_goods(uint32_t shop, int16_t type, uint16_t animal) override {
+        Goods g;
+        g.id = static_cast<uint16_t>(entries.size() + 1);
+        g.shop_item = shop;
+        g.goods_type = type;
+        g.animal = animal;
+        entries.push_back(g);
+        return &entries.back();
+    }
+    Goods* goods(uint16_t id) override { return id >= 1 && id <= entries.size() ? &entries[id - 1] : nullptr; }
+    float research_progress(const Zoo&, int kind, int index) override {
+        return kind == 3 && index == 1 ? progress : 0.0f;
+    }
+    uint16_t scenario_level() override { return level; }
+    uint16_t scenario_variant() override { return variant; }
+
+    std::deque<Goods> entries;
     uint16_t level = 0, variant = 0;
     float progress = 0.0f;
     bool toy_flag[8] = {};
 };
-Economy* economy = nullptr;
+ShopEconomy* economy = nullptr;
 char unit_storage[8];
 
-void install_economy(Economy& e) {
-    economy = &e;
-    firm_hooks.add_goods = [](uint32_t shop, int16_t type, uint16_t animal) -> Goods* {
-        Goods g;
-        g.id = static_cast<uint16_t>(economy->goods.size() + 1);
-        g.shop_item = shop;
-        g.goods_type = type;
-        g.animal = animal;
-        economy->goods.push_back(g);
-        return &economy->goods.back();
-    };
-    firm_hooks.goods = [](uint16_t id) -> Goods* {
-        return id >= 1 && id <= economy->goods.size() ? &economy->goods[id - 1] : nullptr;
-    };
-    firm_hooks.scenario = [](uint16_t& level, uint16_t& variant) {
-        level = economy->level;
-        variant = economy->variant;
-    };
-    firm_hooks.research_progress = [](const Zoo&, int kind, int index) {
-        return kind == 3 && index == 1 ? economy->progress : 0.0f;
-    };
-    unit_hooks.get = [](uint16_t id) { return id < 8 ? reinterpret_cast<Unit*>(&unit_storage[id]) : nullptr; };
-    unit_hooks.own_merchandise = [](const Unit* u) {
-        return economy->toy_flag[reinterpret_cast<const char*>(u) - unit_storage];
-    };
-}
+// The economy and the game installed for one scope, with the animals whose toys the economy sells.
+class EconomyInstalled {
+public:
+    explicit EconomyInstalled(ShopEconomy& e) : economy_scope(e), game_scope(e) {
+        economy = &e;
+        unit_hooks.get = [](uint16_t id) { return id < 8 ? reinterpret_cast<Unit*>(&unit_storage[id]) : nullptr; };
+        unit_hooks.own_merchandise = [](const Unit* u) {
+            return economy->toy_flag[reinterpret_cast<const char*>(u) - unit_storage];
+        };
+    }
+
+private:
+    test::Installed<EconomySide> economy_scope;
+    test::Installed<GameSide> game_scope;
+};
+
+// The park view's drawing, counting the drops of the merged fence mesh.
+struct FenceMeshCounter : ParkDrawingSide {
+    explicit FenceMeshCounter(int& resets) : resets(resets) {}
+    void reset_fence_mesh(Zoo&) override { ++resets; }
+    int& resets;
+};
 
 void list_add(DynArray& list, uint32_t id) {
     if (list.element_size == 2) {
@@ -164,9 +180,7 @@ protected:
         goods_res.deinit();
         scenario_res.deinit();
         game_play_res.release();
-        firm_hooks = FirmHooks();
         unit_hooks = UnitHooks();
-        park_view_hooks = ParkViewHooks();
         economy = nullptr;
     }
 
@@ -282,9 +296,8 @@ TEST_F(FenceItems, StairTakesTwoUsersAtMost) {
 
 TEST_F(FenceItems, StairWithoutTankKeepsItsHeightAndTankRecalculationFindsItsTank) {
     int resets = 0;
-    static int* counter;
-    counter = &resets;
-    park_view_hooks.reset_fence_mesh = [](Zoo&) { ++*counter; };
+    FenceMeshCounter mesh(resets);
+    test::Installed<ParkDrawingSide> mesh_scope(mesh);
     TankStair& s = *add(stair, 5, 5).as_tank_stair();
     s.z = 12.5f;
     s.reseat();
@@ -309,9 +322,8 @@ TEST_F(FenceItems, StairWithoutTankKeepsItsHeightAndTankRecalculationFindsItsTan
 
 TEST_F(FenceItems, PostStandsAtTheAverageCornerHeightAndResetsTheMesh) {
     int resets = 0;
-    static int* counter;
-    counter = &resets;
-    park_view_hooks.reset_fence_mesh = [](Zoo&) { ++*counter; };
+    FenceMeshCounter mesh(resets);
+    test::Installed<ParkDrawingSide> mesh_scope(mesh);
     Item& post = add(fence_post, 3, 3);
     post.elevation = 5.0f;
     zoo->corner(3, 3)->height = 8.0f;
@@ -353,12 +365,12 @@ TEST_P(ShopGoodsMade, OffersWhatTheScenarioAllows) {
     g(4, 65, 0, "CAP");
     scenario_res.scenarios.resize(6);
     scenario_res.scenarios[3].level = 2; // level 2, variant 1
-    Economy e;
+    ShopEconomy e;
     e.level = c.level ? 2 : 0;
     e.variant = 1;
     e.progress = 100.0f;
     e.toy_flag[3] = e.toy_flag[5] = true;
-    install_economy(e);
+    EconomyInstalled installed(e);
     for (uint16_t a : {2, 3, 5}) list_add(zoo->id_lists[list_animals], a);
 
     Shop& shop = *add(c.info, 5, 5).as_shop();
@@ -380,9 +392,9 @@ TEST_F(FenceItems, ShopFindsRemovesAndZeroesItsGoods) {
     goods_res.goods.reset(2);
     goods_res.get_goods(1)->item_type = 1;
     goods_res.get_goods(2)->item_type = 1;
-    Economy e;
+    ShopEconomy e;
     e.progress = 100.0f;
-    install_economy(e);
+    EconomyInstalled installed(e);
     Shop& shop = *add(snack_shop, 5, 5).as_shop();
     ASSERT_EQ(shop.id_count(), 2);
     EXPECT_EQ(shop.goods(1)->researched, 1); // goods 1 is researched

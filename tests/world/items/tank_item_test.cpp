@@ -6,10 +6,12 @@
 #include "data/item_res.h"
 #include "engine/file.h"
 #include "render3d/actor.h"
+#include "tests/support/installed.h"
 #include "tests/support/test_env.h"
 #include "world/items/item_array.h"
 #include "world/items/item_records.h"
 #include "world/park/zoo.h"
+#include "world/park_drawing_side.h"
 #include "world/zoo_list.h"
 #include "world/zoo_services.h"
 
@@ -55,14 +57,18 @@ protected:
         zoo = zoo_list.add(nullptr, 1, 16, 16);
         ASSERT_NE(zoo, nullptr);
         mesh_resets = 0;
-        park_view_hooks.reset_fence_mesh = [](Zoo&) { ++mesh_resets; };
     }
     void TearDown() override {
         item_array.clear();
         zoo_list.clear();
         item_res.deinit();
-        park_view_hooks = ParkViewHooks();
     }
+
+    // The park view's drawing, counting the drops of the merged fence mesh.
+    struct FenceMesh : ParkDrawingSide {
+        void reset_fence_mesh(Zoo&) override { ++mesh_resets; }
+    } drawing;
+    test::Installed<ParkDrawingSide> drawing_scope{drawing};
 
     TankItem& piece(int16_t info, uint8_t orientation, int x, int y) {
         Item* it = item_array.item(

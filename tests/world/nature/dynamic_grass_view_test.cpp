@@ -15,10 +15,12 @@
 #include "render3d/view3d.h"
 #include "tests/render3d/texture_fixture.h"
 #include "tests/support/image_fixtures.h"
+#include "tests/support/installed.h"
 #include "tests/support/mesh_models.h"
 #include "tests/support/plain_meshes.h"
 #include "world/nature/dynamic_grass.h"
 #include "world/park/zoo.h"
+#include "world/park_drawing_side.h"
 #include "world/zoo_list.h"
 #include "world/zoo_services.h"
 
@@ -30,6 +32,12 @@ namespace {
 
 Zoo* shown = nullptr;
 View3D* shown_view = nullptr;
+
+// The park view showing the test's zoo through its main view.
+struct ShownPark : ParkDrawingSide {
+    Zoo* shown_zoo() override { return shown; }
+    View3D* main_view() override { return shown_view; }
+};
 
 // A 12 x 12 park of grassy terrain 1 seen from beyond its west side; the grass model is a small box with a
 // "Timber" texture whose grass set asks for "Blades".
@@ -61,14 +69,11 @@ protected:
 
         shown = zoo;
         shown_view = &view;
-        park_view_hooks.shown_zoo = [] { return shown; };
-        park_view_hooks.main_view = [] { return shown_view; };
         misc.set_seed(5);
         dynamic_grass.init();
     }
     void TearDown() override {
         dynamic_grass.deinit();
-        park_view_hooks = ParkViewHooks();
         shown = nullptr;
         shown_view = nullptr;
         if (zoo) zoo->scene = nullptr;
@@ -108,6 +113,8 @@ protected:
     Surface screen, depth;
     Zoo* zoo = nullptr;
     Texture* timber = nullptr;
+    ShownPark park_view;
+    test::Installed<ParkDrawingSide> park_view_scope{park_view};
 };
 
 TEST_F(GrassView, PlantsEveryVisibleBlockAsOneSwayingMergedMesh) {

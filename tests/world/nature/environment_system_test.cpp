@@ -15,10 +15,15 @@
 #include "tests/engine/audio_fixture.h"
 #include "tests/engine/sound_fixture.h"
 #include "tests/support/data_fixtures.h"
+#include "tests/support/game_clock.h"
+#include "tests/support/installed.h"
 #include "tests/support/test_env.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
+#include "world/park_drawing_side.h"
+#include "world/park_view_side.h"
+#include "world/unit_object_side.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +110,21 @@ public:
 };
 
 std::map<uint16_t, RecordingUnit*> units;
-int removals = 0;
+
+// The units, the front-end screens and the park view's main view as the weather sees them.
+struct WeatherUnits : UnitObjectSide {
+    WorldObject* unit_object(uint16_t id) override {
+        auto it = units.find(id);
+        return it == units.end() ? nullptr : it->second;
+    }
+};
+struct WeatherScreens : ParkViewSide {
+    bool front_end_screen_open() override { return screens; }
+};
+struct WeatherView : ParkDrawingSide {
+    View3D* main_view() override { return view; }
+    View3D* view = nullptr;
+};
 
 class Weather : public ::testing::Test {
 protected:
@@ -123,17 +142,9 @@ protected:
             {"SNOWY", change("DAWNX", 300) + precipitation("Snow", 100, "RAINX")},
             {"EITHER", change("DAWNX", 300) + precipitation("Rain", 50, "RAINX") + precipitation("Snow", 50, "RAINX")},
         });
-        environment_services.minute_of_day = [] { return clock_minute; };
-        environment_services.unit = [](uint16_t id) -> WorldObject* {
-            auto it = units.find(id);
-            return it == units.end() ? nullptr : it->second;
-        };
-        environment_services.remove_flagged_items = [](Zoo*) { ++removals; };
-        environment_services.screens_open = [] { return screens; };
         clock_minute = 0;
         screens = false;
         events.clear();
-        removals = 0;
         misc.set_seed(11);
         ASSERT_TRUE(zoo.init("PARK", 1, 16, 16));
     }
@@ -144,7 +155,6 @@ protected:
         units.clear();
         item_array.clear();
         environment_sys_res.deinit();
-        environment_services = EnvironmentServices();
         misc.set_seed(0);
     }
     bool start(const char* weather, float minute) {
@@ -164,6 +174,14 @@ protected:
     Scene sky;
     Zoo zoo;
     EnvironmentSystem system;
+    test::GameClock clock{clock_minute};
+    WeatherUnits unit_objects;
+    WeatherScreens screen_panels;
+    WeatherView drawing;
+    test::Installed<GameSide> clock_scope{clock};
+    test::Installed<UnitObjectSide> units_scope{unit_objects};
+    test::Installed<ParkViewSide> screens_scope{screen_panels};
+    test::Installed<ParkDrawingSide> drawing_scope{drawing};
 };
 
 // ---- Stages ----
@@ -263,6 +281,18 @@ TEST_F(Weather, NewDayGoesBackToTheFirstStage) {
     EXPECT_EQ(system.next, 1);
 }
 
+TEST_F(Weather, TheZoosNewDayStartsTheWeathersDay) {
+    load_weathers({{"WETDAY", change("DAWNX", 300) + change("NOONX", 600) + precipitation("Rain", 100, "RAINX")}});
+    ASSERT_TRUE(start("WETDAY", 700));
+    ASSERT_EQ(system.current, 1);
+    system.slots[EnvironmentSystem::rain].start = 0;
+    zoo.environment = &system;
+    zoo.start_of_day();
+    zoo.environment = nullptr; // the fixture owns the system
+    EXPECT_EQ(system.current, 0);
+    EXPECT_EQ(system.slots[EnvironmentSystem::rain].start, 540.0f); // today's rain is rolled
+}
+
 // ---- Rain and snow ----
 
 TEST_F(Weather, CertainRainFallsEveryDayAndSnowIsNeverRolled) {
@@ -327,7 +357,10 @@ TEST_F(Weather, RainTellsUnitsThenItemsAndUnitsWhenItStops) {
         EXPECT_EQ(events[i].id, order[i]);
         EXPECT_EQ(events[i].minutes, static_cast<double>(duration));
     }
-    EXPECT_EQ(removals, 1);
+    // The item the rain flagged leaves the zoo; the others stay.
+    ASSERT_EQ(zoo.list(list_other_items).count, 1);
+    EXPECT_EQ(static_cast<RecordingItem*>(zoo.item(1, 0))->tag, 101);
+    EXPECT_EQ(zoo.list(list_ground_items).count, 1);
     EXPECT_FALSE(system.slots[EnvironmentSystem::rain].falling());
     EXPECT_EQ(system.slots[EnvironmentSystem::rain].start, 0.0f);
 }
@@ -345,7 +378,7 @@ TEST_F(Weather, SnowTellsOnlyUnitsWhenItStartsAndNobodyWhenItStops) {
     clock_minute = 540 + system.slots[EnvironmentSystem::snow].duration + 1;
     system.pre_render();
     EXPECT_TRUE(events.empty());
-    EXPECT_EQ(removals, 0);
+    EXPECT_EQ(zoo.list(list_other_items).count, 1); // nothing flagged, nothing removed
     EXPECT_FALSE(system.slots[EnvironmentSystem::snow].falling());
 }
 
@@ -595,16 +628,13 @@ TEST(LerpAngle, GoesTheShortWayRound) {
 
 namespace {
 
-View3D* flare_view = nullptr;
-
 TEST_F(Weather, TheSunsFlareHidesWhileItRainsAndBehindTheCamera) {
     View3D view;
     view.init();
     Camera c;
     c.distance = 10.0f; // looking along +x, where the stages put the sun
     view.set_camera(c);
-    flare_view = &view;
-    environment_services.main_view = [] { return flare_view; };
+    drawing.view = &view;
     ASSERT_TRUE(start("WET", 100));
     EXPECT_EQ(system.flare.element_count, 5);
     float x = 0, y = 0;
@@ -623,14 +653,12 @@ TEST_F(Weather, TheSunsFlareHidesWhileItRainsAndBehindTheCamera) {
     system.deinit();
     EXPECT_EQ(system.flare.initialised, 0);
     view.deinit();
-    flare_view = nullptr;
+    drawing.view = nullptr;
 }
 
 } // namespace
 
 namespace {
-
-View3D* heading_view = nullptr;
 
 TEST_F(Weather, TheSunFollowsTheCameraWhenTheWeatherSaysSo) {
     load_weathers({{"FOLLOW", "DLIGHT_FOLLOW_CAM Y\n" + change("DAWNX", 300) + change("NOONX", 600) +
@@ -640,8 +668,7 @@ TEST_F(Weather, TheSunFollowsTheCameraWhenTheWeatherSaysSo) {
     Camera c;
     c.yaw = 1.25f;
     view.set_camera(c);
-    heading_view = &view;
-    environment_services.main_view = [] { return heading_view; };
+    drawing.view = &view;
     ASSERT_TRUE(start("FOLLOW", 450));
     EXPECT_FLOAT_EQ(system.lights[1]->yaw, 1.25f);
     c.yaw = -0.5f;
@@ -653,20 +680,17 @@ TEST_F(Weather, TheSunFollowsTheCameraWhenTheWeatherSaysSo) {
     EXPECT_NE(system.lights[0]->yaw, -0.5f);
     system.deinit();
     view.deinit();
-    heading_view = nullptr;
+    drawing.view = nullptr;
 }
 
 } // namespace
 
 namespace {
 
-View3D* anchor_view = nullptr;
-
 TEST_F(Weather, RainAndSnowAnchorsRideWithTheCamera) {
     View3D view;
     view.init();
-    anchor_view = &view;
-    environment_services.main_view = [] { return anchor_view; };
+    drawing.view = &view;
     ASSERT_TRUE(start("PLAIN", 450));
     ActorCreateInfo create;
     create.owner_record = &system.slots[EnvironmentSystem::snow].effect;
@@ -682,7 +706,7 @@ TEST_F(Weather, RainAndSnowAnchorsRideWithTheCamera) {
     EXPECT_EQ(system.slots[EnvironmentSystem::snow].effect.actor, nullptr);
     EXPECT_EQ(actor_list.live_count(), 0);
     view.deinit();
-    anchor_view = nullptr;
+    drawing.view = nullptr;
 }
 
 } // namespace

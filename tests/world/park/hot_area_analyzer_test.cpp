@@ -100,7 +100,7 @@ TEST_F(HotAreas, FacilitiesAndAnimalsScoreAsTheFormulaSays) {
     AnimalTheater& show = *place(theater_info, 14, 14)->as_animal_theater();
     show.add_inside(animal(40, 100, 36.0f)); // a performer
     place(centre_info, 20, 8);
-    firm_hooks.research_progress = [](const Zoo&, int, int index) { return index == 2 ? 100.0f : 0.0f; };
+    economy.research[{EducationCenter::research_kind, 2}] = 100.0f;
     Item* caged = place(stand_info, 24, 8);
     place(lookout_info, 26, 8);
 

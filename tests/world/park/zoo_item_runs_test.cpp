@@ -3,9 +3,12 @@
 #include "data/item_res.h"
 #include "engine/game_text.h"
 #include "engine/text_res.h"
+#include "tests/support/installed.h"
 #include "tests/support/test_env.h"
+#include "world/economy_side.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
+#include "world/park_view_side.h"
 #include "world/regions/tank.h"
 #include "world/zoo_services.h"
 
@@ -27,7 +30,24 @@ int tutorial_number = 0, tutorial_step = 0;
 int visitor_x = -1, visitor_z = -1;
 bool unit_in_the_way = false;
 
-void record_message(int32_t id) { shown.push_back(id); }
+bool min_tank_extent_set = false;
+
+// The park view's message line and tutorial, and the group's cash, as the tests set them.
+struct RunView : ParkViewSide {
+    void show_message(int32_t id) override { shown.push_back(id); }
+    void tutorial_state(int& n, int& s) override {
+        n = tutorial_number;
+        s = tutorial_step;
+    }
+    bool tutorial_min_tank_extent(int& w, int& d) override {
+        w = 6;
+        d = 4;
+        return min_tank_extent_set;
+    }
+};
+struct RunEconomy : EconomySide {
+    float group_cash(const Zoo&) override { return cash; }
+};
 
 class ItemRuns : public ::testing::Test {
 protected:
@@ -45,12 +65,7 @@ protected:
         tutorial_number = tutorial_step = 0;
         visitor_x = visitor_z = -1;
         unit_in_the_way = false;
-        park_view_hooks.show_message = record_message;
-        park_view_hooks.tutorial_state = [](int& n, int& s) {
-            n = tutorial_number;
-            s = tutorial_step;
-        };
-        firm_hooks.group_cash = [](const Zoo&) { return cash; };
+        min_tank_extent_set = false;
         static int dummy;
         unit_hooks.get = [](uint16_t) { return reinterpret_cast<Unit*>(&dummy); };
         unit_hooks.visitor_cells = [](const Unit*, int& x, int& z, int& w, int& d) {
@@ -70,8 +85,6 @@ protected:
         item_array.clear();
         item_res.deinit();
         zoo_settings = ZooSettings();
-        park_view_hooks = ParkViewHooks();
-        firm_hooks = FirmHooks();
         unit_hooks = UnitHooks();
     }
 
@@ -108,6 +121,10 @@ public:
     }
 
     Zoo zoo;
+    RunView view;
+    RunEconomy economy;
+    test::Installed<ParkViewSide> view_scope{view};
+    test::Installed<EconomySide> economy_scope{economy};
 };
 
 struct DragCase {
@@ -123,7 +140,7 @@ TEST_P(DragCases, AnswersAndLeavesTheMapClean) {
     const DragCase& c = GetParam();
     EXPECT_EQ(c.test(*this), c.allowed);
     EXPECT_EQ(shown, c.message ? std::vector<int>{c.message} : std::vector<int>{});
-    EXPECT_EQ(park_view_hooks.show_message, &record_message);
+    EXPECT_FALSE(ParkMessageMute::active()); // the message line speaks again
     for (int x = 0; x < zoo.width; ++x)
         for (int z = 0; z < zoo.depth; ++z) ASSERT_FALSE(zoo.cell(x, z)->has_flag(cell_flood_state)) << x << "," << z;
 }
@@ -360,11 +377,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](ItemRuns& t) {
                      tutorial_number = 6;
                      tutorial_step = 1;
-                     park_view_hooks.tutorial_min_tank_extent = [](int& w, int& d) {
-                         w = 6;
-                         d = 4;
-                         return true;
-                     };
+                     min_tank_extent_set = true; // 6 × 4
                      return t.walls(70, 110, 74, 115, false);
                  },
                  false, 144}),

@@ -2,11 +2,14 @@
 #include "data/item_res.h"
 #include "engine/error_reporter.h"
 #include "engine/text_res.h"
+#include "tests/support/installed.h"
 #include "tests/support/test_env.h"
+#include "world/economy_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/item_constants.h"
 #include "world/park/zoo.h"
+#include "world/park_view_side.h"
 #include "world/zoo_services.h"
 
 #include <gtest/gtest.h>
@@ -34,13 +37,34 @@ enum Record : int16_t {
     lamp,       // not a ground item
     reeds,      // lake plant, not a ground item
     marker,     // exhibit marker
-    dock,       // boat-lake dock, with a test of its own
+    dock,       // boat-lake dock, with a test of its own (boat_lake_content_test.cpp)
     record_count = dock
 };
 
 std::vector<int> shown;
 float cash = 1000.0f;
 int tutorial_number = 0, tutorial_step = 0;
+bool placement_switch_on = false;
+
+// The park view's message line, tutorial and placement switch, and the group's cash, as the tests set them.
+struct PlacementView : ParkViewSide {
+    void show_message(int32_t id) override { shown.push_back(id); }
+    void tutorial_state(int& n, int& s) override {
+        n = tutorial_number;
+        s = tutorial_step;
+    }
+    bool tutorial_target(int which, int& x1, int& z1, int& x2, int& z2) override {
+        x1 = which == 1 ? 100 : 10;
+        z1 = which == 1 ? 100 : 10;
+        x2 = x1 + 9;
+        z2 = z1 + 9;
+        return true;
+    }
+    bool placement_switch() override { return placement_switch_on; }
+};
+struct CashEconomy : EconomySide {
+    float group_cash(const Zoo&) override { return cash; }
+};
 
 class ZooPlacement : public ::testing::Test {
 protected:
@@ -77,27 +101,13 @@ protected:
         shown.clear();
         cash = 1000.0f;
         tutorial_number = tutorial_step = 0;
-        park_view_hooks.show_message = [](int32_t id) { shown.push_back(id); };
-        park_view_hooks.tutorial_state = [](int& n, int& s) {
-            n = tutorial_number;
-            s = tutorial_step;
-        };
-        park_view_hooks.tutorial_target = [](int which, int& x1, int& z1, int& x2, int& z2) {
-            x1 = which == 1 ? 100 : 10;
-            z1 = which == 1 ? 100 : 10;
-            x2 = x1 + 9;
-            z2 = z1 + 9;
-            return true;
-        };
-        firm_hooks.group_cash = [](const Zoo&) { return cash; };
+        placement_switch_on = false;
     }
     void TearDown() override {
         zoo.deinit();
         item_array.clear();
         item_res.deinit();
         item_constants = ItemConstants();
-        park_view_hooks = ParkViewHooks();
-        firm_hooks = FirmHooks();
         unit_hooks = UnitHooks();
     }
 
@@ -148,6 +158,10 @@ public:
     }
 
     Zoo zoo;
+    PlacementView view;
+    CashEconomy economy;
+    test::Installed<ParkViewSide> view_scope{view};
+    test::Installed<EconomySide> economy_scope{economy};
 };
 
 // One case per refusal: set-up, item, place, and the message (0: placed; -1: refused without a message).
@@ -185,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"OutsideAreaUnderTheSwitch",
                       [](ZooPlacement&, Zoo& z) {
                           z.cell(21, 21)->set_flag(cell_outside_area, true);
-                          park_view_hooks.placement_switch = [] { return true; };
+                          placement_switch_on = true;
                       },
                       bench, 20, 20, false, 0},
         PlacementCase{"PriceEqualToCash", [](ZooPlacement&, Zoo&) { cash = 100.0f; }, bench, 20, 20, true, 0},
@@ -245,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                       reeds, 70, 70, false, -1},
         PlacementCase{"OverAnItemOnOccupiedGround", [](ZooPlacement& p, Zoo&) { p.place(lamp, 70, 70); }, lamp, 70,
                       70, false, 8},
-        PlacementCase{"DockWithoutItsTest", nothing, dock, 20, 20, false, -1}),
+        PlacementCase{"DockBesideNoRouteTile", nothing, dock, 20, 20, false, 49}),
     [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ZooPlacement, MovingOntoItsOwnPlace) {

@@ -299,11 +299,14 @@ TEST(ZooDemoEntrance, TheDemoParkHasAnOutsideArea) {
     EXPECT_EQ(info->item_type, 56);
     EXPECT_EQ(info->item_class, item_class_arch);
 
-    static test::RecordingFirm* firm;
     std::vector<test::Booking> log;
     test::RecordingFirm the_firm(log);
-    firm = &the_firm;
-    firm_hooks.firm = [](uint16_t) -> ZooFirm* { return firm; };
+    struct AnyIdEconomy : EconomySide {
+        ZooFirm* only = nullptr;
+        ZooFirm* firm(uint16_t) override { return only; }
+    } economy;
+    economy.only = &the_firm;
+    test::Installed<EconomySide> economy_scope(economy);
     zoo_slope_limits_init();
     {
         Zoo zoo;
@@ -318,8 +321,6 @@ TEST(ZooDemoEntrance, TheDemoParkHasAnOutsideArea) {
         EXPECT_TRUE(zoo.cell(31, 31)->has_flag(cell_outside_area));
         zoo.remove_item(gate, false, false, false);
     }
-    firm_hooks = FirmHooks();
-    firm = nullptr;
     item_array.clear();
     item_res.deinit();
     catalogue_constants.deinit();

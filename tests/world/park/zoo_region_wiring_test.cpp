@@ -1,6 +1,7 @@
 // Cages and tanks following the map: fences placed and removed, water dug and dried through the
 // recalculation, items leaving their tank, roads leaving the regions' road lists.
 #include "tests/world/zoo_map_fixture.h"
+#include "world/park_drawing_side.h"
 
 #include <tuple>
 
@@ -21,9 +22,6 @@ protected:
             },
             {193});
         ZooMap::SetUp();
-        park_view_hooks.update_water = [](Zoo&, int x1, int z1, int x2, int z2, int) {
-            water_updates.emplace_back(x1, z1, x2, z2);
-        };
         water_updates.clear();
     }
 
@@ -46,6 +44,14 @@ protected:
     }
 
     static inline std::vector<std::tuple<int, int, int, int>> water_updates;
+
+    // The park view's drawing, recording the rectangles of drawn water it rebuilds.
+    struct WaterUpdates : ParkDrawingSide {
+        void update_water(Zoo&, int x1, int z1, int x2, int z2, int) override {
+            water_updates.emplace_back(x1, z1, x2, z2);
+        }
+    } drawing;
+    test::Installed<ParkDrawingSide> drawing_scope{drawing};
 };
 
 TEST_F(ZooRegionWiring, FenceRingPlacedWithCageRecalculationEnclosesACage) {

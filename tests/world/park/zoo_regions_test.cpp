@@ -1,7 +1,9 @@
 // Cage and tank regions found on hand-built 20 × 20 maps.
 #include "data/game_play_res.h"
+#include "tests/support/installed.h"
 #include "tests/support/test_env.h"
 #include "tests/world/catalogue_fixture.h"
+#include "world/economy_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
@@ -287,22 +289,26 @@ public:
     void add_income(int, float) override {}
     ZooAccounts* group() override { return nullptr; }
 };
-QuietFirm* the_firm = nullptr;
+
+// The economy with one firm, id 3.
+struct FirmThreeEconomy : EconomySide {
+    explicit FirmThreeEconomy(ZooFirm& firm) : three(firm) {}
+    ZooFirm* firm(uint16_t id) override { return id == 3 ? &three : nullptr; }
+    ZooFirm& three;
+};
 
 TEST_F(Regions, AnimalsAndTheFirmAreTold) {
     regions_changed = 0;
     QuietFirm firm;
-    the_firm = &firm;
+    FirmThreeEconomy economy(firm);
+    test::Installed<EconomySide> economy_scope(economy);
     zoo->firm_id = 3;
     for (uint16_t id : {4, 7}) zoo->list(list_animals).add(&id);
     unit_hooks.region_changed = [](uint16_t) { ++regions_changed; };
-    firm_hooks.firm = [](uint16_t id) -> ZooFirm* { return id == 3 ? the_firm : nullptr; };
     recal();
     EXPECT_EQ(regions_changed, 2);
     EXPECT_EQ(firm.state, ZooFirm::state_cages_changed);
     unit_hooks = UnitHooks();
-    firm_hooks = FirmHooks();
-    the_firm = nullptr;
 }
 
 TEST_F(Regions, ItemsPlacedAndRemovedBesideACage) {

@@ -2,6 +2,8 @@
 
 #include "data/model_species_res.h"
 #include "platform/byte_stream.h"
+#include "tests/support/installed.h"
+#include "world/park_drawing_side.h"
 #include "world/regions/water_surface.h"
 #include "world/zoo_list.h"
 #include "world/zoo_services.h"
@@ -234,18 +236,21 @@ struct FakeWater {
         zoo.tanks.create(zoo.zoo_id)->kind = tank_terrain_high;
         zoo.add_water_surface(0, 0, 2, zoo.depth - 1, water_surface_flat, 950, 0, 0);
         drawn.clear();
-        park_view_hooks.set_water_surface_height = [](Zoo&, int x, int z, float height) {
-            drawn.push_back(std::to_string(x) + "," + std::to_string(z) + "=" +
-                            std::to_string(static_cast<int>(height * 10)));
-        };
     }
     ~FakeWater() {
-        park_view_hooks.set_water_surface_height = nullptr;
         zoo.release_water_surfaces();
         water_surface_list.clear();
     }
     Zoo& zoo;
     static inline std::vector<std::string> drawn;
+
+    struct SurfaceHeights : ParkDrawingSide {
+        void set_water_surface_height(Zoo&, int x, int z, float height) override {
+            drawn.push_back(std::to_string(x) + "," + std::to_string(z) + "=" +
+                            std::to_string(static_cast<int>(height * 10)));
+        }
+    } drawing;
+    test::Installed<ParkDrawingSide> drawing_scope{drawing};
 };
 
 // A cell of a terrain tank leaves the tank when its water stops being pool water; walled tanks and tank ids

@@ -1,6 +1,11 @@
 #include "engine/display_preset.h"
+#include "tests/support/installed.h"
+#include "world/economy_side.h"
+#include "world/items/item.h"
+#include "world/items/item_array.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"
+#include "world/park_view_side.h"
 #include "world/zoo_services.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +80,31 @@ void drop_id(DynArray& list, uint16_t id) {
     }
 }
 
+// The economy and the panels as the zoo sees them, answering from the park of the test.
+struct ParkEconomy : EconomySide {
+    ZooFirm* firm(uint16_t id) override { return id == 1 ? &park->firm : nullptr; }
+    void dismiss(Zoo& zoo, Unit* u) override {
+        park->log.push_back("dismiss " + name(u));
+        for (ZooIdList l : {list_units, list_staff}) drop_id(zoo.list(l), fake(u).id);
+    }
+    VisitorStatistics* visitor_statistics(const Zoo&, int which) override {
+        return which ? &park->group_stats : &park->firm_stats;
+    }
+    bool research_to_announce(const Zoo&, ResearchNews& news) override {
+        if (!park->research_ready) return false;
+        news.kind = 1;
+        news.researcher = 12;
+        news.entry = 4;
+        return true;
+    }
+};
+
+struct ParkPanels : ParkViewSide {
+    bool popup_showing() override { return !park->boxes.empty(); }
+    bool end_of_month_report_showing() override { return park->report_showing; }
+    void open_research_box(const ResearchBox& box) override { park->boxes.push_back(box); }
+};
+
 class ZooTick : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -103,33 +133,17 @@ protected:
             park->log.push_back(std::string("remove ") + name(u) + (refund ? " refund" : ""));
             for (ZooIdList l : {list_units, list_staff, list_animals, list_visitors}) drop_id(zoo.list(l), fake(u).id);
         };
-        firm_hooks.dismiss = [](Zoo& zoo, Unit* u) {
-            park->log.push_back("dismiss " + name(u));
-            for (ZooIdList l : {list_units, list_staff}) drop_id(zoo.list(l), fake(u).id);
-        };
         p.zoo.firm_id = 1;
-        firm_hooks.firm = [](uint16_t id) -> ZooFirm* { return id == 1 ? &park->firm : nullptr; };
-        firm_hooks.visitor_statistics = [](const Zoo&, int which) {
-            return which ? &park->group_stats : &park->firm_stats;
-        };
-        firm_hooks.research_to_announce = [](const Zoo&, ResearchNews& news) {
-            if (!park->research_ready) return false;
-            news.kind = 1;
-            news.researcher = 12;
-            news.entry = 4;
-            return true;
-        };
-        park_view_hooks.popup_showing = [] { return !park->boxes.empty(); };
-        park_view_hooks.end_of_month_report_showing = [] { return park->report_showing; };
-        park_view_hooks.open_research_box = [](const ResearchBox& box) { park->boxes.push_back(box); };
     }
     void TearDown() override {
         unit_hooks = UnitHooks();
-        firm_hooks = FirmHooks();
-        park_view_hooks = ParkViewHooks();
         park = nullptr;
     }
     Park p;
+    ParkEconomy economy;
+    ParkPanels panels;
+    test::Installed<EconomySide> economy_scope{economy};
+    test::Installed<ParkViewSide> panels_scope{panels};
 };
 
 TEST_F(ZooTick, EmptyTickDoesNothing) {
@@ -239,6 +253,25 @@ TEST_F(ZooTick, MoodWatchShowsOnlyChanges) {
     }
     std::vector<std::string> want = {"ICON_UNHAPPY 2", "ICON_HAPPY 1"};
     EXPECT_EQ(p.log, want);
+}
+
+// An item that counts its per-tick steps.
+struct SteppedItem : Item {
+    void process() override { ++steps; }
+    int steps = 0;
+};
+
+TEST_F(ZooTick, EachTickStepsEveryGroundItem) {
+    auto* ground = new SteppedItem;
+    auto* other = new SteppedItem;
+    const uint32_t ground_id = item_array.add(ground), other_id = item_array.add(other);
+    p.zoo.list(list_ground_items).add(&ground_id);
+    p.zoo.list(list_other_items).add(&other_id);
+    p.zoo.process();
+    p.zoo.process();
+    EXPECT_EQ(ground->steps, 2);
+    EXPECT_EQ(other->steps, 0); // items that are not on the ground have no step of their own
+    item_array.clear();
 }
 
 TEST(ZooTickWithoutHooks, EverythingIsNeutral) {

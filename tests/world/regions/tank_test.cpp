@@ -8,11 +8,13 @@
 #include "engine/file.h"
 #include "render3d/actor.h"
 #include "tests/support/data_fixtures.h"
+#include "tests/support/installed.h"
 #include "tests/support/test_env.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/tank_item.h"
 #include "world/park/zoo.h"
+#include "world/park_drawing_side.h"
 #include "world/regions/water_surface.h"
 #include "world/zoo_list.h"
 #include "world/zoo_services.h"
@@ -99,6 +101,19 @@ struct FakeAnimal {
     int comfort_marks;
 };
 
+// The park view's drawing: records the rebuilt water and gives the panes' actors and a colour per dirt level.
+struct TankDrawing : ParkDrawingSide {
+    void update_water(Zoo&, int x1, int z1, int x2, int z2, int) override { water_updates.push_back({x1, z1, x2, z2}); }
+    Actor* water_surface_actor(Zoo&, uint32_t id) override {
+        auto f = actors.find(id);
+        return f == actors.end() ? nullptr : f->second.get();
+    }
+    uint32_t dirt_colour(float dirt) override { return 0xFF000000u | static_cast<uint32_t>(dirt * 2) * 0x10; }
+
+    std::vector<std::tuple<int, int, int, int>> water_updates;
+    std::map<uint32_t, std::unique_ptr<Actor>> actors;
+};
+
 class TankTest : public ::testing::Test {
 public:
     void SetUp() override {
@@ -111,13 +126,11 @@ public:
         make_catalogue(glass_rows);
         zoo = zoo_list.add(nullptr, 1, 16, 16);
         ASSERT_NE(zoo, nullptr);
-        install_hooks();
     }
     void TearDown() override {
         zoo_list.clear();
         water_surface_list.clear();
         unit_hooks = UnitHooks();
-        park_view_hooks = ParkViewHooks();
         item_array.clear();
         item_res.deinit();
         game_play_res.release();
@@ -126,12 +139,6 @@ public:
     }
 
     static TankTest* self;
-
-    void install_hooks() {
-        park_view_hooks.update_water = [](Zoo&, int x1, int z1, int x2, int z2, int) {
-            self->water_updates.push_back({x1, z1, x2, z2});
-        };
-    }
 
     void install_animal_hooks() {
         unit_hooks.animal = [](uint16_t unit) -> UAnimal* {
@@ -208,7 +215,9 @@ public:
 
     std::unique_ptr<test::TempGameDir> dir;
     Zoo* zoo = nullptr;
-    std::vector<std::tuple<int, int, int, int>> water_updates;
+    TankDrawing drawing;
+    test::Installed<ParkDrawingSide> drawing_scope{drawing};
+    std::vector<std::tuple<int, int, int, int>>& water_updates = drawing.water_updates;
     std::map<uint16_t, FakeAnimal> animals;
 };
 
@@ -571,14 +580,8 @@ TEST_F(TankTest, DirtFadesEveryPaneAndMarksTheAnimals) {
     install_animal_hooks();
     Tank* t = walled_tank(2, 2, 11, 11);
     t->change_type(glass_c, 1);
-    static std::map<uint32_t, std::unique_ptr<Actor>> actors;
-    actors.clear();
+    std::map<uint32_t, std::unique_ptr<Actor>>& actors = drawing.actors;
     for (const auto& [id, s] : glass_surfaces()) actors[id] = std::make_unique<Actor>();
-    park_view_hooks.water_surface_actor = [](Zoo&, uint32_t id) -> Actor* {
-        auto f = actors.find(id);
-        return f == actors.end() ? nullptr : f->second.get();
-    };
-    park_view_hooks.dirt_colour = [](float dirt) { return 0xFF000000u | static_cast<uint32_t>(dirt * 2) * 0x10; };
     zoo->cell(5, 5)->set_cage_id(3);
     zoo->cell(13, 13)->set_cage_id(3);
     animals[1] = FakeAnimal{5, 5, 5, 5, 0, true, t->id, 0};

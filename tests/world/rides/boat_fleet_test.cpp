@@ -3,6 +3,8 @@
 #include "data/model_res.h"
 #include "engine/file.h"
 #include "engine/misc.h"
+#include "tests/support/game_clock.h"
+#include "tests/support/installed.h"
 #include "tests/support/test_env.h"
 #include "world/items/item_records.h"
 #include "world/nature/environment_system.h"
@@ -103,7 +105,6 @@ protected:
         }
         model_res.static_count = 2;
 
-        environment_services.minute_of_day = [] { return clock_minute; };
         unit_hooks.get = [](uint16_t id) -> Unit* {
             auto it = units->find(id);
             return it == units->end() ? nullptr : as_unit(it->second);
@@ -143,7 +144,6 @@ protected:
     void TearDown() override {
         model_res.deinit();
         boat_settings_deinit();
-        environment_services = EnvironmentServices();
         unit_hooks = UnitHooks();
         world_frame_game_ms = 0;
         misc.set_seed(0);
@@ -187,6 +187,8 @@ protected:
 
     std::map<uint16_t, FakeUnit> known;
     FakeLake lake;
+    test::GameClock clock{clock_minute};
+    test::Installed<GameSide> clock_scope{clock};
 };
 
 // Dock point

@@ -1,5 +1,6 @@
 // Boat lakes: laying and linking route tiles, the traced route and its waypoints, the channel in the
 // terrain, piers with their costs and undo, opening and closing, the name and the save record.
+#include "data/game_side.h"
 #include "engine/file.h"
 #include "engine/misc.h"
 #include "tests/support/test_env.h"
@@ -7,6 +8,7 @@
 #include "tests/world/zoo_map_fixture.h"
 #include "world/items/item_records.h"
 #include "world/park/item_parts_undo.h"
+#include "world/park_drawing_side.h"
 #include "world/rides/boat.h"
 #include "world/rides/boat_lake.h"
 #include "world/world_object.h"
@@ -25,13 +27,9 @@ constexpr int tile = BoatRouteTile::size;
 
 class BoatLakeTest : public test::ZooMap {
 protected:
-    void TearDown() override {
-        zoo_placement_hooks = ZooPlacementHooks();
-        test::ZooMap::TearDown();
-    }
     void SetUp() override {
         test::build_item_catalogue({{"LAKE", 60, BoatLake::item_type, 8, 8, 0, 0, 400.0f},
-                                    {"PIER", 61, BoatLake::dock_item_type, 2, 1, 0, 0, 50.0f}});
+                                    {"PIER", 61, BoatLake::dock_item_type, 3, 1, 0, 0, 50.0f}});
         std::strcpy(info(lake_info).display_name, "Boat Lake");
         info(lake_info).max_inside_count = 8;
         test::ZooMap::SetUp();
@@ -356,21 +354,19 @@ TEST_F(BoatLakeTest, PlacedLakeDigsItsBasin) {
 
 TEST_F(BoatLakeTest, RemovingATileDeletesItsPiersIntoTheUndoRecordWithTheirCosts) {
     BoatLake& lake = u_route();
-    Item* pier = zoo.add_boat_lake_dock(dock_info, 0, 8, 18, false);
+    // On the bank beside the straight tile (8, 16), reaching into its channel.
+    Item* pier = zoo.add_boat_lake_dock(dock_info, 0, 6, 19, false);
     ASSERT_NE(pier, nullptr);
     ASSERT_EQ(lake.dock_count(), 1);
     EXPECT_EQ(lake.dock(1), pier);
     const float refund = pier->sell_value();
 
     ItemPartsUndo record(lake);
-    zoo_placement_hooks.can_place_item_94 = [](Zoo&, const ItemInfo&, int, int, int, bool, const Item*) {
-        return true;
-    };
     EXPECT_TRUE(lake.remove_route_run(8, 16, 8, 16, false, &record));
     EXPECT_EQ(lake.dock_count(), 0);
     ASSERT_EQ(record.docks.size(), 1u);
-    EXPECT_EQ(record.docks[0].x, 8);
-    EXPECT_EQ(record.docks[0].y, 18);
+    EXPECT_EQ(record.docks[0].x, 6);
+    EXPECT_EQ(record.docks[0].y, 19);
     EXPECT_EQ(record.cost.expense_category, 1u);
     EXPECT_FLOAT_EQ(record.cost.amount, 50.0f);
     EXPECT_EQ(record.second_cost.expense_category, 9u);
@@ -380,8 +376,8 @@ TEST_F(BoatLakeTest, RemovingATileDeletesItsPiersIntoTheUndoRecordWithTheirCosts
     EXPECT_EQ(shapes(lake), (std::vector<P>{{corner, 7}, {corner, 1}, {straight, 0}, {corner, 3}, {corner, 5}}));
     EXPECT_EQ(lake.route_tile(3)->x, 8);
     EXPECT_TRUE(lake.route_complete);
-    ASSERT_EQ(lake.dock_count(), 1);
-    EXPECT_EQ(lake.dock(1)->x, 8);
+    ASSERT_EQ(lake.dock_count(), 1); // the pier passes its placement test again
+    EXPECT_EQ(lake.dock(1)->x, 6);
 }
 
 TEST_F(BoatLakeTest, PiersBesideATileThatIsNoLongerStraightGoToo) {
@@ -393,13 +389,19 @@ TEST_F(BoatLakeTest, PiersBesideATileThatIsNoLongerStraightGoToo) {
 }
 
 TEST_F(BoatLakeTest, ClearingTheRouteHandsAnUndoRecordToTheView) {
-    static ZooUndo* held = nullptr;
-    static int held_kind = 0;
-    park_view_hooks.set_undo = [](ZooUndo* record, int kind) {
-        delete held;
-        held = record;
-        held_kind = kind;
-    };
+    // The park view keeps the record it is handed as its one undo.
+    struct UndoKeeper : ParkDrawingSide {
+        bool take_undo(ZooUndo* record, int kind) override {
+            held.reset(record);
+            held_kind = kind;
+            return true;
+        }
+        std::unique_ptr<ZooUndo> held;
+        int held_kind = 0;
+    } view;
+    test::Installed<ParkDrawingSide> view_scope(view);
+    std::unique_ptr<ZooUndo>& held = view.held;
+    const int& held_kind = view.held_kind;
     BoatLake& lake = u_route();
     EXPECT_FALSE(lake.remove_all_route_tiles(false));
     EXPECT_EQ(lake.route_tile_count(true), 0);
@@ -408,8 +410,6 @@ TEST_F(BoatLakeTest, ClearingTheRouteHandsAnUndoRecordToTheView) {
     EXPECT_EQ(held->record_kind, ItemPartsUndo::kind);
     held->undo();
     EXPECT_TRUE(lake.route_complete);
-    delete held;
-    held = nullptr;
 }
 
 // Opening and closing
@@ -450,9 +450,6 @@ protected:
         boat_settings.small_seats = 2;
         boat_settings.big_seats = 4;
         boat_settings.separation = 5;
-        park_view_hooks.post_message = [](int type, uint16_t, uint16_t firm, const char*) {
-            posted.emplace_back(type, firm);
-        };
     }
     void TearDown() override {
         riders = nullptr;
@@ -461,6 +458,12 @@ protected:
     }
     std::vector<Rider> people;
     static inline std::vector<std::pair<int, uint16_t>> posted;
+
+    // The game's message log, recording the type and firm of what is posted.
+    struct PostedTypes : GameSide {
+        void post_message(int type, uint16_t, uint16_t firm, const char*) override { posted.emplace_back(type, firm); }
+    } message_log;
+    test::Installed<GameSide> message_scope{message_log};
 };
 
 TEST_F(BoatLakeUnits, OpeningBuildsTheWaypointsAndAFleetOfAtLeastOneBoat) {

@@ -6,12 +6,15 @@
 #include "engine/file.h"
 #include "engine/misc.h"
 #include "render3d/actor.h"
+#include "tests/support/game_clock.h"
+#include "tests/support/installed.h"
 #include "tests/support/test_env.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/nature/decor.h"
 #include "world/nature/environment_system.h"
 #include "world/park/zoo.h"
+#include "world/park_drawing_side.h"
 #include "world/rides/car_system.h"
 #include "world/zoo_list.h"
 #include "world/zoo_services.h"
@@ -58,15 +61,11 @@ protected:
         bus_settings.travel[3] = 6;
         bus_settings.busgenin = 30;
         bus_settings.stopwait = 15;
-        environment_services.minute_of_day = [] { return clock_minute; };
-        park_view_hooks.create_actor_for = make_actor;
         clock_minute = 600;
     }
     void TearDown() override {
         model_res.deinit();
         clock_minute = 0;
-        environment_services = EnvironmentServices();
-        park_view_hooks = ParkViewHooks();
         misc.set_seed(0);
     }
     static void road(Decor& d, int octant, float x = 1000, float y = 2000) {
@@ -74,6 +73,14 @@ protected:
         d.position[1] = y;
         d.heading = static_cast<float>(octant) * pi / 4.0f;
     }
+
+    // The park view makes the cars' actors.
+    struct CarActors : ParkDrawingSide {
+        Actor* create_actor_for(WorldObject& object) override { return make_actor(object); }
+    } drawing;
+    test::GameClock clock{clock_minute};
+    test::Installed<ParkDrawingSide> drawing_scope{drawing};
+    test::Installed<GameSide> clock_scope{clock};
 };
 
 struct OctantRow {

@@ -7,10 +7,12 @@
 #include "data/item_res.h"
 #include "engine/app_globals.h"
 #include "engine/file.h"
+#include "tests/support/installed.h"
 #include "tests/support/test_env.h"
 #include "world/items/item_array.h"
 #include "world/items/item_records.h"
 #include "world/park/zoo.h"
+#include "world/park_drawing_side.h"
 #include "world/rides/train_system.h"
 #include "world/rides/train_track_point.h"
 #include "world/zoo_list.h"
@@ -107,7 +109,6 @@ protected:
         ASSERT_NE(zoo, nullptr);
         zoo->zoo_id = 1;
         install_unit_hooks();
-        park_view_hooks.reset_track_mesh = [](Zoo&) { ++track_mesh_resets; };
         world_frame_game_ms = 1000;
         app_game_time_ms = 100000;
     }
@@ -119,7 +120,6 @@ protected:
         game_play_res.release();
         train_constants = TrainConstants();
         unit_hooks = UnitHooks();
-        park_view_hooks = ParkViewHooks();
         world_frame_game_ms = 0;
         app_game_time_ms = 0;
     }
@@ -170,6 +170,12 @@ protected:
 
     test::GameDataRoot data;
     Zoo* zoo = nullptr;
+
+    // The park view's drawing, counting the drops of the merged track mesh.
+    struct TrackMesh : ParkDrawingSide {
+        void reset_track_mesh(Zoo&) override { ++track_mesh_resets; }
+    } drawing;
+    test::Installed<ParkDrawingSide> drawing_scope{drawing};
 };
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "data/model_species_res.h"
 #include "engine/direction.h"
 #include "engine/error_reporter.h"
+#include "engine/game_app_side.h"
 #include "engine/misc.h"
+#include "tests/support/installed.h"
 #include "world/park/zoo.h"
 #include "world/zoo_services.h"
 
@@ -216,27 +218,28 @@ INSTANTIATE_TEST_SUITE_P(Budgets, PathBudget,
                                            BudgetCase{"Ten", 10, 10}, BudgetCase{"Large", 20000, 110 * 120}),
                          [](const ::testing::TestParamInfo<BudgetCase>& info) { return std::string(info.param.name); });
 
-int polls = 0;
+// The application, counting its input polls.
+struct CountingApp : GameAppSide {
+    void poll_input() override { ++polls; }
+    int polls = 0;
+};
 
 TEST(PathFinder, PollsInputDuringLongSearches) {
     FinderGuard guard;
     Zoo zoo;
     ASSERT_TRUE(zoo.init(nullptr, 1, 120, 120));
     zoo.set_cell_kind(110, 0, 110, 119, cell_blocked);
-    polls = 0;
-    poll_input_hook = [] { ++polls; };
+    CountingApp app;
+    test::Installed<GameAppSide> app_scope(app);
     path_finder.set_filter(1, 1, 0, 0, 0, nullptr);
     EXPECT_EQ(run(zoo, 0, 0, 115, 60, 20000).found, 0);
-    poll_input_hook = nullptr;
     // After 400 expansions and then every 500: 400, 900, ..., 12 900 of 13 200.
     ASSERT_EQ(path_finder.expansions(), 110 * 120);
-    EXPECT_EQ(polls, 26);
+    EXPECT_EQ(app.polls, 26);
 
-    polls = 0;
-    poll_input_hook = [] { ++polls; };
+    app.polls = 0;
     run(zoo, 0, 0, 115, 60, 399);
-    poll_input_hook = nullptr;
-    EXPECT_EQ(polls, 0);
+    EXPECT_EQ(app.polls, 0);
 }
 
 TEST(PathFinder, TwoByTwoTestsOnlyTheNewColumn) {

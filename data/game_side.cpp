@@ -1,0 +1,14 @@
+#include "data/game_side.h"
+
+#include "engine/service.h"
+
+float GameSide::minute_of_day() { return 0.0f; }
+uint32_t GameSide::clock_date() { return 0; }
+uint32_t GameSide::clock_time() { return 0; }
+uint16_t GameSide::scenario_level() { return 0; }
+uint16_t GameSide::scenario_variant() { return 0; }
+void GameSide::post_message(int, uint16_t, uint16_t, const char*) {}
+OpinionFirm* GameSide::opinion_firm(uint16_t) { return nullptr; }
+
+GameSide& game_side() { return ServiceSlot<GameSide>::get(); }
+void install_game_side(GameSide* side) { ServiceSlot<GameSide>::install(side); }

@@ -1,0 +1,10 @@
+#include "units/unit_scripts.h"
+
+#include "units/math_expression.h"
+#include "units/unit_order_names.h"
+
+std::unique_ptr<Condition> UnitScripts::parse_condition(ExpressionProvider provider, const char* text) {
+    return create_condition(provider, text);
+}
+
+int UnitScripts::unit_order(const char* name) { return find_unit_order(name); }
