@@ -1,6 +1,5 @@
 #include "world/zoo_services.h"
 
-UnitHooks unit_hooks;
 FirmHooks firm_hooks;
 ParkViewHooks park_view_hooks;
 ZooPlacementHooks zoo_placement_hooks;
