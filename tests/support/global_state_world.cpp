@@ -80,8 +80,6 @@ std::vector<GlobalRow> world_globals() {
          nullptr},
         {"pending attachments", [] { pending_attachments = nullptr; },
          [] { return when(pending_attachments != nullptr, "left current"); }},
-        {"attachment units", [] { attachment_units = AttachmentUnits(); },
-         [] { return when(attachment_units.id_of || attachment_units.unit, "left installed"); }},
         {"cage view constants", [] { cage_view_settings = CageViewSettings(); }, nullptr},
         {"hot-area constants", [] { hot_area_constants = HotAreaConstants(); }, nullptr},
         {"path finder", [] { path_finder.deinit(); },
@@ -89,7 +87,6 @@ std::vector<GlobalRow> world_globals() {
         {"road finder", [] { road_finder.deinit(); }, nullptr},
         {"zoo service hooks",
          [] {
-             unit_hooks = UnitHooks();
              firm_hooks = FirmHooks();
              park_view_hooks = ParkViewHooks();
              zoo_placement_hooks = ZooPlacementHooks();
@@ -97,12 +94,11 @@ std::vector<GlobalRow> world_globals() {
              poll_input_hook = nullptr;
          },
          [] {
-             const UnitHooks u;
              const FirmHooks f;
              const ParkViewHooks v;
              const ZooPlacementHooks p;
              const ZooSystemHooks y;
-             bool same = std::memcmp(&u, &unit_hooks, sizeof u) == 0 && std::memcmp(&f, &firm_hooks, sizeof f) == 0 &&
+             bool same = std::memcmp(&f, &firm_hooks, sizeof f) == 0 &&
                          std::memcmp(&v, &park_view_hooks, sizeof v) == 0 &&
                          std::memcmp(&p, &zoo_placement_hooks, sizeof p) == 0 &&
                          std::memcmp(&y, &zoo_system_hooks, sizeof y) == 0 && !poll_input_hook;

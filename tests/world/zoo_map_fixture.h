@@ -127,7 +127,6 @@ protected:
     void TearDown() override {
         firm_hooks = FirmHooks();
         park_view_hooks = ParkViewHooks();
-        unit_hooks = UnitHooks();
         current_firm = nullptr;
         current_costs = nullptr;
         zoo_list.clear();

@@ -6,6 +6,7 @@
 #include "data/scenario_res.h"
 #include "engine/error_reporter.h"
 #include "engine/file.h"
+#include "tests/support/fake_units.h"
 #include "tests/support/test_env.h"
 #include "tests/world/item_list_files.h"
 #include "world/items/feeding_station.h"
@@ -105,10 +106,8 @@ struct Economy {
     std::deque<Goods> goods;
     uint16_t level = 0, variant = 0;
     float progress = 0.0f;
-    bool toy_flag[8] = {};
 };
 Economy* economy = nullptr;
-char unit_storage[8];
 
 void install_economy(Economy& e) {
     economy = &e;
@@ -130,10 +129,6 @@ void install_economy(Economy& e) {
     };
     firm_hooks.research_progress = [](const Zoo&, int kind, int index) {
         return kind == 3 && index == 1 ? economy->progress : 0.0f;
-    };
-    unit_hooks.get = [](uint16_t id) { return id < 8 ? reinterpret_cast<Unit*>(&unit_storage[id]) : nullptr; };
-    unit_hooks.own_merchandise = [](const Unit* u) {
-        return economy->toy_flag[reinterpret_cast<const char*>(u) - unit_storage];
     };
 }
 
@@ -165,7 +160,6 @@ protected:
         scenario_res.deinit();
         game_play_res.release();
         firm_hooks = FirmHooks();
-        unit_hooks = UnitHooks();
         park_view_hooks = ParkViewHooks();
         economy = nullptr;
     }
@@ -357,9 +351,13 @@ TEST_P(ShopGoodsMade, OffersWhatTheScenarioAllows) {
     e.level = c.level ? 2 : 0;
     e.variant = 1;
     e.progress = 100.0f;
-    e.toy_flag[3] = e.toy_flag[5] = true;
     install_economy(e);
-    for (uint16_t a : {2, 3, 5}) list_add(zoo->id_lists[list_animals], a);
+    test::FakeUnits units;
+    test::InstalledUnits installed(units);
+    for (uint16_t a : {2, 3, 5}) {
+        list_add(zoo->id_lists[list_animals], a);
+        units.add(a, UnitKind::animal).own_merchandise = a != 2; // 3 and 5 have their own toys
+    }
 
     Shop& shop = *add(c.info, 5, 5).as_shop();
     EXPECT_EQ(shop.id_count(), c.expected);

@@ -1,5 +1,6 @@
 // Cage and tank regions found on hand-built 20 × 20 maps.
 #include "data/game_play_res.h"
+#include "tests/support/fake_units.h"
 #include "tests/support/test_env.h"
 #include "tests/world/catalogue_fixture.h"
 #include "world/items/item.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -278,8 +280,6 @@ TEST_F(Regions, CageDataFromTheMap) {
     EXPECT_FLOAT_EQ(zoo->cages.get(cage_id(4, 4))->min_height, -30.0f);
 }
 
-int regions_changed = 0;
-
 class QuietFirm : public ZooFirm {
 public:
     void move_asset(int, int, float) override {}
@@ -290,17 +290,16 @@ public:
 QuietFirm* the_firm = nullptr;
 
 TEST_F(Regions, AnimalsAndTheFirmAreTold) {
-    regions_changed = 0;
+    test::FakeUnits units;
+    test::InstalledUnits installed(units);
     QuietFirm firm;
     the_firm = &firm;
     zoo->firm_id = 3;
     for (uint16_t id : {4, 7}) zoo->list(list_animals).add(&id);
-    unit_hooks.region_changed = [](uint16_t) { ++regions_changed; };
     firm_hooks.firm = [](uint16_t id) -> ZooFirm* { return id == 3 ? the_firm : nullptr; };
     recal();
-    EXPECT_EQ(regions_changed, 2);
+    EXPECT_EQ(units.log, (std::vector<std::string>{"region 4", "region 7"}));
     EXPECT_EQ(firm.state, ZooFirm::state_cages_changed);
-    unit_hooks = UnitHooks();
     firm_hooks = FirmHooks();
     the_firm = nullptr;
 }

@@ -1,4 +1,5 @@
 #include "engine/display_preset.h"
+#include "tests/support/fake_units.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"
 #include "world/zoo_services.h"
@@ -11,15 +12,6 @@
 #include <vector>
 
 namespace {
-
-struct FakeUnit {
-    uint16_t id;
-    UnitKind kind;
-    bool leaving = false;
-    bool leaves_in_tick = false;
-    float admission = 0, spending = 0, satisfaction = 0, price = 0, happiness = 50;
-    bool has_model = true;
-};
 
 // The firm of the tests, without a group: logs what is booked.
 struct LogFirm : ZooFirm {
@@ -40,32 +32,24 @@ struct LogFirm : ZooFirm {
 // The units of one test and a log of what the zoo asked of them and of the firm.
 struct Park {
     Zoo zoo;
-    std::vector<FakeUnit> units;
-    std::vector<std::string> log;
+    test::FakeUnits units;
+    std::vector<std::string>& log = units.log;
     LogFirm firm{log};
     VisitorStatistics firm_stats, group_stats;
     bool report_showing = false;
     bool research_ready = false;
     std::vector<ResearchBox> boxes;
 
-    FakeUnit* find(uint16_t id) {
-        for (FakeUnit& u : units)
-            if (u.id == id) return &u;
-        return nullptr;
-    }
-    void add(FakeUnit u) {
-        units.push_back(u);
-        zoo.list(list_units).add(&u.id);
-        ZooIdList own = u.kind == UnitKind::staff    ? list_staff
-                        : u.kind == UnitKind::animal ? list_animals
-                                                     : list_visitors;
-        zoo.list(own).add(&u.id);
+    test::FakeUnit& add(uint16_t id, UnitKind kind) {
+        zoo.list(list_units).add(&id);
+        ZooIdList own = kind == UnitKind::staff ? list_staff : kind == UnitKind::animal ? list_animals : list_visitors;
+        zoo.list(own).add(&id);
+        return units.add(id, kind);
     }
 };
 Park* park = nullptr;
 
-FakeUnit& fake(const Unit* u) { return *reinterpret_cast<FakeUnit*>(const_cast<Unit*>(u)); }
-std::string name(const Unit* u) { return std::to_string(fake(u).id); }
+std::string name(const Unit* u) { return std::to_string(test::FakeUnits::of(u).id); }
 
 void drop_id(DynArray& list, uint16_t id) {
     for (int32_t k = list.count; k >= 1; --k) {
@@ -80,32 +64,9 @@ protected:
     void SetUp() override {
         park = &p;
         ASSERT_TRUE(p.zoo.init(nullptr, 1, 16, 16));
-        unit_hooks.get = [](uint16_t id) { return reinterpret_cast<Unit*>(park->find(id)); };
-        unit_hooks.kind = [](const Unit* u) { return fake(u).kind; };
-        unit_hooks.tick = [](Unit* u) {
-            park->log.push_back("tick " + name(u));
-            if (fake(u).leaves_in_tick) fake(u).leaving = true;
-        };
-        unit_hooks.leaving = [](const Unit* u) { return fake(u).leaving; };
-        unit_hooks.set_leaving = [](Unit* u) { fake(u).leaving = true; };
-        unit_hooks.stop_task = [](Unit* u) { park->log.push_back("stop " + name(u)); };
-        unit_hooks.subspecies_price = [](const Unit* u) { return fake(u).price; };
-        unit_hooks.admission = [](const Unit* u) { return fake(u).admission; };
-        unit_hooks.spending = [](const Unit* u) { return fake(u).spending; };
-        unit_hooks.set_spending = [](Unit* u, float v) { fake(u).spending = v; };
-        unit_hooks.satisfaction = [](const Unit* u) { return fake(u).satisfaction; };
-        unit_hooks.happiness = [](const Unit* u) { return fake(u).happiness; };
-        unit_hooks.has_scene_model = [](const Unit* u) { return fake(u).has_model; };
-        unit_hooks.show_thought_icon = [](Unit* u, const char* icon) {
-            park->log.push_back(std::string(icon) + " " + name(u));
-        };
-        unit_hooks.remove_unit = [](Zoo& zoo, Unit* u, bool refund) {
-            park->log.push_back(std::string("remove ") + name(u) + (refund ? " refund" : ""));
-            for (ZooIdList l : {list_units, list_staff, list_animals, list_visitors}) drop_id(zoo.list(l), fake(u).id);
-        };
         firm_hooks.dismiss = [](Zoo& zoo, Unit* u) {
             park->log.push_back("dismiss " + name(u));
-            for (ZooIdList l : {list_units, list_staff}) drop_id(zoo.list(l), fake(u).id);
+            for (ZooIdList l : {list_units, list_staff}) drop_id(zoo.list(l), test::FakeUnits::of(u).id);
         };
         p.zoo.firm_id = 1;
         firm_hooks.firm = [](uint16_t id) -> ZooFirm* { return id == 1 ? &park->firm : nullptr; };
@@ -124,12 +85,12 @@ protected:
         park_view_hooks.open_research_box = [](const ResearchBox& box) { park->boxes.push_back(box); };
     }
     void TearDown() override {
-        unit_hooks = UnitHooks();
         firm_hooks = FirmHooks();
         park_view_hooks = ParkViewHooks();
         park = nullptr;
     }
     Park p;
+    test::InstalledUnits units{p.units};
 };
 
 TEST_F(ZooTick, EmptyTickDoesNothing) {
@@ -140,9 +101,9 @@ TEST_F(ZooTick, EmptyTickDoesNothing) {
 }
 
 TEST_F(ZooTick, UnitLeavingInItsTickGoesAfterAllTicked) {
-    p.add({1, UnitKind::visitor});
-    p.add({2, UnitKind::visitor, false, true});
-    p.add({3, UnitKind::visitor});
+    p.add(1, UnitKind::visitor);
+    p.add(2, UnitKind::visitor).leaves_in_tick = true;
+    p.add(3, UnitKind::visitor);
     p.zoo.process();
     std::vector<std::string> want = {"tick 3", "tick 2", "tick 1", "remove 2 refund"};
     EXPECT_EQ(p.log, want);
@@ -151,15 +112,14 @@ TEST_F(ZooTick, UnitLeavingInItsTickGoesAfterAllTicked) {
 }
 
 TEST_F(ZooTick, LeavingUnitsGoTheirOwnWay) {
-    FakeUnit keeper{1, UnitKind::staff, true};
-    FakeUnit zebra{2, UnitKind::animal, true};
+    p.add(1, UnitKind::staff).leaving = true; // a keeper
+    test::FakeUnit& zebra = p.add(2, UnitKind::animal);
+    zebra.leaving = true;
     zebra.price = 900;
-    FakeUnit guest{3, UnitKind::visitor, true};
+    test::FakeUnit& guest = p.add(3, UnitKind::visitor);
+    guest.leaving = true;
     guest.satisfaction = 80;
     guest.spending = 40;
-    p.add(keeper);
-    p.add(zebra);
-    p.add(guest);
     p.firm_stats.mean_spending = 10;
     p.firm_stats.spending_count = 2;
     p.zoo.remove_leaving_units();
@@ -175,12 +135,11 @@ TEST_F(ZooTick, LeavingUnitsGoTheirOwnWay) {
 
 TEST_F(ZooTick, ClosingRefundsEachAdmissionOnce) {
     for (uint16_t id = 1; id <= 3; ++id) {
-        FakeUnit v{id, UnitKind::visitor};
+        test::FakeUnit& v = p.add(id, UnitKind::visitor);
         v.admission = 10.0f * id;
         v.spending = 50;
-        p.add(v);
     }
-    p.add({9, UnitKind::animal});
+    p.add(9, UnitKind::animal);
     p.zoo.close();
     EXPECT_EQ(p.zoo.open_flag, 0);
     int refunds = 0;
@@ -225,17 +184,17 @@ TEST_F(ZooTick, ResearchBoxWaitsForTheReport) {
 }
 
 TEST_F(ZooTick, MoodWatchShowsOnlyChanges) {
-    p.add({1, UnitKind::animal});
-    p.add({2, UnitKind::animal});
-    p.add({3, UnitKind::animal});
-    p.units[2].has_model = false;
+    test::FakeUnit& first = p.add(1, UnitKind::animal);
+    test::FakeUnit& second = p.add(2, UnitKind::animal);
+    test::FakeUnit& third = p.add(3, UnitKind::animal);
+    third.in_scene = false;
     { AnimalMoodWatch unchanged(p.zoo); }
     EXPECT_TRUE(p.log.empty());
     {
         AnimalMoodWatch watch(p.zoo);
-        p.units[0].happiness = 60;
-        p.units[1].happiness = 40;
-        p.units[2].happiness = 90; // not in the scene
+        first.happiness = 60;
+        second.happiness = 40;
+        third.happiness = 90; // not in the scene
     }
     std::vector<std::string> want = {"ICON_UNHAPPY 2", "ICON_HAPPY 1"};
     EXPECT_EQ(p.log, want);
