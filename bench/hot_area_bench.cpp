@@ -3,12 +3,14 @@
 // whole wrap over the road tiles ending in the ranking of the blocks.
 #include "data/item_res.h"
 #include "engine/dyn_array.h"
+#include "world/animal_profile_side.h"
+#include "world/animal_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/hot_area_analyzer.h"
 #include "world/park/zoo.h"
+#include "world/visitor_side.h"
 #include "world/zoo_list.h"
-#include "world/zoo_services.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,15 +32,16 @@ std::vector<FakeAnimal> fake_animals;
 
 const FakeAnimal& of(const UAnimal& a) { return *reinterpret_cast<const FakeAnimal*>(&a); }
 
-void install_hooks() {
-    unit_hooks.animal = [](uint16_t id) {
+// The animals of the enclosures, and visitors who would use every stand they see.
+struct BenchUnits : AnimalSide, AnimalProfileSide, VisitorSide {
+    UAnimal* animal(uint16_t id) override {
         return id >= 1 && id <= fake_animals.size() ? reinterpret_cast<UAnimal*>(&fake_animals[id - 1]) : nullptr;
-    };
-    unit_hooks.animal_subspecies = [](const UAnimal& a) { return of(a).subspecies; };
-    unit_hooks.animal_rating = [](const UAnimal& a) { return of(a).rating; };
-    unit_hooks.item_task = [](const Item&) -> uint32_t { return 1; };
+    }
+    uint16_t animal_subspecies(const UAnimal& a) override { return of(a).subspecies; }
+    float animal_rating(const UAnimal& a) override { return of(a).rating; }
+    uint32_t item_task(const Item&) override { return 1; }
     // What a visitor sees from a block: the items within 8 cells of it.
-    unit_hooks.collect_nearby_items = [](Zoo& zoo, int x, int z, DynArray& list, int) {
+    void collect_nearby_items(Zoo& zoo, int x, int z, DynArray& list, int) override {
         DynArray found;
         found.init(sizeof(Item*), 16, 0);
         zoo.collect_items_in_rect(found, x - 8, z - 8, x + 11, z + 11, 1);
@@ -49,11 +52,12 @@ void install_hooks() {
             list.add(&id);
         }
         found.free();
-    };
-}
+    }
+};
 
 struct Park {
     Zoo* zoo = nullptr;
+    BenchUnits units;
 
     Park() {
         item_res.deinit();
@@ -66,7 +70,9 @@ struct Park {
         stand.width = stand.height = 2;
         stand.experience = 3.0f;
         hot_area_constants = HotAreaConstants{true, 5.0f, 10.0f};
-        install_hooks();
+        install_animal_side(&units);
+        install_animal_profile_side(&units);
+        install_visitor_side(&units);
 
         zoo = zoo_list.add(nullptr, 1, side, side);
         std::vector<uint16_t> tile_at(static_cast<size_t>(side / 4) * (side / 4));
@@ -101,7 +107,9 @@ struct Park {
         zoo_list.clear();
         item_array.clear();
         item_res.deinit();
-        unit_hooks = UnitHooks();
+        install_animal_side(nullptr);
+        install_animal_profile_side(nullptr);
+        install_visitor_side(nullptr);
         hot_area_constants = HotAreaConstants();
         fake_animals.clear();
     }

@@ -5,18 +5,20 @@
 #include "engine/app_globals.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
+#include "world/rider_side.h"
 #include "world/rides/train_station.h"
 #include "world/rides/train_system.h"
 #include "world/rides/train_track_point.h"
 #include "world/routes/path_curve.h"
+#include "world/unit_side.h"
 #include "world/zoo_list.h"
-#include "world/zoo_services.h"
 
 #include <cstring>
 #include <utility>
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -74,23 +76,24 @@ BenchRider riders[40];
 
 uint16_t rider_id(const Unit* u) { return static_cast<uint16_t>(reinterpret_cast<const BenchRider*>(u) - riders); }
 
-void install_riders() {
-    unit_hooks.get = [](uint16_t id) { return id >= 1 && id < 40 ? reinterpret_cast<Unit*>(&riders[id]) : nullptr; };
-    unit_hooks.find = [](uint16_t id, uint32_t) { return unit_hooks.get(id); };
-    unit_hooks.identify = [](const Unit* u, uint16_t& id, uint32_t& serial) {
+struct BenchRiders : UnitSide, RiderSide {
+    Unit* get(uint16_t id) override { return id >= 1 && id < 40 ? reinterpret_cast<Unit*>(&riders[id]) : nullptr; }
+    Unit* find(uint16_t id, uint32_t) override { return get(id); }
+    bool identify(const Unit* u, uint16_t& id, uint32_t& serial) override {
         id = rider_id(u);
         serial = 1;
-    };
-    unit_hooks.kind = [](const Unit*) { return UnitKind::staff; };
-    unit_hooks.waiting_train_station = [](const Unit* u) { return riders[rider_id(u)].waiting; };
-    unit_hooks.riding_train_station = [](const Unit* u) { return riders[rider_id(u)].riding; };
-    unit_hooks.notify_task = [](Unit* u, int result) {
+        return true;
+    }
+    UnitKind kind(const Unit*) override { return UnitKind::staff; }
+    uint32_t waiting_train_station(const Unit* u) override { return riders[rider_id(u)].waiting; }
+    std::optional<uint32_t> riding_train_station(const Unit* u) override { return riders[rider_id(u)].riding; }
+    void notify_task(Unit* u, int result) override {
         BenchRider& r = riders[rider_id(u)];
         if (result == 1) std::swap(r.waiting, r.riding); // seated, or set down and queueing again
         else r.waiting = r.riding = 0;
-    };
-    unit_hooks.boarding_time = [](const Unit*) { return 0u; };
-}
+    }
+    std::optional<uint32_t> boarding_time(const Unit*) override { return 0u; }
+};
 
 void station_tick_full_train(benchmark::State& state) {
     TrainConstants& c = train_constants;
@@ -126,7 +129,9 @@ void station_tick_full_train(benchmark::State& state) {
     pillar_info.height = 1;
     Zoo* zoo = zoo_list.add(nullptr, 1, 48, 48);
     zoo->zoo_id = 1;
-    install_riders();
+    BenchRiders units;
+    install_unit_side(&units);
+    install_rider_side(&units);
 
     TrainStation& station = *item_array.item(item_array.add(1, 1, 0, 20, 20))->as_train_station();
     const Item* after = &station;
@@ -161,7 +166,8 @@ void station_tick_full_train(benchmark::State& state) {
     for (DynArray& l : zoo->id_lists) l.clear(0);
     zoo_list.clear();
     item_res.deinit();
-    unit_hooks = UnitHooks();
+    install_unit_side(nullptr);
+    install_rider_side(nullptr);
     train_constants = TrainConstants();
     world_frame_game_ms = 0;
     app_game_time_ms = 0;

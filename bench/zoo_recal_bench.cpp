@@ -6,7 +6,6 @@
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"
-#include "world/zoo_services.h"
 
 #include <benchmark/benchmark.h>
 

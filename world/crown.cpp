@@ -1,7 +1,7 @@
 #include "world/crown.h"
 
 #include "data/model_res.h"
-#include "world/zoo_services.h"
+#include "world/unit_side.h"
 
 #include <cstdio>
 
@@ -17,9 +17,9 @@ uint16_t find_crown(int size) {
 } // namespace
 
 Zoo* Crown::zoo() {
-    if (owner_unit < 1 || !unit_hooks.get || !unit_hooks.zoo) return nullptr;
-    Unit* u = unit_hooks.get(static_cast<uint16_t>(owner_unit));
-    return u ? unit_hooks.zoo(u) : nullptr;
+    if (owner_unit < 1) return nullptr;
+    Unit* u = unit_side().get(static_cast<uint16_t>(owner_unit));
+    return u ? unit_side().zoo(u) : nullptr;
 }
 
 ModelInfo* Crown::model(int size) {

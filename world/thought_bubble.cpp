@@ -10,7 +10,8 @@
 #include "render3d/model_handle.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/zoo_services.h"
+#include "world/unit_scene_side.h"
+#include "world/unit_side.h"
 
 #include <cmath>
 #include <vector>
@@ -24,8 +25,6 @@ int put(File& file, const ByteWriter& w) {
     return file.write(b.data(), static_cast<uint32_t>(b.size()));
 }
 
-Unit* unit_of(uint16_t id) { return unit_hooks.get ? unit_hooks.get(id) : nullptr; }
-
 } // namespace
 
 // Bubble
@@ -36,20 +35,20 @@ BubbleIcon* ThoughtBubble::shown_icon() const {
 }
 
 Zoo* ThoughtBubble::zoo() {
-    Unit* u = unit_of(unit);
-    return u && unit_hooks.zoo ? unit_hooks.zoo(u) : nullptr;
+    Unit* u = unit_side().get(unit);
+    return u ? unit_side().zoo(u) : nullptr;
 }
 
 bool ThoughtBubble::update_position() {
-    const Unit* u = unit_of(unit);
+    const Unit* u = unit_side().get(unit);
     if (!u || !shown_icon()) return true;
 
     float ux = 0, uy = 0, uz = 0;
-    if (unit_hooks.position) unit_hooks.position(u, ux, uy, uz);
+    unit_scene_side().position(u, ux, uy, uz);
     x = ux, y = uy, z = uz + 128.0f;
     float height = 0;
-    uint32_t inside = unit_hooks.inside_item ? unit_hooks.inside_item(u) : 0;
-    if (unit_hooks.actor_head && unit_hooks.actor_head(u, ux, uy, height)) {
+    uint32_t inside = unit_scene_side().inside_item(u);
+    if (unit_scene_side().actor_head(u, ux, uy, height)) {
         x = ux, y = uy, z = height + 60.0f;
     } else if (const Item* it = inside ? item_array.item(inside) : nullptr) {
         const ItemInfo* info = it->info();
@@ -67,7 +66,7 @@ bool ThoughtBubble::update_position() {
 
 void ThoughtBubble::render(View3D& view) {
     if (!actor) return;
-    BubbleIcon* shown = unit_of(unit) ? shown_icon() : nullptr;
+    BubbleIcon* shown = unit_side().get(unit) ? shown_icon() : nullptr;
     if (!shown || !actor->mesh) {
         actor->shown = 0;
         return;
@@ -138,8 +137,7 @@ void ThoughtBubbleList::process() {
     for (int32_t k = bubbles.slot_count(); k >= 1; --k) {
         ThoughtBubble* b = bubbles.get(static_cast<uint32_t>(k));
         if (!b || !b->update_position()) continue;
-        Unit* u = unit_of(b->unit);
-        if (u && unit_hooks.clear_thought_bubble) unit_hooks.clear_thought_bubble(u);
+        if (Unit* u = unit_side().get(b->unit)) unit_scene_side().clear_thought_bubble(u);
         // A unit that is gone, or that held another slot, leaves the bubble to the list.
         if (bubbles.get(static_cast<uint32_t>(k)) == b) bubbles.remove(static_cast<uint32_t>(k));
     }

@@ -13,6 +13,7 @@
 #include "render3d/actor.h"
 
 #include <cstdint>
+#include <optional>
 
 class Item;
 class Prop;
@@ -98,6 +99,9 @@ public:
     virtual ThoughtBubble* as_thought_bubble() { return nullptr; }
     // args points at the event's arguments (RecalcZArgs, StopRainArgs, 32-bit words) or is null.
     virtual int32_t handle_event(uint32_t event, const void* args);
+    // A unit answers its id in the unit list, under which the objects hanging on it are saved; without
+    // an answer nothing can be saved hanging on it.
+    virtual std::optional<int16_t> unit_id() { return std::nullopt; }
 
     void set_active() { state = static_cast<uint16_t>((state | state_active) & ~state_bit9); }
     void attach_to(WorldObject* owner, uint32_t flags, const float offset[3], const float rotation[3]);

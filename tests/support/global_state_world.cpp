@@ -26,7 +26,6 @@
 #include "world/thought_bubble.h"
 #include "world/world_object.h"
 #include "world/zoo_list.h"
-#include "world/zoo_services.h"
 
 #include <cstring>
 
@@ -81,18 +80,11 @@ std::vector<GlobalRow> world_globals() {
          nullptr},
         {"pending attachments", [] { pending_attachments = nullptr; },
          [] { return when(pending_attachments != nullptr, "left current"); }},
-        {"attachment units", [] { attachment_units = AttachmentUnits(); },
-         [] { return when(attachment_units.id_of || attachment_units.unit, "left installed"); }},
         {"cage view constants", [] { cage_view_settings = CageViewSettings(); }, nullptr},
         {"hot-area constants", [] { hot_area_constants = HotAreaConstants(); }, nullptr},
         {"path finder", [] { path_finder.deinit(); },
          [] { return when(path_finder.initialised(), "left initialised"); }},
         {"road finder", [] { road_finder.deinit(); }, nullptr},
-        {"unit hooks", [] { unit_hooks = UnitHooks(); },
-         [] {
-             const UnitHooks u;
-             return when(std::memcmp(&u, &unit_hooks, sizeof u) != 0, "hooks left installed");
-         }},
         {"park message mute", nullptr, [] { return when(ParkMessageMute::active(), "left muted"); }},
         {"environment constants", [] { environment_constants = EnvironmentConstants(); }, nullptr},
         {"boat settings", [] { boat_settings_deinit(); }, nullptr},

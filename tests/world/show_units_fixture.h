@@ -1,32 +1,22 @@
 #pragma once
-// Units for the show and hot-area tests: visitors, staff and animals kept by id in a table, reached
-// through the unit hooks, and a park built on ZooMap with a theater, an education centre and a stand.
-// Removals and posted messages are recorded.
+// Units for the show and hot-area tests: visitors, staff and animals of the shared fake units, and a park
+// built on ZooMap with a theater, an education centre and a stand. Posted messages are recorded.
 #include "data/education_res.h"
 #include "data/game_side.h"
 #include "data/species_res.h"
+#include "engine/dyn_array.h"
 #include "engine/misc.h"
+#include "tests/support/fake_units.h"
 #include "tests/world/zoo_map_fixture.h"
 #include "world/items/animal_theater.h"
 #include "world/items/education_center.h"
 #include "world/items/item_constants.h"
 #include "world/world_object.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
 namespace test {
-
-struct FakeShowUnit {
-    UnitKind kind = UnitKind::other;
-    uint16_t subspecies = 1;
-    float age = 1.0f;
-    float training = 0.0f;
-    float rating = 0.0f;
-    uint32_t assigned_item = 0;
-    uint16_t watched = 0; // visitors
-};
 
 struct PostedMessage {
     int type;
@@ -45,6 +35,25 @@ public:
 
 private:
     std::vector<PostedMessage>& log;
+};
+
+// The units of the show tests: a death of old age reads as the text a unit builds from the theater's name;
+// visitors see the items in `nearby` from every block and would use all but `no_task_item`.
+class ShowUnits : public FakeUnits {
+public:
+    const char* old_age_death_text(const UAnimal&, const char* theater) override {
+        death_text = std::string("Old Stripes died peacefully at ") + theater;
+        return death_text.c_str();
+    }
+    void collect_nearby_items(Zoo&, int, int, DynArray& list, int flag) override {
+        EXPECT_EQ(flag, 1);
+        for (uint32_t id : nearby) list.add(&id);
+    }
+    uint32_t item_task(const Item& it) override { return it.id == no_task_item ? 0 : 17; }
+
+    std::string death_text;
+    std::vector<uint32_t> nearby;
+    uint32_t no_task_item = 0;
 };
 
 class ShowPark : public ZooMap {
@@ -89,7 +98,6 @@ protected:
         item_constants.living_cost = 1.5f;
         misc.set_seed(12345);
         world_game_minute = 0;
-        install_hooks();
     }
     void TearDown() override {
         current = nullptr;
@@ -100,60 +108,19 @@ protected:
         world_game_minute = 0;
     }
 
-    static FakeShowUnit* find(uint16_t id) {
-        auto f = current->units.find(id);
-        return f == current->units.end() ? nullptr : &f->second;
-    }
-    static const FakeShowUnit& of(const UAnimal& a) { return *reinterpret_cast<const FakeShowUnit*>(&a); }
-
-    void install_hooks() {
-        unit_hooks.get = [](uint16_t id) { return reinterpret_cast<Unit*>(find(id)); };
-        unit_hooks.kind = [](const Unit* u) { return reinterpret_cast<const FakeShowUnit*>(u)->kind; };
-        unit_hooks.animal = [](uint16_t id) {
-            FakeShowUnit* u = find(id);
-            return u && u->kind == UnitKind::animal ? reinterpret_cast<UAnimal*>(u) : nullptr;
-        };
-        unit_hooks.animal_subspecies = [](const UAnimal& a) { return of(a).subspecies; };
-        unit_hooks.animal_age = [](const UAnimal& a) { return of(a).age; };
-        unit_hooks.animal_training = [](const UAnimal& a) { return of(a).training; };
-        unit_hooks.animal_rating = [](const UAnimal& a) { return of(a).rating; };
-        unit_hooks.animal_assigned_item = [](const UAnimal& a) { return of(a).assigned_item; };
-        unit_hooks.old_age_death_text = [](const UAnimal&, const char* theater) {
-            current->death_text = std::string("Old Stripes died peacefully at ") + theater;
-            return current->death_text.c_str();
-        };
-        unit_hooks.watched_animal = [](const Unit* v) { return reinterpret_cast<const FakeShowUnit*>(v)->watched; };
-        unit_hooks.subspecies_price = [](const Unit* u) {
-            return species_res.get_subspecies(reinterpret_cast<const FakeShowUnit*>(u)->subspecies)->price;
-        };
-        unit_hooks.remove_unit = [](Zoo&, Unit* u, bool refund) {
-            for (auto it = current->units.begin(); it != current->units.end(); ++it)
-                if (&it->second == reinterpret_cast<FakeShowUnit*>(u)) {
-                    current->removed.push_back({it->first, refund});
-                    current->units.erase(it);
-                    return;
-                }
-        };
-    }
-
-    uint16_t add_unit(uint16_t id, FakeShowUnit u) {
-        units[id] = u;
-        return id;
-    }
+    FakeUnit* find(uint16_t id) { return units.at(id); }
     uint16_t animal(uint16_t id, float training, float rating, float age = 5.0f, uint16_t subspecies = 1) {
-        FakeShowUnit u;
-        u.kind = UnitKind::animal;
+        FakeUnit& u = units.add(id, UnitKind::animal);
         u.training = training;
         u.rating = rating;
         u.age = age;
         u.subspecies = subspecies;
-        return add_unit(id, u);
+        u.price = species_res.get_subspecies(subspecies)->price;
+        return id;
     }
     uint16_t visitor(uint16_t id, uint16_t watched = 0) {
-        FakeShowUnit u;
-        u.kind = UnitKind::visitor;
-        u.watched = watched;
-        return add_unit(id, u);
+        units.add(id, UnitKind::visitor).watched = watched;
+        return id;
     }
 
     AnimalTheater& place_theater(int x = 4, int z = 4) {
@@ -167,16 +134,11 @@ protected:
         return *it->as_education_center();
     }
 
-    struct Removal {
-        uint16_t id;
-        bool refund;
-    };
-    std::map<uint16_t, FakeShowUnit> units;
-    std::vector<Removal> removed;
+    ShowUnits units;
+    InstalledUnits installed_units{units};
     std::vector<PostedMessage> messages;
     PostedMessages message_log{messages};
     Installed<GameSide> message_scope{message_log};
-    std::string death_text;
 };
 
 } // namespace test

@@ -10,10 +10,10 @@
 #include "render3d/texture_manager.h"
 #include "render3d/view3d.h"
 #include "tests/render3d/device_object_fixture.h"
+#include "tests/support/fake_units.h"
 #include "tests/support/image_compare.h"
 #include "tests/support/image_fixtures.h"
 #include "world/thought_bubble.h"
-#include "world/zoo_services.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +37,6 @@ struct BubbleRoom : Scene {
     }
     std::vector<plane*> meshes;
 };
-
-int the_unit = 0;
 
 class BubbleGl : public test::DeviceObjectFixture {
 protected:
@@ -70,14 +68,13 @@ protected:
         tbubble_constants.fade_in = 500;
         tbubble_constants.stay = 2000;
         tbubble_constants.fade_out = 500;
-        unit_hooks.get = [](uint16_t id) { return id == 1 ? reinterpret_cast<Unit*>(&the_unit) : nullptr; };
+        units.add(1, UnitKind::visitor);
     }
     void TearDown() override {
         if (bubble.actor) actor_list.destroy_actor(bubble.actor);
         actor_list.destroy_all();
         thought_bubble_res.deinit();
         advice_res.deinit();
-        unit_hooks = UnitHooks();
         view.deinit();
         texture_manager.deinit();
         DeviceObjectFixture::TearDown();
@@ -96,6 +93,8 @@ protected:
     View3D view;
     test::Image image;
     ThoughtBubble bubble;
+    test::FakeUnits units;
+    test::InstalledUnits installed{units};
 };
 
 TEST_F(BubbleGl, AtFullSizeTheIconCoversItsSquareFacingTheCamera) {

@@ -5,40 +5,22 @@
 #include "data/thought_bubble_res.h"
 #include "engine/app_globals.h"
 #include "engine/file.h"
+#include "tests/support/fake_units.h"
 #include "tests/support/test_env.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/thought_bubble.h"
-#include "world/zoo_services.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <map>
 #include <string>
 
 namespace {
 
-// A unit as the hooks answer for it.
-struct FakeUnit {
-    uint16_t id = 0;
-    float x = 0, y = 0, z = 0;
-    bool has_actor = false;
-    float head_x = 0, head_y = 0, head_height = 0;
-    uint32_t inside = 0;
-    bool drops = true; // drops its bubble when asked
-    int dropped = 0;
-};
-
-std::map<uint16_t, FakeUnit>* units = nullptr;
-
-Unit* as_unit(FakeUnit& u) { return reinterpret_cast<Unit*>(&u); }
-const FakeUnit& fake(const Unit* u) { return *reinterpret_cast<const FakeUnit*>(u); }
-
 class Bubbles : public ::testing::Test {
 protected:
     void SetUp() override {
-        units = &known;
         // Advice 1 shows category 1, advice 2 names no bubble.
         advice_res.table.reset(2);
         advice_res.table.get(1)->bubble = 1;
@@ -53,29 +35,6 @@ protected:
         tbubble_constants.fade_in = 500;
         tbubble_constants.stay = 2000;
         tbubble_constants.fade_out = 500;
-
-        unit_hooks.get = [](uint16_t id) -> Unit* {
-            auto it = units->find(id);
-            return it == units->end() ? nullptr : as_unit(it->second);
-        };
-        unit_hooks.position = [](const Unit* u, float& x, float& y, float& z) {
-            x = fake(u).x, y = fake(u).y, z = fake(u).z;
-        };
-        unit_hooks.actor_head = [](const Unit* u, float& x, float& y, float& height) {
-            if (!fake(u).has_actor) return false;
-            x = fake(u).head_x, y = fake(u).head_y, height = fake(u).head_height;
-            return true;
-        };
-        unit_hooks.inside_item = [](const Unit* u) { return fake(u).inside; };
-        unit_hooks.clear_thought_bubble = [](Unit* unit) {
-            FakeUnit& u = *reinterpret_cast<FakeUnit*>(unit);
-            ++u.dropped;
-            if (!u.drops) return;
-            for (int32_t k = 1; k <= thought_bubble_list.slot_count(); ++k) {
-                ThoughtBubble* b = thought_bubble_list.get(static_cast<uint32_t>(k));
-                if (b && b->unit == u.id) thought_bubble_list.remove(static_cast<uint32_t>(k));
-            }
-        };
     }
     void TearDown() override {
         thought_bubble_list.clear();
@@ -83,15 +42,14 @@ protected:
         item_res.deinit();
         thought_bubble_res.deinit();
         advice_res.deinit();
-        unit_hooks = UnitHooks();
-        units = nullptr;
     }
-    FakeUnit& unit(uint16_t id, float x = 0, float y = 0, float z = 0) {
-        FakeUnit& u = known[id];
-        u.id = id, u.x = x, u.y = y, u.z = z;
+    test::FakeUnit& unit(uint16_t id, float x = 0, float y = 0, float z = 0) {
+        test::FakeUnit& u = units.add(id, UnitKind::visitor);
+        u.x = x, u.y = y, u.z = z;
         return u;
     }
-    std::map<uint16_t, FakeUnit> known;
+    test::FakeUnits units;
+    test::InstalledUnits installed{units};
 };
 
 TEST_F(Bubbles, AddedInTheNextSlotStartingNow) {
@@ -126,7 +84,7 @@ TEST_F(Bubbles, FloatsOverTheUnitSpreadByItsId) {
 }
 
 TEST_F(Bubbles, OverTheActorsHead) {
-    FakeUnit& u = unit(16, 100, 200, 10);
+    test::FakeUnit& u = unit(16, 100, 200, 10);
     u.has_actor = true;
     u.head_x = 110, u.head_y = 190, u.head_height = 40;
     u.inside = 99; // the actor comes first
@@ -148,7 +106,7 @@ TEST_F(Bubbles, OverTheCentreOfTheItemTheUnitIsIn) {
     std::strcpy(info.name, "HIDEOUT");
     Item& it = *item_array.item(item_array.add(1, 1, 0, 4, 6));
     it.elevation = 5;
-    FakeUnit& u = unit(32, 100, 200, 10);
+    test::FakeUnit& u = unit(32, 100, 200, 10);
     u.inside = it.id;
     ThoughtBubble* b = thought_bubble_list.add(1, 1, 32);
     b->update_position();
@@ -163,26 +121,26 @@ TEST_F(Bubbles, OverTheCentreOfTheItemTheUnitIsIn) {
 }
 
 TEST_F(Bubbles, TheUnitDropsItWhenItsTimeIsUp) {
-    FakeUnit& u = unit(3);
+    test::FakeUnit& u = unit(3);
     app_game_time_ms = 1000;
     thought_bubble_list.add(1, 1, 3);
     app_game_time_ms = 3999;
     thought_bubble_list.process();
     EXPECT_NE(thought_bubble_list.get(1), nullptr);
-    EXPECT_EQ(u.dropped, 0);
+    EXPECT_EQ(u.bubbles_dropped, 0);
     app_game_time_ms = 4000;
     thought_bubble_list.process();
     EXPECT_EQ(thought_bubble_list.get(1), nullptr);
-    EXPECT_EQ(u.dropped, 1);
+    EXPECT_EQ(u.bubbles_dropped, 1);
 }
 
 TEST_F(Bubbles, ExpiredBubbleAUnitKeepsGoesAnyway) {
-    FakeUnit& u = unit(3);
-    u.drops = false;
+    test::FakeUnit& u = unit(3);
+    u.drops_bubble = false;
     thought_bubble_list.add(1, 1, 3);
     app_game_time_ms = 3000;
     thought_bubble_list.process();
-    EXPECT_EQ(u.dropped, 1);
+    EXPECT_EQ(u.bubbles_dropped, 1);
     EXPECT_EQ(thought_bubble_list.get(1), nullptr);
 }
 
@@ -195,7 +153,7 @@ TEST_F(Bubbles, GoneUnitOrPictureOutsideTheTablesExpiresAtOnce) {
     ThoughtBubble* kept = thought_bubble_list.add(1, 3, 4);
     for (int32_t k = 1; k <= 4; ++k) EXPECT_TRUE(thought_bubble_list.get(static_cast<uint32_t>(k))->update_position());
     EXPECT_EQ(thought_bubble_list.get(1)->zoo(), nullptr);
-    known.at(4).drops = false;
+    units.at(4)->drops_bubble = false;
     thought_bubble_list.process();
     for (uint32_t k = 1; k <= 4; ++k) EXPECT_EQ(thought_bubble_list.get(k), nullptr) << k;
     EXPECT_EQ(thought_bubble_list.get(5), kept);

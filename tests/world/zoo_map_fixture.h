@@ -14,7 +14,6 @@
 #include "world/park_view_side.h"
 #include "world/regions/water_surface.h"
 #include "world/zoo_list.h"
-#include "world/zoo_services.h"
 
 #include <gtest/gtest.h>
 
@@ -149,7 +148,6 @@ protected:
         zoo.recal_is_unit_passable(0, 0, zoo.width - 1, zoo.depth - 1);
     }
     void TearDown() override {
-        unit_hooks = UnitHooks();
         zoo_list.clear();
         item_array.clear();
         clear_item_map_parts();

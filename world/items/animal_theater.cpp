@@ -6,11 +6,14 @@
 #include "engine/file.h"
 #include "engine/misc.h"
 #include "platform/byte_stream.h"
+#include "world/animal_profile_side.h"
+#include "world/animal_side.h"
 #include "world/items/item_constants.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"
+#include "world/unit_side.h"
+#include "world/visitor_side.h"
 #include "world/world_object.h"
-#include "world/zoo_services.h"
 
 #include <cstdio>
 #include <vector>
@@ -21,19 +24,12 @@ constexpr uint32_t minutes_per_day = 1440;
 constexpr uint32_t charge_interval = 60;
 constexpr float trained = 100.0f;
 
-const UAnimal* animal_of(uint16_t unit) { return unit && unit_hooks.animal ? unit_hooks.animal(unit) : nullptr; }
+const UAnimal* animal_of(uint16_t unit) { return unit ? animal_side().animal(unit) : nullptr; }
 
 bool is_visitor(uint16_t unit) {
-    if (!unit || !unit_hooks.get || !unit_hooks.kind) return false;
-    const Unit* u = unit_hooks.get(unit);
-    return u && unit_hooks.kind(u) == UnitKind::visitor;
+    const Unit* u = unit ? unit_side().get(unit) : nullptr;
+    return u && unit_side().kind(u) == UnitKind::visitor;
 }
-
-const SubspeciesInfo* subspecies_of(const UAnimal& a) {
-    return unit_hooks.animal_subspecies ? species_res.get_subspecies(unit_hooks.animal_subspecies(a)) : nullptr;
-}
-
-float rating_of(const UAnimal& a) { return unit_hooks.animal_rating ? unit_hooks.animal_rating(a) : 0.0f; }
 
 } // namespace
 
@@ -75,11 +71,11 @@ int16_t AnimalTheater::animals_inside() const {
 }
 
 bool AnimalTheater::is_watched(uint16_t animal) const {
-    if (!animal || !unit_hooks.watched_animal || !unit_hooks.get) return false;
+    if (!animal) return false;
     for (int32_t k = inside_count; k >= 1; --k) {
         uint16_t id = inside_unit(k);
         if (!is_visitor(id)) continue;
-        if (unit_hooks.watched_animal(unit_hooks.get(id)) == animal) return true;
+        if (visitor_side().watched_animal(unit_side().get(id)) == animal) return true;
     }
     return false;
 }
@@ -107,9 +103,8 @@ bool AnimalTheater::can_enter(uint16_t unit) const {
 bool AnimalTheater::is_performer(uint16_t unit, float& rating) const {
     const UAnimal* a = animal_of(unit);
     if (!a || retired_index(unit) >= 0) return false;
-    float training = unit_hooks.animal_training ? unit_hooks.animal_training(*a) : 0.0f;
-    if (training < trained) return false;
-    rating = rating_of(*a);
+    if (animal_profile_side().animal_training(*a) < trained) return false;
+    rating = animal_profile_side().animal_rating(*a);
     return true;
 }
 
@@ -163,19 +158,19 @@ void AnimalTheater::retire_and_bury() {
         if (k > inside_count) continue; // a removal took more than one entry
         uint16_t id = inside_unit(k);
         const UAnimal* a = animal_of(id);
-        const SubspeciesInfo* s = a ? subspecies_of(*a) : nullptr;
-        if (!s || !unit_hooks.animal_age) continue;
-        float age = unit_hooks.animal_age(*a);
+        const SubspeciesInfo* s = a ? species_res.get_subspecies(animal_profile_side().animal_subspecies(*a)) : nullptr;
+        if (!s) continue;
+        float age = animal_profile_side().animal_age(*a);
         if (age < s->get_old_age()) continue;
         if (retired_index(id) < 0 && retired_count < max_retired) retired[retired_count++] = id;
         // Retired animals age on, and die here too.
         if (age <= s->max_age) continue;
         remove_inside(id);
         prune_retired();
-        const char* text = unit_hooks.old_age_death_text ? unit_hooks.old_age_death_text(*a, display_name()) : nullptr;
+        const char* text = animal_profile_side().old_age_death_text(*a, display_name());
         game_side().post_message(message_death, id, zz ? zz->firm_id : 0, text ? text : "");
-        if (zz && unit_hooks.remove_unit && unit_hooks.get)
-            if (Unit* u = unit_hooks.get(id)) unit_hooks.remove_unit(*zz, u, false);
+        if (zz)
+            if (Unit* u = unit_side().get(id)) unit_side().remove(*zz, u, false);
     }
 }
 
@@ -186,10 +181,10 @@ void AnimalTheater::charge_living_cost(uint32_t minute) {
     int32_t cost = 0;
     for (int32_t k = inside_count; k >= 1; --k) {
         uint16_t id = inside_unit(k);
-        if (!animal_of(id) || !unit_hooks.get || !unit_hooks.subspecies_price) continue;
-        const Unit* u = unit_hooks.get(id);
+        if (!animal_of(id)) continue;
+        const Unit* u = unit_side().get(id);
         if (!u) continue;
-        float share = item_constants.living_cost * 0.01f * unit_hooks.subspecies_price(u);
+        float share = item_constants.living_cost * 0.01f * animal_profile_side().subspecies_price(u);
         cost = static_cast<int32_t>(static_cast<float>(cost) + share);
     }
     if (cost > 0)

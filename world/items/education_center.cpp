@@ -7,7 +7,6 @@
 #include "world/economy_side.h"
 #include "world/items/item_constants.h"
 #include "world/park/zoo.h"
-#include "world/zoo_services.h"
 
 #include <new>
 #include <vector>

@@ -5,7 +5,6 @@
 #include "platform/byte_stream.h"
 #include "world/park/zoo.h"
 #include "world/park_drawing_side.h"
-#include "world/zoo_services.h"
 
 void Zoo::reset_fence_mesh() { park_drawing_side().reset_fence_mesh(*this); }
 

@@ -10,7 +10,9 @@
 #include "render3d/anim_template.h"
 #include "world/items/item_array.h"
 #include "world/items/prop.h"
-#include "world/zoo_services.h"
+#include "world/rider_side.h"
+#include "world/unit_side.h"
+#include "world/visitor_side.h"
 
 #include <strings.h>
 
@@ -216,10 +218,10 @@ int balloon_type(Prop& figure) {
     WorldObject* shop_object = figure.attach_owner();
     Item* shop = shop_object ? shop_object->as_item() : nullptr;
     uint16_t visitor_id = shop ? shop->occupant(1) : 0;
-    Unit* visitor = visitor_id && unit_hooks.get ? unit_hooks.get(visitor_id) : nullptr;
+    Unit* visitor = visitor_id ? unit_side().get(visitor_id) : nullptr;
     if (!visitor) return types[0];
     int kind = misc.random_range(1, 3);
-    if (unit_hooks.set_balloon) unit_hooks.set_balloon(visitor, kind);
+    visitor_side().set_balloon(visitor, kind);
     return types[kind - 1];
 }
 
@@ -335,8 +337,8 @@ bool Item::sub_order_done(ItemOrder& order, const SubOrderDef& sub) {
     if ((same(name, "ORDER_SKYTOWER_MOVE") && same(sub.name, "SKYTOWER_STEP5_END")) ||
         (same(name, "ORDER_SUBMARINE_RIDE_MOVE") && same(sub.name, "SUBMARINE_RIDE_MOVE_END")) ||
         (same(name, "ORDER_UVP_MOVE") && same(sub.name, "UVP_END_MOVE"))) {
-        for (int k = 1; k <= item->inside_count && unit_hooks.get && unit_hooks.ride_finished; ++k)
-            if (Unit* rider = unit_hooks.get(item->inside_unit(k))) unit_hooks.ride_finished(rider);
+        for (int k = 1; k <= item->inside_count; ++k)
+            if (Unit* rider = unit_side().get(item->inside_unit(k))) rider_side().ride_finished(rider);
         item->last_run = app_game_time_ms;
         item->busy = 0;
         return true;

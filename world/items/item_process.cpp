@@ -6,6 +6,7 @@
 #include "render3d/colour.h"
 #include "render3d/particle.h"
 #include "render3d/particle_emitter.h"
+#include "world/animal_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/prop.h"
@@ -13,7 +14,6 @@
 #include "world/park/zoo.h"
 #include "world/park_drawing_side.h"
 #include "world/regions/tank.h"
-#include "world/zoo_services.h"
 
 #include <strings.h>
 
@@ -68,9 +68,8 @@ void run_filter(Item& filter) {
         a->set_translucent(1);
         a->start_colour_fade(a->colour, target, 1000);
     }
-    if (!unit_hooks.mark_water_comfort) return;
     for (int32_t k = tank->lists[Tank::list_animals].count; k >= 1; --k)
-        if (UAnimal* a = tank->animal(k)) unit_hooks.mark_water_comfort(*a);
+        if (UAnimal* a = tank->animal(k)) animal_side().mark_water_comfort(*a);
 }
 
 void particle_cycle(Item& item) {

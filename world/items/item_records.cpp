@@ -16,13 +16,14 @@
 #include "world/rides/boat_lake.h"
 #include "world/rides/train_station.h"
 #include "world/rides/train_system.h"
+#include "world/unit_side.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 
 PendingAttachments* pending_attachments = nullptr;
-AttachmentUnits attachment_units;
 
 namespace {
 
@@ -92,10 +93,11 @@ bool attachment_reference(WorldObject* owner, uint32_t& kind, uint32_t& owner_id
         index = vehicle->index_in_train();
         return true;
     }
-    if (void* unit = owner->as_unit()) {
-        if (!attachment_units.id_of) return false;
+    if (owner->as_unit()) {
+        std::optional<int16_t> id = owner->unit_id();
+        if (!id) return false;
         kind = attachment_unit;
-        owner_id = static_cast<uint32_t>(static_cast<int32_t>(attachment_units.id_of(unit)));
+        owner_id = static_cast<uint32_t>(static_cast<int32_t>(*id));
         return true;
     }
     if (Prop* prop = owner->as_prop()) {
@@ -141,7 +143,8 @@ bool PendingAttachments::resolve() const {
         WorldObject* target = nullptr;
         switch (e->kind) {
         case attachment_unit:
-            if (attachment_units.unit) target = attachment_units.unit(static_cast<int16_t>(e->owner_id));
+            if (Unit* unit = unit_side().get(static_cast<uint16_t>(e->owner_id)))
+                target = unit_side().world_object(unit);
             break;
         case attachment_item: target = item_array.item(e->owner_id); break;
         case attachment_prop:

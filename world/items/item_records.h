@@ -42,11 +42,3 @@ private:
 
 // The list of the save-game read in progress; null otherwise (an attached object then cannot be read).
 extern PendingAttachments* pending_attachments;
-
-// What the references need of the unit list; its owner installs it. Until then no object can be saved
-// hanging on a unit, nor tied to one.
-struct AttachmentUnits {
-    int16_t (*id_of)(void* unit) = nullptr;     // the unit's id
-    WorldObject* (*unit)(int32_t id) = nullptr; // the unit with that id, null when none
-};
-extern AttachmentUnits attachment_units;

@@ -11,7 +11,7 @@
 #include "render3d/model_handle.h"
 #include "render3d/plane.h"
 #include "world/items/item_array.h"
-#include "world/zoo_services.h"
+#include "world/unit_scene_side.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +71,8 @@ void Prop::face_point(const Unit* unit) {
     WorldObject* owner = attach_owner();
     Item* facility = owner ? owner->as_item() : nullptr;
     const ItemInfo* record = facility ? facility->info() : nullptr;
-    if (!record || !record->standard_server || !unit || !unit_hooks.position) return;
+    float ux = 0.0f, uy = 0.0f, uz = 0.0f;
+    if (!record || !record->standard_server || !unit || !unit_scene_side().position(unit, ux, uy, uz)) return;
     const StandardServer& p = *record->standard_server;
     Direction facing;
     facing.set_octant(facility->orientation);
@@ -82,8 +83,6 @@ void Prop::face_point(const Unit* unit) {
         std::sin(theta) * p.x + std::cos(theta) * p.y + static_cast<float>(facility->y + facility->y2 + 1) * 16.0f;
     Direction heading;
     heading.set_octant((p.direction + facility->orientation) % 8);
-    float ux = 0.0f, uy = 0.0f, uz = 0.0f;
-    unit_hooks.position(unit, ux, uy, uz);
     float a = std::atan2(uy - fy, ux - fx) - heading.get_radian();
     while (a > half_turn) a -= full_turn;
     while (a < -half_turn) a += full_turn;

@@ -5,11 +5,12 @@
 #include "data/item_res.h"
 #include "data/scenario_res.h"
 #include "engine/file.h"
+#include "world/animal_profile_side.h"
 #include "world/economy_side.h"
 #include "world/items/water_attraction.h"
 #include "world/park/zoo.h"
 #include "world/regions/water_surface.h"
-#include "world/zoo_services.h"
+#include "world/unit_side.h"
 
 #include <cstring>
 
@@ -90,13 +91,13 @@ int Shop::set_up(uint16_t zoo_index, int16_t info_i, uint8_t orient, int16_t cel
         if (zz && economy_side().research_progress(*zz, research_goods, g) >= researched_at) entry->researched = 1;
         add_goods(*entry);
     }
-    if (type == toy_shop_type && zz && unit_hooks.own_merchandise) {
+    if (type == toy_shop_type && zz) {
         const DynArray& animals = zz->id_lists[list_animals];
         for (int32_t k = 1; k <= animals.count; ++k) {
             uint16_t unit_id;
             std::memcpy(&unit_id, animals.get(k), sizeof unit_id);
-            const Unit* animal = unit_hooks.get ? unit_hooks.get(unit_id) : nullptr;
-            if (!animal || !unit_hooks.own_merchandise(animal)) continue;
+            const Unit* animal = unit_side().get(unit_id);
+            if (!animal || !animal_profile_side().own_merchandise(animal)) continue;
             if (Goods* entry = economy_side().add_goods(id, 0, unit_id)) add_goods(*entry);
         }
     }

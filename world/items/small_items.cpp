@@ -5,7 +5,9 @@
 #include "engine/game_text.h"
 #include "world/park/item_edit_undo.h"
 #include "world/park/zoo.h"
-#include "world/zoo_services.h"
+#include "world/unit_scene_side.h"
+#include "world/unit_side.h"
+#include "world/visitor_side.h"
 
 #include <memory>
 #include <new>
@@ -74,14 +76,14 @@ void EntranceMachine::process() {
     }
     uint16_t wanted = 0;
     const DynArray& visitors = z->list(list_visitors);
-    for (int32_t k = visitors.count; k >= 1 && unit_hooks.visitor_cells; --k) {
+    for (int32_t k = visitors.count; k >= 1; --k) {
         Unit* v = z->unit_at(list_visitors, k);
         if (!v) continue;
-        if (unit_hooks.inside_item && unit_hooks.inside_item(v)) continue;
-        const WorldObject* body = unit_hooks.world_object ? unit_hooks.world_object(v) : nullptr;
+        if (unit_scene_side().inside_item(v)) continue;
+        const WorldObject* body = unit_side().world_object(v);
         if (body && body->attach_owner()) continue; // on a ride or a vehicle
         int vx, vz, vw, vd;
-        if (!unit_hooks.visitor_cells(v, vx, vz, vw, vd)) continue;
+        if (!visitor_side().visitor_cells(v, vx, vz, vw, vd)) continue;
         if (vx >= x1 && vz >= z1 && vx + vw - 1 <= xe && vz + vd - 1 <= ze) {
             wanted = action_turn;
             break;

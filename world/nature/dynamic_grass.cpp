@@ -15,7 +15,6 @@
 #include "render3d/view3d.h"
 #include "world/park/zoo.h"
 #include "world/park_drawing_side.h"
-#include "world/zoo_services.h"
 
 #include <algorithm>
 #include <cmath>

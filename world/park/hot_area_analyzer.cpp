@@ -6,14 +6,16 @@
 #include "engine/dyn_array.h"
 #include "engine/file.h"
 #include "platform/byte_stream.h"
+#include "world/animal_profile_side.h"
+#include "world/animal_side.h"
 #include "world/items/animal_theater.h"
 #include "world/items/education_center.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
 #include "world/routes/road_tile.h"
+#include "world/visitor_side.h"
 #include "world/zoo_list.h"
-#include "world/zoo_services.h"
 
 #include <cstring>
 #include <utility>
@@ -126,7 +128,7 @@ void HotAreaAnalyzer::analyse(Zoo& zoo, const RoadTile& tile) {
     if (tile.area != RoadTile::area_outside) {
         {
             SCRATCH_LIST_GUARD();
-            if (unit_hooks.collect_nearby_items) unit_hooks.collect_nearby_items(zoo, tile.x, tile.z, scratch_list, 1);
+            visitor_side().collect_nearby_items(zoo, tile.x, tile.z, scratch_list, 1);
             const bool no_animals = zoo.list(list_animals).count == 0;
             for (int32_t n = scratch_list.count; n >= 1; --n) {
                 Item* it = item_array.item(scratch_list.id_at(n));
@@ -134,7 +136,7 @@ void HotAreaAnalyzer::analyse(Zoo& zoo, const RoadTile& tile) {
                 if (!info) continue;
                 const ZooCell* origin = zoo.cell(it->x, it->y);
                 if (origin && origin->cage_id() != 0) continue;
-                if (!unit_hooks.item_task || unit_hooks.item_task(*it) == 0) continue;
+                if (visitor_side().item_task(*it) == 0) continue;
                 if (info->item_type == item_type_needs_animals && no_animals) continue;
                 float score = hot_area_settings().facility_base + info->experience;
                 if (AnimalTheater* t = it->as_animal_theater()) score += t->score();
@@ -145,17 +147,16 @@ void HotAreaAnalyzer::analyse(Zoo& zoo, const RoadTile& tile) {
         }
         auto add_animals = [&](const DynArray& animals) {
             for (int32_t n = animals.count; n >= 1; --n) {
-                const UAnimal* a =
-                    unit_hooks.animal ? unit_hooks.animal(static_cast<uint16_t>(animals.id_at(n))) : nullptr;
+                const UAnimal* a = animal_side().animal(static_cast<uint16_t>(animals.id_at(n)));
                 if (!a) continue;
-                uint32_t assigned = unit_hooks.animal_assigned_item ? unit_hooks.animal_assigned_item(*a) : 0;
+                uint32_t assigned = animal_profile_side().animal_assigned_item(*a);
                 if (assigned) {
                     const Item* it = item_array.item(assigned);
                     const ItemInfo* info = it ? it->info() : nullptr;
                     if (info && info->item_type == item_type_theater) continue;
                 }
-                uint16_t subspecies = unit_hooks.animal_subspecies ? unit_hooks.animal_subspecies(*a) : 0;
-                float rating = unit_hooks.animal_rating ? unit_hooks.animal_rating(*a) : 0.0f;
+                uint16_t subspecies = animal_profile_side().animal_subspecies(*a);
+                float rating = animal_profile_side().animal_rating(*a);
                 append(c->animals, c->animal_count, c->animal_capacity, entry_grow,
                        HotEntry{subspecies, rating * 4.0f + hot_area_settings().animal_base});
             }

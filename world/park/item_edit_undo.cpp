@@ -9,7 +9,6 @@
 #include "world/park/zoo_item_services.h"
 #include "world/park_view_side.h"
 #include "world/zoo_list.h"
-#include "world/zoo_services.h"
 
 #include <algorithm>
 

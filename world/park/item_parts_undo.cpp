@@ -7,7 +7,6 @@
 #include "world/park_view_side.h"
 #include "world/rides/boat_lake.h"
 #include "world/zoo_list.h"
-#include "world/zoo_services.h"
 
 #include <algorithm>
 

@@ -12,7 +12,6 @@
 #include "world/park/hot_area_analyzer.h"
 #include "world/park_drawing_side.h"
 #include "world/regions/water_surface.h"
-#include "world/zoo_services.h"
 
 #include <algorithm>
 #include <cstring>

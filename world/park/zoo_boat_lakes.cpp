@@ -6,7 +6,6 @@
 #include "world/park/zoo.h"
 #include "world/park_view_side.h"
 #include "world/rides/boat_lake.h"
-#include "world/zoo_services.h"
 
 namespace {
 

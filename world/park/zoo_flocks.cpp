@@ -5,7 +5,6 @@
 #include "world/nature/flock_member.h"
 #include "world/park/zoo.h"
 #include "world/park_drawing_side.h"
-#include "world/zoo_services.h"
 
 #include <cstring>
 

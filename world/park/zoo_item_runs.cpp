@@ -1,13 +1,14 @@
 // The drag tools' tests: whether a run of fence pieces or a tank outline may be built, or a rectangle cut
 // out of a walled tank. Refusals go to the park view's message line; shape failures stay silent.
 #include "data/item_res.h"
+#include "world/animal_side.h"
 #include "world/economy_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
 #include "world/park_view_side.h"
 #include "world/regions/tank.h"
-#include "world/zoo_services.h"
+#include "world/visitor_side.h"
 
 #include <algorithm>
 #include <limits>
@@ -118,11 +119,10 @@ bool tank_tutorial_allows(const Area& r) {
 }
 
 bool visitor_on(const Zoo& zoo, const Area& r, bool (*counts)(const Zoo&, const Area&, const Area&)) {
-    if (!unit_hooks.visitor_cells) return false;
     for (int32_t k = zoo.list(list_visitors).count; k >= 1; --k) {
         const Unit* v = zoo.unit_at(list_visitors, k);
         int vx, vz, vw, vd;
-        if (v && unit_hooks.visitor_cells(v, vx, vz, vw, vd) && counts(zoo, r, {vx, vz, vx + vw - 1, vz + vd - 1}))
+        if (v && visitor_side().visitor_cells(v, vx, vz, vw, vd) && counts(zoo, r, {vx, vz, vx + vw - 1, vz + vd - 1}))
             return true;
     }
     return false;
@@ -311,9 +311,7 @@ bool Zoo::can_cut_tank_rect(int x1, int z1, int x2, int z2) {
     if (!tank) return true;
 
     if (tank_in_use(*this, *tank)) return refuse(msg::tank_in_use);
-    if (unit_hooks.animals_in_rect &&
-        unit_hooks.animals_in_rect(*this, r.x1, r.z1, r.x2, r.z2, 0.0f, tank->id, 0, nullptr))
-        return false;
+    if (animal_side().animals_in_rect(*this, r.x1, r.z1, r.x2, r.z2, 0.0f, tank->id, 0, nullptr)) return false;
     if (!cut_keeps_tank_whole(*this, *tank, r)) return false;
 
     const uint16_t id = tank->id;

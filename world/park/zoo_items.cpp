@@ -4,7 +4,9 @@
 #include "world/park/zoo.h"
 
 #include "data/item_res.h"
+#include "world/animal_side.h"
 #include "world/economy_side.h"
+#include "world/human_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/item_factory.h"
@@ -17,7 +19,7 @@
 #include "world/rides/boat_lake.h"
 #include "world/rides/train_station.h"
 #include "world/rides/train_track_point.h"
-#include "world/zoo_services.h"
+#include "world/unit_side.h"
 
 #include <algorithm>
 #include <cstring>
@@ -172,12 +174,11 @@ bool footprint_all_blocked_or_walkable(const Zoo& zoo, const Item& item) {
 }
 
 void tell_animals(const Zoo& zoo) {
-    if (!unit_hooks.region_changed) return;
     const DynArray& animals = zoo.list(list_animals);
     for (int32_t k = 1; k <= animals.count; ++k) {
         uint16_t unit;
         std::memcpy(&unit, animals.get(k), 2);
-        unit_hooks.region_changed(unit);
+        animal_side().region_changed(unit);
     }
 }
 
@@ -317,7 +318,7 @@ void Zoo::remove_item(Item* item, bool refund, bool recal_cages, bool fade) {
         int groups = std::min<int>(info->group_count, ItemInfo::max_groups);
         for (int g = 1; g <= groups; ++g) {
             uint16_t user = item->occupant(g);
-            if (user && unit_hooks.release_interact_point) unit_hooks.release_interact_point(user, *item);
+            if (user) unit_side().release_interact_point(user, *item);
         }
     }
     // The units inside, last in first.
@@ -331,7 +332,7 @@ void Zoo::remove_item(Item* item, bool refund, bool recal_cages, bool fade) {
     std::sort(inside.begin(), inside.end());
     for (auto it = inside.rbegin(); it != inside.rend(); ++it) {
         item->remove_inside(it->second);
-        if (unit_hooks.leave_item) unit_hooks.leave_item(it->second, *item);
+        unit_side().leave_item(it->second, *item);
     }
 
     // A station lets go of its points, last first; a point leaves its station's track.
@@ -344,7 +345,7 @@ void Zoo::remove_item(Item* item, bool refund, bool recal_cages, bool fade) {
         if (TrainStation* station = point->train_station()) station->remove_point(*point);
     }
     if (info && info->item_type == item_type_exhibit_marker) {
-        if (unit_hooks.drop_work_area) unit_hooks.drop_work_area(*this, *item);
+        human_side().drop_work_area(*this, *item);
         park_view_side().assign_exhibit();
     }
     park_view_side().clear_highlight_of(*item);

@@ -1,5 +1,6 @@
 // Whether an item may be put down at a place, with the reason on the park view's message line when not.
 #include "data/item_res.h"
+#include "world/animal_side.h"
 #include "world/economy_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
@@ -7,7 +8,7 @@
 #include "world/park/zoo.h"
 #include "world/park_view_side.h"
 #include "world/rides/boat_lake.h"
-#include "world/zoo_services.h"
+#include "world/visitor_side.h"
 
 #include <algorithm>
 #include <cstring>
@@ -124,8 +125,7 @@ bool same_style(const char* a, const char* b) {
 }
 
 bool animals_in(const Zoo& zoo, const Rect& r, float depth, uint16_t tank, uint16_t cage) {
-    return unit_hooks.animals_in_rect &&
-           unit_hooks.animals_in_rect(zoo, r.x1, r.z1, r.x2, r.z2, depth, tank, cage, nullptr);
+    return animal_side().animals_in_rect(zoo, r.x1, r.z1, r.x2, r.z2, depth, tank, cage, nullptr);
 }
 
 bool tutorial_target(int which, Rect& r) { return park_view_side().tutorial_target(which, r.x1, r.z1, r.x2, r.z2); }
@@ -312,13 +312,12 @@ bool Zoo::can_place_item(const ItemInfo& info, int orientation, int x, int z, bo
     }
 
     // 13. Visitors standing there.
-    if (unit_hooks.visitor_cells)
-        for (int32_t k = id_lists[list_visitors].count; k >= 1; --k) {
-            Unit* v = unit_at(list_visitors, k);
-            int vx, vz, vw, vd;
-            if (v && unit_hooks.visitor_cells(v, vx, vz, vw, vd) && Rect{vx, vz, vx + vw - 1, vz + vd - 1}.overlaps(f))
-                return refuse(msg::occupied);
-        }
+    for (int32_t k = id_lists[list_visitors].count; k >= 1; --k) {
+        Unit* v = unit_at(list_visitors, k);
+        int vx, vz, vw, vd;
+        if (v && visitor_side().visitor_cells(v, vx, vz, vw, vd) && Rect{vx, vz, vx + vw - 1, vz + vd - 1}.overlaps(f))
+            return refuse(msg::occupied);
+    }
 
     // 14. Animals in the cage or tank the footprint lies in.
     uint16_t cage = 0, tank = 0;

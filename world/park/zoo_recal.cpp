@@ -7,9 +7,9 @@
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park_drawing_side.h"
+#include "world/unit_side.h"
 #include "world/world_object.h"
 #include "world/zoo_list.h"
-#include "world/zoo_services.h"
 
 #include <algorithm>
 #include <cstring>
@@ -67,14 +67,13 @@ void Zoo::recal_everything_after_adjust_z(int x1, int z1, int x2, int z2, bool r
     if (repopulate) auto_decorate(x1, z1, x2, z2);
     recal_is_unit_passable(x1, z1, x2, z2);
 
-    if (unit_hooks.unit_event) {
-        const DynArray& units = list(list_units);
-        for (int32_t k = units.count; k >= 1; --k) {
-            if (k > units.count) continue;
-            uint16_t unit;
-            std::memcpy(&unit, units.get(k), 2);
-            unit_hooks.unit_event(unit, go_event_recalc_z, &args);
-        }
+    const DynArray& units = list(list_units);
+    for (int32_t k = units.count; k >= 1; --k) {
+        if (k > units.count) continue;
+        uint16_t id;
+        std::memcpy(&id, units.get(k), 2);
+        if (Unit* unit = unit_side().get(id))
+            if (WorldObject* object = unit_side().world_object(unit)) object->handle_event(go_event_recalc_z, &args);
     }
 
     std::vector<TankRect> removed;

@@ -1,5 +1,6 @@
 // The cage and tank regions of the map: the fills that write region ids into the cells, and the two
 // whole-map recalculations that keep, create or remove the region records after a change.
+#include "world/animal_side.h"
 #include "world/items/feeding_station.h"
 #include "world/items/fence.h"
 #include "world/items/item.h"
@@ -10,7 +11,6 @@
 #include "world/park/zoo_item_services.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
-#include "world/zoo_services.h"
 
 #include "data/item_res.h"
 
@@ -207,8 +207,7 @@ void Zoo::recal_all_cages() {
     }
 
     const DynArray& animals = id_lists[list_animals];
-    if (unit_hooks.region_changed)
-        for (int32_t k = 1; k <= animals.count; ++k) unit_hooks.region_changed(static_cast<uint16_t>(animals.id_at(k)));
+    for (int32_t k = 1; k <= animals.count; ++k) animal_side().region_changed(static_cast<uint16_t>(animals.id_at(k)));
     if (ZooFirm* f = firm()) f->state |= ZooFirm::state_cages_changed;
 }
 

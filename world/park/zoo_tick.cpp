@@ -1,5 +1,6 @@
 // The zoo's step of the game tick, its daily reset, opening and closing, and the animals' reaction to an edit.
 #include "engine/display_preset.h"
+#include "world/animal_profile_side.h"
 #include "world/economy_side.h"
 #include "world/items/item.h"
 #include "world/nature/environment_system.h"
@@ -8,7 +9,9 @@
 #include "world/park/zoo_item_services.h"
 #include "world/park_view_side.h"
 #include "world/rides/car_system.h"
-#include "world/zoo_services.h"
+#include "world/unit_scene_side.h"
+#include "world/unit_side.h"
+#include "world/visitor_side.h"
 
 #include <cstring>
 
@@ -25,16 +28,12 @@ uint16_t id_at(const DynArray& list, int32_t k) {
     return id;
 }
 
-bool is_leaving(const Unit* u) { return u && unit_hooks.leaving && unit_hooks.leaving(u); }
-
-UnitKind kind_of(const Unit* u) { return unit_hooks.kind ? unit_hooks.kind(u) : UnitKind::other; }
 
 } // namespace
 
 Unit* Zoo::unit_at(ZooIdList which, int32_t k) const {
-    if (!unit_hooks.get) return nullptr;
     uint16_t id = id_at(id_lists[which], k);
-    return id ? unit_hooks.get(id) : nullptr;
+    return id ? unit_side().get(id) : nullptr;
 }
 
 void Zoo::process() {
@@ -48,10 +47,10 @@ void Zoo::process() {
     for (int32_t k = units.count; k >= 1; --k) {
         if (k > units.count) continue;
         Unit* u = unit_at(list_units, k);
-        if (u && unit_hooks.tick) unit_hooks.tick(u);
+        if (u) unit_side().tick(u);
     }
     for (int32_t k = units.count; k >= 1; --k)
-        if (is_leaving(unit_at(list_units, k))) {
+        if (Unit* u = unit_at(list_units, k); u && unit_side().leaving(u)) {
             remove_leaving_units();
             break;
         }
@@ -81,22 +80,22 @@ void Zoo::remove_leaving_units() {
         if (k > units.count) k = units.count; // a removal took more than one entry
         if (k < 1) break;
         Unit* u = unit_at(list_units, k);
-        if (!is_leaving(u)) continue;
-        switch (kind_of(u)) {
+        if (!u || !unit_side().leaving(u)) continue;
+        switch (unit_side().kind(u)) {
         case UnitKind::staff: economy_side().dismiss(*this, u); break;
         case UnitKind::animal: {
-            float price = unit_hooks.subspecies_price ? unit_hooks.subspecies_price(u) : 0.0f;
+            float price = animal_profile_side().subspecies_price(u);
             if (ZooFirm* f = firm()) {
                 f->move_asset(1, 0, price);
                 f->add_expense(expense_animal_refund, price);
                 if (ZooAccounts* g = f->group()) g->add_expense(expense_animal_refund, price);
             }
-            if (unit_hooks.remove_unit) unit_hooks.remove_unit(*this, u, true);
+            unit_side().remove(*this, u, true);
             break;
         }
         default: {
-            float satisfaction = unit_hooks.satisfaction ? unit_hooks.satisfaction(u) : 0.0f;
-            float spending = unit_hooks.spending ? unit_hooks.spending(u) : 0.0f;
+            float satisfaction = visitor_side().satisfaction(u);
+            float spending = visitor_side().spending(u);
             for (int which = 0; which < 2; ++which) {
                 VisitorStatistics* s = economy_side().visitor_statistics(*this, which);
                 if (!s) continue;
@@ -106,7 +105,7 @@ void Zoo::remove_leaving_units() {
                                    static_cast<float>(s->spending_count + 1);
                 ++s->spending_count;
             }
-            if (unit_hooks.remove_unit) unit_hooks.remove_unit(*this, u, true);
+            unit_side().remove(*this, u, true);
             break;
         }
         }
@@ -126,15 +125,14 @@ void Zoo::close() {
     for (int32_t k = visitors.count; k >= 1; --k) {
         Unit* v = unit_at(list_visitors, k);
         if (!v) continue;
-        if (unit_hooks.stop_task) unit_hooks.stop_task(v);
-        if (unit_hooks.set_leaving) unit_hooks.set_leaving(v);
-        float admission = unit_hooks.admission ? unit_hooks.admission(v) : 0.0f;
+        unit_side().stop_task(v);
+        unit_side().set_leaving(v);
+        float admission = visitor_side().admission(v);
         if (ZooFirm* f = firm()) {
             f->add_income(income_admission, -admission); // a refund
             if (ZooAccounts* g = f->group()) g->add_income(income_admission, -admission);
         }
-        if (unit_hooks.spending && unit_hooks.set_spending)
-            unit_hooks.set_spending(v, unit_hooks.spending(v) - admission);
+        visitor_side().set_spending(v, visitor_side().spending(v) - admission);
     }
     remove_leaving_units();
 }
@@ -142,25 +140,24 @@ void Zoo::close() {
 // AnimalMoodWatch
 
 AnimalMoodWatch::AnimalMoodWatch(Zoo& z) : zoo(&z) {
-    if (!unit_hooks.happiness) return;
     const DynArray& animals = z.list(list_animals);
     for (int32_t k = animals.count; k >= 1; --k)
-        if (Unit* a = z.unit_at(list_animals, k)) remembered.push_back({id_at(animals, k), unit_hooks.happiness(a)});
+        if (Unit* a = z.unit_at(list_animals, k))
+            remembered.push_back({id_at(animals, k), animal_profile_side().happiness(a)});
 }
 
 AnimalMoodWatch::~AnimalMoodWatch() {
-    if (!unit_hooks.happiness || !unit_hooks.show_thought_icon) return;
     const DynArray& animals = zoo->list(list_animals);
     for (int32_t k = animals.count; k >= 1; --k) {
         Unit* a = zoo->unit_at(list_animals, k);
-        if (!a || !unit_hooks.has_scene_model || !unit_hooks.has_scene_model(a)) continue;
+        if (!a || !unit_scene_side().has_scene_model(a)) continue;
         uint16_t id = id_at(animals, k);
         // An animal that arrived during the edit has nothing to compare with.
         for (const Remembered& r : remembered) {
             if (r.id != id) continue;
-            float now = unit_hooks.happiness(a);
-            if (now > r.happiness) unit_hooks.show_thought_icon(a, "ICON_HAPPY");
-            else if (now < r.happiness) unit_hooks.show_thought_icon(a, "ICON_UNHAPPY");
+            float now = animal_profile_side().happiness(a);
+            if (now > r.happiness) unit_scene_side().show_thought_icon(a, "ICON_HAPPY");
+            else if (now < r.happiness) unit_scene_side().show_thought_icon(a, "ICON_UNHAPPY");
             break;
         }
     }

@@ -5,10 +5,10 @@
 #include "data/terrain_res.h"
 #include "engine/file.h"
 #include "platform/byte_stream.h"
+#include "world/animal_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
-#include "world/zoo_services.h"
 
 #include <algorithm>
 #include <cstring>
@@ -98,16 +98,14 @@ uint32_t Cage::nearby_item_id(int64_t k) const { return u32_at(nearby_items, k);
 
 UAnimal* Cage::animal(int64_t k) const {
     uint16_t unit = animal_id(k);
-    if (!unit || !unit_hooks.animal) return nullptr;
-    return unit_hooks.animal(unit);
+    return unit ? animal_side().animal(unit) : nullptr;
 }
 
 bool Cage::has_hungry_animal() const {
-    if (!unit_hooks.animal || !unit_hooks.food_value || !unit_hooks.hunger_threshold) return false;
-    float threshold = unit_hooks.hunger_threshold();
+    float threshold = animal_side().hunger_threshold();
     for (int32_t k = animals.count; k >= 1; --k) {
         const UAnimal* a = animal(k);
-        if (a && unit_hooks.food_value(*a) < threshold) return true;
+        if (a && animal_side().food_value(*a) < threshold) return true;
     }
     return false;
 }
@@ -144,14 +142,13 @@ void Cage::count_terrain(const Zoo& zoo) {
 
 void Cage::collect_animals(const Zoo& zoo) {
     animals.clear(0);
-    if (!unit_hooks.animal || !unit_hooks.animal_cell) return;
     const DynArray& list = zoo.list(list_animals);
     for (int32_t k = list.count; k >= 1; --k) {
         uint16_t unit = u16_at(list, k);
-        const UAnimal* a = unit_hooks.animal(unit);
+        const UAnimal* a = animal_side().animal(unit);
         if (!a) continue;
         int x = 0, z = 0;
-        unit_hooks.animal_cell(*a, x, z);
+        animal_side().animal_cell(*a, x, z);
         const ZooCell* c = zoo.cell(x, z);
         if (c && c->cage_id() == id) animals.add(&unit);
     }

@@ -6,6 +6,8 @@
 #include "engine/file.h"
 #include "platform/byte_stream.h"
 #include "render3d/actor.h"
+#include "world/animal_side.h"
+#include "world/human_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/item_factory.h"
@@ -14,7 +16,6 @@
 #include "world/park_drawing_side.h"
 #include "world/regions/water_surface.h"
 #include "world/zoo_list.h"
-#include "world/zoo_services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -201,15 +202,15 @@ UAnimal* Tank::animal(int64_t k) {
     DynArray& l = lists[list_animals];
     if (!l.get(k)) return nullptr;
     uint16_t unit = static_cast<uint16_t>(l.id_at(k));
-    UAnimal* a = unit_hooks.animal ? unit_hooks.animal(unit) : nullptr;
+    UAnimal* a = animal_side().animal(unit);
     if (!a) l.remove(k);
     return a;
 }
 
 UHuman* Tank::human(int64_t k) const {
     const DynArray& l = lists[list_humans];
-    if (!l.get(k) || !unit_hooks.human) return nullptr;
-    return unit_hooks.human(static_cast<uint16_t>(l.id_at(k)));
+    if (!l.get(k)) return nullptr;
+    return human_side().human(static_cast<uint16_t>(l.id_at(k)));
 }
 
 Item* Tank::item(int64_t k) const { return item_array.item(lists[list_wall_items].id_at(k)); }
@@ -315,10 +316,9 @@ uint16_t Tank::cage_id() const {
 
 bool Tank::has_hungry_animal() const {
     const DynArray& l = lists[list_animals];
-    if (!unit_hooks.animal || !unit_hooks.animal_hungry) return false;
     for (int32_t k = l.count; k >= 1; --k) {
-        const UAnimal* a = unit_hooks.animal(static_cast<uint16_t>(l.id_at(k)));
-        if (a && unit_hooks.animal_hungry(*a)) return true;
+        const UAnimal* a = animal_side().animal(static_cast<uint16_t>(l.id_at(k)));
+        if (a && animal_side().animal_hungry(*a)) return true;
     }
     return false;
 }
@@ -440,12 +440,12 @@ void Tank::collect_animals() {
     DynArray& l = lists[list_animals];
     l.clear(0);
     Zoo* z = zoo();
-    if (!z || !unit_hooks.animal || !unit_hooks.animal_tank) return;
+    if (!z) return;
     const DynArray& all = z->list(::list_animals);
     for (int32_t k = all.count; k >= 1; --k) {
         uint16_t unit = static_cast<uint16_t>(all.id_at(k));
-        const UAnimal* a = unit_hooks.animal(unit);
-        if (a && unit_hooks.animal_tank(*a) == id) add_id(l, unit);
+        const UAnimal* a = animal_side().animal(unit);
+        if (a && animal_side().animal_tank(*a) == id) add_id(l, unit);
     }
 }
 
@@ -597,14 +597,11 @@ void Tank::recal_heights() {
         Item* it = item_array.item(p.item_id);
         if (it) it->reseat();
     }
-    if (!unit_hooks.animal_footprint || !unit_hooks.animal_in_water || !unit_hooks.animal_height ||
-        !unit_hooks.set_animal_height)
-        return;
     for (int32_t k = lists[list_animals].count; k >= 1; --k) {
         UAnimal* a = animal(k);
         if (!a) continue;
-        int ax1, az1, ax2, az2;
-        unit_hooks.animal_footprint(*a, ax1, az1, ax2, az2);
+        int ax1 = 0, az1 = 0, ax2 = 0, az2 = 0;
+        animal_side().animal_footprint(*a, ax1, az1, ax2, az2);
         if (!clip_box(*z, ax1, az1, ax2, az2)) continue;
         bool found = false;
         float surface = 0;
@@ -616,8 +613,8 @@ void Tank::recal_heights() {
                     surface = Zoo::level_to_height(c->water_level());
                 }
             }
-        if (found && unit_hooks.animal_in_water(*a) && unit_hooks.animal_height(*a) > surface)
-            unit_hooks.set_animal_height(*a, surface);
+        if (found && animal_side().animal_in_water(*a) && animal_side().animal_height(*a) > surface)
+            animal_side().set_animal_height(*a, surface);
     }
 }
 
@@ -681,19 +678,18 @@ void Tank::update_water_state(float elapsed) {
         a->start_colour_fade(a->colour, target, 1000);
     }
 
-    if (!unit_hooks.mark_water_comfort) return;
     const uint16_t cage = cage_id();
     for (int32_t k = lists[list_animals].count; k >= 1; --k) {
         UAnimal* a = animal(k);
         if (!a) continue;
-        bool here = unit_hooks.animal_tank && unit_hooks.animal_tank(*a) == id;
-        if (!here && cage && unit_hooks.animal_cell) {
+        bool here = animal_side().animal_tank(*a) == id;
+        if (!here && cage) {
             int ax = 0, az = 0;
-            unit_hooks.animal_cell(*a, ax, az);
+            animal_side().animal_cell(*a, ax, az);
             const ZooCell* c = z->cell(ax, az);
             here = c && c->cage_id() == cage;
         }
-        if (here) unit_hooks.mark_water_comfort(*a);
+        if (here) animal_side().mark_water_comfort(*a);
     }
 }
 

@@ -7,7 +7,6 @@
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
 #include "world/park_drawing_side.h"
-#include "world/zoo_services.h"
 
 #include <algorithm>
 #include <cstdio>

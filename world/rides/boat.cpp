@@ -6,8 +6,10 @@
 #include "engine/misc.h"
 #include "platform/byte_stream.h"
 #include "world/nature/environment_system.h"
+#include "world/rider_side.h"
 #include "world/rides/boat_fleet.h"
-#include "world/zoo_services.h"
+#include "world/unit_scene_side.h"
+#include "world/unit_side.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,9 +70,9 @@ BoatSeat* Boat::seat(int k) {
 Unit* Boat::seat_unit(int k) {
     BoatSeat* s = seat(k);
     if (!s || !s->unit) return nullptr;
-    Unit* unit = unit_hooks.find ? unit_hooks.find(s->unit, s->serial) : nullptr;
+    Unit* unit = unit_side().find(s->unit, s->serial);
     uint32_t lake = fleet && fleet->lake ? fleet->lake->boat_lake_id() : 0;
-    if (!unit || !unit_hooks.riding_boat_lake || !lake || unit_hooks.riding_boat_lake(unit) != lake) {
+    if (!unit || !lake || rider_side().riding_boat_lake(unit) != lake) {
         *s = BoatSeat();
         return nullptr;
     }
@@ -85,11 +87,14 @@ int8_t Boat::free_seats() {
 }
 
 bool Boat::sit(Unit* unit) {
-    if (!unit || !unit_hooks.identify) return false;
+    uint16_t id = 0;
+    uint32_t serial = 0;
+    if (!unit || !unit_side().identify(unit, id, serial)) return false;
     for (int k = 1; k <= static_cast<int>(seats.size()); ++k) {
         if (seat_unit(k)) continue;
         BoatSeat& s = seats[static_cast<size_t>(k - 1)];
-        unit_hooks.identify(unit, s.unit, s.serial);
+        s.unit = id;
+        s.serial = serial;
         float offset[3], rotation[3];
         const float* o = seat_offset(kind, k - 1);
         const float* h = seat_rotation(kind, k - 1);
@@ -97,13 +102,12 @@ bool Boat::sit(Unit* unit) {
             offset[i] = o[i];
             rotation[i] = h[i];
         }
-        if (unit_hooks.kind && unit_hooks.kind(unit) == UnitKind::animal) {
+        if (unit_side().kind(unit) == UnitKind::animal) {
             offset[0] += boat_settings.animal_forward * std::cos(rotation[0]);
             offset[1] += boat_settings.animal_forward * std::sin(rotation[0]);
             offset[2] += boat_settings.animal_up;
         }
-        if (WorldObject* o = unit_hooks.world_object ? unit_hooks.world_object(unit) : nullptr)
-            o->attach_to(this, 0, offset, rotation);
+        if (WorldObject* o = unit_side().world_object(unit)) o->attach_to(this, 0, offset, rotation);
         return true;
     }
     return false;
@@ -114,10 +118,10 @@ void Boat::clear_seats(int result) {
         Unit* unit = seat_unit(k);
         seats[static_cast<size_t>(k - 1)] = BoatSeat();
         if (!unit) continue;
-        if (unit_hooks.remove_from_scene) unit_hooks.remove_from_scene(unit, false);
-        WorldObject* o = unit_hooks.world_object ? unit_hooks.world_object(unit) : nullptr;
+        unit_scene_side().remove_from_scene(unit, false);
+        WorldObject* o = unit_side().world_object(unit);
         if (o && o->attach_owner() == this) o->attach_to(nullptr, 0, nullptr, nullptr);
-        if (result >= 0 && unit_hooks.notify_task) unit_hooks.notify_task(unit, result);
+        if (result >= 0) rider_side().notify_task(unit, result);
     }
 }
 

@@ -3,8 +3,10 @@
 #include "data/game_play_res.h"
 #include "engine/file.h"
 #include "platform/byte_stream.h"
+#include "world/rider_side.h"
 #include "world/rides/boat.h"
-#include "world/zoo_services.h"
+#include "world/unit_side.h"
+#include "world/visitor_side.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,11 +17,7 @@ namespace {
 
 constexpr int max_group = 127; // a group's member count is a signed byte
 
-bool is_visitor(const Unit* unit) { return unit_hooks.kind && unit_hooks.kind(unit) == UnitKind::visitor; }
-
-void tell(Unit* unit, int result) {
-    if (unit_hooks.notify_task) unit_hooks.notify_task(unit, result);
-}
+bool is_visitor(const Unit* unit) { return unit_side().kind(unit) == UnitKind::visitor; }
 
 } // namespace
 
@@ -142,7 +140,7 @@ bool BoatFleet::board(Unit* unit) {
         for (auto& b : boats) {
             if (b->under_way() || b->free_seats() <= 0) continue;
             if (!b->sit(unit)) continue;
-            tell(unit, 1);
+            rider_side().notify_task(unit, 1);
             return true;
         }
         return false;
@@ -150,7 +148,7 @@ bool BoatFleet::board(Unit* unit) {
 
     // A visitor stands for its group; without group data it is a group of one.
     Unit* members[max_group];
-    int n = unit_hooks.group_members ? std::min(unit_hooks.group_members(unit, members, max_group), max_group) : 0;
+    int n = std::min(visitor_side().group_members(unit, members, max_group), max_group);
     if (n <= 0) {
         members[0] = unit;
         n = 1;
@@ -159,7 +157,7 @@ bool BoatFleet::board(Unit* unit) {
     for (auto& b : boats) {
         if (b->under_way() || b->free_seats() < n) continue;
         for (int k = 0; k < n; ++k)
-            if (b->sit(members[k])) tell(members[k], 1);
+            if (b->sit(members[k])) rider_side().notify_task(members[k], 1);
         return true;
     }
 
@@ -176,10 +174,10 @@ bool BoatFleet::board(Unit* unit) {
         int end = std::min(n, next + room);
         for (; next < end; ++next) {
             Unit* m = members[next];
-            uint32_t waiting = unit_hooks.waiting_boat_lake ? unit_hooks.waiting_boat_lake(m) : 0;
+            uint32_t waiting = rider_side().waiting_boat_lake(m);
             if (!waiting || waiting != lake_id) continue;
             if (b->sit(m)) {
-                tell(m, 1);
+                rider_side().notify_task(m, 1);
                 seated = true;
             }
         }

@@ -9,9 +9,11 @@
 #include "world/park/item_parts_undo.h"
 #include "world/park/zoo.h"
 #include "world/park_drawing_side.h"
+#include "world/rider_side.h"
 #include "world/rides/boat.h"
+#include "world/unit_side.h"
+#include "world/visitor_side.h"
 #include "world/zoo_list.h"
-#include "world/zoo_services.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -546,11 +548,7 @@ void BoatLake::delete_fleet() {
 
 namespace {
 
-Unit* unit_of(uint16_t id) { return id && unit_hooks.get ? unit_hooks.get(id) : nullptr; }
-
-void tell(Unit* unit, int result) {
-    if (unit && unit_hooks.notify_task) unit_hooks.notify_task(unit, result);
-}
+Unit* unit_of(uint16_t id) { return id ? unit_side().get(id) : nullptr; }
 
 } // namespace
 
@@ -559,7 +557,8 @@ void BoatLake::tell_docked_riders() {
     for (int b = 0; b < fleet->boat_count(); ++b) {
         Boat* boat = fleet->boat(b);
         if (!boat || boat->under_way()) continue;
-        for (int k = 1; k <= static_cast<int>(boat->seats.size()); ++k) tell(boat->seat_unit(k), 0);
+        for (int k = 1; k <= static_cast<int>(boat->seats.size()); ++k)
+            if (Unit* rider = boat->seat_unit(k)) rider_side().notify_task(rider, 0);
     }
 }
 
@@ -582,7 +581,7 @@ void BoatLake::close() {
     }
     for (int32_t k = 1; k <= inside_count; ++k) {
         Unit* u = unit_of(inside_unit(k));
-        if (u && unit_hooks.waiting_boat_lake && unit_hooks.waiting_boat_lake(u) == id) tell(u, 0);
+        if (u && rider_side().waiting_boat_lake(u) == id) rider_side().notify_task(u, 0);
     }
     tell_docked_riders();
 }
@@ -592,20 +591,18 @@ void BoatLake::process() {
     if (!is_open()) close();
     if (!fleet) return;
     fleet->process();
-    const auto waiting_here = [this](const Unit* u) {
-        return u && unit_hooks.waiting_boat_lake && unit_hooks.waiting_boat_lake(u) == id;
-    };
+    const auto waiting_here = [this](const Unit* u) { return u && rider_side().waiting_boat_lake(u) == id; };
     for (int32_t k = 1; k <= inside_count && fleet; ++k) {
         const uint16_t uid = inside_unit(k);
         Unit* u = unit_of(uid);
         if (!u) continue;
-        const bool visitor = unit_hooks.kind && unit_hooks.kind(u) == UnitKind::visitor;
+        const bool visitor = unit_side().kind(u) == UnitKind::visitor;
         if (!visitor) {
             if (waiting_here(u)) fleet->board(u);
             continue;
         }
         Unit* members[64];
-        int n = unit_hooks.group_members ? unit_hooks.group_members(u, members, 64) : 0;
+        int n = visitor_side().group_members(u, members, 64);
         n = std::clamp(n, 0, 64);
         if (n == 0) {
             members[0] = u;

@@ -11,7 +11,6 @@
 #include "world/nature/environment_system.h"
 #include "world/park_drawing_side.h"
 #include "world/zoo_list.h"
-#include "world/zoo_services.h"
 
 #include <cstdio>
 

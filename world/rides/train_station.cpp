@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "data/item_res.h"
@@ -11,8 +12,10 @@
 #include "platform/byte_stream.h"
 #include "world/items/item_array.h"
 #include "world/park_drawing_side.h"
+#include "world/rider_side.h"
 #include "world/rides/train_track_point.h"
-#include "world/zoo_services.h"
+#include "world/unit_side.h"
+#include "world/visitor_side.h"
 
 namespace {
 
@@ -23,17 +26,7 @@ Vec3 add(const Vec3& p, const Vec3& q) { return {p.x + q.x, p.y + q.y, p.z + q.z
 Vec3 sub(const Vec3& p, const Vec3& q) { return {p.x - q.x, p.y - q.y, p.z - q.z}; }
 Vec3 scale(const Vec3& p, float k) { return {p.x * k, p.y * k, p.z * k}; }
 
-Unit* unit_by_id(uint16_t id) { return id && unit_hooks.get ? unit_hooks.get(id) : nullptr; }
-
-bool is_visitor(const Unit* unit) { return unit_hooks.kind && unit_hooks.kind(unit) == UnitKind::visitor; }
-
-uint32_t waiting_station(const Unit* unit) {
-    return unit_hooks.waiting_train_station ? unit_hooks.waiting_train_station(unit) : 0;
-}
-
-void notify(Unit* unit, int32_t result) {
-    if (unit_hooks.notify_task) unit_hooks.notify_task(unit, result);
-}
+bool is_visitor(const Unit* unit) { return unit_side().kind(unit) == UnitKind::visitor; }
 
 bool seated_in(TrainSystem& train, const Unit* unit) {
     for (int32_t i = 0; i < train.vehicle_count; ++i)
@@ -245,9 +238,10 @@ void TrainStation::close() {
     for (int32_t k = 1; k <= inside_count; ++k) inside_now.push_back(inside_unit(k));
     const bool standing = train->is_stopped();
     for (uint16_t unit_id : inside_now) {
-        Unit* unit = unit_by_id(unit_id);
+        Unit* unit = unit_id ? unit_side().get(unit_id) : nullptr;
         if (!unit || !train) continue;
-        if (waiting_station(unit) == id || (standing && seated_in(*train, unit))) notify(unit, 0);
+        if (rider_side().waiting_train_station(unit) == id || (standing && seated_in(*train, unit)))
+            rider_side().notify_task(unit, 0);
     }
 }
 
@@ -264,33 +258,34 @@ void TrainStation::board_waiting() {
     for (int32_t k = 1; k <= inside_count; ++k) inside_now.push_back(inside_unit(k));
     for (uint16_t unit_id : inside_now) {
         if (train->is_full()) break;
-        Unit* unit = unit_by_id(unit_id);
+        Unit* unit = unit_id ? unit_side().get(unit_id) : nullptr;
         if (!unit) continue;
         if (!is_visitor(unit)) {
-            if (waiting_station(unit) == id) train->board(unit);
+            if (rider_side().waiting_train_station(unit) == id) train->board(unit);
             continue;
         }
         // A visitor boards for its whole group, and only once every member waits here.
-        Unit* leader = unit_hooks.group_leader ? unit_hooks.group_leader(unit) : nullptr;
+        Unit* leader = visitor_side().group_leader(unit);
         if (leader && leader != unit) continue;
         Unit* members[64];
-        int32_t count = unit_hooks.group_members ? unit_hooks.group_members(unit, members, 64) : 0;
-        bool all_waiting = waiting_station(unit) == id && count <= 64;
+        int32_t count = visitor_side().group_members(unit, members, 64);
+        bool all_waiting = rider_side().waiting_train_station(unit) == id && count <= 64;
         count = std::clamp<int32_t>(count, 0, 64);
         for (int32_t m = 0; m < count && all_waiting; ++m)
-            all_waiting = members[m] && waiting_station(members[m]) == id;
+            all_waiting = members[m] && rider_side().waiting_train_station(members[m]) == id;
         if (all_waiting) train->board(unit);
     }
 
     if (train->occupied_count() == 0) return;
     bool depart = train->is_full();
-    if (!depart && unit_hooks.boarding_time) {
+    if (!depart) {
         const uint32_t now = app_game_time_ms;
         for (int32_t i = 0; i < train->vehicle_count && !depart; ++i)
             if (TrainVehicle* v = train->vehicle(i))
                 for (int k = 1; k <= v->seat_count && !depart; ++k)
                     if (Unit* rider = v->seat_unit(k))
-                        depart = now - unit_hooks.boarding_time(rider) > train_constants.max_seated_wait;
+                        if (std::optional<uint32_t> seated = rider_side().boarding_time(rider))
+                            depart = now - *seated > train_constants.max_seated_wait;
     }
     if (!depart) return;
     train->start();

@@ -5,8 +5,10 @@
 #include "engine/file.h"
 #include "engine/math3d.h"
 #include "platform/byte_stream.h"
+#include "world/rider_side.h"
 #include "world/routes/path_curve.h"
-#include "world/zoo_services.h"
+#include "world/unit_side.h"
+#include "world/visitor_side.h"
 
 #include <cmath>
 #include <new>
@@ -81,10 +83,6 @@ float placement_t(const PathCurve& c, float p) {
     return 1.0f;
 }
 
-void tell(Unit* unit, int result) {
-    if (unit_hooks.notify_task) unit_hooks.notify_task(unit, result);
-}
-
 } // namespace
 
 TrainSystem::~TrainSystem() { release(); }
@@ -109,8 +107,8 @@ void TrainSystem::release() {
         TrainVehicle& v = vehicles[i];
         // Riders still aboard must not keep hanging on a vehicle that goes.
         for (TrainSeat& s : v.seats) {
-            Unit* u = s.unit && unit_hooks.find ? unit_hooks.find(s.unit, s.serial) : nullptr;
-            WorldObject* o = u && unit_hooks.world_object ? unit_hooks.world_object(u) : nullptr;
+            Unit* u = s.unit ? unit_side().find(s.unit, s.serial) : nullptr;
+            WorldObject* o = u ? unit_side().world_object(u) : nullptr;
             if (o && o->attach_owner() == &v) o->attach_to(nullptr, 0, nullptr, nullptr);
             s = TrainSeat();
         }
@@ -233,19 +231,19 @@ void TrainSystem::place_vehicles(int32_t at_segment, float at_position) {
 
 int TrainSystem::board(Unit* unit) {
     if (!unit) return 0;
-    const bool visitor = unit_hooks.kind && unit_hooks.kind(unit) == UnitKind::visitor;
+    const bool visitor = unit_side().kind(unit) == UnitKind::visitor;
     if (!visitor) {
         for (int i = 0; i < vehicle_count; ++i)
             if (vehicles[i].free_seats() > 0) {
                 vehicles[i].sit(unit);
-                tell(unit, 1);
+                rider_side().notify_task(unit, 1);
                 return 1;
             }
         return 0;
     }
     // A visitor stands for its group, which rides together in one vehicle or not at all.
     Unit* members[max_group] = {};
-    int count = unit_hooks.group_members ? unit_hooks.group_members(unit, members, max_group) : 0;
+    int count = visitor_side().group_members(unit, members, max_group);
     if (count > max_group) return 0; // larger than any vehicle
     if (count < 1) {                 // no group: the visitor alone
         members[0] = unit;
@@ -258,7 +256,7 @@ int TrainSystem::board(Unit* unit) {
         for (int k = 0; k < count; ++k) {
             if (!members[k]) continue;
             v.sit(members[k]);
-            tell(members[k], 1);
+            rider_side().notify_task(members[k], 1);
         }
         return 1;
     }
@@ -272,7 +270,7 @@ void TrainSystem::unboard(Unit* unit) {
             Unit* rider = v.seat_unit(k);
             if (!rider || (unit && rider != unit)) continue;
             v.leave_seat(rider);
-            tell(rider, 1);
+            rider_side().notify_task(rider, 1);
             if (unit) return;
         }
     }

@@ -7,7 +7,6 @@
 #include "world/park_drawing_side.h"
 #include "world/rides/train_station.h"
 #include "world/rides/train_system.h"
-#include "world/zoo_services.h"
 
 void TrainTrackPoint::reseat() {
     const float before = z;

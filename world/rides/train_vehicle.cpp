@@ -6,12 +6,15 @@
 #include "platform/byte_stream.h"
 #include "world/items/item.h"
 #include "world/items/prop.h"
+#include "world/rider_side.h"
 #include "world/rides/train_system.h"
-#include "world/zoo_services.h"
+#include "world/unit_scene_side.h"
+#include "world/unit_side.h"
 
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 
 TrainVehicle::~TrainVehicle() { release_driver(); }
 
@@ -89,11 +92,12 @@ TrainSeat* TrainVehicle::seat(int k) { return k >= 1 && k <= seat_count && k <= 
 Unit* TrainVehicle::seat_unit(int k) {
     TrainSeat* s = seat(k);
     if (!s || !s->unit) return nullptr;
-    Unit* u = unit_hooks.find ? unit_hooks.find(s->unit, s->serial) : nullptr;
-    if (u && unit_hooks.riding_train_station) {
-        const uint32_t station_id = train && train->station ? train->station->track_item().id : 0;
-        if (!station_id || unit_hooks.riding_train_station(u) != station_id) u = nullptr;
-    }
+    Unit* u = unit_side().find(s->unit, s->serial);
+    if (u)
+        if (std::optional<uint32_t> riding = rider_side().riding_train_station(u)) {
+            const uint32_t station_id = train && train->station ? train->station->track_item().id : 0;
+            if (!station_id || *riding != station_id) u = nullptr;
+        }
     if (!u) *s = TrainSeat(); // the rider is gone, its id reused, or it rides no more
     return u;
 }
@@ -106,11 +110,9 @@ int8_t TrainVehicle::free_seats() {
 }
 
 void TrainVehicle::sit(Unit* unit) {
-    if (!unit || !unit_hooks.identify) return;
     uint16_t id = 0;
     uint32_t serial = 0;
-    unit_hooks.identify(unit, id, serial);
-    if (!id) return;
+    if (!unit || !unit_side().identify(unit, id, serial) || !id) return;
     for (int k = 1; k <= seat_count; ++k) {
         if (seat_unit(k)) continue;
         seats[k - 1] = TrainSeat{id, serial};
@@ -119,28 +121,26 @@ void TrainVehicle::sit(Unit* unit) {
         const float side = k % 2 ? -0.5f : 0.5f;
         float offset[3] = {static_cast<float>(1 - row) * c.seat_row_spacing + c.seat_forward,
                            side * c.seat_side_spacing, c.seat_height};
-        if (unit_hooks.kind && unit_hooks.kind(unit) == UnitKind::animal) {
+        if (unit_side().kind(unit) == UnitKind::animal) {
             offset[0] += c.animal_forward;
             offset[2] += c.animal_height;
         }
         const float zero[3] = {};
-        if (WorldObject* o = unit_hooks.world_object ? unit_hooks.world_object(unit) : nullptr)
-            o->attach_to(this, 0, offset, zero);
+        if (WorldObject* o = unit_side().world_object(unit)) o->attach_to(this, 0, offset, zero);
         return;
     }
 }
 
 void TrainVehicle::leave_seat(Unit* unit) {
-    if (!unit || !unit_hooks.identify) return;
     uint16_t id = 0;
     uint32_t serial = 0;
-    unit_hooks.identify(unit, id, serial);
+    if (!unit || !unit_side().identify(unit, id, serial)) return;
     for (int k = 1; k <= seat_count; ++k) {
         TrainSeat& s = seats[k - 1];
         if (!id || s.unit != id || s.serial != serial) continue;
         s = TrainSeat();
-        if (unit_hooks.remove_from_scene) unit_hooks.remove_from_scene(unit, false);
-        WorldObject* o = unit_hooks.world_object ? unit_hooks.world_object(unit) : nullptr;
+        unit_scene_side().remove_from_scene(unit, false);
+        WorldObject* o = unit_side().world_object(unit);
         if (o && o->attach_owner() == this) o->attach_to(nullptr, 0, nullptr, nullptr);
         return;
     }

@@ -6,7 +6,8 @@
 #include "engine/game_app_side.h"
 #include "engine/misc.h"
 #include "world/park/zoo.h"
-#include "world/zoo_services.h"
+#include "world/unit_scene_side.h"
+#include "world/unit_side.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -72,10 +73,7 @@ void PathFinder::set_filter(uint16_t w, uint16_t d, int32_t m, int32_t random_fl
     }
 }
 
-Unit* PathFinder::current_unit() const {
-    if (!unit_id || !unit_hooks.find) return nullptr;
-    return unit_hooks.find(unit_id, unit_serial);
-}
+Unit* PathFinder::current_unit() const { return unit_id ? unit_side().find(unit_id, unit_serial) : nullptr; }
 
 // Cell tests
 
@@ -94,8 +92,7 @@ bool PathFinder::common_rules(const ZooCell& c) const {
 }
 
 int PathFinder::body_limit(const Unit* unit) const {
-    float h = unit_hooks.body_height ? unit_hooks.body_height(unit) : 0.0f;
-    return static_cast<int>(2.0f * h);
+    return static_cast<int>(2.0f * unit_scene_side().body_height(unit));
 }
 
 bool PathFinder::test_default(int x, int z, const Unit* unit) const {
@@ -352,8 +349,8 @@ bool PathFinder::expand(PathNode* node, const Direction* heading) {
 
 bool PathFinder::goal_accepts(const PathNode* node, Unit* unit, bool& refuse) const {
     refuse = false;
-    if (!unit || !unit_hooks.species_model) return true;
-    const SpeciesModelInfo* m = unit_hooks.species_model(unit);
+    if (!unit) return true;
+    const SpeciesModelInfo* m = unit_scene_side().species_model(unit);
     if (!m || (!m->marine && !m->amphibious)) return true;
     uint16_t start_tank = zoo->cell(from_x, from_z)->tank_id();
     if (start_tank == 0) return true;
@@ -429,7 +426,7 @@ uint8_t PathFinder::find_path(Zoo& z, int32_t fx, int32_t fz, int32_t tx, int32_
     if (unit) {
         unit_id = 0;
         unit_serial = 0;
-        if (unit_hooks.identify) unit_hooks.identify(unit, unit_id, unit_serial);
+        unit_side().identify(unit, unit_id, unit_serial);
     }
     current_unit_ptr = unit ? unit : current_unit();
     // A start off the map has no cells to stand on.

@@ -4,7 +4,6 @@
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"
 #include "world/park_drawing_side.h"
-#include "world/zoo_services.h"
 
 namespace {
 constexpr uint8_t firm_state_roads_changed = 0x80;

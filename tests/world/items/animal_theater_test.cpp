@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -52,10 +54,9 @@ TEST_F(Theater, TenAnimalsFillItAndVisitorsLeaveThePerformersTenPlaces) {
     EXPECT_EQ(t.visitors_inside(), 29);
     EXPECT_TRUE(t.can_enter(200));
     ASSERT_TRUE(t.add_inside(visitor(129)));
-    EXPECT_FALSE(t.can_enter(200)); // 30 = room 40 less the performers' 10
-    test::FakeShowUnit keeper;
-    keeper.kind = UnitKind::staff;
-    EXPECT_TRUE(t.can_enter(add_unit(300, keeper)));
+    EXPECT_FALSE(t.can_enter(200));  // 30 = room 40 less the performers' 10
+    units.add(300, UnitKind::staff); // a keeper
+    EXPECT_TRUE(t.can_enter(300));
     EXPECT_TRUE(t.can_enter(999)); // no such unit: not a visitor, not an animal
 }
 
@@ -76,7 +77,7 @@ TEST_F(Theater, OldAnimalRetiresOnceAndLeavesScoreAndRoulette) {
         misc.set_seed(seed);
         EXPECT_EQ(t.pick_performer(), 2);
     }
-    EXPECT_TRUE(removed.empty());
+    EXPECT_TRUE(units.log.empty()); // nobody removed
     EXPECT_TRUE(messages.empty());
 }
 
@@ -86,12 +87,10 @@ TEST_F(Theater, AnimalPastItsMaximumAgeDiesOnTheNextMinuteWithAMessage) {
     t.add_inside(animal(6, 100, 60, 17.0f));
     t.add_inside(visitor(100));
     tick(0, t); // the same minute as the last step: nothing yet
-    EXPECT_TRUE(removed.empty());
+    EXPECT_TRUE(units.log.empty());
 
     tick(1, t);
-    ASSERT_EQ(removed.size(), 1u);
-    EXPECT_EQ(removed[0].id, 5);
-    EXPECT_FALSE(removed[0].refund);
+    EXPECT_EQ(units.log, (std::vector<std::string>{"remove 5"})); // without a refund
     EXPECT_EQ(t.inside_index(5), 0);
     EXPECT_EQ(t.retired_index(5), -1);
     ASSERT_EQ(messages.size(), 1u);
@@ -104,8 +103,7 @@ TEST_F(Theater, AnimalPastItsMaximumAgeDiesOnTheNextMinuteWithAMessage) {
     EXPECT_EQ(t.retired_index(6), 0);
     find(6)->age = 20.5f;
     tick(2, t);
-    ASSERT_EQ(removed.size(), 2u);
-    EXPECT_EQ(removed[1].id, 6);
+    EXPECT_EQ(units.log, (std::vector<std::string>{"remove 5", "remove 6"}));
     EXPECT_EQ(t.retired_count, 0);
     EXPECT_EQ(t.animals_inside(), 0);
     EXPECT_EQ(t.visitors_inside(), 1);
@@ -204,7 +202,6 @@ TEST_F(Theater, RetiredListKeepsOnlyAnimalsStillInside) {
     tick(2, t);
     EXPECT_EQ(t.retired_count, 0);
     // A young animal that gets a freed id performs.
-    units.erase(4);
     t.add_inside(animal(4, 100, 50, 3.0f));
     tick(3, t);
     EXPECT_EQ(t.retired_index(4), -1);

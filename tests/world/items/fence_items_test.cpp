@@ -7,6 +7,7 @@
 #include "data/scenario_res.h"
 #include "engine/error_reporter.h"
 #include "engine/file.h"
+#include "tests/support/fake_units.h"
 #include "tests/support/installed.h"
 #include "tests/support/test_env.h"
 #include "tests/world/item_list_files.h"
@@ -23,7 +24,6 @@
 #include "world/park_drawing_side.h"
 #include "world/regions/water_surface.h"
 #include "world/zoo_list.h"
-#include "world/zoo_services.h"
 
 #include <gtest/gtest.h>
 
@@ -125,21 +125,13 @@ struct ShopEconomy : EconomySide, GameSide {
     std::deque<Goods> entries;
     uint16_t level = 0, variant = 0;
     float progress = 0.0f;
-    bool toy_flag[8] = {};
 };
 ShopEconomy* economy = nullptr;
-char unit_storage[8];
 
-// The economy and the game installed for one scope, with the animals whose toys the economy sells.
+// The economy and the game installed for one scope.
 class EconomyInstalled {
 public:
-    explicit EconomyInstalled(ShopEconomy& e) : economy_scope(e), game_scope(e) {
-        economy = &e;
-        unit_hooks.get = [](uint16_t id) { return id < 8 ? reinterpret_cast<Unit*>(&unit_storage[id]) : nullptr; };
-        unit_hooks.own_merchandise = [](const Unit* u) {
-            return economy->toy_flag[reinterpret_cast<const char*>(u) - unit_storage];
-        };
-    }
+    explicit EconomyInstalled(ShopEconomy& e) : economy_scope(e), game_scope(e) { economy = &e; }
 
 private:
     test::Installed<EconomySide> economy_scope;
@@ -180,7 +172,6 @@ protected:
         goods_res.deinit();
         scenario_res.deinit();
         game_play_res.release();
-        unit_hooks = UnitHooks();
         economy = nullptr;
     }
 
@@ -369,9 +360,13 @@ TEST_P(ShopGoodsMade, OffersWhatTheScenarioAllows) {
     e.level = c.level ? 2 : 0;
     e.variant = 1;
     e.progress = 100.0f;
-    e.toy_flag[3] = e.toy_flag[5] = true;
     EconomyInstalled installed(e);
-    for (uint16_t a : {2, 3, 5}) list_add(zoo->id_lists[list_animals], a);
+    test::FakeUnits units;
+    test::InstalledUnits units_scope(units);
+    for (uint16_t a : {2, 3, 5}) {
+        list_add(zoo->id_lists[list_animals], a);
+        units.add(a, UnitKind::animal).own_merchandise = a != 2; // 3 and 5 have their own toys
+    }
 
     Shop& shop = *add(c.info, 5, 5).as_shop();
     EXPECT_EQ(shop.id_count(), c.expected);

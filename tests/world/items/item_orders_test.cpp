@@ -8,6 +8,7 @@
 #include "engine/misc.h"
 #include "render3d/anim_template.h"
 #include "tests/support/data_fixtures.h"
+#include "tests/support/fake_units.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/item_orders.h"
@@ -15,7 +16,6 @@
 #include "world/park/zoo.h"
 #include "world/regions/tank.h"
 #include "world/zoo_list.h"
-#include "world/zoo_services.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +128,6 @@ void make_animations(std::initializer_list<Mapping> rows) {
     animation_res.groups.push_back(g);
 }
 
-std::vector<uint16_t> finished_riders;
 std::vector<int> balloons;
 
 class ItemOrders : public ::testing::Test {
@@ -136,11 +135,7 @@ protected:
     void SetUp() override {
         make_catalogue();
         app_game_time_ms = 100000;
-        finished_riders.clear();
-        unit_hooks.get = [](uint16_t id) { return reinterpret_cast<Unit*>(static_cast<uintptr_t>(id) * 16); };
-        unit_hooks.ride_finished = [](Unit* u) {
-            finished_riders.push_back(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(u) / 16));
-        };
+        for (uint16_t id = 1; id <= 9; ++id) units.add(id, UnitKind::visitor); // the riders
     }
     void TearDown() override {
         item_array.clear();
@@ -148,7 +143,6 @@ protected:
         item_res.deinit();
         order_res.deinit();
         animation_res.deinit();
-        unit_hooks = UnitHooks();
         app_game_time_ms = 0;
         misc = Misc();
     }
@@ -164,6 +158,9 @@ protected:
         app_game_time_ms += ms;
         it.process();
     }
+
+    test::FakeUnits units;
+    test::InstalledUnits installed{units};
 };
 
 // Queue
@@ -311,10 +308,10 @@ TEST_F(Rides, TheEndSubOrderTellsTheRidersAndClearsBusy) {
     for (uint16_t u : {3, 4}) ASSERT_TRUE(ride.add_inside(u));
     tick(ride, 30001);
     ASSERT_EQ(ride.busy, 1);
-    tick(ride, 2000); // step 1 done, the end step starts
-    EXPECT_TRUE(finished_riders.empty());
+    tick(ride, 2000);               // step 1 done, the end step starts
+    EXPECT_TRUE(units.log.empty()); // no rider told yet
     tick(ride, 1);
-    EXPECT_EQ(finished_riders, (std::vector<uint16_t>{3, 4}));
+    EXPECT_EQ(units.log, (std::vector<std::string>{"ride over 3", "ride over 4"}));
     EXPECT_EQ(ride.busy, 0);
     EXPECT_EQ(ride.order_count, 0);
     EXPECT_EQ(ride.last_run, app_game_time_ms);

@@ -9,6 +9,7 @@
 #include "platform/byte_stream.h"
 #include "render3d/actor.h"
 #include "render3d/particle_emitter.h"
+#include "tests/support/fake_units.h"
 #include "tests/support/test_env.h"
 #include "tests/world/item_list_files.h"
 #include "world/items/item.h"
@@ -286,17 +287,11 @@ TEST_F(ItemRecords, OwnerOfNoListedKindFailsTheWrite) {
     a.attach_to(nullptr, 0, zero, zero);
 }
 
-// Units answer through the installed hooks: the reference carries the id, sign-extended.
-struct UnitObject : WorldObject {
-    void* as_unit() override { return this; }
-};
-UnitObject* the_unit = nullptr;
-
+// A unit names its id and is found by it again: the reference carries the id, sign-extended.
 TEST_F(ItemRecords, ObjectOnAUnitIsTiedToItAgain) {
-    UnitObject unit;
-    the_unit = &unit;
-    attachment_units.id_of = [](void*) -> int16_t { return -2; };
-    attachment_units.unit = [](int32_t id) -> WorldObject* { return id == -2 ? the_unit : nullptr; };
+    test::FakeUnits units;
+    test::InstalledUnits installed(units);
+    test::FakeUnit& unit = units.add(0xFFFE, UnitKind::visitor); // id -2 as the unit list's signed short
     Item& a = add(plain_info, 0, 0);
     const float zero[3] = {};
     a.attach_to(&unit, 2, zero, zero);
@@ -306,8 +301,6 @@ TEST_F(ItemRecords, ObjectOnAUnitIsTiedToItAgain) {
     ASSERT_EQ(load("a.sav"), 1);
     EXPECT_EQ(item_array.item(1)->attach_owner(), &unit);
     item_array.clear();
-    attachment_units = AttachmentUnits();
-    the_unit = nullptr;
 }
 
 TEST_F(ItemRecords, ReleasingModelsTakesTheFiguresAndHeldItemsToo) {

@@ -10,8 +10,8 @@
 #include "render3d/model3d.h"
 #include "render3d/model_handle.h"
 #include "render3d/plane.h"
+#include "tests/support/fake_units.h"
 #include "world/items/item_array.h"
-#include "world/zoo_services.h"
 
 #include <gtest/gtest.h>
 
@@ -64,12 +64,6 @@ constexpr int16_t stand_info = 1, vendor_info = 2;
 constexpr float server_x = 24.0f, server_y = -8.0f;
 constexpr uint8_t server_direction = 2;
 
-struct UnitSpot {
-    float x, y;
-};
-UnitSpot unit_spot;
-Unit* const the_unit = reinterpret_cast<Unit*>(&unit_spot);
-
 class FigureFacing : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -89,20 +83,18 @@ protected:
         vendor.index = vendor_info;
         vendor.item_type = item_type_face_prop2;
         std::strcpy(vendor.name, "VENDOR_APRON");
-        unit_hooks.position = [](const Unit* u, float& x, float& y, float& z) {
-            const auto* spot = reinterpret_cast<const UnitSpot*>(u);
-            x = spot->x;
-            y = spot->y;
-            z = 0.0f;
-        };
     }
     void TearDown() override {
         item_array.clear();
         item_res.deinit();
-        unit_hooks = UnitHooks();
     }
 
     Item& stand(uint8_t orientation) { return *item_array.item(item_array.add(1, stand_info, orientation, 5, 7)); }
+
+    test::FakeUnits units;
+    test::InstalledUnits installed{units};
+    test::FakeUnit& spot = units.add(1, UnitKind::visitor); // where the unit stands
+    Unit* const the_unit = test::FakeUnits::unit(spot);
 };
 
 struct FacingCase {
@@ -117,7 +109,8 @@ TEST_P(FigureFacesUnit, TurnsAboutTheThirdAxisTowardTheUnitFromItsServerPoint) {
     const FacingCase& c = GetParam();
     Item& s = stand(c.orientation);
     ASSERT_NE(s.server, nullptr);
-    unit_spot = {c.unit_x, c.unit_y};
+    spot.x = c.unit_x;
+    spot.y = c.unit_y;
     s.server->face_point(the_unit);
 
     const double pi = 3.14159265358979;
@@ -154,7 +147,7 @@ TEST_F(FigureFacing, NothingChangesWithoutAFacilityOrAUnitPosition) {
     EXPECT_EQ(loose.target_rotation[2], 0.125f);
     s.server->face_point(nullptr);
     EXPECT_EQ(s.server->target_rotation[2], 0.125f);
-    unit_hooks.position = nullptr;
+    spot.placed = false; // its position unknown
     s.server->face_point(the_unit);
     EXPECT_EQ(s.server->target_rotation[0], 0.5f);
     EXPECT_EQ(s.server->target_rotation[2], 0.125f);

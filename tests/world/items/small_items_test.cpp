@@ -11,6 +11,7 @@
 #include "render3d/particle_emitter.h"
 #include "render3d/particle_event.h"
 #include "render3d/particle_sequence.h"
+#include "tests/support/fake_units.h"
 #include "tests/support/test_env.h"
 #include "tests/world/item_list_files.h"
 #include "tests/world/zoo_map_fixture.h"
@@ -308,14 +309,13 @@ TEST_F(Sprinklers, VelocityRangesTurnAboutTheVerticalOnlyWhileEmitting) {
 
 // Entrance machines
 
+// A visitor of a row: the square of cells it stands on, the item it is inside and whether it hangs on a
+// carrier (on a ride or a vehicle).
 struct Visitor {
     int x, z, size;
     uint32_t inside = 0;
     bool attached = false;
 };
-std::vector<Visitor>* visitors = nullptr;
-WorldObject* riding_body = nullptr;  // hangs on a carrier
-WorldObject* walking_body = nullptr; // hangs on nothing
 
 struct MachineCase {
     const char* label;
@@ -326,38 +326,17 @@ struct MachineCase {
 
 class EntranceMachines : public SmallItems, public ::testing::WithParamInterface<MachineCase> {
 protected:
-    void SetUp() override {
-        SmallItems::SetUp();
-        visitors = &people;
-        unit_hooks.get = [](uint16_t id) {
-            return id >= 1 && id <= visitors->size() ? reinterpret_cast<Unit*>(&(*visitors)[id - 1]) : nullptr;
-        };
-        unit_hooks.visitor_cells = [](const Unit* u, int& x, int& z, int& w, int& d) {
-            auto* v = reinterpret_cast<const Visitor*>(u);
-            x = v->x, z = v->z, w = d = v->size;
-            return true;
-        };
-        unit_hooks.inside_item = [](const Unit* u) { return reinterpret_cast<const Visitor*>(u)->inside; };
-        riding.attach_to(&carrier, 0, nullptr, nullptr);
-        riding_body = &riding;
-        walking_body = &walking;
-        unit_hooks.world_object = [](Unit* u) {
-            return reinterpret_cast<const Visitor*>(u)->attached ? riding_body : walking_body;
-        };
-    }
-    void TearDown() override {
-        riding_body = walking_body = nullptr;
-        riding.attach_to(nullptr, 0, nullptr, nullptr);
-        visitors = nullptr;
-        SmallItems::TearDown();
-    }
     void arrive(const Visitor& v) {
-        people.push_back(v);
-        uint16_t id = static_cast<uint16_t>(people.size());
+        uint16_t id = ++arrivals;
+        test::FakeUnit& u = units.add(id, UnitKind::visitor).stand(v.x, v.z, v.size, v.size);
+        u.inside = v.inside;
+        if (v.attached) u.attach_to(&carrier, 0, nullptr, nullptr);
         zoo.list(list_visitors).add(&id);
     }
-    std::vector<Visitor> people;
-    WorldObject carrier, riding, walking;
+    WorldObject carrier;
+    test::FakeUnits units;
+    test::InstalledUnits installed{units};
+    uint16_t arrivals = 0;
 };
 
 TEST_P(EntranceMachines, TurnsOnlyForAVisitorWhollyInTheRowInFront) {
@@ -388,10 +367,10 @@ TEST_F(EntranceMachines, StopsWhenTheLastVisitorLeaves) {
     arrive(Visitor{11, 11, 1});
     m.process();
     EXPECT_EQ(m.action, EntranceMachine::action_turn);
-    people[1].x = 20;
+    units.at(2)->stand(20, 11);
     m.process();
     EXPECT_EQ(m.action, EntranceMachine::action_turn);
-    people[0].x = 20;
+    units.at(1)->stand(20, 11);
     m.process();
     EXPECT_EQ(m.action, 0);
 }

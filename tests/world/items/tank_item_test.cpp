@@ -13,7 +13,6 @@
 #include "world/park/zoo.h"
 #include "world/park_drawing_side.h"
 #include "world/zoo_list.h"
-#include "world/zoo_services.h"
 
 #include <gtest/gtest.h>
 

@@ -15,23 +15,12 @@ namespace {
 
 class HotAreas : public test::ShowPark {
 protected:
-    static inline std::vector<uint32_t>* nearby = nullptr;
-    static inline uint32_t no_task_item = 0;
-
     void SetUp() override {
         ShowPark::SetUp();
         hot_area_constants = HotAreaConstants{true, 2.5f, 1.5f};
-        nearby = &nearby_ids;
-        no_task_item = 0;
-        unit_hooks.collect_nearby_items = [](Zoo&, int, int, DynArray& list, int flag) {
-            EXPECT_EQ(flag, 1);
-            for (uint32_t id : *nearby) list.add(&id);
-        };
-        unit_hooks.item_task = [](const Item& it) -> uint32_t { return it.id == no_task_item ? 0 : 17; };
         app_real_time_ms = 777;
     }
     void TearDown() override {
-        nearby = nullptr;
         hot_area_constants = HotAreaConstants();
         app_real_time_ms = 0;
         ShowPark::TearDown();
@@ -44,7 +33,7 @@ protected:
     Item* place(int16_t info_index, int x, int z) {
         Item* it = zoo.add_item(info_index, 0, x, z, false, false);
         EXPECT_NE(it, nullptr);
-        if (it) nearby_ids.push_back(it->id);
+        if (it) units.nearby.push_back(it->id);
         return it;
     }
     static void add_u16(DynArray& list, uint16_t v) { list.add(&v); }
@@ -52,8 +41,6 @@ protected:
         for (int x = x1; x <= x2; ++x)
             for (int z = z1; z <= z2; ++z) zoo.cell(x, z)->set_flag(cell_outside_area, true);
     }
-
-    std::vector<uint32_t> nearby_ids;
 };
 
 TEST_F(HotAreas, ZooMakesAGridOfFourByFourBlocksAndCellsOffItAreNull) {
@@ -96,7 +83,7 @@ TEST_F(HotAreas, FacilitiesAndAnimalsScoreAsTheFormulaSays) {
     const uint16_t tile = road(8, 8);
     place(stand_info, 12, 8);
     Item* bench = place(bench_info, 12, 11);
-    no_task_item = bench->id;
+    units.no_task_item = bench->id;
     AnimalTheater& show = *place(theater_info, 14, 14)->as_animal_theater();
     show.add_inside(animal(40, 100, 36.0f)); // a performer
     place(centre_info, 20, 8);

@@ -3,6 +3,7 @@
 #include "data/item_res.h"
 #include "engine/game_text.h"
 #include "engine/text_res.h"
+#include "tests/support/fake_units.h"
 #include "tests/support/installed.h"
 #include "tests/support/test_env.h"
 #include "world/economy_side.h"
@@ -10,7 +11,6 @@
 #include "world/park/zoo.h"
 #include "world/park_view_side.h"
 #include "world/regions/tank.h"
-#include "world/zoo_services.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +27,6 @@ enum Record : int16_t { fence_piece = 1, wall_piece, record_count = wall_piece }
 std::vector<int> shown;
 float cash = 1000.0f;
 int tutorial_number = 0, tutorial_step = 0;
-int visitor_x = -1, visitor_z = -1;
-bool unit_in_the_way = false;
 
 bool min_tank_extent_set = false;
 
@@ -49,6 +47,14 @@ struct RunEconomy : EconomySide {
     float group_cash(const Zoo&) override { return cash; }
 };
 
+// The park's one visitor, and animals standing in a tank cut when a case says so.
+struct RunUnits : test::FakeUnits {
+    bool animals_in_rect(const Zoo&, int, int, int, int, float, uint16_t, uint16_t, const Unit*) override {
+        return animal_in_the_way;
+    }
+    bool animal_in_the_way = false;
+};
+
 class ItemRuns : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -63,29 +69,16 @@ protected:
         shown.clear();
         cash = 1000.0f;
         tutorial_number = tutorial_step = 0;
-        visitor_x = visitor_z = -1;
-        unit_in_the_way = false;
         min_tank_extent_set = false;
-        static int dummy;
-        unit_hooks.get = [](uint16_t) { return reinterpret_cast<Unit*>(&dummy); };
-        unit_hooks.visitor_cells = [](const Unit*, int& x, int& z, int& w, int& d) {
-            x = visitor_x;
-            z = visitor_z;
-            w = d = 1;
-            return visitor_x >= 0;
-        };
-        unit_hooks.animals_in_rect = [](const Zoo&, int, int, int, int, float, uint16_t, uint16_t, const Unit*) {
-            return unit_in_the_way;
-        };
         uint16_t visitor = 9;
         zoo.list(list_visitors).add(&visitor);
+        units.add(visitor, UnitKind::visitor).placed = false; // nowhere until a case puts it on a cell
     }
     void TearDown() override {
         zoo.deinit();
         item_array.clear();
         item_res.deinit();
         zoo_settings = ZooSettings();
-        unit_hooks = UnitHooks();
     }
 
     void define(Record r, const char* name, uint16_t item_class, uint16_t item_type) {
@@ -120,11 +113,15 @@ public:
         return zoo.can_build_tank_rect(*item_res.get_item_info(wall_piece), xa, za, xb, zb, cut, money);
     }
 
+    test::FakeUnit& visitor() { return *units.at(9); }
+
     Zoo zoo;
     RunView view;
     RunEconomy economy;
     test::Installed<ParkViewSide> view_scope{view};
     test::Installed<EconomySide> economy_scope{economy};
+    RunUnits units;
+    test::InstalledUnits installed{units};
 };
 
 struct DragCase {
@@ -186,15 +183,13 @@ INSTANTIATE_TEST_SUITE_P(
                  false, 72},
         DragCase{"VisitorOnTheOutline",
                  [](ItemRuns& t) {
-                     visitor_x = 14;
-                     visitor_z = 12;
+                     t.visitor().stand(14, 12);
                      return t.run(10, 10, 14, 14, 1, false);
                  },
                  false, 8},
         DragCase{"VisitorInsideTheOutline",
                  [](ItemRuns& t) {
-                     visitor_x = 12;
-                     visitor_z = 12;
+                     t.visitor().stand(12, 12);
                      return t.run(10, 10, 14, 14, 1, false);
                  },
                  true, 0},
@@ -250,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(TankCuts, DragCases,
                                            DragCase{"UnitInTheCut",
                                                     [](ItemRuns& t) {
                                                         t.tank(10, 10, 20, 15);
-                                                        unit_in_the_way = true;
+                                                        t.units.animal_in_the_way = true;
                                                         return t.walls(10, 10, 12, 11, true);
                                                     },
                                                     false, 0},
@@ -329,16 +324,14 @@ INSTANTIATE_TEST_SUITE_P(
                  true, 0},
         DragCase{"VisitorOnDryGround",
                  [](ItemRuns& t) {
-                     visitor_x = 12;
-                     visitor_z = 12;
+                     t.visitor().stand(12, 12);
                      return t.walls(10, 10, 15, 15, false);
                  },
                  false, 146},
         DragCase{"VisitorInTheWaterMet",
                  [](ItemRuns& t) {
                      t.tank(10, 10, 15, 15);
-                     visitor_x = 14;
-                     visitor_z = 12;
+                     t.visitor().stand(14, 12);
                      return t.walls(13, 10, 20, 15, false);
                  },
                  true, 0},

@@ -2,9 +2,12 @@
 // firm's entrance and gates, and the money.
 #include "tests/world/zoo_map_fixture.h"
 
+#include "tests/support/fake_units.h"
 #include "world/zoo_list.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -377,11 +380,8 @@ TEST_F(ZooItemTraces, FacilityMarksTheFirmState) {
 }
 
 TEST_F(ZooItemTraces, RemovalReleasesUsersAndUnitsInside) {
-    static std::vector<std::pair<std::string, uint16_t>>* calls;
-    std::vector<std::pair<std::string, uint16_t>> log;
-    calls = &log;
-    unit_hooks.release_interact_point = [](uint16_t u, Item&) { calls->emplace_back("release", u); };
-    unit_hooks.leave_item = [](uint16_t u, Item&) { calls->emplace_back("leave", u); };
+    test::FakeUnits units;
+    test::InstalledUnits installed(units);
     info(bench).group_count = 1;
     info(bench).max_inside_count = 3;
     for (uint16_t u : {7, 8, 9}) zoo.list(list_units).add(&u);
@@ -392,10 +392,9 @@ TEST_F(ZooItemTraces, RemovalReleasesUsersAndUnitsInside) {
     ASSERT_TRUE(b->add_inside(8));
     EXPECT_FALSE(zoo.can_remove_item(b, false));
     zoo.remove_item(b, false, false, false);
-    std::vector<std::pair<std::string, uint16_t>> want = {{"release", 7}, {"leave", 8}, {"leave", 9}};
-    EXPECT_EQ(log, want);
+    std::vector<std::string> want = {"release 7", "leave 8", "leave 9"};
+    EXPECT_EQ(units.log, want);
     EXPECT_EQ(zoo.list(list_animal_use_items).count, 0);
-    calls = nullptr;
 }
 
 TEST_F(ZooItemTraces, AreaPointsOffTheMapAreSkipped) {
@@ -410,14 +409,13 @@ TEST_F(ZooItemTraces, AreaPointsOffTheMapAreSkipped) {
 }
 
 TEST_F(ZooItemTraces, AnimalsLookUpTheirRegionAfterAChange) {
-    static int told;
-    told = 0;
-    unit_hooks.region_changed = [](uint16_t) { ++told; };
+    test::FakeUnits units;
+    test::InstalledUnits installed(units);
     for (uint16_t u : {3, 4}) zoo.list(list_animals).add(&u);
     Item* b = add(bench, 3, 3);
-    EXPECT_EQ(told, 2);
+    EXPECT_EQ(units.log, (std::vector<std::string>{"region 3", "region 4"}));
     zoo.remove_item(b, false, false, false);
-    EXPECT_EQ(told, 4);
+    EXPECT_EQ(units.log, (std::vector<std::string>{"region 3", "region 4", "region 3", "region 4"}));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "data/item_res.h"
 #include "engine/error_reporter.h"
 #include "engine/text_res.h"
+#include "tests/support/fake_units.h"
 #include "tests/support/installed.h"
 #include "tests/support/test_env.h"
 #include "world/economy_side.h"
@@ -10,7 +11,6 @@
 #include "world/items/item_constants.h"
 #include "world/park/zoo.h"
 #include "world/park_view_side.h"
-#include "world/zoo_services.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +108,6 @@ protected:
         item_array.clear();
         item_res.deinit();
         item_constants = ItemConstants();
-        unit_hooks = UnitHooks();
     }
 
 public:
@@ -270,24 +269,23 @@ TEST_F(ZooPlacement, MovingOntoItsOwnPlace) {
     EXPECT_TRUE(can(bench, 21, 20, 0, false, b)); // half over its old place
 }
 
+// Units whose animals stand in cage 3 in any rectangle from x 30.
+struct CagedAnimals : test::FakeUnits {
+    bool animals_in_rect(const Zoo&, int x1, int, int, int, float, uint16_t, uint16_t cage, const Unit*) override {
+        return x1 == 30 && cage == 3;
+    }
+};
+
 TEST_F(ZooPlacement, VisitorsAndAnimalsInTheWay) {
+    CagedAnimals units;
+    test::InstalledUnits installed(units);
     uint16_t id = 4;
     zoo.list(list_visitors).add(&id);
-    static int dummy;
-    unit_hooks.get = [](uint16_t) { return reinterpret_cast<Unit*>(&dummy); };
-    unit_hooks.visitor_cells = [](const Unit*, int& x, int& z, int& w, int& d) {
-        x = 21;
-        z = 21;
-        w = d = 1;
-        return true;
-    };
+    units.add(id, UnitKind::visitor).stand(21, 21);
     EXPECT_FALSE(can(bench, 20, 20));
     EXPECT_EQ(message(), 8);
     EXPECT_TRUE(can(bench, 22, 20));
 
-    unit_hooks.animals_in_rect = [](const Zoo&, int x1, int, int, int, float, uint16_t, uint16_t cage, const Unit*) {
-        return x1 == 30 && cage == 3;
-    };
     zoo.cell(30, 30)->set_cage_id(3);
     EXPECT_FALSE(can(bench, 30, 30));
     EXPECT_EQ(message(), 8);

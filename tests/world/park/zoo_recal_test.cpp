@@ -5,11 +5,13 @@
 #include "data/catalogue_constants.h"
 #include "data/game_play_res.h"
 #include "tests/data/catalogue_fixture.h"
+#include "tests/support/fake_units.h"
 #include "tests/support/test_env.h"
 #include "world/world_object.h"
 #include "world/zoo_list.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -102,22 +104,29 @@ TEST_F(ZooRecal, ARectangleOffTheMapDoesNothing) {
     EXPECT_EQ(snapshot(), before);
 }
 
-TEST_F(ZooRecal, RecalculationReachesItemsAndUnits) {
-    static std::vector<uint16_t>* heard;
-    std::vector<uint16_t> log;
-    heard = &log;
-    unit_hooks.unit_event = [](uint16_t unit, uint32_t event, const void* args) {
+// Units that note who heard the recalculation of the clipped rectangle.
+struct Listeners : test::FakeUnits {
+    int32_t unit_event(test::FakeUnit& unit, uint32_t event, const void* args) override {
         const RecalcZArgs* a = static_cast<const RecalcZArgs*>(args);
-        if (event == go_event_recalc_z && a->x1 == 0 && a->y2 == 12) heard->push_back(unit);
-    };
-    for (uint16_t u : {4, 5, 6}) zoo.list(list_units).add(&u);
+        if (event == go_event_recalc_z && a->x1 == 0 && a->y2 == 12) heard.push_back(unit.id);
+        return 0;
+    }
+    std::vector<uint16_t> heard;
+};
+
+TEST_F(ZooRecal, RecalculationReachesItemsAndUnits) {
+    Listeners units;
+    test::InstalledUnits installed(units);
+    for (uint16_t u : {4, 5, 6}) {
+        units.add(u, UnitKind::visitor);
+        zoo.list(list_units).add(&u);
+    }
     raise_corner(11, 11, 40);
     zoo.recal_everything_after_adjust_z(-3, 10, 12, 12, true, false);
-    EXPECT_EQ(log, (std::vector<uint16_t>{6, 5, 4}));
+    EXPECT_EQ(units.heard, (std::vector<uint16_t>{6, 5, 4}));
     EXPECT_FALSE(zoo.cell(10, 10)->human_passable());
     EXPECT_FALSE(zoo.cell(11, 11)->human_passable());
     EXPECT_TRUE(zoo.cell(12, 12)->human_passable());
-    heard = nullptr;
 }
 
 TEST_F(ZooRecal, ShorePlantsGoWhenTheGroundChangesWithoutRepopulating) {

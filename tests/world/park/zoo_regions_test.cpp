@@ -1,5 +1,6 @@
 // Cage and tank regions found on hand-built 20 × 20 maps.
 #include "data/game_play_res.h"
+#include "tests/support/fake_units.h"
 #include "tests/support/installed.h"
 #include "tests/support/test_env.h"
 #include "tests/world/catalogue_fixture.h"
@@ -11,11 +12,11 @@
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
 #include "world/zoo_list.h"
-#include "world/zoo_services.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -280,8 +281,6 @@ TEST_F(Regions, CageDataFromTheMap) {
     EXPECT_FLOAT_EQ(zoo->cages.get(cage_id(4, 4))->min_height, -30.0f);
 }
 
-int regions_changed = 0;
-
 class QuietFirm : public ZooFirm {
 public:
     void move_asset(int, int, float) override {}
@@ -298,17 +297,16 @@ struct FirmThreeEconomy : EconomySide {
 };
 
 TEST_F(Regions, AnimalsAndTheFirmAreTold) {
-    regions_changed = 0;
+    test::FakeUnits units;
+    test::InstalledUnits installed(units);
     QuietFirm firm;
     FirmThreeEconomy economy(firm);
     test::Installed<EconomySide> economy_scope(economy);
     zoo->firm_id = 3;
     for (uint16_t id : {4, 7}) zoo->list(list_animals).add(&id);
-    unit_hooks.region_changed = [](uint16_t) { ++regions_changed; };
     recal();
-    EXPECT_EQ(regions_changed, 2);
+    EXPECT_EQ(units.log, (std::vector<std::string>{"region 4", "region 7"}));
     EXPECT_EQ(firm.state, ZooFirm::state_cages_changed);
-    unit_hooks = UnitHooks();
 }
 
 TEST_F(Regions, ItemsPlacedAndRemovedBesideACage) {

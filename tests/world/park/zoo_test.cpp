@@ -6,7 +6,6 @@
 #include "world/park_drawing_side.h"
 #include "world/regions/water_surface.h"
 #include "world/zoo_list.h"
-#include "world/zoo_services.h"
 
 #include <gtest/gtest.h>
 

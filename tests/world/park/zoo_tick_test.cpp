@@ -1,4 +1,5 @@
 #include "engine/display_preset.h"
+#include "tests/support/fake_units.h"
 #include "tests/support/installed.h"
 #include "world/economy_side.h"
 #include "world/items/item.h"
@@ -6,7 +7,6 @@
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"
 #include "world/park_view_side.h"
-#include "world/zoo_services.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +16,6 @@
 #include <vector>
 
 namespace {
-
-struct FakeUnit {
-    uint16_t id;
-    UnitKind kind;
-    bool leaving = false;
-    bool leaves_in_tick = false;
-    float admission = 0, spending = 0, satisfaction = 0, price = 0, happiness = 50;
-    bool has_model = true;
-};
 
 // The firm of the tests, without a group: logs what is booked.
 struct LogFirm : ZooFirm {
@@ -45,32 +36,24 @@ struct LogFirm : ZooFirm {
 // The units of one test and a log of what the zoo asked of them and of the firm.
 struct Park {
     Zoo zoo;
-    std::vector<FakeUnit> units;
-    std::vector<std::string> log;
+    test::FakeUnits units;
+    std::vector<std::string>& log = units.log;
     LogFirm firm{log};
     VisitorStatistics firm_stats, group_stats;
     bool report_showing = false;
     bool research_ready = false;
     std::vector<ResearchBox> boxes;
 
-    FakeUnit* find(uint16_t id) {
-        for (FakeUnit& u : units)
-            if (u.id == id) return &u;
-        return nullptr;
-    }
-    void add(FakeUnit u) {
-        units.push_back(u);
-        zoo.list(list_units).add(&u.id);
-        ZooIdList own = u.kind == UnitKind::staff    ? list_staff
-                        : u.kind == UnitKind::animal ? list_animals
-                                                     : list_visitors;
-        zoo.list(own).add(&u.id);
+    test::FakeUnit& add(uint16_t id, UnitKind kind) {
+        zoo.list(list_units).add(&id);
+        ZooIdList own = kind == UnitKind::staff ? list_staff : kind == UnitKind::animal ? list_animals : list_visitors;
+        zoo.list(own).add(&id);
+        return units.add(id, kind);
     }
 };
 Park* park = nullptr;
 
-FakeUnit& fake(const Unit* u) { return *reinterpret_cast<FakeUnit*>(const_cast<Unit*>(u)); }
-std::string name(const Unit* u) { return std::to_string(fake(u).id); }
+std::string name(const Unit* u) { return std::to_string(test::FakeUnits::of(u).id); }
 
 void drop_id(DynArray& list, uint16_t id) {
     for (int32_t k = list.count; k >= 1; --k) {
@@ -85,7 +68,7 @@ struct ParkEconomy : EconomySide {
     ZooFirm* firm(uint16_t id) override { return id == 1 ? &park->firm : nullptr; }
     void dismiss(Zoo& zoo, Unit* u) override {
         park->log.push_back("dismiss " + name(u));
-        for (ZooIdList l : {list_units, list_staff}) drop_id(zoo.list(l), fake(u).id);
+        for (ZooIdList l : {list_units, list_staff}) drop_id(zoo.list(l), test::FakeUnits::of(u).id);
     }
     VisitorStatistics* visitor_statistics(const Zoo&, int which) override {
         return which ? &park->group_stats : &park->firm_stats;
@@ -110,33 +93,9 @@ protected:
     void SetUp() override {
         park = &p;
         ASSERT_TRUE(p.zoo.init(nullptr, 1, 16, 16));
-        unit_hooks.get = [](uint16_t id) { return reinterpret_cast<Unit*>(park->find(id)); };
-        unit_hooks.kind = [](const Unit* u) { return fake(u).kind; };
-        unit_hooks.tick = [](Unit* u) {
-            park->log.push_back("tick " + name(u));
-            if (fake(u).leaves_in_tick) fake(u).leaving = true;
-        };
-        unit_hooks.leaving = [](const Unit* u) { return fake(u).leaving; };
-        unit_hooks.set_leaving = [](Unit* u) { fake(u).leaving = true; };
-        unit_hooks.stop_task = [](Unit* u) { park->log.push_back("stop " + name(u)); };
-        unit_hooks.subspecies_price = [](const Unit* u) { return fake(u).price; };
-        unit_hooks.admission = [](const Unit* u) { return fake(u).admission; };
-        unit_hooks.spending = [](const Unit* u) { return fake(u).spending; };
-        unit_hooks.set_spending = [](Unit* u, float v) { fake(u).spending = v; };
-        unit_hooks.satisfaction = [](const Unit* u) { return fake(u).satisfaction; };
-        unit_hooks.happiness = [](const Unit* u) { return fake(u).happiness; };
-        unit_hooks.has_scene_model = [](const Unit* u) { return fake(u).has_model; };
-        unit_hooks.show_thought_icon = [](Unit* u, const char* icon) {
-            park->log.push_back(std::string(icon) + " " + name(u));
-        };
-        unit_hooks.remove_unit = [](Zoo& zoo, Unit* u, bool refund) {
-            park->log.push_back(std::string("remove ") + name(u) + (refund ? " refund" : ""));
-            for (ZooIdList l : {list_units, list_staff, list_animals, list_visitors}) drop_id(zoo.list(l), fake(u).id);
-        };
         p.zoo.firm_id = 1;
     }
     void TearDown() override {
-        unit_hooks = UnitHooks();
         park = nullptr;
     }
     Park p;
@@ -144,6 +103,7 @@ protected:
     ParkPanels panels;
     test::Installed<EconomySide> economy_scope{economy};
     test::Installed<ParkViewSide> panels_scope{panels};
+    test::InstalledUnits units{p.units};
 };
 
 TEST_F(ZooTick, EmptyTickDoesNothing) {
@@ -154,9 +114,9 @@ TEST_F(ZooTick, EmptyTickDoesNothing) {
 }
 
 TEST_F(ZooTick, UnitLeavingInItsTickGoesAfterAllTicked) {
-    p.add({1, UnitKind::visitor});
-    p.add({2, UnitKind::visitor, false, true});
-    p.add({3, UnitKind::visitor});
+    p.add(1, UnitKind::visitor);
+    p.add(2, UnitKind::visitor).leaves_in_tick = true;
+    p.add(3, UnitKind::visitor);
     p.zoo.process();
     std::vector<std::string> want = {"tick 3", "tick 2", "tick 1", "remove 2 refund"};
     EXPECT_EQ(p.log, want);
@@ -165,15 +125,14 @@ TEST_F(ZooTick, UnitLeavingInItsTickGoesAfterAllTicked) {
 }
 
 TEST_F(ZooTick, LeavingUnitsGoTheirOwnWay) {
-    FakeUnit keeper{1, UnitKind::staff, true};
-    FakeUnit zebra{2, UnitKind::animal, true};
+    p.add(1, UnitKind::staff).leaving = true; // a keeper
+    test::FakeUnit& zebra = p.add(2, UnitKind::animal);
+    zebra.leaving = true;
     zebra.price = 900;
-    FakeUnit guest{3, UnitKind::visitor, true};
+    test::FakeUnit& guest = p.add(3, UnitKind::visitor);
+    guest.leaving = true;
     guest.satisfaction = 80;
     guest.spending = 40;
-    p.add(keeper);
-    p.add(zebra);
-    p.add(guest);
     p.firm_stats.mean_spending = 10;
     p.firm_stats.spending_count = 2;
     p.zoo.remove_leaving_units();
@@ -189,12 +148,11 @@ TEST_F(ZooTick, LeavingUnitsGoTheirOwnWay) {
 
 TEST_F(ZooTick, ClosingRefundsEachAdmissionOnce) {
     for (uint16_t id = 1; id <= 3; ++id) {
-        FakeUnit v{id, UnitKind::visitor};
+        test::FakeUnit& v = p.add(id, UnitKind::visitor);
         v.admission = 10.0f * id;
         v.spending = 50;
-        p.add(v);
     }
-    p.add({9, UnitKind::animal});
+    p.add(9, UnitKind::animal);
     p.zoo.close();
     EXPECT_EQ(p.zoo.open_flag, 0);
     int refunds = 0;
@@ -239,17 +197,17 @@ TEST_F(ZooTick, ResearchBoxWaitsForTheReport) {
 }
 
 TEST_F(ZooTick, MoodWatchShowsOnlyChanges) {
-    p.add({1, UnitKind::animal});
-    p.add({2, UnitKind::animal});
-    p.add({3, UnitKind::animal});
-    p.units[2].has_model = false;
+    test::FakeUnit& first = p.add(1, UnitKind::animal);
+    test::FakeUnit& second = p.add(2, UnitKind::animal);
+    test::FakeUnit& third = p.add(3, UnitKind::animal);
+    third.in_scene = false;
     { AnimalMoodWatch unchanged(p.zoo); }
     EXPECT_TRUE(p.log.empty());
     {
         AnimalMoodWatch watch(p.zoo);
-        p.units[0].happiness = 60;
-        p.units[1].happiness = 40;
-        p.units[2].happiness = 90; // not in the scene
+        first.happiness = 60;
+        second.happiness = 40;
+        third.happiness = 90; // not in the scene
     }
     std::vector<std::string> want = {"ICON_UNHAPPY 2", "ICON_HAPPY 1"};
     EXPECT_EQ(p.log, want);

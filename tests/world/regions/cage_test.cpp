@@ -2,33 +2,22 @@
 #include "data/game_play_res.h"
 #include "data/terrain_res.h"
 #include "engine/file.h"
+#include "tests/support/fake_units.h"
 #include "tests/support/test_env.h"
 #include "tests/world/catalogue_fixture.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
-#include "world/zoo_services.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace {
-
-// Animals the hooks know: unit id -> cell and food value.
-struct FakeAnimal {
-    int x, z;
-    float food;
-};
-std::map<uint16_t, FakeAnimal>& fake_animals() {
-    static std::map<uint16_t, FakeAnimal> animals;
-    return animals;
-}
 
 class CageTest : public ::testing::Test {
 protected:
@@ -48,14 +37,12 @@ protected:
         cage->x2 = cage->z2 = 11;
         cage->min_height = cage->max_height = 0.0f;
         cage->cell_count = 4;
-        fake_animals().clear();
     }
     void TearDown() override {
         zoo.deinit();
         item_array.clear();
         item_res.deinit();
         game_play_res.release();
-        fake_animals().clear();
     }
 
     Item* place(int16_t info, int16_t x, int16_t y) {
@@ -129,32 +116,26 @@ TEST_F(CageTest, TerrainCountsByGroupOncePerCell) {
 }
 
 TEST_F(CageTest, AnimalsStandingInTheCageAndHunger) {
-    fake_animals()[3] = {10, 10, 90.0f};
-    fake_animals()[4] = {20, 20, 10.0f}; // elsewhere
-    fake_animals()[5] = {11, 11, 85.0f};
+    test::FakeUnits units;
+    test::InstalledUnits installed(units);
+    auto animal = [&](uint16_t id, int x, int z, float food) {
+        units.add(id, UnitKind::animal).stand(x, z).food = food;
+    };
+    animal(3, 10, 10, 90.0f);
+    animal(4, 20, 20, 10.0f); // elsewhere
+    animal(5, 11, 11, 85.0f);
     for (uint16_t id : {3, 4, 5, 9}) zoo.list(list_animals).add(&id); // 9: no such unit
-    unit_hooks.animal_cell = [](const UAnimal& a, int& x, int& z) {
-        x = reinterpret_cast<const FakeAnimal&>(a).x;
-        z = reinterpret_cast<const FakeAnimal&>(a).z;
-    };
-    unit_hooks.animal = [](uint16_t id) -> UAnimal* {
-        auto it = fake_animals().find(id);
-        return it == fake_animals().end() ? nullptr : reinterpret_cast<UAnimal*>(&it->second);
-    };
-    unit_hooks.food_value = [](const UAnimal& a) { return reinterpret_cast<const FakeAnimal&>(a).food; };
     cage->collect_animals(zoo);
     EXPECT_EQ(ids(cage->animals), (std::vector<uint16_t>{5, 3})); // the zoo's list walked from the last
-    EXPECT_EQ(cage->animal(2), reinterpret_cast<UAnimal*>(&fake_animals()[3]));
+    EXPECT_EQ(cage->animal(2), test::FakeUnits::animal_of(*units.at(3)));
     EXPECT_EQ(cage->animal(3), nullptr);
     EXPECT_EQ(cage->animal(0), nullptr);
 
     EXPECT_FALSE(cage->has_hungry_animal()); // no threshold known yet
-    unit_hooks.hunger_threshold = [] {
-        float eat = game_play_res.get_float("TASK", "EAT");
-        return eat + (100.0f - eat) * 2.0f / 3.0f;
-    };
+    float eat = game_play_res.get_float("TASK", "EAT");
+    units.feeding_threshold = eat + (100.0f - eat) * 2.0f / 3.0f;
     EXPECT_FALSE(cage->has_hungry_animal()); // 90 and 85 against 80 with the demo's EAT 40
-    fake_animals()[3].food = 79.0f;
+    units.at(3)->food = 79.0f;
     EXPECT_TRUE(cage->has_hungry_animal());
 
     cage->remove_animal(4); // not listed
@@ -163,7 +144,6 @@ TEST_F(CageTest, AnimalsStandingInTheCageAndHunger) {
     cage->animals.add(&again);
     cage->remove_animal(5); // the last match only
     EXPECT_EQ(ids(cage->animals), (std::vector<uint16_t>{5, 3}));
-    unit_hooks = UnitHooks();
 }
 
 TEST_F(CageTest, RoadViewsByReachAndHeightBands) {

@@ -8,6 +8,7 @@
 #include "engine/file.h"
 #include "render3d/actor.h"
 #include "tests/support/data_fixtures.h"
+#include "tests/support/fake_units.h"
 #include "tests/support/installed.h"
 #include "tests/support/test_env.h"
 #include "world/items/item.h"
@@ -17,7 +18,6 @@
 #include "world/park_drawing_side.h"
 #include "world/regions/water_surface.h"
 #include "world/zoo_list.h"
-#include "world/zoo_services.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +27,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -92,13 +93,13 @@ struct Surface {
     uint8_t orientation;
 };
 
-// A unit of the tests, handed to the tank as an animal.
-struct FakeAnimal {
+// An animal of the tests: the cells it covers (its cell the first), its height, whether it swims and the
+// tank at its position.
+struct AnimalRow {
     int x1, z1, x2, z2;
     float height;
     bool in_water;
     uint16_t tank;
-    int comfort_marks;
 };
 
 // The park view's drawing: records the rebuilt water and gives the panes' actors and a colour per dirt level.
@@ -130,7 +131,6 @@ public:
     void TearDown() override {
         zoo_list.clear();
         water_surface_list.clear();
-        unit_hooks = UnitHooks();
         item_array.clear();
         item_res.deinit();
         game_play_res.release();
@@ -140,26 +140,16 @@ public:
 
     static TankTest* self;
 
-    void install_animal_hooks() {
-        unit_hooks.animal = [](uint16_t unit) -> UAnimal* {
-            auto f = self->animals.find(unit);
-            return f == self->animals.end() ? nullptr : reinterpret_cast<UAnimal*>(&f->second);
-        };
-        unit_hooks.animal_tank = [](const UAnimal& a) { return fake(a).tank; };
-        unit_hooks.animal_cell = [](const UAnimal& a, int& x, int& z) {
-            x = fake(a).x1;
-            z = fake(a).z1;
-        };
-        unit_hooks.animal_footprint = [](const UAnimal& a, int& x1, int& z1, int& x2, int& z2) {
-            const FakeAnimal& f = fake(a);
-            x1 = f.x1, z1 = f.z1, x2 = f.x2, z2 = f.z2;
-        };
-        unit_hooks.animal_in_water = [](const UAnimal& a) { return fake(a).in_water; };
-        unit_hooks.animal_height = [](const UAnimal& a) { return fake(a).height; };
-        unit_hooks.set_animal_height = [](UAnimal& a, float h) { fake(a).height = h; };
-        unit_hooks.mark_water_comfort = [](UAnimal& a) { ++fake(a).comfort_marks; };
+    // The tests that have animals install the units; the others run without any.
+    void install_units() { installed_units.emplace(units); }
+    test::FakeUnit& animal(uint16_t id, const AnimalRow& row) {
+        test::FakeUnit& a = units.add(id, UnitKind::animal);
+        a.x1 = row.x1, a.z1 = row.z1, a.x2 = row.x2, a.z2 = row.z2;
+        a.height = row.height;
+        a.in_water = row.in_water;
+        a.tank = row.tank;
+        return a;
     }
-    static FakeAnimal& fake(const UAnimal& a) { return *reinterpret_cast<FakeAnimal*>(const_cast<UAnimal*>(&a)); }
 
     // A walled tank over the rectangle with pool water at `level`, except the island cells.
     Tank* walled_tank(int tx1, int tz1, int tx2, int tz2, int level = 900, int ix1 = 1, int iz1 = 1, int ix2 = 0,
@@ -218,7 +208,8 @@ public:
     TankDrawing drawing;
     test::Installed<ParkDrawingSide> drawing_scope{drawing};
     std::vector<std::tuple<int, int, int, int>>& water_updates = drawing.water_updates;
-    std::map<uint16_t, FakeAnimal> animals;
+    test::FakeUnits units;
+    std::optional<test::InstalledUnits> installed_units;
 };
 
 TankTest* TankTest::self = nullptr;
@@ -470,16 +461,16 @@ TEST_F(TankTest, WalledTankRaisesItsWaterAboveTheWalls) {
 }
 
 TEST_F(TankTest, AnimalsAboveTheWaterAreLoweredToIt) {
-    install_animal_hooks();
+    install_units();
     Tank* t = walled_tank(2, 2, 9, 9, 1000);
-    animals[4] = FakeAnimal{4, 4, 5, 5, 70.0f, true, t->id, 0};
-    animals[5] = FakeAnimal{6, 6, 6, 6, 70.0f, false, t->id, 0};
+    animal(4, {4, 4, 5, 5, 70.0f, true, t->id});
+    animal(5, {6, 6, 6, 6, 70.0f, false, t->id});
     t->add_animal(4);
     t->add_animal(5);
     t->add_animal(6); // gone
     t->recal_heights();
-    EXPECT_EQ(animals[4].height, 40.0f);
-    EXPECT_EQ(animals[5].height, 70.0f);
+    EXPECT_EQ(units.at(4)->height, 40.0f);
+    EXPECT_EQ(units.at(5)->height, 70.0f);
     EXPECT_EQ(t->lists[Tank::list_animals].count, 2);
 }
 
@@ -577,16 +568,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TankTest, DirtFadesEveryPaneAndMarksTheAnimals) {
-    install_animal_hooks();
+    install_units();
     Tank* t = walled_tank(2, 2, 11, 11);
     t->change_type(glass_c, 1);
     std::map<uint32_t, std::unique_ptr<Actor>>& actors = drawing.actors;
     for (const auto& [id, s] : glass_surfaces()) actors[id] = std::make_unique<Actor>();
     zoo->cell(5, 5)->set_cage_id(3);
     zoo->cell(13, 13)->set_cage_id(3);
-    animals[1] = FakeAnimal{5, 5, 5, 5, 0, true, t->id, 0};
-    animals[2] = FakeAnimal{13, 13, 13, 13, 0, false, 0, 0}; // in the cage holding the tank
-    animals[3] = FakeAnimal{14, 1, 14, 1, 0, false, 0, 0};   // elsewhere
+    animal(1, {5, 5, 5, 5, 0, true, t->id});
+    animal(2, {13, 13, 13, 13, 0, false, 0}); // in the cage holding the tank
+    animal(3, {14, 1, 14, 1, 0, false, 0});   // elsewhere
     for (uint16_t u : {1, 2, 3}) t->add_animal(u);
 
     t->dirt = 1.0f;
@@ -599,9 +590,9 @@ TEST_F(TankTest, DirtFadesEveryPaneAndMarksTheAnimals) {
         EXPECT_EQ(std::memcmp(&a->fade_to, &want, sizeof want), 0) << id;
         EXPECT_EQ(a->fade_ms, 1000u);
     }
-    EXPECT_EQ(animals[1].comfort_marks, 1);
-    EXPECT_EQ(animals[2].comfort_marks, 1);
-    EXPECT_EQ(animals[3].comfort_marks, 0);
+    EXPECT_EQ(units.at(1)->comfort_marks, 1);
+    EXPECT_EQ(units.at(2)->comfort_marks, 1);
+    EXPECT_EQ(units.at(3)->comfort_marks, 0);
     actors.clear();
 }
 
@@ -727,33 +718,30 @@ TEST_F(TankTest, TerrainOfOpenCellsIsCountedByGroup) {
 }
 
 TEST_F(TankTest, AnimalsAreThoseWhoseTankIsThisOne) {
-    install_animal_hooks();
-    unit_hooks.animal_hungry = [](const UAnimal& a) { return fake(a).height < 0; };
+    install_units();
     Tank* t = walled_tank(2, 2, 5, 5);
-    animals[1] = FakeAnimal{3, 3, 3, 3, 0, true, t->id, 0};
-    animals[2] = FakeAnimal{9, 9, 9, 9, 0, false, 0, 0};
-    animals[3] = FakeAnimal{4, 4, 4, 4, 0, true, t->id, 0};
+    animal(1, {3, 3, 3, 3, 0, true, t->id});
+    animal(2, {9, 9, 9, 9, 0, false, 0});
+    animal(3, {4, 4, 4, 4, 0, true, t->id});
     for (uint16_t u : {1, 2, 3, 4}) zoo->list(list_animals).add(&u);
     t->collect_animals();
     ASSERT_EQ(t->lists[Tank::list_animals].count, 2);
-    EXPECT_EQ(t->animal(1), reinterpret_cast<UAnimal*>(&animals[3]));
-    EXPECT_EQ(t->animal(2), reinterpret_cast<UAnimal*>(&animals[1]));
+    EXPECT_EQ(t->animal(1), test::FakeUnits::animal_of(*units.at(3)));
+    EXPECT_EQ(t->animal(2), test::FakeUnits::animal_of(*units.at(1)));
     EXPECT_FALSE(t->has_hungry_animal());
-    animals[2].height = -1; // hungry, but not in the tank
+    units.at(2)->hungry = true; // but not in the tank
     EXPECT_FALSE(t->has_hungry_animal());
-    animals[1].height = -1;
+    units.at(1)->hungry = true;
     EXPECT_TRUE(t->has_hungry_animal());
 }
 
 // Lists and look-ups
 
 TEST_F(TankTest, AnimalAndHumanLookUpsDropOrRefuseStaleUnits) {
-    install_animal_hooks();
-    unit_hooks.human = [](uint16_t unit) -> UHuman* {
-        return unit == 8 ? reinterpret_cast<UHuman*>(&self->animals) : nullptr;
-    };
+    install_units();
+    units.add(8, UnitKind::staff); // a human; 9 is gone
     Tank* t = walled_tank(2, 2, 5, 5);
-    animals[1] = FakeAnimal{};
+    animal(1, {});
     t->add_animal(1);
     t->add_animal(2);
     EXPECT_EQ(t->animal(2), nullptr);

@@ -3,6 +3,7 @@
 #include "data/model_res.h"
 #include "engine/file.h"
 #include "engine/misc.h"
+#include "tests/support/fake_units.h"
 #include "tests/support/game_clock.h"
 #include "tests/support/installed.h"
 #include "tests/support/test_env.h"
@@ -10,13 +11,11 @@
 #include "world/nature/environment_system.h"
 #include "world/rides/boat.h"
 #include "world/rides/boat_fleet.h"
-#include "world/zoo_services.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -45,30 +44,15 @@ struct FakeLake : BoatFleetLake {
     std::vector<BoatWaypoint> points;
 };
 
-// A unit as the hooks answer for it: waiting for or riding a lake, its group, what it was told.
-struct FakeUnit {
-    uint16_t id = 0;
-    uint32_t serial = 0;
-    UnitKind kind = UnitKind::visitor;
-    uint32_t waiting = 0;
-    uint32_t riding = 0;
-    std::vector<uint16_t> group;
-    std::vector<int> told;
-    WorldObject body; // what the unit hangs on, and where
-    int removed = 0;
-};
+using test::FakeUnit;
 
-std::map<uint16_t, FakeUnit>* units = nullptr;
 float clock_minute = 0;
 
-Unit* as_unit(FakeUnit& u) { return reinterpret_cast<Unit*>(&u); }
-FakeUnit& fake(Unit* u) { return *reinterpret_cast<FakeUnit*>(u); }
-const FakeUnit& fake(const Unit* u) { return *reinterpret_cast<const FakeUnit*>(u); }
+Unit* as_unit(FakeUnit& u) { return test::FakeUnits::unit(u); }
 
 class Boats : public ::testing::Test {
 protected:
     void SetUp() override {
-        units = &known;
         clock_minute = 600;
         BoatSettings& s = boat_settings;
         s.small_seats = 2;
@@ -105,56 +89,18 @@ protected:
         }
         model_res.static_count = 2;
 
-        unit_hooks.get = [](uint16_t id) -> Unit* {
-            auto it = units->find(id);
-            return it == units->end() ? nullptr : as_unit(it->second);
-        };
-        unit_hooks.identify = [](const Unit* u, uint16_t& id, uint32_t& serial) {
-            id = fake(u).id;
-            serial = fake(u).serial;
-        };
-        unit_hooks.find = [](uint16_t id, uint32_t serial) -> Unit* {
-            auto it = units->find(id);
-            return it == units->end() || it->second.serial != serial ? nullptr : as_unit(it->second);
-        };
-        unit_hooks.kind = [](const Unit* u) { return fake(u).kind; };
-        unit_hooks.waiting_boat_lake = [](const Unit* u) { return fake(u).waiting; };
-        unit_hooks.riding_boat_lake = [](const Unit* u) { return fake(u).riding; };
-        // The task moves on: seated, it rides; set down or turned away, it is done.
-        unit_hooks.notify_task = [](Unit* u, int result) {
-            FakeUnit& f = fake(u);
-            f.told.push_back(result);
-            if (result == 1 && f.waiting) {
-                f.riding = f.waiting;
-                f.waiting = 0;
-            } else {
-                f.riding = f.waiting = 0;
-            }
-        };
-        unit_hooks.remove_from_scene = [](Unit* u, bool fade) { fake(u).removed += fade ? 100 : 1; };
-        unit_hooks.world_object = [](Unit* u) -> WorldObject* { return &fake(u).body; };
-        unit_hooks.group_members = [](Unit* u, Unit** members, int room) {
-            const FakeUnit& f = fake(u);
-            int n = 0;
-            for (uint16_t id : f.group)
-                if (Unit* m = unit_hooks.get(id); m && n < room) members[n++] = m;
-            return n;
-        };
     }
     void TearDown() override {
         model_res.deinit();
         boat_settings_deinit();
-        unit_hooks = UnitHooks();
         world_frame_game_ms = 0;
         misc.set_seed(0);
-        units = nullptr;
     }
 
+    // A unit waiting for the lake; seated it rides, set down or turned away it is done.
     FakeUnit& unit(uint16_t id, UnitKind kind = UnitKind::visitor, uint32_t waiting = lake_id) {
-        FakeUnit& u = known[id];
-        u.id = id;
+        FakeUnit& u = units.add(id, kind);
         u.serial = 1000u + id;
-        u.kind = kind;
         u.waiting = waiting;
         return u;
     }
@@ -165,8 +111,8 @@ protected:
             unit(static_cast<uint16_t>(first + k));
             ids.push_back(static_cast<uint16_t>(first + k));
         }
-        known[first].group = ids;
-        return known[first];
+        units.at(first)->group = ids;
+        return *units.at(first);
     }
     int riders(Boat& b) {
         int n = 0;
@@ -185,7 +131,8 @@ protected:
         return -1;
     }
 
-    std::map<uint16_t, FakeUnit> known;
+    test::FakeUnits units;
+    test::InstalledUnits installed{units};
     FakeLake lake;
     test::GameClock clock{clock_minute};
     test::Installed<GameSide> clock_scope{clock};
@@ -271,8 +218,8 @@ TEST_F(Boats, TwoFilledBoatsLeaveTheSeparationApart) {
     fleet.init(&lake, false, 2, 0, 1);
     unit(1, UnitKind::staff);
     unit(2, UnitKind::staff);
-    ASSERT_TRUE(fleet.board(as_unit(known[1])));
-    ASSERT_TRUE(fleet.board(as_unit(known[2])));
+    ASSERT_TRUE(fleet.board(as_unit(*units.at(1))));
+    ASSERT_TRUE(fleet.board(as_unit(*units.at(2))));
     ASSERT_TRUE(fleet.board(as_unit(unit(3, UnitKind::staff))));
     EXPECT_EQ(riders(*fleet.boat(0)), 2);
     EXPECT_EQ(riders(*fleet.boat(1)), 1);
@@ -325,18 +272,18 @@ TEST_F(Boats, TripFollowsTheWaypointsAndUnloadsAtTheDock) {
     fleet.init(&lake, false, 1, 0, 1);
     FakeUnit& rider = unit(1, UnitKind::staff);
     fleet.board(as_unit(rider));
-    EXPECT_EQ(rider.told, std::vector<int>{1});
+    EXPECT_EQ(rider.results, std::vector<int>{1});
     Boat& b = *fleet.boat(0);
-    EXPECT_EQ(rider.body.attach_owner(), &b);
+    EXPECT_EQ(rider.attach_owner(), &b);
     std::vector<int> reached;
     int ticks = sail(fleet, b, 100, 2000, &reached);
     ASSERT_GT(ticks, 0);
     EXPECT_EQ(reached, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_FLOAT_EQ(b.position[0], fleet.dock[0]);
     EXPECT_FLOAT_EQ(b.position[1], fleet.dock[1]);
-    EXPECT_EQ(rider.told, (std::vector<int>{1, 1}));
-    EXPECT_EQ(rider.removed, 1); // without fading
-    EXPECT_EQ(rider.body.attach_owner(), nullptr);
+    EXPECT_EQ(rider.results, (std::vector<int>{1, 1}));
+    EXPECT_EQ(rider.removed_from_scene, 1); // without fading
+    EXPECT_EQ(rider.attach_owner(), nullptr);
     EXPECT_EQ(riders(b), 0);
     EXPECT_EQ(fleet.occupied_count(), 0);
 }
@@ -438,12 +385,12 @@ TEST_F(Boats, SeatTakesItsOffsetAndAnAnimalSitsFurtherAlongItsYaw) {
     ASSERT_TRUE(b.sit(as_unit(keeper)));
     keeper.riding = lake_id;
     ASSERT_TRUE(b.sit(as_unit(animal)));
-    EXPECT_FLOAT_EQ(keeper.body.start_position[0], 0.0f);
-    EXPECT_FLOAT_EQ(keeper.body.start_position[2], 18.5f);
-    EXPECT_FLOAT_EQ(keeper.body.start_rotation[0], 0.5f);
-    EXPECT_FLOAT_EQ(animal.body.start_position[0], 10.0f + 4.0f * std::cos(0.5f));
-    EXPECT_FLOAT_EQ(animal.body.start_position[1], 1.0f + 4.0f * std::sin(0.5f));
-    EXPECT_FLOAT_EQ(animal.body.start_position[2], 20.5f);
+    EXPECT_FLOAT_EQ(keeper.start_position[0], 0.0f);
+    EXPECT_FLOAT_EQ(keeper.start_position[2], 18.5f);
+    EXPECT_FLOAT_EQ(keeper.start_rotation[0], 0.5f);
+    EXPECT_FLOAT_EQ(animal.start_position[0], 10.0f + 4.0f * std::cos(0.5f));
+    EXPECT_FLOAT_EQ(animal.start_position[1], 1.0f + 4.0f * std::sin(0.5f));
+    EXPECT_FLOAT_EQ(animal.start_position[2], 20.5f);
     EXPECT_EQ(b.seat(2)->unit, 2);
     EXPECT_EQ(b.seat(2)->serial, 1002u);
     EXPECT_EQ(b.seat(5), nullptr);
@@ -458,9 +405,9 @@ TEST_F(Boats, SeatOfAGoneOrFinishedRiderEmptiesItself) {
         ASSERT_TRUE(b.sit(as_unit(u)));
         u.riding = lake_id;
     }
-    known[1].serial = 5;  // id reused by another unit
-    known.erase(2);       // gone
-    known[3].riding = 99; // rides another lake
+    units.at(1)->serial = 5;      // id reused by another unit
+    units.at(2)->present = false; // gone
+    units.at(3)->riding = 99;     // rides another lake
     unit(4, UnitKind::staff);
     EXPECT_EQ(b.free_seats(), 4);
     EXPECT_EQ(b.seat(1)->unit, 0);
@@ -478,12 +425,12 @@ TEST_F(Boats, UnitThatIsNotAVisitorTakesTheFirstDockedBoatWithRoom) {
     EXPECT_TRUE(fleet.board(as_unit(a)));
     EXPECT_TRUE(fleet.board(as_unit(b)));
     EXPECT_TRUE(fleet.board(as_unit(c)));
-    EXPECT_EQ(a.body.attach_owner(), fleet.boat(1));
-    EXPECT_EQ(b.body.attach_owner(), fleet.boat(1));
-    EXPECT_EQ(c.body.attach_owner(), fleet.boat(2));
+    EXPECT_EQ(a.attach_owner(), fleet.boat(1));
+    EXPECT_EQ(b.attach_owner(), fleet.boat(1));
+    EXPECT_EQ(c.attach_owner(), fleet.boat(2));
     EXPECT_EQ(fleet.find_boat_of(as_unit(c)), fleet.boat(2));
     EXPECT_EQ(fleet.occupied_count(), 3);
-    EXPECT_EQ(c.told, std::vector<int>{1});
+    EXPECT_EQ(c.results, std::vector<int>{1});
 }
 
 TEST_F(Boats, GroupTakesTheFirstDockedBoatThatHoldsItWhole) {
@@ -493,7 +440,7 @@ TEST_F(Boats, GroupTakesTheFirstDockedBoatThatHoldsItWhole) {
     ASSERT_TRUE(fleet.board(as_unit(leader)));
     EXPECT_EQ(riders(*fleet.boat(0)), 0);
     EXPECT_EQ(riders(*fleet.boat(1)), 3);
-    for (uint16_t id = 10; id < 13; ++id) EXPECT_EQ(known[id].told, std::vector<int>{1}) << id;
+    for (uint16_t id = 10; id < 13; ++id) EXPECT_EQ(units.at(id)->results, std::vector<int>{1}) << id;
 }
 
 TEST_F(Boats, GroupOfSixIsSpreadOverTwoBoatsOfFour) {
@@ -503,24 +450,24 @@ TEST_F(Boats, GroupOfSixIsSpreadOverTwoBoatsOfFour) {
     ASSERT_TRUE(fleet.board(as_unit(leader)));
     EXPECT_EQ(riders(*fleet.boat(0)), 4);
     EXPECT_EQ(riders(*fleet.boat(1)), 2);
-    EXPECT_EQ(known[14].body.attach_owner(), fleet.boat(1));
-    EXPECT_EQ(known[15].body.attach_owner(), fleet.boat(1));
+    EXPECT_EQ(units.at(14)->attach_owner(), fleet.boat(1));
+    EXPECT_EQ(units.at(15)->attach_owner(), fleet.boat(1));
 }
 
 TEST_F(Boats, SpreadingPassesOverMembersNotWaiting) {
     BoatFleet fleet;
     fleet.init(&lake, false, 0, 2, 1);
     FakeUnit& leader = group(10, 6);
-    known[12].waiting = 0;  // not waiting at all
-    known[14].waiting = 99; // waiting at another lake
+    units.at(12)->waiting = 0;  // not waiting at all
+    units.at(14)->waiting = 99; // waiting at another lake
     ASSERT_TRUE(fleet.board(as_unit(leader)));
     EXPECT_EQ(riders(*fleet.boat(0)), 3); // 10, 11, 13
     EXPECT_EQ(riders(*fleet.boat(1)), 1); // 15
-    EXPECT_EQ(known[13].body.attach_owner(), fleet.boat(0));
-    EXPECT_EQ(known[15].body.attach_owner(), fleet.boat(1));
-    EXPECT_TRUE(known[12].told.empty());
-    EXPECT_TRUE(known[14].told.empty());
-    EXPECT_EQ(fleet.find_boat_of(as_unit(known[12])), nullptr);
+    EXPECT_EQ(units.at(13)->attach_owner(), fleet.boat(0));
+    EXPECT_EQ(units.at(15)->attach_owner(), fleet.boat(1));
+    EXPECT_TRUE(units.at(12)->results.empty());
+    EXPECT_TRUE(units.at(14)->results.empty());
+    EXPECT_EQ(fleet.find_boat_of(as_unit(*units.at(12))), nullptr);
 }
 
 TEST_F(Boats, SpreadingSkipsBoatsUnderWay) {
@@ -539,9 +486,9 @@ TEST_F(Boats, ReleaseTakesRidersOffTheBoats) {
     fleet.init(&lake, false, 1, 0, 1);
     FakeUnit& u = unit(1, UnitKind::staff);
     fleet.board(as_unit(u));
-    ASSERT_NE(u.body.attach_owner(), nullptr);
+    ASSERT_NE(u.attach_owner(), nullptr);
     fleet.release();
-    EXPECT_EQ(u.body.attach_owner(), nullptr);
+    EXPECT_EQ(u.attach_owner(), nullptr);
 }
 
 // Save record

@@ -3,6 +3,7 @@
 #include "data/game_side.h"
 #include "engine/file.h"
 #include "engine/misc.h"
+#include "tests/support/fake_units.h"
 #include "tests/support/test_env.h"
 #include "tests/world/item_list_files.h"
 #include "tests/world/zoo_map_fixture.h"
@@ -414,49 +415,26 @@ TEST_F(BoatLakeTest, ClearingTheRouteHandsAnUndoRecordToTheView) {
 
 // Opening and closing
 
-struct Rider {
-    uint16_t id;
-    uint32_t waiting;
-    int told = -1;
-    uint32_t riding = 0;
-    UnitKind kind = UnitKind::staff;
-};
-std::vector<Rider>* riders = nullptr;
-
 class BoatLakeUnits : public BoatLakeTest {
 protected:
     void SetUp() override {
         BoatLakeTest::SetUp();
-        riders = &people;
-        unit_hooks.get = [](uint16_t id) -> Unit* {
-            for (Rider& r : *riders)
-                if (r.id == id) return reinterpret_cast<Unit*>(&r);
-            return nullptr;
-        };
-        unit_hooks.waiting_boat_lake = [](const Unit* u) { return reinterpret_cast<const Rider*>(u)->waiting; };
-        unit_hooks.notify_task = [](Unit* u, int result) {
-            Rider& r = *reinterpret_cast<Rider*>(u);
-            r.told = result;
-            // Seated riders ride the lake they waited for.
-            if (result == 1) r.riding = r.waiting, r.waiting = 0;
-        };
-        unit_hooks.identify = [](const Unit* u, uint16_t& id, uint32_t& serial) {
-            id = reinterpret_cast<const Rider*>(u)->id;
-            serial = 7;
-        };
-        unit_hooks.find = [](uint16_t id, uint32_t serial) { return serial == 7 ? unit_hooks.get(id) : nullptr; };
-        unit_hooks.riding_boat_lake = [](const Unit* u) { return reinterpret_cast<const Rider*>(u)->riding; };
-        unit_hooks.kind = [](const Unit* u) { return reinterpret_cast<const Rider*>(u)->kind; };
         boat_settings.small_seats = 2;
         boat_settings.big_seats = 4;
         boat_settings.separation = 5;
     }
     void TearDown() override {
-        riders = nullptr;
         posted.clear();
         BoatLakeTest::TearDown();
     }
-    std::vector<Rider> people;
+    // A unit inside the lake, waiting for its boats (0: not waiting); seated it rides the lake it waited for.
+    test::FakeUnit& rider(uint16_t id, uint32_t waiting, UnitKind kind = UnitKind::staff) {
+        test::FakeUnit& u = units.add(id, kind);
+        u.waiting = waiting;
+        return u;
+    }
+    test::FakeUnits units;
+    test::InstalledUnits installed{units};
     static inline std::vector<std::pair<int, uint16_t>> posted;
 
     // The game's message log, recording the type and firm of what is posted.
@@ -487,13 +465,14 @@ TEST_F(BoatLakeUnits, OpeningBuildsTheWaypointsAndAFleetOfAtLeastOneBoat) {
 TEST_F(BoatLakeUnits, ClosingTellsTheWaitingUnitsAndKeepsTheFleetWhileAnyoneIsInside) {
     BoatLake& lake = u_route();
     lake.open();
-    people = {{1, lake.id}, {2, 0}};
+    rider(1, lake.id);
+    rider(2, 0);
     ASSERT_TRUE(lake.add_inside(1));
     ASSERT_TRUE(lake.add_inside(2));
     lake.close();
     EXPECT_FALSE(lake.is_open());
-    EXPECT_EQ(people[0].told, 0);
-    EXPECT_EQ(people[1].told, -1);
+    EXPECT_EQ(units.at(1)->results, std::vector<int>{0});
+    EXPECT_TRUE(units.at(2)->results.empty());
     EXPECT_NE(lake.fleet, nullptr);
     lake.remove_inside(1);
     lake.remove_inside(2);
@@ -506,48 +485,40 @@ TEST_F(BoatLakeUnits, WaitingUnitsBoardAndClosingTellsRidersStillAtTheDock) {
     BoatLake& lake = u_route();
     lake.open();
     ASSERT_NE(lake.fleet, nullptr);
-    people.reserve(4);
-    people = {{1, lake.id}, {2, lake.id}, {3, 0}};
+    rider(1, lake.id);
+    rider(2, lake.id);
+    rider(3, 0);
     for (uint16_t id : {1, 2, 3}) ASSERT_TRUE(lake.add_inside(id));
     lake.process();
-    EXPECT_EQ(people[0].told, 1);
-    EXPECT_EQ(people[0].riding, lake.id);
-    EXPECT_EQ(people[1].told, 1);
-    EXPECT_EQ(people[2].told, -1); // not waiting for boats
-    ASSERT_NE(lake.fleet->find_boat_of(reinterpret_cast<Unit*>(&people[0])), nullptr);
+    EXPECT_EQ(units.at(1)->results, std::vector<int>{1});
+    EXPECT_EQ(units.at(1)->riding, lake.id);
+    EXPECT_EQ(units.at(2)->results, std::vector<int>{1});
+    EXPECT_TRUE(units.at(3)->results.empty()); // not waiting for boats
+    ASSERT_NE(lake.fleet->find_boat_of(test::FakeUnits::unit(*units.at(1))), nullptr);
 
     lake.flags &= static_cast<uint8_t>(~BoatLake::flag_open);
     lake.process();
-    EXPECT_EQ(people[0].told, 0);
-    EXPECT_EQ(people[1].told, 0);
+    EXPECT_EQ(units.at(1)->results.back(), 0);
+    EXPECT_EQ(units.at(2)->results.back(), 0);
     EXPECT_NE(lake.fleet, nullptr); // someone is still inside
 }
 
 TEST_F(BoatLakeUnits, VisitorBoardsOnlyAsTheLeaderOfAGroupThatAllWaits) {
-    static std::vector<uint16_t> group;
-    unit_hooks.group_members = [](Unit*, Unit** out, int room) {
-        int n = 0;
-        for (uint16_t id : group)
-            if (Unit* m = unit_hooks.get(id); m && n < room) out[n++] = m;
-        return n;
-    };
     BoatLake& lake = u_route();
     lake.big_boats = 1;
     lake.open();
-    people.reserve(4);
-    people = {{1, lake.id}, {2, 0}};
-    people[0].kind = people[1].kind = UnitKind::visitor;
-    group = {1, 2};
+    test::FakeUnit& first = rider(1, lake.id, UnitKind::visitor);
+    test::FakeUnit& second = rider(2, 0, UnitKind::visitor);
+    first.group = second.group = {1, 2};
     ASSERT_TRUE(lake.add_inside(1));
     ASSERT_TRUE(lake.add_inside(2));
     lake.process();
-    EXPECT_EQ(people[0].told, -1); // a member is not waiting yet
-    people[1].waiting = lake.id;
-    group = {2, 1}; // 2 leads: 1 does not board for the group
+    EXPECT_TRUE(first.results.empty()); // a member is not waiting yet
+    second.waiting = lake.id;
+    first.group = second.group = {2, 1}; // 2 leads: 1 does not board for the group
     lake.process();
-    EXPECT_EQ(people[0].told, 1);
-    EXPECT_EQ(people[1].told, 1);
-    group.clear();
+    EXPECT_EQ(first.results.back(), 1);
+    EXPECT_EQ(second.results.back(), 1);
 }
 
 // Name
@@ -603,16 +574,8 @@ TEST_F(BoatLakeRecord, LakeWithTilesPiersAndWaypointsRoundTripsByteForByte) {
 }
 
 TEST_F(BoatLakeRecord, OpenLakeWithTwoBoatsAndRidersRoundTripsByteForByte) {
-    static Rider people[3] = {{1, 0, -1, 0}, {2, 0, -1, 0}, {3, 0, -1, 0}};
-    unit_hooks.get = [](uint16_t id) -> Unit* {
-        return id >= 1 && id <= 3 ? reinterpret_cast<Unit*>(&people[id - 1]) : nullptr;
-    };
-    unit_hooks.identify = [](const Unit* u, uint16_t& id, uint32_t& serial) {
-        id = reinterpret_cast<const Rider*>(u)->id;
-        serial = 7;
-    };
-    unit_hooks.find = [](uint16_t id, uint32_t) { return unit_hooks.get(id); };
-    unit_hooks.riding_boat_lake = [](const Unit* u) { return reinterpret_cast<const Rider*>(u)->riding; };
+    test::FakeUnits units;
+    test::InstalledUnits installed(units);
     boat_settings.small_seats = 2;
     boat_settings.big_seats = 4;
     BoatLake& lake = u_route();
@@ -621,10 +584,15 @@ TEST_F(BoatLakeRecord, OpenLakeWithTwoBoatsAndRidersRoundTripsByteForByte) {
     lake.big_boats = 1;
     lake.open();
     ASSERT_EQ(lake.fleet->boat_count(), 2);
-    for (Rider& r : people) r.riding = lake.id;
-    ASSERT_TRUE(lake.fleet->boat(0)->sit(reinterpret_cast<Unit*>(&people[0])));
-    ASSERT_TRUE(lake.fleet->boat(1)->sit(reinterpret_cast<Unit*>(&people[1])));
-    ASSERT_TRUE(lake.fleet->boat(1)->sit(reinterpret_cast<Unit*>(&people[2])));
+    Unit* people[3];
+    for (uint16_t id : {1, 2, 3}) {
+        test::FakeUnit& u = units.add(id, UnitKind::staff);
+        u.riding = lake.id;
+        people[id - 1] = test::FakeUnits::unit(u);
+    }
+    ASSERT_TRUE(lake.fleet->boat(0)->sit(people[0]));
+    ASSERT_TRUE(lake.fleet->boat(1)->sit(people[1]));
+    ASSERT_TRUE(lake.fleet->boat(1)->sit(people[2]));
     for (uint32_t k = 1; k <= 4; ++k)
         if (Item* it = item_array.item(k)) it->item_flags |= Item::flag_loaded;
     const uint32_t lake_id = lake.id;
@@ -638,7 +606,7 @@ TEST_F(BoatLakeRecord, OpenLakeWithTwoBoatsAndRidersRoundTripsByteForByte) {
     EXPECT_EQ(back->dock_count(), 1);
     ASSERT_EQ(save("b.sav"), 1);
     EXPECT_EQ(bytes_of("a.sav"), bytes_of("b.sav"));
-    item_array.clear(); // before the riders' hooks go
+    item_array.clear(); // before the riders go
 }
 
 TEST_F(BoatLakeRecord, LakeWithoutFleetWritesNone) {

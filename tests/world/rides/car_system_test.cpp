@@ -17,7 +17,6 @@
 #include "world/park_drawing_side.h"
 #include "world/rides/car_system.h"
 #include "world/zoo_list.h"
-#include "world/zoo_services.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "data/item_res.h"
 #include "engine/app_globals.h"
 #include "engine/file.h"
+#include "tests/support/fake_units.h"
 #include "tests/support/installed.h"
 #include "tests/support/test_env.h"
 #include "world/items/item_array.h"
@@ -16,7 +17,6 @@
 #include "world/rides/train_system.h"
 #include "world/rides/train_track_point.h"
 #include "world/zoo_list.h"
-#include "world/zoo_services.h"
 
 #include <gtest/gtest.h>
 
@@ -32,68 +32,13 @@ namespace {
 constexpr int16_t station_info = 1;
 constexpr int16_t pillar_info = 2;
 
-// Units as the station sees them: kind, the station waited for or ridden, the seat time and the results
-// their task was told. A seated unit rides; a result of 0 ends waiting and riding.
-struct FakeUnit {
-    UnitKind kind = UnitKind::visitor;
-    uint32_t serial = 1;
-    uint32_t waiting = 0;
-    uint32_t riding = 0;
-    uint32_t seated_at = 0;
-    std::vector<uint16_t> group; // members, leader first; empty: alone
-    std::vector<int> results;
-};
-
-FakeUnit units[32];
-
-uint16_t id_of(const Unit* u) { return static_cast<uint16_t>(reinterpret_cast<const FakeUnit*>(u) - units); }
-Unit* unit(uint16_t id) { return reinterpret_cast<Unit*>(&units[id]); }
-
-void install_unit_hooks() {
-    unit_hooks.get = [](uint16_t id) { return id >= 1 && id < 32 ? unit(id) : nullptr; };
-    unit_hooks.find = [](uint16_t id, uint32_t serial) {
-        return id >= 1 && id < 32 && units[id].serial == serial ? unit(id) : nullptr;
-    };
-    unit_hooks.identify = [](const Unit* u, uint16_t& id, uint32_t& serial) {
-        id = id_of(u);
-        serial = units[id].serial;
-    };
-    unit_hooks.kind = [](const Unit* u) { return units[id_of(u)].kind; };
-    unit_hooks.waiting_train_station = [](const Unit* u) { return units[id_of(u)].waiting; };
-    unit_hooks.riding_train_station = [](const Unit* u) { return units[id_of(u)].riding; };
-    unit_hooks.notify_task = [](Unit* u, int result) {
-        FakeUnit& f = units[id_of(u)];
-        f.results.push_back(result);
-        if (result == 1 && f.waiting) {
-            f.riding = f.waiting;
-            f.waiting = 0;
-            f.seated_at = app_game_time_ms;
-        } else if (result == 0 || (result == 1 && f.riding)) {
-            f.waiting = f.riding = 0;
-        }
-    };
-    unit_hooks.group_leader = [](const Unit* u) {
-        const FakeUnit& f = units[id_of(u)];
-        return f.group.empty() ? nullptr : unit(f.group.front());
-    };
-    unit_hooks.group_members = [](Unit* u, Unit** out, int room) {
-        const FakeUnit& f = units[id_of(u)];
-        if (f.group.empty()) {
-            if (room > 0) out[0] = u;
-            return 1;
-        }
-        for (int k = 0; k < room && k < static_cast<int>(f.group.size()); ++k) out[k] = unit(f.group[k]);
-        return static_cast<int>(f.group.size());
-    };
-    unit_hooks.boarding_time = [](const Unit* u) { return units[id_of(u)].seated_at; };
-}
-
 int track_mesh_resets = 0;
 
 class TrainStationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (FakeUnit& u : units) u = FakeUnit();
+        // Units 1 to 31, visitors: seated while waiting they ride, told 0 or set down they are done.
+        for (uint16_t id = 1; id < 32; ++id) units.add(id, UnitKind::visitor);
         track_mesh_resets = 0;
         game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
         train_constants_init();
@@ -108,7 +53,6 @@ protected:
         zoo = zoo_list.add(nullptr, 1, 40, 40);
         ASSERT_NE(zoo, nullptr);
         zoo->zoo_id = 1;
-        install_unit_hooks();
         world_frame_game_ms = 1000;
         app_game_time_ms = 100000;
     }
@@ -119,7 +63,6 @@ protected:
         item_res.deinit();
         game_play_res.release();
         train_constants = TrainConstants();
-        unit_hooks = UnitHooks();
         world_frame_game_ms = 0;
         app_game_time_ms = 0;
     }
@@ -162,8 +105,8 @@ protected:
         return s;
     }
     void enter(TrainStation& s, uint16_t id, UnitKind kind, bool waiting) {
-        units[id].kind = kind;
-        units[id].waiting = waiting ? s.id : 0;
+        units.at(id)->kind = kind;
+        units.at(id)->waiting = waiting ? s.id : 0;
         ASSERT_TRUE(s.add_inside(id));
     }
     static int riders(TrainStation& s) { return s.train ? s.train->occupied_count() : 0; }
@@ -176,6 +119,8 @@ protected:
         void reset_track_mesh(Zoo&) override { ++track_mesh_resets; }
     } drawing;
     test::Installed<ParkDrawingSide> drawing_scope{drawing};
+    test::FakeUnits units;
+    test::InstalledUnits installed{units};
 };
 
 } // namespace
@@ -409,8 +354,8 @@ TEST_F(TrainStationTest, DepartsWhenFull) {
     s.process();
     EXPECT_EQ(riders(s), 12);
     EXPECT_FALSE(s.train->is_stopped());
-    EXPECT_EQ(units[13].riding, 0u); // no seat left: still waiting
-    EXPECT_EQ(units[13].waiting, s.id);
+    EXPECT_EQ(units.at(13)->riding, 0u); // no seat left: still waiting
+    EXPECT_EQ(units.at(13)->waiting, s.id);
 }
 
 TEST_F(TrainStationTest, DepartsHalfEmptyAfterTheLongestSeatedWait) {
@@ -432,15 +377,15 @@ TEST_F(TrainStationTest, AGroupWaitsForItsLastMember) {
     TrainStation& s = station_with_loop();
     s.open();
     for (uint16_t id : {1, 2, 3}) {
-        units[id].group = {1, 2, 3};
+        units.at(id)->group = {1, 2, 3};
         enter(s, id, UnitKind::visitor, id != 3); // the third is still walking over
     }
     s.process();
     EXPECT_EQ(riders(s), 0);
-    units[3].waiting = s.id;
+    units.at(3)->waiting = s.id;
     s.process();
     EXPECT_EQ(riders(s), 3);
-    EXPECT_EQ(units[2].riding, s.id);
+    EXPECT_EQ(units.at(2)->riding, s.id);
 }
 
 TEST_F(TrainStationTest, TheLapEndsWithEveryoneSetDown) {
@@ -458,7 +403,7 @@ TEST_F(TrainStationTest, TheLapEndsWithEveryoneSetDown) {
     }
     ASSERT_TRUE(s.train->is_stopped());
     EXPECT_EQ(riders(s), 0);
-    EXPECT_EQ(units[1].results, (std::vector<int>{1, 1})); // seated, then set down
+    EXPECT_EQ(units.at(1)->results, (std::vector<int>{1, 1})); // seated, then set down
     EXPECT_EQ(s.train->segment, 1);
 }
 
@@ -474,20 +419,20 @@ TEST_F(TrainStationTest, ClosingWhileRunningFinishesTheLap) {
 
     s.close();
     EXPECT_FALSE(s.is_open());
-    EXPECT_TRUE(units[1].results == std::vector<int>{1}); // the rider keeps riding
+    EXPECT_TRUE(units.at(1)->results == std::vector<int>{1}); // the rider keeps riding
     int ticks = 0;
     while (!s.train->is_stopped() && ticks < 10000) {
         s.process();
         ++ticks;
     }
     ASSERT_NE(s.train, nullptr); // still somebody inside
-    EXPECT_EQ(units[1].results, (std::vector<int>{1, 1}));
+    EXPECT_EQ(units.at(1)->results, (std::vector<int>{1, 1}));
     s.remove_inside(1);
     s.process();
     ASSERT_NE(s.train, nullptr);
-    units[2].waiting = s.id; // a late comer is sent off, not seated
+    units.at(2)->waiting = s.id; // a late comer is sent off, not seated
     s.process();
-    EXPECT_EQ(units[2].results, (std::vector<int>{0}));
+    EXPECT_EQ(units.at(2)->results, (std::vector<int>{0}));
     EXPECT_EQ(riders(s), 0);
     s.remove_inside(2);
     s.process();
@@ -501,8 +446,8 @@ TEST_F(TrainStationTest, ClosingSendsWaitingAndSeatedRidersOff) {
     s.process();
     enter(s, 2, UnitKind::staff, true);
     s.close();
-    EXPECT_EQ(units[1].results, (std::vector<int>{1, 0}));
-    EXPECT_EQ(units[2].results.back(), 0);
+    EXPECT_EQ(units.at(1)->results, (std::vector<int>{1, 0}));
+    EXPECT_EQ(units.at(2)->results.back(), 0);
 }
 
 TEST_F(TrainStationTest, ARebuildOffTheTrainsCurvePutsItBackAtThePlatform) {

@@ -5,6 +5,7 @@
 #include "engine/file.h"
 #include "engine/misc.h"
 #include "platform/byte_stream.h"
+#include "tests/support/fake_units.h"
 #include "tests/support/test_env.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
@@ -13,7 +14,6 @@
 #include "world/rides/train_station.h"
 #include "world/rides/train_system.h"
 #include "world/routes/path_curve.h"
-#include "world/zoo_services.h"
 
 #include <gtest/gtest.h>
 
@@ -29,54 +29,11 @@ namespace {
 constexpr uint32_t station_id = 7;
 constexpr int16_t station_info = 1, driver_info = 2, other_driver_info = 3;
 
-// Units as the hooks see them: an id, a serial, a kind and the station they ride (set when their task is
-// told they are seated, cleared when told they are set down).
-struct FakeUnit : WorldObject {
-    uint16_t id = 0;
-    uint32_t serial = 0;
-    UnitKind kind = UnitKind::visitor;
-    bool present = true;
-    uint32_t riding = 0;
-    std::vector<int> results;
-    int removed_from_scene = 0;
-    std::vector<uint16_t> group; // members' ids, leader included; empty: alone
-};
+using test::FakeUnit;
 
 constexpr size_t unit_count = 12;
-FakeUnit* units = nullptr;
 
-FakeUnit& fake(const Unit* u) { return *reinterpret_cast<FakeUnit*>(const_cast<Unit*>(u)); }
-Unit* as_unit(FakeUnit& u) { return reinterpret_cast<Unit*>(&u); }
-
-void install_unit_hooks() {
-    unit_hooks.identify = [](const Unit* u, uint16_t& id, uint32_t& serial) {
-        id = fake(u).id;
-        serial = fake(u).serial;
-    };
-    unit_hooks.find = [](uint16_t id, uint32_t serial) -> Unit* {
-        if (id < 1 || id > unit_count) return nullptr;
-        FakeUnit& u = units[id - 1];
-        return u.present && u.serial == serial ? as_unit(u) : nullptr;
-    };
-    unit_hooks.kind = [](const Unit* u) { return fake(u).kind; };
-    unit_hooks.riding_train_station = [](const Unit* u) { return fake(u).riding; };
-    unit_hooks.notify_task = [](Unit* u, int result) {
-        FakeUnit& f = fake(u);
-        f.results.push_back(result);
-        f.riding = f.riding ? 0 : station_id;
-    };
-    unit_hooks.remove_from_scene = [](Unit* u, bool fade) { fake(u).removed_from_scene += fade ? 100 : 1; };
-    unit_hooks.world_object = [](Unit* u) -> WorldObject* { return &fake(u); };
-    unit_hooks.group_members = [](Unit* visitor, Unit** members, int room) {
-        FakeUnit& leader = fake(visitor);
-        int n = 0;
-        for (uint16_t id : leader.group) {
-            if (n < room) members[n] = as_unit(units[id - 1]);
-            ++n;
-        }
-        return n;
-    };
-}
+Unit* as_unit(FakeUnit& u) { return test::FakeUnits::unit(u); }
 
 // The station: a plain item with the key "RAIL_STATION" and a loop of four lines around a 200 × 100
 // rectangle, the platform first.
@@ -143,18 +100,17 @@ protected:
         station.item.set_up(1, station_info, 0, 0, 0);
         station.item.id = station_id;
         station.rectangle();
+        // Units 1 to 12, visitors waiting for the station: seated they ride it, set down they are done.
         for (size_t i = 0; i < unit_count; ++i) {
-            people[i].id = static_cast<uint16_t>(i + 1);
-            people[i].serial = static_cast<uint32_t>(500 + i);
+            FakeUnit& u = units.add(static_cast<uint16_t>(i + 1), UnitKind::visitor);
+            u.serial = static_cast<uint32_t>(500 + i);
+            u.waiting = station_id;
+            people[i] = &u;
         }
-        units = people;
-        install_unit_hooks();
     }
     void TearDown() override {
         train.release();
         station.item.release();
-        units = nullptr;
-        unit_hooks = UnitHooks();
         train_constants = TrainConstants();
         world_frame_game_ms = 0;
         item_res.deinit();
@@ -179,9 +135,11 @@ protected:
         return -1;
     }
 
+    test::FakeUnits units;
+    test::InstalledUnits installed{units};
     FakeStation station;
     TrainSystem train;
-    FakeUnit people[unit_count];
+    FakeUnit* people[unit_count] = {};
 };
 
 TEST_F(Train, EngineAloneHasNoSeatAndTakesNobody) {
@@ -190,10 +148,10 @@ TEST_F(Train, EngineAloneHasNoSeatAndTakesNobody) {
     EXPECT_EQ(engine.kind, TrainVehicle::kind_engine);
     EXPECT_STREQ(model_of(0), "RAIL_Toll");
     EXPECT_TRUE(train.is_full());
-    people[0].kind = UnitKind::staff;
-    EXPECT_EQ(train.board(as_unit(people[0])), 0);
+    people[0]->kind = UnitKind::staff;
+    EXPECT_EQ(train.board(as_unit(*people[0])), 0);
     EXPECT_EQ(train.occupied_count(), 0);
-    EXPECT_TRUE(people[0].results.empty());
+    EXPECT_TRUE(people[0]->results.empty());
     // The driver rides on the engine at its offset.
     ASSERT_NE(engine.driver, nullptr);
     EXPECT_EQ(engine.driver->attach_owner(), &engine);
@@ -292,38 +250,38 @@ TEST_F(Train, ReversedTrainUsesRightCartsRunsBackwardsAndFacesBack) {
 TEST_F(Train, SeatsFillRowByRowAndAnimalsSitFurtherUp) {
     train.init(&station, false, 0, 2);
     for (int i = 0; i < 4; ++i) {
-        people[static_cast<size_t>(i)].kind = i == 3 ? UnitKind::animal : UnitKind::staff;
-        ASSERT_EQ(train.board(as_unit(people[static_cast<size_t>(i)])), 1);
-        EXPECT_EQ(people[static_cast<size_t>(i)].results, std::vector<int>{1});
-        EXPECT_EQ(people[static_cast<size_t>(i)].attach_owner(), train.vehicle(1));
+        people[static_cast<size_t>(i)]->kind = i == 3 ? UnitKind::animal : UnitKind::staff;
+        ASSERT_EQ(train.board(as_unit(*people[static_cast<size_t>(i)])), 1);
+        EXPECT_EQ(people[static_cast<size_t>(i)]->results, std::vector<int>{1});
+        EXPECT_EQ(people[static_cast<size_t>(i)]->attach_owner(), train.vehicle(1));
     }
     EXPECT_EQ(train.occupied_count(), 4);
     // Seat 1: front row, left; seat 4: second row, right, raised and moved on for the animal.
-    EXPECT_FLOAT_EQ(people[0].start_position[0], 12.0f);
-    EXPECT_FLOAT_EQ(people[0].start_position[1], -4.0f);
-    EXPECT_FLOAT_EQ(people[0].start_position[2], 6.0f);
-    EXPECT_FLOAT_EQ(people[3].start_position[0], 5.0f);
-    EXPECT_FLOAT_EQ(people[3].start_position[1], 4.0f);
-    EXPECT_FLOAT_EQ(people[3].start_position[2], 10.0f);
+    EXPECT_FLOAT_EQ(people[0]->start_position[0], 12.0f);
+    EXPECT_FLOAT_EQ(people[0]->start_position[1], -4.0f);
+    EXPECT_FLOAT_EQ(people[0]->start_position[2], 6.0f);
+    EXPECT_FLOAT_EQ(people[3]->start_position[0], 5.0f);
+    EXPECT_FLOAT_EQ(people[3]->start_position[1], 4.0f);
+    EXPECT_FLOAT_EQ(people[3]->start_position[2], 10.0f);
 }
 
 TEST_F(Train, GroupLargerThanEveryCartsFreeSeatsWaits) {
     train.init(&station, false, 0, 3);
     // Three riders in each cart leave three seats free in each.
     for (size_t i = 0; i < 6; ++i) {
-        train.vehicle(i < 3 ? 1 : 2)->sit(as_unit(people[i]));
-        unit_hooks.notify_task(as_unit(people[i]), 1);
+        train.vehicle(i < 3 ? 1 : 2)->sit(as_unit(*people[i]));
+        units.notify_task(as_unit(*people[i]), 1);
     }
-    people[6].group = {7, 8, 9, 10};
-    EXPECT_EQ(train.board(as_unit(people[6])), 0);
-    for (size_t i = 6; i < 10; ++i) EXPECT_TRUE(people[i].results.empty());
+    people[6]->group = {7, 8, 9, 10};
+    EXPECT_EQ(train.board(as_unit(*people[6])), 0);
+    for (size_t i = 6; i < 10; ++i) EXPECT_TRUE(people[i]->results.empty());
     EXPECT_EQ(train.occupied_count(), 6);
     // Three fit together into the first cart with room.
-    people[6].group = {7, 8, 9};
-    EXPECT_EQ(train.board(as_unit(people[6])), 1);
+    people[6]->group = {7, 8, 9};
+    EXPECT_EQ(train.board(as_unit(*people[6])), 1);
     for (size_t i = 6; i < 9; ++i) {
-        EXPECT_EQ(people[i].results, std::vector<int>{1});
-        EXPECT_EQ(people[i].attach_owner(), train.vehicle(1));
+        EXPECT_EQ(people[i]->results, std::vector<int>{1});
+        EXPECT_EQ(people[i]->attach_owner(), train.vehicle(1));
     }
     EXPECT_TRUE(train.is_full() == false);
     EXPECT_EQ(train.vehicle(1)->free_seats(), 0);
@@ -338,10 +296,10 @@ class TrainRiderGone : public Train, public ::testing::WithParamInterface<GoneRo
 
 TEST_P(TrainRiderGone, FreesItsSeat) {
     train.init(&station, false, 0, 2);
-    people[0].kind = UnitKind::staff;
-    ASSERT_EQ(train.board(as_unit(people[0])), 1);
-    ASSERT_EQ(train.vehicle(1)->seat_unit(1), as_unit(people[0]));
-    GetParam().make_gone(people[0]);
+    people[0]->kind = UnitKind::staff;
+    ASSERT_EQ(train.board(as_unit(*people[0])), 1);
+    ASSERT_EQ(train.vehicle(1)->seat_unit(1), as_unit(*people[0]));
+    GetParam().make_gone(*people[0]);
     EXPECT_EQ(train.vehicle(1)->seat_unit(1), nullptr);
     EXPECT_EQ(train.vehicle(1)->seats[0].unit, 0);
     EXPECT_EQ(train.occupied_count(), 0);
@@ -357,28 +315,28 @@ INSTANTIATE_TEST_SUITE_P(Rows, TrainRiderGone,
 TEST_F(Train, UnboardingSetsRidersDownAndTellsThem) {
     train.init(&station, false, 0, 3);
     for (size_t i = 0; i < 3; ++i) {
-        people[i].kind = UnitKind::staff;
-        ASSERT_EQ(train.board(as_unit(people[i])), 1);
+        people[i]->kind = UnitKind::staff;
+        ASSERT_EQ(train.board(as_unit(*people[i])), 1);
     }
-    train.unboard(as_unit(people[1]));
-    EXPECT_EQ(people[1].results, (std::vector<int>{1, 1}));
-    EXPECT_EQ(people[1].removed_from_scene, 1); // without fading
-    EXPECT_EQ(people[1].attach_owner(), nullptr);
+    train.unboard(as_unit(*people[1]));
+    EXPECT_EQ(people[1]->results, (std::vector<int>{1, 1}));
+    EXPECT_EQ(people[1]->removed_from_scene, 1); // without fading
+    EXPECT_EQ(people[1]->attach_owner(), nullptr);
     EXPECT_EQ(train.occupied_count(), 2);
     train.unboard(nullptr);
     EXPECT_EQ(train.occupied_count(), 0);
     for (size_t i : {0u, 2u}) {
-        EXPECT_EQ(people[i].results, (std::vector<int>{1, 1}));
-        EXPECT_EQ(people[i].attach_owner(), nullptr);
+        EXPECT_EQ(people[i]->results, (std::vector<int>{1, 1}));
+        EXPECT_EQ(people[i]->attach_owner(), nullptr);
     }
 }
 
 TEST_F(Train, ReleasingLetsGoOfRidersStillAboard) {
     train.init(&station, false, 0, 2);
-    people[0].kind = UnitKind::staff;
-    ASSERT_EQ(train.board(as_unit(people[0])), 1);
+    people[0]->kind = UnitKind::staff;
+    ASSERT_EQ(train.board(as_unit(*people[0])), 1);
     train.release();
-    EXPECT_EQ(people[0].attach_owner(), nullptr);
+    EXPECT_EQ(people[0]->attach_owner(), nullptr);
     EXPECT_EQ(train.vehicle_count, 0);
     EXPECT_EQ(train.vehicle(0), nullptr);
 }
@@ -491,8 +449,8 @@ protected:
 
 TEST_F(TrainRecord, TrainWithDriverAndRidersRewritesByteForByte) {
     train.init(&station, true, 0, 3);
-    people[0].kind = UnitKind::staff;
-    ASSERT_EQ(train.board(as_unit(people[0])), 1);
+    people[0]->kind = UnitKind::staff;
+    ASSERT_EQ(train.board(as_unit(*people[0])), 1);
     train.start();
     world_frame_game_ms = 400;
     train.process();
@@ -506,7 +464,7 @@ TEST_F(TrainRecord, TrainWithDriverAndRidersRewritesByteForByte) {
     ASSERT_NE(train.vehicle(0)->driver, nullptr);
     EXPECT_EQ(train.vehicle(0)->driver->attach_owner(), train.vehicle(0));
     EXPECT_STREQ(model_of(2), "RAIL_CartR");
-    EXPECT_EQ(train.vehicle(1)->seat_unit(1), as_unit(people[0]));
+    EXPECT_EQ(train.vehicle(1)->seat_unit(1), as_unit(*people[0]));
     const std::string again = save("again.sav");
     ASSERT_EQ(again.size(), first.size());
     const auto differ = std::mismatch(first.begin(), first.end(), again.begin());

@@ -5,9 +5,9 @@
 #include "engine/error_reporter.h"
 #include "engine/game_app_side.h"
 #include "engine/misc.h"
+#include "tests/support/fake_units.h"
 #include "tests/support/installed.h"
 #include "world/park/zoo.h"
-#include "world/zoo_services.h"
 
 #include <gtest/gtest.h>
 
@@ -382,53 +382,34 @@ TEST(PathFinder, UninitialisedFinderFindsNothing) {
 
 // Units, kept by id and serial.
 
-struct FakeUnit {
-    uint16_t id;
-    uint32_t serial;
-    float body_height;
-    const SpeciesModelInfo* model;
-    bool alive = true;
-};
-std::vector<FakeUnit*> fake_units;
-
-Unit* as_unit(FakeUnit& u) { return reinterpret_cast<Unit*>(&u); }
-const FakeUnit& fake(const Unit* u) { return *reinterpret_cast<const FakeUnit*>(u); }
-
-struct UnitHooksGuard {
-    UnitHooksGuard() {
-        unit_hooks.identify = [](const Unit* u, uint16_t& id, uint32_t& serial) {
-            id = fake(u).id;
-            serial = fake(u).serial;
-        };
-        unit_hooks.find = [](uint16_t id, uint32_t serial) -> Unit* {
-            for (FakeUnit* u : fake_units)
-                if (u->alive && u->id == id && u->serial == serial) return as_unit(*u);
-            return nullptr;
-        };
-        unit_hooks.body_height = [](const Unit* u) { return fake(u).body_height; };
-        unit_hooks.species_model = [](const Unit* u) { return fake(u).model; };
+// Installs the shared fake units for one test: a unit has an id, a serial, a body height and a species model.
+struct PathUnits {
+    test::FakeUnit& add(uint16_t id, uint32_t serial, float body_height, const SpeciesModelInfo* model) {
+        test::FakeUnit& u = units.add(id, UnitKind::other);
+        u.serial = serial;
+        u.body_height = body_height;
+        u.model = model;
+        return u;
     }
-    ~UnitHooksGuard() {
-        unit_hooks = UnitHooks();
-        fake_units.clear();
-    }
+    test::FakeUnits units;
+    test::InstalledUnits installed{units};
 };
+
+Unit* as_unit(test::FakeUnit& u) { return test::FakeUnits::unit(u); }
 
 TEST(PathFinder, RemovedUnitReadsAsNone) {
     FinderGuard guard;
-    UnitHooksGuard hooks;
-    FakeUnit keeper{7, 100, 10.0f, nullptr};
-    fake_units = {&keeper};
+    PathUnits units;
+    test::FakeUnit& keeper = units.add(7, 100, 10.0f, nullptr);
     Zoo zoo;
     draw(zoo, {"...."});
     path_finder.set_filter(1, 1, 0, 0, 0, nullptr);
     run(zoo, 0, 0, 3, 0, 0, 0, as_unit(keeper));
     EXPECT_EQ(path_finder.current_unit(), as_unit(keeper));
-    keeper.alive = false;
+    keeper.present = false;
     EXPECT_EQ(path_finder.current_unit(), nullptr);
     // A new unit in the same slot with a new serial is not taken for the old one.
-    FakeUnit newcomer{7, 101, 10.0f, nullptr};
-    fake_units.push_back(&newcomer);
+    units.add(7, 101, 10.0f, nullptr);
     EXPECT_EQ(path_finder.current_unit(), nullptr);
 }
 
@@ -454,9 +435,8 @@ class PathModes : public ::testing::TestWithParam<ModeCase> {};
 TEST_P(PathModes, DecidesEntry) {
     const ModeCase& m = GetParam();
     FinderGuard guard;
-    UnitHooksGuard hooks;
-    FakeUnit swimmer{3, 1, m.body_height, nullptr};
-    fake_units = {&swimmer};
+    PathUnits units;
+    test::FakeUnit& swimmer = units.add(3, 1, m.body_height, nullptr);
     Zoo zoo;
     ASSERT_TRUE(zoo.init(nullptr, 1, 3, 1));
     for (int x = 1; x < 3; ++x) m.setup(*zoo.cell(x, 0));
@@ -518,11 +498,10 @@ INSTANTIATE_TEST_SUITE_P(
 // Marine animals must end in the tank they start in.
 TEST(PathFinder, MarineAnimalStaysInItsTank) {
     FinderGuard guard;
-    UnitHooksGuard hooks;
+    PathUnits units;
     SpeciesModelInfo dolphin_model;
     dolphin_model.marine = 1;
-    FakeUnit dolphin{9, 1, 5.0f, &dolphin_model};
-    fake_units = {&dolphin};
+    test::FakeUnit& dolphin = units.add(9, 1, 5.0f, &dolphin_model);
     Zoo zoo;
     draw(zoo, {"......"});
     for (int x = 0; x < 3; ++x) zoo.cell(x, 0)->set_tank_id(2);
@@ -693,11 +672,10 @@ TEST(PathFinderRandom, DrawsOnlyFromBucketsWithChoices) {
 // An amphibious animal may end in any terrain tank; in a walled tank it must end where it started.
 TEST(PathFinderGoal, AmphibiousAnimalLeavesOnlyTerrainTanks) {
     FinderGuard guard;
-    UnitHooksGuard hooks;
+    PathUnits units;
     SpeciesModelInfo otter_model;
     otter_model.amphibious = 1;
-    FakeUnit otter{11, 1, 5.0f, &otter_model};
-    fake_units = {&otter};
+    test::FakeUnit& otter = units.add(11, 1, 5.0f, &otter_model);
     Zoo zoo;
     draw(zoo, {"......"});
     for (int k = 1; k <= 6; ++k) zoo.tanks.create(zoo.zoo_id)->kind = k == 4 ? tank_terrain_low : tank_walled;

@@ -1,0 +1,15 @@
+#include "world/unit_side.h"
+
+Unit* UnitSide::get(uint16_t) { return nullptr; }
+bool UnitSide::identify(const Unit*, uint16_t&, uint32_t&) { return false; }
+Unit* UnitSide::find(uint16_t, uint32_t) { return nullptr; }
+UnitKind UnitSide::kind(const Unit*) { return UnitKind::other; }
+WorldObject* UnitSide::world_object(Unit*) { return nullptr; }
+Zoo* UnitSide::zoo(const Unit*) { return nullptr; }
+void UnitSide::tick(Unit*) {}
+bool UnitSide::leaving(const Unit*) { return false; }
+void UnitSide::set_leaving(Unit*) {}
+void UnitSide::stop_task(Unit*) {}
+void UnitSide::remove(Zoo&, Unit*, bool) {}
+void UnitSide::release_interact_point(uint16_t, Item&) {}
+void UnitSide::leave_item(uint16_t, Item&) {}

@@ -1,3 +1,0 @@
-#include "world/zoo_services.h"
-
-UnitHooks unit_hooks;
