@@ -585,3 +585,51 @@ TEST_F(TrainRecord, FigureOnAVehicleFindsItAgainAfterLoading) {
 }
 
 } // namespace
+
+namespace {
+
+// An object hanging on the third car is saved as vehicle 2 of the station's train and comes back on the
+// third car of the loaded train, not on the engine.
+TEST_F(TrainRecord, ObjectOnTheThirdCarComesBackOnTheThirdCar) {
+    const uint32_t id = item_array.add(1, station_info, 0, 4, 4);
+    TrainStation* s = item_array.item(id)->as_train_station();
+    ASSERT_NE(s, nullptr);
+    s->train.reset(new TrainSystem);
+    s->train->init(s, false, 0, 4);
+    ASSERT_GE(s->train->vehicle_count, 4);
+    const uint32_t flag_id = item_array.add(1, other_driver_info, 0, 9, 9);
+    Item& flag = *item_array.item(flag_id);
+    const float offset[3] = {0.0f, 0.0f, 2.0f}, turn[3] = {};
+    flag.attach_to(s->train->vehicle(2), 1, offset, turn);
+    for (int32_t k = 1; k <= item_array.slot_count(); ++k)
+        if (Item* it = item_array.item(static_cast<uint32_t>(k))) it->item_flags |= Item::flag_loaded;
+    if (Item* driver = s->train->vehicle(0)->driver) driver->item_flags |= Item::flag_loaded;
+    {
+        File f;
+        f.create("items.sav", 1, 1);
+        ASSERT_EQ(item_array.write(f), 1);
+    }
+    // Kind 4, the station's id, vehicle 2.
+    ByteWriter reference;
+    for (uint32_t v : {4u, id, 2u}) {
+        reference.u16(4);
+        reference.u32(v);
+    }
+    const std::string bytes = dir.read("items.sav");
+    EXPECT_NE(bytes.find(std::string(reference.buffer().begin(), reference.buffer().end())), std::string::npos);
+    item_array.clear();
+    {
+        PendingAttachments pending;
+        File f;
+        f.open("items.sav", 1, 1);
+        ASSERT_EQ(item_array.read(f), 1);
+        ASSERT_TRUE(pending.resolve());
+    }
+    TrainStation* back = item_array.item(id)->as_train_station();
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->train, nullptr);
+    EXPECT_EQ(item_array.item(flag_id)->attach_owner(), back->train->vehicle(2));
+    item_array.clear();
+}
+
+} // namespace
