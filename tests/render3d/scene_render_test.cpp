@@ -144,6 +144,15 @@ protected:
         a->mesh->set_shadow_mesh(shadow);
         return a;
     }
+    // Stencil marks on, a shadow-casting sun and one caster 110 units ahead.
+    void sun_over_a_caster() {
+        scene.enable_stencil_marks(true);
+        Light* sun = scene.add_light();
+        sun->set_kind(Light::directional);
+        sun->enabled = 1;
+        sun->casts_shadow = 1;
+        shadow_caster(sector_at(100), 110);
+    }
     uint32_t stencil_pass_writes() { return recorder.writes(test::RecordingDevice::render, 0, d3d::D3DRS_STENCILPASS); }
 
     test::RecordingDevice recorder;
@@ -156,12 +165,7 @@ protected:
 };
 
 TEST_F(SceneRenderTest, UnderFourStencilBitsNoMarksAndNoShadows) {
-    scene.enable_stencil_marks(true);
-    Light* sun = scene.add_light();
-    sun->set_kind(Light::directional);
-    sun->enabled = 1;
-    sun->casts_shadow = 1;
-    shadow_caster(sector_at(100), 110);
+    sun_over_a_caster();
     device_object.stencil_bits = 2;
     scene.render(view);
     EXPECT_EQ(recorder.rs(d3d::D3DRS_STENCILENABLE), -1);
@@ -179,12 +183,7 @@ TEST_F(SceneRenderTest, UnderFourStencilBitsNoMarksAndNoShadows) {
 }
 
 TEST_F(SceneRenderTest, TheFogBlockIsBackOnTheDeviceAfterTheShadows) {
-    scene.enable_stencil_marks(true);
-    Light* sun = scene.add_light();
-    sun->set_kind(Light::directional);
-    sun->enabled = 1;
-    sun->casts_shadow = 1;
-    shadow_caster(sector_at(100), 110);
+    sun_over_a_caster();
     device_object.stencil_bits = 8;
     view.set_fog_range(150.0f, 900.0f);
     recorder.values.erase({test::RecordingDevice::render, 0, d3d::D3DRS_FOGSTART});
@@ -519,12 +518,7 @@ class StencilBits : public SceneRenderTest, public ::testing::WithParamInterface
 // Stencil shadows need four bits of stencil: with three the frame has none.
 TEST_P(StencilBits, ShadowsFromFourBits) {
     const StencilBitsRow& r = GetParam();
-    scene.enable_stencil_marks(true);
-    Light* sun = scene.add_light();
-    sun->set_kind(Light::directional);
-    sun->enabled = 1;
-    sun->casts_shadow = 1;
-    shadow_caster(sector_at(100), 110);
+    sun_over_a_caster();
     device_object.stencil_bits = r.bits;
     scene.render(view);
     EXPECT_EQ(stencil_pass_writes() > 0, r.shadows);
