@@ -4,6 +4,7 @@
 #include "engine/file.h"
 #include "platform/byte_stream.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -40,6 +41,7 @@ void DynArray::init(uint32_t size, uint32_t grow, uint32_t initial_capacity) {
     capacity = initial_capacity ? initial_capacity : grow;
     check_storage(capacity, element_size);
     storage = static_cast<uint8_t*>(engine_alloc(static_cast<uint64_t>(capacity) * element_size));
+    allocated = capacity;
     count = 0;
     current = 0;
     reserved_word = -1;
@@ -49,12 +51,28 @@ void DynArray::init(uint32_t size, uint32_t grow, uint32_t initial_capacity) {
 void DynArray::free() {
     engine_free(storage);
     storage = nullptr;
+    allocated = 0;
 }
 
+void DynArray::resize_storage(uint32_t n) {
+    storage = static_cast<uint8_t*>(engine_realloc(storage, static_cast<uint64_t>(n) * element_size));
+    allocated = n;
+}
+
+// Storage that holds the whole capacity grows with it; storage kept smaller by a read stays as it is
+// until elements need it.
 void DynArray::set_capacity(uint32_t n) {
     check_storage(n, element_size);
-    storage = static_cast<uint8_t*>(engine_realloc(storage, static_cast<uint64_t>(n) * element_size));
+    if (n < allocated || allocated == capacity) resize_storage(n);
     capacity = n;
+}
+
+void DynArray::reserve(uint64_t needed) {
+    if (needed <= allocated) return;
+    uint64_t n = std::max<uint64_t>(needed, static_cast<uint64_t>(allocated) * 2);
+    if (n > capacity) n = std::max<uint64_t>(capacity, needed);
+    check_storage(n, element_size);
+    resize_storage(static_cast<uint32_t>(n));
 }
 
 void DynArray::grow_to(uint64_t wanted, uint64_t needed) {
@@ -67,6 +85,7 @@ void DynArray::grow_to(uint64_t wanted, uint64_t needed) {
 void DynArray::grow_for_add() {
     uint64_t n = static_cast<uint64_t>(count) + 1;
     if (n > capacity) grow_to(static_cast<uint64_t>(capacity) + grow_step, n);
+    reserve(n);
     count = checked_count(n);
 }
 
@@ -107,6 +126,7 @@ int DynArray::add_zeroed(uint32_t n) {
     uint64_t first = static_cast<uint64_t>(count) + 1;
     uint64_t new_count = static_cast<uint64_t>(count) + n;
     if (new_count > capacity) grow_to(new_count + grow_step, new_count);
+    reserve(new_count);
     count = checked_count(new_count);
     std::memset(storage + (first - 1) * element_size, 0, static_cast<uint64_t>(n) * element_size);
     current = static_cast<uint32_t>(first);
@@ -178,13 +198,15 @@ int DynArray::read(File& file) {
     uint32_t file_size = file.size(), pos = file.tell();
     if (data_bytes > (file_size > pos ? file_size - pos : 0u)) return 0;
 
-    auto* block = static_cast<uint8_t*>(engine_alloc(static_cast<uint64_t>(cap) * size));
+    // Only the elements read get storage: a header may claim any room up to the limit.
+    auto* block = static_cast<uint8_t*>(engine_alloc(data_bytes));
     if (n > 0 && !file.read(block, static_cast<uint32_t>(data_bytes))) {
         engine_free(block);
         return 0;
     }
     engine_free(storage);
     storage = block;
+    allocated = static_cast<uint32_t>(n);
     capacity = cap;
     grow_step = grow;
     count = n;

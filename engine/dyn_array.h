@@ -42,7 +42,8 @@ public:
     // The 29 header bytes as one record, then the elements as a second one (when there are any).
     int write(File& file) const;
     // Takes capacity, grow step and elements from the file; 0, with the array as it was, for a short
-    // file, a failed read or a header that does not describe this array.
+    // file, a failed read or a header that does not describe this array. The stored capacity is kept as
+    // a number (it is written back as it was read); storage is made only for the elements read.
     int read(File& file);
 
     // Header, in file order.
@@ -54,6 +55,9 @@ public:
     int32_t reserved_word = 0;
     uint8_t reserved_byte = 0;
     uint8_t* storage = nullptr;
+    // Elements the storage holds: the capacity, or fewer after a read that stored more room than
+    // elements, grown (doubling, up to the capacity) as elements are added.
+    uint32_t allocated = 0;
 
 protected:
     // count + 1, growing by one grow step when full.
@@ -61,6 +65,9 @@ protected:
     // Storage for `wanted` elements (at least `needed`); growth past the storage limit (2 GiB) or the
     // header's 32-bit fields is out of memory, never a wrapped size.
     void grow_to(uint64_t wanted, uint64_t needed);
+    // Storage for at least `needed` elements (never past the capacity).
+    void reserve(uint64_t needed);
+    void resize_storage(uint32_t n);
 };
 
 // A DynArray whose removed elements keep their (zeroed) slot and are handed out again, most recently

@@ -1,7 +1,6 @@
 #include "engine/game_text.h"
 
 #include "engine/calendar.h"
-#include "engine/fixed_string.h"
 #include "engine/misc.h"
 #include "engine/text_encoding.h"
 
@@ -47,14 +46,15 @@ const char* TextRes::date_weekday(int32_t weekday, bool flag) const {
 }
 
 const char* month_year_text(int32_t first_year, int32_t month, int32_t year, bool flag) {
-    static FixedString text;
-    text.set(t_basic.date_month(month, flag, false));
-    text.append(" ");
+    static EncodedText text;
+    text.clear();
+    text.append(t_basic.date_month(month, flag, false));
+    text.append_plain(" ");
     text.append(t_basic.get_in_section("YEAR", 1));
-    text.append(" ");
+    text.append_plain(" ");
     int32_t n = year - first_year + 1;
-    if (n < 10) text.append("0");
-    text.append(Misc::number_text(n, 1));
+    if (n < 10) text.append_plain("0");
+    text.append_plain(Misc::number_text(n, 1));
     return text.c_str();
 }
 
@@ -106,16 +106,17 @@ const char* TextRes::minute_span_text(double time_a, double time_b, bool pick, b
 }
 
 const char* date_text(int32_t day, bool long_form, int weekday_style) {
-    static FixedString text;
+    static EncodedText text;
     int32_t y = calendar.date_part(day, 'Y');
     if (y < 0) return empty_text;
     int32_t m = calendar.date_part(day, 'M');
     int32_t d = calendar.date_part(day, 'D');
-    text.set(long_form ? t_basic.date_text_2(d, m, y) : t_basic.date_text_1(d, m, y));
+    text.clear();
+    text.append(long_form ? t_basic.date_text_2(d, m, y) : t_basic.date_text_1(d, m, y));
     if (weekday_style != 0) {
-        text.append(" (");
+        text.append_plain(" (");
         text.append(t_basic.date_weekday(calendar.weekday(day), weekday_style != 1));
-        text.append(")");
+        text.append_plain(")");
     }
     return text.c_str();
 }

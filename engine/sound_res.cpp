@@ -186,7 +186,8 @@ void SoundRes::append_copy(const SoundInfo& source, int16_t target_group) {
     SoundInfo copy = source; // taken before the array may move
     copy.group = target_group;
     if (count >= capacity) {
-        int32_t grown = capacity + 64;
+        // Doubling: a table that copies many rows moves its records a few times, not once per 64 rows.
+        int32_t grown = std::min(std::max(capacity * 2, capacity + 64), 0x7FFF);
         auto* bigger = new SoundInfo[size_t(grown)];
         std::copy(records, records + count, bigger);
         delete[] records;

@@ -67,6 +67,8 @@ public:
     static const char* bank_file(const SoundInfo& record);
     // Record i (1-based), null outside 1..count.
     SoundInfo* record(uint16_t i) const;
+    // Records the array has room for.
+    int32_t room() const { return capacity; }
 
     SoundInfo* records = nullptr;
     int16_t count = 0;

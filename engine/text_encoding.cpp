@@ -570,6 +570,32 @@ void TextCursor::copy_range(TextCursor& result, const char* begin, const char* e
     result.pos = pos + n;
 }
 
+void EncodedText::clear() {
+    std::memset(bytes, 0, sizeof bytes);
+    used = 0;
+}
+
+bool EncodedText::put(uint32_t c) {
+    char probe[4];
+    const auto n = static_cast<uint32_t>(text_encoding.put_char(probe, c) - probe);
+    if (used + n > max_bytes) return false;
+    std::memcpy(bytes + used, probe, n);
+    used += n;
+    return true;
+}
+
+void EncodedText::append(const char* text) {
+    if (!text) return;
+    for (TextCursor t(text); t.current(); t.next())
+        if (!put(t.current())) return;
+}
+
+void EncodedText::append_plain(const char* text) {
+    if (!text) return;
+    for (; *text; ++text)
+        if (!put(static_cast<uint8_t>(*text))) return;
+}
+
 uint32_t to_lower_char(uint32_t c) { return text_encoding.to_lower(c); }
 uint32_t to_upper_char(uint32_t c) { return text_encoding.to_upper(c); }
 

@@ -47,6 +47,27 @@ struct TextEncoding {
 // one byte a two-byte walk would read past).
 inline constexpr char empty_text[4] = {0, 0, 0, 0};
 
+// A text of at most max_bytes bytes built in the active encoding: every addition is cut on a whole
+// character, and the text always ends with a whole zero unit.
+class EncodedText {
+public:
+    static constexpr uint32_t max_bytes = 400;
+
+    EncodedText() { clear(); }
+    void clear();
+    // The characters of a text in the encoding.
+    void append(const char* text);
+    // Plain characters (blanks, digits, brackets): each byte one character.
+    void append_plain(const char* text);
+    const char* c_str() const { return bytes; }
+
+private:
+    bool put(uint32_t c);
+
+    char bytes[max_bytes + sizeof empty_text];
+    uint32_t used = 0;
+};
+
 // The active table (mode 0 until set_code_page) and its mode.
 extern TextEncoding text_encoding;
 extern uint32_t text_encoding_mode;

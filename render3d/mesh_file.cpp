@@ -370,7 +370,7 @@ bool MeshReader::body0() {
 bool MeshReader::body50() {
     if (!fits(1, 12)) return false;
     uint32_t m = r.u32(), t = r.u32(), l = r.u32();
-    if (m > 0xFFFF || !fits(uint64_t(m) * 48 + uint64_t(t) * 24, 1)) return false;
+    if (m > 0xFFFF || l > max_levels || !fits(uint64_t(m) * 48 + uint64_t(t) * 24, 1)) return false;
     first_material = mesh.add_materials(int32_t(m));
     texture_index.assign(m, 0);
     for (uint32_t i = 0; i < m; ++i) {

@@ -20,6 +20,8 @@
 namespace {
 
 constexpr float two_pi = 6.28318530717958647692f;
+// Particles one frame may emit, and the most its carried fraction may add: both stay integers.
+constexpr float max_emit_per_frame = 1.0e6f;
 
 uint8_t colour_step(uint8_t c, float rate, float dt) {
     float v = static_cast<float>(c) + rate * dt;
@@ -314,8 +316,8 @@ void ParticleSequence::update(float dt, const float origin[3], const float motio
     if (static_cast<double>(state.start_time) + time_delay > static_cast<double>(now)) return;
     float r = misc.random_float(emit_rate.low, emit_rate.high) * dt;
     if (!(r > 0.0f)) r = 0.0f;
-    int32_t n = static_cast<int32_t>(std::min(r, 1.0e6f));
-    state.emit_carry += r - static_cast<float>(n);
+    int32_t n = static_cast<int32_t>(std::min(r, max_emit_per_frame));
+    state.emit_carry = std::min(state.emit_carry + (r - static_cast<float>(n)), max_emit_per_frame);
     if (state.emit_carry > 1.0f) {
         int32_t whole = static_cast<int32_t>(state.emit_carry);
         n += whole;

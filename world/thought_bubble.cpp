@@ -10,8 +10,10 @@
 #include "render3d/model_handle.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
+#include "world/object_list.h"
 #include "world/unit_scene_side.h"
 #include "world/unit_side.h"
+#include "world/zoo_services.h"
 
 #include <cmath>
 #include <vector>
@@ -143,21 +145,7 @@ void ThoughtBubbleList::process() {
     }
 }
 
-int ThoughtBubbleList::write(File& file) const {
-    int32_t n = bubbles.slot_count();
-    if (n > 0xFFFF) return 0;
-    ByteWriter count;
-    count.u16(static_cast<uint16_t>(n));
-    if (!put(file, count)) return 0;
-    for (int32_t k = 1; k <= n; ++k) {
-        ThoughtBubble* b = bubbles.get(static_cast<uint32_t>(k));
-        ByteWriter flag;
-        flag.u8(b ? 0 : 1);
-        if (!put(file, flag)) return 0;
-        if (b && !b->write(file)) return 0;
-    }
-    return bubbles.write_free_list(file);
-}
+int ThoughtBubbleList::write(File& file) const { return write_object_list(file, bubbles); }
 
 int ThoughtBubbleList::read(File& file) {
     clear();
@@ -167,21 +155,6 @@ int ThoughtBubbleList::read(File& file) {
 }
 
 int ThoughtBubbleList::read_records(File& file) {
-    uint8_t head[2];
-    if (!file.read(head, sizeof head)) return 0;
-    ByteReader hr(head, sizeof head);
-    uint16_t n = hr.u16();
-    for (uint32_t k = 1; k <= n; ++k) {
-        uint8_t empty = 0;
-        if (!file.read(&empty, 1) || empty > 1) return 0;
-        if (empty) {
-            bubbles.add_empty();
-            continue;
-        }
-        auto* b = new ThoughtBubble;
-        uint32_t slot = bubbles.add(b);
-        if (!b->read(file)) return 0;
-        if (slot != k || b->slot != k) return 0;
-    }
-    return bubbles.read_free_list(file);
+    return read_object_list(
+        file, bubbles, [] { return new ThoughtBubble; }, [](const ThoughtBubble& b) { return b.slot; });
 }

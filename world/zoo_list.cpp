@@ -29,5 +29,5 @@ void ZooList::clear() {
         delete z;
     }
     zoos.clear();
-    decor_list.clear();
+    decor_array.clear();
 }

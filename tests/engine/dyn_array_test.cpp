@@ -209,6 +209,41 @@ std::string tagged(const std::string& record) {
     return std::string(1, static_cast<char>(record.size())) + std::string(1, 0) + record;
 }
 
+// A header may claim room for half a billion elements and hold none (37 bytes of file): the room is
+// kept as a number and written back, but storage follows the elements actually there.
+TEST(DynArrayFile, StoredRoomIsKeptWithoutAllocatingIt) {
+    test::TempGameDir dir;
+    const std::string head = tagged(header(0x1FFFFFF0, 4, 0));
+    dir.write("room.sav", head + std::string(6, '\x7F'));
+    ASSERT_EQ(dir.read("room.sav").size(), 37u);
+    Array a(4);
+    {
+        File f;
+        f.open("room.sav", 1, 1);
+        ASSERT_EQ(a.read(f), 1);
+    }
+    EXPECT_EQ(a.capacity, 0x1FFFFFF0u);
+    EXPECT_EQ(a.allocated, 0u);
+    {
+        File f;
+        f.create("back.sav", 1, 1);
+        ASSERT_EQ(a.write(f), 1);
+    }
+    EXPECT_EQ(dir.read("back.sav").substr(0, 10), head.substr(0, 10)); // room and grow step as read
+
+    for (uint32_t v = 1; v <= 100; ++v) a.push(v);
+    EXPECT_EQ(a.count, 100);
+    EXPECT_EQ(a.capacity, 0x1FFFFFF0u);
+    EXPECT_LT(a.allocated, 256u);
+    EXPECT_EQ(*static_cast<uint32_t*>(a.get(100)), 100u);
+    for (int i = 0; i < 95; ++i) a.remove(1); // shrinking the room never asks for the stored room
+    EXPECT_EQ(values(a), (std::vector<uint32_t>{96, 97, 98, 99, 100}));
+    EXPECT_LT(a.allocated, 256u);
+    a.clear(1);
+    EXPECT_EQ(a.capacity, 4u);
+    EXPECT_EQ(a.allocated, 4u);
+}
+
 struct ShortFile {
     const char* what;
     uint8_t tagged;

@@ -1,5 +1,7 @@
 #include "engine/calendar.h"
 #include "engine/game_text.h"
+#include "engine/text_encoding.h"
+#include "tests/support/data_fixtures.h"
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +85,63 @@ TEST_F(GameTexts, DaySpansAndGameYears) {
     EXPECT_STREQ(month_year_text(2005, 3, 2007, false), "Mar Year 03");
     EXPECT_STREQ(month_year_text(2005, 11, 2016, true), "November Year 12");
 }
+
+// Texts of the two-byte encoding: the blanks, brackets and digits the date texts add are characters of
+// the encoding, and a text cut at its 400 bytes still ends with a whole zero unit.
+struct TwoByteRow {
+    const char* name;
+    const char* (*make)();
+    std::vector<uint32_t> characters; // the whole text, or its first ones when it was cut
+    uint32_t bytes;
+};
+void PrintTo(const TwoByteRow& r, std::ostream* out) { *out << r.name; }
+
+class TwoByteDates : public ::testing::TestWithParam<TwoByteRow> {
+protected:
+    void SetUp() override {
+        const std::string cut(450, 'w');
+        dir.write("RESOURCE/T_BASIC.TXR", test::crlf("T\n6\n#\n1|DATE|1|" + cut + "\n2|DATE|2|dd\n3|DATE|3|" + cut +
+                                                     "\n4|DATE|4|mm\n5|DATE|6|ss\n6|YEAR|1|yy\n"));
+        t_basic.load("RESOURCE\\T_BASIC.TXR");
+        // The table's texts as a two-byte table holds them: each ends with a whole zero unit.
+        texts.reserve(size_t(t_basic.count));
+        for (int32_t i = 0; i < t_basic.count; ++i) texts.push_back(t_basic.entries[i].text + std::string(2, '\0'));
+        for (int32_t i = 0; i < t_basic.count; ++i) t_basic.entries[i].text = texts[size_t(i)].c_str();
+        set_code_page(nullptr, 1234, text_mode_two_byte, "");
+    }
+    void TearDown() override { t_basic.free(); }
+    test::TempGameDir dir;
+    test::TextEncodingGuard encoding;
+    std::vector<std::string> texts;
+};
+
+TEST_P(TwoByteDates, AreWholeTextsOfTheEncoding) {
+    const TwoByteRow& r = GetParam();
+    const char* text = r.make();
+    TextCursor walk(text);
+    const uint32_t bytes = walk.byte_size();
+    EXPECT_EQ(bytes, r.bytes);
+    EXPECT_EQ(text[bytes], 0);
+    EXPECT_EQ(text[bytes + 1], 0);
+    std::vector<uint32_t> seen;
+    for (; walk.current() && seen.size() < r.characters.size(); walk.next()) seen.push_back(walk.current());
+    EXPECT_EQ(seen, r.characters);
+}
+
+const TwoByteRow two_byte_rows[] = {
+    {"MonthAndGameYear",
+     [] { return month_year_text(2005, 3, 2007, false); },
+     {0x6D6D, 0x20, 0x7979, 0x20, 0x30, 0x33},
+     12},
+    {"MonthCutAtItsRoom", [] { return month_year_text(2005, 3, 2007, true); }, {0x7777, 0x7777}, 400},
+    {"DateWithWeekday",
+     [] { return date_text(calendar.day_number(2004, 2, 29), true, 1); },
+     {0x6464, 0x20, 0x28, 0x7373, 0x29},
+     10},
+    {"DateCutAtItsRoom", [] { return date_text(calendar.day_number(2004, 2, 29), false, 1); }, {0x7777}, 400},
+};
+INSTANTIATE_TEST_SUITE_P(Table, TwoByteDates, ::testing::ValuesIn(two_byte_rows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // What the program reads of each table: ids and section numbers.
 struct Required {

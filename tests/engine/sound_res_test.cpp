@@ -181,6 +181,22 @@ TEST_F(SoundResTest, IdleSamplesAreReleasedOnEvery401stCallAndQueuedOnesSurvive)
     EXPECT_EQ(zebra.cache[0], nullptr);
 }
 
+// 100 rows of the first human group become 1,100 with their ten copies: the array doubles as it fills,
+// so its last growth left more room than a fixed step of 64 rows would.
+TEST(SoundResCopies, ManyCopiedRowsGrowTheRecordsByDoubling) {
+    AudioScope audio(AudioMode::off);
+    test::TempGameDir dir;
+    test::SoundNamesScope names;
+    std::string many;
+    for (int i = 0; i < 100; ++i)
+        many += "VISITOR||HELLO" + std::to_string(i) + "|1|1|800|30000|1|N|HNormAM1|WAIT||0|0\n";
+    test::SoundTableScope table(dir, many, {});
+    ASSERT_EQ(sound_res.count, 1100);
+    EXPECT_GE(sound_res.room(), sound_res.count);
+    EXPECT_GT(sound_res.room(), sound_res.count + 64);
+    EXPECT_STREQ(sound_res.record(1100)->pattern, "HELLO0");
+}
+
 TEST(SoundResOff, WithoutAudioTheTableLoadsAndNoSampleIsMade) {
     AudioScope audio(AudioMode::off);
     test::TempGameDir dir;

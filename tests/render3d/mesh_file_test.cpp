@@ -850,6 +850,13 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"MoreBonesThanFrames", 500, true, [](MeshFile& f) { f.bone_count = 256; }, nullptr},
         CorruptCase{"TooManyLevels", 500, false, [](MeshFile& f) { f.levels.assign(5, {f.materials[0].geometry}); },
                     nullptr},
+        // 17 bytes: no material, no texture and sixteen million detail levels, each skipped for nothing.
+        CorruptCase{"Static50LevelsWithoutMaterials", 50, false, nullptr,
+                    [](std::string& b) {
+                        b.assign(17, '\0');
+                        put_u32(b, 0, 50);
+                        put_u32(b, 12, 0x00FFFFFFu);
+                    }},
         CorruptCase{"HugeMaterialCount", 500, false, nullptr, [](std::string& b) { put_u32(b, 4, 0x0FFFFFFFu); }},
         CorruptCase{"HugeTextureCount", 50, false, nullptr, [](std::string& b) { put_u32(b, 8, 0x0FFFFFFFu); }},
         CorruptCase{"HugeVertexCount", 50, false, nullptr, [](std::string& b) { put_u32(b, 20, 0x0FFFFFFFu); }},

@@ -167,6 +167,52 @@ TEST_F(ModelTest, BonesAreKeptOnlyWhenTheCountsMatch) {
     EXPECT_EQ(m.bones->bone_count, 21);
 }
 
+// Each bone's frame hangs under its parent bone's frame, once; a root bone and a bone whose parent was
+// not found stay roots.
+TEST_F(ModelTest, BoneFramesHangUnderTheirParentsOnce) {
+    write("MODEL\\ZEBRA.AM1", skinned_file(4, 1.0f));
+    Model3D m;
+    m.load("MODEL\\ZEBRA.AM1", 1, false);
+    BoneTable table;
+    table.create(4);
+    table.set_parent(1, 0);
+    table.set_parent(2, 1);
+    table.set_parent(3, bone_none);
+    ASSERT_EQ(m.set_bones(table), 1);
+    EXPECT_EQ(m.link_bone_frames(), 1);
+    EXPECT_EQ(m.bones_linked, 1u);
+    EXPECT_EQ(m.mesh->get_frame(0).parent, nullptr);
+    EXPECT_EQ(m.mesh->get_frame(1).parent, &m.mesh->get_frame(0));
+    EXPECT_EQ(m.mesh->get_frame(2).parent, &m.mesh->get_frame(1));
+    EXPECT_EQ(m.mesh->get_frame(3).parent, nullptr);
+
+    m.mesh->get_frame(2).set_parent(nullptr);
+    EXPECT_EQ(m.link_bone_frames(), 1); // already linked: nothing changes
+    EXPECT_EQ(m.mesh->get_frame(2).parent, nullptr);
+}
+
+// An animated model's detail shadow is the shadow entry's own skinned file, read into a mesh of its own
+// that moves with the model's frames and whose skin the model's skin keeps.
+TEST_F(ModelTest, AnAnimatedDetailShadowIsItsOwnSkinnedMeshOnTheModelsFrames) {
+    write("MODEL\\ANIMAL\\ZEBRA.AM1", skinned_file(2, 1.0f));
+    MeshFile shadow_file = skinned_file(2, 1.0f);
+    shadow_file.materials.push_back(shadow_file.materials[0]);
+    write("MODEL\\SHADOW\\ZEBRA_D.AM1", shadow_file);
+    int32_t zebra = catalogue.add("MODEL\\ANIMAL\\", "ZEBRA", true, 0, 2);
+    catalogue.add("MODEL\\SHADOW\\", "ZEBRA_D", true);
+    Model3D& m = *catalogue.get_model(zebra)->model;
+    plane* attached = m.mesh->get_attached_mesh();
+    ASSERT_NE(attached, nullptr);
+    EXPECT_EQ(attached->frames, m.mesh->frames);
+    EXPECT_EQ(attached->material_count(), 2);
+    EXPECT_EQ(attached->get_triangle_count(), 4);
+    EXPECT_EQ(attached->buffer_mode, 1);
+    EXPECT_EQ(attached->vertex_kind, VERTEX_STANDARD);
+    ASSERT_NE(m.skin->detail_shadow(), nullptr);
+    EXPECT_EQ(m.skin->detail_shadow()->count, 8);
+    EXPECT_EQ(boxes.shown_count(), 0u);
+}
+
 TEST_F(ModelTest, ATwoMaterialSimpleShadowIsReportedAndUsed) {
     write("MODEL\\ITEM\\TREE.SMO", square_file(500));
     write("MODEL\\ITEM\\TREE_S.SMO", square_file(500, 2));
@@ -266,6 +312,25 @@ protected:
     }
     AnimTemplate anim;
 };
+
+TEST_F(ModelBones, AreReadFromTheirFileAndAMissingOrBrokenFileKeepsThem) {
+    write("MODEL\\ZEBRA.AM1", skinned_file(3, 1.0f));
+    dir.write("MODEL/ZEBRA.AM3",
+              build_am3_records({{0, "Bip01", {1}}, {1, "Bip01 Spine", {2}}, {2, "Bip01 Head", {}}}));
+    dir.write("MODEL/BROKEN.AM3", std::string("\x03\x00", 2));
+    Model3D m;
+    m.load("MODEL\\ZEBRA.AM1", 1, false);
+    ASSERT_EQ(m.load_bones("MODEL\\ZEBRA.AM3"), 1);
+    ASSERT_NE(m.bones, nullptr);
+    ASSERT_EQ(m.bones->bone_count, 3);
+    EXPECT_EQ(m.bones->parent(1), 0);
+    EXPECT_EQ(m.bones->parent(2), 1);
+    const BoneTable* read = m.bones;
+    EXPECT_EQ(m.load_bones("MODEL\\NONE.AM3"), 0);
+    EXPECT_EQ(m.load_bones("MODEL\\BROKEN.AM3"), 0);
+    EXPECT_EQ(m.load_bones(nullptr), 0);
+    EXPECT_EQ(m.bones, read);
+}
 
 TEST_F(ModelBones, MatchingBoneNamesGiveNoMap) {
     write("MODEL\\ZEBRA.AM1", skinned_file(3, 1.0f));

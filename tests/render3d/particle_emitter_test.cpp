@@ -138,6 +138,17 @@ const CountCase count_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Emission, ParticleCounts, ::testing::ValuesIn(count_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A rate past any integer: each frame emits up to NUMPARTICLES, and the carried fraction stays a
+// number the next frame can turn into a count.
+TEST_F(ParticleRun, AnEmitRateBeyondIntegersCarriesNoMoreThanAFrameMayEmit) {
+    ParticleEmitter& e = instance("Lifetime = 1000 EmitRate = 1e30 NumParticles = 3");
+    e.start();
+    for (int i = 0; i < 3; ++i) e.update(1.0f / 30.0f, nullptr);
+    EXPECT_EQ(e.live_particles(), 3);
+    EXPECT_LE(e.states[0].emit_carry, 1.0e6f);
+    EXPECT_GE(e.states[0].emit_carry, 0.0f);
+}
+
 TEST_F(ParticleRun, LifetimeZeroParticlesDieOnTheirFirstUpdate) {
     ParticleEmitter& e = instance("Lifetime = 0 EmitRate = 10 NumParticles = 50");
     e.start();

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -143,6 +144,15 @@ protected:
         a->mesh->set_shadow_mesh(shadow);
         return a;
     }
+    // Stencil marks on, a shadow-casting sun and one caster 110 units ahead.
+    void sun_over_a_caster() {
+        scene.enable_stencil_marks(true);
+        Light* sun = scene.add_light();
+        sun->set_kind(Light::directional);
+        sun->enabled = 1;
+        sun->casts_shadow = 1;
+        shadow_caster(sector_at(100), 110);
+    }
     uint32_t stencil_pass_writes() { return recorder.writes(test::RecordingDevice::render, 0, d3d::D3DRS_STENCILPASS); }
 
     test::RecordingDevice recorder;
@@ -155,12 +165,7 @@ protected:
 };
 
 TEST_F(SceneRenderTest, UnderFourStencilBitsNoMarksAndNoShadows) {
-    scene.enable_stencil_marks(true);
-    Light* sun = scene.add_light();
-    sun->set_kind(Light::directional);
-    sun->enabled = 1;
-    sun->casts_shadow = 1;
-    shadow_caster(sector_at(100), 110);
+    sun_over_a_caster();
     device_object.stencil_bits = 2;
     scene.render(view);
     EXPECT_EQ(recorder.rs(d3d::D3DRS_STENCILENABLE), -1);
@@ -178,12 +183,7 @@ TEST_F(SceneRenderTest, UnderFourStencilBitsNoMarksAndNoShadows) {
 }
 
 TEST_F(SceneRenderTest, TheFogBlockIsBackOnTheDeviceAfterTheShadows) {
-    scene.enable_stencil_marks(true);
-    Light* sun = scene.add_light();
-    sun->set_kind(Light::directional);
-    sun->enabled = 1;
-    sun->casts_shadow = 1;
-    shadow_caster(sector_at(100), 110);
+    sun_over_a_caster();
     device_object.stencil_bits = 8;
     view.set_fog_range(150.0f, 900.0f);
     recorder.values.erase({test::RecordingDevice::render, 0, d3d::D3DRS_FOGSTART});
@@ -501,5 +501,132 @@ INSTANTIATE_TEST_SUITE_P(Table, CameraInVolume,
                          ::testing::Values(aimed("LightBeyondTheCube", {-1, 0, 0}, 1),
                                            aimed("LightFromAbove", {0, 0, -1}, 0)),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+struct StencilBitsRow {
+    const char* name;
+    uint32_t bits;
+    bool shadows;
+};
+void PrintTo(const StencilBitsRow& r, std::ostream* out) { *out << r.name; }
+
+class StencilBits : public SceneRenderTest, public ::testing::WithParamInterface<StencilBitsRow> {};
+
+// Stencil shadows need four bits of stencil: with three the frame has none.
+TEST_P(StencilBits, ShadowsFromFourBits) {
+    const StencilBitsRow& r = GetParam();
+    sun_over_a_caster();
+    device_object.stencil_bits = r.bits;
+    scene.render(view);
+    EXPECT_EQ(stencil_pass_writes() > 0, r.shadows);
+    if (r.shadows) {
+        EXPECT_EQ(recorder.rs(d3d::D3DRS_STENCILREF), int64_t(1) << (r.bits - 1));
+    }
+}
+
+const StencilBitsRow stencil_bits_rows[] = {{"ThreeBits", 3, false}, {"FourBits", 4, true}};
+INSTANTIATE_TEST_SUITE_P(Table, StencilBits, ::testing::ValuesIn(stencil_bits_rows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct VolumeDistanceRow {
+    const char* name;
+    float distance;
+    bool volume; // else the prebuilt one-triangle shadow mesh
+};
+void PrintTo(const VolumeDistanceRow& r, std::ostream* out) { *out << r.name; }
+
+class StencilVolumeDistance : public SceneRenderTest, public ::testing::WithParamInterface<VolumeDistanceRow> {};
+
+// At shadow detail 2 an actor within 1000 units casts its stencil volume, one further away its
+// prebuilt shadow mesh.
+TEST_P(StencilVolumeDistance, VolumeOnlyWithinAThousandUnits) {
+    const VolumeDistanceRow& r = GetParam();
+    config_shadow_detail = 2;
+    Sector* s = sector_at(r.distance - 10);
+    Actor* a = shadow_caster(s, r.distance);
+    plane* cube = closed_cube();
+    cube->use_frames(a->mesh->frames, a->mesh->frame_count);
+    a->mesh->set_attached_mesh(cube);
+    Light light;
+    light.set_kind(Light::directional);
+    int32_t inside = -1;
+    EXPECT_TRUE(s->draw_shadow_volumes(view, light, inside));
+    ASSERT_EQ(recorder.draws.size(), 2u); // up and down
+    EXPECT_EQ(recorder.draws[0].count > 1, r.volume);
+}
+
+const VolumeDistanceRow volume_distance_rows[] = {{"NineHundredNinetyFive", 995.0f, true},
+                                                  {"OneThousandAndFive", 1005.0f, false}};
+INSTANTIATE_TEST_SUITE_P(Table, StencilVolumeDistance, ::testing::ValuesIn(volume_distance_rows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The darkening of a sector light's shadow weakens with the ambient light around: half the scene's
+// ambient (200) and all of the sector's (50) against half the scene's other light (100) and the
+// sector's (255) give 255 × 255 / 305 × (1 − 150 / 455), rounded: 143.
+TEST_F(SceneRenderTest, SectorShadowDarkeningWeakensWithTheAmbientLight) {
+    Sector* s = sector_at(100);
+    shadow_caster(s, 110);
+    Light scene_ambient, scene_sun;
+    scene_ambient.colour = {200, 0, 0, 255};
+    scene_sun.set_kind(Light::directional);
+    scene_sun.colour = {0, 100, 0, 255};
+    Light* const scene_lights[] = {&scene_ambient, &scene_sun};
+    Light* own_ambient = s->add_light();
+    own_ambient->enabled = 1;
+    own_ambient->casts_shadow = 1;
+    own_ambient->colour = {0, 0, 50, 255};
+    Light* own = s->add_light();
+    own->set_kind(Light::directional);
+    own->enabled = 1;
+    own->casts_shadow = 1;
+    own->colour = {255, 0, 0, 255};
+    s->render_light_shadows(view, scene_lights, 2, 8);
+    ASSERT_EQ(recorder.draws.size(), 3u); // the volume up and down, then the darkening quad
+    const uint32_t stride = 28, first = recorder.draws[2].first;
+    void* data = nullptr;
+    d3d::IDirect3DVertexBuffer9* quad = device_object.vertex_buffers[VERTEX_SCREEN];
+    ASSERT_EQ(quad->Lock(first * stride, 6 * stride, &data, 0), d3d::D3D_OK);
+    uint32_t diffuse = 0;
+    std::memcpy(&diffuse, static_cast<uint8_t*>(data) + 16, sizeof diffuse);
+    quad->Unlock();
+    EXPECT_EQ(diffuse >> 24, 143u);
+}
+
+// A plain actor of its own model with `triangles` triangles, all drawn in the translucent pass.
+struct TranslucentActor {
+    TranslucentActor(Sector* s, float x, int triangles) : mesh(VERTEX_STANDARD, 1) {
+        mesh.create(triangles + 2, triangles, 1, 1);
+        for (int t = 0; t < triangles; ++t) mesh.set_triangle(t, 0, 0, uint16_t(t + 1), uint16_t(t + 2));
+        mesh.materials[0].pass = 2;
+        handle.first_mesh = &mesh;
+        handle.bounding_radius = 2.0f;
+        ActorCreateInfo info;
+        info.model = &handle;
+        info.sector = s;
+        info.kind = 9;
+        actor = actor_list.create_actor(info);
+        actor->set_position(x, 0, 0);
+    }
+    ~TranslucentActor() { handle.first_mesh = nullptr; }
+    plane mesh;
+    ModelHandle handle;
+    Actor* actor = nullptr;
+};
+
+// Translucent actors are drawn from the farthest to the nearest, whatever order they joined the sector.
+TEST_F(SceneRenderTest, TranslucentActorsAreDrawnFarToNear) {
+    Sector* s = sector_at(10);
+    TranslucentActor near(s, 20.0f, 1), far(s, 80.0f, 3), middle(s, 50.0f, 2);
+    for (TranslucentActor* t : {&near, &far, &middle}) ASSERT_TRUE(t->actor->is_visible(view, 1));
+    recorder.draws.clear();
+    s->render(view, 2);
+    std::vector<uint32_t> order;
+    for (const auto& d : recorder.draws) order.push_back(d.count);
+    EXPECT_EQ(order, (std::vector<uint32_t>{3, 2, 1}));
+    actor_list.destroy_all();
+}
 
 } // namespace

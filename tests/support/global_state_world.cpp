@@ -69,8 +69,8 @@ std::vector<GlobalRow> world_globals() {
              grass_car_route_near = nullptr;
          },
          [] { return when(dynamic_grass.tufts.slot_count() != 0 || dynamic_grass.zoo, "grass left planted"); }},
-        {"decor list", [] { decor_list.clear(); },
-         [] { return when(decor_list.slot_count() != 0, "decor left in the list"); }},
+        {"decor list", [] { decor_array.clear(); },
+         [] { return when(decor_array.slot_count() != 0, "decor left in the list"); }},
         {"bus settings", [] { bus_settings = BusSettings(); }, nullptr},
         {"marker models",
          [] {

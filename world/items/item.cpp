@@ -268,12 +268,21 @@ int32_t Item::inside_index(uint16_t unit) const {
 }
 
 void Item::set_name(const char* text) {
-    own_name = text ? text : "";
+    std::memset(own_name, 0, sizeof own_name);
+    uint32_t n = 0;
+    if (text)
+        for (TextCursor c(text); c.current(); c.next()) {
+            const auto end = static_cast<uint32_t>(text_encoding.advance(c.get()) - text);
+            if (end > max_name_bytes) break;
+            n = end;
+        }
+    if (n) std::memcpy(own_name, text, n);
+    own_name_length = n;
     named = true;
 }
 
 const char* Item::display_name() const {
-    if (named) return own_name.c_str();
+    if (named) return own_name;
     const ItemInfo* i = info();
     return i ? i->display_name : "";
 }

@@ -1,9 +1,11 @@
 #pragma once
 // A placed item: its catalogue record, owning zoo, footprint and orientation. The world-object side
 // (model, actor, wear, users, orders) comes with the item classes; here is what the map reads.
+#include "engine/text_encoding.h"
 #include "world/world_object.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -162,9 +164,14 @@ public:
     int32_t max_inside_count() const;
     int8_t inside_count = 0;
 
+    // Bytes of a name that a save record holds.
+    static constexpr uint32_t max_name_bytes = 32;
+    // Keeps at most max_name_bytes of the text (a text in the game's encoding), cut after a whole
+    // character, so that every name given can be saved and loaded again.
     void set_name(const char* text);
     void free_name() {
-        own_name.clear();
+        std::memset(own_name, 0, sizeof own_name);
+        own_name_length = 0;
         named = false;
     }
     // The item's own name when it has one, else its record's display name.
@@ -261,7 +268,8 @@ protected:
     void make_server(const ItemInfo& record);
 
 private:
-    std::string own_name;
+    char own_name[max_name_bytes + sizeof empty_text] = {}; // ends with a whole zero unit
+    uint32_t own_name_length = 0;
     bool named = false;
     std::unique_ptr<uint16_t[]> inside;
     int32_t inside_room = 0;

@@ -30,7 +30,6 @@ namespace {
 constexpr uint32_t root_block_size = 90;
 constexpr uint32_t item_block_size = 165;
 constexpr uint32_t order_entry_size = 50;
-constexpr int max_name_length = 32;
 
 int put(File& file, const ByteWriter& w) {
     static const uint8_t none = 0;
@@ -237,7 +236,7 @@ int Item::write(File& file) {
     ByteWriter w;
     w.u32(id);
     w.u16(zoo_id);
-    bool has_own_name = named && !own_name.empty();
+    bool has_own_name = named && own_name_length > 0;
     w.u32(has_own_name ? 1u : 0u);
     w.i16(info_index);
     w.u8(orientation);
@@ -282,10 +281,9 @@ int Item::write(File& file) {
     for (int32_t k = 0; k < inside_count; ++k) ids.u16(inside[k]);
     if (!put(file, ids)) return 0;
 
-    size_t length = has_own_name ? own_name.size() : 0;
-    if (length > 0xFFFF) return 0;
+    uint32_t length = has_own_name ? own_name_length : 0;
     if (!put_u16(file, static_cast<uint16_t>(length))) return 0;
-    if (length && !file.write(own_name.data(), static_cast<uint32_t>(length))) return 0;
+    if (length && !file.write(own_name, length)) return 0;
 
     if (!orders) return 1;
     ByteWriter q;
@@ -391,9 +389,10 @@ int Item::read(File& file) {
 
     uint16_t length = 0;
     if (!get_u16(file, length)) return 0;
-    if (length > max_name_length) return 0;
+    if (length > max_name_bytes) return 0;
     if (length) {
-        char name[max_name_length + 1] = {};
+        char name[max_name_bytes + sizeof empty_text] = {}; // a whole zero unit after any name
+
         if (!file.read(name, length)) return 0;
         set_name(name);
     }

@@ -9,12 +9,13 @@
 #include "render3d/anim_template.h"
 #include "render3d/particle_emitter.h"
 #include "render3d/plane.h"
+#include "world/object_list.h"
 #include "world/park/zoo.h"
 #include "world/zoo_list.h"
 
 #include <cstring>
 
-DecorList decor_list;
+DecorArray decor_array;
 
 namespace {
 constexpr double wave_rise = 0.7;
@@ -183,10 +184,10 @@ int Decor::read(File& file) {
     return 1;
 }
 
-// DecorList
+// DecorArray
 
-int16_t DecorList::add(uint16_t zoo_id, int16_t type, int16_t model_index, uint16_t cell_x, uint16_t cell_y,
-                       const float position[3], float heading) {
+int16_t DecorArray::add(uint16_t zoo_id, int16_t type, int16_t model_index, uint16_t cell_x, uint16_t cell_y,
+                        const float position[3], float heading) {
     auto* d = new Decor;
     d->set_active();
     d->zoo_id = zoo_id;
@@ -201,18 +202,27 @@ int16_t DecorList::add(uint16_t zoo_id, int16_t type, int16_t model_index, uint1
     return adopt(d);
 }
 
-int16_t DecorList::adopt(Decor* decor) {
+int16_t DecorArray::adopt(Decor* decor) {
     decor->id = static_cast<int16_t>(slots.add(decor));
     return decor->id;
 }
 
-void DecorList::remove(int64_t id) {
+void DecorArray::remove(int64_t id) {
     if (id < 1 || id > slots.slot_count()) return;
     slots.remove(static_cast<uint32_t>(id));
 }
 
-void DecorList::clear() { slots.clear(); }
+void DecorArray::clear() { slots.clear(); }
 
-Decor* DecorList::get(int64_t id) const {
+int DecorArray::read(File& file) {
+    clear();
+    if (read_object_list(
+            file, slots, [] { return new Decor; }, [](const Decor& d) { return d.id; }))
+        return 1;
+    clear();
+    return 0;
+}
+
+Decor* DecorArray::get(int64_t id) const {
     return id >= 1 && id <= slots.slot_count() ? slots.get(static_cast<uint32_t>(id)) : nullptr;
 }

@@ -59,9 +59,9 @@ public:
 };
 
 // Every decor object, by 1-based id; removed ids leave their slot empty for the next decor.
-class DecorList {
+class DecorArray {
 public:
-    DecorList() : slots(32) {}
+    DecorArray() : slots(32) {}
 
     // A new active decor; its model is the decor type's, or `model_index` for type 0. Returns its id.
     int16_t add(uint16_t zoo_id, int16_t type, int16_t model_index, uint16_t cell_x, uint16_t cell_y,
@@ -75,8 +75,14 @@ public:
     int32_t slot_count() const { return slots.slot_count(); }
     void deinit() { clear(); }
 
+    // Written with write_object_list. Reading replaces the list: every decor returns to its id and the
+    // free ids come back in their order; a refused list keeps nothing of it. Decor hanging on another
+    // object is tied to it by the save game's pending attachments.
+    int write_free_list(File& file) const { return slots.write_free_list(file); }
+    int read(File& file);
+
 private:
     SlotList<Decor> slots;
 };
 
-extern DecorList decor_list;
+extern DecorArray decor_array;

@@ -23,8 +23,8 @@ uint32_t decor_id_at(const DynArray& list, int64_t k) {
 
 Decor* Zoo::add_decor(int16_t type, int16_t model, int x, int z, const float position[3], float heading) {
     int16_t id =
-        decor_list.add(zoo_id, type, model, static_cast<uint16_t>(x), static_cast<uint16_t>(z), position, heading);
-    Decor* d = decor_list.get(id);
+        decor_array.add(zoo_id, type, model, static_cast<uint16_t>(x), static_cast<uint16_t>(z), position, heading);
+    Decor* d = decor_array.get(id);
     auto stored = static_cast<uint32_t>(id);
     id_lists[list_decor].add(&stored);
     if (d && d->kind() == decor_water_wave)
@@ -32,17 +32,17 @@ Decor* Zoo::add_decor(int16_t type, int16_t model, int x, int z, const float pos
     return d;
 }
 
-Decor* Zoo::decor(int64_t k) const { return decor_list.get(decor_id_at(id_lists[list_decor], k)); }
+Decor* Zoo::decor(int64_t k) const { return decor_array.get(decor_id_at(id_lists[list_decor], k)); }
 
 void Zoo::remove_decor(int64_t k, bool fade) {
     DynArray& list = id_lists[list_decor];
     if (k < 1 || k > list.count) return;
     uint32_t id = decor_id_at(list, k);
-    if (Decor* d = decor_list.get(id)) {
+    if (Decor* d = decor_array.get(id)) {
         if (d->kind() == decor_water_wave)
             if (ZooCell* c = cell(d->cell_x, d->cell_y)) c->set_flag(cell_decor_obstacle, false);
         d->release_model(fade);
-        decor_list.remove(id);
+        decor_array.remove(id);
     }
     list.remove(k);
 }
@@ -106,6 +106,6 @@ void Zoo::release_decor_and_traffic() {
     car_system = nullptr;
     DynArray& list = id_lists[list_decor];
     if (!list.storage) return;
-    for (int32_t k = list.count; k >= 1; --k) decor_list.remove(decor_id_at(list, k));
+    for (int32_t k = list.count; k >= 1; --k) decor_array.remove(decor_id_at(list, k));
     list.clear(1);
 }

@@ -28,7 +28,7 @@
 #include "world/park/zoo.h"
 #include "world/park_drawing_side.h"
 #include "world/park_view_side.h"
-#include "world/unit_object_side.h"
+#include "world/unit_side.h"
 #include "world/zoo_list.h"
 
 #include <algorithm>
@@ -105,7 +105,8 @@ void send_to_units(Zoo* zoo, uint32_t event, const void* args) {
         if (!e) continue;
         uint16_t id;
         std::memcpy(&id, e, 2);
-        if (WorldObject* u = unit_object_side().unit_object(id)) u->send_event(event, args);
+        Unit* unit = unit_side().get(id);
+        if (WorldObject* u = unit ? unit_side().world_object(unit) : nullptr) u->send_event(event, args);
     }
 }
 

@@ -28,7 +28,6 @@ uint16_t id_at(const DynArray& list, int32_t k) {
     return id;
 }
 
-
 } // namespace
 
 Unit* Zoo::unit_at(ZooIdList which, int32_t k) const {

@@ -16,7 +16,6 @@
 #include "world/zoo_list.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -104,12 +103,17 @@ void BoatLake::release() {
     Item::release();
 }
 
-std::string BoatLake::name() const {
-    if (has_name()) return display_name();
+const char* BoatLake::name() const {
+    shown_name.clear();
+    if (has_name()) {
+        shown_name.append(display_name());
+        return shown_name.c_str();
+    }
     const ItemInfo* record = info();
-    char text[96];
-    std::snprintf(text, sizeof text, "%s %d", record ? record->display_name : "", number);
-    return text;
+    shown_name.append(record ? record->display_name : empty_text);
+    shown_name.append_plain(" ");
+    shown_name.append_plain(std::to_string(number).c_str());
+    return shown_name.c_str();
 }
 
 // Route tiles
@@ -531,10 +535,7 @@ void BoatLake::remove_dock(const Item& item) {
         if (docks.id_at(k) == item.id) docks.remove(k);
 }
 
-const char* BoatLake::boat_lake_name() const {
-    shown_name = name();
-    return shown_name.c_str();
-}
+const char* BoatLake::boat_lake_name() const { return name(); }
 
 void BoatLake::boat_lake_footprint(int& rotation, int& fx, int& fz, int& fx2, int& fz2) const {
     rotation = orientation;

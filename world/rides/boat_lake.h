@@ -4,6 +4,7 @@
 // other. The lake owns its tiles, its waypoints, its fleet (while open or while boats still carry riders)
 // and the list of its piers (item type 94, ids only).
 #include "engine/dyn_array.h"
+#include "engine/text_encoding.h"
 #include "world/items/item.h"
 #include "world/rides/boat_fleet.h"
 #include "world/rides/boat_route.h"
@@ -31,8 +32,9 @@ public:
     void release() override;
     // The item's orders, then the lake step.
     void process() override;
-    // The name the player gave, else the record's display name and the lake's number ("%s %d").
-    std::string name() const;
+    // The name the player gave, else the record's display name and the lake's number ("%s %d"), a text
+    // of the game's encoding kept until the next call.
+    const char* name() const;
 
     // Route editing; each only while the lake is closed and in a zoo.
     // A new tile (kind new) at cell (x, z); at the start or end position it becomes that tile. Returns its id.
@@ -113,7 +115,7 @@ public:
     static int end_link_side(int orientation);
 
 private:
-    mutable std::string shown_name;
+    mutable EncodedText shown_name;
     void free_lake();
     // The piers over a tile's square leave the zoo; their prices and refunds are summed.
     void remove_docks_over(const BoatRouteTile& tile, ItemPartsUndo* record, bool flag, float& prices, float& refunds);

@@ -6,9 +6,11 @@
 #include "data/particle_emitter_res.h"
 #include "engine/error_reporter.h"
 #include "engine/file.h"
+#include "engine/text_encoding.h"
 #include "platform/byte_stream.h"
 #include "render3d/actor.h"
 #include "render3d/particle_emitter.h"
+#include "tests/support/data_fixtures.h"
 #include "tests/support/fake_units.h"
 #include "tests/support/test_env.h"
 #include "tests/world/item_list_files.h"
@@ -213,7 +215,14 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"InfoIndexPastTheCatalogue", [](Item& i) { i.info_index = 9; }, nullptr},
         RefusalCase{"BlockInfoIndexPastTheCatalogue", nullptr, [](std::string& b) { patch_u8(b, block_at + 10, 9); }},
         RefusalCase{"IdUnequalToItsSlot", [](Item& i) { i.id = 7; }, nullptr},
-        RefusalCase{"NameOver32", [](Item& i) { i.set_name(std::string(33, 'x').c_str()); }, nullptr},
+        RefusalCase{"NameOver32", [](Item& i) { i.set_name(std::string(32, 'x').c_str()); },
+                    [](std::string& b) {
+                        // Length piece and characters piece after the inside list, each made one longer.
+                        size_t at = block_at + 165 + 2;
+                        patch_u8(b, at + 2, 33);
+                        patch_u8(b, at + 4, 33);
+                        b.insert(at + 6, "x");
+                    }},
         RefusalCase{"InsideCountOverItsRoom", nullptr, [](std::string& b) { patch_u8(b, block_at + 81, 5); }},
         RefusalCase{"NegativeInsideCount", nullptr, [](std::string& b) { patch_u8(b, block_at + 81, 0xFF); }},
         RefusalCase{"OverThreeOrders", nullptr, [](std::string& b) { patch_u8(b, block_at + 86, 4); }},
@@ -242,6 +251,48 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"EmptyFlagNeitherZeroNorOne", nullptr, [](std::string& b) { patch_u8(b, 6, 2); }},
         RefusalCase{"CutShort", nullptr, [](std::string& b) { b.resize(block_at + 40); }}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// A name longer than the record is cut on entry after its last whole character, so the item saves and
+// loads again with the name it shows.
+struct LongName {
+    const char* label;
+    uint32_t mode;
+    std::string text; // in the mode's encoding, with its terminator
+    uint32_t kept;    // bytes kept
+};
+void PrintTo(const LongName& n, std::ostream* out) { *out << n.label; }
+
+class ItemLongNames : public ItemRecords, public ::testing::WithParamInterface<LongName> {};
+
+TEST_P(ItemLongNames, AreCutToTheRecordAndLoadAgain) {
+    const LongName& n = GetParam();
+    test::TextEncodingGuard encoding;
+    set_code_page(nullptr, 1234, n.mode, "81-9f");
+    Item& it = add(plain_info, 0, 0);
+    it.set_name(n.text.data());
+    EXPECT_EQ(TextCursor(it.display_name()).byte_size(), n.kept);
+    EXPECT_EQ(std::string(it.display_name(), n.kept), n.text.substr(0, n.kept));
+    save("a.sav");
+    ASSERT_EQ(load("a.sav"), 1);
+    const char* back = item_array.item(1)->display_name();
+    EXPECT_EQ(TextCursor(back).byte_size(), n.kept);
+    EXPECT_EQ(std::string(back, n.kept + 2), n.text.substr(0, n.kept) + std::string(2, '\0'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ItemLongNames,
+                         ::testing::Values(LongName{"SingleByte", text_mode_single_byte, std::string(40, 'N') + '\0',
+                                                    32},
+                                           // A two-byte character at bytes 32 and 33 does not fit: 31 bytes are kept.
+                                           LongName{"LeadByteCharacterAtTheEdge", text_mode_lead_table,
+                                                    std::string(31, 'a') + "\x81\x40" + "bb" + '\0', 31},
+                                           LongName{"TwoByteUnits", text_mode_two_byte,
+                                                    [] {
+                                                        std::string t;
+                                                        for (int k = 0; k < 20; ++k) t += std::string("\x30\x42", 2);
+                                                        return t + std::string(2, '\0');
+                                                    }(),
+                                                    32}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(ItemRecords, ReadClampsTheTextureVariantAndTerminatesTheScriptName) {
     add(plain_info, 0, 0);

@@ -3,7 +3,12 @@
 #include "data/model_res.h"
 #include "engine/file.h"
 #include "tests/support/test_env.h"
+#include "tests/world/catalogue_fixture.h"
+#include "world/items/item.h"
+#include "world/items/item_array.h"
+#include "world/items/item_records.h"
 #include "world/nature/decor.h"
+#include "world/object_list.h"
 #include "world/park/zoo.h"
 #include "world/zoo_list.h"
 
@@ -144,8 +149,8 @@ TEST_F(DecorPark, IdsStayWithTheirDecor) {
     Decor& third = add(type_rock, 3, 3);
     zoo->remove_decor(2, false);
     EXPECT_EQ(third.id, 3);
-    EXPECT_EQ(decor_list.get(3), &third);
-    EXPECT_EQ(decor_list.get(2), nullptr);
+    EXPECT_EQ(decor_array.get(3), &third);
+    EXPECT_EQ(decor_array.get(2), nullptr);
     (void)second;
     Decor& next = add(type_rock, 4, 4);
     EXPECT_EQ(next.id, 2);
@@ -204,5 +209,108 @@ TEST_F(DecorPark, RecordWithoutAModelIsRefused) {
     Decor none;
     EXPECT_EQ(read_decor(none, "b.sav"), 0);
 }
+
+// The item list and the decor list in one file, as a save game holds them.
+bool write_park(const char* name) {
+    File f;
+    if (!f.create(name, 1, 1)) return false;
+    return item_array.write(f) == 1 && write_object_list(f, decor_array) == 1;
+}
+
+// Reads both lists back and ties what hangs on another object to it, as a save game does.
+bool read_park(const char* name) {
+    PendingAttachments pending;
+    File f;
+    if (!f.open(name, 1, 1)) return false;
+    return item_array.read(f) == 1 && decor_array.read(f) == 1 && pending.resolve();
+}
+
+// Decor of every kind, one given its model directly, one hanging on an item, one fading out and a freed
+// id: the list reads back with every decor at its id and writes the same bytes again.
+TEST_F(DecorPark, ListOfEveryKindRewritesByteForByte) {
+    decor_res.records.resize(7);
+    set_type(4, "FLAMES", 3, decor_pe);
+    set_type(5, "WALL", 3, decor_outside_wall);
+    set_type(6, "HOUSE", 3, decor_building);
+    set_type(7, "SKY", 3, decor_sky);
+    decor_res.count = 7;
+    test::make_catalogue({{0, 0}}, {{0, 1, 1, 1}});
+    Item& post = *item_array.item(item_array.add(1, 1, 0, 7, 7));
+    post.item_flags |= Item::flag_loaded; // as every item reads back
+
+    for (int16_t type = 1; type <= 7; ++type) add(type, type, 1, 1.0f + type).set_action(2, 1);
+    float p[3] = {16, 16, 4};
+    zoo->add_decor(0, 2, 0, 0, p, 1.5f); // the model "Road1" without a decor type
+    Decor& hung = add(type_rock, 4, 4);
+    const float offset[3] = {0.0f, 0.0f, 8.0f}, turn[3] = {0.25f, 0.0f, 0.0f};
+    hung.attach_to(&post, 2, offset, turn);
+    add(type_rock, 5, 5).flags |= Decor::flag_leave_when_effect_ends | Decor::flag_leave;
+    zoo->remove_decor(3, false); // the third decor's id is free
+
+    ASSERT_TRUE(write_park("a.sav"));
+    const std::string first = dir.read("a.sav");
+    ASSERT_TRUE(read_park("a.sav"));
+    ASSERT_TRUE(write_park("b.sav"));
+    EXPECT_EQ(dir.read("b.sav"), first);
+
+    ASSERT_EQ(decor_array.slot_count(), 10);
+    EXPECT_EQ(decor_array.get(3), nullptr);
+    for (int16_t id : {1, 2, 4, 5, 6, 7, 8, 9, 10}) {
+        ASSERT_NE(decor_array.get(id), nullptr) << id;
+        EXPECT_EQ(decor_array.get(id)->id, id);
+    }
+    EXPECT_EQ(decor_array.get(7)->kind(), decor_sky);
+    EXPECT_EQ(decor_array.get(8)->model, 2);
+    EXPECT_EQ(decor_array.get(8)->type, 0);
+    Decor* back = decor_array.get(9);
+    EXPECT_EQ(back->attach_owner(), item_array.item(1));
+    EXPECT_EQ(back->attach_flags, 2u);
+    EXPECT_FLOAT_EQ(back->start_position[2], 8.0f);
+    float spot[3] = {0, 0, 0};
+    EXPECT_EQ(decor_array.add(1, type_rock, 0, 6, 6, spot, 0.0f), 3); // the freed id is handed out again
+    decor_array.clear();
+    item_array.clear();
+    item_res.deinit();
+}
+
+struct DecorListCase {
+    const char* label;
+    void (*patch)(std::string& bytes);
+};
+void PrintTo(const DecorListCase& c, std::ostream* out) { *out << c.label; }
+
+class DecorListRefusal : public DecorPark, public ::testing::WithParamInterface<DecorListCase> {};
+
+// Two rocks, the first id freed: a list whose record does not hold together is refused whole.
+TEST_P(DecorListRefusal, KeepsNothing) {
+    add(type_rock, 1, 1);
+    add(type_rock, 2, 2);
+    zoo->remove_decor(1, false);
+    {
+        File f;
+        f.create("a.sav", 1, 1);
+        ASSERT_EQ(write_object_list(f, decor_array), 1);
+    }
+    std::string bytes = dir.read("a.sav");
+    GetParam().patch(bytes);
+    dir.write("b.sav", bytes);
+    File f;
+    f.open("b.sav", 1, 1);
+    EXPECT_EQ(decor_array.read(f), 0);
+    EXPECT_EQ(decor_array.slot_count(), 0);
+}
+
+// The list: count piece (4 bytes), slot 1's empty flag (3), slot 2's flag (3), then the decor's root
+// piece (92) and its block piece (44), then the free slots.
+constexpr size_t decor_block_at = 4 + 3 + 3 + 92 + 2;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DecorListRefusal,
+    ::testing::Values(DecorListCase{"IdUnequalToItsSlot", [](std::string& b) { b[decor_block_at] = 5; }},
+                      DecorListCase{"EmptyFlagNeitherZeroNorOne", [](std::string& b) { b[6] = 2; }},
+                      DecorListCase{"FreeSlotThatHoldsADecor", [](std::string& b) { b[b.size() - 8] = 2; }},
+                      DecorListCase{"MoreSlotsThanRecords", [](std::string& b) { b[2] = 3; }},
+                      DecorListCase{"CutShort", [](std::string& b) { b.resize(decor_block_at + 20); }}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace

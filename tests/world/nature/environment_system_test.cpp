@@ -23,7 +23,7 @@
 #include "world/park/zoo.h"
 #include "world/park_drawing_side.h"
 #include "world/park_view_side.h"
-#include "world/unit_object_side.h"
+#include "world/unit_side.h"
 
 #include <gtest/gtest.h>
 
@@ -112,11 +112,12 @@ public:
 std::map<uint16_t, RecordingUnit*> units;
 
 // The units, the front-end screens and the park view's main view as the weather sees them.
-struct WeatherUnits : UnitObjectSide {
-    WorldObject* unit_object(uint16_t id) override {
+struct WeatherUnits : UnitSide {
+    Unit* get(uint16_t id) override {
         auto it = units.find(id);
-        return it == units.end() ? nullptr : it->second;
+        return it == units.end() ? nullptr : reinterpret_cast<Unit*>(it->second);
     }
+    WorldObject* world_object(Unit* unit) override { return reinterpret_cast<RecordingUnit*>(unit); }
 };
 struct WeatherScreens : ParkViewSide {
     bool front_end_screen_open() override { return screens; }
@@ -179,7 +180,7 @@ protected:
     WeatherScreens screen_panels;
     WeatherView drawing;
     test::Installed<GameSide> clock_scope{clock};
-    test::Installed<UnitObjectSide> units_scope{unit_objects};
+    test::Installed<UnitSide> units_scope{unit_objects};
     test::Installed<ParkViewSide> screens_scope{screen_panels};
     test::Installed<ParkDrawingSide> drawing_scope{drawing};
 };

@@ -95,9 +95,7 @@ protected:
         ASSERT_TRUE(p.zoo.init(nullptr, 1, 16, 16));
         p.zoo.firm_id = 1;
     }
-    void TearDown() override {
-        park = nullptr;
-    }
+    void TearDown() override { park = nullptr; }
     Park p;
     ParkEconomy economy;
     ParkPanels panels;

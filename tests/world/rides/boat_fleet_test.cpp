@@ -88,7 +88,6 @@ protected:
             std::strcpy(model_res.records[static_cast<size_t>(i)].name, names[i]);
         }
         model_res.static_count = 2;
-
     }
     void TearDown() override {
         model_res.deinit();

@@ -3,6 +3,8 @@
 #include "data/game_side.h"
 #include "engine/file.h"
 #include "engine/misc.h"
+#include "engine/text_encoding.h"
+#include "tests/support/data_fixtures.h"
 #include "tests/support/fake_units.h"
 #include "tests/support/test_env.h"
 #include "tests/world/item_list_files.h"
@@ -84,6 +86,22 @@ TEST_F(BoatLakeTest, RouteRoundTheDockLinksIntoOneChainAndTracesItsWaypoints) {
         EXPECT_EQ(lake.waypoints[i].x, expected[i].first) << i;
         EXPECT_EQ(lake.waypoints[i].z, expected[i].second) << i;
     }
+}
+
+// The shown name is a text of the game's encoding: in the two-byte one the blank and the digits are
+// characters of their own, and the text ends with a whole zero unit.
+TEST_F(BoatLakeTest, NameIsATextOfTheTwoByteEncoding) {
+    test::TextEncodingGuard encoding;
+    set_code_page(nullptr, 1234, text_mode_two_byte, "");
+    std::memcpy(info(lake_info).display_name, "\x30\x42\x30\x44\0", 6);
+    BoatLake& lake = place_lake(16, 16);
+    const char* name = lake.boat_lake_name();
+    TextCursor walk(name);
+    std::vector<uint32_t> characters;
+    for (; walk.current(); walk.next()) characters.push_back(walk.current());
+    EXPECT_EQ(characters, (std::vector<uint32_t>{0x3042, 0x3044, 0x20, 0x30 + uint32_t(lake.number)}));
+    EXPECT_EQ(name[8], 0);
+    EXPECT_EQ(name[9], 0);
 }
 
 TEST_F(BoatLakeTest, StraightRunLinksEndToEnd) {
@@ -529,9 +547,9 @@ TEST_F(BoatLakeTest, ThirdLakeIsNumberedAndAPlayerNameIsNeverAFormat) {
     place_lake(0, 16);
     BoatLake& third = place_lake(0, 30);
     EXPECT_EQ(third.number, 3);
-    EXPECT_EQ(third.name(), "Boat Lake 3");
+    EXPECT_STREQ(third.name(), "Boat Lake 3");
     third.set_name("%s%n %d");
-    EXPECT_EQ(third.name(), "%s%n %d");
+    EXPECT_STREQ(third.name(), "%s%n %d");
 }
 
 // Save record

@@ -7,6 +7,7 @@
 #include "platform/byte_stream.h"
 #include "tests/support/fake_units.h"
 #include "tests/support/test_env.h"
+#include "tests/world/item_list_files.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/item_records.h"
@@ -444,6 +445,21 @@ protected:
         train.station = &station;
         return r;
     }
+    // A station of the item list with a train of `vehicles` vehicles; every item marked as loaded, as
+    // every item reads back.
+    TrainStation* station_item(uint32_t& id, int vehicles) {
+        id = item_array.add(1, station_info, 0, 4, 4);
+        TrainStation* s = item_array.item(id)->as_train_station();
+        if (!s) return nullptr;
+        s->train.reset(new TrainSystem);
+        s->train->init(s, false, 0, vehicles);
+        if (Item* driver = s->train->vehicle(0)->driver) driver->item_flags |= Item::flag_loaded;
+        return s;
+    }
+    static void mark_loaded() {
+        for (int32_t k = 1; k <= item_array.slot_count(); ++k)
+            if (Item* it = item_array.item(static_cast<uint32_t>(k))) it->item_flags |= Item::flag_loaded;
+    }
     test::TempGameDir dir;
 };
 
@@ -511,34 +527,54 @@ namespace {
 
 // A figure on a train vehicle is tied to the same vehicle of the loaded station's train.
 TEST_F(TrainRecord, FigureOnAVehicleFindsItAgainAfterLoading) {
-    const uint32_t id = item_array.add(1, station_info, 0, 4, 4);
-    TrainStation* s = item_array.item(id)->as_train_station();
+    uint32_t id = 0;
+    TrainStation* s = station_item(id, 2);
     ASSERT_NE(s, nullptr);
-    s->train.reset(new TrainSystem);
-    s->train->init(s, false, 0, 2);
     ASSERT_NE(s->train->vehicle(0)->driver, nullptr);
-    s->train->vehicle(0)->driver->item_flags |= Item::flag_loaded;
-    for (int32_t k = 1; k <= item_array.slot_count(); ++k)
-        if (Item* it = item_array.item(static_cast<uint32_t>(k))) it->item_flags |= Item::flag_loaded;
-    {
-        File f;
-        f.create("items.sav", 1, 1);
-        ASSERT_EQ(item_array.write(f), 1);
-    }
+    mark_loaded();
+    ASSERT_EQ(test::write_item_list("items.sav"), 1);
     item_array.clear();
-    {
-        PendingAttachments pending;
-        File f;
-        f.open("items.sav", 1, 1);
-        ASSERT_EQ(item_array.read(f), 1);
-        ASSERT_TRUE(pending.resolve());
-    }
+    ASSERT_EQ(test::read_item_list("items.sav"), 1);
     TrainStation* back = item_array.item(id)->as_train_station();
     ASSERT_NE(back, nullptr);
     ASSERT_NE(back->train, nullptr);
     TrainVehicle* engine = back->train->vehicle(0);
     ASSERT_NE(engine->driver, nullptr);
     EXPECT_EQ(engine->driver->attach_owner(), engine);
+    item_array.clear();
+}
+
+} // namespace
+
+namespace {
+
+// An object hanging on the third car is saved as vehicle 2 of the station's train and comes back on the
+// third car of the loaded train, not on the engine.
+TEST_F(TrainRecord, ObjectOnTheThirdCarComesBackOnTheThirdCar) {
+    uint32_t id = 0;
+    TrainStation* s = station_item(id, 4);
+    ASSERT_NE(s, nullptr);
+    ASSERT_GE(s->train->vehicle_count, 4);
+    const uint32_t flag_id = item_array.add(1, other_driver_info, 0, 9, 9);
+    Item& flag = *item_array.item(flag_id);
+    const float offset[3] = {0.0f, 0.0f, 2.0f}, turn[3] = {};
+    flag.attach_to(s->train->vehicle(2), 1, offset, turn);
+    mark_loaded();
+    ASSERT_EQ(test::write_item_list("items.sav"), 1);
+    // Kind 4, the station's id, vehicle 2.
+    ByteWriter reference;
+    for (uint32_t v : {4u, id, 2u}) {
+        reference.u16(4);
+        reference.u32(v);
+    }
+    const std::string bytes = dir.read("items.sav");
+    EXPECT_NE(bytes.find(std::string(reference.buffer().begin(), reference.buffer().end())), std::string::npos);
+    item_array.clear();
+    ASSERT_EQ(test::read_item_list("items.sav"), 1);
+    TrainStation* back = item_array.item(id)->as_train_station();
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->train, nullptr);
+    EXPECT_EQ(item_array.item(flag_id)->attach_owner(), back->train->vehicle(2));
     item_array.clear();
 }
 

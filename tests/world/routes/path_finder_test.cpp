@@ -128,6 +128,21 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    3,
                    {{2, 1, 0}, {0, 1, 0}}},
+        // The target walled in on every side: of the cells nearest to it the one the shortest route reaches
+        // is taken, not the far side of the wall.
+        SearchCase{"UnreachableTieGoesToTheShortestRoute",
+                   {".......", "...###.", "...#.#.", "...###.", "......."},
+                   1,
+                   1,
+                   0,
+                   2,
+                   4,
+                   2,
+                   0,
+                   0,
+                   1,
+                   3,
+                   {{2, 2, 0}, {0, 2, 0}}},
         // Reach 1 stops one cell short.
         SearchCase{"ReachStopsShort", {"........"}, 1, 1, 0, 0, 7, 0, 1, 1, 1, 7, {{6, 0, path_tag_target}, {0, 0, 0}}},
         // A 2 × 2 unit needs a corridor two cells wide.
