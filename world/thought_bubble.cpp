@@ -13,7 +13,6 @@
 #include "world/object_list.h"
 #include "world/unit_scene_side.h"
 #include "world/unit_side.h"
-#include "world/zoo_services.h"
 
 #include <cmath>
 #include <vector>
