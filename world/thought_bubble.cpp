@@ -40,6 +40,14 @@ Zoo* ThoughtBubble::zoo() {
     return u && unit_hooks.zoo ? unit_hooks.zoo(u) : nullptr;
 }
 
+bool ThoughtBubble::bubble(ActorOwnerRecord*& unit_record, int8_t& priority) {
+    Unit* u = unit_of(unit);
+    unit_record = u && unit_hooks.world_object ? unit_hooks.world_object(u) : nullptr;
+    const AdviceEntry* entry = advice_res.get(advice);
+    priority = entry ? static_cast<int8_t>(entry->priority) : 0;
+    return true;
+}
+
 bool ThoughtBubble::update_position() {
     const Unit* u = unit_of(unit);
     if (!u || !shown_icon()) return true;

@@ -8,13 +8,14 @@
 #include "render3d/billboard.h"
 #include "render3d/light.h"
 #include "render3d/model_handle.h"
+#include "render3d/park_scene_side.h"
 #include "render3d/plane.h"
 #include "render3d/scene.h"
-#include "render3d/scene_services.h"
 #include "render3d/surface.h"
 #include "render3d/view3d.h"
 #include "tests/render3d/device_object_fixture.h"
 #include "tests/render3d/recording_device.h"
+#include "tests/support/installed.h"
 
 #include <gtest/gtest.h>
 
@@ -40,24 +41,24 @@ struct OrderRow {
 
 void PrintTo(const OrderRow& r, std::ostream* out) { *out << r.name; }
 
-class TranslucencyOrder : public ::testing::TestWithParam<OrderRow> {
-protected:
-    void TearDown() override { scene_services = SceneServices(); }
-};
+class TranslucencyOrder : public ::testing::TestWithParam<OrderRow> {};
 
-bool owner_is_balsam(void* owner) { return owner && *static_cast<bool*>(owner); }
+struct MaybeBalsam : ActorOwnerRecord {
+    explicit MaybeBalsam(bool b) : balsam(b) {}
+    bool is_balsam() const override { return balsam; }
+    bool balsam;
+};
 
 TEST_P(TranslucencyOrder, ComparesBothWaysAlike) {
     const OrderRow& r = GetParam();
-    scene_services.is_balsam = owner_is_balsam;
-    bool balsam_a = r.balsam_a, balsam_b = r.balsam_b;
+    MaybeBalsam owner_a(r.balsam_a), owner_b(r.balsam_b);
     Actor a, b;
     a.kind = r.kind_a;
     a.depth = r.depth_a;
-    a.owner = &balsam_a;
+    a.owner = a.owner_record = &owner_a;
     b.kind = r.kind_b;
     b.depth = r.depth_b;
-    b.owner = &balsam_b;
+    b.owner = b.owner_record = &owner_b;
     EXPECT_EQ(translucency_compare(&a, &b), r.expected);
     EXPECT_EQ(translucency_compare(&b, &a), -r.expected); // never a contradiction
 }
@@ -117,7 +118,6 @@ protected:
         screen_surface.deinit();
         depth_surface.deinit();
         handle.first_mesh = nullptr;
-        scene_services = SceneServices();
         config_shadow_detail = 2;
         DeviceObjectFixture::TearDown();
     }
@@ -317,26 +317,21 @@ TEST_F(SceneRenderTest, AnUnlitSectorSwitchesTheSceneLightsOffAndTheNextOnAgain)
     EXPECT_EQ(scene.lights_switched_off, 1);
 }
 
-Billboard* sun_of(void*) {
-    static Billboard sun;
-    return &sun;
-}
-void* the_park(Scene*) {
-    static int park;
-    return &park;
-}
+// A park with a sun for every scene, counting how often it is asked.
+struct SunnyPark : ParkSceneSide {
+    Billboard* sun_billboard(const Scene&) override {
+        ++asked;
+        return &sun;
+    }
+    Billboard sun;
+    int asked = 0;
+};
 
 TEST_F(SceneRenderTest, NoSkyNoSun) {
-    scene_services.park_of = the_park;
-    int asked = 0;
-    static int* counter;
-    counter = &asked;
-    scene_services.sun_billboard = [](void* park) -> Billboard* {
-        ++*counter;
-        return sun_of(park);
-    };
+    SunnyPark park;
+    test::Installed<ParkSceneSide> scope(park);
     scene.render(view);
-    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(park.asked, 0);
 }
 
 TEST_F(SceneRenderTest, AReflectiveMaterialWithoutBlendFourteenReflectsNothing) {
