@@ -43,7 +43,7 @@ namespace {
 using R = ActorKindRule;
 
 constexpr ActorKindRule kind_rules[] = {
-    /* 0 cars and world objects */ {R::clock_game, 1, R::display_always, 1},
+    /* 0 cars and world objects */ {R::clock_game, 1, R::display_always, 0},
     /* 1 environment effects */ {R::clock_real, 1, R::display_always, 0},
     /* 2 */ {R::clock_real, 1, R::display_always, 0},
     /* 3 items */ {R::clock_game, R::distance_item, R::display_item_group, 1},

@@ -80,7 +80,7 @@ TEST_P(ActorKinds, ClockDistanceClassAndFadeFollowTheKind) {
 }
 
 const KindRow kind_rows[] = {
-    {"Car", 0, 50, 1, true},
+    {"Car", 0, 50, 1, false},
     {"Environment", 1, 1000, 1, false},
     {"NeverPosed", 2, 1000, 1, false},
     {"Item", 3, 50, 1, true},
@@ -472,7 +472,7 @@ TEST_P(ActorDistanceFade, ActorsFadeOverTheLastSixtyFourUnits) {
 const DistanceRow distance_rows[] = {
     {"HalfwayIsHalfTransparent", 9, 32.0f, 127, 1}, {"SixtyFourIsOpaque", 9, 64.0f, 255, 0},
     {"FarInsideIsOpaque", 9, 500.0f, 255, 0},       {"NearTheEnd", 9, 1.0f, 3, 1},
-    {"FaceHeadsDoNotFade", 14, 32.0f, 255, 0},
+    {"FaceHeadsDoNotFade", 14, 32.0f, 255, 0},      {"CarsDoNotFade", 0, 32.0f, 255, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ActorDistanceFade, ::testing::ValuesIn(distance_rows),
