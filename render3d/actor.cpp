@@ -460,8 +460,11 @@ bool Actor::may_draw() {
 
 Sphere Actor::distance_sphere() {
     Actor* base = nullptr;
+    ActorOwnerRecord* unit = nullptr;
+    int8_t priority = 0;
     if (owner_record && owner_record->parent) base = owner_record->parent->actor;
     else if (kind == 16 && owner_record) base = owner_record->actor;
+    else if (kind == 12 && owner_record && owner_record->bubble(unit, priority) && unit) base = unit->actor;
     return base && base != this && base->frame ? base->get_bounding_sphere(true) : get_bounding_sphere(true);
 }
 

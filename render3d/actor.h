@@ -250,7 +250,7 @@ private:
     // A pose is due although the clock has not moved (after a move, a new action or creation).
     bool mesh_pose_due = true;
     bool shadow_pose_due = true;
-    // The sphere of the actor this one belongs to (parent, bubble unit, effect owner), or its own.
+    // The sphere of the actor this one belongs to (parent, a bubble's unit, effect owner), or its own.
     Sphere distance_sphere();
     void apply_colour_fade();
     void apply_distance_fade(View3D& view);

@@ -512,6 +512,37 @@ TEST_F(ActorViewTest, VisibleAheadNotBehindNorHiddenAndTheDistanceIsMeasured) {
     EXPECT_FALSE(far->is_visible(view, 1));
 }
 
+// A thought bubble is measured by its unit's sphere: it shows while its unit does.
+TEST_F(ActorViewTest, AThoughtBubbleGoesByTheDistanceOfItsUnit) {
+    struct Unit : ActorOwnerRecord {
+    } unit;
+    struct Bubble : ActorOwnerRecord {
+        bool bubble(ActorOwnerRecord*& u, int8_t& priority) override {
+            u = of;
+            priority = 3;
+            return true;
+        }
+        ActorOwnerRecord* of = nullptr;
+    } bubble;
+    bubble.of = &unit;
+    view_detail_distance = 1000;
+    view.set_distance_culling(1);
+    ActorCreateInfo info;
+    info.model = &model.handle;
+    info.scene = &scene;
+    info.kind = 7;
+    info.owner_record = &unit;
+    Actor* unit_actor = actor_list.create_actor(info);
+    unit_actor->set_position(100, 0, 0);
+    info.kind = 12;
+    info.owner_record = &bubble;
+    Actor* bubble_actor = actor_list.create_actor(info);
+    bubble_actor->set_position(view.near_lod + 50, 0, 0); // beyond class 0 by itself
+    EXPECT_TRUE(bubble_actor->is_visible(view, 1));
+    EXPECT_FLOAT_EQ(bubble_actor->distance_left, view.lod_margin(unit_actor->get_bounding_sphere(true), 0));
+    actor_list.destroy_all(); // before their owners go
+}
+
 TEST_F(ActorViewTest, ADetailDistanceOfTenCollectsLevelTwoAtThirtyFiveUnits) {
     Actor* a = create(9);
     plane* level2 = a->mesh->set_lod(2, nullptr);
