@@ -7,10 +7,19 @@
 #include "world/park/fade_out_list.h"
 #include "world/park/zoo.h"
 #include "world/zoo_list.h"
+#include "world/zoo_services.h"
+
+namespace {
+
+bool holds(const Zoo* z, const Scene& scene) { return z && (z->scene == &scene || z->sky_scene == &scene); }
+
+} // namespace
 
 Zoo* park_of_scene(const Scene& scene) {
-    for (int32_t k = 1; k <= zoo_list.count(); ++k)
-        if (Zoo* z = zoo_list.zoo(k); z && (z->scene == &scene || z->sky_scene == &scene)) return z;
+    Zoo* shown = park_view_hooks.shown_zoo ? park_view_hooks.shown_zoo() : nullptr;
+    if (holds(shown, scene)) return shown;
+    for (int32_t k = zoo_list.count(); k >= 1; --k)
+        if (Zoo* z = zoo_list.zoo(k); holds(z, scene)) return z;
     return nullptr;
 }
 

@@ -14,5 +14,6 @@ public:
     void clear_fading_models() override;
 };
 
-// The zoo one of whose two scenes (park, sky) is this one; null when none is.
+// The park whose scenes (park, sky) hold this one: the park view's shown park when it does, else the last
+// such park in the list; null when none does.
 Zoo* park_of_scene(const Scene& scene);

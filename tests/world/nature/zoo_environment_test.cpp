@@ -15,6 +15,7 @@
 #include "world/park/zoo.h"
 #include "world/park/zoo_scene_side.h"
 #include "world/zoo_list.h"
+#include "world/zoo_services.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,23 @@ TEST_F(ZooEnvironment, TheEngineFindsTheParkOfBothScenesAndAsksItsWeather) {
     zoo->release_environment();
     EXPECT_FALSE(side.scattering(park, params));
     EXPECT_EQ(park_of_scene(park), nullptr);
+}
+
+Zoo* shown_zoo = nullptr;
+
+TEST_F(ZooEnvironment, AScenesParkIsTheShownParkElseTheLastThatHoldsIt) {
+    Zoo* second = zoo_list.add("PARK", 1, 16, 16);
+    Zoo* third = zoo_list.add("PARK", 1, 16, 16);
+    ASSERT_NE(third, nullptr);
+    zoo->scene = second->scene = &park;
+    EXPECT_EQ(park_of_scene(park), second);
+    shown_zoo = zoo;
+    park_view_hooks.shown_zoo = [] { return shown_zoo; };
+    EXPECT_EQ(park_of_scene(park), zoo);
+    shown_zoo = third; // shows another scene
+    EXPECT_EQ(park_of_scene(park), second);
+    park_view_hooks.shown_zoo = nullptr;
+    zoo->scene = second->scene = nullptr;
 }
 
 } // namespace
