@@ -227,10 +227,12 @@ void Scene::render(View3D& view) {
     if (sky) {
         Billboard* sun = park_scene_side().sun_billboard(*this);
         if (sun && sun->mesh()) {
+            sun->update(view);
             float radius = std::max(sun->width, sun->height) * 0.5f;
             int32_t fog = view.fog_enabled();
             view.set_fog_enabled(0);
-            if (view.classify_point(sun->position, radius) != 0) sun->mesh()->draw(&view, 2);
+            Vec3 shown;
+            if (view.classify_point(sun->effective_position(shown, view), radius) != 0) sun->mesh()->draw(&view, 2);
             view.set_fog_enabled(fog);
         }
     }

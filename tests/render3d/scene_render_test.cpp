@@ -334,6 +334,30 @@ TEST_F(SceneRenderTest, NoSkyNoSun) {
     EXPECT_EQ(park.asked, 0);
 }
 
+// The sun stands behind the camera, but its quad is shown 1000 units toward the camera: in front of it.
+TEST_F(SceneRenderTest, TheSunIsTurnedToTheCameraAndTestedWhereItIsShown) {
+    auto* sky = new plane(VERTEX_STANDARD, 1);
+    sky->create(3, 1, 1, 1);
+    sky->set_triangle(0, 0, 0, 1, 2);
+    scene.set_sky(sky);
+    SunnyPark park;
+    park.sun.create({-500, 0, 0}, 10, 10, "", 0, 255, 255, 255, 255, 1000.0f, 0, 0, 0, 6, 0x20000, 2, 0, 0);
+    ASSERT_NE(park.sun.mesh(), nullptr);
+    test::Installed<ParkSceneSide> scope(park);
+    scene.render(view);
+    const size_t with_sun = recorder.draws.size();
+    Vec3 shown;
+    park.sun.effective_position(shown, view);
+    EXPECT_FLOAT_EQ(shown.x, 500.0f);
+    const Vec3 placed = matrix_get_translation(park.sun.mesh()->get_frame(0).local);
+    EXPECT_FLOAT_EQ(placed.x, shown.x); // turned toward this view's camera
+
+    park.sun.toward_camera = 0.0f; // shown where it stands: behind the camera
+    recorder.draws.clear();
+    scene.render(view);
+    EXPECT_EQ(recorder.draws.size() + 1, with_sun);
+}
+
 TEST_F(SceneRenderTest, AReflectiveMaterialWithoutBlendFourteenReflectsNothing) {
     struct CountingScene : Scene {
         void render(View3D&) override { ++renders; }
