@@ -249,6 +249,7 @@ void Scene::render(View3D& view) {
         rs(D3DRS_STENCILMASK, 0xFFFFFFFF);
         rs(D3DRS_STENCILWRITEMASK, 0xFFFFFFFF);
     }
+    view.draw_count = 0;
 
     auto follow_unlit = [this](Sector* s) {
         if (s->unlit == lights_switched_off) return;
@@ -262,7 +263,6 @@ void Scene::render(View3D& view) {
         view.order->end();
         view.order->render(*this, view, 1);
     }
-    view.draw_count = 0;
     for (size_t i = visible.size(); i-- > 0;) {
         follow_unlit(visible[i]);
         visible[i]->render(view, 1);

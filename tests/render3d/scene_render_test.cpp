@@ -10,6 +10,7 @@
 #include "render3d/model_handle.h"
 #include "render3d/park_scene_side.h"
 #include "render3d/plane.h"
+#include "render3d/render_order.h"
 #include "render3d/scene.h"
 #include "render3d/surface.h"
 #include "render3d/view3d.h"
@@ -356,6 +357,23 @@ TEST_F(SceneRenderTest, TheSunIsTurnedToTheCameraAndTestedWhereItIsShown) {
     recorder.draws.clear();
     scene.render(view);
     EXPECT_EQ(recorder.draws.size() + 1, with_sun);
+}
+
+TEST_F(SceneRenderTest, TheDrawCounterStartsAtNoughtBeforeTheOrderedOpaquePass) {
+    auto* floor = new plane(VERTEX_STANDARD, 1);
+    floor->create(3, 1, 1, 1);
+    floor->set_triangle(0, 0, 0, 1, 2);
+    sector_at(100)->set_mesh(floor);
+    RenderOrder order;
+    order.init();
+    view.order = &order;
+    recorder.watched = &view.draw_count;
+    view.draw_count = 7; // left from another frame
+    scene.render(view);
+    view.order = nullptr;
+    order.deinit();
+    ASSERT_FALSE(recorder.watched_at_draws.empty()); // the floor, drawn by the order
+    EXPECT_EQ(recorder.watched_at_draws.front(), 0);
 }
 
 TEST_F(SceneRenderTest, AReflectiveMaterialWithoutBlendFourteenReflectsNothing) {
