@@ -2,6 +2,7 @@
 
 #include "data/animation_res.h"
 #include "data/model_res.h"
+#include "render3d/actor.h"
 #include "render3d/model_catalogue.h"
 
 namespace {
@@ -26,11 +27,20 @@ public:
     AnimTemplate* group_template(uint32_t group) override {
         return group <= 32767 ? animation_res.group_template(static_cast<int>(group)) : nullptr;
     }
+    // The record of that name, animated or static, made its morphs with its engine model.
+    void add_model_morphs(Actor& actor, const char* model_name) override {
+        uint16_t k = model_res.find_model(model_name, 1);
+        if (!k) k = model_res.find_model(model_name, 0);
+        const ModelInfo* m = model_res.get(k);
+        if (!m) return;
+        for (const ModelMorph& mm : m->morphs)
+            if (mm.morph) actor.add_morph(*mm.morph);
+    }
 };
 
-ModelResCatalogue link;
+ModelResCatalogue catalogue_link;
 
 } // namespace
 
-void install_model_catalogue_link() { install_model_catalogue(&link); }
+void install_model_catalogue_link() { install_model_catalogue(&catalogue_link); }
 void remove_model_catalogue_link() { install_model_catalogue(nullptr); }

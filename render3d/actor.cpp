@@ -5,11 +5,13 @@
 #include "engine/direction.h"
 #include "render3d/billboard.h"
 #include "render3d/model3d.h"
+#include "render3d/model_catalogue.h"
 #include "render3d/model_handle.h"
 #include "render3d/morph.h"
 #include "render3d/particle_emitter.h"
 #include "render3d/plane.h"
 #include "render3d/scene.h"
+#include "render3d/screen_side.h"
 #include "render3d/skin_data.h"
 #include "render3d/transform_frame.h"
 #include "render3d/view3d.h"
@@ -18,8 +20,21 @@
 #include <cmath>
 #include <cstring>
 
-ActorServices actor_services;
 ActorList actor_list;
+
+// ---- The owner's neutral answers ----
+
+bool ActorOwnerRecord::item_record(uint16_t&, uint16_t&) const { return false; }
+bool ActorOwnerRecord::is_balsam() const { return false; }
+bool ActorOwnerRecord::decor_class(uint16_t&) const { return false; }
+bool ActorOwnerRecord::bubble(ActorOwnerRecord*&, int8_t&) { return false; }
+int ActorOwnerRecord::bubble_kind() const { return 0; }
+bool ActorOwnerRecord::is_anteater() const { return false; }
+bool ActorOwnerRecord::sphere_offset(Vec3&, float&) const { return false; }
+void ActorOwnerRecord::turn_head(plane&) {}
+bool ActorOwnerRecord::keeps_bone_box() const { return false; }
+bool ActorOwnerRecord::animal_on_tree() const { return false; }
+bool ActorOwnerRecord::shadow_offset(Vec3&) const { return false; }
 
 // ---- Kinds ----
 
@@ -28,7 +43,7 @@ namespace {
 using R = ActorKindRule;
 
 constexpr ActorKindRule kind_rules[] = {
-    /* 0 cars and world objects */ {R::clock_game, 1, R::display_always, 1},
+    /* 0 cars and world objects */ {R::clock_game, 1, R::display_always, 0},
     /* 1 environment effects */ {R::clock_real, 1, R::display_always, 0},
     /* 2 */ {R::clock_real, 1, R::display_always, 0},
     /* 3 items */ {R::clock_game, R::distance_item, R::display_item_group, 1},
@@ -131,8 +146,7 @@ void Actor::init(uint8_t share) {
     }
     blend_poses.assign(mesh && mesh->frames ? size_t(mesh->frame_count) : 0, AnimKey{});
     blend_state = 0;
-    if (model && model->model && model->model->name[0] && actor_services.add_model_morphs)
-        actor_services.add_model_morphs(this, model->model->name);
+    if (model && model->model && model->model->name[0]) model_catalogue().add_model_morphs(*this, model->model->name);
     anim_index = 1;
     action_start = app_game_time_ms;
     mesh_pose_due = shadow_pose_due = true;
@@ -218,10 +232,10 @@ Sphere Actor::get_bounding_sphere(bool world) {
         s.centre = {model->bounding_centre[0], model->bounding_centre[1], model->bounding_centre[2]};
         s.radius = model->bounding_radius;
     }
-    if (kind == 7 && actor_services.sphere_offset) {
+    if (kind == 7 && owner_record) {
         Vec3 offset{};
         float factor = 1.0f;
-        if (actor_services.sphere_offset(owner, offset, factor)) {
+        if (owner_record->sphere_offset(offset, factor)) {
             s.centre = vec3_add(s.centre, offset);
             s.radius *= factor;
         }
@@ -379,7 +393,7 @@ int32_t Actor::distance_class() {
     case ActorKindRule::distance_item: {
         if (carried_by_unit(owner_record)) return 0;
         uint16_t item_class = 0, item_type = 0;
-        if (actor_services.item_record && actor_services.item_record(owner, item_class, item_type)) {
+        if (owner_record && owner_record->item_record(item_class, item_type)) {
             if (item_class == 37 || item_class == 12 || item_class == 5 || item_class == 41 || item_type == 94)
                 return 2;
         }
@@ -387,9 +401,9 @@ int32_t Actor::distance_class() {
     }
     case ActorKindRule::distance_carried: return carried_by_unit(owner_record) ? 0 : 1;
     case ActorKindRule::distance_bubble: {
-        int32_t unit = 0;
+        ActorOwnerRecord* unit = nullptr;
         int8_t priority = 0;
-        bool linked = actor_services.bubble && actor_services.bubble(owner, unit, priority) && unit > 0;
+        bool linked = owner_record && owner_record->bubble(unit, priority) && unit;
         return linked ? 0 : 1;
     }
     case ActorKindRule::distance_effect: {
@@ -398,7 +412,7 @@ int32_t Actor::distance_class() {
     }
     case ActorKindRule::distance_decor: {
         uint16_t decor_class = 0;
-        bool found = actor_services.decor_class && actor_services.decor_class(owner, decor_class);
+        bool found = owner_record && owner_record->decor_class(decor_class);
         return found && decor_class == 4 ? 2 : 1;
     }
     default: return rule;
@@ -410,17 +424,17 @@ bool Actor::may_draw() {
     switch (actor_kind_rule(kind).display) {
     case ActorKindRule::display_item_group: {
         uint16_t item_class = 0, item_type = 0;
-        if (!actor_services.item_record || !actor_services.item_record(owner, item_class, item_type)) return true;
+        if (!owner_record || !owner_record->item_record(item_class, item_type)) return true;
         if ((item_type == 54 || item_type == 55) && !config_item_group_a) return false;
         if (item_type == 53 && !config_item_group_b) return false;
         return true;
     }
     case ActorKindRule::display_bubble: {
-        if (actor_services.menu_scene_open && actor_services.menu_scene_open()) return false;
-        int32_t unit = 0;
+        if (screen_side().menu_scene_open()) return false;
+        ActorOwnerRecord* unit = nullptr;
         int8_t priority = 0;
-        if (!actor_services.bubble || !actor_services.bubble(owner, unit, priority)) return true;
-        int unit_kind = actor_services.unit_kind && unit > 0 ? actor_services.unit_kind(unit) : 0;
+        if (!owner_record || !owner_record->bubble(unit, priority)) return true;
+        const int unit_kind = unit ? unit->bubble_kind() : 0;
         if (unit_kind != 1 && unit_kind != 2) return true;
         const uint8_t setting = unit_kind == 1 ? config_animal_bubbles : config_visitor_bubbles;
         if (setting == 0) return false;
@@ -437,7 +451,7 @@ bool Actor::may_draw() {
     }
     case ActorKindRule::display_decor: {
         uint16_t decor_class = 0;
-        bool found = actor_services.decor_class && actor_services.decor_class(owner, decor_class);
+        bool found = owner_record && owner_record->decor_class(decor_class);
         return !(found && decor_class == 1 && !config_decor_class_one);
     }
     default: return true;
@@ -446,8 +460,11 @@ bool Actor::may_draw() {
 
 Sphere Actor::distance_sphere() {
     Actor* base = nullptr;
+    ActorOwnerRecord* unit = nullptr;
+    int8_t priority = 0;
     if (owner_record && owner_record->parent) base = owner_record->parent->actor;
     else if (kind == 16 && owner_record) base = owner_record->actor;
+    else if (kind == 12 && owner_record && owner_record->bubble(unit, priority) && unit) base = unit->actor;
     return base && base != this && base->frame ? base->get_bounding_sphere(true) : get_bounding_sphere(true);
 }
 
@@ -516,9 +533,8 @@ void Actor::set_action(AnimTemplate* anim, const char* action_name, uint32_t sta
 }
 
 void Actor::head_turn(plane& target) {
-    if (kind == 7 && actor_services.unit_head_turn) actor_services.unit_head_turn(owner, &target);
-    else if (kind == 5 && actor_services.item_head_turn) actor_services.item_head_turn(owner_record, &target);
-    else if (kind == 14 && actor_services.face_head_turn) actor_services.face_head_turn(owner, &target);
+    if ((kind == 7 || kind == 5) && owner_record) owner_record->turn_head(target);
+    else if (kind == 14) screen_side().face_head_turn(owner, target);
 }
 
 void Actor::pose_skeleton(plane& target, float elapsed, bool with_blend) {
@@ -534,7 +550,7 @@ void Actor::pose_skeleton(plane& target, float elapsed, bool with_blend) {
 
 void Actor::update_bone_bounds() {
     if ((kind != 7 && kind != 8) || !mesh || !mesh->frames) return;
-    if (!actor_services.keeps_bone_box || !actor_services.keeps_bone_box(owner)) return;
+    if (!owner_record || !owner_record->keeps_bone_box()) return;
     Box box = Box::empty();
     for (int32_t i = 0; i < mesh->frame_count; ++i) {
         const Vec3 p = matrix_get_translation(mesh->frames[i].world_matrix());
@@ -725,7 +741,7 @@ Actor* ActorList::create_actor(const ActorCreateInfo& info) {
     Actor* parent = record && record->parent ? record->parent->actor : nullptr;
     if (parent && parent->frame) {
         TransformFrame* hang = parent->frame;
-        bool own_frame = a->kind == 7 && actor_services.is_anteater && actor_services.is_anteater(a->owner);
+        bool own_frame = a->kind == 7 && record->is_anteater();
         if (!own_frame && parent->mesh && parent->mesh->frames && parent->mesh->frame_count > 0) {
             int32_t index = record->bone > 0 ? bone_frame_index(parent->model, record->bone) : -1;
             if (index < 0 || index >= parent->mesh->frame_count) index = 0;

@@ -30,11 +30,36 @@ struct Actor;
 
 // What the actor code reads and writes of its owner's world-object record: the back link, the parent
 // (whose actor the new actor hangs under, at a bone), the start placement and the particle emitter.
-// World objects derive from it.
+// World objects derive from it, and answer for themselves what the actor code and the scene renderer
+// ask of them; the base answers neutrally: no item, no decor, no bubble, no animal, no head turn.
 struct ActorOwnerRecord {
     virtual ~ActorOwnerRecord() = default;
     // An object that is a unit answers itself (items carried by a unit take distance class 0).
     virtual void* as_unit() { return nullptr; }
+
+    // Items (kind 3): the item record's class and item type; false for an owner without an item record.
+    virtual bool item_record(uint16_t& item_class, uint16_t& item_type) const;
+    // Items whose type record is named "BALSAM" (drawn before other translucent items).
+    virtual bool is_balsam() const;
+    // Decor (kind 17): the decor record's class.
+    virtual bool decor_class(uint16_t& decor_class) const;
+    // Thought bubbles (kind 12): the record of the unit the bubble floats over (null: none) and the
+    // bubble's priority; false for an owner that is no bubble.
+    virtual bool bubble(ActorOwnerRecord*& unit, int8_t& priority);
+    // Units: which bubble setting their bubbles follow: 1 animals, 2 visitors, 0 none.
+    virtual int bubble_kind() const;
+    // Units (kind 7) that are anteaters hang under their parent actor's own frame, not a bone.
+    virtual bool is_anteater() const;
+    // Units (kind 7): the per-species offset of the bounding sphere and its radius factor.
+    virtual bool sphere_offset(Vec3& offset, float& factor) const;
+    // After each pose of the actor (units, kind 7; attached item objects, kind 5): turns the head.
+    virtual void turn_head(plane& mesh);
+    // Animals and visitors (kinds 7 and 8) keep the box of their bone positions.
+    virtual bool keeps_bone_box() const;
+    // Animals sitting on a tree cast no shadow.
+    virtual bool animal_on_tree() const;
+    // Animals: the species shadow offset (subtracted from the first bone, turned by the actor).
+    virtual bool shadow_offset(Vec3& offset) const;
 
     Actor* actor = nullptr;             // back link
     ActorOwnerRecord* parent = nullptr; // its actor is the parent actor
@@ -44,37 +69,6 @@ struct ActorOwnerRecord {
     ParticleEmitter* emitter = nullptr;
     ModelHandle* emitter_model = nullptr;
 };
-
-// The services of the park, the units and the panels that the actor code asks. Until their owners
-// install them, the answers are neutral: nothing is an item, a decor object, a bubble or an animal, no
-// menu scene is open, no head turns.
-struct ActorServices {
-    // Item owners (kind 3): the item record's class and item type; false when the owner is no item.
-    bool (*item_record)(void* owner, uint16_t& item_class, uint16_t& item_type) = nullptr;
-    // Decor owners (kind 17): the decor record's class.
-    bool (*decor_class)(void* owner, uint16_t& decor_class) = nullptr;
-    // Thought bubbles (kind 12): the bubble's unit (1-based index in the unit list, 0 none) and priority.
-    bool (*bubble)(void* owner, int32_t& unit_index, int8_t& priority) = nullptr;
-    // The kind of a unit of the unit list: 0 other or none, 1 animal, 2 visitor.
-    int (*unit_kind)(int32_t unit_index) = nullptr;
-    // While any menu-scene panel is open (main menu, demo screen, free-game set-up, scenario panel).
-    bool (*menu_scene_open)() = nullptr;
-    // Units (kind 7) that are anteaters hang under their parent actor's own frame, not a bone.
-    bool (*is_anteater)(void* unit) = nullptr;
-    // Units (kind 7): the per-species offset of the bounding sphere and its radius factor.
-    bool (*sphere_offset)(void* unit, Vec3& offset, float& factor) = nullptr;
-    // Head-turn hooks after a pose: the unit (kind 7), the item holding an attached object (kind 5,
-    // given the owner record), the face widget (kind 14).
-    void (*unit_head_turn)(void* unit, plane* mesh) = nullptr;
-    void (*item_head_turn)(ActorOwnerRecord* record, plane* mesh) = nullptr;
-    void (*face_head_turn)(void* widget, plane* mesh) = nullptr;
-    // Animals and visitors (kinds 7 and 8) keep the box of their bone positions.
-    bool (*keeps_bone_box)(void* owner) = nullptr;
-    // The model catalogue adds the morphs its record of the named model lists (Actor::add_morph).
-    void (*add_model_morphs)(Actor* actor, const char* model_name) = nullptr;
-};
-
-extern ActorServices actor_services;
 
 // The fixed rules of an actor kind.
 struct ActorKindRule {
@@ -195,8 +189,8 @@ struct Actor : public ModelInstance {
     ModelHandle* model = nullptr;
     AnimTemplate* anim_template = nullptr;
     uint32_t kind = 0;
-    void* owner = nullptr;
-    ActorOwnerRecord* owner_record = nullptr;
+    void* owner = nullptr;                    // the record, or what owns an actor without one (widgets)
+    ActorOwnerRecord* owner_record = nullptr; // answers the owner's questions
     uint32_t model_source = source_plain;
     void* source_object = nullptr;
     Sector* sector = nullptr;
@@ -256,7 +250,7 @@ private:
     // A pose is due although the clock has not moved (after a move, a new action or creation).
     bool mesh_pose_due = true;
     bool shadow_pose_due = true;
-    // The sphere of the actor this one belongs to (parent, bubble unit, effect owner), or its own.
+    // The sphere of the actor this one belongs to (parent, a bubble's unit, effect owner), or its own.
     Sphere distance_sphere();
     void apply_colour_fade();
     void apply_distance_fade(View3D& view);

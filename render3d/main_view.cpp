@@ -2,7 +2,6 @@
 
 Scene main_scene;
 View3D main_view;
-FadeOutListClear fade_out_list_clear = nullptr;
 
 void deinit_main_view() {
     main_view.deinit();

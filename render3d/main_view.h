@@ -1,7 +1,6 @@
 #pragma once
 // The screen's main scene and the main view that looks at it through the screen and depth surfaces
-// (set up and torn down by the 3D window). The fade-out list of removed models lives above the 3D
-// engine; its owner installs the clear that the window runs at shut-down (nothing by default).
+// (set up and torn down by the 3D window).
 #include "render3d/scene.h"
 #include "render3d/view3d.h"
 
@@ -9,6 +8,3 @@ extern Scene main_scene;
 extern View3D main_view;
 // View3D::deinit, and the view forgets its scene and surfaces.
 void deinit_main_view();
-
-using FadeOutListClear = void (*)();
-extern FadeOutListClear fade_out_list_clear;

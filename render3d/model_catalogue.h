@@ -1,11 +1,13 @@
 #pragma once
 // What the engine's models ask of the game's model catalogue: entries found by name, an entry's file and
-// shadow models, the shared model of an entry (created on first use) and the first animation of an
-// animation group. The game data installs its catalogue; until it does, nothing is found.
+// shadow models, the shared model of an entry (created on first use), the first animation of an
+// animation group and the morphs a new actor of a model gets. The game data installs its catalogue;
+// until it does, nothing is found.
 #include <cstdint>
 #include <string>
 
 class AnimTemplate;
+struct Actor;
 class ModelHandle;
 
 struct ModelEntry {
@@ -28,6 +30,8 @@ public:
     virtual ModelHandle* get_model(int32_t index);
     // The template of a group's first animation, created on first use; null when none.
     virtual AnimTemplate* group_template(uint32_t group);
+    // Adds to the actor the morphs that the record of the named model lists (Actor::add_morph).
+    virtual void add_model_morphs(Actor& actor, const char* model_name);
 };
 
 // The installed catalogue (the empty one when none is installed). Installing null restores it.

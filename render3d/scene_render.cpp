@@ -9,9 +9,10 @@
 #include "render3d/fog_block.h"
 #include "render3d/light.h"
 #include "render3d/model_handle.h"
+#include "render3d/park_scene_side.h"
 #include "render3d/plane.h"
 #include "render3d/render_order.h"
-#include "render3d/scene_services.h"
+#include "render3d/screen_side.h"
 #include "render3d/shader.h"
 #include "render3d/transform_frame.h"
 #include "render3d/view3d.h"
@@ -92,9 +93,7 @@ uint32_t magnitude(const Light& l) {
         std::sqrt(double(l.colour.r) * l.colour.r + double(l.colour.g) * l.colour.g + double(l.colour.b) * l.colour.b));
 }
 
-bool is_balsam(const Actor* a) {
-    return a->kind == kind_item && scene_services.is_balsam && scene_services.is_balsam(a->owner);
-}
+bool is_balsam(const Actor* a) { return a->kind == kind_item && a->owner_record && a->owner_record->is_balsam(); }
 
 bool passes_sector_tests(View3D& view, Sector* s) {
     return s && s->is_enabled() && view.classify_box(s->bounds) != 0 && view.distance_left_box(s->bounds, 2) != 0.0f;
@@ -208,7 +207,6 @@ int translucency_compare(Actor* a, Actor* b) {
 // ---- Scene ----
 
 void Scene::render(View3D& view) {
-    void* park = scene_services.park_of ? scene_services.park_of(this) : nullptr;
     if (sky && sky->is_drawable()) {
         if (TransformFrame* f = sky->frame_count ? &sky->get_frame(0) : nullptr) {
             Vec3 eye = matrix_get_translation(view.camera_world_matrix());
@@ -216,24 +214,25 @@ void Scene::render(View3D& view) {
             matrix_multiply_translation(f->local, eye);
             f->set_dirty();
         }
-        if (park && !sky->materials.empty() && sky->materials[0].texture_mode == 14 && scene_services.scattering &&
-            device_object.shader) {
+        if (!sky->materials.empty() && sky->materials[0].texture_mode == 14 && device_object.shader) {
             ScatteringParams params;
-            if (scene_services.scattering(park, params)) device_object.shader->set_scattering(params);
+            if (park_scene_side().scattering(*this, params)) device_object.shader->set_scattering(params);
         }
         sky->draw(&view, 1);
     }
     view.apply_user_clip_planes();
     lights_on();
     lights_switched_off = 0;
-    if (park && scene_services.draw_sky_layer) scene_services.draw_sky_layer(park, view);
-    if (park && sky && scene_services.sun_billboard) {
-        Billboard* sun = scene_services.sun_billboard(park);
+    park_scene_side().draw_sky_layer(*this, view);
+    if (sky) {
+        Billboard* sun = park_scene_side().sun_billboard(*this);
         if (sun && sun->mesh()) {
+            sun->update(view);
             float radius = std::max(sun->width, sun->height) * 0.5f;
             int32_t fog = view.fog_enabled();
             view.set_fog_enabled(0);
-            if (view.classify_point(sun->position, radius) != 0) sun->mesh()->draw(&view, 2);
+            Vec3 shown;
+            if (view.classify_point(sun->effective_position(shown, view), radius) != 0) sun->mesh()->draw(&view, 2);
             view.set_fog_enabled(fog);
         }
     }
@@ -250,6 +249,7 @@ void Scene::render(View3D& view) {
         rs(D3DRS_STENCILMASK, 0xFFFFFFFF);
         rs(D3DRS_STENCILWRITEMASK, 0xFFFFFFFF);
     }
+    view.draw_count = 0;
 
     auto follow_unlit = [this](Sector* s) {
         if (s->unlit == lights_switched_off) return;
@@ -263,7 +263,6 @@ void Scene::render(View3D& view) {
         view.order->end();
         view.order->render(*this, view, 1);
     }
-    view.draw_count = 0;
     for (size_t i = visible.size(); i-- > 0;) {
         follow_unlit(visible[i]);
         visible[i]->render(view, 1);
@@ -380,12 +379,10 @@ bool Sector::draw_shadow_volumes(View3D& view, const Light& light, int32_t& came
         if (a->anim_template && !a->pose_valid) continue;
         if (a->translucency && a->mesh->get_colour().a <= 221) continue;
         if (!a->may_draw() || !a->mesh->is_drawable()) continue;
-        if (scene_services.animal_on_tree && scene_services.animal_on_tree(a->owner)) continue;
-        if (a->kind == kind_item && !(scene_services.setup_panel_open && scene_services.setup_panel_open()) &&
-            actor_services.item_record) {
+        if (a->owner_record && a->owner_record->animal_on_tree()) continue;
+        if (a->kind == kind_item && a->owner_record && !screen_side().setup_panel_open()) {
             uint16_t item_class = 0, item_type = 0;
-            if (actor_services.item_record(a->owner, item_class, item_type) && (item_class == 37 || item_class == 12))
-                continue;
+            if (a->owner_record->item_record(item_class, item_type) && (item_class == 37 || item_class == 12)) continue;
         }
         Sphere sphere = a->get_bounding_sphere(true);
         sphere.radius *= 3.0f;
@@ -431,7 +428,7 @@ bool Sector::draw_shadow_volumes(View3D& view, const Light& light, int32_t& came
         if (a->anim_template && a->pose_valid && a->mesh->frames && a->mesh->frame_count > 0)
             matrix_set_translation(world, matrix_get_translation(a->mesh->frames[0].world_matrix()));
         Vec3 offset{};
-        if (scene_services.shadow_offset && scene_services.shadow_offset(a->owner, offset)) {
+        if (a->owner_record && a->owner_record->shadow_offset(offset)) {
             vector_transform(offset, a->get_rotation_matrix());
             world.m[3][0] -= offset.x;
             world.m[3][1] -= offset.y;

@@ -124,14 +124,72 @@ TextureManager::~TextureManager() {
     list_free(retained);
 }
 
+// ---- Video textures ----
+
+namespace {
+
+// One 16-bit texture of the manager that a media stream copies its pictures into.
+class ManagedVideoTexture : public VideoTexture {
+public:
+    explicit ManagedVideoTexture(Texture2D* t) : texture(t) {}
+    uint8_t* lock(uint32_t* pitch) override {
+        D3DLOCKED_RECT locked{};
+        if (!texture->texture || FAILED(texture->texture->LockRect(0, &locked, nullptr, D3DLOCK_NOSYSLOCK)))
+            return nullptr;
+        if (pitch) *pitch = uint32_t(locked.Pitch);
+        return static_cast<uint8_t*>(locked.pBits);
+    }
+    void unlock() override {
+        if (texture->texture) texture->texture->UnlockRect(0);
+    }
+    uint32_t width() const override { return texture->width; }
+    uint32_t height() const override { return texture->height; }
+
+    Texture2D* texture;
+};
+
+constexpr int32_t format_r5g6b5 = 3; // the 2D library's pixel-format code
+
+} // namespace
+
+Texture2D* managed_texture_of(VideoTexture* texture) {
+    auto* managed = dynamic_cast<ManagedVideoTexture*>(texture);
+    return managed ? managed->texture : nullptr;
+}
+
+VideoTexture* ManagedVideoTextures::create(uint32_t width, uint32_t height) {
+    if (!device_object.device) return nullptr;
+    Texture2D* texture = manager.new_texture2d();
+    texture->create(width, height, 1, format_r5g6b5);
+    return new ManagedVideoTexture(texture);
+}
+
+void ManagedVideoTextures::release(VideoTexture* texture) {
+    if (!texture) return;
+    if (Texture2D* t = managed_texture_of(texture)) manager.release(t);
+    delete texture;
+}
+
+bool ManagedVideoTextures::needs_power_of_two() const {
+    return (device_object.caps.TextureCaps & D3DPTEXTURECAPS_POW2) != 0;
+}
+
+bool ManagedVideoTextures::needs_square() const {
+    return (device_object.caps.TextureCaps & D3DPTEXTURECAPS_SQUAREONLY) != 0;
+}
+
+// ---- Life cycle ----
+
 void TextureManager::init() {
     deinit();
+    install_video_textures(&video);
     load_setting_value = 5;
     keep_cache = 1;
     initial_age = 1;
 }
 
 void TextureManager::deinit() {
+    if (&video_textures() == &video) install_video_textures(nullptr);
     purge(0);
     keep_cache = 0;
     // Each list walked from its end: a texture that goes takes only entries already walked with it.

@@ -1,13 +1,36 @@
 #pragma once
 // The one texture manager: textures found by bare name in the texture folders of the quality setting and
 // the player's folders, shared by reference count, and kept a few frames after their last release so that
-// a texture asked for again soon is not read twice.
+// a texture asked for again soon is not read twice. While it runs it makes the media streams' video
+// textures.
 //
 /// The manager owns every texture it made; a texture is destroyed when its last reference is released.
+#include "engine/video_texture.h"
 #include "render3d/texture.h"
 
 #include <cstdint>
 #include <string>
+
+class TextureManager;
+
+// The video textures of the media streams: 16-bit (R5G6B5) 2D textures of one level, made by a texture
+// manager and locked at level 0.
+class ManagedVideoTextures : public VideoTextures {
+public:
+    explicit ManagedVideoTextures(TextureManager& manager) : manager(manager) {}
+    // Null without a device.
+    VideoTexture* create(uint32_t width, uint32_t height) override;
+    void release(VideoTexture* texture) override;
+    // The device's texture size rules.
+    bool needs_power_of_two() const override;
+    bool needs_square() const override;
+
+private:
+    TextureManager& manager;
+};
+
+// A video texture's manager texture (null for one the manager did not make).
+Texture2D* managed_texture_of(VideoTexture* texture);
 
 class TextureManager {
 public:
@@ -23,9 +46,10 @@ public:
     TextureManager(const TextureManager&) = delete;
     TextureManager& operator=(const TextureManager&) = delete;
 
+    // Also installs its video textures.
     void init();
     // Frees what is retained and drops one reference of every texture (those held elsewhere live on,
-    // outside every list), then returns to the start state.
+    // outside every list), then returns to the start state; its video textures are no longer installed.
     void deinit();
 
     // The texture of that name with one more reference, loaded when not held: kinds 1 (2D), 2 (cube),
@@ -68,6 +92,7 @@ public:
 private:
     template <class T>
     T* adopt(T* texture);
+    ManagedVideoTextures video{*this};
     void destroy(Texture* texture);
 };
 

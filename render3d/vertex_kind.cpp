@@ -10,3 +10,8 @@ const VertexKindInfo vertex_kinds[vertex_kind_count] = {
 const VertexKindInfo* vertex_kind_info(int kind) {
     return kind >= 0 && kind < vertex_kind_count ? &vertex_kinds[kind] : nullptr;
 }
+
+uint32_t vertex_kind_stride(int kind) {
+    const VertexKindInfo* info = vertex_kind_info(kind);
+    return info ? info->stride : 0;
+}

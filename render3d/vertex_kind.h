@@ -35,3 +35,5 @@ extern const VertexKindInfo vertex_kinds[vertex_kind_count];
 
 // The record of a kind, null outside 0 to 9.
 const VertexKindInfo* vertex_kind_info(int kind);
+// Bytes per vertex of a kind, 0 outside 0 to 9.
+uint32_t vertex_kind_stride(int kind);

@@ -13,6 +13,7 @@
 #include "render3d/main_view.h"
 #include "render3d/mouse_cursor.h"
 #include "render3d/overlay_2d.h"
+#include "render3d/park_scene_side.h"
 #include "render3d/surface.h"
 #include "render3d/texture_manager.h"
 
@@ -176,7 +177,7 @@ void Window3D::tear_down() {
         step("-main_scene");
     }
     if (done & stage_device) {
-        if (fade_out_list_clear) fade_out_list_clear();
+        park_scene_side().clear_fading_models();
         step("-fade_out_list");
         actor_list.destroy_all();
         step("-actors");

@@ -40,6 +40,14 @@ Zoo* ThoughtBubble::zoo() {
     return u ? unit_side().zoo(u) : nullptr;
 }
 
+bool ThoughtBubble::bubble(ActorOwnerRecord*& unit_record, int8_t& priority) {
+    Unit* u = unit_of(unit);
+    unit_record = u ? unit_side().world_object(u) : nullptr;
+    const AdviceEntry* entry = advice_res.get(advice);
+    priority = entry ? static_cast<int8_t>(entry->priority) : 0;
+    return true;
+}
+
 bool ThoughtBubble::update_position() {
     const Unit* u = unit_side().get(unit);
     if (!u || !shown_icon()) return true;

@@ -25,6 +25,8 @@ public:
     // The zoo of its unit, null when the unit is gone.
     Zoo* zoo() override;
     ThoughtBubble* as_thought_bubble() override { return this; }
+    // Its unit's world object (null when the unit is gone) and its advice entry's priority.
+    bool bubble(ActorOwnerRecord*& unit_record, int8_t& priority) override;
 
     // Moves the bubble over its unit (over the centre of the item the unit is inside); true when it has
     // expired: its time is up, its unit is gone or its picture is outside the tables.

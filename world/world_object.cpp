@@ -162,13 +162,11 @@ void WorldObject::release_model(bool fade) {
     actor = nullptr;
     bool may_fade = fade;
     if (a->kind == actor_kind_decor) {
-        uint16_t decor_class = 0;
-        if (!config_decor_class_one && actor_services.decor_class &&
-            actor_services.decor_class(a->owner, decor_class) && decor_class == 1)
-            may_fade = false;
+        uint16_t decor_kind = 0;
+        if (!config_decor_class_one && decor_class(decor_kind) && decor_kind == 1) may_fade = false;
     } else if (a->kind == actor_kind_item) {
         uint16_t item_class = 0, item_type = 0;
-        if (actor_services.item_record && actor_services.item_record(a->owner, item_class, item_type)) {
+        if (item_record(item_class, item_type)) {
             if (!config_item_group_a && (item_type == 54 || item_type == 55)) may_fade = false;
             if (!config_item_group_b && item_type == 53) may_fade = false;
         }

@@ -3,10 +3,13 @@
 #include "engine/app_globals.h"
 #include "render3d/actor.h"
 #include "render3d/anim_template.h"
+#include "render3d/model_catalogue.h"
 #include "render3d/model_handle.h"
 #include "render3d/morph.h"
 #include "render3d/plane.h"
+#include "render3d/screen_side.h"
 #include "render3d/transform_frame.h"
+#include "tests/support/installed.h"
 
 #include <gtest/gtest.h>
 
@@ -61,12 +64,12 @@ protected:
     void TearDown() override {
         actor_list.destroy_all();
         handle.first_mesh = nullptr;
-        actor_services = ActorServices();
     }
-    Actor* create(uint32_t kind) {
+    Actor* create(uint32_t kind, ActorOwnerRecord* record = nullptr) {
         ActorCreateInfo info;
         info.model = &handle;
         info.kind = kind;
+        info.owner_record = record;
         return actor_list.create_actor(info);
     }
     static float bone_x(const Actor* a, int bone = 0) { return a->mesh->frames[bone].local.m[3][0]; }
@@ -210,15 +213,24 @@ TEST_F(ActorPoseTest, AnActionWithoutFrameMeshesIsPosedAsASkeleton) {
 // ---- Head turns and the bone box ----
 
 struct TurnLog {
-    int unit = 0, item = 0, face = 0;
+    int owner = 0, face = 0;
     plane* mesh = nullptr;
+    void* widget = nullptr;
 };
 TurnLog turns;
+
+// A unit or a serving figure turns its own head; a face widget's head is the screens' to turn.
+struct TurningOwner : ActorOwnerRecord {
+    void turn_head(plane& m) override { ++turns.owner, turns.mesh = &m; }
+};
+struct FaceScreens : ScreenSide {
+    void face_head_turn(void* widget, plane& m) override { ++turns.face, turns.mesh = &m, turns.widget = widget; }
+};
 
 struct TurnRow {
     const char* name;
     uint32_t kind;
-    int unit, item, face;
+    int owner, face;
 };
 void PrintTo(const TurnRow& r, std::ostream* out) { *out << r.name; }
 
@@ -227,34 +239,39 @@ class ActorHeadTurn : public ActorPoseTest, public ::testing::WithParamInterface
 TEST_P(ActorHeadTurn, EachPoseRunsTheKindsHook) {
     const TurnRow& r = GetParam();
     turns = TurnLog();
-    actor_services.unit_head_turn = [](void*, plane* m) { ++turns.unit, turns.mesh = m; };
-    actor_services.item_head_turn = [](ActorOwnerRecord*, plane* m) { ++turns.item, turns.mesh = m; };
-    actor_services.face_head_turn = [](void*, plane* m) { ++turns.face, turns.mesh = m; };
-    Actor* a = create(r.kind);
+    TurningOwner owner;
+    FaceScreens screens;
+    test::Installed<ScreenSide> scope(screens);
+    Actor* a = create(r.kind, &owner);
     a->set_action(&anim, "idle", 0, 1, 0, 0.0f);
     app_game_time_ms = app_real_time_ms = 100;
     pose(a);
     pose(a); // the clock has not moved: no new pose
-    EXPECT_EQ(turns.unit, r.unit);
-    EXPECT_EQ(turns.item, r.item);
+    EXPECT_EQ(turns.owner, r.owner);
     EXPECT_EQ(turns.face, r.face);
-    if (r.unit + r.item + r.face) {
+    if (r.owner + r.face) {
         EXPECT_EQ(turns.mesh, a->mesh);
     }
+    if (r.face) {
+        EXPECT_EQ(turns.widget, &owner); // the actor's owner is the widget
+    }
     EXPECT_EQ(a->pose_valid, r.kind == 2 ? 0 : 1); // kind 2 is never posed
+    actor_list.destroy_actor(a);                   // before its owner goes
 }
 
 const TurnRow turn_rows[] = {
-    {"Unit", 7, 1, 0, 0},        {"AttachedItemObject", 5, 0, 1, 0}, {"FaceWidget", 14, 0, 0, 1},
-    {"WorldObject", 9, 0, 0, 0}, {"NeverPosed", 2, 0, 0, 0},
+    {"Unit", 7, 1, 0},        {"AttachedItemObject", 5, 1, 0}, {"FaceWidget", 14, 0, 1},
+    {"WorldObject", 9, 0, 0}, {"NeverPosed", 2, 0, 0},
 };
 INSTANTIATE_TEST_SUITE_P(Table, ActorHeadTurn, ::testing::ValuesIn(turn_rows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ActorPoseTest, AnimalsKeepTheBoxOfTheirBonesOtherActorsNone) {
-    actor_services.keeps_bone_box = [](void*) { return true; };
-    Actor* animal = create(7);
-    Actor* object = create(9);
+    struct Animal : ActorOwnerRecord {
+        bool keeps_bone_box() const override { return true; }
+    } animal_owner, object_owner;
+    Actor* animal = create(7, &animal_owner);
+    Actor* object = create(9, &object_owner);
     for (Actor* a : {animal, object}) {
         a->set_position(100, 0, 0);
         a->set_action(&anim, "idle", 0, 0, 0, 0.0f);
@@ -266,6 +283,7 @@ TEST_F(ActorPoseTest, AnimalsKeepTheBoxOfTheirBonesOtherActorsNone) {
     EXPECT_FLOAT_EQ(animal->bone_box.max.x, 105.0f);
     EXPECT_FLOAT_EQ(animal->bone_box.max.y, 5.0f);
     EXPECT_TRUE(object->bone_box.is_empty());
+    actor_list.destroy_all(); // before their owners go
 }
 
 // ---- The shadow caster ----
@@ -322,7 +340,12 @@ TEST_F(ActorPoseTest, MorphsFromTheCatalogueReshapeTheActorsOwnMesh) {
     build_morph(source);
     static Morph* shared = nullptr;
     shared = &source;
-    actor_services.add_model_morphs = [](Actor* a, const char*) { a->add_morph(*shared); };
+    struct MorphCatalogue : ModelCatalogue {
+        void add_model_morphs(Actor& a, const char* name) override {
+            if (std::strcmp(name, "RABBIT") == 0) a.add_morph(*shared);
+        }
+    } catalogue;
+    install_model_catalogue(&catalogue);
     Model3D model;
     std::strcpy(model.name, "RABBIT");
     handle.model = &model;
@@ -342,6 +365,7 @@ TEST_F(ActorPoseTest, MorphsFromTheCatalogueReshapeTheActorsOwnMesh) {
     std::memcpy(&z, base + 2 * stride + 8, sizeof z);
     EXPECT_FLOAT_EQ(z, 0.0f);
     actor_list.destroy_all(); // frees the copy
+    install_model_catalogue(nullptr);
 }
 
 } // namespace

@@ -10,10 +10,12 @@
 #include "render3d/plane.h"
 #include "render3d/render_order.h"
 #include "render3d/scene.h"
+#include "render3d/screen_side.h"
 #include "render3d/surface.h"
 #include "render3d/transform_frame.h"
 #include "render3d/view3d.h"
 #include "tests/render3d/device_object_fixture.h"
+#include "tests/support/installed.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +80,7 @@ TEST_P(ActorKinds, ClockDistanceClassAndFadeFollowTheKind) {
 }
 
 const KindRow kind_rows[] = {
-    {"Car", 0, 50, 1, true},
+    {"Car", 0, 50, 1, false},
     {"Environment", 1, 1000, 1, false},
     {"NeverPosed", 2, 1000, 1, false},
     {"Item", 3, 50, 1, true},
@@ -98,7 +100,7 @@ const KindRow kind_rows[] = {
 INSTANTIATE_TEST_SUITE_P(Table, ActorKinds, ::testing::ValuesIn(kind_rows),
                          [](const ::testing::TestParamInfo<KindRow>& info) { return info.param.name; });
 
-// ---- Display rules, with the park's answers installed ----
+// ---- Display rules, with the owner's answers ----
 
 struct Answers {
     bool item = false, decor = false, bubble = false, menu_open = false;
@@ -107,26 +109,38 @@ struct Answers {
     int8_t priority = 0;
     int unit_kind = 0;
 };
-Answers answers;
 
-void install_answers() {
-    actor_services.item_record = [](void*, uint16_t& c, uint16_t& t) {
+// The bubble's unit: its kind picks the bubble setting.
+struct AnsweringUnit : ActorOwnerRecord {
+    int bubble_kind() const override { return kind; }
+    int kind = 0;
+};
+
+// An owner that answers as the row says.
+struct AnsweringOwner : ActorOwnerRecord {
+    explicit AnsweringOwner(const Answers& a) : answers(a) { unit.kind = a.unit_kind; }
+    bool item_record(uint16_t& c, uint16_t& t) const override {
         c = answers.item_class;
         t = answers.item_type;
         return answers.item;
-    };
-    actor_services.decor_class = [](void*, uint16_t& c) {
+    }
+    bool decor_class(uint16_t& c) const override {
         c = answers.decor_class;
         return answers.decor;
-    };
-    actor_services.bubble = [](void*, int32_t& unit, int8_t& priority) {
-        unit = answers.unit;
+    }
+    bool bubble(ActorOwnerRecord*& u, int8_t& priority) override {
+        u = answers.unit ? &unit : nullptr;
         priority = answers.priority;
         return answers.bubble;
-    };
-    actor_services.unit_kind = [](int32_t) { return answers.unit_kind; };
-    actor_services.menu_scene_open = [] { return answers.menu_open; };
-}
+    }
+    Answers answers;
+    AnsweringUnit unit;
+};
+
+struct MenuScreens : ScreenSide {
+    bool menu_scene_open() const override { return open; }
+    bool open = false;
+};
 
 struct DisplayRow {
     const char* name;
@@ -140,21 +154,17 @@ struct DisplayRow {
 
 void PrintTo(const DisplayRow& r, std::ostream* out) { *out << r.name; }
 
-class ActorDisplay : public ActorTest, public ::testing::WithParamInterface<DisplayRow> {
-protected:
-    void TearDown() override {
-        ActorTest::TearDown();
-        actor_services = ActorServices();
-    }
-};
+class ActorDisplay : public ActorTest, public ::testing::WithParamInterface<DisplayRow> {};
 
 TEST_P(ActorDisplay, TheKindsRuleDecides) {
     const DisplayRow& r = GetParam();
-    answers = r.park;
-    install_answers();
+    AnsweringOwner owner(r.park);
+    MenuScreens screens;
+    screens.open = r.park.menu_open;
+    test::Installed<ScreenSide> scope(screens);
     if (r.settings) r.settings();
     ParticleEmitter emitter;
-    Actor* a = create(r.kind);
+    Actor* a = create(r.kind, 0, &owner);
     if (r.effect_name) {
         emitter.set_name(r.effect_name);
         a->source_object = &emitter;
@@ -163,6 +173,7 @@ TEST_P(ActorDisplay, TheKindsRuleDecides) {
     EXPECT_EQ(a->distance_class(), r.distance_class);
     a->shown = 0;
     EXPECT_FALSE(a->may_draw());
+    actor_list.destroy_actor(a); // before its owner goes
 }
 
 Answers item(uint16_t item_class, uint16_t type) {
@@ -461,7 +472,7 @@ TEST_P(ActorDistanceFade, ActorsFadeOverTheLastSixtyFourUnits) {
 const DistanceRow distance_rows[] = {
     {"HalfwayIsHalfTransparent", 9, 32.0f, 127, 1}, {"SixtyFourIsOpaque", 9, 64.0f, 255, 0},
     {"FarInsideIsOpaque", 9, 500.0f, 255, 0},       {"NearTheEnd", 9, 1.0f, 3, 1},
-    {"FaceHeadsDoNotFade", 14, 32.0f, 255, 0},
+    {"FaceHeadsDoNotFade", 14, 32.0f, 255, 0},      {"CarsDoNotFade", 0, 32.0f, 255, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ActorDistanceFade, ::testing::ValuesIn(distance_rows),
@@ -499,6 +510,37 @@ TEST_F(ActorViewTest, VisibleAheadNotBehindNorHiddenAndTheDistanceIsMeasured) {
     Actor* far = create(9);
     far->set_position(view.near_lod + 50, 0, 0);
     EXPECT_FALSE(far->is_visible(view, 1));
+}
+
+// A thought bubble is measured by its unit's sphere: it shows while its unit does.
+TEST_F(ActorViewTest, AThoughtBubbleGoesByTheDistanceOfItsUnit) {
+    struct Unit : ActorOwnerRecord {
+    } unit;
+    struct Bubble : ActorOwnerRecord {
+        bool bubble(ActorOwnerRecord*& u, int8_t& priority) override {
+            u = of;
+            priority = 3;
+            return true;
+        }
+        ActorOwnerRecord* of = nullptr;
+    } bubble;
+    bubble.of = &unit;
+    view_detail_distance = 1000;
+    view.set_distance_culling(1);
+    ActorCreateInfo info;
+    info.model = &model.handle;
+    info.scene = &scene;
+    info.kind = 7;
+    info.owner_record = &unit;
+    Actor* unit_actor = actor_list.create_actor(info);
+    unit_actor->set_position(100, 0, 0);
+    info.kind = 12;
+    info.owner_record = &bubble;
+    Actor* bubble_actor = actor_list.create_actor(info);
+    bubble_actor->set_position(view.near_lod + 50, 0, 0); // beyond class 0 by itself
+    EXPECT_TRUE(bubble_actor->is_visible(view, 1));
+    EXPECT_FLOAT_EQ(bubble_actor->distance_left, view.lod_margin(unit_actor->get_bounding_sphere(true), 0));
+    actor_list.destroy_all(); // before their owners go
 }
 
 TEST_F(ActorViewTest, ADetailDistanceOfTenCollectsLevelTwoAtThirtyFiveUnits) {

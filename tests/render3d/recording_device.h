@@ -53,6 +53,9 @@ public:
         uint32_t first, count, min_vertex, vertices;
     };
     std::vector<Draw> draws;
+    // When set, the number it points at (a view's draw counter) is noted at every draw.
+    const int32_t* watched = nullptr;
+    std::vector<int32_t> watched_at_draws;
     std::vector<bool> light_switches; // every LightEnable, in order
     float clip_planes[6][4]{};
     uint32_t clip_plane_sets = 0;
@@ -184,12 +187,14 @@ public:
     HRESULT GetTexture(uint32_t, IDirect3DBaseTexture9**) override { return D3D_OK; }
     HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t first, uint32_t count) override {
         draws.push_back({type, false, first, count, 0, 0});
+        if (watched) watched_at_draws.push_back(*watched);
         return D3D_OK;
     }
     HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t, uint32_t min_vertex, uint32_t vertices, uint32_t first,
                                  uint32_t count) override {
         draws.push_back({type, true, first, count, min_vertex, vertices});
         ++indexed_draws;
+        if (watched) watched_at_draws.push_back(*watched);
         return D3D_OK;
     }
     HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE, uint32_t, const void*, uint32_t) override { return D3D_OK; }

@@ -8,13 +8,15 @@
 #include "render3d/billboard.h"
 #include "render3d/light.h"
 #include "render3d/model_handle.h"
+#include "render3d/park_scene_side.h"
 #include "render3d/plane.h"
+#include "render3d/render_order.h"
 #include "render3d/scene.h"
-#include "render3d/scene_services.h"
 #include "render3d/surface.h"
 #include "render3d/view3d.h"
 #include "tests/render3d/device_object_fixture.h"
 #include "tests/render3d/recording_device.h"
+#include "tests/support/installed.h"
 
 #include <gtest/gtest.h>
 
@@ -41,24 +43,24 @@ struct OrderRow {
 
 void PrintTo(const OrderRow& r, std::ostream* out) { *out << r.name; }
 
-class TranslucencyOrder : public ::testing::TestWithParam<OrderRow> {
-protected:
-    void TearDown() override { scene_services = SceneServices(); }
-};
+class TranslucencyOrder : public ::testing::TestWithParam<OrderRow> {};
 
-bool owner_is_balsam(void* owner) { return owner && *static_cast<bool*>(owner); }
+struct MaybeBalsam : ActorOwnerRecord {
+    explicit MaybeBalsam(bool b) : balsam(b) {}
+    bool is_balsam() const override { return balsam; }
+    bool balsam;
+};
 
 TEST_P(TranslucencyOrder, ComparesBothWaysAlike) {
     const OrderRow& r = GetParam();
-    scene_services.is_balsam = owner_is_balsam;
-    bool balsam_a = r.balsam_a, balsam_b = r.balsam_b;
+    MaybeBalsam owner_a(r.balsam_a), owner_b(r.balsam_b);
     Actor a, b;
     a.kind = r.kind_a;
     a.depth = r.depth_a;
-    a.owner = &balsam_a;
+    a.owner = a.owner_record = &owner_a;
     b.kind = r.kind_b;
     b.depth = r.depth_b;
-    b.owner = &balsam_b;
+    b.owner = b.owner_record = &owner_b;
     EXPECT_EQ(translucency_compare(&a, &b), r.expected);
     EXPECT_EQ(translucency_compare(&b, &a), -r.expected); // never a contradiction
 }
@@ -118,7 +120,6 @@ protected:
         screen_surface.deinit();
         depth_surface.deinit();
         handle.first_mesh = nullptr;
-        scene_services = SceneServices();
         config_shadow_detail = 2;
         DeviceObjectFixture::TearDown();
     }
@@ -317,26 +318,62 @@ TEST_F(SceneRenderTest, AnUnlitSectorSwitchesTheSceneLightsOffAndTheNextOnAgain)
     EXPECT_EQ(scene.lights_switched_off, 1);
 }
 
-Billboard* sun_of(void*) {
-    static Billboard sun;
-    return &sun;
-}
-void* the_park(Scene*) {
-    static int park;
-    return &park;
-}
+// A park with a sun for every scene, counting how often it is asked.
+struct SunnyPark : ParkSceneSide {
+    Billboard* sun_billboard(const Scene&) override {
+        ++asked;
+        return &sun;
+    }
+    Billboard sun;
+    int asked = 0;
+};
 
 TEST_F(SceneRenderTest, NoSkyNoSun) {
-    scene_services.park_of = the_park;
-    int asked = 0;
-    static int* counter;
-    counter = &asked;
-    scene_services.sun_billboard = [](void* park) -> Billboard* {
-        ++*counter;
-        return sun_of(park);
-    };
+    SunnyPark park;
+    test::Installed<ParkSceneSide> scope(park);
     scene.render(view);
-    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(park.asked, 0);
+}
+
+// The sun stands behind the camera, but its quad is shown 1000 units toward the camera: in front of it.
+TEST_F(SceneRenderTest, TheSunIsTurnedToTheCameraAndTestedWhereItIsShown) {
+    auto* sky = new plane(VERTEX_STANDARD, 1);
+    sky->create(3, 1, 1, 1);
+    sky->set_triangle(0, 0, 0, 1, 2);
+    scene.set_sky(sky);
+    SunnyPark park;
+    park.sun.create({-500, 0, 0}, 10, 10, "", 0, 255, 255, 255, 255, 1000.0f, 0, 0, 0, 6, 0x20000, 2, 0, 0);
+    ASSERT_NE(park.sun.mesh(), nullptr);
+    test::Installed<ParkSceneSide> scope(park);
+    scene.render(view);
+    const size_t with_sun = recorder.draws.size();
+    Vec3 shown;
+    park.sun.effective_position(shown, view);
+    EXPECT_FLOAT_EQ(shown.x, 500.0f);
+    const Vec3 placed = matrix_get_translation(park.sun.mesh()->get_frame(0).local);
+    EXPECT_FLOAT_EQ(placed.x, shown.x); // turned toward this view's camera
+
+    park.sun.toward_camera = 0.0f; // shown where it stands: behind the camera
+    recorder.draws.clear();
+    scene.render(view);
+    EXPECT_EQ(recorder.draws.size() + 1, with_sun);
+}
+
+TEST_F(SceneRenderTest, TheDrawCounterStartsAtNoughtBeforeTheOrderedOpaquePass) {
+    auto* floor = new plane(VERTEX_STANDARD, 1);
+    floor->create(3, 1, 1, 1);
+    floor->set_triangle(0, 0, 0, 1, 2);
+    sector_at(100)->set_mesh(floor);
+    RenderOrder order;
+    order.init();
+    view.order = &order;
+    recorder.watched = &view.draw_count;
+    view.draw_count = 7; // left from another frame
+    scene.render(view);
+    view.order = nullptr;
+    order.deinit();
+    ASSERT_FALSE(recorder.watched_at_draws.empty()); // the floor, drawn by the order
+    EXPECT_EQ(recorder.watched_at_draws.front(), 0);
 }
 
 TEST_F(SceneRenderTest, AReflectiveMaterialWithoutBlendFourteenReflectsNothing) {

@@ -1,6 +1,8 @@
 // The texture manager: finding pictures by name in the quality folders, sharing and retaining textures,
-// the alpha answers, bump maps, render targets across a reset, and pictures it refuses.
+// the alpha answers, bump maps, render targets across a reset, pictures it refuses and the media streams'
+// video textures.
 #include "engine/config_options.h"
+#include "engine/video_texture.h"
 #include "render3d/texture_manager.h"
 #include "tests/render3d/texture_fixture.h"
 #include "tests/support/image_fixtures.h"
@@ -324,6 +326,36 @@ TEST_F(TextureManagerTest, AnUnreadablePlayerPictureIsMissingButTheGamesOwnIsFat
     dir.write("TEXTURE/Broken.TGA", std::string("not a picture at all"));
     EXPECT_EXIT(texture_manager.load("Broken", Texture::kind_2d), ::testing::ExitedWithCode(254),
                 "Cannot read texture");
+}
+
+TEST_F(TextureManagerTest, AVideoTextureIsASixteenBitTextureOfTheManagerWhileItRuns) {
+    VideoTextures& factory = video_textures();
+    EXPECT_FALSE(factory.needs_power_of_two()); // the device takes any size
+    VideoTexture* video = factory.create(40, 24);
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->width(), 40u);
+    EXPECT_EQ(video->height(), 24u);
+    Texture2D* texture = managed_texture_of(video);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->owner, &texture_manager);
+    EXPECT_EQ(texture->levels, 1u);
+    D3DSURFACE_DESC desc{};
+    ASSERT_EQ(texture->texture->GetLevelDesc(0, &desc), D3D_OK);
+    EXPECT_EQ(desc.Format, D3DFMT_R5G6B5);
+    EXPECT_EQ(texture_manager.unnamed.count, 1);
+    // A picture row written through the lock is the texture's.
+    uint32_t pitch = 0;
+    uint8_t* bits = video->lock(&pitch);
+    ASSERT_NE(bits, nullptr);
+    EXPECT_GE(pitch, 80u);
+    bits[0] = 0x1F;
+    video->unlock();
+    factory.release(video);
+    texture_manager.purge(0); // released textures are kept a while
+    EXPECT_EQ(texture_manager.unnamed.count, 0);
+
+    texture_manager.deinit();
+    EXPECT_EQ(video_textures().create(40, 24), nullptr); // the neutral factory makes none
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "render3d/main_view.h"
 #include "render3d/mouse_cursor.h"
 #include "render3d/overlay_2d.h"
+#include "render3d/park_scene_side.h"
 #include "render3d/plane.h"
 #include "render3d/surface.h"
 #include "render3d/texture_manager.h"
@@ -93,10 +94,13 @@ namespace {
 using namespace test;
 using Steps = std::vector<std::string>;
 
-Steps* fade_log = nullptr;
-void record_fade_out_clear() {
-    if (fade_log) fade_log->push_back("fade_out_list cleared");
-}
+// The park's fading models, as the window's teardown empties them.
+struct FadingPark : ParkSceneSide {
+    void clear_fading_models() override {
+        if (log) log->push_back("fade_out_list cleared");
+    }
+    Steps* log = nullptr;
+};
 
 const Steps bring_up = {"device",    "display_format", "surfaces", "texture_manager", "main_scene",
                         "main_view", "overlay_2d",     "input",    "mouse_cursor"};
@@ -123,15 +127,15 @@ protected:
     void SetUp() override {
         Window3DInput::SetUp();
         if (IsSkipped()) return;
-        fade_log = &steps;
-        fade_out_list_clear = record_fade_out_clear;
+        park.log = &steps;
+        install_park_scene_side(&park);
     }
     void TearDown() override {
-        fade_out_list_clear = nullptr;
-        fade_log = nullptr;
+        install_park_scene_side(nullptr);
         Window3DInput::TearDown();
     }
     Steps steps;
+    FadingPark park;
 };
 
 struct TeardownCase {

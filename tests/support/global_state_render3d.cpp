@@ -16,7 +16,6 @@
 #include "render3d/pixel_2d.h"
 #include "render3d/plane.h"
 #include "render3d/render_order.h"
-#include "render3d/scene_services.h"
 #include "render3d/surface.h"
 #include "render3d/texture_effect.h"
 #include "render3d/texture_manager.h"
@@ -56,8 +55,6 @@ std::vector<GlobalRow> render3d_globals() {
              main_scene.deinit();
          },
          [] { return when(main_view.scene != nullptr || !main_scene.sectors.empty(), "left initialised"); }},
-        {"fade-out list clear", [] { fade_out_list_clear = nullptr; },
-         [] { return when(fade_out_list_clear != nullptr, "left installed"); }},
         {"active ambient lights", [] { active_ambient_lights.clear(); },
          [] { return when(active_ambient_lights.count != 0, "ambient lights left in the active table"); }},
         {"scene sun", [] { scene_sun.deinit(); },
@@ -78,15 +75,6 @@ std::vector<GlobalRow> render3d_globals() {
          [] { return when(texture_effect_res.loaded || texture_effect_res.count, "left loaded"); }},
         {"actor list", [] { actor_list.destroy_all(); },
          [] { return when(actor_list.live_count() != 0, "actors left in the list"); }},
-        {"scene services", [] { scene_services = SceneServices(); }, nullptr},
-        {"actor services", [] { actor_services = ActorServices(); },
-         [] {
-             const ActorServices& s = actor_services;
-             return when(s.item_record || s.decor_class || s.bubble || s.unit_kind || s.menu_scene_open ||
-                             s.is_anteater || s.sphere_offset || s.unit_head_turn || s.item_head_turn ||
-                             s.face_head_turn || s.keeps_bone_box || s.add_model_morphs,
-                         "hooks left installed");
-         }},
         {"render-order run pools", nullptr,
          [] { return when(RenderOrder::pool_users() != 0, "render orders left registered"); }},
         {"3D window", nullptr, [] { return when(Window3D::instance() != nullptr, "left existing"); }},

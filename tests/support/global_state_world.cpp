@@ -63,11 +63,7 @@ std::vector<GlobalRow> world_globals() {
              flock_model = 0;
          },
          [] { return when(flock_list.count() != 0, "flocks left in the list"); }},
-        {"dynamic grass",
-         [] {
-             dynamic_grass.deinit();
-             grass_car_route_near = nullptr;
-         },
+        {"dynamic grass", [] { dynamic_grass.deinit(); },
          [] { return when(dynamic_grass.tufts.slot_count() != 0 || dynamic_grass.zoo, "grass left planted"); }},
         {"decor list", [] { decor_array.clear(); },
          [] { return when(decor_array.slot_count() != 0, "decor left in the list"); }},

@@ -79,38 +79,36 @@ struct FadeCase {
     bool fades;
 };
 
-uint16_t fake_type = 0;
-bool fake_item_record(void*, uint16_t& cls, uint16_t& type) {
-    cls = 31;
-    type = fake_type;
-    return true;
-}
-bool fake_decor_class(void*, uint16_t& cls) {
-    cls = fake_type;
-    return true;
-}
+// An object that answers as an item of class 31 and as a decor object, both of the case's type.
+struct TypedObject : WorldObject {
+    explicit TypedObject(uint16_t t) : type(t) {}
+    bool item_record(uint16_t& cls, uint16_t& item_type) const override {
+        cls = 31;
+        item_type = type;
+        return true;
+    }
+    bool decor_class(uint16_t& cls) const override {
+        cls = type;
+        return true;
+    }
+    uint16_t type;
+};
 
 class WorldObjectFade : public ::testing::TestWithParam<FadeCase> {
 protected:
-    void SetUp() override {
-        actor_services.item_record = fake_item_record;
-        actor_services.decor_class = fake_decor_class;
-    }
     void TearDown() override {
         fade_out_list.clear();
         actor_list.destroy_all();
-        actor_services = ActorServices();
         config_item_group_a = config_item_group_b = config_decor_class_one = 1;
     }
 };
 
 TEST_P(WorldObjectFade, FadesUnlessTheOptionHidesIt) {
     const FadeCase& c = GetParam();
-    fake_type = c.type;
     config_item_group_a = c.group_a;
     config_item_group_b = c.group_b;
     config_decor_class_one = c.decor;
-    WorldObject o;
+    TypedObject o(c.type);
     ActorCreateInfo info;
     info.owner_record = &o;
     info.kind = c.kind;

@@ -128,6 +128,19 @@ Zoo* Item::zoo() { return zoo_list.zoo(zoo_id); }
 
 const ItemInfo* Item::info() const { return item_res.get_item_info(info_index); }
 
+bool Item::item_record(uint16_t& item_class, uint16_t& item_type) const {
+    const ItemInfo* i = info();
+    if (!i) return false;
+    item_class = i->item_class;
+    item_type = i->item_type;
+    return true;
+}
+
+bool Item::is_balsam() const {
+    const ItemType* t = type();
+    return t && t->name == "BALSAM";
+}
+
 const ItemType* Item::type() const {
     const ItemInfo* i = info();
     return i ? item_res.get_item_type(i->item_type) : nullptr;

@@ -79,6 +79,11 @@ public:
     ~Item() override;
 
     Item* as_item() override { return this; }
+    // The record's class and item type for the actor's display, distance and shadow rules; false without
+    // a record.
+    bool item_record(uint16_t& item_class, uint16_t& item_type) const override;
+    // Its type record is named "BALSAM".
+    bool is_balsam() const override;
     // The zoo of its zoo id, null when the list has none.
     Zoo* zoo() override;
     // RECALC_Z: reseats the item when the cell rectangle overlaps it (1), else 0. STOP_RAIN: rain wear; -1

@@ -105,13 +105,6 @@ void Prop::apply_rotation(plane& mesh) {
     frame.set_dirty();
 }
 
-void install_prop_actor_hook() {
-    actor_services.item_head_turn = [](ActorOwnerRecord* record, plane* mesh) {
-        auto* object = static_cast<WorldObject*>(record);
-        if (Prop* figure = object && mesh ? object->as_prop() : nullptr) figure->apply_rotation(*mesh);
-    };
-}
-
 int Prop::write(File& file) {
     if (!Item::write(file)) return 0;
     ByteWriter w;

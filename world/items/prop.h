@@ -33,6 +33,8 @@ public:
     // Turns the head bone (bone id 1) of the posed mesh by the current angles; a figure at rest, a model
     // without that bone or a mesh without its frame is left as it is.
     void apply_rotation(plane& mesh);
+    // After each pose of its actor the figure turns its head toward the visitor it serves.
+    void turn_head(plane& mesh) override { apply_rotation(mesh); }
 
     float rotation[3] = {}; // yaw, pitch, roll of the upper body
     float target_rotation[3] = {};
@@ -40,7 +42,3 @@ public:
     uint32_t held_a = 0, held_b = 0; // item ids
     uint8_t holds_a = 0, holds_b = 0;
 };
-
-// Installs the skeleton update's head-turn hook for attached item objects: a figure's actor turns its
-// head bone after each pose.
-void install_prop_actor_hook();

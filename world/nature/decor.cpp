@@ -34,6 +34,11 @@ uint16_t Decor::kind() const {
     return i ? i->kind : static_cast<uint16_t>(decor_other);
 }
 
+bool Decor::decor_class(uint16_t& decor_class) const {
+    decor_class = kind();
+    return true;
+}
+
 ModelInfo* Decor::model_info() const { return model_res.get(model); }
 
 Zoo* Decor::zoo() { return zoo_list.zoo(zoo_id); }

@@ -27,6 +27,8 @@ public:
     Zoo* zoo() override; // null for a zoo id outside the zoo list
     int16_t anim_group() override;
     Decor* as_decor() override { return this; }
+    // Its decor type's kind, for the actor's display and distance rules.
+    bool decor_class(uint16_t& decor_class) const override;
     // go_event_recalc_z with a RecalcZArgs rectangle re-seats a decor whose cell lies inside (1).
     int32_t handle_event(uint32_t event, const void* args) override;
 

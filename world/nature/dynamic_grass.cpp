@@ -15,6 +15,7 @@
 #include "render3d/view3d.h"
 #include "world/park/zoo.h"
 #include "world/park_drawing_side.h"
+#include "world/rides/car_system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +23,6 @@
 #include <vector>
 
 DynamicGrass dynamic_grass;
-bool (*grass_car_route_near)(const Zoo& zoo, int x, int y) = nullptr;
 
 namespace {
 constexpr float pi = 3.14159265f;
@@ -131,7 +131,7 @@ bool DynamicGrass::cell_takes_grass(const Zoo& zoo, int cx, int cy, int terrain)
             const ZooCorner* k = zoo.corner(cx + dx, cy + dy);
             if (!k || k->terrain_id() != terrain) return false;
         }
-    return !(grass_car_route_near && grass_car_route_near(zoo, cx, cy));
+    return !(zoo.car_system && zoo.car_system->near_route(cx, cy));
 }
 
 uint8_t DynamicGrass::fade_alpha(float d, float grass_distance) {

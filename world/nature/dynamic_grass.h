@@ -79,6 +79,3 @@ private:
 };
 
 extern DynamicGrass dynamic_grass;
-
-// The car routes the grass keeps clear of (two cells on their road side); installed by the car traffic.
-extern bool (*grass_car_route_near)(const Zoo& zoo, int x, int y);

@@ -19,7 +19,6 @@
 #include "render3d/model_handle.h"
 #include "render3d/particle_emitter.h"
 #include "render3d/scene.h"
-#include "render3d/scene_services.h"
 #include "render3d/sky_box.h"
 #include "render3d/texture_manager.h"
 #include "render3d/view3d.h"
@@ -593,27 +592,4 @@ void Zoo::release_environment() {
     }
     scene = nullptr;
     sky_scene = nullptr;
-}
-
-void install_environment_scene_services() {
-    scene_services.park_of = [](Scene* s) -> void* {
-        if (!s) return nullptr;
-        for (int32_t k = 1; k <= zoo_list.count(); ++k)
-            if (Zoo* z = zoo_list.zoo(k); z && (z->scene == s || z->sky_scene == s)) return z;
-        return nullptr;
-    };
-    scene_services.scattering = [](void* park, ScatteringParams& out) {
-        const EnvironmentSystem* e = static_cast<Zoo*>(park)->environment;
-        if (!e || !e->is_initialised()) return false;
-        out = e->scattering;
-        return true;
-    };
-    // The drawn cloud layer goes with the scene that draws the sky.
-    scene_services.draw_sky_layer = [](void* park, View3D& view) {
-        CloudLayer* layer = static_cast<Zoo*>(park)->cloud_layers[1];
-        if (!layer || !layer->built || !view.scene || !view.scene->sky) return;
-        layer->update(view);
-        layer->draw(view, 3);
-    };
-    scene_services.sun_billboard = [](void* park) { return static_cast<Zoo*>(park)->sun; };
 }

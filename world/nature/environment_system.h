@@ -115,7 +115,3 @@ private:
     void stop_falling(int kind);
     void crow_call();
 };
-
-// Fills the 3D engine's park questions (which zoo a scene belongs to, its scattering block, its drawn
-// cloud layer, its sun) from the zoo list.
-void install_environment_scene_services();

@@ -1,6 +1,6 @@
 #pragma once
 // What the map keeps on the firm that runs a park and its accounts, and what an item brought onto the map.
-// The firm is found through the firm hooks (world/zoo_services.h).
+// The firm is found through the economy (world/economy_side.h).
 #include <cstdint>
 #include <vector>
 

@@ -12,6 +12,7 @@
 #include "world/park_drawing_side.h"
 #include "world/zoo_list.h"
 
+#include <cmath>
 #include <cstdio>
 
 BusSettings bus_settings;
@@ -22,6 +23,7 @@ constexpr int last_node = CarSystem::node_count - 1;
 constexpr int bus_stop_node = 3;
 constexpr float odd_octant_delay = 20.0f;
 constexpr uint32_t skip_chance = 41;
+constexpr float cell_size = 32.0f; // world units per map cell
 } // namespace
 
 void bus_settings_init() {
@@ -112,6 +114,29 @@ int Car::read(File& file) {
 }
 
 // CarSystem
+
+bool CarSystem::near_route(int x, int y) const {
+    for (int s = 0; s < stream_count && s < max_streams; ++s) {
+        const int column = static_cast<int>(std::floor(entry_x[s] / cell_size));
+        const int row = static_cast<int>(std::floor(entry_y[s] / cell_size));
+        switch (stream_dir[s]) {
+        case 0:
+            if (x <= column + 2) return true;
+            break;
+        case 2:
+            if (y <= row + 2) return true;
+            break;
+        case 4:
+            if (x >= column - 2) return true;
+            break;
+        case 6:
+            if (y >= row - 2) return true;
+            break;
+        default: break;
+        }
+    }
+    return false;
+}
 
 Car* CarSystem::car(int stream, int k) const {
     if (stream < 0 || stream >= max_streams || k < 0 || k >= static_cast<int>(cars[stream].size())) return nullptr;

@@ -179,7 +179,6 @@ protected:
         actor.model = nullptr;
         handle.model = nullptr;
         model.bones = nullptr;
-        actor_services = ActorServices();
     }
     static bool same(const Matrix44& a, const Matrix44& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -226,13 +225,13 @@ TEST_F(FigureHead, ModelWithoutAHeadBoneIsLeftAlone) {
 }
 
 TEST_F(FigureHead, SkeletonHookTurnsFiguresOnly) {
-    install_prop_actor_hook();
-    ASSERT_NE(actor_services.item_head_turn, nullptr);
     figure.rotation[2] = 0.5f;
     Item cup;
-    actor_services.item_head_turn(&cup, &mesh);
+    ActorOwnerRecord& cup_record = cup;
+    ActorOwnerRecord& figure_record = figure;
+    cup_record.turn_head(mesh);
     EXPECT_TRUE(same(mesh.frames[1].local, head_before));
-    actor_services.item_head_turn(&figure, &mesh);
+    figure_record.turn_head(mesh);
     EXPECT_FALSE(same(mesh.frames[1].local, head_before));
 }
 

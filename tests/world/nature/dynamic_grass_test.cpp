@@ -3,6 +3,7 @@
 #include "engine/misc.h"
 #include "world/nature/dynamic_grass.h"
 #include "world/park/zoo.h"
+#include "world/rides/car_system.h"
 #include "world/zoo_list.h"
 
 #include <gtest/gtest.h>
@@ -65,8 +66,6 @@ TEST_F(GrassGround, MostCornersWinTiesKeepTheScanOrder) {
     EXPECT_EQ(DynamicGrass::dominant_terrain(*zoo, 3, 3), 3);
 }
 
-bool near_route(const Zoo&, int x, int) { return x == 7; }
-
 TEST_F(GrassGround, NoGrassOnRoadsWaterMixedGroundOrCarRoutes) {
     EXPECT_TRUE(DynamicGrass::cell_takes_grass(*zoo, 4, 4, 1));
     EXPECT_FALSE(DynamicGrass::cell_takes_grass(*zoo, 4, 4, 2));
@@ -76,10 +75,13 @@ TEST_F(GrassGround, NoGrassOnRoadsWaterMixedGroundOrCarRoutes) {
     EXPECT_FALSE(DynamicGrass::cell_takes_grass(*zoo, 5, 4, 1));
     terrain(7, 2, 4);
     EXPECT_FALSE(DynamicGrass::cell_takes_grass(*zoo, 6, 1, 1));
-    grass_car_route_near = near_route;
+    // A route heading 0 from column 5 keeps the grass off columns up to 7.
+    zoo->car_system = new CarSystem;
+    zoo->car_system->stream_count = 1;
+    zoo->car_system->entry_x[0] = 5 * 32.0f + 16.0f;
+    zoo->car_system->stream_dir[0] = 0;
     EXPECT_FALSE(DynamicGrass::cell_takes_grass(*zoo, 7, 8, 1));
     EXPECT_TRUE(DynamicGrass::cell_takes_grass(*zoo, 8, 8, 1));
-    grass_car_route_near = nullptr;
 }
 
 TEST_F(GrassGround, AnInvalidatedBlockGoes) {

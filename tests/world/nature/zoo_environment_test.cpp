@@ -7,13 +7,15 @@
 #include "render3d/light.h"
 #include "render3d/plane.h"
 #include "render3d/scene.h"
-#include "render3d/scene_services.h"
 #include "render3d/view3d.h"
 #include "tests/support/data_fixtures.h"
+#include "tests/support/installed.h"
 #include "tests/support/test_env.h"
 #include "world/nature/cloud_layer.h"
 #include "world/nature/environment_system.h"
 #include "world/park/zoo.h"
+#include "world/park/zoo_scene_side.h"
+#include "world/park_drawing_side.h"
 #include "world/zoo_list.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +38,6 @@ protected:
         zoo_list.clear();
         environment_sys_res.deinit();
         environment_constants = EnvironmentConstants();
-        scene_services = SceneServices();
         device_object.use_vertex_shaders = 0;
         app_last_frame_ms = 0;
     }
@@ -81,15 +82,16 @@ TEST_F(ZooEnvironment, NoCloudsWithoutTheScatteringSky) {
 TEST_F(ZooEnvironment, TheEngineFindsTheParkOfBothScenesAndAsksItsWeather) {
     device_object.use_vertex_shaders = 1;
     ASSERT_TRUE(zoo->create_environment(&park, &sky, nullptr));
-    install_environment_scene_services();
-    EXPECT_EQ(scene_services.park_of(&park), zoo);
-    EXPECT_EQ(scene_services.park_of(&sky), zoo);
-    EXPECT_EQ(scene_services.park_of(&other), nullptr);
+    ZooSceneSide side;
+    EXPECT_EQ(park_of_scene(park), zoo);
+    EXPECT_EQ(park_of_scene(sky), zoo);
+    EXPECT_EQ(park_of_scene(other), nullptr);
 
     ScatteringParams params;
-    ASSERT_TRUE(scene_services.scattering(zoo, params));
+    ASSERT_TRUE(side.scattering(park, params));
     EXPECT_FLOAT_EQ(params.rayleigh_multiplier, 0.25f);
-    EXPECT_EQ(scene_services.sun_billboard(zoo), nullptr);
+    EXPECT_FALSE(side.scattering(other, params));
+    EXPECT_EQ(side.sun_billboard(sky), nullptr);
 
     // The drawn layer goes round the camera of the view that draws the sky.
     View3D view;
@@ -100,19 +102,40 @@ TEST_F(ZooEnvironment, TheEngineFindsTheParkOfBothScenesAndAsksItsWeather) {
     view.set_camera(c);
     view.set_scene(&other); // no sky: no clouds
     app_last_frame_ms = 40;
-    scene_services.draw_sky_layer(zoo, view);
+    side.draw_sky_layer(sky, view);
     CloudLayer& layer = *zoo->cloud_layers[1];
     EXPECT_EQ(matrix_get_translation(layer.mesh->get_frame(0).local).x, 0.0f);
     view.set_scene(&sky);
-    scene_services.draw_sky_layer(zoo, view);
+    side.draw_sky_layer(sky, view);
     const Vec3 eye = matrix_get_translation(view.camera_world_matrix());
     EXPECT_FLOAT_EQ(matrix_get_translation(layer.mesh->get_frame(0).local).x, eye.x);
     EXPECT_EQ(layer.mesh->get_vertex_count(), 4 * layer.drawn);
     view.deinit();
 
     zoo->release_environment();
-    EXPECT_FALSE(scene_services.scattering(zoo, params));
-    EXPECT_EQ(scene_services.park_of(&park), nullptr);
+    EXPECT_FALSE(side.scattering(park, params));
+    EXPECT_EQ(park_of_scene(park), nullptr);
+}
+
+// The park view showing one zoo.
+struct ShowingView : ParkDrawingSide {
+    Zoo* shown_zoo() override { return shown; }
+    Zoo* shown = nullptr;
+};
+
+TEST_F(ZooEnvironment, AScenesParkIsTheShownParkElseTheLastThatHoldsIt) {
+    Zoo* second = zoo_list.add("PARK", 1, 16, 16);
+    Zoo* third = zoo_list.add("PARK", 1, 16, 16);
+    ASSERT_NE(third, nullptr);
+    zoo->scene = second->scene = &park;
+    EXPECT_EQ(park_of_scene(park), second);
+    ShowingView view;
+    test::Installed<ParkDrawingSide> view_scope(view);
+    view.shown = zoo;
+    EXPECT_EQ(park_of_scene(park), zoo);
+    view.shown = third; // shows another scene
+    EXPECT_EQ(park_of_scene(park), second);
+    zoo->scene = second->scene = nullptr;
 }
 
 } // namespace

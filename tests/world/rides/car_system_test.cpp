@@ -404,4 +404,37 @@ INSTANTIATE_TEST_SUITE_P(Traffic, TrafficRefusals,
                                            RefusalRow{"bus_stream_outside", 2, 0, 5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The grass keeps two cells clear on the road side of a route, by the route's heading; only laid streams
+// count.
+struct RouteRow {
+    const char* name;
+    uint8_t heading;
+    int x, y;
+    bool near;
+};
+void PrintTo(const RouteRow& r, std::ostream* out) { *out << r.name; }
+
+class CarRoutes : public ::testing::TestWithParam<RouteRow> {};
+
+TEST_P(CarRoutes, NearOnTheRoadSideWithinTwoCells) {
+    const RouteRow& r = GetParam();
+    CarSystem traffic;
+    traffic.stream_count = 1;
+    traffic.entry_x[0] = 10 * 32.0f + 5.0f; // column 10
+    traffic.entry_y[0] = 20 * 32.0f + 5.0f; // row 20
+    traffic.stream_dir[0] = r.heading;
+    EXPECT_EQ(traffic.near_route(r.x, r.y), r.near);
+    traffic.stream_count = 0;
+    EXPECT_FALSE(traffic.near_route(r.x, r.y));
+}
+
+const RouteRow route_rows[] = {
+    {"HeadingZeroTwoColumnsOver", 0, 12, 0, true}, {"HeadingZeroThreeColumnsOver", 0, 13, 0, false},
+    {"HeadingTwoTwoRowsOver", 2, 99, 22, true},    {"HeadingTwoThreeRowsOver", 2, 0, 23, false},
+    {"HeadingFourTwoColumnsBack", 4, 8, 0, true},  {"HeadingFourThreeColumnsBack", 4, 7, 0, false},
+    {"HeadingSixTwoRowsBack", 6, 0, 18, true},     {"HeadingSixThreeRowsBack", 6, 0, 17, false},
+};
+INSTANTIATE_TEST_SUITE_P(Table, CarRoutes, ::testing::ValuesIn(route_rows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

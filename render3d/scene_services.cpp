@@ -1,3 +1,0 @@
-#include "render3d/scene_services.h"
-
-SceneServices scene_services;
