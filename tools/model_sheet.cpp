@@ -122,20 +122,35 @@ std::string ModelShot::texture_name(int material) const {
     return t ? t->name : "";
 }
 
-bool ModelShot::draw(uint32_t size, Picture& out, int only_material) {
+bool ModelShot::draw(uint32_t size, Picture& out) { return draw_framed(size, out, -1, false); }
+
+bool ModelShot::draw_material(int material, uint32_t size, Picture& out) {
+    return material >= 0 && material < material_count() && draw_framed(size, out, material, true);
+}
+
+bool ModelShot::draw_framed(uint32_t size, Picture& out, int only_material, bool flat) {
     using namespace d3d;
     if (!loaded || !device_object.device) return false;
     plane& mesh = *loaded->mesh;
-    // The bounds of the posed vertices, for the camera to frame.
+    // The bounds of the posed vertices (of the material's triangles), for the camera to frame.
     Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
     uint32_t stride = 0;
     auto* base = static_cast<uint8_t*>(mesh.get_vertices(&stride));
-    for (int32_t i = 0; i < mesh.get_vertex_count(); ++i) {
-        Vec3 p = reinterpret_cast<BaseVertex*>(base + size_t(i) * stride)->position;
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    const uint16_t* triangles = mesh.get_triangles();
+    const uint16_t* groups = mesh.get_triangle_materials();
+    bool any = false;
+    for (int32_t t = 0; t < mesh.get_triangle_count(); ++t) {
+        if (only_material >= 0 && (!groups || groups[t] != only_material)) continue;
+        for (int k = 0; k < 3; ++k) {
+            uint16_t i = triangles[3 * t + k];
+            if (i >= mesh.get_vertex_count()) continue;
+            Vec3 p = reinterpret_cast<BaseVertex*>(base + size_t(i) * stride)->position;
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+            any = true;
+        }
     }
-    if (mesh.get_vertex_count() == 0) return false;
+    if (!any) return false;
     Vec3 centre = {(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, (lo.z + hi.z) * 0.5f};
     float span =
         std::sqrt((hi.x - lo.x) * (hi.x - lo.x) + (hi.y - lo.y) * (hi.y - lo.y) + (hi.z - lo.z) * (hi.z - lo.z)) *
@@ -166,13 +181,13 @@ bool ModelShot::draw(uint32_t size, Picture& out, int only_material) {
     d->SetTransform(D3DTS_VIEW, &m);
     m = to_d3d(view.device_projection);
     d->SetTransform(D3DTS_PROJECTION, &m);
-    d->SetRenderState(D3DRS_AMBIENT, 0xFF707070);
+    d->SetRenderState(D3DRS_AMBIENT, flat ? 0xFFFFFFFF : 0xFF707070);
     D3DLIGHT9 sun{};
     sun.Type = D3DLIGHT_DIRECTIONAL;
     sun.Diffuse = {0.75f, 0.75f, 0.75f, 1.0f};
     sun.Direction = {-0.3f, 0.5f, -0.8f};
     d->SetLight(0, &sun);
-    d->LightEnable(0, 1);
+    d->LightEnable(0, flat ? 0 : 1);
     d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, background, 1.0f, 0);
     d->BeginScene();
     for (uint32_t pass : {1u, 2u}) {
@@ -210,34 +225,6 @@ bool ModelShot::draw(uint32_t size, Picture& out, int only_material) {
     return ok;
 }
 
-namespace {
-
-// Text in one colour from a table font's glyphs, left to right from (x, y) at the top of the line.
-void draw_text(Picture& out, const GeneratedFont& font, const std::string& text, int x, int y, uint32_t rgb) {
-    for (unsigned char ch : text) {
-        if (ch < 32 || ch > 126) ch = '?';
-        const GeneratedGlyph& g = font.glyphs[size_t(ch - 32)];
-        if (g.width == 0) {
-            x += font.space_width;
-            continue;
-        }
-        for (int ty = g.ty1; ty <= g.ty2; ++ty)
-            for (int tx = g.tx1; tx <= g.tx2; ++tx) {
-                uint32_t a = font.picture.at(uint32_t(tx), uint32_t(ty)) >> 24;
-                int px = x + tx - g.tx1, py = y + g.y_offset + ty - g.ty1;
-                if (!a || px < 0 || py < 0 || px >= int(out.width) || py >= int(out.height)) continue;
-                uint32_t& d = out.at(uint32_t(px), uint32_t(py));
-                auto blend = [&](int shift) {
-                    uint32_t s = (rgb >> shift) & 0xFF, t = (d >> shift) & 0xFF;
-                    return ((s * a + t * (255 - a)) / 255) << shift;
-                };
-                d = 0xFF000000u | blend(16) | blend(8) | blend(0);
-            }
-        x += g.width + 1;
-    }
-}
-
-} // namespace
 
 bool contact_sheet(const std::vector<SheetModel>& models, uint32_t cell, uint32_t columns, Picture& out,
                    std::string& error) {
@@ -275,7 +262,7 @@ bool contact_sheet(const std::vector<SheetModel>& models, uint32_t cell, uint32_
             for (uint32_t x = 0; x < cell; ++x) out.at(x0 + x, y0 + y) = shot.at(x, y);
         // A thin frame between the cells.
         for (uint32_t k = 0; k < cell; ++k) out.at(x0 + k, y0) = out.at(x0, y0 + k) = 0xFF101418u;
-        draw_text(out, font, models[i].name, int(x0) + 4, int(y0 + cell) + 3, drawn ? 0xF0F0F0 : 0xFF8080);
+        draw_text(out, font, models[i].name, int(x0) + 4, int(y0 + cell) + 3, drawn ? 0xF0F0F0u : 0xFF8080u);
     }
     return true;
 }

@@ -40,14 +40,19 @@ public:
     // The name of the texture a material shows ("" for none).
     std::string texture_name(int material) const;
 
-    // Draws the model (or only one material of it: its pixels whatever stands before them) filling a square
-    // picture of size × size on a clear background, lit by a sun over the viewer's shoulder. False when the
-    // device cannot draw.
-    bool draw(uint32_t size, Picture& out, int only_material = -1);
+    // Draws the model filling a square picture of size × size on a plain background (at most the device's
+    // 800 × 600), lit by a sun over the viewer's shoulder. False when the device cannot draw.
+    bool draw(uint32_t size, Picture& out);
+    // Draws one material alone, framed on its own triangles (whatever else would stand before them), under
+    // a white ambient light and no sun: each pixel shows its texel as the game lights a mesh. False when the
+    // material has no triangles or the device cannot draw.
+    bool draw_material(int material, uint32_t size, Picture& out);
 
     static constexpr uint32_t background = 0xFF30404C;
 
 private:
+    bool draw_framed(uint32_t size, Picture& out, int only_material, bool flat);
+
     struct Loaded;
     std::unique_ptr<Loaded> loaded;
 };

@@ -1,5 +1,7 @@
 #include "tools/texture_gen.h"
 
+#include "tools/font_gen.h"
+
 #include <stb_perlin.h>
 
 #include <algorithm>
@@ -53,6 +55,7 @@ struct Params {
     std::vector<std::string> tiles;
     std::vector<std::string> rows;
     int frame = 1, frames = 1; // water: this picture's place in a looping series
+    std::vector<std::string> text; // sign: its lines
 };
 
 // Tiling noise: u, v in 0..1 over the picture, `cells` lattice cells across it; about -1..1.
@@ -746,6 +749,7 @@ void default_colours(const std::string& name, Params& p) {
         {"ring", 0xe0f4ff, 0, 0},
         {"flare", 0xfff0c0, 0xa0c8ff, 0xffb070},
         {"clouds", 0xfafafa, 0xa8adb8, 0},
+        {"sign", 0xf4f0e4, 0x203040, 0x2a5a8a},
     };
     for (const Defaults& d : table)
         if (name == d.name) {
@@ -761,6 +765,38 @@ void fill(Picture& out, uint32_t x0, uint32_t y0, uint32_t w, uint32_t h,
     for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x)
             out.at(x0 + x, y0 + y) = pack(f((float(x) + 0.5f) / float(w), (float(y) + 0.5f) / float(h)));
+}
+
+// A sign board: colour with a frame in colour3, its lines of text in colour2 as large as they fit.
+bool draw_sign(Picture& pic, const Params& p, std::string& error) {
+    fill(pic, 0, 0, pic.width, pic.height, [&](float u, float v) {
+        float edge = std::min({u * float(pic.width), (1 - u) * float(pic.width), v * float(pic.height),
+                               (1 - v) * float(pic.height)});
+        float frame = float(std::min(pic.width, pic.height)) / 10.0f;
+        return edge < frame ? around(p.c3, 0.05f * fbm(u, v, 8, 2, p.seed)) : plaster(u, v, p);
+    });
+    if (p.text.empty()) return true;
+    float frame = float(std::min(pic.width, pic.height)) / 10.0f;
+    int room_w = int(float(pic.width) - 3.0f * frame), room_h = int(float(pic.height) - 2.6f * frame);
+    int line_h = room_h / int(p.text.size());
+    FontDescription face;
+    face.face = "DejaVuSans-Bold.ttf";
+    face.first = 32;
+    face.last = 126;
+    GeneratedFont font;
+    for (face.size = std::max(6, line_h * 9 / 10);; face.size = face.size * 9 / 10) {
+        if (!generate_font(face, default_face_folder(), font, error)) return false;
+        int widest = 0;
+        for (const std::string& line : p.text) widest = std::max(widest, text_width(font, line));
+        if (widest <= room_w || face.size <= 6) break;
+    }
+    uint32_t ink = pack(p.c2) & 0xFFFFFFu;
+    int top = (int(pic.height) - line_h * int(p.text.size())) / 2;
+    for (size_t i = 0; i < p.text.size(); ++i) {
+        int y = top + int(i) * line_h + (line_h - font.box_height) / 2;
+        draw_text(pic, font, p.text[i], (int(pic.width) - text_width(font, p.text[i])) / 2, y, ink);
+    }
+    return true;
 }
 
 } // namespace
@@ -810,6 +846,12 @@ bool generate_texture(const std::string& description, TextureDescription& out, s
                 return bad("tiles wants columns and rows 1..16, then the tiles");
             std::string t;
             while (words >> t) p.tiles.push_back(t);
+        } else if (key == "text") {
+            std::string rest;
+            std::getline(words, rest);
+            size_t a = rest.find_first_not_of(" \t"), b = rest.find_last_not_of(" \t\r");
+            if (a == std::string::npos) return bad("text wants words");
+            p.text.push_back(rest.substr(a, b - a + 1));
         } else if (key == "row") {
             std::string r;
             if (!(words >> r)) return bad("row wants '#' and '.' characters");
@@ -856,7 +898,9 @@ bool generate_texture(const std::string& description, TextureDescription& out, s
         pic.width = p.width;
         pic.height = p.height;
         pic.argb.assign(size_t(pic.width) * pic.height, 0);
-        if (pattern == "page" || pattern == "masks" || pattern == "roads" || pattern == "clouds") {
+        if (pattern == "sign") {
+            if (!draw_sign(pic, p, error)) return bad(error);
+        } else if (pattern == "page" || pattern == "masks" || pattern == "roads" || pattern == "clouds") {
             int columns = pattern == "page" ? p.tile_columns : 4, rows = pattern == "page" ? p.tile_rows : 4;
             if (columns < 1 || rows < 1 || p.width % uint32_t(columns) || p.height % uint32_t(rows))
                 return bad("the size must split into the tiles");

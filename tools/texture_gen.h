@@ -9,12 +9,14 @@
 //                         atlas of cloud puffs), the paints below; and the sprites on a clear background,
 //                         which do not tile: puff (count puffs across), drop, ring, flare (a 2 x 2 sheet:
 //                         sun, halo, disc, iris), butterfly and feathers (a wing of one side, root at the
-//                         left). Fully clear texels take the colour of the nearest drawn ones.
+//                         left); and sign (a board with words). Fully clear texels take the colour of the nearest drawn ones.
 //   colour 8a5a32         first colour (hex RRGGBB or AARRGGBB); colour2 the second, colour3 a third
 //   count 4               planks, stones, stripes, tiles or rows across (pattern's own default)
 //   seed 7                variation
 //   tiles 4 2 grass dirt  page: columns, rows and the pattern of each tile (by row)
 //   row ##.               cells: one row of the picture, '#' dark, '.' white
+//   text HARBOUR PARK     sign: a line of words (one text line each), drawn in colour2 on a board of colour
+//                         framed in colour3, as large as they fit
 //   format dxt1           DDS output: dxt1, dxt5 or 8888 (default: dxt1, dxt5 with alpha)
 //   mips 4                DDS levels (0 or none: full chain)
 //   frames 65             water: the length of a looping series; frame 3 picks one picture of it
