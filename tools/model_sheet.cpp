@@ -155,7 +155,7 @@ bool ModelShot::draw_framed(uint32_t size, Picture& out, int only_material, bool
     float span =
         std::sqrt((hi.x - lo.x) * (hi.x - lo.x) + (hi.y - lo.y) * (hi.y - lo.y) + (hi.z - lo.z) * (hi.z - lo.z)) *
         1.05f;
-    span = std::max(span, 1.0f);
+    span = std::max(span, 0.01f);
 
     Surface screen, depth;
     screen.attach(device_object.back_buffer);
@@ -166,13 +166,14 @@ bool ModelShot::draw_framed(uint32_t size, Picture& out, int only_material, bool
     D3DSURFACE_DESC desc{};
     if (FAILED(device_object.back_buffer->GetDesc(&desc)) || desc.Width < size || desc.Height < size) return false;
     view.set_viewport(&screen, &depth, 0, 0, int32_t(desc.Width) - 1, int32_t(desc.Height) - 1);
-    view.set_clip_planes(1.0f, 8000.0f, 8000.0f);
+    float distance = span * 2.0f + 10.0f; // the eye stands clear of the model, the planes hold it all
+    view.set_clip_planes(0.1f, distance * 2.0f, distance * 2.0f);
     Camera camera;
     camera.mode = Camera::orthographic;
     camera.centre = centre;
     camera.yaw = pi / 2 + 0.55f; // from the front (-y), a little to the right (+x)
     camera.pitch = 0.45f;
-    camera.distance = 2000.0f;
+    camera.distance = distance;
     camera.ortho_scale = span / float(size);
     view.set_camera(camera);
     view.update_matrices();
@@ -224,7 +225,6 @@ bool ModelShot::draw_framed(uint32_t size, Picture& out, int only_material, bool
     target->Release();
     return ok;
 }
-
 
 bool contact_sheet(const std::vector<SheetModel>& models, uint32_t cell, uint32_t columns, Picture& out,
                    std::string& error) {

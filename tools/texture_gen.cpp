@@ -54,7 +54,7 @@ struct Params {
     int tile_columns = 0, tile_rows = 0;
     std::vector<std::string> tiles;
     std::vector<std::string> rows;
-    int frame = 1, frames = 1; // water: this picture's place in a looping series
+    int frame = 1, frames = 1;     // water: this picture's place in a looping series
     std::vector<std::string> text; // sign: its lines
 };
 
@@ -719,6 +719,15 @@ void bleed_into_clear(Picture& pic) {
         done.swap(next);
         if (!changed) break;
     }
+    // Texels far from any drawn one: the mean of the drawn colours.
+    uint64_t r = 0, g = 0, b = 0, count = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (pic.argb[i] >> 24)
+            r += (pic.argb[i] >> 16) & 0xFF, g += (pic.argb[i] >> 8) & 0xFF, b += pic.argb[i] & 0xFF, ++count;
+    if (!count) return;
+    uint32_t mean = uint32_t(r / count) << 16 | uint32_t(g / count) << 8 | uint32_t(b / count);
+    for (size_t i = 0; i < n; ++i)
+        if (!done[i]) pic.argb[i] = mean;
 }
 
 // Colours a pattern uses when the description gives none.
@@ -750,6 +759,8 @@ void default_colours(const std::string& name, Params& p) {
         {"flare", 0xfff0c0, 0xa0c8ff, 0xffb070},
         {"clouds", 0xfafafa, 0xa8adb8, 0},
         {"sign", 0xf4f0e4, 0x203040, 0x2a5a8a},
+        {"butterfly", 0xe08a20, 0x2a1a10, 0xf4ecd8},
+        {"feathers", 0x8a6a48, 0x5a4430, 0},
     };
     for (const Defaults& d : table)
         if (name == d.name) {
@@ -770,8 +781,8 @@ void fill(Picture& out, uint32_t x0, uint32_t y0, uint32_t w, uint32_t h,
 // A sign board: colour with a frame in colour3, its lines of text in colour2 as large as they fit.
 bool draw_sign(Picture& pic, const Params& p, std::string& error) {
     fill(pic, 0, 0, pic.width, pic.height, [&](float u, float v) {
-        float edge = std::min({u * float(pic.width), (1 - u) * float(pic.width), v * float(pic.height),
-                               (1 - v) * float(pic.height)});
+        float edge = std::min(
+            {u * float(pic.width), (1 - u) * float(pic.width), v * float(pic.height), (1 - v) * float(pic.height)});
         float frame = float(std::min(pic.width, pic.height)) / 10.0f;
         return edge < frame ? around(p.c3, 0.05f * fbm(u, v, 8, 2, p.seed)) : plaster(u, v, p);
     });
@@ -967,7 +978,25 @@ bool generate_paint(const std::string& name, TextureDescription& out, std::strin
     if (hex.size() == 6) argb |= 0xFF000000u;
     char colour[9];
     std::snprintf(colour, sizeof colour, "%08x", argb);
-    return generate_texture("size 64 64\npattern " + pattern + "\ncolour " + colour + "\n", out, error);
+    if (!generate_texture("size 64 64\npattern " + pattern + "\ncolour " + colour + "\n", out, error)) return false;
+    // Each channel scaled so that the picture's mean is the colour itself: the detail only moves about it.
+    double sum[3] = {};
+    for (uint32_t texel : out.picture.argb)
+        for (int k = 0; k < 3; ++k) sum[k] += double((texel >> (16 - 8 * k)) & 0xFF);
+    double factor[3];
+    for (int k = 0; k < 3; ++k) {
+        double mean = sum[k] / double(out.picture.argb.size());
+        factor[k] = mean > 0.5 ? double((argb >> (16 - 8 * k)) & 0xFF) / mean : 1.0;
+    }
+    for (uint32_t& texel : out.picture.argb) {
+        uint32_t scaled = texel & 0xFF000000u;
+        for (int k = 0; k < 3; ++k) {
+            double v = double((texel >> (16 - 8 * k)) & 0xFF) * factor[k];
+            scaled |= uint32_t(std::clamp(std::lround(v), 0L, 255L)) << (16 - 8 * k);
+        }
+        texel = scaled;
+    }
+    return true;
 }
 
 } // namespace tools
