@@ -612,6 +612,29 @@ Colour flare(float u, float v, const Params& p) {
     }
 }
 
+// Long grass on a clear background: `count` blades rising from the bottom edge, each tapering to a point
+// and leaning, colour at the root lightening to colour2 at the tip.
+Colour blades(float u, float v, const Params& p) {
+    int n = p.count ? p.count : 9;
+    // 0 at the bottom, 1 at the top; the edge rows stay clear, so that a repeat does not bleed roots into tips.
+    float rise = (1.0f - v - 0.04f) / 0.92f;
+    if (rise < 0.0f || rise > 1.0f || u < 0.03f || u > 0.97f) return {0, 0, 0, 0};
+    for (int k = 0; k < n; ++k) {
+        float root = (float(k) + 0.5f) / float(n) + (hash(k, p.seed) - 0.5f) * 0.6f / float(n);
+        float height = 0.6f + 0.4f * hash(k, p.seed, 1), lean = (hash(k, p.seed, 2) - 0.5f) * 0.5f;
+        if (rise > height) continue;
+        float t = rise / height;
+        float centre = root + lean * t * t;
+        float half = 0.5f / float(n) * (1.0f - t) * 0.8f;
+        if (std::fabs(u - centre) > half) continue;
+        Colour c = mix(p.c1, p.c2, t);
+        c = shade(c, u < centre ? 0.9f : 1.08f); // a crease down the middle
+        c.a = 1.0f;
+        return c;
+    }
+    return {0, 0, 0, 0};
+}
+
 // A butterfly's wing pair of one side, the body along the left edge: a broad forewing above, a rounder
 // hindwing below, colour with a dark border and veins (colour2) and pale spots near the tip (colour3).
 Colour butterfly(float u, float v, const Params& p) {
@@ -665,7 +688,7 @@ const std::map<std::string, Pattern>& patterns() {
         {"bark", bark},         {"leaves", leaves}, {"glass", glass},     {"grass", grass}, {"dirt", dirt},
         {"sand", sand},         {"rock", rock},     {"seabed", seabed},   {"track", track}, {"water", water},
         {"puff", puff},         {"drop", drop},     {"ring", ring},       {"flare", flare}, {"butterfly", butterfly},
-        {"feathers", feathers},
+        {"feathers", feathers}, {"blades", blades},
     };
     return table;
 }
@@ -761,6 +784,7 @@ void default_colours(const std::string& name, Params& p) {
         {"sign", 0xf4f0e4, 0x203040, 0x2a5a8a},
         {"butterfly", 0xe08a20, 0x2a1a10, 0xf4ecd8},
         {"feathers", 0x8a6a48, 0x5a4430, 0},
+        {"blades", 0x3e6e24, 0x8ab04a, 0},
     };
     for (const Defaults& d : table)
         if (name == d.name) {

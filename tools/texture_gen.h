@@ -9,7 +9,8 @@
 //                         atlas of cloud puffs), the paints below; and the sprites on a clear background,
 //                         which do not tile: puff (count puffs across), drop, ring, flare (a 2 x 2 sheet:
 //                         sun, halo, disc, iris), butterfly and feathers (a wing of one side, root at the
-//                         left); and sign (a board with words). Fully clear texels take the colour of the nearest drawn
+//                         left), blades (long grass rising from the bottom); and sign (a board with
+//                         words). Fully clear texels take the colour of the nearest drawn
 //                         ones.
 //   colour 8a5a32         first colour (hex RRGGBB or AARRGGBB); colour2 the second, colour3 a third
 //   count 4               planks, stones, stripes, tiles or rows across (pattern's own default)
