@@ -155,6 +155,46 @@ uint32_t windows_1252_code_point(uint32_t code) {
 
 std::string default_face_folder() { return TW_FONT_FACES; }
 
+namespace {
+
+const GeneratedGlyph* glyph_of(const GeneratedFont& font, unsigned char ch) {
+    if (font.glyphs.empty() || ch < font.glyphs.front().code || ch > font.glyphs.back().code) return nullptr;
+    return &font.glyphs[size_t(ch - font.glyphs.front().code)];
+}
+
+} // namespace
+
+int text_width(const GeneratedFont& font, const std::string& text) {
+    int x = 0;
+    for (unsigned char ch : text)
+        if (const GeneratedGlyph* g = glyph_of(font, ch)) x += g->width ? g->width + 1 : font.space_width;
+    return x;
+}
+
+void draw_text(Picture& out, const GeneratedFont& font, const std::string& text, int x, int y, uint32_t rgb) {
+    for (unsigned char ch : text) {
+        const GeneratedGlyph* g = glyph_of(font, ch);
+        if (!g) continue;
+        if (g->width == 0) {
+            x += font.space_width;
+            continue;
+        }
+        for (int ty = g->ty1; ty <= g->ty2; ++ty)
+            for (int tx = g->tx1; tx <= g->tx2; ++tx) {
+                uint32_t a = font.picture.at(uint32_t(tx), uint32_t(ty)) >> 24;
+                int px = x + tx - g->tx1, py = y + g->y_offset + ty - g->ty1;
+                if (!a || px < 0 || py < 0 || px >= int(out.width) || py >= int(out.height)) continue;
+                uint32_t& d = out.at(uint32_t(px), uint32_t(py));
+                auto blend = [&](int shift) {
+                    uint32_t s = (rgb >> shift) & 0xFF, t = (d >> shift) & 0xFF;
+                    return ((s * a + t * (255 - a)) / 255) << shift;
+                };
+                d = (d & 0xFF000000u) | blend(16) | blend(8) | blend(0);
+            }
+        x += g->width + 1;
+    }
+}
+
 bool parse_font_description(const std::string& text, FontDescription& out, std::string& error) {
     out = FontDescription();
     std::istringstream lines(text);

@@ -53,6 +53,10 @@ bool generate_font(const FontDescription& description, const std::string& face_f
                    std::string& error);
 // The .FIN glyph table of a table-layout font.
 std::string fin_file(const GeneratedFont& font, const FontDescription& description, const std::string& texture_name);
+// Text in one colour (RRGGBB) drawn onto a picture with a table-layout font's glyphs, left to right from x,
+// y at the top of the line; characters the font lacks are skipped. text_width measures it.
+void draw_text(Picture& out, const GeneratedFont& font, const std::string& text, int x, int y, uint32_t rgb);
+int text_width(const GeneratedFont& font, const std::string& text);
 // The folder of the DejaVu faces the build uses.
 std::string default_face_folder();
 // The Unicode code point of a Windows-1252 code (0 for the five undefined ones).

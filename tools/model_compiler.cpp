@@ -1,6 +1,7 @@
 #include "tools/model_compiler.h"
 
 #include "tools/pack_writer.h"
+#include "tools/texture_gen.h"
 
 #include <algorithm>
 #include <cctype>
@@ -372,6 +373,12 @@ struct Parser {
                     return false;
                 }
                 m.texture = o.value;
+            } else if (o.key == "paint") {
+                if (!is_paint(o.value)) {
+                    error = "paint wants one of " + paint_list();
+                    return false;
+                }
+                m.paint = o.value;
             } else if (o.key == "tile") {
                 if (!parse_float(o.value, m.tile) || m.tile <= 0.0f) {
                     error = "tile wants a length above 0";
@@ -382,6 +389,11 @@ struct Parser {
                 return false;
             }
         }
+        if (!m.texture.empty() && !m.paint.empty()) {
+            error = "a material shows texture= or paint=, not both";
+            return false;
+        }
+        if (m.texture.empty() && m.paint.empty()) m.paint = "solid";
         if (!ambient_given) m.ambient = m.diffuse;
         material_index[m.name] = int(model.materials.size());
         model.materials.push_back(m);
@@ -1135,7 +1147,26 @@ namespace {
 
 MeshColour mesh_colour(const ModelColour& c) { return {c.r, c.g, c.b, c.a}; }
 
+uint32_t argb_of(const ModelColour& c) {
+    auto byte = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return byte(c.a) << 24 | byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
+}
+
 } // namespace
+
+std::string material_texture(const ModelMaterial& material) {
+    if (!material.texture.empty() || material.paint.empty()) return material.texture;
+    return paint_name(material.paint, argb_of(material.diffuse));
+}
+
+std::vector<std::string> model_paints(const CompiledModel& model) {
+    std::vector<std::string> out;
+    for (const ModelMaterial& m : model.materials)
+        if (m.texture.empty() && !m.paint.empty() &&
+            std::find(out.begin(), out.end(), material_texture(m)) == out.end())
+            out.push_back(material_texture(m));
+    return out;
+}
 
 bool model_mesh_file(const CompiledModel& model, MeshFile& out, std::string& error) {
     out = MeshFile();
@@ -1150,10 +1181,11 @@ bool model_mesh_file(const CompiledModel& model, MeshFile& out, std::string& err
         mm.diffuse = mesh_colour(m.diffuse);
         mm.specular = mesh_colour(m.specular);
         mm.emissive = mesh_colour(m.emissive);
-        if (!m.texture.empty()) {
+        std::string texture = material_texture(m);
+        if (!texture.empty()) {
             size_t t = 0;
-            while (t < out.textures.size() && out.textures[t].name != m.texture) ++t;
-            if (t == out.textures.size()) out.textures.push_back({m.texture, {}});
+            while (t < out.textures.size() && out.textures[t].name != texture) ++t;
+            if (t == out.textures.size()) out.textures.push_back({texture, {}});
             mm.texture = uint32_t(t);
         }
         mm.alpha_index = m.alpha ? 0 : -1;

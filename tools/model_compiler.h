@@ -38,8 +38,11 @@ struct ModelMaterial {
     std::string name;
     ModelColour ambient, diffuse, specular{0.0f, 0.0f, 0.0f, 1.0f}, emissive{0.0f, 0.0f, 0.0f, 1.0f};
     std::string texture; // texture entry name ("" none), at most 20 characters
-    bool alpha = false;  // blended with its texture's alpha
-    bool shiny = false;  // specular highlights on
+    // Without a texture: the paint pattern the diffuse colour is shown in (tools/texture_gen.h); "" for none
+    // (shadows).
+    std::string paint;
+    bool alpha = false; // blended with its texture's alpha
+    bool shiny = false; // specular highlights on
     bool two_sided = false;
     float tile = 0.0f; // units per texture repeat; 0 maps every face onto the whole texture
     std::vector<ModelVertex> vertices;
@@ -133,6 +136,11 @@ struct ModelSelect {
     float detail = 1.0f;
     std::string shadow;
 };
+
+// The texture a material shows: its own, or the paint of its colour ("" for none).
+std::string material_texture(const ModelMaterial& material);
+// The paints the model's materials show, each once.
+std::vector<std::string> model_paints(const CompiledModel& model);
 
 // Parses and tessellates a description. skinned: the model becomes an ".AM1" (bones required, every part
 // on a bone) rather than an ".SMO". False with "line N: what" (or what is wrong as a whole) in error.

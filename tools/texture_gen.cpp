@@ -1,9 +1,12 @@
 #include "tools/texture_gen.h"
 
+#include "tools/font_gen.h"
+
 #include <stb_perlin.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -51,7 +54,8 @@ struct Params {
     int tile_columns = 0, tile_rows = 0;
     std::vector<std::string> tiles;
     std::vector<std::string> rows;
-    int frame = 1, frames = 1; // water: this picture's place in a looping series
+    int frame = 1, frames = 1;     // water: this picture's place in a looping series
+    std::vector<std::string> text; // sign: its lines
 };
 
 // Tiling noise: u, v in 0..1 over the picture, `cells` lattice cells across it; about -1..1.
@@ -431,6 +435,118 @@ Colour road_tile(float u, float v, int sides, const Params& p) {
     return asphalt;
 }
 
+// ---- Paints: one colour with quiet detail, its mean near the colour ----
+
+// Brightness f about 1 keeps the colour's mean: detail is a zero-mean ripple around it.
+Colour around(const Colour& c, float f) { return shade(c, 1.0f + f); }
+
+Colour solid(float u, float v, const Params& p) {
+    return around(p.c1, 0.025f * fbm(u, v, 4, 2, p.seed) + 0.015f * fbm(u, v, 16, 1, p.seed + 1));
+}
+
+// Painted metal: fine streaks along u and a faint mottle.
+Colour metal(float u, float v, const Params& p) {
+    float streak = noise2(u, v, 4, 48, p.seed);
+    return around(p.c1, 0.05f * streak + 0.03f * fbm(u, v, 3, 2, p.seed + 2));
+}
+
+// Woven cloth: threads across and along, a soft crease here and there.
+Colour cloth(float u, float v, const Params& p) {
+    int n = p.count ? p.count : 16;
+    float warp = std::sin(u * float(n) * 2 * pi), weft = std::sin(v * float(n) * 2 * pi);
+    float over = (warp * weft > 0 ? 1.0f : -1.0f) * 0.04f;
+    return around(p.c1, over + 0.03f * warp * weft + 0.06f * fbm(u, v, 3, 2, p.seed));
+}
+
+// Coarse canvas: a heavier weave and a few seams.
+Colour canvas(float u, float v, const Params& p) {
+    int n = p.count ? p.count : 24;
+    float weave = std::sin(u * float(n) * 2 * pi) * std::sin(v * float(n) * 2 * pi);
+    float seam = std::fabs(frac(u * 2.0f) - 0.5f) < 0.01f ? -0.15f : 0.0f;
+    return around(p.c1, 0.06f * weave + seam + 0.05f * fbm(u, v, 4, 3, p.seed));
+}
+
+// Skin: a soft, slightly warm mottle.
+Colour skin(float u, float v, const Params& p) {
+    float mottle = fbm(u, v, 4, 3, p.seed);
+    Colour c = around(p.c1, 0.04f * mottle);
+    c.r = std::min(1.0f, c.r * (1.0f + 0.02f * fbm(u, v, 8, 1, p.seed + 3)));
+    return c;
+}
+
+// Hair and fur: strands along v.
+Colour hair(float u, float v, const Params& p) {
+    float strands = noise2(u, v, 48, 3, p.seed);
+    return around(p.c1, 0.12f * strands + 0.05f * fbm(u, v, 4, 2, p.seed + 1));
+}
+
+// Painted plaster: a trowelled cloud of light and shade.
+Colour plaster(float u, float v, const Params& p) {
+    return around(p.c1, 0.05f * fbm(u, v, 3, 4, p.seed) + 0.03f * noise(u, v, 32, p.seed + 1));
+}
+
+// Timber siding: boards across the picture, each lapping over the one below with a shadow line.
+Colour siding(float u, float v, const Params& p) {
+    int n = p.count ? p.count : 6;
+    float row = v * float(n);
+    int board = int(std::floor(row));
+    float local = row - float(board);
+    float grain = noise2(u, v, 3, 40, p.seed + board) * 0.05f;
+    float f = grain + 0.04f * (hash(board, p.seed) - 0.5f) + 0.04f * (0.5f - local);
+    if (local > 0.9f) f -= 0.3f; // the shadow under the next board's lip
+    return around(p.c1, f + 0.03f);
+}
+
+// Brick in running bond, the colour varying from brick to brick, thin pale mortar.
+Colour brick(float u, float v, const Params& p) {
+    int n = p.count ? p.count : 8; // courses
+    float rows = v * float(n);
+    int row = int(std::floor(rows));
+    float cols = u * float(n) / 2.0f + ((row & 1) ? 0.5f : 0.0f);
+    int col = int(std::floor(cols));
+    float lu = frac(cols), lv = frac(rows);
+    if (lv < 0.1f || lu < 0.05f) return around(mix(p.c1, rgb(0xc8c0b0), 0.6f), 0.03f * fbm(u, v, 16, 1, p.seed));
+    return around(p.c1, 0.1f * (hash(col % (n / 2 > 0 ? n / 2 : 1), row, p.seed) - 0.5f) +
+                            0.05f * fbm(u, v, 16, 2, p.seed + 1) + 0.03f);
+}
+
+// Plain wood: grain lines along v.
+Colour wood(float u, float v, const Params& p) {
+    float warp = fbm(u, v, 2, 2, p.seed) * 1.5f;
+    float rings = std::sin((u * 9.0f + warp) * 2 * pi);
+    return around(p.c1, 0.07f * rings + 0.04f * noise2(u, v, 24, 3, p.seed + 1));
+}
+
+// Straw and hay: crossing stalks, light and dark.
+Colour straw(float u, float v, const Params& p) {
+    float a = noise2(u, v, 40, 4, p.seed), b = noise2(v, u, 32, 4, p.seed + 1);
+    return around(p.c1, 0.14f * std::max(a, b) + 0.06f * std::min(a, b) - 0.02f);
+}
+
+// Meat: red flesh marbled with streaks of fat.
+Colour meat(float u, float v, const Params& p) {
+    float streak = std::pow(ridge(u, v * 0.5f, 4, p.seed), 12.0f);
+    Colour c = around(p.c1, 0.06f * fbm(u, v, 6, 3, p.seed + 1) - 0.02f);
+    return mix(c, mix(p.c1, rgb(0xf4e4d8), 0.7f), streak * 0.5f);
+}
+
+// Earth: crumbly soil, darker in the hollows.
+Colour earth(float u, float v, const Params& p) {
+    float crumbs = noise(u, v, 32, p.seed);
+    return around(p.c1, 0.1f * crumbs + 0.06f * fbm(u, v, 4, 3, p.seed + 1));
+}
+
+// Rubber: a dull surface with a fine tread of ribs.
+Colour rubber(float u, float v, const Params& p) {
+    return around(p.c1, 0.08f * std::sin(u * 24.0f * 2 * pi) + 0.04f * fbm(u, v, 8, 2, p.seed));
+}
+
+// Hide: the smooth, faintly wrinkled skin of a sea animal.
+Colour hide(float u, float v, const Params& p) {
+    float wrinkle = std::pow(ridge(u, v, 8, p.seed), 8.0f);
+    return around(p.c1, 0.05f * fbm(u, v, 3, 3, p.seed + 1) - 0.06f * wrinkle + 0.02f);
+}
+
 // ---- Effect sprites: drawn on a clear background, not tiled ----
 
 // Distance from the centre of the cell, 0 there and 1 at the cell's inscribed circle.
@@ -496,14 +612,145 @@ Colour flare(float u, float v, const Params& p) {
     }
 }
 
+// Long grass on a clear background: `count` blades rising from the bottom edge, each tapering to a point
+// and leaning, colour at the root lightening to colour2 at the tip.
+Colour blades(float u, float v, const Params& p) {
+    int n = p.count ? p.count : 9;
+    // 0 at the bottom, 1 at the top; the edge rows stay clear, so that a repeat does not bleed roots into tips.
+    float rise = (1.0f - v - 0.04f) / 0.92f;
+    if (rise < 0.0f || rise > 1.0f || u < 0.03f || u > 0.97f) return {0, 0, 0, 0};
+    for (int k = 0; k < n; ++k) {
+        float root = (float(k) + 0.5f) / float(n) + (hash(k, p.seed) - 0.5f) * 0.6f / float(n);
+        float height = 0.6f + 0.4f * hash(k, p.seed, 1), lean = (hash(k, p.seed, 2) - 0.5f) * 0.5f;
+        if (rise > height) continue;
+        float t = rise / height;
+        float centre = root + lean * t * t;
+        float half = 0.5f / float(n) * (1.0f - t) * 0.8f;
+        if (std::fabs(u - centre) > half) continue;
+        Colour c = mix(p.c1, p.c2, t);
+        c = shade(c, u < centre ? 0.9f : 1.08f); // a crease down the middle
+        c.a = 1.0f;
+        return c;
+    }
+    return {0, 0, 0, 0};
+}
+
+// A butterfly's wing pair of one side, the body along the left edge: a broad forewing above, a rounder
+// hindwing below, colour with a dark border and veins (colour2) and pale spots near the tip (colour3).
+Colour butterfly(float u, float v, const Params& p) {
+    // Each lobe an ellipse leaning away from the root at (0, 0.5).
+    auto lobe = [&](float cx, float cy, float rx, float ry, float lean) {
+        float dx = u - cx, dy = v - cy;
+        float a = dx * std::cos(lean) + dy * std::sin(lean), b = -dx * std::sin(lean) + dy * std::cos(lean);
+        return std::sqrt(a * a / (rx * rx) + b * b / (ry * ry)); // below 1 inside
+    };
+    float fore = lobe(0.46f, 0.3f, 0.5f, 0.25f, -0.45f), hind = lobe(0.3f, 0.7f, 0.3f, 0.24f, 0.5f);
+    float d = std::min(fore, hind);
+    if (d > 1.0f) return {0, 0, 0, 0};
+    Colour c = mix(p.c1, shade(p.c1, 1.15f), fbm(u, v, 4, 2, p.seed) * 0.5f + 0.5f);
+    // Veins fanning out from the root.
+    float angle = std::atan2(v - 0.5f, u + 0.05f);
+    if (std::fabs(frac(angle * 3.2f) - 0.5f) < 0.05f && u > 0.1f) c = mix(c, p.c2, 0.7f);
+    if (d > 0.8f) c = p.c2; // the border
+    // Spots along the forewing's tip.
+    for (int k = 0; k < 3; ++k) {
+        float sx = 0.72f + 0.08f * float(k), sy = 0.14f + 0.08f * float(k);
+        if ((u - sx) * (u - sx) + (v - sy) * (v - sy) < 0.0018f) c = p.c3;
+    }
+    if (u < 0.04f) c = shade(p.c2, 0.8f); // where it meets the body
+    c.a = 1.0f;
+    return c;
+}
+
+// A bird's wing of one side, the root along the left edge: coverts (colour) along the leading edge at the
+// top, long flight feathers (colour2) below them whose tips scallop the trailing edge.
+Colour feathers(float u, float v, const Params& p) {
+    if (u > 0.98f) return {0, 0, 0, 0};
+    float top = 0.22f + 0.12f * u * u;            // leading edge, sweeping back toward the tip
+    float chord = 0.56f * (1.0f - 0.75f * u * u); // narrowing to a rounded tip
+    int n = p.count ? p.count : 9;
+    float k = frac(u * float(n));
+    float bottom = top + chord + 0.06f * (1.0f - (2.0f * k - 1.0f) * (2.0f * k - 1.0f));
+    if (v < top || v > bottom) return {0, 0, 0, 0};
+    float depth = (v - top) / (bottom - top);
+    Colour c = depth < 0.4f ? p.c1 : p.c2;
+    c = shade(c, 0.92f + 0.1f * fbm(u, v, 6, 2, p.seed));
+    if (depth >= 0.4f && (k < 0.06f || k > 0.94f)) c = shade(c, 0.6f);              // the edges of each feather
+    if (depth >= 0.4f && std::fabs(k - 0.5f) < 0.03f) c = shade(c, 1.25f);          // its shaft
+    if (depth < 0.4f && frac(depth * 8.0f + u * 2.0f) < 0.15f) c = shade(c, 0.85f); // rows of coverts
+    c.a = 1.0f;
+    return c;
+}
+
 const std::map<std::string, Pattern>& patterns() {
     static const std::map<std::string, Pattern> table = {
-        {"planks", planks}, {"paving", paving}, {"stripes", stripes}, {"tiles", tiles}, {"shingles", shingles},
-        {"bark", bark},     {"leaves", leaves}, {"glass", glass},     {"grass", grass}, {"dirt", dirt},
-        {"sand", sand},     {"rock", rock},     {"seabed", seabed},   {"track", track}, {"water", water},
-        {"puff", puff},     {"drop", drop},     {"ring", ring},       {"flare", flare},
+        {"planks", planks},     {"paving", paving}, {"stripes", stripes}, {"tiles", tiles}, {"shingles", shingles},
+        {"bark", bark},         {"leaves", leaves}, {"glass", glass},     {"grass", grass}, {"dirt", dirt},
+        {"sand", sand},         {"rock", rock},     {"seabed", seabed},   {"track", track}, {"water", water},
+        {"puff", puff},         {"drop", drop},     {"ring", ring},       {"flare", flare}, {"butterfly", butterfly},
+        {"feathers", feathers}, {"blades", blades},
     };
     return table;
+}
+
+// The paints, by name: each keeps its picture's mean near the one colour it is given.
+const std::map<std::string, Pattern>& paints() {
+    static const std::map<std::string, Pattern> table = {
+        {"solid", solid}, {"metal", metal},     {"cloth", cloth},   {"canvas", canvas}, {"skin", skin},
+        {"hair", hair},   {"plaster", plaster}, {"siding", siding}, {"brick", brick},   {"wood", wood},
+        {"straw", straw}, {"meat", meat},       {"earth", earth},   {"rubber", rubber}, {"hide", hide},
+    };
+    return table;
+}
+
+const Pattern* find_pattern(const std::string& name) {
+    auto it = patterns().find(name);
+    if (it != patterns().end()) return &it->second;
+    it = paints().find(name);
+    return it != paints().end() ? &it->second : nullptr;
+}
+
+// Fully clear texels take the colour of the nearest drawn ones, so that filtering and mip levels blend a
+// cut-out's edge with its own colour rather than with black.
+void bleed_into_clear(Picture& pic) {
+    size_t n = pic.argb.size();
+    std::vector<uint8_t> done(n);
+    bool any = false;
+    for (size_t i = 0; i < n; ++i) any |= (done[i] = (pic.argb[i] >> 24) != 0) != 0;
+    if (!any) return;
+    for (int pass = 0; pass < 16; ++pass) {
+        std::vector<uint8_t> next = done;
+        bool changed = false;
+        for (uint32_t y = 0; y < pic.height; ++y)
+            for (uint32_t x = 0; x < pic.width; ++x) {
+                size_t i = size_t(y) * pic.width + x;
+                if (done[i]) continue;
+                uint32_t r = 0, g = 0, b = 0, count = 0;
+                const uint32_t xs[4] = {(x + 1) % pic.width, (x + pic.width - 1) % pic.width, x, x};
+                const uint32_t ys[4] = {y, y, (y + 1) % pic.height, (y + pic.height - 1) % pic.height};
+                for (int k = 0; k < 4; ++k) {
+                    size_t j = size_t(ys[k]) * pic.width + xs[k];
+                    if (!done[j]) continue;
+                    r += (pic.argb[j] >> 16) & 0xFF, g += (pic.argb[j] >> 8) & 0xFF, b += pic.argb[j] & 0xFF;
+                    ++count;
+                }
+                if (!count) continue;
+                pic.argb[i] = (r / count) << 16 | (g / count) << 8 | (b / count);
+                next[i] = 1;
+                changed = true;
+            }
+        done.swap(next);
+        if (!changed) break;
+    }
+    // Texels far from any drawn one: the mean of the drawn colours.
+    uint64_t r = 0, g = 0, b = 0, count = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (pic.argb[i] >> 24)
+            r += (pic.argb[i] >> 16) & 0xFF, g += (pic.argb[i] >> 8) & 0xFF, b += pic.argb[i] & 0xFF, ++count;
+    if (!count) return;
+    uint32_t mean = uint32_t(r / count) << 16 | uint32_t(g / count) << 8 | uint32_t(b / count);
+    for (size_t i = 0; i < n; ++i)
+        if (!done[i]) pic.argb[i] = mean;
 }
 
 // Colours a pattern uses when the description gives none.
@@ -534,6 +781,10 @@ void default_colours(const std::string& name, Params& p) {
         {"ring", 0xe0f4ff, 0, 0},
         {"flare", 0xfff0c0, 0xa0c8ff, 0xffb070},
         {"clouds", 0xfafafa, 0xa8adb8, 0},
+        {"sign", 0xf4f0e4, 0x203040, 0x2a5a8a},
+        {"butterfly", 0xe08a20, 0x2a1a10, 0xf4ecd8},
+        {"feathers", 0x8a6a48, 0x5a4430, 0},
+        {"blades", 0x3e6e24, 0x8ab04a, 0},
     };
     for (const Defaults& d : table)
         if (name == d.name) {
@@ -549,6 +800,38 @@ void fill(Picture& out, uint32_t x0, uint32_t y0, uint32_t w, uint32_t h,
     for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x)
             out.at(x0 + x, y0 + y) = pack(f((float(x) + 0.5f) / float(w), (float(y) + 0.5f) / float(h)));
+}
+
+// A sign board: colour with a frame in colour3, its lines of text in colour2 as large as they fit.
+bool draw_sign(Picture& pic, const Params& p, std::string& error) {
+    fill(pic, 0, 0, pic.width, pic.height, [&](float u, float v) {
+        float edge = std::min(
+            {u * float(pic.width), (1 - u) * float(pic.width), v * float(pic.height), (1 - v) * float(pic.height)});
+        float frame = float(std::min(pic.width, pic.height)) / 10.0f;
+        return edge < frame ? around(p.c3, 0.05f * fbm(u, v, 8, 2, p.seed)) : plaster(u, v, p);
+    });
+    if (p.text.empty()) return true;
+    float frame = float(std::min(pic.width, pic.height)) / 10.0f;
+    int room_w = int(float(pic.width) - 3.0f * frame), room_h = int(float(pic.height) - 2.6f * frame);
+    int line_h = room_h / int(p.text.size());
+    FontDescription face;
+    face.face = "DejaVuSans-Bold.ttf";
+    face.first = 32;
+    face.last = 126;
+    GeneratedFont font;
+    for (face.size = std::max(6, line_h * 9 / 10);; face.size = face.size * 9 / 10) {
+        if (!generate_font(face, default_face_folder(), font, error)) return false;
+        int widest = 0;
+        for (const std::string& line : p.text) widest = std::max(widest, text_width(font, line));
+        if (widest <= room_w || face.size <= 6) break;
+    }
+    uint32_t ink = pack(p.c2) & 0xFFFFFFu;
+    int top = (int(pic.height) - line_h * int(p.text.size())) / 2;
+    for (size_t i = 0; i < p.text.size(); ++i) {
+        int y = top + int(i) * line_h + (line_h - font.box_height) / 2;
+        draw_text(pic, font, p.text[i], (int(pic.width) - text_width(font, p.text[i])) / 2, y, ink);
+    }
+    return true;
 }
 
 } // namespace
@@ -598,6 +881,12 @@ bool generate_texture(const std::string& description, TextureDescription& out, s
                 return bad("tiles wants columns and rows 1..16, then the tiles");
             std::string t;
             while (words >> t) p.tiles.push_back(t);
+        } else if (key == "text") {
+            std::string rest;
+            std::getline(words, rest);
+            size_t a = rest.find_first_not_of(" \t"), b = rest.find_last_not_of(" \t\r");
+            if (a == std::string::npos) return bad("text wants words");
+            p.text.push_back(rest.substr(a, b - a + 1));
         } else if (key == "row") {
             std::string r;
             if (!(words >> r)) return bad("row wants '#' and '.' characters");
@@ -644,7 +933,9 @@ bool generate_texture(const std::string& description, TextureDescription& out, s
         pic.width = p.width;
         pic.height = p.height;
         pic.argb.assign(size_t(pic.width) * pic.height, 0);
-        if (pattern == "page" || pattern == "masks" || pattern == "roads" || pattern == "clouds") {
+        if (pattern == "sign") {
+            if (!draw_sign(pic, p, error)) return bad(error);
+        } else if (pattern == "page" || pattern == "masks" || pattern == "roads" || pattern == "clouds") {
             int columns = pattern == "page" ? p.tile_columns : 4, rows = pattern == "page" ? p.tile_rows : 4;
             if (columns < 1 || rows < 1 || p.width % uint32_t(columns) || p.height % uint32_t(rows))
                 return bad("the size must split into the tiles");
@@ -672,12 +963,63 @@ bool generate_texture(const std::string& description, TextureDescription& out, s
                 }
             }
         } else {
-            auto it = patterns().find(pattern);
-            if (it == patterns().end()) return bad("unknown pattern " + pattern);
-            fill(pic, 0, 0, pic.width, pic.height, [&](float u, float v) { return it->second(u, v, p); });
+            const Pattern* draw = find_pattern(pattern);
+            if (!draw) return bad("unknown pattern " + pattern);
+            fill(pic, 0, 0, pic.width, pic.height, [&](float u, float v) { return (*draw)(u, v, p); });
         }
     }
+    bleed_into_clear(pic);
     if (!format_given) out.format = pic.has_alpha() ? DdsFormat::dxt5 : DdsFormat::dxt1;
+    return true;
+}
+
+bool is_paint(const std::string& pattern) { return paints().count(pattern) != 0; }
+
+std::string paint_list() {
+    std::string out;
+    for (const auto& [name, draw] : paints()) out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
+std::string paint_name(const std::string& pattern, uint32_t argb) {
+    char hex[9];
+    if ((argb >> 24) == 0xFF) std::snprintf(hex, sizeof hex, "%06x", argb & 0xFFFFFFu);
+    else std::snprintf(hex, sizeof hex, "%08x", argb);
+    return pattern + "_" + hex;
+}
+
+bool generate_paint(const std::string& name, TextureDescription& out, std::string& error) {
+    size_t cut = name.rfind('_');
+    std::string pattern = cut == std::string::npos ? name : name.substr(0, cut);
+    std::string hex = cut == std::string::npos ? "" : name.substr(cut + 1);
+    if (!is_paint(pattern) || (hex.size() != 6 && hex.size() != 8) ||
+        hex.find_first_not_of("0123456789abcdef") != std::string::npos) {
+        error = "a paint is named <pattern>_<rrggbb> or <pattern>_<aarrggbb> (lower case), the pattern one of " +
+                paint_list() + ": " + name;
+        return false;
+    }
+    uint32_t argb = uint32_t(std::strtoul(hex.c_str(), nullptr, 16));
+    if (hex.size() == 6) argb |= 0xFF000000u;
+    char colour[9];
+    std::snprintf(colour, sizeof colour, "%08x", argb);
+    if (!generate_texture("size 64 64\npattern " + pattern + "\ncolour " + colour + "\n", out, error)) return false;
+    // Each channel scaled so that the picture's mean is the colour itself: the detail only moves about it.
+    double sum[3] = {};
+    for (uint32_t texel : out.picture.argb)
+        for (int k = 0; k < 3; ++k) sum[k] += double((texel >> (16 - 8 * k)) & 0xFF);
+    double factor[3];
+    for (int k = 0; k < 3; ++k) {
+        double mean = sum[k] / double(out.picture.argb.size());
+        factor[k] = mean > 0.5 ? double((argb >> (16 - 8 * k)) & 0xFF) / mean : 1.0;
+    }
+    for (uint32_t& texel : out.picture.argb) {
+        uint32_t scaled = texel & 0xFF000000u;
+        for (int k = 0; k < 3; ++k) {
+            double v = double((texel >> (16 - 8 * k)) & 0xFF) * factor[k];
+            scaled |= uint32_t(std::clamp(std::lround(v), 0L, 255L)) << (16 - 8 * k);
+        }
+        texel = scaled;
+    }
     return true;
 }
 

@@ -193,8 +193,112 @@ INSTANTIATE_TEST_SUITE_P(Patterns, EffectSprites,
                          ::testing::Values(EffectSprite{"puff", "size 128 32\npattern puff\ncount 4\n", 4, 1},
                                            EffectSprite{"drop", "size 32 32\npattern drop\n", 1, 1},
                                            EffectSprite{"ring", "size 64 64\npattern ring\n", 1, 1},
-                                           EffectSprite{"flare", "size 128 128\npattern flare\n", 2, 2}),
+                                           EffectSprite{"flare", "size 128 128\npattern flare\n", 2, 2},
+                                           EffectSprite{"butterfly", "size 64 64\npattern butterfly\n", 1, 1},
+                                           EffectSprite{"feathers", "size 64 64\npattern feathers\n", 1, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A cut-out's clear texels carry the colour of the drawn ones beside them, not black: filtering and the mip
+// levels then blend its edge with its own colour.
+TEST(TextureDescription, ClearTexelsOfACutOutTakeTheirNeighboursColour) {
+    for (const char* text : {"size 64 64\npattern leaves\n", "size 64 64\npattern butterfly\n"}) {
+        tools::TextureDescription t;
+        std::string error;
+        ASSERT_TRUE(tools::generate_texture(text, t, error)) << error;
+        const tools::Picture& p = t.picture;
+        int clear = 0;
+        for (uint32_t y = 0; y < p.height; ++y)
+            for (uint32_t x = 0; x < p.width; ++x) {
+                if (p.at(x, y) >> 24) continue;
+                ++clear;
+                uint32_t right = p.at((x + 1) % p.width, y);
+                if (right >> 24 == 0xFF) {
+                    EXPECT_LE(test::colour_distance(p.at(x, y), right, false), 96) << text << " at " << x << "," << y;
+                }
+                EXPECT_NE(p.at(x, y) & 0xFFFFFF, 0u) << text << " at " << x << "," << y;
+            }
+        EXPECT_GT(clear, 64) << text;
+    }
+}
+
+struct PaintCase {
+    const char* pattern;
+    uint32_t colour;
+};
+
+class Paints : public ::testing::TestWithParam<PaintCase> {};
+
+// A paint named after its pattern and colour draws a picture whose mean is that colour, with some detail.
+TEST_P(Paints, KeepTheirMeanNearTheirColourWithQuietDetail) {
+    const PaintCase& c = GetParam();
+    std::string name = tools::paint_name(c.pattern, c.colour), error;
+    tools::TextureDescription t;
+    ASSERT_TRUE(tools::generate_paint(name, t, error)) << error;
+    EXPECT_EQ(t.picture.width, 64u);
+    EXPECT_EQ(t.format, (c.colour >> 24) == 0xFF ? tools::DdsFormat::dxt1 : tools::DdsFormat::dxt5);
+    double sum[3] = {};
+    int spread = 0;
+    for (uint32_t texel : t.picture.argb) {
+        for (int k = 0; k < 3; ++k) sum[k] += double((texel >> (16 - 8 * k)) & 0xFF);
+        spread = std::max(spread, test::colour_distance(texel, t.picture.argb[0], false));
+        EXPECT_EQ(texel >> 24, c.colour >> 24);
+    }
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(sum[k] / double(t.picture.argb.size()), double((c.colour >> (16 - 8 * k)) & 0xFF), 12.0)
+            << name << " channel " << k;
+    EXPECT_GT(spread, 2) << name << " has some detail";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, Paints,
+    ::testing::Values(PaintCase{"solid", 0xFFB03028}, PaintCase{"metal", 0xFF9AA4AC}, PaintCase{"cloth", 0xFF3A4A70},
+                      PaintCase{"canvas", 0xFF2E5A96}, PaintCase{"skin", 0xFFC89070}, PaintCase{"hair", 0xFF5A3418},
+                      PaintCase{"plaster", 0xFFEFE2C4}, PaintCase{"siding", 0xFFC8D8E0}, PaintCase{"brick", 0xFFA85A3C},
+                      PaintCase{"wood", 0xFFB08050}, PaintCase{"straw", 0xFFE0C870}, PaintCase{"meat", 0xFFA02820},
+                      PaintCase{"earth", 0xFF5A3E26}, PaintCase{"rubber", 0xFF303032}, PaintCase{"hide", 0xFFD8DDE0},
+                      PaintCase{"solid", 0xA0FFF6C8}),
+    [](const auto& info) {
+        return std::string(info.param.pattern) + ((info.param.colour >> 24) == 0xFF ? "" : "WithAlpha");
+    });
+
+TEST(TextureDescription, PaintNamesCarryPatternAndColour) {
+    EXPECT_EQ(tools::paint_name("cloth", 0xFF3A4A70), "cloth_3a4a70");
+    EXPECT_EQ(tools::paint_name("solid", 0xA0FFF6C8), "solid_a0fff6c8");
+    EXPECT_TRUE(tools::is_paint("brick"));
+    EXPECT_FALSE(tools::is_paint("planks")); // a pattern of descriptions, not a paint
+    tools::TextureDescription t;
+    std::string error;
+    for (const char* bad : {"velvet_3a4a70", "cloth_3A4A70", "cloth_3a4a7", "cloth", "solid_3a4a70zz"}) {
+        EXPECT_FALSE(tools::generate_paint(bad, t, error)) << bad;
+        EXPECT_NE(error.find(bad), std::string::npos) << error;
+    }
+}
+
+// A sign board: its frame in colour3, its words in colour2 inside the frame, as large as they fit.
+TEST(TextureDescription, SignsWriteTheirWordsInsideTheFrame) {
+    tools::TextureDescription t;
+    std::string error;
+    ASSERT_TRUE(tools::generate_texture("size 256 64\npattern sign\ncolour 1e5aa8\ncolour2 ffffff\ncolour3 "
+                                        "e8c040\ntext HARBOUR PARK\n",
+                                        t, error))
+        << error;
+    const tools::Picture& p = t.picture;
+    EXPECT_LE(test::colour_distance(p.at(2, 2), 0xFFE8C040, false), 24);
+    int ink = 0, ink_left = 256, ink_right = 0;
+    for (uint32_t y = 0; y < p.height; ++y)
+        for (uint32_t x = 0; x < p.width; ++x)
+            if (test::colour_distance(p.at(x, y), 0xFFFFFFFF, false) < 40) {
+                ++ink;
+                ink_left = std::min(ink_left, int(x));
+                ink_right = std::max(ink_right, int(x));
+                EXPECT_GT(y, 6u);
+                EXPECT_LT(y, 58u);
+            }
+    EXPECT_GT(ink, 800) << "the words are large";
+    EXPECT_GT(ink_left, 6);
+    EXPECT_LT(ink_right, 250);
+    EXPECT_GT(ink_right - ink_left, 150) << "and fill most of the board's width";
+}
 
 TEST(TextureDescription, WaterFramesMoveAndLoopBackToTheFirst) {
     auto frame = [](int n) {
@@ -242,7 +346,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadDescription{"pattern", "size 4 4\npattern marble\n", "line 2: unknown pattern marble"},
                       BadDescription{"page", "size 8 8\npattern page\ntiles 2 1 grass\n",
                                      "line 3: a page names one pattern per tile"},
-                      BadDescription{"cells", "pattern cells\nrow #.\nrow #\n", "line 3: cell rows differ in length"}),
+                      BadDescription{"cells", "pattern cells\nrow #.\nrow #\n", "line 3: cell rows differ in length"},
+                      BadDescription{"text", "pattern sign\ntext  \n", "line 2: text wants words"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

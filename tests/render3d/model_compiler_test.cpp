@@ -7,6 +7,7 @@
 #include "tests/render3d/closed_mesh.h"
 #include "tests/support/test_env.h"
 #include "tools/model_compiler.h"
+#include "tools/texture_gen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,6 +131,50 @@ TEST(ModelCompiler, QuadFacesUpAndMaterialsKeepTheirSettings) {
     EXPECT_TRUE(p.texture.empty());
     // The bounding sphere holds both.
     EXPECT_NEAR(m.radius, std::sqrt(32.0f * 32 + 16 * 16), 1e-3f);
+}
+
+// A material asks for a colour with a paint (solid when it names no texture): the mesh names the paint's
+// picture, one per pattern and colour, which the content build draws; a shadow shows none.
+TEST(ModelCompiler, MaterialsShowTheirColourThroughAPaint) {
+    CompiledModel m = compile("material plain diffuse=ff0000\n"
+                              "material coat paint=cloth diffuse=3a4a70 tile=8\n"
+                              "material lamp paint=solid diffuse=a0fff6c8 alpha\n"
+                              "material glass texture=Glass alpha\n"
+                              "material sleeve paint=cloth diffuse=3a4a70\n"
+                              "part a material=plain\nbox size=1,1,1\n"
+                              "part b material=coat\nbox size=1,1,1\n"
+                              "part c material=lamp\nbox size=1,1,1\n"
+                              "part d material=glass\nbox size=1,1,1\n"
+                              "part e material=sleeve\nbox size=1,1,1\n"
+                              "shadow S\npart hull\nbox size=1,1,1\n");
+    ASSERT_EQ(m.materials.size(), 5u);
+    EXPECT_EQ(m.materials[0].paint, "solid");
+    EXPECT_EQ(tools::material_texture(m.materials[0]), "solid_ff0000");
+    EXPECT_EQ(tools::material_texture(m.materials[1]), "cloth_3a4a70");
+    EXPECT_EQ(tools::material_texture(m.materials[2]), "solid_a0fff6c8");
+    EXPECT_EQ(tools::material_texture(m.materials[3]), "Glass");
+    EXPECT_EQ(tools::model_paints(m), (std::vector<std::string>{"solid_ff0000", "cloth_3a4a70", "solid_a0fff6c8"}));
+    tools::MeshFile f;
+    std::string error;
+    ASSERT_TRUE(tools::model_mesh_file(m, f, error)) << error;
+    ASSERT_EQ(f.textures.size(), 4u); // the two cloth materials share their paint
+    EXPECT_EQ(f.textures[f.materials[4].texture].name, "cloth_3a4a70");
+    EXPECT_EQ(f.materials[4].texture, f.materials[1].texture);
+    for (const ModelMaterial& material : m.materials) {
+        tools::TextureDescription paint;
+        if (material.texture.empty()) {
+            EXPECT_TRUE(tools::generate_paint(tools::material_texture(material), paint, error));
+        }
+    }
+    CompiledModel shadow;
+    tools::ModelSelect select;
+    select.shadow = "S";
+    ASSERT_TRUE(tools::compile_model(
+        "material plain diffuse=ff0000\npart a material=plain\nbox size=1,1,1\nshadow S\npart hull\nbox size=1,1,1\n",
+        false, shadow, error, select))
+        << error;
+    EXPECT_EQ(tools::material_texture(shadow.materials[0]), "");
+    EXPECT_TRUE(tools::model_paints(shadow).empty());
 }
 
 // The version-500 reader's strip walk: triangles on even steps as (a, b, c), on odd ones as (b, a, c),
@@ -325,6 +370,11 @@ const BadCase bad_cases[] = {
     {"LongTexture", "material m texture=abcdefghijklmnopqrstu\n", false,
      "line 1: texture wants a bare file name of 1 to 20 characters"},
     {"BadColour", "material m diffuse=red\n", false, "line 1: diffuse wants RRGGBB or AARRGGBB"},
+    {"UnknownPaint", "material m paint=velvet\n", false,
+     "line 1: paint wants one of brick, canvas, cloth, earth, hair, hide, meat, metal, plaster, rubber, siding, skin, "
+     "solid, straw, wood"},
+    {"TextureAndPaint", "material m texture=Glass paint=solid\n", false,
+     "line 1: a material shows texture= or paint=, not both"},
     {"UnclosedQuote", "material \"m\n", false, "line 1: a quote is not closed"},
     {"BoneInStaticModel", "bone root\n", false, "line 1: bones belong to a skinned model (.AM1)"},
     {"PartWithoutBone", "material m\nbone root\npart p material=m\n", true,

@@ -15,8 +15,14 @@
 //   tw_content cursors <source.cur.txt> <table> <images>   the cursor shape table and its images
 //   tw_content model <source.mdl.txt> <game dir> <dir/X.SMO|dir/X.AM1>
 //                                                          a model and the files it makes (content/README.md)
+//   tw_content paints <game dir> <stamp> <source.mdl.txt>...
+//                                                          the paints the models show, as
+//                                                          TEXTURE/PAINT/<paint>.DDS, then the stamp file
 //   tw_content font <source.font> <file> [<texture>]      a bitmap font: a grid texture, or a .FIN table
 //                                                          and its texture
+//   tw_content sheet <game dir> <out.png> [<cell> [<columns>]]
+//                                                          every model of a built game folder drawn on
+//                                                          (software) GL into one labelled contact sheet
 // A table that a catalogue declares (ITEM, ITEMTYPE, ...) must have exactly the declared columns.
 #include "data/catalogue_tables.h"
 #include "tools/cursor_writer.h"
@@ -24,6 +30,7 @@
 #include "tools/font_gen.h"
 #include "tools/image_writer.h"
 #include "tools/model_compiler.h"
+#include "tools/model_sheet.h"
 #include "tools/pack_writer.h"
 #include "tools/palette_writer.h"
 #include "tools/sky_gen.h"
@@ -32,7 +39,9 @@
 #include "tools/utf16_writer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -61,7 +70,8 @@ int usage() {
         "texture <description> <output.png> | "
         "tw_content utf16 <source> <file> | tw_content music <source> <file> | "
         "tw_content cursors <source> <table> <images> | tw_content model <source> <game dir> <dir/X.SMO|.AM1> | "
-        "tw_content font <source> <file> [<texture>]");
+        "tw_content paints <game dir> <stamp> <source>... | "
+        "tw_content font <source> <file> [<texture>] | tw_content sheet <game dir> <out.png> [<cell> [<columns>]]");
 }
 
 bool ends_with(const std::string& text, const char* end) {
@@ -220,6 +230,48 @@ int main(int argc, char** argv) {
         if (!tools::read_host_file(argv[2], source, error)) return fail(error);
         if (!tools::write_model_files(source, argv[3], argv[4], error))
             return fail(std::string(argv[2]) + ": " + error);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "paints") == 0) {
+        if (argc < 4) return usage();
+        std::vector<std::string> names;
+        for (int i = 4; i < argc; ++i) {
+            std::string source, lower = argv[i];
+            for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+            tools::CompiledModel model;
+            if (!tools::read_host_file(argv[i], source, error) ||
+                !tools::compile_model(source, ends_with(lower, ".am1.mdl.txt"), model, error))
+                return fail(std::string(argv[i]) + ": " + error);
+            for (const std::string& name : tools::model_paints(model))
+                if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        }
+        for (const std::string& name : names) {
+            tools::TextureDescription paint;
+            std::string image, path = std::string(argv[2]) + "/TEXTURE/PAINT/" + name + ".DDS";
+            if (!tools::generate_paint(name, paint, error) ||
+                !tools::image_file_for(path, {paint.picture}, paint.format, paint.levels, image, error) ||
+                !tools::write_host_file(path, image, error))
+                return fail(error);
+        }
+        if (!tools::write_host_file(argv[3], std::to_string(names.size()) + " paints\n", error)) return fail(error);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "sheet") == 0) {
+        if (argc < 4 || argc > 6) return usage();
+        long cell = argc > 4 ? std::strtol(argv[4], nullptr, 10) : 192;
+        long columns = argc > 5 ? std::strtol(argv[5], nullptr, 10) : 10;
+        if (cell < 32 || cell > 512 || columns < 1 || columns > 64)
+            return fail("the cell is 32 to 512, columns 1 to 64");
+        std::string game = std::filesystem::absolute(argv[2]).string();
+        std::vector<tools::SheetModel> models = tools::game_models(game);
+        if (models.empty()) return fail(game + ": no models under MODEL/");
+        if (!tools::start_sheet_device(game, error)) return fail(error);
+        tools::Picture sheet;
+        bool ok = tools::contact_sheet(models, uint32_t(cell), uint32_t(columns), sheet, error);
+        tools::stop_sheet_device();
+        if (!ok) return fail(error);
+        if (!tools::write_host_file(argv[3], tools::png_file(sheet), error)) return fail(error);
+        std::printf("%zu models drawn into %s\n", models.size(), argv[3]);
         return 0;
     }
     if (std::strcmp(argv[1], "font") == 0) {

@@ -1,0 +1,322 @@
+#include "tools/model_sheet.h"
+
+#include "engine/file.h"
+#include "engine/misc.h"
+#include "platform/d3d/d3d9.h"
+#include "platform/fs.h"
+#include "render3d/anim_template.h"
+#include "render3d/bone_name_res.h"
+#include "render3d/bone_table.h"
+#include "render3d/camera.h"
+#include "render3d/d3d_values.h"
+#include "render3d/device_object.h"
+#include "render3d/plane.h"
+#include "render3d/skin_data.h"
+#include "render3d/surface.h"
+#include "render3d/texture.h"
+#include "render3d/texture_manager.h"
+#include "render3d/view3d.h"
+#include "tools/font_gen.h"
+#include "tools/pack_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+namespace tools {
+
+namespace {
+
+constexpr float pi = 3.14159265f;
+
+bool has_suffix(const std::string& text, const std::string& end) {
+    if (text.size() < end.size()) return false;
+    for (size_t i = 0; i < end.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(text[text.size() - end.size() + i])) != end[i]) return false;
+    return true;
+}
+
+} // namespace
+
+std::vector<SheetModel> game_models(const std::string& game_dir) {
+    namespace fs = std::filesystem;
+    std::vector<SheetModel> out;
+    fs::path root = fs::path(game_dir) / "MODEL";
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) return out;
+    for (fs::recursive_directory_iterator it(root, ec), end; it != end; it.increment(ec)) {
+        if (ec || !it->is_regular_file()) continue;
+        std::string file = it->path().filename().string();
+        bool smo = has_suffix(file, ".SMO"), am1 = has_suffix(file, ".AM1");
+        if ((!smo && !am1) || file.find('#') != std::string::npos) continue;
+        std::string folder = "MODEL\\";
+        for (const fs::path& part : it->path().parent_path().lexically_relative(root))
+            if (part != ".") folder += part.string() + "\\";
+        std::string upper = folder;
+        for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+        if (upper == "MODEL\\SHADOW\\") continue;
+        out.push_back({folder, file.substr(0, file.size() - 4), am1});
+    }
+    std::sort(out.begin(), out.end(), [](const SheetModel& a, const SheetModel& b) {
+        return a.folder != b.folder ? a.folder < b.folder : a.name < b.name;
+    });
+    return out;
+}
+
+struct ModelShot::Loaded {
+    std::unique_ptr<plane> mesh = std::make_unique<plane>(VERTEX_STANDARD, 0);
+    SkinData skin;
+    BoneTable bones;
+    AnimTemplate animation;
+    bool skinned = false;
+
+    ~Loaded() {
+        mesh->free_all();
+        skin.deinit();
+    }
+};
+
+ModelShot::ModelShot() = default;
+ModelShot::~ModelShot() = default;
+
+bool ModelShot::load(const SheetModel& model) {
+    loaded = std::make_unique<Loaded>();
+    Loaded& l = *loaded;
+    l.skinned = model.skinned;
+    std::string base = model.folder + model.name;
+    MemFile file;
+    if (!file.open((base + (model.skinned ? ".AM1" : ".SMO")).c_str(), 0)) return false;
+    int32_t read = model.skinned ? l.mesh->read_skinned_mesh_file(file, l.skin, false) : l.mesh->read_mesh_file(file);
+    file.close();
+    if (read != 1) return false;
+    if (!model.skinned) return true;
+    MemFile bone_file;
+    if (!bone_file.open((base + ".AM3").c_str(), 0) || !l.bones.read_am3(bone_file)) return false;
+    bone_file.close();
+    if (l.bones.bone_count != l.mesh->frame_count) return false;
+    for (int32_t b = 0; b < l.bones.bone_count; ++b)
+        if (l.bones.parent(b) >= 0) l.mesh->get_frame(b).set_parent(&l.mesh->get_frame(l.bones.parent(b)));
+    if (!Misc::file_exists(("ANIM\\" + model.name + ".AM2").c_str())) return true; // bones at rest
+    if (!l.animation.load("ANIM\\", model.name.c_str())) return false;
+    l.skin.deform(*l.mesh);
+    return true;
+}
+
+void ModelShot::pose_mid_action() {
+    if (!loaded || !loaded->skinned || loaded->animation.actions.empty()) return;
+    const AnimTemplate& a = loaded->animation;
+    uint16_t chosen = 1;
+    for (size_t i = 0; i < a.actions.size(); ++i)
+        if (std::string(a.actions[i].name) == "WALK") chosen = uint16_t(i + 1);
+    const AnimAction& act = a.actions[size_t(chosen - 1)];
+    a.apply(*loaded->mesh, chosen, (act.end - act.start) * 0.5f, true);
+    loaded->skin.deform(*loaded->mesh);
+}
+
+int ModelShot::material_count() const { return loaded ? loaded->mesh->material_count() : 0; }
+
+std::string ModelShot::texture_name(int material) const {
+    if (!loaded || material < 0 || material >= material_count()) return "";
+    const Texture* t = loaded->mesh->materials[size_t(material)].textures[0];
+    return t ? t->name : "";
+}
+
+bool ModelShot::draw(uint32_t size, Picture& out) { return draw_framed(size, out, -1, false); }
+
+bool ModelShot::draw_material(int material, uint32_t size, Picture& out) {
+    return material >= 0 && material < material_count() && draw_framed(size, out, material, true);
+}
+
+bool ModelShot::draw_framed(uint32_t size, Picture& out, int only_material, bool flat) {
+    using namespace d3d;
+    if (!loaded || !device_object.device) return false;
+    plane& mesh = *loaded->mesh;
+    // The bounds of the posed vertices (of the material's triangles), for the camera to frame.
+    Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    uint32_t stride = 0;
+    auto* base = static_cast<uint8_t*>(mesh.get_vertices(&stride));
+    const uint16_t* triangles = mesh.get_triangles();
+    const uint16_t* groups = mesh.get_triangle_materials();
+    bool any = false;
+    for (int32_t t = 0; t < mesh.get_triangle_count(); ++t) {
+        if (only_material >= 0 && (!groups || groups[t] != only_material)) continue;
+        for (int k = 0; k < 3; ++k) {
+            uint16_t i = triangles[3 * t + k];
+            if (i >= mesh.get_vertex_count()) continue;
+            Vec3 p = reinterpret_cast<BaseVertex*>(base + size_t(i) * stride)->position;
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+            any = true;
+        }
+    }
+    if (!any) return false;
+    Vec3 centre = {(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, (lo.z + hi.z) * 0.5f};
+    float span =
+        std::sqrt((hi.x - lo.x) * (hi.x - lo.x) + (hi.y - lo.y) * (hi.y - lo.y) + (hi.z - lo.z) * (hi.z - lo.z)) *
+        1.05f;
+    span = std::max(span, 0.01f);
+
+    Surface screen, depth;
+    screen.attach(device_object.back_buffer);
+    depth.attach(device_object.depth_surface);
+    View3D view;
+    view.init();
+    // The whole target, the model in its middle: the picture is the square about the middle.
+    D3DSURFACE_DESC desc{};
+    if (FAILED(device_object.back_buffer->GetDesc(&desc)) || desc.Width < size || desc.Height < size) return false;
+    view.set_viewport(&screen, &depth, 0, 0, int32_t(desc.Width) - 1, int32_t(desc.Height) - 1);
+    float distance = span * 2.0f + 10.0f; // the eye stands clear of the model, the planes hold it all
+    view.set_clip_planes(0.1f, distance * 2.0f, distance * 2.0f);
+    Camera camera;
+    camera.mode = Camera::orthographic;
+    camera.centre = centre;
+    camera.yaw = pi / 2 + 0.55f; // from the front (-y), a little to the right (+x)
+    camera.pitch = 0.45f;
+    camera.distance = distance;
+    camera.ortho_scale = span / float(size);
+    view.set_camera(camera);
+    view.update_matrices();
+    IDirect3DDevice9* d = device_object.device;
+    D3DMATRIX m = to_d3d(view.device_view_matrix());
+    d->SetTransform(D3DTS_VIEW, &m);
+    m = to_d3d(view.device_projection);
+    d->SetTransform(D3DTS_PROJECTION, &m);
+    d->SetRenderState(D3DRS_AMBIENT, flat ? 0xFFFFFFFF : 0xFF707070);
+    D3DLIGHT9 sun{};
+    sun.Type = D3DLIGHT_DIRECTIONAL;
+    sun.Diffuse = {0.75f, 0.75f, 0.75f, 1.0f};
+    sun.Direction = {-0.3f, 0.5f, -0.8f};
+    d->SetLight(0, &sun);
+    d->LightEnable(0, flat ? 0 : 1);
+    d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, background, 1.0f, 0);
+    d->BeginScene();
+    for (uint32_t pass : {1u, 2u}) {
+        if (only_material < 0) mesh.draw(nullptr, pass);
+        else if (only_material < mesh.material_count()) mesh.draw_group(nullptr, pass, only_material, nullptr);
+    }
+    d->EndScene();
+    view.deinit();
+    screen.deinit();
+    depth.deinit();
+
+    IDirect3DSurface9* target = nullptr;
+    if (FAILED(d->GetRenderTarget(0, &target))) return false;
+    IDirect3DSurface9* copy = nullptr;
+    bool ok = SUCCEEDED(
+        d->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy, nullptr));
+    if (ok) ok = SUCCEEDED(d->GetRenderTargetData(target, copy));
+    D3DLOCKED_RECT locked{};
+    if (ok) ok = SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY));
+    if (ok) {
+        out.width = out.height = size;
+        out.argb.assign(size_t(size) * size, 0);
+        uint32_t left = (desc.Width - size) / 2, top = (desc.Height - size) / 2;
+        for (uint32_t y = 0; y < size; ++y) {
+            const auto* row = static_cast<const uint8_t*>(locked.pBits) + size_t(top + y) * uint32_t(locked.Pitch);
+            for (uint32_t x = 0; x < size; ++x) {
+                const uint8_t* p = row + size_t(left + x) * 4;
+                out.at(x, y) = 0xFF000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+            }
+        }
+        copy->UnlockRect();
+    }
+    if (copy) copy->Release();
+    target->Release();
+    return ok;
+}
+
+bool contact_sheet(const std::vector<SheetModel>& models, uint32_t cell, uint32_t columns, Picture& out,
+                   std::string& error) {
+    FontDescription face;
+    face.face = "DejaVuSans.ttf";
+    face.size = 13;
+    face.first = 32;
+    face.last = 126;
+    GeneratedFont font;
+    if (!generate_font(face, default_face_folder(), font, error)) return false;
+    const uint32_t label = 20;
+    columns = std::max(1u, columns);
+    uint32_t rows = uint32_t(models.size() + columns - 1) / columns;
+    out.width = columns * cell;
+    out.height = std::max(1u, rows) * (cell + label);
+    out.argb.assign(size_t(out.width) * out.height, 0xFF182028u);
+    for (size_t i = 0; i < models.size(); ++i) {
+        uint32_t x0 = uint32_t(i % columns) * cell, y0 = uint32_t(i / columns) * (cell + label);
+        Picture shot;
+        ModelShot model;
+        bool drawn = model.load(models[i]);
+        if (drawn) {
+            model.pose_mid_action();
+            drawn = model.draw(cell, shot);
+        }
+        if (!drawn) {
+            if (!device_object.device) {
+                error = "no device to draw on";
+                return false;
+            }
+            shot.width = shot.height = cell;
+            shot.argb.assign(size_t(cell) * cell, 0xFF802020u);
+        }
+        for (uint32_t y = 0; y < cell; ++y)
+            for (uint32_t x = 0; x < cell; ++x) out.at(x0 + x, y0 + y) = shot.at(x, y);
+        // A thin frame between the cells.
+        for (uint32_t k = 0; k < cell; ++k) out.at(x0 + k, y0) = out.at(x0, y0 + k) = 0xFF101418u;
+        draw_text(out, font, models[i].name, int(x0) + 4, int(y0 + cell) + 3, drawn ? 0xF0F0F0u : 0xFF8080u);
+    }
+    return true;
+}
+
+namespace {
+
+std::string sheet_scratch;
+std::string sheet_old_root;
+bool sheet_started = false;
+
+} // namespace
+
+bool start_sheet_device(const std::string& game_dir, std::string& error) {
+    for (const char* name : {"SDL_VIDEODRIVER", "LIBGL_ALWAYS_SOFTWARE", "TW_HEADLESS"})
+        if (!std::getenv(name)) ::setenv(name, std::string(name) == "SDL_VIDEODRIVER" ? "offscreen" : "1", 1);
+    // The device reads its video settings from the folder the file system points at: a scratch one.
+    std::string scratch = (std::filesystem::temp_directory_path() / "tw_sheet-XXXXXX").string();
+    if (!::mkdtemp(scratch.data())) {
+        error = "cannot make a scratch folder";
+        return false;
+    }
+    sheet_scratch = scratch;
+    std::string video;
+    for (uint32_t v : {800u, 600u, 32u, 60u})
+        for (int i = 0; i < 4; ++i) video += char(uint8_t(v >> (8 * i)));
+    video += char(1);
+    if (!write_host_file(scratch + "/VIDEO.DAT", video, error)) return false;
+    sheet_old_root = platform::fs_root();
+    platform::fs_set_root(scratch);
+    d3d::set_backend(d3d::Backend::gl);
+    if (!device_object.init()) {
+        error = "no OpenGL device";
+        stop_sheet_device();
+        return false;
+    }
+    platform::fs_set_root(game_dir);
+    texture_manager.init();
+    bone_name_res.init(bone_name_seeds, bone_name_seed_count);
+    sheet_started = true;
+    return true;
+}
+
+void stop_sheet_device() {
+    if (sheet_started) {
+        bone_name_res.deinit();
+        texture_manager.deinit();
+    }
+    sheet_started = false;
+    device_object.deinit();
+    d3d::set_backend(d3d::Backend::null);
+    platform::fs_set_root(sheet_old_root);
+    std::error_code ec;
+    if (!sheet_scratch.empty()) std::filesystem::remove_all(sheet_scratch, ec);
+    sheet_scratch.clear();
+}
+
+} // namespace tools

@@ -1,0 +1,71 @@
+#pragma once
+// Pictures of the models of a built game folder, drawn on the device through the game's own readers (mesh,
+// bones, animation): one model at a time from a three-quarter view above its front, and a contact sheet of
+// all of them, each picture labelled with its model's name.
+//
+// The caller owns the device: it is initialised on the GL backend, the game file system points at the game
+// folder, and the texture manager and the bone names are initialised.
+#include "tools/image_writer.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+// A model file of the game folder.
+struct SheetModel {
+    std::string folder; // game folder of the file, "MODEL\ITEM\" and the like
+    std::string name;   // file name without extension
+    bool skinned = false;
+};
+
+// Every model under MODEL/ of the game folder (a host path), by path: the static (.SMO) and skinned (.AM1)
+// meshes, without the shadow meshes (MODEL/SHADOW/) and the detail levels (names with '#').
+std::vector<SheetModel> game_models(const std::string& game_dir);
+
+// One model read through the game's readers, posed and drawn.
+class ModelShot {
+public:
+    ModelShot();
+    ~ModelShot();
+    ModelShot(const ModelShot&) = delete;
+    ModelShot& operator=(const ModelShot&) = delete;
+
+    // False when a file is missing or refused.
+    bool load(const SheetModel& model);
+    // A skinned model is posed in the middle of its WALK action, or of its first one.
+    void pose_mid_action();
+    int material_count() const;
+    // The name of the texture a material shows ("" for none).
+    std::string texture_name(int material) const;
+
+    // Draws the model filling a square picture of size × size on a plain background (at most the device's
+    // 800 × 600), lit by a sun over the viewer's shoulder. False when the device cannot draw.
+    bool draw(uint32_t size, Picture& out);
+    // Draws one material alone, framed on its own triangles (whatever else would stand before them), under
+    // a white ambient light and no sun: each pixel shows its texel as the game lights a mesh. False when the
+    // material has no triangles or the device cannot draw.
+    bool draw_material(int material, uint32_t size, Picture& out);
+
+    static constexpr uint32_t background = 0xFF30404C;
+
+private:
+    bool draw_framed(uint32_t size, Picture& out, int only_material, bool flat);
+
+    struct Loaded;
+    std::unique_ptr<Loaded> loaded;
+};
+
+// The contact sheet: every model of the list drawn into a cell of cell × cell, columns across, each with
+// its name beneath. Models that fail to load show a red cell. False when no font face or no device.
+bool contact_sheet(const std::vector<SheetModel>& models, uint32_t cell, uint32_t columns, Picture& out,
+                   std::string& error);
+
+// Sets up what the drawing needs: the GL device (its video settings from a scratch folder), the game file
+// system on the game folder, the texture manager and the bone names. Headless: SDL's offscreen video and
+// Mesa's software GL. stop() undoes it.
+bool start_sheet_device(const std::string& game_dir, std::string& error);
+void stop_sheet_device();
+
+} // namespace tools
