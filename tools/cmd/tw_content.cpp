@@ -17,6 +17,7 @@
 //                                                          a model and the files it makes (content/README.md)
 //   tw_content font <source.font> <file> [<texture>]      a bitmap font: a grid texture, or a .FIN table
 //                                                          and its texture
+//   tw_content zoomap <source.zoo.txt> <file>              a zoo map (the newest version) from its description
 // A table that a catalogue declares (ITEM, ITEMTYPE, ...) must have exactly the declared columns.
 #include "data/catalogue_tables.h"
 #include "tools/cursor_writer.h"
@@ -30,6 +31,7 @@
 #include "tools/sound_synth.h"
 #include "tools/texture_gen.h"
 #include "tools/utf16_writer.h"
+#include "tools/zoo_map_writer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -61,7 +63,7 @@ int usage() {
         "texture <description> <output.png> | "
         "tw_content utf16 <source> <file> | tw_content music <source> <file> | "
         "tw_content cursors <source> <table> <images> | tw_content model <source> <game dir> <dir/X.SMO|.AM1> | "
-        "tw_content font <source> <file> [<texture>]");
+        "tw_content font <source> <file> [<texture>] | tw_content zoomap <source> <file>");
 }
 
 bool ends_with(const std::string& text, const char* end) {
@@ -220,6 +222,16 @@ int main(int argc, char** argv) {
         if (!tools::read_host_file(argv[2], source, error)) return fail(error);
         if (!tools::write_model_files(source, argv[3], argv[4], error))
             return fail(std::string(argv[2]) + ": " + error);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "zoomap") == 0) {
+        if (argc != 4) return usage();
+        std::string source;
+        tools::ZooMapSource map;
+        if (!tools::read_host_file(argv[2], source, error)) return fail(error);
+        if (!tools::parse_zoo_map(source, map, error)) return fail(std::string(argv[2]) + ": " + error);
+        const std::vector<uint8_t> bytes = tools::write_zoo_map(map, zoo_map::last_version);
+        if (!tools::write_host_file(argv[3], std::string(bytes.begin(), bytes.end()), error)) return fail(error);
         return 0;
     }
     if (std::strcmp(argv[1], "font") == 0) {
