@@ -105,6 +105,18 @@ bool ZooMapReader::read_entry_rect(bool with_visitor_target) {
     return true;
 }
 
+template <class Lookup>
+bool ZooMapReader::read_name_table(size_t width, const char* what, std::vector<uint16_t>& out, Lookup lookup) {
+    const uint16_t n = in.u16();
+    if (!in_step() || !room_for(n, width, what)) return false;
+    out.assign(static_cast<size_t>(n) + 1, 0);
+    for (uint16_t i = 1; i <= n; ++i) {
+        const uint16_t found = lookup(name(width));
+        out[i] = found ? found : 1;
+    }
+    return true;
+}
+
 template <class Apply>
 bool ZooMapReader::read_runs(bool wide, Apply apply) {
     const int w = zoo.width, d = zoo.depth;
@@ -126,13 +138,11 @@ bool ZooMapReader::read_runs(bool wide, Apply apply) {
 
 bool ZooMapReader::read_grid(ZooMapSection variant) {
     const int w = zoo.width, d = zoo.depth;
-    const uint16_t n = in.u16();
-    if (!in_step() || !room_for(n, zoo_map::road_name_size, "road names")) return false;
-    std::vector<uint16_t> types(static_cast<size_t>(n) + 1, 0);
-    for (uint16_t i = 1; i <= n; ++i) {
-        const uint16_t found = road_res.find(name(zoo_map::road_name_size).c_str());
-        types[i] = found ? found : 1;
-    }
+    std::vector<uint16_t> types;
+    if (!read_name_table(zoo_map::road_name_size, "road names", types,
+                         [](const std::string& n) { return road_res.find(n.c_str()); }))
+        return false;
+    const size_t n = types.size() - 1;
     if (!room_for(static_cast<uint64_t>(w) * d, 2, "road cells")) return false;
     std::vector<uint16_t> roads(static_cast<size_t>(w) * d);
     for (uint16_t& r : roads) {
@@ -163,13 +173,9 @@ bool ZooMapReader::read_grid(ZooMapSection variant) {
 
 bool ZooMapReader::read_corners(bool double_grid) {
     const int w = zoo.width, d = zoo.depth;
-    const uint16_t n = in.u16();
-    if (!in_step() || !room_for(n, zoo_map::terrain_name_size, "terrain names")) return false;
-    std::vector<uint16_t> terrains(static_cast<size_t>(n) + 1, 0);
-    for (uint16_t i = 1; i <= n; ++i) {
-        const uint16_t found = terrain_named(name(zoo_map::terrain_name_size));
-        terrains[i] = found ? found : 1;
-    }
+    std::vector<uint16_t> terrains;
+    if (!read_name_table(zoo_map::terrain_name_size, "terrain names", terrains, terrain_named)) return false;
+    const size_t n = terrains.size() - 1;
     const int step = double_grid ? 2 : 1;
     const int across = w * step + 1, down = d * step + 1;
     if (!room_for(static_cast<uint64_t>(across) * down, 6, "corners")) return false;

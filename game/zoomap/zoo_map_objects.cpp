@@ -129,6 +129,16 @@ bool ZooMapReader::read_decor() {
     return true;
 }
 
+bool ZooMapReader::read_ride_head(ZooIdList list, const char* place, const char* points, Item*& found,
+                                  uint32_t& count) {
+    const uint16_t x = in.u16(), z = in.u16();
+    count = in.u32();
+    if (!in_step() || !room_for(count, 4, points)) return false;
+    if (!on_map(x, z)) return refuse(std::string(place) + " is outside the map");
+    found = listed_at(zoo, list, x, z);
+    return true;
+}
+
 bool ZooMapReader::read_train_tracks() {
     const uint32_t n = in.u32();
     if (!in_step() || !room_for(n, 8, "train stations")) return false;
@@ -139,11 +149,9 @@ bool ZooMapReader::read_train_tracks() {
         if (TrainTrackPoint* p = it.as_train_track_point()) points.insert(points.begin(), p);
     });
     for (uint32_t s = 0; s < n; ++s) {
-        const uint16_t x = in.u16(), z = in.u16();
-        const uint32_t m = in.u32();
-        if (!in_step() || !room_for(m, 4, "track points")) return false;
-        if (!on_map(x, z)) return refuse("a train station's place is outside the map");
-        Item* found = listed_at(zoo, list_train_stations, x, z);
+        Item* found = nullptr;
+        uint32_t m = 0;
+        if (!read_ride_head(list_train_stations, "a train station's place", "track points", found, m)) return false;
         TrainStation* station = found ? found->as_train_station() : nullptr;
         for (uint32_t k = 0; k < m; ++k) {
             const uint16_t px = in.u16(), pz = in.u16();
@@ -165,11 +173,9 @@ bool ZooMapReader::read_boat_lakes() {
     const uint32_t n = in.u32();
     if (!in_step() || !room_for(n, 8, "boat lakes")) return false;
     for (uint32_t l = 0; l < n; ++l) {
-        const uint16_t x = in.u16(), z = in.u16();
-        const uint32_t m = in.u32();
-        if (!in_step() || !room_for(m, 4, "route tiles")) return false;
-        if (!on_map(x, z)) return refuse("a boat lake's place is outside the map");
-        Item* found = listed_at(zoo, list_boat_lakes, x, z);
+        Item* found = nullptr;
+        uint32_t m = 0;
+        if (!read_ride_head(list_boat_lakes, "a boat lake's place", "route tiles", found, m)) return false;
         BoatLake* lake = found ? found->as_boat_lake() : nullptr;
         for (uint32_t k = 0; k < m; ++k) {
             const uint16_t tx = in.u16(), tz = in.u16();

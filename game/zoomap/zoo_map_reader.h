@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+class Item;
 class Zoo;
+enum ZooIdList : int;
 
 class ZooMapReader {
 public:
@@ -39,6 +41,13 @@ private:
     bool read_tanks();
     bool check_no_units(ZooMapSection variant);
 
+    // A map's own table of n names (u16 n, then n names of `width` bytes): entry i is the record index the
+    // lookup finds for name i, 1 when it finds none; entry 0 is unused.
+    template <class Lookup>
+    bool read_name_table(size_t width, const char* what, std::vector<uint16_t>& out, Lookup lookup);
+    // The head of a station's or lake's record (its item's cell and the count of points that follow): the
+    // first item of the id list at that cell, null when none is.
+    bool read_ride_head(ZooIdList list, const char* place, const char* points, Item*& found, uint32_t& count);
     // A layer of runs over every cell (x outer, z inner); apply(x, z, value) per cell.
     template <class Apply>
     bool read_runs(bool wide, Apply apply);

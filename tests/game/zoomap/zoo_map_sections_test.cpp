@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace test {
@@ -141,6 +142,22 @@ TEST_F(Sections, OldWallNamesAreReplacedOnlyInTheirOwnCase) {
     const std::vector<Item*> walls = items_of(zoo, map_wall);
     ASSERT_EQ(walls.size(), 1u);
     EXPECT_EQ(walls[0]->x, 1);
+}
+
+// A name that fills its whole field has no terminator: it ends at the field's last byte, so that the first
+// 32 characters are what is looked up.
+TEST_F(Sections, NameFillingItsFieldEndsAtItsLastByte) {
+    const std::string long_name(32, 'L');
+    std::strcpy(item_res.get_item_info(map_painted)->name, long_name.c_str());
+    Zoo& zoo = new_zoo(4, 4);
+    ByteWriter i2;
+    i2.u8(1);
+    i2.fixed_string((long_name + "Z").c_str(), 33);
+    i2.i8(0), i2.u16(2), i2.u16(2), i2.u8(0);
+    i2.u8(0);
+    ASSERT_TRUE(read_section(zoo, S::I2, i2.take())) << problem;
+    ASSERT_EQ(items_of(zoo, map_painted).size(), 1u);
+    EXPECT_EQ(items_of(zoo, map_painted)[0]->x, 2);
 }
 
 struct VariantRow {
