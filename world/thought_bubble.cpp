@@ -41,7 +41,7 @@ Zoo* ThoughtBubble::zoo() {
 }
 
 bool ThoughtBubble::bubble(ActorOwnerRecord*& unit_record, int8_t& priority) {
-    Unit* u = unit_of(unit);
+    Unit* u = unit_side().get(unit);
     unit_record = u ? unit_side().world_object(u) : nullptr;
     const AdviceEntry* entry = advice_res.get(advice);
     priority = entry ? static_cast<int8_t>(entry->priority) : 0;

@@ -3,6 +3,8 @@
 #include "world/nature/decor.h"
 #include "world/park/zoo.h"
 
+#include <algorithm>
+
 ZooList zoo_list;
 
 ZooList::~ZooList() { clear(); }
@@ -21,6 +23,18 @@ Zoo* ZooList::add(const char* map_source, uint16_t group_id, int width, int dept
 
 Zoo* ZooList::zoo(int64_t k) const {
     return k >= 1 && k <= static_cast<int64_t>(zoos.size()) ? zoos[static_cast<size_t>(k - 1)] : nullptr;
+}
+
+void ZooList::remove_last() {
+    if (zoos.empty()) return;
+    Zoo* z = zoos.back();
+    for (int which : {1, 0})
+        for (int32_t k = z->item_count(which); k >= 1; k = std::min(k - 1, z->item_count(which)))
+            if (Item* it = z->item(k, which)) z->remove_item(it, false, false, false);
+    for (int32_t k = z->decor_count(); k >= 1; --k) z->remove_decor(k, false);
+    z->deinit();
+    delete z;
+    zoos.pop_back();
 }
 
 void ZooList::clear() {

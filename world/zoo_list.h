@@ -18,6 +18,9 @@ public:
     // The k-th zoo (1-based), null outside the list.
     Zoo* zoo(int64_t k) const;
     int32_t count() const { return static_cast<int32_t>(zoos.size()); }
+    // Takes the last zoo away whole (a zoo whose building failed): its items and decor leave their lists,
+    // then the zoo is released and destroyed.
+    void remove_last();
     // Releases and destroys every zoo.
     void clear();
 

@@ -23,6 +23,7 @@
 //   tw_content sheet <game dir> <out.png> [<cell> [<columns>]]
 //                                                          every model of a built game folder drawn on
 //                                                          (software) GL into one labelled contact sheet
+//   tw_content zoomap <source.zoo.txt> <file>              a zoo map (the newest version) from its description
 // A table that a catalogue declares (ITEM, ITEMTYPE, ...) must have exactly the declared columns.
 #include "data/catalogue_tables.h"
 #include "tools/cursor_writer.h"
@@ -37,6 +38,7 @@
 #include "tools/sound_synth.h"
 #include "tools/texture_gen.h"
 #include "tools/utf16_writer.h"
+#include "tools/zoo_map_writer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -71,7 +73,8 @@ int usage() {
         "tw_content utf16 <source> <file> | tw_content music <source> <file> | "
         "tw_content cursors <source> <table> <images> | tw_content model <source> <game dir> <dir/X.SMO|.AM1> | "
         "tw_content paints <game dir> <stamp> <source>... | "
-        "tw_content font <source> <file> [<texture>] | tw_content sheet <game dir> <out.png> [<cell> [<columns>]]");
+        "tw_content font <source> <file> [<texture>] | tw_content sheet <game dir> <out.png> [<cell> [<columns>]] | "
+        "tw_content zoomap <source> <file>");
 }
 
 bool ends_with(const std::string& text, const char* end) {
@@ -272,6 +275,16 @@ int main(int argc, char** argv) {
         if (!ok) return fail(error);
         if (!tools::write_host_file(argv[3], tools::png_file(sheet), error)) return fail(error);
         std::printf("%zu models drawn into %s\n", models.size(), argv[3]);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "zoomap") == 0) {
+        if (argc != 4) return usage();
+        std::string source;
+        tools::ZooMapSource map;
+        if (!tools::read_host_file(argv[2], source, error)) return fail(error);
+        if (!tools::parse_zoo_map(source, map, error)) return fail(std::string(argv[2]) + ": " + error);
+        const std::vector<uint8_t> bytes = tools::write_zoo_map(map, zoo_map::last_version);
+        if (!tools::write_host_file(argv[3], std::string(bytes.begin(), bytes.end()), error)) return fail(error);
         return 0;
     }
     if (std::strcmp(argv[1], "font") == 0) {

@@ -21,7 +21,6 @@ constexpr int msg_dock_tile_across = 50;
 constexpr int msg_lake_on_road = 89;
 
 constexpr int tile = BoatRouteTile::size;
-constexpr int dock_offset = tile / 2 - 1;
 
 bool refuse(int message) {
     show_park_message(message);
@@ -39,12 +38,6 @@ void each_lake(const Zoo& zoo, Visit visit) {
 
 bool cash_short(const Zoo& zoo, bool charge, const ItemInfo& info) {
     return charge && economy_side().group_cash(zoo) < info.price;
-}
-
-// A pier's first cell is one of four places beside a route tile.
-bool at_dock_place(const BoatRouteTile& t, int x, int z) {
-    return (x == t.x - 2 && (z == t.z + dock_offset || z == t.z - 1)) ||
-           (z == t.z - 2 && (x == t.x - 1 || x == t.x + dock_offset));
 }
 
 // The lake's route tile whose first cell is (x, z), null when none.
@@ -89,7 +82,7 @@ bool Zoo::can_place_dock(const ItemInfo& info, int orientation, int x, int z, bo
     each_lake(*this, [&](BoatLake& lake) {
         for (int32_t k = lake.route_tile_count(false); k >= 1 && !beside; --k) {
             const BoatRouteTile* t = lake.route_tile(static_cast<uint32_t>(k));
-            if (t && at_dock_place(*t, x, z)) owner = &lake, beside = t;
+            if (t && BoatLake::is_dock_place(*t, x, z)) owner = &lake, beside = t;
         }
     });
     if (!beside || beside->kind != BoatRouteTile::straight) return refuse(msg_dock_no_straight_tile);

@@ -259,9 +259,12 @@ float Tank::change_type(uint16_t new_look, uint16_t new_variant) {
 
     recal_heights();
     rebuild_glass();
-    zo->recal_everything_after_adjust_z(x1, z1, x2 + 1, z2 + 1, true, false);
-    park_drawing_side().update_water(*zo, x1, z1, x2 + 1, z2 + 1, 0);
-    park_drawing_side().invalidate_area(*zo, x1, z1, x2 + 1, z2 + 1, 7, 1);
-    recal_mean_depth();
+    // The recalculation removes a tank that holds no pool water: what follows must not touch it then.
+    const int ex1 = x1, ez1 = z1, ex2 = x2 + 1, ez2 = z2 + 1;
+    const uint16_t own_id = id;
+    zo->recal_everything_after_adjust_z(ex1, ez1, ex2, ez2, true, false);
+    park_drawing_side().update_water(*zo, ex1, ez1, ex2, ez2, 0);
+    park_drawing_side().invalidate_area(*zo, ex1, ez1, ex2, ez2, 7, 1);
+    if (zo->tanks.get(own_id) == this) recal_mean_depth();
     return cost;
 }

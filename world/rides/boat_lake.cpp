@@ -52,6 +52,12 @@ int BoatLake::start_link_side(int orientation) {
 
 int BoatLake::end_link_side(int orientation) { return opposite(start_link_side(orientation)); }
 
+bool BoatLake::is_dock_place(const BoatRouteTile& t, int px, int pz) {
+    constexpr int offset = tile_size / 2 - 1;
+    return (px == t.x - 2 && (pz == t.z + offset || pz == t.z - 1)) ||
+           (pz == t.z - 2 && (px == t.x - 1 || px == t.x + offset));
+}
+
 void BoatLake::route_ends(int orientation, int x, int z, int x2, int z2, int& sx, int& sz, int& ex, int& ez) {
     switch (orientation) {
     case 2: sx = x2 + 1, sz = z, ex = x - tile_size, ez = z; break;

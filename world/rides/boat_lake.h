@@ -78,6 +78,8 @@ public:
     void add_dock(const Item& item);
     void remove_dock(const Item& item);
 
+    // Whether a pier whose first cell is (x, z) stands at one of the four places beside the route tile.
+    static bool is_dock_place(const BoatRouteTile& tile, int x, int z);
     // The start and end tiles' first cells for a lake at (x, z)..(x2, z2) with this orientation.
     static void route_ends(int orientation, int x, int z, int x2, int z2, int& start_x, int& start_z, int& end_x,
                            int& end_z);

@@ -90,6 +90,23 @@ protected:
     test::TempGameDir dir;
 };
 
+// A zoo taken away whole (its building failed) takes its decor with it; the zoos before it stay.
+TEST_F(DecorPark, RemovingTheLastZooTakesItsDecor) {
+    Zoo* second = zoo_list.add("OTHER", 1, 8, 8);
+    ASSERT_NE(second, nullptr);
+    float p[3] = {48.0f, 48.0f, 0.0f};
+    second->add_decor(type_rock, 0, 1, 1, p, 0.0f);
+    second->add_decor(type_wave, 0, 2, 2, p, 0.0f);
+    add(type_road, 3, 3);
+    zoo_list.remove_last();
+    ASSERT_EQ(zoo_list.count(), 1);
+    EXPECT_EQ(zoo_list.zoo(1), zoo);
+    int left = 0;
+    for (int32_t k = 1; k <= decor_array.slot_count(); ++k) left += decor_array.get(k) != nullptr;
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(zoo->decor_count(), 1);
+}
+
 TEST_F(DecorPark, RecalcZReseatsByKind) {
     Decor& road = add(type_road, 1, 1);
     Decor& rock = add(type_rock, 2, 1);

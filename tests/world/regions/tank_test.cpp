@@ -383,6 +383,19 @@ TEST_F(TankTest, TopPiecesCoverThisRingsPiecesOnce) {
 
 // Heights, depths and glass
 
+// A tank whose cells hold no pool water is dropped by the recalculation its change of look runs; the change
+// touches it no further.
+TEST_F(TankTest, ChangeTypeOfATankWithoutWaterLetsItGo) {
+    Tank* t = Tank::create(zoo->zoo_id);
+    ASSERT_NE(t, nullptr);
+    t->x1 = t->z1 = 2;
+    t->x2 = t->z2 = 5;
+    const uint16_t id = t->id;
+    t->change_type(glass_c, 1);
+    EXPECT_EQ(zoo->tanks.get(id), nullptr);
+    EXPECT_TRUE(items_named("GLASS_C").empty());
+}
+
 TEST_F(TankTest, NewTankReportsTheEmptyBox) {
     Tank* t = Tank::create(zoo->zoo_id);
     ASSERT_NE(t, nullptr);
