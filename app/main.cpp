@@ -132,9 +132,10 @@ int main(int, char**) {
     app_windows_media = platform::media_writer_available() ? 1 : 0;
 
     if (!Misc::folder_exists("RESOURCE")) {
-        error_reporter.fatal("The game folder %s has no RESOURCE folder: start the game from its own folder, or "
-                             "name the folder in TW_GAME_DIR.",
-                             platform::fs_root().c_str());
+        if (game_dir && *game_dir)
+            error_reporter.fatal("The game folder %s named in TW_GAME_DIR has no RESOURCE folder.", game_dir);
+        error_reporter.fatal("%s", "The working folder has no RESOURCE folder: start the game from its own folder, "
+                                   "or name that folder in TW_GAME_DIR.");
     }
 
     error_reporter.before_box = device_before_box;
