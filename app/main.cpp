@@ -1,5 +1,5 @@
-// Tidewild entry point. The game folder is the working directory: RESOURCE\, MODEL\, ... are read from
-// it and SAVE\, PROFILE\, CONFIG.DAT are written to it.
+// Tidewild entry point. The game folder is TW_GAME_DIR, or else the working directory: RESOURCE\, MODEL\, ...
+// are read from it and SAVE\, PROFILE\, CONFIG.DAT are written to it.
 #include "data/particle_emitter_res.h"
 #include "engine/app_globals.h"
 #include "engine/audio_system.h"
@@ -50,46 +50,35 @@ public:
     void poll_input() override { input.update(); }
 };
 
-} // namespace
+// The application: the 3D window and what the run holds above it. Whichever way the window closes (the
+// player, or the end of the run), its destroy message releases the resources in the reverse order of
+// start-up before the 3D side below them goes, so each is freed once and none outlives what it uses. The
+// services installed for the folders below stay until the 3D side is down: its teardown asks them.
+class AppWindow : public Window3D {
+public:
+    ~AppWindow() override { deinit(); }
 
-int main(int, char**) {
-    platform::fs_set_root(".");
-    misc.seed_from_clock();
-    app_windows_media = platform::media_writer_available() ? 1 : 0;
+    void init_resources(bool headless);
+    void deinit() override;
 
-    if (!Misc::folder_exists("RESOURCE")) {
-        error_reporter.fatal("%s", "The game folder has no RESOURCE folder: start the game from its own folder.");
-    }
+private:
+    void release_resources();
 
-    error_reporter.before_box = device_before_box;
-    error_reporter.after_box = device_after_box;
-    MessageBoxScope::on_enter = show_system_cursor;
-    MessageBoxScope::on_leave = hide_system_cursor;
+    bool resources = false;
+    bool installed = false;
+    AppInputPoll input_poll;
+};
 
-    // Without a display the device keeps everything in memory (TW_DEVICE=gl asks for an offscreen GL one).
-    bool headless = platform::dialog_headless();
-    const char* device_kind = std::getenv("TW_DEVICE");
-    bool gl = device_kind ? std::strcmp(device_kind, "gl") == 0 : !headless;
-    d3d::set_backend(gl ? d3d::Backend::gl : d3d::Backend::null);
-    // A mode taken without asking anyone, or for the null device, is not kept: the first run on a real
-    // display still asks.
-    display_mode_choice.remember = !headless && gl;
-
-    Window3D app;
-    if (!app.create(nullptr, "Tidewild")) {
-        app.deinit();
-        std::puts("Tidewild: the display could not be set up.");
-        return 1;
-    }
-
+void AppWindow::init_resources(bool headless) {
+    resources = true;
     // The 2D side sits above the 3D window: its fonts start once the window's texture manager runs.
     make_game_fonts();
 
     // What the folders below ask of the folders above, bottom up; long route searches poll the input.
-    AppInputPoll input_poll;
     install_game_app_side(&input_poll);
     install_world();
     install_units();
+    installed = true;
     // The attachment bones keep their fixed numbers ahead of every skeleton and animation loaded later.
     bone_name_res.init(bone_name_seeds, bone_name_seed_count);
     // The particle scripts are listed now; each compiles when an effect first asks for it.
@@ -111,6 +100,77 @@ int main(int, char**) {
     music_player.init();
     audio_system.init();
     sound_man.init();
+}
+
+void AppWindow::release_resources() {
+    if (!resources) return;
+    resources = false;
+    sound_man.deinit();
+    audio_system.shutdown();
+    music_player.deinit();
+    lens_flare_sprites = nullptr;
+    flare_sprites.free();
+    resource_set_list.deinit();
+    path_finder.deinit();
+    particle_emitter_res.deinit();
+    bone_name_res.deinit();
+    free_game_fonts();
+}
+
+void AppWindow::deinit() {
+    // With a window, closing it comes back here inside its destroy message.
+    if (!destroying && window_handle) {
+        Window3D::deinit();
+        return;
+    }
+    release_resources();
+    Window3D::deinit();
+    if (!installed) return;
+    installed = false;
+    uninstall_units();
+    uninstall_world();
+    install_game_app_side(nullptr);
+}
+
+} // namespace
+
+int main(int, char**) {
+    // The game folder: TW_GAME_DIR when set, else the working directory.
+    const char* game_dir = std::getenv("TW_GAME_DIR");
+    platform::fs_set_root(game_dir && *game_dir ? game_dir : ".");
+    misc.seed_from_clock();
+    app_windows_media = platform::media_writer_available() ? 1 : 0;
+
+    if (!Misc::folder_exists("RESOURCE")) {
+        if (game_dir && *game_dir)
+            error_reporter.fatal("The game folder %s named in TW_GAME_DIR has no RESOURCE folder.", game_dir);
+        error_reporter.fatal("%s", "The working folder has no RESOURCE folder: start the game from its own folder, "
+                                   "or name that folder in TW_GAME_DIR.");
+    }
+
+    error_reporter.before_box = device_before_box;
+    error_reporter.after_box = device_after_box;
+    MessageBoxScope::on_enter = show_system_cursor;
+    MessageBoxScope::on_leave = hide_system_cursor;
+
+    // Without a display the device keeps everything in memory (TW_DEVICE=gl asks for an offscreen GL one).
+    bool headless = platform::dialog_headless();
+    const char* device_kind = std::getenv("TW_DEVICE");
+    bool gl = device_kind ? std::strcmp(device_kind, "gl") == 0 : !headless;
+    d3d::set_backend(gl ? d3d::Backend::gl : d3d::Backend::null);
+    // A mode taken without asking anyone, or for the null device, is not kept: the first run on a real
+    // display still asks.
+    display_mode_choice.remember = !headless && gl;
+
+    AppWindow app;
+    if (!app.create(nullptr, "Tidewild")) {
+        app.deinit();
+        // The player's cancel in the display-mode box ends the game quietly.
+        if (display_mode_choice.cancelled) return 0;
+        std::puts("Tidewild: the display could not be set up.");
+        return 1;
+    }
+    app.init_resources(headless);
     music_player.play("MUSIC\\MAINMENU.WMA");
 
     // Nothing to play yet: a cleared frame for a few seconds (a few frames headless), or until closed.
@@ -138,24 +198,12 @@ int main(int, char**) {
             texture_manager.complete_loads();
             ++frames;
             bool done = frame_limit ? frames >= frame_limit : now - start >= 3000 && !env_set("TW_KEEP_OPEN");
-            if (done) break;
+            // The run ends as the player ends it: the window is asked to close.
+            if (done) platform::window_send_message(app.window_handle, platform::WM_CLOSE, 0, 0);
         }
         platform::wait_for_message(frame_timer.time_to_next(Misc::time_ms()));
     }
-    sound_man.deinit();
-    audio_system.shutdown();
-    music_player.deinit();
-    lens_flare_sprites = nullptr;
-    flare_sprites.free();
-    resource_set_list.deinit();
-    particle_emitter_res.deinit();
-    path_finder.deinit();
-    free_game_fonts();
     app.deinit();
-    uninstall_units();
-    uninstall_world();
-    install_game_app_side(nullptr);
-    bone_name_res.deinit();
     std::printf("Tidewild: the window showed %u cleared frames; the game itself is not built yet.\n", frames);
     return 0;
 }

@@ -304,7 +304,9 @@ void actors_move_cull_and_pose(benchmark::State& state) {
 BENCHMARK(order_collect)->UseManualTime();
 BENCHMARK(actors_move_cull_and_pose);
 BENCHMARK(actors_move_and_cull);
-BENCHMARK(order_trim)->UseManualTime();
+// The trim takes tens of nanoseconds but each iteration sets up a whole frame: a fixed count keeps the run
+// short where a time target would repeat the frame millions of times.
+BENCHMARK(order_trim)->UseManualTime()->Iterations(500);
 BENCHMARK(order_render)->UseManualTime();
 
 } // namespace

@@ -190,8 +190,12 @@ void AdviceRes::collect_advice(std::vector<AdviceLine>& list, const AdviceUnit& 
                 for (size_t k = 0; k < lacking.size(); ++k) {
                     TerrainInfo* terrain = terrain_res.get_terrain(lacking[k]->terrain);
                     const TerrainClass* c = terrain ? terrain_res.get_terrain_class(terrain->terrain_class) : nullptr;
-                    text += " " + std::to_string(int(std::lround(lacking[k]->share * 100.0f))) + "% " +
-                            (c ? c->display_name : "") + (k + 1 < lacking.size() ? ", " : ".");
+                    // Appended piece by piece: GCC 12 misjudges a chain of string sums here (-Wrestrict).
+                    text += ' ';
+                    text += std::to_string(int(std::lround(lacking[k]->share * 100.0f)));
+                    text += "% ";
+                    text += c ? c->display_name : "";
+                    text += k + 1 < lacking.size() ? ", " : ".";
                 }
             }
             add(e, 0, text);

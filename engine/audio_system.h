@@ -95,7 +95,7 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    // Opens the device; stays off (no message) when it cannot.
+    // Opens the device; stays off when it cannot (no box: the audio layer says so in one line).
     void init();
     // Frees the listener, every source and every buffer, closes the device. Off afterwards.
     void shutdown();

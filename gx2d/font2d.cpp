@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 int32_t font_last_line_count = 0;
@@ -36,8 +37,13 @@ constexpr size_t fin_record_size = 14;
 
 int32_t scaled(int32_t length, float scale) { return Misc::round(double(length) * double(scale)); }
 
-[[noreturn]] void cannot_initialise(const char* name) {
-    error_reporter.fatal("Warning! Cannot initialize font \"%s\"!", name);
+// The font's report, then what is wrong in the player's words.
+[[noreturn]] void cannot_initialise(const char* name, const std::string& why) {
+    error_reporter.fatal("Warning! Cannot initialize font \"%s\"! %s", name, why.c_str());
+}
+
+std::string no_picture(const char* name) {
+    return std::string("Its picture ") + name + " (.DDS, .TGA, .BMP or .JPG) is in none of the texture folders.";
 }
 
 [[noreturn]] void device_failure(d3d::HRESULT hr, int line) {
@@ -97,17 +103,28 @@ int32_t Font::load(const char* font_name, int16_t new_spacing, int16_t trim) {
 
     set_name(font_name);
     texture = load_font_texture(name);
-    if (!texture) cannot_initialise(name);
+    if (!texture) cannot_initialise(name, no_picture(name));
 
     ByteReader r(bytes.data(), bytes.size());
     r.skip(32); // the texture name the file was made for: the font's own name is used
     uint16_t first_code = r.u16(), last_code = r.u16();
     int16_t widest = r.i16(), tallest = r.i16(), box = r.i16(), space = r.i16();
     r.u32();
-    // A reversed range or records the file does not hold: refused before anything is allocated.
+    // A cut header, a reversed range or records the file does not hold: refused before anything is allocated.
+    auto damaged = [&](const std::string& what) { cannot_initialise(name, path.c_str() + (" " + what)); };
+    if (!r.ok())
+        damaged("is cut short: it holds " + std::to_string(bytes.size()) + " bytes, less than its " +
+                std::to_string(fin_header_size) + "-byte header.");
+    if (last_code < first_code)
+        damaged("is damaged: its characters run backwards, from " + std::to_string(first_code) + " down to " +
+                std::to_string(last_code) + ".");
     size_t count = size_t(last_code) - size_t(first_code) + 1;
-    if (!r.ok() || last_code < first_code || count > 0x7FFF || bytes.size() < fin_header_size + count * fin_record_size)
-        cannot_initialise(name);
+    if (count > 0x7FFF)
+        damaged("is damaged: it claims " + std::to_string(count) + " characters, more than a font can hold.");
+    size_t needed = fin_header_size + count * fin_record_size;
+    if (bytes.size() < needed)
+        damaged("is cut short: its " + std::to_string(count) + " characters need " + std::to_string(needed) +
+                " bytes, but it holds " + std::to_string(bytes.size()) + ".");
 
     glyphs = new Glyph[count]();
     glyph_count = int16_t(count);
@@ -142,9 +159,10 @@ int32_t Font::init_from_image(const char* font_name, int32_t cell_width, int32_t
     if (loaded) free();
     set_name(font_name);
     texture = load_font_texture(name);
-    if (!texture || !texture->is_ready()) cannot_initialise(name);
+    if (!texture) cannot_initialise(name, no_picture(name));
+    if (!texture->is_ready()) cannot_initialise(name, std::string("Its picture ") + name + " holds no image.");
     if (last_code < first_code || first_code < 0 || last_code > 0xFFFF || cell_width < 1 || cell_height < 1)
-        cannot_initialise(name);
+        cannot_initialise(name, "Its grid of characters is not a grid.");
 
     size_t count = size_t(last_code - first_code + 1);
     glyphs = new Glyph[count]();

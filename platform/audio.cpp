@@ -4,8 +4,12 @@
 #include <AL/alc.h>
 #include <AL/alut.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -31,6 +35,40 @@ bool off_by_environment() {
     const char* v = std::getenv("TW_AUDIO");
     return v && std::strcmp(v, "off") == 0;
 }
+
+// While the device is probed, stderr goes nowhere: without sound hardware every driver that OpenAL tries
+// (and ALSA underneath) complains in lines of its own, which say nothing to a player.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved = ::dup(STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        if (saved < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved = -1;
+};
+
+bool probe_device() {
+    QuietStderr quiet;
+    if (!alutInit(nullptr, nullptr)) return false;
+    if (alGetError() != AL_NO_ERROR) {
+        alutExit();
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 void al_use_silent_output() { ::setenv("ALSOFT_DRIVERS", "null", 0); }
@@ -38,9 +76,9 @@ void al_use_silent_output() { ::setenv("ALSOFT_DRIVERS", "null", 0); }
 bool al_open() {
     if (open_now) return true;
     if (forced_off || off_by_environment()) return false;
-    if (!alutInit(nullptr, nullptr)) return false;
-    if (alGetError() != AL_NO_ERROR) {
-        alutExit();
+    if (!probe_device()) {
+        std::fputs("Tidewild: no sound device could be opened; the game runs without sound.\n", stderr);
+        std::fflush(stderr);
         return false;
     }
     open_now = true;

@@ -50,7 +50,8 @@ enum : int32_t {
 };
 
 // Opens the default device with a current context; false (nothing left open) when that fails or the
-// device is forced off. al_error_pending() then tells whether OpenAL reported an error.
+// device is forced off. The drivers probe without a word on stderr; a failed probe says in one line that
+// sound is off.
 bool al_open();
 void al_close();
 bool al_is_open();

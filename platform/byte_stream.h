@@ -161,7 +161,8 @@ private:
         if (failed) return nullptr;
         if (owned) {
             size_t old = owned->size();
-            owned->resize(old + n);
+            // insert, not resize: GCC 12 misreads the bounds of resize's fill once inlined (-Warray-bounds).
+            owned->insert(owned->end(), n, uint8_t(0));
             return owned->data() + old;
         }
         if (n > length - at) {

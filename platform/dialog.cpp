@@ -1,7 +1,11 @@
 #include "platform/dialog.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +19,10 @@ bool scripting = false;
 int cursor_count = 0; // the system cursor's display count
 std::deque<int> script_answers;
 std::vector<ShownBox> script_shown;
+// What the debugger output wrote since its last line feed, and its last whole line: a headless box does not
+// print that text a second time.
+std::string debug_partial;
+std::string debug_last_line;
 
 int headless_answer(uint32_t style) {
     switch (style & 0xF) {
@@ -23,6 +31,61 @@ int headless_answer(uint32_t style) {
     case MB_YESNO: return IDNO;
     default: return IDOK;
     }
+}
+
+// Hands the keyboard to a box that is up, as transient of the owner's X window; false until it is mapped.
+bool focus_box_of(Display* display, Window owner) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return false;
+    bool found = false;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        Window for_window = 0;
+        XWindowAttributes attributes;
+        if (!XGetTransientForHint(display, children[i], &for_window) || for_window != owner) continue;
+        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+        XSetInputFocus(display, children[i], RevertToParent, CurrentTime);
+        XSync(display, False);
+        found = true;
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+// SDL_ShowMessageBox, with the keyboard for the box. Without a window manager nobody gives a new box the
+// focus: the owner keeps the one SDL forced on it when it was shown, so Return and Escape never reach the
+// box. While the box is up (SDL shows it from a thread of its own here), it is handed the focus.
+int show_box(const SDL_MessageBoxData& data, int* answer) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!data.window || !SDL_GetWindowWMInfo(data.window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return SDL_ShowMessageBox(&data, answer);
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return SDL_ShowMessageBox(&data, answer);
+    Window owner = info.info.x11.window;
+    // An SDL thread, so that SDL frees what it keeps per thread when the thread ends.
+    struct BoxCall {
+        const SDL_MessageBoxData* data;
+        int* answer;
+        int result = -1;
+        std::atomic<bool> done{false};
+    } call{&data, answer};
+    auto run = [](void* p) -> int {
+        auto* c = static_cast<BoxCall*>(p);
+        c->result = SDL_ShowMessageBox(c->data, c->answer);
+        c->done = true;
+        return 0;
+    };
+    SDL_Thread* box = SDL_CreateThread(run, "message box", &call);
+    if (!box) {
+        XCloseDisplay(display);
+        return SDL_ShowMessageBox(&data, answer);
+    }
+    for (bool focused = false; !call.done; SDL_Delay(20))
+        if (!focused) focused = focus_box_of(display, owner);
+    SDL_WaitThread(box, nullptr);
+    XCloseDisplay(display);
+    return call.result;
 }
 
 int sdl_box(void* owner, const char* text, const char* caption, uint32_t style) {
@@ -60,7 +123,7 @@ int sdl_box(void* owner, const char* text, const char* caption, uint32_t style) 
     data.numbuttons = count;
     data.buttons = buttons;
     int answer = -1;
-    if (SDL_ShowMessageBox(&data, &answer) != 0 || answer < 0) return -1;
+    if (show_box(data, &answer) != 0 || answer < 0) return -1;
     return answer;
 }
 
@@ -92,8 +155,12 @@ int message_box(void* owner, const char* text, const char* caption, uint32_t sty
         if (answer >= 0) return answer;
     }
     int answer = headless_answer(style);
-    std::fprintf(stderr, "[%s] %s\n", caption, text);
-    std::fflush(stderr);
+    // A text the debugger output has just written is on stderr already.
+    if (debug_last_line != text) {
+        std::fprintf(stderr, "[%s] %s\n", caption, text);
+        std::fflush(stderr);
+    }
+    debug_last_line.clear();
     return answer;
 }
 
@@ -109,17 +176,18 @@ int choice_box(void* owner, const char* text, const char* caption, const std::ve
             answer = script_answers.front();
             script_answers.pop_front();
         }
-        if (answer < -1 || answer >= count) answer = -1;
+        if (answer != choice_cancelled && (answer < 0 || answer >= count)) answer = choice_failed;
         script_shown.push_back(ShownBox{text, caption, 0, answer});
         return answer;
     }
-    if (dialog_headless() || count == 0) return default_choice;
+    if (count == 0) return choice_failed;
+    if (dialog_headless()) return default_choice;
     std::vector<SDL_MessageBoxButtonData> buttons;
     for (int i = 0; i < count; ++i) {
         uint32_t flags = i == default_choice ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : 0;
         buttons.push_back({flags, i, choices[size_t(i)].c_str()});
     }
-    buttons.push_back({SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, -1, "Cancel"});
+    buttons.push_back({SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, choice_cancelled, "Cancel"});
     SDL_MessageBoxData data{};
     data.flags = SDL_MESSAGEBOX_INFORMATION;
     data.window = static_cast<SDL_Window*>(owner);
@@ -127,9 +195,10 @@ int choice_box(void* owner, const char* text, const char* caption, const std::ve
     data.message = text;
     data.numbuttons = int(buttons.size());
     data.buttons = buttons.data();
-    int answer = -1;
-    if (SDL_ShowMessageBox(&data, &answer) != 0) return -1;
-    return answer >= 0 && answer < count ? answer : -1;
+    int answer = choice_cancelled;
+    if (show_box(data, &answer) != 0) return choice_failed;
+    // A box closed without a button counts as cancelled.
+    return answer >= 0 && answer < count ? answer : choice_cancelled;
 }
 
 int show_system_cursor(bool show) {
@@ -139,14 +208,25 @@ int show_system_cursor(bool show) {
 }
 
 void debug_output(const char* text) {
-    std::fputs(text ? text : "", stderr);
+    if (!text) text = "";
+    std::fputs(text, stderr);
     std::fflush(stderr);
+    for (const char* p = text; *p; ++p) {
+        if (*p != '\n') {
+            debug_partial += *p;
+            continue;
+        }
+        debug_last_line.swap(debug_partial);
+        debug_partial.clear();
+    }
 }
 
 void dialog_script_begin() {
     scripting = true;
     script_answers.clear();
     script_shown.clear();
+    debug_partial.clear();
+    debug_last_line.clear();
 }
 
 void dialog_script_answer(int answer) { script_answers.push_back(answer); }
@@ -155,6 +235,8 @@ void dialog_script_end() {
     scripting = false;
     script_answers.clear();
     script_shown.clear();
+    debug_partial.clear();
+    debug_last_line.clear();
 }
 
 bool dialog_script_active() { return scripting; }

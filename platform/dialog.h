@@ -26,14 +26,18 @@ constexpr int IDRETRY = 4;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
-// Shows a box owned by the window (null: none) and returns the answer. Headless, the answer is the one
-// that does not repeat or go on with an operation: OK, No or Cancel.
+// Shows a box owned by the window (null: none) and returns the answer; the box has the keyboard (Return
+// takes the first button, Escape the last). Headless, the text goes to stderr (unless the debugger output
+// has just written it) and the answer is the one that does not repeat or go on with an operation: OK, No or
+// Cancel.
 int message_box(void* owner, const char* text, const char* caption, uint32_t style);
 
-// A box offering a list of choices (a button each) and Cancel; returns the chosen index, or -1 for Cancel
-// or when no box can be shown. Headless the default choice is taken without asking. Under a script the
-// box is recorded (style 0) and answered from the queue with an index (-1 cancels), by default the
-// default choice.
+// A box offering a list of choices (a button each) and Cancel; returns the chosen index, choice_cancelled
+// when the player cancels, or choice_failed when no box can be shown. Headless the default choice is taken
+// without asking. Under a script the box is recorded (style 0) and answered from the queue with an index
+// (-1 cancels, any other index outside the list fails), by default the default choice.
+constexpr int choice_cancelled = -1;
+constexpr int choice_failed = -2;
 int choice_box(void* owner, const char* text, const char* caption, const std::vector<std::string>& choices,
                int default_choice);
 
@@ -41,7 +45,7 @@ int choice_box(void* owner, const char* text, const char* caption, const std::ve
 // shows while the count is 0 or more (it starts at 0). The pointer follows once the video system runs.
 int show_system_cursor(bool show);
 
-// Writes a line to the debugger output (stderr here).
+// Writes to the debugger output (stderr here).
 void debug_output(const char* text);
 
 // True when no box can be shown (no display, or an offscreen or dummy video driver).

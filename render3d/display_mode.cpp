@@ -65,7 +65,8 @@ bool match_saved(const VideoSettings& saved) {
     return found;
 }
 
-// The "Select Device" box: every adapter's modes as choices; -1 when cancelled or nothing can be offered.
+// The "Select Device" box: every adapter's modes as choices; -1 when cancelled, failed or nothing can be
+// offered.
 int ask_mode(void* parent) {
     DisplayModeChoice& c = display_mode_choice;
     std::vector<std::string> choices;
@@ -82,6 +83,7 @@ int ask_mode(void* parent) {
     }
     if (choices.empty()) return -1;
     int answer = platform::choice_box(parent, "Select Device and Video Mode", "Select Device", choices, default_choice);
+    c.cancelled = answer == platform::choice_cancelled;
     if (answer < 0) return -1;
     c.chosen_adapter = picks[size_t(answer)].first;
     choose_entry(picks[size_t(answer)].second);
@@ -150,6 +152,7 @@ int default_display_mode(uint32_t adapter, const std::vector<DisplayModeEntry>& 
 
 int select_display_mode(void*, void* parent, uint32_t* adapter, uint32_t* mode_index, D3DFORMAT* format) {
     DisplayModeChoice& c = display_mode_choice;
+    c.cancelled = false;
     IDirect3D9* d3d9 = device_object.direct3d;
     if (!d3d9) return 0;
     uint32_t count = d3d9->GetAdapterCount();

@@ -20,6 +20,8 @@ struct DisplayModeChoice {
     // Whether a mode chosen in the box is written to VIDEO.DAT. The application turns it off when the
     // box cannot really ask (no display) or the device is the null one, so a later run on a display asks.
     bool remember = true;
+    // Set when the player cancelled the box: the game then ends quietly rather than as a failure.
+    bool cancelled = false;
 };
 
 extern DisplayModeChoice display_mode_choice;
@@ -29,7 +31,7 @@ constexpr int display_mode_format_count = 6;
 extern const d3d::D3DFORMAT display_mode_formats[display_mode_format_count];
 
 // Asks the device object's Direct3D interface. Returns 1 with the outputs set when a mode was chosen, 0
-// when the box was cancelled, failed or Direct3D reports no adapter.
+// when the box was cancelled (display_mode_choice.cancelled tells), failed or Direct3D reports no adapter.
 int select_display_mode(void* instance, void* parent, uint32_t* adapter, uint32_t* mode_index, d3d::D3DFORMAT* format);
 
 // An entry of the mode list: its text and its data (format position × 65536 + mode index).

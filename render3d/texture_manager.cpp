@@ -111,6 +111,14 @@ const char* folder_of_level(int level) {
     }
 }
 
+// Why a picture file did not load, in the player's words.
+const char* unreadable_reason(HRESULT hr) {
+    if (hr == D3DERR_NOTFOUND) return "the file cannot be opened.";
+    if (hr == D3DXERR_INVALIDDATA) return "the file is damaged or not a picture the game reads.";
+    if (hr == D3DERR_OUTOFVIDEOMEMORY || hr == E_OUTOFMEMORY) return "there is not enough memory for it.";
+    return "the display cannot hold this picture.";
+}
+
 bool is_folder(const char* path) {
     platform::FindEntry e;
     return platform::fs_stat(path, e) && e.is_dir;
@@ -354,13 +362,13 @@ Texture* TextureManager::load(const char* name, int32_t kind) {
     }
     if (!found) return nullptr;
     // A player's or shared picture that cannot be read is as good as missing; the game's own must read.
-    auto unreadable = [level]() -> Texture* {
+    auto unreadable = [&](HRESULT hr) -> Texture* {
         if (level < 0) return nullptr;
-        error_reporter.fatal("Cannot read texture");
+        error_reporter.fatal("Cannot read texture %s: %s", path.c_str(), unreadable_reason(hr));
     };
     bool alpha = file_has_alpha(path.c_str());
     IDirect3DDevice9* device = device_object.device;
-    if (!device) return unreadable();
+    if (!device) return unreadable(D3DERR_INVALIDCALL);
 
     Texture* result = nullptr;
     switch (kind) {
@@ -371,7 +379,7 @@ Texture* TextureManager::load(const char* name, int32_t kind) {
                 ? D3DXCreateTextureFromFileExA(device, path.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 4, 0, D3DFMT_FROM_FILE,
                                                D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &t)
                 : D3DXCreateTextureFromFileA(device, path.c_str(), &t);
-        if (FAILED(hr)) return unreadable();
+        if (FAILED(hr)) return unreadable(hr);
         Texture2D* texture = new_texture2d();
         texture->set_name(name);
         texture->attach_device(t, Texture::kind_2d);
@@ -381,7 +389,7 @@ Texture* TextureManager::load(const char* name, int32_t kind) {
     }
     case Texture::kind_cube: {
         IDirect3DCubeTexture9* t = nullptr;
-        if (FAILED(D3DXCreateCubeTextureFromFileA(device, path.c_str(), &t))) return unreadable();
+        if (HRESULT hr = D3DXCreateCubeTextureFromFileA(device, path.c_str(), &t); FAILED(hr)) return unreadable(hr);
         CubeTexture* texture = new_cube_texture();
         texture->set_name(name);
         texture->attach_device(t, Texture::kind_cube);
@@ -391,16 +399,16 @@ Texture* TextureManager::load(const char* name, int32_t kind) {
     case Texture::kind_converted: {
         // The height picture is read as 32-bit texels whatever the file holds.
         IDirect3DTexture9* heights = nullptr;
-        if (FAILED(D3DXCreateTextureFromFileExA(device, path.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
-                                                D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
-                                                nullptr, nullptr, &heights)))
-            return unreadable();
+        HRESULT hr = D3DXCreateTextureFromFileExA(device, path.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                                  D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                                  nullptr, nullptr, &heights);
+        if (FAILED(hr)) return unreadable(hr);
         ConvertedTexture* texture = new_converted_texture();
         IDirect3DTexture9* bump = texture->make_bump_map(heights);
         heights->Release();
         if (!bump) {
             destroy(texture);
-            return unreadable();
+            return unreadable(D3DXERR_INVALIDDATA);
         }
         texture->set_name(name);
         texture->attach_device(bump, Texture::kind_converted);
@@ -410,7 +418,7 @@ Texture* TextureManager::load(const char* name, int32_t kind) {
     }
     default: { // volume
         IDirect3DVolumeTexture9* t = nullptr;
-        if (FAILED(D3DXCreateVolumeTextureFromFileA(device, path.c_str(), &t))) return unreadable();
+        if (HRESULT hr = D3DXCreateVolumeTextureFromFileA(device, path.c_str(), &t); FAILED(hr)) return unreadable(hr);
         VolumeTexture* texture = new_volume_texture();
         texture->set_name(name);
         texture->attach_device(t);

@@ -36,7 +36,16 @@ bool format_number(const std::string& value, int decimals, std::string& out) {
         fraction.pop_back();
     }
     fraction.resize(static_cast<size_t>(decimals), '0');
-    out = (value[0] == '-' ? "-" : "") + (whole.empty() ? "0" : whole) + (decimals ? "." + fraction : "");
+    // Appended piece by piece (GCC 12 misjudges a chain of string sums here, -Wrestrict), and into a text of
+    // its own: out may be the value itself.
+    std::string number;
+    if (value[0] == '-') number += '-';
+    number += whole.empty() ? "0" : whole;
+    if (decimals) {
+        number += '.';
+        number += fraction;
+    }
+    out = std::move(number);
     return true;
 }
 

@@ -1,21 +1,40 @@
-# Runs the game without a display in a scratch copy of the game folder: it must end cleanly and keep no
-# display-mode choice, so that the first run on a real display still asks, and print nothing on stderr that is
-# not the game's own (no driver probing for a display or sound hardware).
-# cmake -DGAME_EXE=<tidewild> -DGAME_DIR=<built game folder> -DWORK_DIR=<scratch folder> -P headless_run.cmake
+# Runs the game without a display in a scratch copy of the game folder, for a few frames after which it closes
+# its window as a player would: it must end cleanly and keep no display-mode choice, so that the first run on a
+# real display still asks, and print nothing on stderr that is not the game's own (no driver probing for a
+# display or sound hardware).
+# cmake -DGAME_EXE=<tidewild> -DGAME_DIR=<built game folder> -DWORK_DIR=<scratch folder> [-DDEVICE=gl]
+#       [-DSTART_DIR=<folder>] -P headless_run.cmake
+# DEVICE=gl runs the offscreen GL device instead of the null one; START_DIR starts the game in another folder
+# and names the game folder in TW_GAME_DIR.
 file(REMOVE_RECURSE ${WORK_DIR})
 file(COPY ${GAME_DIR}/ DESTINATION ${WORK_DIR})
 file(REMOVE ${WORK_DIR}/VIDEO.DAT)
+set(run_env SDL_VIDEODRIVER=offscreen TW_HEADLESS=1 TW_FRAMES=3)
+if(DEVICE)
+  list(APPEND run_env TW_DEVICE=${DEVICE})
+endif()
+set(run_dir ${WORK_DIR})
+if(START_DIR)
+  file(MAKE_DIRECTORY ${START_DIR})
+  set(run_dir ${START_DIR})
+  list(APPEND run_env TW_GAME_DIR=${WORK_DIR})
+endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=ALSOFT_DRIVERS
-                        SDL_VIDEODRIVER=offscreen
-                        TW_HEADLESS=1 TW_FRAMES=3 ${GAME_EXE}
-                WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+                        --unset=TW_GAME_DIR ${run_env} ${GAME_EXE}
+                WORKING_DIRECTORY ${run_dir} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "The headless run ended with ${result}:\n${out}${err}")
 endif()
 if(NOT err STREQUAL "")
   message(FATAL_ERROR "The headless run printed on stderr:\n${err}")
 endif()
+if(NOT out MATCHES "showed 3 cleared frames")
+  message(FATAL_ERROR "The headless run did not show its frames:\n${out}")
+endif()
 if(EXISTS ${WORK_DIR}/VIDEO.DAT)
   message(FATAL_ERROR "The headless run wrote VIDEO.DAT")
 endif()
 file(REMOVE_RECURSE ${WORK_DIR})
+if(START_DIR)
+  file(REMOVE_RECURSE ${START_DIR})
+endif()

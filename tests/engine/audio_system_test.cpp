@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -54,6 +55,23 @@ TEST_P(AudioSystemModes, ShutdownFreesEverythingAndLeavesTheLayerOff) {
 
 INSTANTIATE_TEST_SUITE_P(Audio, AudioSystemModes, ::testing::Values(AudioMode::off, AudioMode::null_output),
                          [](const auto& info) { return test::audio_mode_name(info.param); });
+
+// Without a sound device the drivers' probing stays off the terminal, and one line says that sound is off.
+TEST(AudioSystemWithoutDevice, SaysInOneLineThatSoundIsOff) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // OpenAL Soft reads these once per process, so only a fresh one (the death test's) sees them: its
+            // wave output without a file never opens, and at log level 3 it reports every step of the probe.
+            ::setenv("ALSOFT_DRIVERS", "wave", 1);
+            ::setenv("ALSOFT_LOGLEVEL", "3", 1);
+            audio_system.init();
+            bool on = audio_system.is_on();
+            audio_system.shutdown();
+            std::_Exit(on ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "^Tidewild: no sound device could be opened; the game runs without sound\\.\n$");
+}
 
 class AudioSystemOn : public ::testing::Test {
 protected:

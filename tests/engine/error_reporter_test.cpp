@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,16 +27,26 @@ protected:
 };
 
 TEST_F(ErrorReporterTest, FatalShowsOneBoxWithTheCaptionAndEndsWith254) {
-    EXPECT_EXIT(error_reporter.fatal("Error opening file %s.", "MODEL\\BEAR.AM1"), ExitedWithCode(254),
-                "\\[Tidewild\\] Error opening file MODEL\\\\BEAR.AM1\\.");
+    EXPECT_EXIT(
+        {
+            test::ScriptedDialogs boxes;
+            // The box's caption, and how many were shown, go to stderr once the box is closed.
+            error_reporter.after_box = [] {
+                const std::vector<platform::ShownBox>& shown = platform::dialog_script_shown();
+                std::fprintf(stderr, "<%zu box: %s>", shown.size(), shown.back().caption.c_str());
+            };
+            error_reporter.fatal("Error opening file %s.", "MODEL\\BEAR.AM1");
+        },
+        ExitedWithCode(254), "^Error opening file MODEL\\\\BEAR\\.AM1\\.\n<1 box: Tidewild>$");
 }
 
-TEST_F(ErrorReporterTest, HooksRunInOrderAroundTheFatalBox) {
+// Headless, the text goes to stderr once: the box does not repeat what the debugger output wrote.
+TEST_F(ErrorReporterTest, HooksRunInOrderAroundTheFatalBoxAndTheTextIsPrintedOnce) {
     error_reporter.before_fatal = [] { std::fputs("<before-fatal>", stderr); };
     error_reporter.before_box = [] { std::fputs("<before-box>", stderr); };
     error_reporter.after_box = [] { std::fputs("<after-box>", stderr); };
     EXPECT_EXIT(error_reporter.fatal("%s", "boom"), ExitedWithCode(254),
-                "<before-fatal><before-box>boom\n\\[Tidewild\\] boom\n<after-box>");
+                "^<before-fatal><before-box>boom\n<after-box>$");
 }
 
 TEST_F(ErrorReporterTest, FatalFromInsideAHookStillEndsTheProcess) {

@@ -119,6 +119,7 @@ TEST_F(FontTest, ANameIsCutAt31Characters) {
 struct BadFin {
     const char* name;
     std::string bytes;
+    const char* report; // what the report says after the font's name
 };
 
 void PrintTo(const BadFin& b, std::ostream* out) { *out << b.name; }
@@ -132,27 +133,39 @@ protected:
     }
 };
 
-TEST_P(FontBadFiles, EndWithTheFontsReport) {
+// The font's own report, then the file and what is wrong with it.
+TEST_P(FontBadFiles, EndWithTheFontsReportNamingTheFileAndTheFault) {
     dir.write("FONT/TESTFONT.FIN", GetParam().bytes);
-    EXPECT_EXIT(font.load("TESTFONT", 1, 0), ::testing::ExitedWithCode(254), "Cannot initialize font \"TESTFONT\"");
+    EXPECT_EXIT(font.load("TESTFONT", 1, 0), ::testing::ExitedWithCode(254),
+                std::string("^Warning! Cannot initialize font \"TESTFONT\"! ") + GetParam().report + "\n");
 }
 
-std::string reversed_range() {
+std::string with_range(uint16_t first, uint16_t last) {
     std::string b = test::test_font_fin("TESTFONT");
-    b[32] = char(200); // first 200, last 127
+    b[32] = char(first & 0xFF);
+    b[33] = char(first >> 8);
+    b[34] = char(last & 0xFF);
+    b[35] = char(last >> 8);
     return b;
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, FontBadFiles,
-                         ::testing::Values(BadFin{"reversed_range", reversed_range()},
-                                           BadFin{"records_missing",
-                                                  test::test_font_fin("TESTFONT").substr(0, 48 + 14 * 10)},
-                                           BadFin{"header_cut", test::test_font_fin("TESTFONT").substr(0, 40)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Tables, FontBadFiles,
+    ::testing::Values(
+        BadFin{"reversed_range", with_range(200, 127),
+               "FONT.TESTFONT\\.FIN is damaged: its characters run backwards, from 200 down to 127\\."},
+        BadFin{"too_many_characters", with_range(0, 65535),
+               "FONT.TESTFONT\\.FIN is damaged: it claims 65536 characters, more than a font can hold\\."},
+        BadFin{"records_missing", test::test_font_fin("TESTFONT").substr(0, 48 + 14 * 10),
+               "FONT.TESTFONT\\.FIN is cut short: its 96 characters need 1392 bytes, but it holds 188\\."},
+        BadFin{"header_cut", test::test_font_fin("TESTFONT").substr(0, 40),
+               "FONT.TESTFONT\\.FIN is cut short: it holds 40 bytes, less than its 48-byte header\\."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FontBadFiles, AMissingTextureEndsWithTheFontsReport) {
     dir.write("FONT/NOTEX.FIN", test::test_font_fin("NOTEX"));
-    EXPECT_EXIT(font.load("NOTEX", 1, 0), ::testing::ExitedWithCode(254), "Cannot initialize font \"NOTEX\"");
+    EXPECT_EXIT(font.load("NOTEX", 1, 0), ::testing::ExitedWithCode(254),
+                "Cannot initialize font \"NOTEX\"! Its picture NOTEX .* is in none of the texture folders\\.");
 }
 
 // ---- Grid fonts ----
@@ -220,7 +233,7 @@ TEST_F(GridFont, AMissingTextureEndsWithTheFontsReport) {
     ::setenv("TW_HEADLESS", "1", 1);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(font.init_from_image("NOGRID", 16, 16, 10, 33, 57, 1, 1, 0), ::testing::ExitedWithCode(254),
-                "Cannot initialize font \"NOGRID\"");
+                "Cannot initialize font \"NOGRID\"! Its picture NOGRID .* is in none of the texture folders\\.");
 }
 
 // ---- Drawing one line ----

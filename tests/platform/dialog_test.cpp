@@ -30,6 +30,19 @@ TEST_P(HeadlessAnswers, AreTheOnesThatStop) {
     EXPECT_EQ(platform::message_box(nullptr, "x", "Tidewild", GetParam().style), GetParam().answer);
 }
 
+// Headless, a box prints its text unless the debugger output has just written that very line.
+TEST(HeadlessBoxes, PrintTheirTextOnceOnStderr) {
+    ASSERT_TRUE(platform::dialog_headless());
+    ::testing::internal::CaptureStderr();
+    platform::debug_output("Error opening file A.\n");
+    platform::message_box(nullptr, "Error opening file A.", "Tidewild", platform::MB_ICONHAND);
+    platform::message_box(nullptr, "Error opening file A.", "Tidewild", platform::MB_ICONHAND);
+    platform::debug_output("something else\n");
+    platform::message_box(nullptr, "Overwrite?", "Tidewild", platform::MB_YESNO);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Error opening file A.\n[Tidewild] Error opening file A.\nsomething else\n[Tidewild] Overwrite?\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, HeadlessAnswers,
                          ::testing::Values(DefaultCase{platform::MB_OK | platform::MB_ICONHAND, platform::IDOK},
                                            DefaultCase{platform::MB_YESNO | platform::MB_ICONEXCLAMATION,

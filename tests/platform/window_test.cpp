@@ -102,9 +102,10 @@ TEST(ChoiceBox, ScriptedAnswersPickAnIndexOrCancel) {
     dialog_script_answer(-1);
     dialog_script_answer(5);
     EXPECT_EQ(choice_box(nullptr, "Select Device and Video Mode", "Select Device", choices, 1), 0);
-    EXPECT_EQ(choice_box(nullptr, "Select Device and Video Mode", "Select Device", choices, 1), -1);
-    EXPECT_EQ(choice_box(nullptr, "Select Device and Video Mode", "Select Device", choices, 1), -1); // no such choice
-    EXPECT_EQ(choice_box(nullptr, "Select Device and Video Mode", "Select Device", choices, 1), 1);  // the default
+    EXPECT_EQ(choice_box(nullptr, "Select Device and Video Mode", "Select Device", choices, 1), choice_cancelled);
+    EXPECT_EQ(choice_box(nullptr, "Select Device and Video Mode", "Select Device", choices, 1),
+              choice_failed);                                                                       // no such choice
+    EXPECT_EQ(choice_box(nullptr, "Select Device and Video Mode", "Select Device", choices, 1), 1); // the default
     ASSERT_EQ(dialog_script_shown().size(), 4u);
     EXPECT_EQ(dialog_script_shown()[0].caption, "Select Device");
     dialog_script_end();

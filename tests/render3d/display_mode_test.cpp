@@ -136,11 +136,24 @@ TEST_F(DisplayModeTest, PickedModeIsSavedAndCancelSavesNothing) {
     use_modes(offered);
     boxes.answer(-1);
     EXPECT_EQ(select(), 0);
+    EXPECT_TRUE(display_mode_choice.cancelled);
     EXPECT_EQ(dir.read("VIDEO.DAT"), "");
     boxes.answer(0);
     ASSERT_EQ(select(), 1);
+    EXPECT_FALSE(display_mode_choice.cancelled);
     EXPECT_EQ(chosen_mode, 1u);
     EXPECT_EQ(dir.read("VIDEO.DAT"), video_record(800, 600, 60));
+}
+
+// Only the player's cancel counts as cancelled: a box that cannot be shown is a failure.
+TEST_F(DisplayModeTest, AFailedBoxOrNoAdapterIsNoCancel) {
+    use_modes(offered);
+    boxes.answer(-1);
+    EXPECT_EQ(select(), 0);
+    ASSERT_TRUE(display_mode_choice.cancelled);
+    boxes.answer(99); // no such choice: the box fails
+    EXPECT_EQ(select(), 0);
+    EXPECT_FALSE(display_mode_choice.cancelled);
 }
 
 // A run where nobody can be asked (no display, or the null device) uses the default mode and keeps no
@@ -177,8 +190,10 @@ TEST_F(DisplayModeTest, SecondAdapterCanBeChosen) {
 TEST_F(DisplayModeTest, NoAdapterNoChoice) {
     null_device_knobs().adapters.clear();
     ASSERT_EQ(device_object.create_direct3d(), 1u);
+    display_mode_choice.cancelled = true; // left from an earlier choice
     EXPECT_EQ(select(), 0);
     EXPECT_EQ(boxes.shown_count(), 0u);
+    EXPECT_FALSE(display_mode_choice.cancelled);
 }
 
 TEST_F(DisplayModeTest, CancelledBoxEndsTheDeviceStartUpQuietly) {
@@ -186,6 +201,7 @@ TEST_F(DisplayModeTest, CancelledBoxEndsTheDeviceStartUpQuietly) {
     EXPECT_EQ(device_object.init(), 0u);
     EXPECT_EQ(device_object.device, nullptr);
     EXPECT_EQ(boxes.shown_count(), 1u); // the mode box only
+    EXPECT_TRUE(display_mode_choice.cancelled);
 }
 
 } // namespace

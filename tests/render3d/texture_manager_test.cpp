@@ -325,7 +325,7 @@ TEST_F(TextureManagerTest, AnUnreadablePlayerPictureIsMissingButTheGamesOwnIsFat
     EXPECT_EQ(boxes.shown_count(), 0u);
     dir.write("TEXTURE/Broken.TGA", std::string("not a picture at all"));
     EXPECT_EXIT(texture_manager.load("Broken", Texture::kind_2d), ::testing::ExitedWithCode(254),
-                "Cannot read texture");
+                "Cannot read texture TEXTURE.Broken\\.TGA: the file is damaged or not a picture the game reads\\.");
 }
 
 TEST_F(TextureManagerTest, AVideoTextureIsASixteenBitTextureOfTheManagerWhileItRuns) {
