@@ -2,11 +2,13 @@
 // answers the park world.
 #include "data/order_desc_res.h"
 #include "data/order_res.h"
+#include "data/unit_script_side.h"
 #include "engine/game_text.h"
 #include "tests/support/test_env.h"
 #include "tests/support/unit_fixtures.h"
 #include "units/task_desc_res.h"
 #include "units/unit_array.h"
+#include "units/units_install.h"
 #include "world/park/zoo.h"
 #include "world/regions/tank.h"
 
@@ -266,6 +268,25 @@ TEST(UnitAnswersToTheWorld, ARemovedUnitLeavesTheListsAndTheArray) {
     EXPECT_EQ(park.zoo.list(list_units).count, 2);
     EXPECT_EQ(park.zoo.list(list_staff).count, 0);
     EXPECT_EQ(park.zoo.list(list_units).id_at(2), 3u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(UnitsInstalled, TheParkWorldFindsTheUnitsAndTheRulesFindTheCataloguesTasks) {
+    test::RecordingTasks tasks({541});
+    auto* keeper = new FixtureUnit(UnitClass::zoo_keeper);
+    const auto id = static_cast<uint16_t>(unit_array.add(keeper));
+    install_units();
+    EXPECT_EQ(unit_side().get(id), keeper);
+    EXPECT_EQ(unit_side().kind(keeper), UnitKind::staff);
+    EXPECT_EQ(unit_script_side().task_index("unit_task_test_541"), 541);
+    EXPECT_EQ(unit_script_side().task_index("UNIT_TASK_TEST_540"), 0);
+    uninstall_units();
+    EXPECT_EQ(unit_side().get(id), nullptr);
+    EXPECT_EQ(unit_script_side().task_index("UNIT_TASK_TEST_541"), 0);
+    unit_array.clear();
 }
 
 } // namespace
