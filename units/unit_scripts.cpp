@@ -1,10 +1,13 @@
 #include "units/unit_scripts.h"
 
 #include "units/math_expression.h"
+#include "units/task_table.h"
 #include "units/unit_order_names.h"
 
 std::unique_ptr<Condition> UnitScripts::parse_condition(ExpressionProvider provider, const char* text) {
     return create_condition(provider, text);
 }
+
+int UnitScripts::task_index(const char* name) { return task_table.find(name); }
 
 int UnitScripts::unit_order(const char* name) { return find_unit_order(name); }

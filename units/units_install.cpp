@@ -1,15 +1,28 @@
 #include "units/units_install.h"
 
+#include "units/unit_answers.h"
 #include "units/unit_scripts.h"
 
 namespace {
 UnitScripts scripts;
+UnitAnswers answers;
 } // namespace
 
 void install_units() {
-    // The catalogues' conditions are parsed by the expression engine, and the order description table
-    // names built-in unit orders.
+    // The catalogues' conditions are parsed by the expression engine, the order description table names
+    // built-in unit orders and the response rules name tasks of the catalogue.
     install_unit_script_side(&scripts);
+    // The park world asks the units by id, ticks them and asks where they stand and what they ride.
+    install_unit_side(&answers);
+    install_unit_scene_side(&answers);
+    install_animal_side(&answers);
+    install_rider_side(&answers);
 }
 
-void uninstall_units() { install_unit_script_side(nullptr); }
+void uninstall_units() {
+    install_rider_side(nullptr);
+    install_animal_side(nullptr);
+    install_unit_scene_side(nullptr);
+    install_unit_side(nullptr);
+    install_unit_script_side(nullptr);
+}

@@ -1,6 +1,7 @@
 #pragma once
-// What the park world asks of the humans (people/), visitors and staff alike: a human by unit id (tanks
-// keep the humans inside), and the keepers and marine specialists dropping an exhibit marker that goes
+// What the park world asks of the humans (people/), visitors and staff alike: a human, a staff member and
+// the player's own keeper or marine specialist by unit id (tanks keep the humans inside, the zoo lists its
+// staff and its avatar), and the keepers and marine specialists dropping an exhibit marker that goes
 // from their work areas. Until the people install their answers, no unit is a human.
 #include "engine/service.h"
 
@@ -8,6 +9,9 @@
 
 class Item;
 class UHuman;
+class UMarineSpec;
+class UStaff;
+class UZooKeeper;
 class Zoo;
 
 class HumanSide {
@@ -15,6 +19,11 @@ public:
     virtual ~HumanSide() = default;
     // The human with that unit id; null when there is none or the unit is of another kind.
     virtual UHuman* human(uint16_t unit);
+    // The staff member, the player's keeper or the player's marine specialist of that unit id; null when
+    // there is none or the unit is of another class.
+    virtual UStaff* staff(uint16_t unit);
+    virtual UZooKeeper* player_keeper(uint16_t unit);
+    virtual UMarineSpec* player_marine_specialist(uint16_t unit);
     virtual void drop_work_area(Zoo& zoo, Item& marker);
 };
 

@@ -1,5 +1,6 @@
 #include "world/visitor_side.h"
 
+UVisitor* VisitorSide::visitor(uint16_t) { return nullptr; }
 float VisitorSide::admission(const Unit*) { return 0.0f; }
 float VisitorSide::spending(const Unit*) { return 0.0f; }
 void VisitorSide::set_spending(Unit*, float) {}

@@ -10,11 +10,14 @@
 class DynArray;
 class Item;
 class Unit;
+class UVisitor;
 class Zoo;
 
 class VisitorSide {
 public:
     virtual ~VisitorSide() = default;
+    // The visitor of that unit id; null when there is none or the unit is no visitor.
+    virtual UVisitor* visitor(uint16_t unit);
     virtual float admission(const Unit* visitor);
     virtual float spending(const Unit* visitor);
     virtual void set_spending(Unit* visitor, float total);

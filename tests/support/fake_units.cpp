@@ -158,6 +158,26 @@ UHuman* FakeUnits::human(uint16_t unit) {
     return human ? reinterpret_cast<UHuman*>(u) : nullptr;
 }
 
+UStaff* FakeUnits::staff(uint16_t unit) {
+    FakeUnit* u = at(unit);
+    return u && u->present && u->kind == UnitKind::staff ? reinterpret_cast<UStaff*>(u) : nullptr;
+}
+
+UZooKeeper* FakeUnits::player_keeper(uint16_t unit) {
+    FakeUnit* u = at(unit);
+    return u && u->present && u->player_keeper ? reinterpret_cast<UZooKeeper*>(u) : nullptr;
+}
+
+UMarineSpec* FakeUnits::player_marine_specialist(uint16_t unit) {
+    FakeUnit* u = at(unit);
+    return u && u->present && u->player_specialist ? reinterpret_cast<UMarineSpec*>(u) : nullptr;
+}
+
+UVisitor* FakeUnits::visitor(uint16_t unit) {
+    FakeUnit* u = at(unit);
+    return u && u->present && u->kind == UnitKind::visitor ? reinterpret_cast<UVisitor*>(u) : nullptr;
+}
+
 void FakeUnits::drop_work_area(Zoo&, Item& marker) { note("work area", marker.id); }
 
 // RiderSide

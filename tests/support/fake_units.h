@@ -68,6 +68,10 @@ struct FakeUnit : WorldObject {
     uint32_t assigned_item = 0;
     bool own_merchandise = false;
 
+    // Staff: the zoo's avatar is the player's keeper or the player's marine specialist.
+    bool player_keeper = false;
+    bool player_specialist = false;
+
     // Visitors.
     float admission = 0, spending = 0, satisfaction = 0;
     uint16_t watched = 0;
@@ -163,6 +167,7 @@ public:
     bool own_merchandise(const Unit* animal) override { return of(animal).own_merchandise; }
 
     // VisitorSide
+    UVisitor* visitor(uint16_t unit) override;
     float admission(const Unit* visitor) override { return of(visitor).admission; }
     float spending(const Unit* visitor) override { return of(visitor).spending; }
     void set_spending(Unit* visitor, float total) override { of(visitor).spending = total; }
@@ -176,6 +181,9 @@ public:
 
     // HumanSide
     UHuman* human(uint16_t unit) override;
+    UStaff* staff(uint16_t unit) override;
+    UZooKeeper* player_keeper(uint16_t unit) override;
+    UMarineSpec* player_marine_specialist(uint16_t unit) override;
     void drop_work_area(Zoo&, Item& marker) override;
 
     // RiderSide

@@ -26,6 +26,7 @@ std::vector<GlobalRow> render3d_globals();
 std::vector<GlobalRow> gx2d_globals();
 std::vector<GlobalRow> data_globals();
 std::vector<GlobalRow> world_globals();
+std::vector<GlobalRow> units_globals();
 std::vector<GlobalRow> game_globals();
 
 } // namespace test

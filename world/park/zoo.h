@@ -12,6 +12,19 @@
 #include <vector>
 
 class Billboard;
+class BoatLake;
+class ExhibitMarker;
+class FenceDoor;
+class Shop;
+class TankStair;
+class TrainStation;
+class UAnimal;
+class UMarineSpec;
+class UStaff;
+class UVisitor;
+class UZooKeeper;
+class WalkableItem;
+class WaterAttraction;
 class CarSystem;
 class Decor;
 class ByteReader;
@@ -365,6 +378,33 @@ public:
     // nor `label` (an explicit stack, so a large region cannot exhaust the call stack).
     void label_region(uint16_t* grid, int x, int z, uint16_t label) const;
     Unit* unit_at(ZooIdList which, int32_t k) const; // k-th unit (1-based) of a u16 unit list, null when none
+
+    // The k-th (1-based) item of a kind list, cast to its kind where the list has one; null for k outside
+    // the list, an id that resolves to no item and an item not of the kind. Constant work, no allocation.
+    Item* type66_item(int32_t k) const;
+    BoatLake* boat_lake(int32_t k) const;
+    WaterAttraction* item_group258(int32_t k) const;
+    ExhibitMarker* item52(int32_t k) const;
+    FenceDoor* fence_door(int32_t k) const;
+    TankStair* item208(int32_t k) const;
+    Item* animal_use_item(int32_t k) const;
+    Item* type117_item(int32_t k) const;
+    Item* type61_item(int32_t k) const;
+    Shop* shop(int32_t k) const;
+    Item* type108_item(int32_t k) const;
+    TrainStation* train_station(int32_t k) const;
+    Item* fence(int32_t k) const;
+    Item* class41_item(int32_t k) const;
+    WalkableItem* water_item(int32_t k) const;
+    // The k-th unit of a unit list, asked of the units by id; null for k outside the list, a unit gone or
+    // one of another class. The visitor list compares k with its count taken as a signed 16-bit number.
+    Unit* unit(int16_t k) const;
+    UStaff* staff_member(int16_t k) const;
+    UAnimal* animal(int16_t k) const;
+    UVisitor* visitor(int16_t k) const;
+    // The avatar as the player's keeper or marine specialist; null without an avatar or of the other kind.
+    UZooKeeper* player_keeper() const;
+    UMarineSpec* player_marine_specialist() const;
     // Items on the map, recalculation after terrain changes, water surfaces and roads
     // (zoo_items.cpp, zoo_recal.cpp).
     ZooFirm* firm() const;       // null without a firm

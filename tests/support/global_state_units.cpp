@@ -1,0 +1,44 @@
+// The units folder's globals between tests (the driver is global_state.cpp).
+#include "tests/support/global_state_rows.h"
+
+#include "units/task_desc_res.h"
+#include "units/task_table.h"
+#include "units/unit.h"
+#include "units/unit_array.h"
+
+namespace test {
+
+namespace {
+
+bool makers_installed() {
+    for (UnitMaker m : unit_makers.human)
+        if (m) return true;
+    for (UnitMaker m : unit_makers.species)
+        if (m) return true;
+    return false;
+}
+
+} // namespace
+
+std::vector<GlobalRow> units_globals() {
+    return {
+        // Units go before the zoos they stand in (rows are reset from the last up).
+        {"unit list",
+         [] {
+             unit_array.clear();
+             unit_array.route_a.init(10, -1.0f);
+             unit_array.route_b.init(10, -1.0f);
+         },
+         [] { return when(unit_array.count() != 0, "units left in the list"); }},
+        {"unit makers", [] { unit_makers = UnitMakers(); },
+         [] { return when(makers_installed(), "class makers left in the table"); }},
+        {"task table", [] { task_table.clear(); },
+         [] { return when(!task_table.empty(), "task descriptors left in the table"); }},
+        {"task descriptions", [] { task_desc_res.clear(); },
+         [] { return when(task_desc_res.loaded != 0 || !task_desc_res.records.empty(), "descriptions left"); }},
+        {"unit control flags", [] { unit_control_flags = 0; },
+         [] { return when(unit_control_flags != 0, "the response scan left switched off"); }},
+    };
+}
+
+} // namespace test

@@ -1,0 +1,155 @@
+#pragma once
+// Units for the unit tests: a fixture unit class whose class, size and animal or human fields a test
+// sets, a table of recording task descriptors, and a small zoo to place them on.
+//     test::SmallZoo park(32, 32);
+//     test::RecordingTasks tasks({5, 6});
+//     test::FixtureUnit& u = park.add_unit(UnitClass::visitor, 4, 4);
+//     u.set_task(5, 0);                         // tasks.log: "1: begin 5"
+//     park.tick();                              // the zoo's tick runs every unit's pipeline
+// Every unit a test makes lives in unit_array (cleared between tests); the zoo lives in zoo_list.
+//
+/// The recording tasks are installed in task_table for the life of the object; SmallZoo installs the
+/// unit runtime's answers to the park world for its own life.
+#include "tests/support/installed.h"
+#include "units/task_table.h"
+#include "units/unit.h"
+#include "units/unit_answers.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class Zoo;
+
+namespace test {
+
+class FixtureUnit : public Unit {
+public:
+    explicit FixtureUnit(UnitClass cls = UnitClass::none) : Unit(cls) {}
+    ~FixtureUnit() override {
+        if (calls_when_destroyed) *calls_when_destroyed = calls;
+    }
+
+    // Animal fields.
+    uint16_t subspecies_index = 0;
+    uint16_t species_model_row = 0;
+    bool asleep = false;
+    int wakes = 0;
+    uint16_t first_command = 0, last_command = 0, current_command = 0;
+    // A task list parameter for these tasks.
+    std::map<uint32_t, int32_t> list_parameters;
+    // Human fields.
+    uint16_t human_type_value = 0;
+    uint16_t human_model_row = 0;
+    Unit* leader = nullptr;
+    int default_name_clears = 0;
+    // Tasks the unit's gate refuses.
+    std::set<uint32_t> refused_tasks;
+    // The task select_task starts when the unit has none (0: none).
+    uint32_t task_to_select = 0;
+    // What the pipeline and the clock called, in order: "select", "derived", "post", "half-hourly",
+    // "hourly", "monthly".
+    std::vector<std::string> calls;
+    // Where the calls are copied when the unit is destroyed (null: nowhere).
+    std::vector<std::string>* calls_when_destroyed = nullptr;
+    // The events the unit received: "<event> <the unit in the arguments, 0 none>".
+    std::vector<std::string> events;
+
+    uint16_t subspecies() const override { return subspecies_index; }
+    uint16_t species_model() const override { return species_model_row; }
+    uint16_t human_type() const override { return human_type_value; }
+    uint16_t human_model() const override { return human_model_row; }
+    bool is_asleep() const override { return asleep; }
+    void wake() override {
+        asleep = false;
+        ++wakes;
+    }
+    void command_tasks(uint16_t& first, uint16_t& last, uint16_t& current) const override {
+        first = first_command;
+        last = last_command;
+        current = current_command;
+    }
+    void set_command_task(uint16_t t) override { current_command = t; }
+    void clear_default_name() override { ++default_name_clears; }
+    Unit* group_leader() override { return leader; }
+    bool task_list_parameter(uint32_t t, int32_t& parameter) override;
+    bool can_do_task(uint32_t t) const override { return refused_tasks.count(t) == 0; }
+    void select_task() override;
+    void process_derived() override { calls.push_back("derived"); }
+    void post_process_derived() override { calls.push_back("post"); }
+    void half_hourly() override { calls.push_back("half-hourly"); }
+    void hourly() override { calls.push_back("hourly"); }
+    void monthly() override { calls.push_back("monthly"); }
+    void place_animal(uint16_t zoo, int x, int z, const AnimalRecord*, int) override { place(zoo, x, z, 1, 0); }
+    int32_t on_event(uint32_t event, const void* args) override;
+};
+
+// The fixture unit a maker of the factory's table makes: its class is the one the maker stands for.
+template <UnitClass C>
+Unit* make_fixture_unit() {
+    return new FixtureUnit(C);
+}
+
+// Descriptors for task ids performed by FixtureUnit, installed in task_table while the object lives. Each
+// call is logged as "<unit id>: begin <task>", "process", "finished <task> <result>", "end <task>", then
+// the task's hook (if any) runs.
+class RecordingTasks {
+public:
+    explicit RecordingTasks(std::initializer_list<uint32_t> tasks);
+    ~RecordingTasks();
+    RecordingTasks(const RecordingTasks&) = delete;
+    RecordingTasks& operator=(const RecordingTasks&) = delete;
+
+    std::vector<std::string> log;
+    std::map<uint32_t, std::function<void(Unit&)>> on_begin, on_process, on_end;
+    std::map<uint32_t, std::function<void(Unit&, int16_t)>> on_finished;
+
+private:
+    class Descriptor;
+    std::vector<std::unique_ptr<Descriptor>> descriptors;
+};
+
+// A flat zoo of width × depth cells at height 0, every cell passable, in zoo_list; the
+// unit runtime's answers installed. Cages, tanks, water, corner heights and road tiles are added by
+// rectangle (cells, inclusive).
+class SmallZoo {
+public:
+    SmallZoo(int width, int depth);
+    ~SmallZoo();
+    SmallZoo(const SmallZoo&) = delete;
+    SmallZoo& operator=(const SmallZoo&) = delete;
+
+    Zoo& zoo;
+    uint16_t index; // in zoo_list
+
+    // Corner heights over the corners of the cells x1..x2, z1..z2, with the cells' ground level.
+    SmallZoo& heights(int x1, int z1, int x2, int z2, float height);
+    // A new cage or tank over the cells (their ids written into the cells); returns its id.
+    uint16_t cage(int x1, int z1, int x2, int z2);
+    uint16_t tank(int x1, int z1, int x2, int z2);
+    // Water at a height over the cells.
+    SmallZoo& water(int x1, int z1, int x2, int z2, float height);
+    // A road tile of that type holding cell (x, z); returns its id.
+    uint16_t road(int x, int z, uint16_t type = 1);
+
+    // A fixture unit of the class made, stored in unit_array with the next serial, placed at cell (x, z)
+    // with the footprint and listed in the zoo's unit lists of its kind.
+    FixtureUnit& add_unit(UnitClass cls, int x, int z, int size = 1);
+    // Lists a unit of the array in the zoo's lists of its kind (all units, staff, animals, visitors).
+    void list_unit(const Unit& unit);
+    // One zoo tick: every unit's pipeline, then the removal of leaving units.
+    void tick();
+
+private:
+    UnitAnswers answers;
+    Installed<UnitSide> unit_scope;
+    Installed<UnitSceneSide> scene_scope;
+    Installed<AnimalSide> animal_scope;
+    Installed<RiderSide> rider_scope;
+};
+
+} // namespace test

@@ -1,0 +1,281 @@
+#pragma once
+// The base of every animal and person in the park: its place on the map (cell, footprint, world position,
+// heading), its name, its three behaviour layers (the task with its saved tasks and history, the queue of
+// up to three orders, the current action), its links to items and other units, and the per-tick pipeline
+// that drives them. The animal and human classes derive from it and answer the class questions below;
+// units are made by the factory and kept by id in unit_array.
+//
+/// A unit owns its name, its route, its attached object and its effect objects; items and other units are
+/// referred to by id.
+#include "engine/direction.h"
+#include "engine/text_encoding.h"
+#include "render3d/oriented_box.h"
+#include "units/task_table.h"
+#include "units/unit_class.h"
+#include "units/unit_records.h"
+#include "world/world_object.h"
+
+#include <cstdint>
+
+class AnimalRecord;
+class BoatLake;
+class Cage;
+class Tank;
+class TrainStation;
+class Unit;
+struct HumanAppearance;
+
+// Arguments of go_event_rts_move: the target cell and the modifier keys held when the player gave it
+// (bit 0 or 1: a modifier is held).
+struct RtsMoveArgs {
+    int32_t x = 0;
+    int32_t z = 0;
+    uint8_t modifiers = 0;
+};
+
+// Arguments of go_event_unit_process (the unit whose rules are tested against this one),
+// go_event_rts_attack (the target) and go_event_unit_move_away (the task parameter).
+struct UnitEventArgs {
+    Unit* unit = nullptr;
+    int32_t parameter = 0;
+};
+
+// The park view's unit-control flags; bit 0 stops the response-rule scan of every unit. The park view
+// keeps it.
+extern uint8_t unit_control_flags;
+constexpr uint8_t unit_control_no_scan = 1;
+
+class Unit : public WorldObject {
+public:
+    static constexpr int max_saved_tasks = 3;
+    static constexpr int max_orders = 3;
+    static constexpr int max_history = 8;
+    static constexpr int max_reservations = 3;
+    static constexpr int max_props = 10;
+    static constexpr int max_effects = 8;
+    static constexpr int max_goals = 3;
+    static constexpr int max_doors = 10;
+    // Bytes of an own name, as a save record holds it.
+    static constexpr uint32_t max_name_bytes = 32;
+    static constexpr float no_height = -9999.0f;
+
+    // Unit flags.
+    static constexpr uint8_t flag_footprint_marked = 1u << 0;
+    static constexpr uint8_t flag_leaving = 1u << 1;
+    static constexpr uint8_t flag_actor_built = 1u << 2;
+    static constexpr uint8_t flag_from_map = 1u << 3;
+    static constexpr uint8_t flag_loop_action = 1u << 4;
+    static constexpr uint8_t flag_blend_mask = 3u << 5;
+    static constexpr uint8_t flag_order_bounds = 1u << 7;
+
+    explicit Unit(UnitClass cls);
+    ~Unit() override;
+
+    // The class and its queries (each answers for the class and its bases).
+    UnitClass unit_class() const { return cls; }
+    bool is_human() const { return unit_class::is_human(cls); }
+    bool is_visitor() const { return unit_class::is_visitor(cls); }
+    bool is_staff() const { return unit_class::is_staff(cls); }
+    bool is_manager() const { return unit_class::is_manager(cls); }
+    bool is_worker() const { return unit_class::is_worker(cls); }
+    bool is_zoo_keeper() const { return unit_class::is_zoo_keeper(cls); }
+    bool is_marine_specialist() const { return unit_class::is_marine_specialist(cls); }
+    bool is_tour_guide() const { return cls == UnitClass::tour_guide; }
+    bool is_player_zoo_keeper() const { return cls == UnitClass::player_zoo_keeper; }
+    bool is_player_marine_specialist() const { return cls == UnitClass::player_marine_specialist; }
+    bool is_animal() const { return unit_class::is_animal(cls); }
+    int species() const { return unit_class::species(cls); } // 1..49, 0 for none
+    bool is_walrus() const { return species() == walrus_species; }
+
+    // World object.
+    void* as_unit() override { return this; }
+    std::optional<int16_t> unit_id() override { return id; }
+    Zoo* zoo() override;
+    const Zoo* zoo() const;
+    int16_t anim_condition() override { return get_condition(); }
+    int16_t anim_variant() override { return get_condition2(); }
+    int16_t anim_group() override { return get_animation_group(); }
+    int32_t handle_event(uint32_t event, const void* args) override { return on_event(event, args); }
+
+    // Animation keys: the condition codes of the animation mappings, and the animation group of the
+    // unit's model (a human's of its human type, an animal's of its species row; 0 otherwise).
+    virtual int16_t get_condition() { return 0; }
+    virtual int16_t get_condition2() { return 0; }
+    virtual int16_t get_animation_group();
+
+    // What the classes answer of their own fields; the base answers as a unit of no class.
+    virtual uint16_t subspecies() const { return 0; }    // an animal's subspecies index
+    virtual uint16_t species_model() const { return 0; } // an animal's MSPECIES row
+    virtual uint16_t human_type() const { return 0; }    // a human's type (1 visitor .. 13)
+    virtual uint16_t human_model() const { return 0; }   // a human's MHUMAN row
+    virtual bool is_asleep() const { return false; }     // an animal's sleep flag
+    virtual void wake() {}                               // clears the sleep flag and the posture bits
+    // An animal's command tasks (first and last, 0 when unset) and the one it did last.
+    virtual void command_tasks(uint16_t& first, uint16_t& last, uint16_t& current) const { first = last = current = 0; }
+    virtual void set_command_task(uint16_t) {}
+    virtual void clear_default_name() {}             // the generated default name (two name parts)
+    virtual Unit* group_leader() { return nullptr; } // a visitor's group leader
+    // An animal's parameter for a task its task list gives one; false when it gives none.
+    virtual bool task_list_parameter(uint32_t, int32_t&) { return false; }
+
+    // Set-up by the factory's add operations (the classes' place and init).
+    virtual void place_animal(uint16_t zoo, int x, int z, const AnimalRecord* record, int flag);
+    virtual void init(uint16_t zoo, int x, int z, int human_type, int gender, const HumanAppearance* appearance);
+    virtual void init_visitor(uint16_t zoo, int x, int z, int gender, const HumanAppearance* appearance,
+                              Unit* join_visitor);
+
+    // The class's own steps and hooks (empty in the base).
+    virtual bool can_do_task(uint32_t) const { return true; }
+    virtual void select_task() {}
+    virtual void process_derived() {}
+    virtual void post_process_derived() {}
+    virtual void half_hourly() {}
+    virtual void hourly() {}
+    virtual void monthly() {}
+    virtual void deinit();
+    virtual void update_height() {}
+    virtual void remove_from_scene(bool) {}
+    virtual void set_cell(int x, int z);
+
+    // Placement and geometry.
+    void place(uint16_t zoo_index, int x, int z, int footprint, int octant);
+    void set_cell_position(int x, int z);
+    void cell_to_world(float out[3], float cx, float cy, float cz) const;
+    void get_cell_bounds(int& x1, int& z1, int& x2, int& z2);
+    int is_rect_passable(int x1, int z1, int x2, int z2) const;
+    Cage* get_cage() const;
+    // The tank under the unit's footprint at cell (x, z), its own cell for -1; null when none.
+    Tank* get_tank(int x, int z) const;
+
+    // The unit's own name (null when it has none): at most max_name_bytes of whole characters, control
+    // characters dropped; a non-empty name replaces the generated one.
+    void set_name(const char* text);
+    void free_name();
+    const char* name() const { return named ? own_name : nullptr; }
+
+    // The text the people panels show for what the unit is doing; never null.
+    const char* get_activity_text() const;
+
+    // The tick.
+    void process();
+    void pre_process();
+    virtual int32_t on_event(uint32_t event, const void* args);
+    void process_head_rotate();
+    // The response rules of this unit with another (go_event_unit_process).
+    void respond(Unit& other);
+    bool leaving() const { return (flags & flag_leaving) != 0; }
+
+    // The task layer.
+    void set_task(uint32_t task, int32_t parameter);
+    void stop_task(int blend);
+    void end_all_tasks();
+    void finish_task();
+    void end_task(int result);
+    void push_task();
+    void pop_task();
+    void process_task();
+    void notify_task(int result);
+    void report_order_result(int result) { notify_task(result); }
+    void begin_task();
+    bool queue_empty() const { return order_count == 0; }
+    void add_task_history(const TaskHistoryEntry& entry);
+    BoatLake* get_boarding_boat_lake() const;
+    BoatLake* get_riding_boat_lake() const;
+    TrainStation* get_boarding_train_station() const;
+    TrainStation* get_riding_train_station() const;
+
+    // The partner unit (of a response rule or a meeting); null once it is gone or its id went to another
+    // unit.
+    Unit* partner() const;
+    void set_partner(const Unit* other);
+
+    // Steps the later layers fill in.
+    void process_action() {}
+    void fade_colour() {}
+    void post_process() {}
+    bool reseat() { return true; }
+    void clear_orders() { order_count = 0; }
+    void stand_on_ground();
+    void apply_action(const ActionRecord& record, int push, int loop, int blend);
+
+    // Own block.
+    uint32_t pending_cell_callback = 0; // a code of the behaviour classes, 0 none
+    uint32_t cell_callback = 0;         // of the running order
+    uint8_t pending_callback_byte = 0;
+    uint8_t callback_byte = 0;
+    int16_t id = 0;   // slot in unit_array
+    int16_t size = 0; // footprint: size × size cells
+    uint16_t zoo_index = 0;
+    uint16_t zoo_number = 0;
+    float x = 0, z = 0, height = 0; // world position: the footprint's centre
+    float floor_height = 0;
+    float previous_height = 0;
+    int16_t cell_x = 0, cell_z = 0; // the footprint's first cell
+    Direction heading;
+    Direction heading2;
+    uint8_t height_flags = 0;
+    float distance_countdown = 0;
+    int16_t failed_searches = 0;
+    float moved_distance = 0;
+    OrientedBox collision_box{};
+    uint8_t collision_wait = 0;
+    int32_t arrival_octant = 0; // -1 none
+    uint8_t on_platform = 0;
+    uint32_t created_day = 0;
+    float created_minute = 0;
+    uint32_t created_ms = 0;
+    float speed = 0;
+    uint8_t room_reserved = 0;
+    int16_t room_x = 0, room_z = 0;
+    uint8_t room_octant = 0;
+    int16_t room_width = 0, room_length = 0;
+    uint8_t in_water = 0;
+    uint8_t flags = 0;
+    OrderQueueEntry orders[max_orders];
+    int16_t order_count = 0;
+    float watch_start_minute = 0;
+    ActionRecord action;
+    uint32_t action_start_ms = 0;
+    const AnimationMapping* action_mapping = nullptr;
+    TaskRecord task;
+    TaskRecord last_task;
+    TaskRecord saved_tasks[max_saved_tasks];
+    int8_t saved_task_count = 0;
+    InteractReservation reservations[max_reservations];
+    int16_t reservation_count = 0;
+    uint16_t partner_id = 0;
+    uint32_t partner_serial = 0;
+    AttachedProp props[max_props];
+    int16_t prop_count = 0;
+    WorldObject* attached = nullptr; // owned
+    float head_angles[3] = {};
+    float head_targets[3] = {};
+    uint32_t floor_item = 0;
+    int16_t floor_unit = 0;
+    UnitEffect effects[max_effects];
+    int8_t effect_count = 0;
+    int16_t advice_entry = 0;
+    uint32_t advice_time_ms = 0;
+    uint32_t inside_item = 0;
+    TaskHistoryEntry history[max_history];
+    int16_t history_count = 0;
+    MeetingState meeting;
+    uint8_t walk_retries = 0;
+    uint16_t wait_ms = 0;
+    UnitRoute route;
+    UnitGoal goals[max_goals];
+    int8_t goal_count = 0;
+    uint32_t doors[max_doors] = {};
+    int8_t door_count = 0;
+
+    uint32_t serial = 0; // never reused within a park
+
+private:
+    UnitClass cls;
+    char own_name[max_name_bytes + sizeof empty_text] = {}; // ends with a whole zero unit
+    bool named = false;
+};
+
+// The goal test of a route onto the roads: every cell of the rectangle has a road tile and the first cell
+// is no road edge.
+bool road_goal_test(const Zoo& zoo, int x1, int z1, int x2, int z2);
