@@ -2,3 +2,5 @@
 
 UHuman* HumanSide::human(uint16_t) { return nullptr; }
 void HumanSide::drop_work_area(Zoo&, Item&) {}
+float HumanSide::wage(uint16_t) { return 0.0f; }
+float HumanSide::research_slot_progress(uint16_t, int) { return -1.0f; }
