@@ -9,6 +9,7 @@
 #include "data/road_res.h"
 #include "data/terrain_res.h"
 #include "engine/resource_set_list.h"
+#include "game/economy/firm.h"
 #include "game/zoomap/zoo_file_array.h"
 #include "platform/byte_stream.h"
 #include "platform/fs.h"
@@ -31,6 +32,7 @@ namespace {
 
 void drop_zoos() {
     zoo_list.clear();
+    firm_array.clear();
     item_array.clear();
 }
 

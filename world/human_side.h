@@ -1,8 +1,9 @@
 #pragma once
-// What the park world asks of the humans (people/), visitors and staff alike: a human, a staff member and
-// the player's own keeper or marine specialist by unit id (tanks keep the humans inside, the zoo lists its
-// staff and its avatar), and the keepers and marine specialists dropping an exhibit marker that goes
-// from their work areas. Until the people install their answers, no unit is a human.
+// What the park world and the game ask of the humans (people/), visitors and staff alike: a human, a staff
+// member and the player's own keeper or marine specialist by unit id (tanks keep the humans inside, the zoo
+// lists its staff and its avatar), the keepers and marine specialists dropping an exhibit marker that goes
+// from their work areas, a staff member's wage and a manager's research. Until the people install their
+// answers, no unit is a human, nobody earns a wage and no research is done.
 #include "engine/service.h"
 
 #include <cstdint>
@@ -25,6 +26,11 @@ public:
     virtual UZooKeeper* player_keeper(uint16_t unit);
     virtual UMarineSpec* player_marine_specialist(uint16_t unit);
     virtual void drop_work_area(Zoo& zoo, Item& marker);
+    // The monthly wage of a staff member; 0 for anyone else.
+    virtual float wage(uint16_t unit);
+    // The progress (0..100) of research slot `slot` (1-based) of a manager; -1 when the unit is no manager
+    // or has no such slot.
+    virtual float research_slot_progress(uint16_t unit, int slot);
 };
 
 // The installed answers (the neutral ones when none is); null restores the neutral ones.

@@ -1,6 +1,7 @@
 #include "game/zoomap/zoo_file_record.h"
 
 #include "engine/error_reporter.h"
+#include "game/economy/firm.h"
 #include "game/interface_side.h"
 #include "game/zoomap/zoo_map_reader.h"
 #include "platform/byte_stream.h"
@@ -113,10 +114,13 @@ void ZooFileRecord::finish(Zoo& zoo, const std::vector<uint32_t>& stations_to_op
 
 Zoo* add_map_zoo(ZooFileRecord* record, uint16_t group_id, int width, int depth, bool keep_units) {
     Zoo* zoo = zoo_list.add(record ? record->path : nullptr, group_id, width, depth);
-    // The zoo's firm ("Dummy Zoo") joins here once the economy keeps firms.
-    if (!zoo || !record) return zoo;
+    if (!zoo) return nullptr;
+    // The game names the firm once the park is in play.
+    firm_array.add(static_cast<int16_t>(zoo_list.count()), "Dummy Zoo");
+    if (!record) return zoo;
     if (record->load(*zoo, keep_units)) return zoo;
     error_reporter.message("%s", record->error.c_str());
+    firm_array.remove(zoo->firm_id);
     zoo_list.remove_last();
     return nullptr;
 }

@@ -11,6 +11,7 @@
 #include "data/road_res.h"
 #include "data/terrain_res.h"
 #include "engine/app_globals.h"
+#include "game/economy/firm.h"
 #include "game/zoomap/zoo_file_array.h"
 #include "game/zoomap/zoo_map_layout.h"
 #include "tests/data/catalogue_fixture.h"
@@ -60,6 +61,7 @@ protected:
     }
     void TearDown() override {
         zoo_list.clear();
+        firm_array.clear();
         item_array.clear();
         clear_item_map_parts();
         water_surface_list.clear();

@@ -6,6 +6,7 @@
 #include "data/model_res.h"
 #include "data/road_res.h"
 #include "data/terrain_res.h"
+#include "game/economy/firm.h"
 #include "game/interface_side.h"
 #include "game/zoomap/zoo_file_record.h"
 #include "game/zoomap/zoo_map_reader.h"
@@ -77,6 +78,7 @@ protected:
     }
     void TearDown() override {
         zoo_list.clear();
+        firm_array.clear();
         item_array.clear();
         clear_item_map_parts();
         water_surface_list.clear();

@@ -1,5 +1,6 @@
 // Single sections from hand-made bytes, and the finishing steps of whole maps: the cases where a reader
 // must get the format exactly right.
+#include "game/economy/firm.h"
 #include "platform/byte_stream.h"
 #include "tests/game/zoomap/map_fixture.h"
 #include "world/items/item.h"
@@ -340,6 +341,7 @@ TEST_F(Sections, BoatLakeOpensFromItsFlagOnlyWithACompleteRoute) {
         EXPECT_EQ(b->route_complete != 0, !r.broken);
         EXPECT_EQ(b->dock_count(), 1);
         zoo_list.clear();
+        firm_array.clear();
         item_array.clear();
     }
 }

@@ -1,0 +1,54 @@
+#include "game/economy/economy_install.h"
+
+#include "game/economy/firm.h"
+#include "game/economy/group.h"
+#include "game/shell/message_log.h"
+#include "world/park/zoo.h"
+
+namespace {
+
+GameEconomy game_economy;
+
+} // namespace
+
+Firm* GameEconomy::zoo_firm(const Zoo& zoo) { return firm_array.get(zoo.firm_id); }
+
+ZooFirm* GameEconomy::firm(uint16_t firm_id) { return firm_array.get(firm_id); }
+
+float GameEconomy::group_cash(const Zoo& zoo) {
+    const Firm* f = zoo_firm(zoo);
+    const Group* g = f ? f->group() : nullptr;
+    return g ? g->cash() : EconomySide::group_cash(zoo);
+}
+
+VisitorStatistics* GameEconomy::visitor_statistics(const Zoo& zoo, int which) {
+    Firm* f = zoo_firm(zoo);
+    if (!f) return nullptr;
+    if (which == 0) return &f->departures;
+    Group* g = f->group();
+    return g ? &g->departures : nullptr;
+}
+
+bool GameEconomy::research_to_announce(const Zoo& zoo, ResearchNews& news) {
+    Firm* f = zoo_firm(zoo);
+    const ResearchNotice* notice = f ? f->next_research_notice() : nullptr;
+    if (!notice) return false;
+    news.kind = notice->flag;
+    news.researcher = notice->unit;
+    news.entry = notice->slot;
+    return true;
+}
+
+float GameEconomy::research_progress(const Zoo& zoo, int kind, int index) {
+    const Firm* f = zoo_firm(zoo);
+    return f ? static_cast<float>(f->research_progress(kind, index)) : 0.0f;
+}
+
+void install_economy() { install_economy_side(&game_economy); }
+void uninstall_economy() { install_economy_side(nullptr); }
+
+void clear_economy() {
+    firm_array.clear();
+    group_array.clear();
+    message_log.clear();
+}

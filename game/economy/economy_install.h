@@ -1,0 +1,25 @@
+#pragma once
+// The economy's answers to the park world: a firm by id, the cash of a zoo's group, the visitor statistics
+// of a zoo's firm and group, and the research a firm has to announce. The application installs them at
+// start-up and takes them away at shut-down.
+#include "world/economy_side.h"
+
+class Firm;
+
+class GameEconomy : public EconomySide {
+public:
+    ZooFirm* firm(uint16_t firm_id) override;
+    float group_cash(const Zoo& zoo) override;
+    VisitorStatistics* visitor_statistics(const Zoo& zoo, int which) override;
+    bool research_to_announce(const Zoo& zoo, ResearchNews& news) override;
+    float research_progress(const Zoo& zoo, int kind, int index) override;
+
+private:
+    static Firm* zoo_firm(const Zoo& zoo);
+};
+
+// Installs the economy's answers; uninstalling restores the neutral ones.
+void install_economy();
+void uninstall_economy();
+// The firms, the groups and the message log emptied (a game cleared).
+void clear_economy();

@@ -1,0 +1,187 @@
+#pragma once
+// The firm that runs one zoo (`Firm`) and the list of every firm (`firm_array`). Every zoo has one firm,
+// made with the zoo, and every firm belongs to the group that owns the zoo and holds the money: the firm's
+// ledger only records, while its group's cash moves. The firm keeps its name, fee, rating caches,
+// advertising, statistics, its message and opinion ids and the research notices waiting to be announced.
+//
+/// firm_array owns its firms; a firm owns its tables and id lists, not the records they name.
+#include "data/opinion_res.h"
+#include "game/economy/group.h"
+#include "game/economy/ledger.h"
+#include "world/park/zoo_item_services.h"
+#include "world/slot_list.h"
+
+#include <cstdint>
+#include <vector>
+
+class ByteReader;
+class ByteWriter;
+class Zoo;
+struct MessageRecord;
+
+// A completed research topic waiting to be announced: the manager, the research slot and the kind of box.
+struct ResearchNotice {
+    uint16_t unit = 0;
+    uint16_t slot = 0;
+    uint8_t flag = 0;
+};
+
+class Firm : public ZooFirm, public OpinionFirm, public Ledger {
+public:
+    static constexpr uint32_t image_size = 17844;
+    static constexpr int name_size = 65;
+    static constexpr int max_notices = 20;
+    static constexpr int research_free = 101;
+    // Dirty bits: byte A is the world's `state`, byte B is dirty_b.
+    static constexpr uint8_t new_firm_dirty_a = 0xF7;
+    static constexpr uint8_t dirty_fee = 0x01;
+    static constexpr uint8_t dirty_opinions = 0x02;
+
+    Firm() = default;
+    ~Firm() override { release(); }
+    Firm(const Firm&) = delete;
+    Firm& operator=(const Firm&) = delete;
+
+    // A new firm of the zoo: the name (cut to 64 characters), the clock's date as its founding date, the
+    // standard fee, every cached figure dirty, zeroed advertising budgets and tables.
+    void init(int16_t zoo, const char* firm_name, uint8_t unlimited);
+    // Frees the tables and the id lists (the records they name stay).
+    void release();
+    void set_name(const char* text);
+    // The zoo list's entry and the group list's entry of the firm's indices; null outside them.
+    Zoo* zoo() const;
+    Group* group() override;
+    Group* group() const;
+    // The budget of advertising medium m (1..the media count); null outside.
+    float* advertising_budget(int m);
+
+    // Bookings. Accounts: 0 cash equivalent, 1 property. The world passes a transfer as (from, to).
+    void add_income(int category, float amount) override;
+    void add_expense(int category, float amount) override;
+    void add_asset(int account, float amount);
+    void move_asset(int from, int to, float amount) override;
+
+    float profit(int n) const { return income(n) - expense(n); }
+    // The zoo's staff wages (only those above 0), the maintenance of one month and the month's expected
+    // expense (this month's goods, running costs, building, write-offs and other costs, plus wages,
+    // accrued advertising and maintenance).
+    float monthly_wages() const;
+    float maintenance_due() const;
+    float projected_month_expense() const;
+    float satisfaction() const { return smoothed_satisfaction; }
+    float complaint_level() const { return complaints; }
+    // The complaint level rises by the amount, up to 100.
+    void add_complaint(float amount);
+
+    // The clock's steps: advertising, complaints, opinion expiry and satisfaction each hour; the month's
+    // close (maintenance, amounts, histories, goods, advertising booked); the year's close.
+    void hourly();
+    void monthly();
+    void yearly();
+
+    // Messages: a new record in the message log with the firm's id; past MAXMESS the oldest goes.
+    uint16_t post_message(int type, uint16_t unit, const char* text);
+    // i from 1 to the message count.
+    void remove_message(int i);
+    MessageRecord* message(int i) const;
+    int message_count() const { return static_cast<int>(message_ids.size()); }
+    int unread_message_count() const;
+
+    // Opinions reported to the firm (ids of the global opinion list); i from 1 to the opinion count.
+    void add_opinion(uint16_t opinion_id);
+    void remove_opinion(int i);
+    Opinion* opinion(int i) const;
+    int opinion_count() const { return static_cast<int>(opinion_ids.size()); }
+
+    // As the visitors' opinions see the firm.
+    uint16_t firm_id() const override { return id; }
+    void report_opinion(uint16_t opinion_id, int criticism) override;
+    void withdraw_opinion(uint16_t opinion_id) override;
+    // Whether the zoo may use a subspecies, cure, education topic, goods type or item: 101 free.
+    int research_progress(int kind, int index) const override;
+
+    // Completed research: refused (0) past 20 notices or for a slot that is not a manager's completed one;
+    // otherwise the new notice count.
+    int add_research_notice(uint16_t unit, uint16_t slot, uint8_t flag);
+    // The first notice whose slot is still complete; notices that are no longer are dropped. Null when none.
+    ResearchNotice* next_research_notice();
+    // i from 1 to the notice count.
+    void remove_research_notice(int i);
+
+    // The firm's fixed record of image_size bytes. Table pointers are written as presence flags; reading
+    // allocates the tables the image names, zeroed, for the record's further pieces. A record whose id is
+    // not the slot, whose zoo or group is not in its list, or whose gate or notice count is past its room is
+    // refused, and the firm is left as it was.
+    void write_image(ByteWriter& out) const;
+    bool read_image(ByteReader& in, uint16_t slot);
+
+    uint16_t id = 0;
+    int16_t zoo_index = 0;
+    int16_t group_index = 0;
+    uint8_t unlimited_cash = 0; // account 0 stays out of the asset total
+    char name[name_size] = {};
+    uint32_t founded = 0; // day number
+    uint8_t reserved_97 = 0;
+    uint8_t new_message = 0;
+    float applicants_renewed = 0; // minutes of the day
+    float rating_cache = 0;
+    float happiness_cache = 0;
+    float reputation_cache = 0;
+    int32_t animal_count_cache = 0;
+    int32_t staff_count_cache = 0;
+    float variety_cache = 0;
+    float facility_variety_cache = 0;
+    float decor_cache = 0;
+    float hygiene_cache = 0;
+    float opinion_count_cache = 0;
+    float fee = 0;
+    float fee_rating_cache = 0;
+    float departed_satisfaction = 0;
+    uint8_t reserved_155 = 0;
+    float complaints = 0;
+    uint32_t month_word = 0; // zeroed at each month close
+    std::vector<float> advertising_budgets;
+    float advertising_spend = 0; // accrued this month, booked at the close
+    float awareness = 0;
+    uint8_t dirty_b = 0;
+    uint8_t reserved_178[4] = {};
+    float accounts[2] = {};
+    bool applicant_table = false;
+    float smoothed_satisfaction = 0;
+    int32_t departures_blended = 0;
+    ResearchNotice notices[max_notices] = {};
+    int16_t notice_count = 0;
+    std::vector<uint16_t> message_ids;
+    std::vector<uint16_t> opinion_ids;
+
+private:
+    template <class Record>
+    friend bool read_fitting_image(ByteReader& in, uint16_t slot, Record& target);
+    void load_image(ByteReader& in);
+    bool image_fits(uint16_t slot) const;
+    // Drops an opinion from the global list and from the firm.
+    void drop_opinion(Opinion* o, uint16_t opinion_id);
+};
+
+class FirmArray {
+public:
+    // A new firm for the zoo of that index: its id is its slot (freed slots first), the zoo names it as
+    // its firm and the zoo's group lists it.
+    Firm* add(int16_t zoo, const char* name);
+    // Takes the firm out of its group and its zoo, then frees it and its slot.
+    void remove(uint16_t id);
+    // Frees every firm, the last first.
+    void clear() { firms.clear(); }
+    Firm* get(uint32_t id) const { return firms.get(id); }
+    int32_t slot_count() const { return firms.slot_count(); }
+
+    // Each firm's step, the last first.
+    void hourly();
+    void monthly();
+    void yearly();
+
+private:
+    SlotList<Firm> firms{5};
+};
+
+extern FirmArray firm_array;

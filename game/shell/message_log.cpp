@@ -1,0 +1,33 @@
+#include "game/shell/message_log.h"
+
+#include "engine/app_globals.h"
+#include "game/shell/game_clock.h"
+#include "world/unit_side.h"
+
+MessageLog message_log;
+
+void MessageRecord::init(int message_type, uint16_t unit_id, const char* message_text, uint16_t firm_id) {
+    type = static_cast<uint16_t>(message_type);
+    unit = unit_id;
+    text = message_text ? message_text : "";
+    firm = firm_id;
+    stamp = app_game_time_ms;
+    day = game_clock.day;
+    minute = static_cast<int32_t>(game_clock.minutes);
+    uint16_t known_id = 0;
+    if (unit_id) unit_side().identify(unit_side().get(unit_id), known_id, unit_stamp);
+}
+
+uint16_t MessageLog::add(int type, uint16_t unit, const char* text, uint16_t firm) {
+    auto* record = new MessageRecord;
+    const uint32_t id = records.add(record);
+    if (id > UINT16_MAX) {
+        records.remove(id);
+        return 0;
+    }
+    record->id = static_cast<uint16_t>(id);
+    record->init(type, unit, text, firm);
+    return record->id;
+}
+
+void MessageLog::remove(uint16_t id) { records.remove(id); }

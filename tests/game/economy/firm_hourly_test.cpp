@@ -1,0 +1,88 @@
+#include "data/media_res.h"
+#include "tests/game/economy/economy_fixture.h"
+#include "tests/support/fake_units.h"
+#include "world/park/zoo.h"
+#include "world/zoo_list.h"
+
+namespace {
+
+class FirmHourly : public test::Economy {
+protected:
+    void SetUp() override {
+        test::Economy::SetUp();
+        media_res.entries.reset(2);
+        media_res.entries.get(1)->value = 100.0f;
+        media_res.entries.get(2)->value = 300.0f;
+        media_res.count = 2;
+        firm_constants.advertising_gain = 2.0f;
+        firm_constants.advertising_decay = 0.5f;
+    }
+    void TearDown() override {
+        test::Economy::TearDown();
+        media_res.deinit();
+        zoo_list.clear();
+    }
+    // Budgets of 100 on each medium: half the reference sum, an hour costing 200 / 24.
+    Firm& advertiser(float cash) {
+        Firm& f = firm_in_group(cash);
+        *f.advertising_budget(1) = 100.0f;
+        *f.advertising_budget(2) = 100.0f;
+        return f;
+    }
+};
+
+TEST_F(FirmHourly, APaidHourRaisesAwarenessAndAccruesItsCostWithoutMovingMoney) {
+    Firm& firm = advertiser(10000.0f);
+    EXPECT_EQ(firm.advertising_budget(3), nullptr);
+    firm.hourly();
+    EXPECT_FLOAT_EQ(firm.awareness, 0.5f * 2.0f - 0.5f);
+    EXPECT_FLOAT_EQ(firm.advertising_spend, 200.0f / 24.0f);
+    EXPECT_FLOAT_EQ(group_of(firm).cash(), 10000.0f);
+    firm.awareness = 49.9f;
+    firm.hourly();
+    EXPECT_FLOAT_EQ(firm.awareness, 50.0f) << "capped at the budget share x 100";
+}
+
+TEST_F(FirmHourly, AnHourTheGroupCannotPayOnlyDecays) {
+    Firm& firm = advertiser(8.0f);
+    firm.awareness = 10.0f;
+    firm.hourly();
+    EXPECT_FLOAT_EQ(firm.awareness, 9.5f);
+    EXPECT_FLOAT_EQ(firm.advertising_spend, 0.0f);
+    firm.awareness = 0.2f;
+    firm.hourly();
+    EXPECT_FLOAT_EQ(firm.awareness, 0.0f) << "never below 0";
+}
+
+TEST_F(FirmHourly, SatisfactionMovesTowardsTheWeightedVisitorsAndDeparted) {
+    firm_constants.departed_weight = 0.5f;
+    firm_constants.satisfaction_tendency = 0.25f;
+    group_array.add(1000.0f);
+    Zoo* zoo = zoo_list.add(nullptr, 1, 8, 8);
+    ASSERT_NE(zoo, nullptr);
+    Firm& firm = *firm_array.add(1, "Park");
+    test::FakeUnits units;
+    test::InstalledUnits scope(units);
+    for (uint16_t id : {4, 5}) {
+        zoo->list(list_units).add(&id);
+        zoo->list(list_visitors).add(&id);
+        units.add(id, UnitKind::visitor).satisfaction = id == 4 ? 80.0f : 60.0f;
+    }
+    firm.departures.departed = 2;
+    firm.departed_satisfaction = 50.0f;
+    firm.hourly();
+    const float target = (2 * 50 * 0.5f + 140) / (2 * 0.5f + 2);
+    EXPECT_FLOAT_EQ(firm.satisfaction(), target * 0.25f);
+    EXPECT_FLOAT_EQ(firm.ratings[rating_satisfaction].current(), firm.satisfaction());
+    EXPECT_FLOAT_EQ(group_of(firm).ratings[rating_satisfaction].current(), firm.satisfaction());
+}
+
+TEST_F(FirmHourly, AnEmptyParkWithNobodyDepartedAimsAtZero) {
+    firm_constants.satisfaction_tendency = 0.5f;
+    Firm& firm = firm_in_group(0.0f);
+    firm.smoothed_satisfaction = 40.0f;
+    firm.hourly();
+    EXPECT_FLOAT_EQ(firm.satisfaction(), 20.0f);
+}
+
+} // namespace
