@@ -61,19 +61,6 @@ bool read_whole(const std::string& path, std::string& out) {
     return ok;
 }
 
-// Writes the bytes to a temporary file beside the target and renames it over the target; on any failure
-// the target is left as it was and the temporary file removed.
-bool write_replacing(const std::string& target, const std::string& bytes) {
-    std::string temporary = target + ".tmp";
-    int h = platform::fs_create(temporary.c_str());
-    if (h < 0) return false;
-    bool ok = platform::fs_write(h, bytes.data(), static_cast<uint32_t>(bytes.size()));
-    platform::fs_close(h);
-    if (ok) ok = platform::fs_replace(temporary.c_str(), target.c_str());
-    if (!ok) platform::fs_remove(temporary.c_str());
-    return ok;
-}
-
 // Overwrites every occurrence of `name` (from the end toward the start) with `replacement` and its
 // terminating zero, the zero only where the buffer has room for it. True when one was found.
 bool replace_all(std::string& bytes, const char* name, const char* replacement) {
@@ -213,6 +200,6 @@ void ModelSpeciesRes::create_rare_model(const RareModelRow& row) {
             if (!replace_all(bytes, row.texture, row.replacement) && row.second_texture)
                 replace_all(bytes, row.second_texture, row.replacement);
         }
-        write_replacing(target, bytes);
+        platform::fs_write_replacing(target.c_str(), bytes.data(), static_cast<uint32_t>(bytes.size()));
     }
 }

@@ -11,6 +11,10 @@ public:
     uint32_t time_to_next(uint32_t now) const;
     void frame_start(uint32_t now) { last_start = now; }
     void frame_end() {}
+    // Whether the pass that started ticks and draws: the game ticks and draws at the one rate, so every
+    // pass does both.
+    bool tick_due() const { return true; }
+    bool draw_due() const { return true; }
 
     uint32_t interval = 33;
     uint32_t last_start = 0;

@@ -3,8 +3,6 @@
 #include "platform/byte_stream.h"
 #include "platform/fs.h"
 
-#include <string>
-
 int VideoSettings::load(const char* name) {
     if (!name) name = default_name;
     int h = platform::fs_open_read(name);
@@ -32,12 +30,5 @@ int VideoSettings::save(const char* name) const {
     w.u32(bits_per_pixel);
     w.u32(refresh_rate);
     w.u8(vertex_shaders);
-    std::string temporary = std::string(name) + ".tmp";
-    int h = platform::fs_create(temporary.c_str());
-    if (h < 0) return 0;
-    bool ok = platform::fs_write(h, bytes, file_size);
-    platform::fs_close(h);
-    if (ok) ok = platform::fs_replace(temporary.c_str(), name);
-    if (!ok) platform::fs_remove(temporary.c_str());
-    return ok ? 1 : 0;
+    return platform::fs_write_replacing(name, bytes, file_size) ? 1 : 0;
 }

@@ -317,6 +317,17 @@ bool fs_replace(const char* from_game_path, const char* to_game_path) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
+bool fs_write_replacing(const char* game_path, const void* bytes, uint32_t n) {
+    std::string temporary = std::string(game_path) + ".tmp";
+    int h = fs_create(temporary.c_str());
+    if (h < 0) return false;
+    bool ok = fs_write(h, bytes, n);
+    fs_close(h);
+    if (ok) ok = fs_replace(temporary.c_str(), game_path);
+    if (!ok) fs_remove(temporary.c_str());
+    return ok;
+}
+
 void fs_fail_next_reads(int n, int after) { failing_reads = FailPlan{after, n}; }
 void fs_fail_next_writes(int n, int after) { failing_writes = FailPlan{after, n}; }
 bool fs_failures_pending() { return failing_reads.count > 0 || failing_writes.count > 0; }

@@ -56,6 +56,9 @@ bool fs_make_dir(const char* game_path);
 bool fs_remove(const char* game_path);
 // Renames over an existing target in one step (the way files the game overwrites are replaced).
 bool fs_replace(const char* from_game_path, const char* to_game_path);
+// Writes the bytes to a temporary file beside the target ("<target>.tmp") and renames it over the target;
+// on any failure the target is left as it was and the temporary file removed.
+bool fs_write_replacing(const char* game_path, const void* bytes, uint32_t n);
 
 // Test hooks: after `after` more successful calls, make the next n reads or writes fail as an I/O error would.
 void fs_fail_next_reads(int n, int after = 0);

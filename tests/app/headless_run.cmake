@@ -1,6 +1,6 @@
 # Runs the game without a display in a scratch copy of the game folder, for a few frames after which it closes
 # its window as a player would: it must end cleanly and keep no display-mode choice, so that the first run on a
-# real display still asks, and print nothing on stderr that is not the game's own (no driver probing for a
+# real display still asks, write its settings back, and print nothing on stderr that is not the game's own (no driver probing for a
 # display or sound hardware).
 # cmake -DGAME_EXE=<tidewild> -DGAME_DIR=<built game folder> -DWORK_DIR=<scratch folder> [-DDEVICE=gl]
 #       [-DSTART_DIR=<folder>] -P headless_run.cmake
@@ -8,7 +8,7 @@
 # and names the game folder in TW_GAME_DIR.
 file(REMOVE_RECURSE ${WORK_DIR})
 file(COPY ${GAME_DIR}/ DESTINATION ${WORK_DIR})
-file(REMOVE ${WORK_DIR}/VIDEO.DAT)
+file(REMOVE ${WORK_DIR}/VIDEO.DAT ${WORK_DIR}/CONFIG.DAT)
 set(run_env SDL_VIDEODRIVER=offscreen TW_HEADLESS=1 TW_FRAMES=3)
 if(DEVICE)
   list(APPEND run_env TW_DEVICE=${DEVICE})
@@ -30,6 +30,14 @@ if(NOT err STREQUAL "")
 endif()
 if(NOT out MATCHES "showed 3 cleared frames")
   message(FATAL_ERROR "The headless run did not show its frames:\n${out}")
+endif()
+# The settings, defaults on a first run, are written back when the game closes.
+set(config_size 0)
+if(EXISTS ${WORK_DIR}/CONFIG.DAT)
+  file(SIZE ${WORK_DIR}/CONFIG.DAT config_size)
+endif()
+if(NOT config_size EQUAL 95)
+  message(FATAL_ERROR "The headless run left no 95-byte CONFIG.DAT")
 endif()
 if(EXISTS ${WORK_DIR}/VIDEO.DAT)
   message(FATAL_ERROR "The headless run wrote VIDEO.DAT")

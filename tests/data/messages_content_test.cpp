@@ -76,10 +76,12 @@ TEST_F(DemoMessages, MessageTypes) {
 TEST_F(DemoMessages, MediaAndMusic) {
     EXPECT_EQ(media_res.count, 5);
     EXPECT_STREQ(media_res.get(3)->name, "Television");
-    ASSERT_EQ(music_res.count, 2);
-    EXPECT_TRUE(Misc::file_exists(music_res[1].path));
-    EXPECT_TRUE(Misc::file_exists(music_res[2].path));
+    ASSERT_EQ(music_res.count, 4);
+    for (int i = 1; i <= music_res.count; ++i) EXPECT_TRUE(Misc::file_exists(music_res[i].path)) << i;
     EXPECT_EQ(music_res.pick(theme_main_menu, 0, 0), 1);
+    // The won scenario's fanfare and the lost one's theme belong to no scenario.
+    EXPECT_EQ(music_res.pick(theme_win, 0, 0), 3);
+    EXPECT_EQ(music_res.pick(theme_lose, 0, 0), 4);
     // The background track is bound to the first two scenarios holding the park slot "Harbour Park".
     ASSERT_EQ(scenario_res.count(), 3);
     EXPECT_EQ(music_res[2].scenarios[0], 1);

@@ -1,6 +1,7 @@
 // The engine folder's globals between tests (the driver is global_state.cpp).
 #include "tests/support/global_state_rows.h"
 
+#include "engine/ambient_player.h"
 #include "engine/animation_names.h"
 #include "engine/app_globals.h"
 #include "engine/audio_system.h"
@@ -8,6 +9,7 @@
 #include "engine/display_preset.h"
 #include "engine/dyn_array.h"
 #include "engine/error_reporter.h"
+#include "engine/frame_profiler.h"
 #include "engine/frame_timer.h"
 #include "engine/game_text.h"
 #include "engine/input.h"
@@ -84,10 +86,17 @@ std::vector<GlobalRow> engine_globals() {
         {"audio system", [] { audio_system.shutdown(); }, nullptr},
         {"sound table", [] { sound_res.deinit(); }, nullptr},
         {"music player", [] { music_player.deinit(); }, nullptr},
+        {"ambient player", [] { ambient_player.deinit(); }, nullptr},
         {"sound manager", [] { sound_man.deinit(); }, nullptr},
         {"input", [] { input.deinit(); }, nullptr},
         {"video writer", [] { video_writer.deinit(); }, nullptr},
         {"frame timer", [] { frame_timer = FrameTimer(); }, nullptr},
+        {"frame profiler",
+         [] {
+             frame_profiler.stop();
+             frame_profiler.count = frame_profiler.longest = 0;
+         },
+         nullptr},
         {"display preset", [] { use_display_preset(1); }, nullptr},
         {"resource sets", [] { resource_set_list.deinit(); },
          [] { return when(resource_set_list.initialised || resource_set_list.set_open, "left open"); }},

@@ -1,6 +1,11 @@
 // The game folder's globals between tests (the driver is global_state.cpp).
 #include "tests/support/global_state_rows.h"
 
+#include "engine/input.h"
+#include "game/app/config_record.h"
+#include "game/app/game_app.h"
+#include "game/app/music_selection.h"
+#include "game/app/start_up.h"
 #include "game/economy/economy_constants.h"
 #include "game/economy/firm.h"
 #include "game/economy/group.h"
@@ -8,11 +13,50 @@
 #include "game/shell/message_log.h"
 #include "game/zoomap/zoo_file_array.h"
 #include "game/zoomap/zoo_name_res.h"
+#include "render3d/surface.h"
 
 namespace test {
 
+const void* program_window() { return &game_app; }
+
 std::vector<GlobalRow> game_globals() {
     return {
+        {"application",
+         [] {
+             GameApp& a = game_app;
+             a.tick_count = a.frame_count = a.real_time = a.elapsed = a.game_time = a.game_elapsed = 0;
+             a.video_capture_available = 0;
+             a.mode = a.previous_mode = a.requested_mode = 0;
+             a.speed = a.kept_speed = a.speed_before_fast = 0;
+             a.running = a.cursor_was_visible = 0;
+             a.fast_since = a.kept_fast_since = 0;
+             a.music_folder[0] = 0;
+             a.last_pass = 0;
+             a.last_pass_counter = 0;
+             a.frame_limit = 0;
+             a.clock = nullptr;
+             a.music = nullptr;
+             a.active = a.paused = a.closing = a.redraw = 0;
+         },
+         [] {
+             return when(game_app.initialised || game_app.window_handle || game_app.music || game_app.clock,
+                         "left initialised or with a fake clock or music");
+         }},
+        {"main loop state",
+         [] {
+             draw_next_pass = 0;
+             video_recording = video_frame_number = video_last_frame_ms = 0;
+             capture_surface.deinit();
+         },
+         [] { return when(capture_surface.surface != nullptr, "capture surface left made"); }},
+        {"music selection", [] { music_selection = MusicSelectionState(); }, nullptr},
+        {"settings",
+         [] {
+             config = ConfigRecord();
+             input.mouse_speed = 1.0f;
+         },
+         nullptr},
+        {"second random generator", [] { second_misc = Misc(); }, nullptr},
         {"zoo map list", [] { zoo_file_array.clear(); },
          [] { return when(zoo_file_array.count() != 0, "maps left in the list"); }},
         {"firms", [] { firm_array.clear(); },

@@ -77,7 +77,11 @@ std::vector<GlobalRow> render3d_globals() {
          [] { return when(actor_list.live_count() != 0, "actors left in the list"); }},
         {"render-order run pools", nullptr,
          [] { return when(RenderOrder::pool_users() != 0, "render orders left registered"); }},
-        {"3D window", nullptr, [] { return when(Window3D::instance() != nullptr, "left existing"); }},
+        {"3D window", nullptr,
+         [] {
+             const Window3D* w = Window3D::instance();
+             return when(w != nullptr && w != program_window(), "left existing");
+         }},
     };
 }
 

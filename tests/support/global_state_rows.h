@@ -19,6 +19,8 @@ inline std::string when(bool changed, const char* what) { return changed ? what 
 // The start state that depends on the run, remembered once before any test.
 const std::string& start_game_folder();
 const std::string& start_locale_name();
+// The program's own 3D window, which lives for the whole run (the application's): no test leaves another.
+const void* program_window();
 
 std::vector<GlobalRow> platform_globals();
 std::vector<GlobalRow> engine_globals();

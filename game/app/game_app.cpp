@@ -1,0 +1,168 @@
+#include "game/app/game_app.h"
+
+#include "data/particle_emitter_res.h"
+#include "engine/ambient_player.h"
+#include "engine/app_globals.h"
+#include "engine/audio_system.h"
+#include "engine/game_text.h"
+#include "engine/input.h"
+#include "engine/misc.h"
+#include "engine/music_player.h"
+#include "engine/resource_set_list.h"
+#include "engine/sound_man.h"
+#include "engine/text_encoding.h"
+#include "engine/text_reader.h"
+#include "engine/video_writer.h"
+#include "game/app/config_record.h"
+#include "game/app/game_shell_side.h"
+#include "gx2d/game_fonts.h"
+#include "gx2d/help_text.h"
+#include "gx2d/sprite_set.h"
+#include "platform/audio.h"
+#include "platform/dialog.h"
+#include "render3d/bone_name_res.h"
+#include "render3d/lens_flare.h"
+#include "render3d/surface.h"
+#include "units/units_install.h"
+#include "world/routes/path_finder.h"
+#include "world/world_install.h"
+
+#include <cstring>
+
+GameApp game_app;
+
+namespace {
+
+// RESOURCE\CODEPAGE.RES: the locale name, the code page, the encoding mode and, unless the file ends
+// after three lines, the lead-byte ranges. Without the file the default encoding stays.
+void read_code_page() {
+    if (!Misc::file_exists("RESOURCE\\CODEPAGE.RES")) return;
+    TextReader reader;
+    reader.open("RESOURCE\\CODEPAGE.RES");
+    char locale_name[81] = {}, number[81] = {}, ranges[121] = {};
+    reader.read_line(locale_name, 80);
+    reader.read_line(number, 80);
+    uint32_t code_page = uint32_t(parse_double(number));
+    reader.read_line(number, 80);
+    uint32_t mode = uint32_t(parse_double(number));
+    if (!reader.at_end()) reader.read_line(ranges, 120);
+    reader.close();
+    set_code_page(locale_name, code_page, mode, ranges);
+}
+
+} // namespace
+
+void GameApp::InputPoll::poll_input() { game_app.poll_input(); }
+
+GameApp::~GameApp() { deinit(); }
+
+int GameApp::init(void* instance) {
+    if (!create(instance, "Tidewild")) return 0;
+    if (!init_resources()) return 0;
+    std::strcpy(music_folder, "MUSIC\\");
+    speed = kept_speed = 1.0f;
+    running = 1;
+    video_capture_available = app_windows_media;
+    app_initialised = 1;
+    return 1;
+}
+
+int GameApp::create_window() {
+    if (!Window3D::create_window()) return 0;
+    // The new window is the active one from the start.
+    active = 1;
+    return 1;
+}
+
+int GameApp::init_resources() {
+    resources = true;
+    // What the folders below ask of the folders above, bottom up; long route searches poll the input.
+    install_game_app_side(&input_poll);
+    install_world();
+    install_units();
+    services = true;
+
+    // The players, then the sound device (silent when none opens; without a display the silent output, so
+    // nothing probes for sound hardware).
+    if (platform::dialog_headless()) platform::al_use_silent_output();
+    music_player.init();
+    ambient_player.init();
+    audio_system.init();
+    read_code_page();
+    load_game_texts();
+    make_game_fonts();
+    help_text.init();
+    resource_set_list.init();
+
+    // Held here until the game shell starts them itself: the attachment bones keep their fixed numbers
+    // ahead of every skeleton loaded later, the particle scripts are listed (each compiles on first use),
+    // the route planner's lists, the lens flares' sprites from the interface set, the sound channels.
+    bone_name_res.init(bone_name_seeds, bone_name_seed_count);
+    particle_emitter_res.init();
+    path_finder.init();
+    if (uint16_t interface_set = resource_set_list.find("INTERFAC")) {
+        resource_set_list.select(interface_set);
+        flare_sprites.load("LFLARE");
+        resource_set_list.close_set();
+    }
+    lens_flare_sprites = &flare_sprites;
+    sound_man.init();
+    return 1;
+}
+
+void GameApp::release_resources() {
+    if (!resources) return;
+    resources = false;
+    sound_man.deinit();
+    lens_flare_sprites = nullptr;
+    flare_sprites.free();
+    path_finder.deinit();
+    particle_emitter_res.deinit();
+    bone_name_res.deinit();
+
+    audio_system.shutdown();
+    ambient_player.deinit();
+    music_player.deinit();
+    resource_set_list.deinit();
+    help_text.deinit();
+    free_game_fonts();
+    free_game_texts();
+    config.save();
+}
+
+void GameApp::stop_video_capture() {
+    if (!video_recording) return;
+    capture_surface.deinit();
+    video_writer.close();
+    video_recording = 0;
+}
+
+void GameApp::uninstall_services() {
+    if (!services) return;
+    services = false;
+    uninstall_units();
+    uninstall_world();
+    install_game_app_side(nullptr);
+}
+
+void GameApp::deinit() {
+    stop_video_capture();
+    // With a window, closing it comes back here inside its destroy message.
+    if (!destroying && window_handle) {
+        close();
+        return;
+    }
+    if (initialised) {
+        closing = 1;
+        GameShellSide& game = game_shell_side();
+        game.clear_world();
+        game.deinit();
+        game.end();
+        set_mode(0);
+        release_resources();
+        app_initialised = 0;
+    }
+    // The services stay until the 3D side is down: its teardown asks them.
+    Window3D::deinit();
+    uninstall_services();
+}
