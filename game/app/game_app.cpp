@@ -15,6 +15,7 @@
 #include "engine/video_writer.h"
 #include "game/app/config_record.h"
 #include "game/app/game_shell_side.h"
+#include "game/economy/economy_install.h"
 #include "gx2d/game_fonts.h"
 #include "gx2d/help_text.h"
 #include "gx2d/sprite_set.h"
@@ -80,6 +81,7 @@ int GameApp::init_resources() {
     install_game_app_side(&input_poll);
     install_world();
     install_units();
+    install_economy();
     services = true;
 
     // The players, then the sound device (silent when none opens; without a display the silent output, so
@@ -140,6 +142,7 @@ void GameApp::stop_video_capture() {
 void GameApp::uninstall_services() {
     if (!services) return;
     services = false;
+    uninstall_economy();
     uninstall_units();
     uninstall_world();
     install_game_app_side(nullptr);

@@ -8,6 +8,7 @@
 #include "game/app/game_shell_side.h"
 #include "game/app/panel_steps.h"
 #include "game/app/park_view_shell.h"
+#include "game/economy/group.h"
 #include "world/park/zoo.h"
 
 #include <algorithm>
@@ -69,8 +70,7 @@ const DebugKey debug_keys[] = {
     // Unlocking every subspecies' exhibit designs waits for the player profiles and the exhibit list.
     {'E', nullptr},
     {'T', [] { panel_steps().unlock_free_game_choices(); }},
-    // The cash gift waits for the group list.
-    {'C', nullptr},
+    {'C', debug_add_cash},
     // Full skills for the staff wait for the staff classes.
     {'S', nullptr},
     {'V', more_visitors},
