@@ -238,7 +238,7 @@ bool ZooMapReader::read_tanks() {
         } else {
             in.skip(static_cast<size_t>(cells));
             const int32_t before = zoo.tanks.used_count();
-            zoo.recal_all_tanks(x1, z1, x2, z2, nullptr);
+            zoo.recal_all_tanks({x1, z1, x2, z2}, nullptr);
             if (zoo.tanks.used_count() != before)
                 for (int32_t id = zoo.tanks.slot_count(); id >= 1 && !tank; --id)
                     tank = zoo.tanks.get(static_cast<uint32_t>(id));

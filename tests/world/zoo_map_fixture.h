@@ -130,8 +130,8 @@ private:
 class CostRecordingView : public ParkViewSide {
 public:
     explicit CostRecordingView(std::vector<ShownCost>& costs) : costs(costs) {}
-    void show_cost(int x1, int z1, int x2, int z2, float amount, CostColour colour) override {
-        costs.push_back({x1, z1, x2, z2, amount, colour});
+    void show_cost(CellRect area, float amount, CostColour colour) override {
+        costs.push_back({area.x1, area.z1, area.x2, area.z2, amount, colour});
     }
 
 private:
@@ -145,7 +145,7 @@ protected:
         cage_view_settings = CageViewSettings{true, 2, 64.0f, 64.0f, 32.0f, 32.0f};
         ASSERT_EQ(zoo.zoo_id, 1); // in the zoo list, where its tanks find it
         zoo.firm_id = 1;
-        zoo.recal_is_unit_passable(0, 0, zoo.width - 1, zoo.depth - 1);
+        zoo.recal_is_unit_passable({0, 0, zoo.width - 1, zoo.depth - 1});
     }
     void TearDown() override {
         zoo_list.clear();

@@ -22,7 +22,7 @@ float end_height(const Zoo& zoo, float corner, int outside_x, int outside_z, int
                  uint16_t tank) {
     const ZooCell* tested = zoo.cell(tested_x, tested_z);
     if (!tested || tested->tank_id() == tank) return corner;
-    return zoo.avg_corner_height(outside_x, outside_z, outside_x, outside_z);
+    return zoo.avg_corner_height({outside_x, outside_z, outside_x, outside_z});
 }
 } // namespace
 
@@ -81,7 +81,7 @@ void TankItem::reseat() {
             if (orientation == 4 || orientation == 6) slope = -slope;
             set_tilt(slope);
         } else {
-            z = zz->avg_corner_height(x, y, x, y);
+            z = zz->avg_corner_height({x, y, x, y});
         }
     }
     if (z != before && zz) zz->reset_fence_mesh();

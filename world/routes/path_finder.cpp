@@ -131,7 +131,7 @@ bool PathFinder::test_not_blocked(int x, int z, const Unit* unit) const {
     case path_mode::class_marine: {
         if (c.water_kind() != water_pool) return false;
         if (!unit) return true;
-        float water = Zoo::level_to_height(c.water_level()) - zoo->min_corner_height(x, z, x, z);
+        float water = Zoo::level_to_height(c.water_level()) - zoo->min_corner_height({x, z, x, z});
         return water > static_cast<float>(body_limit(unit));
     }
     default: return true;
@@ -433,7 +433,7 @@ uint8_t PathFinder::find_path(Zoo& z, int32_t fx, int32_t fz, int32_t tx, int32_
     if (!z.cell(fx, fz) || !z.cell(fx + width - 1, fz + depth - 1)) return 0;
 
     int fx2 = fx + width - 1, fz2 = fz + depth - 1;
-    if (lift_own_footprint) z.flag_unit_cells(fx, fz, fx2, fz2, 0, 0);
+    if (lift_own_footprint) z.flag_unit_cells({fx, fz, fx2, fz2}, 0, 0);
 
     int saved = 0;
     bool refused = false;
@@ -459,7 +459,7 @@ uint8_t PathFinder::find_path(Zoo& z, int32_t fx, int32_t fz, int32_t tx, int32_
 
     uint8_t found = refused ? 0 : search(budget, reach, heading, unit);
 
-    if (lift_own_footprint) z.flag_unit_cells(fx, fz, fx2, fz2, 1, 0);
+    if (lift_own_footprint) z.flag_unit_cells({fx, fz, fx2, fz2}, 1, 0);
     if (saved) {
         int k = 0;
         for (int cz = target_z1; cz <= target_z2; ++cz)

@@ -49,7 +49,7 @@ struct RunEconomy : EconomySide {
 
 // The park's one visitor, and animals standing in a tank cut when a case says so.
 struct RunUnits : test::FakeUnits {
-    bool animals_in_rect(const Zoo&, int, int, int, int, float, uint16_t, uint16_t, const Unit*) override {
+    bool animals_in_rect(const Zoo&, CellRect, float, uint16_t, uint16_t, const Unit*) override {
         return animal_in_the_way;
     }
     bool animal_in_the_way = false;
@@ -103,7 +103,7 @@ public:
             for (int z = z1; z <= z2; ++z) zoo.cell(x, z)->set_tank_id(t->id);
         return t;
     }
-    void block(int x1, int z1, int x2, int z2) { zoo.set_cell_kind(x1, z1, x2, z2, cell_blocked); }
+    void block(int x1, int z1, int x2, int z2) { zoo.set_cell_kind({x1, z1, x2, z2}, cell_blocked); }
     void raise(int x, int z, float height) { zoo.corner(x, z)->height = height; }
 
     bool run(int xa, int za, int xb, int zb, int shape, bool money) {
@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"OutlineOverAnOldFence",
                  [](ItemRuns& t) {
                      t.block(10, 10, 14, 10);
-                     t.zoo.set_fence_flag(10, 10, 14, 10, 1);
+                     t.zoo.set_fence_flag({10, 10, 14, 10}, 1);
                      return t.run(10, 10, 14, 14, 1, false);
                  },
                  true, 0},

@@ -53,11 +53,9 @@ struct PlacementView : ParkViewSide {
         n = tutorial_number;
         s = tutorial_step;
     }
-    bool tutorial_target(int which, int& x1, int& z1, int& x2, int& z2) override {
-        x1 = which == 1 ? 100 : 10;
-        z1 = which == 1 ? 100 : 10;
-        x2 = x1 + 9;
-        z2 = z1 + 9;
+    bool tutorial_target(int which, CellRect& area) override {
+        const int corner = which == 1 ? 100 : 10;
+        area = CellRect::sized(corner, corner, 10, 10);
         return true;
     }
     bool placement_switch() override { return placement_switch_on; }
@@ -135,8 +133,8 @@ public:
         if (info.group_count > 0) zoo.list(list_animal_use_items).add(&id);
         for (int bz = it->y & ~7; bz <= it->y2; bz += 8)
             for (int bx = it->x & ~7; bx <= it->x2; bx += 8) zoo.block_at(bx, bz)->add(it);
-        zoo.set_cell_kind(it->x, it->y, it->x2, it->y2, kind);
-        if (info.item_class == item_class_fence) zoo.set_fence_flag(it->x, it->y, it->x2, it->y2, 1);
+        zoo.set_cell_kind({it->x, it->y, it->x2, it->y2}, kind);
+        if (info.item_class == item_class_fence) zoo.set_fence_flag({it->x, it->y, it->x2, it->y2}, 1);
         return it;
     }
 
@@ -271,8 +269,8 @@ TEST_F(ZooPlacement, MovingOntoItsOwnPlace) {
 
 // Units whose animals stand in cage 3 in any rectangle from x 30.
 struct CagedAnimals : test::FakeUnits {
-    bool animals_in_rect(const Zoo&, int x1, int, int, int, float, uint16_t, uint16_t cage, const Unit*) override {
-        return x1 == 30 && cage == 3;
+    bool animals_in_rect(const Zoo&, CellRect area, float, uint16_t, uint16_t cage, const Unit*) override {
+        return area.x1 == 30 && cage == 3;
     }
 };
 

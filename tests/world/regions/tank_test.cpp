@@ -104,7 +104,9 @@ struct AnimalRow {
 
 // The park view's drawing: records the rebuilt water and gives the panes' actors and a colour per dirt level.
 struct TankDrawing : ParkDrawingSide {
-    void update_water(Zoo&, int x1, int z1, int x2, int z2, int) override { water_updates.push_back({x1, z1, x2, z2}); }
+    void update_water(Zoo&, CellRect area, int) override {
+        water_updates.emplace_back(area.x1, area.z1, area.x2, area.z2);
+    }
     Actor* water_surface_actor(Zoo&, uint32_t id) override {
         auto f = actors.find(id);
         return f == actors.end() ? nullptr : f->second.get();
@@ -425,7 +427,7 @@ TEST_F(TankTest, WaterQueriesReadTheFirstTankCell) {
     t->min_height = 0; // the surface lies below the floor
     t->depths(mean, depth);
     EXPECT_FLOAT_EQ(depth, 100.0f);
-    zoo->set_water_kind(3, 3, 6, 6, water_none, 0, zoo_no_water_level);
+    zoo->set_water_kind({3, 3, 6, 6}, water_none, 0, zoo_no_water_level);
     EXPECT_EQ(t->water_level(), zoo_no_water_level);
 }
 
@@ -442,10 +444,10 @@ TEST_F(TankTest, WalledTankRaisesItsWaterAboveTheWalls) {
     for (int x = 3; x <= 10; ++x)
         for (int z = 3; z <= 10; ++z) zoo->corner(x, z)->height = -200;
     Tank* t = walled_tank(2, 2, 10, 10);
-    zoo->set_wall_footprint_flag(2, 2, 10, 2, 1);
-    zoo->set_wall_footprint_flag(2, 10, 10, 10, 1);
-    zoo->set_wall_footprint_flag(2, 2, 2, 10, 1);
-    zoo->set_wall_footprint_flag(10, 2, 10, 10, 1);
+    zoo->set_wall_footprint_flag({2, 2, 10, 2}, 1);
+    zoo->set_wall_footprint_flag({2, 10, 10, 10}, 1);
+    zoo->set_wall_footprint_flag({2, 2, 2, 10}, 1);
+    zoo->set_wall_footprint_flag({10, 2, 10, 10}, 1);
     uint32_t wall = place(5, 0, 3, 2)->id;
     t->add_wall_item(wall);
     t->recal_heights();
@@ -489,8 +491,8 @@ TEST_F(TankTest, AnimalsAboveTheWaterAreLoweredToIt) {
 
 TEST_F(TankTest, MeanDepthSkipsCellsBehindTheWall) {
     Tank* t = walled_tank(2, 2, 5, 5, 960); // surface at 0
-    zoo->set_wall_footprint_flag(2, 2, 5, 2, 1);
-    zoo->set_wall_footprint_flag(2, 2, 2, 5, 1);
+    zoo->set_wall_footprint_flag({2, 2, 5, 2}, 1);
+    zoo->set_wall_footprint_flag({2, 2, 2, 5}, 1);
     zoo->corner(4, 4)->height = -40;
     // Of (3..5, 3..5) the cells whose up-left neighbour is a wall are skipped; the corners read are (x, z).
     EXPECT_EQ(t->recal_mean_depth(), 4);
@@ -499,7 +501,7 @@ TEST_F(TankTest, MeanDepthSkipsCellsBehindTheWall) {
 
 TEST_F(TankTest, MeanDepthAndFillOfNoCountedCellAreZero) {
     Tank* t = walled_tank(2, 2, 3, 3);
-    zoo->set_wall_footprint_flag(2, 2, 3, 3, 1);
+    zoo->set_wall_footprint_flag({2, 2, 3, 3}, 1);
     t->mean_depth = 5;
     EXPECT_EQ(t->recal_mean_depth(), 0);
     EXPECT_EQ(t->mean_depth, 0.0f);
@@ -715,10 +717,10 @@ TEST_F(TankTest, TerrainOfOpenCellsIsCountedByGroup) {
     terrain_res.terrains[1].terrain_class = 5;
     terrain_res.terrains[2].terrain_class = 50; // no counter of its own
     Tank* t = walled_tank(2, 2, 4, 4);
-    zoo->set_wall_footprint_flag(2, 2, 4, 2, 1);
-    zoo->set_wall_footprint_flag(2, 4, 4, 4, 1);
-    zoo->set_wall_footprint_flag(2, 2, 2, 4, 1);
-    zoo->set_wall_footprint_flag(4, 2, 4, 4, 1);
+    zoo->set_wall_footprint_flag({2, 2, 4, 2}, 1);
+    zoo->set_wall_footprint_flag({2, 4, 4, 4}, 1);
+    zoo->set_wall_footprint_flag({2, 2, 2, 4}, 1);
+    zoo->set_wall_footprint_flag({4, 2, 4, 4}, 1);
     zoo->corner(3, 3)->flags = 2;
     zoo->corner(4, 4)->flags = 3;
     t->count_terrain();
