@@ -73,7 +73,7 @@ void PathFinder::set_filter(uint16_t w, uint16_t d, int32_t m, int32_t random_fl
     }
 }
 
-Unit* PathFinder::current_unit() const { return unit_id ? unit_side().find(unit_id, unit_serial) : nullptr; }
+Unit* PathFinder::current_unit() const { return unit_ref.unit(); }
 
 // Cell tests
 
@@ -424,9 +424,7 @@ uint8_t PathFinder::find_path(Zoo& z, int32_t fx, int32_t fz, int32_t tx, int32_
     fit_visit_map(zoo_width, zoo_depth);
     begin_search();
     if (unit) {
-        unit_id = 0;
-        unit_serial = 0;
-        unit_side().identify(unit, unit_id, unit_serial);
+        unit_ref = UnitRef::of(unit);
     }
     current_unit_ptr = unit ? unit : current_unit();
     // A start off the map has no cells to stand on.

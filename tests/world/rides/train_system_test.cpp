@@ -302,7 +302,7 @@ TEST_P(TrainRiderGone, FreesItsSeat) {
     ASSERT_EQ(train.vehicle(1)->seat_unit(1), as_unit(*people[0]));
     GetParam().make_gone(*people[0]);
     EXPECT_EQ(train.vehicle(1)->seat_unit(1), nullptr);
-    EXPECT_EQ(train.vehicle(1)->seats[0].unit, 0);
+    EXPECT_EQ(train.vehicle(1)->seats[0].id, 0);
     EXPECT_EQ(train.occupied_count(), 0);
 }
 
