@@ -9,6 +9,7 @@
 #include "engine/file.h"
 #include "tests/support/fake_units.h"
 #include "tests/support/installed.h"
+#include "tests/support/park_ticks.h"
 #include "tests/support/test_env.h"
 #include "world/items/item_array.h"
 #include "world/items/item_records.h"
@@ -323,6 +324,28 @@ TEST_F(TrainStationTest, DemoConstantsLayALoopTheTrainCanRun) {
     const float seconds = ticks * 0.1f;
     EXPECT_GT(seconds, s.loop_length / train_constants.speed);
     EXPECT_LT(seconds, 2 * s.loop_length / train_constants.speed + 10);
+}
+
+// The park's own tick runs the station as one of its ground items: the train laps the demo loop and stops.
+TEST_F(TrainStationTest, ParkTicksRunTheTrainRoundItsLoop) {
+    TrainStation& s = add_station(20, 20);
+    const Item* after = &s;
+    for (auto [x, z] : {std::pair{20, 27}, {16, 30}, {12, 27}, {12, 16}, {16, 13}, {20, 16}}) {
+        TrainTrackPoint& p = add_point(x, z);
+        s.insert_point(p, after);
+        after = &p;
+    }
+    s.build_track();
+    uint32_t id = s.id;
+    zoo->list(list_ground_items).add(&id);
+    s.open();
+    ASSERT_TRUE(s.is_open());
+    s.train->start();
+    world_frame_game_ms = 100;
+    const int ticks = test::tick_until(
+        *zoo, 100000, [&] { return s.train->is_stopped(); }, "the end of the lap");
+    ASSERT_GT(ticks, 0);
+    EXPECT_GT(ticks * 0.1f, s.loop_length / train_constants.speed);
 }
 
 // Opening, boarding and the ride
