@@ -336,16 +336,16 @@ void Item::reseat() {
         const bool wet = has_water(first);
         const float water = Zoo::level_to_height(first->water_level());
         const float average = zz->avg_corner_height({x, y, x2, y2});
-        if (item_type == 31) {
+        if (item_type == item_type_floating) {
             z = wet ? water : average + elevation;
-        } else if (item_type == 207) {
+        } else if (item_type == item_type_deep_water) {
             if (wet) z = water - average < 512.0f ? water - 512.0f : average + elevation;
-        } else if (i->item_class == 43) {
+        } else if (i->item_class == item_class_water_item) {
             if (!wet || first->water_kind() != 2) return condemn();
             z = water - 64.0f;
-        } else if (item_type == 53) {
+        } else if (item_type == item_type_lake_plant) {
             z = water - 25.0f;
-        } else if (item_type == 293) {
+        } else if (item_type == item_type_tank_life) {
             if (strcasecmp(i->name, "Crabs") == 0 || strcasecmp(i->name, "Cucumbers") == 0 ||
                 strcasecmp(i->name, "Flatworm") == 0) {
                 z = low + elevation;
@@ -358,9 +358,11 @@ void Item::reseat() {
                 float h = Zoo::level_to_height(wet_cell->water_level());
                 z = h < low + 32.0f ? h - 16.0f : std::clamp(z, low + 32.0f, h);
             }
-        } else if (item_type == 302) {
+        } else if (item_type == item_type_tank_floor_item) {
             z = low + elevation;
-        } else if (item_type == 297 || item_type == 298 || item_type == 299 || item_type == 306 || item_type == 307) {
+        } else if (item_type == item_type_show_animal || item_type == item_type_show_animal2 ||
+                   item_type == item_type_show_animal3 || item_type == item_type_dolphin_ball ||
+                   item_type == item_type_seal_ball) {
             // stays where the show put it
         } else if (i->dig_list.given) {
             z = zz->max_corner_height({x, y, x2, y2}) + elevation;
@@ -371,14 +373,14 @@ void Item::reseat() {
         if (!ground_list && (z < i->min_ground_height || z > i->max_ground_height)) return condemn();
     }
 
-    if (item_type == 54 || item_type == 55) {
+    if (item_type == item_type_shore_plant || item_type == item_type_shore_plant2) {
         // A shore item: dry under itself, water within one cell around.
         int gx1 = std::max(x - 1, 0), gz1 = std::max(y - 1, 0);
         int gx2 = std::min(x2 + 1, zz->width - 1), gz2 = std::min(y2 + 1, zz->depth - 1);
         if (!(low > shore_height && zz->min_corner_height({gx1, gz1, gx2, gz2}) < shore_height)) return condemn();
-    } else if (item_type == 53) {
+    } else if (item_type == item_type_lake_plant) {
         if (!all_water_kind(*zz, {x, y, x2, y2}, 1) || !(low < shore_height)) return condemn();
-    } else if (item_type == 293 || item_type == 302) {
+    } else if (item_type == item_type_tank_life || item_type == item_type_tank_floor_item) {
         if (!all_water_kind(*zz, {x, y, x2, y2}, 2)) return condemn();
     }
 }
@@ -387,10 +389,13 @@ int16_t Item::anim_variant() {
     const ItemInfo* i = info();
     if (!i) return 0;
     switch (i->item_type) {
-    case 297: return stage_position >= 1 && stage_position <= 5 ? static_cast<int16_t>(32 + stage_position) : 0;
-    case 298: return stage_position >= 1 && stage_position <= 8 ? static_cast<int16_t>(37 + stage_position) : 0;
-    case 299: return stage_position >= 1 && stage_position <= 5 ? static_cast<int16_t>(45 + stage_position) : 0;
-    case 109: return figure_variant <= 4 ? static_cast<int16_t>(51 + figure_variant) : -1;
+    case item_type_show_animal:
+        return stage_position >= 1 && stage_position <= 5 ? static_cast<int16_t>(32 + stage_position) : 0;
+    case item_type_show_animal2:
+        return stage_position >= 1 && stage_position <= 8 ? static_cast<int16_t>(37 + stage_position) : 0;
+    case item_type_show_animal3:
+        return stage_position >= 1 && stage_position <= 5 ? static_cast<int16_t>(45 + stage_position) : 0;
+    case item_type_binoculars: return figure_variant <= 4 ? static_cast<int16_t>(51 + figure_variant) : -1;
     default: return 0;
     }
 }

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int item_type_path_piece = 190;
-
 // An item kind that adds nothing to the item record still writes its (empty) piece.
 int write_empty(File& file) {
     uint8_t none = 0;

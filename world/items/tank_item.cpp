@@ -6,8 +6,6 @@
 #include "world/park/zoo.h"
 
 namespace {
-constexpr int item_type_water_level = 195;
-constexpr int item_type_water_level2 = 296;
 constexpr float below_surface = 80.0f;
 
 // Corner heights are whole units here.
@@ -44,7 +42,7 @@ void TankItem::reseat() {
     } else {
         const int type = record->item_type;
         const bool axis = orientation == 0 || orientation == 2 || orientation == 4 || orientation == 6;
-        if (type == item_type_water_level || type == item_type_water_level2) {
+        if (type == item_type_water_level_piece || type == item_type_water_level_piece2) {
             if (const ZooCell* c = zz->cell(x, y))
                 z = static_cast<float>(c->water_level()) - static_cast<float>(zoo_level_offset) - below_surface;
         } else if ((type == item_type_tank_wall || type == item_type_tank_wall2) && axis) {

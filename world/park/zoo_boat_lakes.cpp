@@ -74,8 +74,7 @@ bool Zoo::can_place_dock(const ItemInfo& info, int orientation, int x, int z, bo
     for (int32_t k = 1; k <= item_count(1); ++k) {
         const Item* other = item(k, 1);
         const ItemInfo* oi = other ? other->info() : nullptr;
-        if (oi && oi->item_type == BoatLake::dock_item_type && other->overlaps({x, z, x2, z2}))
-            return refuse(msg_dock_on_dock);
+        if (oi && oi->item_type == item_type_pier && other->overlaps({x, z, x2, z2})) return refuse(msg_dock_on_dock);
     }
     const BoatLake* owner = nullptr;
     const BoatRouteTile* beside = nullptr;
@@ -139,7 +138,6 @@ Item* Zoo::add_boat_lake_dock(int16_t info, uint8_t orientation, int x, int z, b
 void Zoo::delete_item(Item* item, bool fade) {
     if (!item) return;
     const ItemInfo* info = item->info();
-    if (info && info->item_type == BoatLake::dock_item_type)
-        each_lake(*this, [&](BoatLake& lake) { lake.remove_dock(*item); });
+    if (info && info->item_type == item_type_pier) each_lake(*this, [&](BoatLake& lake) { lake.remove_dock(*item); });
     remove_item(item, true, false, fade);
 }

@@ -42,12 +42,6 @@ std::unordered_map<uint32_t, ItemMapParts>& parts_table() {
 constexpr CostColour cost_red{255, 0, 0, 255};
 constexpr CostColour cost_green{0, 255, 0, 255};
 
-constexpr int item_type_entrance = 56;
-constexpr int item_type_gate = 57;
-constexpr int item_type_exhibit_marker = 52;
-constexpr int item_type_tank_floor_piece = 244;
-constexpr int item_class_flagged_37 = item_class_arch;
-
 struct ShowPart {
     const char* name;
     uint16_t item_type;
@@ -100,7 +94,7 @@ bool is_long_arch(const char* name) {
 void mark_firm_state(ZooFirm* firm, const ItemType* type, int item_type) {
     if (!firm) return;
     if (type && (type->flags & item_type_facility)) firm->state |= ZooFirm::state_items_changed;
-    if (item_type == 63 || item_type == 64) firm->state |= ZooFirm::state_gates_changed;
+    if (item_type == item_type_droppings || item_type == item_type_rubbish) firm->state |= ZooFirm::state_gates_changed;
 }
 
 void remove_id(DynArray& list, uint32_t id) {
@@ -149,7 +143,7 @@ void set_footprint_flags(Zoo& zoo, const Item& item, const ItemInfo& info, int v
     if (info.item_class == item_class_tank && info.item_type != item_type_tank_stair)
         zoo.set_wall_footprint_flag({x1, z1, x2, z2}, value);
     if (info.flags & item_cage_barrier) zoo.set_cage_barrier_flag({x1, z1, x2, z2}, value);
-    if (info.item_class == item_class_flagged_37) zoo.set_class37_flag({x1, z1, x2, z2}, value);
+    if (info.item_class == item_class_arch) zoo.set_class37_flag({x1, z1, x2, z2}, value);
 }
 
 // Every footprint cell on the map carries the same non-zero tank id.
@@ -242,7 +236,7 @@ Item* Zoo::add_item(int16_t info_index, uint8_t orientation, int x, int z, bool 
 
     if (BoatLake* lake = item->as_boat_lake()) dig_boat_lake_basin(*this, *lake, w, d);
 
-    if (info->item_type == item_type_tank_floor_piece) {
+    if (info->item_type == item_type_tank_filter) {
         const ZooCell* c = cell(x, z);
         if (c && c->tank_id()) item->set_damage(0.0f);
     }
@@ -452,7 +446,8 @@ void Zoo::register_item(Item* item) {
     if (!f) return;
     if (info->item_type == item_type_entrance) f->entrance_item = id;
     // The firm keeps four gates; a fifth is not listed.
-    if (info->item_type == item_type_gate && f->gate_count < ZooFirm::max_gates) f->gate_items[f->gate_count++] = id;
+    if (info->item_type == item_type_entrance_gate && f->gate_count < ZooFirm::max_gates)
+        f->gate_items[f->gate_count++] = id;
 }
 
 void Zoo::unregister_item(Item* item) {
@@ -467,7 +462,7 @@ void Zoo::unregister_item(Item* item) {
     ZooFirm* f = firm();
     if (!f) return;
     if (info->item_type == item_type_entrance && f->entrance_item == id) f->entrance_item = 0;
-    if (info->item_type == item_type_gate) {
+    if (info->item_type == item_type_entrance_gate) {
         int n = std::min<int>(f->gate_count, ZooFirm::max_gates);
         for (int k = 0; k < n; ++k)
             if (f->gate_items[k] == id) {

@@ -43,14 +43,6 @@ constexpr int needs_water = 153;
 constexpr int stair_not_on_tank = 154;
 } // namespace msg
 
-constexpr int item_class_open_feeder = 15;
-constexpr int item_class_water_item = 43;
-constexpr int item_type_exhibit_marker = 52;
-constexpr int item_type_boat_lake = 93;
-constexpr int item_type_dock = 94;
-constexpr int item_type_water_free = 87;
-constexpr int item_type_water_show = 172;
-constexpr int item_type_deep_water = 207;
 constexpr float deep_water = 256.0f;
 constexpr float water_item_depth = 100.0f;
 constexpr int boat_route_tile = 8;
@@ -165,9 +157,9 @@ struct PointCheck {
 };
 
 int group_limit(const ItemInfo& info, bool water_items_too) {
-    bool all = info.item_class == item_class_open_feeder ||
-               (water_items_too && info.item_class == item_class_water_item) || info.item_type == 184 ||
-               info.item_type == 186 || info.item_type == 22 || info.item_type == 288;
+    bool all = info.item_class == item_class_feeder || (water_items_too && info.item_class == item_class_water_item) ||
+               info.item_type == item_type_feeding_station || info.item_type == item_type_group_use_a ||
+               info.item_type == item_type_browse_plant || info.item_type == item_type_group_use_b;
     return all ? std::max<int>(info.group_count, 1) : 1;
 }
 
@@ -195,7 +187,7 @@ bool Zoo::can_place_item(const ItemInfo& info, int orientation, int x, int z, bo
     if (charge && info.price > 0 && !cash_covers(*this, info.price)) return refuse(msg::no_cash);
 
     // 5. Docks have their own test.
-    if (info.item_type == item_type_dock) return can_place_dock(info, orientation, x, z, charge);
+    if (info.item_type == item_type_pier) return can_place_dock(info, orientation, x, z, charge);
 
     // 6. Tank pieces on something other than free ground: only on a tank wall's footprint.
     if (info.item_class == item_class_tank && info.item_type != item_type_tank_stair &&

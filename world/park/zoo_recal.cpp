@@ -57,7 +57,9 @@ void Zoo::recal_everything_after_adjust_z(CellRect area, bool repopulate, bool t
                 if (!it) continue;
                 it->send_event(go_event_recalc_z, &args);
                 const ItemInfo* info = it->info();
-                if (!repopulate && info && (info->item_type == 54 || info->item_type == 55) && it->overlaps(area))
+                if (!repopulate && info &&
+                    (info->item_type == item_type_shore_plant || info->item_type == item_type_shore_plant2) &&
+                    it->overlaps(area))
                     it->item_flags |= Item::flag_condemned;
             }
         remove_flagged_items();

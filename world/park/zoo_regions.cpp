@@ -21,8 +21,6 @@
 namespace {
 
 constexpr uint16_t flood_visit = 1u << 14; // to be visited by the running fill
-constexpr int item_class_feeder = 15;
-constexpr int item_class_feeding_station = 38;
 constexpr float cage_start_min = static_cast<float>(zoo_max_height);
 constexpr float cage_start_max = static_cast<float>(zoo_min_height);
 

@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr int item_type_water_level_piece = 195;
-constexpr int item_type_water_level_piece2 = 296;
-
 // Bits 14-15 of the flags word during a rebuild: 0 never walled, 1 walled before, 2 walled by this rebuild.
 constexpr int flood_shift = 14;
 constexpr uint16_t flood_walled_before = 1;

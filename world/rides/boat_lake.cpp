@@ -222,7 +222,7 @@ void BoatLake::remove_docks_over(const BoatRouteTile& tile, ItemPartsUndo* recor
         for (int32_t k = zz->item_count(which); k >= 1; --k) {
             Item* it = zz->item(k, which);
             const ItemInfo* record_info = it ? it->info() : nullptr;
-            if (record_info && record_info->item_type == dock_item_type &&
+            if (record_info && record_info->item_type == item_type_pier &&
                 it->overlaps({tile.x, tile.z, tile.x + tile_size - 1, tile.z + tile_size - 1}))
                 found.push_back(it);
         }

@@ -18,8 +18,6 @@ class ItemPartsUndo;
 
 class BoatLake : public Item, public BoatFleetLake {
 public:
-    static constexpr int item_type = 93;
-    static constexpr int dock_item_type = 94;
     static constexpr uint8_t flag_open = 1u << 0;
     static constexpr uint8_t flag_reverse = 1u << 1; // boats sail from the end tile to the start tile
     static constexpr int message_no_dock = 42;

@@ -50,8 +50,8 @@ protected:
 TEST_F(BoatLakeContent, DemoLakeAndPierPlaceAndLinkUp) {
     EXPECT_TRUE(Misc::file_exists("MODEL\\ITEM\\BOAT_LAKE.SMO"));
     EXPECT_TRUE(Misc::file_exists("MODEL\\ITEM\\PIER.SMO"));
-    EXPECT_EQ(item_res.get_item_info(lake_entry)->item_type, BoatLake::item_type);
-    EXPECT_EQ(item_res.get_item_info(pier_entry)->item_type, BoatLake::dock_item_type);
+    EXPECT_EQ(item_res.get_item_info(lake_entry)->item_type, item_type_boat_lake);
+    EXPECT_EQ(item_res.get_item_info(pier_entry)->item_type, item_type_pier);
     EXPECT_GT(item_res.get_item_info(lake_entry)->max_inside_count, 0);
 
     {

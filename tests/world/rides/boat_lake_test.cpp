@@ -1,6 +1,7 @@
 // Boat lakes: laying and linking route tiles, the traced route and its waypoints, the channel in the
 // terrain, piers with their costs and undo, opening and closing, the name and the save record.
 #include "data/game_side.h"
+#include "data/item_codes.h"
 #include "engine/file.h"
 #include "engine/misc.h"
 #include "engine/text_encoding.h"
@@ -31,8 +32,8 @@ constexpr int tile = BoatRouteTile::size;
 class BoatLakeTest : public test::ZooMap {
 protected:
     void SetUp() override {
-        test::build_item_catalogue({{"LAKE", 60, BoatLake::item_type, 8, 8, 0, 0, 400.0f},
-                                    {"PIER", 61, BoatLake::dock_item_type, 3, 1, 0, 0, 50.0f}});
+        test::build_item_catalogue(
+            {{"LAKE", 60, item_type_boat_lake, 8, 8, 0, 0, 400.0f}, {"PIER", 61, item_type_pier, 3, 1, 0, 0, 50.0f}});
         std::strcpy(info(lake_info).display_name, "Boat Lake");
         info(lake_info).max_inside_count = 8;
         test::ZooMap::SetUp();
