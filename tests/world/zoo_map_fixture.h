@@ -6,6 +6,7 @@
 #include "engine/error_reporter.h"
 #include "platform/byte_stream.h"
 #include "tests/support/installed.h"
+#include "tests/support/item_catalogue.h"
 #include "world/economy_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
@@ -25,39 +26,6 @@
 #include <vector>
 
 namespace test {
-
-struct ItemRow {
-    const char* name;
-    uint16_t item_class;
-    uint16_t item_type;
-    int16_t width;
-    int16_t height;
-    uint8_t flags = 0; // ItemFlag bits
-    uint8_t tank_flag = 0;
-    float price = 0;
-};
-
-inline void build_item_catalogue(std::initializer_list<ItemRow> rows,
-                                 std::initializer_list<int> non_ground_types = {}) {
-    item_res.deinit();
-    item_res.types.reset(320);
-    for (int t = 1; t <= 320; ++t) item_res.types.get(t)->flags = item_type_ground;
-    for (int t : non_ground_types) item_res.types.get(t)->flags = 0;
-    item_res.items.reset(static_cast<int>(rows.size()));
-    int i = 1;
-    for (const ItemRow& r : rows) {
-        ItemInfo& info = *item_res.items.get(i++);
-        std::strncpy(info.name, r.name, sizeof info.name - 1);
-        info.item_class = r.item_class;
-        info.item_type = r.item_type;
-        info.width = r.width;
-        info.height = r.height;
-        info.flags = r.flags;
-        info.tank_flag = r.tank_flag;
-        info.price = r.price;
-        info.resale_deduction = r.price / 5;
-    }
-}
 
 // Area points of a catalogue list, in the footprint's frame.
 inline void set_cells(ItemCellList& list, std::initializer_list<std::pair<float, float>> points, float level) {

@@ -9,6 +9,7 @@
 #include "engine/file.h"
 #include "tests/support/fake_units.h"
 #include "tests/support/installed.h"
+#include "tests/support/item_catalogue.h"
 #include "tests/support/test_env.h"
 #include "tests/world/item_list_files.h"
 #include "world/economy_side.h"
@@ -73,19 +74,11 @@ void set_groups(ItemInfo& info, std::initializer_list<std::initializer_list<Inte
 }
 
 void make_catalogue() {
-    item_res.deinit();
-    item_res.types.reset(320);
-    for (int t = 1; t <= 320; ++t) item_res.get_item_type(t)->flags = item_type_ground;
-    item_res.items.reset(info_count);
-    auto set = [](int16_t i, uint16_t item_class, uint16_t type, int16_t w, int16_t h, const char* name) {
-        ItemInfo& it = *item_res.get_item_info(i);
-        it.item_class = item_class;
-        it.item_type = type;
-        it.width = w;
-        it.height = h;
+    const test::ItemCatalogueBuilder catalogue(320, info_count, item_type_ground);
+    auto set = [&](int16_t i, uint16_t item_class, uint16_t type, int16_t w, int16_t h, const char* name) {
+        ItemInfo& it = catalogue.item(i, name, item_class, type, w, h);
         it.min_ground_height = -1000.0f;
         it.max_ground_height = 1000.0f;
-        std::strcpy(it.name, name);
         return &it;
     };
     set_groups(*set(door_split, 5, 44, 1, 1, "DOOR_SPLIT"), {{pt(-1, 0, 1)}, {pt(1, 0, 1)}});

@@ -5,6 +5,7 @@
 #include "engine/text_res.h"
 #include "tests/support/fake_units.h"
 #include "tests/support/installed.h"
+#include "tests/support/item_catalogue.h"
 #include "tests/support/test_env.h"
 #include "world/economy_side.h"
 #include "world/items/item_array.h"
@@ -58,9 +59,7 @@ struct RunUnits : test::FakeUnits {
 class ItemRuns : public ::testing::Test {
 protected:
     void SetUp() override {
-        item_res.types.reset(310);
-        for (int t = 1; t <= 310; ++t) item_res.types.get(t)->flags = item_type_ground;
-        item_res.items.reset(record_count);
+        const test::ItemCatalogueBuilder catalogue(310, record_count, item_type_ground);
         define(fence_piece, "WOOD_1", item_class_fence, item_type_fence);
         define(wall_piece, "GLASS_1", item_class_tank, item_type_tank_wall);
         ASSERT_TRUE(zoo.init(nullptr, 1, 160, 160));
@@ -82,13 +81,8 @@ protected:
     }
 
     void define(Record r, const char* name, uint16_t item_class, uint16_t item_type) {
-        ItemInfo& it = *item_res.items.get(r);
-        it.set_defaults();
-        std::strcpy(it.name, name);
-        it.item_class = item_class;
-        it.item_type = item_type;
-        it.width = it.height = 1;
-        it.price = 100;
+        item_res.items.get(r)->set_defaults();
+        test::ItemCatalogueBuilder::item(r, name, item_class, item_type, 1, 1).price = 100;
     }
 
 public:

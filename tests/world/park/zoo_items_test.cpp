@@ -1,5 +1,5 @@
 // The map's item index: id lists, 8 × 8 blocks, counts and area queries, and road cells.
-#include "tests/world/catalogue_fixture.h"
+#include "tests/support/item_catalogue.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/shop_goods.h"

@@ -4,6 +4,7 @@
 #include "engine/text_res.h"
 #include "tests/support/fake_units.h"
 #include "tests/support/installed.h"
+#include "tests/support/item_catalogue.h"
 #include "tests/support/test_env.h"
 #include "world/economy_side.h"
 #include "world/items/item.h"
@@ -67,11 +68,9 @@ struct CashEconomy : EconomySide {
 class ZooPlacement : public ::testing::Test {
 protected:
     void SetUp() override {
-        item_res.types.reset(310);
-        for (int t = 1; t <= 310; ++t) item_res.types.get(t)->flags = item_type_ground;
-        item_res.types.get(30)->flags = 0; // lamps
-        item_res.types.get(53)->flags = 0; // lake plants
-        item_res.items.reset(record_count);
+        const test::ItemCatalogueBuilder catalogue(310, record_count, item_type_ground);
+        catalogue.type(30).flags = 0;                   // lamps
+        catalogue.type(item_type_lake_plant).flags = 0; // lake plants
         define(bench, "BENCH", 6, 1, 2, 2);
         define(wood_door, "WOOD_D", 5, item_type_fence_door, 1, 2);
         define(wood_fence, "WOOD_1", 5, item_type_fence, 1, 1);
@@ -110,13 +109,8 @@ protected:
 
 public:
     ItemInfo& define(Record r, const char* name, uint16_t item_class, uint16_t item_type, int16_t w, int16_t h) {
-        ItemInfo& it = *item_res.items.get(r);
-        it.set_defaults();
-        std::strcpy(it.name, name);
-        it.item_class = item_class;
-        it.item_type = item_type;
-        it.width = w;
-        it.height = h;
+        item_res.items.get(r)->set_defaults();
+        ItemInfo& it = test::ItemCatalogueBuilder::item(r, name, item_class, item_type, w, h);
         it.price = 100;
         return it;
     }

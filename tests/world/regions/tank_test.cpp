@@ -10,6 +10,7 @@
 #include "tests/support/data_fixtures.h"
 #include "tests/support/fake_units.h"
 #include "tests/support/installed.h"
+#include "tests/support/item_catalogue.h"
 #include "tests/support/test_env.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
@@ -60,21 +61,13 @@ const std::vector<Row> glass_rows = {
 };
 
 void make_catalogue(const std::vector<Row>& rows) {
-    item_res.deinit();
-    item_res.types.reset(300);
-    item_res.get_item_type(type_ground_facility)->flags = item_type_ground | item_type_facility;
-    item_res.get_item_type(type_ground)->flags = item_type_ground;
-    item_res.get_item_type(item_type_tank_filter)->flags = item_type_ground;
-    item_res.items.reset(static_cast<int>(rows.size()));
+    const test::ItemCatalogueBuilder catalogue(300, static_cast<int>(rows.size()));
+    catalogue.type(type_ground_facility).flags = item_type_ground | item_type_facility;
+    catalogue.type(type_ground).flags = item_type_ground;
+    catalogue.type(item_type_tank_filter).flags = item_type_ground;
     int i = 1;
     for (const Row& r : rows) {
-        ItemInfo& it = *item_res.get_item_info(i++);
-        std::snprintf(it.name, sizeof it.name, "%s", r.name);
-        it.item_class = r.item_class;
-        it.item_type = r.item_type;
-        it.width = r.width;
-        it.height = r.height;
-        it.price = r.price;
+        catalogue.item(i++, r.name, r.item_class, r.item_type, r.width, r.height).price = r.price;
         if (r.item_class == item_class_tank && r.item_type == item_type_tank_wall)
             item_res.widest_tank_wall = std::max(item_res.widest_tank_wall, r.width);
     }
