@@ -44,7 +44,7 @@ struct BenchUnits : AnimalSide, AnimalProfileSide, VisitorSide {
     void collect_nearby_items(Zoo& zoo, int x, int z, DynArray& list, int) override {
         DynArray found;
         found.init(sizeof(Item*), 16, 0);
-        zoo.collect_items_in_rect(found, x - 8, z - 8, x + 11, z + 11, 1);
+        zoo.collect_items_in_rect(found, {x - 8, z - 8, x + 11, z + 11}, 1);
         for (int32_t k = 1; k <= found.count; ++k) {
             Item* it;
             std::memcpy(&it, found.get(k), sizeof it);

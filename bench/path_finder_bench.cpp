@@ -32,18 +32,18 @@ void build_park(Zoo& zoo) {
                     }
                 continue;
             }
-            zoo.set_cell_kind(x1, z1, x2, z1, cell_blocked);
-            zoo.set_cell_kind(x1, z2, x2, z2, cell_blocked);
-            zoo.set_cell_kind(x1, z1, x1, z2, cell_blocked);
-            zoo.set_cell_kind(x2, z1, x2, z2, cell_blocked);
-            zoo.set_cell_kind((x1 + x2) / 2, z2, (x1 + x2) / 2 + 1, z2, cell_free); // the gate
+            zoo.set_cell_kind({x1, z1, x2, z1}, cell_blocked);
+            zoo.set_cell_kind({x1, z2, x2, z2}, cell_blocked);
+            zoo.set_cell_kind({x1, z1, x1, z2}, cell_blocked);
+            zoo.set_cell_kind({x2, z1, x2, z2}, cell_blocked);
+            zoo.set_cell_kind({(x1 + x2) / 2, z2, (x1 + x2) / 2 + 1, z2}, cell_free); // the gate
             // A few rocks inside.
-            zoo.set_cell_kind(x1 + 5, z1 + 6, x1 + 7, z1 + 8, cell_blocked);
+            zoo.set_cell_kind({x1 + 5, z1 + 6, x1 + 7, z1 + 8}, cell_blocked);
         }
     // Paths between the plots.
     for (int k = 0; k < side; k += 32) {
-        zoo.set_cell_kind(0, k, side - 1, k + 2, cell_walkable);
-        zoo.set_cell_kind(k, 0, k + 2, side - 1, cell_walkable);
+        zoo.set_cell_kind({0, k, side - 1, k + 2}, cell_walkable);
+        zoo.set_cell_kind({k, 0, k + 2, side - 1}, cell_walkable);
     }
 }
 

@@ -44,8 +44,8 @@ Zoo* build_park() {
             if ((i + j) % 5 == 0 && pools < 20) {
                 ++pools;
                 const int px = x0 + 6, pz = z0 + 6;
-                zoo->set_water_kind(px, pz, px + 5, pz + 5, water_pool, 0, 0);
-                zoo->set_water_level(px, pz, px + 5, pz + 5, zoo_default_water_level);
+                zoo->set_water_kind({px, pz, px + 5, pz + 5}, water_pool, 0, 0);
+                zoo->set_water_level({px, pz, px + 5, pz + 5}, zoo_default_water_level);
                 for (int x = px; x <= px + 6; ++x)
                     for (int z = pz; z <= pz + 6; ++z) zoo->corner(x, z)->height = -50.0f;
             }
@@ -59,7 +59,7 @@ Zoo* build_park() {
             for (int dx = 0; dx < 4; ++dx)
                 for (int dz = 0; dz < 4; ++dz) zoo->cell(x + dx, z + dz)->set_road_tile_id(id);
         }
-    zoo->recal_all_tanks(0, 0, 255, 255, nullptr);
+    zoo->recal_all_tanks({0, 0, 255, 255}, nullptr);
     zoo->recal_all_cages();
     return zoo;
 }
@@ -70,7 +70,7 @@ void region_recal_after_edit(benchmark::State& state) {
     // The edit: a brush stroke over the first pool and the ground around it.
     const int x1 = 8 + 6 - 2, z1 = 8 + 6 - 2, x2 = x1 + 10, z2 = z1 + 10;
     for (auto _ : state) {
-        zoo->recal_all_tanks(x1, z1, x2, z2, nullptr);
+        zoo->recal_all_tanks({x1, z1, x2, z2}, nullptr);
         zoo->recal_all_cages();
         benchmark::DoNotOptimize(zoo->cells);
     }

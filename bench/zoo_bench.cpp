@@ -24,8 +24,8 @@ void passability_pass(benchmark::State& state) {
     Zoo zoo;
     zoo.init(nullptr, 1, side, side);
     for (int z = 0; z < side; z += 8) {
-        zoo.set_water_kind(0, z, side - 1, z + 2, water_pool, 0, 0);
-        zoo.set_water_level(0, z, side - 1, z + 2, zoo_default_water_level);
+        zoo.set_water_kind({0, z, side - 1, z + 2}, water_pool, 0, 0);
+        zoo.set_water_level({0, z, side - 1, z + 2}, zoo_default_water_level);
     }
     model_species_res.init_records(3);
     const uint8_t kinds[3][3] = {{0, 0, 0}, {0, 1, 0}, {0, 0, 1}};

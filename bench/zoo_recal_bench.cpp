@@ -27,7 +27,7 @@ void unit_passability(benchmark::State& state) {
     zoo.init(nullptr, 1, side, side);
     rolling_ground(zoo);
     for (auto _ : state) {
-        zoo.recal_is_unit_passable(0, 0, side - 1, side - 1);
+        zoo.recal_is_unit_passable({0, 0, side - 1, side - 1});
         benchmark::DoNotOptimize(zoo.cells);
     }
     state.SetItemsProcessed(state.iterations() * side * side);
@@ -70,7 +70,7 @@ void outside_area(benchmark::State& state) {
     {
         Zoo zoo;
         zoo.init(nullptr, 1, side, side);
-        zoo.recal_is_unit_passable(0, 0, side - 1, side - 1);
+        zoo.recal_is_unit_passable({0, 0, side - 1, side - 1});
         zoo.add_item(1, 0, side / 2, side - 2, false, false);
         if (maze)
             for (int z = 8, row = 0; z < side - 4; z += 8, ++row)

@@ -3,6 +3,7 @@
 // and items (ITEM plus their sections of RESOURCE\ITEM.RES). Loaded once at start-up and read-only after
 // that; item_res owns every record. Records are addressed by 1-based index; 0 means none.
 #include "data/catalogue_table.h"
+#include "data/item_codes.h"
 #include "data/walk_graph.h"
 
 #include <cstdint>
@@ -240,24 +241,3 @@ extern ItemRes item_res;
 extern const TableColumns<ItemClass> item_class_columns;
 extern const TableColumns<ItemType> item_type_columns;
 extern const TableColumns<ItemInfo> item_info_columns;
-
-// Class and type record numbers the code relies on.
-constexpr int item_class_fence = 5;
-constexpr int item_class_sized_plant = 4;
-constexpr int item_class_foliage = 3;
-constexpr int item_class_shop = 31;
-constexpr int item_class_arch = 37; // arches and gateways: never part of a cage, they stop the outside area
-constexpr int item_class_tank = 41;
-constexpr int item_type_fence = 42;
-constexpr int item_type_fence_post = 43;
-constexpr int item_type_fence_door = 44;
-constexpr int item_type_lake_plant = 53;
-constexpr int item_type_shore_plant = 54;
-constexpr int item_type_train_station = 90;
-constexpr int item_type_face_prop = 125;
-constexpr int item_type_face_prop2 = 126;
-constexpr int item_type_tank_wall = 193;
-constexpr int item_type_tank_wall_part = 194;
-constexpr int item_type_tank_stair = 208;
-constexpr int item_type_tank_wall2 = 294;
-constexpr int item_type_tank_wall2_part = 295;

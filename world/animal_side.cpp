@@ -11,7 +11,5 @@ float AnimalSide::food_value(const UAnimal&) { return 0.0f; }
 float AnimalSide::hunger_threshold() { return 0.0f; }
 bool AnimalSide::animal_hungry(const UAnimal&) { return false; }
 void AnimalSide::mark_water_comfort(UAnimal&) {}
-bool AnimalSide::animals_in_rect(const Zoo&, int, int, int, int, float, uint16_t, uint16_t, const Unit*) {
-    return false;
-}
+bool AnimalSide::animals_in_rect(const Zoo&, CellRect, float, uint16_t, uint16_t, const Unit*) { return false; }
 void AnimalSide::region_changed(uint16_t) {}

@@ -3,6 +3,7 @@
 // stands, its tank, water and height, its hunger, and telling it of a changed region or its water's
 // hygiene. The animals install their answers; until they do, no unit is an animal.
 #include "engine/service.h"
+#include "world/cell_rect.h"
 
 #include <cstdint>
 
@@ -30,8 +31,8 @@ public:
     // Marks the animal for a water-hygiene comfort update.
     virtual void mark_water_comfort(UAnimal& animal);
     // True when an animal that this region and water depth concern stands in the rectangle.
-    virtual bool animals_in_rect(const Zoo& zoo, int x1, int z1, int x2, int z2, float depth, uint16_t tank,
-                                 uint16_t cage, const Unit* ignore);
+    virtual bool animals_in_rect(const Zoo& zoo, CellRect area, float depth, uint16_t tank, uint16_t cage,
+                                 const Unit* ignore);
     // The animal forgets its region and looks it up again.
     virtual void region_changed(uint16_t unit);
 };

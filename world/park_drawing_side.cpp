@@ -5,8 +5,8 @@
 Zoo* ParkDrawingSide::shown_zoo() { return nullptr; }
 View3D* ParkDrawingSide::main_view() { return nullptr; }
 Sector* ParkDrawingSide::terrain_sector(Zoo&, int, int) { return nullptr; }
-void ParkDrawingSide::invalidate_area(Zoo&, int, int, int, int, int, int) {}
-void ParkDrawingSide::update_water(Zoo&, int, int, int, int, int) {}
+void ParkDrawingSide::invalidate_area(Zoo&, CellRect, int, int) {}
+void ParkDrawingSide::update_water(Zoo&, CellRect, int) {}
 Actor* ParkDrawingSide::water_surface_actor(Zoo&, uint32_t) { return nullptr; }
 uint32_t ParkDrawingSide::dirt_colour(float) { return 0; }
 void ParkDrawingSide::set_water_surface_height(Zoo&, int, int, float) {}
@@ -14,7 +14,7 @@ void ParkDrawingSide::reset_fence_mesh(Zoo&) {}
 void ParkDrawingSide::reset_track_mesh(Zoo&) {}
 void ParkDrawingSide::place_item_actor(Item&) {}
 Actor* ParkDrawingSide::create_actor_for(WorldObject&) { return nullptr; }
-float ParkDrawingSide::edit_terrain_rect(Zoo&, int, int, int, int, int, int, int) { return 0.0f; }
+float ParkDrawingSide::edit_terrain_rect(Zoo&, CellRect, int, int, int) { return 0.0f; }
 bool ParkDrawingSide::take_undo(ZooUndo*, int) { return false; }
 void ParkDrawingSide::apply_shadow_detail(Light*) {}
 

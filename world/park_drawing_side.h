@@ -5,6 +5,8 @@
 // its answers at start-up; until it does no zoo is shown, nothing is drawn and no undo record is kept.
 //
 /// The slot borrows the installed object; its owner keeps it alive until it installs null again.
+#include "world/cell_rect.h"
+
 #include <cstdint>
 
 class Item;
@@ -24,9 +26,9 @@ public:
     virtual View3D* main_view();
     virtual Sector* terrain_sector(Zoo& zoo, int x, int y);
     // Redraws a cell rectangle (parts 1 geometry, 2 textures, 4 the further layer).
-    virtual void invalidate_area(Zoo& zoo, int x1, int z1, int x2, int z2, int parts, int refresh_items);
+    virtual void invalidate_area(Zoo& zoo, CellRect area, int parts, int refresh_items);
     // Rebuilds the drawn water of a cell rectangle.
-    virtual void update_water(Zoo& zoo, int x1, int z1, int x2, int z2, int force);
+    virtual void update_water(Zoo& zoo, CellRect area, int force);
     // The drawn object of one of the zoo's water surfaces (null for none), and the water colour
     // (0xAARRGGBB) for a tank's dirt level.
     virtual Actor* water_surface_actor(Zoo& zoo, uint32_t id);
@@ -41,7 +43,7 @@ public:
     // A new actor for a world object in the park's scene (cars, decor); null when none could be made.
     virtual Actor* create_actor_for(WorldObject& object);
     // The terrain drawing's edit of a cell rectangle (three further arguments); returns its cost.
-    virtual float edit_terrain_rect(Zoo& zoo, int x1, int z1, int x2, int z2, int a, int b, int c);
+    virtual float edit_terrain_rect(Zoo& zoo, CellRect area, int a, int b, int c);
     // Makes the record the view's one undo (the view owns it from then on); false when the view keeps none,
     // and the caller deletes it.
     virtual bool take_undo(ZooUndo* record, int kind);

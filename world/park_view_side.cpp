@@ -12,11 +12,11 @@ bool ParkViewSide::scenario_panel_showing() { return false; }
 bool ParkViewSide::front_end_screen_open() { return false; }
 void ParkViewSide::open_research_box(const ResearchBox&) {}
 void ParkViewSide::tutorial_state(int& number, int& step) { number = step = 0; }
-bool ParkViewSide::tutorial_target(int, int&, int&, int&, int&) { return false; }
+bool ParkViewSide::tutorial_target(int, CellRect&) { return false; }
 bool ParkViewSide::tutorial_min_tank_extent(int&, int&) { return false; }
 void ParkViewSide::show_message(int32_t) {}
 bool ParkViewSide::placement_switch() { return false; }
-void ParkViewSide::show_cost(int, int, int, int, float, CostColour) {}
+void ParkViewSide::show_cost(CellRect, float, CostColour) {}
 void ParkViewSide::item_removed_panels(uint32_t, uint16_t) {}
 void ParkViewSide::assign_exhibit() {}
 void ParkViewSide::clear_highlight_of(const Item&) {}

@@ -5,6 +5,7 @@
 // does nothing shows, no tutorial runs and the placement switch is off.
 //
 /// The slot borrows the installed object; its owner keeps it alive until it installs null again.
+#include "world/cell_rect.h"
 #include "world/economy_side.h"
 
 #include <cstdint>
@@ -38,7 +39,7 @@ public:
     // The running tutorial (number 1..6, 0 none) and its step.
     virtual void tutorial_state(int& number, int& step);
     // The tutorial's target rectangle 1 or 2; false when it has none.
-    virtual bool tutorial_target(int which, int& x1, int& z1, int& x2, int& z2);
+    virtual bool tutorial_target(int which, CellRect& area);
     // The running tutorial step's smallest tank extents (x2 - x1 and z2 - z1); false when it sets none.
     virtual bool tutorial_min_tank_extent(int& width, int& depth);
     // Shows interface text `t_inter_id` (of t_inter) on the message line (see `show_park_message`).
@@ -46,7 +47,7 @@ public:
     // The global placement switch.
     virtual bool placement_switch();
     // A floating amount over a cell rectangle.
-    virtual void show_cost(int x1, int z1, int x2, int z2, float amount, CostColour colour);
+    virtual void show_cost(CellRect area, float amount, CostColour colour);
     // Closes or refreshes the panels showing an item that goes (item detail, rename, the show panel of a
     // stage).
     virtual void item_removed_panels(uint32_t item_id, uint16_t item_type);

@@ -1,5 +1,6 @@
 #include "world/world_object.h"
 
+#include "data/item_codes.h"
 #include "data/particle_emitter_res.h"
 #include "engine/app_globals.h"
 #include "engine/config_options.h"
@@ -167,8 +168,9 @@ void WorldObject::release_model(bool fade) {
     } else if (a->kind == actor_kind_item) {
         uint16_t item_class = 0, item_type = 0;
         if (item_record(item_class, item_type)) {
-            if (!config_item_group_a && (item_type == 54 || item_type == 55)) may_fade = false;
-            if (!config_item_group_b && item_type == 53) may_fade = false;
+            if (!config_item_group_a && (item_type == item_type_shore_plant || item_type == item_type_shore_plant2))
+                may_fade = false;
+            if (!config_item_group_b && item_type == item_type_lake_plant) may_fade = false;
         }
     }
     if (a->owner_record == this) a->owner_record = nullptr;

@@ -106,9 +106,9 @@ void ZooFileRecord::finish(Zoo& zoo, const std::vector<uint32_t>& stations_to_op
         if (lake->can_open()) lake->open();
     }
     zoo.create_car_system();
-    zoo.recal_everything_after_adjust_z(0, 0, w - 1, d - 1, true, false);
+    zoo.recal_everything_after_adjust_z({0, 0, w - 1, d - 1}, true, false);
     if (version < 20) zoo.recal_is_outside_area();
-    park_drawing_side().invalidate_area(zoo, 0, 0, w - 1, d - 1, 7, 0);
+    park_drawing_side().invalidate_area(zoo, {0, 0, w - 1, d - 1}, 7, 0);
     interface_side().rebuild_staff_lists();
 }
 

@@ -22,8 +22,6 @@ using S = ZooMapSection;
 
 namespace {
 
-constexpr int item_class_food_station = 15;
-
 const char* current_wall_name(const std::string& name) {
     for (const zoo_map::ZooMapWallName& w : zoo_map::old_wall_names)
         if (name == w.old_name) return w.new_name;
@@ -95,11 +93,11 @@ bool ZooMapReader::read_items(ZooMapSection variant) {
                 texture_variant < 0 ? 0 : std::min<int>(texture_variant, info->texture_variant_count));
         if (variant != S::I1 && info->item_type == item_type_train_station) {
             if (open) open_requests.push_back(item->id);
-        } else if (variant != S::I1 && info->item_type == BoatLake::item_type) {
+        } else if (variant != S::I1 && info->item_type == item_type_boat_lake) {
             if (BoatLake* lake = item->as_boat_lake())
                 lake->flags =
                     static_cast<uint8_t>(open ? lake->flags | BoatLake::flag_open : lake->flags & ~BoatLake::flag_open);
-        } else if (info->item_class == item_class_food_station) {
+        } else if (info->item_class == item_class_feeder) {
             item->portions = static_cast<uint8_t>(food);
         }
     }
@@ -189,7 +187,7 @@ bool ZooMapReader::read_boat_lakes() {
         if (lake->route_complete) lake->trace_route();
         else lake->clear_route_flags();
         each_item(zoo, [&](Item& it) {
-            if (item_type_of(it) != BoatLake::dock_item_type) return;
+            if (item_type_of(it) != item_type_pier) return;
             for (int32_t k = lake->route_tile_count(false); k >= 1; --k)
                 if (const BoatRouteTile* t = lake->route_tile(static_cast<uint32_t>(k));
                     t && BoatLake::is_dock_place(*t, it.x, it.y)) {
@@ -238,7 +236,7 @@ bool ZooMapReader::read_tanks() {
         } else {
             in.skip(static_cast<size_t>(cells));
             const int32_t before = zoo.tanks.used_count();
-            zoo.recal_all_tanks(x1, z1, x2, z2, nullptr);
+            zoo.recal_all_tanks({x1, z1, x2, z2}, nullptr);
             if (zoo.tanks.used_count() != before)
                 for (int32_t id = zoo.tanks.slot_count(); id >= 1 && !tank; --id)
                     tank = zoo.tanks.get(static_cast<uint32_t>(id));

@@ -9,6 +9,7 @@
 #include "data/thought_bubble_res.h"
 #include "tests/data/catalogue_fixture.h"
 #include "tests/support/expression_fixtures.h"
+#include "tests/support/item_catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -64,11 +65,11 @@ protected:
         zebra->best_water_percentage = 20.6f;
         std::strcpy(species_res.get_subspecies(2)->title, "Giraffe");
         // Item types 1-3 of class 1 (plants), 4 of class 2 (toys).
-        item_res.types.reset(4);
+        const test::ItemCatalogueBuilder catalogue(4, 0);
         const char* titles[] = {"Acacia", "Baobab", "Palm", "Ball"};
         for (int i = 1; i <= 4; ++i) {
-            item_res.types.get(i)->title = titles[i - 1];
-            item_res.types.get(i)->item_class = i < 4 ? 1 : 2;
+            catalogue.type(i).title = titles[i - 1];
+            catalogue.type(i).item_class = i < 4 ? 1 : 2;
         }
         // Terrains 1 (class 1 "Grass") and 2 (class 2 "Sand").
         terrain_res.classes.reset(2);

@@ -22,13 +22,13 @@ struct TypeRow {
     int weight = 5;
 };
 
-using ItemRow = TableRow; // column name → value; missing columns take defaults
+using ItemTableRow = TableRow; // column name → value; missing columns take defaults
 
 class ItemCatalogue {
 public:
     std::map<int, std::string> classes; // record number → name
     std::vector<TypeRow> types;
-    std::vector<ItemRow> items;
+    std::vector<ItemTableRow> items;
     std::vector<tools::PackEntryData> scripts;
 
     std::vector<TableRow> class_rows() const {
@@ -82,7 +82,7 @@ public:
             {"IFSHOW", "Y"},     {"PADD", "Y"},      {"PADJUST", "Y"},  {"PDELETE", "Y"},  {"ADDWATER", "N"},
             {"ONLYWATER", "N"},  {"WALKON", "N"}};
         std::vector<TableRow> rows;
-        for (const ItemRow& item : items) {
+        for (const ItemTableRow& item : items) {
             TableRow row = defaults;
             for (const auto& [column, value] : item) row[column] = value;
             rows.push_back(row);

@@ -7,6 +7,7 @@
 
 #include "tests/data/catalogue_fixture.h"
 #include "tests/support/installed.h"
+#include "tests/support/item_catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,9 @@ constexpr int idle = 0, walk = 1, eat_eat = 19;
 class Orders : public ::testing::Test {
 protected:
     void SetUp() override {
-        item_res.types.reset(2);
-        item_res.types.get(2)->name = "FOOD";
-        item_res.items.reset(3);
-        std::strcpy(item_res.items.get(3)->name, "HAY_BALE");
+        const test::ItemCatalogueBuilder catalogue(2, 3);
+        catalogue.type(2).name = "FOOD";
+        catalogue.item(3, "HAY_BALE", 0, 0, 0, 0);
     }
     void TearDown() override {
         order_res.deinit();

@@ -17,6 +17,7 @@
 #include "render3d/texture_manager.h"
 #include "render3d/view3d.h"
 #include "tests/render3d/device_object_fixture.h"
+#include "tests/support/item_catalogue.h"
 #include "tests/support/test_env.h"
 #include "world/items/item.h"
 #include "world/nature/decor.h"
@@ -34,18 +35,9 @@ constexpr uint16_t balsam_type = 5;
 // Items: type 54 of class 1 (the first display group), class 37 (a large class: far, no shadow), a
 // "BALSAM" and a plain item of class 1. Decor types 1 (waves, kind 1) and 2 (roads, kind 4).
 void make_catalogues() {
-    item_res.deinit();
-    item_res.types.reset(60);
-    for (int t = 1; t <= 60; ++t) item_res.get_item_type(t)->index = static_cast<uint16_t>(t);
-    item_res.get_item_type(balsam_type)->name = "BALSAM";
-    item_res.items.reset(4);
-    auto set = [](int i, uint16_t item_class, uint16_t type) {
-        ItemInfo& it = *item_res.get_item_info(i);
-        it.index = static_cast<uint16_t>(i);
-        it.item_class = item_class;
-        it.item_type = type;
-        it.width = it.height = 1;
-    };
+    const test::ItemCatalogueBuilder catalogue(60, 4);
+    catalogue.type(balsam_type).name = "BALSAM";
+    auto set = [&](int i, uint16_t item_class, uint16_t type) { catalogue.item(i, "", item_class, type, 1, 1); };
     set(grouped_item, 1, 54);
     set(large_item, 37, 10);
     set(balsam_item, 1, balsam_type);

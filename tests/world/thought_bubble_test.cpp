@@ -6,6 +6,7 @@
 #include "engine/app_globals.h"
 #include "engine/file.h"
 #include "tests/support/fake_units.h"
+#include "tests/support/item_catalogue.h"
 #include "tests/support/test_env.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
@@ -96,14 +97,8 @@ TEST_F(Bubbles, OverTheActorsHead) {
 }
 
 TEST_F(Bubbles, OverTheCentreOfTheItemTheUnitIsIn) {
-    item_res.types.reset(1);
-    item_res.items.reset(1);
-    ItemInfo& info = *item_res.get_item_info(1);
-    info.index = 1;
-    info.item_type = 1;
-    info.width = 3;
-    info.height = 2;
-    std::strcpy(info.name, "HIDEOUT");
+    const test::ItemCatalogueBuilder catalogue(1, 1);
+    catalogue.item(1, "HIDEOUT", 0, 1, 3, 2);
     Item& it = *item_array.item(item_array.add(1, 1, 0, 4, 6));
     it.elevation = 5;
     test::FakeUnit& u = unit(32, 100, 200, 10);

@@ -280,8 +280,8 @@ TEST_P(WorldObjectWaterHeight, PointTakesTheWaterSurface) {
     const HeightCase& c = GetParam();
     Zoo* z = zoo_list.add(nullptr, 1, 8, 8);
     ASSERT_NE(z, nullptr);
-    z->set_water_kind(2, 2, 3, 3, water_pond, 0, 960);
-    z->set_water_level(2, 2, 3, 3, 960);
+    z->set_water_kind({2, 2, 3, 3}, water_pond, 0, 960);
+    z->set_water_level({2, 2, 3, 3}, 960);
     WorldObject o;
     ASSERT_TRUE(o.start_particle_script("WATERSPLASH", 0, 0, false));
     o.particle_place.zoo = c.zoo;
@@ -308,8 +308,8 @@ INSTANTIATE_TEST_SUITE_P(Cells, WorldObjectWaterHeight,
 TEST_F(WorldObjectParticles, AttachedWaterFollowerTakesTheSurface) {
     Zoo* z = zoo_list.add(nullptr, 1, 8, 8);
     ASSERT_NE(z, nullptr);
-    z->set_water_kind(2, 2, 3, 3, water_pond, 0, 960);
-    z->set_water_level(2, 2, 3, 3, 960);
+    z->set_water_kind({2, 2, 3, 3}, water_pond, 0, 960);
+    z->set_water_level({2, 2, 3, 3}, 960);
     particle_emitter_res.entry(particle_emitter_res.find("WATERSPLASH", false))->emitter->need_on_water = 1;
     WorldObject o;
     ASSERT_TRUE(o.start_particle_script("WATERSPLASH", 2, 0, false));

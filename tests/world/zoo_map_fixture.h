@@ -6,6 +6,7 @@
 #include "engine/error_reporter.h"
 #include "platform/byte_stream.h"
 #include "tests/support/installed.h"
+#include "tests/support/item_catalogue.h"
 #include "world/economy_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
@@ -25,39 +26,6 @@
 #include <vector>
 
 namespace test {
-
-struct ItemRow {
-    const char* name;
-    uint16_t item_class;
-    uint16_t item_type;
-    int16_t width;
-    int16_t height;
-    uint8_t flags = 0; // ItemFlag bits
-    uint8_t tank_flag = 0;
-    float price = 0;
-};
-
-inline void build_item_catalogue(std::initializer_list<ItemRow> rows,
-                                 std::initializer_list<int> non_ground_types = {}) {
-    item_res.deinit();
-    item_res.types.reset(320);
-    for (int t = 1; t <= 320; ++t) item_res.types.get(t)->flags = item_type_ground;
-    for (int t : non_ground_types) item_res.types.get(t)->flags = 0;
-    item_res.items.reset(static_cast<int>(rows.size()));
-    int i = 1;
-    for (const ItemRow& r : rows) {
-        ItemInfo& info = *item_res.items.get(i++);
-        std::strncpy(info.name, r.name, sizeof info.name - 1);
-        info.item_class = r.item_class;
-        info.item_type = r.item_type;
-        info.width = r.width;
-        info.height = r.height;
-        info.flags = r.flags;
-        info.tank_flag = r.tank_flag;
-        info.price = r.price;
-        info.resale_deduction = r.price / 5;
-    }
-}
 
 // Area points of a catalogue list, in the footprint's frame.
 inline void set_cells(ItemCellList& list, std::initializer_list<std::pair<float, float>> points, float level) {
@@ -130,8 +98,8 @@ private:
 class CostRecordingView : public ParkViewSide {
 public:
     explicit CostRecordingView(std::vector<ShownCost>& costs) : costs(costs) {}
-    void show_cost(int x1, int z1, int x2, int z2, float amount, CostColour colour) override {
-        costs.push_back({x1, z1, x2, z2, amount, colour});
+    void show_cost(CellRect area, float amount, CostColour colour) override {
+        costs.push_back({area.x1, area.z1, area.x2, area.z2, amount, colour});
     }
 
 private:
@@ -145,7 +113,7 @@ protected:
         cage_view_settings = CageViewSettings{true, 2, 64.0f, 64.0f, 32.0f, 32.0f};
         ASSERT_EQ(zoo.zoo_id, 1); // in the zoo list, where its tanks find it
         zoo.firm_id = 1;
-        zoo.recal_is_unit_passable(0, 0, zoo.width - 1, zoo.depth - 1);
+        zoo.recal_is_unit_passable({0, 0, zoo.width - 1, zoo.depth - 1});
     }
     void TearDown() override {
         zoo_list.clear();

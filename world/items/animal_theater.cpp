@@ -41,7 +41,7 @@ int AnimalTheater::set_up(uint16_t zoo_index, int16_t info_i, uint8_t orient, in
             Item* other = zz->item(k, 1);
             if (!other || other == this) continue;
             const ItemInfo* oi = other->info();
-            if (oi && oi->item_type == 92)
+            if (oi && oi->item_type == item_type_animal_theater)
                 if (AnimalTheater* t = other->as_animal_theater(); t && t->number > highest) highest = t->number;
         }
     number = static_cast<uint16_t>(highest + 1);

@@ -46,7 +46,7 @@ void Fence::reseat() {
     Zoo* zz = zoo();
     if (record && record->item_type == item_type_fence_post) {
         if (!zz) return;
-        z = zz->avg_corner_height(x, y, x2, y2);
+        z = zz->avg_corner_height({x, y, x2, y2});
         if (actor) park_drawing_side().place_item_actor(*this);
     } else {
         Item::reseat();

@@ -151,8 +151,6 @@ bool Item::is_ground_item() const {
     return t && (t->flags & item_type_ground);
 }
 
-bool Item::overlaps(int ax1, int az1, int ax2, int az2) const { return x <= ax2 && x2 >= ax1 && y <= az2 && y2 >= az1; }
-
 int32_t Item::handle_event(uint32_t event, const void* args) {
     if (event == go_event_recalc_z && args) {
         const auto& r = *static_cast<const RecalcZArgs*>(args);
@@ -312,9 +310,9 @@ constexpr float shore_height = -20.0f;
 bool has_water(const ZooCell* c) { return c && c->water_level() != zoo_no_water_level; }
 
 // Every cell of the rectangle lies on the map and has the water kind.
-bool all_water_kind(const Zoo& zoo, int x1, int z1, int x2, int z2, uint8_t kind) {
-    for (int cz = z1; cz <= z2; ++cz)
-        for (int cx = x1; cx <= x2; ++cx) {
+bool all_water_kind(const Zoo& zoo, CellRect area, uint8_t kind) {
+    for (int cz = area.z1; cz <= area.z2; ++cz)
+        for (int cx = area.x1; cx <= area.x2; ++cx) {
             const ZooCell* c = zoo.cell(cx, cz);
             if (!c || c->water_kind() != kind) return false;
         }
@@ -330,24 +328,24 @@ void Item::reseat() {
     const ZooCell* first = zz->cell(x, y);
     if (!first) return; // not on its map: nothing to stand on
     const int item_type = i->item_type;
-    const float low = zz->min_corner_height(x, y, x2, y2);
+    const float low = zz->min_corner_height({x, y, x2, y2});
 
     if (as_boat_lake()) {
         z = 0.0f;
     } else {
         const bool wet = has_water(first);
         const float water = Zoo::level_to_height(first->water_level());
-        const float average = zz->avg_corner_height(x, y, x2, y2);
-        if (item_type == 31) {
+        const float average = zz->avg_corner_height({x, y, x2, y2});
+        if (item_type == item_type_floating) {
             z = wet ? water : average + elevation;
-        } else if (item_type == 207) {
+        } else if (item_type == item_type_deep_water) {
             if (wet) z = water - average < 512.0f ? water - 512.0f : average + elevation;
-        } else if (i->item_class == 43) {
+        } else if (i->item_class == item_class_water_item) {
             if (!wet || first->water_kind() != 2) return condemn();
             z = water - 64.0f;
-        } else if (item_type == 53) {
+        } else if (item_type == item_type_lake_plant) {
             z = water - 25.0f;
-        } else if (item_type == 293) {
+        } else if (item_type == item_type_tank_life) {
             if (strcasecmp(i->name, "Crabs") == 0 || strcasecmp(i->name, "Cucumbers") == 0 ||
                 strcasecmp(i->name, "Flatworm") == 0) {
                 z = low + elevation;
@@ -360,12 +358,14 @@ void Item::reseat() {
                 float h = Zoo::level_to_height(wet_cell->water_level());
                 z = h < low + 32.0f ? h - 16.0f : std::clamp(z, low + 32.0f, h);
             }
-        } else if (item_type == 302) {
+        } else if (item_type == item_type_tank_floor_item) {
             z = low + elevation;
-        } else if (item_type == 297 || item_type == 298 || item_type == 299 || item_type == 306 || item_type == 307) {
+        } else if (item_type == item_type_show_animal || item_type == item_type_show_animal2 ||
+                   item_type == item_type_show_animal3 || item_type == item_type_dolphin_ball ||
+                   item_type == item_type_seal_ball) {
             // stays where the show put it
         } else if (i->dig_list.given) {
-            z = zz->max_corner_height(x, y, x2, y2) + elevation;
+            z = zz->max_corner_height({x, y, x2, y2}) + elevation;
         } else {
             z = average + elevation;
         }
@@ -373,15 +373,15 @@ void Item::reseat() {
         if (!ground_list && (z < i->min_ground_height || z > i->max_ground_height)) return condemn();
     }
 
-    if (item_type == 54 || item_type == 55) {
+    if (item_type == item_type_shore_plant || item_type == item_type_shore_plant2) {
         // A shore item: dry under itself, water within one cell around.
         int gx1 = std::max(x - 1, 0), gz1 = std::max(y - 1, 0);
         int gx2 = std::min(x2 + 1, zz->width - 1), gz2 = std::min(y2 + 1, zz->depth - 1);
-        if (!(low > shore_height && zz->min_corner_height(gx1, gz1, gx2, gz2) < shore_height)) return condemn();
-    } else if (item_type == 53) {
-        if (!all_water_kind(*zz, x, y, x2, y2, 1) || !(low < shore_height)) return condemn();
-    } else if (item_type == 293 || item_type == 302) {
-        if (!all_water_kind(*zz, x, y, x2, y2, 2)) return condemn();
+        if (!(low > shore_height && zz->min_corner_height({gx1, gz1, gx2, gz2}) < shore_height)) return condemn();
+    } else if (item_type == item_type_lake_plant) {
+        if (!all_water_kind(*zz, {x, y, x2, y2}, 1) || !(low < shore_height)) return condemn();
+    } else if (item_type == item_type_tank_life || item_type == item_type_tank_floor_item) {
+        if (!all_water_kind(*zz, {x, y, x2, y2}, 2)) return condemn();
     }
 }
 
@@ -389,10 +389,13 @@ int16_t Item::anim_variant() {
     const ItemInfo* i = info();
     if (!i) return 0;
     switch (i->item_type) {
-    case 297: return stage_position >= 1 && stage_position <= 5 ? static_cast<int16_t>(32 + stage_position) : 0;
-    case 298: return stage_position >= 1 && stage_position <= 8 ? static_cast<int16_t>(37 + stage_position) : 0;
-    case 299: return stage_position >= 1 && stage_position <= 5 ? static_cast<int16_t>(45 + stage_position) : 0;
-    case 109: return figure_variant <= 4 ? static_cast<int16_t>(51 + figure_variant) : -1;
+    case item_type_show_animal:
+        return stage_position >= 1 && stage_position <= 5 ? static_cast<int16_t>(32 + stage_position) : 0;
+    case item_type_show_animal2:
+        return stage_position >= 1 && stage_position <= 8 ? static_cast<int16_t>(37 + stage_position) : 0;
+    case item_type_show_animal3:
+        return stage_position >= 1 && stage_position <= 5 ? static_cast<int16_t>(45 + stage_position) : 0;
+    case item_type_binoculars: return figure_variant <= 4 ? static_cast<int16_t>(51 + figure_variant) : -1;
     default: return 0;
     }
 }
@@ -467,7 +470,7 @@ void Item::apply_texture_variant(Actor* a, int16_t info_i, int k) {
 namespace {
 // A new flock over the item's footprint, its id kept in the zoo's flock list.
 void zoo_add_flock(Zoo& zoo, const Item& item, float band, const char* script) {
-    zoo.add_flock(item.x, item.y, item.x2, item.y2, band, script, zoo.scene);
+    zoo.add_flock({item.x, item.y, item.x2, item.y2}, band, script, zoo.scene);
 }
 
 // The zoo's butterfly flock standing at the cell, null when none.

@@ -2,6 +2,7 @@
 // A placed item: its catalogue record, owning zoo, footprint and orientation. The world-object side
 // (model, actor, wear, users, orders) comes with the item classes; here is what the map reads.
 #include "engine/text_encoding.h"
+#include "world/cell_rect.h"
 #include "world/world_object.h"
 
 #include <cstdint>
@@ -231,7 +232,8 @@ public:
     const ItemInfo* info() const;
     const ItemType* type() const; // the item type of its record, null when it has none
     bool is_ground_item() const;  // its item type has flag bit 0
-    bool overlaps(int x1, int z1, int x2, int z2) const;
+    CellRect footprint() const { return {x, y, x2, y2}; }
+    bool overlaps(const CellRect& area) const { return footprint().overlaps(area); }
 
     uint32_t id = 0; // slot in item_array
     uint16_t zoo_id = 0;

@@ -23,37 +23,37 @@
 #include <new>
 
 ItemKind item_kind_for(const ItemInfo& info) {
-    if (info.item_class == 31) return ItemKind::shop;
+    if (info.item_class == item_class_shop) return ItemKind::shop;
     switch (info.item_type) {
-    case 42:
-    case 43: return ItemKind::fence;
-    case 44: return ItemKind::fence_door;
-    case 52: return ItemKind::exhibit_marker;
-    case 57: return ItemKind::entrance_machine;
-    case 90: return ItemKind::train_station;
-    case 91: return ItemKind::train_track_point;
-    case 92: return ItemKind::animal_theater;
-    case 93: return ItemKind::boat_lake;
-    case 115: return ItemKind::lamp;
-    case 125:
-    case 126: return ItemKind::prop;
-    case 127: return ItemKind::education_center;
-    case 157: return ItemKind::sprinkler;
-    case 172: return ItemKind::item172;
-    case 184: return ItemKind::feeding_station;
-    case 193:
-    case 194:
-    case 195:
-    case 294:
-    case 295:
-    case 296: return ItemKind::tank_item;
-    case 208: return ItemKind::tank_stair;
-    case 258:
-    case 268:
-    case 272:
-    case 274:
-    case 275:
-    case 292: return ItemKind::water_attraction;
+    case item_type_fence:
+    case item_type_fence_post: return ItemKind::fence;
+    case item_type_fence_door: return ItemKind::fence_door;
+    case item_type_exhibit_marker: return ItemKind::exhibit_marker;
+    case item_type_entrance_gate: return ItemKind::entrance_machine;
+    case item_type_train_station: return ItemKind::train_station;
+    case item_type_train_track_point: return ItemKind::train_track_point;
+    case item_type_animal_theater: return ItemKind::animal_theater;
+    case item_type_boat_lake: return ItemKind::boat_lake;
+    case item_type_lamp: return ItemKind::lamp;
+    case item_type_face_prop:
+    case item_type_face_prop2: return ItemKind::prop;
+    case item_type_education_center: return ItemKind::education_center;
+    case item_type_sprinkler: return ItemKind::sprinkler;
+    case item_type_water_show: return ItemKind::item172;
+    case item_type_feeding_station: return ItemKind::feeding_station;
+    case item_type_tank_wall:
+    case item_type_tank_wall_part:
+    case item_type_water_level_piece:
+    case item_type_tank_wall2:
+    case item_type_tank_wall2_part:
+    case item_type_water_level_piece2: return ItemKind::tank_item;
+    case item_type_tank_stair: return ItemKind::tank_stair;
+    case item_type_submarine_ride:
+    case item_type_dolphin_show:
+    case item_type_seal_show:
+    case item_type_walrus_show:
+    case item_type_lift_ride:
+    case item_type_water_attraction: return ItemKind::water_attraction;
     default: break;
     }
     return info.walkable_model ? ItemKind::walkable_item : ItemKind::plain;

@@ -3,7 +3,7 @@
 #include "data/item_res.h"
 #include "world/park/zoo.h"
 
-bool apply_location_flags(const ItemInfo& info, int x1, int z1, int x2, int z2, int orientation, Zoo& zoo, int set) {
+bool apply_location_flags(const ItemInfo& info, CellRect area, int orientation, Zoo& zoo, int set) {
     const uint8_t* location_flags = info.location_flags;
     if (!location_flags) return info.walkable_model != 0;
     const int64_t bytes = static_cast<int64_t>(info.width) * info.height;
@@ -21,20 +21,20 @@ bool apply_location_flags(const ItemInfo& info, int x1, int z1, int x2, int z2, 
     };
     switch (orientation) {
     case 0:
-        for (int z = z1; z <= z2; ++z)
-            for (int x = x1; x <= x2; ++x) visit(x, z);
+        for (int z = area.z1; z <= area.z2; ++z)
+            for (int x = area.x1; x <= area.x2; ++x) visit(x, z);
         break;
     case 2:
-        for (int x = x2; x >= x1; --x)
-            for (int z = z1; z <= z2; ++z) visit(x, z);
+        for (int x = area.x2; x >= area.x1; --x)
+            for (int z = area.z1; z <= area.z2; ++z) visit(x, z);
         break;
     case 4:
-        for (int z = z2; z >= z1; --z)
-            for (int x = x2; x >= x1; --x) visit(x, z);
+        for (int z = area.z2; z >= area.z1; --z)
+            for (int x = area.x2; x >= area.x1; --x) visit(x, z);
         break;
     case 6:
-        for (int x = x1; x <= x2; ++x)
-            for (int z = z2; z >= z1; --z) visit(x, z);
+        for (int x = area.x1; x <= area.x2; ++x)
+            for (int z = area.z2; z >= area.z1; --z) visit(x, z);
         break;
     default: break;
     }

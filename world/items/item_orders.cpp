@@ -369,7 +369,7 @@ bool Item::sub_order_done(ItemOrder& order, const SubOrderDef& sub) {
 
     // The service figure's face: its look (type 125 or 126) picks the texture names.
     const ItemInfo* info = item->info();
-    const bool second_look = info && info->item_type == 126;
+    const bool second_look = info && info->item_type == item_type_face_prop2;
     if (same(name, "ORDER_STDSVR_STEAL")) {
         if (!finished) return false;
         const char* face = nullptr;

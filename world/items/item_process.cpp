@@ -22,12 +22,6 @@
 
 namespace {
 
-constexpr int item_type_dolphin_show = 268;
-constexpr int item_type_seal_show = 272;
-constexpr int item_type_walrus_show = 274;
-constexpr int item_type_sky_tower = 252;
-constexpr int item_type_submarine_ride = 258;
-constexpr int item_type_lift_ride = 275;
 constexpr uint32_t ride_wait_ms = 30001;
 
 Item* item_by_id(uint32_t id) { return id ? item_array.item(id) : nullptr; }

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int item_type_path_piece = 190;
-
 // An item kind that adds nothing to the item record still writes its (empty) piece.
 int write_empty(File& file) {
     uint8_t none = 0;
@@ -149,7 +147,8 @@ void item172_take_over_ground(Zoo& zoo, Item* item) {
     for (int32_t k = ground.count; k >= 1; --k) {
         Item* other = zoo.item(k, 1);
         const ItemInfo* info = other && other != item ? other->info() : nullptr;
-        if (!info || !(info->flags & item_walk_on) || !other->overlaps(item->x, item->y, item->x2, item->y2)) continue;
+        if (!info || !(info->flags & item_walk_on) || !other->overlaps({item->x, item->y, item->x2, item->y2}))
+            continue;
         owner->record_removed(*other);
         const int ox1 = other->x, oz1 = other->y, ox2 = other->x2, oz2 = other->y2;
         zoo.remove_item(other, false, false, true);

@@ -6,8 +6,6 @@
 #include "world/park/zoo.h"
 
 namespace {
-constexpr int item_type_water_level = 195;
-constexpr int item_type_water_level2 = 296;
 constexpr float below_surface = 80.0f;
 
 // Corner heights are whole units here.
@@ -22,7 +20,7 @@ float end_height(const Zoo& zoo, float corner, int outside_x, int outside_z, int
                  uint16_t tank) {
     const ZooCell* tested = zoo.cell(tested_x, tested_z);
     if (!tested || tested->tank_id() == tank) return corner;
-    return zoo.avg_corner_height(outside_x, outside_z, outside_x, outside_z);
+    return zoo.avg_corner_height({outside_x, outside_z, outside_x, outside_z});
 }
 } // namespace
 
@@ -44,7 +42,7 @@ void TankItem::reseat() {
     } else {
         const int type = record->item_type;
         const bool axis = orientation == 0 || orientation == 2 || orientation == 4 || orientation == 6;
-        if (type == item_type_water_level || type == item_type_water_level2) {
+        if (type == item_type_water_level_piece || type == item_type_water_level_piece2) {
             if (const ZooCell* c = zz->cell(x, y))
                 z = static_cast<float>(c->water_level()) - static_cast<float>(zoo_level_offset) - below_surface;
         } else if ((type == item_type_tank_wall || type == item_type_tank_wall2) && axis) {
@@ -81,7 +79,7 @@ void TankItem::reseat() {
             if (orientation == 4 || orientation == 6) slope = -slope;
             set_tilt(slope);
         } else {
-            z = zz->avg_corner_height(x, y, x, y);
+            z = zz->avg_corner_height({x, y, x, y});
         }
     }
     if (z != before && zz) zz->reset_fence_mesh();

@@ -80,7 +80,7 @@ void Decor::reseat() {
     case decor_road: return;
     default:
         if (!z) return;
-        position[2] = z->avg_corner_height(cell_x, cell_y, cell_x, cell_y);
+        position[2] = z->avg_corner_height({cell_x, cell_y, cell_x, cell_y});
         if (actor) actor->set_position(position[0], position[1], position[2]);
         return;
     }

@@ -11,7 +11,6 @@
 #include <vector>
 
 namespace {
-constexpr uint16_t item_type_entrance = 56;
 constexpr float underwater_height = -20.0f;
 
 uint32_t decor_id_at(const DynArray& list, int64_t k) {

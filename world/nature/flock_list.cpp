@@ -274,10 +274,10 @@ void Flock::terrain_changed(int x1, int y1, int x2, int y2) {
     int bx2 = static_cast<int>(max_x / 32.0f), by2 = static_cast<int>(max_y / 32.0f);
     if (kind == butterfly) {
         float span = max_z - min_z;
-        min_z = z->avg_corner_height(bx1, by1, bx2, by2);
+        min_z = z->avg_corner_height({bx1, by1, bx2, by2});
         max_z = min_z + span;
     } else if (sector) {
-        float top = z->max_corner_height(bx1, by1, bx2, by2);
+        float top = z->max_corner_height({bx1, by1, bx2, by2});
         min_z = top + bird_band_low;
         max_z = top + bird_band_high;
         sector->bounds.min = {min_x, min_y, min_z};
@@ -319,11 +319,11 @@ int16_t FlockList::add(int16_t zoo_index, int x1, int y1, int x2, int y2, float 
             f->max_x = std::min(cx + static_cast<float>(f->width * 32) / 2.0f, far_x);
             f->min_y = std::max(cy - static_cast<float>(f->height * 32) / 2.0f, 0.0f);
             f->max_y = std::min(cy + static_cast<float>(f->height * 32) / 2.0f, far_y);
-            f->min_z = z->avg_corner_height(x1, y1, x2, y2);
+            f->min_z = z->avg_corner_height({x1, y1, x2, y2});
         } else {
             f->max_x = far_x;
             f->max_y = far_y;
-            f->min_z = z->max_corner_height(x1, y1, x2, y2);
+            f->min_z = z->max_corner_height({x1, y1, x2, y2});
         }
         f->max_z = f->min_z + band * 0.5f;
     }

@@ -35,8 +35,6 @@ const HotAreaConstants& hot_area_settings() {
 
 namespace {
 
-constexpr uint16_t item_type_theater = 92;
-constexpr uint16_t item_type_needs_animals = 259; // only of use once the park has animals
 constexpr int entry_disk_size = 6;
 constexpr int position_disk_size = 4;
 
@@ -58,7 +56,10 @@ bool holds(const DynArray& list, uint32_t id) {
     return false;
 }
 
-bool viewing_tank_type(uint16_t type) { return type != 0 && type != 294 && type != 295 && type != 296; }
+bool viewing_tank_type(uint16_t type) {
+    return type != 0 && type != item_type_tank_wall2 && type != item_type_tank_wall2_part &&
+           type != item_type_water_level_piece2;
+}
 
 int16_t blocks_along(int cells) { return static_cast<int16_t>((cells - 1) / 4 + 1); }
 
@@ -153,7 +154,7 @@ void HotAreaAnalyzer::analyse(Zoo& zoo, const RoadTile& tile) {
                 if (assigned) {
                     const Item* it = item_array.item(assigned);
                     const ItemInfo* info = it ? it->info() : nullptr;
-                    if (info && info->item_type == item_type_theater) continue;
+                    if (info && info->item_type == item_type_animal_theater) continue;
                 }
                 uint16_t subspecies = animal_profile_side().animal_subspecies(*a);
                 float rating = animal_profile_side().animal_rating(*a);

@@ -187,7 +187,7 @@ void ItemEditUndo::undo() {
     cost.book(*zoo);
     second_cost.book(*zoo);
     const float shown = cost.amount - second_cost.amount;
-    if (shown != 0.0f) park_view_side().show_cost(box[0], box[1], box[2], box[3], shown, colour_bytes(cost.colour));
+    if (shown != 0.0f) park_view_side().show_cost({box[0], box[1], box[2], box[3]}, shown, colour_bytes(cost.colour));
 }
 
 int ItemEditUndo::write_record(File& file) const {

@@ -67,9 +67,10 @@ void ItemPartsUndo::undo() {
         for (int32_t k = 1; k <= L; ++k) extra(k);
     }
     if (x_min <= x_max + 7 && z_min <= z_max + 7)
-        zoo->recal_everything_after_adjust_z(std::max(x_min, 0), std::max(z_min, 0),
-                                             std::min<int>(x_max + 7, zoo->width - 1),
-                                             std::min<int>(z_max + 7, zoo->depth - 1), true, false);
+        zoo->recal_everything_after_adjust_z({std::max(x_min, 0), std::max(z_min, 0),
+                                              std::min<int>(x_max + 7, zoo->width - 1),
+                                              std::min<int>(z_max + 7, zoo->depth - 1)},
+                                             true, false);
 
     lake->tiles.clear();
     lake->start_tile = lake->end_tile = 0;
@@ -106,7 +107,7 @@ void ItemPartsUndo::undo() {
     cost.book(*zoo);
     second_cost.book(*zoo);
     const uint32_t c = cost.colour;
-    park_view_side().show_cost(0, 0, zoo->width - 1, zoo->depth - 1, cost.amount - second_cost.amount,
+    park_view_side().show_cost({0, 0, zoo->width - 1, zoo->depth - 1}, cost.amount - second_cost.amount,
                                CostColour{static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8),
                                           static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 24)});
 }

@@ -28,11 +28,10 @@ void RectList::reserve(int32_t wanted) {
     capacity_ = wanted;
 }
 
-void RectList::append(int x1, int z1, int x2, int z2) {
-    if (x1 > x2 || z1 > z2) return;
+void RectList::append(const CellRect& r) {
+    if (r.empty()) return;
     if (count_ == capacity_) reserve(capacity_ + grow_step);
-    rects[count_++] = CellRect{static_cast<int16_t>(x1), static_cast<int16_t>(z1), static_cast<int16_t>(x2),
-                               static_cast<int16_t>(z2)};
+    rects[count_++] = r;
 }
 
 void RectList::remove(int32_t k) {
@@ -55,18 +54,18 @@ void RectList::subtract(const CellRect& n) {
         const bool z1_in = e.z1 >= n.z1 && e.z1 <= n.z2;
         const bool z2_in = e.z2 >= n.z1 && e.z2 <= n.z2;
         if (z1_in != z2_in) {
-            if (z1_in) append(e.x1, n.z2 + 1, e.x2, e.z2);
-            else append(e.x1, e.z1, e.x2, n.z1 - 1);
+            if (z1_in) append({e.x1, n.z2 + 1, e.x2, e.z2});
+            else append({e.x1, e.z1, e.x2, n.z1 - 1});
             const int zs1 = std::max(e.z1, n.z1), zs2 = std::min(e.z2, n.z2);
-            append(e.x1, zs1, n.x1 - 1, zs2);
-            append(n.x2 + 1, zs1, e.x2, zs2);
+            append({e.x1, zs1, n.x1 - 1, zs2});
+            append({n.x2 + 1, zs1, e.x2, zs2});
         } else {
-            append(e.x1, e.z1, n.x1 - 1, e.z2);
-            append(n.x2 + 1, e.z1, e.x2, e.z2);
+            append({e.x1, e.z1, n.x1 - 1, e.z2});
+            append({n.x2 + 1, e.z1, e.x2, e.z2});
             if (!z1_in && !z2_in) {
                 const int xs1 = std::max(e.x1, n.x1), xs2 = std::min(e.x2, n.x2);
-                append(xs1, e.z1, xs2, n.z1 - 1);
-                append(xs1, n.z2 + 1, xs2, e.z2);
+                append({xs1, e.z1, xs2, n.z1 - 1});
+                append({xs1, n.z2 + 1, xs2, e.z2});
             }
         }
         remove(k);
@@ -77,7 +76,7 @@ void RectList::subtract(const CellRect& n) {
 
 void RectList::add(const CellRect& r) {
     subtract(r);
-    append(r.x1, r.z1, r.x2, r.z2);
+    append(r);
 }
 
 void RectList::explode() {
@@ -89,9 +88,7 @@ void RectList::explode() {
     for (int32_t k = count_ - 1; k >= 0; --k) {
         const CellRect r = rects[k];
         for (int x = r.x1; x <= r.x2; ++x)
-            for (int z = r.z1; z <= r.z2; ++z)
-                rects[at++] = CellRect{static_cast<int16_t>(x), static_cast<int16_t>(z), static_cast<int16_t>(x),
-                                       static_cast<int16_t>(z)};
+            for (int z = r.z1; z <= r.z2; ++z) rects[at++] = CellRect{x, z, x, z};
     }
     std::copy(rects.get() + count_, rects.get() + at, rects.get());
     count_ = total;

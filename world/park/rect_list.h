@@ -1,12 +1,10 @@
 #pragma once
 // A set of disjoint cell rectangles: adding a rectangle cuts it out of the others first, and the set can be
 // broken into single cells and merged back into few rectangles (the terrain drawing's changed areas).
+#include "world/cell_rect.h"
+
 #include <cstdint>
 #include <memory>
-
-struct CellRect {
-    int16_t x1, z1, x2, z2; // inclusive
-};
 
 class RectList {
 public:
@@ -16,8 +14,8 @@ public:
     RectList(const RectList& other);
     RectList& operator=(const RectList& other);
 
-    // Appends the rectangle unless it is empty (x1 > x2 or z1 > z2).
-    void append(int x1, int z1, int x2, int z2);
+    // Appends the rectangle unless it is empty.
+    void append(const CellRect& r);
     // Cuts the rectangle out of every rectangle of the list, then appends it.
     void add(const CellRect& r);
     void subtract(const CellRect& r);

@@ -242,47 +242,44 @@ int64_t Zoo::inner_area() const {
     return static_cast<int64_t>(width - b) * (depth - b);
 }
 
-bool Zoo::clip(int& x1, int& z1, int& x2, int& z2) const {
-    x1 = std::max(x1, 0);
-    z1 = std::max(z1, 0);
-    x2 = std::min(x2, width - 1);
-    z2 = std::min(z2, depth - 1);
-    return x1 <= x2 && z1 <= z2;
+bool Zoo::clip(CellRect& area) const {
+    area = area.clipped(width, depth);
+    return !area.empty();
 }
 
 // Heights
 
 template <class Pick>
-static float corner_extreme(const Zoo& zoo, int x1, int z1, int x2, int z2, Pick pick) {
-    const ZooCorner* start =
-        zoo.corner(std::clamp(x1, 0, static_cast<int>(zoo.width)), std::clamp(z1, 0, static_cast<int>(zoo.depth)));
+static float corner_extreme(const Zoo& zoo, CellRect area, Pick pick) {
+    const ZooCorner* start = zoo.corner(std::clamp(area.x1, 0, static_cast<int>(zoo.width)),
+                                        std::clamp(area.z1, 0, static_cast<int>(zoo.depth)));
     if (!start) return 0.0f;
     float h = start->height;
-    for (int x = std::max(x1, 0); x <= std::min(x2 + 1, static_cast<int>(zoo.width)); ++x)
-        for (int z = std::max(z1, 0); z <= std::min(z2 + 1, static_cast<int>(zoo.depth)); ++z)
+    for (int x = std::max(area.x1, 0); x <= std::min(area.x2 + 1, static_cast<int>(zoo.width)); ++x)
+        for (int z = std::max(area.z1, 0); z <= std::min(area.z2 + 1, static_cast<int>(zoo.depth)); ++z)
             h = pick(h, zoo.corner(x, z)->height);
     return h;
 }
 
-float Zoo::min_corner_height(int x1, int z1, int x2, int z2) const {
-    return corner_extreme(*this, x1, z1, x2, z2, [](float a, float b) { return std::min(a, b); });
+float Zoo::min_corner_height(CellRect area) const {
+    return corner_extreme(*this, area, [](float a, float b) { return std::min(a, b); });
 }
 
-float Zoo::max_corner_height(int x1, int z1, int x2, int z2) const {
-    return corner_extreme(*this, x1, z1, x2, z2, [](float a, float b) { return std::max(a, b); });
+float Zoo::max_corner_height(CellRect area) const {
+    return corner_extreme(*this, area, [](float a, float b) { return std::max(a, b); });
 }
 
-float Zoo::avg_corner_height(int x1, int z1, int x2, int z2) const {
+float Zoo::avg_corner_height(CellRect area) const {
     double sum = 0;
     int n = 0;
-    for (int x = std::max(x1, 0); x <= std::min(x2 + 1, static_cast<int>(width)); ++x)
-        for (int z = std::max(z1, 0); z <= std::min(z2 + 1, static_cast<int>(depth)); ++z) {
+    for (int x = std::max(area.x1, 0); x <= std::min(area.x2 + 1, static_cast<int>(width)); ++x)
+        for (int z = std::max(area.z1, 0); z <= std::min(area.z2 + 1, static_cast<int>(depth)); ++z) {
             sum += corner(x, z)->height;
             ++n;
         }
     if (n == 0) { // an empty range: the height of its first corner on the map
         const ZooCorner* c =
-            corner(std::clamp(x1, 0, static_cast<int>(width)), std::clamp(z1, 0, static_cast<int>(depth)));
+            corner(std::clamp(area.x1, 0, static_cast<int>(width)), std::clamp(area.z1, 0, static_cast<int>(depth)));
         return c ? c->height : 0.0f;
     }
     return static_cast<float>(sum / n);
@@ -301,11 +298,11 @@ float Zoo::level_to_height(int level) {
 
 int Zoo::height_to_level(float height) { return static_cast<int>(height + static_cast<float>(zoo_level_offset)); }
 
-float Zoo::min_water_depth(int x1, int z1, int x2, int z2) const {
+float Zoo::min_water_depth(CellRect area) const {
     float depth_min = 10000.0f;
-    if (!clip(x1, z1, x2, z2)) return depth_min;
-    for (int x = x1; x <= x2; ++x)
-        for (int z = z1; z <= z2; ++z) {
+    if (!clip(area)) return depth_min;
+    for (int x = area.x1; x <= area.x2; ++x)
+        for (int z = area.z1; z <= area.z2; ++z) {
             const ZooCell* c = cell(x, z);
             if (c->water_kind() == water_none) return 0.0f;
             depth_min = std::min(depth_min, level_to_height(c->water_level()) - cell_top_height(x, z));
@@ -315,25 +312,25 @@ float Zoo::min_water_depth(int x1, int z1, int x2, int z2) const {
 
 // Field writers
 
-void Zoo::set_cell_kind(int x1, int z1, int x2, int z2, uint8_t kind) {
-    if (!clip(x1, z1, x2, z2)) return;
-    for (int x = x1; x <= x2; ++x)
-        for (int z = z1; z <= z2; ++z) cell(x, z)->set_kind(kind);
+void Zoo::set_cell_kind(CellRect area, uint8_t kind) {
+    if (!clip(area)) return;
+    for (int x = area.x1; x <= area.x2; ++x)
+        for (int z = area.z1; z <= area.z2; ++z) cell(x, z)->set_kind(kind);
 }
 
-void Zoo::set_water_level(int x1, int z1, int x2, int z2, int level) {
+void Zoo::set_water_level(CellRect area, int level) {
     if (level != zoo_no_water_level) level = std::clamp(level, 0, zoo_max_level);
-    if (!clip(x1, z1, x2, z2)) return;
-    for (int x = x1; x <= x2; ++x)
-        for (int z = z1; z <= z2; ++z) cell(x, z)->set_water_level(static_cast<uint16_t>(level));
+    if (!clip(area)) return;
+    for (int x = area.x1; x <= area.x2; ++x)
+        for (int z = area.z1; z <= area.z2; ++z) cell(x, z)->set_water_level(static_cast<uint16_t>(level));
 }
 
-void Zoo::set_water_kind(int x1, int z1, int x2, int z2, uint8_t kind, int make_surface, int level) {
+void Zoo::set_water_kind(CellRect area, uint8_t kind, int make_surface, int level) {
     constexpr float no_surface_height = -20.0f;
     kind &= 3;
-    if (!clip(x1, z1, x2, z2)) return;
-    for (int x = x1; x <= x2; ++x)
-        for (int z = z1; z <= z2; ++z) {
+    if (!clip(area)) return;
+    for (int x = area.x1; x <= area.x2; ++x)
+        for (int z = area.z1; z <= area.z2; ++z) {
             ZooCell* c = cell(x, z);
             c->set_water_kind(kind);
             uint8_t tank_kind = 0;
@@ -344,7 +341,7 @@ void Zoo::set_water_kind(int x1, int z1, int x2, int z2, uint8_t kind, int make_
                 float height = no_surface_height;
                 for (int32_t k = list(list_water_surfaces).count; k >= 1; --k) {
                     const WaterSurface* s = water_surface(k);
-                    if (s && s->kind != water_surface_glass && s->level == level && s->overlaps(x, z, x, z)) {
+                    if (s && s->kind != water_surface_glass && s->level == level && s->overlaps({x, z, x, z})) {
                         height = s->height;
                         break;
                     }
@@ -352,20 +349,19 @@ void Zoo::set_water_kind(int x1, int z1, int x2, int z2, uint8_t kind, int make_
                 park_drawing_side().set_water_surface_height(*this, x, z, height);
             }
         }
-    if (kind == water_none) set_water_level(x1, z1, x2, z2, zoo_no_water_level);
+    if (kind == water_none) set_water_level(area, zoo_no_water_level);
 }
 
-void Zoo::set_flag_rect(int x1, int z1, int x2, int z2, uint16_t flag, int value) {
-    if (!clip(x1, z1, x2, z2)) return;
-    for (int x = x1; x <= x2; ++x)
-        for (int z = z1; z <= z2; ++z) cell(x, z)->set_flag(flag, value & 1);
+void Zoo::set_flag_rect(CellRect area, uint16_t flag, int value) {
+    if (!clip(area)) return;
+    for (int x = area.x1; x <= area.x2; ++x)
+        for (int z = area.z1; z <= area.z2; ++z) cell(x, z)->set_flag(flag, value & 1);
 }
 
-void Zoo::set_corner_lock(int x1, int z1, int x2, int z2, int value, int clip_x1, int clip_z1, int clip_x2,
-                          int clip_z2) {
-    for (int x = std::max(x1, 0); x <= std::min(x2, static_cast<int>(width)); ++x) {
+void Zoo::set_corner_lock(CellRect area, int value, int clip_x1, int clip_z1, int clip_x2, int clip_z2) {
+    for (int x = std::max(area.x1, 0); x <= std::min(area.x2, static_cast<int>(width)); ++x) {
         if ((clip_x1 && x < clip_x1) || (clip_x2 && x > clip_x2)) continue;
-        for (int z = std::max(z1, 0); z <= std::min(z2, static_cast<int>(depth)); ++z) {
+        for (int z = std::max(area.z1, 0); z <= std::min(area.z2, static_cast<int>(depth)); ++z) {
             if ((clip_z1 && z < clip_z1) || (clip_z2 && z > clip_z2)) continue;
             ZooCorner* c = corner(x, z);
             c->flags = static_cast<uint8_t>(value ? c->flags | ZooCorner::locked : c->flags & ~ZooCorner::locked);
@@ -373,10 +369,10 @@ void Zoo::set_corner_lock(int x1, int z1, int x2, int z2, int value, int clip_x1
     }
 }
 
-void Zoo::flag_unit_cells(int x1, int z1, int x2, int z2, int occupied, uint16_t tank) {
-    if (!clip(x1, z1, x2, z2)) return;
-    for (int x = x1; x <= x2; ++x)
-        for (int z = z1; z <= z2; ++z) {
+void Zoo::flag_unit_cells(CellRect area, int occupied, uint16_t tank) {
+    if (!clip(area)) return;
+    for (int x = area.x1; x <= area.x2; ++x)
+        for (int z = area.z1; z <= area.z2; ++z) {
             ZooCell* c = cell(x, z);
             if (c->has_flag(cell_fence | cell_wall_footprint)) continue;
             if (tank && c->tank_id() != tank) continue;
@@ -432,27 +428,27 @@ int32_t Zoo::count_items_of_kind(int item_class, int item_type, int entry, int w
     return n;
 }
 
-int32_t Zoo::count_items_of_kind_near(int item_class, int item_type, int entry, int which, int x1, int z1, int x2,
-                                      int z2, int max_distance) const {
+int32_t Zoo::count_items_of_kind_near(int item_class, int item_type, int entry, int which, CellRect area,
+                                      int max_distance) const {
     int32_t n = 0;
     for (int32_t k = item_count(which); k >= 1; --k) {
         const Item* it = item(k, which);
         if (!it || !item_matches(it, item_class, item_type, entry)) continue;
-        if (Misc::rect_gap(x1, z1, x2, z2, it->x, it->y, it->x2, it->y2) <= max_distance) ++n;
+        if (Misc::rect_gap(area.x1, area.z1, area.x2, area.z2, it->x, it->y, it->x2, it->y2) <= max_distance) ++n;
     }
     return n;
 }
 
-void Zoo::collect_items_in_rect(DynArray& out, int x1, int z1, int x2, int z2, int which) const {
+void Zoo::collect_items_in_rect(DynArray& out, CellRect area, int which) const {
     TW_ASSERT(out.element_size == sizeof(Item*));
-    int qx1 = x1, qz1 = z1, qx2 = x2, qz2 = z2;
-    if (!blocks || !clip(x1, z1, x2, z2)) return;
-    for (int bz = z1 & ~7; bz <= z2; bz += 8)
-        for (int bx = x1 & ~7; bx <= x2; bx += 8) {
+    int qx1 = area.x1, qz1 = area.z1, qx2 = area.x2, qz2 = area.z2;
+    if (!blocks || !clip(area)) return;
+    for (int bz = area.z1 & ~7; bz <= area.z2; bz += 8)
+        for (int bx = area.x1 & ~7; bx <= area.x2; bx += 8) {
             const ZooBlock* b = block_at(bx, bz);
             for (int32_t k = b->count(which); k >= 1; --k) {
                 Item* it = b->item(k, which);
-                if (!it || !it->overlaps(qx1, qz1, qx2, qz2)) continue;
+                if (!it || !it->overlaps({qx1, qz1, qx2, qz2})) continue;
                 bool listed = false;
                 for (int32_t j = 1; j <= out.count && !listed; ++j) {
                     Item* other;
@@ -469,9 +465,9 @@ uint16_t Zoo::road_type(const ZooCell& c) const {
     return t ? t->road_type() : 0;
 }
 
-int Zoo::is_road_rect(int x1, int z1, int x2, int z2) const {
-    for (int x = x1; x <= x2; ++x)
-        for (int z = z1; z <= z2; ++z) {
+int Zoo::is_road_rect(CellRect area) const {
+    for (int x = area.x1; x <= area.x2; ++x)
+        for (int z = area.z1; z <= area.z2; ++z) {
             const ZooCell* c = cell(x, z);
             if (!c || road_type(*c) == 0) return 0;
         }

@@ -3,6 +3,7 @@
 // items, and the id lists of what stands in the park. The zoo owns its grid, blocks and road-tile list; the
 // id lists own nothing (items and units belong to their global lists).
 #include "engine/dyn_array.h"
+#include "world/cell_rect.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
 #include "world/routes/road_network.h"
@@ -41,11 +42,6 @@ class ZooFirm;
 struct ItemCell;
 struct WaterSurface;
 struct Flock;
-
-// A cell rectangle, inclusive: the bounds of a removed tank.
-struct TankRect {
-    int16_t x1, z1, x2, z2;
-};
 
 // Heights are world units from -960 to 448; a stored level is height + 960.
 constexpr int zoo_min_height = -960;
@@ -235,64 +231,54 @@ public:
     int64_t inner_area() const;
 
     // Heights over the cells x1..x2, z1..z2 (corners x1..x2+1, z1..z2+1 that lie on the map).
-    float min_corner_height(int x1, int z1, int x2, int z2) const;
-    float max_corner_height(int x1, int z1, int x2, int z2) const;
-    float avg_corner_height(int x1, int z1, int x2, int z2) const;
+    float min_corner_height(CellRect area) const;
+    float max_corner_height(CellRect area) const;
+    float avg_corner_height(CellRect area) const;
     float cell_top_height(int x, int z) const; // highest of the cell's four corners
     static float level_to_height(int level);
     static int height_to_level(float height);
-    float min_water_depth(int x1, int z1, int x2, int z2) const;
+    float min_water_depth(CellRect area) const;
 
     // Field writers over a cell rectangle (clipped to the map), x outer, z inner.
-    void set_cell_kind(int x1, int z1, int x2, int z2, uint8_t kind);
-    void set_water_level(int x1, int z1, int x2, int z2, int level);
+    void set_cell_kind(CellRect area, uint8_t kind);
+    void set_water_level(CellRect area, int level);
     // Writes the water kind (two bits). A cell of a terrain tank that loses its tank water (new kind not
     // pool) leaves the tank; with make_surface, pool water gets its drawn surface at the height of the
     // zoo's water surface covering it at `level`, -20 without one. Kind none also clears the water level.
-    void set_water_kind(int x1, int z1, int x2, int z2, uint8_t kind, int make_surface, int level);
-    void set_fence_flag(int x1, int z1, int x2, int z2, int value) { set_flag_rect(x1, z1, x2, z2, cell_fence, value); }
-    void set_wall_footprint_flag(int x1, int z1, int x2, int z2, int value) {
-        set_flag_rect(x1, z1, x2, z2, cell_wall_footprint, value);
-    }
-    void set_cage_barrier_flag(int x1, int z1, int x2, int z2, int value) {
-        set_flag_rect(x1, z1, x2, z2, cell_cage_barrier, value);
-    }
-    void set_class37_flag(int x1, int z1, int x2, int z2, int value) {
-        set_flag_rect(x1, z1, x2, z2, cell_arch_footprint, value);
-    }
-    void set_type_flag1(int x1, int z1, int x2, int z2, int value) {
-        set_flag_rect(x1, z1, x2, z2, cell_type_flag1, value);
-    }
-    void set_type_flag2(int x1, int z1, int x2, int z2, int value) {
-        set_flag_rect(x1, z1, x2, z2, cell_type_flag2, value);
-    }
-    void set_corner_lock(int x1, int z1, int x2, int z2, int value, int clip_x1, int clip_z1, int clip_x2, int clip_z2);
+    void set_water_kind(CellRect area, uint8_t kind, int make_surface, int level);
+    void set_fence_flag(CellRect area, int value) { set_flag_rect(area, cell_fence, value); }
+    void set_wall_footprint_flag(CellRect area, int value) { set_flag_rect(area, cell_wall_footprint, value); }
+    void set_cage_barrier_flag(CellRect area, int value) { set_flag_rect(area, cell_cage_barrier, value); }
+    void set_class37_flag(CellRect area, int value) { set_flag_rect(area, cell_arch_footprint, value); }
+    void set_type_flag1(CellRect area, int value) { set_flag_rect(area, cell_type_flag1, value); }
+    void set_type_flag2(CellRect area, int value) { set_flag_rect(area, cell_type_flag2, value); }
+    void set_corner_lock(CellRect area, int value, int clip_x1, int clip_z1, int clip_x2, int clip_z2);
     bool can_set_corner_lock(int, int, int, int) const { return true; }
-    void flag_unit_cells(int x1, int z1, int x2, int z2, int occupied, uint16_t tank);
+    void flag_unit_cells(CellRect area, int occupied, uint16_t tank);
 
     // Items and regions.
     Item* item(int64_t k, int which) const;
     int32_t item_count(int which) const { return id_lists[which ? list_ground_items : list_other_items].count; }
     int32_t count_items_of_kind(int item_class, int item_type, int entry, int which) const;
-    int32_t count_items_of_kind_near(int item_class, int item_type, int entry, int which, int x1, int z1, int x2,
-                                     int z2, int max_distance) const;
+    int32_t count_items_of_kind_near(int item_class, int item_type, int entry, int which, CellRect area,
+                                     int max_distance) const;
     // Shops (list_shops) with at least one goods line of that goods category, each counted once.
     int32_t count_shops_with_goods_category(int category) const;
     // Appends (as Item pointers) the items of the chosen list whose footprint overlaps the rectangle.
-    void collect_items_in_rect(DynArray& out, int x1, int z1, int x2, int z2, int which) const;
+    void collect_items_in_rect(DynArray& out, CellRect area, int which) const;
     uint16_t road_type(const ZooCell& c) const;
-    int is_road_rect(int x1, int z1, int x2, int z2) const;
+    int is_road_rect(CellRect area) const;
     int is_cell_passable_for_model(const ZooCell& c, uint16_t subspecies, char variant) const;
 
     DynArray& list(ZooIdList which) { return id_lists[which]; }
 
     // Flocks (zoo_flocks.cpp), kept by id in list_flocks; k is a place in that list.
-    int16_t add_flock(int x1, int z1, int x2, int z2, float height, const char* script, Scene* in_scene);
+    int16_t add_flock(CellRect area, float height, const char* script, Scene* in_scene);
     // The place of a flock of the kind whose box stands in the rectangle, 0 when none.
-    int32_t find_flock(int x1, int z1, int x2, int z2, int16_t kind) const;
+    int32_t find_flock(CellRect area, int16_t kind) const;
     Flock* flock(int32_t k) const;
     void remove_flock(int32_t k);
-    void flocks_recal_z(int x1, int z1, int x2, int z2);
+    void flocks_recal_z(CellRect area);
     // Steps every flock of under 50 members whose box the park's main view does not see as outside.
     void process_flocks();
     const DynArray& list(ZooIdList which) const { return id_lists[which]; }
@@ -301,7 +287,7 @@ public:
     // keeping the record of a region that survives; tanks are re-filled and sought within the rectangle
     // only, and out_rects (may be null) receives the bounds of the tanks removed.
     void recal_all_cages();
-    void recal_all_tanks(int x1, int z1, int x2, int z2, std::vector<TankRect>* out_rects);
+    void recal_all_tanks(CellRect area, std::vector<CellRect>* out_rects);
     // Region fills from a seed cell writing tank_id (0 clears the region's ids); the terrain fill only
     // crosses an edge with a corner below the seed's water.
     void fill_walled_tank(int x, int z, uint16_t tank_id);
@@ -426,12 +412,12 @@ public:
     uint32_t add_show_prop(int x, int z, int orientation, int w, int d, const char* name); // 0: none
     uint32_t add_show_ball(int x, int z, int orientation, int w, int d, const char* name); // 0: none
     // mode 1 block, -1 walkable, 0 clear; an item passed brings its arch or tank-stair rule.
-    void set_item_cell_kind(int x1, int z1, int x2, int z2, int mode, const Item* item);
+    void set_item_cell_kind(CellRect area, int mode, const Item* item);
     // Whether the item may go now (nobody uses or is inside it).
     bool can_remove_item(const Item* item, bool show_message) const;
     // Boat lakes (zoo_boat_lakes.cpp). A route square of a lake must lie on the map, inside the park, clear
     // of items and of every lake's route tiles; a refusal shows its reason.
-    bool can_place_route_tile(uint16_t lake_id, int x1, int z1, int x2, int z2);
+    bool can_place_route_tile(uint16_t lake_id, CellRect area);
     // The own tests of a boat lake (item type 93: the cash, no road under it, its entry and exit squares on
     // the map) and of a pier (item type 94: the cash, no other pier, beside a straight route tile with no tile
     // across the channel, on free cells); a refusal shows its reason.
@@ -442,30 +428,29 @@ public:
     // The player's deletion of an item: a pier also leaves its lake's docks; the sale is refunded.
     void delete_item(Item* item, bool fade);
 
-    WaterSurface* add_water_surface(int x1, int z1, int x2, int z2, uint8_t kind, int level, int16_t tank,
-                                    uint8_t flag);
+    WaterSurface* add_water_surface(CellRect area, uint8_t kind, int level, int16_t tank, uint8_t flag);
     // Removes the k-th (1-based) of the zoo's surfaces; the tank owning it lets it go.
     void remove_water_surface(int64_t k);
     int32_t water_surface_index(uint32_t id) const; // 0 when the zoo has no surface of that id
     WaterSurface* water_surface(int64_t k) const;
-    int32_t find_water_surface(int x1, int z1, int x2, int z2, uint8_t kind, int level, int16_t tank) const;
-    void remove_water_surfaces(int x1, int z1, int x2, int z2, uint8_t kind, int level);
-    void rebuild_water_surfaces(int x1, int z1, int x2, int z2);
+    int32_t find_water_surface(CellRect area, uint8_t kind, int level, int16_t tank) const;
+    void remove_water_surfaces(CellRect area, uint8_t kind, int level);
+    void rebuild_water_surfaces(CellRect area);
     void release_water_surfaces(); // every surface of the zoo, from the list and the zoo
 
     // Lays (type > 0), changes or removes (0) the road tile holding cell (x, z); returns its id.
     uint16_t set_road(int x, int z, uint16_t type);
-    bool can_place_road(int x1, int z1, int x2, int z2, uint16_t type, int charge, int quiet) const;
-    void auto_decorate(int x1, int z1, int x2, int z2);
+    bool can_place_road(CellRect area, uint16_t type, int charge, int quiet) const;
+    void auto_decorate(CellRect area);
 
-    void recal_everything_after_adjust_z(int x1, int z1, int x2, int z2, bool repopulate, bool terrain_only);
-    void recal_is_unit_passable(int x1, int z1, int x2, int z2);
-    void recal_is_human_passable(int x1, int z1, int x2, int z2);
-    void recal_is_animal_passable(int x1, int z1, int x2, int z2);
-    void recal_ground_height(int x1, int z1, int x2, int z2);
+    void recal_everything_after_adjust_z(CellRect area, bool repopulate, bool terrain_only);
+    void recal_is_unit_passable(CellRect area);
+    void recal_is_human_passable(CellRect area);
+    void recal_is_animal_passable(CellRect area);
+    void recal_ground_height(CellRect area);
     void recal_is_outside_area();
-    void recal_is_road_edge(int x1, int z1, int x2, int z2);
-    bool recal_path(int x1, int z1, int x2, int z2); // true when a road was removed
+    void recal_is_road_edge(CellRect area);
+    bool recal_path(CellRect area); // true when a road was removed
     void remove_flagged_items();
     // Removes every decor of the zoo that is leaving, with a fading model.
     void remove_flagged_decor();
@@ -499,10 +484,10 @@ public:
     Billboard* sun = nullptr;
 
 private:
-    bool clip(int& x1, int& z1, int& x2, int& z2) const;
-    bool can_cut_tank_rect(int x1, int z1, int x2, int z2);
-    bool can_grow_tank_rect(int x1, int z1, int x2, int z2);
-    void set_flag_rect(int x1, int z1, int x2, int z2, uint16_t flag, int value);
+    bool clip(CellRect& area) const; // false when no cell of it is on the map
+    bool can_cut_tank_rect(CellRect area);
+    bool can_grow_tank_rect(CellRect area);
+    void set_flag_rect(CellRect area, uint16_t flag, int value);
     void init_lists();
 };
 

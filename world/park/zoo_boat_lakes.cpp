@@ -74,8 +74,7 @@ bool Zoo::can_place_dock(const ItemInfo& info, int orientation, int x, int z, bo
     for (int32_t k = 1; k <= item_count(1); ++k) {
         const Item* other = item(k, 1);
         const ItemInfo* oi = other ? other->info() : nullptr;
-        if (oi && oi->item_type == BoatLake::dock_item_type && other->overlaps(x, z, x2, z2))
-            return refuse(msg_dock_on_dock);
+        if (oi && oi->item_type == item_type_pier && other->overlaps({x, z, x2, z2})) return refuse(msg_dock_on_dock);
     }
     const BoatLake* owner = nullptr;
     const BoatRouteTile* beside = nullptr;
@@ -98,23 +97,25 @@ bool Zoo::can_place_dock(const ItemInfo& info, int orientation, int x, int z, bo
     return true;
 }
 
-bool Zoo::can_place_route_tile(uint16_t, int x1, int z1, int x2, int z2) {
-    if (x1 < 0 || z1 < 0 || x2 >= width || z2 >= depth || x1 > x2 || z1 > z2) return refuse(msg_off_map);
-    for (int x = x1; x <= x2; ++x)
-        for (int z = z1; z <= z2; ++z)
+bool Zoo::can_place_route_tile(uint16_t, CellRect area) {
+    if (area.x1 < 0 || area.z1 < 0 || area.x2 >= width || area.z2 >= depth || area.x1 > area.x2 || area.z1 > area.z2)
+        return refuse(msg_off_map);
+    for (int x = area.x1; x <= area.x2; ++x)
+        for (int z = area.z1; z <= area.z2; ++z)
             if (cell(x, z)->has_flag(cell_outside_area)) return refuse(msg_off_map);
     bool route = false;
     each_lake(*this, [&](BoatLake& lake) {
         for (int32_t k = 1; k <= lake.route_tile_count(false) && !route; ++k) {
             const BoatRouteTile* t = lake.route_tile(static_cast<uint32_t>(k));
-            route = t && t->x <= x2 && x1 < t->x + BoatRouteTile::size && t->z <= z2 && z1 < t->z + BoatRouteTile::size;
+            route = t && t->x <= area.x2 && area.x1 < t->x + BoatRouteTile::size && t->z <= area.z2 &&
+                    area.z1 < t->z + BoatRouteTile::size;
         }
     });
     if (route) return refuse(msg_boat_route);
     for (int which = 0; which <= 1; ++which)
         for (int32_t k = item_count(which); k >= 1; --k) {
             const Item* it = item(k, which);
-            if (it && it->overlaps(x1, z1, x2, z2)) return refuse(msg_occupied);
+            if (it && it->overlaps(area)) return refuse(msg_occupied);
         }
     return true;
 }
@@ -126,7 +127,7 @@ Item* Zoo::add_boat_lake_dock(int16_t info, uint8_t orientation, int x, int z, b
     each_lake(*this, [&](BoatLake& lake) {
         for (int32_t k = 1; k <= lake.route_tile_count(false) && !owner; ++k) {
             const BoatRouteTile* t = lake.route_tile(static_cast<uint32_t>(k));
-            if (t && dock->overlaps(t->x, t->z, t->x + BoatRouteTile::size - 1, t->z + BoatRouteTile::size - 1))
+            if (t && dock->overlaps({t->x, t->z, t->x + BoatRouteTile::size - 1, t->z + BoatRouteTile::size - 1}))
                 owner = &lake;
         }
     });
@@ -137,7 +138,6 @@ Item* Zoo::add_boat_lake_dock(int16_t info, uint8_t orientation, int x, int z, b
 void Zoo::delete_item(Item* item, bool fade) {
     if (!item) return;
     const ItemInfo* info = item->info();
-    if (info && info->item_type == BoatLake::dock_item_type)
-        each_lake(*this, [&](BoatLake& lake) { lake.remove_dock(*item); });
+    if (info && info->item_type == item_type_pier) each_lake(*this, [&](BoatLake& lake) { lake.remove_dock(*item); });
     remove_item(item, true, false, fade);
 }

@@ -16,18 +16,18 @@ uint16_t flock_id_at(const DynArray& ids, int32_t k) {
 }
 } // namespace
 
-int16_t Zoo::add_flock(int x1, int z1, int x2, int z2, float height, const char* script, Scene* in_scene) {
-    uint16_t id =
-        static_cast<uint16_t>(flock_list.add(static_cast<int16_t>(zoo_id), x1, z1, x2, z2, height, script, in_scene));
+int16_t Zoo::add_flock(CellRect area, float height, const char* script, Scene* in_scene) {
+    uint16_t id = static_cast<uint16_t>(
+        flock_list.add(static_cast<int16_t>(zoo_id), area.x1, area.z1, area.x2, area.z2, height, script, in_scene));
     id_lists[list_flocks].add(&id);
     return static_cast<int16_t>(id);
 }
 
-int32_t Zoo::find_flock(int x1, int z1, int x2, int z2, int16_t kind) const {
+int32_t Zoo::find_flock(CellRect area, int16_t kind) const {
     const DynArray& ids = id_lists[list_flocks];
     for (int32_t k = 1; k <= ids.count; ++k) {
         const Flock* f = flock_list.flock(flock_id_at(ids, k));
-        if (f && f->kind == kind && f->stands_in(x1, z1, x2, z2)) return k;
+        if (f && f->kind == kind && f->stands_in(area.x1, area.z1, area.x2, area.z2)) return k;
     }
     return 0;
 }
@@ -42,10 +42,10 @@ void Zoo::remove_flock(int32_t k) {
     ids.remove(k);
 }
 
-void Zoo::flocks_recal_z(int x1, int z1, int x2, int z2) {
+void Zoo::flocks_recal_z(CellRect area) {
     const DynArray& ids = id_lists[list_flocks];
     for (int32_t k = 1; k <= ids.count; ++k)
-        if (Flock* f = flock_list.flock(flock_id_at(ids, k))) f->terrain_changed(x1, z1, x2, z2);
+        if (Flock* f = flock_list.flock(flock_id_at(ids, k))) f->terrain_changed(area.x1, area.z1, area.x2, area.z2);
 }
 
 void Zoo::process_flocks() {

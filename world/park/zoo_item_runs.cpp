@@ -35,21 +35,9 @@ constexpr float wall_height = 150.0f;
 constexpr float max_height_range = 511.0f;
 constexpr uint16_t region_label = 999;
 
-struct Area {
-    int x1, z1, x2, z2;
-    bool contains(int x, int z) const { return x >= x1 && x <= x2 && z >= z1 && z <= z2; }
-    bool overlaps(const Area& o) const { return x1 <= o.x2 && o.x1 <= x2 && z1 <= o.z2 && o.z1 <= z2; }
-    bool inside(const Area& o) const { return x1 >= o.x1 && z1 >= o.z1 && x2 <= o.x2 && z2 <= o.z2; }
-    bool on_border(int x, int z) const { return contains(x, z) && (x == x1 || x == x2 || z == z1 || z == z2); }
-};
-
 struct Cell {
     int x, z;
 };
-
-Area drag_area(int xa, int za, int xb, int zb) {
-    return {std::min(xa, xb), std::min(za, zb), std::max(xa, xb), std::max(za, zb)};
-}
 
 bool refuse(int message) {
     show_park_message(message);
@@ -71,14 +59,14 @@ int money_refusal(Zoo& zoo, const ItemInfo& info, int count, const std::vector<C
     return cash < static_cast<float>(accepted) * info.price ? msg::no_cash : 0;
 }
 
-std::vector<Cell> area_cells(const Area& r) {
+std::vector<Cell> area_cells(const CellRect& r) {
     std::vector<Cell> out;
     for (int x = r.x1; x <= r.x2; ++x)
         for (int z = r.z1; z <= r.z2; ++z) out.push_back({x, z});
     return out;
 }
 
-std::vector<Cell> outline_cells(const Area& r) {
+std::vector<Cell> outline_cells(const CellRect& r) {
     std::vector<Cell> out;
     for (int x = r.x1; x <= r.x2; ++x)
         for (int z = r.z1; z <= r.z2; ++z)
@@ -87,7 +75,7 @@ std::vector<Cell> outline_cells(const Area& r) {
 }
 
 // The L: along x in row za, then along z in column xb.
-std::vector<Cell> corner_cells(const Area& r, int za, int xb) {
+std::vector<Cell> corner_cells(const CellRect& r, int za, int xb) {
     std::vector<Cell> out;
     for (int x = r.x1; x <= r.x2; ++x) out.push_back({x, za});
     for (int z = r.z1; z <= r.z2; ++z)
@@ -95,17 +83,17 @@ std::vector<Cell> corner_cells(const Area& r, int za, int xb) {
     return out;
 }
 
-bool run_tutorial_allows(const Area& r) {
+bool run_tutorial_allows(const CellRect& r) {
     int number = 0, step = 0;
     park_view_side().tutorial_state(number, step);
     if (number == 2 && step == 1) return r.x1 >= 73 && r.z1 >= 143 && r.x2 <= 137 && r.z2 <= 143;
     if (number == 2 && step == 8) return r.x1 >= 146 && r.z1 >= 131 && r.x2 <= 146 && r.z2 <= 136;
     if (number == 6 && step == 17)
-        return r.inside({68, 64, 99, 99}) && (r.x1 == 68 || r.x2 == 99 || r.z1 == 64 || r.z2 == 99);
+        return CellRect{68, 64, 99, 99}.contains(r) && (r.x1 == 68 || r.x2 == 99 || r.z1 == 64 || r.z2 == 99);
     return true;
 }
 
-bool tank_tutorial_allows(const Area& r) {
+bool tank_tutorial_allows(const CellRect& r) {
     int number = 0, step = 0;
     park_view_side().tutorial_state(number, step);
     if (number != 6) return true;
@@ -118,7 +106,7 @@ bool tank_tutorial_allows(const Area& r) {
     }
 }
 
-bool visitor_on(const Zoo& zoo, const Area& r, bool (*counts)(const Zoo&, const Area&, const Area&)) {
+bool visitor_on(const Zoo& zoo, const CellRect& r, bool (*counts)(const Zoo&, const CellRect&, const CellRect&)) {
     for (int32_t k = zoo.list(list_visitors).count; k >= 1; --k) {
         const Unit* v = zoo.unit_at(list_visitors, k);
         int vx, vz, vw, vd;
@@ -140,14 +128,10 @@ bool tank_in_use(const Zoo& zoo, const Tank& tank) {
     return false;
 }
 
-Area clipped(const Zoo& zoo, Area r) {
-    return {std::max(r.x1, 0), std::max(r.z1, 0), std::min(r.x2, zoo.width - 1), std::min(r.z2, zoo.depth - 1)};
-}
-
 // Clears the flood bits over an area when it goes out of scope.
 class FloodBits {
 public:
-    FloodBits(Zoo& zoo, const Area& area) : zoo(zoo), area(area) { clear(); }
+    FloodBits(Zoo& zoo, const CellRect& area) : zoo(zoo), area(area) { clear(); }
     ~FloodBits() { clear(); }
     FloodBits(const FloodBits&) = delete;
     FloodBits& operator=(const FloodBits&) = delete;
@@ -158,7 +142,7 @@ private:
             for (int z = area.z1; z <= area.z2; ++z) zoo.cell(x, z)->set_flag(cell_flood_state, false);
     }
     Zoo& zoo;
-    Area area;
+    CellRect area;
 };
 
 // The wall shape of a tank-to-be: the cells `in_tank` accepts within `bounds` are flagged; a flagged cell
@@ -166,10 +150,10 @@ private:
 // edge cell has more than two edge neighbours in its row and column, and where two inner cells touch only
 // at a corner between two edge cells.
 template <typename InTank, typename Own>
-bool wall_shape_ok(Zoo& zoo, Area bounds, InTank in_tank, Own own) {
-    bounds = clipped(zoo, bounds);
+bool wall_shape_ok(Zoo& zoo, CellRect bounds, InTank in_tank, Own own) {
+    bounds = bounds.clipped(zoo.width, zoo.depth);
     if (bounds.x1 > bounds.x2 || bounds.z1 > bounds.z2) return true;
-    FloodBits bits(zoo, clipped(zoo, {bounds.x1 - 1, bounds.z1 - 1, bounds.x2 + 1, bounds.z2 + 1}));
+    FloodBits bits(zoo, bounds.grown(1, 1).clipped(zoo.width, zoo.depth));
     for (int x = bounds.x1; x <= bounds.x2; ++x)
         for (int z = bounds.z1; z <= bounds.z2; ++z)
             if (in_tank(x, z, *zoo.cell(x, z))) zoo.cell(x, z)->set_flag(flood_flag, true);
@@ -210,10 +194,10 @@ bool wall_shape_ok(Zoo& zoo, Area bounds, InTank in_tank, Own own) {
     return true;
 }
 
-bool cut_keeps_tank_whole(Zoo& zoo, const Tank& tank, const Area& cut) {
+bool cut_keeps_tank_whole(Zoo& zoo, const Tank& tank, const CellRect& cut) {
     std::vector<uint16_t> grid(static_cast<size_t>(zoo.width) * static_cast<size_t>(zoo.depth), 0);
     auto at = [&](int x, int z) -> uint16_t& { return grid[static_cast<size_t>(zoo.width) * z + x]; };
-    const Area b = clipped(zoo, {tank.x1, tank.z1, tank.x2, tank.z2});
+    const CellRect b = CellRect{tank.x1, tank.z1, tank.x2, tank.z2}.clipped(zoo.width, zoo.depth);
     Cell first{-1, -1};
     for (int x = b.x1; x <= b.x2; ++x)
         for (int z = b.z1; z <= b.z2; ++z)
@@ -253,7 +237,7 @@ void Zoo::label_region(uint16_t* grid, int x, int z, uint16_t label) const {
 bool Zoo::can_place_item_run(const ItemInfo& info, int xa, int za, int xb, int zb, int shape, int variant,
                              bool check_money) {
     (void)variant; // the pieces' look does not change the test
-    const Area r = drag_area(xa, za, xb, zb);
+    const CellRect r = CellRect::spanning(xa, za, xb, zb);
     if (!run_tutorial_allows(r)) return refuse(msg::tutorial);
 
     const bool line = xa == xb || za == zb;
@@ -275,9 +259,9 @@ bool Zoo::can_place_item_run(const ItemInfo& info, int xa, int za, int xb, int z
             if (!c || c->tank_id() || c->has_flag(cell_outside_area)) return false;
             if (c->kind() != cell_free && !c->has_flag(cell_fence)) return false;
         }
-        auto on_outline = [](const Zoo&, const Area& outline_area, const Area& v) {
-            const Area inner{outline_area.x1 + 1, outline_area.z1 + 1, outline_area.x2 - 1, outline_area.z2 - 1};
-            return v.overlaps(outline_area) && !v.inside(inner);
+        auto on_outline = [](const Zoo&, const CellRect& outline_area, const CellRect& v) {
+            const CellRect inner = outline_area.grown(-1, -1);
+            return v.overlaps(outline_area) && !inner.contains(v);
         };
         if (visitor_on(*this, r, on_outline)) return refuse(msg::occupied);
     }
@@ -285,18 +269,17 @@ bool Zoo::can_place_item_run(const ItemInfo& info, int xa, int za, int xb, int z
 }
 
 bool Zoo::can_build_tank_rect(const ItemInfo& info, int xa, int za, int xb, int zb, bool cut, bool check_money) {
-    const Area r = drag_area(xa, za, xb, zb);
+    const CellRect r = CellRect::spanning(xa, za, xb, zb);
     if (!tank_tutorial_allows(r)) return refuse(msg::tutorial);
     if (check_money) {
         int m = money_refusal(*this, info, (r.x2 - r.x1) + (r.z2 - r.z1) + 1, area_cells(r));
         if (m < 0) return false;
         if (m > 0) return refuse(m);
     }
-    return cut ? can_cut_tank_rect(r.x1, r.z1, r.x2, r.z2) : can_grow_tank_rect(r.x1, r.z1, r.x2, r.z2);
+    return cut ? can_cut_tank_rect(r) : can_grow_tank_rect(r);
 }
 
-bool Zoo::can_cut_tank_rect(int x1, int z1, int x2, int z2) {
-    const Area r{x1, z1, x2, z2};
+bool Zoo::can_cut_tank_rect(CellRect r) {
     Tank* tank = nullptr;
     for (int x = r.x1; x <= r.x2; ++x)
         for (int z = r.z1; z <= r.z2; ++z) {
@@ -311,7 +294,7 @@ bool Zoo::can_cut_tank_rect(int x1, int z1, int x2, int z2) {
     if (!tank) return true;
 
     if (tank_in_use(*this, *tank)) return refuse(msg::tank_in_use);
-    if (animal_side().animals_in_rect(*this, r.x1, r.z1, r.x2, r.z2, 0.0f, tank->id, 0, nullptr)) return false;
+    if (animal_side().animals_in_rect(*this, r, 0.0f, tank->id, 0, nullptr)) return false;
     if (!cut_keeps_tank_whole(*this, *tank, r)) return false;
 
     const uint16_t id = tank->id;
@@ -321,8 +304,7 @@ bool Zoo::can_cut_tank_rect(int x1, int z1, int x2, int z2) {
         [id](uint16_t other) { return other == id; });
 }
 
-bool Zoo::can_grow_tank_rect(int x1, int z1, int x2, int z2) {
-    const Area r{x1, z1, x2, z2};
+bool Zoo::can_grow_tank_rect(CellRect r) {
     std::vector<uint16_t> met;
     bool all_in_tanks = true;
     for (int x = r.x1; x <= r.x2; ++x)
@@ -353,14 +335,14 @@ bool Zoo::can_grow_tank_rect(int x1, int z1, int x2, int z2) {
     }
 
     std::vector<uint16_t> walled;
-    Area bounds = r;
+    CellRect bounds = r;
     for (uint16_t id : met) {
         const Tank* tank = tanks.get(id);
         if (!tank) continue;
         if (tank_in_use(*this, *tank)) return refuse(msg::tank_in_use);
-        const Area b{tank->x1, tank->z1, tank->x2, tank->z2};
+        const CellRect b{tank->x1, tank->z1, tank->x2, tank->z2};
         if (tank->kind != tank_walled) {
-            if (!b.inside(r)) return refuse(msg::inside_tanks);
+            if (!r.contains(b)) return refuse(msg::inside_tanks);
             continue;
         }
         walled.push_back(id);
@@ -368,7 +350,7 @@ bool Zoo::can_grow_tank_rect(int x1, int z1, int x2, int z2) {
                   std::max(bounds.z2, b.z2)};
     }
 
-    auto on_dry_cell = [](const Zoo& zoo, const Area& area, const Area& v) {
+    auto on_dry_cell = [](const Zoo& zoo, const CellRect& area, const CellRect& v) {
         for (int x = std::max(area.x1, v.x1); x <= std::min(area.x2, v.x2); ++x)
             for (int z = std::max(area.z1, v.z1); z <= std::min(area.z2, v.z2); ++z)
                 if (const ZooCell* c = zoo.cell(x, z); c && !c->tank_id()) return true;
@@ -378,8 +360,8 @@ bool Zoo::can_grow_tank_rect(int x1, int z1, int x2, int z2) {
 
     float low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
     auto take = [&](int ax1, int az1, int ax2, int az2) {
-        low = std::min(low, min_corner_height(ax1, az1, ax2, az2));
-        high = std::max(high, max_corner_height(ax1, az1, ax2, az2));
+        low = std::min(low, min_corner_height({ax1, az1, ax2, az2}));
+        high = std::max(high, max_corner_height({ax1, az1, ax2, az2}));
     };
     take(r.x1, r.z1, r.x2, r.z1);
     take(r.x1, r.z2, r.x2, r.z2);

@@ -42,12 +42,6 @@ std::unordered_map<uint32_t, ItemMapParts>& parts_table() {
 constexpr CostColour cost_red{255, 0, 0, 255};
 constexpr CostColour cost_green{0, 255, 0, 255};
 
-constexpr int item_type_entrance = 56;
-constexpr int item_type_gate = 57;
-constexpr int item_type_exhibit_marker = 52;
-constexpr int item_type_tank_floor_piece = 244;
-constexpr int item_class_flagged_37 = item_class_arch;
-
 struct ShowPart {
     const char* name;
     uint16_t item_type;
@@ -100,7 +94,7 @@ bool is_long_arch(const char* name) {
 void mark_firm_state(ZooFirm* firm, const ItemType* type, int item_type) {
     if (!firm) return;
     if (type && (type->flags & item_type_facility)) firm->state |= ZooFirm::state_items_changed;
-    if (item_type == 63 || item_type == 64) firm->state |= ZooFirm::state_gates_changed;
+    if (item_type == item_type_droppings || item_type == item_type_rubbish) firm->state |= ZooFirm::state_gates_changed;
 }
 
 void remove_id(DynArray& list, uint32_t id) {
@@ -143,13 +137,13 @@ namespace {
 void set_footprint_flags(Zoo& zoo, const Item& item, const ItemInfo& info, int value) {
     const ItemType* type = item.type();
     int x1 = item.x, z1 = item.y, x2 = item.x2, z2 = item.y2;
-    if (type && (type->flags & item_type_facility)) zoo.set_type_flag1(x1, z1, x2, z2, value);
-    if (type && (type->flags & item_type_cell_flag2)) zoo.set_type_flag2(x1, z1, x2, z2, value);
-    if (info.item_class == item_class_fence) zoo.set_fence_flag(x1, z1, x2, z2, value);
+    if (type && (type->flags & item_type_facility)) zoo.set_type_flag1({x1, z1, x2, z2}, value);
+    if (type && (type->flags & item_type_cell_flag2)) zoo.set_type_flag2({x1, z1, x2, z2}, value);
+    if (info.item_class == item_class_fence) zoo.set_fence_flag({x1, z1, x2, z2}, value);
     if (info.item_class == item_class_tank && info.item_type != item_type_tank_stair)
-        zoo.set_wall_footprint_flag(x1, z1, x2, z2, value);
-    if (info.flags & item_cage_barrier) zoo.set_cage_barrier_flag(x1, z1, x2, z2, value);
-    if (info.item_class == item_class_flagged_37) zoo.set_class37_flag(x1, z1, x2, z2, value);
+        zoo.set_wall_footprint_flag({x1, z1, x2, z2}, value);
+    if (info.flags & item_cage_barrier) zoo.set_cage_barrier_flag({x1, z1, x2, z2}, value);
+    if (info.item_class == item_class_arch) zoo.set_class37_flag({x1, z1, x2, z2}, value);
 }
 
 // Every footprint cell on the map carries the same non-zero tank id.
@@ -183,7 +177,7 @@ void tell_animals(const Zoo& zoo) {
 }
 
 void show_cost(const Item& item, float amount, CostColour colour) {
-    park_view_side().show_cost(item.x, item.y, item.x2, item.y2, amount, colour);
+    park_view_side().show_cost({item.x, item.y, item.x2, item.y2}, amount, colour);
 }
 
 // A new boat lake's basin: banks and a deep bed across the footprint, filled with water (w and d are the
@@ -191,21 +185,25 @@ void show_cost(const Item& item, float amount, CostColour colour) {
 void dig_boat_lake_basin(Zoo& zoo, const BoatLake& lake, int w, int d) {
     const int x = lake.x, z = lake.y;
     if (lake.orientation == 2 || lake.orientation == 6) {
-        lake.dig_corners(x + 1, z + 1, x + w - 1, z + 2, -16.0f, 0.0f);
-        lake.dig_corners(x + 1, z + d - 2, x + w - 1, z + d - 1, -16.0f, 0.0f);
-        lake.dig_corners(x + 1, z + 2, x + w - 1, z + d - 2, -64.0f, -56.0f);
+        lake.dig_corners({x + 1, z + 1, x + w - 1, z + 2}, -16.0f, 0.0f);
+        lake.dig_corners({x + 1, z + d - 2, x + w - 1, z + d - 1}, -16.0f, 0.0f);
+        lake.dig_corners({x + 1, z + 2, x + w - 1, z + d - 2}, -64.0f, -56.0f);
     } else {
-        lake.dig_corners(x + 1, z + 1, x + 2, z + d - 1, -16.0f, 0.0f);
-        lake.dig_corners(x + w - 2, z + 1, x + w - 1, z + d - 1, -16.0f, 0.0f);
-        lake.dig_corners(x + 2, z + 1, x + w - 2, z + d - 1, -64.0f, -56.0f);
+        lake.dig_corners({x + 1, z + 1, x + 2, z + d - 1}, -16.0f, 0.0f);
+        lake.dig_corners({x + w - 2, z + 1, x + w - 1, z + d - 1}, -16.0f, 0.0f);
+        lake.dig_corners({x + 2, z + 1, x + w - 2, z + d - 1}, -64.0f, -56.0f);
     }
-    zoo.set_water_kind(x, z, lake.x2, lake.y2, water_pond, 0, 0);
-    zoo.set_water_level(x, z, lake.x2, lake.y2, zoo_default_water_level);
-    park_drawing_side().invalidate_area(zoo, std::max(x - 2, 0), std::max(z - 2, 0),
-                                        std::min<int>(x + w + 2, zoo.width - 1),
-                                        std::min<int>(z + d + 2, zoo.depth - 1), 3, 0);
-    zoo.recal_everything_after_adjust_z(std::max(x - 1, 0), std::max(z - 1, 0), std::min<int>(x + w + 1, zoo.width - 1),
-                                        std::min<int>(z + d + 1, zoo.depth - 1), true, false);
+    zoo.set_water_kind({x, z, lake.x2, lake.y2}, water_pond, 0, 0);
+    zoo.set_water_level({x, z, lake.x2, lake.y2}, zoo_default_water_level);
+    park_drawing_side().invalidate_area(zoo,
+                                        {std::max(x - 2, 0), std::max(z - 2, 0),
+                                         std::min<int>(x + w + 2, zoo.width - 1),
+                                         std::min<int>(z + d + 2, zoo.depth - 1)},
+                                        3, 0);
+    zoo.recal_everything_after_adjust_z({std::max(x - 1, 0), std::max(z - 1, 0),
+                                         std::min<int>(x + w + 1, zoo.width - 1),
+                                         std::min<int>(z + d + 1, zoo.depth - 1)},
+                                        true, false);
 }
 
 } // namespace
@@ -238,17 +236,17 @@ Item* Zoo::add_item(int16_t info_index, uint8_t orientation, int x, int z, bool 
 
     if (BoatLake* lake = item->as_boat_lake()) dig_boat_lake_basin(*this, *lake, w, d);
 
-    if (info->item_type == item_type_tank_floor_piece) {
+    if (info->item_type == item_type_tank_filter) {
         const ZooCell* c = cell(x, z);
         if (c && c->tank_id()) item->set_damage(0.0f);
     }
     item172_take_over_ground(*this, item);
 
     if (item->is_ground_item() &&
-        !apply_location_flags(*info, item->x, item->y, item->x2, item->y2, orientation, *this, 1)) {
+        !apply_location_flags(*info, {item->x, item->y, item->x2, item->y2}, orientation, *this, 1)) {
         if (!info->tank_flag || !footprint_in_one_tank(*this, *item)) {
-            if (info->flags & item_walk_on) set_item_cell_kind(item->x, item->y, item->x2, item->y2, -1, nullptr);
-            else set_item_cell_kind(item->x, item->y, item->x2, item->y2, 1, item);
+            if (info->flags & item_walk_on) set_item_cell_kind({item->x, item->y, item->x2, item->y2}, -1, nullptr);
+            else set_item_cell_kind({item->x, item->y, item->x2, item->y2}, 1, item);
         }
     }
 
@@ -351,12 +349,12 @@ void Zoo::remove_item(Item* item, bool refund, bool recal_cages, bool fade) {
     park_view_side().clear_highlight_of(*item);
 
     if (info && item->is_ground_item() &&
-        !apply_location_flags(*info, item->x, item->y, item->x2, item->y2, orientation, *this, 0)) {
-        if (!info->tank_flag) set_item_cell_kind(item->x, item->y, item->x2, item->y2, 0, item);
+        !apply_location_flags(*info, {item->x, item->y, item->x2, item->y2}, orientation, *this, 0)) {
+        if (!info->tank_flag) set_item_cell_kind({item->x, item->y, item->x2, item->y2}, 0, item);
         else if (footprint_all_blocked_or_walkable(*this, *item))
-            set_item_cell_kind(item->x, item->y, item->x2, item->y2, 0, nullptr);
+            set_item_cell_kind({item->x, item->y, item->x2, item->y2}, 0, nullptr);
     }
-    if (info && item_kind_for(*info) == ItemKind::water_attraction) recal_is_human_passable(x, z, x + w, z + d);
+    if (info && item_kind_for(*info) == ItemKind::water_attraction) recal_is_human_passable({x, z, x + w, z + d});
     if (info) set_footprint_flags(*this, *item, *info, 0);
 
     if (refund && info) {
@@ -388,7 +386,7 @@ void Zoo::remove_item(Item* item, bool refund, bool recal_cages, bool fade) {
     item = nullptr;
 
     if (recal_cages && fence) recal_all_cages();
-    if (tank_flag) recal_is_animal_passable(x, z, x + w, z + d);
+    if (tank_flag) recal_is_animal_passable({x, z, x + w, z + d});
 
     zoo_items_changed = 1;
     mark_firm_state(firm(), type, item_type);
@@ -448,7 +446,8 @@ void Zoo::register_item(Item* item) {
     if (!f) return;
     if (info->item_type == item_type_entrance) f->entrance_item = id;
     // The firm keeps four gates; a fifth is not listed.
-    if (info->item_type == item_type_gate && f->gate_count < ZooFirm::max_gates) f->gate_items[f->gate_count++] = id;
+    if (info->item_type == item_type_entrance_gate && f->gate_count < ZooFirm::max_gates)
+        f->gate_items[f->gate_count++] = id;
 }
 
 void Zoo::unregister_item(Item* item) {
@@ -463,7 +462,7 @@ void Zoo::unregister_item(Item* item) {
     ZooFirm* f = firm();
     if (!f) return;
     if (info->item_type == item_type_entrance && f->entrance_item == id) f->entrance_item = 0;
-    if (info->item_type == item_type_gate) {
+    if (info->item_type == item_type_entrance_gate) {
         int n = std::min<int>(f->gate_count, ZooFirm::max_gates);
         for (int k = 0; k < n; ++k)
             if (f->gate_items[k] == id) {
@@ -480,7 +479,7 @@ void Zoo::unregister_item(Item* item) {
 void Zoo::dig_item_area(int x, int z, int orientation, int w, int d, int count, const ItemCell* points, float depth,
                         bool remove) {
     if (!cells) return;
-    float base = depth >= 0 ? max_corner_height(x, z, x + w, z + d) : min_corner_height(x, z, x + w, z + d);
+    float base = depth >= 0 ? max_corner_height({x, z, x + w, z + d}) : min_corner_height({x, z, x + w, z + d});
     float target = base - depth;
     for (int k = 0; points && k < count; ++k) {
         auto [cx, cz] = area_cell(x, z, orientation, w, d, points[k]);
@@ -492,14 +491,14 @@ void Zoo::dig_item_area(int x, int z, int orientation, int w, int d, int count, 
         corner(cx, cz + 1)->height = target;
         corner(cx + 1, cz + 1)->height = target;
     }
-    park_drawing_side().invalidate_area(*this, x, z, x + w, z + d, 1, 0);
-    recal_everything_after_adjust_z(x, z, x + w, z + d, true, true);
+    park_drawing_side().invalidate_area(*this, {x, z, x + w, z + d}, 1, 0);
+    recal_everything_after_adjust_z({x, z, x + w, z + d}, true, true);
 }
 
 void Zoo::add_item_water(int x, int z, int orientation, int w, int d, int count, const ItemCell* points, float height,
                          uint32_t item_id, bool remove) {
     if (!cells) return;
-    float h = std::clamp(max_corner_height(x, z, x + w, z + d) + height, static_cast<float>(zoo_min_height),
+    float h = std::clamp(max_corner_height({x, z, x + w, z + d}) + height, static_cast<float>(zoo_min_height),
                          static_cast<float>(zoo_max_level));
     int level = std::min(static_cast<int>(static_cast<float>(zoo_level_offset) + h), zoo_max_level);
     for (int k = 0; points && k < count; ++k) {
@@ -511,13 +510,13 @@ void Zoo::add_item_water(int x, int z, int orientation, int w, int d, int count,
         c->set_water_level(static_cast<uint16_t>(remove ? zoo_no_water_level : level));
     }
     if (!remove) {
-        if (WaterSurface* s = add_water_surface(x, z, x + w, z + d, water_pool, level, 0, 0))
+        if (WaterSurface* s = add_water_surface({x, z, x + w, z + d}, water_pool, level, 0, 0))
             item_map_parts(item_id, true)->water_surfaces.push_back(s->id);
         int gx1 = std::clamp(x - 5, 0, width - 1), gz1 = std::clamp(z - 5, 0, depth - 1);
         int gx2 = std::clamp(x + w + 5, 0, width - 1), gz2 = std::clamp(z + d + 5, 0, depth - 1);
-        recal_everything_after_adjust_z(gx1, gz1, gx2, gz2, true, true);
-        park_drawing_side().update_water(*this, gx1, gz1, gx2, gz2, 0);
-        park_drawing_side().invalidate_area(*this, gx1, gz1, gx2, gz2, 7, 0);
+        recal_everything_after_adjust_z({gx1, gz1, gx2, gz2}, true, true);
+        park_drawing_side().update_water(*this, {gx1, gz1, gx2, gz2}, 0);
+        park_drawing_side().invalidate_area(*this, {gx1, gz1, gx2, gz2}, 7, 0);
         return;
     }
     if (ItemMapParts* parts = item_map_parts(item_id, false)) {
@@ -527,8 +526,8 @@ void Zoo::add_item_water(int x, int z, int orientation, int w, int d, int count,
             if (int32_t k = water_surface_index(sid)) remove_water_surface(k);
         }
     }
-    recal_everything_after_adjust_z(x, z, x + w, z + d, true, true);
-    park_drawing_side().invalidate_area(*this, x, z, x + w, z + d, 7, 0);
+    recal_everything_after_adjust_z({x, z, x + w, z + d}, true, true);
+    park_drawing_side().invalidate_area(*this, {x, z, x + w, z + d}, 7, 0);
 }
 
 void Zoo::set_item_passable_points(int x, int z, int orientation, int w, int d, int count, const ItemCell* points,
@@ -547,7 +546,7 @@ void Zoo::set_item_passable_points(int x, int z, int orientation, int w, int d, 
             c->set_kind(cell_blocked);
         }
     }
-    recal_everything_after_adjust_z(x, z, x + w, z + d, false, false);
+    recal_everything_after_adjust_z({x, z, x + w, z + d}, false, false);
 }
 
 namespace {
@@ -579,7 +578,7 @@ uint32_t Zoo::add_show_ball(int x, int z, int orientation, int w, int d, const c
 
 // Cell kinds
 
-void Zoo::set_item_cell_kind(int x1, int z1, int x2, int z2, int mode, const Item* item) {
+void Zoo::set_item_cell_kind(CellRect area, int mode, const Item* item) {
     const ItemInfo* info = item ? item->info() : nullptr;
     auto each = [this](int ax1, int az1, int ax2, int az2, auto f) {
         for (int x = ax1; x <= ax2; ++x)
@@ -589,12 +588,12 @@ void Zoo::set_item_cell_kind(int x1, int z1, int x2, int z2, int mode, const Ite
 
     if (info && info->item_type == item_type_tank_stair) {
         switch (item->orientation & 6) {
-        case 0: z2 += 3; break;
-        case 2: x1 -= 3; break;
-        case 4: z1 -= 3; break;
-        default: x2 += 3; break;
+        case 0: area.z2 += 3; break;
+        case 2: area.x1 -= 3; break;
+        case 4: area.z1 -= 3; break;
+        default: area.x2 += 3; break;
         }
-        each(x1, z1, x2, z2, [mode](ZooCell& c, int, int) {
+        each(area.x1, area.z1, area.x2, area.z2, [mode](ZooCell& c, int, int) {
             if (mode > 0) c.set_kind(cell_blocked);
             else if (mode < 0) c.set_kind(general_kind(c.kind(), mode));
             else if (c.kind() == cell_free_unit || c.kind() == cell_walkable_unit) c.set_kind(cell_free_unit);
@@ -606,8 +605,8 @@ void Zoo::set_item_cell_kind(int x1, int z1, int x2, int z2, int mode, const Ite
     if (info && mode != -1 && std::strncmp(info->name, "ARCHES", 6) == 0) {
         if (is_long_arch(info->name)) {
             bool along_z = (item->orientation & 2) == 0;
-            int first = along_z ? z1 : x1, last = along_z ? z2 : x2;
-            each(x1, z1, x2, z2, [&](ZooCell& c, int x, int z) {
+            int first = along_z ? area.z1 : area.x1, last = along_z ? area.z2 : area.x2;
+            each(area.x1, area.z1, area.x2, area.z2, [&](ZooCell& c, int x, int z) {
                 int row = along_z ? z : x;
                 bool end_row = row <= first + 1 || row >= last - 1;
                 if (mode > 0) {
@@ -618,8 +617,8 @@ void Zoo::set_item_cell_kind(int x1, int z1, int x2, int z2, int mode, const Ite
                 }
             });
         } else {
-            each(x1, z1, x2, z2, [&](ZooCell& c, int x, int z) {
-                bool pillar = (x == x1 && z == z1) || (x == x2 && z == z2);
+            each(area.x1, area.z1, area.x2, area.z2, [&](ZooCell& c, int x, int z) {
+                bool pillar = (x == area.x1 && z == area.z1) || (x == area.x2 && z == area.z2);
                 if (pillar) c.set_kind(mode > 0 ? cell_blocked : cell_free);
                 else if (c.kind() != cell_blocked) c.set_kind(cell_free);
             });
@@ -627,7 +626,8 @@ void Zoo::set_item_cell_kind(int x1, int z1, int x2, int z2, int mode, const Ite
         return;
     }
 
-    each(x1, z1, x2, z2, [mode](ZooCell& c, int, int) { c.set_kind(general_kind(c.kind(), mode)); });
+    each(area.x1, area.z1, area.x2, area.z2,
+         [mode](ZooCell& c, int, int) { c.set_kind(general_kind(c.kind(), mode)); });
 }
 
 bool Zoo::can_remove_item(const Item* item, bool show_message) const {
@@ -637,10 +637,9 @@ bool Zoo::can_remove_item(const Item* item, bool show_message) const {
 
 // Water surfaces
 
-WaterSurface* Zoo::add_water_surface(int x1, int z1, int x2, int z2, uint8_t kind, int level, int16_t tank,
-                                     uint8_t flag) {
+WaterSurface* Zoo::add_water_surface(CellRect area, uint8_t kind, int level, int16_t tank, uint8_t flag) {
     int16_t height = static_cast<int16_t>(level_to_height(level));
-    uint16_t id = water_surface_list.add(x1, z1, x2, z2, height, kind, tank, flag, static_cast<uint16_t>(level));
+    uint16_t id = water_surface_list.add(area, height, kind, tank, flag, static_cast<uint16_t>(level));
     if (!id) return nullptr;
     list(list_water_surfaces).add(&id);
     return water_surface_list.get(id);
@@ -677,32 +676,30 @@ int32_t Zoo::water_surface_index(uint32_t id) const {
     return 0;
 }
 
-int32_t Zoo::find_water_surface(int x1, int z1, int x2, int z2, uint8_t kind, int level, int16_t tank) const {
+int32_t Zoo::find_water_surface(CellRect area, uint8_t kind, int level, int16_t tank) const {
     int16_t height = static_cast<int16_t>(level_to_height(level));
     for (int32_t k = list(list_water_surfaces).count; k >= 1; --k) {
         const WaterSurface* s = water_surface(k);
-        if (s && s->kind == kind && s->flag == 0 && s->overlaps(x1, z1, x2, z2) && s->height == height &&
-            s->tank == tank)
+        if (s && s->kind == kind && s->flag == 0 && s->overlaps(area) && s->height == height && s->tank == tank)
             return k;
     }
     return 0;
 }
 
-void Zoo::remove_water_surfaces(int x1, int z1, int x2, int z2, uint8_t kind, int level) {
+void Zoo::remove_water_surfaces(CellRect area, uint8_t kind, int level) {
     int16_t height = static_cast<int16_t>(level_to_height(level));
     for (int32_t k = list(list_water_surfaces).count; k >= 1; --k) {
         const WaterSurface* s = water_surface(k);
-        if (s && s->kind == kind && s->flag == 0 && s->overlaps(x1, z1, x2, z2) && s->height == height)
-            remove_water_surface(k);
+        if (s && s->kind == kind && s->flag == 0 && s->overlaps(area) && s->height == height) remove_water_surface(k);
     }
 }
 
-void Zoo::rebuild_water_surfaces(int x1, int z1, int x2, int z2) {
-    (void)z1; // every block row from the top is rebuilt
+void Zoo::rebuild_water_surfaces(CellRect area) {
+    (void)area.z1; // every block row from the top is rebuilt
     if (!cells) return;
     constexpr int block = 50;
-    for (int bx = std::max(x1, 0) / block * block; bx <= x2 && bx < width; bx += block)
-        for (int bz = 0; bz <= z2 && bz < depth; bz += block) {
+    for (int bx = std::max(area.x1, 0) / block * block; bx <= area.x2 && bx < width; bx += block)
+        for (int bz = 0; bz <= area.z2 && bz < depth; bz += block) {
             int ex = std::min(bx + block - 1, width - 1), ez = std::min(bz + block - 1, depth - 1);
             std::vector<std::pair<uint16_t, uint16_t>> pairs; // tank id, water level
             bool any_water = false;
@@ -717,16 +714,17 @@ void Zoo::rebuild_water_surfaces(int x1, int z1, int x2, int z2) {
                 }
             for (auto [tank, level] : pairs) {
                 if (level == zoo_no_water_level) continue;
-                if (find_water_surface(bx, bz, ex, ez, water_surface_flat, level, static_cast<int16_t>(tank))) continue;
+                if (find_water_surface({bx, bz, ex, ez}, water_surface_flat, level, static_cast<int16_t>(tank)))
+                    continue;
                 WaterSurface* s =
-                    add_water_surface(bx, bz, ex, ez, water_surface_flat, level, static_cast<int16_t>(tank), 0);
+                    add_water_surface({bx, bz, ex, ez}, water_surface_flat, level, static_cast<int16_t>(tank), 0);
                 if (Tank* t = s && tank ? tanks.get(tank) : nullptr) t->add_water_surface(s->id);
             }
             if (pairs.empty() && any_water) {
                 // Every kind-0 surface at any water height over the block goes.
                 for (int32_t k = list(list_water_surfaces).count; k >= 1; --k) {
                     const WaterSurface* s = water_surface(k);
-                    if (s && s->kind == 0 && s->flag == 0 && s->overlaps(bx, bz, ex, ez) &&
+                    if (s && s->kind == 0 && s->flag == 0 && s->overlaps({bx, bz, ex, ez}) &&
                         s->height >= zoo_min_height && s->height <= zoo_max_height)
                         remove_water_surface(k);
                 }
@@ -776,28 +774,28 @@ uint16_t Zoo::set_road(int x, int z, uint16_t type) {
     } else {
         tile->set(this, zoo_id, tile->x, tile->z, type);
     }
-    recal_is_road_edge(tx, tz, tx + 3, tz + 3);
+    recal_is_road_edge({tx, tz, tx + 3, tz + 3});
     return id;
 }
 
-bool Zoo::can_place_road(int x1, int z1, int x2, int z2, uint16_t type, int charge, int quiet) const {
+bool Zoo::can_place_road(CellRect area, uint16_t type, int charge, int quiet) const {
     (void)type;
     (void)charge;
     (void)quiet;
-    for (int x = x1; x <= x2; ++x)
-        for (int z = z1; z <= z2; ++z) {
+    for (int x = area.x1; x <= area.x2; ++x)
+        for (int z = area.z1; z <= area.z2; ++z) {
             const ZooCell* c = cell(x, z);
             if (!c || !c->human_passable()) return false;
             if (c->kind() != cell_free && c->kind() != cell_free_unit) return false;
         }
-    return x1 <= x2 && z1 <= z2;
+    return area.x1 <= area.x2 && area.z1 <= area.z2;
 }
 
-void Zoo::auto_decorate(int x1, int z1, int x2, int z2) {
-    (void)x1;
-    (void)z1;
-    (void)x2;
-    (void)z2;
+void Zoo::auto_decorate(CellRect area) {
+    (void)area.x1;
+    (void)area.z1;
+    (void)area.x2;
+    (void)area.z2;
     if (!zoo_auto_decorate_switch) return;
     // Decorations are placed with the decor objects and the placement test.
 }

@@ -43,26 +43,9 @@ constexpr int needs_water = 153;
 constexpr int stair_not_on_tank = 154;
 } // namespace msg
 
-constexpr int item_class_open_feeder = 15;
-constexpr int item_class_water_item = 43;
-constexpr int item_type_exhibit_marker = 52;
-constexpr int item_type_boat_lake = 93;
-constexpr int item_type_dock = 94;
-constexpr int item_type_water_free = 87;
-constexpr int item_type_water_show = 172;
-constexpr int item_type_deep_water = 207;
 constexpr float deep_water = 256.0f;
 constexpr float water_item_depth = 100.0f;
 constexpr int boat_route_tile = 8;
-
-struct Rect {
-    int x1, z1, x2, z2;
-    bool overlaps(const Rect& o) const { return x1 <= o.x2 && o.x1 <= x2 && z1 <= o.z2 && o.z1 <= z2; }
-    bool contains(int x, int z) const { return x >= x1 && x <= x2 && z >= z1 && z <= z2; }
-    bool inside(const Rect& o) const { return x1 >= o.x1 && z1 >= o.z1 && x2 <= o.x2 && z2 <= o.z2; }
-};
-
-Rect rect_of(const Item& it) { return {it.x, it.y, it.x2, it.y2}; }
 
 bool refuse(int message) {
     show_park_message(message);
@@ -81,9 +64,11 @@ Item* listed_item(const Zoo& zoo, ZooIdList which, int32_t k) {
     return item_array.item(id);
 }
 
-bool on_map(const Zoo& zoo, const Rect& r) { return r.x1 >= 0 && r.z1 >= 0 && r.x2 < zoo.width && r.z2 < zoo.depth; }
+bool on_map(const Zoo& zoo, const CellRect& r) {
+    return r.x1 >= 0 && r.z1 >= 0 && r.x2 < zoo.width && r.z2 < zoo.depth;
+}
 
-bool covered_by(const Item* ignore, int x, int z) { return ignore && rect_of(*ignore).contains(x, z); }
+bool covered_by(const Item* ignore, int x, int z) { return ignore && ignore->footprint().contains(x, z); }
 
 // Water height over the cell's highest corner, at least 0; 0 without water.
 float water_depth(const Zoo& zoo, int x, int z) {
@@ -102,7 +87,7 @@ bool is_long_arch(const ItemInfo& info) {
 
 // The cells of an arch that block: the two end rows at each end of a long arch, the two opposite corners of
 // the others.
-bool is_pillar(const ItemInfo& info, int orientation, const Rect& r, int x, int z) {
+bool is_pillar(const ItemInfo& info, int orientation, const CellRect& r, int x, int z) {
     if (is_long_arch(info)) {
         bool along_z = orientation == 0 || orientation == 4;
         int v = along_z ? z : x, lo = along_z ? r.z1 : r.x1, hi = along_z ? r.z2 : r.x2;
@@ -114,30 +99,25 @@ bool is_pillar(const ItemInfo& info, int orientation, const Rect& r, int x, int 
 bool cash_covers(const Zoo& zoo, float price) { return price <= economy_side().group_cash(zoo); }
 
 // The rectangle grown across the fence line of a door: one cell wide in x grows in x, otherwise in z.
-Rect across_fence(const Rect& r, int by) {
-    if (r.x1 == r.x2) return {r.x1 - by, r.z1, r.x2 + by, r.z2};
-    return {r.x1, r.z1 - by, r.x2, r.z2 + by};
-}
+CellRect across_fence(const CellRect& r, int by) { return r.x1 == r.x2 ? r.grown(by, 0) : r.grown(0, by); }
 
 bool same_style(const char* a, const char* b) {
     size_t la = std::strcspn(a, "_"), lb = std::strcspn(b, "_");
     return la == lb && std::strncmp(a, b, la) == 0;
 }
 
-bool animals_in(const Zoo& zoo, const Rect& r, float depth, uint16_t tank, uint16_t cage) {
-    return animal_side().animals_in_rect(zoo, r.x1, r.z1, r.x2, r.z2, depth, tank, cage, nullptr);
+bool animals_in(const Zoo& zoo, const CellRect& r, float depth, uint16_t tank, uint16_t cage) {
+    return animal_side().animals_in_rect(zoo, r, depth, tank, cage, nullptr);
 }
 
-bool tutorial_target(int which, Rect& r) { return park_view_side().tutorial_target(which, r.x1, r.z1, r.x2, r.z2); }
-
 // Tutorial areas; 0 when the place is allowed, else the message.
-int tutorial_refusal(const Zoo& zoo, const ItemInfo& info, const Rect& f) {
+int tutorial_refusal(const Zoo& zoo, const ItemInfo& info, const CellRect& f) {
     int number = 0, step = 0;
     park_view_side().tutorial_state(number, step);
     auto within = [&f](int x1, int z1, int x2, int z2) { return f.x1 > x1 && f.z1 > z1 && f.x2 < x2 && f.z2 <= z2; };
     auto in_target = [&f](int which) {
-        Rect t{};
-        return tutorial_target(which, t) && f.inside(t);
+        CellRect t{};
+        return park_view_side().tutorial_target(which, t) && t.contains(f);
     };
     switch (number * 100 + step) {
     case 307:
@@ -152,12 +132,13 @@ int tutorial_refusal(const Zoo& zoo, const ItemInfo& info, const Rect& f) {
     case 511: return within(183, 113, 192, 123) ? 0 : msg::tutorial;
     case 512:
     case 513:
-        if (f.inside({62, 182, 179, 313}) && !f.inside({74, 194, 165, 301})) return msg::tutorial;
+        if (CellRect{62, 182, 179, 313}.contains(f) && !CellRect{74, 194, 165, 301}.contains(f)) return msg::tutorial;
         return 0;
     case 515: return within(167, 247, 176, 263) ? 0 : msg::tutorial;
     case 606: return in_target(1) ? 0 : msg::tutorial_here;
     case 607:
-        if (f.inside({141, 77, 202, 130}) || f.inside({61, 57, 106, 106})) return msg::tutorial_here;
+        if (CellRect{141, 77, 202, 130}.contains(f) || CellRect{61, 57, 106, 106}.contains(f))
+            return msg::tutorial_here;
         return 0;
     case 609:
     case 610: return in_target(1) ? 0 : msg::tutorial;
@@ -176,16 +157,16 @@ struct PointCheck {
 };
 
 int group_limit(const ItemInfo& info, bool water_items_too) {
-    bool all = info.item_class == item_class_open_feeder ||
-               (water_items_too && info.item_class == item_class_water_item) || info.item_type == 184 ||
-               info.item_type == 186 || info.item_type == 22 || info.item_type == 288;
+    bool all = info.item_class == item_class_feeder || (water_items_too && info.item_class == item_class_water_item) ||
+               info.item_type == item_type_feeding_station || info.item_type == item_type_group_use_a ||
+               info.item_type == item_type_browse_plant || info.item_type == item_type_group_use_b;
     return all ? std::max<int>(info.group_count, 1) : 1;
 }
 
 } // namespace
 
 bool Zoo::can_place_item(const ItemInfo& info, int orientation, int x, int z, bool charge, const Item* ignore_item) {
-    const Rect f{x, z, x + info.get_width(orientation) - 1, z + info.get_height(orientation) - 1};
+    const CellRect f = CellRect::sized(x, z, info.get_width(orientation), info.get_height(orientation));
     const uint8_t flags_of_type = type_flags(info);
     const bool switch_on = park_view_side().placement_switch();
     const bool walk_on = (info.flags & item_walk_on) != 0;
@@ -206,7 +187,7 @@ bool Zoo::can_place_item(const ItemInfo& info, int orientation, int x, int z, bo
     if (charge && info.price > 0 && !cash_covers(*this, info.price)) return refuse(msg::no_cash);
 
     // 5. Docks have their own test.
-    if (info.item_type == item_type_dock) return can_place_dock(info, orientation, x, z, charge);
+    if (info.item_type == item_type_pier) return can_place_dock(info, orientation, x, z, charge);
 
     // 6. Tank pieces on something other than free ground: only on a tank wall's footprint.
     if (info.item_class == item_class_tank && info.item_type != item_type_tank_stair &&
@@ -214,7 +195,7 @@ bool Zoo::can_place_item(const ItemInfo& info, int orientation, int x, int z, bo
         return cell(f.x1, f.z1)->has_flag(cell_wall_footprint);
 
     // 7. Slope and height.
-    float low = min_corner_height(f.x1, f.z1, f.x2, f.z2), high = max_corner_height(f.x1, f.z1, f.x2, f.z2);
+    float low = min_corner_height(f), high = max_corner_height(f);
     if (high - low > info.slope_limit) return refuse(msg::too_steep);
     if (low < info.min_ground_height) return refuse(msg::too_low);
     if (high > info.max_ground_height) return refuse(msg::too_high);
@@ -222,16 +203,16 @@ bool Zoo::can_place_item(const ItemInfo& info, int orientation, int x, int z, bo
     // 8, 9. The space kept free beside fence doors and in front of tank stairs.
     for (int32_t k = 1; k <= id_lists[list_fence_doors].count; ++k) {
         Item* door = listed_item(*this, list_fence_doors, k);
-        if (door && door != ignore_item && across_fence(rect_of(*door), item_constants.fdf_space).overlaps(f))
+        if (door && door != ignore_item && across_fence(door->footprint(), item_constants.fdf_space).overlaps(f))
             return refuse(msg::door_space);
     }
     for (int32_t k = 1; k <= id_lists[list_tank_stairs].count; ++k) {
         Item* stair = listed_item(*this, list_tank_stairs, k);
         if (!stair || stair == ignore_item) continue;
-        Rect r = rect_of(*stair);
+        CellRect r = stair->footprint();
         int dx = stair->orientation == 2 ? 2 : stair->orientation == 6 ? -2 : 0;
         int dz = stair->orientation == 0 ? -2 : stair->orientation == 4 ? 2 : 0;
-        if (Rect{r.x1 + dx, r.z1 + dz, r.x2 + dx, r.z2 + dz}.overlaps(f)) return refuse(msg::stair_space);
+        if (CellRect{r.x1 + dx, r.z1 + dz, r.x2 + dx, r.z2 + dz}.overlaps(f)) return refuse(msg::stair_space);
     }
 
     // 10. Every corner editable.
@@ -266,11 +247,11 @@ bool Zoo::can_place_item(const ItemInfo& info, int orientation, int x, int z, bo
         return it;
     };
     if (!(flags_of_type & item_type_ground)) {
-        collect_items_in_rect(found, f.x1, f.z1, f.x2, f.z2, 0);
+        collect_items_in_rect(found, f, 0);
         for (int32_t k = 1; k <= found.count; ++k) {
             Item* other = found_item(k);
             if (other == ignore_item) continue;
-            const Rect r = rect_of(*other);
+            const CellRect r = other->footprint();
             for (int cz = r.z1; cz <= r.z2; ++cz)
                 for (int cx = r.x1; cx <= r.x2; ++cx)
                     if (const ZooCell* c = cell(cx, cz); c && c->kind() != cell_free) return refuse(msg::occupied);
@@ -304,7 +285,7 @@ bool Zoo::can_place_item(const ItemInfo& info, int orientation, int x, int z, bo
     }
     if (info.item_type == item_type_water_show) {
         found.clear(0);
-        collect_items_in_rect(found, f.x1, f.z1, f.x2, f.z2, 1);
+        collect_items_in_rect(found, f, 1);
         for (int32_t k = 1; k <= found.count; ++k) {
             const ItemInfo* oi = found_item(k)->info();
             if (oi && oi->item_type == item_type_exhibit_marker) return false;
@@ -315,7 +296,8 @@ bool Zoo::can_place_item(const ItemInfo& info, int orientation, int x, int z, bo
     for (int32_t k = id_lists[list_visitors].count; k >= 1; --k) {
         Unit* v = unit_at(list_visitors, k);
         int vx, vz, vw, vd;
-        if (v && visitor_side().visitor_cells(v, vx, vz, vw, vd) && Rect{vx, vz, vx + vw - 1, vz + vd - 1}.overlaps(f))
+        if (v && visitor_side().visitor_cells(v, vx, vz, vw, vd) &&
+            CellRect{vx, vz, vx + vw - 1, vz + vd - 1}.overlaps(f))
             return refuse(msg::occupied);
     }
 
@@ -354,7 +336,7 @@ bool Zoo::can_place_item(const ItemInfo& info, int orientation, int x, int z, bo
                 InteractPoint pt{};
                 if (!info.get_interact_point(&pt, g, p, x, z, orientation) || pt.free_for_overlap) continue;
                 if (cage_only && !first_in_cage) continue;
-                Rect sq{pt.x, pt.z, pt.x + pt.size - 1, pt.z + pt.size - 1};
+                CellRect sq{pt.x, pt.z, pt.x + pt.size - 1, pt.z + pt.size - 1};
                 bool off = !on_map(*this, sq), bad = off;
                 for (int cz = sq.z1; !bad && cz <= sq.z2; ++cz)
                     for (int cx = sq.x1; !bad && cx <= sq.x2; ++cx)
@@ -381,7 +363,7 @@ bool Zoo::can_place_item(const ItemInfo& info, int orientation, int x, int z, bo
                     if (!oi->get_interact_point(&pt, g, p, other->x, other->y, other->orientation) ||
                         pt.free_for_overlap)
                         continue;
-                    Rect sq{pt.x, pt.z, pt.x + pt.size - 1, pt.z + pt.size - 1};
+                    CellRect sq{pt.x, pt.z, pt.x + pt.size - 1, pt.z + pt.size - 1};
                     bool bad = !on_map(*this, sq), ours = false;
                     for (int cz = sq.z1; !bad && cz <= sq.z2; ++cz)
                         for (int cx = sq.x1; !bad && cx <= sq.x2; ++cx) {
@@ -406,36 +388,36 @@ bool Zoo::can_place_item(const ItemInfo& info, int orientation, int x, int z, bo
         const BoatLake* lake = it && it != ignore_item ? it->as_boat_lake() : nullptr;
         if (!lake) continue;
         const int sx = lake->start_x, sz = lake->start_z, ex = lake->end_x, ez = lake->end_z;
-        if (Rect{sx, sz, sx + boat_route_tile - 1, sz + boat_route_tile - 1}.overlaps(f) ||
-            Rect{ex, ez, ex + boat_route_tile - 1, ez + boat_route_tile - 1}.overlaps(f))
+        if (CellRect{sx, sz, sx + boat_route_tile - 1, sz + boat_route_tile - 1}.overlaps(f) ||
+            CellRect{ex, ez, ex + boat_route_tile - 1, ez + boat_route_tile - 1}.overlaps(f))
             return refuse(msg::boat_route);
     }
 
     // 18. Water items need water.
-    if (info.item_class == item_class_water_item && min_water_depth(f.x1, f.z1, f.x2, f.z2) < water_item_depth)
-        return false;
+    if (info.item_class == item_class_water_item && min_water_depth(f) < water_item_depth) return false;
     return true;
 }
 
 bool Zoo::can_place_fence_door(const ItemInfo& info, int orientation, int x, int z, bool charge,
                                const Item* ignore_item) {
-    const Rect f{x, z, x + info.get_width(orientation) - 1, z + info.get_height(orientation) - 1};
+    const CellRect f = CellRect::sized(x, z, info.get_width(orientation), info.get_height(orientation));
     // The door's length runs along the fence: across a one-cell width in x the fence runs along z.
-    const Rect t = f.x1 == f.x2 ? Rect{f.x1, f.z1 - 1, f.x2, f.z2 + 1} : Rect{f.x1 - 1, f.z1, f.x2 + 1, f.z2};
+    const CellRect t =
+        f.x1 == f.x2 ? CellRect{f.x1, f.z1 - 1, f.x2, f.z2 + 1} : CellRect{f.x1 - 1, f.z1, f.x2 + 1, f.z2};
     if (!on_map(*this, t)) return refuse(msg::door_off_map);
 
     int number = 0, step = 0;
     park_view_side().tutorial_state(number, step);
     if (number == 2 && step == 2) {
-        if (!t.inside({60, 108, 91, 143})) return refuse(msg::tutorial);
+        if (!CellRect{60, 108, 91, 143}.contains(t)) return refuse(msg::tutorial);
         if ((orientation == 0 && t.z1 > 108 && t.z2 < 143) || (orientation == 2 && t.x1 > 60 && t.x2 < 91))
             return refuse(msg::tutorial);
     }
-    if (number == 2 && step == 8 && !t.inside({146, 131, 146, 136})) return refuse(msg::tutorial);
+    if (number == 2 && step == 8 && !CellRect{146, 131, 146, 136}.contains(t)) return refuse(msg::tutorial);
 
     if (charge && !cash_covers(*this, info.price)) return refuse(msg::door_no_cash);
 
-    const Rect space = across_fence(f, item_constants.fdf_space);
+    const CellRect space = across_fence(f, item_constants.fdf_space);
     if (!on_map(*this, space)) return refuse(msg::door_space_off_map);
     for (int cz = space.z1; cz <= space.z2; ++cz)
         for (int cx = space.x1; cx <= space.x2; ++cx)
@@ -454,7 +436,7 @@ bool Zoo::can_place_fence_door(const ItemInfo& info, int orientation, int x, int
 
     DynArray found;
     found.init(sizeof(Item*), 8, 0);
-    collect_items_in_rect(found, t.x1, t.z1, t.x2, t.z2, 1);
+    collect_items_in_rect(found, t, 1);
     int result = 0;
     for (int32_t k = 1; k <= found.count && !result; ++k) {
         Item* other;
@@ -471,15 +453,15 @@ bool Zoo::can_place_fence_door(const ItemInfo& info, int orientation, int x, int
 
 bool Zoo::can_place_tank_stair(const ItemInfo& info, int orientation, int x, int z, bool charge,
                                const Item* ignore_item) {
-    const Rect f{x, z, x + info.get_width(orientation) - 1, z + info.get_height(orientation) - 1};
+    const CellRect f = CellRect::sized(x, z, info.get_width(orientation), info.get_height(orientation));
     const bool across_x = orientation == 0 || orientation == 4;
-    const Rect t = across_x ? Rect{f.x1 - 1, f.z1, f.x2 + 1, f.z2} : Rect{f.x1, f.z1 - 1, f.x2, f.z2 + 1};
+    const CellRect t = across_x ? CellRect{f.x1 - 1, f.z1, f.x2 + 1, f.z2} : CellRect{f.x1, f.z1 - 1, f.x2, f.z2 + 1};
     if (!on_map(*this, t)) return refuse(msg::door_off_map);
     int number = 0, step = 0;
     park_view_side().tutorial_state(number, step);
     if (number == 6 && (step == 12 || step == 20)) {
-        Rect target{};
-        if (!tutorial_target(1, target) || !t.inside({target.x1 - 1, target.z1 - 1, target.x2 + 1, target.z2 + 1}))
+        CellRect target{};
+        if (!park_view_side().tutorial_target(1, target) || !target.grown(1, 1).contains(t))
             return refuse(msg::tutorial);
     }
 
@@ -487,26 +469,28 @@ bool Zoo::can_place_tank_stair(const ItemInfo& info, int orientation, int x, int
 
     // The approach in front of the stair, and the stair's reach into the tank behind it.
     const int depth_ahead = item_constants.fdf_space + 2;
-    auto ahead = [](const Rect& r, int o, int n) {
+    auto ahead = [](const CellRect& r, int o, int n) {
         switch (o) {
-        case 0: return Rect{r.x1, r.z1 - n, r.x2, r.z1 - 1};
-        case 2: return Rect{r.x1 - n, r.z1, r.x1 - 1, r.z2};
-        case 4: return Rect{r.x1, r.z2 + 1, r.x2, r.z2 + n};
-        default: return Rect{r.x2 + 1, r.z1, r.x2 + n, r.z2};
+        case 0: return CellRect{r.x1, r.z1 - n, r.x2, r.z1 - 1};
+        case 2: return CellRect{r.x1 - n, r.z1, r.x1 - 1, r.z2};
+        case 4: return CellRect{r.x1, r.z2 + 1, r.x2, r.z2 + n};
+        default: return CellRect{r.x2 + 1, r.z1, r.x2 + n, r.z2};
         }
     };
-    auto reach = [](const Rect& r, int o) {
+    auto reach = [](const CellRect& r, int o) {
         switch (o) {
-        case 0: return Rect{r.x1, r.z1, r.x2, r.z2 + 3};
-        case 2: return Rect{r.x1 - 3, r.z1, r.x2, r.z2};
-        case 4: return Rect{r.x1, r.z1 - 3, r.x2, r.z2};
-        default: return Rect{r.x1, r.z1, r.x2 + 3, r.z2};
+        case 0: return CellRect{r.x1, r.z1, r.x2, r.z2 + 3};
+        case 2: return CellRect{r.x1 - 3, r.z1, r.x2, r.z2};
+        case 4: return CellRect{r.x1, r.z1 - 3, r.x2, r.z2};
+        default: return CellRect{r.x1, r.z1, r.x2 + 3, r.z2};
         }
     };
-    const Rect approach = ahead(f, orientation, depth_ahead);
+    const CellRect approach = ahead(f, orientation, depth_ahead);
     if (!on_map(*this, approach)) return refuse(msg::door_space_off_map);
 
-    auto border = [](const Rect& r, int cx, int cz) { return cx == r.x1 || cx == r.x2 || cz == r.z1 || cz == r.z2; };
+    auto border = [](const CellRect& r, int cx, int cz) {
+        return cx == r.x1 || cx == r.x2 || cz == r.z1 || cz == r.z2;
+    };
     uint16_t tank = 0;
     for (int cz = t.z1; cz <= t.z2; ++cz)
         for (int cx = t.x1; cx <= t.x2; ++cx) {
@@ -515,7 +499,8 @@ bool Zoo::can_place_tank_stair(const ItemInfo& info, int orientation, int x, int
             if (!id) return refuse(msg::stair_not_on_tank);
             tank = id;
         }
-    const Rect ignored = ignore_item ? reach(rect_of(*ignore_item), ignore_item->orientation) : Rect{1, 1, 0, 0};
+    const CellRect ignored =
+        ignore_item ? reach(ignore_item->footprint(), ignore_item->orientation) : CellRect{1, 1, 0, 0};
     for (int cz = approach.z1; cz <= approach.z2; ++cz)
         for (int cx = approach.x1; cx <= approach.x2; ++cx) {
             if (!border(approach, cx, cz) || (ignore_item && ignored.contains(cx, cz))) continue;
@@ -525,7 +510,7 @@ bool Zoo::can_place_tank_stair(const ItemInfo& info, int orientation, int x, int
             if (c.kind() == cell_blocked) return refuse(msg::occupied);
         }
 
-    const Rect covered = reach(f, orientation);
+    const CellRect covered = reach(f, orientation);
     for (int cz = std::max(covered.z1, 0); cz <= std::min(covered.z2, depth - 1); ++cz)
         for (int cx = std::max(covered.x1, 0); cx <= std::min(covered.x2, width - 1); ++cx) {
             const ZooCell& c = *cell(cx, cz);

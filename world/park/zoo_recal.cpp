@@ -44,9 +44,9 @@ float cell_slope(const Zoo& zoo, int x, int z) {
 
 } // namespace
 
-void Zoo::recal_everything_after_adjust_z(int x1, int z1, int x2, int z2, bool repopulate, bool terrain_only) {
-    if (!clamp_rect(*this, x1, z1, x2, z2)) return;
-    const RecalcZArgs args{x1, z1, x2, z2};
+void Zoo::recal_everything_after_adjust_z(CellRect area, bool repopulate, bool terrain_only) {
+    if (!clamp_rect(*this, area.x1, area.z1, area.x2, area.z2)) return;
+    const RecalcZArgs args{area.x1, area.z1, area.x2, area.z2};
 
     if (!terrain_only) {
         for (int which : {0, 1})
@@ -57,15 +57,16 @@ void Zoo::recal_everything_after_adjust_z(int x1, int z1, int x2, int z2, bool r
                 if (!it) continue;
                 it->send_event(go_event_recalc_z, &args);
                 const ItemInfo* info = it->info();
-                if (!repopulate && info && (info->item_type == 54 || info->item_type == 55) &&
-                    it->overlaps(x1, z1, x2, z2))
+                if (!repopulate && info &&
+                    (info->item_type == item_type_shore_plant || info->item_type == item_type_shore_plant2) &&
+                    it->overlaps(area))
                     it->item_flags |= Item::flag_condemned;
             }
         remove_flagged_items();
         remove_flagged_decor();
     }
-    if (repopulate) auto_decorate(x1, z1, x2, z2);
-    recal_is_unit_passable(x1, z1, x2, z2);
+    if (repopulate) auto_decorate(area);
+    recal_is_unit_passable(area);
 
     const DynArray& units = list(list_units);
     for (int32_t k = units.count; k >= 1; --k) {
@@ -76,34 +77,34 @@ void Zoo::recal_everything_after_adjust_z(int x1, int z1, int x2, int z2, bool r
             if (WorldObject* object = unit_side().world_object(unit)) object->handle_event(go_event_recalc_z, &args);
     }
 
-    std::vector<TankRect> removed;
-    recal_all_tanks(x1, z1, x2, z2, &removed);
+    std::vector<CellRect> removed;
+    recal_all_tanks(area, &removed);
     recal_all_cages();
 
     // The water of a removed tank goes with it, wherever it lay.
-    rebuild_water_surfaces(x1, z1, x2, z2);
-    int ux1 = x1, uz1 = z1, ux2 = x2, uz2 = z2;
-    for (const TankRect& r : removed) {
+    rebuild_water_surfaces(area);
+    int ux1 = area.x1, uz1 = area.z1, ux2 = area.x2, uz2 = area.z2;
+    for (const CellRect& r : removed) {
         if (r.x1 > r.x2 || r.z1 > r.z2) continue; // a tank that never held a cell
-        rebuild_water_surfaces(r.x1, r.z1, r.x2, r.z2);
+        rebuild_water_surfaces(r);
         ux1 = std::min<int>(ux1, r.x1);
         uz1 = std::min<int>(uz1, r.z1);
         ux2 = std::max<int>(ux2, r.x2);
         uz2 = std::max<int>(uz2, r.z2);
     }
-    park_drawing_side().update_water(*this, ux1, uz1, ux2, uz2, 0);
+    park_drawing_side().update_water(*this, {ux1, uz1, ux2, uz2}, 0);
 }
 
-void Zoo::recal_is_unit_passable(int x1, int z1, int x2, int z2) {
-    recal_is_human_passable(x1, z1, x2, z2);
-    recal_is_animal_passable(x1, z1, x2, z2);
-    recal_ground_height(x1, z1, x2, z2);
+void Zoo::recal_is_unit_passable(CellRect area) {
+    recal_is_human_passable(area);
+    recal_is_animal_passable(area);
+    recal_ground_height(area);
 }
 
-void Zoo::recal_is_human_passable(int x1, int z1, int x2, int z2) {
-    if (!clamp_rect(*this, x1, z1, x2, z2)) return;
-    for (int x = x1; x <= x2; ++x)
-        for (int z = z1; z <= z2; ++z) {
+void Zoo::recal_is_human_passable(CellRect area) {
+    if (!clamp_rect(*this, area.x1, area.z1, area.x2, area.z2)) return;
+    for (int x = area.x1; x <= area.x2; ++x)
+        for (int z = area.z1; z <= area.z2; ++z) {
             ZooCell* c = cell(x, z);
             // A walkable surface stays passable while a unit stands on it.
             if (c->kind() == cell_walkable || c->kind() == cell_walkable_unit) c->set_human_passable(true);
@@ -113,20 +114,20 @@ void Zoo::recal_is_human_passable(int x1, int z1, int x2, int z2) {
         }
 }
 
-void Zoo::recal_is_animal_passable(int x1, int z1, int x2, int z2) {
-    if (!clamp_rect(*this, x1, z1, x2, z2)) return;
-    for (int x = x1; x <= x2; ++x)
-        for (int z = z1; z <= z2; ++z) {
+void Zoo::recal_is_animal_passable(CellRect area) {
+    if (!clamp_rect(*this, area.x1, area.z1, area.x2, area.z2)) return;
+    for (int x = area.x1; x <= area.x2; ++x)
+        for (int z = area.z1; z <= area.z2; ++z) {
             ZooCell* c = cell(x, z);
             float limit = c->tank_id() ? 2.0f * zoo_slope_limits.animal : zoo_slope_limits.animal;
             c->set_flag(cell_animal_passable | cell_animal_passable2, cell_slope(*this, x, z) <= limit);
         }
 }
 
-void Zoo::recal_ground_height(int x1, int z1, int x2, int z2) {
-    if (!clamp_rect(*this, x1, z1, x2, z2)) return;
-    for (int x = x1; x <= x2; ++x)
-        for (int z = z1; z <= z2; ++z) {
+void Zoo::recal_ground_height(CellRect area) {
+    if (!clamp_rect(*this, area.x1, area.z1, area.x2, area.z2)) return;
+    for (int x = area.x1; x <= area.x2; ++x)
+        for (int z = area.z1; z <= area.z2; ++z) {
             int level = static_cast<int>(cell_top_height(x, z) + static_cast<float>(zoo_level_offset));
             cell(x, z)->set_ground_level(static_cast<uint16_t>(std::clamp(level, 0, 0x7FFF)));
         }
@@ -190,10 +191,10 @@ void Zoo::recal_is_outside_area() {
     mark(entrance->x, entrance->y, entrance->x2, entrance->y2, true);
 }
 
-void Zoo::recal_is_road_edge(int x1, int z1, int x2, int z2) {
+void Zoo::recal_is_road_edge(CellRect area) {
     if (!cells) return;
-    for (int x = std::max(x1 - 1, 0); x <= std::min(x2 + 1, width - 1); ++x)
-        for (int z = std::max(z1 - 1, 0); z <= std::min(z2 + 1, depth - 1); ++z) {
+    for (int x = std::max(area.x1 - 1, 0); x <= std::min(area.x2 + 1, width - 1); ++x)
+        for (int z = std::max(area.z1 - 1, 0); z <= std::min(area.z2 + 1, depth - 1); ++z) {
             ZooCell* c = cell(x, z);
             if (road_type(*c) == 0) {
                 c->set_flag(cell_road_edge, false);
@@ -210,13 +211,15 @@ void Zoo::recal_is_road_edge(int x1, int z1, int x2, int z2) {
         }
 }
 
-bool Zoo::recal_path(int x1, int z1, int x2, int z2) {
-    if (!cells || x1 > width || z1 > depth || x2 < 0 || z2 < 0 || x1 > x2 || z1 > z2) return false;
+bool Zoo::recal_path(CellRect area) {
+    if (!cells || area.x1 > width || area.z1 > depth || area.x2 < 0 || area.z2 < 0 || area.x1 > area.x2 ||
+        area.z1 > area.z2)
+        return false;
     bool changed = false;
-    for (int tx = std::max(x1, 0) & ~3; tx <= (std::min(x2, width - 1) & ~3); tx += 4)
-        for (int tz = std::max(z1, 0) & ~3; tz <= (std::min(z2, depth - 1) & ~3); tz += 4) {
+    for (int tx = std::max(area.x1, 0) & ~3; tx <= (std::min(area.x2, width - 1) & ~3); tx += 4)
+        for (int tz = std::max(area.z1, 0) & ~3; tz <= (std::min(area.z2, depth - 1) & ~3); tz += 4) {
             uint16_t type = road_type(*cell(tx, tz));
-            if (can_place_road(tx, tz, tx + 3, tz + 3, type, 0, 1)) continue;
+            if (can_place_road({tx, tz, tx + 3, tz + 3}, type, 0, 1)) continue;
             for (int x = tx; x <= tx + 3; ++x)
                 for (int z = tz; z <= tz + 3; ++z) {
                     const ZooCell* c = cell(x, z);

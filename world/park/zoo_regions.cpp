@@ -21,8 +21,6 @@
 namespace {
 
 constexpr uint16_t flood_visit = 1u << 14; // to be visited by the running fill
-constexpr int item_class_feeder = 15;
-constexpr int item_class_feeding_station = 38;
 constexpr float cage_start_min = static_cast<float>(zoo_max_height);
 constexpr float cage_start_max = static_cast<float>(zoo_min_height);
 
@@ -216,7 +214,7 @@ void Zoo::cages_after_item_added(const Item& item) {
     const bool feeder = info && info->item_class == item_class_feeder;
     for (int32_t id = 1; id <= cages.slot_count(); ++id) {
         Cage* cage = cages.get(id);
-        if (!cage || !item.overlaps(cage->x1, cage->z1, cage->x2, cage->z2)) continue;
+        if (!cage || !item.overlaps({cage->x1, cage->z1, cage->x2, cage->z2})) continue;
         if (feeder && cage->feeder_count > 0) --cage->feeder_count;
         cage->collect_nearby_items(*this);
     }
@@ -234,7 +232,7 @@ void Zoo::tanks_after_item_added(const Item& item) {
     if (!viewing) return;
     for (int32_t id = 1; id <= tanks.slot_count(); ++id) {
         Tank* tank = tanks.get(static_cast<uint32_t>(id));
-        if (tank && item.overlaps(tank->x1, tank->z1, tank->x2, tank->z2)) tank->collect_nearby_items();
+        if (tank && item.overlaps({tank->x1, tank->z1, tank->x2, tank->z2})) tank->collect_nearby_items();
     }
 }
 
@@ -373,12 +371,12 @@ bool names_terrain_tank(const Zoo& zoo, const ZooCell& c) {
 void Zoo::fill_walled_tank(int x, int z, uint16_t tank_id) { fill_tank(*this, x, z, tank_id, false); }
 void Zoo::fill_terrain_tank(int x, int z, uint16_t tank_id) { fill_tank(*this, x, z, tank_id, true); }
 
-void Zoo::recal_all_tanks(int x1, int z1, int x2, int z2, std::vector<TankRect>* out_rects) {
+void Zoo::recal_all_tanks(CellRect area, std::vector<CellRect>* out_rects) {
     if (!cells) return;
-    x1 = std::max(x1, 0);
-    z1 = std::max(z1, 0);
-    x2 = std::min(x2, width - 1);
-    z2 = std::min(z2, depth - 1);
+    area.x1 = std::max(area.x1, 0);
+    area.z1 = std::max(area.z1, 0);
+    area.x2 = std::min(area.x2, width - 1);
+    area.z2 = std::min(area.z2, depth - 1);
     std::vector<uint8_t> seen(static_cast<size_t>(tanks.slot_count()) + 1, 0);
     auto see = [&](uint16_t id) {
         if (id < seen.size()) seen[id] = 1;
@@ -396,8 +394,8 @@ void Zoo::recal_all_tanks(int x1, int z1, int x2, int z2, std::vector<TankRect>*
 
     // Existing tanks re-found from their first cell in the rectangle; a part of a pond that the first
     // fill did not reach loses the id and becomes a pond of its own below.
-    for (int x = x1; x <= x2; ++x)
-        for (int z = z1; z <= z2; ++z) {
+    for (int x = area.x1; x <= area.x2; ++x)
+        for (int z = area.z1; z <= area.z2; ++z) {
             ZooCell& c = *cell(x, z);
             const uint16_t id = c.tank_id();
             if (!id || !has_flood(c) || c.water_kind() != water_pool) continue;
@@ -421,8 +419,8 @@ void Zoo::recal_all_tanks(int x1, int z1, int x2, int z2, std::vector<TankRect>*
         }
 
     // New ponds: water of the rectangle without a tank.
-    for (int x = x1; x <= x2; ++x)
-        for (int z = z1; z <= z2; ++z) {
+    for (int x = area.x1; x <= area.x2; ++x)
+        for (int z = area.z1; z <= area.z2; ++z) {
             ZooCell& c = *cell(x, z);
             if (c.tank_id() || !has_flood(c) || c.water_kind() != water_pool) continue;
             Tank* tank = tanks.create(zoo_id);
@@ -458,7 +456,7 @@ void Zoo::recal_all_tanks(int x1, int z1, int x2, int z2, std::vector<TankRect>*
         Tank* tank = tanks.get(static_cast<uint32_t>(id));
         if (!tank) continue;
         if (static_cast<size_t>(id) >= seen.size() || !seen[static_cast<size_t>(id)]) {
-            if (out_rects) out_rects->push_back(TankRect{tank->x1, tank->z1, tank->x2, tank->z2});
+            if (out_rects) out_rects->push_back(CellRect{tank->x1, tank->z1, tank->x2, tank->z2});
             tanks.remove(static_cast<uint32_t>(id));
         } else {
             tank_recompute(*tank);

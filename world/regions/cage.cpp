@@ -156,9 +156,9 @@ void Cage::collect_animals(const Zoo& zoo) {
 
 namespace {
 
-bool has_cage_cell(const Zoo& zoo, uint16_t id, int x1, int z1, int x2, int z2) {
-    for (int x = x1; x <= x2; ++x)
-        for (int z = z1; z <= z2; ++z)
+bool has_cage_cell(const Zoo& zoo, uint16_t id, CellRect area) {
+    for (int x = area.x1; x <= area.x2; ++x)
+        for (int z = area.z1; z <= area.z2; ++z)
             if (zoo.cell(x, z)->cage_id() == id) return true;
     return false;
 }
@@ -179,8 +179,9 @@ void Cage::recal_road_views(const Zoo& zoo) {
             if (!c) continue;
             const RoadTile* tile = zoo.road_tiles.tile(c->road_tile_id());
             if (!tile || tile->area == 255 || tile->area == 1) continue; // partly in the outside area
-            if (!has_cage_cell(zoo, id, std::max(x - d, 0), std::max(z - d, 0), std::min(x + d + 3, last_x),
-                               std::min(z + d + 3, last_z)))
+            if (!has_cage_cell(
+                    zoo, id,
+                    {std::max(x - d, 0), std::max(z - d, 0), std::min(x + d + 3, last_x), std::min(z + d + 3, last_z)}))
                 continue;
             float h = zoo.corner(x, z)->height;
             uint16_t tile_id = c->road_tile_id();
@@ -194,7 +195,7 @@ void Cage::collect_nearby_items(const Zoo& zoo) {
     const int d = cage_view_constants().distance;
     DynArray found;
     found.init(sizeof(Item*), 20, 0);
-    zoo.collect_items_in_rect(found, x1 - d, z1 - d, x2 + d, z2 + d, 1);
+    zoo.collect_items_in_rect(found, {x1 - d, z1 - d, x2 + d, z2 + d}, 1);
     for (int32_t k = found.count; k >= 1; --k) {
         Item* item;
         std::memcpy(&item, found.get(k), sizeof item);

@@ -117,7 +117,7 @@ void Tank::deinit() {
     Zoo* z = zoo();
     if (!z) return;
     drop_water_surfaces(*z);
-    if (kind == tank_walled && x1 <= x2 && z1 <= z2) park_drawing_side().update_water(*z, x1, z1, x2 + 1, z2 + 1, 0);
+    if (kind == tank_walled && x1 <= x2 && z1 <= z2) park_drawing_side().update_water(*z, {x1, z1, x2 + 1, z2 + 1}, 0);
 }
 
 void Tank::drop_water_surfaces(Zoo& z) {
@@ -390,7 +390,7 @@ void Tank::remove_water_surface(uint32_t sid) {
 void Tank::remove_nearby_item(Item* it) {
     if (!it) return;
     Zoo* z = zoo();
-    if (z) z->recal_ground_height(it->x, it->y, it->x2, it->y2);
+    if (z) z->recal_ground_height({it->x, it->y, it->x2, it->y2});
     if (int32_t k = find_nearby_item(it)) lists[list_nearby_items].remove(k);
 }
 
@@ -482,7 +482,7 @@ void Tank::collect_nearby_items() {
     DynArray& near = lists[list_nearby_items];
     for (int32_t k = 1; k <= near.count; ++k) {
         const Item* it = nearby_item(k);
-        if (it && z) z->recal_ground_height(it->x, it->y, it->x2, it->y2);
+        if (it && z) z->recal_ground_height({it->x, it->y, it->x2, it->y2});
     }
     near.clear(0);
     if (!z || !z->cells || x1 > x2 || z1 > z2) return;
@@ -492,7 +492,7 @@ void Tank::collect_nearby_items() {
 
     DynArray found;
     found.init(sizeof(Item*), 20, 0);
-    z->collect_items_in_rect(found, bx1, bz1, bx2, bz2, 1);
+    z->collect_items_in_rect(found, {bx1, bz1, bx2, bz2}, 1);
     for (int32_t k = found.count; k >= 1; --k) {
         Item* it;
         std::memcpy(&it, found.get(k), sizeof it);
@@ -633,8 +633,8 @@ void Tank::rebuild_glass() {
                 const ZooCell* c = z->cell(x, cz);
                 if (c->tank_id() != id || c->water_kind() == water_none || c->water_level() == level) continue;
                 if (lowest_corner(*z, x, cz) < static_cast<float>(level - zoo_level_offset))
-                    z->set_water_level(x, cz, x, cz, level);
-                else z->set_water_kind(x, cz, x, cz, water_none, 0, zoo_no_water_level);
+                    z->set_water_level({x, cz, x, cz}, level);
+                else z->set_water_kind({x, cz, x, cz}, water_none, 0, zoo_no_water_level);
             }
     drop_water_surfaces(*z);
     for (int32_t k = 1; k <= lists[list_wall_items].count; ++k) {
@@ -645,11 +645,11 @@ void Tank::rebuild_glass() {
         if (it->orientation == 4) sz = 1;
         else if (it->orientation == 6) sx = 1;
         if (const WaterSurface* s =
-                z->add_water_surface(it->x + sx, it->y + sz, it->x2 + sx, it->y2 + sz, water_surface_glass, level,
+                z->add_water_surface({it->x + sx, it->y + sz, it->x2 + sx, it->y2 + sz}, water_surface_glass, level,
                                      static_cast<int16_t>(id), it->orientation))
             add_water_surface(s->id);
     }
-    park_drawing_side().update_water(*z, x1 - 1, z1 - 1, x2 + 1, z2 + 1, 0);
+    park_drawing_side().update_water(*z, {x1 - 1, z1 - 1, x2 + 1, z2 + 1}, 0);
 }
 
 // Water dirt: filters limit it, glass panes show it.

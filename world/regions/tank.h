@@ -23,8 +23,6 @@ enum TankKind : uint8_t {
     tank_terrain_high = 2, // a pond whose highest ground is above 0
 };
 
-constexpr int item_type_tank_filter = 244; // keeps a tank's water clean while it is not worn
-
 // One stair of a walled tank: 13 bytes in the parts list and on disk.
 struct TankPart {
     static constexpr uint32_t disk_size = 13;

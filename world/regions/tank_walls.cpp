@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr int item_type_water_level_piece = 195;
-constexpr int item_type_water_level_piece2 = 296;
-
 // Bits 14-15 of the flags word during a rebuild: 0 never walled, 1 walled before, 2 walled by this rebuild.
 constexpr int flood_shift = 14;
 constexpr uint16_t flood_walled_before = 1;
@@ -262,9 +259,9 @@ float Tank::change_type(uint16_t new_look, uint16_t new_variant) {
     // The recalculation removes a tank that holds no pool water: what follows must not touch it then.
     const int ex1 = x1, ez1 = z1, ex2 = x2 + 1, ez2 = z2 + 1;
     const uint16_t own_id = id;
-    zo->recal_everything_after_adjust_z(ex1, ez1, ex2, ez2, true, false);
-    park_drawing_side().update_water(*zo, ex1, ez1, ex2, ez2, 0);
-    park_drawing_side().invalidate_area(*zo, ex1, ez1, ex2, ez2, 7, 1);
+    zo->recal_everything_after_adjust_z({ex1, ez1, ex2, ez2}, true, false);
+    park_drawing_side().update_water(*zo, {ex1, ez1, ex2, ez2}, 0);
+    park_drawing_side().invalidate_area(*zo, {ex1, ez1, ex2, ez2}, 7, 1);
     if (zo->tanks.get(own_id) == this) recal_mean_depth();
     return cost;
 }

@@ -2,13 +2,13 @@
 
 WaterSurfaceList water_surface_list;
 
-uint16_t WaterSurfaceList::add(int x1, int z1, int x2, int z2, int16_t height, uint8_t kind, int16_t tank, uint8_t flag,
+uint16_t WaterSurfaceList::add(CellRect area, int16_t height, uint8_t kind, int16_t tank, uint8_t flag,
                                uint16_t level) {
     WaterSurface* s = new WaterSurface;
-    s->x1 = static_cast<int16_t>(x1);
-    s->z1 = static_cast<int16_t>(z1);
-    s->x2 = static_cast<int16_t>(x2);
-    s->z2 = static_cast<int16_t>(z2);
+    s->x1 = static_cast<int16_t>(area.x1);
+    s->z1 = static_cast<int16_t>(area.z1);
+    s->x2 = static_cast<int16_t>(area.x2);
+    s->z2 = static_cast<int16_t>(area.z2);
     s->height = height;
     s->kind = kind;
     s->tank = tank;

@@ -2,6 +2,7 @@
 // The water-surface records: one flat sheet of standing water over a cell rectangle at one height. All
 // parks' records live in one slot list whose slot is the record's id; each zoo keeps the ids of its own.
 // The drawing side (mesh, sector, animated texture) belongs to the park view.
+#include "world/cell_rect.h"
 #include "world/slot_list.h"
 
 #include <cstdint>
@@ -20,14 +21,13 @@ struct WaterSurface {
     int16_t height = 0;
     uint16_t level = 0; // as stored in cells
 
-    bool overlaps(int ax1, int az1, int ax2, int az2) const { return x1 <= ax2 && x2 >= ax1 && z1 <= az2 && z2 >= az1; }
+    bool overlaps(CellRect area) const { return x1 <= area.x2 && x2 >= area.x1 && z1 <= area.z2 && z2 >= area.z1; }
 };
 
 class WaterSurfaceList {
 public:
     // A new record; returns its id (0 when it would not fit a 16-bit id, nothing kept).
-    uint16_t add(int x1, int z1, int x2, int z2, int16_t height, uint8_t kind, int16_t tank, uint8_t flag,
-                 uint16_t level);
+    uint16_t add(CellRect area, int16_t height, uint8_t kind, int16_t tank, uint8_t flag, uint16_t level);
     WaterSurface* get(uint32_t id) const { return surfaces.get(id); }
     void remove(uint32_t id) { surfaces.remove(id); }
     void clear() { surfaces.clear(); }

@@ -53,7 +53,7 @@ void Boat::init(BoatFleet* owner, uint8_t boat_kind, uint8_t model_variant) {
     std::snprintf(name, sizeof name, "BOAT0%u_%s", static_cast<unsigned>(variant),
                   kind == kind_small ? "SMALL" : "BIG");
     model = static_cast<int16_t>(model_res.find_model(name, 0));
-    seats.assign(static_cast<size_t>(seat_count_of(kind)), BoatSeat());
+    seats.assign(static_cast<size_t>(seat_count_of(kind)), UnitRef());
     for (int i = 0; i < 3; ++i) position[i] = owner ? owner->dock[i] : 0.0f;
     for (float& t : target) t = 0;
     yaw = pitch = yaw_step = yaw_rate = bob_phase = 0;
@@ -63,17 +63,17 @@ void Boat::init(BoatFleet* owner, uint8_t boat_kind, uint8_t model_variant) {
 
 // Seats
 
-BoatSeat* Boat::seat(int k) {
+UnitRef* Boat::seat(int k) {
     return k >= 1 && k <= static_cast<int>(seats.size()) ? &seats[static_cast<size_t>(k - 1)] : nullptr;
 }
 
 Unit* Boat::seat_unit(int k) {
-    BoatSeat* s = seat(k);
-    if (!s || !s->unit) return nullptr;
-    Unit* unit = unit_side().find(s->unit, s->serial);
+    UnitRef* s = seat(k);
+    if (!s || s->empty()) return nullptr;
+    Unit* unit = s->unit();
     uint32_t lake = fleet && fleet->lake ? fleet->lake->boat_lake_id() : 0;
     if (!unit || !lake || rider_side().riding_boat_lake(unit) != lake) {
-        *s = BoatSeat();
+        *s = UnitRef();
         return nullptr;
     }
     return unit;
@@ -87,14 +87,11 @@ int8_t Boat::free_seats() {
 }
 
 bool Boat::sit(Unit* unit) {
-    uint16_t id = 0;
-    uint32_t serial = 0;
-    if (!unit || !unit_side().identify(unit, id, serial)) return false;
+    UnitRef rider;
+    if (!unit || !unit_side().identify(unit, rider.id, rider.serial)) return false;
     for (int k = 1; k <= static_cast<int>(seats.size()); ++k) {
         if (seat_unit(k)) continue;
-        BoatSeat& s = seats[static_cast<size_t>(k - 1)];
-        s.unit = id;
-        s.serial = serial;
+        seats[static_cast<size_t>(k - 1)] = rider;
         float offset[3], rotation[3];
         const float* o = seat_offset(kind, k - 1);
         const float* h = seat_rotation(kind, k - 1);
@@ -116,7 +113,7 @@ bool Boat::sit(Unit* unit) {
 void Boat::clear_seats(int result) {
     for (int k = 1; k <= static_cast<int>(seats.size()); ++k) {
         Unit* unit = seat_unit(k);
-        seats[static_cast<size_t>(k - 1)] = BoatSeat();
+        seats[static_cast<size_t>(k - 1)] = UnitRef();
         if (!unit) continue;
         unit_scene_side().remove_from_scene(unit, false);
         WorldObject* o = unit_side().world_object(unit);
@@ -236,8 +233,8 @@ int Boat::write(File& file) {
     if (!seats.empty()) {
         std::vector<uint8_t> bytes(seats.size() * seat_size);
         ByteWriter sw(bytes.data(), bytes.size());
-        for (const BoatSeat& s : seats) {
-            sw.u16(s.unit);
+        for (const UnitRef& s : seats) {
+            sw.u16(s.id);
             sw.u32(s.serial);
         }
         if (!file.write(bytes.data(), static_cast<uint32_t>(bytes.size()))) return 0;
@@ -275,13 +272,13 @@ int Boat::read(File& file) {
     int most = kind == kind_small ? BoatSettings::small_seat_data : BoatSettings::big_seat_data;
     if (seat_count < 0 || seat_count > most) return 0;
 
-    seats.assign(seats_ref ? static_cast<size_t>(seat_count) : 0u, BoatSeat());
+    seats.assign(seats_ref ? static_cast<size_t>(seat_count) : 0u, UnitRef());
     if (!seats.empty()) {
         std::vector<uint8_t> bytes(seats.size() * seat_size);
         if (!file.read(bytes.data(), static_cast<uint32_t>(bytes.size()))) return 0;
         ByteReader sr(bytes.data(), bytes.size());
-        for (BoatSeat& s : seats) {
-            s.unit = sr.u16();
+        for (UnitRef& s : seats) {
+            s.id = sr.u16();
             s.serial = sr.u32();
         }
         if (!sr.ok()) return 0;

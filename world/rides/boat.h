@@ -2,6 +2,7 @@
 // One touring boat of a boat lake's fleet: it waits at the dock until someone sits in it and the fleet's
 // spacing allows, then sails the lake's waypoints and back, bobbing and swaying, and sets its riders down
 // at the dock. The park view copies its position, height and yaw onto its actor.
+#include "world/unit_ref.h"
 #include "world/world_object.h"
 
 #include <cstdint>
@@ -11,12 +12,6 @@ class BoatFleet;
 class File;
 class Unit;
 struct ModelInfo;
-
-// A seat: the rider's unit id (0 empty) and serial.
-struct BoatSeat {
-    uint16_t unit = 0;
-    uint32_t serial = 0;
-};
 
 class Boat : public WorldObject {
 public:
@@ -51,7 +46,7 @@ public:
     void clear_seats(int result);
 
     // Seats are 1-based. seat_unit clears a seat whose rider has gone or no longer rides this lake.
-    BoatSeat* seat(int k);
+    UnitRef* seat(int k); // a seat's rider (none for an empty seat)
     Unit* seat_unit(int k);
     int8_t free_seats();
     // The first free seat takes the unit; false when the boat is full.
@@ -72,7 +67,7 @@ public:
     float bob_phase = 0;
     int16_t waypoint = 0; // 0-based; outside the lake's waypoints the target is the dock
     uint8_t departed = 0;
-    std::vector<BoatSeat> seats;
+    std::vector<UnitRef> seats;
 
 private:
     bool next_waypoint_target();

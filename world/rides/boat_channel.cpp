@@ -16,17 +16,13 @@ constexpr int tile_size = BoatRouteTile::size;
 constexpr float bank_low = -16.0f, bank_high = 0.0f;
 constexpr float bed_low = -64.0f, bed_high = -56.0f;
 
-struct Rect {
-    int x1, z1, x2, z2;
-};
-
 bool changeable(const ZooCorner& c) { return c.is_editable() && !c.is_locked(); }
 
-void invalidate(Zoo& zoo, int x1, int z1, int x2, int z2) {
-    x1 = std::max(x1, 0), z1 = std::max(z1, 0);
-    x2 = std::min<int>(x2, zoo.width - 1), z2 = std::min<int>(z2, zoo.depth - 1);
-    if (x1 > x2 || z1 > z2) return;
-    park_drawing_side().invalidate_area(zoo, x1, z1, x2, z2, 3, 0);
+void invalidate(Zoo& zoo, CellRect area) {
+    area.x1 = std::max(area.x1, 0), area.z1 = std::max(area.z1, 0);
+    area.x2 = std::min<int>(area.x2, zoo.width - 1), area.z2 = std::min<int>(area.z2, zoo.depth - 1);
+    if (area.x1 > area.x2 || area.z1 > area.z2) return;
+    park_drawing_side().invalidate_area(zoo, area, 3, 0);
 }
 
 // The terrain drawing's edit of the part of the tile's square that lies on the map.
@@ -34,16 +30,16 @@ void edit_square(Zoo& zoo, const BoatRouteTile& t) {
     const int x1 = std::max<int>(t.x, 0), z1 = std::max<int>(t.z, 0);
     const int x2 = std::min<int>(t.x + tile_size - 1, zoo.width - 1),
               z2 = std::min<int>(t.z + tile_size - 1, zoo.depth - 1);
-    if (x1 <= x2 && z1 <= z2) park_drawing_side().edit_terrain_rect(zoo, x1, z1, x2, z2, 0, 0, 0);
+    if (x1 <= x2 && z1 <= z2) park_drawing_side().edit_terrain_rect(zoo, {x1, z1, x2, z2}, 0, 0, 0);
 }
 
 } // namespace
 
-void BoatLake::dig_corners(int x1, int z1, int x2, int z2, float low, float high) const {
+void BoatLake::dig_corners(CellRect area, float low, float high) const {
     Zoo* zz = const_cast<BoatLake*>(this)->zoo();
     if (!zz) return;
-    for (int cx = std::max(x1, 0); cx <= std::min<int>(x2 + 1, zz->width); ++cx)
-        for (int cz = std::max(z1, 0); cz <= std::min<int>(z2 + 1, zz->depth); ++cz) {
+    for (int cx = std::max(area.x1, 0); cx <= std::min<int>(area.x2 + 1, zz->width); ++cx)
+        for (int cz = std::max(area.z1, 0); cz <= std::min<int>(area.z2 + 1, zz->depth); ++cz) {
             ZooCorner* c = zz->corner(cx, cz);
             if (c && changeable(*c)) c->height = misc.random_float(low, high);
         }
@@ -80,10 +76,10 @@ void BoatLake::carve_tile(BoatRouteTile& t) {
     Zoo& zz = *zoo();
     const int X = t.x, Z = t.z;
     edit_square(zz, t);
-    zz.set_water_kind(X, Z, X + tile_size - 1, Z + tile_size - 1, water_pond, 0, 0);
-    zz.set_water_level(X, Z, X + tile_size - 1, Z + tile_size - 1, zoo_default_water_level);
+    zz.set_water_kind({X, Z, X + tile_size - 1, Z + tile_size - 1}, water_pond, 0, 0);
+    zz.set_water_level({X, Z, X + tile_size - 1, Z + tile_size - 1}, zoo_default_water_level);
 
-    std::vector<Rect> banks, bed;
+    std::vector<CellRect> banks, bed;
     switch (t.kind) {
     case BoatRouteTile::straight:
         if (t.dir == 0) {
@@ -133,8 +129,8 @@ void BoatLake::carve_tile(BoatRouteTile& t) {
         break;
     default: break;
     }
-    for (const Rect& r : banks) dig_corners(r.x1, r.z1, r.x2, r.z2, bank_low, bank_high);
-    for (const Rect& r : bed) dig_corners(r.x1, r.z1, r.x2, r.z2, bed_low, bed_high);
+    for (const CellRect& r : banks) dig_corners(r, bank_low, bank_high);
+    for (const CellRect& r : bed) dig_corners(r, bed_low, bed_high);
 
     if (t.kind == BoatRouteTile::corner) {
         int cx = 0, cz = 0;
@@ -148,7 +144,7 @@ void BoatLake::carve_tile(BoatRouteTile& t) {
         if (t.dir & 1)
             for (int i = 0, n = t.dir == 3 ? 15 : 10; i < n; ++i) smooth_route_corners(cx, cz, 2, 0.5f);
     }
-    invalidate(zz, X - 1, Z - 1, X + tile_size, Z + tile_size);
+    invalidate(zz, {X - 1, Z - 1, X + tile_size, Z + tile_size});
     t.needs_carve = 0;
 }
 
@@ -165,7 +161,7 @@ void BoatLake::carve_channel() {
     }
     x1 = std::max(x1, 0), z1 = std::max(z1, 0);
     x2 = std::min<int>(x2, zz->width - 1), z2 = std::min<int>(z2, zz->depth - 1);
-    if (x1 <= x2 && z1 <= z2) zz->recal_everything_after_adjust_z(x1, z1, x2, z2, true, false);
+    if (x1 <= x2 && z1 <= z2) zz->recal_everything_after_adjust_z({x1, z1, x2, z2}, true, false);
 }
 
 void BoatLake::restore_terrain(const BoatRouteTile& t) const {
@@ -174,11 +170,11 @@ void BoatLake::restore_terrain(const BoatRouteTile& t) const {
     edit_square(*zz, t);
     if (t.x >= 0 && t.z >= 0) {
         const int x2c = t.x + tile_size - 1, z2c = t.z + tile_size - 1;
-        zz->set_water_kind(t.x, t.z, x2c, z2c, water_none, 0, 0);
-        zz->set_water_level(t.x, t.z, x2c, z2c, zoo_no_water_level);
+        zz->set_water_kind({t.x, t.z, x2c, z2c}, water_none, 0, 0);
+        zz->set_water_level({t.x, t.z, x2c, z2c}, zoo_no_water_level);
         for (int cx = t.x; cx <= t.x + tile_size; ++cx)
             for (int cz = t.z; cz <= t.z + tile_size; ++cz)
                 if (ZooCorner* c = zz->corner(cx, cz)) c->height = 0.0f;
     }
-    invalidate(*zz, t.x - 1, t.z - 1, t.x + tile_size, t.z + tile_size);
+    invalidate(*zz, {t.x - 1, t.z - 1, t.x + tile_size, t.z + tile_size});
 }

@@ -160,24 +160,24 @@ namespace {
 
 // The cells of an L from (x1, z1) to (x2, z2) in steps of one tile: along z at one x, then along x at one z.
 template <class Visit>
-void walk_run(int x1, int z1, int x2, int z2, bool corner_first, Visit visit) {
-    const int leg_x = corner_first ? x2 : x1;
-    const int leg_z = corner_first ? z1 : z2;
-    const int zs = std::min(z1, z2), ze = std::max(z1, z2);
+void walk_run(CellRect area, bool corner_first, Visit visit) {
+    const int leg_x = corner_first ? area.x2 : area.x1;
+    const int leg_z = corner_first ? area.z1 : area.z2;
+    const int zs = std::min(area.z1, area.z2), ze = std::max(area.z1, area.z2);
     for (int z = zs; z <= ze; z += tile_size) visit(leg_x, z);
-    const int xs = std::min(x1, x2), xe = std::max(x1, x2);
+    const int xs = std::min(area.x1, area.x2), xe = std::max(area.x1, area.x2);
     for (int x = xs; x <= xe; x += tile_size)
         if (x != leg_x) visit(x, leg_z);
 }
 
 } // namespace
 
-int BoatLake::add_route_run(int x1, int z1, int x2, int z2, bool corner_first) {
+int BoatLake::add_route_run(CellRect area, bool corner_first) {
     Zoo* zz = zoo();
     if (!zz || is_open()) return 0;
     int added = 0;
-    walk_run(x1, z1, x2, z2, corner_first, [&](int tx, int tz) {
-        if (zz->can_place_route_tile(static_cast<uint16_t>(id), tx, tz, tx + tile_size - 1, tz + tile_size - 1) &&
+    walk_run(area, corner_first, [&](int tx, int tz) {
+        if (zz->can_place_route_tile(static_cast<uint16_t>(id), {tx, tz, tx + tile_size - 1, tz + tile_size - 1}) &&
             add_route_tile(tx, tz))
             ++added;
     });
@@ -189,18 +189,20 @@ int BoatLake::add_route_run(int x1, int z1, int x2, int z2, bool corner_first) {
     return added;
 }
 
-bool BoatLake::remove_route_run(int x1, int z1, int x2, int z2, bool corner_first, ItemPartsUndo* undo) {
+bool BoatLake::remove_route_run(CellRect area, bool corner_first, ItemPartsUndo* undo) {
     Zoo* zz = zoo();
     if (!zz || is_open()) return false;
     bool removed = false;
-    walk_run(x1, z1, x2, z2, corner_first, [&](int tx, int tz) {
+    walk_run(area, corner_first, [&](int tx, int tz) {
         if (BoatRouteTile* t = route_tile_at(tx, tz)) {
             remove_route_tile(t->id, undo, false);
             removed = true;
         }
     });
-    zz->recal_everything_after_adjust_z(std::min(x1, x2), std::min(z1, z2), std::max(x1, x2) + tile_size - 1,
-                                        std::max(z1, z2) + tile_size - 1, true, false);
+    zz->recal_everything_after_adjust_z({std::min(area.x1, area.x2), std::min(area.z1, area.z2),
+                                         std::max(area.x1, area.x2) + tile_size - 1,
+                                         std::max(area.z1, area.z2) + tile_size - 1},
+                                        true, false);
     if (removed) {
         relink_loose_tiles();
         route_complete = route_is_complete();
@@ -220,8 +222,8 @@ void BoatLake::remove_docks_over(const BoatRouteTile& tile, ItemPartsUndo* recor
         for (int32_t k = zz->item_count(which); k >= 1; --k) {
             Item* it = zz->item(k, which);
             const ItemInfo* record_info = it ? it->info() : nullptr;
-            if (record_info && record_info->item_type == dock_item_type &&
-                it->overlaps(tile.x, tile.z, tile.x + tile_size - 1, tile.z + tile_size - 1))
+            if (record_info && record_info->item_type == item_type_pier &&
+                it->overlaps({tile.x, tile.z, tile.x + tile_size - 1, tile.z + tile_size - 1}))
                 found.push_back(it);
         }
     if (found.empty()) return;
@@ -281,7 +283,7 @@ bool BoatLake::remove_all_route_tiles(bool without_undo) {
         record->tag = 13;
         if (!park_drawing_side().take_undo(record, 13)) delete record;
     }
-    if (x2 >= x1 && z2 >= z1) zz->recal_everything_after_adjust_z(x1, z1, x2, z2, true, false);
+    if (x2 >= x1 && z2 >= z1) zz->recal_everything_after_adjust_z({x1, z1, x2, z2}, true, false);
     route_complete = route_is_complete();
     return route_complete;
 }

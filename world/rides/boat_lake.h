@@ -5,6 +5,7 @@
 // and the list of its piers (item type 94, ids only).
 #include "engine/dyn_array.h"
 #include "engine/text_encoding.h"
+#include "world/cell_rect.h"
 #include "world/items/item.h"
 #include "world/rides/boat_fleet.h"
 #include "world/rides/boat_route.h"
@@ -17,8 +18,6 @@ class ItemPartsUndo;
 
 class BoatLake : public Item, public BoatFleetLake {
 public:
-    static constexpr int item_type = 93;
-    static constexpr int dock_item_type = 94;
     static constexpr uint8_t flag_open = 1u << 0;
     static constexpr uint8_t flag_reverse = 1u << 1; // boats sail from the end tile to the start tile
     static constexpr int message_no_dock = 42;
@@ -40,8 +39,8 @@ public:
     // A new tile (kind new) at cell (x, z); at the start or end position it becomes that tile. Returns its id.
     uint16_t add_route_tile(int x, int z);
     // Tiles along an L in steps of 8 cells (along z first, then along x); returns the number added.
-    int add_route_run(int x1, int z1, int x2, int z2, bool corner_first);
-    bool remove_route_run(int x1, int z1, int x2, int z2, bool corner_first, ItemPartsUndo* undo);
+    int add_route_run(CellRect area, bool corner_first);
+    bool remove_route_run(CellRect area, bool corner_first, ItemPartsUndo* undo);
     // Removes tile k with the piers over it; the neighbours relink and the ground is given back.
     void remove_route_tile(uint32_t k, ItemPartsUndo* undo, bool flag);
     bool remove_all_route_tiles(bool without_undo);
@@ -62,7 +61,7 @@ public:
 
     // The channel in the terrain.
     void carve_channel();
-    void dig_corners(int x1, int z1, int x2, int z2, float low, float high) const;
+    void dig_corners(CellRect area, float low, float high) const;
     void smooth_route_corners(int cx, int cz, int radius, float factor) const;
     // Gives the ground under a tile back as dry, flat land (the caller recalculates).
     void restore_terrain(const BoatRouteTile& tile) const;

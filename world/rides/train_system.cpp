@@ -106,11 +106,11 @@ void TrainSystem::release() {
     for (int i = 0; i < vehicle_count && vehicles; ++i) {
         TrainVehicle& v = vehicles[i];
         // Riders still aboard must not keep hanging on a vehicle that goes.
-        for (TrainSeat& s : v.seats) {
-            Unit* u = s.unit ? unit_side().find(s.unit, s.serial) : nullptr;
+        for (UnitRef& s : v.seats) {
+            Unit* u = s.unit();
             WorldObject* o = u ? unit_side().world_object(u) : nullptr;
             if (o && o->attach_owner() == &v) o->attach_to(nullptr, 0, nullptr, nullptr);
-            s = TrainSeat();
+            s = UnitRef();
         }
         v.release_driver();
     }

@@ -4,6 +4,7 @@
 //
 /// The station owns its TrainSystem; the train owns its vehicles; an engine owns its driver figure. Riders
 /// are held by id and serial only and checked every time a seat is read.
+#include "world/unit_ref.h"
 #include "world/world_object.h"
 
 #include <cstdint>
@@ -71,12 +72,6 @@ public:
     virtual float track_length() const = 0;
 };
 
-// One seat: the rider's unit id (0 for an empty seat) and serial.
-struct TrainSeat {
-    uint16_t unit = 0;
-    uint32_t serial = 0;
-};
-
 // One vehicle of a train: the engine (with smoke and a driver) or a cart with six seats.
 class TrainVehicle : public WorldObject {
 public:
@@ -104,7 +99,7 @@ public:
     int32_t handle_event(uint32_t event, const void* args) override;
 
     // Seats 1..seat_count; null outside.
-    TrainSeat* seat(int k);
+    UnitRef* seat(int k); // a seat's rider (none for an empty seat)
     // The rider in seat k. A seat whose rider is gone, reused or no longer riding this train's station is
     // emptied and reads as null.
     Unit* seat_unit(int k);
@@ -129,7 +124,7 @@ public:
     float position[3] = {};
     float heading = 0.0f; // radians
     float pitch = 0.0f;   // radians
-    TrainSeat seats[max_seats] = {};
+    UnitRef seats[max_seats] = {};
     uint8_t seat_count = 0;
     Prop* driver = nullptr;
 };

@@ -44,7 +44,7 @@ void TrainVehicle::init(TrainSystem* owner, int8_t variant_number, uint8_t vehic
     variant = variant_number;
     kind = vehicle_kind;
     seat_count = kind == kind_cart ? max_seats : 0;
-    for (TrainSeat& s : seats) s = TrainSeat();
+    for (UnitRef& s : seats) s = UnitRef();
     model = 0;
     Item* station = owner && owner->station ? &owner->station->track_item() : nullptr;
     const ItemInfo* info = station ? station->info() : nullptr;
@@ -87,18 +87,18 @@ int32_t TrainVehicle::index_in_train() const {
     return -1;
 }
 
-TrainSeat* TrainVehicle::seat(int k) { return k >= 1 && k <= seat_count && k <= max_seats ? &seats[k - 1] : nullptr; }
+UnitRef* TrainVehicle::seat(int k) { return k >= 1 && k <= seat_count && k <= max_seats ? &seats[k - 1] : nullptr; }
 
 Unit* TrainVehicle::seat_unit(int k) {
-    TrainSeat* s = seat(k);
-    if (!s || !s->unit) return nullptr;
-    Unit* u = unit_side().find(s->unit, s->serial);
+    UnitRef* s = seat(k);
+    if (!s || s->empty()) return nullptr;
+    Unit* u = s->unit();
     if (u)
         if (std::optional<uint32_t> riding = rider_side().riding_train_station(u)) {
             const uint32_t station_id = train && train->station ? train->station->track_item().id : 0;
             if (!station_id || *riding != station_id) u = nullptr;
         }
-    if (!u) *s = TrainSeat(); // the rider is gone, its id reused, or it rides no more
+    if (!u) *s = UnitRef(); // the rider is gone, its id reused, or it rides no more
     return u;
 }
 
@@ -110,12 +110,11 @@ int8_t TrainVehicle::free_seats() {
 }
 
 void TrainVehicle::sit(Unit* unit) {
-    uint16_t id = 0;
-    uint32_t serial = 0;
-    if (!unit || !unit_side().identify(unit, id, serial) || !id) return;
+    UnitRef rider;
+    if (!unit || !unit_side().identify(unit, rider.id, rider.serial) || rider.empty()) return;
     for (int k = 1; k <= seat_count; ++k) {
         if (seat_unit(k)) continue;
-        seats[k - 1] = TrainSeat{id, serial};
+        seats[k - 1] = rider;
         const TrainConstants& c = train_constants;
         const int row = (k - 1) / 2;
         const float side = k % 2 ? -0.5f : 0.5f;
@@ -132,13 +131,12 @@ void TrainVehicle::sit(Unit* unit) {
 }
 
 void TrainVehicle::leave_seat(Unit* unit) {
-    uint16_t id = 0;
-    uint32_t serial = 0;
-    if (!unit || !unit_side().identify(unit, id, serial)) return;
+    UnitRef rider;
+    if (!unit || !unit_side().identify(unit, rider.id, rider.serial)) return;
     for (int k = 1; k <= seat_count; ++k) {
-        TrainSeat& s = seats[k - 1];
-        if (!id || s.unit != id || s.serial != serial) continue;
-        s = TrainSeat();
+        UnitRef& s = seats[k - 1];
+        if (rider.empty() || s != rider) continue;
+        s = UnitRef();
         unit_scene_side().remove_from_scene(unit, false);
         WorldObject* o = unit_side().world_object(unit);
         if (o && o->attach_owner() == this) o->attach_to(nullptr, 0, nullptr, nullptr);
@@ -157,8 +155,8 @@ int TrainVehicle::write(File& file) {
     for (float v : position) w.f32(v);
     w.f32(heading);
     w.f32(pitch);
-    for (const TrainSeat& s : seats) {
-        w.u16(s.unit);
+    for (const UnitRef& s : seats) {
+        w.u16(s.id);
         w.u32(s.serial);
     }
     w.u8(seat_count);
@@ -185,8 +183,8 @@ int TrainVehicle::read(File& file) {
     for (float& v : position) v = r.f32();
     heading = r.f32();
     pitch = r.f32();
-    for (TrainSeat& s : seats) {
-        s.unit = r.u16();
+    for (UnitRef& s : seats) {
+        s.id = r.u16();
         s.serial = r.u32();
     }
     seat_count = r.u8();

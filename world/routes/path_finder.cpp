@@ -73,7 +73,7 @@ void PathFinder::set_filter(uint16_t w, uint16_t d, int32_t m, int32_t random_fl
     }
 }
 
-Unit* PathFinder::current_unit() const { return unit_id ? unit_side().find(unit_id, unit_serial) : nullptr; }
+Unit* PathFinder::current_unit() const { return unit_ref.unit(); }
 
 // Cell tests
 
@@ -131,7 +131,7 @@ bool PathFinder::test_not_blocked(int x, int z, const Unit* unit) const {
     case path_mode::class_marine: {
         if (c.water_kind() != water_pool) return false;
         if (!unit) return true;
-        float water = Zoo::level_to_height(c.water_level()) - zoo->min_corner_height(x, z, x, z);
+        float water = Zoo::level_to_height(c.water_level()) - zoo->min_corner_height({x, z, x, z});
         return water > static_cast<float>(body_limit(unit));
     }
     default: return true;
@@ -424,16 +424,14 @@ uint8_t PathFinder::find_path(Zoo& z, int32_t fx, int32_t fz, int32_t tx, int32_
     fit_visit_map(zoo_width, zoo_depth);
     begin_search();
     if (unit) {
-        unit_id = 0;
-        unit_serial = 0;
-        unit_side().identify(unit, unit_id, unit_serial);
+        unit_ref = UnitRef::of(unit);
     }
     current_unit_ptr = unit ? unit : current_unit();
     // A start off the map has no cells to stand on.
     if (!z.cell(fx, fz) || !z.cell(fx + width - 1, fz + depth - 1)) return 0;
 
     int fx2 = fx + width - 1, fz2 = fz + depth - 1;
-    if (lift_own_footprint) z.flag_unit_cells(fx, fz, fx2, fz2, 0, 0);
+    if (lift_own_footprint) z.flag_unit_cells({fx, fz, fx2, fz2}, 0, 0);
 
     int saved = 0;
     bool refused = false;
@@ -459,7 +457,7 @@ uint8_t PathFinder::find_path(Zoo& z, int32_t fx, int32_t fz, int32_t tx, int32_
 
     uint8_t found = refused ? 0 : search(budget, reach, heading, unit);
 
-    if (lift_own_footprint) z.flag_unit_cells(fx, fz, fx2, fz2, 1, 0);
+    if (lift_own_footprint) z.flag_unit_cells({fx, fz, fx2, fz2}, 1, 0);
     if (saved) {
         int k = 0;
         for (int cz = target_z1; cz <= target_z2; ++cz)

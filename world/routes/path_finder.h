@@ -3,6 +3,8 @@
 // z cell) with a fixed node pool, an open list of buckets by estimate, and a visit map that is invalidated by
 // raising a generation number instead of being cleared. Which cells may be entered is chosen per search by a
 // mode word. One global object, `path_finder`; everything runs on the main thread.
+#include "world/unit_ref.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -133,8 +135,7 @@ private:
     PathStopTest stop_test = nullptr;
 
     // The current unit, kept by id and serial.
-    uint16_t unit_id = 0;
-    uint32_t unit_serial = 0;
+    UnitRef unit_ref;
     const Unit* current_unit_ptr = nullptr; // only while a search runs
 
     // The search.

@@ -32,12 +32,12 @@ RoadNode* RoadNetwork::create_node() {
     return n;
 }
 
-RoadNode* RoadNetwork::make_node(int x1, int z1, int x2, int z2) {
+RoadNode* RoadNetwork::make_node(CellRect area) {
     RoadNode* n = create_node();
-    n->x1 = static_cast<int16_t>(x1);
-    n->z1 = static_cast<int16_t>(z1);
-    n->x2 = static_cast<int16_t>(x2);
-    n->z2 = static_cast<int16_t>(z2);
+    n->x1 = static_cast<int16_t>(area.x1);
+    n->z1 = static_cast<int16_t>(area.z1);
+    n->x2 = static_cast<int16_t>(area.x2);
+    n->z2 = static_cast<int16_t>(area.z2);
     return n;
 }
 
@@ -101,10 +101,10 @@ void RoadNetwork::handle_neighbour(int side, RoadNode* m, int tx, int tz, RoadNo
     const int after = horizontal(side) ? road_down : road_right;
     const int c = horizontal(side) ? tz : tx;
     auto make_n = [&] {
-        if (!n) n = make_node(tx, tz, tx + 3, tz + 3);
+        if (!n) n = make_node({tx, tz, tx + 3, tz + 3});
     };
     auto copy_of = [&](int lo, int hi) {
-        RoadNode* p = make_node(m->x1, m->z1, m->x2, m->z2);
+        RoadNode* p = make_node({m->x1, m->z1, m->x2, m->z2});
         cross_lo(*p, side) = static_cast<int16_t>(lo);
         cross_hi(*p, side) = static_cast<int16_t>(hi);
         return p;
@@ -163,7 +163,7 @@ bool RoadNetwork::add_tile(RoadTile& tile) {
         bool cross = horizontal(side) ? nb[road_down] || nb[road_up] : nb[road_right] || nb[road_left];
         handle_neighbour(side, nb[side], tx, tz, n, cross);
     }
-    if (!n) n = make_node(tx, tz, tx + 3, tz + 3);
+    if (!n) n = make_node({tx, tz, tx + 3, tz + 3});
     tile.node = n->id;
     relink_tiles();
     classify_nodes();
@@ -227,7 +227,7 @@ void RoadNetwork::remove_tile(RoadTile& tile) {
             cut(after);
             hi = static_cast<int16_t>(hi - 4);
         } else {
-            RoadNode* rest = make_node(n->x1, n->z1, n->x2, n->z2);
+            RoadNode* rest = make_node({n->x1, n->z1, n->x2, n->z2});
             (column ? rest->z1 : rest->x1) = static_cast<int16_t>(t + 4);
             set_link(rest, after, n->link[after]);
             n->link[after] = nullptr;

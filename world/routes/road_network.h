@@ -2,6 +2,7 @@
 // A zoo's road network: its road tiles grouped into straight strips (nodes one tile wide or one tile tall)
 // with links between strips that touch end to end or side to side over the same rows or columns. The
 // network changes tile by tile as roads are laid and removed; the road finder searches it.
+#include "world/cell_rect.h"
 #include "world/slot_list.h"
 
 #include <cstdint>
@@ -79,7 +80,7 @@ public:
 
 private:
     RoadNode* tile_node(int x, int z) const; // through the tile's node field
-    RoadNode* make_node(int x1, int z1, int x2, int z2);
+    RoadNode* make_node(CellRect area);
     void handle_neighbour(int side, RoadNode* m, int tx, int tz, RoadNode*& n, bool cross_neighbours);
     void remerge(RoadNode* a, bool lost_horizontal);
     void absorb(RoadNode* a, int side);

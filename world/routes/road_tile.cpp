@@ -36,7 +36,7 @@ void RoadTile::recal_area(const Zoo& zoo) {
 void RoadTile::set_dirty(Zoo& zoo, bool on) {
     if (is_dirty() == on) return;
     type = static_cast<uint16_t>(on ? type | dirty : type & ~dirty);
-    park_drawing_side().invalidate_area(zoo, x, z, x2(), z2(), 2, 1);
+    park_drawing_side().invalidate_area(zoo, {x, z, x2(), z2()}, 2, 1);
     if (ZooFirm* f = zoo.firm()) f->state |= firm_state_roads_changed;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/file.h"
 #include "tests/support/fake_units.h"
 #include "tests/support/installed.h"
+#include "tests/support/item_catalogue.h"
 #include "tests/support/test_env.h"
 #include "tests/world/item_list_files.h"
 #include "world/economy_side.h"
@@ -73,19 +74,11 @@ void set_groups(ItemInfo& info, std::initializer_list<std::initializer_list<Inte
 }
 
 void make_catalogue() {
-    item_res.deinit();
-    item_res.types.reset(320);
-    for (int t = 1; t <= 320; ++t) item_res.get_item_type(t)->flags = item_type_ground;
-    item_res.items.reset(info_count);
-    auto set = [](int16_t i, uint16_t item_class, uint16_t type, int16_t w, int16_t h, const char* name) {
-        ItemInfo& it = *item_res.get_item_info(i);
-        it.item_class = item_class;
-        it.item_type = type;
-        it.width = w;
-        it.height = h;
+    const test::ItemCatalogueBuilder catalogue(320, info_count, item_type_ground);
+    auto set = [&](int16_t i, uint16_t item_class, uint16_t type, int16_t w, int16_t h, const char* name) {
+        ItemInfo& it = catalogue.item(i, name, item_class, type, w, h);
         it.min_ground_height = -1000.0f;
         it.max_ground_height = 1000.0f;
-        std::strcpy(it.name, name);
         return &it;
     };
     set_groups(*set(door_split, 5, 44, 1, 1, "DOOR_SPLIT"), {{pt(-1, 0, 1)}, {pt(1, 0, 1)}});
@@ -297,12 +290,12 @@ TEST_F(FenceItems, StairWithoutTankKeepsItsHeightAndTankRecalculationFindsItsTan
     EXPECT_EQ(s.side_tanks[0], 0);
 
     // Pool water south of the stair, one cell wide.
-    zoo->set_water_kind(4, 6, 6, 8, water_pool, 0, 0);
-    zoo->set_water_level(4, 6, 6, 8, zoo_default_water_level);
+    zoo->set_water_kind({4, 6, 6, 8}, water_pool, 0, 0);
+    zoo->set_water_level({4, 6, 6, 8}, zoo_default_water_level);
     for (int x = 4; x <= 7; ++x)
         for (int z = 6; z <= 9; ++z) zoo->corner(x, z)->height = -50.0f;
     list_add(zoo->id_lists[list_tank_stairs], s.id);
-    zoo->recal_all_tanks(0, 0, 19, 19, nullptr);
+    zoo->recal_all_tanks({0, 0, 19, 19}, nullptr);
     const uint16_t tank = zoo->cell(5, 6)->tank_id();
     ASSERT_NE(tank, 0);
     EXPECT_EQ(s.side_tanks[0], 0);
@@ -414,8 +407,8 @@ TEST_F(FenceItems, ShopFindsRemovesAndZeroesItsGoods) {
 
 TEST_F(FenceItems, WaterAttractionResolvesItsSurfaces) {
     WaterAttraction& ride = *add(sub_ride, 5, 5).as_water_attraction();
-    const uint16_t a = water_surface_list.add(5, 5, 7, 7, -16, water_pool, 0, 0, 0);
-    const uint16_t b = water_surface_list.add(5, 5, 6, 6, -16, water_pool, 0, 0, 0);
+    const uint16_t a = water_surface_list.add({5, 5, 7, 7}, -16, water_pool, 0, 0, 0);
+    const uint16_t b = water_surface_list.add({5, 5, 6, 6}, -16, water_pool, 0, 0, 0);
     ride.add_surface(*water_surface_list.get(a));
     ride.add_surface(*water_surface_list.get(b));
     ride.add_surface(*water_surface_list.get(a));
@@ -515,7 +508,7 @@ class SlotBlocked : public FenceItems, public ::testing::WithParamInterface<Bloc
 TEST_P(SlotBlocked, TestsTheStandingArea) {
     const BlockCase& c = GetParam();
     FeedingStation& station = *add(feeder, c.x, c.z).as_feeding_station();
-    if (c.block) zoo->set_cell_kind(c.x, c.z - 1, c.x, c.z - 1, cell_blocked);
+    if (c.block) zoo->set_cell_kind({c.x, c.z - 1, c.x, c.z - 1}, cell_blocked);
     EXPECT_EQ(station.is_slot_blocked(c.slot), c.blocked);
 }
 

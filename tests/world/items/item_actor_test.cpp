@@ -7,7 +7,7 @@
 #include "render3d/texture_manager.h"
 #include "tests/render3d/texture_fixture.h"
 #include "tests/support/image_fixtures.h"
-#include "tests/world/catalogue_fixture.h"
+#include "tests/support/item_catalogue.h"
 #include "world/items/item.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // An item's cell-flag map: built from a picture read mirrored, written into and cleared from the map's cell
 // kinds for the four orientations.
-#include "tests/world/catalogue_fixture.h"
+#include "tests/support/item_catalogue.h"
 #include "world/items/item_location_flags.h"
 #include "world/park/zoo.h"
 
@@ -58,9 +58,9 @@ TEST_F(LocationFlags, PictureSmallerThanTheItemGivesNoMap) {
     EXPECT_FALSE(info->set_location_flags(&picture[0][0], 2, 2, 2));
     EXPECT_EQ(info->location_flags, nullptr);
     // Without a map the answer is whether the item has a walkable model.
-    EXPECT_FALSE(apply_location_flags(*info, 0, 0, 2, 1, 0, zoo, 1));
+    EXPECT_FALSE(apply_location_flags(*info, {0, 0, 2, 1}, 0, zoo, 1));
     info->walkable_model = 4;
-    EXPECT_TRUE(apply_location_flags(*info, 0, 0, 2, 1, 0, zoo, 1));
+    EXPECT_TRUE(apply_location_flags(*info, {0, 0, 2, 1}, 0, zoo, 1));
     EXPECT_TRUE(cells_of_kind(cell_blocked).empty());
 }
 
@@ -77,9 +77,9 @@ TEST_P(LocationFlagsRotated, MarksTheCellsOfTheMapInVisitOrder) {
     const uint32_t picture[2][3] = {{white, white, ink}, {ink, white, white}};
     ASSERT_TRUE(info->set_location_flags(&picture[0][0], 3, 2, 3));
     const OrientationCase& c = GetParam();
-    ASSERT_TRUE(apply_location_flags(*info, 2, 3, c.x2, c.z2, c.orientation, zoo, 1));
+    ASSERT_TRUE(apply_location_flags(*info, {2, 3, c.x2, c.z2}, c.orientation, zoo, 1));
     EXPECT_EQ(cells_of_kind(cell_blocked), c.marked);
-    ASSERT_TRUE(apply_location_flags(*info, 2, 3, c.x2, c.z2, c.orientation, zoo, 0));
+    ASSERT_TRUE(apply_location_flags(*info, {2, 3, c.x2, c.z2}, c.orientation, zoo, 0));
     EXPECT_TRUE(cells_of_kind(cell_blocked).empty());
 }
 
@@ -92,20 +92,20 @@ INSTANTIATE_TEST_SUITE_P(Orientations, LocationFlagsRotated,
 TEST_F(LocationFlags, OtherOrientationsVisitNothing) {
     const uint32_t picture[2][3] = {{ink, ink, ink}, {ink, ink, ink}};
     ASSERT_TRUE(info->set_location_flags(&picture[0][0], 3, 2, 3));
-    EXPECT_TRUE(apply_location_flags(*info, 2, 3, 4, 4, 1, zoo, 1));
+    EXPECT_TRUE(apply_location_flags(*info, {2, 3, 4, 4}, 1, zoo, 1));
     EXPECT_TRUE(cells_of_kind(cell_blocked).empty());
 }
 
 TEST_F(LocationFlags, SetOnlyOnFreeCellsClearOnlyMatchingKinds) {
     const uint32_t picture[2][3] = {{ink, ink, ink}, {ink, ink, ink}};
     ASSERT_TRUE(info->set_location_flags(&picture[0][0], 3, 2, 3));
-    zoo.set_cell_kind(2, 3, 2, 3, cell_walkable);
+    zoo.set_cell_kind({2, 3, 2, 3}, cell_walkable);
     zoo.cell(3, 3)->words[1] |= 0xFFE0; // unused bits survive
-    apply_location_flags(*info, 2, 3, 4, 4, 0, zoo, 1);
+    apply_location_flags(*info, {2, 3, 4, 4}, 0, zoo, 1);
     EXPECT_EQ(zoo.cell(2, 3)->kind(), cell_walkable);
     EXPECT_EQ(zoo.cell(3, 3)->kind(), cell_blocked);
     EXPECT_EQ(zoo.cell(3, 3)->words[1] & 0xFFE0, 0xFFE0);
-    apply_location_flags(*info, 2, 3, 4, 4, 0, zoo, 0);
+    apply_location_flags(*info, {2, 3, 4, 4}, 0, zoo, 0);
     EXPECT_EQ(zoo.cell(2, 3)->kind(), cell_walkable);
     EXPECT_EQ(zoo.cell(3, 3)->kind(), cell_free);
 }
@@ -113,9 +113,9 @@ TEST_F(LocationFlags, SetOnlyOnFreeCellsClearOnlyMatchingKinds) {
 TEST_F(LocationFlags, WhiteMapChangesNothing) {
     const uint32_t picture[2][3] = {{white, white, white}, {white, white, white}};
     ASSERT_TRUE(info->set_location_flags(&picture[0][0], 3, 2, 3));
-    zoo.set_cell_kind(2, 3, 3, 3, cell_blocked);
-    apply_location_flags(*info, 2, 3, 4, 4, 0, zoo, 1);
-    apply_location_flags(*info, 2, 3, 4, 4, 0, zoo, 0);
+    zoo.set_cell_kind({2, 3, 3, 3}, cell_blocked);
+    apply_location_flags(*info, {2, 3, 4, 4}, 0, zoo, 1);
+    apply_location_flags(*info, {2, 3, 4, 4}, 0, zoo, 0);
     EXPECT_EQ(cells_of_kind(cell_blocked), (std::vector<std::string>{"2,3", "3,3"}));
 }
 
@@ -123,11 +123,11 @@ TEST_F(LocationFlags, FootprintLargerThanTheMapOrOffTheGridIsSafe) {
     const uint32_t picture[2][3] = {{ink, ink, ink}, {ink, ink, ink}};
     ASSERT_TRUE(info->set_location_flags(&picture[0][0], 3, 2, 3));
     // A 10 × 10 rectangle takes only the six map bytes.
-    apply_location_flags(*info, 0, 0, 9, 9, 0, zoo, 1);
+    apply_location_flags(*info, {0, 0, 9, 9}, 0, zoo, 1);
     EXPECT_EQ(cells_of_kind(cell_blocked).size(), 6u);
     Zoo other;
     ASSERT_TRUE(other.init(nullptr, 1, 12, 12));
-    apply_location_flags(*info, 10, 11, 12, 12, 0, other, 1); // only (10, 11) and (11, 11) are on the map
+    apply_location_flags(*info, {10, 11, 12, 12}, 0, other, 1); // only (10, 11) and (11, 11) are on the map
     int blocked = 0;
     for (int x = 0; x < 12; ++x) blocked += other.cell(x, 11)->kind() == cell_blocked;
     EXPECT_EQ(blocked, 2);

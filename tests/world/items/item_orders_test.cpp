@@ -9,6 +9,7 @@
 #include "render3d/anim_template.h"
 #include "tests/support/data_fixtures.h"
 #include "tests/support/fake_units.h"
+#include "tests/support/item_catalogue.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/item_orders.h"
@@ -52,17 +53,8 @@ public:
 };
 
 void make_catalogue() {
-    item_res.deinit();
-    item_res.types.reset(320);
-    for (int t = 1; t <= 320; ++t) item_res.get_item_type(t)->index = static_cast<uint16_t>(t);
-    item_res.items.reset(plain);
-    auto set = [](int i, uint16_t type, const char* name) {
-        ItemInfo& it = *item_res.get_item_info(i);
-        it.index = static_cast<uint16_t>(i);
-        it.item_type = type;
-        it.width = it.height = 1;
-        std::strcpy(it.name, name);
-    };
+    const test::ItemCatalogueBuilder catalogue(320, plain);
+    auto set = [&](int i, uint16_t type, const char* name) { catalogue.item(i, name, 0, type, 1, 1); };
     set(sky_tower, 252, "SKYTOWER");
     item_res.get_item_info(sky_tower)->max_inside_count = 3;
     set(seal_show, 272, "SEAL_SHOW");

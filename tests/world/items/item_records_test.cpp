@@ -12,6 +12,7 @@
 #include "render3d/particle_emitter.h"
 #include "tests/support/data_fixtures.h"
 #include "tests/support/fake_units.h"
+#include "tests/support/item_catalogue.h"
 #include "tests/support/test_env.h"
 #include "tests/world/item_list_files.h"
 #include "world/items/item.h"
@@ -33,18 +34,9 @@ constexpr int16_t plain_info = 1, stand_info = 2, figure_info = 3;
 // Item types 1..126; items: a plain 2 x 1 item with room for 4 inside and 2 texture variants, a stand
 // with a standard server, and one figure of type 126.
 void make_records_catalogue() {
-    item_res.deinit();
-    item_res.types.reset(126);
-    for (int t = 1; t <= 126; ++t) item_res.get_item_type(t)->index = static_cast<uint16_t>(t);
-    item_res.items.reset(3);
-    auto set = [](int i, uint16_t type, const char* name, int16_t w, int16_t h) {
-        ItemInfo& it = *item_res.get_item_info(i);
-        it.index = static_cast<uint16_t>(i);
-        it.item_type = type;
-        it.width = w;
-        it.height = h;
-        std::strcpy(it.name, name);
-        std::strcpy(it.display_name, name);
+    const test::ItemCatalogueBuilder catalogue(126, 3);
+    auto set = [&](int i, uint16_t type, const char* name, int16_t w, int16_t h) {
+        std::strcpy(catalogue.item(i, name, 0, type, w, h).display_name, name);
     };
     set(plain_info, 1, "PARK_BENCH", 2, 1);
     item_res.get_item_info(plain_info)->max_inside_count = 4;

@@ -3,6 +3,7 @@
 #include "data/item_res.h"
 #include "engine/error_reporter.h"
 #include "tests/data/item_fixture.h"
+#include "tests/support/item_catalogue.h"
 #include "tests/support/test_env.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
@@ -23,18 +24,9 @@ constexpr uint16_t ground_type = 1; // its items go to the ground list: no heigh
 
 // Item types 1..310 (type 1 a ground type); one item per test, set by the case.
 ItemInfo& one_item(uint16_t item_class, uint16_t item_type, const char* name) {
-    item_res.deinit();
-    item_res.types.reset(310);
-    for (int t = 1; t <= 310; ++t) item_res.get_item_type(t)->index = static_cast<uint16_t>(t);
-    item_res.get_item_type(ground_type)->flags = item_type_ground;
-    item_res.items.reset(1);
-    ItemInfo& it = *item_res.get_item_info(1);
-    it.index = 1;
-    it.item_class = item_class;
-    it.item_type = item_type;
-    it.width = 1;
-    it.height = 1;
-    std::strcpy(it.name, name);
+    const test::ItemCatalogueBuilder catalogue(310, 1);
+    catalogue.type(ground_type).flags = item_type_ground;
+    ItemInfo& it = catalogue.item(1, name, item_class, item_type, 1, 1);
     it.min_ground_height = -1000.0f;
     it.max_ground_height = 1000.0f;
     return it;

@@ -11,6 +11,7 @@
 #include "render3d/model_handle.h"
 #include "render3d/plane.h"
 #include "tests/support/fake_units.h"
+#include "tests/support/item_catalogue.h"
 #include "world/items/item_array.h"
 
 #include <gtest/gtest.h>
@@ -67,22 +68,12 @@ constexpr uint8_t server_direction = 2;
 class FigureFacing : public ::testing::Test {
 protected:
     void SetUp() override {
-        item_res.deinit();
-        item_res.types.reset(126);
-        item_res.items.reset(2);
-        ItemInfo& stand = *item_res.get_item_info(stand_info);
-        stand.index = stand_info;
-        stand.item_type = 1;
-        stand.width = 3;
-        stand.height = 2;
-        std::strcpy(stand.name, "FOOD_STAND");
+        const test::ItemCatalogueBuilder catalogue(126, 2);
+        ItemInfo& stand = catalogue.item(stand_info, "FOOD_STAND", 0, 1, 3, 2);
         auto* server = static_cast<StandardServer*>(engine_alloc(sizeof(StandardServer)));
         *server = StandardServer{server_x, server_y, 16.0f, server_direction, ""};
         stand.standard_server = server;
-        ItemInfo& vendor = *item_res.get_item_info(vendor_info);
-        vendor.index = vendor_info;
-        vendor.item_type = item_type_face_prop2;
-        std::strcpy(vendor.name, "VENDOR_APRON");
+        catalogue.item(vendor_info, "VENDOR_APRON", 0, item_type_face_prop2, 0, 0);
     }
     void TearDown() override {
         item_array.clear();

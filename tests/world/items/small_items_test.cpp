@@ -12,6 +12,7 @@
 #include "render3d/particle_event.h"
 #include "render3d/particle_sequence.h"
 #include "tests/support/fake_units.h"
+#include "tests/support/item_catalogue.h"
 #include "tests/support/test_env.h"
 #include "tests/world/item_list_files.h"
 #include "tests/world/zoo_map_fixture.h"
@@ -48,10 +49,7 @@ class SmallItems : public test::ZooMap {
 protected:
     void SetUp() override {
         ZooMap::SetUp();
-        item_res.deinit();
-        item_res.types.reset(320);
-        for (int t = 1; t <= 320; ++t) item_res.types.get(t)->flags = item_type_ground;
-        item_res.items.reset(record_count);
+        const test::ItemCatalogueBuilder catalogue(320, record_count, item_type_ground);
         define(lamp, "STREET_LAMP", 115, 2, 1);
         const float light[3] = {10.0f, 4.0f, 50.0f};
         std::memcpy(info(lamp).lamp_light_pos, light, sizeof light);
@@ -72,13 +70,8 @@ protected:
     }
 
     ItemInfo& define(Record r, const char* name, uint16_t item_type, int16_t w, int16_t h) {
-        ItemInfo& it = info(r);
-        it.set_defaults();
-        std::strcpy(it.name, name);
-        it.item_class = 6;
-        it.item_type = item_type;
-        it.width = w;
-        it.height = h;
+        info(r).set_defaults();
+        ItemInfo& it = test::ItemCatalogueBuilder::item(r, name, 6, item_type, w, h);
         it.price = 100;
         return it;
     }

@@ -7,6 +7,7 @@
 #include "engine/file.h"
 #include "render3d/actor.h"
 #include "tests/support/installed.h"
+#include "tests/support/item_catalogue.h"
 #include "tests/support/test_env.h"
 #include "world/items/item_array.h"
 #include "world/items/item_records.h"
@@ -26,24 +27,15 @@ constexpr int16_t wall_info = 1, wall2_info = 2, water_line_info = 3, corner_inf
 constexpr uint16_t own_tank = 1;
 
 void make_piece_catalogue() {
-    item_res.deinit();
-    item_res.types.reset(300);
-    for (int t = 1; t <= 300; ++t) item_res.get_item_type(t)->flags = item_type_ground;
-    item_res.items.reset(4);
-    auto set = [](int16_t i, uint16_t type, const char* name, int16_t w) {
-        ItemInfo& it = *item_res.get_item_info(i);
-        it.index = static_cast<uint16_t>(i);
-        it.item_class = item_class_tank;
-        it.item_type = type;
-        it.width = w;
-        it.height = 1;
+    const test::ItemCatalogueBuilder catalogue(300, 4, item_type_ground);
+    auto set = [&](int16_t i, uint16_t type, const char* name, int16_t w) {
+        ItemInfo& it = catalogue.item(i, name, item_class_tank, type, w, 1);
         it.min_ground_height = -960.0f;
         it.max_ground_height = 448.0f;
-        std::strcpy(it.name, name);
     };
     set(wall_info, item_type_tank_wall, "GLASS_2", 2);
     set(wall2_info, item_type_tank_wall2, "REEF_2", 2);
-    set(water_line_info, 195, "WATER_LINE", 1);
+    set(water_line_info, item_type_water_level_piece, "WATER_LINE", 1);
     set(corner_info, item_type_tank_wall_part, "GLASS_C", 2);
 }
 

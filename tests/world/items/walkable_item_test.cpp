@@ -8,6 +8,7 @@
 #include "render3d/texture_manager.h"
 #include "tests/data/catalogue_fixture.h"
 #include "tests/render3d/device_object_fixture.h"
+#include "tests/support/item_catalogue.h"
 #include "tests/support/plain_meshes.h"
 #include "tests/support/test_env.h"
 #include "world/items/item_array.h"
@@ -35,16 +36,8 @@ protected:
         handle->create_from_mesh(test::quad(corners, {0, -0.7071f, 0.7071f}, 0xFFA08060, 0), nullptr);
         model_res.get(1)->engine_model = handle;
 
-        item_res.deinit();
-        item_res.types.reset(200);
-        item_res.items.reset(2);
-        for (int16_t i : {ramp_info, bare_info}) {
-            ItemInfo& it = *item_res.get_item_info(i);
-            it.index = static_cast<uint16_t>(i);
-            it.item_type = 190;
-            it.width = 1;
-            it.height = 2;
-        }
+        const test::ItemCatalogueBuilder catalogue(200, 2);
+        for (int16_t i : {ramp_info, bare_info}) catalogue.item(i, "", 0, item_type_path_piece, 1, 2);
         item_res.get_item_info(ramp_info)->walkable_model = 1;
     }
     void TearDown() override {

@@ -15,6 +15,7 @@
 #include "tests/engine/audio_fixture.h"
 #include "tests/engine/sound_fixture.h"
 #include "tests/support/data_fixtures.h"
+#include "tests/support/fake_units.h"
 #include "tests/support/game_clock.h"
 #include "tests/support/installed.h"
 #include "tests/support/test_env.h"
@@ -31,7 +32,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -85,17 +85,6 @@ struct Recorded {
 };
 std::vector<Recorded> events;
 
-class RecordingUnit : public WorldObject {
-public:
-    explicit RecordingUnit(uint16_t unit_id) : id(unit_id) {}
-    int32_t handle_event(uint32_t event, const void* args) override {
-        double m = args ? static_cast<const StopRainArgs*>(args)->minutes : -1;
-        events.push_back({event, id, m});
-        return 0;
-    }
-    uint16_t id;
-};
-
 class RecordingItem : public Item {
 public:
     RecordingItem(uint16_t tag_id, bool condemn_on_rain) : tag(tag_id), condemn(condemn_on_rain) {}
@@ -109,15 +98,13 @@ public:
     bool condemn;
 };
 
-std::map<uint16_t, RecordingUnit*> units;
-
 // The units, the front-end screens and the park view's main view as the weather sees them.
-struct WeatherUnits : UnitSide {
-    Unit* get(uint16_t id) override {
-        auto it = units.find(id);
-        return it == units.end() ? nullptr : reinterpret_cast<Unit*>(it->second);
+struct WeatherUnits : test::FakeUnits {
+    int32_t unit_event(test::FakeUnit& unit, uint32_t event, const void* args) override {
+        double m = args ? static_cast<const StopRainArgs*>(args)->minutes : -1;
+        events.push_back({event, unit.id, m});
+        return 0;
     }
-    WorldObject* world_object(Unit* unit) override { return reinterpret_cast<RecordingUnit*>(unit); }
 };
 struct WeatherScreens : ParkViewSide {
     bool front_end_screen_open() override { return screens; }
@@ -152,8 +139,6 @@ protected:
     void TearDown() override {
         system.deinit();
         zoo.deinit();
-        for (auto& [id, u] : units) delete u;
-        units.clear();
         item_array.clear();
         environment_sys_res.deinit();
         misc.set_seed(0);
@@ -163,7 +148,7 @@ protected:
         return system.init(weather, &zoo, &lights, &sky);
     }
     void add_unit(uint16_t id) {
-        units[id] = new RecordingUnit(id);
+        unit_objects.add(id, UnitKind::other);
         zoo.list(list_units).add(&id);
     }
     void add_item(int which, uint16_t tag, bool condemn) {

@@ -4,6 +4,7 @@
 #include "engine/file.h"
 #include "tests/support/data_fixtures.h"
 #include "tests/support/flock_fixtures.h"
+#include "tests/support/item_catalogue.h"
 #include "tests/support/test_env.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
@@ -29,16 +30,11 @@ protected:
                                     {"SKY", "TYPE BIRD\r\nNUMFLOCK 1\r\nNUMENTITY 6\r\n"}},
                                    tools::PackKind::long_names));
         test::load_flock_gameplay(dir, 6, {});
-        item_res.deinit();
-        item_res.types.reset(40);
-        for (int t = 1; t <= 40; ++t) item_res.get_item_type(t)->item_class = 3;
-        item_res.get_item_type(12)->item_class = 2;
-        item_res.items.reset(4);
-        auto set = [](int16_t i, uint16_t type, const char* script) {
-            ItemInfo& it = *item_res.get_item_info(i);
-            it.index = static_cast<uint16_t>(i);
-            it.item_type = type;
-            it.width = it.height = 1;
+        const test::ItemCatalogueBuilder catalogue(40, 4);
+        for (int t = 1; t <= 40; ++t) catalogue.type(t).item_class = 3;
+        catalogue.type(12).item_class = 2;
+        auto set = [&](int16_t i, uint16_t type, const char* script) {
+            ItemInfo& it = catalogue.item(i, "", 0, type, 1, 1);
             it.min_ground_height = -1000;
             it.max_ground_height = 1000;
             std::strcpy(it.flock_script, script);

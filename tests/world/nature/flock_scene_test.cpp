@@ -64,7 +64,7 @@ protected:
 };
 
 TEST_F(BirdScene, ActorsFlyInTheBandWearPlumesThatExistAndComeBackAfterHiding) {
-    Flock& f = *zoo->flock(zoo->add_flock(2, 2, 4, 4, 100.0f, "BIRDS", &scene));
+    Flock& f = *zoo->flock(zoo->add_flock({2, 2, 4, 4}, 100.0f, "BIRDS", &scene));
     ASSERT_EQ(f.kind, Flock::bird);
     ASSERT_EQ(f.member_count, 12);
     zoo->process_flocks();

@@ -139,8 +139,8 @@ TEST_F(FlockGroups, ButterfliesKeepTheirSpanOverNewGround) {
 
 TEST_F(FlockGroups, TheZooStepsOnlyFlocksUnderFiftyMembers) {
     test::load_flock_gameplay(dir, 10, {});
-    int16_t small = zoo->add_flock(2, 2, 2, 2, 10.0f, "DEFAULT", nullptr);
-    int16_t big = zoo->add_flock(8, 8, 8, 8, 10.0f, "BIG", nullptr);
+    int16_t small = zoo->add_flock({2, 2, 2, 2}, 10.0f, "DEFAULT", nullptr);
+    int16_t big = zoo->add_flock({8, 8, 8, 8}, 10.0f, "BIG", nullptr);
     ASSERT_EQ(flock_list.flock(big)->member_count, 50);
     Vec3 before_small = flock_list.flock(small)->members[0]->position;
     Vec3 before_big = flock_list.flock(big)->members[0]->position;
@@ -149,8 +149,8 @@ TEST_F(FlockGroups, TheZooStepsOnlyFlocksUnderFiftyMembers) {
     EXPECT_EQ(flock_list.flock(big)->members[0]->position.x, before_big.x);
     EXPECT_EQ(flock_list.flock(big)->members[0]->actor, nullptr);
 
-    EXPECT_EQ(zoo->find_flock(8, 8, 8, 8, Flock::butterfly), 2);
-    EXPECT_EQ(zoo->find_flock(8, 8, 8, 8, Flock::bird), 0);
+    EXPECT_EQ(zoo->find_flock({8, 8, 8, 8}, Flock::butterfly), 2);
+    EXPECT_EQ(zoo->find_flock({8, 8, 8, 8}, Flock::bird), 0);
     zoo->remove_flock(1);
     EXPECT_EQ(flock_list.flock(small), nullptr);
     EXPECT_EQ(zoo->flock(1), flock_list.flock(big));

@@ -32,7 +32,7 @@ std::vector<int> coverage(const RectList& l, int size) {
 
 TEST(RectList, AddingInsideSplitsIntoFour) {
     RectList l;
-    l.append(0, 0, 9, 9);
+    l.append({0, 0, 9, 9});
     l.add(CellRect{3, 4, 5, 6});
     EXPECT_EQ(l.count(), 5);
     EXPECT_TRUE(holds(l, 0, 0, 2, 9)); // left, full height
@@ -45,8 +45,8 @@ TEST(RectList, AddingInsideSplitsIntoFour) {
 
 TEST(RectList, AddingAnEqualRectangleReplacesIt) {
     RectList l;
-    l.append(1, 1, 4, 4);
-    l.append(10, 10, 11, 11);
+    l.append({1, 1, 4, 4});
+    l.append({10, 10, 11, 11});
     l.add(CellRect{1, 1, 4, 4});
     EXPECT_EQ(l.count(), 2);
     EXPECT_TRUE(same(l.rect(2), 1, 1, 4, 4)); // the new record is the last
@@ -55,12 +55,12 @@ TEST(RectList, AddingAnEqualRectangleReplacesIt) {
 
 TEST(RectList, EmptyAppendIgnoredAndRemoveMovesTheLast) {
     RectList l;
-    l.append(5, 0, 4, 0);
-    l.append(0, 5, 0, 4);
+    l.append({5, 0, 4, 0});
+    l.append({0, 5, 0, 4});
     EXPECT_EQ(l.count(), 0);
-    l.append(0, 0, 0, 0);
-    l.append(1, 1, 1, 1);
-    l.append(2, 2, 2, 2);
+    l.append({0, 0, 0, 0});
+    l.append({1, 1, 1, 1});
+    l.append({2, 2, 2, 2});
     l.remove(1);
     EXPECT_EQ(l.count(), 2);
     EXPECT_TRUE(same(l.rect(1), 2, 2, 2, 2));
@@ -69,13 +69,13 @@ TEST(RectList, EmptyAppendIgnoredAndRemoveMovesTheLast) {
 
 TEST(RectList, ExplodeAndOptimize) {
     RectList one;
-    one.append(3, 3, 3, 3);
+    one.append({3, 3, 3, 3});
     one.explode();
     EXPECT_EQ(one.count(), 1);
     EXPECT_TRUE(same(one.rect(1), 3, 3, 3, 3));
 
     RectList block;
-    block.append(2, 5, 4, 6);
+    block.append({2, 5, 4, 6});
     block.explode();
     EXPECT_EQ(block.count(), 6);
     EXPECT_EQ(block.area(), 6);
@@ -86,12 +86,12 @@ TEST(RectList, ExplodeAndOptimize) {
 
 TEST(RectList, CopyAndAssignKeepTheRecords) {
     RectList a;
-    for (int k = 0; k < 300; ++k) a.append(k, 0, k, 0); // past one growth step
+    for (int k = 0; k < 300; ++k) a.append({k, 0, k, 0}); // past one growth step
     RectList b(a);
     EXPECT_EQ(b.count(), 300);
     EXPECT_GE(b.capacity(), a.count());
     RectList c;
-    c.append(9, 9, 9, 9);
+    c.append({9, 9, 9, 9});
     c = a;
     EXPECT_EQ(c.count(), 300);
     EXPECT_TRUE(same(c.rect(300), 299, 0, 299, 0));

@@ -5,6 +5,7 @@
 #include "engine/text_res.h"
 #include "tests/support/fake_units.h"
 #include "tests/support/installed.h"
+#include "tests/support/item_catalogue.h"
 #include "tests/support/test_env.h"
 #include "world/economy_side.h"
 #include "world/items/item_array.h"
@@ -49,7 +50,7 @@ struct RunEconomy : EconomySide {
 
 // The park's one visitor, and animals standing in a tank cut when a case says so.
 struct RunUnits : test::FakeUnits {
-    bool animals_in_rect(const Zoo&, int, int, int, int, float, uint16_t, uint16_t, const Unit*) override {
+    bool animals_in_rect(const Zoo&, CellRect, float, uint16_t, uint16_t, const Unit*) override {
         return animal_in_the_way;
     }
     bool animal_in_the_way = false;
@@ -58,9 +59,7 @@ struct RunUnits : test::FakeUnits {
 class ItemRuns : public ::testing::Test {
 protected:
     void SetUp() override {
-        item_res.types.reset(310);
-        for (int t = 1; t <= 310; ++t) item_res.types.get(t)->flags = item_type_ground;
-        item_res.items.reset(record_count);
+        const test::ItemCatalogueBuilder catalogue(310, record_count, item_type_ground);
         define(fence_piece, "WOOD_1", item_class_fence, item_type_fence);
         define(wall_piece, "GLASS_1", item_class_tank, item_type_tank_wall);
         ASSERT_TRUE(zoo.init(nullptr, 1, 160, 160));
@@ -82,13 +81,8 @@ protected:
     }
 
     void define(Record r, const char* name, uint16_t item_class, uint16_t item_type) {
-        ItemInfo& it = *item_res.items.get(r);
-        it.set_defaults();
-        std::strcpy(it.name, name);
-        it.item_class = item_class;
-        it.item_type = item_type;
-        it.width = it.height = 1;
-        it.price = 100;
+        item_res.items.get(r)->set_defaults();
+        test::ItemCatalogueBuilder::item(r, name, item_class, item_type, 1, 1).price = 100;
     }
 
 public:
@@ -103,7 +97,7 @@ public:
             for (int z = z1; z <= z2; ++z) zoo.cell(x, z)->set_tank_id(t->id);
         return t;
     }
-    void block(int x1, int z1, int x2, int z2) { zoo.set_cell_kind(x1, z1, x2, z2, cell_blocked); }
+    void block(int x1, int z1, int x2, int z2) { zoo.set_cell_kind({x1, z1, x2, z2}, cell_blocked); }
     void raise(int x, int z, float height) { zoo.corner(x, z)->height = height; }
 
     bool run(int xa, int za, int xb, int zb, int shape, bool money) {
@@ -202,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"OutlineOverAnOldFence",
                  [](ItemRuns& t) {
                      t.block(10, 10, 14, 10);
-                     t.zoo.set_fence_flag(10, 10, 14, 10, 1);
+                     t.zoo.set_fence_flag({10, 10, 14, 10}, 1);
                      return t.run(10, 10, 14, 14, 1, false);
                  },
                  true, 0},

@@ -122,7 +122,7 @@ TEST_F(ZooItemTraces, TwoBlockersShareACell) {
 }
 
 TEST_F(ZooItemTraces, AUnitKeepsItsCellUnderAWalkableItem) {
-    zoo.flag_unit_cells(8, 8, 8, 8, 1, 0);
+    zoo.flag_unit_cells({8, 8, 8, 8}, 1, 0);
     ASSERT_EQ(kind(8, 8), cell_free_unit);
     Item* p = add(paving, 8, 8);
     EXPECT_EQ(kind(8, 8), cell_walkable_unit);
@@ -136,7 +136,7 @@ TEST_F(ZooItemTraces, AnItemAcrossTwoBlocksIsListedInBothAndCollectedOnce) {
     EXPECT_EQ(zoo.block_at(8, 0)->count(1), 1);
     DynArray out;
     out.init(sizeof(Item*), 4, 0);
-    zoo.collect_items_in_rect(out, 0, 0, 15, 7, 1);
+    zoo.collect_items_in_rect(out, {0, 0, 15, 7}, 1);
     EXPECT_EQ(out.count, 1);
     out.free();
     zoo.remove_item(b, false, false, false);

@@ -1,5 +1,5 @@
 // The map's item index: id lists, 8 × 8 blocks, counts and area queries, and road cells.
-#include "tests/world/catalogue_fixture.h"
+#include "tests/support/item_catalogue.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/shop_goods.h"
@@ -43,7 +43,7 @@ protected:
     std::vector<Item*> collect(int x1, int z1, int x2, int z2, int which) {
         DynArray out;
         out.init(sizeof(Item*), 8, 0);
-        zoo.collect_items_in_rect(out, x1, z1, x2, z2, which);
+        zoo.collect_items_in_rect(out, {x1, z1, x2, z2}, which);
         std::vector<Item*> v(static_cast<size_t>(out.count));
         for (int32_t k = 1; k <= out.count; ++k) std::memcpy(&v[static_cast<size_t>(k - 1)], out.get(k), sizeof(Item*));
         out.free();
@@ -133,13 +133,13 @@ TEST_F(ZooItems, CountsNearARectangle) {
     place(1, 0, 0);
     place(1, 10, 0);
     place(4, 20, 0); // cells 20..21
-    EXPECT_EQ(zoo.count_items_of_kind_near(5, 0, 0, 1, 12, 0, 12, 0, 2), 1);
-    EXPECT_EQ(zoo.count_items_of_kind_near(5, 0, 0, 1, 12, 0, 12, 0, 8), 2);
-    EXPECT_EQ(zoo.count_items_of_kind_near(5, 0, 0, 1, 12, 0, 12, 0, 12), 3);
-    EXPECT_EQ(zoo.count_items_of_kind_near(0, 0, 4, 1, 23, 0, 23, 0, 2), 1);
-    EXPECT_EQ(zoo.count_items_of_kind_near(0, 0, 4, 1, 23, 0, 23, 0, 1), 0);
-    EXPECT_EQ(zoo.count_items_of_kind_near(-1, -1, -1, 1, 12, 0, 12, 0, 12), 3);
-    EXPECT_EQ(zoo.count_items_of_kind_near(-5, 1, 0, 1, 12, 0, 12, 0, 12), 0);
+    EXPECT_EQ(zoo.count_items_of_kind_near(5, 0, 0, 1, {12, 0, 12, 0}, 2), 1);
+    EXPECT_EQ(zoo.count_items_of_kind_near(5, 0, 0, 1, {12, 0, 12, 0}, 8), 2);
+    EXPECT_EQ(zoo.count_items_of_kind_near(5, 0, 0, 1, {12, 0, 12, 0}, 12), 3);
+    EXPECT_EQ(zoo.count_items_of_kind_near(0, 0, 4, 1, {23, 0, 23, 0}, 2), 1);
+    EXPECT_EQ(zoo.count_items_of_kind_near(0, 0, 4, 1, {23, 0, 23, 0}, 1), 0);
+    EXPECT_EQ(zoo.count_items_of_kind_near(-1, -1, -1, 1, {12, 0, 12, 0}, 12), 3);
+    EXPECT_EQ(zoo.count_items_of_kind_near(-5, 1, 0, 1, {12, 0, 12, 0}, 12), 0);
 }
 
 TEST_F(ZooItems, BlocksHoldItemsByKind) {
@@ -186,7 +186,7 @@ TEST_F(ZooItems, CollectAppendsWithoutRepeating) {
     DynArray out;
     out.init(sizeof(Item*), 8, 0);
     out.add(&wide);
-    zoo.collect_items_in_rect(out, 0, 0, 20, 20, 1);
+    zoo.collect_items_in_rect(out, {0, 0, 20, 20}, 1);
     EXPECT_EQ(out.count, 1);
     out.free();
 }
@@ -201,14 +201,14 @@ TEST_F(ZooItems, RoadRectangles) {
     EXPECT_EQ(zoo.road_type(*zoo.cell(1, 1)), 3);
     EXPECT_EQ(zoo.road_type(*zoo.cell(5, 1)), 0);
     EXPECT_EQ(zoo.road_type(*zoo.cell(0, 5)), 0);
-    EXPECT_EQ(zoo.is_road_rect(0, 0, 3, 3), 1);
-    EXPECT_EQ(zoo.is_road_rect(0, 0, 4, 3), 0);
-    EXPECT_EQ(zoo.is_road_rect(0, 0, 3, 4), 0);
-    EXPECT_EQ(zoo.is_road_rect(3, 3, 2, 2), 1);  // empty
-    EXPECT_EQ(zoo.is_road_rect(-1, 0, 0, 0), 0); // off the map is no road
+    EXPECT_EQ(zoo.is_road_rect({0, 0, 3, 3}), 1);
+    EXPECT_EQ(zoo.is_road_rect({0, 0, 4, 3}), 0);
+    EXPECT_EQ(zoo.is_road_rect({0, 0, 3, 4}), 0);
+    EXPECT_EQ(zoo.is_road_rect({3, 3, 2, 2}), 1);  // empty
+    EXPECT_EQ(zoo.is_road_rect({-1, 0, 0, 0}), 0); // off the map is no road
 
     zoo.road_tiles.remove(paved);
-    EXPECT_EQ(zoo.is_road_rect(0, 0, 3, 3), 0);
+    EXPECT_EQ(zoo.is_road_rect({0, 0, 3, 3}), 0);
     EXPECT_EQ(zoo.road_tiles.create(1, 8, 0, 2), paved); // the freed slot is handed out again
 }
 

@@ -4,6 +4,7 @@
 #include "engine/text_res.h"
 #include "tests/support/fake_units.h"
 #include "tests/support/installed.h"
+#include "tests/support/item_catalogue.h"
 #include "tests/support/test_env.h"
 #include "world/economy_side.h"
 #include "world/items/item.h"
@@ -53,11 +54,9 @@ struct PlacementView : ParkViewSide {
         n = tutorial_number;
         s = tutorial_step;
     }
-    bool tutorial_target(int which, int& x1, int& z1, int& x2, int& z2) override {
-        x1 = which == 1 ? 100 : 10;
-        z1 = which == 1 ? 100 : 10;
-        x2 = x1 + 9;
-        z2 = z1 + 9;
+    bool tutorial_target(int which, CellRect& area) override {
+        const int corner = which == 1 ? 100 : 10;
+        area = CellRect::sized(corner, corner, 10, 10);
         return true;
     }
     bool placement_switch() override { return placement_switch_on; }
@@ -69,11 +68,9 @@ struct CashEconomy : EconomySide {
 class ZooPlacement : public ::testing::Test {
 protected:
     void SetUp() override {
-        item_res.types.reset(310);
-        for (int t = 1; t <= 310; ++t) item_res.types.get(t)->flags = item_type_ground;
-        item_res.types.get(30)->flags = 0; // lamps
-        item_res.types.get(53)->flags = 0; // lake plants
-        item_res.items.reset(record_count);
+        const test::ItemCatalogueBuilder catalogue(310, record_count, item_type_ground);
+        catalogue.type(30).flags = 0;                   // lamps
+        catalogue.type(item_type_lake_plant).flags = 0; // lake plants
         define(bench, "BENCH", 6, 1, 2, 2);
         define(wood_door, "WOOD_D", 5, item_type_fence_door, 1, 2);
         define(wood_fence, "WOOD_1", 5, item_type_fence, 1, 1);
@@ -112,13 +109,8 @@ protected:
 
 public:
     ItemInfo& define(Record r, const char* name, uint16_t item_class, uint16_t item_type, int16_t w, int16_t h) {
-        ItemInfo& it = *item_res.items.get(r);
-        it.set_defaults();
-        std::strcpy(it.name, name);
-        it.item_class = item_class;
-        it.item_type = item_type;
-        it.width = w;
-        it.height = h;
+        item_res.items.get(r)->set_defaults();
+        ItemInfo& it = test::ItemCatalogueBuilder::item(r, name, item_class, item_type, w, h);
         it.price = 100;
         return it;
     }
@@ -135,8 +127,8 @@ public:
         if (info.group_count > 0) zoo.list(list_animal_use_items).add(&id);
         for (int bz = it->y & ~7; bz <= it->y2; bz += 8)
             for (int bx = it->x & ~7; bx <= it->x2; bx += 8) zoo.block_at(bx, bz)->add(it);
-        zoo.set_cell_kind(it->x, it->y, it->x2, it->y2, kind);
-        if (info.item_class == item_class_fence) zoo.set_fence_flag(it->x, it->y, it->x2, it->y2, 1);
+        zoo.set_cell_kind({it->x, it->y, it->x2, it->y2}, kind);
+        if (info.item_class == item_class_fence) zoo.set_fence_flag({it->x, it->y, it->x2, it->y2}, 1);
         return it;
     }
 
@@ -271,8 +263,8 @@ TEST_F(ZooPlacement, MovingOntoItsOwnPlace) {
 
 // Units whose animals stand in cage 3 in any rectangle from x 30.
 struct CagedAnimals : test::FakeUnits {
-    bool animals_in_rect(const Zoo&, int x1, int, int, int, float, uint16_t, uint16_t cage, const Unit*) override {
-        return x1 == 30 && cage == 3;
+    bool animals_in_rect(const Zoo&, CellRect area, float, uint16_t, uint16_t cage, const Unit*) override {
+        return area.x1 == 30 && cage == 3;
     }
 };
 

@@ -57,7 +57,7 @@ TEST_P(ZooPassability, FollowsSlopeWaterKindAndTank) {
     }
     c->set_kind(r.kind);
     c->set_tank_id(r.tank);
-    zoo.recal_is_unit_passable(5, 5, 5, 5);
+    zoo.recal_is_unit_passable({5, 5, 5, 5});
     EXPECT_EQ(c->human_passable(), r.human);
     EXPECT_EQ(c->has_flag(cell_animal_passable), r.animal);
     EXPECT_EQ(c->has_flag(cell_animal_passable2), r.animal);
@@ -87,7 +87,7 @@ TEST_F(ZooRecal, GroundLevelFromTheHighestCorner) {
             for (int z = 3; z <= 4; ++z) raise_corner(x, z, -960);
         raise_corner(4, 4, r.height);
         zoo.cell(3, 3)->words[3] = 0x8000;
-        zoo.recal_ground_height(3, 3, 3, 3);
+        zoo.recal_ground_height({3, 3, 3, 3});
         EXPECT_EQ(zoo.cell(3, 3)->ground_level(), r.level) << r.height;
         EXPECT_EQ(zoo.cell(3, 3)->words[3] & 0x8000, 0x8000); // bit 15 kept
     }
@@ -97,10 +97,10 @@ TEST_F(ZooRecal, ARectangleOffTheMapDoesNothing) {
     raise_corner(39, 39, 100);
     raise_corner(0, 0, 100);
     std::vector<uint8_t> before = snapshot();
-    zoo.recal_everything_after_adjust_z(45, 45, 60, 60, true, false);
-    zoo.recal_everything_after_adjust_z(-10, -10, -1, -1, true, false);
-    zoo.recal_is_unit_passable(40, 0, 50, 39);
-    zoo.recal_everything_after_adjust_z(10, 10, 5, 5, true, false);
+    zoo.recal_everything_after_adjust_z({45, 45, 60, 60}, true, false);
+    zoo.recal_everything_after_adjust_z({-10, -10, -1, -1}, true, false);
+    zoo.recal_is_unit_passable({40, 0, 50, 39});
+    zoo.recal_everything_after_adjust_z({10, 10, 5, 5}, true, false);
     EXPECT_EQ(snapshot(), before);
 }
 
@@ -122,7 +122,7 @@ TEST_F(ZooRecal, RecalculationReachesItemsAndUnits) {
         zoo.list(list_units).add(&u);
     }
     raise_corner(11, 11, 40);
-    zoo.recal_everything_after_adjust_z(-3, 10, 12, 12, true, false);
+    zoo.recal_everything_after_adjust_z({-3, 10, 12, 12}, true, false);
     EXPECT_EQ(units.heard, (std::vector<uint16_t>{6, 5, 4}));
     EXPECT_FALSE(zoo.cell(10, 10)->human_passable());
     EXPECT_FALSE(zoo.cell(11, 11)->human_passable());
@@ -134,9 +134,9 @@ TEST_F(ZooRecal, ShorePlantsGoWhenTheGroundChangesWithoutRepopulating) {
     raise_corner(29, 29, -40);
     Item* reed = zoo.add_item(shore_plant, 0, 10, 10, false, false);
     Item* far = zoo.add_item(shore_plant, 0, 30, 30, false, false);
-    zoo.recal_everything_after_adjust_z(8, 8, 12, 12, true, false);
+    zoo.recal_everything_after_adjust_z({8, 8, 12, 12}, true, false);
     EXPECT_EQ(zoo.item_count(1), 2);
-    zoo.recal_everything_after_adjust_z(8, 8, 12, 12, false, false);
+    zoo.recal_everything_after_adjust_z({8, 8, 12, 12}, false, false);
     EXPECT_EQ(zoo.item_count(1), 1);
     EXPECT_EQ(zoo.item(1, 1), far);
     (void)reed;
@@ -243,16 +243,16 @@ TEST_F(ZooRecal, RoadEdges) {
     EXPECT_EQ(zoo.set_road(4, 0, 0), 0);
     EXPECT_TRUE(edge(3, 1));
     EXPECT_FALSE(edge(4, 1));
-    zoo.recal_is_road_edge(0, 0, 39, 39);
+    zoo.recal_is_road_edge({0, 0, 39, 39});
     EXPECT_TRUE(edge(3, 1));
 }
 
 TEST_F(ZooRecal, RoadOnASteepenedTileGoes) {
     ASSERT_NE(zoo.set_road(8, 8, 2), 0);
-    EXPECT_FALSE(zoo.recal_path(0, 0, 39, 39)); // still fine
+    EXPECT_FALSE(zoo.recal_path({0, 0, 39, 39})); // still fine
     raise_corner(10, 10, 40);
-    zoo.recal_is_unit_passable(8, 8, 11, 11);
-    EXPECT_TRUE(zoo.recal_path(9, 9, 9, 9));
+    zoo.recal_is_unit_passable({8, 8, 11, 11});
+    EXPECT_TRUE(zoo.recal_path({9, 9, 9, 9}));
     for (int x = 8; x <= 11; ++x)
         for (int z = 8; z <= 11; ++z) EXPECT_EQ(zoo.cell(x, z)->road_tile_id(), 0);
     EXPECT_EQ(zoo.road_tiles.tile(1), nullptr);
@@ -260,11 +260,11 @@ TEST_F(ZooRecal, RoadOnASteepenedTileGoes) {
 
 TEST_F(ZooRecal, PathCheckWithoutRoadsOrOffTheMap) {
     raise_corner(10, 10, 40);
-    zoo.recal_is_unit_passable(0, 0, 39, 39);
-    EXPECT_FALSE(zoo.recal_path(0, 0, 39, 39));
-    EXPECT_FALSE(zoo.recal_path(41, 0, 50, 10));
-    EXPECT_FALSE(zoo.recal_path(5, 5, 4, 4));
-    EXPECT_FALSE(zoo.recal_path(-8, -8, -1, -1));
+    zoo.recal_is_unit_passable({0, 0, 39, 39});
+    EXPECT_FALSE(zoo.recal_path({0, 0, 39, 39}));
+    EXPECT_FALSE(zoo.recal_path({41, 0, 50, 10}));
+    EXPECT_FALSE(zoo.recal_path({5, 5, 4, 4}));
+    EXPECT_FALSE(zoo.recal_path({-8, -8, -1, -1}));
 }
 
 TEST_F(ZooRecal, LakeSurfacesAreRebuiltOncePerBlock) {
@@ -273,15 +273,15 @@ TEST_F(ZooRecal, LakeSurfacesAreRebuiltOncePerBlock) {
             zoo.cell(x, z)->set_water_kind(water_pond);
             zoo.cell(x, z)->set_water_level(zoo_default_water_level);
         }
-    zoo.rebuild_water_surfaces(0, 0, 39, 39);
+    zoo.rebuild_water_surfaces({0, 0, 39, 39});
     ASSERT_EQ(zoo.list(list_water_surfaces).count, 1);
     const WaterSurface* s = zoo.water_surface(1);
     EXPECT_EQ(s->height, -16);
     EXPECT_EQ(s->tank, 0);
     EXPECT_EQ(s->x2, 39); // the block clipped to the map
-    zoo.rebuild_water_surfaces(0, 0, 39, 39);
+    zoo.rebuild_water_surfaces({0, 0, 39, 39});
     EXPECT_EQ(zoo.list(list_water_surfaces).count, 1);
-    EXPECT_EQ(zoo.find_water_surface(3, 3, 3, 3, 0, zoo_default_water_level, 0), 1);
+    EXPECT_EQ(zoo.find_water_surface({3, 3, 3, 3}, 0, zoo_default_water_level, 0), 1);
     zoo.remove_water_surface(1);
     EXPECT_EQ(zoo.list(list_water_surfaces).count, 0);
     EXPECT_EQ(water_surface_list.get(1), nullptr);
@@ -320,7 +320,7 @@ TEST(ZooDemoEntrance, TheDemoParkHasAnOutsideArea) {
     {
         Zoo zoo;
         ASSERT_TRUE(zoo.init(nullptr, 1, 32, 32));
-        zoo.recal_is_unit_passable(0, 0, 31, 31);
+        zoo.recal_is_unit_passable({0, 0, 31, 31});
         Item* gate = zoo.add_item(entry, 0, 14, 0, false, false);
         ASSERT_EQ(zoo.entrance_item(), gate);
         EXPECT_EQ(zoo.cell(15, 1)->kind(), cell_walkable); // visitors walk through it

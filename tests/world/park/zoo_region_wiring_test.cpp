@@ -39,16 +39,16 @@ protected:
     void dig_pool(int x1, int z1, int x2, int z2) {
         for (int x = x1; x <= x2 + 1; ++x)
             for (int z = z1; z <= z2 + 1; ++z) zoo.corner(x, z)->height = -40.0f;
-        zoo.set_water_kind(x1, z1, x2, z2, water_pool, 0, 940);
-        zoo.set_water_level(x1, z1, x2, z2, 940);
+        zoo.set_water_kind({x1, z1, x2, z2}, water_pool, 0, 940);
+        zoo.set_water_level({x1, z1, x2, z2}, 940);
     }
 
     static inline std::vector<std::tuple<int, int, int, int>> water_updates;
 
     // The park view's drawing, recording the rectangles of drawn water it rebuilds.
     struct WaterUpdates : ParkDrawingSide {
-        void update_water(Zoo&, int x1, int z1, int x2, int z2, int) override {
-            water_updates.emplace_back(x1, z1, x2, z2);
+        void update_water(Zoo&, CellRect area, int) override {
+            water_updates.emplace_back(area.x1, area.z1, area.x2, area.z2);
         }
     } drawing;
     test::Installed<ParkDrawingSide> drawing_scope{drawing};
@@ -79,7 +79,7 @@ TEST_F(ZooRegionWiring, RemovingAFencePieceWithCageRecalculationOpensTheCage) {
 
 TEST_F(ZooRegionWiring, DugPoolBecomesATankAndDriedPoolLosesIt) {
     dig_pool(5, 5, 8, 8);
-    zoo.recal_everything_after_adjust_z(4, 4, 9, 9, true, false);
+    zoo.recal_everything_after_adjust_z({4, 4, 9, 9}, true, false);
     const uint16_t id = zoo.cell(6, 6)->tank_id();
     const Tank* tank = zoo.tanks.get(id);
     ASSERT_NE(tank, nullptr);
@@ -93,8 +93,8 @@ TEST_F(ZooRegionWiring, DugPoolBecomesATankAndDriedPoolLosesIt) {
 
     // Dried, with the recalculation over one corner cell only: the tank goes, and its water is redrawn
     // over all of it.
-    zoo.set_water_kind(5, 5, 8, 8, water_none, 0, zoo_no_water_level);
-    zoo.recal_everything_after_adjust_z(5, 5, 5, 5, true, false);
+    zoo.set_water_kind({5, 5, 8, 8}, water_none, 0, zoo_no_water_level);
+    zoo.recal_everything_after_adjust_z({5, 5, 5, 5}, true, false);
     EXPECT_EQ(zoo.tanks.used_count(), 0);
     EXPECT_EQ(zoo.cell(6, 6)->tank_id(), 0);
     EXPECT_EQ(zoo.list(list_water_surfaces).count, 0);

@@ -2,8 +2,8 @@
 #include "data/game_play_res.h"
 #include "tests/support/fake_units.h"
 #include "tests/support/installed.h"
+#include "tests/support/item_catalogue.h"
 #include "tests/support/test_env.h"
-#include "tests/world/catalogue_fixture.h"
 #include "world/economy_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
@@ -45,13 +45,13 @@ protected:
     }
     // Pool water at height -16 over cells whose corners are lowered to -50.
     void pool(int x1, int z1, int x2, int z2) {
-        zoo->set_water_kind(x1, z1, x2, z2, water_pool, 0, 0);
-        zoo->set_water_level(x1, z1, x2, z2, zoo_default_water_level);
+        zoo->set_water_kind({x1, z1, x2, z2}, water_pool, 0, 0);
+        zoo->set_water_level({x1, z1, x2, z2}, zoo_default_water_level);
         for (int x = x1; x <= x2 + 1; ++x)
             for (int z = z1; z <= z2 + 1; ++z) zoo->corner(x, z)->height = -50.0f;
     }
     void recal() { zoo->recal_all_cages(); }
-    void recal_tanks(std::vector<TankRect>* removed = nullptr) { zoo->recal_all_tanks(0, 0, 19, 19, removed); }
+    void recal_tanks(std::vector<CellRect>* removed = nullptr) { zoo->recal_all_tanks({0, 0, 19, 19}, removed); }
 
     uint16_t cage_id(int x, int z) const { return zoo->cell(x, z)->cage_id(); }
     uint16_t tank_id(int x, int z) const { return zoo->cell(x, z)->tank_id(); }
@@ -205,8 +205,8 @@ TEST_F(Regions, DrainedPoolsTankIsRemovedAndItsRectangleReported) {
     const Tank& t = *zoo->tanks.get(id);
     EXPECT_EQ(t.kind, tank_terrain_low);
     EXPECT_FLOAT_EQ(t.surface_height, -16.0f);
-    zoo->set_water_kind(4, 8, 6, 9, water_none, 0, 0);
-    std::vector<TankRect> removed;
+    zoo->set_water_kind({4, 8, 6, 9}, water_none, 0, 0);
+    std::vector<CellRect> removed;
     recal_tanks(&removed);
     EXPECT_EQ(zoo->tanks.get(id), nullptr);
     ASSERT_EQ(removed.size(), 1u);
@@ -223,8 +223,8 @@ TEST_F(Regions, APondCutInTwoKeepsItsTankForThePartFoundFirst) {
     const uint16_t id = tank_id(4, 4);
     ASSERT_NE(id, 0);
     EXPECT_EQ(tank_id(9, 5), id);
-    zoo->set_water_kind(6, 4, 6, 5, water_none, 0, 0);
-    std::vector<TankRect> removed;
+    zoo->set_water_kind({6, 4, 6, 5}, water_none, 0, 0);
+    std::vector<CellRect> removed;
     recal_tanks(&removed);
     EXPECT_TRUE(removed.empty());
     EXPECT_EQ(tank_id(5, 5), id);
@@ -253,13 +253,13 @@ TEST_F(Regions, IdsNamingNoRecordCountAsNone) {
 TEST_F(Regions, CageDataFromTheMap) {
     ring(3, 3, 12, 12); // inside: 4..11
     zoo->corner(6, 6)->height = 30.0f;
-    zoo->set_water_kind(8, 8, 10, 10, water_pond, 0, 0);
+    zoo->set_water_kind({8, 8, 10, 10}, water_pond, 0, 0);
     for (int x = 9; x <= 10; ++x)
         for (int z = 9; z <= 10; ++z) zoo->corner(x, z)->height = -30.0f; // only pond cells touch these
-    zoo->set_water_kind(5, 10, 5, 10, water_pool, 0, 0);
+    zoo->set_water_kind({5, 10, 5, 10}, water_pool, 0, 0);
     // A dry all-water enclosure.
     ring(14, 14, 18, 18);
-    zoo->set_water_kind(15, 15, 17, 17, water_pond, 0, 0);
+    zoo->set_water_kind({15, 15, 17, 17}, water_pond, 0, 0);
     recal();
     ASSERT_EQ(cage_count(), 2);
     const Cage& c = *zoo->cages.get(cage_id(4, 4));

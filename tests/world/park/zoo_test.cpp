@@ -106,7 +106,7 @@ TEST(Zoo, NameIsCutAndHasNoFolder) {
 TEST(Zoo, DeinitLeavesAReusableZoo) {
     Zoo zoo;
     ASSERT_TRUE(zoo.init(nullptr, 1, 12, 12));
-    zoo.set_cell_kind(0, 0, 11, 11, cell_blocked);
+    zoo.set_cell_kind({0, 0, 11, 11}, cell_blocked);
     uint16_t unit = 5;
     zoo.list(list_units).add(&unit);
     zoo.deinit();
@@ -175,55 +175,55 @@ protected:
 };
 
 TEST_F(ZooWithHeights, CornerHeightsOverCells) {
-    EXPECT_EQ(zoo.min_corner_height(0, 0, 3, 3), -100.0f);
-    EXPECT_EQ(zoo.max_corner_height(0, 0, 3, 3), 44.0f);
-    EXPECT_EQ(zoo.min_corner_height(2, 2, 3, 3), -100.0f);
-    EXPECT_EQ(zoo.min_corner_height(3, 3, 3, 3), 33.0f); // corners 3..4 only
-    EXPECT_EQ(zoo.max_corner_height(0, 0, 0, 0), 11.0f);
-    EXPECT_FLOAT_EQ(zoo.avg_corner_height(0, 0, 0, 0), (0 + 1 + 10 + 11) / 4.0f);
+    EXPECT_EQ(zoo.min_corner_height({0, 0, 3, 3}), -100.0f);
+    EXPECT_EQ(zoo.max_corner_height({0, 0, 3, 3}), 44.0f);
+    EXPECT_EQ(zoo.min_corner_height({2, 2, 3, 3}), -100.0f);
+    EXPECT_EQ(zoo.min_corner_height({3, 3, 3, 3}), 33.0f); // corners 3..4 only
+    EXPECT_EQ(zoo.max_corner_height({0, 0, 0, 0}), 11.0f);
+    EXPECT_FLOAT_EQ(zoo.avg_corner_height({0, 0, 0, 0}), (0 + 1 + 10 + 11) / 4.0f);
     EXPECT_EQ(zoo.cell_top_height(1, 1), 21.0f);
     EXPECT_EQ(zoo.cell_top_height(1, 2), 23.0f);
 }
 
 TEST_F(ZooWithHeights, RangesOffTheMapOnlyVisitCornersOnIt) {
-    EXPECT_EQ(zoo.max_corner_height(-10, -10, 40, 40), 44.0f);
-    EXPECT_EQ(zoo.min_corner_height(-10, -10, 40, 40), -100.0f);
-    EXPECT_EQ(zoo.max_corner_height(10, 10, 20, 20), 44.0f); // wholly off: the nearest corner
+    EXPECT_EQ(zoo.max_corner_height({-10, -10, 40, 40}), 44.0f);
+    EXPECT_EQ(zoo.min_corner_height({-10, -10, 40, 40}), -100.0f);
+    EXPECT_EQ(zoo.max_corner_height({10, 10, 20, 20}), 44.0f); // wholly off: the nearest corner
     EXPECT_EQ(zoo.cell_top_height(4, 0), 0.0f);
 }
 
 TEST_F(ZooWithHeights, WaterDepth) {
     // Dry cells: depth 0 as soon as one is met.
-    EXPECT_EQ(zoo.min_water_depth(0, 0, 1, 1), 0.0f);
-    EXPECT_EQ(zoo.min_water_depth(2, 2, 1, 1), 10000.0f); // empty rectangle
-    zoo.set_water_kind(0, 0, 1, 1, water_pool, 0, 0);
-    zoo.set_water_level(0, 0, 1, 1, 960 + 30);
+    EXPECT_EQ(zoo.min_water_depth({0, 0, 1, 1}), 0.0f);
+    EXPECT_EQ(zoo.min_water_depth({2, 2, 1, 1}), 10000.0f); // empty rectangle
+    zoo.set_water_kind({0, 0, 1, 1}, water_pool, 0, 0);
+    zoo.set_water_level({0, 0, 1, 1}, 960 + 30);
     // Water at 30: cells (1,0) and (1,1) top at 21, (0,1) at 12, (0,0) at 11.
-    EXPECT_EQ(zoo.min_water_depth(0, 0, 1, 1), 9.0f);
-    EXPECT_EQ(zoo.min_water_depth(0, 0, 2, 1), 0.0f); // (2, 0) is dry
-    EXPECT_EQ(zoo.min_water_depth(-5, -5, 1, 1), 9.0f);
+    EXPECT_EQ(zoo.min_water_depth({0, 0, 1, 1}), 9.0f);
+    EXPECT_EQ(zoo.min_water_depth({0, 0, 2, 1}), 0.0f); // (2, 0) is dry
+    EXPECT_EQ(zoo.min_water_depth({-5, -5, 1, 1}), 9.0f);
 }
 
 TEST(Zoo, WaterLevelIsCappedAndKindZeroDries) {
     Zoo zoo;
     ASSERT_TRUE(zoo.init(nullptr, 1, 6, 6));
-    zoo.set_water_level(0, 0, 0, 0, 2000);
+    zoo.set_water_level({0, 0, 0, 0}, 2000);
     EXPECT_EQ(zoo.cell(0, 0)->water_level(), zoo_max_level);
-    zoo.set_water_level(0, 0, 0, 0, 1409);
+    zoo.set_water_level({0, 0, 0, 0}, 1409);
     EXPECT_EQ(zoo.cell(0, 0)->water_level(), zoo_no_water_level);
-    zoo.set_water_level(0, 0, 0, 0, -5);
+    zoo.set_water_level({0, 0, 0, 0}, -5);
     EXPECT_EQ(zoo.cell(0, 0)->water_level(), 0);
 
-    zoo.set_water_kind(1, 1, 4, 4, water_pond, 0, 0);
-    zoo.set_water_level(1, 1, 4, 4, zoo_default_water_level);
-    zoo.set_water_kind(2, 2, 3, 3, water_none, 0, 0);
+    zoo.set_water_kind({1, 1, 4, 4}, water_pond, 0, 0);
+    zoo.set_water_level({1, 1, 4, 4}, zoo_default_water_level);
+    zoo.set_water_kind({2, 2, 3, 3}, water_none, 0, 0);
     for (int z = 1; z <= 4; ++z)
         for (int x = 1; x <= 4; ++x) {
             bool dried = x >= 2 && x <= 3 && z >= 2 && z <= 3;
             EXPECT_EQ(zoo.cell(x, z)->water_kind(), dried ? water_none : water_pond);
             EXPECT_EQ(zoo.cell(x, z)->water_level(), dried ? zoo_no_water_level : zoo_default_water_level);
         }
-    zoo.set_water_kind(0, 0, 0, 0, 7, 0, 0); // only two bits are stored
+    zoo.set_water_kind({0, 0, 0, 0}, 7, 0, 0); // only two bits are stored
     EXPECT_EQ(zoo.cell(0, 0)->water_kind(), 3);
 }
 
@@ -233,7 +233,7 @@ struct FakeWater {
         zoo.tanks.create(zoo.zoo_id)->kind = tank_walled;
         zoo.tanks.create(zoo.zoo_id)->kind = tank_terrain_low;
         zoo.tanks.create(zoo.zoo_id)->kind = tank_terrain_high;
-        zoo.add_water_surface(0, 0, 2, zoo.depth - 1, water_surface_flat, 950, 0, 0);
+        zoo.add_water_surface({0, 0, 2, zoo.depth - 1}, water_surface_flat, 950, 0, 0);
         drawn.clear();
     }
     ~FakeWater() {
@@ -269,7 +269,7 @@ TEST_P(ZooTankCells, TerrainTankCellsLeaveTheirTank) {
     ASSERT_TRUE(zoo.init(nullptr, 1, 4, 4));
     FakeWater water(zoo);
     zoo.cell(1, 1)->set_tank_id(c.tank_id);
-    zoo.set_water_kind(1, 1, 1, 1, c.new_kind, 0, 950);
+    zoo.set_water_kind({1, 1, 1, 1}, c.new_kind, 0, 950);
     EXPECT_EQ(zoo.cell(1, 1)->tank_id(), c.stays ? c.tank_id : 0);
     EXPECT_TRUE(zoo.cell(1, 1)->human_passable()); // bit 15 of the word stays
     EXPECT_EQ(zoo.cell(1, 1)->water_kind(), c.new_kind);
@@ -278,7 +278,7 @@ TEST_P(ZooTankCells, TerrainTankCellsLeaveTheirTank) {
     Zoo bare;
     ASSERT_TRUE(bare.init(nullptr, 1, 2, 2));
     bare.cell(0, 0)->set_tank_id(c.tank_id);
-    bare.set_water_kind(0, 0, 0, 0, c.new_kind, 1, 950);
+    bare.set_water_kind({0, 0, 0, 0}, c.new_kind, 1, 950);
     EXPECT_EQ(bare.cell(0, 0)->tank_id(), c.tank_id);
 }
 
@@ -295,15 +295,15 @@ TEST(Zoo, PoolWaterGetsItsSurfaceWhenAsked) {
     Zoo zoo;
     ASSERT_TRUE(zoo.init(nullptr, 1, 6, 6));
     FakeWater water(zoo);
-    zoo.set_water_kind(2, 1, 3, 2, water_pool, 1, 950);
+    zoo.set_water_kind({2, 1, 3, 2}, water_pool, 1, 950);
     // x 2 is covered by the surface at 950 (height -10); x 3 is not and gets -20.
     EXPECT_EQ(water.drawn, (std::vector<std::string>{"2,1=-100", "2,2=-100", "3,1=-200", "3,2=-200"}));
     water.drawn.clear();
-    zoo.set_water_kind(2, 1, 2, 1, water_pool, 1, 944); // no surface at that level
+    zoo.set_water_kind({2, 1, 2, 1}, water_pool, 1, 944); // no surface at that level
     EXPECT_EQ(water.drawn, (std::vector<std::string>{"2,1=-200"}));
     water.drawn.clear();
-    zoo.set_water_kind(2, 1, 3, 2, water_pool, 0, 950); // not asked
-    zoo.set_water_kind(2, 1, 3, 2, water_pond, 1, 950); // not pool water
+    zoo.set_water_kind({2, 1, 3, 2}, water_pool, 0, 950); // not asked
+    zoo.set_water_kind({2, 1, 3, 2}, water_pond, 1, 950); // not pool water
     EXPECT_TRUE(water.drawn.empty());
 }
 
@@ -312,18 +312,18 @@ TEST(Zoo, PoolWaterGetsItsSurfaceWhenAsked) {
 TEST(Zoo, WritersTouchOnlyTheRectangleOnTheMap) {
     Zoo zoo;
     ASSERT_TRUE(zoo.init(nullptr, 1, 4, 4));
-    zoo.set_cell_kind(-10, 2, 1, 100, cell_blocked); // clipped to x 0..1, z 2..3
+    zoo.set_cell_kind({-10, 2, 1, 100}, cell_blocked); // clipped to x 0..1, z 2..3
     for (int z = 0; z < 4; ++z)
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(zoo.cell(x, z)->kind(), x <= 1 && z >= 2 ? cell_blocked : cell_free) << x << "," << z;
-    zoo.set_cell_kind(10, 10, 20, 20, cell_blocked); // wholly off the map
-    zoo.set_cell_kind(3, 3, 2, 2, cell_blocked);     // empty
+    zoo.set_cell_kind({10, 10, 20, 20}, cell_blocked); // wholly off the map
+    zoo.set_cell_kind({3, 3, 2, 2}, cell_blocked);     // empty
     EXPECT_EQ(zoo.cell(3, 3)->kind(), cell_free);
 }
 
 struct FlagSetterCase {
     const char* name;
-    void (Zoo::*setter)(int, int, int, int, int);
+    void (Zoo::*setter)(CellRect, int);
     uint16_t flag;
 };
 
@@ -334,9 +334,9 @@ TEST_P(ZooFlagSetters, WriteOnlyTheirBit) {
     ASSERT_TRUE(zoo.init(nullptr, 1, 3, 3));
     ZooCell& c = *zoo.cell(1, 1);
     c.words[6] = 0xFFFF;
-    (zoo.*GetParam().setter)(1, 1, 1, 1, 2); // value & 1 = 0
+    (zoo.*GetParam().setter)({1, 1, 1, 1}, 2); // value & 1 = 0
     EXPECT_EQ(c.flags(), static_cast<uint16_t>(0xFFFF & ~GetParam().flag));
-    (zoo.*GetParam().setter)(0, 0, 2, 2, 1);
+    (zoo.*GetParam().setter)({0, 0, 2, 2}, 1);
     EXPECT_EQ(c.flags(), 0xFFFF);
     EXPECT_EQ(zoo.cell(0, 0)->flags(), cell_animal_passable | cell_animal_passable2 | GetParam().flag);
 }
@@ -353,11 +353,11 @@ INSTANTIATE_TEST_SUITE_P(Table, ZooFlagSetters,
 TEST(Zoo, CornerLockHonoursMapAndClipBounds) {
     Zoo zoo;
     ASSERT_TRUE(zoo.init(nullptr, 1, 6, 6));
-    zoo.set_corner_lock(-3, -3, 100, 100, 1, 0, 0, 0, 0);
+    zoo.set_corner_lock({-3, -3, 100, 100}, 1, 0, 0, 0, 0);
     for (int z = 0; z <= 6; ++z)
         for (int x = 0; x <= 6; ++x) ASSERT_TRUE(zoo.corner(x, z)->is_locked());
-    EXPECT_EQ(zoo.corner(1, 1)->flags & 0x7F, 0x41); // terrain and editable bits kept
-    zoo.set_corner_lock(0, 0, 6, 6, 0, 2, 3, 4, 0);  // x 2..4, z from 3 (no upper z bound)
+    EXPECT_EQ(zoo.corner(1, 1)->flags & 0x7F, 0x41);  // terrain and editable bits kept
+    zoo.set_corner_lock({0, 0, 6, 6}, 0, 2, 3, 4, 0); // x 2..4, z from 3 (no upper z bound)
     for (int z = 0; z <= 6; ++z)
         for (int x = 0; x <= 6; ++x) {
             bool cleared = x >= 2 && x <= 4 && z >= 3;
@@ -382,11 +382,11 @@ TEST(Zoo, FlagUnitCells) {
                                   {cell_blocked, cell_free_unit, cell_free},
                                   {cell_blocked_second, cell_free_unit, cell_free}};
     for (const UnitCellCase& c : cases) {
-        zoo.set_cell_kind(0, 0, 0, 0, c.before);
-        zoo.flag_unit_cells(0, 0, 0, 0, 1, 0);
+        zoo.set_cell_kind({0, 0, 0, 0}, c.before);
+        zoo.flag_unit_cells({0, 0, 0, 0}, 1, 0);
         EXPECT_EQ(zoo.cell(0, 0)->kind(), c.occupied) << int(c.before);
-        zoo.set_cell_kind(0, 0, 0, 0, c.before);
-        zoo.flag_unit_cells(0, 0, 0, 0, 0, 0);
+        zoo.set_cell_kind({0, 0, 0, 0}, c.before);
+        zoo.flag_unit_cells({0, 0, 0, 0}, 0, 0);
         EXPECT_EQ(zoo.cell(0, 0)->kind(), c.free) << int(c.before);
     }
 }
@@ -394,16 +394,16 @@ TEST(Zoo, FlagUnitCells) {
 TEST(Zoo, FlagUnitCellsSkipsFencesWallsAndOtherTanks) {
     Zoo zoo;
     ASSERT_TRUE(zoo.init(nullptr, 1, 4, 1));
-    zoo.set_fence_flag(0, 0, 0, 0, 1);
-    zoo.set_wall_footprint_flag(1, 0, 1, 0, 1);
+    zoo.set_fence_flag({0, 0, 0, 0}, 1);
+    zoo.set_wall_footprint_flag({1, 0, 1, 0}, 1);
     zoo.cell(2, 0)->set_tank_id(3);
     zoo.cell(3, 0)->set_tank_id(4);
-    zoo.flag_unit_cells(-2, -2, 10, 10, 1, 3);
+    zoo.flag_unit_cells({-2, -2, 10, 10}, 1, 3);
     EXPECT_EQ(zoo.cell(0, 0)->kind(), cell_free);
     EXPECT_EQ(zoo.cell(1, 0)->kind(), cell_free);
     EXPECT_EQ(zoo.cell(2, 0)->kind(), cell_free_unit);
     EXPECT_EQ(zoo.cell(3, 0)->kind(), cell_free);
-    zoo.flag_unit_cells(0, 0, 3, 0, 1, 0);
+    zoo.flag_unit_cells({0, 0, 3, 0}, 1, 0);
     EXPECT_EQ(zoo.cell(3, 0)->kind(), cell_free_unit);
     EXPECT_EQ(zoo.cell(0, 0)->kind(), cell_free);
 }

@@ -1,6 +1,7 @@
 #include "engine/display_preset.h"
 #include "tests/support/fake_units.h"
 #include "tests/support/installed.h"
+#include "tests/support/park_ticks.h"
 #include "world/economy_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
@@ -8,6 +9,7 @@
 #include "world/park/zoo_item_services.h"
 #include "world/park_view_side.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -109,6 +111,19 @@ TEST_F(ZooTick, EmptyTickDoesNothing) {
     EXPECT_TRUE(p.log.empty());
     EXPECT_TRUE(p.boxes.empty());
     EXPECT_EQ(p.zoo.open_flag, 1);
+}
+
+// Ticking until: the count of park ticks it took, and a failure naming what never came.
+TEST_F(ZooTick, TickUntilCountsTicksAndFailsWhenTheBudgetRunsOut) {
+    p.add(1, UnitKind::visitor);
+    EXPECT_EQ(test::tick_until(p.zoo, 10, [&] { return p.log.empty(); }), 0);
+    EXPECT_EQ(test::tick_until(p.zoo, 10, [&] { return p.log.size() == 3; }), 3);
+    int ticks = 0;
+    EXPECT_NONFATAL_FAILURE(ticks = test::tick_until(
+                                p.zoo, 5, [] { return false; }, "the sunset"),
+                            "the sunset did not come within 5 park ticks");
+    EXPECT_EQ(ticks, -1);
+    EXPECT_EQ(p.log.size(), 8u);
 }
 
 TEST_F(ZooTick, UnitLeavingInItsTickGoesAfterAllTicked) {

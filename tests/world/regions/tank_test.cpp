@@ -10,6 +10,7 @@
 #include "tests/support/data_fixtures.h"
 #include "tests/support/fake_units.h"
 #include "tests/support/installed.h"
+#include "tests/support/item_catalogue.h"
 #include "tests/support/test_env.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
@@ -60,21 +61,13 @@ const std::vector<Row> glass_rows = {
 };
 
 void make_catalogue(const std::vector<Row>& rows) {
-    item_res.deinit();
-    item_res.types.reset(300);
-    item_res.get_item_type(type_ground_facility)->flags = item_type_ground | item_type_facility;
-    item_res.get_item_type(type_ground)->flags = item_type_ground;
-    item_res.get_item_type(item_type_tank_filter)->flags = item_type_ground;
-    item_res.items.reset(static_cast<int>(rows.size()));
+    const test::ItemCatalogueBuilder catalogue(300, static_cast<int>(rows.size()));
+    catalogue.type(type_ground_facility).flags = item_type_ground | item_type_facility;
+    catalogue.type(type_ground).flags = item_type_ground;
+    catalogue.type(item_type_tank_filter).flags = item_type_ground;
     int i = 1;
     for (const Row& r : rows) {
-        ItemInfo& it = *item_res.get_item_info(i++);
-        std::snprintf(it.name, sizeof it.name, "%s", r.name);
-        it.item_class = r.item_class;
-        it.item_type = r.item_type;
-        it.width = r.width;
-        it.height = r.height;
-        it.price = r.price;
+        catalogue.item(i++, r.name, r.item_class, r.item_type, r.width, r.height).price = r.price;
         if (r.item_class == item_class_tank && r.item_type == item_type_tank_wall)
             item_res.widest_tank_wall = std::max(item_res.widest_tank_wall, r.width);
     }
@@ -104,7 +97,9 @@ struct AnimalRow {
 
 // The park view's drawing: records the rebuilt water and gives the panes' actors and a colour per dirt level.
 struct TankDrawing : ParkDrawingSide {
-    void update_water(Zoo&, int x1, int z1, int x2, int z2, int) override { water_updates.push_back({x1, z1, x2, z2}); }
+    void update_water(Zoo&, CellRect area, int) override {
+        water_updates.emplace_back(area.x1, area.z1, area.x2, area.z2);
+    }
     Actor* water_surface_actor(Zoo&, uint32_t id) override {
         auto f = actors.find(id);
         return f == actors.end() ? nullptr : f->second.get();
@@ -425,7 +420,7 @@ TEST_F(TankTest, WaterQueriesReadTheFirstTankCell) {
     t->min_height = 0; // the surface lies below the floor
     t->depths(mean, depth);
     EXPECT_FLOAT_EQ(depth, 100.0f);
-    zoo->set_water_kind(3, 3, 6, 6, water_none, 0, zoo_no_water_level);
+    zoo->set_water_kind({3, 3, 6, 6}, water_none, 0, zoo_no_water_level);
     EXPECT_EQ(t->water_level(), zoo_no_water_level);
 }
 
@@ -442,10 +437,10 @@ TEST_F(TankTest, WalledTankRaisesItsWaterAboveTheWalls) {
     for (int x = 3; x <= 10; ++x)
         for (int z = 3; z <= 10; ++z) zoo->corner(x, z)->height = -200;
     Tank* t = walled_tank(2, 2, 10, 10);
-    zoo->set_wall_footprint_flag(2, 2, 10, 2, 1);
-    zoo->set_wall_footprint_flag(2, 10, 10, 10, 1);
-    zoo->set_wall_footprint_flag(2, 2, 2, 10, 1);
-    zoo->set_wall_footprint_flag(10, 2, 10, 10, 1);
+    zoo->set_wall_footprint_flag({2, 2, 10, 2}, 1);
+    zoo->set_wall_footprint_flag({2, 10, 10, 10}, 1);
+    zoo->set_wall_footprint_flag({2, 2, 2, 10}, 1);
+    zoo->set_wall_footprint_flag({10, 2, 10, 10}, 1);
     uint32_t wall = place(5, 0, 3, 2)->id;
     t->add_wall_item(wall);
     t->recal_heights();
@@ -489,8 +484,8 @@ TEST_F(TankTest, AnimalsAboveTheWaterAreLoweredToIt) {
 
 TEST_F(TankTest, MeanDepthSkipsCellsBehindTheWall) {
     Tank* t = walled_tank(2, 2, 5, 5, 960); // surface at 0
-    zoo->set_wall_footprint_flag(2, 2, 5, 2, 1);
-    zoo->set_wall_footprint_flag(2, 2, 2, 5, 1);
+    zoo->set_wall_footprint_flag({2, 2, 5, 2}, 1);
+    zoo->set_wall_footprint_flag({2, 2, 2, 5}, 1);
     zoo->corner(4, 4)->height = -40;
     // Of (3..5, 3..5) the cells whose up-left neighbour is a wall are skipped; the corners read are (x, z).
     EXPECT_EQ(t->recal_mean_depth(), 4);
@@ -499,7 +494,7 @@ TEST_F(TankTest, MeanDepthSkipsCellsBehindTheWall) {
 
 TEST_F(TankTest, MeanDepthAndFillOfNoCountedCellAreZero) {
     Tank* t = walled_tank(2, 2, 3, 3);
-    zoo->set_wall_footprint_flag(2, 2, 3, 3, 1);
+    zoo->set_wall_footprint_flag({2, 2, 3, 3}, 1);
     t->mean_depth = 5;
     EXPECT_EQ(t->recal_mean_depth(), 0);
     EXPECT_EQ(t->mean_depth, 0.0f);
@@ -715,10 +710,10 @@ TEST_F(TankTest, TerrainOfOpenCellsIsCountedByGroup) {
     terrain_res.terrains[1].terrain_class = 5;
     terrain_res.terrains[2].terrain_class = 50; // no counter of its own
     Tank* t = walled_tank(2, 2, 4, 4);
-    zoo->set_wall_footprint_flag(2, 2, 4, 2, 1);
-    zoo->set_wall_footprint_flag(2, 4, 4, 4, 1);
-    zoo->set_wall_footprint_flag(2, 2, 2, 4, 1);
-    zoo->set_wall_footprint_flag(4, 2, 4, 4, 1);
+    zoo->set_wall_footprint_flag({2, 2, 4, 2}, 1);
+    zoo->set_wall_footprint_flag({2, 4, 4, 4}, 1);
+    zoo->set_wall_footprint_flag({2, 2, 2, 4}, 1);
+    zoo->set_wall_footprint_flag({4, 2, 4, 4}, 1);
     zoo->corner(3, 3)->flags = 2;
     zoo->corner(4, 4)->flags = 3;
     t->count_terrain();

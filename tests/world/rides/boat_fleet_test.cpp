@@ -390,7 +390,7 @@ TEST_F(Boats, SeatTakesItsOffsetAndAnAnimalSitsFurtherAlongItsYaw) {
     EXPECT_FLOAT_EQ(animal.start_position[0], 10.0f + 4.0f * std::cos(0.5f));
     EXPECT_FLOAT_EQ(animal.start_position[1], 1.0f + 4.0f * std::sin(0.5f));
     EXPECT_FLOAT_EQ(animal.start_position[2], 20.5f);
-    EXPECT_EQ(b.seat(2)->unit, 2);
+    EXPECT_EQ(b.seat(2)->id, 2);
     EXPECT_EQ(b.seat(2)->serial, 1002u);
     EXPECT_EQ(b.seat(5), nullptr);
 }
@@ -409,8 +409,8 @@ TEST_F(Boats, SeatOfAGoneOrFinishedRiderEmptiesItself) {
     units.at(3)->riding = 99;     // rides another lake
     unit(4, UnitKind::staff);
     EXPECT_EQ(b.free_seats(), 4);
-    EXPECT_EQ(b.seat(1)->unit, 0);
-    EXPECT_EQ(b.seat(3)->unit, 0);
+    EXPECT_EQ(b.seat(1)->id, 0);
+    EXPECT_EQ(b.seat(3)->id, 0);
 }
 
 TEST_F(Boats, UnitThatIsNotAVisitorTakesTheFirstDockedBoatWithRoom) {

@@ -50,21 +50,21 @@ protected:
 TEST_F(BoatLakeContent, DemoLakeAndPierPlaceAndLinkUp) {
     EXPECT_TRUE(Misc::file_exists("MODEL\\ITEM\\BOAT_LAKE.SMO"));
     EXPECT_TRUE(Misc::file_exists("MODEL\\ITEM\\PIER.SMO"));
-    EXPECT_EQ(item_res.get_item_info(lake_entry)->item_type, BoatLake::item_type);
-    EXPECT_EQ(item_res.get_item_info(pier_entry)->item_type, BoatLake::dock_item_type);
+    EXPECT_EQ(item_res.get_item_info(lake_entry)->item_type, item_type_boat_lake);
+    EXPECT_EQ(item_res.get_item_info(pier_entry)->item_type, item_type_pier);
     EXPECT_GT(item_res.get_item_info(lake_entry)->max_inside_count, 0);
 
     {
         Zoo& zoo = *zoo_list.add(nullptr, 1, 48, 48);
-        zoo.recal_is_unit_passable(0, 0, 47, 47);
+        zoo.recal_is_unit_passable({0, 0, 47, 47});
         Item* it = zoo.add_item(lake_entry, 0, 16, 16, false, false);
         ASSERT_NE(it, nullptr);
         BoatLake* lake = it->as_boat_lake();
         ASSERT_NE(lake, nullptr);
         EXPECT_EQ(lake->x2, 23);
         EXPECT_EQ(zoo.cell(20, 20)->water_kind(), water_pond);
-        EXPECT_EQ(lake->add_route_run(16, 8, 16, 8, false), 1);
-        EXPECT_EQ(lake->add_route_run(8, 8, 16, 24, false), 4);
+        EXPECT_EQ(lake->add_route_run({16, 8, 16, 8}, false), 1);
+        EXPECT_EQ(lake->add_route_run({8, 8, 16, 24}, false), 4);
         EXPECT_TRUE(lake->route_complete);
         ASSERT_NE(zoo.add_boat_lake_dock(pier_entry, 0, 8, 18, false), nullptr);
         EXPECT_EQ(lake->dock_count(), 1);
@@ -86,14 +86,14 @@ TEST_F(BoatLakeContent, DemoLakeAndPierPassTheirPlacementTests) {
     test::Installed<ParkViewSide> line_scope(line);
     {
         Zoo& zoo = *zoo_list.add(nullptr, 1, 48, 48);
-        zoo.recal_is_unit_passable(0, 0, 47, 47);
+        zoo.recal_is_unit_passable({0, 0, 47, 47});
         EXPECT_TRUE(zoo.can_place_item(lake_info, 0, 16, 16, false, nullptr));
         EXPECT_TRUE(line.shown.empty());
         BoatLake* lake = zoo.add_item(lake_entry, 0, 16, 16, false, false)->as_boat_lake();
         ASSERT_NE(lake, nullptr);
         // Start (16, 8), then round the west side: (8, 8) and (8, 24) corners, (8, 16) straight, end (16, 24).
-        lake->add_route_run(16, 8, 16, 8, false);
-        lake->add_route_run(8, 8, 16, 24, false);
+        lake->add_route_run({16, 8, 16, 8}, false);
+        lake->add_route_run({8, 8, 16, 24}, false);
         ASSERT_TRUE(lake->route_complete);
         ASSERT_EQ(lake->route_tile_at(8, 16)->kind, BoatRouteTile::straight);
 

@@ -1,6 +1,7 @@
 // Boat lakes: laying and linking route tiles, the traced route and its waypoints, the channel in the
 // terrain, piers with their costs and undo, opening and closing, the name and the save record.
 #include "data/game_side.h"
+#include "data/item_codes.h"
 #include "engine/file.h"
 #include "engine/misc.h"
 #include "engine/text_encoding.h"
@@ -31,8 +32,8 @@ constexpr int tile = BoatRouteTile::size;
 class BoatLakeTest : public test::ZooMap {
 protected:
     void SetUp() override {
-        test::build_item_catalogue({{"LAKE", 60, BoatLake::item_type, 8, 8, 0, 0, 400.0f},
-                                    {"PIER", 61, BoatLake::dock_item_type, 3, 1, 0, 0, 50.0f}});
+        test::build_item_catalogue(
+            {{"LAKE", 60, item_type_boat_lake, 8, 8, 0, 0, 400.0f}, {"PIER", 61, item_type_pier, 3, 1, 0, 0, 50.0f}});
         std::strcpy(info(lake_info).display_name, "Boat Lake");
         info(lake_info).max_inside_count = 8;
         test::ZooMap::SetUp();
@@ -51,8 +52,8 @@ protected:
     // (8, 24), end (16, 24).
     BoatLake& u_route() {
         BoatLake& lake = place_lake(16, 16);
-        EXPECT_EQ(lake.add_route_run(16, 8, 16, 8, false), 1);
-        EXPECT_EQ(lake.add_route_run(8, 8, 16, 24, false), 4);
+        EXPECT_EQ(lake.add_route_run({16, 8, 16, 8}, false), 1);
+        EXPECT_EQ(lake.add_route_run({8, 8, 16, 24}, false), 4);
         return lake;
     }
 
@@ -106,7 +107,7 @@ TEST_F(BoatLakeTest, NameIsATextOfTheTwoByteEncoding) {
 
 TEST_F(BoatLakeTest, StraightRunLinksEndToEnd) {
     BoatLake& lake = place_lake(28, 28);
-    EXPECT_EQ(lake.add_route_run(0, 0, 0, 16, false), 3);
+    EXPECT_EQ(lake.add_route_run({0, 0, 0, 16}, false), 3);
     EXPECT_EQ(shapes(lake), (std::vector<P>{{end, 0}, {straight, 0}, {end, 4}}));
     EXPECT_FALSE(lake.route_complete);
 }
@@ -114,7 +115,7 @@ TEST_F(BoatLakeTest, StraightRunLinksEndToEnd) {
 TEST_F(BoatLakeTest, RemovingAMiddleTileLeavesTwoEndsAndClearsTheRoute) {
     BoatLake& lake = u_route();
     ASSERT_TRUE(lake.route_complete);
-    EXPECT_TRUE(lake.remove_route_run(8, 16, 8, 16, false, nullptr));
+    EXPECT_TRUE(lake.remove_route_run({8, 16, 8, 16}, false, nullptr));
     EXPECT_EQ(lake.route_tile(3), nullptr);
     ASSERT_NE(lake.route_tile(2), nullptr);
     EXPECT_EQ(lake.route_tile(2)->kind, end);
@@ -234,8 +235,8 @@ class DockSides : public BoatLakeTest, public ::testing::WithParamInterface<Dock
 TEST_P(DockSides, StartAndEndTilesTurnToTheDock) {
     const DockSideCase& c = GetParam();
     BoatLake& lake = place_lake(16, 16, c.rotation);
-    ASSERT_EQ(lake.add_route_run(lake.start_x, lake.start_z, lake.start_x, lake.start_z, false), 1);
-    ASSERT_EQ(lake.add_route_run(lake.end_x, lake.end_z, lake.end_x, lake.end_z, false), 1);
+    ASSERT_EQ(lake.add_route_run({lake.start_x, lake.start_z, lake.start_x, lake.start_z}, false), 1);
+    ASSERT_EQ(lake.add_route_run({lake.end_x, lake.end_z, lake.end_x, lake.end_z}, false), 1);
     const BoatRouteTile* s = lake.route_tile(lake.start_tile);
     const BoatRouteTile* e = lake.route_tile(lake.end_tile);
     ASSERT_TRUE(s && e);
@@ -253,10 +254,10 @@ INSTANTIATE_TEST_SUITE_P(Rotations, DockSides,
 TEST_F(BoatLakeTest, CompletenessNeedsAChainFromStartToEnd) {
     BoatLake& lake = place_lake(16, 16);
     EXPECT_FALSE(lake.route_is_complete()); // no tiles
-    lake.add_route_run(16, 8, 16, 8, false);
-    lake.add_route_run(16, 24, 16, 24, false);
+    lake.add_route_run({16, 8, 16, 8}, false);
+    lake.add_route_run({16, 24, 16, 24}, false);
     EXPECT_FALSE(lake.route_is_complete()); // not connected
-    lake.add_route_run(8, 8, 16, 24, false);
+    lake.add_route_run({8, 8, 16, 24}, false);
     EXPECT_TRUE(lake.route_is_complete());
 
     // A cycle that never reaches the end: start -> (8, 8) -> (8, 16) -> start.
@@ -278,7 +279,7 @@ float height(const Zoo& zoo, int x, int z) { return zoo.corner(x, z)->height; }
 
 TEST_F(BoatLakeTest, IsolatedTileIsAPoolWithBanksOnFourSides) {
     BoatLake& lake = place_lake(28, 28);
-    lake.add_route_run(8, 8, 8, 8, false);
+    lake.add_route_run({8, 8, 8, 8}, false);
     const BoatRouteTile& t = *lake.route_tile(1);
     ASSERT_EQ(t.kind, isolated);
     for (int x = 0; x <= 8; ++x)
@@ -318,7 +319,7 @@ TEST_F(BoatLakeTest, CornerTileHasNoBanksAndLockedCornersKeepTheirHeight) {
 
 TEST_F(BoatLakeTest, CuttingAgainGivesNewDepthsInTheSameRanges) {
     BoatLake& lake = place_lake(28, 28);
-    lake.add_route_run(8, 8, 8, 8, false);
+    lake.add_route_run({8, 8, 8, 8}, false);
     lake.carve_channel();
     std::vector<float> first;
     for (int x = 10; x <= 14; ++x) first.push_back(height(zoo, x, 12));
@@ -335,7 +336,7 @@ TEST_F(BoatLakeTest, CuttingAgainGivesNewDepthsInTheSameRanges) {
 
 TEST_F(BoatLakeTest, RemovedTileLeavesDryFlatGround) {
     BoatLake& lake = place_lake(28, 28);
-    lake.add_route_run(8, 8, 8, 8, false);
+    lake.add_route_run({8, 8, 8, 8}, false);
     lake.carve_channel();
     lake.remove_route_tile(1, nullptr, false);
     EXPECT_EQ(lake.route_tile(1), nullptr);
@@ -349,7 +350,7 @@ TEST_F(BoatLakeTest, TileOffTheMapEdgeTouchesOnlyTheMap) {
     // Facing +x at the east edge: the start tile reaches four cells past the map.
     BoatLake& lake = place_lake(28, 16, 2);
     ASSERT_EQ(lake.start_x, 36);
-    EXPECT_EQ(lake.add_route_run(36, 16, 36, 16, false), 0); // the placement test refuses it
+    EXPECT_EQ(lake.add_route_run({36, 16, 36, 16}, false), 0); // the placement test refuses it
     const uint16_t k = lake.add_route_tile(36, 16);
     ASSERT_EQ(k, lake.start_tile);
     lake.relink_loose_tiles();
@@ -381,7 +382,7 @@ TEST_F(BoatLakeTest, RemovingATileDeletesItsPiersIntoTheUndoRecordWithTheirCosts
     const float refund = pier->sell_value();
 
     ItemPartsUndo record(lake);
-    EXPECT_TRUE(lake.remove_route_run(8, 16, 8, 16, false, &record));
+    EXPECT_TRUE(lake.remove_route_run({8, 16, 8, 16}, false, &record));
     EXPECT_EQ(lake.dock_count(), 0);
     ASSERT_EQ(record.docks.size(), 1u);
     EXPECT_EQ(record.docks[0].x, 6);
@@ -403,7 +404,7 @@ TEST_F(BoatLakeTest, PiersBesideATileThatIsNoLongerStraightGoToo) {
     BoatLake& lake = u_route();
     ASSERT_NE(zoo.add_boat_lake_dock(dock_info, 0, 8, 18, false), nullptr);
     // Removing (8, 24) leaves (8, 16) an end tile: its pier goes with it.
-    lake.remove_route_run(8, 24, 8, 24, false, nullptr);
+    lake.remove_route_run({8, 24, 8, 24}, false, nullptr);
     EXPECT_EQ(lake.dock_count(), 0);
 }
 
@@ -465,8 +466,8 @@ protected:
 TEST_F(BoatLakeUnits, OpeningBuildsTheWaypointsAndAFleetOfAtLeastOneBoat) {
     BoatLake& lake = place_lake(16, 16);
     EXPECT_FALSE(lake.can_open());
-    lake.add_route_run(16, 8, 16, 8, false);
-    lake.add_route_run(8, 8, 16, 24, false);
+    lake.add_route_run({16, 8, 16, 8}, false);
+    lake.add_route_run({8, 8, 16, 24}, false);
     ASSERT_TRUE(lake.can_open());
     lake.open();
     EXPECT_TRUE(lake.is_open());
@@ -477,7 +478,7 @@ TEST_F(BoatLakeUnits, OpeningBuildsTheWaypointsAndAFleetOfAtLeastOneBoat) {
     ASSERT_EQ(posted.size(), 1u); // no pier
     EXPECT_EQ(posted[0], (std::pair<int, uint16_t>{42, zoo.firm_id}));
     // An open lake's route cannot change.
-    EXPECT_EQ(lake.add_route_run(0, 0, 0, 0, false), 0);
+    EXPECT_EQ(lake.add_route_run({0, 0, 0, 0}, false), 0);
 }
 
 TEST_F(BoatLakeUnits, ClosingTellsTheWaitingUnitsAndKeepsTheFleetWhileAnyoneIsInside) {
@@ -568,9 +569,9 @@ protected:
 TEST_F(BoatLakeRecord, LakeWithTilesPiersAndWaypointsRoundTripsByteForByte) {
     BoatLake& lake = u_route();
     ASSERT_NE(zoo.add_boat_lake_dock(dock_info, 0, 8, 18, false), nullptr);
-    lake.remove_route_run(8, 24, 8, 24, false, nullptr); // leaves an empty slot and a free slot
-    lake.add_route_run(8, 24, 8, 24, false);
-    lake.remove_route_run(16, 24, 16, 24, false, nullptr);
+    lake.remove_route_run({8, 24, 8, 24}, false, nullptr); // leaves an empty slot and a free slot
+    lake.add_route_run({8, 24, 8, 24}, false);
+    lake.remove_route_run({16, 24, 16, 24}, false, nullptr);
     lake.build_waypoints();
     const uint32_t lake_id = lake.id;
     const int16_t waypoints = lake.waypoint_count;

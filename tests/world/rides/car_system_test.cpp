@@ -8,6 +8,7 @@
 #include "render3d/actor.h"
 #include "tests/support/game_clock.h"
 #include "tests/support/installed.h"
+#include "tests/support/item_catalogue.h"
 #include "tests/support/test_env.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
@@ -301,12 +302,8 @@ protected:
         decor_res.records[0].kind = decor_road;
         decor_res.records[0].model = 1;
         decor_res.count = 1;
-        item_res.deinit();
-        item_res.types.reset(56);
-        item_res.items.reset(1);
-        item_res.get_item_info(1)->item_type = 56;
-        item_res.get_item_info(1)->width = 1;
-        item_res.get_item_info(1)->height = 1;
+        const test::ItemCatalogueBuilder catalogue(56, 1);
+        catalogue.item(1, "", 0, item_type_entrance, 1, 1);
         zoo = zoo_list.add("PARK", 1, 40, 40);
     }
     void TearDown() override {

@@ -9,6 +9,8 @@
 #include "engine/file.h"
 #include "tests/support/fake_units.h"
 #include "tests/support/installed.h"
+#include "tests/support/item_catalogue.h"
+#include "tests/support/park_ticks.h"
 #include "tests/support/test_env.h"
 #include "world/items/item_array.h"
 #include "world/items/item_records.h"
@@ -68,23 +70,9 @@ protected:
     }
 
     static void make_catalogue() {
-        item_res.deinit();
-        item_res.types.reset(320);
-        for (int t = 1; t <= 320; ++t) item_res.types.get(t)->flags = item_type_ground;
-        item_res.items.reset(2);
-        ItemInfo& s = *item_res.items.get(station_info);
-        std::strcpy(s.name, "RAIL_STATION");
-        s.item_class = 21;
-        s.item_type = 90;
-        s.width = 3;
-        s.height = 4;
-        s.max_inside_count = 24;
-        ItemInfo& p = *item_res.items.get(pillar_info);
-        std::strcpy(p.name, "RAIL_PILLAR");
-        p.item_class = 21;
-        p.item_type = 91;
-        p.width = 1;
-        p.height = 1;
+        const test::ItemCatalogueBuilder catalogue(320, 2, item_type_ground);
+        catalogue.item(station_info, "RAIL_STATION", 21, item_type_train_station, 3, 4).max_inside_count = 24;
+        catalogue.item(pillar_info, "RAIL_PILLAR", 21, item_type_train_track_point, 1, 1);
     }
 
     TrainStation& add_station(int x = 10, int z = 10, uint8_t orientation = 0) {
@@ -101,6 +89,18 @@ protected:
     TrainStation& station_with_loop() {
         TrainStation& s = add_station();
         s.insert_point(add_point(4, 12), &s);
+        s.build_track();
+        return s;
+    }
+    // A station at (20, 20) with the demo's loop of six pillars around the north of it, its track built.
+    TrainStation& demo_loop_station() {
+        TrainStation& s = add_station(20, 20);
+        const Item* after = &s;
+        for (auto [x, z] : {std::pair{20, 27}, {16, 30}, {12, 27}, {12, 16}, {16, 13}, {20, 16}}) {
+            TrainTrackPoint& p = add_point(x, z);
+            s.insert_point(p, after);
+            after = &p;
+        }
         s.build_track();
         return s;
     }
@@ -302,14 +302,7 @@ TEST_F(TrainStationTest, ReseatRebuildsOnlyWhenTheHeightChanges) {
 // train runs its lap in a plausible time.
 TEST_F(TrainStationTest, DemoConstantsLayALoopTheTrainCanRun) {
     train_constants_init();
-    TrainStation& s = add_station(20, 20);
-    const Item* after = &s;
-    for (auto [x, z] : {std::pair{20, 27}, {16, 30}, {12, 27}, {12, 16}, {16, 13}, {20, 16}}) {
-        TrainTrackPoint& p = add_point(x, z);
-        s.insert_point(p, after);
-        after = &p;
-    }
-    s.build_track();
+    TrainStation& s = demo_loop_station();
     ASSERT_EQ(s.curve_count(), 8);
     s.open();
     ASSERT_TRUE(s.is_open());
@@ -323,6 +316,21 @@ TEST_F(TrainStationTest, DemoConstantsLayALoopTheTrainCanRun) {
     const float seconds = ticks * 0.1f;
     EXPECT_GT(seconds, s.loop_length / train_constants.speed);
     EXPECT_LT(seconds, 2 * s.loop_length / train_constants.speed + 10);
+}
+
+// The park's own tick runs the station as one of its ground items: the train laps the demo loop and stops.
+TEST_F(TrainStationTest, ParkTicksRunTheTrainRoundItsLoop) {
+    TrainStation& s = demo_loop_station();
+    uint32_t id = s.id;
+    zoo->list(list_ground_items).add(&id);
+    s.open();
+    ASSERT_TRUE(s.is_open());
+    s.train->start();
+    world_frame_game_ms = 100;
+    const int ticks = test::tick_until(
+        *zoo, 100000, [&] { return s.train->is_stopped(); }, "the end of the lap");
+    ASSERT_GT(ticks, 0);
+    EXPECT_GT(ticks * 0.1f, s.loop_length / train_constants.speed);
 }
 
 // Opening, boarding and the ride

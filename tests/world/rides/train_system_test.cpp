@@ -6,6 +6,7 @@
 #include "engine/misc.h"
 #include "platform/byte_stream.h"
 #include "tests/support/fake_units.h"
+#include "tests/support/item_catalogue.h"
 #include "tests/support/test_env.h"
 #include "tests/world/item_list_files.h"
 #include "world/items/item.h"
@@ -69,13 +70,10 @@ struct FakeStation : TrainTrack {
 class Train : public ::testing::Test {
 protected:
     void SetUp() override {
-        item_res.deinit();
-        item_res.types.reset(126);
-        for (int t = 1; t <= 126; ++t) item_res.get_item_type(t)->index = static_cast<uint16_t>(t);
-        item_res.items.reset(3);
-        name_item(station_info, 90, "RAIL_STATION");
-        name_item(driver_info, 126, "RAIL_DRIVER");
-        name_item(other_driver_info, 125, "RAIL_GUARD");
+        const test::ItemCatalogueBuilder catalogue(126, 3);
+        catalogue.item(station_info, "RAIL_STATION", 0, item_type_train_station, 1, 1);
+        catalogue.item(driver_info, "RAIL_DRIVER", 0, item_type_face_prop2, 1, 1);
+        catalogue.item(other_driver_info, "RAIL_GUARD", 0, item_type_face_prop, 1, 1);
         const char* models[] = {"RAIL_CartL", "RAIL_CartR", "RAIL_Toll"};
         model_res.init_records(3);
         for (int i = 0; i < 3; ++i) {
@@ -116,13 +114,6 @@ protected:
         world_frame_game_ms = 0;
         item_res.deinit();
         model_res.deinit();
-    }
-    static void name_item(int16_t i, uint16_t type, const char* name) {
-        ItemInfo& it = *item_res.get_item_info(i);
-        it.index = static_cast<uint16_t>(i);
-        it.item_type = type;
-        it.width = it.height = 1;
-        std::strcpy(it.name, name);
     }
     const char* model_of(int i) {
         const ModelInfo* m = train.vehicle(i)->model_info();
@@ -302,7 +293,7 @@ TEST_P(TrainRiderGone, FreesItsSeat) {
     ASSERT_EQ(train.vehicle(1)->seat_unit(1), as_unit(*people[0]));
     GetParam().make_gone(*people[0]);
     EXPECT_EQ(train.vehicle(1)->seat_unit(1), nullptr);
-    EXPECT_EQ(train.vehicle(1)->seats[0].unit, 0);
+    EXPECT_EQ(train.vehicle(1)->seats[0].id, 0);
     EXPECT_EQ(train.occupied_count(), 0);
 }
 

@@ -222,7 +222,7 @@ TEST_P(PathBudget, CountsExpansions) {
     FinderGuard guard;
     Zoo zoo;
     ASSERT_TRUE(zoo.init(nullptr, 1, 120, 120));
-    zoo.set_cell_kind(110, 0, 110, 119, cell_blocked); // the target lies behind a wall
+    zoo.set_cell_kind({110, 0, 110, 119}, cell_blocked); // the target lies behind a wall
     path_finder.set_filter(1, 1, 0, 0, 0, nullptr);
     EXPECT_EQ(run(zoo, 0, 0, 115, 60, GetParam().budget).found, 0);
     EXPECT_EQ(path_finder.expansions(), GetParam().expansions);
@@ -243,7 +243,7 @@ TEST(PathFinder, PollsInputDuringLongSearches) {
     FinderGuard guard;
     Zoo zoo;
     ASSERT_TRUE(zoo.init(nullptr, 1, 120, 120));
-    zoo.set_cell_kind(110, 0, 110, 119, cell_blocked);
+    zoo.set_cell_kind({110, 0, 110, 119}, cell_blocked);
     CountingApp app;
     test::Installed<GameAppSide> app_scope(app);
     path_finder.set_filter(1, 1, 0, 0, 0, nullptr);
@@ -301,7 +301,7 @@ TEST(PathFinder, ClearTargetOverTheSaveBufferFailsUnchanged) {
     FinderGuard guard;
     Zoo zoo;
     ASSERT_TRUE(zoo.init(nullptr, 1, 40, 40));
-    zoo.set_cell_kind(5, 5, 35, 35, cell_blocked); // 961 cells
+    zoo.set_cell_kind({5, 5, 35, 35}, cell_blocked); // 961 cells
     path_finder.set_filter(1, 1, 0, 0, 0, nullptr);
     EXPECT_EQ(run(zoo, 0, 0, 20, 20, 0, 0, nullptr, 1, 5, 5, 35, 35).found, 0);
     for (int z = 5; z <= 35; ++z)
@@ -340,7 +340,7 @@ TEST(PathFinder, ZooWiderThanTheDefaultMap) {
     FinderGuard guard;
     Zoo zoo;
     ASSERT_TRUE(zoo.init(nullptr, 1, 700, 4));
-    zoo.set_cell_kind(600, 0, 600, 2, cell_blocked);
+    zoo.set_cell_kind({600, 0, 600, 2}, cell_blocked);
     path_finder.set_filter(1, 1, 0, 0, 0, nullptr);
     Route r = run(zoo, 0, 0, 690, 0, 2000);
     EXPECT_EQ(r.found, 1);
@@ -355,8 +355,8 @@ TEST(PathFinder, ExhaustedNodePoolFailsAndRestores) {
     FinderGuard guard;
     Zoo zoo;
     ASSERT_TRUE(zoo.init(nullptr, 1, 400, 400));
-    zoo.set_cell_kind(390, 0, 390, 399, cell_blocked);
-    zoo.set_cell_kind(395, 195, 397, 197, cell_blocked);
+    zoo.set_cell_kind({390, 0, 390, 399}, cell_blocked);
+    zoo.set_cell_kind({395, 195, 397, 197}, cell_blocked);
     path_finder.set_filter(1, 1, 0, 0, 0, nullptr);
     Route r = run(zoo, 0, 0, 396, 196, 1000000, 0, nullptr, 1, 395, 195, 397, 197);
     EXPECT_EQ(r.found, 0);
@@ -584,7 +584,7 @@ TEST_P(PathAgainstBfs, MatchesOnRandomGrids) {
         int fz = static_cast<int>(next(static_cast<uint32_t>(d - size + 1)));
         int tx = static_cast<int>(next(static_cast<uint32_t>(w - size + 1)));
         int tz = static_cast<int>(next(static_cast<uint32_t>(d - size + 1)));
-        zoo.set_cell_kind(fx, fz, fx + size - 1, fz + size - 1, cell_free);
+        zoo.set_cell_kind({fx, fz, fx + size - 1, fz + size - 1}, cell_free);
         if (fx == tx && fz == tz) continue;
         int want = bfs_distance(zoo, size, size, fx, fz, tx, tz);
         path_finder.set_filter(static_cast<uint16_t>(size), static_cast<uint16_t>(size), 0, 0, 0, nullptr);
