@@ -92,7 +92,7 @@ void Unit::place(uint16_t zoo_id, int cx, int cz, int footprint, int octant) {
     if (octant > 0) heading.set_octant(octant);
     if (const ZooCell* c = z0 ? z0->cell(cx, cz) : nullptr; c && c->water_level() != zoo_no_water_level) {
         const int surface = static_cast<int>(Zoo::level_to_height(c->water_level()));
-        const int lowest = static_cast<int>(z0->min_corner_height(cx, cz, cx, cz));
+        const int lowest = static_cast<int>(z0->min_corner_height({cx, cz, cx, cz}));
         height = static_cast<float>((surface + lowest) / 2);
     }
     flags |= flag_actor_built;
@@ -163,7 +163,7 @@ int Unit::is_rect_passable(int x1, int z1, int x2, int z2) const {
 
 bool road_goal_test(const Zoo& zoo, int x1, int z1, int x2, int z2) {
     const ZooCell* first = zoo.cell(x1, z1);
-    return first && zoo.is_road_rect(x1, z1, x2, z2) && !first->has_flag(cell_road_edge);
+    return first && zoo.is_road_rect({x1, z1, x2, z2}) && !first->has_flag(cell_road_edge);
 }
 
 Cage* Unit::get_cage() const {
