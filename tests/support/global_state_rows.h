@@ -27,5 +27,6 @@ std::vector<GlobalRow> gx2d_globals();
 std::vector<GlobalRow> data_globals();
 std::vector<GlobalRow> world_globals();
 std::vector<GlobalRow> game_globals();
+std::vector<GlobalRow> view_globals();
 
 } // namespace test
