@@ -12,6 +12,7 @@
 #include "view/view_drawing.h"
 #include "view/zoo_drawing.h"
 #include "world/park/zoo.h"
+#include "world/regions/water_surface.h"
 #include "world/zoo_list.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ protected:
     void SetUp() override { load_gameplay(default_view3d); }
     void TearDown() override {
         zoo_list.clear();
+        water_surface_list.clear(); // the pools' surfaces made by the terrain draws
         road_res.deinit();
         terrain_res.deinit();
         game_play_res.release();
