@@ -281,13 +281,6 @@ void ZooView::apply_shadow_setting(Light& light) { light.set_casts_shadow(shadow
 
 // ---- Frame steps ----
 
-void ZooView::process() {
-    if (camera_move && view && back_view && camera_move->step()) {
-        view->set_camera(camera_move->current);
-        back_view->set_camera(camera_move->current);
-    }
-}
-
 void ZooView::tick() {
     update_fog();
     Zoo* zoo = current_zoo();
@@ -309,11 +302,4 @@ void ZooView::pre_render_step() {
     if (view && view->order) pre_render();
     for (View3D* v : {back_view, view})
         if (v && v->order && v->can_render()) v->render_ordered();
-}
-
-void ZooView::render() {
-    if (view && !view->order) pre_render();
-    for (View3D* v : {back_view, view})
-        if (v && v->can_render()) v->render();
-    if (Zoo* zoo = current_zoo(); zoo && zoo->environment) zoo->environment->render();
 }

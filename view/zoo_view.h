@@ -67,12 +67,17 @@ public:
     static void apply_shadow_setting(Actor& actor);
     static void apply_shadow_setting(Light& light);
 
-    // Frame steps.
+    // Frame steps. The input step offers the input to the boxes, the panels and then the park; true from
+    // process_panels when a panel took it.
     void process();
+    bool process_panels();
     void tick();
+    // The park (back view, then main view), then the panels back to front.
     void render();
     void pre_render();
     void pre_render_step();
+    // A blue tint over the screen while the eye is under the water of its cell.
+    void draw_underwater_tint();
 
     int16_t zoo_id = 0;
     int8_t mode = 0;
