@@ -1,5 +1,6 @@
 // The demo game's park-view settings: the starting camera, the clip planes and the fog the view reads.
 #include "data/game_play_res.h"
+#include "engine/misc.h"
 #include "render3d/view3d.h"
 #include "tests/support/null_drawing.h"
 #include "tests/support/test_env.h"
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -26,6 +29,15 @@ TEST(ViewContent, TheViewStartsFromTheDemoCamera) {
     EXPECT_GT(zoo_view.first_person_draw_dist, 0.0f);
     zoo_view.deinit();
     game_play_res.release();
+}
+
+TEST(ViewContent, TheGroundPathsCausticsAndSunHaveTheirPictures) {
+    test::GameDataRoot root;
+    std::vector<std::string> files = {"TERRAIN\\RoadAll", "TERRAIN\\DirtRoad", "TERRAIN\\Dirty", "SKY\\sun01"};
+    for (int k = 1; k <= 4; ++k) files.push_back("TERRAIN\\MASK" + std::to_string(k));
+    for (int k = 1; k <= 3; ++k) files.push_back("TERRAIN\\Dirty" + std::to_string(k));
+    for (int k = 0; k < 32; ++k) files.push_back((k < 10 ? "WATER\\caustf0" : "WATER\\caustf") + std::to_string(k));
+    for (const std::string& f : files) EXPECT_TRUE(Misc::file_exists(("TEXTURE\\" + f + ".DDS").c_str())) << f;
 }
 
 } // namespace

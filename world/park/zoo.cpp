@@ -201,7 +201,7 @@ bool Zoo::init(const char* map_source, uint16_t group, int w, int d) {
 
 void Zoo::deinit() {
     release_decor_and_traffic();
-    park_drawing_side().release_scene(*this);
+    if (scene) park_drawing_side().release_scene(*this); // only a zoo with a drawing has scenes
     release_environment();
     tanks.clear(); // first: a tank's release redraws the map's water
     release_water_surfaces();
