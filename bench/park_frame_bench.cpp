@@ -105,4 +105,15 @@ BENCHMARK_CAPTURE(height_edit, full_rebuild, false)->Unit(benchmark::kMicrosecon
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The park goes before the view's drawing is uninstalled, which goes before the program's statics.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    zoo_list.clear();
+    uninstall_view();
+    texture_manager.deinit();
+    device_object.deinit();
+    benchmark::Shutdown();
+    return 0;
+}
