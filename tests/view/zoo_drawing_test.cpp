@@ -5,6 +5,7 @@
 #include "render3d/plane.h"
 #include "render3d/scene.h"
 #include "tests/view/view_fixture.h"
+#include "view/view_install.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +210,17 @@ TEST_F(DirtyMarking, TexturesRebuildOneBlockAFrame) {
     EXPECT_EQ(d->draw_terrain(1), 1u);
     EXPECT_EQ(right().dirty, 0);
     EXPECT_EQ(d->texture_queue.head, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ViewInstall, TheViewAnswersTheWorldsDrawingUntilUninstalled) {
+    install_view();
+    EXPECT_NE(dynamic_cast<ViewDrawingSide*>(&park_drawing_side()), nullptr);
+    uninstall_view();
+    EXPECT_EQ(dynamic_cast<ViewDrawingSide*>(&park_drawing_side()), nullptr);
 }
 
 } // namespace
