@@ -435,6 +435,66 @@ Colour road_tile(float u, float v, int sides, const Params& p) {
     return asphalt;
 }
 
+// The four road pieces of one road type in the quarters of one picture, each a whole 4 × 4-cell road
+// tile: the crossing top left, the corner (leaving left and top) top right, the junction (left, right and
+// top) bottom left and the straight run (left to right) bottom right.
+Colour road_pieces(float u, float v, const Params& p) {
+    bool right = u >= 0.5f, bottom = v >= 0.5f;
+    int sides = right ? (bottom ? 10 : 9) : (bottom ? 11 : 15);
+    return road_tile(frac(u * 2.0f), frac(v * 2.0f), sides, p);
+}
+
+// The blend masks of the ground in the quarters of one picture, white where the layer shows: two opposite
+// corners top left, one corner (its lower left) top right, three corners (all but the upper left) bottom
+// left, one edge (the left) bottom right. Every shape fades out halfway along the quarter's edges and
+// its ragged rim stays clear of them, so that neighbouring cells meet.
+Colour mask_quarters(float u, float v, const Params& p) {
+    bool right = u >= 0.5f, bottom = v >= 0.5f;
+    float lu = frac(u * 2.0f), lv = frac(v * 2.0f);
+    auto disc = [&](float cu, float cv) { return 0.5f - std::sqrt((lu - cu) * (lu - cu) + (lv - cv) * (lv - cv)); };
+    float inside;
+    if (!right && !bottom) inside = std::max(disc(0, 0), disc(1, 1));
+    else if (right && !bottom) inside = disc(0, 1);
+    else if (!right && bottom) inside = -disc(0, 0);
+    else inside = 0.5f - lu;
+    float rim = std::min({lu, lv, 1.0f - lu, 1.0f - lv}) * 4.0f; // the raggedness fades out at the edges
+    inside += fbm(lu, lv, 4, 3, p.seed) * 0.09f * std::min(1.0f, rim);
+    float m = smooth(-0.08f, 0.08f, inside);
+    return {m, m, m, m};
+}
+
+// A worn patch for road tiles: darker earth in irregular blotches on a clear background.
+Colour worn(float u, float v, const Params& p) {
+    float patch = fbm(u, v, 4, 4, p.seed) + 0.35f - 0.6f * std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f));
+    Colour c = mix(p.c1, p.c2, fbm(u, v, 16, 2, p.seed + 3) * 0.5f + 0.5f);
+    c.a = smooth(0.05f, 0.35f, patch) * 0.85f;
+    return c;
+}
+
+// Caustic light on the ground under water: bright creases where crossing waves focus the light, white on
+// black with the light in alpha too; the phases advance by whole turns over the series, so it loops.
+Colour caustics(float u, float v, const Params& p) {
+    float t = 2 * pi * float(p.frame - 1) / float(std::max(p.frames, 1));
+    float a = std::sin(2 * pi * (2 * u + 3 * v) + t) + std::sin(2 * pi * (3 * u - 2 * v) - t) +
+              0.6f * noise(u + 0.1f * std::sin(t), v, 4, p.seed);
+    float b = std::sin(2 * pi * (-u + 4 * v) + 2 * t) + std::sin(2 * pi * (4 * u + v) - t) +
+              0.6f * noise(u, v + 0.1f * std::cos(t), 4, p.seed + 5);
+    float light = std::pow(std::max(0.0f, 1.0f - std::fabs(a) * 0.6f), 6.0f) +
+                  std::pow(std::max(0.0f, 1.0f - std::fabs(b) * 0.6f), 6.0f);
+    light = std::min(1.0f, light);
+    return {light, light, light, light};
+}
+
+// The sun: a warm white disc with a soft halo fading out before the picture's edge, on a clear background.
+Colour sun_disc(float u, float v, const Params& p) {
+    float d = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)) * 2.0f; // 0 centre, 1 edge
+    float disc = smooth(0.34f, 0.28f, d);
+    float halo = std::pow(std::max(0.0f, 1.0f - d), 2.5f) * 0.6f;
+    Colour c = mix(p.c2, p.c1, disc);
+    c.a = std::min(1.0f, disc + halo);
+    return c;
+}
+
 // ---- Paints: one colour with quiet detail, its mean near the colour ----
 
 // Brightness f about 1 keeps the colour's mean: detail is a zero-mean ripple around it.
@@ -684,11 +744,33 @@ Colour feathers(float u, float v, const Params& p) {
 
 const std::map<std::string, Pattern>& patterns() {
     static const std::map<std::string, Pattern> table = {
-        {"planks", planks},     {"paving", paving}, {"stripes", stripes}, {"tiles", tiles}, {"shingles", shingles},
-        {"bark", bark},         {"leaves", leaves}, {"glass", glass},     {"grass", grass}, {"dirt", dirt},
-        {"sand", sand},         {"rock", rock},     {"seabed", seabed},   {"track", track}, {"water", water},
-        {"puff", puff},         {"drop", drop},     {"ring", ring},       {"flare", flare}, {"butterfly", butterfly},
-        {"feathers", feathers}, {"blades", blades},
+        {"planks", planks},
+        {"paving", paving},
+        {"stripes", stripes},
+        {"tiles", tiles},
+        {"shingles", shingles},
+        {"bark", bark},
+        {"leaves", leaves},
+        {"glass", glass},
+        {"grass", grass},
+        {"dirt", dirt},
+        {"sand", sand},
+        {"rock", rock},
+        {"seabed", seabed},
+        {"track", track},
+        {"water", water},
+        {"puff", puff},
+        {"drop", drop},
+        {"ring", ring},
+        {"flare", flare},
+        {"butterfly", butterfly},
+        {"feathers", feathers},
+        {"blades", blades},
+        {"roadpieces", road_pieces},
+        {"maskquarters", mask_quarters},
+        {"worn", worn},
+        {"caustics", caustics},
+        {"sun", sun_disc},
     };
     return table;
 }
@@ -785,6 +867,9 @@ void default_colours(const std::string& name, Params& p) {
         {"butterfly", 0xe08a20, 0x2a1a10, 0xf4ecd8},
         {"feathers", 0x8a6a48, 0x5a4430, 0},
         {"blades", 0x3e6e24, 0x8ab04a, 0},
+        {"roadpieces", 0x56565a, 0xb8b4aa, 0xe8e0c0},
+        {"worn", 0x6a5238, 0x4a3a2a, 0},
+        {"sun", 0xfff6e0, 0xffc060, 0},
     };
     for (const Defaults& d : table)
         if (name == d.name) {

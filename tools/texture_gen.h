@@ -11,7 +11,10 @@
 //                         sun, halo, disc, iris), butterfly and feathers (a wing of one side, root at the
 //                         left), blades (long grass rising from the bottom); and sign (a board with
 //                         words). Fully clear texels take the colour of the nearest drawn
-//                         ones.
+//                         ones. The park's ground: roadpieces (a road's crossing, corner, junction and
+//                         straight run in the quarters), maskquarters (the blend masks of the ground in
+//                         the quarters), worn (a worn patch for roads), caustics (looping caustic light,
+//                         with frames) and sun (a warm disc with a soft halo).
 //   colour 8a5a32         first colour (hex RRGGBB or AARRGGBB); colour2 the second, colour3 a third
 //   count 4               planks, stones, stripes, tiles or rows across (pattern's own default)
 //   seed 7                variation
@@ -21,7 +24,7 @@
 //                         framed in colour3, as large as they fit
 //   format dxt1           DDS output: dxt1, dxt5 or 8888 (default: dxt1, dxt5 with alpha)
 //   mips 4                DDS levels (0 or none: full chain)
-//   frames 65             water: the length of a looping series; frame 3 picks one picture of it
+//   frames 65             water, caustics: the length of a looping series; frame 3 picks one picture of it
 #include "tools/image_writer.h"
 
 #include <string>

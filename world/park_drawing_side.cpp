@@ -5,6 +5,8 @@
 Zoo* ParkDrawingSide::shown_zoo() { return nullptr; }
 View3D* ParkDrawingSide::main_view() { return nullptr; }
 Sector* ParkDrawingSide::terrain_sector(Zoo&, int, int) { return nullptr; }
+void ParkDrawingSide::create_scene(Zoo&) {}
+void ParkDrawingSide::release_scene(Zoo&) {}
 void ParkDrawingSide::invalidate_area(Zoo&, CellRect, int, int) {}
 void ParkDrawingSide::update_water(Zoo&, CellRect, int) {}
 Actor* ParkDrawingSide::water_surface_actor(Zoo&, uint32_t) { return nullptr; }

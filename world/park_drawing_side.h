@@ -25,6 +25,9 @@ public:
     virtual Zoo* shown_zoo();
     virtual View3D* main_view();
     virtual Sector* terrain_sector(Zoo& zoo, int x, int y);
+    // Builds the zoo's scenes (when it is made or read back) and takes them down (when it goes).
+    virtual void create_scene(Zoo& zoo);
+    virtual void release_scene(Zoo& zoo);
     // Redraws a cell rectangle (parts 1 geometry, 2 textures, 4 the further layer).
     virtual void invalidate_area(Zoo& zoo, CellRect area, int parts, int refresh_items);
     // Rebuilds the drawn water of a cell rectangle.

@@ -61,8 +61,11 @@ INSTANTIATE_TEST_SUITE_P(
         ContentTexture{"Seabed", D3DFMT_DXT1, 256, 256, 9, -2},
         ContentTexture{"TerrainA", D3DFMT_DXT1, 512, 256, 4, -2},
         ContentTexture{"MaskAll", D3DFMT_DXT5, 512, 512, 4, 1},
-        ContentTexture{"DirtRoad", D3DFMT_DXT1, 128, 256, 4, -2},
-        ContentTexture{"RoadAll", D3DFMT_DXT1, 512, 512, 4, -2},
+        ContentTexture{"DirtRoad", D3DFMT_DXT1, 256, 256, 4, -2},
+        ContentTexture{"RoadAll", D3DFMT_DXT1, 256, 256, 4, -2},
+        ContentTexture{"DirtTrack", D3DFMT_DXT1, 128, 256, 9, -2}, ContentTexture{"MASK1", D3DFMT_DXT5, 128, 128, 8, 1},
+        ContentTexture{"Dirty", D3DFMT_DXT5, 128, 128, 8, 1}, ContentTexture{"caustf00", D3DFMT_DXT5, 128, 128, 8, 1},
+        ContentTexture{"sun01", D3DFMT_DXT5, 128, 128, 8, 1},
         ContentTexture{"RESTMAP", D3DFMT_X8R8G8B8, 3, 2, 2, 1}, // 24-bit TGA
         ContentTexture{"Droplet", D3DFMT_DXT5, 32, 32, 6, 1}, ContentTexture{"Ripple", D3DFMT_DXT5, 64, 64, 7, 1},
         ContentTexture{"Smoke", D3DFMT_DXT5, 256, 64, 9, 1}, ContentTexture{"LFlare", D3DFMT_A8R8G8B8, 128, 128, 8, 1}),

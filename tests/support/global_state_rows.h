@@ -30,5 +30,6 @@ std::vector<GlobalRow> data_globals();
 std::vector<GlobalRow> world_globals();
 std::vector<GlobalRow> units_globals();
 std::vector<GlobalRow> game_globals();
+std::vector<GlobalRow> view_globals();
 
 } // namespace test

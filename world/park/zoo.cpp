@@ -195,11 +195,13 @@ bool Zoo::init(const char* map_source, uint16_t group, int w, int d) {
     std::memset(buffer_b, 0, buffer_bytes);
     count_a = count_b = 0;
     four_values[1] = four_values[2] = four_values[3] = 0;
+    park_drawing_side().create_scene(*this);
     return true;
 }
 
 void Zoo::deinit() {
     release_decor_and_traffic();
+    if (scene) park_drawing_side().release_scene(*this); // only a zoo with a drawing has scenes
     release_environment();
     tanks.clear(); // first: a tank's release redraws the map's water
     release_water_surfaces();

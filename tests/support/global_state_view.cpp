@@ -1,0 +1,29 @@
+// The view folder's globals between tests (the driver is global_state.cpp).
+#include "tests/support/global_state_rows.h"
+
+#include "view/terrain_mesh.h"
+#include "view/zoo_drawing.h"
+#include "view/zoo_view.h"
+
+namespace test {
+
+std::vector<GlobalRow> view_globals() {
+    return {
+        {"zoo drawings", [] { zoo_drawings.clear(); },
+         [] { return when(zoo_drawings.count() != 0, "zoo scenes left"); }},
+        {"zoo view",
+         [] {
+             zoo_view.deinit();
+             zoo_view.zoo_id = 0;
+             zoo_view.mode = zoo_view.prev_mode = 0;
+             zoo_view.fog_read = 0;
+             zoo_view.fog_enabled = 0;
+             zoo_view.fog_distance = 0.0f;
+         },
+         [] { return when(zoo_view.view != nullptr || zoo_view.zoo_id != 0, "views left made or a zoo shown"); }},
+        {"view settings", [] { view_settings = ViewSettings(); }, nullptr},
+        {"terrain atlas sprites", [] { terrain_sprites_free(); }, nullptr},
+    };
+}
+
+} // namespace test

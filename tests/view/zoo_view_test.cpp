@@ -1,0 +1,201 @@
+// The park view: the shown zoo and its scenes in the views, clip planes from the far-clip setting, the fog
+// read once and its colour from the light-scattering constants, and the shadow-quality switches.
+#include "view/zoo_view.h"
+
+#include "engine/config_options.h"
+#include "render3d/light.h"
+#include "render3d/plane.h"
+#include "render3d/scene.h"
+#include "render3d/view3d.h"
+#include "tests/view/view_fixture.h"
+#include "world/park/zoo_undo.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// An undo record that only counts its destruction.
+class CountedUndo : public ZooUndo {
+public:
+    explicit CountedUndo(int& deleted) : ZooUndo(1), deletions(deleted) {}
+    ~CountedUndo() override { ++deletions; }
+    void undo() override {}
+
+private:
+    int& deletions;
+};
+
+class ZooViewTest : public test::ViewFixture {
+protected:
+    void SetUp() override {
+        ViewFixture::SetUp();
+        zoo_view.init();
+    }
+    void TearDown() override {
+        zoo_view.deinit();
+        zoo_view.zoo_id = 0;
+        config_shadow_detail = 0;
+        ViewFixture::TearDown();
+    }
+};
+
+TEST_F(ZooViewTest, InitTakesThePresetCameraAndMakesThePreviews) {
+    ASSERT_NE(zoo_view.view, nullptr);
+    ASSERT_NE(zoo_view.def_cam, nullptr);
+    EXPECT_FLOAT_EQ(zoo_view.def_cam->centre.x, 100.0f);
+    EXPECT_FLOAT_EQ(zoo_view.def_cam->distance, 700.0f);
+    EXPECT_FLOAT_EQ(zoo_view.view->current_camera.pitch, 0.6f);
+    EXPECT_FLOAT_EQ(zoo_view.first_person_draw_dist, 0.5f);
+    EXPECT_EQ(zoo_view.back_view->perspective_far, 65537.0f);
+    EXPECT_NE(zoo_view.animal_preview, nullptr);
+    EXPECT_EQ(zoo_view.place_item_type, 1);
+}
+
+TEST_F(ZooViewTest, CurrentZooIsNullForIdsNamingNoZoo) {
+    add_zoo(16, 16);
+    add_zoo(16, 16);
+    struct Row {
+        int16_t id;
+        bool found;
+    };
+    for (Row r : {Row{0, false}, Row{-1, false}, Row{1, true}, Row{2, true}, Row{3, false}}) {
+        zoo_view.zoo_id = r.id;
+        EXPECT_EQ(zoo_view.current_zoo() != nullptr, r.found) << r.id;
+    }
+    zoo_view.zoo_id = 2;
+    zoo_list.remove_last();
+    EXPECT_EQ(zoo_view.current_zoo(), nullptr);
+}
+
+TEST_F(ZooViewTest, ShowingAZooGivesTheViewsItsScenesAndFog) {
+    Zoo& zoo = add_zoo(16, 16);
+    zoo_view.set_zoo(1);
+    ZooDrawing& d = drawing_of(zoo);
+    EXPECT_EQ(zoo_view.park_scene(), d.scene);
+    EXPECT_EQ(zoo_view.back_view->scene, d.back_scene);
+    EXPECT_EQ(zoo_view.view->fog_enabled(), 1);
+    EXPECT_EQ(zoo_view.view->fog_mode(), 2);
+    EXPECT_EQ(zoo_view.back_view->fog_enabled(), 0);
+    EXPECT_FLOAT_EQ(zoo_view.view->fog_end, 8000.0f);
+    EXPECT_FLOAT_EQ(zoo_view.view->fog_start, 6500.0f);
+    EXPECT_EQ(side.shown_zoo(), &zoo);
+    EXPECT_EQ(side.main_view(), zoo_view.view);
+
+    // The fog keys are read once: a changed resource does not reach the running view.
+    load_gameplay("[NEARCLIP] 8.0\r\n[MIFARCLI] 2000.0\r\n[MAFARCLI] 8000.0\r\n[FOGDIST] 9000.0\r\n[FOGENABL] 0\r\n");
+    zoo_view.set_zoo(1);
+    EXPECT_FLOAT_EQ(zoo_view.view->fog_start, 6500.0f);
+
+    zoo_view.set_zoo(5);
+    EXPECT_EQ(zoo_view.park_scene(), nullptr);
+    EXPECT_EQ(zoo_view.back_view->scene, nullptr);
+}
+
+TEST_F(ZooViewTest, ReleasingTheShownZooTakesItsScenesOutOfTheViews) {
+    Zoo& zoo = add_zoo(16, 16);
+    zoo_view.set_zoo(1);
+    zoo.deinit();
+    EXPECT_EQ(zoo_view.park_scene(), nullptr);
+    EXPECT_EQ(zoo_view.back_view->scene, nullptr);
+    zoo_view.render(); // draws nothing, touches nothing released
+}
+
+TEST_F(ZooViewTest, FogStartsAtZeroWhenTheFogDistanceIsBeyondTheFarPlane) {
+    zoo_view.deinit();
+    load_gameplay("[NEARCLIP] 8.0\r\n[MIFARCLI] 2000.0\r\n[MAFARCLI] 8000.0\r\n[FOGDIST] 9000.0\r\n[FOGENABL] 1\r\n");
+    zoo_view.init();
+    add_zoo(16, 16);
+    zoo_view.set_zoo(1);
+    EXPECT_FLOAT_EQ(zoo_view.view->fog_start, 0.0f);
+}
+
+struct ClipCase {
+    const char* name;
+    int16_t setting;
+    float far;
+};
+
+class ClipPlanes : public ZooViewTest, public ::testing::WithParamInterface<ClipCase> {};
+
+TEST_P(ClipPlanes, FarPlaneRunsBetweenTheTwoKeys) {
+    view_settings.far_clip = GetParam().setting;
+    zoo_view.set_clip_planes();
+    EXPECT_FLOAT_EQ(zoo_view.view->near_plane, 8.0f);
+    EXPECT_NEAR(zoo_view.view->perspective_far, GetParam().far, 0.01f);
+    EXPECT_NEAR(zoo_view.view->ortho_far, GetParam().far, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, ClipPlanes,
+                         ::testing::Values(ClipCase{"Nearest", 2049, 2000.0f}, ClipCase{"Middle", 5121, 5000.0f},
+                                           ClipCase{"Farthest", 8193, 8000.0f},
+                                           ClipCase{"BeyondExtrapolates", 11265, 11000.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ZooViewTest, FogColourIsTheLightScatteredIntoALevelRay) {
+    Zoo& zoo = add_zoo(16, 16);
+    zoo_view.set_zoo(1);
+    auto* sky = new plane(VERTEX_STANDARD, 0);
+    sky->create(0, 0, 1, 0);
+    sky->materials[0].texture_mode = 14; // the scattering sky
+    drawing_of(zoo).back_scene->set_sky(sky);
+
+    zoo_view.mode = ZooView::mode_scattering; // the view's own constants
+    ScatteringParams& p = zoo_view.scattering;
+    const float rayleigh[3] = {5e-6f, 1e-5f, 0.0f};
+    for (int i = 0; i < 3; ++i) {
+        p.rayleigh[i] = rayleigh[i];
+        p.mie1[i] = i < 2 ? 2e-5f : 0.0f;
+        p.mie2[i] = i < 2 ? 1e-5f : 0.0f;
+    }
+    p.sun_direction[0] = 0.5f;
+    p.sun_colour[0] = 1.0f;
+    p.sun_colour[1] = 0.9f;
+    p.sun_intensity = 100.0f;
+    p.rayleigh_multiplier = 0.2f;
+    p.mie_multiplier = 0.01f;
+    p.inscattering_multiplier = 0.3f;
+    p.phase_g = 0.8f;
+    p.distance_modifier = 1.0f;
+    zoo_view.update_fog();
+    Colour c = zoo_view.view->fog_colour;
+    EXPECT_EQ(c.r, 102); // worked by hand: 102.35
+    EXPECT_EQ(c.g, 166); // 166.20
+    EXPECT_EQ(c.b, 255); // nothing scatters: the last colour (white) stays
+    EXPECT_EQ(c.a, 255);
+}
+
+TEST_F(ZooViewTest, LeaveReturnsToModeZeroWithoutUndo) {
+    zoo_view.mode = 9;
+    int deleted = 0;
+    zoo_view.undo = new CountedUndo(deleted);
+    zoo_view.terrain_undo = new CountedUndo(deleted);
+    zoo_view.leave();
+    EXPECT_EQ(zoo_view.mode, 0);
+    EXPECT_EQ(zoo_view.undo, nullptr);
+    EXPECT_EQ(zoo_view.terrain_undo, nullptr);
+    EXPECT_EQ(deleted, 2);
+}
+
+TEST_F(ZooViewTest, ShadowQualitySwitchesMarksCastingAndLightTags) {
+    Scene scene;
+    plane mesh(VERTEX_STANDARD, 0);
+    Light light;
+    config_shadow_detail = 0;
+    ZooView::apply_shadow_setting(scene);
+    ZooView::apply_shadow_setting(mesh);
+    ZooView::apply_shadow_setting(light);
+    EXPECT_FALSE(scene.stencil_marks());
+    EXPECT_EQ(mesh.stencil_mark(), 0);
+    EXPECT_EQ(light.casts_shadow, 0u);
+    config_shadow_detail = 4;
+    ZooView::apply_shadow_setting(scene);
+    ZooView::apply_shadow_setting(mesh);
+    ZooView::apply_shadow_setting(light);
+    EXPECT_TRUE(scene.stencil_marks());
+    EXPECT_EQ(mesh.stencil_mark(), 1);
+    EXPECT_EQ(light.casts_shadow, 1u);
+}
+
+} // namespace

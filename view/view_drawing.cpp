@@ -1,0 +1,43 @@
+#include "view/view_drawing.h"
+
+#include "render3d/view3d.h"
+#include "view/view_install.h"
+#include "view/zoo_drawing.h"
+#include "view/zoo_view.h"
+
+namespace {
+ViewDrawingSide view_drawing_side;
+} // namespace
+
+Zoo* ViewDrawingSide::shown_zoo() { return zoo_view.current_zoo(); }
+
+View3D* ViewDrawingSide::main_view() { return zoo_view.view; }
+
+Sector* ViewDrawingSide::terrain_sector(Zoo& zoo, int x, int y) {
+    ZooDrawing* drawing = zoo_drawings.find(&zoo);
+    return drawing ? drawing->actor_sector_at(x, y) : nullptr;
+}
+
+void ViewDrawingSide::create_scene(Zoo& zoo) { zoo_drawings.create(zoo); }
+
+void ViewDrawingSide::release_scene(Zoo& zoo) {
+    ZooDrawing* drawing = zoo_drawings.find(&zoo);
+    if (!drawing) return;
+    for (View3D* v : {zoo_view.view, zoo_view.back_view})
+        if (v && (v->scene == drawing->scene || v->scene == drawing->back_scene)) v->set_scene(nullptr);
+    zoo_drawings.release(zoo);
+}
+
+void ViewDrawingSide::invalidate_area(Zoo& zoo, CellRect area, int parts, int refresh_items) {
+    if (ZooDrawing* drawing = zoo_drawings.find(&zoo))
+        drawing->invalidate_area(area.x1, area.z1, area.x2, area.z2, static_cast<uint8_t>(parts),
+                                 static_cast<uint8_t>(refresh_items));
+}
+
+void ViewDrawingSide::apply_shadow_detail(Light* light) {
+    if (light) ZooView::apply_shadow_setting(*light);
+}
+
+void install_view() { install_park_drawing_side(&view_drawing_side); }
+
+void uninstall_view() { install_park_drawing_side(nullptr); }

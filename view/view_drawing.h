@@ -1,0 +1,16 @@
+#pragma once
+// The park view's answers to the park world: the shown zoo, its main view, the scenes of each zoo and their
+// terrain sectors, the redrawing of cell rectangles and the shadow detail of new lights.
+#include "world/park_drawing_side.h"
+
+class ViewDrawingSide : public ParkDrawingSide {
+public:
+    Zoo* shown_zoo() override;
+    View3D* main_view() override;
+    Sector* terrain_sector(Zoo& zoo, int x, int y) override;
+    void create_scene(Zoo& zoo) override;
+    // The shown zoo's scenes leave both views first.
+    void release_scene(Zoo& zoo) override;
+    void invalidate_area(Zoo& zoo, CellRect area, int parts, int refresh_items) override;
+    void apply_shadow_detail(Light* light) override;
+};

@@ -1,0 +1,13 @@
+#include "view/view_panels.h"
+
+#include "engine/service.h"
+
+bool ViewPanels::detect(ViewPanel, bool) { return false; }
+void ViewPanels::draw(ViewPanel) {}
+bool ViewPanels::is_open(ViewPanel) { return false; }
+bool ViewPanels::drag(ViewPanel, bool) { return false; }
+bool ViewPanels::drag_active(ViewPanel) { return false; }
+bool ViewPanels::text_focus() { return false; }
+
+ViewPanels& view_panels() { return ServiceSlot<ViewPanels>::get(); }
+void install_view_panels(ViewPanels* panels) { ServiceSlot<ViewPanels>::install(panels); }

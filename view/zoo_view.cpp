@@ -1,0 +1,305 @@
+#include "view/zoo_view.h"
+
+#include "data/game_play_res.h"
+#include "engine/config_options.h"
+#include "engine/error_reporter.h"
+#include "render3d/actor.h"
+#include "render3d/camera_move.h"
+#include "render3d/light.h"
+#include "render3d/main_view.h"
+#include "render3d/plane.h"
+#include "render3d/scene.h"
+#include "render3d/view3d.h"
+#include "view/zoo_drawing.h"
+#include "world/nature/environment_system.h"
+#include "world/park/zoo.h"
+#include "world/park/zoo_undo.h"
+#include "world/world_object.h"
+#include "world/zoo_list.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+ViewSettings view_settings;
+ZooView zoo_view;
+
+namespace {
+
+float view3d_float(const char* key) { return game_play_res.get_float("VIEW3D", key); }
+
+WorldObject* new_preview() {
+    auto* object = new WorldObject;
+    object->set_active();
+    return object;
+}
+
+void delete_preview(WorldObject*& object) {
+    if (!object) return;
+    object->release_model(false);
+    delete object;
+    object = nullptr;
+}
+
+void make_view(View3D& v, bool clear_target) {
+    v.init();
+    v.enable_render_order(false);
+    v.setting = 1;
+    v.set_viewport(main_view.target, main_view.depth_target, main_view.x0, main_view.y0, main_view.x1, main_view.y1);
+    v.set_clear(clear_target ? 1 : 0, 1, v.clear_colour);
+}
+
+// One channel of the light scattered into a level view ray; a channel that scatters nothing keeps `last`.
+float scattered(const ScatteringParams& p, int i, float c, float last) {
+    float beta_r = p.rayleigh[i] * (p.rayleigh_multiplier * 100.0f);
+    float beta_m = (p.mie1[i] + p.mie2[i]) * (p.mie_multiplier * 100.0f);
+    float extinction = (beta_r + beta_m) * p.distance_modifier;
+    if (extinction == 0.0f) return last;
+    float beta_r_theta = p.rayleigh[i] * (p.rayleigh_multiplier * 5.9683104f);
+    float beta_m_theta = p.mie1[i] * (p.mie_multiplier * 7.957747f);
+    float g = p.phase_g;
+    float phase = (1.0f - g * g) / std::pow((2.0f * c + 1.0f) * g + 1.0f, 1.5f);
+    float l = beta_r_theta * (c * c + 1.0f) + beta_m_theta * phase;
+    float colour = (1.0f - std::exp(-2000.0f * extinction)) / extinction * p.sun_colour[i] * l;
+    colour *= p.inscattering_multiplier * p.sun_intensity;
+    return std::clamp(colour * 255.0f, 0.0f, 255.0f);
+}
+
+uint8_t byte_of(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f)); }
+
+} // namespace
+
+ZooView::ZooView() {
+    // The scattering block has its own defaults, but the record starts zeroed like the rest.
+    std::fill(reinterpret_cast<float*>(&scattering), reinterpret_cast<float*>(&scattering) + 24, 0.0f);
+}
+
+void ZooView::init() {
+    view = new View3D;
+    make_view(*view, false);
+    set_clip_planes();
+    back_view = new View3D;
+    make_view(*back_view, true);
+    back_view->set_clip_planes(1.0f, 65537.0f, 65537.0f);
+
+    first_person_draw_dist = game_play_res.get_float("FIRSTPER", "DRAWDIST");
+    camera_move = new (std::nothrow) CameraMove;
+    if (!camera_move) error_reporter.out_of_memory();
+    camera_move->init();
+
+    def_cam = new Camera;
+    def_cam->mode = Camera::perspective;
+    def_cam->centre = {game_play_res.get_float("DEF_CAM", "def_x"), game_play_res.get_float("DEF_CAM", "def_y"),
+                       game_play_res.get_float("DEF_CAM", "def_z")};
+    def_cam->yaw = game_play_res.get_float("DEF_CAM", "def_hDir");
+    def_cam->pitch = game_play_res.get_float("DEF_CAM", "def_vDir");
+    def_cam->roll = 0.0f;
+    def_cam->distance = game_play_res.get_float("DEF_CAM", "cam_dist");
+    def_cam->fov_tangent = game_play_res.get_float("DEF_CAM", "perspfld");
+    def_cam->ortho_scale = 1.0f;
+    view->set_camera(*def_cam);
+    back_view->set_camera(*def_cam);
+
+    mode = prev_mode = 0;
+    normal_length = 1.0f;
+    place_item_type = 1;
+    place_orientation = place_facing = 0;
+    preview_object = new_preview();
+    move_preview = new_preview();
+    move_unit_preview = new_preview();
+    move_tank_previews.init(4, 30, 0);
+    move_tank_parts.init(2, 30, 0);
+    staff_preview = new_preview();
+    track_preview = new_preview();
+    animal_preview = new_preview();
+    decor_grid = 16.0f;
+    undo = terrain_undo = nullptr;
+}
+
+void ZooView::deinit() {
+    if (!view && !back_view && !camera_move) return;
+    leave();
+    delete camera_move;
+    camera_move = nullptr;
+    for (View3D** v : {&view, &back_view})
+        if (*v) {
+            (*v)->deinit();
+            delete *v;
+            *v = nullptr;
+        }
+    delete def_cam;
+    def_cam = nullptr;
+    delete_preview(preview_object);
+    delete_preview(move_preview);
+    delete_preview(move_unit_preview);
+    move_tank_previews.free();
+    move_tank_parts.free();
+    delete_preview(staff_preview);
+    delete_preview(track_preview);
+    delete_preview(animal_preview);
+}
+
+void ZooView::attach_weather(Zoo* zoo, bool attach) {
+    if (!zoo || !zoo->environment) return;
+    if (attach) zoo->environment->attach_to_camera();
+    else zoo->environment->detach_from_camera();
+}
+
+void ZooView::enter() {
+    attach_weather(current_zoo(), true);
+    scattering.set_defaults();
+    scattering.sun_direction[0] = 0.0f;
+    scattering.sun_direction[1] = 0.0f;
+    scattering.sun_direction[2] = 1.0f;
+    for (float& c : scattering.sun_colour) c = 1.0f;
+    scattering.rayleigh_multiplier = 1.0f;
+    scattering.mie_multiplier = 1.0f;
+    scattering.inscattering_multiplier = 0.2f;
+    scattering.phase_g = 0.5f;
+    scattering.distance_modifier = 1.0f;
+}
+
+void ZooView::leave() {
+    attach_weather(current_zoo(), false);
+    prev_mode = mode;
+    mode = 0;
+    delete terrain_undo;
+    terrain_undo = nullptr;
+    delete undo;
+    undo = nullptr;
+}
+
+void ZooView::set_zoo(int16_t id) {
+    attach_weather(current_zoo(), false);
+    zoo_id = id;
+    if (!view || !back_view) return;
+    Zoo* zoo = current_zoo();
+    ZooDrawing* drawing = zoo_drawings.find(zoo);
+    back_view->set_scene(drawing ? drawing->back_scene : nullptr);
+    view->set_scene(drawing ? drawing->scene : nullptr);
+    if (!drawing) return;
+    attach_weather(zoo, true);
+    if (!fog_read) {
+        fog_enabled = game_play_res.get_int("VIEW3D", "FOGENABL");
+        fog_distance = view3d_float("FOGDIST");
+        fog_read = 1;
+    }
+    back_view->set_fog_enabled(0);
+    if (fog_enabled) {
+        float near = 0, far = 0;
+        fog_range(near, far);
+        view->set_fog_mode(2);
+        view->set_fog_colour(255, 255, 255, 255);
+        view->set_fog_range(near, far);
+        view->set_fog_enabled(1);
+    }
+    follow_unit_id = 0;
+    first_person_unit_id = 0;
+    follow_distance = 800.0f;
+    follow_pitch = 0.376f;
+}
+
+Zoo* ZooView::current_zoo() const { return zoo_id >= 1 ? zoo_list.zoo(zoo_id) : nullptr; }
+
+Scene* ZooView::park_scene() const { return view ? view->scene : nullptr; }
+
+// ---- Display settings ----
+
+void ZooView::set_clip_planes() {
+    if (!view) return;
+    float near = view3d_float("NEARCLIP");
+    float t = static_cast<float>(view_settings.far_clip - 2049) * 0.00016276042f;
+    float far = (1.0f - t) * view3d_float("MIFARCLI") + t * view3d_float("MAFARCLI");
+    view->set_clip_planes(near, far, far);
+}
+
+void ZooView::fog_range(float& near, float& far) const {
+    far = view->current_camera.mode == Camera::orthographic ? view->ortho_far : view->perspective_far;
+    near = std::max(0.0f, far - fog_distance);
+}
+
+void ZooView::update_fog() {
+    if (!view || !view->scene) return;
+    float near = 0, far = 0;
+    fog_range(near, far);
+    view->set_fog_range(near, far);
+    Zoo* zoo = current_zoo();
+    ZooDrawing* drawing = zoo_drawings.find(zoo);
+    EnvironmentSystem* environment = zoo ? zoo->environment : nullptr;
+    if (!drawing || !environment) return;
+    const float* fog = environment->fog;
+    plane* sky = drawing->back_scene ? drawing->back_scene->sky : nullptr;
+    if (!sky) {
+        view->set_fog_colour(byte_of(fog[0]), byte_of(fog[1]), byte_of(fog[2]), byte_of(fog[3]));
+        view->clear_colour = {byte_of(fog[0]), byte_of(fog[1]), byte_of(fog[2]), byte_of(fog[3])};
+        return;
+    }
+    if (sky->materials.empty() || sky->materials[0].texture_mode != 14) {
+        view->set_fog_colour(byte_of(fog[0]), byte_of(fog[1]), byte_of(fog[2]), byte_of(fog[3]));
+        return;
+    }
+    const ScatteringParams& p = mode == mode_scattering ? scattering : environment->scattering;
+    float c = p.sun_direction[0];
+    Colour last = view->fog_colour;
+    const float last_channel[3] = {float(last.r), float(last.g), float(last.b)};
+    uint8_t rgb[3];
+    for (int i = 0; i < 3; ++i) rgb[i] = static_cast<uint8_t>(scattered(p, i, c, last_channel[i]));
+    view->set_fog_colour(rgb[0], rgb[1], rgb[2], 255);
+}
+
+uint16_t ZooView::draw_distance() const {
+    // First-person view (with a unit that stands outside items) reaches further; units are not shown yet.
+    return static_cast<uint16_t>(view_settings.lod_distance);
+}
+
+namespace {
+
+struct ShadowSwitches {
+    bool marks, casting, light_tags, full_actor_marks;
+};
+
+ShadowSwitches shadow_switches() {
+    switch (config_shadow_detail) {
+    case 0: return {false, false, false, false};
+    case 1:
+    case 2:
+    case 3: return {true, true, true, false};
+    default: return {true, true, true, true};
+    }
+}
+
+} // namespace
+
+void ZooView::apply_shadow_setting(Scene& scene) { scene.enable_stencil_marks(shadow_switches().marks); }
+void ZooView::apply_shadow_setting(plane& mesh) { mesh.set_stencil_mark(shadow_switches().marks ? 1 : 0); }
+void ZooView::apply_shadow_setting(Actor& actor) {
+    ShadowSwitches s = shadow_switches();
+    actor.set_cast_shadow(s.casting ? 1 : 0);
+    actor.set_stencil_mark(s.full_actor_marks && actor.mesh && actor.mesh->get_shadow_mesh() ? 1 : 0);
+}
+void ZooView::apply_shadow_setting(Light& light) { light.set_casts_shadow(shadow_switches().light_tags ? 1 : 0); }
+
+// ---- Frame steps ----
+
+void ZooView::tick() {
+    update_fog();
+    Zoo* zoo = current_zoo();
+    if (zoo && view && back_view) {
+        back_view->set_clip_planes(view->near_plane, view->perspective_far, view->ortho_far);
+        view->set_clear(0, 0, view->clear_colour);
+    }
+}
+
+void ZooView::pre_render() {
+    Zoo* zoo = current_zoo();
+    ZooDrawing* drawing = zoo_drawings.find(zoo);
+    if (!drawing) return;
+    if (zoo->environment) zoo->environment->pre_render();
+    drawing->draw_terrain(1);
+}
+
+void ZooView::pre_render_step() {
+    if (view && view->order) pre_render();
+    for (View3D* v : {back_view, view})
+        if (v && v->order && v->can_render()) v->render_ordered();
+}
