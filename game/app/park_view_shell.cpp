@@ -4,6 +4,8 @@
 #include "platform/d3d/d3d9.h"
 #include "render3d/device_object.h"
 
+void ParkViewShell::init() {}
+void ParkViewShell::deinit() {}
 void ParkViewShell::enter_game_mode() {}
 void ParkViewShell::leave_game_mode() {}
 void ParkViewShell::tick() {}
@@ -17,6 +19,9 @@ void ParkViewShell::render() {
 void ParkViewShell::pre_render_step() {}
 void ParkViewShell::process() {}
 Zoo* ParkViewShell::current_zoo() { return nullptr; }
+void ParkViewShell::set_current_zoo(uint16_t) {}
+uint8_t ParkViewShell::view_flags() { return 0; }
+int ParkViewShell::draw_terrain(Zoo&, int) { return 0; }
 
 ParkViewShell& park_view_shell() { return ServiceSlot<ParkViewShell>::get(); }
 void install_park_view_shell(ParkViewShell* shell) { ServiceSlot<ParkViewShell>::install(shell); }
