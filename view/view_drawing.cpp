@@ -2,11 +2,13 @@
 
 #include "render3d/view3d.h"
 #include "view/view_install.h"
+#include "view/view_shell.h"
 #include "view/zoo_drawing.h"
 #include "view/zoo_view.h"
 
 namespace {
 ViewDrawingSide view_drawing_side;
+ZooViewShell zoo_view_shell;
 } // namespace
 
 Zoo* ViewDrawingSide::shown_zoo() { return zoo_view.current_zoo(); }
@@ -38,6 +40,12 @@ void ViewDrawingSide::apply_shadow_detail(Light* light) {
     if (light) ZooView::apply_shadow_setting(*light);
 }
 
-void install_view() { install_park_drawing_side(&view_drawing_side); }
+void install_view() {
+    install_park_drawing_side(&view_drawing_side);
+    install_park_view_shell(&zoo_view_shell);
+}
 
-void uninstall_view() { install_park_drawing_side(nullptr); }
+void uninstall_view() {
+    install_park_view_shell(nullptr);
+    install_park_drawing_side(nullptr);
+}

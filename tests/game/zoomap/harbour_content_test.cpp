@@ -14,7 +14,7 @@
 #include "game/economy/firm.h"
 #include "game/zoomap/zoo_file_array.h"
 #include "game/zoomap/zoo_map_layout.h"
-#include "tests/data/catalogue_fixture.h"
+#include "tests/support/demo_map_data.h"
 #include "tests/support/test_env.h"
 #include "world/items/item_array.h"
 #include "world/items/item_constants.h"
@@ -40,50 +40,8 @@ namespace {
 
 class DemoMaps : public ::testing::Test {
 protected:
-    void SetUp() override {
-        game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
-        catalogue_constants.init();
-        item_constants_init();
-        zoo_settings_init();
-        zoo_slope_limits_init();
-        train_constants_init();
-        boat_settings_init();
-        with_std_set([] {
-            item_res.init();
-            biome_res.init();
-            terrain_res.init();
-            road_res.init();
-        });
-        decor_res.init();
-        animation_res.init();
-        model_res.init();
-        zoo_file_array.init();
-    }
-    void TearDown() override {
-        zoo_list.clear();
-        firm_array.clear();
-        item_array.clear();
-        clear_item_map_parts();
-        water_surface_list.clear();
-        decor_array.clear();
-        zoo_file_array.clear();
-        model_res.deinit();
-        animation_res.deinit();
-        decor_res.deinit();
-        road_res.deinit();
-        terrain_res.deinit();
-        biome_res.deinit();
-        item_res.deinit();
-        boat_settings_deinit();
-        train_constants = TrainConstants();
-        zoo_slope_limits = ZooSlopeLimits();
-        zoo_settings = ZooSettings();
-        item_constants = ItemConstants();
-        catalogue_constants.deinit();
-        game_play_res.release();
-        world_frame_game_ms = 0;
-        app_game_time_ms = 0;
-    }
+    void SetUp() override { load_demo_map_data(); }
+    void TearDown() override { free_demo_map_data(); }
 
     Zoo* load(const char* name) {
         ZooFileRecord* rec = zoo_file_array.find(name);

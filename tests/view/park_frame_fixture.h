@@ -1,0 +1,98 @@
+#pragma once
+// The application on Mesa's GL with the park view installed and the demo park "HARBOUR" loaded and shown
+// from the default camera, its terrain built: one frame is drawn through the application's frame step and
+// read back. Pixels of the main view's viewport, row 0 at the top.
+#include "data/environment_sys_res.h"
+#include "engine/app_globals.h"
+#include "game/app/game_app.h"
+#include "game/app/park_view_shell.h"
+#include "platform/d3d/d3d9.h"
+#include "platform/window.h"
+#include "render3d/main_view.h"
+#include "tests/render3d/device_object_fixture.h"
+#include "tests/support/demo_map_data.h"
+#include "tests/support/image_compare.h"
+#include "tests/support/test_env.h"
+#include "view/view_install.h"
+#include "world/nature/environment_system.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace test {
+
+class ParkFrameGl : public ::testing::Test {
+protected:
+    static constexpr uint32_t fixed_time_ms = 100000;
+
+    void SetUp() override {
+        old_backend = d3d::current_backend();
+        if (platform::display_count() <= 0) GTEST_SKIP() << "no video system";
+        std::filesystem::copy(game_data_dir(), dir.path(), std::filesystem::copy_options::recursive);
+        std::filesystem::remove(dir.path() + "/CONFIG.DAT");
+        dir.write("VIDEO.DAT", video_record(800, 600, 60));
+        d3d::set_backend(d3d::Backend::gl);
+        install_view();
+        if (!game_app.init(nullptr)) GTEST_SKIP() << "no OpenGL 3.3 here";
+        app_started = true;
+
+        load_demo_map_data(false);
+        environment_constants_init();
+        environment_sys_res.init();
+    }
+
+    void TearDown() override {
+        if (app_started) {
+            park_view_shell().set_current_zoo(0);
+            zoo_list.clear();
+            park_view_shell().deinit();
+            environment_sys_res.deinit();
+            environment_constants = EnvironmentConstants();
+            free_demo_map_data();
+            game_app.deinit();
+        }
+        uninstall_view();
+        d3d::set_backend(old_backend);
+        app_real_time_ms = 0;
+    }
+
+    // The demo park as the start path shows it: loaded, made the shown zoo, its terrain built, the game
+    // mode entered.
+    Zoo* show_demo_park() {
+        ZooFileRecord* harbour = zoo_file_array.find("HARBOUR");
+        if (!harbour) return nullptr;
+        Zoo* zoo = add_map_zoo(harbour, 1, harbour->width, harbour->depth, true);
+        if (!zoo) return nullptr;
+        ParkViewShell& shell = park_view_shell();
+        shell.init();
+        shell.set_current_zoo(1);
+        while (shell.draw_terrain(*zoo, 0)) {}
+        game_app.set_mode(1);
+        return zoo;
+    }
+
+    // One frame at the fixed game time, read back from the main view's viewport.
+    bool draw(Image& out) {
+        app_game_time_ms = app_real_time_ms = fixed_time_ms;
+        park_view_shell().tick();
+        game_app.draw_frame();
+        Image whole;
+        if (!read_back(device_object.device, whole)) return false;
+        out.width = uint32_t(main_view.x1 - main_view.x0 + 1);
+        out.height = uint32_t(main_view.y1 - main_view.y0 + 1);
+        out.pixels.resize(size_t(out.width) * out.height);
+        for (uint32_t y = 0; y < out.height; ++y)
+            for (uint32_t x = 0; x < out.width; ++x)
+                out.pixels[size_t(y) * out.width + x] =
+                    whole.at(uint32_t(main_view.x0) + x, uint32_t(main_view.y0) + y);
+        return true;
+    }
+
+    TempGameDir dir;
+    ScriptedDialogs boxes;
+    d3d::Backend old_backend = d3d::Backend::null;
+    bool app_started = false;
+};
+
+} // namespace test
