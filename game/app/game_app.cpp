@@ -1,6 +1,5 @@
 #include "game/app/game_app.h"
 
-#include "data/particle_emitter_res.h"
 #include "engine/ambient_player.h"
 #include "engine/app_globals.h"
 #include "engine/audio_system.h"
@@ -9,7 +8,6 @@
 #include "engine/misc.h"
 #include "engine/music_player.h"
 #include "engine/resource_set_list.h"
-#include "engine/sound_man.h"
 #include "engine/text_encoding.h"
 #include "engine/text_reader.h"
 #include "engine/video_writer.h"
@@ -18,14 +16,10 @@
 #include "game/economy/economy_install.h"
 #include "gx2d/game_fonts.h"
 #include "gx2d/help_text.h"
-#include "gx2d/sprite_set.h"
 #include "platform/audio.h"
 #include "platform/dialog.h"
-#include "render3d/bone_name_res.h"
-#include "render3d/lens_flare.h"
 #include "render3d/surface.h"
 #include "units/units_install.h"
-#include "world/routes/path_finder.h"
 #include "world/world_install.h"
 
 #include <cstring>
@@ -95,33 +89,12 @@ int GameApp::init_resources() {
     make_game_fonts();
     help_text.init();
     resource_set_list.init();
-
-    // Held here until the game shell starts them itself: the attachment bones keep their fixed numbers
-    // ahead of every skeleton loaded later, the particle scripts are listed (each compiles on first use),
-    // the route planner's lists, the lens flares' sprites from the interface set, the sound channels.
-    bone_name_res.init(bone_name_seeds, bone_name_seed_count);
-    particle_emitter_res.init();
-    path_finder.init();
-    if (uint16_t interface_set = resource_set_list.find("INTERFAC")) {
-        resource_set_list.select(interface_set);
-        flare_sprites.load("LFLARE");
-        resource_set_list.close_set();
-    }
-    lens_flare_sprites = &flare_sprites;
-    sound_man.init();
     return 1;
 }
 
 void GameApp::release_resources() {
     if (!resources) return;
     resources = false;
-    sound_man.deinit();
-    lens_flare_sprites = nullptr;
-    flare_sprites.free();
-    path_finder.deinit();
-    particle_emitter_res.deinit();
-    bone_name_res.deinit();
-
     audio_system.shutdown();
     ambient_player.deinit();
     music_player.deinit();

@@ -7,6 +7,8 @@
 #include "game/app/crash_report.h"
 #include "game/app/game_app.h"
 #include "game/app/game_shell_side.h"
+#include "game/shell/game.h"
+#include "game/shell/game_clock.h"
 #include "platform/clock.h"
 #include "platform/d3d/d3d9.h"
 #include "platform/dialog.h"
@@ -76,8 +78,11 @@ int game_main(int argc, char** argv) {
     game_app.frame_limit = headless ? 3 : 0;
     if (const char* f = std::getenv("TW_FRAMES")) game_app.frame_limit = uint32_t(std::strtoul(f, nullptr, 10));
 
+    // The game answers the application (and the folders below) from the start to the end of the run.
+    install_game_shell();
     if (!game_app.init(nullptr)) {
         game_app.deinit();
+        uninstall_game_shell();
         // The player's cancel in the display-mode box ends the game quietly.
         if (display_mode_choice.cancelled) return 0;
         std::puts("Tidewild: the display could not be set up.");
@@ -89,7 +94,8 @@ int game_main(int argc, char** argv) {
     second_misc.set_seed(seconds);
     game_shell_side().run();
     game_app.deinit();
-    std::printf("Tidewild: the window showed %u cleared frames; the game itself is not built yet.\n",
-                game_app.frame_count);
+    uninstall_game_shell();
+    std::printf("Tidewild: the window showed %u cleared frames; the park's clock stood at %.2f minutes of day %u.\n",
+                game_app.frame_count, static_cast<double>(game_clock.minutes), game_clock.day);
     return 0;
 }

@@ -31,6 +31,10 @@ endif()
 if(NOT out MATCHES "showed 3 cleared frames")
   message(FATAL_ERROR "The headless run did not show its frames:\n${out}")
 endif()
+# The game starts at 8 o'clock in its park and the clock runs on for the frames.
+if(NOT out MATCHES "clock stood at ([0-9]+\\.[0-9]+) minutes" OR CMAKE_MATCH_1 LESS_EQUAL 480)
+  message(FATAL_ERROR "The headless run's park clock did not advance:\n${out}")
+endif()
 # The settings, defaults on a first run, are written back when the game closes.
 set(config_size 0)
 if(EXISTS ${WORK_DIR}/CONFIG.DAT)

@@ -9,6 +9,7 @@
 #include "game/economy/economy_constants.h"
 #include "game/economy/firm.h"
 #include "game/economy/group.h"
+#include "game/shell/game.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/message_log.h"
 #include "game/zoomap/zoo_file_array.h"
@@ -66,6 +67,21 @@ std::vector<GlobalRow> game_globals() {
         {"message log", [] { message_log.clear(); },
          [] { return when(message_log.slot_count() != 0, "messages left in the log"); }},
         {"game clock", [] { game_clock = GameClock(); }, nullptr},
+        {"game shell",
+         [] {
+             Game& g = game;
+             g.game_kind = 0;
+             g.scenario_level = g.scenario_variant = g.previous_level = 0;
+             g.begun = g.initialised = g.sprites_loaded = g.world_created = g.constants_read = 0;
+             g.time_limit = 0;
+             g.scenario_result = g.autosave_requested = g.loading = g.all_goals_met = g.first_attempt = 0;
+             g.researched_species.clear(1);
+         },
+         [] {
+             return when(game.begun || game.initialised || game.sprites_loaded || game.world_created,
+                         "the game left begun, initialised or with a world");
+         }},
+        {"loading screen", [] { progress_screen = ProgressScreen(); }, nullptr},
         {"clock constants", [] { clock_constants = ClockConstants(); }, nullptr},
         {"firm constants", [] { firm_constants = FirmConstants(); }, nullptr},
         {"group constants", [] { group_constants = GroupConstants(); }, nullptr},

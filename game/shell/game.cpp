@@ -1,0 +1,469 @@
+#include "game/shell/game.h"
+
+#include "data/advice_res.h"
+#include "data/animation_res.h"
+#include "data/award_res.h"
+#include "data/biome_res.h"
+#include "data/bounding_sphere_res.h"
+#include "data/catalogue_constants.h"
+#include "data/decor_res.h"
+#include "data/disease_res.h"
+#include "data/dynamic_grass_res.h"
+#include "data/education_res.h"
+#include "data/environment_sys_res.h"
+#include "data/game_play_res.h"
+#include "data/goods_res.h"
+#include "data/human_res.h"
+#include "data/item_res.h"
+#include "data/media_res.h"
+#include "data/message_res.h"
+#include "data/model_human_res.h"
+#include "data/model_res.h"
+#include "data/model_species_res.h"
+#include "data/music_res.h"
+#include "data/name_table_res.h"
+#include "data/opinion_res.h"
+#include "data/order_desc_res.h"
+#include "data/order_res.h"
+#include "data/particle_emitter_res.h"
+#include "data/respond_res.h"
+#include "data/road_res.h"
+#include "data/scenario_res.h"
+#include "data/species_res.h"
+#include "data/terrain_res.h"
+#include "data/thought_bubble_res.h"
+#include "data/tips_res.h"
+#include "engine/music_player.h"
+#include "engine/resource_set_list.h"
+#include "engine/sound_man.h"
+#include "engine/sound_res.h"
+#include "game/app/game_app.h"
+#include "game/app/park_view_shell.h"
+#include "game/economy/economy_constants.h"
+#include "game/economy/firm.h"
+#include "game/economy/group.h"
+#include "game/shell/game_clock.h"
+#include "game/shell/message_log.h"
+#include "game/zoomap/zoo_file_array.h"
+#include "game/zoomap/zoo_file_record.h"
+#include "game/zoomap/zoo_name_res.h"
+#include "gx2d/sprite_set.h"
+#include "render3d/bone_name_res.h"
+#include "render3d/lens_flare.h"
+#include "units/task_desc_res.h"
+#include "units/unit_array.h"
+#include "world/items/item_array.h"
+#include "world/items/item_constants.h"
+#include "world/nature/decor.h"
+#include "world/nature/dynamic_grass.h"
+#include "world/nature/environment_system.h"
+#include "world/nature/flock_list.h"
+#include "world/park/zoo.h"
+#include "world/regions/water_surface.h"
+#include "world/rides/boat_fleet.h"
+#include "world/rides/car_system.h"
+#include "world/rides/train_system.h"
+#include "world/routes/path_finder.h"
+#include "world/thought_bubble.h"
+#include "world/zoo_list.h"
+
+#include <cstdio>
+#include <string>
+
+Game game;
+ProgressScreen progress_screen;
+
+namespace {
+
+struct InitStep {
+    const char* label;
+    void (*run)(); // null: an object that does not exist yet
+};
+
+// The names of the interface's sprite sets in load order ("MSGIN" twice: two objects of one name).
+const char* const sprite_set_names[Game::sprite_set_count] = {
+    "PROGRESS", "LFLARE",   "BOTBAR",   "TERRED",   "TERBRU",   "ENRICH",   "POPUP",    "OPMENU",   "ANIMALIN",
+    "ANIMALI2", "ANIMALIS", "COMMONIS", "MENU",     "GAMEOPT",  "MINMAP",   "INFOCEN",  "TIPSIN",   "REPOMANA",
+    "REPOREPO", "REPOLIST", "REPOGOAL", "MSGIN",    "PHOTOABM", "IDETAIL",  "TOURING",  "ANIMSHGD", "RESECENT",
+    "RESEPREV", "GOODLST",  "MONTHRPT", "MONRPT",   "LOADSAVE", "FREEGAME", "FREEGAM2", "HIREIN",   "VPANEL2",
+    "VITEM",    "ADOPTIN",  "TRANANIM", "CAREER",   "CAREER2",  "EDUCEN",   "EDURES",   "SCENBG1",  "SCENBG2",
+    "SCENFGIN", "SCENWL",   "SELESCEN", "CREACHAR", "CHARSELP", "SCENARIO", "RENAMEIN", "TERRAINA", "TERRAINB",
+    "TERRAIN0", "TERRAIN1", "TERRAIN2", "TERRAIN3", "TERRAIN4", "TERRAIN5", "TERRAIN6", "TERRAIN7", "ROADALL",
+    "DIRTROAD", "MASKALL",  "AWARDRES", "DISTRIB1", "DISTRIB2", "DISTRIB3", "DISTRIB4", "NEWSLEX",  "TUTOR",
+    "TUTOR2",   "SPREVIEW", "SPREVIE2", "SPREVIE3", "MSGIN",    "NOTEIN",   "NNOTEIN",  "PICVIDEO", "PICPHOTO",
+    "GOODITEM", "ZOOPENIN", "ENDINGIN", "ANIMGOOD", "ACTCOST",  "STAFINFO", "STAFDESC", "STAFHIRE", "REPORESE",
+    "SURROUND", "COMMONIN"};
+
+// The sets themselves; "LFLARE" is the lens flares' own set.
+SpriteSet interface_sprite_sets[Game::sprite_set_count];
+bool sprite_set_missing_listed = false;
+
+SpriteSet& sprite_set(int i) { return i == 1 ? flare_sprites : interface_sprite_sets[i]; }
+
+constexpr int lflare_set = 1;
+constexpr int progress_set = 0;
+constexpr int commonin_set = Game::sprite_set_count - 1;
+
+// The resource objects after the constants, in start-up order.
+const InitStep resource_steps[] = {
+    {"bone_name_res.init()", [] { bone_name_res.init(bone_name_seeds, bone_name_seed_count); }},
+    {"animation_res.init()", [] { animation_res.init(); }},
+    {"model_species_res.create_rare_models()", [] { ModelSpeciesRes::create_rare_models(); }},
+    {"model_res.init()", [] { model_res.init(); }},
+    {"particle_emitter_res.init()", [] { particle_emitter_res.init(); }},
+    {"item_res.init()", [] { item_res.init(); }},
+    {"biome_res.init()", [] { biome_res.init(); }},
+    {"country_res.init()", [] { country_res.init(); }},
+    {"unit_name_res.init()", [] { unit_name_res.init(); }},
+    {"dynamic_grass_res.init()", [] { dynamic_grass_res.init(); }},
+    {"terrain_res.init()", [] { terrain_res.init(); }},
+    {"mix_terrain_res.init()", [] { mix_terrain_res.init(); }},
+    {"species_res.init()", [] { species_res.init(); }},
+    {"model_species_res.init()", [] { model_species_res.init(); }},
+    {"human_res.init()", [] { human_res.init(); }},
+    {"model_human_res.init()", [] { model_human_res.init(); }},
+    {"road_res.init()", [] { road_res.init(); }},
+    {"order_res.init()", [] { order_res.init(); }},
+    {"texture_effect_res.init()", nullptr},
+    {"task_res.init()", nullptr},
+    {"decor_res.init()", [] { decor_res.init(); }},
+    {"environment_sys_res.init()", [] { environment_sys_res.init(); }},
+    {"award_res.init()", [] { award_res.init(); }},
+    {"message_res.init()", [] { message_res.init(); }},
+    {"tips_res.init()", [] { tips_res.init(); }},
+    {"respond_res.init()", [] { respond_res.init(); }},
+    {"opinion_res.init()", [] { opinion_res.init(); }},
+    {"animal_name_res.init()", nullptr},
+    {"disease_res.init()", [] { disease_res.init(); }},
+    {"goods_res.init()", [] { goods_res.init(); }},
+    {"media_res.init()", [] { media_res.init(); }},
+    {"education_res.init()", [] { education_res.init(); }},
+    {"scenario_res.init()", [] { scenario_res.init(); }},
+    {"sound_res.init()", [] { sound_res.init(); }},
+    {"thought_bubble_res.init()", [] { thought_bubble_res.init(3); }},
+    {"zoo_name_res.init()", [] { zoo_name_res.init(); }},
+    {"advice_res.init()", [] { advice_res.init(); }},
+    {"task_desc_res.init()", nullptr},
+    {"music_res.init()", [] { music_res.init(); }},
+    {"order_desc_res.init()", [] { order_desc_res.init(); }},
+    {"sub_order_desc_res.init()", [] { sub_order_desc_res.init(); }},
+    {"bounding_sphere_res.init()", [] { bounding_sphere_res.init(); }},
+    {"player_data.init()", nullptr},
+    {"sound_man.init()", [] { sound_man.init(); }},
+    {"player_profile.init()", nullptr},
+    {"player_profile_array.init()", nullptr},
+    {"photo_collection.init()", nullptr},
+    {"game_file_array.init()", nullptr},
+    {"zoo_file_array.init()", [] { zoo_file_array.init(); }},
+    {"cage_file_array.init()", nullptr},
+    {"video_array.init()", nullptr},
+    {"zoo_view.init()", [] { park_view_shell().init(); }},
+    {"zoo_edit_menu.init()", nullptr},
+};
+
+// The panels: each shows its label; the interface starts them when it exists.
+const char* const panel_labels[] = {"popup_box.init()",
+                                    "fade_io_box.init()",
+                                    "input_box.init()",
+                                    "bot_menu_bar.init()",
+                                    "terrain_editor.init()",
+                                    "option_menu.init()",
+                                    "animal_panel.init()",
+                                    "main_menu.init()",
+                                    "game_option_menu.init()",
+                                    "save_load_panel.init()",
+                                    "save_load_exhibit_panel.init()",
+                                    "mini_map.init()",
+                                    "report_panel.init()",
+                                    "report_goal_panel.init()",
+                                    "report_list_panel.init()",
+                                    "report_management_panel.init()",
+                                    "report_report_panel.init()",
+                                    "report_research_panel.init()",
+                                    "message_panel.init()",
+                                    "photo_album.init()",
+                                    "visitor_panel.init()",
+                                    "item_detail_panel.init()",
+                                    "touring_facility_panel.init()",
+                                    "animal_show_panel.init()",
+                                    "research_panel.init()",
+                                    "goods_panel.init()",
+                                    "action_cost_display.init()",
+                                    "end_of_month_report.init()",
+                                    "free_game_panel.init()",
+                                    "win_lose_screen.init()",
+                                    "staff_panel.init()",
+                                    "visitor_panel2.init()",
+                                    "add_item_visitor_panel.init()",
+                                    "adopt_animal_panel.init()",
+                                    "transfer_animal_panel.init()",
+                                    "career_panel.init()",
+                                    "edu_center_panel.init()",
+                                    "animal_enrichment_panel.init()",
+                                    "scenario_panel.init()",
+                                    "scenario_path_panel.init()",
+                                    "character_creation_panel.init()",
+                                    "character_select_panel.init()",
+                                    "rename_panel.init()",
+                                    "tutorial_panel.init()",
+                                    "note_preference_panel.init()",
+                                    "note_consultant_panel.init()",
+                                    "note_goal_panel.init()",
+                                    "tips_panel.init()",
+                                    "video_capture_panel.init()",
+                                    "photo_capture_panel.init()",
+                                    "zoo_open_panel.init()",
+                                    "ending_screen.init()",
+                                    "staff_info_panel.init()",
+                                    "demo_screen.init()"};
+
+// The panels' deinit steps (56, with the extra step after the fade box) that come before the objects.
+constexpr int panel_deinit_steps = 56;
+
+// The objects released after the panels, in their order; null: nothing to release yet.
+const InitStep release_steps[] = {
+    {"", [] { park_view_shell().deinit(); }},
+    {"", nullptr}, // cage_file_array
+    {"", [] { zoo_file_array.clear(); }},
+    {"", nullptr}, // game_file_array
+    {"", nullptr}, // video_array
+    {"", nullptr}, // player_data
+    {"", nullptr}, // album_video_stream
+    {"", [] { sound_man.deinit(); }},
+    {"", nullptr}, // player_profile
+    {"", nullptr}, // player_profile_array
+    {"", [] { opinion_res.deinit(); }},
+    {"", [] { respond_res.deinit(); }},
+    {"", [] { message_res.deinit(); }},
+    {"", [] { tips_res.deinit(); }},
+    {"", [] { award_res.deinit(); }},
+    {"", [] { scenario_res.deinit(); }},
+    {"", [] { environment_sys_res.deinit(); }},
+    {"", [] { decor_res.deinit(); }},
+    {"", nullptr}, // task_res
+    {"", nullptr}, // texture_effect_res
+    {"", [] { order_res.deinit(); }},
+    {"", [] { road_res.deinit(); }},
+    {"", [] { model_human_res.deinit(); }},
+    {"", [] { human_res.deinit(); }},
+    {"", [] { model_species_res.deinit(); }},
+    {"", [] { species_res.deinit(); }},
+    {"", [] { mix_terrain_res.deinit(); }},
+    {"", [] { terrain_res.deinit(); }},
+    {"", [] { dynamic_grass_res.deinit(); }},
+    {"", [] { unit_name_res.deinit(); }},
+    {"", [] { country_res.deinit(); }},
+    {"", [] { biome_res.deinit(); }},
+    {"", [] { item_res.deinit(); }},
+    {"", [] { model_res.deinit(); }},
+    {"", [] { animation_res.deinit(); }},
+    {"", [] { particle_emitter_res.deinit(); }},
+    {"", [] { bone_name_res.deinit(); }},
+    {"", [] { game_play_res.release(); }},
+    {"", [] { dynamic_grass.clear(); }},
+    {"", [] { path_finder.deinit(); }},
+    {"", nullptr},
+    {"", nullptr}, // animal_name_res
+    {"", [] { disease_res.deinit(); }},
+    {"", [] { goods_res.deinit(); }},
+    {"", [] { media_res.deinit(); }},
+    {"", [] { education_res.deinit(); }},
+    {"", [] { sound_res.deinit(); }},
+    {"", [] { thought_bubble_res.deinit(); }},
+    {"", [] { zoo_name_res.deinit(); }},
+    {"", [] { advice_res.deinit(); }},
+    {"", [] { task_desc_res.clear(); }},
+    {"", [] { music_res.deinit(); }},
+    {"", [] { order_desc_res.deinit(); }},
+    {"", [] { sub_order_desc_res.deinit(); }},
+    {"", [] { bounding_sphere_res.deinit(); }},
+};
+
+} // namespace
+
+void ProgressScreen::init() {
+    shown = 1;
+    steps = 0;
+}
+
+void ProgressScreen::step(const char* label) {
+    ++steps;
+    if (on_step) on_step(on_step_context, label);
+}
+
+void ProgressScreen::deinit() { shown = 0; }
+
+Game::Game() { researched_species.init(2, 20, 0); }
+
+Game::~Game() {
+    end();
+    researched_species.free();
+}
+
+void Game::run() {
+    begin();
+    init();
+    start_demo_park();
+    game_app.run(0);
+    clear_world();
+    deinit();
+    end();
+}
+
+void Game::begin() {
+    if (begun) end();
+    begun = 1;
+}
+
+void Game::end() {
+    if (!begun) return;
+    music_player.stop();
+    sound_man.stop_all(0);
+    researched_species.clear(1);
+    begun = 0;
+}
+
+void Game::progress_step(const char* label) { progress_screen.step(label); }
+
+void Game::init() {
+    if (initialised) return;
+    progress_screen.init();
+    load_sprite_sets();
+    uint16_t std_set = resource_set_list.find("STD");
+    if (std_set) resource_set_list.select(std_set);
+    path_finder.init();
+
+    progress_step("game_play_res.init()");
+    game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
+    read_constants();
+    for (const InitStep& s : resource_steps) {
+        progress_step(s.label);
+        if (s.run) s.run();
+    }
+    for (const char* label : panel_labels) progress_step(label);
+    progress_step("");
+    resource_set_list.close_set();
+    initialised = 1;
+}
+
+void Game::deinit() {
+    if (!initialised) return;
+    for (int i = 0; i < panel_deinit_steps; ++i) progress_step("");
+    for (const InitStep& s : release_steps) {
+        progress_step(s.label);
+        if (s.run) s.run();
+    }
+    progress_step("");
+    progress_screen.deinit();
+    free_sprite_sets();
+    initialised = 0;
+}
+
+void Game::load_sprite_sets() {
+    if (sprites_loaded) return;
+    if (uint16_t set = resource_set_list.find("INTERFAC")) {
+        resource_set_list.select(set);
+        std::string missing;
+        for (int i = 0; i < sprite_set_count; ++i) {
+            if (resource_set_list.pack.find(sprite_set_names[i])) sprite_set(i).load(sprite_set_names[i]);
+            else if (!sprite_set_missing_listed)
+                missing += std::string(missing.empty() ? "" : " ") + sprite_set_names[i];
+            if (i + 1 < sprite_set_count) progress_step("");
+        }
+        if (!missing.empty()) std::printf("Tidewild: interface sets not in the pack yet: %s\n", missing.c_str());
+        sprite_set_missing_listed = true;
+        resource_set_list.close_set();
+    }
+    lens_flare_sprites = &flare_sprites;
+    sprites_loaded = 1;
+}
+
+void Game::free_sprite_sets() {
+    if (!sprites_loaded) return;
+    lens_flare_sprites = nullptr;
+    for (int i = 0; i < sprite_set_count; ++i)
+        if (i != progress_set && i != commonin_set) sprite_set(i).free();
+    sprite_set(commonin_set).free();
+    sprite_set(progress_set).free();
+    sprites_loaded = 0;
+}
+
+void Game::read_constants() {
+    if (constants_read) return;
+    read_firm_constants();
+    environment_constants_init();
+    catalogue_constants.init();
+    item_constants_init();
+    train_constants_init();
+    boat_settings_init();
+    zoo_settings_init();
+    read_group_constants();
+    read_info_constants();
+    read_economy_constants();
+    load_tbubble_constants();
+    tip_queue.read_constants();
+    bus_settings_init();
+    constants_read = 1;
+}
+
+void Game::create_world() {
+    if (world_created) return;
+    progress_step(""); // group_array
+    progress_step(""); // item list
+    progress_step(""); // flock list
+    progress_step("");
+    unit_array.clear();
+    progress_step(""); // water surfaces
+    progress_step(""); // decor
+    progress_step(""); // firm_array
+    progress_step(""); // zoo list
+    progress_step(""); // message_log
+    progress_step("");
+    tip_queue.clear();
+    progress_step(""); // visitor opinions
+    progress_step(""); // thought bubbles
+    progress_step(""); // goods_array
+    progress_step("");
+    dynamic_grass.init();
+    progress_step(""); // tutorial
+    park_view_shell().enter_game_mode();
+    world_created = 1;
+}
+
+void Game::clear_world() {
+    if (!world_created) return;
+    game_app.set_mode(0);
+    park_view_shell().leave_game_mode();
+    progress_step(""); // tutorial
+    progress_step("");
+    dynamic_grass.clear();
+    progress_step("");
+    message_log.clear();
+    progress_step("");
+    tip_queue.clear();
+    // The parks go before the items and units: removing a lake or a station edits its park.
+    progress_step("");
+    zoo_list.clear();
+    progress_step("");
+    firm_array.clear();
+    progress_step("");
+    flock_list.clear();
+    progress_step("");
+    decor_array.clear();
+    progress_step("");
+    water_surface_list.clear();
+    progress_step("");
+    unit_array.clear();
+    progress_step("");
+    opinion_list.clear();
+    progress_step("");
+    thought_bubble_list.clear();
+    progress_step(""); // goods_array
+    progress_step("");
+    item_array.clear();
+    progress_step("");
+    group_array.clear();
+    progress_step(""); // tutorial panel
+    progress_step(""); // tips panel
+    world_created = 0;
+}

@@ -1,0 +1,244 @@
+// The game shell: the loading screen's steps of start-up, world creation and clearing, and shut-down in
+// their order; each guarded operation runs once; the constants are read once per process; begin restarts.
+#include "game/shell/game.h"
+
+#include "engine/resource_set_list.h"
+#include "game/shell/game_clock.h"
+#include "platform/d3d/null_adapter.h"
+#include "render3d/device_object.h"
+#include "render3d/texture_manager.h"
+#include "tests/support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace test {
+namespace {
+
+// The labelled steps of start-up, in order.
+const char* const init_labels[] = {
+    "game_play_res.init()",
+    "bone_name_res.init()",
+    "animation_res.init()",
+    "model_species_res.create_rare_models()",
+    "model_res.init()",
+    "particle_emitter_res.init()",
+    "item_res.init()",
+    "biome_res.init()",
+    "country_res.init()",
+    "unit_name_res.init()",
+    "dynamic_grass_res.init()",
+    "terrain_res.init()",
+    "mix_terrain_res.init()",
+    "species_res.init()",
+    "model_species_res.init()",
+    "human_res.init()",
+    "model_human_res.init()",
+    "road_res.init()",
+    "order_res.init()",
+    "texture_effect_res.init()",
+    "task_res.init()",
+    "decor_res.init()",
+    "environment_sys_res.init()",
+    "award_res.init()",
+    "message_res.init()",
+    "tips_res.init()",
+    "respond_res.init()",
+    "opinion_res.init()",
+    "animal_name_res.init()",
+    "disease_res.init()",
+    "goods_res.init()",
+    "media_res.init()",
+    "education_res.init()",
+    "scenario_res.init()",
+    "sound_res.init()",
+    "thought_bubble_res.init()",
+    "zoo_name_res.init()",
+    "advice_res.init()",
+    "task_desc_res.init()",
+    "music_res.init()",
+    "order_desc_res.init()",
+    "sub_order_desc_res.init()",
+    "bounding_sphere_res.init()",
+    "player_data.init()",
+    "sound_man.init()",
+    "player_profile.init()",
+    "player_profile_array.init()",
+    "photo_collection.init()",
+    "game_file_array.init()",
+    "zoo_file_array.init()",
+    "cage_file_array.init()",
+    "video_array.init()",
+    "zoo_view.init()",
+    "zoo_edit_menu.init()",
+    "popup_box.init()",
+    "fade_io_box.init()",
+    "input_box.init()",
+    "bot_menu_bar.init()",
+    "terrain_editor.init()",
+    "option_menu.init()",
+    "animal_panel.init()",
+    "main_menu.init()",
+    "game_option_menu.init()",
+    "save_load_panel.init()",
+    "save_load_exhibit_panel.init()",
+    "mini_map.init()",
+    "report_panel.init()",
+    "report_goal_panel.init()",
+    "report_list_panel.init()",
+    "report_management_panel.init()",
+    "report_report_panel.init()",
+    "report_research_panel.init()",
+    "message_panel.init()",
+    "photo_album.init()",
+    "visitor_panel.init()",
+    "item_detail_panel.init()",
+    "touring_facility_panel.init()",
+    "animal_show_panel.init()",
+    "research_panel.init()",
+    "goods_panel.init()",
+    "action_cost_display.init()",
+    "end_of_month_report.init()",
+    "free_game_panel.init()",
+    "win_lose_screen.init()",
+    "staff_panel.init()",
+    "visitor_panel2.init()",
+    "add_item_visitor_panel.init()",
+    "adopt_animal_panel.init()",
+    "transfer_animal_panel.init()",
+    "career_panel.init()",
+    "edu_center_panel.init()",
+    "animal_enrichment_panel.init()",
+    "scenario_panel.init()",
+    "scenario_path_panel.init()",
+    "character_creation_panel.init()",
+    "character_select_panel.init()",
+    "rename_panel.init()",
+    "tutorial_panel.init()",
+    "note_preference_panel.init()",
+    "note_consultant_panel.init()",
+    "note_goal_panel.init()",
+    "tips_panel.init()",
+    "video_capture_panel.init()",
+    "photo_capture_panel.init()",
+    "zoo_open_panel.init()",
+    "ending_screen.init()",
+    "staff_info_panel.init()",
+    "demo_screen.init()",
+};
+
+class GameShell : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // A copy of the built game folder: start-up writes into it (the rare animals' models).
+        std::filesystem::copy(game_data_dir(), dir.path(), std::filesystem::copy_options::recursive);
+        // The catalogues load their textures onto the null device.
+        d3d::reset_null_device_knobs();
+        old_backend = d3d::current_backend();
+        d3d::set_backend(d3d::Backend::null);
+        device_object.init();
+        texture_manager.init();
+        resource_set_list.init();
+        progress_screen.on_step = [](void* context, const char* label) {
+            static_cast<GameShell*>(context)->steps.emplace_back(label);
+        };
+        progress_screen.on_step_context = this;
+    }
+    void TearDown() override {
+        game.clear_world();
+        game.deinit();
+        game.end();
+        resource_set_list.deinit();
+        texture_manager.deinit();
+        device_object.deinit();
+        d3d::set_backend(old_backend);
+        d3d::reset_null_device_knobs();
+    }
+
+    std::vector<std::string> labelled() const {
+        std::vector<std::string> out;
+        for (const std::string& s : steps)
+            if (!s.empty()) out.push_back(s);
+        return out;
+    }
+    size_t blank() const { return steps.size() - labelled().size(); }
+
+    TempGameDir dir;
+    std::vector<std::string> steps;
+    d3d::Backend old_backend = d3d::Backend::null;
+};
+
+TEST_F(GameShell, InitShowsEveryLabelInOrderOnce) {
+    game.init();
+    EXPECT_EQ(labelled(), std::vector<std::string>(std::begin(init_labels), std::end(init_labels)));
+    // One blank step after each sprite set but the last, and the closing one.
+    EXPECT_EQ(blank(), 92u);
+    EXPECT_EQ(game.initialised, 1);
+    EXPECT_EQ(game.sprites_loaded, 1);
+    EXPECT_EQ(game.constants_read, 1);
+    steps.clear();
+    game.init();
+    EXPECT_TRUE(steps.empty());
+}
+
+TEST_F(GameShell, WorldIsCreatedAndClearedOnceEach) {
+    game.clear_world(); // nothing to clear yet
+    EXPECT_TRUE(steps.empty());
+    game.init();
+    steps.clear();
+    game.create_world();
+    EXPECT_EQ(steps, std::vector<std::string>(15, ""));
+    EXPECT_EQ(game.world_created, 1);
+    game.create_world();
+    EXPECT_EQ(steps.size(), 15u);
+    steps.clear();
+    game.clear_world();
+    EXPECT_EQ(steps, std::vector<std::string>(17, ""));
+    EXPECT_EQ(game.world_created, 0);
+    game.clear_world();
+    EXPECT_EQ(steps.size(), 17u);
+}
+
+TEST_F(GameShell, ShutDownKeepsOnlyTheConstantsRead) {
+    game.begin();
+    game.init();
+    game.create_world();
+    game.clear_world();
+    steps.clear();
+    game.deinit();
+    // The panels (with one extra step after the fade box), the objects, the closing step.
+    EXPECT_EQ(steps, std::vector<std::string>(112, ""));
+    game.deinit();
+    EXPECT_EQ(steps.size(), 112u);
+    game.end();
+    EXPECT_EQ(game.begun, 0);
+    EXPECT_EQ(game.initialised, 0);
+    EXPECT_EQ(game.sprites_loaded, 0);
+    EXPECT_EQ(game.world_created, 0);
+    EXPECT_EQ(game.constants_read, 1);
+
+    // A second start-up loads everything anew but leaves the constants as they are.
+    clock_constants.minutes_per_ms = 123.0f;
+    steps.clear();
+    game.init();
+    EXPECT_EQ(labelled().size(), std::size(init_labels));
+    EXPECT_EQ(clock_constants.minutes_per_ms, 123.0f);
+}
+
+TEST(GameBegin, BeginWhileBegunEmptiesTheResearchedSpecies) {
+    game.begin();
+    const uint16_t species[] = {4, 9};
+    game.researched_species.add(&species[0]);
+    game.researched_species.add(&species[1]);
+    game.begin();
+    EXPECT_EQ(game.begun, 1);
+    EXPECT_EQ(game.researched_species.count, 0);
+    game.end();
+    EXPECT_EQ(game.begun, 0);
+}
+
+} // namespace
+} // namespace test
