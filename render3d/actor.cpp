@@ -706,19 +706,9 @@ void Actor::draw_ordered(RenderOrder& order, View3D& view, uint32_t pass) {
 
 // ---- The actor list ----
 
-uint32_t ActorList::add(Actor* actor) {
-    if (slots.element_size == 0) slots.init(sizeof(Actor*), 64, 0);
-    slots.add(&actor);
-    return slots.current;
-}
+uint32_t ActorList::add(Actor* actor) { return actors.add(actor); }
 
-Actor* ActorList::get(uint32_t id) const {
-    void* p = slots.get(id);
-    if (!p) return nullptr;
-    Actor* a = nullptr;
-    std::memcpy(&a, p, sizeof a);
-    return a;
-}
+Actor* ActorList::get(uint32_t id) const { return actors.get(id); }
 
 Actor* ActorList::create_actor(const ActorCreateInfo& info) {
     Scene* scene = info.scene ? info.scene : info.sector ? info.sector->scene : nullptr;
@@ -783,15 +773,14 @@ void ActorList::destroy_actor(Actor* a) {
     }
     if (a->sector) a->sector->remove_actor(a);
     else if (a->scene) a->scene->remove_actor(a);
-    if (get(a->id) == a) slots.remove(a->id);
+    if (get(a->id) == a) actors.free_slot(a->id);
     delete a;
 }
 
 void ActorList::destroy_at(uint32_t id) { destroy_actor(get(id)); }
 
 void ActorList::destroy_all() {
-    for (int32_t i = slots.count; i >= 1; --i)
+    for (int32_t i = actors.slot_count(); i >= 1; --i)
         if (Actor* a = get(uint32_t(i))) destroy_actor(a);
-    slots.free();
-    slots = SlotArray(); // free keeps the header's counts
+    actors.release_storage();
 }

@@ -8,8 +8,8 @@
 //
 /// An actor owns its frame and its mesh copy; the model handle, the owner and the owner record are
 /// borrowed (a particle-effect actor lends its mesh to the emitter while it lives).
-#include "engine/dyn_array.h"
 #include "engine/math3d.h"
+#include "engine/slot_list.h"
 #include "render3d/anim_template.h"
 #include "render3d/colour.h"
 #include "render3d/geometry.h"
@@ -278,12 +278,13 @@ public:
     // Every live actor, from the highest slot down; the list is emptied.
     void destroy_all();
     Actor* get(uint32_t id) const;
-    int32_t slot_count() const { return slots.count; }
-    int32_t live_count() const { return slots.count - int32_t(slots.free_count); }
+    int32_t slot_count() const { return actors.slot_count(); }
+    int32_t live_count() const { return actors.used_count(); }
 
 private:
     uint32_t add(Actor* actor);
-    SlotArray slots; // Actor pointers
+    // Deleted by destroy_actor, which unhooks them first.
+    SlotList<Actor, SlotOwnership::owner_deletes> actors{64};
 };
 
 extern ActorList actor_list;

@@ -4,7 +4,7 @@
 // moves every bubble over its unit each tick and has the unit drop it once its time is up.
 //
 /// The list owns its bubbles; a bubble knows its unit by id and its picture by advice entry and icon.
-#include "world/slot_list.h"
+#include "engine/slot_list.h"
 #include "world/world_object.h"
 
 #include <cstdint>

@@ -6,10 +6,10 @@
 //
 /// firm_array owns its firms; a firm owns its tables and id lists, not the records they name.
 #include "data/opinion_res.h"
+#include "engine/slot_list.h"
 #include "game/economy/group.h"
 #include "game/economy/ledger.h"
 #include "world/park/zoo_item_services.h"
-#include "world/slot_list.h"
 
 #include <cstdint>
 #include <vector>

@@ -5,9 +5,9 @@
 // means of its firms' ratings. A group made with 1,000,001 has unlimited cash: it stays at 1,000,000.
 //
 /// group_array owns its groups; a group owns its tables and its firm list, not the firms.
+#include "engine/slot_list.h"
 #include "game/economy/ledger.h"
 #include "world/park/zoo_item_services.h"
-#include "world/slot_list.h"
 
 #include <cstdint>
 #include <vector>

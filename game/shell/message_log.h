@@ -2,7 +2,7 @@
 // The game's messages: each posted message is a record of the global `message_log`, addressed by a
 // 1-based id that stays stable while the record lives (freed ids are handed out again, most recently freed
 // first). The firm a message belongs to keeps its id in the firm's message list. The log owns its records.
-#include "world/slot_list.h"
+#include "engine/slot_list.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // The one list of all items of all parks. An item's id is its 1-based slot; freed slots are handed out
 // again, most recently freed first. The list owns its items.
-#include "world/slot_list.h"
+#include "engine/slot_list.h"
 
 #include <cstdint>
 

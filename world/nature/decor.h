@@ -2,7 +2,7 @@
 // Decor: placed 3D objects that are no items (shore waves, effects, outside walls, road and building
 // pieces, sky). Each is typed by a decor_res record or given a model directly, and lives in the global
 // decor list, whose ids stay with their objects until they go.
-#include "world/slot_list.h"
+#include "engine/slot_list.h"
 #include "world/world_object.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // a spring and random gusts; they are made and removed as the camera moves, and terrain edits drop the
 // blocks they touch until the next rescan.
 #include "engine/math3d.h"
-#include "world/slot_list.h"
+#include "engine/slot_list.h"
 
 #include <cstdint>
 

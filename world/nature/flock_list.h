@@ -3,7 +3,7 @@
 // is its 1-based slot in the list and stays while it lives. A flock is made from a script of
 // RESOURCE\FLOCK.RES over an area of a zoo; it holds groups of members that steer as a swarm inside its box
 // and draws them as animated actors while it is shown.
-#include "world/slot_list.h"
+#include "engine/slot_list.h"
 
 #include <cstdint>
 #include <vector>

@@ -8,6 +8,7 @@
 #include "world/animal_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
+#include "world/object_list.h"
 #include "world/park/zoo.h"
 
 #include <algorithm>
@@ -321,28 +322,16 @@ int Cage::read(File& file) {
 
 // CageList
 
-CageList::CageList() { slots.init(sizeof(Cage*), 10, 0); }
+CageList::CageList() = default;
 
-CageList::~CageList() {
-    clear();
-    slots.free();
-}
+CageList::~CageList() { clear(); }
 
-Cage* CageList::get(int64_t id) const {
-    const void* slot = slots.get(id);
-    if (!slot) return nullptr;
-    Cage* cage;
-    std::memcpy(&cage, slot, sizeof cage);
-    return cage;
-}
+Cage* CageList::get(int64_t id) const { return cages.get(id); }
 
 Cage* CageList::create(uint16_t zoo_id) {
-    uint32_t next =
-        slots.free_count > 0 ? slots.free_list[slots.free_count - 1].slot : static_cast<uint32_t>(slots.count) + 1;
-    if (next > 0x7FFF) return nullptr; // cells hold 15 bits of cage id
+    if (cages.next_id() > 0x7FFF) return nullptr; // cells hold 15 bits of cage id
     Cage* cage = new Cage;
-    slots.add(&cage);
-    cage->id = static_cast<uint16_t>(slots.current);
+    cage->id = static_cast<uint16_t>(cages.add(cage));
     cage->init(zoo_id);
     return cage;
 }
@@ -351,26 +340,14 @@ void CageList::remove(int64_t id) {
     Cage* cage = get(id);
     if (!cage) return;
     delete cage;
-    slots.remove(id);
+    cages.free_slot(id);
 }
 
 void CageList::clear() {
-    for (int32_t k = slots.count; k >= 1; --k) delete get(k);
-    slots.clear();
+    cages.clear_with([](Cage* cage) { delete cage; });
 }
 
-int CageList::write(File& file) const {
-    uint8_t count[2];
-    ByteWriter(count, 2).u16(static_cast<uint16_t>(slots.count));
-    if (!file.write(count, 2)) return 0;
-    for (int32_t k = 1; k <= slots.count; ++k) {
-        const Cage* cage = get(k);
-        uint8_t empty = cage ? 0 : 1;
-        if (!file.write(&empty, 1)) return 0;
-        if (cage && !cage->write(file)) return 0;
-    }
-    return slots.write_free_list(file);
-}
+int CageList::write(File& file) const { return write_object_list(file, cages); }
 
 int CageList::read(File& file) {
     clear();
@@ -389,7 +366,7 @@ int CageList::read_slots(File& file) {
         uint8_t empty;
         if (!file.read(&empty, 1)) return 0;
         if (empty) {
-            slots.add_zeroed(1);
+            cages.add_empty();
             continue;
         }
         if (slot > 0x7FFF) return 0; // no cell could name it
@@ -398,7 +375,7 @@ int CageList::read_slots(File& file) {
             delete cage;
             return 0;
         }
-        slots.add(&cage);
+        cages.add(cage);
     }
-    return slots.read_free_list(file);
+    return cages.read_free_list(file);
 }

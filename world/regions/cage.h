@@ -5,6 +5,7 @@
 // the animals inside, the roads it is seen from and the facilities around it. Each zoo owns a CageList
 // of its cages; a cage's id is its slot, reused after the cage is removed.
 #include "engine/dyn_array.h"
+#include "engine/slot_list.h"
 
 #include <cstdint>
 #include <memory>
@@ -114,7 +115,7 @@ public:
     void remove(int64_t id);
     // Every cage, the highest id first.
     void clear();
-    int32_t slot_count() const { return slots.count; }
+    int32_t slot_count() const { return cages.slot_count(); }
 
     int write(File& file) const;
     // Replaces the list with the file's cages; 0 (list empty) when a record fails or a cage's id is not
@@ -124,5 +125,5 @@ public:
 private:
     int read_slots(File& file);
 
-    SlotArray slots;
+    SlotList<Cage> cages{10};
 };

@@ -12,6 +12,7 @@
 #include "world/items/item_array.h"
 #include "world/items/item_factory.h"
 #include "world/items/tank_item.h"
+#include "world/object_list.h"
 #include "world/park/zoo.h"
 #include "world/park_drawing_side.h"
 #include "world/regions/water_surface.h"
@@ -136,53 +137,38 @@ Tank* Tank::create(uint16_t zoo) {
 
 Zoo* Tank::zoo() const { return zoo_list.zoo(zoo_id); }
 
-TankList::TankList() { slots.init(sizeof(Tank*), 10, 0); }
+TankList::TankList() = default;
 
-TankList::~TankList() {
-    clear();
-    slots.free();
-}
+TankList::~TankList() { clear(); }
 
 Tank* TankList::create(uint16_t zoo) {
-    uint32_t next =
-        slots.free_count > 0 ? slots.free_list[slots.free_count - 1].slot : static_cast<uint32_t>(slots.count) + 1;
-    if (next > Tank::max_id) return nullptr;
+    if (tanks.next_id() > Tank::max_id) return nullptr;
     Tank* t = new Tank;
-    slots.add(&t);
-    t->id = static_cast<uint16_t>(slots.current);
+    t->id = static_cast<uint16_t>(tanks.add(t));
     t->init(zoo);
     return t;
 }
 
-Tank* TankList::get(uint32_t id) const {
-    const void* slot = slots.get(id);
-    if (!slot) return nullptr;
-    Tank* t;
-    std::memcpy(&t, slot, sizeof t);
-    return t;
-}
+Tank* TankList::get(uint32_t id) const { return tanks.get(id); }
 
 void TankList::remove(uint32_t id) {
     Tank* t = get(id);
     if (!t) return;
     t->deinit();
     delete t;
-    slots.remove(id);
+    tanks.free_slot(id);
 }
 
 void TankList::clear() {
-    for (int32_t k = slots.count; k >= 1; --k) {
-        Tank* t = get(static_cast<uint32_t>(k));
-        if (!t) continue;
+    tanks.clear_with([](Tank* t) {
         t->deinit();
         delete t;
-    }
-    slots.clear();
+    });
 }
 
 uint16_t TankList::find_by_wall_item(const Item* item) const {
     if (!item) return 0;
-    for (int32_t k = slots.count; k >= 1; --k) {
+    for (int32_t k = tanks.slot_count(); k >= 1; --k) {
         const Tank* t = get(static_cast<uint32_t>(k));
         if (t && t->find_item(item)) return t->id;
     }
@@ -780,18 +766,7 @@ int Tank::read(File& file) {
     return 1;
 }
 
-int TankList::write(File& file) const {
-    uint8_t count[2];
-    ByteWriter(count, sizeof count).u16(static_cast<uint16_t>(slots.count));
-    if (!file.write(count, sizeof count)) return 0;
-    for (int32_t k = 1; k <= slots.count; ++k) {
-        const Tank* t = get(static_cast<uint32_t>(k));
-        uint8_t empty = t ? 0 : 1;
-        if (!file.write(&empty, 1)) return 0;
-        if (t && !t->write(file)) return 0;
-    }
-    return slots.write_free_list(file);
-}
+int TankList::write(File& file) const { return write_object_list(file, tanks); }
 
 int TankList::read(File& file, uint16_t zoo) {
     clear();
@@ -809,19 +784,12 @@ int TankList::read(File& file, uint16_t zoo) {
             if (ok) t->zoo_id = zoo;
             if (!ok) delete t;
         }
-        if (ok) slots.add(&t);
+        if (ok) tanks.add(t);
     }
     // Every free slot must be an empty one, named once: a later add fills it.
-    if (ok) ok = slots.read_free_list(file) != 0;
-    std::vector<bool> named(static_cast<size_t>(slots.count) + 1, false);
-    for (uint32_t i = 0; ok && i < slots.free_count; ++i) {
-        const uint32_t slot = slots.free_list[i].slot;
-        ok = get(slot) == nullptr && !named[slot];
-        if (ok) named[slot] = true;
-    }
+    if (ok) ok = tanks.read_free_list(file) != 0 && tanks.free_slots_valid();
     if (!ok) {
-        for (int32_t k = slots.count; k >= 1; --k) delete get(static_cast<uint32_t>(k));
-        slots.clear();
+        tanks.clear_with([](Tank* t) { delete t; });
         return 0;
     }
     return 1;

@@ -6,6 +6,7 @@
 // rebuilds a walled tank's walls, stairs and glass water surfaces. Each zoo owns a list of its tanks; a
 // tank's id is its slot in that list.
 #include "engine/dyn_array.h"
+#include "engine/slot_list.h"
 
 #include <cstdint>
 
@@ -183,8 +184,8 @@ public:
     void remove(uint32_t id);
     // Removes every tank, the highest id first.
     void clear();
-    int32_t slot_count() const { return slots.count; }
-    int32_t used_count() const { return slots.count - static_cast<int32_t>(slots.free_count); }
+    int32_t slot_count() const { return tanks.slot_count(); }
+    int32_t used_count() const { return tanks.used_count(); }
     // The tank whose wall items hold the item (searched from the highest id), else 0.
     uint16_t find_by_wall_item(const Item* item) const;
 
@@ -194,7 +195,7 @@ public:
     int read(File& file, uint16_t zoo);
 
 private:
-    SlotArray slots;
+    SlotList<Tank> tanks{10};
 };
 
 // The kind of a zoo's tank for the map's water writes; false when the zoo has no tank of that id.

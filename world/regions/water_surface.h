@@ -2,8 +2,8 @@
 // The water-surface records: one flat sheet of standing water over a cell rectangle at one height. All
 // parks' records live in one slot list whose slot is the record's id; each zoo keeps the ids of its own.
 // The drawing side (mesh, sector, animated texture) belongs to the park view.
+#include "engine/slot_list.h"
 #include "world/cell_rect.h"
-#include "world/slot_list.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The channel of a boat lake is a chain of 8 × 8-cell route tiles. A lake keeps its tiles in a slot list
 // (owned); a tile's id is its slot, and a removed tile leaves its slot empty until another tile takes it.
-#include "world/slot_list.h"
+#include "engine/slot_list.h"
 
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 // A zoo's road network: its road tiles grouped into straight strips (nodes one tile wide or one tile tall)
 // with links between strips that touch end to end or side to side over the same rows or columns. The
 // network changes tile by tile as roads are laid and removed; the road finder searches it.
+#include "engine/slot_list.h"
 #include "world/cell_rect.h"
-#include "world/slot_list.h"
 
 #include <cstdint>
 

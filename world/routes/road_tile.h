@@ -2,7 +2,7 @@
 // Road tiles: 4 × 4-cell pieces of visitor road, kept per zoo in a slot list whose slot index is the id the
 // cells carry. The list owns its tiles. A tile knows whether its cells lie inside the park, outside it or
 // both, and whether litter lies on it.
-#include "world/slot_list.h"
+#include "engine/slot_list.h"
 
 #include <cstdint>
 
