@@ -1,0 +1,108 @@
+# The test sources compile in unity groups: the files of one group are one translation unit, which parses the
+# headers they share (GoogleTest's above all) and generates their templates once rather than once per file.
+# The groups are written out so that they never shift: a file in no group compiles alone, so a new test file
+# needs no change here. The files of one group share their file-local names: no two may define the same one.
+function(tw_test_group folder group)
+  foreach(file ${ARGN})
+    set(path ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/${file})
+    if(EXISTS ${path})
+      set_source_files_properties(${path} PROPERTIES UNITY_GROUP ${folder}_${group})
+    else()
+      message(WARNING "Test group ${folder} ${group} names ${folder}/${file}, which is not there")
+    endif()
+  endforeach()
+endfunction()
+
+# Compiles the target's grouped sources a group at a time. GCC warns about a test class deriving from a fixture
+# in an anonymous namespace only when the fixture comes from an included file, as it does in a group.
+function(tw_test_groups target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endfunction()
+
+tw_test_group(data 1 advice_res_test.cpp animation_content_test.cpp animation_res_test.cpp catalogue_content_test.cpp
+  catalogue_table_test.cpp content_test.cpp decor_res_test.cpp)
+tw_test_group(data 2 bounding_sphere_res_test.cpp disease_res_test.cpp environment_sys_res_test.cpp
+  game_play_res_test.cpp goods_res_test.cpp human_res_test.cpp item_res_test.cpp item_script_test.cpp
+  location_flags_test.cpp)
+tw_test_group(data 3 message_res_test.cpp messages_content_test.cpp model_catalogue_link_test.cpp model_res_test.cpp
+  model_species_res_test.cpp music_res_test.cpp name_table_res_test.cpp)
+tw_test_group(data 4 opinion_res_test.cpp order_res_test.cpp particle_emitter_res_test.cpp rare_models_test.cpp
+  respond_res_test.cpp road_content_test.cpp road_res_test.cpp scenario_res_test.cpp)
+tw_test_group(data 5 scenery_content_test.cpp species_res_test.cpp terrain_res_test.cpp texture_effect_loader_test.cpp
+  thought_bubble_res_test.cpp tips_res_test.cpp walk_graph_test.cpp)
+
+tw_test_group(engine 1 audio_system_test.cpp byte_buffer_test.cpp calendar_test.cpp direction_test.cpp
+  dyn_array_test.cpp error_reporter_test.cpp file_list_test.cpp file_test.cpp fixed_string_test.cpp)
+tw_test_group(engine 2 format_text_test.cpp frame_timer_test.cpp game_text_test.cpp global_state_test.cpp
+  input_test.cpp lzw_test.cpp match_key_test.cpp math3d_test.cpp media_stream_test.cpp)
+tw_test_group(engine 3 mem_block_test.cpp misc_test.cpp music_player_test.cpp resource_pack_test.cpp
+  resource_set_list_test.cpp resource_table_test.cpp safe_path_test.cpp sound_content_test.cpp sound_man_test.cpp)
+tw_test_group(engine 4 sound_res_test.cpp string_pool_test.cpp text_encoding_test.cpp text_reader_test.cpp
+  text_res_test.cpp text_scanner_test.cpp video_writer_test.cpp window_test.cpp)
+
+tw_test_group(game 1 app/config_record_test.cpp app/crash_report_test.cpp app/game_app_test.cpp
+  app/game_speed_test.cpp app/main_loop_test.cpp app/music_selection_test.cpp economy/credit_test.cpp
+  economy/economy_constants_test.cpp economy/firm_array_test.cpp economy/firm_hourly_test.cpp
+  zoomap/zoo_map_refusal_test.cpp)
+tw_test_group(game 2 economy/firm_opinions_test.cpp economy/ledger_booking_test.cpp economy/month_close_test.cpp
+  economy/park_bookings_test.cpp economy/record_image_test.cpp zoomap/harbour_content_test.cpp
+  zoomap/zoo_file_array_test.cpp zoomap/zoo_map_round_trip_test.cpp zoomap/zoo_map_sections_test.cpp)
+
+tw_test_group(gx2d 1 font2d_test.cpp font_layout_test.cpp game_fonts_test.cpp help_text_test.cpp sprite_set_test.cpp)
+
+tw_test_group(platform 1 byte_stream_test.cpp dialog_test.cpp dinput_test.cpp fs_test.cpp
+  video_writer_profile_test.cpp window_test.cpp)
+tw_test_group(platform 2 d3d_device_test.cpp ffp_key_test.cpp format_fill_test.cpp fragment_linker_test.cpp
+  image_loader_test.cpp image_writer_test.cpp)
+
+tw_test_group(render3d 1 actor_instance_test.cpp actor_pose_test.cpp actor_test.cpp anim_template_test.cpp
+  billboard_test.cpp colour_test.cpp content_textures_test.cpp model_gl_test.cpp)
+tw_test_group(render3d 2 bone_table_test.cpp camera_move_test.cpp device_object_test.cpp display_mode_test.cpp
+  effects_gl_test.cpp fog_block_test.cpp jpeg_writer_test.cpp lens_flare_test.cpp light_test.cpp
+  render_order_test.cpp)
+tw_test_group(render3d 3 frame_golden_test.cpp load_request_test.cpp material_test.cpp mesh_file_test.cpp
+  model_compiler_test.cpp model_content_test.cpp morph_test.cpp)
+tw_test_group(render3d 4 lighting_scene_test.cpp model_handle_test.cpp model_look_test.cpp mouse_cursor_test.cpp
+  oriented_box_test.cpp overlay_2d_test.cpp particle_compile_test.cpp)
+tw_test_group(render3d 5 mirror_scene_test.cpp particle_emitter_test.cpp particle_event_test.cpp
+  particle_model_test.cpp particle_render_test.cpp particle_tokenizer_test.cpp pixel_2d_test.cpp plane_draw_test.cpp)
+tw_test_group(render3d 6 pixel_shaders_test.cpp plane_mirror_test.cpp plane_test.cpp render_states_scene_test.cpp
+  render_states_test.cpp scene_render_test.cpp scene_test.cpp view3d_test.cpp)
+tw_test_group(render3d 7 plane_shadow_test.cpp shader_test.cpp skin_data_test.cpp sky_box_test.cpp surface_test.cpp
+  texture_manager_test.cpp transform_frame_test.cpp window3d_test.cpp)
+
+tw_test_group(units 1 math_expression_test.cpp unit_array_test.cpp unit_base_test.cpp unit_order_names_test.cpp
+  unit_pipeline_test.cpp unit_task_test.cpp)
+
+tw_test_group(view 1 terrain_block_test.cpp view_content_test.cpp zoo_drawing_test.cpp zoo_view_frame_test.cpp
+  zoo_view_test.cpp)
+
+tw_test_group(world 1 items/animal_theater_test.cpp items/fence_items_test.cpp items/item_actor_test.cpp
+  items/item_array_test.cpp items/item_location_flags_test.cpp items/item_orders_content_test.cpp)
+tw_test_group(world 2 items/item_orders_test.cpp items/item_records_test.cpp items/item_seat_test.cpp
+  items/show_content_test.cpp items/small_items_content_test.cpp items/tank_item_test.cpp items/walkable_item_test.cpp
+  nature/cloud_layer_test.cpp)
+tw_test_group(world 3 items/prop_test.cpp items/small_items_test.cpp nature/decor_test.cpp
+  nature/dynamic_grass_test.cpp nature/dynamic_grass_view_test.cpp nature/environment_content_test.cpp
+  nature/environment_system_test.cpp nature/flock_content_test.cpp nature/flock_list_test.cpp
+  nature/flock_member_test.cpp)
+tw_test_group(world 4 nature/flock_scene_test.cpp nature/flock_test.cpp nature/zoo_environment_test.cpp
+  owner_answers_test.cpp park/cell_set_test.cpp park/fade_out_list_test.cpp park/hot_area_analyzer_test.cpp
+  park/zoo_region_wiring_test.cpp)
+tw_test_group(world 5 park/rect_list_test.cpp park/zoo_item_runs_test.cpp park/zoo_item_traces_test.cpp
+  park/zoo_items_test.cpp park/zoo_lists_test.cpp)
+tw_test_group(world 6 park/zoo_placement_test.cpp park/zoo_regions_test.cpp park/zoo_settings_test.cpp
+  park/zoo_tick_test.cpp park_view_side_test.cpp regions/cage_test.cpp regions/tank_test.cpp
+  rides/boat_content_test.cpp rides/train_system_test.cpp)
+tw_test_group(world 7 park/zoo_test.cpp rides/boat_fleet_test.cpp rides/boat_lake_content_test.cpp
+  rides/boat_lake_test.cpp rides/traffic_content_test.cpp rides/train_content_test.cpp rides/train_station_test.cpp)
+tw_test_group(world 8 park/zoo_recal_test.cpp rides/car_system_test.cpp routes/path_curve_test.cpp
+  routes/path_finder_test.cpp routes/road_finder_test.cpp routes/road_network_test.cpp thought_bubble_gl_test.cpp
+  thought_bubble_test.cpp world_object_test.cpp)
+
+tw_test_group(support 1 cursor_fixtures.cpp data_fixtures.cpp fake_units.cpp flock_fixtures.cpp image_compare.cpp
+  image_fixtures.cpp test_env.cpp unit_fixtures.cpp)
+tw_test_group(support 2 global_state.cpp global_state_data.cpp global_state_engine.cpp global_state_game.cpp
+  global_state_gx2d.cpp global_state_platform.cpp global_state_render3d.cpp global_state_units.cpp
+  global_state_view.cpp global_state_world.cpp)
