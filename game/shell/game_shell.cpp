@@ -68,7 +68,12 @@ void Game::start_demo_park() {
     if (ZooFileRecord* record = zoo_file_array.find("HARBOUR"))
         zoo = add_map_zoo(record, record->group_id, record->width, record->depth, true);
     if (!zoo) zoo = add_map_zoo(nullptr, 1, blank_zoo_side, blank_zoo_side, false);
-    if (zoo) park_view_shell().set_current_zoo(zoo->zoo_id);
+    if (zoo) {
+        park_view_shell().set_current_zoo(zoo->zoo_id);
+        // The park's ground is built before the first frame, a piece a call (bounded, should a view never
+        // say it is done).
+        for (int piece = 0; piece < 100000 && park_view_shell().draw_terrain(*zoo, 0); ++piece) {}
+    }
     game_app.set_speed(1, 0);
     game_app.set_mode(1);
 }
