@@ -3,8 +3,6 @@
 #include "data/species_res.h"
 #include "units/unit.h"
 
-#include <cstring>
-
 UnitMakers unit_makers;
 UnitArray unit_array;
 
@@ -25,7 +23,6 @@ Unit* create_unit(int human_type, int subspecies) {
 }
 
 UnitArray::UnitArray() {
-    slots.init(sizeof(Unit*), grow_step, grow_step);
     route_a.init(10, -1.0f);
     route_b.init(10, -1.0f);
 }
@@ -34,21 +31,13 @@ UnitArray::~UnitArray() {
     clear();
     route_a.free();
     route_b.free();
-    slots.free();
 }
 
-Unit* UnitArray::get(int32_t id) const {
-    const void* slot = slots.get(id);
-    if (!slot) return nullptr;
-    Unit* u;
-    std::memcpy(&u, slot, sizeof u);
-    return u;
-}
+Unit* UnitArray::get(int32_t id) const { return slots.get(id); }
 
 int16_t UnitArray::add(Unit* unit) {
     if (!unit || live_count() >= max_live_units) return 0;
-    slots.add(&unit);
-    unit->id = static_cast<int16_t>(slots.current);
+    unit->id = static_cast<int16_t>(slots.add(unit));
     return unit->id;
 }
 
@@ -81,31 +70,25 @@ Unit* UnitArray::add_staff(uint16_t zoo, int x, int z, int human_type, int gende
     return u;
 }
 
-void UnitArray::remove(int32_t id) {
-    Unit* u = get(id);
-    if (!u) return;
-    // The slot is emptied first, so nothing the unit's destruction looks up finds it.
-    slots.remove(id);
-    delete u;
-}
+// The slot is emptied first, so nothing the unit's destruction looks up finds it.
+void UnitArray::remove(int32_t id) { slots.remove(id); }
 
 void UnitArray::clear() {
     serial = 0;
-    for (int32_t id = slots.count; id >= 1; --id) remove(id);
     slots.clear();
 }
 
 void UnitArray::half_hourly() {
-    for (int32_t id = slots.count; id >= 1; --id)
+    for (int32_t id = count(); id >= 1; --id)
         if (Unit* u = get(id)) u->half_hourly();
 }
 
 void UnitArray::hourly() {
-    for (int32_t id = slots.count; id >= 1; --id)
+    for (int32_t id = count(); id >= 1; --id)
         if (Unit* u = get(id)) u->hourly();
 }
 
 void UnitArray::monthly() {
-    for (int32_t id = slots.count; id >= 1; --id)
+    for (int32_t id = count(); id >= 1; --id)
         if (Unit* u = get(id)) u->monthly();
 }

@@ -6,7 +6,7 @@
 // people folders fill at start-up.
 //
 /// The array owns its units: removing a slot destroys the unit. The makers' table holds plain functions.
-#include "engine/dyn_array.h"
+#include "engine/slot_list.h"
 #include "units/unit_records.h"
 
 #include <cstdint>
@@ -46,8 +46,8 @@ public:
 
     // The unit of an id; null outside 1..count and for a free slot.
     Unit* get(int32_t id) const;
-    int32_t count() const { return slots.count; }
-    int32_t live_count() const { return slots.count - static_cast<int32_t>(slots.free_count); }
+    int32_t count() const { return slots.slot_count(); }
+    int32_t live_count() const { return slots.used_count(); }
 
     // Stores the unit in a reused or new slot and gives it the slot's id; 0 (nothing stored, the unit left
     // without an id) at the limit of live units.
@@ -76,7 +76,7 @@ public:
 private:
     Unit* finish_add(Unit* unit);
 
-    SlotArray slots; // Unit* by id
+    SlotList<Unit> slots{grow_step}; // by id
 };
 
 extern UnitArray unit_array;

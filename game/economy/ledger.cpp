@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr float minutes_per_day = 1440.0f;
-
 // A table pointer read as a presence flag: present gives a zeroed table of n entries, absent none.
 template <class T>
 void read_table(ByteReader& in, std::vector<T>& table, size_t n) {
@@ -31,7 +29,7 @@ void write_presence(ByteWriter& out, bool present) { out.u32(present ? 1 : 0); }
 float Ledger::blend_day(float now, float before) {
     if (game_clock.day <= game_clock.start_day) return now;
     const float t = game_clock.minutes;
-    return (now * t + before * (minutes_per_day - t)) / minutes_per_day;
+    return (now * t + before * (GameClock::minutes_per_day - t)) / GameClock::minutes_per_day;
 }
 
 float Ledger::income_part(const float* amounts) {

@@ -11,6 +11,7 @@
 #include "game/economy/group.h"
 #include "platform/clock.h"
 #include "units/unit_array.h"
+#include "world/nature/environment_system.h"
 #include "world/world_object.h"
 
 #include <algorithm>
@@ -135,10 +136,7 @@ void GameClock::next_month(bool silent) {
     if (!silent) run.month_end();
 }
 
-float GameClock::minutes_since(float t) const {
-    const float since = minutes - t;
-    return since < 0 ? since + minutes_per_day : since;
-}
+float GameClock::minutes_since(float t) const { return ::minutes_since(minutes, t); }
 
 void GameClock::update_season() {
     const int32_t m = static_cast<int32_t>(month);
