@@ -162,8 +162,10 @@ void FogBlock::apply(uint32_t mode, int32_t stage, float camera_height) {
         uint32_t argb = 0;
         colour.to_argb(argb);
         d->SetRenderState(D3DRS_FOGCOLOR, argb);
+        // A vertex shader writes the fog amount itself; a fixed-function draw needs the linear vertex fog,
+        // or the device would take the amount from the vertex's specular alpha, which our meshes lack.
         if (device_object.caps.RasterCaps & D3DPRASTERCAPS_DITHER) {
-            d->SetRenderState(D3DRS_FOGVERTEXMODE, device_object.use_vertex_shaders ? D3DFOG_NONE : D3DFOG_LINEAR);
+            d->SetRenderState(D3DRS_FOGVERTEXMODE, device_object.vertex_shader_active ? D3DFOG_NONE : D3DFOG_LINEAR);
             d->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_NONE);
         }
         d->SetRenderState(D3DRS_FOGSTART, float_bits(start));

@@ -89,7 +89,7 @@ bool Light::update() {
     if (!changed) return false;
     d3d_light = {};
     Matrix44 m;
-    matrix_yaw_pitch_roll(m, yaw, pitch, 0.0f);
+    camera_matrix(m, yaw, pitch, 0.0f, 0.0f);
     matrix_multiply_translation(m, {position[0], position[1], position[2]});
     if (frame) {
         frame->local = m;

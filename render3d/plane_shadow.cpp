@@ -89,7 +89,7 @@ void plane::build_shadow_volume(const View3D& view, const Light& light, const vo
         direction = {m.m[2][0], m.m[2][1], m.m[2][2]};
     } else {
         Matrix44 m;
-        matrix_yaw_pitch_roll(m, light.yaw, light.pitch, 0.0f);
+        camera_matrix(m, light.yaw, light.pitch, 0.0f, 0.0f);
         direction = {m.m[2][0], m.m[2][1], m.m[2][2]};
     }
     if (light.kind == Light::spot || light.kind == Light::point) {

@@ -131,7 +131,7 @@ bool camera_in_volume(plane& mesh, const Matrix44& world, const Light& light, co
     if (light.frame) {
         placed = light.frame->world_matrix();
     } else {
-        matrix_yaw_pitch_roll(placed, light.yaw, light.pitch, 0.0f);
+        camera_matrix(placed, light.yaw, light.pitch, 0.0f, 0.0f);
     }
     Vec3 direction{placed.m[2][0], placed.m[2][1], placed.m[2][2]};
     if (light.kind == Light::point) {

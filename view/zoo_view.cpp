@@ -3,8 +3,11 @@
 #include "data/game_play_res.h"
 #include "engine/config_options.h"
 #include "engine/error_reporter.h"
+#include "engine/math3d.h"
 #include "render3d/actor.h"
+#include "render3d/billboard.h"
 #include "render3d/camera_move.h"
+#include "render3d/geometry.h"
 #include "render3d/light.h"
 #include "render3d/main_view.h"
 #include "render3d/plane.h"
@@ -294,8 +297,35 @@ void ZooView::pre_render() {
     Zoo* zoo = current_zoo();
     ZooDrawing* drawing = zoo_drawings.find(zoo);
     if (!drawing) return;
-    if (zoo->environment) zoo->environment->pre_render();
+    pre_render_light();
+    if (zoo->environment) {
+        zoo->environment->pre_render();
+        if (mode != mode_scattering) scattering = zoo->environment->scattering;
+    }
+    pre_render_sun();
     drawing->draw_terrain(1);
+}
+
+void ZooView::pre_render_light() {
+    ZooDrawing* drawing = zoo_drawings.find(current_zoo());
+    if (!view || !drawing || !drawing->scene) return;
+    Scene& scene = *drawing->scene;
+    for (int i = scene.light_count(); i-- > 0;) {
+        Light* light = scene.get_light(i);
+        if (!light || light->kind != Light::directional) continue;
+        light->yaw = view->current_camera.yaw;
+        light->pitch = 0.7853982f;
+        light->mark_changed();
+    }
+}
+
+void ZooView::pre_render_sun() {
+    ZooDrawing* drawing = zoo_drawings.find(current_zoo());
+    if (!view || !drawing || !drawing->sun) return;
+    Vec3 eye = matrix_get_translation(view->camera_world_matrix());
+    Vec3 d = {scattering.sun_direction[0], scattering.sun_direction[1], scattering.sun_direction[2]};
+    vector_normalize(d);
+    drawing->sun->set_position({eye.x - 1500.0f * d.x, eye.y - 1500.0f * d.y, eye.z - 1500.0f * d.z});
 }
 
 void ZooView::pre_render_step() {

@@ -76,6 +76,10 @@ public:
     void render();
     void pre_render();
     void pre_render_step();
+    // The park's sunlight falls from the camera's direction, 45 degrees down.
+    void pre_render_light();
+    // The sun billboard stands far away along the scattering block's sun direction.
+    void pre_render_sun();
     // A blue tint over the screen while the eye is under the water of its cell.
     void draw_underwater_tint();
 

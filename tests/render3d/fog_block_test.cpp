@@ -135,4 +135,25 @@ TEST_F(FogBlockTest, DeviceFogIsSetOnceAndSwitchedOffAtTheFrameStart) {
     EXPECT_EQ(fog.device_fog_on, 0);
 }
 
+// A fixed-function draw gets the linear vertex fog; only a draw through a vertex shader leaves the
+// amount to the shader (else the device reads it from a specular alpha our meshes lack: all fog).
+TEST_F(FogBlockTest, DeviceFogVertexModeFollowsTheDrawsVertexPath) {
+    device_object.caps.RasterCaps |= D3DPRASTERCAPS_DITHER;
+    fog.set_linear({0x10, 0x20, 0x30, 255}, 10, 100);
+    const struct {
+        uint8_t shader_active;
+        uint32_t vertex_mode;
+    } cases[] = {{0, D3DFOG_LINEAR}, {1, D3DFOG_NONE}, {0, D3DFOG_LINEAR}};
+    for (const auto& c : cases) {
+        device_object.vertex_shader_active = c.shader_active;
+        fog.apply(FogBlock::mode_device, -1, 0.0f);
+        uint32_t vertex = 99, table = 99;
+        device_object.device->GetRenderState(D3DRS_FOGVERTEXMODE, &vertex);
+        device_object.device->GetRenderState(D3DRS_FOGTABLEMODE, &table);
+        EXPECT_EQ(vertex, c.vertex_mode) << "shader active " << int(c.shader_active);
+        EXPECT_EQ(table, uint32_t(D3DFOG_NONE));
+    }
+    device_object.vertex_shader_active = 0;
+}
+
 } // namespace

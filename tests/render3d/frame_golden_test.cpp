@@ -13,6 +13,7 @@
 #include "render3d/view3d.h"
 #include "tests/render3d/device_object_fixture.h"
 #include "tests/support/image_compare.h"
+#include "tests/support/light_aim.h"
 #include "tests/support/plain_meshes.h"
 
 #include <gtest/gtest.h>
@@ -33,24 +34,6 @@ constexpr uint32_t width = 640, height = 480;
 constexpr uint32_t sky_colour = 0xFF4080C0;
 constexpr uint32_t ground_colour = 0xFF909090;
 constexpr uint32_t box_colour = 0xFFC02020;
-
-// The light angles whose direction (third row of the rotation) is nearest d. Its height is cos(pitch), so
-// a light shining downward needs a pitch past a quarter turn.
-void aim(Light& light, Vec3 d) {
-    vector_normalize(d);
-    float best = 10.0f;
-    for (float yaw = -3.1415927f; yaw < 3.2f; yaw += 0.01f)
-        for (float pitch = -3.1415927f; pitch < 3.2f; pitch += 0.01f) {
-            Matrix44 m;
-            matrix_yaw_pitch_roll(m, yaw, pitch, 0.0f);
-            float e = std::fabs(m.m[2][0] - d.x) + std::fabs(m.m[2][1] - d.y) + std::fabs(m.m[2][2] - d.z);
-            if (e < best) {
-                best = e;
-                light.yaw = yaw;
-                light.pitch = pitch;
-            }
-        }
-}
 
 bool read_ppm(const std::string& path, test::Image& out) {
     std::ifstream in(path, std::ios::binary);
@@ -110,7 +93,7 @@ protected:
         sun->colour = {0, 0, 0, 255};
         sun->enabled = 1;
         sun->casts_shadow = 1;
-        aim(*sun, {0, -1, -1});
+        test::aim_light(*sun, {0, -1, -1});
 
         Sector* ground = scene.add_sector();
         ground->init({{1, -30, -3}, {60, 30, 1}}, 0);

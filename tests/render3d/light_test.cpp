@@ -77,8 +77,8 @@ TEST_F(LightTest, SpotLightsHaveAFrameAndABlockAlongTheirView) {
     EXPECT_FLOAT_EQ(spot.d3d_light.Ambient.r, 0.0f);
     EXPECT_FLOAT_EQ(spot.d3d_light.Range, 10000.0f);
     EXPECT_FLOAT_EQ(spot.d3d_light.Phi, std::numbers::pi_v<float> / 2);
-    EXPECT_NEAR(spot.d3d_light.Direction.x, 1.0f, 1e-5f); // yaw 0, pitch π/2: along x
-    EXPECT_NEAR(spot.d3d_light.Direction.z, 0.0f, 1e-5f);
+    EXPECT_NEAR(spot.d3d_light.Direction.x, 0.0f, 1e-5f); // yaw 0, pitch π/2: straight down
+    EXPECT_NEAR(spot.d3d_light.Direction.z, -1.0f, 1e-5f);
     EXPECT_FALSE(spot.update());
     // Moving the frame's parent marks it changed.
     TransformFrame parent;

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -184,7 +186,7 @@ const LightCase light_cases[] = {
     {"Directional",
      Light::directional,
      [](Light& l) {
-         l.pitch = 0.6f; // tilted down from straight ahead
+         l.pitch = -0.97f; // tilted from straight at the square
          l.yaw = 0.3f;
      },
      {{400, 300, true}, {50, 50, true}, {700, 500, true}}},
@@ -202,7 +204,7 @@ const LightCase light_cases[] = {
      Light::spot,
      [](Light& l) {
          l.position[2] = plane_z - 2.0f;
-         l.pitch = 0.0f; // straight at the square
+         l.pitch = -std::numbers::pi_v<float> / 2; // straight at the square (up the z axis)
          l.theta = 0.5f;
          l.phi = 0.9f;
          l.attenuation0 = 1.0f;

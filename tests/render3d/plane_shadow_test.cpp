@@ -4,6 +4,7 @@
 #include "render3d/light.h"
 #include "render3d/plane.h"
 #include "render3d/view3d.h"
+#include "tests/support/light_aim.h"
 
 #include <gtest/gtest.h>
 
@@ -67,17 +68,11 @@ Volume build(plane& p, const Light& light, float far_plane = 100.0f) {
     return v;
 }
 
-// A directional light whose direction (the third row of its yaw and pitch) is the given vector.
+// A directional light whose direction (the view direction of its yaw and pitch) is the given vector.
 void aim(Light& light, Vec3 d) {
     light.set_kind(Light::directional);
     vector_normalize(d);
-    light.yaw = std::atan2(d.y, d.x);
-    for (float pitch : {std::acos(d.z), -std::acos(d.z)}) {
-        Matrix44 m;
-        matrix_yaw_pitch_roll(m, light.yaw, pitch, 0.0f);
-        if (std::fabs(m.m[2][0] - d.x) + std::fabs(m.m[2][1] - d.y) + std::fabs(m.m[2][2] - d.z) < 1e-4f)
-            light.pitch = pitch;
-    }
+    test::aim_light(light, d);
     light.mark_changed();
     light.update();
     ASSERT_NEAR(light.d3d_light.Direction.z, d.z, 1e-4f);

@@ -17,6 +17,7 @@
 #include "tests/render3d/device_object_fixture.h"
 #include "tests/render3d/recording_device.h"
 #include "tests/support/installed.h"
+#include "tests/support/light_aim.h"
 
 #include <gtest/gtest.h>
 
@@ -488,7 +489,7 @@ namespace {
 
 struct InsideRow {
     const char* name;
-    float yaw, pitch; // the light's angles (its direction is the third row of the rotation)
+    float yaw, pitch; // the light's angles (its direction is their view direction)
     int32_t inside;
 };
 void PrintTo(const InsideRow& r, std::ostream* out) { *out << r.name; }
@@ -517,21 +518,11 @@ TEST_P(CameraInVolume, CountsTheVolumesTheCameraIsIn) {
     EXPECT_TRUE(recorder.draws[0].indexed);
 }
 
-Vec3 third_row(float yaw, float pitch) {
-    Matrix44 m;
-    matrix_yaw_pitch_roll(m, yaw, pitch, 0.0f);
-    return {m.m[2][0], m.m[2][1], m.m[2][2]};
-}
-
-// Angles whose direction points along -x (the cube shades the camera) or straight along z.
+// Angles whose direction points along -x (the cube shades the camera) or straight down.
 InsideRow aimed(const char* name, Vec3 d, int32_t inside) {
-    for (float yaw = -3.1415927f; yaw < 3.2f; yaw += 0.0245437f)
-        for (float pitch = -3.1415927f; pitch < 3.2f; pitch += 0.0245437f) {
-            Vec3 t = third_row(yaw, pitch);
-            if (std::fabs(t.x - d.x) + std::fabs(t.y - d.y) + std::fabs(t.z - d.z) < 1e-3f)
-                return {name, yaw, pitch, inside};
-        }
-    return {name, 0, 0, -99};
+    Light light;
+    test::aim_light(light, d);
+    return {name, light.yaw, light.pitch, inside};
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CameraInVolume,

@@ -271,7 +271,8 @@ TEST_P(ShaderScene, PointSpritesThroughAVariantMatchTheFixedFunctionPipeline) {
 }
 
 // The colour scattering gives a white surface at distance s along a view making angle theta with the
-// direction to the sun, after the documented model.
+// direction to the sun, after the documented model: the inscattered light, plus the surface's own sunlight
+// through the extinction weighted by the extinction term's multiplier, which the engine uploads as 0.
 struct Rgb {
     double r, g, b;
 };
@@ -286,7 +287,8 @@ Rgb scattered(const ScatteringParams& p, double s, double cos_theta) {
         double mie = 7.957747 * mm * p.mie1[i] * (1.0 - g * g) / std::pow(1.0 + g - 2.0 * g * cos_theta, 1.5);
         double sun = p.sun_colour[i] * p.sun_intensity;
         double inscattering = (rayleigh + mie) / beta * (1.0 - extinction) * sun * p.inscattering_multiplier;
-        out[i] = std::min(1.0, p.terrain_reflectance[i] * sun * extinction + inscattering);
+        const double extinction_multiplier = 0.0;
+        out[i] = std::min(1.0, p.terrain_reflectance[i] * sun * extinction * extinction_multiplier + inscattering);
     }
     return {out[0], out[1], out[2]};
 }

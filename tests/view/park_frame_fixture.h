@@ -3,6 +3,7 @@
 // from the default camera, its terrain built: one frame is drawn through the application's frame step and
 // read back. Pixels of the main view's viewport, row 0 at the top.
 #include "data/environment_sys_res.h"
+#include "data/game_side.h"
 #include "engine/app_globals.h"
 #include "game/app/game_app.h"
 #include "game/app/park_view_shell.h"
@@ -12,6 +13,7 @@
 #include "tests/render3d/device_object_fixture.h"
 #include "tests/support/demo_map_data.h"
 #include "tests/support/image_compare.h"
+#include "tests/support/installed.h"
 #include "tests/support/test_env.h"
 #include "view/view_install.h"
 #include "world/nature/environment_system.h"
@@ -21,6 +23,12 @@
 #include <filesystem>
 
 namespace test {
+
+// The park's clock at noon, so the weather lights the park by day.
+class NoonClock : public GameSide {
+public:
+    float minute_of_day() override { return 720.0f; }
+};
 
 class ParkFrameGl : public ::testing::Test {
 protected:
@@ -91,6 +99,8 @@ protected:
 
     TempGameDir dir;
     ScriptedDialogs boxes;
+    NoonClock noon;
+    Installed<GameSide> clock{noon};
     d3d::Backend old_backend = d3d::Backend::null;
     bool app_started = false;
 };

@@ -3,6 +3,8 @@
 #include "view/zoo_view.h"
 
 #include "engine/config_options.h"
+#include "render3d/billboard.h"
+#include "render3d/geometry.h"
 #include "render3d/light.h"
 #include "render3d/plane.h"
 #include "render3d/scene.h"
@@ -164,6 +166,33 @@ TEST_F(ZooViewTest, FogColourIsTheLightScatteredIntoALevelRay) {
     EXPECT_EQ(c.g, 166); // 166.20
     EXPECT_EQ(c.b, 255); // nothing scatters: the last colour (white) stays
     EXPECT_EQ(c.a, 255);
+}
+
+// Before the frame the park's sunlight turns to fall from the camera's direction, 45° down, and the sun
+// billboard stands 1500 units from the camera against the scattering block's sun direction.
+TEST_F(ZooViewTest, PreRenderTurnsTheSunlightWithTheCameraAndPlacesTheSun) {
+    Zoo& zoo = add_zoo(16, 16);
+    zoo_view.set_zoo(1);
+    ZooDrawing& d = drawing_of(zoo);
+    ASSERT_NE(d.sun, nullptr);
+    Light* directional = d.scene->add_light();
+    directional->set_kind(Light::directional);
+    Light* ambient = d.scene->add_light();
+    ambient->set_kind(Light::ambient);
+    zoo_view.mode = ZooView::mode_scattering; // the view keeps its own scattering block
+    zoo_view.scattering.sun_direction[0] = 0.0f;
+    zoo_view.scattering.sun_direction[1] = 3.0f;
+    zoo_view.scattering.sun_direction[2] = -4.0f;
+    zoo_view.pre_render();
+
+    EXPECT_FLOAT_EQ(directional->yaw, zoo_view.view->current_camera.yaw);
+    EXPECT_FLOAT_EQ(directional->pitch, 0.7853982f);
+    EXPECT_FLOAT_EQ(ambient->pitch, 1.5707964f); // other kinds keep their angles
+    Vec3 eye = matrix_get_translation(zoo_view.view->camera_world_matrix());
+    EXPECT_NEAR(d.sun->position.x, eye.x, 1e-2f);
+    EXPECT_NEAR(d.sun->position.y, eye.y - 900.0f, 1e-2f);
+    EXPECT_NEAR(d.sun->position.z, eye.z + 1200.0f, 1e-2f);
+    zoo_view.mode = 0;
 }
 
 TEST_F(ZooViewTest, LeaveReturnsToModeZeroWithoutUndo) {

@@ -46,6 +46,9 @@ constexpr float rain_start_minute = 540.0f;
 constexpr int rain_channel = 1;
 constexpr int crow_channel = 3;
 constexpr float sky_size = 500.0f;
+// The sky is drawn unlit, behind everything (no depth test or write: the park drawn after it shows
+// through), its faces clamped so no seams show at their edges.
+constexpr uint32_t sky_blend_mode = 3;
 constexpr float sun_distance = 1440.0f;
 
 // Fields 12 to 23 of a scattering block: direction, colour, fourth colour value, the five multipliers.
@@ -230,6 +233,7 @@ void EnvironmentSystem::build_sky() {
         for (Material& m : sky->materials) {
             m.texture_mode = 14;
             m.filter_mode = 2;
+            m.blend_mode = sky_blend_mode;
         }
         sky->set_scattering(true);
     } else if (device_object.cube_maps_supported) {
@@ -238,6 +242,7 @@ void EnvironmentSystem::build_sky() {
         Material& mat = sky->materials[static_cast<size_t>(m)];
         mat = Material();
         mat.filter_mode = 2;
+        mat.blend_mode = sky_blend_mode;
         Texture* t = texture_manager.load("SKY1", 2);
         mat.set_texture(0, t);
         texture_manager.release(t);
@@ -249,6 +254,7 @@ void EnvironmentSystem::build_sky() {
             Material& mat = sky->materials[static_cast<size_t>(first + f)];
             mat = Material();
             mat.filter_mode = 3;
+            mat.blend_mode = sky_blend_mode;
             const std::string name = "SKY1" + std::to_string(f + 1);
             Texture* t = texture_manager.load(name.c_str(), 1);
             mat.set_texture(0, t);

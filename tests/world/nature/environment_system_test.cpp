@@ -577,6 +577,8 @@ TEST_P(WeatherSky, EachDeviceGetsItsForm) {
     for (const Material& m : sky.sky->materials) {
         EXPECT_EQ(m.texture_mode, c.texture_mode);
         EXPECT_EQ(m.filter_mode, c.filter_mode);
+        // Unlit, clamped and behind everything: no depth test or write, or the park would not show.
+        EXPECT_EQ(m.blend_mode, 3u);
     }
     EXPECT_EQ(sky.sky->scattering, c.vertex_shaders ? 1 : 0);
 }
