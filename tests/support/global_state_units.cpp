@@ -6,6 +6,7 @@
 #include "units/unit.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
+#include "units/unit_order_table.h"
 
 namespace test {
 
@@ -38,6 +39,8 @@ std::vector<GlobalRow> units_globals() {
         {"task descriptions", [] { task_desc_res.clear(); },
          [] { return when(task_desc_res.loaded != 0 || !task_desc_res.records.empty(), "descriptions left"); }},
         {"unit constants", [] { clear_unit_constants(); }, nullptr},
+        {"built-in order table", [] { unit_order_table.reset(); },
+         [] { return when(!unit_order_table.plain(), "order operations left in the table"); }},
         {"unit control flags", [] { unit_control_flags = 0; },
          [] { return when(unit_control_flags != 0, "the response scan left switched off"); }},
     };
