@@ -224,8 +224,8 @@ public:
     // 1 started, 2 the unit walks to the target first, 0 cannot start.
     int start_unit_order(UnitOrder& order);
     int process_unit_order();
-    // 1 when the running order restarted the actor's animation.
-    int play_queue_animation(Actor* actor);
+    // 1 when the running order restarted the animation of the actor (the unit's own when null).
+    int play_queue_animation(Actor* target);
     // The collision box an order asks for: whether the cells it would cover take it, and taking it.
     bool can_take_bounds(float length, float width, float depth) const;
     void apply_order_bounds(float length, float width, float depth);

@@ -1,9 +1,9 @@
 // The action layer of a unit: the one primitive it performs now (walk, wait, turn, pass a door, play an
 // animation), applied with its animation and stepped each tick; and the walrus's colour fade.
 #include "data/animation_res.h"
-#include "engine/animation_names.h"
 #include "engine/app_globals.h"
 #include "render3d/actor.h"
+#include "units/action_kinds.h"
 #include "units/unit.h"
 #include "units/unit_order_table.h"
 #include "world/items/item_orders.h"
@@ -13,28 +13,6 @@
 #include <cmath>
 
 namespace {
-
-// Action kinds the step tells apart (animation action ids).
-enum : uint16_t {
-    kind_idle = 0,
-    kind_walk = 1,
-    kind_wait = 2,
-    kind_turn_left = 3,
-    kind_turn_right = 4,
-    kind_walk_left = 5,
-    kind_walk_right = 6,
-    kind_eat_eat = 19,
-    kind_pass_door1 = 323,
-    kind_pass_door2 = 324,
-    kind_pass_door_walk = 325,
-    kind_pass_door_wait = 326,
-    kind_repair_fence4 = 364,
-    kind_repair_item4 = 371,
-    kind_sweep_with_broom2 = 378,
-    kind_dolphin_back_dive = 959,
-    kind_jet = 1099,
-    kind_ms_forward = 1106,
-};
 
 constexpr float max_step = 31.0f; // one cell less one unit a tick
 
@@ -87,17 +65,17 @@ void Unit::apply_action(const ActionRecord& record, int push, int loop, int blen
     const ActionRecord previous = action;
     action = record;
     int played = record.kind;
-    if (played == kind_wait) played = kind_idle;
-    if (played == kind_ms_forward) played = kind_walk;
+    if (played == action_kind::wait) played = action_kind::idle;
+    if (played == action_kind::ms_forward) played = action_kind::walk;
     action_start_ms = app_game_time_ms;
     action_mapping = animation_res.find_mapping(get_animation_group(), played, get_condition(), get_condition2());
     flags = static_cast<uint8_t>((flags & ~(flag_loop_action | flag_blend_mask)) | (loop & 1 ? flag_loop_action : 0) |
                                  ((blend & 3) << 5));
     switch (record.kind) {
-    case kind_wait:
-    case kind_pass_door_wait: wait_ms = static_cast<uint16_t>(push); break;
-    case kind_walk:
-    case kind_eat_eat:
+    case action_kind::wait:
+    case action_kind::pass_door_wait: wait_ms = static_cast<uint16_t>(push); break;
+    case action_kind::walk:
+    case action_kind::eat_eat:
         if (!push) break;
         if (goal_count >= max_goals) {
             action = previous;
@@ -131,39 +109,39 @@ int Unit::step_action() {
     };
 
     switch (action.kind) {
-    case kind_idle:
+    case action_kind::idle:
         if ((is_unit_order_queued(unit_order_id::sleep, 1) && !action_mapping) ||
             is_unit_order_queued(unit_order_id::move, 1))
             return 1;
         return action_played(1);
-    case kind_walk:
-    case kind_walk_left:
-    case kind_walk_right: return moving([&] { return chasing ? chase_step(step) : follow_path(step); });
-    case kind_eat_eat: return moving([&] { return follow_path(step) > 0 ? 1 : 0; });
-    case kind_wait:
-    case kind_pass_door_wait: {
+    case action_kind::walk:
+    case action_kind::walk_left:
+    case action_kind::walk_right: return moving([&] { return chasing ? chase_step(step) : follow_path(step); });
+    case action_kind::eat_eat: return moving([&] { return follow_path(step) > 0 ? 1 : 0; });
+    case action_kind::wait:
+    case action_kind::pass_door_wait: {
         const float wait_step_length = std::min(walk_distance(world_frame_game_ms), max_step);
         return chasing ? chase_step(wait_step_length) : wait_step(wait_step_length);
     }
-    case kind_turn_left:
-    case kind_turn_right: {
+    case action_kind::turn_left:
+    case action_kind::turn_right: {
         const int amount = std::clamp(static_cast<int>(turn_amount(world_frame_game_ms)), 1, 128);
-        const int r = turn_step(amount, action.kind == kind_turn_left ? 1 : -1);
+        const int r = turn_step(amount, action.kind == action_kind::turn_left ? 1 : -1);
         if (r == 1 && goal_count > 0 && route.curve_index == -1) route.curve_index = 0;
         return r;
     }
-    case kind_pass_door1:
-    case kind_pass_door2:
-    case kind_pass_door_walk: return pass_fence_door();
-    case kind_repair_fence4:
-    case kind_repair_item4:
-    case kind_sweep_with_broom2: return action_played(first_para1);
-    case kind_dolphin_back_dive: return moving([&] { return walk_straight(step); });
-    case kind_jet: {
+    case action_kind::pass_door1:
+    case action_kind::pass_door2:
+    case action_kind::pass_door_walk: return pass_fence_door();
+    case action_kind::repair_fence4:
+    case action_kind::repair_item4:
+    case action_kind::sweep_with_broom2: return action_played(first_para1);
+    case action_kind::dolphin_back_dive: return moving([&] { return walk_straight(step); });
+    case action_kind::jet: {
         const int r = moving([&] { return follow_path(2 * step) > 0 ? 1 : 0; });
         return action_played(1) ? 1 : r;
     }
-    case kind_ms_forward: {
+    case action_kind::ms_forward: {
         if (speed <= 0) speed = walk_distance(1);
         const float l = std::min(static_cast<float>(world_frame_game_ms) * speed, max_step);
         const int octant = heading.get_octant();

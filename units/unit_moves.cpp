@@ -2,8 +2,8 @@
 // makes: a walk arrives at once, a wait lasts its duration, a turn faces its heading, speeds come from the
 // unit constants, and every cell passes.
 #include "data/order_res.h"
-#include "engine/animation_names.h"
 #include "engine/app_globals.h"
+#include "units/action_kinds.h"
 #include "units/unit.h"
 #include "units/unit_constants.h"
 
@@ -19,8 +19,7 @@ int Unit::pass_fence_door() { return 1; }
 
 void Unit::move_to(int cx, int cz, int push, int16_t target_height) {
     ActionRecord walk;
-    walk.set(static_cast<uint16_t>(action_walk), static_cast<uint16_t>(cx), static_cast<uint16_t>(cz), 0,
-             target_height);
+    walk.set(action_kind::walk, static_cast<uint16_t>(cx), static_cast<uint16_t>(cz), 0, target_height);
     apply_action(walk, push, 1, 0);
 }
 

@@ -338,8 +338,10 @@ void Unit::process_action() {
 }
 
 int Unit::play_queue_animation(Actor* target) {
-    if (order_count == 0 || !target) return 0;
+    if (order_count == 0) return 0;
     if (orders[0].kind == OrderQueueEntry::data_order) return orders[0].order.play_animation(target);
+    if (!target) target = actor;
+    if (!target) return 0;
     const int rule = (flags & flag_blend_mask) >> 5;
     if (rule == 3 || !action_mapping) return 0;
     const float blend_ms = rule == 0 ? static_cast<float>(action_mapping->blend_time) : blend_fixed_ms;

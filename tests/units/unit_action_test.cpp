@@ -1,9 +1,9 @@
 // The action layer: applying actions with their animation, the goal push, the step of each kind of action,
 // when an animation has played, and the walrus's colour.
-#include "engine/animation_names.h"
 #include "engine/app_globals.h"
 #include "tests/support/order_fixtures.h"
 #include "tests/support/unit_fixtures.h"
+#include "units/action_kinds.h"
 #include "units/unit_order_table.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +14,6 @@
 namespace {
 
 constexpr int16_t none = -999;
-enum : uint16_t {
-    wait = 2,
-    turn_left = 3,
-    drink_drink = 16,
-    drink_head_up = 17,
-    jet = 1099,
-    ms_forward = 1106,
-    repair_fence4 = 364,
-};
 
 ActionRecord act(uint16_t kind, uint16_t x = 0, uint16_t z = 0) { return ActionRecord{kind, x, z, none, 0}; }
 
@@ -49,13 +40,13 @@ protected:
 };
 
 TEST_F(UnitActions, WaitStoresItsDurationAndPlaysIdle) {
-    test::add_clips({{action_walk, 0}, {action_idle, 0}});
+    test::add_clips({{action_kind::walk, 0}, {action_kind::idle, 0}});
     test::FixtureUnit& u = park.add_unit(UnitClass::animal, 4, 4);
     u.animation_group = test::clip_group;
-    u.apply_action(act(wait), 1500, 1, 2);
+    u.apply_action(act(action_kind::wait), 1500, 1, 2);
     EXPECT_EQ(u.wait_ms, 1500);
     ASSERT_NE(u.action_mapping, nullptr);
-    EXPECT_EQ(u.action_mapping->action, action_idle);
+    EXPECT_EQ(u.action_mapping->action, action_kind::idle);
     EXPECT_EQ(u.action_start_ms, app_game_time_ms);
     EXPECT_EQ(u.flags & (Unit::flag_loop_action | Unit::flag_blend_mask), Unit::flag_loop_action | (2 << 5));
     app_game_time_ms += 1499;
@@ -66,15 +57,15 @@ TEST_F(UnitActions, WaitStoresItsDurationAndPlaysIdle) {
 
 TEST_F(UnitActions, AWalkPushedOntoAFullGoalStackCancelsTheMotion) {
     test::FixtureUnit& u = park.add_unit(UnitClass::animal, 4, 4);
-    u.apply_action(act(turn_left), 0, 1, 0);
-    for (int k = 1; k <= 3; ++k) u.apply_action(act(action_walk, static_cast<uint16_t>(k), 2), 1, 1, 0);
+    u.apply_action(act(action_kind::turn_left), 0, 1, 0);
+    for (int k = 1; k <= 3; ++k) u.apply_action(act(action_kind::walk, static_cast<uint16_t>(k), 2), 1, 1, 0);
     ASSERT_EQ(u.goal_count, 3);
     EXPECT_EQ(u.goals[2].x, 3);
     u.route.count = 5;
     u.route.current = 5;
     u.door_count = 2;
-    u.apply_action(act(action_walk, 9, 9), 1, 1, 0);
-    EXPECT_EQ(u.action.kind, action_walk); // the previous action: the third walk
+    u.apply_action(act(action_kind::walk, 9, 9), 1, 1, 0);
+    EXPECT_EQ(u.action.kind, action_kind::walk); // the previous action: the third walk
     EXPECT_EQ(u.action.x, 3);
     EXPECT_EQ(u.goal_count, 0);
     EXPECT_TRUE(u.route.is_empty());
@@ -107,21 +98,21 @@ TEST_P(ActionSteps, WalkKindsAskTheWalkForACappedStep) {
 }
 
 const StepCase step_cases[] = {
-    {"WalkAtItsSpeed", static_cast<uint16_t>(action_walk), 0.5f, 15.0f, 3},
-    {"WalkCappedBelowACell", static_cast<uint16_t>(action_walk), 2.0f, 31.0f, 3},
+    {"WalkAtItsSpeed", action_kind::walk, 0.5f, 15.0f, 3},
+    {"WalkCappedBelowACell", action_kind::walk, 2.0f, 31.0f, 3},
     // The jet doubles the capped step and completes when its animation has played (none here: at once).
-    {"JetDoublesTheCappedStep", jet, 2.0f, 62.0f, 1},
-    {"EatWalksAndCompletesOnArrival", 19, 0.5f, 15.0f, 1},
-    {"DrinkingCompletesAtOnce", drink_drink, 0.5f, 0.0f, 1},
+    {"JetDoublesTheCappedStep", action_kind::jet, 2.0f, 62.0f, 1},
+    {"EatWalksAndCompletesOnArrival", action_kind::eat_eat, 0.5f, 15.0f, 1},
+    {"DrinkingCompletesAtOnce", action_kind::drink_drink, 0.5f, 0.0f, 1},
 };
 INSTANTIATE_TEST_SUITE_P(Kinds, ActionSteps, testing::ValuesIn(step_cases),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(UnitActions, PlayedOnceKindsWaitForTheirAnimation) {
-    test::add_clips({{drink_head_up, 0}, {action_idle, 0}});
+    test::add_clips({{action_kind::drink_head_up, 0}, {action_kind::idle, 0}});
     test::FixtureUnit& u = park.add_unit(UnitClass::animal, 4, 4);
     u.animation_group = test::clip_group;
-    u.apply_action(act(drink_head_up), 0, 1, 0);
+    u.apply_action(act(action_kind::drink_head_up), 0, 1, 0);
     app_game_time_ms += test::clip_ms - 1;
     EXPECT_EQ(u.step_action(), 0);
     app_game_time_ms += 1;
@@ -130,21 +121,21 @@ TEST_F(UnitActions, PlayedOnceKindsWaitForTheirAnimation) {
 }
 
 TEST_F(UnitActions, IdleUnderAMoveOrderCompletesAtOnce) {
-    test::add_clips({{action_idle, 0}});
+    test::add_clips({{action_kind::idle, 0}});
     test::FixtureUnit& u = park.add_unit(UnitClass::animal, 4, 4);
     u.animation_group = test::clip_group;
-    u.apply_action(act(static_cast<uint16_t>(action_idle)), 0, 1, 0);
+    u.apply_action(act(action_kind::idle), 0, 1, 0);
     EXPECT_EQ(u.step_action(), 0); // idle plays once
     queue_built_in(u, unit_order_id::move, 0);
     EXPECT_EQ(u.step_action(), 1);
 }
 
 TEST_F(UnitActions, RepairingPlaysItsAnimationParaOneTimes) {
-    test::add_clips({{repair_fence4, 0}});
+    test::add_clips({{action_kind::repair_fence4, 0}});
     test::FixtureUnit& u = park.add_unit(UnitClass::visitor, 4, 4);
     u.animation_group = test::clip_group;
     queue_built_in(u, 27, 3);
-    u.apply_action(act(repair_fence4), 0, 1, 0);
+    u.apply_action(act(action_kind::repair_fence4), 0, 1, 0);
     app_game_time_ms += 3 * test::clip_ms - 1;
     EXPECT_EQ(u.step_action(), 0);
     app_game_time_ms += 1;
@@ -169,7 +160,7 @@ TEST_P(ForwardSteps, TheNearEdgeStopsOnTheTargetCell) {
     u.heading.set_octant(c.octant);
     u.speed = 2.0f; // capped at 31 a tick
     queue_built_in(u, 42, c.para1);
-    u.apply_action(act(ms_forward), 0, 1, 0);
+    u.apply_action(act(action_kind::ms_forward), 0, 1, 0);
     EXPECT_EQ(u.step_action(), c.result);
     EXPECT_FLOAT_EQ(u.x, c.x);
 }

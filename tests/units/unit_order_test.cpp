@@ -1,10 +1,10 @@
 // The order layer: setting orders by name, the queue and its reports to the task, the room some orders
 // reserve, the collision box of others, the data-order runtime and the animation a queue plays.
-#include "engine/animation_names.h"
 #include "engine/app_globals.h"
 #include "render3d/actor.h"
 #include "tests/support/order_fixtures.h"
 #include "tests/support/unit_fixtures.h"
+#include "units/action_kinds.h"
 #include "units/unit_order_table.h"
 #include "world/park/zoo.h"
 
@@ -157,6 +157,80 @@ TEST_F(UnitOrders, TheQueueHoldsThreeOrders) {
     u.remove_order(1);
     EXPECT_EQ(u.order_count, 2);
     EXPECT_EQ(u.orders[2].order.definition, nullptr);
+}
+
+// Starting built-in orders
+
+// The operations of a fixture order: what they were called with, and what process answers.
+std::vector<std::string> operations;
+int process_answer = 1;
+
+struct ApproachCase {
+    const char* label;
+    uint16_t target_x, target_z;
+    uint16_t para3;
+    bool walks; // the unit walks first: start is not called
+};
+
+class Approach : public UnitOrders, public ::testing::WithParamInterface<ApproachCase> {
+protected:
+    void SetUp() override {
+        UnitOrders::SetUp();
+        operations.clear();
+        process_answer = 1;
+        UnitOrderDef& sleep = *unit_order_table.get(unit_order_id::sleep); // approach, not interruptible
+        sleep.start = [](Unit& u, UnitOrder& o) {
+            operations.push_back("start " + std::to_string(o.x) + " action " + std::to_string(u.action.kind));
+        };
+        sleep.process = [](Unit& u) {
+            operations.push_back("process after " + std::to_string(u.action.kind));
+            return process_answer;
+        };
+    }
+    void TearDown() override {
+        unit_order_table.reset();
+        UnitOrders::TearDown();
+    }
+};
+
+// A unit of size 1 at cell (4, 4) is sent to a cell of its row.
+TEST_P(Approach, AnOrderFarFromItsTargetWalksThereBeforeItStarts) {
+    const ApproachCase& c = GetParam();
+    test::FixtureUnit& u = unit();
+    u.goal_count = 2;
+    ASSERT_EQ(u.set_order("UNIT_ORDER_SLEEP", c.target_x, c.target_z, 0, 0, 6, c.para3, 0, none), 1);
+    if (!c.walks) {
+        EXPECT_EQ(operations, std::vector<std::string>{"start " + std::to_string(c.target_x) + " action 0"});
+        EXPECT_EQ(u.goal_count, 0); // the motion was cancelled
+        return;
+    }
+    EXPECT_TRUE(operations.empty());
+    EXPECT_EQ(u.action.kind, action_kind::walk);
+    ASSERT_EQ(u.goal_count, 1);
+    EXPECT_EQ(u.goals[0].x, c.target_x);
+    EXPECT_EQ(u.arrival_octant, 6);
+    tick(u, 30); // the walk arrives: process sees the completed walk
+    EXPECT_EQ(operations, std::vector<std::string>{"process after 1"});
+    EXPECT_EQ(u.order_count, 0);
+    EXPECT_EQ(tasks.log, std::vector<std::string>{"1: finished 5 1"});
+}
+
+const ApproachCase approach_cases[] = {
+    {"FarAway", 10, 4, 0, true},    {"AtTheTarget", 4, 4, 0, false},
+    {"NoTarget", 0, 0, 0, false},   {"WithinReachWhenNearIsEnough", 5, 4, 4, false},
+    {"BeyondReach", 6, 4, 4, true},
+};
+INSTANTIATE_TEST_SUITE_P(Targets, Approach, testing::ValuesIn(approach_cases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(Approach, AFailedOrderClearsTheQueueAndTheTaskHearsIt) {
+    test::FixtureUnit& u = unit();
+    process_answer = 2;
+    ASSERT_EQ(u.set_order("UNIT_ORDER_SLEEP", 0, 0, 0, 0, -1, 0, 0, none), 1);
+    queue_data(u, "ORDER_WAIT");
+    tick(u, 30);
+    EXPECT_EQ(u.order_count, 0);
+    EXPECT_EQ(tasks.log, std::vector<std::string>{"1: finished 5 0"});
 }
 
 // Reports to the task
@@ -359,11 +433,11 @@ class QueueBlend : public UnitOrders, public ::testing::WithParamInterface<Blend
 
 TEST_P(QueueBlend, TheActionsBlendRuleChoosesTheFade) {
     const BlendCase& c = GetParam();
-    test::add_clips({{action_idle, 250}});
+    test::add_clips({{action_kind::idle, 250}});
     test::FixtureUnit& u = unit();
     u.animation_group = test::clip_group;
     ASSERT_EQ(u.set_order("UNIT_ORDER_IDLE", 0, 0, 0, 0, -1, 0, 0, none), 1);
-    u.apply_action(ActionRecord{static_cast<uint16_t>(action_idle), 0, 0, none, 0}, 0, 1, c.rule);
+    u.apply_action(ActionRecord{action_kind::idle, 0, 0, none, 0}, 0, 1, c.rule);
     Actor actor;
     EXPECT_EQ(u.play_queue_animation(&actor), c.played);
     if (!c.played) return;
