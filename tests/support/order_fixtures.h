@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 namespace test {
 
@@ -44,11 +45,13 @@ inline const OrderDef& add_order(const char* name, std::initializer_list<SubOrde
 
 struct ClipMapping {
     int16_t action;
-    int32_t blend_ms;
+    int32_t blend_ms = 0;
+    int16_t condition2 = 0;
+    int16_t end_pos = 0;
 };
 
 // Group 1: each action plays clip "A" (800 ms) of one animation file, blended over its time.
-inline void add_clips(std::initializer_list<ClipMapping> rows) {
+inline void add_clips(const std::vector<ClipMapping>& rows) {
     AnimationEntry e;
     e.index = 1;
     std::strcpy(e.name, "CLIP");
@@ -70,6 +73,8 @@ inline void add_clips(std::initializer_list<ClipMapping> rows) {
         m.action = r.action;
         m.file = 1;
         m.blend_time = r.blend_ms;
+        m.condition2 = r.condition2;
+        m.end_show_pos = r.end_pos;
         std::strcpy(m.anim_name, "A");
         g.mappings.push_back(m);
     }
