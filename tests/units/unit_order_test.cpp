@@ -247,6 +247,22 @@ TEST_F(UnitOrders, TwoQueuedOrdersReportOnceWhenTheLastEnds) {
     EXPECT_EQ(tasks.log, std::vector<std::string>{"1: finished 5 1"});
 }
 
+TEST_F(UnitOrders, InTheParksTicksATaskGivesOrdersUntilItHasWhatItWants) {
+    int waits = 0;
+    tasks.on_begin[task] = [](Unit& u) { u.set_order("ORDER_WAIT", 0, 0, 0, 0, -1, 0, 0, none); };
+    tasks.on_finished[task] = [&](Unit& u, int16_t result) {
+        if (result == 1 && ++waits < 3) u.set_order("ORDER_WAIT", 0, 0, 0, 0, -1, 0, 0, none);
+    };
+    test::FixtureUnit& u = park.add_unit(UnitClass::animal, 4, 4);
+    u.set_task(task, 0);
+    for (int k = 0; k < 20 && waits < 3; ++k) {
+        app_game_time_ms += 30;
+        park.tick();
+    }
+    EXPECT_EQ(waits, 3);
+    EXPECT_EQ(u.order_count, 0);
+}
+
 TEST_F(UnitOrders, ASubOrderOfParaOneLoopsEndsAfterThatManyPlays) {
     test::add_clips({{test::anim_a, 0}});
     test::FixtureUnit& u = unit();
