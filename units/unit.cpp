@@ -32,8 +32,6 @@ namespace {
 
 constexpr float route_max_handle = 240.0f; // 7.5 cells
 constexpr int16_t route_capacity = 10;
-constexpr int16_t action_wait = 2;
-constexpr int16_t action_ms_forward = 1106; // played as a walk
 constexpr int activity_default_text = 50;
 constexpr const char* swimming_around = "Swimming around";
 
@@ -109,6 +107,7 @@ void Unit::place(uint16_t zoo_id, int cx, int cz, int footprint, int octant) {
 }
 
 void Unit::deinit() {
+    clear_orders();
     route.free();
     remove_from_scene(false);
     if (inside_item) {
@@ -252,18 +251,6 @@ void Unit::stand_on_ground() {
     floor_item = 0;
     floor_unit = 0;
     update_height();
-}
-
-void Unit::apply_action(const ActionRecord& record, int push, int loop, int blend) {
-    (void)push;
-    action = record;
-    int played = record.kind;
-    if (played == action_wait) played = action_idle;
-    if (played == action_ms_forward) played = action_walk;
-    action_start_ms = app_game_time_ms;
-    action_mapping = animation_res.find_mapping(get_animation_group(), played, get_condition(), get_condition2());
-    flags = static_cast<uint8_t>((flags & ~(flag_loop_action | flag_blend_mask)) | (loop & 1 ? flag_loop_action : 0) |
-                                 ((blend & 3) << 5));
 }
 
 // Riding

@@ -23,7 +23,17 @@ class Cage;
 class Tank;
 class TrainStation;
 class Unit;
+struct Actor;
 struct HumanAppearance;
+struct SubOrderDef;
+
+// A walrus's skin: the colour it heads for (0 out of water, 1 in water), the one it last reached and the
+// current colour (0..255 a channel).
+struct WalrusColour {
+    uint8_t target = 0;
+    uint8_t phase = 0;
+    float colour[3] = {};
+};
 
 // Arguments of go_event_rts_move: the target cell and the modifier keys held when the player gave it
 // (bit 0 or 1: a modifier is held).
@@ -190,13 +200,81 @@ public:
     void set_partner(const Unit* other);
 
     // Steps the later layers fill in.
-    void process_action() {}
-    void fade_colour() {}
     void post_process() {}
     bool reseat() { return true; }
-    void clear_orders() { order_count = 0; }
     void stand_on_ground();
+
+    // The order layer: a queue of up to three orders, the first running. set_order clears the queue (when
+    // every queued order may be interrupted) and queues the named order, built-in or data; it answers the
+    // new order's queue position, 0 when refused or failed.
+    int set_order(const char* name, uint16_t order_x, uint16_t order_z, uint32_t item, uint16_t para1, int16_t para2,
+                  uint16_t para3, uint16_t extra, int16_t value);
+    // Runs the first order one tick; a finished order starts the next or tells the task.
+    void process_action();
+    bool can_interrupt_orders() const;
+    // Empties the queue; the room reservation is released and the order's bounds restored.
+    void clear_orders();
+    // Position of the inserted entry (1..count + 1), 0 when the queue is full or the position outside.
+    int insert_order(const OrderQueueEntry& entry, int position);
+    int append_order(const OrderQueueEntry& entry) { return insert_order(entry, order_count + 1); }
+    void remove_order(int n);
+    // Entry n (1-based) is that built-in order or data order; n = 0: every entry is (true when empty).
+    bool is_unit_order_queued(uint32_t order_id, int n) const;
+    bool is_data_order_queued(const char* name, int n) const;
+    // 1 started, 2 the unit walks to the target first, 0 cannot start.
+    int start_unit_order(UnitOrder& order);
+    int process_unit_order();
+    // 1 when the running order restarted the animation of the actor (the unit's own when null).
+    int play_queue_animation(Actor* target);
+    // The collision box an order asks for: whether the cells it would cover take it, and taking it.
+    bool can_take_bounds(float length, float width, float depth) const;
+    void apply_order_bounds(float length, float width, float depth);
+    void restore_bounds();
+    // Gives back the cells reserved in front of the unit.
+    void release_room();
+
+    // The action layer: the one thing the unit does now, named by its animation action.
     void apply_action(const ActionRecord& record, int push, int loop, int blend);
+    // 1 when the action completed, 0 while it runs; movement may answer 2 (failed) or a callback's code.
+    int step_action();
+    // 1 when the action's animation has played n times since it began (also without an animation).
+    int action_played(int n) const;
+    // The walrus's skin colour follows it into and out of the water.
+    void fade_colour();
+    // Route and goals dropped, doors and retries forgotten.
+    void cancel_motion();
+
+    // Movement steps (world units). Route planning and walking fill these; until then a walk arrives at
+    // once, a wait lasts its duration and nothing moves.
+    virtual int follow_path(float step);
+    virtual int chase_step(float step);
+    virtual int wait_step(float step);
+    virtual int walk_straight(float step);
+    virtual int pass_fence_door();
+    virtual void move_to(int cx, int cz, int push, int16_t target_height);
+    virtual float walk_distance(uint32_t ms);
+    virtual float turn_amount(uint32_t ms);
+    // Turns toward the action's heading by amount (sense +1 left, -1 right); 1 when it faces it.
+    virtual int turn_step(int amount, int sense);
+
+    // The events of a data order's steps: at each sub-order's start and end, the Program advance rule and
+    // the start test of a moving order (non-zero when it queued a walk first).
+    void on_sub_order_start(Order& order, const SubOrderDef& sub);
+    void on_sub_order_done(Order& order, const SubOrderDef& sub);
+    int advance_sub_order(Order& order, const SubOrderDef& sub);
+    int order_start_test(Order& order);
+
+    // The map as the unit may use it: a cell's ground and water, and the tank mates' footprints marked (on)
+    // or cleared while a room is tested.
+    bool can_stand_at(int cx, int cz, bool use_own_height) const;
+    void mark_tank_mates(bool on);
+
+    // Species specifics with neutral answers: a giant octopus queues its transition before an order
+    // (true: it did, the order waits); a walrus's colour state; an animal's body in cells (length, width,
+    // depth).
+    virtual bool queued_transition_first() { return false; }
+    virtual WalrusColour* walrus_colour() { return nullptr; }
+    virtual void body_cells(int cells[3]) const { cells[0] = cells[1] = cells[2] = size; }
 
     // Own block.
     uint32_t pending_cell_callback = 0; // a code of the behaviour classes, 0 none

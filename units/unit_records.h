@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <vector>
 
+struct Actor;
 struct AnimationMapping;
 struct OrderDef;
+struct SubOrderDef;
+class Unit;
 class WorldObject;
 
 // The current action: an animation action id with its target.
@@ -15,10 +18,17 @@ struct ActionRecord {
     uint16_t z = 0;
     int16_t height = 0; // -999 none
     uint16_t value = 0; // a target heading for turns, else free for the orders
+
+    // Note the order: the fourth argument is the value, the fifth the height.
+    void set(uint16_t new_kind, uint16_t new_x, uint16_t new_z, uint16_t new_value, int16_t new_height);
+    // Kind, target and value to 0; the height stays.
+    void clear();
 };
 
-// A running data order of ORDER.RES.
+// A running data order of ORDER.RES: its sub-orders play one after another, each ending by its advance
+// rule; the unit's order events act at each step.
 struct Order {
+    Unit* unit = nullptr;
     const OrderDef* definition = nullptr;
     uint16_t x = 0;
     uint16_t z = 0;
@@ -30,6 +40,22 @@ struct Order {
     const AnimationMapping* mapping = nullptr; // of the current sub-order
     int16_t sub_order = 0;                     // 1-based, 0 before the first
     uint32_t sub_order_start_ms = 0;
+
+    void clear();
+    void set(Unit* owner, const OrderDef* def, uint16_t new_x, uint16_t new_z, int16_t new_value, uint32_t new_item,
+             uint16_t p1, uint16_t p2, uint16_t p3);
+    // 1 when the first sub-order started, 2 when the start test sent the unit walking first, 0 when the order
+    // cannot start (no sub-orders).
+    int start();
+    // 1 when the last sub-order is done, else 0.
+    int process();
+    // Whether the current sub-order's advance rule holds (the done event runs when it does).
+    bool process_sub_order();
+    void start_sub_order(int n);
+    // 1 when the actor (or the unit's own) was set playing the current sub-order's animation.
+    int play_animation(Actor* actor);
+    // The current sub-order, null before the first.
+    const SubOrderDef* current() const;
 };
 
 // A running built-in order (1..42).
@@ -44,6 +70,11 @@ struct UnitOrder {
     uint16_t para3 = 0; // option bits
     uint32_t start_ms = 0;
     uint16_t extra = 0;
+
+    // Id 1 and no target (para2 -1), started now; the value stays.
+    void init();
+    void set(uint32_t new_id, uint32_t new_item, uint16_t new_x, uint16_t new_z, uint16_t p1, int16_t p2, uint16_t p3,
+             uint16_t new_extra, int16_t new_value);
 };
 
 // One entry of a unit's order queue: only the part of its kind is meaningful.

@@ -52,6 +52,7 @@
 #include "render3d/lens_flare.h"
 #include "units/task_desc_res.h"
 #include "units/unit_array.h"
+#include "units/unit_constants.h"
 #include "world/items/item_array.h"
 #include "world/items/item_constants.h"
 #include "world/nature/decor.h"
@@ -403,6 +404,7 @@ void Game::read_constants() {
     load_tbubble_constants();
     tip_queue.read_constants();
     bus_settings_init();
+    load_unit_constants();
     constants_read = 1;
 }
 

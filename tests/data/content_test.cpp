@@ -27,7 +27,7 @@ TEST_F(DemoContent, GamePlayConstantsOfTheParkAndItsItems) {
         {"ITEM",
          {"BrokeAir", "BrokeH2O", "BrokePhy", "DrkMinBL", "DrkMinCV", "DrkMaxCV", "DrkMinSC", "DrkMaxSC", "MaxDName",
           "FDFSpace", "FBWritO%", "FoodEatC", "AThNumAE", "AThAvgAR", "EdCNumAE", "EdCAvgAR", "LiviCost"}},
-        {"UNIT", {"PFindMax"}},
+        {"UNIT", {"WALKMULT", "TURNSPEE", "PFindMax", "MaxChase", "FWALKCHA", "MaxDName"}},
     };
     for (const auto& [section, keys] : wanted) {
         const GamePlaySection* s = game_play_res.section(section);

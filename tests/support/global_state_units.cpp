@@ -5,6 +5,8 @@
 #include "units/task_table.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
+#include "units/unit_constants.h"
+#include "units/unit_order_table.h"
 
 namespace test {
 
@@ -36,6 +38,9 @@ std::vector<GlobalRow> units_globals() {
          [] { return when(!task_table.empty(), "task descriptors left in the table"); }},
         {"task descriptions", [] { task_desc_res.clear(); },
          [] { return when(task_desc_res.loaded != 0 || !task_desc_res.records.empty(), "descriptions left"); }},
+        {"unit constants", [] { clear_unit_constants(); }, nullptr},
+        {"built-in order table", [] { unit_order_table.reset(); },
+         [] { return when(!unit_order_table.plain(), "order operations left in the table"); }},
         {"unit control flags", [] { unit_control_flags = 0; },
          [] { return when(unit_control_flags != 0, "the response scan left switched off"); }},
     };

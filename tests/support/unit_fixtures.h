@@ -58,6 +58,17 @@ public:
     std::vector<std::string>* calls_when_destroyed = nullptr;
     // The events the unit received: "<event> <the unit in the arguments, 0 none>".
     std::vector<std::string> events;
+    // The animation group (0: the base's, from the unit's model).
+    int16_t animation_group = 0;
+    // The walk stands in for route following: the step lengths it was asked for, and its answer.
+    std::vector<float> path_steps;
+    int path_answer = 1;
+    // The giant octopus's transition, run as an order is set: true when it queued one first.
+    std::function<bool(Unit&)> transition;
+    // A walrus's skin (a walrus when set).
+    std::unique_ptr<WalrusColour> skin;
+    // The body in cells (length, width, depth) the animal's bounds are restored from.
+    int body[3] = {1, 1, 1};
 
     uint16_t subspecies() const override { return subspecies_index; }
     uint16_t species_model() const override { return species_model_row; }
@@ -86,6 +97,16 @@ public:
     void monthly() override { calls.push_back("monthly"); }
     void place_animal(uint16_t zoo, int x, int z, const AnimalRecord*, int) override { place(zoo, x, z, 1, 0); }
     int32_t on_event(uint32_t event, const void* args) override;
+    int16_t get_animation_group() override { return animation_group ? animation_group : Unit::get_animation_group(); }
+    int follow_path(float step) override {
+        path_steps.push_back(step);
+        return path_answer;
+    }
+    bool queued_transition_first() override { return transition && transition(*this); }
+    WalrusColour* walrus_colour() override { return skin.get(); }
+    void body_cells(int cells[3]) const override {
+        for (int k = 0; k < 3; ++k) cells[k] = body[k];
+    }
 };
 
 // The fixture unit a maker of the factory's table makes: its class is the one the maker stands for.

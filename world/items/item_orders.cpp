@@ -79,25 +79,36 @@ int32_t mapping_length(const AnimationMapping* mapping) {
     return 0;
 }
 
-bool item_order_process_sub_order(ItemOrder& order) {
-    const SubOrderDef* sub = item_order_sub(order);
-    if (!sub) return true;
-    const int64_t elapsed = since(order.sub_order_start);
+SubOrderAdvance sub_order_advance(const SubOrderDef& sub, const AnimationMapping* mapping, uint16_t para1,
+                                  int64_t elapsed) {
     auto anim_done = [&] {
-        if (!order.mapping) return true;
-        int64_t length = mapping_length(order.mapping);
-        if (sub->end_condition == sub_order_para1_loop_count && order.para1 > 1) length *= order.para1;
+        if (!mapping) return true;
+        int64_t length = mapping_length(mapping);
+        if (sub.end_condition == sub_order_para1_loop_count && para1 > 1) length *= para1;
         return length <= elapsed;
     };
-    auto time_done = [&] { return std::max<int64_t>(sub->play_to, 0) <= elapsed; };
+    auto time_done = [&] { return std::max<int64_t>(sub.play_to, 0) <= elapsed; };
     bool done = false;
-    switch (sub->end_condition) {
+    switch (sub.end_condition) {
     case sub_order_anim_end:
     case sub_order_para1_loop_count: done = anim_done(); break;
     case sub_order_play_time_end: done = time_done(); break;
     case sub_order_anim_and_play_time_end: done = anim_done() && time_done(); break;
-    case sub_order_program: done = order.done ? order.done(order, *sub) : true; break;
-    default: return true; // an unknown rule ends at once, without the end callback
+    case sub_order_program: return SubOrderAdvance::program;
+    default: return SubOrderAdvance::unknown;
+    }
+    return done ? SubOrderAdvance::done : SubOrderAdvance::not_yet;
+}
+
+bool item_order_process_sub_order(ItemOrder& order) {
+    const SubOrderDef* sub = item_order_sub(order);
+    if (!sub) return true;
+    bool done = false;
+    switch (sub_order_advance(*sub, order.mapping, order.para1, since(order.sub_order_start))) {
+    case SubOrderAdvance::not_yet: break;
+    case SubOrderAdvance::done: done = true; break;
+    case SubOrderAdvance::program: done = order.done ? order.done(order, *sub) : true; break;
+    case SubOrderAdvance::unknown: return true; // done at once, without the end callback
     }
     if (done && order.on_end) order.on_end(order, *sub);
     return done;

@@ -23,3 +23,10 @@ bool item_order_process_sub_order(ItemOrder& order);
 const SubOrderDef* item_order_sub(const ItemOrder& order);
 // The length in ms of the mapping's animation action; 0 without a mapping or without that action.
 int32_t mapping_length(const AnimationMapping* mapping);
+
+// A sub-order's advance rule after `elapsed` ms of the mapping's animation (para1 the loop count of rule 4):
+// not yet, done, the Program rule (the order's owner decides) or an unknown rule (done at once, without the
+// done callback). Items and units run data orders by the same rules.
+enum class SubOrderAdvance { not_yet, done, program, unknown };
+SubOrderAdvance sub_order_advance(const SubOrderDef& sub, const AnimationMapping* mapping, uint16_t para1,
+                                  int64_t elapsed);

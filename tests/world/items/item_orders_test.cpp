@@ -6,10 +6,10 @@
 #include "data/order_res.h"
 #include "engine/app_globals.h"
 #include "engine/misc.h"
-#include "render3d/anim_template.h"
 #include "tests/support/data_fixtures.h"
 #include "tests/support/fake_units.h"
 #include "tests/support/item_catalogue.h"
+#include "tests/support/order_fixtures.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/item_orders.h"
@@ -91,33 +91,9 @@ struct Mapping {
 
 // Group 1: each mapping plays clip "A" (800 ms) of one animation file.
 void make_animations(std::initializer_list<Mapping> rows) {
-    AnimationEntry e;
-    e.index = 1;
-    std::strcpy(e.name, "CLIP");
-    e.anim_template = new AnimTemplate;
-    e.anim_template->state = AnimTemplate::loaded;
-    AnimAction a{};
-    std::strcpy(a.name, "A");
-    a.start = 0.0f;
-    a.end = 800.0f;
-    e.anim_template->actions.push_back(a);
-    e.anim_template->action_count = 1;
-    animation_res.entries.push_back(e);
-    AnimationGroup g;
-    g.index = 1;
-    int16_t position = 0;
-    for (const Mapping& r : rows) {
-        AnimationMapping m;
-        m.group = 1;
-        m.position = ++position;
-        m.action = r.action;
-        m.condition2 = r.condition2;
-        m.file = 1;
-        std::strcpy(m.anim_name, "A");
-        m.end_show_pos = r.end_pos;
-        g.mappings.push_back(m);
-    }
-    animation_res.groups.push_back(g);
+    std::vector<test::ClipMapping> clips;
+    for (const Mapping& r : rows) clips.push_back({r.action, 0, r.condition2, r.end_pos});
+    test::add_clips(clips);
 }
 
 std::vector<int> balloons;

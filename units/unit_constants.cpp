@@ -1,0 +1,731 @@
+#include "units/unit_constants.h"
+
+#include "data/game_play_res.h"
+
+#include <iterator>
+
+float unit_walkmult = 0;
+float unit_turnspee = 0;
+int32_t unit_pfindmax = 0;
+int16_t unit_maxchase = 0;
+float unit_fwalkcha = 0;
+int16_t unit_maxdname = 0;
+float uanimal_strconst = 0;
+float uanimal_strrmin = 0;
+float uanimal_strrmax = 0;
+float uanimal_fieconst = 0;
+float uanimal_fierrmin = 0;
+float uanimal_fierrmax = 0;
+float uanimal_actrmin = 0;
+float uanimal_actrmax = 0;
+float uanimal_playrmin = 0;
+float uanimal_playrmax = 0;
+float uanimal_trairmin = 0;
+float uanimal_trairmax = 0;
+float uanimal_condscar = 0;
+float uanimal_condsick = 0;
+float uanimal_condsic2 = 0;
+float uanimal_condsic3 = 0;
+float uanimal_condangr = 0;
+float uanimal_condstam = 0;
+float uanimal_condslee = 0;
+float uanimal_condhapp = 0;
+float uanimal_happheal = 0;
+float uanimal_happscar = 0;
+float uanimal_happangr = 0;
+float uanimal_happinju = 0;
+float uanimal_happhung = 0;
+float uanimal_happthir = 0;
+float uanimal_happhunb = 0;
+float uanimal_happthib = 0;
+float uanimal_happangb = 0;
+float uanimal_happscab = 0;
+float uanimal_happinjb = 0;
+float uanimal_happdeno = 0;
+float uanimal_sloplim = 0;
+float uanimal_cfcszmul = 0;
+float uanimal_cftszmul = 0;
+float uanimal_maresize = 0;
+float uanimal_cfhygmul = 0;
+float uanimal_cfthgmul = 0;
+float uanimal_cfisrmul = 0;
+float uanimal_cfisimul = 0;
+float uanimal_cfistomn = 0;
+float uanimal_cfistomx = 0;
+float uanimal_cfcpkmul = 0;
+float uanimal_cfcpkbul = 0;
+float uanimal_cfcpdlul = 0;
+float uanimal_cfcpwei1 = 0;
+float uanimal_cfcpwei2 = 0;
+float uanimal_cfcpwei3 = 0;
+float uanimal_comfbiaa = 0;
+float uanimal_comfbiab = 0;
+float uanimal_comfbiac = 0;
+float uanimal_comfbiad = 0;
+float uanimal_comfbiae = 0;
+float uanimal_comfbiaf = 0;
+float uanimal_comfbiag = 0;
+float uanimal_comfbiah = 0;
+float uanimal_comforta = 0;
+float uanimal_comfortb = 0;
+float uanimal_comfortc = 0;
+float uanimal_comfortd = 0;
+float uanimal_comforte = 0;
+float uanimal_comfortf = 0;
+float uanimal_comfortg = 0;
+float uanimal_comforth = 0;
+float uanimal_comforti = 0;
+float uanimal_watdepth = 0;
+float uanimal_sickhung = 0;
+float uanimal_sickthir = 0;
+float uanimal_sickhygi = 0;
+float uanimal_sickterr = 0;
+float uanimal_sickcons = 0;
+float uanimal_sickreco = 0;
+float uanimal_cdisdist = 0;
+float uanimal_cdissifa = 0;
+float uanimal_streccon = 0;
+float uanimal_tminrang = 0;
+float uanimal_tmaxrang = 0;
+float uanimal_traincon = 0;
+float uanimal_tdeconst = 0;
+float uanimal_repadv[2] = {};
+float uanimal_repsal[2] = {};
+float uanimal_repper[2] = {};
+float uanimal_repseean = 0;
+float uanimal_repseeaw = 0;
+float uanimal_repuperf = 0;
+float uanimal_repuitsa = 0;
+float uanimal_maxadver = 0;
+float uanimal_advespec = 0;
+float uanimal_adstep = 0;
+float uanimal_ratirari = 0;
+float uanimal_ratirepu = 0;
+float uanimal_ratiscal = 0;
+float uanimal_ratiboun = 0;
+float uanimal_shortle = 0;
+float uanimal_midle = 0;
+float uanimal_longle = 0;
+float uanimal_stiflvll = 0;
+float uanimal_stiflvlh = 0;
+float uanimal_chasestm = 0;
+float uanimal_chasefim = 0;
+float uanimal_chasecmp = 0;
+float uanimal_condswim = 0;
+float uanimal_min_z = 0;
+float uanimal_min_z_s = 0;
+float uanimal_stiffmul = 0;
+float uanimal_sickncon = 0;
+float uanimal_cdisvsfa = 0;
+float uanimal_tprocint = 0;
+float uanimal_an_minsh = 0;
+float uanimal_an_maxfi = 0;
+float uanimal_hlexcell = 0;
+float uanimal_hlgood = 0;
+float uanimal_hlsick = 0;
+float uanimal_hlvsick = 0;
+float uanimal_vsresell = 0;
+float uanimal_amaxadve = 0;
+float uhuman_sloplim = 0;
+int16_t uhuman_empnodco = 0;
+int16_t uhuman_rdnoco = 0;
+float uvisitor_tvnummod = 0;
+float uvisitor_addvdura = 0;
+float uvisitor_addvdurb = 0;
+float uvisitor_addvrain = 0;
+float uvisitor_addvsnow = 0;
+float uvisitor_zlocpvis = 0;
+float uvisitor_party[4] = {};
+float uvisitor_vd_proco = 0;
+float uvisitor_hl_ranmi = 0;
+float uvisitor_hl_ranma = 0;
+float uvisitor_hl_procm = 0;
+float uvisitor_hl_procf = 0;
+float uvisitor_tl_ranmi = 0;
+float uvisitor_tl_ranma = 0;
+float uvisitor_tl_procm = 0;
+float uvisitor_tl_procf = 0;
+float uvisitor_tl_proru = 0;
+float uvisitor_nc_ranmi = 0;
+float uvisitor_nc_ranma = 0;
+float uvisitor_nc_proco = 0;
+float uvisitor_ti_ranmi = 0;
+float uvisitor_ti_ranma = 0;
+float uvisitor_ti_procm = 0;
+float uvisitor_ti_procf = 0;
+float uvisitor_ti_proru = 0;
+float uvisitor_ti_prosi = 0;
+float uvisitor_sd_ranmi = 0;
+float uvisitor_sd_ranma = 0;
+float uvisitor_ivisdsza = 0;
+float uvisitor_ivisdsmp = 0;
+float uvisitor_hapfexpg = 0;
+float uvisitor_trdirtr[5] = {};
+int16_t uvisitor_rubbprob = 0;
+float uvisitor_nc_incea = 0;
+float uvisitor_nc_incdr = 0;
+float uvisitor_burgere = 0;
+float uvisitor_pizzae = 0;
+float uvisitor_hotdoge = 0;
+float uvisitor_popcorne = 0;
+float uvisitor_popcornx = 0;
+float uvisitor_snacke = 0;
+float uvisitor_i_creame = 0;
+float uvisitor_i_creamx = 0;
+float uvisitor_sdrinke = 0;
+float uvisitor_juicee = 0;
+float uvisitor_coffeee = 0;
+float uvisitor_coffeex = 0;
+float uvisitor_burgerd = 0;
+float uvisitor_pizzad = 0;
+float uvisitor_hotdogd = 0;
+float uvisitor_popcornd = 0;
+float uvisitor_snackd = 0;
+float uvisitor_i_creamd = 0;
+float uvisitor_sdrinkd = 0;
+float uvisitor_juiced = 0;
+float uvisitor_coffeed = 0;
+float uvisitor_eat_lt = 0;
+float uvisitor_drink_lt = 0;
+float uvisitor_sr_time = 0;
+float uvisitor_bh_time = 0;
+float uvisitor_ga_time = 0;
+float uvisitor_uvp_time = 0;
+float uvisitor_ss_time = 0;
+float uvisitor_ff_time = 0;
+float uvisitor_aq_time = 0;
+float uvisitor_fs_time = 0;
+float uvisitor_sos_time = 0;
+float uvisitor_dd_time = 0;
+float uvisitor_fes_time = 0;
+float uvisitor_od_time = 0;
+float uvisitor_tguidspf = 0;
+float uvisitor_tguidsaf = 0;
+float uvisitor_bgoods_money_pct = 0;
+float uvisitor_bgood_per_sd = 0;
+float uvisitor_bgoomgpm = 0;
+float uvisitor_bgoomasd = 0;
+float uvisitor_seeanvsd = 0;
+float uvisitor_maxexp = 0;
+float uvisitor_hotmxhld = 0;
+float uvisitor_hotmnhlr = 0;
+float uvisitor_hotpsbic = 0;
+float uvisitor_hotpsbac = 0;
+float uvisitor_hotsmnsd = 0;
+float uvisitor_hotbshli = 0;
+float uvisitor_hotbshla = 0;
+int32_t uvisitor_hotdada[3] = {};
+float uvisitor_brmablmn = 0;
+float uvisitor_brmablmx = 0;
+float uvisitor_brmassmd = 0;
+float uvisitor_steaacmn = 0;
+float uvisitor_steaacmx = 0;
+float uvisitor_steassmd = 0;
+float uvisitor_steagkmd = 0;
+int16_t uvisitor_mrcount = 0;
+float uvisitor_dh_init = 0;
+float uvisitor_dh_inc = 0;
+float uvisitor_dh_dec = 0;
+float uvisitor_da_init = 0;
+float uvisitor_da_max = 0;
+float uvisitor_da_inc = 0;
+float uvisitor_da_dec = 0;
+float uvisitor_sd_inc = 0;
+int16_t uvisitor_an_chanc = 0;
+float uvisitor_an_timef = 0;
+float uvisitor_an_favan = 0;
+float uvisitor_an_timew = 0;
+float uvisitor_an_rarit = 0;
+float uvisitor_an_minti = 0;
+float uvisitor_an_enter = 0;
+float ustaff_morarmin = 0;
+float ustaff_morarmax = 0;
+float ustaff_moravmin = 0;
+float ustaff_moracons = 0;
+float ustaff_moraincm = 0;
+float ustaff_moradecm = 0;
+float ustaff_morainsk = 0;
+float ustaff_moradesk = 0;
+float ustaff_retiremm = 0;
+float ustaff_morainab = 0;
+float ustaff_moradead = 0;
+float ustaff_morainff = 0;
+float ustaff_moradeff = 0;
+float ustaff_moradefv = 0;
+float ustaff_moredens = 0;
+float ustaff_trainmax = 0;
+float ustaff_traincon = 0;
+float ustaff_traidcon = 0;
+float ustaff_morain_money = 0;
+float ustaff_morade_money = 0;
+float umanager_rsrchcna = 0;
+float umanager_rsrchcnb = 0;
+float umanager_rsrchcnc = 0;
+float umanager_skillcna = 0;
+float umanager_skillcnb = 0;
+float umanager_rsrchspa = 0;
+float umanager_rsrchspc = 0;
+float umanager_rsrchspe = 0;
+float umanager_rsrchspg = 0;
+float umanager_rsrchspi = 0;
+float umanager_traincna = 0;
+float umanager_traincnb = 0;
+float umanager_traincnc = 0;
+float umanager_traincnd = 0;
+float umanager_traincne = 0;
+float umanager_mmaxsalc = 0;
+float umanager_mminsalc = 0;
+float umanager_mrsrchzc = 0;
+float umanager_mrsrchve = 0;
+float umanager_mrsrchvs = 0;
+float umanager_mrsrched = 0;
+float umanager_mrsrchfm = 0;
+float uworker_zkskilca = 0;
+float uworker_zkskilcb = 0;
+float uworker_zkskilcc = 0;
+float uworker_zkskilcd = 0;
+float uworker_zktransd = 0;
+float uworker_zktranac = 0;
+float uworker_zktranfd = 0;
+float uworker_zktrancr = 0;
+float uworker_zktrandl = 0;
+float uworker_zkcmintd = 0;
+float uworker_zkcmaxtd = 0;
+float uworker_zkcmintc = 0;
+float uworker_zkcmaxtc = 0;
+float uworker_zkcmincs = 0;
+float uworker_zkfminhl = 0;
+float uworker_zkfmaxhl = 0;
+uint8_t uworker_zkcminlc = 0;
+uint8_t uworker_zkcmaxlc = 0;
+float uworker_msskilca = 0;
+float uworker_msskilcb = 0;
+float uworker_msskilcc = 0;
+float uworker_msskilcd = 0;
+float uworker_mstransd = 0;
+float uworker_mstranac = 0;
+float uworker_mstranfd = 0;
+float uworker_mstrancr = 0;
+float uworker_mstrandl = 0;
+float uworker_mscmintd = 0;
+float uworker_mscmaxtd = 0;
+float uworker_mscmintc = 0;
+float uworker_mscmaxtc = 0;
+float uworker_mscmincs = 0;
+float uworker_msfminhl = 0;
+float uworker_msfmaxhl = 0;
+float uworker_tgtrancm = 0;
+float uworker_tgtrandl = 0;
+float uworker_mttrantn = 0;
+float uworker_mttrandl = 0;
+uint8_t uworker_mtrminlc = 0;
+uint8_t uworker_mtrmaxlc = 0;
+float uworker_mttminbl = 0;
+float uworker_gktrancl = 0;
+float uworker_gktrandl = 0;
+uint8_t uworker_gkpminlc = 0;
+uint8_t uworker_gkpmaxlc = 0;
+uint8_t uworker_gkwminlc = 0;
+uint8_t uworker_gkwmaxlc = 0;
+float uworker_wmaxsalc = 0;
+float uworker_wminsalc = 0;
+float uworker_wsupazsd = 0;
+float uworker_wsupazac = 0;
+float uworker_wsupazfd = 0;
+float uworker_wsupazcu = 0;
+float uworker_wsupatcm = 0;
+float uworker_wsupamtc = 0;
+float uworker_wsupagcl = 0;
+
+namespace {
+
+// How a key's text becomes its global: a real number; a whole number (a fraction is dropped), kept as a
+// real, in 32 bits, or in its low 16 or 8 bits.
+enum ConstantKind : uint8_t { real, whole_as_real, whole, whole16, whole8 };
+
+struct ConstantRow {
+    const char* section;
+    const char* key;
+    ConstantKind kind;
+    void* target;
+};
+
+const ConstantRow rows[] = {
+    {"UNIT", "WALKMULT", real, &unit_walkmult},
+    {"UNIT", "TURNSPEE", real, &unit_turnspee},
+    {"UNIT", "PFindMax", whole, &unit_pfindmax},
+    {"UNIT", "MaxChase", whole16, &unit_maxchase},
+    {"UNIT", "FWALKCHA", real, &unit_fwalkcha},
+    {"UNIT", "MaxDName", whole16, &unit_maxdname},
+    {"UANIMAL", "StrConst", real, &uanimal_strconst},
+    {"UANIMAL", "StrRMin", real, &uanimal_strrmin},
+    {"UANIMAL", "StrRMax", real, &uanimal_strrmax},
+    {"UANIMAL", "FieConst", real, &uanimal_fieconst},
+    {"UANIMAL", "FierRMin", real, &uanimal_fierrmin},
+    {"UANIMAL", "FierRMax", real, &uanimal_fierrmax},
+    {"UANIMAL", "ActRMin", real, &uanimal_actrmin},
+    {"UANIMAL", "ActRMax", real, &uanimal_actrmax},
+    {"UANIMAL", "PlayRMin", real, &uanimal_playrmin},
+    {"UANIMAL", "PlayRMax", real, &uanimal_playrmax},
+    {"UANIMAL", "TraiRMin", real, &uanimal_trairmin},
+    {"UANIMAL", "TraiRMax", real, &uanimal_trairmax},
+    {"UANIMAL", "CONDSCAR", real, &uanimal_condscar},
+    {"UANIMAL", "CONDSICK", real, &uanimal_condsick},
+    {"UANIMAL", "CONDSIC2", real, &uanimal_condsic2},
+    {"UANIMAL", "CONDSIC3", real, &uanimal_condsic3},
+    {"UANIMAL", "CONDANGR", real, &uanimal_condangr},
+    {"UANIMAL", "CONDSTAM", real, &uanimal_condstam},
+    {"UANIMAL", "CONDSLEE", real, &uanimal_condslee},
+    {"UANIMAL", "CONDHAPP", real, &uanimal_condhapp},
+    {"UANIMAL", "HAPPHEAL", real, &uanimal_happheal},
+    {"UANIMAL", "HAPPSCAR", real, &uanimal_happscar},
+    {"UANIMAL", "HAPPANGR", real, &uanimal_happangr},
+    {"UANIMAL", "HAPPINJU", real, &uanimal_happinju},
+    {"UANIMAL", "HAPPHUNG", real, &uanimal_happhung},
+    {"UANIMAL", "HAPPTHIR", real, &uanimal_happthir},
+    {"UANIMAL", "HAPPHUNB", real, &uanimal_happhunb},
+    {"UANIMAL", "HAPPTHIB", real, &uanimal_happthib},
+    {"UANIMAL", "HAPPANGB", real, &uanimal_happangb},
+    {"UANIMAL", "HAPPSCAB", real, &uanimal_happscab},
+    {"UANIMAL", "HAPPINJB", real, &uanimal_happinjb},
+    {"UANIMAL", "HAPPDENO", real, &uanimal_happdeno},
+    {"UANIMAL", "SLOPLIM", real, &uanimal_sloplim},
+    {"UANIMAL", "CFCSZMUL", real, &uanimal_cfcszmul},
+    {"UANIMAL", "CFTSZMUL", real, &uanimal_cftszmul},
+    {"UANIMAL", "MARESIZE", real, &uanimal_maresize},
+    {"UANIMAL", "CFHYGMUL", real, &uanimal_cfhygmul},
+    {"UANIMAL", "CFTHGMUL", real, &uanimal_cfthgmul},
+    {"UANIMAL", "CFISRMUL", real, &uanimal_cfisrmul},
+    {"UANIMAL", "CFISIMUL", real, &uanimal_cfisimul},
+    {"UANIMAL", "CFISTOMn", real, &uanimal_cfistomn},
+    {"UANIMAL", "CFISTOMx", real, &uanimal_cfistomx},
+    {"UANIMAL", "CFCPKMUL", real, &uanimal_cfcpkmul},
+    {"UANIMAL", "CFCPKBUL", real, &uanimal_cfcpkbul},
+    {"UANIMAL", "CFCPDLUL", real, &uanimal_cfcpdlul},
+    {"UANIMAL", "CFCPWei1", real, &uanimal_cfcpwei1},
+    {"UANIMAL", "CFCPWei2", real, &uanimal_cfcpwei2},
+    {"UANIMAL", "CFCPWei3", real, &uanimal_cfcpwei3},
+    {"UANIMAL", "ComfBiaA", real, &uanimal_comfbiaa},
+    {"UANIMAL", "ComfBiaB", real, &uanimal_comfbiab},
+    {"UANIMAL", "ComfBiaC", real, &uanimal_comfbiac},
+    {"UANIMAL", "ComfBiaD", real, &uanimal_comfbiad},
+    {"UANIMAL", "ComfBiaE", real, &uanimal_comfbiae},
+    {"UANIMAL", "ComfBiaF", real, &uanimal_comfbiaf},
+    {"UANIMAL", "ComfBiaG", real, &uanimal_comfbiag},
+    {"UANIMAL", "ComfBiaH", real, &uanimal_comfbiah},
+    {"UANIMAL", "ComfortA", real, &uanimal_comforta},
+    {"UANIMAL", "ComfortB", real, &uanimal_comfortb},
+    {"UANIMAL", "ComfortC", real, &uanimal_comfortc},
+    {"UANIMAL", "ComfortD", real, &uanimal_comfortd},
+    {"UANIMAL", "ComfortE", real, &uanimal_comforte},
+    {"UANIMAL", "ComfortF", real, &uanimal_comfortf},
+    {"UANIMAL", "ComfortG", real, &uanimal_comfortg},
+    {"UANIMAL", "ComfortH", real, &uanimal_comforth},
+    {"UANIMAL", "ComfortI", real, &uanimal_comforti},
+    {"UANIMAL", "WATDEPTH", real, &uanimal_watdepth},
+    {"UANIMAL", "SICKHUNG", real, &uanimal_sickhung},
+    {"UANIMAL", "SICKTHIR", real, &uanimal_sickthir},
+    {"UANIMAL", "SICKHYGI", real, &uanimal_sickhygi},
+    {"UANIMAL", "SICKTERR", real, &uanimal_sickterr},
+    {"UANIMAL", "SICKCONS", real, &uanimal_sickcons},
+    {"UANIMAL", "SICKRECO", real, &uanimal_sickreco},
+    {"UANIMAL", "CDISDIST", real, &uanimal_cdisdist},
+    {"UANIMAL", "CDISSIFA", real, &uanimal_cdissifa},
+    {"UANIMAL", "STRECCON", real, &uanimal_streccon},
+    {"UANIMAL", "TMINRANG", real, &uanimal_tminrang},
+    {"UANIMAL", "TMAXRANG", real, &uanimal_tmaxrang},
+    {"UANIMAL", "TRAINCON", real, &uanimal_traincon},
+    {"UANIMAL", "TDECONST", real, &uanimal_tdeconst},
+    {"UANIMAL", "REPNADV", real, &uanimal_repadv[0]},
+    {"UANIMAL", "REPTADV", real, &uanimal_repadv[1]},
+    {"UANIMAL", "REPNSAL", real, &uanimal_repsal[0]},
+    {"UANIMAL", "REPTSAL", real, &uanimal_repsal[1]},
+    {"UANIMAL", "REPNPER", real, &uanimal_repper[0]},
+    {"UANIMAL", "REPTPER", real, &uanimal_repper[1]},
+    {"UANIMAL", "REPSEEAN", real, &uanimal_repseean},
+    {"UANIMAL", "REPSEEAW", real, &uanimal_repseeaw},
+    {"UANIMAL", "REPUPERF", real, &uanimal_repuperf},
+    {"UANIMAL", "REPUITSA", real, &uanimal_repuitsa},
+    {"UANIMAL", "MAXADVER", real, &uanimal_maxadver},
+    {"UANIMAL", "ADVESPEC", real, &uanimal_advespec},
+    {"UANIMAL", "ADSTEP", real, &uanimal_adstep},
+    {"UANIMAL", "RATIRARI", real, &uanimal_ratirari},
+    {"UANIMAL", "RATIREPU", real, &uanimal_ratirepu},
+    {"UANIMAL", "RATISCAL", real, &uanimal_ratiscal},
+    {"UANIMAL", "RATIBOUN", real, &uanimal_ratiboun},
+    {"UANIMAL", "SHORTLE", real, &uanimal_shortle},
+    {"UANIMAL", "MIDLE", real, &uanimal_midle},
+    {"UANIMAL", "LONGLE", real, &uanimal_longle},
+    {"UANIMAL", "StifLvlL", real, &uanimal_stiflvll},
+    {"UANIMAL", "StifLvlH", real, &uanimal_stiflvlh},
+    {"UANIMAL", "ChaseStM", real, &uanimal_chasestm},
+    {"UANIMAL", "ChaseFiM", real, &uanimal_chasefim},
+    {"UANIMAL", "ChaseCmp", real, &uanimal_chasecmp},
+    {"UANIMAL", "CONDSWIM", real, &uanimal_condswim},
+    {"UANIMAL", "MIN_Z", real, &uanimal_min_z},
+    {"UANIMAL", "MIN_Z_S", real, &uanimal_min_z_s},
+    {"UANIMAL", "STIFFMUL", real, &uanimal_stiffmul},
+    {"UANIMAL", "SICKNCON", real, &uanimal_sickncon},
+    {"UANIMAL", "CDISVSFA", real, &uanimal_cdisvsfa},
+    {"UANIMAL", "TPROCINT", real, &uanimal_tprocint},
+    {"UANIMAL", "AN_MINSH", real, &uanimal_an_minsh},
+    {"UANIMAL", "AN_MAXFI", real, &uanimal_an_maxfi},
+    {"UANIMAL", "HLEXCELL", real, &uanimal_hlexcell},
+    {"UANIMAL", "HLGOOD", real, &uanimal_hlgood},
+    {"UANIMAL", "HLSICK", real, &uanimal_hlsick},
+    {"UANIMAL", "HLVSICK", real, &uanimal_hlvsick},
+    {"UANIMAL", "VSRESELL", real, &uanimal_vsresell},
+    {"UANIMAL", "AMAXADVE", real, &uanimal_amaxadve},
+    {"UHUMAN", "SLOPLIM", real, &uhuman_sloplim},
+    {"UHUMAN", "EMPNODCO", whole16, &uhuman_empnodco},
+    {"UHUMAN", "RDNOCO", whole16, &uhuman_rdnoco},
+    {"UVISITOR", "TVNUMMOD", real, &uvisitor_tvnummod},
+    {"UVISITOR", "ADDVDURA", real, &uvisitor_addvdura},
+    {"UVISITOR", "ADDVDURB", real, &uvisitor_addvdurb},
+    {"UVISITOR", "ADDVRain", real, &uvisitor_addvrain},
+    {"UVISITOR", "ADDVSnow", real, &uvisitor_addvsnow},
+    {"UVISITOR", "ZLocPVis", real, &uvisitor_zlocpvis},
+    {"UVISITOR", "PARTY1-%", real, &uvisitor_party[0]},
+    {"UVISITOR", "PARTY2-%", real, &uvisitor_party[1]},
+    {"UVISITOR", "PARTY3-%", real, &uvisitor_party[2]},
+    {"UVISITOR", "PARTY4-%", real, &uvisitor_party[3]},
+    {"UVISITOR", "VD_PROCO", real, &uvisitor_vd_proco},
+    {"UVISITOR", "HL_RANMI", real, &uvisitor_hl_ranmi},
+    {"UVISITOR", "HL_RANMA", real, &uvisitor_hl_ranma},
+    {"UVISITOR", "HL_PROCM", real, &uvisitor_hl_procm},
+    {"UVISITOR", "HL_PROCF", real, &uvisitor_hl_procf},
+    {"UVISITOR", "TL_RANMI", real, &uvisitor_tl_ranmi},
+    {"UVISITOR", "TL_RANMA", real, &uvisitor_tl_ranma},
+    {"UVISITOR", "TL_PROCM", real, &uvisitor_tl_procm},
+    {"UVISITOR", "TL_PROCF", real, &uvisitor_tl_procf},
+    {"UVISITOR", "TL_PRORU", real, &uvisitor_tl_proru},
+    {"UVISITOR", "NC_RANMI", real, &uvisitor_nc_ranmi},
+    {"UVISITOR", "NC_RANMA", real, &uvisitor_nc_ranma},
+    {"UVISITOR", "NC_PROCO", real, &uvisitor_nc_proco},
+    {"UVISITOR", "TI_RANMI", real, &uvisitor_ti_ranmi},
+    {"UVISITOR", "TI_RANMA", real, &uvisitor_ti_ranma},
+    {"UVISITOR", "TI_PROCM", real, &uvisitor_ti_procm},
+    {"UVISITOR", "TI_PROCF", real, &uvisitor_ti_procf},
+    {"UVISITOR", "TI_PRORU", real, &uvisitor_ti_proru},
+    {"UVISITOR", "TI_PROSI", real, &uvisitor_ti_prosi},
+    {"UVISITOR", "SD_RANMI", real, &uvisitor_sd_ranmi},
+    {"UVISITOR", "SD_RANMA", real, &uvisitor_sd_ranma},
+    {"UVISITOR", "IVisDsZA", real, &uvisitor_ivisdsza},
+    {"UVISITOR", "IVisDsMP", real, &uvisitor_ivisdsmp},
+    {"UVISITOR", "HapFExpG", real, &uvisitor_hapfexpg},
+    {"UVISITOR", "TRDirtR0", real, &uvisitor_trdirtr[0]},
+    {"UVISITOR", "TRDirtR1", real, &uvisitor_trdirtr[1]},
+    {"UVISITOR", "TRDirtR2", real, &uvisitor_trdirtr[2]},
+    {"UVISITOR", "TRDirtR3", real, &uvisitor_trdirtr[3]},
+    {"UVISITOR", "TRDirtR4", real, &uvisitor_trdirtr[4]},
+    {"UVISITOR", "RubbProb", whole16, &uvisitor_rubbprob},
+    {"UVISITOR", "NC_INCEA", real, &uvisitor_nc_incea},
+    {"UVISITOR", "NC_INCDR", real, &uvisitor_nc_incdr},
+    {"UVISITOR", "BurgerE", whole_as_real, &uvisitor_burgere},
+    {"UVISITOR", "PizzaE", whole_as_real, &uvisitor_pizzae},
+    {"UVISITOR", "HotdogE", whole_as_real, &uvisitor_hotdoge},
+    {"UVISITOR", "PopcornE", whole_as_real, &uvisitor_popcorne},
+    {"UVISITOR", "PopcornX", whole_as_real, &uvisitor_popcornx},
+    {"UVISITOR", "SnackE", whole_as_real, &uvisitor_snacke},
+    {"UVISITOR", "I_CreamE", whole_as_real, &uvisitor_i_creame},
+    {"UVISITOR", "I_CreamX", whole_as_real, &uvisitor_i_creamx},
+    {"UVISITOR", "SDrinkE", whole_as_real, &uvisitor_sdrinke},
+    {"UVISITOR", "JuiceE", whole_as_real, &uvisitor_juicee},
+    {"UVISITOR", "CoffeeE", whole_as_real, &uvisitor_coffeee},
+    {"UVISITOR", "CoffeeX", whole_as_real, &uvisitor_coffeex},
+    {"UVISITOR", "BurgerD", whole_as_real, &uvisitor_burgerd},
+    {"UVISITOR", "PizzaD", whole_as_real, &uvisitor_pizzad},
+    {"UVISITOR", "HotdogD", whole_as_real, &uvisitor_hotdogd},
+    {"UVISITOR", "PopcornD", whole_as_real, &uvisitor_popcornd},
+    {"UVISITOR", "SnackD", whole_as_real, &uvisitor_snackd},
+    {"UVISITOR", "I_CreamD", whole_as_real, &uvisitor_i_creamd},
+    {"UVISITOR", "SDrinkD", whole_as_real, &uvisitor_sdrinkd},
+    {"UVISITOR", "JuiceD", whole_as_real, &uvisitor_juiced},
+    {"UVISITOR", "CoffeeD", whole_as_real, &uvisitor_coffeed},
+    {"UVISITOR", "Eat_LT", whole_as_real, &uvisitor_eat_lt},
+    {"UVISITOR", "Drink_LT", whole_as_real, &uvisitor_drink_lt},
+    {"UVISITOR", "SR_TIME", whole_as_real, &uvisitor_sr_time},
+    {"UVISITOR", "BH_TIME", whole_as_real, &uvisitor_bh_time},
+    {"UVISITOR", "GA_TIME", whole_as_real, &uvisitor_ga_time},
+    {"UVISITOR", "UVP_TIME", whole_as_real, &uvisitor_uvp_time},
+    {"UVISITOR", "SS_TIME", whole_as_real, &uvisitor_ss_time},
+    {"UVISITOR", "FF_TIME", whole_as_real, &uvisitor_ff_time},
+    {"UVISITOR", "AQ_TIME", whole_as_real, &uvisitor_aq_time},
+    {"UVISITOR", "FS_TIME", whole_as_real, &uvisitor_fs_time},
+    {"UVISITOR", "SoS_TIME", whole_as_real, &uvisitor_sos_time},
+    {"UVISITOR", "DD_TIME", whole_as_real, &uvisitor_dd_time},
+    {"UVISITOR", "FeS_TIME", whole_as_real, &uvisitor_fes_time},
+    {"UVISITOR", "OD_TIME", whole_as_real, &uvisitor_od_time},
+    {"UVISITOR", "TGuidSpF", real, &uvisitor_tguidspf},
+    {"UVISITOR", "TGuidSAF", real, &uvisitor_tguidsaf},
+    {"UVISITOR", "BGoods$%", real, &uvisitor_bgoods_money_pct},
+    {"UVISITOR", "BGooD/Sd", real, &uvisitor_bgood_per_sd},
+    {"UVISITOR", "BGooMGPM", real, &uvisitor_bgoomgpm},
+    {"UVISITOR", "BGooMASD", real, &uvisitor_bgoomasd},
+    {"UVISITOR", "SeeAnVSD", real, &uvisitor_seeanvsd},
+    {"UVISITOR", "MAXEXP", real, &uvisitor_maxexp},
+    {"UVISITOR", "HotMxHLD", real, &uvisitor_hotmxhld},
+    {"UVISITOR", "HotMnHLR", real, &uvisitor_hotmnhlr},
+    {"UVISITOR", "HotPsBIC", real, &uvisitor_hotpsbic},
+    {"UVISITOR", "HotPsBAC", real, &uvisitor_hotpsbac},
+    {"UVISITOR", "HotSMnSD", real, &uvisitor_hotsmnsd},
+    {"UVISITOR", "HotBsHLI", real, &uvisitor_hotbshli},
+    {"UVISITOR", "HotBsHLA", real, &uvisitor_hotbshla},
+    {"UVISITOR", "HotDADA0", whole, &uvisitor_hotdada[0]},
+    {"UVISITOR", "HotDADA1", whole, &uvisitor_hotdada[1]},
+    {"UVISITOR", "HotDADA2", whole, &uvisitor_hotdada[2]},
+    {"UVISITOR", "BrMaBLMn", real, &uvisitor_brmablmn},
+    {"UVISITOR", "BrMaBLMx", real, &uvisitor_brmablmx},
+    {"UVISITOR", "BrMaSSMD", real, &uvisitor_brmassmd},
+    {"UVISITOR", "SteaACMn", real, &uvisitor_steaacmn},
+    {"UVISITOR", "SteaACMx", real, &uvisitor_steaacmx},
+    {"UVISITOR", "SteaSSMD", real, &uvisitor_steassmd},
+    {"UVISITOR", "SteaGkMD", real, &uvisitor_steagkmd},
+    {"UVISITOR", "MRCount", whole16, &uvisitor_mrcount},
+    {"UVISITOR", "DH_INIT", real, &uvisitor_dh_init},
+    {"UVISITOR", "DH_INC", real, &uvisitor_dh_inc},
+    {"UVISITOR", "DH_DEC", real, &uvisitor_dh_dec},
+    {"UVISITOR", "DA_INIT", real, &uvisitor_da_init},
+    {"UVISITOR", "DA_MAX", real, &uvisitor_da_max},
+    {"UVISITOR", "DA_INC", real, &uvisitor_da_inc},
+    {"UVISITOR", "DA_DEC", real, &uvisitor_da_dec},
+    {"UVISITOR", "SD_INC", real, &uvisitor_sd_inc},
+    {"UVISITOR", "AN_CHANC", whole16, &uvisitor_an_chanc},
+    {"UVISITOR", "AN_TIMEF", real, &uvisitor_an_timef},
+    {"UVISITOR", "AN_FAVAN", real, &uvisitor_an_favan},
+    {"UVISITOR", "AN_TIMEW", real, &uvisitor_an_timew},
+    {"UVISITOR", "AN_RARIT", real, &uvisitor_an_rarit},
+    {"UVISITOR", "AN_MINTI", real, &uvisitor_an_minti},
+    {"UVISITOR", "AN_ENTER", real, &uvisitor_an_enter},
+    {"USTAFF", "MoraRMin", real, &ustaff_morarmin},
+    {"USTAFF", "MoraRMax", real, &ustaff_morarmax},
+    {"USTAFF", "MoraVMin", real, &ustaff_moravmin},
+    {"USTAFF", "MoraCons", real, &ustaff_moracons},
+    {"USTAFF", "MoraInCm", real, &ustaff_moraincm},
+    {"USTAFF", "MoraDeCm", real, &ustaff_moradecm},
+    {"USTAFF", "MoraInSk", real, &ustaff_morainsk},
+    {"USTAFF", "MoraDeSk", real, &ustaff_moradesk},
+    {"USTAFF", "RetireMM", real, &ustaff_retiremm},
+    {"USTAFF", "MoraInAB", real, &ustaff_morainab},
+    {"USTAFF", "MoraDeAD", real, &ustaff_moradead},
+    {"USTAFF", "MoraInFF", real, &ustaff_morainff},
+    {"USTAFF", "MoraDeFF", real, &ustaff_moradeff},
+    {"USTAFF", "MoraDeFV", real, &ustaff_moradefv},
+    {"USTAFF", "MoreDeNS", real, &ustaff_moredens},
+    {"USTAFF", "TrainMax", real, &ustaff_trainmax},
+    {"USTAFF", "TrainCon", real, &ustaff_traincon},
+    {"USTAFF", "TraiDCon", real, &ustaff_traidcon},
+    {"USTAFF", "MoraIn$$", real, &ustaff_morain_money},
+    {"USTAFF", "MoraDe$$", real, &ustaff_morade_money},
+    {"UMANAGER", "RsrchCnA", real, &umanager_rsrchcna},
+    {"UMANAGER", "RsrchCnB", real, &umanager_rsrchcnb},
+    {"UMANAGER", "RsrchCnC", real, &umanager_rsrchcnc},
+    {"UMANAGER", "SkillCnA", real, &umanager_skillcna},
+    {"UMANAGER", "SkillCnB", real, &umanager_skillcnb},
+    {"UMANAGER", "RsrchSpA", real, &umanager_rsrchspa},
+    {"UMANAGER", "RsrchSpC", real, &umanager_rsrchspc},
+    {"UMANAGER", "RsrchSpE", real, &umanager_rsrchspe},
+    {"UMANAGER", "RsrchSpG", real, &umanager_rsrchspg},
+    {"UMANAGER", "RsrchSpI", real, &umanager_rsrchspi},
+    {"UMANAGER", "TrainCnA", real, &umanager_traincna},
+    {"UMANAGER", "TrainCnB", real, &umanager_traincnb},
+    {"UMANAGER", "TrainCnC", real, &umanager_traincnc},
+    {"UMANAGER", "TrainCnD", real, &umanager_traincnd},
+    {"UMANAGER", "TrainCnE", real, &umanager_traincne},
+    {"UMANAGER", "MMaxSalC", real, &umanager_mmaxsalc},
+    {"UMANAGER", "MMinSalC", real, &umanager_mminsalc},
+    {"UMANAGER", "MRsrchZC", real, &umanager_mrsrchzc},
+    {"UMANAGER", "MRsrchVe", real, &umanager_mrsrchve},
+    {"UMANAGER", "MRsrchVS", real, &umanager_mrsrchvs},
+    {"UMANAGER", "MRsrchED", real, &umanager_mrsrched},
+    {"UMANAGER", "MRsrchFM", real, &umanager_mrsrchfm},
+    {"UWORKER", "ZKSkilCA", real, &uworker_zkskilca},
+    {"UWORKER", "ZKSkilCB", real, &uworker_zkskilcb},
+    {"UWORKER", "ZKSkilCC", real, &uworker_zkskilcc},
+    {"UWORKER", "ZKSkilCD", real, &uworker_zkskilcd},
+    {"UWORKER", "ZKTranSD", real, &uworker_zktransd},
+    {"UWORKER", "ZKTranAC", real, &uworker_zktranac},
+    {"UWORKER", "ZKTranFd", real, &uworker_zktranfd},
+    {"UWORKER", "ZKTranCr", real, &uworker_zktrancr},
+    {"UWORKER", "ZKTranDl", real, &uworker_zktrandl},
+    {"UWORKER", "ZKCMinTD", real, &uworker_zkcmintd},
+    {"UWORKER", "ZKCMaxTD", real, &uworker_zkcmaxtd},
+    {"UWORKER", "ZKCMinTC", real, &uworker_zkcmintc},
+    {"UWORKER", "ZKCMaxTC", real, &uworker_zkcmaxtc},
+    {"UWORKER", "ZKCMinCS", real, &uworker_zkcmincs},
+    {"UWORKER", "ZKFMinHL", real, &uworker_zkfminhl},
+    {"UWORKER", "ZKFMaxHL", real, &uworker_zkfmaxhl},
+    {"UWORKER", "ZKCMinLC", whole8, &uworker_zkcminlc},
+    {"UWORKER", "ZKCMaxLC", whole8, &uworker_zkcmaxlc},
+    {"UWORKER", "MSSkilCA", real, &uworker_msskilca},
+    {"UWORKER", "MSSkilCB", real, &uworker_msskilcb},
+    {"UWORKER", "MSSkilCC", real, &uworker_msskilcc},
+    {"UWORKER", "MSSkilCD", real, &uworker_msskilcd},
+    {"UWORKER", "MSTranSD", real, &uworker_mstransd},
+    {"UWORKER", "MSTranAC", real, &uworker_mstranac},
+    {"UWORKER", "MSTranFd", real, &uworker_mstranfd},
+    {"UWORKER", "MSTranCr", real, &uworker_mstrancr},
+    {"UWORKER", "MSTranDl", real, &uworker_mstrandl},
+    {"UWORKER", "MSCMinTD", real, &uworker_mscmintd},
+    {"UWORKER", "MSCMaxTD", real, &uworker_mscmaxtd},
+    {"UWORKER", "MSCMinTC", real, &uworker_mscmintc},
+    {"UWORKER", "MSCMaxTC", real, &uworker_mscmaxtc},
+    {"UWORKER", "MSCMinCS", real, &uworker_mscmincs},
+    {"UWORKER", "MSFMinHL", real, &uworker_msfminhl},
+    {"UWORKER", "MSFMaxHL", real, &uworker_msfmaxhl},
+    {"UWORKER", "TGTranCm", real, &uworker_tgtrancm},
+    {"UWORKER", "TGTranDl", real, &uworker_tgtrandl},
+    {"UWORKER", "MTTranTn", real, &uworker_mttrantn},
+    {"UWORKER", "MTTranDl", real, &uworker_mttrandl},
+    {"UWORKER", "MTRMinLC", whole8, &uworker_mtrminlc},
+    {"UWORKER", "MTRMaxLC", whole8, &uworker_mtrmaxlc},
+    {"UWORKER", "MTTMinBL", real, &uworker_mttminbl},
+    {"UWORKER", "GKTranCl", real, &uworker_gktrancl},
+    {"UWORKER", "GKTranDl", real, &uworker_gktrandl},
+    {"UWORKER", "GKPMinLC", whole8, &uworker_gkpminlc},
+    {"UWORKER", "GKPMaxLC", whole8, &uworker_gkpmaxlc},
+    {"UWORKER", "GKWMinLC", whole8, &uworker_gkwminlc},
+    {"UWORKER", "GKWMaxLC", whole8, &uworker_gkwmaxlc},
+    {"UWORKER", "WMaxSalC", real, &uworker_wmaxsalc},
+    {"UWORKER", "WMinSalC", real, &uworker_wminsalc},
+    {"UWORKER", "WSUPAZSD", real, &uworker_wsupazsd},
+    {"UWORKER", "WSUPAZAC", real, &uworker_wsupazac},
+    {"UWORKER", "WSUPAZFd", real, &uworker_wsupazfd},
+    {"UWORKER", "WSUPAZCu", real, &uworker_wsupazcu},
+    {"UWORKER", "WSUPATCm", real, &uworker_wsupatcm},
+    {"UWORKER", "WSUPAMTc", real, &uworker_wsupamtc},
+    {"UWORKER", "WSUPAGCl", real, &uworker_wsupagcl},
+};
+static_assert(std::size(rows) == 344);
+
+} // namespace
+
+void load_unit_constants() {
+    for (const ConstantRow& r : rows) {
+        switch (r.kind) {
+        case real: *static_cast<float*>(r.target) = game_play_res.get_float(r.section, r.key); break;
+        case whole_as_real:
+            *static_cast<float*>(r.target) = static_cast<float>(game_play_res.get_int(r.section, r.key));
+            break;
+        case whole: *static_cast<int32_t*>(r.target) = game_play_res.get_int(r.section, r.key); break;
+        case whole16:
+            *static_cast<int16_t*>(r.target) = static_cast<int16_t>(game_play_res.get_int(r.section, r.key));
+            break;
+        case whole8:
+            *static_cast<uint8_t*>(r.target) = static_cast<uint8_t>(game_play_res.get_int(r.section, r.key));
+            break;
+        }
+    }
+}
+
+void clear_unit_constants() {
+    for (const ConstantRow& r : rows) {
+        switch (r.kind) {
+        case real:
+        case whole_as_real: *static_cast<float*>(r.target) = 0; break;
+        case whole: *static_cast<int32_t*>(r.target) = 0; break;
+        case whole16: *static_cast<int16_t*>(r.target) = 0; break;
+        case whole8: *static_cast<uint8_t*>(r.target) = 0; break;
+        }
+    }
+}
