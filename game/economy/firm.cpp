@@ -268,8 +268,6 @@ void Firm::drop_opinion(Opinion* o, uint16_t opinion_id) {
     opinion_list.remove(o);
 }
 
-int Firm::research_progress(int, int) const { return research_free; }
-
 namespace {
 
 bool slot_complete(uint16_t unit, uint16_t slot) { return human_side().research_slot_progress(unit, slot) >= 100.0f; }

@@ -97,8 +97,15 @@ public:
     uint16_t firm_id() const override { return id; }
     void report_opinion(uint16_t opinion_id, int criticism) override;
     void withdraw_opinion(uint16_t opinion_id) override;
-    // Whether the zoo may use a subspecies, cure, education topic, goods type or item: 101 free.
-    int research_progress(int kind, int index) const override;
+    // Whether the zoo may use a topic of a kind (0 subspecies, 1 disease, 2 education topic, 3 goods type,
+    // 4 item) and id: 101 usable without research, -2 not in this game, -1 nobody researches it, else the
+    // furthest progress among the zoo's managers (100 researched). Computed on every call.
+    float research_progress(int kind, int index) const override;
+    // The topics of a kind answering 100, or with include_free at least 100 (goods: of one goods kind).
+    int16_t count_subspecies_by_research(bool include_free) const;
+    int16_t count_diseases_by_research(bool include_free) const;
+    int16_t count_education_by_research(bool include_free) const;
+    int16_t count_goods_by_research(bool include_free, int goods_kind) const;
 
     // Completed research: refused (0) past 20 notices or for a slot that is not a manager's completed one;
     // otherwise the new notice count.
@@ -161,6 +168,10 @@ private:
     bool image_fits(uint16_t slot) const;
     // Drops an opinion from the global list and from the firm.
     void drop_opinion(Opinion* o, uint16_t opinion_id);
+    // An item's answer; a shop variant follows its pattern item once.
+    float item_research(int item, bool follow_pattern) const;
+    float managers_research(int kind, int index) const;
+    int16_t count_by_research(int kind, int count, bool include_free, int goods_kind) const;
 };
 
 class FirmArray {
