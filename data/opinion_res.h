@@ -37,7 +37,7 @@ public:
     virtual void report_opinion(uint16_t opinion_id, int criticism) = 0;
     virtual void withdraw_opinion(uint16_t opinion_id) = 0;
     // -2 when the item is forbidden in the scenario (kind 4: items).
-    virtual int research_progress(int kind, int index) const = 0;
+    virtual float research_progress(int kind, int index) const = 0;
 };
 
 // What the opinions need of a visitor; the people layer implements it (a visitor by unit id:

@@ -1,7 +1,7 @@
 #pragma once
 // What the game shell asks of the interface: the loading screen's next step, the staff panel's rebuild
-// of its lists and the message panel's state. The interface installs its answers at start-up; until it
-// does no step is shown, no panel is told and the message panel is closed.
+// of its lists, the message panel's state and whether a front-end screen is open. The interface installs
+// its answers at start-up; until it does no step is shown, no panel is told and no panel or screen is open.
 //
 /// The slot borrows the installed object; its owner keeps it alive until it installs null again.
 #include <cstdint>
@@ -17,6 +17,8 @@ public:
     virtual bool message_panel_open();
     // A firm's message list changed: the open message panel, when it shows that firm, rebuilds its list.
     virtual void refresh_message_panel(uint16_t firm_id);
+    // Whether the main menu, the free-game set-up, the demo screen or the career screen is open.
+    virtual bool front_end_open();
 };
 
 // The installed interface (the neutral one while none is); installing null restores the neutral one.

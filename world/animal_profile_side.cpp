@@ -8,4 +8,5 @@ uint32_t AnimalProfileSide::animal_assigned_item(const UAnimal&) { return 0; }
 const char* AnimalProfileSide::old_age_death_text(const UAnimal&, const char*) { return nullptr; }
 float AnimalProfileSide::subspecies_price(const Unit*) { return 0.0f; }
 float AnimalProfileSide::happiness(const Unit*) { return 0.0f; }
+float AnimalProfileSide::reputation(const Unit*) { return 0.0f; }
 bool AnimalProfileSide::own_merchandise(const Unit*) { return false; }

@@ -1,6 +1,6 @@
 #pragma once
 // What shows, the hot-area grid, the toy shops and the zoo read of an animal's standing (animals/): its
-// subspecies, age, training and rating, the item it is assigned to, its price and mood, its own
+// subspecies, age, training and rating, the item it is assigned to, its price, mood and reputation, its own
 // merchandise, and the message of its death of old age. Until the animals install their answers, an
 // animal is worth nothing and nobody's favourite.
 #include "engine/service.h"
@@ -22,9 +22,10 @@ public:
     virtual uint32_t animal_assigned_item(const UAnimal& animal);
     // The message text of its death of old age in a theater, built from the theater's name; null: no text.
     virtual const char* old_age_death_text(const UAnimal& animal, const char* theater_name);
-    // The price of the animal's subspecies, and its happiness.
+    // The price of the animal's subspecies, its happiness and its reputation.
     virtual float subspecies_price(const Unit* animal);
     virtual float happiness(const Unit* animal);
+    virtual float reputation(const Unit* animal);
     // The own-merchandise flag: its stuffed toy is sold in the park's toy shops.
     virtual bool own_merchandise(const Unit* animal);
 };

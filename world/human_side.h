@@ -15,6 +15,14 @@ class UStaff;
 class UZooKeeper;
 class Zoo;
 
+// One research slot of a manager: the topic's kind and 1-based id, its progress and whether it is worked on.
+struct ManagerResearchSlot {
+    uint32_t kind = 0;
+    uint32_t id = 0;
+    float progress = 0;
+    bool active = false;
+};
+
 class HumanSide {
 public:
     virtual ~HumanSide() = default;
@@ -31,6 +39,8 @@ public:
     // The progress (0..100) of research slot `slot` (1-based) of a manager; -1 when the unit is no manager
     // or has no such slot.
     virtual float research_slot_progress(uint16_t unit, int slot);
+    // Research slot `slot` (1-based) of a manager; false when the unit is no manager or has no such slot.
+    virtual bool research_slot(uint16_t unit, int slot, ManagerResearchSlot& out);
 };
 
 // The installed answers (the neutral ones when none is); null restores the neutral ones.

@@ -22,6 +22,8 @@ Zoo* ParkViewShell::current_zoo() { return nullptr; }
 void ParkViewShell::set_current_zoo(uint16_t) {}
 uint8_t ParkViewShell::view_flags() { return 0; }
 int ParkViewShell::draw_terrain(Zoo&, int) { return 0; }
+bool ParkViewShell::rating_override(int, float&) { return false; }
+bool ParkViewShell::all_research() { return false; }
 
 ParkViewShell& park_view_shell() { return ServiceSlot<ParkViewShell>::get(); }
 void install_park_view_shell(ParkViewShell* shell) { ServiceSlot<ParkViewShell>::install(shell); }

@@ -1,8 +1,9 @@
 #pragma once
 // What the application and the game ask of the park view: its start-up and shut-down, entering and leaving
 // its game mode, its tick, its drawing, its pre-render step, its input step, the park it shows, its flags and
-// the terrain drawing done a piece at a time while a park loads. The park view installs its answers; until it
-// does there is no park: a drawn frame is only cleared, and nothing else happens.
+// the terrain drawing done a piece at a time while a park loads, and its test switches over the firms' ratings
+// and research. The park view installs its answers; until it does there is no park: a drawn frame is only
+// cleared, no rating is overridden and nothing else happens.
 //
 /// The slot borrows the installed object; its owner keeps it alive until it installs null again.
 #include <cstdint>
@@ -33,6 +34,10 @@ public:
     virtual uint8_t view_flags();
     // Prepares the zoo's terrain drawing a piece at a time for `pass`; non-zero while work remains.
     virtual int draw_terrain(Zoo& zoo, int pass);
+    // The value a firm's rating of that series (RatingSeries) is held at; false while it is not held.
+    virtual bool rating_override(int series, float& value);
+    // Whether every research counts as complete.
+    virtual bool all_research();
 };
 
 // The installed park view (the neutral one while none is); installing null restores the neutral one.

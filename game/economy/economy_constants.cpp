@@ -1,6 +1,7 @@
 #include "game/economy/economy_constants.h"
 
 #include "data/game_play_res.h"
+#include "engine/error_reporter.h"
 
 #include <cstdint>
 
@@ -62,6 +63,12 @@ void read_firm_constants() {
     k.departed_blend = real("GAMEPLAY", "FVS_Para");
     k.max_animal_records = count("ANIMALPR", "MAXNUM");
     k.min_unlock_happiness = real("UNLOCK", "MINAH");
+    // Ratings that would divide by zero stay 0; such data is reported here, once.
+    if (k.min_fee == k.max_fee) error_reporter.message("FIRMRATI: MINFEE equals MAXFEE, so the fee rating stays 0.");
+    const float weights = k.animal_weight + k.reputation_weight + k.variety_weight + k.facility_variety_weight +
+                          k.decor_weight + k.hygiene_weight + k.satisfaction_weight;
+    if (weights * k.rating_scale == 0.0f)
+        error_reporter.message("FIRMRATI: the rating weights sum to 0, so the overall rating stays 0.");
 }
 
 void read_group_constants() {

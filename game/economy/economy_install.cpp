@@ -41,7 +41,7 @@ bool GameEconomy::research_to_announce(const Zoo& zoo, ResearchNews& news) {
 
 float GameEconomy::research_progress(const Zoo& zoo, int kind, int index) {
     const Firm* f = zoo_firm(zoo);
-    return f ? static_cast<float>(f->research_progress(kind, index)) : 0.0f;
+    return f ? f->research_progress(kind, index) : 0.0f;
 }
 
 void install_economy() { install_economy_side(&game_economy); }

@@ -136,8 +136,6 @@ float Firm::projected_month_expense() const {
            maintenance_due() + this_month[ledger_building] + this_month[ledger_written_off] + this_month[ledger_other];
 }
 
-void Firm::add_complaint(float amount) { complaints = std::clamp(complaints + amount, 0.0f, 100.0f); }
-
 void Firm::hourly() {
     const FirmConstants& k = firm_constants;
     // Advertising: the hour is paid when the group has its cost; the spend is booked at the month close.
@@ -267,8 +265,6 @@ void Firm::drop_opinion(Opinion* o, uint16_t opinion_id) {
     withdraw_opinion(opinion_id);
     opinion_list.remove(o);
 }
-
-int Firm::research_progress(int, int) const { return research_free; }
 
 namespace {
 

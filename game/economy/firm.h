@@ -34,6 +34,14 @@ public:
     static constexpr int research_free = 101;
     // Dirty bits: byte A is the world's `state`, byte B is dirty_b.
     static constexpr uint8_t new_firm_dirty_a = 0xF7;
+    static constexpr uint8_t dirty_happiness = 0x01;
+    static constexpr uint8_t dirty_reputation = 0x02;
+    static constexpr uint8_t dirty_animal_count = 0x04;
+    static constexpr uint8_t dirty_staff_count = 0x08;
+    static constexpr uint8_t dirty_variety = 0x10;
+    static constexpr uint8_t dirty_facility_variety = 0x20;
+    static constexpr uint8_t dirty_decor = 0x40;
+    static constexpr uint8_t dirty_hygiene = 0x80;
     static constexpr uint8_t dirty_fee = 0x01;
     static constexpr uint8_t dirty_opinions = 0x02;
 
@@ -68,10 +76,30 @@ public:
     float monthly_wages() const;
     float maintenance_due() const;
     float projected_month_expense() const;
-    float satisfaction() const { return smoothed_satisfaction; }
-    float complaint_level() const { return complaints; }
+
+    // Ratings 0..100. Each getter answers the park view's held value when there is one; otherwise it
+    // recomputes while its dirty bit is set, keeping the value in its cache and its history's running
+    // month, and the group's history gets the mean of its firms' caches. The overall rating is computed
+    // on every call from the seven sub-ratings (the fee and the counts are refreshed beside them).
+    float calc_rating();
+    float animal_happiness_rating();
+    float reputation_rating();
+    float variety_rating();
+    float facility_variety_rating();
+    float decor_rating();
+    float hygiene_rating();
+    float fee_rating();
+    float satisfaction() const;
+    float complaint_level() const;
     // The complaint level rises by the amount, up to 100.
     void add_complaint(float amount);
+    // A visitor left with that satisfaction: blended into the departed visitors' satisfaction.
+    void record_departure_satisfaction(float satisfaction) override;
+    float visitor_awareness() const;
+    // The animals outside the show stage, the staff members and the opinions held.
+    int32_t animal_count_stat();
+    int32_t staff_count_stat();
+    float opinion_count_stat();
 
     // The clock's steps: advertising, complaints, opinion expiry and satisfaction each hour; the month's
     // close (maintenance, amounts, histories, goods, advertising booked); the year's close.
@@ -97,8 +125,15 @@ public:
     uint16_t firm_id() const override { return id; }
     void report_opinion(uint16_t opinion_id, int criticism) override;
     void withdraw_opinion(uint16_t opinion_id) override;
-    // Whether the zoo may use a subspecies, cure, education topic, goods type or item: 101 free.
-    int research_progress(int kind, int index) const override;
+    // Whether the zoo may use a topic of a kind (0 subspecies, 1 disease, 2 education topic, 3 goods type,
+    // 4 item) and id: 101 usable without research, -2 not in this game, -1 nobody researches it, else the
+    // furthest progress among the zoo's managers (100 researched). Computed on every call.
+    float research_progress(int kind, int index) const override;
+    // The topics of a kind answering 100, or with include_free at least 100 (goods: of one goods kind).
+    int16_t count_subspecies_by_research(bool include_free) const;
+    int16_t count_diseases_by_research(bool include_free) const;
+    int16_t count_education_by_research(bool include_free) const;
+    int16_t count_goods_by_research(bool include_free, int goods_kind) const;
 
     // Completed research: refused (0) past 20 notices or for a slot that is not a manager's completed one;
     // otherwise the new notice count.
@@ -161,6 +196,14 @@ private:
     bool image_fits(uint16_t slot) const;
     // Drops an opinion from the global list and from the firm.
     void drop_opinion(Opinion* o, uint16_t opinion_id);
+    // The common end of a recomputation: cache, history, dirty bit and the group's mean.
+    float store_rating(float Firm::*cache, int series, uint8_t& bits, uint8_t bit, float value);
+    template <class Count>
+    Count store_count(Count Firm::*cache, MonthCountHistory Ledger::*history, uint8_t& bits, uint8_t bit, Count value);
+    // An item's answer; a shop variant follows its pattern item once.
+    float item_research(int item, bool follow_pattern) const;
+    float managers_research(int kind, int index) const;
+    int16_t count_by_research(int kind, int count, bool include_free, int goods_kind) const;
 };
 
 class FirmArray {

@@ -39,6 +39,7 @@
 #include "engine/sound_res.h"
 #include "game/app/game_app.h"
 #include "game/app/park_view_shell.h"
+#include "game/career/player_data.h"
 #include "game/economy/economy_constants.h"
 #include "game/economy/firm.h"
 #include "game/economy/group.h"
@@ -149,7 +150,7 @@ const InitStep resource_steps[] = {
     {"order_desc_res.init()", [] { order_desc_res.init(); }},
     {"sub_order_desc_res.init()", [] { sub_order_desc_res.init(); }},
     {"bounding_sphere_res.init()", [] { bounding_sphere_res.init(); }},
-    {"player_data.init()", nullptr},
+    {"player_data.init()", [] { player_data.init(); }},
     {"sound_man.init()", [] { sound_man.init(); }},
     {"player_profile.init()", nullptr},
     {"player_profile_array.init()", nullptr},
@@ -228,7 +229,7 @@ const InitStep release_steps[] = {
     {"", [] { zoo_file_array.clear(); }},
     {"", nullptr}, // game_file_array
     {"", nullptr}, // video_array
-    {"", nullptr}, // player_data
+    {"", [] { player_data.clear(); }},
     {"", nullptr}, // album_video_stream
     {"", [] { sound_man.deinit(); }},
     {"", nullptr}, // player_profile

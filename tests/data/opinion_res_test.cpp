@@ -29,8 +29,8 @@ struct FakeFirm : OpinionFirm {
     void withdraw_opinion(uint16_t opinion) override {
         reported.erase(std::remove(reported.begin(), reported.end(), opinion), reported.end());
     }
-    int research_progress(int kind, int index) const override {
-        return kind == 4 && std::find(forbidden.begin(), forbidden.end(), index) != forbidden.end() ? -2 : 0;
+    float research_progress(int kind, int index) const override {
+        return kind == 4 && std::find(forbidden.begin(), forbidden.end(), index) != forbidden.end() ? -2.0f : 0.0f;
     }
 };
 

@@ -180,6 +180,13 @@ UVisitor* FakeUnits::visitor(uint16_t unit) {
 
 void FakeUnits::drop_work_area(Zoo&, Item& marker) { note("work area", marker.id); }
 
+bool FakeUnits::research_slot(uint16_t unit, int slot, ManagerResearchSlot& out) {
+    FakeUnit* u = at(unit);
+    if (!u || !u->present || slot < 1 || static_cast<size_t>(slot) > u->research.size()) return false;
+    out = u->research[static_cast<size_t>(slot) - 1];
+    return true;
+}
+
 // RiderSide
 
 void FakeUnits::notify_task(Unit* unit, int result) {

@@ -64,13 +64,15 @@ struct FakeUnit : WorldObject {
     bool hungry = false;
     int comfort_marks = 0;
     uint16_t subspecies = 1;
-    float age = 1, training = 0, rating = 0, price = 0, happiness = 50;
+    float age = 1, training = 0, rating = 0, price = 0, happiness = 50, reputation = 0;
     uint32_t assigned_item = 0;
     bool own_merchandise = false;
 
-    // Staff: the zoo's avatar is the player's keeper or the player's marine specialist.
+    // Staff: the zoo's avatar is the player's keeper or the player's marine specialist; a manager's
+    // research slots.
     bool player_keeper = false;
     bool player_specialist = false;
+    std::vector<ManagerResearchSlot> research;
 
     // Visitors.
     float admission = 0, spending = 0, satisfaction = 0;
@@ -164,6 +166,7 @@ public:
     uint32_t animal_assigned_item(const UAnimal& animal) override { return of(animal).assigned_item; }
     float subspecies_price(const Unit* animal) override { return of(animal).price; }
     float happiness(const Unit* animal) override { return of(animal).happiness; }
+    float reputation(const Unit* animal) override { return of(animal).reputation; }
     bool own_merchandise(const Unit* animal) override { return of(animal).own_merchandise; }
 
     // VisitorSide
@@ -185,6 +188,7 @@ public:
     UZooKeeper* player_keeper(uint16_t unit) override;
     UMarineSpec* player_marine_specialist(uint16_t unit) override;
     void drop_work_area(Zoo&, Item& marker) override;
+    bool research_slot(uint16_t unit, int slot, ManagerResearchSlot& out) override;
 
     // RiderSide
     uint32_t waiting_train_station(const Unit* unit) override { return of(unit).waiting; }

@@ -6,6 +6,7 @@
 #include "game/app/game_app.h"
 #include "game/app/music_selection.h"
 #include "game/app/start_up.h"
+#include "game/career/player_data.h"
 #include "game/economy/economy_constants.h"
 #include "game/economy/firm.h"
 #include "game/economy/group.h"
@@ -86,6 +87,13 @@ std::vector<GlobalRow> game_globals() {
         {"firm constants", [] { firm_constants = FirmConstants(); }, nullptr},
         {"group constants", [] { group_constants = GroupConstants(); }, nullptr},
         {"economy constants", [] { economy_constants = EconomyConstants(); }, nullptr},
+        {"player data",
+         [] {
+             player_data.clear();
+             player_data.granted_percentage = 0;
+             player_data.next_serial = 0;
+         },
+         nullptr},
         {"zoo names", [] { zoo_name_res.deinit(); },
          [] { return when(zoo_name_res.entries != nullptr, "names left loaded"); }},
     };

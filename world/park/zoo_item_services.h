@@ -27,6 +27,8 @@ public:
 
     // The firm's group, null when it has none.
     virtual ZooAccounts* group() = 0;
+    // A visitor left the park with that satisfaction.
+    virtual void record_departure_satisfaction(float) {}
 
     uint32_t entrance_item = 0;
     uint32_t gate_items[max_gates] = {};

@@ -95,6 +95,7 @@ void Zoo::remove_leaving_units() {
         default: {
             float satisfaction = visitor_side().satisfaction(u);
             float spending = visitor_side().spending(u);
+            if (ZooFirm* f = firm()) f->record_departure_satisfaction(satisfaction);
             for (int which = 0; which < 2; ++which) {
                 VisitorStatistics* s = economy_side().visitor_statistics(*this, which);
                 if (!s) continue;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 namespace {
 
 class DemoEconomyConstants : public ::testing::Test {
@@ -48,6 +51,26 @@ TEST_F(DemoEconomyConstants, AScenarioStartCanTakeAModestLoanAndCarryItsInterest
     EXPECT_FLOAT_EQ(rich.credit_available(), 45000.0f);
     // A park of items worth the starting cash pays 2 % of it a month in maintenance: well below the loan.
     EXPECT_LT(30000.0f * economy_constants.item_maintenance, poor.credit_available() / 10.0f);
+}
+
+// Gives a key of the loaded constants another value text.
+void set_value(const char* section, const char* key, const char* value) {
+    for (GamePlaySection* s : game_play_res.sections)
+        if (std::strcmp(s->name, section) == 0)
+            for (GamePlayEntry* e : s->entries)
+                if (std::strcmp(e->key, key) == 0) std::strncpy(e->value, value, sizeof e->value - 1);
+}
+
+TEST_F(DemoEconomyConstants, RatingsThatWouldDivideByZeroAreReported) {
+    test::ScriptedDialogs boxes;
+    read_firm_constants();
+    EXPECT_EQ(boxes.shown_count(), 0u) << "the demo data is sound";
+    set_value("FIRMRATI", "MAXFEE", "0.0");
+    set_value("FIRMRATI", "RatinTWF", "0");
+    read_firm_constants();
+    ASSERT_EQ(boxes.shown_count(), 2u);
+    EXPECT_NE(boxes.text(0).find("MINFEE equals MAXFEE"), std::string::npos) << boxes.text(0);
+    EXPECT_NE(boxes.text(1).find("weights sum to 0"), std::string::npos) << boxes.text(1);
 }
 
 } // namespace

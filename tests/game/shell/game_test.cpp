@@ -3,6 +3,7 @@
 #include "game/shell/game.h"
 
 #include "engine/resource_set_list.h"
+#include "game/career/player_data.h"
 #include "game/shell/game_clock.h"
 #include "platform/d3d/null_adapter.h"
 #include "render3d/device_object.h"
@@ -179,6 +180,7 @@ TEST_F(GameShell, InitShowsEveryLabelInOrderOnce) {
     EXPECT_EQ(game.initialised, 1);
     EXPECT_EQ(game.sprites_loaded, 1);
     EXPECT_EQ(game.constants_read, 1);
+    EXPECT_EQ(player_data.next_profile_serial(), 1u) << "no PLAYER.DAT: the defaults";
     steps.clear();
     game.init();
     EXPECT_TRUE(steps.empty());

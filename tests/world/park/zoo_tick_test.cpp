@@ -32,6 +32,7 @@ struct LogFirm : ZooFirm {
         log.push_back("income " + std::to_string(c) + " " + std::to_string(int(v)));
     }
     ZooAccounts* group() override { return nullptr; }
+    void record_departure_satisfaction(float s) override { log.push_back("departed " + std::to_string(int(s))); }
     std::vector<std::string>& log;
 };
 
@@ -131,7 +132,7 @@ TEST_F(ZooTick, UnitLeavingInItsTickGoesAfterAllTicked) {
     p.add(2, UnitKind::visitor).leaves_in_tick = true;
     p.add(3, UnitKind::visitor);
     p.zoo.process();
-    std::vector<std::string> want = {"tick 3", "tick 2", "tick 1", "remove 2 refund"};
+    std::vector<std::string> want = {"tick 3", "tick 2", "tick 1", "departed 0", "remove 2 refund"};
     EXPECT_EQ(p.log, want);
     EXPECT_EQ(p.zoo.list(list_units).count, 2);
     EXPECT_EQ(p.firm_stats.departed, 1);
@@ -149,7 +150,8 @@ TEST_F(ZooTick, LeavingUnitsGoTheirOwnWay) {
     p.firm_stats.mean_spending = 10;
     p.firm_stats.spending_count = 2;
     p.zoo.remove_leaving_units();
-    std::vector<std::string> want = {"remove 3 refund", "to cash 900", "expense 9 900", "remove 2 refund", "dismiss 1"};
+    std::vector<std::string> want = {"departed 80",   "remove 3 refund", "to cash 900",
+                                     "expense 9 900", "remove 2 refund", "dismiss 1"};
     EXPECT_EQ(p.log, want);
     EXPECT_EQ(p.firm_stats.departed, 1);
     EXPECT_FLOAT_EQ(p.firm_stats.satisfaction_sum, 80);
