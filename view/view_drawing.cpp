@@ -36,6 +36,14 @@ void ViewDrawingSide::invalidate_area(Zoo& zoo, CellRect area, int parts, int re
                                  static_cast<uint8_t>(refresh_items));
 }
 
+void ViewDrawingSide::reset_fence_mesh(Zoo& zoo) {
+    if (ZooDrawing* drawing = zoo_drawings.find(&zoo)) drawing->reset_fence_mesh();
+}
+
+void ViewDrawingSide::reset_track_mesh(Zoo& zoo) {
+    if (ZooDrawing* drawing = zoo_drawings.find(&zoo)) drawing->reset_track_mesh();
+}
+
 void ViewDrawingSide::apply_shadow_detail(Light* light) {
     if (light) ZooView::apply_shadow_setting(*light);
 }

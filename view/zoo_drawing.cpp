@@ -330,6 +330,7 @@ void ZooDrawing::invalidate_area(int x1, int z1, int x2, int z2, uint8_t parts, 
 // ---- Drawing ----
 
 uint32_t ZooDrawing::draw_terrain(int8_t mode) {
+    build_fence_mesh();
     build_border_meshes();
     if (!dirty_rect.valid && !texture_queue.head && !refine_queue.head) return 0;
     if (mode == 1) {

@@ -295,6 +295,7 @@ void ZooView::pre_render() {
     ZooDrawing* drawing = zoo_drawings.find(zoo);
     if (!drawing) return;
     if (zoo->environment) zoo->environment->pre_render();
+    drawing->draw_train_track(0);
     drawing->draw_terrain(1);
 }
 
