@@ -13,6 +13,10 @@ public:
     // The shown zoo's scenes leave both views first.
     void release_scene(Zoo& zoo) override;
     void invalidate_area(Zoo& zoo, CellRect area, int parts, int refresh_items) override;
+    // The third argument of update_water leaves the glass faces alone when set.
+    void update_water(Zoo& zoo, CellRect area, int skip_vertical) override;
+    Actor* water_surface_actor(Zoo& zoo, uint32_t id) override;
+    uint32_t dirt_colour(float dirt) override;
     void reset_fence_mesh(Zoo& zoo) override;
     void reset_track_mesh(Zoo& zoo) override;
     void apply_shadow_detail(Light* light) override;

@@ -3,6 +3,7 @@
 
 #include "view/camera.h"
 #include "view/terrain_mesh.h"
+#include "view/water_drawing.h"
 #include "view/zoo_drawing.h"
 #include "view/zoo_view.h"
 
@@ -12,6 +13,8 @@ std::vector<GlobalRow> view_globals() {
     return {
         {"zoo drawings", [] { zoo_drawings.clear(); },
          [] { return when(zoo_drawings.count() != 0, "zoo scenes left"); }},
+        {"water drawings", [] { water_drawings.clear(); },
+         [] { return when(water_drawings.count() != 0, "drawn water left"); }},
         {"zoo view",
          [] {
              zoo_view.deinit();
