@@ -1,16 +1,19 @@
 // The demo game's park-view settings: the starting camera and its tuning, the clip planes and the fog the view
 // reads.
 #include "data/game_play_res.h"
+#include "data/item_res.h"
 #include "engine/misc.h"
 #include "render3d/view3d.h"
 #include "tests/support/null_drawing.h"
 #include "tests/support/test_env.h"
 #include "view/camera.h"
+#include "view/park_meshes.h"
 #include "view/zoo_view.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -58,6 +61,18 @@ TEST(ViewContent, TheCameraScrollsAboutAScreenASecondWithinItsLimits) {
     camera_mouse_tuning = CameraMouseTuning();
     camera_limit_tuning = CameraLimitTuning();
     game_play_res.release();
+}
+
+TEST(ViewContent, TheFenceTrackAndWaterReflectionHaveTheirPictures) {
+    test::GameDataRoot root;
+    char fence[park_mesh_name_size], track[park_mesh_name_size];
+    ItemInfo wood{};
+    std::strcpy(wood.name, "WOOD_1"); // the demo's fence section
+    fence_texture_name(wood, 0, fence);
+    track_texture_name("RAIL_STATION", track); // the station's model
+    for (std::string f : {std::string("ITEMS\\") + fence, std::string("ITEMS\\") + track, std::string("ITEMS\\GLASS_I"),
+                          std::string("WATER\\spheremap")})
+        EXPECT_TRUE(Misc::file_exists(("TEXTURE\\" + f + ".DDS").c_str())) << f;
 }
 
 TEST(ViewContent, TheGroundPathsCausticsAndSunHaveTheirPictures) {
