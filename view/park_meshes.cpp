@@ -124,6 +124,9 @@ void add_wall(plane& mesh, const Item& item, ItemInfo& info, const WallQuad& q, 
     mesh.set_triangle(t + 1, material, i0 + 2, i0 + 1, i0 + 3);
 }
 
+// Triangles index vertices with 16 bits: a mesh that would pass that takes nothing more.
+bool has_room(const plane& mesh, int32_t vertices) { return mesh.get_vertex_count() + vertices <= 0xFFFF; }
+
 Vec3 sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 Vec3 add_scaled(const Vec3& a, const Vec3& d, float s) { return {a.x + d.x * s, a.y + d.y * s, a.z + d.z * s}; }
 
@@ -225,7 +228,7 @@ void ZooDrawing::build_fence_mesh() {
         q.zb = float(item->y2 * 32 + 16 + e * 32);
         q.ha = cell_height(*zoo, item->x - d, item->y - e);
         q.hb = cell_height(*zoo, item->x2 + d, item->y2 + e);
-        add_wall(mesh, *item, *info, q, d == 1);
+        if (has_room(mesh, 4)) add_wall(mesh, *item, *info, q, d == 1);
     }
     for (int32_t k = zoo->list(list_tank_pieces).count; k >= 1; --k) {
         Item* item = zoo->class41_item(k);
@@ -242,7 +245,7 @@ void ZooDrawing::build_fence_mesh() {
         if (d == 0 && item->orientation == 2) q.xa += 32.0f, q.xb += 32.0f;
         if (d == 1 && item->orientation == 0) q.za += 32.0f, q.zb += 32.0f;
         q.ha = q.hb = item->elevation;
-        add_wall(mesh, *item, *info, q, d == 1);
+        if (has_room(mesh, 4)) add_wall(mesh, *item, *info, q, d == 1);
     }
     finish_mesh(mesh);
 }
@@ -270,7 +273,7 @@ void ZooDrawing::draw_train_track(uint32_t highlight) {
             if (!curve) continue;
             const float ratio = step_length > 0.0f ? curve->length / step_length : 0.0f;
             const int n = std::max(10, std::isfinite(ratio) ? static_cast<int>(std::min(ratio, 10000.0f)) : 10);
-            for (int i = 0; i < n; ++i)
+            for (int i = 0; i < n && has_room(mesh, 8); ++i)
                 add_track_step(mesh, material, *curve, float(i) / float(n), float(i + 1) / float(n));
         }
     }

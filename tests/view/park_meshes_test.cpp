@@ -245,7 +245,11 @@ TEST_F(ParkMeshes, SegmentsGetAStepPerLengthAndAtLeastTen) {
         const char* name;
         float length;
         int steps;
-    } rows[] = {{"Short", 100.0f, 10}, {"TenSteps", 400.0f, 10}, {"Long", 1000.0f, 25}, {"JustOver", 479.0f, 11}};
+    } rows[] = {{"Short", 100.0f, 10},
+                {"TenSteps", 400.0f, 10},
+                {"Long", 1000.0f, 25},
+                {"JustOver", 479.0f, 11},
+                {"AsManyAsSixteenBitIndicesReach", 400000.0f, 0xFFFF / 8}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         item_array.clear();
