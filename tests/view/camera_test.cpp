@@ -6,7 +6,10 @@
 #include "engine/input.h"
 #include "engine/match_key.h"
 #include "game/app/config_record.h"
+#include "render3d/actor.h"
 #include "render3d/camera_move.h"
+#include "render3d/model_handle.h"
+#include "render3d/plane.h"
 #include "render3d/view3d.h"
 #include "tests/view/view_fixture.h"
 #include "units/unit.h"
@@ -514,6 +517,65 @@ TEST_F(CameraTest, FirstPersonSavesTheCameraAndGivesItBack) {
     EXPECT_EQ(zoo_view.first_person_unit_id, 0);
     EXPECT_FLOAT_EQ(zoo_view.view->current_camera.centre.x, 272.0f);
     EXPECT_FLOAT_EQ(zoo_view.back_view->current_camera.centre.x, 272.0f);
+}
+
+// A unit with an actor at (300, 200, 0) turned to yaw 0.5; its model's sphere sits 10 above its feet.
+class CameraOnAUnit : public CameraTest {
+protected:
+    void SetUp() override {
+        CameraTest::SetUp();
+        auto* mesh = new plane(VERTEX_STANDARD, 0);
+        mesh->create(0, 0, 0, 1);
+        mesh->add_vertices(3);
+        const float sphere[4] = {0.0f, 0.0f, 10.0f, 5.0f};
+        model.create_from_mesh(mesh, sphere);
+        unit = &add_unit(9);
+        ActorCreateInfo info;
+        info.model = &model;
+        info.owner_record = unit;
+        info.kind = 7;
+        info.scene = zoo_view.park_scene();
+        unit->actor = actor_list.create_actor(info);
+        ASSERT_NE(unit->actor, nullptr);
+        unit->actor->set_position(300.0f, 200.0f, 0.0f);
+        unit->actor->set_rotation(0.5f, 0.0f, 0.0f);
+    }
+    void TearDown() override {
+        unit_array.clear(); // the unit gives its actor back
+        model.deinit();
+        CameraTest::TearDown();
+    }
+
+    ModelHandle model;
+    Unit* unit = nullptr;
+};
+
+TEST_F(CameraOnAUnit, TheFollowCameraTracksTheUnitAtOnce) {
+    zoo_view.follow_unit(unit->id, 800.0f, 0.376f);
+    EXPECT_TRUE(zoo_view.update_camera());
+    for (const Camera* c : {&zoo_view.view->current_camera, &zoo_view.back_view->current_camera}) {
+        EXPECT_FLOAT_EQ(c->centre.x, 300.0f);
+        EXPECT_FLOAT_EQ(c->centre.y, 200.0f);
+        EXPECT_FLOAT_EQ(c->centre.z, 46.0f); // the sphere's centre raised by 36
+        EXPECT_FLOAT_EQ(c->distance, 800.0f);
+        EXPECT_FLOAT_EQ(c->pitch, 0.376f);
+        EXPECT_FLOAT_EQ(c->yaw, 0.0f); // the player's own heading stays
+    }
+    EXPECT_FALSE(gliding());
+}
+
+TEST_F(CameraOnAUnit, FirstPersonLooksAlongTheUnitsHeadingFromItsEyes) {
+    zoo_view.set_first_person(unit->id);
+    EXPECT_FALSE(zoo_view.update_camera());
+    const Camera& c = zoo_view.view->current_camera;
+    EXPECT_FLOAT_EQ(c.centre.x, 300.0f); // a model without an eye bone: the sphere's centre
+    EXPECT_FLOAT_EQ(c.centre.z, 10.0f);
+    EXPECT_FLOAT_EQ(c.yaw, 0.5f);
+    EXPECT_FLOAT_EQ(c.pitch, 0.0f);
+    EXPECT_FLOAT_EQ(c.distance, -20.0f); // the eye 20 ahead of the point
+    EXPECT_FLOAT_EQ(zoo_view.back_view->current_camera.yaw, 0.5f);
+    zoo_view.set_first_person(0);
+    EXPECT_FLOAT_EQ(zoo_view.view->current_camera.centre.x, 272.0f);
 }
 
 TEST_F(CameraTest, TheInputStepGlidesTheViewsAlong) {
