@@ -10,6 +10,7 @@
 #include "render3d/plane.h"
 #include "render3d/scene.h"
 #include "render3d/view3d.h"
+#include "units/unit.h"
 #include "view/zoo_drawing.h"
 #include "world/nature/environment_system.h"
 #include "world/park/zoo.h"
@@ -248,7 +249,10 @@ void ZooView::update_fog() {
 }
 
 uint16_t ZooView::draw_distance() const {
-    // First-person view (with a unit that stands outside items) reaches further; units are not shown yet.
+    // Seen through the eyes of a unit that stands outside items, the distance takes the first-person factor.
+    const Unit* unit = first_person_unit();
+    if (unit && !unit->inside_item)
+        return static_cast<uint16_t>(static_cast<int32_t>(float(view_settings.lod_distance) * first_person_draw_dist));
     return static_cast<uint16_t>(view_settings.lod_distance);
 }
 

@@ -61,7 +61,7 @@ public:
     void set_clip_planes();
     // The fog colour of the shown zoo's light of the day (every tick).
     void update_fog();
-    // The level-of-detail distance, longer in first-person view.
+    // The level-of-detail distance, scaled by "FIRSTPER" "DRAWDIST" in first-person view.
     uint16_t draw_distance() const;
     // Scene, mesh, actor and light parts of the shadow-quality setting (config_shadow_detail 0..4).
     static void apply_shadow_setting(Scene& scene);

@@ -574,8 +574,12 @@ TEST_F(CameraOnAUnit, FirstPersonLooksAlongTheUnitsHeadingFromItsEyes) {
     EXPECT_FLOAT_EQ(c.pitch, 0.0f);
     EXPECT_FLOAT_EQ(c.distance, -20.0f); // the eye 20 ahead of the point
     EXPECT_FLOAT_EQ(zoo_view.back_view->current_camera.yaw, 0.5f);
+    EXPECT_EQ(zoo_view.draw_distance(), 500); // the setting 1000 times the fixture's factor 0.5
+    unit->inside_item = 4;
+    EXPECT_EQ(zoo_view.draw_distance(), 1000);
     zoo_view.set_first_person(0);
     EXPECT_FLOAT_EQ(zoo_view.view->current_camera.centre.x, 272.0f);
+    EXPECT_EQ(zoo_view.draw_distance(), 1000);
 }
 
 TEST_F(CameraTest, TheInputStepGlidesTheViewsAlong) {
