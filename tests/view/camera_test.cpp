@@ -14,6 +14,7 @@
 #include "tests/view/view_fixture.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
+#include "view/view_panels.h"
 #include "view/zoo_view.h"
 #include "world/items/item.h"
 
@@ -23,6 +24,7 @@
 #include <cstring>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -477,6 +479,76 @@ TEST_F(CameraTest, LookAtGlidesUnlessInstant) {
     EXPECT_FALSE(gliding());
     EXPECT_FLOAT_EQ(zoo_view.view->current_camera.centre.x, -64.0f);
     EXPECT_FLOAT_EQ(zoo_view.back_view->current_camera.centre.x, -64.0f);
+}
+
+TEST_F(CameraTest, LookingAtAUnitFacesItByItsHeadingSector) {
+    struct Row {
+        const char* name;
+        UnitClass cls;
+        uint8_t heading;
+        float yaw, distance;
+    } rows[] = {{"VisitorHeadingSector0", UnitClass::visitor, 0, pi + pi / 4.0f - 2.0f * pi, 300.0f},
+                {"VisitorHeadingSector2", UnitClass::visitor, 64, 3.0f * pi / 2.0f + pi / 4.0f - 2.0f * pi, 300.0f},
+                {"VisitorHeadingSector5", UnitClass::visitor, 160, pi / 4.0f + pi / 4.0f, 300.0f},
+                {"NoClassTakesTheDefaultSize", UnitClass::none, 128, pi / 4.0f, 900.0f}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Unit unit(r.cls);
+        unit.size = 1;
+        unit.x = 100.0f; // its cell: trunc((100 - 16) / 32) = 2
+        unit.z = 150.0f;
+        unit.heading.set_heading(r.heading);
+        zoo_view.look_at_unit(&unit, true, 3);
+        const Camera& c = zoo_view.view->current_camera;
+        EXPECT_NEAR(c.yaw, r.yaw, 1e-5f);
+        EXPECT_FLOAT_EQ(c.distance, r.distance);
+        EXPECT_FLOAT_EQ(c.centre.x, 80.0f);  // the middle of cell 2
+        EXPECT_FLOAT_EQ(c.centre.y, 144.0f); // and of cell 4
+    }
+}
+
+// The panels the input step asks: the ones in `open` are open; the text focus as set.
+class OpenPanels : public ViewPanels {
+public:
+    bool is_open(ViewPanel panel) override {
+        for (ViewPanel p : open)
+            if (p == panel) return true;
+        return false;
+    }
+    bool text_focus() override { return focus; }
+    std::vector<ViewPanel> open;
+    bool focus = false;
+};
+
+TEST_F(CameraTest, FrontEndScreensStopTheCameraAndTypingStopsScrolling) {
+    struct Row {
+        const char* name;
+        std::vector<ViewPanel> open;
+        bool focus;
+        bool scrolls, zooms;
+    } rows[] = {{"Nothing", {}, false, true, true},
+                {"MainMenu", {main_menu}, false, false, false},
+                {"ScenarioScreen", {scenario_panel}, false, false, false},
+                {"InputBox", {input_box}, false, false, true},
+                {"TextFocus", {}, true, false, true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        OpenPanels panels;
+        panels.open = r.open;
+        panels.focus = r.focus;
+        test::Installed<ViewPanels> installed{panels};
+        // A frame with an arrow key held, then one with a wheel step (each glide starts from the view).
+        for (bool scroll : {true, false}) {
+            zoo_view.view->set_camera(start);
+            zoo_view.camera_move->init();
+            zoo_view.camera_move->target = Camera();
+            input.arrows = scroll ? 0x1 : 0;
+            input.last_dwheel = scroll ? 0 : 120;
+            zoo_view.process_camera();
+            if (scroll) EXPECT_EQ(gliding() && wanted().centre.y != 272.0f, r.scrolls);
+            else EXPECT_EQ(gliding() && wanted().distance != 500.0f, r.zooms);
+        }
+    }
 }
 
 // ---- Following and first person ----
