@@ -11,6 +11,8 @@
 #include "tests/view/view_fixture.h"
 #include "view/terrain_mesh.h"
 #include "view/water_grid.h"
+#include "view/zoo_drawing.h"
+#include "view/zoo_view.h"
 #include "world/regions/tank.h"
 
 #include <gtest/gtest.h>
@@ -318,6 +320,28 @@ TEST_F(WaterDrawing, AFadeLowersTheTintAndThenTakesTheNextTexture) {
     EXPECT_STREQ(d.next_texture, "");
     EXPECT_EQ(d.actor->translucency, 0u);
     EXPECT_EQ(d.actor->mesh->materials[0].texture_mode, 10u);
+}
+
+TEST_F(WaterDrawing, TheTerrainDrawRefreshesTheWaterExceptWhileTexturing) {
+    struct Row {
+        const char* name;
+        int8_t mode;
+        int drawn;
+    } rows[] = {{"DefaultMode", 0, 1}, {"TextureBrush", ZooView::mode_terrain_texture, 0}};
+    wet({2, 2, 4, 4}, pond, 50);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        zoo->release_water_surfaces();
+        update_water(*zoo, {0, 0, 15, 15}, false); // forgets the records of the surfaces gone
+        ASSERT_EQ(water_drawings.count(), 0);
+        zoo_view.mode = r.mode;
+        ZooDrawing& d = drawing_of(*zoo);
+        d.invalidate_area(2, 2, 4, 4, TERRAIN_DIRTY_HEIGHTS, 0);
+        d.draw_terrain(1);
+        EXPECT_EQ(water_drawings.count(), r.drawn);
+        EXPECT_FALSE(d.dirty_rect.valid);
+    }
+    zoo_view.mode = 0;
 }
 
 TEST_F(WaterDrawing, SurfacesThatGoAndScenesThatGoLeaveNothing) {
