@@ -9,9 +9,12 @@
 #include "engine/resource_set_list.h"
 #include "engine/text_encoding.h"
 #include "engine/text_reader.h"
+#include "render3d/model_handle.h"
+#include "render3d/plane.h"
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <initializer_list>
@@ -176,10 +179,20 @@ ModelHandle* ItemInfo::get_model() {
 
 void ItemInfo::get_height_range(float* min_out, float* max_out) {
     if (!(more_flags & item_height_range_known)) {
-        // The vertex range is read from the first detail level once meshes exist; no model gives 0 and 0.
-        get_model();
+        // The lowest and highest vertex height of the first detail level; no model or no vertices give 0 and 0.
         model_min_z = 0.0f;
         model_max_z = 0.0f;
+        ModelHandle* handle = get_model();
+        plane* mesh = handle ? handle->first_mesh : nullptr;
+        const int32_t count = mesh ? mesh->get_vertex_count() : 0;
+        uint32_t stride = 0;
+        const auto* bytes = count > 0 ? static_cast<const uint8_t*>(mesh->get_vertices(&stride)) : nullptr;
+        for (int32_t k = 0; bytes && stride >= 12 && k < count; ++k) {
+            float z;
+            std::memcpy(&z, bytes + size_t(k) * stride + 8, sizeof z); // positions are (x, z, height)
+            model_min_z = k == 0 ? z : std::min(model_min_z, z);
+            model_max_z = k == 0 ? z : std::max(model_max_z, z);
+        }
         more_flags |= item_height_range_known;
     }
     if (min_out) *min_out = model_min_z;

@@ -3,6 +3,7 @@
 #include "render3d/view3d.h"
 #include "view/view_install.h"
 #include "view/view_shell.h"
+#include "view/water_drawing.h"
 #include "view/zoo_drawing.h"
 #include "view/zoo_view.h"
 
@@ -34,6 +35,25 @@ void ViewDrawingSide::invalidate_area(Zoo& zoo, CellRect area, int parts, int re
     if (ZooDrawing* drawing = zoo_drawings.find(&zoo))
         drawing->invalidate_area(area.x1, area.z1, area.x2, area.z2, static_cast<uint8_t>(parts),
                                  static_cast<uint8_t>(refresh_items));
+}
+
+void ViewDrawingSide::update_water(Zoo& zoo, CellRect area, int skip_vertical) {
+    ::update_water(zoo, area, skip_vertical != 0);
+}
+
+Actor* ViewDrawingSide::water_surface_actor(Zoo& zoo, uint32_t id) {
+    WaterSurfaceDrawing* d = id <= 0xFFFF ? water_drawings.find(static_cast<uint16_t>(id)) : nullptr;
+    return d && d->zoo == &zoo ? d->actor : nullptr;
+}
+
+uint32_t ViewDrawingSide::dirt_colour(float dirt) { return water_dirt_colour(dirt); }
+
+void ViewDrawingSide::reset_fence_mesh(Zoo& zoo) {
+    if (ZooDrawing* drawing = zoo_drawings.find(&zoo)) drawing->reset_fence_mesh();
+}
+
+void ViewDrawingSide::reset_track_mesh(Zoo& zoo) {
+    if (ZooDrawing* drawing = zoo_drawings.find(&zoo)) drawing->reset_track_mesh();
 }
 
 void ViewDrawingSide::apply_shadow_detail(Light* light) {

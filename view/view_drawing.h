@@ -1,6 +1,7 @@
 #pragma once
 // The park view's answers to the park world: the shown zoo, its main view, the scenes of each zoo and their
-// terrain sectors, the redrawing of cell rectangles and the shadow detail of new lights.
+// terrain sectors, the redrawing of cell rectangles, the resets of the merged fence and track meshes and the
+// shadow detail of new lights.
 #include "world/park_drawing_side.h"
 
 class ViewDrawingSide : public ParkDrawingSide {
@@ -12,5 +13,11 @@ public:
     // The shown zoo's scenes leave both views first.
     void release_scene(Zoo& zoo) override;
     void invalidate_area(Zoo& zoo, CellRect area, int parts, int refresh_items) override;
+    // The third argument of update_water leaves the glass faces alone when set.
+    void update_water(Zoo& zoo, CellRect area, int skip_vertical) override;
+    Actor* water_surface_actor(Zoo& zoo, uint32_t id) override;
+    uint32_t dirt_colour(float dirt) override;
+    void reset_fence_mesh(Zoo& zoo) override;
+    void reset_track_mesh(Zoo& zoo) override;
     void apply_shadow_detail(Light* light) override;
 };

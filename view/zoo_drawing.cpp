@@ -14,6 +14,7 @@
 #include "render3d/texture_manager.h"
 #include "render3d/transform_frame.h"
 #include "view/terrain_mesh.h"
+#include "view/water_drawing.h"
 #include "view/zoo_view.h"
 #include "world/nature/environment_system.h"
 #include "world/park/fade_out_list.h"
@@ -222,6 +223,7 @@ void ZooDrawing::create() {
 }
 
 void ZooDrawing::release() {
+    water_drawings.release(*zoo); // their actors live in the scene
     if (zoo->sun == sun) zoo->sun = nullptr;
     delete sun;
     sun = nullptr;
@@ -330,6 +332,7 @@ void ZooDrawing::invalidate_area(int x1, int z1, int x2, int z2, uint8_t parts, 
 // ---- Drawing ----
 
 uint32_t ZooDrawing::draw_terrain(int8_t mode) {
+    build_fence_mesh();
     build_border_meshes();
     if (!dirty_rect.valid && !texture_queue.head && !refine_queue.head) return 0;
     if (mode == 1) {
@@ -371,6 +374,7 @@ uint32_t ZooDrawing::draw_terrain(int8_t mode) {
     }
     if (dirty_rect.valid && zoo_view.mode != ZooView::mode_terrain_texture) {
         zoo->rebuild_water_surfaces({dirty_rect.x1, dirty_rect.z1, dirty_rect.x2, dirty_rect.z2});
+        update_water(*zoo, {dirty_rect.x1, dirty_rect.z1, dirty_rect.x2, dirty_rect.z2}, false);
     }
     dirty_rect.valid = 0;
     return 1;

@@ -89,6 +89,14 @@ public:
     // rebuilds no block. 0 when nothing was pending on entry, else 1.
     uint32_t draw_terrain(int8_t mode);
 
+    // The merged fence and tank-wall mesh of the fence sector, and the merged track of every station but the
+    // highlighted one (an item id, 0 none) in the track sector: built when the sector has none, dropped by
+    // the resets so that the next draw builds them from the current items (park_meshes.cpp).
+    void build_fence_mesh();
+    void reset_fence_mesh();
+    void draw_train_track(uint32_t highlight);
+    void reset_track_mesh();
+
     Zoo* zoo = nullptr;
     Scene* back_scene = nullptr;
     Scene* scene = nullptr;

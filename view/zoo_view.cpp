@@ -13,6 +13,7 @@
 #include "render3d/plane.h"
 #include "render3d/scene.h"
 #include "render3d/view3d.h"
+#include "units/unit.h"
 #include "view/zoo_drawing.h"
 #include "world/nature/environment_system.h"
 #include "world/park/zoo.h"
@@ -251,7 +252,10 @@ void ZooView::update_fog() {
 }
 
 uint16_t ZooView::draw_distance() const {
-    // First-person view (with a unit that stands outside items) reaches further; units are not shown yet.
+    // Seen through the eyes of a unit that stands outside items, the distance takes the first-person factor.
+    const Unit* unit = first_person_unit();
+    if (unit && !unit->inside_item)
+        return static_cast<uint16_t>(static_cast<int32_t>(float(view_settings.lod_distance) * first_person_draw_dist));
     return static_cast<uint16_t>(view_settings.lod_distance);
 }
 
@@ -304,6 +308,7 @@ void ZooView::pre_render() {
     }
     pre_render_sun();
     drawing->draw_terrain(1);
+    drawing->draw_train_track(0);
 }
 
 void ZooView::pre_render_light() {

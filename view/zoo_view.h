@@ -13,6 +13,8 @@
 
 struct Actor;
 class CameraMove;
+class Item;
+class Unit;
 class Light;
 class Scene;
 class View3D;
@@ -59,7 +61,7 @@ public:
     void set_clip_planes();
     // The fog colour of the shown zoo's light of the day (every tick).
     void update_fog();
-    // The level-of-detail distance, longer in first-person view.
+    // The level-of-detail distance, scaled by "FIRSTPER" "DRAWDIST" in first-person view.
     uint16_t draw_distance() const;
     // Scene, mesh, actor and light parts of the shadow-quality setting (config_shadow_detail 0..4).
     static void apply_shadow_setting(Scene& scene);
@@ -83,6 +85,30 @@ public:
     // A blue tint over the screen while the eye is under the water of its cell.
     void draw_underwater_tint();
 
+    // The park camera (camera.cpp): the glide, the follow and first-person cameras and the player's camera
+    // input of the input step.
+    void process_camera();
+    // Player input glides the views to the limited camera; the follow and
+    // first-person cameras set both views at once.
+    void scroll_camera();
+    void zoom_camera();
+    void rotate_camera();
+    void keep_eye_above_water();
+    // True when the follow camera set the views.
+    bool update_camera();
+    void clamp_camera(Camera& camera);
+    bool camera_limits_off() const { return mode == mode_scattering; }
+    void look_at(float x, float z, bool instant);
+    void look_at_item(const Item* item, bool instant, bool search);
+    void look_at_unit(const Unit* unit, bool instant, int default_size);
+    // Unit 0 stops following; following ends the first-person view.
+    void follow_unit(int16_t unit_id, float distance, float pitch);
+    // Unit 0 ends the first-person view and brings back the camera saved when it began.
+    void set_first_person(int16_t unit_id);
+    // The followed and the first-person unit while they are the units that were chosen; null otherwise.
+    Unit* followed_unit() const;
+    Unit* first_person_unit() const;
+
     int16_t zoo_id = 0;
     int8_t mode = 0;
     int8_t prev_mode = 0;
@@ -92,6 +118,9 @@ public:
     View3D* back_view = nullptr;
     int16_t follow_unit_id = 0;
     int16_t first_person_unit_id = 0;
+    uint32_t follow_unit_serial = 0;
+    uint32_t first_person_unit_serial = 0;
+    uint32_t scroll_start_ms = 0; // 0 while no scroll is held
     Camera saved_camera;
     float first_person_draw_dist = 0.0f;
     float follow_pitch = 0.0f;

@@ -1,7 +1,6 @@
 // The park view's frame steps: the input offered to the boxes, the panels and the park in their order,
 // and the drawing of the park and of the panels back to front.
 #include "data/game_side.h"
-#include "render3d/camera_move.h"
 #include "render3d/overlay_2d.h"
 #include "render3d/view3d.h"
 #include "view/view_panels.h"
@@ -151,10 +150,7 @@ void ZooView::process() {
     if (!tutorial_took_it) blocked = process_panels();
     if (blocked) return;
 
-    if (camera_move && view && back_view && camera_move->step()) {
-        view->set_camera(camera_move->current);
-        back_view->set_camera(camera_move->current);
-    }
+    process_camera();
     if (tutorial_took_it) return;
     // The mode handlers join as their modes land; a mode outside 0..41 has none.
     in_mode_step = 1;
@@ -173,6 +169,7 @@ void ZooView::render() {
     in_mode_step = 1;
     in_mode_step = 0;
     if (view && !view->order) pre_render();
+    update_camera();
     for (View3D* v : {back_view, view})
         if (v && v->can_render()) v->render();
     Zoo* zoo = current_zoo();

@@ -2,9 +2,12 @@
 // flags and counts, texture variants, and the errors of broken data.
 #include "data/item_res.h"
 
+#include "data/model_res.h"
 #include "engine/dyn_array.h"
 #include "engine/misc.h"
 #include "platform/fs.h"
+#include "render3d/model_handle.h"
+#include "render3d/plane.h"
 #include "tests/data/item_fixture.h"
 
 #include <gtest/gtest.h>
@@ -509,3 +512,31 @@ TEST_F(ItemCatalogueDeathTest, TankStairWithoutTheReferenceStair) {
 }
 
 } // namespace
+
+TEST(ItemHeightRange, IsTheVertexRangeOfTheModelsFirstLevel) {
+    model_res.init_records(2);
+    auto* mesh = new plane(VERTEX_STANDARD, 0);
+    mesh->create(0, 0, 0, 1);
+    mesh->add_vertices(3);
+    auto* v = static_cast<float*>(mesh->get_vertices());
+    const float heights[3] = {5.0f, -2.0f, 9.0f};
+    for (int k = 0; k < 3; ++k) v[k * 9 + 2] = heights[k]; // 36-byte vertices: x, z, height first
+    model_res.records[0].engine_model = new ModelHandle;
+    model_res.records[0].engine_model->create_from_mesh(mesh, nullptr);
+    model_res.records[1].engine_model = new ModelHandle; // a model without vertices
+
+    struct Row {
+        uint16_t model;
+        float low, high;
+    } rows[] = {{1, -2.0f, 9.0f}, {2, 0.0f, 0.0f}, {0, 0.0f, 0.0f}};
+    for (const Row& r : rows) {
+        ItemInfo info{};
+        info.model = r.model;
+        float low = 1.0f, high = 1.0f;
+        info.get_height_range(&low, &high);
+        EXPECT_FLOAT_EQ(low, r.low) << r.model;
+        EXPECT_FLOAT_EQ(high, r.high) << r.model;
+        EXPECT_TRUE(info.more_flags & item_height_range_known);
+    }
+    model_res.deinit();
+}

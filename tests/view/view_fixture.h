@@ -19,6 +19,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace test {
 
@@ -38,13 +39,16 @@ protected:
         game_play_res.release();
     }
 
-    void load_gameplay(const char* view3d) {
-        dir.write("RESOURCE/GAMEPLAY.RES",
-                  pack_image({{"DEF_CAM", "{DEF_CAM}\r\n[def_x] 100.0\r\n[def_y] 120.0\r\n[def_z] 0.0\r\n"
-                                          "[def_hDir] 2.35\r\n[def_vDir] 0.6\r\n[cam_dist] 700.0\r\n"
-                                          "[perspfld] 0.75\r\n"},
-                              {"FIRSTPER", "{FIRSTPER}\r\n[DRAWDIST] 0.5\r\n"},
-                              {"VIEW3D", view_gameplay(view3d)}}));
+    // Further sections (name, whole text) join the view's own.
+    void load_gameplay(const char* view3d, std::vector<tools::PackEntryData> more = {}) {
+        std::vector<tools::PackEntryData> sections = {{"DEF_CAM",
+                                                       "{DEF_CAM}\r\n[def_x] 100.0\r\n[def_y] 120.0\r\n[def_z] 0.0\r\n"
+                                                       "[def_hDir] 2.35\r\n[def_vDir] 0.6\r\n[cam_dist] 700.0\r\n"
+                                                       "[perspfld] 0.75\r\n"},
+                                                      {"FIRSTPER", "{FIRSTPER}\r\n[DRAWDIST] 0.5\r\n"},
+                                                      {"VIEW3D", view_gameplay(view3d)}};
+        sections.insert(sections.end(), more.begin(), more.end());
+        dir.write("RESOURCE/GAMEPLAY.RES", pack_image(sections));
         game_play_res.release();
         game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
         zoo_settings.out_t_size = 256.0f;
