@@ -1,5 +1,6 @@
 #include "tests/support/unit_fixtures.h"
 
+#include "units/task_catalogue.h"
 #include "units/unit_array.h"
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
@@ -31,6 +32,11 @@ void FixtureUnit::select_task() {
     calls.push_back("select");
     if (task_to_select && !task.task) set_task(task_to_select, 0);
 }
+
+// BuiltTaskCatalogue
+
+BuiltTaskCatalogue::BuiltTaskCatalogue() { build_task_catalogue(); }
+BuiltTaskCatalogue::~BuiltTaskCatalogue() { clear_task_catalogue(); }
 
 // RecordingTasks
 

@@ -113,6 +113,15 @@ private:
     std::vector<std::unique_ptr<Descriptor>> descriptors;
 };
 
+// The task catalogue built into task_table while the object lives.
+class BuiltTaskCatalogue {
+public:
+    BuiltTaskCatalogue();
+    ~BuiltTaskCatalogue();
+    BuiltTaskCatalogue(const BuiltTaskCatalogue&) = delete;
+    BuiltTaskCatalogue& operator=(const BuiltTaskCatalogue&) = delete;
+};
+
 // A flat zoo of width × depth cells at height 0, every cell passable, in zoo_list; the
 // unit runtime's answers installed. Cages, tanks, water, corner heights and road tiles are added by
 // rectangle (cells, inclusive).
