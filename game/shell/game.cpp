@@ -50,6 +50,7 @@
 #include "gx2d/sprite_set.h"
 #include "render3d/bone_name_res.h"
 #include "render3d/lens_flare.h"
+#include "units/task_constants.h"
 #include "units/task_desc_res.h"
 #include "units/unit_array.h"
 #include "world/items/item_array.h"
@@ -143,7 +144,7 @@ const InitStep resource_steps[] = {
     {"thought_bubble_res.init()", [] { thought_bubble_res.init(3); }},
     {"zoo_name_res.init()", [] { zoo_name_res.init(); }},
     {"advice_res.init()", [] { advice_res.init(); }},
-    {"task_desc_res.init()", nullptr},
+    {"task_desc_res.init()", [] { task_desc_res.init(); }},
     {"music_res.init()", [] { music_res.init(); }},
     {"order_desc_res.init()", [] { order_desc_res.init(); }},
     {"sub_order_desc_res.init()", [] { sub_order_desc_res.init(); }},
@@ -401,6 +402,7 @@ void Game::read_constants() {
     read_info_constants();
     read_economy_constants();
     load_tbubble_constants();
+    load_task_constants();
     tip_queue.read_constants();
     bus_settings_init();
     constants_read = 1;

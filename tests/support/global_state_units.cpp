@@ -2,6 +2,7 @@
 #include "tests/support/global_state_rows.h"
 
 #include "units/task_catalogue.h"
+#include "units/task_constants.h"
 #include "units/task_desc_res.h"
 #include "units/task_table.h"
 #include "units/unit.h"
@@ -38,6 +39,7 @@ std::vector<GlobalRow> units_globals() {
         // The catalogue's rows leave task_table before the table's own row looks at it.
         {"task catalogue", [] { clear_task_catalogue(); },
          [] { return when(task_catalogue_built(), "the task catalogue left built"); }},
+        {"task constants", [] { task_constants = TaskConstants(); }, nullptr},
         {"task descriptions", [] { task_desc_res.clear(); },
          [] { return when(task_desc_res.loaded != 0 || !task_desc_res.records.empty(), "descriptions left"); }},
         {"unit control flags", [] { unit_control_flags = 0; },
