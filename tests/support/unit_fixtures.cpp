@@ -20,6 +20,11 @@ bool FixtureUnit::task_list_parameter(uint32_t t, int32_t& parameter) {
     return true;
 }
 
+float FixtureUnit::task_field(TaskField f) const {
+    auto found = fields.find(f);
+    return found == fields.end() ? 0.0f : found->second;
+}
+
 int32_t FixtureUnit::on_event(uint32_t event, const void* args) {
     const Unit* other = nullptr;
     if (args && (event == go_event_unit_process || event == go_event_rts_attack))
