@@ -52,6 +52,7 @@
 #include "render3d/lens_flare.h"
 #include "units/task_constants.h"
 #include "units/task_desc_res.h"
+#include "units/task_res.h"
 #include "units/unit_array.h"
 #include "world/items/item_array.h"
 #include "world/items/item_constants.h"
@@ -126,7 +127,7 @@ const InitStep resource_steps[] = {
     {"road_res.init()", [] { road_res.init(); }},
     {"order_res.init()", [] { order_res.init(); }},
     {"texture_effect_res.init()", nullptr},
-    {"task_res.init()", nullptr},
+    {"task_res.init()", [] { task_res.init(); }},
     {"decor_res.init()", [] { decor_res.init(); }},
     {"environment_sys_res.init()", [] { environment_sys_res.init(); }},
     {"award_res.init()", [] { award_res.init(); }},
@@ -241,7 +242,7 @@ const InitStep release_steps[] = {
     {"", [] { scenario_res.deinit(); }},
     {"", [] { environment_sys_res.deinit(); }},
     {"", [] { decor_res.deinit(); }},
-    {"", nullptr}, // task_res
+    {"", [] { task_res.deinit(); }},
     {"", nullptr}, // texture_effect_res
     {"", [] { order_res.deinit(); }},
     {"", [] { road_res.deinit(); }},

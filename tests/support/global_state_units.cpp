@@ -4,6 +4,7 @@
 #include "units/task_catalogue.h"
 #include "units/task_constants.h"
 #include "units/task_desc_res.h"
+#include "units/task_res.h"
 #include "units/task_table.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
@@ -39,6 +40,8 @@ std::vector<GlobalRow> units_globals() {
         // The catalogue's rows leave task_table before the table's own row looks at it.
         {"task catalogue", [] { clear_task_catalogue(); },
          [] { return when(task_catalogue_built(), "the task catalogue left built"); }},
+        {"task lists", [] { task_res.clear(); },
+         [] { return when(!task_res.animal_lists.empty() || !task_res.human_lists.empty(), "task lists left"); }},
         {"task constants", [] { task_constants = TaskConstants(); }, nullptr},
         {"task descriptions", [] { task_desc_res.clear(); },
          [] { return when(task_desc_res.loaded != 0 || !task_desc_res.records.empty(), "descriptions left"); }},
