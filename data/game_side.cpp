@@ -3,6 +3,7 @@
 #include "engine/service.h"
 
 float GameSide::minute_of_day() { return 0.0f; }
+uint32_t GameSide::season() { return 0; }
 uint32_t GameSide::clock_date() { return 0; }
 uint32_t GameSide::clock_time() { return 0; }
 uint16_t GameSide::scenario_level() { return 0; }

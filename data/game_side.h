@@ -13,6 +13,8 @@ public:
     virtual ~GameSide() = default;
     // The game clock's minute of the day (0 to 1440).
     virtual float minute_of_day();
+    // The clock's season: 0 spring, 1 summer, 2 autumn, 3 winter.
+    virtual uint32_t season();
     // The clock's two current 32-bit values (date and time), stamped into each opinion.
     virtual uint32_t clock_date();
     virtual uint32_t clock_time();

@@ -107,7 +107,7 @@ public:
     // Fills (or with null empties) the slot of a task id; ids outside 1..552 are ignored.
     void set(uint32_t task, TaskDescriptor* descriptor);
     void clear() { slots.fill(nullptr); }
-    // The task id of a name (any case), 0 for none.
+    // The task id of a name (letters A to Z in any case), 0 for none; the first of equal names wins.
     int find(const char* name) const;
     bool empty() const;
 

@@ -18,6 +18,7 @@
 #include <cstdint>
 
 class AnimalRecord;
+enum class TaskField : uint8_t;
 class BoatLake;
 class Cage;
 class Tank;
@@ -127,6 +128,8 @@ public:
     virtual Unit* group_leader() { return nullptr; } // a visitor's group leader
     // An animal's parameter for a task its task list gives one; false when it gives none.
     virtual bool task_list_parameter(uint32_t, int32_t&) { return false; }
+    // A field of the class that the task expressions read (units/task_field.h); 0 for one it does not have.
+    virtual float task_field(TaskField) const { return 0; }
 
     // Set-up by the factory's add operations (the classes' place and init).
     virtual void place_animal(uint16_t zoo, int x, int z, const AnimalRecord* record, int flag);

@@ -44,6 +44,7 @@ void UnitAnswers::tick(Unit* unit) { unit->process(); }
 bool UnitAnswers::leaving(const Unit* unit) { return unit->leaving(); }
 void UnitAnswers::set_leaving(Unit* unit) { unit->flags |= Unit::flag_leaving; }
 void UnitAnswers::stop_task(Unit* unit) { unit->stop_task(0); }
+uint32_t UnitAnswers::current_task(const Unit* unit) { return unit ? unit->task.task : 0; }
 
 void UnitAnswers::remove(Zoo& zoo, Unit* unit, bool) {
     const auto id = static_cast<uint16_t>(unit->id);

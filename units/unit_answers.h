@@ -21,6 +21,7 @@ public:
     bool leaving(const Unit* unit) override;
     void set_leaving(Unit* unit) override;
     void stop_task(Unit* unit) override;
+    uint32_t current_task(const Unit* unit) override;
     // The unit leaves the zoo's unit lists and the unit list.
     void remove(Zoo& zoo, Unit* unit, bool refund) override;
 

@@ -60,4 +60,26 @@ constexpr int species(UnitClass c) {
     return n >= 1 && n <= unit_species_count ? n : 0;
 }
 
+// Species 18 and 34 are one behaviour class, the panther's.
+constexpr int panther_species = 18;
+constexpr int panther_species2 = 34;
+
+// Whether a unit of class c is a `base`: the class itself or one deriving from it. none stands for the unit
+// base, which every unit is.
+constexpr bool is_a(UnitClass c, UnitClass base) {
+    switch (base) {
+    case UnitClass::none: return true;
+    case UnitClass::human: return is_human(c);
+    case UnitClass::staff: return is_staff(c);
+    case UnitClass::manager: return is_manager(c);
+    case UnitClass::worker: return is_worker(c);
+    case UnitClass::zoo_keeper: return is_zoo_keeper(c);
+    case UnitClass::marine_specialist: return is_marine_specialist(c);
+    case UnitClass::animal: return is_animal(c);
+    default: break;
+    }
+    if (species(base) == panther_species) return species(c) == panther_species || species(c) == panther_species2;
+    return c == base;
+}
+
 } // namespace unit_class

@@ -1,5 +1,6 @@
 #include "units/units_install.h"
 
+#include "units/task_catalogue.h"
 #include "units/unit_answers.h"
 #include "units/unit_scripts.h"
 
@@ -9,6 +10,8 @@ UnitAnswers answers;
 } // namespace
 
 void install_units() {
+    // The task catalogue comes first: the catalogues and task lists read at start-up name its tasks.
+    build_task_catalogue();
     // The catalogues' conditions are parsed by the expression engine, the order description table names
     // built-in unit orders and the response rules name tasks of the catalogue.
     install_unit_script_side(&scripts);
@@ -25,4 +28,5 @@ void uninstall_units() {
     install_unit_scene_side(nullptr);
     install_unit_side(nullptr);
     install_unit_script_side(nullptr);
+    clear_task_catalogue();
 }

@@ -10,6 +10,7 @@ void UnitSide::tick(Unit*) {}
 bool UnitSide::leaving(const Unit*) { return false; }
 void UnitSide::set_leaving(Unit*) {}
 void UnitSide::stop_task(Unit*) {}
+uint32_t UnitSide::current_task(const Unit*) { return 0; }
 void UnitSide::remove(Zoo&, Unit*, bool) {}
 void UnitSide::release_interact_point(uint16_t, Item&) {}
 void UnitSide::leave_item(uint16_t, Item&) {}

@@ -32,6 +32,8 @@ public:
     virtual bool leaving(const Unit* unit);
     virtual void set_leaving(Unit* unit);
     virtual void stop_task(Unit* unit);
+    // The id of the unit's current task, 0 none.
+    virtual uint32_t current_task(const Unit* unit);
     // Takes a unit out of the zoo, its lists, cage or tank and the panels; refund books the refunds.
     virtual void remove(Zoo& zoo, Unit* unit, bool refund);
     // Units by id on an item that goes: freeing the interaction point the unit holds on it, and dropping

@@ -51,7 +51,9 @@
 #include "gx2d/sprite_set.h"
 #include "render3d/bone_name_res.h"
 #include "render3d/lens_flare.h"
+#include "units/task_constants.h"
 #include "units/task_desc_res.h"
+#include "units/task_res.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
 #include "world/items/item_array.h"
@@ -127,7 +129,7 @@ const InitStep resource_steps[] = {
     {"road_res.init()", [] { road_res.init(); }},
     {"order_res.init()", [] { order_res.init(); }},
     {"texture_effect_res.init()", nullptr},
-    {"task_res.init()", nullptr},
+    {"task_res.init()", [] { task_res.init(); }},
     {"decor_res.init()", [] { decor_res.init(); }},
     {"environment_sys_res.init()", [] { environment_sys_res.init(); }},
     {"award_res.init()", [] { award_res.init(); }},
@@ -145,7 +147,7 @@ const InitStep resource_steps[] = {
     {"thought_bubble_res.init()", [] { thought_bubble_res.init(3); }},
     {"zoo_name_res.init()", [] { zoo_name_res.init(); }},
     {"advice_res.init()", [] { advice_res.init(); }},
-    {"task_desc_res.init()", nullptr},
+    {"task_desc_res.init()", [] { task_desc_res.init(); }},
     {"music_res.init()", [] { music_res.init(); }},
     {"order_desc_res.init()", [] { order_desc_res.init(); }},
     {"sub_order_desc_res.init()", [] { sub_order_desc_res.init(); }},
@@ -242,7 +244,7 @@ const InitStep release_steps[] = {
     {"", [] { scenario_res.deinit(); }},
     {"", [] { environment_sys_res.deinit(); }},
     {"", [] { decor_res.deinit(); }},
-    {"", nullptr}, // task_res
+    {"", [] { task_res.deinit(); }},
     {"", nullptr}, // texture_effect_res
     {"", [] { order_res.deinit(); }},
     {"", [] { road_res.deinit(); }},
@@ -403,6 +405,7 @@ void Game::read_constants() {
     read_info_constants();
     read_economy_constants();
     load_tbubble_constants();
+    load_task_constants();
     tip_queue.read_constants();
     bus_settings_init();
     load_unit_constants();

@@ -37,6 +37,7 @@ public:
 
     // The lower folders' questions.
     float minute_of_day() override { return game_clock.minutes; }
+    uint32_t season() override { return game_clock.season; }
     uint32_t clock_date() override { return game_clock.day; }
     uint32_t clock_time() override { return static_cast<uint32_t>(game_clock.minutes); }
     OpinionFirm* opinion_firm(uint16_t firm_id) override { return firm_array.get(firm_id); }

@@ -1,7 +1,10 @@
 // The units folder's globals between tests (the driver is global_state.cpp).
 #include "tests/support/global_state_rows.h"
 
+#include "units/task_catalogue.h"
+#include "units/task_constants.h"
 #include "units/task_desc_res.h"
+#include "units/task_res.h"
 #include "units/task_table.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
@@ -36,6 +39,12 @@ std::vector<GlobalRow> units_globals() {
          [] { return when(makers_installed(), "class makers left in the table"); }},
         {"task table", [] { task_table.clear(); },
          [] { return when(!task_table.empty(), "task descriptors left in the table"); }},
+        // The catalogue's rows leave task_table before the table's own row looks at it.
+        {"task catalogue", [] { clear_task_catalogue(); },
+         [] { return when(task_catalogue_built(), "the task catalogue left built"); }},
+        {"task lists", [] { task_res.clear(); },
+         [] { return when(!task_res.animal_lists.empty() || !task_res.human_lists.empty(), "task lists left"); }},
+        {"task constants", [] { task_constants = TaskConstants(); }, nullptr},
         {"task descriptions", [] { task_desc_res.clear(); },
          [] { return when(task_desc_res.loaded != 0 || !task_desc_res.records.empty(), "descriptions left"); }},
         {"unit constants", [] { clear_unit_constants(); }, nullptr},

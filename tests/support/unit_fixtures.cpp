@@ -1,5 +1,6 @@
 #include "tests/support/unit_fixtures.h"
 
+#include "units/task_catalogue.h"
 #include "units/unit_array.h"
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
@@ -19,6 +20,11 @@ bool FixtureUnit::task_list_parameter(uint32_t t, int32_t& parameter) {
     return true;
 }
 
+float FixtureUnit::task_field(TaskField f) const {
+    auto found = fields.find(f);
+    return found == fields.end() ? 0.0f : found->second;
+}
+
 int32_t FixtureUnit::on_event(uint32_t event, const void* args) {
     const Unit* other = nullptr;
     if (args && (event == go_event_unit_process || event == go_event_rts_attack))
@@ -31,6 +37,11 @@ void FixtureUnit::select_task() {
     calls.push_back("select");
     if (task_to_select && !task.task) set_task(task_to_select, 0);
 }
+
+// BuiltTaskCatalogue
+
+BuiltTaskCatalogue::BuiltTaskCatalogue() { build_task_catalogue(); }
+BuiltTaskCatalogue::~BuiltTaskCatalogue() { clear_task_catalogue(); }
 
 // RecordingTasks
 

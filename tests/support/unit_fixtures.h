@@ -11,6 +11,7 @@
 /// The recording tasks are installed in task_table for the life of the object; SmallZoo installs the
 /// unit runtime's answers to the park world for its own life.
 #include "tests/support/installed.h"
+#include "units/task_field.h"
 #include "units/task_table.h"
 #include "units/unit.h"
 #include "units/unit_answers.h"
@@ -47,6 +48,8 @@ public:
     uint16_t human_model_row = 0;
     Unit* leader = nullptr;
     int default_name_clears = 0;
+    // The class fields the task expressions read (a field not set reads 0).
+    std::map<TaskField, float> fields;
     // Tasks the unit's gate refuses.
     std::set<uint32_t> refused_tasks;
     // The task select_task starts when the unit has none (0: none).
@@ -88,6 +91,7 @@ public:
     void clear_default_name() override { ++default_name_clears; }
     Unit* group_leader() override { return leader; }
     bool task_list_parameter(uint32_t t, int32_t& parameter) override;
+    float task_field(TaskField f) const override;
     bool can_do_task(uint32_t t) const override { return refused_tasks.count(t) == 0; }
     void select_task() override;
     void process_derived() override { calls.push_back("derived"); }
@@ -132,6 +136,15 @@ public:
 private:
     class Descriptor;
     std::vector<std::unique_ptr<Descriptor>> descriptors;
+};
+
+// The task catalogue built into task_table while the object lives.
+class BuiltTaskCatalogue {
+public:
+    BuiltTaskCatalogue();
+    ~BuiltTaskCatalogue();
+    BuiltTaskCatalogue(const BuiltTaskCatalogue&) = delete;
+    BuiltTaskCatalogue& operator=(const BuiltTaskCatalogue&) = delete;
 };
 
 // A flat zoo of width × depth cells at height 0, every cell passable, in zoo_list; the

@@ -275,10 +275,11 @@ TEST(UnitAnswersToTheWorld, ARemovedUnitLeavesTheListsAndTheArray) {
 namespace {
 
 TEST(UnitsInstalled, TheParkWorldFindsTheUnitsAndTheRulesFindTheCataloguesTasks) {
-    test::RecordingTasks tasks({541});
     auto* keeper = new FixtureUnit(UnitClass::zoo_keeper);
     const auto id = static_cast<uint16_t>(unit_array.add(keeper));
     install_units();
+    EXPECT_EQ(unit_script_side().task_index("UNIT_TASK_CHASED"), 540); // the catalogue's row
+    test::RecordingTasks tasks({541});                                 // in place of the catalogue's row
     EXPECT_EQ(unit_side().get(id), keeper);
     EXPECT_EQ(unit_side().kind(keeper), UnitKind::staff);
     EXPECT_EQ(unit_script_side().task_index("unit_task_test_541"), 541);

@@ -388,6 +388,9 @@ public:
     UStaff* staff_member(int16_t k) const;
     UAnimal* animal(int16_t k) const;
     UVisitor* visitor(int16_t k) const;
+    // The visitor groups beyond the target: the group count less the target and less the groups already
+    // leaving the zoo (a group counted once, by its leader); 0 at or below the target.
+    int32_t too_many_visitors() const;
     // The avatar as the player's keeper or marine specialist; null without an avatar or of the other kind.
     UZooKeeper* player_keeper() const;
     UMarineSpec* player_marine_specialist() const;

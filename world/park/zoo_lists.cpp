@@ -16,6 +16,9 @@ Item* item_in(const DynArray& list, int32_t k) {
 
 uint16_t unit_id_in(const DynArray& list, int32_t k) { return static_cast<uint16_t>(list.id_at(k)); }
 
+// The task of a visitor on its way out of the park (the catalogue's UNIT_TASK_VISITOR_LEAVE_ZOO).
+constexpr uint32_t visitor_leave_zoo_task = 462;
+
 } // namespace
 
 Item* Zoo::type66_item(int32_t k) const { return item_in(id_lists[list_items_66], k); }
@@ -89,6 +92,24 @@ UVisitor* Zoo::visitor(int16_t k) const {
     if (k > static_cast<int16_t>(list.count)) return nullptr;
     const uint16_t id = unit_id_in(list, k);
     return id ? visitor_side().visitor(id) : nullptr;
+}
+
+int32_t Zoo::too_many_visitors() const {
+    if (visitor_count < visitor_target) return 0;
+    const int32_t surplus = visitor_count - visitor_target;
+    const DynArray& list = id_lists[list_visitors];
+    int32_t leaving = 0;
+    for (int32_t k = static_cast<int32_t>(list.count); k >= 1; --k) {
+        const uint16_t id = unit_id_in(list, k);
+        Unit* unit = id ? unit_side().get(id) : nullptr;
+        if (!unit) continue;
+        // A visitor alone leads itself.
+        Unit* leader = visitor_side().group_leader(unit);
+        if (leader && leader != unit) continue;
+        if (unit_side().current_task(unit) == visitor_leave_zoo_task) ++leaving;
+        if (surplus - leaving <= 0) return 0;
+    }
+    return surplus - leaving;
 }
 
 UZooKeeper* Zoo::player_keeper() const { return avatar_unit_id ? human_side().player_keeper(avatar_unit_id) : nullptr; }
