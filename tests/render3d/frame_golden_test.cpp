@@ -35,31 +35,6 @@ constexpr uint32_t sky_colour = 0xFF4080C0;
 constexpr uint32_t ground_colour = 0xFF909090;
 constexpr uint32_t box_colour = 0xFFC02020;
 
-bool read_ppm(const std::string& path, test::Image& out) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    uint32_t w = 0, h = 0, top = 0;
-    if (!(in >> magic >> w >> h >> top) || magic != "P6" || top != 255 || w == 0 || h == 0 || w > 4096 || h > 4096)
-        return false;
-    in.get();
-    std::string bytes(size_t(w) * h * 3, '\0');
-    if (!in.read(bytes.data(), std::streamsize(bytes.size()))) return false;
-    out.width = w;
-    out.height = h;
-    out.pixels.resize(size_t(w) * h);
-    for (size_t i = 0; i < out.pixels.size(); ++i)
-        out.pixels[i] = 0xFF000000u | uint32_t(uint8_t(bytes[i * 3])) << 16 | uint32_t(uint8_t(bytes[i * 3 + 1])) << 8 |
-                        uint32_t(uint8_t(bytes[i * 3 + 2]));
-    return true;
-}
-
-// The source tree: TW_SOURCE_DIR, else found from this file's own path.
-std::string source_path(const std::string& relative) {
-    if (const char* d = std::getenv("TW_SOURCE_DIR")) return std::string(d) + "/" + relative;
-    std::string here = __FILE__;
-    return here.substr(0, here.rfind("tests/render3d/")) + relative;
-}
-
 int channel(uint32_t c, int shift) { return int(c >> shift & 0xFF); }
 
 class FrameGolden : public test::DeviceObjectFixture {
@@ -147,25 +122,6 @@ protected:
 };
 
 // The frame's viewport shrunk by averaging 4 × 4 blocks: small enough to keep, smooth enough to compare.
-test::Image reduced(const test::Image& image) {
-    test::Image out;
-    out.width = width / 4;
-    out.height = height / 4;
-    out.pixels.resize(size_t(out.width) * out.height);
-    for (uint32_t y = 0; y < out.height; ++y)
-        for (uint32_t x = 0; x < out.width; ++x) {
-            uint32_t sum[3] = {};
-            for (uint32_t j = 0; j < 4; ++j)
-                for (uint32_t i = 0; i < 4; ++i) {
-                    const uint32_t c = image.at(x * 4 + i, y * 4 + j);
-                    for (int k = 0; k < 3; ++k) sum[k] += c >> (16 - 8 * k) & 0xFF;
-                }
-            out.pixels[size_t(y) * out.width + x] =
-                0xFF000000u | (sum[0] / 16) << 16 | (sum[1] / 16) << 8 | sum[2] / 16;
-        }
-    return out;
-}
-
 TEST_F(FrameGolden, SkyGroundBoxAndItsReflection) {
     build();
     test::Image image;
@@ -195,14 +151,15 @@ TEST_F(FrameGolden, SkyGroundBoxAndItsReflection) {
     for (auto [x, y] : {std::pair{400u, 325u}, {330u, 325u}, {280u, 290u}, {280u, 360u}})
         EXPECT_TRUE(test::pixel_near(image, x, y, ground_colour, 6)) << x << "," << y;
 
-    const test::Image small = reduced(image);
-    const std::string reference = source_path("tests/render3d/data/frame_golden.ppm");
+    // The view covers the top left of the back buffer.
+    const test::Image small = test::reduced(test::cropped(image, 0, 0, width, height), 4);
+    const std::string reference = test::source_path("tests/render3d/data/frame_golden.ppm");
     if (std::getenv("TW_UPDATE_GOLDEN")) {
         ASSERT_TRUE(small.save_ppm(reference));
         return;
     }
     test::Image golden;
-    ASSERT_TRUE(read_ppm(reference, golden)) << reference;
+    ASSERT_TRUE(test::read_ppm(reference, golden)) << reference;
     // Rasterisers may differ along edges: a few blocks of the frame.
     EXPECT_TRUE(test::images_near(small, golden, 8, small.width * small.height / 100));
 }

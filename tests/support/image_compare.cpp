@@ -1,7 +1,10 @@
 #include "tests/support/image_compare.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 namespace test {
 
@@ -40,6 +43,60 @@ bool Image::save_ppm(const std::string& path) const {
         std::fwrite(rgb, 1, 3, f);
     }
     return std::fclose(f) == 0;
+}
+
+bool read_ppm(const std::string& path, Image& out) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    uint32_t w = 0, h = 0, top = 0;
+    if (!(in >> magic >> w >> h >> top) || magic != "P6" || top != 255 || w == 0 || h == 0 || w > 4096 || h > 4096)
+        return false;
+    in.get();
+    std::string bytes(size_t(w) * h * 3, '\0');
+    if (!in.read(bytes.data(), std::streamsize(bytes.size()))) return false;
+    out.width = w;
+    out.height = h;
+    out.pixels.resize(size_t(w) * h);
+    for (size_t i = 0; i < out.pixels.size(); ++i)
+        out.pixels[i] = 0xFF000000u | uint32_t(uint8_t(bytes[i * 3])) << 16 | uint32_t(uint8_t(bytes[i * 3 + 1])) << 8 |
+                        uint32_t(uint8_t(bytes[i * 3 + 2]));
+    return true;
+}
+
+Image cropped(const Image& image, uint32_t x0, uint32_t y0, uint32_t width, uint32_t height) {
+    Image out;
+    out.width = x0 < image.width ? std::min(width, image.width - x0) : 0;
+    out.height = y0 < image.height ? std::min(height, image.height - y0) : 0;
+    out.pixels.resize(size_t(out.width) * out.height);
+    for (uint32_t y = 0; y < out.height; ++y)
+        for (uint32_t x = 0; x < out.width; ++x) out.pixels[size_t(y) * out.width + x] = image.at(x0 + x, y0 + y);
+    return out;
+}
+
+Image reduced(const Image& image, uint32_t factor) {
+    Image out;
+    if (factor == 0) return out;
+    out.width = image.width / factor;
+    out.height = image.height / factor;
+    out.pixels.resize(size_t(out.width) * out.height);
+    const uint32_t n = factor * factor;
+    for (uint32_t y = 0; y < out.height; ++y)
+        for (uint32_t x = 0; x < out.width; ++x) {
+            uint32_t sum[3] = {};
+            for (uint32_t j = 0; j < factor; ++j)
+                for (uint32_t i = 0; i < factor; ++i) {
+                    const uint32_t c = image.at(x * factor + i, y * factor + j);
+                    for (int k = 0; k < 3; ++k) sum[k] += c >> (16 - 8 * k) & 0xFF;
+                }
+            out.pixels[size_t(y) * out.width + x] = 0xFF000000u | (sum[0] / n) << 16 | (sum[1] / n) << 8 | sum[2] / n;
+        }
+    return out;
+}
+
+std::string source_path(const std::string& relative) {
+    if (const char* d = std::getenv("TW_SOURCE_DIR")) return std::string(d) + "/" + relative;
+    std::string here = __FILE__;
+    return here.substr(0, here.rfind("tests/support/")) + relative;
 }
 
 bool read_back(IDirect3DDevice9* device, IDirect3DSurface9* target, Image& out) {

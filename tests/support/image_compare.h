@@ -42,6 +42,15 @@ struct Image {
     bool save_ppm(const std::string& path) const;
 };
 
+// Reads a binary PPM written by save_ppm (at most 4096 × 4096); false when it is not one.
+bool read_ppm(const std::string& path, Image& out);
+// The part of the image from (x0, y0), width × height (clipped to the image).
+Image cropped(const Image& image, uint32_t x0, uint32_t y0, uint32_t width, uint32_t height);
+// The image shrunk by a whole factor, each pixel the mean of its factor × factor block (opaque).
+Image reduced(const Image& image, uint32_t factor);
+// A file of the source tree: under TW_SOURCE_DIR, else found from this file's own path.
+std::string source_path(const std::string& relative);
+
 // Copies an A8R8G8B8 or X8R8G8B8 render target through a system-memory surface. False when a step fails.
 bool read_back(d3d::IDirect3DDevice9* device, d3d::IDirect3DSurface9* target, Image& out);
 // The device's render target 0.

@@ -87,13 +87,8 @@ protected:
         game_app.draw_frame();
         Image whole;
         if (!read_back(device_object.device, whole)) return false;
-        out.width = uint32_t(main_view.x1 - main_view.x0 + 1);
-        out.height = uint32_t(main_view.y1 - main_view.y0 + 1);
-        out.pixels.resize(size_t(out.width) * out.height);
-        for (uint32_t y = 0; y < out.height; ++y)
-            for (uint32_t x = 0; x < out.width; ++x)
-                out.pixels[size_t(y) * out.width + x] =
-                    whole.at(uint32_t(main_view.x0) + x, uint32_t(main_view.y0) + y);
+        out = cropped(whole, uint32_t(main_view.x0), uint32_t(main_view.y0), uint32_t(main_view.x1 - main_view.x0 + 1),
+                      uint32_t(main_view.y1 - main_view.y0 + 1));
         return true;
     }
 

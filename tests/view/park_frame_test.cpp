@@ -1,0 +1,70 @@
+// The demo park on Mesa's GL through the application's frame: from a fixed camera low over the park at
+// noon the sky, the ground and a paved path show in their own colours, and the frame reduced to 200 × 150
+// matches the committed reference tests/view/data/park_frame_golden.ppm, which is only rewritten on
+// purpose (TW_UPDATE_GOLDEN=1) and reviewed as an image.
+#include "render3d/camera.h"
+#include "render3d/view3d.h"
+#include "tests/view/park_frame_fixture.h"
+#include "view/zoo_view.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+namespace test {
+namespace {
+
+int channel(uint32_t c, int shift) { return int(c >> shift & 0xFF); }
+int red(uint32_t c) { return channel(c, 16); }
+int green(uint32_t c) { return channel(c, 8); }
+int blue(uint32_t c) { return channel(c, 0); }
+
+TEST_F(ParkFrameGl, TheDemoParkFromAFixedCamera) {
+    ASSERT_NE(show_demo_park(), nullptr);
+    // The default camera's place and heading, lowered so the horizon shows.
+    Camera camera = zoo_view.view->current_camera;
+    camera.pitch = 0.3f;
+    camera.distance = 500.0f;
+    zoo_view.view->set_camera(camera);
+    zoo_view.back_view->set_camera(camera);
+    Image image;
+    ASSERT_TRUE(draw(image));
+    ASSERT_TRUE(draw(image));
+    if (const char* out = std::getenv("TW_FRAME_IMAGE")) image.save_ppm(out);
+
+    // Sky above the horizon: blue over red.
+    for (auto [x, y] : {std::pair{400u, 15u}, {100u, 10u}}) {
+        const uint32_t c = image.at(x, y);
+        EXPECT_GE(blue(c), red(c) + 30) << "sky " << x << "," << y;
+        EXPECT_GE(green(c), red(c)) << "sky " << x << "," << y;
+    }
+    // The paved path: a dark grey.
+    for (auto [x, y] : {std::pair{300u, 250u}, {100u, 210u}}) {
+        const uint32_t c = image.at(x, y);
+        EXPECT_LE(std::abs(red(c) - green(c)), 12) << "path " << x << "," << y;
+        EXPECT_LE(std::abs(green(c) - blue(c)), 12) << "path " << x << "," << y;
+        EXPECT_LT(green(c), 120) << "path " << x << "," << y;
+    }
+    // Grass near and far: green over red and blue.
+    for (auto [x, y] : {std::pair{400u, 500u}, {600u, 200u}, {100u, 450u}}) {
+        const uint32_t c = image.at(x, y);
+        EXPECT_GE(green(c), red(c) + 15) << "grass " << x << "," << y;
+        EXPECT_GE(green(c), blue(c) + 30) << "grass " << x << "," << y;
+    }
+
+    const Image small = reduced(image, 4);
+    const std::string reference = source_path("tests/view/data/park_frame_golden.ppm");
+    if (std::getenv("TW_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(small.save_ppm(reference));
+        return;
+    }
+    Image golden;
+    ASSERT_TRUE(read_ppm(reference, golden)) << reference;
+    // Rasterisers may differ along edges: a few blocks of the frame.
+    EXPECT_TRUE(images_near(small, golden, 8, small.width * small.height / 100));
+}
+
+} // namespace
+} // namespace test
