@@ -1,23 +1,28 @@
-// The park view's terrain on the null device: the start-up build of every block of the demo park
-// (TW_GAME_DIR), and after a 9 × 9-cell height edit the light refresh of the touched block against a full
-// rebuild of the same block.
+// The park view on the demo park (TW_GAME_DIR, copied to a scratch folder with an 800 × 600 display
+// record): the start-up build of every block, after a 9 × 9-cell height edit the light refresh of the
+// touched block against a full rebuild of the same block, and one frame from the default camera. The null
+// device by default; TW_BENCH_BACKEND=gl draws on OpenGL (Mesa's software GL where there is no other).
 #include "data/animation_res.h"
 #include "data/biome_res.h"
 #include "data/decor_res.h"
+#include "data/environment_sys_res.h"
 #include "data/game_play_res.h"
 #include "data/item_res.h"
 #include "data/model_res.h"
 #include "data/road_res.h"
 #include "data/terrain_res.h"
 #include "engine/resource_set_list.h"
+#include "engine/video_settings.h"
 #include "game/zoomap/zoo_file_array.h"
 #include "platform/d3d/null_adapter.h"
 #include "platform/fs.h"
-#include "render3d/device_object.h"
-#include "render3d/texture_manager.h"
+#include "render3d/view3d.h"
+#include "render3d/window3d.h"
 #include "view/view_install.h"
 #include "view/zoo_drawing.h"
+#include "view/zoo_view.h"
 #include "world/items/item_constants.h"
+#include "world/nature/environment_system.h"
 #include "world/park/zoo.h"
 #include "world/rides/boat_fleet.h"
 #include "world/rides/train_system.h"
@@ -26,18 +31,37 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
+
+std::filesystem::path scratch_dir;
+Window3D* window = nullptr;
 
 // The demo park with its scenes, made once for every benchmark of the run.
 ZooDrawing* demo_park() {
     static ZooDrawing* drawing = []() -> ZooDrawing* {
         const char* dir = std::getenv("TW_GAME_DIR");
         if (!dir) return nullptr;
-        platform::fs_set_root(dir);
-        d3d::set_backend(d3d::Backend::null);
-        device_object.init();
-        texture_manager.init();
+        std::error_code failed;
+        scratch_dir = std::filesystem::temp_directory_path() / ("tw_park_frame_bench_" + std::to_string(getpid()));
+        std::filesystem::copy(dir, scratch_dir, std::filesystem::copy_options::recursive, failed);
+        if (failed) return nullptr;
+        platform::fs_set_root(scratch_dir.string());
+        VideoSettings video;
+        video.width = 800;
+        video.height = 600;
+        video.bits_per_pixel = 32;
+        video.refresh_rate = 60;
+        video.vertex_shaders = 1;
+        if (!video.save()) return nullptr;
+        const char* backend = std::getenv("TW_BENCH_BACKEND");
+        d3d::set_backend(backend && std::string(backend) == "gl" ? d3d::Backend::gl : d3d::Backend::null);
+        window = new Window3D;
+        if (!window->create(nullptr, "park frame bench")) return nullptr;
         game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
         item_constants_init();
         zoo_settings_init();
@@ -53,6 +77,8 @@ ZooDrawing* demo_park() {
         decor_res.init();
         animation_res.init();
         model_res.init();
+        environment_constants_init();
+        environment_sys_res.init();
         zoo_file_array.init();
         ZooFileRecord* harbour = zoo_file_array.find("HARBOUR");
         if (!harbour) return nullptr;
@@ -103,6 +129,29 @@ void height_edit(benchmark::State& state, bool light) {
 BENCHMARK_CAPTURE(height_edit, light_refresh, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(height_edit, full_rebuild, false)->Unit(benchmark::kMicrosecond);
 
+// One frame from the default camera: the drawing with its pre-render, the pre-render step and the present.
+void park_frame(benchmark::State& state) {
+    ZooDrawing* d = demo_park();
+    if (!d) {
+        state.SkipWithError("TW_GAME_DIR names no game folder with the demo park");
+        return;
+    }
+    d->invalidate_all(7);
+    while (d->draw_terrain(0)) {}
+    if (!zoo_view.view) zoo_view.init();
+    zoo_view.set_zoo(1);
+    if (!zoo_view.view->can_render()) {
+        state.SkipWithError("the park view has nothing to draw into");
+        return;
+    }
+    for (auto _ : state) {
+        zoo_view.render();
+        zoo_view.pre_render_step();
+        window->end_frame();
+    }
+}
+BENCHMARK(park_frame)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 // The park goes before the view's drawing is uninstalled, which goes before the program's statics.
@@ -110,10 +159,14 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
+    zoo_view.deinit();
     zoo_list.clear();
     uninstall_view();
-    texture_manager.deinit();
-    device_object.deinit();
+    environment_sys_res.deinit();
+    if (window) window->deinit();
+    delete window;
+    std::error_code ignored;
+    if (!scratch_dir.empty()) std::filesystem::remove_all(scratch_dir, ignored);
     benchmark::Shutdown();
     return 0;
 }

@@ -95,7 +95,7 @@ int game_main(int argc, char** argv) {
     game_shell_side().run();
     game_app.deinit();
     uninstall_game_shell();
-    std::printf("Tidewild: the window showed %u cleared frames; the park's clock stood at %.2f minutes of day %u.\n",
+    std::printf("Tidewild: the window showed %u frames of the park; its clock stood at %.2f minutes of day %u.\n",
                 game_app.frame_count, static_cast<double>(game_clock.minutes), game_clock.day);
     return 0;
 }

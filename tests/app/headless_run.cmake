@@ -28,7 +28,7 @@ endif()
 if(NOT err STREQUAL "")
   message(FATAL_ERROR "The headless run printed on stderr:\n${err}")
 endif()
-if(NOT out MATCHES "showed 3 cleared frames")
+if(NOT out MATCHES "showed 3 frames of the park")
   message(FATAL_ERROR "The headless run did not show its frames:\n${out}")
 endif()
 # The game starts at 8 o'clock in its park and the clock runs on for the frames.
