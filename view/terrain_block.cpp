@@ -371,19 +371,29 @@ private:
         static const float middle[4][2] = {{0.49f, 0.49f}, {0.49f, 0.51f}, {0.51f, 0.49f}, {0.51f, 0.51f}};
         for (int32_t k = g.rects.count(); k >= 1; --k) {
             const CellRect r = *g.rects.rect(k);
-            float sa = std::fmod(2.0f * r.z1 / rd, 1.0f), ta = std::fmod(2.0f * r.x1 / rw, 1.0f);
-            float sb = sa + (2.0f * (r.z2 - r.z1) + 2.0f) / rd, tb = ta + (2.0f * (r.x2 - r.x1) + 2.0f) / rw;
-            int32_t first = base->add_vertices(4);
-            auto* v = static_cast<GroundVertex*>(base->get_vertices()) + first;
-            for (int i = 0; i < 4; ++i) {
-                int dx = i & 1, dz = i >> 1;
-                v[i] = corner_vertex(dx ? r.x2 + 1 : r.x1, dz ? r.z2 + 1 : r.z1);
-                v[i].s0 = texture.s(dz ? sb : sa);
-                v[i].t0 = texture.t(dx ? tb : ta);
-                v[i].s1 = mask.s(middle[i][0]);
-                v[i].t1 = mask.t(middle[i][1]);
+            // A texture of its own repeats by wrapping; a sprite cannot, so its area is cut at the repeats.
+            std::vector<CellRun> xs{{r.x1, r.x2}}, zs{{r.z1, r.z2}};
+            if (texture.sprite) {
+                xs = texture_repeat_runs(r.x1, r.x2, rw);
+                zs = texture_repeat_runs(r.z1, r.z2, rd);
             }
-            add_quad_triangles(*base, first, material, true);
+            for (const CellRun& x : xs)
+                for (const CellRun& z : zs) {
+                    float sa = std::fmod(2.0f * z.first / rd, 1.0f), ta = std::fmod(2.0f * x.first / rw, 1.0f);
+                    float sb = sa + (2.0f * (z.last - z.first) + 2.0f) / rd;
+                    float tb = ta + (2.0f * (x.last - x.first) + 2.0f) / rw;
+                    int32_t first = base->add_vertices(4);
+                    auto* v = static_cast<GroundVertex*>(base->get_vertices()) + first;
+                    for (int i = 0; i < 4; ++i) {
+                        int dx = i & 1, dz = i >> 1;
+                        v[i] = corner_vertex(dx ? x.last + 1 : x.first, dz ? z.last + 1 : z.first);
+                        v[i].s0 = texture.s(dz ? sb : sa);
+                        v[i].t0 = texture.t(dx ? tb : ta);
+                        v[i].s1 = mask.s(middle[i][0]);
+                        v[i].t1 = mask.t(middle[i][1]);
+                    }
+                    add_quad_triangles(*base, first, material, true);
+                }
             if (g.level != 0) caustics_quad(r.x1, r.z1, r.x2, r.z2, g.level, true);
         }
     }

@@ -146,6 +146,20 @@ float atlas_coordinate(float c, int sprite_pixel, float scale, float page) {
     return c * scale + static_cast<float>(sprite_pixel + 4) / page;
 }
 
+std::vector<CellRun> texture_repeat_runs(int first, int last, float span) {
+    std::vector<CellRun> runs;
+    const float step = 2.0f / span;
+    for (int start = first; start <= last;) {
+        float c = 2.0f * static_cast<float>(start) / span;
+        c -= std::trunc(c);
+        int n = 1;
+        while (start + n <= last && c + step * static_cast<float>(n + 1) <= 1.0f + 1e-4f) ++n;
+        runs.push_back({start, start + n - 1});
+        start += n;
+    }
+    return runs;
+}
+
 const SpriteEntry* road_sprite(const char* name) { return road_sprites.find(name); }
 const SpriteEntry* dirt_sprite(const char* name) { return dirt_sprites.find(name); }
 const SpriteEntry* mask_sprite(const char* name) { return mask_sprites.find(name); }

@@ -3,6 +3,7 @@
 // names of a cell, the road pieces and their orientation, the mask quarters, and the atlas mapping of a
 // texture coordinate.
 #include <cstdint>
+#include <vector>
 
 class Zoo;
 struct SpriteEntry;
@@ -61,6 +62,13 @@ bool mask_quarter(int pattern, MaskQuarter& out);
 
 // Where a 0..1 coordinate of an atlas sprite lands on its page: c · scale + (p + 4) / page.
 float atlas_coordinate(float c, int sprite_pixel, float scale, float page);
+// Cells first..last cut where a ground texture of that size value starts a new repeat (every span / 2
+// cells), so that each run's coordinates stay within one picture; a cell that crosses a repeat on its
+// own (an odd span) is a run of its own.
+struct CellRun {
+    int first, last;
+};
+std::vector<CellRun> texture_repeat_runs(int first, int last, float span);
 
 // The alpha of caustic light on ground at height h under water at height `water`: none within 4 units of
 // the surface, brightest 12 units down, fading out 240 units down; nz (the ground normal's height part)

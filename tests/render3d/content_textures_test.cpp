@@ -59,8 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
         ContentTexture{"Grass", D3DFMT_DXT1, 256, 256, 9, -2}, ContentTexture{"Dirt", D3DFMT_DXT1, 256, 256, 9, -2},
         ContentTexture{"Sand", D3DFMT_DXT1, 256, 256, 9, -2}, ContentTexture{"Rock", D3DFMT_DXT1, 256, 256, 9, -2},
         ContentTexture{"Seabed", D3DFMT_DXT1, 256, 256, 9, -2},
-        ContentTexture{"TerrainA", D3DFMT_DXT1, 512, 256, 4, -2},
+        ContentTexture{"TerrainA", D3DFMT_DXT1, 1024, 1024, 4, -2},
         ContentTexture{"MaskAll", D3DFMT_DXT5, 512, 512, 4, 1},
+        ContentTexture{"RoadAtlas", D3DFMT_DXT1, 1024, 1024, 11, -2}, // the loader completes the chain
+        ContentTexture{"DirtyAtlas", D3DFMT_DXT5, 512, 512, 10, 1},
         ContentTexture{"DirtRoad", D3DFMT_DXT1, 256, 256, 4, -2},
         ContentTexture{"RoadAll", D3DFMT_DXT1, 256, 256, 4, -2},
         ContentTexture{"DirtTrack", D3DFMT_DXT1, 128, 256, 9, -2}, ContentTexture{"MASK1", D3DFMT_DXT5, 128, 128, 8, 1},

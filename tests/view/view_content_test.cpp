@@ -1,13 +1,20 @@
-// The demo game's park-view settings: the starting camera and its tuning, the clip planes and the fog the view
-// reads.
+// The demo game's park-view settings and pictures: the starting camera and its tuning, the clip planes and
+// the fog the view reads, and the atlas pages of the ground with their sprite tables.
 #include "data/game_play_res.h"
 #include "data/item_res.h"
+#include "data/road_res.h"
+#include "data/terrain_res.h"
 #include "engine/misc.h"
+#include "engine/resource_set_list.h"
+#include "gx2d/sprite_set.h"
+#include "platform/fs.h"
 #include "render3d/view3d.h"
+#include "tests/data/catalogue_fixture.h"
 #include "tests/support/null_drawing.h"
 #include "tests/support/test_env.h"
 #include "view/camera.h"
 #include "view/park_meshes.h"
+#include "view/terrain_mesh.h"
 #include "view/zoo_view.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +22,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -82,6 +90,79 @@ TEST(ViewContent, TheGroundPathsCausticsAndSunHaveTheirPictures) {
     for (int k = 1; k <= 3; ++k) files.push_back("TERRAIN\\Dirty" + std::to_string(k));
     for (int k = 0; k < 32; ++k) files.push_back((k < 10 ? "WATER\\caustf0" : "WATER\\caustf") + std::to_string(k));
     for (const std::string& f : files) EXPECT_TRUE(Misc::file_exists(("TEXTURE\\" + f + ".DDS").c_str())) << f;
+}
+
+// Width and height of a DDS file of the game folder; 0 when it cannot be read.
+std::pair<uint32_t, uint32_t> dds_size(const std::string& game_path) {
+    uint8_t head[20] = {};
+    uint32_t got = 0;
+    int f = platform::fs_open_read(game_path.c_str());
+    if (f < 0) return {0, 0};
+    platform::fs_read(f, head, sizeof head, &got);
+    platform::fs_close(f);
+    if (got != sizeof head || std::memcmp(head, "DDS ", 4) != 0) return {0, 0};
+    auto le = [&](int at) {
+        return uint32_t(head[at]) | uint32_t(head[at + 1]) << 8 | uint32_t(head[at + 2]) << 16 |
+               uint32_t(head[at + 3]) << 24;
+    };
+    return {le(16), le(12)};
+}
+
+class GroundAtlas : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::with_std_set([] {
+            terrain_res.init();
+            road_res.init();
+        });
+        resource_set_list.init();
+        resource_set_list.select(resource_set_list.find("INTERFAC"));
+        terrain_a_sprites.load("TERRAINA");
+        terrain_b_sprites.load("TERRAINB");
+        terrain_sprites_load();
+        resource_set_list.close_set();
+        resource_set_list.deinit();
+    }
+    void TearDown() override {
+        terrain_sprites_free();
+        terrain_a_sprites.free();
+        terrain_b_sprites.free();
+        road_res.deinit();
+        terrain_res.deinit();
+    }
+    // The sprite is a 256-texel cell (a 248-texel picture in its border) on a page of that size.
+    static void expect_cell_on_page(const SpriteEntry* e, const char* name, uint32_t page) {
+        ASSERT_NE(e, nullptr) << name;
+        EXPECT_EQ(dds_size(std::string("TEXTURE\\TERRAIN\\") + e->texture_name + ".DDS"), std::pair(page, page))
+            << name << " on " << e->texture_name;
+        EXPECT_EQ(e->right - e->left + 1, 256) << name;
+        EXPECT_EQ(e->bottom - e->top + 1, 256) << name;
+        EXPECT_EQ(e->left % 256, 0) << name;
+        EXPECT_EQ(e->top % 256, 0) << name;
+        EXPECT_LE(e->right, page - 1) << name;
+        EXPECT_LE(e->bottom, page - 1) << name;
+    }
+    test::GameDataRoot root;
+};
+
+TEST_F(GroundAtlas, EveryTerrainHasItsTileOnA1024Page) {
+    ASSERT_GT(terrain_res.terrain_count(), 0);
+    for (int i = 1; i <= terrain_res.terrain_count(); ++i) {
+        TerrainInfo& t = *terrain_res.get_terrain(i);
+        EXPECT_NE(t.tile_name[0], 0) << t.code;
+        expect_cell_on_page(t.get_sprite(), t.code, 1024);
+        // An even size value starts every repeat on a cell's edge, so a cell's coordinates stay in its tile.
+        EXPECT_EQ(t.span_x % 2, 0) << t.code;
+        EXPECT_EQ(t.span_y % 2, 0) << t.code;
+    }
+}
+
+TEST_F(GroundAtlas, EveryRoadMaskAndWornPatchHasItsSprite) {
+    ASSERT_GT(road_res.count(), 0);
+    for (int i = 1; i <= road_res.count(); ++i)
+        expect_cell_on_page(road_sprite(road_res.get(i)->code), road_res.get(i)->code, 1024);
+    for (const char* name : {"MASK1", "MASK2", "MASK3", "MASK4"}) expect_cell_on_page(mask_sprite(name), name, 512);
+    for (const char* name : {"Dirty", "Dirty1", "Dirty2", "Dirty3"}) expect_cell_on_page(dirt_sprite(name), name, 512);
 }
 
 } // namespace

@@ -24,8 +24,11 @@
 //                                                          every model of a built game folder drawn on
 //                                                          (software) GL into one labelled contact sheet
 //   tw_content zoomap <source.zoo.txt> <file>              a zoo map (the newest version) from its description
+//   tw_content atlas <source.atlas> <page> <table.dbf.txt>  an atlas page of pictures and the source of its
+//                                                          sprite table (tools/atlas_packer.h)
 // A table that a catalogue declares (ITEM, ITEMTYPE, ...) must have exactly the declared columns.
 #include "data/catalogue_tables.h"
+#include "tools/atlas_packer.h"
 #include "tools/cursor_writer.h"
 #include "tools/dbf_writer.h"
 #include "tools/font_gen.h"
@@ -74,7 +77,7 @@ int usage() {
         "tw_content cursors <source> <table> <images> | tw_content model <source> <game dir> <dir/X.SMO|.AM1> | "
         "tw_content paints <game dir> <stamp> <source>... | "
         "tw_content font <source> <file> [<texture>] | tw_content sheet <game dir> <out.png> [<cell> [<columns>]] | "
-        "tw_content zoomap <source> <file>");
+        "tw_content zoomap <source> <file> | tw_content atlas <source> <page> <table.dbf.txt>");
 }
 
 bool ends_with(const std::string& text, const char* end) {
@@ -138,6 +141,30 @@ int main(int argc, char** argv) {
         std::string image;
         if (!tools::build_pack(entries, kind, image, error)) return fail(std::string(argv[3]) + ": " + error);
         if (!tools::write_host_file(argv[3], image, error)) return fail(error);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "atlas") == 0) {
+        if (argc != 5) return usage();
+        std::string bytes, image;
+        tools::AtlasDescription atlas;
+        if (!tools::read_host_file(argv[2], bytes, error)) return fail(error);
+        if (!tools::parse_atlas(bytes, atlas, error)) return fail(std::string(argv[2]) + ": " + error);
+        std::filesystem::path folder = std::filesystem::path(argv[2]).parent_path();
+        std::vector<tools::Picture> pictures;
+        for (const std::string& source : atlas.sources) {
+            tools::TextureDescription picture;
+            if (!read_source((folder / source).string(), picture, error)) return fail(error);
+            pictures.push_back(picture.picture);
+        }
+        tools::Picture page;
+        std::vector<tools::AtlasSprite> sprites;
+        if (!tools::pack_atlas(pictures, atlas.names, atlas.size, atlas.wrap, page, sprites, error))
+            return fail(std::string(argv[2]) + ": " + error);
+        if (!tools::image_file_for(argv[3], {page}, atlas.format, atlas.levels, image, error))
+            return fail(std::string(argv[3]) + ": " + error);
+        if (!tools::write_host_file(argv[3], image, error)) return fail(error);
+        std::string texture = std::filesystem::path(argv[3]).stem().string();
+        if (!tools::write_host_file(argv[4], tools::sprite_table_source(texture, sprites), error)) return fail(error);
         return 0;
     }
     if (std::strcmp(argv[1], "palette") == 0) {
