@@ -1,9 +1,12 @@
 #include "view/zoo_view.h"
 
 #include "data/game_play_res.h"
+#include "engine/app_globals.h"
 #include "engine/config_options.h"
 #include "engine/error_reporter.h"
 #include "engine/math3d.h"
+#include "engine/sound_man.h"
+#include "game/app/game_app.h"
 #include "render3d/actor.h"
 #include "render3d/billboard.h"
 #include "render3d/camera_move.h"
@@ -15,6 +18,7 @@
 #include "render3d/view3d.h"
 #include "units/unit.h"
 #include "view/zoo_drawing.h"
+#include "world/nature/dynamic_grass.h"
 #include "world/nature/environment_system.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_undo.h"
@@ -290,8 +294,12 @@ void ZooView::apply_shadow_setting(Light& light) { light.set_casts_shadow(shadow
 
 void ZooView::tick() {
     update_fog();
-    Zoo* zoo = current_zoo();
-    if (zoo && view && back_view) {
+    dynamic_grass.process(app_last_frame_ms);
+    sound_man.update_listener();
+    // A paused game leaves the park and the views as they are.
+    if (game_app.speed == 0.0f) return;
+    if (Zoo* zoo = current_zoo()) zoo->process();
+    if (view && back_view) {
         back_view->set_clip_planes(view->near_plane, view->perspective_far, view->ortho_far);
         view->set_clear(0, 0, view->clear_colour);
     }

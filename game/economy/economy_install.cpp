@@ -44,6 +44,11 @@ float GameEconomy::research_progress(const Zoo& zoo, int kind, int index) {
     return f ? f->research_progress(kind, index) : 0.0f;
 }
 
+float GameEconomy::firm_rating(const Zoo& zoo) {
+    Firm* f = zoo_firm(zoo);
+    return f ? f->calc_rating() : 0.0f;
+}
+
 void install_economy() { install_economy_side(&game_economy); }
 void uninstall_economy() { install_economy_side(nullptr); }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The economy's answers to the park world: a firm by id, the cash of a zoo's group, the visitor statistics
-// of a zoo's firm and group, and the research a firm has to announce. The application installs them at
+// of a zoo's firm and group, the research a firm has to announce and its overall rating. The application installs them at
 // start-up and takes them away at shut-down.
 #include "world/economy_side.h"
 
@@ -13,6 +13,7 @@ public:
     VisitorStatistics* visitor_statistics(const Zoo& zoo, int which) override;
     bool research_to_announce(const Zoo& zoo, ResearchNews& news) override;
     float research_progress(const Zoo& zoo, int kind, int index) override;
+    float firm_rating(const Zoo& zoo) override;
 
 private:
     static Firm* zoo_firm(const Zoo& zoo);

@@ -16,6 +16,7 @@
 #include "tests/support/installed.h"
 #include "tests/support/test_env.h"
 #include "view/view_install.h"
+#include "world/nature/dynamic_grass.h"
 #include "world/nature/environment_system.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,7 @@ protected:
 
     void TearDown() override {
         if (app_started) {
+            dynamic_grass.deinit(); // the tick planted the shown park's grass
             park_view_shell().set_current_zoo(0);
             zoo_list.clear();
             park_view_shell().deinit();

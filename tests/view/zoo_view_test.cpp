@@ -3,13 +3,16 @@
 #include "view/zoo_view.h"
 
 #include "engine/config_options.h"
+#include "game/app/game_app.h"
 #include "render3d/billboard.h"
 #include "render3d/geometry.h"
 #include "render3d/light.h"
 #include "render3d/plane.h"
 #include "render3d/scene.h"
 #include "render3d/view3d.h"
+#include "tests/support/fake_units.h"
 #include "tests/view/view_fixture.h"
+#include "world/nature/dynamic_grass.h"
 #include "world/park/zoo_undo.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +39,7 @@ protected:
         zoo_view.init();
     }
     void TearDown() override {
+        dynamic_grass.deinit(); // a tick plants the shown park's grass
         zoo_view.deinit();
         zoo_view.zoo_id = 0;
         config_shadow_detail = 0;
@@ -193,6 +197,33 @@ TEST_F(ZooViewTest, PreRenderTurnsTheSunlightWithTheCameraAndPlacesTheSun) {
     EXPECT_NEAR(d.sun->position.y, eye.y - 900.0f, 1e-2f);
     EXPECT_NEAR(d.sun->position.z, eye.z + 1200.0f, 1e-2f);
     zoo_view.mode = 0;
+}
+
+// The tick runs the shown park and resets the main view's clearing only while the game runs; a paused game
+// keeps both as they are.
+TEST_F(ZooViewTest, TheTickRunsTheParkOnlyWhileTheGameRuns) {
+    Zoo& zoo = add_zoo(16, 16);
+    zoo_view.set_zoo(1);
+    test::FakeUnits units;
+    test::InstalledUnits scope(units);
+    uint16_t id = 3;
+    zoo.list(list_units).add(&id);
+    units.add(id, UnitKind::visitor);
+    const float speed = game_app.speed;
+    struct Row {
+        float speed;
+        size_t ticks;
+        uint8_t clear_depth;
+    };
+    for (Row r : {Row{0.0f, 0, 1}, Row{1.0f, 1, 0}}) {
+        units.log.clear();
+        zoo_view.view->set_clear(0, 1, zoo_view.view->clear_colour);
+        game_app.speed = r.speed;
+        zoo_view.tick();
+        EXPECT_EQ(units.log.size(), r.ticks) << "speed " << r.speed;
+        EXPECT_EQ(zoo_view.view->clear_depth, r.clear_depth) << "speed " << r.speed;
+    }
+    game_app.speed = speed;
 }
 
 TEST_F(ZooViewTest, LeaveReturnsToModeZeroWithoutUndo) {

@@ -2,6 +2,7 @@
 #include "data/model_species_res.h"
 #include "data/species_res.h"
 #include "game/app/park_view_shell.h"
+#include "game/economy/economy_install.h"
 #include "tests/game/economy/economy_fixture.h"
 #include "tests/support/fake_units.h"
 #include "tests/support/item_catalogue.h"
@@ -244,6 +245,11 @@ TEST_F(Ratings, WithEqualWeightsTheRatingIsTheMeanOfTheSeven) {
     EXPECT_FLOAT_EQ(firm->ratings[rating_overall].current(), rating);
     EXPECT_FLOAT_EQ(firm->fee_rating_cache, 50.0f) << "the fee is refreshed beside it";
     EXPECT_EQ(firm->opinion_counts.current(), 3);
+
+    // The task variables read it through the installed economy.
+    install_economy();
+    EXPECT_FLOAT_EQ(economy_side().firm_rating(*zoo), rating);
+    uninstall_economy();
 
     firm_constants.rating_scale = 0.0f;
     EXPECT_FLOAT_EQ(firm->calc_rating(), 0.0f) << "weights summing to 0";
