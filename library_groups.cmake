@@ -1,0 +1,127 @@
+# The library sources compile in unity groups, as the test sources do (tests/test_groups.cmake): the files of one
+# group are one translation unit, which parses the headers they share once. The groups are written out so that
+# they never shift: a file in no group compiles alone, so a new source needs no change here. The files of one
+# group share their file-local names (static and anonymous-namespace functions, types and constants, macros,
+# using-directives): no two may define the same one. Each group keeps to one topic and a few files, so that an
+# edit rebuilds little.
+function(tw_library_group folder group)
+  if(NOT TARGET tw_${folder})
+    return()
+  endif()
+  foreach(file ${ARGN})
+    set(path ${CMAKE_SOURCE_DIR}/${folder}/${file})
+    if(EXISTS ${path})
+      set_source_files_properties(${path} TARGET_DIRECTORY tw_${folder} PROPERTIES UNITY_GROUP ${folder}_${group})
+    else()
+      message(WARNING "Library group ${folder} ${group} names ${folder}/${file}, which is not there")
+    endif()
+  endforeach()
+endfunction()
+
+tw_library_group(platform platform audio.cpp clock.cpp crash.cpp dinput/dinput.cpp fs.cpp jpeg_encoder.cpp window.cpp)
+tw_library_group(platform d3d d3d/d3dx9.cpp d3d/device.cpp d3d/device_cursor.cpp d3d/direct3d.cpp d3d/format_info.cpp
+  d3d/vertex_decl.cpp d3d/vertex_layout.cpp)
+tw_library_group(platform backends d3d/gl/gl_backend.cpp d3d/gl/gl_program.cpp d3d/null/null_backend.cpp
+  d3d/resources.cpp d3d/shaders/ffp_pixel_uniforms.cpp d3d/shaders/shader_pipeline.cpp)
+tw_library_group(platform image d3d/image/bmp.cpp d3d/image/d3dx_image.cpp d3d/image/dds.cpp d3d/image/dxt.cpp
+  d3d/image/tga.cpp)
+tw_library_group(platform shaders d3d/shaders/ffp_key.cpp d3d/shaders/ffp_pipeline.cpp d3d/shaders/ffp_shader_gen.cpp
+  d3d/shaders/fragment_linker.cpp d3d/shaders/shader_constants.cpp)
+tw_library_group(platform media media/media_encoder.cpp media/media_reader.cpp media/video_writer_backend.cpp
+  media/video_writer_profile.cpp)
+
+tw_library_group(engine 1 ambient_player.cpp animation_names.cpp app_globals.cpp audio_system.cpp block_file.cpp
+  byte_buffer.cpp)
+tw_library_group(engine 2 calendar.cpp config_options.cpp direction.cpp display_preset.cpp dyn_array.cpp
+  error_reporter.cpp)
+tw_library_group(engine 3 file.cpp file_list.cpp fixed_string.cpp format_text.cpp frame_profiler.cpp frame_timer.cpp)
+tw_library_group(engine 4 game_app_side.cpp game_text.cpp input.cpp lzw.cpp match_key.cpp math3d.cpp)
+tw_library_group(engine 5 media_stream.cpp mem_block.cpp message_box_scope.cpp misc.cpp music_player.cpp
+  read_file_at.cpp)
+tw_library_group(engine 6 resource_pack.cpp resource_set_list.cpp resource_table.cpp safe_path.cpp service.cpp
+  sound_man.cpp)
+tw_library_group(engine 7 sound_res.cpp sound_services.cpp string_pool.cpp text_encoding.cpp text_reader.cpp
+  text_res.cpp)
+tw_library_group(engine 8 text_scanner.cpp video_settings.cpp video_texture.cpp video_writer.cpp window.cpp)
+
+# render3d: the files with `using namespace d3d` apart from the others.
+tw_library_group(render3d scene_1 actor.cpp anim_template.cpp billboard.cpp bone_name_res.cpp bone_table.cpp
+  camera.cpp)
+tw_library_group(render3d scene_2 camera_move.cpp colour.cpp geometry.cpp jpeg_writer.cpp lens_flare.cpp
+  load_request.cpp)
+tw_library_group(render3d scene_3 main_view.cpp material.cpp model3d.cpp model_catalogue.cpp model_handle.cpp
+  morph.cpp)
+tw_library_group(render3d scene_4 oriented_box.cpp overlay_2d.cpp park_scene_side.cpp particle_emitter.cpp
+  particle_sequence.cpp pixel_2d.cpp)
+tw_library_group(render3d scene_5 particle_event.cpp particle_tokenizer.cpp plane_order.cpp plane_shadow.cpp scene.cpp
+  screen_side.cpp)
+tw_library_group(render3d scene_6 skin_data.cpp sky_box.cpp texture_effect.cpp transform_frame.cpp vertex_kind.cpp
+  window3d.cpp)
+tw_library_group(render3d d3d_1 device_object.cpp display_mode.cpp fog_block.cpp light.cpp mesh_file.cpp
+  mouse_cursor.cpp)
+tw_library_group(render3d d3d_2 pixel_shaders.cpp plane.cpp plane_draw.cpp plane_mirror.cpp render_order.cpp
+  texture.cpp)
+tw_library_group(render3d d3d_3 render_states.cpp scene_render.cpp shader.cpp)
+tw_library_group(render3d d3d_4 surface.cpp texture_manager.cpp view3d.cpp)
+
+tw_library_group(gx2d 1 font2d.cpp game_fonts.cpp help_text.cpp sprite_set.cpp)
+
+tw_library_group(data 1 action_names.cpp advice_res.cpp animation_res.cpp award_res.cpp biome_res.cpp
+  bounding_sphere_res.cpp)
+tw_library_group(data 2 catalogue_constants.cpp catalogue_table.cpp catalogue_tables.cpp decor_res.cpp disease_res.cpp
+  dynamic_grass_res.cpp)
+tw_library_group(data 3 education_res.cpp environment_sys_res.cpp expression_service.cpp game_play_res.cpp
+  game_side.cpp goods_res.cpp)
+tw_library_group(data 4 human_res.cpp item_res.cpp media_res.cpp message_res.cpp model_catalogue_link.cpp
+  model_human_res.cpp)
+tw_library_group(data 5 item_script.cpp model_res.cpp model_species_res.cpp music_res.cpp name_table_res.cpp
+  order_desc_res.cpp)
+tw_library_group(data 6 opinion_res.cpp pack_text.cpp particle_emitter_res.cpp people_side.cpp road_res.cpp
+  script_input.cpp)
+tw_library_group(data 7 order_res.cpp scenario_res.cpp species_res.cpp texture_effect_loader.cpp tips_res.cpp
+  unit_script_side.cpp)
+tw_library_group(data 8 respond_res.cpp terrain_res.cpp walk_graph.cpp)
+
+tw_library_group(world root_1 animal_profile_side.cpp animal_side.cpp crown.cpp economy_side.cpp human_side.cpp
+  park_drawing_side.cpp park_view_side.cpp rider_side.cpp)
+tw_library_group(world root_2 thought_bubble.cpp unit_scene_side.cpp unit_side.cpp visitor_side.cpp world_install.cpp
+  world_object.cpp zoo_list.cpp)
+tw_library_group(world items_1 items/animal_theater.cpp items/education_center.cpp items/feeding_station.cpp
+  items/fence.cpp items/item.cpp items/item_array.cpp)
+tw_library_group(world items_2 items/item_constants.cpp items/item_factory.cpp items/item_location_flags.cpp
+  items/item_orders.cpp items/item_process.cpp items/item_records.cpp)
+tw_library_group(world items_3 items/lamp.cpp items/prop.cpp items/repair_marker.cpp items/shop.cpp
+  items/small_items.cpp items/sprinkler.cpp)
+tw_library_group(world items_4 items/tank_item.cpp items/tank_stair.cpp items/walkable_item.cpp)
+tw_library_group(world nature nature/cloud_layer.cpp nature/decor.cpp nature/decor_zoo.cpp nature/dynamic_grass.cpp
+  nature/flock_list.cpp nature/flock_member.cpp)
+tw_library_group(world park_1 park/cell_set.cpp park/fade_out_list.cpp park/hot_area_analyzer.cpp
+  park/item_edit_undo.cpp park/item_parts_undo.cpp park/rect_list.cpp park/zoo_placement.cpp)
+tw_library_group(world park_2 park/zoo.cpp park/zoo_boat_lakes.cpp park/zoo_flocks.cpp park/zoo_items.cpp
+  park/zoo_lists.cpp park/zoo_recal.cpp)
+tw_library_group(world park_3 park/zoo_item_runs.cpp park/zoo_regions.cpp park/zoo_scene_side.cpp park/zoo_tick.cpp)
+tw_library_group(world regions regions/cage.cpp regions/tank_walls.cpp regions/water_surface.cpp)
+tw_library_group(world rides_1 rides/boat.cpp rides/boat_channel.cpp rides/boat_fleet.cpp rides/boat_route.cpp
+  rides/car_system.cpp)
+tw_library_group(world rides_2 rides/boat_lake.cpp rides/train_station.cpp rides/train_system.cpp
+  rides/train_track_point.cpp rides/train_vehicle.cpp)
+tw_library_group(world routes routes/path_curve.cpp routes/path_finder.cpp routes/road_finder.cpp
+  routes/road_network.cpp routes/road_tile.cpp)
+
+tw_library_group(units 1 math_expression.cpp task_desc_res.cpp task_table.cpp unit.cpp unit_answers.cpp unit_array.cpp)
+tw_library_group(units 2 unit_order_names.cpp unit_records.cpp unit_scripts.cpp unit_tasks.cpp unit_tick.cpp
+  units_install.cpp)
+
+tw_library_group(game app_1 app/config_record.cpp app/crash_report.cpp app/game_app.cpp app/game_shell_side.cpp
+  app/game_speed.cpp)
+tw_library_group(game app_2 app/main_loop.cpp app/music_selection.cpp app/panel_steps.cpp app/park_view_shell.cpp
+  app/start_up.cpp)
+tw_library_group(game economy economy/economy_constants.cpp economy/economy_install.cpp economy/firm.cpp
+  economy/group.cpp economy/ledger.cpp)
+tw_library_group(game shell interface_side.cpp shell/game.cpp shell/game_clock.cpp shell/game_shell.cpp
+  shell/message_log.cpp)
+tw_library_group(game zoomap zoomap/zoo_file_array.cpp zoomap/zoo_file_record.cpp zoomap/zoo_map_land.cpp
+  zoomap/zoo_name_res.cpp)
+
+tw_library_group(view 1 terrain_block.cpp terrain_mesh.cpp view_drawing.cpp view_panels.cpp view_shell.cpp
+  zoo_drawing.cpp zoo_view.cpp zoo_view_frame.cpp)
