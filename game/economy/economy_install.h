@@ -1,7 +1,7 @@
 #pragma once
 // The economy's answers to the park world: a firm by id, the cash of a zoo's group, the visitor statistics
-// of a zoo's firm and group, the research a firm has to announce and its overall rating. The application installs them at
-// start-up and takes them away at shut-down.
+// of a zoo's firm and group, the research a firm has to announce and its overall rating. The application installs them
+// at start-up and takes them away at shut-down.
 #include "world/economy_side.h"
 
 class Firm;
