@@ -21,6 +21,7 @@
 #include "world/items/prop.h"
 #include "world/items/repair_marker.h"
 #include "world/nature/decor.h"
+#include "world/park_drawing_side.h"
 #include "world/rides/boat.h"
 #include "world/rides/boat_fleet.h"
 #include "world/rides/train_station.h"
@@ -171,6 +172,21 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{"WideLevelPieceFlipsZero", wide_piece, 0, 4 * 32 + 32, 6 * 32 + 16, 4},
                       PlaceCase{"WideLevelPieceFlipsFour", wide_piece, 4, 4 * 32 + 32, 6 * 32 + 16, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ItemStep, TheWorldsReplacingMovesAPlacedActorToTheNewHeight) {
+    Item& item = add(bench, 0, 4, 6);
+    item.z = 12.0f;
+    park_drawing_side().place_item_actor(item); // no actor yet: nothing to move
+    zoo_view.pre_render_item();
+    ASSERT_NE(item.actor, nullptr);
+    const Vec3 before = item.actor->get_position();
+    item.z = 30.0f;
+    park_drawing_side().place_item_actor(item);
+    const Vec3 after = item.actor->get_position();
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.y, before.y);
+    EXPECT_EQ(after.z, 30.0f);
+}
 
 TEST_F(ItemStep, ATiltedPieceIsShearedSoItsHeightGrowsAlongX) {
     Item& item = add(bench, 0, 4, 6);
