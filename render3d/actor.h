@@ -234,6 +234,7 @@ struct Actor : public ModelInstance {
     float pitch = 0.0f;
     float roll = 0.0f;
     uint8_t shown = 1;
+    uint8_t placed = 0; // the owner has put it at its object (items and decor are placed once)
     uint8_t stencil_mark = 0;
     uint8_t casts_shadow = 0;
 

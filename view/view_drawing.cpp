@@ -60,6 +60,10 @@ void ViewDrawingSide::apply_shadow_detail(Light* light) {
     if (light) ZooView::apply_shadow_setting(*light);
 }
 
+void ViewDrawingSide::place_item_actor(Item& item) { zoo_view.place_item_actor(item); }
+
+Actor* ViewDrawingSide::create_actor_for(WorldObject& object) { return zoo_view.create_actor_for(object); }
+
 void install_view() {
     install_park_drawing_side(&view_drawing_side);
     install_park_view_shell(&zoo_view_shell);

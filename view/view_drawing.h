@@ -20,4 +20,8 @@ public:
     void reset_fence_mesh(Zoo& zoo) override;
     void reset_track_mesh(Zoo& zoo) override;
     void apply_shadow_detail(Light* light) override;
+    // A placed item's actor takes the item's new height.
+    void place_item_actor(Item& item) override;
+    // Traffic cars get their actors from the park view.
+    Actor* create_actor_for(WorldObject& object) override;
 };

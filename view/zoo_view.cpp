@@ -22,6 +22,7 @@
 #include "world/nature/environment_system.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_undo.h"
+#include "world/rides/car_system.h"
 #include "world/world_object.h"
 #include "world/zoo_list.h"
 
@@ -310,11 +311,17 @@ void ZooView::pre_render() {
     ZooDrawing* drawing = zoo_drawings.find(zoo);
     if (!drawing) return;
     pre_render_light();
+    pre_render_item();
+    pre_render_decor();
+    pre_render_train();
+    pre_render_boat();
+    pre_render_thought_bubble();
     if (zoo->environment) {
         zoo->environment->pre_render();
         if (mode != mode_scattering) scattering = zoo->environment->scattering;
     }
     pre_render_sun();
+    if (zoo->car_system) zoo->car_system->pre_render();
     drawing->draw_terrain(1);
     drawing->draw_train_track(0);
 }

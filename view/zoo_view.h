@@ -12,8 +12,15 @@
 #include <cstdint>
 
 struct Actor;
+class Boat;
 class CameraMove;
+class Decor;
+class FeedingStation;
 class Item;
+class ModelHandle;
+class ThoughtBubble;
+class TrainVehicle;
+class RepairMarker;
 class Unit;
 class Light;
 class Scene;
@@ -82,6 +89,50 @@ public:
     void pre_render_light();
     // The sun billboard stands far away along the scattering block's sun direction.
     void pre_render_sun();
+    // Every item of both item lists, from the last to the first; each gets its actor (placed once), its
+    // repair sign, its food slots and its effect.
+    void pre_render_item();
+    void pre_render_one_item(Item& item);
+    // Every decor object, placed once; far scenery shows only while the view reaches past the map.
+    void pre_render_decor();
+    void pre_render_one_decor(Decor& decor);
+    // The view's far distance less "FOGDIST" passes the map's diagonal.
+    bool far_scenery_shown(const Zoo& zoo);
+    // The cars of every station's train, placed every pass in the track sector.
+    void pre_render_train();
+    void pre_render_train_car(TrainVehicle& car);
+    // The touring boats of every boat lake, placed every pass and moved between sectors as they sail.
+    void pre_render_boat();
+    void pre_render_one_boat(Boat& boat);
+    // Every thought bubble, over its unit and in the sector of its cell.
+    void pre_render_thought_bubble();
+    void pre_render_one_bubble(ThoughtBubble& bubble);
+    // A placed item's actor follows the item's new height.
+    void place_item_actor(Item& item);
+
+    // Actor makers (pre_render.cpp): null, and nothing made, without the zoo's scene or while the object
+    // hangs on a parent that has no actor yet.
+    static uint8_t model_mesh_shareable(const ModelHandle* model);
+    Actor* create_item_actor(Item& item);
+    // The second actor of an item or a train car: what it carries, in the first actor's sector, its
+    // callback reaching the carried item through `data`.
+    void create_extra_actor(Item& carried, Actor& first, WorldObject& data, int8_t fade);
+    Actor* create_repair_marker_actor(RepairMarker& marker);
+    Actor* create_decor_actor(Decor& decor);
+    Actor* create_boat_actor(Boat& boat);
+    Actor* create_bubble_actor(ThoughtBubble& bubble);
+    // A train car, and the figure it carries.
+    Actor* create_train_car_actor(TrainVehicle& car);
+    // A car of the car traffic, in the car sector.
+    Actor* create_actor_for(WorldObject& object);
+    Actor* create_food_slot_actor(FeedingStation& station, int slot);
+    // Render callbacks; each acts in pass 1 only.
+    static void item_actor_callback(Actor* actor, View3D& view, uint32_t pass);
+    static void item_extra_actor_callback(Actor* actor, View3D& view, uint32_t pass);
+    static void decor_actor_callback(Actor* actor, View3D& view, uint32_t pass);
+    static void bubble_actor_callback(Actor* actor, View3D& view, uint32_t pass);
+    static void train_car_actor_callback(Actor* actor, View3D& view, uint32_t pass);
+    static void repair_marker_actor_callback(Actor* actor, View3D& view, uint32_t pass);
     // A blue tint over the screen while the eye is under the water of its cell.
     void draw_underwater_tint();
 

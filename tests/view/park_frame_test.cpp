@@ -2,6 +2,7 @@
 // noon the sky, the ground and a paved path show in their own colours, and the frame reduced to 200 × 150
 // matches the committed reference tests/view/data/park_frame_golden.ppm, which is only rewritten on
 // purpose (TW_UPDATE_GOLDEN=1) and reviewed as an image.
+#include "render3d/actor.h"
 #include "render3d/camera.h"
 #include "render3d/view3d.h"
 #include "tests/view/park_frame_fixture.h"
@@ -33,6 +34,15 @@ TEST_F(ParkFrameGl, TheDemoParkFromAFixedCamera) {
     ASSERT_TRUE(draw(image));
     ASSERT_TRUE(draw(image));
     if (const char* out = std::getenv("TW_FRAME_IMAGE")) image.save_ppm(out);
+    // The park's items and its traffic have their actors.
+    int items = 0, cars = 0;
+    for (int32_t id = 1; id <= actor_list.slot_count(); ++id)
+        if (const Actor* a = actor_list.get(static_cast<uint32_t>(id))) {
+            items += a->kind == 3;
+            cars += a->kind == 22;
+        }
+    EXPECT_GT(items, 10);
+    EXPECT_GT(cars, 0);
 
     // Sky above the horizon: blue over red.
     for (auto [x, y] : {std::pair{400u, 15u}, {100u, 10u}}) {

@@ -74,13 +74,7 @@ protected:
         ViewFixture::TearDown();
     }
 
-    Item& add(int16_t info, uint8_t orientation, int x, int z) {
-        Item* item =
-            item_array.item(item_array.add(1, info, orientation, static_cast<int16_t>(x), static_cast<int16_t>(z)));
-        EXPECT_NE(item, nullptr);
-        zoo->register_item(item);
-        return *item;
-    }
+    Item& add(int16_t info, uint8_t orientation, int x, int z) { return add_item(*zoo, info, orientation, x, z); }
     TrainStation& add_station(int x, const Vec3& from, const Vec3& to) {
         TrainStation& s = *add(station, 0, x, 2).as_train_station();
         auto line = std::make_unique<LineCurve>();

@@ -11,6 +11,8 @@
 #include "tests/support/test_env.h"
 #include "view/view_drawing.h"
 #include "view/zoo_drawing.h"
+#include "world/items/item.h"
+#include "world/items/item_array.h"
 #include "world/park/zoo.h"
 #include "world/regions/water_surface.h"
 #include "world/zoo_list.h"
@@ -78,6 +80,14 @@ protected:
         Zoo* zoo = zoo_list.add("PARK", 1, width, depth);
         EXPECT_NE(zoo, nullptr);
         return *zoo;
+    }
+    // An item of the catalogue record placed in the zoo (zoo id 1).
+    static Item& add_item(Zoo& zoo, int16_t info, uint8_t orientation, int x, int z) {
+        Item* item =
+            item_array.item(item_array.add(1, info, orientation, static_cast<int16_t>(x), static_cast<int16_t>(z)));
+        EXPECT_NE(item, nullptr);
+        zoo.register_item(item);
+        return *item;
     }
     ZooDrawing& drawing_of(Zoo& zoo) {
         ZooDrawing* d = zoo_drawings.find(&zoo);

@@ -1,0 +1,512 @@
+// The park objects' actors: made the first time a frame needs them, placed, and given their per-frame look.
+#include "data/decor_res.h"
+#include "data/game_play_res.h"
+#include "data/item_codes.h"
+#include "data/item_res.h"
+#include "data/model_res.h"
+#include "data/thought_bubble_res.h"
+#include "engine/app_globals.h"
+#include "engine/math3d.h"
+#include "engine/sound_man.h"
+#include "render3d/actor.h"
+#include "render3d/model_handle.h"
+#include "render3d/particle_emitter.h"
+#include "render3d/plane.h"
+#include "render3d/scene.h"
+#include "render3d/vertex_kind.h"
+#include "view/zoo_drawing.h"
+#include "view/zoo_view.h"
+#include "world/items/feeding_station.h"
+#include "world/items/item.h"
+#include "world/items/item_array.h"
+#include "world/items/item_constants.h"
+#include "world/items/lamp.h"
+#include "world/items/prop.h"
+#include "world/items/repair_marker.h"
+#include "world/nature/decor.h"
+#include "world/park/zoo.h"
+#include "world/rides/boat.h"
+#include "world/rides/boat_lake.h"
+#include "world/rides/car_system.h"
+#include "world/rides/train_station.h"
+#include "world/rides/train_system.h"
+#include "world/thought_bubble.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr uint32_t actor_kind_item = 3;
+constexpr uint32_t actor_kind_item_extra = 5;
+constexpr uint32_t actor_kind_food_slot = 6;
+constexpr uint32_t actor_kind_boat = 10;
+constexpr uint32_t actor_kind_train_car = 11;
+constexpr uint32_t actor_kind_bubble = 12;
+constexpr uint32_t actor_kind_lamp_light = 13;
+constexpr uint32_t actor_kind_decor = 17;
+constexpr uint32_t actor_kind_repair_marker = 21;
+constexpr uint32_t actor_kind_car = 22;
+constexpr uint8_t item_no_fade = 1u << 1;
+
+ZooDrawing* drawing_of(WorldObject& object) { return zoo_drawings.find(object.zoo()); }
+
+// An object hanging on a parent without an actor waits for the parent's.
+bool parent_ready(const WorldObject& object) { return !object.parent || object.parent->actor; }
+
+// The cell rectangle's centre at the footprint of the item type for the orientation.
+void footprint_centre(const Item& item, int cell_x, int cell_z, float& x, float& z) {
+    const ItemInfo* info = item.info();
+    const int w = info ? info->get_width(item.orientation) : 1;
+    const int d = info ? info->get_height(item.orientation) : 1;
+    x = static_cast<float>(cell_x * 32 + ((w * 32) >> 1));
+    z = static_cast<float>(cell_z * 32 + ((d * 32) >> 1));
+}
+
+// The highest vertex height of the item type's model.
+float model_top(const Item& item) {
+    ItemInfo* info = item_res.get_item_info(item.info_index);
+    float top = 0.0f;
+    if (info) info->get_height_range(nullptr, &top);
+    return top;
+}
+
+WorldObject* owner_of(Actor* actor) {
+    auto* record = static_cast<ActorOwnerRecord*>(actor->owner);
+    return record ? static_cast<WorldObject*>(record) : nullptr;
+}
+
+Item* item_of(Actor* actor) {
+    WorldObject* owner = owner_of(actor);
+    return owner ? owner->as_item() : nullptr;
+}
+
+// The actor sector of the cell under a world position.
+Sector* sector_under(const ZooDrawing& drawing, float x, float z) {
+    return drawing.actor_sector_at(static_cast<int>(x / 32.0f), static_cast<int>(z / 32.0f));
+}
+
+// Moves the actor, and the actor of the object's effect, into the sector when they lie elsewhere.
+void move_with_effect(WorldObject& object, Actor& actor, Sector* sector) {
+    if (!sector) return;
+    sector->add_actor(&actor);
+    if (object.emitter && object.emitter->actor) sector->add_actor(object.emitter->actor);
+}
+
+using FrameCallback = void (*)(Actor* actor, View3D& view, uint32_t pass);
+
+// The creation record every maker fills: owner, sector, model (shared when it may be), kind, callback, fade.
+ActorCreateInfo actor_record(ActorOwnerRecord& owner, Sector* sector, ModelHandle* model, uint32_t kind,
+                             FrameCallback callback, int8_t fade) {
+    ActorCreateInfo create;
+    create.owner_record = &owner;
+    create.sector = sector;
+    create.model = model;
+    create.share_geometry = ZooView::model_mesh_shareable(model);
+    create.kind = kind;
+    create.on_frame = callback;
+    create.fade = fade;
+    return create;
+}
+
+// Cars draw as they are; their callback has nothing to do.
+void car_actor_callback(Actor*, View3D&, uint32_t) {}
+
+} // namespace
+
+uint8_t ZooView::model_mesh_shareable(const ModelHandle* model) {
+    if (!model) return 0;
+    if (!model->model || model->model->kind == 0) return 1;
+    return model->first_mesh && model->first_mesh->vertex_kind == VERTEX_SKIN ? 1 : 0;
+}
+
+Actor* ZooView::create_item_actor(Item& item) {
+    ZooDrawing* drawing = drawing_of(item);
+    ItemInfo* info = item_res.get_item_info(item.info_index);
+    if (!drawing || !info || !parent_ready(item)) return nullptr;
+    const int type = info->item_type;
+    Sector* sector = type == item_type_water_level_piece || type == item_type_water_level_piece2
+                         ? drawing->water_sector
+                         : drawing->actor_sector_at((item.x + item.x2) / 2, (item.y + item.y2) / 2);
+    ModelHandle* model = info->get_model();
+    const int8_t fade = (item.item_flags & item_no_fade) || type == item_type_pier ? 0 : 1;
+    Actor* actor =
+        actor_list.create_actor(actor_record(item, sector, model, actor_kind_item, item_actor_callback, fade));
+    if (!actor) return nullptr;
+    apply_shadow_setting(*actor);
+    item.show_texture_variant(actor);
+
+    if (item.server) create_extra_actor(*item.server, *actor, item, (item.item_flags & item_no_fade) ? 0 : 1);
+    if (Lamp* lamp = item.as_lamp(); lamp && lamp->light() && !lamp->light()->actor) {
+        ActorCreateInfo light =
+            actor_record(*lamp->light(), actor->sector, lamp->glow(), actor_kind_lamp_light, nullptr, 0);
+        light.owner = static_cast<ActorOwnerRecord*>(lamp);
+        actor_list.create_actor(light);
+    }
+    item.item_flags &= static_cast<uint8_t>(~item_no_fade);
+    if ((info->item_class == item_class_water_item || type == item_type_tank_life) && model)
+        model->bounding_radius = 300.0f;
+    return actor;
+}
+
+void ZooView::create_extra_actor(Item& carried, Actor& first, WorldObject& data, int8_t fade) {
+    if (carried.actor) return;
+    ItemInfo* info = item_res.get_item_info(carried.info_index);
+    ActorCreateInfo create = actor_record(carried, first.sector, info ? info->get_model() : nullptr,
+                                          actor_kind_item_extra, item_extra_actor_callback, fade);
+    create.owner = static_cast<ActorOwnerRecord*>(&data);
+    actor_list.create_actor(create);
+}
+
+Actor* ZooView::create_repair_marker_actor(RepairMarker& marker) {
+    ZooDrawing* drawing = drawing_of(marker);
+    Item* item = item_array.item(static_cast<uint32_t>(marker.owner_item));
+    ModelInfo* model = RepairMarker::model();
+    if (!drawing || !item || !item->actor || !model || !parent_ready(marker)) return nullptr;
+    return actor_list.create_actor(actor_record(marker, item->actor->sector, model->get_model(),
+                                                actor_kind_repair_marker, repair_marker_actor_callback, 0));
+}
+
+Actor* ZooView::create_food_slot_actor(FeedingStation& station, int slot) {
+    Item* food = station.food_item(slot);
+    ItemInfo* info = food ? item_res.get_item_info(food->info_index) : nullptr;
+    if (!info || !station.actor || !parent_ready(*food)) return nullptr;
+    ActorCreateInfo create =
+        actor_record(*food, station.actor->sector, info->get_model(), actor_kind_food_slot, nullptr, 1);
+    create.owner = static_cast<ActorOwnerRecord*>(static_cast<Item*>(&station));
+    return actor_list.create_actor(create);
+}
+
+Actor* ZooView::create_decor_actor(Decor& decor) {
+    ZooDrawing* drawing = drawing_of(decor);
+    ModelInfo* model = decor.model_info();
+    if (!drawing || !parent_ready(decor)) return nullptr;
+    ActorCreateInfo create;
+    const Vec3 p{decor.position[0], decor.position[1], decor.position[2]};
+    switch (decor.kind()) {
+    case decor_sky: create.scene = drawing->back_scene; break;
+    case decor_building:
+        create.sector = drawing->border_sectors[2]; // west, unless one of the four holds it
+        for (Sector* border : drawing->border_sectors)
+            if (border && border->bounds.contains(p)) {
+                create.sector = border;
+                break;
+            }
+        break;
+    case decor_road: create.sector = drawing->car_sector; break;
+    default: create.sector = sector_under(*drawing, p.x, p.y);
+    }
+    if (!create.sector && !create.scene) return nullptr;
+    Scene* scene = create.scene;
+    create = actor_record(decor, create.sector, model ? model->get_model() : nullptr, actor_kind_decor,
+                          decor_actor_callback, 0);
+    create.scene = scene;
+    Actor* actor = actor_list.create_actor(create);
+    if (actor) apply_shadow_setting(*actor);
+    return actor;
+}
+
+Actor* ZooView::create_actor_for(WorldObject& object) {
+    auto* car = dynamic_cast<Car*>(&object);
+    ZooDrawing* drawing = drawing_of(object);
+    ModelInfo* model = car ? car->model_record() : nullptr;
+    if (!drawing || !drawing->car_sector || !parent_ready(object)) return nullptr;
+    return actor_list.create_actor(actor_record(object, drawing->car_sector, model ? model->get_model() : nullptr,
+                                                actor_kind_car, car_actor_callback, 0));
+}
+
+Actor* ZooView::create_boat_actor(Boat& boat) {
+    ZooDrawing* drawing = drawing_of(boat);
+    ModelInfo* model = boat.model_record();
+    if (!drawing || !parent_ready(boat)) return nullptr;
+    Sector* sector = sector_under(*drawing, boat.position[0], boat.position[1]);
+    if (!sector) return nullptr;
+    Actor* actor = actor_list.create_actor(
+        actor_record(boat, sector, model ? model->get_model() : nullptr, actor_kind_boat, nullptr, 0));
+    if (actor) apply_shadow_setting(*actor);
+    return actor;
+}
+
+Actor* ZooView::create_bubble_actor(ThoughtBubble& bubble) {
+    ZooDrawing* drawing = drawing_of(bubble);
+    BubbleIcon* icon = bubble.shown_icon();
+    if (!drawing || !icon || !parent_ready(bubble)) return nullptr;
+    Sector* sector = sector_under(*drawing, bubble.x, bubble.y);
+    if (!sector) return nullptr;
+    return actor_list.create_actor(
+        actor_record(bubble, sector, icon->billboard_model(), actor_kind_bubble, bubble_actor_callback, 0));
+}
+
+void ZooView::bubble_actor_callback(Actor* actor, View3D& view, uint32_t pass) {
+    WorldObject* owner = pass == 1 && actor ? owner_of(actor) : nullptr;
+    if (ThoughtBubble* bubble = owner ? owner->as_thought_bubble() : nullptr) bubble->render(view);
+}
+
+void ZooView::decor_actor_callback(Actor* actor, View3D&, uint32_t pass) {
+    if (pass != 1 || !actor || !actor->owner) return;
+    if (Decor* decor = static_cast<WorldObject*>(static_cast<ActorOwnerRecord*>(actor->owner))->as_decor())
+        decor->update_actor(actor);
+}
+
+void ZooView::item_actor_callback(Actor* actor, View3D& view, uint32_t pass) {
+    Item* item = pass == 1 && actor ? item_of(actor) : nullptr;
+    if (!item) return;
+    if (!actor->anim_template) item->play_action(actor);
+    const ItemType* type = item->type();
+    if (actor->mesh && type && type->breakage() == 1) {
+        const auto level = static_cast<uint8_t>(item->darkness());
+        const Colour white{255, 255, 255, 255};
+        const Colour current = actor->mesh->tinted ? actor->mesh->get_colour() : white;
+        const Colour tint{level, level, 255, current.a};
+        const bool tinted = !(tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255);
+        const bool was_tinted = !(current.r == 255 && current.g == 255 && current.b == 255 && current.a == 255);
+        const bool differs = tint.r != current.r || tint.g != current.g || tint.b != current.b || tint.a != current.a;
+        if (tinted != was_tinted || differs) {
+            if (tinted) {
+                actor->set_translucent(1);
+                actor->set_colour(tint);
+            } else {
+                actor->set_translucent(0);
+            }
+        }
+    }
+    if (Lamp* lamp = item->as_lamp()) lamp->update_glow(view);
+}
+
+void ZooView::item_extra_actor_callback(Actor* actor, View3D&, uint32_t pass) {
+    WorldObject* owner = pass == 1 && actor ? owner_of(actor) : nullptr;
+    if (!owner) return;
+    Item* item = owner->as_item();
+    if (TrainVehicle* car = owner->as_train_vehicle()) item = car->driver;
+    if (item && !actor->anim_template) item->play_action(actor);
+}
+
+Actor* ZooView::create_train_car_actor(TrainVehicle& car) {
+    ZooDrawing* drawing = drawing_of(car);
+    ModelInfo* model = car.model_info();
+    if (!drawing || !drawing->track_sector || !parent_ready(car)) return nullptr;
+    Actor* actor =
+        actor_list.create_actor(actor_record(car, drawing->track_sector, model ? model->get_model() : nullptr,
+                                             actor_kind_train_car, train_car_actor_callback, 1));
+    if (!actor) return nullptr;
+    apply_shadow_setting(*actor);
+    if (car.driver) create_extra_actor(*car.driver, *actor, car, 1);
+    return actor;
+}
+
+void ZooView::train_car_actor_callback(Actor* actor, View3D&, uint32_t pass) {
+    if (pass != 1 || !actor || actor->is_static_model() || !actor->anim_template) return;
+    const AnimAction* first = actor->anim_template->get_action(1);
+    if (first) actor->set_action(actor->anim_template, first->name, actor->action_start, 1, 0, 0.0f);
+}
+
+void ZooView::repair_marker_actor_callback(Actor* actor, View3D&, uint32_t pass) {
+    if (pass != 1 || !actor || !actor->owner_record) return;
+    auto* marker = dynamic_cast<RepairMarker*>(actor->owner_record);
+    Item* item = marker ? item_array.item(static_cast<uint32_t>(marker->owner_item)) : nullptr;
+    if (!item) return;
+    const Vec3 p = actor->get_position();
+    const double now = static_cast<double>(app_real_time_ms);
+    const float bob = 10.0f * static_cast<float>(std::sin(now * 0.005 + static_cast<double>(item->id)));
+    actor->set_position(p.x, p.y, bob + item->z + model_top(*item) + 20.0f);
+    actor->set_rotation(static_cast<float>(now * 0.001) + 3.0f * static_cast<float>(actor->id), actor->pitch,
+                        actor->roll);
+}
+
+// ---- The item step ----
+
+void ZooView::pre_render_item() {
+    Zoo* zoo = current_zoo();
+    if (!zoo) return;
+    for (int which = 0; which < 2; ++which)
+        for (int32_t k = zoo->item_count(which); k >= 1; --k)
+            if (Item* item = zoo->item(k, which)) pre_render_one_item(*item);
+}
+
+void ZooView::pre_render_one_item(Item& item) {
+    Actor* actor = item.actor ? item.actor : create_item_actor(item);
+    if (!actor) return;
+    const ItemInfo* info = item.info();
+    const ItemType* type = item.type();
+    bool changed = false;
+
+    if (item.damage >= 100.0f && type && (type->flags & item_type_facility) && !item.repair_marker)
+        item.repair_marker = new RepairMarker(static_cast<int16_t>(item.id));
+    bool marker_made = false;
+    if (item.repair_marker && !item.repair_marker->actor)
+        marker_made = changed = create_repair_marker_actor(*item.repair_marker) != nullptr;
+
+    FeedingStation* station = item.as_feeding_station();
+    if (station)
+        for (int slot = 0; slot < FeedingStation::slot_count; ++slot) {
+            Item* food = station->food_item(slot);
+            if (food && !food->actor && create_food_slot_actor(*station, slot)) changed = true;
+        }
+
+    bool placed_now = false;
+    if (!actor->placed) {
+        float x = 0, z = 0;
+        footprint_centre(item, item.x, item.y, x, z);
+        if (item.item_flags & Item::flag_tilt) {
+            actor->set_heading(item.orientation);
+            Matrix44 shear = Matrix44::identity();
+            shear.m[0][2] = item.tilt;
+            Matrix44 turned;
+            matrix_multiply(turned, shear, actor->frame->local);
+            actor->frame->local = turned;
+            actor->set_position(x, z, item.z);
+            actor->frame->set_dirty();
+        } else {
+            actor->set_position(x, z, item.z);
+            int heading = item.orientation;
+            if (info && info->item_type == item_type_water_level_piece && info->width >= 2) {
+                if (heading == 0) heading = 4;
+                else if (heading == 4) heading = 0;
+            }
+            actor->set_heading(heading);
+        }
+        actor->placed = 1;
+        placed_now = changed = true;
+    }
+
+    Actor* marker = item.repair_marker ? item.repair_marker->actor : nullptr;
+    if (marker && (placed_now || marker_made)) {
+        const Vec3 p = actor->get_position();
+        marker->set_position(p.x, p.y, item.z + model_top(item));
+    }
+
+    if (changed && station)
+        for (int slot = 0; slot < FeedingStation::slot_count; ++slot) {
+            Item* food = station->food_item(slot);
+            if (!food || !food->actor) continue;
+            const ItemInfo* food_info = food->info();
+            uint16_t cx = 0, cz = 0;
+            station->food_cell(cx, cz, slot,
+                               static_cast<uint16_t>(food_info ? food_info->get_width(food->orientation) : 1));
+            float x = 0, z = 0;
+            footprint_centre(*food, cx, cz, x, z);
+            food->actor->set_position(x, z, item.z);
+            food->actor->set_heading(food->orientation);
+        }
+
+    if (info && info->item_type == item_type_fence && type && type->breakage() != 0 &&
+        item.damage >= item_constants.drk_min_bl)
+        if (ZooDrawing* drawing = zoo_drawings.find(item.zoo())) drawing->reset_fence_mesh();
+
+    if (!item.emitter || !info) return;
+    if (info->item_class != 3) {
+        item.place_particles();
+        item.advance_particles(view);
+        return;
+    }
+    item.particle_place.time_mode = 0;
+    if (view && actor->visible) {
+        item.place_particles();
+        item.advance_particles(view);
+    }
+}
+
+void ZooView::place_item_actor(Item& item) {
+    Actor* actor = item.actor;
+    if (!actor || !actor->placed) return;
+    const Vec3 p = actor->get_position();
+    actor->set_position(p.x, p.y, item.z);
+}
+
+// ---- The decor step ----
+
+void ZooView::pre_render_decor() {
+    Zoo* zoo = current_zoo();
+    if (!zoo) return;
+    for (int32_t k = zoo->decor_count(); k >= 1; --k)
+        if (Decor* decor = zoo->decor(k)) pre_render_one_decor(*decor);
+}
+
+bool ZooView::far_scenery_shown(const Zoo& zoo) {
+    if (!view) return false;
+    if (!fog_read) {
+        fog_enabled = game_play_res.get_int("VIEW3D", "FOGENABL");
+        fog_distance = game_play_res.get_float("VIEW3D", "FOGDIST");
+        fog_read = 1;
+    }
+    float near = 0, far = 0;
+    fog_range(near, far);
+    const float w = zoo.width, d = zoo.depth;
+    return far - fog_distance > 32.0f * std::sqrt(w * w + d * d);
+}
+
+void ZooView::pre_render_one_decor(Decor& decor) {
+    Actor* actor = decor.actor ? decor.actor : create_decor_actor(decor);
+    if (!actor) return;
+    if (!actor->placed) {
+        actor->set_position(decor.position[0], decor.position[1], decor.position[2]);
+        actor->set_rotation(decor.heading, actor->pitch, actor->roll);
+        actor->placed = 1;
+    }
+    if (decor.kind() == decor_sky)
+        if (Zoo* zoo = decor.zoo()) actor->shown = far_scenery_shown(*zoo) ? 1 : 0;
+    decor.place_particles();
+    decor.advance_particles(view);
+}
+
+// ---- The boat step ----
+
+void ZooView::pre_render_boat() {
+    Zoo* zoo = current_zoo();
+    if (!zoo) return;
+    for (int32_t k = zoo->list(list_boat_lakes).count; k >= 1; --k) {
+        BoatLake* lake = zoo->boat_lake(k);
+        BoatFleet* fleet = lake ? lake->fleet : nullptr;
+        for (int b = 0; fleet && b < fleet->boat_count(); ++b)
+            if (Boat* boat = fleet->boat(b)) pre_render_one_boat(*boat);
+    }
+}
+
+void ZooView::pre_render_one_boat(Boat& boat) {
+    Actor* actor = boat.actor ? boat.actor : create_boat_actor(boat);
+    ZooDrawing* drawing = drawing_of(boat);
+    if (!actor || !drawing) return;
+    actor->set_position(boat.position[0], boat.position[1], boat.position[2]);
+    actor->set_rotation(boat.yaw, boat.pitch, 0.0f);
+    boat.place_particles(); // a boat's effect is moved, not advanced, here
+    sound_man.update_unit_sound(actor);
+    move_with_effect(boat, *actor, sector_under(*drawing, boat.position[0], boat.position[1]));
+}
+
+// ---- The train step ----
+
+void ZooView::pre_render_train() {
+    Zoo* zoo = current_zoo();
+    if (!zoo) return;
+    for (int32_t k = zoo->list(list_train_stations).count; k >= 1; --k) {
+        TrainStation* station = zoo->train_station(k);
+        TrainSystem* train = station ? station->train.get() : nullptr;
+        for (int32_t v = 0; train && v < train->vehicle_count; ++v)
+            if (TrainVehicle* car = train->vehicle(v)) pre_render_train_car(*car);
+    }
+}
+
+void ZooView::pre_render_train_car(TrainVehicle& car) {
+    Actor* actor = car.actor ? car.actor : create_train_car_actor(car);
+    if (!actor) return;
+    actor->set_position(car.position[0], car.position[1], car.position[2]);
+    actor->set_rotation(car.heading, car.pitch, 0.0f);
+    car.place_particles();
+    car.advance_particles(view);
+}
+
+// ---- The thought-bubble step ----
+
+void ZooView::pre_render_thought_bubble() {
+    if (!current_zoo()) return;
+    for (int32_t slot = thought_bubble_list.slot_count(); slot >= 1; --slot)
+        if (ThoughtBubble* bubble = thought_bubble_list.get(static_cast<uint32_t>(slot)))
+            pre_render_one_bubble(*bubble);
+}
+
+void ZooView::pre_render_one_bubble(ThoughtBubble& bubble) {
+    Actor* actor = bubble.actor ? bubble.actor : create_bubble_actor(bubble);
+    ZooDrawing* drawing = drawing_of(bubble);
+    if (!actor || !drawing) return;
+    actor->set_position(bubble.x, bubble.y, bubble.z);
+    if (Sector* sector = sector_under(*drawing, bubble.x, bubble.y)) sector->add_actor(actor);
+}
