@@ -45,6 +45,10 @@ public:
     int16_t get_condition() override { return 0; }
 
     void init(uint16_t zoo, int x, int z, int human_type, int gender, const HumanAppearance* look) override;
+    // A visitor until its own class has one: a person of human type 1 (the group to join is not kept).
+    void init_visitor(uint16_t zoo, int x, int z, int gender, const HumanAppearance* look, Unit*) override {
+        init(zoo, x, z, 1, gender, look);
+    }
     // Completes the model, the texture words and the size factor (kind 'K' child, 'S' senior, 'A' adult).
     void choose_appearance(char kind);
 

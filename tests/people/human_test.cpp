@@ -290,6 +290,10 @@ TEST(PersonFactory, EveryHumanTypeMakesAPersonOfItsClass) {
         EXPECT_EQ(u->as_UHuman()->get_gender(), 'F');
         EXPECT_EQ(u->as_UHuman()->scale, 1.0f);
     }
+    Unit* visitor = unit_array.add_visitor(park.small.index, 3, 3, 'M', nullptr, nullptr);
+    ASSERT_NE(as_UHuman(visitor), nullptr);
+    EXPECT_EQ(visitor->human_type(), 1);
+    EXPECT_EQ(visitor->cell_x, 3);
     test::FixtureUnit& animal = park.small.add_unit(species_class(3), 5, 5);
     EXPECT_EQ(as_UHuman(&animal), nullptr);
 }
