@@ -23,6 +23,7 @@ class BoatLake;
 class Cage;
 class Tank;
 class TrainStation;
+class UHuman;
 class Unit;
 struct Actor;
 struct HumanAppearance;
@@ -113,6 +114,9 @@ public:
     virtual int16_t get_condition() { return 0; }
     virtual int16_t get_condition2() { return 0; }
     virtual int16_t get_animation_group();
+
+    // The kind cast of the person classes: the unit as a person, null for any other unit.
+    virtual UHuman* as_UHuman() { return nullptr; }
 
     // What the classes answer of their own fields; the base answers as a unit of no class.
     virtual uint16_t subspecies() const { return 0; }    // an animal's subspecies index

@@ -16,6 +16,7 @@
 #include "game/economy/economy_install.h"
 #include "gx2d/game_fonts.h"
 #include "gx2d/help_text.h"
+#include "people/people_install.h"
 #include "platform/audio.h"
 #include "platform/dialog.h"
 #include "render3d/surface.h"
@@ -75,6 +76,7 @@ int GameApp::init_resources() {
     install_game_app_side(&input_poll);
     install_world();
     install_units();
+    install_people();
     install_economy();
     services = true;
 
@@ -116,6 +118,7 @@ void GameApp::uninstall_services() {
     if (!services) return;
     services = false;
     uninstall_economy();
+    uninstall_people();
     uninstall_units();
     uninstall_world();
     install_game_app_side(nullptr);

@@ -1,0 +1,55 @@
+#include "people/people_install.h"
+
+#include "people/human.h"
+#include "units/task_catalogue.h"
+#include "units/unit_array.h"
+
+namespace {
+
+constexpr uint32_t task_human_walk_around = 517;
+constexpr uint32_t task_human_talk = 518;
+constexpr uint32_t task_human_idle_special = 519;
+
+// Until the visitor and staff classes have their own, every human type is a plain person of its class.
+template <UnitClass C>
+Unit* make_human() {
+    return new UHuman(C);
+}
+
+constexpr UnitMaker human_makers[human_type_count + 1] = {
+    nullptr,
+    make_human<UnitClass::visitor>,
+    make_human<UnitClass::zoo_keeper>,
+    make_human<UnitClass::marine_specialist>,
+    make_human<UnitClass::groundskeeper>,
+    make_human<UnitClass::maintenance_worker>,
+    make_human<UnitClass::facility_manager>,
+    make_human<UnitClass::curator>,
+    make_human<UnitClass::vet>,
+    make_human<UnitClass::tour_guide>,
+    make_human<UnitClass::visitor_service>,
+    make_human<UnitClass::education_director>,
+    make_human<UnitClass::player_zoo_keeper>,
+    make_human<UnitClass::player_marine_specialist>,
+};
+
+} // namespace
+
+void install_people() {
+    for (int t = 1; t <= human_type_count; ++t) unit_makers.human[t] = human_makers[t];
+    bind_task_operations(task_human_walk_around,
+                         member_task_operations<&UHuman::begin_walk_around, &UHuman::process_walk_around,
+                                                &UHuman::walk_around_finished, nullptr>());
+    bind_task_operations(
+        task_human_talk,
+        member_task_operations<&UHuman::begin_talk, &UHuman::process_talk, &UHuman::talk_finished, nullptr>());
+    bind_task_operations(task_human_idle_special,
+                         member_task_operations<&UHuman::begin_idle_special, &UHuman::process_idle_special,
+                                                &UHuman::idle_special_finished, nullptr>());
+}
+
+void uninstall_people() {
+    for (int t = 1; t <= human_type_count; ++t) unit_makers.human[t] = nullptr;
+    for (uint32_t t : {task_human_walk_around, task_human_talk, task_human_idle_special})
+        bind_task_operations(t, TaskOperations());
+}
