@@ -13,6 +13,7 @@
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/message_log.h"
+#include "game/shell/message_system.h"
 #include "game/zoomap/zoo_file_array.h"
 #include "game/zoomap/zoo_name_res.h"
 #include "render3d/surface.h"
@@ -67,6 +68,7 @@ std::vector<GlobalRow> game_globals() {
          [] { return when(group_array.slot_count() != 0, "groups left in the list"); }},
         {"message log", [] { message_log.clear(); },
          [] { return when(message_log.slot_count() != 0, "messages left in the log"); }},
+        {"message system", [] { message_system.init(); }, nullptr},
         {"game clock", [] { game_clock = GameClock(); }, nullptr},
         {"game shell",
          [] {
