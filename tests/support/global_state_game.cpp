@@ -9,6 +9,7 @@
 #include "game/career/player_data.h"
 #include "game/economy/economy_constants.h"
 #include "game/economy/firm.h"
+#include "game/economy/goods_array.h"
 #include "game/economy/group.h"
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
@@ -66,6 +67,8 @@ std::vector<GlobalRow> game_globals() {
          [] { return when(firm_array.slot_count() != 0, "firms left in the list"); }},
         {"groups", [] { group_array.clear(); },
          [] { return when(group_array.slot_count() != 0, "groups left in the list"); }},
+        {"goods entries", [] { goods_array.clear(); },
+         [] { return when(goods_array.slot_count() != 0, "goods entries left in the list"); }},
         {"message log", [] { message_log.clear(); },
          [] { return when(message_log.slot_count() != 0, "messages left in the log"); }},
         {"message system", [] { message_system.init(); }, nullptr},
