@@ -1,9 +1,19 @@
 #include "game/economy/staff_applicant.h"
 
+#include "data/disease_res.h"
+#include "data/education_res.h"
+#include "data/goods_res.h"
 #include "data/human_res.h"
+#include "data/item_codes.h"
+#include "data/item_res.h"
 #include "data/model_human_res.h"
 #include "data/name_table_res.h"
+#include "data/scenario_res.h"
+#include "data/species_res.h"
 #include "engine/misc.h"
+#include "game/career/player_data.h"
+#include "game/economy/research_topics.h"
+#include "game/shell/game.h"
 #include "units/unit_constants.h"
 
 #include <cstdio>
@@ -35,6 +45,61 @@ const char* name_text(uint16_t i) {
     return n ? n->display_name : "";
 }
 
+enum TopicKind : uint32_t { topic_subspecies, topic_disease, topic_education, topic_goods, topic_item };
+constexpr int status_after_research = 2;
+
+// An item a manager could research: in a scenario one it lists as needing research, else one not granted.
+bool item_open(const ScenarioInfo* scenario, int i) {
+    return scenario ? scenario->item_status(i) == status_after_research : !player_data.is_item_granted(i);
+}
+
+// The items of class 5 (fences) or of every other class.
+void add_items(std::vector<ApplicantResearchTopic>& out, bool fences, bool need_amount) {
+    const ScenarioInfo* scenario = running_scenario();
+    for (int i = 1; i <= item_res.items.count(); ++i) {
+        const ItemInfo* info = item_res.get_item_info(i);
+        if (!info || (info->item_class == item_class_fence) != fences || !item_open(scenario, i)) continue;
+        if (need_amount && !(info->research_speed > 0)) continue;
+        out.push_back({topic_item, static_cast<uint32_t>(i)});
+    }
+}
+
+std::vector<ApplicantResearchTopic> research_topics(int type) {
+    std::vector<ApplicantResearchTopic> out;
+    const ScenarioInfo* scenario = running_scenario();
+    switch (type) {
+    case human_facility_manager: add_items(out, true, true); break;
+    case human_curator:
+        for (int s = 1; s <= species_res.subspecies_count(); ++s) {
+            const SubspeciesInfo* info = species_res.get_subspecies(s);
+            const bool open = scenario ? scenario->subspecies_status(s) == status_after_research
+                                       : info && info->research_speed > 0 && !id_in_list(game.researched_species, s);
+            if (open) out.push_back({topic_subspecies, static_cast<uint32_t>(s)});
+        }
+        break;
+    case human_veterinarian:
+        for (int d = 1; d <= disease_res.count(); ++d)
+            if (const Disease* info = disease_res.get(d); info && info->research_speed > 0)
+                out.push_back({topic_disease, static_cast<uint32_t>(d)});
+        break;
+    case human_visitor_service_manager:
+        add_items(out, false, false);
+        for (int g = 1; g <= goods_res.count(); ++g) {
+            const GoodsInfo* info = goods_res.get_goods(g);
+            if (!info || !(info->research_speed > 0) || (scenario && info->min_level > scenario->level)) continue;
+            out.push_back({topic_goods, static_cast<uint32_t>(g)});
+        }
+        break;
+    case human_education_director:
+        for (int e = 1; e <= education_res.programmes.count(); ++e)
+            if (const EducationProgramme* info = education_res.get_programme(e); info && info->research_speed > 0)
+                out.push_back({topic_education, static_cast<uint32_t>(e)});
+        break;
+    default: break;
+    }
+    return out;
+}
+
 } // namespace
 
 void StaffApplicant::generate(int type) {
@@ -54,6 +119,7 @@ void StaffApplicant::generate(int type) {
     float* skills[skill_count] = {&diligence, &management, &knowledge,     &subdue,    &animal_care,
                                   &feed,      &cure,       &communication, &technical, &cleaning};
     for (int s = 0; s < skill_count; ++s) *skills[s] = misc.random_float(r->skills[s].min, r->skills[s].max);
+    research = research_topics(type);
     float sum = r->salary_100_factor * 100.0f;
     for (int s = 0; s < skill_count; ++s) sum += *skills[s] * r->salary_factors[s];
     wage = sum * misc.random_float(r->salary_min_factor, r->salary_max_factor);

@@ -3,7 +3,9 @@
 #include "data/human_res.h"
 #include "data/model_human_res.h"
 #include "data/name_table_res.h"
+#include "data/species_res.h"
 #include "engine/misc.h"
+#include "game/shell/game.h"
 #include "game/shell/game_clock.h"
 #include "tests/game/economy/economy_fixture.h"
 
@@ -109,6 +111,23 @@ TEST_F(Applicants, GeneratedFieldsStayInsideTheirTables) {
         EXPECT_GE(a.wage, base * 0.9f - 0.01f);
         EXPECT_LE(a.wage, base * 1.1f + 0.01f);
     }
+}
+
+TEST_F(Applicants, ACuratorListsTheSubspeciesThatStillNeedResearch) {
+    species_res.subspecies.reset(4);
+    species_res.get_subspecies(2)->research_speed = 1.0f;
+    species_res.get_subspecies(4)->research_speed = 1.0f;
+    const uint16_t researched = 4;
+    game.researched_species.add(&researched);
+    StaffApplicant curator;
+    curator.generate(human_curator);
+    ASSERT_EQ(curator.research.size(), 1u);
+    EXPECT_EQ(curator.research[0].kind, 0u);
+    EXPECT_EQ(curator.research[0].id, 2u);
+    StaffApplicant keeper;
+    keeper.generate(human_zoo_keeper);
+    EXPECT_TRUE(keeper.research.empty());
+    species_res.deinit();
 }
 
 TEST_F(Applicants, WageIsTheBaseWhenOnlyTheHundredFactorCounts) {
