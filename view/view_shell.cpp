@@ -1,5 +1,7 @@
 #include "view/view_shell.h"
 
+#include "game/app/game_app.h"
+#include "game/shell/message_system.h"
 #include "view/zoo_drawing.h"
 #include "view/zoo_view.h"
 
@@ -7,11 +9,21 @@ void ZooViewShell::init() { zoo_view.init(); }
 
 void ZooViewShell::deinit() { zoo_view.deinit(); }
 
-void ZooViewShell::enter_game_mode() { zoo_view.enter(); }
+void ZooViewShell::enter_game_mode() {
+    zoo_view.enter();
+    message_system.enable();
+}
 
-void ZooViewShell::leave_game_mode() { zoo_view.leave(); }
+void ZooViewShell::leave_game_mode() {
+    zoo_view.leave();
+    message_system.disable();
+}
 
-void ZooViewShell::tick() { zoo_view.tick(); }
+// The park's messages are checked after the park's own step, never while the game is paused.
+void ZooViewShell::tick() {
+    zoo_view.tick();
+    if (game_app.speed != 0) message_system.process();
+}
 
 void ZooViewShell::render() {
     if (!zoo_view.park_scene()) ParkViewShell::render();

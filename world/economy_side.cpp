@@ -12,6 +12,7 @@ bool EconomySide::research_to_announce(const Zoo&, ResearchNews&) { return false
 float EconomySide::research_progress(const Zoo&, int, int) { return 0.0f; }
 Goods* EconomySide::add_goods(uint32_t, int16_t, uint16_t) { return nullptr; }
 Goods* EconomySide::goods(uint16_t) { return nullptr; }
+void EconomySide::remove_goods(uint16_t) {}
 float EconomySide::firm_rating(const Zoo&) { return 0.0f; }
 
 EconomySide& economy_side() { return ServiceSlot<EconomySide>::get(); }

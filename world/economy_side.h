@@ -46,6 +46,8 @@ public:
     virtual Goods* add_goods(uint32_t shop_item, int16_t goods_type, uint16_t animal);
     // The goods entry of that id, null when none has it.
     virtual Goods* goods(uint16_t id);
+    // Frees the goods entry of that id (its shop is going); nothing when none has it.
+    virtual void remove_goods(uint16_t id);
     // The overall rating (0 to 100) of the zoo's firm; 0 without a firm.
     virtual float firm_rating(const Zoo& zoo);
 };

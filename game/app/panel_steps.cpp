@@ -13,6 +13,7 @@ void PanelSteps::refill_exhibit_list() {}
 void PanelSteps::unlock_free_game_choices() {}
 void PanelSteps::refresh_research_panels() {}
 void PanelSteps::open_scenario_panel(int) {}
+void PanelSteps::show_fade_text(const char*, uint32_t, uint32_t) {}
 
 PanelSteps& panel_steps() { return ServiceSlot<PanelSteps>::get(); }
 void install_panel_steps(PanelSteps* steps) { ServiceSlot<PanelSteps>::install(steps); }

@@ -89,6 +89,8 @@ public:
     virtual void refresh_research_panels();
     // The scenario panel opens at a step (3: the scenario's result).
     virtual void open_scenario_panel(int step);
+    // The fade box shows a text for that many milliseconds in a colour (0xAARRGGBB).
+    virtual void show_fade_text(const char* text, uint32_t ms, uint32_t colour);
 };
 
 // The installed interface (the neutral one while none is); installing null restores the neutral one.

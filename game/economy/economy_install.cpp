@@ -1,6 +1,7 @@
 #include "game/economy/economy_install.h"
 
 #include "game/economy/firm.h"
+#include "game/economy/goods_array.h"
 #include "game/economy/group.h"
 #include "game/shell/message_log.h"
 #include "world/park/zoo.h"
@@ -49,11 +50,20 @@ float GameEconomy::firm_rating(const Zoo& zoo) {
     return f ? f->calc_rating() : 0.0f;
 }
 
+Goods* GameEconomy::add_goods(uint32_t shop_item, int16_t goods_type, uint16_t animal) {
+    return goods_array.add(shop_item, goods_type, animal);
+}
+
+Goods* GameEconomy::goods(uint16_t id) { return goods_array.get(id); }
+
+void GameEconomy::remove_goods(uint16_t id) { goods_array.remove(id); }
+
 void install_economy() { install_economy_side(&game_economy); }
 void uninstall_economy() { install_economy_side(nullptr); }
 
 void clear_economy() {
     firm_array.clear();
     group_array.clear();
+    goods_array.clear();
     message_log.clear();
 }

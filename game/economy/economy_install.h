@@ -14,6 +14,9 @@ public:
     bool research_to_announce(const Zoo& zoo, ResearchNews& news) override;
     float research_progress(const Zoo& zoo, int kind, int index) override;
     float firm_rating(const Zoo& zoo) override;
+    Goods* add_goods(uint32_t shop_item, int16_t goods_type, uint16_t animal) override;
+    Goods* goods(uint16_t id) override;
+    void remove_goods(uint16_t id) override;
 
 private:
     static Firm* zoo_firm(const Zoo& zoo);
@@ -22,5 +25,5 @@ private:
 // Installs the economy's answers; uninstalling restores the neutral ones.
 void install_economy();
 void uninstall_economy();
-// The firms, the groups and the message log emptied (a game cleared).
+// The firms, the groups, the goods entries and the message log emptied (a game cleared).
 void clear_economy();

@@ -57,6 +57,10 @@ void Firm::init(int16_t zoo_idx, const char* firm_name, uint8_t unlimited) {
     dirty_b |= dirty_fee;
     advertising_budgets.assign(static_cast<size_t>(std::max<int>(media_res.count, 0)), 0.0f);
     applicant_table = true;
+    for (int k = 0; k < staff_types; ++k) {
+        applicant_lists[k].init();
+        applicant_lists[k].set_type(first_staff_type + k);
+    }
     allocate_tables();
 }
 
@@ -64,8 +68,20 @@ void Firm::release() {
     free_tables();
     advertising_budgets.clear();
     applicant_table = false;
+    for (StaffApplicantList& list : applicant_lists) list.clear();
     message_ids.clear();
     opinion_ids.clear();
+}
+
+StaffApplicantList* Firm::applicants(int human_type) {
+    const int k = human_type - first_staff_type;
+    return k >= 0 && k < staff_types ? &applicant_lists[k] : nullptr;
+}
+
+void Firm::renew_applicants(bool staff_panel_open) {
+    if (!(game_clock.minutes - applicants_renewed > static_cast<float>(firm_constants.applicant_renewal))) return;
+    for (StaffApplicantList& list : applicant_lists) list.refresh(staff_panel_open);
+    applicants_renewed = game_clock.minutes;
 }
 
 void Firm::set_name(const char* text) { copy_text(name, sizeof name, text); }

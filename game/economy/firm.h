@@ -9,6 +9,7 @@
 #include "engine/slot_list.h"
 #include "game/economy/group.h"
 #include "game/economy/ledger.h"
+#include "game/economy/staff_applicant.h"
 #include "world/park/zoo_item_services.h"
 
 #include <cstdint>
@@ -32,6 +33,8 @@ public:
     static constexpr int name_size = 65;
     static constexpr int max_notices = 20;
     static constexpr int research_free = 101;
+    static constexpr int first_staff_type = 2; // the human types with applicant lists
+    static constexpr int staff_types = 10;
     // Dirty bits: byte A is the world's `state`, byte B is dirty_b.
     static constexpr uint8_t new_firm_dirty_a = 0xF7;
     static constexpr uint8_t dirty_happiness = 0x01;
@@ -115,6 +118,12 @@ public:
     int message_count() const { return static_cast<int>(message_ids.size()); }
     int unread_message_count() const;
 
+    // The job applicants of a staff type (2..11); null for another type.
+    StaffApplicantList* applicants(int human_type);
+    // The staff panel opens its hiring page: once the clock's minutes of the day are more than RSTAFINT past
+    // the last renewal, every list is refreshed and the minutes kept.
+    void renew_applicants(bool staff_panel_open);
+
     // Opinions reported to the firm (ids of the global opinion list); i from 1 to the opinion count.
     void add_opinion(uint16_t opinion_id);
     void remove_opinion(int i);
@@ -188,6 +197,7 @@ public:
     int16_t notice_count = 0;
     std::vector<uint16_t> message_ids;
     std::vector<uint16_t> opinion_ids;
+    StaffApplicantList applicant_lists[staff_types];
 
 private:
     template <class Record>

@@ -7,6 +7,7 @@
 #include "game/app/park_view_shell.h"
 #include "game/economy/economy_constants.h"
 #include "game/economy/firm.h"
+#include "game/economy/zoo_animals.h"
 #include "world/animal_profile_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
@@ -33,29 +34,6 @@ bool rated_type(int item_type) {
     const ItemType* t = item_res.get_item_type(item_type);
     return t && (t->flags & item_type_facility);
 }
-
-// The zoo's animals and whether each stands on the show stage.
-struct ZooAnimals {
-    std::vector<const Unit*> all;
-    std::vector<const Unit*> off_stage;
-
-    explicit ZooAnimals(const Zoo* zoo) {
-        if (!zoo) return;
-        const DynArray& list = zoo->list(list_animals);
-        for (int64_t k = 1; k <= list.count; ++k) {
-            const Unit* u = unit_side().get(static_cast<uint16_t>(list.id_at(k)));
-            if (!u) continue;
-            all.push_back(u);
-            if (!on_stage(u)) off_stage.push_back(u);
-        }
-    }
-
-    static bool on_stage(const Unit* u) {
-        const Item* item = item_array.item(unit_scene_side().inside_item(u));
-        const ItemInfo* info = item ? item->info() : nullptr;
-        return info && info->item_type == item_type_animal_theater;
-    }
-};
 
 // The mean of a cached figure over the group's firms; 0 without firms.
 template <class T>

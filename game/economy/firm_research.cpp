@@ -10,12 +10,23 @@
 #include "game/app/park_view_shell.h"
 #include "game/career/player_data.h"
 #include "game/economy/firm.h"
+#include "game/economy/research_topics.h"
 #include "game/interface_side.h"
 #include "game/shell/game.h"
 #include "world/human_side.h"
 #include "world/park/zoo.h"
 
 #include <cstring>
+
+const ScenarioInfo* running_scenario() {
+    return game.scenario_level >= 1 ? scenario_res.get_scenario(game.scenario_level, game.scenario_variant) : nullptr;
+}
+
+bool id_in_list(const DynArray& list, int id) {
+    for (int64_t k = 1; k <= list.count; ++k)
+        if (list.id_at(k) == static_cast<uint32_t>(id)) return true;
+    return false;
+}
 
 namespace {
 
@@ -26,22 +37,11 @@ constexpr float free_topic = Firm::research_free;
 
 enum ResearchKind : int { research_subspecies, research_disease, research_education, research_goods, research_item };
 
-// The running scenario's record; null in a free game.
-const ScenarioInfo* running_scenario() {
-    return game.scenario_level >= 1 ? scenario_res.get_scenario(game.scenario_level, game.scenario_variant) : nullptr;
-}
-
 // A scenario's status: 1 not available, 2 after research, 3 free. 0: research decides.
 float scenario_answer(int status) {
     if (status == 1) return unavailable;
     if (status == 3) return free_topic;
     return 0.0f;
-}
-
-bool in_list(const DynArray& list, int id) {
-    for (int64_t k = 1; k <= list.count; ++k)
-        if (list.id_at(k) == static_cast<uint32_t>(id)) return true;
-    return false;
 }
 
 // The item a shop variant shares its research with: its name with the letter after the first '_' made 'P'.
@@ -68,7 +68,7 @@ float Firm::research_progress(int kind, int index) const {
         const SubspeciesInfo* info = species_res.get_subspecies(index);
         if (!info) return unavailable;
         if (subspecies_locked(index)) return player_data.is_subspecies_available(index) ? free_topic : unavailable;
-        if (in_list(game.researched_species, index) || !(info->research_speed > 0)) return free_topic;
+        if (id_in_list(game.researched_species, index) || !(info->research_speed > 0)) return free_topic;
         break;
     }
     case research_disease: {

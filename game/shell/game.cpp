@@ -42,6 +42,7 @@
 #include "game/career/player_data.h"
 #include "game/economy/economy_constants.h"
 #include "game/economy/firm.h"
+#include "game/economy/goods_array.h"
 #include "game/economy/group.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/message_log.h"
@@ -464,7 +465,8 @@ void Game::clear_world() {
     opinion_list.clear();
     progress_step("");
     thought_bubble_list.clear();
-    progress_step(""); // goods_array
+    progress_step("");
+    goods_array.clear();
     progress_step("");
     item_array.clear();
     progress_step("");

@@ -3,15 +3,21 @@
 #include "data/game_play_res.h"
 #include "engine/calendar.h"
 #include "engine/error_reporter.h"
+#include "engine/game_text.h"
 #include "engine/misc.h"
 #include "game/app/config_record.h"
 #include "game/app/game_app.h"
 #include "game/app/game_shell_side.h"
+#include "game/app/panel_steps.h"
+#include "game/app/park_view_shell.h"
 #include "game/economy/firm.h"
 #include "game/economy/group.h"
+#include "game/shell/message_log.h"
+#include "game/shell/message_system.h"
 #include "platform/clock.h"
 #include "units/unit_array.h"
 #include "world/nature/environment_system.h"
+#include "world/park/zoo.h"
 #include "world/world_object.h"
 
 #include <algorithm>
@@ -22,6 +28,27 @@ ClockConstants clock_constants;
 namespace {
 
 ClockSteps list_steps;
+
+constexpr int message_month_closed = 62;
+constexpr int text_autosaving = 73; // of t_gameop
+constexpr uint32_t autosave_notice_ms = 3000;
+constexpr uint32_t notice_white = 0xFFFFFFFFu;
+
+// The firm of the park the view shows; null when none.
+Firm* shown_firm() {
+    const Zoo* zoo = park_view_shell().current_zoo();
+    return zoo ? firm_array.get(zoo->firm_id) : nullptr;
+}
+
+// The newest monthly message of the firm gives way to a new one.
+void renew_month_message(Firm& firm) {
+    for (int i = firm.message_count(); i >= 1; --i)
+        if (const MessageRecord* r = firm.message(i); r && r->type == message_month_closed) {
+            firm.remove_message(i);
+            break;
+        }
+    message_system.post(message_month_closed, 0, firm.id);
+}
 
 uint32_t now_seconds() { return static_cast<uint32_t>(platform::clock_unix_seconds()); }
 
@@ -58,8 +85,15 @@ void ClockSteps::yearly() {
     group_array.yearly();
 }
 
+void ClockSteps::set_due(int period) { message_system.set_due(period); }
+void ClockSteps::set_extra_due(int count) { message_system.set_extra_due(count); }
+
 void ClockSteps::month_end() {
-    if (config.autosave) game_shell_side().autosave();
+    if (panel_steps().is_open(GamePanel::main_menu)) return;
+    if (Firm* firm = shown_firm()) renew_month_message(*firm);
+    if (!config.autosave) return;
+    panel_steps().show_fade_text(t_gameop.get(text_autosaving), autosave_notice_ms, notice_white);
+    game_shell_side().autosave();
 }
 
 void GameClock::init(int32_t y, int32_t m, int32_t d) {

@@ -8,14 +8,14 @@
 #include <cstdint>
 
 // What the clock runs at its ticks and at the month's roll-over. The default steps are the game's lists
-// (units, firms, groups); the steps of the game flow and the message system do nothing until they exist.
+// (units, firms, groups) and the message system; the steps of the game flow do nothing until they exist.
 class ClockSteps {
 public:
     virtual ~ClockSteps() = default;
     virtual void check_goals() {}
     // A message period (1 half-hourly, 2 hourly, 3 two-hourly, 4 four-hourly, 5 monthly) becomes due.
-    virtual void set_due(int /*period*/) {}
-    virtual void set_extra_due(int /*count*/) {}
+    virtual void set_due(int period);
+    virtual void set_extra_due(int count);
     virtual void half_hourly();
     virtual void hourly();
     // The player's stored animals age by a month.
@@ -23,7 +23,8 @@ public:
     virtual void check_deadline() {}
     virtual void monthly();
     virtual void yearly();
-    // The monthly report message of the shown park's firm, then the autosave when the settings ask for it.
+    // Outside the main menu: the shown park's firm keeps one current monthly message (62), then the
+    // autosave's notice and the autosave when the settings ask for it.
     virtual void month_end();
 };
 

@@ -8,6 +8,7 @@
 #include "game/economy/group.h"
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
+#include "game/shell/message_system.h"
 #include "game/zoomap/zoo_file_array.h"
 #include "game/zoomap/zoo_file_record.h"
 #include "world/park/zoo.h"
@@ -41,6 +42,10 @@ public:
     uint32_t clock_date() override { return game_clock.day; }
     uint32_t clock_time() override { return static_cast<uint32_t>(game_clock.minutes); }
     OpinionFirm* opinion_firm(uint16_t firm_id) override { return firm_array.get(firm_id); }
+    void post_message(int type, uint16_t unit, uint16_t firm, const char* text) override {
+        if (text) message_system.post(type, unit, firm, text);
+        else message_system.post(type, unit, firm);
+    }
 };
 
 GameShellAnswers answers;

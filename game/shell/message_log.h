@@ -34,6 +34,11 @@ public:
     MessageRecord* get(uint16_t id) const { return records.get(id); }
     // Removes every record, the last first.
     void clear() { records.clear(); }
+    // Clears and frees the list's storage (the program's end).
+    void release() {
+        records.clear();
+        records.release_storage();
+    }
     int32_t slot_count() const { return records.slot_count(); }
 
 private:

@@ -9,10 +9,12 @@
 #include "game/career/player_data.h"
 #include "game/economy/economy_constants.h"
 #include "game/economy/firm.h"
+#include "game/economy/goods_array.h"
 #include "game/economy/group.h"
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/message_log.h"
+#include "game/shell/message_system.h"
 #include "game/zoomap/zoo_file_array.h"
 #include "game/zoomap/zoo_name_res.h"
 #include "render3d/surface.h"
@@ -65,8 +67,11 @@ std::vector<GlobalRow> game_globals() {
          [] { return when(firm_array.slot_count() != 0, "firms left in the list"); }},
         {"groups", [] { group_array.clear(); },
          [] { return when(group_array.slot_count() != 0, "groups left in the list"); }},
+        {"goods entries", [] { goods_array.clear(); },
+         [] { return when(goods_array.slot_count() != 0, "goods entries left in the list"); }},
         {"message log", [] { message_log.clear(); },
          [] { return when(message_log.slot_count() != 0, "messages left in the log"); }},
+        {"message system", [] { message_system.init(); }, nullptr},
         {"game clock", [] { game_clock = GameClock(); }, nullptr},
         {"game shell",
          [] {

@@ -109,6 +109,12 @@ void Shop::daily() {
         if (Goods* g = goods(k)) g->daily[0] = g->daily[1] = g->daily[2] = 0;
 }
 
+void Shop::release() {
+    for (int32_t k = ids.count; k >= 1; --k)
+        if (const uint16_t gid = id_at(k)) economy_side().remove_goods(gid);
+    IdListItem::release();
+}
+
 Goods* Shop::goods(int64_t k) const {
     const uint16_t gid = id_at(k);
     return gid ? economy_side().goods(gid) : nullptr;

@@ -13,8 +13,11 @@ struct Goods {
     uint32_t shop_item = 0;
     int16_t goods_type = 0; // 1-based goods record, 0 an animal's stuffed toy
     uint16_t animal = 0;    // the animal a stuffed toy shows
-    uint8_t researched = 0;
+    uint8_t researched = 0; // on sale: visitors buy only these
     uint32_t daily[3] = {};
+    uint32_t sold = 0; // units sold
+    float revenue = 0; // the prices paid
+    float profit = 0;  // the profit shares
 };
 
 // An item that keeps a list of 16-bit ids of records owned elsewhere.
@@ -52,6 +55,8 @@ public:
     int set_up(uint16_t zoo, int16_t info, uint8_t orient, int16_t cell_x, int16_t cell_y) override;
     // Zeroes the daily counters of its goods, the last first.
     void daily() override;
+    // Its goods entries leave the economy's list, then the id list and the item go.
+    void release() override;
 
     void add_goods(const Goods& goods) { add_id(goods.id); }
     void remove_goods(const Goods& goods) { remove_id(goods.id); }
