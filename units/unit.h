@@ -150,7 +150,9 @@ public:
     virtual void hourly() {}
     virtual void monthly() {}
     virtual void deinit();
-    virtual void update_height() {}
+    // Keeps the unit on what carries it: an item, a carrier, a water item or the ground; "SPLASH" plays
+    // when an actor's height goes down through -20 (unit_height.cpp).
+    virtual void update_height();
     virtual void remove_from_scene(bool) {}
     virtual void set_cell(int x, int z);
 

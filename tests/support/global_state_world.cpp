@@ -47,9 +47,9 @@ std::vector<GlobalRow> world_globals() {
         {"zoo flags",
          [] {
              zoo_items_changed = 0;
-             zoo_auto_decorate_switch = 0;
+             zoo_lake_dressing_switch = 0;
          },
-         [] { return when(zoo_auto_decorate_switch != 0, "auto decoration left on"); }},
+         [] { return when(zoo_lake_dressing_switch != 0, "lake dressing left on"); }},
         {"slope limits", [] { zoo_slope_limits = ZooSlopeLimits(); }, nullptr},
         {"item constants", [] { item_constants = ItemConstants(); }, nullptr},
         {"train constants", [] { train_constants = TrainConstants(); }, nullptr},

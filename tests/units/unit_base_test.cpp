@@ -68,7 +68,8 @@ TEST(UnitPlace, AUnitStandsCentredOnItsFootprintAndFloatsBetweenWaterAndGround) 
     FixtureUnit& dry = park.add_unit(UnitClass::visitor, 3, 4, 2);
     EXPECT_FLOAT_EQ(dry.x, 3 * 32 + 32);
     EXPECT_FLOAT_EQ(dry.z, 4 * 32 + 32);
-    EXPECT_EQ(dry.height, Unit::no_height);
+    EXPECT_FLOAT_EQ(dry.height, 0.0f); // on the ground, not left at Unit::no_height
+    EXPECT_EQ(dry.previous_height, Unit::no_height);
     EXPECT_EQ(dry.arrival_octant, -1);
     EXPECT_NE(dry.flags & Unit::flag_actor_built, 0);
     EXPECT_NE(dry.flags & Unit::flag_loop_action, 0);

@@ -75,7 +75,7 @@ void Decor::reseat() {
     Zoo* z = zoo();
     switch (kind()) {
     case decor_water_wave:
-        if (!z || !z->is_shore(cell_x, cell_y)) flags |= flag_leave;
+        if (!z || !z->is_shore_cell(cell_x, cell_y)) flags |= flag_leave;
         return;
     case decor_road: return;
     default:

@@ -51,7 +51,7 @@ void Zoo::remove_flagged_decor() {
         if (Decor* d = decor(k); d && d->is_leaving()) remove_decor(k, true);
 }
 
-bool Zoo::is_shore(int x, int z) const {
+bool Zoo::is_shore_cell(int x, int z) const {
     const ZooCell* c = cell(x, z);
     if (!c || c->water_kind() != water_pond) return false;
     int under = 0;

@@ -42,6 +42,7 @@ class ZooFirm;
 struct ItemCell;
 struct WaterSurface;
 struct Flock;
+struct Plane;
 
 // Heights are world units from -960 to 448; a stored level is height + 960.
 constexpr int zoo_min_height = -960;
@@ -238,6 +239,13 @@ public:
     static float level_to_height(int level);
     static int height_to_level(float height);
     float min_water_depth(CellRect area) const;
+    // The ground under world point (x, z) (zoo_ground.cpp): the plane (a, b, c, d) over (x, z, height) of
+    // the cell triangle holding the point, a point off the map taking the nearest cell; the exact height
+    // there; the pitch and roll of a thing with that heading standing on the plane.
+    Plane terrain_plane(float x, float z) const;
+    float ground_height(float x, float z) const;
+    static void slope_angles(const Plane& plane, float heading, float& pitch, float& roll);
+    float ground_height_and_slope(float x, float z, float heading, float& pitch, float& roll) const;
 
     // Field writers over a cell rectangle (clipped to the map), x outer, z inner.
     void set_cell_kind(CellRect area, uint8_t kind);
@@ -444,7 +452,9 @@ public:
     // Lays (type > 0), changes or removes (0) the road tile holding cell (x, z); returns its id.
     uint16_t set_road(int x, int z, uint16_t type);
     bool can_place_road(CellRect area, uint16_t type, int charge, int quiet) const;
-    void auto_decorate(CellRect area);
+    // While the lake-dressing switch is on, dresses the lakes over the rectangle (zoo_dressing.cpp): lilies
+    // in open lake water, reeds or grasses on dry cells beside a lake, a wave on each free stretch of shore.
+    void dress_lakes(CellRect area);
 
     void recal_everything_after_adjust_z(CellRect area, bool repopulate, bool terrain_only);
     void recal_is_unit_passable(CellRect area);
@@ -465,7 +475,7 @@ public:
     Decor* decor(int64_t k) const; // null outside 1..count
     int32_t decor_count() const { return id_lists[list_decor].count; }
     // A lake cell with two or three of its corners under water.
-    bool is_shore(int x, int z) const;
+    bool is_shore_cell(int x, int z) const;
     // Lays the traffic along the road decor once the park has an entrance; nothing when it has traffic.
     void create_car_system();
     // Visitors arrive only while a vehicle waits at the bus stop, when the zoo has traffic.
@@ -491,6 +501,8 @@ private:
     bool can_cut_tank_rect(CellRect area);
     bool can_grow_tank_rect(CellRect area);
     void set_flag_rect(CellRect area, uint16_t flag, int value);
+    // A dressing item at (x, z) with a random even orientation when the placement test allows it.
+    bool place_dressing(uint16_t info_index, int x, int z);
     void init_lists();
 };
 
@@ -520,7 +532,7 @@ extern ZooSlopeLimits zoo_slope_limits;
 void zoo_slope_limits_init();
 // Set whenever an item joins or leaves a park; the park view reads and clears it.
 extern uint8_t zoo_items_changed;
-// While set, a recalculation that repopulates decorates its area.
-extern uint8_t zoo_auto_decorate_switch;
+// The display option for lake dressing: while set, a recalculation that repopulates dresses its lakes.
+extern uint8_t zoo_lake_dressing_switch;
 // The items' hourly step; when an item became condemned, every park removes its condemned items.
 void hourly_item_step();

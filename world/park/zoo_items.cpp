@@ -28,7 +28,7 @@
 #include <vector>
 
 uint8_t zoo_items_changed = 0;
-uint8_t zoo_auto_decorate_switch = 0;
+uint8_t zoo_lake_dressing_switch = 0;
 
 // Item parts
 
@@ -789,13 +789,4 @@ bool Zoo::can_place_road(CellRect area, uint16_t type, int charge, int quiet) co
             if (c->kind() != cell_free && c->kind() != cell_free_unit) return false;
         }
     return area.x1 <= area.x2 && area.z1 <= area.z2;
-}
-
-void Zoo::auto_decorate(CellRect area) {
-    (void)area.x1;
-    (void)area.z1;
-    (void)area.x2;
-    (void)area.z2;
-    if (!zoo_auto_decorate_switch) return;
-    // Decorations are placed with the decor objects and the placement test.
 }

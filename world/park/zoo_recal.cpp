@@ -65,7 +65,7 @@ void Zoo::recal_everything_after_adjust_z(CellRect area, bool repopulate, bool t
         remove_flagged_items();
         remove_flagged_decor();
     }
-    if (repopulate) auto_decorate(area);
+    if (repopulate) dress_lakes(area);
     recal_is_unit_passable(area);
 
     const DynArray& units = list(list_units);

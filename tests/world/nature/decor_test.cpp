@@ -133,7 +133,7 @@ TEST_F(DecorPark, WaveOnAShoreCellStays) {
     c->set_water_kind(water_pond);
     zoo->corner(3, 3)->height = -30.0f;
     zoo->corner(4, 3)->height = -30.0f;
-    EXPECT_TRUE(zoo->is_shore(3, 3));
+    EXPECT_TRUE(zoo->is_shore_cell(3, 3));
     Decor& wave = add(type_wave, 3, 3);
     EXPECT_TRUE(zoo->cell(3, 3)->has_flag(cell_decor_obstacle));
     wave.reseat();
@@ -141,7 +141,7 @@ TEST_F(DecorPark, WaveOnAShoreCellStays) {
 
     zoo->corner(3, 4)->height = -30.0f;
     zoo->corner(4, 4)->height = -30.0f; // all four under: open water
-    EXPECT_FALSE(zoo->is_shore(3, 3));
+    EXPECT_FALSE(zoo->is_shore_cell(3, 3));
 }
 
 TEST_F(DecorPark, DecorAskedToLeaveWithoutEffectGoesAtTheNextTick) {
