@@ -1,6 +1,5 @@
 #include "view/view_shell.h"
 
-#include "game/app/game_app.h"
 #include "game/shell/message_system.h"
 #include "view/zoo_drawing.h"
 #include "view/zoo_view.h"
@@ -19,11 +18,7 @@ void ZooViewShell::leave_game_mode() {
     message_system.disable();
 }
 
-// The park's messages are checked after the park's own step, never while the game is paused.
-void ZooViewShell::tick() {
-    zoo_view.tick();
-    if (game_app.speed != 0) message_system.process();
-}
+void ZooViewShell::tick() { zoo_view.tick(); }
 
 void ZooViewShell::render() {
     if (!zoo_view.park_scene()) ParkViewShell::render();

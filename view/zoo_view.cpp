@@ -7,6 +7,7 @@
 #include "engine/math3d.h"
 #include "engine/sound_man.h"
 #include "game/app/game_app.h"
+#include "game/shell/message_system.h"
 #include "render3d/actor.h"
 #include "render3d/billboard.h"
 #include "render3d/camera_move.h"
@@ -304,6 +305,8 @@ void ZooView::tick() {
         back_view->set_clip_planes(view->near_plane, view->perspective_far, view->ortho_far);
         view->set_clear(0, 0, view->clear_colour);
     }
+    // The park's messages are checked after the park's own step.
+    message_system.process();
 }
 
 void ZooView::pre_render() {
