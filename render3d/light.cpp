@@ -131,6 +131,13 @@ void Light::set_ambient_state() {
     if (device_object.device) device_object.device->SetRenderState(D3DRS_AMBIENT, active_ambient_lights.ambient_argb());
 }
 
+Vec3 Light::direction() const {
+    Matrix44 m;
+    if (frame) m = frame->world_matrix();
+    else camera_matrix(m, yaw, pitch, 0.0f, 0.0f);
+    return {m.m[2][0], m.m[2][1], m.m[2][2]};
+}
+
 void Light::enable() {
     update();
     if (kind == ambient) {

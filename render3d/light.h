@@ -64,6 +64,8 @@ public:
     bool is_usable() const;
     // Rebuilds the device block when changed; true when it did.
     bool update();
+    // The way the light shines: the view row of its frame's world matrix, else of its yaw and pitch.
+    Vec3 direction() const;
     void enable();
     void disable();
     void copy_from(const Light& other);

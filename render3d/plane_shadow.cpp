@@ -82,16 +82,8 @@ void plane::build_shadow_volume(const View3D& view, const Light& light, const vo
 
     // The light's position and direction, in object space.
     Vec3 light_position{light.position[0], light.position[1], light.position[2]};
-    Vec3 direction;
-    if (light.frame) {
-        const Matrix44& m = light.frame->world_matrix();
-        light_position = {m.m[3][0], m.m[3][1], m.m[3][2]};
-        direction = {m.m[2][0], m.m[2][1], m.m[2][2]};
-    } else {
-        Matrix44 m;
-        camera_matrix(m, light.yaw, light.pitch, 0.0f, 0.0f);
-        direction = {m.m[2][0], m.m[2][1], m.m[2][2]};
-    }
+    Vec3 direction = light.direction();
+    if (light.frame) light_position = matrix_get_translation(light.frame->world_matrix());
     if (light.kind == Light::spot || light.kind == Light::point) {
         Vec3 origin{0, 0, 0};
         if (frames && frame_count > 0) {

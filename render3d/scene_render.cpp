@@ -127,13 +127,7 @@ bool mesh_has_mirror(const plane* mesh) {
 // Whether the camera lies inside the shadow volume of a mesh drawn under a world matrix: the mesh stands
 // between the camera and the light.
 bool camera_in_volume(plane& mesh, const Matrix44& world, const Light& light, const Vec3& eye, float length) {
-    Matrix44 placed;
-    if (light.frame) {
-        placed = light.frame->world_matrix();
-    } else {
-        camera_matrix(placed, light.yaw, light.pitch, 0.0f, 0.0f);
-    }
-    Vec3 direction{placed.m[2][0], placed.m[2][1], placed.m[2][2]};
+    Vec3 direction = light.direction();
     if (light.kind == Light::point) {
         Vec3 at = matrix_get_translation(world);
         const float* p = light.position;
