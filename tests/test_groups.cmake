@@ -48,13 +48,20 @@ tw_test_group(game 1 app/config_record_test.cpp app/crash_report_test.cpp app/ga
 tw_test_group(game 2 economy/firm_opinions_test.cpp economy/ledger_booking_test.cpp economy/month_close_test.cpp
   economy/park_bookings_test.cpp economy/record_image_test.cpp zoomap/harbour_content_test.cpp
   zoomap/zoo_file_array_test.cpp zoomap/zoo_map_round_trip_test.cpp zoomap/zoo_map_sections_test.cpp)
+tw_test_group(game 3 career/player_data_test.cpp economy/firm_ratings_test.cpp economy/goods_test.cpp
+  economy/research_progress_test.cpp)
+tw_test_group(game 4 economy/staff_applicant_test.cpp shell/game_clock_test.cpp shell/game_test.cpp
+  shell/message_system_test.cpp)
 
 tw_test_group(gx2d 1 font2d_test.cpp font_layout_test.cpp game_fonts_test.cpp help_text_test.cpp sprite_set_test.cpp)
+
+tw_test_group(people 1 human_test.cpp human_textures_test.cpp)
 
 tw_test_group(platform 1 byte_stream_test.cpp dialog_test.cpp dinput_test.cpp fs_test.cpp
   video_writer_profile_test.cpp window_test.cpp)
 tw_test_group(platform 2 d3d_device_test.cpp ffp_key_test.cpp format_fill_test.cpp fragment_linker_test.cpp
   image_loader_test.cpp image_writer_test.cpp)
+tw_test_group(platform 3 atlas_packer_test.cpp ffp_scene_test.cpp)
 
 tw_test_group(render3d 1 actor_instance_test.cpp actor_pose_test.cpp actor_test.cpp anim_template_test.cpp
   billboard_test.cpp colour_test.cpp content_textures_test.cpp model_gl_test.cpp)
@@ -74,9 +81,14 @@ tw_test_group(render3d 7 plane_shadow_test.cpp shader_test.cpp skin_data_test.cp
 
 tw_test_group(units 1 math_expression_test.cpp unit_array_test.cpp unit_base_test.cpp unit_order_names_test.cpp
   unit_pipeline_test.cpp unit_task_test.cpp)
+tw_test_group(units 2 mx_task_test.cpp task_catalogue_test.cpp task_content_test.cpp task_desc_res_test.cpp
+  task_res_test.cpp unit_action_test.cpp)
+tw_test_group(units 3 unit_constants_test.cpp unit_height_test.cpp unit_order_test.cpp)
 
 tw_test_group(view 1 terrain_block_test.cpp view_content_test.cpp zoo_drawing_test.cpp zoo_view_frame_test.cpp
   zoo_view_test.cpp)
+tw_test_group(view 2 camera_test.cpp park_frame_test.cpp park_meshes_test.cpp terrain_atlas_test.cpp
+  view_shell_test.cpp water_drawing_test.cpp)
 
 tw_test_group(world 1 items/animal_theater_test.cpp items/fence_items_test.cpp items/item_actor_test.cpp
   items/item_array_test.cpp items/item_location_flags_test.cpp items/item_orders_content_test.cpp)
@@ -100,6 +112,7 @@ tw_test_group(world 7 park/zoo_test.cpp rides/boat_fleet_test.cpp rides/boat_lak
 tw_test_group(world 8 park/zoo_recal_test.cpp rides/car_system_test.cpp routes/path_curve_test.cpp
   routes/path_finder_test.cpp routes/road_finder_test.cpp routes/road_network_test.cpp thought_bubble_gl_test.cpp
   thought_bubble_test.cpp world_object_test.cpp)
+tw_test_group(world 9 park/zoo_dressing_test.cpp park/zoo_ground_test.cpp)
 
 tw_test_group(support 1 cursor_fixtures.cpp data_fixtures.cpp fake_units.cpp flock_fixtures.cpp image_compare.cpp
   image_fixtures.cpp test_env.cpp unit_fixtures.cpp)
