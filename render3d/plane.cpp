@@ -173,13 +173,14 @@ void plane::free_all() {
     share_source = nullptr;
 }
 
+// Both arrays grow by half again at least, so a mesh built a piece at a time is not copied on every piece.
 int32_t plane::add_vertices(int32_t n) {
     if (shared) unshare();
     int32_t first = vertex_count;
     if (n <= 0) return first;
     if (vertex_count + n > vertex_capacity) {
         uint32_t stride = vertex_kind_stride(vertex_kind);
-        int32_t capacity = vertex_count + n + 31;
+        int32_t capacity = std::max(vertex_count + n + 31, vertex_capacity + vertex_capacity / 2);
         if (stride) {
             auto* grown = static_cast<uint8_t*>(std::realloc(vertices, size_t(capacity) * stride));
             if (!grown) error_reporter.fatal("Out of memory");
@@ -197,7 +198,7 @@ int32_t plane::add_triangles(int32_t n) {
     int32_t first = triangle_count;
     if (n <= 0) return first;
     if (triangle_count + n > triangle_capacity) {
-        int32_t capacity = triangle_count + n + 7;
+        int32_t capacity = std::max(triangle_count + n + 7, triangle_capacity + triangle_capacity / 2);
         auto* t = static_cast<uint16_t*>(std::realloc(triangles, size_t(capacity) * 3 * sizeof(uint16_t)));
         if (!t) error_reporter.fatal("Out of memory");
         triangles = t;
