@@ -11,6 +11,7 @@
 #include "game/economy/firm.h"
 #include "game/economy/goods_array.h"
 #include "game/economy/group.h"
+#include "game/media/photo_collection.h"
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/message_log.h"
@@ -101,6 +102,18 @@ std::vector<GlobalRow> game_globals() {
          nullptr},
         {"zoo names", [] { zoo_name_res.deinit(); },
          [] { return when(zoo_name_res.entries != nullptr, "names left loaded"); }},
+        {"current game's photos",
+         [] {
+             current_photos.clear();
+             current_photos.waiting = 0;
+         },
+         [] { return when(current_photos.count() != 0, "photos left in the list"); }},
+        {"kept photos",
+         [] {
+             photo_collection.clear();
+             photo_collection.waiting = 0;
+         },
+         [] { return when(photo_collection.count() != 0, "photos left in the list"); }},
     };
 }
 
