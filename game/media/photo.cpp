@@ -3,13 +3,12 @@
 #include "engine/display_preset.h"
 #include "engine/sound_man.h"
 #include "game/app/park_view_shell.h"
+#include "game/media/picture_scaling.h"
 #include "platform/d3d/d3d9.h"
 #include "platform/fs.h"
 #include "render3d/actor.h"
 #include "render3d/device_object.h"
-#include "render3d/jpeg_writer.h"
 #include "render3d/overlay_2d.h"
-#include "render3d/pixel_2d.h"
 #include "render3d/surface.h"
 #include "render3d/view3d.h"
 #include "units/unit.h"
@@ -47,40 +46,6 @@ bool in_view(Unit& unit, View3D& view) {
     return seen == 1 || seen == 2;
 }
 
-// The region (0, 0)–(w, h) of the locked frame scaled to width × height, each output pixel the mean of
-// the frame pixels it covers, written as a JPEG.
-bool write_scaled(Surface& frame, int32_t w, int32_t h, int32_t width, int32_t height, const char* path) {
-    Surface out;
-    out.create_offscreen(width, height, 0, frame.pixel_format);
-    if (!out.surface) return false;
-    out.lock();
-    bool ok = out.locked && out.bits;
-    gx2d::set_pixel_format(frame.pixel_format);
-    for (int32_t y = 0; ok && y < height; ++y) {
-        const int32_t y0 = int32_t(int64_t(y) * h / height);
-        const int32_t y1 = std::max(y0 + 1, int32_t(int64_t(y + 1) * h / height));
-        for (int32_t x = 0; x < width; ++x) {
-            const int32_t x0 = int32_t(int64_t(x) * w / width);
-            const int32_t x1 = std::max(x0 + 1, int32_t(int64_t(x + 1) * w / width));
-            uint32_t sum[3] = {};
-            for (int32_t sy = y0; sy < y1; ++sy) {
-                const uint8_t* p = frame.bits + ptrdiff_t(frame.pitch) * sy + ptrdiff_t(x0) * frame.bytes_per_pixel;
-                for (int32_t sx = x0; sx < x1; ++sx, p += frame.bytes_per_pixel) {
-                    uint8_t rgb[3];
-                    Surface::pixel_to_rgb(frame.read_pixel(p), rgb);
-                    for (int c = 0; c < 3; ++c) sum[c] += rgb[c];
-                }
-            }
-            const uint32_t n = uint32_t((y1 - y0) * (x1 - x0));
-            const uint8_t mean[3] = {uint8_t((sum[0] + n / 2) / n), uint8_t((sum[1] + n / 2) / n),
-                                     uint8_t((sum[2] + n / 2) / n)};
-            gx2d::fill_rect(out.bits, out.pitch, x, y, x, y, Surface::rgb_to_pixel(mean));
-        }
-    }
-    out.unlock();
-    return ok && jpeg_writer.write_surface(path, &out) != 0;
-}
-
 // Both pictures from the current render target; nothing without a device.
 void capture(const Photo& photo, View3D& view) {
     d3d::IDirect3DDevice9* device = device_object.device;
@@ -97,12 +62,8 @@ void capture(const Photo& photo, View3D& view) {
         if (d3d::SUCCEEDED(device->GetRenderTargetData(target, frame.surface))) {
             const int32_t w = std::clamp(view.width > 0 ? view.width : int32_t(desc.Width), 1, int32_t(desc.Width));
             const int32_t h = std::clamp(view.height > 0 ? view.height : int32_t(desc.Height), 1, int32_t(desc.Height));
-            frame.lock();
-            if (frame.locked && frame.bits && frame.bytes_per_pixel >= 2) {
-                write_scaled(frame, w, h, Photo::photo_width, Photo::photo_height, photo.photo_path);
-                write_scaled(frame, w, h, Photo::thumbnail_width, Photo::thumbnail_height, photo.thumbnail_path);
-            }
-            frame.unlock();
+            write_scaled_picture(frame, w, h, Photo::photo_width, Photo::photo_height, photo.photo_path);
+            write_scaled_picture(frame, w, h, Photo::thumbnail_width, Photo::thumbnail_height, photo.thumbnail_path);
         }
         frame.deinit();
     }
