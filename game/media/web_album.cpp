@@ -398,10 +398,10 @@ int32_t write_album_side_page() {
     // The three link images of the menu; they lead nowhere outside the album.
     for (const char* link : {"content_36", "content_40", "content_41"}) {
         const std::string name = link;
-        const int height = name == "content_36" ? 59 : 19;
-        page += "<TR><TD><IMG name=\"" + name + "\" src=\"IMAGES/" + name + ".gif\" width=\"196\" height=\"" +
-                number_text(height) + "\" border=\"0\" alt=\"\" onmouseover=\"changeImages('" + name + "', 'IMAGES/" +
-                name + "-over.gif')\" onmouseout=\"changeImages('" + name + "', 'IMAGES/" + name +
+        const int width = name == "content_36" ? 197 : 196, height = name == "content_36" ? 59 : 19;
+        page += "<TR><TD><IMG name=\"" + name + "\" src=\"IMAGES/" + name + ".gif\" width=\"" + number_text(width) +
+                "\" height=\"" + number_text(height) + "\" border=\"0\" alt=\"\" onmouseover=\"changeImages('" + name +
+                "', 'IMAGES/" + name + "-over.gif')\" onmouseout=\"changeImages('" + name + "', 'IMAGES/" + name +
                 ".gif')\"></TD></TR>\r\n";
     }
     page +=
