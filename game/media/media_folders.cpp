@@ -26,17 +26,6 @@ bool is_plain_folder(const char* folder) {
     return !path.empty() && platform::fs_stat(path.c_str(), entry) && entry.is_dir && !entry.is_link;
 }
 
-// Every entry of folder + pattern that is a plain file (no folder, no link), in listing order.
-std::vector<std::string> plain_files(const char* folder, const char* pattern) {
-    std::vector<platform::FindEntry> found;
-    const std::string wanted = std::string(folder) + (pattern && *pattern ? pattern : "*.*");
-    platform::fs_find(wanted.c_str(), found);
-    std::vector<std::string> names;
-    for (const platform::FindEntry& e : found)
-        if (!e.is_dir && !e.is_link && e.name != "." && e.name != "..") names.push_back(e.name);
-    return names;
-}
-
 } // namespace
 
 int create_folder(const char* path) {
@@ -60,6 +49,16 @@ int copy_file(const char* source, const char* target) {
 }
 
 int delete_file(const char* path) { return path && platform::fs_remove(path) ? 1 : 0; }
+
+std::vector<std::string> plain_files(const char* folder, const char* pattern) {
+    std::vector<platform::FindEntry> found;
+    const std::string wanted = std::string(folder) + (pattern && *pattern ? pattern : "*.*");
+    platform::fs_find(wanted.c_str(), found);
+    std::vector<std::string> names;
+    for (const platform::FindEntry& e : found)
+        if (!e.is_dir && !e.is_link && e.name != "." && e.name != "..") names.push_back(e.name);
+    return names;
+}
 
 bool is_photo_subfolder(const char* folder) {
     if (!folder) return false;

@@ -3,6 +3,7 @@
 // backslash: file names are appended to them directly. A save's photos live in "PHOTO\" + the save's
 // name; only folders strictly under "PHOTO\" are ever copied from, copied into or deleted whole.
 #include <string>
+#include <vector>
 
 // Creates one folder: nonzero when it was made, 0 when it exists already or cannot be made.
 int create_folder(const char* path);
@@ -17,6 +18,10 @@ void copy_folder(const char* source_folder, const char* target_folder, const cha
 // Deletes every plain file of the folder, then the folder itself when it is empty. Only a folder strictly
 // under "PHOTO\" that is no link is touched; links inside it are passed over (never followed).
 void delete_folder(const char* folder);
+
+// The names of the plain files (no folder, no link) of folder + pattern ("*.*" when null), in listing
+// order.
+std::vector<std::string> plain_files(const char* folder, const char* pattern);
 
 // Whether a folder text names a folder strictly under "PHOTO\" (not "PHOTO\" itself, no "." or "..").
 bool is_photo_subfolder(const char* folder);

@@ -1,7 +1,6 @@
 #include "game/media/photo_collection.h"
 
 #include "game/media/media_folders.h"
-#include "platform/fs.h"
 
 #include <cstdio>
 #include <cstring>
@@ -41,15 +40,14 @@ void PhotoCollection::init(const char* folder_path) {
     create_folder("PHOTO\\");
     create_folder(folder);
 
-    std::vector<platform::FindEntry> found;
-    platform::fs_find((std::string(folder) + "*.JPG").c_str(), found);
-    for (size_t i = found.size(); i-- > 0;) {
-        const platform::FindEntry& e = found[i];
-        if (e.is_dir || e.is_link || strncasecmp(e.name.c_str(), "PHOTO", 5) != 0) continue;
-        const std::string base = e.name.substr(0, e.name.rfind('.'));
+    const std::vector<std::string> names = plain_files(folder, "*.JPG");
+    for (size_t i = names.size(); i-- > 0;) {
+        const std::string& name = names[i];
+        if (strncasecmp(name.c_str(), "PHOTO", 5) != 0) continue;
+        const std::string base = name.substr(0, name.rfind('.'));
         Photo p;
-        copy_path(p.photo_path, folder + e.name);
-        copy_path(p.thumbnail_path, folder + ("X" + e.name.substr(1)));
+        copy_path(p.photo_path, folder + name);
+        copy_path(p.thumbnail_path, folder + ("X" + name.substr(1)));
         copy_path(p.flags_path, folder + base + ".PHF");
         p.read_flags();
         photos.add(&p);

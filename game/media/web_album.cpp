@@ -159,16 +159,6 @@ std::string photo_file(int32_t k) { return std::string("PHOTOS/PHOTO") + three_d
 std::string video_file(int32_t k) { return "VIDEOS/QX" + two_digits(k) + ".WMV"; }
 std::string video_thumbnail(int32_t k) { return "VIDEOS/QX" + two_digits(k) + ".JPG"; }
 
-// Plain files of folder + pattern in listing order (folders and links passed over).
-std::vector<std::string> listed_files(const char* folder, const char* pattern) {
-    std::vector<platform::FindEntry> found;
-    platform::fs_find((std::string(folder) + (pattern && *pattern ? pattern : "*.*")).c_str(), found);
-    std::vector<std::string> names;
-    for (const platform::FindEntry& e : found)
-        if (!e.is_dir && !e.is_link && e.name != "." && e.name != "..") names.push_back(e.name);
-    return names;
-}
-
 char album_title[album_title_size];
 
 } // namespace
@@ -204,7 +194,7 @@ std::string html_text(const char* text) {
 }
 
 uint16_t copy_album_photos(const char* source_folder, const char* target_folder, const char* pattern) {
-    const std::vector<std::string> names = listed_files(source_folder, pattern);
+    const std::vector<std::string> names = plain_files(source_folder, pattern);
     uint16_t n = 0;
     for (size_t i = names.size(); i-- > 0;) {
         ++n;
@@ -215,7 +205,7 @@ uint16_t copy_album_photos(const char* source_folder, const char* target_folder,
 }
 
 uint16_t copy_album_videos(const char* source_folder, const char* target_folder, const char* pattern) {
-    const std::vector<std::string> names = listed_files(source_folder, pattern);
+    const std::vector<std::string> names = plain_files(source_folder, pattern);
     uint16_t n = 0;
     for (size_t i = names.size(); i-- > 0;) {
         ++n;
