@@ -47,7 +47,9 @@ void PhotoCollection::init(const char* folder_path) {
         const std::string base = name.substr(0, name.rfind('.'));
         Photo p;
         copy_path(p.photo_path, folder + name);
-        copy_path(p.thumbnail_path, folder + ("X" + name.substr(1)));
+        std::string thumbnail = name;
+        thumbnail[0] = 'X';
+        copy_path(p.thumbnail_path, folder + thumbnail);
         copy_path(p.flags_path, folder + base + ".PHF");
         p.read_flags();
         photos.add(&p);

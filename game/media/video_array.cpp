@@ -19,8 +19,9 @@
 #include <strings.h>
 #include <vector>
 
-VideoArray video_array;
+// The stream first: the list closes it when it is emptied at exit.
 MediaStream album_video_stream;
+VideoArray video_array;
 uint32_t album_play_clock = 0;
 
 namespace {
