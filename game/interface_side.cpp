@@ -7,6 +7,7 @@ void InterfaceSide::rebuild_staff_lists() {}
 bool InterfaceSide::message_panel_open() { return false; }
 void InterfaceSide::refresh_message_panel(uint16_t) {}
 bool InterfaceSide::front_end_open() { return false; }
+void InterfaceSide::show_popup(const char*) {}
 
 InterfaceSide& interface_side() { return ServiceSlot<InterfaceSide>::get(); }
 void install_interface_side(InterfaceSide* side) { ServiceSlot<InterfaceSide>::install(side); }

@@ -1,7 +1,7 @@
 #pragma once
 // What the game shell asks of the interface: the loading screen's next step, the staff panel's rebuild
-// of its lists, the message panel's state and whether a front-end screen is open. The interface installs
-// its answers at start-up; until it does no step is shown, no panel is told and no panel or screen is open.
+// of its lists, the message panel's state, whether a front-end screen is open and a popup message. The interface
+// installs its answers at start-up; until it does no step is shown, no panel is told and no panel or screen is open.
 //
 /// The slot borrows the installed object; its owner keeps it alive until it installs null again.
 #include <cstdint>
@@ -19,6 +19,8 @@ public:
     virtual void refresh_message_panel(uint16_t firm_id);
     // Whether the main menu, the free-game set-up, the demo screen or the career screen is open.
     virtual bool front_end_open();
+    // Shows the text in the popup box with one OK button and no answer.
+    virtual void show_popup(const char* text);
 };
 
 // The installed interface (the neutral one while none is); installing null restores the neutral one.

@@ -1,4 +1,5 @@
 #include "platform/fs.h"
+#include "platform/fs_folders.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -309,6 +310,14 @@ bool fs_make_dir(const char* game_path) {
 bool fs_remove(const char* game_path) {
     std::string host = fs_host_path(game_path);
     return ::unlink(host.c_str()) == 0;
+}
+
+bool fs_remove_dir(const char* game_path) {
+    std::string host = fs_host_path(game_path);
+    while (host.size() > 1 && host.back() == '/') host.pop_back();
+    struct stat st;
+    if (::lstat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    return ::rmdir(host.c_str()) == 0;
 }
 
 bool fs_replace(const char* from_game_path, const char* to_game_path) {

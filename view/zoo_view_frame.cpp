@@ -1,6 +1,7 @@
 // The park view's frame steps: the input offered to the boxes, the panels and the park in their order,
 // and the drawing of the park and of the panels back to front.
 #include "data/game_side.h"
+#include "game/media/photo_collection.h"
 #include "render3d/overlay_2d.h"
 #include "render3d/view3d.h"
 #include "view/view_panels.h"
@@ -193,6 +194,8 @@ void ZooView::render() {
         for (ViewPanel p : {goods_detail_panel, career_animals_preview, animal_show_panel}) panels.draw(p);
     for (ViewPanel p : top_order) panels.draw(p);
     flush_overlay();
+    // A photo asked for since the last frame is taken from this one; its flash shows on the next.
+    if (view) current_photos.take_waiting(*view);
 }
 
 void ZooView::draw_underwater_tint() {

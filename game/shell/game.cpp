@@ -44,6 +44,8 @@
 #include "game/economy/firm.h"
 #include "game/economy/goods_array.h"
 #include "game/economy/group.h"
+#include "game/media/photo_collection.h"
+#include "game/media/video_array.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/message_log.h"
 #include "game/zoomap/zoo_file_array.h"
@@ -157,11 +159,11 @@ const InitStep resource_steps[] = {
     {"sound_man.init()", [] { sound_man.init(); }},
     {"player_profile.init()", nullptr},
     {"player_profile_array.init()", nullptr},
-    {"photo_collection.init()", nullptr},
+    {"photo_collection.init()", [] { photo_collection.init("PHOTO\\COLLECT\\"); }},
     {"game_file_array.init()", nullptr},
     {"zoo_file_array.init()", [] { zoo_file_array.init(); }},
     {"cage_file_array.init()", nullptr},
-    {"video_array.init()", nullptr},
+    {"video_array.init()", [] { video_array.init(); }},
     {"zoo_view.init()", [] { park_view_shell().init(); }},
     {"zoo_edit_menu.init()", nullptr},
 };
@@ -231,9 +233,9 @@ const InitStep release_steps[] = {
     {"", nullptr}, // cage_file_array
     {"", [] { zoo_file_array.clear(); }},
     {"", nullptr}, // game_file_array
-    {"", nullptr}, // video_array
+    {"", [] { video_array.clear(); }},
     {"", [] { player_data.clear(); }},
-    {"", nullptr}, // album_video_stream
+    {"", [] { album_video_stream.close(); }},
     {"", [] { sound_man.deinit(); }},
     {"", nullptr}, // player_profile
     {"", nullptr}, // player_profile_array

@@ -11,6 +11,8 @@
 #include "game/economy/firm.h"
 #include "game/economy/goods_array.h"
 #include "game/economy/group.h"
+#include "game/media/photo_collection.h"
+#include "game/media/video_array.h"
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/message_log.h"
@@ -101,6 +103,26 @@ std::vector<GlobalRow> game_globals() {
          nullptr},
         {"zoo names", [] { zoo_name_res.deinit(); },
          [] { return when(zoo_name_res.entries != nullptr, "names left loaded"); }},
+        {"current game's photos",
+         [] {
+             current_photos.clear();
+             current_photos.waiting = 0;
+         },
+         [] { return when(current_photos.count() != 0, "photos left in the list"); }},
+        {"kept photos",
+         [] {
+             photo_collection.clear();
+             photo_collection.waiting = 0;
+         },
+         [] { return when(photo_collection.count() != 0, "photos left in the list"); }},
+        {"videos", [] { video_array.clear(); },
+         [] { return when(video_array.count() != 0, "videos left in the list"); }},
+        {"album playback",
+         [] {
+             album_video_stream.close();
+             album_play_clock = 0;
+         },
+         [] { return when(album_video_stream.is_open(), "album stream left open"); }},
     };
 }
 

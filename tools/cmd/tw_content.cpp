@@ -26,6 +26,8 @@
 //   tw_content zoomap <source.zoo.txt> <file>              a zoo map (the newest version) from its description
 //   tw_content atlas <source.atlas> <page> <table.dbf.txt>  an atlas page of pictures and the source of its
 //                                                          sprite table (tools/atlas_packer.h)
+//   tw_content web <source.web.txt> <folder>               the web album's decoration pictures (GIF and
+//                                                          JPEG) into the folder (tools/web_images.h)
 // A table that a catalogue declares (ITEM, ITEMTYPE, ...) must have exactly the declared columns.
 #include "data/catalogue_tables.h"
 #include "tools/atlas_packer.h"
@@ -41,6 +43,7 @@
 #include "tools/sound_synth.h"
 #include "tools/texture_gen.h"
 #include "tools/utf16_writer.h"
+#include "tools/web_images.h"
 #include "tools/zoo_map_writer.h"
 
 #include <algorithm>
@@ -226,6 +229,21 @@ int main(int argc, char** argv) {
         tools::TextureDescription source;
         if (!read_source(argv[2], source, error)) return fail(error);
         if (!tools::write_host_file(argv[3], tools::png_file(source.picture), error)) return fail(error);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "web") == 0) {
+        if (argc != 4) return usage();
+        std::string source;
+        std::vector<tools::WebImage> images;
+        if (!tools::read_host_file(argv[2], source, error)) return fail(error);
+        if (!tools::web_images_from_source(source, images, error)) return fail(std::string(argv[2]) + ": " + error);
+        for (const tools::WebImage& image : images) {
+            const std::string path = std::string(argv[3]) + "/" + image.name;
+            const bool gif = image.name.size() > 4 && image.name.compare(image.name.size() - 4, 4, ".gif") == 0;
+            if (gif ? !tools::write_host_file(path, tools::gif_file(image.picture), error)
+                    : !tools::jpeg_file(image.picture, path, error))
+                return fail(error);
+        }
         return 0;
     }
     if (std::strcmp(argv[1], "utf16") == 0) {

@@ -4,6 +4,8 @@
 
 #include "engine/resource_set_list.h"
 #include "game/career/player_data.h"
+#include "game/media/photo_collection.h"
+#include "game/media/video_array.h"
 #include "game/shell/game_clock.h"
 #include "platform/d3d/null_adapter.h"
 #include "render3d/device_object.h"
@@ -228,6 +230,20 @@ TEST_F(GameShell, ShutDownKeepsOnlyTheConstantsRead) {
     game.init();
     EXPECT_EQ(labelled().size(), std::size(init_labels));
     EXPECT_EQ(clock_constants.minutes_per_ms, 123.0f);
+}
+
+TEST_F(GameShell, StartUpLoadsTheKeptPhotosAndTheVideos) {
+    dir.write("PHOTO/COLLECT/PHOTO000.JPG", "photo");
+    dir.write("PHOTO/COLLECT/PHOTO000.PHF", std::string("\x02\0\0\0", 4));
+    dir.write("VIDEO/TWD00.WMV", "video");
+    game.init();
+    ASSERT_EQ(photo_collection.count(), 1);
+    EXPECT_EQ(photo_collection.photo(1)->flags, 2u);
+    EXPECT_EQ(video_array.count(), 1);
+    game.deinit();
+    EXPECT_EQ(video_array.count(), 0);
+    EXPECT_EQ(photo_collection.count(), 1); // kept until the program ends
+    photo_collection.clear();
 }
 
 TEST(GameBegin, BeginWhileBegunEmptiesTheResearchedSpecies) {
