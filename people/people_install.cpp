@@ -1,6 +1,7 @@
 #include "people/people_install.h"
 
 #include "people/human.h"
+#include "people/visitor.h"
 #include "units/task_catalogue.h"
 #include "units/unit_array.h"
 
@@ -10,15 +11,17 @@ constexpr uint32_t task_human_walk_around = 517;
 constexpr uint32_t task_human_talk = 518;
 constexpr uint32_t task_human_idle_special = 519;
 
-// Until the visitor and staff classes have their own, every human type is a plain person of its class.
+// Until the staff classes have their own, every staff type is a plain person of its class.
 template <UnitClass C>
 Unit* make_human() {
     return new UHuman(C);
 }
 
+Unit* make_visitor() { return new UVisitor(); }
+
 constexpr UnitMaker human_makers[human_type_count + 1] = {
     nullptr,
-    make_human<UnitClass::visitor>,
+    make_visitor,
     make_human<UnitClass::zoo_keeper>,
     make_human<UnitClass::marine_specialist>,
     make_human<UnitClass::groundskeeper>,
