@@ -2,6 +2,7 @@
 
 #include "people/human.h"
 #include "people/visitor.h"
+#include "people/visitor_answers.h"
 #include "units/task_catalogue.h"
 #include "units/unit_array.h"
 
@@ -18,6 +19,8 @@ Unit* make_human() {
 }
 
 Unit* make_visitor() { return new UVisitor(); }
+
+VisitorAnswers visitor_answers;
 
 constexpr UnitMaker human_makers[human_type_count + 1] = {
     nullptr,
@@ -39,6 +42,8 @@ constexpr UnitMaker human_makers[human_type_count + 1] = {
 } // namespace
 
 void install_people() {
+    install_visitor_side(&visitor_answers);
+    install_people_side(&visitor_answers);
     for (int t = 1; t <= human_type_count; ++t) unit_makers.human[t] = human_makers[t];
     bind_task_operations(task_human_walk_around,
                          member_task_operations<&UHuman::begin_walk_around, &UHuman::process_walk_around,
@@ -52,6 +57,8 @@ void install_people() {
 }
 
 void uninstall_people() {
+    install_visitor_side(nullptr);
+    install_people_side(nullptr);
     for (int t = 1; t <= human_type_count; ++t) unit_makers.human[t] = nullptr;
     for (uint32_t t : {task_human_walk_around, task_human_talk, task_human_idle_special})
         bind_task_operations(t, TaskOperations());
