@@ -308,3 +308,125 @@ TEST(VisitorValues, TheTaskExpressionsReadTheNeedsAndWhatItHolds) {
 }
 
 } // namespace
+
+namespace {
+
+// ---- what the visitor holds and how it looks --------------------------------------------------------------
+
+class VisitorProps : public testing::Test {
+protected:
+    void SetUp() override {
+        catalogue.item(1, "UMBRELLA", 1, UVisitor::item_type_umbrella, 1, 1);
+        catalogue.item(2, "BURGER", 1, 218, 1, 1);
+        catalogue.item(3, "BALLOON", 1, 304, 1, 1);
+        catalogue.item(4, "SPILL", 1, 79, 1, 1);
+        v = &park.add_visitor(2, 5);
+        v->in_park = 1;
+        v->visiting_desire = 80;
+        v->age_group = 'A';
+        v->tired_level = 50;
+    }
+    void TearDown() override {
+        unit_array.clear();
+        item_array.clear();
+        item_res.deinit();
+    }
+
+    test::VisitorPark park;
+    test::ItemCatalogueBuilder catalogue{400, 4};
+    UVisitor* v = nullptr;
+};
+
+TEST_F(VisitorProps, TheBalloonGivesWayToBusyHandsAndComesBack) {
+    v->has_balloon = 1;
+    v->balloon_item_type = 304;
+    v->update_needs();
+    EXPECT_EQ(v->find_balloon_prop(), 1);
+    EXPECT_EQ(v->get_condition(), 30);
+
+    v->attach_carried(1, 2, 1); // opens an umbrella
+    v->update_needs();
+    EXPECT_EQ(v->find_balloon_prop(), 0);
+    EXPECT_EQ(v->find_umbrella_prop(), 1);
+    EXPECT_EQ(v->get_condition(), 28);
+
+    v->detach_carried_of_type(UVisitor::item_type_umbrella);
+    v->update_needs();
+    EXPECT_EQ(v->find_balloon_prop(), 1);
+    v->action.kind = 19; // eating: any other action keeps the hands busy
+    v->update_needs();
+    EXPECT_EQ(v->find_balloon_prop(), 0);
+    EXPECT_EQ(v->prop_count, 0);
+}
+
+struct ConditionCase {
+    const char* name;
+    uint8_t flags;
+    char age_group;
+    float tired;
+    int prop; // item record carried, 0 none
+    bool seated;
+    bool sitting;
+    int16_t condition;
+};
+
+const ConditionCase condition_cases[] = {
+    {"Default", 0, 'A', 50, 0, false, false, 0},
+    {"SeatedInAShow", UVisitor::flag_stealing, 'A', 50, 0, true, false, 29},
+    {"Stealing", UVisitor::flag_stealing | UVisitor::flag_running_from_shot, 'A', 50, 0, false, false, 26},
+    {"RunningFromAShot", UVisitor::flag_running_from_shot, 'A', 50, 2, false, false, 23},
+    {"HoldingFood", 0, 'A', 50, 2, false, false, 30},
+    {"SittingWithFood", 0, 'A', 50, 2, false, true, 31},
+    {"Umbrella", 0, 'K', 10, 1, false, false, 28},
+    {"AFreshChildRuns", 0, 'K', 29, 0, false, false, 24},
+    {"ATiredChildWalks", 0, 'K', 30, 0, false, false, 0},
+    {"Rubbish", 0, 'A', 50, 4, false, false, 27},
+};
+
+class VisitorCondition : public VisitorProps, public testing::WithParamInterface<ConditionCase> {};
+
+TEST_P(VisitorCondition, FirstRuleThatApplies) {
+    const ConditionCase& c = GetParam();
+    v->visitor_flags = c.flags;
+    v->age_group = c.age_group;
+    v->tired_level = c.tired;
+    if (c.prop) v->attach_carried(static_cast<int16_t>(c.prop), 2, 0);
+    v->seated = c.seated;
+    v->action.kind = c.sitting ? 121 : 0;
+    EXPECT_EQ(v->get_condition(), c.condition);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, VisitorCondition, testing::ValuesIn(condition_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VisitorProps, ALowWishToStayIsNotedOnce) {
+    v->visiting_desire = 24;
+    v->update_needs();
+    EXPECT_NE(v->visitor_flags & UVisitor::flag_low_desire_noted, 0);
+    v->visitor_flags &= static_cast<uint8_t>(~UVisitor::flag_has_litter);
+    v->visiting_desire = 30;
+    v->update_needs();
+    EXPECT_NE(v->visitor_flags & UVisitor::flag_low_desire_noted, 0);
+}
+
+TEST_F(VisitorProps, OnARidePlatformTheVisitorStandsOnItsFloor) {
+    catalogue.item(1, "SUBMARINE_RIDE", 1, UVisitor::item_type_submarine_ride, 3, 3);
+    test::ItemCatalogueBuilder::type(UVisitor::item_type_submarine_ride).flags = 1; // on the ground list
+    Zoo& zoo = park.people.small.zoo;
+    Item* ride = zoo.add_item(1, 0, 10, 10, false, false);
+    ASSERT_NE(ride, nullptr);
+    ride->z = 48;
+    v->x = 11.5f * zoo_cell_size;
+    v->z = 12.5f * zoo_cell_size;
+    v->update_needs();
+    EXPECT_EQ(v->on_ride_platform, 1);
+    EXPECT_FLOAT_EQ(v->height, 48);
+    v->height = 5;
+    v->update_height();
+    EXPECT_FLOAT_EQ(v->height, 5); // the platform keeps it
+    v->x = 14.5f * zoo_cell_size;
+    v->update_needs();
+    EXPECT_EQ(v->on_ride_platform, 0);
+}
+
+} // namespace
