@@ -287,8 +287,8 @@ private:
     ActivityLogRecord& new_log_record();
     Sighting& new_sighting();
     static void copy_log_name(ActivityLogRecord& record, const char* text);
-    // Times the visitor had the item kind, at least 1.
-    float times_had(int item_info) const;
+    // The value shared by the times the visitor used the item kind (at least once), added to exp_point.
+    float enjoy_use(float value, int item_info);
     bool running_now() const;
     bool sitting_now() const;
     bool rain_in_park() const;

@@ -93,9 +93,11 @@ int32_t UVisitor::count_species_seen(int subspecies) const {
     return sum;
 }
 
-float UVisitor::times_had(int sighting_id) const {
-    const int32_t n = get_sighting_count(find_sighting(sighting_id, false));
-    return static_cast<float>(std::max(n, 1));
+float UVisitor::enjoy_use(float value, int item_info) {
+    const int32_t n = std::max(get_sighting_count(find_sighting(item_info, false)), 1);
+    const float e = value / static_cast<float>(n);
+    exp_point += e;
+    return e;
 }
 
 float UVisitor::enjoy(WorldObject* target, uint32_t animal_task) {
@@ -136,16 +138,13 @@ float UVisitor::enjoy_item(Item& item) {
 
 float UVisitor::enjoy_topic(Item& centre, int topic) {
     const EducationProgramme* p = education_res.get_programme(topic);
-    const float e = (p ? p->enjoyment : 0) / times_had(centre.info_index);
-    exp_point += e;
-    return e;
+    return enjoy_use(p ? p->enjoyment : 0.0f, centre.info_index);
 }
 
 float UVisitor::enjoy_performance(Item& stage, uint16_t performer) {
     Unit* animal = unit_array.get(performer);
     const float rating = animal && animal->is_animal() ? animal_rating(*animal) : 0.0f;
-    const float e = rating / times_had(stage.info_index);
-    exp_point += e;
+    const float e = enjoy_use(rating, stage.info_index);
     exp_point += uvisitor_tguidsaf * tour_guide_bonus;
     tour_guide_bonus = 0;
     return e;
@@ -153,9 +152,7 @@ float UVisitor::enjoy_performance(Item& stage, uint16_t performer) {
 
 float UVisitor::enjoy_goods(Item& shop, int goods_type) {
     const GoodsInfo* g = goods_res.get_goods(goods_type);
-    const float e = (g ? g->enjoyment : 0.0f) / times_had(shop.info_index);
-    exp_point += e;
-    return e;
+    return enjoy_use(g ? g->enjoyment : 0.0f, shop.info_index);
 }
 
 void UVisitor::add_opinion(uint16_t opinion_id, int list) { opinion_ids(list).push_back(opinion_id); }

@@ -348,16 +348,27 @@ TEST_F(VisitorRecord, WriteReadWriteIsByteIdenticalAndTheGroupIsSharedAgain) {
     EXPECT_EQ(copy.group.get(), leader->group.get());
 }
 
-TEST_F(VisitorRecord, AMemberWhoseLeaderIsGoneGoesOnAlone) {
-    std::vector<uint8_t> bytes = bytes_of(*second);
-    Unit* u = unit_array.add_visitor(park.people.small.index, 9, 9, 'M', nullptr, nullptr);
-    UVisitor& copy = *as_UVisitor(u);
-    copy.release();
-    unit_array.remove(leader->id);
-    ByteReader in(bytes.data(), bytes.size());
-    ASSERT_TRUE(copy.read_record(in));
-    share_loaded_visitor_groups();
-    EXPECT_EQ(members_of(copy), std::vector<int16_t>{copy.id});
+TEST_F(VisitorRecord, AMemberWhoseLeaderIsGoneOrNoVisitorGoesOnAlone) {
+    const std::vector<uint8_t> bytes = bytes_of(*second);
+    for (bool replaced : {false, true}) {
+        Unit* u = unit_array.add_visitor(park.people.small.index, 9, 9, 'M', nullptr, nullptr);
+        UVisitor& copy = *as_UVisitor(u);
+        copy.release();
+        const int16_t leader_id = leader->id;
+        unit_array.remove(leader_id);
+        // The leader's slot taken by a staff member.
+        if (replaced) {
+            EXPECT_EQ(park.people.small.add_unit(UnitClass::zoo_keeper, 1, 1).id, leader_id);
+        }
+        ByteReader in(bytes.data(), bytes.size());
+        ASSERT_TRUE(copy.read_record(in));
+        share_loaded_visitor_groups();
+        EXPECT_EQ(members_of(copy), std::vector<int16_t>{copy.id}) << (replaced ? "no visitor" : "gone");
+        if (!replaced) {
+            leader = &park.add_visitor(2, 5); // back in its slot for the second round
+            EXPECT_EQ(leader->id, leader_id);
+        }
+    }
 }
 
 // Offsets from the end of the human block, and what is written there.
