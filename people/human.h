@@ -15,6 +15,7 @@ struct Actor;
 struct HumanModelInfo;
 struct HumanTaskEntry;
 struct ZooCell;
+class UVisitor;
 
 // A person's look as the set-up hands it over and a save keeps it: six 16-bit words.
 struct HumanAppearance {
@@ -40,6 +41,8 @@ public:
     explicit UHuman(UnitClass cls = UnitClass::human) : Unit(cls) {}
 
     UHuman* as_UHuman() override { return this; }
+    // The visitor class cast: null for every other person.
+    virtual UVisitor* as_UVisitor() { return nullptr; }
     uint16_t human_type() const override { return type; }
     uint16_t human_model() const override { return appearance.model; }
     int16_t get_condition() override { return 0; }
@@ -72,8 +75,8 @@ public:
 
     // The human block of a save. Reading fails on a short record or a human type outside 1..13; the texture
     // words are brought into the model's lists.
-    void write_record(ByteWriter& out) const;
-    bool read_record(ByteReader& in);
+    virtual void write_record(ByteWriter& out) const;
+    virtual bool read_record(ByteReader& in);
 
     // The tasks any person performs.
     void begin_walk_around();

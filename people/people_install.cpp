@@ -1,6 +1,8 @@
 #include "people/people_install.h"
 
 #include "people/human.h"
+#include "people/visitor.h"
+#include "people/visitor_answers.h"
 #include "units/task_catalogue.h"
 #include "units/unit_array.h"
 
@@ -10,15 +12,19 @@ constexpr uint32_t task_human_walk_around = 517;
 constexpr uint32_t task_human_talk = 518;
 constexpr uint32_t task_human_idle_special = 519;
 
-// Until the visitor and staff classes have their own, every human type is a plain person of its class.
+// Until the staff classes have their own, every staff type is a plain person of its class.
 template <UnitClass C>
 Unit* make_human() {
     return new UHuman(C);
 }
 
+Unit* make_visitor() { return new UVisitor(); }
+
+VisitorAnswers visitor_answers;
+
 constexpr UnitMaker human_makers[human_type_count + 1] = {
     nullptr,
-    make_human<UnitClass::visitor>,
+    make_visitor,
     make_human<UnitClass::zoo_keeper>,
     make_human<UnitClass::marine_specialist>,
     make_human<UnitClass::groundskeeper>,
@@ -36,6 +42,8 @@ constexpr UnitMaker human_makers[human_type_count + 1] = {
 } // namespace
 
 void install_people() {
+    install_visitor_side(&visitor_answers);
+    install_people_side(&visitor_answers);
     for (int t = 1; t <= human_type_count; ++t) unit_makers.human[t] = human_makers[t];
     bind_task_operations(task_human_walk_around,
                          member_task_operations<&UHuman::begin_walk_around, &UHuman::process_walk_around,
@@ -49,6 +57,8 @@ void install_people() {
 }
 
 void uninstall_people() {
+    install_visitor_side(nullptr);
+    install_people_side(nullptr);
     for (int t = 1; t <= human_type_count; ++t) unit_makers.human[t] = nullptr;
     for (uint32_t t : {task_human_walk_around, task_human_talk, task_human_idle_special})
         bind_task_operations(t, TaskOperations());

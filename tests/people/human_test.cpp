@@ -361,7 +361,7 @@ TEST_F(PersonRecord, RoundTripsByteForByteInItsLayout) {
     EXPECT_EQ(bytes[25], 0xFF);
     EXPECT_EQ(bytes[27], 300 & 0xFF);
 
-    UHuman& b = park.add_person(1, 4, 4);
+    UHuman& b = park.add_person(2, 4, 4); // a staff type: a visitor's record goes on after the human block
     ByteReader r(bytes.data(), bytes.size());
     ASSERT_TRUE(b.read_record(r));
     EXPECT_EQ(bytes_of(b), bytes);

@@ -17,7 +17,7 @@ const std::vector<GlobalRow>& globals() {
     static const std::vector<GlobalRow> rows = [] {
         std::vector<GlobalRow> all;
         for (auto table : {platform_globals, engine_globals, render3d_globals, gx2d_globals, data_globals,
-                           world_globals, units_globals, game_globals, view_globals}) {
+                           world_globals, units_globals, people_globals, game_globals, view_globals}) {
             std::vector<GlobalRow> part = table();
             all.insert(all.end(), part.begin(), part.end());
         }

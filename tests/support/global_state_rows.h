@@ -29,6 +29,7 @@ std::vector<GlobalRow> gx2d_globals();
 std::vector<GlobalRow> data_globals();
 std::vector<GlobalRow> world_globals();
 std::vector<GlobalRow> units_globals();
+std::vector<GlobalRow> people_globals();
 std::vector<GlobalRow> game_globals();
 std::vector<GlobalRow> view_globals();
 

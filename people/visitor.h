@@ -1,0 +1,311 @@
+#pragma once
+// The park visitor (human type 1): who it is (age, favourite animal), what it needs (the wish to stay,
+// hunger, thirst, the call of nature, tiredness, the wish to shop), what it holds, the group of up to four
+// it came with, the log of what it did, what it has seen how often, and its opinions as ids of the park's
+// opinion store. Its needs move by the game minute while it is in the park; what it enjoys adds up to its
+// experience, which with its complaints gives its satisfaction.
+//
+/// A visitor owns its log, its sightings, its buckets and its id lists; its group record is shared by
+/// every member and freed with the last one.
+#include "data/opinion_res.h"
+#include "people/human.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class ByteReader;
+class ByteWriter;
+class Item;
+class UVisitor;
+class WorldObject;
+struct TaskRecord;
+enum class TaskField : uint8_t;
+
+// The members of a group: unit ids, slot 0 the leader. 9 bytes in a save.
+struct VisitorGroup {
+    static constexpr int max_members = 4;
+    static constexpr size_t record_size = 9;
+
+    int16_t members[max_members] = {};
+    int8_t count = 0;
+};
+
+// One activity of the visit, for the visitor panels. 51 bytes in a save.
+struct ActivityLogRecord {
+    static constexpr size_t record_size = 51;
+    static constexpr size_t name_size = 33; // 32 characters and the terminator
+
+    uint32_t task = 0;
+    float task_start_time = 0; // game minute
+    float value = 0;           // the enjoyment it brought
+    uint16_t item = 0;         // an item id or a subspecies, by the task
+    char name[name_size] = {};
+    int32_t extra = 0;
+};
+
+// How often the visitor had one kind of experience: a subspecies watched or an item kind used (the other
+// field 0). 12 bytes in a save.
+struct Sighting {
+    static constexpr size_t record_size = 12;
+
+    uint32_t task = 0;
+    int16_t subspecies = 0;
+    int16_t item_info = 0;
+    int32_t count = 0;
+};
+
+// A 4 × 4-cell block worth looking at from the road: the sightseeing target and the entries of its
+// buckets. 9 bytes in a save.
+struct SightTarget {
+    static constexpr size_t record_size = 9;
+
+    uint8_t active = 0;
+    float interest = 0;
+    int16_t x = 0;
+    int16_t z = 0;
+};
+
+// A list of sightseeing blocks of one interest class.
+struct SightBucket {
+    bool present = false; // has storage (a save keeps only whether it had)
+    std::vector<SightTarget> entries;
+    int32_t capacity = 0;
+    int32_t count = 0;
+};
+
+// The urgency (0..2) of the four needs (hunger, thirst, the call of nature, tiredness) and whether any is
+// felt at all.
+struct VisitorNeedUrgency {
+    int urgency[4] = {};
+    bool felt = false;
+};
+
+// Enjoyment factors of the tuning file, read the first time an animal is enjoyed: for a favourite and for
+// any other subspecies, and the happiness at which an animal gives full enjoyment.
+struct VisitorTuning {
+    void load();
+
+    float favourite_factor = 0; // ISFAVA
+    float other_factor = 0;     // NOTFAVA
+    float full_happiness = 0;   // AHAPCON
+    bool loaded = false;
+};
+
+extern VisitorTuning visitor_tuning;
+
+// The visitor's answers to the opinion store (its id lists and its firm).
+class VisitorOpinions : public OpinionVisitor {
+public:
+    explicit VisitorOpinions(UVisitor& v) : visitor(v) {}
+    uint16_t unit_id() const override;
+    std::vector<uint16_t>& opinion_ids(int list) override;
+    OpinionFirm* firm() override;
+    const void* expression_context() const override;
+
+private:
+    UVisitor& visitor;
+};
+
+class UVisitor : public UHuman {
+public:
+    // Bytes of the visitor block of a save.
+    static constexpr size_t block_size = 264;
+    static constexpr int records_per_block = 100;
+    static constexpr int max_buckets = 4;
+    static constexpr int bucket_slots = 5;
+    // The most entries a bucket may hold: one per 4 × 4 block of the largest map.
+    static constexpr int32_t max_bucket_entries = 512 * 512;
+    static constexpr uint32_t task_enter_zoo = 460;
+    static constexpr uint32_t task_use_rubbish_bin = 473;
+    static constexpr int item_type_umbrella = 192;
+    static constexpr int item_type_litter = 64;
+    static constexpr int item_type_submarine_ride = 258;
+    static constexpr int item_type_viewing_platform = 275;
+
+    // Bits of visitor_flags.
+    static constexpr uint8_t flag_running_from_shot = 1u << 0;
+    static constexpr uint8_t flag_stealing = 1u << 1;
+    static constexpr uint8_t flag_used_information = 1u << 2;
+    static constexpr uint8_t flag_used_lost_and_found = 1u << 3;
+    static constexpr uint8_t flag_happy_pending = 1u << 4;
+    static constexpr uint8_t flag_unhappy_pending = 1u << 5;
+    static constexpr uint8_t flag_low_desire_noted = 1u << 6;
+    static constexpr uint8_t flag_has_litter = 1u << 7;
+
+    UVisitor();
+    ~UVisitor() override;
+
+    UVisitor* as_UVisitor() override { return this; }
+
+    // Set-up of a visitor of the zoo's arrivals; gender 0 draws one; join_visitor's group is joined when
+    // it has room, else the newcomer starts its own.
+    void init(uint16_t zoo, int x, int z, int gender, const HumanAppearance* look, UVisitor* join_visitor);
+    void init_visitor(uint16_t zoo, int x, int z, int gender, const HumanAppearance* look, Unit* join) override;
+    // Leaves the group, unlinks the opinions, frees the lists and the reserved cell.
+    void release();
+    void deinit() override;
+
+    UVisitor* get_group_leader() const;
+    Unit* group_leader() override { return get_group_leader(); }
+    void reserve_cell(int x, int z);
+    void set_cell(int x, int z) override;
+    void update_height() override;
+    bool has_seen_subspecies(uint16_t subspecies) const;
+    void add_log_record(uint32_t task, uint16_t item, const char* name, int32_t extra, float value);
+    void add_sighting(uint32_t task, int16_t subspecies, int16_t item_info, int32_t count);
+
+    // Needs and mood (every tick while in the park), the animation condition, what it holds.
+    void process_derived() override;
+    void update_needs();
+    int16_t get_condition() override;
+    int find_umbrella_prop() const;
+    int find_food_prop() const;
+    int find_balloon_prop() const;
+    bool is_walking_or_idle() const;
+    VisitorNeedUrgency need_urgency() const;
+    float task_field(TaskField field) const override;
+
+    // The activity log (positions 1-based) and the count of each kind of experience.
+    int16_t log_activity(const TaskRecord& record, uint16_t item, const char* name, const int32_t* extra);
+    void set_log_value(int position, float value);
+    int note_seen(int sighting_id, bool by_subspecies);
+    int find_sighting(int sighting_id, bool by_subspecies) const;
+    int32_t get_sighting_count(int position) const;
+    int32_t count_item_type_uses(int item_type) const;
+    int32_t count_species_seen(int subspecies) const;
+    bool is_favourite_species(int subspecies) const { return favourite_subspecies == subspecies; }
+
+    // Enjoyment: each adds its amount to exp_point and returns it.
+    float enjoy(WorldObject* target, uint32_t animal_task);
+    float enjoy_animal(Unit& animal, uint32_t animal_task);
+    float enjoy_item(Item& item);
+    float enjoy_topic(Item& centre, int topic);
+    float enjoy_performance(Item& stage, uint16_t performer);
+    float enjoy_goods(Item& shop, int goods_type);
+
+    // Opinions (list 1 complaints, 0 the others) and satisfaction.
+    std::vector<uint16_t>& opinion_ids(int list) { return list == 1 ? complaints : opinions; }
+    void add_opinion(uint16_t opinion_id, int list);
+    void remove_opinion(int position, int list);
+    int get_opinion_count(int list) const;
+    Opinion* get_opinion(int n, int list) const;
+    int get_complaint_weight(int list) const;
+    float get_experience_percent() const;
+    float get_satisfaction() const;
+
+    // The save record: the human block, the visitor block and its lists. Reading checks every count and
+    // size first and fails (false) on a record that does not hold together.
+    void write_record(ByteWriter& out) const override;
+    bool read_record(ByteReader& in) override;
+    // After all units of a park are read: a member shares its leader's group record again; one whose
+    // leader is gone or no visitor goes on as a group of one.
+    void share_loaded_group();
+
+    std::shared_ptr<VisitorGroup> group;
+    VisitorOpinions opinion_side{*this};
+
+    uint16_t age = 0;
+    char age_group = 0; // 'K' child, 'S' senior, 'A' adult
+    float exp_point = 0;
+    uint16_t favourite_subspecies = 0;
+    float tour_guide_bonus = 0;
+    uint8_t in_park = 0;
+    float admission_paid = 0;
+    float visiting_desire = 0;
+    float hungry_level = 0;
+    float thirsty_level = 0;
+    float natural_call_level = 0;
+    float tired_level = 0;
+    float shopping_desire = 0;
+    float init_visiting_desire = 0;
+    float money_spent = 0;
+    float minute_tick_time = 0;
+    float ten_minute_tick_time = 0;
+    int16_t prev_cell_x = 0, prev_cell_z = 0;
+    int32_t shown_complaint_count = 0;
+    float shown_exp_point = 0;
+    int16_t reserved_cell_x = 0, reserved_cell_z = 0;
+    uint8_t visitor_flags = 0;
+    float litter_time = 0;
+    int32_t food_left = 0;
+    uint32_t last_bite_time = 0;
+    uint16_t food_type = 0;
+    int32_t drink_left = 0;
+    uint32_t last_sip_time = 0;
+    uint16_t drink_type = 0;
+    uint8_t ride_finished = 0;
+    uint8_t ride_queued = 0;
+    uint8_t has_swimwear = 0;
+    uint8_t has_scuba_gear = 0;
+    uint8_t in_swimwear = 0;
+    uint8_t change_into_swimwear = 0;
+    uint8_t change_out_of_swimwear = 0;
+    int16_t use_point_x = 0, use_point_y = 0;
+    int8_t use_point_dir = 0;
+    int16_t inside_point_x = 0, inside_point_y = 0;
+    uint8_t on_ride_platform = 0;
+    uint8_t has_balloon = 0;
+    uint16_t balloon_item_type = 0;
+    uint8_t seated = 0;
+    float seated_since = 0;
+    int16_t show_seat = 0;
+    int16_t seat_x = 0, seat_z = 0, seat_y = 0;
+    float donation_base = 0;
+    float donation_bonus = 0;
+    float donation_desire = 0;
+    SightTarget sight_target;
+    SightBucket sight_buckets[bucket_slots];
+    int32_t sight_bucket_count = 0;
+    int16_t road_tile_scan = 0;
+    int32_t attraction_item = 0;
+    int32_t attraction_animal = 0;
+    uint16_t view_road_tile = 0, view_cage = 0, view_tank = 0;
+    uint8_t view_desire_spent = 0;
+    // The log and the sightings: records in use, and room in blocks of 100 (0: no storage).
+    std::vector<ActivityLogRecord> activity_log;
+    int16_t activity_log_blocks = 0;
+    std::vector<Sighting> sightings;
+    int16_t sighting_blocks = 0;
+    float edu_start_time = 0;
+    float show_start_time = 0;
+    uint16_t umbrella_item = 0;
+    std::vector<uint16_t> seen_subspecies;
+    std::vector<uint16_t> complaints; // opinion list 1
+    std::vector<uint16_t> opinions;   // opinion list 0
+
+    int16_t activity_log_count() const { return static_cast<int16_t>(activity_log.size()); }
+    int16_t sighting_count() const { return static_cast<int16_t>(sightings.size()); }
+
+    // Props (items the unit carries, made for it): attached with a slot mask; taken off by item type; the
+    // 1-based place of the first prop whose item type the test accepts, 0 none.
+    void attach_carried(int16_t info, uint8_t slot_mask, int flag);
+    void detach_carried_of_type(int item_type);
+    int find_prop(bool (*wanted)(int item_type)) const;
+
+private:
+    ActivityLogRecord& new_log_record();
+    Sighting& new_sighting();
+    static void copy_log_name(ActivityLogRecord& record, const char* text);
+    // The value shared by the times the visitor used the item kind (at least once), added to exp_point.
+    float enjoy_use(float value, int item_info);
+    bool running_now() const;
+    bool sitting_now() const;
+    bool rain_in_park() const;
+    void update_ride_platform();
+    void drop_litter();
+    void show_mood();
+    // Steps 1 to 4 of the release: what the visitor holds of others.
+    void leave();
+    // A new group of one: this visitor as its leader.
+    void start_own_group();
+    void set_destination_mark(bool on);
+};
+
+// The visitor class cast; null for a unit of another class.
+inline UVisitor* as_UVisitor(Unit* unit) {
+    UHuman* h = unit ? unit->as_UHuman() : nullptr;
+    return h ? h->as_UVisitor() : nullptr;
+}
+// Every visitor of the unit list shares its leader's group record again (after a park is read).
+void share_loaded_visitor_groups();

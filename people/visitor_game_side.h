@@ -1,0 +1,40 @@
+#pragma once
+// What the visitors ask of the game above them: the game's tick counter, the variety rating of a zoo's
+// firm, the weight of complaints in satisfaction, and the floating amount the park panels show over a visitor that
+// enjoyed something. The game installs its answers; until it does the counter stands at 0, ratings and weights are 0
+// and nothing floats.
+//
+/// The slot borrows the installed object; its owner keeps it alive until it installs null again.
+#include "engine/service.h"
+
+#include <cstdint>
+
+class Unit;
+class Zoo;
+
+class VisitorGameSide {
+public:
+    virtual ~VisitorGameSide() = default;
+    // Ticks of the running game.
+    virtual uint32_t tick_count() { return 0; }
+    // The variety rating of the zoo's firm (0 to 100).
+    virtual float variety_rating(const Zoo&) { return 0.0f; }
+    // How much each point of complaint weight takes off a visitor's satisfaction.
+    virtual float complaint_weight_factor() { return 0.0f; }
+    // A floating amount in the colour (0xAARRGGBB) over the unit's footprint.
+    virtual void show_amount(const Unit&, float, uint32_t) {}
+};
+
+// What the visitors ask of the animals they watch: the animal gains reputation from being enjoyed. The
+// animals install their answer; until they do nothing happens.
+class WatchedAnimalSide {
+public:
+    virtual ~WatchedAnimalSide() = default;
+    virtual void add_reputation(Unit&, float) {}
+};
+
+// The installed answers (the neutral ones while none are); installing null restores the neutral ones.
+inline WatchedAnimalSide& watched_animal_side() { return ServiceSlot<WatchedAnimalSide>::get(); }
+inline void install_watched_animal_side(WatchedAnimalSide* side) { ServiceSlot<WatchedAnimalSide>::install(side); }
+inline VisitorGameSide& visitor_game_side() { return ServiceSlot<VisitorGameSide>::get(); }
+inline void install_visitor_game_side(VisitorGameSide* side) { ServiceSlot<VisitorGameSide>::install(side); }
