@@ -43,19 +43,20 @@ SightTarget read_target(ByteReader& in) {
     return t;
 }
 
-// An id list in the file form of the game's lists: the 29-byte header (room, grow step 20, current entry,
-// count, element size 2, two reserved fields, the storage word), then the ids.
+// An id list in the file form of the game's lists, as a list of 2-byte ids with the grow step 20 that
+// got its entries by adding them: the 29-byte header (room, grow step, current entry = the last added,
+// count, element size, the reserved word -1 and byte 0, the storage word), then the ids.
 constexpr uint32_t id_list_grow = 20;
 constexpr size_t id_list_header = 29;
 
 void write_id_list(ByteWriter& out, const std::vector<uint16_t>& ids) {
     const uint32_t n = static_cast<uint32_t>(ids.size());
-    out.u32((n + id_list_grow - 1) / id_list_grow * id_list_grow);
+    out.u32(std::max(id_list_grow, (n + id_list_grow - 1) / id_list_grow * id_list_grow));
     out.u32(id_list_grow);
-    out.u32(n ? 1 : 0);
+    out.u32(n);
     out.i32(static_cast<int32_t>(n));
     out.u32(2);
-    out.i32(0);
+    out.i32(-1);
     out.u8(0);
     out.u32(0);
     for (uint16_t id : ids) out.u16(id);

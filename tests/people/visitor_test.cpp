@@ -3,9 +3,12 @@
 #include "data/model_human_res.h"
 #include "data/name_table_res.h"
 #include "data/species_res.h"
+#include "engine/dyn_array.h"
+#include "engine/file.h"
 #include "engine/misc.h"
 #include "platform/byte_stream.h"
 #include "tests/support/item_catalogue.h"
+#include "tests/support/test_env.h"
 #include "tests/support/visitor_fixtures.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
@@ -369,6 +372,28 @@ TEST_F(VisitorRecord, AMemberWhoseLeaderIsGoneOrNoVisitorGoesOnAlone) {
             EXPECT_EQ(leader->id, leader_id);
         }
     }
+}
+
+TEST_F(VisitorRecord, TheIdListsAreInTheFileFormOfTheGamesLists) {
+    // The seen subspecies follow the visitor block: as a list of 2-byte ids built by adding them writes
+    // itself.
+    test::TempGameDir dir;
+    DynArray list;
+    list.init(2, 20, 0);
+    for (uint16_t id : second->seen_subspecies) list.add(&id);
+    {
+        File f;
+        ASSERT_EQ(f.create("ids.sav", 1, 0), 1);
+        ASSERT_EQ(list.write(f), 1);
+    }
+    list.free();
+    const std::string want = dir.read("ids.sav");
+    const std::vector<uint8_t> bytes = bytes_of(*second);
+    const size_t at = UHuman::record_size + UVisitor::block_size;
+    ASSERT_GE(bytes.size(), at + want.size());
+    EXPECT_EQ(std::string(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                          bytes.begin() + static_cast<std::ptrdiff_t>(at + want.size())),
+              want);
 }
 
 // Offsets from the end of the human block, and what is written there.
