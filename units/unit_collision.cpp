@@ -177,27 +177,18 @@ bool Unit::lift_route_over_ground(const RouteWaypoint& from, const RouteWaypoint
             }
         return blocked;
     };
-    const int rise = to.height - from.height, run = a1 - a0;
-    bool written = false;
-    float lift = 0;
-    if (a1 > a0) {
-        for (int r = a0 + s; r <= a1 + s - 2 && r < limit && !written; ++r)
-            if (obstacle(r, rise * (r - a0) / run + from.height, lift) && r - s + 1 < a1) {
-                const int at = r - s + 1;
-                written = true;
-                out.x = static_cast<int16_t>(along_z ? from.x : at);
-                out.z = static_cast<int16_t>(along_z ? at : from.z);
-                out.height = static_cast<int16_t>(lift);
-            }
-    } else {
-        for (int r = a0 - 1; r >= a1 + 1 && !written; --r)
-            if (obstacle(r, (r - a0) * rise / run + from.height, lift)) {
-                written = true;
-                out.x = static_cast<int16_t>(along_z ? from.x : r);
-                out.z = static_cast<int16_t>(along_z ? r : from.z);
-                out.height = static_cast<int16_t>(lift);
-            }
+    // Toward higher cells the rows beyond the footprint's far side are examined, the other way the
+    // rows between the two ends; the point is where the footprint first meets the obstacle.
+    const int rise = to.height - from.height, run = a1 - a0, step = run > 0 ? 1 : -1;
+    const int first = step > 0 ? a0 + s : a0 - 1, last = step > 0 ? a1 + s - 2 : a1 + 1;
+    for (int r = first; step > 0 ? r <= last && r < limit : r >= last; r += step) {
+        float lift = 0;
+        const int at = step > 0 ? r - s + 1 : r;
+        if (!obstacle(r, rise * (r - a0) / run + from.height, lift) || (step > 0 && at >= a1)) continue;
+        out.x = static_cast<int16_t>(along_z ? from.x : at);
+        out.z = static_cast<int16_t>(along_z ? at : from.z);
+        out.height = static_cast<int16_t>(std::min(lift, water));
+        return true;
     }
-    if (written && water < static_cast<float>(out.height)) out.height = static_cast<int16_t>(water);
-    return written;
+    return false;
 }
