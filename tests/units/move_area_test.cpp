@@ -131,6 +131,34 @@ TEST_F(MoveAreaTest, TankModeKeepsDestinationsInTheTankAwayFromWalls) {
     EXPECT_FALSE(dolphin.pick_wander_destination(x, z, &area, true, false));
 }
 
+TEST_F(MoveAreaTest, TankModeAfterFailedSearchesDrawsCloseToTheUnit) {
+    FixtureUnit& dolphin = moves.animal(MovesPark::marine_model, 10, 4);
+    dolphin.failed_searches = 6; // the tank's 5 less 6 cells: the reach falls to 1
+    MoveArea area(dolphin);
+    area.centre_x = -1;
+    for (int k = 0; k < 30; ++k) {
+        int16_t x = -1, z = -1;
+        ASSERT_TRUE(dolphin.pick_wander_destination(x, z, &area, true, false));
+        EXPECT_LE(std::abs(x - 10), 1);
+        EXPECT_LE(std::abs(z - 4), 1);
+    }
+}
+
+TEST_F(MoveAreaTest, TankRulesOfPeopleAndAmphibians) {
+    FixtureUnit& v = moves.visitor(14, 3);
+    MoveArea area(v);
+    EXPECT_TRUE(v.is_valid_destination(14, 4, area, false, false));
+    EXPECT_FALSE(v.is_valid_destination(12, 4, area, false, false)); // in the tank
+    area.tank = -1;
+    EXPECT_FALSE(v.is_valid_destination(14, 4, area, false, false)); // a negative tank matches no cell
+    FixtureUnit& otter = moves.animal(MovesPark::amphibious_model, 14, 3);
+    MoveArea shore(otter);
+    ASSERT_EQ(shore.tank, 0);
+    EXPECT_FALSE(otter.is_valid_destination(12, 4, shore, false, false));
+    zoo.tanks.get(moves.tank)->reserved_byte = 1;
+    EXPECT_TRUE(otter.is_valid_destination(12, 4, shore, false, false));
+}
+
 // A visitor riding the submarine or standing on the viewing platform takes any destination.
 struct VisitorStateCase {
     const char* name;
