@@ -107,6 +107,7 @@ void Unit::place(uint16_t zoo_id, int cx, int cz, int footprint, int octant) {
 }
 
 void Unit::deinit() {
+    clear_occupancy();
     clear_orders();
     route.free();
     remove_from_scene(false);
@@ -120,9 +121,22 @@ void Unit::deinit() {
     free_name();
 }
 
+// A unit standing free on the ground keeps its footprint marked on the map; the mark moves with its cell.
 void Unit::set_cell(int cx, int cz) {
+    if ((flags & flag_footprint_marked) && (cx != cell_x || cz != cell_z)) clear_occupancy();
     cell_x = static_cast<int16_t>(cx);
     cell_z = static_cast<int16_t>(cz);
+    if (!is_free()) return;
+    if (Zoo* park = zoo()) {
+        park->flag_unit_cells(CellRect::sized(cx, cz, size, size), 1, 0);
+        flags |= flag_footprint_marked;
+    }
+}
+
+void Unit::clear_occupancy() {
+    if (!(flags & flag_footprint_marked)) return;
+    if (Zoo* park = zoo()) park->flag_unit_cells(CellRect::sized(cell_x, cell_z, size, size), 0, 0);
+    flags &= static_cast<uint8_t>(~flag_footprint_marked);
 }
 
 void Unit::set_cell_position(int cx, int cz) {
@@ -168,6 +182,28 @@ bool road_goal_test(const Zoo& zoo, int x1, int z1, int x2, int z2) {
 Cage* Unit::get_cage() const {
     const Zoo* z0 = zoo();
     return z0 ? z0->cage_at(cell_x, cell_z) : nullptr;
+}
+
+uint16_t Unit::cell_cage_id() const {
+    const Zoo* z0 = zoo();
+    const ZooCell* c = z0 ? z0->cell(cell_x, cell_z) : nullptr;
+    return c ? c->cage_id() : 0;
+}
+
+uint16_t Unit::cell_tank_id() const {
+    const Zoo* z0 = zoo();
+    const ZooCell* c = z0 ? z0->cell(cell_x, cell_z) : nullptr;
+    return c ? c->tank_id() : 0;
+}
+
+OrientedBox Unit::box_at(const Vec3& position, const Direction& direction) const {
+    OrientedBox box = collision_box;
+    Vec3 front, front_copy, side, up;
+    direction.get_frame(front, front_copy, side, up);
+    const Vec3 axes[3] = {front, side, up};
+    box.set_axes(axes);
+    box.centre = position;
+    return box;
 }
 
 Tank* Unit::get_tank(int tx, int tz) const {

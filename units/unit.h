@@ -18,6 +18,7 @@
 #include <cstdint>
 
 class AnimalRecord;
+class Item;
 enum class TaskField : uint8_t;
 class BoatLake;
 class Cage;
@@ -27,7 +28,9 @@ class UHuman;
 class Unit;
 struct Actor;
 struct HumanAppearance;
+struct MoveArea;
 struct SubOrderDef;
+struct ZooCell;
 
 // A walrus's skin: the colour it heads for (0 out of water, 1 in water), the one it last reached and the
 // current colour (0..255 a channel).
@@ -163,6 +166,11 @@ public:
     void get_cell_bounds(int& x1, int& z1, int& x2, int& z2);
     int is_rect_passable(int x1, int z1, int x2, int z2) const;
     Cage* get_cage() const;
+    // The cage and tank ids of the unit's present cell (0 off the map or without a zoo).
+    uint16_t cell_cage_id() const;
+    uint16_t cell_tank_id() const;
+    // A copy of the unit's collision box at a position with the axes of a heading.
+    OrientedBox box_at(const Vec3& position, const Direction& direction) const;
     // The tank under the unit's footprint at cell (x, z), its own cell for -1; null when none.
     Tank* get_tank(int x, int z) const;
 
@@ -210,7 +218,6 @@ public:
 
     // Steps the later layers fill in.
     void post_process() {}
-    bool reseat() { return true; }
     void stand_on_ground();
 
     // The order layer: a queue of up to three orders, the first running. set_order clears the queue (when
@@ -273,10 +280,71 @@ public:
     int advance_sub_order(Order& order, const SubOrderDef& sub);
     int order_start_test(Order& order);
 
-    // The map as the unit may use it: a cell's ground and water, and the tank mates' footprints marked (on)
-    // or cleared while a room is tested.
+    // Where the unit may go (units/move_area.cpp). A destination is a cell whose footprint the area accepts;
+    // the picker draws (random) or searches rings around the centre, the area null for the unit's own. Tank
+    // mode keeps the destination in a tank, water asks for a water cell.
+    bool pick_wander_destination(int16_t& out_x, int16_t& out_z, const MoveArea* area, bool tank_mode, bool water);
+    bool is_valid_destination(int cx, int cz, const MoveArea& area, bool tank_mode, bool water);
+    // The rectangle lies on the map and every cell takes the unit: free (its own marks pass unless strict, a
+    // room reservation passes everything) or, for the second, of any kind but `kind`.
+    bool can_occupy(int x1, int z1, int x2, int z2, bool strict) const;
+    bool can_occupy_unless_kind(int x1, int z1, int x2, int z2, int kind) const;
+    // A cell's ground and water for the unit's body (the water surface at its own height when asked).
     bool can_stand_at(int cx, int cz, bool use_own_height) const;
+    // Deep water: pond water over ground below -20 (every cell, some cell, the part of a footprint that
+    // leads for its facing).
+    bool is_deep_water_rect(int x1, int z1, int x2, int z2) const;
+    bool has_deep_water_cell(int x1, int z1, int x2, int z2) const;
+    bool is_deep_water_footprint(int cx, int cz, int footprint, int facing, bool whole) const;
+    // The footprints of the other animals of the unit's tank marked (on) or cleared while a room is tested.
     void mark_tank_mates(bool on);
+    // Moves a unit whose place no longer takes it to the nearest cell that does; true when it moved.
+    // moved (may be null) is cleared when no cell was found.
+    bool reseat(uint8_t* moved = nullptr);
+    // The species model's flags: lives in water; may be in water or on land.
+    bool is_marine() const;
+    bool is_amphibious() const;
+
+    // Pair tests and meetings (units/unit_pairs.cpp). A gone unit (null) is neither chased nor mated.
+    bool can_chase(const Unit* other);
+    bool can_mate(const Unit* other) const;
+    // This unit leads; the other follows at the offset and facing the leader's facing (0, 2, 4, 6) gives it.
+    void start_meeting(Unit& other, int16_t dx, int16_t dz, uint8_t facing, uint8_t flag);
+    // Not inside an item and not in water.
+    virtual bool is_free() const { return !inside_item && !in_water; }
+    bool is_sleeping() const;
+    // Running: chasing or chased by the running order, or one of the run-around tasks; fighting: attacking
+    // or attacked by the running order.
+    bool is_running() const;
+    bool is_fighting() const;
+    bool is_sitting() const;
+    int16_t reach() const { return static_cast<int16_t>(size + size / 2); }
+    // The pool water surface under the footprint (its centre cell first).
+    bool get_water_surface(float& out) const;
+    // The cell step of an octant (0 +x, 2 +z); another value leaves dx and dz as they are.
+    static void octant_step(int octant, int16_t& dx, int16_t& dz);
+
+    // Collision, terrain and occupancy (units/unit_collision.cpp). A swimmer's box against the other animals
+    // of its tank, against the units standing in its tank (pushed ahead), against its tank's raised items.
+    bool check_dynamic_collision(const Vec3& position, const Direction& direction);
+    bool check_unit_collision(const Vec3& position, const Direction& direction, uint8_t big_turn);
+    bool check_item3d_2d_collision();
+    Item* check_item3d_collision(const Vec3& position, const Direction& direction);
+    // -1 when the cells under the box refuse the unit, 0 when another animal of the tank is in the way, 1 free.
+    int check_position(float px, float pz, float ph, const Direction& direction);
+    bool can_step_to(int cx, int cz) const;
+    // Removes the unit's occupancy mark from the map.
+    void clear_occupancy();
+    float max_ground_height(int x1, int z1, int x2, int z2) const;
+    // The height the box covers at a pitch, and the pitch at which it covers `room`.
+    float vertical_extent(float pitch) const;
+    float pitch_for_extent(float room) const;
+    // Tilts a swimmer so that its box stays between lower and upper (30 degrees at most, 0.005 rad/ms).
+    bool limit_pitch(const Vec3& position, float& pitch, float upper, float lower) const;
+    // Climbs or sinks toward the target at 0.1 a millisecond; true once there.
+    bool approach_floor_height(float target);
+    // The first point of a straight water leg where rising ground needs the route to climb.
+    bool lift_route_over_ground(const RouteWaypoint& from, const RouteWaypoint& to, RouteWaypoint& out) const;
 
     // Species specifics with neutral answers: a giant octopus queues its transition before an order
     // (true: it did, the order waits); a walrus's colour state; an animal's body in cells (length, width,
@@ -284,6 +352,23 @@ public:
     virtual bool queued_transition_first() { return false; }
     virtual WalrusColour* walrus_colour() { return nullptr; }
     virtual void body_cells(int cells[3]) const { cells[0] = cells[1] = cells[2] = size; }
+    // Whether the class lets the unit onto a cell (a person only onto human-passable ones).
+    virtual bool can_enter_cell(const ZooCell&) const { return true; }
+    // What the pair tests read of an animal: gender letter, adult, stamina, strength, fierceness, health state
+    // (1 excellent .. 7 weak, 0 none) and injury.
+    virtual char animal_gender() const { return 0; }
+    virtual bool is_adult() const { return false; }
+    virtual float stamina() const { return 0; }
+    virtual float strength() const { return 0; }
+    virtual float fierceness() const { return 0; }
+    virtual int health_state() const { return 0; }
+    virtual float injury() const { return 0; }
+    // A koala mother's young on her back and the mother a young rides (null: none); a koala put elsewhere
+    // drops its carrying state and interaction points, and a young leaves its mother (both links cleared).
+    virtual Unit* carried_child() const { return nullptr; }
+    virtual Unit* carrying_mother() const { return nullptr; }
+    virtual void drop_carrying() {}
+    virtual void leave_mother() {}
 
     // Own block.
     uint32_t pending_cell_callback = 0; // a code of the behaviour classes, 0 none

@@ -1,6 +1,5 @@
-// The first versions of the movement steps, of the data orders' step events and of the map tests a unit
-// makes: a walk arrives at once, a wait lasts its duration, a turn faces its heading, speeds come from the
-// unit constants, and every cell passes.
+// The first versions of the movement steps and of the data orders' step events: a walk arrives at once, a
+// wait lasts its duration, a turn faces its heading, and speeds come from the unit constants.
 #include "data/order_res.h"
 #include "engine/app_globals.h"
 #include "units/action_kinds.h"
@@ -49,7 +48,3 @@ void Unit::on_sub_order_done(Order&, const SubOrderDef&) {}
 int Unit::advance_sub_order(Order&, const SubOrderDef&) { return 1; }
 
 int Unit::order_start_test(Order&) { return 0; }
-
-bool Unit::can_stand_at(int, int, bool) const { return true; }
-
-void Unit::mark_tank_mates(bool) {}

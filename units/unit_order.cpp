@@ -367,10 +367,16 @@ bool Unit::can_take_bounds(float length, float width, float depth) const {
         return d / 2;
     };
     const int hx = half(ex), hz = half(ez);
+    // The unit's own occupancy mark never refuses it.
+    const bool marked = (flags & flag_footprint_marked) != 0;
+    const CellRect own = CellRect::sized(cell_x, cell_z, size, size);
     for (int cx = cell_x - hx; cx <= cell_x + size - 1 + hx; ++cx)
         for (int cz = cell_z - hz; cz <= cell_z + size - 1 + hz; ++cz) {
             const ZooCell* c = z0->cell(cx, cz);
-            if (!c || (c->kind() != cell_free && c->kind() != cell_walkable)) return false;
+            if (!c) return false;
+            const bool own_mark =
+                marked && own.contains(cx, cz) && (c->kind() == cell_free_unit || c->kind() == cell_walkable_unit);
+            if (c->kind() != cell_free && c->kind() != cell_walkable && !own_mark) return false;
             if (c->water_level() != zoo_no_water_level &&
                 2.0f * (height - Zoo::level_to_height(c->ground_level())) < depth)
                 return false;

@@ -108,7 +108,8 @@ int32_t Unit::on_event(uint32_t event, const void* args) {
         if (!args) return 0;
         const auto& r = *static_cast<const RecalcZArgs*>(args);
         if (r.x2 < cell_x || r.x1 > cell_x + size - 1 || r.y2 < cell_z || r.y1 > cell_z + size - 1) return 0;
-        if (!reseat()) flags |= flag_leaving;
+        uint8_t moved = 1;
+        if (!reseat(&moved) && !moved) flags |= flag_leaving;
         update_height();
         return 1;
     }

@@ -72,6 +72,19 @@ public:
     std::unique_ptr<WalrusColour> skin;
     // The body in cells (length, width, depth) the animal's bounds are restored from.
     int body[3] = {1, 1, 1};
+    // The cells the class lets the unit onto (null: every cell), and how often it was asked.
+    std::function<bool(const ZooCell&)> enterable;
+    mutable int enter_asks = 0;
+    // What the pair tests read of an animal.
+    char gender = 0;
+    bool adult = false;
+    float stamina_value = 0, strength_value = 0, fierceness_value = 0, injury_value = 0;
+    int health = 0;
+    int16_t condition = 0;
+    // A koala's young on its back and the mother it rides; what a reseat told it.
+    Unit* child = nullptr;
+    Unit* mother = nullptr;
+    int carrying_drops = 0, mother_leaves = 0;
 
     uint16_t subspecies() const override { return subspecies_index; }
     uint16_t species_model() const override { return species_model_row; }
@@ -110,6 +123,26 @@ public:
     WalrusColour* walrus_colour() override { return skin.get(); }
     void body_cells(int cells[3]) const override {
         for (int k = 0; k < 3; ++k) cells[k] = body[k];
+    }
+    bool can_enter_cell(const ZooCell& cell) const override {
+        ++enter_asks;
+        return !enterable || enterable(cell);
+    }
+    char animal_gender() const override { return gender; }
+    bool is_adult() const override { return adult; }
+    float stamina() const override { return stamina_value; }
+    float strength() const override { return strength_value; }
+    float fierceness() const override { return fierceness_value; }
+    int health_state() const override { return health; }
+    float injury() const override { return injury_value; }
+    int16_t get_condition() override { return condition; }
+    Unit* carried_child() const override { return child; }
+    Unit* carrying_mother() const override { return mother; }
+    void drop_carrying() override { ++carrying_drops; }
+    void leave_mother() override {
+        ++mother_leaves;
+        if (auto* m = dynamic_cast<FixtureUnit*>(mother)) m->child = nullptr;
+        mother = nullptr;
     }
 };
 
