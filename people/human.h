@@ -68,7 +68,7 @@ public:
     std::string get_display_name() const;
 
     void set_cell(int x, int z) override;
-    bool can_enter_cell(const ZooCell& cell) const;
+    bool can_enter_cell(const ZooCell& cell) const override;
     bool can_do_task(uint32_t task) const override;
     bool can_use_task_entry(const HumanTaskEntry& entry) const;
     void select_task() override;
