@@ -18,6 +18,7 @@
 #include <cstdint>
 
 class AnimalRecord;
+struct AnimalState;
 enum class TaskField : uint8_t;
 class BoatLake;
 class Cage;
@@ -284,6 +285,12 @@ public:
     virtual bool queued_transition_first() { return false; }
     virtual WalrusColour* walrus_colour() { return nullptr; }
     virtual void body_cells(int cells[3]) const { cells[0] = cells[1] = cells[2] = size; }
+    // An animal's state as a stored animal keeps it: false (nothing written) for a unit that is no animal;
+    // setting it leaves the serial (the unit's own) and the parents' unit ids, which set_parent_unit links
+    // (parent 0 father, 1 mother).
+    virtual bool animal_state(AnimalState&) const { return false; }
+    virtual void set_animal_state(const AnimalState&) {}
+    virtual void set_parent_unit(int, int16_t) {}
 
     // Own block.
     uint32_t pending_cell_callback = 0; // a code of the behaviour classes, 0 none
