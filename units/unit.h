@@ -19,6 +19,7 @@
 
 class AnimalRecord;
 class Item;
+struct AnimalState;
 enum class TaskField : uint8_t;
 class BoatLake;
 class Cage;
@@ -369,6 +370,12 @@ public:
     virtual Unit* carrying_mother() const { return nullptr; }
     virtual void drop_carrying() {}
     virtual void leave_mother() {}
+    // An animal's state as a stored animal keeps it: false (nothing written) for a unit that is no animal;
+    // setting it leaves the serial (the unit's own) and the parents' unit ids, which set_parent_unit links
+    // (parent 0 father, 1 mother).
+    virtual bool animal_state(AnimalState&) const { return false; }
+    virtual void set_animal_state(const AnimalState&) {}
+    virtual void set_parent_unit(int, int16_t) {}
 
     // Own block.
     uint32_t pending_cell_callback = 0; // a code of the behaviour classes, 0 none

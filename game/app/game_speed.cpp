@@ -8,6 +8,7 @@
 #include "game/app/game_shell_side.h"
 #include "game/app/panel_steps.h"
 #include "game/app/park_view_shell.h"
+#include "game/career/player_profile.h"
 #include "game/economy/group.h"
 #include "world/park/zoo.h"
 
@@ -67,8 +68,11 @@ const DebugKey debug_keys[] = {
      [] {
          if (panel_steps().is_open(GamePanel::scenario_path_panel)) panel_steps().build_scenario_list();
      }},
-    // Unlocking every subspecies' exhibit designs waits for the player profiles and the exhibit list.
-    {'E', nullptr},
+    {'E',
+     [] {
+         unlock_every_exhibit();
+         if (panel_steps().is_open(GamePanel::save_load_exhibit_panel)) panel_steps().refill_exhibit_list();
+     }},
     {'T', [] { panel_steps().unlock_free_game_choices(); }},
     {'C', debug_add_cash},
     // Full skills for the staff wait for the staff classes.

@@ -32,10 +32,19 @@ const uint8_t* take_piece(ByteReader& in, size_t size) {
     return at;
 }
 
-bool read_file(std::vector<uint8_t>& bytes) {
+bool same_name(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b))) return false;
+        if (!*a) return true;
+    }
+}
+
+} // namespace
+
+bool read_game_file(const char* path, std::vector<uint8_t>& bytes) {
     platform::FindEntry entry;
-    if (!platform::fs_stat(file_name, entry) || entry.is_dir) return false;
-    const int handle = platform::fs_open_read(file_name);
+    if (!platform::fs_stat(path, entry) || entry.is_dir) return false;
+    const int handle = platform::fs_open_read(path);
     if (handle == -1) return false;
     const int64_t size = platform::fs_size(handle);
     bool ok = size >= 0 && size <= 0x1000000;
@@ -47,15 +56,6 @@ bool read_file(std::vector<uint8_t>& bytes) {
     platform::fs_close(handle);
     return ok;
 }
-
-bool same_name(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b))) return false;
-        if (!*a) return true;
-    }
-}
-
-} // namespace
 
 bool subspecies_locked(int subspecies) {
     const SubspeciesInfo* info = species_res.get_subspecies(subspecies);
@@ -105,7 +105,7 @@ bool PlayerData::write() const {
 
 bool PlayerData::read() {
     std::vector<uint8_t> bytes;
-    if (!read_file(bytes)) return false;
+    if (!read_game_file(file_name, bytes)) return false;
     ByteReader in(bytes.data(), bytes.size());
     const uint8_t* head = take_piece(in, header_size);
     if (!head) return false;

@@ -54,5 +54,8 @@ public:
 
 extern PlayerData player_data;
 
+// The whole file at a game path (at most 16 MB); false for a folder or a file that cannot be read whole.
+bool read_game_file(const char* path, std::vector<uint8_t>& bytes);
+
 // Locked subspecies carry bit 0 of their flag byte.
 bool subspecies_locked(int subspecies);

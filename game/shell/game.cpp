@@ -40,6 +40,7 @@
 #include "game/app/game_app.h"
 #include "game/app/park_view_shell.h"
 #include "game/career/player_data.h"
+#include "game/career/player_profile.h"
 #include "game/economy/economy_constants.h"
 #include "game/economy/firm.h"
 #include "game/economy/goods_array.h"
@@ -157,8 +158,8 @@ const InitStep resource_steps[] = {
     {"bounding_sphere_res.init()", [] { bounding_sphere_res.init(); }},
     {"player_data.init()", [] { player_data.init(); }},
     {"sound_man.init()", [] { sound_man.init(); }},
-    {"player_profile.init()", nullptr},
-    {"player_profile_array.init()", nullptr},
+    {"player_profile.init()", [] { player_profile.init(); }},
+    {"player_profile_array.init()", [] { player_profile_array.init(true); }},
     {"photo_collection.init()", [] { photo_collection.init("PHOTO\\COLLECT\\"); }},
     {"game_file_array.init()", nullptr},
     {"zoo_file_array.init()", [] { zoo_file_array.init(); }},
@@ -237,8 +238,8 @@ const InitStep release_steps[] = {
     {"", [] { player_data.clear(); }},
     {"", [] { album_video_stream.close(); }},
     {"", [] { sound_man.deinit(); }},
-    {"", nullptr}, // player_profile
-    {"", nullptr}, // player_profile_array
+    {"", [] { player_profile.clear(); }},
+    {"", [] { player_profile_array.clear(); }},
     {"", [] { opinion_res.deinit(); }},
     {"", [] { respond_res.deinit(); }},
     {"", [] { message_res.deinit(); }},
@@ -412,6 +413,7 @@ void Game::read_constants() {
     tip_queue.read_constants();
     bus_settings_init();
     load_unit_constants();
+    PlayerProfile::read_constants();
     constants_read = 1;
 }
 

@@ -10,6 +10,7 @@
 #include "game/app/game_shell_side.h"
 #include "game/app/panel_steps.h"
 #include "game/app/park_view_shell.h"
+#include "game/career/player_profile.h"
 #include "game/economy/firm.h"
 #include "game/economy/group.h"
 #include "game/shell/message_log.h"
@@ -85,6 +86,7 @@ void ClockSteps::yearly() {
     group_array.yearly();
 }
 
+void ClockSteps::expire_old() { player_profile.animals.expire_old(); }
 void ClockSteps::set_due(int period) { message_system.set_due(period); }
 void ClockSteps::set_extra_due(int count) { message_system.set_extra_due(count); }
 

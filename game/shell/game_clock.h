@@ -19,7 +19,7 @@ public:
     virtual void half_hourly();
     virtual void hourly();
     // The player's stored animals age by a month.
-    virtual void expire_old() {}
+    virtual void expire_old();
     virtual void check_deadline() {}
     virtual void monthly();
     virtual void yearly();

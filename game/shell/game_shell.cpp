@@ -4,6 +4,7 @@
 #include "game/app/game_app.h"
 #include "game/app/game_shell_side.h"
 #include "game/app/park_view_shell.h"
+#include "game/career/player_profile.h"
 #include "game/economy/firm.h"
 #include "game/economy/group.h"
 #include "game/shell/game.h"
@@ -35,6 +36,10 @@ public:
     uint8_t scenario_result() override { return game.scenario_result; }
     void set_scenario_result(uint8_t result) override { game.scenario_result = result; }
     void set_all_goals_met() override { game.all_goals_met = 1; }
+    void record_scenario(bool won) override {
+        if (won) player_profile.scenario_won(game.scenario_level, game.scenario_variant);
+        else player_profile.scenario_lost(game.scenario_level, game.scenario_variant);
+    }
 
     // The lower folders' questions.
     float minute_of_day() override { return game_clock.minutes; }

@@ -7,6 +7,7 @@
 #include "game/app/music_selection.h"
 #include "game/app/start_up.h"
 #include "game/career/player_data.h"
+#include "game/career/player_profile.h"
 #include "game/economy/economy_constants.h"
 #include "game/economy/firm.h"
 #include "game/economy/goods_array.h"
@@ -101,6 +102,15 @@ std::vector<GlobalRow> game_globals() {
              player_data.next_serial = 0;
          },
          nullptr},
+        {"player profiles",
+         [] {
+             player_profile = PlayerProfile();
+             player_profile_backup = PlayerProfile();
+             player_profile_array.clear();
+             player_profile_array.shared = PlayerProfile();
+             player_constants = PlayerConstants();
+         },
+         [] { return when(player_profile_array.slot_count() != 0, "profiles left in the list"); }},
         {"zoo names", [] { zoo_name_res.deinit(); },
          [] { return when(zoo_name_res.entries != nullptr, "names left loaded"); }},
         {"current game's photos",

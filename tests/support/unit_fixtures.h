@@ -11,6 +11,7 @@
 /// The recording tasks are installed in task_table for the life of the object; SmallZoo installs the
 /// unit runtime's answers to the park world for its own life.
 #include "tests/support/installed.h"
+#include "units/animal_state.h"
 #include "units/task_field.h"
 #include "units/task_table.h"
 #include "units/unit.h"
@@ -20,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -85,6 +87,10 @@ public:
     Unit* child = nullptr;
     Unit* mother = nullptr;
     int carrying_drops = 0, mother_leaves = 0;
+    // The state a stored animal keeps (the unit answers as an animal when set; the serial is the unit's),
+    // and the parents' unit ids (father, mother).
+    std::optional<AnimalState> state;
+    int16_t parent_units[2] = {};
 
     uint16_t subspecies() const override { return subspecies_index; }
     uint16_t species_model() const override { return species_model_row; }
@@ -144,6 +150,14 @@ public:
         if (auto* m = dynamic_cast<FixtureUnit*>(mother)) m->child = nullptr;
         mother = nullptr;
     }
+    bool animal_state(AnimalState& out) const override {
+        if (!state) return false;
+        out = *state;
+        out.serial = serial;
+        return true;
+    }
+    void set_animal_state(const AnimalState& s) override { state = s; }
+    void set_parent_unit(int parent, int16_t unit) override { parent_units[parent & 1] = unit; }
 };
 
 // The fixture unit a maker of the factory's table makes: its class is the one the maker stands for.

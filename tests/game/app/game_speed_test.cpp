@@ -1,10 +1,17 @@
 // The game speed through the keys: pause and resume, the speed steps, the fast mode with its cursor and
 // its drawing every 2 s, the conditions that hold the speed keys back, and the debug keys.
+#include "data/species_res.h"
 #include "engine/display_preset.h"
 #include "engine/input.h"
 #include "game/app/game_app.h"
+#include "game/career/exhibit_list_side.h"
 #include "tests/game/app/app_fixture.h"
+#include "tests/support/data_fixtures.h"
+#include "tests/support/installed.h"
+#include "tests/support/test_env.h"
 #include "world/park/zoo.h"
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -196,6 +203,33 @@ TEST_F(SpeedKeys, ShiftAltVBringsTenMoreVisitorsUpToAHundred) {
     type(key_v, alt);
     EXPECT_EQ(zoo.extra_visitors, 100) << "without Shift nothing happens";
     view.zoo = nullptr;
+}
+
+class DesignScans : public ExhibitListSide {
+public:
+    void rescan() override { ++scans; }
+    int scans = 0;
+};
+
+TEST_F(SpeedKeys, ShiftAltEUnlocksEveryDesignAndRefillsTheOpenExhibitPanel) {
+    TempGameDir dir;
+    species_res.subspecies.reset(2);
+    std::strcpy(species_res.get_subspecies(1)->name, "LION");
+    std::strcpy(species_res.get_subspecies(2)->name, "ZEBRA");
+    dir.write("RESOURCE/EXHIBIT.RES", pack_image({{"00ZEBRA", "stripes"}}, tools::PackKind::long_names));
+    DesignScans designs;
+    Installed<ExhibitListSide> scope(designs);
+    panels.open.insert(GamePanel::save_load_exhibit_panel);
+    const size_t from = log.size();
+    type(key_e, shift | alt);
+    EXPECT_EQ(dir.read("EXHIBIT/UNLOCKED/00ZEBRA.XBT"), "stripes");
+    EXPECT_EQ(designs.scans, 1);
+    EXPECT_EQ(calls_since(from), CallLog{"exhibit list refill"});
+    panels.open.clear();
+    type(key_e, shift | alt);
+    EXPECT_EQ(designs.scans, 2);
+    EXPECT_EQ(calls_since(from), CallLog{"exhibit list refill"}) << "the panel is closed";
+    species_res.deinit();
 }
 
 struct ScenarioKeyCase {
