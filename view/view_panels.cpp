@@ -5,6 +5,7 @@
 bool ViewPanels::detect(ViewPanel, bool) { return false; }
 void ViewPanels::draw(ViewPanel) {}
 bool ViewPanels::is_open(ViewPanel) { return false; }
+void ViewPanels::close(ViewPanel) {}
 bool ViewPanels::drag(ViewPanel, bool) { return false; }
 bool ViewPanels::drag_active(ViewPanel) { return false; }
 bool ViewPanels::text_focus() { return false; }
