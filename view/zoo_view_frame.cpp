@@ -172,6 +172,8 @@ void ZooView::render() {
     update_camera();
     for (View3D* v : {back_view, view})
         if (v && v->can_render()) v->render();
+    // The tools draw afresh every frame.
+    empty_dynamic_mesh();
     Zoo* zoo = current_zoo();
     if (zoo && zoo->environment) zoo->environment->render();
     flush_overlay();
