@@ -265,6 +265,13 @@ public:
     bool draw_curve(const PathCurve& curve, Colour colour);
     static double square(float x);
 
+    // The current mode's input step (or drawing step) with in_mode_step set; a mode outside 0..41 runs none.
+    void run_mode_step(bool render_step);
+    // The status line: the text a tool wrote this frame, else the mode's hint (t_inter id; 0 none); then
+    // emptied for the next frame.
+    void draw_status_line();
+    int32_t status_hint() const;
+
     // Highlight, status line, undo and the charge of a terrain stroke (view_modes.cpp).
     void clear_highlight();
     // Written only while a mode step runs; cut at 800 characters. The text is shown as it is.
