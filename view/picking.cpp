@@ -3,6 +3,8 @@
 // and the nearest corner.
 #include "view/picking.h"
 
+#include "data/item_codes.h"
+#include "data/item_res.h"
 #include "engine/math3d.h"
 #include "render3d/actor.h"
 #include "render3d/geometry.h"
@@ -13,7 +15,10 @@
 #include "render3d/skin_data.h"
 #include "render3d/view3d.h"
 #include "view/zoo_view.h"
+#include "world/items/fence.h"
+#include "world/items/item.h"
 #include "world/park/zoo.h"
+#include "world/world_object.h"
 
 #include <algorithm>
 #include <cmath>
@@ -215,4 +220,84 @@ void ZooView::actor_point_world(const Actor& actor, const ActorOwnerRecord& obje
         frame->update();
         point_transform(out, frame->world);
     }
+}
+
+namespace {
+
+// The item an actor shows (items are actors of kind 3); null for any other actor.
+Item* item_of(const Actor* actor) {
+    if (!actor || actor->kind != 3) return nullptr;
+    auto* object = dynamic_cast<WorldObject*>(actor->owner_record);
+    return object ? object->as_item() : nullptr;
+}
+
+// The same up to the first "_": the family of a fence or a wall.
+bool same_family(const char* a, const char* b) {
+    const size_t la = std::strcspn(a, "_"), lb = std::strcspn(b, "_");
+    return la == lb && std::strncmp(a, b, la) == 0;
+}
+
+} // namespace
+
+Item* ZooView::pick_region_item(int x, int y, bool fences) {
+    Zoo* zoo = current_zoo();
+    if (!zoo) return nullptr;
+    PickResult r = pick(x, y, true);
+    if (Item* item = item_of(r.actor)) return item;
+    if (!r.mesh || r.mesh->owner_kind != plane::owner_fences) return nullptr;
+    // The merged fence and wall mesh: the piece whose cells hold the hit point.
+    const int cx = int(r.x / cell_size), cz = int(r.z / cell_size);
+    const int32_t count = zoo->list(fences ? list_fences : list_tank_pieces).count;
+    for (int32_t k = count; k >= 1; --k) {
+        Item* item = fences ? zoo->fence(k) : zoo->class41_item(k);
+        if (item && item->footprint().contains(cx, cz)) return item;
+    }
+    return nullptr;
+}
+
+Item* ZooView::pick_fence(int16_t item_type, int x, int y) {
+    Item* candidate = pick_region_item(x, y, true);
+    const ItemInfo* info = candidate ? candidate->info() : nullptr;
+    const ItemInfo* wanted = item_res.get_item_info(item_type);
+    if (!info || !wanted || info->item_type != item_type_fence) return nullptr;
+    return same_family(wanted->name, info->name) ? candidate : nullptr;
+}
+
+Item* ZooView::pick_tank_item(int x, int y) {
+    Item* candidate = pick_region_item(x, y, false);
+    const ItemInfo* info = candidate ? candidate->info() : nullptr;
+    if (!info) return nullptr;
+    switch (info->item_type) {
+    case 193:
+    case 195:
+    case 294:
+    case 296: return candidate;
+    default: return nullptr;
+    }
+}
+
+bool ZooView::pick_fence_door(int16_t dx, int16_t dz, int16_t& out_x, int16_t& out_z, uint8_t& out_side, int x, int y) {
+    Zoo* zoo = current_zoo();
+    PickResult r = zoo ? pick(x, y, true) : PickResult();
+    if (!r.hit()) return false;
+    const int cx = int(r.x / cell_size), cz = int(r.z / cell_size);
+    const FenceDoor* door = nullptr;
+    for (int32_t k = zoo->list(list_fence_doors).count; k >= 1 && !door; --k)
+        if (const FenceDoor* d = zoo->fence_door(k); d && d->x == dx && d->y == dz) door = d;
+    if (!door) return false;
+    // The standing place in front of the door, on the side the ray came down.
+    switch (door->orientation) {
+    case 0:
+        out_side = 2;
+        out_x = int16_t(dx - 2);
+        out_z = int16_t(cz < dz + 4 ? dz - 1 : dz + 3);
+        break;
+    case 2:
+        out_side = 0;
+        out_z = int16_t(dz - 2);
+        out_x = int16_t(cx < dx + 4 ? dx - 1 : dx + 3);
+        break;
+    default: break;
+    }
+    return true;
 }

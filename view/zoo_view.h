@@ -230,6 +230,13 @@ public:
     static bool square_around(int16_t cx, int16_t cz, int16_t size, int16_t& x0, int16_t& z0, int16_t& x1, int16_t& z1);
     // The nearest corner; corners run 0..width and 0..depth.
     bool pick_corner(int x, int y, int16_t& corner_x, int16_t& corner_z, bool use_terrain);
+    // The fence of the same family as the item type (name up to its first "_") under the point, the tank
+    // piece under it, or null. An item's actor or the merged fence and wall mesh may be hit.
+    Item* pick_fence(int16_t item_type, int x, int y);
+    Item* pick_tank_item(int x, int y);
+    // The door at cell (dx, dz) when something is under the point: the standing place before it on the
+    // side the point lies (out_side 2 or 0; nothing written for a door turned another way).
+    bool pick_fence_door(int16_t dx, int16_t dz, int16_t& out_x, int16_t& out_z, uint8_t& out_side, int x, int y);
     // The ray against a hardware-skinned actor's mesh in the pose it is drawn in; t of the nearest hit.
     static bool skinned_ray_test(Actor& actor, const Segment& ray, float& t);
     // The object's attachment offset in world coordinates through the actor's frame; out is left alone for
@@ -349,6 +356,7 @@ private:
     void reset_terrain_tool();
     float stroke_charge(const Zoo* zoo) const;
     bool pick_ground(int x, int y, bool use_terrain, float& gx, float& gz);
+    Item* pick_region_item(int x, int y, bool fences);
     static bool tool_room(const plane& mesh, int32_t vertices, int32_t triangles);
     static uint16_t tool_material(plane& mesh, uint32_t pass, Texture* texture);
     static void tool_added(plane& mesh);

@@ -168,3 +168,104 @@ TEST_F(Picking, NothingIsPickedWithoutAZoo) {
 }
 
 } // namespace
+
+#include "data/item_codes.h"
+#include "render3d/plane.h"
+#include "render3d/scene.h"
+#include "tests/support/item_catalogue.h"
+#include "world/items/fence.h"
+#include "world/items/item_array.h"
+
+namespace {
+
+enum PickedInfo : int16_t { wood_1 = 1, wood_2, stone_1, tank_glass, door, picked_info_count = door };
+
+// A fence cell at (5, 5) whose wall stands in the merged fence mesh, and a door.
+class ItemPicking : public Picking {
+protected:
+    void SetUp() override {
+        Picking::SetUp();
+        test::ItemCatalogueBuilder catalogue(320, picked_info_count);
+        catalogue.item(wood_1, "WOOD_1", item_class_fence, item_type_fence, 1, 1);
+        catalogue.item(wood_2, "WOOD_2", item_class_fence, item_type_fence, 1, 1);
+        catalogue.item(stone_1, "STONEWALL_1", item_class_fence, item_type_fence, 1, 1);
+        catalogue.item(tank_glass, "GLASS_A", item_class_tank, 193, 1, 1);
+        catalogue.item(door, "WOOD_DOOR", item_class_fence, item_type_fence_door, 1, 1);
+        wall_at(5, 5);
+    }
+    void TearDown() override {
+        item_array.clear();
+        item_res.deinit();
+        Picking::TearDown();
+    }
+    // A standing wall across the middle of cell (x, z) in the fence mesh.
+    void wall_at(int x, int z) {
+        Sector& sector = *drawing_of(*zoo).fence_sector;
+        if (!sector.mesh) {
+            auto* mesh = new plane(VERTEX_STANDARD, 0);
+            mesh->create(0, 0, 0, 1);
+            mesh->set_owner(plane::owner_fences, &sector);
+            mesh->world_space = 1;
+            sector.set_mesh(mesh);
+        }
+        plane& m = *sector.mesh;
+        const int32_t first = m.add_vertices(4);
+        uint32_t stride = 0;
+        auto* base = static_cast<uint8_t*>(m.get_vertices(&stride));
+        const float x0 = x * 32.0f, x1 = x0 + 32.0f, y = z * 32.0f + 16.0f;
+        const Vec3 corners[4] = {{x0, y, 0.0f}, {x1, y, 0.0f}, {x0, y, 64.0f}, {x1, y, 64.0f}};
+        for (int k = 0; k < 4; ++k) std::memcpy(base + size_t(first + k) * stride, &corners[k], sizeof(Vec3));
+        const int32_t t = m.add_triangles(2);
+        m.set_triangle(t, 0, uint16_t(first), uint16_t(first + 1), uint16_t(first + 2));
+        m.set_triangle(t + 1, 0, uint16_t(first + 2), uint16_t(first + 1), uint16_t(first + 3));
+        m.set_changed(plane::changed_vertices | plane::changed_records);
+    }
+    Item& listed(int16_t info, int x, int z, ZooIdList list) {
+        Item& item = *item_array.item(item_array.add(1, info, 0, int16_t(x), int16_t(z)));
+        const uint32_t id = item.id;
+        zoo->list(list).add(&id);
+        return item;
+    }
+    void wall_point(int& sx, int& sy) { screen_of(5 * 32 + 16.0f, 5 * 32 + 16.0f, 30.0f, sx, sy); }
+};
+
+TEST_F(ItemPicking, AFenceOfTheSameFamilyIsFoundThroughTheFenceMesh) {
+    Item& fence = listed(wood_1, 5, 5, list_fences);
+    int sx = 0, sy = 0;
+    wall_point(sx, sy);
+    EXPECT_EQ(zoo_view.pick_fence(wood_2, sx, sy), &fence);
+    EXPECT_EQ(zoo_view.pick_fence(stone_1, sx, sy), nullptr);
+    EXPECT_EQ(zoo_view.pick_tank_item(sx, sy), nullptr); // no tank piece holds the cell
+    // Off the wall the ray meets nothing.
+    screen_of(9 * 32.0f, 9 * 32.0f, 0.0f, sx, sy);
+    EXPECT_EQ(zoo_view.pick_fence(wood_2, sx, sy), nullptr);
+}
+
+TEST_F(ItemPicking, ATankPieceIsFoundWhereItsWallStands) {
+    Item& glass = listed(tank_glass, 5, 5, list_tank_pieces);
+    int sx = 0, sy = 0;
+    wall_point(sx, sy);
+    EXPECT_EQ(zoo_view.pick_tank_item(sx, sy), &glass);
+    EXPECT_EQ(zoo_view.pick_fence(wood_1, sx, sy), nullptr);
+}
+
+TEST_F(ItemPicking, ADoorGivesTheStandingPlaceOnTheSideOfThePoint) {
+    Item& d = listed(door, 5, 3, list_fence_doors);
+    ASSERT_NE(d.as_fence_door(), nullptr);
+    int sx = 0, sy = 0;
+    wall_point(sx, sy); // the hit cell (5, 5) lies below z = 3 + 4
+    int16_t ox = 0, oz = 0;
+    uint8_t side = 9;
+    ASSERT_TRUE(zoo_view.pick_fence_door(5, 3, ox, oz, side, sx, sy));
+    EXPECT_EQ(side, 2);
+    EXPECT_EQ(ox, 3);
+    EXPECT_EQ(oz, 2);
+    d.orientation = 2;
+    ASSERT_TRUE(zoo_view.pick_fence_door(5, 3, ox, oz, side, sx, sy));
+    EXPECT_EQ(side, 0);
+    EXPECT_EQ(ox, 4);
+    EXPECT_EQ(oz, 1);
+    EXPECT_FALSE(zoo_view.pick_fence_door(6, 3, ox, oz, side, sx, sy)); // no door there
+}
+
+} // namespace
