@@ -269,3 +269,49 @@ TEST_F(ItemPicking, ADoorGivesTheStandingPlaceOnTheSideOfThePoint) {
 }
 
 } // namespace
+
+#include "render3d/actor.h"
+#include "render3d/model3d.h"
+#include "render3d/model_handle.h"
+#include "render3d/skin_data.h"
+
+namespace {
+
+// A hardware-skinned triangle whose one bone carries it from the origin to (100, 200, 50).
+TEST(SkinnedPicking, AnAnimatedActorIsHitInItsPoseNotItsRestPose) {
+    plane mesh(VERTEX_SKIN, 0);
+    mesh.create(3, 1, 0, 2);
+    mesh.set_triangle(0, 0, 0, 1, 2);
+    SkinData skin;
+    skin.add_vertices(3);
+    const Vec3 rest[3] = {{-10.0f, -10.0f, 0.0f}, {10.0f, -10.0f, 0.0f}, {0.0f, 10.0f, 0.0f}};
+    uint32_t stride = 0;
+    auto* base = static_cast<uint8_t*>(mesh.get_vertices(&stride));
+    for (int i = 0; i < 3; ++i) {
+        std::memcpy(base + size_t(i) * stride, &rest[i], sizeof(Vec3));
+        skin.add_bone(i, 1, rest[i], {0.0f, 0.0f, 1.0f}, 1.0f);
+    }
+    mesh.frames[1].local.m[3][0] = 100.0f;
+    mesh.frames[1].local.m[3][1] = 200.0f;
+    mesh.frames[1].local.m[3][2] = 50.0f;
+    mesh.frames[1].set_dirty();
+    Model3D model;
+    model.skin = &skin;
+    ModelHandle handle;
+    handle.model = &model;
+    Actor actor;
+    actor.mesh = &mesh;
+    actor.model = &handle;
+
+    float t = -1.0f;
+    EXPECT_TRUE(ZooView::skinned_ray_test(actor, Segment{{100.0f, 200.0f, 1050.0f}, {100.0f, 200.0f, -950.0f}}, t));
+    EXPECT_FLOAT_EQ(t, 0.5f);
+    EXPECT_FALSE(ZooView::skinned_ray_test(actor, Segment{{0.0f, 0.0f, 1000.0f}, {0.0f, 0.0f, -1000.0f}}, t));
+
+    actor.mesh = nullptr;
+    actor.model = nullptr;
+    handle.model = nullptr;
+    model.skin = nullptr;
+}
+
+} // namespace
