@@ -9,6 +9,7 @@ void ViewPanels::close(ViewPanel) {}
 bool ViewPanels::drag(ViewPanel, bool) { return false; }
 bool ViewPanels::drag_active(ViewPanel) { return false; }
 bool ViewPanels::text_focus() { return false; }
+bool ViewPanels::mouse_over_panels() { return false; }
 
 ViewPanels& view_panels() { return ServiceSlot<ViewPanels>::get(); }
 void install_view_panels(ViewPanels* panels) { ServiceSlot<ViewPanels>::install(panels); }

@@ -105,6 +105,8 @@ public:
     virtual bool drag_active(ViewPanel panel);
     // A text field has the keyboard focus.
     virtual bool text_focus();
+    // The mouse is over the bottom menu bar or over an open panel, box or sub-panel.
+    virtual bool mouse_over_panels();
 };
 
 // The installed table (the neutral one while none is); installing null restores the neutral one.

@@ -279,6 +279,10 @@ public:
     void draw_status_line();
     int32_t status_hint() const;
 
+    // The hardware cursor's shape for the mode (cursor_shape.cpp); the default and exhibit-capture modes
+    // look at the cell under the mouse every 10th frame only.
+    void update_cursor();
+
     // Highlight, status line, undo and the charge of a terrain stroke (view_modes.cpp).
     void clear_highlight();
     // Written only while a mode step runs; cut at 800 characters. The text is shown as it is.
@@ -323,6 +327,7 @@ public:
     int16_t move_x = 0, move_z = 0;
     int16_t move_unit_id = 0;
     uint32_t move_unit_stamp = 0;
+    int16_t move_hover_unit = 0;                                    // the unit under the mouse in mode 12
     int16_t fence_x0 = 0, fence_z0 = 0, fence_x1 = 0, fence_z1 = 0; // modes 13 and 40
     std::vector<uint8_t> fence_cell_state;                          // mode 13: one byte per cell
     int16_t wall_x0 = 0, wall_z0 = 0, wall_x1 = 0, wall_z1 = 0;

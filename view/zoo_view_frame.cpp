@@ -165,6 +165,7 @@ bool ZooView::process_panels() {
 void ZooView::render() {
     ViewPanels& panels = view_panels();
     run_mode_step(true);
+    update_cursor();
     if (view && !view->order) pre_render();
     update_camera();
     for (View3D* v : {back_view, view})
