@@ -22,16 +22,6 @@
 
 namespace {
 
-class CountedUndo : public ZooUndo {
-public:
-    explicit CountedUndo(int& deleted) : ZooUndo(1), deletions(deleted) {}
-    ~CountedUndo() override { ++deletions; }
-    void undo() override {}
-
-private:
-    int& deletions;
-};
-
 struct Expense {
     std::string who;
     int category;
@@ -285,7 +275,7 @@ TEST_P(StrokeCharge, IsTheCostCappedByTheCashAndNeverNegative) {
     Zoo& zoo = shown_zoo();
     economy.cash = c.cash;
     int deleted = 0;
-    zoo_view.set_terrain_undo(new CountedUndo(deleted));
+    zoo_view.set_terrain_undo(new test::CountedUndo(deleted));
     open_stroke(c.amount);
     zoo_view.end_terrain_stroke(zoo, false);
     if (c.charged == 0.0f) {
@@ -324,12 +314,12 @@ TEST_F(ViewModes, StatusTextIsWrittenOnlyInsideAModeStepAndCutAt800) {
 
 TEST_F(ViewModes, AReplacedUndoRecordIsDestroyedAndLeaveDropsBoth) {
     int deleted = 0;
-    auto* first = new CountedUndo(deleted);
+    auto* first = new test::CountedUndo(deleted);
     zoo_view.set_undo(first, 7);
     EXPECT_EQ(first->tag, 7);
-    zoo_view.set_undo(new CountedUndo(deleted), 0);
+    zoo_view.set_undo(new test::CountedUndo(deleted), 0);
     EXPECT_EQ(deleted, 1);
-    zoo_view.set_terrain_undo(new CountedUndo(deleted));
+    zoo_view.set_terrain_undo(new test::CountedUndo(deleted));
     zoo_view.leave();
     EXPECT_EQ(deleted, 3);
     EXPECT_EQ(zoo_view.undo, nullptr);

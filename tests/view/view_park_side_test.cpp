@@ -12,16 +12,6 @@
 
 namespace {
 
-class CountedRecord : public ZooUndo {
-public:
-    explicit CountedRecord(int& deleted) : ZooUndo(2), deletions(deleted) {}
-    ~CountedRecord() override { ++deletions; }
-    void undo() override {}
-
-private:
-    int& deletions;
-};
-
 class ViewParkAnswers : public test::ViewFixture {
 protected:
     void SetUp() override {
@@ -60,11 +50,11 @@ TEST_F(ViewParkAnswers, ARefusalShowsItsTextOnlyWhileAToolRuns) {
 
 TEST_F(ViewParkAnswers, TheViewHoldsTheRecordItIsHandedUntilAnotherComes) {
     int deleted = 0;
-    auto* first = new CountedRecord(deleted);
+    auto* first = new test::CountedUndo(deleted);
     EXPECT_TRUE(park_view_side().set_undo(first, 13));
     EXPECT_EQ(zoo_view.undo, first);
     EXPECT_EQ(first->tag, 13);
-    EXPECT_TRUE(park_view_side().set_undo(new CountedRecord(deleted), 19));
+    EXPECT_TRUE(park_view_side().set_undo(new test::CountedUndo(deleted), 19));
     EXPECT_EQ(deleted, 1);
     zoo_view.leave();
     EXPECT_EQ(deleted, 2);
