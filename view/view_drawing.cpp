@@ -2,6 +2,8 @@
 
 #include "render3d/view3d.h"
 #include "view/view_install.h"
+#include "view/view_modes.h"
+#include "view/view_park_side.h"
 #include "view/view_shell.h"
 #include "view/water_drawing.h"
 #include "view/zoo_drawing.h"
@@ -10,6 +12,7 @@
 namespace {
 ViewDrawingSide view_drawing_side;
 ZooViewShell zoo_view_shell;
+ViewParkSide view_park_side;
 } // namespace
 
 Zoo* ViewDrawingSide::shown_zoo() { return zoo_view.current_zoo(); }
@@ -26,6 +29,8 @@ void ViewDrawingSide::create_scene(Zoo& zoo) { zoo_drawings.create(zoo); }
 void ViewDrawingSide::release_scene(Zoo& zoo) {
     ZooDrawing* drawing = zoo_drawings.find(&zoo);
     if (!drawing) return;
+    // The light show keeps lights of the park scene: it ends before the scene goes.
+    if (zoo_view.mode == ZOOVIEW_MODE_LIGHT_SHOW && zoo_view.park_scene() == drawing->scene) zoo_view.set_mode(0, 1);
     for (View3D* v : {zoo_view.view, zoo_view.back_view})
         if (v && (v->scene == drawing->scene || v->scene == drawing->back_scene)) v->set_scene(nullptr);
     zoo_drawings.release(zoo);
@@ -67,9 +72,11 @@ Actor* ViewDrawingSide::create_actor_for(WorldObject& object) { return zoo_view.
 void install_view() {
     install_park_drawing_side(&view_drawing_side);
     install_park_view_shell(&zoo_view_shell);
+    install_park_view_side(&view_park_side);
 }
 
 void uninstall_view() {
+    install_park_view_side(nullptr);
     install_park_view_shell(nullptr);
     install_park_drawing_side(nullptr);
 }

@@ -5,9 +5,11 @@
 bool ViewPanels::detect(ViewPanel, bool) { return false; }
 void ViewPanels::draw(ViewPanel) {}
 bool ViewPanels::is_open(ViewPanel) { return false; }
+void ViewPanels::close(ViewPanel) {}
 bool ViewPanels::drag(ViewPanel, bool) { return false; }
 bool ViewPanels::drag_active(ViewPanel) { return false; }
 bool ViewPanels::text_focus() { return false; }
+bool ViewPanels::mouse_over_panels() { return false; }
 
 ViewPanels& view_panels() { return ServiceSlot<ViewPanels>::get(); }
 void install_view_panels(ViewPanels* panels) { ServiceSlot<ViewPanels>::install(panels); }

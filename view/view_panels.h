@@ -1,8 +1,8 @@
 #pragma once
 // What the park view's frame steps ask of the interface's panels and boxes: each panel's input step (with
-// the blocked flag; true when it took the input), its draw step, its open bit, the drag steps of the two
-// panels that drag icons, and the few states the steps test. The interface installs its table; until it
-// does no panel is open, none takes input and none draws.
+// the blocked flag; true when it took the input), its draw step, its open bit, its close operation, the
+// drag steps of the two panels that drag icons, and the few states the steps test. The interface installs
+// its table; until it does no panel is open, none takes input and none draws.
 //
 /// The slot borrows the installed object; its owner keeps it alive until it installs null again.
 #include <cstdint>
@@ -82,6 +82,12 @@ enum ViewPanel : uint8_t {
     research_drop_list,
     scenario_third_layer,
     help_text,
+    // Boxes embedded in panels, closed on their own.
+    staff_panel_box,
+    animal_panel_box, // closing it also closes animal_panel
+    animal_panel_box2,
+    visitor_panel_box,
+    message_panel_box,
     view_panel_count
 };
 
@@ -92,11 +98,15 @@ public:
     virtual bool detect(ViewPanel panel, bool blocked);
     virtual void draw(ViewPanel panel);
     virtual bool is_open(ViewPanel panel);
+    // The panel's own close operation.
+    virtual void close(ViewPanel panel);
     // The drag step of a panel that drags icons (true when it took the input), and whether its drag runs.
     virtual bool drag(ViewPanel panel, bool blocked);
     virtual bool drag_active(ViewPanel panel);
     // A text field has the keyboard focus.
     virtual bool text_focus();
+    // The mouse is over the bottom menu bar or over an open panel, box or sub-panel.
+    virtual bool mouse_over_panels();
 };
 
 // The installed table (the neutral one while none is); installing null restores the neutral one.

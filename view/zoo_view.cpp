@@ -171,12 +171,9 @@ void ZooView::enter() {
 
 void ZooView::leave() {
     attach_weather(current_zoo(), false);
-    prev_mode = mode;
-    mode = 0;
-    delete terrain_undo;
-    terrain_undo = nullptr;
-    delete undo;
-    undo = nullptr;
+    set_mode(0, 1);
+    set_terrain_undo(nullptr);
+    set_undo(nullptr, 0);
 }
 
 void ZooView::set_zoo(int16_t id) {

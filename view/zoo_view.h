@@ -7,12 +7,18 @@
 /// preview arrays; zoos are borrowed from the zoo list.
 #include "engine/dyn_array.h"
 #include "render3d/camera.h"
+#include "render3d/colour.h"
 #include "render3d/shader.h"
+#include "view/picking.h"
 
 #include <cstdint>
+#include <vector>
 
 struct Actor;
+struct ActorOwnerRecord;
+struct Segment;
 class Boat;
+class BoatLake;
 class CameraMove;
 class Decor;
 class FeedingStation;
@@ -20,6 +26,7 @@ class Item;
 class ModelHandle;
 class ThoughtBubble;
 class TrainVehicle;
+class TrainStation;
 class RepairMarker;
 class Unit;
 class Light;
@@ -28,7 +35,9 @@ class View3D;
 class WorldObject;
 class Zoo;
 class ZooUndo;
+class Texture;
 class plane;
+struct PathCurve;
 
 // The display settings the view reads from the player's settings.
 struct ViewSettings {
@@ -199,12 +208,165 @@ public:
     ScatteringParams scattering;
     uint8_t cursor_flags = 0;
 
+    // Interaction modes (view_modes.cpp). Leaves the old mode and enters the new one; with skip_if_same set
+    // nothing happens while the mode is already the new one.
+    void set_mode(int8_t new_mode, uint8_t skip_if_same);
+    // Closes the open in-game panels in their priority order; only_first stops after the first one closed
+    // (the popup box always closes), with_notes also closes the three note windows. The number closed.
+    int16_t close_panels(uint8_t only_first, uint8_t with_notes);
+    // The height brushes, the pond brush, the flatten tool and the ridge line (not smoothing or texturing).
+    bool is_terrain_mode() const;
+
+    // Picking (picking.cpp). Screen pixels in; nothing found without a zoo, a view or a hit.
+    PickResult pick(int x, int y, bool with_actors);
+    bool pick_plane(int x, int y, float& out_x, float& out_z, float height);
+    // The cell under the point (on the terrain, or on the plane at height 0); quarter (0 low z, 1 high x,
+    // 2 high z, 3 low x) when asked for. True when the cell lies in the zoo.
+    bool pick_cell(int x, int y, int16_t& cell_x, int16_t& cell_z, bool use_terrain, int8_t* quarter);
+    // The quarter of a point fx, fz units into its cell; a point on a diagonal goes to quarter 2 or 3.
+    static int8_t cell_quarter(int fx, int fz);
+    bool pick_square(int x, int y, int16_t size, int16_t& x0, int16_t& z0, int16_t& x1, int16_t& z1, bool use_terrain);
+    // A size x size square on the cell: centred for odd sizes, the extra row and column on the high side.
+    static bool square_around(int16_t cx, int16_t cz, int16_t size, int16_t& x0, int16_t& z0, int16_t& x1, int16_t& z1);
+    // The nearest corner; corners run 0..width and 0..depth.
+    bool pick_corner(int x, int y, int16_t& corner_x, int16_t& corner_z, bool use_terrain);
+    // The fence of the same family as the item type (name up to its first "_") under the point, the tank
+    // piece under it, or null. An item's actor or the merged fence and wall mesh may be hit.
+    Item* pick_fence(int16_t item_type, int x, int y);
+    Item* pick_tank_item(int x, int y);
+    // The door at cell (dx, dz) when something is under the point: the standing place before it on the
+    // side the point lies (out_side 2 or 0; nothing written for a door turned another way).
+    bool pick_fence_door(int16_t dx, int16_t dz, int16_t& out_x, int16_t& out_z, uint8_t& out_side, int x, int y);
+    // The ray against a hardware-skinned actor's mesh in the pose it is drawn in; t of the nearest hit.
+    static bool skinned_ray_test(Actor& actor, const Segment& ray, float& t);
+    // The object's attachment offset in world coordinates through the actor's frame; out is left alone for
+    // a zero offset.
+    static void actor_point_world(const Actor& actor, const ActorOwnerRecord& object, Vec3& out);
+
+    // Tool drawing (tool_draw.cpp) into the park scene's dynamic mesh, made on first use and emptied by
+    // every frame. Points are x, z (ground) and height; lines are lifted 2.0 above their ends. Each returns
+    // false when it added nothing (or, for the multi-line drawers, not everything): no park scene, no zoo,
+    // or the mesh's limits of 16,384 vertices and 10,922 triangles would be passed.
+    static constexpr int32_t tool_vertex_limit = 16384;
+    static constexpr int32_t tool_triangle_limit = 10922;
+    plane* dynamic_mesh();
+    void empty_dynamic_mesh();
+    bool draw_line(const Vec3& a, const Vec3& b, Colour colour);
+    bool draw_segment(float ax, float az, float ah, float bx, float bz, float bh, Colour colour);
+    // all_lines 0: the outline; 1: every cell edge; with ring_only the edges of the outer ring of cells.
+    bool draw_cell_grid(int16_t x1, int16_t z1, int16_t x2, int16_t z2, Colour colour, uint8_t all_lines,
+                        uint8_t ring_only);
+    // The same repeated side by side every step across width.
+    bool draw_cell_grid_thick(int16_t x1, int16_t z1, int16_t x2, int16_t z2, Colour colour, uint8_t all_lines,
+                              uint8_t ring_only, float step, float width);
+    // A box half a cell outside the corners x1..x2, z1..z2.
+    bool draw_corner_box(int16_t x1, int16_t z1, int16_t x2, int16_t z2, Colour colour);
+    // Chords on the ground; those with an end off the map are left out.
+    bool draw_circle(float cx, float cz, float r, Colour colour, int16_t segments);
+    // The cells under a round brush, fading out past the radius.
+    bool draw_brush_area(float cx, float cz, float r, Colour colour);
+    // A quad on the ground, plain or textured from source texels (negative: the texture's edge).
+    bool draw_ground_quad(float x1, float z1, float x2, float z2, Colour colour, const char* texture_name, int16_t left,
+                          int16_t top, int16_t right, int16_t bottom);
+    // A track curve as a chain of at least 10 lines.
+    bool draw_curve(const PathCurve& curve, Colour colour);
+    static double square(float x);
+
+    // The current mode's input step (or drawing step) with in_mode_step set; a mode outside 0..41 runs none.
+    void run_mode_step(bool render_step);
+    // The status line: the text a tool wrote this frame, else the mode's hint (t_inter id; 0 none); then
+    // emptied for the next frame.
+    void draw_status_line();
+    int32_t status_hint() const;
+
+    // The hardware cursor's shape for the mode (cursor_shape.cpp); the default and exhibit-capture modes
+    // look at the cell under the mouse every 10th frame only.
+    void update_cursor();
+
+    // Highlight, status line, undo and the charge of a terrain stroke (view_modes.cpp).
+    void clear_highlight();
+    // Written only while a mode step runs; cut at 800 characters. The text is shown as it is.
+    void set_status_text(const char* text);
+    // The held record is destroyed when replaced. A non-zero code is stored in a new record.
+    void set_terrain_undo(ZooUndo* record);
+    void set_undo(ZooUndo* record, uint16_t code);
+    float terrain_stroke_cost() const;
+    // The stroke cost, at most the cash of the zoo's group and never below 0.
+    float affordable_stroke_cost() const;
+    // Charges and books the open stroke, redraws what it touched and starts an empty one.
+    void end_terrain_stroke(Zoo& zoo, bool light);
+
+    // Mode working state.
+    struct RidgePoint {
+        float x, z, height;
+    };
+    uint8_t drag_state = 0; // 1 while a terrain stroke runs
+    int16_t cursor_x = 0, cursor_z = 0;
+    int16_t terrain_tool_item = 0;
+    int16_t pick_mouse_x = 0, pick_mouse_y = 0;
+    float height_step = 0.0f;
+    int16_t terrain_tool_kind = 0;
+    int16_t flatten_tank_id = 0;
+    int16_t fill_level = 0; // mode 30
+    uint8_t fill_ok = 0;
+    PickResult terrain_pick;
+    int16_t edit_min_x = 0, edit_min_y = 0, edit_max_x = 0, edit_max_y = 0;
+    float stroke_amount = 0.0f;
+    int16_t stroke_corner_count = 0;
+    std::vector<RidgePoint> ridge_points; // mode 7: room for 20 while the mode runs
+    int16_t ridge_point_count = 0;
+    uint8_t ridge_closed = 0;
+    float flatten_height = 0.0f;
+    int16_t flatten_texture_kind = 0, flatten_water_kind = 0, flatten_water_level = 0;
+    int16_t path_x0 = 0, path_z0 = 0, path_x1 = 0, path_z1 = 0;
+    int16_t path_road_type = 0, path_tiles_built = 0;
+    int16_t remove_x1 = 0, remove_z1 = 0, remove_x2 = 0, remove_z2 = 0;
+    int8_t remove_kind = 0;
+    uint8_t move_kind = 0, move_picked = 0;
+    uint32_t move_item_id = 0;
+    int16_t move_x = 0, move_z = 0;
+    int16_t move_unit_id = 0;
+    uint32_t move_unit_stamp = 0;
+    int16_t move_hover_unit = 0;                                    // the unit under the mouse in mode 12
+    int16_t fence_x0 = 0, fence_z0 = 0, fence_x1 = 0, fence_z1 = 0; // modes 13 and 40
+    std::vector<uint8_t> fence_cell_state;                          // mode 13: one byte per cell
+    int16_t wall_x0 = 0, wall_z0 = 0, wall_x1 = 0, wall_z1 = 0;
+    std::vector<uint8_t> wall_cell_state; // mode 14
+    ModelHandle* preview_model = nullptr; // mode 15
+    int16_t animal_model = 0, animal_variant = 0;
+    uint8_t animal_from_profile = 0;
+    TrainStation* track_station = nullptr;
+    Item* track_anchor = nullptr;
+    int16_t track_point_type = 0;
+    std::vector<Light*> saved_lights; // mode 21: the lights it switched off
+    int16_t saved_light_count = 0;
+    BoatLake* boat_lake = nullptr;
+    int16_t boat_drag[4] = {};
+    BoatLake* boat_lake_remove = nullptr;
+    int16_t boat_remove_drag[4] = {};
+    int16_t show_unit_id = 0; // mode 26
+    uint8_t exhibit_preview_full = 0;
+    int16_t dock_x1 = 0, dock_z1 = 0, dock_x2 = 0, dock_z2 = 0; // mode 29
+    int16_t entry_drag[4] = {}, outside_drag[4] = {}, kind_drag[4] = {};
+    uint8_t saved_grid_bit = 0; // mode 37: 0 or 0xFF
+
     // "VIEW3D" "FOGENABL" and "FOGDIST", read on the first set_zoo that shows a zoo.
     uint8_t fog_read = 0;
     int32_t fog_enabled = 0;
     float fog_distance = 0.0f;
 
 private:
+    void leave_mode(int8_t left);
+    void enter_mode(int8_t entered);
+    void reset_terrain_tool();
+    float stroke_charge(const Zoo* zoo) const;
+    bool pick_ground(int x, int y, bool use_terrain, float& gx, float& gz);
+    Item* pick_region_item(int x, int y, bool fences);
+    static bool tool_room(const plane& mesh, int32_t vertices, int32_t triangles);
+    static uint16_t tool_material(plane& mesh, uint32_t pass, Texture* texture);
+    static void tool_added(plane& mesh);
+    bool cell_grid_lines(int16_t x1, int16_t z1, int16_t x2, int16_t z2, Colour colour, uint8_t all_lines,
+                         uint8_t ring_only, float offset);
     void attach_weather(Zoo* zoo, bool attach);
     void fog_range(float& near, float& far) const;
 };

@@ -153,9 +153,7 @@ void ZooView::process() {
 
     process_camera();
     if (tutorial_took_it) return;
-    // The mode handlers join as their modes land; a mode outside 0..41 has none.
-    in_mode_step = 1;
-    in_mode_step = 0;
+    run_mode_step(false);
 }
 
 bool ZooView::process_panels() {
@@ -167,12 +165,14 @@ bool ZooView::process_panels() {
 
 void ZooView::render() {
     ViewPanels& panels = view_panels();
-    in_mode_step = 1;
-    in_mode_step = 0;
+    run_mode_step(true);
+    update_cursor();
     if (view && !view->order) pre_render();
     update_camera();
     for (View3D* v : {back_view, view})
         if (v && v->can_render()) v->render();
+    // The tools draw afresh every frame.
+    empty_dynamic_mesh();
     Zoo* zoo = current_zoo();
     if (zoo && zoo->environment) zoo->environment->render();
     flush_overlay();
@@ -182,6 +182,7 @@ void ZooView::render() {
         for (ViewPanel p : in_game_order) panels.draw(p);
     for (ViewPanel p : front_order) panels.draw(p);
     in_mode_step = 1;
+    draw_status_line();
     in_mode_step = 0;
     for (ViewPanel p : {rename_panel, report_research_dragged_icon, goods_dragged_icon, report_list_overlay})
         panels.draw(p);

@@ -17,7 +17,6 @@ void ParkDrawingSide::reset_track_mesh(Zoo&) {}
 void ParkDrawingSide::place_item_actor(Item&) {}
 Actor* ParkDrawingSide::create_actor_for(WorldObject&) { return nullptr; }
 float ParkDrawingSide::edit_terrain_rect(Zoo&, CellRect, int, int, int) { return 0.0f; }
-bool ParkDrawingSide::take_undo(ZooUndo*, int) { return false; }
 void ParkDrawingSide::apply_shadow_detail(Light*) {}
 
 ParkDrawingSide& park_drawing_side() { return ServiceSlot<ParkDrawingSide>::get(); }

@@ -1,8 +1,8 @@
 #pragma once
 // What the park world asks of the park view's drawing of the map: the zoo it shows, its main view and
 // terrain sectors, redrawing and drawn water, the merged fence and track meshes, item and object actors,
-// the terrain drawing's edit, the view's undo record and the shadow detail of a light. The view installs
-// its answers at start-up; until it does no zoo is shown, nothing is drawn and no undo record is kept.
+// the terrain drawing's edit and the shadow detail of a light. The view installs its answers at start-up;
+// until it does no zoo is shown and nothing is drawn.
 //
 /// The slot borrows the installed object; its owner keeps it alive until it installs null again.
 #include "world/cell_rect.h"
@@ -15,7 +15,6 @@ class Sector;
 class View3D;
 class WorldObject;
 class Zoo;
-class ZooUndo;
 struct Actor;
 
 class ParkDrawingSide {
@@ -47,9 +46,6 @@ public:
     virtual Actor* create_actor_for(WorldObject& object);
     // The terrain drawing's edit of a cell rectangle (three further arguments); returns its cost.
     virtual float edit_terrain_rect(Zoo& zoo, CellRect area, int a, int b, int c);
-    // Makes the record the view's one undo (the view owns it from then on); false when the view keeps none,
-    // and the caller deletes it.
-    virtual bool take_undo(ZooUndo* record, int kind);
     // The park view's shadow-detail step for a new light.
     virtual void apply_shadow_detail(Light* light);
 };

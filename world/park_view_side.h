@@ -1,8 +1,9 @@
 #pragma once
 // What the park world asks of the park view's panels and message line and of the interface's screens: the
 // boxes and reports showing, the research box, the running tutorial, interface texts on the message line,
-// floating amounts and the panels that show an item. The view installs its answers at start-up; until it
-// does nothing shows, no tutorial runs and the placement switch is off.
+// floating amounts, the panels that show an item and the view's one undo record. The view installs its
+// answers at start-up; until it does nothing shows, no tutorial runs, the placement switch is off and no
+// undo record is kept.
 //
 /// The slot borrows the installed object; its owner keeps it alive until it installs null again.
 #include "world/cell_rect.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 
 class Item;
+class ZooUndo;
 
 // The research-complete box the zoo asks the interface to open.
 struct ResearchBox {
@@ -55,6 +57,9 @@ public:
     virtual void assign_exhibit();
     // Leaves the item-highlight mode when it highlights this item.
     virtual void clear_highlight_of(const Item& item);
+    // Makes the record the view's one undo, storing a non-zero code in it (the view owns it from then on);
+    // false when the view keeps none, and the caller deletes it.
+    virtual bool set_undo(ZooUndo* record, uint16_t code);
 };
 
 // The installed panels (the neutral ones while none are); installing null restores the neutral ones.

@@ -3,6 +3,7 @@
 
 #include "view/camera.h"
 #include "view/terrain_mesh.h"
+#include "view/view_modes.h"
 #include "view/water_drawing.h"
 #include "view/zoo_drawing.h"
 #include "view/zoo_view.h"
@@ -28,6 +29,34 @@ std::vector<GlobalRow> view_globals() {
              zoo_view.scroll_start_ms = 0;
          },
          [] { return when(zoo_view.view != nullptr || zoo_view.zoo_id != 0, "views left made or a zoo shown"); }},
+        {"view modes",
+         [] {
+             ZooView& v = zoo_view;
+             v.set_terrain_undo(nullptr);
+             v.set_undo(nullptr, 0);
+             std::fill(std::begin(v.status_text), std::end(v.status_text), '\0');
+             v.in_mode_step = 0;
+             v.view_flags = v.view_flags2 = 0;
+             std::vector<ZooView::RidgePoint>().swap(v.ridge_points);
+             std::vector<uint8_t>().swap(v.fence_cell_state);
+             std::vector<uint8_t>().swap(v.wall_cell_state);
+             std::vector<Light*>().swap(v.saved_lights);
+             v.saved_light_count = 0;
+             v.move_item_id = 0;
+             v.move_unit_id = 0;
+             v.stroke_amount = 0.0f;
+             v.stroke_corner_count = 0;
+             v.boat_lake = v.boat_lake_remove = nullptr;
+             v.track_station = nullptr;
+             v.track_anchor = nullptr;
+             terrain_brush = TerrainBrush();
+         },
+         [] {
+             const ZooView& v = zoo_view;
+             return when(v.undo || v.terrain_undo || v.preview_model || !v.saved_lights.empty() ||
+                             !v.fence_cell_state.empty() || !v.wall_cell_state.empty() || !v.ridge_points.empty(),
+                         "mode buffers or undo records left");
+         }},
         {"camera tuning",
          [] {
              camera_mouse_tuning = CameraMouseTuning();

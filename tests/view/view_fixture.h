@@ -14,6 +14,7 @@
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
+#include "world/park/zoo_undo.h"
 #include "world/regions/water_surface.h"
 #include "world/zoo_list.h"
 
@@ -24,6 +25,17 @@
 #include <vector>
 
 namespace test {
+
+// An undo record that only counts its destruction.
+class CountedUndo : public ZooUndo {
+public:
+    explicit CountedUndo(int& deleted) : ZooUndo(1), deletions(deleted) {}
+    ~CountedUndo() override { ++deletions; }
+    void undo() override {}
+
+private:
+    int& deletions;
+};
 
 inline std::string view_gameplay(const char* view3d) { return std::string("{VIEW3D}\r\n") + view3d; }
 

@@ -21,17 +21,6 @@
 
 namespace {
 
-// An undo record that only counts its destruction.
-class CountedUndo : public ZooUndo {
-public:
-    explicit CountedUndo(int& deleted) : ZooUndo(1), deletions(deleted) {}
-    ~CountedUndo() override { ++deletions; }
-    void undo() override {}
-
-private:
-    int& deletions;
-};
-
 class ZooViewTest : public test::ViewFixture {
 protected:
     void SetUp() override {
@@ -229,8 +218,8 @@ TEST_F(ZooViewTest, TheTickRunsTheParkOnlyWhileTheGameRuns) {
 TEST_F(ZooViewTest, LeaveReturnsToModeZeroWithoutUndo) {
     zoo_view.mode = 9;
     int deleted = 0;
-    zoo_view.undo = new CountedUndo(deleted);
-    zoo_view.terrain_undo = new CountedUndo(deleted);
+    zoo_view.undo = new test::CountedUndo(deleted);
+    zoo_view.terrain_undo = new test::CountedUndo(deleted);
     zoo_view.leave();
     EXPECT_EQ(zoo_view.mode, 0);
     EXPECT_EQ(zoo_view.undo, nullptr);

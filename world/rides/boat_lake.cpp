@@ -8,7 +8,7 @@
 #include "world/items/item_array.h"
 #include "world/park/item_parts_undo.h"
 #include "world/park/zoo.h"
-#include "world/park_drawing_side.h"
+#include "world/park_view_side.h"
 #include "world/rider_side.h"
 #include "world/rides/boat.h"
 #include "world/unit_side.h"
@@ -279,10 +279,7 @@ bool BoatLake::remove_all_route_tiles(bool without_undo) {
         x2 = std::max<int>(x2, t->x + tile_size - 1), z2 = std::max<int>(z2, t->z + tile_size - 1);
         remove_route_tile(static_cast<uint32_t>(k), record, false);
     }
-    if (record) {
-        record->tag = 13;
-        if (!park_drawing_side().take_undo(record, 13)) delete record;
-    }
+    if (record && !park_view_side().set_undo(record, 13)) delete record;
     if (x2 >= x1 && z2 >= z1) zz->recal_everything_after_adjust_z({x1, z1, x2, z2}, true, false);
     route_complete = route_is_complete();
     return route_complete;

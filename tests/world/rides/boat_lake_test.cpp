@@ -12,7 +12,7 @@
 #include "tests/world/zoo_map_fixture.h"
 #include "world/items/item_records.h"
 #include "world/park/item_parts_undo.h"
-#include "world/park_drawing_side.h"
+#include "world/park_view_side.h"
 #include "world/rides/boat.h"
 #include "world/rides/boat_lake.h"
 #include "world/world_object.h"
@@ -410,8 +410,8 @@ TEST_F(BoatLakeTest, PiersBesideATileThatIsNoLongerStraightGoToo) {
 
 TEST_F(BoatLakeTest, ClearingTheRouteHandsAnUndoRecordToTheView) {
     // The park view keeps the record it is handed as its one undo.
-    struct UndoKeeper : ParkDrawingSide {
-        bool take_undo(ZooUndo* record, int kind) override {
+    struct UndoKeeper : ParkViewSide {
+        bool set_undo(ZooUndo* record, uint16_t kind) override {
             held.reset(record);
             held_kind = kind;
             return true;
@@ -419,7 +419,7 @@ TEST_F(BoatLakeTest, ClearingTheRouteHandsAnUndoRecordToTheView) {
         std::unique_ptr<ZooUndo> held;
         int held_kind = 0;
     } view;
-    test::Installed<ParkDrawingSide> view_scope(view);
+    test::Installed<ParkViewSide> view_scope(view);
     std::unique_ptr<ZooUndo>& held = view.held;
     const int& held_kind = view.held_kind;
     BoatLake& lake = u_route();

@@ -1,0 +1,75 @@
+// The park view's answers to the park world: a refusal's text on the status line, the move tool's
+// highlight of an item that goes, and the view's one undo record.
+#include "view/view_park_side.h"
+
+#include "engine/game_text.h"
+#include "tests/view/view_fixture.h"
+#include "view/view_modes.h"
+#include "view/zoo_view.h"
+#include "world/park/zoo_undo.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ViewParkAnswers : public test::ViewFixture {
+protected:
+    void SetUp() override {
+        ViewFixture::SetUp();
+        dir.write("RESOURCE/T_INTER.TXR", "Park texts\r\n2\r\n# id|section|number|text\r\n"
+                                          "4|TXT|0|The ground is too low here.\r\n"
+                                          "9|TXT|0|%s cannot go there.\r\n");
+        t_inter.load("RESOURCE\\T_INTER.TXR");
+        zoo_view.init();
+    }
+    void TearDown() override {
+        zoo_view.deinit();
+        t_inter.free();
+        ViewFixture::TearDown();
+    }
+    ViewParkSide answers;
+    test::Installed<ParkViewSide> installed_answers{answers};
+};
+
+TEST_F(ViewParkAnswers, ARefusalShowsItsTextOnlyWhileAToolRuns) {
+    show_park_message(4);
+    EXPECT_STREQ(zoo_view.status_text, "");
+    zoo_view.in_mode_step = 1;
+    show_park_message(4);
+    EXPECT_STREQ(zoo_view.status_text, "The ground is too low here.");
+    // The text is shown as it is, never read as a format.
+    show_park_message(9);
+    EXPECT_STREQ(zoo_view.status_text, "%s cannot go there.");
+    {
+        ParkMessageMute mute;
+        show_park_message(4);
+    }
+    EXPECT_STREQ(zoo_view.status_text, "%s cannot go there.");
+    zoo_view.in_mode_step = 0;
+}
+
+TEST_F(ViewParkAnswers, TheViewHoldsTheRecordItIsHandedUntilAnotherComes) {
+    int deleted = 0;
+    auto* first = new test::CountedUndo(deleted);
+    EXPECT_TRUE(park_view_side().set_undo(first, 13));
+    EXPECT_EQ(zoo_view.undo, first);
+    EXPECT_EQ(first->tag, 13);
+    EXPECT_TRUE(park_view_side().set_undo(new test::CountedUndo(deleted), 19));
+    EXPECT_EQ(deleted, 1);
+    zoo_view.leave();
+    EXPECT_EQ(deleted, 2);
+}
+
+TEST_F(ViewParkAnswers, AnItemThatGoesLosesTheHighlightOnlyWhenItIsTheOnePickedUp) {
+    Item item;
+    item.id = 5;
+    zoo_view.set_mode(ZOOVIEW_MODE_MOVE, 1);
+    zoo_view.move_item_id = 6;
+    park_view_side().clear_highlight_of(item);
+    EXPECT_EQ(zoo_view.move_item_id, 6u);
+    zoo_view.move_item_id = 5;
+    park_view_side().clear_highlight_of(item);
+    EXPECT_EQ(zoo_view.move_item_id, 0u);
+}
+
+} // namespace

@@ -1,0 +1,34 @@
+#include "view/view_park_side.h"
+
+#include "engine/game_text.h"
+#include "engine/text_res.h"
+#include "view/view_panels.h"
+#include "view/zoo_view.h"
+#include "world/items/item.h"
+
+bool ViewParkSide::popup_showing() { return view_panels().is_open(popup_box); }
+
+bool ViewParkSide::end_of_month_report_showing() { return view_panels().is_open(end_of_month_report); }
+
+bool ViewParkSide::scenario_panel_showing() { return view_panels().is_open(scenario_panel); }
+
+bool ViewParkSide::front_end_screen_open() {
+    ViewPanels& panels = view_panels();
+    return panels.is_open(career_panel) || panels.is_open(scenario_panel) || panels.is_open(free_game_panel) ||
+           panels.is_open(ending_screen);
+}
+
+void ViewParkSide::show_message(int32_t t_inter_id) {
+    // The entry's own text: nothing in it is read as a format.
+    const TextRes::Entry* entry = t_inter.find_entry(t_inter_id);
+    zoo_view.set_status_text(entry ? entry->text : "");
+}
+
+void ViewParkSide::clear_highlight_of(const Item& item) {
+    if (zoo_view.move_item_id && zoo_view.move_item_id == item.id) zoo_view.clear_highlight();
+}
+
+bool ViewParkSide::set_undo(ZooUndo* record, uint16_t code) {
+    zoo_view.set_undo(record, code);
+    return true;
+}
