@@ -82,6 +82,7 @@ enum ViewPanel : uint8_t {
     research_drop_list,
     scenario_third_layer,
     help_text,
+    action_cost_display, // the floating cost texts
     view_panel_count
 };
 
@@ -97,6 +98,9 @@ public:
     virtual bool drag_active(ViewPanel panel);
     // A text field has the keyboard focus.
     virtual bool text_focus();
+    // A nine-piece frame of the sprites named by the prefix over the screen rectangle, tinted by the
+    // colour (0xAARRGGBB).
+    virtual void draw_sprite_frame(const char* prefix, int x1, int y1, int x2, int y2, uint32_t colour);
 };
 
 // The installed table (the neutral one while none is); installing null restores the neutral one.

@@ -1,7 +1,12 @@
 // The park view's frame steps: the input offered to the boxes, the panels and the park in their order,
 // and the drawing of the park and of the panels back to front.
 #include "data/game_side.h"
+#include "engine/game_text.h"
+#include "game/app/game_app.h"
+#include "gx2d/game_fonts.h"
 #include "render3d/overlay_2d.h"
+#include "render3d/plane.h"
+#include "render3d/scene.h"
 #include "render3d/view3d.h"
 #include "view/view_panels.h"
 #include "view/zoo_view.h"
@@ -172,8 +177,12 @@ void ZooView::render() {
     update_camera();
     for (View3D* v : {back_view, view})
         if (v && v->can_render()) v->render();
+    // The tools' geometry lasts one frame; the mesh keeps its memory.
+    if (Scene* scene = park_scene(); scene && scene->overlay_mesh) scene->overlay_mesh->clear();
     Zoo* zoo = current_zoo();
     if (zoo && zoo->environment) zoo->environment->render();
+    if (game_app.fast_mode_active()) draw_fast_mode_frame();
+    panels.draw(action_cost_display);
     flush_overlay();
     draw_underwater_tint();
 
@@ -193,6 +202,16 @@ void ZooView::render() {
         for (ViewPanel p : {goods_detail_panel, career_animals_preview, animal_show_panel}) panels.draw(p);
     for (ViewPanel p : top_order) panels.draw(p);
     flush_overlay();
+}
+
+void ZooView::draw_fast_mode_frame() {
+    const int w = overlay_2d.width, h = overlay_2d.height;
+    view_panels().draw_sprite_frame("PreBg", w / 2 - 120, h - 80, w / 2 + 191, h - 40, 0xFFFFFFFF);
+    constexpr uint32_t yellow = 0xFFFFFF00, amber = 0xFFFFCC00;
+    const int origin[2][2] = {{w / 2 - 100, h - 75}, {w / 2 - 105, h - 60}};
+    for (int line = 0; line < 2; ++line)
+        font_verdana_10.draw_text(origin[line][0], origin[line][1], t_basic.get_in_section("SPEED4", line + 1), yellow,
+                                  -1, 0, 1, 2, 0, 1.0f, 1.0f, -1, 0, 0, amber);
 }
 
 void ZooView::draw_underwater_tint() {
