@@ -121,6 +121,19 @@ ActorCreateInfo actor_record(ActorOwnerRecord& owner, Sector* sector, ModelHandl
     return create;
 }
 
+// The effects of class-3 items: a material whose blend word holds 1 in its upper half takes both bits of
+// 0x300 in it, and its raster mode bit 8 in place of bits 9 to 11.
+void mark_effect_materials(plane& mesh) {
+    bool changed = false;
+    for (Material& m : mesh.materials) {
+        if ((m.blend_mode >> 16) != 1 || (m.blend_mode & 0x300u) == 0x300u) continue;
+        m.blend_mode |= 0x300u;
+        m.raster_flags = (m.raster_flags & ~0xE00u) | 0x100u;
+        changed = true;
+    }
+    if (changed) mesh.set_changed(plane::changed_materials);
+}
+
 // Cars draw as they are; their callback has nothing to do.
 void car_actor_callback(Actor*, View3D&, uint32_t) {}
 
@@ -463,6 +476,9 @@ void ZooView::pre_render_one_item(Item& item) {
         item.place_particles();
         item.advance_particles(view);
     }
+    ParticleEmitter& effect = *item.emitter;
+    plane* mesh = effect.actor && effect.actor->mesh ? effect.actor->mesh : effect.mesh;
+    if (mesh) mark_effect_materials(*mesh);
 }
 
 void ZooView::place_item_actor(Item& item) {
