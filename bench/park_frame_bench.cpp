@@ -67,6 +67,9 @@ ZooDrawing* demo_park() {
         zoo_settings_init();
         train_constants_init();
         boat_settings_init();
+        // The models before the items, as the game loads them: each item finds its model by name.
+        animation_res.init();
+        model_res.init();
         resource_set_list.init();
         resource_set_list.select(resource_set_list.find("STD"));
         item_res.init();
@@ -75,8 +78,6 @@ ZooDrawing* demo_park() {
         road_res.init();
         resource_set_list.close_set();
         decor_res.init();
-        animation_res.init();
-        model_res.init();
         environment_constants_init();
         environment_sys_res.init();
         zoo_file_array.init();

@@ -3,17 +3,24 @@
 #include "data/game_play_res.h"
 #include "data/item_codes.h"
 #include "data/item_res.h"
+#include "data/model_human_res.h"
 #include "data/model_res.h"
+#include "data/model_species_res.h"
+#include "data/species_res.h"
 #include "data/thought_bubble_res.h"
 #include "engine/app_globals.h"
 #include "engine/math3d.h"
 #include "engine/sound_man.h"
+#include "people/human.h"
 #include "render3d/actor.h"
 #include "render3d/model_handle.h"
 #include "render3d/particle_emitter.h"
 #include "render3d/plane.h"
 #include "render3d/scene.h"
+#include "render3d/texture_manager.h"
 #include "render3d/vertex_kind.h"
+#include "units/unit.h"
+#include "units/unit_array.h"
 #include "view/zoo_drawing.h"
 #include "view/zoo_view.h"
 #include "world/items/feeding_station.h"
@@ -33,12 +40,16 @@
 #include "world/thought_bubble.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <utility>
 
 namespace {
 
 constexpr uint32_t actor_kind_item = 3;
 constexpr uint32_t actor_kind_item_extra = 5;
 constexpr uint32_t actor_kind_food_slot = 6;
+constexpr uint32_t actor_kind_unit = 7;
 constexpr uint32_t actor_kind_boat = 10;
 constexpr uint32_t actor_kind_train_car = 11;
 constexpr uint32_t actor_kind_bubble = 12;
@@ -47,6 +58,8 @@ constexpr uint32_t actor_kind_decor = 17;
 constexpr uint32_t actor_kind_repair_marker = 21;
 constexpr uint32_t actor_kind_car = 22;
 constexpr uint8_t item_no_fade = 1u << 1;
+constexpr int item_type_shelter = 51;
+constexpr int aquatic_species = 19; // the aquatic class without tasks of its own
 
 ZooDrawing* drawing_of(WorldObject& object) { return zoo_drawings.find(object.zoo()); }
 
@@ -106,6 +119,19 @@ ActorCreateInfo actor_record(ActorOwnerRecord& owner, Sector* sector, ModelHandl
     create.on_frame = callback;
     create.fade = fade;
     return create;
+}
+
+// The effects of class-3 items: a material whose blend word holds 1 in its upper half takes both bits of
+// 0x300 in it, and its raster mode bit 8 in place of bits 9 to 11.
+void mark_effect_materials(plane& mesh) {
+    bool changed = false;
+    for (Material& m : mesh.materials) {
+        if ((m.blend_mode >> 16) != 1 || (m.blend_mode & 0x300u) == 0x300u) continue;
+        m.blend_mode |= 0x300u;
+        m.raster_flags = (m.raster_flags & ~0xE00u) | 0x100u;
+        changed = true;
+    }
+    if (changed) mesh.set_changed(plane::changed_materials);
 }
 
 // Cars draw as they are; their callback has nothing to do.
@@ -226,12 +252,59 @@ Actor* ZooView::create_boat_actor(Boat& boat) {
     return actor;
 }
 
+int ZooView::hungry_bubble_category(int category, const Unit* animal) {
+    const int meat_picture = thought_bubble_res.find_category("TB-A-HUNGRY-MEAT");
+    if (!animal || meat_picture == 0 || category != meat_picture) return category;
+    bool ant = false, vegetable = false, meat = false, fish = false;
+    const int subspecies = animal->subspecies();
+    if (subspecies == 14 || subspecies == 19) {
+        vegetable = true;
+    } else if (const SubspeciesInfo* info = species_res.get_subspecies(subspecies)) {
+        for (int k = 0; k < info->food_count && k < SubspeciesInfo::max_foods; ++k) {
+            switch (info->foods[k].item_type) {
+            case 158: ant = true; break;
+            case 159:
+            case 160:
+            case 163:
+            case 164:
+            case 165:
+            case 167:
+            case 168:
+            case 281: vegetable = true; break;
+            case 161:
+            case 162:
+            case 166: meat = true; break;
+            case 279:
+            case 280:
+            case 282:
+            case 283:
+            case 284:
+            case 285: fish = true; break;
+            default: break;
+            }
+            if (ant || (vegetable && (meat || fish))) break;
+        }
+    }
+    const bool odd = ((static_cast<uint32_t>(animal->id) & 0xFF) + app_real_time_ms) & 1;
+    const char* name = nullptr;
+    if (fish) name = vegetable && odd ? "TB-A-HUNGRY-VEGE" : "TB-A-HUNGRY-FISH";
+    else if (ant) name = "TB-A-HUNGRY-ANT";
+    else if (vegetable && (!meat || odd)) name = "TB-A-HUNGRY-VEGE";
+    const int chosen = name ? thought_bubble_res.find_category(name) : 0;
+    return chosen ? chosen : category;
+}
+
 Actor* ZooView::create_bubble_actor(ThoughtBubble& bubble) {
     ZooDrawing* drawing = drawing_of(bubble);
     BubbleIcon* icon = bubble.shown_icon();
     if (!drawing || !icon || !parent_ready(bubble)) return nullptr;
     Sector* sector = sector_under(*drawing, bubble.x, bubble.y);
     if (!sector) return nullptr;
+    // The hungry picture is chosen once, with the actor.
+    const Unit* animal = unit_array.get(bubble.unit);
+    const int category = hungry_bubble_category(icon->category, animal && animal->is_animal() ? animal : nullptr);
+    if (category != icon->category)
+        if (BubbleIcon* picture = thought_bubble_res.icon(category, bubble.icon)) icon = picture;
     return actor_list.create_actor(
         actor_record(bubble, sector, icon->billboard_model(), actor_kind_bubble, bubble_actor_callback, 0));
 }
@@ -403,6 +476,9 @@ void ZooView::pre_render_one_item(Item& item) {
         item.place_particles();
         item.advance_particles(view);
     }
+    ParticleEmitter& effect = *item.emitter;
+    plane* mesh = effect.actor && effect.actor->mesh ? effect.actor->mesh : effect.mesh;
+    if (mesh) mark_effect_materials(*mesh);
 }
 
 void ZooView::place_item_actor(Item& item) {
@@ -509,4 +585,257 @@ void ZooView::pre_render_one_bubble(ThoughtBubble& bubble) {
     if (!actor || !drawing) return;
     actor->set_position(bubble.x, bubble.y, bubble.z);
     if (Sector* sector = sector_under(*drawing, bubble.x, bubble.y)) sector->add_actor(actor);
+}
+
+// ---- The unit step ----
+
+namespace {
+
+// The walrus and the aquatic class without tasks live in the water sector wherever they are.
+bool in_water_sector(const Unit& unit) { return unit.is_walrus() || unit.species() == aquatic_species; }
+
+// The sector of the cell under the footprint's first corner.
+Sector* unit_cell_sector(const ZooDrawing& drawing, const Unit& unit) {
+    const float half = static_cast<float>(unit.size) * 16.0f;
+    return drawing.actor_sector_at(static_cast<int>((unit.x - half) / 32.0f),
+                                   static_cast<int>((unit.z - half) / 32.0f));
+}
+
+int item_type_of(uint32_t item_id) {
+    const Item* item = item_id ? item_array.item(item_id) : nullptr;
+    const ItemInfo* info = item ? item->info() : nullptr;
+    return info ? info->item_type : 0;
+}
+
+// A person of a human type, an animal of its species row; null for any other unit or a row naming none.
+ModelHandle* unit_model(const Unit& unit) {
+    if (unit.is_human()) {
+        const HumanModelInfo* info = model_human_res.get(unit.human_model());
+        return info ? info->get_model() : nullptr;
+    }
+    if (unit.is_animal()) {
+        const SpeciesModelInfo* info = model_species_res.get(unit.species_model());
+        return info ? info->get_model() : nullptr;
+    }
+    return nullptr;
+}
+
+// Moves the actor, and its object's effect, into the sector when they lie elsewhere.
+void follow_into(Sector* sector, Actor* actor, WorldObject* object) {
+    if (!sector || !actor) return;
+    if (actor->sector != sector) sector->add_actor(actor);
+    Actor* effect = object && object->emitter ? object->emitter->actor : nullptr;
+    if (effect && effect->sector != sector) sector->add_actor(effect);
+}
+
+Unit* unit_of(Actor* actor) {
+    WorldObject* owner = owner_of(actor);
+    return owner ? static_cast<Unit*>(owner->as_unit()) : nullptr;
+}
+
+// The caustic frame a material shows, read back from its stage-1 texture's name; -1 for none.
+int shown_caustic_frame(const Material& m) {
+    const Texture* t = m.textures[1];
+    if (!t || std::strncmp(t->name, "caustv", 6) != 0) return -1;
+    const char* digits = t->name + 6;
+    if (digits[0] < '0' || digits[0] > '9' || digits[1] < '0' || digits[1] > '9') return -1;
+    return (digits[0] - '0') * 10 + (digits[1] - '0');
+}
+
+} // namespace
+
+Actor* ZooView::create_ghost_actor(ModelHandle* model, uint32_t kind, void* data, ActorOwnerRecord& owner,
+                                   Sector* sector) {
+    ActorCreateInfo create;
+    create.owner_record = &owner;
+    create.sector = sector;
+    create.scene = park_scene();
+    create.model = model;
+    create.kind = kind;
+    create.owner = data;
+    Actor* actor = actor_list.create_actor(create);
+    if (!actor || !actor->mesh) return actor;
+    if (actor->mesh->material_count() > 0) {
+        for (Material& m : actor->mesh->materials)
+            if (m.blend_mode == 0) m.blend_mode = 5;
+            else if (m.blend_mode == 1) m.blend_mode = 6;
+        actor->mesh->group_by_material(true);
+        actor->mesh->set_changed(plane::changed_materials);
+    }
+    return actor;
+}
+
+Actor* ZooView::create_unit_actor(Unit& unit) {
+    ZooDrawing* drawing = drawing_of(unit);
+    if (!drawing || !parent_ready(unit)) return nullptr;
+    Sector* sector = in_water_sector(unit) ? drawing->water_sector : unit_cell_sector(*drawing, unit);
+    if (!sector) return nullptr;
+    ModelHandle* model = unit_model(unit);
+    const int8_t fade = (unit.flags & Unit::flag_actor_built) ? 0 : 1;
+    ActorCreateInfo create = actor_record(unit, sector, model, actor_kind_unit, unit_actor_callback, fade);
+    if (unit.is_walrus()) create.share_geometry = 0; // its skin colour changes per animal
+    Actor* actor = actor_list.create_actor(create);
+    if (!actor) return nullptr;
+    apply_shadow_setting(*actor);
+    if (const UHuman* human = unit.as_UHuman()) human->apply_textures(actor);
+    if (unit.is_animal() && actor->mesh) {
+        // Tank animals take the caustic light. The GL device draws it on every machine, so the device's
+        // capability bit for it is not asked.
+        const SpeciesModelInfo* info = model_species_res.get(unit.species_model());
+        if (info && (info->marine || info->amphibious) && unit.get_tank(-1, -1)) {
+            actor->mesh->set_undersea(true, Vec3{0.0f, 0.0f, 0.0f});
+            if (plane* lod = actor->mesh->lods[1]) lod->set_undersea(true, Vec3{0.0f, 0.0f, 0.0f});
+        }
+    }
+    unit.flags |= Unit::flag_actor_built;
+    return actor;
+}
+
+void ZooView::unit_actor_callback(Actor* actor, View3D&, uint32_t pass) {
+    Unit* unit = pass == 1 && actor ? unit_of(actor) : nullptr;
+    if (!unit) return;
+    if (!actor->anim_template) unit->play_queue_animation(actor);
+    if (!actor->mesh || !actor->mesh->undersea) return;
+    const int frame = static_cast<int>((app_game_time_ms / 100) % 32);
+    for (int level = 0; level <= 4; ++level) {
+        plane* mesh = level == 0 ? actor->mesh : actor->mesh->lods[level];
+        if (!mesh) break;
+        if (!mesh->undersea) continue;
+        for (Material& m : mesh->materials) {
+            if (m.pass != 1 || shown_caustic_frame(m) == frame) continue;
+            char name[12];
+            std::snprintf(name, sizeof name, "caustv%02d", frame);
+            Texture* texture = texture_manager.load(name, 5);
+            m.set_texture(1, texture);
+            mesh->set_changed(plane::changed_materials);
+            if (texture) texture_manager.release(texture);
+        }
+    }
+}
+
+void ZooView::pre_render_unit() {
+    Zoo* zoo = current_zoo();
+    if (!zoo) return;
+    for (int32_t k = zoo->list(list_units).count; k >= 1; --k) {
+        Unit* unit = zoo->unit(static_cast<int16_t>(k));
+        if (!unit) continue;
+        if (unit->inside_item) {
+            const int type = item_type_of(unit->inside_item);
+            const bool shown_inside = type == item_type_shelter || type == item_type_seal_show ||
+                                      type == item_type_walrus_show || unit->get_riding_train_station() ||
+                                      unit->get_riding_boat_lake();
+            if (!shown_inside) continue;
+        }
+        pre_render_one_unit(*unit);
+    }
+}
+
+void ZooView::pre_render_one_unit(Unit& unit) {
+    Actor* actor = unit.actor ? unit.actor : create_unit_actor(unit);
+    ZooDrawing* drawing = drawing_of(unit);
+    if (!actor || !drawing) return;
+
+    for (int k = 0; k < unit.prop_count && k < Unit::max_props; ++k) {
+        Item* prop = item_array.item(unit.props[k].item);
+        if (!prop || prop->actor) continue;
+        if (Actor* made = create_item_actor(*prop); made && made->sector != actor->sector && actor->sector)
+            actor->sector->add_actor(made);
+    }
+    const uint16_t null_model = model_res.find_model("NULL1", 0);
+    ModelInfo* null_info = null_model ? model_res.get(null_model) : nullptr;
+    for (int k = 0; k < unit.effect_count && k < Unit::max_effects; ++k) {
+        WorldObject* effect = unit.effects[k].object;
+        if (effect && !effect->actor && null_info)
+            create_ghost_actor(null_info->get_model(), actor_kind_unit, effect, *effect, actor->sector);
+    }
+
+    if (!unit.parent) {
+        actor->set_rotation(unit.heading.get_radian(), unit.heading.pitch, unit.heading.second_angle);
+        actor->set_position(unit.x, unit.z, unit.height);
+        for (int k = 0; k < unit.effect_count && k < Unit::max_effects; ++k) {
+            WorldObject* effect = unit.effects[k].object;
+            if (!effect || effect->parent) continue;
+            effect->start_position[0] = unit.x;
+            effect->start_position[1] = unit.z;
+            effect->start_position[2] = unit.height;
+            effect->start_rotation[0] = actor->yaw;
+            effect->start_rotation[1] = actor->pitch;
+            effect->start_rotation[2] = actor->roll;
+            if (effect->actor) {
+                effect->actor->set_position(unit.x, unit.z, unit.height);
+                effect->actor->set_rotation(actor->yaw, actor->pitch, actor->roll);
+            }
+        }
+    }
+
+    unit.place_particles();
+    unit.advance_particles(view);
+    for (int k = 0; k < unit.prop_count && k < Unit::max_props; ++k)
+        if (Item* prop = item_array.item(unit.props[k].item); prop && prop->actor) {
+            prop->place_particles();
+            prop->advance_particles(view);
+        }
+    for (int k = 0; k < unit.effect_count && k < Unit::max_effects; ++k)
+        if (WorldObject* effect = unit.effects[k].object) {
+            effect->place_particles();
+            effect->advance_particles(view);
+        }
+
+    // Effects whose particles have all died are dropped; the rest close up.
+    int kept = 0;
+    for (int k = 0; k < unit.effect_count && k < Unit::max_effects; ++k) {
+        WorldObject* effect = unit.effects[k].object;
+        if (effect && effect->emitter && effect->emitter->finished()) {
+            delete effect;
+            continue;
+        }
+        unit.effects[kept++] = unit.effects[k];
+    }
+    for (int k = kept; k < unit.effect_count && k < Unit::max_effects; ++k) unit.effects[k] = UnitEffect{};
+    unit.effect_count = static_cast<int8_t>(kept);
+
+    Sector* target = nullptr;
+    if (unit.parent) target = unit.parent->actor ? unit.parent->actor->sector : nullptr;
+    else target = in_water_sector(unit) ? drawing->water_sector : unit_cell_sector(*drawing, unit);
+    if (unit.inside_item && item_type_of(unit.inside_item) == item_type_shelter) target = drawing->hidden_sector;
+    if (target && actor->sector != target) {
+        follow_into(target, actor, &unit);
+        for (int k = 0; k < unit.prop_count && k < Unit::max_props; ++k)
+            if (Item* prop = item_array.item(unit.props[k].item)) follow_into(target, prop->actor, prop);
+    }
+    for (int k = 0; k < unit.effect_count && k < Unit::max_effects; ++k) {
+        WorldObject* effect = unit.effects[k].object;
+        Actor* parent_actor = effect && effect->parent ? effect->parent->actor : nullptr;
+        if (effect && effect->actor && parent_actor && parent_actor->sector)
+            follow_into(parent_actor->sector, effect->actor, nullptr);
+    }
+    sound_man.update_unit_sound(actor);
+}
+
+// ---- Carried items ----
+
+void ZooView::pre_render_item_carried_item() {
+    Zoo* zoo = current_zoo();
+    if (!zoo) return;
+    for (int which = 0; which < 2; ++which)
+        for (int32_t k = zoo->item_count(which); k >= 1; --k)
+            if (Item* item = zoo->item(k, which); item && item->server) pre_render_carried_item(*item->server);
+}
+
+void ZooView::pre_render_carried_item(WorldObject& object) {
+    Prop* prop = object.as_prop();
+    if (!prop) return;
+    Actor* actor = prop->actor ? prop->actor : create_item_actor(*prop);
+    if (!actor) return;
+    const std::pair<uint8_t, uint32_t> hands[] = {{prop->holds_a, prop->held_a}, {prop->holds_b, prop->held_b}};
+    for (auto [holds, id] : hands) {
+        Item* carried = holds ? item_array.item(id) : nullptr;
+        if (!carried) continue;
+        if (!carried->actor) {
+            Actor* made = create_item_actor(*carried);
+            if (made && actor->sector && made->sector != actor->sector) actor->sector->add_actor(made);
+        }
+        carried->place_particles();
+        carried->advance_particles(view);
+    }
 }

@@ -8,6 +8,9 @@
 #include "view/water_drawing.h"
 #include "view/zoo_drawing.h"
 #include "view/zoo_view.h"
+#include "world/park/zoo.h"
+
+#include <cmath>
 
 namespace {
 ViewDrawingSide view_drawing_side;
@@ -52,6 +55,26 @@ Actor* ViewDrawingSide::water_surface_actor(Zoo& zoo, uint32_t id) {
 }
 
 uint32_t ViewDrawingSide::dirt_colour(float dirt) { return water_dirt_colour(dirt); }
+
+void raise_shore(Zoo& zoo, int x, int z, float h) {
+    // Every cell is judged by the ground as it was, before a raised neighbour lifts a shared corner.
+    bool low[3][3] = {};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const int cx = x - 2 + i, cz = z - 2 + j;
+            const ZooCell* cell = zoo.cell(cx, cz);
+            low[i][j] = cell && cell->water_kind() == 0 && zoo.max_corner_height({cx, cz, cx, cz}) <= h;
+        }
+    const float raised = std::trunc(h + 20.0f);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (low[i][j])
+                for (int ci = 0; ci <= 1; ++ci)
+                    for (int cj = 0; cj <= 1; ++cj)
+                        if (ZooCorner* corner = zoo.corner(x - 2 + i + ci, z - 2 + j + cj)) corner->height = raised;
+}
+
+void ViewDrawingSide::set_water_surface_height(Zoo& zoo, int x, int z, float height) { raise_shore(zoo, x, z, height); }
 
 void ViewDrawingSide::reset_fence_mesh(Zoo& zoo) {
     if (ZooDrawing* drawing = zoo_drawings.find(&zoo)) drawing->reset_fence_mesh();

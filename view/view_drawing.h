@@ -4,6 +4,11 @@
 // shadow detail of new lights.
 #include "world/park_drawing_side.h"
 
+// The shore around salt water: for the cells i = x − 2..x, j = z − 2..z, a cell without water whose highest
+// corner is at or below h gets its four corners at h + 20 (truncated). Each cell is judged by the ground
+// before any of them was raised.
+void raise_shore(Zoo& zoo, int x, int z, float h);
+
 class ViewDrawingSide : public ParkDrawingSide {
 public:
     Zoo* shown_zoo() override;
@@ -17,6 +22,9 @@ public:
     void update_water(Zoo& zoo, CellRect area, int skip_vertical) override;
     Actor* water_surface_actor(Zoo& zoo, uint32_t id) override;
     uint32_t dirt_colour(float dirt) override;
+    // Salt water with a surface: the dry cells of the 3 × 3 block ending at the cell that lie at or below
+    // the surface are raised to 20 above it (raise_shore).
+    void set_water_surface_height(Zoo& zoo, int x, int z, float height) override;
     void reset_fence_mesh(Zoo& zoo) override;
     void reset_track_mesh(Zoo& zoo) override;
     void apply_shadow_detail(Light* light) override;

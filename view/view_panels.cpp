@@ -10,6 +10,7 @@ bool ViewPanels::drag(ViewPanel, bool) { return false; }
 bool ViewPanels::drag_active(ViewPanel) { return false; }
 bool ViewPanels::text_focus() { return false; }
 bool ViewPanels::mouse_over_panels() { return false; }
+void ViewPanels::draw_sprite_frame(const char*, int, int, int, int, uint32_t) {}
 
 ViewPanels& view_panels() { return ServiceSlot<ViewPanels>::get(); }
 void install_view_panels(ViewPanels* panels) { ServiceSlot<ViewPanels>::install(panels); }

@@ -88,6 +88,7 @@ enum ViewPanel : uint8_t {
     animal_panel_box2,
     visitor_panel_box,
     message_panel_box,
+    action_cost_display, // the floating cost texts
     view_panel_count
 };
 
@@ -107,6 +108,9 @@ public:
     virtual bool text_focus();
     // The mouse is over the bottom menu bar or over an open panel, box or sub-panel.
     virtual bool mouse_over_panels();
+    // A nine-piece frame of the sprites named by the prefix over the screen rectangle, tinted by the
+    // colour (0xAARRGGBB).
+    virtual void draw_sprite_frame(const char* prefix, int x1, int y1, int x2, int y2, uint32_t colour);
 };
 
 // The installed table (the neutral one while none is); installing null restores the neutral one.

@@ -312,6 +312,8 @@ void ZooView::pre_render() {
     if (!drawing) return;
     pre_render_light();
     pre_render_item();
+    pre_render_unit();
+    pre_render_item_carried_item();
     pre_render_decor();
     pre_render_train();
     pre_render_boat();

@@ -31,6 +31,7 @@ class RepairMarker;
 class Unit;
 class Light;
 class Scene;
+class Sector;
 class View3D;
 class WorldObject;
 class Zoo;
@@ -116,6 +117,15 @@ public:
     // Every thought bubble, over its unit and in the sector of its cell.
     void pre_render_thought_bubble();
     void pre_render_one_bubble(ThoughtBubble& bubble);
+    // Every unit of the zoo, the last first; a unit inside an item only inside a shelter (hidden), a show
+    // pool or while it rides the train or a touring boat.
+    void pre_render_unit();
+    // The unit's actor, its props and effect models follow it between sectors; effects whose particles
+    // died are dropped.
+    void pre_render_one_unit(Unit& unit);
+    // The objects carried by every item's second object.
+    void pre_render_item_carried_item();
+    void pre_render_carried_item(WorldObject& object);
     // A placed item's actor follows the item's new height.
     void place_item_actor(Item& item);
 
@@ -130,6 +140,15 @@ public:
     Actor* create_decor_actor(Decor& decor);
     Actor* create_boat_actor(Boat& boat);
     Actor* create_bubble_actor(ThoughtBubble& bubble);
+    // The hungry bubble's picture follows the diet of its animal: meat, fish, vegetables or insects, the
+    // choice between two made by the clock; any other category, and an animal with no diet, keeps its own.
+    static int hungry_bubble_category(int category, const Unit* animal);
+    // A unit in the water sector (the walrus and the aquatic class without tasks) or the sector of its cell;
+    // the model of its human type or species; it fades in only the first time it gets an actor.
+    Actor* create_unit_actor(Unit& unit);
+    // An unlit actor of the model in the park scene (opaque and blended lit materials become unlit),
+    // without a callback or a fade.
+    Actor* create_ghost_actor(ModelHandle* model, uint32_t kind, void* data, ActorOwnerRecord& owner, Sector* sector);
     // A train car, and the figure it carries.
     Actor* create_train_car_actor(TrainVehicle& car);
     // A car of the car traffic, in the car sector.
@@ -141,9 +160,13 @@ public:
     static void decor_actor_callback(Actor* actor, View3D& view, uint32_t pass);
     static void bubble_actor_callback(Actor* actor, View3D& view, uint32_t pass);
     static void train_car_actor_callback(Actor* actor, View3D& view, uint32_t pass);
+    // The unit's current action; under water the caustic light frame of the game clock.
+    static void unit_actor_callback(Actor* actor, View3D& view, uint32_t pass);
     static void repair_marker_actor_callback(Actor* actor, View3D& view, uint32_t pass);
     // A blue tint over the screen while the eye is under the water of its cell.
     void draw_underwater_tint();
+    // The fast mode's notice at the bottom of the screen: a frame and two lines of text.
+    void draw_fast_mode_frame();
 
     // The park camera (camera.cpp): the glide, the follow and first-person cameras and the player's camera
     // input of the input step.

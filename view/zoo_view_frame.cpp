@@ -1,8 +1,13 @@
 // The park view's frame steps: the input offered to the boxes, the panels and the park in their order,
 // and the drawing of the park and of the panels back to front.
 #include "data/game_side.h"
+#include "engine/game_text.h"
+#include "game/app/game_app.h"
 #include "game/media/photo_collection.h"
+#include "gx2d/game_fonts.h"
 #include "render3d/overlay_2d.h"
+#include "render3d/plane.h"
+#include "render3d/scene.h"
 #include "render3d/view3d.h"
 #include "view/view_panels.h"
 #include "view/zoo_view.h"
@@ -175,6 +180,8 @@ void ZooView::render() {
     empty_dynamic_mesh();
     Zoo* zoo = current_zoo();
     if (zoo && zoo->environment) zoo->environment->render();
+    if (game_app.fast_mode_active()) draw_fast_mode_frame();
+    panels.draw(action_cost_display);
     flush_overlay();
     draw_underwater_tint();
 
@@ -197,6 +204,16 @@ void ZooView::render() {
     flush_overlay();
     // A photo asked for since the last frame is taken from this one; its flash shows on the next.
     if (view) current_photos.take_waiting(*view);
+}
+
+void ZooView::draw_fast_mode_frame() {
+    const int w = overlay_2d.width, h = overlay_2d.height;
+    view_panels().draw_sprite_frame("PreBg", w / 2 - 120, h - 80, w / 2 + 191, h - 40, 0xFFFFFFFF);
+    constexpr uint32_t yellow = 0xFFFFFF00, amber = 0xFFFFCC00;
+    const int origin[2][2] = {{w / 2 - 100, h - 75}, {w / 2 - 105, h - 60}};
+    for (int line = 0; line < 2; ++line)
+        font_verdana_10.draw_text(origin[line][0], origin[line][1], t_basic.get_in_section("SPEED4", line + 1), yellow,
+                                  -1, 0, 1, 2, 0, 1.0f, 1.0f, -1, 0, 0, amber);
 }
 
 void ZooView::draw_underwater_tint() {

@@ -4,11 +4,14 @@
 // read back. Pixels of the main view's viewport, row 0 at the top.
 #include "data/environment_sys_res.h"
 #include "data/game_side.h"
+#include "data/item_res.h"
 #include "engine/app_globals.h"
+#include "engine/resource_set_list.h"
 #include "game/app/game_app.h"
 #include "game/app/park_view_shell.h"
 #include "platform/d3d/d3d9.h"
 #include "platform/window.h"
+#include "render3d/bone_name_res.h"
 #include "render3d/main_view.h"
 #include "tests/render3d/device_object_fixture.h"
 #include "tests/support/demo_map_data.h"
@@ -47,6 +50,10 @@ protected:
         app_started = true;
 
         load_demo_map_data(false);
+        // The game reads the items after the models, so that each item finds its model by name.
+        resource_set_list.select(resource_set_list.find("STD"));
+        item_res.init();
+        resource_set_list.close_set();
         environment_constants_init();
         environment_sys_res.init();
     }
@@ -60,6 +67,7 @@ protected:
             environment_sys_res.deinit();
             environment_constants = EnvironmentConstants();
             free_demo_map_data();
+            bone_name_res.deinit(); // the park's models named their bones
             game_app.deinit();
         }
         uninstall_view();

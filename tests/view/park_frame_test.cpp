@@ -1,7 +1,7 @@
-// The demo park on Mesa's GL through the application's frame: from a fixed camera low over the park at
-// noon the sky, the ground and a paved path show in their own colours, and the frame reduced to 200 × 150
-// matches the committed reference tests/view/data/park_frame_golden.ppm, which is only rewritten on
-// purpose (TW_UPDATE_GOLDEN=1) and reviewed as an image.
+// The demo park on Mesa's GL through the application's frame: from a fixed camera low over the entrance
+// at noon the sky, the ground, the paved main path and the entrance gate show in their own colours, and
+// the frame reduced to 200 × 150 matches the committed reference tests/view/data/park_frame_golden.ppm, which is only
+// rewritten on purpose (TW_UPDATE_GOLDEN=1) and reviewed as an image.
 #include "render3d/actor.h"
 #include "render3d/camera.h"
 #include "render3d/view3d.h"
@@ -51,11 +51,17 @@ TEST_F(ParkFrameGl, TheDemoParkFromAFixedCamera) {
         EXPECT_GE(green(c), red(c)) << "sky " << x << "," << y;
     }
     // The paved path: a dark grey.
-    for (auto [x, y] : {std::pair{300u, 250u}, {100u, 210u}}) {
+    for (auto [x, y] : {std::pair{420u, 320u}, {230u, 265u}}) {
         const uint32_t c = image.at(x, y);
         EXPECT_LE(std::abs(red(c) - green(c)), 12) << "path " << x << "," << y;
         EXPECT_LE(std::abs(green(c) - blue(c)), 12) << "path " << x << "," << y;
         EXPECT_LT(green(c), 120) << "path " << x << "," << y;
+    }
+    // The entrance gate's roof tiles and timber: red over green and blue.
+    for (auto [x, y] : {std::pair{710u, 220u}, {650u, 300u}}) {
+        const uint32_t c = image.at(x, y);
+        EXPECT_GE(red(c), green(c) + 20) << "gate " << x << "," << y;
+        EXPECT_GE(green(c), blue(c)) << "gate " << x << "," << y;
     }
     // Grass near and far: green over red and blue.
     for (auto [x, y] : {std::pair{400u, 500u}, {600u, 200u}, {100u, 450u}}) {

@@ -9,8 +9,10 @@
 #include "engine/direction.h"
 #include "engine/math3d.h"
 #include "render3d/model_handle.h"
+#include "render3d/particle_emitter.h"
 #include "render3d/plane.h"
 #include "render3d/scene.h"
+#include "render3d/vertex_kind.h"
 #include "render3d/view3d.h"
 #include "tests/support/item_catalogue.h"
 #include "tests/view/view_fixture.h"
@@ -277,6 +279,34 @@ TEST_F(ItemStep, AWornItemPulsesTintedAndTurnsBackWhenRepaired) {
     ZooView::item_actor_callback(actor, *view, 1);
     EXPECT_EQ(actor->mesh->tinted, 0) << "white again leaves translucent mode";
     delete view;
+}
+
+// The effect of a class-3 item: materials whose blend word holds 1 in its upper half are switched once
+// (both bits of 0x300, raster bit 8 in place of bits 9 to 11); others are left alone.
+TEST_F(ItemStep, AClassThreeEffectSwitchesItsMarkedMaterialsOnce) {
+    item_res.get_item_info(bench)->item_class = 3;
+    Item& item = add(bench, 0, 4, 6);
+    plane mesh(VERTEX_STANDARD, 0);
+    mesh.add_materials(3);
+    mesh.materials[0].blend_mode = 0x10000;
+    mesh.materials[0].raster_flags = 0xE02;
+    mesh.materials[1].blend_mode = 0x10300;
+    mesh.materials[1].raster_flags = 0xE02;
+    mesh.materials[2].blend_mode = 1;
+    mesh.materials[2].raster_flags = 0xE02;
+    zoo_view.pre_render_item(); // the actor first: a new actor hands an effect the mesh of its own
+    item.emitter = new ParticleEmitter;
+    item.emitter->mesh = &mesh;
+    item.particle_place.time_mode = 1;
+    zoo_view.pre_render_item();
+    EXPECT_EQ(item.particle_place.time_mode, 0) << "the effect runs on real time";
+    EXPECT_EQ(mesh.materials[0].blend_mode, 0x10300u);
+    EXPECT_EQ(mesh.materials[0].raster_flags, 0x102u);
+    for (int k : {1, 2}) EXPECT_EQ(mesh.materials[k].raster_flags, 0xE02u) << "material " << k;
+    EXPECT_EQ(mesh.materials[2].blend_mode, 1u);
+    zoo_view.pre_render_item();
+    EXPECT_EQ(mesh.materials[0].raster_flags, 0x102u);
+    item.emitter->mesh = nullptr;
 }
 
 TEST_F(ItemStep, ReleasingTheZooLeavesNoActor) {

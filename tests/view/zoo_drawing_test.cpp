@@ -223,4 +223,24 @@ TEST(ViewInstall, TheViewAnswersTheWorldsDrawingUntilUninstalled) {
     EXPECT_EQ(dynamic_cast<ViewDrawingSide*>(&park_drawing_side()), nullptr);
 }
 
+// Salt water with a surface raises the dry shore of the 3 × 3 block ending at its cell to 20 above the
+// surface, each cell judged by the ground before its neighbours were raised; water, higher ground and cells
+// outside the block or the map stay as they are.
+TEST_F(ViewFixture, SaltWaterRaisesTheLowDryShoreAroundIt) {
+    Zoo& zoo = add_zoo(16, 16);
+    zoo.cell(5, 5)->set_water_kind(2);
+    for (int x = 3; x <= 4; ++x) zoo.corner(x, 3)->height = 50.0f; // cell (3, 3) stands above the water
+    side.set_water_surface_height(zoo, 5, 5, -16.5f);
+    EXPECT_FLOAT_EQ(zoo.corner(4, 4)->height, 0.0f) << "ground above the surface stays";
+    side.set_water_surface_height(zoo, 5, 5, 10.5f);
+    EXPECT_FLOAT_EQ(zoo.corner(5, 5)->height, 30.0f); // cell (4, 4): raised to trunc(10.5 + 20)
+    EXPECT_FLOAT_EQ(zoo.corner(3, 5)->height, 30.0f); // cell (3, 4)
+    EXPECT_FLOAT_EQ(zoo.corner(6, 3)->height, 30.0f); // cell (5, 3), beside raised cells
+    EXPECT_FLOAT_EQ(zoo.corner(6, 6)->height, 0.0f);  // touched only by the water cell
+    EXPECT_FLOAT_EQ(zoo.corner(3, 3)->height, 50.0f); // cell (3, 3) is higher
+    EXPECT_FLOAT_EQ(zoo.corner(7, 7)->height, 0.0f);  // outside the block
+    side.set_water_surface_height(zoo, 0, 0, 10.5f);  // the block reaches off the map
+    EXPECT_FLOAT_EQ(zoo.corner(0, 0)->height, 30.0f);
+}
+
 } // namespace

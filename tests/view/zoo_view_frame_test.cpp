@@ -4,6 +4,8 @@
 #include "view/zoo_view.h"
 
 #include "data/game_side.h"
+#include "game/app/game_app.h"
+#include "render3d/overlay_2d.h"
 #include "tests/support/installed.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +27,11 @@ public:
     bool is_open(ViewPanel panel) override { return open.count(panel) != 0; }
     bool drag(ViewPanel panel, bool) override { return dragging.count(panel) != 0; }
     bool drag_active(ViewPanel panel) override { return dragging.count(panel) != 0; }
+    void draw_sprite_frame(const char* prefix, int x1, int y1, int x2, int y2, uint32_t colour) override {
+        frames.push_back(std::string(prefix) + " " + std::to_string(x1) + "," + std::to_string(y1) + " " +
+                         std::to_string(x2) + "," + std::to_string(y2) + " " + std::to_string(colour));
+        drawn_frame_at = drawn.size();
+    }
 
     bool was_offered(ViewPanel panel) const {
         for (auto& o : offered)
@@ -35,6 +42,8 @@ public:
     std::set<ViewPanel> takes, open, dragging;
     std::vector<std::pair<ViewPanel, bool>> offered;
     std::vector<ViewPanel> drawn;
+    std::vector<std::string> frames;
+    size_t drawn_frame_at = 0;
 };
 
 class ScenarioGame : public GameSide {
@@ -98,7 +107,8 @@ TEST_F(FrameSteps, TheTransferPanelIsOfferedTheInputTwice) {
 TEST_F(FrameSteps, PanelsDrawBackToFrontWithTheFrontEndScreensOverThePark) {
     zoo_view.render();
     ASSERT_FALSE(panels.drawn.empty());
-    EXPECT_EQ(panels.drawn.front(), tips_panel);
+    EXPECT_EQ(panels.drawn.front(), action_cost_display);
+    EXPECT_EQ(panels.drawn[1], tips_panel);
     EXPECT_EQ(panels.drawn.back(), help_text);
     auto at = [&](ViewPanel p) {
         for (size_t i = 0; i < panels.drawn.size(); ++i)
@@ -116,7 +126,40 @@ TEST_F(FrameSteps, PanelsDrawBackToFrontWithTheFrontEndScreensOverThePark) {
     zoo_view.render();
     EXPECT_EQ(at(tips_panel), -1);
     EXPECT_EQ(at(visitor_preview), -1);
-    EXPECT_EQ(panels.drawn.front(), main_menu);
+    EXPECT_EQ(panels.drawn[1], main_menu); // after the cost texts
+}
+
+TEST_F(FrameSteps, TheFastModeShowsItsNoticeOverTheParkBeforeTheCostTexts) {
+    struct Case {
+        const char* name;
+        float speed;
+        uint32_t fast_since;
+        bool notice;
+    } cases[] = {{"normal speed", 1.0f, 0, false}, {"fast", 1.0f, 5000, true}, {"fast but paused", 0.0f, 5000, false}};
+    const int32_t width = overlay_2d.width, height = overlay_2d.height;
+    overlay_2d.width = 800;
+    overlay_2d.height = 600;
+    for (const Case& c : cases) {
+        panels.frames.clear();
+        panels.drawn.clear();
+        game_app.speed = c.speed;
+        game_app.fast_since = c.fast_since;
+        zoo_view.render();
+        if (c.notice) {
+            ASSERT_EQ(panels.frames.size(), 1u) << c.name;
+            EXPECT_EQ(panels.frames[0], "PreBg 280,520 591,560 " + std::to_string(0xFFFFFFFFu)) << c.name;
+            EXPECT_EQ(panels.drawn_frame_at, 0u) << c.name; // before the cost texts and every panel
+        } else {
+            EXPECT_TRUE(panels.frames.empty()) << c.name;
+        }
+        // The cost texts float over the park, under every panel.
+        ASSERT_FALSE(panels.drawn.empty()) << c.name;
+        EXPECT_EQ(panels.drawn.front(), action_cost_display) << c.name;
+    }
+    game_app.speed = 0.0f;
+    game_app.fast_since = 0;
+    overlay_2d.width = width;
+    overlay_2d.height = height;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "render3d/light.h"
 #include "render3d/plane.h"
 #include "render3d/scene.h"
+#include "render3d/vertex_kind.h"
 #include "render3d/view3d.h"
 #include "tests/support/fake_units.h"
 #include "tests/view/view_fixture.h"
@@ -213,6 +214,23 @@ TEST_F(ZooViewTest, TheTickRunsTheParkOnlyWhileTheGameRuns) {
         EXPECT_EQ(zoo_view.view->clear_depth, r.clear_depth) << "speed " << r.speed;
     }
     game_app.speed = speed;
+}
+
+// The tools' geometry of one frame is gone after the views drew it; the mesh stays with the scene.
+TEST_F(ZooViewTest, RenderEmptiesTheDynamicMeshAfterTheViewsDrew) {
+    add_zoo(16, 16);
+    zoo_view.set_zoo(1);
+    Scene* scene = zoo_view.park_scene();
+    ASSERT_NE(scene, nullptr);
+    auto* mesh = new plane(VERTEX_STANDARD, 0);
+    mesh->create(4, 2, 1, 1);
+    scene->set_overlay_mesh(mesh);
+    ASSERT_EQ(mesh->vertex_count, 4);
+    zoo_view.render();
+    EXPECT_EQ(scene->overlay_mesh, mesh);
+    EXPECT_EQ(mesh->vertex_count, 0);
+    EXPECT_EQ(mesh->triangle_count, 0);
+    EXPECT_TRUE(mesh->materials.empty());
 }
 
 TEST_F(ZooViewTest, LeaveReturnsToModeZeroWithoutUndo) {

@@ -1,0 +1,254 @@
+// The unit step of the park view's pre-render on a small zoo of fixture units: which actor a unit gets
+// (sector, kind, callback, fade-in only the first time), the units inside items that are shown or left,
+// props and effects following their unit between sectors, dead effects dropped; the carried items of a
+// serving figure; and the hungry bubble's picture chosen by the animal's diet.
+#include "data/item_codes.h"
+#include "data/item_res.h"
+#include "data/species_res.h"
+#include "data/thought_bubble_res.h"
+#include "engine/app_globals.h"
+#include "render3d/actor.h"
+#include "render3d/particle_emitter.h"
+#include "render3d/scene.h"
+#include "tests/support/item_catalogue.h"
+#include "tests/support/unit_fixtures.h"
+#include "tests/view/view_fixture.h"
+#include "view/zoo_view.h"
+#include "world/items/item.h"
+#include "world/items/item_array.h"
+#include "world/items/prop.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <tuple>
+
+namespace {
+
+enum Info : int16_t { shelter = 1, seal_pool, ride, bench, info_count = bench };
+
+class UnitStep : public test::ViewFixture {
+protected:
+    void SetUp() override {
+        ViewFixture::SetUp();
+        test::ItemCatalogueBuilder catalogue(320, info_count, item_type_ground);
+        for (auto [k, name, type] : {std::tuple{shelter, "SHELTER_A", 51},
+                                     {seal_pool, "SEAL_POOL", 272},
+                                     {ride, "RIDE_A", 258},
+                                     {bench, "BENCH_A", 10}})
+            catalogue.item(k, name, 5, static_cast<uint16_t>(type), 1, 1);
+        park = std::make_unique<test::SmallZoo>(72, 72);
+        drawing = &drawing_of(park->zoo);
+        zoo_view.zoo_id = park->index; // shown without views
+    }
+    void TearDown() override {
+        item_array.clear();
+        park.reset();
+        item_res.deinit();
+        zoo_view.zoo_id = 0;
+        ViewFixture::TearDown();
+    }
+
+    Item& add(int16_t info, int x, int z) { return add_item(park->zoo, info, 0, x, z); }
+    Sector* cell_sector(int x, int z) const { return drawing->actor_sector_at(x, z); }
+
+    std::unique_ptr<test::SmallZoo> park;
+    ZooDrawing* drawing = nullptr;
+};
+
+struct UnitMakerCase {
+    const char* name;
+    UnitClass cls;
+    bool water_sector;
+};
+
+class UnitMaker : public UnitStep, public ::testing::WithParamInterface<UnitMakerCase> {};
+
+TEST_P(UnitMaker, ChoosesSectorKindCallbackAndFadesInOnlyTheFirstActor) {
+    const UnitMakerCase& c = GetParam();
+    test::FixtureUnit& unit = park->add_unit(c.cls, 40, 3, 2);
+    unit.flags &= static_cast<uint8_t>(~Unit::flag_actor_built); // never had an actor
+    zoo_view.pre_render_unit();
+    Actor* actor = unit.actor;
+    ASSERT_NE(actor, nullptr);
+    EXPECT_EQ(actor->kind, 7u);
+    EXPECT_EQ(actor->on_frame, &ZooView::unit_actor_callback);
+    // A footprint of two cells: the sector of the cell under its first corner.
+    EXPECT_EQ(actor->sector, c.water_sector ? drawing->water_sector : cell_sector(40, 3));
+    EXPECT_NE(actor->fade_ms, 0u);
+    EXPECT_NE(unit.flags & Unit::flag_actor_built, 0);
+    zoo_view.pre_render_unit();
+    EXPECT_EQ(unit.actor, actor) << "a second pass makes nothing";
+
+    unit.release_model(false);
+    zoo_view.pre_render_unit();
+    ASSERT_NE(unit.actor, nullptr);
+    EXPECT_EQ(unit.actor->fade_ms, 0u) << "a unit that had an actor shows its next one at once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, UnitMaker,
+                         ::testing::Values(UnitMakerCase{"Visitor", UnitClass::visitor, false},
+                                           UnitMakerCase{"LandAnimal", species_class(3), false},
+                                           UnitMakerCase{"Walrus", species_class(walrus_species), true},
+                                           UnitMakerCase{"TasklessAquatic", species_class(19), true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UnitStep, AUnitHangingOnAParentWithoutActorGetsNone) {
+    test::FixtureUnit& unit = park->add_unit(UnitClass::visitor, 5, 5);
+    unit.flags &= static_cast<uint8_t>(~Unit::flag_actor_built);
+    Item& carrier = add(bench, 5, 5);
+    unit.parent = &carrier;
+    zoo_view.pre_render_unit();
+    EXPECT_EQ(unit.actor, nullptr);
+    EXPECT_EQ(unit.flags & Unit::flag_actor_built, 0);
+    zoo_view.pre_render_item();
+    zoo_view.pre_render_unit();
+    ASSERT_NE(unit.actor, nullptr);
+    EXPECT_EQ(unit.actor->sector, carrier.actor->sector) << "a unit with a parent stays in its parent's sector";
+    unit.parent = nullptr;
+}
+
+struct InsideCase {
+    const char* name;
+    Info inside;
+    bool drawn;
+    bool hidden;
+};
+
+class UnitInside : public UnitStep, public ::testing::WithParamInterface<InsideCase> {};
+
+TEST_P(UnitInside, OnlySheltersAndShowPoolsShowTheirUnits) {
+    const InsideCase& c = GetParam();
+    test::FixtureUnit& unit = park->add_unit(UnitClass::visitor, 50, 50);
+    unit.inside_item = add(c.inside, 50, 50).id;
+    zoo_view.pre_render_unit();
+    ASSERT_EQ(unit.actor != nullptr, c.drawn);
+    if (c.drawn) {
+        EXPECT_EQ(unit.actor->sector, c.hidden ? drawing->hidden_sector : cell_sector(50, 50));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, UnitInside,
+                         ::testing::Values(InsideCase{"Shelter", shelter, true, true},
+                                           InsideCase{"SealPool", seal_pool, true, false},
+                                           InsideCase{"OtherRide", ride, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UnitStep, PropsAndEffectsFollowTheUnitIntoTheSectorOfItsCell) {
+    test::FixtureUnit& unit = park->add_unit(UnitClass::visitor, 3, 3);
+    Item& prop = add(bench, 3, 3);
+    unit.props[0] = AttachedProp{1, prop.id};
+    unit.prop_count = 1;
+    zoo_view.pre_render_unit();
+    ASSERT_NE(unit.actor, nullptr);
+    ASSERT_NE(prop.actor, nullptr);
+    EXPECT_EQ(prop.actor->sector, unit.actor->sector);
+
+    // Walked into the far corner of the map: another sector.
+    unit.x = 60 * 32.0f + 16.0f;
+    unit.z = 60 * 32.0f + 16.0f;
+    zoo_view.pre_render_unit();
+    Sector* far = cell_sector(60, 60);
+    ASSERT_NE(far, cell_sector(3, 3));
+    EXPECT_EQ(unit.actor->sector, far);
+    EXPECT_EQ(prop.actor->sector, far);
+    const Vec3 p = unit.actor->get_position();
+    EXPECT_FLOAT_EQ(p.x, unit.x);
+    EXPECT_FLOAT_EQ(p.y, unit.z);
+    unit.prop_count = 0;
+}
+
+TEST_F(UnitStep, AnEffectWhoseParticlesDiedIsDroppedAndTheOthersCloseUp) {
+    test::FixtureUnit& unit = park->add_unit(UnitClass::visitor, 3, 3);
+    auto* spent = new WorldObject;
+    spent->emitter = new ParticleEmitter; // no sequence, no particle: finished
+    auto* running = new WorldObject;
+    unit.effects[0] = UnitEffect{spent, 0};
+    unit.effects[1] = UnitEffect{running, 0};
+    unit.effect_count = 2;
+    zoo_view.pre_render_unit();
+    ASSERT_EQ(unit.effect_count, 1);
+    EXPECT_EQ(unit.effects[0].object, running);
+    EXPECT_EQ(unit.effects[1].object, nullptr);
+}
+
+TEST_F(UnitStep, ASeverFiguresCarriedItemsGetTheirActorsInItsSector) {
+    Item& stand = add(bench, 20, 20);
+    auto* figure = new Prop;
+    figure->set_up(park->index, bench, 0, 20, 20);
+    stand.server = figure;
+    Item& cup = add(bench, 21, 20);
+    Item& cone = add(bench, 22, 20);
+    figure->held_a = cup.id;
+    figure->holds_a = 1;
+    figure->held_b = cone.id; // not held: the flag is clear
+    zoo_view.pre_render_item_carried_item();
+    ASSERT_NE(figure->actor, nullptr);
+    ASSERT_NE(cup.actor, nullptr);
+    EXPECT_EQ(cup.actor->sector, figure->actor->sector);
+    EXPECT_EQ(cone.actor, nullptr);
+    figure->holds_a = 0;
+}
+
+// ---- The hungry bubble ----
+
+class HungryBubble : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* names[] = {"TB-A-HUNGRY-MEAT", "TB-A-HUNGRY-FISH", "TB-A-HUNGRY-VEGE", "TB-A-HUNGRY-ANT",
+                               "TB-A-THIRSTY"};
+        thought_bubble_res.categories = std::make_unique<BubbleCategory[]>(5);
+        thought_bubble_res.category_count = 5;
+        for (int k = 0; k < 5; ++k) {
+            thought_bubble_res.categories[k].index = static_cast<uint8_t>(k + 1);
+            std::strcpy(thought_bubble_res.categories[k].name, names[k]);
+        }
+        species_res.subspecies.reset(20);
+    }
+    void TearDown() override {
+        thought_bubble_res.deinit();
+        species_res.deinit();
+        app_real_time_ms = 0;
+    }
+    void diet(int subspecies, std::initializer_list<uint16_t> foods) {
+        SubspeciesInfo* info = species_res.get_subspecies(subspecies);
+        info->food_count = 0;
+        for (uint16_t type : foods) info->foods[info->food_count++] = FoodEntry{type, 1};
+    }
+    static constexpr int meat = 1, fish = 2, vege = 3, ant = 4, thirsty = 5;
+};
+
+TEST_F(HungryBubble, ThePictureFollowsTheDietAndTheClockChoosesBetweenTwo) {
+    struct Case {
+        const char* name;
+        std::initializer_list<uint16_t> foods;
+        int subspecies;
+        int even, odd; // the picture at an even and at an odd clock
+    } cases[] = {
+        {"meat only", {161, 162}, 1, meat, meat},
+        {"fish only", {279}, 2, fish, fish},
+        {"fish and vegetables", {283, 159}, 3, fish, vege},
+        {"meat and vegetables", {166, 160}, 4, meat, vege},
+        {"vegetables only", {163}, 5, vege, vege},
+        {"insects end the scan", {158, 279}, 6, ant, ant},
+        {"empty diet", {}, 7, meat, meat},
+        {"vegetable eater by subspecies", {161}, 14, vege, vege},
+    };
+    test::FixtureUnit animal(species_class(3));
+    animal.id = 4; // low byte even
+    for (const Case& c : cases) {
+        diet(c.subspecies, c.foods);
+        animal.subspecies_index = static_cast<uint16_t>(c.subspecies);
+        app_real_time_ms = 1000;
+        EXPECT_EQ(ZooView::hungry_bubble_category(meat, &animal), c.even) << c.name;
+        app_real_time_ms = 1001;
+        EXPECT_EQ(ZooView::hungry_bubble_category(meat, &animal), c.odd) << c.name;
+    }
+    // Any other bubble, and a bubble of no animal, keep their own picture.
+    EXPECT_EQ(ZooView::hungry_bubble_category(thirsty, &animal), thirsty);
+    EXPECT_EQ(ZooView::hungry_bubble_category(meat, nullptr), meat);
+}
+
+} // namespace
