@@ -115,6 +115,9 @@ struct ItemInfo {
     int16_t height; // cells along z (the depth of the footprint)
     float min_water_depth;
     uint8_t tank_flag;
+    // A block standing in a tank that swimmers cannot pass: its box rises this far above the item's height.
+    uint8_t raised = 0;
+    float raised_height = 0.0f;
     float min_ground_height;
     float max_ground_height;
     float slope_limit;

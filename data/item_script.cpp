@@ -143,6 +143,9 @@ void ScriptReader::run() {
             // The cell-flag map holds width × height bytes of the footprint it was read for.
             if (item.location_flags && side != v) bad("footprint changed after its LOCFLAGMAP");
             side = static_cast<int16_t>(v);
+        } else if (is("RAISED")) {
+            item.raised = 1;
+            item.raised_height = real();
         } else if (is("MINZ")) item.min_ground_height = real();
         else if (is("MAXZ")) item.max_ground_height = real();
         else if (is("SLOPELIMIT")) item.slope_limit = real();

@@ -83,8 +83,10 @@ TEST(ItemScript, NumbersAndFlags) {
     Scripted s("MINZ -20.5\nMAXZ 100\nDECORATE 300\nAIR_RESISTANCE 7\nWATER_RESISTANCE 8\nPHYSICAL_RESISTANCE 9\n"
                "RESEARCH_SPEED 0.5\nRESEARCH_MIN$ 100\nRESEARCH_MAX$ 900\nMAXDISTANCE 20\nMAX_LIVE_INSIDE_COUNT 258\n"
                "LAMP_LIGHT_POS 1 2.5 -3\nPLAYERADD n\nPLAYERADJUST Yes\nINTERFACESHOW No\nPLAYERDELETE whatever\n"
-               "ADDINWATER Y\nONLYINWATER no\nPARTICLE_EFFECT smoke_puff 30 60.5\n");
+               "ADDINWATER Y\nONLYINWATER no\nPARTICLE_EFFECT smoke_puff 30 60.5\nRAISED 64.5\n");
     EXPECT_FLOAT_EQ(s.info.min_ground_height, -20.5f);
+    EXPECT_EQ(s.info.raised, 1);
+    EXPECT_FLOAT_EQ(s.info.raised_height, 64.5f);
     EXPECT_FLOAT_EQ(s.info.max_ground_height, 100.0f);
     EXPECT_EQ(s.info.decoration, 300 & 255);
     EXPECT_EQ(s.info.air_resistance, 7);

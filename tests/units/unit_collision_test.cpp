@@ -1,13 +1,18 @@
 // A swimmer's box against its tank mates and the units in its tank, the cells under a box, the water
 // column, lifting a water route over the ground, and the occupancy marks of units on the map.
 #include "engine/misc.h"
+#include "tests/support/item_catalogue.h"
 #include "tests/support/moves_park.h"
+#include "world/items/item.h"
+#include "world/items/item_array.h"
 #include "world/park/zoo.h"
+#include "world/regions/tank.h"
 #include "world/world_object.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -275,6 +280,73 @@ TEST_F(CollisionTest, MarksStayConsistentAfterRandomMoves) {
             const uint8_t kind = zoo.cell(x, z)->kind();
             EXPECT_EQ(kind == cell_free_unit, under) << x << "," << z;
         }
+}
+
+} // namespace
+
+namespace {
+
+// A rock of 2 × 2 cells at (10, 3) in the tank, standing at -100 and rising 60 when raised; a swimmer of
+// half length 8 facing +x is tested at points around it.
+struct RaisedCase {
+    const char* name;
+    bool nearby_list; // listed with the tank-side items rather than the walls
+    uint8_t raised;
+    float raised_height;
+    Vec3 at;
+    bool box_hit;
+    bool cells_hit; // the swimmer standing there
+};
+
+class RaisedItems : public CollisionTest, public ::testing::WithParamInterface<RaisedCase> {
+protected:
+    void TearDown() override {
+        item_array.clear();
+        item_res.deinit();
+        CollisionTest::TearDown();
+    }
+};
+
+TEST_P(RaisedItems, SwimmersMeetRaisedBlocksOfTheirTankOnly) {
+    const RaisedCase& c = GetParam();
+    test::build_item_catalogue({{"ROCK", 1, 1, 2, 2}});
+    ItemInfo& rock = *item_res.items.get(1);
+    rock.raised = c.raised;
+    rock.raised_height = c.raised_height;
+    const uint32_t id = item_array.add(moves.park.index, 1, 0, 10, 3);
+    Item* item = item_array.item(id);
+    ASSERT_NE(item, nullptr);
+    item->x2 = 11;
+    item->y2 = 4;
+    item->z = -100;
+    Tank* tank = zoo.tanks.get(moves.tank);
+    if (c.nearby_list) tank->lists[Tank::list_nearby_items].add(&id);
+    else tank->add_wall_item(id);
+
+    FixtureUnit& fish = swimmer(c.at.x, c.at.y);
+    fish.height = c.at.z;
+    EXPECT_EQ(fish.check_item3d_collision(c.at, fish.heading) == item, c.box_hit);
+    EXPECT_EQ(fish.check_item3d_2d_collision(), c.cells_hit);
+}
+
+// The rock spans x 320..384, z 96..160, heights -100..-40.
+const RaisedCase raised_cases[] = {
+    {"InsideTheBlock", false, 1, 60, {350, 120, -70}, true, true},
+    {"TankSideItemsCountToo", true, 1, 60, {350, 120, -70}, true, true},
+    {"AboveItsTop", false, 1, 60, {350, 120, -30}, false, true},
+    {"ReachingOverItsSide", false, 1, 60, {315, 120, -70}, true, true},
+    {"BesideIt", false, 1, 60, {300, 120, -70}, false, false},
+    {"NotRaised", false, 0, 60, {350, 120, -70}, false, false},
+    {"RaisedWithoutHeight", false, 1, 0, {350, 120, -70}, false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, RaisedItems, ::testing::ValuesIn(raised_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CollisionTest, NoTankNoRaisedItem) {
+    FixtureUnit& a = moves.animal(MovesPark::land_model, 2, 9);
+    EXPECT_EQ(a.check_item3d_collision(at(a), a.heading), nullptr);
+    EXPECT_FALSE(a.check_item3d_2d_collision());
 }
 
 } // namespace
