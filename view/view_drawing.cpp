@@ -2,6 +2,7 @@
 
 #include "render3d/view3d.h"
 #include "view/view_install.h"
+#include "view/view_saves.h"
 #include "view/view_shell.h"
 #include "view/water_drawing.h"
 #include "view/zoo_drawing.h"
@@ -67,9 +68,11 @@ Actor* ViewDrawingSide::create_actor_for(WorldObject& object) { return zoo_view.
 void install_view() {
     install_park_drawing_side(&view_drawing_side);
     install_park_view_shell(&zoo_view_shell);
+    install_park_view_saves(&zoo_view_saves);
 }
 
 void uninstall_view() {
+    install_park_view_saves(nullptr);
     install_park_view_shell(nullptr);
     install_park_drawing_side(nullptr);
 }

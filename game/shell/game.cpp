@@ -44,6 +44,7 @@
 #include "game/economy/firm.h"
 #include "game/economy/goods_array.h"
 #include "game/economy/group.h"
+#include "game/save/game_file_array.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/message_log.h"
 #include "game/zoomap/zoo_file_array.h"
@@ -158,7 +159,7 @@ const InitStep resource_steps[] = {
     {"player_profile.init()", nullptr},
     {"player_profile_array.init()", nullptr},
     {"photo_collection.init()", nullptr},
-    {"game_file_array.init()", nullptr},
+    {"game_file_array.init()", [] { game_file_array.init(); }},
     {"zoo_file_array.init()", [] { zoo_file_array.init(); }},
     {"cage_file_array.init()", nullptr},
     {"video_array.init()", nullptr},
@@ -230,7 +231,7 @@ const InitStep release_steps[] = {
     {"", [] { park_view_shell().deinit(); }},
     {"", nullptr}, // cage_file_array
     {"", [] { zoo_file_array.clear(); }},
-    {"", nullptr}, // game_file_array
+    {"", [] { game_file_array.clear(); }},
     {"", nullptr}, // video_array
     {"", [] { player_data.clear(); }},
     {"", nullptr}, // album_video_stream

@@ -11,6 +11,7 @@
 #include "game/economy/firm.h"
 #include "game/economy/goods_array.h"
 #include "game/economy/group.h"
+#include "game/save/game_file_array.h"
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/message_log.h"
@@ -99,6 +100,12 @@ std::vector<GlobalRow> game_globals() {
              player_data.next_serial = 0;
          },
          nullptr},
+        {"save slots",
+         [] {
+             game_file_array.clear();
+             game_file_array = GameFileArray();
+         },
+         [] { return when(game_file_array.count() != 0, "slots left in the list"); }},
         {"zoo names", [] { zoo_name_res.deinit(); },
          [] { return when(zoo_name_res.entries != nullptr, "names left loaded"); }},
     };
