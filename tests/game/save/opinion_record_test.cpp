@@ -6,18 +6,11 @@
 #include "tests/support/data_fixtures.h"
 #include "tests/support/expression_fixtures.h"
 #include "tests/support/installed.h"
+#include "tests/support/opinion_guest.h"
 
 namespace {
 
-struct Visitor : OpinionVisitor {
-    uint16_t id = 0;
-    std::vector<uint16_t> lists[2];
-    Firm* zoo_firm = nullptr;
-    uint16_t unit_id() const override { return id; }
-    std::vector<uint16_t>& opinion_ids(int list) override { return lists[list]; }
-    OpinionFirm* firm() override { return zoo_firm; }
-    const void* expression_context() const override { return this; }
-};
+using Visitor = test::OpinionGuest;
 
 struct Firms : GameSide {
     OpinionFirm* opinion_firm(uint16_t id) override { return firm_array.get(id); }
