@@ -26,6 +26,8 @@
 #include "world/world_object.h"
 #include "world/zoo_list.h"
 
+#include "bench/park_catalogues.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -39,28 +41,7 @@ Zoo* demo_park() {
     static Zoo* zoo = []() -> Zoo* {
         const char* dir = std::getenv("TW_GAME_DIR");
         if (!dir) return nullptr;
-        platform::fs_set_root(dir);
-        game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
-        read_firm_constants();
-        read_group_constants();
-        read_economy_constants();
-        read_info_constants();
-        catalogue_constants.init();
-        item_constants_init();
-        zoo_settings_init();
-        train_constants_init();
-        boat_settings_init();
-        resource_set_list.init();
-        resource_set_list.select(resource_set_list.find("STD"));
-        item_res.init();
-        biome_res.init();
-        terrain_res.init();
-        road_res.init();
-        resource_set_list.close_set();
-        decor_res.init();
-        animation_res.init();
-        model_res.init();
-        zoo_file_array.init();
+        load_park_catalogues(dir);
         ZooFileRecord* harbour = zoo_file_array.find("HARBOUR");
         if (!harbour) return nullptr;
         game_clock.init(2004, 4, 1);

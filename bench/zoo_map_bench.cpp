@@ -20,6 +20,8 @@
 #include "world/rides/train_system.h"
 #include "world/zoo_list.h"
 
+#include "bench/park_catalogues.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -40,23 +42,7 @@ void drop_zoos() {
 // the catalogue comes before the model list, as in the tests, and there is no device).
 ZooFileRecord* demo_map(const char* dir) {
     static ZooFileRecord* harbour = [dir] {
-        platform::fs_set_root(dir);
-        game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
-        item_constants_init();
-        zoo_settings_init();
-        train_constants_init();
-        boat_settings_init();
-        resource_set_list.init();
-        resource_set_list.select(resource_set_list.find("STD"));
-        item_res.init();
-        biome_res.init();
-        terrain_res.init();
-        road_res.init();
-        resource_set_list.close_set();
-        decor_res.init();
-        animation_res.init();
-        model_res.init();
-        zoo_file_array.init();
+        load_park_catalogues(dir);
         return zoo_file_array.find("HARBOUR");
     }();
     return harbour;

@@ -5,6 +5,7 @@
 #include "data/people_side.h"
 #include "data/script_input.h"
 #include "engine/dyn_array.h"
+#include "engine/file.h"
 #include "engine/format_text.h"
 #include "engine/misc.h"
 #include "engine/text_encoding.h"
@@ -380,4 +381,80 @@ void OpinionList::record_facility_opinion(OpinionVisitor& visitor) {
     }
     items.free();
     if (allowed) record_opinion(chosen.kind, visitor, nullptr);
+}
+
+int OpinionList::write(File& file) const {
+    uint8_t count_bytes[2];
+    ByteWriter(count_bytes, 2).u16(static_cast<uint16_t>(slots.size()));
+    if (!file.write(count_bytes, 2)) return 0;
+    for (const auto& o : slots) {
+        const uint8_t empty = o ? 0 : 1;
+        if (!file.write(&empty, 1)) return 0;
+        if (!o) continue;
+        ByteWriter w;
+        o->write_record(w);
+        if (!file.write(w.buffer().data(), static_cast<uint32_t>(w.position()))) return 0;
+        if (!o->has_text) continue;
+        const uint16_t n = static_cast<uint16_t>(std::min<size_t>(o->formatted.size(), 0xFFFF));
+        uint8_t length[2];
+        ByteWriter(length, 2).u16(n);
+        if (!file.write(length, 2) || !file.write(o->formatted.data(), n)) return 0;
+    }
+    if (!file.write_u32(static_cast<uint32_t>(free_ids.size()))) return 0;
+    if (free_ids.empty()) return 1;
+    ByteWriter w;
+    for (uint16_t id : free_ids) {
+        w.u32(id);
+        w.u32(0);
+    }
+    return file.write(w.buffer().data(), static_cast<uint32_t>(w.position()));
+}
+
+int OpinionList::read(File& file) {
+    clear();
+    auto fail = [this] {
+        clear();
+        return 0;
+    };
+    auto left = [&file] { return file.size() > file.tell() ? file.size() - file.tell() : 0u; };
+    uint8_t count_bytes[2];
+    if (!file.read(count_bytes, 2)) return 0;
+    const uint16_t n = ByteReader(count_bytes, 2).u16();
+    if (static_cast<uint32_t>(n) * 3 > left()) return 0;
+    for (uint32_t k = 1; k <= n; ++k) {
+        uint8_t empty = 0;
+        if (!file.read(&empty, 1) || empty > 1) return fail();
+        slots.emplace_back();
+        if (empty) continue;
+        uint8_t image[Opinion::record_size];
+        if (!file.read(image, sizeof image)) return fail();
+        ByteReader r(image, sizeof image);
+        auto o = std::make_unique<Opinion>();
+        if (!o->read_record(r) || o->id != k) return fail();
+        if (o->has_text) {
+            uint8_t length[2];
+            if (!file.read(length, 2)) return fail();
+            const uint16_t chars = ByteReader(length, 2).u16();
+            if (chars > left()) return fail();
+            std::string text(chars, '\0');
+            if (!file.read(text.data(), chars)) return fail();
+            o->formatted = text.c_str();
+        }
+        slots.back() = std::move(o);
+    }
+    const uint32_t free_count = file.read_u32();
+    if (free_count > n || static_cast<uint64_t>(free_count) * 8 > left()) return fail();
+    if (free_count == 0) return 1;
+    std::vector<uint8_t> bytes(static_cast<size_t>(free_count) * 8);
+    if (!file.read(bytes.data(), static_cast<uint32_t>(bytes.size()))) return fail();
+    ByteReader r(bytes.data(), bytes.size());
+    std::vector<bool> named(slots.size() + 1, false);
+    for (uint32_t i = 0; i < free_count; ++i) {
+        const uint32_t id = r.u32();
+        r.u32();
+        if (id < 1 || id > slots.size() || slots[id - 1] || named[id]) return fail();
+        named[id] = true;
+        free_ids.push_back(static_cast<uint16_t>(id));
+    }
+    return 1;
 }

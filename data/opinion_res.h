@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class File;
 class ByteReader;
 class ByteWriter;
 class TextReader;
@@ -124,6 +125,10 @@ public:
 
     Opinion* get(int id) const;
     int count() const;
+    // The save record: per slot the 23-byte record and its text, then the free ids. Reading replaces the
+    // list (emptied when refused: an id that is not its slot, a free id that is not an empty slot).
+    int write(File& file) const;
+    int read(File& file);
 
 private:
     Opinion* add(std::unique_ptr<Opinion> opinion);

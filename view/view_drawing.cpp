@@ -4,6 +4,7 @@
 #include "view/view_install.h"
 #include "view/view_modes.h"
 #include "view/view_park_side.h"
+#include "view/view_saves.h"
 #include "view/view_shell.h"
 #include "view/water_drawing.h"
 #include "view/zoo_drawing.h"
@@ -96,9 +97,11 @@ void install_view() {
     install_park_drawing_side(&view_drawing_side);
     install_park_view_shell(&zoo_view_shell);
     install_park_view_side(&view_park_side);
+    install_park_view_saves(&zoo_view_saves);
 }
 
 void uninstall_view() {
+    install_park_view_saves(nullptr);
     install_park_view_side(nullptr);
     install_park_view_shell(nullptr);
     install_park_drawing_side(nullptr);

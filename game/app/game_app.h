@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+class File;
 class MusicDeck;
 class Surface;
 
@@ -61,6 +62,12 @@ public:
     void change_speed(int new_speed, bool keep_paused);
     // The global keys of this pass's input event, then the park view's input step in mode 1.
     void process_keys();
+
+    // The save record: speed, kept speed, running flag, game time, the kept fast-mode start and both random
+    // seeds, one piece each. A kept fast-mode start read back moves to the current real time; a speed
+    // outside 0..4 is refused.
+    int write_record(File& file) const;
+    int read_record(File& file);
 
     uint32_t tick_count = 0;
     uint32_t frame_count = 0;

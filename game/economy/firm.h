@@ -17,6 +17,7 @@
 
 class ByteReader;
 class ByteWriter;
+class File;
 class Zoo;
 struct MessageRecord;
 
@@ -152,6 +153,11 @@ public:
     // i from 1 to the notice count.
     void remove_research_notice(int i);
 
+    // The save record: the image, the advertising budgets, the applicant lists, the tables and the message
+    // and opinion id lists; reading refuses a record that is not the slot's.
+    int write(File& file) const;
+    int read(File& file, uint16_t slot);
+
     // The firm's fixed record of image_size bytes. Table pointers are written as presence flags; reading
     // allocates the tables the image names, zeroed, for the record's further pieces. A record whose id is
     // not the slot, whose zoo or group is not in its list, or whose gate or notice count is past its room is
@@ -227,6 +233,10 @@ public:
     void clear() { firms.clear(); }
     Firm* get(uint32_t id) const { return firms.get(id); }
     int32_t slot_count() const { return firms.slot_count(); }
+
+    // The list record of every firm; reading replaces the list (emptied when refused).
+    int write(File& file) const;
+    int read(File& file);
 
     // Each firm's step, the last first.
     void hourly();

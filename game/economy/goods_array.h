@@ -22,6 +22,9 @@ public:
     void remove(uint16_t id) { entries.remove(id); }
     // Removes every entry, the last first.
     void clear() { entries.clear(); }
+    // The list record of 23-byte entries; reading replaces the list (emptied when refused).
+    int write(File& file) const;
+    int read(File& file);
     Goods* get(int64_t id) const { return entries.get(id); }
     int32_t slot_count() const { return entries.slot_count(); }
 

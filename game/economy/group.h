@@ -14,6 +14,7 @@
 
 class ByteReader;
 class ByteWriter;
+class File;
 class Firm;
 
 class Group : public ZooAccounts, public Ledger {
@@ -75,6 +76,11 @@ public:
     void monthly();
     void yearly();
 
+    // The save record: the image, the tables, the block array and the firm list; reading refuses a record
+    // that is not the slot's.
+    int write(File& file) const;
+    int read(File& file, uint16_t slot);
+
     // The group's fixed record of image_size bytes, written and read as the firm's is. A record whose id is
     // not the slot, or whose career lists or block array count past their room, is refused and the group is
     // left as it was.
@@ -119,6 +125,10 @@ public:
     void clear() { groups.clear(); }
     Group* get(uint32_t id) const { return groups.get(id); }
     int32_t slot_count() const { return groups.slot_count(); }
+
+    // The list record of every group; reading replaces the list (emptied when refused).
+    int write(File& file) const;
+    int read(File& file);
 
     // Each group's step, the last first.
     void half_hourly();

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+class File;
+
 // Ledger categories: 0..2 income, 3..11 expense.
 enum LedgerCategory : int {
     ledger_sales = 0,      // visitors' payments at shops, stands and rides; goods sales
@@ -147,6 +149,10 @@ protected:
     // The record's pieces in their order: ratings up to the departed count; categories up to the death
     // counters; income and expense histories with the four amount arrays. Table pointers are written as
     // presence flags, and read back as tables allocated zeroed (or freed).
+    // The save pieces after a firm's or group's image: the goods history table with one history per goods
+    // type, the four goods amount tables and the five per-subspecies tables, each only when allocated.
+    int write_tables(File& file) const;
+    int read_tables(File& file);
     void write_ratings_part(ByteWriter& out) const;
     void read_ratings_part(ByteReader& in);
     void write_statistics_part(ByteWriter& out) const;

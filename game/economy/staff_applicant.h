@@ -5,6 +5,8 @@
 //
 /// A list owns its applicants; an applicant owns its research list.
 #include <cstdint>
+
+class File;
 #include <memory>
 #include <vector>
 
@@ -23,6 +25,10 @@ struct StaffApplicant {
     const char* full_name() const;
     // The skill figure the staff panel shows for the applicant's type; 0 for other types.
     float skill() const;
+
+    // The 65-byte record and the research slots; reading clamps the model variants to the model's counts.
+    int write(File& file) const;
+    int read(File& file);
 
     uint16_t model = 0;
     uint16_t variant1 = 0; // 1..the model's head count, 0 for none
@@ -52,6 +58,10 @@ public:
         if (!staff_panel_open) clear();
     }
     int count() const { return static_cast<int>(applicants.size()); }
+
+    // The human type, the count and every applicant's record; reading replaces the applicants.
+    int write(File& file) const;
+    int read(File& file);
 
     int16_t human_type = 0;
 

@@ -47,6 +47,7 @@
 #include "game/economy/group.h"
 #include "game/media/photo_collection.h"
 #include "game/media/video_array.h"
+#include "game/save/game_file_array.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/message_log.h"
 #include "game/zoomap/zoo_file_array.h"
@@ -161,7 +162,7 @@ const InitStep resource_steps[] = {
     {"player_profile.init()", [] { player_profile.init(); }},
     {"player_profile_array.init()", [] { player_profile_array.init(true); }},
     {"photo_collection.init()", [] { photo_collection.init("PHOTO\\COLLECT\\"); }},
-    {"game_file_array.init()", nullptr},
+    {"game_file_array.init()", [] { game_file_array.init(); }},
     {"zoo_file_array.init()", [] { zoo_file_array.init(); }},
     {"cage_file_array.init()", nullptr},
     {"video_array.init()", [] { video_array.init(); }},
@@ -233,7 +234,7 @@ const InitStep release_steps[] = {
     {"", [] { park_view_shell().deinit(); }},
     {"", nullptr}, // cage_file_array
     {"", [] { zoo_file_array.clear(); }},
-    {"", nullptr}, // game_file_array
+    {"", [] { game_file_array.clear(); }},
     {"", [] { video_array.clear(); }},
     {"", [] { player_data.clear(); }},
     {"", [] { album_video_stream.close(); }},

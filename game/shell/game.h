@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+class File;
+class GameFileRecord;
+
 class Game {
 public:
     static constexpr int sprite_set_count = 92;
@@ -32,6 +35,24 @@ public:
     void clear_world();
     // One step of the loading screen with that label.
     void progress_step(const char* label);
+
+    // The save record: the 21 packed bytes and researched_species. Reading keeps the five run flags of the
+    // running game (begun to constants_read).
+    int write_record(File& file) const;
+    int read_record(File& file);
+
+    // The load branch of a game's start. The slot's file is checked first: a refused file leaves the running
+    // game as it was. A record that fails once the world was cleared leaves no half-built world: it is
+    // cleared and the demo park starts in its place. Either failure shows the save system's message and
+    // gives false; nothing ends the program.
+    bool load_game(GameFileRecord& record);
+    // "SAVE\AUTOSAV.SAV", written paused; the speed (and the fast mode) resume afterwards. A failed save is
+    // shown in a box and the previous autosave stays.
+    void autosave();
+    // The quick-save key's slot "SAVE\QUICKSAV.SAV", and the quick-load key's load of it (false when there
+    // is none or it is refused).
+    void quick_save();
+    bool quick_load();
 
     // Until the main menu exists: a free game on the demo park, shown by the park view, at speed 1.
     void start_demo_park();

@@ -7,6 +7,8 @@
 /// The clock borrows its steps object (the game's lists by default); a test may point it at its own.
 #include <cstdint>
 
+class File;
+
 // What the clock runs at its ticks and at the month's roll-over. The default steps are the game's lists
 // (units, firms, groups) and the message system; the steps of the game flow do nothing until they exist.
 class ClockSteps {
@@ -55,6 +57,14 @@ public:
     // Before the record is saved: the time played so far moves into played_seconds.
     void bank_play_time(uint32_t now_seconds);
 
+    // The 57-byte save record. Writing first banks the time played; reading starts the play time anew at
+    // `now`, so that time outside the game is not counted. A date, season or time of day out of range is
+    // refused.
+    int write(File& file);
+    int write(File& file, uint32_t now_seconds);
+    int read(File& file);
+    int read(File& file, uint32_t now_seconds);
+
     uint32_t base_year = 0;    // the calendar year shown as game year 1
     uint32_t history_day = 0;  // the first month of the park's records
     uint32_t history_year = 0; // the year of history_day
@@ -72,6 +82,8 @@ public:
     float loan_rate = 0;         // annual loan interest rate in percent
 
     ClockSteps* steps = nullptr; // null: the game's lists
+    // The real time in seconds since 1970 that the save record reads (null: the system's clock).
+    uint32_t (*real_seconds)() = nullptr;
 };
 
 extern GameClock game_clock;

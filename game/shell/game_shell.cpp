@@ -31,6 +31,7 @@ public:
     void process_clock() override { game_clock.process(); }
     bool autosave_requested() override { return game.autosave_requested != 0; }
     void clear_autosave_request() override { game.autosave_requested = 0; }
+    void autosave() override { game.autosave(); }
     uint16_t scenario_level() override { return game.scenario_level; }
     uint16_t scenario_variant() override { return game.scenario_variant; }
     uint8_t scenario_result() override { return game.scenario_result; }

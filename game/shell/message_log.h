@@ -5,6 +5,8 @@
 #include "engine/slot_list.h"
 
 #include <cstdint>
+
+class File;
 #include <string>
 
 struct MessageRecord {
@@ -28,6 +30,11 @@ class MessageLog {
 public:
     // A new record; returns its id (0 when the log is full).
     uint16_t add(int type, uint16_t unit, const char* text, uint16_t firm);
+    // The list record: per slot the 35-byte record and its text. Reading posts every message again (unread,
+    // ticker state 0, the unit's stamp from the loaded units) and gives it back its posting time; a message
+    // whose new id is not its slot fails the read.
+    int write(File& file) const;
+    int read(File& file);
     // Frees the record of that id; an unknown id frees nothing.
     void remove(uint16_t id);
     // The record of that id, null when there is none.

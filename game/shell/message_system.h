@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class File;
 class Firm;
 
 class MessageSystem {
@@ -54,6 +55,10 @@ public:
     // The hunger (kind 1) or thirst (kind 2) message type of an animal of a subspecies (1..71), adult or
     // young; any other kind gives 19; a subspecies outside the table gives 0 (no message).
     static int hunger_thirst_message(int subspecies, int adult, int kind);
+
+    // The ten bytes as one piece.
+    int write(File& file) const;
+    int read(File& file);
 
     uint8_t state[state_size] = {};
 };

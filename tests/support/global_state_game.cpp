@@ -14,6 +14,7 @@
 #include "game/economy/group.h"
 #include "game/media/photo_collection.h"
 #include "game/media/video_array.h"
+#include "game/save/game_file_array.h"
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/message_log.h"
@@ -111,6 +112,12 @@ std::vector<GlobalRow> game_globals() {
              player_constants = PlayerConstants();
          },
          [] { return when(player_profile_array.slot_count() != 0, "profiles left in the list"); }},
+        {"save slots",
+         [] {
+             game_file_array.clear();
+             game_file_array = GameFileArray();
+         },
+         [] { return when(game_file_array.count() != 0, "slots left in the list"); }},
         {"zoo names", [] { zoo_name_res.deinit(); },
          [] { return when(zoo_name_res.entries != nullptr, "names left loaded"); }},
         {"current game's photos",

@@ -12,13 +12,16 @@
 #include "platform/d3d/d3d9.h"
 #include "platform/window.h"
 #include "render3d/bone_name_res.h"
+#include "render3d/camera.h"
 #include "render3d/main_view.h"
+#include "render3d/view3d.h"
 #include "tests/render3d/device_object_fixture.h"
 #include "tests/support/demo_map_data.h"
 #include "tests/support/image_compare.h"
 #include "tests/support/installed.h"
 #include "tests/support/test_env.h"
 #include "view/view_install.h"
+#include "view/zoo_view.h"
 #include "world/nature/dynamic_grass.h"
 #include "world/nature/environment_system.h"
 
@@ -88,6 +91,15 @@ protected:
         while (shell.draw_terrain(*zoo, 0)) {}
         game_app.set_mode(1);
         return zoo;
+    }
+
+    // The default camera's place and heading, lowered so the horizon shows.
+    void look_low() {
+        Camera camera = zoo_view.view->current_camera;
+        camera.pitch = 0.3f;
+        camera.distance = 500.0f;
+        zoo_view.view->set_camera(camera);
+        zoo_view.back_view->set_camera(camera);
     }
 
     // One frame at the fixed game time, read back from the main view's viewport.

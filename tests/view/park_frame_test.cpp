@@ -24,12 +24,7 @@ int blue(uint32_t c) { return channel(c, 0); }
 
 TEST_F(ParkFrameGl, TheDemoParkFromAFixedCamera) {
     ASSERT_NE(show_demo_park(), nullptr);
-    // The default camera's place and heading, lowered so the horizon shows.
-    Camera camera = zoo_view.view->current_camera;
-    camera.pitch = 0.3f;
-    camera.distance = 500.0f;
-    zoo_view.view->set_camera(camera);
-    zoo_view.back_view->set_camera(camera);
+    look_low();
     Image image;
     ASSERT_TRUE(draw(image));
     ASSERT_TRUE(draw(image));

@@ -7,18 +7,11 @@
 #include "tests/support/data_fixtures.h"
 #include "tests/support/expression_fixtures.h"
 #include "tests/support/installed.h"
+#include "tests/support/opinion_guest.h"
 
 namespace {
 
-struct Guest : OpinionVisitor {
-    uint16_t id = 9;
-    std::vector<uint16_t> lists[2];
-    Firm* zoo_firm = nullptr;
-    uint16_t unit_id() const override { return id; }
-    std::vector<uint16_t>& opinion_ids(int list) override { return lists[list]; }
-    OpinionFirm* firm() override { return zoo_firm; }
-    const void* expression_context() const override { return this; }
-};
+using Guest = test::OpinionGuest;
 
 // The clock's day and minute as the opinions stamp them, and the firms by id.
 struct ShellClock : GameSide {

@@ -1,0 +1,83 @@
+#pragma once
+// The small pieces the save records are made of (each one tagged piece of the record stream), the marker
+// before every record, the non-fatal opening of save files, and the bounds a record reader checks before it
+// allocates what a count or a length asks for.
+#include "engine/file.h"
+#include "engine/slot_list.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ByteWriter;
+
+constexpr uint32_t save_record_marker = 0x2FACEBEE;
+
+// The writer's bytes as one piece (an empty writer writes an empty piece).
+int put_piece(File& file, const ByteWriter& w);
+int put_u8_piece(File& file, uint8_t v);
+int put_u16_piece(File& file, uint16_t v);
+int put_u32_piece(File& file, uint32_t v);
+int put_f32_piece(File& file, float v);
+// One piece of n bytes into out (resized to n; what the piece lacks is zero).
+bool get_piece(File& file, std::vector<uint8_t>& out, uint32_t n);
+bool get_u8_piece(File& file, uint8_t& v);
+bool get_u16_piece(File& file, uint16_t& v);
+bool get_u32_piece(File& file, uint32_t& v);
+bool get_f32_piece(File& file, float& v);
+
+// Bytes between the read position and the end of the file.
+uint32_t bytes_left(File& file);
+// True when count elements of at least min_bytes each can still follow and count is within limit.
+bool count_fits(File& file, uint64_t count, uint32_t min_bytes, uint64_t limit);
+
+// Texts: a u32 length with the terminator, then the bytes; and a u16 length without terminator.
+int put_text_u32(File& file, const std::string& text);
+bool get_text_u32(File& file, std::string& text, uint32_t limit);
+int put_text_u16(File& file, const std::string& text);
+bool get_text_u16(File& file, std::string& text);
+
+// An empty list record (no slot, no free slot): the place of a list whose records are not written yet.
+int put_empty_list(File& file);
+// Reads such a record; false for any list that is not empty.
+bool get_empty_list(File& file);
+
+// Save files are opened without ending the program: false (file closed) when the file cannot be had.
+enum class SaveOpen { read, create, append };
+bool open_save_file(File& file, const char* name, SaveOpen how, uint8_t tagged);
+
+// A list of 16-bit ids as a DynArray piece pair (grow step as given), and back.
+int put_id_list(File& file, const std::vector<uint16_t>& ids, uint32_t grow_step);
+bool get_id_list(File& file, std::vector<uint16_t>& ids);
+
+// Reads a list record into an empty list: read_slot(k) makes and reads the element of used slot k, null
+// when it cannot. False at the first fault, with the list as far as it was read.
+template <class T, SlotOwnership O, class ReadSlot>
+bool read_slot_list(File& file, SlotList<T, O>& list, ReadSlot read_slot) {
+    uint16_t n = 0;
+    if (!get_u16_piece(file, n) || !count_fits(file, n, 3, 0xFFFF)) return false;
+    for (uint32_t k = 1; k <= n; ++k) {
+        uint8_t empty = 0;
+        if (!get_u8_piece(file, empty) || empty > 1) return false;
+        if (empty) {
+            list.add_empty();
+            continue;
+        }
+        std::unique_ptr<T> object = read_slot(k);
+        if (!object || list.add(object.release()) != k) return false;
+    }
+    return list.read_free_list(file) && list.free_slots_valid();
+}
+
+// Writes a list record whose elements write themselves with write(file).
+template <class T, SlotOwnership O>
+int write_slot_list(File& file, const SlotList<T, O>& list) {
+    const int32_t n = list.slot_count();
+    if (n > 0xFFFF || !put_u16_piece(file, static_cast<uint16_t>(n))) return 0;
+    for (int32_t k = 1; k <= n; ++k) {
+        const T* object = list.get(k);
+        if (!put_u8_piece(file, object ? 0 : 1) || (object && !object->write(file))) return 0;
+    }
+    return list.write_free_list(file);
+}

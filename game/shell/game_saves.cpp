@@ -1,0 +1,89 @@
+// The game's saves: the autosave, the quick save and quick load, and the load branch of a game's start.
+#include "data/scenario_res.h"
+#include "engine/error_reporter.h"
+#include "engine/game_text.h"
+#include "engine/text_res.h"
+#include "game/app/game_app.h"
+#include "game/app/park_view_shell.h"
+#include "game/economy/firm.h"
+#include "game/save/game_file_array.h"
+#include "game/save/park_view_saves.h"
+#include "game/shell/game.h"
+#include "world/park/zoo.h"
+#include "world/zoo_list.h"
+
+namespace {
+
+constexpr const char* autosave_file = "SAVE\\AUTOSAV.SAV";
+constexpr const char* quick_save_file = "SAVE\\QUICKSAV.SAV";
+constexpr int32_t autosave_name_text = 57;
+
+// The slot of a fixed save file, added (without a header) when the list has none.
+GameFileRecord* fixed_slot(const char* file_name) {
+    GameFileRecord* r = game_file_array.find(file_name);
+    return r ? r : game_file_array.add(file_name, 0);
+}
+
+// The scenario's title in a scenario game, else the name of the shown zoo's firm.
+const char* game_title() {
+    if (game.game_kind == 1)
+        if (const ScenarioInfo* s = scenario_res.get_scenario(game.scenario_level, game.scenario_variant))
+            return s->name;
+    if (const Zoo* zoo = park_view_shell().current_zoo())
+        for (int32_t k = 1; k <= firm_array.slot_count(); ++k)
+            if (const Firm* f = firm_array.get(static_cast<uint32_t>(k)); f && f->zoo() == zoo) return f->name;
+    return "";
+}
+
+void show_save_message() {
+    if (game_file_array.message[0]) error_reporter.message("%s", game_file_array.message);
+}
+
+// Saves into a fixed slot paused; the speed and the fast mode resume afterwards.
+void save_fixed(const char* file_name, const char* save_name, uint8_t kind) {
+    const float speed = game_app.speed;
+    const bool fast = speed == 4.0f;
+    game_app.set_speed(0, 0);
+    game_file_array.set_message("");
+    GameFileRecord* slot = fixed_slot(file_name);
+    if (!slot || !slot->save(save_name, kind)) show_save_message();
+    else if (View3D* view = park_view_saves().main_view()) slot->save_thumbnail(*view);
+    game_file_array.scan(".\\", 1);
+    game_app.set_speed(static_cast<int16_t>(speed), fast ? 1 : 0);
+}
+
+} // namespace
+
+void Game::autosave() { save_fixed(autosave_file, t_basic.get(autosave_name_text, game_title()), save_kind_auto); }
+
+void Game::quick_save() { save_fixed(quick_save_file, game_title(), save_kind_quick); }
+
+bool Game::quick_load() {
+    GameFileRecord* slot = game_file_array.find(quick_save_file);
+    return slot && load_game(*slot);
+}
+
+bool Game::load_game(GameFileRecord& record) {
+    game_file_array.set_message("");
+    SaveGameLoad load(record);
+    if (!load.check()) {
+        show_save_message();
+        return false;
+    }
+    game_app.set_mode(0);
+    clear_world();
+    park_view_saves().close_panels();
+    if (!load.read()) {
+        // What was read is taken down again: the world is whole or empty.
+        world_created = 1;
+        clear_world();
+        show_save_message();
+        start_demo_park();
+        return false;
+    }
+    world_created = 1;
+    for (int32_t k = zoo_list.count(); k >= 1; --k)
+        if (Zoo* zoo = zoo_list.zoo(k))
+            for (int piece = 0; piece < 100000 && park_view_shell().draw_terrain(*zoo, 0); ++piece) {}
+    return true;
+}
