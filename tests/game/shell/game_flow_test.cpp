@@ -39,7 +39,9 @@ class RecordedScreens : public FlowScreens {
 public:
     void open_scenario_panel(int step) override { panel_steps.push_back(step); }
     void start_tutorial(int n) override { tutorials.push_back(n); }
+    void open_main_menu() override { ++main_menus; }
     std::vector<int> panel_steps, tutorials;
+    int main_menus = 0;
 };
 
 // The demo data: catalogues, the map list, subspecies and the clock's constants, and a world to build in.
@@ -185,6 +187,35 @@ TEST_F(GameFlow, TheShuffleOfFreeSpeciesRepeatsForTheSameSeed) {
     EXPECT_EQ(researched(), first);
 }
 
+TEST_F(GameFlow, TheMainMenuShowsItsOwnLiveParkAfterTheGameGoes) {
+    FreeGameSettings s;
+    s.map_file = "harbour";
+    ASSERT_TRUE(game.start_free_game(s));
+    game.scenario_level = 9;
+    game.open_main_menu(true);
+    ASSERT_EQ(zoo_list.count(), 1);
+    EXPECT_STREQ(zoo_list.zoo(1)->name, "MAINMENU");
+    EXPECT_EQ(game.game_kind, 0);
+    EXPECT_EQ(game.scenario_level, 0);
+    EXPECT_EQ(game.time_limit, 999999u);
+    EXPECT_EQ(game_app.speed, 1.0f);
+    EXPECT_EQ(screens.main_menus, 1);
+}
+
+TEST_F(GameFlow, ARequestedFreeGameReplacesTheRunningOne) {
+    game.scenario_level = 7;
+    FreeGameSettings s;
+    s.map_file = "harbour";
+    GameRequest request;
+    request.settings = &s;
+    ASSERT_TRUE(game.start_game(request));
+    ASSERT_EQ(zoo_list.count(), 1);
+    EXPECT_STREQ(zoo_list.zoo(1)->name, "HARBOUR");
+    EXPECT_EQ(game.previous_level, 7);
+    EXPECT_EQ(game.scenario_level, 0);
+    EXPECT_EQ(game.world_created, 1);
+}
+
 // A scenario of two parks: the player's harbour (open) and the main menu's front (closed).
 ScenarioInfo two_park_scenario(int history) {
     ScenarioInfo info;
@@ -273,6 +304,23 @@ TEST_F(GameFlow, AScenarioWhoseMapsAreMissingGivesNoGame) {
     set_scenario(std::move(info), 19);
     EXPECT_FALSE(game.start_scenario_game(19));
     EXPECT_EQ(zoo_list.count(), 0);
+}
+
+TEST_F(GameFlow, AScenarioWithoutAnyParkEndsInAMessageAndTheMainMenu) {
+    ScenarioInfo info = two_park_scenario(0);
+    std::strcpy(info.zoos[0].zoo_file, "NOWHERE.ZOO");
+    info.zoo_count = 1;
+    set_scenario(std::move(info), 19);
+    ScriptedDialogs dialogs;
+    GameRequest request;
+    request.mode = 1;
+    request.level = 7;
+    request.variant = 1;
+    EXPECT_FALSE(game.start_game(request));
+    EXPECT_EQ(dialogs.shown_count(), 1u);
+    EXPECT_EQ(screens.main_menus, 1);
+    ASSERT_EQ(zoo_list.count(), 1) << "the menu's park, not a game without one";
+    EXPECT_STREQ(zoo_list.zoo(1)->name, "MAINMENU");
 }
 
 // A past of the scenario's months for the player's harbour (visitor bounds given) and a rival's front of
