@@ -52,6 +52,7 @@ protected:
         load_demo_map_data(false);
         resource_set_list.select(resource_set_list.find("STD"));
         species_res.init();
+        scenario_res.init();
         resource_set_list.close_set();
         // Every subspecies needs research, so that a share has several to choose from.
         for (int i = 1; i <= species_res.subspecies_count(); ++i) species_res.get_subspecies(i)->research_speed = 1;
@@ -304,6 +305,28 @@ TEST_F(GameFlow, AScenarioWhoseMapsAreMissingGivesNoGame) {
     set_scenario(std::move(info), 19);
     EXPECT_FALSE(game.start_scenario_game(19));
     EXPECT_EQ(zoo_list.count(), 0);
+}
+
+TEST_F(GameFlow, TheDemoScenarioStartsAndClosesItsFirstMonth) {
+    const ScenarioInfo* demo = scenario_res.get_scenario(1, 1);
+    ASSERT_NE(demo, nullptr);
+    game.scenario_level = 1;
+    game.scenario_variant = 1;
+    ASSERT_TRUE(game.start_scenario_game(1));
+    ASSERT_EQ(zoo_list.count(), 1);
+    const Firm& firm = *firm_of(*zoo_list.zoo(1));
+    EXPECT_STREQ(firm.name, demo->zoos[0].name);
+    EXPECT_FLOAT_EQ(firm.fee, demo->zoos[0].admission_fee);
+    EXPECT_EQ(static_cast<int32_t>(game_clock.year), demo->start_year);
+    EXPECT_EQ(static_cast<int32_t>(game_clock.month), demo->start_month);
+    const Group& player = *group_array.get(1);
+    EXPECT_FLOAT_EQ(player.cash(), demo->player_cash);
+
+    game_clock.next_month(true);
+    EXPECT_EQ(static_cast<int32_t>(game_clock.month), demo->start_month + 1);
+    EXPECT_FLOAT_EQ(player.cash(), demo->player_cash) << "a month without visitors or staff costs nothing";
+    EXPECT_FLOAT_EQ(firm.income(-1), 0.0f) << "no visitor came in a month that did not run";
+    EXPECT_EQ(screens.tutorials, std::vector<int>{1});
 }
 
 TEST_F(GameFlow, AScenarioWithoutAnyParkEndsInAMessageAndTheMainMenu) {
