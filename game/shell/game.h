@@ -9,6 +9,32 @@
 
 class File;
 class GameFileRecord;
+struct SubspeciesInfo;
+class Zoo;
+
+// The choices of the free-game set-up screen.
+struct FreeGameSettings {
+    const char* firm_name = nullptr; // the player's zoo; none keeps the default name
+    int32_t cash = 0;
+    int16_t species_share = 0;      // percent of the researchable subspecies free without research
+    int16_t entrance_item = 0;      // replaces every entrance of the map
+    int16_t wall_item = 0;          // 0, or the wall whose style letter every wall takes
+    uint8_t size = 0;               // 0..3: "s", "m", "l", "xl"
+    const char* map_file = nullptr; // empty or the zoo map to use
+    uint8_t terrain = 0;            // terrain id of every corner of a generated map
+    const char* landscape = "";     // ends the generated map's name
+};
+
+// What the front-end screens ask of Game::start_game.
+struct GameRequest {
+    uint8_t mode = 0; // game_kind of a new game: 0 free, 1 scenario
+    uint16_t level = 0;
+    uint16_t variant = 0;
+    uint8_t restart = 0; // the same career scenario again
+    uint8_t load = 0;    // load file rather than start a new game
+    GameFileRecord* file = nullptr;
+    const FreeGameSettings* settings = nullptr;
+};
 
 class Game {
 public:
@@ -54,8 +80,35 @@ public:
     void quick_save();
     bool quick_load();
 
-    // Until the main menu exists: a free game on the demo park, shown by the park view, at speed 1.
+    // Until the main menu exists: a free game on the demo park through start_game.
     void start_demo_park();
+
+    // The live park behind the main menu; clear_first tears the running game down first.
+    void open_main_menu(bool clear_first);
+    // Leaves the current state and starts or loads the requested game. False when no park could be had:
+    // the message has been shown and the main menu opened.
+    bool start_game(const GameRequest& request);
+    // The load branch of start_game (the save games'); false when nothing was loaded.
+    bool load_game(const GameRequest& request);
+    // False when the zoo could not be made.
+    bool start_free_game(const FreeGameSettings& settings);
+    // index = (level - 1) x 3 + variant. False when the scenario is missing or gave no zoo.
+    bool start_scenario_game(int index);
+    void sim_history(int index);
+    // The player's group (id 1) first, then the rival's (id 2).
+    void help_create_groups(float player_cash, float rival_cash);
+    // A zoo from the listed map of that name (size and owner from its header), or without a name a blank
+    // width x depth zoo of group 1; keep_units keeps the map's units. Null when the map is not listed.
+    Zoo* help_create_zoo(const char* map_name, int width, int depth, bool keep_units, const char* firm_name);
+    // The last day of the scenario: the start day moved by the time limit.
+    int32_t deadline() const;
+    // The clock's 10-minute goal test and its monthly deadline test; neither runs once a result is set.
+    void check_goals();
+    void check_deadline();
+    void add_researched_species(uint16_t index);
+    // The subspecies record of the i-th entry (1-based); null outside the list.
+    SubspeciesInfo* researched_species_at(int i) const;
+    bool is_researched_species(uint16_t subspecies) const;
 
     // The packed fields (saved as one image with researched_species).
     uint8_t game_kind = 0; // 0 free game, 1 scenario
@@ -77,6 +130,9 @@ public:
 };
 
 extern Game game;
+
+// Stars for a rating of 0..100 in half steps; half tells whether they end in a half star.
+float rating_stars(float rating, uint8_t& half);
 
 // The loading screen: one step per label while the game starts and stops. Until the interface draws it,
 // each step only counts and hands its label to the hook (tests record them there).

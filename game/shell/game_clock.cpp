@@ -13,6 +13,7 @@
 #include "game/career/player_profile.h"
 #include "game/economy/firm.h"
 #include "game/economy/group.h"
+#include "game/shell/game.h"
 #include "game/shell/message_log.h"
 #include "game/shell/message_system.h"
 #include "platform/clock.h"
@@ -86,6 +87,8 @@ void ClockSteps::yearly() {
     group_array.yearly();
 }
 
+void ClockSteps::check_goals() { game.check_goals(); }
+void ClockSteps::check_deadline() { game.check_deadline(); }
 void ClockSteps::expire_old() { player_profile.animals.expire_old(); }
 void ClockSteps::set_due(int period) { message_system.set_due(period); }
 void ClockSteps::set_extra_due(int count) { message_system.set_extra_due(count); }

@@ -10,11 +10,11 @@
 class File;
 
 // What the clock runs at its ticks and at the month's roll-over. The default steps are the game's lists
-// (units, firms, groups) and the message system; the steps of the game flow do nothing until they exist.
+// (units, firms, groups), the message system and the game's goal and deadline tests.
 class ClockSteps {
 public:
     virtual ~ClockSteps() = default;
-    virtual void check_goals() {}
+    virtual void check_goals();
     // A message period (1 half-hourly, 2 hourly, 3 two-hourly, 4 four-hourly, 5 monthly) becomes due.
     virtual void set_due(int period);
     virtual void set_extra_due(int count);
@@ -22,7 +22,7 @@ public:
     virtual void hourly();
     // The player's stored animals age by a month.
     virtual void expire_old();
-    virtual void check_deadline() {}
+    virtual void check_deadline();
     virtual void monthly();
     virtual void yearly();
     // Outside the main menu: the shown park's firm keeps one current monthly message (62), then the

@@ -1,25 +1,21 @@
 // The game's answers to the application (GameShellSide) and to the folders below (GameSide), and the start
 // straight into the demo park that stands in for the main menu until it exists.
 #include "data/game_side.h"
+#include "data/item_res.h"
 #include "game/app/game_app.h"
 #include "game/app/game_shell_side.h"
-#include "game/app/park_view_shell.h"
 #include "game/career/player_profile.h"
 #include "game/economy/firm.h"
-#include "game/economy/group.h"
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/message_system.h"
-#include "game/zoomap/zoo_file_array.h"
-#include "game/zoomap/zoo_file_record.h"
-#include "world/park/zoo.h"
 
 namespace {
 
-// Each group's cash at the start of the demo park.
-constexpr float demo_park_cash = 100000.0f;
-// The zoo of a blank park when the demo map cannot be had.
-constexpr int blank_zoo_side = 100;
+// The player's cash at the start of the demo park.
+constexpr int32_t demo_park_cash = 100000;
+const char* const demo_map = "HARBOUR";
+const char* const demo_entrance = "ZOO_ENTRANCE";
 
 class GameShellAnswers : public GameShellSide, public GameSide {
 public:
@@ -68,24 +64,15 @@ void uninstall_game_shell() {
     install_game_shell_side(nullptr);
 }
 
-// To be replaced by the main menu: a free game on the demo park ("HARBOUR", or a blank park without it).
+// To be replaced by the main menu: a free game on the demo park ("HARBOUR", or a blank park without it) with
+// every researchable subspecies free and the demo entrance.
 void Game::start_demo_park() {
-    create_world();
-    game_kind = 0;
-    scenario_level = 0;
-    time_limit = 999999;
-    game_clock.init(2004, 4, 1);
-    create_company_groups(demo_park_cash, demo_park_cash);
-    Zoo* zoo = nullptr;
-    if (ZooFileRecord* record = zoo_file_array.find("HARBOUR"))
-        zoo = add_map_zoo(record, record->group_id, record->width, record->depth, true);
-    if (!zoo) zoo = add_map_zoo(nullptr, 1, blank_zoo_side, blank_zoo_side, false);
-    if (zoo) {
-        park_view_shell().set_current_zoo(zoo->zoo_id);
-        // The park's ground is built before the first frame, a piece a call (bounded, should a view never
-        // say it is done).
-        for (int piece = 0; piece < 100000 && park_view_shell().draw_terrain(*zoo, 0); ++piece) {}
-    }
-    game_app.set_speed(1, 0);
-    game_app.set_mode(1);
+    FreeGameSettings settings;
+    settings.cash = demo_park_cash;
+    settings.species_share = 100;
+    settings.entrance_item = static_cast<int16_t>(item_res.find_item_info(demo_entrance));
+    settings.map_file = demo_map;
+    GameRequest request;
+    request.settings = &settings;
+    start_game(request);
 }

@@ -1,0 +1,520 @@
+// The game's states: a new free game on a named, generated or blank map; a new scenario game with its
+// clock, groups, parks and history rewound; the scenario's goal and deadline tests and the rating stars.
+#include "game/shell/game.h"
+
+#include "data/game_play_res.h"
+#include "data/item_res.h"
+#include "data/scenario_res.h"
+#include "data/species_res.h"
+#include "engine/calendar.h"
+#include "engine/misc.h"
+#include "engine/resource_set_list.h"
+#include "game/app/game_app.h"
+#include "game/career/player_profile.h"
+#include "game/economy/firm.h"
+#include "game/economy/group.h"
+#include "game/economy/ledger.h"
+#include "game/shell/flow_screens.h"
+#include "game/shell/game_clock.h"
+#include "game/zoomap/zoo_file_array.h"
+#include "game/zoomap/zoo_file_record.h"
+#include "tests/support/demo_map_data.h"
+#include "tests/support/installed.h"
+#include "tests/support/test_env.h"
+#include "units/unit_array.h"
+#include "world/items/item.h"
+#include "world/park/zoo.h"
+#include "world/zoo_list.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace test {
+namespace {
+
+class RecordedScreens : public FlowScreens {
+public:
+    void open_scenario_panel(int step) override { panel_steps.push_back(step); }
+    void start_tutorial(int n) override { tutorials.push_back(n); }
+    void open_main_menu() override { ++main_menus; }
+    std::vector<int> panel_steps, tutorials;
+    int main_menus = 0;
+};
+
+// The demo data: catalogues, the map list, subspecies and the clock's constants, and a world to build in.
+class GameFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resource_set_list.init();
+        load_demo_map_data(false);
+        resource_set_list.select(resource_set_list.find("STD"));
+        species_res.init();
+        scenario_res.init();
+        resource_set_list.close_set();
+        // Every subspecies needs research, so that a share has several to choose from.
+        for (int i = 1; i <= species_res.subspecies_count(); ++i) species_res.get_subspecies(i)->research_speed = 1;
+        read_info_constants();
+        misc.set_seed(1234);
+        game.create_world();
+    }
+    void TearDown() override {
+        game.clear_world();
+        species_res.deinit();
+        scenario_res.deinit();
+        free_demo_map_data();
+        resource_set_list.deinit();
+    }
+
+    static Zoo* only_zoo() { return zoo_list.count() == 1 ? zoo_list.zoo(1) : nullptr; }
+    static Firm* firm_of(const Zoo& zoo) { return firm_array.get(zoo.firm_id); }
+    static std::vector<const Item*> items_of_type(const Zoo& zoo, uint16_t type) {
+        std::vector<const Item*> found;
+        for (int which : {1, 0})
+            for (int32_t k = 1; k <= zoo.item_count(which); ++k)
+                if (const Item* it = zoo.item(k, which); it && it->info() && it->info()->item_type == type)
+                    found.push_back(it);
+        return found;
+    }
+    static std::vector<uint16_t> researched() {
+        std::vector<uint16_t> ids;
+        for (int i = 1; i <= game.researched_species.count; ++i) {
+            uint16_t id = 0;
+            std::memcpy(&id, game.researched_species.get(i), sizeof id);
+            ids.push_back(id);
+        }
+        return ids;
+    }
+    static int researchable_count() {
+        int n = 0;
+        for (int i = 1; i <= species_res.subspecies_count(); ++i)
+            if (species_res.get_subspecies(i)->research_speed > 0) ++n;
+        return n;
+    }
+
+    GameDataRoot root;
+    RecordedScreens screens;
+    Installed<FlowScreens> installed{screens};
+};
+
+TEST_F(GameFlow, AFreeGameWithoutAMapGetsABlankZooOfItsSizeInTheChosenTerrain) {
+    FreeGameSettings s;
+    s.cash = 25000;
+    s.size = 2;
+    s.landscape = "coast"; // no map "free-l-coast" is listed
+    s.terrain = 5;
+    ASSERT_TRUE(game.start_free_game(s));
+    Zoo* zoo = only_zoo();
+    ASSERT_NE(zoo, nullptr);
+    EXPECT_EQ(zoo->width, 200);
+    EXPECT_EQ(zoo->depth, 200);
+    EXPECT_EQ(zoo->corner(0, 0)->terrain_id(), 5);
+    EXPECT_EQ(zoo->corner(200, 200)->terrain_id(), 5);
+    EXPECT_EQ(zoo->outside_terrain & 0x3F, 5);
+    EXPECT_EQ(zoo->open_flag, 0) << "a free game starts with the zoo closed";
+    EXPECT_EQ(game_app.speed, 1.0f);
+    EXPECT_EQ(game.time_limit, 999999u);
+    EXPECT_EQ(game_clock.year, 2004u);
+    EXPECT_EQ(game_clock.month, 4u);
+    EXPECT_FLOAT_EQ(group_array.get(1)->cash(), 25000.0f);
+    EXPECT_FLOAT_EQ(group_array.get(2)->cash(), 1000000.0f);
+}
+
+TEST_F(GameFlow, AListedMapIsUsedAndKeepsTheChosenEntranceWhereItStood) {
+    const uint16_t gate = item_res.find_item_info("ZOO_ENTRANCE");
+    ASSERT_NE(gate, 0);
+    FreeGameSettings s;
+    s.map_file = "harbour";
+    s.entrance_item = static_cast<int16_t>(gate);
+    s.terrain = 9;
+    ASSERT_TRUE(game.start_free_game(s));
+    Zoo* zoo = only_zoo();
+    ASSERT_NE(zoo, nullptr);
+    EXPECT_EQ(zoo->width, 96);
+    EXPECT_NE(zoo->corner(0, 0)->terrain_id(), 9) << "a named map keeps its own terrain";
+    const std::vector<const Item*> gates = items_of_type(*zoo, item_res.get_item_info(gate)->item_type);
+    ASSERT_EQ(gates.size(), 1u);
+    EXPECT_EQ(gates[0]->info_index, static_cast<int16_t>(gate));
+    EXPECT_EQ(gates[0]->x, 44);
+    EXPECT_EQ(gates[0]->y, 88);
+}
+
+TEST_F(GameFlow, TheFirmNameIsCutToItsFieldAndShownAsText) {
+    const std::string long_name = "%s%d " + std::string(200, 'Z');
+    FreeGameSettings s;
+    s.firm_name = long_name.c_str();
+    ASSERT_TRUE(game.start_free_game(s));
+    const Firm* firm = firm_of(*only_zoo());
+    ASSERT_NE(firm, nullptr);
+    const size_t len = ::strnlen(firm->name, sizeof firm->name);
+    ASSERT_LT(len, sizeof firm->name);
+    EXPECT_EQ(std::string(firm->name), long_name.substr(0, len));
+}
+
+TEST_F(GameFlow, TheSpeciesShareFreesThatPartOfTheResearchableSubspecies) {
+    const int all = researchable_count();
+    ASSERT_GT(all, 1) << species_res.subspecies_count();
+    FreeGameSettings s;
+    s.species_share = 0;
+    ASSERT_TRUE(game.start_free_game(s));
+    EXPECT_TRUE(researched().empty());
+
+    game.clear_world();
+    game.create_world();
+    s.species_share = 100;
+    ASSERT_TRUE(game.start_free_game(s));
+    ASSERT_EQ(static_cast<int>(researched().size()), all);
+    for (uint16_t id : researched()) {
+        EXPECT_GT(species_res.get_subspecies(id)->research_speed, 0.0f);
+        EXPECT_TRUE(game.is_researched_species(id));
+    }
+    EXPECT_EQ(game.researched_species_at(1), species_res.get_subspecies(researched()[0]));
+    EXPECT_EQ(game.researched_species_at(all + 1), nullptr);
+}
+
+TEST_F(GameFlow, TheShuffleOfFreeSpeciesRepeatsForTheSameSeed) {
+    FreeGameSettings s;
+    s.species_share = 50;
+    misc.set_seed(77);
+    ASSERT_TRUE(game.start_free_game(s));
+    const std::vector<uint16_t> first = researched();
+    EXPECT_EQ(static_cast<int>(first.size()), static_cast<int>(50 * researchable_count() * 0.01f));
+    game.clear_world();
+    game.create_world();
+    misc.set_seed(77);
+    ASSERT_TRUE(game.start_free_game(s));
+    EXPECT_EQ(researched(), first);
+}
+
+TEST_F(GameFlow, TheMainMenuShowsItsOwnLiveParkAfterTheGameGoes) {
+    FreeGameSettings s;
+    s.map_file = "harbour";
+    ASSERT_TRUE(game.start_free_game(s));
+    game.scenario_level = 9;
+    game.open_main_menu(true);
+    ASSERT_EQ(zoo_list.count(), 1);
+    EXPECT_STREQ(zoo_list.zoo(1)->name, "MAINMENU");
+    EXPECT_EQ(game.game_kind, 0);
+    EXPECT_EQ(game.scenario_level, 0);
+    EXPECT_EQ(game.time_limit, 999999u);
+    EXPECT_EQ(game_app.speed, 1.0f);
+    EXPECT_EQ(screens.main_menus, 1);
+}
+
+TEST_F(GameFlow, ARequestedFreeGameReplacesTheRunningOne) {
+    game.scenario_level = 7;
+    FreeGameSettings s;
+    s.map_file = "harbour";
+    GameRequest request;
+    request.settings = &s;
+    ASSERT_TRUE(game.start_game(request));
+    ASSERT_EQ(zoo_list.count(), 1);
+    EXPECT_STREQ(zoo_list.zoo(1)->name, "HARBOUR");
+    EXPECT_EQ(game.previous_level, 7);
+    EXPECT_EQ(game.scenario_level, 0);
+    EXPECT_EQ(game.world_created, 1);
+}
+
+// A scenario of two parks: the player's harbour (open) and the main menu's front (closed).
+ScenarioInfo two_park_scenario(int history) {
+    ScenarioInfo info;
+    info.level = 7;
+    info.start_year = 2005;
+    info.start_month = 6;
+    info.start_day = 1;
+    info.start_hour = 9;
+    info.start_minute = 30;
+    info.time_limit = 24;
+    info.virtual_start_year = 2001;
+    info.simulated_months = static_cast<int16_t>(history);
+    info.player_cash = 80000;
+    info.rival_cash = 40000;
+    info.game_speed = 4;
+    info.zoo_count = 2;
+    std::strcpy(info.zoos[0].zoo_file, "HARBOUR.ZOO");
+    std::strcpy(info.zoos[0].name, "Bay Zoo");
+    info.zoos[0].admission_fee = 8;
+    std::strcpy(info.zoos[1].zoo_file, "MAINMENU.ZOO");
+    std::strcpy(info.zoos[1].name, "Front Zoo");
+    info.zoos[1].admission_fee = 5;
+    info.zoos[1].status = 1;
+    return info;
+}
+
+// Level 7 (index 19) and level 1 (index 1) hold the scenario.
+void set_scenario(ScenarioInfo info, int index) {
+    scenario_res.scenarios.clear();
+    scenario_res.scenarios.resize(21);
+    scenario_res.scenarios[static_cast<size_t>(index - 1)] = std::move(info);
+}
+
+class ScenarioStart : public GameFlow, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ScenarioStart, SetsTheDateClockGroupsAndParksWithTheHistoryRewound) {
+    const int history = GetParam();
+    set_scenario(two_park_scenario(history), 19);
+    game.scenario_level = 7;
+    game.scenario_variant = 1;
+    ASSERT_TRUE(game.start_scenario_game(19));
+
+    EXPECT_EQ(game_clock.year, 2005u);
+    EXPECT_EQ(game_clock.month, 6u);
+    EXPECT_EQ(game_clock.day_of_month, 1u);
+    EXPECT_EQ(game_clock.base_year, 2001u);
+    EXPECT_FLOAT_EQ(game_clock.minutes, 570.0f);
+    EXPECT_EQ(game.time_limit, 24u);
+    EXPECT_EQ(static_cast<int32_t>(game_clock.start_day), calendar.day_number(2005, 6, 1));
+    EXPECT_EQ(static_cast<int32_t>(game_clock.history_day),
+              calendar.add_months(calendar.day_number(2005, 6, 1), -history));
+
+    ASSERT_EQ(zoo_list.count(), 2);
+    const Zoo* harbour = zoo_list.zoo(1);
+    const Zoo* front = zoo_list.zoo(2);
+    EXPECT_STREQ(firm_of(*harbour)->name, "Bay Zoo");
+    EXPECT_STREQ(firm_of(*front)->name, "Front Zoo");
+    EXPECT_FLOAT_EQ(firm_of(*harbour)->fee, 8.0f);
+    EXPECT_FLOAT_EQ(firm_of(*front)->fee, 5.0f);
+    EXPECT_NE(harbour->open_flag, 0);
+    EXPECT_EQ(front->open_flag, 0);
+
+    EXPECT_FLOAT_EQ(group_array.get(1)->cash(), 80000.0f);
+    EXPECT_FLOAT_EQ(group_array.get(2)->cash(), 40000.0f);
+    EXPECT_EQ(game_app.speed, 4.0f);
+    EXPECT_EQ(game.autosave_requested, 1);
+    EXPECT_TRUE(screens.tutorials.empty()) << "the career starts no tutorial";
+}
+
+INSTANTIATE_TEST_SUITE_P(HistoryMonths, ScenarioStart, ::testing::Values(0, 1, 3),
+                         [](const ::testing::TestParamInfo<int>& p) { return "H" + std::to_string(p.param); });
+
+TEST_F(GameFlow, ATutorialLevelStartsItsTutorial) {
+    ScenarioInfo info = two_park_scenario(0);
+    info.level = 1;
+    set_scenario(std::move(info), 1);
+    game.scenario_level = 1;
+    ASSERT_TRUE(game.start_scenario_game(1));
+    EXPECT_EQ(screens.tutorials, std::vector<int>{1});
+}
+
+TEST_F(GameFlow, AScenarioWhoseMapsAreMissingGivesNoGame) {
+    ScenarioInfo info = two_park_scenario(0);
+    std::strcpy(info.zoos[0].zoo_file, "NOWHERE.ZOO");
+    std::strcpy(info.zoos[1].zoo_file, "GONE.ZOO");
+    set_scenario(std::move(info), 19);
+    EXPECT_FALSE(game.start_scenario_game(19));
+    EXPECT_EQ(zoo_list.count(), 0);
+}
+
+TEST_F(GameFlow, TheDemoScenarioStartsAndClosesItsFirstMonth) {
+    const ScenarioInfo* demo = scenario_res.get_scenario(1, 1);
+    ASSERT_NE(demo, nullptr);
+    game.scenario_level = 1;
+    game.scenario_variant = 1;
+    ASSERT_TRUE(game.start_scenario_game(1));
+    ASSERT_EQ(zoo_list.count(), 1);
+    const Firm& firm = *firm_of(*zoo_list.zoo(1));
+    EXPECT_STREQ(firm.name, demo->zoos[0].name);
+    EXPECT_FLOAT_EQ(firm.fee, demo->zoos[0].admission_fee);
+    EXPECT_EQ(static_cast<int32_t>(game_clock.year), demo->start_year);
+    EXPECT_EQ(static_cast<int32_t>(game_clock.month), demo->start_month);
+    const Group& player = *group_array.get(1);
+    EXPECT_FLOAT_EQ(player.cash(), demo->player_cash);
+
+    game_clock.next_month(true);
+    EXPECT_EQ(static_cast<int32_t>(game_clock.month), demo->start_month + 1);
+    EXPECT_FLOAT_EQ(player.cash(), demo->player_cash) << "a month without visitors or staff costs nothing";
+    EXPECT_FLOAT_EQ(firm.income(-1), 0.0f) << "no visitor came in a month that did not run";
+    EXPECT_EQ(screens.tutorials, std::vector<int>{1});
+}
+
+TEST_F(GameFlow, AScenarioWithoutAnyParkEndsInAMessageAndTheMainMenu) {
+    ScenarioInfo info = two_park_scenario(0);
+    std::strcpy(info.zoos[0].zoo_file, "NOWHERE.ZOO");
+    info.zoo_count = 1;
+    set_scenario(std::move(info), 19);
+    ScriptedDialogs dialogs;
+    GameRequest request;
+    request.mode = 1;
+    request.level = 7;
+    request.variant = 1;
+    EXPECT_FALSE(game.start_game(request));
+    EXPECT_EQ(dialogs.shown_count(), 1u);
+    EXPECT_EQ(screens.main_menus, 1);
+    ASSERT_EQ(zoo_list.count(), 1) << "the menu's park, not a game without one";
+    EXPECT_STREQ(zoo_list.zoo(1)->name, "MAINMENU");
+}
+
+// A past of the scenario's months for the player's harbour (visitor bounds given) and a rival's front of
+// the same scenario, drawn from the clock rewound by those months.
+class History : public GameFlow {
+protected:
+    void start(int months) {
+        ScenarioInfo info = two_park_scenario(months);
+        for (ScenarioZoo& block : info.zoos) {
+            block.visitors_begin[0] = 100;
+            block.visitors_begin[1] = 120;
+            block.visitors_end[0] = 200;
+            block.visitors_end[1] = 240;
+        }
+        set_scenario(std::move(info), 19);
+        game.scenario_level = 7;
+        game_clock.init(2005, 6, 1);
+        game_clock.set_date(2005, 6 - months, 1);
+        game.help_create_groups(1000, 1000);
+        harbour = add_map_zoo(zoo_file_array.find("HARBOUR"), 1, 96, 96, false);
+        front = add_map_zoo(zoo_file_array.find("MAINMENU"), 2, 48, 48, false);
+        ASSERT_NE(harbour, nullptr);
+        ASSERT_NE(front, nullptr);
+        firm_of(*harbour)->fee = 10;
+        firm_of(*front)->fee = 10;
+        seed_before = misc.get_seed();
+        game.sim_history(19);
+    }
+    // Everything the past booked for a firm, oldest month first.
+    static std::vector<float> books(const Firm& firm) {
+        std::vector<float> out;
+        for (int n = -5; n <= 0; ++n) {
+            out.push_back(firm.income(n));
+            out.push_back(static_cast<float>(firm.admitted.at(n)));
+            for (int r = 0; r < 11; ++r) out.push_back(firm.ratings[r].at(n));
+        }
+        return out;
+    }
+
+    Zoo* harbour = nullptr;
+    Zoo* front = nullptr;
+    uint32_t seed_before = 0;
+};
+
+TEST_F(History, TheSameLevelBooksTheSamePastAndTheGeneratorGoesOn) {
+    misc.set_seed(4242);
+    start(3);
+    EXPECT_EQ(misc.get_seed(), seed_before);
+    EXPECT_EQ(game_clock.month, 6u) << "the roll-overs bring the clock back to the start";
+    const std::vector<float> first = books(*firm_of(*harbour));
+    EXPECT_GT(firm_of(*harbour)->admitted_total, 0u);
+    EXPECT_EQ(firm_of(*front)->admitted_total, 0u) << "a rival's park gets no visitors";
+    EXPECT_FLOAT_EQ(firm_of(*front)->income(-1), 0.0f);
+
+    game.clear_world();
+    game.create_world();
+    misc.set_seed(1);
+    start(3);
+    EXPECT_EQ(books(*firm_of(*harbour)), first);
+}
+
+TEST_F(History, VisitorsMoveFromTheFirstMonthsBoundsToTheLast) {
+    start(3);
+    const Firm& firm = *firm_of(*harbour);
+    EXPECT_GE(firm.admitted.at(-3), 100);
+    EXPECT_LE(firm.admitted.at(-3), 120);
+    EXPECT_GE(firm.admitted.at(-1), 200);
+    EXPECT_LE(firm.admitted.at(-1), 240);
+    EXPECT_FLOAT_EQ(firm.income(-1), 10.0f * static_cast<float>(firm.admitted.at(-1)) + firm.boat_fares.at(-1) +
+                                         firm.train_fares.at(-1));
+}
+
+TEST_F(History, AOneMonthPastHasOnlyItsFirstMonthAndNoRatingNoise) {
+    start(1);
+    const Firm& firm = *firm_of(*harbour);
+    EXPECT_GE(firm.admitted.at(-1), 100);
+    EXPECT_LE(firm.admitted.at(-1), 120);
+    for (int r = 0; r < 11; ++r) EXPECT_EQ(firm.ratings[r].at(-1), 0.0f) << r;
+}
+
+TEST_F(History, RatingsOfThePastAreRoughenedWithinBoundsAndTheGroupHoldsTheirMean) {
+    start(3);
+    const Firm& firm = *firm_of(*harbour);
+    const Group& group = *group_array.get(1);
+    // The first two of the three months; the last stays as its close recorded it.
+    for (int n : {-3, -2}) {
+        EXPECT_GT(firm.ratings[rating_profit].at(n), 0.0f) << "a profitable month rates above 0";
+        for (int r = 0; r < 11; ++r) {
+            EXPECT_GE(firm.ratings[r].at(n), 0.0f);
+            EXPECT_LE(firm.ratings[r].at(n), 100.0f);
+            EXPECT_FLOAT_EQ(group.ratings[r].at(n), firm.ratings[r].at(n)) << "one firm: the mean is its own";
+        }
+    }
+}
+
+} // namespace
+
+// Goals and deadline need no park: a scenario level, a clock and a profile folder.
+class ScenarioResult : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game.scenario_level = 8;
+        game.scenario_variant = 2;
+        game.time_limit = 2;
+        game_clock.start_day = static_cast<uint32_t>(calendar.day_number(2005, 1, 1));
+        set_day(2005, 1);
+    }
+    static void set_day(int year, int month) {
+        game_clock.day = static_cast<uint32_t>(calendar.day_number(year, month, 1));
+    }
+
+    TempGameDir dir;
+    RecordedScreens screens;
+    Installed<FlowScreens> installed{screens};
+};
+
+TEST_F(ScenarioResult, MetGoalsWinOnceAndRecordTheWin) {
+    game.check_goals();
+    EXPECT_EQ(game.scenario_result, 0) << "the fixture scenario is not in the table";
+    game.all_goals_met = 1;
+    game.check_goals();
+    EXPECT_EQ(game.scenario_result, 1);
+    EXPECT_NE(player_profile.find_scenario(8), 0);
+    game.check_goals();
+    set_day(2006, 1);
+    game.check_deadline();
+    EXPECT_EQ(game.scenario_result, 1) << "neither test runs after a result";
+    EXPECT_EQ(screens.panel_steps, std::vector<int>{3});
+}
+
+TEST_F(ScenarioResult, TheDeadlineDayItselfLoses) {
+    EXPECT_EQ(game.deadline(), calendar.day_number(2005, 3, 1));
+    set_day(2005, 2);
+    game.check_deadline();
+    EXPECT_EQ(game.scenario_result, 0);
+    set_day(2005, 3);
+    game.check_deadline();
+    EXPECT_EQ(game.scenario_result, 255);
+    EXPECT_NE(player_profile.find_scenario(8), 0);
+    game.all_goals_met = 1;
+    game.check_goals();
+    EXPECT_EQ(game.scenario_result, 255);
+    EXPECT_EQ(screens.panel_steps, std::vector<int>{3});
+}
+
+TEST_F(ScenarioResult, AFreeGameHasNoGoals) {
+    game.scenario_level = 0;
+    game.all_goals_met = 1;
+    game.check_goals();
+    EXPECT_EQ(game.scenario_result, 0);
+    EXPECT_TRUE(screens.panel_steps.empty());
+}
+
+struct StarsCase {
+    const char* name;
+    float rating;
+    float stars;
+    uint8_t half;
+};
+
+class RatingStars : public ::testing::TestWithParam<StarsCase> {};
+
+TEST_P(RatingStars, HalfStepsOfTheTenths) {
+    uint8_t half = 9;
+    EXPECT_FLOAT_EQ(rating_stars(GetParam().rating, half), GetParam().stars);
+    EXPECT_EQ(half, GetParam().half);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratings, RatingStars,
+                         ::testing::Values(StarsCase{"Nine", 9, 0, 0}, StarsCase{"SeventyFive", 75, 3.5f, 1},
+                                           StarsCase{"Hundred", 100, 5, 0}),
+                         [](const ::testing::TestParamInfo<StarsCase>& p) { return p.param.name; });
+
+} // namespace test
