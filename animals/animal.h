@@ -102,10 +102,56 @@ public:
 
     // The kind query of the animal base: every animal answers itself.
     virtual UAnimal* as_UAnimal() { return this; }
-    // The kind queries of the species classes: each species answers its own (null for every other).
-    virtual UAnimal* as_UHippo() { return nullptr; }
+    // The kind queries of the species classes: a species class answers its own with itself (a covariant
+    // override), every other answers null; a species whose class is not built is a plain animal.
+    virtual UAnimal* as_UAnteater() { return nullptr; }
+    virtual UAnimal* as_UBShark() { return nullptr; }
+    virtual UAnimal* as_UBear() { return nullptr; }
+    virtual UAnimal* as_UCamel() { return nullptr; }
+    virtual UAnimal* as_UCanth() { return nullptr; }
+    virtual UAnimal* as_UCheetah() { return nullptr; }
     virtual UAnimal* as_UCrocodile() { return nullptr; }
+    virtual UAnimal* as_UDeer() { return nullptr; }
+    virtual UAnimal* as_UDolphin() { return nullptr; }
+    virtual UAnimal* as_UDugong() { return nullptr; }
+    virtual UAnimal* as_UEel() { return nullptr; }
+    virtual UAnimal* as_UElephan() { return nullptr; }
+    virtual UAnimal* as_UGOctopus() { return nullptr; }
+    virtual UAnimal* as_UGTortoise() { return nullptr; }
+    virtual UAnimal* as_UGiraffe() { return nullptr; }
+    virtual UAnimal* as_UGorilla() { return nullptr; }
+    virtual UAnimal* as_UHShark() { return nullptr; }
+    virtual UAnimal* as_UHippo() { return nullptr; }
+    virtual UAnimal* as_UKangaro() { return nullptr; }
+    virtual UAnimal* as_UKoala() { return nullptr; }
+    virtual UAnimal* as_UKomodo() { return nullptr; }
+    virtual UAnimal* as_ULeopard() { return nullptr; }
+    virtual UAnimal* as_ULion() { return nullptr; }
+    virtual UAnimal* as_UManatee() { return nullptr; }
+    virtual UAnimal* as_UMandril() { return nullptr; }
+    virtual UAnimal* as_UMantaRay() { return nullptr; }
+    virtual UAnimal* as_UNarwhal() { return nullptr; }
+    virtual UAnimal* as_UOarfish() { return nullptr; }
+    virtual UAnimal* as_UOceanF() { return nullptr; }
+    virtual UAnimal* as_UOrca() { return nullptr; }
+    virtual UAnimal* as_UOstrich() { return nullptr; }
+    virtual UAnimal* as_UPanda() { return nullptr; }
+    virtual UAnimal* as_UPanther() { return nullptr; }
     virtual UAnimal* as_UPenguin() { return nullptr; }
+    virtual UAnimal* as_UPuma() { return nullptr; }
+    virtual UAnimal* as_URhino() { return nullptr; }
+    virtual UAnimal* as_USailfish() { return nullptr; }
+    virtual UAnimal* as_USawfish() { return nullptr; }
+    virtual UAnimal* as_USeaLion() { return nullptr; }
+    virtual UAnimal* as_USeaOtter() { return nullptr; }
+    virtual UAnimal* as_USpecies19() { return nullptr; }
+    virtual UAnimal* as_USpecies40() { return nullptr; }
+    virtual UAnimal* as_USpecies43() { return nullptr; }
+    virtual UAnimal* as_UTiger() { return nullptr; }
+    virtual UAnimal* as_UTurtle() { return nullptr; }
+    virtual UAnimal* as_UWShark() { return nullptr; }
+    virtual UAnimal* as_UWalrus() { return nullptr; }
+    virtual UAnimal* as_UZebra() { return nullptr; }
 
     // The animal block and the lacking lists (written after the unit part of a save). Reading refuses (false,
     // the animal untouched) a list count, a table index, a health code or a gender outside its range.

@@ -414,6 +414,29 @@ INSTANTIATE_TEST_SUITE_P(
                       AnimalAreaCase{"other_mode_as_built", make<TestHippoAnimal>, 0, 2, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(AnimalKinds, APlainAnimalIsAnAnimalOfNoSpeciesClass) {
+    UAnimal a(species_class(5));
+    EXPECT_EQ(a.as_UAnimal(), &a);
+    UAnimal* (UAnimal::*const species_queries[])() = {
+        &UAnimal::as_UAnteater,  &UAnimal::as_UBShark,    &UAnimal::as_UBear,      &UAnimal::as_UCamel,
+        &UAnimal::as_UCanth,     &UAnimal::as_UCheetah,   &UAnimal::as_UCrocodile, &UAnimal::as_UDeer,
+        &UAnimal::as_UDolphin,   &UAnimal::as_UDugong,    &UAnimal::as_UEel,       &UAnimal::as_UElephan,
+        &UAnimal::as_UGOctopus,  &UAnimal::as_UGTortoise, &UAnimal::as_UGiraffe,   &UAnimal::as_UGorilla,
+        &UAnimal::as_UHShark,    &UAnimal::as_UHippo,     &UAnimal::as_UKangaro,   &UAnimal::as_UKoala,
+        &UAnimal::as_UKomodo,    &UAnimal::as_ULeopard,   &UAnimal::as_ULion,      &UAnimal::as_UManatee,
+        &UAnimal::as_UMandril,   &UAnimal::as_UMantaRay,  &UAnimal::as_UNarwhal,   &UAnimal::as_UOarfish,
+        &UAnimal::as_UOceanF,    &UAnimal::as_UOrca,      &UAnimal::as_UOstrich,   &UAnimal::as_UPanda,
+        &UAnimal::as_UPanther,   &UAnimal::as_UPenguin,   &UAnimal::as_UPuma,      &UAnimal::as_URhino,
+        &UAnimal::as_USailfish,  &UAnimal::as_USawfish,   &UAnimal::as_USeaLion,   &UAnimal::as_USeaOtter,
+        &UAnimal::as_USpecies19, &UAnimal::as_USpecies40, &UAnimal::as_USpecies43, &UAnimal::as_UTiger,
+        &UAnimal::as_UTurtle,    &UAnimal::as_UWShark,    &UAnimal::as_UWalrus,    &UAnimal::as_UZebra,
+    };
+    for (auto query : species_queries) EXPECT_EQ((a.*query)(), nullptr);
+    TestPenguinAnimal penguin;
+    EXPECT_EQ(penguin.as_UPenguin(), &penguin);
+    EXPECT_EQ(penguin.as_UHippo(), nullptr);
+}
+
 TEST(AnimalTraining, Status) {
     const struct {
         float potential;
