@@ -9,6 +9,11 @@
 #include "engine/calendar.h"
 #include "engine/file.h"
 #include "platform/byte_stream.h"
+#include "platform/fs.h"
+#include "render3d/actor.h"
+#include "render3d/plane.h"
+#include "render3d/texture.h"
+#include "render3d/texture_manager.h"
 #include "units/task_constants.h"
 
 #include <algorithm>
@@ -283,6 +288,30 @@ MoveArea UAnimal::get_move_area(int mode) {
         area.deep_water = -1;
     }
     return area;
+}
+
+void UAnimal::apply_species_variant(Actor* actor, int model, int variant) {
+    const SpeciesModelInfo* row = model_row(model);
+    if (!actor || !actor->mesh || !row || variant < 1 || static_cast<size_t>(variant) > row->skins.size()) return;
+    const char* name = row->skins[static_cast<size_t>(variant) - 1].c_str();
+    std::string checked;
+    if (!platform::fs_safe_join(checked, "TEXTURE", name)) return;
+    Texture* paint = texture_manager.find(name);
+    if (paint) texture_manager.add_ref(paint);
+    else paint = texture_manager.load(name, 1);
+    if (!paint) return;
+    for (int level = 0; level <= plane::lod_levels; ++level) {
+        plane* p = level == 0 ? actor->mesh : actor->mesh->lods[level - 1];
+        if (!p) continue;
+        bool changed = false;
+        for (Material& m : p->materials) {
+            if (!m.textures[0]) continue;
+            m.set_texture(0, paint);
+            changed = true;
+        }
+        if (changed) p->set_changed(plane::changed_materials);
+    }
+    texture_manager.release(paint); // each material holds its own reference
 }
 
 int8_t UAnimal::get_training_status() const {

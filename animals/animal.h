@@ -176,6 +176,10 @@ public:
     float get_age() const;
     bool is_dying() const;
     MoveArea get_move_area(int mode);
+    // Puts the texture variant of the animal's model on every detail level of an actor of that model;
+    // variant 0, a name that is no bare file name or a texture that cannot be had leave the model's own.
+    void apply_model_variant(Actor* actor) const { apply_species_variant(actor, block.model, block.model_variant); }
+    static void apply_species_variant(Actor* actor, int model, int variant);
     // -1 cannot be trained, 1 can now (health 1 or 2), -2 not now.
     int8_t get_training_status() const;
 
