@@ -1,5 +1,6 @@
 #include "game/app/game_app.h"
 
+#include "animals/animals_install.h"
 #include "engine/ambient_player.h"
 #include "engine/app_globals.h"
 #include "engine/audio_system.h"
@@ -77,6 +78,7 @@ int GameApp::init_resources() {
     install_world();
     install_units();
     install_people();
+    install_animals();
     install_economy();
     services = true;
 
@@ -118,6 +120,7 @@ void GameApp::uninstall_services() {
     if (!services) return;
     services = false;
     uninstall_economy();
+    uninstall_animals();
     uninstall_people();
     uninstall_units();
     uninstall_world();

@@ -1,0 +1,208 @@
+#pragma once
+// The base of every animal: the unit with the animal block (identity and family, inborn traits, the needs,
+// health, the comfort cache, training, fame and advertising) and the two lists of what its enclosure lacks.
+// Species classes derive from it; the factory makes a plain animal for a species whose class is not built.
+//
+/// An animal owns its two lacking lists; parents and the items it names are referred to by id.
+#include "units/animal_state.h"
+#include "units/move_area.h"
+#include "units/unit.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class ByteReader;
+class ByteWriter;
+class File;
+
+// The animal's own fields as a save game stores them: 200 bytes, each field after the previous one.
+struct AnimalBlock {
+    static constexpr uint32_t size = 200;
+
+    int16_t subspecies = 0; // 1-based
+    int16_t base_model = 0; // model row for (subspecies, gender, adult), recomputed after loading
+    uint8_t gender = 0;     // 'M' or 'F'
+    int32_t birth_date = 0; // calendar day number
+    int16_t name_id = 0;    // animal name entry, 0 none
+    int16_t number = 0;     // per-subspecies number, 0 none
+    int16_t father_id = 0;
+    uint32_t father_serial = 0;
+    int16_t mother_id = 0;
+    uint32_t mother_serial = 0;
+    uint32_t model_word = 0;
+    float strength = 0;
+    float fierceness = 0;
+    float hungry_level = 0;
+    float thirsty_level = 0;
+    float sleepy_level = 0;
+    float angry_level = 0;
+    float injured_level = 0;
+    float scared_level = 0;
+    float mating_desire = 0;
+    float stamina = 0;
+    uint8_t activeness = 0;
+    uint8_t playfulness = 0;
+    uint8_t is_adult = 0;
+    uint8_t is_sleeping = 0;
+    uint8_t colour_index = 0;
+    uint8_t target_colour_index = 0;
+    int16_t first_trick_task = 0;
+    int16_t last_trick_task = 0;
+    int16_t last_trick = 0;
+    float water_depth = 0;
+    int16_t health_points = 0;
+    int8_t health = 0;  // 1..7
+    int8_t disease = 0; // 1-based, 0 none
+    int16_t model = 0;  // 1-based model row
+    int16_t model_variant = 0;
+    uint32_t shelter_id = 0;
+    uint32_t shelter_entry_time = 0;
+    uint8_t animal_flags = 0;
+    float saved_comfort = 0;
+    uint32_t lacking_items = 0; // on disk: non-zero when the list follows
+    int16_t lacking_item_count = 0;
+    uint32_t lacking_terrains = 0;
+    int16_t lacking_terrain_count = 0;
+    uint16_t rival_pair[2] = {};
+    float training_potential = 0;
+    float training_level = 0;
+    float advertising_level = 0;
+    float advertising_budget = 0;
+    float sales_fame = 0;
+    float performance_fame = 0;
+    float sighting_fame = 0;
+    float last_update_minute = 0;
+    uint8_t goods_listed = 0;
+    float comfort_tank_hygiene = 0;
+    uint8_t comfort_dirty = 0;
+    float comfort = 0;
+    float comfort_items = 0;
+    float comfort_terrain = 0;
+    float comfort_stiffness = 0;
+    float comfort_space = 0;
+    float comfort_hygiene = 0;
+    float comfort_water_ratio = 0;
+    float comfort_compatibility = 0;
+    float comfort_privacy = 0;
+    float comfort_water_depth = 0;
+
+    void write(ByteWriter& out) const;
+    void read(ByteReader& in);
+};
+
+class UAnimal : public Unit {
+public:
+    static constexpr int max_lacking_items = 20;
+    static constexpr int max_lacking_terrains = 8;
+
+    explicit UAnimal(UnitClass cls = UnitClass::animal) : Unit(cls) {}
+    ~UAnimal() override;
+
+    // The kind query of the animal base: every animal answers itself.
+    virtual UAnimal* as_UAnimal() { return this; }
+    // The kind queries of the species classes: a species class answers its own with itself (a covariant
+    // override), every other answers null; a species whose class is not built is a plain animal.
+    virtual UAnimal* as_UAnteater() { return nullptr; }
+    virtual UAnimal* as_UBShark() { return nullptr; }
+    virtual UAnimal* as_UBear() { return nullptr; }
+    virtual UAnimal* as_UCamel() { return nullptr; }
+    virtual UAnimal* as_UCanth() { return nullptr; }
+    virtual UAnimal* as_UCheetah() { return nullptr; }
+    virtual UAnimal* as_UCrocodile() { return nullptr; }
+    virtual UAnimal* as_UDeer() { return nullptr; }
+    virtual UAnimal* as_UDolphin() { return nullptr; }
+    virtual UAnimal* as_UDugong() { return nullptr; }
+    virtual UAnimal* as_UEel() { return nullptr; }
+    virtual UAnimal* as_UElephan() { return nullptr; }
+    virtual UAnimal* as_UGOctopus() { return nullptr; }
+    virtual UAnimal* as_UGTortoise() { return nullptr; }
+    virtual UAnimal* as_UGiraffe() { return nullptr; }
+    virtual UAnimal* as_UGorilla() { return nullptr; }
+    virtual UAnimal* as_UHShark() { return nullptr; }
+    virtual UAnimal* as_UHippo() { return nullptr; }
+    virtual UAnimal* as_UKangaro() { return nullptr; }
+    virtual UAnimal* as_UKoala() { return nullptr; }
+    virtual UAnimal* as_UKomodo() { return nullptr; }
+    virtual UAnimal* as_ULeopard() { return nullptr; }
+    virtual UAnimal* as_ULion() { return nullptr; }
+    virtual UAnimal* as_UManatee() { return nullptr; }
+    virtual UAnimal* as_UMandril() { return nullptr; }
+    virtual UAnimal* as_UMantaRay() { return nullptr; }
+    virtual UAnimal* as_UNarwhal() { return nullptr; }
+    virtual UAnimal* as_UOarfish() { return nullptr; }
+    virtual UAnimal* as_UOceanF() { return nullptr; }
+    virtual UAnimal* as_UOrca() { return nullptr; }
+    virtual UAnimal* as_UOstrich() { return nullptr; }
+    virtual UAnimal* as_UPanda() { return nullptr; }
+    virtual UAnimal* as_UPanther() { return nullptr; }
+    virtual UAnimal* as_UPenguin() { return nullptr; }
+    virtual UAnimal* as_UPuma() { return nullptr; }
+    virtual UAnimal* as_URhino() { return nullptr; }
+    virtual UAnimal* as_USailfish() { return nullptr; }
+    virtual UAnimal* as_USawfish() { return nullptr; }
+    virtual UAnimal* as_USeaLion() { return nullptr; }
+    virtual UAnimal* as_USeaOtter() { return nullptr; }
+    virtual UAnimal* as_USpecies19() { return nullptr; }
+    virtual UAnimal* as_USpecies40() { return nullptr; }
+    virtual UAnimal* as_USpecies43() { return nullptr; }
+    virtual UAnimal* as_UTiger() { return nullptr; }
+    virtual UAnimal* as_UTurtle() { return nullptr; }
+    virtual UAnimal* as_UWShark() { return nullptr; }
+    virtual UAnimal* as_UWalrus() { return nullptr; }
+    virtual UAnimal* as_UZebra() { return nullptr; }
+
+    // The animal block and the lacking lists (written after the unit part of a save). Reading refuses (false,
+    // the animal untouched) a list count, a table index, a health code or a gender outside its range.
+    bool write_animal(ByteWriter& out) const;
+    bool read_animal(ByteReader& in);
+    // The same as records of a save game (the block, then each list present); 0 as soon as one fails.
+    // The unit part comes first and a species record after them.
+    int write(File& file) const;
+    int read(File& file);
+    // A species class's own record: written as it is; read into `size` bytes, a shorter record zero-filled
+    // and a longer one's tail skipped. False when the file fails.
+    static bool write_species_record(File& file, const std::vector<uint8_t>& bytes);
+    static bool read_species_record(File& file, uint32_t size, std::vector<uint8_t>& out);
+
+    void place_animal(uint16_t zoo, int x, int z, const AnimalRecord* record, int facing) override;
+    void deinit() override;
+
+    char get_gender() const { return static_cast<char>(block.gender); }
+    // The own name, else the name entry, else "<subspecies> <number>", else "".
+    std::string get_display_name() const;
+    // Years since birth by the game clock's date.
+    float get_age() const;
+    bool is_dying() const;
+    MoveArea get_move_area(int mode);
+    // Puts the texture variant of the animal's model on every detail level of an actor of that model;
+    // variant 0, a name that is no bare file name or a texture that cannot be had leave the model's own.
+    void apply_model_variant(Actor* actor) const { apply_species_variant(actor, block.model, block.model_variant); }
+    static void apply_species_variant(Actor* actor, int model, int variant);
+    // -1 cannot be trained, 1 can now (health 1 or 2), -2 not now.
+    int8_t get_training_status() const;
+
+    // Unit answers.
+    uint16_t subspecies() const override { return static_cast<uint16_t>(block.subspecies); }
+    uint16_t species_model() const override { return static_cast<uint16_t>(block.model); }
+    bool is_asleep() const override { return block.is_sleeping != 0; }
+    void clear_default_name() override { block.name_id = block.number = 0; }
+    void command_tasks(uint16_t& first, uint16_t& last, uint16_t& current) const override;
+    void set_command_task(uint16_t task) override { block.last_trick = static_cast<int16_t>(task); }
+    void body_cells(int cells[3]) const override;
+    char animal_gender() const override { return get_gender(); }
+    bool is_adult() const override { return block.is_adult != 0; }
+    float stamina() const override { return block.stamina; }
+    float strength() const override { return block.strength; }
+    float fierceness() const override { return block.fierceness; }
+    int health_state() const override { return block.health; }
+    float injury() const override { return block.injured_level; }
+    bool animal_state(AnimalState& out) const override;
+    void set_animal_state(const AnimalState& state) override;
+    void set_parent_unit(int parent, int16_t unit) override;
+
+    AnimalBlock block;
+    std::optional<std::vector<uint16_t>> lacking_items;    // item types
+    std::optional<std::vector<uint16_t>> lacking_terrains; // terrain kinds
+};

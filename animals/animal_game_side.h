@@ -1,0 +1,28 @@
+#pragma once
+// What the animals ask of the game shell (game/): the model row of an animal record and giving a record to
+// an animal, and the first group's animal-goods option with the listing of an animal's goods in the shops.
+// Until the game installs its answers, a record names no model and gives nothing, and no goods are listed.
+#include "engine/service.h"
+
+#include <cstdint>
+
+class AnimalRecord;
+class UAnimal;
+
+class AnimalGameSide {
+public:
+    virtual ~AnimalGameSide() = default;
+    // The model row of the record; 0 none.
+    virtual uint16_t record_model(const AnimalRecord&) { return 0; }
+    // Copies the record into the animal and links it with its parents and children.
+    virtual void apply_record(const AnimalRecord&, UAnimal&) {}
+    // The first group's animal-goods option.
+    virtual bool animal_goods_option() { return false; }
+    // Adds the animal's goods entry to every goods shop of its zoo that has none, and takes it out again.
+    virtual void list_goods(UAnimal&) {}
+    virtual void unlist_goods(UAnimal&) {}
+};
+
+// The installed answers (the neutral ones when none is); null restores the neutral ones.
+inline AnimalGameSide& animal_game_side() { return ServiceSlot<AnimalGameSide>::get(); }
+inline void install_animal_game_side(AnimalGameSide* side) { ServiceSlot<AnimalGameSide>::install(side); }

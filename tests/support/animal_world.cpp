@@ -1,0 +1,90 @@
+#include "tests/support/animal_world.h"
+
+#include "animals/animal.h"
+#include "animals/animals_install.h"
+#include "data/model_species_res.h"
+#include "data/species_res.h"
+#include "units/unit_array.h"
+
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace test {
+
+void AnimalWorldGame::apply_record(const AnimalRecord& record, UAnimal& animal) { record.apply_to_unit(animal); }
+
+void AnimalWorldGame::list_goods(UAnimal& animal) { ++listed.at(static_cast<size_t>(animal.id)); }
+
+void AnimalWorldGame::unlist_goods(UAnimal& animal) { ++unlisted.at(static_cast<size_t>(animal.id)); }
+
+AnimalWorld::Started::Started() { install_animals(); }
+
+AnimalWorld::Started::~Started() { uninstall_animals(); }
+
+AnimalWorld::AnimalWorld() {
+    cage = park.cage(1, 1, 5, 5);
+    park.heights(8, 1, 13, 6, -100.0f);
+    tank = park.tank(8, 1, 13, 6);
+    park.water(8, 1, 13, 6, 0.0f);
+}
+
+AnimalWorld::~AnimalWorld() {
+    unit_array.clear();
+    model_species_res.deinit();
+    species_res.deinit();
+}
+
+namespace {
+
+// Grows a catalogue table by one record, keeping the records it had.
+template <class Table, class Record>
+Record& grow(Table& table) {
+    const int n = table.count();
+    std::vector<Record> kept;
+    for (int i = 1; i <= n; ++i) kept.push_back(*table.get(i));
+    table.reset(n + 1);
+    for (int i = 1; i <= n; ++i) *table.get(i) = kept[static_cast<size_t>(i - 1)];
+    return *table.get(n + 1);
+}
+
+} // namespace
+
+uint16_t AnimalWorld::subspecies(const char* title, int species) {
+    SubspeciesInfo& s = grow<decltype(species_res.subspecies), SubspeciesInfo>(species_res.subspecies);
+    std::strncpy(s.title, title, sizeof s.title - 1);
+    s.species = static_cast<uint16_t>(species);
+    return s.index;
+}
+
+uint16_t AnimalWorld::model(uint16_t subspecies, char gender, char age, std::array<int16_t, 3> sizes) {
+    SpeciesModelInfo& m = grow<decltype(model_species_res.records), SpeciesModelInfo>(model_species_res.records);
+    m.subspecies = static_cast<int16_t>(subspecies);
+    m.gender = gender;
+    m.variant = age;
+    for (int i = 0; i < 3; ++i) m.sizes[i] = sizes[static_cast<size_t>(i)];
+    return m.index;
+}
+
+AnimalRecord& AnimalWorld::record(uint16_t model) {
+    const SpeciesModelInfo* m = model_species_res.get(model);
+    AnimalRecord& r = records.emplace_back();
+    r.model = model;
+    r.subspecies = m ? static_cast<uint16_t>(m->subspecies) : 0;
+    r.gender = m ? static_cast<uint8_t>(m->gender) : 'M';
+    r.adult = m && m->variant == 'B' ? 0 : 1;
+    r.health = 1;
+    r.birth_day = clock.day;
+    return r;
+}
+
+UAnimal& AnimalWorld::add(const AnimalRecord& record, int x, int z, int facing) {
+    Unit* u = unit_array.add_animal(park.index, x, z, record.subspecies, &record, facing);
+    auto* a = dynamic_cast<UAnimal*>(u);
+    if (!a) throw std::runtime_error("the factory made no animal");
+    park.list_unit(*a);
+    return *a;
+}
+
+} // namespace test
