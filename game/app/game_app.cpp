@@ -15,6 +15,7 @@
 #include "game/app/config_record.h"
 #include "game/app/game_shell_side.h"
 #include "game/economy/economy_install.h"
+#include "game/exhibit/cage_file_array.h"
 #include "gx2d/game_fonts.h"
 #include "gx2d/help_text.h"
 #include "people/people_install.h"
@@ -80,6 +81,7 @@ int GameApp::init_resources() {
     install_people();
     install_animals();
     install_economy();
+    install_exhibit();
     services = true;
 
     // The players, then the sound device (silent when none opens; without a display the silent output, so
@@ -119,6 +121,7 @@ void GameApp::stop_video_capture() {
 void GameApp::uninstall_services() {
     if (!services) return;
     services = false;
+    uninstall_exhibit();
     uninstall_economy();
     uninstall_animals();
     uninstall_people();

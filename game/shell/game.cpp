@@ -45,6 +45,7 @@
 #include "game/economy/firm.h"
 #include "game/economy/goods_array.h"
 #include "game/economy/group.h"
+#include "game/exhibit/cage_file_array.h"
 #include "game/media/photo_collection.h"
 #include "game/media/video_array.h"
 #include "game/save/game_file_array.h"
@@ -164,7 +165,7 @@ const InitStep resource_steps[] = {
     {"photo_collection.init()", [] { photo_collection.init("PHOTO\\COLLECT\\"); }},
     {"game_file_array.init()", [] { game_file_array.init(); }},
     {"zoo_file_array.init()", [] { zoo_file_array.init(); }},
-    {"cage_file_array.init()", nullptr},
+    {"cage_file_array.init()", [] { cage_file_array.init(); }},
     {"video_array.init()", [] { video_array.init(); }},
     {"zoo_view.init()", [] { park_view_shell().init(); }},
     {"zoo_edit_menu.init()", nullptr},
@@ -232,7 +233,7 @@ constexpr int panel_deinit_steps = 56;
 // The objects released after the panels, in their order; null: nothing to release yet.
 const InitStep release_steps[] = {
     {"", [] { park_view_shell().deinit(); }},
-    {"", nullptr}, // cage_file_array
+    {"", [] { cage_file_array.clear(); }},
     {"", [] { zoo_file_array.clear(); }},
     {"", [] { game_file_array.clear(); }},
     {"", [] { video_array.clear(); }},

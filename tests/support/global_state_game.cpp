@@ -12,6 +12,7 @@
 #include "game/economy/firm.h"
 #include "game/economy/goods_array.h"
 #include "game/economy/group.h"
+#include "game/exhibit/cage_file_array.h"
 #include "game/media/photo_collection.h"
 #include "game/media/video_array.h"
 #include "game/save/game_file_array.h"
@@ -65,6 +66,8 @@ std::vector<GlobalRow> game_globals() {
          },
          nullptr},
         {"second random generator", [] { second_misc = Misc(); }, nullptr},
+        {"exhibit list", [] { cage_file_array.clear(); },
+         [] { return when(cage_file_array.count() != 0, "designs left in the list"); }},
         {"zoo map list", [] { zoo_file_array.clear(); },
          [] { return when(zoo_file_array.count() != 0, "maps left in the list"); }},
         {"firms", [] { firm_array.clear(); },
