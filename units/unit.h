@@ -468,6 +468,11 @@ private:
     int32_t animal_path_mode() const;
     int32_t person_path_mode() const;
     void reseat_koala_footprint();
+    // A swimmer's waypoint heights: drawn within the species' depths (none asked), or on the slope to the
+    // asked height; both kept between the ground and the surface (units/swim_plan.cpp).
+    void set_swim_heights();
+    void set_asked_heights(int16_t target);
+    float water_surface_at(int cx, int cz, bool& has_water) const;
 
     UnitClass cls;
     char own_name[max_name_bytes + sizeof empty_text] = {}; // ends with a whole zero unit

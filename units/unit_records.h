@@ -166,6 +166,9 @@ public:
     // Replaces the waypoints with the entries (target first) of a search, a repeated cell once; current =
     // count.
     void assign(const RouteEntry* entries, int32_t entry_count);
+    // Splits a swimmer's straight legs longer than 4 cells: one point halfway up to 8 cells, else two,
+    // 4 cells from each end, at heights on the leg's slope.
+    void split_legs();
     // Destroys the curves a water route follows.
     void clear_curves();
     // Horizontal length in cells of the legs from waypoint count down to waypoint k.

@@ -93,6 +93,51 @@ INSTANTIATE_TEST_SUITE_P(
                       PrependCase{"EmptyRouteTakesTheLeg", {}, {{3, 5}, {3, 0}}, {{3, 5}, {3, 0}}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A swimmer's straight legs longer than 4 cells get points on them, at heights on the leg's slope.
+struct SplitCase {
+    const char* name;
+    Cells route;
+    std::vector<int16_t> heights;
+    Cells split;
+    std::vector<int16_t> split_heights;
+};
+
+class UnitRouteSplit : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(UnitRouteSplit, InsertsPointsOnLongLegs) {
+    const SplitCase& c = GetParam();
+    UnitRoute r;
+    r.init(10, 240.0f);
+    fill(r, c.route);
+    for (size_t k = 0; k < c.heights.size(); ++k) r.points[k].height = c.heights[k];
+    r.split_legs();
+    EXPECT_EQ(cells_of(r), c.split);
+    std::vector<int16_t> heights;
+    for (int32_t k = 0; k <= r.count; ++k) heights.push_back(r.points[static_cast<size_t>(k)].height);
+    EXPECT_EQ(heights, c.split_heights);
+    EXPECT_EQ(r.current, static_cast<int32_t>(c.route.size()) - 1); // the walk has not moved on
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnitRouteSplit,
+    ::testing::Values(
+        SplitCase{"FourCellsStayWhole", {{4, 0}, {0, 0}}, {0, 40}, {{4, 0}, {0, 0}}, {0, 40}},
+        SplitCase{"SixCellsGetOnePointHalfway", {{6, 2}, {0, 2}}, {-60, 0}, {{6, 2}, {3, 2}, {0, 2}}, {-60, -30, 0}},
+        SplitCase{"TwelveCellsGetTwoFourFromEachEnd",
+                  {{3, 12}, {3, 0}},
+                  {-120, 0},
+                  {{3, 12}, {3, 8}, {3, 4}, {3, 0}},
+                  {-120, -80, -40, 0}},
+        SplitCase{
+            "BackwardsLegTruncatesTowardZero", {{0, 0}, {7, 0}}, {-10, 0}, {{0, 0}, {4, 0}, {7, 0}}, {-10, -4, 0}},
+        SplitCase{"EachLegOfARoute",
+                  {{6, 6}, {6, 0}, {0, 0}},
+                  {0, 0, 0},
+                  {{6, 6}, {6, 3}, {6, 0}, {3, 0}, {0, 0}},
+                  {0, 0, 0, 0, 0}},
+        SplitCase{"DiagonalLegsStayWhole", {{9, 9}, {0, 0}}, {0, 0}, {{9, 9}, {0, 0}}, {0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class PathPlanTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -137,6 +182,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, SwimmerOwnCell,
                          ::testing::Values(OwnCellCase{"NoHeightAsked", -999, -1},
                                            OwnCellCase{"PresentHeightTruncated", -40, 1},
                                            OwnCellCase{"AnotherHeight", -20, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A swimmer's drawn height keeps within the horizontal distance of the waypoint before (half for an orca);
+// an asked height is reached on the route's slope.
+struct SwimHeightCase {
+    const char* name;
+    int species;
+    int tx;
+    int16_t asked;
+    std::vector<int16_t> heights; // destination first
+};
+
+class SwimmerHeights : public PathPlanTest, public ::testing::WithParamInterface<SwimHeightCase> {};
+
+TEST_P(SwimmerHeights, FollowTheRules) {
+    const SwimHeightCase& c = GetParam();
+    FixtureUnit& swimmer = moves.park.add_unit(species_class(c.species), 8, 1);
+    swimmer.species_model_row = MovesPark::marine_model;
+    swimmer.collision_box.set_extents(8.0f, 6.0f, 4.0f);
+    moves.swim(swimmer);
+    swimmer.height = -90.0f;
+    ASSERT_EQ(swimmer.plan_path(static_cast<int16_t>(c.tx), 1, false, false, c.asked), 1);
+    std::vector<int16_t> heights;
+    for (int32_t k = 0; k <= swimmer.route.count; ++k)
+        heights.push_back(swimmer.route.points[static_cast<size_t>(k)].height);
+    EXPECT_EQ(heights, c.heights);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SwimmerHeights,
+                         ::testing::Values(SwimHeightCase{"OneCellUp", 49, 9, -999, {-58, -90}},
+                                           SwimHeightCase{"OrcaHalfAsSteep", 31, 9, -999, {-74, -90}},
+                                           SwimHeightCase{"BelowTheSurfaceFarOff", 49, 13, -999, {-4, -56, -90}},
+                                           SwimHeightCase{"AskedHeightOnTheSlope", 49, 13, -50, {-50, -74, -90}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PathPlanTest, LandAnimalRouteIsThePathFindersOnTheSameGrid) {
