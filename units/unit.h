@@ -74,6 +74,10 @@ public:
     // Bytes of an own name, as a save record holds it.
     static constexpr uint32_t max_name_bytes = 32;
     static constexpr float no_height = -9999.0f;
+    // Movement options: a failed walk reports done; never wait and retry when blocked; near enough arrives.
+    static constexpr uint8_t movement_failure_done = 1u << 0;
+    static constexpr uint8_t movement_no_retry = 1u << 1;
+    static constexpr uint8_t movement_near = 1u << 2;
 
     // Unit flags.
     static constexpr uint8_t flag_footprint_marked = 1u << 0;
@@ -306,6 +310,14 @@ public:
     bool is_marine() const;
     bool is_amphibious() const;
 
+    // Path planning (units/path_plan.cpp). The route to the footprint at (x, z): 1 complete (or already
+    // there), 2 partial (or none after a failed strict search), -1 none. strict ends the plan at a failed
+    // search; near lets the search stop within reach; height (-999 none) is where a swimmer heads.
+    int32_t plan_path(int16_t x, int16_t z, bool strict, bool near, int16_t height);
+    void clear_route() { route.clear(); }
+    // A marine specialist's diving flag (staff classes).
+    virtual bool is_diving() const { return false; }
+
     // Pair tests and meetings (units/unit_pairs.cpp). A gone unit (null) is neither chased nor mated.
     bool can_chase(const Unit* other);
     bool can_mate(const Unit* other) const;
@@ -440,6 +452,7 @@ public:
     int16_t history_count = 0;
     MeetingState meeting;
     uint8_t walk_retries = 0;
+    uint8_t movement_options = 0; // movement_* bits
     uint16_t wait_ms = 0;
     UnitRoute route;
     UnitGoal goals[max_goals];
@@ -450,6 +463,17 @@ public:
     uint32_t serial = 0; // never reused within a park
 
 private:
+    // Path planning's parts: the search modes and a koala's reseat before it plans.
+    int32_t base_path_mode(int16_t tx, int16_t tz) const;
+    int32_t animal_path_mode() const;
+    int32_t person_path_mode() const;
+    void reseat_koala_footprint();
+    // A swimmer's waypoint heights: drawn within the species' depths (none asked), or on the slope to the
+    // asked height; both kept between the ground and the surface (units/swim_plan.cpp).
+    void set_swim_heights();
+    void set_asked_heights(int16_t target);
+    float water_surface_at(int cx, int cz, bool& has_water) const;
+
     UnitClass cls;
     char own_name[max_name_bytes + sizeof empty_text] = {}; // ends with a whole zero unit
     bool named = false;

@@ -52,10 +52,7 @@ void ActionRecord::clear() {
 }
 
 void Unit::cancel_motion() {
-    route.count = 0;
-    route.current = 0;
-    route.curve_index = -1;
-    route.curve_distance = 0;
+    route.clear();
     goal_count = 0;
     door_count = 0;
     walk_retries = 0;

@@ -2,9 +2,12 @@
 // The small records a unit holds for its orders, action, route and links: what the order and action
 // layers, path planning and the item links fill in. The unit layer stores and clears them.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct Actor;
+class BezierCurve;
+struct RouteEntry;
 struct AnimationMapping;
 struct OrderDef;
 struct SubOrderDef;
@@ -129,20 +132,52 @@ struct RouteWaypoint {
     int16_t height = 0;
 };
 
-// A planned route, stored from the destination (waypoint 0) back to the start (waypoint count). Path
-// planning fills it; the walk heads for waypoint current, counting down.
+// A planned route, stored from the destination (waypoint 0) back to the start (waypoint count, the cell the
+// unit stood on when it planned). `current` is the number of waypoints still to reach: the walk heads for
+// waypoint current - 1, reaching it lowers current by one, and the route is empty once current is below 1.
+// A plan sets current = count (a plan to the unit's own cell: count 0, current 1), so the walk towards
+// waypoint 0 still has a route and is not planned again. Water routes also hold the curves the walk follows.
 class UnitRoute {
 public:
+    static constexpr int16_t grow_step = 10;      // waypoints of a new route
+    static constexpr int16_t curve_grow_step = 8; // curve slots added at a time
+    static constexpr float own_handle = 240.0f;   // longest curve handle of a unit's own route
+
+    UnitRoute();
+    ~UnitRoute();
+    UnitRoute(const UnitRoute&) = delete;
+    UnitRoute& operator=(const UnitRoute&) = delete;
+
     // Room for `capacity` waypoints; max_handle is the longest curve handle (world units, -1 none).
     void init(int16_t capacity, float max_handle);
     // Releases the waypoints; the route is empty.
     void free();
+    // No waypoints and no curves; the waypoint storage is kept.
+    void clear();
     bool is_empty() const { return current < 1; }
     int16_t capacity() const { return static_cast<int16_t>(points.capacity()); }
+    // The waypoint the walk heads for; null when the route is empty.
+    const RouteWaypoint* target() const { return is_empty() ? nullptr : &points[static_cast<size_t>(current - 1)]; }
+    // The point becomes waypoint k + 1; the count rises by one.
+    void insert_point(int32_t k, int16_t x, int16_t z, int16_t height);
+    // Appends the leg of the other route, which starts where this one ends: its waypoints 0..count lead,
+    // this route's from 1 on follow. An empty other adds nothing; an empty route takes the other's points.
+    void prepend(UnitRoute& other);
+    // Replaces the waypoints with the entries (target first) of a search, a repeated cell once; current =
+    // count.
+    void assign(const RouteEntry* entries, int32_t entry_count);
+    // Splits a swimmer's straight legs longer than 4 cells: one point halfway up to 8 cells, else two,
+    // 4 cells from each end, at heights on the leg's slope.
+    void split_legs();
+    // Destroys the curves a water route follows.
+    void clear_curves();
+    // Horizontal length in cells of the legs from waypoint count down to waypoint k.
+    float length_to(int32_t k) const;
 
     std::vector<RouteWaypoint> points;
     int32_t count = 0;
     int32_t current = 0;
+    std::vector<std::unique_ptr<BezierCurve>> curves;
     int32_t curve_index = -1;
     float curve_distance = 0;
     float max_handle = 0;
