@@ -3,6 +3,7 @@
 // before every record, the non-fatal opening of save files, and the bounds a record reader checks before it
 // allocates what a count or a length asks for.
 #include "engine/file.h"
+#include "engine/file_pieces.h"
 #include "engine/slot_list.h"
 
 #include <cstdint>
@@ -13,19 +14,6 @@
 class ByteWriter;
 
 constexpr uint32_t save_record_marker = 0x2FACEBEE;
-
-// The writer's bytes as one piece (an empty writer writes an empty piece).
-int put_piece(File& file, const ByteWriter& w);
-int put_u8_piece(File& file, uint8_t v);
-int put_u16_piece(File& file, uint16_t v);
-int put_u32_piece(File& file, uint32_t v);
-int put_f32_piece(File& file, float v);
-// One piece of n bytes into out (resized to n; what the piece lacks is zero).
-bool get_piece(File& file, std::vector<uint8_t>& out, uint32_t n);
-bool get_u8_piece(File& file, uint8_t& v);
-bool get_u16_piece(File& file, uint16_t& v);
-bool get_u32_piece(File& file, uint32_t& v);
-bool get_f32_piece(File& file, float& v);
 
 // Bytes between the read position and the end of the file.
 uint32_t bytes_left(File& file);

@@ -5,6 +5,7 @@
 #include "data/order_res.h"
 #include "engine/error_reporter.h"
 #include "engine/file.h"
+#include "engine/file_pieces.h"
 #include "platform/byte_stream.h"
 #include "render3d/particle_emitter.h"
 #include "world/items/item.h"
@@ -30,55 +31,6 @@ namespace {
 constexpr uint32_t root_block_size = 90;
 constexpr uint32_t item_block_size = 165;
 constexpr uint32_t order_entry_size = 50;
-
-int put(File& file, const ByteWriter& w) {
-    static const uint8_t none = 0;
-    const std::vector<uint8_t>& b = w.buffer();
-    return file.write(b.empty() ? &none : b.data(), static_cast<uint32_t>(b.size()));
-}
-
-int put_u8(File& file, uint8_t v) {
-    ByteWriter w;
-    w.u8(v);
-    return put(file, w);
-}
-int put_u16(File& file, uint16_t v) {
-    ByteWriter w;
-    w.u16(v);
-    return put(file, w);
-}
-int put_u32(File& file, uint32_t v) {
-    ByteWriter w;
-    w.u32(v);
-    return put(file, w);
-}
-
-// One piece of n bytes (n at most 8) as a little-endian value; false when the piece cannot be read.
-bool get_value(File& file, uint32_t n, uint64_t& out) {
-    uint8_t b[8] = {};
-    if (!file.read(b, n)) return false;
-    ByteReader r(b, n);
-    out = n == 1 ? r.u8() : n == 2 ? r.u16() : n == 4 ? r.u32() : r.u64();
-    return true;
-}
-bool get_u8(File& file, uint8_t& v) {
-    uint64_t x;
-    if (!get_value(file, 1, x)) return false;
-    v = static_cast<uint8_t>(x);
-    return true;
-}
-bool get_u16(File& file, uint16_t& v) {
-    uint64_t x;
-    if (!get_value(file, 2, x)) return false;
-    v = static_cast<uint16_t>(x);
-    return true;
-}
-bool get_u32(File& file, uint32_t& v) {
-    uint64_t x;
-    if (!get_value(file, 4, x)) return false;
-    v = static_cast<uint32_t>(x);
-    return true;
-}
 
 uint32_t ref(const void* p) { return p ? 1u : 0u; }
 
@@ -187,11 +139,15 @@ int WorldObject::write(File& file) {
     w.u32(ref(emitter));
     w.u32(ref(emitter ? emitter->actor : nullptr));
     w.u8(static_cast<uint8_t>(state >> 8));
-    if (!put(file, w)) return 0;
+    if (!put_piece(file, w)) return 0;
 
-    if (emitter && (!put_u8(file, particle_place.attach_mode) || !put_u8(file, particle_place.time_mode))) return 0;
+    if (emitter && (!put_u8_piece(file, particle_place.attach_mode) || !put_u8_piece(file, particle_place.time_mode)))
+        return 0;
     if (!owner) return 1;
-    return put_u32(file, kind) && put_u32(file, owner_id) && put_u32(file, static_cast<uint32_t>(index)) ? 1 : 0;
+    return put_u32_piece(file, kind) && put_u32_piece(file, owner_id) &&
+                   put_u32_piece(file, static_cast<uint32_t>(index))
+               ? 1
+               : 0;
 }
 
 int WorldObject::read(File& file) {
@@ -213,7 +169,7 @@ int WorldObject::read(File& file) {
 
     if (emitter_ref) {
         uint8_t attach_mode = 0, time_mode = 0;
-        if (!get_u8(file, attach_mode) || !get_u8(file, time_mode)) return 0;
+        if (!get_u8_piece(file, attach_mode) || !get_u8_piece(file, time_mode)) return 0;
         char name[script_name_size];
         std::memcpy(name, particle_script, sizeof name);
         start_particle_script(name, attach_mode, time_mode, false);
@@ -221,7 +177,7 @@ int WorldObject::read(File& file) {
     if (!owner_ref) return 1;
     PendingAttachment p;
     uint32_t index = 0;
-    if (!get_u32(file, p.kind) || !get_u32(file, p.owner_id) || !get_u32(file, index)) return 0;
+    if (!get_u32_piece(file, p.kind) || !get_u32_piece(file, p.owner_id) || !get_u32_piece(file, index)) return 0;
     if (p.kind < attachment_unit || p.kind > attachment_boat || !pending_attachments) return 0;
     p.object = this;
     p.index = static_cast<int32_t>(index);
@@ -273,16 +229,16 @@ int Item::write(File& file) {
     w.u8(on_stage);
     w.u8(turn_back);
     w.u16(figure_variant);
-    if (!put(file, w)) return 0;
+    if (!put_piece(file, w)) return 0;
 
     if (server && !server->write(file)) return 0;
 
     ByteWriter ids;
     for (int32_t k = 0; k < inside_count; ++k) ids.u16(inside[k]);
-    if (!put(file, ids)) return 0;
+    if (!put_piece(file, ids)) return 0;
 
     uint32_t length = has_own_name ? own_name_length : 0;
-    if (!put_u16(file, static_cast<uint16_t>(length))) return 0;
+    if (!put_u16_piece(file, static_cast<uint16_t>(length))) return 0;
     if (length && !file.write(own_name, length)) return 0;
 
     if (!orders) return 1;
@@ -306,15 +262,16 @@ int Item::write(File& file) {
         q.i16(o.sub_order);
         q.u32(o.sub_order_start);
     }
-    if (!put(file, q)) return 0;
+    if (!put_piece(file, q)) return 0;
     for (int k = 0; k < order_count; ++k) {
         const ItemOrder& o = orders[k];
-        if (o.def && !put_u16(file, o.def->index)) return 0;
+        if (o.def && !put_u16_piece(file, o.def->index)) return 0;
         if (o.mapping) {
             const AnimationMapping& m = *o.mapping;
-            if (!put_u16(file, static_cast<uint16_t>(m.group)) || !put_u16(file, static_cast<uint16_t>(m.action)) ||
-                !put_u16(file, static_cast<uint16_t>(m.condition)) ||
-                !put_u16(file, static_cast<uint16_t>(m.condition2)))
+            if (!put_u16_piece(file, static_cast<uint16_t>(m.group)) ||
+                !put_u16_piece(file, static_cast<uint16_t>(m.action)) ||
+                !put_u16_piece(file, static_cast<uint16_t>(m.condition)) ||
+                !put_u16_piece(file, static_cast<uint16_t>(m.condition2)))
                 return 0;
         }
     }
@@ -388,7 +345,7 @@ int Item::read(File& file) {
     inside_count = stored_inside;
 
     uint16_t length = 0;
-    if (!get_u16(file, length)) return 0;
+    if (!get_u16_piece(file, length)) return 0;
     if (length > max_name_bytes) return 0;
     if (length) {
         char name[max_name_bytes + sizeof empty_text] = {}; // a whole zero unit after any name
@@ -426,7 +383,7 @@ int Item::read(File& file) {
             o.owner = this;
             if (def_ref[k]) {
                 uint16_t index = 0;
-                if (!get_u16(file, index)) return 0;
+                if (!get_u16_piece(file, index)) return 0;
                 o.def = order_res.get(index);
                 if (!o.def) return 0;
             }
@@ -437,7 +394,7 @@ int Item::read(File& file) {
             if (mapping_ref[k]) {
                 uint16_t v[4] = {};
                 for (uint16_t& value : v)
-                    if (!get_u16(file, value)) return 0;
+                    if (!get_u16_piece(file, value)) return 0;
                 o.mapping = animation_res.find_mapping(static_cast<int16_t>(v[0]), static_cast<int16_t>(v[1]),
                                                        static_cast<int16_t>(v[2]), static_cast<int16_t>(v[3]));
             }
@@ -454,12 +411,12 @@ int Item::read(File& file) {
 
 int ItemArray::write(File& file) {
     int32_t n = items.slot_count();
-    if (n > 0xFFFF || !put_u16(file, static_cast<uint16_t>(n))) return 0;
+    if (n > 0xFFFF || !put_u16_piece(file, static_cast<uint16_t>(n))) return 0;
     for (int32_t k = 1; k <= n; ++k) {
         Item* it = items.get(static_cast<uint32_t>(k));
-        if (!put_u8(file, it ? 0 : 1)) return 0;
+        if (!put_u8_piece(file, it ? 0 : 1)) return 0;
         if (!it) continue;
-        if (!put_u16(file, static_cast<uint16_t>(it->info_index)) || !it->write(file)) return 0;
+        if (!put_u16_piece(file, static_cast<uint16_t>(it->info_index)) || !it->write(file)) return 0;
     }
     return items.write_free_list(file);
 }
@@ -467,16 +424,16 @@ int ItemArray::write(File& file) {
 int ItemArray::read(File& file) {
     clear();
     uint16_t n = 0;
-    if (!get_u16(file, n)) return 0;
+    if (!get_u16_piece(file, n)) return 0;
     for (uint32_t k = 1; k <= n; ++k) {
         uint8_t empty = 0;
-        if (!get_u8(file, empty) || empty > 1) return 0;
+        if (!get_u8_piece(file, empty) || empty > 1) return 0;
         if (empty) {
             items.add_empty();
             continue;
         }
         uint16_t index = 0;
-        if (!get_u16(file, index)) return 0;
+        if (!get_u16_piece(file, index)) return 0;
         int16_t info_index = static_cast<int16_t>(index);
         if (!item_res.get_item_info(info_index)) return 0;
         Item* it = create_item(info_index);
