@@ -8,14 +8,18 @@ function(tw_library_group folder group)
   if(NOT TARGET tw_${folder})
     return()
   endif()
+  set(paths)
   foreach(file ${ARGN})
     set(path ${CMAKE_SOURCE_DIR}/${folder}/${file})
     if(EXISTS ${path})
-      set_source_files_properties(${path} TARGET_DIRECTORY tw_${folder} PROPERTIES UNITY_GROUP ${folder}_${group})
+      list(APPEND paths ${path})
     else()
       message(WARNING "Library group ${folder} ${group} names ${folder}/${file}, which is not there")
     endif()
   endforeach()
+  if(paths)
+    tw_unity_source(tw_${folder} ${folder}_${group} ${paths})
+  endif()
 endfunction()
 
 tw_library_group(platform platform audio.cpp clock.cpp crash.cpp dinput/dinput.cpp fs.cpp jpeg_encoder.cpp window.cpp)
@@ -29,6 +33,7 @@ tw_library_group(platform shaders d3d/shaders/ffp_key.cpp d3d/shaders/ffp_pipeli
   d3d/shaders/fragment_linker.cpp d3d/shaders/shader_constants.cpp)
 tw_library_group(platform media media/media_encoder.cpp media/media_reader.cpp media/video_writer_backend.cpp
   media/video_writer_profile.cpp)
+tw_library_group(platform 2 dialog.cpp jpeg_decoder.cpp)
 
 tw_library_group(engine 1 ambient_player.cpp animation_names.cpp app_globals.cpp audio_system.cpp block_file.cpp
   byte_buffer.cpp)
@@ -42,15 +47,14 @@ tw_library_group(engine 6 resource_pack.cpp resource_set_list.cpp resource_table
   sound_man.cpp)
 tw_library_group(engine 7 sound_res.cpp sound_services.cpp string_pool.cpp text_encoding.cpp text_reader.cpp
   text_res.cpp)
-tw_library_group(engine 8 text_scanner.cpp video_settings.cpp video_texture.cpp video_writer.cpp window.cpp)
+tw_library_group(engine 8 text_scanner.cpp video_settings.cpp video_texture.cpp video_writer.cpp window.cpp
+  file_pieces.cpp)
 
 # render3d: the files with `using namespace d3d` apart from the others.
-tw_library_group(render3d scene_1 actor.cpp anim_template.cpp billboard.cpp bone_name_res.cpp bone_table.cpp
-  camera.cpp)
+tw_library_group(render3d scene_1 actor.cpp anim_template.cpp billboard.cpp bone_name_res.cpp bone_table.cpp camera.cpp)
 tw_library_group(render3d scene_2 camera_move.cpp colour.cpp geometry.cpp jpeg_writer.cpp lens_flare.cpp
   load_request.cpp)
-tw_library_group(render3d scene_3 main_view.cpp material.cpp model3d.cpp model_catalogue.cpp model_handle.cpp
-  morph.cpp)
+tw_library_group(render3d scene_3 main_view.cpp material.cpp model3d.cpp model_catalogue.cpp model_handle.cpp morph.cpp)
 tw_library_group(render3d scene_4 oriented_box.cpp overlay_2d.cpp park_scene_side.cpp particle_emitter.cpp
   particle_sequence.cpp pixel_2d.cpp)
 tw_library_group(render3d scene_5 particle_event.cpp particle_tokenizer.cpp plane_order.cpp plane_shadow.cpp scene.cpp
@@ -64,14 +68,14 @@ tw_library_group(render3d d3d_2 pixel_shaders.cpp plane.cpp plane_draw.cpp plane
 tw_library_group(render3d d3d_3 render_states.cpp scene_render.cpp shader.cpp)
 tw_library_group(render3d d3d_4 surface.cpp texture_manager.cpp view3d.cpp)
 
-tw_library_group(gx2d 1 font2d.cpp game_fonts.cpp help_text.cpp sprite_set.cpp)
+tw_library_group(gx2d 1 font2d.cpp game_fonts.cpp help_text.cpp sprite_set.cpp font_layout.cpp)
 
 tw_library_group(data 1 action_names.cpp advice_res.cpp animation_res.cpp award_res.cpp biome_res.cpp
   bounding_sphere_res.cpp)
 tw_library_group(data 2 catalogue_constants.cpp catalogue_table.cpp catalogue_tables.cpp decor_res.cpp disease_res.cpp
   dynamic_grass_res.cpp)
-tw_library_group(data 3 education_res.cpp environment_sys_res.cpp expression_service.cpp game_play_res.cpp
-  game_side.cpp goods_res.cpp)
+tw_library_group(data 3 education_res.cpp environment_sys_res.cpp expression_service.cpp game_play_res.cpp game_side.cpp
+  goods_res.cpp)
 tw_library_group(data 4 human_res.cpp item_res.cpp media_res.cpp message_res.cpp model_catalogue_link.cpp
   model_human_res.cpp)
 tw_library_group(data 5 item_script.cpp model_res.cpp model_species_res.cpp music_res.cpp name_table_res.cpp
@@ -80,7 +84,7 @@ tw_library_group(data 6 opinion_res.cpp pack_text.cpp particle_emitter_res.cpp p
   script_input.cpp)
 tw_library_group(data 7 order_res.cpp scenario_res.cpp species_res.cpp texture_effect_loader.cpp tips_res.cpp
   unit_script_side.cpp)
-tw_library_group(data 8 respond_res.cpp terrain_res.cpp walk_graph.cpp)
+tw_library_group(data 8 respond_res.cpp terrain_res.cpp walk_graph.cpp thought_bubble_res.cpp)
 
 tw_library_group(world root_1 animal_profile_side.cpp animal_side.cpp crown.cpp economy_side.cpp human_side.cpp
   park_drawing_side.cpp park_view_side.cpp rider_side.cpp)
@@ -99,8 +103,9 @@ tw_library_group(world park_1 park/cell_set.cpp park/fade_out_list.cpp park/hot_
   park/item_edit_undo.cpp park/item_parts_undo.cpp park/rect_list.cpp park/zoo_placement.cpp)
 tw_library_group(world park_2 park/zoo.cpp park/zoo_boat_lakes.cpp park/zoo_flocks.cpp park/zoo_items.cpp
   park/zoo_lists.cpp park/zoo_recal.cpp)
-tw_library_group(world park_3 park/zoo_item_runs.cpp park/zoo_regions.cpp park/zoo_scene_side.cpp park/zoo_tick.cpp)
-tw_library_group(world regions regions/cage.cpp regions/tank_walls.cpp regions/water_surface.cpp)
+tw_library_group(world park_3 park/zoo_item_runs.cpp park/zoo_regions.cpp park/zoo_scene_side.cpp park/zoo_tick.cpp
+  park/zoo_dressing.cpp park/zoo_ground.cpp)
+tw_library_group(world regions regions/cage.cpp regions/tank_walls.cpp regions/water_surface.cpp regions/tank.cpp)
 tw_library_group(world rides_1 rides/boat.cpp rides/boat_channel.cpp rides/boat_fleet.cpp rides/boat_route.cpp
   rides/car_system.cpp)
 tw_library_group(world rides_2 rides/boat_lake.cpp rides/train_station.cpp rides/train_system.cpp
@@ -111,17 +116,25 @@ tw_library_group(world routes routes/path_curve.cpp routes/path_finder.cpp route
 tw_library_group(units 1 math_expression.cpp task_desc_res.cpp task_table.cpp unit.cpp unit_answers.cpp unit_array.cpp)
 tw_library_group(units 2 unit_order_names.cpp unit_records.cpp unit_scripts.cpp unit_tasks.cpp unit_tick.cpp
   units_install.cpp)
+tw_library_group(units 3 mx_task.cpp order.cpp task_catalogue.cpp task_constants.cpp task_res.cpp)
+tw_library_group(units 4 unit_action.cpp unit_constants.cpp unit_order.cpp unit_order_table.cpp)
 
 tw_library_group(game app_1 app/config_record.cpp app/crash_report.cpp app/game_app.cpp app/game_shell_side.cpp
-  app/game_speed.cpp)
+  app/game_speed.cpp app/game_app_record.cpp)
 tw_library_group(game app_2 app/main_loop.cpp app/music_selection.cpp app/panel_steps.cpp app/park_view_shell.cpp
   app/start_up.cpp)
+tw_library_group(game career career/animal_record.cpp career/career_progress.cpp career/player_data.cpp
+  career/player_profile.cpp)
 tw_library_group(game economy economy/economy_constants.cpp economy/economy_install.cpp economy/firm.cpp
   economy/group.cpp economy/ledger.cpp)
+tw_library_group(game economy_2 economy/economy_records.cpp economy/firm_ratings.cpp economy/firm_research.cpp
+  economy/goods_array.cpp economy/staff_applicant.cpp)
+tw_library_group(game media_1 media/jpeg_reader.cpp media/media_folders.cpp media/photo.cpp media/picture_scaling.cpp)
+tw_library_group(game media_2 media/photo_collection.cpp media/video_array.cpp media/web_album.cpp)
 tw_library_group(game shell interface_side.cpp shell/game.cpp shell/game_clock.cpp shell/game_shell.cpp
   shell/message_log.cpp)
 tw_library_group(game zoomap zoomap/zoo_file_array.cpp zoomap/zoo_file_record.cpp zoomap/zoo_map_land.cpp
-  zoomap/zoo_name_res.cpp)
+  zoomap/zoo_name_res.cpp zoomap/zoo_map_objects.cpp)
 
 tw_library_group(view 1 terrain_block.cpp terrain_mesh.cpp view_drawing.cpp view_panels.cpp view_shell.cpp
   zoo_drawing.cpp zoo_view.cpp zoo_view_frame.cpp)
