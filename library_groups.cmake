@@ -68,7 +68,7 @@ tw_library_group(render3d d3d_2 pixel_shaders.cpp plane.cpp plane_draw.cpp plane
 tw_library_group(render3d d3d_3 render_states.cpp scene_render.cpp shader.cpp)
 tw_library_group(render3d d3d_4 surface.cpp texture_manager.cpp view3d.cpp)
 
-tw_library_group(gx2d 1 font2d.cpp game_fonts.cpp help_text.cpp sprite_set.cpp font_layout.cpp)
+tw_library_group(gx2d 1 font2d.cpp game_fonts.cpp help_text.cpp sprite_set.cpp)
 
 tw_library_group(data 1 action_names.cpp advice_res.cpp animation_res.cpp award_res.cpp biome_res.cpp
   bounding_sphere_res.cpp)
@@ -84,7 +84,7 @@ tw_library_group(data 6 opinion_res.cpp pack_text.cpp particle_emitter_res.cpp p
   script_input.cpp)
 tw_library_group(data 7 order_res.cpp scenario_res.cpp species_res.cpp texture_effect_loader.cpp tips_res.cpp
   unit_script_side.cpp)
-tw_library_group(data 8 respond_res.cpp terrain_res.cpp walk_graph.cpp thought_bubble_res.cpp)
+tw_library_group(data 8 respond_res.cpp terrain_res.cpp walk_graph.cpp)
 
 tw_library_group(world root_1 animal_profile_side.cpp animal_side.cpp crown.cpp economy_side.cpp human_side.cpp
   park_drawing_side.cpp park_view_side.cpp rider_side.cpp)
@@ -96,7 +96,7 @@ tw_library_group(world items_2 items/item_constants.cpp items/item_factory.cpp i
   items/item_orders.cpp items/item_process.cpp items/item_records.cpp)
 tw_library_group(world items_3 items/lamp.cpp items/prop.cpp items/repair_marker.cpp items/shop.cpp
   items/small_items.cpp items/sprinkler.cpp)
-tw_library_group(world items_4 items/tank_item.cpp items/tank_stair.cpp items/walkable_item.cpp)
+tw_library_group(world items_4 items/tank_item.cpp items/tank_stair.cpp items/walkable_item.cpp regions/tank.cpp)
 tw_library_group(world nature nature/cloud_layer.cpp nature/decor.cpp nature/decor_zoo.cpp nature/dynamic_grass.cpp
   nature/flock_list.cpp nature/flock_member.cpp)
 tw_library_group(world park_1 park/cell_set.cpp park/fade_out_list.cpp park/hot_area_analyzer.cpp
@@ -105,7 +105,7 @@ tw_library_group(world park_2 park/zoo.cpp park/zoo_boat_lakes.cpp park/zoo_floc
   park/zoo_lists.cpp park/zoo_recal.cpp)
 tw_library_group(world park_3 park/zoo_item_runs.cpp park/zoo_regions.cpp park/zoo_scene_side.cpp park/zoo_tick.cpp
   park/zoo_dressing.cpp park/zoo_ground.cpp)
-tw_library_group(world regions regions/cage.cpp regions/tank_walls.cpp regions/water_surface.cpp regions/tank.cpp)
+tw_library_group(world regions regions/cage.cpp regions/tank_walls.cpp regions/water_surface.cpp)
 tw_library_group(world rides_1 rides/boat.cpp rides/boat_channel.cpp rides/boat_fleet.cpp rides/boat_route.cpp
   rides/car_system.cpp)
 tw_library_group(world rides_2 rides/boat_lake.cpp rides/train_station.cpp rides/train_system.cpp
@@ -116,8 +116,8 @@ tw_library_group(world routes routes/path_curve.cpp routes/path_finder.cpp route
 tw_library_group(units 1 math_expression.cpp task_desc_res.cpp task_table.cpp unit.cpp unit_answers.cpp unit_array.cpp)
 tw_library_group(units 2 unit_order_names.cpp unit_records.cpp unit_scripts.cpp unit_tasks.cpp unit_tick.cpp
   units_install.cpp)
-tw_library_group(units 3 mx_task.cpp order.cpp task_catalogue.cpp task_constants.cpp task_res.cpp)
-tw_library_group(units 4 unit_action.cpp unit_constants.cpp unit_order.cpp unit_order_table.cpp)
+tw_library_group(units 3 mx_task.cpp order.cpp task_constants.cpp task_res.cpp unit_order.cpp)
+tw_library_group(units 4 task_catalogue.cpp unit_action.cpp unit_constants.cpp unit_order_table.cpp)
 
 tw_library_group(game app_1 app/config_record.cpp app/crash_report.cpp app/game_app.cpp app/game_shell_side.cpp
   app/game_speed.cpp app/game_app_record.cpp)
@@ -128,9 +128,10 @@ tw_library_group(game career career/animal_record.cpp career/career_progress.cpp
 tw_library_group(game economy economy/economy_constants.cpp economy/economy_install.cpp economy/firm.cpp
   economy/group.cpp economy/ledger.cpp)
 tw_library_group(game economy_2 economy/economy_records.cpp economy/firm_ratings.cpp economy/firm_research.cpp
-  economy/goods_array.cpp economy/staff_applicant.cpp)
-tw_library_group(game media_1 media/jpeg_reader.cpp media/media_folders.cpp media/photo.cpp media/picture_scaling.cpp)
-tw_library_group(game media_2 media/photo_collection.cpp media/video_array.cpp media/web_album.cpp)
+  economy/staff_applicant.cpp)
+tw_library_group(game media_1 media/jpeg_reader.cpp media/media_folders.cpp media/picture_scaling.cpp
+  media/video_array.cpp)
+tw_library_group(game media_2 media/photo.cpp media/photo_collection.cpp media/web_album.cpp)
 tw_library_group(game shell interface_side.cpp shell/game.cpp shell/game_clock.cpp shell/game_shell.cpp
   shell/message_log.cpp)
 tw_library_group(game zoomap zoomap/zoo_file_array.cpp zoomap/zoo_file_record.cpp zoomap/zoo_map_land.cpp

@@ -84,7 +84,7 @@ tw_test_group(render3d 2 bone_table_test.cpp camera_move_test.cpp device_object_
 tw_test_group(render3d 3 frame_golden_test.cpp load_request_test.cpp material_test.cpp mesh_file_test.cpp
   model_compiler_test.cpp model_content_test.cpp morph_test.cpp)
 tw_test_group(render3d 4 lighting_scene_test.cpp model_handle_test.cpp model_look_test.cpp mouse_cursor_test.cpp
-  oriented_box_test.cpp overlay_2d_test.cpp particle_compile_test.cpp shader_scene_test.cpp)
+  oriented_box_test.cpp overlay_2d_test.cpp particle_compile_test.cpp)
 tw_test_group(render3d 5 mirror_scene_test.cpp particle_emitter_test.cpp particle_event_test.cpp particle_model_test.cpp
   particle_render_test.cpp particle_tokenizer_test.cpp pixel_2d_test.cpp plane_draw_test.cpp)
 tw_test_group(render3d 6 pixel_shaders_test.cpp plane_mirror_test.cpp plane_test.cpp render_states_scene_test.cpp
@@ -103,9 +103,9 @@ tw_test_group(view 1 terrain_block_test.cpp view_content_test.cpp zoo_drawing_te
   zoo_view_test.cpp)
 tw_test_group(view 2 camera_test.cpp park_frame_test.cpp park_meshes_test.cpp terrain_atlas_test.cpp view_shell_test.cpp
   water_drawing_test.cpp)
-tw_test_group(view 3 cursor_shape_test.cpp save_thumbnail_test.cpp status_line_test.cpp tool_draw_test.cpp
-  view_park_side_test.cpp)
-tw_test_group(view 4 picking_test.cpp pre_render_test.cpp pre_render_unit_test.cpp view_modes_test.cpp)
+tw_test_group(view 3 cursor_shape_test.cpp pre_render_unit_test.cpp save_thumbnail_test.cpp status_line_test.cpp
+  tool_draw_test.cpp view_park_side_test.cpp)
+tw_test_group(view 4 picking_test.cpp pre_render_test.cpp view_modes_test.cpp)
 
 tw_test_group(world 1 items/animal_theater_test.cpp items/fence_items_test.cpp items/item_actor_test.cpp
   items/item_array_test.cpp items/item_location_flags_test.cpp items/item_orders_content_test.cpp)
