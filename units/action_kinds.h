@@ -11,6 +11,7 @@ constexpr uint16_t turn_left = 3;
 constexpr uint16_t turn_right = 4;
 constexpr uint16_t walk_left = 5;
 constexpr uint16_t walk_right = 6;
+constexpr uint16_t u_turn = 7;
 constexpr uint16_t drink_drink = 16;
 constexpr uint16_t drink_head_up = 17;
 constexpr uint16_t eat_eat = 19;

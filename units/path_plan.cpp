@@ -137,7 +137,22 @@ int32_t Unit::plan_path(int16_t tx, int16_t tz, bool strict, bool near, int16_t 
             if (target_height == no_target_height) set_swim_heights();
             else set_asked_heights(target_height);
             route.split_legs();
+            build_route_curves();
         }
+        return found ? 1 : 2;
+    }
+
+    if (is_human() && in_water) {
+        path_finder.set_filter(side, side, base | path_mode::class_marine, 0, static_cast<int16_t>(cell_cage_id()),
+                               nullptr);
+        const bool found = path_finder.find_path(*park, cell_x, cell_z, tx, tz, tx, tz, last_x, last_z,
+                                                 is_free() ? 1 : 0, 1, unit_pfindmax, reach_cells, &heading, this);
+        if (!found && strict) return 2;
+        RetrievedEntries entries;
+        if (!entries.from_grid(route)) return -1;
+        if (target_height == no_target_height) set_wading_heights();
+        else set_asked_heights(target_height);
+        build_route_curves();
         return found ? 1 : 2;
     }
 

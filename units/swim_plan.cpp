@@ -1,7 +1,9 @@
-// The heights of a swimmer's route through the water and the splitting of its long straight legs.
+// The heights of a swimmer's (or a person's in water) route through the water, the splitting of its long
+// straight legs, and its curves.
 #include "units/unit.h"
 
 #include "data/species_res.h"
+#include "engine/math3d.h"
 #include "engine/misc.h"
 #include "world/cell_rect.h"
 #include "world/park/zoo.h"
@@ -104,8 +106,43 @@ void Unit::set_asked_heights(int16_t target) {
         const float ground = max_ground_height(w.x, w.z, w.x + size - 1, w.z + size - 1);
         bool wet = false;
         const float surface = water_surface_at(w.x + size / 2, w.z + size / 2, wet);
-        if (wet) next = ground + h > surface ? surface : std::clamp(next, ground + h, surface);
+        if (is_human()) {
+            // A person keeps above the lowest corner of the centre cell.
+            const int cx = w.x + size / 2, cz = w.z + size / 2;
+            const float lowest = park->min_corner_height({cx, cz, cx, cz});
+            if (wet && lowest + h <= surface) next = std::clamp(next, lowest + h, surface);
+        } else if (wet) {
+            next = ground + h > surface ? surface : std::clamp(next, ground + h, surface);
+        }
         w.height = truncated(next);
     }
     route.points[0].height = target;
+}
+
+void Unit::set_wading_heights() {
+    const Zoo* park = zoo();
+    if (!park) return;
+    const float h = collision_box.half_extents[2];
+    for (int32_t k = route.count; k >= 0; --k) {
+        RouteWaypoint& w = route.points[static_cast<size_t>(k)];
+        const float floor = park->min_corner_height({w.x, w.z, w.x, w.z});
+        bool wet = false;
+        const float surface = water_surface_at(w.x, w.z, wet);
+        if (!wet) {
+            w.height = truncated(floor);
+            continue;
+        }
+        float next = static_cast<float>(w.height);
+        if (surface - floor - h >= 0) {
+            const int room = static_cast<int>(surface - floor - h);
+            next = surface - static_cast<float>(room > 0 ? misc.random_range(0, room - 1) : 0);
+        }
+        w.height = truncated(std::clamp(next, floor, surface));
+    }
+}
+
+void Unit::build_route_curves() {
+    const float corner = static_cast<float>(size * 16);
+    route.build_curves(heading, Vec3{x - corner, z - corner, height}, arrival_octant);
+    arrival_octant = -1;
 }

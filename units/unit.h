@@ -265,18 +265,40 @@ public:
     // Route and goals dropped, doors and retries forgotten.
     void cancel_motion();
 
-    // Movement steps (world units). Route planning and walking fill these; until then a walk arrives at
-    // once, a wait lasts its duration and nothing moves.
+    // Walking (units/unit_walk.cpp, units/unit_curves.cpp). move_to heads for a cell (push: as a new goal
+    // on the goal stack; height -999 none), start_wait pauses for milliseconds, turn_to turns toward a
+    // heading the short way. Each tick the action step calls follow_path with the step length (world
+    // units) or turn_step; a step answers 0 under way, 1 arrived, 2 failed (1 with movement_failure_done)
+    // or the code a cell-entry callback answered.
     virtual int follow_path(float step);
     virtual int chase_step(float step);
     virtual int wait_step(float step);
     virtual int walk_straight(float step);
     virtual int pass_fence_door();
-    virtual void move_to(int cx, int cz, int push, int16_t target_height);
-    virtual float walk_distance(uint32_t ms);
-    virtual float turn_amount(uint32_t ms);
+    void move_to(int cx, int cz, int push, int16_t target_height);
+    void start_wait(uint16_t ms);
+    void turn_to(const Direction& target);
     // Turns toward the action's heading by amount (sense +1 left, -1 right); 1 when it faces it.
-    virtual int turn_step(int amount, int sense);
+    int turn_step(int amount, int sense);
+    // Distance walked and heading steps turned in ms at the speeds of the unit's WALK and TURN_LEFT
+    // animations (condition codes below 0: the unit's own), else at WALKMULT and TURNSPEE.
+    float walk_distance(uint32_t ms, int16_t c1 = -1, int16_t c2 = -1);
+    float turn_amount(uint32_t ms, int16_t c1 = -1, int16_t c2 = -1);
+    // One step along the route's curves toward goal (gx, gz) at height gh; depth 1 after a re-plan.
+    int travel_in_curves(int16_t gx, int16_t gz, int16_t gh, float step, int depth);
+    // Ends a walk: route, goals, doors and retries dropped, idle; code 1 or 2 as the walk's answer.
+    int finish_walk(int code);
+    // The goal stack, bottom first: entry index 1..goal_count, the top walked to first (null outside).
+    UnitGoal* goal(int index);
+    bool push_goal(int16_t gx, int16_t gz, int16_t gh); // false when full
+    void remove_goal(int index);
+    void clear_goals();
+    // The class's factor on its walking speed (a person's pace, a keeper's skill); 1 for others.
+    virtual float walk_speed_factor() const { return 1.0f; }
+    // The behaviour classes' cell-entry callback `code` for a step off cell (cx, cz): non-zero stops the walk.
+    virtual int enter_cell(uint32_t, int, int) { return 0; }
+    // Clears an animal's sedation once it has worn off; true when it did (a walk then ends).
+    virtual bool sedation_worn_off() { return false; }
 
     // The events of a data order's steps: at each sub-order's start and end, the Program advance rule and
     // the start test of a moving order (non-zero when it queued a walk first).
@@ -472,6 +494,13 @@ private:
     // asked height; both kept between the ground and the surface (units/swim_plan.cpp).
     void set_swim_heights();
     void set_asked_heights(int16_t target);
+    // A person's waypoint heights in water: a little below the surface, never below the ground.
+    void set_wading_heights();
+    // The curves of a water route from the unit's footprint corner, arriving facing arrival_octant (then
+    // forgotten).
+    void build_route_curves();
+    // The speed (PARA1) of the unit's animation of an action; 0 when its group has none.
+    float animation_speed(uint16_t kind, int16_t c1, int16_t c2);
     float water_surface_at(int cx, int cz, bool& has_water) const;
 
     UnitClass cls;

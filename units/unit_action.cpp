@@ -53,7 +53,7 @@ void ActionRecord::clear() {
 
 void Unit::cancel_motion() {
     route.clear();
-    goal_count = 0;
+    clear_goals();
     door_count = 0;
     walk_retries = 0;
 }
@@ -74,12 +74,10 @@ void Unit::apply_action(const ActionRecord& record, int push, int loop, int blen
     case action_kind::walk:
     case action_kind::eat_eat:
         if (!push) break;
-        if (goal_count >= max_goals) {
+        if (!push_goal(static_cast<int16_t>(record.x), static_cast<int16_t>(record.z), record.height)) {
             action = previous;
             cancel_motion();
-            break;
         }
-        goals[goal_count++] = UnitGoal{static_cast<int16_t>(record.x), static_cast<int16_t>(record.z), record.height};
         break;
     default: break;
     }

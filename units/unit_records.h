@@ -7,10 +7,12 @@
 
 struct Actor;
 class BezierCurve;
+class Direction;
 struct RouteEntry;
 struct AnimationMapping;
 struct OrderDef;
 struct SubOrderDef;
+struct Vec3;
 class Unit;
 class WorldObject;
 
@@ -169,6 +171,11 @@ public:
     // Splits a swimmer's straight legs longer than 4 cells: one point halfway up to 8 cells, else two,
     // 4 cells from each end, at heights on the leg's slope.
     void split_legs();
+    // The curves a water route follows, one per leg from the start (the lowest corner of the unit's footprint
+    // at its height) toward the destination, cutting the corners of the waypoints between; the first leaves
+    // along the heading (or turns first when the heading points away), the last arrives facing the octant
+    // final_facing (-1: along the leg). The curves are appended to those the route holds.
+    void build_curves(const Direction& heading, const Vec3& start, int final_facing);
     // Destroys the curves a water route follows.
     void clear_curves();
     // Horizontal length in cells of the legs from waypoint count down to waypoint k.

@@ -1,5 +1,7 @@
 #include "tests/support/unit_fixtures.h"
 
+#include "engine/app_globals.h"
+#include "units/action_kinds.h"
 #include "units/task_catalogue.h"
 #include "units/unit_array.h"
 #include "world/park/zoo.h"
@@ -36,6 +38,23 @@ int32_t FixtureUnit::on_event(uint32_t event, const void* args) {
 void FixtureUnit::select_task() {
     calls.push_back("select");
     if (task_to_select && !task.task) set_task(task_to_select, 0);
+}
+
+int walk(Unit& u, int ticks) {
+    for (int t = 0; t < ticks; ++t) {
+        app_game_time_ms += world_frame_game_ms;
+        const uint16_t kind = u.action.kind;
+        const int r = u.step_action();
+        if (r == 0) continue;
+        const bool inside =
+            kind == action_kind::turn_left || kind == action_kind::turn_right || kind == action_kind::wait;
+        if (r == 1 && inside && u.goal_count > 0) {
+            u.move_to(u.action.x, u.action.z, 0, -999);
+            continue;
+        }
+        return r;
+    }
+    return 0;
 }
 
 // BuiltTaskCatalogue

@@ -65,9 +65,13 @@ public:
     std::vector<std::string> events;
     // The animation group (0: the base's, from the unit's model).
     int16_t animation_group = 0;
-    // The walk stands in for route following: the step lengths it was asked for, and its answer.
+    // The step lengths the walk was asked for, and an answer that stands in for the walk (none: the unit
+    // walks its route).
     std::vector<float> path_steps;
-    int path_answer = 1;
+    std::optional<int> path_answer;
+    // The walk's cell-entry callback (null: it lets every step go on) and the class's walking-speed factor.
+    std::function<int(uint32_t code, int cx, int cz)> cell_entry;
+    float speed_factor = 1.0f;
     // The giant octopus's transition, run as an order is set: true when it queued one first.
     std::function<bool(Unit&)> transition;
     // A walrus's skin (a walrus when set).
@@ -123,8 +127,10 @@ public:
     int16_t get_animation_group() override { return animation_group ? animation_group : Unit::get_animation_group(); }
     int follow_path(float step) override {
         path_steps.push_back(step);
-        return path_answer;
+        return path_answer ? *path_answer : Unit::follow_path(step);
     }
+    int enter_cell(uint32_t code, int cx, int cz) override { return cell_entry ? cell_entry(code, cx, cz) : 0; }
+    float walk_speed_factor() const override { return speed_factor; }
     bool queued_transition_first() override { return transition && transition(*this); }
     WalrusColour* walrus_colour() override { return skin.get(); }
     void body_cells(int cells[3]) const override {
@@ -159,6 +165,10 @@ public:
     void set_animal_state(const AnimalState& s) override { state = s; }
     void set_parent_unit(int parent, int16_t unit) override { parent_units[parent & 1] = unit; }
 };
+
+// Runs the unit's action a tick of world_frame_game_ms at a time until the walk answers (0 when the ticks
+// run out); a turn or a wait inside the walk resumes it as the move order does.
+int walk(Unit& unit, int ticks);
 
 // The fixture unit a maker of the factory's table makes: its class is the one the maker stands for.
 template <UnitClass C>

@@ -197,6 +197,7 @@ protected:
 TEST_P(Approach, AnOrderFarFromItsTargetWalksThereBeforeItStarts) {
     const ApproachCase& c = GetParam();
     test::FixtureUnit& u = unit();
+    u.path_answer = 1; // the walk arrives at once
     u.goal_count = 2;
     ASSERT_EQ(u.set_order("UNIT_ORDER_SLEEP", c.target_x, c.target_z, 0, 0, 6, c.para3, 0, none), 1);
     if (!c.walks) {
