@@ -190,6 +190,20 @@ public:
     // -1 cannot be trained, 1 can now (health 1 or 2), -2 not now.
     int8_t get_training_status() const;
 
+    // The tick (animal_needs.cpp). The needs move by the game minutes since the last update (the stamina,
+    // anger and injury by the frame's game milliseconds); an animal in a show only trains. A star gets its
+    // crown after the tick. The conditions pick the animation variants: sick, tired, running or slow,
+    // angry, sleepy, scared, happy or none; the second is swimming for an amphibious animal in water.
+    void process_derived() override;
+    void post_process_derived() override;
+    int16_t get_condition() override;
+    int16_t get_condition2() override;
+    // The show the animal is inside, null when it is in none.
+    Item* get_show_item() const;
+    // Whether hunger grows where the animal stands: not while its cage's or tank's feeding stations hold food
+    // and a mate there is already hungry, nor for an ill animal in a tank that feeds it.
+    bool hunger_rises() const;
+
     // Comfort (animal_comfort.cpp), 0..100: the components of the enclosure weighed by the model's kind (land,
     // sea, amphibious), each cached until its bit of comfort_dirty is set; with no bit set the cached total
     // is answered without reading the park. A component asked on its own recomputes while its bit is set

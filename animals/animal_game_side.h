@@ -1,7 +1,8 @@
 #pragma once
 // What the animals ask of the game shell (game/): the model row of an animal record and giving a record to
-// an animal, and the first group's animal-goods option with the listing of an animal's goods in the shops.
-// Until the game installs its answers, a record names no model and gives nothing, and no goods are listed.
+// an animal, the first group's animal-goods option with the listing of an animal's goods in the shops, and
+// the clock's pace. Until the game installs its answers, a record names no model and gives nothing, no goods
+// are listed and the clock stands.
 #include "engine/service.h"
 
 #include <cstdint>
@@ -21,6 +22,8 @@ public:
     // Adds the animal's goods entry to every goods shop of its zoo that has none, and takes it out again.
     virtual void list_goods(UAnimal&) {}
     virtual void unlist_goods(UAnimal&) {}
+    // The game clock's game minutes per real millisecond.
+    virtual float minutes_per_ms() { return 0.0f; }
 };
 
 // The installed answers (the neutral ones when none is); null restores the neutral ones.

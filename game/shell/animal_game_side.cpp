@@ -5,6 +5,7 @@
 #include "game/career/animal_record.h"
 #include "game/economy/goods_array.h"
 #include "game/economy/group.h"
+#include "game/shell/game_clock.h"
 #include "world/items/shop.h"
 #include "world/park/zoo.h"
 
@@ -56,6 +57,8 @@ void AnimalGameAnswers::unlist_goods(UAnimal& animal) {
         goods_array.remove(id);
     });
 }
+
+float AnimalGameAnswers::minutes_per_ms() { return clock_constants.minutes_per_ms; }
 
 void install_animal_game_answers() { install_animal_game_side(&answers); }
 void uninstall_animal_game_answers() { install_animal_game_side(nullptr); }

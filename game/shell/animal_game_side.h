@@ -1,6 +1,7 @@
 #pragma once
 // The game's answers to the animals: the model of a stored animal and giving it to a new animal, the first
-// group's option of selling every new animal as a stuffed toy, and the toy's goods line in the toy shops.
+// group's option of selling every new animal as a stuffed toy, the toy's goods line in the toy shops, and the
+// clock's pace.
 #include "animals/animal_game_side.h"
 
 class AnimalGameAnswers : public AnimalGameSide {
@@ -12,6 +13,7 @@ public:
     // every such line taken out of the shops and the goods list again.
     void list_goods(UAnimal& animal) override;
     void unlist_goods(UAnimal& animal) override;
+    float minutes_per_ms() override;
 };
 
 void install_animal_game_answers();

@@ -53,8 +53,8 @@ public:
     }
 };
 
-// The game shell's side: a record gives its model and state, the first group's goods option, and a count of
-// the goods listed and taken out per unit id.
+// The game shell's side: a record gives its model and state, the first group's goods option, a count of the
+// goods listed and taken out per unit id, and the clock's pace.
 class AnimalWorldGame : public AnimalGameSide {
 public:
     uint16_t record_model(const AnimalRecord& record) override { return record.model; }
@@ -62,8 +62,10 @@ public:
     bool animal_goods_option() override { return goods_option; }
     void list_goods(UAnimal& animal) override;
     void unlist_goods(UAnimal& animal) override;
+    float minutes_per_ms() override { return pace; }
 
     bool goods_option = false;
+    float pace = 0;
     std::array<int, 64> listed{};
     std::array<int, 64> unlisted{};
 };
