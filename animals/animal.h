@@ -204,6 +204,16 @@ public:
     // and a mate there is already hungry, nor for an ill animal in a tank that feeds it.
     bool hunger_rises() const;
 
+    // Health (animal_health.cpp). Every game hour a contagious animal may infect its healthy mates nearby
+    // (those of its cage, else of its zoo), its health check falls due and it buys its advertising. The
+    // check (only in a cage or tank, outside items and not in scenario level 1) moves the health points,
+    // may make the animal ill from its diet, surroundings or water (five times as likely in level 16), lets
+    // a carrier of the two sea viruses recover, and sets the health code; 0 when the animal has just died.
+    void hourly() override;
+    void periodic_update();
+    int update_health();
+    void spread_disease();
+
     // Comfort (animal_comfort.cpp), 0..100: the components of the enclosure weighed by the model's kind (land,
     // sea, amphibious), each cached until its bit of comfort_dirty is set; with no bit set the cached total
     // is answered without reading the park. A component asked on its own recomputes while its bit is set
