@@ -211,6 +211,8 @@ public:
     // a carrier of the two sea viruses recover, and sets the health code; 0 when the animal has just died.
     void hourly() override;
     void periodic_update();
+    // The task choice's first steps: nothing while the animal has a task, else a due health check.
+    void select_task() override;
     int update_health();
     void spread_disease();
 
@@ -249,6 +251,9 @@ public:
     float get_reputation() const;
     bool is_star() const { return get_reputation() >= 100.0f; }
     float get_rating() const;
+    // The money kept back from the price of a sold animal: the rating and the health score weigh between
+    // the resale value of a fit animal and that of a very sick one (a dead one scores as very sick).
+    float get_resale_deduction() const;
     // Each fame grows while below 100 and answers its new value; sales and shows mark the firm's animal
     // lists for a refresh.
     float add_sales_fame(int count);

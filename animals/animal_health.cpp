@@ -53,6 +53,14 @@ void UAnimal::periodic_update() {
     update_advertising();
 }
 
+void UAnimal::select_task() {
+    if (task.task) return;
+    if (block.animal_flags & flag_health_check) {
+        update_health();
+        block.animal_flags &= static_cast<uint8_t>(~flag_health_check);
+    }
+}
+
 void UAnimal::spread_disease() {
     const Disease* own = block.disease ? disease_res.get(block.disease) : nullptr;
     if (!own || block.health == health_death || inside_item || !(own->flags & disease_contagious)) return;

@@ -1,5 +1,6 @@
 #include "animals/animal.h"
 
+#include "animals/animal_game_side.h"
 #include "data/species_res.h"
 #include "units/unit_constants.h"
 #include "world/economy_side.h"
@@ -62,6 +63,16 @@ float UAnimal::get_rating() const {
                     uanimal_ratiscal * uanimal_ratiboun;
     const float bound = (info->flags & 1) ? 100.0f : uanimal_ratiboun;
     return std::isnan(r) ? 0.0f : std::clamp(r, 0.0f, std::max(0.0f, bound));
+}
+
+float UAnimal::get_resale_deduction() const {
+    const SubspeciesInfo* info = species_res.get_subspecies(block.subspecies);
+    if (!info) return 0.0f;
+    const AnimalResaleWeights k = animal_game_side().resale_weights();
+    const float h = block.health >= 1 && block.health <= 7 ? k.health_scores[block.health] : 0.0f;
+    const float w = get_rating() * k.rating_weight + k.health_weight * h;
+    return 0.01f * ((info->price - info->resale_value) * w +
+                    (info->price - k.very_sick_share * info->resale_value) * (100.0f - w));
 }
 
 float UAnimal::add_sales_fame(int count) {

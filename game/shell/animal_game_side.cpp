@@ -3,6 +3,7 @@
 #include "animals/animal.h"
 #include "data/item_res.h"
 #include "game/career/animal_record.h"
+#include "game/economy/economy_constants.h"
 #include "game/economy/goods_array.h"
 #include "game/economy/group.h"
 #include "game/shell/game_clock.h"
@@ -59,6 +60,24 @@ void AnimalGameAnswers::unlist_goods(UAnimal& animal) {
 }
 
 float AnimalGameAnswers::minutes_per_ms() { return clock_constants.minutes_per_ms; }
+
+AnimalResaleWeights AnimalGameAnswers::resale_weights() {
+    const EconomyConstants& k = economy_constants;
+    AnimalResaleWeights w;
+    w.rating_weight = k.resale_rating_weight;
+    w.health_weight = k.resale_health_weight;
+    const float scores[] = {0,
+                            k.health_excellent,
+                            k.health_good,
+                            k.health_sick,
+                            k.health_very_sick,
+                            k.health_very_sick,
+                            k.health_recovering,
+                            k.health_weak};
+    for (int i = 0; i < 8; ++i) w.health_scores[i] = scores[i];
+    w.very_sick_share = k.very_sick_resale;
+    return w;
+}
 
 void install_animal_game_answers() { install_animal_game_side(&answers); }
 void uninstall_animal_game_answers() { install_animal_game_side(nullptr); }

@@ -1,7 +1,7 @@
 #pragma once
 // The game's answers to the animals: the model of a stored animal and giving it to a new animal, the first
-// group's option of selling every new animal as a stuffed toy, the toy's goods line in the toy shops, and the
-// clock's pace.
+// group's option of selling every new animal as a stuffed toy, the toy's goods line in the toy shops, the
+// clock's pace and the resale weights.
 #include "animals/animal_game_side.h"
 
 class AnimalGameAnswers : public AnimalGameSide {
@@ -14,6 +14,7 @@ public:
     void list_goods(UAnimal& animal) override;
     void unlist_goods(UAnimal& animal) override;
     float minutes_per_ms() override;
+    AnimalResaleWeights resale_weights() override;
 };
 
 void install_animal_game_answers();

@@ -181,6 +181,23 @@ TEST_F(AnimalHealth, NoCheckOutsideAnyEnclosureOrInsideAnItem) {
     }
 }
 
+TEST_F(AnimalHealth, TheDueCheckRunsAtTheNextTaskChoiceOfAnIdleAnimal) {
+    uanimal_sickhung = 1.0f;
+    UAnimal& a = zebra(2, 2);
+    a.block.hungry_level = 100.0f;
+    a.select_task();
+    EXPECT_EQ(a.block.disease, none); // no check due
+    a.periodic_update();
+    a.task.task = 3;
+    a.select_task();
+    EXPECT_EQ(a.block.disease, none); // busy
+    EXPECT_EQ(a.block.animal_flags & 0x02, 0x02);
+    a.task.task = 0;
+    a.select_task();
+    EXPECT_EQ(a.block.disease, diet);
+    EXPECT_EQ(a.block.animal_flags & 0x02, 0);
+}
+
 // CDISDIST 3; CDISSIFA 1000 makes every chance above 0 certain.
 class Contagion : public AnimalHealth {
 protected:

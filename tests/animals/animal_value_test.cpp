@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -147,6 +149,37 @@ TEST_F(AnimalValue, FamesGrowToAHundredAndSalesAndShowsMarkTheFirm) {
     animal->block.sighting_fame = 100.0f;
     EXPECT_EQ(animal->add_sighting_fame(1.5f), 100.0f);
 }
+
+struct ResaleCase {
+    const char* name;
+    int8_t health;
+    float deduction;
+};
+
+class Resale : public AnimalValue, public ::testing::WithParamInterface<ResaleCase> {};
+
+// Price 1000, resale value 600, a very sick animal fetches half of it; a rating of 60 and the health score
+// weigh half each.
+TEST_P(Resale, RatingAndHealthWeighTheValueKept) {
+    uanimal_ratirari = 1;
+    uanimal_ratiscal = uanimal_ratiboun = 100;
+    info().rarity = 60;
+    info().price = 1000;
+    info().resale_value = 600;
+    AnimalResaleWeights& w = world.game.resale;
+    w.rating_weight = w.health_weight = 0.5f;
+    const float scores[] = {0, 100, 80, 40, 10, 10, 50, 30};
+    std::copy(std::begin(scores), std::end(scores), w.health_scores);
+    w.very_sick_share = 0.5f;
+    animal->block.health = GetParam().health;
+    EXPECT_FLOAT_EQ(animal->get_resale_deduction(), GetParam().deduction);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Resale,
+                         ::testing::Values(ResaleCase{"excellent", 1, 460}, ResaleCase{"very_sick", 4, 595},
+                                           ResaleCase{"dead_scores_as_very_sick", 5, 595},
+                                           ResaleCase{"recovering", 6, 535}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct AdvertisingCase {
     const char* name;

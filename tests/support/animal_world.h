@@ -54,7 +54,7 @@ public:
 };
 
 // The game shell's side: a record gives its model and state, the first group's goods option, a count of the
-// goods listed and taken out per unit id, and the clock's pace.
+// goods listed and taken out per unit id, the clock's pace and the resale weights.
 class AnimalWorldGame : public AnimalGameSide {
 public:
     uint16_t record_model(const AnimalRecord& record) override { return record.model; }
@@ -63,9 +63,11 @@ public:
     void list_goods(UAnimal& animal) override;
     void unlist_goods(UAnimal& animal) override;
     float minutes_per_ms() override { return pace; }
+    AnimalResaleWeights resale_weights() override { return resale; }
 
     bool goods_option = false;
     float pace = 0;
+    AnimalResaleWeights resale;
     std::array<int, 64> listed{};
     std::array<int, 64> unlisted{};
 };

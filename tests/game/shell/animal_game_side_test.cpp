@@ -1,6 +1,7 @@
 #include "game/shell/animal_game_side.h"
 
 #include "animals/animal.h"
+#include "game/economy/economy_constants.h"
 #include "game/economy/economy_install.h"
 #include "game/economy/goods_array.h"
 #include "game/economy/group.h"
@@ -100,6 +101,25 @@ TEST_F(AnimalGameAnswersTest, ToysOnlyWhenTheFirstGroupSellsThem) {
     a.deinit();
     EXPECT_EQ(toy_lines(a), (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(goods_array.get(line), nullptr);
+}
+
+TEST_F(AnimalGameAnswersTest, ResaleWeightsFromTheEconomy) {
+    EconomyConstants& k = economy_constants;
+    k.resale_rating_weight = 0.25f;
+    k.resale_health_weight = 0.75f;
+    k.health_excellent = 1;
+    k.health_good = 2;
+    k.health_sick = 3;
+    k.health_very_sick = 4;
+    k.health_recovering = 6;
+    k.health_weak = 7;
+    k.very_sick_resale = 0.4f;
+    const AnimalResaleWeights w = answers.resale_weights();
+    EXPECT_EQ(w.rating_weight, 0.25f);
+    EXPECT_EQ(w.health_weight, 0.75f);
+    EXPECT_EQ(w.very_sick_share, 0.4f);
+    // A dead animal (5) scores as a very sick one.
+    for (int code = 1; code <= 7; ++code) EXPECT_EQ(w.health_scores[code], code == 5 ? 4.0f : code) << code;
 }
 
 TEST_F(AnimalGameAnswersTest, OnlyTheFirstGroupsOptionCounts) {
