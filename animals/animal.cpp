@@ -3,6 +3,7 @@
 #include "animals/animal_game_side.h"
 #include "data/disease_res.h"
 #include "data/game_side.h"
+#include "data/item_res.h"
 #include "data/model_species_res.h"
 #include "data/name_table_res.h"
 #include "data/species_res.h"
@@ -15,11 +16,19 @@
 #include "render3d/texture.h"
 #include "render3d/texture_manager.h"
 #include "units/task_constants.h"
+#include "units/unit_array.h"
+#include "world/items/item.h"
+#include "world/park/zoo.h"
 
 #include <algorithm>
 #include <bit>
 
 namespace {
+
+// Animation condition of a sick or injured animal.
+constexpr int16_t condition_sick = 7;
+// The item class of shelters.
+constexpr uint16_t shelter_class = 6;
 
 // The five death tasks.
 constexpr uint32_t first_death_task = 12;
@@ -288,6 +297,26 @@ MoveArea UAnimal::get_move_area(int mode) {
         area.deep_water = -1;
     }
     return area;
+}
+
+bool UAnimal::can_enter_shelter(const Item& item) {
+    if (get_condition() == condition_sick || item.zoo_id != zoo_index) return false;
+    if (item.inside_count >= item.max_inside_count()) return false;
+    const ItemInfo* info = item.info();
+    if (!info || info->item_class != shelter_class) return false;
+    const Zoo* park = zoo();
+    const ZooCell* cell = park ? park->cell(item.x, item.y) : nullptr;
+    if (!cell || cell->cage_id() != cell_cage_id()) return false;
+    const SubspeciesInfo* own = species_res.get_subspecies(block.subspecies);
+    if (!own || !own->find_shelter(info->item_type)) return false;
+    for (int32_t k = 1; k <= item.inside_count; ++k) {
+        const Unit* other = unit_array.get(item.inside_unit(k));
+        if (!other) continue;
+        if (!other->is_animal()) return false;
+        const uint32_t* relation = species_res.get_relation(block.subspecies, other->subspecies());
+        if (relation && (*relation == relation_kill || *relation == relation_kill_by)) return false;
+    }
+    return true;
 }
 
 void UAnimal::apply_species_variant(Actor* actor, int model, int variant) {

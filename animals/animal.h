@@ -15,7 +15,10 @@
 
 class ByteReader;
 class ByteWriter;
+class Cage;
 class File;
+class Item;
+class Tank;
 
 // The animal's own fields as a save game stores them: 200 bytes, each field after the previous one.
 struct AnimalBlock {
@@ -176,12 +179,89 @@ public:
     float get_age() const;
     bool is_dying() const;
     MoveArea get_move_area(int mode);
+    // Whether the animal may go into the shelter: not sick, the shelter in its zoo and cage, of a class-6 item
+    // type its subspecies likes, not full, and nobody inside but animals that neither kill it nor are
+    // killed by it.
+    bool can_enter_shelter(const Item& item);
     // Puts the texture variant of the animal's model on every detail level of an actor of that model;
     // variant 0, a name that is no bare file name or a texture that cannot be had leave the model's own.
     void apply_model_variant(Actor* actor) const { apply_species_variant(actor, block.model, block.model_variant); }
     static void apply_species_variant(Actor* actor, int model, int variant);
     // -1 cannot be trained, 1 can now (health 1 or 2), -2 not now.
     int8_t get_training_status() const;
+
+    // The tick (animal_needs.cpp). The needs move by the game minutes since the last update (the stamina,
+    // anger and injury by the frame's game milliseconds); an animal in a show only trains. A star gets its
+    // crown after the tick. The conditions pick the animation variants: sick, tired, running or slow,
+    // angry, sleepy, scared, happy or none; the second is swimming for an amphibious animal in water.
+    void process_derived() override;
+    void post_process_derived() override;
+    int16_t get_condition() override;
+    int16_t get_condition2() override;
+    // The show the animal is inside, null when it is in none.
+    Item* get_show_item() const;
+    // Whether hunger grows where the animal stands: not while its cage's or tank's feeding stations hold food
+    // and a mate there is already hungry, nor for an ill animal in a tank that feeds it.
+    bool hunger_rises() const;
+
+    // Health (animal_health.cpp). Every game hour a contagious animal may infect its healthy mates nearby
+    // (those of its cage, else of its zoo), its health check falls due and it buys its advertising. The
+    // check (only in a cage or tank, outside items and not in scenario level 1) moves the health points,
+    // may make the animal ill from its diet, surroundings or water (five times as likely in level 16), lets
+    // a carrier of the two sea viruses recover, and sets the health code; 0 when the animal has just died.
+    void hourly() override;
+    void periodic_update();
+    // The task choice's first steps: nothing while the animal has a task, else a due health check.
+    void select_task() override;
+    int update_health();
+    void spread_disease();
+
+    // Comfort (animal_comfort.cpp), 0..100: the components of the enclosure weighed by the model's kind (land,
+    // sea, amphibious), each cached until its bit of comfort_dirty is set; with no bit set the cached total
+    // is answered without reading the park. A component asked on its own recomputes while its bit is set
+    // and leaves the bit as it is. The enclosure is the cage of a land model, the tank of a sea model and
+    // for an amphibious model its cage, else a walled tank.
+    float get_comfort();
+    float calc_items_comfort();
+    float calc_terrain_comfort();
+    float calc_stiffness_comfort();
+    float calc_space_comfort();
+    float calc_hygiene_comfort();
+    float calc_water_ratio_comfort();
+    float calc_water_depth_comfort(float* depth);
+    float calc_compatibility_comfort();
+    float calc_privacy_comfort();
+    // The other animals of the cage or tank (none in a show): those of a disliked, killing and killed-by
+    // subspecies, of its own subspecies (itself counted) and of those of the other gender. Answers the two
+    // subspecies found most incompatible; without the enclosure the counts stay as they are.
+    struct MateCounts {
+        int dislike = 0, kill = 0, killed_by = 0, same = 0, other_gender = 0;
+    };
+    void count_cage_mates(uint16_t pair[2], MateCounts& counts);
+    void count_tank_mates(uint16_t pair[2], MateCounts& counts);
+    void count_mates(Cage* cage, Tank* tank, uint16_t pair[2], MateCounts& counts);
+    // (value − bias) scaled to what is left above the bias, within 0..100.
+    static float comfort_bias(float value, float bias);
+
+    // Fame and worth (animal_value.cpp). Happiness is the comfort less what health and the needs take away
+    // past their break points (thirst only for a land model), never below comfort / HAPPDENO. Reputation 0..100 from
+    // the three fames and advertising, weighed for a trainable or an untrainable animal; a star has 100. The rating
+    // weighs rarity and reputation within its bound (100 for a special subspecies).
+    float get_happiness();
+    float get_reputation() const;
+    bool is_star() const { return get_reputation() >= 100.0f; }
+    float get_rating() const;
+    // The money kept back from the price of a sold animal: the rating and the health score weigh between
+    // the resale value of a fit animal and that of a very sick one (a dead one scores as very sick).
+    float get_resale_deduction() const;
+    // Each fame grows while below 100 and answers its new value; sales and shows mark the firm's animal
+    // lists for a refresh.
+    float add_sales_fame(int count);
+    float add_performance_fame(int count);
+    float add_sighting_fame(float amount);
+    // The hour's advertising: the budget's gain, paid for by the hour's share of the daily budget when the
+    // park's cash covers it (booked on the firm and its group); answers the level.
+    float update_advertising();
 
     // Unit answers.
     uint16_t subspecies() const override { return static_cast<uint16_t>(block.subspecies); }

@@ -1,10 +1,15 @@
 #include "animals/animal_answers.h"
 
 #include "animals/animal.h"
+#include "data/species_res.h"
+#include "units/task_constants.h"
 #include "units/unit_array.h"
+#include "world/park/zoo.h"
 #include "world/regions/tank.h"
 
 namespace {
+
+const UAnimal* as_animal(const Unit* unit) { return dynamic_cast<const UAnimal*>(unit); }
 
 constexpr uint8_t comfort_hygiene_bit = 1u << 4;    // component E
 constexpr uint8_t flag_enclosure_changed = 1u << 5; // tank reachability to be tested again
@@ -39,6 +44,27 @@ float AnimalAnswers::animal_height(const UAnimal& animal) { return animal.height
 
 void AnimalAnswers::set_animal_height(UAnimal& animal, float height) { animal.height = height; }
 
+float AnimalAnswers::food_value(const UAnimal& animal) { return animal.block.hungry_level; }
+
+float AnimalAnswers::hunger_threshold() { return task_constants.eat_level3; }
+
+bool AnimalAnswers::animal_hungry(const UAnimal& animal) { return animal.block.hungry_level >= hunger_threshold(); }
+
+bool AnimalAnswers::animals_in_rect(const Zoo& zoo, CellRect area, float depth, uint16_t tank, uint16_t cage,
+                                    const Unit* ignore) {
+    const DynArray& list = zoo.list(list_animals);
+    for (int32_t k = list.count; k >= 1; --k) {
+        const UAnimal* a = animal(static_cast<uint16_t>(list.id_at(k)));
+        if (!a || a == ignore) continue;
+        if (!CellRect::sized(a->cell_x, a->cell_z, a->size, a->size).overlaps(area)) continue;
+        if (cage && a->cell_cage_id() != cage) continue;
+        if (tank && a->cell_tank_id() != tank) continue;
+        if (depth > 0 && a->height < -depth) continue;
+        return true;
+    }
+    return false;
+}
+
 void AnimalAnswers::mark_water_comfort(UAnimal& animal) { animal.block.comfort_dirty |= comfort_hygiene_bit; }
 
 void AnimalAnswers::region_changed(uint16_t unit) {
@@ -46,4 +72,34 @@ void AnimalAnswers::region_changed(uint16_t unit) {
         a->block.comfort_dirty = 0xFF;
         a->block.animal_flags |= flag_enclosure_changed;
     }
+}
+
+uint16_t AnimalProfileAnswers::animal_subspecies(const UAnimal& animal) { return animal.subspecies(); }
+
+float AnimalProfileAnswers::animal_age(const UAnimal& animal) { return animal.get_age(); }
+
+float AnimalProfileAnswers::animal_training(const UAnimal& animal) { return animal.block.training_level; }
+
+float AnimalProfileAnswers::subspecies_price(const Unit* unit) {
+    const UAnimal* a = as_animal(unit);
+    const SubspeciesInfo* info = a ? species_res.get_subspecies(a->subspecies()) : nullptr;
+    return info ? info->price : 0.0f;
+}
+
+bool AnimalProfileAnswers::own_merchandise(const Unit* unit) {
+    const UAnimal* a = as_animal(unit);
+    return a && a->block.goods_listed;
+}
+
+float AnimalProfileAnswers::animal_rating(const UAnimal& animal) { return animal.get_rating(); }
+
+float AnimalProfileAnswers::happiness(const Unit* unit) {
+    // Happiness may bring the animal's comfort cache up to date; no animal is a constant object.
+    const UAnimal* a = as_animal(unit);
+    return a ? const_cast<UAnimal*>(a)->get_happiness() : 0.0f;
+}
+
+float AnimalProfileAnswers::reputation(const Unit* unit) {
+    const UAnimal* a = as_animal(unit);
+    return a ? a->get_reputation() : 0.0f;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The animals' answers to the park world: an animal by unit id, where it stands, its tank, water and
-// height, and the marks a changed region or water leaves on its comfort.
+// height, its hunger, whether one stands in a rectangle, and the marks a changed region or water leaves on its
+// comfort.
+#include "world/animal_profile_side.h"
 #include "world/animal_side.h"
 
 class AnimalAnswers : public AnimalSide {
@@ -12,6 +14,30 @@ public:
     bool animal_in_water(const UAnimal& animal) override;
     float animal_height(const UAnimal& animal) override;
     void set_animal_height(UAnimal& animal, float height) override;
+    // The food value is the hunger level; the threshold is the eating level two thirds of the way to 100.
+    float food_value(const UAnimal& animal) override;
+    float hunger_threshold() override;
+    bool animal_hungry(const UAnimal& animal) override;
+    // An animal of the zoo (not `ignore`) whose footprint meets the rectangle, standing in that cage and
+    // tank when they are given (not 0) and, for a depth above 0, no deeper than it.
+    bool animals_in_rect(const Zoo& zoo, CellRect area, float depth, uint16_t tank, uint16_t cage,
+                         const Unit* ignore) override;
     void mark_water_comfort(UAnimal& animal) override;
     void region_changed(uint16_t unit) override;
+};
+
+// The animals' standing as shows, shops, the hot-area grid and the firm read it.
+class AnimalProfileAnswers : public AnimalProfileSide {
+public:
+    uint16_t animal_subspecies(const UAnimal& animal) override;
+    float animal_age(const UAnimal& animal) override;
+    float animal_training(const UAnimal& animal) override;
+    float animal_rating(const UAnimal& animal) override;
+    // The subspecies' price; 0 for a unit that is no animal.
+    float subspecies_price(const Unit* animal) override;
+    // Its toy is on sale while its goods are listed.
+    bool own_merchandise(const Unit* animal) override;
+    // Happiness and reputation; 0 for a unit that is no animal.
+    float happiness(const Unit* animal) override;
+    float reputation(const Unit* animal) override;
 };

@@ -1,13 +1,23 @@
 #pragma once
 // What the animals ask of the game shell (game/): the model row of an animal record and giving a record to
-// an animal, and the first group's animal-goods option with the listing of an animal's goods in the shops.
-// Until the game installs its answers, a record names no model and gives nothing, and no goods are listed.
+// an animal, the first group's animal-goods option with the listing of an animal's goods in the shops, and
+// the clock's pace and the resale weights. Until the game installs its answers, a record names no model and gives
+// nothing, no goods are listed and the clock stands.
 #include "engine/service.h"
 
 #include <cstdint>
 
 class AnimalRecord;
 class UAnimal;
+
+// What a sold animal is worth: the weights of its rating and its health score, the health score of each
+// health code (1..7) and the share of the resale value a very sick animal still fetches.
+struct AnimalResaleWeights {
+    float rating_weight = 0;
+    float health_weight = 0;
+    float health_scores[8] = {};
+    float very_sick_share = 0;
+};
 
 class AnimalGameSide {
 public:
@@ -21,6 +31,10 @@ public:
     // Adds the animal's goods entry to every goods shop of its zoo that has none, and takes it out again.
     virtual void list_goods(UAnimal&) {}
     virtual void unlist_goods(UAnimal&) {}
+    // The game clock's game minutes per real millisecond.
+    virtual float minutes_per_ms() { return 0.0f; }
+    // The economy's resale weights; all 0 until the game answers.
+    virtual AnimalResaleWeights resale_weights() { return {}; }
 };
 
 // The installed answers (the neutral ones when none is); null restores the neutral ones.

@@ -21,6 +21,7 @@ constexpr std::array<UnitMaker, sizeof...(N)> animal_makers(std::index_sequence<
 }
 
 AnimalAnswers animal_answers;
+AnimalProfileAnswers profile_answers;
 
 constexpr auto species_makers = animal_makers(std::make_index_sequence<unit_species_count>());
 
@@ -28,10 +29,12 @@ constexpr auto species_makers = animal_makers(std::make_index_sequence<unit_spec
 
 void install_animals() {
     install_animal_side(&animal_answers);
+    install_animal_profile_side(&profile_answers);
     for (int s = 1; s <= unit_species_count; ++s) unit_makers.species[s] = species_makers[static_cast<size_t>(s - 1)];
 }
 
 void uninstall_animals() {
     install_animal_side(nullptr);
+    install_animal_profile_side(nullptr);
     for (int s = 1; s <= unit_species_count; ++s) unit_makers.species[s] = nullptr;
 }

@@ -6,6 +6,7 @@
 #include "game/app/game_shell_side.h"
 #include "game/career/player_profile.h"
 #include "game/economy/firm.h"
+#include "game/shell/animal_game_side.h"
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/message_system.h"
@@ -57,9 +58,11 @@ GameShellAnswers answers;
 void install_game_shell() {
     install_game_shell_side(&answers);
     install_game_side(&answers);
+    install_animal_game_answers();
 }
 
 void uninstall_game_shell() {
+    uninstall_animal_game_answers();
     install_game_side(nullptr);
     install_game_shell_side(nullptr);
 }

@@ -2,13 +2,20 @@
 
 #include "animals/animal.h"
 #include "animals/animals_install.h"
+#include "data/species_res.h"
+#include "engine/calendar.h"
+#include "tests/support/animal_world.h"
 #include "tests/support/unit_fixtures.h"
+#include "units/task_constants.h"
 #include "units/unit_array.h"
+#include "world/animal_profile_side.h"
 #include "world/animal_side.h"
+#include "world/zoo_list.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 
 namespace {
 
@@ -46,6 +53,78 @@ TEST(AnimalAnswers, ThePlacedAnimalIsSeenUntilTheAnswersGo) {
     animal_side().animal_cell(*zebra, x1, z1);
     EXPECT_EQ(x1, -1);
     unit_array.clear();
+}
+
+// A zebra of two cells at (2, 2) in cage 1 and a dolphin swimming 60 below the surface at (9, 2) in tank 1.
+class AnimalsInRect : public ::testing::Test {
+protected:
+    AnimalsInRect() {
+        zebra = &world.add(world.record(world.model(world.subspecies("Zebra", 5), 'M', 'A', {2, 2, 1})), 2, 2);
+        dolphin = &world.add(world.record(world.model(world.subspecies("Dolphin", 9), 'F', 'A', {1, 1, 1})), 9, 2);
+        dolphin->height = -60.0f;
+    }
+    test::AnimalWorld world;
+    UAnimal* zebra = nullptr;
+    UAnimal* dolphin = nullptr;
+};
+
+struct RectCase {
+    const char* name;
+    CellRect area;
+    float depth;
+    uint16_t tank, cage;
+    bool ignore_zebra;
+    bool found;
+};
+
+class AnimalsInRectTable : public AnimalsInRect, public ::testing::WithParamInterface<RectCase> {};
+
+TEST_P(AnimalsInRectTable, Answers) {
+    const RectCase& c = GetParam();
+    EXPECT_EQ(animal_side().animals_in_rect(world.park.zoo, c.area, c.depth, c.tank, c.cage,
+                                            c.ignore_zebra ? zebra : nullptr),
+              c.found);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AnimalsInRectTable,
+                         ::testing::Values(RectCase{"footprint_corner", {3, 3, 3, 3}, 0, 0, 0, false, true},
+                                           RectCase{"beside_it", {4, 1, 7, 5}, 0, 0, 0, false, false},
+                                           RectCase{"its_cage", {1, 1, 5, 5}, 0, 0, 1, false, true},
+                                           RectCase{"another_cage", {1, 1, 5, 5}, 0, 0, 2, false, false},
+                                           RectCase{"ignored", {1, 1, 5, 5}, 0, 0, 0, true, false},
+                                           RectCase{"its_tank", {8, 1, 13, 6}, 0, 1, 0, false, true},
+                                           RectCase{"another_tank", {8, 1, 13, 6}, 0, 2, 0, false, false},
+                                           RectCase{"swims_below_the_depth", {8, 1, 13, 6}, 50, 1, 0, false, false},
+                                           RectCase{"swims_within_the_depth", {8, 1, 13, 6}, 80, 1, 0, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AnimalsInRect, HungryFromTwoThirdsOfTheWayAboveTheEatingLevel) {
+    task_constants.eat = 40.0f;
+    task_constants.eat_level3 = 80.0f;
+    EXPECT_EQ(animal_side().hunger_threshold(), 80.0f);
+    for (auto [level, hungry] : {std::pair{79.9f, false}, std::pair{80.0f, true}, std::pair{100.0f, true}}) {
+        zebra->block.hungry_level = level;
+        EXPECT_EQ(animal_side().food_value(*zebra), level);
+        EXPECT_EQ(animal_side().animal_hungry(*zebra), hungry) << level;
+    }
+}
+
+TEST_F(AnimalsInRect, TheStandingOfAnAnimal) {
+    species_res.get_subspecies(zebra->block.subspecies)->price = 1250.0f;
+    zebra->block.training_level = 37.5f;
+    zebra->block.birth_date = calendar.day_number(2000, 3, 1);
+    world.clock.day = static_cast<uint32_t>(calendar.day_number(2002, 3, 1));
+    zebra->block.goods_listed = 1;
+    AnimalProfileSide& side = animal_profile_side();
+    EXPECT_EQ(side.animal_subspecies(*zebra), zebra->block.subspecies);
+    EXPECT_EQ(side.animal_age(*zebra), 2.0f);
+    EXPECT_EQ(side.animal_training(*zebra), 37.5f);
+    EXPECT_EQ(side.subspecies_price(zebra), 1250.0f);
+    EXPECT_TRUE(side.own_merchandise(zebra));
+    EXPECT_FALSE(side.own_merchandise(dolphin));
+    test::FixtureUnit person(UnitClass::visitor);
+    EXPECT_EQ(side.subspecies_price(&person), 0.0f);
+    EXPECT_FALSE(side.own_merchandise(&person));
 }
 
 } // namespace

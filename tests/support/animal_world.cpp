@@ -5,6 +5,9 @@
 #include "data/model_species_res.h"
 #include "data/species_res.h"
 #include "units/unit_array.h"
+#include "world/park/zoo.h"
+#include "world/regions/cage.h"
+#include "world/regions/tank.h"
 
 #include <cstring>
 #include <memory>
@@ -24,10 +27,14 @@ AnimalWorld::Started::Started() { install_animals(); }
 AnimalWorld::Started::~Started() { uninstall_animals(); }
 
 AnimalWorld::AnimalWorld() {
+    park.zoo.firm_id = 1;
     cage = park.cage(1, 1, 5, 5);
+    park.zoo.cages.get(cage)->cell_count = 25;
     park.heights(8, 1, 13, 6, -100.0f);
     tank = park.tank(8, 1, 13, 6);
     park.water(8, 1, 13, 6, 0.0f);
+    Tank& t = *park.zoo.tanks.get(tank);
+    t.cell_count = t.tank_water_cells = 36;
 }
 
 AnimalWorld::~AnimalWorld() {
@@ -52,10 +59,21 @@ Record& grow(Table& table) {
 } // namespace
 
 uint16_t AnimalWorld::subspecies(const char* title, int species) {
+    const auto old = static_cast<size_t>(species_res.subspecies_count());
     SubspeciesInfo& s = grow<decltype(species_res.subspecies), SubspeciesInfo>(species_res.subspecies);
     std::strncpy(s.title, title, sizeof s.title - 1);
     s.species = static_cast<uint16_t>(species);
+    // The relation table is count × count: the old rows move to the new row length.
+    const size_t n = old + 1;
+    std::vector<uint32_t> relations(n * n, relation_none);
+    for (size_t a = 0; a < old && species_res.relations.size() >= old * old; ++a)
+        for (size_t b = 0; b < old; ++b) relations[a * n + b] = species_res.relations[a * old + b];
+    species_res.relations = std::move(relations);
     return s.index;
+}
+
+void AnimalWorld::relate(uint16_t a, uint16_t b, uint32_t code) {
+    if (uint32_t* cell = species_res.get_relation(a, b)) *cell = code;
 }
 
 uint16_t AnimalWorld::model(uint16_t subspecies, char gender, char age, std::array<int16_t, 3> sizes) {
@@ -84,7 +102,15 @@ UAnimal& AnimalWorld::add(const AnimalRecord& record, int x, int z, int facing) 
     auto* a = dynamic_cast<UAnimal*>(u);
     if (!a) throw std::runtime_error("the factory made no animal");
     park.list_unit(*a);
+    // The cage and the tank take in their animals as on an arrival.
+    park.zoo.cages.get(cage)->collect_animals(park.zoo);
+    park.zoo.tanks.get(tank)->collect_animals();
     return *a;
+}
+
+void AnimalWorld::finish_order(UAnimal& animal, int result) {
+    if (animal.order_count > 0) animal.remove_order(1);
+    animal.report_order_result(result);
 }
 
 } // namespace test

@@ -1,0 +1,83 @@
+#include "game/shell/animal_game_side.h"
+
+#include "animals/animal.h"
+#include "data/item_res.h"
+#include "game/career/animal_record.h"
+#include "game/economy/economy_constants.h"
+#include "game/economy/goods_array.h"
+#include "game/economy/group.h"
+#include "game/shell/game_clock.h"
+#include "world/items/shop.h"
+#include "world/park/zoo.h"
+
+namespace {
+
+AnimalGameAnswers answers;
+
+// The animal's zoo's toy shops, each with the place of the animal's toy line in it (0 none).
+template <class Visit>
+void for_each_toy_shop(UAnimal& animal, Visit visit) {
+    Zoo* zoo = animal.zoo();
+    if (!zoo) return;
+    for (int32_t k = zoo->list(list_shops).count; k >= 1; --k) {
+        Shop* shop = zoo->shop(k);
+        const ItemInfo* info = shop ? shop->info() : nullptr;
+        if (!info || info->item_type != Shop::toy_shop_type) continue;
+        visit(*shop, shop->find_goods(static_cast<uint16_t>(animal.id), 0));
+    }
+}
+
+} // namespace
+
+uint16_t AnimalGameAnswers::record_model(const AnimalRecord& record) { return record.model; }
+
+void AnimalGameAnswers::apply_record(const AnimalRecord& record, UAnimal& animal) { record.apply_to_unit(animal); }
+
+bool AnimalGameAnswers::animal_goods_option() {
+    for (int32_t id = 1; id <= group_array.slot_count(); ++id)
+        if (const Group* g = group_array.get(static_cast<uint32_t>(id))) return g->toys_for_new_animals != 0;
+    return false;
+}
+
+void AnimalGameAnswers::list_goods(UAnimal& animal) {
+    for_each_toy_shop(animal, [&animal](Shop& shop, int32_t at) {
+        if (at) return;
+        Goods* line = goods_array.add(shop.id, 0, static_cast<uint16_t>(animal.id));
+        if (!line) return;
+        line->researched = 1;
+        shop.add_goods(*line);
+    });
+}
+
+void AnimalGameAnswers::unlist_goods(UAnimal& animal) {
+    for_each_toy_shop(animal, [](Shop& shop, int32_t at) {
+        Goods* line = at ? shop.goods(at) : nullptr;
+        if (!line) return;
+        const uint16_t id = line->id;
+        shop.remove_goods(*line);
+        goods_array.remove(id);
+    });
+}
+
+float AnimalGameAnswers::minutes_per_ms() { return clock_constants.minutes_per_ms; }
+
+AnimalResaleWeights AnimalGameAnswers::resale_weights() {
+    const EconomyConstants& k = economy_constants;
+    AnimalResaleWeights w;
+    w.rating_weight = k.resale_rating_weight;
+    w.health_weight = k.resale_health_weight;
+    const float scores[] = {0,
+                            k.health_excellent,
+                            k.health_good,
+                            k.health_sick,
+                            k.health_very_sick,
+                            k.health_very_sick,
+                            k.health_recovering,
+                            k.health_weak};
+    for (int i = 0; i < 8; ++i) w.health_scores[i] = scores[i];
+    w.very_sick_share = k.very_sick_resale;
+    return w;
+}
+
+void install_animal_game_answers() { install_animal_game_side(&answers); }
+void uninstall_animal_game_answers() { install_animal_game_side(nullptr); }

@@ -1,0 +1,134 @@
+#include "game/shell/animal_game_side.h"
+
+#include "animals/animal.h"
+#include "game/economy/economy_constants.h"
+#include "game/economy/economy_install.h"
+#include "game/economy/goods_array.h"
+#include "game/economy/group.h"
+#include "tests/support/animal_world.h"
+#include "tests/support/item_catalogue.h"
+#include "world/items/item_array.h"
+#include "world/items/shop.h"
+#include "world/park/zoo.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+enum ShopInfo : int16_t { snack_shop = 1, toy_shop };
+
+// The animal world with the game's own answers, its economy, one snack shop and two toy shops.
+class AnimalGameAnswersTest : public ::testing::Test {
+protected:
+    AnimalGameAnswersTest() {
+        test::ItemCatalogueBuilder catalogue(320, 2);
+        for (auto [info, type, name] : {std::tuple{snack_shop, 1, "SNACKS"}, std::tuple{toy_shop, 65, "TOYS"}}) {
+            ItemInfo& it = catalogue.item(info, name, 31, static_cast<uint16_t>(type), 1, 1);
+            it.min_ground_height = -1000.0f;
+            it.max_ground_height = 1000.0f;
+        }
+        for (auto [info, x] : {std::pair{snack_shop, 1}, std::pair{toy_shop, 3}, std::pair{toy_shop, 5}}) {
+            Item* shop = item_array.item(item_array.add(world.park.index, info, 0, static_cast<int16_t>(x), 9));
+            world.park.zoo.register_item(shop);
+            shops.push_back(shop->as_shop());
+        }
+        group = group_array.get(group_array.add(1000.0f));
+        zebra = world.model(world.subspecies("Zebra", 5), 'M', 'A', {1, 1, 1});
+    }
+    ~AnimalGameAnswersTest() override {
+        item_array.clear();
+        goods_array.clear();
+        group_array.clear();
+        item_res.deinit();
+    }
+
+    // The animal's toy lines per shop, each checked to be an enabled toy of that shop.
+    std::vector<int> toy_lines(const UAnimal& a) {
+        std::vector<int> lines;
+        for (Shop* shop : shops) {
+            int n = 0;
+            for (int k = 1; k <= shop->id_count(); ++k) {
+                const Goods* g = shop->goods(k);
+                if (!g || g->animal != a.id) continue;
+                EXPECT_EQ(g->goods_type, 0);
+                EXPECT_EQ(g->shop_item, shop->id);
+                EXPECT_EQ(g->researched, 1);
+                ++n;
+            }
+            lines.push_back(n);
+        }
+        return lines;
+    }
+
+    test::AnimalWorld world;
+    AnimalGameAnswers answers;
+    test::Installed<AnimalGameSide> answers_scope{answers};
+    GameEconomy economy;
+    test::Installed<EconomySide> economy_scope{economy};
+    std::vector<Shop*> shops;
+    Group* group = nullptr;
+    uint16_t zebra = 0;
+};
+
+TEST_F(AnimalGameAnswersTest, TheRecordGivesTheModelAndTheAnimalsState) {
+    AnimalRecord& record = world.record(zebra);
+    record.hunger = 41.0f;
+    record.serial = 77;
+    UAnimal& a = world.add(record, 2, 2);
+    EXPECT_EQ(a.block.model, zebra);
+    EXPECT_EQ(a.block.hungry_level, 41.0f);
+    EXPECT_EQ(a.serial, 77u);
+}
+
+TEST_F(AnimalGameAnswersTest, ToysOnlyWhenTheFirstGroupSellsThem) {
+    UAnimal& plain = world.add(world.record(zebra), 2, 2);
+    EXPECT_EQ(plain.block.goods_listed, 0);
+    EXPECT_EQ(toy_lines(plain), (std::vector<int>{0, 0, 0}));
+
+    group->toys_for_new_animals = 1;
+    UAnimal& a = world.add(world.record(zebra), 3, 3);
+    EXPECT_EQ(a.block.goods_listed, 1);
+    EXPECT_EQ(toy_lines(a), (std::vector<int>{0, 1, 1}));
+    // Listing again adds nothing to a shop that has the line.
+    answers.list_goods(a);
+    EXPECT_EQ(toy_lines(a), (std::vector<int>{0, 1, 1}));
+
+    const uint16_t line = shops[1]->id_at(shops[1]->id_count());
+    a.deinit();
+    a.deinit();
+    EXPECT_EQ(toy_lines(a), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(goods_array.get(line), nullptr);
+}
+
+TEST_F(AnimalGameAnswersTest, ResaleWeightsFromTheEconomy) {
+    EconomyConstants& k = economy_constants;
+    k.resale_rating_weight = 0.25f;
+    k.resale_health_weight = 0.75f;
+    k.health_excellent = 1;
+    k.health_good = 2;
+    k.health_sick = 3;
+    k.health_very_sick = 4;
+    k.health_recovering = 6;
+    k.health_weak = 7;
+    k.very_sick_resale = 0.4f;
+    const AnimalResaleWeights w = answers.resale_weights();
+    EXPECT_EQ(w.rating_weight, 0.25f);
+    EXPECT_EQ(w.health_weight, 0.75f);
+    EXPECT_EQ(w.very_sick_share, 0.4f);
+    // A dead animal (5) scores as a very sick one.
+    for (int code = 1; code <= 7; ++code) EXPECT_EQ(w.health_scores[code], code == 5 ? 4.0f : code) << code;
+}
+
+TEST_F(AnimalGameAnswersTest, OnlyTheFirstGroupsOptionCounts) {
+    group_array.get(group_array.add(10.0f))->toys_for_new_animals = 1;
+    EXPECT_FALSE(answers.animal_goods_option());
+    group->toys_for_new_animals = 1;
+    EXPECT_TRUE(answers.animal_goods_option());
+    group_array.clear();
+    EXPECT_FALSE(answers.animal_goods_option());
+}
+
+} // namespace
