@@ -73,6 +73,9 @@ public:
     // place_land, water designs place_water, which also makes a kind-2 design's tank.
     float place_land(Zoo& zoo, int16_t x0, int16_t z0, int8_t r, ExhibitUndo* undo) const;
     float place_water(Zoo& zoo, int16_t x0, int16_t z0, int8_t r, FenceEditUndo* undo) const;
+    // A click of the placement tool: the test of the design's kind and, when it passes, the placement
+    // with a new undo record handed to the park view as its one undo step. The cost, or -1 (nothing built).
+    float build(Zoo& zoo, int16_t x0, int16_t z0, int8_t r) const;
 
     // The entry's item is not fully researched by the zoo's firm (forbidden research included).
     bool item_needs_research(const Zoo& zoo, int32_t i) const;

@@ -317,3 +317,18 @@ float CageData::place_water(Zoo& zoo, int16_t x0, int16_t z0, int8_t r, FenceEdi
     if (tank && !wall_type) build.wall_tank(*tank, build.found_wall);
     return build.finish(undo->cost, undo->item_cost);
 }
+
+float CageData::build(Zoo& zoo, int16_t x0, int16_t z0, int8_t r) const {
+    const bool water = kind == kind_aquarium || kind == kind_water;
+    if ((water ? place_water(zoo, x0, z0, r, nullptr) : place_land(zoo, x0, z0, r, nullptr)) < 0.0f) return -1.0f;
+    if (water) {
+        auto* undo = new FenceEditUndo(zoo.zoo_id);
+        const float cost = place_water(zoo, x0, z0, r, undo);
+        if (!park_view_side().set_undo(undo, FenceEditUndo::view_code)) delete undo;
+        return cost;
+    }
+    auto* undo = new ExhibitUndo(zoo.zoo_id);
+    const float cost = place_land(zoo, x0, z0, r, undo);
+    if (!park_view_side().set_undo(undo, ExhibitUndo::view_code)) delete undo;
+    return cost;
+}

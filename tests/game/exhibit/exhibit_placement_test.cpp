@@ -27,6 +27,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -90,6 +91,14 @@ struct ShownAmount {
 class ExhibitViewPanels : public ParkViewSide {
 public:
     void show_message(int32_t id) override { messages.push_back(id); }
+    bool set_undo(ZooUndo* record, uint16_t code) override {
+        if (!keeps_undo) return false;
+        undo.reset(record);
+        if (record) record->tag = code;
+        return true;
+    }
+    bool keeps_undo = true;
+    std::unique_ptr<ZooUndo> undo;
     void show_cost(CellRect area, float amount, CostColour c) override { amounts.push_back({area, amount, c.r, c.g}); }
     std::vector<int32_t> messages;
     std::vector<ShownAmount> amounts;
@@ -416,6 +425,44 @@ TEST_F(Placement, AquariumDesignMakesItsTank) {
     EXPECT_EQ(zoo().cell(7, 7)->tank_id(), 0);
     EXPECT_EQ(zoo().cell(7, 7)->water_kind(), water_none);
     EXPECT_TRUE(standing().empty());
+}
+
+struct ClickCase {
+    const char* name;
+    uint8_t kind;
+    uint8_t undo_kind;
+    uint16_t code;
+};
+
+class PlacementClick : public Placement, public ::testing::WithParamInterface<ClickCase> {};
+
+// A click builds the design and hands its undo record to the park view; undoing it takes the tree away.
+TEST_P(PlacementClick, HandsTheRecordOfTheDesignsKindToTheView) {
+    draw(d, {"+++", "+#+", "+++"}, {{tree, 1, 1}}, GetParam().kind);
+    EXPECT_EQ(d.build(zoo(), 4, 4, 0), 5.0f);
+    ASSERT_NE(panels.undo, nullptr);
+    EXPECT_EQ(panels.undo->record_kind, GetParam().undo_kind);
+    EXPECT_EQ(panels.undo->tag, GetParam().code);
+    EXPECT_EQ(standing(), std::vector<std::string>{"4@5,5/0"});
+    panels.undo->undo();
+    EXPECT_TRUE(standing().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Exhibit, PlacementClick,
+                         ::testing::Values(ClickCase{"Land", CageData::kind_land, 10, 14},
+                                           ClickCase{"FlaggedLand", CageData::kind_land_flagged, 10, 14},
+                                           ClickCase{"Aquarium", CageData::kind_aquarium, 11, 15},
+                                           ClickCase{"Water", CageData::kind_water, 11, 15}),
+                         [](const ::testing::TestParamInfo<ClickCase>& info) { return info.param.name; });
+
+TEST_F(Placement, RefusedClickBuildsNothingAndAViewWithoutUndoStillGetsTheBuild) {
+    draw(d, {"+++", "+#+", "+++"}, {{tree, 1, 1}});
+    EXPECT_EQ(d.build(zoo(), 0, 4, 0), -1.0f); // the first column
+    EXPECT_EQ(panels.undo, nullptr);
+    EXPECT_TRUE(standing().empty());
+    panels.keeps_undo = false; // the record is dropped, the exhibit stays
+    EXPECT_EQ(d.build(zoo(), 4, 4, 0), 5.0f);
+    EXPECT_EQ(standing(), std::vector<std::string>{"4@5,5/0"});
 }
 
 } // namespace
