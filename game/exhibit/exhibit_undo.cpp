@@ -9,6 +9,7 @@
 #include "world/regions/tank.h"
 #include "world/zoo_list.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -122,6 +123,8 @@ void FenceEditUndo::undo() {
             if (Item* piece = tank->item(k)) zoo->remove_item(piece, false, false, true);
         for (int which : {0, 1})
             for (int32_t k = zoo->item_count(which); k >= 1; --k) {
+                k = std::min(k, zoo->item_count(which)); // a removal may take others with it
+                if (k < 1) break;
                 Item* item = zoo->item(k, which);
                 if (item && tank->in_tank(item->x, item->y)) zoo->remove_item(item, false, false, true);
             }

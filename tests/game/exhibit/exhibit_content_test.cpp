@@ -3,14 +3,19 @@
 // packs, built into Harbour Park and shown by their thumbnails.
 #include "data/item_codes.h"
 #include "data/item_res.h"
+#include "data/species_res.h"
 #include "data/terrain_res.h"
 #include "engine/resource_pack.h"
+#include "game/career/player_profile.h"
 #include "game/exhibit/cage_data.h"
+#include "game/exhibit/cage_file_array.h"
 #include "game/exhibit/cage_file_record.h"
 #include "game/exhibit/exhibit_undo.h"
 #include "game/media/jpeg_reader.h"
 #include "platform/fs.h"
+#include "tests/data/catalogue_fixture.h"
 #include "tests/support/demo_map_data.h"
+#include "tests/support/expression_fixtures.h"
 #include "tests/support/installed.h"
 #include "tests/support/item_catalogue.h"
 #include "tests/support/test_env.h"
@@ -232,6 +237,28 @@ TEST_F(DemoDesigns, DolphinTankBuildsItsOwnTank) {
     EXPECT_EQ(zoo->cell(x0 + 3, z0 + 3)->tank_id(), undo.tank_id);
     EXPECT_GT(tank->lists[Tank::list_wall_items].count, 0) << "glass walls";
     EXPECT_EQ(tank->lists[Tank::list_parts].count, 1) << "the stair";
+}
+
+// The debug key's unlocking of every design brings both out of the packs, pictures included, and the
+// exhibit list shows them.
+TEST_F(DemoDesigns, UnlockingEveryDesignListsBothDemoDesigns) {
+    UnitScriptsInstalled scripts;
+    test::with_std_set([] { species_res.init(); });
+    install_exhibit();
+    unlock_every_exhibit();
+    for (const char* name : {"ZEBRA", "DOLPHIN"}) {
+        const std::string path = std::string("EXHIBIT\\UNLOCKED\\00") + name;
+        const int32_t i = cage_file_array.find((path + ".XBT").c_str());
+        ASSERT_NE(i, 0) << name;
+        EXPECT_EQ(cage_file_array.get(i)->unlocked, 1);
+        CageData d;
+        EXPECT_TRUE(cage_file_array.get(i)->load(d)) << name;
+        platform::FindEntry picture;
+        EXPECT_TRUE(platform::fs_stat((path + ".JPG").c_str(), picture)) << name;
+    }
+    uninstall_exhibit();
+    cage_file_array.clear();
+    species_res.deinit();
 }
 
 struct Thumbnail {
