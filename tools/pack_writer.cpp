@@ -1,7 +1,9 @@
 #include "tools/pack_writer.h"
 
 #include "tools/dbf_writer.h"
+#include "tools/exhibit_writer.h"
 #include "tools/sound_synth.h"
+#include "tools/web_images.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +21,8 @@ void put_u32(std::string& s, uint32_t v) {
 
 const char dbf_suffix[] = ".dbf.txt";
 const char wav_suffix[] = ".wav.txt";
+const char exhibit_suffix[] = ".xbt.txt";
+const char thumbnail_suffix[] = ".thumb.txt";
 
 bool ends_with(const std::string& s, const char* suffix, size_t n) {
     return s.size() > n && s.compare(s.size() - n, n, suffix) == 0;
@@ -102,6 +106,34 @@ bool read_host_file(const std::string& host_path, std::string& bytes, std::strin
     return true;
 }
 
+namespace {
+
+// A design's thumbnail as JPEG bytes; the source names the design's source relative to its own folder.
+bool exhibit_thumbnail_entry(const std::string& host_path, const std::string& source, std::string& jpeg,
+                             std::string& error) {
+    std::istringstream words(source);
+    std::string key, design;
+    words >> key >> design;
+    const std::filesystem::path design_path = std::filesystem::path(host_path).parent_path() / design;
+    std::string design_source;
+    Picture picture;
+    if (key != "design" || design.empty()) {
+        error = host_path + ": the thumbnail names no design";
+        return false;
+    }
+    if (!read_host_file(design_path.string(), design_source, error)) return false;
+    if (!exhibit_thumbnail(design_source, picture, error)) {
+        error = design_path.string() + ": " + error;
+        return false;
+    }
+    const std::string scratch = host_path + ".jpg.tmp";
+    const bool ok = jpeg_file(picture, scratch, error) && read_host_file(scratch, jpeg, error);
+    std::filesystem::remove(scratch);
+    return ok;
+}
+
+} // namespace
+
 bool pack_entry_from_file(const std::string& host_path, PackEntryData& entry, std::string& error) {
     std::string file_name = std::filesystem::path(host_path).filename().string();
     std::string bytes;
@@ -124,6 +156,18 @@ bool pack_entry_from_file(const std::string& host_path, PackEntryData& entry, st
         }
         entry.bytes = wav_image(audio);
         return true;
+    }
+    if (ends_with(file_name, exhibit_suffix, sizeof exhibit_suffix - 1)) {
+        entry.name = file_name.substr(0, file_name.size() - (sizeof exhibit_suffix - 1));
+        if (!exhibit_from_source(bytes, entry.bytes, error)) {
+            error = host_path + ": " + error;
+            return false;
+        }
+        return true;
+    }
+    if (ends_with(file_name, thumbnail_suffix, sizeof thumbnail_suffix - 1)) {
+        entry.name = file_name.substr(0, file_name.size() - (sizeof thumbnail_suffix - 1));
+        return exhibit_thumbnail_entry(host_path, bytes, entry.bytes, error);
     }
     entry.name = file_name;
     entry.bytes = bytes;

@@ -7,6 +7,7 @@
 #include "data/item_res.h"
 #include "data/scenario_res.h"
 #include "game/economy/economy_constants.h"
+#include "game/exhibit/cage_data.h"
 #include "game/shell/game.h"
 #include "render3d/actor.h"
 #include "render3d/light.h"
@@ -217,7 +218,11 @@ void ZooView::leave_mode(int8_t left) {
         if (boat_lake_remove) boat_lake_remove->flag_route_corners(false);
         break;
     case ZOOVIEW_MODE_RELEASE_PERFORMER: release_model(animal_preview); break;
-    case ZOOVIEW_MODE_EXHIBIT_PLACE: exhibit_preview_full = 0; break;
+    case ZOOVIEW_MODE_EXHIBIT_PLACE:
+        delete exhibit_design; // frees the design's buffers and names
+        exhibit_design = nullptr;
+        exhibit_preview_full = 0;
+        break;
     case ZOOVIEW_MODE_CELL_KIND: view_flags = uint8_t((view_flags & ~grid_bit) | (saved_grid_bit & grid_bit)); break;
     default: break;
     }
@@ -294,6 +299,11 @@ void ZooView::enter_mode(int8_t entered) {
     case ZOOVIEW_MODE_BOAT_ROUTE: unset(boat_drag); break;
     case ZOOVIEW_MODE_BOAT_ROUTE_REMOVE: unset(boat_remove_drag); break;
     case ZOOVIEW_MODE_RELEASE_PERFORMER: show_unit_id = 0; break;
+    case ZOOVIEW_MODE_EXHIBIT_PLACE:
+        delete exhibit_design;
+        exhibit_design = new CageData; // the exhibit panel loads the design into it
+        break;
+    case ZOOVIEW_MODE_EXHIBIT_CAPTURE: exhibit_file = nullptr; break;
     case ZOOVIEW_MODE_REMOVE_AREA: dock_x1 = dock_z1 = dock_x2 = dock_z2 = -1; break;
     case ZOOVIEW_MODE_ENTRANCE: unset(entry_drag); break;
     case ZOOVIEW_MODE_OUTSIDE_AREA:

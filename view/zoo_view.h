@@ -19,6 +19,8 @@ struct ActorOwnerRecord;
 struct Segment;
 class Boat;
 class BoatLake;
+class CageData;
+class CageFileRecord;
 class CameraMove;
 class Decor;
 class FeedingStation;
@@ -367,8 +369,13 @@ public:
     int16_t boat_drag[4] = {};
     BoatLake* boat_lake_remove = nullptr;
     int16_t boat_remove_drag[4] = {};
-    int16_t show_unit_id = 0; // mode 26
+    int16_t show_unit_id = 0;           // mode 26
+    CageData* exhibit_design = nullptr; // mode 27: the design to place, owned from entering to leaving
+    int16_t exhibit_x = 0, exhibit_z = 0;
+    uint8_t exhibit_orientation = 0; // 0, 2, 4 or 6
     uint8_t exhibit_preview_full = 0;
+    uint16_t exhibit_cage_id = 0, exhibit_tank_id = 0;          // mode 28: the enclosure clicked
+    CageFileRecord* exhibit_file = nullptr;                     // mode 28: the file to overwrite, null for a new one
     int16_t dock_x1 = 0, dock_z1 = 0, dock_x2 = 0, dock_z2 = 0; // mode 29
     int16_t entry_drag[4] = {}, outside_drag[4] = {}, kind_drag[4] = {};
     uint8_t saved_grid_bit = 0; // mode 37: 0 or 0xFF

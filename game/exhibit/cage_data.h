@@ -8,6 +8,8 @@
 #include <memory>
 
 class Cage;
+class ExhibitUndo;
+class FenceEditUndo;
 class Tank;
 class Zoo;
 
@@ -63,6 +65,17 @@ public:
     ExhibitCorner* corner(int u, int v) const { return corners.get() + (static_cast<int64_t>(width) + 1) * v + u; }
     ExhibitCell* cell(int u, int v) const { return cells.get() + static_cast<int64_t>(width) * v + u; }
     ExhibitItemEntry* item_entry(int32_t i) const { return items.get() + (i - 1); }
+
+    // Builds the design into the zoo with its first corner at (x0, z0), turned by r eighths (0, 2, 4 or 6).
+    // Without a record it only tests the site (the first failure shows its message); with one it builds
+    // without testing, books the money and fills the record. The total cost, or -1 when a test fails or r
+    // is not a quarter turn. Items still needing research are left out. Land designs (kinds 0 and 1) take
+    // place_land, water designs place_water, which also makes a kind-2 design's tank.
+    float place_land(Zoo& zoo, int16_t x0, int16_t z0, int8_t r, ExhibitUndo* undo) const;
+    float place_water(Zoo& zoo, int16_t x0, int16_t z0, int8_t r, FenceEditUndo* undo) const;
+    // A click of the placement tool: the test of the design's kind and, when it passes, the placement
+    // with a new undo record handed to the park view as its one undo step. The cost, or -1 (nothing built).
+    float build(Zoo& zoo, int16_t x0, int16_t z0, int8_t r) const;
 
     // The entry's item is not fully researched by the zoo's firm (forbidden research included).
     bool item_needs_research(const Zoo& zoo, int32_t i) const;

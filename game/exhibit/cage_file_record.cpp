@@ -4,6 +4,7 @@
 #include "data/terrain_res.h"
 #include "game/career/player_data.h"
 #include "game/exhibit/cage_data.h"
+#include "game/save/view_thumbnail.h"
 #include "game/shell/game_clock.h"
 #include "platform/byte_stream.h"
 #include "platform/fs.h"
@@ -262,3 +263,5 @@ std::string CageFileRecord::thumbnail_name() const {
     const size_t dot = name.rfind('.');
     return (dot == std::string::npos ? name : name.substr(0, dot)) + ".JPG";
 }
+
+bool CageFileRecord::save_thumbnail(View3D& view) const { return save_view_thumbnail(view, thumbnail_name().c_str()); }

@@ -8,6 +8,7 @@
 
 class ByteReader;
 class CageData;
+class View3D;
 
 class CageFileRecord {
 public:
@@ -30,6 +31,9 @@ public:
     bool load(CageData& data);
     // The header fields from the start of a file; false, with the record unchanged, when a check fails.
     bool read_header(ByteReader& in);
+    // The view's picture (its top 128 × 96 of a 128 × 128 JPEG) under thumbnail_name; nothing is written
+    // when the view cannot render. False when no picture was written.
+    bool save_thumbnail(View3D& view) const;
     // The path with everything from its last '.' replaced by ".JPG".
     std::string thumbnail_name() const;
     // Frees the item type list.

@@ -27,6 +27,23 @@ void ExhibitFrame::corner(int u, int v, int& x, int& z) const {
     }
 }
 
+void ExhibitFrame::design_cell(int x, int z, int& u, int& v) const {
+    // The cell is the corner frame's cell at its lower corner, as in cell().
+    if (r == 2) x += 1;
+    if (r == 4) x += 1, z += 1;
+    if (r == 6) z += 1;
+    design_corner(x, z, u, v);
+}
+
+void ExhibitFrame::design_corner(int x, int z, int& u, int& v) const {
+    switch (r) {
+    case 2: u = z - z0, v = x0 + depth - x; break;
+    case 4: u = x0 + width - x, v = z0 + depth - z; break;
+    case 6: u = z0 + width - z, v = x - x0; break;
+    default: u = x - x0, v = z - z0;
+    }
+}
+
 bool ExhibitFrame::item(const ExhibitItemEntry& e, int& x, int& z, uint8_t& orientation) const {
     const ItemInfo* info = item_res.get_item_info(e.info_index);
     if (!info) return false;

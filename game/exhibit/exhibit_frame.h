@@ -19,6 +19,10 @@ public:
     // Design cell (u, v) and design corner (u, v) on the map.
     void cell(int u, int v, int& x, int& z) const;
     void corner(int u, int v, int& x, int& z) const;
+    // The design cell and design corner that land on map cell (x, z) and map corner (x, z); the answer may
+    // lie outside the design.
+    void design_cell(int x, int z, int& u, int& v) const;
+    void design_corner(int x, int z, int& u, int& v) const;
     // The item's first cell and orientation on the map (its footprint taken at the new orientation); false
     // when the catalogue has no such item.
     bool item(const ExhibitItemEntry& e, int& x, int& z, uint8_t& orientation) const;

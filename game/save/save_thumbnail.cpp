@@ -1,5 +1,6 @@
-// The picture of a save slot: the view drawn into a 128 × 128 target (its top 128 × 96) and written as a JPEG.
+// The picture of a view for a save slot or an exhibit design.
 #include "game/save/game_file_record.h"
+#include "game/save/view_thumbnail.h"
 #include "platform/d3d/d3d9.h"
 #include "render3d/device_object.h"
 #include "render3d/jpeg_writer.h"
@@ -15,15 +16,15 @@ constexpr int32_t thumbnail_rows = 96;
 
 } // namespace
 
-int GameFileRecord::save_thumbnail(View3D& view) {
+bool save_view_thumbnail(View3D& view, const char* jpeg_path) {
     d3d::IDirect3DDevice9* device = device_object.device;
-    if (!device) return 1;
+    if (!device) return false;
     RenderTargetTexture* target = texture_manager.new_render_target();
     d3d::IDirect3DSurface9* surface = nullptr;
     if (!target->create(thumbnail_side, thumbnail_side, 1) || !target->texture ||
         !d3d::SUCCEEDED(target->texture->GetSurfaceLevel(0, &surface))) {
         texture_manager.release(target);
-        return 1;
+        return false;
     }
 
     const int32_t x0 = view.x0, y0 = view.y0, x1 = view.x1, y1 = view.y1;
@@ -47,17 +48,23 @@ int GameFileRecord::save_thumbnail(View3D& view) {
     // The picture is read back through a system-memory surface of the target's own format.
     d3d::D3DSURFACE_DESC desc{};
     d3d::IDirect3DSurface9* system = nullptr;
+    bool written = false;
     if (rendered && d3d::SUCCEEDED(surface->GetDesc(&desc)) &&
         d3d::SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, d3d::D3DPOOL_SYSTEMMEM,
                                                            &system, nullptr)) &&
         d3d::SUCCEEDED(device->GetRenderTargetData(surface, system))) {
         Surface copy;
         copy.attach(system);
-        char name[sizeof file_name];
-        jpeg_writer.write_surface(thumbnail_name(name), &copy);
+        written = jpeg_writer.write_surface(jpeg_path, &copy) != 0;
     }
     if (system) system->Release();
     surface->Release();
     texture_manager.release(target);
+    return written;
+}
+
+int GameFileRecord::save_thumbnail(View3D& view) {
+    char name[sizeof file_name];
+    save_view_thumbnail(view, thumbnail_name(name));
     return 1;
 }

@@ -4,6 +4,7 @@
 #include "game/exhibit/cage_file_record.h"
 #include "game/shell/game_clock.h"
 #include "platform/byte_stream.h"
+#include "render3d/view3d.h"
 #include "tests/support/item_catalogue.h"
 #include "tests/support/test_env.h"
 #include "world/park/zoo.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -139,6 +141,17 @@ TEST_F(ExhibitFile, ItemsTheGameLacksAreDroppedWithTheirNames) {
 TEST_F(ExhibitFile, ThumbnailNameReplacesTheExtension) {
     std::strcpy(record.path, "EXHIBIT\\EXHI0003.XBT");
     EXPECT_EQ(record.thumbnail_name(), "EXHIBIT\\EXHI0003.JPG");
+}
+
+// Without a device there is no picture, and the design is saved all the same.
+TEST_F(ExhibitFile, NoDeviceNoThumbnail) {
+    CageData d;
+    make_design(d);
+    ASSERT_TRUE(record.save(d, "Pen"));
+    View3D view;
+    EXPECT_FALSE(record.save_thumbnail(view));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/EXHIBIT/EXHI0000.JPG"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + "/EXHIBIT/EXHI0000.XBT"));
 }
 
 TEST_F(ExhibitFile, LongExhibitNameIsCutToItsField) {
