@@ -226,10 +226,13 @@ void ZooView::scroll_camera() {
         dy = float(input.mouse_y - last.press_y);
     } else {
         edge = true;
-        if (input.mouse_x <= 1) dx = -scroll_step;
-        if (input.mouse_y <= 1) dy = -scroll_step;
-        if (input.mouse_x >= view->width - 2) dx += scroll_step;
-        if (input.mouse_y >= view->height - 2) dy += scroll_step;
+        // The mouse at an edge scrolls only while the window has it.
+        if (input.mouse_focus) {
+            if (input.mouse_x <= 1) dx = -scroll_step;
+            if (input.mouse_y <= 1) dy = -scroll_step;
+            if (input.mouse_x >= view->width - 2) dx += scroll_step;
+            if (input.mouse_y >= view->height - 2) dy += scroll_step;
+        }
         if (mode != mode_scattering) {
             if (input.arrows & 0x1) dx -= scroll_step;
             if (input.arrows & 0x4) dy -= scroll_step;

@@ -101,6 +101,7 @@ struct ScrollRow {
     int mouse_x, mouse_y;
     uint16_t arrows;
     float along_x, along_z; // expected target movement in units of one 49-step of this frame
+    bool mouse_focus = true;
 };
 
 class EdgeScroll : public CameraTest, public ::testing::WithParamInterface<ScrollRow> {};
@@ -114,6 +115,7 @@ TEST_P(EdgeScroll, GlidesByTheEdgeAndTheKeys) {
     input.mouse_x = r.mouse_x;
     input.mouse_y = r.mouse_y;
     input.arrows = r.arrows;
+    input.mouse_focus = r.mouse_focus;
     zoo_view.scroll_camera();
     if (r.along_x == 0.0f && r.along_z == 0.0f) {
         EXPECT_FALSE(gliding());
@@ -137,7 +139,9 @@ INSTANTIATE_TEST_SUITE_P(Camera, EdgeScroll,
                                            ScrollRow{"CornerAndTheSameArrows", 0, 0, 0x1 | 0x4, 2.0f, 2.0f},
                                            ScrollRow{"RightArrow", 400, 300, 0x2, 0.0f, -1.0f},
                                            ScrollRow{"DownArrow", 400, 300, 0x8, -1.0f, 0.0f},
-                                           ScrollRow{"EdgeAgainstArrow", 0, 300, 0x2, 0.0f, 0.0f}),
+                                           ScrollRow{"EdgeAgainstArrow", 0, 300, 0x2, 0.0f, 0.0f},
+                                           ScrollRow{"EdgeWithoutMouseFocus", 0, 0, 0, 0.0f, 0.0f, false},
+                                           ScrollRow{"ArrowWithoutMouseFocus", 0, 300, 0x2, 0.0f, -1.0f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CameraTest, ScrollingSpeedsUpWithTheHeldTimeAndTheDistance) {
