@@ -101,11 +101,17 @@ constexpr ViewPanel close_order[] = {
 };
 static_assert(sizeof close_order / sizeof close_order[0] == 44);
 
+// The actor's mesh colour made opaque, or white without a mesh.
+Colour own_colour(const Actor& actor) {
+    Colour c = actor.mesh ? actor.mesh->get_colour() : Colour{255, 255, 255, 255};
+    c.a = 255;
+    return c;
+}
+
 // An actor back to its mesh's own colour: white ends the translucency, another colour keeps it.
 void restore_colour(Actor* actor) {
     if (!actor) return;
-    Colour c = actor->mesh ? actor->mesh->get_colour() : Colour{255, 255, 255, 255};
-    c.a = 255;
+    const Colour c = own_colour(*actor);
     bool white = c.r == 255 && c.g == 255 && c.b == 255;
     actor->set_translucent(white ? 0 : 1);
     actor->set_colour(c);
@@ -124,10 +130,8 @@ void restore_tank_colours(Zoo* zoo, int16_t x, int16_t z) {
         if (!item) continue;
         for (Actor* actor : {item->actor, item->server ? item->server->actor : nullptr}) {
             if (!actor) continue;
-            Colour c = actor->mesh ? actor->mesh->get_colour() : Colour{255, 255, 255, 255};
-            c.a = 255;
             actor->set_translucent(0);
-            actor->set_colour(c);
+            actor->set_colour(own_colour(*actor));
         }
     }
 }
