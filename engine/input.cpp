@@ -5,6 +5,7 @@
 #include "engine/misc.h"
 #include "platform/byte_stream.h"
 #include "platform/dinput/dinput.h"
+#include "platform/dinput/dinput_script.h"
 #include "platform/window.h"
 
 #include <algorithm>
@@ -180,11 +181,12 @@ bool InputShape::contains(int32_t x, int32_t y) const {
 void Input::init(void* instance, void* new_window, IDirectInput8* existing) {
     if (initialised || direct_input) deinit();
     window = new_window;
-    int cx = 0, cy = 0;
-    if (platform::window_cursor_position(new_window, cx, cy)) {
-        mouse_x = cx;
-        mouse_y = cy;
-    }
+    // The game's mouse starts where the pointer is, or at the frame's centre when that is unknown.
+    int cx = (current_display.mouse_left + current_display.mouse_right + 1) / 2;
+    int cy = (current_display.mouse_top + current_display.mouse_bottom + 1) / 2;
+    platform::window_cursor_position(new_window, cx, cy);
+    mouse_x = cx;
+    mouse_y = cy;
     saved_cursor_x = mouse_x;
     saved_cursor_y = mouse_y;
     wheel = (current_display.wheel_min + current_display.wheel_max) / 2;
@@ -443,6 +445,7 @@ int32_t Input::update() {
     HRESULT keys_ok = keyboard_device->Acquire();
     bool read_mouse = mouse_ok == DI_OK || mouse_ok == S_FALSE;
     bool read_keys = keys_ok == DI_OK || keys_ok == S_FALSE;
+    mouse_focus = read_mouse && (dinput::scripting() || platform::window_has_mouse_focus(window));
     if (lock_resync) {
         reset_keyboard_state();
         lock_resync = 0;

@@ -161,6 +161,9 @@ public:
     int32_t wheel_granularity = 120;
     float mouse_speed = 1.0f;
     int32_t mouse_x = 0, mouse_y = 0, wheel = 0;
+    // The window has the mouse: the mouse device was read at the last update and the pointer is over the
+    // window (scripted devices count as over it). Edge scrolling waits for it.
+    uint8_t mouse_focus = 1;
     int32_t left_button = 0, right_button = 0, middle_button = 0;
     int32_t last_dx = 0, last_dy = 0, last_dwheel = 0;
     int32_t prev_dx = 0, prev_dy = 0, prev_dwheel = 0;

@@ -227,9 +227,26 @@ void window_to_frame(WindowHandle window, int wx, int wy, int& fx, int& fy) {
 bool window_cursor_position(WindowHandle window, int& x, int& y) {
     if (!data_of(window)) return false;
     int wx = 0, wy = 0;
-    SDL_GetMouseState(&wx, &wy);
+    if (SDL_GetMouseFocus() == sdl(window)) {
+        SDL_GetMouseState(&wx, &wy);
+    } else {
+        // SDL knows the pointer only once it has entered the window; X can say where it is now.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::strcmp(driver, "x11") != 0) return false;
+        int gx = 0, gy = 0, left = 0, top = 0, ww = 0, wh = 0;
+        SDL_GetGlobalMouseState(&gx, &gy);
+        SDL_GetWindowPosition(sdl(window), &left, &top);
+        SDL_GetWindowSize(sdl(window), &ww, &wh);
+        wx = gx - left;
+        wy = gy - top;
+        if (wx < 0 || wy < 0 || wx >= ww || wy >= wh) return false;
+    }
     window_to_frame(window, wx, wy, x, y);
     return true;
+}
+
+bool window_has_mouse_focus(WindowHandle window) {
+    return data_of(window) && (SDL_GetWindowFlags(sdl(window)) & SDL_WINDOW_MOUSE_FOCUS) != 0;
 }
 
 void window_set_cursor_position(WindowHandle window, int x, int y) {

@@ -64,9 +64,12 @@ void window_drawable_size(WindowHandle window, int& width, int& height);
 void window_to_frame(WindowHandle window, int wx, int wy, int& fx, int& fy);
 
 // The system mouse pointer in the window's frame coordinates (GetCursorPos / SetCursorPos). Reading
-// gives false, and leaves x and y alone, when the window does not exist.
+// gives false, and leaves x and y alone, when the window does not exist, the pointer is outside it or
+// the video system cannot tell where the pointer is.
 bool window_cursor_position(WindowHandle window, int& x, int& y);
 void window_set_cursor_position(WindowHandle window, int x, int y);
+// The pointer is over the window (or held by it in relative mode).
+bool window_has_mouse_focus(WindowHandle window);
 
 // The message pump: dispatches every pending message to its window's procedure. Returns false once the
 // quit message has been posted (PostQuitMessage) and taken.

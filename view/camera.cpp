@@ -38,6 +38,10 @@ namespace {
 constexpr float pi = std::numbers::pi_v<float>;
 constexpr float two_pi = 2.0f * pi;
 constexpr float scroll_step = 49.0f;
+// The first tutorial's camera lessons: flags of the tutorial panel's progress.
+constexpr uint32_t lesson_scroll = 0x02, lesson_turn = 0x04, lesson_tilt = 0x08, lesson_drag = 0x20;
+constexpr float lesson_turn_step = 0.2617994f; // 15°
+constexpr float tutorial_distance = 2000.0f;
 constexpr float pan_scale = 0.000017f;
 constexpr float max_yaw_step = 2.9670596f; // 170 degrees
 constexpr float turn_scale = 0.027f;
@@ -102,6 +106,14 @@ Camera look_at_rect(ZooView& v, Camera base, float base_yaw, int x1, int z1, int
         }
     v.clamp_camera(candidate);
     return candidate;
+}
+
+// The running tutorial's number (0 for none), and its step.
+int running_tutorial(int* step = nullptr) {
+    int number = 0, at = 0;
+    view_panels().tutorial_state(number, at);
+    if (step) *step = at;
+    return number;
 }
 
 void show(ZooView& v, const Camera& camera, bool instant) {
@@ -224,18 +236,23 @@ void ZooView::scroll_camera() {
         const MouseButtonRecord& last = int32_t(left.press_time - right.press_time) > 0 ? left : right;
         dx = float(input.mouse_x - last.press_x);
         dy = float(input.mouse_y - last.press_y);
+        if (running_tutorial() == 1) view_panels().set_tutorial_progress(lesson_drag);
     } else {
         edge = true;
-        if (input.mouse_x <= 1) dx = -scroll_step;
-        if (input.mouse_y <= 1) dy = -scroll_step;
-        if (input.mouse_x >= view->width - 2) dx += scroll_step;
-        if (input.mouse_y >= view->height - 2) dy += scroll_step;
+        // The mouse at an edge scrolls only while the window has it.
+        if (input.mouse_focus) {
+            if (input.mouse_x <= 1) dx = -scroll_step;
+            if (input.mouse_y <= 1) dy = -scroll_step;
+            if (input.mouse_x >= view->width - 2) dx += scroll_step;
+            if (input.mouse_y >= view->height - 2) dy += scroll_step;
+        }
         if (mode != mode_scattering) {
             if (input.arrows & 0x1) dx -= scroll_step;
             if (input.arrows & 0x4) dy -= scroll_step;
             if (input.arrows & 0x2) dx += scroll_step;
             if (input.arrows & 0x8) dy += scroll_step;
         }
+        if ((dx != 0.0f || dy != 0.0f) && running_tutorial() == 1) view_panels().set_tutorial_progress(lesson_scroll);
     }
     if (dx == 0.0f && dy == 0.0f) {
         scroll_start_ms = 0;
@@ -293,10 +310,17 @@ void ZooView::rotate_camera() {
     if (hx == 0.0f && vy == 0.0f) return;
     const float ms = float(app_last_frame_ms);
     Camera c = view->current_camera;
-    c.yaw += std::clamp(ms * hx * turn_scale, -max_yaw_step, max_yaw_step);
-    c.pitch -= ms * vy * turn_scale;
+    const float yaw_step = std::clamp(ms * hx * turn_scale, -max_yaw_step, max_yaw_step);
+    const float pitch_step = ms * vy * turn_scale;
+    c.yaw += yaw_step;
+    c.pitch -= pitch_step;
     clamp_camera(c);
     glide_to(*this, c);
+    // A turn of either sense counts for the lesson.
+    if (running_tutorial() == 1) {
+        if (std::fabs(yaw_step) > lesson_turn_step) view_panels().set_tutorial_progress(lesson_turn);
+        else if (std::fabs(pitch_step) > lesson_turn_step) view_panels().set_tutorial_progress(lesson_tilt);
+    }
 }
 
 void ZooView::keep_eye_above_water() {
@@ -366,15 +390,23 @@ bool ZooView::update_camera() {
 }
 
 void ZooView::look_at(float x, float z, bool instant) {
+    int step = 0;
+    const int tutorial = running_tutorial(&step);
+    if (tutorial) tutorial_camera_lock = 1;
     if (!has_views(*this)) return;
     Camera c = view->current_camera;
     c.centre.x = x;
     c.centre.y = z;
+    if (tutorial) {
+        c.distance = tutorial_distance;
+        if (tutorial == 2 && step == 7) c.yaw = 0.65f;
+    }
     clamp_camera(c);
     show(*this, c, instant);
 }
 
 void ZooView::look_at_item(const Item* item, bool instant, bool search) {
+    if (running_tutorial()) tutorial_camera_lock = 1;
     if (!item || !current_zoo() || !has_views(*this)) return;
     float base;
     switch (item->orientation) {
@@ -393,6 +425,7 @@ void ZooView::look_at_item(const Item* item, bool instant, bool search) {
 }
 
 void ZooView::look_at_unit(const Unit* unit, bool instant, int default_size) {
+    if (running_tutorial()) tutorial_camera_lock = 1;
     if (!unit || !current_zoo() || !has_views(*this)) return;
     static constexpr float sector_yaw[8] = {pi,   5.0f * pi / 4.0f, 3.0f * pi / 2.0f, 7.0f * pi / 4.0f,
                                             0.0f, pi / 4.0f,        pi / 2.0f,        3.0f * pi / 4.0f};

@@ -27,6 +27,7 @@
 #include "world/park/zoo_item_services.h"
 #include "world/park/zoo_undo.h"
 #include "world/park_view_side.h"
+#include "world/regions/tank.h"
 #include "world/rides/boat_lake.h"
 #include "world/rides/train_station.h"
 #include "world/world_object.h"
@@ -101,14 +102,39 @@ constexpr ViewPanel close_order[] = {
 };
 static_assert(sizeof close_order / sizeof close_order[0] == 44);
 
+// The actor's mesh colour made opaque, or white without a mesh.
+Colour own_colour(const Actor& actor) {
+    Colour c = actor.mesh ? actor.mesh->get_colour() : Colour{255, 255, 255, 255};
+    c.a = 255;
+    return c;
+}
+
 // An actor back to its mesh's own colour: white ends the translucency, another colour keeps it.
 void restore_colour(Actor* actor) {
     if (!actor) return;
-    Colour c = actor->mesh ? actor->mesh->get_colour() : Colour{255, 255, 255, 255};
-    c.a = 255;
+    const Colour c = own_colour(*actor);
     bool white = c.r == 255 && c.g == 255 && c.b == 255;
     actor->set_translucent(white ? 0 : 1);
     actor->set_colour(c);
+}
+
+// The walls, glass and stairs of a picked-up tank back to their own colour, opaque.
+void restore_tank_colours(Zoo* zoo, int16_t x, int16_t z) {
+    const ZooCell* cell = zoo ? zoo->cell(x, z) : nullptr;
+    const Tank* tank = cell ? zoo->tanks.get(cell->tank_id()) : nullptr;
+    if (!tank) return;
+    const DynArray& walls = tank->lists[Tank::list_wall_items];
+    for (int32_t k = 1; k <= walls.count; ++k) {
+        uint32_t id = 0;
+        if (const void* slot = walls.get(k)) std::memcpy(&id, slot, sizeof id);
+        Item* item = item_array.item(id);
+        if (!item) continue;
+        for (Actor* actor : {item->actor, item->server ? item->server->actor : nullptr}) {
+            if (!actor) continue;
+            actor->set_translucent(0);
+            actor->set_colour(own_colour(*actor));
+        }
+    }
 }
 
 } // namespace
@@ -345,7 +371,8 @@ void ZooView::clear_highlight() {
     release_model(move_unit_preview);
     std::vector<Actor*> actors;
     if (move_item_id) {
-        // A picked-up tank's previews go below; a single item gets its own and its figure's colour back.
+        // A picked-up tank's walls get their colour back; a single item its own and its figure's.
+        if (move_tank_previews.count > 0) restore_tank_colours(current_zoo(), move_x, move_z);
         if (Item* item = move_tank_previews.count > 0 ? nullptr : item_array.item(move_item_id)) {
             if (const ItemInfo* info = item->info(); info && info->item_class == track_item_class)
                 if (ZooDrawing* drawing = zoo_drawings.find(current_zoo())) drawing->reset_track_mesh();

@@ -111,6 +111,10 @@ public:
     // A nine-piece frame of the sprites named by the prefix over the screen rectangle, tinted by the
     // colour (0xAARRGGBB).
     virtual void draw_sprite_frame(const char* prefix, int x1, int y1, int x2, int y2, uint32_t colour);
+    // The running tutorial (1..6, 0 none) and its step.
+    virtual void tutorial_state(int& number, int& step);
+    // Sets a progress flag of the tutorial panel (the camera lessons of the first tutorial).
+    virtual void set_tutorial_progress(uint32_t flag);
 };
 
 // The installed table (the neutral one while none is); installing null restores the neutral one.

@@ -18,6 +18,8 @@ bool ViewParkSide::front_end_screen_open() {
            panels.is_open(ending_screen);
 }
 
+void ViewParkSide::tutorial_state(int& number, int& step) { view_panels().tutorial_state(number, step); }
+
 void ViewParkSide::show_message(int32_t t_inter_id) {
     // The entry's own text: nothing in it is read as a format.
     const TextRes::Entry* entry = t_inter.find_entry(t_inter_id);

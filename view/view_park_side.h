@@ -1,7 +1,7 @@
 #pragma once
-// The park view's answers to the park world: what the panels show (asked of the panel table), a
-// refusal's text on the status line, the end of the move tool's highlight of an item that goes, and the
-// view's one undo record.
+// The park view's answers to the park world: what the panels show and the running tutorial (asked of the
+// panel table), a refusal's text on the status line, the end of the move tool's highlight of an item that
+// goes, and the view's one undo record.
 #include "world/park_view_side.h"
 
 class ViewParkSide : public ParkViewSide {
@@ -10,6 +10,8 @@ public:
     bool end_of_month_report_showing() override;
     bool scenario_panel_showing() override;
     bool front_end_screen_open() override;
+    // The tutorial panel's tutorial and step.
+    void tutorial_state(int& number, int& step) override;
     // The text of t_inter, shown as it is.
     void show_message(int32_t t_inter_id) override;
     void clear_highlight_of(const Item& item) override;

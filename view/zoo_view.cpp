@@ -117,7 +117,7 @@ void ZooView::init() {
     preview_object = new_preview();
     move_preview = new_preview();
     move_unit_preview = new_preview();
-    move_tank_previews.init(4, 30, 0);
+    move_tank_previews.init(sizeof(WorldObject*), 30, 0); // whole pointers, 8 bytes here
     move_tank_parts.init(2, 30, 0);
     staff_preview = new_preview();
     track_preview = new_preview();

@@ -224,7 +224,7 @@ public:
     WorldObject* preview_object = nullptr;
     WorldObject* move_preview = nullptr;
     WorldObject* move_unit_preview = nullptr;
-    DynArray move_tank_previews{};
+    DynArray move_tank_previews{}; // owned WorldObject pointers
     DynArray move_tank_parts{};
     WorldObject* staff_preview = nullptr;
     WorldObject* track_preview = nullptr;

@@ -176,6 +176,9 @@ void ZooView::render() {
     update_camera();
     for (View3D* v : {back_view, view})
         if (v && v->can_render()) v->render();
+    // A photo asked for since the last frame is taken from the park just drawn, before any panel; its
+    // flash shows with this frame's overlay.
+    if (view) current_photos.take_waiting(*view);
     // The tools draw afresh every frame.
     empty_dynamic_mesh();
     Zoo* zoo = current_zoo();
@@ -202,8 +205,6 @@ void ZooView::render() {
         for (ViewPanel p : {goods_detail_panel, career_animals_preview, animal_show_panel}) panels.draw(p);
     for (ViewPanel p : top_order) panels.draw(p);
     flush_overlay();
-    // A photo asked for since the last frame is taken from this one; its flash shows on the next.
-    if (view) current_photos.take_waiting(*view);
 }
 
 void ZooView::draw_fast_mode_frame() {

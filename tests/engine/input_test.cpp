@@ -224,6 +224,26 @@ TEST_F(InputTest, LocksAreReadAgainAfterReacquiring) {
     EXPECT_EQ(input.modifiers & 0x0080, 0);
 }
 
+TEST_F(InputTest, WithoutAPointerInTheWindowTheMouseStartsAtTheFramesCentre) {
+    // The fixture's window is no system window: where the pointer is cannot be known.
+    input.deinit();
+    use_display_preset(1);
+    input.init(nullptr, &fake_window, nullptr);
+    EXPECT_EQ(input.mouse_x, 512);
+    EXPECT_EQ(input.mouse_y, 384);
+}
+
+TEST_F(InputTest, TheMouseFocusFollowsTheForeground) {
+    EXPECT_EQ(input.update(), 0);
+    EXPECT_EQ(input.mouse_focus, 1);
+    script_foreground(false);
+    input.update();
+    EXPECT_EQ(input.mouse_focus, 0);
+    script_foreground(true);
+    input.update();
+    EXPECT_EQ(input.mouse_focus, 1);
+}
+
 TEST_F(InputTest, ControllerActivationsAreKindFiveEvents) {
     input.deinit();
     int pad = script_add_controller();

@@ -72,6 +72,21 @@ TEST_F(WindowTest, QuitMessageStopsThePumpOnce) {
     EXPECT_TRUE(pump_messages());
 }
 
+// Headless, nothing says where the system pointer is: the position is reported unknown and left alone
+// (the input then starts the game's mouse at the frame's centre, not at a corner that scrolls the park).
+TEST_F(WindowTest, APointerOutsideOrUnknownIsNotReported) {
+    WindowHandle w = window_create("test", 320, 200, nullptr, nullptr);
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(window_has_mouse_focus(w));
+    int x = -7, y = -9;
+    EXPECT_FALSE(window_cursor_position(w, x, y));
+    EXPECT_EQ(x, -7);
+    EXPECT_EQ(y, -9);
+    window_destroy(w);
+    EXPECT_FALSE(window_has_mouse_focus(w));
+    EXPECT_FALSE(window_cursor_position(w, x, y));
+}
+
 TEST_F(WindowTest, FullScreenFrameMapsWindowPointsBackIntoTheFrame) {
     unsetenv("TW_WINDOWED");
     WindowHandle w = window_create("test", 640, 480, nullptr, nullptr);

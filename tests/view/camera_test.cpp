@@ -101,6 +101,7 @@ struct ScrollRow {
     int mouse_x, mouse_y;
     uint16_t arrows;
     float along_x, along_z; // expected target movement in units of one 49-step of this frame
+    bool mouse_focus = true;
 };
 
 class EdgeScroll : public CameraTest, public ::testing::WithParamInterface<ScrollRow> {};
@@ -114,6 +115,7 @@ TEST_P(EdgeScroll, GlidesByTheEdgeAndTheKeys) {
     input.mouse_x = r.mouse_x;
     input.mouse_y = r.mouse_y;
     input.arrows = r.arrows;
+    input.mouse_focus = r.mouse_focus;
     zoo_view.scroll_camera();
     if (r.along_x == 0.0f && r.along_z == 0.0f) {
         EXPECT_FALSE(gliding());
@@ -137,7 +139,9 @@ INSTANTIATE_TEST_SUITE_P(Camera, EdgeScroll,
                                            ScrollRow{"CornerAndTheSameArrows", 0, 0, 0x1 | 0x4, 2.0f, 2.0f},
                                            ScrollRow{"RightArrow", 400, 300, 0x2, 0.0f, -1.0f},
                                            ScrollRow{"DownArrow", 400, 300, 0x8, -1.0f, 0.0f},
-                                           ScrollRow{"EdgeAgainstArrow", 0, 300, 0x2, 0.0f, 0.0f}),
+                                           ScrollRow{"EdgeAgainstArrow", 0, 300, 0x2, 0.0f, 0.0f},
+                                           ScrollRow{"EdgeWithoutMouseFocus", 0, 0, 0, 0.0f, 0.0f, false},
+                                           ScrollRow{"ArrowWithoutMouseFocus", 0, 300, 0x2, 0.0f, -1.0f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CameraTest, ScrollingSpeedsUpWithTheHeldTimeAndTheDistance) {
@@ -548,6 +552,88 @@ TEST_F(CameraTest, FrontEndScreensStopTheCameraAndTypingStopsScrolling) {
             if (scroll) EXPECT_EQ(gliding() && wanted().centre.y != 272.0f, r.scrolls);
             else EXPECT_EQ(gliding() && wanted().distance != 500.0f, r.zooms);
         }
+    }
+}
+
+// The tutorial panel's answers: the tutorial and step that run, and the progress flags set.
+class TutorialPanels : public ViewPanels {
+public:
+    void tutorial_state(int& n, int& s) override {
+        n = number;
+        s = step;
+    }
+    void set_tutorial_progress(uint32_t flag) override { flags |= flag; }
+    int number = 0, step = 0;
+    uint32_t flags = 0;
+};
+
+TEST_F(CameraTest, TheFirstTutorialLearnsOfEachWayTheCameraMoves) {
+    struct Row {
+        const char* name;
+        int tutorial;
+        bool left, right;
+        int mouse_x, mouse_y;
+        uint16_t arrows;
+        uint32_t flags; // scroll 0x02, turn 0x04, tilt 0x08, two-button drag 0x20
+    } rows[] = {{"EdgeScroll", 1, false, false, 0, 300, 0, 0x02},
+                {"ArrowKey", 1, false, false, 400, 300, 0x8, 0x02},
+                {"EdgeAgainstArrowMovesNothing", 1, false, false, 0, 300, 0x2, 0},
+                {"TwoButtonDrag", 1, true, true, 420, 300, 0, 0x20},
+                {"TurnRight", 1, false, true, 420, 300, 0, 0x04},
+                {"TurnLeft", 1, false, true, 380, 300, 0, 0x04},
+                {"Tilt", 1, false, true, 400, 400, 0, 0x08},
+                {"SmallTilt", 1, false, true, 400, 310, 0, 0},
+                {"SecondTutorial", 2, false, false, 0, 300, 0, 0},
+                {"NoTutorial", 0, false, true, 420, 300, 0, 0}};
+    TutorialPanels panels;
+    test::Installed<ViewPanels> installed{panels};
+    input.buttons[BUTTON_LEFT] = {400, 300, 0, 0, 1, 500, 0};
+    input.buttons[BUTTON_RIGHT] = {400, 300, 0, 0, 1, 600, 0};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        zoo_view.view->set_camera(start);
+        zoo_view.camera_move->init();
+        panels.number = r.tutorial;
+        panels.flags = 0;
+        input.left_button = r.left ? BUTTON_LEFT : 0;
+        input.right_button = r.right ? BUTTON_RIGHT : 0;
+        input.mouse_x = r.mouse_x;
+        input.mouse_y = r.mouse_y;
+        input.arrows = r.arrows;
+        zoo_view.process_camera();
+        EXPECT_EQ(panels.flags, r.flags);
+    }
+}
+
+TEST_F(CameraTest, ATutorialLocksTheCameraAndLooksFromFarther) {
+    struct Row {
+        const char* name;
+        int tutorial, step;
+        float distance, yaw;
+        uint8_t lock;
+    } rows[] = {{"NoTutorial", 0, 7, 500.0f, 0.0f, 0},
+                {"AnyTutorial", 3, 7, 2000.0f, 0.0f, 1},
+                {"SecondTutorialAtStep7", 2, 7, 2000.0f, 0.65f, 1},
+                {"SecondTutorialAtAnotherStep", 2, 6, 2000.0f, 0.0f, 1}};
+    TutorialPanels panels;
+    test::Installed<ViewPanels> installed{panels};
+    Item item;
+    item.orientation = 4;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        panels.number = r.tutorial;
+        panels.step = r.step;
+        zoo_view.view->set_camera(start);
+        zoo_view.tutorial_camera_lock = 0;
+        zoo_view.look_at(300.0f, 200.0f, true);
+        const Camera& now = zoo_view.view->current_camera;
+        EXPECT_FLOAT_EQ(now.distance, r.distance);
+        EXPECT_FLOAT_EQ(now.yaw, r.yaw);
+        EXPECT_FLOAT_EQ(now.centre.x, 300.0f);
+        EXPECT_EQ(zoo_view.tutorial_camera_lock, r.lock);
+        zoo_view.tutorial_camera_lock = 0;
+        zoo_view.look_at_item(&item, true, false);
+        EXPECT_EQ(zoo_view.tutorial_camera_lock, r.lock) << "looking at an item";
     }
 }
 

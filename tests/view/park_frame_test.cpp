@@ -6,6 +6,7 @@
 #include "render3d/camera.h"
 #include "render3d/view3d.h"
 #include "tests/view/park_frame_fixture.h"
+#include "view/view_modes.h"
 #include "view/zoo_view.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,49 @@ TEST_F(ParkFrameGl, TheDemoParkFromAFixedCamera) {
     ASSERT_TRUE(read_ppm(reference, golden)) << reference;
     // Rasterisers may differ along edges: a few blocks of the frame.
     EXPECT_TRUE(images_near(small, golden, 8, small.width * small.height / 100));
+}
+
+// A tool's frame over the demo park: the move mode entered as its panel enters it shows its hint on the
+// status line across the top, and a cell grid drawn into the park scene's tool mesh (as a mode's drawing
+// step draws it) shows on the ground in its own colour, and only for that frame.
+TEST_F(ParkFrameGl, AToolsGridAndHintShowOverThePark) {
+    ASSERT_NE(show_demo_park(), nullptr);
+    look_low();
+    auto magenta_pixels = [](const Image& image) {
+        int n = 0;
+        for (uint32_t y = 0; y < image.height; ++y)
+            for (uint32_t x = 0; x < image.width; ++x) {
+                const uint32_t c = image.at(x, y);
+                n += red(c) >= 180 && blue(c) >= 180 && green(c) <= 90;
+            }
+        return n;
+    };
+    Image plain;
+    ASSERT_TRUE(draw(plain));
+    ASSERT_TRUE(draw(plain));
+    EXPECT_EQ(magenta_pixels(plain), 0);
+
+    zoo_view.set_mode(ZOOVIEW_MODE_MOVE, 1);
+    const Camera& camera = zoo_view.view->current_camera;
+    const int16_t cx = int16_t(camera.centre.x / 32.0f), cz = int16_t(camera.centre.y / 32.0f);
+    ASSERT_TRUE(zoo_view.draw_cell_grid(int16_t(cx - 2), int16_t(cz - 2), int16_t(cx + 2), int16_t(cz + 2),
+                                        {255, 0, 255, 255}, 1, 0));
+    Image tool;
+    ASSERT_TRUE(draw(tool));
+    if (const char* out = std::getenv("TW_FRAME_IMAGE")) tool.save_ppm(out);
+    EXPECT_GT(magenta_pixels(tool), 100) << "the grid on the ground";
+    // The status line's green panel where the sky showed.
+    for (uint32_t x : {100u, 250u, 400u}) {
+        const uint32_t before = plain.at(x, 14), now = tool.at(x, 14);
+        EXPECT_GE(blue(before), red(before) + 30) << "sky " << x;
+        EXPECT_GT(green(now), blue(now)) << "status line " << x;
+        EXPECT_GT(green(now), red(now)) << "status line " << x;
+    }
+
+    Image next;
+    ASSERT_TRUE(draw(next));
+    EXPECT_EQ(magenta_pixels(next), 0) << "the tool mesh is emptied after each frame";
+    zoo_view.set_mode(ZOOVIEW_MODE_DEFAULT, 1);
 }
 
 } // namespace

@@ -9,7 +9,11 @@
 #include "engine/app_globals.h"
 #include "render3d/actor.h"
 #include "render3d/particle_emitter.h"
+#include "render3d/plane.h"
 #include "render3d/scene.h"
+#include "render3d/texture_manager.h"
+#include "render3d/view3d.h"
+#include "tests/support/image_fixtures.h"
 #include "tests/support/item_catalogue.h"
 #include "tests/support/unit_fixtures.h"
 #include "tests/view/view_fixture.h"
@@ -158,6 +162,54 @@ TEST_F(UnitStep, PropsAndEffectsFollowTheUnitIntoTheSectorOfItsCell) {
     EXPECT_FLOAT_EQ(p.x, unit.x);
     EXPECT_FLOAT_EQ(p.y, unit.z);
     unit.prop_count = 0;
+}
+
+// An animal under water shows the caustic frame of the game clock (a frame every 100 ms, 32 in a loop) on
+// its materials of pass 1; the frame is looked up again only when the clock moved on to another one.
+TEST_F(UnitStep, AnAnimalUnderWaterShowsTheCausticFrameOfTheClock) {
+    test::Bytes texels(4 * 4 * 3, 0xFF);
+    for (int k = 0; k < 32; ++k)
+        dir.write("TEXTURE/WATER/caustv" + std::string(k < 10 ? "0" : "") + std::to_string(k) + ".TGA",
+                  test::tga_file(2, 4, 4, 24, 0, texels));
+    test::FixtureUnit& unit = park->add_unit(species_class(3), 10, 10);
+    zoo_view.pre_render_unit();
+    Actor* actor = unit.actor;
+    ASSERT_NE(actor, nullptr);
+    actor->mesh = new plane(VERTEX_STANDARD, 0); // the actor owns it
+    actor->mesh->add_materials(2);
+    actor->mesh->materials[0].pass = 1;
+    actor->mesh->materials[1].pass = 0;
+    auto holder = std::make_unique<View3D>();
+    View3D& view = *holder;
+    const uint32_t saved_time = app_game_time_ms;
+    auto stage1 = [&](int m) {
+        const Texture* t = actor->mesh->materials[m].textures[1];
+        return std::string(t ? t->name : "");
+    };
+
+    app_game_time_ms = 550;
+    ZooView::unit_actor_callback(actor, view, 1);
+    EXPECT_EQ(stage1(0), "") << "a mesh above water takes no light";
+    actor->mesh->set_undersea(true, Vec3{0.0f, 0.0f, 0.0f});
+    ZooView::unit_actor_callback(actor, view, 0);
+    EXPECT_EQ(stage1(0), "") << "only the pass that draws the unit";
+
+    const struct {
+        uint32_t ms;
+        const char* shown;
+    } rows[] = {{550, "caustv05"}, {599, "caustv05"}, {600, "caustv06"}, {3199, "caustv31"}, {3200, "caustv00"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.ms);
+        app_game_time_ms = r.ms;
+        actor->mesh->changed = 0;
+        const Texture* before = actor->mesh->materials[0].textures[1];
+        ZooView::unit_actor_callback(actor, view, 1);
+        EXPECT_EQ(stage1(0), r.shown);
+        EXPECT_EQ(stage1(1), "") << "a material of another pass keeps its stage";
+        const bool swapped = actor->mesh->materials[0].textures[1] != before;
+        EXPECT_EQ((actor->mesh->changed & plane::changed_materials) != 0, swapped);
+    }
+    app_game_time_ms = saved_time;
 }
 
 TEST_F(UnitStep, AnEffectWhoseParticlesDiedIsDroppedAndTheOthersCloseUp) {

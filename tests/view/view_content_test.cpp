@@ -88,7 +88,9 @@ TEST(ViewContent, TheGroundPathsCausticsAndSunHaveTheirPictures) {
     std::vector<std::string> files = {"TERRAIN\\RoadAll", "TERRAIN\\DirtRoad", "TERRAIN\\Dirty", "SKY\\sun01"};
     for (int k = 1; k <= 4; ++k) files.push_back("TERRAIN\\MASK" + std::to_string(k));
     for (int k = 1; k <= 3; ++k) files.push_back("TERRAIN\\Dirty" + std::to_string(k));
-    for (int k = 0; k < 32; ++k) files.push_back((k < 10 ? "WATER\\caustf0" : "WATER\\caustf") + std::to_string(k));
+    for (const char* light : {"caustf", "caustv"})
+        for (int k = 0; k < 32; ++k)
+            files.push_back(std::string("WATER\\") + light + (k < 10 ? "0" : "") + std::to_string(k));
     for (const std::string& f : files) EXPECT_TRUE(Misc::file_exists(("TEXTURE\\" + f + ".DDS").c_str())) << f;
 }
 

@@ -5,7 +5,9 @@
 #include "data/game_side.h"
 #include "game/economy/economy_constants.h"
 #include "render3d/light.h"
+#include "render3d/plane.h"
 #include "render3d/scene.h"
+#include "tests/support/item_catalogue.h"
 #include "tests/view/view_fixture.h"
 #include "view/view_panels.h"
 #include "view/zoo_view.h"
@@ -13,6 +15,7 @@
 #include "world/park/zoo_item_services.h"
 #include "world/park/zoo_undo.h"
 #include "world/park_view_side.h"
+#include "world/regions/tank.h"
 
 #include <gtest/gtest.h>
 
@@ -333,6 +336,60 @@ TEST_F(ViewModes, TerrainModesAreTheHeightToolsOnly) {
         EXPECT_EQ(zoo_view.is_terrain_mode(), terrain.count(m) != 0) << m;
     }
     zoo_view.mode = 0;
+}
+
+// A tank's walls ghosted by the move tool, beside a bench that is ghosted for another reason.
+class TankHighlight : public ViewModes {
+protected:
+    void SetUp() override {
+        ViewModes::SetUp();
+        test::ItemCatalogueBuilder catalogue(320, 1, item_type_ground);
+        catalogue.item(1, "TANK_WALL_A", 5, 193, 1, 1);
+    }
+    void TearDown() override {
+        zoo_view.clear_highlight();
+        item_array.clear();
+        item_res.deinit();
+        ViewModes::TearDown();
+    }
+    // An item whose actor draws a mesh of its own colour `own`, ghosted translucent.
+    static Item& ghosted(Zoo& zoo, int x, int z, Colour own) {
+        Item& item = add_item(zoo, 1, 0, x, z);
+        zoo_view.pre_render_item();
+        EXPECT_NE(item.actor, nullptr);
+        item.actor->mesh = new plane(VERTEX_STANDARD, 0); // the actor owns it
+        item.actor->mesh->add_materials(1);
+        item.actor->mesh->set_colour(own);
+        item.actor->set_translucent(1);
+        return item;
+    }
+};
+
+TEST_F(TankHighlight, ClearingTheHighlightOfAPickedUpTankGivesItsWallsTheirColourBack) {
+    Zoo& zoo = shown_zoo();
+    Tank* tank = zoo.tanks.create(1);
+    ASSERT_NE(tank, nullptr);
+    zoo.cell(6, 6)->set_tank_id(tank->id);
+    Item& glass = ghosted(zoo, 5, 6, {255, 255, 255, 90});
+    Item& tinted = ghosted(zoo, 7, 6, {120, 200, 255, 90});
+    Item& other = ghosted(zoo, 12, 12, {255, 255, 255, 90});
+    tank->add_wall_item(glass.id);
+    tank->add_wall_item(tinted.id);
+    zoo_view.move_item_id = glass.id;
+    zoo_view.move_x = 6;
+    zoo_view.move_z = 6;
+    WorldObject* preview = new WorldObject;
+    zoo_view.move_tank_previews.add(&preview);
+    zoo_view.clear_highlight();
+
+    for (Item* wall : {&glass, &tinted}) {
+        EXPECT_EQ(wall->actor->translucency, 0u) << wall->id;
+        EXPECT_EQ(wall->actor->mesh->get_colour().a, 255) << wall->id;
+    }
+    EXPECT_EQ(tinted.actor->mesh->get_colour().r, 120) << "a coloured wall keeps its colour, opaque";
+    EXPECT_EQ(other.actor->translucency, 1u) << "an item of no tank is left alone";
+    EXPECT_EQ(zoo_view.move_item_id, 0u);
+    EXPECT_EQ(zoo_view.move_tank_previews.count, 0);
 }
 
 class ClosePanels : public ::testing::Test {

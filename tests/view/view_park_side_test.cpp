@@ -5,6 +5,7 @@
 #include "engine/game_text.h"
 #include "tests/view/view_fixture.h"
 #include "view/view_modes.h"
+#include "view/view_panels.h"
 #include "view/zoo_view.h"
 #include "world/park/zoo_undo.h"
 
@@ -46,6 +47,23 @@ TEST_F(ViewParkAnswers, ARefusalShowsItsTextOnlyWhileAToolRuns) {
     }
     EXPECT_STREQ(zoo_view.status_text, "%s cannot go there.");
     zoo_view.in_mode_step = 0;
+}
+
+TEST_F(ViewParkAnswers, TheParkLearnsTheRunningTutorialFromTheTutorialPanel) {
+    class TutorialTwo : public ViewPanels {
+        void tutorial_state(int& n, int& s) override {
+            n = 2;
+            s = 5;
+        }
+    } panels;
+    int number = -1, step = -1;
+    park_view_side().tutorial_state(number, step);
+    EXPECT_EQ(number, 0) << "no panel table, no tutorial";
+    EXPECT_EQ(step, 0);
+    test::Installed<ViewPanels> installed{panels};
+    park_view_side().tutorial_state(number, step);
+    EXPECT_EQ(number, 2);
+    EXPECT_EQ(step, 5);
 }
 
 TEST_F(ViewParkAnswers, TheViewHoldsTheRecordItIsHandedUntilAnotherComes) {

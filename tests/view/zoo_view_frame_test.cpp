@@ -5,8 +5,10 @@
 
 #include "data/game_side.h"
 #include "game/app/game_app.h"
+#include "game/media/photo_collection.h"
 #include "render3d/overlay_2d.h"
 #include "tests/support/installed.h"
+#include "tests/view/view_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +58,35 @@ protected:
     RecordingPanels panels;
     test::Installed<ViewPanels> installed{panels};
 };
+
+// A photo is taken from the park as the views drew it, before any panel, box or cost text draws over it.
+class PhotoFrame : public test::ViewFixture {
+protected:
+    void SetUp() override {
+        ViewFixture::SetUp();
+        zoo_view.init();
+    }
+    void TearDown() override {
+        zoo_view.deinit();
+        ViewFixture::TearDown();
+    }
+};
+
+TEST_F(PhotoFrame, AWaitingPhotoIsTakenBeforeAnyPanelDraws) {
+    class PhotoWatch : public ViewPanels {
+    public:
+        void draw(ViewPanel) override {
+            if (waiting_at_first_draw < 0) waiting_at_first_draw = current_photos.waiting;
+        }
+        int64_t waiting_at_first_draw = -1;
+    } panels;
+    test::Installed<ViewPanels> installed{panels};
+    ASSERT_NE(zoo_view.view, nullptr);
+    current_photos.waiting = 3; // names no photo: nothing is written
+    zoo_view.render();
+    EXPECT_EQ(panels.waiting_at_first_draw, 0);
+    EXPECT_EQ(current_photos.waiting, 0u);
+}
 
 TEST_F(FrameSteps, AnOpenPopupKeepsTheInputFromEveryoneElse) {
     panels.open.insert(popup_box);
