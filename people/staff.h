@@ -3,10 +3,13 @@
 // morale that decides resignation, and a salary that accrues every half game hour and is paid at each game
 // day's end. UWorker adds the daily budget its hourly training may spend. Neither is made by the factory:
 // each staff class derives from them and answers get_skill.
+#include "data/advice_res.h"
 #include "people/human.h"
 
 #include <cstdint>
+#include <string>
 
+class UManager;
 class UWorker;
 
 class UStaff : public UHuman {
@@ -21,6 +24,7 @@ public:
 
     UStaff* as_UStaff() override { return this; }
     virtual UWorker* as_UWorker() { return nullptr; }
+    virtual UManager* as_UManager() { return nullptr; }
 
     // The person's set-up with a look of its own, then the start morale from the firm's rating.
     void init(uint16_t zoo, int x, int z, int human_type, int gender, const HumanAppearance* look) override;
@@ -85,3 +89,18 @@ inline UWorker* as_UWorker(Unit* unit) {
     UStaff* s = as_UStaff(unit);
     return s ? s->as_UWorker() : nullptr;
 }
+
+// A staff member as the advice reads it: its kind, name, gender and human type; the conditions read the member.
+class StaffAdvice : public AdviceUnit {
+public:
+    explicit StaffAdvice(const UStaff& s) : member(s), name(s.get_display_name()) {}
+    int advice_kind() const override { return advice_staff; }
+    const char* display_name() const override { return name.c_str(); }
+    char gender() const override { return member.get_gender(); }
+    const void* expression_context() const override { return static_cast<const Unit*>(&member); }
+    int human_type() const override { return member.type; }
+
+private:
+    const UStaff& member;
+    std::string name;
+};

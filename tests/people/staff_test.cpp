@@ -403,4 +403,17 @@ TEST_F(Staff, TheRecordsFollowTheHumansFieldByField) {
     EXPECT_FALSE(add_clerk(4, 22).read_record(short_in));
 }
 
+TEST_F(Staff, TheAdviceReadsAMemberAsStaffOfItsTypeAndName) {
+    StaffClerk& vet = add_clerk(8, 14);
+    vet.gender = 'F';
+    vet.set_name("Dr %s Ng");
+    const StaffAdvice advice(vet);
+    EXPECT_EQ(advice.advice_kind(), advice_staff);
+    EXPECT_STREQ(advice.display_name(), "Dr %s Ng");
+    EXPECT_EQ(advice.gender(), 'F');
+    EXPECT_EQ(advice.human_type(), 8);
+    EXPECT_EQ(advice.expression_context(), static_cast<const Unit*>(&vet));
+    EXPECT_EQ(advice.subspecies(), 0);
+}
+
 } // namespace
