@@ -15,6 +15,7 @@ struct Actor;
 struct HumanModelInfo;
 struct HumanTaskEntry;
 struct ZooCell;
+class UStaff;
 class UVisitor;
 
 // A person's look as the set-up hands it over and a save keeps it: six 16-bit words.
@@ -43,6 +44,8 @@ public:
     UHuman* as_UHuman() override { return this; }
     // The visitor class cast: null for every other person.
     virtual UVisitor* as_UVisitor() { return nullptr; }
+    // The staff class cast: null for a visitor.
+    virtual UStaff* as_UStaff() { return nullptr; }
     uint16_t human_type() const override { return type; }
     uint16_t human_model() const override { return appearance.model; }
     int16_t get_condition() override { return 0; }

@@ -1,6 +1,7 @@
 #include "people/people_install.h"
 
 #include "people/human.h"
+#include "people/manager.h"
 #include "people/visitor.h"
 #include "people/visitor_answers.h"
 #include "units/task_catalogue.h"
@@ -12,13 +13,18 @@ constexpr uint32_t task_human_walk_around = 517;
 constexpr uint32_t task_human_talk = 518;
 constexpr uint32_t task_human_idle_special = 519;
 
-// Until the staff classes have their own, every staff type is a plain person of its class.
+// Until the worker classes have their own, every worker type is a plain person of its class.
 template <UnitClass C>
 Unit* make_human() {
     return new UHuman(C);
 }
 
 Unit* make_visitor() { return new UVisitor(); }
+
+template <class Staff>
+Unit* make_staff() {
+    return new Staff();
+}
 
 VisitorAnswers visitor_answers;
 
@@ -29,12 +35,12 @@ constexpr UnitMaker human_makers[human_type_count + 1] = {
     make_human<UnitClass::marine_specialist>,
     make_human<UnitClass::groundskeeper>,
     make_human<UnitClass::maintenance_worker>,
-    make_human<UnitClass::facility_manager>,
-    make_human<UnitClass::curator>,
-    make_human<UnitClass::vet>,
+    make_staff<UFaciMan>,
+    make_staff<UCurator>,
+    make_staff<UVet>,
     make_human<UnitClass::tour_guide>,
-    make_human<UnitClass::visitor_service>,
-    make_human<UnitClass::education_director>,
+    make_staff<UVisServ>,
+    make_staff<UEducDir>,
     make_human<UnitClass::player_zoo_keeper>,
     make_human<UnitClass::player_marine_specialist>,
 };

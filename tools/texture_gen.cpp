@@ -607,6 +607,39 @@ Colour hide(float u, float v, const Params& p) {
     return around(p.c1, 0.05f * fbm(u, v, 3, 3, p.seed + 1) - 0.06f * wrinkle + 0.02f);
 }
 
+// ---- Clothes and heads of people ----
+
+// Gingham: bands of colour2 across and down over colour, darker where they cross, on a fine weave.
+Colour check(float u, float v, const Params& p) {
+    int n = p.count ? p.count : 8;
+    float a = frac(u * float(n)) < 0.5f ? 1.0f : 0.0f, b = frac(v * float(n)) < 0.5f ? 1.0f : 0.0f;
+    Colour c = mix(p.c1, p.c2, 0.5f * (a + b));
+    float weave = std::sin(u * float(p.width) * pi) * std::sin(v * float(p.height) * pi);
+    return around(c, 0.03f * weave + 0.04f * fbm(u, v, 3, 2, p.seed));
+}
+
+// Hoops: bands of colour and colour2 down the picture (around a sleeve or a body), on a fine weave.
+Colour hoops(float u, float v, const Params& p) {
+    int n = p.count ? p.count : 6;
+    Colour c = frac(v * float(n)) < 0.5f ? p.c1 : p.c2;
+    float weave = std::sin(u * float(p.width) * pi) * std::sin(v * float(p.height) * pi);
+    return around(c, 0.03f * weave + 0.04f * fbm(u, v, 3, 2, p.seed));
+}
+
+// A head as a sphere maps it (u around from the back, the face at u = 0.5; v from the crown down): skin in
+// colour, hair in colour2 over the crown and down the back. count picks the cut: 1 short, 2 long, 3 thinning
+// (a bare crown with hair round the back and sides).
+Colour head(float u, float v, const Params& p) {
+    int style = p.count ? p.count : 1;
+    float side = std::fabs(u - 0.5f); // 0 at the face, 0.5 at the back
+    float ragged = 0.025f * noise(u, 0.0f, 16, p.seed);
+    float line = style == 2 ? 0.27f + 0.6f * smooth(0.13f, 0.24f, side) : 0.3f + 0.32f * smooth(0.12f, 0.3f, side);
+    bool hair = v < line + ragged;
+    if (style == 3) hair = hair && v > 0.22f + ragged && side > 0.16f;
+    if (hair) return around(p.c2, 0.1f * noise2(u, v, 48, 4, p.seed) + 0.05f * fbm(u, v, 4, 2, p.seed + 1));
+    return around(p.c1, 0.04f * fbm(u, v, 4, 3, p.seed + 2));
+}
+
 // ---- Effect sprites: drawn on a clear background, not tiled ----
 
 // Distance from the centre of the cell, 0 there and 1 at the cell's inscribed circle.
@@ -771,6 +804,9 @@ const std::map<std::string, Pattern>& patterns() {
         {"worn", worn},
         {"caustics", caustics},
         {"sun", sun_disc},
+        {"check", check},
+        {"hoops", hoops},
+        {"head", head},
     };
     return table;
 }
@@ -870,6 +906,9 @@ void default_colours(const std::string& name, Params& p) {
         {"roadpieces", 0x56565a, 0xb8b4aa, 0xe8e0c0},
         {"worn", 0x6a5238, 0x4a3a2a, 0},
         {"sun", 0xfff6e0, 0xffc060, 0},
+        {"check", 0xf0f0f0, 0xc03030, 0},
+        {"hoops", 0x203a70, 0xf0f0f0, 0},
+        {"head", 0xe0b090, 0x4a3020, 0},
     };
     for (const Defaults& d : table)
         if (name == d.name) {

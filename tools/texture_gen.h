@@ -14,7 +14,10 @@
 //                         ones. The park's ground: roadpieces (a road's crossing, corner, junction and
 //                         straight run in the quarters), maskquarters (the blend masks of the ground in
 //                         the quarters), worn (a worn patch for roads), caustics (looping caustic light,
-//                         with frames) and sun (a warm disc with a soft halo).
+//                         with frames) and sun (a warm disc with a soft halo). People: check (gingham
+//                         of colour2 over colour), hoops (bands of both down the picture) and head (a
+//                         head as a sphere maps it: skin in colour, hair in colour2; count 1 short,
+//                         2 long, 3 thinning).
 //   colour 8a5a32         first colour (hex RRGGBB or AARRGGBB); colour2 the second, colour3 a third
 //   count 4               planks, stones, stripes, tiles or rows across (pattern's own default)
 //   seed 7                variation

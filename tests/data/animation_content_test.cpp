@@ -108,7 +108,7 @@ TEST_F(DemoAnimation, ModelsOfTheAnimalsAndPeople) {
     ASSERT_NE(d, nullptr);
     EXPECT_STREQ(d->model_name, "dolphin");
     EXPECT_EQ(d->marine, 1);
-    EXPECT_EQ(model_human_res.count(), 0); // until people have models
+    EXPECT_EQ(model_human_res.count(), 8); // the visitors, below
 
     // The settings apply to the models that the game folder holds, shadows found among them.
     ModelInfo* m = model_res.get(model_res.find_model("zebra", 1));
@@ -193,6 +193,104 @@ TEST_F(DemoAnimation, OrdersAndTheirTexts) {
     EXPECT_STREQ(sub_order_desc_res.text(find_action_code("EAT_EAT")), "Eating");
     EXPECT_STREQ(sub_order_desc_res.text(find_action_code("SLEEPING")), "Sleeping");
     EXPECT_EQ(sub_order_desc_res.text(find_action_code("ATTACK")), nullptr);
+}
+
+// The visitors' models: a row of the human model table each, with five clothes and three heads (the second
+// and third from the visitors' folder of player pictures), their own animation group and shadows.
+struct VisitorModelCase {
+    const char* model;
+    char gender, kind;
+    const char* group;
+};
+
+class DemoVisitorModels : public DemoAnimation, public ::testing::WithParamInterface<VisitorModelCase> {};
+
+bool game_file(const std::string& path) {
+    platform::FindEntry e;
+    return platform::fs_stat(path.c_str(), e) && !e.is_dir;
+}
+
+TEST_P(DemoVisitorModels, RowPaintsActionsAndShadows) {
+    const VisitorModelCase& c = GetParam();
+    const HumanModelInfo* row = model_human_res.get(model_human_res.find_by_model_name(c.model));
+    ASSERT_NE(row, nullptr) << c.model;
+    EXPECT_EQ(row->human_type, human_res.find_human_type("VISITOR"));
+    EXPECT_EQ(row->gender, c.gender);
+    EXPECT_EQ(row->kind, c.kind);
+    const ModelInfo* model = model_res.get(row->model);
+    ASSERT_NE(model, nullptr) << "the row's model is in the game folder";
+    EXPECT_STREQ(model->name, c.model);
+    EXPECT_LE(row->min_scale, row->max_scale);
+    EXPECT_GT(row->min_scale, 0.8f);
+    EXPECT_LT(row->max_scale, 1.2f);
+    EXPECT_LT(row->value1, row->value2);
+    if (c.kind == 'K') {
+        EXPECT_LE(row->value2, 14);
+    }
+    if (c.kind == 'S') {
+        EXPECT_GE(row->value1, 60);
+    }
+
+    // The first names are the ones the model's materials show; every name is a picture of the game folder.
+    ASSERT_EQ(row->bodies.size(), 5u);
+    ASSERT_EQ(row->heads.size(), 3u);
+    EXPECT_EQ(row->bodies[0], std::string(c.model) + "Body");
+    EXPECT_EQ(row->heads[0], std::string(c.model) + "Head");
+    for (const std::string& body : row->bodies) EXPECT_TRUE(game_file("TEXTURE\\PEOPLE\\" + body + ".DDS")) << body;
+    EXPECT_TRUE(game_file("TEXTURE\\PEOPLE\\" + row->heads[0] + ".DDS"));
+    // The reader walks the folder's pictures from the last to the first.
+    EXPECT_EQ(row->heads[1], std::string(c.model) + "-HEAD-3");
+    EXPECT_EQ(row->heads[2], std::string(c.model) + "-HEAD-2");
+    for (size_t k = 1; k < row->heads.size(); ++k)
+        EXPECT_TRUE(game_file("USERDATA\\VISITOR\\" + row->heads[k] + ".BMP")) << row->heads[k];
+    EXPECT_TRUE(row->heads2.empty() && row->bodies2.empty());
+
+    EXPECT_EQ(model->anim_group, animation_res.find_group(c.group));
+    for (const char* action : {"IDLE", "WALK", "TALK", "VISITOR_STRETCH_ARMS", "VISITOR_YAWN"}) {
+        const AnimationMapping* m = mapping(c.group, action);
+        ASSERT_NE(m, nullptr) << action;
+        EXPECT_EQ(m->action, find_action_code(action)) << action;
+        EXPECT_STREQ(m->anim_name, action);
+        EXPECT_EQ(file_of(m), c.model) << action;
+    }
+    EXPECT_EQ(model->simple_shadow, model_res.find_model((std::string(c.model) + "_S").c_str(), 0));
+    EXPECT_EQ(model->detail_shadow, model_res.find_model((std::string(c.model) + "_D").c_str(), 1));
+    EXPECT_NE(model->simple_shadow, 0);
+    EXPECT_NE(model->detail_shadow, 0);
+}
+
+const VisitorModelCase visitor_model_cases[] = {
+    {"VisManSlim", 'M', 'A', "AGVMSlim"},  {"VisManStout", 'M', 'A', "AGVMStou"}, {"VisWomSlim", 'F', 'A', "AGVWSlim"},
+    {"VisWomStout", 'F', 'A', "AGVWStou"}, {"VisBoy", 'M', 'K', "AGVBoy"},        {"VisGirl", 'F', 'K', "AGVGirl"},
+    {"VisSenMan", 'M', 'S', "AGVSenM"},    {"VisSenWom", 'F', 'S', "AGVSenW"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoVisitorModels, ::testing::ValuesIn(visitor_model_cases),
+                         [](const auto& info) { return std::string(info.param.model); });
+
+// A new visitor of either gender and any age finds a model of its own.
+TEST_F(DemoAnimation, EveryGenderAndAgeOfVisitorHasAModel) {
+    const int visitor = human_res.find_human_type("VISITOR");
+    for (char gender : {'M', 'F'})
+        for (char kind : {'K', 'A', 'S'}) {
+            const HumanModelInfo* row = model_human_res.pick_model(visitor, gender, kind, false, 1, 1);
+            ASSERT_NE(row, nullptr) << gender << kind;
+            EXPECT_EQ(row->gender, gender);
+            EXPECT_EQ(row->kind, kind);
+        }
+}
+
+TEST_F(DemoAnimation, PeopleTalkAndStretch) {
+    const OrderDef* talk = order_res.get(order_res.find_order("ORDER_TALK"));
+    ASSERT_NE(talk, nullptr);
+    ASSERT_EQ(talk->sub_order_count(), 1);
+    EXPECT_EQ(talk->sub_orders[0].action, find_action_code("TALK"));
+    EXPECT_TRUE(talk->flags & order_can_interrupt);
+    const OrderDef* idle = order_res.get(order_res.find_order("ORDER_IDLE_SPECIAL"));
+    ASSERT_NE(idle, nullptr);
+    ASSERT_EQ(idle->sub_order_count(), 2);
+    EXPECT_EQ(idle->sub_orders[0].action, find_action_code("VISITOR_STRETCH_ARMS"));
+    EXPECT_EQ(idle->sub_orders[1].action, find_action_code("VISITOR_YAWN"));
 }
 
 TEST(DemoRareModels, ZebraSkinReplaced) {

@@ -102,9 +102,16 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
     for (const RespondList& list : respond_res.lists) {
         if (list.subspecies == species_res.find_subspecies("ZEBRA") && list.subspecies != 0) ++zebra;
         if (list.human_type == human_res.find_human_type("VISITOR") && list.human_type != 0) ++visitor;
-        ASSERT_EQ(list.groups.size(), 2u);
+        // The visitor's third group: two visitors side by side start talking with each other.
+        const bool chats = list.human_type != 0;
+        ASSERT_EQ(list.groups.size(), chats ? 3u : 2u);
         EXPECT_EQ(list.groups[0].event, world_event_id("GO_EVENT_UNIT_MOVE_AWAY"));
         EXPECT_EQ(list.groups[1].event, world_event_id("GO_EVENT_START_RAIN"));
+        if (chats) {
+            EXPECT_EQ(list.groups[2].event, world_event_id("GO_EVENT_UNIT_PROCESS"));
+            ASSERT_EQ(list.groups[2].rules.size(), 1u);
+            EXPECT_EQ(list.groups[2].rules[0].other_task, list.groups[2].rules[0].this_task);
+        }
         for (const RespondGroup& g : list.groups)
             for (const RespondRule& r : g.rules) {
                 EXPECT_NE(r.condition, nullptr);

@@ -1,11 +1,17 @@
 #include "people/visitor.h"
 
 #include "data/game_play_res.h"
+#include "data/human_res.h"
 #include "data/item_res.h"
+#include "data/order_res.h"
+#include "data/respond_res.h"
+#include "data/species_res.h"
 #include "engine/resource_set_list.h"
+#include "tests/support/expression_fixtures.h"
 #include "tests/support/test_env.h"
 #include "tests/support/visitor_fixtures.h"
 #include "units/task_constants.h"
+#include "units/task_res.h"
 #include "units/unit_constants.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +88,72 @@ TEST(VisitorItems, TheDemoSetHasUmbrellasAndLitter) {
             ++litter;
     EXPECT_EQ(litter, 2);
     item_res.deinit();
+}
+
+// The demo's own data sets two visitors side by side talking: the response rule gives both the talk with each
+// other as partner, the visitors' task list lets it outrank what they were doing, and both play ORDER_TALK.
+class VisitorChat : public testing::Test {
+protected:
+    void SetUp() override {
+        resource_set_list.init();
+        resource_set_list.select(resource_set_list.find("STD"));
+        species_res.init();
+        human_res.init();
+        resource_set_list.close_set();
+        task_res.init();
+        respond_res.init();
+        order_res.init();
+    }
+    void TearDown() override {
+        order_res.deinit();
+        respond_res.deinit();
+        task_res.clear();
+        human_res.deinit();
+        species_res.deinit();
+        resource_set_list.deinit();
+    }
+    // A visitor strolling in the park with nothing queued.
+    UVisitor& strolling(int x, char gender) {
+        UVisitor& v = park.add_visitor(x, 10, gender);
+        v.in_park = 1;
+        v.clear_orders();
+        v.set_task(task_visitor_main, 0);
+        return v;
+    }
+
+    static constexpr uint32_t task_visitor_main = 461, talk = 518;
+    test::GameDataRoot root;
+    UnitScriptsInstalled scripts;
+    test::VisitorPark park;
+};
+
+TEST_F(VisitorChat, TheDemosRuleListAndOrderSetTwoVisitorsTalking) {
+    UVisitor& a = strolling(10, 'M');
+    UVisitor& b = strolling(11, 'F');
+    a.respond(b);
+    ASSERT_EQ(a.task.task, talk);
+    ASSERT_EQ(b.task.task, talk);
+    EXPECT_EQ(a.partner(), &b);
+    EXPECT_EQ(b.partner(), &a);
+
+    int talked = 0;
+    for (int step = 0; step < 12 && (a.task.task == talk || b.task.task == talk); ++step) {
+        for (UVisitor* v : {&a, &b}) {
+            if (v->is_data_order_queued("ORDER_TALK", 1)) {
+                ++talked;
+                v->clear_orders();
+                v->report_order_result(1);
+            } else if (v->task.task == talk) {
+                v->process_task();
+            }
+        }
+    }
+    EXPECT_EQ(talked, 2) << "each plays the talk once";
+    for (UVisitor* v : {&a, &b}) {
+        EXPECT_NE(v->task.task, talk);
+        ASSERT_GE(v->history_count, 1);
+        EXPECT_EQ(v->history[v->history_count - 1].task, talk);
+    }
 }
 
 } // namespace

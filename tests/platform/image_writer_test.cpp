@@ -275,6 +275,44 @@ TEST(TextureDescription, PaintNamesCarryPatternAndColour) {
 }
 
 // A sign board: its frame in colour3, its words in colour2 inside the frame, as large as they fit.
+struct HeadCase {
+    const char* name;
+    int style;
+    bool crown_hair; // hair on top of the head
+    float face_hair; // how far down the hair reaches over the face (v), about
+    float back_hair; // and down the back
+};
+
+class Heads : public ::testing::TestWithParam<HeadCase> {};
+
+// A head picture as a sphere wraps it: hair over the crown (but for a thinning cut) and lower down the back
+// than over the face, skin below.
+TEST_P(Heads, HairOverTheCrownAndDownTheBackSkinBelow) {
+    const HeadCase& c = GetParam();
+    tools::TextureDescription t;
+    std::string error;
+    ASSERT_TRUE(tools::generate_texture(
+        "size 64 64\npattern head\ncolour e0b090\ncolour2 202020\ncount " + std::to_string(c.style) + "\n", t, error))
+        << error;
+    auto is_hair = [&](float u, float v) {
+        uint32_t texel = t.picture.at(uint32_t(u * 63.0f), uint32_t(v * 63.0f));
+        return test::colour_distance(texel, 0xFF202020u) < test::colour_distance(texel, 0xFFE0B090u);
+    };
+    EXPECT_EQ(is_hair(0.5f, 0.05f), c.crown_hair) << "crown";
+    EXPECT_TRUE(is_hair(0.02f, 0.4f)) << "the back of the head";
+    EXPECT_FALSE(is_hair(0.5f, 0.5f)) << "the face";
+    EXPECT_FALSE(is_hair(0.5f, 0.97f)) << "the chin";
+    EXPECT_EQ(is_hair(0.5f, c.face_hair + 0.06f), false);
+    EXPECT_EQ(is_hair(0.02f, c.back_hair - 0.06f), true);
+    EXPECT_EQ(is_hair(0.02f, c.back_hair + 0.06f), false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, Heads,
+                         ::testing::Values(HeadCase{"Short", 1, true, 0.3f, 0.62f},
+                                           HeadCase{"Long", 2, true, 0.27f, 0.87f},
+                                           HeadCase{"Thinning", 3, false, 0.3f, 0.62f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(TextureDescription, SignsWriteTheirWordsInsideTheFrame) {
     tools::TextureDescription t;
     std::string error;

@@ -1,5 +1,5 @@
-// The demo models of the game folder: every item of the item table and both animals read back from the
-// files the build compiled, fit their footprints, and cover pixels when drawn on GL; the animals' bones
+// The demo models of the game folder: every item of the item table, both animals and the visitors read back
+// from the files the build compiled, fit their footprints, and cover pixels when drawn on GL; the bones
 // carry the attachment names and their IDLE and WALK poses stay inside their bounds. The shadow meshes
 // are closed and cast volumes, the tree's far level is coarser, the sky dome is round and the zebra blinks.
 #include "engine/app_globals.h"
@@ -198,6 +198,20 @@ TEST_P(AnimalContent, PosesStayInsideTheBoundsAndTheWalkMovesItsLimbs) {
 const ModelCase animal_cases[] = {model_cases[12], model_cases[13]};
 
 INSTANTIATE_TEST_SUITE_P(Game, AnimalContent, ::testing::ValuesIn(animal_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The park's visitors, held to the same bar: attachment bones, poses inside their bounds, striding legs;
+// each stands within the one cell a visitor takes.
+const ModelCase person_cases[] = {
+    {"VisManSlim", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"}, {"VisManStout", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},
+    {"VisWomSlim", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"}, {"VisWomStout", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},
+    {"VisBoy", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},     {"VisGirl", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},
+    {"VisSenMan", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},  {"VisSenWom", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},
+};
+
+INSTANTIATE_TEST_SUITE_P(People, AnimalContent, ::testing::ValuesIn(person_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(People, ModelContent, ::testing::ValuesIn(person_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Shadow meshes, the tree's far level, the sky dome and the zebra's blink ----
@@ -439,6 +453,8 @@ INSTANTIATE_TEST_SUITE_P(Game, ModelDraw, ::testing::ValuesIn(model_cases), [](c
         if (ch == '-') ch = '_';
     return n;
 });
+INSTANTIATE_TEST_SUITE_P(People, ModelDraw, ::testing::ValuesIn(person_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The paving's one face points up: seen from above it is drawn, from below it is culled as a back face.
 TEST_F(ModelDraw, FacesAreWoundToFaceOutward) {
