@@ -307,12 +307,13 @@ TEST_F(GameFlow, AScenarioWhoseMapsAreMissingGivesNoGame) {
     EXPECT_EQ(zoo_list.count(), 0);
 }
 
-TEST_F(GameFlow, TheDemoScenarioStartsAndClosesItsFirstMonth) {
-    const ScenarioInfo* demo = scenario_res.get_scenario(1, 1);
+TEST_F(GameFlow, TheDemoScenarioStartsWithItsPastAndClosesItsFirstMonth) {
+    const ScenarioInfo* demo = scenario_res.get_scenario(7, 1);
     ASSERT_NE(demo, nullptr);
-    game.scenario_level = 1;
+    ASSERT_EQ(demo->simulated_months, 3);
+    game.scenario_level = 7;
     game.scenario_variant = 1;
-    ASSERT_TRUE(game.start_scenario_game(1));
+    ASSERT_TRUE(game.start_scenario_game(19));
     ASSERT_EQ(zoo_list.count(), 1);
     const Firm& firm = *firm_of(*zoo_list.zoo(1));
     EXPECT_STREQ(firm.name, demo->zoos[0].name);
@@ -321,12 +322,27 @@ TEST_F(GameFlow, TheDemoScenarioStartsAndClosesItsFirstMonth) {
     EXPECT_EQ(static_cast<int32_t>(game_clock.month), demo->start_month);
     const Group& player = *group_array.get(1);
     EXPECT_FLOAT_EQ(player.cash(), demo->player_cash);
+    // The three past months had visitors, the last within the last month's bounds.
+    const ScenarioZoo& block = demo->zoos[0];
+    for (int n = -3; n <= -1; ++n) EXPECT_GT(firm.admitted.at(n), 0) << n;
+    EXPECT_GE(firm.admitted.at(-1), block.visitors_end[0]);
+    EXPECT_LE(firm.admitted.at(-1), block.visitors_end[1]);
 
     game_clock.next_month(true);
     EXPECT_EQ(static_cast<int32_t>(game_clock.month), demo->start_month + 1);
     EXPECT_FLOAT_EQ(player.cash(), demo->player_cash) << "a month without visitors or staff costs nothing";
     EXPECT_FLOAT_EQ(firm.income(-1), 0.0f) << "no visitor came in a month that did not run";
-    EXPECT_EQ(screens.tutorials, std::vector<int>{1});
+    EXPECT_GT(firm.income(-2), 0.0f) << "the past stays in the books";
+    EXPECT_TRUE(screens.tutorials.empty()) << "the career starts no tutorial";
+}
+
+TEST_F(GameFlow, ADemoTutorialStartsItsOwnTutorialWithoutAPast) {
+    game.scenario_level = 4;
+    game.scenario_variant = 2;
+    ASSERT_TRUE(game.start_scenario_game(11));
+    EXPECT_EQ(screens.tutorials, std::vector<int>{4});
+    EXPECT_EQ(static_cast<int32_t>(game_clock.history_day), static_cast<int32_t>(game_clock.day));
+    EXPECT_EQ(firm_of(*zoo_list.zoo(1))->admitted_total, 0u);
 }
 
 TEST_F(GameFlow, AScenarioWithoutAnyParkEndsInAMessageAndTheMainMenu) {
