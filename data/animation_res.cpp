@@ -30,6 +30,11 @@ AnimTemplate* AnimationEntry::get_animation() {
     return anim_template;
 }
 
+void AnimationEntry::release() {
+    delete anim_template;
+    anim_template = nullptr;
+}
+
 AnimTemplate* AnimationMapping::get_animation() const {
     AnimationEntry* e = animation_res.entry(file);
     return e ? e->get_animation() : nullptr;

@@ -18,6 +18,8 @@ struct AnimationEntry {
 
     // The template, loaded from ANIM\ on first use.
     AnimTemplate* get_animation();
+    // Frees the template; the next get_animation loads it again.
+    void release();
 };
 
 struct AnimationMapping {

@@ -192,8 +192,9 @@ void ScenarioScript::run() {
         else if (is("EXTRA_ADJUST_TERRAIN_COST_RATIO")) info.terrain_adjust_cost_ratio = real();
         else if (is("EXTRA_BLEND_TEXTURE_COST_RATIO")) info.texture_blend_cost_ratio = real();
         else if (is("VIRTUAL_START_YEAR")) info.virtual_start_year = static_cast<int32_t>(integer());
-        else if (is("SIM_START_DATE")) rest_of_line();
-        else if (is("MIN_VISITOR_EXP")) info.min_visitor_exp = static_cast<int16_t>(integer());
+        else if (is("SIM_START_DATE")) {
+            std::sscanf(rest_of_line(), " %d/%d/%d", &info.history_year, &info.history_month, &info.history_day);
+        } else if (is("MIN_VISITOR_EXP")) info.min_visitor_exp = static_cast<int16_t>(integer());
         else if (is("MAX_VISITOR_EXP")) info.max_visitor_exp = static_cast<int16_t>(integer());
         else if (is("ZOO_FILE")) {
             const char* file = rest_of_line();
@@ -309,6 +310,10 @@ void ScenarioInfo::read_script(TextReader& reader, const char* section) {
     terrain_adjust_cost_ratio = 1.0f;
     texture_blend_cost_ratio = 1.0f;
     ScenarioScript(reader, *this).run();
+    if (history_year > 0) {
+        const int months = (start_year - history_year) * 12 + (start_month - history_month);
+        simulated_months = static_cast<int16_t>(std::clamp(months, 0, max_history_months));
+    }
 }
 
 bool ScenarioInfo::test_goal(const ScenarioGoal& goal, uint8_t flag) const {

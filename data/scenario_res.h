@@ -67,6 +67,8 @@ struct ScenarioInfo {
     static constexpr int max_paths = 4;
     static constexpr int max_zoos = 4;
     static constexpr int max_unlocked = 4;
+    // The monthly records hold ten years with the running month.
+    static constexpr int max_history_months = 119;
 
     uint16_t number = 0;
     uint8_t level = 0;
@@ -86,6 +88,9 @@ struct ScenarioInfo {
     uint8_t game_speed = 0;
     float terrain_adjust_cost_ratio = 1.0f, texture_blend_cost_ratio = 1.0f;
     int32_t virtual_start_year = 0;
+    // The day the park's past begins; the months from it to the start date are simulated before play
+    // (none without a date, or with one not before the start; at most max_history_months).
+    int32_t history_year = 0, history_month = 0, history_day = 0;
     int16_t simulated_months = 0;
     int16_t min_visitor_exp = 0, max_visitor_exp = 0;
     ScenarioZoo zoos[max_zoos];

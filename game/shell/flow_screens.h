@@ -17,6 +17,8 @@ public:
     virtual void look_at_entrance(Zoo&, Item*) {}
     // The park's ground layers and textures are built again after its terrain changed.
     virtual void refresh_terrain(Zoo&) {}
+    // The main view's camera keeps its target and heading and stands at that distance from it.
+    virtual void set_camera_distance(float) {}
     virtual void open_main_menu() {}
     // The scenario panel at that step (3: the scenario's result).
     virtual void open_scenario_panel(int) {}

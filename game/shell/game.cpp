@@ -330,6 +330,7 @@ void Game::end() {
     music_player.stop();
     sound_man.stop_all(0);
     researched_species.clear(1);
+    message_log.release();
     begun = 0;
 }
 

@@ -9,6 +9,8 @@
 
 class File;
 class GameFileRecord;
+class PlayerProfile;
+class Unit;
 struct SubspeciesInfo;
 class Zoo;
 
@@ -49,7 +51,7 @@ public:
     void run();
     // A running begin ends first.
     void begin();
-    // Stops the music and every sound channel and empties researched_species.
+    // Stops the music and every sound channel, empties researched_species and frees the message log.
     void end();
     // Each guarded by its run flag: a second call does nothing.
     void init();
@@ -95,6 +97,22 @@ public:
     // index = (level - 1) x 3 + variant. False when the scenario is missing or gave no zoo.
     bool start_scenario_game(int index);
     void sim_history(int index);
+    // A career start's profile steps: the working profile and its start-of-scenario copy from the selected
+    // profile (restart: from that copy), previous_level, the stored animals' birth days, the serial
+    // counter and first_attempt.
+    void take_career_profile(bool restart);
+    // 1 unless the profile has already won the level (no profile: 1).
+    static uint8_t is_first_attempt(const PlayerProfile* profile, int level);
+    // The player's character in the park of the player's first firm: on a road near the entrance, else
+    // anywhere it may stand, each search bounded. Null when none could be added (or the park already
+    // reports the player's keeper or marine specialist).
+    Unit* place_player_character();
+    // Every park's dry cells outside its tanks get the no-water level, then each park is recalculated
+    // whole (the end of every start, a loaded game's too).
+    void settle_dry_cells();
+    // Loads the models the parks need (every person's, and the animals' in use) and releases the animal
+    // models no animal uses.
+    void sync_models();
     // The player's group (id 1) first, then the rival's (id 2).
     void help_create_groups(float player_cash, float rival_cash);
     // A zoo from the listed map of that name (size and owner from its header), or without a name a blank

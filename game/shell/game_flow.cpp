@@ -1,8 +1,15 @@
 // The game's states: the live park behind the main menu, a new free game, a new scenario game, and the
 // scenario's goal and deadline tests.
+#include "data/animation_res.h"
+#include "data/game_play_res.h"
+#include "data/human_res.h"
 #include "data/item_res.h"
+#include "data/model_human_res.h"
+#include "data/model_res.h"
+#include "data/model_species_res.h"
 #include "data/scenario_res.h"
 #include "data/species_res.h"
+#include "data/tips_res.h"
 #include "engine/calendar.h"
 #include "engine/error_reporter.h"
 #include "engine/misc.h"
@@ -11,6 +18,7 @@
 #include "engine/sound_man.h"
 #include "game/app/game_app.h"
 #include "game/app/park_view_shell.h"
+#include "game/career/animal_record.h"
 #include "game/career/player_profile.h"
 #include "game/economy/firm.h"
 #include "game/economy/group.h"
@@ -22,11 +30,13 @@
 #include "game/shell/message_system.h"
 #include "game/zoomap/zoo_file_array.h"
 #include "game/zoomap/zoo_file_record.h"
+#include "people/human.h"
 #include "units/animal_state.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
 #include "world/items/item.h"
 #include "world/park/zoo.h"
+#include "world/regions/tank.h"
 #include "world/zoo_list.h"
 
 #include <cstring>
@@ -152,12 +162,158 @@ void set_group_cash(float player, float rival) {
             g->add_asset(0, (id == 1 ? player : rival) - g->cash());
 }
 
+// The player's own character: a keeper or a marine specialist by the profile, near the entrance on a road
+// if it can stand there, else anywhere on the map. Each search tries a bounded number of cells, so a park
+// without room starts without the character; one character is placed at most.
+constexpr int character_tries = 99999;
+constexpr int character_keeper = 12;
+constexpr int character_marine = 13;
+constexpr int entrance_margin = 4;
+
+bool has_player_character(const Zoo& zoo) { return zoo.player_keeper() || zoo.player_marine_specialist(); }
+
+// The first of up to character_tries random cells of the area whose square the character may take.
+bool find_character_cell(const Zoo& zoo, CellRect area, int type, int side, bool on_road, int& x, int& z) {
+    if (area.x1 > area.x2 || area.z1 > area.z2) return false;
+    for (int tries = 0; tries < character_tries; ++tries) {
+        x = misc.random_range(area.x1, area.x2);
+        z = misc.random_range(area.z1, area.z2);
+        const ZooCell* cell = zoo.cell(x, z);
+        if (!cell || (cell->flags() & cell_outside_area)) continue;
+        if (on_road && cell->road_tile_id() == 0) continue;
+        if (zoo.can_place_human(type, CellRect::sized(x, z, side, side), nullptr)) return true;
+    }
+    return false;
+}
+
+// The animation entries a model loads with: its own, else every one its animation group maps to.
+std::vector<int16_t> model_animations(const ModelInfo& model) {
+    std::vector<int16_t> entries;
+    if (animation_res.entry(model.anim_file)) entries.push_back(model.anim_file);
+    else if (const AnimationGroup* group = animation_res.group(model.anim_group))
+        for (const AnimationMapping& m : group->mappings)
+            if (animation_res.entry(m.file)) entries.push_back(m.file);
+    return entries;
+}
+
 void reset_current_photos() {
     delete_folder(photo_folder);
     current_photos.init(photo_folder);
 }
 
 } // namespace
+
+// A career scenario plays on the selected profile (a restart on the copy its first start kept): its
+// animals are born as many days later as this scenario starts after the last one played, and the animal
+// serials go on from the profile's.
+void Game::take_career_profile(bool restart) {
+    player_profile.clear();
+    if (restart) {
+        player_profile.copy_from(player_profile_backup);
+    } else {
+        player_profile_backup.clear();
+        player_profile_array.load_working(player_profile);
+        player_profile_array.load_working(player_profile_backup);
+    }
+    if (static_cast<uint16_t>(player_profile.last_level) != previous_level)
+        previous_level = static_cast<uint16_t>(player_profile.last_level);
+    player_profile.animals.shift_birth_days(previous_level, scenario_level);
+    const PlayerProfile* selected = player_profile_array.current();
+    const uint32_t serial = selected ? selected->animal_serial : player_profile.animal_serial;
+    unit_array.serial = serial;
+    player_profile.animal_serial = serial;
+    player_profile_backup.animal_serial = serial;
+    first_attempt = is_first_attempt(selected, scenario_level);
+}
+
+uint8_t Game::is_first_attempt(const PlayerProfile* profile, int level) {
+    if (!profile) return 1;
+    const int entry = profile->find_scenario(level);
+    return entry == 0 || profile->progress[static_cast<size_t>(entry - 1)].status == 0;
+}
+
+Unit* Game::place_player_character() {
+    const Group* group = group_array.get(1);
+    const Firm* firm = group && group->firm_count() > 0 ? group->firm(1) : nullptr;
+    Zoo* zoo = firm ? firm->zoo() : nullptr;
+    if (!zoo) return nullptr;
+    const PlayerProfile* profile = player_profile_array.current();
+    if (!profile) profile = &player_profile;
+    const int type = profile->character == 'Z' ? character_keeper : character_marine;
+    const HumanType* info = human_res.get_human_type(type);
+    const int side = info && info->unit_size > 0 ? info->unit_size : 1;
+    HumanAppearance look;
+    if (const HumanModelInfo* model =
+            model_human_res.pick_model(type, static_cast<char>(profile->gender), 0, false, 0, 1))
+        look.model = model->index;
+
+    Unit* placed = nullptr;
+    for (int pass = 1; pass <= 2; ++pass) {
+        CellRect area{0, 0, zoo->width - side, zoo->depth - side};
+        if (pass == 1) {
+            const Item* entrance = zoo->entrance_item();
+            if (!entrance) continue;
+            const CellRect f = entrance->footprint();
+            area = {f.x1 - entrance_margin, f.z1 - entrance_margin, f.x2 + entrance_margin, f.z2 + entrance_margin};
+        }
+        int x = 0, z = 0;
+        if (find_character_cell(*zoo, area, type, side, pass == 1, x, z))
+            placed = unit_array.add_staff(zoo->zoo_id, x, z, type, profile->gender, &look);
+        if (placed || has_player_character(*zoo)) break;
+    }
+    return placed;
+}
+
+// Dry cells outside every tank of the parks get the no-water level (the level's top bit kept); each park
+// is then recalculated as a whole.
+void Game::settle_dry_cells() {
+    for (int i = zoo_list.count(); i >= 1; --i) {
+        Zoo* zoo = zoo_list.zoo(i);
+        if (!zoo) continue;
+        for (int z = 0; z < zoo->depth; ++z)
+            for (int x = 0; x < zoo->width; ++x) {
+                ZooCell* cell = zoo->cell(x, z);
+                if (!cell || cell->water_kind() != 0) continue;
+                if (cell->tank_id() != 0 && zoo->tanks.get(cell->tank_id())) continue;
+                cell->set_water_level(static_cast<uint16_t>(zoo_no_water_level));
+            }
+        zoo->recal_everything_after_adjust_z(CellRect{0, 0, zoo->width - 1, zoo->depth - 1}, true, false);
+    }
+}
+
+// Every human model stays loaded, and every animal model some animal of a park uses. The others are
+// released, except what a loaded model shares with them.
+void Game::sync_models() {
+    std::vector<bool> used_rows(static_cast<size_t>(model_species_res.count()) + 1, false);
+    for (const Unit* animal : park_animals_last_first()) {
+        AnimalState state;
+        if (animal->animal_state(state) && state.model >= 1 && state.model < used_rows.size())
+            used_rows[state.model] = true;
+    }
+    std::vector<bool> model_kept(static_cast<size_t>(model_res.count) + 1, false);
+    std::vector<bool> animation_kept(static_cast<size_t>(animation_res.entry_count()) + 1, false);
+    auto keep = [&](int16_t index) {
+        ModelInfo* model = model_res.get(index);
+        if (!model) return;
+        model_kept[static_cast<size_t>(index)] = true;
+        for (int16_t e : model_animations(*model)) {
+            animation_kept[static_cast<size_t>(e)] = true;
+            animation_res.entry(e)->get_animation();
+        }
+        model->get_model();
+    };
+    for (int i = 1; i <= model_human_res.count(); ++i) keep(model_human_res.get(i)->model);
+    for (int i = 1; i <= model_species_res.count(); ++i)
+        if (used_rows[static_cast<size_t>(i)]) keep(model_species_res.get(i)->model);
+    for (int i = 1; i <= model_species_res.count(); ++i) {
+        const int16_t index = model_species_res.get(i)->model;
+        ModelInfo* model = model_res.get(index);
+        if (used_rows[static_cast<size_t>(i)] || !model || model_kept[static_cast<size_t>(index)]) continue;
+        for (int16_t e : model_animations(*model))
+            if (!animation_kept[static_cast<size_t>(e)]) animation_res.entry(e)->release();
+        model->release_model();
+    }
+}
 
 void Game::open_main_menu(bool clear_first) {
     progress_step("Game::open_main_menu()");
@@ -176,9 +332,11 @@ void Game::open_main_menu(bool clear_first) {
     Zoo* zoo = help_create_zoo("MAINMENU", 0, 0, true, nullptr);
     if (!zoo) zoo = help_create_zoo("", blank_sides[0], blank_sides[0], true, nullptr);
     if (zoo) park_view_shell().set_current_zoo(zoo->zoo_id);
+    flow_screens().set_camera_distance(game_play_res.get_float("DEF_CAM", "mcamdist"));
     game_app.set_speed(1, 0);
     flow_screens().open_main_menu();
     draw_all_terrain(-1);
+    sync_models();
     music_player.stop();
     sound_man.stop_all(0);
     progress_step("");
@@ -197,6 +355,7 @@ bool Game::start_game(const GameRequest& request) {
         scenario_level = request.level;
         scenario_variant = request.variant;
         scenario_result = 0;
+        first_attempt = 0;
         bool started = false;
         if (game_kind == 0) {
             player_profile.clear();
@@ -205,17 +364,7 @@ bool Game::start_game(const GameRequest& request) {
             FreeGameSettings plain;
             started = start_free_game(request.settings ? *request.settings : plain);
         } else if (game_kind == 1) {
-            if (scenario_level > tutorial_levels) {
-                if (request.restart) {
-                    player_profile.clear();
-                    player_profile.copy_from(player_profile_backup);
-                } else {
-                    player_profile.clear();
-                    player_profile_backup.clear();
-                    player_profile_array.load_working(player_profile);
-                    player_profile_array.load_working(player_profile_backup);
-                }
-            }
+            if (scenario_level > tutorial_levels) take_career_profile(request.restart != 0);
             reset_current_photos();
             started = start_scenario_game((scenario_level - 1) * 3 + scenario_variant);
         } else {
@@ -228,6 +377,8 @@ bool Game::start_game(const GameRequest& request) {
         }
     }
     draw_all_terrain(0);
+    settle_dry_cells();
+    sync_models();
     music_player.stop();
     sound_man.stop_all(0);
     return true;
@@ -259,6 +410,7 @@ bool Game::start_free_game(const FreeGameSettings& settings) {
 
     game_app.set_speed(1, 0);
     progress_step("");
+    tip_queue.fill();
     return true;
 }
 
@@ -298,11 +450,13 @@ bool Game::start_scenario_game(int index) {
     sim_history(index);
     shift_animal_birth_days(history);
     set_group_cash(info->player_cash, info->rival_cash);
+    place_player_character();
     game_app.set_speed(info->game_speed, info->game_speed >= 4);
     progress_step("");
     autosave_requested = 1;
     const int level = (index + 2) / 3;
     if (level >= 1 && level <= tutorial_levels) flow_screens().start_tutorial(level);
+    tip_queue.fill();
     return true;
 }
 

@@ -1,13 +1,16 @@
 #include "game/shell/message_system.h"
 
+#include "data/disease_res.h"
 #include "data/message_res.h"
 #include "engine/sound_man.h"
 #include "game/app/panel_steps.h"
+#include "game/career/animal_record.h"
 #include "game/economy/firm.h"
 #include "game/economy/group.h"
 #include "game/economy/zoo_animals.h"
 #include "game/shell/game.h"
 #include "game/shell/message_log.h"
+#include "units/animal_state.h"
 #include "units/task_constants.h"
 #include "units/task_field.h"
 #include "units/unit.h"
@@ -15,6 +18,7 @@
 #include "world/park_view_side.h"
 
 #include <cstring>
+#include <string>
 
 MessageSystem message_system;
 
@@ -47,6 +51,7 @@ enum : int {
 
 constexpr int health_sick = 3;
 constexpr int health_very_sick = 4;
+constexpr int research_kind_disease = 1;
 constexpr int min_visitors = 30;
 constexpr int min_samples = 80;
 
@@ -119,13 +124,30 @@ bool firm_takes(const MessageType& type, const Firm& firm, const char* text) {
 // The alarm level of an eating or drinking threshold: two thirds of the way from it to 100.
 float alarm_level(float threshold) { return threshold + (100.0f - threshold) * 2.0f / 3.0f; }
 
-const char* animal_name(const Unit* u) { return u->name() ? u->name() : ""; }
+// The animal's name as the park shows it: its own, else the one its name list or its number gives it.
+std::string animal_name(const Unit* u) {
+    AnimalState state;
+    if (u->animal_state(state)) return animal_display_name(state, u->name());
+    return u->name() ? u->name() : "";
+}
+
+// The sick animal's disease when the firm cannot cure it yet; null otherwise (also for a disease the
+// catalogue does not hold).
+const Disease* uncured_disease(const Unit* u, const Firm& firm) {
+    const auto health = static_cast<int>(u->task_field(TaskField::health));
+    AnimalState state;
+    if ((health != health_sick && health != health_very_sick) || !u->animal_state(state)) return nullptr;
+    const Disease* disease = disease_res.get(state.disease);
+    return disease && firm.research_progress(research_kind_disease, state.disease) < 100.0f ? disease : nullptr;
+}
+
+const char* shown_name(const Disease& disease) { return disease.title[0] ? disease.title : disease.name; }
 
 uint16_t animal_id(const Unit* u) { return static_cast<uint16_t>(u->id); }
 
 // The per-animal conditions (false for a type without one); theatre_counts: animals on the show stage count.
 bool animal_condition(int t, const Unit* u, float a, float b, bool& theatre_counts) {
-    theatre_counts = t == type_sick || t == type_unresearched_disease;
+    theatre_counts = t == type_sick;
     const auto health = static_cast<int>(u->task_field(TaskField::health));
     const int adult = u->task_field(TaskField::is_adult) != 0.0f ? 1 : 0;
     switch (t) {
@@ -163,7 +185,8 @@ bool is_animal_type(int t) {
     case type_hungry:
     case type_very_sick:
     case type_thirsty:
-    case type_miserable: return true;
+    case type_miserable:
+    case type_unresearched_disease: return true;
     default: return (t >= 44 && t <= 53);
     }
 }
@@ -296,10 +319,15 @@ void MessageSystem::check_condition(int t, Firm* firm) {
         const ZooAnimals animals(firm->zoo());
         for (auto it = animals.all.rbegin(); it != animals.all.rend(); ++it) {
             const Unit* u = *it;
+            if (t == type_unresearched_disease) {
+                if (const Disease* disease = uncured_disease(u, *firm))
+                    post(t, animal_id(u), firm->id, animal_name(u).c_str(), shown_name(*disease));
+                continue;
+            }
             bool theatre_counts = false;
             if (!animal_condition(t, u, a, b, theatre_counts)) continue;
             if (!theatre_counts && ZooAnimals::on_stage(u)) continue;
-            post(t, animal_id(u), firm->id, animal_name(u));
+            post(t, animal_id(u), firm->id, animal_name(u).c_str());
         }
         return;
     }

@@ -122,20 +122,37 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
     EXPECT_EQ(visitor, 1);
 }
 
-TEST_F(DemoCatalogue, TheFirstLevelInThreeDifficulties) {
-    ASSERT_EQ(scenario_res.count(), 3);
-    EXPECT_EQ(scenario_res.level_count, 1);
+TEST_F(DemoCatalogue, SixTutorialsThenTheFirstCareerLevelInThreeDifficulties) {
+    ASSERT_EQ(scenario_res.count(), 21);
+    EXPECT_EQ(scenario_res.level_count, 7);
+    EXPECT_EQ(scenario_res.level_count_minus_6, 1);
     // One award kind per scenario, and 500 of money each: a third of the sums.
     EXPECT_EQ(scenario_res.award_kinds, 1);
     EXPECT_NEAR(scenario_res.award_money, 500, 0.01);
-    EXPECT_EQ(scenario_res.highest_level, 1);
+    EXPECT_EQ(scenario_res.highest_level, 7);
+    for (int level = 1; level <= 6; ++level)
+        for (int variant = 1; variant <= 3; ++variant) {
+            const ScenarioInfo& s = *scenario_res.get_scenario(level, variant);
+            EXPECT_EQ(s.level, level);
+            EXPECT_EQ(s.type, 1) << level << " is a tutorial";
+            EXPECT_EQ(s.difficulty, variant);
+            EXPECT_EQ(s.simulated_months, 0);
+            ASSERT_EQ(s.zoo_slot_count(), 1);
+            EXPECT_STREQ(s.zoo_slot(0)->zoo_file, "HARBOUR");
+            EXPECT_FALSE(s.goals.empty()) << "a tutorial is not won on its first minute";
+        }
     const float cash[] = {80000, 50000, 30000};
     for (int variant = 1; variant <= 3; ++variant) {
-        const ScenarioInfo& s = *scenario_res.get_scenario(1, variant);
+        const ScenarioInfo& s = *scenario_res.get_scenario(7, variant);
+        EXPECT_EQ(s.level, 7);
         EXPECT_EQ(s.difficulty, variant);
+        // Three months of past with visitors for the park.
+        EXPECT_EQ(s.simulated_months, 3);
         EXPECT_FLOAT_EQ(s.player_cash, cash[variant - 1]);
         ASSERT_EQ(s.zoo_slot_count(), 1);
         EXPECT_STREQ(s.zoo_slot(0)->zoo_file, "HARBOUR");
+        EXPECT_GT(s.zoo_slot(0)->visitors_begin[0], 0);
+        EXPECT_GT(s.zoo_slot(0)->visitors_end[0], s.zoo_slot(0)->visitors_begin[1]);
         EXPECT_EQ(s.goals.size(), 3u);
         // No zoo values are known yet: the rating goal is not met.
         EXPECT_FALSE(s.all_goals_met(true));

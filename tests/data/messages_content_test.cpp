@@ -82,8 +82,9 @@ TEST_F(DemoMessages, MediaAndMusic) {
     // The won scenario's fanfare and the lost one's theme belong to no scenario.
     EXPECT_EQ(music_res.pick(theme_win, 0, 0), 3);
     EXPECT_EQ(music_res.pick(theme_lose, 0, 0), 4);
-    // The background track is bound to the first two scenarios holding the park slot "Harbour Park".
-    ASSERT_EQ(scenario_res.count(), 3);
+    // The background track is bound to the first two scenarios holding the park slot "Harbour Park" (the
+    // tutorials play there too).
+    ASSERT_EQ(scenario_res.count(), 21);
     EXPECT_EQ(music_res[2].scenarios[0], 1);
     EXPECT_EQ(music_res[2].scenarios[1], 2);
     EXPECT_EQ(music_res.pick(theme_background, 2, 0), 2);

@@ -125,6 +125,29 @@ TEST_F(ScenarioResTest, DetailLinesContinueAfterTwoBackslashes) {
     EXPECT_FALSE(s.has_map_size);
 }
 
+// The park's past runs from its own date to the start date, counted in whole months.
+TEST_F(ScenarioResTest, TheHistoryRunsFromItsDateToTheStart) {
+    struct Row {
+        const char* name;
+        const char* lines;
+        int months;
+    };
+    const Row rows[] = {
+        {"none given", "", 0},
+        {"three months before", "SIM_START_DATE 2003/12/1\n", 3},
+        {"the day does not count", "SIM_START_DATE 2004/2/28\n", 1},
+        {"the start month", "SIM_START_DATE 2004/3/1\n", 0},
+        {"after the start", "SIM_START_DATE 2005/1/1\n", 0},
+        {"before the records reach", "SIM_START_DATE 1980/1/1\n", ScenarioInfo::max_history_months},
+        {"a date that does not read", "SIM_START_DATE soon\n", 0},
+    };
+    for (const Row& row : rows) {
+        // The date may come before the start date it is measured against.
+        load({{"SCENARIO1A", std::string(row.lines) + "START_DATE 2004/3/15\n"}});
+        EXPECT_EQ(scenario_res.get_scenario(1, 1)->simulated_months, row.months) << row.name;
+    }
+}
+
 TEST_F(ScenarioResTest, GoalsAreReadAndTested) {
     load({{"SCENARIO1A", R"(GOAL_STR Reach 10 visitors
 GOAL_VALUE 5 * 2

@@ -452,6 +452,10 @@ public:
     // Lays (type > 0), changes or removes (0) the road tile holding cell (x, z); returns its id.
     uint16_t set_road(int x, int z, uint16_t type);
     bool can_place_road(CellRect area, uint16_t type, int charge, int quiet) const;
+    // Whether a person of the human type may stand on the rectangle, the reason on the message line when
+    // not. standing_on (null for a new person) holds the cells the person being moved covers now, which
+    // are not tested.
+    bool can_place_human(int human_type, CellRect area, const CellRect* standing_on) const;
     // While the lake-dressing switch is on, dresses the lakes over the rectangle (zoo_dressing.cpp): lilies
     // in open lake water, reeds or grasses on dry cells beside a lake, a wave on each free stretch of shore.
     void dress_lakes(CellRect area);

@@ -38,6 +38,10 @@ constexpr int door_no_cash = 45;
 constexpr int tutorial = 100;
 constexpr int tutorial_here = 102;
 constexpr int stair_space = 118;
+constexpr int person_off_map = 39;
+constexpr int person_not_on_ground = 40;
+constexpr int person_blocked = 41;
+constexpr int person_in_water = 170;
 constexpr int not_in_water = 152;
 constexpr int needs_water = 153;
 constexpr int stair_not_on_tank = 154;
@@ -519,5 +523,53 @@ bool Zoo::can_place_tank_stair(const ItemInfo& info, int orientation, int x, int
         }
 
     if (animals_in(*this, f, 0.0f, tank, 0)) return refuse(msg::occupied);
+    return true;
+}
+
+namespace {
+
+constexpr int human_visitor = 1;
+constexpr int tutorial_keep_clear = 6;
+constexpr int tutorial_keep_clear_step = 11;
+// The two stretches tutorial 6 keeps free of staff at its step 11.
+constexpr CellRect tutorial_clear_areas[] = {{148, 84, 195, 123}, {68, 64, 99, 99}};
+
+bool walks_animal_ways(int human_type) {
+    return human_type == 2 || human_type == 3 || human_type == 12 || human_type == 13;
+}
+
+bool holds(const CellRect& outer, const CellRect& inner) {
+    return inner.x1 >= outer.x1 && inner.x2 <= outer.x2 && inner.z1 >= outer.z1 && inner.z2 <= outer.z2;
+}
+
+} // namespace
+
+bool Zoo::can_place_human(int human_type, CellRect area, const CellRect* standing_on) const {
+    if (area.x1 < 0 || area.z1 < 0 || area.x2 >= width || area.z2 >= depth || area.x1 > area.x2 || area.z1 > area.z2)
+        return refuse(msg::person_off_map);
+    int number = 0, step = 0;
+    park_view_side().tutorial_state(number, step);
+    if (number == tutorial_keep_clear && step == tutorial_keep_clear_step)
+        for (const CellRect& kept : tutorial_clear_areas)
+            if (holds(kept, area)) return refuse(msg::tutorial_here);
+    for (int cz = area.z1; cz <= area.z2; ++cz)
+        for (int cx = area.x1; cx <= area.x2; ++cx) {
+            if (standing_on && holds(*standing_on, CellRect{cx, cz, cx, cz})) continue;
+            const ZooCell& c = *cell(cx, cz);
+            if (human_type != human_visitor && (c.flags() & cell_outside_area)) return refuse(msg::person_off_map);
+            if (c.kind() != 0 && c.kind() != 3) return refuse(msg::person_not_on_ground);
+            if (c.water_level() != zoo_no_water_level) return refuse(msg::person_in_water);
+            const bool passable =
+                walks_animal_ways(human_type) ? (c.flags() & cell_animal_passable) != 0 : c.human_passable();
+            if (!passable) return refuse(msg::person_blocked);
+        }
+    if (human_type != human_visitor)
+        for (int32_t k = id_lists[list_visitors].count; k >= 1; --k) {
+            Unit* v = unit_at(list_visitors, k);
+            int vx, vz, vw, vd;
+            if (v && visitor_side().visitor_cells(v, vx, vz, vw, vd) &&
+                CellRect{vx, vz, vx + vw - 1, vz + vd - 1}.overlaps(area))
+                return refuse(msg::person_blocked);
+        }
     return true;
 }

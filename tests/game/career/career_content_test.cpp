@@ -51,7 +51,7 @@ TEST_F(DemoCareer, ThePlayerWeightsAreRead) {
 
 TEST_F(DemoCareer, TheDemoAwardGrantsCashThatTheSharesCountInFull) {
     for (int variant = 1; variant <= 3; ++variant) {
-        const ScenarioInfo& s = *scenario_res.get_scenario(1, variant);
+        const ScenarioInfo& s = *scenario_res.get_scenario(7, variant);
         ASSERT_EQ(s.awards.size(), 1u) << variant;
         const ScenarioAward& a = s.awards[0];
         const AwardInfo* info = award_res.get_award(a.award);
@@ -64,7 +64,7 @@ TEST_F(DemoCareer, TheDemoAwardGrantsCashThatTheSharesCountInFull) {
     }
     // A profile holding the award once with its cash: every award kind and all the award cash of a career.
     PlayerProfile p;
-    p.awards.push_back({1, scenario_res.get_scenario(1, 1)->awards[0].award, 0, 1, 500, 0, 0});
+    p.awards.push_back({7, scenario_res.get_scenario(7, 1)->awards[0].award, 0, 1, 500, 0, 0});
     p.cash = 500;
     EXPECT_FLOAT_EQ(p.award_share(), 100.0f);
     EXPECT_FLOAT_EQ(p.reputation(), 100.0f * player_constants.reputation_awards);

@@ -3,14 +3,20 @@
 #include "game/shell/game.h"
 
 #include "data/game_play_res.h"
+#include "data/game_side.h"
 #include "data/item_res.h"
+#include "data/model_res.h"
+#include "data/model_species_res.h"
 #include "data/scenario_res.h"
 #include "data/species_res.h"
+#include "data/tips_res.h"
 #include "engine/calendar.h"
 #include "engine/misc.h"
 #include "engine/resource_set_list.h"
 #include "game/app/game_app.h"
+#include "game/career/animal_record.h"
 #include "game/career/player_profile.h"
+#include "game/economy/economy_install.h"
 #include "game/economy/firm.h"
 #include "game/economy/group.h"
 #include "game/economy/ledger.h"
@@ -18,9 +24,15 @@
 #include "game/shell/game_clock.h"
 #include "game/zoomap/zoo_file_array.h"
 #include "game/zoomap/zoo_file_record.h"
+#include "platform/d3d/null_adapter.h"
+#include "render3d/bone_name_res.h"
+#include "render3d/device_object.h"
+#include "render3d/texture_manager.h"
 #include "tests/support/demo_map_data.h"
 #include "tests/support/installed.h"
 #include "tests/support/test_env.h"
+#include "tests/support/unit_fixtures.h"
+#include "units/animal_state.h"
 #include "units/unit_array.h"
 #include "world/items/item.h"
 #include "world/park/zoo.h"
@@ -40,7 +52,9 @@ public:
     void open_scenario_panel(int step) override { panel_steps.push_back(step); }
     void start_tutorial(int n) override { tutorials.push_back(n); }
     void open_main_menu() override { ++main_menus; }
+    void set_camera_distance(float d) override { camera_distances.push_back(d); }
     std::vector<int> panel_steps, tutorials;
+    std::vector<float> camera_distances;
     int main_menus = 0;
 };
 
@@ -201,6 +215,10 @@ TEST_F(GameFlow, TheMainMenuShowsItsOwnLiveParkAfterTheGameGoes) {
     EXPECT_EQ(game.time_limit, 999999u);
     EXPECT_EQ(game_app.speed, 1.0f);
     EXPECT_EQ(screens.main_menus, 1);
+    // The menu's park is seen from the menu's own camera distance.
+    ASSERT_EQ(screens.camera_distances.size(), 1u);
+    EXPECT_FLOAT_EQ(screens.camera_distances[0], game_play_res.get_float("DEF_CAM", "mcamdist"));
+    EXPECT_GT(screens.camera_distances[0], game_play_res.get_float("DEF_CAM", "cam_dist"));
 }
 
 TEST_F(GameFlow, ARequestedFreeGameReplacesTheRunningOne) {
@@ -215,6 +233,225 @@ TEST_F(GameFlow, ARequestedFreeGameReplacesTheRunningOne) {
     EXPECT_EQ(game.previous_level, 7);
     EXPECT_EQ(game.scenario_level, 0);
     EXPECT_EQ(game.world_created, 1);
+}
+
+TEST_F(GameFlow, EveryStartLeavesDryCellsOutsideTanksWithoutWater) {
+    FreeGameSettings s;
+    s.map_file = "harbour";
+    ASSERT_TRUE(game.start_free_game(s));
+    Zoo& zoo = *only_zoo();
+    const uint16_t stale_tank = static_cast<uint16_t>(zoo.tanks.slot_count() + 5);
+    ZooCell& dry = *zoo.cell(10, 10);    // grass
+    ZooCell& orphan = *zoo.cell(12, 10); // grass naming a tank that is gone
+    ZooCell& pond = *zoo.cell(90, 50);   // the sea
+    ZooCell& tank = *zoo.cell(58, 56);   // the dolphin tank
+    ASSERT_EQ(dry.water_kind(), 0);
+    ASSERT_NE(pond.water_kind(), 0);
+    ASSERT_NE(tank.tank_id(), 0);
+    ASSERT_NE(zoo.tanks.get(tank.tank_id()), nullptr);
+    dry.words[2] = 0x8000 | 1000;
+    orphan.set_water_level(1000);
+    orphan.set_tank_id(stale_tank);
+    const uint16_t pond_level = pond.water_level(), tank_level = tank.water_level();
+    ASSERT_NE(tank_level, zoo_no_water_level);
+
+    game.settle_dry_cells();
+    EXPECT_EQ(dry.water_level(), zoo_no_water_level);
+    EXPECT_EQ(dry.words[2] & 0x8000, 0x8000) << "the level's top bit stays";
+    EXPECT_EQ(orphan.water_level(), zoo_no_water_level);
+    EXPECT_EQ(pond.water_level(), pond_level);
+    EXPECT_EQ(tank.water_level(), tank_level);
+}
+
+// The running game's level, as the tips ask for it.
+class LevelAnswer : public GameSide {
+public:
+    uint16_t scenario_level() override { return game.scenario_level; }
+};
+
+class TipsOfAGame : public GameFlow {
+protected:
+    void SetUp() override {
+        GameFlow::SetUp();
+        resource_set_list.select(resource_set_list.find("STD"));
+        tips_res.init();
+        resource_set_list.close_set();
+    }
+    void TearDown() override {
+        tip_queue.clear();
+        tips_res.deinit();
+        GameFlow::TearDown();
+    }
+    static std::vector<int> queued_types() {
+        std::vector<int> types;
+        for (int id = 1; id <= static_cast<int>(tip_queue.slots.size()); ++id)
+            if (const PendingTip* p = tip_queue.get(id)) types.push_back(tips_res.get_tip(p->tip)->type);
+        return types;
+    }
+
+    LevelAnswer level;
+    Installed<GameSide> level_installed{level};
+};
+
+TEST_F(TipsOfAGame, AFreeGameQueuesTheGeneralAndFreeGameTipsOfLevel0) {
+    FreeGameSettings s;
+    s.map_file = "harbour";
+    ASSERT_TRUE(game.start_free_game(s));
+    const std::vector<int> types = queued_types();
+    EXPECT_EQ(types.size(), 3u);
+    for (int type : types) EXPECT_NE(type, tips_res.find_type("SCENARIO"));
+}
+
+TEST_F(TipsOfAGame, AScenarioQueuesTheGeneralAndScenarioTipsUpToItsLevel) {
+    game.scenario_level = 7;
+    game.scenario_variant = 1;
+    ASSERT_TRUE(game.start_scenario_game(19));
+    const std::vector<int> types = queued_types();
+    EXPECT_EQ(types.size(), 7u);
+    for (int type : types) EXPECT_NE(type, tips_res.find_type("FREEGAME"));
+}
+
+struct CharacterCase {
+    const char* name;
+    uint8_t character;
+    UnitClass cls;
+};
+
+// The player's two kinds of character are made as fixture units; the groups exist.
+class CharacterSearch : public GameFlow {
+protected:
+    void SetUp() override {
+        GameFlow::SetUp();
+        unit_makers.human[12] = make_fixture_unit<UnitClass::player_zoo_keeper>;
+        unit_makers.human[13] = make_fixture_unit<UnitClass::player_marine_specialist>;
+        install_economy(); // the firms keep their entrances
+        game.help_create_groups(1000, 1000);
+    }
+    void TearDown() override {
+        unit_makers = UnitMakers();
+        GameFlow::TearDown();
+        uninstall_economy();
+    }
+};
+
+class PlayerCharacter : public CharacterSearch, public ::testing::WithParamInterface<CharacterCase> {};
+
+TEST_P(PlayerCharacter, StandsOnARoadNearTheEntranceFirst) {
+    player_profile.character = GetParam().character;
+    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, false, nullptr);
+    ASSERT_NE(zoo, nullptr);
+    ASSERT_NE(zoo->entrance_item(), nullptr);
+    ASSERT_NE(game.place_player_character(), nullptr);
+    ASSERT_EQ(unit_array.live_count(), 1) << "one character, even before the park reports it as its own";
+    const Unit& first = *unit_array.get(1);
+    EXPECT_EQ(first.unit_class(), GetParam().cls);
+    CellRect near = zoo->entrance_item()->footprint();
+    near = {near.x1 - 4, near.z1 - 4, near.x2 + 4, near.z2 + 4};
+    EXPECT_TRUE(near.overlaps(CellRect{first.cell_x, first.cell_z, first.cell_x, first.cell_z}));
+    const ZooCell& cell = *zoo->cell(first.cell_x, first.cell_z);
+    EXPECT_NE(cell.road_tile_id(), 0);
+    EXPECT_EQ(cell.flags() & cell_outside_area, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, PlayerCharacter,
+                         ::testing::Values(CharacterCase{"Keeper", 'Z', UnitClass::player_zoo_keeper},
+                                           CharacterCase{"MarineSpecialist", 'M', UnitClass::player_marine_specialist}),
+                         [](const ::testing::TestParamInfo<CharacterCase>& p) { return p.param.name; });
+
+TEST_F(CharacterSearch, WithoutAnEntranceTheCharacterStandsAnywhere) {
+    Zoo* zoo = game.help_create_zoo("", 16, 16, false, nullptr);
+    ASSERT_NE(zoo, nullptr);
+    ASSERT_EQ(zoo->entrance_item(), nullptr);
+    player_profile.character = 'Z';
+    const Unit* character = game.place_player_character();
+    ASSERT_NE(character, nullptr);
+    EXPECT_EQ(unit_array.live_count(), 1);
+    EXPECT_GE(character->cell_x, 0);
+    EXPECT_LT(character->cell_x, 16);
+    EXPECT_GE(character->cell_z, 0);
+    EXPECT_LT(character->cell_z, 16);
+}
+
+TEST_F(CharacterSearch, AParkWithoutRoomForTheCharacterStartsWithoutIt) {
+    Zoo* zoo = game.help_create_zoo("", 16, 16, false, nullptr);
+    ASSERT_NE(zoo, nullptr);
+    zoo->set_water_level({0, 0, 15, 15}, 1000); // flooded everywhere
+    player_profile.character = 'Z';
+    EXPECT_EQ(game.place_player_character(), nullptr);
+    EXPECT_EQ(unit_array.live_count(), 0);
+}
+
+// The animal model catalogue of the demo data: its four zebra rows share one model.
+class ModelSync : public GameFlow {
+protected:
+    void SetUp() override {
+        GameFlow::SetUp();
+        // The models load their textures onto the null device.
+        d3d::reset_null_device_knobs();
+        old_backend = d3d::current_backend();
+        d3d::set_backend(d3d::Backend::null);
+        device_object.init();
+        texture_manager.init();
+        resource_set_list.select(resource_set_list.find("STD"));
+        model_species_res.init();
+        resource_set_list.close_set();
+        zebra = model_species_res.find_model(species_res.find_subspecies("ZEBRA"), 'M', 'A');
+        dolphin = model_species_res.find_model(species_res.find_subspecies("DOLPHIN"), 'M', 'A');
+        game.help_create_groups(1000, 1000);
+        park = game.help_create_zoo("", 16, 16, false, nullptr);
+    }
+    void TearDown() override {
+        game.clear_world();
+        model_species_res.deinit();
+        GameFlow::TearDown();
+        bone_name_res.deinit(); // named by the models loaded
+        texture_manager.deinit();
+        device_object.deinit();
+        d3d::set_backend(old_backend);
+        d3d::reset_null_device_knobs();
+    }
+    ModelInfo& model_of(uint16_t row) { return *model_res.get(model_species_res.get(row)->model); }
+    void add_animal(uint16_t row) {
+        auto* animal = new FixtureUnit(UnitClass::animal);
+        AnimalState state;
+        state.model = row;
+        animal->state = state;
+        const int16_t id = unit_array.add(animal);
+        ASSERT_NE(id, 0);
+        const uint16_t list_id = static_cast<uint16_t>(id);
+        park->list(list_animals).add(&list_id);
+    }
+
+    uint16_t zebra = 0, dolphin = 0;
+    Zoo* park = nullptr;
+    d3d::Backend old_backend = d3d::Backend::null;
+};
+
+TEST_F(ModelSync, TheModelsOfAnimalsInTheParksStayAndTheOthersGo) {
+    ASSERT_NE(zebra, 0);
+    ASSERT_NE(dolphin, 0);
+    ASSERT_NE(park, nullptr);
+    model_of(dolphin).get_model();
+    add_animal(zebra);
+    game.sync_models();
+    EXPECT_NE(model_of(zebra).engine_model, nullptr);
+    EXPECT_EQ(model_of(dolphin).engine_model, nullptr);
+}
+
+TEST_F(ModelSync, AModelSharedWithARowInUseIsNotReleased) {
+    // The zebra's other rows (female, young) are unused, but their model is the adult male's.
+    uint16_t female = model_species_res.find_model(species_res.find_subspecies("ZEBRA"), 'F', 'A');
+    ASSERT_NE(female, 0);
+    ASSERT_EQ(model_species_res.get(female)->model, model_species_res.get(zebra)->model);
+    add_animal(female);
+    game.sync_models();
+    EXPECT_NE(model_of(zebra).engine_model, nullptr);
+
+    // Without animals it goes.
+    game.clear_world();
+    game.create_world();
+    game.sync_models();
+    EXPECT_EQ(model_of(zebra).engine_model, nullptr);
 }
 
 // A scenario of two parks: the player's harbour (open) and the main menu's front (closed).
@@ -307,12 +544,13 @@ TEST_F(GameFlow, AScenarioWhoseMapsAreMissingGivesNoGame) {
     EXPECT_EQ(zoo_list.count(), 0);
 }
 
-TEST_F(GameFlow, TheDemoScenarioStartsAndClosesItsFirstMonth) {
-    const ScenarioInfo* demo = scenario_res.get_scenario(1, 1);
+TEST_F(GameFlow, TheDemoScenarioStartsWithItsPastAndClosesItsFirstMonth) {
+    const ScenarioInfo* demo = scenario_res.get_scenario(7, 1);
     ASSERT_NE(demo, nullptr);
-    game.scenario_level = 1;
+    ASSERT_EQ(demo->simulated_months, 3);
+    game.scenario_level = 7;
     game.scenario_variant = 1;
-    ASSERT_TRUE(game.start_scenario_game(1));
+    ASSERT_TRUE(game.start_scenario_game(19));
     ASSERT_EQ(zoo_list.count(), 1);
     const Firm& firm = *firm_of(*zoo_list.zoo(1));
     EXPECT_STREQ(firm.name, demo->zoos[0].name);
@@ -321,12 +559,27 @@ TEST_F(GameFlow, TheDemoScenarioStartsAndClosesItsFirstMonth) {
     EXPECT_EQ(static_cast<int32_t>(game_clock.month), demo->start_month);
     const Group& player = *group_array.get(1);
     EXPECT_FLOAT_EQ(player.cash(), demo->player_cash);
+    // The three past months had visitors, the last within the last month's bounds.
+    const ScenarioZoo& block = demo->zoos[0];
+    for (int n = -3; n <= -1; ++n) EXPECT_GT(firm.admitted.at(n), 0) << n;
+    EXPECT_GE(firm.admitted.at(-1), block.visitors_end[0]);
+    EXPECT_LE(firm.admitted.at(-1), block.visitors_end[1]);
 
     game_clock.next_month(true);
     EXPECT_EQ(static_cast<int32_t>(game_clock.month), demo->start_month + 1);
     EXPECT_FLOAT_EQ(player.cash(), demo->player_cash) << "a month without visitors or staff costs nothing";
     EXPECT_FLOAT_EQ(firm.income(-1), 0.0f) << "no visitor came in a month that did not run";
-    EXPECT_EQ(screens.tutorials, std::vector<int>{1});
+    EXPECT_GT(firm.income(-2), 0.0f) << "the past stays in the books";
+    EXPECT_TRUE(screens.tutorials.empty()) << "the career starts no tutorial";
+}
+
+TEST_F(GameFlow, ADemoTutorialStartsItsOwnTutorialWithoutAPast) {
+    game.scenario_level = 4;
+    game.scenario_variant = 2;
+    ASSERT_TRUE(game.start_scenario_game(11));
+    EXPECT_EQ(screens.tutorials, std::vector<int>{4});
+    EXPECT_EQ(static_cast<int32_t>(game_clock.history_day), static_cast<int32_t>(game_clock.day));
+    EXPECT_EQ(firm_of(*zoo_list.zoo(1))->admitted_total, 0u);
 }
 
 TEST_F(GameFlow, AScenarioWithoutAnyParkEndsInAMessageAndTheMainMenu) {
@@ -496,6 +749,88 @@ TEST_F(ScenarioResult, AFreeGameHasNoGoals) {
     EXPECT_EQ(game.scenario_result, 0);
     EXPECT_TRUE(screens.panel_steps.empty());
 }
+
+// A career start on profile 1 of a scratch folder: level 7 starts on 1 June 2005, level 8 on 1 January 2006;
+// the profile last played level 7, has handed out animal serials up to 500 and stores one animal.
+class CareerStart : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scenario_res.scenarios.resize(27);
+        scenario_at(7).start_year = 2005;
+        scenario_at(7).start_month = 6;
+        scenario_at(7).start_day = 1;
+        scenario_at(8).start_year = 2006;
+        scenario_at(8).start_month = 1;
+        scenario_at(8).start_day = 1;
+        player_profile_array.init(true);
+        ASSERT_EQ(player_profile_array.create("Robin"), 1);
+        player_profile_array.select(1);
+        PlayerProfile& stored = *player_profile_array.current();
+        stored.last_level = 7;
+        stored.animal_serial = 500;
+        AnimalRecord animal;
+        animal.birth_day = static_cast<uint32_t>(calendar.day_number(2003, 2, 10));
+        ASSERT_EQ(stored.animals.add_copy(animal), 1);
+        game.scenario_level = 8;
+        game.previous_level = 3;
+    }
+    void TearDown() override {
+        scenario_res.scenarios.clear();
+        player_profile_array.clear();
+    }
+    static ScenarioInfo& scenario_at(int level) { return *scenario_res.get_scenario(level, 1); }
+
+    TempGameDir dir;
+};
+
+TEST_F(CareerStart, TheSelectedProfileCarriesItsAnimalsAndSerialsIntoTheNextLevel) {
+    game.take_career_profile(false);
+    EXPECT_EQ(game.previous_level, 7) << "the profile's last level wins";
+    ASSERT_EQ(player_profile.animals.count(), 1);
+    const int32_t moved = calendar.day_number(2006, 1, 1) - calendar.day_number(2005, 6, 1);
+    EXPECT_EQ(static_cast<int32_t>(player_profile.animals.get(1)->birth_day), calendar.day_number(2003, 2, 10) + moved);
+    ASSERT_EQ(player_profile_backup.animals.count(), 1);
+    EXPECT_EQ(static_cast<int32_t>(player_profile_backup.animals.get(1)->birth_day), calendar.day_number(2003, 2, 10))
+        << "the start-of-scenario copy keeps the stored days";
+    EXPECT_EQ(unit_array.serial, 500u);
+    EXPECT_EQ(player_profile.animal_serial, 500u);
+    EXPECT_EQ(player_profile_backup.animal_serial, 500u);
+    EXPECT_EQ(game.first_attempt, 1);
+}
+
+TEST_F(CareerStart, ARestartTakesTheStartOfScenarioCopy) {
+    game.take_career_profile(false);
+    player_profile.cash = 12345;
+    player_profile.animals.clear();
+    game.previous_level = 8;
+    game.take_career_profile(true);
+    EXPECT_FLOAT_EQ(player_profile.cash, player_profile_backup.cash);
+    ASSERT_EQ(player_profile.animals.count(), 1);
+    const int32_t moved = calendar.day_number(2006, 1, 1) - calendar.day_number(2005, 6, 1);
+    EXPECT_EQ(static_cast<int32_t>(player_profile.animals.get(1)->birth_day), calendar.day_number(2003, 2, 10) + moved)
+        << "moved once from the copy's level, as at the first start";
+}
+
+struct AttemptCase {
+    const char* name;
+    int entry_status; // -1: no entry for the level
+    uint8_t first;
+};
+
+class FirstAttempt : public ::testing::TestWithParam<AttemptCase> {};
+
+TEST_P(FirstAttempt, OnlyAWonLevelIsPlayedAgain) {
+    PlayerProfile profile;
+    profile.progress.push_back({9, 2, 0.0f});
+    if (GetParam().entry_status >= 0)
+        profile.progress.push_back({8, static_cast<uint8_t>(GetParam().entry_status), 0.0f});
+    EXPECT_EQ(Game::is_first_attempt(&profile, 8), GetParam().first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Progress, FirstAttempt,
+                         ::testing::Values(AttemptCase{"NoEntry", -1, 1}, AttemptCase{"Tried", 0, 1},
+                                           AttemptCase{"Won", 1, 0}, AttemptCase{"WonEveryGoal", 2, 0}),
+                         [](const ::testing::TestParamInfo<AttemptCase>& p) { return p.param.name; });
 
 struct StarsCase {
     const char* name;

@@ -7,6 +7,7 @@
 #include "game/media/photo_collection.h"
 #include "game/media/video_array.h"
 #include "game/shell/game_clock.h"
+#include "game/shell/message_log.h"
 #include "platform/d3d/null_adapter.h"
 #include "render3d/device_object.h"
 #include "render3d/texture_manager.h"
@@ -256,6 +257,15 @@ TEST(GameBegin, BeginWhileBegunEmptiesTheResearchedSpecies) {
     EXPECT_EQ(game.researched_species.count, 0);
     game.end();
     EXPECT_EQ(game.begun, 0);
+}
+
+TEST(GameBegin, TheProgramsEndFreesTheMessageLog) {
+    game.begin();
+    ASSERT_NE(message_log.add(3, 0, "left over", 1), 0);
+    game.end();
+    EXPECT_EQ(message_log.slot_count(), 0);
+    EXPECT_EQ(message_log.add(3, 0, "again", 1), 1) << "the log starts anew";
+    message_log.clear();
 }
 
 } // namespace

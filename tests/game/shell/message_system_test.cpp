@@ -1,8 +1,10 @@
 #include "game/shell/message_system.h"
 
+#include "data/disease_res.h"
 #include "data/game_side.h"
 #include "data/item_codes.h"
 #include "data/message_res.h"
+#include "data/name_table_res.h"
 #include "game/app/config_record.h"
 #include "game/app/panel_steps.h"
 #include "game/app/park_view_shell.h"
@@ -13,6 +15,7 @@
 #include "tests/support/installed.h"
 #include "tests/support/item_catalogue.h"
 #include "tests/support/unit_fixtures.h"
+#include "units/animal_state.h"
 #include "units/task_constants.h"
 #include "world/animal_profile_side.h"
 #include "world/items/item.h"
@@ -442,6 +445,56 @@ TEST_F(Messages, AnimalConditionsPostPerAnimalWithItsName) {
         << "the last animal first; sickness counts on the stage, moods do not";
     EXPECT_EQ(firm->message(1)->unit, static_cast<uint16_t>(cy.id));
     EXPECT_EQ(firm->message(5)->unit, static_cast<uint16_t>(ada.id));
+}
+
+TEST_F(Messages, AnimalsWithoutAnOwnNameGoByTheNameTheirListGivesThem) {
+    type(9, message_animal, 0, "%1s is sick");
+    animal_name_res.table.reset(2);
+    std::strcpy(animal_name_res.table.get(2)->display_name, "Zuri");
+    animal_name_res.loaded = 1;
+    test::FixtureUnit& named = animal("Ada");
+    test::FixtureUnit& listed = animal("");
+    listed.free_name();
+    AnimalState state;
+    state.name_index = 2;
+    listed.state = state;
+    named.state = state; // its own name wins
+    named.fields[TaskField::health] = 3;
+    listed.fields[TaskField::health] = 3;
+    message_system.check_condition(9, firm);
+    animal_name_res.deinit();
+    EXPECT_EQ(texts(*firm), (std::vector<std::string>{"Zuri is sick", "Ada is sick"}));
+}
+
+// Disease 1 needs no research, disease 2 does; 9 is not in the catalogue.
+TEST_F(Messages, ASickAnimalWhoseDiseaseIsNotResearchedNamesIt) {
+    type(18, message_animal, 0, "%1s has %2s");
+    disease_res.table.reset(2);
+    std::strcpy(disease_res.table.get(1)->name, "COLIC");
+    std::strcpy(disease_res.table.get(1)->title, "Colic");
+    std::strcpy(disease_res.table.get(2)->name, "HOOFROT");
+    std::strcpy(disease_res.table.get(2)->title, "Hoof Rot");
+    disease_res.table.get(2)->research_speed = 0.4f;
+    struct Row {
+        const char* name;
+        int health;
+        uint8_t disease;
+        bool on_stage;
+    };
+    const Row rows[] = {{"Ada", 3, 2, false}, {"Bo", 4, 1, false}, {"Cy", 2, 2, false},
+                        {"Dee", 3, 9, false}, {"Eve", 4, 2, true}, {"Fay", 3, 0, false}};
+    for (const Row& row : rows) {
+        test::FixtureUnit& u = animal(row.name);
+        u.fields[TaskField::health] = static_cast<float>(row.health);
+        AnimalState state;
+        state.disease = row.disease;
+        u.state = state;
+        if (row.on_stage) u.inside_item = place(1, 10, 10);
+    }
+    message_system.check_condition(18, firm);
+    disease_res.deinit();
+    EXPECT_EQ(texts(*firm), (std::vector<std::string>{"Eve has Hoof Rot", "Ada has Hoof Rot"}))
+        << "sick or very sick, the disease not researched, on the stage too; the last animal first";
 }
 
 TEST_F(Messages, TheHappyZooNeedsAnimalsAndCountsThoseOffTheStage) {

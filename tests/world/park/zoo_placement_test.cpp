@@ -462,6 +462,115 @@ TEST_F(TankStairPlacement, MovedAlongTheEdge) {
 namespace {
 
 // The demo texts name each refusal in its own words.
+// A person's place on ground that every kind of person may walk, unless the case spoils a cell.
+class HumanPlacement : public ZooPlacement {
+protected:
+    void SetUp() override {
+        ZooPlacement::SetUp();
+        for (int z = 0; z < zoo.depth; ++z)
+            for (int x = 0; x < zoo.width; ++x) {
+                zoo.cell(x, z)->set_flag(cell_animal_passable, true);
+                zoo.cell(x, z)->set_human_passable(true);
+            }
+    }
+    bool can_stand(int human_type, CellRect area, const CellRect* standing_on = nullptr) {
+        shown.clear();
+        return zoo.can_place_human(human_type, area, standing_on);
+    }
+};
+
+struct PersonCase {
+    const char* name;
+    std::function<void(Zoo&)> spoil;
+    int human_type;
+    CellRect area;
+    int expected; // 0: may stand there
+};
+
+class PersonCases : public HumanPlacement, public ::testing::WithParamInterface<PersonCase> {};
+
+TEST_P(PersonCases, AnswersWithItsMessage) {
+    const PersonCase& c = GetParam();
+    if (c.spoil) c.spoil(zoo);
+    EXPECT_EQ(can_stand(c.human_type, c.area), c.expected == 0);
+    EXPECT_EQ(message(), c.expected);
+}
+
+constexpr CellRect two_by_two{50, 50, 51, 51};
+constexpr int visitor = 1, keeper = 2, worker = 10, player_marine = 13;
+
+void no_change(Zoo&) {}
+void kind_at_51(Zoo& z, uint8_t kind) { z.set_cell_kind({51, 51, 51, 51}, kind); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, PersonCases,
+    ::testing::Values(
+        PersonCase{"OpenGround", no_change, worker, two_by_two, 0},
+        PersonCase{"OffTheMap", no_change, worker, {219, 50, 220, 51}, 39},
+        PersonCase{"BeforeTheMap", no_change, worker, {-1, 50, 0, 51}, 39},
+        PersonCase{"OutsideArea", [](Zoo& z) { z.cell(51, 51)->set_flag(cell_outside_area, true); }, keeper, two_by_two,
+                   39},
+        PersonCase{"VisitorOnTheOutsideArea", [](Zoo& z) { z.cell(51, 51)->set_flag(cell_outside_area, true); },
+                   visitor, two_by_two, 0},
+        PersonCase{"Blocked", [](Zoo& z) { kind_at_51(z, cell_blocked); }, worker, two_by_two, 40},
+        PersonCase{"KindThreeIsGround", [](Zoo& z) { kind_at_51(z, 3); }, worker, two_by_two, 0},
+        PersonCase{"Water", [](Zoo& z) { z.cell(51, 51)->set_water_level(1000); }, worker, two_by_two, 170},
+        PersonCase{"KeeperOffTheAnimalWays", [](Zoo& z) { z.cell(51, 50)->set_flag(cell_animal_passable, false); },
+                   keeper, two_by_two, 41},
+        PersonCase{"PlayerMarineOffTheAnimalWays",
+                   [](Zoo& z) { z.cell(51, 50)->set_flag(cell_animal_passable, false); }, player_marine, two_by_two,
+                   41},
+        PersonCase{"WorkerNeedsNoAnimalWay", [](Zoo& z) { z.cell(51, 50)->set_flag(cell_animal_passable, false); },
+                   worker, two_by_two, 0},
+        PersonCase{"WorkerOffTheFootways", [](Zoo& z) { z.cell(51, 50)->set_human_passable(false); }, worker,
+                   two_by_two, 41},
+        PersonCase{"KeeperNeedsNoFootway", [](Zoo& z) { z.cell(51, 50)->set_human_passable(false); }, keeper,
+                   two_by_two, 0},
+        PersonCase{"TutorialSixKeepsItsStretchClear",
+                   [](Zoo&) {
+                       tutorial_number = 6;
+                       tutorial_step = 11;
+                   },
+                   worker,
+                   {150, 90, 151, 91},
+                   102},
+        PersonCase{"TutorialSixOnlyWhollyInside",
+                   [](Zoo&) {
+                       tutorial_number = 6;
+                       tutorial_step = 11;
+                   },
+                   worker,
+                   {147, 90, 148, 91},
+                   0},
+        PersonCase{"TutorialSixAtAnotherStep",
+                   [](Zoo&) {
+                       tutorial_number = 6;
+                       tutorial_step = 12;
+                   },
+                   worker,
+                   {150, 90, 151, 91},
+                   0}),
+    [](const ::testing::TestParamInfo<PersonCase>& p) { return p.param.name; });
+
+TEST_F(HumanPlacement, TheCellsOfAPersonBeingMovedAreNotTested) {
+    zoo.cell(50, 50)->set_water_level(1000);
+    EXPECT_FALSE(can_stand(worker, two_by_two));
+    const CellRect now{49, 49, 50, 50};
+    EXPECT_TRUE(can_stand(worker, two_by_two, &now));
+}
+
+TEST_F(HumanPlacement, OnlyAVisitorMayShareAVisitorsPlace) {
+    test::FakeUnits units;
+    test::InstalledUnits installed(units);
+    uint16_t id = 4;
+    zoo.list(list_visitors).add(&id);
+    units.add(id, UnitKind::visitor).stand(51, 51);
+    EXPECT_FALSE(can_stand(worker, two_by_two));
+    EXPECT_EQ(message(), 41);
+    EXPECT_TRUE(can_stand(visitor, two_by_two));
+    EXPECT_TRUE(can_stand(worker, {52, 52, 53, 53}));
+}
+
 TEST(PlacementTexts, EachRefusalHasItsOwnWording) {
     test::GameDataRoot root;
     TextRes texts;
