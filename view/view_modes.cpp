@@ -141,6 +141,21 @@ void restore_tank_colours(Zoo* zoo, int16_t x, int16_t z) {
 
 TerrainBrush terrain_brush;
 
+void exhibit_origin(int width, int depth, uint8_t orientation, int cell_x, int cell_z, int16_t& x0, int16_t& z0) {
+    const bool turned = orientation == 2 || orientation == 6;
+    x0 = int16_t(cell_x - (turned ? depth : width) / 2);
+    z0 = int16_t(cell_z - (turned ? width : depth) / 2);
+}
+
+uint8_t exhibit_drag_orientation(uint8_t current, int press_x, int press_z, int cell_x, int cell_z) {
+    const int s = (cell_z - press_z) + (cell_x - press_x), d = (cell_z - press_z) - (cell_x - press_x);
+    if (s > 0 && d < 0) return 0;
+    if (s > 0 && d > 0) return 2;
+    if (s < 0 && d > 0) return 4;
+    if (s < 0 && d < 0) return 6;
+    return current;
+}
+
 // ---- Switching ----
 
 bool ZooView::is_terrain_mode() const {

@@ -55,3 +55,10 @@ constexpr int8_t ZOOVIEW_MODE_CORNER_EDIT = 38;
 constexpr int8_t ZOOVIEW_MODE_CAGE_INFO = 39;
 constexpr int8_t ZOOVIEW_MODE_SEGMENT_LINE = 40;
 constexpr int8_t ZOOVIEW_MODE_TEXTURE_SWAP = 41;
+
+// The exhibit placement mode's footprint under the mouse: the design (width × depth cells) turned by
+// orientation (0, 2, 4, 6) and centred on the picked cell (halves rounded toward zero).
+void exhibit_origin(int width, int depth, uint8_t orientation, int cell_x, int cell_z, int16_t& x0, int16_t& z0);
+// The orientation a drag from the pressed cell to the current one gives: mainly toward +x 0, +z 2, -x 4,
+// -z 6; an exact diagonal (or no move) keeps the current one.
+uint8_t exhibit_drag_orientation(uint8_t current, int press_x, int press_z, int cell_x, int cell_z);

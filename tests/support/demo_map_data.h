@@ -15,6 +15,7 @@
 #include "engine/resource_set_list.h"
 #include "game/economy/firm.h"
 #include "game/zoomap/zoo_file_array.h"
+#include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/item_constants.h"
 #include "world/nature/decor.h"
@@ -24,6 +25,8 @@
 #include "world/rides/boat_fleet.h"
 #include "world/rides/train_station.h"
 #include "world/zoo_list.h"
+
+#include <cstring>
 
 namespace test {
 
@@ -48,6 +51,15 @@ inline void load_demo_map_data(bool open_set_list = true) {
     animation_res.init();
     model_res.init();
     zoo_file_array.init();
+}
+
+// How many items of the zoo have the catalogue record of that name.
+inline int count_items_named(const Zoo& zoo, const char* name) {
+    int n = 0;
+    for (int which : {1, 0})
+        for (int32_t k = 1; k <= zoo.item_count(which); ++k)
+            if (const Item* it = zoo.item(k, which); it && it->info() && std::strcmp(it->info()->name, name) == 0) ++n;
+    return n;
 }
 
 inline void free_demo_map_data() {

@@ -54,4 +54,29 @@ TEST_F(ExhibitModes, CapturingStartsWithoutAFileToOverwrite) {
     zoo_view.set_mode(ZOOVIEW_MODE_DEFAULT, 1);
 }
 
+// A 5 × 3 design over cell (20, 20) starts at (18, 19); turned a quarter it starts at (19, 18).
+TEST(ExhibitPlacementMode, DesignIsCentredOnThePickedCell) {
+    struct Row {
+        uint8_t orientation;
+        int16_t x0, z0;
+    };
+    for (Row r : {Row{0, 18, 19}, Row{2, 19, 18}, Row{4, 18, 19}, Row{6, 19, 18}}) {
+        int16_t x0 = 0, z0 = 0;
+        exhibit_origin(5, 3, r.orientation, 20, 20, x0, z0);
+        EXPECT_EQ(x0, r.x0) << int(r.orientation);
+        EXPECT_EQ(z0, r.z0) << int(r.orientation);
+    }
+}
+
+TEST(ExhibitPlacementMode, DragTurnsTowardItsMainDirection) {
+    struct Row {
+        const char* name;
+        int dx, dz;
+        uint8_t orientation;
+    };
+    for (Row r : {Row{"+x", 5, 1, 0}, Row{"+z", -1, 4, 2}, Row{"-x", -3, 2, 4}, Row{"-z", 2, -6, 6},
+                  Row{"diagonal", 3, 3, 4}, Row{"other diagonal", 2, -2, 4}, Row{"no move", 0, 0, 4}})
+        EXPECT_EQ(exhibit_drag_orientation(4, 10, 10, 10 + r.dx, 10 + r.dz), r.orientation) << r.name;
+}
+
 } // namespace

@@ -175,13 +175,6 @@ protected:
                     return true;
         return false;
     }
-    static int count_named(const Zoo& zoo, const char* name) {
-        int n = 0;
-        for (int which : {0, 1})
-            for (int32_t k = 1; k <= zoo.item_count(which); ++k)
-                if (const Item* it = zoo.item(k, which); it && std::strcmp(it->info()->name, name) == 0) ++n;
-        return n;
-    }
 
     test::TempGameDir dir;
     FreeResearch research;
@@ -204,13 +197,13 @@ TEST_F(DemoDesigns, ZebraPaddockBuildsIntoHarbourPark) {
 
     Zoo* zoo = harbour();
     ASSERT_NE(zoo, nullptr);
-    const int fences = count_named(*zoo, "WOOD_1"), trees = count_named(*zoo, "OAK1-TREE");
+    const int fences = test::count_items_named(*zoo, "WOOD_1"), trees = test::count_items_named(*zoo, "OAK1-TREE");
     int16_t x0 = 0, z0 = 0;
     ASSERT_TRUE(find_site(d, *zoo, false, x0, z0));
     ExhibitUndo undo(zoo->zoo_id);
     EXPECT_GT(d.place_land(*zoo, x0, z0, 0, &undo), 0.0f);
-    EXPECT_EQ(count_named(*zoo, "WOOD_1"), fences + 31);
-    EXPECT_EQ(count_named(*zoo, "OAK1-TREE"), trees + 3);
+    EXPECT_EQ(test::count_items_named(*zoo, "WOOD_1"), fences + 31);
+    EXPECT_EQ(test::count_items_named(*zoo, "OAK1-TREE"), trees + 3);
     EXPECT_NE(zoo->cell(x0 + 4, z0 + 3)->cage_id(), 0) << "the fence ring makes a cage";
 }
 

@@ -57,13 +57,6 @@ protected:
                     if (Kind* x = (it->*query)()) found.push_back(x);
         return found;
     }
-    static int count_named(const Zoo& zoo, const char* name) {
-        int n = 0;
-        for (int which : {1, 0})
-            for (int32_t k = 1; k <= zoo.item_count(which); ++k)
-                if (const Item* it = zoo.item(k, which); it && std::strcmp(it->info()->name, name) == 0) ++n;
-        return n;
-    }
 
     GameDataRoot root;
 };
@@ -110,7 +103,7 @@ TEST_F(DemoMaps, HarbourParkComesOutAsItsSourceDescribes) {
     EXPECT_GT(tank->lists[Tank::list_wall_items].count, 8);
     EXPECT_EQ(tank->lists[Tank::list_parts].count, 1);
     EXPECT_TRUE(tank->in_tank(56, 54));
-    EXPECT_GT(count_named(*zoo, "GLASS_C"), 0);
+    EXPECT_GT(count_items_named(*zoo, "GLASS_C"), 0);
 
     // The paths: a road from the entrance reaches the dirt loop round the paddock and the far end of the
     // cross path.
@@ -162,7 +155,7 @@ TEST_F(DemoMaps, MainMenuHarbourFrontLoads) {
     ASSERT_NE(zoo, nullptr);
     EXPECT_EQ(zoo->width, 48);
     EXPECT_GT(zoo->road_tiles.slot_count(), 0);
-    EXPECT_EQ(count_named(*zoo, "ZOO_ENTRANCE"), 1);
+    EXPECT_EQ(count_items_named(*zoo, "ZOO_ENTRANCE"), 1);
     EXPECT_GT(zoo->decor_count(), 0);
 }
 
