@@ -4,17 +4,23 @@
 #include "data/education_res.h"
 #include "data/game_side.h"
 #include "data/goods_res.h"
+#include "data/human_res.h"
 #include "data/item_res.h"
 #include "data/species_res.h"
+#include "people/staff_game_side.h"
 #include "platform/byte_stream.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
+#include "world/economy_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
+#include "world/nature/environment_system.h"
 #include "world/park/zoo.h"
+#include "world/park/zoo_item_services.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -64,6 +70,29 @@ bool usable_office(const Item* it, uint16_t zoo_id) {
 } // namespace
 
 float ResearchTopic::get_speed() const { return kind_speed(kind) * research_values(*this).speed; }
+std::string ResearchTopic::get_name() const {
+    auto text = [](const char* field, size_t size) { return std::string(field, strnlen(field, size)); };
+    switch (kind) {
+    case 0:
+        if (const SubspeciesInfo* r = species_res.get_subspecies(index)) return text(r->title, sizeof r->title);
+        break;
+    case 1:
+        if (const Disease* r = disease_res.get(index)) return text(r->title, sizeof r->title);
+        break;
+    case 2:
+        if (const EducationProgramme* r = education_res.get_programme(index)) return text(r->title, sizeof r->title);
+        break;
+    case 3:
+        if (const GoodsInfo* r = goods_res.get_goods(index)) return text(r->title, sizeof r->title);
+        break;
+    case 4:
+        if (const ItemInfo* r = item_res.get_item_info(index)) return text(r->display_name, sizeof r->display_name);
+        break;
+    default: break;
+    }
+    return {};
+}
+
 float ResearchTopic::get_min_price() const { return research_values(*this).min_price; }
 float ResearchTopic::get_max_price() const { return research_values(*this).max_price; }
 
@@ -153,6 +182,62 @@ Item* UManager::get_office() {
     }
     office_id = best->id;
     return best;
+}
+
+void UManager::periodic_update() {
+    if (!get_office()) return;
+    for (ResearchSlot& slot : research_slots) research_step(slot);
+}
+
+void UManager::research_step(ResearchSlot& slot) {
+    const float now = game_side().minute_of_day();
+    if (!slot.active || slot.progress >= 100.0f || slot.last_step_time == now) return;
+    Zoo* z = zoo();
+    ZooFirm* firm = z ? z->firm() : nullptr;
+    ZooAccounts* group = firm ? firm->group() : nullptr;
+    if (!group) return;
+
+    const float speed = slot.topic.get_speed(), max_price = slot.topic.get_max_price();
+    const float rate = research_power(*this) * slot.budget * speed;
+    // A topic without a price, or a manager without the skills, makes no progress and books nothing.
+    if (max_price == 0.0f || !(rate > 0.0f)) return;
+    const float share = std::min(1.0f, minutes_since(now, slot.last_step_time) / 60.0f);
+    const float gain = rate / max_price * share;
+
+    const float before = slot.progress;
+    float price;
+    if (slot.progress + gain > 100.0f) {
+        price = (100.0f - slot.progress) * slot.budget * 0.01f;
+        slot.progress = 100.0f;
+    } else {
+        price = gain * slot.budget * 0.01f;
+        slot.progress += gain;
+    }
+    if (economy_side().group_cash(*z) < price) {
+        slot.progress = before; // the next hour tries again
+        return;
+    }
+    firm->add_expense(expense_research, price);
+    group->add_expense(expense_research, price);
+    if (slot.progress < 100.0f) {
+        slot.last_step_time = now;
+        return;
+    }
+
+    StaffGameSide& game = staff_game_side();
+    uint16_t record = 0;
+    if (slot.topic.kind == 0 && game_side().scenario_level() > 6)
+        record = game.add_researched_animal(*z, static_cast<uint16_t>(slot.topic.index));
+    const HumanType* own_type = human_res.get_human_type(type);
+    const std::string type_name =
+        own_type ? std::string(own_type->title, strnlen(own_type->title, sizeof own_type->title)) : std::string();
+    game.post_research_message(record ? message_research_animal : message_research_done, *z,
+                               slot.topic.get_name().c_str(), type_name.c_str(), get_display_name().c_str());
+    // The box opens from the zoo's tick, never from inside the hourly step.
+    game.queue_research_notice(*z, static_cast<uint16_t>(id), static_cast<int>(&slot - research_slots.data()) + 1,
+                               record);
+    if (slot.topic.kind == 4) game.item_researched();
+    slot.last_step_time = now;
 }
 
 void UManager::train_other(float& skill, const UStaff& other, float amount) {

@@ -5,6 +5,7 @@
 #include "people/staff.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class Item;
@@ -26,6 +27,8 @@ struct ResearchTopic {
     float get_speed() const;
     float get_min_price() const;
     float get_max_price() const;
+    // The record's shown name; empty for a kind outside 0..4 or a record that is not there.
+    std::string get_name() const;
 };
 
 // A topic's research by one manager; saved as 21 bytes.
@@ -55,6 +58,10 @@ public:
     // Bytes of the manager block of a save, after the staff's; its slots follow in a record of their own.
     static constexpr size_t manager_record_size = 22;
     static constexpr int item_type_office = 50;
+    // The finance category of research.
+    static constexpr int expense_research = 6;
+    static constexpr int message_research_done = 32;
+    static constexpr int message_research_animal = 33;
 
     explicit UManager(UnitClass cls) : UStaff(cls) {}
 
@@ -69,6 +76,12 @@ public:
     // The office the manager works from, chosen again when the last one is gone, full or of another zoo:
     // the nearest free office, preferring one no colleague of the same type uses. Null when there is none.
     Item* get_office();
+    // Every game hour: a manager with an office advances each research slot.
+    void hourly() override { periodic_update(); }
+    void periodic_update();
+    // One hour of research on a slot, paid from the group's cash (kept back while the cash falls short);
+    // a finished research is announced and queued for the zoo's tick.
+    void research_step(ResearchSlot& slot);
     // A worker's skill raised by an hour of the manager's training; nothing without an office.
     void train_other(float& skill, const UStaff& other, float amount);
 

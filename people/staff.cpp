@@ -1,6 +1,7 @@
 #include "people/staff.h"
 
 #include "data/game_play_res.h"
+#include "data/game_side.h"
 #include "data/species_res.h"
 #include "engine/misc.h"
 #include "people/staff_game_side.h"
@@ -61,7 +62,7 @@ void UStaff::update_morale() {
         else if (long_term_morale < morale) long_term_morale = std::min(morale, long_term_morale + drift);
     }
 
-    if (staff_game_side().scenario_level() != 1 && misc.random_float(0.0f, ustaff_retiremm) >= long_term_morale) {
+    if (game_side().scenario_level() != 1 && misc.random_float(0.0f, ustaff_retiremm) >= long_term_morale) {
         // The zoo's sweep dismisses a unit that is leaving, with the departure message.
         flags |= flag_leaving;
         return;

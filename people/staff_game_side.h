@@ -1,16 +1,29 @@
 #pragma once
 // What the staff ask of the game above them: whether a front-end screen (the main menu, the demo, the free
-// game or scenario panel) is open, and the level of the scenario being played. The game installs its
-// answers; until it does no front-end screen is open and the level is 0 (no scenario).
+// game or scenario panel) is open, and what finished research brings: an animal record for a researched
+// subspecies, the completion message and the notice the zoo's tick announces later. The game installs its
+// answers; until it does no screen is open, no record is added and nothing is posted or queued.
 //
 /// The slot borrows the installed object; its owner keeps it alive until it installs null again.
 #include "engine/service.h"
+
+class Zoo;
 
 class StaffGameSide {
 public:
     virtual ~StaffGameSide() = default;
     virtual bool front_end_open() { return false; }
-    virtual int scenario_level() { return 0; }
+    // A new animal record of the subspecies (its gender drawn) on the player's list, its price booked as the
+    // group's asset; 0 when the list is full (the game tells the player so).
+    virtual uint16_t add_researched_animal(const Zoo&, uint16_t) { return 0; }
+    // Message 32 (or 33 with an animal record) for the zoo's firm. The texts are the message's arguments,
+    // never its format: the topic, the manager's human type and the manager's name.
+    virtual void post_research_message(int, const Zoo&, const char*, const char*, const char*) {}
+    // A finished research (the manager's unit id, the slot's 1-based position, the animal record or 0) for the
+    // zoo's tick to announce.
+    virtual void queue_research_notice(const Zoo&, uint16_t, int, uint16_t) {}
+    // A finished item research: the visitor facility catalogue lists it at once when it is open.
+    virtual void item_researched() {}
 };
 
 // The installed answers (the neutral ones while none are); installing null restores the neutral ones.

@@ -2,18 +2,25 @@
 // and the save records with their slots.
 #include "people/manager.h"
 
+#include "data/game_side.h"
+#include "data/human_res.h"
 #include "data/item_res.h"
 #include "data/species_res.h"
+#include "people/staff_game_side.h"
 #include "platform/byte_stream.h"
+#include "tests/support/installed.h"
 #include "tests/support/item_catalogue.h"
 #include "tests/support/people_fixtures.h"
 #include "units/unit_constants.h"
+#include "world/economy_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
+#include "world/park/zoo_item_services.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -268,6 +275,237 @@ TEST_F(Managers, TheFactoryMakesEachKindOfManager) {
     EXPECT_EQ(manager(curator, 6, 1).as_UVet(), nullptr);
     EXPECT_EQ(as_UManager(&park.add_person(1, 7, 1)), nullptr);
     EXPECT_EQ(as_UManager(&park.add_person(9, 8, 1)), nullptr) << "a tour guide is no manager";
+}
+
+// ---- the hourly research ----------------------------------------------------------------------------------
+
+// Accounts that add up what is booked on them by category.
+class ResearchLedger : public ZooAccounts {
+public:
+    void move_asset(int, int, float) override {}
+    void add_expense(int category, float amount) override {
+        last_category = category;
+        spent += amount;
+    }
+    void add_income(int, float) override {}
+    int last_category = 0;
+    float spent = 0;
+};
+
+class ResearchFirm : public ResearchLedger, public ZooFirm {
+public:
+    void move_asset(int, int, float) override {}
+    void add_expense(int category, float amount) override { ResearchLedger::add_expense(category, amount); }
+    void add_income(int, float) override {}
+    ZooAccounts* group() override { return has_group ? &group_ledger : nullptr; }
+    ResearchLedger group_ledger;
+    bool has_group = true;
+};
+
+struct ResearchEconomy : EconomySide {
+    ZooFirm* firm(uint16_t id) override { return id == 1 ? &the_firm : nullptr; }
+    float group_cash(const Zoo&) override { return cash; }
+    ResearchFirm the_firm;
+    float cash = 1000;
+};
+
+// The clock and the scenario, and what finished research tells the game.
+struct ResearchShell : GameSide, StaffGameSide {
+    float minute_of_day() override { return now; }
+    uint16_t scenario_level() override { return level; }
+    uint16_t add_researched_animal(const Zoo&, uint16_t subspecies) override {
+        added.push_back(subspecies);
+        return animal_record;
+    }
+    void post_research_message(int type, const Zoo&, const char* topic, const char* human_type,
+                               const char* name) override {
+        messages.push_back(std::to_string(type) + " " + topic + "/" + human_type + "/" + name);
+    }
+    void queue_research_notice(const Zoo&, uint16_t unit, int slot, uint16_t record) override {
+        notices.push_back(std::to_string(unit) + " " + std::to_string(slot) + " " + std::to_string(record));
+    }
+    float now = 630;
+    uint16_t level = 0, animal_record = 0;
+    std::vector<uint16_t> added;
+    std::vector<std::string> messages, notices;
+};
+
+struct StepCase {
+    const char* name;
+    float progress, budget, last_step, now, cash, max_price, diligence;
+    uint8_t active;
+    bool group;
+    uint16_t level, animal_record;
+    float progress_after, spent, last_step_after;
+    std::vector<std::string> messages; // "<type> <topic>/<human type>/<name>"
+    int notice_record;                 // -1 none queued
+};
+
+class ResearchStep : public Managers, public testing::WithParamInterface<StepCase> {
+protected:
+    void SetUp() override {
+        Managers::SetUp();
+        umanager_rsrchcna = 1.0f; // only diligence counts
+        umanager_rsrchspa = 1.0f;
+        species_res.subspecies.reset(2);
+        SubspeciesInfo& sub = *species_res.get_subspecies(2);
+        std::strncpy(sub.title, "Plains Zebra", sizeof sub.title - 1);
+        sub.research_speed = 1.0f;
+        human_res.types.reset(7);
+        std::strncpy(human_res.get_human_type(7)->title, "Curator", sizeof human_res.get_human_type(7)->title - 1);
+        park.small.zoo.firm_id = 1;
+    }
+    void TearDown() override {
+        species_res.subspecies.clear();
+        human_res.types.clear();
+        Managers::TearDown();
+    }
+
+    ResearchEconomy economy;
+    ResearchShell shell;
+    test::Installed<EconomySide> economy_scope{economy};
+    test::Installed<GameSide> game_scope{shell};
+    test::Installed<StaffGameSide> staff_scope{shell};
+};
+
+TEST_P(ResearchStep, AdvancesByTheShareOfAnHourAndPaysFromTheGroupsCash) {
+    const StepCase& c = GetParam();
+    species_res.get_subspecies(2)->research_max_cost = c.max_price;
+    economy.cash = c.cash;
+    economy.the_firm.has_group = c.group;
+    shell.now = c.now;
+    shell.level = c.level;
+    shell.animal_record = c.animal_record;
+    UManager& m = manager(curator, 3, 3);
+    m.set_name("Ann %s");
+    m.diligence = c.diligence;
+    m.research_slots.resize(2);
+    ResearchSlot& slot = m.research_slots[1];
+    slot.topic = {0, 2};
+    slot.progress = c.progress;
+    slot.budget = c.budget;
+    slot.last_step_time = c.last_step;
+    slot.active = c.active;
+    m.research_step(slot);
+    EXPECT_FLOAT_EQ(slot.progress, c.progress_after);
+    EXPECT_FLOAT_EQ(economy.the_firm.spent, c.spent);
+    EXPECT_FLOAT_EQ(economy.the_firm.group_ledger.spent, c.spent);
+    if (c.spent > 0) {
+        EXPECT_EQ(economy.the_firm.last_category, UManager::expense_research);
+    }
+    EXPECT_FLOAT_EQ(slot.last_step_time, c.last_step_after);
+    EXPECT_EQ(shell.messages, c.messages);
+    const std::vector<std::string> notices =
+        c.notice_record < 0 ? std::vector<std::string>{}
+                            : std::vector<std::string>{std::to_string(m.id) + " 2 " + std::to_string(c.notice_record)};
+    EXPECT_EQ(shell.notices, notices) << "queued for the zoo's tick, the slot's 1-based position";
+}
+
+// Diligence 50 at a budget of 100 and a price of 1000 gains 5 an hour for 5 of money.
+const StepCase step_cases[] = {
+    {"HalfAnHour", 10, 100, 600, 630, 1000, 1000, 50, 1, true, 0, 0, 12.5f, 2.5f, 630, {}, -1},
+    {"AMissedHourIsNotMadeUp", 10, 100, 400, 630, 1000, 1000, 50, 1, true, 0, 0, 15, 5, 630, {}, -1},
+    {"AcrossMidnight", 10, 100, 1410, 30, 1000, 1000, 50, 1, true, 0, 0, 15, 5, 30, {}, -1},
+    {"CashExactlyThePricePays", 10, 100, 570, 630, 5, 1000, 50, 1, true, 0, 0, 15, 5, 630, {}, -1},
+    {"CashShortKeepsTheProgressAndTheTime", 10, 100, 570, 630, 4.99f, 1000, 50, 1, true, 0, 0, 10, 0, 570, {}, -1},
+    {"StartedThisVeryMinute", 10, 100, 630, 630, 1000, 1000, 50, 1, true, 0, 0, 10, 0, 630, {}, -1},
+    {"NotRunning", 10, 100, 570, 630, 1000, 1000, 50, 0, true, 0, 0, 10, 0, 570, {}, -1},
+    {"NoGroupToPay", 10, 100, 570, 630, 1000, 1000, 50, 1, false, 0, 0, 10, 0, 570, {}, -1},
+    {"NoMaximumPrice", 10, 100, 570, 630, 1000, 0, 50, 1, true, 0, 0, 10, 0, 570, {}, -1},
+    {"NoSkills", 10, 100, 570, 630, 1000, 1000, 0, 1, true, 0, 0, 10, 0, 570, {}, -1},
+    {"FinishesAtExactlyAHundredPayingOnlyTheRest",
+     99.5f,
+     40,
+     570,
+     630,
+     1000,
+     1000,
+     50,
+     1,
+     true,
+     0,
+     0,
+     100,
+     0.2f,
+     630,
+     {"32 Plains Zebra/Curator/Ann %s"},
+     0},
+    {"AnAnimalResearchInTheFirstLevelsAddsNoRecord",
+     99.5f,
+     40,
+     570,
+     630,
+     1000,
+     1000,
+     50,
+     1,
+     true,
+     6,
+     12,
+     100,
+     0.2f,
+     630,
+     {"32 Plains Zebra/Curator/Ann %s"},
+     0},
+    {"AnAnimalResearchInALaterLevelAddsARecord",
+     99.5f,
+     40,
+     570,
+     630,
+     1000,
+     1000,
+     50,
+     1,
+     true,
+     7,
+     12,
+     100,
+     0.2f,
+     630,
+     {"33 Plains Zebra/Curator/Ann %s"},
+     12},
+    {"AFullRecordListStillFinishes",
+     99.5f,
+     40,
+     570,
+     630,
+     1000,
+     1000,
+     50,
+     1,
+     true,
+     7,
+     0,
+     100,
+     0.2f,
+     630,
+     {"32 Plains Zebra/Curator/Ann %s"},
+     0},
+    {"AFinishedResearchIsNeverSteppedAgain", 100, 40, 570, 630, 1000, 1000, 50, 1, true, 0, 0, 100, 0, 570, {}, -1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, ResearchStep, testing::ValuesIn(step_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ResearchStep, EveryHourAManagerWithAnOfficeStepsEachSlot) {
+    species_res.get_subspecies(2)->research_max_cost = 1000;
+    UManager& m = manager(curator, 3, 3);
+    m.diligence = 50;
+    for (int k = 0; k < 2; ++k) {
+        ResearchSlot s;
+        s.topic = {0, 2};
+        s.budget = 100;
+        s.last_step_time = 570;
+        s.active = 1;
+        m.research_slots.push_back(s);
+    }
+    m.hourly();
+    EXPECT_EQ(m.research_slots[0].progress, 0.0f) << "no office, no research";
+    office(1, 2, 2);
+    m.hourly();
+    EXPECT_FLOAT_EQ(m.research_slots[0].progress, 5.0f);
+    EXPECT_FLOAT_EQ(m.research_slots[1].progress, 5.0f);
+    EXPECT_FLOAT_EQ(economy.the_firm.spent, 10.0f);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "people/staff.h"
 
 #include "data/game_play_res.h"
+#include "data/game_side.h"
 #include "data/species_res.h"
 #include "people/staff_game_side.h"
 #include "platform/byte_stream.h"
@@ -60,11 +61,11 @@ struct StaffEconomy : EconomySide {
     float cash = 0, rating = 0;
 };
 
-struct StaffGame : StaffGameSide {
+struct StaffGame : StaffGameSide, GameSide {
     bool front_end_open() override { return front_end; }
-    int scenario_level() override { return level; }
+    uint16_t scenario_level() override { return level; }
     bool front_end = false;
-    int level = 0;
+    uint16_t level = 0;
 };
 
 class Staff : public testing::Test {
@@ -113,6 +114,7 @@ protected:
     StaffGame game;
     test::Installed<EconomySide> economy_scope{economy};
     test::Installed<StaffGameSide> game_scope{game};
+    test::Installed<GameSide> shell_scope{game};
     StaffClerk& clerk = add_clerk(4, 10);
 };
 
@@ -204,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, MoraleUpdate, testing::ValuesIn(morale_cases),
 struct ResignCase {
     const char* name;
     float retire, long_term;
-    int level;
+    uint16_t level;
     bool leaves, warned;
 };
 
