@@ -1,7 +1,10 @@
-// Getting out of each other's way: asking the units in the way to move aside, finding a free spot behind the
-// unit, and the straight walk along the heading.
+// Getting out of each other's way: waiting when blocked (looking ahead for the way to open, then a spot
+// behind or the first goal again), asking the units in the way to move aside, finding a free spot behind
+// the unit, and the straight walk along the heading.
+#include "engine/app_globals.h"
 #include "engine/direction.h"
 #include "engine/misc.h"
+#include "units/move_area.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
 #include "world/park/zoo.h"
@@ -18,7 +21,80 @@ int16_t straight_cell(int16_t present, int corner, int old_corner, int octant, i
     return static_cast<int16_t>(old_corner >> 5);
 }
 
+// The cell a probe corner reaches on one axis toward the waypoint's corner (wx x 32).
+int16_t probe_cell(int16_t present, float probe, int waypoint) {
+    const float target = static_cast<float>(waypoint * zoo_cell_size);
+    const float edge = static_cast<float>(present * zoo_cell_size);
+    if (probe < target)
+        return edge < probe ? static_cast<int16_t>(static_cast<int>(probe / zoo_cell_size) + 1) : present;
+    if (probe > target) return edge > probe ? static_cast<int16_t>(probe / zoo_cell_size) : present;
+    return static_cast<int16_t>(waypoint);
+}
+
+bool has_blocked_cell(const Zoo& park, int x1, int z1, int x2, int z2) {
+    for (int cx = x2; cx >= x1; --cx)
+        for (int cz = z2; cz >= z1; --cz)
+            if (const ZooCell* c = park.cell(cx, cz); c && c->kind() == cell_blocked) return true;
+    return false;
+}
+
 } // namespace
+
+int Unit::wait_step(float step) {
+    Zoo* park = zoo();
+    if (!park) return 0;
+    // Dropping every detour: the walk starts again toward the first goal.
+    auto restart = [&](const UnitGoal g) {
+        clear_route();
+        clear_goals();
+        door_count = 0;
+        move_to(g.x, g.z, 1, -999);
+        return 0;
+    };
+
+    if (const RouteWaypoint* w = route.target()) {
+        // A wait in the middle of a walk looks one step ahead for the way to open.
+        const float half = static_cast<float>(size * 16);
+        const float px = x - half + heading.cos() * step, pz = z - half + heading.sin() * step;
+        const int16_t cx = probe_cell(cell_x, px, w->x), cz = probe_cell(cell_z, pz, w->z);
+        const ZooCell* probe = park->cell(cx, cz);
+        if (probe && can_step_to(cx, cz) && probe->cage_id() == cell_cage_id()) {
+            set_cell(cx, cz);
+            move_to(action.x, action.z, 0, -999);
+            return 0;
+        }
+        if (has_blocked_cell(*park, cx, cz, cx + size - 1, cz + size - 1)) {
+            if (goal_count == 0) return abandon_walk();
+            return restart(goals[0]);
+        }
+        ask_blockers_to_move(cx, cz, cx + size - 1, cz + size - 1);
+    }
+
+    if (app_game_time_ms - action_start_ms < wait_ms) return 0;
+    if (goal_count > 1) {
+        remove_goal(goal_count);
+        clear_route();
+        move_to(action.x, action.z, 0, -999);
+        return 0;
+    }
+    if (goal_count == 0 && is_marine()) {
+        MoveArea area(*this);
+        area.centre_x = -1;
+        area.centre_y = -1;
+        int16_t gx = 0, gz = 0;
+        if (pick_wander_destination(gx, gz, &area, true, false)) push_goal(gx, gz, -999);
+    }
+    // Nothing left to walk to: the walk ends failed.
+    if (goal_count == 0) return abandon_walk();
+    const UnitGoal g = goals[0];
+    int16_t sx = 0, sz = 0;
+    if (!has_blocked_cell(*park, g.x, g.z, g.x + size - 1, g.z + size - 1) && find_free_spot_near(sx, sz)) {
+        clear_route();
+        move_to(sx, sz, 1, -999);
+        return 0;
+    }
+    return restart(g);
+}
 
 void Unit::ask_blockers_to_move(int x1, int z1, int x2, int z2) {
     Zoo* park = zoo();

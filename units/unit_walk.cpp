@@ -96,7 +96,10 @@ void Unit::move_to(int cx, int cz, int push, int16_t target_height) {
     walk.set(action_kind::walk, static_cast<uint16_t>(cx), static_cast<uint16_t>(cz), 0, target_height);
     if (action.kind == action_kind::pass_door_wait) walk.kind = action_kind::pass_door_walk;
     else speed = walk_distance(1);
+    const int8_t goals_before = goal_count;
     apply_action(walk, push, 1, 0);
+    // A goal pushed during a walk is a detour: it is walked to first, the earlier one planned again after.
+    if (goal_count > goals_before) clear_route();
 }
 
 void Unit::start_wait(uint16_t ms) {

@@ -4,7 +4,9 @@
 #include "engine/misc.h"
 #include "tests/support/unit_fixtures.h"
 #include "units/action_kinds.h"
+#include "units/unit_constants.h"
 #include "world/park/zoo.h"
+#include "world/routes/path_finder.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +87,106 @@ TEST_F(MakingRoom, NoSpotWhenEveryCellBehindIsTakenOrInAnotherCage) {
     park.cage(0, 0, 8, 19);
     EXPECT_FALSE(u.find_free_spot_near(x, z));
 }
+
+// Waiting
+
+class Waiting : public MakingRoom {
+protected:
+    void SetUp() override {
+        MakingRoom::SetUp();
+        world_frame_game_ms = 100;
+        unit_walkmult = 100.0f;
+        unit_pfindmax = 8000;
+        path_finder.init();
+        for (int x = 0; x < park.zoo.width; ++x)
+            for (int z = 0; z < park.zoo.depth; ++z) park.zoo.cell(x, z)->set_flag(cell_animal_passable, true);
+    }
+    void TearDown() override {
+        path_finder.deinit();
+        clear_unit_constants();
+        world_frame_game_ms = 0;
+        MakingRoom::TearDown();
+    }
+    // A unit walking from (2, 2) toward (8, 2), stopped in cell 3 by a unit that stepped into cell 4 once the
+    // route was planned.
+    FixtureUnit& blocked_walker() {
+        FixtureUnit& u = park.add_unit(UnitClass::animal, 2, 2);
+        u.move_to(8, 2, 1, -999);
+        EXPECT_EQ(u.follow_path(10), 0);
+        blocker = &park.add_unit(UnitClass::animal, 4, 2);
+        for (int t = 0; t < 20 && u.action.kind != action_kind::wait; ++t) EXPECT_EQ(u.follow_path(10), 0);
+        EXPECT_EQ(u.action.kind, action_kind::wait);
+        EXPECT_EQ(u.cell_x, 3);
+        return u;
+    }
+
+    test::RecordingTasks tasks{unit_task::move_away};
+    FixtureUnit* blocker = nullptr;
+};
+
+TEST_F(Waiting, AWayThatOpensIsTakenAtOnceWithoutMoving) {
+    FixtureUnit& u = blocked_walker();
+    EXPECT_EQ(blocker->task.task, unit_task::move_away); // asked to make way
+    blocker->clear_occupancy();
+    const float x0 = u.x;
+    EXPECT_EQ(u.step_action(), 0);
+    EXPECT_EQ(u.cell_x, 4);
+    EXPECT_EQ(u.x, x0);
+    EXPECT_EQ(u.action.kind, action_kind::walk);
+}
+
+TEST_F(Waiting, ABlockedCellAheadDropsTheDetoursAndPlansToTheFirstGoal) {
+    FixtureUnit& u = park.add_unit(UnitClass::animal, 2, 2);
+    u.push_goal(8, 2, -999); // the first goal; the walk below is a detour on top of it
+    u.move_to(8, 2, 1, -999);
+    ASSERT_EQ(u.follow_path(10), 0);
+    park.zoo.cell(4, 2)->set_kind(cell_blocked);
+    for (int t = 0; t < 20 && u.action.kind != action_kind::wait; ++t) ASSERT_EQ(u.follow_path(10), 0);
+    EXPECT_EQ(u.step_action(), 0);
+    EXPECT_EQ(u.action.kind, action_kind::walk);
+    EXPECT_EQ(u.goal_count, 1);
+    EXPECT_TRUE(u.route.is_empty()); // planned again around the block
+}
+
+TEST_F(Waiting, AtItsEndAWaitStepsBackToMakeRoomOrWalksOnToItsFirstGoal) {
+    FixtureUnit& u = blocked_walker();
+    u.route.clear(); // nothing ahead to probe
+    app_game_time_ms += u.wait_ms;
+    EXPECT_EQ(u.step_action(), 0);
+    ASSERT_EQ(u.goal_count, 2); // a spot behind, on the row (facing +x)
+    EXPECT_EQ(u.goal(2)->z, 2);
+    EXPECT_LE(u.goal(2)->x, 0);
+    EXPECT_EQ(u.action.kind, action_kind::walk);
+
+    // The spot is a detour: the next wait's end drops it.
+    u.start_wait(0);
+    EXPECT_EQ(u.step_action(), 0);
+    EXPECT_EQ(u.goal_count, 1);
+    EXPECT_EQ(u.goal(1)->x, 8);
+}
+
+struct EmptyWaitCase {
+    const char* name;
+    uint8_t options;
+    int result;
+};
+
+class EmptyWait : public Waiting, public ::testing::WithParamInterface<EmptyWaitCase> {};
+
+TEST_P(EmptyWait, AWaitWithNoGoalLeftEndsTheWalkFailed) {
+    FixtureUnit& u = park.add_unit(UnitClass::animal, 2, 2);
+    u.movement_options = GetParam().options;
+    u.start_wait(500);
+    EXPECT_EQ(u.step_action(), 0);
+    app_game_time_ms += 500;
+    EXPECT_EQ(u.step_action(), GetParam().result);
+    EXPECT_EQ(u.action.kind, action_kind::idle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, EmptyWait,
+                         ::testing::Values(EmptyWaitCase{"Failed", 0, 2},
+                                           EmptyWaitCase{"ReportedDone", Unit::movement_failure_done, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The straight walk claims the cell ahead once the corner moves on, and stops at another cage or a block.
 struct StraightCase {
