@@ -1,9 +1,6 @@
-// The first versions of the chase and door steps and of the data orders' step events: a chase arrives at
-// once.
+// The first version of the door step and the data orders' step events.
 #include "data/order_res.h"
 #include "units/unit.h"
-
-int Unit::chase_step(float) { return 1; }
 
 int Unit::pass_fence_door() { return 1; }
 
