@@ -288,6 +288,19 @@ public:
     int travel_in_curves(int16_t gx, int16_t gz, int16_t gh, float step, int depth);
     // Ends a walk: route, goals, doors and retries dropped, idle; code 1 or 2 as the walk's answer.
     int finish_walk(int code);
+    // The idle action {IDLE, 0, 0, -999, 0} with the flags (0, 1, 0).
+    void go_idle();
+    // Gives a walk up: goals, doors and retries dropped (the route too unless kept), idle; answers 2, or 1
+    // with movement_failure_done.
+    int abandon_walk(bool keep_route = false);
+    // A blocked walk waits a random 0.8 to 10 s and retries, three times at most (never with
+    // movement_no_retry); then it is given up.
+    int wait_or_give_up();
+    // Getting out of each other's way (units/unit_wait.cpp): the units whose footprints overlap the cells
+    // are asked to move away (toward the octant of the rectangle's corner from the unit); a free spot 3 to 6
+    // cells behind the unit in its own cage (10 tries).
+    void ask_blockers_to_move(int x1, int z1, int x2, int z2);
+    bool find_free_spot_near(int16_t& out_x, int16_t& out_z);
     // The goal stack, bottom first: entry index 1..goal_count, the top walked to first (null outside).
     UnitGoal* goal(int index);
     bool push_goal(int16_t gx, int16_t gz, int16_t gh); // false when full

@@ -1,14 +1,6 @@
-// The first versions of the chase, wait, straight-walk and door steps and of the data orders' step events:
-// a chase arrives at once and a wait lasts its duration.
+// The first version of the door step and the data orders' step events.
 #include "data/order_res.h"
-#include "engine/app_globals.h"
 #include "units/unit.h"
-
-int Unit::chase_step(float) { return 1; }
-
-int Unit::wait_step(float) { return app_game_time_ms - action_start_ms >= wait_ms ? 1 : 0; }
-
-int Unit::walk_straight(float) { return 1; }
 
 int Unit::pass_fence_door() { return 1; }
 

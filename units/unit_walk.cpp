@@ -23,23 +23,6 @@ constexpr int max_retries = 3;
 constexpr int max_clearance_turns = 15;
 constexpr float degrees_per_step = 1.40625f;
 
-int failure_code(const Unit& u) { return (u.movement_options & Unit::movement_failure_done) ? 1 : 2; }
-
-void go_idle(Unit& u) {
-    ActionRecord idle;
-    idle.set(action_kind::idle, 0, 0, 0, no_height);
-    u.apply_action(idle, 0, 1, 0);
-}
-
-// The walk is given up: goals, doors and retries dropped, the unit idle; the route too unless kept.
-void stop_walk(Unit& u, bool keep_route) {
-    if (!keep_route) u.clear_route();
-    u.clear_goals();
-    u.door_count = 0;
-    u.walk_retries = 0;
-    go_idle(u);
-}
-
 uint16_t tank_id_at(const Zoo* park, int cx, int cz) {
     const ZooCell* c = park ? park->cell(cx, cz) : nullptr;
     return c ? c->tank_id() : 0;
@@ -61,17 +44,6 @@ void change_tank(Unit& u, uint16_t from, uint16_t to) {
 }
 
 bool person_in_water(const Unit& u) { return u.is_human() && u.in_water; }
-
-// Wait a while and retry, or give up when the retries are spent (or the unit may not retry).
-int retry_or_fail(Unit& u) {
-    ++u.walk_retries;
-    if (u.walk_retries <= max_retries && !(u.movement_options & Unit::movement_no_retry)) {
-        u.start_wait(static_cast<uint16_t>(misc.random_range(800, 10000)));
-        return 0;
-    }
-    stop_walk(u, false);
-    return failure_code(u);
-}
 
 // The cell the corner reaches on one axis: the present one until the corner leaves it, then the next one
 // toward the waypoint.
@@ -124,7 +96,10 @@ void Unit::move_to(int cx, int cz, int push, int16_t target_height) {
     walk.set(action_kind::walk, static_cast<uint16_t>(cx), static_cast<uint16_t>(cz), 0, target_height);
     if (action.kind == action_kind::pass_door_wait) walk.kind = action_kind::pass_door_walk;
     else speed = walk_distance(1);
+    const int8_t goals_before = goal_count;
     apply_action(walk, push, 1, 0);
+    // A goal pushed during a walk is a detour: it is walked to first, the earlier one planned again after.
+    if (goal_count > goals_before) clear_route();
 }
 
 void Unit::start_wait(uint16_t ms) {
@@ -172,6 +147,30 @@ float Unit::turn_amount(uint32_t ms, int16_t c1, int16_t c2) {
     return static_cast<float>(ms) * (own != 0 ? own : unit_turnspee) * 0.001f;
 }
 
+void Unit::go_idle() {
+    ActionRecord idle;
+    idle.set(action_kind::idle, 0, 0, 0, no_height);
+    apply_action(idle, 0, 1, 0);
+}
+
+int Unit::abandon_walk(bool keep_route) {
+    if (!keep_route) clear_route();
+    clear_goals();
+    door_count = 0;
+    walk_retries = 0;
+    go_idle();
+    return (movement_options & movement_failure_done) ? 1 : 2;
+}
+
+int Unit::wait_or_give_up() {
+    ++walk_retries;
+    if (walk_retries <= max_retries && !(movement_options & movement_no_retry)) {
+        start_wait(static_cast<uint16_t>(misc.random_range(800, 10000)));
+        return 0;
+    }
+    return abandon_walk();
+}
+
 int Unit::finish_walk(int code) {
     clear_route();
     clear_goals();
@@ -179,10 +178,10 @@ int Unit::finish_walk(int code) {
     walk_retries = 0;
     height_flags = 0;
     distance_countdown = 0;
-    if (task.task != task_animal_eat) go_idle(*this);
+    if (task.task != task_animal_eat) go_idle();
     moved_distance = 0;
     if (task.task == unit_task::animal_sleep || code != 2) return 1;
-    return failure_code(*this);
+    return (movement_options & movement_failure_done) ? 1 : 2;
 }
 
 // Following the route
@@ -190,7 +189,7 @@ int Unit::finish_walk(int code) {
 int Unit::follow_path(float step) {
     if (step <= 0) return 0;
     Zoo* park = zoo();
-    if (!park) return failure_code(*this);
+    if (!park) return abandon_walk();
 
     // The target: the near side of the next door, else the top goal.
     int16_t tx = 0, tz = 0, th = no_height;
@@ -199,10 +198,7 @@ int Unit::follow_path(float step) {
         Item* it = item_array.item(doors[door_count - 1]);
         const FenceDoor* door = it ? it->as_fence_door() : nullptr;
         uint16_t dx = 0, dz = 0;
-        if (!door || !door->door_point(dx, dz, door_octant, cell_cage_id(), 1)) {
-            stop_walk(*this, false);
-            return failure_code(*this);
-        }
+        if (!door || !door->door_point(dx, dz, door_octant, cell_cage_id(), 1)) return abandon_walk();
         tx = static_cast<int16_t>(dx);
         tz = static_cast<int16_t>(dz);
     } else {
@@ -222,7 +218,7 @@ int Unit::follow_path(float step) {
             bool wet = false;
             const float surface = water_surface_at(tx + size / 2, tz + size / 2, wet);
             if (!wet || surface <= ground + half_height + 1.0f) {
-                stop_walk(*this, true);
+                abandon_walk(true);
                 return 2;
             }
         }
@@ -256,7 +252,7 @@ int Unit::follow_path(float step) {
             bool wet = false;
             const float surface = water_surface_at(cx, cz, wet);
             if (!wet || surface <= park->min_corner_height({cx, cz, cx, cz}) + half_height + 2.0f) {
-                stop_walk(*this, true);
+                abandon_walk(true);
                 return 2;
             }
         }
@@ -266,7 +262,7 @@ int Unit::follow_path(float step) {
         if (route.count >= 0 && static_cast<size_t>(route.count) < route.points.size())
             route.points[static_cast<size_t>(route.count)].height = static_cast<int16_t>(height);
         if (planned == -1 || planned == 2) {
-            stop_walk(*this, true);
+            abandon_walk(true);
             return 2;
         }
     }
@@ -305,7 +301,7 @@ int Unit::follow_path(float step) {
         if (!arrived) {
             // The route led elsewhere (the goal changed under it): the retry plans anew.
             clear_route();
-            return retry_or_fail(*this);
+            return wait_or_give_up();
         }
         if (door_count > 0) {
             const Direction facing(static_cast<uint8_t>(door_octant * 32));
@@ -322,7 +318,7 @@ int Unit::follow_path(float step) {
         remove_goal(goal_count);
         if (goal_count > 0) return 0;
         walk_retries = 0;
-        go_idle(*this);
+        go_idle();
         return 1;
     }
 
@@ -344,11 +340,14 @@ int Unit::follow_path(float step) {
     }
     const uint16_t cage_here = cell_cage_id();
     const ZooCell* next = park->cell(new_x, new_z);
-    if (!next || !can_step_to(new_x, new_z) || next->cage_id() != cage_here) return retry_or_fail(*this);
+    if (!next || !can_step_to(new_x, new_z) || next->cage_id() != cage_here) {
+        ask_blockers_to_move(new_x, new_z, new_x + size - 1, new_z + size - 1);
+        return wait_or_give_up();
+    }
     if (cell_callback) {
         if (const int r = enter_cell(cell_callback, cell_x, cell_z)) {
             set_cell_position(cell_x, cell_z);
-            stop_walk(*this, false);
+            abandon_walk();
             return r;
         }
     }

@@ -43,6 +43,7 @@ TEST_F(UnitActions, WaitStoresItsDurationAndPlaysIdle) {
     test::add_clips({{action_kind::walk, 0}, {action_kind::idle, 0}});
     test::FixtureUnit& u = park.add_unit(UnitClass::animal, 4, 4);
     u.animation_group = test::clip_group;
+    u.movement_options = Unit::movement_failure_done; // a wait with no goal to walk on to ends done
     u.apply_action(act(action_kind::wait), 1500, 1, 2);
     EXPECT_EQ(u.wait_ms, 1500);
     ASSERT_NE(u.action_mapping, nullptr);

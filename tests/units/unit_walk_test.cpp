@@ -396,11 +396,13 @@ TEST_P(Blocked, RetriesThenFails) {
     u.move_to(8, 2, 1, none);
     ASSERT_EQ(u.follow_path(10), 0); // planned along z = 2
     park.zoo.cell(4, 2)->set_kind(cell_blocked);
+    // Each wait is cut short: the walk itself is stepped again at once.
     int waits = 0, r = 0;
-    for (int t = 0; t < 2000 && r == 0; ++t) {
-        const uint16_t before = u.action.kind;
-        r = walk(u, 1);
-        waits += before != action_kind::wait && u.action.kind == action_kind::wait;
+    for (int t = 0; t < 100 && r == 0; ++t) {
+        r = u.follow_path(10);
+        if (u.action.kind != action_kind::wait) continue;
+        ++waits;
+        u.move_to(8, 2, 0, none);
     }
     EXPECT_EQ(waits, c.waits);
     EXPECT_EQ(r, c.result);
