@@ -104,8 +104,9 @@ TEST_F(ParkSave, TheDemoParkSavesLoadsAndSavesAgainToTheSameBytes) {
     EXPECT_EQ(zoo_list.zoo(1)->decor_count(), decor);
     ASSERT_NE(firm_array.get(1), nullptr);
     EXPECT_EQ(firm_array.get(1)->zoo(), zoo_list.zoo(1));
-    // A list read back starts at its first element, so the stream of a park fresh from its map differs; from
-    // the first load on it stays the same.
+    // The stream of a park fresh from its map differs: a list read back starts at its first element, and the
+    // tanks' water surfaces are made anew when the game finds its tanks again. From the first load on the
+    // stream stays the same.
     const std::string first = write_stream("FIRST.BIN");
     for (int round = 0; round < 2; ++round) {
         game.world_created = 1;
