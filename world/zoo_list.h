@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+class File;
 class Zoo;
 
 class ZooList {
@@ -24,7 +25,15 @@ public:
     // Releases and destroys every zoo.
     void clear();
 
+    // The list record of every zoo (record 9 of a save). Reading replaces the list with the file's zoos
+    // (the older layout for files with the older version tag); a refused record leaves it empty. 1 or 0.
+    int write(File& file) const;
+    int read(File& file, bool older_layout);
+
 private:
+    // Releases and destroys every zoo, leaving the decor list alone (zoo_records.cpp).
+    void release_keeping_decor();
+
     std::vector<Zoo*> zoos;
 };
 

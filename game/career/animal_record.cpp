@@ -6,9 +6,12 @@
 #include "data/scenario_res.h"
 #include "data/species_res.h"
 #include "engine/calendar.h"
+#include "engine/file.h"
+#include "engine/file_pieces.h"
 #include "engine/misc.h"
 #include "game/career/player_profile.h"
 #include "game/economy/economy_constants.h"
+#include "game/save/save_pieces.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/message_system.h"
 #include "platform/byte_stream.h"
@@ -314,6 +317,31 @@ bool AnimalRecord::read(ByteReader& in) {
     return in.ok();
 }
 
+int AnimalRecord::write(File& file) const {
+    ByteWriter image;
+    write_image(image);
+    const uint16_t length = static_cast<uint16_t>(named ? std::min<size_t>(name.size(), 0xFFFF) : 0);
+    return put_piece(file, image) && put_u16_piece(file, length) && (length == 0 || file.write(name.data(), length));
+}
+
+int AnimalRecord::read(File& file) {
+    std::vector<uint8_t> bytes;
+    uint16_t length = 0;
+    if (!get_piece(file, bytes, image_size) || !get_u16_piece(file, length)) return 0;
+    ByteReader in(bytes.data(), bytes.size());
+    read_image(in);
+    free_name();
+    if (length) {
+        // Only the first characters are kept; the rest of the piece is skipped.
+        char text[max_name + 1] = {};
+        if (length > bytes_left(file) || !file.read(text, max_name)) return 0;
+        set_name(text);
+    }
+    texture_variant =
+        static_cast<uint16_t>(std::min(int(texture_variant), variant_count(model_species_res.get(model))));
+    return in.ok() ? 1 : 0;
+}
+
 AnimalRecord* AnimalRecordList::get(int i) {
     return i >= 1 && i <= count() ? &records[static_cast<size_t>(i - 1)] : nullptr;
 }
@@ -415,4 +443,21 @@ bool AnimalRecordList::read(ByteReader& in) {
         if (!r.read(in)) return false;
     records = std::move(read);
     return true;
+}
+
+int AnimalRecordList::write(File& file) const {
+    if (count() > max_stored || !put_u16_piece(file, static_cast<uint16_t>(count()))) return 0;
+    for (const AnimalRecord& r : records)
+        if (!r.write(file)) return 0;
+    return 1;
+}
+
+int AnimalRecordList::read(File& file) {
+    uint16_t n = 0;
+    if (!get_u16_piece(file, n) || !count_fits(file, n, AnimalRecord::image_size + 4, max_stored)) return 0;
+    std::vector<AnimalRecord> read(n);
+    for (AnimalRecord& r : read)
+        if (!r.read(file)) return 0;
+    records = std::move(read);
+    return 1;
 }

@@ -13,6 +13,7 @@
 
 class ByteReader;
 class ByteWriter;
+class File;
 class Unit;
 
 class AnimalRecord : public AnimalState {
@@ -56,6 +57,10 @@ public:
     // refuses (false) a record that runs past the bytes.
     void write(ByteWriter& out) const;
     bool read(ByteReader& in);
+    // The same on a tagged file (a save game): the image, the length and the name, each one piece; a record
+    // without a name writes length 0 and no name piece. 1 or 0.
+    int write(File& file) const;
+    int read(File& file);
     void write_image(ByteWriter& out) const;
     void read_image(ByteReader& in);
 
@@ -100,6 +105,9 @@ public:
     // The stored form: u16 count, then each record. A read that fails leaves the list as it was.
     void write(ByteWriter& out) const;
     bool read(ByteReader& in);
+    // The same on a tagged file (a save game); 1 or 0.
+    int write(File& file) const;
+    int read(File& file);
 
 private:
     bool full() const;

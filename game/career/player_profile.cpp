@@ -3,8 +3,10 @@
 #include "data/game_play_res.h"
 #include "data/scenario_res.h"
 #include "data/species_res.h"
+#include "engine/file_pieces.h"
 #include "engine/game_text.h"
 #include "game/career/player_data.h"
+#include "game/save/save_pieces.h"
 #include "game/shell/game.h"
 #include "platform/byte_stream.h"
 #include "platform/fs.h"
@@ -123,6 +125,11 @@ int PlayerProfile::find_scenario(int level) const {
     return 0;
 }
 
+bool PlayerProfile::level_completed(int level) const {
+    const int entry = find_scenario(level);
+    return entry && progress[static_cast<size_t>(entry - 1)].status != 0;
+}
+
 const PlayerProfile::Award* PlayerProfile::award(int i) const {
     return i >= 1 && i <= static_cast<int>(awards.size()) ? &awards[static_cast<size_t>(i - 1)] : nullptr;
 }
@@ -223,7 +230,7 @@ bool PlayerProfile::read_summary() {
     return true;
 }
 
-void PlayerProfile::write_record(ByteWriter& out) const {
+void PlayerProfile::write_image(ByteWriter& out) const {
     out.u32(serial);
     out.u16(number);
     out.bytes(player_name, name_size);
@@ -239,13 +246,29 @@ void PlayerProfile::write_record(ByteWriter& out) const {
     out.u32(awards.empty() ? 0 : 1);
     out.i16(static_cast<int16_t>(awards.size()));
     out.u32(animal_serial);
-    animals.write(out);
-    for (const Progress& p : progress) put_progress(out, p);
-    for (const Award& a : awards) put_award(out, a);
 }
 
-bool PlayerProfile::read_record(ByteReader& in) {
-    if (!in.need(image_size)) return false;
+int PlayerProfile::write_record(File& file) const {
+    ByteWriter image;
+    write_image(image);
+    if (!put_piece(file, image) || !animals.write(file)) return 0;
+    if (!progress.empty()) {
+        ByteWriter table;
+        for (const Progress& p : progress) put_progress(table, p);
+        if (!put_piece(file, table)) return 0;
+    }
+    if (!awards.empty()) {
+        ByteWriter table;
+        for (const Award& a : awards) put_award(table, a);
+        if (!put_piece(file, table)) return 0;
+    }
+    return 1;
+}
+
+int PlayerProfile::read_record(File& file) {
+    std::vector<uint8_t> bytes;
+    if (!get_piece(file, bytes, image_size)) return 0;
+    ByteReader in(bytes.data(), bytes.size());
     PlayerProfile loaded;
     loaded.serial = in.u32();
     loaded.number = in.u16();
@@ -264,16 +287,26 @@ bool PlayerProfile::read_record(ByteReader& in) {
     const bool has_awards = in.u32() != 0;
     const int16_t m = in.i16();
     loaded.animal_serial = in.u32();
-    if (n < 0 || n > max_progress || m < 0 || m > max_awards || has_progress != (n > 0) || has_awards != (m > 0))
-        return false;
-    if (!loaded.animals.read(in) || size_t(n) * 7 + size_t(m) * 13 > in.remaining()) return false;
-    loaded.progress.assign(static_cast<size_t>(n), Progress());
-    for (Progress& p : loaded.progress) take_progress(in, p);
-    loaded.awards.assign(static_cast<size_t>(m), Award());
-    for (Award& a : loaded.awards) take_award(in, a);
-    if (!in.ok()) return false;
+    if (!in.ok() || !loaded.animals.read(file)) return 0;
+    // The counts are only read when their table is there.
+    if (has_progress) {
+        if (n < 0 || n > max_progress || !count_fits(file, static_cast<uint64_t>(n), 7, max_progress) ||
+            !get_piece(file, bytes, static_cast<uint32_t>(n) * 7))
+            return 0;
+        ByteReader table(bytes.data(), bytes.size());
+        loaded.progress.assign(static_cast<size_t>(n), Progress());
+        for (Progress& p : loaded.progress) take_progress(table, p);
+    }
+    if (has_awards) {
+        if (m < 0 || m > max_awards || !count_fits(file, static_cast<uint64_t>(m), 13, max_awards) ||
+            !get_piece(file, bytes, static_cast<uint32_t>(m) * 13))
+            return 0;
+        ByteReader table(bytes.data(), bytes.size());
+        loaded.awards.assign(static_cast<size_t>(m), Award());
+        for (Award& a : loaded.awards) take_award(table, a);
+    }
     copy_from(loaded);
-    return true;
+    return 1;
 }
 
 float PlayerProfile::scenario_share() const {
@@ -454,4 +487,13 @@ void PlayerProfileArray::load_working(PlayerProfile& working) const {
 bool PlayerProfileArray::save_current() const {
     const PlayerProfile* p = current();
     return p && p->write();
+}
+
+uint32_t PlayerProfileArray::reconcile_animal_serial(uint32_t game_serial) const {
+    PlayerProfile* p = current();
+    if (!p) return game_serial;
+    if (game_serial <= p->animal_serial) return p->animal_serial;
+    p->animal_serial = game_serial;
+    save_current();
+    return game_serial;
 }

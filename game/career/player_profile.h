@@ -17,6 +17,7 @@
 
 class ByteReader;
 class ByteWriter;
+class File;
 
 // Section PLAYER of the game-play constants.
 struct PlayerConstants {
@@ -67,6 +68,8 @@ public:
     void copy_from(const PlayerProfile& source);
     // 1-based index of the level's progress entry, 0 when none.
     int find_scenario(int level) const;
+    // Whether the level's scenario was won before: its progress entry is marked won.
+    bool level_completed(int level) const;
     // Award entry i (1-based), null outside.
     const Award* award(int i) const;
 
@@ -81,10 +84,11 @@ public:
     static bool read_summary_of(int number, PlayerProfile& out);
     static std::string file_name(int number);
 
-    // The saved-game record: the 85-byte image, the animal list, then the two tables. A record that does
-    // not fit is refused and leaves the profile as it was.
-    void write_record(ByteWriter& out) const;
-    bool read_record(ByteReader& in);
+    // The saved-game record on a tagged file: the 85-byte image, the animal list, then the progress and
+    // award tables when the image says they are there. Reading replaces the whole profile, and only when
+    // the record is whole; otherwise 0 and the profile is left as it was.
+    int write_record(File& file) const;
+    int read_record(File& file);
 
     float scenario_share() const;
     float award_share() const;
@@ -116,6 +120,7 @@ public:
     AnimalRecordList animals;
 
 private:
+    void write_image(ByteWriter& out) const;
     void write_file_fields(ByteWriter& out) const;
     bool read_file_fields(ByteReader& in, bool summary_only);
 };
@@ -136,6 +141,9 @@ public:
     bool store_working(const PlayerProfile& working);
     void load_working(PlayerProfile& working) const;
     bool save_current() const;
+    // The animal serial counter of a loaded game met with the current profile's: the larger wins. A larger
+    // one of the game's is stored in the profile, which is saved. The winner; the game's without a profile.
+    uint32_t reconcile_animal_serial(uint32_t game_serial) const;
 
     PlayerProfile* get(int number) const;
     int slot_count() const { return static_cast<int>(slots.size()); }

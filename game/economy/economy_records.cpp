@@ -266,6 +266,12 @@ int FirmArray::read(File& file) {
     return ok ? 1 : 0;
 }
 
+bool FirmArray::zoos_listed() const {
+    for (int32_t k = 1; k <= firms.slot_count(); ++k)
+        if (const Firm* f = firms.get(static_cast<uint32_t>(k)); f && !f->zoo()) return false;
+    return true;
+}
+
 // Goods
 
 namespace {

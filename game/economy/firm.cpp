@@ -362,9 +362,8 @@ void Firm::write_image(ByteWriter& out) const {
 bool Firm::read_image(ByteReader& in, uint16_t slot) { return read_fitting_image(in, slot, *this); }
 
 bool Firm::image_fits(uint16_t slot) const {
-    return id == slot && zoo_index >= 1 && zoo_index <= zoo_list.count() && group_index >= 1 &&
-           group_index <= group_array.slot_count() && gate_count <= max_gates && notice_count >= 0 &&
-           notice_count <= max_notices;
+    return id == slot && zoo_index >= 1 && group_index >= 1 && group_index <= group_array.slot_count() &&
+           gate_count <= max_gates && notice_count >= 0 && notice_count <= max_notices;
 }
 
 void Firm::load_image(ByteReader& in) {

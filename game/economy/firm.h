@@ -160,8 +160,9 @@ public:
 
     // The firm's fixed record of image_size bytes. Table pointers are written as presence flags; reading
     // allocates the tables the image names, zeroed, for the record's further pieces. A record whose id is
-    // not the slot, whose zoo or group is not in its list, or whose gate or notice count is past its room is
-    // refused, and the firm is left as it was.
+    // not the slot, whose zoo index is below 1, whose group is not in its list, or whose gate or notice count
+    // is past its room is refused, and the firm is left as it was. Zoos are read after the firms: whether
+    // each firm's zoo is listed is asked once every record is read (FirmArray::zoos_listed).
     void write_image(ByteWriter& out) const;
     bool read_image(ByteReader& in, uint16_t slot);
 
@@ -237,6 +238,8 @@ public:
     // The list record of every firm; reading replaces the list (emptied when refused).
     int write(File& file) const;
     int read(File& file);
+    // Whether every firm's zoo is in the zoo list.
+    bool zoos_listed() const;
 
     // Each firm's step, the last first.
     void hourly();

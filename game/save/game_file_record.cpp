@@ -3,6 +3,7 @@
 #include "engine/lzw.h"
 #include "game/app/game_app.h"
 #include "game/app/park_view_shell.h"
+#include "game/career/player_profile.h"
 #include "game/economy/firm.h"
 #include "game/save/game_file_array.h"
 #include "game/save/save_pieces.h"
@@ -11,6 +12,7 @@
 #include "platform/byte_stream.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
+#include "units/unit_array.h"
 #include "world/park/zoo.h"
 
 #include <algorithm>
@@ -112,8 +114,7 @@ void GameFileRecord::fill_header(uint8_t compressed, const char* save_name, uint
     header.scenario_variant = game.scenario_variant;
     header.game_kind = game.game_kind;
     header.save_kind = kind;
-    // Profiles carry no serial yet.
-    header.profile_serial = SaveHeader::no_profile;
+    header.profile_serial = game.scenario_level >= 6 ? player_profile.serial : SaveHeader::no_profile;
     const Firm* firm = shown_firm();
     header.set_firm_name(firm ? firm->name : "");
 }
@@ -156,6 +157,12 @@ int GameFileRecord::save(const char* save_name, uint8_t kind) {
     if (!open_save_file(file, temp.c_str(), SaveOpen::append, 0) || !write_trailer(file)) return fail();
     file.close();
     if (!platform::fs_replace(temp.c_str(), file_name)) return fail();
+    // A career save also keeps the animal serials handed out so far in the profile's own file.
+    if (header.game_kind == 1 && game.scenario_level > PlayerProfile::tutorial_levels)
+        if (PlayerProfile* profile = player_profile_array.current()) {
+            profile->animal_serial = unit_array.serial;
+            player_profile_array.save_current();
+        }
     return 1;
 }
 

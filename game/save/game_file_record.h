@@ -29,7 +29,8 @@ class GameFileRecord {
 public:
     // The record stream on an open tagged file; 1 or 0 at the first failed marker or record. Between the
     // records the writer polls the input, feeds the ambient streams and steps the loading screen. The
-    // reader sets the game's loading flag after record 3 and ties the pending attachments last.
+    // reader sets the game's loading flag after record 3, asks whether every firm's park was read and ties
+    // the pending attachments last; the random generators end at the seeds record 3 gave them.
     int write_records(File& file);
     int read_records(File& file);
     // The trailer on an open plain file: the header, its length and the tag; reading records text 13 or 15.

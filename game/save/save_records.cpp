@@ -2,7 +2,10 @@
 #include "data/opinion_res.h"
 #include "engine/ambient_player.h"
 #include "engine/game_app_side.h"
+#include "engine/misc.h"
 #include "game/app/game_app.h"
+#include "game/app/start_up.h"
+#include "game/career/player_profile.h"
 #include "game/economy/firm.h"
 #include "game/economy/goods_array.h"
 #include "game/economy/group.h"
@@ -18,6 +21,7 @@
 #include "world/nature/decor.h"
 #include "world/object_list.h"
 #include "world/thought_bubble.h"
+#include "world/zoo_list.h"
 
 namespace {
 
@@ -44,7 +48,8 @@ const SaveRecordEntry save_records[save_record_count] = {
     {"unit_array", write_empty, read_empty, true},
     {"decor_array", [](File& f) { return write_object_list(f, decor_array); },
      [](File& f, uint32_t) { return decor_array.read(f); }},
-    {"zoo_array", write_empty, read_empty, true},
+    {"zoo_array", [](File& f) { return zoo_list.write(f); },
+     [](File& f, uint32_t tag) { return zoo_list.read(f, tag == save_tag_older); }},
     {"item_array", [](File& f) { return item_array.write(f); }, [](File& f, uint32_t) { return item_array.read(f); }},
     {"message_log", [](File& f) { return message_log.write(f); },
      [](File& f, uint32_t) { return message_log.read(f); }},
@@ -54,8 +59,10 @@ const SaveRecordEntry save_records[save_record_count] = {
      [](File& f, uint32_t) { return thought_bubble_list.read(f); }},
     {"goods_array", [](File& f) { return goods_array.write(f); },
      [](File& f, uint32_t) { return goods_array.read(f); }},
-    {"player_profile", write_empty, read_empty, true},
-    {"player_profile_backup", write_empty, read_empty, true},
+    {"player_profile", [](File& f) { return player_profile.write_record(f); },
+     [](File& f, uint32_t) { return player_profile.read_record(f); }},
+    {"player_profile_backup", [](File& f) { return player_profile_backup.write_record(f); },
+     [](File& f, uint32_t) { return player_profile_backup.read_record(f); }},
     {"zoo_view", [](File& f) { return park_view_saves().write_record(f); },
      [](File& f, uint32_t) { return park_view_saves().read_record(f); }},
 };
@@ -78,12 +85,25 @@ int GameFileRecord::write_records(File& file) {
 int GameFileRecord::read_records(File& file) {
     PendingAttachments pending;
     int ok = 1;
+    uint32_t seeds[2] = {};
     for (int k = 0; k < save_record_count && ok; ++k) {
         uint32_t marker = 0;
         ok = get_u32_piece(file, marker) && marker == save_record_marker && save_records[k].read(file, version_tag);
-        if (ok && k == 2) game.loading = 1;
+        if (ok && k == 2) {
+            game.loading = 1;
+            seeds[0] = misc.get_seed();
+            seeds[1] = second_misc.get_seed();
+        }
     }
+    // The firms come before the zoos in the stream: each firm's zoo is asked for once both are read.
+    if (ok && !firm_array.zoos_listed()) ok = 0;
     if (ok && !pending.resolve()) ok = 0;
+    // What the later records drew while they were read does not move the game's random numbers on: the
+    // loaded game goes on from the seeds it was saved with.
+    if (ok) {
+        misc.set_seed(seeds[0]);
+        second_misc.set_seed(seeds[1]);
+    }
     game.loading = 0;
     return ok;
 }

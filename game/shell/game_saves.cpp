@@ -1,16 +1,22 @@
 // The game's saves: the autosave, the quick save and quick load, and the load branch of a game's start.
 #include "data/scenario_res.h"
+#include "data/tips_res.h"
 #include "engine/error_reporter.h"
 #include "engine/game_text.h"
 #include "engine/text_res.h"
 #include "game/app/game_app.h"
 #include "game/app/park_view_shell.h"
+#include "game/career/player_profile.h"
 #include "game/economy/firm.h"
+#include "game/media/media_folders.h"
 #include "game/save/game_file_array.h"
 #include "game/save/park_view_saves.h"
 #include "game/shell/game.h"
+#include "units/unit_array.h"
 #include "world/park/zoo.h"
 #include "world/zoo_list.h"
+
+#include <string>
 
 namespace {
 
@@ -33,6 +39,14 @@ const char* game_title() {
         for (int32_t k = 1; k <= firm_array.slot_count(); ++k)
             if (const Firm* f = firm_array.get(static_cast<uint32_t>(k)); f && f->zoo() == zoo) return f->name;
     return "";
+}
+
+// The save file's name without its folder and extension.
+std::string save_base_name(const char* file_name) {
+    std::string name = file_name;
+    if (const size_t slash = name.find_last_of("\\/"); slash != std::string::npos) name.erase(0, slash + 1);
+    if (const size_t dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
+    return name;
 }
 
 void show_save_message() {
@@ -73,6 +87,8 @@ bool Game::load_game(GameFileRecord& record) {
     game_app.set_mode(0);
     clear_world();
     park_view_saves().close_panels();
+    player_profile.clear();
+    player_profile_backup.clear();
     if (!load.read()) {
         // What was read is taken down again: the world is whole or empty.
         world_created = 1;
@@ -81,9 +97,21 @@ bool Game::load_game(GameFileRecord& record) {
         start_demo_park();
         return false;
     }
+    if (game_kind == 1 && (scenario_level < 1 || scenario_level > PlayerProfile::tutorial_levels)) {
+        // The saved profile is selected again; its animal serials and the game's meet at the larger.
+        player_profile_array.select(player_profile_array.find(player_profile));
+        unit_array.serial = player_profile_array.reconcile_animal_serial(unit_array.serial);
+        const PlayerProfile* profile = player_profile_array.current();
+        first_attempt = (profile ? profile : &player_profile)->level_completed(scenario_level) ? 0 : 1;
+    }
+    restore_save_photos(save_base_name(record.file_name).c_str());
+    tip_queue.fill();
     world_created = 1;
+    // The tanks are found again over each whole map before its terrain is drawn.
     for (int32_t k = zoo_list.count(); k >= 1; --k)
-        if (Zoo* zoo = zoo_list.zoo(k))
+        if (Zoo* zoo = zoo_list.zoo(k)) {
+            zoo->recal_all_tanks(CellRect::sized(0, 0, zoo->width, zoo->depth), nullptr);
             for (int piece = 0; piece < 100000 && park_view_shell().draw_terrain(*zoo, 0); ++piece) {}
+        }
     return true;
 }

@@ -30,6 +30,7 @@ class CarSystem;
 class Decor;
 class ByteReader;
 class ByteWriter;
+class File;
 class CloudLayer;
 class EnvironmentSystem;
 class HotAreaAnalyzer;
@@ -152,7 +153,17 @@ public:
     void add(const Item* item);
     void remove(const Item* item);
 
+    // The two lists as DynArray piece pairs (a park's save record).
+    int write(File& file) const;
+    int read(File& file);
+
     DynArray lists[2]; // u32 item ids: [0] ground items, [1] others
+};
+
+// What reading saved parks repaired: corner terrain ids and road types the running catalogues do not have.
+struct ZooRepairs {
+    int terrains = 0;
+    int road_types = 0;
 };
 
 // The zoo's id lists, in their fixed order.
@@ -203,6 +214,9 @@ public:
     static constexpr int max_side = 2048; // largest width or depth a map may have
     static constexpr int name_size = 33;
     static constexpr int buffer_bytes = 288;
+    // The fixed part of the save record, and its size in files of the older layout.
+    static constexpr uint32_t image_size = 248;
+    static constexpr uint32_t older_image_size = 232;
 
     Zoo();
     ~Zoo();
@@ -214,6 +228,15 @@ public:
     bool init(const char* map_source, uint16_t group, int width, int depth);
     // Releases the grid, blocks, lists and buffers; the zoo can be initialised again.
     void deinit();
+
+    // The save record (zoo_records.cpp): the fixed part, the grid, the blocks, the analyser, the cage, tank
+    // and road-tile lists, the saved id lists, the weather, the traffic and the two tables. Reading refuses
+    // a zoo that is not the slot's, a grid the world does not accept or the file cannot hold, and blocks
+    // not made for the grid before it allocates; it repairs terrain ids and road types the catalogues do
+    // not have (counted in repairs), rebuilds the road network and the scene and leaves the lists the game
+    // refills (water surfaces, flocks) empty. 0 at the first failure.
+    int write_record(File& file) const;
+    int read_record(File& file, uint16_t slot, bool older_layout, ZooRepairs& repairs);
 
     // Grid access: null outside the map (cells 0..width-1, corners 0..width).
     ZooCell* cell(int x, int z) const {

@@ -8,6 +8,7 @@
 
 class ByteReader;
 class ByteWriter;
+class File;
 class Zoo;
 
 struct RoadTile {
@@ -54,6 +55,12 @@ public:
     void remove(uint32_t id) { tiles.remove(id); }
     void clear() { tiles.clear(); }
     int32_t slot_count() const { return tiles.slot_count(); }
+
+    // The list record of 13-byte tiles. Reading replaces the list with the file's tiles of the owner, each
+    // in its slot, their network nodes cleared; a road type past the catalogue becomes type 1 (counted in
+    // repaired). 0 at the first fault.
+    int write(File& file) const;
+    int read(File& file, const Zoo& owner, int& repaired);
 
 private:
     SlotList<RoadTile> tiles{32};

@@ -1,6 +1,7 @@
 #include "data/disease_res.h"
 #include "data/message_res.h"
 #include "data/scenario_res.h"
+#include "engine/file.h"
 #include "game/economy/firm.h"
 #include "game/economy/group.h"
 #include "game/shell/message_log.h"
@@ -440,6 +441,48 @@ TEST_F(AnimalRecords, StoredListsReadBackToTheSameBytesAndRefuseShortOnes) {
         ByteReader part(bytes.data(), cut);
         EXPECT_FALSE(back.read(part)) << cut;
         EXPECT_EQ(back.count(), 2) << "left as it was";
+    }
+}
+
+// The form a save game stores: every field a piece of a tagged file.
+TEST_F(AnimalRecords, SavedListsKeep32CharactersOfANameAndClampTheVariant) {
+    AnimalRecordList list;
+    list.add_copy(stored(1, 'M', 3, 2008, 1, 1));
+    list.add_copy(stored(1, 'M', 4, 2008, 1, 1));
+    list.get(1)->model = lion_m; // two variants
+    list.get(1)->texture_variant = 9;
+    list.get(1)->set_name("Forty characters of a name, all of them.");
+    list.get(2)->model = lion_m;
+    list.get(2)->texture_variant = 1;
+    {
+        File f;
+        ASSERT_TRUE(f.create("LIST.BIN", 1, 1));
+        ASSERT_EQ(list.write(f), 1);
+    }
+    const std::string bytes = dir.read("LIST.BIN");
+    EXPECT_EQ(bytes.size(), (2 + 2) + 2 * (2 + 108 + 2 + 2) + (2 + 40u)) << "no name piece for a record without one";
+
+    AnimalRecordList back;
+    back.add_generated(1, 'F');
+    {
+        File f;
+        ASSERT_TRUE(f.open("LIST.BIN", 1, 1));
+        ASSERT_EQ(back.read(f), 1);
+    }
+    ASSERT_EQ(back.count(), 2);
+    EXPECT_EQ(back.get(1)->own_name(), "Forty characters of a name, all ");
+    EXPECT_EQ(back.get(1)->texture_variant, 2);
+    EXPECT_FALSE(back.get(2)->has_name());
+    EXPECT_EQ(back.get(2)->texture_variant, 1);
+    EXPECT_EQ(back.get(2)->number, 4);
+
+    // Cut anywhere: refused, the list as it was.
+    for (size_t cut : {size_t(3), size_t(4 + 50), bytes.size() - 1}) {
+        dir.write("CUT.BIN", bytes.substr(0, cut));
+        File f;
+        ASSERT_TRUE(f.open("CUT.BIN", 1, 1));
+        EXPECT_EQ(back.read(f), 0) << cut;
+        EXPECT_EQ(back.count(), 2) << cut;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "data/scenario_res.h"
+#include "engine/file.h"
 #include "game/shell/game.h"
 #include "platform/byte_stream.h"
 #include "platform/fs.h"
@@ -51,6 +52,19 @@ protected:
         name.replace(name.find('\\'), 1, "/");
         return dir.read(name);
     }
+    // The saved-game record of a profile as written on a tagged file, and read back from such bytes.
+    std::string record_bytes(const PlayerProfile& p) const {
+        File f;
+        EXPECT_TRUE(f.create("RECORD.BIN", 1, 1));
+        EXPECT_EQ(p.write_record(f), 1);
+        f.close();
+        return dir.read("RECORD.BIN");
+    }
+    bool read_back(PlayerProfile& p, const std::string& bytes) const {
+        dir.write("RECORD.BIN", bytes);
+        File f;
+        return f.open("RECORD.BIN", 1, 1) && p.read_record(f) == 1;
+    }
     void put_file(int number, const std::string& bytes) const {
         std::string name = PlayerProfile::file_name(number);
         name.replace(name.find('\\'), 1, "/");
@@ -99,25 +113,45 @@ TEST_F(Profiles, WriteReadWriteGivesTheSameBytes) {
 
 TEST_F(Profiles, SavedRecordsReadBackToTheSameBytes) {
     const PlayerProfile p = filled(2, 8, "Sam");
-    ByteWriter out;
-    p.write_record(out);
-    const std::vector<uint8_t> bytes = out.take();
-    EXPECT_EQ(bytes.size(), 85 + 2 + 2 * 110 + 5 + 14 + 13u);
+    const std::string bytes = record_bytes(p);
+    // Each piece carries its u16 length: the image, the animal count, each animal's image, name length and
+    // name (the second only), the progress table and the award table.
+    EXPECT_EQ(bytes.size(), (2 + 85) + (2 + 2) + 2 * (2 + 108 + 2 + 2) + (2 + 5) + (2 + 14) + (2 + 13u));
     PlayerProfile q;
-    ByteReader in(bytes.data(), bytes.size());
-    ASSERT_TRUE(q.read_record(in));
-    EXPECT_EQ(in.remaining(), 0u);
+    ASSERT_TRUE(read_back(q, bytes));
     EXPECT_EQ(q.number, 2);
+    EXPECT_EQ(q.serial, 8u);
+    EXPECT_STREQ(q.name(), "Sam");
     EXPECT_EQ(q.animal_serial, 321u);
-    ByteWriter again;
-    q.write_record(again);
-    EXPECT_EQ(again.buffer(), bytes);
+    ASSERT_EQ(q.find_scenario(9), 2);
+    EXPECT_EQ(q.progress[1].status, 2);
+    ASSERT_NE(q.award(1), nullptr);
+    EXPECT_EQ(q.award(1)->subspecies, 2);
+    EXPECT_EQ(q.animals.get(2)->own_name(), "Snowy");
+    EXPECT_FALSE(q.animals.get(1)->has_name());
+    EXPECT_EQ(record_bytes(q), bytes);
 
     for (size_t cut : {size_t(84), size_t(90), bytes.size() - 1}) {
-        ByteReader part(bytes.data(), cut);
-        EXPECT_FALSE(q.read_record(part)) << cut;
+        EXPECT_FALSE(read_back(q, bytes.substr(0, cut))) << cut;
         EXPECT_EQ(q.animals.count(), 2) << "left as it was";
+        EXPECT_EQ(q.progress.size(), 2u) << "left as it was";
     }
+}
+
+TEST_F(Profiles, ASavedRecordWithoutTablesHasNoneAfterReading) {
+    // The counts of a table the image says is absent are not read: no piece follows for it.
+    PlayerProfile p = filled(2, 8, "Sam");
+    p.progress.clear();
+    p.awards.clear();
+    p.animals.clear();
+    const std::string bytes = record_bytes(p);
+    EXPECT_EQ(bytes.size(), (2 + 85) + (2 + 2u));
+    PlayerProfile q = filled(4, 1, "Kept");
+    ASSERT_TRUE(read_back(q, bytes));
+    EXPECT_TRUE(q.progress.empty());
+    EXPECT_TRUE(q.awards.empty());
+    EXPECT_EQ(q.animals.count(), 0);
+    EXPECT_STREQ(q.name(), "Sam");
 }
 
 // A sound file spoiled: each row refuses the whole file and leaves the profile as it was.

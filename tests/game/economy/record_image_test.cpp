@@ -153,7 +153,6 @@ TEST_P(FirmRefusal, LeavesTheFirmAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Cases, FirmRefusal,
                          ::testing::Values(Refusal{"IdNotTheSlot", [](auto&) {}, 2},
                                            Refusal{"NoZoo", [](auto& b) { poke<int16_t>(b, 2, 0); }},
-                                           Refusal{"ZooPastTheList", [](auto& b) { poke<int16_t>(b, 2, 2); }},
                                            Refusal{"NoGroup", [](auto& b) { poke<int16_t>(b, 4, 0); }},
                                            Refusal{"GroupPastTheList", [](auto& b) { poke<int16_t>(b, 4, 5); }},
                                            Refusal{"FiveGates", [](auto& b) { poke<int8_t>(b, 96, 5); }},
@@ -162,6 +161,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, FirmRefusal,
                                            Refusal{"NegativeNotices", [](auto& b) { poke<int16_t>(b, 17842, -1); }},
                                            Refusal{"Cut", [](auto& b) { b.pop_back(); }}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Zoos are read after the firms: a firm may name a zoo that is not listed yet, and the list of firms tells
+// whether every firm's zoo is there once everything is read.
+TEST_F(RecordImage, AFirmWhoseZooIsPastTheListIsOnlyListedOnceTheZooIs) {
+    auto image = image_of(*firm);
+    poke<int16_t>(image, 2, 2);
+    ByteReader in(image.data(), image.size());
+    ASSERT_TRUE(firm->read_image(in, 1));
+    EXPECT_EQ(firm->zoo_index, 2);
+    EXPECT_FALSE(firm_array.zoos_listed());
+    zoo_list.add(nullptr, 1, 8, 8);
+    EXPECT_TRUE(firm_array.zoos_listed());
+}
 
 class GroupRefusal : public RecordImage, public ::testing::WithParamInterface<Refusal> {};
 

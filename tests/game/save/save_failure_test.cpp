@@ -161,8 +161,7 @@ TEST_F(SaveFailure, ALoadThatFailsAfterTheClearLeavesNoHalfBuiltWorld) {
 }
 
 TEST_F(SaveFailure, ALoadedGameReplacesTheRunningOne) {
-    // Without parks (their record is not written yet) a firm cannot be read back after the clear: a world of
-    // groups and goods alone.
+    // A world of groups and goods alone.
     zoo_list.clear();
     firm_array.clear();
     group_array.get(1)->add_asset(0, 5000.0f);

@@ -50,8 +50,7 @@ TEST_F(SaveGame, TheRecordsNotWrittenYetAreEmptyListsInTheirPlaces) {
     std::vector<std::string> pending;
     for (int k = 1; k <= save_record_count; ++k)
         if (save_record_pending(k)) pending.push_back(save_record_owner(k));
-    EXPECT_EQ(pending,
-              (std::vector<std::string>{"unit_array", "zoo_array", "player_profile", "player_profile_backup"}));
+    EXPECT_EQ(pending, (std::vector<std::string>{"unit_array"}));
     EXPECT_STREQ(save_record_owner(17), "zoo_view");
 }
 
@@ -120,6 +119,9 @@ TEST_F(SaveGame, APlainStreamLoadsFromTheSaveFileItself) {
 }
 
 TEST_F(SaveGame, AnOlderTaggedFileIsReadAndNeverWritten) {
+    // A game without parks: the layouts differ only in the parks' records.
+    firm_array.clear();
+    zoo_list.clear();
     ASSERT_NE(save_slot("SAVE\\OLD.SAV", "old"), nullptr);
     std::string bytes = dir.read("SAVE/OLD.SAV");
     put_u32_at(bytes, bytes.size() - 4, save_tag_older);

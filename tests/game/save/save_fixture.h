@@ -83,7 +83,9 @@ protected:
         f.close();
         return dir.read(std::string("SAVE/") + name);
     }
+    // Read as a load reads: into a world without parks.
     bool read_stream(const char* name) {
+        zoo_list.clear();
         GameFileRecord r;
         File f;
         const std::string path = std::string("SAVE\\") + name;

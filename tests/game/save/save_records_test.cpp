@@ -110,6 +110,19 @@ TEST_F(SaveGame, AnApplicantsVariantsAreClampedToItsModel) {
     EXPECT_EQ(back->research[1].id, 7u);
 }
 
+TEST_F(SaveGame, FirmsFindTheirParksOnlyOnceEveryRecordIsRead) {
+    // The firms come before the parks in the stream: a firm of the saved park reads back.
+    write_stream("firms.bin");
+    ASSERT_TRUE(read_stream("firms.bin"));
+    ASSERT_NE(firm_array.get(1)->zoo(), nullptr);
+    EXPECT_EQ(firm_array.get(1)->zoo(), zoo_list.zoo(1));
+    // A firm of a park the stream does not hold fails the read.
+    firm_array.get(1)->zoo_index = 2;
+    write_stream("lost.bin");
+    EXPECT_FALSE(read_stream("lost.bin"));
+    EXPECT_EQ(game.loading, 0);
+}
+
 TEST_F(SaveGame, TheMessageSystemStateComesBack) {
     message_system.state[0] = 1;
     message_system.state[4] = 1;

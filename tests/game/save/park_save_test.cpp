@@ -1,0 +1,119 @@
+// The demo park saved as a whole: its parks with their grid, regions and roads, its items, decor, boats and
+// train read back into a cleared world and written again to the same record stream.
+#include "engine/misc.h"
+#include "game/economy/group.h"
+#include "game/save/game_file_record.h"
+#include "game/save/save_pieces.h"
+#include "game/shell/game.h"
+#include "game/shell/game_clock.h"
+#include "tests/support/demo_map_data.h"
+#include "tests/support/installed.h"
+#include "tests/support/test_env.h"
+#include "world/park_drawing_side.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace {
+
+class ParkSave : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::load_demo_map_data();
+        // The decor types name their models once the model list is there, as in the game.
+        decor_res.deinit();
+        decor_res.init();
+        const int32_t seasons[4] = {3, 6, 9, 12};
+        for (int i = 0; i < 4; ++i) {
+            clock_constants.season_start[i] = seasons[i];
+            clock_constants.season_read[i] = 1;
+        }
+        clock_constants.days_per_month = 1;
+        game_clock.init(2004, 4, 1);
+        game_clock.real_seconds = [] { return uint32_t(1700000000); }; // play time does not move between saves
+        create_company_groups(100000.0f, 100000.0f);
+        ZooFileRecord* harbour = zoo_file_array.find("HARBOUR");
+        ASSERT_NE(harbour, nullptr);
+        ASSERT_NE(add_map_zoo(harbour, harbour->group_id, harbour->width, harbour->depth, true), nullptr);
+        // The catalogues come from the game folder; the saves go to a scratch one, which also holds the flock
+        // scripts that items read back ask for.
+        std::ifstream flocks(test::game_data_dir() + "/RESOURCE/FLOCK.RES", std::ios::binary);
+        const std::string scripts((std::istreambuf_iterator<char>(flocks)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(scripts.empty());
+        dir = std::make_unique<test::TempGameDir>();
+        dir->write("RESOURCE/FLOCK.RES", scripts);
+    }
+    void TearDown() override {
+        dir.reset();
+        game.world_created = 1;
+        game.clear_world();
+        test::free_demo_map_data();
+    }
+
+    std::string write_stream(const char* name) {
+        GameFileRecord r;
+        File f;
+        EXPECT_TRUE(open_save_file(f, name, SaveOpen::create, 1));
+        EXPECT_EQ(r.write_records(f), 1);
+        f.close();
+        return dir->read(name);
+    }
+    bool read_stream(const char* name) {
+        GameFileRecord r;
+        File f;
+        return open_save_file(f, name, SaveOpen::read, 1) && r.read_records(f) == 1;
+    }
+
+    // Where two streams first differ: -1 when they are equal, else the offset and the record it lies in.
+    static std::string difference(const std::string& a, const std::string& b) {
+        const size_t n = std::min(a.size(), b.size());
+        size_t at = 0;
+        while (at < n && a[at] == b[at]) ++at;
+        if (at == n && a.size() == b.size()) return "-1";
+        int record = 0;
+        for (size_t k = a.find(marker); k != std::string::npos && k < at; k = a.find(marker, k + 1)) ++record;
+        return std::to_string(at) + " in record " + std::to_string(record);
+    }
+    static inline const std::string marker{"\x04\x00\xEE\xEB\xAC\x2F", 6};
+
+    test::GameDataRoot root;
+    std::unique_ptr<test::TempGameDir> dir;
+    // Clearing a park with tanks asks the drawing to redraw their water: an empty one answers.
+    ParkDrawingSide no_drawing;
+    test::Installed<ParkDrawingSide> drawing{no_drawing};
+};
+
+TEST_F(ParkSave, TheDemoParkSavesLoadsAndSavesAgainToTheSameBytes) {
+    const int32_t items = item_array.slot_count();
+    const int32_t decor = decor_array.slot_count();
+    misc.set_seed(4242);
+    const std::string fresh = write_stream("FRESH.BIN");
+    game.world_created = 1;
+    game.clear_world();
+    ASSERT_EQ(zoo_list.count(), 0);
+    ASSERT_TRUE(read_stream("FRESH.BIN"));
+    EXPECT_EQ(misc.get_seed(), 4242u) << "the items read back drew random numbers";
+    ASSERT_EQ(zoo_list.count(), 1);
+    EXPECT_EQ(item_array.slot_count(), items);
+    EXPECT_EQ(decor_array.slot_count(), decor);
+    EXPECT_EQ(zoo_list.zoo(1)->decor_count(), decor);
+    ASSERT_NE(firm_array.get(1), nullptr);
+    EXPECT_EQ(firm_array.get(1)->zoo(), zoo_list.zoo(1));
+    // The stream of a park fresh from its map differs: a list read back starts at its first element, and the
+    // tanks' water surfaces are made anew when the game finds its tanks again. From the first load on the
+    // stream stays the same.
+    const std::string first = write_stream("FIRST.BIN");
+    for (int round = 0; round < 2; ++round) {
+        game.world_created = 1;
+        game.clear_world();
+        ASSERT_TRUE(read_stream("FIRST.BIN"));
+        EXPECT_EQ(difference(write_stream("AGAIN.BIN"), first), "-1") << "round " << round;
+    }
+}
+
+} // namespace
