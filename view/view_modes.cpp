@@ -461,7 +461,10 @@ void ZooView::end_terrain_stroke(Zoo& zoo, bool light) {
             if (ZooAccounts* group = firm->group()) group->add_expense(10, cost);
         }
         park_view_side().show_cost(r, cost, {255, 0, 0, 255});
-        if (undo) undo->cost.set_expense_refund(10, cost, 0xFF00FF00u);
+        if (undo) {
+            undo->cost.set_expense_refund(10, cost, 0xFF00FF00u);
+            undo->set_area(r);
+        }
         if (terrain_undo) terrain_undo->cost.amount += cost;
     }
     if (r.x1 <= r.x2 && r.z1 <= r.z2) {

@@ -264,6 +264,37 @@ TEST_F(ViewModes, LeavingATerrainModeMidStrokeChargesIt) {
     EXPECT_FLOAT_EQ(zoo_view.stroke_amount, 0.0f);
 }
 
+TEST_F(ViewModes, AChargedStrokeLeavesItsRefundAndItsCellsInTheHeldRecord) {
+    // A record that keeps the cells it is given.
+    class AreaUndo : public ZooUndo {
+    public:
+        AreaUndo() : ZooUndo(1) {}
+        void undo() override {}
+        void set_area(const CellRect& r) override {
+            area = r;
+            ++areas;
+        }
+        CellRect area{};
+        int areas = 0;
+    };
+    Zoo& zoo = shown_zoo();
+    auto* record = new AreaUndo;
+    zoo_view.set_undo(record, 0);
+    open_stroke(0.0f);
+    zoo_view.end_terrain_stroke(zoo, false);
+    EXPECT_EQ(record->areas, 0) << "a stroke that cost nothing leaves the record alone";
+    open_stroke(4.0f);
+    zoo_view.end_terrain_stroke(zoo, false);
+    ASSERT_EQ(record->areas, 1);
+    EXPECT_EQ(record->area.x1, 2);
+    EXPECT_EQ(record->area.z1, 3);
+    EXPECT_EQ(record->area.x2, 4);
+    EXPECT_EQ(record->area.z2, 5);
+    EXPECT_EQ(record->cost.expense_category, 10u);
+    EXPECT_FLOAT_EQ(record->cost.amount, 20.0f);
+    EXPECT_EQ(record->cost.colour, 0xFF00FF00u);
+}
+
 struct ChargeCase {
     const char* name;
     float amount; // height moved, at 5.0 a unit

@@ -1,6 +1,8 @@
 #pragma once
 // The park editor's one-level undo records as the park world makes them: a cost record booked when the
 // record is undone, and the base the park view keeps as its latest record.
+#include "world/cell_rect.h"
+
 #include <cstdint>
 
 class Zoo;
@@ -45,6 +47,8 @@ public:
     ZooUndo& operator=(const ZooUndo&) = delete;
 
     virtual void undo() = 0;
+    // The cells a terrain stroke touched, for the records that keep them; others ignore it.
+    virtual void set_area(const CellRect&) {}
 
     uint8_t record_kind;
     uint16_t tag = 0; // the view's code for the record while it is the latest one
