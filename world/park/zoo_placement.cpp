@@ -56,6 +56,18 @@ bool refuse(int message) {
     return false;
 }
 
+// Whether a visitor of the zoo stands on a cell of the rectangle (the last visitor first).
+bool visitor_stands_on(const Zoo& zoo, CellRect area) {
+    for (int32_t k = zoo.list(list_visitors).count; k >= 1; --k) {
+        Unit* v = zoo.unit_at(list_visitors, k);
+        int vx, vz, vw, vd;
+        if (v && visitor_side().visitor_cells(v, vx, vz, vw, vd) &&
+            CellRect{vx, vz, vx + vw - 1, vz + vd - 1}.overlaps(area))
+            return true;
+    }
+    return false;
+}
+
 const ItemType* type_of(const ItemInfo& info) { return item_res.get_item_type(info.item_type); }
 uint8_t type_flags(const ItemInfo& info) {
     const ItemType* t = type_of(info);
@@ -297,13 +309,7 @@ bool Zoo::can_place_item(const ItemInfo& info, int orientation, int x, int z, bo
     }
 
     // 13. Visitors standing there.
-    for (int32_t k = id_lists[list_visitors].count; k >= 1; --k) {
-        Unit* v = unit_at(list_visitors, k);
-        int vx, vz, vw, vd;
-        if (v && visitor_side().visitor_cells(v, vx, vz, vw, vd) &&
-            CellRect{vx, vz, vx + vw - 1, vz + vd - 1}.overlaps(f))
-            return refuse(msg::occupied);
-    }
+    if (visitor_stands_on(*this, f)) return refuse(msg::occupied);
 
     // 14. Animals in the cage or tank the footprint lies in.
     uint16_t cage = 0, tank = 0;
@@ -563,13 +569,6 @@ bool Zoo::can_place_human(int human_type, CellRect area, const CellRect* standin
                 walks_animal_ways(human_type) ? (c.flags() & cell_animal_passable) != 0 : c.human_passable();
             if (!passable) return refuse(msg::person_blocked);
         }
-    if (human_type != human_visitor)
-        for (int32_t k = id_lists[list_visitors].count; k >= 1; --k) {
-            Unit* v = unit_at(list_visitors, k);
-            int vx, vz, vw, vd;
-            if (v && visitor_side().visitor_cells(v, vx, vz, vw, vd) &&
-                CellRect{vx, vz, vx + vw - 1, vz + vd - 1}.overlaps(area))
-                return refuse(msg::person_blocked);
-        }
+    if (human_type != human_visitor && visitor_stands_on(*this, area)) return refuse(msg::person_blocked);
     return true;
 }
