@@ -44,11 +44,9 @@ float AnimalAnswers::animal_height(const UAnimal& animal) { return animal.height
 
 void AnimalAnswers::set_animal_height(UAnimal& animal, float height) { animal.height = height; }
 
-float AnimalAnswers::food_value(const UAnimal& animal) { return animal.block.hungry_level; }
-
-float AnimalAnswers::hunger_threshold() { return task_constants.eat_level3; }
-
-bool AnimalAnswers::animal_hungry(const UAnimal& animal) { return animal.block.hungry_level >= hunger_threshold(); }
+bool AnimalAnswers::animal_hungry(const UAnimal& animal) {
+    return animal.block.hungry_level >= task_constants.eat_level3;
+}
 
 bool AnimalAnswers::animals_in_rect(const Zoo& zoo, CellRect area, float depth, uint16_t tank, uint16_t cage,
                                     const Unit* ignore) {

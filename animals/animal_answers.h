@@ -14,9 +14,7 @@ public:
     bool animal_in_water(const UAnimal& animal) override;
     float animal_height(const UAnimal& animal) override;
     void set_animal_height(UAnimal& animal, float height) override;
-    // The food value is the hunger level; the threshold is the eating level two thirds of the way to 100.
-    float food_value(const UAnimal& animal) override;
-    float hunger_threshold() override;
+    // Hungry from the third eating level (two thirds of the way from the eating level to 100) up.
     bool animal_hungry(const UAnimal& animal) override;
     // An animal of the zoo (not `ignore`) whose footprint meets the rectangle, standing in that cage and
     // tank when they are given (not 0) and, for a depth above 0, no deeper than it.

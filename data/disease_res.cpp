@@ -4,12 +4,18 @@
 #include "engine/error_reporter.h"
 #include "engine/misc.h"
 
+#include <strings.h>
+
 #include <cstring>
+#include <iterator>
 #include <string>
 
 DiseaseRes disease_res;
 
 namespace {
+
+constexpr const char* health_names[] = {"HEALTH_EXCELLENT", "HEALTH_GOOD",    "HEALTH_SICK", "HEALTH_VERY_SICK",
+                                        "HEALTH_DEATH",     "HEALTH_RECOVER", "HEALTH_WEAK"};
 
 int32_t cause_of(const char* word) {
     static const char* const words[] = {"NUTRITIO", "POORENVI", "ANYCOND", "SPECIAL"};
@@ -109,4 +115,15 @@ uint16_t DiseaseRes::random_disease(int s, int cause, bool water) const {
     int32_t total = 0;
     for (uint16_t i : list) total += table.get(i)->weight;
     return pick(list, misc.random_range(1, total));
+}
+
+int find_health_code(const char* name) {
+    if (!name) return 0;
+    for (int k = 0; k < static_cast<int>(std::size(health_names)); ++k)
+        if (::strcasecmp(health_names[k], name) == 0) return k + 1;
+    return 0;
+}
+
+const char* health_code_name(int code) {
+    return code >= 1 && code <= static_cast<int>(std::size(health_names)) ? health_names[code - 1] : nullptr;
 }

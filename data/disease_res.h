@@ -66,5 +66,10 @@ public:
     CatalogueTable<Disease> table;
 };
 
+// Health state codes by name: HEALTH_EXCELLENT 1 .. HEALTH_WEAK 7 (any case); 0 for another name or none.
+int find_health_code(const char* name);
+// The HEALTH_* name of a code 1..7, null for another code.
+const char* health_code_name(int code);
+
 extern DiseaseRes disease_res;
 extern const TableColumns<Disease> disease_columns;

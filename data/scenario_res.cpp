@@ -1,6 +1,7 @@
 #include "data/scenario_res.h"
 
 #include "data/award_res.h"
+#include "data/disease_res.h"
 #include "data/human_res.h"
 #include "data/item_res.h"
 #include "data/script_input.h"
@@ -42,14 +43,6 @@ bool cut_extension(char* text) {
     if (!dot) return false;
     *dot = 0;
     return true;
-}
-
-int health_code(const char* name) {
-    static const char* const names[] = {"HEALTH_EXCELLENT", "HEALTH_GOOD",    "HEALTH_SICK", "HEALTH_VERY_SICK",
-                                        "HEALTH_DEATH",     "HEALTH_RECOVER", "HEALTH_WEAK"};
-    for (int i = 0; i < 7; ++i)
-        if (::strcasecmp(names[i], name) == 0) return i + 1;
-    return 0;
 }
 
 void add_unique(std::vector<uint16_t>& list, uint16_t index) {
@@ -270,7 +263,7 @@ void ScenarioScript::run() {
             const char* w = word();
             if (ScenarioGoal* g = last_goal()) {
                 if (w[0] >= '0' && w[0] <= '9') g->target = static_cast<float>(parse_double(w));
-                else if (int code = health_code(w)) g->target = static_cast<float>(code);
+                else if (int code = find_health_code(w)) g->target = static_cast<float>(code);
             }
         } else if (is("GOAL_FORMAT")) {
             const char* w = word();

@@ -1,6 +1,7 @@
 #include "units/mx_task.h"
 
 #include "data/action_names.h"
+#include "data/disease_res.h"
 #include "data/game_side.h"
 #include "data/species_res.h"
 #include "engine/app_globals.h"
@@ -15,11 +16,8 @@
 #include "world/nature/environment_system.h"
 #include "world/park/zoo.h"
 
-#include <strings.h>
-
 #include <cmath>
 #include <cstring>
-#include <iterator>
 
 namespace {
 
@@ -213,8 +211,6 @@ constexpr TaskField animal_field(uint16_t id) {
     }
 }
 
-constexpr const char* health_names[] = {"HEALTH_EXCELLENT", "HEALTH_GOOD",    "HEALTH_SICK", "HEALTH_VERY_SICK",
-                                        "HEALTH_DEATH",     "HEALTH_RECOVER", "HEALTH_WEAK"};
 constexpr int health_sick = 3;
 constexpr float shelter_reason_rain_or_snow = -1.0f;
 constexpr float night_starts = 1200.0f, night_ends = 120.0f;
@@ -304,13 +300,6 @@ float animal_need(float id, TaskField field) {
 }
 
 } // namespace
-
-int find_health_code(const char* name) {
-    if (!name) return 0;
-    for (int k = 0; k < static_cast<int>(std::size(health_names)); ++k)
-        if (::strcasecmp(health_names[k], name) == 0) return k + 1;
-    return 0;
-}
 
 bool MXTask::resolve_name(ExpressionNode& node, const ExpressionToken& token) {
     if (token.kind == ExpressionToken::name && token.text) {

@@ -19,6 +19,3 @@ protected:
     float evaluate_token(const ExpressionNode& node, const float* arguments) override;
     bool resolve_name(ExpressionNode& node, const ExpressionToken& token) override;
 };
-
-// Health state codes of animals by name (HEALTH_EXCELLENT 1 .. HEALTH_WEAK 7, any case); 0 for none.
-int find_health_code(const char* name);

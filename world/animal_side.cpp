@@ -7,8 +7,6 @@ uint16_t AnimalSide::animal_tank(const UAnimal&) { return 0; }
 bool AnimalSide::animal_in_water(const UAnimal&) { return false; }
 float AnimalSide::animal_height(const UAnimal&) { return 0.0f; }
 void AnimalSide::set_animal_height(UAnimal&, float) {}
-float AnimalSide::food_value(const UAnimal&) { return 0.0f; }
-float AnimalSide::hunger_threshold() { return 0.0f; }
 bool AnimalSide::animal_hungry(const UAnimal&) { return false; }
 void AnimalSide::mark_water_comfort(UAnimal&) {}
 bool AnimalSide::animals_in_rect(const Zoo&, CellRect, float, uint16_t, uint16_t, const Unit*) { return false; }

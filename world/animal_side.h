@@ -24,9 +24,7 @@ public:
     virtual bool animal_in_water(const UAnimal& animal);
     virtual float animal_height(const UAnimal& animal);
     virtual void set_animal_height(UAnimal& animal, float height);
-    // Cages feed an animal whose food value is below the threshold; tanks ask whether it is hungry.
-    virtual float food_value(const UAnimal& animal);
-    virtual float hunger_threshold();
+    // Whether it is hungry enough to be fed; cages and tanks both ask this.
     virtual bool animal_hungry(const UAnimal& animal);
     // Marks the animal for a water-hygiene comfort update.
     virtual void mark_water_comfort(UAnimal& animal);

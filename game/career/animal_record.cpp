@@ -15,7 +15,6 @@
 #include "game/shell/game_clock.h"
 #include "game/shell/message_system.h"
 #include "platform/byte_stream.h"
-#include "units/mx_task.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"

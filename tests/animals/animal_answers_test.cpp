@@ -10,6 +10,9 @@
 #include "units/unit_array.h"
 #include "world/animal_profile_side.h"
 #include "world/animal_side.h"
+#include "world/park/zoo.h"
+#include "world/regions/cage.h"
+#include "world/regions/tank.h"
 #include "world/zoo_list.h"
 
 #include <gtest/gtest.h>
@@ -98,14 +101,23 @@ INSTANTIATE_TEST_SUITE_P(Table, AnimalsInRectTable,
                                            RectCase{"swims_within_the_depth", {8, 1, 13, 6}, 80, 1, 0, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The animal, its cage and its tank agree: hungry from the third eating level up, sated below it.
 TEST_F(AnimalsInRect, HungryFromTwoThirdsOfTheWayAboveTheEatingLevel) {
     task_constants.eat = 40.0f;
     task_constants.eat_level3 = 80.0f;
-    EXPECT_EQ(animal_side().hunger_threshold(), 80.0f);
-    for (auto [level, hungry] : {std::pair{79.9f, false}, std::pair{80.0f, true}, std::pair{100.0f, true}}) {
+    Cage& cage = *world.park.zoo.cages.get(world.cage);
+    Tank& tank = *world.park.zoo.tanks.get(world.tank);
+    dolphin->block.hungry_level = 0;
+    for (auto [level, hungry] :
+         {std::pair{0.0f, false}, std::pair{79.9f, false}, std::pair{80.0f, true}, std::pair{100.0f, true}}) {
         zebra->block.hungry_level = level;
-        EXPECT_EQ(animal_side().food_value(*zebra), level);
         EXPECT_EQ(animal_side().animal_hungry(*zebra), hungry) << level;
+        EXPECT_EQ(cage.has_hungry_animal(), hungry) << level;
+    }
+    for (auto [level, hungry] : {std::pair{79.9f, false}, std::pair{80.0f, true}}) {
+        dolphin->block.hungry_level = level;
+        EXPECT_EQ(animal_side().animal_hungry(*dolphin), hungry) << level;
+        EXPECT_EQ(tank.has_hungry_animal(), hungry) << level;
     }
 }
 

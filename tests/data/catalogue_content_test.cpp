@@ -22,8 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -326,6 +329,27 @@ TEST_F(DemoCatalogue, DiseasesOfTheZebraAndTheDolphin) {
     EXPECT_GE(zebra_count, 2);
     EXPECT_GE(dolphin_count, 1);
     EXPECT_GE(water, 1);
+}
+
+// The health check names three diseases of sea animals: two that may pass on their own and the infection that
+// follows them, which no cause draws.
+TEST_F(DemoCatalogue, TheSeaDiseasesTheHealthCheckNames) {
+    const uint16_t zebra = species_res.find_subspecies("ZEBRA");
+    const uint16_t dolphin = species_res.find_subspecies("DOLPHIN");
+    for (auto [name, drawn] :
+         {std::pair{"SEAVIRAL", true}, std::pair{"SEAAIPTS", true}, std::pair{"SEASEBAC", false}}) {
+        const uint16_t k = disease_res.find_disease(name);
+        ASSERT_NE(k, 0) << name;
+        const Disease* d = disease_res.get(k);
+        EXPECT_TRUE(d->can_affect(dolphin, true)) << name;
+        EXPECT_FALSE(d->can_affect(zebra, false)) << name;
+        int causes = 0; // the causes whose draw can give it
+        for (int cause = disease_nutrition; cause <= disease_any_condition; ++cause) {
+            const std::vector<uint16_t> fits = disease_res.fitting(dolphin, cause, true);
+            causes += std::find(fits.begin(), fits.end(), k) != fits.end();
+        }
+        EXPECT_EQ(causes, drawn ? 1 : 0) << name;
+    }
 }
 
 TEST_F(DemoCatalogue, AdviceForAnimalsVisitorsAndStaff) {

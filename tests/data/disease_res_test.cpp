@@ -167,4 +167,36 @@ TEST_F(Diseases, SeededDrawsFollowTheWeights) {
     EXPECT_EQ(disease_res.random_disease(2, disease_special, true), 0); // nothing fits the dolphin
 }
 
+// The health state table both ways: names in any case to codes, codes back to the one spelling.
+struct HealthCodeCase {
+    const char* label;
+    const char* name;
+    int code;
+    const char* spelled; // health_code_name(code)
+};
+
+class HealthCodes : public ::testing::TestWithParam<HealthCodeCase> {};
+
+TEST_P(HealthCodes, NameAndCode) {
+    const HealthCodeCase& c = GetParam();
+    EXPECT_EQ(find_health_code(c.name), c.code);
+    if (c.spelled) {
+        EXPECT_STREQ(health_code_name(c.code), c.spelled);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HealthCodes,
+                         ::testing::Values(HealthCodeCase{"excellent", "HEALTH_EXCELLENT", 1, "HEALTH_EXCELLENT"},
+                                           HealthCodeCase{"very_sick", "HEALTH_VERY_SICK", 4, "HEALTH_VERY_SICK"},
+                                           HealthCodeCase{"death", "HEALTH_DEATH", 5, "HEALTH_DEATH"},
+                                           HealthCodeCase{"weak_lower_case", "health_weak", 7, "HEALTH_WEAK"},
+                                           HealthCodeCase{"unknown", "HEALTH_FINE", 0, nullptr},
+                                           HealthCodeCase{"prefix_only", "HEALTH_", 0, nullptr},
+                                           HealthCodeCase{"null", nullptr, 0, nullptr}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(HealthCodeNames, OutsideOneToSevenIsNull) {
+    for (int code : {-1, 0, 8, 255}) EXPECT_EQ(health_code_name(code), nullptr) << code;
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // template, failed scripts, and a game without the pack.
 #include "data/particle_emitter_res.h"
 #include "render3d/particle_emitter.h"
+#include "render3d/particle_sequence.h"
 
 #include "tests/data/catalogue_fixture.h"
 
@@ -9,6 +10,7 @@
 
 #include <string>
 #include <strings.h>
+#include <utility>
 
 namespace {
 
@@ -115,13 +117,34 @@ namespace {
 TEST(ParticleScriptContent, EveryDemoScriptCompiles) {
     test::GameDataRoot root;
     particle_emitter_res.init();
-    const char* named[] = {"SPRINKLERSYSTEM", "WATERSPLASH", "SHALLOW_SMALL", "SHALLOW_BIG", "TRAINSMOKE"};
+    const char* named[] = {"SPRINKLERSYSTEM", "WATERSPLASH", "SHALLOW_SMALL", "SHALLOW_BIG",
+                           "TRAINSMOKE",      "ICON_HAPPY",  "ICON_UNHAPPY"};
     for (const char* n : named) EXPECT_NE(particle_emitter_res.find(n, false), 0) << n;
     ASSERT_GT(particle_emitter_res.count, 0);
     for (int32_t i = 1; i <= particle_emitter_res.count; ++i) {
         EXPECT_EQ(particle_emitter_res.get_template(i), 1)
             << particle_emitter_res.entry(i)->name << ": " << particle_compile_message;
         EXPECT_GT(particle_emitter_res.entry(i)->emitter->sequence_count(), 0);
+    }
+    particle_emitter_res.deinit();
+    reset_particle_compile_message();
+}
+
+} // namespace
+
+namespace {
+
+// The mood icons an animal shows when its happiness changes each draw their own picture.
+TEST(ParticleScriptContent, MoodIconsDrawTheirOwnPictures) {
+    test::GameDataRoot root;
+    particle_emitter_res.init();
+    for (auto [script, texture] : {std::pair{"ICON_HAPPY", "IconHap"}, std::pair{"ICON_UNHAPPY", "IconUnh"}}) {
+        const int32_t i = particle_emitter_res.find(script, false);
+        ASSERT_NE(i, 0) << script;
+        ASSERT_EQ(particle_emitter_res.get_template(i), 1) << script << ": " << particle_compile_message;
+        const ParticleEmitter& e = *particle_emitter_res.entry(i)->emitter;
+        ASSERT_EQ(e.sequence_count(), 1) << script;
+        EXPECT_STREQ(e.sequence(1)->texture_name, texture) << script;
     }
     particle_emitter_res.deinit();
     reset_particle_compile_message();

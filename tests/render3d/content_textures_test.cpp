@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         ContentTexture{"sun01", D3DFMT_DXT5, 128, 128, 8, 1},
         ContentTexture{"RESTMAP", D3DFMT_X8R8G8B8, 3, 2, 2, 1}, // 24-bit TGA
         ContentTexture{"Droplet", D3DFMT_DXT5, 32, 32, 6, 1}, ContentTexture{"Ripple", D3DFMT_DXT5, 64, 64, 7, 1},
-        ContentTexture{"Smoke", D3DFMT_DXT5, 256, 64, 9, 1}, ContentTexture{"LFlare", D3DFMT_A8R8G8B8, 128, 128, 8, 1}),
+        ContentTexture{"Smoke", D3DFMT_DXT5, 256, 64, 9, 1}, ContentTexture{"LFlare", D3DFMT_A8R8G8B8, 128, 128, 8, 1},
+        ContentTexture{"IconHap", D3DFMT_DXT1, 64, 64, 7, -2}, ContentTexture{"IconUnh", D3DFMT_DXT1, 64, 64, 7, -2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

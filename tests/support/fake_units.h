@@ -60,7 +60,6 @@ struct FakeUnit : WorldObject {
     uint16_t tank = 0;
     bool in_water = false;
     float height = 0;
-    float food = 0;
     bool hungry = false;
     int comfort_marks = 0;
     uint16_t subspecies = 1;
@@ -152,8 +151,6 @@ public:
     bool animal_in_water(const UAnimal& animal) override { return of(animal).in_water; }
     float animal_height(const UAnimal& animal) override { return of(animal).height; }
     void set_animal_height(UAnimal& animal, float height) override { of(animal).height = height; }
-    float food_value(const UAnimal& animal) override { return of(animal).food; }
-    float hunger_threshold() override { return feeding_threshold; }
     bool animal_hungry(const UAnimal& animal) override { return of(animal).hungry; }
     void mark_water_comfort(UAnimal& animal) override { ++of(animal).comfort_marks; }
     void region_changed(uint16_t unit) override { note("region", unit); }
@@ -200,7 +197,6 @@ public:
     void ride_finished(Unit* rider) override { note("ride over", of(rider).id); }
 
     std::vector<std::string> log;
-    float feeding_threshold = 0; // cages feed an animal whose food value is below it
 
 private:
     void note(const std::string& what, uint32_t id) { log.push_back(what + " " + std::to_string(id)); }

@@ -103,10 +103,9 @@ UAnimal* Cage::animal(int64_t k) const {
 }
 
 bool Cage::has_hungry_animal() const {
-    float threshold = animal_side().hunger_threshold();
     for (int32_t k = animals.count; k >= 1; --k) {
         const UAnimal* a = animal(k);
-        if (a && animal_side().food_value(*a) < threshold) return true;
+        if (a && animal_side().animal_hungry(*a)) return true;
     }
     return false;
 }

@@ -118,12 +118,10 @@ TEST_F(CageTest, TerrainCountsByGroupOncePerCell) {
 TEST_F(CageTest, AnimalsStandingInTheCageAndHunger) {
     test::FakeUnits units;
     test::InstalledUnits installed(units);
-    auto animal = [&](uint16_t id, int x, int z, float food) {
-        units.add(id, UnitKind::animal).stand(x, z).food = food;
-    };
-    animal(3, 10, 10, 90.0f);
-    animal(4, 20, 20, 10.0f); // elsewhere
-    animal(5, 11, 11, 85.0f);
+    auto animal = [&](uint16_t id, int x, int z) { units.add(id, UnitKind::animal).stand(x, z); };
+    animal(3, 10, 10);
+    animal(4, 20, 20); // elsewhere
+    animal(5, 11, 11);
     for (uint16_t id : {3, 4, 5, 9}) zoo.list(list_animals).add(&id); // 9: no such unit
     cage->collect_animals(zoo);
     EXPECT_EQ(ids(cage->animals), (std::vector<uint16_t>{5, 3})); // the zoo's list walked from the last
@@ -131,11 +129,10 @@ TEST_F(CageTest, AnimalsStandingInTheCageAndHunger) {
     EXPECT_EQ(cage->animal(3), nullptr);
     EXPECT_EQ(cage->animal(0), nullptr);
 
-    EXPECT_FALSE(cage->has_hungry_animal()); // no threshold known yet
-    float eat = game_play_res.get_float("TASK", "EAT");
-    units.feeding_threshold = eat + (100.0f - eat) * 2.0f / 3.0f;
-    EXPECT_FALSE(cage->has_hungry_animal()); // 90 and 85 against 80 with the demo's EAT 40
-    units.at(3)->food = 79.0f;
+    EXPECT_FALSE(cage->has_hungry_animal());
+    units.at(4)->hungry = true; // but not in the cage
+    EXPECT_FALSE(cage->has_hungry_animal());
+    units.at(3)->hungry = true;
     EXPECT_TRUE(cage->has_hungry_animal());
 
     cage->remove_animal(4); // not listed
