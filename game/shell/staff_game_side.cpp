@@ -1,6 +1,7 @@
 #include "game/shell/staff_game_side.h"
 
 #include "data/human_res.h"
+#include "game/app/panel_steps.h"
 #include "game/economy/firm.h"
 #include "game/shell/message_system.h"
 #include "people/staff.h"
@@ -17,6 +18,14 @@ StaffGameAnswers answers;
 constexpr int message_staff_left = 37;
 
 } // namespace
+
+bool StaffGameAnswers::front_end_open() {
+    PanelSteps& panels = panel_steps();
+    for (GamePanel p :
+         {GamePanel::main_menu, GamePanel::demo_screen, GamePanel::free_game_panel, GamePanel::scenario_panel})
+        if (panels.is_open(p)) return true;
+    return false;
+}
 
 void StaffGameAnswers::post_research_message(int type, const Zoo& zoo, const char* topic, const char* human_type,
                                              const char* name) {

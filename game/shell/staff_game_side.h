@@ -7,6 +7,8 @@ class UStaff;
 
 class StaffGameAnswers : public StaffGameSide {
 public:
+    // The main menu, the demo screen, the free game panel or the scenario panel.
+    bool front_end_open() override;
     void post_research_message(int type, const Zoo& zoo, const char* topic, const char* human_type,
                                const char* name) override;
     void queue_research_notice(const Zoo& zoo, uint16_t unit, int slot, uint16_t record) override;

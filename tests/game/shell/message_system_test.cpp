@@ -247,6 +247,16 @@ TEST_F(Messages, FinishedResearchPostsWithItsTextsAsArgumentsAndQueuesTheNoticeF
     EXPECT_EQ(other->notice_count, 0);
 }
 
+TEST_F(Messages, TheStaffSeeTheFrontEndOpenWhileTheMainMenuIs) {
+    install_game_shell();
+    const bool closed = staff_game_side().front_end_open();
+    panels.main_menu = true;
+    const bool open = staff_game_side().front_end_open();
+    uninstall_game_shell();
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(open);
+}
+
 TEST_F(Messages, ALongArgumentIsCutAtTheTextBuffer) {
     const std::string huge(3000, 'a');
     const uint16_t id = message_system.post(3, 0, firm->id, huge.c_str());
