@@ -2,6 +2,7 @@
 
 #include "people/human.h"
 #include "people/manager.h"
+#include "people/staff_answers.h"
 #include "people/visitor.h"
 #include "people/visitor_answers.h"
 #include "units/task_catalogue.h"
@@ -27,6 +28,7 @@ Unit* make_staff() {
 }
 
 VisitorAnswers visitor_answers;
+StaffAnswers staff_answers;
 
 constexpr UnitMaker human_makers[human_type_count + 1] = {
     nullptr,
@@ -50,6 +52,7 @@ constexpr UnitMaker human_makers[human_type_count + 1] = {
 void install_people() {
     install_visitor_side(&visitor_answers);
     install_people_side(&visitor_answers);
+    install_human_side(&staff_answers);
     for (int t = 1; t <= human_type_count; ++t) unit_makers.human[t] = human_makers[t];
     bind_task_operations(task_human_walk_around,
                          member_task_operations<&UHuman::begin_walk_around, &UHuman::process_walk_around,
@@ -65,6 +68,7 @@ void install_people() {
 void uninstall_people() {
     install_visitor_side(nullptr);
     install_people_side(nullptr);
+    install_human_side(nullptr);
     for (int t = 1; t <= human_type_count; ++t) unit_makers.human[t] = nullptr;
     for (uint32_t t : {task_human_walk_around, task_human_talk, task_human_idle_special})
         bind_task_operations(t, TaskOperations());

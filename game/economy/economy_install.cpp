@@ -4,6 +4,8 @@
 #include "game/economy/goods_array.h"
 #include "game/economy/group.h"
 #include "game/shell/message_log.h"
+#include "game/shell/staff_game_side.h"
+#include "people/staff.h"
 #include "world/park/zoo.h"
 
 namespace {
@@ -15,6 +17,10 @@ GameEconomy game_economy;
 Firm* GameEconomy::zoo_firm(const Zoo& zoo) { return firm_array.get(zoo.firm_id); }
 
 ZooFirm* GameEconomy::firm(uint16_t firm_id) { return firm_array.get(firm_id); }
+
+void GameEconomy::dismiss(Zoo& zoo, Unit* staff) {
+    if (UStaff* member = as_UStaff(staff)) fire_staff(zoo, *member, true);
+}
 
 float GameEconomy::group_cash(const Zoo& zoo) {
     const Firm* f = zoo_firm(zoo);

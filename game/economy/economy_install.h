@@ -9,6 +9,8 @@ class Firm;
 class GameEconomy : public EconomySide {
 public:
     ZooFirm* firm(uint16_t firm_id) override;
+    // A leaving staff member is dismissed with the departure message.
+    void dismiss(Zoo& zoo, Unit* staff) override;
     float group_cash(const Zoo& zoo) override;
     VisitorStatistics* visitor_statistics(const Zoo& zoo, int which) override;
     bool research_to_announce(const Zoo& zoo, ResearchNews& news) override;

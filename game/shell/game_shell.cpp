@@ -10,6 +10,7 @@
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/message_system.h"
+#include "game/shell/staff_game_side.h"
 
 namespace {
 
@@ -59,9 +60,11 @@ void install_game_shell() {
     install_game_shell_side(&answers);
     install_game_side(&answers);
     install_animal_game_answers();
+    install_staff_game_answers();
 }
 
 void uninstall_game_shell() {
+    uninstall_staff_game_answers();
     uninstall_animal_game_answers();
     install_game_side(nullptr);
     install_game_shell_side(nullptr);

@@ -13,6 +13,7 @@
 #include "tests/support/people_fixtures.h"
 #include "units/unit_constants.h"
 #include "world/economy_side.h"
+#include "world/human_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
@@ -275,6 +276,42 @@ TEST_F(Managers, TheFactoryMakesEachKindOfManager) {
     EXPECT_EQ(manager(curator, 6, 1).as_UVet(), nullptr);
     EXPECT_EQ(as_UManager(&park.add_person(1, 7, 1)), nullptr);
     EXPECT_EQ(as_UManager(&park.add_person(9, 8, 1)), nullptr) << "a tour guide is no manager";
+}
+
+struct SlotQuery {
+    const char* name;
+    int who; // 0 the manager, 1 a visitor, 2 an id no unit has
+    int slot;
+    float progress; // -1 none
+};
+
+TEST_F(Managers, TheWorldReadsAManagersSlotsByUnitId) {
+    UManager& m = manager(curator, 1, 1);
+    m.research_slots.resize(2);
+    m.research_slots[1].topic = {3, 4};
+    m.research_slots[1].progress = 100.0f;
+    m.research_slots[1].active = 1;
+    m.salary = 250.0f;
+    const uint16_t ids[] = {static_cast<uint16_t>(m.id), static_cast<uint16_t>(park.add_person(1, 2, 1).id), 999};
+    const SlotQuery cases[] = {
+        {"the second slot", 0, 2, 100.0f}, {"the first slot", 0, 1, 0.0f}, {"past the slots", 0, 3, -1.0f},
+        {"slot 0", 0, 0, -1.0f},           {"a visitor", 1, 1, -1.0f},     {"no unit", 2, 1, -1.0f},
+    };
+    for (const SlotQuery& c : cases) {
+        EXPECT_EQ(human_side().research_slot_progress(ids[c.who], c.slot), c.progress) << c.name;
+        ManagerResearchSlot out;
+        EXPECT_EQ(human_side().research_slot(ids[c.who], c.slot, out), c.progress >= 0) << c.name;
+    }
+    ManagerResearchSlot out;
+    ASSERT_TRUE(human_side().research_slot(ids[0], 2, out));
+    EXPECT_EQ(out.kind, 3u);
+    EXPECT_EQ(out.id, 4u);
+    EXPECT_TRUE(out.active);
+    EXPECT_EQ(human_side().staff(ids[0]), &m);
+    EXPECT_EQ(human_side().staff(ids[1]), nullptr) << "a visitor is no staff";
+    EXPECT_NE(human_side().human(ids[1]), nullptr);
+    EXPECT_EQ(human_side().wage(ids[0]), 250.0f);
+    EXPECT_EQ(human_side().wage(ids[1]), 0.0f);
 }
 
 // ---- the hourly research ----------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/message_log.h"
+#include "people/staff_game_side.h"
 #include "tests/game/economy/economy_fixture.h"
 #include "tests/support/installed.h"
 #include "tests/support/item_catalogue.h"
@@ -18,6 +19,8 @@
 #include "units/animal_state.h"
 #include "units/task_constants.h"
 #include "world/animal_profile_side.h"
+#include "world/economy_side.h"
+#include "world/human_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
@@ -209,6 +212,49 @@ TEST_F(Messages, TheWorldsMessagesArriveWithTheirTextAsTheArgument) {
     uninstall_game_shell();
     EXPECT_EQ(texts(*firm), (std::vector<std::string>{"Note Dock %1s", "Note "}));
     EXPECT_EQ(message_log.slot_count(), 2);
+}
+
+TEST_F(Messages, FinishedResearchPostsWithItsTextsAsArgumentsAndQueuesTheNoticeForTheZoosTick) {
+    type(32, 0, repeat_skip, "%1s done (%2s %3s)");
+    type(33, 0, repeat_skip, "New %1s from %3s");
+    game.scenario_level = 2;
+    // Only manager 5's first slot is complete.
+    class OneManager : public HumanSide {
+    public:
+        float research_slot_progress(uint16_t unit, int slot) override {
+            return unit == 5 && slot == 1 ? 100.0f : -1.0f;
+        }
+    } managers;
+    test::Installed<HumanSide> managers_scope(managers);
+    install_game_shell();
+    StaffGameSide& staff = staff_game_side();
+    staff.post_research_message(32, park.zoo, "Lions", "Curator", "Dr %s Ng");
+    staff.post_research_message(33, park.zoo, "Okapi", "Curator", "Ann %1s");
+    staff.queue_research_notice(park.zoo, 6, 1, 0);
+    staff.queue_research_notice(park.zoo, 5, 1, 3);
+    test::SmallZoo no_firm{4, 4};
+    staff.queue_research_notice(no_firm.zoo, 5, 1, 4);
+    uninstall_game_shell();
+    EXPECT_EQ(texts(*firm), (std::vector<std::string>{"Lions done (Curator Dr %s Ng)", "New Okapi from Ann %1s"}));
+    EXPECT_EQ(types_of(*firm), (std::vector<int>{32, 33}));
+    ASSERT_EQ(firm->notice_count, 1) << "a slot that is not complete queues nothing";
+    GameEconomy economy;
+    ResearchNews news;
+    ASSERT_TRUE(economy.research_to_announce(park.zoo, news));
+    EXPECT_EQ(news.researcher, 5);
+    EXPECT_EQ(news.entry, 1);
+    EXPECT_EQ(news.kind, 3) << "the animal record's number picks the box's answer";
+    EXPECT_EQ(other->notice_count, 0);
+}
+
+TEST_F(Messages, TheStaffSeeTheFrontEndOpenWhileTheMainMenuIs) {
+    install_game_shell();
+    const bool closed = staff_game_side().front_end_open();
+    panels.main_menu = true;
+    const bool open = staff_game_side().front_end_open();
+    uninstall_game_shell();
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(open);
 }
 
 TEST_F(Messages, ALongArgumentIsCutAtTheTextBuffer) {

@@ -1,0 +1,54 @@
+#include "game/shell/staff_game_side.h"
+
+#include "data/human_res.h"
+#include "game/app/panel_steps.h"
+#include "game/economy/firm.h"
+#include "game/shell/message_system.h"
+#include "people/staff.h"
+#include "world/park/zoo.h"
+#include "world/unit_side.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+StaffGameAnswers answers;
+
+constexpr int message_staff_left = 37;
+
+} // namespace
+
+bool StaffGameAnswers::front_end_open() {
+    PanelSteps& panels = panel_steps();
+    for (GamePanel p :
+         {GamePanel::main_menu, GamePanel::demo_screen, GamePanel::free_game_panel, GamePanel::scenario_panel})
+        if (panels.is_open(p)) return true;
+    return false;
+}
+
+void StaffGameAnswers::post_research_message(int type, const Zoo& zoo, const char* topic, const char* human_type,
+                                             const char* name) {
+    message_system.post(type, 0, zoo.firm_id, topic, human_type, name);
+}
+
+void StaffGameAnswers::queue_research_notice(const Zoo& zoo, uint16_t unit, int slot, uint16_t record) {
+    if (Firm* firm = firm_array.get(zoo.firm_id))
+        firm->add_research_notice(unit, static_cast<uint16_t>(slot), static_cast<uint8_t>(record));
+}
+
+void fire_staff(Zoo& zoo, UStaff& member, bool post_message) {
+    if (post_message) {
+        const HumanType* t = human_res.get_human_type(member.type);
+        const std::string type_name = t ? std::string(t->title, strnlen(t->title, sizeof t->title)) : std::string();
+        const std::string name = member.get_display_name();
+        message_system.post(message_staff_left, 0, zoo.firm_id, type_name.c_str(), name.c_str());
+    }
+    for (int16_t k = static_cast<int16_t>(zoo.list(list_staff).count); k >= 1; --k)
+        if (UStaff* other = zoo.staff_member(k); other && other != &member) other->on_colleague_fired(member);
+    member.pay_salary();
+    unit_side().remove(zoo, &member, false);
+}
+
+void install_staff_game_answers() { install_staff_game_side(&answers); }
+void uninstall_staff_game_answers() { install_staff_game_side(nullptr); }

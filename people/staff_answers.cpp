@@ -1,0 +1,39 @@
+#include "people/staff_answers.h"
+
+#include "people/manager.h"
+#include "units/unit_array.h"
+
+namespace {
+
+// Slot `slot` (1-based) of the manager of that unit id; null when there is none.
+const ResearchSlot* manager_slot(uint16_t unit, int slot) {
+    const UManager* m = as_UManager(unit_array.get(unit));
+    if (!m || slot < 1 || slot > static_cast<int>(m->research_slots.size())) return nullptr;
+    return &m->research_slots[static_cast<size_t>(slot - 1)];
+}
+
+} // namespace
+
+UHuman* StaffAnswers::human(uint16_t unit) { return as_UHuman(unit_array.get(unit)); }
+
+UStaff* StaffAnswers::staff(uint16_t unit) { return as_UStaff(unit_array.get(unit)); }
+
+float StaffAnswers::wage(uint16_t unit) {
+    const UStaff* s = staff(unit);
+    return s ? s->salary : 0.0f;
+}
+
+float StaffAnswers::research_slot_progress(uint16_t unit, int slot) {
+    const ResearchSlot* s = manager_slot(unit, slot);
+    return s ? s->progress : -1.0f;
+}
+
+bool StaffAnswers::research_slot(uint16_t unit, int slot, ManagerResearchSlot& out) {
+    const ResearchSlot* s = manager_slot(unit, slot);
+    if (!s) return false;
+    out.kind = s->topic.kind;
+    out.id = static_cast<uint32_t>(s->topic.index);
+    out.progress = s->progress;
+    out.active = s->active != 0;
+    return true;
+}

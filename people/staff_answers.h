@@ -1,0 +1,13 @@
+#pragma once
+// The staff's answers to what the park world and the game ask of the humans: a human or staff member by unit
+// id, a member's wage and a manager's research slots (installed by install_people).
+#include "world/human_side.h"
+
+class StaffAnswers : public HumanSide {
+public:
+    UHuman* human(uint16_t unit) override;
+    UStaff* staff(uint16_t unit) override;
+    float wage(uint16_t unit) override;
+    float research_slot_progress(uint16_t unit, int slot) override;
+    bool research_slot(uint16_t unit, int slot, ManagerResearchSlot& out) override;
+};

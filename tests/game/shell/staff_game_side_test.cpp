@@ -1,0 +1,111 @@
+// A staff member's dismissal by the game: the departure message, the colleagues' reaction, the last pay and
+// the member taken out of the zoo.
+#include "game/shell/staff_game_side.h"
+
+#include "data/human_res.h"
+#include "data/message_res.h"
+#include "game/shell/message_log.h"
+#include "game/shell/message_system.h"
+#include "people/staff.h"
+#include "tests/game/economy/economy_fixture.h"
+#include "tests/support/installed.h"
+#include "tests/support/people_fixtures.h"
+#include "units/unit_array.h"
+#include "units/unit_constants.h"
+#include "world/park/zoo.h"
+#include "world/unit_side.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A staff member whose skill the test sets.
+class LeavingClerk : public UWorker {
+public:
+    LeavingClerk() : UWorker(UnitClass::groundskeeper) {}
+    float get_skill() const override { return skill; }
+    float skill = 50;
+};
+
+// A zoo with its firm in a group holding 1000, message 37 reading "%2s (%1s) left" and colleagues losing
+// 0.3 morale a point of skill gap, at least 10 points.
+class StaffLeaving : public test::Economy {
+protected:
+    void SetUp() override {
+        test::Economy::SetUp();
+        firm_constants.max_messages = 20;
+        message_res.types.reset(40);
+        MessageType& m = *message_res.types.get(37);
+        std::strcpy(m.text, "%2s (%1s) left");
+        m.repeat = repeat_skip;
+        group = group_array.get(group_array.add(1000.0f));
+        firm = firm_array.add(park.small.index, "Park");
+        park.small.zoo.open_flag = 1;
+        ustaff_moradeff = 0.3f;
+        ustaff_moradefv = 10.0f;
+    }
+    void TearDown() override {
+        test::Economy::TearDown();
+        message_res.deinit();
+        ustaff_moradeff = ustaff_moradefv = 0;
+    }
+
+    LeavingClerk& clerk(float skill, float morale) {
+        auto* c = new LeavingClerk();
+        unit_array.add(c);
+        c->init(park.small.index, 2 + clerks++, 10, 4, 'M', nullptr);
+        park.small.list_unit(*c);
+        c->skill = skill;
+        c->morale = c->long_term_morale = morale;
+        return *c;
+    }
+    std::string left_text(const UStaff& s) const {
+        const HumanType* t = human_res.get_human_type(s.type);
+        const std::string type_name = t ? std::string(t->title, strnlen(t->title, sizeof t->title)) : "";
+        return s.get_display_name() + " (" + type_name + ") left";
+    }
+
+    test::PeoplePark park;
+    GameEconomy economy;
+    test::Installed<EconomySide> economy_scope{economy};
+    Group* group = nullptr;
+    Firm* firm = nullptr;
+    int clerks = 0;
+};
+
+TEST_F(StaffLeaving, AResignationLeavesWithTheMessageAfterColleaguesReactAndTheLastPay) {
+    LeavingClerk& weak = clerk(50, 60);
+    LeavingClerk& strong = clerk(90, 60);
+    LeavingClerk& low = clerk(50, 2);
+    LeavingClerk& leaver = clerk(80, 40);
+    leaver.salary_owed = 50;
+    const std::string expected = left_text(leaver);
+    const int16_t leaver_id = leaver.id;
+    unit_side().set_leaving(&leaver);
+    park.small.tick();
+    ASSERT_EQ(firm->message_count(), 1);
+    EXPECT_EQ(firm->message(1)->type, 37);
+    EXPECT_EQ(firm->message(1)->text, expected) << "the name is an argument, never the format";
+    EXPECT_FLOAT_EQ(weak.morale, 51.0f) << "30 points of gap";
+    EXPECT_FLOAT_EQ(strong.morale, 57.0f) << "a more skilled member counts the least gap";
+    EXPECT_FLOAT_EQ(low.morale, 0.0f) << "never below none";
+    EXPECT_FLOAT_EQ(group->cash(), 950.0f) << "what was owed is paid";
+    EXPECT_EQ(unit_array.get(leaver_id), nullptr);
+    EXPECT_EQ(park.small.zoo.list(list_staff).count, 3);
+}
+
+TEST_F(StaffLeaving, ADismissalWithoutTheMessagePostsNothingAndKeepsWhatTheGroupCannotPay) {
+    LeavingClerk& colleague = clerk(50, 60);
+    LeavingClerk& leaver = clerk(50, 40);
+    leaver.salary_owed = 5000;
+    fire_staff(park.small.zoo, leaver, false);
+    EXPECT_EQ(firm->message_count(), 0);
+    EXPECT_EQ(message_log.slot_count(), 0);
+    EXPECT_FLOAT_EQ(colleague.morale, 57.0f);
+    EXPECT_FLOAT_EQ(group->cash(), 1000.0f) << "the group cannot pay what is owed";
+    EXPECT_EQ(park.small.zoo.list(list_staff).count, 1);
+}
+
+} // namespace
