@@ -11,6 +11,7 @@
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 
+#include <array>
 #include <cstdint>
 
 namespace {
@@ -19,8 +20,17 @@ using ModeStep = void (ZooView::*)();
 
 // Each mode's input and drawing handlers, by mode number; a tool joins as it is built, and a mode without
 // a handler runs none.
-constexpr ModeStep process_steps[ZooView::mode_count] = {};
-constexpr ModeStep render_steps[ZooView::mode_count] = {};
+constexpr auto process_steps = [] {
+    std::array<ModeStep, ZooView::mode_count> steps{};
+    steps[ZOOVIEW_MODE_EXHIBIT_PLACE] = &ZooView::process_exhibit_place;
+    steps[ZOOVIEW_MODE_EXHIBIT_CAPTURE] = &ZooView::process_exhibit_capture;
+    return steps;
+}();
+constexpr auto render_steps = [] {
+    std::array<ModeStep, ZooView::mode_count> steps{};
+    steps[ZOOVIEW_MODE_EXHIBIT_PLACE] = &ZooView::render_exhibit_place;
+    return steps;
+}();
 
 constexpr uint16_t item_type_gate_piece = 208;
 constexpr uint16_t item_type_free_water = 87;

@@ -13,6 +13,8 @@ bool ViewPanels::mouse_over_panels() { return false; }
 void ViewPanels::draw_sprite_frame(const char*, int, int, int, int, uint32_t) {}
 void ViewPanels::tutorial_state(int& number, int& step) { number = step = 0; }
 void ViewPanels::set_tutorial_progress(uint32_t) {}
+void ViewPanels::ask_exhibit_name(const char*) {}
+void ViewPanels::open_exhibit_page(bool) {}
 
 ViewPanels& view_panels() { return ServiceSlot<ViewPanels>::get(); }
 void install_view_panels(ViewPanels* panels) { ServiceSlot<ViewPanels>::install(panels); }

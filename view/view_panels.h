@@ -115,6 +115,11 @@ public:
     virtual void tutorial_state(int& number, int& step);
     // Sets a progress flag of the tutorial panel (the camera lessons of the first tutorial).
     virtual void set_tutorial_progress(uint32_t flag);
+    // The input box asking for an exhibit's name (OK and cancel), proposing the text; its answer and the
+    // text typed go to ZooView::save_exhibit_answer.
+    virtual void ask_exhibit_name(const char* proposed);
+    // The terrain editor's exhibit page: the designs to place, or the designs to save over.
+    virtual void open_exhibit_page(bool save_page);
 };
 
 // The installed table (the neutral one while none is); installing null restores the neutral one.

@@ -304,6 +304,15 @@ public:
     void draw_status_line();
     int32_t status_hint() const;
 
+    // The exhibit modes (exhibit_modes.cpp): placing the loaded design (27) and picking an enclosure to save
+    // as a design (28).
+    void process_exhibit_place();
+    void render_exhibit_place();
+    void process_exhibit_capture();
+    // The name box's answer: on OK (1) the picked cage or tank is saved under the name typed, then the
+    // mode ends; any other answer changes nothing. Always 1.
+    int32_t save_exhibit_answer(int32_t answer, const char* name);
+
     // The hardware cursor's shape for the mode (cursor_shape.cpp); the default and exhibit-capture modes
     // look at the cell under the mouse every 10th frame only.
     void update_cursor();

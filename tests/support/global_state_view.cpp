@@ -49,6 +49,10 @@ std::vector<GlobalRow> view_globals() {
              v.boat_lake = v.boat_lake_remove = nullptr;
              v.track_station = nullptr;
              v.track_anchor = nullptr;
+             v.exhibit_x = v.exhibit_z = 0;
+             v.exhibit_orientation = v.exhibit_preview_full = 0;
+             v.exhibit_cage_id = v.exhibit_tank_id = 0;
+             v.exhibit_file = nullptr;
              terrain_brush = TerrainBrush();
          },
          [] {
