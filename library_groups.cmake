@@ -139,3 +139,22 @@ tw_library_group(game zoomap zoomap/zoo_file_array.cpp zoomap/zoo_file_record.cp
 
 tw_library_group(view 1 terrain_block.cpp terrain_mesh.cpp view_drawing.cpp view_panels.cpp view_shell.cpp
   zoo_drawing.cpp zoo_view.cpp zoo_view_frame.cpp)
+
+tw_library_group(units 5 move_area.cpp path_plan.cpp swim_plan.cpp unit_chase.cpp)
+tw_library_group(units 6 unit_collision.cpp unit_curves.cpp unit_height.cpp unit_moves.cpp)
+tw_library_group(units 7 unit_pairs.cpp unit_wait.cpp unit_walk.cpp)
+
+tw_library_group(animals 1 animal.cpp animal_answers.cpp animal_comfort.cpp animals_install.cpp)
+tw_library_group(animals 2 animal_health.cpp animal_needs.cpp animal_value.cpp)
+
+tw_library_group(people 1 human.cpp manager.cpp people_install.cpp staff.cpp staff_answers.cpp)
+tw_library_group(people 2 visitor.cpp visitor_answers.cpp visitor_enjoyment.cpp visitor_needs.cpp)
+
+tw_library_group(game save save/game_file_array.cpp save/game_file_record.cpp save/park_view_saves.cpp
+  save/save_header.cpp save/save_pieces.cpp save/save_records.cpp save/save_thumbnail.cpp)
+tw_library_group(game exhibit exhibit/cage_data.cpp exhibit/cage_file_array.cpp exhibit/cage_file_record.cpp
+  exhibit/exhibit_frame.cpp exhibit/exhibit_placement.cpp exhibit/exhibit_undo.cpp)
+
+tw_library_group(view 2 camera.cpp cursor_shape.cpp park_meshes.cpp picking.cpp view_park_side.cpp view_saves.cpp
+  water_drawing.cpp water_grid.cpp)
+tw_library_group(view 3 exhibit_modes.cpp pre_render.cpp status_line.cpp view_modes.cpp)

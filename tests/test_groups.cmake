@@ -135,3 +135,21 @@ tw_test_group(support 1 cursor_fixtures.cpp data_fixtures.cpp fake_units.cpp flo
 tw_test_group(support 2 global_state.cpp global_state_data.cpp global_state_engine.cpp global_state_game.cpp
   global_state_gx2d.cpp global_state_platform.cpp global_state_render3d.cpp global_state_units.cpp global_state_view.cpp
   global_state_world.cpp)
+
+tw_test_group(animals 1 animal_answers_test.cpp animal_comfort_test.cpp animal_health_test.cpp)
+tw_test_group(animals 2 animal_needs_test.cpp animal_place_test.cpp animal_shelter_test.cpp animal_test.cpp
+  animal_value_test.cpp animal_variant_test.cpp)
+tw_test_group(people 2 manager_test.cpp staff_test.cpp visitor_content_test.cpp)
+tw_test_group(people 3 visitor_enjoyment_test.cpp visitor_needs_test.cpp visitor_test.cpp)
+tw_test_group(game 8 save/autosave_test.cpp save/career_save_test.cpp save/opinion_record_test.cpp
+  save/park_save_test.cpp)
+tw_test_group(game 9 save/save_failure_test.cpp save/save_file_test.cpp save/save_records_test.cpp
+  save/save_slots_test.cpp)
+tw_test_group(game 10 exhibit/cage_capture_test.cpp exhibit/cage_file_array_test.cpp
+  exhibit/exhibit_content_test.cpp)
+tw_test_group(game 12 exhibit/cage_file_record_test.cpp exhibit/exhibit_frame_test.cpp)
+tw_test_group(game 11 shell/animal_game_side_test.cpp shell/game_flow_test.cpp shell/staff_game_side_test.cpp)
+tw_test_group(units 5 path_plan_test.cpp unit_chase_test.cpp unit_curves_test.cpp)
+tw_test_group(units 6 unit_wait_test.cpp unit_walk_test.cpp walk_content_test.cpp)
+tw_test_group(view 5 exhibit_input_test.cpp exhibit_modes_test.cpp exhibit_preview_gl_test.cpp
+  exhibit_thumbnail_test.cpp)
