@@ -12,7 +12,7 @@ constexpr int64_t steps_per_second = 10000000;
 
 void copy_name(char* field, int field_size, const char* text) {
     std::memset(field, 0, static_cast<size_t>(field_size));
-    if (text) std::strncpy(field, text, static_cast<size_t>(field_size - 1));
+    if (text) std::memcpy(field, text, strnlen(text, static_cast<size_t>(field_size - 1)));
 }
 
 } // namespace
