@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 namespace {
 
@@ -433,3 +434,5 @@ void UAnimal::set_animal_state(const AnimalState& s) {
 }
 
 void UAnimal::set_parent_unit(int parent, int16_t unit) { (parent == 0 ? block.father_id : block.mother_id) = unit; }
+
+float animal_percent(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 100.0f); }

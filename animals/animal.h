@@ -95,6 +95,9 @@ struct AnimalBlock {
     void read(ByteReader& in);
 };
 
+// A level kept within 0..100; NaN counts as 0.
+float animal_percent(float v);
+
 class UAnimal : public Unit {
 public:
     static constexpr int max_lacking_items = 20;

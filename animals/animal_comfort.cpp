@@ -30,9 +30,6 @@ enum ComfortBit : uint8_t {
 constexpr uint16_t show_stage_type = 92;
 constexpr uint16_t droppings_type = 63;
 
-// A value kept within 0..100; NaN counts as 0.
-float percent(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 100.0f); }
-
 // The animal's enclosure: the cage of a land model; the tank under a sea model; for an amphibious model its
 // cage, else the tank under it unless that is a pond (`pond` tells it stood on one).
 struct AnimalEnclosure {
@@ -127,7 +124,7 @@ int stiffness_level(float x) { return x <= uanimal_stiflvll ? 1 : x > uanimal_st
 
 float UAnimal::comfort_bias(float value, float bias) {
     if (bias >= 100.0f) return value >= 100.0f ? 100.0f : 0.0f;
-    return percent((value - bias) / (100.0f - bias) * 100.0f);
+    return animal_percent((value - bias) / (100.0f - bias) * 100.0f);
 }
 
 float UAnimal::calc_items_comfort() {
@@ -223,7 +220,7 @@ float UAnimal::calc_space_comfort() {
     }
     const float factor = std::max(0.5f, 1.0f - static_cast<float>(n - 1) * uanimal_maresize);
     return block.comfort_space =
-               percent(100.0f - std::min(100.0f, std::max(0.0f, best * factor - per) * uanimal_cftszmul));
+               animal_percent(100.0f - std::min(100.0f, std::max(0.0f, best * factor - per) * uanimal_cftszmul));
 }
 
 float UAnimal::calc_hygiene_comfort() {
@@ -247,9 +244,10 @@ float UAnimal::calc_hygiene_comfort() {
     } else {
         block.comfort_hygiene = block.comfort_tank_hygiene = 0.0f;
     }
-    block.comfort_hygiene = percent(block.comfort_hygiene);
-    block.comfort_tank_hygiene = percent(block.comfort_tank_hygiene);
-    if (e.amphibious) block.comfort_tank_hygiene = percent(block.comfort_hygiene + block.comfort_tank_hygiene - 100.0f);
+    block.comfort_hygiene = animal_percent(block.comfort_hygiene);
+    block.comfort_tank_hygiene = animal_percent(block.comfort_tank_hygiene);
+    if (e.amphibious)
+        block.comfort_tank_hygiene = animal_percent(block.comfort_hygiene + block.comfort_tank_hygiene - 100.0f);
     return block.comfort_tank_hygiene;
 }
 
@@ -299,7 +297,7 @@ float UAnimal::calc_water_depth_comfort(float* depth) {
     }
     block.water_depth = t;
     if (depth) *depth = t;
-    return block.comfort_water_depth = percent(i);
+    return block.comfort_water_depth = animal_percent(i);
 }
 
 void UAnimal::count_cage_mates(uint16_t pair[2], MateCounts& counts) {
@@ -384,7 +382,7 @@ float UAnimal::calc_privacy_comfort() {
         h = base - static_cast<float>(e.cage->roads_v.count) * uanimal_cfisrmul -
             static_cast<float>(e.cage->nearby_items.count) * uanimal_cfisimul;
     else if (e.tank) h = base - static_cast<float>(e.tank->count_viewing_items()) * uanimal_cfisimul;
-    return block.comfort_privacy = comfort_bias(percent(h), uanimal_comfbiah);
+    return block.comfort_privacy = comfort_bias(animal_percent(h), uanimal_comfbiah);
 }
 
 float UAnimal::get_comfort() {
@@ -422,5 +420,5 @@ float UAnimal::get_comfort() {
         total += std::clamp(1.0f - shares, 0.0f, 1.0f) * privacy;
     }
     block.comfort_dirty = 0;
-    return block.comfort = percent(total);
+    return block.comfort = animal_percent(total);
 }

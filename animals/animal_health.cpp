@@ -113,7 +113,7 @@ int UAnimal::update_health() {
                         : cause == 3 && aquatic ? std::max(diet, surroundings)
                                                 : 0.0f;
         float p = 100.0f * std::pow(v * 0.01f, power);
-        p = std::isnan(p) ? 0.0f : std::clamp(p, 0.0f, 100.0f);
+        p = animal_percent(p);
         if (game_side().scenario_level() == level_of_plagues) p = std::min(100.0f, p * 5.0f);
         const auto draws = static_cast<uint32_t>(std::max(0.0f, uanimal_sickcons));
         const auto r = static_cast<float>(misc.random(draws));

@@ -16,9 +16,6 @@ constexpr uint8_t firm_animals_changed = 0x02;
 constexpr int advertising_expense = 7;
 constexpr float hours_a_day = 0.041666668f;
 
-// A value kept within 0..100; NaN counts as 0.
-float percent(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 100.0f); }
-
 ZooFirm* firm_of(const UAnimal& animal) {
     const Zoo* park = animal.zoo();
     return park ? economy_side().firm(park->firm_id) : nullptr;
@@ -30,7 +27,7 @@ void mark_firm(const UAnimal& animal) {
 
 // Raises a fame by a step while it is below 100.
 float raise(float& fame, float step) {
-    if (fame < 100.0f) fame = percent(fame + step);
+    if (fame < 100.0f) fame = animal_percent(fame + step);
     return fame;
 }
 
@@ -47,13 +44,13 @@ float UAnimal::get_happiness() {
                     past(block.scared_level, uanimal_happscab, uanimal_happscar) -
                     past(block.injured_level, uanimal_happinjb, uanimal_happinju);
     const float floor = uanimal_happdeno != 0 ? c / uanimal_happdeno : 0.0f;
-    return percent(std::max(percent(floor), std::min(h, 100.0f)));
+    return animal_percent(std::max(animal_percent(floor), std::min(h, 100.0f)));
 }
 
 float UAnimal::get_reputation() const {
     const int t = block.training_potential != 0 ? 1 : 0;
-    return percent(uanimal_repseeaw * block.sighting_fame + uanimal_repadv[t] * block.advertising_level +
-                   uanimal_repsal[t] * block.sales_fame + uanimal_repper[t] * block.performance_fame);
+    return animal_percent(uanimal_repseeaw * block.sighting_fame + uanimal_repadv[t] * block.advertising_level +
+                          uanimal_repsal[t] * block.sales_fame + uanimal_repper[t] * block.performance_fame);
 }
 
 float UAnimal::get_rating() const {
