@@ -16,6 +16,8 @@
 #include "world/world_object.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 class AnimalRecord;
 class Item;
@@ -423,6 +425,87 @@ public:
     virtual bool animal_state(AnimalState&) const { return false; }
     virtual void set_animal_state(const AnimalState&) {}
     virtual void set_parent_unit(int, int16_t) {}
+
+    // The generic tasks every unit performs (units/unit_generic_tasks.cpp), the meeting of two units
+    // (units/unit_meeting.cpp) and the touring rides (units/unit_rides.cpp): begin, process, order
+    // finished and end of each, bound to their catalogue rows by bind_unit_tasks().
+    void idle_begin();
+    void idle_process();
+    void idle_finished(int16_t result);
+    void chasing_begin();
+    void chasing_process();
+    void chasing_finished(int16_t result);
+    void chased_begin();
+    void chased_process();
+    void chased_finished(int16_t result);
+    void chase_end();
+    void move_away_begin();
+    void move_away_process();
+    void move_away_finished(int16_t result);
+    void rts_move_begin();
+    void rts_move_process();
+    void rts_move_finished(int16_t result);
+    void live_inside_begin();
+    void live_inside_process();
+    void live_inside_finished(int16_t result);
+    void live_inside_end();
+    void meeting_begin();
+    void meeting_process();
+    void meeting_finished(int16_t result);
+    void train_begin();
+    void train_process();
+    void train_finished(int16_t result);
+    void boat_begin();
+    void boat_process();
+    void boat_finished(int16_t result);
+    void ride_end();
+    // The tasks' orders: UNIT_ORDER_MOVE to a cell (facing octant or -1, movement mode, height or -999),
+    // and an order played where the unit stands (p4 its parameter); set_order's answer.
+    int order_move(int cx, int cz, int facing, int mode, int target_height);
+    int order_in_place(const char* name, int p4);
+    // The game time the unit's ride began (boarded the train or a boat); none while it does not ride.
+    std::optional<uint32_t> ride_start_time() const;
+
+    // Items the unit uses (units/unit_items.cpp). A free point of that name (case ignored) and the unit's
+    // size in a free group of the item, drawn among at most 20; its group and point (1-based).
+    bool find_interact_point(const Item& item, int16_t* out_group, int16_t* out_point, const char* name);
+    void reserve_interact_point(const Item& item, int16_t group, int16_t point);
+    // The last reservation on the item is given back; every reservation, the last first.
+    void release_interact_point(uint32_t item);
+    void release_interact_points();
+    // Props taken off and deleted (their models faded out when asked): one, all (the last first), those
+    // made from records of an item type.
+    void detach_prop(int index, bool fade);
+    void detach_props(bool fade);
+    void detach_props_of_type(int item_type, bool fade);
+    // Into an item: off the map and out of the scene; a bad id enters nothing.
+    void enter_item(Item& item);
+    void enter_item_by_id(uint32_t item);
+    // Out of the item onto cell (x, z), or for negative values onto a free cell found around the unit, in
+    // its cage, or anywhere; false (still inside) when no cell takes it. A unit whose item is gone is let
+    // out all the same.
+    bool leave_item(int16_t x, int16_t z);
+
+    // What these tasks ask of the classes, with neutral answers in the base.
+    // The chase marks while chasing or chased: an animal's fight-state bits, a visitor's chase flag.
+    virtual void set_chase_marks(bool) {}
+    // An animal's angry, injured and scared levels (false: the unit has none) and setting them.
+    virtual bool fight_levels(float[3]) const { return false; }
+    virtual void set_fight_levels(const float[3]) {}
+    // A visitor's wish to stay, and an opinion of that kind recorded for it.
+    virtual void set_visiting_desire(float) {}
+    virtual void record_opinion(int) {}
+    // A visitor's fare added to its spending, and the ride logged with the enjoyment the item gave.
+    virtual void add_money_spent(float) {}
+    virtual void log_ride(const TaskRecord&, Item&) {}
+    // The unit's name as messages show it; empty when it has none.
+    virtual std::string display_name() const { return named ? own_name : ""; }
+    // An amphibious animal's land and water tests of a footprint, and the offset of its swimming height.
+    virtual bool land_rect_ok(int, int, int, int) const { return true; }
+    virtual bool water_rect_ok(int, int, int, int) const { return true; }
+    virtual float swim_offset() const { return 0; }
+    // The ride of the item the unit is inside (a sky tower, a submarine) is over.
+    virtual void item_ride_finished() {}
 
     // Own block.
     uint32_t pending_cell_callback = 0; // a code of the behaviour classes, 0 none

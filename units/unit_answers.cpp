@@ -113,3 +113,5 @@ std::optional<uint32_t> UnitAnswers::riding_train_station(const Unit* unit) {
 uint32_t UnitAnswers::waiting_boat_lake(const Unit* unit) { return id_of(unit->get_boarding_boat_lake()); }
 uint32_t UnitAnswers::riding_boat_lake(const Unit* unit) { return id_of(unit->get_riding_boat_lake()); }
 void UnitAnswers::notify_task(Unit* unit, int result) { unit->notify_task(result); }
+std::optional<uint32_t> UnitAnswers::boarding_time(const Unit* unit) { return unit->ride_start_time(); }
+void UnitAnswers::ride_finished(Unit* rider) { rider->item_ride_finished(); }

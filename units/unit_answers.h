@@ -44,6 +44,8 @@ public:
     uint32_t waiting_boat_lake(const Unit* unit) override;
     uint32_t riding_boat_lake(const Unit* unit) override;
     void notify_task(Unit* unit, int result) override;
+    std::optional<uint32_t> boarding_time(const Unit* unit) override;
+    void ride_finished(Unit* rider) override;
 };
 
 // The world holds an animal as a UAnimal handle. Every animal class derives from Unit as its first and

@@ -118,6 +118,7 @@ struct MeetingState {
     int16_t offset_z = 0;
     uint8_t facing = 0;
     uint8_t flag = 0;
+    uint8_t blocked = 0; // ticks a swimmer's alignment was blocked
 };
 
 // A cell the unit heads for, with its height.

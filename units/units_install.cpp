@@ -1,5 +1,6 @@
 #include "units/units_install.h"
 
+#include "units/generic_tasks.h"
 #include "units/task_catalogue.h"
 #include "units/unit_answers.h"
 #include "units/unit_scripts.h"
@@ -12,6 +13,7 @@ UnitAnswers answers;
 void install_units() {
     // The task catalogue comes first: the catalogues and task lists read at start-up name its tasks.
     build_task_catalogue();
+    bind_unit_tasks();
     // The catalogues' conditions are parsed by the expression engine, the order description table names
     // built-in unit orders and the response rules name tasks of the catalogue.
     install_unit_script_side(&scripts);

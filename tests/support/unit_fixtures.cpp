@@ -4,6 +4,7 @@
 #include "units/action_kinds.h"
 #include "units/task_catalogue.h"
 #include "units/unit_array.h"
+#include "world/items/item.h"
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
@@ -33,6 +34,10 @@ int32_t FixtureUnit::on_event(uint32_t event, const void* args) {
         other = static_cast<const UnitEventArgs*>(args)->unit;
     events.push_back(std::to_string(event) + " " + std::to_string(other ? other->id : 0));
     return Unit::on_event(event, args);
+}
+
+void FixtureUnit::log_ride(const TaskRecord& t, Item& item) {
+    logged_rides.push_back(std::to_string(t.task) + " " + std::to_string(item.id) + " " + std::to_string(t.state));
 }
 
 void FixtureUnit::select_task() {

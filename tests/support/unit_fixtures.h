@@ -17,6 +17,7 @@
 #include "units/unit.h"
 #include "units/unit_answers.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -95,6 +96,20 @@ public:
     // and the parents' unit ids (father, mother).
     std::optional<AnimalState> state;
     int16_t parent_units[2] = {};
+    // What the generic tasks and the rides tell the classes: the chase marks, an animal's angry, injured
+    // and scared levels (the unit has them when set), a visitor's wish to stay (none until set), its
+    // opinions, spending and logged rides ("<task> <item id> <state>"); the name messages show, the land
+    // and water tests and the swim offset; how often an item's ride was over.
+    bool chase_marks = false;
+    std::optional<std::array<float, 3>> levels;
+    std::optional<float> visiting_desire;
+    std::vector<int> opinions;
+    float money_spent = 0;
+    std::vector<std::string> logged_rides;
+    std::string shown_name;
+    bool land_ok = true, water_ok = true;
+    float swim_offset_value = 0;
+    int item_rides_over = 0;
 
     uint16_t subspecies() const override { return subspecies_index; }
     uint16_t species_model() const override { return species_model_row; }
@@ -164,6 +179,22 @@ public:
     }
     void set_animal_state(const AnimalState& s) override { state = s; }
     void set_parent_unit(int parent, int16_t unit) override { parent_units[parent & 1] = unit; }
+    void set_chase_marks(bool on) override { chase_marks = on; }
+    bool fight_levels(float out[3]) const override {
+        if (!levels) return false;
+        for (int k = 0; k < 3; ++k) out[k] = (*levels)[k];
+        return true;
+    }
+    void set_fight_levels(const float in[3]) override { levels = std::array<float, 3>{in[0], in[1], in[2]}; }
+    void set_visiting_desire(float v) override { visiting_desire = v; }
+    void record_opinion(int kind) override { opinions.push_back(kind); }
+    void add_money_spent(float amount) override { money_spent += amount; }
+    void log_ride(const TaskRecord& t, Item& item) override;
+    std::string display_name() const override { return shown_name; }
+    bool land_rect_ok(int, int, int, int) const override { return land_ok; }
+    bool water_rect_ok(int, int, int, int) const override { return water_ok; }
+    float swim_offset() const override { return swim_offset_value; }
+    void item_ride_finished() override { ++item_rides_over; }
 };
 
 // Runs the unit's action a tick of world_frame_game_ms at a time until the walk answers (0 when the ticks
