@@ -11,6 +11,7 @@
 #include "game/shell/game_clock.h"
 #include "game/shell/message_system.h"
 #include "game/shell/staff_game_side.h"
+#include "game/shell/unit_game_side.h"
 
 namespace {
 
@@ -61,9 +62,11 @@ void install_game_shell() {
     install_game_side(&answers);
     install_animal_game_answers();
     install_staff_game_answers();
+    install_unit_game_answers();
 }
 
 void uninstall_game_shell() {
+    uninstall_unit_game_answers();
     uninstall_staff_game_answers();
     uninstall_animal_game_answers();
     install_game_side(nullptr);

@@ -8,6 +8,7 @@
 #include "game/economy/ledger.h"
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
+#include "game/shell/unit_game_side.h"
 #include "world/park/zoo.h"
 #include "world/rides/boat_lake.h"
 #include "world/rides/train_station.h"
@@ -42,13 +43,6 @@ bool has_visitors(const ScenarioZoo& block) {
            block.visitors_end[1] > 0;
 }
 
-void book_ride(Firm& firm, Group& group, int kind, float amount) {
-    firm.add_income(income_admissions, amount);
-    firm.add_ride(kind, amount);
-    group.add_income(income_admissions, amount);
-    group.add_ride(kind, amount);
-}
-
 // One month of the zoo's visitors: admissions, then S riders of every boat lake and train station.
 void book_month(Zoo& zoo, Firm& firm, Group& group, const ScenarioZoo& block, int m, int months) {
     // A history of one month has only its first month.
@@ -65,10 +59,10 @@ void book_month(Zoo& zoo, Firm& firm, Group& group, const ScenarioZoo& block, in
     if (served <= 0) return;
     for (int32_t k = zoo.id_lists[list_boat_lakes].count; k >= 1; --k)
         if (BoatLake* lake = zoo.boat_lake(k))
-            book_ride(firm, group, ride_kind_boat, static_cast<float>(served) * lake->admission);
+            book_ride_income(firm, &group, ride_kind_boat, static_cast<float>(served) * lake->admission);
     for (int32_t k = zoo.id_lists[list_train_stations].count; k >= 1; --k)
         if (TrainStation* station = zoo.train_station(k))
-            book_ride(firm, group, ride_kind_train, static_cast<float>(served) * station->admission);
+            book_ride_income(firm, &group, ride_kind_train, static_cast<float>(served) * station->admission);
 }
 
 float& entry(Ledger& ledger, int series, int j) { return ledger.ratings[series].values[j]; }
