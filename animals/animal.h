@@ -284,6 +284,12 @@ public:
     bool animal_state(AnimalState& out) const override;
     void set_animal_state(const AnimalState& state) override;
     void set_parent_unit(int parent, int16_t unit) override;
+    // What the generic tasks of the unit base ask of an animal (animal_base_tasks.cpp): the running and slow
+    // bits while chasing or chased, the angry, injured and scared levels, the name messages show.
+    void set_chase_marks(bool on) override;
+    bool fight_levels(float levels[3]) const override;
+    void set_fight_levels(const float levels[3]) override;
+    std::string display_name() const override { return get_display_name(); }
 
     AnimalBlock block;
     std::optional<std::vector<uint16_t>> lacking_items;    // item types

@@ -198,6 +198,15 @@ public:
     // size first and fails (false) on a record that does not hold together.
     void write_record(ByteWriter& out) const override;
     bool read_record(ByteReader& in) override;
+    // What the generic tasks and the rides of the unit base ask of a visitor (visitor_base_tasks.cpp): the
+    // chase flag, the wish to stay, opinions, a fare, the ride's log entry with the enjoyment it gave, the
+    // end of an item's ride, the name messages show.
+    void set_chase_marks(bool on) override;
+    void set_visiting_desire(float value) override { visiting_desire = value; }
+    void record_opinion(int kind) override;
+    void add_money_spent(float amount) override { money_spent += amount; }
+    void log_ride(const TaskRecord& record, Item& item) override;
+    void item_ride_finished() override { ride_finished = 1; }
     // After all units of a park are read: a member shares its leader's group record again; one whose
     // leader is gone or no visitor goes on as a group of one.
     void share_loaded_group();

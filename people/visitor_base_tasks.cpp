@@ -1,0 +1,16 @@
+// What the generic tasks and the rides of the unit base ask of a visitor.
+#include "people/visitor.h"
+
+#include "world/items/item.h"
+
+void UVisitor::set_chase_marks(bool on) {
+    if (on) visitor_flags |= flag_running_from_shot;
+    else visitor_flags &= static_cast<uint8_t>(~flag_running_from_shot);
+}
+
+void UVisitor::record_opinion(int kind) { opinion_list.record_opinion(kind, opinion_side, nullptr); }
+
+void UVisitor::log_ride(const TaskRecord& record, Item& item) {
+    const int16_t position = log_activity(record, static_cast<uint16_t>(item.id), item.display_name(), nullptr);
+    set_log_value(position, enjoy(&item, 0));
+}
