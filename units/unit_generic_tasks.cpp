@@ -72,8 +72,8 @@ void take_attack(Unit& u, const Unit* attacker) {
     const float own = u.fierceness();
     if (attacker && attacker->is_animal()) {
         const float other = attacker->fierceness(), other_strength = attacker->strength();
-        levels[0] = raised_level(levels[0], s->angry_attacked_attacker_fierceness * other +
-                                                s->angry_attacked_fierceness * own);
+        levels[0] =
+            raised_level(levels[0], s->angry_attacked_attacker_fierceness * other + s->angry_attacked_fierceness * own);
         levels[1] = raised_level(levels[1], std::max(s->injured_attacked_attacker_strength * other_strength,
                                                      (other_strength - u.strength()) * s->injured_attacked_strength));
         levels[2] = raised_level(levels[2], (100.0f - own) * s->scared_attacked_fierceness +
@@ -244,31 +244,33 @@ void Unit::live_inside_end() { leave_item(-1, -1); }
 // Binding
 
 void bind_unit_tasks() {
-    bind_task_operations(base_task::idle, member_task_operations<&Unit::idle_begin, &Unit::idle_process,
-                                                                 &Unit::idle_finished, nullptr>());
-    bind_task_operations(base_task::animal_breathe_heavily,
-                         member_task_operations<&Unit::idle_begin, &Unit::idle_process, &Unit::idle_finished,
-                                                nullptr>());
-    bind_task_operations(base_task::chasing,
-                         member_task_operations<&Unit::chasing_begin, &Unit::chasing_process,
-                                                &Unit::chasing_finished, &Unit::chase_end>());
-    bind_task_operations(base_task::chased, member_task_operations<&Unit::chased_begin, &Unit::chased_process,
-                                                                   &Unit::chased_finished, &Unit::chase_end>());
-    bind_task_operations(unit_task::move_away,
-                         member_task_operations<&Unit::move_away_begin, &Unit::move_away_process,
-                                                &Unit::move_away_finished, nullptr>());
-    bind_task_operations(base_task::walk_to_other,
-                         member_task_operations<&Unit::meeting_begin, &Unit::meeting_process,
-                                                &Unit::meeting_finished, nullptr>());
-    bind_task_operations(base_task::use_touring_train,
-                         member_task_operations<&Unit::train_begin, &Unit::train_process, &Unit::train_finished,
-                                                &Unit::ride_end>());
-    bind_task_operations(base_task::use_touring_boat,
-                         member_task_operations<&Unit::boat_begin, &Unit::boat_process, &Unit::boat_finished,
-                                                &Unit::ride_end>());
+    bind_task_operations(
+        base_task::idle,
+        member_task_operations<&Unit::idle_begin, &Unit::idle_process, &Unit::idle_finished, nullptr>());
+    bind_task_operations(
+        base_task::animal_breathe_heavily,
+        member_task_operations<&Unit::idle_begin, &Unit::idle_process, &Unit::idle_finished, nullptr>());
+    bind_task_operations(base_task::chasing, member_task_operations<&Unit::chasing_begin, &Unit::chasing_process,
+                                                                    &Unit::chasing_finished, &Unit::chase_end>());
+    bind_task_operations(
+        base_task::chased,
+        member_task_operations<&Unit::chased_begin, &Unit::chased_process, &Unit::chased_finished, &Unit::chase_end>());
+    bind_task_operations(
+        unit_task::move_away,
+        member_task_operations<&Unit::move_away_begin, &Unit::move_away_process, &Unit::move_away_finished, nullptr>());
+    bind_task_operations(
+        base_task::walk_to_other,
+        member_task_operations<&Unit::meeting_begin, &Unit::meeting_process, &Unit::meeting_finished, nullptr>());
+    bind_task_operations(
+        base_task::use_touring_train,
+        member_task_operations<&Unit::train_begin, &Unit::train_process, &Unit::train_finished, &Unit::ride_end>());
+    bind_task_operations(
+        base_task::use_touring_boat,
+        member_task_operations<&Unit::boat_begin, &Unit::boat_process, &Unit::boat_finished, &Unit::ride_end>());
     bind_task_operations(base_task::live_inside_for_zoo_file,
                          member_task_operations<&Unit::live_inside_begin, &Unit::live_inside_process,
                                                 &Unit::live_inside_finished, &Unit::live_inside_end>());
-    bind_task_operations(unit_task::rts_move, member_task_operations<&Unit::rts_move_begin, &Unit::rts_move_process,
-                                                                     &Unit::rts_move_finished, nullptr>());
+    bind_task_operations(
+        unit_task::rts_move,
+        member_task_operations<&Unit::rts_move_begin, &Unit::rts_move_process, &Unit::rts_move_finished, nullptr>());
 }

@@ -22,12 +22,12 @@ constexpr int meet_max_attempts = 10;
 constexpr int meet_far_tries = 51;
 constexpr uint8_t meet_block_limit = 50;
 constexpr int meet_no_height = -999;
-constexpr uint8_t meet_aborted = 0xFF; // the attempt counter read as -1
-constexpr float meet_climb_rate = 0.1f;     // world units a millisecond
-constexpr float meet_glide_rate = 0.1f;     // world units a millisecond, along x and z each
+constexpr uint8_t meet_aborted = 0xFF;  // the attempt counter read as -1
+constexpr float meet_climb_rate = 0.1f; // world units a millisecond
+constexpr float meet_glide_rate = 0.1f; // world units a millisecond, along x and z each
 constexpr float meet_pitch_rate = 0.003488888f;
-constexpr float meet_turn_rate = 0.064f;    // degrees a millisecond
-constexpr float meet_pitch_high = 0.0001f;  // a pitch above or below these is off
+constexpr float meet_turn_rate = 0.064f;   // degrees a millisecond
+constexpr float meet_pitch_high = 0.0001f; // a pitch above or below these is off
 constexpr float meet_pitch_low = -0.001f;
 
 int8_t meet_attempts(const Unit& u) { return static_cast<int8_t>(u.task.counter); }
@@ -250,8 +250,8 @@ void Unit::meeting_process() {
     MoveArea own_area(*this), other_area(*p);
     own_area.random = other_area.random = meeting.flag ? 0 : 1;
     const int x0 = cell_x, z0 = cell_z, s = size, s2 = p->size;
-    const int gap = Misc::rect_gap(x0, z0, x0 + s - 1, z0 + s - 1, p->cell_x, p->cell_z, p->cell_x + s2 - 1,
-                                   p->cell_z + s2 - 1);
+    const int gap =
+        Misc::rect_gap(x0, z0, x0 + s - 1, z0 + s - 1, p->cell_x, p->cell_z, p->cell_x + s2 - 1, p->cell_z + s2 - 1);
     if (gap <= 2 * std::max(s, s2)) {
         int tx, tz, g;
         meet_formation_cell(a, x0, z0, s, s2, meeting, tx, tz, g);

@@ -31,11 +31,11 @@ constexpr int ride_message_enters = 57;
 enum class RidePhase { start, go, enter, settle, wait, ride, after, leave, done, none };
 
 struct RideKind {
-    uint32_t first;     // the start step
-    bool settle;        // a settle step between entering and waiting
-    const char* point;  // the interaction point walked to
-    int fare_kind;      // 0 train, 1 boat
-    int opinion_board;  // a visitor's opinions on boarding and after the ride
+    uint32_t first;    // the start step
+    bool settle;       // a settle step between entering and waiting
+    const char* point; // the interaction point walked to
+    int fare_kind;     // 0 train, 1 boat
+    int opinion_board; // a visitor's opinions on boarding and after the ride
     int opinion_end;
 };
 
@@ -100,9 +100,7 @@ void ride_order(Unit& u, const char* name) { u.set_order(name, 0, 0, 0, 0, -1, 0
 void ride_photo(Unit& u, bool left) { ride_order(u, left ? "ORDER_SIT_TAKE_PHOTO_L" : "ORDER_SIT_TAKE_PHOTO_R"); }
 
 // A visitor's look around, one of two ways.
-void ride_look_around(Unit& u) {
-    ride_order(u, misc.random(2) ? "ORDER_SIT_SEE_AROUND1" : "ORDER_SIT_SEE_AROUND2");
-}
+void ride_look_around(Unit& u) { ride_order(u, misc.random(2) ? "ORDER_SIT_SEE_AROUND1" : "ORDER_SIT_SEE_AROUND2"); }
 
 void ride_train_activity(Unit& u, TrainStation& station) {
     if (misc.random(2) == 0) {

@@ -27,8 +27,7 @@ void book_ride_income(Firm& firm, Group* group, int kind, float fare) {
     group->add_ride(kind, fare);
 }
 
-void UnitGameAnswers::post_unit_message(int type, uint16_t unit, uint16_t firm, const char* first,
-                                        const char* second) {
+void UnitGameAnswers::post_unit_message(int type, uint16_t unit, uint16_t firm, const char* first, const char* second) {
     if (first && second) message_system.post(type, unit, firm, first, second);
     else if (first) message_system.post(type, unit, firm, first);
     else message_system.post(type, unit, firm);

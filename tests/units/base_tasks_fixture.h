@@ -68,8 +68,7 @@ protected:
     }
     // The built-in order queued first, 0 when the queue is empty or holds a data order first.
     static uint32_t built_in_order(const Unit& u) {
-        return u.order_count > 0 && u.orders[0].kind == OrderQueueEntry::built_in_order ? u.orders[0].unit_order.id
-                                                                                         : 0;
+        return u.order_count > 0 && u.orders[0].kind == OrderQueueEntry::built_in_order ? u.orders[0].unit_order.id : 0;
     }
     // The result of the unit's order, as the order layer reports it once the queue is done.
     static void order_done(Unit& u, int result) {

@@ -47,13 +47,13 @@ TEST_P(IdleTime, EndsOnceMoreThanItsMinutesPassed) {
     EXPECT_EQ(result_of(u), GetParam().ends ? "1" : "none");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Minutes, IdleTime,
-    ::testing::Values(IdleCase{"ZeroEndsWhenTheClockMoves", 0, 0.5f, true},
-                      IdleCase{"TenWaitsTen", 10, 10.0f, false}, IdleCase{"TenEndsAfterMore", 10, 10.5f, true},
-                      IdleCase{"ADayNeverEnds", 1440, 1439.5f, false},
-                      IdleCase{"ADayAcrossMidnightNeverEnds", 1440, 900.0f, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Minutes, IdleTime,
+                         ::testing::Values(IdleCase{"ZeroEndsWhenTheClockMoves", 0, 0.5f, true},
+                                           IdleCase{"TenWaitsTen", 10, 10.0f, false},
+                                           IdleCase{"TenEndsAfterMore", 10, 10.5f, true},
+                                           IdleCase{"ADayNeverEnds", 1440, 1439.5f, false},
+                                           IdleCase{"ADayAcrossMidnightNeverEnds", 1440, 900.0f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GenericTasks, AnIdleEndsOnASuccessfulOrderAndNotOnAFailedOne) {
     FixtureUnit& u = park.add_unit(UnitClass::visitor, 3, 3);
@@ -102,8 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
     Directions, MoveAway,
     ::testing::Values(
         // The octant two to the right of the asked one comes first: +x asks, -z is tried first.
-        AwayCase{"FirstTwoBelowTheDirection", 10, 8, 1, 0, 10, 7},
-        AwayCase{"ABigUnitStepsItsSize", 10, 8, 2, 0, 10, 6},
+        AwayCase{"FirstTwoBelowTheDirection", 10, 8, 1, 0, 10, 7}, AwayCase{"ABigUnitStepsItsSize", 10, 8, 2, 0, 10, 6},
         // At the map's corner (0, 0) asked toward -z: -x clamps back onto its own cell, +x is next.
         AwayCase{"TheClampedOwnCellTriesTheNext", 0, 0, 1, 6, 1, 0},
         // At the far edge asked toward +x+z: octant 7 first, its x clamped back onto the map.

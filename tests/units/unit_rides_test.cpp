@@ -186,8 +186,7 @@ TEST_F(Rides, AnAnimalRidesWithoutFareOpinionsOrActivities) {
     a.shown_name = "Stripes";
     start(a, base_task::use_touring_train, static_cast<int32_t>(station->id));
     walk_in(a, train_go, train_wait);
-    EXPECT_EQ(game.messages,
-              (std::vector<std::string>{"57 " + std::to_string(a.id) + " 3 Stripes Station"}));
+    EXPECT_EQ(game.messages, (std::vector<std::string>{"57 " + std::to_string(a.id) + " 3 Stripes Station"}));
     TrainSystem& t = train();
     ASSERT_EQ(t.board(&a), 1);
     t.start();
@@ -257,6 +256,32 @@ TEST_F(Rides, ATrainGoneUnderItsRiderEndsTheRideWithoutAFare) {
     EXPECT_EQ(v.inside_item, 0u);
 }
 
+TEST_F(Rides, AStationGoneWhileTheRiderIsInsideLetsItOut) {
+    FixtureUnit& v = park.add_unit(UnitClass::visitor, 4, 4);
+    start(v, base_task::use_touring_train, static_cast<int32_t>(station->id));
+    walk_in(v, train_go, train_wait);
+    item_array.remove(station->id);
+    station = nullptr;
+    app_game_time_ms += 120000;
+    run_to(v, train_done, 12);
+    EXPECT_EQ(v.inside_item, 0u);
+    EXPECT_EQ(v.cell_x, 4);
+    EXPECT_EQ(v.cell_z, 4);
+    EXPECT_TRUE(game.rides.empty());
+}
+
+TEST_F(Rides, AReservationOnAGoneItemIsDroppedWithTheOthers) {
+    FixtureUnit& v = park.add_unit(UnitClass::visitor, 4, 4);
+    v.reserve_interact_point(*station, 1, 1);
+    BoatLake& l = lake();
+    v.reserve_interact_point(l, 1, 1);
+    item_array.remove(station->id);
+    station = nullptr;
+    v.release_interact_points();
+    EXPECT_EQ(v.reservation_count, 0);
+    EXPECT_EQ(l.occupant(1), 0);
+}
+
 struct RefusalCase {
     const char* name;
     void (*spoil)(Item& station, Zoo& zoo);
@@ -278,15 +303,15 @@ TEST_P(RideRefusals, EndTheWalkAndTheTaskWithOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stations, RideRefusals,
-    ::testing::Values(
-        RefusalCase{"Closed", [](Item& s, Zoo&) { s.as_train_station()->station_flags = 0; }},
-        RefusalCase{"Broken", [](Item& s, Zoo&) { s.damage = 100; }},
-        RefusalCase{"OfAnotherZoo", [](Item& s, Zoo&) { s.zoo_id = static_cast<uint16_t>(s.zoo_id + 1); }},
-        RefusalCase{"InACage",
-                    [](Item& s, Zoo& z) {
-                        if (ZooCell* c = z.cell(s.x, s.y)) c->set_cage_id(1);
-                    }},
-        RefusalCase{"Gone", [](Item& s, Zoo&) { item_array.remove(s.id); }}),
+    ::testing::Values(RefusalCase{"Closed", [](Item& s, Zoo&) { s.as_train_station()->station_flags = 0; }},
+                      RefusalCase{"Broken", [](Item& s, Zoo&) { s.damage = 100; }},
+                      RefusalCase{"OfAnotherZoo",
+                                  [](Item& s, Zoo&) { s.zoo_id = static_cast<uint16_t>(s.zoo_id + 1); }},
+                      RefusalCase{"InACage",
+                                  [](Item& s, Zoo& z) {
+                                      if (ZooCell* c = z.cell(s.x, s.y)) c->set_cage_id(1);
+                                  }},
+                      RefusalCase{"Gone", [](Item& s, Zoo&) { item_array.remove(s.id); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Rides, WithoutAFreePointTheUnitTriesAHundredTimes) {
@@ -320,13 +345,13 @@ TEST_F(Rides, APhotoOnTheTrainTakesTheSeatNumberWithinTheCar) {
     std::set<std::string> seen;
     for (int k = 0; k < 6000; ++k) {
         v.process_task();
-        for (const char* name : {"ORDER_SIT_TAKE_PHOTO_L", "ORDER_SIT_TAKE_PHOTO_R", "ORDER_SIT_SEE_AROUND1",
-                                 "ORDER_SIT_SEE_AROUND2"})
+        for (const char* name :
+             {"ORDER_SIT_TAKE_PHOTO_L", "ORDER_SIT_TAKE_PHOTO_R", "ORDER_SIT_SEE_AROUND1", "ORDER_SIT_SEE_AROUND2"})
             if (v.is_data_order_queued(name, 1)) seen.insert(name);
         v.clear_orders();
     }
-    EXPECT_EQ(seen, (std::set<std::string>{"ORDER_SIT_TAKE_PHOTO_R", "ORDER_SIT_SEE_AROUND1",
-                                           "ORDER_SIT_SEE_AROUND2"}));
+    EXPECT_EQ(seen,
+              (std::set<std::string>{"ORDER_SIT_TAKE_PHOTO_R", "ORDER_SIT_SEE_AROUND1", "ORDER_SIT_SEE_AROUND2"}));
     // A standing train gives nothing to photograph.
     t.stop();
     seen.clear();
