@@ -1,8 +1,11 @@
 // Two units meeting in formation: squared on their cells, waiting for each other, approached near or far,
 // given up after ten failed approaches or when the partner is gone, and swimmers gliding into line.
+#include "data/model_species_res.h"
+#include "engine/math3d.h"
 #include "tests/units/base_tasks_fixture.h"
 #include "units/unit_array.h"
 #include "world/park/zoo.h"
+#include "world/regions/tank.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +216,49 @@ TEST_F(Meetings, SwimmersGlideIntoLineWithinTheirRates) {
     EXPECT_FLOAT_EQ(leader->x, 5 * 32 + 16);
     EXPECT_FLOAT_EQ(leader->height, -20);
     EXPECT_FLOAT_EQ(leader->heading.pitch, 0);
+}
+
+TEST_F(Meetings, AnAmphibiousPairInDifferentMediaEndsBothMeetingsAtOnce) {
+    model_species_res.init_records(1);
+    model_species_res.get(1)->amphibious = 1;
+    pair(UnitClass::animal, 5, 5, 0, 12, 5, 0);
+    for (FixtureUnit* u : {leader, follower}) u->species_model_row = 1;
+    follower->in_water = 1;
+    at_approach();
+    leader->process_task();
+    EXPECT_EQ(result_of(*leader), "0");
+    EXPECT_EQ(result_of(*follower), "0");
+    model_species_res.init_records(0);
+}
+
+TEST_F(Meetings, ASwimmerBlockedForMoreThanFiftyTicksEndsBothMeetings) {
+    park.water(0, 0, 23, 15, 0.0f);
+    const uint16_t tank = park.tank(0, 0, 23, 15);
+    pair(UnitClass::animal, 5, 5, 0, 6, 5, 4);
+    // A third animal of the tank lies where the leader must go.
+    FixtureUnit& third = park.add_unit(UnitClass::animal, 5, 5);
+    park.zoo.tanks.get(tank)->add_animal(static_cast<uint16_t>(third.id));
+    third.height = -20;
+    for (FixtureUnit* u : {leader, &third}) u->collision_box.set_extents(12, 6, 6);
+    third.collision_box = third.box_at(Vec3{third.x, third.z, third.height}, third.heading);
+    for (FixtureUnit* u : {leader, follower}) {
+        u->in_water = 1;
+        u->swim_offset_value = 20;
+    }
+    follower->height = -20;
+    follower->heading.set_heading(128);
+    leader->height = -12;
+    at_approach();
+    for (int k = 1; k <= 50; ++k) {
+        leader->process_task();
+        ASSERT_EQ(leader->task.task, base_task::walk_to_other) << "tick " << k;
+        EXPECT_EQ(leader->meeting.blocked, k);
+    }
+    leader->process_task();
+    EXPECT_EQ(leader->meeting.blocked, 0);
+    EXPECT_EQ(leader->task.task, 0u);
+    EXPECT_EQ(follower->task.task, 0u);
+    EXPECT_EQ(leader->saved_task_count, 0);
 }
 
 } // namespace
