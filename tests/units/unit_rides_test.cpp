@@ -243,6 +243,31 @@ TEST_F(Rides, NoTrainWithinTheWaitLimitSkipsTheRide) {
     EXPECT_TRUE(v.opinions.empty());
 }
 
+TEST_F(Rides, TheWaitAndRideTimesTravelWithTheTaskRecord) {
+    FixtureUnit& v = park.add_unit(UnitClass::visitor, 4, 4);
+    start(v, base_task::use_touring_train, static_cast<int32_t>(station->id));
+    walk_in(v, train_go, train_wait);
+    const uint32_t waited_from = app_game_time_ms - world_frame_game_ms;
+    // Another unit holding the same records, as a saved game gives them back, keeps the same wait.
+    FixtureUnit& copy = park.add_unit(UnitClass::visitor, 6, 4);
+    copy.task = v.task;
+    copy.saved_tasks[0] = v.saved_tasks[0];
+    copy.saved_task_count = v.saved_task_count;
+    copy.enter_item(*station);
+    app_game_time_ms = waited_from + 60000;
+    copy.process_task();
+    EXPECT_EQ(copy.task.state, train_wait);
+    app_game_time_ms = waited_from + 60001;
+    copy.process_task();
+    EXPECT_EQ(copy.task.state, train_after);
+    // The ride's start likewise: the boarding time the train reads.
+    ASSERT_EQ(train().board(&v), 1);
+    const uint32_t boarded = app_game_time_ms;
+    copy.task = v.task;
+    app_game_time_ms += 5000;
+    EXPECT_EQ(rider_side().boarding_time(&copy), boarded);
+}
+
 TEST_F(Rides, ATrainGoneUnderItsRiderEndsTheRideWithoutAFare) {
     FixtureUnit& v = park.add_unit(UnitClass::visitor, 4, 4);
     start(v, base_task::use_touring_train, static_cast<int32_t>(station->id));
