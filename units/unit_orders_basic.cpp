@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int16_t no_height = -999;
+constexpr int16_t order_no_height = -999;
 
 } // namespace
 
@@ -18,7 +18,7 @@ UnitOrder& running_unit_order(Unit& u) { return u.orders[0].unit_order; }
 
 void order_apply(Unit& u, uint16_t action) {
     ActionRecord r;
-    r.set(action, 0, 0, 0, no_height);
+    r.set(action, 0, 0, 0, order_no_height);
     u.apply_action(r, 0, 1, 0);
 }
 
@@ -28,7 +28,7 @@ void order_face(Unit& u, int octant) {
     u.turn_to(d);
 }
 
-void order_resume(Unit& u) { u.move_to(u.action.x, u.action.z, 0, no_height); }
+void order_resume(Unit& u) { u.move_to(u.action.x, u.action.z, 0, order_no_height); }
 
 bool order_time_over(const UnitOrder& order, uint16_t duration) {
     const uint32_t elapsed = app_game_time_ms - order.start_ms;
@@ -97,7 +97,7 @@ int move_order_process(Unit& u) {
             u.go_idle();
             return 1;
         }
-        u.move_to(bottom->x, bottom->z, 0, no_height);
+        u.move_to(bottom->x, bottom->z, 0, order_no_height);
         return 0;
     }
     default: return 1;
@@ -115,11 +115,11 @@ int tranquilized_order_process(Unit& u) {
 
 // Chasing and fleeing: the walk's step follows the other unit (Unit::chase_step).
 
-void chase_order_start(Unit& u, UnitOrder&) { u.move_to(0, 0, 0, no_height); }
+void chase_order_start(Unit& u, UnitOrder&) { u.move_to(0, 0, 0, order_no_height); }
 
 int chase_order_process(Unit& u) {
     if (!is_turn_action(u.action.kind)) return 1;
-    u.move_to(0, 0, 0, no_height);
+    u.move_to(0, 0, 0, order_no_height);
     return 0;
 }
 
@@ -139,7 +139,7 @@ bool eat_order_swim(Unit& u) {
     u.cancel_motion();
     u.speed = u.walk_distance(1);
     ActionRecord eat;
-    eat.set(action_kind::eat_eat, static_cast<uint16_t>(x), static_cast<uint16_t>(z), 0, no_height);
+    eat.set(action_kind::eat_eat, static_cast<uint16_t>(x), static_cast<uint16_t>(z), 0, order_no_height);
     u.apply_action(eat, 1, 1, 0);
     return true;
 }

@@ -12,11 +12,10 @@
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 
-
 namespace {
 
-constexpr int16_t no_height = -999;
-constexpr uint32_t task_animal_sleep = 1;
+constexpr int16_t rest_no_height = -999;
+constexpr uint32_t rest_sleep_task = 1;
 
 // Species whose classes the sleep orders tell apart.
 constexpr int rest_species_panther = 18;
@@ -47,46 +46,46 @@ constexpr uint16_t float_to_idle = 1105;
 
 // Sleep
 
-bool tree_sleeper(const Unit& u) {
+bool rest_tree_sleeper(const Unit& u) {
     const int s = u.species();
     return (s == rest_species_leopard || s == rest_species_panther || s == rest_species_panther2) &&
            u.reservation_count > 0;
 }
-bool kangaroo(const Unit& u) { return u.species() == rest_species_kangaroo; }
-bool land_animal(const Unit& u) { return !u.is_marine() && !u.is_amphibious(); }
-bool marine_animal(const Unit& u) { return u.is_marine() && !u.is_amphibious(); }
-bool turtle(const Unit& u) { return u.species() == rest_species_turtle; }
+bool rest_kangaroo(const Unit& u) { return u.species() == rest_species_kangaroo; }
+bool rest_land_animal(const Unit& u) { return !u.is_marine() && !u.is_amphibious(); }
+bool rest_marine_animal(const Unit& u) { return u.is_marine() && !u.is_amphibious(); }
+bool rest_turtle(const Unit& u) { return u.species() == rest_species_turtle; }
 // The floaters that float only in water.
-bool water_floater(const Unit& u) {
+bool rest_water_floater(const Unit& u) {
     const int s = u.species();
     return s == rest_species_sea_otter || s == rest_species_sea_lion || s == rest_species_walrus;
 }
-bool floater(const Unit& u) { return water_floater(u) || turtle(u); }
+bool rest_floater(const Unit& u) { return rest_water_floater(u) || rest_turtle(u); }
 
 // Awake again: flag and posture cleared, walking speed, idle.
-void wake_up(Unit& u) {
+void rest_wake_up(Unit& u) {
     u.wake();
     u.speed = u.walk_distance(1);
     u.go_idle();
 }
 
 // The height a swimmer sleeps at: the sleep task's depth below the surface, -999 for none.
-int16_t sleep_depth(const Unit& u) {
+int16_t rest_sleep_depth(const Unit& u) {
     const AnimalTaskList* list = task_res.find_task_list(u.subspecies());
-    const AnimalTaskEntry* entry = list ? list->find_task(task_animal_sleep) : nullptr;
+    const AnimalTaskEntry* entry = list ? list->find_task(rest_sleep_task) : nullptr;
     const int w = entry ? entry->water_delta : 0;
     float surface = 0;
     if (w < 0 && u.get_water_surface(surface)) return static_cast<int16_t>(surface + static_cast<float>(w));
-    return no_height;
+    return rest_no_height;
 }
 
-int16_t surface_height(const Unit& u) {
+int16_t rest_surface_height(const Unit& u) {
     float h = -999.0f;
     u.get_water_surface(h);
     return static_cast<int16_t>(h);
 }
 
-bool draw_swim_place(Unit& u, bool tank_mode, int16_t& x, int16_t& z) {
+bool rest_draw_swim_place(Unit& u, bool tank_mode, int16_t& x, int16_t& z) {
     MoveArea area(u);
     area.centre_x = -1;
     area.centre_y = -1;
@@ -95,40 +94,42 @@ bool draw_swim_place(Unit& u, bool tank_mode, int16_t& x, int16_t& z) {
 
 // A swimmer sleeping in mode 1 or 2 swims on to the next drawn place; 2 when none is found (awake), else
 // 0 (`moves` false: nothing is applied for another mode).
-int swim_on(Unit& u, int mode, bool deep_in_mode1) {
+int rest_swim_on(Unit& u, int mode, bool deep_in_mode1) {
     int16_t x = 0, z = 0;
-    if (!draw_swim_place(u, true, x, z)) {
-        wake_up(u);
+    if (!rest_draw_swim_place(u, true, x, z)) {
+        rest_wake_up(u);
         return 2;
     }
-    if (mode == 1) u.move_to(x, z, 1, deep_in_mode1 ? sleep_depth(u) : no_height);
-    else if (mode == 2) u.move_to(x, z, 1, surface_height(u));
+    if (mode == 1) u.move_to(x, z, 1, deep_in_mode1 ? rest_sleep_depth(u) : rest_no_height);
+    else if (mode == 2) u.move_to(x, z, 1, rest_surface_height(u));
     return 0;
 }
 
 // The sleep that starts on the ground where the animal stands.
-void lie_down_to_sleep(Unit& u) { order_apply(u, kangaroo(u) ? sleep_action::sit_down : sleep_action::sleep_down); }
+void rest_lie_down_to_sleep(Unit& u) {
+    order_apply(u, rest_kangaroo(u) ? sleep_action::sit_down : sleep_action::sleep_down);
+}
 
 } // namespace
 
 void sleep_order_start(Unit& u, UnitOrder& order) {
     const int mode = u.task.parameter;
-    if (tree_sleeper(u)) {
+    if (rest_tree_sleeper(u)) {
         order_face(u, order.para2);
-    } else if (land_animal(u)) {
-        lie_down_to_sleep(u);
-    } else if (marine_animal(u)) {
+    } else if (rest_land_animal(u)) {
+        rest_lie_down_to_sleep(u);
+    } else if (rest_marine_animal(u)) {
         u.set_asleep(true);
         if (mode == 1) {
             u.set_surface_mode();
             int16_t x = 0, z = 0;
-            if (draw_swim_place(u, false, x, z)) u.move_to(x, z, 1, sleep_depth(u));
+            if (rest_draw_swim_place(u, false, x, z)) u.move_to(x, z, 1, rest_sleep_depth(u));
         } else {
             u.go_idle();
         }
     } else {
         u.set_asleep(true);
-        if (floater(u) || mode == 3) order_apply(u, sleep_action::idle_to_float);
+        if (rest_floater(u) || mode == 3) order_apply(u, sleep_action::idle_to_float);
         else u.go_idle();
     }
 }
@@ -140,33 +141,33 @@ int sleep_order_process(Unit& u) {
     const bool turned = is_turn_action(kind);
     const float sleepiness = u.sleepiness();
 
-    if (kind == action_kind::idle && (water_floater(u) || mode == 3)) {
+    if (kind == action_kind::idle && (rest_water_floater(u) || mode == 3)) {
         if (!u.in_water) return 2;
         u.set_asleep(true);
         order_apply(u, sleep_action::idle_to_float);
         return 0;
     }
-    if (idle_or_walk && turtle(u)) {
+    if (idle_or_walk && rest_turtle(u)) {
         u.set_asleep(true);
         if (sleepiness <= 0) {
-            wake_up(u);
+            rest_wake_up(u);
             return 1;
         }
         u.go_idle();
         return 0;
     }
-    if (idle_or_walk && land_animal(u)) {
+    if (idle_or_walk && rest_land_animal(u)) {
         order_face(u, running_unit_order(u).para2);
         return 0;
     }
-    if (idle_or_walk && marine_animal(u)) {
+    if (idle_or_walk && rest_marine_animal(u)) {
         u.set_asleep(true);
         if (sleepiness <= 0) {
-            wake_up(u);
+            rest_wake_up(u);
             return 1;
         }
         if (mode == 2) u.set_surface_mode();
-        if (mode == 1 || mode == 2) return swim_on(u, mode, true);
+        if (mode == 1 || mode == 2) return rest_swim_on(u, mode, true);
         u.go_idle();
         return 0;
     }
@@ -182,7 +183,7 @@ int sleep_order_process(Unit& u) {
         return 0;
     }
     if (turned && u.goal_count > 0) {
-        if (land_animal(u)) {
+        if (rest_land_animal(u)) {
             order_resume(u);
         } else {
             const UnitGoal* bottom = u.goal(1);
@@ -190,19 +191,19 @@ int sleep_order_process(Unit& u) {
         }
         return 0;
     }
-    if (turned && land_animal(u)) {
+    if (turned && rest_land_animal(u)) {
         // At the sleeping place: only a tree sleeper climbs; the others lie down where they stand.
-        if (tree_sleeper(u)) {
+        if (rest_tree_sleeper(u)) {
             u.stand_on_item(item_array.item(order_reserved_item(u)));
             order_apply(u, sleep_action::climb_tree1);
         } else {
-            lie_down_to_sleep(u);
+            rest_lie_down_to_sleep(u);
         }
         return 0;
     }
     if (turned && !u.is_marine()) { // amphibious
         if (sleepiness <= 0) {
-            wake_up(u);
+            rest_wake_up(u);
             return 1;
         }
         u.go_idle();
@@ -210,23 +211,23 @@ int sleep_order_process(Unit& u) {
     }
     if (turned) { // with the marine flag
         if (sleepiness <= 0) {
-            wake_up(u);
+            rest_wake_up(u);
             return 1;
         }
         if (mode == 0) {
             u.go_idle();
             return 0;
         }
-        return swim_on(u, mode, false);
+        return rest_swim_on(u, mode, false);
     }
 
     switch (kind) {
     case sleep_action::sleep_up:
-        if (tree_sleeper(u)) {
+        if (rest_tree_sleeper(u)) {
             order_apply(u, sleep_action::climb_tree3);
             return 0;
         }
-        if (kangaroo(u)) {
+        if (rest_kangaroo(u)) {
             order_apply(u, sleep_action::sit_up);
             return 0;
         }
@@ -325,7 +326,7 @@ int lie_order_process(Unit& u, int which) {
 namespace {
 
 struct RestActions {
-    uint16_t begin, loop, end, special; // special 0: none (the cat rocks)
+    uint16_t begin, loop, end, special;  // special 0: none (the cat rocks)
     int8_t landing_grown, landing_young; // cells jumped down along the heading; 0 for the Komodo family
 };
 
@@ -342,20 +343,20 @@ constexpr RestActions rest_actions[] = {
     {920, 921, 923, 922, 0, 0}, // crawling into a hollow log
 };
 
-void turn_around(Unit& u) { u.heading.set_octant((u.heading.get_octant() + 4) % 8); }
+void rest_turn_around(Unit& u) { u.heading.set_octant((u.heading.get_octant() + 4) % 8); }
 
 // Off the item and idle: the rest is over.
-int step_off(Unit& u) {
+int rest_step_off(Unit& u) {
     u.stand_on_ground();
     u.go_idle();
     return 1;
 }
 
 // A cat's jump down from its rock along its heading; 1 when the rest ends without one.
-int jump_down(Unit& u, const RestActions& a) {
+int rest_jump_down(Unit& u, const RestActions& a) {
     const int octant = u.heading.get_octant();
     // Sound: a diagonal heading has no landing cell, and the cat must not stay on the rock's surface.
-    if (octant & 1) return step_off(u);
+    if (octant & 1) return rest_step_off(u);
     const int d = u.is_adult() ? a.landing_grown : a.landing_young;
     int16_t dx = 0, dz = 0;
     Unit::octant_step(octant, dx, dz);
@@ -370,32 +371,31 @@ int jump_down(Unit& u, const RestActions& a) {
 }
 
 // The Komodo dragon's way off the sun-bathing rock: to the rock's free end point, once it can step there.
-int leave_sun_rock(Unit& u, const RestActions& a) {
+int rest_leave_sun_rock(Unit& u, const RestActions& a) {
     const Item* item = item_array.item(order_reserved_item(u));
     const ItemInfo* info = item ? item->info() : nullptr;
     int16_t group = 0, point = 0;
     InteractPoint p;
     if (!info || !u.find_interact_point(*item, &group, &point, "USE_SUNBROCK_KDRAGON_END") ||
-        !info->get_interact_point(&p, group, point, item->x, item->y, item->orientation) ||
-        !u.can_step_to(p.x, p.z))
+        !info->get_interact_point(&p, group, point, item->x, item->y, item->orientation) || !u.can_step_to(p.x, p.z))
         return 0;
     u.set_cell_position(p.x, p.z);
-    if (u.is_animal() && !u.is_adult()) turn_around(u);
+    if (u.is_animal() && !u.is_adult()) rest_turn_around(u);
     order_apply(u, a.end);
     return 0;
 }
 
-int end_rest(Unit& u, int which) {
+int rest_end(Unit& u, int which) {
     const RestActions& a = rest_actions[which];
     switch (which) {
     case rest_kdragon_head: order_apply(u, a.end); return 0;
     case rest_kdragon_rock:
     case rest_kdragon_log:
-        turn_around(u);
+        rest_turn_around(u);
         order_apply(u, a.end);
         return 0;
-    case rest_kdragon_sb_rock: return leave_sun_rock(u, a);
-    default: return jump_down(u, a);
+    case rest_kdragon_sb_rock: return rest_leave_sun_rock(u, a);
+    default: return rest_jump_down(u, a);
     }
 }
 
@@ -428,10 +428,10 @@ int rest_order_process(Unit& u, int which) {
         return 0;
     }
     if (kind == a.loop) {
-        if (order_time_over(order, order.para1)) return end_rest(u, which);
+        if (order_time_over(order, order.para1)) return rest_end(u, which);
         order_apply(u, a.special && misc.random_range(1, 20) == 1 ? a.special : a.loop);
         return 0;
     }
-    if (kind == a.end) return step_off(u);
+    if (kind == a.end) return rest_step_off(u);
     return 1;
 }

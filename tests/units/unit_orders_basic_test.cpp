@@ -234,16 +234,15 @@ TEST_P(MoveOrder, WalksThereAndFacesTheOctant) {
     EXPECT_EQ(tasks.log, finished);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Targets, MoveOrder,
-    testing::Values(MoveCase{"NoOctantEndsIdle", 6, 2, -1, 6, 2, 0, false},
-                    MoveCase{"TheOctantItArrivesWithNeedsNoTurn", 6, 2, 0, 6, 2, 0, false},
-                    MoveCase{"AnotherOctantTurnsAtTheEnd", 6, 2, 2, 6, 2, 64, true},
-                    // The walk turns toward +z first and goes on after the turn.
-                    MoveCase{"ATurnOnTheWayWalksOn", 2, 6, -1, 2, 6, 64, true},
-                    // The cell (0, 0) is no target: the unit turns where it stands.
-                    MoveCase{"CellZeroOnlyTurns", 0, 0, 4, 2, 2, 128, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Targets, MoveOrder,
+                         testing::Values(MoveCase{"NoOctantEndsIdle", 6, 2, -1, 6, 2, 0, false},
+                                         MoveCase{"TheOctantItArrivesWithNeedsNoTurn", 6, 2, 0, 6, 2, 0, false},
+                                         MoveCase{"AnotherOctantTurnsAtTheEnd", 6, 2, 2, 6, 2, 64, true},
+                                         // The walk turns toward +z first and goes on after the turn.
+                                         MoveCase{"ATurnOnTheWayWalksOn", 2, 6, -1, 2, 6, 64, true},
+                                         // The cell (0, 0) is no target: the unit turns where it stands.
+                                         MoveCase{"CellZeroOnlyTurns", 0, 0, 4, 2, 2, 128, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Being tranquillised
 
