@@ -156,7 +156,8 @@ struct SleepCase {
     UnitClass cls;
     uint16_t model;
     bool on_tree;
-    Actions actions; // played one after another, turns left out; the last ends the order
+    Actions actions;  // played one after another, turns left out; the last ends the order
+    int32_t mode = 0; // the task's parameter
 };
 
 class SleepInPlace : public SleepOrders, public ::testing::WithParamInterface<SleepCase> {};
@@ -165,7 +166,7 @@ class SleepInPlace : public SleepOrders, public ::testing::WithParamInterface<Sl
 TEST_P(SleepInPlace, EachKindTakesItsSequenceAndWakes) {
     const SleepCase& c = GetParam();
     one_item_catalogue({point("USE_TREE", 0, 0, 2)});
-    FixtureUnit& u = animal(c.cls, c.model, 3, 3);
+    FixtureUnit& u = animal(c.cls, c.model, 3, 3, c.mode);
     if (c.on_tree) held_item(u, 3, 3);
     ASSERT_EQ(u.set_order(c.on_tree ? "UNIT_ORDER_SLEEP_ON_TREE" : "UNIT_ORDER_SLEEP", 0, 0,
                           c.on_tree ? u.reservations[0].item : 0, 0, 2, 0, 0, none),
