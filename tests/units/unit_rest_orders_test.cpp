@@ -417,6 +417,29 @@ INSTANTIATE_TEST_SUITE_P(Durations, LieTime,
                                          LieTimeCase{"TwentySeconds", 20000, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A first draw of 1 plays the yawn at once, with no further draw; the loop follows it, and the next end
+// of the loop draws again from the yawn on.
+TEST_F(RockOrders, ALionsFirstDrawOfOneYawnsWithoutFurtherDraws) {
+    uint32_t seed = 1;
+    for (Misc probe;; ++seed) {
+        probe.set_seed(seed);
+        if (probe.random_range(1, 20) == 1) break;
+    }
+    FixtureUnit& u = animal(plain_animal, 3, 3);
+    ASSERT_EQ(u.set_order("UNIT_ORDER_LION_LIE_DOWN", 0, 0, 0, 30000, -1, 0, 0, none), 1);
+    play(u, 1); // down, then the loop: no draw
+    misc.set_seed(seed);
+    play(u, 1);
+    EXPECT_EQ(u.action.kind, 249);
+    Misc once;
+    once.set_seed(seed);
+    once.random_range(1, 20);
+    EXPECT_EQ(misc.get_seed(), once.get_seed());
+    play(u, 1);
+    EXPECT_EQ(u.action.kind, 247);
+    EXPECT_EQ(misc.get_seed(), once.get_seed());
+}
+
 TEST_F(RockOrders, ALieDownWithNoTimeGetsUpAtTheFirstEndOfItsLoop) {
     FixtureUnit& u = animal(plain_animal, 3, 3);
     ASSERT_EQ(u.set_order("UNIT_ORDER_LION_LIE_DOWN", 0, 0, 0, 0, -1, 0, 0, none), 1);
