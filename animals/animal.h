@@ -102,9 +102,11 @@ class UAnimal : public Unit {
 public:
     static constexpr int max_lacking_items = 20;
     static constexpr int max_lacking_terrains = 8;
-    // The motion bits of animal_flags: running, and resting in the water (the sleep orders' surface mode).
-    static constexpr uint8_t motion_running = 1u << 2;
-    static constexpr uint8_t motion_resting_in_water = 1u << 3;
+    // Bits of animal_flags.
+    static constexpr uint8_t flag_has_eaten = 1u << 0;
+    static constexpr uint8_t flag_health_check = 1u << 1;
+    static constexpr uint8_t flag_running = 1u << 2;
+    static constexpr uint8_t flag_resting_in_water = 1u << 3;
 
     explicit UAnimal(UnitClass cls = UnitClass::animal) : Unit(cls) {}
     ~UAnimal() override;
@@ -276,12 +278,12 @@ public:
     // Awake: the sleep flag and both motion bits cleared.
     void wake() override {
         block.is_sleeping = 0;
-        block.animal_flags &= static_cast<uint8_t>(~(motion_running | motion_resting_in_water));
+        block.animal_flags &= static_cast<uint8_t>(~(flag_running | flag_resting_in_water));
     }
     float sleepiness() const override { return block.sleepy_level; }
     void set_asleep(bool on) override { block.is_sleeping = on ? 1 : 0; }
     void set_surface_mode() override {
-        block.animal_flags = static_cast<uint8_t>((block.animal_flags & ~motion_running) | motion_resting_in_water);
+        block.animal_flags = static_cast<uint8_t>((block.animal_flags & ~flag_running) | flag_resting_in_water);
     }
     void clear_default_name() override { block.name_id = block.number = 0; }
     void command_tasks(uint16_t& first, uint16_t& last, uint16_t& current) const override;
