@@ -92,8 +92,9 @@ bool rest_draw_swim_place(Unit& u, bool tank_mode, int16_t& x, int16_t& z) {
     return u.pick_wander_destination(x, z, &area, tank_mode, false);
 }
 
-// A swimmer sleeping in mode 1 or 2 swims on to the next drawn place; 2 when none is found (awake), else
-// 0 (`moves` false: nothing is applied for another mode).
+// A sleeping swimmer draws its next place in the tank and swims there, in mode 1 at its sleeping depth
+// (when deep_in_mode1) and in mode 2 at the surface; another mode applies nothing. 2 when no place is
+// found (it is woken), else 0.
 int rest_swim_on(Unit& u, int mode, bool deep_in_mode1) {
     int16_t x = 0, z = 0;
     if (!rest_draw_swim_place(u, true, x, z)) {
