@@ -502,6 +502,22 @@ INSTANTIATE_TEST_SUITE_P(
                     RestCase{"Diagonal", "UNIT_ORDER_CHEETAH_LIE_ON_CAT_ROCK", plain_animal, true, 1, 11, 11}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A cat away from its rock walks to the point it holds (turning on the way and walking on), faces the
+// point's octant there, climbs on and jumps down ahead.
+TEST_F(RockOrders, ACatWalksToItsPointFirst) {
+    one_item_catalogue({point("USE_ROCK", 0, 0, 0)});
+    FixtureUnit& u = animal(plain_animal, 11, 5);
+    const Item& rock = held_item(u, 11, 11);
+    ASSERT_EQ(u.set_order("UNIT_ORDER_LION_LIE_ON_CAT_ROCK", 11, 11, rock.id, 0, -1, 0, 0, none), 1);
+    EXPECT_EQ(u.action.kind, action_kind::walk);
+    const Actions seen = play(u, 300);
+    EXPECT_EQ(u.order_count, 0);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), 255), seen.end()); // climbed on
+    EXPECT_EQ(u.cell_x, 20);
+    EXPECT_EQ(u.cell_z, 11);
+    EXPECT_EQ(tasks.log, finished);
+}
+
 TEST_F(RockOrders, ACatStaysOnItsRockWhileTheLandingCellIsTaken) {
     one_item_catalogue({point("USE_ROCK", 0, 0, 4)});
     FixtureUnit& u = animal(plain_animal, 11, 11);
