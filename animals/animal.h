@@ -102,6 +102,11 @@ class UAnimal : public Unit {
 public:
     static constexpr int max_lacking_items = 20;
     static constexpr int max_lacking_terrains = 8;
+    // Bits of animal_flags.
+    static constexpr uint8_t flag_has_eaten = 1u << 0;
+    static constexpr uint8_t flag_health_check = 1u << 1;
+    static constexpr uint8_t flag_running = 1u << 2;
+    static constexpr uint8_t flag_resting_in_water = 1u << 3;
 
     explicit UAnimal(UnitClass cls = UnitClass::animal) : Unit(cls) {}
     ~UAnimal() override;
@@ -270,6 +275,16 @@ public:
     uint16_t subspecies() const override { return static_cast<uint16_t>(block.subspecies); }
     uint16_t species_model() const override { return static_cast<uint16_t>(block.model); }
     bool is_asleep() const override { return block.is_sleeping != 0; }
+    // Awake: the sleep flag and both motion bits cleared.
+    void wake() override {
+        block.is_sleeping = 0;
+        block.animal_flags &= static_cast<uint8_t>(~(flag_running | flag_resting_in_water));
+    }
+    float sleepiness() const override { return block.sleepy_level; }
+    void set_asleep(bool on) override { block.is_sleeping = on ? 1 : 0; }
+    void set_surface_mode() override {
+        block.animal_flags = static_cast<uint8_t>((block.animal_flags & ~flag_running) | flag_resting_in_water);
+    }
     void clear_default_name() override { block.name_id = block.number = 0; }
     void command_tasks(uint16_t& first, uint16_t& last, uint16_t& current) const override;
     void set_command_task(uint16_t task) override { block.last_trick = static_cast<int16_t>(task); }

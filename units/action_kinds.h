@@ -15,6 +15,7 @@ constexpr uint16_t u_turn = 7;
 constexpr uint16_t drink_drink = 16;
 constexpr uint16_t drink_head_up = 17;
 constexpr uint16_t eat_eat = 19;
+constexpr uint16_t die = 28;
 constexpr uint16_t pass_door1 = 323;
 constexpr uint16_t pass_door2 = 324;
 constexpr uint16_t pass_door_walk = 325;

@@ -135,6 +135,11 @@ public:
     virtual uint16_t human_model() const { return 0; }   // a human's MHUMAN row
     virtual bool is_asleep() const { return false; }     // an animal's sleep flag
     virtual void wake() {}                               // clears the sleep flag and the posture bits
+    // What the sleep orders read and set of an animal: its sleepiness (0..100), its sleep flag, and its
+    // resting-at-the-surface posture.
+    virtual float sleepiness() const { return 0; }
+    virtual void set_asleep(bool) {}
+    virtual void set_surface_mode() {}
     // An animal's command tasks (first and last, 0 when unset) and the one it did last.
     virtual void command_tasks(uint16_t& first, uint16_t& last, uint16_t& current) const { first = last = current = 0; }
     virtual void set_command_task(uint16_t) {}
@@ -226,6 +231,11 @@ public:
     // Steps the later layers fill in.
     void post_process() {}
     void stand_on_ground();
+    // Stands on the item (its height then follows the item's surface); on the ground when it is null.
+    void stand_on_item(const Item* item);
+    // A free interaction point of that name on the item that fits the unit's size, drawn among at most
+    // 20; false when there is none. The group and point (1-based) may be null.
+    bool find_interact_point(const Item& item, int16_t* group, int16_t* point, const char* name) const;
 
     // The order layer: a queue of up to three orders, the first running. set_order clears the queue (when
     // every queued order may be interrupted) and queues the named order, built-in or data; it answers the

@@ -188,11 +188,12 @@ int Unit::set_order(const char* name, uint16_t order_x, uint16_t order_z, uint32
 // Starting built-in orders
 
 int Unit::start_unit_order(UnitOrder& order) {
-    cancel_motion();
     UnitOrderDef* def = unit_order_table.get(order.id);
-    const uint8_t f = def ? def->flags : 0;
+    if (!def || (!def->start && !def->process)) return 0; // an order not written yet
+    cancel_motion();
+    const uint8_t f = def->flags;
     auto begin = [&] {
-        if (def && def->start) def->start(*this, order);
+        if (def->start) def->start(*this, order);
         return 1;
     };
     if ((f & unit_order_in_place) || !(f & unit_order_approach)) return begin();

@@ -1,13 +1,59 @@
 #include "units/unit_order_table.h"
 
+#include "units/unit_order_steps.h"
+
 UnitOrderTable unit_order_table;
 
 namespace {
 
-// Approach, item target and interruptible, by id.
-constexpr uint8_t flags_by_id[unit_order_count] = {
-    8, 8, 9, 1, 5, 8, 8, 5, 5, 5,  5, 5,  8, 8, 5, 8,  8,  8,  8,  13, 0,
-    0, 0, 0, 0, 8, 8, 8, 8, 8, 13, 8, 13, 8, 8, 8, 13, 13, 13, 13, 5,  0,
+constexpr uint8_t row_a = unit_order_approach;
+constexpr uint8_t row_i = unit_order_item_target;
+constexpr uint8_t row_n = unit_order_interruptible;
+
+// The rows by id; the orders of the keepers, workers and visitors (19 to 33) are not written yet.
+constexpr UnitOrderDef built_in_rows[unit_order_count] = {
+    {row_n, idle_order_start, idle_order_process},                                          // 1 IDLE
+    {row_n, turn_order_start, turn_order_process},                                          // 2 TURN
+    {row_a | row_n, move_order_start, move_order_process},                                  // 3 MOVE
+    {row_a, sleep_order_start, sleep_order_process},                                        // 4 SLEEP
+    {row_a | row_i, sleep_order_start, sleep_order_process},                                // 5 SLEEP_ON_TREE
+    {row_n, tranquilized_order_start, tranquilized_order_process},                          // 6 BEING_TRANQUILIZED
+    {row_n, lie_order_start_of<lie_lion>, lie_order_process_of<lie_lion>},                  // 7 LION_LIE_DOWN
+    {row_a | row_i, item_order_start, rest_order_process_of<rest_lion>},                    // 8 LION_LIE_ON_CAT_ROCK
+    {row_a | row_i, item_order_start, rest_order_process_of<rest_leopard>},                 // 9
+    {row_a | row_i, item_order_start, rest_order_process_of<rest_puma>},                    // 10
+    {row_a | row_i, item_order_start, rest_order_process_of<rest_cheetah>},                 // 11
+    {row_a | row_i, item_order_start, rest_order_process_of<rest_panther>},                 // 12
+    {row_n, lie_order_start_of<lie_tiger>, lie_order_process_of<lie_tiger>},                // 13 TIGER_LIE_DOWN
+    {row_n, lie_order_start_of<lie_hippo>, lie_order_process_of<lie_hippo>},                // 14 HIPPO_LIE_DOWN
+    {row_a | row_i, item_order_start, rest_order_process_of<rest_hippo>},                   // 15 HIPPO_LIE_ON_SUN_ROCK
+    {row_n, lie_order_start_of<lie_gorilla>, lie_order_process_of<lie_gorilla>},            // 16 GORILLA_SIT
+    {row_n, chase_order_start, chase_order_process},                                        // 17 CHASING
+    {row_n, chase_order_start, chase_order_process},                                        // 18 CHASED
+    {row_n, nullptr, nullptr},                                                              // 19 ADD_FOOD
+    {row_a | row_i | row_n, nullptr, nullptr},                                              // 20 ADD_FOOD_TO_SHELTER
+    {0, nullptr, nullptr},                                                                  // 21 CARRY_GUN
+    {0, nullptr, nullptr},                                                                  // 22 CARRY_CAR
+    {0, nullptr, nullptr},                                                                  // 23 UNCARRY_GUN
+    {0, nullptr, nullptr},                                                                  // 24 UNCARRY_CAR
+    {0, nullptr, nullptr},                                                                  // 25 TRANQUILIZE_ANIMAL
+    {row_n, nullptr, nullptr},                                                              // 26 PICK_UP_C
+    {row_n, nullptr, nullptr},                                                              // 27 REPAIR_ITEM
+    {row_n, nullptr, nullptr},                                                              // 28 PICK_UP_RUBBISH
+    {row_n, nullptr, nullptr},                                                              // 29 WASH_RUBBISH
+    {row_n, nullptr, nullptr},                                                              // 30 WASH_ROAD
+    {row_a | row_i | row_n, nullptr, nullptr},                                              // 31 VISITOR_SIT
+    {row_n, nullptr, nullptr},                                                              // 32 SEE_ANIMAL
+    {row_a | row_i | row_n, nullptr, nullptr},                                              // 33 VISITOR_STEAL
+    {row_n, lie_order_start_of<lie_deer>, lie_order_process_of<lie_deer>},                  // 34 DEER_LIE
+    {row_n, lie_order_start_of<lie_camel>, lie_order_process_of<lie_camel>},                // 35 CAMEL_LIE
+    {row_n, lie_order_start_of<lie_kdragon>, lie_order_process_of<lie_kdragon>},            // 36 KDRAGON_LIE
+    {row_a | row_i | row_n, item_order_start, rest_order_process_of<rest_kdragon_head>},    // 37 KDRAGON_HEAD_ON_ROCK
+    {row_a | row_i | row_n, item_order_start, rest_order_process_of<rest_kdragon_rock>},    // 38 KDRAGON_CLIMB_ROCK
+    {row_a | row_i | row_n, item_order_start, rest_order_process_of<rest_kdragon_sb_rock>}, // 39 KDRAGON_CLIMB_SB_ROCK
+    {row_a | row_i | row_n, item_order_start, rest_order_process_of<rest_kdragon_log>}, // 40 KDRAGON_CLIMB_HOLLOW_LOG
+    {row_a | row_i, eat_order_start, eat_order_process},                                // 41 EAT
+    {0, item_order_start, ms_forward_order_process},                                    // 42 MS_FORWARD
 };
 
 } // namespace
@@ -15,11 +61,14 @@ constexpr uint8_t flags_by_id[unit_order_count] = {
 UnitOrderTable::UnitOrderTable() { reset(); }
 
 void UnitOrderTable::reset() {
-    for (int k = 0; k < unit_order_count; ++k) rows[k] = UnitOrderDef{flags_by_id[k], nullptr, nullptr};
+    for (int k = 0; k < unit_order_count; ++k) rows[k] = built_in_rows[k];
 }
 
-bool UnitOrderTable::plain() const {
-    for (const UnitOrderDef& r : rows)
-        if (r.start || r.process) return false;
+bool UnitOrderTable::as_built() const {
+    for (int k = 0; k < unit_order_count; ++k) {
+        const UnitOrderDef& r = rows[k];
+        const UnitOrderDef& b = built_in_rows[k];
+        if (r.flags != b.flags || r.start != b.start || r.process != b.process) return false;
+    }
     return true;
 }

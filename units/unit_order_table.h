@@ -1,7 +1,6 @@
 #pragma once
 // The built-in unit orders as a table of rows by id (1..42): the flag byte of each order and its start and
-// process operations. The orders' behaviours fill the operations; a row without them starts doing
-// nothing and is done as soon as its action completes.
+// process operations. A row without operations (an order not written yet) cannot be started.
 #include "units/unit_order_names.h"
 
 #include <cstdint>
@@ -17,8 +16,11 @@ constexpr uint8_t unit_order_interruptible = 8; // a new order may replace it
 
 // Ids the order and action layers test.
 namespace unit_order_id {
+constexpr uint32_t idle = 1;
+constexpr uint32_t turn = 2;
 constexpr uint32_t move = 3;
 constexpr uint32_t sleep = 4;
+constexpr uint32_t sleep_on_tree = 5;
 constexpr uint32_t chasing = 17;
 constexpr uint32_t chased = 18;
 } // namespace unit_order_id
@@ -39,10 +41,10 @@ public:
     UnitOrderTable();
     // The row of an order id; null outside 1..42.
     UnitOrderDef* get(uint32_t id) { return id >= 1 && id <= unit_order_count ? &rows[id - 1] : nullptr; }
-    // Every row back to its flags without operations.
+    // Every row back to its built-in flags and operations.
     void reset();
-    // No row has an operation.
-    bool plain() const;
+    // Every row is as built (no test left its own operations in).
+    bool as_built() const;
 
 private:
     UnitOrderDef rows[unit_order_count];

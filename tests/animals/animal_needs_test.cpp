@@ -108,6 +108,22 @@ TEST_F(AnimalNeeds, RestingInAShelterOrAsleep) {
     }
 }
 
+// What the sleep orders read and set: the sleepiness, the sleep flag, resting in the water (bit 3 of the
+// flags, bit 2 cleared); waking clears the flag and both bits and leaves the others.
+TEST_F(AnimalNeeds, TheSleepOrdersRestTheAnimalInTheWaterAndWakingEndsIt) {
+    Unit& unit = *animal;
+    animal->block.sleepy_level = 42.0f;
+    animal->block.animal_flags = 0x05; // has eaten, running
+    EXPECT_FLOAT_EQ(unit.sleepiness(), 42.0f);
+    unit.set_asleep(true);
+    unit.set_surface_mode();
+    EXPECT_TRUE(unit.is_asleep());
+    EXPECT_EQ(animal->block.animal_flags, 0x09);
+    unit.wake();
+    EXPECT_FALSE(unit.is_asleep());
+    EXPECT_EQ(animal->block.animal_flags, 0x01);
+}
+
 TEST_F(AnimalNeeds, InAShowOnlyTheTrainingMovesAndItsEndIsAnnouncedOnce) {
     uanimal_tminrang = uanimal_tmaxrang = 1.0f;
     uanimal_traincon = 0.1f;

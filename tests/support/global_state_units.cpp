@@ -49,7 +49,7 @@ std::vector<GlobalRow> units_globals() {
          [] { return when(task_desc_res.loaded != 0 || !task_desc_res.records.empty(), "descriptions left"); }},
         {"unit constants", [] { clear_unit_constants(); }, nullptr},
         {"built-in order table", [] { unit_order_table.reset(); },
-         [] { return when(!unit_order_table.plain(), "order operations left in the table"); }},
+         [] { return when(!unit_order_table.as_built(), "the order table left changed"); }},
         {"unit control flags", [] { unit_control_flags = 0; },
          [] { return when(unit_control_flags != 0, "the response scan left switched off"); }},
     };

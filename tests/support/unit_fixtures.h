@@ -43,6 +43,9 @@ public:
     uint16_t species_model_row = 0;
     bool asleep = false;
     int wakes = 0;
+    // Sleepiness, and whether the unit rests at the surface (set by the sleep orders, cleared by wake).
+    float sleepiness_value = 0;
+    bool surface_mode = false;
     uint16_t first_command = 0, last_command = 0, current_command = 0;
     // A task list parameter for these tasks.
     std::map<uint32_t, int32_t> list_parameters;
@@ -118,8 +121,12 @@ public:
     bool is_asleep() const override { return asleep; }
     void wake() override {
         asleep = false;
+        surface_mode = false;
         ++wakes;
     }
+    float sleepiness() const override { return sleepiness_value; }
+    void set_asleep(bool on) override { asleep = on; }
+    void set_surface_mode() override { surface_mode = true; }
     void command_tasks(uint16_t& first, uint16_t& last, uint16_t& current) const override {
         first = first_command;
         last = last_command;

@@ -1,0 +1,74 @@
+#pragma once
+// The steps the built-in orders are written in, and the orders' start and process operations that the
+// order table names (units/unit_orders_basic.cpp, units/unit_orders_rest.cpp).
+#include <cstdint>
+
+class Unit;
+struct UnitOrder;
+
+// The running order of the unit (the first of its queue).
+UnitOrder& running_unit_order(Unit& u);
+// Plays an action where the unit stands: {action, 0, 0, -999, 0}, no push, looping, the mapping's blend.
+void order_apply(Unit& u, uint16_t action);
+// Turns toward octant o (taken modulo 8 on the heading: -1 is octant 7).
+void order_face(Unit& u, int octant);
+// A turn made inside a walk goes on with the walk.
+void order_resume(Unit& u);
+// Whether the time since the order's start is past the duration (a negative one never passes).
+bool order_time_over(const UnitOrder& order, uint16_t duration);
+// The item of the unit's first reserved interaction point, 0 when it holds none.
+uint32_t order_reserved_item(const Unit& u);
+bool is_turn_action(uint16_t kind);
+
+// Faces the order's octant (p5): the start of the orders on an item's interaction point.
+void item_order_start(Unit& u, UnitOrder& order);
+
+void idle_order_start(Unit& u, UnitOrder& order);
+int idle_order_process(Unit& u);
+void turn_order_start(Unit& u, UnitOrder& order);
+int turn_order_process(Unit& u);
+void move_order_start(Unit& u, UnitOrder& order);
+int move_order_process(Unit& u);
+void tranquilized_order_start(Unit& u, UnitOrder& order);
+int tranquilized_order_process(Unit& u);
+void chase_order_start(Unit& u, UnitOrder& order);
+int chase_order_process(Unit& u);
+void eat_order_start(Unit& u, UnitOrder& order);
+int eat_order_process(Unit& u);
+int ms_forward_order_process(Unit& u);
+
+void sleep_order_start(Unit& u, UnitOrder& order);
+int sleep_order_process(Unit& u);
+
+// The lie-down and sit orders, by their place in the family (0 lion .. 6 Komodo dragon).
+enum LieOrder : int { lie_lion, lie_tiger, lie_hippo, lie_gorilla, lie_deer, lie_camel, lie_kdragon };
+void lie_order_start(Unit& u, int which);
+int lie_order_process(Unit& u, int which);
+template <int Which>
+void lie_order_start_of(Unit& u, UnitOrder&) {
+    lie_order_start(u, Which);
+}
+template <int Which>
+int lie_order_process_of(Unit& u) {
+    return lie_order_process(u, Which);
+}
+
+// The resting-on-item orders, by their place in the family (cat rocks and the sun rock, then the Komodo
+// dragon's rocks and log).
+enum RestOrder : int {
+    rest_lion,
+    rest_leopard,
+    rest_puma,
+    rest_cheetah,
+    rest_panther,
+    rest_hippo,
+    rest_kdragon_head,
+    rest_kdragon_rock,
+    rest_kdragon_sb_rock,
+    rest_kdragon_log,
+};
+int rest_order_process(Unit& u, int which);
+template <int Which>
+int rest_order_process_of(Unit& u) {
+    return rest_order_process(u, Which);
+}
