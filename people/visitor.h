@@ -286,10 +286,9 @@ public:
     int16_t activity_log_count() const { return static_cast<int16_t>(activity_log.size()); }
     int16_t sighting_count() const { return static_cast<int16_t>(sightings.size()); }
 
-    // Props (items the unit carries, made for it): attached with a slot mask; taken off by item type; the
-    // 1-based place of the first prop whose item type the test accepts, 0 none.
+    // Props (items the unit carries, made for it): attached with a slot mask, taken off by the unit's
+    // detach_props_of_type; the 1-based place of the first prop whose item type the test accepts, 0 none.
     void attach_carried(int16_t info, uint8_t slot_mask, int flag);
-    void detach_carried_of_type(int item_type);
     int find_prop(bool (*wanted)(int item_type)) const;
 
 private:

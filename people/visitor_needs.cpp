@@ -94,7 +94,7 @@ void UVisitor::update_needs() {
         if (hands_free && !find_balloon_prop()) {
             if (const ItemInfo* info = item_res.random_item_info(balloon_item_type)) attach_carried(info->index, 2, 0);
         } else if (!hands_free && find_balloon_prop()) {
-            detach_carried_of_type(balloon_item_type);
+            detach_props_of_type(balloon_item_type, false);
         }
     }
 

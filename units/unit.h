@@ -476,9 +476,7 @@ public:
     // The game time the unit's ride began (boarded the train or a boat); none while it does not ride.
     std::optional<uint32_t> ride_start_time() const;
 
-    // Items the unit uses (units/unit_items.cpp). A free point of that name (case ignored) and the unit's
-    // size in a free group of the item, drawn among at most 20; its group and point (1-based).
-    bool find_interact_point(const Item& item, int16_t* out_group, int16_t* out_point, const char* name);
+    // Items the unit uses (units/unit_items.cpp); find_interact_point above finds the point.
     void reserve_interact_point(const Item& item, int16_t group, int16_t point);
     // The last reservation on the item is given back; every reservation, the last first.
     void release_interact_point(uint32_t item);

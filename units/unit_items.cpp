@@ -14,41 +14,11 @@
 
 namespace {
 
-constexpr int items_max_candidates = 20;
 constexpr int16_t items_leave_radius = 5;
 
 } // namespace
 
 // Interaction points
-
-bool Unit::find_interact_point(const Item& item, int16_t* out_group, int16_t* out_point, const char* name) {
-    const ItemInfo* info = item.info();
-    if (!info || !name) return false;
-    int16_t found_group[items_max_candidates];
-    int16_t found_point[items_max_candidates];
-    int count = 0;
-    int16_t group = 0, point = 0;
-    for (int g = 1; g <= info->group_count && g <= ItemInfo::max_groups; ++g) {
-        group = static_cast<int16_t>(g);
-        if (item.occupant(g) != 0) continue;
-        const InteractGroup& list = info->groups[g - 1];
-        for (int p = 1; p <= list.count && list.points; ++p) {
-            point = static_cast<int16_t>(p);
-            const InteractPoint& ip = list.points[p - 1];
-            if (ip.size != size || strcasecmp(ip.name, name) != 0 || count >= items_max_candidates) continue;
-            found_group[count] = group;
-            found_point[count++] = point;
-        }
-    }
-    if (count > 0) {
-        const uint32_t k = misc.random(static_cast<uint32_t>(count));
-        group = found_group[k];
-        point = found_point[k];
-    }
-    if (out_group) *out_group = group;
-    if (out_point) *out_point = point;
-    return count > 0;
-}
 
 void Unit::reserve_interact_point(const Item& item, int16_t group, int16_t point) {
     if (reservation_count >= max_reservations) return;

@@ -350,7 +350,7 @@ TEST_F(VisitorProps, TheBalloonGivesWayToBusyHandsAndComesBack) {
     EXPECT_EQ(v->find_umbrella_prop(), 1);
     EXPECT_EQ(v->get_condition(), 28);
 
-    v->detach_carried_of_type(UVisitor::item_type_umbrella);
+    v->detach_props_of_type(UVisitor::item_type_umbrella, false);
     v->update_needs();
     EXPECT_EQ(v->find_balloon_prop(), 1);
     v->action.kind = 19; // eating: any other action keeps the hands busy
