@@ -275,6 +275,10 @@ public:
     virtual int wait_step(float step);
     virtual int walk_straight(float step);
     virtual int pass_fence_door();
+    // The fence doors a staff member passes to reach the region of cell (gx, gz), the door entering the goal's
+    // region first (units/unit_doors.cpp): 0 no doors or no route (also a route of more than 10 doors), 1
+    // stored, 2 the goal lies in the unit's own region, 3 stored with 10 doors.
+    int plan_door_route(int16_t gx, int16_t gz);
     void move_to(int cx, int cz, int push, int16_t target_height);
     void start_wait(uint16_t ms);
     void turn_to(const Direction& target);
@@ -319,6 +323,19 @@ public:
     void on_sub_order_done(Order& order, const SubOrderDef& sub);
     int advance_sub_order(Order& order, const SubOrderDef& sub);
     int order_start_test(Order& order);
+
+    // Interaction points of items (units/unit_interact.cpp). A free point of that name for the unit's size in
+    // a free group, drawn among at most 20 (outputs may be null); a reservation takes the point's whole group
+    // (false when the unit already holds max_reservations); a release gives back the unit's last reservation
+    // on the item; releasing all drops the entries of items that are gone.
+    bool find_interact_point(const Item& item, int16_t* out_group, int16_t* out_point, const char* name) const;
+    bool reserve_interact_point(Item& item, int16_t group, int16_t point);
+    void release_interact_point(Item& item);
+    void release_interact_points();
+    // One grid step toward the neighbour cell of an octant (units/unit_chase.cpp): -1 while the unit turns to
+    // face it, 0 when the cell refuses the unit, 1 when it moved (or finished a climb or a move back onto its
+    // own cell).
+    int grid_step(float step, int octant);
 
     // Where the unit may go (units/move_area.cpp). A destination is a cell whose footprint the area accepts;
     // the picker draws (random) or searches rings around the centre, the area null for the unit's own. Tank

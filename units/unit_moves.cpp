@@ -1,8 +1,6 @@
-// The first version of the door step and the data orders' step events.
+// The data orders' step events.
 #include "data/order_res.h"
 #include "units/unit.h"
-
-int Unit::pass_fence_door() { return 1; }
 
 void Unit::on_sub_order_start(Order& order, const SubOrderDef& sub) {
     action_start_ms = order.sub_order_start_ms;
