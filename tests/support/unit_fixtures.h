@@ -210,6 +210,8 @@ public:
 class SmallZoo {
 public:
     SmallZoo(int width, int depth);
+    // Units on a park of zoo_list made elsewhere (a loaded map), the unit runtime's answers installed.
+    explicit SmallZoo(Zoo& park);
     ~SmallZoo();
     SmallZoo(const SmallZoo&) = delete;
     SmallZoo& operator=(const SmallZoo&) = delete;
