@@ -332,6 +332,36 @@ public:
     bool reserve_interact_point(Item& item, int16_t group, int16_t point);
     void release_interact_point(Item& item);
     void release_interact_points();
+    // Props and effects (units/unit_props.cpp). A prop is an item of the ITEM record made for the unit and
+    // hung on the bone its slot mask names (another mask: bone_or_flag is the bone); bone_or_flag 0 marks the
+    // item carried. Detaching releases the item's models (fading) and deletes it. An effect runs a particle
+    // script at a bone (negative: free-standing at the offset; the sea animals' effects rise at the water
+    // around them); false when the unit already has max_effects.
+    void attach_prop(int16_t info, uint8_t slots, int bone_or_flag, const float offset[3] = nullptr,
+                     const float rotation[3] = nullptr);
+    void detach_prop(int index, bool fade);
+    void detach_props(bool fade);
+    void detach_props_by_slot(uint8_t slots, bool fade);
+    void detach_props_of_info(int16_t info, bool fade);
+    void detach_props_of_type(uint16_t item_type, bool fade);
+    bool carries_prop_of_type(uint16_t item_type) const;
+    // The ITEM record and item type of prop index (0-based); 0 for none.
+    int16_t prop_info(int index) const;
+    uint16_t prop_type(int index) const;
+    bool add_effect(const char* name, uint8_t p1, uint8_t p2, int32_t bone, const float offset[3],
+                    const float rotation[3]);
+    void remove_effect(int index);
+    void remove_effect_named(const char* name);
+    // What the unit stands on (null: nothing), then its height follows; the head turned toward an item.
+    void stand_on_item(const Item* item);
+    void stand_on_unit(const Unit* other);
+    void look_at_item(const Item& item);
+    // What the order steps ask of the classes: a visitor's state (false for any other unit) and its change;
+    // an elephant's raised trunk; an animal's droppings due, cleared once dropped.
+    virtual bool visitor_step_state(VisitorStepState&) const { return false; }
+    virtual void set_visitor_step_state(const VisitorStepState&) {}
+    virtual bool trunk_raised() const { return false; }
+    virtual void clear_droppings_due() {}
     // One grid step toward the neighbour cell of an octant (units/unit_chase.cpp): -1 while the unit turns to
     // face it, 0 when the cell refuses the unit, 1 when it moved (or finished a climb or a move back onto its
     // own cell).

@@ -95,6 +95,11 @@ public:
     // and the parents' unit ids (father, mother).
     std::optional<AnimalState> state;
     int16_t parent_units[2] = {};
+    // What an order's steps read of a visitor (the unit answers as a visitor when set), an elephant's raised
+    // trunk, and how often the animal's droppings were cleared.
+    std::optional<VisitorStepState> visitor_state;
+    bool trunk = false;
+    int droppings_cleared = 0;
 
     uint16_t subspecies() const override { return subspecies_index; }
     uint16_t species_model() const override { return species_model_row; }
@@ -164,6 +169,14 @@ public:
     }
     void set_animal_state(const AnimalState& s) override { state = s; }
     void set_parent_unit(int parent, int16_t unit) override { parent_units[parent & 1] = unit; }
+    bool visitor_step_state(VisitorStepState& out) const override {
+        if (!visitor_state) return false;
+        out = *visitor_state;
+        return true;
+    }
+    void set_visitor_step_state(const VisitorStepState& s) override { visitor_state = s; }
+    bool trunk_raised() const override { return trunk; }
+    void clear_droppings_due() override { ++droppings_cleared; }
 };
 
 // Runs the unit's action a tick of world_frame_game_ms at a time until the walk answers (0 when the ticks

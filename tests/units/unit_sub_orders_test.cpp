@@ -1,0 +1,396 @@
+// The events of a data order's steps: the Program rule row by row, props picked up and put down by the
+// carry entries, the end of the last step, and the walk a moving order starts with.
+#include "data/item_res.h"
+#include "engine/app_globals.h"
+#include "engine/misc.h"
+#include "tests/support/item_catalogue.h"
+#include "tests/support/order_fixtures.h"
+#include "tests/support/unit_fixtures.h"
+#include "units/action_kinds.h"
+#include "units/unit_constants.h"
+#include "units/unit_order_table.h"
+#include "world/items/item.h"
+#include "world/items/item_array.h"
+#include "world/park/zoo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using test::FixtureUnit;
+
+// The props' records: one per item type the steps hand over, two droppings.
+enum Record : int16_t {
+    burger = 1,
+    popcorn,
+    coffee,
+    money,
+    big_droppings,
+    small_droppings,
+    rubbish,
+    umbrella,
+    record_count = umbrella
+};
+
+// Props of an item type the unit carries; items of a type on a cell.
+int props_of(const Unit& u, uint16_t type) {
+    int n = 0;
+    for (int k = 0; k < u.prop_count; ++k) n += u.prop_type(k) == type;
+    return n;
+}
+int items_of(uint16_t type, int x, int z) {
+    int n = 0;
+    for (uint32_t id = 1; id <= 64; ++id)
+        if (const Item* it = item_array.item(id);
+            it && it->info() && it->info()->item_type == type && it->x == x && it->y == z)
+            ++n;
+    return n;
+}
+
+class SubOrders : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app_game_time_ms = 100000;
+        world_frame_game_ms = 100;
+        misc.set_seed(3);
+        const test::ItemCatalogueBuilder catalogue(320, record_count, item_type_ground);
+        auto row = [&](Record r, const char* name, uint16_t type) {
+            ItemInfo& info = catalogue.item(r, name, 15, type, 1, 1);
+            info.min_ground_height = -1000.0f;
+            info.max_ground_height = 1000.0f;
+        };
+        row(burger, "BURGER", 218);
+        row(popcorn, "POPCORN", 222);
+        row(coffee, "COFFEE", 224);
+        row(money, "MONEY", 229);
+        row(big_droppings, "DROPPINGS_BIG", 63);
+        row(small_droppings, "AnimalDroppings03", 62);
+        row(rubbish, "RUBBISH", 64);
+        row(umbrella, "UMBRELLA", 192);
+        test::add_clips({{test::anim_a}});
+    }
+    void TearDown() override {
+        item_array.clear();
+        item_res.deinit();
+        order_res.deinit();
+        animation_res.deinit();
+        clear_unit_constants();
+        app_game_time_ms = 0;
+        world_frame_game_ms = 0;
+    }
+
+    FixtureUnit& unit(int x, int z, int size = 1) {
+        FixtureUnit& u = park.add_unit(UnitClass::animal, x, z, size);
+        u.animation_group = test::clip_group;
+        return u;
+    }
+    // Starts step k (1-based) of a data order made of the steps.
+    Order& start(FixtureUnit& u, const char* name, std::vector<SubOrderDef> steps, int k = 1) {
+        const OrderDef& def = test::add_order(name, {}, [&](OrderDef& d) { d.sub_orders = steps; });
+        order.set(&u, &def, 0, 0, -999, 0, 0, 0, 0);
+        order.start_sub_order(k);
+        return order;
+    }
+    int advance(FixtureUnit& u) { return u.advance_sub_order(order, *order.current()); }
+    static SubOrderDef step(const char* name, int16_t action = test::anim_a) {
+        SubOrderDef s = test::sub_order(action, sub_order_program);
+        std::strncpy(s.name, name, sizeof s.name - 1);
+        return s;
+    }
+    test::SmallZoo park{40, 40};
+    Order order;
+};
+
+// One row of the rule: the order and step, the unit made ready, whether the step's animation has played,
+// the answer and what the step did.
+struct ProgramCase {
+    const char* name;
+    const char* order;
+    const char* step;
+    std::function<void(FixtureUnit&)> ready;
+    bool played;
+    int result;
+    std::function<void(FixtureUnit&)> check;
+    int16_t action = test::anim_a;
+    int size = 1;
+};
+
+class ProgramRows : public SubOrders, public ::testing::WithParamInterface<ProgramCase> {};
+
+TEST_P(ProgramRows, AdvanceAndEffect) {
+    const ProgramCase& c = GetParam();
+    uvisitor_popcorne = 10;
+    uvisitor_popcornx = 5;
+    uvisitor_burgere = 20;
+    uvisitor_i_creamx = 5;
+    uvisitor_coffeee = 30;
+    uvisitor_coffeex = 25;
+    uvisitor_nc_incea = 3;
+    uvisitor_nc_incdr = 4;
+    FixtureUnit& u = unit(10, 20, c.size);
+    if (c.ready) c.ready(u);
+    start(u, c.order, {step(c.step, c.action)});
+    if (c.played) app_game_time_ms += test::clip_ms;
+    EXPECT_EQ(advance(u), c.result);
+    if (c.check) c.check(u);
+}
+
+VisitorStepState meal(int16_t food, int32_t bites, float hunger, float thirst) {
+    VisitorStepState v;
+    v.food_type = food;
+    v.bites_left = bites;
+    v.hunger = hunger;
+    v.thirst = thirst;
+    v.toilet = 10;
+    return v;
+}
+
+void facing(Unit& u, int octant) { u.heading.set_octant(octant); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ProgramRows,
+    ::testing::Values(
+        ProgramCase{"PopcornLastBiteFinishesTheMeal", "ORDER_VISITOR_EAT_POPCORN", "VISITOR_EAT_POPCORN_CHEWING",
+                    [](FixtureUnit& u) {
+                        u.visitor_state = meal(222, 1, 50, 99);
+                        u.attach_prop(popcorn, 2, 1);
+                    },
+                    true, 1,
+                    [](FixtureUnit& u) {
+                        const VisitorStepState& v = *u.visitor_state;
+                        EXPECT_FLOAT_EQ(v.thirst, 100);
+                        EXPECT_FLOAT_EQ(v.hunger, 40);
+                        EXPECT_FLOAT_EQ(v.toilet, 13);
+                        EXPECT_EQ(v.bites_left, 0);
+                        EXPECT_EQ(v.food_type, -1);
+                        EXPECT_TRUE(v.meal_flags & VisitorStepState::meal_finished);
+                        EXPECT_EQ(u.prop_count, 0);
+                    }},
+        ProgramCase{"ABiteNotYetChewedChangesNothing", "ORDER_VISITOR_EAT_POPCORN", "VISITOR_EAT_POPCORN_CHEWING",
+                    [](FixtureUnit& u) { u.visitor_state = meal(222, 1, 50, 99); }, false, 0,
+                    [](FixtureUnit& u) {
+                        EXPECT_EQ(u.visitor_state->bites_left, 1);
+                        EXPECT_FLOAT_EQ(u.visitor_state->thirst, 99);
+                    }},
+        ProgramCase{"ABiteWithMoreLeftKeepsTheFood", "order_visitor_eat_burger", "visitor_eat_burger_chewing",
+                    [](FixtureUnit& u) {
+                        u.visitor_state = meal(218, 3, 10, 30);
+                        u.attach_prop(burger, 2, 1);
+                    },
+                    true, 1,
+                    [](FixtureUnit& u) {
+                        const VisitorStepState& v = *u.visitor_state;
+                        EXPECT_EQ(v.bites_left, 2);
+                        EXPECT_FLOAT_EQ(v.hunger, 0); // not below 0
+                        EXPECT_FLOAT_EQ(v.thirst, 30);
+                        EXPECT_EQ(v.food_type, 218);
+                        EXPECT_FALSE(v.meal_flags & VisitorStepState::meal_finished);
+                        EXPECT_EQ(props_of(u, 218), 1);
+                    }},
+        ProgramCase{"LastCoffeeSipQuenchesAndWakes", "ORDER_VISITOR_DRINK", "VISITOR_DRINK_CHEWING",
+                    [](FixtureUnit& u) {
+                        VisitorStepState v;
+                        v.drink_type = 224;
+                        v.sips_left = 1;
+                        v.thirst = 50;
+                        v.tiredness = 20;
+                        v.toilet = 98;
+                        u.visitor_state = v;
+                        u.attach_prop(coffee, 2, 1);
+                    },
+                    true, 1,
+                    [](FixtureUnit& u) {
+                        const VisitorStepState& v = *u.visitor_state;
+                        EXPECT_FLOAT_EQ(v.thirst, 20);
+                        EXPECT_FLOAT_EQ(v.tiredness, 0);
+                        EXPECT_FLOAT_EQ(v.toilet, 100);
+                        EXPECT_EQ(v.drink_type, -1);
+                        EXPECT_TRUE(v.meal_flags & VisitorStepState::meal_finished);
+                        EXPECT_EQ(u.prop_count, 0);
+                    }},
+        ProgramCase{"ClimbUpLoopRisesByTheTicksClimb", "ORDER_MARINE_CLIMB_UP", "MARINE_CLIMB_UP_LOOP",
+                    [](FixtureUnit& u) {
+                        u.height = 100;
+                        u.floor_height = 200;
+                    },
+                    true, 0,
+                    [](FixtureUnit& u) {
+                        EXPECT_NEAR(u.height, 102.1f, 1e-4f);
+                        EXPECT_FLOAT_EQ(u.floor_height, 200);
+                    }},
+        ProgramCase{"ClimbUpLoopEndsNearTheFloor", "ORDER_MARINE_CLIMB_UP", "MARINE_CLIMB_UP_LOOP",
+                    [](FixtureUnit& u) {
+                        u.height = 109;
+                        u.floor_height = 200;
+                    },
+                    false, 1, [](FixtureUnit& u) { EXPECT_FLOAT_EQ(u.floor_height, 0); }},
+        ProgramCase{"ClimbUpEndMovesAlongTheFacing", "ORDER_MARINE_CLIMB_UP", "MARINE_CLIMB_UP_END",
+                    [](FixtureUnit& u) {
+                        facing(u, 2);
+                        u.height = 10;
+                    },
+                    true, 1,
+                    [](FixtureUnit& u) {
+                        EXPECT_FLOAT_EQ(u.z, 20 * 32 + 16 + 97.5f);
+                        EXPECT_FLOAT_EQ(u.height, 101);
+                    }},
+        ProgramCase{"ClimbUpStartWaitsForItsAnimation", "ORDER_MARINE_CLIMB_UP", "MARINE_CLIMB_UP_START",
+                    [](FixtureUnit& u) { u.height = 10; }, false, 0,
+                    [](FixtureUnit& u) { EXPECT_FLOAT_EQ(u.height, 10); }},
+        ProgramCase{"DiveLoopSinksTowardTheGround", "ORDER_DUGONG_DIVE", "DUGONG_DIVE_LOOP",
+                    [](FixtureUnit& u) { u.height = 150; }, true, 0,
+                    [](FixtureUnit& u) { EXPECT_FLOAT_EQ(u.height, 140); }},
+        ProgramCase{"DiveOtherStepNeverEnds", "ORDER_DUGONG_DIVE", "DUGONG_SWIM", nullptr, true, 0, nullptr},
+        ProgramCase{"DroppingsBehindABigAnimal", "ORDER_OR_C", "OR_C1", [](FixtureUnit& u) { facing(u, 2); }, true, 1,
+                    [](FixtureUnit& u) {
+                        EXPECT_EQ(items_of(63, 11, 20), 1);
+                        EXPECT_EQ(u.droppings_cleared, 1);
+                    },
+                    test::anim_a, 3},
+        ProgramCase{"DroppingsOfASmallAnimal", "ORDER_OR_C", "OR_C1", [](FixtureUnit& u) { facing(u, 0); }, true, 1,
+                    [](FixtureUnit& u) {
+                        EXPECT_EQ(items_of(62, 10, 20), 1);
+                        EXPECT_EQ(u.droppings_cleared, 1);
+                    }},
+        ProgramCase{"ScubaCashierHandsNothing", "ORDER_VISITOR_STDSVR_SCUBA", "VISITOR_STDSVR_CASHIER_W_PICKUP4",
+                    nullptr, true, 1, [](FixtureUnit& u) { EXPECT_EQ(u.prop_count, 0); }},
+        ProgramCase{"BurgerStandHandsABurger", "ORDER_VISITOR_STDSVR_BURGERST", "VISITOR_STDSVR_CASHIER_W_PICKUP4",
+                    nullptr, true, 1,
+                    [](FixtureUnit& u) {
+                        ASSERT_EQ(u.prop_count, 1);
+                        EXPECT_EQ(u.prop_type(0), 218);
+                        EXPECT_EQ(u.props[0].slots, 2);
+                    }},
+        ProgramCase{"PaymentLeavesTheHand", "ORDER_VISITOR_STDSVR_CAFE", "VISITOR_STDSVR_CASHIER_W_PICKUP2",
+                    [](FixtureUnit& u) { u.attach_prop(money, 2, 1); }, true, 1,
+                    [](FixtureUnit& u) { EXPECT_EQ(u.prop_count, 0); }},
+        ProgramCase{"UmbrellaRememberedOnceDrawn", "ORDER_VISITOR_UM_PICK_UP", "ANY",
+                    [](FixtureUnit& u) { u.visitor_state = VisitorStepState(); }, true, 1,
+                    [](FixtureUnit& u) {
+                        EXPECT_EQ(props_of(u, 192), 1);
+                        EXPECT_EQ(u.visitor_state->umbrella, umbrella);
+                    }},
+        ProgramCase{"TurnAroundBeforeSleeping", "ORDER_TURN_AROUND_B4_SLEEP", "TURN_AROUND_B4_SLEEP",
+                    [](FixtureUnit& u) { facing(u, 1); }, true, 1,
+                    [](FixtureUnit& u) { EXPECT_EQ(u.heading.get_octant(), 5); }},
+        ProgramCase{"FishingOtherStepsWait", "ORDER_BEAR_FISHING", "BEAR_FISHING_LOOP", nullptr, true, 0, nullptr},
+        ProgramCase{"StepOfAnOrderNoRowNames", "ORDER_GRAZE", "GRAZE", nullptr, false, 1, nullptr},
+        ProgramCase{"RubbishOnlyOnRoadCells", "ORDER_THROW_RUBBISH_EVERYWHERE3", "THROW",
+                    [](FixtureUnit& u) {
+                        for (int x = 13; x <= 20; ++x)
+                            for (int z = 18; z <= 22; ++z) u.zoo()->set_road(x, z, 1);
+                    },
+                    true, 1,
+                    [](FixtureUnit& u) {
+                        // Every piece lies on a road cell, within the throw's reach ahead of the visitor.
+                        int thrown = 0;
+                        for (int x = 0; x < 40; ++x)
+                            for (int z = 0; z < 40; ++z) {
+                                const int n = items_of(64, x, z);
+                                if (n == 0) continue;
+                                thrown += n;
+                                EXPECT_NE(u.zoo()->cell(x, z)->road_tile_id(), 0) << x << ", " << z;
+                                EXPECT_TRUE(x >= 9 && x <= 17 && z >= 16 && z <= 24) << x << ", " << z;
+                            }
+                        EXPECT_GT(thrown, 0);
+                    },
+                    88}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SubOrders, RubbishNeedsTheThrowingStep) {
+    FixtureUnit& u = unit(10, 20);
+    for (int x = 5; x <= 20; ++x)
+        for (int z = 15; z <= 25; ++z) park.road(x, z);
+    start(u, "ORDER_THROW_RUBBISH_EVERYWHERE3", {step("THROW", test::anim_a)});
+    app_game_time_ms += test::clip_ms;
+    EXPECT_EQ(advance(u), 1);
+    int thrown = 0;
+    for (int x = 5; x <= 20; ++x)
+        for (int z = 15; z <= 25; ++z) thrown += items_of(64, x, z);
+    EXPECT_EQ(thrown, 0);
+}
+
+TEST_F(SubOrders, CarryEntriesPickUpAtTheStartAndPutDownAtTheEnd) {
+    FixtureUnit& u = unit(5, 5);
+    SubOrderDef take = step("TAKE");
+    take.carried.push_back(CarryItemDef{2, 1000, 0, static_cast<uint16_t>(burger), carry_attach | carry_fade_in});
+    take.carried.push_back(CarryItemDef{1, 1000, 229, 0, carry_attach});
+    SubOrderDef put = step("PUT");
+    put.carried.push_back(CarryItemDef{0, 1000, 218, 0, carry_fade_out});
+    SubOrderDef drop_hand = step("DROP");
+    drop_hand.carried.push_back(CarryItemDef{1, 1000, 0, 0, 0});
+
+    start(u, "ORDER_CARRY", {take, put, drop_hand});
+    ASSERT_EQ(u.prop_count, 2);
+    EXPECT_EQ(u.prop_type(0), 218);
+    EXPECT_EQ(u.props[0].slots, 2);
+    EXPECT_EQ(u.prop_type(1), 229);
+    // Without the fade-in bit the prop is marked carried.
+    EXPECT_FALSE(item_array.item(u.props[0].item)->item_flags & Item::flag_carried);
+    EXPECT_TRUE(item_array.item(u.props[1].item)->item_flags & Item::flag_carried);
+
+    order.start_sub_order(2);
+    u.on_sub_order_done(order, *order.current());
+    EXPECT_EQ(props_of(u, 218), 0);
+    EXPECT_EQ(props_of(u, 229), 1);
+    order.start_sub_order(3);
+    u.head_targets[2] = 1.0f;
+    u.action.kind = action_kind::walk;
+    u.on_sub_order_done(order, *order.current());
+    EXPECT_EQ(u.prop_count, 0);
+    // The last step ends idle with the head straight.
+    EXPECT_EQ(u.action.kind, action_kind::idle);
+    EXPECT_EQ(u.head_targets[2], 0.0f);
+}
+
+TEST_F(SubOrders, ACarryEntryOfATypeWithoutRecordsIsSkipped) {
+    FixtureUnit& u = unit(5, 5);
+    SubOrderDef take = step("TAKE");
+    take.carried.push_back(CarryItemDef{2, 1000, 300, 0, carry_attach});
+    take.carried.push_back(CarryItemDef{2, 1000, 0, 77, carry_attach}); // no such record
+    start(u, "ORDER_CARRY", {take});
+    EXPECT_EQ(u.prop_count, 0);
+}
+
+// A moving order first walks the unit to its spot unless it already stands there facing the octant.
+struct StartCase {
+    const char* name;
+    uint16_t x, z;
+    int16_t octant;
+    int unit_octant;
+    bool walks;
+};
+
+class MovingOrderStart : public SubOrders, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(MovingOrderStart, WalksFirstOnlyWhenNeeded) {
+    const StartCase& c = GetParam();
+    test::add_order("ORDER_GO_AND_LOOK", {step("LOOK")}, [](OrderDef& d) { d.flags |= order_is_moving; });
+    FixtureUnit& u = unit(6, 6);
+    u.heading.set_octant(c.unit_octant);
+    EXPECT_EQ(u.set_order("ORDER_GO_AND_LOOK", c.x, c.z, 0, 0, c.octant, 0, 0, -999), c.walks ? 2 : 1);
+    if (c.walks) {
+        EXPECT_TRUE(u.is_unit_order_queued(unit_order_id::move, 1));
+        EXPECT_EQ(u.orders[0].unit_order.x, c.x);
+        EXPECT_EQ(u.orders[0].unit_order.z, c.z);
+        EXPECT_EQ(u.orders[0].unit_order.para2, c.octant);
+        EXPECT_TRUE(u.is_data_order_queued("ORDER_GO_AND_LOOK", 2));
+    } else {
+        EXPECT_EQ(u.order_count, 1);
+        EXPECT_EQ(u.orders[0].order.sub_order, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Spots, MovingOrderStart,
+                         ::testing::Values(StartCase{"OwnCellAnyFacing", 6, 6, -1, 3, false},
+                                           StartCase{"OwnCellFacingIt", 6, 6, 2, 2, false},
+                                           StartCase{"OwnCellFacingElsewhere", 6, 6, 2, 0, true},
+                                           StartCase{"AnotherCell", 9, 6, -1, 0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
