@@ -352,6 +352,10 @@ public:
                     const float rotation[3]);
     void remove_effect(int index);
     void remove_effect_named(const char* name);
+    // The first effect of that name stops emitting (its particles live on); effects whose particles are all
+    // gone (or that never ran) are removed, last first.
+    void stop_effect_named(const char* name);
+    void remove_finished_effects();
     // What the unit stands on (null: nothing), then its height follows; the head turned toward an item.
     void stand_on_item(const Item* item);
     void stand_on_unit(const Unit* other);

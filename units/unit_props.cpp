@@ -3,6 +3,7 @@
 #include "data/item_res.h"
 #include "engine/app_globals.h"
 #include "engine/misc.h"
+#include "render3d/particle_emitter.h"
 #include "units/unit.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
@@ -136,6 +137,22 @@ void Unit::remove_effect_named(const char* name) {
             remove_effect(k);
             return;
         }
+}
+
+void Unit::stop_effect_named(const char* name) {
+    for (int k = 0; k < effect_count; ++k) {
+        WorldObject* effect = effects[k].object;
+        if (!effect || std::strcmp(effect->particle_script, name) != 0) continue;
+        if (effect->emitter) effect->emitter->stop();
+        return;
+    }
+}
+
+void Unit::remove_finished_effects() {
+    for (int k = effect_count; k-- > 0;) {
+        const WorldObject* effect = effects[k].object;
+        if (!effect || !effect->emitter || effect->emitter->finished()) remove_effect(k);
+    }
 }
 
 void Unit::stand_on_item(const Item* item) {

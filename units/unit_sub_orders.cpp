@@ -472,7 +472,7 @@ ProgramStep program_step(Unit& u, const char* order, const char* sub, int16_t ac
                 trunk_effect(u, r.effect, r.own_trunk_bone);
                 if (same(r.effect, "SHOT-WARTER")) scare_visitors(u);
             });
-        if (same(sub, r.stop)) return when_played([&] { u.remove_effect_named(r.effect); });
+        if (same(sub, r.stop)) return when_played([&] { u.stop_effect_named(r.effect); });
         return {false, 1};
     }
     if (same(order, "ORDER_BEAR_FISHING")) {

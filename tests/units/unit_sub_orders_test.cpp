@@ -278,6 +278,25 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{"TurnAroundBeforeSleeping", "ORDER_TURN_AROUND_B4_SLEEP", "TURN_AROUND_B4_SLEEP",
                     [](FixtureUnit& u) { facing(u, 1); }, true, 1,
                     [](FixtureUnit& u) { EXPECT_EQ(u.heading.get_octant(), 5); }},
+        ProgramCase{"BathingSpraysFromTheTrunksTip", "ORDER_ELEPHANT_BATHING", "ELEPHANT_BATHING1", nullptr, true, 1,
+                    [](FixtureUnit& u) {
+                        ASSERT_EQ(u.effect_count, 1);
+                        EXPECT_STREQ(u.effects[0].object->particle_script, "BATHING");
+                        EXPECT_EQ(u.effects[0].object->attach_flags, 11u);
+                    }},
+        ProgramCase{"BathingWithTheTrunkRaised", "ORDER_ELEPHANT_BATHING", "ELEPHANT_BATHING1",
+                    [](FixtureUnit& u) { u.trunk = true; }, true, 1,
+                    [](FixtureUnit& u) {
+                        ASSERT_EQ(u.effect_count, 1);
+                        EXPECT_EQ(u.effects[0].object->attach_flags, 10u);
+                    }},
+        ProgramCase{
+            "SandAlwaysFromBoneTen", "ORDER_ELEPHANT_FILL_WITH_SAND", "ELEPHANT_FILL_WITH_SAND1", nullptr, true, 1,
+            [](FixtureUnit& u) {
+                ASSERT_EQ(u.effect_count, 1);
+                EXPECT_STREQ(u.effects[0].object->particle_script, "SAND");
+                EXPECT_EQ(u.effects[0].object->attach_flags, 10u);
+            }},
         ProgramCase{"FishingOtherStepsWait", "ORDER_BEAR_FISHING", "BEAR_FISHING_LOOP", nullptr, true, 0, nullptr},
         ProgramCase{"StepOfAnOrderNoRowNames", "ORDER_GRAZE", "GRAZE", nullptr, false, 1, nullptr},
         ProgramCase{"RubbishOnlyOnRoadCells", "ORDER_THROW_RUBBISH_EVERYWHERE3", "THROW",
@@ -313,6 +332,22 @@ TEST_F(SubOrders, RubbishNeedsTheThrowingStep) {
     for (int x = 5; x <= 20; ++x)
         for (int z = 15; z <= 25; ++z) thrown += items_of(64, x, z);
     EXPECT_EQ(thrown, 0);
+}
+
+TEST_F(SubOrders, TheShotOfWaterSendsTheVisitorsNearItsTargetRunning) {
+    test::RecordingTasks tasks({463});
+    FixtureUnit& elephant = unit(2, 2);
+    elephant.task.parameter = (20 << 16) | 20; // the cell (20, 20)
+    elephant.heading.set_octant(6);
+    FixtureUnit& near = park.add_unit(UnitClass::visitor, 25, 15);
+    FixtureUnit& far = park.add_unit(UnitClass::visitor, 26, 20);
+    start(elephant, "ORDER_ELEPHANT_SHOT_WATER", {step("ELEPHANT_SHOT_WATER1")});
+    app_game_time_ms += test::clip_ms;
+    EXPECT_EQ(advance(elephant), 1);
+    EXPECT_EQ(near.task.task, 463u);
+    EXPECT_EQ(near.task.parameter, 6);
+    EXPECT_EQ(far.task.task, 0u);
+    EXPECT_EQ(elephant.effect_count, 1);
 }
 
 TEST_F(SubOrders, CarryEntriesPickUpAtTheStartAndPutDownAtTheEnd) {
