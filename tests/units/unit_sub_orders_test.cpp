@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -90,9 +91,9 @@ protected:
         return u;
     }
     // Starts step k (1-based) of a data order made of the steps.
-    Order& start(FixtureUnit& u, const char* name, std::vector<SubOrderDef> steps, int k = 1) {
+    Order& start(FixtureUnit& u, const char* name, std::vector<SubOrderDef> steps, int k = 1, uint32_t item = 0) {
         const OrderDef& def = test::add_order(name, {}, [&](OrderDef& d) { d.sub_orders = steps; });
-        order.set(&u, &def, 0, 0, -999, 0, 0, 0, 0);
+        order.set(&u, &def, 0, 0, -999, item, 0, 0, 0);
         order.start_sub_order(k);
         return order;
     }
@@ -297,6 +298,67 @@ INSTANTIATE_TEST_SUITE_P(
                 EXPECT_STREQ(u.effects[0].object->particle_script, "SAND");
                 EXPECT_EQ(u.effects[0].object->attach_flags, 10u);
             }},
+        ProgramCase{"ClimbFromWaterStartLeavesTheWater", "ORDER_MARINE_CLIMBUP_FRM_WATER",
+                    "MARINE_CLIMB_UP_WATER_START",
+                    [](FixtureUnit& u) {
+                        facing(u, 4);
+                        u.height = 0;
+                    },
+                    true, 1,
+                    [](FixtureUnit& u) {
+                        EXPECT_FLOAT_EQ(u.x, 10 * 32 + 16 - 84.0f);
+                        EXPECT_FLOAT_EQ(u.height, -53);
+                    }},
+        ProgramCase{"ClimbFromWaterLoopEndsBelowTheFloor", "ORDER_MARINE_CLIMBUP_FRM_WATER",
+                    "MARINE_CLIMB_UP_WATER_LOOP",
+                    [](FixtureUnit& u) {
+                        facing(u, 6);
+                        u.height = 118;
+                        u.floor_height = 200;
+                    },
+                    false, 1,
+                    [](FixtureUnit& u) {
+                        EXPECT_FLOAT_EQ(u.z, 20 * 32 + 16 - 11.5f);
+                        EXPECT_FLOAT_EQ(u.floor_height, 0);
+                    }},
+        ProgramCase{"ClimbDownLoopSinksToTheGround", "ORDER_MARINE_CLIMB_DOWN", "MARINE_CLIMB_DOWN_LOOP",
+                    [](FixtureUnit& u) { u.height = 20; }, false, 0,
+                    [](FixtureUnit& u) { EXPECT_NEAR(u.height, 17.9f, 1e-4f); }},
+        ProgramCase{"ClimbDownLoopEndsAtTheGround", "ORDER_MARINE_CLIMB_DOWN", "MARINE_CLIMB_DOWN_LOOP",
+                    [](FixtureUnit& u) { u.height = 5.5f; }, false, 1, nullptr},
+        ProgramCase{"HeadStandLoopSinksUntilNearTheGround", "ORDER_CANTH_HEAD_STAND", "CANTH_HEAD_STAND_LOOP",
+                    [](FixtureUnit& u) { u.height = 105; }, false, 0,
+                    [](FixtureUnit& u) { EXPECT_FLOAT_EQ(u.height, 95); }},
+        ProgramCase{"HeadStandStartEndsCloseToTheGround", "ORDER_CANTH_HEAD_STAND", "CANTH_HEAD_STAND_START",
+                    [](FixtureUnit& u) { u.height = 49; }, false, 1, nullptr},
+        ProgramCase{"UmbrellaPutAway", "ORDER_VISITOR_UM_PICK_DOWN", "ANY",
+                    [](FixtureUnit& u) { u.attach_prop(umbrella, 2, 1); }, true, 1,
+                    [](FixtureUnit& u) { EXPECT_EQ(u.prop_count, 0); }},
+        ProgramCase{"SnackMachineHandsTheSnack", "ORDER_USE_SNACK_MACHINE", "USE_SNACK_MACHINE4", nullptr, true, 1,
+                    [](FixtureUnit& u) { EXPECT_EQ(u.prop_count, 0); }}, // no snack record: nothing
+        ProgramCase{
+            "PettingFoodMachineHandsPopcorn", "ORDER_VISITOR_BUY_PETTING_FOOD", "BUY_PETTING_FOOD4", nullptr, true, 1,
+            [](FixtureUnit& u) {
+                ASSERT_EQ(u.prop_count, 1);
+                EXPECT_EQ(u.prop_type(0), 222);
+            }},
+        ProgramCase{"DonationLeavesTheHand", "ORDER_VISITOR_MAKE_DONATIONS", "VISITOR_MAKE_DONATIONS2",
+                    [](FixtureUnit& u) { u.attach_prop(money, 2, 1); }, true, 1,
+                    [](FixtureUnit& u) { EXPECT_EQ(u.prop_count, 0); }},
+        ProgramCase{"SittingVisitorTakesItsSeat", "ORDER_VISITOR_SIT_BENCH", "SIT",
+                    [](FixtureUnit& u) {
+                        VisitorStepState v;
+                        v.seat_x = 100;
+                        v.seat_z = 200;
+                        v.seat_height = 30;
+                        u.visitor_state = v;
+                    },
+                    false, 0,
+                    [](FixtureUnit& u) {
+                        EXPECT_FLOAT_EQ(u.x, 100);
+                        EXPECT_FLOAT_EQ(u.z, 200);
+                        EXPECT_FLOAT_EQ(u.height, 30);
+                    }},
         ProgramCase{"FishingOtherStepsWait", "ORDER_BEAR_FISHING", "BEAR_FISHING_LOOP", nullptr, true, 0, nullptr},
         ProgramCase{"StepOfAnOrderNoRowNames", "ORDER_GRAZE", "GRAZE", nullptr, false, 1, nullptr},
         ProgramCase{"RubbishOnlyOnRoadCells", "ORDER_THROW_RUBBISH_EVERYWHERE3", "THROW",
@@ -348,6 +410,37 @@ TEST_F(SubOrders, TheShotOfWaterSendsTheVisitorsNearItsTargetRunning) {
     EXPECT_EQ(near.task.parameter, 6);
     EXPECT_EQ(far.task.task, 0u);
     EXPECT_EQ(elephant.effect_count, 1);
+}
+
+TEST_F(SubOrders, AStepStartsTheItemsOrderStandsOnTheItemAndLooksAtIt) {
+    test::add_order("ORDER_SWING", {test::sub_order(test::anim_a, sub_order_anim_end)});
+    Item& seat = *item_array.item(item_array.add(park.index, burger, 0, 15, 20));
+    FixtureUnit& u = unit(10, 17);
+    ASSERT_TRUE(u.reserve_interact_point(seat, 1, 1));
+    SubOrderDef use = step("USE");
+    std::strcpy(use.item_order_name, "ORDER_SWING");
+    use.flags |= sub_order_head_look_enable | sub_order_snap_given | sub_order_snap_item;
+    SubOrderDef leave = step("LEAVE");
+    leave.flags |= sub_order_head_look_disable | sub_order_snap_given;
+
+    start(u, "ORDER_SIT_ON", {use, leave}, 1, seat.id);
+    ASSERT_NE(seat.order(1), nullptr);
+    EXPECT_STREQ(seat.order(1)->def->name, "ORDER_SWING");
+    EXPECT_EQ(u.floor_item, seat.id);
+    // The item's centre lies 160 along x and 96 along z from the unit facing +x.
+    EXPECT_NEAR(u.head_targets[2], std::atan2(96.0f, 160.0f), 1e-4f);
+
+    order.start_sub_order(2);
+    EXPECT_EQ(u.floor_item, 0u);
+    EXPECT_EQ(u.head_targets[2], 0.0f);
+
+    // Without a reservation the item is left alone.
+    FixtureUnit& other = unit(3, 3);
+    seat.clear_orders();
+    start(other, "ORDER_SIT_AGAIN", {use}, 1, seat.id);
+    EXPECT_EQ(seat.order_count, 0);
+    EXPECT_EQ(other.head_targets[2], 0.0f);
+    EXPECT_EQ(other.floor_item, seat.id);
 }
 
 TEST_F(SubOrders, CarryEntriesPickUpAtTheStartAndPutDownAtTheEnd) {
