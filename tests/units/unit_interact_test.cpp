@@ -170,6 +170,18 @@ TEST_F(UnitLinks, PropsDetachByTypeByRecordAndAll) {
     EXPECT_EQ(u.prop_count, 0);
 }
 
+TEST_F(UnitLinks, AUnitThatGoesTakesItsPropsAlongAndGivesBackItsPoints) {
+    FixtureUnit& u = park.add_unit(UnitClass::visitor, 1, 1);
+    u.attach_prop(cup, 2, 1);
+    const uint32_t prop = u.props[0].item;
+    ASSERT_TRUE(u.reserve_interact_point(*item, 1, 1));
+    u.deinit();
+    EXPECT_EQ(item_array.item(prop), nullptr);
+    EXPECT_EQ(u.prop_count, 0);
+    EXPECT_EQ(item->occupant(1), 0);
+    EXPECT_EQ(u.reservation_count, 0);
+}
+
 TEST_F(UnitLinks, EffectsOfSeaAnimalsRiseAtTheWaterAndAtMostEightAreKept) {
     park.water(0, 0, 19, 19, 40.0f);
     FixtureUnit& u = park.add_unit(UnitClass::animal, 5, 5, 2);
