@@ -1,8 +1,11 @@
 // The events of a data order's steps: the Program rule row by row, props picked up and put down by the
 // carry entries, the end of the last step, and the walk a moving order starts with.
+#include "data/game_side.h"
 #include "data/item_res.h"
 #include "engine/app_globals.h"
+#include "engine/error_reporter.h"
 #include "engine/misc.h"
+#include "tests/support/installed.h"
 #include "tests/support/item_catalogue.h"
 #include "tests/support/order_fixtures.h"
 #include "tests/support/unit_fixtures.h"
@@ -35,7 +38,10 @@ enum Record : int16_t {
     small_droppings,
     rubbish,
     umbrella,
-    record_count = umbrella
+    log_item, // one point two cells east of it
+    lamp,
+    lamp_boxed,
+    record_count = lamp_boxed
 };
 
 // Props of an item type the unit carries; items of a type on a cell.
@@ -73,6 +79,18 @@ protected:
         row(small_droppings, "AnimalDroppings03", 62);
         row(rubbish, "RUBBISH", 64);
         row(umbrella, "UMBRELLA", 192);
+        row(log_item, "LOG", 150);
+        row(lamp, "LAMP", 151);
+        row(lamp_boxed, "LAMP_Box06", 152);
+        for (Record r : {log_item, lamp}) {
+            InteractGroup& g = item_res.get_item_info(r)->groups[0];
+            g.count = 1;
+            g.points = static_cast<InteractPoint*>(engine_alloc(sizeof(InteractPoint)));
+            g.points[0] = InteractPoint{};
+            g.points[0].x = 2;
+            g.points[0].size = 1;
+            item_res.get_item_info(r)->group_count = 1;
+        }
         test::add_clips({{test::anim_a}});
     }
     void TearDown() override {
@@ -441,6 +459,83 @@ TEST_F(SubOrders, AStepStartsTheItemsOrderStandsOnTheItemAndLooksAtIt) {
     EXPECT_EQ(seat.order_count, 0);
     EXPECT_EQ(other.head_targets[2], 0.0f);
     EXPECT_EQ(other.floor_item, seat.id);
+}
+
+TEST_F(SubOrders, AnAnimalRestingOnALogFreesItsCellsAndLeavesOntoItsPoint) {
+    Item& log = *item_array.item(item_array.add(park.index, log_item, 0, 12, 22));
+    FixtureUnit& u = unit(10, 20);
+    ASSERT_TRUE(u.reserve_interact_point(log, 1, 1));
+    start(u, "ORDER_LEOPARD_SIT_ON_LOG", {step("LEOPARD_SIT_ON"), step("LEOPARD_LEAVE_LOG")});
+    EXPECT_EQ(advance(u), 0); // not yet played
+    app_game_time_ms += test::clip_ms;
+    EXPECT_EQ(advance(u), 1);
+    EXPECT_FALSE(u.flags & Unit::flag_footprint_marked);
+
+    order.start_sub_order(2);
+    app_game_time_ms += test::clip_ms;
+    EXPECT_EQ(advance(u), 1);
+    EXPECT_EQ(u.cell_x, 14);
+    EXPECT_EQ(u.cell_z, 22);
+
+    // With the point taken the animal lands on a free cell near where it rested.
+    FixtureUnit& other = unit(12, 21);
+    ASSERT_TRUE(other.reserve_interact_point(log, 1, 1));
+    start(other, "ORDER_LEOPARD_SIT_ON_LOG", {step("LEOPARD_SIT_ON"), step("LEOPARD_LEAVE_LOG")}, 2);
+    app_game_time_ms += test::clip_ms;
+    EXPECT_EQ(advance(other), 1);
+    EXPECT_FALSE(other.cell_x == 14 && other.cell_z == 22);
+    EXPECT_LE(std::abs(other.cell_x - 12), 5);
+    EXPECT_LE(std::abs(other.cell_z - 21), 5);
+}
+
+TEST_F(SubOrders, ABearEatsTheReservedFoodPortionByPortion) {
+    Item& food = *item_array.item(item_array.add(park.index, popcorn, 0, 12, 22));
+    food.portions = 2;
+    FixtureUnit& bear = unit(10, 22);
+    ASSERT_TRUE(bear.reserve_interact_point(food, 1, 1));
+    auto bite = [&] {
+        start(bear, "ORDER_BEAR_PICK_UP_FOOD", {step("BEAR_EAT_HEAD_DOWN")});
+        app_game_time_ms += test::clip_ms;
+        EXPECT_EQ(advance(bear), 1);
+    };
+    bite();
+    EXPECT_EQ(food.portions, 1);
+    EXPECT_FALSE(food.item_flags & Item::flag_condemned);
+    bite();
+    // Eaten up, the food is marked and goes.
+    const Item* left = item_array.item(bear.reservations[0].item);
+    EXPECT_TRUE(!left || (left->item_flags & Item::flag_condemned));
+}
+
+// The messages the game is asked to post.
+struct PostedMessages : GameSide {
+    void post_message(int type, uint16_t unit, uint16_t, const char*) override { posted.push_back({type, unit}); }
+    std::vector<std::pair<int, uint16_t>> posted;
+};
+
+TEST_F(SubOrders, AnElephantLiftsALampAndThePlayerIsTold) {
+    PostedMessages game;
+    test::Installed<GameSide> game_scope(game);
+    Item* lamp_item = park.zoo.add_item(lamp, 0, 12, 22, false, false);
+    ASSERT_NE(lamp_item, nullptr);
+    const uint32_t lamp_id = lamp_item->id;
+    FixtureUnit& elephant = unit(10, 22);
+    ASSERT_TRUE(elephant.reserve_interact_point(*lamp_item, 1, 1));
+    start(elephant, "ORDER_ELEPHANT_PICK_LAMP", {step("ELEPHANT_PICK_UP_VITEM1"), step("ELEPHANT_PICK_UP_VITEM2")});
+    app_game_time_ms += test::clip_ms;
+    EXPECT_EQ(advance(elephant), 1);
+    ASSERT_EQ(elephant.prop_count, 1);
+    EXPECT_EQ(elephant.prop_info(0), lamp_boxed);
+    EXPECT_EQ(item_array.item(elephant.props[0].item)->attach_flags, 10u);
+    EXPECT_EQ(elephant.reservation_count, 0);
+    EXPECT_EQ(item_array.item(lamp_id), nullptr);
+    ASSERT_EQ(game.posted.size(), 1u);
+    EXPECT_EQ(game.posted[0], (std::pair<int, uint16_t>{56, static_cast<uint16_t>(elephant.id)}));
+
+    order.start_sub_order(2);
+    app_game_time_ms += test::clip_ms;
+    EXPECT_EQ(advance(elephant), 1);
+    EXPECT_EQ(elephant.prop_count, 0);
 }
 
 TEST_F(SubOrders, CarryEntriesPickUpAtTheStartAndPutDownAtTheEnd) {
