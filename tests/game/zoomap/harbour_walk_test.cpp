@@ -1,5 +1,6 @@
-// A zebra-sized animal in Harbour Park's paddock walks across it at the zebra's own walking speed, tick by
-// tick, without ever leaving the paddock, and stops on its target cell.
+// Walking in Harbour Park: a zebra-sized animal crosses the paddock at the zebra's own walking speed, tick
+// by tick, without ever leaving it, and stops on its target cell; a keeper enters the paddock through its
+// wooden door.
 #include "data/animation_res.h"
 #include "engine/app_globals.h"
 #include "game/zoomap/zoo_file_array.h"
@@ -101,6 +102,33 @@ TEST_F(HarbourWalk, AZebraCrossesThePaddockAndStaysInIt) {
     const float straight = std::hypot(static_cast<float>(to_x - from_x), static_cast<float>(to_z - from_z)) * 32.0f;
     EXPECT_GE(walked + 0.5f, straight);
     EXPECT_GE(moving_ticks, static_cast<int>(straight / (speed * tick_ms * 0.001f)));
+}
+
+TEST_F(HarbourWalk, AKeeperEntersThePaddockThroughItsDoor) {
+    const uint16_t paddock = harbour->cell(25, 22)->cage_id();
+    ASSERT_NE(paddock, 0);
+    ASSERT_EQ(harbour->cell(36, 26)->cage_id(), 0);
+    FixtureUnit& keeper = units->add_unit(UnitClass::zoo_keeper, 36, 26);
+    keeper.move_to(25, 22, 1, -999);
+    int result = 0, ticks = 0;
+    bool passed_door = false;
+    while (result == 0 && ticks < 4000) {
+        ++ticks;
+        app_game_time_ms += tick_ms;
+        const uint16_t kind = keeper.action.kind;
+        passed_door = passed_door || kind == action_kind::pass_door1 || kind == action_kind::pass_door2;
+        result = keeper.step_action();
+        if (result == 1 && (kind == action_kind::turn_left || kind == action_kind::turn_right) &&
+            keeper.goal_count > 0) {
+            keeper.move_to(keeper.action.x, keeper.action.z, 0, -999);
+            result = 0;
+        }
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(passed_door);
+    EXPECT_EQ(keeper.cell_x, 25);
+    EXPECT_EQ(keeper.cell_z, 22);
+    EXPECT_EQ(keeper.reservation_count, 0);
 }
 
 } // namespace
