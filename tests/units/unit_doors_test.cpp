@@ -24,7 +24,7 @@ namespace {
 
 using test::FixtureUnit;
 
-constexpr int16_t door_info = 1;
+constexpr int16_t door_info = 1, crate_info = 2;
 constexpr int row = 1; // the row the park is drawn on
 
 InteractPoint door_point(int16_t dx, const char* name) {
@@ -53,7 +53,14 @@ protected:
                 park.zoo.cell(x, z)->set_flag(cell_animal_passable, true);
                 park.zoo.cell(x, z)->set_human_passable(true);
             }
-        const test::ItemCatalogueBuilder catalogue(320, 1);
+        const test::ItemCatalogueBuilder catalogue(320, 2);
+        ItemInfo& crate = catalogue.item(crate_info, "CRATE", 15, 100, 1, 1);
+        crate.min_ground_height = -1000.0f;
+        crate.max_ground_height = 1000.0f;
+        crate.groups[0].count = 1;
+        crate.groups[0].points = static_cast<InteractPoint*>(engine_alloc(sizeof(InteractPoint)));
+        crate.groups[0].points[0] = door_point(1, "USE_CRATE");
+        crate.group_count = 1;
         ItemInfo& door = catalogue.item(door_info, "DOOR", 5, item_type_fence_door, 1, 1);
         door.min_ground_height = -1000.0f;
         door.max_ground_height = 1000.0f;
@@ -285,6 +292,25 @@ TEST_F(FenceDoors, AKeeperFacingATakenFarSideWaitsThreeTimesThenGivesUp) {
     EXPECT_EQ(u.door_count, 0);
     EXPECT_EQ(u.goal_count, 0);
     EXPECT_EQ(other.cell_x, 3);
+}
+
+TEST_F(FenceDoors, AStoppedTaskLetsGoOfTheDoorOnly) {
+    test::add_order("ORDER_WORK", {test::sub_order(test::anim_a, 0)});
+    draw("AA|BB");
+    Item& crate = *item_array.item(item_array.add(park.index, crate_info, 0, 0, 0));
+    FixtureUnit& u = keeper(1);
+    ASSERT_TRUE(u.reserve_interact_point(crate, 1, 1));
+    u.doors[0] = doors[0];
+    u.door_count = 1;
+    u.action.kind = action_kind::pass_door_walk;
+    ASSERT_EQ(u.pass_fence_door(), 0);
+    ASSERT_EQ(u.reservation_count, 2);
+    ASSERT_EQ(u.set_order("ORDER_WORK", 0, 0, 0, 0, -1, 0, 0, -999), 1);
+    u.stop_task(0);
+    ASSERT_EQ(u.reservation_count, 1);
+    EXPECT_EQ(u.reservations[0].item, crate.id);
+    EXPECT_EQ(door(1).occupant(0), 0);
+    EXPECT_EQ(crate.occupant(1), static_cast<uint16_t>(u.id));
 }
 
 TEST_F(FenceDoors, AKeeperWalksThroughTwoDoorsToItsGoal) {
