@@ -609,6 +609,24 @@ TEST_P(MovingOrderStart, WalksFirstOnlyWhenNeeded) {
     }
 }
 
+TEST_F(SubOrders, AMovingOrderAtAnItemWalksToTheUnitsPointThere) {
+    test::add_order("ORDER_SIT_ON_LOG", {step("SIT")}, [](OrderDef& d) { d.flags |= order_is_moving; });
+    Item& log = *item_array.item(item_array.add(park.index, log_item, 0, 12, 22));
+    FixtureUnit& u = unit(6, 6);
+    // Without a point at the item the order starts where the unit stands.
+    EXPECT_EQ(u.set_order("ORDER_SIT_ON_LOG", 0, 0, log.id, 0, -1, 0, 0, 0), 1);
+    u.clear_orders();
+    ASSERT_TRUE(u.reserve_interact_point(log, 1, 1));
+    EXPECT_EQ(u.set_order("ORDER_SIT_ON_LOG", 0, 0, log.id, 0, -1, 0, 0, 0), 2);
+    ASSERT_TRUE(u.is_unit_order_queued(unit_order_id::move, 1));
+    const UnitOrder& move = u.orders[0].unit_order;
+    EXPECT_EQ(move.x, 14);
+    EXPECT_EQ(move.z, 22);
+    EXPECT_EQ(move.para2, 0);
+    EXPECT_EQ(move.value, -999); // a value of 0 names no height
+    EXPECT_EQ(move.item, log.id);
+}
+
 INSTANTIATE_TEST_SUITE_P(Spots, MovingOrderStart,
                          ::testing::Values(StartCase{"OwnCellAnyFacing", 6, 6, -1, 3, false},
                                            StartCase{"OwnCellFacingIt", 6, 6, 2, 2, false},
