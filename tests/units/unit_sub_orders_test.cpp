@@ -41,7 +41,8 @@ enum Record : int16_t {
     log_item, // one point two cells east of it
     lamp,
     lamp_boxed,
-    record_count = lamp_boxed
+    coin,
+    record_count = coin
 };
 
 // Props of an item type the unit carries; items of a type on a cell.
@@ -82,6 +83,7 @@ protected:
         row(log_item, "LOG", 150);
         row(lamp, "LAMP", 151);
         row(lamp_boxed, "LAMP_Box06", 152);
+        row(coin, "COIN", 230);
         for (Record r : {log_item, lamp}) {
             InteractGroup& g = item_res.get_item_info(r)->groups[0];
             g.count = 1;
@@ -377,6 +379,25 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_FLOAT_EQ(u.z, 200);
                         EXPECT_FLOAT_EQ(u.height, 30);
                     }},
+        ProgramCase{"SeaOtterWalksOnAtOnce", "ORDER_EAT_SEAOTTER", "WALK", nullptr, false, 1, nullptr},
+        ProgramCase{"SeaOtterEatsUntilPlayed", "ORDER_EAT_SEAOTTER", "EAT_EAT", nullptr, false, 0, nullptr},
+        ProgramCase{"BearPutsDownWhenPlayed", "ORDER_BEAR_EAT", "BEAR_EAT_PUT_DOWN", nullptr, false, 0, nullptr},
+        ProgramCase{"AWishCoinInTheRightHand", "ORDER_VISITOR_MAKE_WISH", "VISITOR_MAKE_WISH1", nullptr, true, 1,
+                    [](FixtureUnit& u) {
+                        ASSERT_EQ(u.prop_count, 1);
+                        EXPECT_EQ(u.prop_type(0), 230);
+                        EXPECT_EQ(u.props[0].slots, 2);
+                    }},
+        ProgramCase{"AVendingCoinInTheLeftHand", "ORDER_USE_VENDING_MACHINE", "USE_VENDING_MACHINE1", nullptr, true, 1,
+                    [](FixtureUnit& u) {
+                        ASSERT_EQ(u.prop_count, 1);
+                        EXPECT_EQ(u.prop_type(0), 230);
+                        EXPECT_EQ(u.props[0].slots, 1);
+                    }},
+        ProgramCase{"BalloonStandEndsWhenPlayed", "ORDER_VISITOR_USE_BSTAND_MOVE", "VISITOR_USE_BSTAND_END", nullptr,
+                    false, 0, nullptr},
+        ProgramCase{"PourOnlyByAMarineSpecialist", "ORDER_MARINE_CURE_WITH_POUR", "MARINE_CURE_WITH_POUR1", nullptr,
+                    true, 1, [](FixtureUnit& u) { EXPECT_EQ(u.prop_count, 0); }},
         ProgramCase{"FishingOtherStepsWait", "ORDER_BEAR_FISHING", "BEAR_FISHING_LOOP", nullptr, true, 0, nullptr},
         ProgramCase{"StepOfAnOrderNoRowNames", "ORDER_GRAZE", "GRAZE", nullptr, false, 1, nullptr},
         ProgramCase{"RubbishOnlyOnRoadCells", "ORDER_THROW_RUBBISH_EVERYWHERE3", "THROW",
