@@ -117,7 +117,9 @@ void Unit::deinit() {
     }
     delete attached;
     attached = nullptr;
-    prop_count = 0;
+    // The unit's props and its places at items go with it.
+    detach_props(false);
+    release_interact_points();
     free_name();
 }
 

@@ -231,11 +231,6 @@ public:
     // Steps the later layers fill in.
     void post_process() {}
     void stand_on_ground();
-    // Stands on the item (its height then follows the item's surface); on the ground when it is null.
-    void stand_on_item(const Item* item);
-    // A free interaction point of that name on the item that fits the unit's size, drawn among at most
-    // 20; false when there is none. The group and point (1-based) may be null.
-    bool find_interact_point(const Item& item, int16_t* group, int16_t* point, const char* name) const;
 
     // The order layer: a queue of up to three orders, the first running. set_order clears the queue (when
     // every queued order may be interrupted) and queues the named order, built-in or data; it answers the
@@ -287,6 +282,10 @@ public:
     virtual int wait_step(float step);
     virtual int walk_straight(float step);
     virtual int pass_fence_door();
+    // The fence doors a staff member passes to reach the region of cell (gx, gz), the door entering the goal's
+    // region first (units/unit_doors.cpp): 0 no doors or no route (also a route of more than 10 doors), 1
+    // stored, 2 the goal lies in the unit's own region, 3 stored with 10 doors.
+    int plan_door_route(int16_t gx, int16_t gz);
     void move_to(int cx, int cz, int push, int16_t target_height);
     void start_wait(uint16_t ms);
     void turn_to(const Direction& target);
@@ -331,6 +330,53 @@ public:
     void on_sub_order_done(Order& order, const SubOrderDef& sub);
     int advance_sub_order(Order& order, const SubOrderDef& sub);
     int order_start_test(Order& order);
+
+    // Interaction points of items (units/unit_interact.cpp). A free point of that name for the unit's size in
+    // a free group, drawn among at most 20 (outputs may be null); a reservation takes the point's whole group
+    // (false when the unit already holds max_reservations); a release gives back the unit's last reservation
+    // on the item; releasing all drops the entries of items that are gone.
+    bool find_interact_point(const Item& item, int16_t* out_group, int16_t* out_point, const char* name) const;
+    bool reserve_interact_point(Item& item, int16_t group, int16_t point);
+    void release_interact_point(Item& item);
+    void release_interact_points();
+    // Props and effects (units/unit_props.cpp). A prop is an item of the ITEM record made for the unit and
+    // hung on the bone its slot mask names (another mask: bone_or_flag is the bone); bone_or_flag 0 marks the
+    // item carried. Detaching releases the item's models (fading) and deletes it. An effect runs a particle
+    // script at a bone (negative: free-standing at the offset; the sea animals' effects rise at the water
+    // around them); false when the unit already has max_effects.
+    void attach_prop(int16_t info, uint8_t slots, int bone_or_flag, const float offset[3] = nullptr,
+                     const float rotation[3] = nullptr);
+    void detach_prop(int index, bool fade);
+    void detach_props(bool fade);
+    void detach_props_by_slot(uint8_t slots, bool fade);
+    void detach_props_of_info(int16_t info, bool fade);
+    void detach_props_of_type(uint16_t item_type, bool fade);
+    bool carries_prop_of_type(uint16_t item_type) const;
+    // The ITEM record and item type of prop index (0-based); 0 for none.
+    int16_t prop_info(int index) const;
+    uint16_t prop_type(int index) const;
+    bool add_effect(const char* name, uint8_t p1, uint8_t p2, int32_t bone, const float offset[3],
+                    const float rotation[3]);
+    void remove_effect(int index);
+    void remove_effect_named(const char* name);
+    // The first effect of that name stops emitting (its particles live on); effects whose particles are all
+    // gone (or that never ran) are removed, last first.
+    void stop_effect_named(const char* name);
+    void remove_finished_effects();
+    // What the unit stands on (null: nothing), then its height follows; the head turned toward an item.
+    void stand_on_item(const Item* item);
+    void stand_on_unit(const Unit* other);
+    void look_at_item(const Item& item);
+    // What the order steps ask of the classes: a visitor's state (false for any other unit) and its change;
+    // an elephant's raised trunk; an animal's droppings due, cleared once dropped.
+    virtual bool visitor_step_state(VisitorStepState&) const { return false; }
+    virtual void set_visitor_step_state(const VisitorStepState&) {}
+    virtual bool trunk_raised() const { return false; }
+    virtual void clear_droppings_due() {}
+    // One grid step toward the neighbour cell of an octant (units/unit_chase.cpp): -1 while the unit turns to
+    // face it, 0 when the cell refuses the unit, 1 when it moved (or finished a climb or a move back onto its
+    // own cell).
+    int grid_step(float step, int octant);
 
     // Where the unit may go (units/move_area.cpp). A destination is a cell whose footprint the area accepts;
     // the picker draws (random) or searches rings around the centre, the area null for the unit's own. Tank
@@ -476,16 +522,7 @@ public:
     // The game time the unit's ride began (boarded the train or a boat); none while it does not ride.
     std::optional<uint32_t> ride_start_time() const;
 
-    // Items the unit uses (units/unit_items.cpp); find_interact_point above finds the point.
-    void reserve_interact_point(const Item& item, int16_t group, int16_t point);
-    // The last reservation on the item is given back; every reservation, the last first.
-    void release_interact_point(uint32_t item);
-    void release_interact_points();
-    // Props taken off and deleted (their models faded out when asked): one, all (the last first), those
-    // made from records of an item type.
-    void detach_prop(int index, bool fade);
-    void detach_props(bool fade);
-    void detach_props_of_type(int item_type, bool fade);
+    // Items the unit uses (units/unit_items.cpp); the interaction points and props are above.
     // Into an item: off the map and out of the scene; a bad id enters nothing.
     void enter_item(Item& item);
     void enter_item_by_id(uint32_t item);

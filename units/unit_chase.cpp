@@ -20,64 +20,62 @@ constexpr uint32_t quarry_tasks[] = {540, 210, 269, 292, 308};
 
 bool one_of(uint32_t task, const uint32_t (&tasks)[5]) { return std::find(tasks, tasks + 5, task) != tasks + 5; }
 
-// One step toward the neighbour cell of an octant: -1 while the unit turns to face it, 0 when the cell
-// refuses the unit, 1 when it moved (or finished a climb or a move onto its own cell).
-int grid_step(Unit& u, float step, int octant) {
-    if (u.in_water && (u.height_flags & 1)) {
-        if (u.walk_retries > max_climb_retries) return 0;
-        if (!u.approach_floor_height(u.floor_height)) return 1;
-        u.height_flags &= static_cast<uint8_t>(~1u);
+} // namespace
+
+int Unit::grid_step(float step, int octant) {
+    if (in_water && (height_flags & 1)) {
+        if (walk_retries > max_climb_retries) return 0;
+        if (!approach_floor_height(floor_height)) return 1;
+        height_flags &= static_cast<uint8_t>(~1u);
     }
-    const float half = static_cast<float>(u.size * 16);
-    const float corner_x = u.x - half, corner_z = u.z - half;
-    const float home_x = static_cast<float>(u.cell_x * zoo_cell_size),
-                home_z = static_cast<float>(u.cell_z * zoo_cell_size);
+    const float half = static_cast<float>(size * 16);
+    const float corner_x = x - half, corner_z = z - half;
+    const float home_x = static_cast<float>(cell_x * zoo_cell_size),
+                home_z = static_cast<float>(cell_z * zoo_cell_size);
     if (corner_x != home_x || corner_z != home_z) {
         if (std::fabs(corner_x - home_x) < step && std::fabs(corner_z - home_z) < step) {
-            u.x = home_x + half;
-            u.z = home_z + half;
+            x = home_x + half;
+            z = home_z + half;
         } else {
             Direction toward;
             toward.set_from_vector(home_x - corner_x, home_z - corner_z);
             int16_t dx = 0, dz = 0;
-            Unit::octant_step(toward.get_octant(), dx, dz);
-            u.x += static_cast<float>(dx) * step;
-            u.z += static_cast<float>(dz) * step;
+            octant_step(toward.get_octant(), dx, dz);
+            x += static_cast<float>(dx) * step;
+            z += static_cast<float>(dz) * step;
         }
         return 1;
     }
     int16_t dx = 0, dz = 0;
-    Unit::octant_step(octant, dx, dz);
-    const int tx = u.cell_x + dx, tz = u.cell_z + dz;
+    octant_step(octant, dx, dz);
+    const int tx = cell_x + dx, tz = cell_z + dz;
     const Direction facing(static_cast<uint8_t>(octant * 32));
-    if (!u.in_water) {
-        if (!u.can_step_to(tx, tz)) return 0;
+    if (!in_water) {
+        if (!can_step_to(tx, tz)) return 0;
     } else {
-        const float h = u.max_ground_height(tx, tz, tx + u.size - 1, tz + u.size - 1) + u.collision_box.half_extents[2];
-        if (h > u.height) {
-            u.height_flags = 1;
-            u.floor_height = h;
+        const float h = max_ground_height(tx, tz, tx + size - 1, tz + size - 1) + collision_box.half_extents[2];
+        if (h > height) {
+            height_flags = 1;
+            floor_height = h;
             return 1;
         }
-        if (u.check_position(static_cast<float>(tx * zoo_cell_size) + half,
-                             static_cast<float>(tz * zoo_cell_size) + half, u.height, facing) == 0)
+        if (check_position(static_cast<float>(tx * zoo_cell_size) + half, static_cast<float>(tz * zoo_cell_size) + half,
+                           height, facing) == 0)
             return 0;
     }
-    const Zoo* park = u.zoo();
+    const Zoo* park = zoo();
     const ZooCell* target = park ? park->cell(tx, tz) : nullptr;
-    if (!target || target->cage_id() != u.cell_cage_id()) return 0;
-    if (u.heading.heading != facing.heading) {
-        u.turn_to(facing);
+    if (!target || target->cage_id() != cell_cage_id()) return 0;
+    if (heading.heading != facing.heading) {
+        turn_to(facing);
         return -1;
     }
     const float length = std::min(step, static_cast<float>(zoo_cell_size));
-    u.x += static_cast<float>(dx) * length;
-    u.z += static_cast<float>(dz) * length;
-    u.set_cell(tx, tz);
+    x += static_cast<float>(dx) * length;
+    z += static_cast<float>(dz) * length;
+    set_cell(tx, tz);
     return 1;
 }
-
-} // namespace
 
 int Unit::chase_step(float step) {
     const uint16_t other_id = order_count > 0 ? orders[0].unit_order.para1 : 0;
@@ -110,7 +108,7 @@ int Unit::chase_step(float step) {
     const int sign = e <= 180.0f ? 1 : -1;
     const int o = d.get_octant();
     for (int offset : {0, sign, -sign, 2 * sign, -2 * sign}) {
-        const int r = grid_step(*this, step, (o + offset + 8) % 8);
+        const int r = grid_step(step, (o + offset + 8) % 8);
         if (r == -1) return 0;
         if (r == 0) continue;
         if (action.kind != action_kind::walk) move_to(0, 0, 0, -999);

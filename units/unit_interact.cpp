@@ -1,44 +1,78 @@
-// What a unit stands on, and the free interaction points of an item that fit it.
+// Interaction points: a unit picks a free point of an item by its name, holds the point's group while it
+// uses it and gives it back.
 #include "data/item_res.h"
 #include "engine/misc.h"
 #include "units/unit.h"
 #include "world/items/item.h"
-
-#include <strings.h>
+#include "world/items/item_array.h"
 
 #include <algorithm>
+#include <strings.h>
 
-void Unit::stand_on_item(const Item* item) {
-    if (!item) {
-        stand_on_ground();
-        return;
-    }
-    floor_item = item->id;
-    floor_unit = 0;
-    update_height();
-}
+namespace {
 
-bool Unit::find_interact_point(const Item& item, int16_t* group, int16_t* point, const char* name) const {
-    constexpr int max_candidates = 20;
-    struct Candidate {
-        int16_t group, point;
-    };
-    Candidate found[max_candidates];
-    int count = 0;
+constexpr int max_point_candidates = 20;
+
+struct PointCandidate {
+    int16_t group;
+    int16_t point;
+};
+
+} // namespace
+
+bool Unit::find_interact_point(const Item& item, int16_t* out_group, int16_t* out_point, const char* name) const {
     const ItemInfo* info = item.info();
-    const int groups = info && name ? std::min<int>(info->group_count, ItemInfo::max_groups) : 0;
-    for (int g = 1; g <= groups && count < max_candidates; ++g) {
+    if (!info || !name) return false;
+    PointCandidate found[max_point_candidates];
+    int count = 0;
+    int16_t last_group = 0, last_point = 0;
+    const int groups = std::min<int>(info->group_count, ItemInfo::max_groups);
+    for (int16_t g = 1; g <= groups; ++g) {
         if (item.occupant(g) != 0) continue;
-        const InteractGroup& list = info->groups[g - 1];
-        for (int p = 1; p <= list.count && count < max_candidates; ++p) {
-            const InteractPoint& ip = list.points[p - 1];
-            if (ip.size == size && strcasecmp(ip.name, name) == 0)
-                found[count++] = {static_cast<int16_t>(g), static_cast<int16_t>(p)};
+        const InteractGroup& group = info->groups[g - 1];
+        for (int16_t p = 1; p <= group.count && group.points; ++p) {
+            last_group = g;
+            last_point = p;
+            const InteractPoint& point = group.points[p - 1];
+            if (point.size != size || ::strcasecmp(point.name, name) != 0) continue;
+            if (count < max_point_candidates) found[count++] = PointCandidate{g, p};
         }
     }
-    if (count == 0) return false;
-    const Candidate& c = found[misc.random(static_cast<uint32_t>(count))];
-    if (group) *group = c.group;
-    if (point) *point = c.point;
+    const PointCandidate pick =
+        count ? found[misc.random(static_cast<uint32_t>(count))] : PointCandidate{last_group, last_point};
+    if (out_group) *out_group = pick.group;
+    if (out_point) *out_point = pick.point;
+    return count > 0;
+}
+
+bool Unit::reserve_interact_point(Item& item, int16_t group, int16_t point) {
+    if (reservation_count >= max_reservations) return false;
+    reservations[reservation_count++] =
+        InteractReservation{item.id, static_cast<uint16_t>(group), static_cast<uint16_t>(point)};
+    item.set_occupant(group, static_cast<uint16_t>(id), true);
     return true;
+}
+
+void Unit::release_interact_point(Item& item) {
+    for (int16_t k = reservation_count; k-- > 0;) {
+        if (reservations[k].item != item.id) continue;
+        if (item.occupant(reservations[k].group) == static_cast<uint16_t>(id))
+            item.set_occupant(reservations[k].group, static_cast<uint16_t>(id), false);
+        for (int16_t j = k + 1; j < reservation_count; ++j) reservations[j - 1] = reservations[j];
+        reservations[--reservation_count] = InteractReservation();
+        return;
+    }
+}
+
+void Unit::release_interact_points() {
+    while (reservation_count > 0) {
+        const InteractReservation last = reservations[reservation_count - 1];
+        Item* it = last.item ? item_array.item(last.item) : nullptr;
+        if (it) {
+            release_interact_point(*it);
+        } else {
+            // The item is gone: nothing holds the group any more.
+            reservations[--reservation_count] = InteractReservation();
+        }
+    }
 }

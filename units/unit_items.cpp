@@ -18,61 +18,6 @@ constexpr int16_t items_leave_radius = 5;
 
 } // namespace
 
-// Interaction points
-
-void Unit::reserve_interact_point(const Item& item, int16_t group, int16_t point) {
-    if (reservation_count >= max_reservations) return;
-    Item* it = item_array.item(item.id);
-    if (!it) return;
-    reservations[reservation_count++] = {item.id, static_cast<uint16_t>(group), static_cast<uint16_t>(point)};
-    it->set_occupant(group, static_cast<uint16_t>(id), true);
-}
-
-void Unit::release_interact_point(uint32_t item) {
-    for (int16_t k = reservation_count; k-- > 0;) {
-        if (reservations[k].item != item) continue;
-        if (Item* it = item_array.item(item); it && it->occupant(reservations[k].group) == static_cast<uint16_t>(id))
-            it->set_occupant(reservations[k].group, static_cast<uint16_t>(id), false);
-        for (int16_t j = k + 1; j < reservation_count; ++j) reservations[j - 1] = reservations[j];
-        reservations[--reservation_count] = InteractReservation();
-        return;
-    }
-}
-
-void Unit::release_interact_points() {
-    // An entry whose item is gone is dropped as well: nothing else would ever free its slot.
-    while (reservation_count > 0) {
-        const int16_t before = reservation_count;
-        const uint32_t item = reservations[reservation_count - 1].item;
-        release_interact_point(item);
-        if (reservation_count == before) reservations[--reservation_count] = InteractReservation();
-    }
-}
-
-// Props
-
-void Unit::detach_prop(int index, bool fade) {
-    if (index < 0 || index >= prop_count) return;
-    if (Item* it = item_array.item(props[index].item)) {
-        it->release_models(fade);
-        item_array.remove(props[index].item);
-    }
-    for (int j = index + 1; j < prop_count; ++j) props[j - 1] = props[j];
-    props[--prop_count] = AttachedProp();
-}
-
-void Unit::detach_props(bool fade) {
-    while (prop_count > 0) detach_prop(prop_count - 1, fade);
-}
-
-void Unit::detach_props_of_type(int item_type, bool fade) {
-    for (int k = prop_count - 1; k >= 0; --k) {
-        const Item* it = item_array.item(props[k].item);
-        const ItemInfo* info = it ? it->info() : nullptr;
-        if (info && info->item_type == item_type) detach_prop(k, fade);
-    }
-}
-
 // Inside an item
 
 void Unit::enter_item(Item& item) {

@@ -111,6 +111,28 @@ struct UnitEffect {
     uint32_t start_ms = 0;
 };
 
+// What a visitor's order steps read and change of the visitor: the four needs (0..100), the bites and sips
+// left of what it eats and drinks and their item types in hand (-1 none), the finished-meal bit (bit 7 of
+// meal_flags) with the time of day of that meal, the balloon type it chose, its seat and the ITEM record of
+// its umbrella (0 none).
+struct VisitorStepState {
+    static constexpr uint8_t meal_finished = 1u << 7;
+
+    float hunger = 0;
+    float thirst = 0;
+    float toilet = 0;
+    float tiredness = 0;
+    int32_t bites_left = 0;
+    int32_t sips_left = 0;
+    int16_t food_type = -1;
+    int16_t drink_type = -1;
+    uint8_t meal_flags = 0;
+    float meal_time = 0;
+    int16_t balloon_type = 0;
+    int16_t seat_x = 0, seat_z = 0, seat_height = 0;
+    uint16_t umbrella = 0;
+};
+
 // The state of a meeting with another unit.
 struct MeetingState {
     uint8_t leader = 0;

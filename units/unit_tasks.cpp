@@ -34,11 +34,7 @@ void Unit::stop_task(int blend) {
     // Fence doors are let go; other reservations stay for the next order.
     for (int16_t k = reservation_count; k-- > 0;) {
         Item* it = item_array.item(reservations[k].item);
-        if (!it || !it->as_fence_door()) continue;
-        if (it->occupant(reservations[k].group) == static_cast<uint16_t>(id))
-            it->set_occupant(reservations[k].group, static_cast<uint16_t>(id), false);
-        for (int16_t j = k + 1; j < reservation_count; ++j) reservations[j - 1] = reservations[j];
-        reservations[--reservation_count] = InteractReservation();
+        if (it && it->as_fence_door()) release_interact_point(*it);
     }
     apply_action(ActionRecord{static_cast<uint16_t>(action_idle), 0, 0, no_target_height, 0}, 0, 1, blend);
 }

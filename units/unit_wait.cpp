@@ -4,6 +4,7 @@
 #include "engine/app_globals.h"
 #include "engine/direction.h"
 #include "engine/misc.h"
+#include "units/action_kinds.h"
 #include "units/move_area.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
@@ -43,6 +44,12 @@ bool has_blocked_cell(const Zoo& park, int x1, int z1, int x2, int z2) {
 int Unit::wait_step(float step) {
     Zoo* park = zoo();
     if (!park) return 0;
+    // A unit waiting at a fence door keeps its side cell until the wait is over, then tries the door again.
+    if (action.kind == action_kind::pass_door_wait) {
+        if (app_game_time_ms - action_start_ms < wait_ms) return 0;
+        move_to(action.x, action.z, 0, -999);
+        return 0;
+    }
     // Dropping every detour: the walk starts again toward the first goal.
     auto restart = [&](const UnitGoal g) {
         clear_route();

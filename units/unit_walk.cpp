@@ -211,6 +211,11 @@ int Unit::follow_path(float step) {
     const bool near = goal_count <= 1 && door_count == 0 && (movement_options & movement_near);
 
     if (route.is_empty()) {
+        // Staff reach another region through its fence doors: the walk heads for the doors from the next tick.
+        if (is_staff() && door_count == 0 && !in_water) {
+            const int doors_planned = plan_door_route(tx, tz);
+            if (doors_planned == 1 || doors_planned == 3) return 0;
+        }
         const float half_height = collision_box.half_extents[2];
         // A swimmer only heads for water deep enough for it.
         if (is_marine() && !is_amphibious() && th != any_depth) {

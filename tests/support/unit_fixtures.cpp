@@ -127,6 +127,10 @@ SmallZoo::SmallZoo(int width, int depth)
     heights(0, 0, width - 1, depth - 1, 0.0f);
 }
 
+SmallZoo::SmallZoo(Zoo& park)
+    : zoo(park), index(park.zoo_id), unit_scope(answers), scene_scope(answers), animal_scope(answers),
+      rider_scope(answers) {}
+
 SmallZoo::~SmallZoo() {
     unit_array.clear();
     zoo_list.clear();

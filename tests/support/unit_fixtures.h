@@ -113,6 +113,11 @@ public:
     bool land_ok = true, water_ok = true;
     float swim_offset_value = 0;
     int item_rides_over = 0;
+    // What an order's steps read of a visitor (the unit answers as a visitor when set), an elephant's raised
+    // trunk, and how often the animal's droppings were cleared.
+    std::optional<VisitorStepState> visitor_state;
+    bool trunk = false;
+    int droppings_cleared = 0;
 
     uint16_t subspecies() const override { return subspecies_index; }
     uint16_t species_model() const override { return species_model_row; }
@@ -202,6 +207,14 @@ public:
     bool water_rect_ok(int, int, int, int) const override { return water_ok; }
     float swim_offset() const override { return swim_offset_value; }
     void item_ride_finished() override { ++item_rides_over; }
+    bool visitor_step_state(VisitorStepState& out) const override {
+        if (!visitor_state) return false;
+        out = *visitor_state;
+        return true;
+    }
+    void set_visitor_step_state(const VisitorStepState& s) override { visitor_state = s; }
+    bool trunk_raised() const override { return trunk; }
+    void clear_droppings_due() override { ++droppings_cleared; }
 };
 
 // Runs the unit's action a tick of world_frame_game_ms at a time until the walk answers (0 when the ticks
@@ -248,6 +261,8 @@ public:
 class SmallZoo {
 public:
     SmallZoo(int width, int depth);
+    // Units on a park of zoo_list made elsewhere (a loaded map), the unit runtime's answers installed.
+    explicit SmallZoo(Zoo& park);
     ~SmallZoo();
     SmallZoo(const SmallZoo&) = delete;
     SmallZoo& operator=(const SmallZoo&) = delete;

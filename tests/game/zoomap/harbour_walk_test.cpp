@@ -1,0 +1,135 @@
+// Walking in Harbour Park: a zebra-sized animal crosses the paddock at the zebra's own walking speed, tick
+// by tick, without ever leaving it, and stops on its target cell; a keeper enters the paddock through its
+// wooden door.
+#include "data/animation_res.h"
+#include "engine/app_globals.h"
+#include "game/zoomap/zoo_file_array.h"
+#include "game/zoomap/zoo_map_layout.h"
+#include "tests/support/demo_map_data.h"
+#include "tests/support/test_env.h"
+#include "tests/support/unit_fixtures.h"
+#include "units/action_kinds.h"
+#include "units/unit_constants.h"
+#include "world/park/zoo.h"
+#include "world/routes/path_finder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+namespace test {
+namespace {
+
+constexpr uint32_t tick_ms = 50;
+
+class HarbourWalk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        load_demo_map_data();
+        load_unit_constants();
+        path_finder.init();
+        world_frame_game_ms = tick_ms;
+        app_game_time_ms = 100000;
+        ZooFileRecord* rec = zoo_file_array.find("HARBOUR");
+        ASSERT_NE(rec, nullptr);
+        harbour = add_map_zoo(rec, rec->group_id, rec->width, rec->depth, true);
+        ASSERT_NE(harbour, nullptr);
+        units.emplace(*harbour);
+    }
+    void TearDown() override {
+        units.reset();
+        path_finder.deinit();
+        clear_unit_constants();
+        free_demo_map_data();
+    }
+    // Every cell of the size-2 footprint at (x, z) lies in the cage.
+    bool inside(uint16_t cage, int x, int z) const {
+        for (int cx = x; cx <= x + 1; ++cx)
+            for (int cz = z; cz <= z + 1; ++cz)
+                if (const ZooCell* c = harbour->cell(cx, cz); !c || c->cage_id() != cage) return false;
+        return true;
+    }
+
+    GameDataRoot root;
+    Zoo* harbour = nullptr;
+    std::optional<SmallZoo> units;
+};
+
+TEST_F(HarbourWalk, AZebraCrossesThePaddockAndStaysInIt) {
+    const uint16_t paddock = harbour->cell(24, 20)->cage_id();
+    ASSERT_NE(paddock, 0);
+    constexpr int from_x = 24, from_z = 20, to_x = 30, to_z = 30;
+    ASSERT_TRUE(inside(paddock, from_x, from_z));
+    ASSERT_TRUE(inside(paddock, to_x, to_z));
+
+    FixtureUnit& zebra = units->add_unit(UnitClass::animal, from_x, from_z, 2);
+    zebra.animation_group = animation_res.find_group("AGZebra");
+    ASSERT_GT(zebra.animation_group, 0);
+    const float speed = zebra.walk_distance(1000);
+    EXPECT_FLOAT_EQ(speed, 48.0f); // world units a second
+
+    zebra.move_to(to_x, to_z, 1, -999);
+    int result = 0, ticks = 0, moving_ticks = 0;
+    float walked = 0;
+    while (result == 0 && ticks < 4000) {
+        ++ticks;
+        app_game_time_ms += tick_ms;
+        const float old_x = zebra.x, old_z = zebra.z;
+        const uint16_t kind = zebra.action.kind;
+        result = zebra.step_action();
+        // A turn or a wait inside the walk resumes it, as the move order does.
+        if (result == 1 &&
+            (kind == action_kind::turn_left || kind == action_kind::turn_right || kind == action_kind::wait) &&
+            zebra.goal_count > 0) {
+            zebra.move_to(zebra.action.x, zebra.action.z, 0, -999);
+            result = 0;
+        }
+        const float step = std::hypot(zebra.x - old_x, zebra.z - old_z);
+        if (step > 0) ++moving_ticks;
+        walked += step;
+        ASSERT_TRUE(inside(paddock, zebra.cell_x, zebra.cell_z))
+            << "tick " << ticks << " at " << zebra.cell_x << ", " << zebra.cell_z;
+        // Never faster than the zebra's walk.
+        ASSERT_LE(step, speed * tick_ms * 0.001f + 0.01f) << "tick " << ticks;
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(zebra.cell_x, to_x);
+    EXPECT_EQ(zebra.cell_z, to_z);
+    EXPECT_EQ(zebra.action.kind, action_kind::idle);
+    // The way across is at least the straight line, walked over many ticks.
+    const float straight = std::hypot(static_cast<float>(to_x - from_x), static_cast<float>(to_z - from_z)) * 32.0f;
+    EXPECT_GE(walked + 0.5f, straight);
+    EXPECT_GE(moving_ticks, static_cast<int>(straight / (speed * tick_ms * 0.001f)));
+}
+
+TEST_F(HarbourWalk, AKeeperEntersThePaddockThroughItsDoor) {
+    const uint16_t paddock = harbour->cell(25, 22)->cage_id();
+    ASSERT_NE(paddock, 0);
+    ASSERT_EQ(harbour->cell(36, 26)->cage_id(), 0);
+    FixtureUnit& keeper = units->add_unit(UnitClass::zoo_keeper, 36, 26);
+    keeper.move_to(25, 22, 1, -999);
+    int result = 0, ticks = 0;
+    bool passed_door = false;
+    while (result == 0 && ticks < 4000) {
+        ++ticks;
+        app_game_time_ms += tick_ms;
+        const uint16_t kind = keeper.action.kind;
+        passed_door = passed_door || kind == action_kind::pass_door1 || kind == action_kind::pass_door2;
+        result = keeper.step_action();
+        if (result == 1 && (kind == action_kind::turn_left || kind == action_kind::turn_right) &&
+            keeper.goal_count > 0) {
+            keeper.move_to(keeper.action.x, keeper.action.z, 0, -999);
+            result = 0;
+        }
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(passed_door);
+    EXPECT_EQ(keeper.cell_x, 25);
+    EXPECT_EQ(keeper.cell_z, 22);
+    EXPECT_EQ(keeper.reservation_count, 0);
+}
+
+} // namespace
+} // namespace test

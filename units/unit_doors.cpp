@@ -1,0 +1,132 @@
+// Fence doors: the chain of doors a staff member passes to reach another region (a cage, or the area
+// outside every cage), and the passage through one door while the door swings.
+#include "engine/app_globals.h"
+#include "engine/misc.h"
+#include "units/action_kinds.h"
+#include "units/unit.h"
+#include "world/items/fence.h"
+#include "world/items/item_array.h"
+#include "world/park/zoo.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int max_door_retries = 3;
+
+// A region of the door search: visited, the region it was reached from and the door it came through.
+struct DoorSearchRegion {
+    bool visited = false;
+    int32_t parent = -1;
+    uint32_t door = 0;
+};
+
+FenceDoor* door_of(uint32_t item_id) {
+    Item* it = item_array.item(item_id);
+    return it ? it->as_fence_door() : nullptr;
+}
+
+} // namespace
+
+int Unit::plan_door_route(int16_t gx, int16_t gz) {
+    door_count = 0;
+    const Zoo* park = zoo();
+    if (!park) return 0;
+    const ZooCell* goal_cell = park->cell(gx, gz);
+    const uint16_t start = cell_cage_id();
+    const uint16_t goal = goal_cell ? goal_cell->cage_id() : 0;
+    if (start == goal) return 2;
+
+    // Every door between two different regions, from the last to the first; each is used once.
+    std::vector<const FenceDoor*> candidates;
+    uint16_t highest = std::max(start, goal);
+    for (int32_t k = park->list(list_fence_doors).count; k >= 1; --k) {
+        const FenceDoor* door = park->fence_door(k);
+        if (!door || door->side_cages[0] == door->side_cages[1]) continue;
+        candidates.push_back(door);
+        highest = std::max({highest, door->side_cages[0], door->side_cages[1]});
+    }
+    if (candidates.empty()) return 0;
+
+    std::vector<DoorSearchRegion> regions(static_cast<size_t>(highest) + 1);
+    std::vector<uint16_t> queue{start};
+    regions[start].visited = true;
+    bool found = false;
+    for (size_t head = 0; head < queue.size() && !candidates.empty() && !found; ++head) {
+        const uint16_t r = queue[head];
+        // Every door of this region is looked at, also after the goal is reached, so that among several
+        // doors into the goal's region one is drawn at random as on the way.
+        for (size_t k = candidates.size(); k-- > 0;) {
+            const FenceDoor* door = candidates[k];
+            if (door->side_cages[0] != r && door->side_cages[1] != r) continue;
+            const uint16_t o = door->side_cages[0] == r ? door->side_cages[1] : door->side_cages[0];
+            candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(k));
+            DoorSearchRegion& other = regions[o];
+            if (!other.visited) {
+                other = DoorSearchRegion{true, r, door->id};
+                queue.push_back(o);
+                if (o == goal) found = true;
+            } else if (other.parent == r && misc.random(2) != 0) {
+                other.door = door->id;
+            }
+        }
+    }
+    if (!found) return 0;
+
+    // The chain from the goal's region back to the start: the door into the goal's region first.
+    int count = 0;
+    for (int32_t r = goal; regions[static_cast<size_t>(r)].parent >= 0; r = regions[static_cast<size_t>(r)].parent) {
+        if (count == max_doors) {
+            // A route longer than the door list: the unit could not pass its first door, so there is none.
+            door_count = 0;
+            return 0;
+        }
+        doors[count++] = regions[static_cast<size_t>(r)].door;
+    }
+    door_count = static_cast<int8_t>(count);
+    return count == max_doors ? 3 : 1;
+}
+
+int Unit::pass_fence_door() {
+    // A passage under way ends once the unit's action has played: the unit stands on the far side.
+    for (int16_t k = 0; k < reservation_count; ++k) {
+        Item* held = item_array.item(reservations[k].item);
+        if (!held || !held->as_fence_door()) continue;
+        if (!action_played(1)) return 0;
+        set_cell_position(cell_x, cell_z);
+        release_interact_point(*held);
+        clear_route();
+        if (door_count > 0) --door_count;
+        move_to(action.x, action.z, 0, -999);
+        return 0;
+    }
+
+    // A new passage: the unit must stand on the door's side cell of its own region.
+    FenceDoor* door = door_count > 0 ? door_of(doors[door_count - 1]) : nullptr;
+    if (!door) return abandon_walk();
+    const uint16_t region = cell_cage_id();
+    uint16_t nx = 0, nz = 0, fx = 0, fz = 0;
+    uint8_t facing = 0;
+    if (!door->door_point(nx, nz, facing, region, 1) || nx != cell_x || nz != cell_z) return abandon_walk();
+    const int far_side = door->door_point(fx, fz, facing, region, 0);
+    if (far_side == 0) return abandon_walk();
+
+    char point_name[16];
+    std::snprintf(point_name, sizeof point_name, "USE_FENCE_D%d", far_side);
+    int16_t group = 0, point = 0;
+    if (reservation_count < max_reservations && find_interact_point(*door, &group, &point, point_name) &&
+        can_occupy(fx, fz, fx + size - 1, fz + size - 1, false)) {
+        set_cell_position(fx, fz);
+        reserve_interact_point(*door, group, point);
+        const bool toward_second = far_side == 2;
+        door->start_order(toward_second ? "ORDER_FENCE_DOOR1" : "ORDER_FENCE_DOOR2", 0, -1, 0);
+        ActionRecord passing;
+        passing.set(toward_second ? action_kind::pass_door1 : action_kind::pass_door2, 0, 0, 0, -999);
+        apply_action(passing, 0, 1, 0);
+        return 0;
+    }
+    // The far side is taken: wait a while and try again, three times at most.
+    return wait_or_give_up();
+}
