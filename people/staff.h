@@ -53,6 +53,8 @@ public:
 
     void write_record(ByteWriter& out) const override;
     bool read_record(ByteReader& in) override;
+    bool write_record_pieces(File& file, const std::vector<uint8_t>& bytes, size_t& at) const override;
+    bool read_record_pieces(File& file, std::vector<uint8_t>& bytes) override;
 
     float diligence = 0;
     float morale = 0;
@@ -76,6 +78,8 @@ public:
 
     void write_record(ByteWriter& out) const override;
     bool read_record(ByteReader& in) override;
+    bool write_record_pieces(File& file, const std::vector<uint8_t>& bytes, size_t& at) const override;
+    bool read_record_pieces(File& file, std::vector<uint8_t>& bytes) override;
 
     float training_budget = 0; // per game day, 0..TrainMax
 };
