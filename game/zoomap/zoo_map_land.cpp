@@ -80,6 +80,7 @@ bool ZooMapReader::read_section(ZooMapSection s) {
     default: break;
     }
     if (s >= S::I1 && s <= S::I6) return read_items(s);
+    if (s >= S::N1 && s <= S::N9) return read_animals(s);
     return check_no_units(s);
 }
 

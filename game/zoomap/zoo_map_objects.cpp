@@ -269,7 +269,5 @@ bool ZooMapReader::check_no_units(ZooMapSection variant) {
     if (!in_step()) return false;
     if (variant >= S::V1 && variant <= S::V9)
         return (first != 1 && first != 2) || refuse("it holds visitors, which maps may not hold yet");
-    if (variant >= S::S1 && variant <= S::S9)
-        return first == 0 || refuse("it holds staff, which maps may not hold yet");
-    return first == 0 || refuse("it holds animals, which maps may not hold yet");
+    return first == 0 || refuse("it holds staff, which maps may not hold yet");
 }

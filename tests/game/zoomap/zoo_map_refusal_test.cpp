@@ -143,7 +143,7 @@ const Refusal refusals[] = {
      none,
      {},
      "a tank part stands outside the map"},
-    {"map_with_animals", nullptr, S::N9, u16_bytes(1), "it holds animals"},
+    {"animals_past_the_bytes", nullptr, S::N9, u16_bytes(1), "it counts more animals than the file holds"},
     {"map_with_staff", nullptr, S::S9, u16_bytes(2), "it holds staff"},
     {"map_with_visitors", nullptr, S::V9, u16_bytes(1), "it holds visitors"},
 };
