@@ -264,10 +264,8 @@ bool ZooMapReader::read_tanks() {
     }
 }
 
-bool ZooMapReader::check_no_units(ZooMapSection variant) {
+bool ZooMapReader::check_no_staff() {
     const uint16_t first = in.u16();
     if (!in_step()) return false;
-    if (variant >= S::V1 && variant <= S::V9)
-        return (first != 1 && first != 2) || refuse("it holds visitors, which maps may not hold yet");
     return first == 0 || refuse("it holds staff, which maps may not hold yet");
 }

@@ -40,10 +40,14 @@ private:
     bool read_train_tracks();
     bool read_boat_lakes();
     bool read_tanks();
-    bool check_no_units(ZooMapSection variant);
+    bool check_no_staff();
     // The animals of a section N layout, each made at once; all their fields are read even when a record
     // makes no animal (a name the tables lack, a cell off the map).
     bool read_animals(ZooMapSection variant);
+    // The visitors of a section V layout, in groups by their group codes (1 starts a group, 2 joins the
+    // visitor made before, 0 ends the section; any other code refuses the map).
+    bool read_visitors(ZooMapSection variant);
+    bool read_task_name(uint32_t& task);
 
     // A map's own table of n names (u16 n, then n names of `width` bytes): entry i is the record index the
     // lookup finds for name i, 1 when it finds none; entry 0 is unused.

@@ -2,11 +2,16 @@
 // and visitor sections, which maps may not hold yet.
 #include "animals/animal.h"
 #include "data/item_res.h"
+#include "data/model_human_res.h"
 #include "data/model_species_res.h"
+#include "data/name_table_res.h"
 #include "data/species_res.h"
+#include "engine/misc.h"
 #include "game/career/animal_record.h"
 #include "game/shell/game_clock.h"
 #include "game/zoomap/zoo_map_reader.h"
+#include "people/visitor.h"
+#include "units/task_catalogue.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
 #include "world/items/item.h"
@@ -15,6 +20,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstring>
 
 using S = ZooMapSection;
 
@@ -37,6 +43,47 @@ uint16_t model_named(const std::string& name, char gender) {
         if (m && m->gender == gender && ::strcasecmp(m->model_name, name.c_str()) == 0) return static_cast<uint16_t>(i);
     }
     return 0;
+}
+
+constexpr int person_name_size = 33;
+constexpr uint16_t group_start = 1;
+constexpr uint16_t group_join = 2;
+// Within what a visit ever logs; a larger count is refused before anything is read.
+constexpr uint16_t max_log_entries = 2000;
+// A log entry and a sighting without their task names.
+constexpr size_t log_entry_least = 2 + 4 + subspecies_code_size + person_name_size + 2;
+constexpr size_t sighting_least = 2 + subspecies_code_size + 33 + 4;
+
+// The MHUMAN row of that model name (any letter case), else the first the picker gives the human type, else 0.
+uint16_t human_model_named(const std::string& name, int human_type) {
+    for (int i = 1; i <= model_human_res.count(); ++i)
+        if (const HumanModelInfo* m = model_human_res.get(i); m && ::strcasecmp(m->model_name, name.c_str()) == 0)
+            return static_cast<uint16_t>(i);
+    const HumanModelInfo* picked = model_human_res.pick_model(human_type, 0, 0, true, 1, 1);
+    return picked ? picked->index : 0;
+}
+
+// A texture choice brought within 1 .. count, 0 when the model has none of that kind.
+uint16_t texture_choice(int16_t stored, size_t count) {
+    if (count == 0) return 0;
+    return static_cast<uint16_t>(std::clamp<int>(stored, 1, static_cast<int>(count)));
+}
+
+// A first- or last-name index within the name table; 0 and below stay.
+uint16_t name_index(int16_t stored) {
+    if (stored <= 0) return static_cast<uint16_t>(stored);
+    return static_cast<uint16_t>(std::min<int32_t>(stored, std::max(unit_name_res.count, 1)));
+}
+
+// The item types a visitor of layout V8 (first) or V9 lives inside when a map puts it there.
+bool visitor_lives_inside(const ItemInfo& info, bool v9) {
+    static constexpr uint16_t v8_types[] = {61,  65,  92,  108, 114, 124, 127, 252, 254, 256, 257,
+                                            258, 259, 263, 267, 269, 270, 272, 273, 274, 275, 277};
+    static constexpr uint16_t v9_types[] = {61,  65,  92,  108, 114, 124, 127, 252, 254,
+                                            257, 258, 259, 267, 270, 273, 275, 277};
+    if (info.item_class == 28) return true;
+    if (v9) return std::find(std::begin(v9_types), std::end(v9_types), info.item_type) != std::end(v9_types);
+    return std::find(std::begin(v8_types), std::end(v8_types), info.item_type) != std::end(v8_types);
 }
 
 // Bytes of an animal record before its body, by layout.
@@ -152,4 +199,154 @@ bool ZooMapReader::read_animals(ZooMapSection s) {
                     unit->set_task(task_live_inside_for_zoo_file, static_cast<int32_t>(it->id));
     }
     return true;
+}
+
+// A task name stored as its length and its bytes (with or without the terminator); its task index, 0 for
+// an empty or unknown name. False when the bytes ended.
+bool ZooMapReader::read_task_name(uint32_t& task) {
+    const uint16_t length = in.u16();
+    if (!in_step() || !room_for(length, 1, "name bytes")) return false;
+    std::string text(reinterpret_cast<const char*>(in.here()), length);
+    in.skip(length);
+    text.resize(strnlen(text.c_str(), text.size()));
+    task = text.empty() ? 0 : static_cast<uint32_t>(std::max(find_task_index(text.c_str()), 0));
+    return in_step();
+}
+
+bool ZooMapReader::read_visitors(ZooMapSection s) {
+    using namespace zoo_map_units;
+    UVisitor* previous = nullptr;
+    for (;;) {
+        const uint16_t code = in.u16();
+        if (!in_step()) return false;
+        if (code == 0) return true;
+        // Any other code would put every later section out of step.
+        if (code != group_start && code != group_join) return refuse("a visitor's group code is not 0, 1 or 2");
+
+        const uint16_t x = in.u16(), z = in.u16();
+        const char gender = static_cast<char>(in.u8());
+        if (s == S::V1) name(person_name_size); // not used
+        const std::string model_name = name(person_name_size);
+        const int16_t first_variant = s >= S::V3 ? in.i16() : 0;
+        const int16_t second_variant = s >= S::V2 ? in.i16() : 0;
+        std::string display;
+        int16_t first_name = 0, last_name = 0;
+        if (s >= S::V5) {
+            display = name(person_name_size);
+            first_name = in.i16();
+            last_name = in.i16();
+        }
+        const uint8_t octant = in.u8();
+        float needs[7] = {};
+        const int need_count = s >= S::V4 ? 7 : 6;
+        for (int k = 0; k < need_count; ++k) needs[k] = in.f32();
+        const uint8_t entered = s >= S::V6 ? in.u8() : 0;
+        int16_t inside_x = -1, inside_z = -1;
+        if (s >= S::V8) {
+            inside_x = in.i16();
+            inside_z = in.i16();
+        }
+        uint8_t in_water = 0, state[5] = {};
+        if (s == S::V9) {
+            in_water = in.u8();
+            for (uint8_t& b : state) b = in.u8();
+        }
+        if (!in_step()) return false;
+
+        // The log and the sightings are read in full before the visitor is made.
+        struct LogEntry {
+            uint32_t task, second;
+            float value;
+            uint16_t subspecies;
+            std::string name;
+        };
+        struct SeenEntry {
+            uint32_t task;
+            uint16_t subspecies, item;
+            float value;
+        };
+        std::vector<LogEntry> log;
+        std::vector<SeenEntry> seen;
+        if (s >= S::V7) {
+            const uint16_t m = in.u16();
+            if (!in_step() || m > max_log_entries || !room_for(m, log_entry_least, "activity entries")) return false;
+            for (uint16_t k = 0; k < m; ++k) {
+                LogEntry e{};
+                if (!read_task_name(e.task)) return false;
+                e.value = in.f32();
+                e.subspecies = species_res.find_subspecies(name(subspecies_code_size).c_str());
+                e.name = name(person_name_size);
+                if (!read_task_name(e.second)) return false;
+                if (e.task) log.push_back(std::move(e));
+            }
+            const uint16_t n = in.u16();
+            if (!in_step() || n > max_log_entries || !room_for(n, sighting_least, "sightings")) return false;
+            for (uint16_t k = 0; k < n; ++k) {
+                SeenEntry e{};
+                if (!read_task_name(e.task)) return false;
+                e.subspecies = species_res.find_subspecies(name(subspecies_code_size).c_str());
+                const std::string item = name(33);
+                e.item = item.empty() ? 0 : item_res.find_item_info(item.c_str());
+                e.value = in.f32();
+                if (!in_step()) return false;
+                if (e.task && (e.subspecies || e.item)) seen.push_back(e);
+            }
+        }
+
+        UVisitor* joined = code == group_join ? previous : nullptr;
+        previous = nullptr;
+        if (!on_map(x, z)) continue;
+        HumanAppearance look;
+        look.model = human_model_named(model_name, 1);
+        if (const HumanModelInfo* m = model_human_res.get(look.model)) {
+            if (s >= S::V3) look.body_texture = texture_choice(first_variant, m->bodies.size());
+            look.head_texture = texture_choice(second_variant, m->heads.size());
+        }
+        auto* v = dynamic_cast<UVisitor*>(unit_array.add_visitor(zoo.zoo_id, x, z, gender, &look, joined));
+        if (!v) continue;
+        previous = v;
+        v->flags |= Unit::flag_actor_built | Unit::flag_from_map;
+        v->heading.set_octant(octant & 7);
+        if (s >= S::V5) {
+            v->free_name();
+            if (!display.empty()) v->set_name(display.c_str());
+            v->first_name = name_index(first_name);
+            v->last_name = name_index(last_name);
+        }
+        float* fields[] = {&v->visiting_desire, &v->hungry_level,    &v->thirsty_level,       &v->natural_call_level,
+                           &v->tired_level,     &v->shopping_desire, &v->init_visiting_desire};
+        for (int k = 0; k < need_count; ++k) *fields[k] = needs[k];
+        if (s >= S::V6) {
+            v->in_park = entered;
+            if (entered) v->stop_task(0);
+        }
+        if (inside_x >= 0 && inside_z >= 0)
+            if (Item* it = item_at(zoo, inside_x, inside_z))
+                if (const ItemInfo* info = it->info();
+                    info && info->item_type != 90 && info->item_type != 93 && visitor_lives_inside(*info, s == S::V9))
+                    v->set_task(task_live_inside_for_zoo_file, static_cast<int32_t>(it->id));
+        if (s == S::V9) {
+            v->in_water = in_water;
+            uint8_t* bytes[] = {&v->has_swimwear, &v->has_scuba_gear, &v->in_swimwear, &v->change_into_swimwear,
+                                &v->change_out_of_swimwear};
+            for (int k = 0; k < 5; ++k) *bytes[k] = state[k];
+        }
+        if (s >= S::V7) {
+            for (const LogEntry& e : log)
+                v->add_log_record(e.task, e.subspecies, e.name.c_str(), static_cast<int32_t>(e.second), e.value);
+            // The log is timed anew: 15 to 30 minutes apart, back from now, wrapping to the day's end.
+            float t = game_clock.minutes, sum = 0;
+            for (auto r = v->activity_log.rbegin(); r != v->activity_log.rend(); ++r) {
+                t -= static_cast<float>(misc.random_range(15, 30));
+                if (t < 0) t = 1440.0f;
+                r->task_start_time = t;
+                sum += r->value;
+            }
+            v->exp_point = sum;
+            v->created_minute = t;
+            for (const SeenEntry& e : seen)
+                v->add_sighting(e.task, static_cast<int16_t>(e.subspecies), static_cast<int16_t>(e.item),
+                                static_cast<int32_t>(e.value));
+        }
+    }
 }
