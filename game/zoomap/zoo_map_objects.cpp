@@ -263,9 +263,3 @@ bool ZooMapReader::read_tanks() {
         if (existing == 0) tank->change_type(item_res.find_item_info(look.c_str()), variant);
     }
 }
-
-bool ZooMapReader::check_no_staff() {
-    const uint16_t first = in.u16();
-    if (!in_step()) return false;
-    return first == 0 || refuse("it holds staff, which maps may not hold yet");
-}

@@ -40,7 +40,9 @@ private:
     bool read_train_tracks();
     bool read_boat_lakes();
     bool read_tanks();
-    bool check_no_staff();
+    // The staff of a section S layout; the player's own keeper and marine specialist (types 12 and 13) are
+    // read and skipped.
+    bool read_staff(ZooMapSection variant);
     // The animals of a section N layout, each made at once; all their fields are read even when a record
     // makes no animal (a name the tables lack, a cell off the map).
     bool read_animals(ZooMapSection variant);

@@ -1,6 +1,7 @@
-// The unit sections of a zoo map: the animals (N1 to N9), each made at once from an animal record; the staff
-// and visitor sections, which maps may not hold yet.
+// The unit sections of a zoo map: the animals (N1 to N9), each made at once from an animal record, the staff
+// (S1 to S9), directly or through a staff snapshot, and the visitors (V1 to V9) in their groups.
 #include "animals/animal.h"
+#include "data/human_res.h"
 #include "data/item_res.h"
 #include "data/model_human_res.h"
 #include "data/model_species_res.h"
@@ -8,8 +9,10 @@
 #include "data/species_res.h"
 #include "engine/misc.h"
 #include "game/career/animal_record.h"
+#include "game/exhibit/unit_snapshot.h"
 #include "game/shell/game_clock.h"
 #include "game/zoomap/zoo_map_reader.h"
+#include "people/staff.h"
 #include "people/visitor.h"
 #include "units/task_catalogue.h"
 #include "units/unit.h"
@@ -84,6 +87,61 @@ bool visitor_lives_inside(const ItemInfo& info, bool v9) {
     if (info.item_class == 28) return true;
     if (v9) return std::find(std::begin(v9_types), std::end(v9_types), info.item_type) != std::end(v9_types);
     return std::find(std::begin(v8_types), std::end(v8_types), info.item_type) != std::end(v8_types);
+}
+
+constexpr int human_type_name_size = 9;
+constexpr uint16_t item_type_office = 50;
+constexpr int staff_values = 13;
+constexpr float map_staff_feed = 100.0f;
+
+// Bytes of a staff record before its staff entry, by layout.
+size_t staff_fixed_size(ZooMapSection s) {
+    size_t n = 2 + 2 + human_type_name_size + 1 + person_name_size;
+    if (s == S::S9) n += 4;                // floor height
+    if (s <= S::S2) n += person_name_size; // a name not used
+    if (s >= S::S4) n += 2;                // first variant
+    if (s >= S::S3) n += 2;                // second variant
+    if (s >= S::S2) n += 1;                // heading
+    if (s == S::S5) n += person_name_size + staff_values * 4;
+    if (s >= S::S8) n += 4;         // inside-item cell
+    if (s == S::S9) n += 1 + 1 + 4; // in water, work item
+    return n;
+}
+
+// The thirteen values of an S5 record stored into the member: the attributes into every staff member, the
+// management figures into a manager, each worker kind's skills into that kind. A marine specialist keeps
+// the subdue it was made with; feed is always 100.
+void store_staff_values(Unit& unit, const float (&v)[staff_values]) {
+    UHuman* human = unit.as_UHuman();
+    UStaff* staff = human ? human->as_UStaff() : nullptr;
+    if (!staff) return;
+    staff->diligence = v[0];
+    staff->morale = v[1];
+    staff->long_term_morale = v[2];
+    staff->salary = v[3];
+    if (UManager* manager = staff->as_UManager()) {
+        manager->management = v[4];
+        manager->knowledge = v[5];
+    }
+    auto put = [&](StaffSkill skill, float value) {
+        if (float* f = staff->skill_field(skill)) *f = value;
+    };
+    if (unit.is_zoo_keeper()) {
+        put(StaffSkill::subdue, v[6]);
+        put(StaffSkill::animal_care, v[7]);
+        put(StaffSkill::feed, map_staff_feed);
+        put(StaffSkill::cure, v[9]);
+    } else if (unit.is_marine_specialist()) {
+        put(StaffSkill::animal_care, v[7]);
+        put(StaffSkill::feed, map_staff_feed);
+        put(StaffSkill::cure, v[9]);
+    } else if (unit.is_tour_guide()) {
+        put(StaffSkill::communication, v[10]);
+    } else if (unit.unit_class() == UnitClass::maintenance_worker) {
+        put(StaffSkill::technical, v[11]);
+    } else if (unit.unit_class() == UnitClass::groundskeeper) {
+        put(StaffSkill::cleaning, v[12]);
+    }
 }
 
 // Bytes of an animal record before its body, by layout.
@@ -349,4 +407,76 @@ bool ZooMapReader::read_visitors(ZooMapSection s) {
                                 static_cast<int32_t>(e.value));
         }
     }
+}
+
+bool ZooMapReader::read_staff(ZooMapSection s) {
+    using namespace zoo_map_units;
+    const uint16_t n = in.u16();
+    if (!in_step() || !room_for(n, staff_fixed_size(s), "staff members")) return false;
+    UnitSnapshot snapshot;
+    for (uint16_t k = 0; k < n; ++k) {
+        const uint16_t x = in.u16(), z = in.u16();
+        const float floor_height = s == S::S9 ? in.f32() : 0.0f;
+        const std::string type_name = name(human_type_name_size);
+        const char gender = static_cast<char>(in.u8());
+        if (s <= S::S2) name(person_name_size); // not used
+        const std::string model_name = name(person_name_size);
+        const int16_t first_variant = s >= S::S4 ? in.i16() : 0;
+        const int16_t second_variant = s >= S::S3 ? in.i16() : 0;
+        const int octant = s >= S::S2 ? in.u8() : -1;
+        std::string display;
+        float values[staff_values] = {};
+        if (s == S::S5) {
+            display = name(person_name_size);
+            for (float& v : values) v = in.f32();
+        }
+        int16_t inside_x = -1, inside_z = -1;
+        if (s >= S::S8) {
+            inside_x = in.i16();
+            inside_z = in.i16();
+        }
+        uint8_t in_water = 0;
+        if (s == S::S9) {
+            in_water = in.u8();
+            in.u8(); // the work item of a marine specialist: its cell follows
+            in.i16();
+            in.i16();
+        }
+        if (!in_step()) return false;
+
+        const uint16_t type = human_res.find_human_type(type_name.c_str());
+        HumanAppearance look;
+        look.model = human_model_named(model_name, type);
+        if (const HumanModelInfo* m = model_human_res.get(look.model)) {
+            if (s >= S::S4) look.body_texture = texture_choice(first_variant, m->bodies.size());
+            if (s >= S::S3) look.head_texture = texture_choice(second_variant, m->heads.size());
+        }
+        // The staff entry is read whether or not the member is made.
+        snapshot.clear();
+        if (s >= S::S6) {
+            snapshot.set_identity(type, gender, look.model, look.head_texture);
+            const bool entry = s == S::S6 ? snapshot.read_staff_entry(in) : snapshot.read_staff_entry_named(in);
+            if (!entry) return refuse("a staff member's entry runs past the end of the file");
+        }
+        // The player's own keeper and marine specialist never come from a map.
+        if (type == 0 || type == 12 || type == 13 || !on_map(x, z)) continue;
+        Unit* unit = unit_array.add_staff(zoo.zoo_id, x, z, type, gender, &look);
+        if (!unit) continue;
+        unit->flags |= Unit::flag_actor_built | Unit::flag_from_map;
+        if (octant >= 0) unit->heading.set_octant(octant & 7);
+        if (s == S::S9) unit->height = unit->floor_height = floor_height;
+        if (s == S::S5) {
+            unit->free_name();
+            if (!display.empty()) unit->set_name(display.c_str());
+            store_staff_values(*unit, values);
+        }
+        if (s >= S::S6) snapshot.apply(*unit);
+        if (s == S::S9) unit->in_water = in_water;
+        if (inside_x >= 0 && inside_z >= 0)
+            if (Item* it = item_at(zoo, inside_x, inside_z))
+                if (const ItemInfo* info = it->info(); info && info->item_type == item_type_office)
+                    unit->set_task(task_live_inside_for_zoo_file, static_cast<int32_t>(it->id));
+    }
+    snapshot.clear();
+    return true;
 }

@@ -7,6 +7,7 @@
 #include "people/manager.h"
 #include "people/staff.h"
 #include "platform/byte_stream.h"
+#include "tests/game/staff_fixture.h"
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +17,7 @@
 
 namespace {
 
-// A worker of any kind that keeps all seven skills, standing in for the worker classes.
-class SkilledWorker : public UWorker {
-public:
-    explicit SkilledWorker(UnitClass cls) : UWorker(cls) {}
-    float get_skill() const override { return 0; }
-    float* skill_field(StaffSkill s) override { return &skills[static_cast<int>(s)]; }
-    float skills[7] = {};
-};
+using test::SkilledWorker;
 
 struct KindCase {
     const char* name;
@@ -130,31 +124,10 @@ TEST_F(SnapshotNames, AnUnnamedPersonIsShownByTheNameEntriesBeforeAndAfterApply)
     EXPECT_STREQ(s.name(), "Dr Ng");
 }
 
-struct EntryResearch {
-    char letter;
-    const char* name;
-};
-
-// A staff entry of a zoo map: name (and the three name words), attributes, skills, research entries.
-std::vector<uint8_t> staff_entry(bool named, uint16_t first, float feed, const std::vector<EntryResearch>& research) {
+std::vector<uint8_t> staff_entry(bool named, uint16_t first, float feed,
+                                 const std::vector<test::StaffEntryResearch>& research) {
     ByteWriter out;
-    out.fixed_string("Kim", 33);
-    if (named) {
-        out.u16(first);
-        out.u16(0);
-        out.u16(5);
-    }
-    for (float v : {70.0f, 60.0f, 50.0f, 900.0f}) out.f32(v);
-    out.i8(0);
-    for (int k = 0; k < 9; ++k) out.f32(k == 4 ? feed : 20.0f + static_cast<float>(k));
-    out.u16(static_cast<uint16_t>(research.size()));
-    for (const EntryResearch& r : research) {
-        out.u8(static_cast<uint8_t>(r.letter));
-        out.fixed_string(r.name, 32);
-        out.f32(12.0f);
-        out.f32(3000.0f);
-        out.u8(1);
-    }
+    test::write_staff_entry(out, named, first, feed, research);
     return out.take();
 }
 
