@@ -221,6 +221,7 @@ bool ZooMapReader::read_animals(ZooMapSection s) {
 
         AnimalRecord record;
         if (row) record.generate(model, variant, birth, nullptr, nullptr);
+        const uint8_t generated_health = record.health;
         // The body is read whether or not an animal is made, so that the next record is in step.
         bool body = true;
         if (s >= S::N3 && s <= S::N6) body = record.read_zoo_v7(in);
@@ -228,6 +229,9 @@ bool ZooMapReader::read_animals(ZooMapSection s) {
         else if (s == S::N9) body = record.read_zoo_v24(in);
         if (!body || !in_step()) return false;
         if (!make || !on_map(x, z)) continue;
+        // A health name the table does not know would leave the animal in no health state at all, which
+        // no save could read back: it keeps the one it was made with.
+        if (record.health == 0) record.health = generated_health ? generated_health : 1;
 
         if (s <= S::N2) {
             float* fields[] = {&record.strength,      &record.fierceness, &record.hunger, &record.thirst,

@@ -4,11 +4,13 @@
 #include "animals/animal.h"
 #include "data/model_species_res.h"
 #include "data/species_res.h"
+#include "engine/file.h"
 #include "game/shell/game_clock.h"
 #include "game/zoomap/zoo_file_record.h"
 #include "game/zoomap/zoo_map_reader.h"
 #include "platform/byte_stream.h"
 #include "tests/support/animal_world.h"
+#include "tests/support/test_env.h"
 #include "tools/zoo_map_writer.h"
 #include "units/unit_array.h"
 #include "world/park/zoo.h"
@@ -39,6 +41,7 @@ struct MapAnimal {
     uint8_t octant = 2;
     float strength = 0;           // N1, N2: the first of the eleven values
     float training_potential = 0; // N1, N2: the last
+    const char* health = "HEALTH_GOOD";
 };
 
 void write_animal(ByteWriter& out, S s, const MapAnimal& a) {
@@ -59,7 +62,7 @@ void write_animal(ByteWriter& out, S s, const MapAnimal& a) {
         out.f32(a.strength);
         for (int k = 0; k < 9; ++k) out.f32(50.0f);
         out.f32(a.training_potential);
-        out.fixed_string("Excellent", 50);
+        out.fixed_string(a.health, 50);
         out.fixed_string("", 9);
     }
     if (s >= S::N3) {
@@ -74,7 +77,7 @@ void write_animal(ByteWriter& out, S s, const MapAnimal& a) {
             out.u16(0);
             out.u16(0);
         }
-        out.fixed_string("Excellent", 50);
+        out.fixed_string(a.health, 50);
         out.fixed_string("", 9);
         out.fixed_string("", 33);
     }
@@ -235,6 +238,28 @@ TEST_F(MapAnimals, OldLayoutsStoreTheirValuesWithTheTrainingPotentialInTheSubspe
     const UAnimal& made = *animals().front();
     EXPECT_EQ(made.block.strength, 77.0f);
     EXPECT_EQ(made.block.training_potential, 60.0f);
+}
+
+TEST_F(MapAnimals, AHealthNameTheTableLacksLeavesTheAnimalHealthy) {
+    MapAnimal known, unknown;
+    unknown.health = "Excellent";
+    unknown.x = 4;
+    ASSERT_TRUE(read(S::N9, {known, unknown})) << problem;
+    ASSERT_EQ(animals().size(), 2u);
+    EXPECT_EQ(animals()[0]->block.health, 2);
+    EXPECT_EQ(animals()[1]->block.health, 1) << "as generated";
+    // So a save reads both back.
+    test::TempGameDir dir;
+    {
+        File f;
+        ASSERT_TRUE(f.create("UNITS.BIN", 0, 1));
+        ASSERT_EQ(unit_array.write(f), 1);
+    }
+    unit_array.clear();
+    File f;
+    ASSERT_TRUE(f.open("UNITS.BIN", 0, 1));
+    EXPECT_EQ(unit_array.read(f), 1);
+    EXPECT_EQ(animals().size(), 2u);
 }
 
 TEST_F(MapAnimals, ARecordOffTheMapIsReadAndMakesNoAnimal) {
