@@ -7,11 +7,14 @@
 #include "people/visitor.h"
 #include "platform/byte_stream.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace human_save {
 
 constexpr uint32_t max_piece = std::numeric_limits<uint16_t>::max();
+// Within what a visitor's lists, log and sightings ever hold.
+constexpr uint32_t max_visitor_rest = 4u << 20;
 // Where the slot reference and the slot count lie in the manager piece.
 constexpr size_t manager_slots_ref_at = 8;
 constexpr size_t manager_slot_count_at = 12;
@@ -108,17 +111,27 @@ bool UManager::read_record_pieces(File& file, std::vector<uint8_t>& bytes) {
     return unit_class() == UnitClass::manager || get_piece(file, kind_piece, 0);
 }
 
+// The rest of the record after its length, in pieces of at most a piece's size.
 bool UVisitor::write_record_pieces(File& file, const std::vector<uint8_t>& bytes, size_t& at) const {
     if (!UHuman::write_record_pieces(file, bytes, at) || !human_save::put_slice(file, bytes, at, block_size))
         return false;
     const size_t rest = bytes.size() - at;
-    return rest <= human_save::max_piece && put_u32_piece(file, static_cast<uint32_t>(rest)) &&
-           human_save::put_slice(file, bytes, at, rest);
+    if (rest > human_save::max_visitor_rest || !put_u32_piece(file, static_cast<uint32_t>(rest))) return false;
+    while (at < bytes.size())
+        if (!human_save::put_slice(file, bytes, at, std::min<size_t>(bytes.size() - at, human_save::max_piece)))
+            return false;
+    return true;
 }
 
 bool UVisitor::read_record_pieces(File& file, std::vector<uint8_t>& bytes) {
     uint32_t rest = 0;
-    return UHuman::read_record_pieces(file, bytes) && human_save::get_slice(file, bytes, block_size) &&
-           get_u32_piece(file, rest) && count_fits(file, rest, 1, human_save::max_piece) &&
-           human_save::get_slice(file, bytes, rest);
+    if (!UHuman::read_record_pieces(file, bytes) || !human_save::get_slice(file, bytes, block_size) ||
+        !get_u32_piece(file, rest) || !count_fits(file, rest, 1, human_save::max_visitor_rest))
+        return false;
+    for (uint32_t left = rest; left > 0;) {
+        const uint32_t n = std::min(left, human_save::max_piece);
+        if (!human_save::get_slice(file, bytes, n)) return false;
+        left -= n;
+    }
+    return true;
 }

@@ -308,6 +308,17 @@ TEST_F(UnitRecords, VisitorsOfOneGroupShareOneGroupAgain) {
     EXPECT_EQ(m->group_leader(), l);
 }
 
+TEST_F(UnitRecords, AVisitorWhoseLogOutgrowsOnePieceReadsBack) {
+    UVisitor& v = visitor(2, 5);
+    for (int k = 0; k < 1500; ++k) v.add_log_record(518, static_cast<uint16_t>(k), "Lion rock", k, 0.5f);
+    const std::string first = save();
+    ASSERT_TRUE(load(first));
+    auto* back = static_cast<UVisitor*>(unit_array.get(1));
+    ASSERT_EQ(back->activity_log.size(), 1500u);
+    EXPECT_EQ(back->activity_log[1499].item, 1499);
+    EXPECT_EQ(first_difference(save("AGAIN.BIN"), first), -1);
+}
+
 TEST_F(UnitRecords, ASpeciesPieceLongerThanTheClassReadsIsSkipped) {
     world.add(world.record(camel_row), 2, 2); // an empty species piece
     world.add(world.record(zebra_row), 3, 3); // a 4-byte one
