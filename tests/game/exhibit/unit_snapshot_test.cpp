@@ -7,6 +7,7 @@
 #include "people/manager.h"
 #include "people/staff.h"
 #include "platform/byte_stream.h"
+#include "tests/game/save/save_fixture.h"
 #include "tests/game/staff_fixture.h"
 #include "tests/support/test_env.h"
 
@@ -182,6 +183,37 @@ TEST(UnitSnapshot, RefreshWithoutAGroupLeavesTheSlots) {
     s.research.resize(3);
     s.refresh_research();
     EXPECT_EQ(s.research.size(), 3u);
+}
+
+} // namespace
+
+namespace {
+
+// With the running game's group and firm: topics needing no research or not allowed go, the first
+// applicant's topics come in.
+class SnapshotRefresh : public test::SaveGame {};
+
+TEST_F(SnapshotRefresh, DropsTopicsTheFirmNeedsNoResearchForAndTakesTheApplicantsTopics) {
+    UnitSnapshot s;
+    s.human_type = 7;
+    s.research.resize(2);
+    s.research[0].topic.kind = 1; // a disease the table does not hold: nothing to research
+    s.research[0].topic.index = 5;
+    s.research[1].topic.kind = 0; // a subspecies the table does not hold: not allowed
+    s.research[1].topic.index = 3;
+    ASSERT_EQ(firm->research_progress(1, 5), Firm::research_free);
+    StaffApplicant* applicant = firm->applicants(7)->get(1);
+    ASSERT_NE(applicant, nullptr);
+    applicant->research = {{2, 4}, {4, 9}};
+    s.refresh_research();
+    ASSERT_EQ(s.research.size(), 2u);
+    EXPECT_EQ(s.research[0].topic.kind, 2u);
+    EXPECT_EQ(s.research[0].topic.index, 4);
+    EXPECT_EQ(s.research[1].topic.kind, 4u);
+    EXPECT_EQ(s.research[1].progress, 0.0f);
+    // A topic the snapshot holds already is not added twice.
+    s.refresh_research();
+    EXPECT_EQ(s.research.size(), 2u);
 }
 
 } // namespace
