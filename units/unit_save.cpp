@@ -17,9 +17,9 @@ namespace unit_save {
 constexpr uint32_t block_size = 2492;
 constexpr uint32_t route_header_size = 38;
 constexpr uint32_t point_size = 6;
-// Within what a unit's own route ever holds; a count above it is refused before anything is made.
-constexpr int32_t max_route_points = 4096;
-constexpr int32_t max_route_curves = 4096;
+// The most a route's header can count; the reader also checks them against the bytes left.
+constexpr int32_t max_route_points = 32767;
+constexpr int32_t max_route_curves = 32767;
 constexpr uint32_t highest_callback_code = 6;
 
 uint32_t ref(const void* p) { return p ? 1u : 0u; }
