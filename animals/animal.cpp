@@ -183,12 +183,12 @@ bool UAnimal::read_animal(ByteReader& in) {
     const SpeciesModelInfo* row = model_row(block.model);
     const int variants = row ? static_cast<int>(row->skins.size()) : 0;
     block.model_variant = static_cast<int16_t>(std::clamp<int>(block.model_variant, 0, variants));
-    block.base_model = static_cast<int16_t>(
-        model_species_res.find_model(block.subspecies, static_cast<char>(block.gender), block.is_adult ? 'A' : 'B'));
+    block.base_model = age_model();
     return true;
 }
 
-int UAnimal::write(File& file) const {
+int UAnimal::write(File& file) {
+    if (!Unit::write(file)) return 0;
     std::vector<uint8_t> bytes;
     ByteWriter out(bytes);
     if (!write_animal(out)) return 0;
@@ -200,10 +200,14 @@ int UAnimal::write(File& file) const {
         if (!file.write(bytes.data() + at, n)) return 0;
         at += n;
     }
-    return 1;
+    // The species classes keep no fields of their own yet: their pieces hold zeros. An animal of no species
+    // class has no piece.
+    if (species() == 0) return 1;
+    return write_species_record(file, std::vector<uint8_t>(species_piece_size(species()), 0)) ? 1 : 0;
 }
 
 int UAnimal::read(File& file) {
+    if (!Unit::read(file)) return 0;
     std::vector<uint8_t> bytes(AnimalBlock::size);
     if (!file.read(bytes.data(), AnimalBlock::size)) return 0;
     AnimalBlock image;
@@ -222,7 +226,22 @@ int UAnimal::read(File& file) {
         if (!file.read(bytes.data() + at, static_cast<uint32_t>(list.count) * 2)) return 0;
     }
     ByteReader in(bytes.data(), bytes.size());
-    return read_animal(in) ? 1 : 0;
+    if (!read_animal(in)) return 0;
+    std::vector<uint8_t> species_piece;
+    return species() == 0 || read_species_record(file, species_piece_size(species()), species_piece) ? 1 : 0;
+}
+
+int16_t UAnimal::age_model() const {
+    return static_cast<int16_t>(
+        model_species_res.find_model(block.subspecies, static_cast<char>(block.gender), block.is_adult ? 'A' : 'B'));
+}
+
+uint32_t UAnimal::species_piece_size(int species) {
+    // By species number 1..49.
+    static constexpr uint8_t sizes[unit_species_count + 1] = {
+        0,  8, 1,  12, 0,  0,  12, 1, 4, 12, 12, 12, 4, 4,  17, 8,  12, 12, 0,  12, 0, 20, 5,  1,  0,
+        12, 0, 12, 12, 12, 12, 12, 4, 2, 0,  0,  0,  0, 12, 12, 12, 12, 12, 16, 0,  0, 12, 26, 12, 4};
+    return species >= 1 && species <= unit_species_count ? sizes[species] : 0;
 }
 
 bool UAnimal::write_species_record(File& file, const std::vector<uint8_t>& bytes) {
@@ -240,6 +259,7 @@ void UAnimal::place_animal(uint16_t zoo_id, int x, int z, const AnimalRecord* re
     const int length = row ? row->sizes[0] : 1, width = row ? row->sizes[1] : 1, depth = row ? row->sizes[2] : 1;
     place(zoo_id, x, z, std::max(1, std::max(length, width)), facing < 0 ? -1 : facing);
     if (record) animal_game_side().apply_record(*record, *this);
+    block.base_model = age_model();
     block.comfort_dirty = 0xFF;
     block.goods_listed = 0;
     if (animal_game_side().animal_goods_option()) {

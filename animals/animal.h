@@ -168,10 +168,14 @@ public:
     // the animal untouched) a list count, a table index, a health code or a gender outside its range.
     bool write_animal(ByteWriter& out) const;
     bool read_animal(ByteReader& in);
-    // The same as records of a save game (the block, then each list present); 0 as soon as one fails.
-    // The unit part comes first and a species record after them.
-    int write(File& file) const;
-    int read(File& file);
+    // The save record: the unit's, then the block, each list present and the species class's piece; 0 as
+    // soon as one fails.
+    int write(File& file) override;
+    int read(File& file) override;
+    // Bytes of a species class's own piece (0: an empty piece), by species number; 0 outside 1..49.
+    static uint32_t species_piece_size(int species);
+    // The model row of the animal's subspecies, gender and age (adult or baby); 0 when none.
+    int16_t age_model() const;
     // A species class's own record: written as it is; read into `size` bytes, a shorter record zero-filled
     // and a longer one's tail skipped. False when the file fails.
     static bool write_species_record(File& file, const std::vector<uint8_t>& bytes);

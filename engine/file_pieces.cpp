@@ -75,3 +75,12 @@ bool get_f32_piece(File& file, float& v) {
     std::memcpy(&v, &bits, sizeof v);
     return true;
 }
+
+uint32_t bytes_left(File& file) {
+    const uint32_t size = file.size(), at = file.tell();
+    return size > at ? size - at : 0;
+}
+
+bool count_fits(File& file, uint64_t count, uint32_t min_bytes, uint64_t limit) {
+    return count <= limit && count * min_bytes <= bytes_left(file);
+}

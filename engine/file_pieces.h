@@ -20,3 +20,7 @@ bool get_u8_piece(File& file, uint8_t& v);
 bool get_u16_piece(File& file, uint16_t& v);
 bool get_u32_piece(File& file, uint32_t& v);
 bool get_f32_piece(File& file, float& v);
+// Bytes between the read position and the end of the file.
+uint32_t bytes_left(File& file);
+// True when count elements of at least min_bytes each can still follow and count is within limit.
+bool count_fits(File& file, uint64_t count, uint32_t min_bytes, uint64_t limit);

@@ -6,8 +6,10 @@
 // made by the unit factory; install_people fills the factory's rows.
 #include "units/unit.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class ByteReader;
 class ByteWriter;
@@ -82,6 +84,13 @@ public:
     // words are brought into the model's lists.
     virtual void write_record(ByteWriter& out) const;
     virtual bool read_record(ByteReader& in);
+    // The save record: the unit's, then the bytes of the person's record as each class's pieces (each class
+    // cuts its base's first, from `at` on; reading appends what each piece holds). False when a piece fails
+    // or a count does not fit the bytes left.
+    int write(File& file) override;
+    int read(File& file) override;
+    virtual bool write_record_pieces(File& file, const std::vector<uint8_t>& bytes, size_t& at) const;
+    virtual bool read_record_pieces(File& file, std::vector<uint8_t>& bytes);
 
     // The tasks any person performs.
     void begin_walk_around();

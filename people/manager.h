@@ -87,6 +87,9 @@ public:
 
     void write_record(ByteWriter& out) const override;
     bool read_record(ByteReader& in) override;
+    // The manager piece, its slots' piece when it has slots, and the empty piece of each of the five kinds.
+    bool write_record_pieces(File& file, const std::vector<uint8_t>& bytes, size_t& at) const override;
+    bool read_record_pieces(File& file, std::vector<uint8_t>& bytes) override;
 
     float management = 0;
     float knowledge = 0;

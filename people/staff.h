@@ -12,6 +12,9 @@
 class UManager;
 class UWorker;
 
+// The skills of the worker classes, as a zoo map and a staff snapshot carry them.
+enum class StaffSkill : uint8_t { subdue, animal_care, feed, cure, communication, technical, cleaning };
+
 class UStaff : public UHuman {
 public:
     // Bytes of the staff block of a save, after the human's.
@@ -30,6 +33,8 @@ public:
     void init(uint16_t zoo, int x, int z, int human_type, int gender, const HumanAppearance* look) override;
     // The skill the morale rules, the training and the panels read.
     virtual float get_skill() const = 0;
+    // The class's field of a worker skill; null for a skill its class does not keep.
+    virtual float* skill_field(StaffSkill) { return nullptr; }
 
     // Every half game hour: the salary accrues and morale moves.
     void half_hourly() override { accrue_salary(); }
@@ -53,6 +58,8 @@ public:
 
     void write_record(ByteWriter& out) const override;
     bool read_record(ByteReader& in) override;
+    bool write_record_pieces(File& file, const std::vector<uint8_t>& bytes, size_t& at) const override;
+    bool read_record_pieces(File& file, std::vector<uint8_t>& bytes) override;
 
     float diligence = 0;
     float morale = 0;
@@ -76,6 +83,8 @@ public:
 
     void write_record(ByteWriter& out) const override;
     bool read_record(ByteReader& in) override;
+    bool write_record_pieces(File& file, const std::vector<uint8_t>& bytes, size_t& at) const override;
+    bool read_record_pieces(File& file, std::vector<uint8_t>& bytes) override;
 
     float training_budget = 0; // per game day, 0..TrainMax
 };

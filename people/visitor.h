@@ -207,9 +207,13 @@ public:
     void add_money_spent(float amount) override { money_spent += amount; }
     void log_ride(const TaskRecord& record, Item& item) override;
     void item_ride_finished() override { ride_finished = 1; }
+    // The visitor block's piece, then the rest of the record (lists, log, sightings, group, name) as one
+    // piece after its length.
+    bool write_record_pieces(File& file, const std::vector<uint8_t>& bytes, size_t& at) const override;
+    bool read_record_pieces(File& file, std::vector<uint8_t>& bytes) override;
     // After all units of a park are read: a member shares its leader's group record again; one whose
     // leader is gone or no visitor goes on as a group of one.
-    void share_loaded_group();
+    void share_loaded_group() override;
 
     std::shared_ptr<VisitorGroup> group;
     VisitorOpinions opinion_side{*this};

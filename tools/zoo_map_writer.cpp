@@ -88,6 +88,8 @@ public:
         if (c == "decor" || c == "model") return decor(c == "decor");
         if (c == "train" || c == "boat") return ride(c == "train" ? map.stations : map.lakes);
         if (c == "tank") return tank();
+        if (c == "animal") return animal();
+        if (c == "staff" || c == "visitor") return person(c == "staff");
         return fail("unknown command \"" + c + "\"");
     }
 
@@ -228,6 +230,48 @@ private:
             }))
             return false;
         map.items.push_back(e);
+        return true;
+    }
+    bool gender(size_t i, char& out) {
+        const std::string& g = (*words)[i];
+        if (g != "M" && g != "F") return fail("a gender is M or F");
+        out = g[0];
+        return true;
+    }
+    bool animal() {
+        ZooMapAnimalEntry e;
+        if (words->size() < 5 || !gender(2, e.gender) || !integer(3, e.x) || !integer(4, e.z) || !cell(e.x, e.z))
+            return fail("animal CODE M|F X Z ...");
+        e.code = (*words)[1];
+        if (!options(5, [&](const std::string& k, const std::string& v) {
+                if (k == "model") return (e.model = v, true);
+                if (k == "young") return !(e.adult = false);
+                if (k == "born") return to_int(v, e.birth_day);
+                if (k == "age") return to_int(v, e.age);
+                if (k == "v") return to_int(v, e.variant);
+                if (k == "heading") return to_int(v, e.heading) && e.heading >= 0 && e.heading <= 7;
+                return false;
+            }))
+            return false;
+        map.animals.push_back(e);
+        return true;
+    }
+    bool person(bool staff) {
+        const size_t at = staff ? 2 : 1;
+        ZooMapPersonEntry e;
+        if (words->size() < at + 3 || !gender(at, e.gender) || !integer(at + 1, e.x) || !integer(at + 2, e.z) ||
+            !cell(e.x, e.z))
+            return fail(staff ? "staff TYPE M|F X Z ..." : "visitor M|F X Z ...");
+        if (staff) e.type = (*words)[1];
+        if (!options(at + 3, [&](const std::string& k, const std::string& v) {
+                if (k == "model") return (e.model = v, true);
+                if (k == "name") return (e.name = v, true);
+                if (k == "heading") return to_int(v, e.heading) && e.heading >= 0 && e.heading <= 7;
+                if (k == "join") return !staff && (e.joins = true);
+                return false;
+            }))
+            return false;
+        (staff ? map.staff : map.visitors).push_back(e);
         return true;
     }
     bool decor(bool typed) {
@@ -402,6 +446,125 @@ void write_tanks(ByteWriter& out, const ZooMapSource& m) {
     out.u8(0);
 }
 
+// The unit sections. Values a description does not give: a healthy animal with middling needs, a staff
+// member with middling attributes and skills and no research, a visitor with middling needs.
+constexpr float middling = 50.0f;
+
+void write_animals(ByteWriter& out, const ZooMapSource& m, ZooMapSection s) {
+    out.u16(static_cast<uint16_t>(m.animals.size()));
+    for (const ZooMapAnimalEntry& a : m.animals) {
+        out.u16(static_cast<uint16_t>(a.x));
+        out.u16(static_cast<uint16_t>(a.z));
+        put_name(out, a.code, 9);
+        out.u8(static_cast<uint8_t>(a.gender));
+        if (s <= S::N3) put_name(out, a.model, 33);
+        if (s >= S::N4) out.u8(a.adult ? 1 : 0);
+        out.i32(s <= S::N5 ? a.birth_day : a.age);
+        if (s >= S::N5) out.i16(static_cast<int16_t>(a.variant));
+        if (s >= S::N2) out.u8(static_cast<uint8_t>(a.heading));
+        if (s >= S::N8) {
+            out.i16(-1);
+            out.i16(-1);
+        }
+        if (s <= S::N2) {
+            for (int k = 0; k < 11; ++k) out.f32(middling);
+            put_name(out, "HEALTH_EXCELLENT", 50);
+            put_name(out, "", 9);
+            continue;
+        }
+        // The animal record's body: eleven values, activeness and playfulness, training and fame figures
+        // (six in the second form, seven else), the name indices (second and third forms), health, disease
+        // and the own name.
+        for (int k = 0; k < 11; ++k) out.f32(middling);
+        out.u8(50);
+        out.u8(50);
+        const int figures = s == S::N7 || s == S::N8 ? 6 : 7;
+        for (int k = 0; k < figures; ++k) out.f32(0.0f);
+        if (s >= S::N7) {
+            out.u16(0);
+            out.u16(0);
+        }
+        put_name(out, "HEALTH_EXCELLENT", 50);
+        put_name(out, "", 9);
+        put_name(out, "", 33);
+    }
+}
+
+void write_staff_entry(ByteWriter& out, const ZooMapPersonEntry& p, bool named) {
+    put_name(out, p.name, 33);
+    if (named) {
+        out.u16(0);
+        out.u16(0);
+        out.u16(0);
+    }
+    for (int k = 0; k < 4; ++k) out.f32(middling);
+    out.i8(0);
+    for (int k = 0; k < 9; ++k) out.f32(middling);
+    out.u16(0); // no research
+}
+
+void write_staff(ByteWriter& out, const ZooMapSource& m, ZooMapSection s) {
+    out.u16(static_cast<uint16_t>(m.staff.size()));
+    for (const ZooMapPersonEntry& p : m.staff) {
+        out.u16(static_cast<uint16_t>(p.x));
+        out.u16(static_cast<uint16_t>(p.z));
+        if (s == S::S9) out.f32(0.0f);
+        put_name(out, p.type, 9);
+        out.u8(static_cast<uint8_t>(p.gender));
+        if (s <= S::S2) put_name(out, "", 33);
+        put_name(out, p.model, 33);
+        if (s >= S::S4) out.i16(1);
+        if (s >= S::S3) out.i16(1);
+        if (s >= S::S2) out.u8(static_cast<uint8_t>(p.heading));
+        if (s == S::S5) {
+            put_name(out, p.name, 33);
+            for (int k = 0; k < 13; ++k) out.f32(middling);
+        }
+        if (s >= S::S8) {
+            out.i16(-1);
+            out.i16(-1);
+        }
+        if (s == S::S9) {
+            out.u8(0);
+            out.u8(0);
+            out.i16(0);
+            out.i16(0);
+        }
+        if (s >= S::S6) write_staff_entry(out, p, s >= S::S7);
+    }
+}
+
+void write_visitors(ByteWriter& out, const ZooMapSource& m, ZooMapSection s) {
+    for (const ZooMapPersonEntry& p : m.visitors) {
+        out.u16(p.joins ? 2 : 1);
+        out.u16(static_cast<uint16_t>(p.x));
+        out.u16(static_cast<uint16_t>(p.z));
+        out.u8(static_cast<uint8_t>(p.gender));
+        if (s == S::V1) put_name(out, "", 33);
+        put_name(out, p.model, 33);
+        if (s >= S::V3) out.i16(1);
+        if (s >= S::V2) out.i16(1);
+        if (s >= S::V5) {
+            put_name(out, p.name, 33);
+            out.i16(0);
+            out.i16(0);
+        }
+        out.u8(static_cast<uint8_t>(p.heading));
+        for (int k = 0; k < (s >= S::V4 ? 7 : 6); ++k) out.f32(middling);
+        if (s >= S::V6) out.u8(1);
+        if (s >= S::V8) {
+            out.i16(-1);
+            out.i16(-1);
+        }
+        if (s == S::V9) out.zeros(6);
+        if (s >= S::V7) {
+            out.u16(0); // no activity yet
+            out.u16(0); // no sightings
+        }
+    }
+    out.u16(0);
+}
+
 } // namespace
 
 void ZooMapSource::resize(int w, int d) {
@@ -507,7 +670,9 @@ void write_zoo_map_section(ByteWriter& out, const ZooMapSource& m, ZooMapSection
     default: break;
     }
     if (s >= S::I1 && s <= S::I6) write_items(out, m, s);
-    else out.u16(0); // an empty unit section: no animal, no staff member, the visitors' end code
+    else if (s >= S::N1 && s <= S::N9) write_animals(out, m, s);
+    else if (s >= S::S1 && s <= S::S9) write_staff(out, m, s);
+    else write_visitors(out, m, s);
 }
 
 std::vector<uint8_t> write_zoo_map(const ZooMapSource& m, int version) {

@@ -1,9 +1,8 @@
 #pragma once
 // Writes zoo map files (ZOO\*.ZOO) from a readable description, or from a map built in code (the tests'
 // fixtures). One map description serves every version 1 to 26: each section is written in the variant
-// that the version stores, so a field an older variant lacks is left out. The unit sections are written
-// empty. The description, one command a line (';' starts a comment; rectangles are inclusive; a command
-// naming no rectangle covers the whole map):
+// that the version stores, so a field an older variant lacks is left out. The description, one command a
+// line (';' starts a comment; rectangles are inclusive; a command naming no rectangle covers the whole map):
 //
 //   size W D                        cells across (x) and down (z); comes first
 //   group G                         the group id of the header (1 when not given)
@@ -24,6 +23,12 @@
 //   boat X Z  X1 Z1  X2 Z2 ...      the boat lake item at (X, Z) and its route tiles (8 x 8 cells each)
 //   tank NAME V X1 Z1 X2 Z2 [anchor=X,Z] [stair=O,X,Z] ...   a glass tank of look NAME, variant V, over the
 //                                   whole rectangle, its stairs as parts
+//   animal CODE M|F X Z [model=NAME] [young] [born=DAY] [age=DAYS] [v=V] [heading=O]
+//                                   an animal of the subspecies code (born: the day number older versions
+//                                   store, age: the days newer versions store)
+//   staff TYPE M|F X Z [model=NAME] [heading=O] [name="TEXT"]   a staff member of the human type name
+//   visitor M|F X Z [join] [model=NAME] [heading=O] [name="TEXT"]   a visitor; join: of the group of the
+//                                   visitor before it
 //
 // Corners that no terrain line covers take the first terrain named. Decor stands at its cell's centre on
 // the ground unless `at` says where.
@@ -83,6 +88,27 @@ struct ZooMapTankEntry {
     std::vector<ZooMapTankPartEntry> parts;
 };
 
+struct ZooMapAnimalEntry {
+    std::string code;
+    std::string model; // the model name older versions store
+    char gender = 'F';
+    bool adult = true;
+    int x = 0, z = 0;
+    int birth_day = 0, age = 0;
+    int variant = 0;
+    int heading = 0;
+};
+
+struct ZooMapPersonEntry {
+    std::string type; // a staff member's human type name; "" for a visitor
+    std::string model;
+    std::string name;
+    char gender = 'M';
+    bool joins = false; // a visitor of the group of the one before it
+    int x = 0, z = 0;
+    int heading = 0;
+};
+
 struct ZooMapSource {
     static constexpr int level_offset = 960;         // a water level is its height + 960
     static constexpr uint16_t no_water_level = 1409; // the level of a dry cell
@@ -108,6 +134,8 @@ struct ZooMapSource {
     std::vector<ZooMapDecorEntry> decor;
     std::vector<ZooMapRide> stations, lakes;
     std::vector<ZooMapTankEntry> tanks;
+    std::vector<ZooMapAnimalEntry> animals;
+    std::vector<ZooMapPersonEntry> staff, visitors;
 
     // A flat map of w x d cells: no road, inside the park, dry, every corner at height 0 on terrain entry 1
     // (when the table has one), interior corners flagged.

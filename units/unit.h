@@ -111,6 +111,14 @@ public:
 
     // World object.
     void* as_unit() override { return this; }
+    // The unit's save record; each class appends its own pieces after its base's. Reading leaves the unit
+    // whole but for the objects hanging on it (resolved with the save's other attachments).
+    int write(File& file) override;
+    int read(File& file) override;
+    // A callback word as a save stores it: the codes 1..6 of the behaviour classes, 0 for any other.
+    static uint32_t callback_code(uint32_t word);
+    // After the whole list is read: a visitor shares its group leader's group again.
+    virtual void share_loaded_group() {}
     std::optional<int16_t> unit_id() override { return id; }
     Zoo* zoo() override;
     const Zoo* zoo() const;

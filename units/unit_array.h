@@ -64,6 +64,12 @@ public:
     void clear();
     void reset_serial() { serial = 0; }
 
+    // The list's save record: the serial counter, each slot (the class keys, then the unit's own record) and
+    // the free slots. Reading appends to the list; it fails on a class the factory cannot make, a unit whose
+    // id is not its slot or any failed piece, leaving what it read for the caller to clear.
+    int write(File& file) const;
+    int read(File& file);
+
     // The clock's broadcasts, highest id first; a unit removed by an earlier one is skipped.
     void half_hourly();
     void hourly();

@@ -86,6 +86,5 @@ int expand_save_file(const char* name);
 // Where a compressed save is expanded for reading.
 extern const char* const load_temp_name;
 
-// The owner of record k (1..17), and whether that record is still written as an empty list.
+// The owner of record k (1..17).
 const char* save_record_owner(int k);
-bool save_record_pending(int k);

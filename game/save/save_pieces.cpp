@@ -7,15 +7,6 @@
 
 #include <cstring>
 
-uint32_t bytes_left(File& file) {
-    const uint32_t size = file.size(), at = file.tell();
-    return size > at ? size - at : 0;
-}
-
-bool count_fits(File& file, uint64_t count, uint32_t min_bytes, uint64_t limit) {
-    return count <= limit && count * min_bytes <= bytes_left(file);
-}
-
 int put_text_u32(File& file, const std::string& text) {
     const uint32_t n = static_cast<uint32_t>(text.size()) + 1;
     ByteWriter w;
@@ -45,14 +36,6 @@ bool get_text_u16(File& file, std::string& text) {
     if (!get_piece(file, bytes, n)) return false;
     text.assign(reinterpret_cast<const char*>(bytes.data()), strnlen(reinterpret_cast<const char*>(bytes.data()), n));
     return true;
-}
-
-int put_empty_list(File& file) { return put_u16_piece(file, 0) && file.write_u32(0); }
-
-bool get_empty_list(File& file) {
-    uint16_t slots = 1;
-    if (!get_u16_piece(file, slots) || slots != 0 || bytes_left(file) < 4) return false;
-    return file.read_u32() == 0;
 }
 
 bool open_save_file(File& file, const char* name, SaveOpen how, uint8_t tagged) {

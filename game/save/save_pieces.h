@@ -15,21 +15,11 @@ class ByteWriter;
 
 constexpr uint32_t save_record_marker = 0x2FACEBEE;
 
-// Bytes between the read position and the end of the file.
-uint32_t bytes_left(File& file);
-// True when count elements of at least min_bytes each can still follow and count is within limit.
-bool count_fits(File& file, uint64_t count, uint32_t min_bytes, uint64_t limit);
-
 // Texts: a u32 length with the terminator, then the bytes; and a u16 length without terminator.
 int put_text_u32(File& file, const std::string& text);
 bool get_text_u32(File& file, std::string& text, uint32_t limit);
 int put_text_u16(File& file, const std::string& text);
 bool get_text_u16(File& file, std::string& text);
-
-// An empty list record (no slot, no free slot): the place of a list whose records are not written yet.
-int put_empty_list(File& file);
-// Reads such a record; false for any list that is not empty.
-bool get_empty_list(File& file);
 
 // Save files are opened without ending the program: false (file closed) when the file cannot be had.
 enum class SaveOpen { read, create, append };

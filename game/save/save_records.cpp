@@ -16,6 +16,7 @@
 #include "game/shell/game_clock.h"
 #include "game/shell/message_log.h"
 #include "game/shell/message_system.h"
+#include "units/unit_array.h"
 #include "world/items/item_array.h"
 #include "world/items/item_records.h"
 #include "world/nature/decor.h"
@@ -29,11 +30,7 @@ struct SaveRecordEntry {
     const char* owner;
     int (*write)(File&);
     int (*read)(File&, uint32_t version_tag);
-    bool pending = false; // written as an empty list until its owner writes it
 };
-
-int write_empty(File& file) { return put_empty_list(file); }
-int read_empty(File& file, uint32_t) { return get_empty_list(file) ? 1 : 0; }
 
 const SaveRecordEntry save_records[save_record_count] = {
     {"game", [](File& f) { return game.write_record(f); }, [](File& f, uint32_t) { return game.read_record(f); }},
@@ -45,7 +42,7 @@ const SaveRecordEntry save_records[save_record_count] = {
     {"opinion_list", [](File& f) { return opinion_list.write(f); },
      [](File& f, uint32_t) { return opinion_list.read(f); }},
     {"firm_array", [](File& f) { return firm_array.write(f); }, [](File& f, uint32_t) { return firm_array.read(f); }},
-    {"unit_array", write_empty, read_empty, true},
+    {"unit_array", [](File& f) { return unit_array.write(f); }, [](File& f, uint32_t) { return unit_array.read(f); }},
     {"decor_array", [](File& f) { return write_object_list(f, decor_array); },
      [](File& f, uint32_t) { return decor_array.read(f); }},
     {"zoo_array", [](File& f) { return zoo_list.write(f); },
@@ -70,7 +67,6 @@ const SaveRecordEntry save_records[save_record_count] = {
 } // namespace
 
 const char* save_record_owner(int k) { return k >= 1 && k <= save_record_count ? save_records[k - 1].owner : ""; }
-bool save_record_pending(int k) { return k >= 1 && k <= save_record_count && save_records[k - 1].pending; }
 
 int GameFileRecord::write_records(File& file) {
     for (const SaveRecordEntry& r : save_records) {

@@ -6,6 +6,8 @@
 #include "game/zoomap/zoo_map_reader.h"
 #include "platform/byte_stream.h"
 #include "platform/fs.h"
+#include "units/unit.h"
+#include "units/unit_array.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
 #include "world/park_drawing_side.h"
@@ -63,7 +65,18 @@ bool ZooFileRecord::load(Zoo& zoo, bool keep_units) {
     return load_bytes(zoo, keep_units, bytes.data(), bytes.size());
 }
 
-bool ZooFileRecord::load_bytes(Zoo& zoo, bool, const uint8_t* data, size_t size) {
+namespace {
+
+// Removes every unit the map made in the zoo, the highest id first.
+void drop_map_units(const Zoo& zoo) {
+    for (int32_t id = unit_array.count(); id >= 1; --id)
+        if (const Unit* u = unit_array.get(id); u && u->zoo_index == zoo.zoo_id && (u->flags & Unit::flag_from_map))
+            unit_array.remove(id);
+}
+
+} // namespace
+
+bool ZooFileRecord::load_bytes(Zoo& zoo, bool keep_units, const uint8_t* data, size_t size) {
     error.clear();
     ByteReader in(data, size);
     if (!read_header(in)) return refuse("the file ends early");
@@ -77,15 +90,17 @@ bool ZooFileRecord::load_bytes(Zoo& zoo, bool, const uint8_t* data, size_t size)
     ZooMapReader reader(zoo, in.here(), in.remaining(), path);
     if (!reader.read_version(version)) {
         error = reader.problem();
+        // A refused map leaves no unit behind.
+        drop_map_units(zoo);
         return false;
     }
     finish(zoo, reader.stations_to_open());
+    // A free game starts without the map's residents.
+    if (!keep_units) drop_map_units(zoo);
     return true;
 }
 
 void ZooFileRecord::finish(Zoo& zoo, const std::vector<uint32_t>& stations_to_open) {
-    // A free game drops the map's units here once maps may hold them; until then their sections are refused
-    // when they hold any, so every zoo starts without units.
     const int w = zoo.width, d = zoo.depth;
     for (int x = 0; x <= w; ++x) zoo.corner(x, 0)->height = zoo.corner(x, d)->height = 0.0f;
     for (int z = 0; z <= d; ++z) zoo.corner(0, z)->height = zoo.corner(w, z)->height = 0.0f;

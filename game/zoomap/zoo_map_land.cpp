@@ -80,7 +80,9 @@ bool ZooMapReader::read_section(ZooMapSection s) {
     default: break;
     }
     if (s >= S::I1 && s <= S::I6) return read_items(s);
-    return check_no_units(s);
+    if (s >= S::N1 && s <= S::N9) return read_animals(s);
+    if (s >= S::V1 && s <= S::V9) return read_visitors(s);
+    return read_staff(s);
 }
 
 bool ZooMapReader::read_terrain_name() {

@@ -263,13 +263,3 @@ bool ZooMapReader::read_tanks() {
         if (existing == 0) tank->change_type(item_res.find_item_info(look.c_str()), variant);
     }
 }
-
-bool ZooMapReader::check_no_units(ZooMapSection variant) {
-    const uint16_t first = in.u16();
-    if (!in_step()) return false;
-    if (variant >= S::V1 && variant <= S::V9)
-        return (first != 1 && first != 2) || refuse("it holds visitors, which maps may not hold yet");
-    if (variant >= S::S1 && variant <= S::S9)
-        return first == 0 || refuse("it holds staff, which maps may not hold yet");
-    return first == 0 || refuse("it holds animals, which maps may not hold yet");
-}

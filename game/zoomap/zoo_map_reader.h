@@ -1,7 +1,8 @@
 #pragma once
 // Reads the sections of one zoo map from its bytes into a new zoo, each section acting on the zoo as soon
 // as it is read (zoo_map_land.cpp: terrain name, entry rectangle, grid, corners, area list; zoo_map_objects.cpp:
-// items, decor, train tracks, boat routes, tanks, and the unit sections, which must be empty). Every field
+// items, decor, train tracks, boat routes, tanks; zoo_map_units.cpp: the animals, and the staff and visitor
+// sections, which must be empty). Every field
 // comes through the bounded reader; the first fault refuses the map and stops the reading.
 #include "game/zoomap/zoo_map_layout.h"
 #include "platform/byte_stream.h"
@@ -39,7 +40,16 @@ private:
     bool read_train_tracks();
     bool read_boat_lakes();
     bool read_tanks();
-    bool check_no_units(ZooMapSection variant);
+    // The staff of a section S layout; the player's own keeper and marine specialist (types 12 and 13) are
+    // read and skipped.
+    bool read_staff(ZooMapSection variant);
+    // The animals of a section N layout, each made at once; all their fields are read even when a record
+    // makes no animal (a name the tables lack, a cell off the map).
+    bool read_animals(ZooMapSection variant);
+    // The visitors of a section V layout, in groups by their group codes (1 starts a group, 2 joins the
+    // visitor made before, 0 ends the section; any other code refuses the map).
+    bool read_visitors(ZooMapSection variant);
+    bool read_task_name(uint32_t& task);
 
     // A map's own table of n names (u16 n, then n names of `width` bytes): entry i is the record index the
     // lookup finds for name i, 1 when it finds none; entry 0 is unused.

@@ -5,6 +5,7 @@
 #include "engine/app_globals.h"
 #include "engine/dyn_array.h"
 #include "engine/file.h"
+#include "engine/file_pieces.h"
 #include "platform/byte_stream.h"
 #include "world/animal_profile_side.h"
 #include "world/animal_side.h"
@@ -299,11 +300,6 @@ int HotAreaAnalyzer::write(File& file) const {
 }
 
 namespace {
-
-uint64_t bytes_left(File& file) {
-    uint32_t size = file.size(), at = file.tell();
-    return size > at ? size - at : 0;
-}
 
 // A stored list: its presence, count and capacity must describe storage the file can fill.
 bool list_fits(bool present, int32_t count, int32_t capacity, int32_t limit) {

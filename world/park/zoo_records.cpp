@@ -25,11 +25,6 @@ namespace {
 // The lists rebuilt by the running game rather than saved.
 bool saved_list(int k) { return k != list_water_surfaces && k != list_flocks; }
 
-uint32_t bytes_left(File& file) {
-    const uint32_t size = file.size(), at = file.tell();
-    return size > at ? size - at : 0;
-}
-
 uint16_t blocks_along(int cells) { return static_cast<uint16_t>(((cells - 1) >> 3) + 1); }
 
 // The fixed part as the record holds it; the pointers only say whether their part follows.

@@ -1,14 +1,24 @@
 // The demo park saved as a whole: its parks with their grid, regions and roads, its items, decor, boats and
 // train read back into a cleared world and written again to the same record stream.
+#include "animals/animal.h"
+#include "animals/animals_install.h"
+#include "data/model_species_res.h"
+#include "data/species_res.h"
 #include "engine/misc.h"
+#include "engine/resource_set_list.h"
+#include "game/career/animal_record.h"
 #include "game/economy/group.h"
 #include "game/save/game_file_record.h"
 #include "game/save/save_pieces.h"
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
+#include "people/manager.h"
+#include "people/people_install.h"
+#include "people/visitor.h"
 #include "tests/support/demo_map_data.h"
 #include "tests/support/installed.h"
 #include "tests/support/test_env.h"
+#include "units/unit_array.h"
 #include "world/park_drawing_side.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +123,84 @@ TEST_F(ParkSave, TheDemoParkSavesLoadsAndSavesAgainToTheSameBytes) {
         game.clear_world();
         ASSERT_TRUE(read_stream("FIRST.BIN"));
         EXPECT_EQ(difference(write_stream("AGAIN.BIN"), first), "-1") << "round " << round;
+    }
+}
+
+// The demo park with residents: a herd of zebras, two dolphins, the staff and two visitor groups.
+class ParkWithUnits : public ParkSave {
+protected:
+    void SetUp() override {
+        // From the game folder, before the saves' scratch folder becomes the root.
+        resource_set_list.init();
+        resource_set_list.select(resource_set_list.find("STD"));
+        species_res.init();
+        model_species_res.init();
+        resource_set_list.close_set();
+        resource_set_list.deinit();
+        ParkSave::SetUp();
+        install_game_shell();
+        install_animals();
+        install_people();
+    }
+    void TearDown() override {
+        game.world_created = 1;
+        game.clear_world();
+        uninstall_people();
+        uninstall_animals();
+        uninstall_game_shell();
+        model_species_res.deinit();
+        species_res.deinit();
+        ParkSave::TearDown();
+    }
+
+    void add_animals(const char* subspecies, char gender, int count, int x, int z) {
+        const int row = model_species_res.find_model(species_res.find_subspecies(subspecies), gender, 'A');
+        ASSERT_GT(row, 0) << subspecies;
+        for (int k = 0; k < count; ++k) {
+            AnimalRecord record;
+            record.generate(row, 0, game_clock.day, nullptr, nullptr);
+            ASSERT_NE(unit_array.add_animal(1, x + 2 * k, z, record.subspecies, &record, 0), nullptr) << subspecies;
+        }
+    }
+};
+
+TEST_F(ParkWithUnits, TheDemoParkWithItsUnitsSavesLoadsAndSavesAgainToTheSameBytes) {
+    add_animals("ZEBRA", 'F', 5, 10, 12);
+    add_animals("DOLPHIN", 'M', 2, 30, 30);
+    for (int type : {2, 3, 4, 7}) ASSERT_NE(unit_array.add_staff(1, 20 + type, 20, type, 'M', nullptr), nullptr);
+    Unit* leader = unit_array.add_visitor(1, 24, 24, 'F', nullptr, nullptr);
+    ASSERT_NE(leader, nullptr);
+    ASSERT_NE(unit_array.add_visitor(1, 25, 24, 'M', nullptr, leader), nullptr);
+    ASSERT_NE(unit_array.add_visitor(1, 26, 24, 'M', nullptr, nullptr), nullptr);
+    unit_array.get(1)->set_name("Stripes");
+    unit_array.remove(2); // a gap in the list
+    const int32_t slots = unit_array.count();
+    const uint32_t serial = unit_array.serial;
+
+    misc.set_seed(4242);
+    write_stream("FRESH.BIN");
+    game.world_created = 1;
+    game.clear_world();
+    ASSERT_EQ(unit_array.count(), 0);
+    ASSERT_TRUE(read_stream("FRESH.BIN"));
+    ASSERT_EQ(unit_array.count(), slots);
+    EXPECT_EQ(unit_array.serial, serial);
+    EXPECT_EQ(unit_array.get(2), nullptr);
+    EXPECT_STREQ(unit_array.get(1)->name(), "Stripes");
+    EXPECT_EQ(unit_array.get(1)->subspecies(), species_res.find_subspecies("ZEBRA"));
+    EXPECT_EQ(unit_array.get(7)->subspecies(), species_res.find_subspecies("DOLPHIN"));
+    EXPECT_NE(dynamic_cast<UCurator*>(unit_array.get(11)), nullptr);
+    auto* first = dynamic_cast<UVisitor*>(unit_array.get(12));
+    auto* second = dynamic_cast<UVisitor*>(unit_array.get(13));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->group, second->group);
+
+    const std::string loaded = write_stream("FIRST.BIN");
+    for (int round = 0; round < 2; ++round) {
+        game.world_created = 1;
+        game.clear_world();
+        ASSERT_TRUE(read_stream("FIRST.BIN"));
+        EXPECT_EQ(difference(write_stream("AGAIN.BIN"), loaded), "-1") << "round " << round;
     }
 }
 

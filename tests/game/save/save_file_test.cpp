@@ -46,11 +46,10 @@ TEST_F(SaveGame, TheRecordsWriteReadAndWriteTheSameBytes) {
     EXPECT_EQ(first_difference(first, second), -1) << first.size() << " and " << second.size() << " bytes";
 }
 
-TEST_F(SaveGame, TheRecordsNotWrittenYetAreEmptyListsInTheirPlaces) {
-    std::vector<std::string> pending;
-    for (int k = 1; k <= save_record_count; ++k)
-        if (save_record_pending(k)) pending.push_back(save_record_owner(k));
-    EXPECT_EQ(pending, (std::vector<std::string>{"unit_array"}));
+TEST_F(SaveGame, TheUnitsAreTheSeventhRecordBetweenTheFirmsAndTheDecor) {
+    EXPECT_STREQ(save_record_owner(6), "firm_array");
+    EXPECT_STREQ(save_record_owner(7), "unit_array");
+    EXPECT_STREQ(save_record_owner(8), "decor_array");
     EXPECT_STREQ(save_record_owner(17), "zoo_view");
 }
 

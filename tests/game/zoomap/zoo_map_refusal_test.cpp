@@ -143,9 +143,9 @@ const Refusal refusals[] = {
      none,
      {},
      "a tank part stands outside the map"},
-    {"map_with_animals", nullptr, S::N9, u16_bytes(1), "it holds animals"},
-    {"map_with_staff", nullptr, S::S9, u16_bytes(2), "it holds staff"},
-    {"map_with_visitors", nullptr, S::V9, u16_bytes(1), "it holds visitors"},
+    {"animals_past_the_bytes", nullptr, S::N9, u16_bytes(1), "it counts more animals than the file holds"},
+    {"staff_past_the_bytes", nullptr, S::S9, u16_bytes(2), "it counts more staff members than the file holds"},
+    {"visitor_group_code_unknown", nullptr, S::V9, u16_bytes(7), "a visitor's group code is not 0, 1 or 2"},
 };
 
 class MapRefusal : public MapPark, public ::testing::WithParamInterface<Refusal> {};

@@ -1,0 +1,85 @@
+// A described map with animals, staff and visitors, written by the map writer in every version and loaded:
+// each version brings the same residents.
+#include "data/human_res.h"
+#include "data/model_species_res.h"
+#include "data/species_res.h"
+#include "engine/resource_set_list.h"
+#include "people/people_install.h"
+#include "people/visitor.h"
+#include "tests/game/zoomap/map_fixture.h"
+#include "tests/support/animal_world.h"
+#include "tests/support/test_env.h"
+#include "units/unit_array.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace test {
+namespace {
+
+class MapResidents : public MapPark {
+protected:
+    void SetUp() override {
+        MapPark::SetUp();
+        resource_set_list.init();
+        resource_set_list.select(resource_set_list.find("STD"));
+        human_res.init();
+        resource_set_list.close_set();
+        resource_set_list.deinit();
+        install_people();
+        const uint16_t zebra = animals.subspecies("Zebra", 49);
+        std::strcpy(species_res.get_subspecies(zebra)->name, "ZEBRA");
+        const uint16_t row = animals.model(zebra, 'F', 'A', {1, 1, 1});
+        std::strcpy(model_species_res.get(row)->model_name, "zebraF");
+    }
+    void TearDown() override {
+        unit_array.clear();
+        uninstall_people();
+        human_res.deinit();
+        MapPark::TearDown();
+    }
+
+    GameDataRoot root;
+    AnimalWorld animals;
+};
+
+TEST_F(MapResidents, EveryVersionBringsTheDescribedAnimalsStaffAndVisitorGroups) {
+    tools::ZooMapSource m;
+    std::string error;
+    ASSERT_TRUE(tools::parse_zoo_map("size 16 16\n"
+                                     "terrain Grass\n"
+                                     "animal ZEBRA F 2 2 model=zebraF born=0 age=30 heading=2\n"
+                                     "animal ZEBRA F 4 2 model=zebraF\n"
+                                     "staff KEEPER M 6 6 name=\"Ada\"\n"
+                                     "staff PKEEPER F 7 6\n"
+                                     "visitor F 9 9\n"
+                                     "visitor M 10 9 join\n"
+                                     "visitor F 11 9\n",
+                                     m, error))
+        << error;
+    for (int version = zoo_map::first_version; version <= zoo_map::last_version; ++version) {
+        Zoo* zoo = load(m, version);
+        ASSERT_NE(zoo, nullptr) << "version " << version << ": " << problem;
+        int animal_count = 0, staff_count = 0;
+        std::vector<UVisitor*> visitors;
+        for (int32_t id = 1; id <= unit_array.count(); ++id) {
+            Unit* u = unit_array.get(id);
+            if (!u || u->zoo_index != zoo->zoo_id) continue;
+            EXPECT_NE(u->flags & Unit::flag_from_map, 0) << version;
+            animal_count += u->is_animal();
+            staff_count += u->is_staff();
+            if (UVisitor* v = as_UVisitor(u)) visitors.push_back(v);
+        }
+        EXPECT_EQ(animal_count, 2) << "version " << version;
+        EXPECT_EQ(staff_count, 1) << "version " << version << ": the player's own keeper stays out";
+        ASSERT_EQ(visitors.size(), 3u) << "version " << version;
+        EXPECT_EQ(visitors[0]->group, visitors[1]->group) << version;
+        EXPECT_NE(visitors[2]->group, visitors[0]->group) << version;
+        unit_array.clear();
+    }
+}
+
+} // namespace
+} // namespace test
