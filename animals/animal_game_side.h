@@ -1,8 +1,8 @@
 #pragma once
 // What the animals ask of the game shell (game/): the model row of an animal record and giving a record to
 // an animal, the first group's animal-goods option with the listing of an animal's goods in the shops, and
-// the clock's pace, the resale weights and the front-end screens. Until the game installs its answers, a record names no model and gives
-// nothing, no goods are listed and the clock stands.
+// the clock's pace, the resale weights and the front-end screens. Until the game installs its answers, a record names
+// no model and gives nothing, no goods are listed and the clock stands.
 #include "engine/service.h"
 
 #include <cstdint>

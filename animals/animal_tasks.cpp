@@ -112,8 +112,7 @@ bool UAnimal::can_start_entry(const AnimalTaskEntry& entry) const {
     Misc draws;
     draws.set_seed(static_cast<uint32_t>(id) + app_frame_counter);
     for (uint32_t word : entry.category)
-        if (!tasks_category_passes(word, draws.random_range(0, 100), block.activeness, block.playfulness))
-            return false;
+        if (!tasks_category_passes(word, draws.random_range(0, 100), block.activeness, block.playfulness)) return false;
 
     const int recent = std::min<int>(std::max<int>(entry.min_skip_count, 0), history_count);
     for (int k = 0; k < recent; ++k)
@@ -149,8 +148,8 @@ bool UAnimal::can_do_task(uint32_t t) const {
     if (task_stopped(t)) return false;
     if (!queue_empty()) {
         const bool roaming = task.task == task_idle || task.task == task_walk_around || task.task == task_run_around;
-        const bool at_once = t == task_orca_play_with_child || t == task_orca_play_with_mother ||
-                             t == task_chasing || t == task_chased;
+        const bool at_once =
+            t == task_orca_play_with_child || t == task_orca_play_with_mother || t == task_chasing || t == task_chased;
         if (roaming && at_once) return true;
         if (!can_interrupt_orders()) return false;
     }

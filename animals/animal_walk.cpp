@@ -15,8 +15,8 @@
 namespace {
 
 constexpr uint32_t walk_task = 7;
-constexpr uint32_t walk_state_default = 24, walk_state_elephant = 25, walk_state_hippo = 26,
-                   walk_state_crocodile = 27, walk_state_zebra = 28, walk_state_tortoise = 31;
+constexpr uint32_t walk_state_default = 24, walk_state_elephant = 25, walk_state_hippo = 26, walk_state_crocodile = 27,
+                   walk_state_zebra = 28, walk_state_tortoise = 31;
 constexpr uint32_t run_state = 32;
 constexpr uint32_t climb_state_start = 21, climb_state_climb = 22, climb_state_done = 23;
 constexpr int walk_deer_subspecies = 11;

@@ -63,24 +63,28 @@ TaskOperations animal_task(void (*end)(Unit&) = nullptr) {
 constexpr uint32_t animal_tasks_bound[] = {6, 7, 8, 74, 75, 76, 334};
 
 void bind_animal_tasks() {
-    bind_task_operations(6, animal_task<UAnimal, &UAnimal::begin_climb_tree, &UAnimal::process_climb_tree,
-                                        &UAnimal::climb_tree_finished>(
-                                &animal_call<UAnimal, &UAnimal::release_points_end>));
-    bind_task_operations(7, animal_task<UAnimal, &UAnimal::begin_walk_around, &UAnimal::process_walk_around,
-                                        &UAnimal::walk_around_finished>(
-                                &animal_call<UAnimal, &UAnimal::end_walk_around>));
-    bind_task_operations(8, animal_task<UAnimal, &UAnimal::begin_run_around, &UAnimal::process_run_around,
-                                        &UAnimal::run_around_finished>(&animal_call<UAnimal, &UAnimal::run_style_end>));
+    bind_task_operations(
+        6,
+        animal_task<UAnimal, &UAnimal::begin_climb_tree, &UAnimal::process_climb_tree, &UAnimal::climb_tree_finished>(
+            &animal_call<UAnimal, &UAnimal::release_points_end>));
+    bind_task_operations(7,
+                         animal_task<UAnimal, &UAnimal::begin_walk_around, &UAnimal::process_walk_around,
+                                     &UAnimal::walk_around_finished>(&animal_call<UAnimal, &UAnimal::end_walk_around>));
+    bind_task_operations(
+        8,
+        animal_task<UAnimal, &UAnimal::begin_run_around, &UAnimal::process_run_around, &UAnimal::run_around_finished>(
+            &animal_call<UAnimal, &UAnimal::run_style_end>));
     bind_task_operations(
         74, animal_task<UCamel, &UCamel::begin_lie_down, &UCamel::process_lie_down, &UCamel::lie_down_finished>());
-    bind_task_operations(75, animal_task<UCamel, &UCamel::begin_play_with_swinging_log,
-                                         &UCamel::process_play_with_swinging_log,
-                                         &UCamel::play_with_swinging_log_finished>(
-                                 &animal_call<UAnimal, &UAnimal::release_points_end>));
     bind_task_operations(
-        76, animal_task<UCamel, &UCamel::begin_look_around, &UCamel::process_look_around, &UCamel::look_around_finished>());
-    bind_task_operations(334, animal_task<UCanth, &UCanth::begin_head_stand, &UCanth::process_head_stand,
-                                          &UCanth::head_stand_finished>());
+        75, animal_task<UCamel, &UCamel::begin_play_with_swinging_log, &UCamel::process_play_with_swinging_log,
+                        &UCamel::play_with_swinging_log_finished>(&animal_call<UAnimal, &UAnimal::release_points_end>));
+    bind_task_operations(
+        76,
+        animal_task<UCamel, &UCamel::begin_look_around, &UCamel::process_look_around, &UCamel::look_around_finished>());
+    bind_task_operations(
+        334,
+        animal_task<UCanth, &UCanth::begin_head_stand, &UCanth::process_head_stand, &UCanth::head_stand_finished>());
 }
 
 } // namespace

@@ -33,7 +33,8 @@ int USeaSpecies::read(File& file) {
 }
 
 void USeaSpecies::clamp_fish_height(Unit& unit) {
-    unit.height = Misc::clamp_float(unit.height, static_cast<float>(zoo_min_height), static_cast<float>(zoo_max_height));
+    unit.height =
+        Misc::clamp_float(unit.height, static_cast<float>(zoo_min_height), static_cast<float>(zoo_max_height));
 }
 
 void UCanth::begin_head_stand() { begin_at(canth_first, false); }

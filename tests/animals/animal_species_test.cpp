@@ -131,8 +131,8 @@ TEST_F(AnimalSpecies, TheOwnRecordFollowsTheAnimalsRecords) {
 
 TEST_F(AnimalSpecies, FishHeightsStayWithinTheMap) {
     UCanth& f = canth();
-    for (auto [given, kept] : {std::pair{-2000.0f, -960.0f}, {-960.0f, -960.0f}, {12.5f, 12.5f}, {448.0f, 448.0f},
-                               {900.0f, 448.0f}}) {
+    for (auto [given, kept] :
+         {std::pair{-2000.0f, -960.0f}, {-960.0f, -960.0f}, {12.5f, 12.5f}, {448.0f, 448.0f}, {900.0f, 448.0f}}) {
         f.height = given;
         f.update_height();
         EXPECT_EQ(f.height, kept) << given;
@@ -266,7 +266,7 @@ TEST_P(AnimalHeadStand, GoesToTheSurfaceLessTheDepth) {
         EXPECT_TRUE(o.x >= 8 && o.x <= 13 && o.z >= 1 && o.z <= 6) << o.x << "," << o.z;
     }
     EXPECT_EQ(o.value, c.water_delta); // the pool's surface is at 0
-    EXPECT_EQ(o.para3, 2); // a move to a height
+    EXPECT_EQ(o.para3, 2);             // a move to a height
     test::AnimalWorld::finish_order(f, 1);
     f.process_task();
     EXPECT_EQ(f.task.task, 0u);

@@ -107,20 +107,25 @@ const ChoiceCase choice_cases[] = {
      "task_code UNIT_TASK_ANIMAL_IDLE_ROAR\npriority 5\nfrequency is_female\n"
      "task_code UNIT_TASK_ANIMAL_IDLE_YAWN\npriority 5\nfrequency is_adult\n",
      nullptr, yawn},
-    {"done_last_with_min_skip_2",
-     "task_code UNIT_TASK_ANIMAL_IDLE_ROAR\npriority 5\nfrequency 1\nmin_skip_count 2\n",
+    {"done_last_with_min_skip_2", "task_code UNIT_TASK_ANIMAL_IDLE_ROAR\npriority 5\nfrequency 1\nmin_skip_count 2\n",
      [](UAnimal& a, test::AnimalWorld&) { history(a, {roar}); }, look_around},
     {"done_second_to_last_with_min_skip_2",
      "task_code UNIT_TASK_ANIMAL_IDLE_ROAR\npriority 5\nfrequency 1\nmin_skip_count 2\n",
-     [](UAnimal& a, test::AnimalWorld&) { history(a, {roar, yawn}); }, look_around},
+     [](UAnimal& a, test::AnimalWorld&) {
+         history(a, {roar, yawn});
+     },
+     look_around},
     {"done_third_to_last_with_min_skip_2",
      "task_code UNIT_TASK_ANIMAL_IDLE_ROAR\npriority 5\nfrequency 1\nmin_skip_count 2\n",
-     [](UAnimal& a, test::AnimalWorld&) { history(a, {roar, yawn, eat}); }, roar},
+     [](UAnimal& a, test::AnimalWorld&) {
+         history(a, {roar, yawn, eat});
+     },
+     roar},
     {"not_under_water_while_in_the_pool",
      "task_code UNIT_TASK_ANIMAL_IDLE_ROAR\npriority 5\nfrequency 1\ncan_under_water 0\n",
      [](UAnimal& a, test::AnimalWorld&) { a.set_cell_position(9, 2); }, look_around},
-    {"not_under_water_on_dry_ground", "task_code UNIT_TASK_ANIMAL_IDLE_ROAR\npriority 5\nfrequency 1\ncan_under_water 0\n",
-     nullptr, roar},
+    {"not_under_water_on_dry_ground",
+     "task_code UNIT_TASK_ANIMAL_IDLE_ROAR\npriority 5\nfrequency 1\ncan_under_water 0\n", nullptr, roar},
     {"an_entry_naming_no_task_is_skipped", "task_code UNIT_TASK_NO_SUCH_THING\npriority 9\nfrequency 1\n", nullptr,
      look_around},
     {"another_species_task_is_refused", "task_code UNIT_TASK_CAMEL_LOOK_AROUND\npriority 9\nfrequency 1\n", nullptr,
@@ -183,9 +188,9 @@ const CategoryCase category_cases[] = {
     {"INACTIVE", 100, 0, 0, 0},
     {"PLAYFUL", 0, 100, 1000, 1000},
     {"NOT_PLAYFUL", 0, 100, 0, 0},
-    {"ACTIVE", 0, 0, 1, 30},        // only a draw of 0
-    {"INACTIVE", 0, 0, 970, 999},   // all but a draw of 0
-    {"ACTIVE", 50, 0, 430, 580},    // 51 of 101
+    {"ACTIVE", 0, 0, 1, 30},              // only a draw of 0
+    {"INACTIVE", 0, 0, 970, 999},         // all but a draw of 0
+    {"ACTIVE", 50, 0, 430, 580},          // 51 of 101
     {"ACTIVE&PLAYFUL", 50, 50, 180, 340}, // both draws
     {"ACTIVE&NOT_PLAYFUL", 100, 100, 0, 0},
 };
@@ -194,8 +199,8 @@ class AnimalTaskCategories : public AnimalTaskChoice, public ::testing::WithPara
 
 TEST_P(AnimalTaskCategories, PassIn1000Frames) {
     const CategoryCase& c = GetParam();
-    list(zebras, std::string("task_code UNIT_TASK_ANIMAL_IDLE_ROAR\npriority 5\nfrequency 1\ncategory ") +
-                     c.category + "\n");
+    list(zebras,
+         std::string("task_code UNIT_TASK_ANIMAL_IDLE_ROAR\npriority 5\nfrequency 1\ncategory ") + c.category + "\n");
     UAnimal& a = zebra();
     a.block.activeness = c.activeness;
     a.block.playfulness = c.playfulness;

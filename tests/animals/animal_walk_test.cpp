@@ -4,13 +4,13 @@
 
 #include "data/item_res.h"
 #include "data/order_res.h"
+#include "data/species_res.h"
 #include "engine/app_globals.h"
 #include "engine/error_reporter.h"
 #include "engine/misc.h"
 #include "tests/support/animal_world.h"
 #include "tests/support/item_catalogue.h"
 #include "tests/support/order_fixtures.h"
-#include "data/species_res.h"
 #include "units/task_field.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
@@ -151,9 +151,9 @@ public:
 };
 
 const WalkStateCase walk_state_cases[] = {
-    {"plain", AnimalWalkState::make<UAnimal>, 24},      {"elephant", AnimalWalkState::make<WalkElephant>, 25},
-    {"hippo", AnimalWalkState::make<WalkHippo>, 26},    {"crocodile", AnimalWalkState::make<WalkCrocodile>, 27},
-    {"zebra", AnimalWalkState::make<WalkZebra>, 28},    {"tortoise", AnimalWalkState::make<WalkTortoise>, 31},
+    {"plain", AnimalWalkState::make<UAnimal>, 24},   {"elephant", AnimalWalkState::make<WalkElephant>, 25},
+    {"hippo", AnimalWalkState::make<WalkHippo>, 26}, {"crocodile", AnimalWalkState::make<WalkCrocodile>, 27},
+    {"zebra", AnimalWalkState::make<WalkZebra>, 28}, {"tortoise", AnimalWalkState::make<WalkTortoise>, 31},
 };
 
 TEST_P(AnimalWalkState, BeginsInTheStateOfItsClass) {
