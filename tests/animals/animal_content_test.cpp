@@ -7,6 +7,7 @@
 #include "data/animation_res.h"
 #include "data/catalogue_constants.h"
 #include "data/game_play_res.h"
+#include "data/item_res.h"
 #include "data/model_species_res.h"
 #include "data/order_res.h"
 #include "data/species_res.h"
@@ -17,6 +18,9 @@
 #include "tests/support/test_env.h"
 #include "units/task_constants.h"
 #include "units/task_res.h"
+#include "world/items/item.h"
+#include "world/items/item_array.h"
+#include "world/park/zoo.h"
 #include "world/world_object.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +41,7 @@ protected:
         test::with_std_set([] {
             species_res.init();
             model_species_res.init();
+            item_res.init();
         });
         task_res.init();
         order_res.init();
@@ -44,6 +49,8 @@ protected:
         camels = species_res.find_subspecies("CAMEL");
     }
     ~DemoCamel() override {
+        item_array.clear();
+        item_res.deinit();
         animation_res.deinit();
         order_res.deinit();
         task_res.clear();
@@ -152,6 +159,38 @@ TEST_F(DemoCamel, ItsOrdersPlayActionsOfItsAnimationGroup) {
             EXPECT_STRNE(m->anim_name, "IDLE") << name << " " << s.name;
         }
     }
+}
+
+// The swinging log (item type 147) and the climbing tree (class 3) carry the points the camel's and the
+// climbers' tasks look for; a grown camel in the cage pushes the log from a point of its size.
+TEST_F(DemoCamel, ItPushesTheDemoSwingingLog) {
+    const ItemInfo* log = nullptr;
+    const ItemInfo* tree = nullptr;
+    for (int k = 1; k <= item_res.items.count(); ++k) {
+        const ItemInfo* info = item_res.items.get(k);
+        if (std::string(info->name) == "SWINGING_LOG") log = info;
+        if (std::string(info->name) == "CLIMB-TREE") tree = info;
+    }
+    ASSERT_TRUE(log && tree);
+    EXPECT_EQ(log->item_type, 147);
+    EXPECT_EQ(tree->item_class, 3);
+    UAnimal& a = camel();
+    a.set_cell_position(1, 1);
+    const uint32_t id = item_array.add(world.park.index, static_cast<int16_t>(log->index), 0, 4, 3);
+    world.park.zoo.register_item(item_array.item(id));
+    const uint32_t tree_id = item_array.add(world.park.index, static_cast<int16_t>(tree->index), 0, 3, 1);
+    world.park.zoo.register_item(item_array.item(tree_id));
+    EXPECT_TRUE(a.find_interact_point(*item_array.item(tree_id), nullptr, nullptr, "USE_TREE_CLIMB"));
+
+    a.set_task(75, 2);
+    a.process_task();
+    a.process_task();
+    ASSERT_EQ(a.order_count, 1);
+    EXPECT_EQ(a.orders[0].order.item, id);
+    ASSERT_EQ(a.reservation_count, 1);
+    InteractPoint p;
+    ASSERT_TRUE(log->get_interact_point(&p, a.reservations[0].group, a.reservations[0].index, 0, 0, 0));
+    EXPECT_EQ(p.size, a.size);
 }
 
 // The zebra's and the dolphin's lists: each entry names a task the animal may be given, and their run
