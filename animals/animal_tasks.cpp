@@ -231,6 +231,11 @@ void UAnimal::try_leave_crate() {
                                    {box->x2 - s + 1, box->y},
                                    {box->x, box->y2 - s + 1},
                                    {box->x2 - s + 1, box->y2 - s + 1}};
+        // A crate that marks its cells frees them while the squares are tried.
+        const ItemType* type = box->type();
+        const bool marks = type && (type->flags & item_type_cell_flag2);
+        const CellRect crate{box->x, box->y, box->x2, box->y2};
+        if (marks) park->set_cell_kind(crate, cell_free);
         bool found = false;
         for (const auto& c : corners) {
             square = CellRect::sized(c[0], c[1], s, s);
@@ -239,6 +244,7 @@ void UAnimal::try_leave_crate() {
                 break;
             }
         }
+        if (marks) park->set_cell_kind(crate, cell_blocked);
         if (!found) return;
         block.hungry_level = std::min(block.hungry_level, crate_needs_cap);
         block.thirsty_level = std::min(block.thirsty_level, crate_needs_cap);

@@ -340,6 +340,33 @@ TEST_F(AnimalWalk, ACrateInTheCageOpensOnItsSixteenthTick) {
     EXPECT_EQ(a.block.thirsty_level, 50.0f);
 }
 
+TEST_F(AnimalWalk, ACrateThatBlocksItsCellsFreesThemForTheTest) {
+    items();
+    test::ItemCatalogueBuilder::type(87).flags |= item_type_cell_flag2;
+    UAnimal& a = add<UAnimal>(1, 3, 3);
+    const uint32_t crate = place_item(2, 3, 3);
+    a.clear_occupancy();
+    world.park.zoo.cell(3, 3)->set_kind(cell_blocked);
+    item_array.item(crate)->add_inside(static_cast<uint16_t>(a.id));
+    a.inside_item = crate;
+    app_frame_counter = static_cast<uint32_t>(a.id);
+    a.select_task();
+    EXPECT_EQ(a.inside_item, 0u);
+    EXPECT_EQ(a.cell_x, 3);
+
+    // Without the flag the blocked cell keeps the animal in.
+    UAnimal& b = add<UAnimal>(1, 1, 1);
+    test::ItemCatalogueBuilder::type(87).flags = 0;
+    const uint32_t other = place_item(2, 1, 1);
+    b.clear_occupancy();
+    world.park.zoo.cell(1, 1)->set_kind(cell_blocked);
+    item_array.item(other)->add_inside(static_cast<uint16_t>(b.id));
+    b.inside_item = other;
+    app_frame_counter = static_cast<uint32_t>(b.id);
+    b.select_task();
+    EXPECT_EQ(b.inside_item, other);
+}
+
 TEST_F(AnimalWalk, ACrateOutsideEveryCageStaysShutUntilBroken) {
     items();
     UAnimal& a = add<UAnimal>(1, 3, 3);
