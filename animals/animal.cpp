@@ -1,6 +1,7 @@
 #include "animals/animal.h"
 
 #include "animals/animal_game_side.h"
+#include "animals/animal_task_states.h"
 #include "data/disease_res.h"
 #include "data/game_side.h"
 #include "data/item_res.h"
@@ -30,10 +31,6 @@ namespace {
 constexpr int16_t condition_sick = 7;
 // The item class of shelters.
 constexpr uint16_t shelter_class = 6;
-
-// The five death tasks.
-constexpr uint32_t first_death_task = 12;
-constexpr uint32_t last_death_task = 16;
 
 const SpeciesModelInfo* model_row(int row) { return row > 0 ? model_species_res.get(row) : nullptr; }
 
@@ -285,7 +282,7 @@ float UAnimal::get_age() const {
            static_cast<float>(calendar.date_part(today, 'D') - calendar.date_part(birth, 'D')) * 0.002739726f;
 }
 
-bool UAnimal::is_dying() const { return task.task >= first_death_task && task.task <= last_death_task; }
+bool UAnimal::is_dying() const { return task.task >= animal_task::first_death && task.task <= animal_task::last_death; }
 
 MoveArea UAnimal::get_move_area(int mode) {
     MoveArea area(*this);

@@ -3,6 +3,7 @@
 #include "animals/animal.h"
 
 #include "animals/animal_game_side.h"
+#include "animals/animal_task_states.h"
 #include "data/game_side.h"
 #include "data/item_res.h"
 #include "data/model_species_res.h"
@@ -24,9 +25,9 @@
 
 namespace {
 
-constexpr uint32_t task_first_death = 12, task_last_death = 16;
-constexpr uint32_t task_attack_fence = 31;
-constexpr uint32_t task_walk_around = 7, task_run_around = 8;
+constexpr uint32_t task_first_death = animal_task::first_death, task_last_death = animal_task::last_death;
+constexpr uint32_t task_attack_fence = animal_task::attack_fence;
+constexpr uint32_t task_walk_around = animal_task::walk_around, task_run_around = animal_task::run_around;
 constexpr uint32_t task_orca_play_with_child = 422, task_orca_play_with_mother = 423;
 constexpr uint32_t task_idle = 538, task_chasing = 539, task_chased = 540;
 constexpr int16_t cond_pbear_lie = 9, cond_penguin_slide = 17;

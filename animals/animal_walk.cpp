@@ -1,6 +1,7 @@
 // Walking about (alone, near a parent, with the herd, into the water), running about, and climbing a tree of
 // the animal's cage.
 #include "animals/animal.h"
+#include "animals/animal_task_states.h"
 
 #include "data/item_res.h"
 #include "engine/misc.h"

@@ -2,6 +2,7 @@
 
 #include "animals/animal.h"
 #include "animals/animal_answers.h"
+#include "animals/animal_task_states.h"
 #include "animals/camel.h"
 #include "animals/sea_species.h"
 #include "units/task_catalogue.h"
@@ -51,7 +52,7 @@ void animal_call_finished(Unit& unit, int16_t result) {
 }
 
 template <class C, void (C::*Begin)(), void (C::*Process)(), void (C::*Finished)(int16_t)>
-TaskOperations animal_task(void (*end)(Unit&) = nullptr) {
+TaskOperations animal_task_operations(void (*end)(Unit&) = nullptr) {
     TaskOperations ops;
     ops.begin = &animal_call<C, Begin>;
     ops.process = &animal_call<C, Process>;
@@ -60,31 +61,29 @@ TaskOperations animal_task(void (*end)(Unit&) = nullptr) {
     return ops;
 }
 
-constexpr uint32_t animal_tasks_bound[] = {6, 7, 8, 74, 75, 76, 334};
+constexpr uint32_t animal_tasks_bound[] = {
+    animal_task::climb_tree, animal_task::walk_around, animal_task::run_around, 74, 75, 76, 334};
 
 void bind_animal_tasks() {
     bind_task_operations(
-        6,
-        animal_task<UAnimal, &UAnimal::begin_climb_tree, &UAnimal::process_climb_tree, &UAnimal::climb_tree_finished>(
-            &animal_call<UAnimal, &UAnimal::release_points_end>));
-    bind_task_operations(7,
-                         animal_task<UAnimal, &UAnimal::begin_walk_around, &UAnimal::process_walk_around,
-                                     &UAnimal::walk_around_finished>(&animal_call<UAnimal, &UAnimal::end_walk_around>));
+        6, animal_task_operations<UAnimal, &UAnimal::begin_climb_tree, &UAnimal::process_climb_tree,
+                                  &UAnimal::climb_tree_finished>(&animal_call<UAnimal, &UAnimal::release_points_end>));
     bind_task_operations(
-        8,
-        animal_task<UAnimal, &UAnimal::begin_run_around, &UAnimal::process_run_around, &UAnimal::run_around_finished>(
-            &animal_call<UAnimal, &UAnimal::run_style_end>));
+        7, animal_task_operations<UAnimal, &UAnimal::begin_walk_around, &UAnimal::process_walk_around,
+                                  &UAnimal::walk_around_finished>(&animal_call<UAnimal, &UAnimal::end_walk_around>));
     bind_task_operations(
-        74, animal_task<UCamel, &UCamel::begin_lie_down, &UCamel::process_lie_down, &UCamel::lie_down_finished>());
+        8, animal_task_operations<UAnimal, &UAnimal::begin_run_around, &UAnimal::process_run_around,
+                                  &UAnimal::run_around_finished>(&animal_call<UAnimal, &UAnimal::run_style_end>));
+    bind_task_operations(74, animal_task_operations<UCamel, &UCamel::begin_lie_down, &UCamel::process_lie_down,
+                                                    &UCamel::lie_down_finished>());
     bind_task_operations(
-        75, animal_task<UCamel, &UCamel::begin_play_with_swinging_log, &UCamel::process_play_with_swinging_log,
-                        &UCamel::play_with_swinging_log_finished>(&animal_call<UAnimal, &UAnimal::release_points_end>));
-    bind_task_operations(
-        76,
-        animal_task<UCamel, &UCamel::begin_look_around, &UCamel::process_look_around, &UCamel::look_around_finished>());
-    bind_task_operations(
-        334,
-        animal_task<UCanth, &UCanth::begin_head_stand, &UCanth::process_head_stand, &UCanth::head_stand_finished>());
+        75, animal_task_operations<UCamel, &UCamel::begin_play_with_swinging_log,
+                                   &UCamel::process_play_with_swinging_log, &UCamel::play_with_swinging_log_finished>(
+                &animal_call<UAnimal, &UAnimal::release_points_end>));
+    bind_task_operations(76, animal_task_operations<UCamel, &UCamel::begin_look_around, &UCamel::process_look_around,
+                                                    &UCamel::look_around_finished>());
+    bind_task_operations(334, animal_task_operations<UCanth, &UCanth::begin_head_stand, &UCanth::process_head_stand,
+                                                     &UCanth::head_stand_finished>());
 }
 
 } // namespace
