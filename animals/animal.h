@@ -319,8 +319,9 @@ public:
     // Use-item recipe: a random item of the type in the animal's cage (the map without one) with a free
     // point of the name and the animal's size; the point is reserved and the order queued, else result 0.
     void use_item(uint16_t item_type, const char* point, const char* order, uint16_t repeat);
-    // Wander recipe: a destination of the area, then UNIT_ORDER_MOVE; result 0 when there is none.
-    bool wander(const MoveArea& area, bool in_water, uint16_t movement);
+    // Wander recipe: a destination of the area, then UNIT_ORDER_MOVE; result 0 when there is none. The
+    // destination is written to `where` (x, y) when given.
+    bool wander(const MoveArea& area, bool in_water, uint16_t movement, int16_t* where = nullptr);
     // Whether the animal wanders in its tank: a sea model, or an amphibious one in a tank that admits it.
     bool wanders_in_water() const;
     // The partner checks of the meetings and pair orders: the partner exists, is paired with this animal

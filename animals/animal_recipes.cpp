@@ -153,12 +153,13 @@ bool UAnimal::wanders_in_water() const {
     return t && !t->reserved_byte;
 }
 
-bool UAnimal::wander(const MoveArea& area, bool in_water, uint16_t movement) {
+bool UAnimal::wander(const MoveArea& area, bool in_water, uint16_t movement, int16_t* where) {
     int16_t dx = 0, dz = 0;
     if (!pick_wander_destination(dx, dz, &area, in_water, false)) {
         notify_task(0);
         return false;
     }
+    if (where) where[0] = dx, where[1] = dz;
     set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(dx), static_cast<uint16_t>(dz), 0, 0, -1, movement, 0,
               recipe_no_height);
     return true;

@@ -121,13 +121,7 @@ void UAnimal::process_walk_around() {
     }
     default: return;
     }
-    int16_t dx = 0, dz = 0;
-    if (!pick_wander_destination(dx, dz, &area, in_water, false)) {
-        notify_task(0);
-        return;
-    }
-    if (target) target[0] = dx, target[1] = dz;
-    set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(dx), static_cast<uint16_t>(dz), 0, 0, -1, 0, 0, -999);
+    wander(area, in_water, 0, target);
 }
 
 void UAnimal::walk_around_finished(int16_t result) { end_task(result); }

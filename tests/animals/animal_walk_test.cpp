@@ -181,6 +181,25 @@ TEST_F(AnimalWalk, AWalkIsOneMoveInTheCageEndingWithItsResult) {
     }
 }
 
+TEST_F(AnimalWalk, WithNowhereToGoTheWalkAndTheRunEndAtOnce) {
+    UAnimal& a = add<UAnimal>(1, 3, 3);
+    for (int x = 1; x <= 5; ++x)
+        for (int z = 1; z <= 5; ++z) world.park.zoo.cell(x, z)->set_flag(cell_animal_passable, false);
+    a.set_task(walk, 0);
+    a.process_task();
+    EXPECT_EQ(a.order_count, 0);
+    EXPECT_EQ(a.task.task, 0u);
+    EXPECT_EQ(a.last_task.task, walk);
+
+    a.set_task(run, 0);
+    a.process_task(); // the walk as a step
+    a.process_task(); // fails, and the run with it
+    EXPECT_EQ(a.task.task, 0u);
+    EXPECT_EQ(a.saved_task_count, 0);
+    EXPECT_EQ(a.last_task.task, run);
+    EXPECT_EQ(a.block.animal_flags & UAnimal::flag_running, 0);
+}
+
 TEST_F(AnimalWalk, FollowersWalkAroundTheLeadersTarget) {
     for (bool zebras : {false, true}) {
         HerdAnimal& leader = zebras ? static_cast<HerdAnimal&>(add<WalkZebra>(1, 1, 1))
