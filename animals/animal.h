@@ -322,6 +322,9 @@ public:
     // Wander recipe: a destination of the area, then UNIT_ORDER_MOVE; result 0 when there is none. The
     // destination is written to `where` (x, y) when given.
     bool wander(const MoveArea& area, bool in_water, uint16_t movement, int16_t* where = nullptr);
+    // A cell packed in a task parameter (x in the high 16 bits, y in the low ones); false, with nothing
+    // written, for a cell off the map: such a parameter names no target.
+    bool unpack_cell(int32_t parameter, int16_t& x, int16_t& y) const;
     // Whether the animal wanders in its tank: a sea model, or an amphibious one in a tank that admits it.
     bool wanders_in_water() const;
     // The partner checks of the meetings and pair orders: the partner exists, is paired with this animal

@@ -146,6 +146,15 @@ void UAnimal::use_item(uint16_t item_type, const char* point, const char* order,
               recipe_no_height);
 }
 
+bool UAnimal::unpack_cell(int32_t parameter, int16_t& x, int16_t& y) const {
+    const auto px = static_cast<int16_t>((static_cast<uint32_t>(parameter) >> 16) & 0xFFFF);
+    const auto py = static_cast<int16_t>(static_cast<uint32_t>(parameter) & 0xFFFF);
+    const Zoo* park = zoo();
+    if (!park || !park->cell(px, py)) return false;
+    x = px, y = py;
+    return true;
+}
+
 bool UAnimal::wanders_in_water() const {
     if (is_marine()) return true;
     if (!is_amphibious()) return false;

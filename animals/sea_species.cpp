@@ -42,17 +42,15 @@ void UCanth::begin_head_stand() { begin_at(canth_first, false); }
 void UCanth::process_head_stand() {
     if (!one_order_process(canth_first)) return;
     const Zoo* park = zoo();
-    int tx = (task.parameter >> 16) & 0xFFFF, ty = task.parameter & 0xFFFF;
+    int16_t tx = 0, ty = 0;
     // A packed cell off the map names no target: the fish looks for one as without a parameter.
-    if ((tx == 0 && ty == 0) || !park || !park->cell(tx, ty)) {
+    if (task.parameter == 0 || !unpack_cell(task.parameter, tx, ty)) {
         MoveArea area(*this);
         area.centre_x = area.centre_y = -1;
-        int16_t dx = 0, dz = 0;
-        if (!pick_wander_destination(dx, dz, &area, true, false)) {
+        if (!pick_wander_destination(tx, ty, &area, true, false)) {
             notify_task(0);
             return;
         }
-        tx = dx, ty = dz;
     }
     const ZooCell* c = park ? park->cell(tx, ty) : nullptr;
     if (!c) {
