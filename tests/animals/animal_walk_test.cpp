@@ -166,6 +166,30 @@ TEST_P(AnimalWalkState, BeginsInTheStateOfItsClass) {
 INSTANTIATE_TEST_SUITE_P(Table, AnimalWalkState, ::testing::ValuesIn(walk_state_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A pond 50 deep in the cage's corner (x 1..2, z 1..2): hippos and crocodiles walk into it, a tortoise never.
+TEST_F(AnimalWalk, WaterWalkersGoIntoThePondAndTheTortoiseStaysDry) {
+    world.park.heights(1, 1, 2, 2, -50.0f);
+    for (int x = 1; x <= 2; ++x)
+        for (int z = 1; z <= 2; ++z) {
+            ZooCell* c = world.park.zoo.cell(x, z);
+            c->set_water_kind(water_pond);
+            c->set_water_level(static_cast<uint16_t>(Zoo::height_to_level(0.0f)));
+        }
+    UAnimal& hippo = add<WalkHippo>(1, 4, 4);
+    UAnimal& crocodile = add<WalkCrocodile>(2, 4, 2);
+    UAnimal& tortoise = add<WalkTortoise>(3, 2, 4);
+    misc.set_seed(17);
+    for (int k = 0; k < 10; ++k)
+        for (UAnimal* a : {&hippo, &crocodile, &tortoise}) {
+            a->set_task(walk, 0);
+            a->process_task();
+            auto [x, z] = move_target(*a);
+            const bool in_pond = x <= 2 && z <= 2;
+            EXPECT_EQ(in_pond, a != &tortoise) << x << "," << z;
+            test::AnimalWorld::finish_order(*a, 1);
+        }
+}
+
 TEST_F(AnimalWalk, AWalkIsOneMoveInTheCageEndingWithItsResult) {
     UAnimal& a = add<UAnimal>(1, 3, 3);
     for (int result : {1, 0}) {
