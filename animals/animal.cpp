@@ -1,6 +1,7 @@
 #include "animals/animal.h"
 
 #include "animals/animal_game_side.h"
+#include "animals/animal_task_states.h"
 #include "data/disease_res.h"
 #include "data/game_side.h"
 #include "data/item_res.h"
@@ -30,10 +31,6 @@ namespace {
 constexpr int16_t condition_sick = 7;
 // The item class of shelters.
 constexpr uint16_t shelter_class = 6;
-
-// The five death tasks.
-constexpr uint32_t first_death_task = 12;
-constexpr uint32_t last_death_task = 16;
 
 const SpeciesModelInfo* model_row(int row) { return row > 0 ? model_species_res.get(row) : nullptr; }
 
@@ -200,10 +197,17 @@ int UAnimal::write(File& file) {
         if (!file.write(bytes.data() + at, n)) return 0;
         at += n;
     }
-    // The species classes keep no fields of their own yet: their pieces hold zeros. An animal of no species
-    // class has no piece.
-    if (species() == 0) return 1;
-    return write_species_record(file, std::vector<uint8_t>(species_piece_size(species()), 0)) ? 1 : 0;
+    // An animal of no species class has no piece.
+    return species() == 0 || write_species_piece(file) ? 1 : 0;
+}
+
+bool UAnimal::write_species_piece(File& file) const {
+    return write_species_record(file, std::vector<uint8_t>(species_piece_size(species()), 0));
+}
+
+bool UAnimal::read_species_piece(File& file) {
+    std::vector<uint8_t> piece;
+    return read_species_record(file, species_piece_size(species()), piece);
 }
 
 int UAnimal::read(File& file) {
@@ -227,8 +231,7 @@ int UAnimal::read(File& file) {
     }
     ByteReader in(bytes.data(), bytes.size());
     if (!read_animal(in)) return 0;
-    std::vector<uint8_t> species_piece;
-    return species() == 0 || read_species_record(file, species_piece_size(species()), species_piece) ? 1 : 0;
+    return species() == 0 || read_species_piece(file) ? 1 : 0;
 }
 
 int16_t UAnimal::age_model() const {
@@ -305,7 +308,7 @@ float UAnimal::get_age() const {
            static_cast<float>(calendar.date_part(today, 'D') - calendar.date_part(birth, 'D')) * 0.002739726f;
 }
 
-bool UAnimal::is_dying() const { return task.task >= first_death_task && task.task <= last_death_task; }
+bool UAnimal::is_dying() const { return task.task >= animal_task::first_death && task.task <= animal_task::last_death; }
 
 MoveArea UAnimal::get_move_area(int mode) {
     MoveArea area(*this);

@@ -19,6 +19,8 @@ class Cage;
 class File;
 class Item;
 class Tank;
+struct AnimalTaskEntry;
+struct AnimalTaskList;
 
 // The animal's own fields as a save game stores them: 200 bytes, each field after the previous one.
 struct AnimalBlock {
@@ -174,6 +176,9 @@ public:
     int read(File& file) override;
     // Bytes of a species class's own piece (0: an empty piece), by species number; 0 outside 1..49.
     static uint32_t species_piece_size(int species);
+    // The species class's own piece after the animal's: zeros of its size unless the class keeps fields.
+    virtual bool write_species_piece(File& file) const;
+    virtual bool read_species_piece(File& file);
     // The model row of the animal's subspecies, gender and age (adult or baby); 0 when none.
     int16_t age_model() const;
     // A species class's own record: written as it is; read into `size` bytes, a shorter record zero-filled
@@ -223,8 +228,6 @@ public:
     // a carrier of the two sea viruses recover, and sets the health code; 0 when the animal has just died.
     void hourly() override;
     void periodic_update();
-    // The task choice's first steps: nothing while the animal has a task, else a due health check.
-    void select_task() override;
     int update_health();
     void spread_disease();
 
@@ -274,6 +277,96 @@ public:
     // The hour's advertising: the budget's gain, paid for by the hour's share of the daily budget when the
     // park's cash covers it (booked on the firm and its group); answers the level.
     float update_advertising();
+
+    // Task choice and task gates (animal_tasks.cpp). An idle animal first runs a due health check; inside an
+    // item it only tries, every 16th tick, to leave a transport crate or a treatment box; otherwise it draws
+    // a task among the entries of the highest priority that its list allows now, weighted by frequency.
+    void select_task() override;
+    // The gate for a task started from outside the task choice.
+    bool can_do_task(uint32_t task) const override;
+    // The test of one list entry, shared by the task choice and the gate.
+    bool can_start_entry(const AnimalTaskEntry& entry) const;
+    // The death tasks while scenario level 1 runs or a front-end screen is open, and the fence attack in
+    // scenario level 1.
+    static bool task_stopped(uint32_t task);
+    // The subspecies' task list, null when it has none.
+    const AnimalTaskList* task_list() const;
+    // The list entry of a task, null when none.
+    const AnimalTaskEntry* task_entry(uint32_t task) const;
+    // Leaving a transport crate or a treatment box when the crate or box lets the animal out.
+    void try_leave_crate();
+    // The cells an animal may stand on by its model: sea, amphibious or land.
+    bool can_enter_cell(const ZooCell& cell) const override;
+    // Path search to the square of the animal's size at (x, y) within its cage.
+    bool can_reach(int x, int y);
+    // A deep, reachable spot of the tank within ten draws.
+    bool can_reach_tank(const Tank& tank);
+    // Every cell tank water at least twice the animal's half height deep; no cell with water at all.
+    bool is_deep_tank_water_rect(int x1, int y1, int x2, int y2) const;
+    bool is_dry_rect(int x1, int y1, int x2, int y2) const;
+    // The fences (item types 42 and 43) along the strip of cells beside the animal's square at (x, y) in a
+    // direction (0 right, 2 below, 4 left, 6 above): whether the animal can break through all of them, and
+    // wearing down those weaker than it (a destroyed one is deleted); true when none was hit.
+    bool can_break_fence(int x, int y, int direction) const;
+    bool break_fence(int x, int y, int direction);
+    float task_field(TaskField field) const override;
+    bool task_list_parameter(uint32_t task, int32_t& parameter) override;
+    // Half the body height in world units, as the water tests measure depth.
+    float half_height() const;
+
+    // Task recipes (animal_recipes.cpp), shared by the animal tasks.
+    // Sets the first state of a task (and task_first_state with it unless told not to).
+    void begin_at(uint32_t state, bool set_first = true);
+    // One-order pattern over the states first..first + 2: the process answers true in the middle state,
+    // where the task acts; order-finished moves on and ends the task in the last state.
+    bool one_order_process(uint32_t first);
+    void one_order_finished(uint32_t first, int16_t result);
+    // Runs a task as a step of the current one; with the gate, a refused task gives result 0 at once.
+    void call_sub_task(uint32_t task, int32_t parameter, bool gated);
+    // Use-item recipe: a random item of the type in the animal's cage (the map without one) with a free
+    // point of the name and the animal's size; the point is reserved and the order queued, else result 0.
+    void use_item(uint16_t item_type, const char* point, const char* order, uint16_t repeat);
+    // Wander recipe: a destination of the area, then UNIT_ORDER_MOVE; result 0 when there is none. The
+    // destination is written to `where` (x, y) when given.
+    bool wander(const MoveArea& area, bool in_water, uint16_t movement, int16_t* where = nullptr);
+    // A cell packed in a task parameter (x in the high 16 bits, y in the low ones); false, with nothing
+    // written, for a cell off the map: such a parameter names no target.
+    bool unpack_cell(int32_t parameter, int16_t& x, int16_t& y) const;
+    // Whether the animal wanders in its tank: a sea model, or an amphibious one in a tank that admits it.
+    bool wanders_in_water() const;
+    // The partner checks of the meetings and pair orders: the partner exists, is paired with this animal
+    // and may still mate with it when asked; -1 failed (result 0 given), 0 waiting, 1 ready.
+    int partner_ready(bool mating);
+    // Pair-order step: the order on this animal and on its partner.
+    void pair_order(const char* order, uint16_t repeat);
+    // Group-start recipe: the same task on every mate of the subspecies in the cage that may do it, around
+    // one spot (sleep: a dry spot near the starter, raising their sleepiness; drink: a spot in deep water).
+    void start_group_task(uint32_t group_task, bool sleep);
+    // End handlers.
+    void release_points_end();
+    void run_style_end();
+    // Interaction points of items: a random free point of the name and the animal's size (at most 20
+    // candidates), its reservation, and releasing the latest reservation on an item or all of them.
+    bool find_interact_point(const Item& item, int* group, int* point, const char* name) const;
+    bool reserve_interact_point(Item& item, int group, int point);
+    void release_interact_point(const Item& item);
+    void release_interact_points();
+
+    // Walking about, running about and climbing trees (animal_walk.cpp).
+    void begin_walk_around();
+    void process_walk_around();
+    void walk_around_finished(int16_t result);
+    void end_walk_around();
+    void begin_run_around();
+    void process_run_around();
+    void run_around_finished(int16_t result);
+    void begin_climb_tree();
+    void process_climb_tree();
+    void climb_tree_finished(int16_t result);
+    // The herd's walk target of an elephant or a zebra (x, y; -1, -1 none); null for other classes.
+    virtual int16_t* herd_walk_target() { return nullptr; }
+    // The oldest animal of the same class in the cage (the animal itself outside a cage).
+    UAnimal* herd_leader();
 
     // Unit answers.
     uint16_t subspecies() const override { return static_cast<uint16_t>(block.subspecies); }

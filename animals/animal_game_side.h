@@ -1,8 +1,8 @@
 #pragma once
 // What the animals ask of the game shell (game/): the model row of an animal record and giving a record to
 // an animal, the first group's animal-goods option with the listing of an animal's goods in the shops, and
-// the clock's pace and the resale weights. Until the game installs its answers, a record names no model and gives
-// nothing, no goods are listed and the clock stands.
+// the clock's pace, the resale weights and the front-end screens. Until the game installs its answers, a record names
+// no model and gives nothing, no goods are listed and the clock stands.
 #include "engine/service.h"
 
 #include <cstdint>
@@ -35,6 +35,9 @@ public:
     virtual float minutes_per_ms() { return 0.0f; }
     // The economy's resale weights; all 0 until the game answers.
     virtual AnimalResaleWeights resale_weights() { return {}; }
+    // Whether one of the front-end screens that run over a live zoo is open (the main menu, the demo
+    // screen, the free-game set-up or the scenario panel); while one is, no animal starts a death task.
+    virtual bool front_end_open() { return false; }
 };
 
 // The installed answers (the neutral ones when none is); null restores the neutral ones.

@@ -25,7 +25,6 @@ enum HealthCode : int8_t {
     health_weak = 7,
 };
 
-constexpr uint8_t flag_health_check = 1u << 1;
 constexpr uint8_t flag_carrier = 1u << 4;
 constexpr uint16_t level_without_checks = 1, level_of_plagues = 16;
 
@@ -51,14 +50,6 @@ void UAnimal::periodic_update() {
     spread_disease();
     block.animal_flags |= flag_health_check;
     update_advertising();
-}
-
-void UAnimal::select_task() {
-    if (task.task) return;
-    if (block.animal_flags & flag_health_check) {
-        update_health();
-        block.animal_flags &= static_cast<uint8_t>(~flag_health_check);
-    }
 }
 
 void UAnimal::spread_disease() {

@@ -2,6 +2,10 @@
 
 #include "animals/animal.h"
 #include "animals/animal_answers.h"
+#include "animals/animal_task_states.h"
+#include "animals/camel.h"
+#include "animals/sea_species.h"
+#include "units/task_catalogue.h"
 #include "units/unit_array.h"
 
 #include <array>
@@ -12,7 +16,12 @@ namespace {
 // Until a species has its own class, its animals are plain animals of its species class.
 template <int N>
 Unit* make_animal() {
-    return new UAnimal(species_class(N));
+    switch (N) {
+    case UCamel::factory_id: return new UCamel();
+    case UCanth::factory_id: return new UCanth();
+    case USpecies19::factory_id: return new USpecies19();
+    default: return new UAnimal(species_class(N));
+    }
 }
 
 template <size_t... N>
@@ -25,16 +34,70 @@ AnimalProfileAnswers profile_answers;
 
 constexpr auto species_makers = animal_makers(std::make_index_sequence<unit_species_count>());
 
+// A task's operations reach only an animal whose kind query answers for the performing class.
+template <class C>
+C* animal_performer(Unit& unit) {
+    auto* a = dynamic_cast<UAnimal*>(&unit);
+    return a ? dynamic_cast<C*>(a) : nullptr;
+}
+
+template <class C, void (C::*Op)()>
+void animal_call(Unit& unit) {
+    if (C* c = animal_performer<C>(unit)) (c->*Op)();
+}
+
+template <class C, void (C::*Op)(int16_t)>
+void animal_call_finished(Unit& unit, int16_t result) {
+    if (C* c = animal_performer<C>(unit)) (c->*Op)(result);
+}
+
+template <class C, void (C::*Begin)(), void (C::*Process)(), void (C::*Finished)(int16_t)>
+TaskOperations animal_task_operations(void (*end)(Unit&) = nullptr) {
+    TaskOperations ops;
+    ops.begin = &animal_call<C, Begin>;
+    ops.process = &animal_call<C, Process>;
+    ops.order_finished = &animal_call_finished<C, Finished>;
+    ops.end = end;
+    return ops;
+}
+
+constexpr uint32_t animal_tasks_bound[] = {
+    animal_task::climb_tree, animal_task::walk_around, animal_task::run_around, 74, 75, 76, 334};
+
+void bind_animal_tasks() {
+    bind_task_operations(
+        6, animal_task_operations<UAnimal, &UAnimal::begin_climb_tree, &UAnimal::process_climb_tree,
+                                  &UAnimal::climb_tree_finished>(&animal_call<UAnimal, &UAnimal::release_points_end>));
+    bind_task_operations(
+        7, animal_task_operations<UAnimal, &UAnimal::begin_walk_around, &UAnimal::process_walk_around,
+                                  &UAnimal::walk_around_finished>(&animal_call<UAnimal, &UAnimal::end_walk_around>));
+    bind_task_operations(
+        8, animal_task_operations<UAnimal, &UAnimal::begin_run_around, &UAnimal::process_run_around,
+                                  &UAnimal::run_around_finished>(&animal_call<UAnimal, &UAnimal::run_style_end>));
+    bind_task_operations(74, animal_task_operations<UCamel, &UCamel::begin_lie_down, &UCamel::process_lie_down,
+                                                    &UCamel::lie_down_finished>());
+    bind_task_operations(
+        75, animal_task_operations<UCamel, &UCamel::begin_play_with_swinging_log,
+                                   &UCamel::process_play_with_swinging_log, &UCamel::play_with_swinging_log_finished>(
+                &animal_call<UAnimal, &UAnimal::release_points_end>));
+    bind_task_operations(76, animal_task_operations<UCamel, &UCamel::begin_look_around, &UCamel::process_look_around,
+                                                    &UCamel::look_around_finished>());
+    bind_task_operations(334, animal_task_operations<UCanth, &UCanth::begin_head_stand, &UCanth::process_head_stand,
+                                                     &UCanth::head_stand_finished>());
+}
+
 } // namespace
 
 void install_animals() {
     install_animal_side(&animal_answers);
     install_animal_profile_side(&profile_answers);
     for (int s = 1; s <= unit_species_count; ++s) unit_makers.species[s] = species_makers[static_cast<size_t>(s - 1)];
+    bind_animal_tasks();
 }
 
 void uninstall_animals() {
     install_animal_side(nullptr);
     install_animal_profile_side(nullptr);
     for (int s = 1; s <= unit_species_count; ++s) unit_makers.species[s] = nullptr;
+    for (uint32_t t : animal_tasks_bound) bind_task_operations(t, TaskOperations());
 }

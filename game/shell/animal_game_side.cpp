@@ -7,6 +7,7 @@
 #include "game/economy/goods_array.h"
 #include "game/economy/group.h"
 #include "game/shell/game_clock.h"
+#include "game/shell/staff_game_side.h"
 #include "world/items/shop.h"
 #include "world/park/zoo.h"
 
@@ -81,3 +82,5 @@ AnimalResaleWeights AnimalGameAnswers::resale_weights() {
 
 void install_animal_game_answers() { install_animal_game_side(&answers); }
 void uninstall_animal_game_answers() { install_animal_game_side(nullptr); }
+
+bool AnimalGameAnswers::front_end_open() { return front_end_screen_open(); }

@@ -15,6 +15,7 @@ public:
     void unlist_goods(UAnimal& animal) override;
     float minutes_per_ms() override;
     AnimalResaleWeights resale_weights() override;
+    bool front_end_open() override;
 };
 
 void install_animal_game_answers();

@@ -19,7 +19,9 @@ constexpr int message_staff_left = 37;
 
 } // namespace
 
-bool StaffGameAnswers::front_end_open() {
+bool StaffGameAnswers::front_end_open() { return front_end_screen_open(); }
+
+bool front_end_screen_open() {
     PanelSteps& panels = panel_steps();
     for (GamePanel p :
          {GamePanel::main_menu, GamePanel::demo_screen, GamePanel::free_game_panel, GamePanel::scenario_panel})

@@ -14,6 +14,9 @@ public:
     void queue_research_notice(const Zoo& zoo, uint16_t unit, int slot, uint16_t record) override;
 };
 
+// Whether the main menu, the demo screen, the free game panel or the scenario panel is open.
+bool front_end_screen_open();
+
 void install_staff_game_answers();
 void uninstall_staff_game_answers();
 

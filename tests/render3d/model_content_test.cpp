@@ -53,7 +53,8 @@ const ModelCase model_cases[] = {
     {"zebra", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},       {"dolphin", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"GLASS_C", "MODEL\\ITEM\\", false, 1, 1, nullptr},     {"GLASS_1", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"GLASS_2", "MODEL\\ITEM\\", false, 2, 1, nullptr},     {"GLASS_3", "MODEL\\ITEM\\", false, 3, 1, nullptr},
-    {"TANK_FILTER", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"TANK_FILTER", "MODEL\\ITEM\\", false, 1, 1, nullptr}, {"camel", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"CLIMB-TREE", "MODEL\\ITEM\\", false, 1, 1, nullptr},  {"SWINGING_LOG", "MODEL\\ITEM\\", false, 2, 2, nullptr},
 };
 
 struct Model {
@@ -195,10 +196,47 @@ TEST_P(AnimalContent, PosesStayInsideTheBoundsAndTheWalkMovesItsLimbs) {
     EXPECT_GT(moved, 4.0f) << "a hoof or the tail swings by more than 4 units over a stride";
 }
 
-const ModelCase animal_cases[] = {model_cases[12], model_cases[13]};
+const ModelCase animal_cases[] = {model_cases[12], model_cases[13], model_cases[19]};
 
 INSTANTIATE_TEST_SUITE_P(Game, AnimalContent, ::testing::ValuesIn(animal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every action the camel's animation group plays (lying down and getting up, looking about, pushing a log,
+// running) stays inside its bounds and moves something.
+TEST_F(ModelContent, TheCamelsActionsStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_cases[19]));
+    const float* s = model->skin.sphere;
+    const int32_t n = model->mesh->get_vertex_count();
+    for (const char* action : {"RUN", "TURN_LEFT", "TURN_RIGHT", "LIE_DOWN", "LIE", "GET_UP", "LIE_LOOK", "LOOK_AROUND",
+                               "PUSH_START", "PUSH", "PUSH_END"}) {
+        ASSERT_GE(model->animation.find_action(action), 1) << action;
+        std::vector<Vec3> first;
+        float moved = 0.0f;
+        for (float t : {0.0f, 150.0f, 300.0f, 450.0f, 700.0f, 1000.0f, 1400.0f, 1900.0f}) {
+            model->pose(action, t);
+            for (int32_t i = 0; i < n; ++i) {
+                Vec3 p = model->position(i);
+                Vec3 d = {p.x - s[0], p.y - s[1], p.z - s[2]};
+                ASSERT_LE(length(d), s[3] * 1.02f) << action << " at " << t << " vertex " << i;
+                if (first.size() < size_t(n)) first.push_back(p);
+                else
+                    moved = std::max(
+                        moved, length({p.x - first[size_t(i)].x, p.y - first[size_t(i)].y, p.z - first[size_t(i)].z}));
+            }
+        }
+        if (std::string(action) != "LIE") {
+            EXPECT_GT(moved, 2.0f) << action;
+        }
+    }
+    // Lying, the body rests low: the highest point of the hump sinks by more than 10 units.
+    auto top = [&](const char* action) {
+        model->pose(action, 0.0f);
+        float z = -1e9f;
+        for (int32_t i = 0; i < n; ++i) z = std::max(z, model->position(i).z);
+        return z;
+    };
+    EXPECT_GT(top("IDLE") - top("LIE"), 10.0f);
+}
 
 // The park's visitors, held to the same bar: attachment bones, poses inside their bounds, striding legs;
 // each stands within the one cell a visitor takes.

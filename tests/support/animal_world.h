@@ -64,8 +64,10 @@ public:
     void unlist_goods(UAnimal& animal) override;
     float minutes_per_ms() override { return pace; }
     AnimalResaleWeights resale_weights() override { return resale; }
+    bool front_end_open() override { return front_end; }
 
     bool goods_option = false;
+    bool front_end = false; // a front-end screen is open
     float pace = 0;
     AnimalResaleWeights resale;
     std::array<int, 64> listed{};

@@ -1,6 +1,7 @@
 #include "game/shell/animal_game_side.h"
 
 #include "animals/animal.h"
+#include "game/app/panel_steps.h"
 #include "game/economy/economy_constants.h"
 #include "game/economy/economy_install.h"
 #include "game/economy/goods_array.h"
@@ -129,6 +130,25 @@ TEST_F(AnimalGameAnswersTest, OnlyTheFirstGroupsOptionCounts) {
     EXPECT_TRUE(answers.animal_goods_option());
     group_array.clear();
     EXPECT_FALSE(answers.animal_goods_option());
+}
+
+// Each of the four front-end screens that run over a live zoo counts as open for the animals.
+class AnimalScreens : public PanelSteps {
+public:
+    bool is_open(GamePanel panel) override { return panel == open; }
+    GamePanel open = GamePanel::staff_info_panel;
+};
+
+TEST(AnimalGameAnswersScreens, TheFourFrontEndScreensAndNoOther) {
+    AnimalScreens screens;
+    test::Installed<PanelSteps> scope{screens};
+    AnimalGameAnswers answers;
+    EXPECT_FALSE(answers.front_end_open());
+    for (GamePanel p :
+         {GamePanel::main_menu, GamePanel::demo_screen, GamePanel::free_game_panel, GamePanel::scenario_panel}) {
+        screens.open = p;
+        EXPECT_TRUE(answers.front_end_open()) << static_cast<int>(p);
+    }
 }
 
 } // namespace

@@ -1,0 +1,64 @@
+#include "animals/sea_species.h"
+
+#include "engine/file.h"
+#include "engine/misc.h"
+#include "platform/byte_stream.h"
+#include "units/task_res.h"
+#include "world/park/zoo.h"
+
+#include <vector>
+
+namespace {
+
+constexpr uint32_t canth_head_stand = 334;
+constexpr uint32_t canth_first = 1080;
+
+} // namespace
+
+bool USeaSpecies::write_species_piece(File& file) const {
+    std::vector<uint8_t> bytes;
+    ByteWriter out(bytes);
+    for (uint32_t w : words) out.u32(w);
+    return write_species_record(file, bytes);
+}
+
+bool USeaSpecies::read_species_piece(File& file) {
+    std::vector<uint8_t> bytes;
+    if (!read_species_record(file, record_size, bytes)) return false;
+    ByteReader in(bytes.data(), bytes.size());
+    for (uint32_t& w : words) w = in.u32();
+    return true;
+}
+
+void USeaSpecies::clamp_fish_height(Unit& unit) {
+    unit.height =
+        Misc::clamp_float(unit.height, static_cast<float>(zoo_min_height), static_cast<float>(zoo_max_height));
+}
+
+void UCanth::begin_head_stand() { begin_at(canth_first, false); }
+
+void UCanth::process_head_stand() {
+    if (!one_order_process(canth_first)) return;
+    const Zoo* park = zoo();
+    int16_t tx = 0, ty = 0;
+    // A packed cell off the map names no target: the fish looks for one as without a parameter.
+    if (task.parameter == 0 || !unpack_cell(task.parameter, tx, ty)) {
+        MoveArea area(*this);
+        area.centre_x = area.centre_y = -1;
+        if (!pick_wander_destination(tx, ty, &area, true, false)) {
+            notify_task(0);
+            return;
+        }
+    }
+    const ZooCell* c = park ? park->cell(tx, ty) : nullptr;
+    if (!c) {
+        notify_task(0);
+        return;
+    }
+    const AnimalTaskEntry* entry = task_entry(canth_head_stand);
+    const float surface = Zoo::level_to_height(c->water_level());
+    const auto height = static_cast<int16_t>(static_cast<int>(surface) + (entry ? entry->water_delta : 0));
+    set_order("ORDER_CANTH_HEAD_STAND", static_cast<uint16_t>(tx), static_cast<uint16_t>(ty), 0, 0, -1, 2, 0, height);
+}
+
+void UCanth::head_stand_finished(int16_t result) { one_order_finished(canth_first, result); }

@@ -1,0 +1,44 @@
+#pragma once
+// What the sea species share: three 32-bit words saved after the animal as one 12-byte record, and the
+// fish height clamp (the animal keeps the height its swimming gives it, within the map's heights).
+#include "animals/animal.h"
+
+#include <array>
+
+class USeaSpecies : public UAnimal {
+public:
+    static constexpr uint32_t record_size = 12;
+
+    explicit USeaSpecies(UnitClass cls) : UAnimal(cls) {}
+
+    bool write_species_piece(File& file) const override;
+    bool read_species_piece(File& file) override;
+    void update_height() override { clamp_fish_height(*this); }
+
+    // Holds the unit's height within -960..448 and sets nothing else.
+    static void clamp_fish_height(Unit& unit);
+
+    std::array<uint32_t, 3> words{};
+};
+
+// A fish whose own task is the head stand, played at its task list's depth below the water surface.
+class UCanth : public USeaSpecies {
+public:
+    static constexpr int factory_id = 6;
+
+    UCanth() : USeaSpecies(species_class(factory_id)) {}
+    UCanth* as_UCanth() override { return this; }
+
+    void begin_head_stand();
+    void process_head_stand();
+    void head_stand_finished(int16_t result);
+};
+
+// An aquatic class without tasks of its own.
+class USpecies19 : public USeaSpecies {
+public:
+    static constexpr int factory_id = 19;
+
+    USpecies19() : USeaSpecies(species_class(factory_id)) {}
+    USpecies19* as_USpecies19() override { return this; }
+};

@@ -1,0 +1,219 @@
+// The demo camel of the built game folder: its rows make a camel of the camel's class, its task list's
+// conditions read the animal's own state, it chooses its tasks from that list in the test park and lies
+// down when snow starts; its two orders play actions its animation group maps. The zebra's and the
+// dolphin's lists pass the same gates.
+#include "animals/camel.h"
+
+#include "data/animation_res.h"
+#include "data/catalogue_constants.h"
+#include "data/game_play_res.h"
+#include "data/item_res.h"
+#include "data/model_species_res.h"
+#include "data/order_res.h"
+#include "data/species_res.h"
+#include "engine/app_globals.h"
+#include "engine/misc.h"
+#include "tests/data/catalogue_fixture.h"
+#include "tests/support/animal_world.h"
+#include "tests/support/test_env.h"
+#include "units/task_constants.h"
+#include "units/task_res.h"
+#include "world/items/item.h"
+#include "world/items/item_array.h"
+#include "world/park/zoo.h"
+#include "world/world_object.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+constexpr uint32_t camel_lie_down = 74;
+
+class DemoCamel : public ::testing::Test {
+protected:
+    DemoCamel() {
+        game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
+        catalogue_constants.init();
+        load_task_constants();
+        test::with_std_set([] {
+            species_res.init();
+            model_species_res.init();
+            item_res.init();
+        });
+        task_res.init();
+        order_res.init();
+        animation_res.init();
+        camels = species_res.find_subspecies("CAMEL");
+    }
+    ~DemoCamel() override {
+        item_array.clear();
+        item_res.deinit();
+        animation_res.deinit();
+        order_res.deinit();
+        task_res.clear();
+        catalogue_constants.deinit();
+        game_play_res.release();
+        app_frame_counter = 0;
+    }
+    UAnimal& camel(char gender = 'F', char age = 'A') {
+        const int row = model_species_res.find_model(camels, gender, age);
+        EXPECT_GT(row, 0);
+        return world.add(world.record(static_cast<uint16_t>(row)), 2, 2);
+    }
+
+    test::GameDataRoot root;
+    test::BuiltTaskCatalogue catalogue;
+    test::AnimalWorld world;
+    uint16_t camels = 0;
+};
+
+TEST_F(DemoCamel, ItsRowsMakeACamelOfEveryAgeAndSex) {
+    ASSERT_GT(camels, 0);
+    for (char gender : {'M', 'F'})
+        for (char age : {'A', 'B'}) {
+            UAnimal& a = camel(gender, age);
+            EXPECT_NE(a.as_UCamel(), nullptr) << gender << age;
+            EXPECT_EQ(a.is_marine() || a.is_amphibious(), false);
+        }
+    ASSERT_NE(task_res.find_task_list(camels), nullptr);
+}
+
+// The list's conditions and frequencies read the camel: a value that reads 0 for every animal would not
+// change with it.
+TEST_F(DemoCamel, ItsTaskExpressionsReadTheAnimal) {
+    UAnimal& a = camel();
+    const AnimalTaskList& list = *task_res.find_task_list(camels);
+    const AnimalTaskEntry* lie = list.find_task(camel_lie_down);
+    const AnimalTaskEntry* run = list.find_task(8);
+    const AnimalTaskEntry* log = list.find_task(75);
+    const AnimalTaskEntry* eat = list.find_task(5);
+    ASSERT_TRUE(lie && run && log && eat);
+
+    a.block.stamina = 50;
+    EXPECT_GT(lie->frequency_for(a), 0.0);
+    a.block.stamina = 95;
+    EXPECT_EQ(lie->frequency_for(a), 0.0);
+    EXPECT_TRUE(run->condition_holds(a));
+    EXPECT_DOUBLE_EQ(run->frequency_for(a), 5.0);
+    a.block.is_adult = 0;
+    EXPECT_DOUBLE_EQ(run->frequency_for(a), 15.0);
+
+    a.block.hungry_level = 90;
+    EXPECT_DOUBLE_EQ(eat->frequency_for(a), 90.0);
+    EXPECT_TRUE(eat->condition_holds(a));
+    a.block.hungry_level = 0;
+    EXPECT_FALSE(eat->condition_holds(a));
+
+    a.block.comfort_dirty = 0;
+    a.block.comfort = 80;
+    EXPECT_TRUE(log->condition_holds(a));
+    a.block.comfort = 10;
+    EXPECT_FALSE(log->condition_holds(a));
+}
+
+TEST_F(DemoCamel, ItChoosesItsTasksFromItsList) {
+    UAnimal& a = camel();
+    a.block.activeness = 60;
+    a.block.playfulness = 60;
+    a.block.stamina = 70;
+    a.block.comfort_dirty = 0;
+    a.block.comfort = 80;
+    world.clock.minute = 600; // day
+    const AnimalTaskList& list = *task_res.find_task_list(camels);
+    std::set<uint32_t> chosen;
+    misc.set_seed(3);
+    for (uint32_t frame = 0; frame < 300; ++frame) {
+        app_frame_counter = frame;
+        a.task = TaskRecord();
+        a.history_count = 0;
+        a.select_task();
+        ASSERT_NE(a.task.task, 0u) << frame;
+        ASSERT_NE(list.find_task(a.task.task), nullptr) << a.task.task;
+        chosen.insert(a.task.task);
+    }
+    EXPECT_GE(chosen.size(), 4u);
+    EXPECT_TRUE(chosen.count(camel_lie_down)); // stamina below 80
+}
+
+TEST_F(DemoCamel, SnowLaysItDown) {
+    UAnimal& a = camel();
+    a.block.stamina = 100;
+    EXPECT_EQ(a.on_event(go_event_start_snow, nullptr), 1);
+    EXPECT_EQ(a.task.task, camel_lie_down);
+}
+
+TEST_F(DemoCamel, ItsOrdersPlayActionsOfItsAnimationGroup) {
+    const int16_t group = animation_res.find_group("AGCamel");
+    ASSERT_GT(group, 0);
+    for (const char* name : {"ORDER_CAMEL_STAND_LOOK_AROUND", "ORDER_CAMEL_PLAY_SWINGING_LOG"}) {
+        const uint16_t index = order_res.find_order(name);
+        ASSERT_GT(index, 0) << name;
+        const OrderDef* def = order_res.get(index);
+        ASSERT_FALSE(def->sub_orders.empty()) << name;
+        for (const SubOrderDef& s : def->sub_orders) {
+            const AnimationMapping* m = animation_res.find_mapping(group, s.action, 0, 0);
+            ASSERT_NE(m, nullptr) << name << " " << s.name;
+            EXPECT_STRNE(m->anim_name, "IDLE") << name << " " << s.name;
+        }
+    }
+}
+
+// The swinging log (item type 147) and the climbing tree (class 3) carry the points the camel's and the
+// climbers' tasks look for; a grown camel in the cage pushes the log from a point of its size.
+TEST_F(DemoCamel, ItPushesTheDemoSwingingLog) {
+    const ItemInfo* log = nullptr;
+    const ItemInfo* tree = nullptr;
+    for (int k = 1; k <= item_res.items.count(); ++k) {
+        const ItemInfo* info = item_res.items.get(k);
+        if (std::string(info->name) == "SWINGING_LOG") log = info;
+        if (std::string(info->name) == "CLIMB-TREE") tree = info;
+    }
+    ASSERT_TRUE(log && tree);
+    EXPECT_EQ(log->item_type, 147);
+    EXPECT_EQ(tree->item_class, 3);
+    UAnimal& a = camel();
+    a.set_cell_position(1, 1);
+    const uint32_t id = item_array.add(world.park.index, static_cast<int16_t>(log->index), 0, 4, 3);
+    world.park.zoo.register_item(item_array.item(id));
+    const uint32_t tree_id = item_array.add(world.park.index, static_cast<int16_t>(tree->index), 0, 3, 1);
+    world.park.zoo.register_item(item_array.item(tree_id));
+    EXPECT_TRUE(a.find_interact_point(*item_array.item(tree_id), nullptr, nullptr, "USE_TREE_CLIMB"));
+
+    a.set_task(75, 2);
+    a.process_task();
+    a.process_task();
+    ASSERT_EQ(a.order_count, 1);
+    EXPECT_EQ(a.orders[0].order.item, id);
+    ASSERT_EQ(a.reservation_count, 1);
+    InteractPoint p;
+    ASSERT_TRUE(log->get_interact_point(&p, a.reservations[0].group, a.reservations[0].index, 0, 0, 0));
+    EXPECT_EQ(p.size, a.size);
+}
+
+// The zebra's and the dolphin's lists: each entry names a task the animal may be given, and their run
+// entries read the animal's stamina.
+TEST_F(DemoCamel, TheZebraAndTheDolphinRunWhenRested) {
+    for (const char* name : {"ZEBRA", "DOLPHIN"}) {
+        const uint16_t s = species_res.find_subspecies(name);
+        const AnimalTaskList* list = task_res.find_task_list(s);
+        ASSERT_NE(list, nullptr) << name;
+        const AnimalTaskEntry* run = list->find_task(8);
+        ASSERT_NE(run, nullptr) << name;
+        EXPECT_EQ(run->category[0], task_category_active) << name;
+        EXPECT_EQ(run->category[1], task_category_playful) << name;
+        const int row = model_species_res.find_model(s, 'M', 'A');
+        UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 2, 2);
+        a.block.comfort_dirty = 0;
+        a.block.comfort = 80;
+        a.block.stamina = 20;
+        EXPECT_FALSE(run->condition_holds(a)) << name;
+        a.block.stamina = 90;
+        EXPECT_TRUE(run->condition_holds(a)) << name;
+        for (const AnimalTaskEntry& e : list->entries) EXPECT_TRUE(task_table.get(e.task)) << name << " " << e.task;
+    }
+}
+
+} // namespace
