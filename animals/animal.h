@@ -345,12 +345,6 @@ public:
     // End handlers.
     void release_points_end();
     void run_style_end();
-    // Interaction points of items: a random free point of the name and the animal's size (at most 20
-    // candidates), its reservation, and releasing the latest reservation on an item or all of them.
-    bool find_interact_point(const Item& item, int* group, int* point, const char* name) const;
-    bool reserve_interact_point(Item& item, int group, int point);
-    void release_interact_point(const Item& item);
-    void release_interact_points();
 
     // Walking about, running about and climbing trees (animal_walk.cpp).
     void begin_walk_around();

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int recipe_max_point_candidates = 20;
 constexpr int16_t recipe_no_height = -999;
 
 // The items of the zoo (both lists) of an item type standing on cells of a cage id, last to first.
@@ -69,62 +68,6 @@ void UAnimal::call_sub_task(uint32_t sub, int32_t parameter, bool gated) {
     set_task(sub, parameter);
 }
 
-bool UAnimal::find_interact_point(const Item& item, int* group, int* point, const char* name) const {
-    const ItemInfo* info = item.info();
-    if (!info) return false;
-    struct RecipePoint {
-        int group, point;
-    };
-    RecipePoint candidates[recipe_max_point_candidates];
-    int n = 0;
-    const int groups = std::min<int>(info->group_count, ItemInfo::max_groups);
-    for (int g = 1; g <= groups && n < recipe_max_point_candidates; ++g) {
-        if (item.occupant(g)) continue;
-        const InteractGroup& grp = info->groups[g - 1];
-        for (int p = 1; p <= grp.count && n < recipe_max_point_candidates; ++p) {
-            const InteractPoint& ip = grp.points[p - 1];
-            if (std::strcmp(ip.name, name) == 0 && ip.size == size) candidates[n++] = {g, p};
-        }
-    }
-    if (n == 0) return false;
-    const RecipePoint& pick = candidates[misc.random_range(1, n) - 1];
-    if (group) *group = pick.group;
-    if (point) *point = pick.point;
-    return true;
-}
-
-bool UAnimal::reserve_interact_point(Item& item, int group, int point) {
-    if (reservation_count >= max_reservations) return false;
-    reservations[reservation_count++] =
-        InteractReservation{item.id, static_cast<uint16_t>(group), static_cast<uint16_t>(point)};
-    item.set_occupant(group, static_cast<uint16_t>(id), true);
-    return true;
-}
-
-void UAnimal::release_interact_point(const Item& item) {
-    for (int16_t k = reservation_count; k-- > 0;) {
-        if (reservations[k].item != item.id) continue;
-        Item* it = item_array.item(item.id);
-        if (it && it->occupant(reservations[k].group) == static_cast<uint16_t>(id))
-            it->set_occupant(reservations[k].group, static_cast<uint16_t>(id), false);
-        for (int16_t j = k + 1; j < reservation_count; ++j) reservations[j - 1] = reservations[j];
-        reservations[--reservation_count] = InteractReservation();
-        return;
-    }
-}
-
-void UAnimal::release_interact_points() {
-    while (reservation_count > 0) {
-        const InteractReservation r = reservations[reservation_count - 1];
-        Item* it = item_array.item(r.item);
-        if (it) {
-            release_interact_point(*it);
-        } else {
-            reservations[--reservation_count] = InteractReservation();
-        }
-    }
-}
-
 void UAnimal::use_item(uint16_t item_type, const char* point, const char* order, uint16_t repeat) {
     Zoo* park = zoo();
     if (!park) {
@@ -139,7 +82,7 @@ void UAnimal::use_item(uint16_t item_type, const char* point, const char* order,
         return;
     }
     Item& it = *items[static_cast<size_t>(misc.random_range(1, static_cast<int32_t>(items.size())) - 1)];
-    int group = 0, index = 0;
+    int16_t group = 0, index = 0;
     find_interact_point(it, &group, &index, point);
     reserve_interact_point(it, group, index);
     set_order(order, static_cast<uint16_t>(it.x), static_cast<uint16_t>(it.y), it.id, repeat, -1, 0, 0,

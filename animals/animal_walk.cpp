@@ -168,7 +168,7 @@ void UAnimal::process_climb_tree() {
         return;
     }
     Item& tree = *trees[static_cast<size_t>(misc.random_range(1, static_cast<int32_t>(trees.size())) - 1)];
-    int group = 0, index = 0;
+    int16_t group = 0, index = 0;
     find_interact_point(tree, &group, &index, point);
     reserve_interact_point(tree, group, index);
     const char* order = as_ULeopard() || as_UPanther() ? "ORDER_CAT_CLIMB_TREE" : "ORDER_CLIMB_TREE";
