@@ -360,16 +360,7 @@ void UVisitor::attach_carried(int16_t info, uint8_t slot_mask, int flag) {
     props[prop_count++] = {slot_mask, item_id};
 }
 
-void UVisitor::detach_carried_of_type(int item_type) {
-    for (int k = prop_count - 1; k >= 0; --k) {
-        const Item* it = item_array.item(props[k].item);
-        const ItemInfo* info = it ? it->info() : nullptr;
-        if (!info || info->item_type != item_type) continue;
-        item_array.remove(props[k].item);
-        for (int j = k; j + 1 < prop_count; ++j) props[j] = props[j + 1];
-        props[--prop_count] = AttachedProp();
-    }
-}
+void UVisitor::detach_carried_of_type(int item_type) { detach_props_of_type(item_type); }
 
 int UVisitor::find_prop(bool (*wanted)(int item_type)) const {
     for (int k = 0; k < prop_count && k < max_props; ++k) {

@@ -353,6 +353,20 @@ public:
     // A marine specialist's diving flag (staff classes).
     virtual bool is_diving() const { return false; }
 
+    // Interaction points, items entered and props (units/unit_interact.cpp). find_interact_point draws a
+    // free point of that name (any case) and of the unit's size among the free groups of the item (the
+    // outputs may be null); a reservation takes the point's whole group. enter_item puts the unit inside the
+    // item, off the map and out of the scene; leave_item puts it back on a cell ((-1, -1): one it finds
+    // near, in its cage, then anywhere), false when it is not inside or no cell is found.
+    bool find_interact_point(const Item& item, int16_t* group, int16_t* point, const char* name) const;
+    bool reserve_interact_point(Item& item, int group, int point);
+    void release_interact_point(Item& item);
+    void release_interact_points();
+    void enter_item(Item& item);
+    bool leave_item(int x, int z);
+    // Takes off and deletes every prop of that item type.
+    void detach_props_of_type(int item_type);
+
     // Pair tests and meetings (units/unit_pairs.cpp). A gone unit (null) is neither chased nor mated.
     bool can_chase(const Unit* other);
     bool can_mate(const Unit* other) const;

@@ -37,6 +37,10 @@ void StaffGameAnswers::queue_research_notice(const Zoo& zoo, uint16_t unit, int 
         firm->add_research_notice(unit, static_cast<uint16_t>(slot), static_cast<uint8_t>(record));
 }
 
+void StaffGameAnswers::post_staff_message(int type, const Zoo& zoo, const char* human_type, const char* name) {
+    message_system.post(type, 0, zoo.firm_id, human_type, name);
+}
+
 void fire_staff(Zoo& zoo, UStaff& member, bool post_message) {
     if (post_message) {
         const HumanType* t = human_res.get_human_type(member.type);

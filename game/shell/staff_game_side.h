@@ -12,6 +12,7 @@ public:
     void post_research_message(int type, const Zoo& zoo, const char* topic, const char* human_type,
                                const char* name) override;
     void queue_research_notice(const Zoo& zoo, uint16_t unit, int slot, uint16_t record) override;
+    void post_staff_message(int type, const Zoo& zoo, const char* human_type, const char* name) override;
 };
 
 void install_staff_game_answers();
