@@ -30,7 +30,9 @@ constexpr int manager_road_tile_cells = 4;
 struct ManagerFootprint {
     int x1, z1, x2, z2;
 };
-ManagerFootprint footprint_of(const Unit& u) { return {u.cell_x, u.cell_z, u.cell_x + u.size - 1, u.cell_z + u.size - 1}; }
+ManagerFootprint footprint_of(const Unit& u) {
+    return {u.cell_x, u.cell_z, u.cell_x + u.size - 1, u.cell_z + u.size - 1};
+}
 
 int32_t gap_between(const ManagerFootprint& a, int bx1, int bz1, int bx2, int bz2) {
     return Misc::rect_gap(a.x1, a.z1, a.x2, a.z2, bx1, bz1, bx2, bz2);
@@ -258,7 +260,8 @@ void UManager::process_walk_about() {
         std::vector<uint16_t> cages;
         for (int32_t k = 1; k <= park->cages.slot_count(); ++k)
             if (const Cage* c = park->cages.get(k)) cages.push_back(c->id);
-        if (!cages.empty()) cage = static_cast<int16_t>(cages[misc.random_range(1, static_cast<int>(cages.size())) - 1]);
+        if (!cages.empty())
+            cage = static_cast<int16_t>(cages[misc.random_range(1, static_cast<int>(cages.size())) - 1]);
     }
     MoveArea area(*this);
     area.centre_x = area.centre_y = -1;

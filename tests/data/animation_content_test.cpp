@@ -108,7 +108,7 @@ TEST_F(DemoAnimation, ModelsOfTheAnimalsAndPeople) {
     ASSERT_NE(d, nullptr);
     EXPECT_STREQ(d->model_name, "dolphin");
     EXPECT_EQ(d->marine, 1);
-    EXPECT_EQ(model_human_res.count(), 8); // the visitors, below
+    EXPECT_EQ(model_human_res.count(), 18); // the visitors, below, and the five manager types, two each
 
     // The settings apply to the models that the game folder holds, shadows found among them.
     ModelInfo* m = model_res.get(model_res.find_model("zebra", 1));

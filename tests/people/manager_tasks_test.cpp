@@ -30,8 +30,8 @@ namespace {
 constexpr int facility_manager = 6, curator = 7, visitor_service = 10, education_director = 11;
 
 // Catalogue records.
-constexpr int16_t office_info = 1, shop_info = 2, centre_info = 3, fence_info = 4, small_office_info = 5,
-                  pad_info = 6, pen_info = 7, cup_info = 8, bare_centre_info = 9;
+constexpr int16_t office_info = 1, shop_info = 2, centre_info = 3, fence_info = 4, small_office_info = 5, pad_info = 6,
+                  pen_info = 7, cup_info = 8, bare_centre_info = 9;
 
 // What the managers post: "<type> <human type name>/<name>".
 struct PostedStaffMessages : StaffGameSide {
@@ -396,10 +396,15 @@ const InspectionCase inspection_cases[] = {
     {"NoShop", visitor_service, UVisServ::task_inspect_shop, [](ManagerTasks&, test::PeoplePark&) {}, {}},
     {"AShopInspected", visitor_service, UVisServ::task_inspect_shop,
      [](ManagerTasks& t, test::PeoplePark&) { static_cast<Inspections&>(t).placed(shop_info, 14, 12); }, shop_done},
-    {"AShopSoldDuringTheWalk", visitor_service, UVisServ::task_inspect_shop,
-     [](ManagerTasks& t, test::PeoplePark&) { static_cast<Inspections&>(t).placed(shop_info, 14, 12); }, {"move"},
+    {"AShopSoldDuringTheWalk",
+     visitor_service,
+     UVisServ::task_inspect_shop,
+     [](ManagerTasks& t, test::PeoplePark&) { static_cast<Inspections&>(t).placed(shop_info, 14, 12); },
+     {"move"},
      [](test::PeoplePark& p) { p.small.zoo.remove_item(first_item(p), false, false, false); }},
-    {"AShopAColleagueInspects", visitor_service, UVisServ::task_inspect_shop,
+    {"AShopAColleagueInspects",
+     visitor_service,
+     UVisServ::task_inspect_shop,
      [](ManagerTasks& t, test::PeoplePark& p) {
          Item* shop = static_cast<Inspections&>(t).placed(shop_info, 14, 12);
          UHuman& other = p.add_person(visitor_service, 20, 20);
@@ -408,21 +413,33 @@ const InspectionCase inspection_cases[] = {
      },
      {}},
     {"ACentreInspected", education_director, UEducDir::task_inspect_centre,
-     [](ManagerTasks& t, test::PeoplePark&) { static_cast<Inspections&>(t).placed(centre_info, 14, 12); },
-     centre_done},
-    {"ABrokenCentre", education_director, UEducDir::task_inspect_centre,
+     [](ManagerTasks& t, test::PeoplePark&) { static_cast<Inspections&>(t).placed(centre_info, 14, 12); }, centre_done},
+    {"ABrokenCentre",
+     education_director,
+     UEducDir::task_inspect_centre,
      [](ManagerTasks& t, test::PeoplePark&) { static_cast<Inspections&>(t).placed(centre_info, 14, 12)->damage = 100; },
      {}},
-    {"ACentreBreakingDuringTheWalk", education_director, UEducDir::task_inspect_centre,
-     [](ManagerTasks& t, test::PeoplePark&) { static_cast<Inspections&>(t).placed(centre_info, 14, 12); }, {"move"},
+    {"ACentreBreakingDuringTheWalk",
+     education_director,
+     UEducDir::task_inspect_centre,
+     [](ManagerTasks& t, test::PeoplePark&) { static_cast<Inspections&>(t).placed(centre_info, 14, 12); },
+     {"move"},
      [](test::PeoplePark& p) { first_item(p)->damage = 100; }},
-    {"ACentreWithoutAPlaceToInspectFrom", education_director, UEducDir::task_inspect_centre,
-     [](ManagerTasks& t, test::PeoplePark&) { static_cast<Inspections&>(t).placed(bare_centre_info, 14, 12); }, {}},
+    {"ACentreWithoutAPlaceToInspectFrom",
+     education_director,
+     UEducDir::task_inspect_centre,
+     [](ManagerTasks& t, test::PeoplePark&) { static_cast<Inspections&>(t).placed(bare_centre_info, 14, 12); },
+     {}},
     {"AFenceTwentyCellsAway", facility_manager, UFaciMan::task_inspect_fence,
      [](ManagerTasks& t, test::PeoplePark&) { static_cast<Inspections&>(t).placed(fence_info, 12, 22); }, fence_done},
-    {"AFenceTwentyOneCellsAway", facility_manager, UFaciMan::task_inspect_fence,
-     [](ManagerTasks& t, test::PeoplePark&) { static_cast<Inspections&>(t).placed(fence_info, 12, 23); }, {}},
-    {"AFenceWithEverySideInAnExhibit", facility_manager, UFaciMan::task_inspect_fence,
+    {"AFenceTwentyOneCellsAway",
+     facility_manager,
+     UFaciMan::task_inspect_fence,
+     [](ManagerTasks& t, test::PeoplePark&) { static_cast<Inspections&>(t).placed(fence_info, 12, 23); },
+     {}},
+    {"AFenceWithEverySideInAnExhibit",
+     facility_manager,
+     UFaciMan::task_inspect_fence,
      [](ManagerTasks& t, test::PeoplePark& p) {
          static_cast<Inspections&>(t).placed(fence_info, 14, 14);
          p.small.cage(8, 8, 23, 23);

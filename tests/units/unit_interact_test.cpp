@@ -21,8 +21,8 @@ protected:
         misc.set_seed(5);
         ItemInfo& kiosk = catalogue.item(1, "KIOSK", 5, 20, 2, 2);
         kiosk.max_inside_count = 1;
-        test::set_interact_groups(kiosk, {{{"USE_KIOSK", 0, 2, 1, 6}, {"USE_KIOSK", 1, 2, 2, 6}},
-                                          {{"use_kiosk", 1, 2, 1, 6}}});
+        test::set_interact_groups(
+            kiosk, {{{"USE_KIOSK", 0, 2, 1, 6}, {"USE_KIOSK", 1, 2, 2, 6}}, {{"use_kiosk", 1, 2, 1, 6}}});
         catalogue.item(2, "CUP", 5, 7, 1, 1);
         catalogue.item(3, "HAT", 5, 8, 1, 1);
         kiosk_item = park.zoo.add_item(1, 0, 6, 6, false, false);
@@ -94,8 +94,7 @@ TEST_F(UnitInteract, AUnitInsideIsOffTheMapUntilItLeavesOntoACellNearby) {
 
 TEST_F(UnitInteract, PropsOfOneTypeGoAndTheRestStay) {
     test::FixtureUnit& u = park.add_unit(UnitClass::none, 2, 2);
-    for (int16_t info : {2, 3, 2})
-        u.props[u.prop_count++] = {1, item_array.add(park.index, info, 0, 2, 2)};
+    for (int16_t info : {2, 3, 2}) u.props[u.prop_count++] = {1, item_array.add(park.index, info, 0, 2, 2)};
     const uint32_t cup = u.props[0].item, hat = u.props[1].item;
     u.detach_props_of_type(7);
     ASSERT_EQ(u.prop_count, 1);
