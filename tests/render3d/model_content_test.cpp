@@ -200,13 +200,14 @@ const ModelCase animal_cases[] = {model_cases[12], model_cases[13]};
 INSTANTIATE_TEST_SUITE_P(Game, AnimalContent, ::testing::ValuesIn(animal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The park's visitors, held to the same bar: attachment bones, poses inside their bounds, striding legs;
+// The park's visitors and managers, held to the same bar: attachment bones, poses inside their bounds, striding legs;
 // each stands within the one cell a visitor takes.
 const ModelCase person_cases[] = {
     {"VisManSlim", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"}, {"VisManStout", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},
     {"VisWomSlim", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"}, {"VisWomStout", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},
     {"VisBoy", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},     {"VisGirl", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},
     {"VisSenMan", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},  {"VisSenWom", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},
+    {"MgrMan", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},     {"MgrWom", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},
 };
 
 INSTANTIATE_TEST_SUITE_P(People, AnimalContent, ::testing::ValuesIn(person_cases),
