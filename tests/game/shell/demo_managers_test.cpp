@@ -100,6 +100,10 @@ TEST_F(DemoManagers, ACuratorHiredIntoHarbourParkResearchesFromTheOffice) {
 
     ASSERT_FALSE(m->research_slots.empty()) << "a curator applicant brings the subspecies to research";
     ResearchSlot& slot = m->research_slots.front();
+    const float middle = (slot.topic.get_min_price() + slot.topic.get_max_price()) / 2;
+    const float minutes = slot.estimate_minutes(*m, middle);
+    EXPECT_GT(minutes, 0.0f);
+    EXPECT_LE(minutes, 3 * 1440.0f) << "the first topic is done within a few game days at the middle budget";
     slot.start(slot.topic.get_min_price());
     const float cash = firm->group()->cash();
     for (int hour = 1; hour <= 6; ++hour) {
