@@ -130,6 +130,8 @@ public:
     // other staff member of the zoo, last to first, reacts to the newcomer. Null when the type has no list,
     // n is below 1, the firm has no zoo or the unit cannot be made.
     Unit* hire_staff(int human_type, int x, int y, int n);
+    // A staff member of the firm's zoo leaves it (fire_staff of the game shell); nothing for another unit.
+    void fire_staff(Unit& unit, bool post_message);
 
     // Opinions reported to the firm (ids of the global opinion list); i from 1 to the opinion count.
     void add_opinion(uint16_t opinion_id);

@@ -1,5 +1,6 @@
 #include "game/economy/firm.h"
 
+#include "game/shell/staff_game_side.h"
 #include "people/staff.h"
 #include "units/unit_array.h"
 #include "world/park/zoo.h"
@@ -37,4 +38,10 @@ Unit* Firm::hire_staff(int human_type, int x, int y, int n) {
         for (int16_t k = static_cast<int16_t>(z->list(list_staff).count); k >= 1; --k)
             if (UStaff* other = z->staff_member(k); other && other != newcomer) other->on_colleague_hired(*newcomer);
     return unit;
+}
+
+void Firm::fire_staff(Unit& unit, bool post_message) {
+    Zoo* z = zoo();
+    UStaff* member = as_UStaff(&unit);
+    if (z && member && member->zoo_index == static_cast<uint16_t>(zoo_index)) ::fire_staff(*z, *member, post_message);
 }

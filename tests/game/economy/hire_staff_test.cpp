@@ -114,6 +114,21 @@ TEST_F(Hiring, ColleaguesLessSkilledThanTheNewcomerAreCheered) {
     EXPECT_EQ(park.small.zoo.list(list_staff).count, 3);
 }
 
+TEST_F(Hiring, AHiredMemberFiredLeavesTheZooAndItsColleaguesReact) {
+    HiringColleague& stays = colleague(40, 2);
+    ustaff_moradeff = 0.5f;
+    firm->applicants(human_curator)->get(1)->management = 60;
+    Unit* newcomer = firm->hire_staff(human_curator, 5, 5, 1);
+    ASSERT_NE(newcomer, nullptr);
+    const int16_t id = newcomer->id;
+    const float before = stays.morale;
+    firm->fire_staff(*newcomer, false);
+    EXPECT_EQ(unit_array.get(id), nullptr);
+    EXPECT_EQ(park.small.zoo.list(list_staff).count, 1);
+    EXPECT_FLOAT_EQ(stays.morale, before - 10.0f) << "20 points more skilled, half a point each";
+    ustaff_moradeff = 0;
+}
+
 struct RefusedHire {
     const char* name;
     int human_type;
