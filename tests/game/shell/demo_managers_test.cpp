@@ -5,6 +5,7 @@
 #include "data/model_human_res.h"
 #include "data/order_res.h"
 #include "data/species_res.h"
+#include "engine/app_globals.h"
 #include "engine/misc.h"
 #include "engine/resource_set_list.h"
 #include "game/economy/economy_install.h"
@@ -112,6 +113,37 @@ TEST_F(DemoManagers, ACuratorHiredIntoHarbourParkResearchesFromTheOffice) {
     }
     EXPECT_GT(slot.progress, 0.0f);
     EXPECT_LT(firm->group()->cash(), cash) << "research is paid for";
+}
+
+TEST_F(DemoManagers, ACuratorWalksIntoTheOfficeStaysAndWalksOff) {
+    ASSERT_NE(firm, nullptr);
+    Item* desk = office();
+    ASSERT_NE(desk, nullptr);
+    UManager* m = hire(curator, 38, 36);
+    ASSERT_NE(m, nullptr);
+    app_game_time_ms = 1000;
+    m->set_task(UManager::task_office_stay, 500);
+    bool was_inside = false;
+    int walks = 0;
+    for (int k = 0; k < 40 && m->task.task != 0; ++k) {
+        app_game_time_ms += 100;
+        m->process_task();
+        was_inside = was_inside || m->inside_item == desk->id;
+        if (m->order_count == 0) continue;
+        const OrderQueueEntry& e = m->orders[0];
+        ASSERT_EQ(e.kind, OrderQueueEntry::built_in_order);
+        ASSERT_EQ(e.unit_order.id, unit_order_id::move);
+        ++walks;
+        m->set_cell_position(e.unit_order.x, e.unit_order.z);
+        if (e.unit_order.para2 >= 0) m->heading.set_octant(e.unit_order.para2);
+        m->clear_orders();
+        m->report_order_result(1);
+    }
+    EXPECT_TRUE(was_inside) << "it entered by one of the office's places";
+    EXPECT_EQ(walks, 2) << "to the office and away from it";
+    EXPECT_EQ(m->task.task, 0u);
+    EXPECT_EQ(m->inside_item, 0u);
+    EXPECT_EQ(desk->inside_count, 0);
 }
 
 TEST_F(DemoManagers, AFacilityManagerInspectsThePaddockFenceAndJotsANote) {
