@@ -1,8 +1,12 @@
 #include "game/shell/staff_game_side.h"
 
 #include "data/human_res.h"
+#include "data/species_res.h"
+#include "engine/game_text.h"
 #include "game/app/panel_steps.h"
+#include "game/career/player_profile.h"
 #include "game/economy/firm.h"
+#include "game/interface_side.h"
 #include "game/shell/message_system.h"
 #include "people/staff.h"
 #include "world/park/zoo.h"
@@ -16,6 +20,7 @@ namespace {
 StaffGameAnswers answers;
 
 constexpr int message_staff_left = 37;
+constexpr int text_animal_store_full = 155; // of t_animal
 
 } // namespace
 
@@ -25,6 +30,22 @@ bool StaffGameAnswers::front_end_open() {
          {GamePanel::main_menu, GamePanel::demo_screen, GamePanel::free_game_panel, GamePanel::scenario_panel})
         if (panels.is_open(p)) return true;
     return false;
+}
+
+uint16_t StaffGameAnswers::add_researched_animal(const Zoo& zoo, uint16_t subspecies) {
+    AnimalRecordList& store = player_profile.animals;
+    if (store.full()) {
+        interface_side().show_popup(t_animal.get(text_animal_store_full));
+        return 0;
+    }
+    // A subspecies without a grown model of the gender makes no record (and is no full store).
+    const int record = store.add_generated(subspecies, store.pick_pair_gender(subspecies));
+    if (record <= 0) return 0;
+    const Firm* firm = firm_array.get(zoo.firm_id);
+    Group* group = firm ? firm->group() : nullptr;
+    if (const SubspeciesInfo* info = species_res.get_subspecies(subspecies); info && group)
+        group->add_asset(1, info->price);
+    return static_cast<uint16_t>(record);
 }
 
 void StaffGameAnswers::post_research_message(int type, const Zoo& zoo, const char* topic, const char* human_type,
