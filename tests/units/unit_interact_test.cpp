@@ -72,6 +72,20 @@ TEST_F(UnitInteract, ReleasingAnItemFreesOnlyTheLaterReservationOnIt) {
     EXPECT_EQ(kiosk_item->occupant(2), 0);
 }
 
+TEST_F(UnitInteract, AReservationOnAnItemThatIsGoneIsDroppedOnRelease) {
+    test::FixtureUnit& u = park.add_unit(UnitClass::none, 2, 2);
+    Item* bench = park.zoo.add_item(1, 0, 10, 10, false, false);
+    ASSERT_NE(bench, nullptr);
+    ASSERT_TRUE(u.reserve_interact_point(*kiosk_item, 1, 1));
+    ASSERT_TRUE(u.reserve_interact_point(*bench, 2, 1));
+    const uint32_t bench_id = bench->id;
+    park.zoo.remove_item(bench, false, false, false);
+    ASSERT_EQ(item_array.item(bench_id), nullptr);
+    u.release_interact_points();
+    EXPECT_EQ(u.reservation_count, 0);
+    EXPECT_EQ(kiosk_item->occupant(1), 0);
+}
+
 TEST_F(UnitInteract, AUnitInsideIsOffTheMapUntilItLeavesOntoACellNearby) {
     test::FixtureUnit& u = park.add_unit(UnitClass::none, 6, 8);
     EXPECT_FALSE(u.leave_item(-1, -1)) << "not inside anything";
