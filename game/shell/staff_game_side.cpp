@@ -62,6 +62,8 @@ void StaffGameAnswers::post_staff_message(int type, const Zoo& zoo, const char* 
     message_system.post(type, 0, zoo.firm_id, human_type, name);
 }
 
+void StaffGameAnswers::item_researched() { interface_side().refresh_facility_catalogue(); }
+
 void fire_staff(Zoo& zoo, UStaff& member, bool post_message) {
     if (post_message) {
         const HumanType* t = human_res.get_human_type(member.type);

@@ -16,6 +16,8 @@ public:
                                const char* name) override;
     void queue_research_notice(const Zoo& zoo, uint16_t unit, int slot, uint16_t record) override;
     void post_staff_message(int type, const Zoo& zoo, const char* human_type, const char* name) override;
+    // The interface's facility catalogue lists the newly researched item.
+    void item_researched() override;
 };
 
 void install_staff_game_answers();

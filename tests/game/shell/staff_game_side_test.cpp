@@ -120,7 +120,9 @@ namespace {
 // What the interface is asked to show.
 struct ShownPopups : InterfaceSide {
     void show_popup(const char*) override { ++shown; }
+    void refresh_facility_catalogue() override { ++catalogue_refreshed; }
     int shown = 0;
+    int catalogue_refreshed = 0;
 };
 
 // The park's firm in a group holding 5000; the lions of the career fixture (price 1000) and a store of six.
@@ -159,6 +161,11 @@ TEST_F(ResearchedAnimals, AFullStoreTellsThePlayerAndMakesNoRecord) {
     EXPECT_EQ(player_profile.animals.count(), 6);
     EXPECT_FLOAT_EQ(group->accounts[1], 0.0f);
     EXPECT_EQ(popups.shown, 1);
+}
+
+TEST_F(ResearchedAnimals, AResearchedItemRefreshesTheFacilityCatalogue) {
+    answers.item_researched();
+    EXPECT_EQ(popups.catalogue_refreshed, 1);
 }
 
 } // namespace
