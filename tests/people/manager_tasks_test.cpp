@@ -300,6 +300,18 @@ TEST_F(ManagerTasks, ANoteWhoseOrderTheDataLacksEndsAtOnce) {
     EXPECT_EQ(m.task.task, 0u);
 }
 
+TEST_F(ManagerTasks, WithNoRoomToSaveTheInspectionTheNoteIsSkipped) {
+    UManager& m = manager(curator, 10, 10);
+    m.set_task(UManager::task_inspect_animal, 0);
+    m.saved_task_count = Unit::max_saved_tasks; // tasks waiting underneath
+    m.task.state = UManager::step_animal_note;
+    m.process_task();
+    EXPECT_EQ(m.task.task, UManager::task_inspect_animal) << "the inspection is not pushed away";
+    EXPECT_EQ(m.task.state, UManager::step_animal_done);
+    EXPECT_EQ(m.saved_task_count, Unit::max_saved_tasks);
+    m.saved_task_count = 0;
+}
+
 // ---- inspecting an animal ----------------------------------------------------------------------------------
 
 struct AnimalSpot {
