@@ -8,6 +8,7 @@ bool InterfaceSide::message_panel_open() { return false; }
 void InterfaceSide::refresh_message_panel(uint16_t) {}
 bool InterfaceSide::front_end_open() { return false; }
 void InterfaceSide::show_popup(const char*) {}
+void InterfaceSide::refresh_facility_catalogue() {}
 
 InterfaceSide& interface_side() { return ServiceSlot<InterfaceSide>::get(); }
 void install_interface_side(InterfaceSide* side) { ServiceSlot<InterfaceSide>::install(side); }

@@ -63,6 +63,30 @@ void install_people() {
     bind_task_operations(task_human_idle_special,
                          member_task_operations<&UHuman::begin_idle_special, &UHuman::process_idle_special,
                                                 &UHuman::idle_special_finished, nullptr>());
+    bind_task_operations(UManager::task_office_stay,
+                         member_task_operations<&UManager::begin_office_stay, &UManager::process_office_stay,
+                                                &UManager::office_stay_finished, &UManager::end_office_stay>());
+    bind_task_operations(UManager::task_walk_about,
+                         member_task_operations<&UManager::begin_walk_about, &UManager::process_walk_about,
+                                                &UManager::walk_about_finished, nullptr>());
+    bind_task_operations(UManager::task_jot_note,
+                         member_task_operations<&UManager::begin_jot_note, &UManager::process_jot_note,
+                                                &UManager::jot_note_finished, &UManager::end_jot_note>());
+    bind_task_operations(UManager::task_inspect_animal,
+                         member_task_operations<&UManager::begin_inspect_animal, &UManager::process_inspect_animal,
+                                                &UManager::inspect_animal_finished, nullptr>());
+    bind_task_operations(UVisServ::task_inspect_shop,
+                         member_task_operations<&UVisServ::begin_inspect_shop, &UVisServ::process_inspect_shop,
+                                                &UVisServ::inspect_shop_finished, nullptr>());
+    bind_task_operations(UEducDir::task_inspect_centre,
+                         member_task_operations<&UEducDir::begin_inspect_centre, &UEducDir::process_inspect_centre,
+                                                &UEducDir::inspect_centre_finished, nullptr>());
+    bind_task_operations(UFaciMan::task_inspect_road,
+                         member_task_operations<&UFaciMan::begin_inspect_road, &UFaciMan::process_inspect_road,
+                                                &UFaciMan::inspect_road_finished, nullptr>());
+    bind_task_operations(UFaciMan::task_inspect_fence,
+                         member_task_operations<&UFaciMan::begin_inspect_fence, &UFaciMan::process_inspect_fence,
+                                                &UFaciMan::inspect_fence_finished, nullptr>());
 }
 
 void uninstall_people() {
@@ -71,5 +95,7 @@ void uninstall_people() {
     install_human_side(nullptr);
     for (int t = 1; t <= human_type_count; ++t) unit_makers.human[t] = nullptr;
     for (uint32_t t : {task_human_walk_around, task_human_talk, task_human_idle_special})
+        bind_task_operations(t, TaskOperations());
+    for (uint32_t t = UManager::task_office_stay; t <= UFaciMan::task_inspect_fence; ++t)
         bind_task_operations(t, TaskOperations());
 }

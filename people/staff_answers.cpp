@@ -2,6 +2,7 @@
 
 #include "people/manager.h"
 #include "units/unit_array.h"
+#include "world/park/zoo.h"
 
 namespace {
 
@@ -36,4 +37,14 @@ bool StaffAnswers::research_slot(uint16_t unit, int slot, ManagerResearchSlot& o
     out.progress = s->progress;
     out.active = s->active != 0;
     return true;
+}
+
+void StaffAnswers::animal_born(Zoo& zoo, Unit& animal) {
+    for (int16_t k = static_cast<int16_t>(zoo.list(list_staff).count); k >= 1; --k)
+        if (UStaff* member = zoo.staff_member(k)) member->on_new_animal(animal);
+}
+
+void StaffAnswers::animal_died(Zoo& zoo, Unit& animal) {
+    for (int16_t k = static_cast<int16_t>(zoo.list(list_staff).count); k >= 1; --k)
+        if (UStaff* member = zoo.staff_member(k)) member->on_animal_death(animal);
 }

@@ -10,4 +10,7 @@ public:
     float wage(uint16_t unit) override;
     float research_slot_progress(uint16_t unit, int slot) override;
     bool research_slot(uint16_t unit, int slot, ManagerResearchSlot& out) override;
+    // The zoo's staff, last to first.
+    void animal_born(Zoo& zoo, Unit& animal) override;
+    void animal_died(Zoo& zoo, Unit& animal) override;
 };

@@ -24,6 +24,9 @@ public:
     virtual void queue_research_notice(const Zoo&, uint16_t, int, uint16_t) {}
     // A finished item research: the visitor facility catalogue lists it at once when it is open.
     virtual void item_researched() {}
+    // A message about a member for the zoo's firm (a manager without an office: 34 none built, 35 all full),
+    // with the member's human-type name and display name as its arguments.
+    virtual void post_staff_message(int, const Zoo&, const char*, const char*) {}
 };
 
 // The installed answers (the neutral ones while none are); installing null restores the neutral ones.

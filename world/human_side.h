@@ -10,6 +10,7 @@
 
 class Item;
 class UHuman;
+class Unit;
 class UMarineSpec;
 class UStaff;
 class UZooKeeper;
@@ -41,6 +42,10 @@ public:
     virtual float research_slot_progress(uint16_t unit, int slot);
     // Research slot `slot` (1-based) of a manager; false when the unit is no manager or has no such slot.
     virtual bool research_slot(uint16_t unit, int slot, ManagerResearchSlot& out);
+    // An animal of the zoo was born, or its death has played out: the animals call these once, and every
+    // staff member of the zoo reacts.
+    virtual void animal_born(Zoo& zoo, Unit& animal);
+    virtual void animal_died(Zoo& zoo, Unit& animal);
 };
 
 // The installed answers (the neutral ones when none is); null restores the neutral ones.

@@ -109,9 +109,10 @@ public:
     int write(File& file) const;
     int read(File& file);
 
-private:
+    // The list holds MAXNUM records (or the most a stored list may).
     bool full() const;
 
+private:
     std::vector<AnimalRecord> records;
 };
 

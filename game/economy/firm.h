@@ -18,6 +18,7 @@
 class ByteReader;
 class ByteWriter;
 class File;
+class Unit;
 class Zoo;
 struct MessageRecord;
 
@@ -124,6 +125,13 @@ public:
     // The staff panel opens its hiring page: once the clock's minutes of the day are more than RSTAFINT past
     // the last renewal, every list is refreshed and the minutes kept.
     void renew_applicants(bool staff_panel_open);
+    // Applicant n of a staff type (generated when the list is shorter) joins the firm's zoo at cell (x, y):
+    // the unit is made with the applicant's look, takes its values, and the applicant leaves the list; every
+    // other staff member of the zoo, last to first, reacts to the newcomer. Null when the type has no list,
+    // n is below 1, the firm has no zoo or the unit cannot be made.
+    Unit* hire_staff(int human_type, int x, int y, int n);
+    // A staff member of the firm's zoo leaves it (fire_staff of the game shell); nothing for another unit.
+    void fire_staff(Unit& unit, bool post_message);
 
     // Opinions reported to the firm (ids of the global opinion list); i from 1 to the opinion count.
     void add_opinion(uint16_t opinion_id);

@@ -14,6 +14,7 @@
 #include "game/career/player_data.h"
 #include "game/economy/research_topics.h"
 #include "game/shell/game.h"
+#include "people/manager.h"
 #include "units/unit_constants.h"
 
 #include <cstdio>
@@ -147,6 +148,30 @@ float StaffApplicant::skill() const {
     case human_tour_guide: return communication;
     default: return 0.0f;
     }
+}
+
+void StaffApplicant::apply_to(Unit& unit) const {
+    UHuman* human = as_UHuman(&unit);
+    if (!human) return;
+    human->first_name = first_name;
+    human->last_name = surname;
+    human->country = country;
+    UStaff* staff = human->as_UStaff();
+    if (!staff) return;
+    staff->diligence = diligence;
+    staff->salary = wage;
+    if (UManager* manager = staff->as_UManager()) {
+        manager->management = management;
+        manager->knowledge = knowledge;
+        if (!research.empty()) {
+            manager->research_slots.assign(research.size(), ResearchSlot());
+            for (size_t k = 0; k < research.size(); ++k) {
+                manager->research_slots[k].topic.kind = research[k].kind;
+                manager->research_slots[k].topic.index = static_cast<int16_t>(research[k].id);
+            }
+        }
+    }
+    // The workers' own skills join once their classes keep them.
 }
 
 StaffApplicant* StaffApplicantList::get(int n) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class File;
+class Unit;
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct StaffApplicant {
     const char* full_name() const;
     // The skill figure the staff panel shows for the applicant's type; 0 for other types.
     float skill() const;
+    // A hired applicant's names, country, diligence and wage on the new staff unit; a manager also takes
+    // management, knowledge and a copy of the research list as its research slots.
+    void apply_to(Unit& unit) const;
 
     // The 65-byte record and the research slots; reading clamps the model variants to the model's counts.
     int write(File& file) const;

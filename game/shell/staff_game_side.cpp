@@ -1,8 +1,12 @@
 #include "game/shell/staff_game_side.h"
 
 #include "data/human_res.h"
+#include "data/species_res.h"
+#include "engine/game_text.h"
 #include "game/app/panel_steps.h"
+#include "game/career/player_profile.h"
 #include "game/economy/firm.h"
+#include "game/interface_side.h"
 #include "game/shell/message_system.h"
 #include "people/staff.h"
 #include "world/park/zoo.h"
@@ -16,6 +20,7 @@ namespace {
 StaffGameAnswers answers;
 
 constexpr int message_staff_left = 37;
+constexpr int text_animal_store_full = 155; // of t_animal
 
 } // namespace
 
@@ -29,6 +34,22 @@ bool front_end_screen_open() {
     return false;
 }
 
+uint16_t StaffGameAnswers::add_researched_animal(const Zoo& zoo, uint16_t subspecies) {
+    AnimalRecordList& store = player_profile.animals;
+    if (store.full()) {
+        interface_side().show_popup(t_animal.get(text_animal_store_full));
+        return 0;
+    }
+    // A subspecies without a grown model of the gender makes no record (and is no full store).
+    const int record = store.add_generated(subspecies, store.pick_pair_gender(subspecies));
+    if (record <= 0) return 0;
+    const Firm* firm = firm_array.get(zoo.firm_id);
+    Group* group = firm ? firm->group() : nullptr;
+    if (const SubspeciesInfo* info = species_res.get_subspecies(subspecies); info && group)
+        group->add_asset(1, info->price);
+    return static_cast<uint16_t>(record);
+}
+
 void StaffGameAnswers::post_research_message(int type, const Zoo& zoo, const char* topic, const char* human_type,
                                              const char* name) {
     message_system.post(type, 0, zoo.firm_id, topic, human_type, name);
@@ -38,6 +59,12 @@ void StaffGameAnswers::queue_research_notice(const Zoo& zoo, uint16_t unit, int 
     if (Firm* firm = firm_array.get(zoo.firm_id))
         firm->add_research_notice(unit, static_cast<uint16_t>(slot), static_cast<uint8_t>(record));
 }
+
+void StaffGameAnswers::post_staff_message(int type, const Zoo& zoo, const char* human_type, const char* name) {
+    message_system.post(type, 0, zoo.firm_id, human_type, name);
+}
+
+void StaffGameAnswers::item_researched() { interface_side().refresh_facility_catalogue(); }
 
 void fire_staff(Zoo& zoo, UStaff& member, bool post_message) {
     if (post_message) {

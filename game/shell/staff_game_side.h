@@ -9,9 +9,15 @@ class StaffGameAnswers : public StaffGameSide {
 public:
     // The main menu, the demo screen, the free game panel or the scenario panel.
     bool front_end_open() override;
+    // A researched subspecies joins the player's stored animals (the gender its pairs lack) and its price
+    // the group's assets; with the store full the player is told so and no record is made.
+    uint16_t add_researched_animal(const Zoo& zoo, uint16_t subspecies) override;
     void post_research_message(int type, const Zoo& zoo, const char* topic, const char* human_type,
                                const char* name) override;
     void queue_research_notice(const Zoo& zoo, uint16_t unit, int slot, uint16_t record) override;
+    void post_staff_message(int type, const Zoo& zoo, const char* human_type, const char* name) override;
+    // The interface's facility catalogue lists the newly researched item.
+    void item_researched() override;
 };
 
 // Whether the main menu, the demo screen, the free game panel or the scenario panel is open.

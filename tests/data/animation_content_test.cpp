@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 
@@ -108,7 +110,7 @@ TEST_F(DemoAnimation, ModelsOfTheAnimalsAndPeople) {
     ASSERT_NE(d, nullptr);
     EXPECT_STREQ(d->model_name, "dolphin");
     EXPECT_EQ(d->marine, 1);
-    EXPECT_EQ(model_human_res.count(), 8); // the visitors, below
+    EXPECT_EQ(model_human_res.count(), 18); // the visitors, below, and the five manager types, two each
 
     // The settings apply to the models that the game folder holds, shadows found among them.
     ModelInfo* m = model_res.get(model_res.find_model("zebra", 1));
@@ -291,6 +293,43 @@ TEST_F(DemoAnimation, PeopleTalkAndStretch) {
     ASSERT_EQ(idle->sub_order_count(), 2);
     EXPECT_EQ(idle->sub_orders[0].action, find_action_code("VISITOR_STRETCH_ARMS"));
     EXPECT_EQ(idle->sub_orders[1].action, find_action_code("VISITOR_YAWN"));
+}
+
+// Every manager type finds a suited model of each gender whose animation group plays every action of the
+// managers' note and inspection orders; a veterinarian's paints include the white coat.
+TEST_F(DemoAnimation, ManagersHaveSuitedModelsThatPlayTheirOrders) {
+    const char* orders[] = {"ORDER_MANAGER_JOT_NOTE", "ORDER_INSPECT_ITEM", "ORDER_INSPECT_EDUCATION_CENTER",
+                            "ORDER_INSPECT_FENCE", "ORDER_INSPECT_ROAD"};
+    for (const char* type : {"FACIMAN", "CURATOR", "VET", "VISSERV", "EDUCDIR"})
+        for (char gender : {'M', 'F'}) {
+            const HumanModelInfo* row =
+                model_human_res.pick_model(human_res.find_human_type(type), gender, 0, false, 1, 1);
+            ASSERT_NE(row, nullptr) << type << gender;
+            const std::string model = gender == 'M' ? "MgrMan" : "MgrWom";
+            EXPECT_EQ(row->model_name, model) << type;
+            ASSERT_FALSE(row->bodies.empty());
+            EXPECT_EQ(row->bodies[0], model + "Body") << "the paint the model's material shows comes first";
+            const bool white_coat =
+                std::find(row->bodies.begin(), row->bodies.end(), model + "Body5") != row->bodies.end();
+            EXPECT_EQ(white_coat, std::string(type) == "VET") << type;
+            for (const std::string& body : row->bodies)
+                EXPECT_TRUE(game_file("TEXTURE\\PEOPLE\\" + body + ".DDS")) << body;
+            const ModelInfo* m = model_res.get(model_res.find_model(model.c_str(), 1));
+            ASSERT_NE(m, nullptr);
+            const std::string group = gender == 'M' ? "AGMgrMan" : "AGMgrWom";
+            EXPECT_EQ(m->anim_group, animation_res.find_group(group.c_str()));
+            for (const char* name : orders) {
+                const OrderDef* order = order_res.get(order_res.find_order(name));
+                ASSERT_NE(order, nullptr) << name;
+                ASSERT_GE(order->sub_order_count(), 1) << name;
+                for (int k = 0; k < order->sub_order_count(); ++k) {
+                    const int16_t action = order->sub_orders[static_cast<size_t>(k)].action;
+                    const AnimationMapping* mapped = mapping(group.c_str(), action_name(action));
+                    ASSERT_NE(mapped, nullptr) << name << " " << k;
+                    EXPECT_EQ(file_of(mapped), model);
+                }
+            }
+        }
 }
 
 TEST(DemoRareModels, ZebraSkinReplaced) {

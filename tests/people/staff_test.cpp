@@ -14,6 +14,7 @@
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
 #include "world/economy_side.h"
+#include "world/human_side.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"
 
@@ -301,6 +302,24 @@ const EventCase event_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, MoraleEvents, testing::ValuesIn(event_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Staff, EveryMemberOfTheZooHearsOfABirthAndADeathThroughThePeoplesAnswers) {
+    species_res.subspecies.reset(1);
+    SubspeciesInfo* sub = species_res.get_subspecies(1);
+    sub->rarity = 3;
+    sub->max_age = 30.0f;
+    test::FixtureUnit& animal = park.small.add_unit(UnitClass::none, 2, 2);
+    animal.subspecies_index = 1;
+    animal.fields[TaskField::age] = 20.0f;
+    StaffClerk& other = add_clerk(4, 14);
+    human_side().animal_born(park.small.zoo, animal);
+    EXPECT_FLOAT_EQ(clerk.morale, 66.0f);
+    EXPECT_FLOAT_EQ(other.morale, 66.0f);
+    human_side().animal_died(park.small.zoo, animal);
+    EXPECT_FLOAT_EQ(clerk.morale, 51.0f) << "10 years lost x rarity 3 x 0.5";
+    EXPECT_FLOAT_EQ(other.morale, 51.0f);
+    species_res.subspecies.clear();
+}
 
 // ---- training ----------------------------------------------------------------------------------------------
 

@@ -238,13 +238,14 @@ TEST_F(ModelContent, TheCamelsActionsStayInsideItsBounds) {
     EXPECT_GT(top("IDLE") - top("LIE"), 10.0f);
 }
 
-// The park's visitors, held to the same bar: attachment bones, poses inside their bounds, striding legs;
+// The park's visitors and managers, held to the same bar: attachment bones, poses inside their bounds, striding legs;
 // each stands within the one cell a visitor takes.
 const ModelCase person_cases[] = {
     {"VisManSlim", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"}, {"VisManStout", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},
     {"VisWomSlim", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"}, {"VisWomStout", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},
     {"VisBoy", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},     {"VisGirl", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},
     {"VisSenMan", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},  {"VisSenWom", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},
+    {"MgrMan", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},     {"MgrWom", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},
 };
 
 INSTANTIATE_TEST_SUITE_P(People, AnimalContent, ::testing::ValuesIn(person_cases),

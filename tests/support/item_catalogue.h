@@ -5,6 +5,7 @@
 //     catalogue.item(1, "FOOD_STAND", item_class_shop, 1, 3, 2).price = 50;
 //     test::build_item_catalogue({{"LAKE", 60, item_type_boat_lake, 8, 8}});
 #include "data/item_res.h"
+#include "engine/error_reporter.h"
 
 #include <cstdint>
 #include <cstring>
@@ -38,6 +39,35 @@ public:
         return info;
     }
 };
+
+// One interaction point of a record: its USE_ name, cell relative to the item's corner, size and direction.
+struct PointRow {
+    const char* name;
+    int16_t x, z;
+    uint8_t size = 1;
+    uint8_t direction = 0;
+};
+
+// The record's interaction groups, in order, each a list of points; the record frees them.
+inline void set_interact_groups(ItemInfo& info, std::initializer_list<std::initializer_list<PointRow>> groups) {
+    int g = 0;
+    for (auto points : groups) {
+        InteractGroup& ig = info.groups[g++];
+        ig.count = static_cast<int16_t>(points.size());
+        ig.points = static_cast<InteractPoint*>(engine_alloc(sizeof(InteractPoint) * points.size()));
+        int k = 0;
+        for (const PointRow& r : points) {
+            InteractPoint& p = ig.points[k++];
+            p = InteractPoint{};
+            std::strncpy(p.name, r.name, sizeof p.name - 1);
+            p.x = r.x;
+            p.z = r.z;
+            p.size = r.size;
+            p.direction = r.direction;
+        }
+    }
+    info.group_count = static_cast<int16_t>(groups.size());
+}
 
 // Named items with class, type, footprint, flags and price, in item order; types 1..320 are ground types
 // except those named.

@@ -257,6 +257,16 @@ TEST_F(Messages, TheStaffSeeTheFrontEndOpenWhileTheMainMenuIs) {
     EXPECT_TRUE(open);
 }
 
+TEST_F(Messages, AManagerWithoutAnOfficeIsReportedOnceWithItsNamesAsArguments) {
+    type(34, 0, repeat_skip, "%2s, your %1s, has no office", MessageType::flag_no_repeat);
+    install_game_shell();
+    staff_game_side().post_staff_message(34, park.zoo, "Curator", "Dr %s Ng");
+    staff_game_side().post_staff_message(34, park.zoo, "Curator", "Dr %s Ng");
+    uninstall_game_shell();
+    EXPECT_EQ(texts(*firm), (std::vector<std::string>{"Dr %s Ng, your Curator, has no office"}));
+    EXPECT_EQ(types_of(*firm), (std::vector<int>{34}));
+}
+
 TEST_F(Messages, ALongArgumentIsCutAtTheTextBuffer) {
     const std::string huge(3000, 'a');
     const uint16_t id = message_system.post(3, 0, firm->id, huge.c_str());

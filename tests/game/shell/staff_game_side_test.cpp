@@ -4,9 +4,14 @@
 
 #include "data/human_res.h"
 #include "data/message_res.h"
+#include "game/career/player_profile.h"
+#include "game/economy/economy_install.h"
+#include "game/economy/group.h"
+#include "game/interface_side.h"
 #include "game/shell/message_log.h"
 #include "game/shell/message_system.h"
 #include "people/staff.h"
+#include "tests/game/career/career_fixture.h"
 #include "tests/game/economy/economy_fixture.h"
 #include "tests/support/installed.h"
 #include "tests/support/people_fixtures.h"
@@ -106,6 +111,61 @@ TEST_F(StaffLeaving, ADismissalWithoutTheMessagePostsNothingAndKeepsWhatTheGroup
     EXPECT_FLOAT_EQ(colleague.morale, 57.0f);
     EXPECT_FLOAT_EQ(group->cash(), 1000.0f) << "the group cannot pay what is owed";
     EXPECT_EQ(park.small.zoo.list(list_staff).count, 1);
+}
+
+} // namespace
+
+namespace {
+
+// What the interface is asked to show.
+struct ShownPopups : InterfaceSide {
+    void show_popup(const char*) override { ++shown; }
+    void refresh_facility_catalogue() override { ++catalogue_refreshed; }
+    int shown = 0;
+    int catalogue_refreshed = 0;
+};
+
+// The park's firm in a group holding 5000; the lions of the career fixture (price 1000) and a store of six.
+class ResearchedAnimals : public test::Career {
+protected:
+    void SetUp() override {
+        test::Career::SetUp();
+        group = group_array.get(group_array.add(5000.0f));
+        park.zoo.group_id = 1;
+        firm_array.add(park.index, "Park");
+    }
+    void TearDown() override {
+        clear_economy();
+        test::Career::TearDown();
+    }
+
+    Group* group = nullptr;
+    StaffGameAnswers answers;
+    ShownPopups popups;
+    test::Installed<InterfaceSide> popup_scope{popups};
+};
+
+TEST_F(ResearchedAnimals, JoinTheStoreWithTheMissingGenderAndTheirPriceAsAnAsset) {
+    ASSERT_EQ(player_profile.animals.add_generated(1, 'M'), 1);
+    EXPECT_EQ(answers.add_researched_animal(park.zoo, 1), 2);
+    ASSERT_EQ(player_profile.animals.count(), 2);
+    EXPECT_EQ(player_profile.animals.get(2)->gender, 'F') << "the lion stored is male";
+    EXPECT_FLOAT_EQ(group->accounts[1], 1000.0f);
+    EXPECT_FLOAT_EQ(group->cash(), 5000.0f) << "an asset, not a payment";
+    EXPECT_EQ(popups.shown, 0);
+}
+
+TEST_F(ResearchedAnimals, AFullStoreTellsThePlayerAndMakesNoRecord) {
+    for (int k = 0; k < 6; ++k) ASSERT_NE(player_profile.animals.add_generated(1, 'M'), 0);
+    EXPECT_EQ(answers.add_researched_animal(park.zoo, 1), 0);
+    EXPECT_EQ(player_profile.animals.count(), 6);
+    EXPECT_FLOAT_EQ(group->accounts[1], 0.0f);
+    EXPECT_EQ(popups.shown, 1);
+}
+
+TEST_F(ResearchedAnimals, AResearchedItemRefreshesTheFacilityCatalogue) {
+    answers.item_researched();
+    EXPECT_EQ(popups.catalogue_refreshed, 1);
 }
 
 } // namespace
