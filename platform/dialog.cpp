@@ -196,7 +196,12 @@ int choice_box(void* owner, const char* text, const char* caption, const std::ve
     data.numbuttons = int(buttons.size());
     data.buttons = buttons.data();
     int answer = choice_cancelled;
-    if (show_box(data, &answer) != 0) return choice_failed;
+    // A box the system cannot show (no font for it, say) takes the default, as message boxes do.
+    if (show_box(data, &answer) != 0) {
+        std::fprintf(stderr, "[%s] %s: %s\n", caption, text, choices[size_t(default_choice)].c_str());
+        std::fflush(stderr);
+        return default_choice;
+    }
     // A box closed without a button counts as cancelled.
     return answer >= 0 && answer < count ? answer : choice_cancelled;
 }

@@ -33,8 +33,9 @@ constexpr int IDNO = 7;
 int message_box(void* owner, const char* text, const char* caption, uint32_t style);
 
 // A box offering a list of choices (a button each) and Cancel; returns the chosen index, choice_cancelled
-// when the player cancels, or choice_failed when no box can be shown. Headless the default choice is taken
-// without asking. Under a script the box is recorded (style 0) and answered from the queue with an index
+// when the player cancels, or choice_failed when there is nothing to choose. Headless, or when the system
+// cannot show the box, the default choice is taken without asking (the latter noted on stderr). Under a script the box
+// is recorded (style 0) and answered from the queue with an index
 // (-1 cancels, any other index outside the list fails), by default the default choice.
 constexpr int choice_cancelled = -1;
 constexpr int choice_failed = -2;

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(Dialog, ScriptedAnswersAreTakenInOrderAndBoxesRecorded) {
@@ -41,6 +45,31 @@ TEST(HeadlessBoxes, PrintTheirTextOnceOnStderr) {
     platform::message_box(nullptr, "Overwrite?", "Tidewild", platform::MB_YESNO);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "Error opening file A.\n[Tidewild] Error opening file A.\nsomething else\n[Tidewild] Overwrite?\n");
+}
+
+// With a display named but no box the system can show (here: no X server answers), the choice box takes its
+// default, as the message box does, instead of failing: the first start on such a system still gets a mode.
+TEST(ChoiceBox, ABoxTheSystemCannotShowTakesTheDefault) {
+    struct Env {
+        const char* name;
+        std::string old;
+        bool had;
+        Env(const char* n, const char* value) : name(n), had(std::getenv(n) != nullptr) {
+            if (had) old = std::getenv(n);
+            if (value) setenv(n, value, 1);
+            else unsetenv(n);
+        }
+        ~Env() {
+            if (had) setenv(name, old.c_str(), 1);
+            else unsetenv(name);
+        }
+    } display("DISPLAY", ":97531"), driver("SDL_VIDEODRIVER", nullptr), headless("TW_HEADLESS", nullptr),
+        wayland("WAYLAND_DISPLAY", nullptr);
+    ASSERT_FALSE(platform::dialog_headless());
+    const std::vector<std::string> choices = {"640 x 480 x 32", "1024 x 768 x 32"};
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(platform::choice_box(nullptr, "Select Device and Video Mode", "Select Device", choices, 1), 1);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("1024 x 768 x 32"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HeadlessAnswers,
