@@ -14,6 +14,7 @@ public:
     void tutorial_state(int& number, int& step) override;
     // The text of t_inter, shown as it is.
     void show_message(int32_t t_inter_id) override;
+    void show_text(const char* text) override;
     void clear_highlight_of(const Item& item) override;
     bool set_undo(ZooUndo* record, uint16_t code) override;
 };

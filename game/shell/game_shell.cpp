@@ -4,6 +4,7 @@
 #include "data/item_res.h"
 #include "game/app/game_app.h"
 #include "game/app/game_shell_side.h"
+#include "game/app/panel_steps.h"
 #include "game/career/player_profile.h"
 #include "game/economy/firm.h"
 #include "game/shell/animal_game_side.h"
@@ -46,6 +47,7 @@ public:
     uint32_t clock_date() override { return game_clock.day; }
     uint32_t clock_time() override { return static_cast<uint32_t>(game_clock.minutes); }
     OpinionFirm* opinion_firm(uint16_t firm_id) override { return firm_array.get(firm_id); }
+    bool main_menu_open() override { return panel_steps().is_open(GamePanel::main_menu); }
     void post_message(int type, uint16_t unit, uint16_t firm, const char* text) override {
         if (text) message_system.post(type, unit, firm, text);
         else message_system.post(type, unit, firm);
