@@ -12,6 +12,8 @@
 #include "game/shell/game_clock.h"
 #include "game/shell/message_system.h"
 #include "game/shell/staff_game_side.h"
+#include "world/park/zoo.h"
+#include "world/zoo_list.h"
 
 namespace {
 
@@ -73,7 +75,7 @@ void uninstall_game_shell() {
 }
 
 // To be replaced by the main menu: a free game on the demo park ("HARBOUR", or a blank park without it) with
-// every researchable subspecies free and the demo entrance.
+// every researchable subspecies free and the demo entrance, open to visitors.
 void Game::start_demo_park() {
     FreeGameSettings settings;
     settings.cash = demo_park_cash;
@@ -82,5 +84,9 @@ void Game::start_demo_park() {
     settings.map_file = demo_map;
     GameRequest request;
     request.settings = &settings;
-    start_game(request);
+    if (!start_game(request)) return;
+    // A free game starts closed until the player opens it; nothing offers that yet, so the demo opens at once
+    // and its visitors arrive.
+    for (int32_t k = 1; k <= zoo_list.count(); ++k)
+        if (Zoo* zoo = zoo_list.zoo(k)) zoo->open();
 }
