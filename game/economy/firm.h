@@ -75,6 +75,8 @@ public:
     void count_animal_sale(int subspecies, bool adult, float proceeds) override {
         count_sale(subspecies, adult, proceeds, 1);
     }
+    void count_admissions(float fee, int count) override { add_admissions(fee, count); }
+    float admission_fee() const override { return fee; }
 
     float profit(int n) const { return income(n) - expense(n); }
     // The zoo's staff wages (only those above 0), the maintenance of one month and the month's expected

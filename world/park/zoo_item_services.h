@@ -17,6 +17,8 @@ public:
     virtual void add_income(int category, float amount) = 0;
     // An animal sold: one more of the subspecies sold (adults and young apart) and the proceeds added.
     virtual void count_animal_sale(int, bool, float) {}
+    // Visitors admitted: count more of them at the fee each.
+    virtual void count_admissions(float, int) {}
 };
 
 // What the map keeps on the firm that runs a park. The game's firm implements the accounts.
@@ -37,6 +39,8 @@ public:
     virtual float visitor_awareness() const { return 0; }
     virtual float fee_rating() { return 0; }
     virtual float complaint_level() const { return 0; }
+    // The admission fee of one visitor.
+    virtual float admission_fee() const { return 0; }
 
     uint32_t entrance_item = 0;
     uint32_t gate_items[max_gates] = {};
