@@ -203,9 +203,8 @@ uint16_t zoo_spawn_visitor_group(Zoo& zoo, int size) {
     const int s = type && type->unit_size > 0 ? type->unit_size : 1;
     const int16_t* e = zoo.entry_rect;
     Unit* first = nullptr;
-    int tries = 0;
     for (int k = 0; k < size; ++k) {
-        int x = 0, z = 0;
+        int x = 0, z = 0, tries = 0;
         bool found = false;
         while (!found && tries < zu_entry_tries + zu_map_tries) {
             ++tries;
