@@ -128,6 +128,22 @@ bool zu_any_candidate(const Zoo& zoo, uint16_t tank, uint16_t cage, Test test) {
     return false;
 }
 
+// Steps of the tutorials that want a new animal in their own cage (2: 3 and 12; 6: 17) or tank (6: the others).
+bool zu_tutorial_allows(const Zoo& zoo) {
+    int number = 0, step = 0;
+    park_view_side().tutorial_state(number, step);
+    const bool cage_step = (number == 2 && (step == 3 || step == 12)) || (number == 6 && step == 17);
+    const bool tank_step =
+        number == 6 && (step == 2 || step == 13 || step == 15 || step == 22 || step == 24);
+    int x = 0, z = 0;
+    if ((!cage_step && !tank_step) || !unit_panels_side().pointer_cell(x, z)) return true;
+    int cage = 0, tank = 0;
+    unit_panels_side().tutorial_exhibits(cage, tank);
+    const ZooCell* c = zoo.cell(x, z);
+    if (!c) return false;
+    return cage_step ? cage != 0 && c->cage_id() == cage : tank != 0 && c->tank_id() == tank;
+}
+
 } // namespace
 
 // Entering and leaving
@@ -373,6 +389,7 @@ bool zoo_can_place_animal(const Zoo& zoo, uint16_t subspecies, char variant, Cel
     for (int32_t k = visitors.count; k >= 1; --k)
         if (const Unit* v = unit_array.get(static_cast<int32_t>(visitors.id_at(k))); v && zu_footprint(*v).overlaps(area))
             return zu_refuse(ground_unsuitable);
+    if (!zu_tutorial_allows(zoo)) return zu_refuse(tutorial_place);
     return true;
 }
 

@@ -2,7 +2,9 @@
 // What a zoo asks of the panels and the park view when its units come and go: the animal, staff and visitor
 // panels showing their lists refresh them, the panels showing or open for a unit that goes return to their
 // list or close, the research panels follow a manager that goes, and a unit followed in first person is let
-// go first. The interface installs its answers; until it does, no panel is open and nobody is followed.
+// go first; where the pointer is while an animal is put down, and the cage and tank the running tutorial
+// keeps for it. The interface installs its answers; until it does, no panel is open, nobody is followed,
+// no cell is under the pointer and no tutorial keeps an exhibit.
 #include "engine/service.h"
 #include "world/unit_side.h"
 
@@ -17,6 +19,10 @@ public:
     virtual void unit_removed(uint16_t, UnitKind, bool) {}
     // The park view follows the unit in first person: it leaves first person.
     virtual void leave_first_person(uint16_t) {}
+    // The cell under the mouse pointer in the park view; false when there is none.
+    virtual bool pointer_cell(int&, int&) { return false; }
+    // The cage and the tank (ids, 0 none) the running tutorial's step wants the animal in.
+    virtual void tutorial_exhibits(int& cage, int& tank) { cage = tank = 0; }
 };
 
 // The installed answers (the neutral ones when none is); null restores the neutral ones.

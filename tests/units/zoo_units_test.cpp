@@ -83,8 +83,13 @@ public:
         costs.push_back(std::to_string(area.x1) + "," + std::to_string(area.z1) + ".." + std::to_string(area.x2) +
                         "," + std::to_string(area.z2) + " " + money(amount) + (colour.g ? " green" : " red"));
     }
+    void tutorial_state(int& number, int& step) override {
+        number = tutorial;
+        step = tutorial_step;
+    }
     std::vector<int32_t> messages;
     std::vector<std::string> costs;
+    int tutorial = 0, tutorial_step = 0;
 };
 
 class ZuPanels : public UnitPanelsSide {
@@ -94,6 +99,17 @@ public:
         log.push_back("removed " + std::to_string(id) + " " + name(kind) + (manager ? " manager" : ""));
     }
     void leave_first_person(uint16_t id) override { log.push_back("first person " + std::to_string(id)); }
+    bool pointer_cell(int& x, int& z) override {
+        x = pointer_x;
+        z = pointer_z;
+        return pointer_x >= 0;
+    }
+    void tutorial_exhibits(int& cage, int& tank) override {
+        cage = kept_cage;
+        tank = kept_tank;
+    }
+    int pointer_x = -1, pointer_z = -1; // -1: no cell under the pointer
+    int kept_cage = 0, kept_tank = 0;
     static std::string name(UnitKind k) {
         return k == UnitKind::animal ? "animal" : k == UnitKind::staff ? "staff" : k == UnitKind::visitor ? "visitor" : "other";
     }
@@ -365,6 +381,17 @@ void zu_sea(ZooUnits&, SmallZoo& p) {
     p.water(10, 2, 15, 7, 0.0f);
 }
 
+// A running tutorial at a step, the pointer on a cell (-1: none); it keeps cage 1 (x 2..6, z 2..6) and tank 1.
+void zu_tutorial(ZooUnits& t, int number, int step, int x, int z) {
+    t.park.cage(2, 2, 6, 6);
+    t.view.tutorial = number;
+    t.view.tutorial_step = step;
+    t.panels.pointer_x = x;
+    t.panels.pointer_z = z;
+    t.panels.kept_cage = 1;
+    t.panels.kept_tank = 1;
+}
+
 const AnimalPlaceCase animal_place_cases[] = {
     {"fits", 1, {3, 3, 3, 3}, -1, false, nullptr, 0},
     {"off_the_map", 1, {23, 3, 24, 3}, -1, false, nullptr, 35},
@@ -398,6 +425,20 @@ const AnimalPlaceCase animal_place_cases[] = {
          p.zoo.cell(11, 3)->set_flag(cell_animal_passable, false);
      },
      115},
+    {"tutorial_wants_its_cage", 1, {3, 3, 3, 3}, -1, false,
+     [](ZooUnits& t, SmallZoo&) { zu_tutorial(t, 2, 3, 10, 10); }, 102},
+    {"tutorial_pointer_in_its_cage", 1, {3, 3, 3, 3}, -1, false,
+     [](ZooUnits& t, SmallZoo&) { zu_tutorial(t, 2, 12, 4, 4); }, 0},
+    {"tutorial_without_a_pointer", 1, {3, 3, 3, 3}, -1, false,
+     [](ZooUnits& t, SmallZoo&) { zu_tutorial(t, 6, 17, -1, -1); }, 0},
+    {"tutorial_wants_its_tank", 2, {11, 3, 13, 5}, -1, false,
+     [](ZooUnits& t, SmallZoo& p) {
+         zu_sea(t, p);
+         zu_tutorial(t, 6, 13, 4, 4); // in the kept cage, but this step wants the tank
+     },
+     102},
+    {"tutorial_step_without_a_kept_exhibit", 1, {3, 3, 3, 3}, -1, false,
+     [](ZooUnits& t, SmallZoo&) { zu_tutorial(t, 6, 11, 10, 10); }, 0},
     // Facing along x, the marine body of 3 × 1 leaves the rectangle's first and last rows to its sides:
     // closed ground there is only refused for its wall bit.
     {"marine_animal_beside_closed_ground", 2, {11, 3, 13, 5}, 0, false,
