@@ -9,9 +9,11 @@
 #include "world/economy_side.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"
+#include "world/nature/decor.h"
 #include "world/park_view_side.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
+#include "world/rides/car_system.h"
 #include "world/unit_panels_side.h"
 #include "world/zoo_list.h"
 
@@ -220,6 +222,21 @@ constexpr GroupCase group_cases[] = {{"none", 0, 0}, {"one", 1, 1}, {"three", 3,
 
 INSTANTIATE_TEST_SUITE_P(Sizes, VisitorGroups, testing::ValuesIn(group_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ZooUnits, ArrivingVisitorsFaceTheWayOfTheBusAtItsStop) {
+    zoo_spawn_visitor_group(park.zoo, 1);
+    EXPECT_EQ(unit_array.get(static_cast<int32_t>(park.zoo.list(list_visitors).id_at(1)))->heading.get_heading(), 0);
+    park.zoo.car_system = new CarSystem;
+    Decor road; // heading along +x: the bus stands across it, a quarter turn on
+    park.zoo.car_system->init(park.zoo.zoo_id, road, true);
+    float stop = 0;
+    ASSERT_TRUE(park.zoo.car_system->stop_heading(stop));
+    Direction expected;
+    expected.set_radian(stop);
+    const uint16_t second = zoo_spawn_visitor_group(park.zoo, 1);
+    EXPECT_EQ(unit_array.get(second)->heading.get_octant(), expected.get_octant());
+    EXPECT_NE(expected.get_octant(), 0);
+}
 
 TEST_F(ZooUnits, AMapThatTakesNoVisitorEndsTheGroupWithNone) {
     park.zoo.set_cell_kind({0, 0, 23, 15}, cell_blocked);
