@@ -521,6 +521,11 @@ const PersonPlaceCase person_place_cases[] = {
     {"visitor_outside_the_park", 1, zu_outside, 0},
     {"keeper_outside_the_park", 2, zu_outside, 39},
     {"in_water", 1, [](SmallZoo& p) { p.water(3, 3, 3, 3, 10.0f); }, 170},
+    {"on_closed_ground", 1, [](SmallZoo& p) { p.zoo.set_cell_kind({3, 3, 3, 3}, 1); }, 40},
+    {"visitor_off_the_paths", 1, [](SmallZoo& p) { p.zoo.cell(3, 3)->set_human_passable(false); }, 41},
+    {"keeper_where_visitors_cannot_go", 2, [](SmallZoo& p) { p.zoo.cell(3, 3)->set_human_passable(false); }, 0},
+    {"keeper_where_animals_cannot_go", 2,
+     [](SmallZoo& p) { p.zoo.cell(3, 3)->set_flag(cell_animal_passable, false); }, 41},
 };
 
 INSTANTIATE_TEST_SUITE_P(People, PersonPlaces, testing::ValuesIn(person_place_cases),
