@@ -3,10 +3,12 @@
 #include "data/model_species_res.h"
 #include "data/species_res.h"
 #include "tests/support/installed.h"
+#include "tests/support/item_catalogue.h"
 #include "tests/support/unit_fixtures.h"
 #include "units/unit_array.h"
 #include "units/zoo_units.h"
 #include "world/economy_side.h"
+#include "world/items/item_array.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"
 #include "world/nature/decor.h"
@@ -547,6 +549,9 @@ TEST_P(UnitRemovals, EachRefusalHasItsText) {
     if (c.setup) c.setup(*this, u);
     EXPECT_EQ(zoo_can_remove_unit(park.zoo, u, c.moving, c.alt_texts), c.refusal == 0);
     EXPECT_EQ(view.messages, c.refusal ? std::vector<int32_t>{c.refusal} : std::vector<int32_t>{});
+    u.inside_item = 0;
+    item_array.clear();
+    item_res.deinit();
 }
 
 const UnitClass zu_zebra = species_class(land_species);
@@ -562,6 +567,14 @@ void zu_from_map_at_level_25(ZooUnits& t, FixtureUnit& u) {
     t.level.level = 25;
 }
 
+// The animal inside an item of a type that keeps it in (the catalogue of two items: types 172 and 87).
+void zu_inside(int item_type, FixtureUnit& u) {
+    const test::ItemCatalogueBuilder catalogue(172, 2);
+    catalogue.item(1, "", 0, 172, 1, 1);
+    catalogue.item(2, "", 0, 87, 1, 1);
+    u.inside_item = item_array.add(u.zoo_index, item_type == 172 ? 1 : 2, 0, 10, 10);
+}
+
 const RemoveCase remove_cases[] = {
     {"animal", zu_zebra, nullptr, false, false, 0},
     {"visitor", UnitClass::visitor, nullptr, false, false, 96},
@@ -575,6 +588,10 @@ const RemoveCase remove_cases[] = {
     {"kept_by_the_scenario_other_text", zu_zebra, zu_from_map_at_level_25, false, true, 0},
     {"from_the_map_in_another_scenario", zu_zebra, [](ZooUnits&, FixtureUnit& u) { u.flags |= Unit::flag_from_map; },
      false, false, 0},
+    {"inside_a_closed_item", zu_zebra, [](ZooUnits&, FixtureUnit& u) { zu_inside(172, u); }, false, false, 132},
+    {"inside_a_closed_item_other_text", zu_zebra, [](ZooUnits&, FixtureUnit& u) { zu_inside(87, u); }, false, true,
+     136},
+    {"inside_a_closed_item_moved", zu_zebra, [](ZooUnits&, FixtureUnit& u) { zu_inside(172, u); }, true, false, 97},
     {"own_keeper", UnitClass::player_zoo_keeper, nullptr, false, false, -1},
     {"own_keeper_moved", UnitClass::player_zoo_keeper, nullptr, true, false, 0},
     {"hired_keeper", UnitClass::zoo_keeper, nullptr, false, false, 0},
