@@ -95,8 +95,8 @@ char zu_variant(const Unit& u) { return u.model_variant_flag() ? 'A' : 'B'; }
 bool zu_inside_enclosing_item(const Unit& u) {
     const Item* it = u.inside_item ? item_array.item(u.inside_item) : nullptr;
     const ItemInfo* info = it ? it->info() : nullptr;
-    return info && std::find(std::begin(zu_enclosing_item_types), std::end(zu_enclosing_item_types),
-                             info->item_type) != std::end(zu_enclosing_item_types);
+    return info && std::find(std::begin(zu_enclosing_item_types), std::end(zu_enclosing_item_types), info->item_type) !=
+                       std::end(zu_enclosing_item_types);
 }
 
 bool zu_koala_busy(const Unit& u) {
@@ -133,8 +133,7 @@ bool zu_tutorial_allows(const Zoo& zoo) {
     int number = 0, step = 0;
     park_view_side().tutorial_state(number, step);
     const bool cage_step = (number == 2 && (step == 3 || step == 12)) || (number == 6 && step == 17);
-    const bool tank_step =
-        number == 6 && (step == 2 || step == 13 || step == 15 || step == 22 || step == 24);
+    const bool tank_step = number == 6 && (step == 2 || step == 13 || step == 15 || step == 22 || step == 24);
     int x = 0, z = 0;
     if ((!cage_step && !tank_step) || !unit_panels_side().pointer_cell(x, z)) return true;
     int cage = 0, tank = 0;
@@ -308,9 +307,8 @@ void zoo_remove_unit(Zoo& zoo, Unit& unit, bool fade, bool sell) {
 
 bool zoo_is_rect_taken_by_units(const Zoo& zoo, CellRect area, float min_depth, uint16_t tank, uint16_t cage,
                                 const Unit* except) {
-    const bool taken = zu_any_candidate(zoo, tank, cage, [&](const Unit& u) {
-        return &u != except && !u.is_free() && zu_footprint(u).overlaps(area);
-    });
+    const bool taken = zu_any_candidate(
+        zoo, tank, cage, [&](const Unit& u) { return &u != except && !u.is_free() && zu_footprint(u).overlaps(area); });
     if (taken) return true;
     if (tank && min_depth > 0) {
         const ZooCell* c = zoo.cell(area.x1, area.z1);
@@ -372,8 +370,10 @@ bool zoo_can_place_animal(const Zoo& zoo, uint16_t subspecies, char variant, Cel
     const ZooCell* centre = zoo.cell(area.x1 + span / 2, area.z1 + span / 2);
     const float min_depth = amphibious ? 0.0f : deep_enough;
     bool taken = false;
-    if (centre && centre->tank_id()) taken = zoo_is_rect_taken_by_units(zoo, tested, min_depth, centre->tank_id(), 0, unit);
-    else if (centre && centre->cage_id()) taken = zoo_is_rect_taken_by_units(zoo, area, min_depth, 0, centre->cage_id(), unit);
+    if (centre && centre->tank_id())
+        taken = zoo_is_rect_taken_by_units(zoo, tested, min_depth, centre->tank_id(), 0, unit);
+    else if (centre && centre->cage_id())
+        taken = zoo_is_rect_taken_by_units(zoo, area, min_depth, 0, centre->cage_id(), unit);
     else taken = zoo_is_rect_taken_by_units(zoo, area, min_depth, 0, 0, unit);
     if (taken) return zu_refuse(place_taken);
 
@@ -387,7 +387,8 @@ bool zoo_can_place_animal(const Zoo& zoo, uint16_t subspecies, char variant, Cel
 
     const DynArray& visitors = zoo.list(list_visitors);
     for (int32_t k = visitors.count; k >= 1; --k)
-        if (const Unit* v = unit_array.get(static_cast<int32_t>(visitors.id_at(k))); v && zu_footprint(*v).overlaps(area))
+        if (const Unit* v = unit_array.get(static_cast<int32_t>(visitors.id_at(k)));
+            v && zu_footprint(*v).overlaps(area))
             return zu_refuse(ground_unsuitable);
     if (!zu_tutorial_allows(zoo)) return zu_refuse(tutorial_place);
     return true;
@@ -405,8 +406,9 @@ bool zoo_can_remove_unit(const Zoo& zoo, Unit& unit, bool moving, bool alt_texts
     if (unit.is_visitor()) return zu_refuse(visitor_removed);
     if (unit.is_animal() && !moving) {
         const uint16_t level = game_side().scenario_level();
-        const bool protecting = std::find(std::begin(zu_scenario_protecting_maps), std::end(zu_scenario_protecting_maps),
-                                          level) != std::end(zu_scenario_protecting_maps);
+        const bool protecting =
+            std::find(std::begin(zu_scenario_protecting_maps), std::end(zu_scenario_protecting_maps), level) !=
+            std::end(zu_scenario_protecting_maps);
         if (protecting && (unit.flags & Unit::flag_from_map) && !alt_texts) return zu_refuse(protected_animal);
         if (unit.is_dying()) return zu_refuse(alt_texts ? dying_alt : dying);
         if (unit.carried_child() || zu_koala_busy(unit)) return zu_refuse(alt_texts ? with_young_alt : with_young);
@@ -471,8 +473,8 @@ void zoo_move_unit(Zoo& zoo, Unit& unit, int octant, int x, int z, bool fade) {
                 unit.in_water = 1;
                 const ZooCell* c = zoo.cell(x, z);
                 const float surface = c ? Zoo::level_to_height(c->water_level()) : 0.0f;
-                const float floor =
-                    std::trunc(zoo.min_corner_height(CellRect::sized(x, z, unit.size, unit.size)) + zu_swim_offset(unit));
+                const float floor = std::trunc(zoo.min_corner_height(CellRect::sized(x, z, unit.size, unit.size)) +
+                                               zu_swim_offset(unit));
                 unit.height = std::min(surface, floor);
             }
         }

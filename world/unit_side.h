@@ -1,7 +1,7 @@
 #pragma once
 // What the park world asks of the unit runtime (units/): the units by id and their kind, their tick and
-// departure, their removal from the zoo, the visitor groups arriving, and what they hold on items. The runtime installs its answers;
-// until it does, no unit is known and nothing happens to one.
+// departure, their removal from the zoo, the visitor groups arriving, and what they hold on items. The runtime installs
+// its answers; until it does, no unit is known and nothing happens to one.
 #include "engine/service.h"
 
 #include <cstdint>

@@ -9,9 +9,9 @@
 #include "units/zoo_units.h"
 #include "world/economy_side.h"
 #include "world/items/item_array.h"
+#include "world/nature/decor.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"
-#include "world/nature/decor.h"
 #include "world/park_view_side.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
@@ -84,8 +84,8 @@ public:
     void show_message(int32_t id) override { messages.push_back(id); }
     void show_text(const char*) override { messages.push_back(-1); }
     void show_cost(CellRect area, float amount, CostColour colour) override {
-        costs.push_back(std::to_string(area.x1) + "," + std::to_string(area.z1) + ".." + std::to_string(area.x2) +
-                        "," + std::to_string(area.z2) + " " + money(amount) + (colour.g ? " green" : " red"));
+        costs.push_back(std::to_string(area.x1) + "," + std::to_string(area.z1) + ".." + std::to_string(area.x2) + "," +
+                        std::to_string(area.z2) + " " + money(amount) + (colour.g ? " green" : " red"));
     }
     void tutorial_state(int& number, int& step) override {
         number = tutorial;
@@ -115,7 +115,10 @@ public:
     int pointer_x = -1, pointer_z = -1; // -1: no cell under the pointer
     int kept_cage = 0, kept_tank = 0;
     static std::string name(UnitKind k) {
-        return k == UnitKind::animal ? "animal" : k == UnitKind::staff ? "staff" : k == UnitKind::visitor ? "visitor" : "other";
+        return k == UnitKind::animal    ? "animal"
+               : k == UnitKind::staff   ? "staff"
+               : k == UnitKind::visitor ? "visitor"
+                                        : "other";
     }
     std::vector<std::string> log;
 };
@@ -295,7 +298,8 @@ TEST_P(AnimalSales, ASaleBooksThePriceBackAndTheDeduction) {
 }
 
 const SaleCase sale_cases[] = {
-    {"sold", true,
+    {"sold",
+     true,
      {"firm move 1>0 900", "firm expense 9 100", "firm sale 1 adult 800", "group move 1>0 900", "group expense 9 100",
       "group sale 1 adult 800"},
      {"4,5..5,6 800 green"}},
@@ -415,28 +419,57 @@ const AnimalPlaceCase animal_place_cases[] = {
     {"fits", 1, {3, 3, 3, 3}, -1, false, nullptr, 0},
     {"off_the_map", 1, {23, 3, 24, 3}, -1, false, nullptr, 35},
     {"no_cash", 1, {3, 3, 3, 3}, -1, true, [](ZooUnits& t, SmallZoo&) { t.economy.cash = 899; }, 44},
-    {"outside_the_park", 1, {3, 3, 3, 3}, -1, false,
-     [](ZooUnits&, SmallZoo& p) { p.zoo.cell(3, 3)->set_flag(cell_outside_area, true); }, 35},
-    {"blocked", 1, {3, 3, 3, 3}, -1, false, [](ZooUnits&, SmallZoo& p) { p.zoo.set_cell_kind({3, 3, 3, 3}, 1); },
+    {"outside_the_park",
+     1,
+     {3, 3, 3, 3},
+     -1,
+     false,
+     [](ZooUnits&, SmallZoo& p) { p.zoo.cell(3, 3)->set_flag(cell_outside_area, true); },
+     35},
+    {"blocked",
+     1,
+     {3, 3, 3, 3},
+     -1,
+     false,
+     [](ZooUnits&, SmallZoo& p) {
+         p.zoo.set_cell_kind({3, 3, 3, 3}, 1);
+     },
      36},
-    {"ground_it_cannot_walk", 1, {3, 3, 3, 3}, -1, false,
-     [](ZooUnits&, SmallZoo& p) { p.zoo.cell(3, 3)->set_flag(cell_animal_passable, false); }, 37},
+    {"ground_it_cannot_walk",
+     1,
+     {3, 3, 3, 3},
+     -1,
+     false,
+     [](ZooUnits&, SmallZoo& p) { p.zoo.cell(3, 3)->set_flag(cell_animal_passable, false); },
+     37},
     {"land_animal_in_swimming_water", 1, {11, 3, 11, 3}, -1, false, zu_sea, 113},
     {"marine_animal_on_land", 2, {3, 3, 5, 5}, -1, false, nullptr, 114},
-    {"marine_animal_in_a_lake", 2, {11, 3, 13, 5}, -1, false,
+    {"marine_animal_in_a_lake",
+     2,
+     {11, 3, 13, 5},
+     -1,
+     false,
      [](ZooUnits& t, SmallZoo& p) {
          zu_sea(t, p);
          p.zoo.set_water_kind({10, 2, 15, 7}, water_pond, 0, Zoo::height_to_level(0));
      },
      149},
-    {"marine_animal_just_deep_enough_is_refused", 2, {11, 3, 13, 5}, -1, false,
+    {"marine_animal_just_deep_enough_is_refused",
+     2,
+     {11, 3, 13, 5},
+     -1,
+     false,
      [](ZooUnits& t, SmallZoo& p) {
          zu_sea(t, p);
          p.heights(10, 2, 15, 7, -48.0f); // exactly 1 × 32 + 16 under the surface
      },
      123},
     {"marine_animal_in_deep_water", 2, {11, 3, 13, 5}, -1, false, zu_sea, 0},
-    {"amphibious_animal_on_unsuitable_sea_bed", 3, {11, 3, 11, 3}, -1, false,
+    {"amphibious_animal_on_unsuitable_sea_bed",
+     3,
+     {11, 3, 11, 3},
+     -1,
+     false,
      [](ZooUnits& t, SmallZoo& p) {
          zu_sea(t, p);
          p.zoo.set_water_kind({10, 2, 15, 7}, water_pond, 0, Zoo::height_to_level(0));
@@ -444,23 +477,51 @@ const AnimalPlaceCase animal_place_cases[] = {
          p.zoo.cell(11, 3)->set_flag(cell_animal_passable, false);
      },
      115},
-    {"tutorial_wants_its_cage", 1, {3, 3, 3, 3}, -1, false,
-     [](ZooUnits& t, SmallZoo&) { zu_tutorial(t, 2, 3, 10, 10); }, 102},
-    {"tutorial_pointer_in_its_cage", 1, {3, 3, 3, 3}, -1, false,
-     [](ZooUnits& t, SmallZoo&) { zu_tutorial(t, 2, 12, 4, 4); }, 0},
-    {"tutorial_without_a_pointer", 1, {3, 3, 3, 3}, -1, false,
-     [](ZooUnits& t, SmallZoo&) { zu_tutorial(t, 6, 17, -1, -1); }, 0},
-    {"tutorial_wants_its_tank", 2, {11, 3, 13, 5}, -1, false,
+    {"tutorial_wants_its_cage",
+     1,
+     {3, 3, 3, 3},
+     -1,
+     false,
+     [](ZooUnits& t, SmallZoo&) { zu_tutorial(t, 2, 3, 10, 10); },
+     102},
+    {"tutorial_pointer_in_its_cage",
+     1,
+     {3, 3, 3, 3},
+     -1,
+     false,
+     [](ZooUnits& t, SmallZoo&) { zu_tutorial(t, 2, 12, 4, 4); },
+     0},
+    {"tutorial_without_a_pointer",
+     1,
+     {3, 3, 3, 3},
+     -1,
+     false,
+     [](ZooUnits& t, SmallZoo&) { zu_tutorial(t, 6, 17, -1, -1); },
+     0},
+    {"tutorial_wants_its_tank",
+     2,
+     {11, 3, 13, 5},
+     -1,
+     false,
      [](ZooUnits& t, SmallZoo& p) {
          zu_sea(t, p);
          zu_tutorial(t, 6, 13, 4, 4); // in the kept cage, but this step wants the tank
      },
      102},
-    {"tutorial_step_without_a_kept_exhibit", 1, {3, 3, 3, 3}, -1, false,
-     [](ZooUnits& t, SmallZoo&) { zu_tutorial(t, 6, 11, 10, 10); }, 0},
+    {"tutorial_step_without_a_kept_exhibit",
+     1,
+     {3, 3, 3, 3},
+     -1,
+     false,
+     [](ZooUnits& t, SmallZoo&) { zu_tutorial(t, 6, 11, 10, 10); },
+     0},
     // Facing along x, the marine body of 3 × 1 leaves the rectangle's first and last rows to its sides:
     // closed ground there is only refused for its wall bit.
-    {"marine_animal_beside_closed_ground", 2, {11, 3, 13, 5}, 0, false,
+    {"marine_animal_beside_closed_ground",
+     2,
+     {11, 3, 13, 5},
+     0,
+     false,
      [](ZooUnits& t, SmallZoo& p) {
          zu_sea(t, p);
          p.zoo.set_cell_kind({12, 3, 12, 3}, 1);
@@ -523,11 +584,15 @@ const PersonPlaceCase person_place_cases[] = {
     {"visitor_outside_the_park", 1, zu_outside, 0},
     {"keeper_outside_the_park", 2, zu_outside, 39},
     {"in_water", 1, [](SmallZoo& p) { p.water(3, 3, 3, 3, 10.0f); }, 170},
-    {"on_closed_ground", 1, [](SmallZoo& p) { p.zoo.set_cell_kind({3, 3, 3, 3}, 1); }, 40},
+    {"on_closed_ground", 1,
+     [](SmallZoo& p) {
+         p.zoo.set_cell_kind({3, 3, 3, 3}, 1);
+     },
+     40},
     {"visitor_off_the_paths", 1, [](SmallZoo& p) { p.zoo.cell(3, 3)->set_human_passable(false); }, 41},
     {"keeper_where_visitors_cannot_go", 2, [](SmallZoo& p) { p.zoo.cell(3, 3)->set_human_passable(false); }, 0},
-    {"keeper_where_animals_cannot_go", 2,
-     [](SmallZoo& p) { p.zoo.cell(3, 3)->set_flag(cell_animal_passable, false); }, 41},
+    {"keeper_where_animals_cannot_go", 2, [](SmallZoo& p) { p.zoo.cell(3, 3)->set_flag(cell_animal_passable, false); },
+     41},
 };
 
 INSTANTIATE_TEST_SUITE_P(People, PersonPlaces, testing::ValuesIn(person_place_cases),

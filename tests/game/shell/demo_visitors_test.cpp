@@ -83,8 +83,8 @@ TEST_F(DemoVisitors, GroupsArriveAtTheEntranceAndTheirLeadersPayAndHeadIn) {
     zoo.car_system = nullptr;
     const CellRect entry{zoo.entry_rect[0], zoo.entry_rect[1], zoo.entry_rect[2], zoo.entry_rect[3]};
 
-    const int ticks = tick_until(zoo, 20, [&] { return zoo.list(list_visitors).count > 0 || !tick(zoo); },
-                                 "the first group");
+    const int ticks = tick_until(
+        zoo, 20, [&] { return zoo.list(list_visitors).count > 0 || !tick(zoo); }, "the first group");
     ASSERT_GE(ticks, 0);
     const auto leader_id = static_cast<int32_t>(zoo.list(list_visitors).id_at(1));
     auto* leader = dynamic_cast<UVisitor*>(unit_array.get(leader_id));

@@ -41,7 +41,8 @@ TEST_P(RoadEdits, OneOperationLaysRetypesAndRemovesWholeTiles) {
     Cage& cage = *zoo.cages.create(zoo.zoo_id);
     Tank& tank = *zoo.tanks.create(zoo.zoo_id);
     const uint16_t id = 1;
-    for (DynArray* views : {&cage.roads_v, &cage.roads_l, &tank.lists[Tank::list_roads_v], &tank.lists[Tank::list_roads_l]})
+    for (DynArray* views :
+         {&cage.roads_v, &cage.roads_l, &tank.lists[Tank::list_roads_v], &tank.lists[Tank::list_roads_l]})
         views->add(&id);
     zoo.cell(8, 8)->set_flag(cell_road_edge, false); // a corner of the tile: an edge once recomputed
 
@@ -85,7 +86,7 @@ TEST_F(ZooMap, RoadEdgesAreRedoneOverTheTileAndOneCellAround) {
     ASSERT_EQ(zoo.set_road(8, 4, 1), 2);
     EXPECT_FALSE(zr_edge(zoo, 7, 5)); // road all round
     ASSERT_EQ(zoo.set_road(8, 4, 0), 0);
-    EXPECT_TRUE(zr_edge(zoo, 7, 5)); // the neighbouring tile's border cell was redone
+    EXPECT_TRUE(zr_edge(zoo, 7, 5));  // the neighbouring tile's border cell was redone
     EXPECT_FALSE(zr_edge(zoo, 8, 5)); // no road left there
 }
 

@@ -345,7 +345,7 @@ TEST_F(ZooTraffic, AfterTheNearestPieceTheLastListedPiecesApartGetTheOtherRoutes
     EXPECT_EQ(zoo->car_system, nullptr); // no road piece
 
     for (int k = 0; k < 6; ++k) road_at(2 + k, 30 - k); // (2, 30) .. (7, 25), no two in a row or column
-    road_at(7, 10);                                      // in the column of (7, 25): never a route
+    road_at(7, 10);                                     // in the column of (7, 25): never a route
     zoo->create_car_system();
     ASSERT_NE(zoo->car_system, nullptr);
     ASSERT_EQ(zoo->car_system->stream_count, 8);
