@@ -178,6 +178,13 @@ TEST_F(Arrivals, BehindTheMainMenuTheMenuTargetCountsEveryTick) {
     EXPECT_EQ(units.sizes.size(), 5u);
 }
 
+TEST_F(Arrivals, TheParksTickLetsTheGroupsIn) {
+    clock.menu = true;
+    zoo.process();
+    zoo.process();
+    EXPECT_EQ(units.sizes.size(), 2u);
+}
+
 TEST_F(Arrivals, TrafficWithoutAWaitingBusKeepsVisitorsOut) {
     clock.menu = true;
     zoo.car_system = new CarSystem; // no bus stream laid: no bus ever waits
