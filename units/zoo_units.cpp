@@ -312,8 +312,8 @@ bool zoo_is_rect_taken_by_units(const Zoo& zoo, CellRect area, float min_depth, 
     if (taken) return true;
     if (tank && min_depth > 0) {
         const ZooCell* c = zoo.cell(area.x1, area.z1);
-        const float surface = c ? Zoo::level_to_height(c->water_level()) : 0.0f;
-        if (surface - zoo.max_ground_height(area) < min_depth) return true;
+        if (!c) return true; // off the map there is no water at all
+        if (Zoo::level_to_height(c->water_level()) - zoo.max_ground_height(area) < min_depth) return true;
     }
     return false;
 }

@@ -313,7 +313,10 @@ float Zoo::min_water_depth(CellRect area) const {
 }
 
 float Zoo::max_ground_height(CellRect area) const {
-    auto ground = [&](int x, int z) { return static_cast<float>(cell(x, z)->ground_level() - zoo_level_offset); };
+    auto ground = [&](int x, int z) {
+        const ZooCell* c = cell(x, z);
+        return c ? static_cast<float>(c->ground_level() - zoo_level_offset) : static_cast<float>(zoo_min_height);
+    };
     float high = ground(area.x1, area.z1);
     for (int x = area.x1; x <= area.x2; ++x)
         for (int z = area.z1; z <= area.z2; ++z) high = std::max(high, ground(x, z));

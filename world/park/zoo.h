@@ -284,7 +284,7 @@ public:
     static int height_to_level(float height);
     float min_water_depth(CellRect area) const;
     // The highest ground height (level less 960) over the cells of the rectangle, starting from its first
-    // cell (an empty rectangle gives that cell's). The first cell must be on the map.
+    // cell (an empty rectangle gives that cell's); cells off the map count as the lowest ground.
     float max_ground_height(CellRect area) const;
     // The water over a cell: its water height less the cell's highest corner, at least 0; 0 without water
     // (level 1409) and off the map.
