@@ -194,7 +194,7 @@ public:
     std::string get_display_name() const;
     // Years since birth by the game clock's date.
     float get_age() const;
-    bool is_dying() const;
+    bool is_dying() const override;
     MoveArea get_move_area(int mode);
     // Whether the animal may go into the shelter: not sick, the shelter in its zoo and cage, of a class-6 item
     // type its subspecies likes, not full, and nobody inside but animals that neither kill it nor are
@@ -268,7 +268,12 @@ public:
     float get_rating() const;
     // The money kept back from the price of a sold animal: the rating and the health score weigh between
     // the resale value of a fit animal and that of a very sick one (a dead one scores as very sick).
-    float get_resale_deduction() const;
+    float get_resale_deduction() const override;
+    // As a zoo asks: the model-variant flag, comfort bits to recompute with the surroundings changed, and
+    // a related animal (of the rival pair) that left.
+    bool model_variant_flag() const override { return block.model_variant != 0; }
+    void mark_comfort_dirty(uint8_t bits) override;
+    void forget_related_animal(uint16_t unit) override;
     // Each fame grows while below 100 and answers its new value; sales and shows mark the firm's animal
     // lists for a refresh.
     float add_sales_fame(int count);

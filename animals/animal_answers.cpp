@@ -66,10 +66,17 @@ bool AnimalAnswers::animals_in_rect(const Zoo& zoo, CellRect area, float depth, 
 void AnimalAnswers::mark_water_comfort(UAnimal& animal) { animal.block.comfort_dirty |= comfort_hygiene_bit; }
 
 void AnimalAnswers::region_changed(uint16_t unit) {
-    if (UAnimal* a = animal(unit)) {
-        a->block.comfort_dirty = 0xFF;
-        a->block.animal_flags |= flag_enclosure_changed;
-    }
+    if (UAnimal* a = animal(unit)) a->mark_comfort_dirty(0xFF);
+}
+
+void UAnimal::mark_comfort_dirty(uint8_t bits) {
+    block.comfort_dirty |= bits;
+    block.animal_flags |= flag_enclosure_changed;
+}
+
+void UAnimal::forget_related_animal(uint16_t unit) {
+    for (uint16_t& related : block.rival_pair)
+        if (related == unit) related = 0;
 }
 
 uint16_t AnimalProfileAnswers::animal_subspecies(const UAnimal& animal) { return animal.subspecies(); }

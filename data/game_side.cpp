@@ -10,6 +10,7 @@ uint16_t GameSide::scenario_level() { return 0; }
 uint16_t GameSide::scenario_variant() { return 0; }
 void GameSide::post_message(int, uint16_t, uint16_t, const char*) {}
 OpinionFirm* GameSide::opinion_firm(uint16_t) { return nullptr; }
+bool GameSide::main_menu_open() { return false; }
 
 GameSide& game_side() { return ServiceSlot<GameSide>::get(); }
 void install_game_side(GameSide* side) { ServiceSlot<GameSide>::install(side); }

@@ -26,6 +26,8 @@ public:
     virtual void post_message(int type, uint16_t unit, uint16_t firm, const char* text);
     // The firm of that id as the opinions see it, null when none.
     virtual OpinionFirm* opinion_firm(uint16_t firm_id);
+    // The park runs behind the main menu.
+    virtual bool main_menu_open();
 };
 
 // The installed game shell (the neutral one while none is); installing null restores the neutral one.

@@ -146,6 +146,13 @@ public:
     void release();
     void deinit() override;
 
+    // The way in of a new group's leader (task 460, visitor_enter.cpp): it pays the admission for every
+    // member, walks in from outside the park to the entrance, and is in the park at the end.
+    void begin_enter_zoo();
+    void process_enter_zoo();
+    void enter_zoo_finished(int16_t result);
+    void end_enter_zoo();
+
     UVisitor* get_group_leader() const;
     Unit* group_leader() override { return get_group_leader(); }
     void reserve_cell(int x, int z);

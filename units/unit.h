@@ -477,6 +477,14 @@ public:
     virtual float fierceness() const { return 0; }
     virtual int health_state() const { return 0; }
     virtual float injury() const { return 0; }
+    // What a zoo asks of an animal as it comes, goes or moves: whether it is dying, what its sale keeps back
+    // of the price, its model-variant flag; its comfort components to recompute (bits of the dirty mask) with
+    // its surroundings changed; a related animal that left.
+    virtual bool is_dying() const { return false; }
+    virtual float get_resale_deduction() const { return 0; }
+    virtual bool model_variant_flag() const { return false; }
+    virtual void mark_comfort_dirty(uint8_t) {}
+    virtual void forget_related_animal(uint16_t) {}
     // A koala mother's young on her back and the mother a young rides (null: none); a koala put elsewhere
     // drops its carrying state and interaction points, and a young leaves its mother (both links cleared).
     virtual Unit* carried_child() const { return nullptr; }

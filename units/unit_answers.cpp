@@ -2,6 +2,7 @@
 
 #include "units/unit.h"
 #include "units/unit_array.h"
+#include "units/zoo_units.h"
 #include "world/items/item.h"
 #include "world/park/zoo.h"
 #include "world/regions/tank.h"
@@ -46,16 +47,9 @@ void UnitAnswers::set_leaving(Unit* unit) { unit->flags |= Unit::flag_leaving; }
 void UnitAnswers::stop_task(Unit* unit) { unit->stop_task(0); }
 uint32_t UnitAnswers::current_task(const Unit* unit) { return unit ? unit->task.task : 0; }
 
-void UnitAnswers::remove(Zoo& zoo, Unit* unit, bool) {
-    const auto id = static_cast<uint16_t>(unit->id);
-    for (ZooIdList which : {list_units, list_staff, list_animals, list_visitors}) {
-        DynArray& list = zoo.list(which);
-        for (int32_t k = list.count; k >= 1; --k)
-            if (list.id_at(k) == id) list.remove(k);
-    }
-    unit->deinit();
-    unit_array.remove(id);
-}
+void UnitAnswers::remove(Zoo& zoo, Unit* unit, bool refund) { zoo_remove_unit(zoo, *unit, true, refund); }
+
+uint16_t UnitAnswers::spawn_visitor_group(Zoo& zoo, int size) { return zoo_spawn_visitor_group(zoo, size); }
 
 // UnitSceneSide
 

@@ -22,8 +22,9 @@ public:
     void set_leaving(Unit* unit) override;
     void stop_task(Unit* unit) override;
     uint32_t current_task(const Unit* unit) override;
-    // The unit leaves the zoo's unit lists and the unit list.
+    // The unit leaves the zoo with its bookings (the sale of an animal with refund), exhibits and panels.
     void remove(Zoo& zoo, Unit* unit, bool refund) override;
+    uint16_t spawn_visitor_group(Zoo& zoo, int size) override;
 
     // UnitSceneSide
     bool position(const Unit* unit, float& x, float& y, float& z) override;

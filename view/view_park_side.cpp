@@ -26,6 +26,12 @@ void ViewParkSide::show_message(int32_t t_inter_id) {
     zoo_view.set_status_text(entry ? entry->text : "");
 }
 
+void ViewParkSide::show_text(const char* text) { zoo_view.set_status_text(text ? text : ""); }
+
+void ViewParkSide::leave_first_person(uint16_t unit) {
+    if (unit && zoo_view.first_person_unit_id == static_cast<int16_t>(unit)) zoo_view.set_first_person(0);
+}
+
 void ViewParkSide::clear_highlight_of(const Item& item) {
     if (zoo_view.move_item_id && zoo_view.move_item_id == item.id) zoo_view.clear_highlight();
 }

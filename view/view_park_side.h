@@ -1,10 +1,11 @@
 #pragma once
 // The park view's answers to the park world: what the panels show and the running tutorial (asked of the
 // panel table), a refusal's text on the status line, the end of the move tool's highlight of an item that
-// goes, and the view's one undo record.
+// goes, the view's one undo record, and the first-person view of a unit that leaves.
 #include "world/park_view_side.h"
+#include "world/unit_panels_side.h"
 
-class ViewParkSide : public ParkViewSide {
+class ViewParkSide : public ParkViewSide, public UnitPanelsSide {
 public:
     bool popup_showing() override;
     bool end_of_month_report_showing() override;
@@ -14,6 +15,9 @@ public:
     void tutorial_state(int& number, int& step) override;
     // The text of t_inter, shown as it is.
     void show_message(int32_t t_inter_id) override;
+    void show_text(const char* text) override;
     void clear_highlight_of(const Item& item) override;
     bool set_undo(ZooUndo* record, uint16_t code) override;
+    // The park view leaves first person when it looks through the eyes of the unit that leaves.
+    void leave_first_person(uint16_t unit) override;
 };

@@ -1,5 +1,6 @@
 #include "world/park_view_side.h"
 
+#include "engine/game_text.h"
 #include "engine/service.h"
 
 namespace {
@@ -15,6 +16,7 @@ void ParkViewSide::tutorial_state(int& number, int& step) { number = step = 0; }
 bool ParkViewSide::tutorial_target(int, CellRect&) { return false; }
 bool ParkViewSide::tutorial_min_tank_extent(int&, int&) { return false; }
 void ParkViewSide::show_message(int32_t) {}
+void ParkViewSide::show_text(const char*) {}
 bool ParkViewSide::placement_switch() { return false; }
 void ParkViewSide::show_cost(CellRect, float, CostColour) {}
 void ParkViewSide::item_removed_panels(uint32_t, uint16_t) {}
@@ -27,6 +29,12 @@ void install_park_view_side(ParkViewSide* side) { ServiceSlot<ParkViewSide>::ins
 
 void show_park_message(int32_t t_inter_id) {
     if (mutes == 0) park_view_side().show_message(t_inter_id);
+}
+
+void show_basic_park_message(int32_t t_basic_id) {
+    if (mutes != 0) return;
+    const TextRes::Entry* entry = t_basic.find_entry(t_basic_id);
+    park_view_side().show_text(entry ? entry->text : "");
 }
 
 ParkMessageMute::ParkMessageMute() { ++mutes; }

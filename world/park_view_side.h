@@ -46,6 +46,8 @@ public:
     virtual bool tutorial_min_tank_extent(int& width, int& depth);
     // Shows interface text `t_inter_id` (of t_inter) on the message line (see `show_park_message`).
     virtual void show_message(int32_t t_inter_id);
+    // Shows a text of another table on the message line.
+    virtual void show_text(const char* text);
     // The global placement switch.
     virtual bool placement_switch();
     // A floating amount over a cell rectangle.
@@ -68,6 +70,8 @@ void install_park_view_side(ParkViewSide* side);
 
 // Shows an interface text on the park view's message line, unless a ParkMessageMute is alive.
 void show_park_message(int32_t t_inter_id);
+// The same for a text of t_basic.
+void show_basic_park_message(int32_t t_basic_id);
 
 // Keeps the park view's message line quiet while it lives (callers that only count places); mutes nest.
 class ParkMessageMute {

@@ -12,5 +12,6 @@ void UnitSide::set_leaving(Unit*) {}
 void UnitSide::stop_task(Unit*) {}
 uint32_t UnitSide::current_task(const Unit*) { return 0; }
 void UnitSide::remove(Zoo&, Unit*, bool) {}
+uint16_t UnitSide::spawn_visitor_group(Zoo&, int) { return 0; }
 void UnitSide::release_interact_point(uint16_t, Item&) {}
 void UnitSide::leave_item(uint16_t, Item&) {}

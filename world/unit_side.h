@@ -1,7 +1,7 @@
 #pragma once
 // What the park world asks of the unit runtime (units/): the units by id and their kind, their tick and
-// departure, their removal from the zoo, and what they hold on items. The runtime installs its answers;
-// until it does, no unit is known and nothing happens to one.
+// departure, their removal from the zoo, the visitor groups arriving, and what they hold on items. The runtime installs
+// its answers; until it does, no unit is known and nothing happens to one.
 #include "engine/service.h"
 
 #include <cstdint>
@@ -36,6 +36,9 @@ public:
     virtual uint32_t current_task(const Unit* unit);
     // Takes a unit out of the zoo, its lists, cage or tank and the panels; refund books the refunds.
     virtual void remove(Zoo& zoo, Unit* unit, bool refund);
+    // A group of `size` visitors arriving at the zoo's entrance; the id of its first member (its leader),
+    // 0 when none was made.
+    virtual uint16_t spawn_visitor_group(Zoo& zoo, int size);
     // Units by id on an item that goes: freeing the interaction point the unit holds on it, and dropping
     // the unit's reference to the item it is inside.
     virtual void release_interact_point(uint16_t unit, Item& item);

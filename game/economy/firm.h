@@ -73,6 +73,11 @@ public:
     void add_expense(int category, float amount) override;
     void add_asset(int account, float amount);
     void move_asset(int from, int to, float amount) override;
+    void count_animal_sale(int subspecies, bool adult, float proceeds) override {
+        count_sale(subspecies, adult, proceeds, 1);
+    }
+    void count_admissions(float fee, int count) override { add_admissions(fee, count); }
+    float admission_fee() const override { return fee; }
 
     float profit(int n) const { return income(n) - expense(n); }
     // The zoo's staff wages (only those above 0), the maintenance of one month and the month's expected
@@ -86,21 +91,21 @@ public:
     // recomputes while its dirty bit is set, keeping the value in its cache and its history's running
     // month, and the group's history gets the mean of its firms' caches. The overall rating is computed
     // on every call from the seven sub-ratings (the fee and the counts are refreshed beside them).
-    float calc_rating();
+    float calc_rating() override;
     float animal_happiness_rating();
     float reputation_rating();
     float variety_rating();
     float facility_variety_rating();
     float decor_rating();
     float hygiene_rating();
-    float fee_rating();
+    float fee_rating() override;
     float satisfaction() const;
-    float complaint_level() const;
+    float complaint_level() const override;
     // The complaint level rises by the amount, up to 100.
     void add_complaint(float amount);
     // A visitor left with that satisfaction: blended into the departed visitors' satisfaction.
     void record_departure_satisfaction(float satisfaction) override;
-    float visitor_awareness() const;
+    float visitor_awareness() const override;
     // The animals outside the show stage, the staff members and the opinions held.
     int32_t animal_count_stat();
     int32_t staff_count_stat();

@@ -60,6 +60,10 @@ public:
     void add_expense(int category, float amount) override;
     void add_asset(int account, float amount);
     void move_asset(int from, int to, float amount) override;
+    void count_animal_sale(int subspecies, bool adult, float proceeds) override {
+        count_sale(subspecies, adult, proceeds, 1);
+    }
+    void count_admissions(float fee, int count) override { add_admissions(fee, count); }
 
     float net_cash_flow(int n) const { return net_cash_history.at(n); }
     // The group's own goods, running, building, write-off and other costs of this month, plus each firm's

@@ -34,6 +34,7 @@
 #include "units/animal_state.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
+#include "units/zoo_units.h"
 #include "world/items/item.h"
 #include "world/park/zoo.h"
 #include "world/regions/tank.h"
@@ -258,7 +259,7 @@ Unit* Game::place_player_character() {
         }
         int x = 0, z = 0;
         if (find_character_cell(*zoo, area, type, side, pass == 1, x, z))
-            placed = unit_array.add_staff(zoo->zoo_id, x, z, type, profile->gender, &look);
+            placed = zoo_add_staff(*zoo, x, z, type, profile->gender, &look);
         if (placed || has_player_character(*zoo)) break;
     }
     return placed;

@@ -4,6 +4,7 @@
 #include "data/item_res.h"
 #include "game/app/game_app.h"
 #include "game/app/game_shell_side.h"
+#include "game/app/panel_steps.h"
 #include "game/career/player_profile.h"
 #include "game/economy/firm.h"
 #include "game/shell/animal_game_side.h"
@@ -12,6 +13,8 @@
 #include "game/shell/message_system.h"
 #include "game/shell/staff_game_side.h"
 #include "game/shell/unit_game_side.h"
+#include "world/park/zoo.h"
+#include "world/zoo_list.h"
 
 namespace {
 
@@ -47,6 +50,7 @@ public:
     uint32_t clock_date() override { return game_clock.day; }
     uint32_t clock_time() override { return static_cast<uint32_t>(game_clock.minutes); }
     OpinionFirm* opinion_firm(uint16_t firm_id) override { return firm_array.get(firm_id); }
+    bool main_menu_open() override { return panel_steps().is_open(GamePanel::main_menu); }
     void post_message(int type, uint16_t unit, uint16_t firm, const char* text) override {
         if (text) message_system.post(type, unit, firm, text);
         else message_system.post(type, unit, firm);
@@ -74,7 +78,7 @@ void uninstall_game_shell() {
 }
 
 // To be replaced by the main menu: a free game on the demo park ("HARBOUR", or a blank park without it) with
-// every researchable subspecies free and the demo entrance.
+// every researchable subspecies free and the demo entrance, open to visitors.
 void Game::start_demo_park() {
     FreeGameSettings settings;
     settings.cash = demo_park_cash;
@@ -83,5 +87,9 @@ void Game::start_demo_park() {
     settings.map_file = demo_map;
     GameRequest request;
     request.settings = &settings;
-    start_game(request);
+    if (!start_game(request)) return;
+    // A free game starts closed until the player opens it; nothing offers that yet, so the demo opens at once
+    // and its visitors arrive.
+    for (int32_t k = 1; k <= zoo_list.count(); ++k)
+        if (Zoo* zoo = zoo_list.zoo(k)) zoo->open();
 }

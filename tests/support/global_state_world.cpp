@@ -40,6 +40,7 @@ std::vector<GlobalRow> world_globals() {
         {"item list", [] { item_array.clear(); },
          [] { return when(item_array.slot_count() != 0, "items left in the list"); }},
         {"zoo settings", [] { zoo_settings = ZooSettings(); }, nullptr},
+        {"visitor arrival settings", [] { visitor_arrival_settings = VisitorArrivalSettings(); }, nullptr},
         {"item map parts", [] { clear_item_map_parts(); },
          [] { return when(!item_map_parts_empty(), "records left"); }},
         {"water surfaces", [] { water_surface_list.clear(); },

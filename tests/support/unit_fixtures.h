@@ -118,6 +118,13 @@ public:
     std::optional<VisitorStepState> visitor_state;
     bool trunk = false;
     int droppings_cleared = 0;
+    // What a zoo asks of an animal as it comes, goes or moves (the comfort bits it was given, summed up),
+    // and its two related animals.
+    bool dying = false;
+    float resale_deduction = 0;
+    bool variant_flag = false;
+    uint8_t comfort_bits = 0;
+    uint16_t related[2] = {};
 
     uint16_t subspecies() const override { return subspecies_index; }
     uint16_t species_model() const override { return species_model_row; }
@@ -215,6 +222,19 @@ public:
     void set_visitor_step_state(const VisitorStepState& s) override { visitor_state = s; }
     bool trunk_raised() const override { return trunk; }
     void clear_droppings_due() override { ++droppings_cleared; }
+    bool is_dying() const override { return dying; }
+    float get_resale_deduction() const override { return resale_deduction; }
+    bool model_variant_flag() const override { return variant_flag; }
+    void mark_comfort_dirty(uint8_t bits) override { comfort_bits |= bits; }
+    void forget_related_animal(uint16_t unit) override {
+        for (uint16_t& r : related)
+            if (r == unit) r = 0;
+    }
+    // A visitor made by the factory joins its leader's group, or leads its own.
+    void init_visitor(uint16_t zoo, int x, int z, int gender, const HumanAppearance* look, Unit* join) override {
+        Unit::init_visitor(zoo, x, z, gender, look, join);
+        leader = join ? join : this;
+    }
 };
 
 // Runs the unit's action a tick of world_frame_game_ms at a time until the walk answers (0 when the ticks

@@ -1,5 +1,5 @@
 // The park view's answers to the park world: a refusal's text on the status line, the move tool's
-// highlight of an item that goes, and the view's one undo record.
+// highlight of an item that goes, the view's one undo record and the first-person view of a unit that goes.
 #include "view/view_park_side.h"
 
 #include "engine/game_text.h"
@@ -47,6 +47,25 @@ TEST_F(ViewParkAnswers, ARefusalShowsItsTextOnlyWhileAToolRuns) {
     }
     EXPECT_STREQ(zoo_view.status_text, "%s cannot go there.");
     zoo_view.in_mode_step = 0;
+}
+
+TEST_F(ViewParkAnswers, ABasicTextShowsOnTheStatusLineToo) {
+    dir.write("RESOURCE/T_BASIC.TXR", "Basic texts\r\n1\r\n# id|section|number|text\r\n"
+                                      "51|TXT|0|You cannot dismiss your own keeper.\r\n");
+    t_basic.load("RESOURCE\\T_BASIC.TXR");
+    zoo_view.in_mode_step = 1;
+    show_basic_park_message(51);
+    EXPECT_STREQ(zoo_view.status_text, "You cannot dismiss your own keeper.");
+    zoo_view.in_mode_step = 0;
+    t_basic.free();
+}
+
+TEST_F(ViewParkAnswers, AUnitThatLeavesIsNoLongerSeenThroughItsEyes) {
+    zoo_view.first_person_unit_id = 7;
+    answers.leave_first_person(5);
+    EXPECT_EQ(zoo_view.first_person_unit_id, 7);
+    answers.leave_first_person(7);
+    EXPECT_EQ(zoo_view.first_person_unit_id, 0);
 }
 
 TEST_F(ViewParkAnswers, TheParkLearnsTheRunningTutorialFromTheTutorialPanel) {

@@ -63,28 +63,30 @@ bool Zoo::is_shore_cell(int x, int z) const {
 
 void Zoo::create_car_system() {
     if (car_system) return;
+    // The entrance: the ground items last first (then the others, where a catalogue lists it there).
     const Item* entrance = nullptr;
-    for (int which = 0; which <= 1 && !entrance; ++which)
-        for (int32_t k = 1; k <= item_count(which) && !entrance; ++k) {
+    for (int which = 1; which >= 0 && !entrance; --which)
+        for (int32_t k = item_count(which); k >= 1 && !entrance; --k) {
             const Item* it = item(k, which);
             const ItemInfo* i = it ? it->info() : nullptr;
             if (i && i->item_type == item_type_entrance) entrance = it;
         }
     if (!entrance) return;
 
+    // The road pieces last first; of two as near to the entrance, the one visited later (listed earlier).
     std::vector<Decor*> roads;
-    for (int32_t k = 1; k <= decor_count(); ++k)
+    for (int32_t k = decor_count(); k >= 1; --k)
         if (Decor* d = decor(k); d && d->kind() == decor_road) roads.push_back(d);
-    if (roads.empty()) return;
     Decor* nearest = nullptr;
     int best = 0;
     for (Decor* d : roads) {
         int distance = std::abs(d->cell_x - entrance->x) + std::abs(d->cell_y - entrance->y);
-        if (!nearest || distance < best) {
+        if (!nearest || distance <= best) {
             nearest = d;
             best = distance;
         }
     }
+    if (!nearest) return;
     car_system = new CarSystem;
     car_system->init(zoo_id, *nearest, true);
     std::vector<const Decor*> used{nearest};

@@ -312,6 +312,23 @@ float Zoo::min_water_depth(CellRect area) const {
     return depth_min;
 }
 
+float Zoo::max_ground_height(CellRect area) const {
+    auto ground = [&](int x, int z) {
+        const ZooCell* c = cell(x, z);
+        return c ? static_cast<float>(c->ground_level() - zoo_level_offset) : static_cast<float>(zoo_min_height);
+    };
+    float high = ground(area.x1, area.z1);
+    for (int x = area.x1; x <= area.x2; ++x)
+        for (int z = area.z1; z <= area.z2; ++z) high = std::max(high, ground(x, z));
+    return high;
+}
+
+float Zoo::water_depth(int x, int z) const {
+    const ZooCell* c = cell(x, z);
+    if (!c || c->water_level() == zoo_no_water_level) return 0.0f;
+    return std::max(0.0f, level_to_height(c->water_level()) - cell_top_height(x, z));
+}
+
 // Field writers
 
 void Zoo::set_cell_kind(CellRect area, uint8_t kind) {

@@ -209,6 +209,27 @@ extern ZooSettings zoo_settings;
 // Reads the group "ZOO" from game_play_res (every key must be there).
 void zoo_settings_init();
 
+// Constants of the visitors' arrivals (UVISITOR, and two firm-rating weights of FIRMRATI), read once at
+// start-up.
+struct VisitorArrivalSettings {
+    float period = 0;            // TVNUMMOD: game minutes between two recomputations of the target
+    float cells_per_visitor = 0; // ZLocPVis: inner-area cells per visitor group
+    float min_road_factor = 0;   // MiRoadRa: floor of the road factor
+    float max_road_ratio = 0;    // MaRoadRa: road ratio at which the road factor is full
+    float rating_weight = 0;     // ADDVDURA
+    float awareness_weight = 0;  // ADDVDURB
+    float rain_factor = 0;       // ADDVRain
+    float snow_factor = 0;       // ADDVSnow
+    float party_weights[4] = {}; // PARTY1-% .. PARTY4-%: percentages of groups of 1 to 4
+    int32_t menu_target = 0;     // MMaxVis: the target while the park runs behind the main menu
+    float fee_weight = 0;        // FIRMRATI MaxMADFr
+    float complaint_weight = 0;  // FIRMRATI MaxMVCis
+};
+
+extern VisitorArrivalSettings visitor_arrival_settings;
+// Reads the arrival constants from game_play_res (every key must be there).
+void visitor_arrival_settings_init();
+
 class Zoo {
 public:
     static constexpr int max_side = 2048; // largest width or depth a map may have
@@ -262,6 +283,12 @@ public:
     static float level_to_height(int level);
     static int height_to_level(float height);
     float min_water_depth(CellRect area) const;
+    // The highest ground height (level less 960) over the cells of the rectangle, starting from its first
+    // cell (an empty rectangle gives that cell's); cells off the map count as the lowest ground.
+    float max_ground_height(CellRect area) const;
+    // The water over a cell: its water height less the cell's highest corner, at least 0; 0 without water
+    // (level 1409) and off the map.
+    float water_depth(int x, int z) const;
     // The ground under world point (x, z) (zoo_ground.cpp): the plane (a, b, c, d) over (x, z, height) of
     // the cell triangle holding the point, a point off the map taking the nearest cell; the exact height
     // there; the pitch and roll of a thing with that heading standing on the plane.
@@ -422,6 +449,15 @@ public:
     // The visitor groups beyond the target: the group count less the target and less the groups already
     // leaving the zoo (a group counted once, by its leader); 0 at or below the target.
     int32_t too_many_visitors() const;
+    // Once per tick while the zoo is open (zoo_arrivals.cpp): the target of visitor groups recomputed once
+    // a period (every tick behind the main menu), and one group let in at the entrance while the zoo holds
+    // fewer and, with traffic, a vehicle waits at the stop.
+    void visitor_arrivals();
+    // The target from the inner area, the roads inside the park, the firm's ratings and the weather: at
+    // least 2 plus the extra groups; the extra groups alone without a firm.
+    int16_t compute_visitor_target();
+    // A group size of 1 to 4 drawn by the party weights; the share they leave below 100 gives 1.
+    static int draw_visitor_group_size();
     // The avatar as the player's keeper or marine specialist; null without an avatar or of the other kind.
     UZooKeeper* player_keeper() const;
     UMarineSpec* player_marine_specialist() const;

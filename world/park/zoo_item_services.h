@@ -15,6 +15,10 @@ public:
     virtual void move_asset(int from, int to, float amount) = 0;
     virtual void add_expense(int category, float amount) = 0;
     virtual void add_income(int category, float amount) = 0;
+    // An animal sold: one more of the subspecies sold (adults and young apart) and the proceeds added.
+    virtual void count_animal_sale(int, bool, float) {}
+    // Visitors admitted: count more of them at the fee each.
+    virtual void count_admissions(float, int) {}
 };
 
 // What the map keeps on the firm that runs a park. The game's firm implements the accounts.
@@ -29,6 +33,14 @@ public:
     virtual ZooAccounts* group() = 0;
     // A visitor left the park with that satisfaction.
     virtual void record_departure_satisfaction(float) {}
+    // Ratings 0..100 that draw visitors: the overall rating, the awareness of the park, the admission
+    // fee's rating and the complaint level; 0 until the game's firm answers.
+    virtual float calc_rating() { return 0; }
+    virtual float visitor_awareness() const { return 0; }
+    virtual float fee_rating() { return 0; }
+    virtual float complaint_level() const { return 0; }
+    // The admission fee of one visitor.
+    virtual float admission_fee() const { return 0; }
 
     uint32_t entrance_item = 0;
     uint32_t gate_items[max_gates] = {};

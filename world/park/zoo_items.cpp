@@ -754,9 +754,13 @@ uint16_t Zoo::set_road(int x, int z, uint16_t type) {
             for (int cz = tz; cz <= tz + 3; ++cz)
                 if (ZooCell* t = cell(cx, cz)) t->set_road_tile_id(value);
     };
+    if (tile && type != 0) {
+        // A retype changes the type bits only: the dirt, the area and the edges stay as they are.
+        tile->type = static_cast<uint16_t>((tile->type & ~RoadTile::type_mask) | type);
+        return id;
+    }
     if (type == 0) {
         road_network.remove_tile(*tile);
-        road_views_drop_tile(*this, id);
         each_cell(0);
         drop_road_from_regions(id);
         road_tiles.remove(id);
@@ -771,8 +775,6 @@ uint16_t Zoo::set_road(int x, int z, uint16_t type) {
             return 0;
         }
         road_views_after_tile_laid(*this);
-    } else {
-        tile->set(this, zoo_id, tile->x, tile->z, type);
     }
     recal_is_road_edge({tx, tz, tx + 3, tz + 3});
     return id;

@@ -87,10 +87,10 @@ bool on_map(const Zoo& zoo, const CellRect& r) {
 bool covered_by(const Item* ignore, int x, int z) { return ignore && ignore->footprint().contains(x, z); }
 
 // Water height over the cell's highest corner, at least 0; 0 without water.
-float water_depth(const Zoo& zoo, int x, int z) {
+float pool_water_depth(const Zoo& zoo, int x, int z) {
     const ZooCell* c = zoo.cell(x, z);
     if (!c || c->water_kind() == water_none) return 0.0f;
-    return std::max(0.0f, Zoo::level_to_height(c->water_level()) - zoo.cell_top_height(x, z));
+    return zoo.water_depth(x, z);
 }
 
 bool is_arch(const ItemInfo& info) { return std::strncmp(info.name, "ARCHES", 6) == 0; }
@@ -328,7 +328,7 @@ bool Zoo::can_place_item(const ItemInfo& info, int orientation, int x, int z, bo
         bool needs_depth = only_in_water && info.tank_flag && info.min_water_depth > 0;
         for (int cz = f.z1; cz <= f.z2; ++cz)
             for (int cx = f.x1; cx <= f.x2; ++cx) {
-                float d = water_depth(*this, cx, cz);
+                float d = pool_water_depth(*this, cx, cz);
                 if (needs_depth && d < info.min_water_depth) return refuse(msg::occupied);
                 if (info.item_type == item_type_deep_water && d < deep_water) return refuse(msg::occupied);
             }

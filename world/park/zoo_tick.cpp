@@ -39,6 +39,7 @@ void Zoo::process() {
     if (hot_areas) hot_areas->process();
     process_flocks();
     if (car_system) car_system->process();
+    visitor_arrivals();
     remove_flagged_decor();
 
     // Units, last first; those that decided to leave go once every unit has ticked.
@@ -89,13 +90,13 @@ void Zoo::remove_leaving_units() {
                 f->add_expense(expense_animal_refund, price);
                 if (ZooAccounts* g = f->group()) g->add_expense(expense_animal_refund, price);
             }
-            unit_side().remove(*this, u, true);
+            // Its price is booked above: the removal must not book a sale of it as well.
+            unit_side().remove(*this, u, false);
             break;
         }
         default: {
             float satisfaction = visitor_side().satisfaction(u);
             float spending = visitor_side().spending(u);
-            if (ZooFirm* f = firm()) f->record_departure_satisfaction(satisfaction);
             for (int which = 0; which < 2; ++which) {
                 VisitorStatistics* s = economy_side().visitor_statistics(*this, which);
                 if (!s) continue;
@@ -105,6 +106,7 @@ void Zoo::remove_leaving_units() {
                                    static_cast<float>(s->spending_count + 1);
                 ++s->spending_count;
             }
+            // The removal folds the satisfaction into the firm's visitor rating.
             unit_side().remove(*this, u, true);
             break;
         }

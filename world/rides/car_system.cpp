@@ -143,6 +143,12 @@ Car* CarSystem::car(int stream, int k) const {
     return cars[stream][static_cast<size_t>(k)].get();
 }
 
+bool CarSystem::stop_heading(float& radians) const {
+    if (!has_bus || bus_stream >= max_streams) return false;
+    radians = streams[bus_stream][bus_stop_node].angle;
+    return true;
+}
+
 void CarSystem::init(uint16_t zoo_id, const Decor& road, bool with_bus) {
     if (stream_count + 2 > max_streams) return;
     Direction dir;

@@ -87,6 +87,9 @@ public:
     void release();
     // True while a vehicle waits at the bus stop.
     bool bus_waiting() const { return has_bus && bus_stream < max_streams && blocked[bus_stream]; }
+    // The heading (radians) of the vehicles at the bus stop, which arriving visitors take; false without a
+    // bus stream.
+    bool stop_heading(float& radians) const;
     // True when cell (x, y) lies within 2 cells on the road side of a laid stream's route (by its
     // heading: 0 columns up to the route's + 2, 2 rows up to + 2, 4 columns from − 2, 6 rows from − 2).
     bool near_route(int x, int y) const;

@@ -240,33 +240,7 @@ void RoadNetwork::remove_tile(RoadTile& tile) {
 
 // Road views of cages and tanks
 
-namespace {
-
-void drop_u16(DynArray& list, uint16_t id) {
-    if (list.element_size != sizeof(uint16_t)) return;
-    for (int32_t k = list.count; k >= 1; --k) {
-        uint16_t v;
-        std::memcpy(&v, list.get(k), sizeof v);
-        if (v == id) list.remove(k);
-    }
-}
-
-} // namespace
-
 void road_views_after_tile_laid(Zoo& zoo) {
     for (int32_t id = 1; id <= zoo.cages.slot_count(); ++id)
         if (Cage* cage = zoo.cages.get(id)) cage->recal_road_views(zoo);
-}
-
-void road_views_drop_tile(Zoo& zoo, uint16_t tile_id) {
-    for (int32_t id = 1; id <= zoo.cages.slot_count(); ++id)
-        if (Cage* cage = zoo.cages.get(id)) {
-            drop_u16(cage->roads_v, tile_id);
-            drop_u16(cage->roads_l, tile_id);
-        }
-    for (int32_t id = 1; id <= zoo.tanks.slot_count(); ++id)
-        if (Tank* tank = zoo.tanks.get(static_cast<uint32_t>(id))) {
-            drop_u16(tank->lists[Tank::list_roads_v], tile_id);
-            drop_u16(tank->lists[Tank::list_roads_l], tile_id);
-        }
 }

@@ -89,7 +89,6 @@ private:
     const Zoo* zoo = nullptr;
 };
 
-// The cages' and tanks' road views as roads come and go: a laid tile rebuilds every cage's views, a
-// removed tile leaves every cage's and tank's lists.
+// The cages' road views as roads come: a laid tile rebuilds every cage's views (a removed tile leaves the
+// cages' and tanks' lists through Zoo::drop_road_from_regions).
 void road_views_after_tile_laid(Zoo& zoo);
-void road_views_drop_tile(Zoo& zoo, uint16_t tile_id);

@@ -345,6 +345,9 @@ TEST_P(PlayerCharacter, StandsOnARoadNearTheEntranceFirst) {
     ASSERT_EQ(unit_array.live_count(), 1) << "one character, even before the park reports it as its own";
     const Unit& first = *unit_array.get(1);
     EXPECT_EQ(first.unit_class(), GetParam().cls);
+    // The park lists its new member and takes it as the player's own.
+    EXPECT_EQ(zoo->avatar_unit_id, static_cast<uint16_t>(first.id));
+    EXPECT_EQ(zoo->list(list_staff).count, 1);
     CellRect near = zoo->entrance_item()->footprint();
     near = {near.x1 - 4, near.z1 - 4, near.x2 + 4, near.z2 + 4};
     EXPECT_TRUE(near.overlaps(CellRect{first.cell_x, first.cell_z, first.cell_x, first.cell_z}));

@@ -132,3 +132,29 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ShoreCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+TEST(ZooGroundLevels, TheHighestGroundOfARectangleAndTheWaterOverACell) {
+    Zoo zoo;
+    ASSERT_TRUE(zoo.init(nullptr, 1, 4, 4));
+    zoo.cell(1, 1)->set_ground_level(static_cast<uint16_t>(Zoo::height_to_level(-40)));
+    zoo.cell(2, 1)->set_ground_level(static_cast<uint16_t>(Zoo::height_to_level(-8)));
+    zoo.cell(3, 3)->set_ground_level(static_cast<uint16_t>(Zoo::height_to_level(30)));
+    EXPECT_FLOAT_EQ(zoo.max_ground_height({1, 1, 1, 1}), -40);
+    zoo.cell(1, 2)->set_ground_level(static_cast<uint16_t>(Zoo::height_to_level(5)));
+    EXPECT_FLOAT_EQ(zoo.max_ground_height({1, 1, 2, 2}), 5);
+    EXPECT_FLOAT_EQ(zoo.max_ground_height({1, 1, 2, 1}), -8);
+    EXPECT_FLOAT_EQ(zoo.max_ground_height({2, 1, 1, 1}), -8); // an empty rectangle: its first cell
+    EXPECT_FLOAT_EQ(zoo.max_ground_height({3, 3, 5, 5}), 30); // cells off the map do not count
+    // Water: its height over the cell's highest corner, never below 0, and none without water.
+    EXPECT_FLOAT_EQ(zoo.water_depth(0, 0), 0);
+    zoo.cell(0, 0)->set_water_level(static_cast<uint16_t>(Zoo::height_to_level(20)));
+    zoo.corner(1, 1)->height = -10; // the others at 0
+    EXPECT_FLOAT_EQ(zoo.water_depth(0, 0), 20);
+    zoo.corner(0, 0)->height = 25;
+    EXPECT_FLOAT_EQ(zoo.water_depth(0, 0), 0);
+    EXPECT_FLOAT_EQ(zoo.water_depth(9, 9), 0);
+}
+
+} // namespace

@@ -132,7 +132,8 @@ TEST_F(ZooTick, UnitLeavingInItsTickGoesAfterAllTicked) {
     p.add(2, UnitKind::visitor).leaves_in_tick = true;
     p.add(3, UnitKind::visitor);
     p.zoo.process();
-    std::vector<std::string> want = {"tick 3", "tick 2", "tick 1", "departed 0", "remove 2 refund"};
+    // The visitor's satisfaction goes into the firm's rating with its removal (the units' part).
+    std::vector<std::string> want = {"tick 3", "tick 2", "tick 1", "remove 2 refund"};
     EXPECT_EQ(p.log, want);
     EXPECT_EQ(p.zoo.list(list_units).count, 2);
     EXPECT_EQ(p.firm_stats.departed, 1);
@@ -150,8 +151,8 @@ TEST_F(ZooTick, LeavingUnitsGoTheirOwnWay) {
     p.firm_stats.mean_spending = 10;
     p.firm_stats.spending_count = 2;
     p.zoo.remove_leaving_units();
-    std::vector<std::string> want = {"departed 80",   "remove 3 refund", "to cash 900",
-                                     "expense 9 900", "remove 2 refund", "dismiss 1"};
+    // The animal's price is booked here, so its removal books no sale of it.
+    std::vector<std::string> want = {"remove 3 refund", "to cash 900", "expense 9 900", "remove 2", "dismiss 1"};
     EXPECT_EQ(p.log, want);
     EXPECT_EQ(p.firm_stats.departed, 1);
     EXPECT_FLOAT_EQ(p.firm_stats.satisfaction_sum, 80);

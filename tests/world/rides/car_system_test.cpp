@@ -338,6 +338,27 @@ TEST_F(ZooTraffic, NearestPieceCarriesTheBusAndTheSystemStopsAtEightStreams) {
     EXPECT_EQ(zoo->car_system, first);
 }
 
+TEST_F(ZooTraffic, AfterTheNearestPieceTheLastListedPiecesApartGetTheOtherRoutes) {
+    Item* gate = item_array.item(item_array.add(1, 1, 0, 6, 26));
+    zoo->register_item(gate);
+    zoo->create_car_system();
+    EXPECT_EQ(zoo->car_system, nullptr); // no road piece
+
+    for (int k = 0; k < 6; ++k) road_at(2 + k, 30 - k); // (2, 30) .. (7, 25), no two in a row or column
+    road_at(7, 10);                                     // in the column of (7, 25): never a route
+    zoo->create_car_system();
+    ASSERT_NE(zoo->car_system, nullptr);
+    ASSERT_EQ(zoo->car_system->stream_count, 8);
+    // Two streams a route: the bus's from (6, 26), then from the last listed pieces: (7, 10), not (7, 25) in its
+    // column, (5, 27) and (4, 28).
+    const float xs[] = {6, 6, 7, 7, 5, 5, 4, 4};
+    const float zs[] = {26, 26, 10, 10, 27, 27, 28, 28};
+    for (int s = 0; s < 8; ++s) {
+        EXPECT_FLOAT_EQ(zoo->car_system->entry_x[s], xs[s] * 32.0f) << s;
+        EXPECT_FLOAT_EQ(zoo->car_system->entry_y[s], zs[s] * 32.0f) << s;
+    }
+}
+
 bool write_traffic(const CarSystem& t, const char* name) {
     File f;
     f.create(name, 1, 1);

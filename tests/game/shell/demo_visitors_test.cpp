@@ -1,0 +1,121 @@
+// The demo park with its people: once open, visitor groups arrive on the outside strip at its entrance,
+// their leaders pay for them and head in by the entrance.
+#include "data/game_play_res.h"
+#include "data/species_res.h"
+#include "engine/misc.h"
+#include "engine/resource_set_list.h"
+#include "game/economy/economy_install.h"
+#include "game/economy/firm.h"
+#include "game/shell/flow_screens.h"
+#include "game/shell/game.h"
+#include "game/shell/game_clock.h"
+#include "people/people_install.h"
+#include "people/visitor.h"
+#include "tests/support/demo_map_data.h"
+#include "tests/support/game_clock.h"
+#include "tests/support/installed.h"
+#include "tests/support/park_ticks.h"
+#include "tests/support/test_env.h"
+#include "units/unit_array.h"
+#include "units/units_install.h"
+#include "world/park/zoo.h"
+#include "world/rides/car_system.h"
+#include "world/world_object.h"
+#include "world/zoo_list.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace test {
+namespace {
+
+class DemoVisitors : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resource_set_list.init();
+        load_demo_map_data(false);
+        resource_set_list.select(resource_set_list.find("STD"));
+        species_res.init();
+        resource_set_list.close_set();
+        read_info_constants();
+        visitor_arrival_settings_init();
+        misc.set_seed(77);
+        install_units();
+        install_people();
+        install_economy();
+        game.create_world();
+        world_frame_game_ms = 33;
+    }
+    void TearDown() override {
+        game.clear_world();
+        uninstall_economy();
+        uninstall_people();
+        uninstall_units();
+        species_res.deinit();
+        free_demo_map_data();
+        resource_set_list.deinit();
+        world_frame_game_ms = 0;
+    }
+
+    // One game minute a tick: the target is counted every other tick.
+    bool tick(Zoo& zoo) {
+        minute += 1;
+        zoo.process();
+        return true;
+    }
+
+    GameDataRoot root;
+    FlowScreens screens;
+    Installed<FlowScreens> screens_scope{screens};
+    float minute = 480;
+    GameClock clock{minute};
+    Installed<GameSide> clock_scope{clock};
+};
+
+TEST_F(DemoVisitors, GroupsArriveAtTheEntranceAndTheirLeadersPayAndHeadIn) {
+    game.start_demo_park();
+    ASSERT_EQ(zoo_list.count(), 1);
+    Zoo& zoo = *zoo_list.zoo(1);
+    ASSERT_EQ(zoo.open_flag, 1) << "the demo opens at once";
+    // Without a park view nothing draws the traffic, so no bus would ever stop: the park goes without it.
+    delete zoo.car_system;
+    zoo.car_system = nullptr;
+    const CellRect entry{zoo.entry_rect[0], zoo.entry_rect[1], zoo.entry_rect[2], zoo.entry_rect[3]};
+
+    const int ticks = tick_until(
+        zoo, 20, [&] { return zoo.list(list_visitors).count > 0 || !tick(zoo); }, "the first group");
+    ASSERT_GE(ticks, 0);
+    const auto leader_id = static_cast<int32_t>(zoo.list(list_visitors).id_at(1));
+    auto* leader = dynamic_cast<UVisitor*>(unit_array.get(leader_id));
+    ASSERT_NE(leader, nullptr);
+    EXPECT_TRUE(entry.contains(leader->cell_x, leader->cell_z)) << leader->cell_x << "," << leader->cell_z;
+    EXPECT_EQ(leader->get_group_leader(), leader);
+    EXPECT_EQ(zoo.visitor_count, 1);
+    const int members = leader->group ? leader->group->count : 1;
+
+    // A few ticks on: the leader has paid for the group and walks toward the entrance.
+    for (int k = 0; k < 4; ++k) tick(zoo);
+    const Firm& firm = *firm_array.get(zoo.firm_id);
+    EXPECT_FLOAT_EQ(leader->admission_paid, static_cast<float>(members) * firm.fee);
+    EXPECT_GE(firm.admitted.current(), static_cast<uint16_t>(members));
+    const Item* gate = zoo.entrance_item();
+    ASSERT_NE(gate, nullptr);
+    const CellRect near_gate = gate->footprint().grown(6, 6);
+    ASSERT_GT(leader->order_count, 0);
+    const UnitOrder& walk = leader->orders[0].unit_order;
+    EXPECT_TRUE(near_gate.contains(walk.x, walk.z)) << walk.x << "," << walk.z;
+
+    // The park fills up to its target of groups, one group a tick, and no further.
+    int16_t highest_target = 0;
+    for (int k = 0; k < 60; ++k) {
+        tick(zoo);
+        highest_target = std::max(highest_target, zoo.visitor_target);
+    }
+    EXPECT_GE(zoo.visitor_target, 2);
+    EXPECT_GE(zoo.visitor_count, zoo.visitor_target);
+    EXPECT_LE(zoo.visitor_count, highest_target);
+}
+
+} // namespace
+} // namespace test
