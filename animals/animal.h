@@ -267,6 +267,7 @@ public:
     float update_advertising();
 
     // Unit answers.
+    float unit_variable(UnitVariable v) override;
     uint16_t subspecies() const override { return static_cast<uint16_t>(block.subspecies); }
     uint16_t species_model() const override { return static_cast<uint16_t>(block.model); }
     bool is_asleep() const override { return block.is_sleeping != 0; }

@@ -30,6 +30,8 @@ public:
     void init(uint16_t zoo, int x, int z, int human_type, int gender, const HumanAppearance* look) override;
     // The skill the morale rules, the training and the panels read.
     virtual float get_skill() const = 0;
+    // Morale, skill and (for a manager) whether an office is found, as the conditions read them.
+    float unit_variable(UnitVariable v) override;
 
     // Every half game hour: the salary accrues and morale moves.
     void half_hourly() override { accrue_salary(); }

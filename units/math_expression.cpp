@@ -312,39 +312,6 @@ bool MathExpression::resolve_name(ExpressionNode& node, const ExpressionToken& t
     return true;
 }
 
-// The providers know no names yet: every name reads 0, operators and constants go to the base.
-float MXAdvice::evaluate_token(const ExpressionNode& node, const float* arguments) {
-    return MathExpression::evaluate_token(node, arguments);
-}
-bool MXAdvice::resolve_name(ExpressionNode& node, const ExpressionToken& token) {
-    return MathExpression::resolve_name(node, token);
-}
-
-float MXZoo::evaluate_token(const ExpressionNode& node, const float* arguments) {
-    return MathExpression::evaluate_token(node, arguments);
-}
-bool MXZoo::resolve_name(ExpressionNode& node, const ExpressionToken& token) {
-    return MathExpression::resolve_name(node, token);
-}
-
-float MXUnitPair::evaluate_token(const ExpressionNode& node, const float* arguments) {
-    return MathExpression::evaluate_token(node, arguments);
-}
-bool MXUnitPair::resolve_name(ExpressionNode& node, const ExpressionToken& token) {
-    return MathExpression::resolve_name(node, token);
-}
-
-double MXScenario::evaluate(uint8_t flag) {
-    context_flag = flag;
-    return MathExpression::evaluate();
-}
-float MXScenario::evaluate_token(const ExpressionNode& node, const float* arguments) {
-    return MathExpression::evaluate_token(node, arguments);
-}
-bool MXScenario::resolve_name(ExpressionNode& node, const ExpressionToken& token) {
-    return MathExpression::resolve_name(node, token);
-}
-
 namespace {
 
 // A parsed provider object behind the catalogues' interface.
