@@ -374,8 +374,9 @@ bool MXAdvice::resolve_name(ExpressionNode& node, const ExpressionToken& token) 
 float MXAdvice::evaluate_token(const ExpressionNode& node, const float* arguments) {
     if (node.kind != ExpressionNode::resolved) return MathExpression::evaluate_token(node, arguments);
     const uint16_t id = node.id();
-    if (id == a_fmodf) return node.arity == 2 ? std::fmod(arguments[0], arguments[1]) : 0.0f;
-    if (node.arity != 0 || id < a_this || id > a_can_cure) return MathExpression::evaluate_token(node, arguments);
+    if (id == a_fmodf && node.arity == 2) return std::fmod(arguments[0], arguments[1]);
+    if (node.arity != 0 || id == a_fmodf || id < a_this || id > a_can_cure)
+        return MathExpression::evaluate_token(node, arguments);
     Unit* unit = static_cast<Unit*>(const_cast<void*>(context_first));
     if (!unit) return 0;
     switch (id) {
