@@ -2,6 +2,7 @@
 // animals, research progress over the zoos, the group's month figures read by the month flag, and the
 // named constants.
 #include "data/disease_res.h"
+#include "data/education_res.h"
 #include "data/game_side.h"
 #include "data/species_res.h"
 #include "tests/support/installed.h"
@@ -10,6 +11,8 @@
 #include "units/math_expression.h"
 #include "units/park_figures_side.h"
 #include "world/economy_side.h"
+#include "world/items/animal_theater.h"
+#include "world/items/item_array.h"
 #include "world/park/zoo.h"
 #include "world/zoo_list.h"
 
@@ -88,6 +91,10 @@ protected:
     test::Installed<ParkFiguresSide> group_scope{group};
     Clock clock;
     test::Installed<GameSide> clock_scope{clock};
+    // The items go once the zoo has gone.
+    struct ItemsCleared {
+        ~ItemsCleared() { item_array.clear(); }
+    } items_cleared;
     SmallZoo park{32, 16};
 };
 
@@ -177,6 +184,56 @@ TEST_F(ScenarioVariables, MonthFlagReadsLastMonthElseTheDaysBlend) {
     EXPECT_EQ(eval("monthly_revenue", 0), 300); // the running month alone
     group.group = false;
     EXPECT_EQ(eval("monthly_revenue + total_loan + visitor_count_so_far", 1), 0);
+}
+
+TEST_F(ScenarioVariables, TrainedAnimalsOfTheShowsAndShowAnimalsOutsideTheCounts) {
+    test::build_item_catalogue({{"STAGE", 6, 92, 4, 4}});
+    item_res.get_item_info(1)->max_inside_count = 10;
+    park.cage(0, 0, 15, 15);
+    AnimalTheater* stage = park.zoo.add_item(1, 0, 10, 10, false, false)->as_animal_theater();
+    ASSERT_NE(stage, nullptr);
+    FixtureUnit& trained = animal(zebra, 10, 10);
+    FixtureUnit& learning = animal(lion, 11, 10);
+    FixtureUnit& retired = animal(lion, 12, 10);
+    for (FixtureUnit* u : {&trained, &learning, &retired}) {
+        u->inside_item = stage->id;
+        ASSERT_TRUE(stage->add_inside(static_cast<uint16_t>(u->id)));
+        u->variables[UnitVariable::happiness] = 10;
+    }
+    trained.variables[UnitVariable::training_level] = 100;
+    learning.variables[UnitVariable::training_level] = 99;
+    retired.variables[UnitVariable::training_level] = 150;
+    stage->retired[0] = static_cast<uint16_t>(retired.id);
+    stage->retired_count = 1;
+    animal(zebra, 1, 1).variables[UnitVariable::happiness] = 90;
+    EXPECT_EQ(eval("animal_count_in_animal_show"), 1);
+    EXPECT_EQ(eval("has_animal_in_animal_show(SUBSPEC_ZEBRA) * 10 + has_animal_in_animal_show(SUBSPEC_LION)"), 10);
+    EXPECT_EQ(eval("has_animal_in_animal_show_anyone(SUBSPEC_LION, SUBSPEC_SEAL, 0, SUBSPEC_ZEBRA)"), 1);
+    EXPECT_EQ(eval("has_animal_in_animal_show_anyone(SUBSPEC_LION, SUBSPEC_SEAL, 0, 0)"), 0);
+    // The show animals stay out of the exhibits and the means, not out of the head count.
+    EXPECT_EQ(eval("total_animal_count"), 4);
+    EXPECT_EQ(eval("total_cage_count"), 1);
+    EXPECT_EQ(eval("avg_animal_happiness"), 90);
+    EXPECT_EQ(eval("exhibit_count(SUBSPEC_ZEBRA)"), 1);
+    item_res.deinit();
+}
+
+TEST_F(ScenarioVariables, EducationResearchOverThePlayersZoos) {
+    education_res.programmes.reset(3);
+    Zoo& second = *zoo_list.add("SECOND", 1, 8, 8);
+    for (int k = 1; k <= 3; ++k) {
+        research.progress[{park.zoo.zoo_id, 2, k}] = 100;
+        research.progress[{second.zoo_id, 2, k}] = 100;
+    }
+    research.progress[{second.zoo_id, 2, 2}] = -2;    // not in this game there
+    research.progress[{park.zoo.zoo_id, 2, 3}] = 101; // needs none
+    research.progress[{second.zoo_id, 2, 3}] = 101;
+    EXPECT_EQ(eval("is_all_education_research_complete"), 1);
+    EXPECT_EQ(eval("researched_education_count"), 2); // exactly 100 somewhere
+    research.progress[{second.zoo_id, 2, 1}] = 60;
+    EXPECT_EQ(eval("is_all_education_research_complete"), 0);
+    EXPECT_EQ(eval("researched_education_count"), 2);
+    education_res.programmes.clear();
 }
 
 // Constants resolved when the text is parsed.

@@ -11,6 +11,8 @@
 #include "world/items/item_array.h"
 #include "world/items/shop.h"
 #include "world/park/zoo.h"
+#include "world/regions/water_surface.h"
+#include "world/rides/boat_lake.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +59,7 @@ public:
     uint16_t level = 0;
 };
 
-enum Entry : int16_t { telephone = 1, food_stand, gift_shop, sign, drink_machine };
+enum Entry : int16_t { telephone = 1, food_stand, gift_shop, sign, drink_machine, lake };
 constexpr int16_t food_stand_type = 20, gift_shop_type = 21;
 enum GoodsRecord : int { burger = 1, fries, cola, cap };
 
@@ -70,7 +72,9 @@ protected:
             {"GIFT_SHOP", item_class_shop, gift_shop_type, 1, 1},
             {"SIGN", 6, 128, 1, 1},
             {"DRINK_MACHINE", 6, 59, 1, 1},
+            {"LAKE", 60, item_type_boat_lake, 8, 8},
         });
+        item_res.get_item_info(lake)->max_inside_count = 8;
         goods_res.goods.reset(4);
         const struct {
             int16_t type;
@@ -107,9 +111,12 @@ protected:
     test::Installed<ParkFiguresSide> figures_scope{figures};
     Scenario scenario;
     test::Installed<GameSide> scenario_scope{scenario};
-    // The items go once the zoo has gone, while the economy still takes their goods back.
+    // The items and the lakes' water go once the zoo has gone, while the economy still takes the goods back.
     struct ItemsCleared {
-        ~ItemsCleared() { item_array.clear(); }
+        ~ItemsCleared() {
+            item_array.clear();
+            water_surface_list.clear();
+        }
     } items_cleared;
     SmallZoo park{32, 32};
     FixtureUnit& visitor = park.add_unit(UnitClass::visitor, 10, 10);
@@ -150,6 +157,19 @@ TEST_F(ZooVariables, GoodsOnOfferCountEachTypeOnceWhenResearched) {
     shop->add_goods(*twice);
     EXPECT_EQ(eval("AVAIL_FOOD_TYPE_COUNT"), 2); // burger sold twice counts once
     EXPECT_EQ(eval("AVAIL_DRINK_TYPE_COUNT * 10 + AVAIL_GIFT_TYPE_COUNT"), 10);
+}
+
+TEST_F(ZooVariables, BoatRoutesCountOnceComplete) {
+    Item* item = add(lake, 16, 16);
+    ASSERT_NE(item, nullptr);
+    BoatLake& boats = *item->as_boat_lake();
+    ASSERT_EQ(boats.add_route_run({16, 8, 16, 8}, false), 1);
+    EXPECT_FALSE(boats.route_is_complete());
+    EXPECT_EQ(eval("BOAT_TRACK_COUNT + BRIDGE_COUNT"), 0);
+    // Round the west side of the lake: start (16, 8), (8, 8), (8, 16), (8, 24), end (16, 24).
+    ASSERT_EQ(boats.add_route_run({8, 8, 16, 24}, false), 4);
+    ASSERT_TRUE(boats.route_is_complete());
+    EXPECT_EQ(eval("BOAT_TRACK_COUNT"), 5);
 }
 
 TEST_F(ZooVariables, GoodsOfTheCatalogueInAFreeGameAndInAScenario) {
