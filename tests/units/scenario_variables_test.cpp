@@ -189,9 +189,9 @@ TEST_F(ScenarioVariables, MonthFlagReadsLastMonthElseTheDaysBlend) {
 TEST_F(ScenarioVariables, TrainedAnimalsOfTheShowsAndShowAnimalsOutsideTheCounts) {
     test::build_item_catalogue({{"STAGE", 6, 92, 4, 4}});
     item_res.get_item_info(1)->max_inside_count = 10;
-    park.cage(0, 0, 15, 15);
     AnimalTheater* stage = park.zoo.add_item(1, 0, 10, 10, false, false)->as_animal_theater();
     ASSERT_NE(stage, nullptr);
+    park.cage(0, 0, 15, 15); // after the stage: the cage is made by hand, no item is placed beside it
     FixtureUnit& trained = animal(zebra, 10, 10);
     FixtureUnit& learning = animal(lion, 11, 10);
     FixtureUnit& retired = animal(lion, 12, 10);
