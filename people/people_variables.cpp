@@ -1,5 +1,6 @@
 // What the advice and goal conditions read of visitors and staff.
 #include "data/opinion_res.h"
+#include "people/human.h"
 #include "people/manager.h"
 #include "people/staff.h"
 #include "people/visitor.h"
@@ -21,6 +22,10 @@ int complaint_kind(UnitVariable v) {
 
 } // namespace
 
+float UHuman::unit_variable(UnitVariable v) {
+    return v == UnitVariable::gender ? static_cast<float>(static_cast<unsigned char>(get_gender())) : 0.0f;
+}
+
 float UVisitor::unit_variable(UnitVariable v) {
     switch (v) {
     case UnitVariable::satisfaction: return get_satisfaction();
@@ -28,7 +33,7 @@ float UVisitor::unit_variable(UnitVariable v) {
     default: break;
     }
     const int kind = complaint_kind(v);
-    if (kind == 0) return 0;
+    if (kind == 0) return UHuman::unit_variable(v);
     // The complaint list, searched from its last entry.
     for (int n = get_opinion_count(1); n >= 1; --n) {
         const Opinion* o = get_opinion(n, 1);
@@ -45,6 +50,6 @@ float UStaff::unit_variable(UnitVariable v) {
         UManager* manager = as_UManager();
         return manager && manager->get_office() ? 1.0f : 0.0f;
     }
-    default: return 0;
+    default: return UHuman::unit_variable(v);
     }
 }

@@ -87,7 +87,12 @@ float one_unit(uint16_t id, Unit* u) {
     case p_is_visitor: return mx_truth(u && u->is_visitor());
     case p_is_adult: return mx_truth(animal && animal->is_adult());
     case p_is_baby: return mx_truth(animal && !animal->is_adult());
-    case p_is_female: return mx_truth(u && u->animal_gender() == 'F');
+    case p_is_female: {
+        const float gender = animal ? static_cast<float>(animal->animal_gender())
+                             : u    ? u->unit_variable(UnitVariable::gender)
+                                    : 0;
+        return mx_truth(gender == 'F');
+    }
     default: return 0;
     }
 }

@@ -24,6 +24,8 @@ enum class UnitVariable : uint8_t {
     mother,  // the unit id of the animal's mother, 0 none
     disease, // the disease index, 0 none
     tree,    // the tree item a koala is bound to, 0 none
+    // People.
+    gender, // the letter's code
     // Visitors.
     satisfaction,
     init_visiting_desire,

@@ -92,6 +92,15 @@ TEST_P(PairKinds, Value) {
 INSTANTIATE_TEST_SUITE_P(PairVariables, PairKinds, testing::ValuesIn(pair_rows),
                          [](const auto& info) { return std::string(info.param.label); });
 
+TEST_F(PairVariables, APersonsGender) {
+    FixtureUnit& visitor = park.add_unit(UnitClass::visitor, 30, 5);
+    FixtureUnit& keeper = park.add_unit(UnitClass::zoo_keeper, 32, 5);
+    visitor.variables[UnitVariable::gender] = 'F';
+    keeper.variables[UnitVariable::gender] = 'M';
+    EXPECT_EQ(eval("is_female(this) * 10 + is_female(other)", &visitor, &keeper), 10);
+    EXPECT_EQ(eval("is_both_male(other, other)", &visitor, &keeper), 0); // no animals
+}
+
 TEST_F(PairVariables, MotherOneWayOnly) {
     FixtureUnit& mother = animal(49, 1, 'F', true);
     FixtureUnit& young = animal(49, 1, 'M', false);
