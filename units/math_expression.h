@@ -101,28 +101,31 @@ private:
     bool reached_base = false; // a name of the provider was left to the base
 };
 
-// Variables of advice entries; the context is the unit.
+// Variables of advice entries; the context is the unit. A variable of another kind of unit reads 0.
 class MXAdvice : public MathExpression {
 protected:
     float evaluate_token(const ExpressionNode& node, const float* arguments) override;
     bool resolve_name(ExpressionNode& node, const ExpressionToken& token) override;
 };
 
-// Zoo values for visitor opinions; the context is the visitor and the opinion's subject.
+// Zoo values for visitor opinions; the context is the visitor and the opinion's subject (both units, the
+// subject null for most opinions).
 class MXZoo : public MathExpression {
 protected:
     float evaluate_token(const ExpressionNode& node, const float* arguments) override;
     bool resolve_name(ExpressionNode& node, const ExpressionToken& token) override;
 };
 
-// Two units for respond rules: this unit and the other unit.
+// Two units for respond rules: this unit and the other unit. Functions take units by id; an id of no live
+// unit, or a unit of another kind, reads 0.
 class MXUnitPair : public MathExpression {
 protected:
     float evaluate_token(const ExpressionNode& node, const float* arguments) override;
     bool resolve_name(ExpressionNode& node, const ExpressionToken& token) override;
 };
 
-// Scenario goals and awards; the context is a one-byte flag.
+// Scenario goals and awards over the player's zoos (group 1); the context is a one-byte flag: set, the
+// month figures read the last closed month.
 class MXScenario : public MathExpression {
 public:
     using MathExpression::evaluate;

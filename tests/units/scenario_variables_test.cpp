@@ -4,6 +4,7 @@
 #include "data/disease_res.h"
 #include "data/education_res.h"
 #include "data/game_side.h"
+#include "data/scenario_res.h"
 #include "data/species_res.h"
 #include "tests/support/installed.h"
 #include "tests/support/item_catalogue.h"
@@ -58,7 +59,10 @@ public:
 class Clock : public GameSide {
 public:
     float minute_of_day() override { return minute; }
+    uint16_t scenario_level() override { return level; }
+    uint16_t scenario_variant() override { return 1; }
     float minute = 0;
+    uint16_t level = 0;
 };
 
 class ScenarioVariables : public testing::Test {
@@ -234,6 +238,31 @@ TEST_F(ScenarioVariables, EducationResearchOverThePlayersZoos) {
     EXPECT_EQ(eval("is_all_education_research_complete"), 0);
     EXPECT_EQ(eval("researched_education_count"), 2);
     education_res.programmes.clear();
+}
+
+TEST_F(ScenarioVariables, EveryAvailableFacilityBuilt) {
+    // Types 5 and 6 are facilities, 7 is not; item 1 is of type 5, item 2 of type 6, item 3 of type 7.
+    test::ItemCatalogueBuilder catalogue(8, 3);
+    catalogue.type(5).flags = catalogue.type(6).flags = item_type_facility;
+    catalogue.item(1, "BENCH", 6, 5, 1, 1);
+    catalogue.item(2, "LAMP", 6, 6, 1, 1);
+    catalogue.item(3, "ROCK", 6, 7, 1, 1);
+    scenario_res.scenarios.resize(3);
+    ScenarioInfo& s = scenario_res.scenarios[0];
+    EXPECT_EQ(eval("is_all_avail_and_researchable_items_built"), 1); // a free game
+    clock.level = 1;
+    EXPECT_EQ(eval("is_all_avail_and_researchable_items_built"), 1); // nothing listed
+    s.items = {1};
+    s.research_item_types = {6, 7};
+    EXPECT_EQ(eval("is_all_avail_and_researchable_items_built"), 0);
+    park.zoo.add_item(1, 0, 2, 2, false, false);
+    park.zoo.add_item(3, 0, 4, 2, false, false); // type 7 is not wanted
+    EXPECT_EQ(eval("is_all_avail_and_researchable_items_built"), 0);
+    park.zoo.add_item(2, 0, 6, 2, false, false);
+    EXPECT_EQ(eval("is_all_avail_and_researchable_items_built"), 1);
+    EXPECT_EQ(eval("item_count(6) * 10 + item_count(0)"), 10);
+    scenario_res.scenarios.clear();
+    item_res.deinit();
 }
 
 // Constants resolved when the text is parsed.
