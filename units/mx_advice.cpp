@@ -229,7 +229,7 @@ float cannot_swim(Unit& u) {
         for (int x = cage->x1; x <= cage->x2; ++x) {
             const ZooCell* c = zoo->cell(x, z);
             if (!c || c->cage_id() != cage->id || c->tank_id() == 0 || !seen.insert(c->tank_id()).second) continue;
-            if (zoo->tanks.get(c->tank_id()) && u.can_reach_tank(c->tank_id())) return 0;
+            if (zoo->tanks.get(c->tank_id()) && u.reaches_tank(c->tank_id())) return 0;
         }
     return 1;
 }

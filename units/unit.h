@@ -149,7 +149,7 @@ public:
     // (units/unit_variable.h); 0 for one it does not have. Whether the animal can reach the tank of that id
     // from where it stands.
     virtual float unit_variable(UnitVariable) { return 0; }
-    virtual bool can_reach_tank(uint16_t) { return true; }
+    virtual bool reaches_tank(uint16_t) { return true; }
 
     // Set-up by the factory's add operations (the classes' place and init).
     virtual void place_animal(uint16_t zoo, int x, int z, const AnimalRecord* record, int flag);

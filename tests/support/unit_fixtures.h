@@ -139,7 +139,7 @@ public:
         auto it = variables.find(v);
         return it == variables.end() ? 0.0f : it->second;
     }
-    bool can_reach_tank(uint16_t tank) override { return unreachable_tanks.count(tank) == 0; }
+    bool reaches_tank(uint16_t tank) override { return unreachable_tanks.count(tank) == 0; }
     bool can_do_task(uint32_t t) const override { return refused_tasks.count(t) == 0; }
     void select_task() override;
     void process_derived() override { calls.push_back("derived"); }
