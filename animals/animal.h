@@ -306,6 +306,8 @@ public:
     bool can_reach(int x, int y);
     // A deep, reachable spot of the tank within ten draws.
     bool can_reach_tank(const Tank& tank);
+    // The conditions' question by tank id: false for a tank that is not in the animal's park.
+    bool reaches_tank(uint16_t tank_id) override;
     // Every cell tank water at least twice the animal's half height deep; no cell with water at all.
     bool is_deep_tank_water_rect(int x1, int y1, int x2, int y2) const;
     bool is_dry_rect(int x1, int y1, int x2, int y2) const;
@@ -368,6 +370,7 @@ public:
     UAnimal* herd_leader();
 
     // Unit answers.
+    float unit_variable(UnitVariable v) override;
     uint16_t subspecies() const override { return static_cast<uint16_t>(block.subspecies); }
     uint16_t species_model() const override { return static_cast<uint16_t>(block.model); }
     bool is_asleep() const override { return block.is_sleeping != 0; }

@@ -332,6 +332,12 @@ bool UAnimal::can_reach_tank(const Tank& t) {
     return false;
 }
 
+bool UAnimal::reaches_tank(uint16_t tank_id) {
+    Zoo* park = zoo();
+    Tank* t = park ? park->tanks.get(tank_id) : nullptr;
+    return t && can_reach_tank(*t);
+}
+
 bool UAnimal::can_break_fence(int fx, int fy, int direction) const {
     const Zoo* park = zoo();
     CellRect strip;

@@ -44,6 +44,8 @@ public:
     explicit UHuman(UnitClass cls = UnitClass::human) : Unit(cls) {}
 
     UHuman* as_UHuman() override { return this; }
+    // The gender letter, as the conditions read it.
+    float unit_variable(UnitVariable v) override;
     // The visitor class cast: null for every other person.
     virtual UVisitor* as_UVisitor() { return nullptr; }
     // The staff class cast: null for a visitor.

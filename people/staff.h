@@ -35,6 +35,8 @@ public:
     virtual float get_skill() const = 0;
     // The class's field of a worker skill; null for a skill its class does not keep.
     virtual float* skill_field(StaffSkill) { return nullptr; }
+    // Morale, skill and (for a manager) whether an office is found, as the conditions read them.
+    float unit_variable(UnitVariable v) override;
 
     // Every half game hour: the salary accrues and morale moves.
     void half_hourly() override { accrue_salary(); }

@@ -172,6 +172,7 @@ public:
     bool is_walking_or_idle() const;
     VisitorNeedUrgency need_urgency() const;
     float task_field(TaskField field) const override;
+    float unit_variable(UnitVariable v) override;
 
     // The activity log (positions 1-based) and the count of each kind of experience.
     int16_t log_activity(const TaskRecord& record, uint16_t item, const char* name, const int32_t* extra);

@@ -282,6 +282,10 @@ void MathExpression::skip_subtree(int& index) const {
 float MathExpression::evaluate_token(const ExpressionNode& node, const float* arguments) {
     if (node.kind == ExpressionNode::constant) return node.constant_value();
     if (node.kind != ExpressionNode::resolved) return 0;
+    if (node.id() < op_not) {
+        reached_base = true;
+        return 0;
+    }
     if (node.arity == 1) return node.id() == op_not ? (arguments[0] == 0 ? 1.0f : 0.0f) : 0.0f;
     if (node.arity != 2) return 0;
     float a = arguments[0];
@@ -305,6 +309,7 @@ float MathExpression::evaluate_token(const ExpressionNode& node, const float* ar
 }
 
 bool MathExpression::resolve_name(ExpressionNode& node, const ExpressionToken& token) {
+    if (token.kind == ExpressionToken::name && token.text) unknown.emplace_back(token.text);
     if (token.kind != ExpressionToken::op) return false;
     const OperatorInfo* info = find_operator(token.text);
     if (info == nullptr) return false;
@@ -312,37 +317,21 @@ bool MathExpression::resolve_name(ExpressionNode& node, const ExpressionToken& t
     return true;
 }
 
-// The providers know no names yet: every name reads 0, operators and constants go to the base.
-float MXAdvice::evaluate_token(const ExpressionNode& node, const float* arguments) {
-    return MathExpression::evaluate_token(node, arguments);
-}
-bool MXAdvice::resolve_name(ExpressionNode& node, const ExpressionToken& token) {
-    return MathExpression::resolve_name(node, token);
-}
-
-float MXZoo::evaluate_token(const ExpressionNode& node, const float* arguments) {
-    return MathExpression::evaluate_token(node, arguments);
-}
-bool MXZoo::resolve_name(ExpressionNode& node, const ExpressionToken& token) {
-    return MathExpression::resolve_name(node, token);
-}
-
-float MXUnitPair::evaluate_token(const ExpressionNode& node, const float* arguments) {
-    return MathExpression::evaluate_token(node, arguments);
-}
-bool MXUnitPair::resolve_name(ExpressionNode& node, const ExpressionToken& token) {
-    return MathExpression::resolve_name(node, token);
-}
-
-double MXScenario::evaluate(uint8_t flag) {
-    context_flag = flag;
-    return MathExpression::evaluate();
-}
-float MXScenario::evaluate_token(const ExpressionNode& node, const float* arguments) {
-    return MathExpression::evaluate_token(node, arguments);
-}
-bool MXScenario::resolve_name(ExpressionNode& node, const ExpressionToken& token) {
-    return MathExpression::resolve_name(node, token);
+int MathExpression::misused_names() {
+    const void* kept[2] = {context_first, context_second};
+    context_first = context_second = nullptr;
+    const float zeros[max_arguments] = {};
+    int misused = 0;
+    for (int i = 1; i <= nodes.count; ++i) {
+        const ExpressionNode& n = *node(i);
+        if (n.kind != ExpressionNode::resolved || n.id() >= op_not) continue;
+        reached_base = false;
+        evaluate_token(n, zeros);
+        misused += reached_base ? 1 : 0;
+    }
+    context_first = kept[0];
+    context_second = kept[1];
+    return misused;
 }
 
 namespace {
@@ -375,4 +364,27 @@ std::unique_ptr<Condition> create_condition(ExpressionProvider provider, const c
     case ExpressionProvider::scenario: return std::make_unique<ConditionOf<MXScenario>>(text);
     }
     return nullptr;
+}
+
+namespace {
+
+template <class Provider>
+std::vector<std::string> problems_of(const char* text) {
+    Provider e;
+    e.parse(text);
+    std::vector<std::string> found = e.unknown_names();
+    for (int k = e.misused_names(); k > 0; --k) found.emplace_back("wrong argument count");
+    return found;
+}
+
+} // namespace
+
+std::vector<std::string> condition_name_problems(ExpressionProvider provider, const char* text) {
+    switch (provider) {
+    case ExpressionProvider::advice: return problems_of<MXAdvice>(text);
+    case ExpressionProvider::zoo: return problems_of<MXZoo>(text);
+    case ExpressionProvider::unit_pair: return problems_of<MXUnitPair>(text);
+    case ExpressionProvider::scenario: return problems_of<MXScenario>(text);
+    }
+    return {};
 }

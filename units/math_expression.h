@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 struct ExpressionToken {
     enum Kind : uint32_t { op = 1, name = 2, number = 3, open = 4, close = 5, comma = 6 };
@@ -72,6 +74,12 @@ public:
     // The operator's precedence (1..8), or 0 for a text that is no operator.
     static int operator_precedence(const char* text);
 
+    // For checking data: the names the provider did not know (each became a constant), and how many of
+    // its names the text calls with an argument count they do not take (each reads 0). Working out the
+    // count evaluates every name once without a context.
+    const std::vector<std::string>& unknown_names() const { return unknown; }
+    int misused_names();
+
 protected:
     // The value of one node given its operands' values.
     virtual float evaluate_token(const ExpressionNode& node, const float* arguments);
@@ -89,30 +97,35 @@ private:
     void skip_subtree(int& index) const;
 
     DynArray nodes;
+    std::vector<std::string> unknown;
+    bool reached_base = false; // a name of the provider was left to the base
 };
 
-// Variables of advice entries; the context is the unit.
+// Variables of advice entries; the context is the unit. A variable of another kind of unit reads 0.
 class MXAdvice : public MathExpression {
 protected:
     float evaluate_token(const ExpressionNode& node, const float* arguments) override;
     bool resolve_name(ExpressionNode& node, const ExpressionToken& token) override;
 };
 
-// Zoo values for visitor opinions; the context is the visitor and the opinion's subject.
+// Zoo values for visitor opinions; the context is the visitor and the opinion's subject (both units, the
+// subject null for most opinions).
 class MXZoo : public MathExpression {
 protected:
     float evaluate_token(const ExpressionNode& node, const float* arguments) override;
     bool resolve_name(ExpressionNode& node, const ExpressionToken& token) override;
 };
 
-// Two units for respond rules: this unit and the other unit.
+// Two units for respond rules: this unit and the other unit. Functions take units by id; an id of no live
+// unit, or a unit of another kind, reads 0.
 class MXUnitPair : public MathExpression {
 protected:
     float evaluate_token(const ExpressionNode& node, const float* arguments) override;
     bool resolve_name(ExpressionNode& node, const ExpressionToken& token) override;
 };
 
-// Scenario goals and awards; the context is a one-byte flag.
+// Scenario goals and awards over the player's zoos (group 1); the context is a one-byte flag: set, the
+// month figures read the last closed month.
 class MXScenario : public MathExpression {
 public:
     using MathExpression::evaluate;
@@ -125,3 +138,7 @@ protected:
 
 // A condition of the catalogues below on one of these providers, parsed from its text.
 std::unique_ptr<Condition> create_condition(ExpressionProvider provider, const char* text);
+
+// What is wrong with the names of a condition text for a provider: each unknown name, and
+// "wrong argument count" for each name called with a count it does not take. Empty when all is well.
+std::vector<std::string> condition_name_problems(ExpressionProvider provider, const char* text);

@@ -23,6 +23,7 @@ class AnimalRecord;
 class Item;
 struct AnimalState;
 enum class TaskField : uint8_t;
+enum class UnitVariable : uint8_t;
 class BoatLake;
 class Cage;
 class Tank;
@@ -157,6 +158,11 @@ public:
     virtual bool task_list_parameter(uint32_t, int32_t&) { return false; }
     // A field of the class that the task expressions read (units/task_field.h); 0 for one it does not have.
     virtual float task_field(TaskField) const { return 0; }
+    // A field of the class that the advice, opinion, response and goal conditions read
+    // (units/unit_variable.h); 0 for one it does not have. Whether the animal can reach the tank of that id
+    // from where it stands.
+    virtual float unit_variable(UnitVariable) { return 0; }
+    virtual bool reaches_tank(uint16_t) { return true; }
 
     // Set-up by the factory's add operations (the classes' place and init).
     virtual void place_animal(uint16_t zoo, int x, int z, const AnimalRecord* record, int flag);

@@ -11,6 +11,7 @@
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/message_system.h"
+#include "game/shell/park_figures.h"
 #include "game/shell/staff_game_side.h"
 #include "game/shell/unit_game_side.h"
 #include "world/park/zoo.h"
@@ -67,9 +68,11 @@ void install_game_shell() {
     install_animal_game_answers();
     install_staff_game_answers();
     install_unit_game_answers();
+    install_park_figures();
 }
 
 void uninstall_game_shell() {
+    uninstall_park_figures();
     uninstall_unit_game_answers();
     uninstall_staff_game_answers();
     uninstall_animal_game_answers();

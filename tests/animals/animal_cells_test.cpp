@@ -129,6 +129,10 @@ TEST_F(AnimalCells, ReachesCellsOfItsCageOnly) {
     EXPECT_FALSE(a.can_reach(7, 9)); // outside the cage
     UAnimal& swimmer = animal({1, 1, 1}, 9, 2, 1);
     EXPECT_TRUE(swimmer.can_reach_tank(*world.park.zoo.tanks.get(world.tank)));
+    // The conditions ask by id: the same answer, and no tank of that id is never reached.
+    Unit& as_unit = swimmer;
+    EXPECT_TRUE(as_unit.reaches_tank(static_cast<uint16_t>(world.tank)));
+    EXPECT_FALSE(as_unit.reaches_tank(static_cast<uint16_t>(world.tank + 40)));
     path_finder.deinit();
 }
 

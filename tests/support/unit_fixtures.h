@@ -16,6 +16,7 @@
 #include "units/task_table.h"
 #include "units/unit.h"
 #include "units/unit_answers.h"
+#include "units/unit_variable.h"
 
 #include <array>
 #include <cstdint>
@@ -56,6 +57,10 @@ public:
     int default_name_clears = 0;
     // The class fields the task expressions read (a field not set reads 0).
     std::map<TaskField, float> fields;
+    // The class fields the advice, opinion, response and goal conditions read (a field not set reads 0),
+    // and the tanks the animal cannot reach.
+    std::map<UnitVariable, float> variables;
+    std::set<uint16_t> unreachable_tanks;
     // Tasks the unit's gate refuses.
     std::set<uint32_t> refused_tasks;
     // The task select_task starts when the unit has none (0: none).
@@ -149,6 +154,11 @@ public:
     Unit* group_leader() override { return leader; }
     bool task_list_parameter(uint32_t t, int32_t& parameter) override;
     float task_field(TaskField f) const override;
+    float unit_variable(UnitVariable v) override {
+        auto it = variables.find(v);
+        return it == variables.end() ? 0.0f : it->second;
+    }
+    bool reaches_tank(uint16_t tank) override { return unreachable_tanks.count(tank) == 0; }
     bool can_do_task(uint32_t t) const override { return refused_tasks.count(t) == 0; }
     void select_task() override;
     void process_derived() override { calls.push_back("derived"); }

@@ -2,6 +2,7 @@
 
 #include "data/expression_service.h"
 #include "tests/support/expression_fixtures.h"
+#include "tests/support/unit_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -237,9 +238,14 @@ TEST(MathExpression, ProvidersStoreTheirContext) {
     MXScenario scenario;
     scenario.parse("goal_money > 0 || 1");
     EXPECT_DOUBLE_EQ(scenario.evaluate(uint8_t{1}), 1);
+    // The advice context is a unit.
+    test::FixtureUnit visitor(UnitClass::visitor);
+    visitor.fields[TaskField::hunger] = 60;
     MXAdvice advice;
     advice.parse("hungry_level > 50");
-    EXPECT_DOUBLE_EQ(advice.evaluate_for(&a), 0);
+    EXPECT_DOUBLE_EQ(advice.evaluate_for(&visitor), 1);
+    visitor.fields[TaskField::hunger] = 40;
+    EXPECT_DOUBLE_EQ(advice.evaluate_for(&visitor), 0);
     MXUnitPair pair;
     pair.parse("!is_in_cage");
     EXPECT_DOUBLE_EQ(pair.evaluate_for_pair(&a, &b), 1);
