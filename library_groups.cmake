@@ -141,7 +141,7 @@ tw_library_group(view 1 terrain_block.cpp terrain_mesh.cpp view_drawing.cpp view
   zoo_drawing.cpp zoo_view.cpp zoo_view_frame.cpp)
 
 tw_library_group(units 5 move_area.cpp path_plan.cpp swim_plan.cpp unit_chase.cpp)
-tw_library_group(units 6 unit_collision.cpp unit_curves.cpp unit_height.cpp unit_moves.cpp)
+tw_library_group(units 6 unit_collision.cpp unit_curves.cpp unit_height.cpp)
 tw_library_group(units 7 unit_pairs.cpp unit_wait.cpp unit_walk.cpp)
 
 tw_library_group(animals 1 animal.cpp animal_answers.cpp animal_comfort.cpp animals_install.cpp)
@@ -158,3 +158,18 @@ tw_library_group(game exhibit exhibit/cage_data.cpp exhibit/cage_file_array.cpp 
 tw_library_group(view 2 camera.cpp cursor_shape.cpp park_meshes.cpp picking.cpp view_park_side.cpp view_saves.cpp
   water_drawing.cpp water_grid.cpp)
 tw_library_group(view 3 exhibit_modes.cpp pre_render.cpp status_line.cpp view_modes.cpp)
+
+tw_library_group(units 8 mx_advice.cpp mx_scenario.cpp mx_unit_pair.cpp mx_zoo.cpp park_variables.cpp)
+tw_library_group(units 9 unit_doors.cpp unit_generic_tasks.cpp unit_interact.cpp unit_items.cpp unit_meeting.cpp)
+tw_library_group(units 10 unit_orders_basic.cpp unit_orders_rest.cpp unit_props.cpp unit_rides.cpp)
+tw_library_group(units 11 unit_save.cpp unit_sub_orders.cpp zoo_units.cpp)
+tw_library_group(animals 3 animal_base_tasks.cpp animal_recipes.cpp animal_tasks.cpp animal_variables.cpp)
+tw_library_group(animals 4 animal_walk.cpp camel.cpp sea_species.cpp)
+tw_library_group(people 3 human_save.cpp manager_tasks.cpp people_variables.cpp visitor_base_tasks.cpp
+  visitor_enter.cpp)
+tw_library_group(game shell_2 shell/animal_game_side.cpp shell/game_flow.cpp shell/game_saves.cpp shell/history.cpp
+  shell/message_system.cpp)
+tw_library_group(game shell_3 shell/park_figures.cpp shell/shell_records.cpp shell/staff_game_side.cpp
+  shell/unit_game_side.cpp economy/firm_staff.cpp)
+tw_library_group(game zoomap_2 zoomap/zoo_map_units.cpp exhibit/unit_snapshot.cpp)
+tw_library_group(world park_4 park/zoo_arrivals.cpp park/zoo_records.cpp)

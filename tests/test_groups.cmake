@@ -153,3 +153,22 @@ tw_test_group(units 5 path_plan_test.cpp unit_chase_test.cpp unit_curves_test.cp
 tw_test_group(units 6 unit_wait_test.cpp unit_walk_test.cpp walk_content_test.cpp)
 tw_test_group(view 5 exhibit_input_test.cpp exhibit_modes_test.cpp exhibit_preview_gl_test.cpp
   exhibit_thumbnail_test.cpp)
+
+tw_test_group(units 7 advice_variables_test.cpp condition_names_test.cpp pair_variables_test.cpp
+  zoo_variables_test.cpp unit_meeting_test.cpp)
+tw_test_group(units 8 door_content_test.cpp rest_content_test.cpp unit_doors_test.cpp unit_enter_item_test.cpp
+  unit_interact_test.cpp scenario_variables_test.cpp)
+tw_test_group(units 9 unit_generic_tasks_test.cpp unit_rides_test.cpp unit_rest_orders_test.cpp)
+tw_test_group(units 10 unit_orders_basic_test.cpp unit_sub_orders_test.cpp)
+tw_test_group(animals 3 animal_base_tasks_test.cpp animal_cells_test.cpp animal_content_test.cpp
+  animal_recipes_test.cpp)
+tw_test_group(animals 4 animal_species_test.cpp animal_variables_test.cpp animal_walk_test.cpp)
+tw_test_group(people 4 manager_tasks_test.cpp people_variables_test.cpp visitor_base_tasks_test.cpp
+  visitor_enter_test.cpp)
+tw_test_group(game 13 economy/hire_staff_test.cpp exhibit/demo_animal_mood_test.cpp exhibit/unit_snapshot_test.cpp
+  save/unit_records_test.cpp)
+tw_test_group(game 14 shell/demo_managers_test.cpp shell/demo_visitors_test.cpp shell/park_figures_test.cpp
+  shell/unit_game_side_test.cpp)
+tw_test_group(game 15 zoomap/harbour_walk_test.cpp zoomap/zoo_map_animals_test.cpp zoomap/zoo_map_residents_test.cpp
+  zoomap/zoo_map_staff_test.cpp zoomap/zoo_map_visitors_test.cpp)
+tw_test_group(world 10 park/zoo_arrivals_test.cpp park/zoo_records_test.cpp park/zoo_roads_test.cpp)
