@@ -207,6 +207,12 @@ public:
     void add_money_spent(float amount) override { money_spent += amount; }
     void log_ride(const TaskRecord& record, Item& item) override;
     void item_ride_finished() override { ride_finished = 1; }
+    // What the sitting, watching and stealing orders read: bites or sips left of what it carries, its
+    // favourite subspecies, the flag of a thief on the run.
+    bool has_refreshment_left() const override { return food_left > 0 || drink_left > 0; }
+    uint16_t favourite_animal() const override { return favourite_subspecies; }
+    bool fleeing() const override { return (visitor_flags & flag_stealing) != 0; }
+    void set_fleeing(bool on) override;
     // After all units of a park are read: a member shares its leader's group record again; one whose
     // leader is gone or no visitor goes on as a group of one.
     void share_loaded_group();

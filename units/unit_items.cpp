@@ -73,6 +73,23 @@ void Unit::detach_props_of_type(int item_type, bool fade) {
     }
 }
 
+void Unit::detach_props_of_info(int16_t info, bool fade) {
+    for (int k = prop_count - 1; k >= 0; --k) {
+        const Item* it = item_array.item(props[k].item);
+        if (it && it->info_index == info) detach_prop(k, fade);
+    }
+}
+
+void Unit::attach_prop(int16_t info, uint8_t slot_mask, int flag) {
+    if (prop_count >= max_props) return;
+    const uint32_t item_id = item_array.add(zoo_index, info, 0, cell_x, cell_z);
+    Item* it = item_array.item(item_id);
+    if (!it) return;
+    if (flag == 0) it->item_flags |= Item::flag_carried;
+    else it->item_flags &= static_cast<uint8_t>(~Item::flag_carried);
+    props[prop_count++] = {slot_mask, item_id};
+}
+
 // Inside an item
 
 void Unit::enter_item(Item& item) {
