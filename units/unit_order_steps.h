@@ -70,6 +70,9 @@ int visitor_sit_order_process(Unit& u);
 void see_animal_order_start(Unit& u, UnitOrder& order);
 int see_animal_order_process(Unit& u);
 int visitor_steal_order_process(Unit& u);
+// Where a thief that stepped to (x, z) runs for: 10 cells on along an axis octant (a diagonal one stays),
+// kept on a map of width × depth cells.
+void thief_flee_centre(int width, int depth, int x, int z, int octant, int16_t& out_x, int16_t& out_z);
 
 // The lie-down and sit orders, by their place in the family (0 lion .. 6 Komodo dragon).
 enum LieOrder : int { lie_lion, lie_tiger, lie_hippo, lie_gorilla, lie_deer, lie_camel, lie_kdragon };

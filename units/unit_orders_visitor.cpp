@@ -315,6 +315,17 @@ int see_animal_order_process(Unit& u) {
 
 namespace {
 
+} // namespace
+
+void thief_flee_centre(int width, int depth, int x, int z, int octant, int16_t& out_x, int16_t& out_z) {
+    int16_t dx = 0, dz = 0;
+    if (!(octant & 1)) Unit::octant_step(octant, dx, dz);
+    out_x = static_cast<int16_t>(std::clamp(x + dx * 10, 0, std::max(0, width - 1)));
+    out_z = static_cast<int16_t>(std::clamp(z + dz * 10, 0, std::max(0, depth - 1)));
+}
+
+namespace {
+
 int visit_escape_failed(Unit& u) {
     u.go_idle();
     return 2;
@@ -333,20 +344,15 @@ int visit_steal_and_run(Unit& u) {
         park_view_side().show_cost({stall->x, stall->y, stall->x2, stall->y2}, amount, CostColour{255, 0, 0, 255});
     }
     u.heading.set_degree(u.heading.get_degree() + 270.0f);
-    int sx = u.cell_x, sz = u.cell_z, cx = 0, cz = 0;
-    const int w = park ? park->width : 0, d = park ? park->depth : 0;
-    switch (u.heading.get_octant()) {
-    case 0: ++sx, cx = 10; break;
-    case 2: ++sz, cz = 10; break;
-    case 4: --sx, cx = -10; break;
-    case 6: --sz, cz = -10; break;
-    default: break;
-    }
+    const int octant = u.heading.get_octant();
+    // A step along an axis octant; a diagonal one stays on its cell.
+    int16_t dx = 0, dz = 0;
+    if (!(octant & 1)) Unit::octant_step(octant, dx, dz);
+    const int sx = u.cell_x + dx, sz = u.cell_z + dz;
     if (!u.can_step_to(sx, sz)) return visit_escape_failed(u);
     u.set_cell_position(sx, sz);
     MoveArea area(u);
-    area.centre_x = static_cast<int16_t>(std::clamp(sx + cx, 0, std::max(0, w - 1)));
-    area.centre_y = static_cast<int16_t>(std::clamp(sz + cz, 0, std::max(0, d - 1)));
+    thief_flee_centre(park ? park->width : 0, park ? park->depth : 0, sx, sz, octant, area.centre_x, area.centre_y);
     area.cage = 0;
     area.roads_only = 1;
     int16_t tx = 0, tz = 0;

@@ -114,7 +114,7 @@ const RowCase row_cases[] = {
     {"UNIT_ORDER_CHASING", false, true},
     {"UNIT_ORDER_CHASED", false, true},
     {"UNIT_ORDER_ADD_FOOD", false, true},
-    {"UNIT_ORDER_ADD_FOOD_TO_SHELTER", false, true},
+    {"UNIT_ORDER_ADD_FOOD_TO_SHELTER", true, true},
     {"UNIT_ORDER_CARRY_GUN", false, false},
     {"UNIT_ORDER_CARRY_CAR", false, false},
     {"UNIT_ORDER_UNCARRY_GUN", false, false},
