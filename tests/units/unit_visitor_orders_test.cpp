@@ -3,10 +3,12 @@
 #include "tests/units/work_orders_fixture.h"
 
 #include "engine/error_reporter.h"
+#include "tests/support/game_clock.h"
 #include "tests/support/installed.h"
 #include "units/task_field.h"
 #include "units/unit_game_side.h"
 #include "units/unit_order_steps.h"
+#include "units/unit_order_table.h"
 #include "world/animal_profile_side.h"
 #include "world/park_view_side.h"
 
@@ -215,6 +217,43 @@ TEST_F(VisitorOrders, APointOfNoSeatStyleEndsTheRest) {
     EXPECT_EQ(tasks.log, finished);
 }
 
+// The photo sequences
+
+struct PhotoCase {
+    const char* name;
+    const char* order;
+    uint16_t first; // the sequence's first action
+    uint16_t after; // what follows its fifth action
+};
+
+class Photos : public VisitorOrders, public ::testing::WithParamInterface<PhotoCase> {};
+
+// The camera is raised (72), flashes (73), is raised again (72) and put away: the props follow the steps.
+TEST_P(Photos, TheCameraPropsFollowTheShots) {
+    const PhotoCase& c = GetParam();
+    seats(work_item::bench, 2, "USE_RESTING");
+    Item& bench = item(work_item::bench, 10, 10);
+    FixtureUnit& v = seated_visitor(bench, 1, 10, 10);
+    if (std::strcmp(c.order, "UNIT_ORDER_VISITOR_SIT") == 0) sit(v, 6);
+    else ASSERT_EQ(v.set_order(c.order, 0, 0, 0, 0, -1, 0, 600, none), 1);
+    v.action.kind = c.first;
+    std::vector<std::vector<int16_t>> held;
+    for (int k = 0; k < 5; ++k) {
+        held.push_back(props(v));
+        ASSERT_EQ(unit_order_table.get(v.orders[0].unit_order.id)->process(v), 0);
+        ASSERT_EQ(v.action.kind, k < 4 ? c.first + k + 1 : c.after);
+    }
+    held.push_back(props(v));
+    const std::vector<int16_t> none_held, raised{work_item::photo_a}, flash{work_item::photo_b};
+    EXPECT_EQ(held, (std::vector<std::vector<int16_t>>{none_held, raised, flash, raised, none_held, none_held}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, Photos,
+                         testing::Values(PhotoCase{"SeatedLeft", "UNIT_ORDER_VISITOR_SIT", 70, sit_idle},
+                                         PhotoCase{"SeatedRight", "UNIT_ORDER_VISITOR_SIT", 75, sit_idle},
+                                         PhotoCase{"Watching", "UNIT_ORDER_SEE_ANIMAL", 65, see_animal}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Watching an animal
 
 class Profiles : public AnimalProfileSide {
@@ -304,6 +343,31 @@ TEST_F(Watching, TurnToTheAnimalOrWatchAnywayOnTheShore) {
     until(w, see_animal);
     EXPECT_EQ(w.action.kind, see_animal);
     EXPECT_EQ(w.order_count, 1);
+}
+
+// The watch ends once more game minutes than p7 have passed since it began (across midnight too); a video
+// is filmed with the camera prop, which goes when the filming stops.
+TEST_F(Watching, TheWatchEndsAfterItsMinutesAndTheCameraGoesAway) {
+    float minute = 1430;
+    test::GameClock clock(minute);
+    test::Installed<GameSide> clock_scope(clock);
+    FixtureUnit& a = park.add_unit(animal, 12, 4);
+    FixtureUnit& v = person(visitor, 4, 4);
+    ASSERT_EQ(v.set_order("UNIT_ORDER_SEE_ANIMAL", 0, 0, 0, static_cast<uint16_t>(a.id), -1, 0, 15, none), 1);
+    EXPECT_FLOAT_EQ(v.watch_start_minute, 1430);
+    v.action.kind = 107; // VISITOR_FILM_VIDEO
+    v.attach_prop(work_item::camera, 2, 0);
+    for (int k = 0; k < 50 && v.action.kind == 107; ++k) see_animal_order_process(v);
+    EXPECT_EQ(v.action.kind, see_animal);
+    EXPECT_EQ(v.prop_count, 0);
+    minute = 5; // 15 minutes on
+    v.fields[TaskField::carried_food] = 1;
+    v.action.kind = see_animal;
+    EXPECT_EQ(see_animal_order_process(v), 0);
+    EXPECT_EQ(v.action.kind, see_animal);
+    minute = 6;
+    EXPECT_EQ(see_animal_order_process(v), 1);
+    EXPECT_EQ(v.action.kind, idle);
 }
 
 // Stealing
