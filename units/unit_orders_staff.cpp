@@ -161,7 +161,7 @@ int carry_car_order_process(Unit& u) {
     if (kind == staff_action::get_on_car_l1 || kind == staff_action::get_on_car_r1) {
         staff_remove_item(u, staff_split_id(order), false);
         u.set_car_placeholder(0);
-        staff_attach_prop_of_type(u, staff_type_car_prop1, 4);
+        staff_attach_prop_of_type(u, staff_type_car_prop1, 2);
         order_apply(u, kind == staff_action::get_on_car_l1 ? staff_action::get_on_car_l2 : staff_action::get_on_car_r2);
         return 0;
     }

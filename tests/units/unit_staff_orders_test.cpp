@@ -216,6 +216,8 @@ TEST_P(CarRides, InAndOutOnTheSideTheKeeperStands) {
     EXPECT_EQ(k.parked_car, 0u);
     EXPECT_EQ(k.car_placeholder, 0u);
     EXPECT_EQ(props(k), (std::vector<int16_t>{work_item::car_prop1, work_item::car_prop2}));
+    EXPECT_EQ(k.props[0].slots, 2);
+    EXPECT_EQ(k.props[1].slots, 8);
     for (int p = 0; p < k.prop_count; ++p) EXPECT_TRUE(item_array.item(k.props[p].item)->item_flags & Item::flag_carried);
     EXPECT_TRUE(k.flags & Unit::flag_actor_built);
 
