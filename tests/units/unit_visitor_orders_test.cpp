@@ -511,4 +511,46 @@ INSTANTIATE_TEST_SUITE_P(Octants, FleeCentres,
                                          FleeCase{"North", 5, 12, 6, 5, 2}, FleeCase{"Diagonal", 5, 5, 3, 5, 5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The item orders walk to the point the unit holds first, face the point's octant and begin there.
+struct ApproachCase {
+    const char* name;
+    const char* order;
+    UnitClass cls;
+    int16_t item;
+    const char* point;
+    uint16_t begins_with;
+};
+
+class PointApproaches : public VisitorOrders, public ::testing::WithParamInterface<ApproachCase> {
+protected:
+    Thefts thefts;
+    test::Installed<UnitGameSide> theft_scope{thefts};
+};
+
+TEST_P(PointApproaches, WalkToThePointThenBegin) {
+    const ApproachCase& c = GetParam();
+    seats(c.item, 1, c.point);
+    item_res.get_item_info(c.item)->groups[0].points[0].direction = 2;
+    item_res.get_item_info(c.item)->flags |= item_walk_on; // the point lies on the item
+    Item& target = item(c.item, 10, 10);
+    FixtureUnit& u = person(c.cls, 4, 10);
+    u.reserve_interact_point(target, 1, 1);
+    u.fields[TaskField::tiredness] = 50;
+    ASSERT_EQ(u.set_order(c.order, 0, 0, target.id, 0, -1, 0, 0, none), 1);
+    EXPECT_EQ(u.action.kind, action_kind::walk);
+    until(u, c.begins_with, 400);
+    ASSERT_EQ(u.action.kind, c.begins_with);
+    EXPECT_EQ(u.cell_x, 10);
+    EXPECT_EQ(u.cell_z, 10);
+    EXPECT_EQ(u.orders[0].unit_order.para2, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, PointApproaches,
+    testing::Values(ApproachCase{"Sit", "UNIT_ORDER_VISITOR_SIT", visitor, work_item::bench, "USE_RESTING", bench_down},
+                    ApproachCase{"Steal", "UNIT_ORDER_VISITOR_STEAL", visitor, work_item::stall, "USE_STEAL", steal},
+                    ApproachCase{"FillAStation", "UNIT_ORDER_ADD_FOOD_TO_SHELTER", UnitClass::zoo_keeper,
+                                 work_item::plain_bench, "USE_FEEDING", 337}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
