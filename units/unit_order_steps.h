@@ -20,6 +20,8 @@ bool order_time_over(const UnitOrder& order, uint16_t duration);
 // The item of the unit's first reserved interaction point, 0 when it holds none.
 uint32_t order_reserved_item(const Unit& u);
 bool is_turn_action(uint16_t kind);
+// Carries a prop of a random record of the item type at the slots (nothing when the catalogue has none).
+void order_attach_prop_of_type(Unit& u, int item_type, uint8_t slots);
 
 // Faces the order's octant (p5): the start of the orders on an item's interaction point.
 void item_order_start(Unit& u, UnitOrder& order);

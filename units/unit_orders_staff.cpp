@@ -44,11 +44,6 @@ constexpr uint32_t staff_task_tranquilized = 28;
 constexpr float staff_aim_degrees = 30.0f;
 constexpr float staff_skill_cap = 100.0f;
 
-// A prop of a random record of the item type at the slots (nothing when the catalogue has none).
-void staff_attach_prop_of_type(Unit& u, int item_type, uint8_t slots) {
-    if (const ItemInfo* info = item_res.random_item_info(item_type)) u.attach_prop(info->index, slots, 0);
-}
-
 bool staff_carries_type(const Unit& u, int item_type) {
     for (int k = 0; k < u.prop_count; ++k) {
         const Item* it = item_array.item(u.props[k].item);
@@ -106,7 +101,7 @@ void carry_gun_order_start(Unit& u, UnitOrder&) { order_apply(u, staff_action::p
 int carry_gun_order_process(Unit& u) {
     switch (u.action.kind) {
     case staff_action::pick_up_gun1:
-        staff_attach_prop_of_type(u, staff_type_gun, 2);
+        order_attach_prop_of_type(u, staff_type_gun, 2);
         order_apply(u, staff_action::pick_up_gun2);
         return 0;
     case staff_action::pick_up_gun2: u.go_idle(); return 1;
@@ -161,12 +156,12 @@ int carry_car_order_process(Unit& u) {
     if (kind == staff_action::get_on_car_l1 || kind == staff_action::get_on_car_r1) {
         staff_remove_item(u, staff_split_id(order), false);
         u.set_car_placeholder(0);
-        staff_attach_prop_of_type(u, staff_type_car_prop1, 2);
+        order_attach_prop_of_type(u, staff_type_car_prop1, 2);
         order_apply(u, kind == staff_action::get_on_car_l1 ? staff_action::get_on_car_l2 : staff_action::get_on_car_r2);
         return 0;
     }
     if (kind != staff_action::get_on_car_l2 && kind != staff_action::get_on_car_r2) return 1;
-    staff_attach_prop_of_type(u, staff_type_car_prop2, 8);
+    order_attach_prop_of_type(u, staff_type_car_prop2, 8);
     // Sound: the car may have gone meanwhile; then the unit stays as it is.
     if (Item* car = item_array.item(order.item)) {
         // The old footprint is cleared at its own size before the unit takes the car's.
@@ -197,15 +192,15 @@ int uncarry_car_order_process(Unit& u) {
         const Item* car = item_array.item(order.item);
         const ItemInfo* info = item_res.random_item_info(staff_type_car_placeholder);
         Zoo* park = u.zoo();
-        Item* placed = car && info && park ? park->add_item(info->index, car->orientation, car->x, car->y, false, false)
-                                           : nullptr;
+        Item* placed =
+            car && info && park ? park->add_item(info->index, car->orientation, car->x, car->y, false, false) : nullptr;
         const uint32_t placed_id = placed ? placed->id : 0;
         if (placed) placed->item_flags |= Item::flag_carried;
         u.set_car_placeholder(placed_id);
         order.para1 = static_cast<uint16_t>(placed_id >> 16);
         order.para2 = static_cast<int16_t>(placed_id & 0xFFFF);
-        order_apply(u, kind == staff_action::get_off_car_l1 ? staff_action::get_off_car_l2
-                                                            : staff_action::get_off_car_r2);
+        order_apply(u,
+                    kind == staff_action::get_off_car_l1 ? staff_action::get_off_car_l2 : staff_action::get_off_car_r2);
         return 0;
     }
     if (kind != staff_action::get_off_car_l2 && kind != staff_action::get_off_car_r2) return 1;
@@ -290,7 +285,8 @@ int tranquilize_order_process(Unit& u) {
                 return 0;
             }
         }
-        const bool in_car = (u.is_zoo_keeper() || u.is_marine_specialist()) && staff_carries_type(u, staff_type_car_prop2);
+        const bool in_car =
+            (u.is_zoo_keeper() || u.is_marine_specialist()) && staff_carries_type(u, staff_type_car_prop2);
         order_apply(u, in_car ? staff_action::shoot_on_car : staff_action::shoot1);
         return 0;
     }
@@ -338,7 +334,7 @@ int add_food_order_process(Unit& u) {
     case staff_action::add_food_penguin:
     case staff_action::add_food_anteater4: u.go_idle(); return 1;
     case staff_action::add_food_anteater1:
-        staff_attach_prop_of_type(u, staff_type_food_prop, 1);
+        order_attach_prop_of_type(u, staff_type_food_prop, 1);
         order_apply(u, staff_action::add_food_anteater2);
         return 0;
     case staff_action::add_food_anteater3:

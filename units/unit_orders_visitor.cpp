@@ -42,19 +42,14 @@ constexpr int visit_type_camera = 310;
 constexpr int visit_type_chat_bench = 117;
 constexpr uint32_t visit_task_littoral = 513;
 constexpr uint32_t visit_sit_order = 31;
-constexpr int visit_expense_theft = 11;
 constexpr int16_t visit_no_height = -999;
-
-void visit_attach_prop_of_type(Unit& u, int item_type) {
-    if (const ItemInfo* info = item_res.random_item_info(item_type)) u.attach_prop(info->index, 1, 0);
-}
 
 // The photo sequence from its first action: the prop changes between the shots; false for another action.
 bool visit_photo_step(Unit& u, uint16_t first) {
     const int step = u.action.kind - first + 1;
     if (step < 1 || step >= visit_photo_steps) return false;
     if (step > 1) u.detach_props_of_type(step == 3 ? visit_type_photo_b : visit_type_photo_a, true);
-    if (step < 4) visit_attach_prop_of_type(u, step == 2 ? visit_type_photo_b : visit_type_photo_a);
+    if (step < 4) order_attach_prop_of_type(u, step == 2 ? visit_type_photo_b : visit_type_photo_a, 1);
     order_apply(u, static_cast<uint16_t>(u.action.kind + 1));
     return true;
 }
@@ -74,8 +69,7 @@ SeatStyle visit_seat_style(const Unit& u) {
     const Item* it = item_array.item(r.item);
     const ItemInfo* info = it ? it->info() : nullptr;
     InteractPoint p{};
-    if (!info || !info->get_interact_point(&p, r.group, r.index, it->x, it->y, it->orientation))
-        return SeatStyle::none;
+    if (!info || !info->get_interact_point(&p, r.group, r.index, it->x, it->y, it->orientation)) return SeatStyle::none;
     if (strcasecmp(p.name, "USE_RESTING_L") == 0) return SeatStyle::picnic_left;
     if (strcasecmp(p.name, "USE_RESTING_R") == 0) return SeatStyle::picnic_right;
     if (strcasecmp(p.name, "USE_RESTING") == 0) return SeatStyle::bench;
@@ -200,9 +194,7 @@ int visitor_sit_order_process(Unit& u) {
     case sit_photo_r1 + visit_photo_steps - 1: order_apply(u, sit_idle); return 0;
     case picnic_up_l:
     case picnic_up_r: return visit_leave_seat(u);
-    case bench_up:
-        u.set_cell(u.cell_x, u.cell_z);
-        return visit_leave_seat(u);
+    case bench_up: u.set_cell(u.cell_x, u.cell_z); return visit_leave_seat(u);
     default:
         if (visit_photo_step(u, sit_photo_l1) || visit_photo_step(u, sit_photo_r1)) return 0;
         return 1;
@@ -247,8 +239,7 @@ void visit_watch_on(Unit& u, Unit* animal) {
         return;
     }
     const uint16_t reaction = visit_reaction();
-    if (reaction == visit_action::film_video)
-        if (const ItemInfo* info = item_res.random_item_info(visit_type_camera)) u.attach_prop(info->index, 2, 0);
+    if (reaction == visit_action::film_video) order_attach_prop_of_type(u, visit_type_camera, 2);
     order_apply(u, reaction);
 }
 
@@ -312,10 +303,6 @@ int see_animal_order_process(Unit& u) {
 }
 
 // Stealing
-
-namespace {
-
-} // namespace
 
 void thief_flee_centre(int width, int depth, int x, int z, int octant, int16_t& out_x, int16_t& out_z) {
     int16_t dx = 0, dz = 0;

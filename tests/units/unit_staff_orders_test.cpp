@@ -44,9 +44,10 @@ protected:
     }
     // The actions without the turns.
     static Actions without_turns(Actions seen) {
-        seen.erase(std::remove_if(seen.begin(), seen.end(),
-                                  [](uint16_t k) { return k == action_kind::turn_left || k == action_kind::turn_right; }),
-                   seen.end());
+        seen.erase(
+            std::remove_if(seen.begin(), seen.end(),
+                           [](uint16_t k) { return k == action_kind::turn_left || k == action_kind::turn_right; }),
+            seen.end());
         return seen;
     }
 };
@@ -139,24 +140,38 @@ TEST_P(Shots, TranquilizeWhenInRangeAndOutsideEveryCage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Shots,
-    testing::Values(ShotCase{"KeeperOnFoot", keeper, 7},
-                    ShotCase{"KeeperFromTheCar", keeper, 7, 0, true, false, false, {shoot_on_car, idle}},
-                    ShotCase{"SpecialistFromTheCar", specialist, 7, 0, true, false, false, {shoot_on_car, idle}},
-                    ShotCase{"AnimalInACage", keeper, 7, 0, false, true, false, {shoot1, shoot2, shoot3, idle}, false, 0},
-                    ShotCase{"OutOfRange", keeper, 12, 0, false, false, false, {shoot1, shoot2, shoot3, idle}, false, 0},
-                    ShotCase{"InRangeOfASkilledKeeper", keeper, 12, 90, false, false, false, {shoot1, shoot2, shoot3, idle},
-                             true, 92},
-                    ShotCase{"SkillCappedAt100", keeper, 7, 99.5f, false, false, false, {shoot1, shoot2, shoot3, idle},
-                             true, 100},
-                    ShotCase{"SpecialistOutOfItsShorterRange", specialist, 9, 0, false, false, false,
-                             {shoot1, shoot2, shoot3, idle}, false, 0},
-                    ShotCase{"PlayerKeeperGainsNoSkill", UnitClass::player_zoo_keeper, 7, 0, false, false, false,
-                             {shoot1, shoot2, shoot3, idle}, true, 0},
-                    ShotCase{"AnimalRefuses", keeper, 7, 0, false, false, true, {shoot1, shoot2, shoot3, idle}, false,
-                             0},
-                    // Any other unit shoots at any range and always hits, but learns nothing.
-                    ShotCase{"Visitor", UnitClass::visitor, 20, 0, false, false, false, {shoot1, shoot2, shoot3, idle},
-                             true, 0}),
+    testing::Values(
+        ShotCase{"KeeperOnFoot", keeper, 7},
+        ShotCase{"KeeperFromTheCar", keeper, 7, 0, true, false, false, {shoot_on_car, idle}},
+        ShotCase{"SpecialistFromTheCar", specialist, 7, 0, true, false, false, {shoot_on_car, idle}},
+        ShotCase{"AnimalInACage", keeper, 7, 0, false, true, false, {shoot1, shoot2, shoot3, idle}, false, 0},
+        ShotCase{"OutOfRange", keeper, 12, 0, false, false, false, {shoot1, shoot2, shoot3, idle}, false, 0},
+        ShotCase{
+            "InRangeOfASkilledKeeper", keeper, 12, 90, false, false, false, {shoot1, shoot2, shoot3, idle}, true, 92},
+        ShotCase{"SkillCappedAt100", keeper, 7, 99.5f, false, false, false, {shoot1, shoot2, shoot3, idle}, true, 100},
+        ShotCase{"SpecialistOutOfItsShorterRange",
+                 specialist,
+                 9,
+                 0,
+                 false,
+                 false,
+                 false,
+                 {shoot1, shoot2, shoot3, idle},
+                 false,
+                 0},
+        ShotCase{"PlayerKeeperGainsNoSkill",
+                 UnitClass::player_zoo_keeper,
+                 7,
+                 0,
+                 false,
+                 false,
+                 false,
+                 {shoot1, shoot2, shoot3, idle},
+                 true,
+                 0},
+        ShotCase{"AnimalRefuses", keeper, 7, 0, false, false, true, {shoot1, shoot2, shoot3, idle}, false, 0},
+        // Any other unit shoots at any range and always hits, but learns nothing.
+        ShotCase{"Visitor", UnitClass::visitor, 20, 0, false, false, false, {shoot1, shoot2, shoot3, idle}, true, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // No animal to face: the order ends as the idle it started in completes.
@@ -218,7 +233,8 @@ TEST_P(CarRides, InAndOutOnTheSideTheKeeperStands) {
     EXPECT_EQ(props(k), (std::vector<int16_t>{work_item::car_prop1, work_item::car_prop2}));
     EXPECT_EQ(k.props[0].slots, 2);
     EXPECT_EQ(k.props[1].slots, 8);
-    for (int p = 0; p < k.prop_count; ++p) EXPECT_TRUE(item_array.item(k.props[p].item)->item_flags & Item::flag_carried);
+    for (int p = 0; p < k.prop_count; ++p)
+        EXPECT_TRUE(item_array.item(k.props[p].item)->item_flags & Item::flag_carried);
     EXPECT_TRUE(k.flags & Unit::flag_actor_built);
 
     // Parked again where it stands (the capture task places the parked car).
@@ -231,7 +247,8 @@ TEST_P(CarRides, InAndOutOnTheSideTheKeeperStands) {
         app_game_time_ms += tick_ms;
         k.process_action();
         if (seen.back() != k.action.kind) seen.push_back(k.action.kind);
-        if (k.car_placeholder && (spots.empty() || spots.back() != k.car_placeholder)) spots.push_back(k.car_placeholder);
+        if (k.car_placeholder && (spots.empty() || spots.back() != k.car_placeholder))
+            spots.push_back(k.car_placeholder);
     }
     EXPECT_EQ(seen, c.off);
     ASSERT_EQ(spots.size(), 1u);
@@ -331,12 +348,13 @@ TEST_P(FoodDown, FoodIsPutDownOnceAtItsMoment) {
     EXPECT_EQ(tasks.log, finished);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Foods, FoodDown,
-    testing::Values(FoodCase{"Penguins", work_item::penguin_food, {1, add_food_penguin, idle}},
-                    FoodCase{"Anteaters", work_item::anteater_food, {anteater1, anteater2, 1, anteater3, anteater4, idle}},
-                    FoodCase{"Hay", work_item::hay, {add_food1, 1, add_food2, add_food3, idle}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Foods, FoodDown,
+                         testing::Values(FoodCase{"Penguins", work_item::penguin_food, {1, add_food_penguin, idle}},
+                                         FoodCase{"Anteaters",
+                                                  work_item::anteater_food,
+                                                  {anteater1, anteater2, 1, anteater3, anteater4, idle}},
+                                         FoodCase{"Hay", work_item::hay, {add_food1, 1, add_food2, add_food3, idle}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StaffOrders, TheAnteaterFoodIsCarriedInABucket) {
     FixtureUnit& k = person(keeper, 4, 4);
@@ -470,21 +488,20 @@ const Actions picking{rubbish1, rubbish2, idle};
 
 INSTANTIATE_TEST_SUITE_P(
     Messes, Cleaning,
-    testing::Values(
-        CleanCase{"KeeperSweepsDroppings", "UNIT_ORDER_PICK_UP_C", keeper, work_item::droppings, true,
-                  StaffSkill::animal_care, sweeping},
-        CleanCase{"KeeperLeavesLitter", "UNIT_ORDER_PICK_UP_C", keeper, work_item::litter, false,
-                  StaffSkill::animal_care, sweeping},
-        CleanCase{"PlayerKeeperLearnsNothing", "UNIT_ORDER_PICK_UP_C", UnitClass::player_zoo_keeper,
-                  work_item::droppings, true, StaffSkill::animal_care, sweeping},
-        CleanCase{"GroundskeeperPicksUpLitter", "UNIT_ORDER_PICK_UP_RUBBISH", UnitClass::groundskeeper,
-                  work_item::litter, true, StaffSkill::cleaning, picking},
-        CleanCase{"GroundskeeperLeavesDroppings", "UNIT_ORDER_PICK_UP_RUBBISH", UnitClass::groundskeeper,
-                  work_item::droppings, false, StaffSkill::cleaning, picking},
-        CleanCase{"GroundskeeperSweepsLitter", "UNIT_ORDER_WASH_RUBBISH", UnitClass::groundskeeper, work_item::litter,
-                  true, StaffSkill::cleaning, sweeping},
-        CleanCase{"GroundskeeperSweepsNoDroppings", "UNIT_ORDER_WASH_RUBBISH", UnitClass::groundskeeper,
-                  work_item::droppings, false, StaffSkill::cleaning, sweeping}),
+    testing::Values(CleanCase{"KeeperSweepsDroppings", "UNIT_ORDER_PICK_UP_C", keeper, work_item::droppings, true,
+                              StaffSkill::animal_care, sweeping},
+                    CleanCase{"KeeperLeavesLitter", "UNIT_ORDER_PICK_UP_C", keeper, work_item::litter, false,
+                              StaffSkill::animal_care, sweeping},
+                    CleanCase{"PlayerKeeperLearnsNothing", "UNIT_ORDER_PICK_UP_C", UnitClass::player_zoo_keeper,
+                              work_item::droppings, true, StaffSkill::animal_care, sweeping},
+                    CleanCase{"GroundskeeperPicksUpLitter", "UNIT_ORDER_PICK_UP_RUBBISH", UnitClass::groundskeeper,
+                              work_item::litter, true, StaffSkill::cleaning, picking},
+                    CleanCase{"GroundskeeperLeavesDroppings", "UNIT_ORDER_PICK_UP_RUBBISH", UnitClass::groundskeeper,
+                              work_item::droppings, false, StaffSkill::cleaning, picking},
+                    CleanCase{"GroundskeeperSweepsLitter", "UNIT_ORDER_WASH_RUBBISH", UnitClass::groundskeeper,
+                              work_item::litter, true, StaffSkill::cleaning, sweeping},
+                    CleanCase{"GroundskeeperSweepsNoDroppings", "UNIT_ORDER_WASH_RUBBISH", UnitClass::groundskeeper,
+                              work_item::droppings, false, StaffSkill::cleaning, sweeping}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Litter of another zoo, or gone meanwhile, is left alone; the sweep still plays to its end.

@@ -178,17 +178,16 @@ TEST_P(PicnicSeats, SeatedOffTheCellAndBackOnItsCentre) {
     EXPECT_EQ(tasks.log, finished);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Places, PicnicSeats,
-    testing::Values(TableCase{"Left0", "USE_RESTING_L", 0, 48, -32, picnic_down_l, picnic_up_l},
-                    TableCase{"Left2", "use_resting_l", 2, 32, 48, picnic_down_l, picnic_up_l},
-                    TableCase{"Left4", "USE_RESTING_L", 4, -48, 32, picnic_down_l, picnic_up_l},
-                    TableCase{"Left6", "USE_RESTING_L", 6, -32, -48, picnic_down_l, picnic_up_l},
-                    TableCase{"Right0", "USE_RESTING_R", 0, 48, 32, picnic_down_r, picnic_up_r},
-                    TableCase{"Right2", "USE_RESTING_R", 2, -32, 48, picnic_down_r, picnic_up_r},
-                    TableCase{"Right4", "USE_RESTING_R", 4, -48, -32, picnic_down_r, picnic_up_r},
-                    TableCase{"Right6", "USE_RESTING_R", 6, 32, -48, picnic_down_r, picnic_up_r}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Places, PicnicSeats,
+                         testing::Values(TableCase{"Left0", "USE_RESTING_L", 0, 48, -32, picnic_down_l, picnic_up_l},
+                                         TableCase{"Left2", "use_resting_l", 2, 32, 48, picnic_down_l, picnic_up_l},
+                                         TableCase{"Left4", "USE_RESTING_L", 4, -48, 32, picnic_down_l, picnic_up_l},
+                                         TableCase{"Left6", "USE_RESTING_L", 6, -32, -48, picnic_down_l, picnic_up_l},
+                                         TableCase{"Right0", "USE_RESTING_R", 0, 48, 32, picnic_down_r, picnic_up_r},
+                                         TableCase{"Right2", "USE_RESTING_R", 2, -32, 48, picnic_down_r, picnic_up_r},
+                                         TableCase{"Right4", "USE_RESTING_R", 4, -48, -32, picnic_down_r, picnic_up_r},
+                                         TableCase{"Right6", "USE_RESTING_R", 6, 32, -48, picnic_down_r, picnic_up_r}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Facing a diagonal the visitor has no place at the table: it steps off and goes idle, on its cell.
 TEST_F(VisitorOrders, ADiagonalTableSeatEndsOffTheTable) {

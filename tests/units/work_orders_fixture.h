@@ -27,8 +27,8 @@ namespace test {
 namespace work_item {
 constexpr int16_t gun = 1, car_prop1 = 2, car_prop2 = 3, placeholder = 4, car = 5, food_prop = 6, penguin_food = 7,
                   anteater_food = 8, hay = 9, droppings = 10, litter = 11, fence = 12, bench = 13, toolbox = 14,
-                  tool = 15, photo_a = 16, photo_b = 17, camera = 18, picnic_table = 19, plain_bench = 20,
-                  stall = 21, rock = 22;
+                  tool = 15, photo_a = 16, photo_b = 17, camera = 18, picnic_table = 19, plain_bench = 20, stall = 21,
+                  rock = 22;
 constexpr int count = 22;
 } // namespace work_item
 
