@@ -1,0 +1,46 @@
+// The demo catalogue of the built game folder holds a record with a model for every prop the staff's and
+// visitors' orders put in a hand: the camera raised and flashing, the video camera, the tranquilliser gun
+// and the toolbox.
+#include "data/item_res.h"
+#include "engine/misc.h"
+#include "tests/data/catalogue_fixture.h"
+#include "tests/support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct PropCase {
+    const char* name;
+    int item_type;
+    const char* record;
+};
+
+class DemoProps : public ::testing::TestWithParam<PropCase> {
+protected:
+    void SetUp() override {
+        test::with_std_set([] { item_res.init(); });
+    }
+    void TearDown() override { item_res.deinit(); }
+    test::GameDataRoot root;
+};
+
+TEST_P(DemoProps, EachPropHasARecordAndAModel) {
+    const PropCase& c = GetParam();
+    const ItemInfo* info = item_res.random_item_info(c.item_type);
+    ASSERT_NE(info, nullptr);
+    EXPECT_STREQ(info->name, c.record);
+    EXPECT_TRUE(Misc::file_exists((std::string("MODEL\\ITEM\\") + c.record + ".SMO").c_str()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Props, DemoProps,
+                         testing::Values(PropCase{"CameraRaised", 72, "CAMERA_UP"},
+                                         PropCase{"CameraFlash", 73, "CAMERA_FLASH"},
+                                         PropCase{"TranquilliserGun", 80, "TRANQ_GUN"},
+                                         PropCase{"Toolbox", 169, "TOOLBOX"},
+                                         PropCase{"VideoCamera", 310, "VIDEO_CAMERA"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
