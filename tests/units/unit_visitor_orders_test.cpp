@@ -74,23 +74,24 @@ protected:
 
 struct ChatCase {
     const char* name;
-    int16_t bench_type;
-    int ax, az, a_octant; // where each sits and the octant it faces before it turns round to sit
+    int16_t seat_type;
+    const char* point;
+    int ax, az, a_octant; // where each sits and the octant its order gives (a bench turns it round)
     int bx, bz, b_octant;
     bool talk;
 };
 
-class BenchChats : public VisitorOrders, public ::testing::WithParamInterface<ChatCase> {};
+class SeatChats : public VisitorOrders, public ::testing::WithParamInterface<ChatCase> {};
 
-// Two visitors idle on a bench of type 117 facing each other in one row or column start a talk-and-listen
-// pair; side by side, on other rows, or on another kind of bench they never do.
-TEST_P(BenchChats, OnlyFacingNeighboursOnAChatBenchTalk) {
+// Two visitors idle at a seat of item type 117 (the picnic table) facing each other in one row or column
+// start a talk-and-listen pair; side by side, on other rows, or on a bench they never do.
+TEST_P(SeatChats, OnlyFacingNeighboursAtATableTalk) {
     const ChatCase& c = GetParam();
-    item_res.get_item_info(work_item::bench)->item_type = static_cast<uint16_t>(c.bench_type);
-    seats(work_item::bench, 2, "USE_RESTING");
-    Item& bench = item(work_item::bench, 10, 10);
-    FixtureUnit& a = seated_visitor(bench, 1, c.ax, c.az);
-    FixtureUnit& b = seated_visitor(bench, 2, c.bx, c.bz);
+    item_res.get_item_info(work_item::picnic_table)->item_type = static_cast<uint16_t>(c.seat_type);
+    seats(work_item::picnic_table, 2, c.point);
+    Item& seat = item(work_item::picnic_table, 10, 10);
+    FixtureUnit& a = seated_visitor(seat, 1, c.ax, c.az);
+    FixtureUnit& b = seated_visitor(seat, 2, c.bx, c.bz);
     sit(a, static_cast<int16_t>(c.a_octant));
     sit(b, static_cast<int16_t>(c.b_octant));
     bool talked = false;
@@ -102,16 +103,17 @@ TEST_P(BenchChats, OnlyFacingNeighboursOnAChatBenchTalk) {
             talked = talked || v->action.kind == talk_listen || v->action.kind == listen_talk;
     }
     EXPECT_EQ(talked, c.talk);
-    EXPECT_EQ(a.floor_item, bench.id);
+    EXPECT_EQ(a.floor_item, seat.id);
     EXPECT_TRUE(tasks.log.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, BenchChats,
-                         testing::Values(ChatCase{"FacingInAColumn", 117, 10, 10, 6, 10, 11, 2, true},
-                                         ChatCase{"FacingInARow", 117, 10, 10, 4, 11, 10, 0, true},
-                                         ChatCase{"SideBySide", 117, 10, 10, 6, 11, 10, 6, false},
-                                         ChatCase{"FacingOnOtherRows", 117, 10, 10, 6, 11, 11, 2, false},
-                                         ChatCase{"AnotherKindOfBench", 116, 10, 10, 6, 10, 11, 2, false}),
+INSTANTIATE_TEST_SUITE_P(Pairs, SeatChats,
+                         testing::Values(ChatCase{"FacingInAColumn", 117, "USE_RESTING_L", 10, 10, 2, 10, 11, 6, true},
+                                         ChatCase{"FacingInARow", 117, "USE_RESTING_R", 10, 10, 0, 11, 10, 4, true},
+                                         ChatCase{"SideBySide", 117, "USE_RESTING_L", 10, 10, 2, 11, 10, 2, false},
+                                         ChatCase{"FacingOnOtherRows", 117, "USE_RESTING_L", 10, 10, 2, 11, 11, 6,
+                                                  false},
+                                         ChatCase{"FacingOnABench", 66, "USE_RESTING", 10, 10, 6, 10, 11, 2, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A visitor still eating ends its rest at its first SIT_IDLE and stays seated for its meal.

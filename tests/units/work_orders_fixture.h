@@ -60,13 +60,13 @@ protected:
         catalogue.item(work_item::droppings, "DROPPINGS", 1, 63, 1, 1);
         catalogue.item(work_item::litter, "LITTER", 1, 64, 1, 1);
         catalogue.item(work_item::fence, "FENCE", item_class_fence, 20, 1, 1);
-        catalogue.item(work_item::bench, "BENCH", 1, 117, 2, 1);
+        catalogue.item(work_item::bench, "BENCH", 1, 66, 2, 1);
         catalogue.item(work_item::toolbox, "TOOLBOX", 1, 169, 1, 1);
         catalogue.item(work_item::tool, "SPANNER", 1, 168, 1, 1);
         catalogue.item(work_item::photo_a, "CAMERA_UP", 1, 72, 1, 1);
         catalogue.item(work_item::photo_b, "CAMERA_FLASH", 1, 73, 1, 1);
         catalogue.item(work_item::camera, "VIDEO", 1, 310, 1, 1);
-        catalogue.item(work_item::picnic_table, "PICNIC", 1, 118, 2, 2);
+        catalogue.item(work_item::picnic_table, "PICNIC", 1, 117, 2, 2);
         catalogue.item(work_item::plain_bench, "SEAT", 1, 116, 1, 1);
         catalogue.item(work_item::stall, "STALL", 1, 119, 1, 1);
         catalogue.item(work_item::rock, "ROCK", 1, 120, 1, 1);
