@@ -411,8 +411,8 @@ int repair_order_process(Unit& u) {
     case 2: u.attach_prop(u.tool_info(), 2, 0); break;
     case 5:
         u.detach_props_of_info(u.tool_info(), false);
-        // Sound: an item sold meanwhile is none; the repair plays on without gain.
-        if (Item* it = item_array.item(running_unit_order(u).item)) {
+        // Sound: an item sold meanwhile (or of another zoo) is none; the repair plays on without gain.
+        if (Item* it = item_array.item(running_unit_order(u).item); it && it->zoo_id == u.zoo_index) {
             it->set_damage(0);
             staff_gain(u, StaffSkill::technical, uworker_wsupamtc);
         }

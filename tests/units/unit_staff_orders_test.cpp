@@ -410,6 +410,7 @@ struct RepairCase {
     int16_t item;   // 0: an item that was sold meanwhile
     uint16_t first; // the sequence's first action
     float gain;
+    bool elsewhere = false; // the item lies in another zoo
 };
 
 class Repairs : public StaffOrders, public ::testing::WithParamInterface<RepairCase> {};
@@ -425,6 +426,7 @@ TEST_P(Repairs, SevenStepsWithTheToolboxDownAndBack) {
         Item& it = item(c.item, 5, 4);
         it.set_damage(60);
         target = it.id;
+        if (c.elsewhere) it.zoo_id = static_cast<uint16_t>(park.index + 1);
     }
     ASSERT_EQ(w.set_order("UNIT_ORDER_REPAIR_ITEM", 0, 0, target, 0, -1, 0, 0, none), 1);
     Actions expected;
@@ -446,7 +448,8 @@ TEST_P(Repairs, SevenStepsWithTheToolboxDownAndBack) {
     EXPECT_EQ(w.prop_count, 0); // the fixture's take_toolbox only records
     EXPECT_FLOAT_EQ(w.skills[StaffSkill::technical], c.gain);
     if (c.item) {
-        EXPECT_FLOAT_EQ(item_array.item(target)->damage, 0);
+        EXPECT_FLOAT_EQ(item_array.item(target)->damage, c.elsewhere ? 60 : 0);
+        item_array.item(target)->zoo_id = park.index;
     }
     EXPECT_EQ(tasks.log, finished);
 }
@@ -454,7 +457,8 @@ TEST_P(Repairs, SevenStepsWithTheToolboxDownAndBack) {
 INSTANTIATE_TEST_SUITE_P(Items, Repairs,
                          testing::Values(RepairCase{"Fence", work_item::fence, 361, 4},
                                          RepairCase{"Bench", work_item::bench, 368, 4},
-                                         RepairCase{"SoldMeanwhile", 0, 368, 0}),
+                                         RepairCase{"SoldMeanwhile", 0, 368, 0},
+                                         RepairCase{"InAnotherZoo", work_item::bench, 368, 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Sweeping and picking up
