@@ -1,6 +1,6 @@
 // The demo catalogue of the built game folder holds a record with a model for every prop the staff's and
-// visitors' orders put in a hand: the camera raised and flashing, the video camera, the tranquilliser gun
-// and the toolbox.
+// visitors' orders put in a hand (the camera raised and flashing, the video camera, the tranquilliser gun
+// and the toolbox), and its park bench is a seat of item type 66 with bench places.
 #include "data/item_res.h"
 #include "engine/misc.h"
 #include "tests/data/catalogue_fixture.h"
@@ -42,5 +42,15 @@ INSTANTIATE_TEST_SUITE_P(Props, DemoProps,
                                          PropCase{"Toolbox", 169, "TOOLBOX"},
                                          PropCase{"VideoCamera", 310, "VIDEO_CAMERA"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DemoProps, TheParkBenchIsASeatWithBenchPlaces) {
+    const int k = item_res.find_item_info("PARK_BENCH");
+    const ItemInfo* bench = item_res.get_item_info(k);
+    ASSERT_NE(bench, nullptr);
+    EXPECT_EQ(bench->item_type, 66);
+    ASSERT_GE(bench->group_count, 1);
+    for (int g = 0; g < bench->group_count; ++g)
+        for (int p = 0; p < bench->groups[g].count; ++p) EXPECT_STREQ(bench->groups[g].points[p].name, "USE_RESTING");
+}
 
 } // namespace
