@@ -12,9 +12,6 @@
 class UManager;
 class UWorker;
 
-// The skills of the worker classes, as a zoo map and a staff snapshot carry them.
-enum class StaffSkill : uint8_t { subdue, animal_care, feed, cure, communication, technical, cleaning };
-
 class UStaff : public UHuman {
 public:
     // Bytes of the staff block of a save, after the human's.

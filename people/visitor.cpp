@@ -204,7 +204,7 @@ void UVisitor::init(uint16_t zoo_id, int cx, int cz, int sex, const HumanAppeara
             umbrella_item ? item_res.get_item_info(umbrella_item) : item_res.random_item_info(item_type_umbrella);
         if (info) {
             umbrella_item = info->index;
-            attach_carried(info->index, prop_slot_hand, 1);
+            attach_prop(info->index, prop_slot_hand, 1);
         }
     }
 
@@ -349,16 +349,6 @@ void UVisitor::copy_log_name(ActivityLogRecord& r, const char* text) {
 }
 
 // Props: an item of the record made for the visitor to carry, kept in the unit's prop list.
-
-void UVisitor::attach_carried(int16_t info, uint8_t slot_mask, int flag) {
-    if (prop_count >= max_props) return;
-    const uint32_t item_id = item_array.add(zoo_index, info, 0, cell_x, cell_z);
-    Item* it = item_array.item(item_id);
-    if (!it) return;
-    if (flag == 0) it->item_flags |= Item::flag_carried;
-    else it->item_flags &= static_cast<uint8_t>(~Item::flag_carried);
-    props[prop_count++] = {slot_mask, item_id};
-}
 
 int UVisitor::find_prop(bool (*wanted)(int item_type)) const {
     for (int k = 0; k < prop_count && k < max_props; ++k) {

@@ -219,6 +219,12 @@ public:
     // piece after its length.
     bool write_record_pieces(File& file, const std::vector<uint8_t>& bytes, size_t& at) const override;
     bool read_record_pieces(File& file, std::vector<uint8_t>& bytes) override;
+    // What the sitting, watching and stealing orders read: bites or sips left of what it carries, its
+    // favourite subspecies, the flag of a thief on the run.
+    bool has_refreshment_left() const override { return food_left > 0 || drink_left > 0; }
+    uint16_t favourite_animal() const override { return favourite_subspecies; }
+    bool fleeing() const override { return (visitor_flags & flag_stealing) != 0; }
+    void set_fleeing(bool on) override;
     // After all units of a park are read: a member shares its leader's group record again; one whose
     // leader is gone or no visitor goes on as a group of one.
     void share_loaded_group() override;
@@ -298,9 +304,8 @@ public:
     int16_t activity_log_count() const { return static_cast<int16_t>(activity_log.size()); }
     int16_t sighting_count() const { return static_cast<int16_t>(sightings.size()); }
 
-    // Props (items the unit carries, made for it): attached with a slot mask, taken off by the unit's
-    // detach_props_of_type; the 1-based place of the first prop whose item type the test accepts, 0 none.
-    void attach_carried(int16_t info, uint8_t slot_mask, int flag);
+    // Props (the unit's attach_prop and detach_props_of_type): the 1-based place of the first prop whose item
+    // type the test accepts, 0 none.
     int find_prop(bool (*wanted)(int item_type)) const;
 
 private:

@@ -92,7 +92,7 @@ void UVisitor::update_needs() {
     if (has_balloon) {
         const bool hands_free = !find_umbrella_prop() && !find_food_prop() && is_walking_or_idle();
         if (hands_free && !find_balloon_prop()) {
-            if (const ItemInfo* info = item_res.random_item_info(balloon_item_type)) attach_carried(info->index, 2, 0);
+            if (const ItemInfo* info = item_res.random_item_info(balloon_item_type)) attach_prop(info->index, 2, 0);
         } else if (!hands_free && find_balloon_prop()) {
             detach_props_of_type(balloon_item_type, false);
         }

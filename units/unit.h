@@ -59,6 +59,10 @@ struct UnitEventArgs {
     int32_t parameter = 0;
 };
 
+// The skills of the worker classes (0..100 each), which their work raises and a zoo map and a staff snapshot
+// carry.
+enum class StaffSkill : uint8_t { subdue, animal_care, feed, cure, communication, technical, cleaning };
+
 // The park view's unit-control flags; bit 0 stops the response-rule scan of every unit. The park view
 // keeps it.
 extern uint8_t unit_control_flags;
@@ -573,6 +577,36 @@ public:
     virtual float swim_offset() const { return 0; }
     // The ride of the item the unit is inside (a sky tower, a submarine) is over.
     virtual void item_ride_finished() {}
+
+    // What the staff's work orders ask of the staff classes (units/unit_orders_staff.cpp), with neutral
+    // answers in the base: a skill and setting it; a keeper's food put down beside it (an ItemInfo index),
+    // a feeding station filled, the first entry of its food list (-1 none); a tranquilliser shot counted
+    // (the new count; 0 for a unit that keeps none); the car's temporary item and the parked car (ids, 0
+    // none); a maintenance worker's toolbox and tool records (-1 none), its toolbox put down beside it and
+    // taken back.
+    virtual float staff_skill(StaffSkill) const { return 0; }
+    virtual void set_staff_skill(StaffSkill, float) {}
+    virtual void put_food_down(int16_t) {}
+    virtual void fill_feeding_station(uint32_t) {}
+    virtual int16_t first_food_info() const { return -1; }
+    virtual uint16_t count_shot() { return 0; }
+    virtual void set_car_placeholder(uint32_t) {}
+    virtual void set_parked_car(uint32_t) {}
+    virtual int16_t toolbox_info() const { return -1; }
+    virtual int16_t tool_info() const { return -1; }
+    virtual void put_toolbox_down() {}
+    virtual void take_toolbox(bool) {}
+    // The tranquilliser of a keeper or a marine specialist, from its subdue skill: the range in cells (none
+    // for any other unit, which shoots at any range), and a shot counted with its hit test (any other unit
+    // always hits).
+    std::optional<float> tranquilizer_range() const;
+    bool tranquilizer_hit();
+    // What the visitor orders ask of a visitor: bites or sips left of what it carries, its favourite
+    // subspecies, and its fleeing-after-a-theft flag.
+    virtual bool has_refreshment_left() const { return false; }
+    virtual uint16_t favourite_animal() const { return 0; }
+    virtual bool fleeing() const { return false; }
+    virtual void set_fleeing(bool) {}
 
     // Own block.
     uint32_t pending_cell_callback = 0; // a code of the behaviour classes, 0 none

@@ -10,7 +10,7 @@ constexpr uint8_t row_a = unit_order_approach;
 constexpr uint8_t row_i = unit_order_item_target;
 constexpr uint8_t row_n = unit_order_interruptible;
 
-// The rows by id; the orders of the keepers, workers and visitors (19 to 33) are not written yet.
+// The rows by id.
 constexpr UnitOrderDef built_in_rows[unit_order_count] = {
     {row_n, idle_order_start, idle_order_process},                                          // 1 IDLE
     {row_n, turn_order_start, turn_order_process},                                          // 2 TURN
@@ -30,21 +30,21 @@ constexpr UnitOrderDef built_in_rows[unit_order_count] = {
     {row_n, lie_order_start_of<lie_gorilla>, lie_order_process_of<lie_gorilla>},            // 16 GORILLA_SIT
     {row_n, chase_order_start, chase_order_process},                                        // 17 CHASING
     {row_n, chase_order_start, chase_order_process},                                        // 18 CHASED
-    {row_n, nullptr, nullptr},                                                              // 19 ADD_FOOD
-    {row_a | row_i | row_n, nullptr, nullptr},                                              // 20 ADD_FOOD_TO_SHELTER
-    {0, nullptr, nullptr},                                                                  // 21 CARRY_GUN
-    {0, nullptr, nullptr},                                                                  // 22 CARRY_CAR
-    {0, nullptr, nullptr},                                                                  // 23 UNCARRY_GUN
-    {0, nullptr, nullptr},                                                                  // 24 UNCARRY_CAR
-    {0, nullptr, nullptr},                                                                  // 25 TRANQUILIZE_ANIMAL
-    {row_n, nullptr, nullptr},                                                              // 26 PICK_UP_C
-    {row_n, nullptr, nullptr},                                                              // 27 REPAIR_ITEM
-    {row_n, nullptr, nullptr},                                                              // 28 PICK_UP_RUBBISH
-    {row_n, nullptr, nullptr},                                                              // 29 WASH_RUBBISH
-    {row_n, nullptr, nullptr},                                                              // 30 WASH_ROAD
-    {row_a | row_i | row_n, nullptr, nullptr},                                              // 31 VISITOR_SIT
-    {row_n, nullptr, nullptr},                                                              // 32 SEE_ANIMAL
-    {row_a | row_i | row_n, nullptr, nullptr},                                              // 33 VISITOR_STEAL
+    {row_n, add_food_order_start, add_food_order_process},                                  // 19 ADD_FOOD
+    {row_a | row_i | row_n, item_order_start, add_food_to_shelter_order_process},           // 20 ADD_FOOD_TO_SHELTER
+    {0, carry_gun_order_start, carry_gun_order_process},                                    // 21 CARRY_GUN
+    {0, carry_car_order_start, carry_car_order_process},                                    // 22 CARRY_CAR
+    {0, uncarry_gun_order_start, uncarry_gun_order_process},                                // 23 UNCARRY_GUN
+    {0, uncarry_car_order_start, uncarry_car_order_process},                                // 24 UNCARRY_CAR
+    {0, tranquilize_order_start, tranquilize_order_process},                                // 25 TRANQUILIZE_ANIMAL
+    {row_n, sweep_order_start, pick_up_droppings_order_process},                            // 26 PICK_UP_C
+    {row_n, repair_order_start, repair_order_process},                                      // 27 REPAIR_ITEM
+    {row_n, pick_up_rubbish_order_start, pick_up_rubbish_order_process},                    // 28 PICK_UP_RUBBISH
+    {row_n, sweep_order_start, wash_rubbish_order_process},                                 // 29 WASH_RUBBISH
+    {row_n, sweep_order_start, wash_road_order_process},                                    // 30 WASH_ROAD
+    {row_a | row_i | row_n, item_order_start, visitor_sit_order_process},                   // 31 VISITOR_SIT
+    {row_n, see_animal_order_start, see_animal_order_process},                              // 32 SEE_ANIMAL
+    {row_a | row_i | row_n, item_order_start, visitor_steal_order_process},                 // 33 VISITOR_STEAL
     {row_n, lie_order_start_of<lie_deer>, lie_order_process_of<lie_deer>},                  // 34 DEER_LIE
     {row_n, lie_order_start_of<lie_camel>, lie_order_process_of<lie_camel>},                // 35 CAMEL_LIE
     {row_n, lie_order_start_of<lie_kdragon>, lie_order_process_of<lie_kdragon>},            // 36 KDRAGON_LIE

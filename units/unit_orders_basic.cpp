@@ -1,5 +1,6 @@
 // The steps every built-in order is written in, and the basic orders: standing, turning, walking to a
 // cell, being tranquillised, chasing and fleeing, eating and the marine specialist's forward swim.
+#include "data/item_res.h"
 #include "engine/app_globals.h"
 #include "units/action_kinds.h"
 #include "units/move_area.h"
@@ -36,6 +37,10 @@ bool order_time_over(const UnitOrder& order, uint16_t duration) {
 }
 
 uint32_t order_reserved_item(const Unit& u) { return u.reservation_count > 0 ? u.reservations[0].item : 0; }
+
+void order_attach_prop_of_type(Unit& u, int item_type, uint8_t slots) {
+    if (const ItemInfo* info = item_res.random_item_info(item_type)) u.attach_prop(info->index, slots, 0);
+}
 
 bool is_turn_action(uint16_t kind) { return kind == action_kind::turn_left || kind == action_kind::turn_right; }
 

@@ -11,6 +11,7 @@ UnitGameAnswers unit_answers;
 
 constexpr int ride_income_category = 1;
 constexpr int ride_kind_train = 0;
+constexpr int theft_expense_category = 11;
 
 void count_rider(Ledger& ledger, int kind) {
     if (kind == ride_kind_train) ++ledger.train_rides_total;
@@ -40,6 +41,13 @@ void UnitGameAnswers::book_ride(Zoo& zoo, int kind, float fare) {
     count_rider(*firm, kind);
     if (group) count_rider(*group, kind);
     book_ride_income(*firm, group, kind, fare);
+}
+
+void UnitGameAnswers::book_theft(Zoo& zoo, float amount) {
+    Firm* firm = firm_array.get(zoo.firm_id);
+    if (!firm) return;
+    firm->add_expense(theft_expense_category, amount);
+    if (Group* group = firm->group()) group->add_expense(theft_expense_category, amount);
 }
 
 void install_unit_game_answers() { install_unit_game_side(&unit_answers); }

@@ -1,6 +1,6 @@
 #pragma once
-// The game's answers to the units: messages about a unit posted for a firm, and a rider's fare booked on
-// the zoo's firm and its group.
+// The game's answers to the units: messages about a unit posted for a firm, and a rider's fare and a
+// theft's loss booked on the zoo's firm and its group.
 #include "units/unit_game_side.h"
 
 class Firm;
@@ -11,6 +11,8 @@ public:
     void post_unit_message(int type, uint16_t unit, uint16_t firm, const char* first, const char* second) override;
     // The fare as income and one ride of the kind on the firm and its group, each counting one more rider.
     void book_ride(Zoo& zoo, int kind, float fare) override;
+    // The loss as an expense of the theft category on the firm and its group.
+    void book_theft(Zoo& zoo, float amount) override;
 };
 
 void install_unit_game_answers();

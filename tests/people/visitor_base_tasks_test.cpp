@@ -1,5 +1,6 @@
 // A visitor in the tasks of the unit base: its chase flag while chased, the wish to stay an attack takes,
-// a ride's log entry holding the enjoyment it gave, and the end of an item's ride told by the park world.
+// a ride's log entry holding the enjoyment it gave, the end of an item's ride told by the park world, and
+// what the sitting, watching and stealing orders read of it.
 #include "people/visitor.h"
 
 #include "data/item_res.h"
@@ -65,6 +66,28 @@ TEST_F(VisitorBaseTasks, TheEndOfAnItemsRideReachesTheVisitor) {
     v.ride_finished = 0;
     rider_side().ride_finished(&v);
     EXPECT_EQ(v.ride_finished, 1);
+}
+
+// Seen as a unit: bites or sips left end a rest seated, the favourite animal is its favourite subspecies,
+// and a thief's run is the flag byte's bit value 2, set and cleared alone.
+TEST_F(VisitorBaseTasks, WhatTheVisitorOrdersRead) {
+    UVisitor& v = park.add_visitor(3, 5);
+    Unit& u = v;
+    v.food_left = v.drink_left = 0;
+    EXPECT_FALSE(u.has_refreshment_left());
+    v.drink_left = 2;
+    EXPECT_TRUE(u.has_refreshment_left());
+    v.drink_left = 0, v.food_left = 1;
+    EXPECT_TRUE(u.has_refreshment_left());
+    v.favourite_subspecies = 12;
+    EXPECT_EQ(u.favourite_animal(), 12);
+    v.visitor_flags = UVisitor::flag_has_litter | UVisitor::flag_running_from_shot;
+    EXPECT_FALSE(u.fleeing());
+    u.set_fleeing(true);
+    EXPECT_EQ(v.visitor_flags, UVisitor::flag_has_litter | UVisitor::flag_running_from_shot | 2);
+    EXPECT_TRUE(u.fleeing());
+    u.set_fleeing(false);
+    EXPECT_EQ(v.visitor_flags, UVisitor::flag_has_litter | UVisitor::flag_running_from_shot);
 }
 
 } // namespace

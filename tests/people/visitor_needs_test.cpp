@@ -344,7 +344,7 @@ TEST_F(VisitorProps, TheBalloonGivesWayToBusyHandsAndComesBack) {
     EXPECT_EQ(v->find_balloon_prop(), 1);
     EXPECT_EQ(v->get_condition(), 30);
 
-    v->attach_carried(1, 2, 1); // opens an umbrella
+    v->attach_prop(1, 2, 1); // opens an umbrella
     v->update_needs();
     EXPECT_EQ(v->find_balloon_prop(), 0);
     EXPECT_EQ(v->find_umbrella_prop(), 1);
@@ -390,7 +390,7 @@ TEST_P(VisitorCondition, FirstRuleThatApplies) {
     v->visitor_flags = c.flags;
     v->age_group = c.age_group;
     v->tired_level = c.tired;
-    if (c.prop) v->attach_carried(static_cast<int16_t>(c.prop), 2, 0);
+    if (c.prop) v->attach_prop(static_cast<int16_t>(c.prop), 2, 0);
     v->seated = c.seated;
     v->action.kind = c.sitting ? 121 : 0;
     EXPECT_EQ(v->get_condition(), c.condition);

@@ -130,6 +130,19 @@ public:
     bool variant_flag = false;
     uint8_t comfort_bits = 0;
     uint16_t related[2] = {};
+    // What the staff and visitor orders ask of the people classes: the skills, the tranquilliser shots
+    // counted (keepers and specialists), the first food of the list and the toolbox and tool records (-1
+    // none), the car's temporary item and the parked car; the keeper's and worker's calls in order ("food
+    // <info>", "fill <item>", "toolbox down", "toolbox back"); a visitor's bites left, favourite subspecies
+    // and fleeing flag.
+    std::map<StaffSkill, float> skills;
+    uint16_t shots = 0;
+    int16_t first_food = -1, toolbox = -1, tool = -1;
+    uint32_t car_placeholder = 0, parked_car = 0;
+    std::vector<std::string> work;
+    bool refreshment_left = false;
+    uint16_t favourite = 0;
+    bool flees = false;
 
     uint16_t subspecies() const override { return subspecies_index; }
     uint16_t species_model() const override { return species_model_row; }
@@ -245,6 +258,25 @@ public:
         Unit::init_visitor(zoo, x, z, gender, look, join);
         leader = join ? join : this;
     }
+    float staff_skill(StaffSkill skill) const override {
+        auto it = skills.find(skill);
+        return it == skills.end() ? 0.0f : it->second;
+    }
+    void set_staff_skill(StaffSkill skill, float value) override { skills[skill] = value; }
+    void put_food_down(int16_t info) override { work.push_back("food " + std::to_string(info)); }
+    void fill_feeding_station(uint32_t item) override { work.push_back("fill " + std::to_string(item)); }
+    int16_t first_food_info() const override { return first_food; }
+    uint16_t count_shot() override { return is_zoo_keeper() || is_marine_specialist() ? ++shots : 0; }
+    void set_car_placeholder(uint32_t item) override { car_placeholder = item; }
+    void set_parked_car(uint32_t item) override { parked_car = item; }
+    int16_t toolbox_info() const override { return toolbox; }
+    int16_t tool_info() const override { return tool; }
+    void put_toolbox_down() override { work.push_back("toolbox down"); }
+    void take_toolbox(bool) override { work.push_back("toolbox back"); }
+    bool has_refreshment_left() const override { return refreshment_left; }
+    uint16_t favourite_animal() const override { return favourite; }
+    bool fleeing() const override { return flees; }
+    void set_fleeing(bool on) override { flees = on; }
 };
 
 // Runs the unit's action a tick of world_frame_game_ms at a time until the walk answers (0 when the ticks

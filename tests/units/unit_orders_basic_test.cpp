@@ -73,7 +73,6 @@ const std::vector<std::string> failed{"1: finished 5 0"};
 
 struct RowCase {
     const char* name;
-    bool written;       // set_order starts it (the keepers', workers' and visitors' orders are not yet)
     bool walks;         // a target cell away from the unit is walked to first
     bool interruptible; // a new order may replace it
 };
@@ -84,11 +83,7 @@ class OrderRows : public BuiltInOrders, public ::testing::WithParamInterface<Row
 TEST_P(OrderRows, StartWalkFirstAndRefuseANewOrderByTheirRow) {
     const RowCase& c = GetParam();
     FixtureUnit& u = unit(4, 4);
-    ASSERT_EQ(u.set_order(c.name, 10, 4, 0, 0, -1, 0, 0, none), c.written ? 1 : 0);
-    if (!c.written) {
-        EXPECT_EQ(u.order_count, 0);
-        return;
-    }
+    ASSERT_EQ(u.set_order(c.name, 10, 4, 0, 0, -1, 0, 0, none), 1);
     EXPECT_EQ(u.orders[0].unit_order.id, static_cast<uint32_t>(find_unit_order(c.name)));
     ASSERT_EQ(u.goal_count, c.walks ? 1 : 0);
     if (c.walks) {
@@ -100,48 +95,48 @@ TEST_P(OrderRows, StartWalkFirstAndRefuseANewOrderByTheirRow) {
 }
 
 const RowCase row_cases[] = {
-    {"UNIT_ORDER_IDLE", true, false, true},
-    {"UNIT_ORDER_TURN", true, false, true},
-    {"UNIT_ORDER_MOVE", true, true, true},
-    {"UNIT_ORDER_SLEEP", true, true, false},
-    {"UNIT_ORDER_SLEEP_ON_TREE", true, true, false},
-    {"UNIT_ORDER_BEING_TRANQUILIZED", true, false, true},
-    {"UNIT_ORDER_LION_LIE_DOWN", true, false, true},
-    {"UNIT_ORDER_LION_LIE_ON_CAT_ROCK", true, true, false},
-    {"UNIT_ORDER_LEOPARD_LIE_ON_CAT_ROCK", true, true, false},
-    {"UNIT_ORDER_PUMA_LIE_ON_CAT_ROCK", true, true, false},
-    {"UNIT_ORDER_CHEETAH_LIE_ON_CAT_ROCK", true, true, false},
-    {"UNIT_ORDER_PANTHER_LIE_ON_CAT_ROCK", true, true, false},
-    {"UNIT_ORDER_TIGER_LIE_DOWN", true, false, true},
-    {"UNIT_ORDER_HIPPO_LIE_DOWN", true, false, true},
-    {"UNIT_ORDER_HIPPO_LIE_ON_SUN_ROCK", true, true, false},
-    {"UNIT_ORDER_GORILLA_SIT", true, false, true},
-    {"UNIT_ORDER_CHASING", true, false, true},
-    {"UNIT_ORDER_CHASED", true, false, true},
-    {"UNIT_ORDER_ADD_FOOD", false, false, true},
-    {"UNIT_ORDER_ADD_FOOD_TO_SHELTER", false, false, true},
-    {"UNIT_ORDER_CARRY_GUN", false, false, false},
-    {"UNIT_ORDER_CARRY_CAR", false, false, false},
-    {"UNIT_ORDER_UNCARRY_GUN", false, false, false},
-    {"UNIT_ORDER_UNCARRY_CAR", false, false, false},
-    {"UNIT_ORDER_TRANQUILIZE_ANIMAL", false, false, false},
-    {"UNIT_ORDER_PICK_UP_C", false, false, true},
-    {"UNIT_ORDER_REPAIR_ITEM", false, false, true},
-    {"UNIT_ORDER_PICK_UP_RUBBISH", false, false, true},
-    {"UNIT_ORDER_WASH_RUBBISH", false, false, true},
-    {"UNIT_ORDER_WASH_ROAD", false, false, true},
-    {"UNIT_ORDER_VISITOR_SIT", false, true, true},
-    {"UNIT_ORDER_SEE_ANIMAL", false, false, true},
-    {"UNIT_ORDER_VISITOR_STEAL", false, true, true},
-    {"UNIT_ORDER_DEER_LIE", true, false, true},
-    {"UNIT_ORDER_CAMEL_LIE", true, false, true},
-    {"UNIT_ORDER_KDRAGON_LIE", true, false, true},
-    {"UNIT_ORDER_KDRAGON_HEAD_ON_ROCK", true, true, true},
-    {"UNIT_ORDER_KDRAGON_CLIMB_ROCK", true, true, true},
-    {"UNIT_ORDER_KDRAGON_CLIMB_SB_ROCK", true, true, true},
-    {"UNIT_ORDER_KDRAGON_CLIMB_HOLLOW_LOG", true, true, true},
-    {"UNIT_ORDER_EAT", true, true, false},
-    {"unit_order_ms_forward", true, false, false},
+    {"UNIT_ORDER_IDLE", false, true},
+    {"UNIT_ORDER_TURN", false, true},
+    {"UNIT_ORDER_MOVE", true, true},
+    {"UNIT_ORDER_SLEEP", true, false},
+    {"UNIT_ORDER_SLEEP_ON_TREE", true, false},
+    {"UNIT_ORDER_BEING_TRANQUILIZED", false, true},
+    {"UNIT_ORDER_LION_LIE_DOWN", false, true},
+    {"UNIT_ORDER_LION_LIE_ON_CAT_ROCK", true, false},
+    {"UNIT_ORDER_LEOPARD_LIE_ON_CAT_ROCK", true, false},
+    {"UNIT_ORDER_PUMA_LIE_ON_CAT_ROCK", true, false},
+    {"UNIT_ORDER_CHEETAH_LIE_ON_CAT_ROCK", true, false},
+    {"UNIT_ORDER_PANTHER_LIE_ON_CAT_ROCK", true, false},
+    {"UNIT_ORDER_TIGER_LIE_DOWN", false, true},
+    {"UNIT_ORDER_HIPPO_LIE_DOWN", false, true},
+    {"UNIT_ORDER_HIPPO_LIE_ON_SUN_ROCK", true, false},
+    {"UNIT_ORDER_GORILLA_SIT", false, true},
+    {"UNIT_ORDER_CHASING", false, true},
+    {"UNIT_ORDER_CHASED", false, true},
+    {"UNIT_ORDER_ADD_FOOD", false, true},
+    {"UNIT_ORDER_ADD_FOOD_TO_SHELTER", true, true},
+    {"UNIT_ORDER_CARRY_GUN", false, false},
+    {"UNIT_ORDER_CARRY_CAR", false, false},
+    {"UNIT_ORDER_UNCARRY_GUN", false, false},
+    {"UNIT_ORDER_UNCARRY_CAR", false, false},
+    {"UNIT_ORDER_TRANQUILIZE_ANIMAL", false, false},
+    {"UNIT_ORDER_PICK_UP_C", false, true},
+    {"UNIT_ORDER_REPAIR_ITEM", false, true},
+    {"UNIT_ORDER_PICK_UP_RUBBISH", false, true},
+    {"UNIT_ORDER_WASH_RUBBISH", false, true},
+    {"UNIT_ORDER_WASH_ROAD", false, true},
+    {"UNIT_ORDER_VISITOR_SIT", true, true},
+    {"UNIT_ORDER_SEE_ANIMAL", false, true},
+    {"UNIT_ORDER_VISITOR_STEAL", true, true},
+    {"UNIT_ORDER_DEER_LIE", false, true},
+    {"UNIT_ORDER_CAMEL_LIE", false, true},
+    {"UNIT_ORDER_KDRAGON_LIE", false, true},
+    {"UNIT_ORDER_KDRAGON_HEAD_ON_ROCK", true, true},
+    {"UNIT_ORDER_KDRAGON_CLIMB_ROCK", true, true},
+    {"UNIT_ORDER_KDRAGON_CLIMB_SB_ROCK", true, true},
+    {"UNIT_ORDER_KDRAGON_CLIMB_HOLLOW_LOG", true, true},
+    {"UNIT_ORDER_EAT", true, false},
+    {"unit_order_ms_forward", false, false},
 };
 static_assert(std::size(row_cases) == unit_order_count);
 INSTANTIATE_TEST_SUITE_P(Table, OrderRows, testing::ValuesIn(row_cases), [](const auto& info) {
@@ -149,8 +144,8 @@ INSTANTIATE_TEST_SUITE_P(Table, OrderRows, testing::ValuesIn(row_cases), [](cons
     return n.substr(sizeof "UNIT_ORDER_" - 1);
 });
 
-// The rows that are not written yet keep only their flags: the table's (item target) flag stays.
-TEST_F(BuiltInOrders, RowsNotYetWrittenKeepTheirFlags) {
+// The whole flag byte of rows the walk test above cannot tell apart (the item target bit).
+TEST_F(BuiltInOrders, RowsKeepTheirWholeFlagByte) {
     EXPECT_EQ(unit_order_table.get(find_unit_order("UNIT_ORDER_VISITOR_SIT"))->flags, 13);
     EXPECT_EQ(unit_order_table.get(find_unit_order("UNIT_ORDER_ADD_FOOD_TO_SHELTER"))->flags, 13);
     EXPECT_EQ(unit_order_table.get(find_unit_order("UNIT_ORDER_CARRY_CAR"))->flags, 0);

@@ -1,4 +1,4 @@
-// The game's answers to the units: a rider's fare booked on the zoo's firm and its group.
+// The game's answers to the units: a rider's fare and a theft's loss booked on the zoo's firm and its group.
 #include "game/shell/unit_game_side.h"
 
 #include "tests/game/economy/economy_fixture.h"
@@ -46,5 +46,23 @@ TEST_P(RideFareKinds, CountTheRiderAndBookTheFareOnTheFirmAndItsGroup) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RideFareKinds, ::testing::Values(FareCase{"Train", 0}, FareCase{"Boat", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A zoo without a firm books nothing; with one, the loss is an expense of category 11 on the firm and its
+// group, and the group's cash falls by it.
+TEST_F(RideFares, ATheftIsAnExpenseOfTheFirmAndItsGroup) {
+    Firm& firm = firm_in_group(100);
+    Zoo* zoo = zoo_list.add(nullptr, 1, 8, 8);
+    ASSERT_NE(zoo, nullptr);
+    UnitGameAnswers answers;
+    answers.book_theft(*zoo, 7.5f);
+    EXPECT_FLOAT_EQ(firm.month_category(11), 0.0f);
+    zoo->firm_id = firm.id;
+    answers.book_theft(*zoo, 7.5f);
+    for (Ledger* l : {static_cast<Ledger*>(&firm), static_cast<Ledger*>(&group_of(firm))}) {
+        EXPECT_FLOAT_EQ(l->month_category(11), 7.5f);
+        EXPECT_FLOAT_EQ(l->month_category(1), 0.0f);
+    }
+    EXPECT_FLOAT_EQ(group_of(firm).cash(), 92.5f);
+}
 
 } // namespace

@@ -1,5 +1,5 @@
 // The demo stands' vendor orders in the built game folder: a sale puts the stand's snack or drink in the
-// vendor's hand and takes it away again.
+// vendor's hand and takes it away again; a theft is a scene the vendor plays to its end.
 #include "data/item_res.h"
 #include "data/order_res.h"
 #include "engine/app_globals.h"
@@ -62,5 +62,21 @@ INSTANTIATE_TEST_SUITE_P(Stands, DemoVendorOrders,
                          ::testing::Values(SaleCase{"Snack", "ORDER_STDSVR_SNACKSTA", "SNACK_BAG"},
                                            SaleCase{"Drink", "ORDER_STDSVR_DRINKSTA", "SODA_CUP"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The scene a thief's theft starts at the stand (each step as long as its animation; the demo vendor has
+// none, so a step a tick), not broken off by a sale.
+TEST_F(DemoVendorOrders, ATheftIsPlayedToItsEnd) {
+    const int16_t vendor = static_cast<int16_t>(item_res.find_item_info("VENDOR_CAP"));
+    ASSERT_GT(vendor, 0);
+    Prop* figure = item_array.item(item_array.add(0, vendor, 0, 0, 0))->as_prop();
+    ASSERT_NE(figure, nullptr);
+    const OrderDef* steal = order_res.get(order_res.find_order("ORDER_STDSVR_STEAL"));
+    ASSERT_NE(steal, nullptr);
+    EXPECT_EQ(steal->sub_orders.size(), 3u);
+    ASSERT_EQ(figure->start_order("ORDER_STDSVR_STEAL", 0, -1, 0), 1);
+    EXPECT_EQ(figure->start_order("ORDER_STDSVR_SNACKSTA", 0, -1, 0), 0);
+    for (int t = 0; t < 10 && figure->order_count > 0; ++t) tick(*figure, 100);
+    EXPECT_EQ(figure->order_count, 0);
+}
 
 } // namespace
