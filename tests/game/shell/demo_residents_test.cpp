@@ -139,7 +139,7 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
     }
 }
 
-TEST_F(DemoResidents, TheAnimalsTakeUpNewTasksAsTheParkTicks) {
+TEST_F(DemoResidents, EveryAnimalTakesUpATaskAsTheParkTicks) {
     Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
     ASSERT_NE(zoo, nullptr);
     const std::vector<Unit*> animals = listed(*zoo, list_animals);
@@ -153,9 +153,11 @@ TEST_F(DemoResidents, TheAnimalsTakeUpNewTasksAsTheParkTicks) {
             if (seen[k].back() != animals[k]->task.task) seen[k].push_back(animals[k]->task.task);
     }
     EXPECT_EQ(zoo->list(list_animals).count, 8) << "an animal left the park";
-    int busy = 0;
-    for (const std::vector<uint32_t>& tasks : seen) busy += tasks.size() > 1 ? 1 : 0;
-    EXPECT_GE(busy, 4) << "too few animals changed their task in 600 ticks";
+    // Each resident has taken up a task of its own choosing.
+    for (size_t k = 0; k < seen.size(); ++k) {
+        EXPECT_EQ(seen[k].front(), 0u) << k;
+        EXPECT_GE(seen[k].size(), 2u) << "animal " << animals[k]->id << " never took up a task";
+    }
 }
 
 TEST_F(DemoResidents, AFreeGameOnTheMapStartsWithoutThem) {
