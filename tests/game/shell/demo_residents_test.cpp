@@ -23,6 +23,7 @@
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
 #include "units/units_install.h"
+#include "units/zoo_units.h"
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
@@ -136,6 +137,11 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
         ASSERT_NE(u, nullptr);
         EXPECT_EQ(u->subspecies(), dolphin);
         EXPECT_EQ(u->in_water, 1);
+        // The tank is deep enough for a dolphin to be placed where each one swims.
+        EXPECT_GE(zoo->water_depth(u->cell_x, u->cell_z), 96.0f);
+        EXPECT_TRUE(zoo_can_place_animal(*zoo, dolphin, 'A', CellRect::sized(u->cell_x, u->cell_z, u->size, u->size),
+                                         false, u, -1))
+            << u->cell_x << "," << u->cell_z;
     }
 }
 
