@@ -25,6 +25,7 @@ struct FreeGameSettings {
     const char* map_file = nullptr; // empty or the zoo map to use
     uint8_t terrain = 0;            // terrain id of every corner of a generated map
     const char* landscape = "";     // ends the generated map's name
+    bool keep_map_units = false;    // the map's animals, staff and visitors stay (the demo park's residents)
 };
 
 // What the front-end screens ask of Game::start_game.

@@ -397,7 +397,7 @@ bool Game::start_free_game(const FreeGameSettings& settings) {
     const std::string map_name =
         named ? std::string(settings.map_file)
               : std::string("free-") + size_letters[size] + "-" + (settings.landscape ? settings.landscape : "");
-    Zoo* zoo = help_create_zoo(map_name.c_str(), 0, 0, false, settings.firm_name);
+    Zoo* zoo = help_create_zoo(map_name.c_str(), 0, 0, settings.keep_map_units, settings.firm_name);
     const bool generated = !named || !zoo;
     if (!zoo) zoo = help_create_zoo("", blank_sides[size], blank_sides[size], false, settings.firm_name);
     if (!zoo) return false;

@@ -88,6 +88,7 @@ void Game::start_demo_park() {
     settings.species_share = 100;
     settings.entrance_item = static_cast<int16_t>(item_res.find_item_info(demo_entrance));
     settings.map_file = demo_map;
+    settings.keep_map_units = true; // the demo shows its park with its residents
     GameRequest request;
     request.settings = &settings;
     if (!start_game(request)) return;

@@ -8,6 +8,7 @@
 #include "platform/fs.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
+#include "units/zoo_units.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
 #include "world/park_drawing_side.h"
@@ -67,11 +68,12 @@ bool ZooFileRecord::load(Zoo& zoo, bool keep_units) {
 
 namespace {
 
-// Removes every unit the map made in the zoo, the highest id first.
-void drop_map_units(const Zoo& zoo) {
-    for (int32_t id = unit_array.count(); id >= 1; --id)
-        if (const Unit* u = unit_array.get(id); u && u->zoo_index == zoo.zoo_id && (u->flags & Unit::flag_from_map))
-            unit_array.remove(id);
+// Takes every unit out of the zoo, from the last of its unit list to the first, nothing booked.
+void drop_map_units(Zoo& zoo) {
+    DynArray& units = zoo.list(list_units);
+    for (int32_t k = units.count; k >= 1; k = std::min(k - 1, units.count))
+        if (Unit* u = unit_array.get(static_cast<int32_t>(units.id_at(k)))) zoo_remove_unit(zoo, *u, false, false);
+        else units.remove(k);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "units/task_catalogue.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
+#include "units/zoo_units.h"
 #include "world/items/item.h"
 #include "world/park/zoo.h"
 
@@ -37,6 +38,8 @@ constexpr int old_values = 11;
 // The task of a unit that a map puts inside an item.
 constexpr uint32_t task_live_inside_for_zoo_file = 545;
 constexpr uint16_t item_class_shelter = 6;
+// An item an animal of a map is put inside of.
+constexpr uint16_t item_type_animal_home = 87;
 constexpr uint8_t animal_flag_pairs_dirty = 1u << 5;
 
 // The MSPECIES row of that model name (any letter case) and gender letter, 0 when none.
@@ -244,7 +247,7 @@ bool ZooMapReader::read_animals(ZooMapSection s) {
                     ? std::clamp(values[10], info->min_training_potential, info->max_training_potential)
                     : values[10];
         }
-        Unit* unit = unit_array.add_animal(zoo.zoo_id, x, z, record.subspecies, &record, -1);
+        Unit* unit = zoo_add_animal(zoo, x, z, record.subspecies, &record, false, -1);
         record.free_name();
         if (!unit) continue;
         unit->flags |= Unit::flag_actor_built | Unit::flag_from_map;
@@ -254,11 +257,14 @@ bool ZooMapReader::read_animals(ZooMapSection s) {
             animal->block.comfort_dirty = 0xFF;
             animal->block.animal_flags |= animal_flag_pairs_dirty;
         }
-        // A shelter at the stored cell keeps the animal inside it.
+        // The item at the stored cell takes the animal inside, or, a shelter, keeps it living inside.
         if (inside_x >= 0 && inside_z >= 0)
             if (Item* it = item_at(zoo, inside_x, inside_z))
-                if (const ItemInfo* info = it->info(); info && info->item_class == item_class_shelter)
-                    unit->set_task(task_live_inside_for_zoo_file, static_cast<int32_t>(it->id));
+                if (const ItemInfo* info = it->info()) {
+                    if (info->item_type == item_type_animal_home) unit->enter_item(*it);
+                    else if (info->item_class == item_class_shelter)
+                        unit->set_task(task_live_inside_for_zoo_file, static_cast<int32_t>(it->id));
+                }
     }
     return true;
 }
@@ -364,7 +370,7 @@ bool ZooMapReader::read_visitors(ZooMapSection s) {
             if (s >= S::V3) look.body_texture = texture_choice(first_variant, m->bodies.size());
             look.head_texture = texture_choice(second_variant, m->heads.size());
         }
-        auto* v = dynamic_cast<UVisitor*>(unit_array.add_visitor(zoo.zoo_id, x, z, gender, &look, joined));
+        auto* v = dynamic_cast<UVisitor*>(zoo_add_visitor(zoo, x, z, gender, &look, joined));
         if (!v) continue;
         previous = v;
         v->flags |= Unit::flag_actor_built | Unit::flag_from_map;
@@ -464,7 +470,7 @@ bool ZooMapReader::read_staff(ZooMapSection s) {
         }
         // The player's own keeper and marine specialist never come from a map.
         if (type == 0 || type == 12 || type == 13 || !on_map(x, z)) continue;
-        Unit* unit = unit_array.add_staff(zoo.zoo_id, x, z, type, gender, &look);
+        Unit* unit = zoo_add_staff(zoo, x, z, type, gender, &look);
         if (!unit) continue;
         unit->flags |= Unit::flag_actor_built | Unit::flag_from_map;
         if (octant >= 0) unit->heading.set_octant(octant & 7);

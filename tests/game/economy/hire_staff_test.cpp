@@ -75,8 +75,10 @@ TEST_F(Hiring, TheNewManagerTakesTheApplicantsValuesAndTheApplicantLeavesTheList
     a.wage = 250;
     a.research = {{0, 3}, {0, 9}};
 
+    firm->state = 0;
     Unit* unit = firm->hire_staff(human_curator, 6, 7, 2);
     ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(firm->state, 0x08) << "the firm's staff-change flag, and no other";
     UManager* m = as_UManager(unit);
     ASSERT_NE(m, nullptr);
     EXPECT_NE(m->as_UCurator(), nullptr);

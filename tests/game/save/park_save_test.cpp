@@ -20,6 +20,8 @@
 #include "tests/support/test_env.h"
 #include "units/unit_array.h"
 #include "world/park_drawing_side.h"
+#include "world/regions/cage.h"
+#include "world/regions/tank.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,8 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -126,7 +130,8 @@ TEST_F(ParkSave, TheDemoParkSavesLoadsAndSavesAgainToTheSameBytes) {
     }
 }
 
-// The demo park with residents: a herd of zebras, two dolphins, the staff and two visitor groups.
+// The demo park with its own residents and more: a herd of zebras, two dolphins, the staff and two visitor
+// groups.
 class ParkWithUnits : public ParkSave {
 protected:
     void SetUp() override {
@@ -137,10 +142,11 @@ protected:
         model_species_res.init();
         resource_set_list.close_set();
         resource_set_list.deinit();
-        ParkSave::SetUp();
+        // Installed first, so that the map's residents are made as what they are.
         install_game_shell();
         install_animals();
         install_people();
+        ParkSave::SetUp();
     }
     void TearDown() override {
         game.world_created = 1;
@@ -165,6 +171,8 @@ protected:
 };
 
 TEST_F(ParkWithUnits, TheDemoParkWithItsUnitsSavesLoadsAndSavesAgainToTheSameBytes) {
+    // The map's own residents come first; the units added here follow them.
+    const int32_t base = unit_array.count();
     add_animals("ZEBRA", 'F', 5, 10, 12);
     add_animals("DOLPHIN", 'M', 2, 30, 30);
     for (int type : {2, 3, 4, 7}) ASSERT_NE(unit_array.add_staff(1, 20 + type, 20, type, 'M', nullptr), nullptr);
@@ -172,8 +180,8 @@ TEST_F(ParkWithUnits, TheDemoParkWithItsUnitsSavesLoadsAndSavesAgainToTheSameByt
     ASSERT_NE(leader, nullptr);
     ASSERT_NE(unit_array.add_visitor(1, 25, 24, 'M', nullptr, leader), nullptr);
     ASSERT_NE(unit_array.add_visitor(1, 26, 24, 'M', nullptr, nullptr), nullptr);
-    unit_array.get(1)->set_name("Stripes");
-    unit_array.remove(2); // a gap in the list
+    unit_array.get(base + 1)->set_name("Stripes");
+    unit_array.remove(base + 2); // a gap in the list
     const int32_t slots = unit_array.count();
     const uint32_t serial = unit_array.serial;
 
@@ -185,13 +193,13 @@ TEST_F(ParkWithUnits, TheDemoParkWithItsUnitsSavesLoadsAndSavesAgainToTheSameByt
     ASSERT_TRUE(read_stream("FRESH.BIN"));
     ASSERT_EQ(unit_array.count(), slots);
     EXPECT_EQ(unit_array.serial, serial);
-    EXPECT_EQ(unit_array.get(2), nullptr);
-    EXPECT_STREQ(unit_array.get(1)->name(), "Stripes");
-    EXPECT_EQ(unit_array.get(1)->subspecies(), species_res.find_subspecies("ZEBRA"));
-    EXPECT_EQ(unit_array.get(7)->subspecies(), species_res.find_subspecies("DOLPHIN"));
-    EXPECT_NE(dynamic_cast<UCurator*>(unit_array.get(11)), nullptr);
-    auto* first = dynamic_cast<UVisitor*>(unit_array.get(12));
-    auto* second = dynamic_cast<UVisitor*>(unit_array.get(13));
+    EXPECT_EQ(unit_array.get(base + 2), nullptr);
+    EXPECT_STREQ(unit_array.get(base + 1)->name(), "Stripes");
+    EXPECT_EQ(unit_array.get(base + 1)->subspecies(), species_res.find_subspecies("ZEBRA"));
+    EXPECT_EQ(unit_array.get(base + 7)->subspecies(), species_res.find_subspecies("DOLPHIN"));
+    EXPECT_NE(dynamic_cast<UCurator*>(unit_array.get(base + 11)), nullptr);
+    auto* first = dynamic_cast<UVisitor*>(unit_array.get(base + 12));
+    auto* second = dynamic_cast<UVisitor*>(unit_array.get(base + 13));
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->group, second->group);
 
@@ -202,6 +210,53 @@ TEST_F(ParkWithUnits, TheDemoParkWithItsUnitsSavesLoadsAndSavesAgainToTheSameByt
         ASSERT_TRUE(read_stream("FIRST.BIN"));
         EXPECT_EQ(difference(write_stream("AGAIN.BIN"), loaded), "-1") << "round " << round;
     }
+}
+
+// The demo park as its map populates it: its residents come back into the park's lists and exhibits, and
+// the stream stays the same from the first load on.
+TEST_F(ParkWithUnits, TheDemoParksOwnResidentsComeBackInTheirListsAndExhibits) {
+    Zoo* zoo = zoo_list.zoo(1);
+    ASSERT_NE(zoo, nullptr);
+    // The residents by id, with the exhibit that lists each.
+    auto residents = [](const Zoo& z) {
+        std::vector<std::pair<int32_t, int>> r;
+        const DynArray& animals = z.list(list_animals);
+        for (int32_t k = 1; k <= animals.count; ++k) {
+            const auto id = static_cast<int32_t>(animals.id_at(k));
+            const Unit* u = unit_array.get(id);
+            const ZooCell* c = u ? z.cell(u->cell_x, u->cell_z) : nullptr;
+            r.emplace_back(id, c ? c->cage_id() * 100 + c->tank_id() : -1);
+        }
+        return r;
+    };
+    auto exhibit_counts = [](const Zoo& z) {
+        std::vector<int32_t> n;
+        for (uint16_t c = 1; c <= z.cages.slot_count(); ++c)
+            if (const Cage* cage = z.cages.get(c)) n.push_back(cage->animals.count);
+        for (uint16_t t = 1; t <= z.tanks.slot_count(); ++t)
+            if (const Tank* tank = z.tanks.get(t)) n.push_back(tank->lists[Tank::list_animals].count);
+        return n;
+    };
+    const auto before = residents(*zoo);
+    const auto exhibits = exhibit_counts(*zoo);
+    ASSERT_EQ(before.size(), 8u);
+    ASSERT_EQ(std::count(exhibits.begin(), exhibits.end(), 6) + std::count(exhibits.begin(), exhibits.end(), 2), 2);
+
+    misc.set_seed(4242);
+    write_stream("FRESH.BIN");
+    game.world_created = 1;
+    game.clear_world();
+    ASSERT_TRUE(read_stream("FRESH.BIN"));
+    zoo = zoo_list.zoo(1);
+    ASSERT_NE(zoo, nullptr);
+    EXPECT_EQ(residents(*zoo), before);
+    EXPECT_EQ(exhibit_counts(*zoo), exhibits);
+
+    const std::string loaded = write_stream("FIRST.BIN");
+    game.world_created = 1;
+    game.clear_world();
+    ASSERT_TRUE(read_stream("FIRST.BIN"));
+    EXPECT_EQ(difference(write_stream("AGAIN.BIN"), loaded), "-1");
 }
 
 } // namespace

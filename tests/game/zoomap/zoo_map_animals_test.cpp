@@ -10,10 +10,15 @@
 #include "game/zoomap/zoo_map_reader.h"
 #include "platform/byte_stream.h"
 #include "tests/support/animal_world.h"
+#include "tests/support/item_catalogue.h"
 #include "tests/support/test_env.h"
 #include "tools/zoo_map_writer.h"
 #include "units/unit_array.h"
+#include "units/zoo_units.h"
+#include "world/items/item.h"
+#include "world/items/item_array.h"
 #include "world/park/zoo.h"
+#include "world/park/zoo_item_services.h"
 #include "world/zoo_list.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +47,7 @@ struct MapAnimal {
     float strength = 0;           // N1, N2: the first of the eleven values
     float training_potential = 0; // N1, N2: the last
     const char* health = "HEALTH_GOOD";
+    int16_t inside_x = -1, inside_z = -1; // N8, N9: the cell of the item it is in
 };
 
 void write_animal(ByteWriter& out, S s, const MapAnimal& a) {
@@ -55,8 +61,8 @@ void write_animal(ByteWriter& out, S s, const MapAnimal& a) {
     if (s >= S::N5) out.i16(a.variant);
     if (s >= S::N2) out.u8(a.octant);
     if (s >= S::N8) {
-        out.i16(-1);
-        out.i16(-1);
+        out.i16(a.inside_x);
+        out.i16(a.inside_z);
     }
     if (s <= S::N2) {
         out.f32(a.strength);
@@ -260,6 +266,49 @@ TEST_F(MapAnimals, AHealthNameTheTableLacksLeavesTheAnimalHealthy) {
     ASSERT_TRUE(f.open("UNITS.BIN", 0, 1));
     EXPECT_EQ(unit_array.read(f), 1);
     EXPECT_EQ(animals().size(), 2u);
+}
+
+// The item at the stored cell: one of type 87 takes the animal in, a shelter keeps it living inside, any
+// other item or an empty cell does neither; N7 stores no cell at all.
+TEST_F(MapAnimals, TheItemAtTheStoredCellTakesTheAnimalInOrKeepsItInside) {
+    constexpr uint32_t task_live_inside = 545;
+    test::build_item_catalogue({{"DEN", 10, 87, 1, 1}, {"SHELTER", 6, 40, 1, 1}, {"BENCH", 10, 41, 1, 1}});
+    item_res.get_item_info(1)->max_inside_count = 4;
+    Zoo& zoo = world.park.zoo;
+    std::vector<uint32_t> items;
+    for (int16_t k = 1; k <= 3; ++k) {
+        Item* it = zoo.add_item(k, 0, 2 * k, 9, false, false);
+        ASSERT_NE(it, nullptr);
+        items.push_back(it->id);
+    }
+    struct Row {
+        S layout;
+        int16_t x, z;
+        uint32_t inside_item; // index into items + 1, 0 for none
+        bool lives_inside;
+    };
+    for (const Row& r : {Row{S::N9, 2, 9, 1, false}, Row{S::N8, 2, 9, 1, false}, Row{S::N9, 4, 9, 0, true},
+                         Row{S::N8, 6, 9, 0, false}, Row{S::N9, 3, 9, 0, false}, Row{S::N7, 2, 9, 0, false}}) {
+        MapAnimal a;
+        a.day_or_age = 10;
+        a.inside_x = r.x;
+        a.inside_z = r.z;
+        ASSERT_TRUE(read(r.layout, {a})) << problem;
+        ASSERT_EQ(animals().size(), 1u);
+        UAnimal& animal = *animals().front();
+        const uint32_t want = r.inside_item ? items[r.inside_item - 1] : 0;
+        EXPECT_EQ(animal.inside_item, want) << r.x;
+        if (want) {
+            const Item* den = item_array.item(want);
+            ASSERT_NE(den, nullptr);
+            EXPECT_GE(den->inside_index(static_cast<uint16_t>(animal.id)), 1) << "the den lists the animal";
+        }
+        EXPECT_EQ(animal.task.task == task_live_inside, r.lives_inside) << r.x;
+        zoo_remove_unit(zoo, animal, false, false);
+    }
+    item_array.clear();
+    clear_item_map_parts();
+    item_res.deinit();
 }
 
 TEST_F(MapAnimals, ARecordOffTheMapIsReadAndMakesNoAnimal) {

@@ -1,0 +1,186 @@
+// Harbour Park's residents: the map's zebras and camel in the paddock, its dolphins in the glass tank and
+// its two managers stand in the park's lists and exhibits and live on as the park ticks; a free game on the
+// same map starts without them.
+#include "animals/animal.h"
+#include "animals/animals_install.h"
+#include "data/human_res.h"
+#include "data/model_human_res.h"
+#include "data/model_species_res.h"
+#include "data/order_res.h"
+#include "data/species_res.h"
+#include "engine/app_globals.h"
+#include "engine/misc.h"
+#include "engine/resource_set_list.h"
+#include "game/economy/economy_install.h"
+#include "game/shell/game.h"
+#include "game/shell/game_clock.h"
+#include "people/manager.h"
+#include "people/people_install.h"
+#include "tests/support/demo_map_data.h"
+#include "tests/support/test_env.h"
+#include "units/task_constants.h"
+#include "units/task_res.h"
+#include "units/unit_array.h"
+#include "units/unit_constants.h"
+#include "units/units_install.h"
+#include "units/zoo_units.h"
+#include "world/park/zoo.h"
+#include "world/regions/cage.h"
+#include "world/regions/tank.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+namespace test {
+namespace {
+
+class DemoResidents : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resource_set_list.init();
+        load_demo_map_data(false);
+        resource_set_list.select(resource_set_list.find("STD"));
+        species_res.init();
+        model_species_res.init();
+        human_res.init();
+        model_human_res.init();
+        resource_set_list.close_set();
+        load_unit_constants();
+        load_task_constants();
+        read_info_constants();
+        install_units();
+        install_people();
+        install_animals();
+        install_economy();
+        install_game_shell();
+        task_res.init();
+        order_res.init();
+        misc.set_seed(2468);
+        game.create_world();
+        game.help_create_groups(100000, 100000);
+        world_frame_game_ms = 50;
+        app_game_time_ms = 100000;
+    }
+    void TearDown() override {
+        game.clear_world();
+        order_res.deinit();
+        task_res.clear();
+        uninstall_game_shell();
+        uninstall_economy();
+        uninstall_animals();
+        uninstall_people();
+        uninstall_units();
+        clear_unit_constants();
+        model_human_res.deinit();
+        human_res.deinit();
+        model_species_res.deinit();
+        species_res.deinit();
+        free_demo_map_data();
+        resource_set_list.deinit();
+    }
+
+    // The units of one of the zoo's lists.
+    static std::vector<Unit*> listed(const Zoo& zoo, ZooIdList which) {
+        std::vector<Unit*> units;
+        const DynArray& ids = zoo.list(which);
+        for (int32_t k = 1; k <= ids.count; ++k) units.push_back(unit_array.get(static_cast<int32_t>(ids.id_at(k))));
+        return units;
+    }
+
+    GameDataRoot root;
+};
+
+TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
+    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
+    ASSERT_NE(zoo, nullptr);
+    const uint16_t zebra = species_res.find_subspecies("ZEBRA"), camel = species_res.find_subspecies("CAMEL"),
+                   dolphin = species_res.find_subspecies("DOLPHIN");
+    ASSERT_TRUE(zebra && camel && dolphin);
+
+    EXPECT_EQ(zoo->list(list_units).count, 10);
+    std::map<uint16_t, int> animals;
+    int young = 0;
+    for (Unit* u : listed(*zoo, list_animals)) {
+        ASSERT_NE(dynamic_cast<UAnimal*>(u), nullptr);
+        ++animals[u->subspecies()];
+        young += u->is_adult() ? 0 : 1;
+        EXPECT_EQ(u->flags & (Unit::flag_actor_built | Unit::flag_from_map),
+                  Unit::flag_actor_built | Unit::flag_from_map);
+    }
+    EXPECT_EQ(animals, (std::map<uint16_t, int>{{zebra, 5}, {camel, 1}, {dolphin, 2}}));
+    EXPECT_EQ(young, 2);
+
+    const std::vector<Unit*> staff = listed(*zoo, list_staff);
+    ASSERT_EQ(staff.size(), 2u);
+    EXPECT_NE(dynamic_cast<UFaciMan*>(staff[0]), nullptr);
+    EXPECT_NE(dynamic_cast<UCurator*>(staff[1]), nullptr);
+    EXPECT_STREQ(staff[1]->name(), "Dana Shore");
+    EXPECT_EQ(zoo->list(list_visitors).count, 0);
+
+    // The paddock holds the grazers, the tank the dolphins, each by id.
+    const Cage* paddock = zoo->cages.get(zoo->cell(24, 20)->cage_id());
+    ASSERT_NE(paddock, nullptr);
+    ASSERT_EQ(paddock->animals.count, 6);
+    for (int32_t k = 1; k <= paddock->animals.count; ++k) {
+        const Unit* u = unit_array.get(static_cast<int32_t>(paddock->animals.id_at(k)));
+        ASSERT_NE(u, nullptr);
+        EXPECT_TRUE(u->subspecies() == zebra || u->subspecies() == camel);
+    }
+    const Tank* tank = zoo->tanks.get(zoo->cell(58, 58)->tank_id());
+    ASSERT_NE(tank, nullptr);
+    const DynArray& swimmers = tank->lists[Tank::list_animals];
+    ASSERT_EQ(swimmers.count, 2);
+    for (int32_t k = 1; k <= swimmers.count; ++k) {
+        const Unit* u = unit_array.get(static_cast<int32_t>(swimmers.id_at(k)));
+        ASSERT_NE(u, nullptr);
+        EXPECT_EQ(u->subspecies(), dolphin);
+        EXPECT_EQ(u->in_water, 1);
+        // The tank is deep enough for a dolphin to be placed where each one swims.
+        EXPECT_GE(zoo->water_depth(u->cell_x, u->cell_z), 96.0f);
+        EXPECT_TRUE(zoo_can_place_animal(*zoo, dolphin, 'A', CellRect::sized(u->cell_x, u->cell_z, u->size, u->size),
+                                         false, u, -1))
+            << u->cell_x << "," << u->cell_z;
+    }
+}
+
+TEST_F(DemoResidents, EveryAnimalTakesUpATaskAsTheParkTicks) {
+    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
+    ASSERT_NE(zoo, nullptr);
+    const std::vector<Unit*> animals = listed(*zoo, list_animals);
+    ASSERT_EQ(animals.size(), 8u);
+    std::vector<std::vector<uint32_t>> seen(animals.size());
+    for (size_t k = 0; k < animals.size(); ++k) seen[k].push_back(animals[k]->task.task);
+    for (int tick = 0; tick < 600; ++tick) {
+        app_game_time_ms += world_frame_game_ms;
+        zoo->process();
+        for (size_t k = 0; k < animals.size(); ++k)
+            if (seen[k].back() != animals[k]->task.task) seen[k].push_back(animals[k]->task.task);
+    }
+    EXPECT_EQ(zoo->list(list_animals).count, 8) << "an animal left the park";
+    // Each resident has taken up a task of its own choosing.
+    for (size_t k = 0; k < seen.size(); ++k) {
+        EXPECT_EQ(seen[k].front(), 0u) << k;
+        EXPECT_GE(seen[k].size(), 2u) << "animal " << animals[k]->id << " never took up a task";
+    }
+}
+
+TEST_F(DemoResidents, AFreeGameOnTheMapStartsWithoutThem) {
+    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, false, nullptr);
+    ASSERT_NE(zoo, nullptr);
+    for (ZooIdList which : {list_units, list_animals, list_staff, list_visitors})
+        EXPECT_EQ(zoo->list(which).count, 0) << which;
+    for (uint16_t c = 1; c <= zoo->cages.slot_count(); ++c)
+        if (const Cage* cage = zoo->cages.get(c)) {
+            EXPECT_EQ(cage->animals.count, 0);
+        }
+    for (uint16_t t = 1; t <= zoo->tanks.slot_count(); ++t)
+        if (const Tank* tank = zoo->tanks.get(t)) {
+            EXPECT_EQ(tank->lists[Tank::list_animals].count, 0);
+        }
+    for (int32_t id = 1; id <= unit_array.count(); ++id) EXPECT_EQ(unit_array.get(id), nullptr) << id;
+}
+
+} // namespace
+} // namespace test
