@@ -22,6 +22,8 @@ public:
     static constexpr uint8_t flag_resign_warning = 1;
     // The finance category of salaries.
     static constexpr int expense_salary = 4;
+    // The finance category of paid training.
+    static constexpr int expense_training = 5;
 
     explicit UStaff(UnitClass cls) : UHuman(cls) {}
 
