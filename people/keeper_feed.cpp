@@ -290,7 +290,7 @@ void UZooKeeper::choose_feeding() {
         match_food(need.hungry, food);
         if (need.hungry.empty()) continue;
         for (int16_t k = static_cast<int16_t>(z->list(list_staff).count); k >= 1; --k) {
-            UZooKeeper* other = as_UZooKeeper(z->staff_member(k));
+            UZooKeeper* other = ::as_UZooKeeper(z->staff_member(k));
             if (!other || other == this) continue;
             if (other->feed_cage == cage->id) need.taken = true;
             if (other->cell_cage_id() == cage->id && !need.sick) need.crowded = true;

@@ -33,6 +33,7 @@ public:
 
     explicit UMarineSpec(UnitClass cls = UnitClass::marine_specialist) : UWorker(cls) {}
 
+    UMarineSpec* as_UMarineSpec() override { return this; }
     float get_skill() const override;
     float* skill_field(StaffSkill which) override;
     void hourly() override { hourly_training(); }
@@ -92,5 +93,6 @@ public:
 
 // The marine specialist class cast; null for any other unit.
 inline UMarineSpec* as_UMarineSpec(Unit* unit) {
-    return unit && unit->is_marine_specialist() ? static_cast<UMarineSpec*>(unit) : nullptr;
+    UStaff* s = as_UStaff(unit);
+    return s ? s->as_UMarineSpec() : nullptr;
 }

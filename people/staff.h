@@ -10,7 +10,9 @@
 #include <string>
 
 class UManager;
+class UMarineSpec;
 class UWorker;
+class UZooKeeper;
 
 // The skills of the worker classes, as a zoo map and a staff snapshot carry them.
 enum class StaffSkill : uint8_t { subdue, animal_care, feed, cure, communication, technical, cleaning };
@@ -30,6 +32,8 @@ public:
     UStaff* as_UStaff() override { return this; }
     virtual UWorker* as_UWorker() { return nullptr; }
     virtual UManager* as_UManager() { return nullptr; }
+    virtual UZooKeeper* as_UZooKeeper() { return nullptr; }
+    virtual UMarineSpec* as_UMarineSpec() { return nullptr; }
 
     // The person's set-up with a look of its own, then the start morale from the firm's rating.
     void init(uint16_t zoo, int x, int z, int human_type, int gender, const HumanAppearance* look) override;

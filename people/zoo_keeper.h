@@ -47,6 +47,7 @@ public:
 
     explicit UZooKeeper(UnitClass cls = UnitClass::zoo_keeper) : UWorker(cls) {}
 
+    UZooKeeper* as_UZooKeeper() override { return this; }
     float get_skill() const override;
     float* skill_field(StaffSkill which) override;
     // Every game hour: the managers teach and the budget buys training.
@@ -126,5 +127,6 @@ private:
 
 // The zoo keeper class cast; null for any other unit.
 inline UZooKeeper* as_UZooKeeper(Unit* unit) {
-    return unit && unit->is_zoo_keeper() ? static_cast<UZooKeeper*>(unit) : nullptr;
+    UStaff* s = as_UStaff(unit);
+    return s ? s->as_UZooKeeper() : nullptr;
 }
