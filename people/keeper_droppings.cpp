@@ -142,9 +142,9 @@ void UZooKeeper::shovel_dropping() {
         return;
     }
     if (const ItemInfo* shovel = item_res.random_item_info(item_type_shovel)) attach_prop(shovel->index, 1, 1);
-    const int strokes = Misc::round(static_cast<double>(uworker_zkcmaxlc - uworker_zkcminlc) *
-                                        (100.0 - skills.animal_care) * 0.01 +
-                                    uworker_zkcminlc);
+    const int strokes =
+        Misc::round(static_cast<double>(uworker_zkcmaxlc - uworker_zkcminlc) * (100.0 - skills.animal_care) * 0.01 +
+                    uworker_zkcminlc);
     if (!set_order("UNIT_ORDER_PICK_UP_C", 0, 0, it->id, static_cast<uint16_t>(strokes), -1, 0, 0, -999))
         notify_task(0);
 }

@@ -39,13 +39,20 @@ constexpr int step_back_shift = 6;
 // The tasks during which an animal with a prop is eating.
 bool is_eating_task(uint32_t task) {
     static const char* const names[] = {
-        "UNIT_TASK_ANIMAL_EAT",          "UNIT_TASK_BEAR_EAT",
-        "UNIT_TASK_CROCODILE_EAT",       "UNIT_TASK_DEER_EAT_GRASS",
-        "UNIT_TASK_ELEPHANT_EAT_WITH_MOUTH", "UNIT_TASK_GIRAFFE_EAT_TREE",
-        "UNIT_TASK_GIRAFFE_EAT_THING_ON_GROUND", "UNIT_TASK_HIPPO_EAT_GRASS",
-        "UNIT_TASK_KOALA_EAT_LEAF",      "UNIT_TASK_LEOPARD_EAT",
-        "UNIT_TASK_OSTRICH_EAT_PEBBLES", "UNIT_TASK_PANDA_EAT",
-        "UNIT_TASK_RHINO_EAT_LEAF",      "UNIT_TASK_RHINO_EAT_GRASS",
+        "UNIT_TASK_ANIMAL_EAT",
+        "UNIT_TASK_BEAR_EAT",
+        "UNIT_TASK_CROCODILE_EAT",
+        "UNIT_TASK_DEER_EAT_GRASS",
+        "UNIT_TASK_ELEPHANT_EAT_WITH_MOUTH",
+        "UNIT_TASK_GIRAFFE_EAT_TREE",
+        "UNIT_TASK_GIRAFFE_EAT_THING_ON_GROUND",
+        "UNIT_TASK_HIPPO_EAT_GRASS",
+        "UNIT_TASK_KOALA_EAT_LEAF",
+        "UNIT_TASK_LEOPARD_EAT",
+        "UNIT_TASK_OSTRICH_EAT_PEBBLES",
+        "UNIT_TASK_PANDA_EAT",
+        "UNIT_TASK_RHINO_EAT_LEAF",
+        "UNIT_TASK_RHINO_EAT_GRASS",
     };
     if (task == 0) return false;
     for (const char* n : names)
@@ -118,8 +125,8 @@ void survey_cage(const Zoo& zoo, Cage& cage, float threshold, CageNeed& need, st
             continue;
         }
         if (human_at(*st)) continue;
-        StationEntry e{st, static_cast<int16_t>(FeedingStation::slot_count * servings), FeedingStation::slot_count,
-                       0, 0};
+        StationEntry e{st, static_cast<int16_t>(FeedingStation::slot_count * servings), FeedingStation::slot_count, 0,
+                       0};
         for (int s = 0; s < FeedingStation::slot_count; ++s) {
             if (st->is_slot_blocked(s)) {
                 --e.usable;

@@ -55,15 +55,15 @@ void bind_carer_tasks() {
     bind_task_operations(UMarineSpec::task_main,
                          member_task_operations<&UMarineSpec::begin_main, &UMarineSpec::process_main,
                                                 &UMarineSpec::main_finished, nullptr>());
-    bind_task_operations(UMarineSpec::task_feed,
-                         member_task_operations<&UMarineSpec::begin_feed, &UMarineSpec::process_nothing_to_do,
-                                                nullptr, nullptr>());
-    bind_task_operations(UMarineSpec::task_cure,
-                         member_task_operations<&UMarineSpec::begin_cure, &UMarineSpec::process_nothing_to_do,
-                                                nullptr, nullptr>());
-    bind_task_operations(UMarineSpec::task_capture,
-                         member_task_operations<&UMarineSpec::begin_capture, &UMarineSpec::process_nothing_to_do,
-                                                nullptr, nullptr>());
+    bind_task_operations(
+        UMarineSpec::task_feed,
+        member_task_operations<&UMarineSpec::begin_feed, &UMarineSpec::process_nothing_to_do, nullptr, nullptr>());
+    bind_task_operations(
+        UMarineSpec::task_cure,
+        member_task_operations<&UMarineSpec::begin_cure, &UMarineSpec::process_nothing_to_do, nullptr, nullptr>());
+    bind_task_operations(
+        UMarineSpec::task_capture,
+        member_task_operations<&UMarineSpec::begin_capture, &UMarineSpec::process_nothing_to_do, nullptr, nullptr>());
 }
 
 VisitorAnswers visitor_answers;

@@ -84,9 +84,12 @@ protected:
         set_food(lion, {meat_type});
         catalogue.item(sign_info, "SIGN", item_class_plain, item_type_exhibit_marker, 1, 1);
         // Food is eaten at a point beside it.
-        test::set_interact_groups(catalogue.item(hay_info, "HAY", item_class_plain, hay_type, 1, 1), {{{"USE_EAT", -1, 0, 1, 0}}});
-        test::set_interact_groups(catalogue.item(meat_info, "MEAT", item_class_plain, meat_type, 1, 1), {{{"USE_EAT", -1, 0, 1, 0}}});
-        ItemInfo& station = catalogue.item(station_info, "STATION", item_class_feeding_station, item_type_feeding_station, 2, 2);
+        test::set_interact_groups(catalogue.item(hay_info, "HAY", item_class_plain, hay_type, 1, 1),
+                                  {{{"USE_EAT", -1, 0, 1, 0}}});
+        test::set_interact_groups(catalogue.item(meat_info, "MEAT", item_class_plain, meat_type, 1, 1),
+                                  {{{"USE_EAT", -1, 0, 1, 0}}});
+        ItemInfo& station =
+            catalogue.item(station_info, "STATION", item_class_feeding_station, item_type_feeding_station, 2, 2);
         // Slot k's group holds one point to add food from; slot 0's lies 13 rows above the station (off the
         // map for a station at row 12 or less: blocked).
         test::set_interact_groups(station, {{{"USE_ADD_FOOD", 0, -13, 1, 2}},
@@ -192,8 +195,8 @@ TEST_F(Carers, AKeepersRecordAndWorkAreasRoundTripByteForByte) {
     std::vector<uint8_t> block;
     ByteWriter w(block);
     k.write_record(w);
-    ASSERT_EQ(block.size(), UHuman::record_size + UStaff::record_size + UWorker::worker_record_size +
-                                UZooKeeper::keeper_record_size);
+    ASSERT_EQ(block.size(),
+              UHuman::record_size + UStaff::record_size + UWorker::worker_record_size + UZooKeeper::keeper_record_size);
 
     UZooKeeper& copy = keeper(20, 20);
     File f;
