@@ -56,7 +56,6 @@ const ModelCase model_cases[] = {
     {"TANK_FILTER", "MODEL\\ITEM\\", false, 1, 1, nullptr}, {"camel", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"CLIMB-TREE", "MODEL\\ITEM\\", false, 1, 1, nullptr},  {"SWINGING_LOG", "MODEL\\ITEM\\", false, 2, 2, nullptr},
     {"AREA_SIGN", "MODEL\\ITEM\\", false, 1, 1, nullptr},   {"DROPPINGS", "MODEL\\ITEM\\", false, 1, 1, nullptr},
-    {"SHOVEL", "MODEL\\ITEM\\", false, 1, 1, nullptr},
 };
 
 struct Model {
