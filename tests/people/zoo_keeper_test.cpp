@@ -7,6 +7,7 @@
 #include "data/item_codes.h"
 #include "data/item_res.h"
 #include "data/species_res.h"
+#include "data/terrain_res.h"
 #include "engine/file.h"
 #include "engine/misc.h"
 #include "people/manager.h"
@@ -42,8 +43,8 @@ constexpr int keeper_type = 2, specialist_type = 3, curator_type = 7, vet_type =
 // Catalogue records (of a class with no placement rules of its own).
 constexpr uint16_t item_class_plain = 2;
 constexpr int16_t sign_info = 1, hay_info = 2, meat_info = 3, station_info = 4, dropping_info = 5, shovel_info = 6,
-                  car_info = 7, gun_info = 8, office_info = 9, huge_food_info = 10;
-constexpr uint16_t hay_type = 70, meat_type = 71, huge_food_type = 72;
+                  car_info = 7, gun_info = 8, office_info = 9, huge_food_info = 10, mud_food_info = 11;
+constexpr uint16_t hay_type = 70, meat_type = 71, huge_food_type = 72, mud_food_type = 158;
 // Subspecies: 1 eats hay, 2 eats meat, 3 eats nothing.
 constexpr uint16_t zebra = 1, lion = 2, fasting = 3;
 
@@ -103,6 +104,7 @@ protected:
         ItemInfo& office = catalogue.item(office_info, "OFFICE", item_class_plain, UManager::item_type_office, 2, 2);
         office.max_inside_count = 4;
         catalogue.item(huge_food_info, "HUGE", item_class_plain, huge_food_type, 30, 30);
+        catalogue.item(mud_food_info, "MUD_FOOD", item_class_plain, mud_food_type, 1, 1);
         cage_a = park.small.cage(2, 10, 9, 17);
         cage_b = park.small.cage(12, 10, 19, 17);
         park.small.zoo.firm_id = 1;
@@ -120,6 +122,7 @@ protected:
         item_array.clear();
         item_res.deinit();
         species_res.subspecies.clear();
+        terrain_res.terrains.clear();
         human_res.deinit();
     }
 
@@ -157,7 +160,7 @@ protected:
     }
 
     test::PeoplePark park;
-    test::ItemCatalogueBuilder catalogue{320, 10, 1};
+    test::ItemCatalogueBuilder catalogue{320, 11, 1};
     CarerEconomy economy;
     test::Installed<EconomySide> economy_scope{economy};
     uint16_t cage_a = 0, cage_b = 0;
@@ -400,6 +403,19 @@ TEST_F(Carers, TheCageStopTestCountsTheCellsMetInTheWatchedCage) {
     k.stop_cage = cage_a;
     k.stop_count = 1;
     EXPECT_EQ(k.enter_cell(UZooKeeper::stop_code_in_cage, 4, 11), 1);
+}
+
+TEST_F(Carers, AClimbingSpecialistIsNeverFreeAndKeepsItsHeight) {
+    UMarineSpec& m = specialist(3, 3);
+    EXPECT_TRUE(m.is_free());
+    m.climbing = 1;
+    EXPECT_FALSE(m.is_free());
+    m.height = 55.0f;
+    m.update_height();
+    EXPECT_EQ(m.height, 55.0f) << "the climbing orders set it";
+    m.climbing = 0;
+    m.update_height();
+    EXPECT_NE(m.height, 55.0f) << "back on the ground";
 }
 
 // ---- work areas --------------------------------------------------------------------------------------------
@@ -662,6 +678,59 @@ TEST_F(Carers, DroppedFoodStandsInFrontOfTheKeeperWithItsPortionsAndRaisesTheCou
     k.heading.set_octant(1); // a diagonal places nothing
     k.drop_food(hay_info);
     EXPECT_EQ(park.small.zoo.cages.get(cage_a)->feeder_count, 1);
+}
+
+// Terrain 1 is grass, terrain 2 the first of the mud kind; the corners of the cells x1..x2, z1..z2 are mud.
+void mud_terrains() {
+    terrain_res.terrains.resize(3);
+    terrain_res.terrains[0].terrain_class = 5;
+    terrain_res.terrains[1].terrain_class = 10;
+    terrain_res.terrains[2].terrain_class = 10;
+}
+void paint_mud(Zoo& zoo, int x1, int z1, int x2, int z2) {
+    for (int x = x1; x <= x2 + 1; ++x)
+        for (int z = z1; z <= z2 + 1; ++z)
+            if (ZooCorner* c = zoo.corner(x, z))
+                c->flags = static_cast<uint8_t>((c->flags & ~ZooCorner::terrain_mask) | 2);
+}
+
+TEST_F(Carers, MudFoodPaintsTheGroundUnderItAndOneCornerAround) {
+    mud_terrains();
+    Zoo& z = park.small.zoo;
+    const uint8_t before = z.corner(4, 12)->terrain_id();
+    ASSERT_NE(before, 2);
+    UZooKeeper& k = keeper(5, 12);
+    k.heading.set_octant(2);
+    k.drop_food(mud_food_info);
+    // The food stands at (5, 13): corners 5..6 x 13..14 become the first mud terrain, those around keep theirs.
+    for (int x = 4; x <= 7; ++x)
+        for (int cz = 12; cz <= 15; ++cz) {
+            const bool under = x >= 5 && x <= 6 && cz >= 13 && cz <= 14;
+            EXPECT_EQ(z.corner(x, cz)->terrain_id(), under ? 2 : before) << x << "," << cz;
+        }
+}
+
+TEST_F(Carers, MudFoodGoesOnMudWhereThereIsSomeAndElsewhereOnlyAfterTheMudTries) {
+    mud_terrains();
+    set_food(zebra, {mud_food_type});
+    animal(cage_a, zebra, 3, 15, 90);
+    // Mud over the cage's two western columns only.
+    paint_mud(park.small.zoo, 2, 10, 3, 17);
+    int on_mud = 0;
+    UZooKeeper& k = keeper(10, 2);
+    for (int run = 1; run <= 12; ++run) {
+        k.set_task(UZooKeeper::task_feed, 0);
+        run_until_order(k);
+        ASSERT_EQ(k.order_count, 1) << run;
+        const UnitOrder& o = k.orders[0].unit_order;
+        int16_t dx = 0, dz = 0;
+        Unit::octant_step(o.para2, dx, dz);
+        // The food's cell is the one the keeper faces; with mud near, it lies on the mud.
+        const int fx = o.x + dx;
+        if (fx <= 4) ++on_mud;
+        k.stop_task(0);
+    }
+    EXPECT_GE(on_mud, 11) << "the first 51 tries ask for mud, which a quarter of the cage has";
 }
 
 // ---- droppings ---------------------------------------------------------------------------------------------
