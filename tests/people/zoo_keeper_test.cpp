@@ -8,6 +8,7 @@
 #include "data/item_res.h"
 #include "data/species_res.h"
 #include "data/terrain_res.h"
+#include "engine/app_globals.h"
 #include "engine/file.h"
 #include "engine/misc.h"
 #include "people/manager.h"
@@ -30,6 +31,7 @@
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"
 #include "world/regions/cage.h"
+#include "world/routes/path_finder.h"
 
 #include <gtest/gtest.h>
 
@@ -821,3 +823,72 @@ TEST_F(Carers, ShovellingAGoneDroppingOrOneNotInFrontEndsTheTask) {
 }
 
 } // namespace
+
+// ---- a round in the park ------------------------------------------------------------------------------------
+
+namespace {
+
+// The feeding station's order fills the station the keeper stands at; the shovelling order removes the
+// dropping (both as the built-in orders do once their animations have played).
+int fill_station_at_once(Unit& u) {
+    if (UZooKeeper* k = as_UZooKeeper(&u)) k->refill_station(u.orders[0].unit_order.item);
+    return 1;
+}
+int shovel_at_once(Unit& u) {
+    Item* it = item_array.item(u.orders[0].unit_order.item);
+    if (it && it->info() && it->info()->item_type == item_type_droppings) u.zoo()->remove_item(it, false, false, false);
+    return 1;
+}
+
+} // namespace
+
+TEST_F(Carers, ARoundInThePark_TheKeeperFillsTheZebrasFeederWithHayThenClearsTheDroppings) {
+    // Walking at 10 world units a tick over animal-passable ground.
+    app_game_time_ms = 100000;
+    world_frame_game_ms = 100;
+    unit_walkmult = 100.0f;
+    unit_turnspee = 640.0f;
+    unit_pfindmax = 8000;
+    path_finder.init();
+    for (int x = 0; x < park.small.zoo.width; ++x)
+        for (int z = 0; z < park.small.zoo.depth; ++z) {
+            park.small.zoo.cell(x, z)->set_flag(cell_animal_passable, true);
+            park.small.zoo.cell(x, z)->set_human_passable(true);
+        }
+    struct WalkScope {
+        ~WalkScope() {
+            path_finder.deinit();
+            app_game_time_ms = 0;
+            world_frame_game_ms = 0;
+            unit_walkmult = unit_turnspee = 0;
+            unit_pfindmax = 0;
+        }
+    } walk_scope;
+    unit_order_table.get(20)->process = fill_station_at_once;
+    unit_order_table.get(26)->process = shovel_at_once;
+    test::FixtureUnit& zebra_unit = animal(cage_b, zebra, 18, 16, 90);
+    auto* station = place(station_info, 16, 12)->as_feeding_station();
+    Item* dropping = place(dropping_info, 13, 16);
+    const uint32_t dropping_id = dropping->id;
+    // The keeper starts in the paddock: without a fence door no walk leads into it.
+    UZooKeeper& k = keeper(13, 11);
+    k.skills.feed = 50;
+
+    k.set_task(UZooKeeper::task_main, 2); // from feeding on
+    for (int tick = 0; tick < 4000 && k.task.task != 0; ++tick) park.small.tick();
+    EXPECT_EQ(k.task.task, 0u) << "the round ended";
+    int hay = 0;
+    for (int s = 0; s < FeedingStation::slot_count; ++s)
+        if (Item* f = station->food_item(s); f && f->info_index == hay_info) ++hay;
+    EXPECT_EQ(hay, 3) << "every usable slot holds hay";
+    EXPECT_GT(k.skills.feed, 50.0f);
+    EXPECT_EQ(k.feed_cage, 0);
+    EXPECT_EQ(item_array.item(dropping_id), dropping) << "one job a round";
+
+    // The zebra is fed: the next round has no feeding to do and shovels.
+    zebra_unit.fields[TaskField::hunger] = 0;
+    k.set_task(UZooKeeper::task_main, 2);
+    for (int tick = 0; tick < 4000 && item_array.item(dropping_id); ++tick) park.small.tick();
+    EXPECT_EQ(item_array.item(dropping_id), nullptr) << "the droppings are gone";
+    EXPECT_EQ(k.prop_count, 0) << "the shovel is put away";
+}
