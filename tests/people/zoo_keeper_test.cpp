@@ -120,6 +120,7 @@ protected:
     }
     void TearDown() override {
         unit_order_table.reset();
+        clear_unit_constants();
         cage_view_settings = CageViewSettings{};
         item_array.clear();
         item_res.deinit();
@@ -860,8 +861,6 @@ TEST_F(Carers, ARoundInThePark_TheKeeperFillsTheZebrasFeederWithHayThenClearsThe
             path_finder.deinit();
             app_game_time_ms = 0;
             world_frame_game_ms = 0;
-            unit_walkmult = unit_turnspee = 0;
-            unit_pfindmax = 0;
         }
     } walk_scope;
     unit_order_table.get(20)->process = fill_station_at_once;
