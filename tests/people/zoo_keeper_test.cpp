@@ -467,6 +467,18 @@ TEST_F(Carers, ASignInACageOpensThatCageOnlyAndNoSignOpensEvery) {
     m.add_work_area(*sign);
     EXPECT_FALSE(m.works_in(b));
     EXPECT_EQ(m.sign_in_tank(nullptr), nullptr);
+
+    // A specialist's sign beside a tank opens that tank only.
+    Tank* pool = park.small.zoo.tanks.get(park.small.tank(20, 18, 22, 20));
+    Tank* other = park.small.zoo.tanks.get(park.small.tank(20, 21, 22, 23));
+    UMarineSpec& n = specialist(3, 1);
+    EXPECT_TRUE(n.works_in(pool));
+    Item* tank_sign = place(sign_info, 20, 18);
+    n.add_work_area(*tank_sign);
+    EXPECT_EQ(n.sign_in_tank(pool), tank_sign);
+    EXPECT_TRUE(n.works_in(pool));
+    EXPECT_FALSE(n.works_in(other));
+    EXPECT_FALSE(n.works_in(a)) << "nor any exhibit";
 }
 
 // ---- the main tasks ----------------------------------------------------------------------------------------
