@@ -38,8 +38,6 @@ bool claimed_by_other(const Zoo& zoo, const Unit& self, uint32_t dropping) {
 
 } // namespace keeper_droppings
 
-using namespace keeper_droppings;
-
 void UZooKeeper::begin_pick_up() { task.state = task.result_state = step_pick_up_start; }
 
 void UZooKeeper::process_pick_up() {
@@ -78,15 +76,15 @@ void UZooKeeper::choose_dropping() {
         return;
     }
     const uint16_t own_cage = cell_cage_id();
-    const int which = droppings_list();
+    const int which = keeper_droppings::droppings_list();
     Item* best = nullptr;
     int best_score = std::numeric_limits<int>::min();
     for (int32_t k = z->item_count(which); k >= 1; --k) {
         Item* it = z->item(k, which);
-        if (!it || !is_dropping(*it)) continue;
+        if (!it || !keeper_droppings::is_dropping(*it)) continue;
         const Cage* cage = z->cage_at(it->x, it->y);
         if (cage && !works_in(cage)) continue;
-        if (claimed_by_other(*z, *this, it->id)) continue;
+        if (keeper_droppings::claimed_by_other(*z, *this, it->id)) continue;
         const ZooCell* c = z->cell(it->x, it->y);
         const uint16_t cage_id = c ? c->cage_id() : 0;
         const int score = (cage_id == own_cage ? 100 : 0) - std::abs(it->x - cell_x) - std::abs(it->y - cell_z);
@@ -125,7 +123,7 @@ void UZooKeeper::choose_dropping() {
 
 void UZooKeeper::shovel_dropping() {
     Item* it = item_array.item(static_cast<uint32_t>(task.parameter));
-    if (!it || it->zoo_id != zoo_index || !is_dropping(*it)) {
+    if (!it || it->zoo_id != zoo_index || !keeper_droppings::is_dropping(*it)) {
         notify_task(0);
         return;
     }

@@ -221,8 +221,6 @@ bool corner_is_mud(const Zoo& zoo, int x, int z) {
 
 } // namespace keeper_feed
 
-using namespace keeper_feed;
-
 float UZooKeeper::hunger_threshold() const {
     return uworker_zkfmaxhl - (uworker_zkfmaxhl - uworker_zkfminhl) * skills.feed * 0.01f;
 }
@@ -287,14 +285,14 @@ void UZooKeeper::choose_feeding() {
 
     const float threshold = hunger_threshold();
     const uint16_t own_cage = cell_cage_id();
-    CageNeed best;
+    keeper_feed::CageNeed best;
     for (int32_t id = z->cages.slot_count(); id >= 1; --id) {
         Cage* cage = z->cages.get(id);
         if (!cage || cage->animals.count == 0 || !works_in(cage)) continue;
-        CageNeed need;
-        std::vector<FoodPresent> food;
-        survey_cage(*z, *cage, threshold, need, food);
-        match_food(need.hungry, food);
+        keeper_feed::CageNeed need;
+        std::vector<keeper_feed::FoodPresent> food;
+        keeper_feed::survey_cage(*z, *cage, threshold, need, food);
+        keeper_feed::match_food(need.hungry, food);
         if (need.hungry.empty()) continue;
         for (int16_t k = static_cast<int16_t>(z->list(list_staff).count); k >= 1; --k) {
             UZooKeeper* other = ::as_UZooKeeper(z->staff_member(k));
@@ -302,7 +300,7 @@ void UZooKeeper::choose_feeding() {
             if (other->feed_cage == cage->id) need.taken = true;
             if (other->cell_cage_id() == cage->id && !need.sick) need.crowded = true;
         }
-        if (!best.cage || beats(need, best, own_cage)) best = std::move(need);
+        if (!best.cage || keeper_feed::beats(need, best, own_cage)) best = std::move(need);
     }
     if (!best.cage || (best.cage->id != own_cage && (best.taken || best.crowded))) {
         end_task(0);
@@ -310,9 +308,9 @@ void UZooKeeper::choose_feeding() {
     }
 
     if (!best.stations.empty()) {
-        StationEntry* chosen = nullptr;
-        for (StationEntry& e : best.stations) {
-            if (!pick_station_group(e)) continue;
+        keeper_feed::StationEntry* chosen = nullptr;
+        for (keeper_feed::StationEntry& e : best.stations) {
+            if (!keeper_feed::pick_station_group(e)) continue;
             if (!chosen || e.missing <= chosen->missing) chosen = &e;
         }
         if (!chosen) {
@@ -320,7 +318,7 @@ void UZooKeeper::choose_feeding() {
             return;
         }
         reserve_interact_point(*chosen->station, chosen->group, chosen->point);
-        const std::vector<uint16_t> types = wanted_food_types(best.hungry);
+        const std::vector<uint16_t> types = keeper_feed::wanted_food_types(best.hungry);
         food_choice_count = static_cast<int16_t>(std::min<size_t>(types.size(), static_cast<size_t>(chosen->usable)));
         for (int i = food_choice_count - 1; i >= 0; --i) {
             const ItemInfo* info = item_res.random_item_info(types[static_cast<size_t>(i)]);
@@ -337,13 +335,14 @@ void UZooKeeper::choose_feeding() {
     // the food where the keeper can stand; mud food only on mud while most of the tries are left.
     const Cage& cage = *best.cage;
     const int32_t n = static_cast<int32_t>(best.hungry.size());
-    for (int t = 0; t < ground_tries; ++t) {
+    for (int t = 0; t < keeper_feed::ground_tries; ++t) {
         const int fx = misc.random_range(cage.x1, cage.x2);
         const int fz = misc.random_range(cage.z1, cage.z2);
         const int o = misc.random_range(0, 3) * 2;
         const ZooCell* c = z->cell(fx, fz);
         if (!c || c->cage_id() != cage.id) continue;
-        const SubspeciesInfo* s = subspecies_of(*best.hungry[static_cast<size_t>(misc.random_range(1, n) - 1)]);
+        const SubspeciesInfo* s =
+            keeper_feed::subspecies_of(*best.hungry[static_cast<size_t>(misc.random_range(1, n) - 1)]);
         if (!s || s->food_count == 0) continue;
         const uint16_t type = s->foods[misc.random_range(0, s->food_count - 1)].item_type;
         const ItemInfo* info = item_res.random_item_info(type);
@@ -358,11 +357,11 @@ void UZooKeeper::choose_feeding() {
         default: sx = fx + w - size, sz = fz + h; break;
         }
         if (!can_occupy(sx, sz, sx + size - 1, sz + size - 1, false)) continue;
-        if (t < mud_tries && info->item_type == item_type_mud_food) {
+        if (t < keeper_feed::mud_tries && info->item_type == keeper_feed::item_type_mud_food) {
             const int mx = fx + (d == 0 ? 1 : d == 4 ? -1 : 0);
             const int mz = fz + (d == 2 ? 1 : d == 6 ? -1 : 0);
-            if (!corner_is_mud(*z, mx, mz) || !corner_is_mud(*z, mx + 1, mz) || !corner_is_mud(*z, mx, mz + 1) ||
-                !corner_is_mud(*z, mx + 1, mz + 1))
+            if (!keeper_feed::corner_is_mud(*z, mx, mz) || !keeper_feed::corner_is_mud(*z, mx + 1, mz) ||
+                !keeper_feed::corner_is_mud(*z, mx, mz + 1) || !keeper_feed::corner_is_mud(*z, mx + 1, mz + 1))
                 continue;
         }
         feed_cage = cage.id;
@@ -385,11 +384,11 @@ void UZooKeeper::put_food_down_step() {
 
 void UZooKeeper::step_back() {
     MoveArea area(*this);
-    area.radius = step_back_radius;
+    area.radius = keeper_feed::step_back_radius;
     int16_t dx = 0, dz = 0;
     octant_step(heading.get_octant(), dx, dz);
-    area.centre_x = static_cast<int16_t>(area.centre_x - dx * step_back_shift);
-    area.centre_y = static_cast<int16_t>(area.centre_y - dz * step_back_shift);
+    area.centre_x = static_cast<int16_t>(area.centre_x - dx * keeper_feed::step_back_shift);
+    area.centre_y = static_cast<int16_t>(area.centre_y - dz * keeper_feed::step_back_shift);
     int16_t tx = 0, tz = 0;
     if (!pick_wander_destination(tx, tz, &area, false, false) ||
         !set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(tx), static_cast<uint16_t>(tz), 0, 0, -1, 0, 0, -999))
@@ -415,8 +414,8 @@ void UZooKeeper::drop_food(int16_t food_info) {
         if (!food) return;
         food->portions = item_constants.food_servings;
         if (Cage* cage = z->cage_at(fx, fz)) ++cage->feeder_count;
-        if (info->item_type == item_type_mud_food) {
-            const uint8_t mud = mud_terrain();
+        if (info->item_type == keeper_feed::item_type_mud_food) {
+            const uint8_t mud = keeper_feed::mud_terrain();
             bool changed = false;
             for (int cx = food->x; cx <= food->x2 + 1; ++cx)
                 for (int cz = food->y; cz <= food->y2 + 1; ++cz) {
