@@ -395,11 +395,11 @@ void UZooKeeper::step_back() {
         notify_task(0);
 }
 
-void UZooKeeper::drop_food(int16_t food_info) {
+bool UZooKeeper::drop_food(int16_t food_info) {
     const ItemInfo* info = item_res.get_item_info(food_info);
     Zoo* z = zoo();
     const int facing = heading.get_octant();
-    if (!info || !z || facing % 2 != 0) return;
+    if (!info || !z || facing % 2 != 0) return false;
     for (int o : {6, 4, 2, 0}) {
         const int w = info->get_width(o), h = info->get_height(o);
         int fx = cell_x, fz = cell_z;
@@ -411,7 +411,7 @@ void UZooKeeper::drop_food(int16_t food_info) {
         }
         if (!can_place_food(food_info, fx, fz, o)) continue;
         Item* food = z->add_item(food_info, static_cast<uint8_t>(o), fx, fz, false, true);
-        if (!food) return;
+        if (!food) return false;
         food->portions = item_constants.food_servings;
         if (Cage* cage = z->cage_at(fx, fz)) ++cage->feeder_count;
         if (info->item_type == keeper_feed::item_type_mud_food) {
@@ -428,15 +428,16 @@ void UZooKeeper::drop_food(int16_t food_info) {
                 park_drawing_side().invalidate_area(*z, {food->x - 1, food->y - 1, food->x2 + 1, food->y2 + 1}, 2, 0);
         }
         gain_skill(*this, skills.feed, uworker_wsupazfd);
-        return;
+        return true;
     }
+    return false;
 }
 
-void UZooKeeper::refill_station(uint32_t station_id) {
+bool UZooKeeper::refill_station(uint32_t station_id) {
     Item* it = item_array.item(station_id);
     FeedingStation* st = it ? it->as_feeding_station() : nullptr;
     Zoo* z = zoo();
-    if (!st) return;
+    if (!st) return false;
     Cage* cage = z ? z->cage_at(cell_x, cell_z) : nullptr;
     int k = 0;
     for (int s = 0; s < FeedingStation::slot_count; ++s) {
@@ -449,4 +450,5 @@ void UZooKeeper::refill_station(uint32_t station_id) {
         if (Item* f = st->food_item(s)) f->portions = item_constants.food_servings;
     }
     gain_skill(*this, skills.feed, uworker_wsupazfd);
+    return true;
 }

@@ -74,9 +74,10 @@ public:
     // Feeding (people/keeper_feed.cpp). The hunger level from which the keeper feeds an animal.
     float hunger_threshold() const;
     // The built-in feeding orders' callbacks: the food (an ITEM record) put down in front of the keeper,
-    // and the empty slots of the station filled with the food choices.
-    void drop_food(int16_t food_info);
-    void refill_station(uint32_t station_id);
+    // and the empty slots of the station filled with the food choices. False when nothing was done: no side
+    // in front took the food, or the station is gone.
+    bool drop_food(int16_t food_info);
+    bool refill_station(uint32_t station_id);
     // Whether the food may stand at the cell with the orientation (free of charge).
     bool can_place_food(int16_t food_info, int x, int z, int orientation);
 

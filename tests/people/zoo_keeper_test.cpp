@@ -651,7 +651,7 @@ TEST_F(Carers, AStationWithABlockedAnEmptyAndAFullSlotIsRefilledWithTheFoodsTheA
     k.set_cell_position(16, 15);
     const uint8_t before = park.small.zoo.cages.get(cage_b)->feeder_count;
     k.skills.feed = 99;
-    k.refill_station(station->id);
+    EXPECT_TRUE(k.refill_station(station->id));
     EXPECT_EQ(station->food_item(0), nullptr) << "a blocked slot stays empty";
     EXPECT_EQ(station->food_item(1)->info_index, hay_info) << "a full slot keeps its food";
     EXPECT_EQ(station->food_item(1)->portions, 3);
@@ -673,14 +673,14 @@ TEST_F(Carers, RefillingUsesTheChoicesInTurnThenTheFirstAgain) {
     for (int s = 0; s < FeedingStation::slot_count; ++s)
         filled.push_back(station->food_item(s) ? station->food_item(s)->info_index : 0);
     EXPECT_EQ(filled, (std::vector<int16_t>{0, meat_info, hay_info, meat_info}));
-    k.refill_station(9999); // a station that is gone changes nothing
+    EXPECT_FALSE(k.refill_station(9999)) << "a station that is gone";
 }
 
 TEST_F(Carers, DroppedFoodStandsInFrontOfTheKeeperWithItsPortionsAndRaisesTheCount) {
     UZooKeeper& k = keeper(5, 12);
     k.heading.set_octant(2);
     k.skills.feed = 10;
-    k.drop_food(hay_info);
+    EXPECT_TRUE(k.drop_food(hay_info));
     Item* food = nullptr;
     for (int32_t n = park.small.zoo.item_count(1); n >= 1 && !food; --n)
         if (Item* it = park.small.zoo.item(n, 1); it && it->info_index == hay_info) food = it;
@@ -690,8 +690,8 @@ TEST_F(Carers, DroppedFoodStandsInFrontOfTheKeeperWithItsPortionsAndRaisesTheCou
     EXPECT_EQ(food->portions, item_constants.food_servings);
     EXPECT_EQ(park.small.zoo.cages.get(cage_a)->feeder_count, 1);
     EXPECT_EQ(k.skills.feed, 12.0f);
-    k.heading.set_octant(1); // a diagonal places nothing
-    k.drop_food(hay_info);
+    k.heading.set_octant(1);
+    EXPECT_FALSE(k.drop_food(hay_info)) << "a diagonal places nothing";
     EXPECT_EQ(park.small.zoo.cages.get(cage_a)->feeder_count, 1);
 }
 
