@@ -903,3 +903,27 @@ TEST_F(Carers, ARoundInThePark_TheKeeperFillsTheZebrasFeederWithHayThenClearsThe
     EXPECT_EQ(item_array.item(dropping_id), nullptr) << "the droppings are gone";
     EXPECT_EQ(k.prop_count, 0) << "the shovel is put away";
 }
+
+TEST_F(Carers, TheKeeperStandsOnlyOnAFreeSideOfTheDroppingAndGivesUpWithoutOne) {
+    // At the map's corner only the sides toward +x and +z lie on the map.
+    Item* d = place(dropping_info, 0, 0);
+    UZooKeeper& k = keeper(3, 1);
+    for (int run = 0; run < 8; ++run) {
+        k.set_task(UZooKeeper::task_pick_up, 0);
+        run_until_order(k);
+        ASSERT_EQ(k.order_count, 1);
+        const UnitOrder& o = k.orders[0].unit_order;
+        EXPECT_TRUE((o.para2 == 4 && o.x == 1 && o.z == 0) || (o.para2 == 6 && o.x == 0 && o.z == 1))
+            << o.x << "," << o.z << " facing " << o.para2;
+        k.stop_task(0);
+    }
+    // A footprint too big for any side: the choice ends the task with 1 (no other job is tried).
+    k.size = 30;
+    k.set_task(UZooKeeper::task_main, 3);
+    k.process_task();
+    for (int n = 0; n < 6 && k.task.task; ++n) k.process_task();
+    EXPECT_EQ(k.task.task, 0u);
+    EXPECT_EQ(k.last_task.task, UZooKeeper::task_main);
+    EXPECT_NE(item_array.item(d->id), nullptr);
+    k.size = 1;
+}
