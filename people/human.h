@@ -34,6 +34,9 @@ class UHuman : public Unit {
 public:
     // Bytes of the human block of a save, after the unit's.
     static constexpr size_t record_size = 29;
+    static constexpr uint32_t task_walk_around = 517;
+    static constexpr uint32_t task_talk = 518;
+    static constexpr uint32_t task_idle_special = 519;
     static constexpr uint32_t step_walk_around = 1713;
     static constexpr uint32_t step_talk_start = 1714;
     static constexpr uint32_t step_talk_meet = 1715;

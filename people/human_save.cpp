@@ -3,8 +3,10 @@
 #include "engine/file_pieces.h"
 #include "people/human.h"
 #include "people/manager.h"
+#include "people/marine_spec.h"
 #include "people/staff.h"
 #include "people/visitor.h"
+#include "people/zoo_keeper.h"
 #include "platform/byte_stream.h"
 
 #include <algorithm>
@@ -134,4 +136,25 @@ bool UVisitor::read_record_pieces(File& file, std::vector<uint8_t>& bytes) {
         left -= n;
     }
     return true;
+}
+
+// The keeper's and the specialist's pieces: their block, then their work areas as a list record.
+bool UZooKeeper::write_record_pieces(File& file, const std::vector<uint8_t>& bytes, size_t& at) const {
+    return UWorker::write_record_pieces(file, bytes, at) &&
+           human_save::put_slice(file, bytes, at, keeper_record_size) && work_areas.write(file);
+}
+
+bool UZooKeeper::read_record_pieces(File& file, std::vector<uint8_t>& bytes) {
+    return UWorker::read_record_pieces(file, bytes) && human_save::get_slice(file, bytes, keeper_record_size) &&
+           work_areas.read(file);
+}
+
+bool UMarineSpec::write_record_pieces(File& file, const std::vector<uint8_t>& bytes, size_t& at) const {
+    return UWorker::write_record_pieces(file, bytes, at) &&
+           human_save::put_slice(file, bytes, at, marine_record_size) && work_areas.write(file);
+}
+
+bool UMarineSpec::read_record_pieces(File& file, std::vector<uint8_t>& bytes) {
+    return UWorker::read_record_pieces(file, bytes) && human_save::get_slice(file, bytes, marine_record_size) &&
+           work_areas.read(file);
 }

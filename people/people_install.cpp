@@ -2,17 +2,19 @@
 
 #include "people/human.h"
 #include "people/manager.h"
+#include "people/marine_spec.h"
 #include "people/staff_answers.h"
 #include "people/visitor.h"
 #include "people/visitor_answers.h"
+#include "people/zoo_keeper.h"
 #include "units/task_catalogue.h"
 #include "units/unit_array.h"
 
 namespace {
 
-constexpr uint32_t task_human_walk_around = 517;
-constexpr uint32_t task_human_talk = 518;
-constexpr uint32_t task_human_idle_special = 519;
+constexpr uint32_t task_human_walk_around = UHuman::task_walk_around;
+constexpr uint32_t task_human_talk = UHuman::task_talk;
+constexpr uint32_t task_human_idle_special = UHuman::task_idle_special;
 
 // Until the worker classes have their own, every worker type is a plain person of its class.
 template <UnitClass C>
@@ -27,14 +29,51 @@ Unit* make_staff() {
     return new Staff();
 }
 
+// The player's own keeper and specialist are a keeper and a specialist of their own class.
+template <class Staff, UnitClass C>
+Unit* make_staff_of() {
+    return new Staff(C);
+}
+
+// The keeper's and the specialist's tasks.
+void bind_carer_tasks() {
+    bind_task_operations(UZooKeeper::task_main,
+                         member_task_operations<&UZooKeeper::begin_main, &UZooKeeper::process_main,
+                                                &UZooKeeper::main_finished, nullptr>());
+    bind_task_operations(UZooKeeper::task_capture,
+                         member_task_operations<&UZooKeeper::begin_capture, &UZooKeeper::process_capture,
+                                                &UZooKeeper::capture_finished, nullptr>());
+    bind_task_operations(UZooKeeper::task_cure,
+                         member_task_operations<&UZooKeeper::begin_cure, &UZooKeeper::process_cure,
+                                                &UZooKeeper::cure_finished, nullptr>());
+    bind_task_operations(UZooKeeper::task_feed,
+                         member_task_operations<&UZooKeeper::begin_feed, &UZooKeeper::process_feed,
+                                                &UZooKeeper::feed_finished, &UZooKeeper::end_feed>());
+    bind_task_operations(UZooKeeper::task_pick_up,
+                         member_task_operations<&UZooKeeper::begin_pick_up, &UZooKeeper::process_pick_up,
+                                                &UZooKeeper::pick_up_finished, &UZooKeeper::end_pick_up>());
+    bind_task_operations(UMarineSpec::task_main,
+                         member_task_operations<&UMarineSpec::begin_main, &UMarineSpec::process_main,
+                                                &UMarineSpec::main_finished, nullptr>());
+    bind_task_operations(
+        UMarineSpec::task_feed,
+        member_task_operations<&UMarineSpec::begin_feed, &UMarineSpec::process_nothing_to_do, nullptr, nullptr>());
+    bind_task_operations(
+        UMarineSpec::task_cure,
+        member_task_operations<&UMarineSpec::begin_cure, &UMarineSpec::process_nothing_to_do, nullptr, nullptr>());
+    bind_task_operations(
+        UMarineSpec::task_capture,
+        member_task_operations<&UMarineSpec::begin_capture, &UMarineSpec::process_nothing_to_do, nullptr, nullptr>());
+}
+
 VisitorAnswers visitor_answers;
 StaffAnswers staff_answers;
 
 constexpr UnitMaker human_makers[human_type_count + 1] = {
     nullptr,
     make_visitor,
-    make_human<UnitClass::zoo_keeper>,
-    make_human<UnitClass::marine_specialist>,
+    make_staff<UZooKeeper>,
+    make_staff<UMarineSpec>,
     make_human<UnitClass::groundskeeper>,
     make_human<UnitClass::maintenance_worker>,
     make_staff<UFaciMan>,
@@ -43,8 +82,8 @@ constexpr UnitMaker human_makers[human_type_count + 1] = {
     make_human<UnitClass::tour_guide>,
     make_staff<UVisServ>,
     make_staff<UEducDir>,
-    make_human<UnitClass::player_zoo_keeper>,
-    make_human<UnitClass::player_marine_specialist>,
+    make_staff_of<UZooKeeper, UnitClass::player_zoo_keeper>,
+    make_staff_of<UMarineSpec, UnitClass::player_marine_specialist>,
 };
 
 } // namespace
@@ -90,6 +129,7 @@ void install_people() {
     bind_task_operations(UFaciMan::task_inspect_fence,
                          member_task_operations<&UFaciMan::begin_inspect_fence, &UFaciMan::process_inspect_fence,
                                                 &UFaciMan::inspect_fence_finished, nullptr>());
+    bind_carer_tasks();
 }
 
 void uninstall_people() {
@@ -100,5 +140,9 @@ void uninstall_people() {
     for (uint32_t t : {task_human_walk_around, task_human_talk, task_human_idle_special, UVisitor::task_enter_zoo})
         bind_task_operations(t, TaskOperations());
     for (uint32_t t = UManager::task_office_stay; t <= UFaciMan::task_inspect_fence; ++t)
+        bind_task_operations(t, TaskOperations());
+    for (uint32_t t = UZooKeeper::task_main; t <= UZooKeeper::task_pick_up; ++t)
+        bind_task_operations(t, TaskOperations());
+    for (uint32_t t = UMarineSpec::task_main; t <= UMarineSpec::task_capture; ++t)
         bind_task_operations(t, TaskOperations());
 }

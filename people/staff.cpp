@@ -32,6 +32,15 @@ float rarity_of(const Unit& animal) {
 
 void UStaff::add_morale(float amount) { morale = std::clamp(morale + amount, 0.0f, 100.0f); }
 
+float UStaff::staff_skill(StaffSkill which) const {
+    const float* field = const_cast<UStaff*>(this)->skill_field(which);
+    return field ? *field : 0.0f;
+}
+
+void UStaff::set_staff_skill(StaffSkill which, float value) {
+    if (float* field = skill_field(which)) *field = value;
+}
+
 void UStaff::init(uint16_t zoo_id, int cx, int cz, int human_type, int sex, const HumanAppearance* look) {
     UHuman::init(zoo_id, cx, cz, human_type, sex, look);
     choose_appearance(0);

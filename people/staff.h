@@ -10,7 +10,9 @@
 #include <string>
 
 class UManager;
+class UMarineSpec;
 class UWorker;
+class UZooKeeper;
 
 class UStaff : public UHuman {
 public:
@@ -19,12 +21,16 @@ public:
     static constexpr uint8_t flag_resign_warning = 1;
     // The finance category of salaries.
     static constexpr int expense_salary = 4;
+    // The finance category of paid training.
+    static constexpr int expense_training = 5;
 
     explicit UStaff(UnitClass cls) : UHuman(cls) {}
 
     UStaff* as_UStaff() override { return this; }
     virtual UWorker* as_UWorker() { return nullptr; }
     virtual UManager* as_UManager() { return nullptr; }
+    virtual UZooKeeper* as_UZooKeeper() { return nullptr; }
+    virtual UMarineSpec* as_UMarineSpec() { return nullptr; }
 
     // The person's set-up with a look of its own, then the start morale from the firm's rating.
     void init(uint16_t zoo, int x, int z, int human_type, int gender, const HumanAppearance* look) override;
@@ -32,6 +38,9 @@ public:
     virtual float get_skill() const = 0;
     // The class's field of a worker skill; null for a skill its class does not keep.
     virtual float* skill_field(StaffSkill) { return nullptr; }
+    // The work orders' skills, through the class's field (0 and nothing set for one it does not keep).
+    float staff_skill(StaffSkill which) const override;
+    void set_staff_skill(StaffSkill which, float value) override;
     // Morale, skill and (for a manager) whether an office is found, as the conditions read them.
     float unit_variable(UnitVariable v) override;
 

@@ -1,6 +1,8 @@
 #include "people/staff_answers.h"
 
 #include "people/manager.h"
+#include "people/marine_spec.h"
+#include "people/zoo_keeper.h"
 #include "units/unit_array.h"
 #include "world/park/zoo.h"
 
@@ -18,6 +20,24 @@ const ResearchSlot* manager_slot(uint16_t unit, int slot) {
 UHuman* StaffAnswers::human(uint16_t unit) { return as_UHuman(unit_array.get(unit)); }
 
 UStaff* StaffAnswers::staff(uint16_t unit) { return as_UStaff(unit_array.get(unit)); }
+
+UZooKeeper* StaffAnswers::player_keeper(uint16_t unit) {
+    Unit* u = unit_array.get(unit);
+    return u && u->is_player_zoo_keeper() ? as_UZooKeeper(u) : nullptr;
+}
+
+UMarineSpec* StaffAnswers::player_marine_specialist(uint16_t unit) {
+    Unit* u = unit_array.get(unit);
+    return u && u->is_player_marine_specialist() ? as_UMarineSpec(u) : nullptr;
+}
+
+void StaffAnswers::drop_work_area(Zoo& zoo, Item& marker) {
+    for (int16_t k = static_cast<int16_t>(zoo.list(list_staff).count); k >= 1; --k) {
+        UStaff* member = zoo.staff_member(k);
+        if (UZooKeeper* keeper = as_UZooKeeper(member)) keeper->remove_work_area(marker);
+        else if (UMarineSpec* spec = as_UMarineSpec(member)) spec->remove_work_area(marker);
+    }
+}
 
 float StaffAnswers::wage(uint16_t unit) {
     const UStaff* s = staff(unit);

@@ -7,6 +7,10 @@ class StaffAnswers : public HumanSide {
 public:
     UHuman* human(uint16_t unit) override;
     UStaff* staff(uint16_t unit) override;
+    UZooKeeper* player_keeper(uint16_t unit) override;
+    UMarineSpec* player_marine_specialist(uint16_t unit) override;
+    // Every keeper and marine specialist of the zoo lets the sign go from its work areas.
+    void drop_work_area(Zoo& zoo, Item& marker) override;
     float wage(uint16_t unit) override;
     float research_slot_progress(uint16_t unit, int slot) override;
     bool research_slot(uint16_t unit, int slot, ManagerResearchSlot& out) override;

@@ -7,6 +7,8 @@
 /// The slot borrows the installed object; its owner keeps it alive until it installs null again.
 #include "engine/service.h"
 
+#include <cstdint>
+
 class Zoo;
 
 class StaffGameSide {
@@ -27,6 +29,9 @@ public:
     // A message about a member for the zoo's firm (a manager without an office: 34 none built, 35 all full),
     // with the member's human-type name and display name as its arguments.
     virtual void post_staff_message(int, const Zoo&, const char*, const char*) {}
+    // The hunger message number of an animal of the subspecies, adult or young: keepers feed the animals
+    // whose number is 19 or 44. Until the game answers, every animal has the plain hunger message 19.
+    virtual int animal_hunger_message(uint16_t, bool) { return 19; }
 };
 
 // The installed answers (the neutral ones while none are); installing null restores the neutral ones.

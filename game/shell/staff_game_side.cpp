@@ -66,6 +66,10 @@ void StaffGameAnswers::post_staff_message(int type, const Zoo& zoo, const char* 
 
 void StaffGameAnswers::item_researched() { interface_side().refresh_facility_catalogue(); }
 
+int StaffGameAnswers::animal_hunger_message(uint16_t subspecies, bool adult) {
+    return MessageSystem::hunger_thirst_message(subspecies, adult ? 1 : 0, 1);
+}
+
 void fire_staff(Zoo& zoo, UStaff& member, bool post_message) {
     if (post_message) {
         const HumanType* t = human_res.get_human_type(member.type);

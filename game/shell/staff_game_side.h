@@ -18,6 +18,8 @@ public:
     void post_staff_message(int type, const Zoo& zoo, const char* human_type, const char* name) override;
     // The interface's facility catalogue lists the newly researched item.
     void item_researched() override;
+    // The message system's hunger message of the subspecies and life stage.
+    int animal_hunger_message(uint16_t subspecies, bool adult) override;
 };
 
 // Whether the main menu, the demo screen, the free game panel or the scenario panel is open.

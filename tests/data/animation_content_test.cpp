@@ -110,7 +110,9 @@ TEST_F(DemoAnimation, ModelsOfTheAnimalsAndPeople) {
     ASSERT_NE(d, nullptr);
     EXPECT_STREQ(d->model_name, "dolphin");
     EXPECT_EQ(d->marine, 1);
-    EXPECT_EQ(model_human_res.count(), 18); // the visitors, below, and the five manager types, two each
+    // The visitors, below; the five manager types, two each; keepers and marine specialists, hired and the
+    // player's own, two each.
+    EXPECT_EQ(model_human_res.count(), 26);
 
     // The settings apply to the models that the game folder holds, shadows found among them.
     ModelInfo* m = model_res.get(model_res.find_model("zebra", 1));

@@ -343,7 +343,7 @@ protected:
 };
 
 TEST_F(PersonRecord, RoundTripsByteForByteInItsLayout) {
-    UHuman& a = park.add_person(3, 2, 2, 'F');
+    UHuman& a = park.add_person(4, 2, 2, 'F');
     a.first_name = 0x0102;
     a.last_name = 0x0304;
     a.country = 7;
@@ -353,7 +353,7 @@ TEST_F(PersonRecord, RoundTripsByteForByteInItsLayout) {
     a.last_road_z = 300;
     const std::vector<uint8_t> bytes = bytes_of(a);
     ASSERT_EQ(bytes.size(), UHuman::record_size);
-    EXPECT_EQ(bytes[0], 3);
+    EXPECT_EQ(bytes[0], 4);
     EXPECT_EQ(bytes[2], 0x02);
     EXPECT_EQ(bytes[3], 0x01);
     EXPECT_EQ(bytes[14], 0xEF); // the reserved word
@@ -361,11 +361,11 @@ TEST_F(PersonRecord, RoundTripsByteForByteInItsLayout) {
     EXPECT_EQ(bytes[25], 0xFF);
     EXPECT_EQ(bytes[27], 300 & 0xFF);
 
-    UHuman& b = park.add_person(2, 4, 4); // a staff type: a visitor's record goes on after the human block
+    UHuman& b = park.add_person(9, 4, 4); // a staff type: a visitor's record goes on after the human block
     ByteReader r(bytes.data(), bytes.size());
     ASSERT_TRUE(b.read_record(r));
     EXPECT_EQ(bytes_of(b), bytes);
-    EXPECT_EQ(b.human_type(), 3);
+    EXPECT_EQ(b.human_type(), 4);
     EXPECT_EQ(b.get_gender(), 'F');
 }
 

@@ -55,6 +55,7 @@ const ModelCase model_cases[] = {
     {"GLASS_2", "MODEL\\ITEM\\", false, 2, 1, nullptr},     {"GLASS_3", "MODEL\\ITEM\\", false, 3, 1, nullptr},
     {"TANK_FILTER", "MODEL\\ITEM\\", false, 1, 1, nullptr}, {"camel", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"CLIMB-TREE", "MODEL\\ITEM\\", false, 1, 1, nullptr},  {"SWINGING_LOG", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"AREA_SIGN", "MODEL\\ITEM\\", false, 1, 1, nullptr},   {"DROPPINGS", "MODEL\\ITEM\\", false, 1, 1, nullptr},
 };
 
 struct Model {
@@ -246,7 +247,53 @@ const ModelCase person_cases[] = {
     {"VisBoy", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},     {"VisGirl", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},
     {"VisSenMan", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},  {"VisSenWom", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},
     {"MgrMan", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},     {"MgrWom", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},
+    {"KeeperMan", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},  {"KeeperWom", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},
+    {"MarineMan", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},  {"MarineWom", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},
 };
+
+// The keepers' and marine specialists' work: every action of their orders is there, stays inside the bounds
+// and moves something.
+struct WorkActions {
+    const ModelCase* model;
+    std::vector<const char*> actions;
+};
+
+class WorkerContent : public ModelContent {};
+
+TEST_F(WorkerContent, TheKeepersAndSpecialistsWorkActionsStayInsideTheirBoundsAndMove) {
+    const std::vector<const char*> feeding = {"ADD_FOOD1", "ADD_FOOD2", "ADD_FOOD3"};
+    std::vector<const char*> keeper = feeding, marine = feeding;
+    for (const char* a : {"SWEEP_WITH_BROOM1", "SWEEP_WITH_BROOM2", "SWEEP_WITH_BROOM3"}) keeper.push_back(a);
+    for (const char* a : {"MARINE_CLIMB_UP", "MARINE_CLIMB_DOWN", "SWIM", "SWIM_IDLE"}) marine.push_back(a);
+    const WorkActions rows[] = {{&person_cases[10], keeper},
+                                {&person_cases[11], keeper},
+                                {&person_cases[12], marine},
+                                {&person_cases[13], marine}};
+    for (const WorkActions& row : rows) {
+        model = std::make_unique<Model>();
+        ASSERT_TRUE(model->load(*row.model)) << row.model->name;
+        const float* s = model->skin.sphere;
+        const int32_t n = model->mesh->get_vertex_count();
+        for (const char* action : row.actions) {
+            ASSERT_GE(model->animation.find_action(action), 1) << row.model->name << " " << action;
+            std::vector<Vec3> first;
+            float moved = 0.0f;
+            for (float t : {0.0f, 200.0f, 400.0f, 600.0f, 800.0f, 1000.0f}) {
+                model->pose(action, t);
+                for (int32_t i = 0; i < n; ++i) {
+                    Vec3 p = model->position(i);
+                    Vec3 d = {p.x - s[0], p.y - s[1], p.z - s[2]};
+                    ASSERT_LE(length(d), s[3] * 1.02f) << row.model->name << " " << action << " at " << t;
+                    if (first.size() < size_t(n)) first.push_back(p);
+                    else
+                        moved = std::max(moved, length({p.x - first[size_t(i)].x, p.y - first[size_t(i)].y,
+                                                        p.z - first[size_t(i)].z}));
+                }
+            }
+            EXPECT_GT(moved, 2.0f) << row.model->name << " " << action;
+        }
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(People, AnimalContent, ::testing::ValuesIn(person_cases),
                          [](const auto& info) { return std::string(info.param.name); });

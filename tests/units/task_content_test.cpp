@@ -85,7 +85,7 @@ TEST_F(DemoTasks, TheZebraTheDolphinAndEveryHumanTypeHaveAWholeList) {
 TEST_F(DemoTasks, DescriptionsCoverTheWholeCatalogue) {
     ASSERT_EQ(task_desc_res.records.size(), static_cast<size_t>(task_count + 1));
     EXPECT_STREQ(task_desc_res.text(unit_task::animal_sleep), "Sleeping");
-    EXPECT_STREQ(task_desc_res.text(task_count), " ");
+    EXPECT_STREQ(task_desc_res.text(task_count), "Catching an escaped animal");
 }
 
 TEST_F(DemoTasks, EveryTaskConstantIsThere) {
