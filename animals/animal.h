@@ -368,6 +368,20 @@ public:
     bool eat_item_in_area(const Item& item) const;
     // Reserves the point and queues the species' eating order at the item.
     void eat_at(Item& item, int16_t group, int16_t point);
+    // Sleeping (animal_sleep.cpp): the shelter (80 in 100), else a spot of the cage (the group's spot),
+    // then asleep where it stands, in the water, or floating at its tank's surface less the list's water
+    // depth; a group sleep sends the cage's mates of the subspecies to one spot.
+    void begin_sleep();
+    void process_sleep();
+    void sleep_finished(int16_t result);
+    void begin_group_sleep();
+    void process_group_sleep();
+    void group_sleep_finished(int16_t result);
+    // Sea lions, sea otters, walruses, turtles and a sleep asked to float.
+    bool sleeps_floating();
+    // The surface height of tank water under the animal's centre, else under any cell of its footprint.
+    bool tank_surface_under(float& surface) const;
+    void sleep_floating();
     // Drinking (animal_drink.cpp): from a water container, else at the river, or at the group's spot in the
     // cage's pond water, turned toward the water; a group drinker waits until its mates have drunk.
     void begin_drink();
@@ -401,6 +415,23 @@ public:
     void begin_use_water_container();
     void process_use_water_container();
     void use_water_container_finished(int16_t result);
+    // The fence ahead is weaker than the animal all along the strip (the same test as can_break_fence); a
+    // blow at it, true when the strip is clear afterwards (the animal broke through or nothing was there).
+    bool is_fence_ahead(int x, int y, int octant) const;
+    bool damage_fence_ahead(int x, int y, int octant);
+    // Staying in a shelter, battering a fence and frightening at a stand (animal_shelter.cpp). The stay's
+    // parameter: -2 while sleepy, -1 while rain or snow falls, else game milliseconds since going in.
+    void begin_live_in_shelter();
+    void process_live_in_shelter();
+    void live_in_shelter_finished(int16_t result);
+    void leave_shelter_end();
+    bool shelter_stay_holds() const;
+    void begin_attack_fence();
+    void process_attack_fence();
+    void attack_fence_finished(int16_t result);
+    void begin_frighten_stand();
+    void process_frighten_stand();
+    void frighten_stand_finished(int16_t result);
     // The herd's walk target of an elephant or a zebra (x, y; -1, -1 none); null for other classes.
     virtual int16_t* herd_walk_target() { return nullptr; }
     // The oldest animal of the same class in the cage (the animal itself outside a cage).
