@@ -18,6 +18,7 @@
 #include "tests/support/test_env.h"
 #include "units/task_constants.h"
 #include "units/task_res.h"
+#include "world/items/feeding_station.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
@@ -39,9 +40,9 @@ protected:
         catalogue_constants.init();
         load_task_constants();
         test::with_std_set([] {
+            item_res.init(); // first, as the game loads them: the subspecies name item types
             species_res.init();
             model_species_res.init();
-            item_res.init();
         });
         task_res.init();
         order_res.init();
@@ -214,6 +215,42 @@ TEST_F(DemoCamel, TheZebraAndTheDolphinRunWhenRested) {
         EXPECT_TRUE(run->condition_holds(a)) << name;
         for (const AnimalTaskEntry& e : list->entries) EXPECT_TRUE(task_table.get(e.task)) << name << " " << e.task;
     }
+}
+
+// The demo zebra eats the hay of the demo feeding station, at a trough point of its own size.
+TEST_F(DemoCamel, TheZebraEatsHayAtTheFeedingStation) {
+    const uint16_t zebras = species_res.find_subspecies("ZEBRA");
+    const auto station_info = static_cast<int16_t>(item_res.find_item_info("FEEDING_STATION"));
+    const auto hay = static_cast<int16_t>(item_res.find_item_info("HAY_BALE"));
+    ASSERT_GT(station_info, 0);
+    ASSERT_GT(hay, 0);
+    EXPECT_GT(species_res.get_subspecies(zebras)->find_food(hay), 0);
+    Item* placed = item_array.item(item_array.add(world.park.index, station_info, 0, 2, 2));
+    world.park.zoo.register_item(placed);
+    FeedingStation* station = placed->as_feeding_station();
+    ASSERT_NE(station, nullptr);
+    station->set_food(1, hay);
+    station->food_item(1)->portions = 3; // as a keeper fills it
+
+    const int row = model_species_res.find_model(zebras, 'F', 'A');
+    UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 1, 1);
+    a.block.hungry_level = 70;
+    a.set_task(5, 0);
+    a.process_task();
+    a.process_task();
+    ASSERT_EQ(a.order_count, 1);
+    EXPECT_STREQ(a.orders[0].order.definition->name, "ORDER_EAT");
+    EXPECT_EQ(a.orders[0].order.item, station->id);
+    EXPECT_EQ(a.orders[0].order.para1, 7);
+    ASSERT_EQ(a.reservation_count, 1);
+    EXPECT_EQ(a.reservations[0].group, 2); // slot 1's trough
+    InteractPoint p;
+    ASSERT_TRUE(station->info()->get_interact_point(&p, 2, a.reservations[0].index, 0, 0, 0));
+    EXPECT_EQ(p.size, a.size);
+    test::AnimalWorld::finish_order(a, 1);
+    EXPECT_EQ(station->food_item(1)->portions, 2);
+    EXPECT_EQ(a.block.hungry_level, 0.0f);
+    EXPECT_TRUE(a.block.animal_flags & UAnimal::flag_has_eaten);
 }
 
 } // namespace
