@@ -426,6 +426,9 @@ public:
     void live_in_shelter_finished(int16_t result);
     void leave_shelter_end();
     bool shelter_stay_holds() const;
+    // The weather reaction of the species that seek shelter: the stay for as long as rain or snow falls when
+    // the gate lets the animal go; 1 when it went, else 0.
+    int32_t seek_shelter();
     void begin_attack_fence();
     void process_attack_fence();
     void attack_fence_finished(int16_t result);

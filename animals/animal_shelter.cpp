@@ -61,6 +61,12 @@ bool UAnimal::shelter_stay_holds() const {
     }
 }
 
+int32_t UAnimal::seek_shelter() {
+    if (!can_do_task(animal_task::live_in_shelter)) return 0;
+    set_task(animal_task::live_in_shelter, shelter_while_weather);
+    return 1;
+}
+
 void UAnimal::begin_live_in_shelter() { begin_at(shelter_start); }
 
 void UAnimal::process_live_in_shelter() {

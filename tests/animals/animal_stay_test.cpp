@@ -15,6 +15,7 @@
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/item_constants.h"
+#include "world/nature/environment_system.h"
 #include "world/park/zoo.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,7 @@ protected:
             test::add_order(order, {test::sub_order(test::anim_a, sub_order_play_time_end, 100000)});
     }
     ~AnimalStay() override {
+        world.park.zoo.environment = nullptr;
         app_game_time_ms = 0;
         item_constants.broke_phy = 0.0f;
         order_res.deinit();
@@ -95,9 +97,16 @@ protected:
         return a.orders[0].kind == OrderQueueEntry::built_in_order ? "built-in" : a.orders[0].order.definition->name;
     }
 
+    // Snow falling over the park, or not.
+    void snow(bool falling) {
+        world.park.zoo.environment = &weather;
+        weather.slots[EnvironmentSystem::snow].flags = falling ? PrecipitationSlot::falling_bit : 0;
+    }
+
     test::BuiltTaskCatalogue catalogue;
     test::AnimalWorld world;
     uint16_t zebras = 0, zebra_model = 0;
+    EnvironmentSystem weather;
 };
 
 // What keeps the animal inside, and what lets it out.
@@ -110,8 +119,16 @@ struct StayCase {
 
 class AnimalShelterStay : public AnimalStay, public ::testing::WithParamInterface<StayCase> {};
 
+// The weather of the animal's park.
+void stay_snow(UAnimal& a, bool falling) {
+    Zoo* park = a.zoo();
+    ASSERT_NE(park->environment, nullptr);
+    park->environment->slots[EnvironmentSystem::snow].flags = falling ? PrecipitationSlot::falling_bit : 0;
+}
+
 TEST_P(AnimalShelterStay, StaysWhileItsRuleHolds) {
     const StayCase& c = GetParam();
+    snow(false);
     const Item& s = put(stable, 4, 4);
     UAnimal& a = zebra();
     app_game_time_ms = 1000;
@@ -136,9 +153,26 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AnimalShelterStay,
     ::testing::Values(StayCase{"while_sleepy", -2, [](UAnimal& a) { a.block.sleepy_level = 30; },
                                [](UAnimal& a) { a.block.sleepy_level = 0; }},
+                      StayCase{"while_it_snows", -1, [](UAnimal& a) { stay_snow(a, true); },
+                               [](UAnimal& a) { stay_snow(a, false); }},
                       StayCase{"for_thirty_seconds", 30000, [](UAnimal&) { app_game_time_ms = 31000; },
                                [](UAnimal&) { app_game_time_ms = 31001; }}),
     [](const ::testing::TestParamInfo<StayCase>& i) { return std::string(i.param.name); });
+
+TEST_F(AnimalStay, SnowSendsItToItsShelterWhenItsGateAllows) {
+    const Item& s = put(stable, 4, 4);
+    snow(true);
+    UAnimal& a = zebra();
+    a.inside_item = 5; // the gate refuses an animal inside an item
+    EXPECT_EQ(a.seek_shelter(), 0);
+    EXPECT_EQ(a.task.task, 0u);
+    a.inside_item = 0;
+    EXPECT_EQ(a.seek_shelter(), 1);
+    EXPECT_EQ(a.task.task, shelter_task);
+    EXPECT_EQ(a.task.parameter, -1);
+    run_to(a, shelter_stay);
+    EXPECT_EQ(a.inside_item, s.id);
+}
 
 TEST_F(AnimalStay, WithoutAShelterOrOffTheDoorTheStayFails) {
     UAnimal& a = zebra();
