@@ -22,8 +22,8 @@
 namespace {
 
 constexpr uint32_t eat_state_start = animal_task_state::eat_first; // 17
-constexpr uint32_t eat_state_find = eat_state_start + 1;            // 18
-constexpr uint32_t eat_state_done = animal_task_state::eat_last;     // 20
+constexpr uint32_t eat_state_find = eat_state_start + 1;           // 18
+constexpr uint32_t eat_state_done = animal_task_state::eat_last;   // 20
 constexpr int16_t eat_no_height = -999;
 constexpr int16_t eat_leopard_own_subspecies = 21;
 
@@ -119,10 +119,10 @@ void UAnimal::process_eat() {
             const ItemInfo* info = it ? it->info() : nullptr;
             const ZooCell* at = it ? park->cell(it->x, it->y) : nullptr;
             if (!info || !at || it->portions == 0 || !eat_item_in_area(*it)) continue;
-            const bool fits = is_amphibious() ? info->item_class == item_class_feeder ||
-                                                    info->item_class == item_class_water_item
-                              : is_marine()   ? info->item_class == item_class_water_item
-                                              : info->item_class == item_class_feeder;
+            const bool fits = is_amphibious()
+                                  ? info->item_class == item_class_feeder || info->item_class == item_class_water_item
+                              : is_marine() ? info->item_class == item_class_water_item
+                                            : info->item_class == item_class_feeder;
             const int weight = eat_weight(sub, *it);
             if (!fits || weight <= 0) continue;
             const bool dry_land = at->water_kind() == water_none && !is_marine() && !is_amphibious();

@@ -82,9 +82,9 @@ void UAnimal::process_live_in_shelter() {
         if (!shelter || !can_enter_shelter(*shelter)) {
             shelter = nullptr;
             const Cage* cage = get_cage();
-            const CellRect area = cage ? CellRect{cage->x1, cage->z1, cage->x2, cage->z2}
-                              : park  ? CellRect{0, 0, park->width - 1, park->depth - 1}
-                                      : CellRect{0, 0, -1, -1};
+            const CellRect area = cage   ? CellRect{cage->x1, cage->z1, cage->x2, cage->z2}
+                                  : park ? CellRect{0, 0, park->width - 1, park->depth - 1}
+                                         : CellRect{0, 0, -1, -1};
             std::vector<Item*> usable;
             if (park)
                 for (Item* it : shelter_items_in(*park, area, 1))
@@ -224,8 +224,8 @@ void UAnimal::attack_fence_finished(int16_t result) {
             if (damage_fence_ahead(cell_x, cell_z, heading.get_octant())) {
                 const Zoo* park = zoo();
                 const std::string name = get_display_name();
-                game_side().post_message(message_fence_broken, static_cast<uint16_t>(id),
-                                         park ? park->firm_id : 0, name.c_str());
+                game_side().post_message(message_fence_broken, static_cast<uint16_t>(id), park ? park->firm_id : 0,
+                                         name.c_str());
                 task.state = fence_through;
             }
             break;
@@ -268,8 +268,8 @@ void UAnimal::process_frighten_stand() {
             Item* it = *k;
             if (!it->as_shop() || it->damage >= 100.0f) continue;
             if (!find_interact_point(*it, nullptr, nullptr, "FRIGHTEN_STDSVR")) continue;
-            const int32_t gap = Misc::rect_gap(it->x, it->y, it->x2, it->y2, cell_x, cell_z, cell_x + size - 1,
-                                               cell_z + size - 1);
+            const int32_t gap =
+                Misc::rect_gap(it->x, it->y, it->x2, it->y2, cell_x, cell_z, cell_x + size - 1, cell_z + size - 1);
             if (!nearest || gap < best) nearest = it, best = gap;
         }
     }

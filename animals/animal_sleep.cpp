@@ -26,8 +26,7 @@ constexpr int16_t sleep_no_height = -999;
 } // namespace
 
 bool UAnimal::sleeps_floating() {
-    return task.parameter == sleep_float_parameter || as_USeaLion() || as_USeaOtter() || as_UWalrus() ||
-           as_UTurtle();
+    return task.parameter == sleep_float_parameter || as_USeaLion() || as_USeaOtter() || as_UWalrus() || as_UTurtle();
 }
 
 bool UAnimal::tank_surface_under(float& surface) const {
@@ -115,7 +114,8 @@ void UAnimal::process_sleep() {
     }
     case sleep_here: {
         const MoveArea area = get_move_area(0);
-        if (!is_marine() && !is_amphibious() && !as_UKoala() && !is_valid_destination(cell_x, cell_z, area, false, false)) {
+        if (!is_marine() && !is_amphibious() && !as_UKoala() &&
+            !is_valid_destination(cell_x, cell_z, area, false, false)) {
             notify_task(0);
             return;
         }

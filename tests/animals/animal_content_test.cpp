@@ -280,4 +280,43 @@ TEST_F(DemoCamel, TheZebraDrinksAtItsTrough) {
     EXPECT_EQ(a.reservation_count, 0);
 }
 
+// The demo zebra sleeps in the demo hut when its draw sends it there, and comes out rested.
+TEST_F(DemoCamel, TheZebraSleepsInItsHut) {
+    const uint16_t zebras = species_res.find_subspecies("ZEBRA");
+    const auto hut = static_cast<int16_t>(item_res.find_item_info("ANIMAL_HUT"));
+    ASSERT_GT(hut, 0);
+    EXPECT_EQ(item_res.get_item_info(hut)->item_class, 6);
+    EXPECT_EQ(item_res.get_item_info(hut)->max_inside_count, 2);
+    Item* placed = item_array.item(item_array.add(world.park.index, hut, 0, 2, 1));
+    world.park.zoo.register_item(placed);
+
+    const int row = model_species_res.find_model(zebras, 'M', 'A');
+    UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 4, 4);
+    ASSERT_TRUE(a.can_enter_shelter(*placed));
+    a.block.sleepy_level = 80;
+    for (uint32_t seed = 1;; ++seed) { // a first draw that takes the shelter
+        Misc m;
+        m.set_seed(seed);
+        if (m.random_range(0, 99) < 80) {
+            misc.set_seed(seed);
+            break;
+        }
+    }
+    a.set_task(1, 0);
+    for (int k = 0; k < 10 && !a.inside_item; ++k) {
+        if (!a.order_count) {
+            a.process_task();
+            continue;
+        }
+        ASSERT_EQ(a.orders[0].kind, OrderQueueEntry::built_in_order);
+        a.set_cell_position(a.orders[0].unit_order.x, a.orders[0].unit_order.z);
+        a.heading.set_octant(a.orders[0].unit_order.para2);
+        test::AnimalWorld::finish_order(a, 1);
+    }
+    EXPECT_EQ(a.inside_item, placed->id);
+    a.block.sleepy_level = 0;
+    a.process_task();
+    EXPECT_EQ(a.inside_item, 0u);
+}
+
 } // namespace

@@ -224,16 +224,16 @@ TEST_P(AnimalWaterLimits, GiveUpAfterTheirTries) {
     EXPECT_EQ(a.task.task, c.expect_task);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AnimalWaterLimits,
-    ::testing::Values(
-        // Start, then three searches of 100 draws: still searching after two, over after three.
-        WaterLimitCase{"river_after_two_failures", go_river, false, 0, 3, go_river},
-        WaterLimitCase{"river_after_three_failures", go_river, false, 0, 4, 0},
-        WaterLimitCase{"tank_water_after_three_failures", go_water_tank, true, 0, 4, 0},
-        // Fishing: three failed river walks, then a walk about instead of fishing.
-        WaterLimitCase{"fishing_walks_after_three_river_failures", fishing, false, 0, 1 + 3 * 5 + 1, 7}),
-    [](const ::testing::TestParamInfo<WaterLimitCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AnimalWaterLimits,
+                         ::testing::Values(
+                             // Start, then three searches of 100 draws: still searching after two, over after three.
+                             WaterLimitCase{"river_after_two_failures", go_river, false, 0, 3, go_river},
+                             WaterLimitCase{"river_after_three_failures", go_river, false, 0, 4, 0},
+                             WaterLimitCase{"tank_water_after_three_failures", go_water_tank, true, 0, 4, 0},
+                             // Fishing: three failed river walks, then a walk about instead of fishing.
+                             WaterLimitCase{"fishing_walks_after_three_river_failures", fishing, false, 0,
+                                            1 + 3 * 5 + 1, 7}),
+                         [](const ::testing::TestParamInfo<WaterLimitCase>& i) { return std::string(i.param.name); });
 
 TEST_F(AnimalDrink, AnAnimalAlreadyAtTheWaterReachesItWithoutWalking) {
     pond();

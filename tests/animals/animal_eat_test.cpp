@@ -44,9 +44,9 @@ protected:
                                       {{"USE_ANIMAL_EAT", -1, 0}},
                                       {{"USE_ANIMAL_EAT", 0, 1}},
                                       {{"USE_ANIMAL_EAT", 0, -1}}});
-        for (auto [k, cls, type, name] : {std::tuple{hay, 15, hay_type, "HAY"}, std::tuple{apples, 15, apples_type, "APPLES"},
-                                          std::tuple{carrots, 15, carrots_type, "CARROTS"},
-                                          std::tuple{fish, 43, fish_type, "FISH"}}) {
+        for (auto [k, cls, type, name] :
+             {std::tuple{hay, 15, hay_type, "HAY"}, std::tuple{apples, 15, apples_type, "APPLES"},
+              std::tuple{carrots, 15, carrots_type, "CARROTS"}, std::tuple{fish, 43, fish_type, "FISH"}}) {
             ItemInfo& it = catalogue.item(k, name, static_cast<uint16_t>(cls), type, 1, 1);
             test::set_interact_groups(it, {{{"USE_ANIMAL_EAT", 1, 0}}});
         }
@@ -100,6 +100,7 @@ public: // the search cases set their park up through these
         }
         return *fs;
     }
+
 protected:
     UAnimal& zebra(float hunger = 60.0f) {
         UAnimal& a = world.add(world.record(zebra_model), 1, 1);
@@ -156,7 +157,7 @@ TEST_F(AnimalEat, AHungryZebraChoosesToEatAndEatsOnePortionAtTheStation) {
     ASSERT_EQ(a.order_count, 1);
     EXPECT_STREQ(order_name(a), "ORDER_EAT");
     EXPECT_EQ(order_item(a), fs.id);
-    EXPECT_EQ(a.orders[0].order.para1, 5); // hunger 55: five mouthfuls
+    EXPECT_EQ(a.orders[0].order.para1, 5);                  // hunger 55: five mouthfuls
     EXPECT_EQ(fs.occupant(3), static_cast<uint16_t>(a.id)); // slot 2 is group 3
 
     test::AnimalWorld::finish_order(a, 1);
@@ -209,26 +210,32 @@ TEST_P(AnimalEatSearch, FindsTheFoodItLikes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnimalEatSearch,
-    ::testing::Values(
-        EatSearchCase{"the_station_comes_before_loose_food",
-                      [](AnimalEat& t) {
-                          t.feeder({{0, apples}});
-                          t.put(hay, 2, 4);
-                      },
-                      1},
-        EatSearchCase{"a_station_with_food_it_does_not_eat_leaves_the_loose_food",
-                      [](AnimalEat& t) {
-                          t.feeder({{0, carrots}, {1, carrots}});
-                          t.put(hay, 2, 4);
-                      },
-                      2},
-        EatSearchCase{"an_empty_slot_food_offers_nothing", [](AnimalEat& t) { t.feeder({{0, hay}}, 0); }, 0},
-        EatSearchCase{"a_slot_in_use_is_skipped",
-                      [](AnimalEat& t) { t.feeder({{1, hay}}).set_occupant(2, 99, true); }, 0},
-        EatSearchCase{"food_outside_the_cage_is_not_its", [](AnimalEat& t) { t.put(hay, 7, 9); }, 0},
-        EatSearchCase{"a_weight_of_zero_is_never_drawn", [](AnimalEat& t) { t.put(carrots, 2, 4); }, 0},
-        EatSearchCase{"a_land_animal_does_not_eat_fish", [](AnimalEat& t) { t.put(fish, 2, 4); }, 0},
-        EatSearchCase{"no_food_at_all", [](AnimalEat&) {}, 0}),
+    ::testing::Values(EatSearchCase{"the_station_comes_before_loose_food",
+                                    [](AnimalEat& t) {
+                                        t.feeder({{0, apples}});
+                                        t.put(hay, 2, 4);
+                                    },
+                                    1},
+                      EatSearchCase{"a_station_with_food_it_does_not_eat_leaves_the_loose_food",
+                                    [](AnimalEat& t) {
+                                        t.feeder({{0, carrots}, {1, carrots}});
+                                        t.put(hay, 2, 4);
+                                    },
+                                    2},
+                      EatSearchCase{"an_empty_slot_food_offers_nothing",
+                                    [](AnimalEat& t) {
+                                        t.feeder({{0, hay}}, 0);
+                                    },
+                                    0},
+                      EatSearchCase{"a_slot_in_use_is_skipped",
+                                    [](AnimalEat& t) {
+                                        t.feeder({{1, hay}}).set_occupant(2, 99, true);
+                                    },
+                                    0},
+                      EatSearchCase{"food_outside_the_cage_is_not_its", [](AnimalEat& t) { t.put(hay, 7, 9); }, 0},
+                      EatSearchCase{"a_weight_of_zero_is_never_drawn", [](AnimalEat& t) { t.put(carrots, 2, 4); }, 0},
+                      EatSearchCase{"a_land_animal_does_not_eat_fish", [](AnimalEat& t) { t.put(fish, 2, 4); }, 0},
+                      EatSearchCase{"no_food_at_all", [](AnimalEat&) {}, 0}),
     [](const ::testing::TestParamInfo<EatSearchCase>& i) { return std::string(i.param.name); });
 
 TEST_F(AnimalEat, TwoFoodsAreDrawnByTheirWeights) {

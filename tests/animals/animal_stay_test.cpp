@@ -39,8 +39,8 @@ protected:
         ItemInfo& s = catalogue.item(stable, "STABLE", 6, stable_type, 1, 1);
         s.max_inside_count = 2;
         test::set_interact_groups(s, {{{"USE_SHELTER", -1, 0, 1, 2}}});
-        for (auto [k, type, resistance] : {std::tuple{weak_fence, 42, 10}, std::tuple{strong_fence, 42, 50},
-                                           std::tuple{weak_post, 43, 10}}) {
+        for (auto [k, type, resistance] :
+             {std::tuple{weak_fence, 42, 10}, std::tuple{strong_fence, 42, 50}, std::tuple{weak_post, 43, 10}}) {
             ItemInfo& f = catalogue.item(k, "FENCE", item_class_fence, static_cast<uint16_t>(type), 1, 1);
             f.physical_resistance = static_cast<uint8_t>(resistance);
             catalogue.type(type).flags = 2u << 3; // broken fences are taken away
@@ -149,15 +149,15 @@ TEST_P(AnimalShelterStay, StaysWhileItsRuleHolds) {
     EXPECT_EQ(a.block.shelter_id, s.id); // kept for the next stay
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AnimalShelterStay,
-    ::testing::Values(StayCase{"while_sleepy", -2, [](UAnimal& a) { a.block.sleepy_level = 30; },
-                               [](UAnimal& a) { a.block.sleepy_level = 0; }},
-                      StayCase{"while_it_snows", -1, [](UAnimal& a) { stay_snow(a, true); },
-                               [](UAnimal& a) { stay_snow(a, false); }},
-                      StayCase{"for_thirty_seconds", 30000, [](UAnimal&) { app_game_time_ms = 31000; },
-                               [](UAnimal&) { app_game_time_ms = 31001; }}),
-    [](const ::testing::TestParamInfo<StayCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AnimalShelterStay,
+                         ::testing::Values(StayCase{"while_sleepy", -2, [](UAnimal& a) { a.block.sleepy_level = 30; },
+                                                    [](UAnimal& a) { a.block.sleepy_level = 0; }},
+                                           StayCase{"while_it_snows", -1, [](UAnimal& a) { stay_snow(a, true); },
+                                                    [](UAnimal& a) { stay_snow(a, false); }},
+                                           StayCase{"for_thirty_seconds", 30000,
+                                                    [](UAnimal&) { app_game_time_ms = 31000; },
+                                                    [](UAnimal&) { app_game_time_ms = 31001; }}),
+                         [](const ::testing::TestParamInfo<StayCase>& i) { return std::string(i.param.name); });
 
 TEST_F(AnimalStay, SnowSendsItToItsShelterWhenItsGateAllows) {
     const Item& s = put(stable, 4, 4);
@@ -245,13 +245,13 @@ TEST_P(AnimalFenceAttack, BattersTheWeakerFenceUntilItBreaks) {
     EXPECT_EQ(world.clock.messages[0].text, a.get_display_name());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AnimalFenceAttack,
-    ::testing::Values(FenceCase{"a_weak_fence_breaks_at_the_first_blow", weak_fence, 30.0f, 1},
-                      FenceCase{"a_little_stronger_animal_needs_four_blows", weak_fence, 15.0f, 4},
-                      FenceCase{"fence_posts_break_too", weak_post, 30.0f, 1},
-                      FenceCase{"a_fence_as_strong_as_the_animal_is_left_alone", strong_fence, 50.0f, 0}),
-    [](const ::testing::TestParamInfo<FenceCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AnimalFenceAttack,
+                         ::testing::Values(FenceCase{"a_weak_fence_breaks_at_the_first_blow", weak_fence, 30.0f, 1},
+                                           FenceCase{"a_little_stronger_animal_needs_four_blows", weak_fence, 15.0f, 4},
+                                           FenceCase{"fence_posts_break_too", weak_post, 30.0f, 1},
+                                           FenceCase{"a_fence_as_strong_as_the_animal_is_left_alone", strong_fence,
+                                                     50.0f, 0}),
+                         [](const ::testing::TestParamInfo<FenceCase>& i) { return std::string(i.param.name); });
 
 TEST_F(AnimalStay, AStrongPieceInTheStripStopsTheAttack) {
     const uint32_t weak = put(weak_fence, 6, 2).id;
