@@ -319,4 +319,32 @@ TEST_F(DemoCamel, TheZebraSleepsInItsHut) {
     EXPECT_EQ(a.inside_item, 0u);
 }
 
+// The demo dolphin eats a fish put into its tank, from a point of its own size in deep water.
+TEST_F(DemoCamel, TheDolphinEatsAFishInItsTank) {
+    const uint16_t dolphins = species_res.find_subspecies("DOLPHIN");
+    const auto fish = static_cast<int16_t>(item_res.find_item_info("FISH"));
+    ASSERT_GT(fish, 0);
+    EXPECT_EQ(item_res.get_item_info(fish)->item_class, 43);
+    EXPECT_GT(species_res.get_subspecies(dolphins)->find_food(fish), 0);
+    Item* placed = item_array.item(item_array.add(world.park.index, fish, 0, 8, 2));
+    world.park.zoo.register_item(placed);
+    placed->portions = 1;
+    placed->z = -50.0f;
+
+    const int row = model_species_res.find_model(dolphins, 'F', 'A');
+    UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 11, 3);
+    ASSERT_TRUE(a.is_marine());
+    a.block.hungry_level = 70;
+    a.set_task(5, 0);
+    a.process_task();
+    a.process_task();
+    ASSERT_EQ(a.order_count, 1);
+    EXPECT_EQ(a.orders[0].kind, OrderQueueEntry::built_in_order);
+    EXPECT_EQ(a.orders[0].unit_order.item, placed->id);
+    const uint32_t id = placed->id;
+    test::AnimalWorld::finish_order(a, 1);
+    EXPECT_EQ(a.block.hungry_level, 0.0f);
+    EXPECT_EQ(item_array.item(id), nullptr); // its one portion eaten
+}
+
 } // namespace
