@@ -300,27 +300,39 @@ TEST_F(AnimalEat, TheStationsLastPortionEmptiesItsSlot) {
     EXPECT_EQ(a.block.hungry_level, 0.0f);
 }
 
+// What goes wrong between the choice and the bite leaves the animal as hungry as it was.
 TEST_F(AnimalEat, AFailedWalkOrVanishedFoodLeavesTheAnimalHungry) {
-    for (bool vanished : {false, true}) {
-        const uint32_t id = put(hay, 2, 4, 2).id;
+    enum Fault { walk_failed, food_item_gone, slot_emptied };
+    for (Fault fault : {walk_failed, food_item_gone, slot_emptied}) {
+        FeedingStation* fs = fault == slot_emptied ? &feeder({{0, hay}}) : nullptr;
+        const uint32_t id = fs ? fs->id : put(hay, 2, 4, 2).id;
         UAnimal& a = zebra();
         search(a);
-        ASSERT_EQ(a.order_count, 1) << vanished;
-        if (vanished) {
-            world.park.zoo.remove_item(item_array.item(id), false, false, false);
-            test::AnimalWorld::finish_order(a, 1);
-            EXPECT_EQ(a.task.task, 0u); // ended at once, without the closing state
-        } else {
+        ASSERT_EQ(a.order_count, 1) << fault;
+        switch (fault) {
+        case walk_failed:
             test::AnimalWorld::finish_order(a, 0);
             EXPECT_EQ(a.task.state, state_done);
             EXPECT_EQ(item_array.item(id)->portions, 2);
             a.process_task();
             EXPECT_EQ(a.task.task, 0u);
+            break;
+        case food_item_gone:
             world.park.zoo.remove_item(item_array.item(id), false, false, false);
+            test::AnimalWorld::finish_order(a, 1);
+            EXPECT_EQ(a.task.task, 0u); // ended at once, without the closing state
+            break;
+        case slot_emptied:
+            fs->set_food(0, 0); // taken away while the zebra walked to it
+            test::AnimalWorld::finish_order(a, 1);
+            EXPECT_EQ(a.task.state, state_done);
+            break;
         }
-        EXPECT_EQ(a.reservation_count, 0) << vanished;
-        EXPECT_EQ(a.block.hungry_level, 60.0f) << vanished;
-        EXPECT_FALSE(a.block.animal_flags & UAnimal::flag_has_eaten) << vanished;
+        EXPECT_EQ(a.reservation_count, 0) << fault;
+        EXPECT_EQ(a.block.hungry_level, 60.0f) << fault;
+        EXPECT_FALSE(a.block.animal_flags & UAnimal::flag_has_eaten) << fault;
+        a.set_task(0, 0);
+        if (Item* it = item_array.item(id)) world.park.zoo.remove_item(it, false, false, false);
     }
 }
 
