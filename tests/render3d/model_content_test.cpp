@@ -268,6 +268,12 @@ TEST_F(ModelContent, TheZebrasEatingAndDrinkingStayInsideItsBounds) {
     EXPECT_GT(top("IDLE", 0.0f) - top("DRINK", 0.0f), 8.0f);
 }
 
+// The dolphin's fish snap moves it and, like its gentle rest at the surface, stays inside its bounds.
+TEST_F(ModelContent, TheDolphinsSnapAndFloatStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_cases[13]));
+    expect_actions_inside_bounds(*model, {"SNAP", "FLOAT"}, {"FLOAT"});
+}
+
 // The park's visitors and managers, held to the same bar: attachment bones, poses inside their bounds, striding legs;
 // each stands within the one cell a visitor takes.
 const ModelCase person_cases[] = {
