@@ -20,7 +20,8 @@
 
 #include <string>
 
-namespace {
+// Named rather than anonymous, so that grouped builds keep these names apart from the other tests'.
+namespace animal_drink_test {
 
 constexpr uint32_t drink = 3, group_drink = 4, go_river = 18, go_water_tank = 19, fishing = 20, roar = 22;
 constexpr uint32_t drink_done = 15, drink_wait = 14;
@@ -265,4 +266,4 @@ TEST_F(AnimalDrink, FishingAtASpotNearTheRiver) {
     EXPECT_EQ(a.reservation_count, 0);
 }
 
-} // namespace
+} // namespace animal_drink_test

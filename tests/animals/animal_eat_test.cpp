@@ -25,7 +25,8 @@
 #include <map>
 #include <string>
 
-namespace {
+// Named rather than anonymous, so that grouped builds keep these names apart from the other tests'.
+namespace animal_eat_test {
 
 constexpr uint32_t eat_task = 5;
 constexpr uint32_t state_start = 17, state_find = 18, state_done = 20;
@@ -351,4 +352,4 @@ TEST_F(AnimalEat, ADolphinEatsFishInItsTank) {
     }
 }
 
-} // namespace
+} // namespace animal_eat_test

@@ -17,7 +17,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+// Named rather than anonymous, so that grouped builds keep these names apart from the other tests'.
+namespace animal_sleep_test {
 
 constexpr uint32_t sleep_task = 1, group_sleep = 2, go_water_tank = 19, shelter_task = 29;
 constexpr uint32_t state_walk = 3, state_here = 4, state_after_search = 5, state_done = 6;
@@ -207,4 +208,4 @@ TEST_F(AnimalSleep, FloatingSleepersRestAtTheSurface) {
     EXPECT_EQ(o.saved_tasks[0].task, sleep_task);
 }
 
-} // namespace
+} // namespace animal_sleep_test

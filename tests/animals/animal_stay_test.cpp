@@ -23,7 +23,8 @@
 #include <functional>
 #include <string>
 
-namespace {
+// Named rather than anonymous, so that grouped builds keep these names apart from the other tests'.
+namespace animal_stay_test {
 
 constexpr uint32_t shelter_task = 29, fence_task = 31, frighten_task = 32;
 constexpr uint32_t shelter_stay = 97;
@@ -290,4 +291,4 @@ TEST_F(AnimalStay, FrightensAtTheNearestStandFromItsPoint) {
     EXPECT_EQ(a.orders[0].order.item, far.id);
 }
 
-} // namespace
+} // namespace animal_stay_test
