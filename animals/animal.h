@@ -364,6 +364,84 @@ public:
     void begin_climb_tree();
     void process_climb_tree();
     void climb_tree_finished(int16_t result);
+    // Eating (animal_eat.cpp): a feeding-station slot, else a food item, of the animal's area drawn by the
+    // FOOD weights (0 or below never drawn); the eating order at the reserved point, then one portion used,
+    // hunger 0 and has-eaten set. A food item gone by then ends the task with 0.
+    void begin_eat();
+    void process_eat();
+    void eat_finished(int16_t result);
+    // Whether an item stands in the animal's area: its cage and tank, or only its cage for an amphibious
+    // animal in a cage.
+    bool eat_item_in_area(const Item& item) const;
+    // Reserves the point and queues the species' eating order at the item.
+    void eat_at(Item& item, int16_t group, int16_t point);
+    // Sleeping (animal_sleep.cpp): the shelter (80 in 100), else a spot of the cage (the group's spot),
+    // then asleep where it stands, in the water, or floating at its tank's surface less the list's water
+    // depth; a group sleep sends the cage's mates of the subspecies to one spot.
+    void begin_sleep();
+    void process_sleep();
+    void sleep_finished(int16_t result);
+    void begin_group_sleep();
+    void process_group_sleep();
+    void group_sleep_finished(int16_t result);
+    // Sea lions, sea otters, walruses, turtles and a sleep asked to float.
+    bool sleeps_floating();
+    // The surface height of tank water under the animal's centre, else under any cell of its footprint.
+    bool tank_surface_under(float& surface) const;
+    void sleep_floating();
+    // Drinking (animal_drink.cpp): from a water container, else at the river, or at the group's spot in the
+    // cage's pond water, turned toward the water; a group drinker waits until its mates have drunk.
+    void begin_drink();
+    void process_drink();
+    void drink_finished(int16_t result);
+    void begin_group_drink();
+    void process_group_drink();
+    void group_drink_finished(int16_t result);
+    // The block of the animal's size beside it in an octant (0, 2, 4, 6) is all deep pond water.
+    bool side_is_pond(int octant) const;
+    // A mate of the subspecies in the cage is drinking and not yet waiting.
+    bool group_still_drinking();
+    // The drinking loop's repeats: a third of the thirst for a camel, a tenth for any other animal.
+    uint16_t drink_repeats();
+    // Going to the water (animal_water.cpp): to the edge of deep open water facing it (or into it, by the
+    // parameter's low byte), into deep tank water, fishing, and drinking at a water container. The walks
+    // draw 100 destinations and give up after three failed walks.
+    void begin_go_river();
+    void process_go_river();
+    void go_river_finished(int16_t result);
+    void begin_go_water_tank();
+    void process_go_water_tank();
+    void go_water_tank_finished(int16_t result);
+    void process_go_water(bool tank);
+    void go_water_finished(bool tank, int16_t result);
+    // The animal's square at (x, y) stands as the walk wants it: deep tank water, or facing deep open water.
+    bool at_water(int x, int y, int octant, bool tank) const;
+    void begin_fishing();
+    void process_fishing();
+    void fishing_finished(int16_t result);
+    void begin_use_water_container();
+    void process_use_water_container();
+    void use_water_container_finished(int16_t result);
+    // The fence ahead is weaker than the animal all along the strip (the same test as can_break_fence); a
+    // blow at it, true when the strip is clear afterwards (the animal broke through or nothing was there).
+    bool is_fence_ahead(int x, int y, int octant) const;
+    bool damage_fence_ahead(int x, int y, int octant);
+    // Staying in a shelter, battering a fence and frightening at a stand (animal_shelter.cpp). The stay's
+    // parameter: -2 while sleepy, -1 while rain or snow falls, else game milliseconds since going in.
+    void begin_live_in_shelter();
+    void process_live_in_shelter();
+    void live_in_shelter_finished(int16_t result);
+    void leave_shelter_end();
+    bool shelter_stay_holds() const;
+    // The weather reaction of the species that seek shelter: the stay for as long as rain or snow falls when
+    // the gate lets the animal go; 1 when it went, else 0.
+    int32_t seek_shelter();
+    void begin_attack_fence();
+    void process_attack_fence();
+    void attack_fence_finished(int16_t result);
+    void begin_frighten_stand();
+    void process_frighten_stand();
+    void frighten_stand_finished(int16_t result);
     // The herd's walk target of an elephant or a zebra (x, y; -1, -1 none); null for other classes.
     virtual int16_t* herd_walk_target() { return nullptr; }
     // The oldest animal of the same class in the cage (the animal itself outside a cage).

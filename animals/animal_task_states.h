@@ -17,7 +17,13 @@ constexpr uint32_t new_born = 10;
 constexpr uint32_t grow_up = 11;
 constexpr uint32_t first_death = 12; // to 16
 constexpr uint32_t last_death = 16;
+constexpr uint32_t go_river = 18;
+constexpr uint32_t go_water_tank = 19;
+constexpr uint32_t fishing = 20;
+constexpr uint32_t live_in_shelter = 29;
 constexpr uint32_t attack_fence = 31;
+constexpr uint32_t frighten_stand = 32;
+constexpr uint32_t use_water_container = 33;
 } // namespace animal_task
 
 // The state blocks of tasks 1 to 10 (1 to 44) and the first state of task 11.

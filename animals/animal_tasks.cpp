@@ -378,6 +378,19 @@ bool UAnimal::break_fence(int fx, int fy, int direction) {
     return !hit;
 }
 
+bool UAnimal::damage_fence_ahead(int fx, int fy, int direction) {
+    break_fence(fx, fy, direction);
+    // Through when no fence piece is left in the strip (a piece as strong as the animal stays).
+    const Zoo* park = zoo();
+    CellRect strip;
+    if (!park || !tasks_fence_strip(fx, fy, size, direction, strip)) return false;
+    for (int32_t k = park->list(list_fences).count; k >= 1; --k) {
+        const Item* it = park->fence(k);
+        if (it && tasks_is_fence(*it) && tasks_overlap(*it, strip)) return false;
+    }
+    return true;
+}
+
 float UAnimal::task_field(TaskField field) const {
     UAnimal& self = const_cast<UAnimal&>(*this);
     switch (field) {

@@ -61,10 +61,69 @@ TaskOperations animal_task_operations(void (*end)(Unit&) = nullptr) {
     return ops;
 }
 
-constexpr uint32_t animal_tasks_bound[] = {
-    animal_task::climb_tree, animal_task::walk_around, animal_task::run_around, 74, 75, 76, 334};
+constexpr uint32_t animal_tasks_bound[] = {animal_task::sleep,
+                                           animal_task::group_sleep,
+                                           animal_task::drink,
+                                           animal_task::group_drink,
+                                           animal_task::eat,
+                                           animal_task::go_river,
+                                           animal_task::go_water_tank,
+                                           animal_task::fishing,
+                                           animal_task::live_in_shelter,
+                                           animal_task::attack_fence,
+                                           animal_task::frighten_stand,
+                                           animal_task::use_water_container,
+                                           animal_task::climb_tree,
+                                           animal_task::walk_around,
+                                           animal_task::run_around,
+                                           74,
+                                           75,
+                                           76,
+                                           334};
 
 void bind_animal_tasks() {
+    const auto release_end = &animal_call<UAnimal, &UAnimal::release_points_end>;
+    bind_task_operations(
+        animal_task::sleep,
+        animal_task_operations<UAnimal, &UAnimal::begin_sleep, &UAnimal::process_sleep, &UAnimal::sleep_finished>());
+    bind_task_operations(animal_task::group_sleep,
+                         animal_task_operations<UAnimal, &UAnimal::begin_group_sleep, &UAnimal::process_group_sleep,
+                                                &UAnimal::group_sleep_finished>());
+    bind_task_operations(
+        animal_task::drink,
+        animal_task_operations<UAnimal, &UAnimal::begin_drink, &UAnimal::process_drink, &UAnimal::drink_finished>());
+    bind_task_operations(animal_task::group_drink,
+                         animal_task_operations<UAnimal, &UAnimal::begin_group_drink, &UAnimal::process_group_drink,
+                                                &UAnimal::group_drink_finished>());
+    bind_task_operations(animal_task::go_river,
+                         animal_task_operations<UAnimal, &UAnimal::begin_go_river, &UAnimal::process_go_river,
+                                                &UAnimal::go_river_finished>());
+    bind_task_operations(animal_task::go_water_tank,
+                         animal_task_operations<UAnimal, &UAnimal::begin_go_water_tank, &UAnimal::process_go_water_tank,
+                                                &UAnimal::go_water_tank_finished>());
+    bind_task_operations(
+        animal_task::fishing,
+        animal_task_operations<UAnimal, &UAnimal::begin_fishing, &UAnimal::process_fishing, &UAnimal::fishing_finished>(
+            release_end));
+    bind_task_operations(
+        animal_task::live_in_shelter,
+        animal_task_operations<UAnimal, &UAnimal::begin_live_in_shelter, &UAnimal::process_live_in_shelter,
+                               &UAnimal::live_in_shelter_finished>(&animal_call<UAnimal, &UAnimal::leave_shelter_end>));
+    bind_task_operations(animal_task::attack_fence,
+                         animal_task_operations<UAnimal, &UAnimal::begin_attack_fence, &UAnimal::process_attack_fence,
+                                                &UAnimal::attack_fence_finished>());
+    bind_task_operations(
+        animal_task::frighten_stand,
+        animal_task_operations<UAnimal, &UAnimal::begin_frighten_stand, &UAnimal::process_frighten_stand,
+                               &UAnimal::frighten_stand_finished>(release_end));
+    bind_task_operations(
+        animal_task::use_water_container,
+        animal_task_operations<UAnimal, &UAnimal::begin_use_water_container, &UAnimal::process_use_water_container,
+                               &UAnimal::use_water_container_finished>(release_end));
+    bind_task_operations(
+        animal_task::eat,
+        animal_task_operations<UAnimal, &UAnimal::begin_eat, &UAnimal::process_eat, &UAnimal::eat_finished>(
+            release_end));
     bind_task_operations(
         6, animal_task_operations<UAnimal, &UAnimal::begin_climb_tree, &UAnimal::process_climb_tree,
                                   &UAnimal::climb_tree_finished>(&animal_call<UAnimal, &UAnimal::release_points_end>));

@@ -18,6 +18,7 @@
 #include "tests/support/test_env.h"
 #include "units/task_constants.h"
 #include "units/task_res.h"
+#include "world/items/feeding_station.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
@@ -39,9 +40,9 @@ protected:
         catalogue_constants.init();
         load_task_constants();
         test::with_std_set([] {
+            item_res.init(); // first, as the game loads them: the subspecies name item types
             species_res.init();
             model_species_res.init();
-            item_res.init();
         });
         task_res.init();
         order_res.init();
@@ -214,6 +215,136 @@ TEST_F(DemoCamel, TheZebraAndTheDolphinRunWhenRested) {
         EXPECT_TRUE(run->condition_holds(a)) << name;
         for (const AnimalTaskEntry& e : list->entries) EXPECT_TRUE(task_table.get(e.task)) << name << " " << e.task;
     }
+}
+
+// The demo zebra eats the hay of the demo feeding station, at a trough point of its own size.
+TEST_F(DemoCamel, TheZebraEatsHayAtTheFeedingStation) {
+    const uint16_t zebras = species_res.find_subspecies("ZEBRA");
+    const auto station_info = static_cast<int16_t>(item_res.find_item_info("FEEDING_STATION"));
+    const auto hay = static_cast<int16_t>(item_res.find_item_info("HAY_BALE"));
+    ASSERT_GT(station_info, 0);
+    ASSERT_GT(hay, 0);
+    EXPECT_GT(species_res.get_subspecies(zebras)->find_food(hay), 0);
+    Item* placed = item_array.item(item_array.add(world.park.index, station_info, 0, 2, 2));
+    world.park.zoo.register_item(placed);
+    FeedingStation* station = placed->as_feeding_station();
+    ASSERT_NE(station, nullptr);
+    station->set_food(1, hay);
+    station->food_item(1)->portions = 3; // as a keeper fills it
+
+    const int row = model_species_res.find_model(zebras, 'F', 'A');
+    UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 1, 1);
+    a.block.hungry_level = 70;
+    a.set_task(5, 0);
+    a.process_task();
+    a.process_task();
+    ASSERT_EQ(a.order_count, 1);
+    EXPECT_STREQ(a.orders[0].order.definition->name, "ORDER_EAT");
+    EXPECT_EQ(a.orders[0].order.item, station->id);
+    EXPECT_EQ(a.orders[0].order.para1, 7);
+    ASSERT_EQ(a.reservation_count, 1);
+    EXPECT_EQ(a.reservations[0].group, 2); // slot 1's trough
+    InteractPoint p;
+    ASSERT_TRUE(station->info()->get_interact_point(&p, 2, a.reservations[0].index, 0, 0, 0));
+    EXPECT_EQ(p.size, a.size);
+    test::AnimalWorld::finish_order(a, 1);
+    EXPECT_EQ(station->food_item(1)->portions, 2);
+    EXPECT_EQ(a.block.hungry_level, 0.0f);
+    EXPECT_TRUE(a.block.animal_flags & UAnimal::flag_has_eaten);
+}
+
+// The demo zebra drinks at the demo water trough from a point of its own size.
+TEST_F(DemoCamel, TheZebraDrinksAtItsTrough) {
+    const uint16_t zebras = species_res.find_subspecies("ZEBRA");
+    const auto trough = static_cast<int16_t>(item_res.find_item_info("WATER_TROUGH"));
+    ASSERT_GT(trough, 0);
+    EXPECT_EQ(item_res.get_item_info(trough)->item_type, 186);
+    Item* placed = item_array.item(item_array.add(world.park.index, trough, 0, 2, 2));
+    world.park.zoo.register_item(placed);
+
+    const int row = model_species_res.find_model(zebras, 'M', 'A');
+    UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 4, 4);
+    a.block.thirsty_level = 90;
+    a.set_task(3, 0);
+    for (int k = 0; k < 5 && !a.order_count; ++k) a.process_task();
+    ASSERT_EQ(a.order_count, 1);
+    EXPECT_STREQ(a.orders[0].order.definition->name, "ORDER_USE_WATER_CONTAINER");
+    EXPECT_EQ(a.orders[0].order.item, placed->id);
+    EXPECT_EQ(a.orders[0].order.para1, 9);
+    ASSERT_EQ(a.reservation_count, 1);
+    InteractPoint p;
+    ASSERT_TRUE(placed->info()->get_interact_point(&p, a.reservations[0].group, a.reservations[0].index, 0, 0, 0));
+    EXPECT_EQ(p.size, a.size);
+    test::AnimalWorld::finish_order(a, 1);
+    EXPECT_EQ(a.block.thirsty_level, 0.0f);
+    EXPECT_EQ(a.reservation_count, 0);
+}
+
+// The demo zebra sleeps in the demo hut when its draw sends it there, and comes out rested.
+TEST_F(DemoCamel, TheZebraSleepsInItsHut) {
+    const uint16_t zebras = species_res.find_subspecies("ZEBRA");
+    const auto hut = static_cast<int16_t>(item_res.find_item_info("ANIMAL_HUT"));
+    ASSERT_GT(hut, 0);
+    EXPECT_EQ(item_res.get_item_info(hut)->item_class, 6);
+    EXPECT_EQ(item_res.get_item_info(hut)->max_inside_count, 2);
+    Item* placed = item_array.item(item_array.add(world.park.index, hut, 0, 2, 1));
+    world.park.zoo.register_item(placed);
+
+    const int row = model_species_res.find_model(zebras, 'M', 'A');
+    UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 4, 4);
+    ASSERT_TRUE(a.can_enter_shelter(*placed));
+    a.block.sleepy_level = 80;
+    for (uint32_t seed = 1;; ++seed) { // a first draw that takes the shelter
+        Misc m;
+        m.set_seed(seed);
+        if (m.random_range(0, 99) < 80) {
+            misc.set_seed(seed);
+            break;
+        }
+    }
+    a.set_task(1, 0);
+    for (int k = 0; k < 10 && !a.inside_item; ++k) {
+        if (!a.order_count) {
+            a.process_task();
+            continue;
+        }
+        ASSERT_EQ(a.orders[0].kind, OrderQueueEntry::built_in_order);
+        a.set_cell_position(a.orders[0].unit_order.x, a.orders[0].unit_order.z);
+        a.heading.set_octant(a.orders[0].unit_order.para2);
+        test::AnimalWorld::finish_order(a, 1);
+    }
+    EXPECT_EQ(a.inside_item, placed->id);
+    a.block.sleepy_level = 0;
+    a.process_task();
+    EXPECT_EQ(a.inside_item, 0u);
+}
+
+// The demo dolphin eats a fish put into its tank, from a point of its own size in deep water.
+TEST_F(DemoCamel, TheDolphinEatsAFishInItsTank) {
+    const uint16_t dolphins = species_res.find_subspecies("DOLPHIN");
+    const auto fish = static_cast<int16_t>(item_res.find_item_info("FISH"));
+    ASSERT_GT(fish, 0);
+    EXPECT_EQ(item_res.get_item_info(fish)->item_class, 43);
+    EXPECT_GT(species_res.get_subspecies(dolphins)->find_food(fish), 0);
+    Item* placed = item_array.item(item_array.add(world.park.index, fish, 0, 8, 2));
+    world.park.zoo.register_item(placed);
+    placed->portions = 1;
+    placed->z = -50.0f;
+
+    const int row = model_species_res.find_model(dolphins, 'F', 'A');
+    UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 11, 3);
+    ASSERT_TRUE(a.is_marine());
+    a.block.hungry_level = 70;
+    a.set_task(5, 0);
+    a.process_task();
+    a.process_task();
+    ASSERT_EQ(a.order_count, 1);
+    EXPECT_EQ(a.orders[0].kind, OrderQueueEntry::built_in_order);
+    EXPECT_EQ(a.orders[0].unit_order.item, placed->id);
+    const uint32_t id = placed->id;
+    test::AnimalWorld::finish_order(a, 1);
+    EXPECT_EQ(a.block.hungry_level, 0.0f);
+    EXPECT_EQ(item_array.item(id), nullptr); // its one portion eaten
 }
 
 } // namespace

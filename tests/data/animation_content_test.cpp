@@ -89,7 +89,7 @@ TEST_F(DemoAnimation, GroupsMapTheAnimalsAndTheDoor) {
         EXPECT_EQ(file_of(m), "zebra");
     }
     EXPECT_EQ(mapping("AGZebra", "WALK", "COND_SICK")->condition, find_condition_index("COND_SICK"));
-    EXPECT_STREQ(mapping("AGZebra", "EAT_EAT")->anim_name, "IDLE");
+    EXPECT_STREQ(mapping("AGZebra", "EAT_EAT")->anim_name, "GRAZE");
     // The dolphin swims.
     const AnimationMapping* swim = mapping("AGDolph", "WALK", "COND_SWIM");
     EXPECT_EQ(swim->condition, find_condition_index("COND_SWIM"));

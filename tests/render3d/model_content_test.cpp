@@ -44,18 +44,20 @@ struct ModelCase {
 };
 
 const ModelCase model_cases[] = {
-    {"FOOD_STAND", "MODEL\\ITEM\\", false, 2, 2, nullptr},  {"DRINK_STAND", "MODEL\\ITEM\\", false, 2, 2, nullptr},
-    {"PARK_BENCH", "MODEL\\ITEM\\", false, 2, 1, nullptr},  {"REST_ROOM", "MODEL\\ITEM\\", false, 3, 2, nullptr},
-    {"OAK1-TREE", "MODEL\\ITEM\\", false, 1, 1, nullptr},   {"WOOD_1", "MODEL\\ITEM\\", false, 1, 1, nullptr},
-    {"WOOD_P", "MODEL\\ITEM\\", false, 1, 1, nullptr},      {"WOOD_D", "MODEL\\ITEM\\", true, 1, 1, "CLOSED"},
-    {"PAVE_1", "MODEL\\ITEM\\", false, 1, 1, nullptr},      {"GLASS_P", "MODEL\\ITEM\\", false, 1, 1, nullptr},
-    {"GLASS_4", "MODEL\\ITEM\\", false, 4, 1, nullptr},     {"TANK_STAIR", "MODEL\\ITEM\\", false, 1, 1, nullptr},
-    {"zebra", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},       {"dolphin", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
-    {"GLASS_C", "MODEL\\ITEM\\", false, 1, 1, nullptr},     {"GLASS_1", "MODEL\\ITEM\\", false, 1, 1, nullptr},
-    {"GLASS_2", "MODEL\\ITEM\\", false, 2, 1, nullptr},     {"GLASS_3", "MODEL\\ITEM\\", false, 3, 1, nullptr},
-    {"TANK_FILTER", "MODEL\\ITEM\\", false, 1, 1, nullptr}, {"camel", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
-    {"CLIMB-TREE", "MODEL\\ITEM\\", false, 1, 1, nullptr},  {"SWINGING_LOG", "MODEL\\ITEM\\", false, 2, 2, nullptr},
-    {"AREA_SIGN", "MODEL\\ITEM\\", false, 1, 1, nullptr},   {"DROPPINGS", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"FOOD_STAND", "MODEL\\ITEM\\", false, 2, 2, nullptr},   {"DRINK_STAND", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"PARK_BENCH", "MODEL\\ITEM\\", false, 2, 1, nullptr},   {"REST_ROOM", "MODEL\\ITEM\\", false, 3, 2, nullptr},
+    {"OAK1-TREE", "MODEL\\ITEM\\", false, 1, 1, nullptr},    {"WOOD_1", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"WOOD_P", "MODEL\\ITEM\\", false, 1, 1, nullptr},       {"WOOD_D", "MODEL\\ITEM\\", true, 1, 1, "CLOSED"},
+    {"PAVE_1", "MODEL\\ITEM\\", false, 1, 1, nullptr},       {"GLASS_P", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"GLASS_4", "MODEL\\ITEM\\", false, 4, 1, nullptr},      {"TANK_STAIR", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"zebra", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},        {"dolphin", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"GLASS_C", "MODEL\\ITEM\\", false, 1, 1, nullptr},      {"GLASS_1", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"GLASS_2", "MODEL\\ITEM\\", false, 2, 1, nullptr},      {"GLASS_3", "MODEL\\ITEM\\", false, 3, 1, nullptr},
+    {"TANK_FILTER", "MODEL\\ITEM\\", false, 1, 1, nullptr},  {"camel", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"CLIMB-TREE", "MODEL\\ITEM\\", false, 1, 1, nullptr},   {"SWINGING_LOG", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"AREA_SIGN", "MODEL\\ITEM\\", false, 1, 1, nullptr},    {"DROPPINGS", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"WATER_TROUGH", "MODEL\\ITEM\\", false, 2, 1, nullptr}, {"ANIMAL_HUT", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"FISH", "MODEL\\ITEM\\", false, 1, 1, nullptr},
 };
 
 struct Model {
@@ -202,21 +204,20 @@ const ModelCase animal_cases[] = {model_cases[12], model_cases[13], model_cases[
 INSTANTIATE_TEST_SUITE_P(Game, AnimalContent, ::testing::ValuesIn(animal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Every action the camel's animation group plays (lying down and getting up, looking about, pushing a log,
-// running) stays inside its bounds and moves something.
-TEST_F(ModelContent, TheCamelsActionsStayInsideItsBounds) {
-    ASSERT_TRUE(model->load(model_cases[19]));
-    const float* s = model->skin.sphere;
-    const int32_t n = model->mesh->get_vertex_count();
-    for (const char* action : {"RUN", "TURN_LEFT", "TURN_RIGHT", "LIE_DOWN", "LIE", "GET_UP", "LIE_LOOK", "LOOK_AROUND",
-                               "PUSH_START", "PUSH", "PUSH_END"}) {
-        ASSERT_GE(model->animation.find_action(action), 1) << action;
+// Poses each action over its first two seconds: every vertex stays inside the model's bounds, and each
+// action but the still ones moves something.
+void expect_actions_inside_bounds(Model& model, std::initializer_list<const char*> actions,
+                                  std::initializer_list<const char*> still = {}) {
+    const float* s = model.skin.sphere;
+    const int32_t n = model.mesh->get_vertex_count();
+    for (const char* action : actions) {
+        ASSERT_GE(model.animation.find_action(action), 1) << action;
         std::vector<Vec3> first;
         float moved = 0.0f;
         for (float t : {0.0f, 150.0f, 300.0f, 450.0f, 700.0f, 1000.0f, 1400.0f, 1900.0f}) {
-            model->pose(action, t);
+            model.pose(action, t);
             for (int32_t i = 0; i < n; ++i) {
-                Vec3 p = model->position(i);
+                Vec3 p = model.position(i);
                 Vec3 d = {p.x - s[0], p.y - s[1], p.z - s[2]};
                 ASSERT_LE(length(d), s[3] * 1.02f) << action << " at " << t << " vertex " << i;
                 if (first.size() < size_t(n)) first.push_back(p);
@@ -225,10 +226,23 @@ TEST_F(ModelContent, TheCamelsActionsStayInsideItsBounds) {
                         moved, length({p.x - first[size_t(i)].x, p.y - first[size_t(i)].y, p.z - first[size_t(i)].z}));
             }
         }
-        if (std::string(action) != "LIE") {
+        bool is_still = false;
+        for (const char* k : still) is_still = is_still || std::string(action) == k;
+        if (!is_still) {
             EXPECT_GT(moved, 2.0f) << action;
         }
     }
+}
+
+// Every action the camel's animation group plays (lying down and getting up, looking about, pushing a log,
+// running) stays inside its bounds and moves something.
+TEST_F(ModelContent, TheCamelsActionsStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_cases[19]));
+    const int32_t n = model->mesh->get_vertex_count();
+    expect_actions_inside_bounds(*model,
+                                 {"RUN", "TURN_LEFT", "TURN_RIGHT", "LIE_DOWN", "LIE", "GET_UP", "LIE_LOOK",
+                                  "LOOK_AROUND", "PUSH_START", "PUSH", "PUSH_END"},
+                                 {"LIE"});
     // Lying, the body rests low: the highest point of the hump sinks by more than 10 units.
     auto top = [&](const char* action) {
         model->pose(action, 0.0f);
@@ -237,6 +251,28 @@ TEST_F(ModelContent, TheCamelsActionsStayInsideItsBounds) {
         return z;
     };
     EXPECT_GT(top("IDLE") - top("LIE"), 10.0f);
+}
+
+// The zebra's eating and drinking actions stay inside its bounds and bring its head down: the highest
+// point of the model (the ears) sinks by more than 8 units.
+TEST_F(ModelContent, TheZebrasEatingAndDrinkingStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_cases[12]));
+    expect_actions_inside_bounds(*model, {"HEAD_DOWN", "GRAZE", "DRINK", "HEAD_UP"});
+    const int32_t n = model->mesh->get_vertex_count();
+    auto top = [&](const char* action, float t) {
+        model->pose(action, t);
+        float z = -1e9f;
+        for (int32_t i = 0; i < n; ++i) z = std::max(z, model->position(i).z);
+        return z;
+    };
+    EXPECT_GT(top("IDLE", 0.0f) - top("GRAZE", 0.0f), 8.0f);
+    EXPECT_GT(top("IDLE", 0.0f) - top("DRINK", 0.0f), 8.0f);
+}
+
+// The dolphin's fish snap moves it and, like its gentle rest at the surface, stays inside its bounds.
+TEST_F(ModelContent, TheDolphinsSnapAndFloatStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_cases[13]));
+    expect_actions_inside_bounds(*model, {"SNAP", "FLOAT"}, {"FLOAT"});
 }
 
 // The park's visitors and managers, held to the same bar: attachment bones, poses inside their bounds, striding legs;
