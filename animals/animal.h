@@ -362,6 +362,24 @@ public:
     // The oldest animal of the same class in the cage (the animal itself outside a cage).
     UAnimal* herd_leader();
 
+    // Growing up and dying (animal_life.cpp): task 11 turns a young animal into an adult of its subspecies
+    // and gender, tasks 12 to 16 play the death, tell the staff and the player and count it once.
+    void begin_grow_up();
+    void process_grow_up();
+    void grow_up_finished(int16_t result);
+    void begin_death();
+    void process_death();
+    void death_finished(int16_t result);
+    // A koala's tree and where a riding young is set down (the koala's own block); null for other animals.
+    struct KoalaPerch {
+        uint16_t tree_id = 0;
+        uint8_t aloft = 0;
+        int16_t unload_x = 0;
+        int16_t unload_y = 0;
+        uint8_t unload_heading = 0; // octant
+    };
+    virtual KoalaPerch* koala_perch() { return nullptr; }
+
     // Unit answers.
     uint16_t subspecies() const override { return static_cast<uint16_t>(block.subspecies); }
     uint16_t species_model() const override { return static_cast<uint16_t>(block.model); }

@@ -38,6 +38,8 @@ public:
     // Whether one of the front-end screens that run over a live zoo is open (the main menu, the demo
     // screen, the free-game set-up or the scenario panel); while one is, no animal starts a death task.
     virtual bool front_end_open() { return false; }
+    // One more death of a young or an adult animal on the counters of the animal's firm and its group.
+    virtual void count_death(UAnimal&, bool /*young*/) {}
 };
 
 // The installed answers (the neutral ones when none is); null restores the neutral ones.

@@ -61,8 +61,19 @@ TaskOperations animal_task_operations(void (*end)(Unit&) = nullptr) {
     return ops;
 }
 
-constexpr uint32_t animal_tasks_bound[] = {
-    animal_task::climb_tree, animal_task::walk_around, animal_task::run_around, 74, 75, 76, 334};
+constexpr uint32_t animal_tasks_bound[] = {animal_task::climb_tree,
+                                           animal_task::walk_around,
+                                           animal_task::run_around,
+                                           animal_task::grow_up,
+                                           12,
+                                           13,
+                                           14,
+                                           15,
+                                           16,
+                                           74,
+                                           75,
+                                           76,
+                                           334};
 
 void bind_animal_tasks() {
     bind_task_operations(
@@ -74,6 +85,12 @@ void bind_animal_tasks() {
     bind_task_operations(
         8, animal_task_operations<UAnimal, &UAnimal::begin_run_around, &UAnimal::process_run_around,
                                   &UAnimal::run_around_finished>(&animal_call<UAnimal, &UAnimal::run_style_end>));
+    bind_task_operations(animal_task::grow_up,
+                         animal_task_operations<UAnimal, &UAnimal::begin_grow_up, &UAnimal::process_grow_up,
+                                                &UAnimal::grow_up_finished>());
+    for (uint32_t t = animal_task::first_death; t <= animal_task::last_death; ++t)
+        bind_task_operations(t, animal_task_operations<UAnimal, &UAnimal::begin_death, &UAnimal::process_death,
+                                                       &UAnimal::death_finished>());
     bind_task_operations(74, animal_task_operations<UCamel, &UCamel::begin_lie_down, &UCamel::process_lie_down,
                                                     &UCamel::lie_down_finished>());
     bind_task_operations(

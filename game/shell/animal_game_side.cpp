@@ -4,6 +4,7 @@
 #include "data/item_res.h"
 #include "game/career/animal_record.h"
 #include "game/economy/economy_constants.h"
+#include "game/economy/firm.h"
 #include "game/economy/goods_array.h"
 #include "game/economy/group.h"
 #include "game/shell/game_clock.h"
@@ -84,3 +85,12 @@ void install_animal_game_answers() { install_animal_game_side(&answers); }
 void uninstall_animal_game_answers() { install_animal_game_side(nullptr); }
 
 bool AnimalGameAnswers::front_end_open() { return front_end_screen_open(); }
+
+void AnimalGameAnswers::count_death(UAnimal& animal, bool young) {
+    const Zoo* zoo = animal.zoo();
+    Firm* firm = zoo ? firm_array.get(zoo->firm_id) : nullptr;
+    if (!firm) return;
+    Group* group = firm->group();
+    for (Ledger* l : {static_cast<Ledger*>(firm), static_cast<Ledger*>(group)})
+        if (l) ++(young ? l->young_deaths : l->adult_deaths);
+}

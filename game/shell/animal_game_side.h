@@ -16,6 +16,8 @@ public:
     float minutes_per_ms() override;
     AnimalResaleWeights resale_weights() override;
     bool front_end_open() override;
+    // The young or adult deaths of the animal's firm and of the firm's group.
+    void count_death(UAnimal& animal, bool young) override;
 };
 
 void install_animal_game_answers();

@@ -65,10 +65,12 @@ public:
     float minutes_per_ms() override { return pace; }
     AnimalResaleWeights resale_weights() override { return resale; }
     bool front_end_open() override { return front_end; }
+    void count_death(UAnimal&, bool young) override { ++(young ? young_deaths : adult_deaths); }
 
     bool goods_option = false;
     bool front_end = false; // a front-end screen is open
     float pace = 0;
+    int young_deaths = 0, adult_deaths = 0;
     AnimalResaleWeights resale;
     std::array<int, 64> listed{};
     std::array<int, 64> unlisted{};

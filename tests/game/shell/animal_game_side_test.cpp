@@ -4,6 +4,7 @@
 #include "game/app/panel_steps.h"
 #include "game/economy/economy_constants.h"
 #include "game/economy/economy_install.h"
+#include "game/economy/firm.h"
 #include "game/economy/goods_array.h"
 #include "game/economy/group.h"
 #include "tests/support/animal_world.h"
@@ -82,6 +83,25 @@ TEST_F(AnimalGameAnswersTest, TheRecordGivesTheModelAndTheAnimalsState) {
     EXPECT_EQ(a.block.model, zebra);
     EXPECT_EQ(a.block.hungry_level, 41.0f);
     EXPECT_EQ(a.serial, 77u);
+}
+
+TEST_F(AnimalGameAnswersTest, DeathsCountOnTheFirmAndItsGroupByAge) {
+    world.park.zoo.group_id = group->id;
+    Firm& firm = *firm_array.add(world.park.index, "Park");
+    UAnimal& foal = world.add(world.record(world.model(world.subspecies("Foal", 5), 'F', 'B', {1, 1, 1})), 2, 2);
+    UAnimal& adult = world.add(world.record(zebra), 3, 3);
+    answers.count_death(foal, true);
+    answers.count_death(adult, false);
+    answers.count_death(adult, false);
+    for (const Ledger* l : {static_cast<const Ledger*>(&firm), static_cast<const Ledger*>(group)}) {
+        EXPECT_EQ(l->young_deaths, 1u);
+        EXPECT_EQ(l->adult_deaths, 2u);
+    }
+    // An animal of a zoo without a firm counts nowhere.
+    world.park.zoo.firm_id = 0;
+    answers.count_death(adult, false);
+    EXPECT_EQ(firm.adult_deaths, 2u);
+    firm_array.clear();
 }
 
 TEST_F(AnimalGameAnswersTest, ToysOnlyWhenTheFirstGroupSellsThem) {
