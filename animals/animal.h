@@ -334,8 +334,8 @@ public:
     bool unpack_cell(int32_t parameter, int16_t& x, int16_t& y) const;
     // Whether the animal wanders in its tank: a sea model, or an amphibious one in a tank that admits it.
     bool wanders_in_water() const;
-    // The partner checks of the meetings and pair orders: the partner exists, is paired with this animal
-    // and may still mate with it when asked; -1 failed (result 0 given), 0 waiting, 1 ready.
+    // The partner checks of the meetings and pair orders: the partner exists in this zoo, is paired with this
+    // animal and may still mate with it when asked; -1 failed (result 0 given), 0 waiting, 1 ready.
     int partner_ready(bool mating);
     // Pair-order step: the order on this animal and on its partner.
     void pair_order(const char* order, uint16_t repeat);
@@ -362,6 +362,17 @@ public:
     // The oldest animal of the same class in the cage (the animal itself outside a cage).
     UAnimal* herd_leader();
 
+    // Mating and birth (animal_mating.cpp): task 9 on both animals of a pair in step, the birth by the
+    // partner with the larger id; task 10, the newborn's first.
+    void begin_mate();
+    void process_mate();
+    void mate_finished(int16_t result);
+    // A young of a baby row of the subspecies placed beside the animal, started on task 10, the staff told and
+    // the birth booked; false (nothing made or posted) with no row, no free place or no animal made.
+    bool give_birth();
+    void begin_new_born();
+    void process_new_born();
+    void new_born_finished(int16_t result);
     // Growing up and dying (animal_life.cpp): task 11 turns a young animal into an adult of its subspecies
     // and gender, tasks 12 to 16 play the death, tell the staff and the player and count it once.
     void begin_grow_up();

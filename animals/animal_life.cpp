@@ -83,7 +83,8 @@ void UAnimal::process_grow_up() {
         int count = 0;
         for (int r = 1; r <= model_species_res.count() && count < grow_max_rows; ++r) {
             const SpeciesModelInfo* m = model_species_res.get(r);
-            if (m && m->subspecies == block.subspecies && m->variant == 'A' && m->gender == static_cast<char>(block.gender))
+            if (m && m->subspecies == block.subspecies && m->variant == 'A' &&
+                m->gender == static_cast<char>(block.gender))
                 rows[count++] = static_cast<uint16_t>(r);
         }
         if (count == 0) {
@@ -160,8 +161,8 @@ void UAnimal::process_death() {
     // A dead animal waits for the zoo to take it away.
     if (flags & flag_leaving) return;
     if (task.state == death_climb_down) {
-        static constexpr int steps[8][3] = {{0, 1, 4}, {0, 0, 0}, {-1, 0, 6}, {0, 0, 0},
-                                            {0, -1, 0}, {0, 0, 0}, {1, 0, 2}, {0, 0, 0}};
+        static constexpr int steps[8][3] = {{0, 1, 4},  {0, 0, 0}, {-1, 0, 6}, {0, 0, 0},
+                                            {0, -1, 0}, {0, 0, 0}, {1, 0, 2},  {0, 0, 0}};
         const int* step = steps[life_axis_octant(heading)];
         const int nx = cell_x + step[0], nz = cell_z + step[1];
         if (!can_stand_at(nx, nz, false)) {

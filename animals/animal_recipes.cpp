@@ -119,7 +119,7 @@ bool UAnimal::wander(const MoveArea& area, bool in_water, uint16_t movement, int
 
 int UAnimal::partner_ready(bool mating) {
     Unit* other = partner();
-    if (!other || other->partner() != this || (mating && !can_mate(other))) {
+    if (!other || other->partner() != this || other->zoo_index != zoo_index || (mating && !can_mate(other))) {
         notify_task(0);
         return -1;
     }

@@ -64,6 +64,8 @@ TaskOperations animal_task_operations(void (*end)(Unit&) = nullptr) {
 constexpr uint32_t animal_tasks_bound[] = {animal_task::climb_tree,
                                            animal_task::walk_around,
                                            animal_task::run_around,
+                                           animal_task::mate,
+                                           animal_task::new_born,
                                            animal_task::grow_up,
                                            12,
                                            13,
@@ -85,6 +87,12 @@ void bind_animal_tasks() {
     bind_task_operations(
         8, animal_task_operations<UAnimal, &UAnimal::begin_run_around, &UAnimal::process_run_around,
                                   &UAnimal::run_around_finished>(&animal_call<UAnimal, &UAnimal::run_style_end>));
+    bind_task_operations(
+        animal_task::mate,
+        animal_task_operations<UAnimal, &UAnimal::begin_mate, &UAnimal::process_mate, &UAnimal::mate_finished>());
+    bind_task_operations(animal_task::new_born,
+                         animal_task_operations<UAnimal, &UAnimal::begin_new_born, &UAnimal::process_new_born,
+                                                &UAnimal::new_born_finished>());
     bind_task_operations(animal_task::grow_up,
                          animal_task_operations<UAnimal, &UAnimal::begin_grow_up, &UAnimal::process_grow_up,
                                                 &UAnimal::grow_up_finished>());
