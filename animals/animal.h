@@ -362,6 +362,49 @@ public:
     // The oldest animal of the same class in the cage (the animal itself outside a cage).
     UAnimal* herd_leader();
 
+    // Idles, play and the colour change (animal_idle.cpp): sitting (17), cleaning (21), roaring (22),
+    // yawning (23), the OR_C pose (24), rolling (26), looking around (30), the colour change (34), and a
+    // mother and her young playing (37, 38).
+    void begin_sit();
+    void process_sit();
+    void sit_finished(int16_t result);
+    // The sit's order length: the task parameter's low 16 bits; a panda's by its activeness.
+    int sit_length() const;
+    void begin_clean();
+    void process_clean();
+    void clean_finished(int16_t result);
+    void begin_roar();
+    void process_roar();
+    void roar_finished(int16_t result);
+    void begin_yawn();
+    void process_yawn();
+    void yawn_finished(int16_t result);
+    void begin_pose();
+    void process_pose();
+    void pose_finished(int16_t result);
+    void begin_roll();
+    void process_roll();
+    void roll_finished(int16_t result);
+    void begin_idle_look_around();
+    void process_idle_look_around();
+    void idle_look_around_finished(int16_t result);
+    void begin_colour_change();
+    void process_colour_change();
+    void colour_change_finished(int16_t result);
+    void begin_play_with_child();
+    void process_play_with_child();
+    void play_with_child_finished(int16_t result);
+    void begin_play_with_mother();
+    void process_play_with_mother();
+    void play_with_mother_finished(int16_t result);
+    // One tick of a colour fade by the frame's game milliseconds: the shown colour (R, G, B) moves from
+    // start toward target (R, G, B, A) without passing it and is put on the actor, drawn blended; true when
+    // it shows the target.
+    virtual bool step_colour(uint8_t colour[3], const uint8_t start[4], const uint8_t target[4]);
+    // The fade between the species' table colours of colour_index and target_colour_index (an index past the
+    // table takes its last colour); on arrival colour_index takes the target and the actor is drawn unblended.
+    void fade_colour(uint8_t shown[3], const uint8_t (*table)[4], int count);
+
     // Mating and birth (animal_mating.cpp): task 9 on both animals of a pair in step, the birth by the
     // partner with the larger id; task 10, the newborn's first.
     void begin_mate();

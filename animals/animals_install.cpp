@@ -67,6 +67,16 @@ constexpr uint32_t animal_tasks_bound[] = {animal_task::climb_tree,
                                            animal_task::mate,
                                            animal_task::new_born,
                                            animal_task::grow_up,
+                                           17,
+                                           21,
+                                           22,
+                                           23,
+                                           24,
+                                           26,
+                                           30,
+                                           34,
+                                           37,
+                                           38,
                                            12,
                                            13,
                                            14,
@@ -99,6 +109,31 @@ void bind_animal_tasks() {
     for (uint32_t t = animal_task::first_death; t <= animal_task::last_death; ++t)
         bind_task_operations(t, animal_task_operations<UAnimal, &UAnimal::begin_death, &UAnimal::process_death,
                                                        &UAnimal::death_finished>());
+    bind_task_operations(
+        17, animal_task_operations<UAnimal, &UAnimal::begin_sit, &UAnimal::process_sit, &UAnimal::sit_finished>());
+    bind_task_operations(
+        21,
+        animal_task_operations<UAnimal, &UAnimal::begin_clean, &UAnimal::process_clean, &UAnimal::clean_finished>());
+    bind_task_operations(
+        22, animal_task_operations<UAnimal, &UAnimal::begin_roar, &UAnimal::process_roar, &UAnimal::roar_finished>());
+    bind_task_operations(
+        23, animal_task_operations<UAnimal, &UAnimal::begin_yawn, &UAnimal::process_yawn, &UAnimal::yawn_finished>());
+    bind_task_operations(
+        24, animal_task_operations<UAnimal, &UAnimal::begin_pose, &UAnimal::process_pose, &UAnimal::pose_finished>());
+    bind_task_operations(
+        26, animal_task_operations<UAnimal, &UAnimal::begin_roll, &UAnimal::process_roll, &UAnimal::roll_finished>());
+    bind_task_operations(
+        30, animal_task_operations<UAnimal, &UAnimal::begin_idle_look_around, &UAnimal::process_idle_look_around,
+                                   &UAnimal::idle_look_around_finished>());
+    bind_task_operations(34,
+                         animal_task_operations<UAnimal, &UAnimal::begin_colour_change, &UAnimal::process_colour_change,
+                                                &UAnimal::colour_change_finished>());
+    bind_task_operations(
+        37, animal_task_operations<UAnimal, &UAnimal::begin_play_with_child, &UAnimal::process_play_with_child,
+                                   &UAnimal::play_with_child_finished>());
+    bind_task_operations(
+        38, animal_task_operations<UAnimal, &UAnimal::begin_play_with_mother, &UAnimal::process_play_with_mother,
+                                   &UAnimal::play_with_mother_finished>());
     bind_task_operations(74, animal_task_operations<UCamel, &UCamel::begin_lie_down, &UCamel::process_lie_down,
                                                     &UCamel::lie_down_finished>());
     bind_task_operations(
