@@ -405,6 +405,22 @@ public:
     // table takes its last colour); on arrival colour_index takes the target and the actor is drawn unblended.
     void fade_colour(uint8_t shown[3], const uint8_t (*table)[4], int count);
 
+    // Being cured (task 27), driven by the curing staff, and being tranquilized (task 28) into a crate
+    // (animal_cure.cpp).
+    void begin_being_cured();
+    void process_being_cured();
+    void being_cured_finished(int16_t result);
+    // The treatment box of a land animal, facing away from its curer; a box that cannot be placed sends
+    // the animal walking off, and with no box record wide enough it is treated without one.
+    void place_treatment_box();
+    void begin_being_tranquilized();
+    void process_being_tranquilized();
+    void being_tranquilized_finished(int16_t result);
+    // The partner when it is a staff member holding this animal as its partner; null otherwise.
+    Unit* curer() const;
+    // Whether the animal stands on the water of an aquarium tank (not a cage's pond).
+    bool in_aquarium_water() const;
+
     // Mating and birth (animal_mating.cpp): task 9 on both animals of a pair in step, the birth by the
     // partner with the larger id; task 10, the newborn's first.
     void begin_mate();

@@ -17,6 +17,8 @@ constexpr uint32_t new_born = 10;
 constexpr uint32_t grow_up = 11;
 constexpr uint32_t first_death = 12; // to 16
 constexpr uint32_t last_death = 16;
+constexpr uint32_t being_cured = 27;
+constexpr uint32_t tranquilized = 28;
 constexpr uint32_t attack_fence = 31;
 } // namespace animal_task
 

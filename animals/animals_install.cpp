@@ -73,6 +73,8 @@ constexpr uint32_t animal_tasks_bound[] = {animal_task::climb_tree,
                                            23,
                                            24,
                                            26,
+                                           animal_task::being_cured,
+                                           animal_task::tranquilized,
                                            30,
                                            34,
                                            37,
@@ -125,6 +127,13 @@ void bind_animal_tasks() {
     bind_task_operations(
         30, animal_task_operations<UAnimal, &UAnimal::begin_idle_look_around, &UAnimal::process_idle_look_around,
                                    &UAnimal::idle_look_around_finished>());
+    bind_task_operations(animal_task::being_cured,
+                         animal_task_operations<UAnimal, &UAnimal::begin_being_cured, &UAnimal::process_being_cured,
+                                                &UAnimal::being_cured_finished>());
+    bind_task_operations(
+        animal_task::tranquilized,
+        animal_task_operations<UAnimal, &UAnimal::begin_being_tranquilized, &UAnimal::process_being_tranquilized,
+                               &UAnimal::being_tranquilized_finished>());
     bind_task_operations(34,
                          animal_task_operations<UAnimal, &UAnimal::begin_colour_change, &UAnimal::process_colour_change,
                                                 &UAnimal::colour_change_finished>());
