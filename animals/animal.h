@@ -337,6 +337,9 @@ public:
     // The partner checks of the meetings and pair orders: the partner exists in this zoo, is paired with this
     // animal and may still mate with it when asked; -1 failed (result 0 given), 0 waiting, 1 ready.
     int partner_ready(bool mating);
+    // An order played where the animal stands (p4, p5 as set_order takes them); an order that cannot be
+    // queued (none of that name, say) gives the task result 0 at once rather than leave it waiting.
+    void play_in_place(const char* order, int p4 = 0, int16_t p5 = -1);
     // Pair-order step: the order on this animal and on its partner.
     void pair_order(const char* order, uint16_t repeat);
     // Group-start recipe: the same task on every mate of the subspecies in the cage that may do it, around

@@ -145,7 +145,7 @@ void UAnimal::process_being_cured() {
         else if (c->is_marine_specialist()) notify_task(1);
         else {
             const bool fast = c->is_zoo_keeper() && animal_staff_side().cure_skill(*c) >= cure_fast_skill;
-            set_order(fast ? "ORDER_BEING_CURED_FAST" : "ORDER_BEING_CURED", 0, 0, 0, 0, -1, 0, 0, cure_no_height);
+            play_in_place(fast ? "ORDER_BEING_CURED_FAST" : "ORDER_BEING_CURED");
         }
         break;
     }
@@ -271,8 +271,7 @@ void UAnimal::begin_being_tranquilized() {
 }
 
 void UAnimal::process_being_tranquilized() {
-    if (task.state == tranquilized_state)
-        set_order("UNIT_ORDER_BEING_TRANQUILIZED", 0, 0, 0, 0, -1, 0, 0, cure_no_height);
+    if (task.state == tranquilized_state) play_in_place("UNIT_ORDER_BEING_TRANQUILIZED");
 }
 
 void UAnimal::being_tranquilized_finished(int16_t result) {

@@ -26,9 +26,7 @@ constexpr int colour_draws = 10;
 constexpr double colour_rate = 0.0002; // of the distance between the colours per game millisecond
 constexpr int16_t idle_no_height = -999;
 
-void idle_order(UAnimal& a, const char* order, int p4 = 0, int16_t p5 = -1) {
-    a.set_order(order, 0, 0, 0, static_cast<uint16_t>(p4), p5, 0, 0, idle_no_height);
-}
+void idle_order(UAnimal& a, const char* order, int p4 = 0, int16_t p5 = -1) { a.play_in_place(order, p4, p5); }
 
 void idle_move(UAnimal& a, int16_t x, int16_t z, int16_t facing = -1) {
     a.set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(x), static_cast<uint16_t>(z), 0, 0, facing, 0, 0,

@@ -21,9 +21,8 @@ constexpr uint32_t death_climb_down = 51, death_die = 52;
 constexpr int grow_max_rows = 6;
 constexpr int grow_dismount_retries = 4;
 constexpr int message_grown_up = 4;
-constexpr int16_t life_no_height = -999;
 
-void life_order(UAnimal& a, const char* order) { a.set_order(order, 0, 0, 0, 0, -1, 0, 0, life_no_height); }
+void life_order(UAnimal& a, const char* order) { a.play_in_place(order); }
 
 UAnimal::KoalaPerch* life_koala(UAnimal& a) {
     UAnimal* k = a.as_UKoala();

@@ -152,7 +152,7 @@ bool UAnimal::give_birth() {
 void UAnimal::begin_new_born() { begin_at(new_born_first); }
 
 void UAnimal::process_new_born() {
-    if (one_order_process(new_born_first)) set_order("ORDER_NEW_BORN", 0, 0, 0, 0, -1, 0, 0, mate_no_height);
+    if (one_order_process(new_born_first)) play_in_place("ORDER_NEW_BORN");
 }
 
 void UAnimal::new_born_finished(int16_t result) { one_order_finished(new_born_first, result); }

@@ -126,6 +126,13 @@ int UAnimal::partner_ready(bool mating) {
     return other->task.state == task.state ? 1 : 0;
 }
 
+void UAnimal::play_in_place(const char* order, int p4, int16_t p5) {
+    const uint32_t t = task.task, state = task.state;
+    if (set_order(order, 0, 0, 0, static_cast<uint16_t>(p4), p5, 0, 0, recipe_no_height) == 0 && order_count == 0 &&
+        task.task == t && task.state == state)
+        notify_task(0);
+}
+
 void UAnimal::pair_order(const char* order, uint16_t repeat) {
     Unit* other = partner();
     set_order(order, 0, 0, 0, repeat, -1, 0, 0, recipe_no_height);

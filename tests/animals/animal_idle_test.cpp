@@ -122,6 +122,20 @@ TEST_P(IdleOrders, PlayTheirOrderOnDryGroundAndEnd) {
 INSTANTIATE_TEST_SUITE_P(Table, IdleOrders, ::testing::ValuesIn(idle_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Content without the order a task plays: the task gives up at once rather than wait for ever.
+TEST_F(AnimalIdle, ATaskWhoseOrderIsMissingEndsInsteadOfWaiting) {
+    order_res.deinit();
+    UAnimal& a = zebra(3, 3);
+    a.heading.set_octant(1);
+    for (uint32_t t : {11u, 12u, 17u, 21u, 22u, 23u, 24u, 26u, 30u}) {
+        a.set_task(t, 0);
+        for (int tick = 0; tick < 10 && a.task.task == t; ++tick) a.process_task();
+        EXPECT_NE(a.task.task, t) << t;
+        EXPECT_EQ(a.flags & Unit::flag_leaving, 0) << t;
+        if (a.task.task) a.end_task(1); // the pose's walk about
+    }
+}
+
 // Sitting leaves deep water and never sits there; rolling leaves it and then rolls; the pose walks out
 // facing a diagonal and then poses.
 TEST_F(AnimalIdle, DeepWaterIsLeftFirst) {
