@@ -452,6 +452,19 @@ public:
         uint8_t unload_heading = 0; // octant
     };
     virtual KoalaPerch* koala_perch() { return nullptr; }
+    // The perch of an animal that is a koala (by its kind query); null for every other.
+    KoalaPerch* perch() {
+        UAnimal* k = as_UKoala();
+        return k ? k->koala_perch() : nullptr;
+    }
+    // A young off its mother's back: detached, out of the scene at once (the actor built again later) and
+    // both links cleared.
+    static void take_off_mother(Unit& young);
+    // The octant the animal faces, a diagonal taken to the axis before it (0, 2, 4 or 6).
+    int axis_octant() const { return heading.get_octant() & ~1; }
+    // Up to `room` model rows of the animal's subspecies of an age letter and, unless 0, a gender letter, in
+    // table order; their count.
+    int age_rows(char age, char gender, uint16_t* rows, int room) const;
 
     // Unit answers.
     uint16_t subspecies() const override { return static_cast<uint16_t>(block.subspecies); }

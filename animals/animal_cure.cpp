@@ -31,11 +31,6 @@ constexpr uint16_t item_type_treatment_box = 172, item_type_crate = 87;
 constexpr int message_tranquilized = 5;
 constexpr int16_t cure_no_height = -999;
 
-UAnimal::KoalaPerch* cure_koala(UAnimal& a) {
-    UAnimal* k = a.as_UKoala();
-    return k ? k->koala_perch() : nullptr;
-}
-
 // The records of an item type in index order.
 std::vector<const ItemInfo*> cure_item_infos(uint16_t item_type) {
     std::vector<const ItemInfo*> out;
@@ -75,8 +70,6 @@ void cure_apply(UAnimal& a) {
     }
     a.block.injured_level = 0;
 }
-
-int cure_even_octant(const Direction& d) { return d.get_octant() & ~1; }
 
 } // namespace
 
@@ -133,7 +126,7 @@ void UAnimal::process_being_cured() {
             break;
         }
         set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(x), static_cast<uint16_t>(z), 0, 0,
-                  static_cast<int16_t>(cure_even_octant(heading)), 0, 0, t->water_height());
+                  static_cast<int16_t>(axis_octant()), 0, 0, t->water_height());
         break;
     }
     case cure_wait:
@@ -220,7 +213,7 @@ void UAnimal::being_cured_finished(int16_t result) {
         return;
     }
     task.counter = 0;
-    KoalaPerch* koala = cure_koala(*this);
+    KoalaPerch* koala = perch();
     switch (task.state) {
     case cure_start:
         if (koala && koala->tree_id && koala->aloft) task.state = cure_climb_down;
@@ -253,7 +246,7 @@ void UAnimal::being_cured_finished(int16_t result) {
 
 void UAnimal::begin_being_tranquilized() {
     begin_at(tranquilized_state, false);
-    KoalaPerch* koala = cure_koala(*this);
+    KoalaPerch* koala = perch();
     if (!koala) return;
     // A koala lets go of its tree and of its young, who is tranquilized too.
     release_interact_points();
@@ -261,12 +254,13 @@ void UAnimal::begin_being_tranquilized() {
     koala->aloft = 0;
     Unit* baby = carried_child();
     if (!baby) return;
-    baby->reseat();
-    const float zero[3] = {};
-    baby->attach_to(nullptr, 0, zero, zero);
-    baby->remove_from_scene(false);
-    baby->leave_mother();
-    baby->flags |= flag_actor_built;
+    // Set down on the nearest spot that no one holds.
+    MoveArea area(*baby);
+    area.random = 0;
+    area.strict = 1;
+    int16_t x = 0, z = 0;
+    if (baby->pick_wander_destination(x, z, &area, false, false)) baby->set_cell_position(x, z);
+    take_off_mother(*baby);
     baby->set_task(animal_task::tranquilized, 0);
 }
 
@@ -287,7 +281,7 @@ void UAnimal::being_tranquilized_finished(int16_t result) {
         end_task(0);
         return;
     }
-    const int f = cure_even_octant(heading);
+    const int f = axis_octant();
     clear_occupancy();
     Item* placed =
         park->can_place_item(*crate, f, cell_x, cell_z, false, nullptr)

@@ -24,11 +24,6 @@ constexpr int message_grown_up = 4;
 
 void life_order(UAnimal& a, const char* order) { a.play_in_place(order); }
 
-UAnimal::KoalaPerch* life_koala(UAnimal& a) {
-    UAnimal* k = a.as_UKoala();
-    return k ? k->koala_perch() : nullptr;
-}
-
 // The death message of each death task, 12 to 16.
 int life_death_message(uint32_t t) {
     switch (t) {
@@ -41,15 +36,30 @@ int life_death_message(uint32_t t) {
     }
 }
 
-// The octant a heading faces, diagonals taken to the axis before them.
-int life_axis_octant(const Direction& d) { return d.get_octant() & ~1; }
-
 } // namespace
+
+int UAnimal::age_rows(char age, char gender, uint16_t* rows, int room) const {
+    int count = 0;
+    for (int r = 1; r <= model_species_res.count() && count < room; ++r) {
+        const SpeciesModelInfo* m = model_species_res.get(r);
+        if (m && m->subspecies == block.subspecies && m->variant == age && (!gender || m->gender == gender))
+            rows[count++] = static_cast<uint16_t>(r);
+    }
+    return count;
+}
+
+void UAnimal::take_off_mother(Unit& young) {
+    const float zero[3] = {};
+    young.attach_to(nullptr, 0, zero, zero);
+    young.remove_from_scene(false);
+    young.flags |= flag_actor_built;
+    young.leave_mother();
+}
 
 void UAnimal::begin_grow_up() { begin_at(grow_start); }
 
 void UAnimal::process_grow_up() {
-    KoalaPerch* koala = life_koala(*this);
+    KoalaPerch* koala = perch();
     switch (task.state) {
     case grow_start:
     case grow_finish: notify_task(1); break;
@@ -57,14 +67,10 @@ void UAnimal::process_grow_up() {
         if (koala) {
             koala->unload_x = static_cast<int16_t>(cell_x);
             koala->unload_y = static_cast<int16_t>(cell_z);
-            koala->unload_heading = static_cast<uint8_t>((life_axis_octant(heading) + 4) & 7);
+            koala->unload_heading = static_cast<uint8_t>((axis_octant() + 4) & 7);
             koala->tree_id = 0;
         }
-        leave_mother();
-        const float zero[3] = {};
-        attach_to(nullptr, 0, zero, zero);
-        remove_from_scene(false);
-        flags |= flag_actor_built;
+        take_off_mother(*this);
         notify_task(1);
         break;
     }
@@ -79,13 +85,7 @@ void UAnimal::process_grow_up() {
         break;
     case grow_switch: {
         uint16_t rows[grow_max_rows] = {};
-        int count = 0;
-        for (int r = 1; r <= model_species_res.count() && count < grow_max_rows; ++r) {
-            const SpeciesModelInfo* m = model_species_res.get(r);
-            if (m && m->subspecies == block.subspecies && m->variant == 'A' &&
-                m->gender == static_cast<char>(block.gender))
-                rows[count++] = static_cast<uint16_t>(r);
-        }
+        const int count = age_rows('A', static_cast<char>(block.gender), rows, grow_max_rows);
         if (count == 0) {
             notify_task(0);
             break;
@@ -119,7 +119,7 @@ void UAnimal::process_grow_up() {
 }
 
 void UAnimal::grow_up_finished(int16_t result) {
-    KoalaPerch* koala = life_koala(*this);
+    KoalaPerch* koala = perch();
     if (result == 0) {
         if (task.state == grow_dismount) {
             if (task.counter < grow_dismount_retries) ++task.counter;
@@ -152,7 +152,7 @@ void UAnimal::grow_up_finished(int16_t result) {
 }
 
 void UAnimal::begin_death() {
-    const KoalaPerch* koala = life_koala(*this);
+    const KoalaPerch* koala = perch();
     begin_at(koala && koala->tree_id != 0 && koala->aloft ? death_climb_down : death_die);
 }
 
@@ -162,7 +162,7 @@ void UAnimal::process_death() {
     if (task.state == death_climb_down) {
         static constexpr int steps[8][3] = {{0, 1, 4},  {0, 0, 0}, {-1, 0, 6}, {0, 0, 0},
                                             {0, -1, 0}, {0, 0, 0}, {1, 0, 2},  {0, 0, 0}};
-        const int* step = steps[life_axis_octant(heading)];
+        const int* step = steps[axis_octant()];
         const int nx = cell_x + step[0], nz = cell_z + step[1];
         if (!can_stand_at(nx, nz, false)) {
             notify_task(0);
@@ -182,7 +182,7 @@ void UAnimal::death_finished(int16_t result) {
         return;
     }
     if (task.state == death_climb_down) {
-        if (KoalaPerch* koala = life_koala(*this)) koala->aloft = 0;
+        if (KoalaPerch* koala = perch()) koala->aloft = 0;
         task.state = death_die;
         return;
     }

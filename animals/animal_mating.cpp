@@ -119,11 +119,7 @@ bool UAnimal::give_birth() {
     auto* other = dynamic_cast<UAnimal*>(partner());
     if (!park || !other) return false;
     uint16_t rows[mate_max_young_rows] = {};
-    int count = 0;
-    for (int r = 1; r <= model_species_res.count() && count < mate_max_young_rows; ++r) {
-        const SpeciesModelInfo* m = model_species_res.get(r);
-        if (m && m->subspecies == block.subspecies && m->variant == 'B') rows[count++] = static_cast<uint16_t>(r);
-    }
+    const int count = age_rows('B', 0, rows, mate_max_young_rows);
     if (count == 0) return false;
     const uint16_t row = rows[misc.random_range(0, count - 1)];
     const SpeciesModelInfo& m = *model_species_res.get(row);

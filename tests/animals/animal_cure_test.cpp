@@ -10,11 +10,12 @@
 #include "tests/support/animal_world.h"
 #include "tests/support/item_catalogue.h"
 #include "tests/support/order_fixtures.h"
+#include "units/unit_array.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/regions/cage.h"
 #include "world/park/zoo.h"
 #include "world/park_view_side.h"
+#include "world/regions/cage.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,25 @@ namespace {
 
 constexpr uint32_t cured = 27, tranquilized = 28, walk_around = 7;
 constexpr uint16_t crate_type = 87, box_type = 172;
+
+// A koala with its perch and the riding links of a mother and her young.
+class CureKoala : public UAnimal {
+public:
+    CureKoala() : UAnimal(species_class(20)) {}
+    UAnimal* as_UKoala() override { return this; }
+    KoalaPerch* koala_perch() override { return &koala; }
+    Unit* carried_child() const override { return child; }
+    Unit* carrying_mother() const override { return mother; }
+    void leave_mother() override {
+        if (mother) mother->child = nullptr;
+        mother = nullptr;
+    }
+    KoalaPerch koala;
+    CureKoala* child = nullptr;
+    CureKoala* mother = nullptr;
+};
+
+Unit* make_cure_koala() { return new CureKoala(); }
 
 // The cure skill every keeper has.
 class CureSkill : public AnimalStaffSide {
@@ -133,7 +153,7 @@ TEST_P(CureTreatment, TheCurersKindAndSkillPickTheTreatment) {
     if (a.order_count > 0) test::AnimalWorld::finish_order(a, 1);
     EXPECT_EQ(a.task.state, 89u);
     EXPECT_TRUE(view.shown.empty()); // no refusal on the way
-    EXPECT_NE(a.inside_item, 0u); // in its treatment box either way
+    EXPECT_NE(a.inside_item, 0u);    // in its treatment box either way
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CureTreatment, ::testing::ValuesIn(treatment_cases),
@@ -302,6 +322,25 @@ TEST_P(Tranquilized, TheAnimalCollapsesIntoTheWidestCrateThatFits) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Tranquilized, ::testing::ValuesIn(crate_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AnimalCure, ATranquilizedKoalaLetsGoOfHerTreeAndHerYoungWhoCollapsesToo) {
+    records({{crate_type, 1}});
+    const uint16_t koalas = world.subspecies("Koala", 20);
+    unit_makers.species[20] = make_cure_koala;
+    auto& mother = dynamic_cast<CureKoala&>(world.add(world.record(world.model(koalas, 'F', 'A', {1, 1, 1})), 3, 3));
+    auto& young = dynamic_cast<CureKoala&>(world.add(world.record(world.model(koalas, 'M', 'B', {1, 1, 1})), 3, 3));
+    mother.child = &young;
+    young.mother = &mother;
+    mother.koala.tree_id = 4;
+    mother.koala.aloft = 1;
+    mother.set_task(tranquilized, 0);
+    EXPECT_EQ(mother.koala.tree_id, 0);
+    EXPECT_EQ(mother.koala.aloft, 0);
+    EXPECT_EQ(mother.child, nullptr);
+    EXPECT_EQ(young.mother, nullptr);
+    EXPECT_EQ(young.task.task, tranquilized);
+    EXPECT_FALSE(young.cell_x == mother.cell_x && young.cell_z == mother.cell_z); // set down beside her
+}
 
 TEST_F(AnimalCure, ACutShortCollapseEndsWithoutACrate) {
     records({{crate_type, 1}});
