@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 namespace {
 
 using namespace d3d;
@@ -201,41 +203,61 @@ const ModelCase animal_cases[] = {model_cases[12], model_cases[13], model_cases[
 INSTANTIATE_TEST_SUITE_P(Game, AnimalContent, ::testing::ValuesIn(animal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Every action the camel's animation group plays (lying down and getting up, looking about, pushing a log,
-// running) stays inside its bounds and moves something.
-TEST_F(ModelContent, TheCamelsActionsStayInsideItsBounds) {
-    ASSERT_TRUE(model->load(model_cases[19]));
-    const float* s = model->skin.sphere;
-    const int32_t n = model->mesh->get_vertex_count();
-    for (const char* action : {"RUN", "TURN_LEFT", "TURN_RIGHT", "LIE_DOWN", "LIE", "GET_UP", "LIE_LOOK", "LOOK_AROUND",
-                               "PUSH_START", "PUSH", "PUSH_END"}) {
-        ASSERT_GE(model->animation.find_action(action), 1) << action;
+// Poses each action over its first two seconds: every vertex stays inside the model's bounds, and each
+// action but the held ones moves some vertex by more than 2 units.
+void expect_actions_inside_bounds(Model& m, std::initializer_list<const char*> actions,
+                                  std::initializer_list<const char*> held) {
+    const float* s = m.skin.sphere;
+    const int32_t n = m.mesh->get_vertex_count();
+    for (const char* action : actions) {
+        ASSERT_GE(m.animation.find_action(action), 1) << action;
         std::vector<Vec3> first;
         float moved = 0.0f;
-        for (float t : {0.0f, 150.0f, 300.0f, 450.0f, 700.0f, 1000.0f, 1400.0f, 1900.0f}) {
-            model->pose(action, t);
+        for (float time : {0.0f, 150.0f, 300.0f, 450.0f, 700.0f, 1000.0f, 1400.0f, 1900.0f}) {
+            m.pose(action, time);
             for (int32_t i = 0; i < n; ++i) {
-                Vec3 p = model->position(i);
+                Vec3 p = m.position(i);
                 Vec3 d = {p.x - s[0], p.y - s[1], p.z - s[2]};
-                ASSERT_LE(length(d), s[3] * 1.02f) << action << " at " << t << " vertex " << i;
+                ASSERT_LE(length(d), s[3] * 1.02f) << action << " at " << time << " vertex " << i;
                 if (first.size() < size_t(n)) first.push_back(p);
                 else
                     moved = std::max(
                         moved, length({p.x - first[size_t(i)].x, p.y - first[size_t(i)].y, p.z - first[size_t(i)].z}));
             }
         }
-        if (std::string(action) != "LIE") {
+        bool is_held = false;
+        for (const char* h : held) is_held = is_held || std::string(action) == h;
+        if (!is_held) {
             EXPECT_GT(moved, 2.0f) << action;
         }
     }
+}
+
+// The highest point of the model in an action's pose at a time.
+float top_of(Model& m, const char* action, float time = 0.0f) {
+    m.pose(action, time);
+    float z = -1e9f;
+    for (int32_t i = 0; i < m.mesh->get_vertex_count(); ++i) z = std::max(z, m.position(i).z);
+    return z;
+}
+
+// Every action the camel's animation group plays (lying down and getting up, looking about, pushing a log,
+// running) stays inside its bounds and moves something.
+TEST_F(ModelContent, TheCamelsActionsStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_cases[19]));
+    expect_actions_inside_bounds(*model,
+                                 {"RUN", "TURN_LEFT", "TURN_RIGHT", "LIE_DOWN", "LIE", "GET_UP", "LIE_LOOK",
+                                  "LOOK_AROUND", "PUSH_START", "PUSH", "PUSH_END"},
+                                 {"LIE"});
     // Lying, the body rests low: the highest point of the hump sinks by more than 10 units.
-    auto top = [&](const char* action) {
-        model->pose(action, 0.0f);
-        float z = -1e9f;
-        for (int32_t i = 0; i < n; ++i) z = std::max(z, model->position(i).z);
-        return z;
-    };
-    EXPECT_GT(top("IDLE") - top("LIE"), 10.0f);
+    EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "LIE"), 10.0f);
+}
+
+// The zebra's looking about and its death stay inside its bounds; dead, it lies low.
+TEST_F(ModelContent, TheZebrasLookAndDeathStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_cases[12]));
+    expect_actions_inside_bounds(*model, {"LOOK_AROUND", "DIE"}, {});
+    EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "DIE", 1900.0f), 8.0f);
 }
 
 // The park's visitors and managers, held to the same bar: attachment bones, poses inside their bounds, striding legs;
