@@ -341,9 +341,12 @@ public:
     bool unpack_cell(int32_t parameter, int16_t& x, int16_t& y) const;
     // Whether the animal wanders in its tank: a sea model, or an amphibious one in a tank that admits it.
     bool wanders_in_water() const;
-    // The partner checks of the meetings and pair orders: the partner exists, is paired with this animal
-    // and may still mate with it when asked; -1 failed (result 0 given), 0 waiting, 1 ready.
+    // The partner checks of the meetings and pair orders: the partner exists in this zoo, is paired with this
+    // animal and may still mate with it when asked; -1 failed (result 0 given), 0 waiting, 1 ready.
     int partner_ready(bool mating);
+    // An order played where the animal stands (p4, p5 as set_order takes them); an order that cannot be
+    // queued (none of that name, say) gives the task result 0 at once rather than leave it waiting.
+    void play_in_place(const char* order, int p4 = 0, int16_t p5 = -1);
     // Pair-order step: the order on this animal and on its partner.
     void pair_order(const char* order, uint16_t repeat);
     // Group-start recipe: the same task on every mate of the subspecies in the cage that may do it, around
@@ -446,6 +449,107 @@ public:
     virtual int16_t* herd_walk_target() { return nullptr; }
     // The oldest animal of the same class in the cage (the animal itself outside a cage).
     UAnimal* herd_leader();
+
+    // Idles, play and the colour change (animal_idle.cpp): sitting (17), cleaning (21), roaring (22),
+    // yawning (23), the OR_C pose (24), rolling (26), looking around (30), the colour change (34), and a
+    // mother and her young playing (37, 38).
+    void begin_sit();
+    void process_sit();
+    void sit_finished(int16_t result);
+    // The sit's order length: the task parameter's low 16 bits; a panda's by its activeness.
+    int sit_length() const;
+    void begin_clean();
+    void process_clean();
+    void clean_finished(int16_t result);
+    void begin_roar();
+    void process_roar();
+    void roar_finished(int16_t result);
+    void begin_yawn();
+    void process_yawn();
+    void yawn_finished(int16_t result);
+    void begin_pose();
+    void process_pose();
+    void pose_finished(int16_t result);
+    void begin_roll();
+    void process_roll();
+    void roll_finished(int16_t result);
+    void begin_idle_look_around();
+    void process_idle_look_around();
+    void idle_look_around_finished(int16_t result);
+    void begin_colour_change();
+    void process_colour_change();
+    void colour_change_finished(int16_t result);
+    void begin_play_with_child();
+    void process_play_with_child();
+    void play_with_child_finished(int16_t result);
+    void begin_play_with_mother();
+    void process_play_with_mother();
+    void play_with_mother_finished(int16_t result);
+    // One tick of a colour fade by the frame's game milliseconds: the shown colour (R, G, B) moves from
+    // start toward target (R, G, B, A) without passing it and is put on the actor, drawn blended; true when
+    // it shows the target.
+    virtual bool step_colour(uint8_t colour[3], const uint8_t start[4], const uint8_t target[4]);
+    // The fade between the species' table colours of colour_index and target_colour_index (an index past the
+    // table takes its last colour); on arrival colour_index takes the target and the actor is drawn unblended.
+    void fade_colour(uint8_t shown[3], const uint8_t (*table)[4], int count);
+
+    // Being cured (task 27), driven by the curing staff, and being tranquilized (task 28) into a crate
+    // (animal_cure.cpp).
+    void begin_being_cured();
+    void process_being_cured();
+    void being_cured_finished(int16_t result);
+    // The treatment box of a land animal, facing away from its curer; a box that cannot be placed sends
+    // the animal walking off, and with no box record wide enough it is treated without one.
+    void place_treatment_box();
+    void begin_being_tranquilized();
+    void process_being_tranquilized();
+    void being_tranquilized_finished(int16_t result);
+    // The partner when it is a staff member holding this animal as its partner; null otherwise.
+    Unit* curer() const;
+    // Whether the animal stands on the water of an aquarium tank (not a cage's pond).
+    bool in_aquarium_water() const;
+
+    // Mating and birth (animal_mating.cpp): task 9 on both animals of a pair in step, the birth by the
+    // partner with the larger id; task 10, the newborn's first.
+    void begin_mate();
+    void process_mate();
+    void mate_finished(int16_t result);
+    // A young of a baby row of the subspecies placed beside the animal, started on task 10, the staff told and
+    // the birth booked; false (nothing made or posted) with no row, no free place or no animal made.
+    bool give_birth();
+    void begin_new_born();
+    void process_new_born();
+    void new_born_finished(int16_t result);
+    // Growing up and dying (animal_life.cpp): task 11 turns a young animal into an adult of its subspecies
+    // and gender, tasks 12 to 16 play the death, tell the staff and the player and count it once.
+    void begin_grow_up();
+    void process_grow_up();
+    void grow_up_finished(int16_t result);
+    void begin_death();
+    void process_death();
+    void death_finished(int16_t result);
+    // A koala's tree and where a riding young is set down (the koala's own block); null for other animals.
+    struct KoalaPerch {
+        uint16_t tree_id = 0;
+        uint8_t aloft = 0;
+        int16_t unload_x = 0;
+        int16_t unload_y = 0;
+        uint8_t unload_heading = 0; // octant
+    };
+    virtual KoalaPerch* koala_perch() { return nullptr; }
+    // The perch of an animal that is a koala (by its kind query); null for every other.
+    KoalaPerch* perch() {
+        UAnimal* k = as_UKoala();
+        return k ? k->koala_perch() : nullptr;
+    }
+    // A young off its mother's back: detached, out of the scene at once (the actor built again later) and
+    // both links cleared.
+    static void take_off_mother(Unit& young);
+    // The octant the animal faces, a diagonal taken to the axis before it (0, 2, 4 or 6).
+    int axis_octant() const { return heading.get_octant() & ~1; }
+    // Up to `room` model rows of the animal's subspecies of an age letter and, unless 0, a gender letter, in
+    // table order; their count.
+    int age_rows(char age, char gender, uint16_t* rows, int room) const;
 
     // Unit answers.
     float unit_variable(UnitVariable v) override;

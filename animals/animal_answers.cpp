@@ -54,6 +54,8 @@ bool AnimalAnswers::animals_in_rect(const Zoo& zoo, CellRect area, float depth, 
     for (int32_t k = list.count; k >= 1; --k) {
         const UAnimal* a = animal(static_cast<uint16_t>(list.id_at(k)));
         if (!a || a == ignore) continue;
+        // An animal on land that has given up its cells (to be put in a box or crate there) is no obstacle.
+        if (a->is_free() && !(a->flags & Unit::flag_footprint_marked)) continue;
         if (!CellRect::sized(a->cell_x, a->cell_z, a->size, a->size).overlaps(area)) continue;
         if (cage && a->cell_cage_id() != cage) continue;
         if (tank && a->cell_tank_id() != tank) continue;

@@ -9,6 +9,7 @@
 
 class AnimalRecord;
 class UAnimal;
+class Zoo;
 
 // What a sold animal is worth: the weights of its rating and its health score, the health score of each
 // health code (1..7) and the share of the resale value a very sick animal still fetches.
@@ -38,6 +39,18 @@ public:
     // Whether one of the front-end screens that run over a live zoo is open (the main menu, the demo
     // screen, the free-game set-up or the scenario panel); while one is, no animal starts a death task.
     virtual bool front_end_open() { return false; }
+    // A newborn of a model row at a cell of the zoo, its record made for today from its two parents; null
+    // when none could be made.
+    virtual UAnimal* add_young(Zoo&, int /*model_row*/, int /*x*/, int /*z*/, UAnimal& /*father*/,
+                               UAnimal& /*mother*/) {
+        return nullptr;
+    }
+    // A birth in the young's zoo: the subspecies' price as an asset and a birth counted on the firm and its
+    // group, a locked subspecies on the group's bred list in scenario play, and the birth message naming the
+    // father, the mother and the young.
+    virtual void book_birth(UAnimal& /*young*/, UAnimal& /*father*/, UAnimal& /*mother*/) {}
+    // One more death of a young or an adult animal on the counters of the animal's firm and its group.
+    virtual void count_death(UAnimal&, bool /*young*/) {}
 };
 
 // The installed answers (the neutral ones when none is); null restores the neutral ones.

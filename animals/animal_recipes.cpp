@@ -119,11 +119,18 @@ bool UAnimal::wander(const MoveArea& area, bool in_water, uint16_t movement, int
 
 int UAnimal::partner_ready(bool mating) {
     Unit* other = partner();
-    if (!other || other->partner() != this || (mating && !can_mate(other))) {
+    if (!other || other->partner() != this || other->zoo_index != zoo_index || (mating && !can_mate(other))) {
         notify_task(0);
         return -1;
     }
     return other->task.state == task.state ? 1 : 0;
+}
+
+void UAnimal::play_in_place(const char* order, int p4, int16_t p5) {
+    const uint32_t t = task.task, state = task.state;
+    if (set_order(order, 0, 0, 0, static_cast<uint16_t>(p4), p5, 0, 0, recipe_no_height) == 0 && order_count == 0 &&
+        task.task == t && task.state == state)
+        notify_task(0);
 }
 
 void UAnimal::pair_order(const char* order, uint16_t repeat) {

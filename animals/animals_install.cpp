@@ -76,6 +76,26 @@ constexpr uint32_t animal_tasks_bound[] = {animal_task::sleep,
                                            animal_task::climb_tree,
                                            animal_task::walk_around,
                                            animal_task::run_around,
+                                           animal_task::mate,
+                                           animal_task::new_born,
+                                           animal_task::grow_up,
+                                           17,
+                                           21,
+                                           22,
+                                           23,
+                                           24,
+                                           26,
+                                           animal_task::being_cured,
+                                           animal_task::tranquilized,
+                                           30,
+                                           34,
+                                           37,
+                                           38,
+                                           12,
+                                           13,
+                                           14,
+                                           15,
+                                           16,
                                            74,
                                            75,
                                            76,
@@ -133,6 +153,50 @@ void bind_animal_tasks() {
     bind_task_operations(
         8, animal_task_operations<UAnimal, &UAnimal::begin_run_around, &UAnimal::process_run_around,
                                   &UAnimal::run_around_finished>(&animal_call<UAnimal, &UAnimal::run_style_end>));
+    bind_task_operations(
+        animal_task::mate,
+        animal_task_operations<UAnimal, &UAnimal::begin_mate, &UAnimal::process_mate, &UAnimal::mate_finished>());
+    bind_task_operations(animal_task::new_born,
+                         animal_task_operations<UAnimal, &UAnimal::begin_new_born, &UAnimal::process_new_born,
+                                                &UAnimal::new_born_finished>());
+    bind_task_operations(animal_task::grow_up,
+                         animal_task_operations<UAnimal, &UAnimal::begin_grow_up, &UAnimal::process_grow_up,
+                                                &UAnimal::grow_up_finished>());
+    for (uint32_t t = animal_task::first_death; t <= animal_task::last_death; ++t)
+        bind_task_operations(t, animal_task_operations<UAnimal, &UAnimal::begin_death, &UAnimal::process_death,
+                                                       &UAnimal::death_finished>());
+    bind_task_operations(
+        17, animal_task_operations<UAnimal, &UAnimal::begin_sit, &UAnimal::process_sit, &UAnimal::sit_finished>());
+    bind_task_operations(
+        21,
+        animal_task_operations<UAnimal, &UAnimal::begin_clean, &UAnimal::process_clean, &UAnimal::clean_finished>());
+    bind_task_operations(
+        22, animal_task_operations<UAnimal, &UAnimal::begin_roar, &UAnimal::process_roar, &UAnimal::roar_finished>());
+    bind_task_operations(
+        23, animal_task_operations<UAnimal, &UAnimal::begin_yawn, &UAnimal::process_yawn, &UAnimal::yawn_finished>());
+    bind_task_operations(
+        24, animal_task_operations<UAnimal, &UAnimal::begin_pose, &UAnimal::process_pose, &UAnimal::pose_finished>());
+    bind_task_operations(
+        26, animal_task_operations<UAnimal, &UAnimal::begin_roll, &UAnimal::process_roll, &UAnimal::roll_finished>());
+    bind_task_operations(
+        30, animal_task_operations<UAnimal, &UAnimal::begin_idle_look_around, &UAnimal::process_idle_look_around,
+                                   &UAnimal::idle_look_around_finished>());
+    bind_task_operations(animal_task::being_cured,
+                         animal_task_operations<UAnimal, &UAnimal::begin_being_cured, &UAnimal::process_being_cured,
+                                                &UAnimal::being_cured_finished>());
+    bind_task_operations(
+        animal_task::tranquilized,
+        animal_task_operations<UAnimal, &UAnimal::begin_being_tranquilized, &UAnimal::process_being_tranquilized,
+                               &UAnimal::being_tranquilized_finished>());
+    bind_task_operations(34,
+                         animal_task_operations<UAnimal, &UAnimal::begin_colour_change, &UAnimal::process_colour_change,
+                                                &UAnimal::colour_change_finished>());
+    bind_task_operations(
+        37, animal_task_operations<UAnimal, &UAnimal::begin_play_with_child, &UAnimal::process_play_with_child,
+                                   &UAnimal::play_with_child_finished>());
+    bind_task_operations(
+        38, animal_task_operations<UAnimal, &UAnimal::begin_play_with_mother, &UAnimal::process_play_with_mother,
+                                   &UAnimal::play_with_mother_finished>());
     bind_task_operations(74, animal_task_operations<UCamel, &UCamel::begin_lie_down, &UCamel::process_lie_down,
                                                     &UCamel::lie_down_finished>());
     bind_task_operations(

@@ -1,19 +1,30 @@
 #include "game/shell/animal_game_side.h"
 
 #include "animals/animal.h"
+#include "data/game_side.h"
 #include "data/item_res.h"
+#include "data/species_res.h"
 #include "game/career/animal_record.h"
+#include "game/career/player_data.h"
 #include "game/economy/economy_constants.h"
+#include "game/economy/firm.h"
 #include "game/economy/goods_array.h"
 #include "game/economy/group.h"
+#include "game/shell/game.h"
 #include "game/shell/game_clock.h"
+#include "game/shell/message_system.h"
 #include "game/shell/staff_game_side.h"
+#include "units/unit_array.h"
 #include "world/items/shop.h"
 #include "world/park/zoo.h"
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
 AnimalGameAnswers answers;
+constexpr int message_birth = 8;
 
 // The animal's zoo's toy shops, each with the place of the animal's toy line in it (0 none).
 template <class Visit>
@@ -84,3 +95,49 @@ void install_animal_game_answers() { install_animal_game_side(&answers); }
 void uninstall_animal_game_answers() { install_animal_game_side(nullptr); }
 
 bool AnimalGameAnswers::front_end_open() { return front_end_screen_open(); }
+
+UAnimal* AnimalGameAnswers::add_young(Zoo& zoo, int model_row, int x, int z, UAnimal& father, UAnimal& mother) {
+    AnimalState fs, ms;
+    if (!father.animal_state(fs) || !mother.animal_state(ms)) return nullptr;
+    AnimalRecord record;
+    record.generate(model_row, -1, game_side().clock_date(), &fs, &ms);
+    if (!record.subspecies) return nullptr;
+    // Added as the zoo maps add their animals.
+    Unit* u = unit_array.add_animal(zoo.zoo_id, x, z, record.subspecies, &record, 0);
+    auto* young = u && u->is_animal() ? static_cast<UAnimal*>(u) : nullptr;
+    if (young) record.apply_to_unit(*young);
+    return young;
+}
+
+void AnimalGameAnswers::book_birth(UAnimal& young, UAnimal& father, UAnimal& mother) {
+    const Zoo* zoo = young.zoo();
+    Firm* firm = zoo ? firm_array.get(zoo->firm_id) : nullptr;
+    if (!firm) return;
+    const int s = young.block.subspecies;
+    const SubspeciesInfo* info = species_res.get_subspecies(s);
+    const float price = info ? info->price : 0.0f;
+    Group* group = firm->group();
+    firm->add_asset(1, price);
+    firm->count_birth(s);
+    if (group) {
+        group->add_asset(1, price);
+        group->count_birth(s);
+        const bool listed = std::find(group->bred_locked, group->bred_locked + group->bred_locked_count, s) !=
+                            group->bred_locked + group->bred_locked_count;
+        if (game.game_kind == 1 && subspecies_locked(s) && !player_data.is_subspecies_available(s) && !listed &&
+            group->bred_locked_count < Group::bred_locked_room)
+            group->bred_locked[group->bred_locked_count++] = static_cast<uint16_t>(s);
+    }
+    const std::string names[3] = {father.get_display_name(), mother.get_display_name(), young.get_display_name()};
+    message_system.post(message_birth, static_cast<uint16_t>(young.id), firm->id, names[0].c_str(), names[1].c_str(),
+                        names[2].c_str());
+}
+
+void AnimalGameAnswers::count_death(UAnimal& animal, bool young) {
+    const Zoo* zoo = animal.zoo();
+    Firm* firm = zoo ? firm_array.get(zoo->firm_id) : nullptr;
+    if (!firm) return;
+    Group* group = firm->group();
+    for (Ledger* l : {static_cast<Ledger*>(firm), static_cast<Ledger*>(group)})
+        if (l) ++(young ? l->young_deaths : l->adult_deaths);
+}

@@ -16,6 +16,11 @@ public:
     float minutes_per_ms() override;
     AnimalResaleWeights resale_weights() override;
     bool front_end_open() override;
+    // A record generated for the model row from the parents, born today, and the animal made from it.
+    UAnimal* add_young(Zoo& zoo, int model_row, int x, int z, UAnimal& father, UAnimal& mother) override;
+    void book_birth(UAnimal& young, UAnimal& father, UAnimal& mother) override;
+    // The young or adult deaths of the animal's firm and of the firm's group.
+    void count_death(UAnimal& animal, bool young) override;
 };
 
 void install_animal_game_answers();

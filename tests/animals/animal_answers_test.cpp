@@ -101,6 +101,19 @@ INSTANTIATE_TEST_SUITE_P(Table, AnimalsInRectTable,
                                            RectCase{"swims_within_the_depth", {8, 1, 13, 6}, 80, 1, 0, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A land animal that gave up its cells (to be boxed or crated there) does not block them; a swimmer, whose
+// cells are never marked, still does.
+TEST_F(AnimalsInRect, ALandAnimalThatGaveUpItsCellsIsNoObstacle) {
+    const CellRect zebra_cells{3, 3, 3, 3}, dolphin_cells{9, 2, 9, 2};
+    zebra->clear_occupancy();
+    EXPECT_FALSE(animal_side().animals_in_rect(world.park.zoo, zebra_cells, 0, 0, 0, nullptr));
+    zebra->set_cell(2, 2);
+    EXPECT_TRUE(animal_side().animals_in_rect(world.park.zoo, zebra_cells, 0, 0, 0, nullptr));
+    dolphin->clear_occupancy();
+    dolphin->in_water = 1;
+    EXPECT_TRUE(animal_side().animals_in_rect(world.park.zoo, dolphin_cells, 0, 1, 0, nullptr));
+}
+
 // The animal, its cage and its tank agree: hungry from the third eating level up, sated below it.
 TEST_F(AnimalsInRect, HungryFromTwoThirdsOfTheWayAboveTheEatingLevel) {
     task_constants.eat = 40.0f;

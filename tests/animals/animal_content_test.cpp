@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <set>
 #include <string>
 
@@ -146,10 +147,11 @@ TEST_F(DemoCamel, SnowLaysItDown) {
     EXPECT_EQ(a.task.task, camel_lie_down);
 }
 
-TEST_F(DemoCamel, ItsOrdersPlayActionsOfItsAnimationGroup) {
-    const int16_t group = animation_res.find_group("AGCamel");
+// Every sub-order of the orders plays an action of the group other than its IDLE.
+void expect_own_actions(const char* group_name, std::initializer_list<const char*> orders) {
+    const int16_t group = animation_res.find_group(group_name);
     ASSERT_GT(group, 0);
-    for (const char* name : {"ORDER_CAMEL_STAND_LOOK_AROUND", "ORDER_CAMEL_PLAY_SWINGING_LOG"}) {
+    for (const char* name : orders) {
         const uint16_t index = order_res.find_order(name);
         ASSERT_GT(index, 0) << name;
         const OrderDef* def = order_res.get(index);
@@ -160,6 +162,32 @@ TEST_F(DemoCamel, ItsOrdersPlayActionsOfItsAnimationGroup) {
             EXPECT_STRNE(m->anim_name, "IDLE") << name << " " << s.name;
         }
     }
+}
+
+TEST_F(DemoCamel, ItsOrdersPlayActionsOfItsAnimationGroup) {
+    expect_own_actions("AGCamel", {"ORDER_CAMEL_STAND_LOOK_AROUND", "ORDER_CAMEL_PLAY_SWINGING_LOG"});
+}
+
+// The zebra looks about and dies with actions of its own; its death is announced and counted.
+TEST_F(DemoCamel, TheZebraLooksAboutAndDiesWithItsOwnActions) {
+    expect_own_actions("AGZebra", {"ORDER_IDLE_STAND_LOOK_AROUND", "ORDER_DIE"});
+    const uint16_t zebras = species_res.find_subspecies("ZEBRA");
+    UAnimal& a = world.add(world.record(model_species_res.find_model(zebras, 'F', 'A')), 2, 2);
+    a.set_task(30, 2);
+    a.process_task();
+    ASSERT_EQ(a.order_count, 1);
+    EXPECT_EQ(a.orders[0].order.para1, 2);
+    test::AnimalWorld::finish_order(a, 1);
+    EXPECT_EQ(a.task.task, 0u);
+
+    a.set_task(14, 0);
+    a.process_task();
+    ASSERT_EQ(a.order_count, 1);
+    test::AnimalWorld::finish_order(a, 1);
+    EXPECT_NE(a.flags & Unit::flag_leaving, 0);
+    ASSERT_EQ(world.clock.messages.size(), 1u);
+    EXPECT_EQ(world.clock.messages[0].type, 1);
+    EXPECT_EQ(world.game.adult_deaths, 1);
 }
 
 // The swinging log (item type 147) and the climbing tree (class 3) carry the points the camel's and the

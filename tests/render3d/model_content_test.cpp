@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 namespace {
 
 using namespace d3d;
@@ -205,52 +207,60 @@ INSTANTIATE_TEST_SUITE_P(Game, AnimalContent, ::testing::ValuesIn(animal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Poses each action over its first two seconds: every vertex stays inside the model's bounds, and each
-// action but the still ones moves something.
-void expect_actions_inside_bounds(Model& model, std::initializer_list<const char*> actions,
-                                  std::initializer_list<const char*> still = {}) {
-    const float* s = model.skin.sphere;
-    const int32_t n = model.mesh->get_vertex_count();
+// action but the held ones moves some vertex by more than 2 units.
+void expect_actions_inside_bounds(Model& m, std::initializer_list<const char*> actions,
+                                  std::initializer_list<const char*> held = {}) {
+    const float* s = m.skin.sphere;
+    const int32_t n = m.mesh->get_vertex_count();
     for (const char* action : actions) {
-        ASSERT_GE(model.animation.find_action(action), 1) << action;
+        ASSERT_GE(m.animation.find_action(action), 1) << action;
         std::vector<Vec3> first;
         float moved = 0.0f;
-        for (float t : {0.0f, 150.0f, 300.0f, 450.0f, 700.0f, 1000.0f, 1400.0f, 1900.0f}) {
-            model.pose(action, t);
+        for (float time : {0.0f, 150.0f, 300.0f, 450.0f, 700.0f, 1000.0f, 1400.0f, 1900.0f}) {
+            m.pose(action, time);
             for (int32_t i = 0; i < n; ++i) {
-                Vec3 p = model.position(i);
+                Vec3 p = m.position(i);
                 Vec3 d = {p.x - s[0], p.y - s[1], p.z - s[2]};
-                ASSERT_LE(length(d), s[3] * 1.02f) << action << " at " << t << " vertex " << i;
+                ASSERT_LE(length(d), s[3] * 1.02f) << action << " at " << time << " vertex " << i;
                 if (first.size() < size_t(n)) first.push_back(p);
                 else
                     moved = std::max(
                         moved, length({p.x - first[size_t(i)].x, p.y - first[size_t(i)].y, p.z - first[size_t(i)].z}));
             }
         }
-        bool is_still = false;
-        for (const char* k : still) is_still = is_still || std::string(action) == k;
-        if (!is_still) {
+        bool is_held = false;
+        for (const char* h : held) is_held = is_held || std::string(action) == h;
+        if (!is_held) {
             EXPECT_GT(moved, 2.0f) << action;
         }
     }
+}
+
+// The highest point of the model in an action's pose at a time.
+float top_of(Model& m, const char* action, float time = 0.0f) {
+    m.pose(action, time);
+    float z = -1e9f;
+    for (int32_t i = 0; i < m.mesh->get_vertex_count(); ++i) z = std::max(z, m.position(i).z);
+    return z;
 }
 
 // Every action the camel's animation group plays (lying down and getting up, looking about, pushing a log,
 // running) stays inside its bounds and moves something.
 TEST_F(ModelContent, TheCamelsActionsStayInsideItsBounds) {
     ASSERT_TRUE(model->load(model_cases[19]));
-    const int32_t n = model->mesh->get_vertex_count();
     expect_actions_inside_bounds(*model,
                                  {"RUN", "TURN_LEFT", "TURN_RIGHT", "LIE_DOWN", "LIE", "GET_UP", "LIE_LOOK",
                                   "LOOK_AROUND", "PUSH_START", "PUSH", "PUSH_END"},
                                  {"LIE"});
     // Lying, the body rests low: the highest point of the hump sinks by more than 10 units.
-    auto top = [&](const char* action) {
-        model->pose(action, 0.0f);
-        float z = -1e9f;
-        for (int32_t i = 0; i < n; ++i) z = std::max(z, model->position(i).z);
-        return z;
-    };
-    EXPECT_GT(top("IDLE") - top("LIE"), 10.0f);
+    EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "LIE"), 10.0f);
+}
+
+// The zebra's looking about and its death stay inside its bounds; dead, it lies low.
+TEST_F(ModelContent, TheZebrasLookAndDeathStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_cases[12]));
+    expect_actions_inside_bounds(*model, {"LOOK_AROUND", "DIE"}, {});
+    EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "DIE", 1900.0f), 8.0f);
 }
 
 // The zebra's eating and drinking actions stay inside its bounds and bring its head down: the highest
@@ -258,15 +268,8 @@ TEST_F(ModelContent, TheCamelsActionsStayInsideItsBounds) {
 TEST_F(ModelContent, TheZebrasEatingAndDrinkingStayInsideItsBounds) {
     ASSERT_TRUE(model->load(model_cases[12]));
     expect_actions_inside_bounds(*model, {"HEAD_DOWN", "GRAZE", "DRINK", "HEAD_UP"});
-    const int32_t n = model->mesh->get_vertex_count();
-    auto top = [&](const char* action, float t) {
-        model->pose(action, t);
-        float z = -1e9f;
-        for (int32_t i = 0; i < n; ++i) z = std::max(z, model->position(i).z);
-        return z;
-    };
-    EXPECT_GT(top("IDLE", 0.0f) - top("GRAZE", 0.0f), 8.0f);
-    EXPECT_GT(top("IDLE", 0.0f) - top("DRINK", 0.0f), 8.0f);
+    EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "GRAZE"), 8.0f);
+    EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "DRINK"), 8.0f);
 }
 
 // The dolphin's fish snap moves it and, like its gentle rest at the surface, stays inside its bounds.
@@ -286,7 +289,6 @@ const ModelCase person_cases[] = {
     {"KeeperMan", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},  {"KeeperWom", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},
     {"MarineMan", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},  {"MarineWom", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},
 };
-
 // The keepers' and marine specialists' work: every action of their orders is there, stays inside the bounds
 // and moves something.
 struct WorkActions {

@@ -26,7 +26,20 @@ AnimalWorld::Started::Started() { install_animals(); }
 
 AnimalWorld::Started::~Started() { uninstall_animals(); }
 
+UAnimal* AnimalWorldGame::add_young(Zoo&, int model_row, int x, int z, UAnimal& father, UAnimal& mother) {
+    if (!world) return nullptr;
+    AnimalRecord& r = world->record(static_cast<uint16_t>(model_row));
+    r.father_serial = father.serial;
+    r.mother_serial = mother.serial;
+    return &world->add(r, x, z);
+}
+
+void AnimalWorldGame::book_birth(UAnimal& young, UAnimal& father, UAnimal& mother) {
+    births.push_back({young.id, father.id, mother.id});
+}
+
 AnimalWorld::AnimalWorld() {
+    game.world = this;
     park.zoo.firm_id = 1;
     cage = park.cage(1, 1, 5, 5);
     park.zoo.cages.get(cage)->cell_count = 25;

@@ -29,6 +29,8 @@ class UAnimal;
 
 namespace test {
 
+class AnimalWorld;
+
 // A game message as it was posted.
 struct AnimalMessage {
     int type;
@@ -65,10 +67,20 @@ public:
     float minutes_per_ms() override { return pace; }
     AnimalResaleWeights resale_weights() override { return resale; }
     bool front_end_open() override { return front_end; }
+    void count_death(UAnimal&, bool young) override { ++(young ? young_deaths : adult_deaths); }
+    // A young of the model row added to the world like any animal of the test.
+    UAnimal* add_young(Zoo&, int model_row, int x, int z, UAnimal& father, UAnimal& mother) override;
+    void book_birth(UAnimal& young, UAnimal& father, UAnimal& mother) override;
 
     bool goods_option = false;
     bool front_end = false; // a front-end screen is open
     float pace = 0;
+    int young_deaths = 0, adult_deaths = 0;
+    struct Birth {
+        int32_t young, father, mother;
+    };
+    std::vector<Birth> births;
+    AnimalWorld* world = nullptr;
     AnimalResaleWeights resale;
     std::array<int, 64> listed{};
     std::array<int, 64> unlisted{};

@@ -1,19 +1,28 @@
 #include "game/shell/animal_game_side.h"
 
 #include "animals/animal.h"
+#include "data/message_res.h"
+#include "data/model_species_res.h"
+#include "data/species_res.h"
 #include "game/app/panel_steps.h"
 #include "game/economy/economy_constants.h"
 #include "game/economy/economy_install.h"
+#include "game/economy/firm.h"
 #include "game/economy/goods_array.h"
 #include "game/economy/group.h"
+#include "game/shell/game.h"
+#include "game/shell/message_log.h"
+#include "game/shell/message_system.h"
 #include "tests/support/animal_world.h"
 #include "tests/support/item_catalogue.h"
+#include "units/unit_array.h"
 #include "world/items/item_array.h"
 #include "world/items/shop.h"
 #include "world/park/zoo.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -82,6 +91,73 @@ TEST_F(AnimalGameAnswersTest, TheRecordGivesTheModelAndTheAnimalsState) {
     EXPECT_EQ(a.block.model, zebra);
     EXPECT_EQ(a.block.hungry_level, 41.0f);
     EXPECT_EQ(a.serial, 77u);
+}
+
+TEST_F(AnimalGameAnswersTest, DeathsCountOnTheFirmAndItsGroupByAge) {
+    world.park.zoo.group_id = group->id;
+    Firm& firm = *firm_array.add(world.park.index, "Park");
+    UAnimal& foal = world.add(world.record(world.model(world.subspecies("Foal", 5), 'F', 'B', {1, 1, 1})), 2, 2);
+    UAnimal& adult = world.add(world.record(zebra), 3, 3);
+    answers.count_death(foal, true);
+    answers.count_death(adult, false);
+    answers.count_death(adult, false);
+    for (const Ledger* l : {static_cast<const Ledger*>(&firm), static_cast<const Ledger*>(group)}) {
+        EXPECT_EQ(l->young_deaths, 1u);
+        EXPECT_EQ(l->adult_deaths, 2u);
+    }
+    // An animal of a zoo without a firm counts nowhere.
+    world.park.zoo.firm_id = 0;
+    answers.count_death(adult, false);
+    EXPECT_EQ(firm.adult_deaths, 2u);
+    firm_array.clear();
+}
+
+TEST_F(AnimalGameAnswersTest, AYoungIsMadeFromItsParentsRecordsAndItsBirthBooked) {
+    world.park.zoo.group_id = group->id;
+    Firm& firm = *firm_array.add(world.park.index, "Park");
+    firm_constants.max_messages = 20;
+    message_res.types.reset(8);
+    std::strcpy(message_res.types.get(8)->text, "%1s and %2s: %3s");
+    const uint16_t s = model_species_res.get(zebra)->subspecies;
+    SubspeciesInfo& info = *species_res.get_subspecies(s);
+    info.price = 250.0f;
+    info.flags |= 1; // locked until bred or unlocked
+    const uint16_t foal_row = world.model(s, 'F', 'B', {1, 1, 1});
+    UAnimal& father = world.add(world.record(zebra), 2, 2);
+    father.set_name("Dad");
+    UAnimal& mother = world.add(world.record(world.model(s, 'F', 'A', {1, 1, 1})), 3, 3);
+    mother.set_name("Mum");
+    world.clock.day = 400;
+
+    UAnimal* young = answers.add_young(world.park.zoo, foal_row, 4, 4, father, mother);
+    ASSERT_NE(young, nullptr);
+    EXPECT_EQ(young->block.model, foal_row);
+    EXPECT_EQ(young->block.is_adult, 0);
+    EXPECT_EQ(young->block.birth_date, 400);
+    EXPECT_EQ(young->block.father_id, father.id);
+    EXPECT_EQ(young->block.mother_id, mother.id);
+    EXPECT_EQ(young->cell_x, 4);
+    young->set_name("Foal");
+
+    // A free game books the birth and keeps no bred list; scenario play lists the locked subspecies once.
+    for (uint8_t kind : {0, 1, 1}) {
+        game.game_kind = kind;
+        answers.book_birth(*young, father, mother);
+    }
+    game.game_kind = 0;
+    for (const Ledger* l : {static_cast<const Ledger*>(&firm), static_cast<const Ledger*>(group)})
+        EXPECT_EQ(l->births.at(s), 3u);
+    EXPECT_FLOAT_EQ(firm.accounts[1], 750.0f);
+    EXPECT_FLOAT_EQ(group->accounts[1], 750.0f);
+    EXPECT_EQ(group->bred_locked_count, 1);
+    EXPECT_EQ(group->bred_locked[0], s);
+    ASSERT_GE(firm.message_count(), 1);
+    EXPECT_EQ(firm.message(1)->type, 8);
+    EXPECT_EQ(firm.message(1)->text, "Dad and Mum: Foal");
+    EXPECT_EQ(firm.message(1)->unit, young->id);
+    firm_array.clear();
+    message_log.clear();
+    message_res.deinit();
 }
 
 TEST_F(AnimalGameAnswersTest, ToysOnlyWhenTheFirstGroupSellsThem) {
