@@ -13,6 +13,9 @@ namespace {
 constexpr uint32_t task_human_walk_around = 517;
 constexpr uint32_t task_human_talk = 518;
 constexpr uint32_t task_human_idle_special = 519;
+// The visitors' facility tasks: used at a point, and gone into.
+constexpr uint32_t visitor_point_tasks[] = {472, 473, 483, 484, 485, 486, 487};
+constexpr uint32_t visitor_inside_tasks[] = {476, 477, 478, 479, 480, 481, 482};
 
 // Until the worker classes have their own, every worker type is a plain person of its class.
 template <UnitClass C>
@@ -87,6 +90,12 @@ void install_people() {
     bind_task_operations(UFaciMan::task_inspect_fence,
                          member_task_operations<&UFaciMan::begin_inspect_fence, &UFaciMan::process_inspect_fence,
                                                 &UFaciMan::inspect_fence_finished, nullptr>());
+    for (uint32_t t : visitor_point_tasks)
+        bind_task_operations(t, member_task_operations<&UVisitor::begin_point_use, &UVisitor::process_point_use,
+                                                       &UVisitor::point_use_finished, &UVisitor::end_release_points>());
+    for (uint32_t t : visitor_inside_tasks)
+        bind_task_operations(t, member_task_operations<&UVisitor::begin_inside_use, &UVisitor::process_inside_use,
+                                                       &UVisitor::inside_use_finished, &UVisitor::end_inside_task>());
 }
 
 void uninstall_people() {
@@ -98,4 +107,6 @@ void uninstall_people() {
         bind_task_operations(t, TaskOperations());
     for (uint32_t t = UManager::task_office_stay; t <= UFaciMan::task_inspect_fence; ++t)
         bind_task_operations(t, TaskOperations());
+    for (uint32_t t : visitor_point_tasks) bind_task_operations(t, TaskOperations());
+    for (uint32_t t : visitor_inside_tasks) bind_task_operations(t, TaskOperations());
 }

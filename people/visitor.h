@@ -207,6 +207,26 @@ public:
     void add_money_spent(float amount) override { money_spent += amount; }
     void log_ride(const TaskRecord& record, Item& item) override;
     void item_ride_finished() override { ride_finished = 1; }
+    // The order steps' view of the visitor: needs, carried food and drink, meal flags, balloon, seat,
+    // umbrella (visitor_base_tasks.cpp).
+    bool visitor_step_state(VisitorStepState& out) const override;
+    void set_visitor_step_state(const VisitorStepState& in) override;
+    // Using the park's facilities (visitor_item_tasks.cpp): at a point (family P) and inside (family E).
+    void begin_point_use();
+    void process_point_use();
+    void point_use_finished(int16_t result);
+    void end_release_points();
+    void begin_inside_use();
+    void process_inside_use();
+    void inside_use_finished(int16_t result);
+    void end_inside_task();
+    // The item of that id when this visitor may use it now: in its zoo, outside every cage, not worn out.
+    Item* usable_item(int32_t item_id) const;
+    // A completed use: the item's count, a log entry with the enjoyment (plus `extra`) as its value; the
+    // entry's position.
+    int16_t count_visit(Item& item, float extra);
+    // The item's fee booked as facility income of the zoo's firm and group, added to the spending.
+    void pay_fee(const Item& item);
     // The visitor block's piece, then the rest of the record (lists, log, sightings, group, name) as one
     // piece after its length.
     bool write_record_pieces(File& file, const std::vector<uint8_t>& bytes, size_t& at) const override;
