@@ -15,7 +15,7 @@ constexpr uint32_t task_human_talk = 518;
 constexpr uint32_t task_human_idle_special = 519;
 // The visitors' facility tasks: used at a point, and gone into.
 constexpr uint32_t visitor_point_tasks[] = {472, 473, 483, 484, 485, 486, 487};
-constexpr uint32_t visitor_inside_tasks[] = {476, 477, 478, 479, 480, 481, 482};
+constexpr uint32_t visitor_inside_tasks[] = {464, 468, 476, 477, 478, 479, 480, 481, 482};
 
 // Until the worker classes have their own, every worker type is a plain person of its class.
 template <UnitClass C>

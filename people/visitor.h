@@ -227,6 +227,10 @@ public:
     int16_t count_visit(Item& item, float extra);
     // The item's fee booked as facility income of the zoo's firm and group, added to the spending.
     void pay_fee(const Item& item);
+    // Walks to a cell within that many cells, a road cell when one is found; false when none is.
+    bool walk_nearby(int cells);
+    // Withdraws the visitor's opinion of that kind, whichever list holds it.
+    void forget_opinion(int kind);
     // The visitor block's piece, then the rest of the record (lists, log, sightings, group, name) as one
     // piece after its length.
     bool write_record_pieces(File& file, const std::vector<uint8_t>& bytes, size_t& at) const override;

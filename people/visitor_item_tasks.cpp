@@ -7,12 +7,14 @@
 #include "data/game_side.h"
 #include "data/item_res.h"
 #include "engine/misc.h"
+#include "units/move_area.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/nature/environment_system.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"
 
+#include <cctype>
 #include <cstring>
 
 namespace {
@@ -46,10 +48,15 @@ constexpr VisitorPointRow visitor_point_rows[] = {
     {487, 1559, "USE_LOSTFOUN", "ORDER_VISITOR_STDSVR_LOSTFOUN", 1400, PointExtra::used_lost_and_found},
 };
 
-enum class InsideTest : uint8_t { item_class, item_type, item_type_with_animals };
+enum class InsideTest : uint8_t { none, item_class, item_type, item_type_with_animals, restaurant };
+// What a completed stay does besides counting the visit: nothing, a meal (hunger and thirst gone), a rest
+// room (the call of nature gone, the complaint about missing rest rooms withdrawn).
+enum class InsideEnd : uint8_t { visit, meal, rest_room };
 
-// A facility the visitor goes into: its task, first step (start, approach, enter, inside, done follow), the
-// item test, the entrance point's name, the stay's bounds in game minutes and whether it charges its fee.
+// A facility the visitor goes into: its task, first step (start, approach, enter, inside, then a walk away
+// where the row has one, and done), the item test, the entrance point's name (null: the rest room's point
+// of the visitor's gender), the stay's bounds in game minutes, whether it charges its fee, whether the
+// stay counts from the task's start rather than from entering, and what the stay's end does.
 struct VisitorInsideRow {
     uint32_t task;
     uint32_t first_step;
@@ -58,17 +65,28 @@ struct VisitorInsideRow {
     const char* point;
     int32_t min_stay, max_stay;
     bool paid;
+    bool from_task_start;
+    InsideEnd end;
+    bool walk_away;
 };
 
 constexpr VisitorInsideRow visitor_inside_rows[] = {
-    {476, 1523, InsideTest::item_class, 28, "USE_ANIMHOUS", 10, 25, true},
-    {477, 1523, InsideTest::item_class, 28, "USE_ANIMHOUS", 10, 25, true},
-    {478, 1523, InsideTest::item_class, 28, "USE_ANIMHOUS", 10, 25, true},
-    {479, 1523, InsideTest::item_class, 28, "USE_ANIMHOUS", 10, 25, true},
-    {480, 1528, InsideTest::item_type, 114, "USE_PHONE", 5, 12, false},
-    {481, 1533, InsideTest::item_type, 124, "USE_PHOTO_BOOTH", 8, 15, true},
-    {482, 1538, InsideTest::item_type_with_animals, 259, "USE_BINOTOWE", 15, 35, true},
+    {464, 1460, InsideTest::restaurant, 0, "USE_RESTAURA", 22, 37, true, true, InsideEnd::meal, false},
+    {468, 1482, InsideTest::none, 0, nullptr, 11, 25, false, true, InsideEnd::rest_room, true},
+    {476, 1523, InsideTest::item_class, 28, "USE_ANIMHOUS", 10, 25, true, false, InsideEnd::visit, false},
+    {477, 1523, InsideTest::item_class, 28, "USE_ANIMHOUS", 10, 25, true, false, InsideEnd::visit, false},
+    {478, 1523, InsideTest::item_class, 28, "USE_ANIMHOUS", 10, 25, true, false, InsideEnd::visit, false},
+    {479, 1523, InsideTest::item_class, 28, "USE_ANIMHOUS", 10, 25, true, false, InsideEnd::visit, false},
+    {480, 1528, InsideTest::item_type, 114, "USE_PHONE", 5, 12, false, false, InsideEnd::visit, false},
+    {481, 1533, InsideTest::item_type, 124, "USE_PHOTO_BOOTH", 8, 15, true, false, InsideEnd::visit, false},
+    {482, 1538, InsideTest::item_type_with_animals, 259, "USE_BINOTOWE", 15, 35, true, false, InsideEnd::visit,
+     false},
 };
+
+// A woman's or girl's rest room stay is longer.
+constexpr int32_t visitor_rest_room_min_stay_f = 18, visitor_rest_room_max_stay_f = 37;
+constexpr int visitor_opinion_no_rest_room = 7;
+constexpr int visitor_walk_away_cells = 5;
 
 template <class Row, size_t N>
 const Row* visitor_row_of(const Row (&rows)[N], uint32_t task) {
@@ -81,6 +99,8 @@ bool visitor_inside_test(const VisitorInsideRow& row, const Item& item, const Zo
     const ItemInfo* info = item.info();
     if (!info) return false;
     switch (row.test) {
+    case InsideTest::none: return true;
+    case InsideTest::restaurant: return info->item_type == 108 || info->item_type == 271;
     case InsideTest::item_class: return info->item_class == row.test_value;
     case InsideTest::item_type: return info->item_type == row.test_value;
     case InsideTest::item_type_with_animals:
@@ -228,10 +248,13 @@ void UVisitor::begin_inside_use() {
 void UVisitor::process_inside_use() {
     const VisitorInsideRow* row = visitor_row_of(visitor_inside_rows, task.task);
     if (!row) return;
-    const uint32_t first = row->first_step;
+    const uint32_t first = row->first_step, last = first + (row->walk_away ? 5 : 4);
+    if (task.state == last) {
+        notify_task(1);
+        return;
+    }
     switch (task.state - first) {
-    case 0:
-    case 4: notify_task(1); break;
+    case 0: notify_task(1); break;
     case 1: {
         Item* it = usable_item(task.parameter);
         const ItemInfo* info = it ? it->info() : nullptr;
@@ -239,9 +262,16 @@ void UVisitor::process_inside_use() {
             notify_task(0);
             return;
         }
+        char rest_room_point[] = "USE_RESTROOM_?";
+        const char* name = row->point;
+        if (!name) {
+            const char g = static_cast<char>(std::toupper(static_cast<unsigned char>(get_gender())));
+            rest_room_point[sizeof rest_room_point - 2] = std::isalpha(static_cast<unsigned char>(g)) ? g : 'M';
+            name = rest_room_point;
+        }
         int16_t group = 0, point = 0;
         InteractPoint at{};
-        if (!find_interact_point(*it, &group, &point, row->point) ||
+        if (!find_interact_point(*it, &group, &point, name) ||
             !info->get_interact_point(&at, group, point, it->x, it->y, it->orientation) ||
             !reserve_interact_point(*it, group, point)) {
             notify_task(1); // a failed try
@@ -254,11 +284,12 @@ void UVisitor::process_inside_use() {
         break;
     }
     case 2: {
-        Item* it = item_array.item(static_cast<uint32_t>(task.parameter));
+        const uint32_t id = reservation_count > 0 ? reservations[0].item : static_cast<uint32_t>(task.parameter);
+        Item* it = item_array.item(id);
         if (!it) {
             // Gone while the visitor walked there: no waiting on it.
             release_interact_points();
-            task.state = first + 4;
+            task.state = last;
             notify_task(1);
         } else if (it->inside_count < it->max_inside_count()) {
             release_interact_points();
@@ -271,8 +302,8 @@ void UVisitor::process_inside_use() {
         break;
     }
     case 3: {
-        if (minutes_since(game_side().minute_of_day(), visitor_stored_minute(task)) <= static_cast<float>(task.parameter))
-            return;
+        const float since = row->from_task_start ? task.start_minute : visitor_stored_minute(task);
+        if (minutes_since(game_side().minute_of_day(), since) <= static_cast<float>(task.parameter)) return;
         const uint32_t item = inside_item;
         if (leave_item(-1, -1)) {
             task.parameter = static_cast<int32_t>(item);
@@ -280,6 +311,9 @@ void UVisitor::process_inside_use() {
         }
         break;
     }
+    case 4:
+        if (!walk_nearby(visitor_walk_away_cells)) notify_task(0);
+        break;
     default: break;
     }
 }
@@ -287,10 +321,14 @@ void UVisitor::process_inside_use() {
 void UVisitor::inside_use_finished(int16_t result) {
     const VisitorInsideRow* row = visitor_row_of(visitor_inside_rows, task.task);
     if (!row) return;
-    const uint32_t first = row->first_step, last = first + 4;
+    const uint32_t first = row->first_step, last = first + (row->walk_away ? 5 : 4);
+    if (task.state == last) {
+        if (result == 1) end_task(1);
+        return;
+    }
     const uint32_t step = task.state - first;
     if (result != 1) {
-        if (step == 1 || step == 3) task.state = last;
+        if (step == 1 || step == 3 || step == 4) task.state = last;
         if (step == 2) task.state = ++task.counter >= visitor_inside_tries ? last : task.state;
         return;
     }
@@ -304,18 +342,32 @@ void UVisitor::inside_use_finished(int16_t result) {
             task.state = last;
         }
         break;
-    case 2:
-        task.parameter = misc.random_range(row->min_stay, row->max_stay);
+    case 2: {
+        const bool other = row->end == InsideEnd::rest_room && get_gender() != 'M' && get_gender() != 'm';
+        task.parameter = other ? misc.random_range(visitor_rest_room_min_stay_f, visitor_rest_room_max_stay_f)
+                               : misc.random_range(row->min_stay, row->max_stay);
         task.state = first + 3;
         break;
+    }
     case 3:
+        task.state = row->walk_away ? first + 4 : last;
         if (Item* it = item_array.item(static_cast<uint32_t>(task.parameter))) {
-            if (row->paid) pay_fee(*it);
+            if (row->paid && row->end != InsideEnd::meal) pay_fee(*it);
             count_visit(*it, 0);
+            switch (row->end) {
+            case InsideEnd::visit: break;
+            case InsideEnd::meal:
+                hungry_level = thirsty_level = 0;
+                pay_fee(*it);
+                break;
+            case InsideEnd::rest_room:
+                natural_call_level = 0;
+                forget_opinion(visitor_opinion_no_rest_room);
+                break;
+            }
         }
-        task.state = last;
         break;
-    case 4: end_task(1); break;
+    case 4: task.state = last; break;
     default: break;
     }
 }
@@ -323,4 +375,24 @@ void UVisitor::inside_use_finished(int16_t result) {
 void UVisitor::end_inside_task() {
     release_interact_points();
     leave_item(-1, -1);
+}
+
+// ---- shared by the tasks that walk on afterwards ----------------------------------------------------------
+
+bool UVisitor::walk_nearby(int cells) {
+    MoveArea area(*this);
+    area.radius = static_cast<int16_t>(cells);
+    area.cage = -1;
+    for (uint8_t roads_only : {uint8_t{1}, uint8_t{0}}) {
+        area.roads_only = roads_only;
+        int16_t x = 0, z = 0;
+        if (!pick_wander_destination(x, z, &area, false, false)) continue;
+        reserve_cell(x, z);
+        return order_move(x, z, -1, 0, visitor_use_no_height) != 0;
+    }
+    return false;
+}
+
+void UVisitor::forget_opinion(int kind) {
+    for (int list : {0, 1}) opinion_list.remove_kind(kind, opinion_side, list);
 }

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -50,7 +51,9 @@ public:
 };
 
 // ITEM records 1..11: the point facilities, then the ones gone into.
-enum Info : int16_t { atm = 1, bin, zoo_map, sign, camera, info_centre, lost_found, animal_house, phone, booth, tower };
+enum Info : int16_t {
+    atm = 1, bin, zoo_map, sign, camera, info_centre, lost_found, animal_house, phone, booth, tower, restaurant, rest_room
+};
 
 struct PointCase {
     uint32_t task;
@@ -115,6 +118,13 @@ protected:
             // One point below the item, facing up.
             test::set_interact_groups(info, {{{r.point, 0, 1, 1, 4}}});
         }
+        catalogue.item(restaurant, "RESTAURANT", 5, 108, 1, 1).use_fee = 6;
+        test::set_interact_groups(*item_res.get_item_info(restaurant), {{{"USE_RESTAURA", 0, 1, 1, 4}}});
+        // A rest room's doors for men in group 1, for women in group 2.
+        ItemInfo& toilets = catalogue.item(rest_room, "REST_ROOM", 5, 110, 1, 1);
+        toilets.use_fee = 1;
+        test::set_interact_groups(toilets, {{{"USE_RESTROOM_M", 0, 1, 1, 4}}, {{"USE_RESTROOM_F", 0, 1, 1, 4}}});
+        for (int16_t k : {restaurant, rest_room}) item_res.get_item_info(k)->max_inside_count = 4;
         for (const PointCase& c : point_cases)
             test::add_order(c.order, {test::sub_order(test::anim_a, sub_order_play_time_end, 100)});
     }
@@ -143,7 +153,7 @@ protected:
     }
     float income() const { return economy.park_firm.own.income[0]; }
 
-    const test::ItemCatalogueBuilder catalogue{320, 11, item_type_ground};
+    const test::ItemCatalogueBuilder catalogue{320, 13, item_type_ground};
     test::VisitorPark park;
     FeeEconomy economy;
     test::Installed<EconomySide> economy_scope{economy};
@@ -343,6 +353,64 @@ TEST_F(VisitorItemTasks, EndingTheTaskFromOutsidePutsTheVisitorOut) {
     EXPECT_EQ(v.inside_item, 0u);
     EXPECT_EQ(it.inside_count, 0);
     EXPECT_EQ(it.use_count, 0);
+}
+
+// The meal and the rest room count their stay from the task's start (the walk there included); the rest
+// room's door and stay go by the gender, and the visitor walks away after it.
+struct StayCase {
+    uint32_t task;
+    int16_t info;
+    char gender;
+    int16_t group; // the entrance group reserved
+    int min_stay, max_stay;
+    float fee_booked;
+    bool walks_away;
+};
+
+const StayCase stay_cases[] = {
+    {464, restaurant, 'F', 1, 22, 37, 6, false},
+    {468, rest_room, 'M', 1, 11, 25, 0, true},
+    {468, rest_room, 'F', 2, 18, 37, 0, true},
+};
+
+TEST_F(VisitorItemTasks, MealsAndRestRoomsCountTheirStayFromTheTasksStart) {
+    int x = 1;
+    for (const StayCase& c : stay_cases) {
+        SCOPED_TRACE(std::string(1, c.gender) + std::to_string(c.task));
+        x += 4;
+        Item& it = place(c.info, x, 12);
+        UVisitor& v = park.add_visitor(x, 16, c.gender);
+        v.hungry_level = v.thirsty_level = v.natural_call_level = 70;
+        const float booked = income();
+        park.clock.minute = 600;
+        v.set_task(c.task, static_cast<int32_t>(it.id));
+        v.process_task();
+        v.process_task();
+        ASSERT_EQ(v.order_count, 1);
+        EXPECT_EQ(it.occupant(c.group), static_cast<uint16_t>(v.id));
+        park.clock.minute = 615; // the walk took 15 minutes
+        finish_order(v, 1);
+        v.process_task();
+        ASSERT_EQ(v.inside_item, it.id);
+        const int stay = v.task.parameter;
+        EXPECT_GE(stay, c.min_stay);
+        EXPECT_LE(stay, c.max_stay);
+        park.clock.minute = 601.0f + static_cast<float>(stay);
+        v.process_task();
+        EXPECT_EQ(v.inside_item, 0u); // out: the stay began at 600
+        v.process_task();
+        EXPECT_EQ(v.order_count > 0, c.walks_away);
+        run(v);
+        EXPECT_EQ(v.task.task, 0u);
+        EXPECT_EQ(it.use_count, 1);
+        ASSERT_EQ(v.activity_log_count(), 1);
+        EXPECT_FLOAT_EQ(income() - booked, c.fee_booked);
+        EXPECT_FLOAT_EQ(v.money_spent, c.fee_booked);
+        const bool meal = c.task == 464;
+        EXPECT_EQ(v.hungry_level, meal ? 0.0f : 70.0f);
+        EXPECT_EQ(v.thirsty_level, meal ? 0.0f : 70.0f);
+        EXPECT_EQ(v.natural_call_level, meal ? 70.0f : 0.0f);
+    }
 }
 
 } // namespace
