@@ -96,6 +96,12 @@ void install_people() {
     for (uint32_t t : visitor_inside_tasks)
         bind_task_operations(t, member_task_operations<&UVisitor::begin_inside_use, &UVisitor::process_inside_use,
                                                        &UVisitor::inside_use_finished, &UVisitor::end_inside_task>());
+    bind_task_operations(UVisitor::task_leave_zoo,
+                         member_task_operations<&UVisitor::begin_leave_zoo, &UVisitor::process_leave_zoo,
+                                                &UVisitor::leave_zoo_finished, nullptr>());
+    bind_task_operations(UVisitor::task_follow_leader,
+                         member_task_operations<&UVisitor::begin_follow_leader, &UVisitor::process_follow_leader,
+                                                &UVisitor::follow_leader_finished, nullptr>());
 }
 
 void uninstall_people() {
@@ -109,4 +115,5 @@ void uninstall_people() {
         bind_task_operations(t, TaskOperations());
     for (uint32_t t : visitor_point_tasks) bind_task_operations(t, TaskOperations());
     for (uint32_t t : visitor_inside_tasks) bind_task_operations(t, TaskOperations());
+    for (uint32_t t : {UVisitor::task_leave_zoo, UVisitor::task_follow_leader}) bind_task_operations(t, TaskOperations());
 }

@@ -231,6 +231,18 @@ public:
     bool walk_nearby(int cells);
     // Withdraws the visitor's opinion of that kind, whichever list holds it.
     void forget_opinion(int kind);
+    // Leaving the park (visitor_leave.cpp): the leader takes its group along to the entry area, where each
+    // waits for a car (or, without cars, leaves at once) with its visit counted; following the leader.
+    void begin_leave_zoo();
+    void process_leave_zoo();
+    void leave_zoo_finished(int16_t result);
+    void begin_follow_leader();
+    void process_follow_leader();
+    void follow_leader_finished(int16_t result);
+    // The visit's whole hours added to the zoo's statistics.
+    void record_visit();
+    static constexpr uint32_t task_leave_zoo = 462;
+    static constexpr uint32_t task_follow_leader = 469;
     // The visitor block's piece, then the rest of the record (lists, log, sightings, group, name) as one
     // piece after its length.
     bool write_record_pieces(File& file, const std::vector<uint8_t>& bytes, size_t& at) const override;

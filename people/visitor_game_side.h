@@ -25,6 +25,15 @@ public:
     virtual void show_amount(const Unit&, float, uint32_t) {}
 };
 
+// What a leaving visitor asks of the park view: whether the camera follows the unit, and to let it go. The
+// view installs its answer; until it does the camera follows nobody.
+class VisitorViewSide {
+public:
+    virtual ~VisitorViewSide() = default;
+    virtual bool camera_follows(const Unit&) { return false; }
+    virtual void stop_following() {}
+};
+
 // What the visitors ask of the animals they watch: the animal gains reputation from being enjoyed. The
 // animals install their answer; until they do nothing happens.
 class WatchedAnimalSide {
@@ -36,5 +45,7 @@ public:
 // The installed answers (the neutral ones while none are); installing null restores the neutral ones.
 inline WatchedAnimalSide& watched_animal_side() { return ServiceSlot<WatchedAnimalSide>::get(); }
 inline void install_watched_animal_side(WatchedAnimalSide* side) { ServiceSlot<WatchedAnimalSide>::install(side); }
+inline VisitorViewSide& visitor_view_side() { return ServiceSlot<VisitorViewSide>::get(); }
+inline void install_visitor_view_side(VisitorViewSide* side) { ServiceSlot<VisitorViewSide>::install(side); }
 inline VisitorGameSide& visitor_game_side() { return ServiceSlot<VisitorGameSide>::get(); }
 inline void install_visitor_game_side(VisitorGameSide* side) { ServiceSlot<VisitorGameSide>::install(side); }
