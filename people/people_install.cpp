@@ -99,6 +99,9 @@ void install_people() {
     bind_task_operations(UVisitor::task_leave_zoo,
                          member_task_operations<&UVisitor::begin_leave_zoo, &UVisitor::process_leave_zoo,
                                                 &UVisitor::leave_zoo_finished, nullptr>());
+    bind_task_operations(UVisitor::task_rest, member_task_operations<&UVisitor::begin_rest, &UVisitor::process_rest,
+                                                                     &UVisitor::rest_finished,
+                                                                     &UVisitor::end_release_points>());
     bind_task_operations(UVisitor::task_follow_leader,
                          member_task_operations<&UVisitor::begin_follow_leader, &UVisitor::process_follow_leader,
                                                 &UVisitor::follow_leader_finished, nullptr>());
@@ -115,5 +118,5 @@ void uninstall_people() {
         bind_task_operations(t, TaskOperations());
     for (uint32_t t : visitor_point_tasks) bind_task_operations(t, TaskOperations());
     for (uint32_t t : visitor_inside_tasks) bind_task_operations(t, TaskOperations());
-    for (uint32_t t : {UVisitor::task_leave_zoo, UVisitor::task_follow_leader}) bind_task_operations(t, TaskOperations());
+    for (uint32_t t : {UVisitor::task_leave_zoo, UVisitor::task_follow_leader, UVisitor::task_rest}) bind_task_operations(t, TaskOperations());
 }

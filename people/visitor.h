@@ -231,6 +231,15 @@ public:
     bool walk_nearby(int cells);
     // Withdraws the visitor's opinion of that kind, whichever list holds it.
     void forget_opinion(int kind);
+    // Resting on a bench or at a table, eating and drinking what it carries (visitor_rest.cpp).
+    void begin_rest();
+    void process_rest();
+    void rest_finished(int16_t result);
+    // The full bites or sips of a carried food or drink item type; 0 for another type.
+    static int32_t meal_amount(uint16_t type);
+    // The last item of that type within five cells of the visitor for which it can do the task; null none.
+    Item* nearby_item(uint16_t item_type, uint32_t task_id) const;
+    static constexpr uint32_t task_rest = 467;
     // Leaving the park (visitor_leave.cpp): the leader takes its group along to the entry area, where each
     // waits for a car (or, without cars, leaves at once) with its visit counted; following the leader.
     void begin_leave_zoo();
