@@ -99,6 +99,9 @@ void install_people() {
     bind_task_operations(UVisitor::task_leave_zoo,
                          member_task_operations<&UVisitor::begin_leave_zoo, &UVisitor::process_leave_zoo,
                                                 &UVisitor::leave_zoo_finished, nullptr>());
+    for (uint32_t t : {UVisitor::task_eat, UVisitor::task_drink})
+        bind_task_operations(t, member_task_operations<&UVisitor::begin_buy_meal, &UVisitor::process_buy_meal,
+                                                       &UVisitor::buy_meal_finished, &UVisitor::end_release_points>());
     bind_task_operations(UVisitor::task_rest, member_task_operations<&UVisitor::begin_rest, &UVisitor::process_rest,
                                                                      &UVisitor::rest_finished,
                                                                      &UVisitor::end_release_points>());
@@ -118,5 +121,6 @@ void uninstall_people() {
         bind_task_operations(t, TaskOperations());
     for (uint32_t t : visitor_point_tasks) bind_task_operations(t, TaskOperations());
     for (uint32_t t : visitor_inside_tasks) bind_task_operations(t, TaskOperations());
-    for (uint32_t t : {UVisitor::task_leave_zoo, UVisitor::task_follow_leader, UVisitor::task_rest}) bind_task_operations(t, TaskOperations());
+    for (uint32_t t : {UVisitor::task_leave_zoo, UVisitor::task_follow_leader, UVisitor::task_rest, UVisitor::task_eat,
+                       UVisitor::task_drink}) bind_task_operations(t, TaskOperations());
 }

@@ -237,8 +237,15 @@ public:
     void rest_finished(int16_t result);
     // The full bites or sips of a carried food or drink item type; 0 for another type.
     static int32_t meal_amount(uint16_t type);
-    // The last item of that type within five cells of the visitor for which it can do the task; null none.
-    Item* nearby_item(uint16_t item_type, uint32_t task_id) const;
+    // The last item of that type (or the other) within five cells of the visitor for which it can do the task; null none.
+    // (another_type 0: none).
+    Item* nearby_item(uint16_t item_type, uint16_t another_type, uint32_t task_id) const;
+    // Buying food or drink at a stand and carrying it off to a seat (visitor_eat.cpp).
+    void begin_buy_meal();
+    void process_buy_meal();
+    void buy_meal_finished(int16_t result);
+    static constexpr uint32_t task_eat = 465;
+    static constexpr uint32_t task_drink = 466;
     static constexpr uint32_t task_rest = 467;
     // Leaving the park (visitor_leave.cpp): the leader takes its group along to the entry area, where each
     // waits for a car (or, without cars, leaves at once) with its visit counted; following the leader.

@@ -68,7 +68,7 @@ int32_t UVisitor::meal_amount(uint16_t type) {
     return r ? static_cast<int32_t>(std::trunc(*r->amount)) : 0;
 }
 
-Item* UVisitor::nearby_item(uint16_t item_type, uint32_t task_id) const {
+Item* UVisitor::nearby_item(uint16_t item_type, uint16_t another_type, uint32_t task_id) const {
     const Zoo* z = zoo();
     if (!z) return nullptr;
     const int x1 = cell_x - rest_near_cells, z1 = cell_z - rest_near_cells;
@@ -77,7 +77,8 @@ Item* UVisitor::nearby_item(uint16_t item_type, uint32_t task_id) const {
         for (int32_t k = z->item_count(which); k >= 1; --k) {
             Item* it = z->item(k, which);
             const ItemInfo* info = it ? it->info() : nullptr;
-            if (!info || info->item_type != item_type) continue;
+            if (!info || (info->item_type != item_type && (another_type == 0 || info->item_type != another_type)))
+                continue;
             if (it->x2 < x1 || it->x > x2 || it->y2 < z1 || it->y > z2) continue;
             if (can_do_task(task_id)) return it;
         }
@@ -166,7 +167,7 @@ void UVisitor::process_rest() {
         forget_opinion(rest_opinion_no_seat);
         release_interact_points();
         if (visitor_flags & flag_has_litter)
-            if (Item* bin = nearby_item(rest_item_type_bin, task_use_rubbish_bin)) {
+            if (Item* bin = nearby_item(rest_item_type_bin, 0, task_use_rubbish_bin)) {
                 set_task(task_use_rubbish_bin, static_cast<int32_t>(bin->id));
                 return;
             }
