@@ -15,7 +15,7 @@ constexpr uint32_t task_human_talk = 518;
 constexpr uint32_t task_human_idle_special = 519;
 // The visitors' facility tasks: used at a point, and gone into.
 constexpr uint32_t visitor_point_tasks[] = {472, 473, 483, 484, 485, 486, 487};
-constexpr uint32_t visitor_inside_tasks[] = {464, 468, 476, 477, 478, 479, 480, 481, 482};
+constexpr uint32_t visitor_inside_tasks[] = {464, 468, 471, 476, 477, 478, 479, 480, 481, 482};
 
 // Until the worker classes have their own, every worker type is a plain person of its class.
 template <UnitClass C>
@@ -102,9 +102,9 @@ void install_people() {
     for (uint32_t t : {UVisitor::task_eat, UVisitor::task_drink})
         bind_task_operations(t, member_task_operations<&UVisitor::begin_buy_meal, &UVisitor::process_buy_meal,
                                                        &UVisitor::buy_meal_finished, &UVisitor::end_release_points>());
-    bind_task_operations(UVisitor::task_rest, member_task_operations<&UVisitor::begin_rest, &UVisitor::process_rest,
-                                                                     &UVisitor::rest_finished,
-                                                                     &UVisitor::end_release_points>());
+    bind_task_operations(UVisitor::task_rest,
+                         member_task_operations<&UVisitor::begin_rest, &UVisitor::process_rest,
+                                                &UVisitor::rest_finished, &UVisitor::end_release_points>());
     bind_task_operations(UVisitor::task_follow_leader,
                          member_task_operations<&UVisitor::begin_follow_leader, &UVisitor::process_follow_leader,
                                                 &UVisitor::follow_leader_finished, nullptr>());
@@ -122,5 +122,6 @@ void uninstall_people() {
     for (uint32_t t : visitor_point_tasks) bind_task_operations(t, TaskOperations());
     for (uint32_t t : visitor_inside_tasks) bind_task_operations(t, TaskOperations());
     for (uint32_t t : {UVisitor::task_leave_zoo, UVisitor::task_follow_leader, UVisitor::task_rest, UVisitor::task_eat,
-                       UVisitor::task_drink}) bind_task_operations(t, TaskOperations());
+                       UVisitor::task_drink})
+        bind_task_operations(t, TaskOperations());
 }

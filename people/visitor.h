@@ -237,8 +237,8 @@ public:
     void rest_finished(int16_t result);
     // The full bites or sips of a carried food or drink item type; 0 for another type.
     static int32_t meal_amount(uint16_t type);
-    // The last item of that type (or the other) within five cells of the visitor for which it can do the task; null none.
-    // (another_type 0: none).
+    // The last item of that type (or the other) within five cells of the visitor for which it can do the task; null
+    // none. (another_type 0: none).
     Item* nearby_item(uint16_t item_type, uint16_t another_type, uint32_t task_id) const;
     // Buying food or drink at a stand and carrying it off to a seat (visitor_eat.cpp).
     void begin_buy_meal();

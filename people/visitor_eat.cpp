@@ -166,8 +166,7 @@ void UVisitor::buy_meal_finished(int16_t result) {
             break;
         }
         ++shop->use_count;
-        const int16_t position =
-            log_activity(task, static_cast<uint16_t>(shop->id), shop->display_name(), nullptr);
+        const int16_t position = log_activity(task, static_cast<uint16_t>(shop->id), shop->display_name(), nullptr);
         const float enjoyed = enjoy(shop, 0) + visitor_shop_side().buy_goods(*shop, row->category, this);
         set_log_value(position, enjoyed);
         record_opinion(row->opinion_recorded);

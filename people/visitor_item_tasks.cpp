@@ -7,9 +7,11 @@
 #include "data/game_side.h"
 #include "data/item_res.h"
 #include "engine/misc.h"
+#include "people/visitor_game_side.h"
 #include "units/move_area.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
+#include "world/items/shop.h"
 #include "world/nature/environment_system.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"
@@ -48,10 +50,11 @@ constexpr VisitorPointRow visitor_point_rows[] = {
     {487, 1559, "USE_LOSTFOUN", "ORDER_VISITOR_STDSVR_LOSTFOUN", 1400, PointExtra::used_lost_and_found},
 };
 
-enum class InsideTest : uint8_t { none, item_class, item_type, item_type_with_animals, restaurant };
+enum class InsideTest : uint8_t { none, item_class, item_type, item_type_with_animals, restaurant, gift_shop };
 // What a completed stay does besides counting the visit: nothing, a meal (hunger and thirst gone), a rest
-// room (the call of nature gone, the complaint about missing rest rooms withdrawn).
-enum class InsideEnd : uint8_t { visit, meal, rest_room };
+// room (the call of nature gone, the complaint about missing rest rooms withdrawn), shopping (gifts bought,
+// the opinion of the shop recorded).
+enum class InsideEnd : uint8_t { visit, meal, rest_room, shopping };
 
 // A facility the visitor goes into: its task, first step (start, approach, enter, inside, then a walk away
 // where the row has one, and done), the item test, the entrance point's name (null: the rest room's point
@@ -72,6 +75,7 @@ struct VisitorInsideRow {
 
 constexpr VisitorInsideRow visitor_inside_rows[] = {
     {464, 1460, InsideTest::restaurant, 0, "USE_RESTAURA", 22, 37, true, true, InsideEnd::meal, false},
+    {471, 1496, InsideTest::gift_shop, 0, "USE_ITEMSALE", 20, 40, false, true, InsideEnd::shopping, false},
     {468, 1482, InsideTest::none, 0, nullptr, 11, 25, false, true, InsideEnd::rest_room, true},
     {476, 1523, InsideTest::item_class, 28, "USE_ANIMHOUS", 10, 25, true, false, InsideEnd::visit, false},
     {477, 1523, InsideTest::item_class, 28, "USE_ANIMHOUS", 10, 25, true, false, InsideEnd::visit, false},
@@ -79,14 +83,15 @@ constexpr VisitorInsideRow visitor_inside_rows[] = {
     {479, 1523, InsideTest::item_class, 28, "USE_ANIMHOUS", 10, 25, true, false, InsideEnd::visit, false},
     {480, 1528, InsideTest::item_type, 114, "USE_PHONE", 5, 12, false, false, InsideEnd::visit, false},
     {481, 1533, InsideTest::item_type, 124, "USE_PHOTO_BOOTH", 8, 15, true, false, InsideEnd::visit, false},
-    {482, 1538, InsideTest::item_type_with_animals, 259, "USE_BINOTOWE", 15, 35, true, false, InsideEnd::visit,
-     false},
+    {482, 1538, InsideTest::item_type_with_animals, 259, "USE_BINOTOWE", 15, 35, true, false, InsideEnd::visit, false},
 };
 
 // A woman's or girl's rest room stay is longer.
 constexpr int32_t visitor_rest_room_min_stay_f = 18, visitor_rest_room_max_stay_f = 37;
 constexpr int visitor_opinion_no_rest_room = 7;
 constexpr int visitor_walk_away_cells = 5;
+constexpr int visitor_gift_category = 3;
+constexpr int visitor_opinion_shopping = 5;
 
 template <class Row, size_t N>
 const Row* visitor_row_of(const Row (&rows)[N], uint32_t task) {
@@ -95,12 +100,16 @@ const Row* visitor_row_of(const Row (&rows)[N], uint32_t task) {
     return nullptr;
 }
 
-bool visitor_inside_test(const VisitorInsideRow& row, const Item& item, const Zoo* zoo) {
+bool visitor_inside_test(const VisitorInsideRow& row, Item& item, const Zoo* zoo) {
     const ItemInfo* info = item.info();
     if (!info) return false;
     switch (row.test) {
     case InsideTest::none: return true;
     case InsideTest::restaurant: return info->item_type == 108 || info->item_type == 271;
+    case InsideTest::gift_shop: {
+        Shop* shop = item.as_shop();
+        return shop && shop->id_count() > 0 && visitor_shop_side().offers(item, visitor_gift_category);
+    }
     case InsideTest::item_class: return info->item_class == row.test_value;
     case InsideTest::item_type: return info->item_type == row.test_value;
     case InsideTest::item_type_with_animals:
@@ -353,7 +362,8 @@ void UVisitor::inside_use_finished(int16_t result) {
         task.state = row->walk_away ? first + 4 : last;
         if (Item* it = item_array.item(static_cast<uint32_t>(task.parameter))) {
             if (row->paid && row->end != InsideEnd::meal) pay_fee(*it);
-            count_visit(*it, 0);
+            Shop* shop = row->end == InsideEnd::shopping ? it->as_shop() : nullptr;
+            count_visit(*it, shop ? visitor_shop_side().buy_goods(*shop, visitor_gift_category, this) : 0.0f);
             switch (row->end) {
             case InsideEnd::visit: break;
             case InsideEnd::meal:
@@ -364,6 +374,7 @@ void UVisitor::inside_use_finished(int16_t result) {
                 natural_call_level = 0;
                 forget_opinion(visitor_opinion_no_rest_room);
                 break;
+            case InsideEnd::shopping: record_opinion(visitor_opinion_shopping); break;
             }
         }
         break;

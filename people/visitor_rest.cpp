@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr uint32_t rest_start = 1475, rest_sit_down = 1476, rest_seated = 1477, rest_stand_up = 1478,
-                   rest_wait = 1479, rest_leave_seat = 1480, rest_done = 1481;
+constexpr uint32_t rest_start = 1475, rest_sit_down = 1476, rest_seated = 1477, rest_stand_up = 1478, rest_wait = 1479,
+                   rest_leave_seat = 1480, rest_done = 1481;
 constexpr uint16_t rest_item_type_bench = 66, rest_item_type_table = 117, rest_item_type_bin = 69;
 constexpr uint16_t rest_action_seated = 51;
 constexpr int16_t rest_no_height = -999;
@@ -34,9 +34,9 @@ struct RestMealRow {
 };
 
 const RestMealRow rest_food_rows[] = {
-    {212, "ORDER_VISITOR_EAT_SNACK", &uvisitor_snackd},     {214, "ORDER_VISITOR_EAT_ICE_CREAM", &uvisitor_i_creamd},
-    {216, "ORDER_VISITOR_EAT_PIZZA", &uvisitor_pizzad},     {218, "ORDER_VISITOR_EAT_BURGER", &uvisitor_burgerd},
-    {220, "ORDER_VISITOR_EAT_HOTDOG", &uvisitor_hotdogd},   {222, "ORDER_VISITOR_EAT_POPCORN", &uvisitor_popcornd},
+    {212, "ORDER_VISITOR_EAT_SNACK", &uvisitor_snackd},   {214, "ORDER_VISITOR_EAT_ICE_CREAM", &uvisitor_i_creamd},
+    {216, "ORDER_VISITOR_EAT_PIZZA", &uvisitor_pizzad},   {218, "ORDER_VISITOR_EAT_BURGER", &uvisitor_burgerd},
+    {220, "ORDER_VISITOR_EAT_HOTDOG", &uvisitor_hotdogd}, {222, "ORDER_VISITOR_EAT_POPCORN", &uvisitor_popcornd},
 };
 const RestMealRow rest_drink_rows[] = {
     {224, "ORDER_VISITOR_DRINK", &uvisitor_coffeed},
@@ -116,8 +116,8 @@ void UVisitor::process_rest() {
             return;
         }
         const uint32_t running = task.task, step = task.state;
-        if (!set_order("UNIT_ORDER_VISITOR_SIT", static_cast<uint16_t>(it->x), static_cast<uint16_t>(it->y), it->id,
-                       0, -1, 0, 0, rest_no_height) &&
+        if (!set_order("UNIT_ORDER_VISITOR_SIT", static_cast<uint16_t>(it->x), static_cast<uint16_t>(it->y), it->id, 0,
+                       -1, 0, 0, rest_no_height) &&
             task.task == running && task.state == step)
             notify_task(0);
         break;
@@ -156,8 +156,9 @@ void UVisitor::process_rest() {
             heading.set_octant((heading.get_octant() + 4) % 8);
         }
         const uint32_t running = task.task, step = task.state;
-        if (!order || (!set_order(order, 0, 0, 0, 0, static_cast<int16_t>(heading.get_octant()), 0, 0, rest_no_height) &&
-                       task.task == running && task.state == step))
+        if (!order ||
+            (!set_order(order, 0, 0, 0, 0, static_cast<int16_t>(heading.get_octant()), 0, 0, rest_no_height) &&
+             task.task == running && task.state == step))
             notify_task(1); // the seat is gone or the data lacks the order: on to leaving the seat
         break;
     }

@@ -250,9 +250,9 @@ TEST_P(DemoVisitorModels, RowPaintsActionsAndShadows) {
     EXPECT_TRUE(row->heads2.empty() && row->bodies2.empty());
 
     EXPECT_EQ(model->anim_group, animation_res.find_group(c.group));
-    for (const char* action : {"IDLE", "WALK", "TALK", "VISITOR_STRETCH_ARMS", "VISITOR_YAWN", "USE_ATM",
-                               "USE_RUBBISH_BIN", "USE_ZOO_MAP", "VISITOR_EAT_SNACK", "VISITOR_CHEW", "VISITOR_DRINK",
-                               "SIT_BENCH_DOWN", "SIT_IDLE", "SIT_BENCH_UP"}) {
+    for (const char* action :
+         {"IDLE", "WALK", "TALK", "VISITOR_STRETCH_ARMS", "VISITOR_YAWN", "USE_ATM", "USE_RUBBISH_BIN", "USE_ZOO_MAP",
+          "VISITOR_EAT_SNACK", "VISITOR_CHEW", "VISITOR_DRINK", "SIT_BENCH_DOWN", "SIT_IDLE", "SIT_BENCH_UP"}) {
         const AnimationMapping* m = mapping(c.group, action);
         ASSERT_NE(m, nullptr) << action;
         EXPECT_EQ(m->action, find_action_code(action)) << action;
@@ -310,7 +310,8 @@ TEST_F(DemoAnimation, VisitorsUseFacilitiesEatDrinkAndGetUp) {
         {"ORDER_USE_ATM", {{"USE_ATM", "USE_ATM"}}},
         {"ORDER_USE_RUBBISH_BIN", {{"USE_RUBBISH_BIN", "USE_RUBBISH_BIN"}}},
         {"ORDER_USE_ZOO_MAP", {{"USE_ZOO_MAP", "USE_ZOO_MAP"}}},
-        {"ORDER_VISITOR_EAT_SNACK", {{"VISITOR_EAT_SNACK", "VISITOR_EAT_SNACK"}, {"VISITOR_EAT_SNACK_CHEWING", "VISITOR_CHEW"}}},
+        {"ORDER_VISITOR_EAT_SNACK",
+         {{"VISITOR_EAT_SNACK", "VISITOR_EAT_SNACK"}, {"VISITOR_EAT_SNACK_CHEWING", "VISITOR_CHEW"}}},
         {"ORDER_VISITOR_DRINK", {{"VISITOR_DRINK", "VISITOR_DRINK"}, {"VISITOR_DRINK_CHEWING", "VISITOR_CHEW"}}},
         {"ORDER_VISITOR_UP_BENCH", {{"SIT_BENCH_UP", "SIT_BENCH_UP"}}},
     };

@@ -46,15 +46,15 @@ struct StandCase {
 
 // SnackD 2.9, BurgerD 3, I_CreamD 4, PopcornD 5, PizzaD 6, HotdogD 7, SDrinkD 8, JuiceD 9, CoffeeD 10.
 const StandCase stand_cases[] = {
-    {58, 465, "ORDER_USE_SNACK_MACHINE", 212, 2},       {95, 465, "ORDER_VISITOR_STDSVR_SNACKSTA", 212, 2},
-    {97, 465, "ORDER_VISITOR_STDSVR_BURGERST", 218, 3}, {99, 465, "ORDER_VISITOR_STDSVR_ICREAMST", 214, 4},
+    {58, 465, "ORDER_USE_SNACK_MACHINE", 212, 2},        {95, 465, "ORDER_VISITOR_STDSVR_SNACKSTA", 212, 2},
+    {97, 465, "ORDER_VISITOR_STDSVR_BURGERST", 218, 3},  {99, 465, "ORDER_VISITOR_STDSVR_ICREAMST", 214, 4},
     {100, 465, "ORDER_VISITOR_STDSVR_PCORNSTA", 222, 5}, {101, 465, "ORDER_VISITOR_STDSVR_PIZZASTA", 216, 6},
     {102, 465, "ORDER_VISITOR_STDSVR_HOTDOGST", 220, 7}, {59, 466, "ORDER_USE_VENDING_MACHINE", 228, 8},
     {96, 466, "ORDER_VISITOR_STDSVR_DRINKSTA", 228, 8},  {98, 466, "ORDER_VISITOR_STDSVR_FJUICEST", 226, 9},
     {103, 466, "ORDER_VISITOR_STDSVR_CAFE", 224, 10},
 };
 
-constexpr int16_t bench_info = 12;
+constexpr int16_t bench_info = 12, gift_shop_info = 13;
 
 class VisitorEat : public testing::Test {
 protected:
@@ -76,6 +76,9 @@ protected:
             test::add_order(c.order, {test::sub_order(test::anim_a, sub_order_play_time_end, 100)});
         }
         test::set_interact_groups(catalogue.item(bench_info, "BENCH", 5, 66, 2, 1), {{{"USE_RESTING", 0, 1, 1, 4}}});
+        ItemInfo& gifts = catalogue.item(gift_shop_info, "GIFTS", item_class_shop, 104, 1, 1);
+        gifts.max_inside_count = 4;
+        test::set_interact_groups(gifts, {{{"USE_ITEMSALE", 0, 1, 1, 4}}});
     }
     void TearDown() override {
         order_res.deinit();
@@ -106,7 +109,7 @@ protected:
         u.report_order_result(result);
     }
 
-    const test::ItemCatalogueBuilder catalogue{320, 12, item_type_ground};
+    const test::ItemCatalogueBuilder catalogue{320, 13, item_type_ground};
     test::VisitorPark park;
     FakeShops shops;
     test::Installed<VisitorShopSide> shops_scope{shops};
@@ -187,6 +190,40 @@ TEST_F(VisitorEat, NothingOnOfferOrTheWrongStandSellsNothing) {
         EXPECT_EQ(v.activity_log_count(), 0);
     }
     EXPECT_TRUE(shops.bought.empty());
+}
+
+// Shopping: inside a gift shop with gifts on offer the visitor stays 20 to 40 minutes from the task's start,
+// buys gifts and logs the shop's and the gifts' enjoyment, paying no fee; without gifts on offer it never
+// goes in.
+TEST_F(VisitorEat, AGiftShopIsVisitedOnlyWithGiftsOnOffer) {
+    for (int offered : {3, 1}) {
+        SCOPED_TRACE(offered);
+        shops.offered = offered;
+        shops.bought.clear();
+        Shop& s = stand(gift_shop_info, 4 * offered, 2);
+        UVisitor& v = park.add_visitor(4 * offered, 5);
+        const float before = v.exp_point;
+        park.clock.minute = 600;
+        v.set_task(471, static_cast<int32_t>(s.id));
+        for (int k = 0; k < 8 && v.task.task != 0; ++k) {
+            v.process_task();
+            if (v.order_count > 0) finish_order(v, 1);
+            if (v.inside_item) park.clock.minute = 641; // past the longest stay
+        }
+        EXPECT_EQ(v.task.task, 0u);
+        EXPECT_EQ(v.inside_item, 0u);
+        if (offered == 3) {
+            EXPECT_EQ(s.use_count, 1);
+            EXPECT_EQ(shops.bought, (std::vector<std::string>{std::to_string(s.id) + " 3"}));
+            ASSERT_EQ(v.activity_log_count(), 1);
+            EXPECT_FLOAT_EQ(v.activity_log[0].value, v.exp_point - before + 3.0f);
+        } else {
+            EXPECT_EQ(s.use_count, 0);
+            EXPECT_TRUE(shops.bought.empty());
+            EXPECT_EQ(v.activity_log_count(), 0);
+        }
+        EXPECT_EQ(v.money_spent, 0.0f); // the goods are the payment, booked by the economy
+    }
 }
 
 } // namespace

@@ -52,7 +52,19 @@ public:
 
 // ITEM records 1..11: the point facilities, then the ones gone into.
 enum Info : int16_t {
-    atm = 1, bin, zoo_map, sign, camera, info_centre, lost_found, animal_house, phone, booth, tower, restaurant, rest_room
+    atm = 1,
+    bin,
+    zoo_map,
+    sign,
+    camera,
+    info_centre,
+    lost_found,
+    animal_house,
+    phone,
+    booth,
+    tower,
+    restaurant,
+    rest_room
 };
 
 struct PointCase {
@@ -69,8 +81,7 @@ const PointCase point_cases[] = {
     {483, zoo_map, "ORDER_USE_ZOO_MAP", 0, UVisitor::flag_has_litter},
     {484, sign, "ORDER_USE_EXHIBIT_SIGN", 0, UVisitor::flag_has_litter},
     {485, camera, "ORDER_VISITOR_STDSVR_CAMPOST", 2.5f, UVisitor::flag_has_litter},
-    {486, info_centre, "ORDER_VISITOR_STDSVR_INFOCENT", 0,
-     UVisitor::flag_has_litter | UVisitor::flag_used_information},
+    {486, info_centre, "ORDER_VISITOR_STDSVR_INFOCENT", 0, UVisitor::flag_has_litter | UVisitor::flag_used_information},
     {487, lost_found, "ORDER_VISITOR_STDSVR_LOSTFOUN", 0,
      UVisitor::flag_has_litter | UVisitor::flag_used_lost_and_found},
 };

@@ -62,7 +62,8 @@ protected:
     }
     static std::string order_name(const Unit& u) {
         const OrderQueueEntry& e = u.orders[0];
-        if (e.kind == OrderQueueEntry::built_in_order) return e.unit_order.id == unit_order_id::move ? "move" : "built-in";
+        if (e.kind == OrderQueueEntry::built_in_order)
+            return e.unit_order.id == unit_order_id::move ? "move" : "built-in";
         return e.order.definition ? e.order.definition->name : "?";
     }
     // Runs the task every 10 ms of game time; each order ends at once, a bite or sip taking its share as
@@ -100,7 +101,7 @@ TEST_F(VisitorRest, OnABenchTheVisitorEatsThenDrinksOnTheClockThenStandsUpAndWal
         "ORDER_VISITOR_EAT_BURGER 1020", // the first bite at once
         "ORDER_VISITOR_EAT_BURGER 1150", // then one each time more than 120 ms have passed
         "ORDER_VISITOR_EAT_BURGER 1280",
-        "ORDER_VISITOR_DRINK 1290",      // the first sip at once
+        "ORDER_VISITOR_DRINK 1290", // the first sip at once
         "ORDER_VISITOR_DRINK 1500",
         "ORDER_VISITOR_UP_BENCH 1510",
         "move 1520",
@@ -120,6 +121,21 @@ TEST_F(VisitorRest, AVisitorWithNothingToEatSitsAndLeavesTheSeatWithoutAStandUpO
     const std::vector<std::string> given = run(v, 2000);
     EXPECT_EQ(given, (std::vector<std::string>{"built-in 1010", "move 1020"}));
     EXPECT_EQ(seat.use_count, 1);
+}
+
+// Food the visitor has no way to eat (no order for its type) does not keep it on the bench for ever.
+TEST_F(VisitorRest, FoodWithoutAnEatingOrderDoesNotKeepTheVisitorSeated) {
+    Item& seat = place(bench, 10, 10);
+    UVisitor& v = park.add_visitor(10, 12);
+    v.food_left = 2;
+    v.food_type = 999;
+    v.drink_left = 0;
+    v.set_task(UVisitor::task_rest, static_cast<int32_t>(seat.id));
+    const std::vector<std::string> given = run(v, 2000);
+    ASSERT_EQ(given.size(), 3u);
+    EXPECT_EQ(given[1], "ORDER_VISITOR_UP_BENCH 1030");
+    EXPECT_EQ(v.task.task, 0u);
+    EXPECT_EQ(v.food_left, 2);
 }
 
 TEST_F(VisitorRest, AtATableBothSidesAreTakenAboutEquallyAndEachHasItsStandUpOrder) {
