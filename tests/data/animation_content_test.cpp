@@ -252,7 +252,8 @@ TEST_P(DemoVisitorModels, RowPaintsActionsAndShadows) {
     EXPECT_EQ(model->anim_group, animation_res.find_group(c.group));
     for (const char* action :
          {"IDLE", "WALK", "TALK", "VISITOR_STRETCH_ARMS", "VISITOR_YAWN", "USE_ATM", "USE_RUBBISH_BIN", "USE_ZOO_MAP",
-          "VISITOR_EAT_SNACK", "VISITOR_CHEW", "VISITOR_DRINK", "SIT_BENCH_DOWN", "SIT_IDLE", "SIT_BENCH_UP"}) {
+          "VISITOR_EAT_SNACK", "VISITOR_CHEW", "VISITOR_DRINK", "SIT_BENCH_DOWN", "SIT_IDLE", "SIT_BENCH_UP",
+          "SIT_PICNIC_TABLE_DOWN_L", "SIT_PICNIC_TABLE_UP_L", "SIT_PICNIC_TABLE_DOWN_R", "SIT_PICNIC_TABLE_UP_R"}) {
         const AnimationMapping* m = mapping(c.group, action);
         ASSERT_NE(m, nullptr) << action;
         EXPECT_EQ(m->action, find_action_code(action)) << action;
@@ -314,6 +315,8 @@ TEST_F(DemoAnimation, VisitorsUseFacilitiesEatDrinkAndGetUp) {
          {{"VISITOR_EAT_SNACK", "VISITOR_EAT_SNACK"}, {"VISITOR_EAT_SNACK_CHEWING", "VISITOR_CHEW"}}},
         {"ORDER_VISITOR_DRINK", {{"VISITOR_DRINK", "VISITOR_DRINK"}, {"VISITOR_DRINK_CHEWING", "VISITOR_CHEW"}}},
         {"ORDER_VISITOR_UP_BENCH", {{"SIT_BENCH_UP", "SIT_BENCH_UP"}}},
+        {"ORDER_VISITOR_UP_TABLE_L", {{"SIT_PICNIC_TABLE_UP_L", "SIT_PICNIC_TABLE_UP_L"}}},
+        {"ORDER_VISITOR_UP_TABLE_R", {{"SIT_PICNIC_TABLE_UP_R", "SIT_PICNIC_TABLE_UP_R"}}},
     };
     for (const Row& r : rows) {
         const OrderDef* order = order_res.get(order_res.find_order(r.order));
