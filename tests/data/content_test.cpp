@@ -115,8 +115,15 @@ TEST_F(DemoContent, ItemsTakeWhatTheirSectionsAndPiecesGive) {
 
     const ItemInfo& door = item("WOOD_D");
     EXPECT_EQ(door.group_count, 2);
+    // Two seats, each its own group so that two visitors sit side by side; a passer-by may share their cells.
     const ItemInfo& bench = item("PARK_BENCH");
-    EXPECT_EQ(bench.groups[0].points[1].free_for_overlap, 1);
+    ASSERT_EQ(bench.group_count, 2);
+    for (int g = 0; g < 2; ++g) {
+        ASSERT_EQ(bench.groups[g].count, 1);
+        EXPECT_STREQ(bench.groups[g].points[0].name, "USE_RESTING");
+        EXPECT_EQ(bench.groups[g].points[0].free_for_overlap, 1);
+        EXPECT_EQ(bench.groups[g].points[0].x, g);
+    }
 }
 
 } // namespace
