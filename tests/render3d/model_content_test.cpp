@@ -55,6 +55,7 @@ const ModelCase model_cases[] = {
     {"GLASS_2", "MODEL\\ITEM\\", false, 2, 1, nullptr},     {"GLASS_3", "MODEL\\ITEM\\", false, 3, 1, nullptr},
     {"TANK_FILTER", "MODEL\\ITEM\\", false, 1, 1, nullptr}, {"camel", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"CLIMB-TREE", "MODEL\\ITEM\\", false, 1, 1, nullptr},  {"SWINGING_LOG", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"RUBBISH_BIN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
 };
 
 struct Model {
