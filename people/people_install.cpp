@@ -15,6 +15,9 @@ namespace {
 constexpr uint32_t task_human_walk_around = UHuman::task_walk_around;
 constexpr uint32_t task_human_talk = UHuman::task_talk;
 constexpr uint32_t task_human_idle_special = UHuman::task_idle_special;
+// The visitors' facility tasks: used at a point, and gone into.
+constexpr uint32_t visitor_point_tasks[] = {472, 473, 483, 484, 485, 486, 487};
+constexpr uint32_t visitor_inside_tasks[] = {464, 468, 471, 476, 477, 478, 479, 480, 481, 482};
 
 // Until the worker classes have their own, every worker type is a plain person of its class.
 template <UnitClass C>
@@ -130,6 +133,24 @@ void install_people() {
                          member_task_operations<&UFaciMan::begin_inspect_fence, &UFaciMan::process_inspect_fence,
                                                 &UFaciMan::inspect_fence_finished, nullptr>());
     bind_carer_tasks();
+    for (uint32_t t : visitor_point_tasks)
+        bind_task_operations(t, member_task_operations<&UVisitor::begin_point_use, &UVisitor::process_point_use,
+                                                       &UVisitor::point_use_finished, &UVisitor::end_release_points>());
+    for (uint32_t t : visitor_inside_tasks)
+        bind_task_operations(t, member_task_operations<&UVisitor::begin_inside_use, &UVisitor::process_inside_use,
+                                                       &UVisitor::inside_use_finished, &UVisitor::end_inside_task>());
+    bind_task_operations(UVisitor::task_leave_zoo,
+                         member_task_operations<&UVisitor::begin_leave_zoo, &UVisitor::process_leave_zoo,
+                                                &UVisitor::leave_zoo_finished, nullptr>());
+    for (uint32_t t : {UVisitor::task_eat, UVisitor::task_drink})
+        bind_task_operations(t, member_task_operations<&UVisitor::begin_buy_meal, &UVisitor::process_buy_meal,
+                                                       &UVisitor::buy_meal_finished, &UVisitor::end_release_points>());
+    bind_task_operations(UVisitor::task_rest,
+                         member_task_operations<&UVisitor::begin_rest, &UVisitor::process_rest,
+                                                &UVisitor::rest_finished, &UVisitor::end_release_points>());
+    bind_task_operations(UVisitor::task_follow_leader,
+                         member_task_operations<&UVisitor::begin_follow_leader, &UVisitor::process_follow_leader,
+                                                &UVisitor::follow_leader_finished, nullptr>());
 }
 
 void uninstall_people() {
@@ -144,5 +165,10 @@ void uninstall_people() {
     for (uint32_t t = UZooKeeper::task_main; t <= UZooKeeper::task_pick_up; ++t)
         bind_task_operations(t, TaskOperations());
     for (uint32_t t = UMarineSpec::task_main; t <= UMarineSpec::task_capture; ++t)
+        bind_task_operations(t, TaskOperations());
+    for (uint32_t t : visitor_point_tasks) bind_task_operations(t, TaskOperations());
+    for (uint32_t t : visitor_inside_tasks) bind_task_operations(t, TaskOperations());
+    for (uint32_t t : {UVisitor::task_leave_zoo, UVisitor::task_follow_leader, UVisitor::task_rest, UVisitor::task_eat,
+                       UVisitor::task_drink})
         bind_task_operations(t, TaskOperations());
 }

@@ -215,6 +215,58 @@ public:
     void add_money_spent(float amount) override { money_spent += amount; }
     void log_ride(const TaskRecord& record, Item& item) override;
     void item_ride_finished() override { ride_finished = 1; }
+    // The order steps' view of the visitor: needs, carried food and drink, meal flags, balloon, seat,
+    // umbrella (visitor_base_tasks.cpp).
+    bool visitor_step_state(VisitorStepState& out) const override;
+    void set_visitor_step_state(const VisitorStepState& in) override;
+    // Using the park's facilities (visitor_item_tasks.cpp): at a point (family P) and inside (family E).
+    void begin_point_use();
+    void process_point_use();
+    void point_use_finished(int16_t result);
+    void end_release_points();
+    void begin_inside_use();
+    void process_inside_use();
+    void inside_use_finished(int16_t result);
+    void end_inside_task();
+    // The item of that id when this visitor may use it now: in its zoo, outside every cage, not worn out.
+    Item* usable_item(int32_t item_id) const;
+    // A completed use: the item's count, a log entry with the enjoyment (plus `extra`) as its value; the
+    // entry's position.
+    int16_t count_visit(Item& item, float extra);
+    // The item's fee booked as facility income of the zoo's firm and group, added to the spending.
+    void pay_fee(const Item& item);
+    // Walks to a cell within that many cells, a road cell when one is found; false when none is.
+    bool walk_nearby(int cells);
+    // Withdraws the visitor's opinion of that kind, whichever list holds it.
+    void forget_opinion(int kind);
+    // Resting on a bench or at a table, eating and drinking what it carries (visitor_rest.cpp).
+    void begin_rest();
+    void process_rest();
+    void rest_finished(int16_t result);
+    // The full bites or sips of a carried food or drink item type; 0 for another type.
+    static int32_t meal_amount(uint16_t type);
+    // The last item of that type (or the other) within five cells of the visitor for which it can do the task; null
+    // none. (another_type 0: none).
+    Item* nearby_item(uint16_t item_type, uint16_t another_type, uint32_t task_id) const;
+    // Buying food or drink at a stand and carrying it off to a seat (visitor_eat.cpp).
+    void begin_buy_meal();
+    void process_buy_meal();
+    void buy_meal_finished(int16_t result);
+    static constexpr uint32_t task_eat = 465;
+    static constexpr uint32_t task_drink = 466;
+    static constexpr uint32_t task_rest = 467;
+    // Leaving the park (visitor_leave.cpp): the leader takes its group along to the entry area, where each
+    // waits for a car (or, without cars, leaves at once) with its visit counted; following the leader.
+    void begin_leave_zoo();
+    void process_leave_zoo();
+    void leave_zoo_finished(int16_t result);
+    void begin_follow_leader();
+    void process_follow_leader();
+    void follow_leader_finished(int16_t result);
+    // The visit's whole hours added to the zoo's statistics.
+    void record_visit();
+    static constexpr uint32_t task_leave_zoo = 462;
+    static constexpr uint32_t task_follow_leader = 469;
     // The visitor block's piece, then the rest of the record (lists, log, sightings, group, name) as one
     // piece after its length.
     bool write_record_pieces(File& file, const std::vector<uint8_t>& bytes, size_t& at) const override;

@@ -19,3 +19,41 @@ void UVisitor::set_fleeing(bool on) {
     if (on) visitor_flags |= flag_stealing;
     else visitor_flags &= static_cast<uint8_t>(~flag_stealing);
 }
+
+// The order steps read and change the needs, the carried food and drink, the meal's end (which leaves the
+// litter), the balloon, the seat and the umbrella.
+bool UVisitor::visitor_step_state(VisitorStepState& out) const {
+    out.hunger = hungry_level;
+    out.thirst = thirsty_level;
+    out.toilet = natural_call_level;
+    out.tiredness = tired_level;
+    out.bites_left = food_left;
+    out.sips_left = drink_left;
+    out.food_type = static_cast<int16_t>(food_type);
+    out.drink_type = static_cast<int16_t>(drink_type);
+    out.meal_flags = visitor_flags;
+    out.meal_time = litter_time;
+    out.balloon_type = has_balloon ? static_cast<int16_t>(balloon_item_type) : 0;
+    out.seat_x = seat_x;
+    out.seat_z = seat_z;
+    out.seat_height = seat_y;
+    out.umbrella = umbrella_item;
+    return true;
+}
+
+void UVisitor::set_visitor_step_state(const VisitorStepState& in) {
+    hungry_level = in.hunger;
+    thirsty_level = in.thirst;
+    natural_call_level = in.toilet;
+    tired_level = in.tiredness;
+    food_left = in.bites_left;
+    drink_left = in.sips_left;
+    food_type = static_cast<uint16_t>(in.food_type);
+    drink_type = static_cast<uint16_t>(in.drink_type);
+    visitor_flags = in.meal_flags;
+    litter_time = in.meal_time;
+    seat_x = in.seat_x;
+    seat_z = in.seat_z;
+    seat_y = in.seat_height;
+    umbrella_item = in.umbrella;
+}

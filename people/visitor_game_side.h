@@ -9,7 +9,9 @@
 
 #include <cstdint>
 
+class Item;
 class Unit;
+class UVisitor;
 class Zoo;
 
 class VisitorGameSide {
@@ -25,6 +27,27 @@ public:
     virtual void show_amount(const Unit&, float, uint32_t) {}
 };
 
+// What a leaving visitor asks of the park view: whether the camera follows the unit, and to let it go. The
+// view installs its answer; until it does the camera follows nobody.
+class VisitorViewSide {
+public:
+    virtual ~VisitorViewSide() = default;
+    virtual bool camera_follows(const Unit&) { return false; }
+    virtual void stop_following() {}
+};
+
+// What a visitor buying at a shop asks of the park's economy, which owns the goods lines: whether the shop
+// offers goods of a category (1 food, 2 drink, 3 gifts) on sale and fully researched, and the purchase
+// itself, which picks the goods, books the sale, adds the price to the visitor's spending and answers the
+// enjoyment the goods gave (visitor null: a sale of the history before a scenario starts). The economy
+// installs its answer; until it does no shop offers anything.
+class VisitorShopSide {
+public:
+    virtual ~VisitorShopSide() = default;
+    virtual bool offers(const Item&, int) { return false; }
+    virtual float buy_goods(Item&, int, UVisitor*) { return 0.0f; }
+};
+
 // What the visitors ask of the animals they watch: the animal gains reputation from being enjoyed. The
 // animals install their answer; until they do nothing happens.
 class WatchedAnimalSide {
@@ -36,5 +59,9 @@ public:
 // The installed answers (the neutral ones while none are); installing null restores the neutral ones.
 inline WatchedAnimalSide& watched_animal_side() { return ServiceSlot<WatchedAnimalSide>::get(); }
 inline void install_watched_animal_side(WatchedAnimalSide* side) { ServiceSlot<WatchedAnimalSide>::install(side); }
+inline VisitorShopSide& visitor_shop_side() { return ServiceSlot<VisitorShopSide>::get(); }
+inline void install_visitor_shop_side(VisitorShopSide* side) { ServiceSlot<VisitorShopSide>::install(side); }
+inline VisitorViewSide& visitor_view_side() { return ServiceSlot<VisitorViewSide>::get(); }
+inline void install_visitor_view_side(VisitorViewSide* side) { ServiceSlot<VisitorViewSide>::install(side); }
 inline VisitorGameSide& visitor_game_side() { return ServiceSlot<VisitorGameSide>::get(); }
 inline void install_visitor_game_side(VisitorGameSide* side) { ServiceSlot<VisitorGameSide>::install(side); }

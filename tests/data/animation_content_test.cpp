@@ -26,6 +26,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -250,7 +252,10 @@ TEST_P(DemoVisitorModels, RowPaintsActionsAndShadows) {
     EXPECT_TRUE(row->heads2.empty() && row->bodies2.empty());
 
     EXPECT_EQ(model->anim_group, animation_res.find_group(c.group));
-    for (const char* action : {"IDLE", "WALK", "TALK", "VISITOR_STRETCH_ARMS", "VISITOR_YAWN"}) {
+    for (const char* action :
+         {"IDLE", "WALK", "TALK", "VISITOR_STRETCH_ARMS", "VISITOR_YAWN", "USE_ATM", "USE_RUBBISH_BIN", "USE_ZOO_MAP",
+          "VISITOR_EAT_SNACK", "VISITOR_CHEW", "VISITOR_DRINK", "SIT_BENCH_DOWN", "SIT_IDLE", "SIT_BENCH_UP",
+          "SIT_PICNIC_TABLE_DOWN_L", "SIT_PICNIC_TABLE_UP_L", "SIT_PICNIC_TABLE_DOWN_R", "SIT_PICNIC_TABLE_UP_R"}) {
         const AnimationMapping* m = mapping(c.group, action);
         ASSERT_NE(m, nullptr) << action;
         EXPECT_EQ(m->action, find_action_code(action)) << action;
@@ -295,6 +300,37 @@ TEST_F(DemoAnimation, PeopleTalkAndStretch) {
     ASSERT_EQ(idle->sub_order_count(), 2);
     EXPECT_EQ(idle->sub_orders[0].action, find_action_code("VISITOR_STRETCH_ARMS"));
     EXPECT_EQ(idle->sub_orders[1].action, find_action_code("VISITOR_YAWN"));
+}
+
+// The visitors' facility, eating, drinking and bench orders play their actions; a bite and a sip are the
+// steps the order layer counts ("..._CHEWING").
+TEST_F(DemoAnimation, VisitorsUseFacilitiesEatDrinkAndGetUp) {
+    struct Row {
+        const char* order;
+        std::vector<std::pair<const char*, const char*>> steps; // sub-order name, action
+    };
+    const Row rows[] = {
+        {"ORDER_USE_ATM", {{"USE_ATM", "USE_ATM"}}},
+        {"ORDER_USE_RUBBISH_BIN", {{"USE_RUBBISH_BIN", "USE_RUBBISH_BIN"}}},
+        {"ORDER_USE_ZOO_MAP", {{"USE_ZOO_MAP", "USE_ZOO_MAP"}}},
+        {"ORDER_VISITOR_EAT_SNACK",
+         {{"VISITOR_EAT_SNACK", "VISITOR_EAT_SNACK"}, {"VISITOR_EAT_SNACK_CHEWING", "VISITOR_CHEW"}}},
+        {"ORDER_VISITOR_DRINK", {{"VISITOR_DRINK", "VISITOR_DRINK"}, {"VISITOR_DRINK_CHEWING", "VISITOR_CHEW"}}},
+        {"ORDER_VISITOR_UP_BENCH", {{"SIT_BENCH_UP", "SIT_BENCH_UP"}}},
+        {"ORDER_VISITOR_UP_TABLE_L", {{"SIT_PICNIC_TABLE_UP_L", "SIT_PICNIC_TABLE_UP_L"}}},
+        {"ORDER_VISITOR_UP_TABLE_R", {{"SIT_PICNIC_TABLE_UP_R", "SIT_PICNIC_TABLE_UP_R"}}},
+    };
+    for (const Row& r : rows) {
+        const OrderDef* order = order_res.get(order_res.find_order(r.order));
+        ASSERT_NE(order, nullptr) << r.order;
+        ASSERT_EQ(order->sub_order_count(), static_cast<int>(r.steps.size())) << r.order;
+        for (size_t k = 0; k < r.steps.size(); ++k) {
+            EXPECT_STREQ(order->sub_orders[k].name, r.steps[k].first) << r.order;
+            EXPECT_EQ(order->sub_orders[k].action, find_action_code(r.steps[k].second)) << r.order;
+        }
+        // Once begun, a use is played through.
+        EXPECT_FALSE(order->flags & order_can_interrupt) << r.order;
+    }
 }
 
 // Every manager type finds a suited model of each gender whose animation group plays every action of the

@@ -55,6 +55,9 @@ TEST_F(DemoContent, ItemCatalogue) {
                      {"FENCEPST", item_type_fence_post},
                      {"FENCEDOR", item_type_fence_door},
                      {"PATHPIEC", 190},
+                     {"RESTROOM", 61},
+                     {"BENCH", 66},
+                     {"BIN", 69},
                      {"TANKWALL", item_type_tank_wall},
                      {"TANKSTR", item_type_tank_stair},
                      {"TANKCORN", item_type_tank_wall_part},
@@ -63,9 +66,9 @@ TEST_F(DemoContent, ItemCatalogue) {
     EXPECT_GE(item_res.classes.count(), 43);
     EXPECT_GE(item_res.types.count(), 307);
 
-    for (const char* name :
-         {"FOOD_STAND", "DRINK_STAND", "PARK_BENCH", "REST_ROOM", "OAK1-TREE", "WOOD_1", "WOOD_P", "WOOD_D", "PAVE_1",
-          "GLASS_P", "GLASS_4", "TANK_STAIR", "GLASS_C", "GLASS_1", "GLASS_2", "GLASS_3", "TANK_FILTER", "BOARDWALK"}) {
+    for (const char* name : {"FOOD_STAND", "DRINK_STAND", "PARK_BENCH", "REST_ROOM", "OAK1-TREE", "WOOD_1", "WOOD_P",
+                             "WOOD_D", "PAVE_1", "GLASS_P", "GLASS_4", "TANK_STAIR", "GLASS_C", "GLASS_1", "GLASS_2",
+                             "GLASS_3", "TANK_FILTER", "BOARDWALK", "RUBBISH_BIN"}) {
         const ItemInfo* it = item_res.get_item_info(item_res.find_item_info(name));
         ASSERT_NE(it, nullptr) << name;
         EXPECT_STREQ(it->name, name);
@@ -115,8 +118,15 @@ TEST_F(DemoContent, ItemsTakeWhatTheirSectionsAndPiecesGive) {
 
     const ItemInfo& door = item("WOOD_D");
     EXPECT_EQ(door.group_count, 2);
+    // Two seats, each its own group so that two visitors sit side by side; a passer-by may share their cells.
     const ItemInfo& bench = item("PARK_BENCH");
-    EXPECT_EQ(bench.groups[0].points[1].free_for_overlap, 1);
+    ASSERT_EQ(bench.group_count, 2);
+    for (int g = 0; g < 2; ++g) {
+        ASSERT_EQ(bench.groups[g].count, 1);
+        EXPECT_STREQ(bench.groups[g].points[0].name, "USE_RESTING");
+        EXPECT_EQ(bench.groups[g].points[0].free_for_overlap, 1);
+        EXPECT_EQ(bench.groups[g].points[0].x, g);
+    }
 }
 
 } // namespace

@@ -13,6 +13,10 @@
 #include "units/task_constants.h"
 #include "units/task_res.h"
 #include "units/unit_constants.h"
+#include "units/unit_order_table.h"
+#include "world/items/item.h"
+#include "world/items/item_array.h"
+#include "world/park/zoo.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +91,54 @@ TEST(VisitorItems, TheDemoSetHasUmbrellasAndLitter) {
         if (const ItemInfo* info = item_res.get_item_info(i); info && info->item_type == UVisitor::item_type_litter)
             ++litter;
     EXPECT_EQ(litter, 2);
+    item_res.deinit();
+}
+
+// The demo's bench seats two visitors at once and its rest room lets a man and a woman in by their own doors.
+TEST(VisitorItems, TheDemoBenchSeatsTwoAndTheRestRoomHasADoorForEachGender) {
+    test::GameDataRoot root;
+    resource_set_list.init();
+    resource_set_list.select(resource_set_list.find("STD"));
+    item_res.init();
+    resource_set_list.close_set();
+    resource_set_list.deinit();
+    UnitOrderDef& sit = *unit_order_table.get(31); // the built-in sit order, started where the visitor stands
+    sit.flags = unit_order_in_place;
+    sit.start = [](Unit&, UnitOrder&) {};
+    {
+        test::VisitorPark park;
+        auto place = [&](const char* name, int x, int z) {
+            const uint16_t info = item_res.find_item_info(name);
+            Item* it =
+                info ? park.people.small.zoo.add_item(static_cast<int16_t>(info), 0, x, z, false, false) : nullptr;
+            EXPECT_NE(it, nullptr) << name;
+            return it;
+        };
+        Item* bench = place("PARK_BENCH", 10, 10);
+        Item* rest_room = place("REST_ROOM", 14, 10);
+        ASSERT_TRUE(bench && rest_room);
+        struct Use {
+            char gender;
+            uint32_t task;
+            Item* item;
+            int16_t group;
+        };
+        const Use uses[] = {{'M', UVisitor::task_rest, bench, 1},
+                            {'F', UVisitor::task_rest, bench, 2},
+                            {'F', 468, rest_room, 2},
+                            {'M', 468, rest_room, 1}};
+        for (const Use& u : uses) {
+            UVisitor& v = park.add_visitor(12, 14, u.gender);
+            v.food_left = v.drink_left = 0;
+            v.set_task(u.task, static_cast<int32_t>(u.item->id));
+            v.process_task();
+            v.process_task();
+            EXPECT_EQ(v.order_count, 1) << u.gender << u.task;
+            EXPECT_EQ(u.item->occupant(u.group), static_cast<uint16_t>(v.id)) << u.gender << u.task;
+        }
+    }
+    unit_order_table.reset();
+    item_array.clear();
     item_res.deinit();
 }
 

@@ -245,6 +245,7 @@ public:
     float elevation = 0.0f;       // added to the terrain height when seated
     float tilt = 0.0f;            // height change per unit along a sloped tank piece
     float damage = 0.0f;          // wear, 0 to 100
+    int32_t use_count = 0;        // completed uses by visitors
     uint8_t portions = 0;         // servings left in food
     uint16_t texture_variant = 0; // 0 the model's own textures, k the k-th variant
     uint32_t created_at = 0;      // game ms at set-up

@@ -383,6 +383,8 @@ public:
     float last_target_time = 0;
     int16_t visitor_target = 0;
     int16_t visitor_count = 0;
+    // Departed visitors, the hours of their visits and the average (whole hours, 0..99999).
+    int32_t departed_visitors = 0, total_visit_hours = 0, average_visit_hours = 0;
     int8_t extra_visitors = 0;
     uint8_t* buffer_a = nullptr;
     uint32_t count_a = 0;
