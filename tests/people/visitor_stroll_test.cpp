@@ -1,0 +1,341 @@
+// The strolling visitor: which task an item offers whom, the usable items and the interest of a block,
+// the stop test of a sightseeing walk, the group's choice of tasks, the facility draw and the road scan.
+#include "data/item_res.h"
+#include "engine/dyn_array.h"
+#include "engine/misc.h"
+#include "people/visitor.h"
+#include "tests/support/item_catalogue.h"
+#include "tests/support/visitor_fixtures.h"
+#include "units/task_constants.h"
+#include "world/items/item.h"
+#include "world/items/item_array.h"
+#include "world/park/hot_area_analyzer.h"
+#include "world/park/zoo.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr int catalogue_size = 300;
+
+class Stroll : public testing::Test {
+protected:
+    void SetUp() override {
+        visitor_stroll_tuning = VisitorStrollTuning();
+        visitor_stroll_tuning.loaded = true;
+        visitor_stroll_tuning.shop_least_desire = 20;
+        visitor_stroll_tuning.item_base = 5;
+        visitor_stroll_tuning.facility_reach[0] = 8;
+        visitor_stroll_tuning.facility_reach[1] = 16;
+    }
+    void TearDown() override {
+        item_array.clear();
+        item_res.deinit();
+        visitor_stroll_tuning = VisitorStrollTuning();
+    }
+    Zoo& zoo() { return park.people.small.zoo; }
+    // An item of that item type (catalogue entry = item type) at (x, z), footprint 1 × 1.
+    Item* place(int item_type, int x, int z) {
+        if (item_res.get_item_info(item_type)->item_type != item_type)
+            catalogue.item(item_type, "THING", 5, static_cast<uint16_t>(item_type), 1, 1);
+        Item* it = zoo().add_item(static_cast<int16_t>(item_type), 0, x, z, false, false);
+        EXPECT_NE(it, nullptr);
+        return it;
+    }
+
+    test::VisitorPark park;
+    test::ItemCatalogueBuilder catalogue{catalogue_size, catalogue_size, 1};
+};
+
+// ---- the task an item offers ----------------------------------------------------------------------------
+
+struct ItemTaskCase {
+    const char* name;
+    int item_type;
+    std::function<void(UVisitor&)> visitor; // the traits of the visitor asking
+    uint32_t with_visitor;
+    uint32_t without_visitor; // the hot-area analyser's question
+};
+
+void adult(UVisitor& v) { v.age_group = 'A'; }
+void child(UVisitor& v) { v.age_group = 'K'; }
+void senior(UVisitor& v) { v.age_group = 'S'; }
+
+const ItemTaskCase item_task_cases[] = {
+    {"AnAtmForAnAdult", 60, adult, 472, 472},
+    {"NoAtmForAChild", 60, child, 0, 472},
+    {"TheRideForAChild", 67, child, 491, 491},
+    {"NoRideForAnAdult", 67, adult, 0, 491},
+    {"NoDonationBoxForAChild", 253, child, 0, 497},
+    {"ADonationBoxForAnAdult", 253, adult, 497, 497},
+    {"NoArcadeForASenior", 257, senior, 0, 500},
+    {"AnArcadeForAChild", 257, child, 500, 500},
+    {"AShopForTheEagerShopper", 65, [](UVisitor& v) { v.shopping_desire = 30; }, 471, 471},
+    {"NoShopBelowTheLeastDesire", 65, [](UVisitor& v) { v.shopping_desire = 10; }, 0, 471},
+    {"TheBinForLitter", 69, [](UVisitor& v) { v.visitor_flags |= UVisitor::flag_has_litter; }, 473, 473},
+    {"NoBinWithoutLitter", 69, adult, 0, 473},
+    {"SwimwearForOneWithout", 104, adult, 492, 492},
+    {"NoSwimwearForOneWithIt", 104, [](UVisitor& v) { v.has_swimwear = 1; }, 0, 492},
+    {"NoScubaGearTwice", 105, [](UVisitor& v) { v.has_scuba_gear = 1; }, 0, 493},
+    {"TheLockerRoomWithScubaGear", 254, [](UVisitor& v) { v.has_scuba_gear = 1; }, 495, 495},
+    {"NoLockerRoomWithNothingToChange", 254, adult, 0, 495},
+    {"TheOceanDomeInSwimwear", 269, [](UVisitor& v) { v.in_swimwear = 1; }, 516, 516},
+    {"NoOceanDomeDressed", 269, adult, 0, 516},
+    {"NoSecondBalloon", 262, [](UVisitor& v) { v.has_balloon = 1; }, 0, 509},
+    {"InformationWhileKeen",
+     106,
+     [](UVisitor& v) {
+         v.init_visiting_desire = 100;
+         v.visiting_desire = 80;
+     },
+     486, 486},
+    {"InformationOnlyOnce",
+     106,
+     [](UVisitor& v) {
+         v.init_visiting_desire = 100;
+         v.visiting_desire = 80;
+         v.visitor_flags |= UVisitor::flag_used_information;
+     },
+     0, 486},
+    {"NoInformationWhenTired",
+     106,
+     [](UVisitor& v) {
+         v.init_visiting_desire = 100;
+         v.visiting_desire = 40;
+     },
+     0, 486},
+    {"LostAndFoundWhenTired",
+     107,
+     [](UVisitor& v) {
+         v.init_visiting_desire = 100;
+         v.visiting_desire = 40;
+     },
+     487, 487},
+    {"NoLostAndFoundWhileKeen",
+     107,
+     [](UVisitor& v) {
+         v.init_visiting_desire = 100;
+         v.visiting_desire = 80;
+     },
+     0, 487},
+    {"AMachineToBreakAskedByTheAnalyser", 58, adult, 0, 488},
+    {"ABinocularTowerNeedsAnimals", 259, adult, 0, 0},
+    {"AnUnconditionalRow", 116, child, 483, 483},
+    {"AnItemTypeNoVisitorUses", 7, adult, 0, 0},
+};
+
+class ItemTask : public Stroll, public testing::WithParamInterface<ItemTaskCase> {};
+
+TEST_P(ItemTask, TheRowAndTheVisitorsTraitsDecide) {
+    const ItemTaskCase& c = GetParam();
+    Item* it = place(c.item_type, 12, 12);
+    UVisitor& v = park.add_visitor(2, 5);
+    v.task = TaskRecord();
+    v.age_group = 'A';
+    v.has_swimwear = v.has_scuba_gear = v.in_swimwear = v.has_balloon = 0;
+    c.visitor(v);
+    EXPECT_EQ(UVisitor::get_item_task(*it, &v), c.with_visitor);
+    EXPECT_EQ(UVisitor::get_item_task(*it, nullptr), c.without_visitor);
+    // A broken item is offered to nobody.
+    it->damage = 100;
+    EXPECT_EQ(UVisitor::get_item_task(*it, &v), 0u);
+    EXPECT_EQ(UVisitor::get_item_task(*it, nullptr), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ItemTask, testing::ValuesIn(item_task_cases),
+                         [](const testing::TestParamInfo<ItemTaskCase>& i) { return std::string(i.param.name); });
+
+// ---- the items of a block -------------------------------------------------------------------------------
+
+TEST_F(Stroll, AnItemCountsForABlockOnlyWhereAUsePointLies) {
+    // Map items, 1 × 1: a use point on the item's own cell, one beside it to the east, or a free one.
+    test::set_interact_groups(catalogue.item(116, "MAP", 5, 116, 1, 1), {{{"USE_A", 0, 0}}});
+    test::set_interact_groups(catalogue.item(114, "PHONE", 5, 114, 1, 1), {{{"USE_A", 1, 0}}});
+    test::set_interact_groups(catalogue.item(109, "SCOPE", 5, 109, 1, 1), {{{"USE_A", 0, 0}}});
+    catalogue.item(109, "SCOPE", 5, 109, 1, 1).groups[0].points[0].free_for_overlap = 1;
+    Item* inside = zoo().add_item(116, 0, 9, 9, false, false);      // block (8, 8), its point too
+    Item* reaching = zoo().add_item(114, 0, 7, 9, false, false);    // in the margin, its point at (8, 9)
+    Item* margin_only = zoo().add_item(116, 0, 7, 10, false, false); // in the margin, its point too
+    Item* free_point = zoo().add_item(109, 0, 10, 10, false, false);
+    ASSERT_TRUE(inside && reaching && margin_only && free_point);
+
+    DynArray list;
+    list.init(sizeof(uint32_t), 8, 8);
+    UVisitor::collect_nearby_items(zoo(), 10, 11, list, 1);
+    std::vector<uint32_t> ids;
+    for (int32_t n = 1; n <= list.count; ++n) ids.push_back(list.id_at(n));
+    std::sort(ids.begin(), ids.end());
+    std::vector<uint32_t> expected{inside->id, reaching->id};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ids, expected);
+
+    // A block off the map has nothing.
+    UVisitor::collect_nearby_items(zoo(), -1, 4, list, 1);
+    EXPECT_EQ(list.count, 0);
+    UVisitor::collect_nearby_items(zoo(), 4, zoo().depth + 2, list, 1);
+    EXPECT_EQ(list.count, 0);
+    list.free();
+}
+
+// ---- interest and the stop test -------------------------------------------------------------------------
+
+class StrollBlocks : public Stroll {
+protected:
+    void TearDown() override {
+        // The entries below are the test's own: the grid must not free them.
+        HotAreaAnalyzer& h = *zoo().hot_areas;
+        for (int32_t k = 0; k < h.cell_count; ++k) {
+            h.cells[k].facilities = nullptr;
+            h.cells[k].facility_count = h.cells[k].facility_capacity = 0;
+            h.cells[k].animals = nullptr;
+            h.cells[k].animal_count = h.cells[k].animal_capacity = 0;
+        }
+        Stroll::TearDown();
+    }
+    HotCell& block(int x, int z) { return *zoo().hot_areas->cell(x, z); }
+
+    HotEntry entries[2] = {{116, 8}, {114, 4}};
+    HotEntry animal_entries[1] = {{21, 6}};
+};
+
+TEST_F(StrollBlocks, WhatTheVisitorHasSeenOftenCountsLess) {
+    HotCell& c = block(8, 8);
+    c.score = 18;
+    c.facilities = entries;
+    c.facility_count = 2;
+    c.animals = animal_entries;
+    c.animal_count = 1;
+    UVisitor& v = park.add_visitor(2, 5);
+    EXPECT_FLOAT_EQ(v.area_interest(9, 10), 18); // no sightings: the block's own total
+    catalogue.item(116, "MAP", 5, 116, 1, 1);
+    v.add_sighting(483, 0, 116, 3); // the map kind used three times
+    v.add_sighting(470, 21, 0, 1);  // the subspecies seen once
+    EXPECT_FLOAT_EQ(v.area_interest(9, 10), 8.0f / 4 + 4 + 6.0f / 2);
+    EXPECT_FLOAT_EQ(v.area_interest(-1, 10), 0);
+    EXPECT_FLOAT_EQ(v.area_interest(4, zoo().depth + 4), 0);
+}
+
+TEST_F(StrollBlocks, TheStopTestActsOnEnteringABlockWithSomethingToUse) {
+    test::set_interact_groups(catalogue.item(116, "MAP", 5, 116, 1, 1), {{{"USE_A", 0, 0}}});
+    Item* map = zoo().add_item(116, 0, 9, 9, false, false);
+    ASSERT_NE(map, nullptr);
+    HotCell& c = block(8, 8);
+    c.score = 8;
+    c.facilities = entries;
+    c.facility_count = 1;
+    UVisitor& v = park.add_visitor(2, 5);
+    v.age_group = 'A';
+
+    // Within one block: nothing.
+    v.prev_cell_x = 9;
+    v.prev_cell_z = 8;
+    EXPECT_EQ(v.choose_attraction(10, 8), 0);
+    // A cell another visitor is heading for: nothing.
+    v.prev_cell_x = 7;
+    zoo().cell(8, 8)->set_flag(cell_visitor_reserved, true);
+    EXPECT_EQ(v.choose_attraction(8, 8), 0);
+    zoo().cell(8, 8)->set_flag(cell_visitor_reserved, false);
+    // A new block without entries: nothing.
+    EXPECT_EQ(v.choose_attraction(4, 8), 0);
+    // The first cell of the block with the map: the map is picked.
+    EXPECT_EQ(v.choose_attraction(8, 8), 2);
+    EXPECT_EQ(v.attraction_item, static_cast<int32_t>(map->id));
+    EXPECT_EQ(v.attraction_animal, 0);
+    // The map behind an exhibit's fence is not for visitors.
+    v.attraction_item = 0;
+    zoo().cell(9, 9)->set_cage_id(3);
+    EXPECT_EQ(v.choose_attraction(8, 8), 0);
+    EXPECT_EQ(v.attraction_item, 0);
+}
+
+TEST_F(StrollBlocks, LitterMakesTheBinAlmostSure) {
+    test::set_interact_groups(catalogue.item(116, "MAP", 5, 116, 1, 1), {{{"USE_A", 0, 0}}});
+    test::set_interact_groups(catalogue.item(69, "BIN", 5, 69, 1, 1), {{{"USE_A", 0, 0}}});
+    Item* bin = zoo().add_item(69, 0, 9, 9, false, false);
+    ASSERT_NE(zoo().add_item(116, 0, 10, 10, false, false), nullptr);
+    HotCell& c = block(8, 8);
+    c.facilities = entries;
+    c.facility_count = 1;
+    UVisitor& v = park.add_visitor(2, 5);
+    v.visitor_flags |= UVisitor::flag_has_litter;
+    misc.set_seed(5);
+    int bins = 0;
+    for (int k = 0; k < 200; ++k) {
+        v.prev_cell_x = 4;
+        ASSERT_EQ(v.choose_attraction(8, 8), 2);
+        bins += v.attraction_item == static_cast<int32_t>(bin->id);
+    }
+    EXPECT_GE(bins, 195);
+}
+
+// ---- the group, the facility draw, the scan -------------------------------------------------------------
+
+TEST_F(Stroll, OnlyTheLeaderChoosesTheOthersFollowIt) {
+    park.people.task_list(1, "task_code UNIT_TASK_VISITOR_MAIN\npriority 1\nfrequency 1\n");
+    UVisitor& leader = park.add_visitor(2, 5);
+    UVisitor& a = park.add_visitor(3, 5, 'F', &leader);
+    UVisitor& b = park.add_visitor(4, 5, 'M', &leader);
+    for (UVisitor* v : {&leader, &a, &b}) {
+        v->set_task(0, 0);
+        v->select_task();
+    }
+    EXPECT_EQ(leader.task.task, UVisitor::task_main);
+    EXPECT_EQ(a.task.task, UVisitor::task_follow_leader);
+    EXPECT_EQ(b.task.task, UVisitor::task_follow_leader);
+    // A visitor with a task keeps it.
+    a.select_task();
+    EXPECT_EQ(a.task.task, UVisitor::task_follow_leader);
+}
+
+TEST_F(Stroll, TheNearerRestRoomIsChosenFourTimesAsOften) {
+    // Rest rooms 1 and 3 cells away (a neighbour is 1): distances 2 and 4, weights 1/4 and 1/16.
+    test::set_interact_groups(catalogue.item(61, "WC", 5, 61, 1, 1), {{{"USE_A", 0, 0}}});
+    UVisitor& v = park.add_visitor(10, 5);
+    Item* near = zoo().add_item(61, 0, 11, 5, false, false);
+    Item* far = zoo().add_item(61, 0, 10, 8, false, false);
+    ASSERT_TRUE(near && far);
+    for (int t = 0; t < 3; ++t) task_constants.visitor_pee[t] = 10.0f * static_cast<float>(t + 1);
+    v.natural_call_level = 35; // urgency 2
+    misc.set_seed(3);
+    std::map<uint32_t, int> chosen;
+    for (int k = 0; k < 1000; ++k) {
+        v.task = TaskRecord();
+        v.task.task = UVisitor::task_main;
+        v.task.state = 1446;
+        v.clear_orders();
+        v.main_needs();
+        ++chosen[static_cast<uint32_t>(v.task.parameter)];
+        EXPECT_EQ(v.task.counter, 2); // a rest room
+    }
+    for (float& t : task_constants.visitor_pee) t = 0;
+    EXPECT_EQ(chosen[near->id] + chosen[far->id], 1000);
+    EXPECT_NEAR(chosen[near->id], 800, 50);
+}
+
+TEST_F(Stroll, TheScanOfAThousandRoadTilesTakesTwentyFiveTicksAtForty) {
+    // The park's two road tiles and 998 more.
+    for (int k = 0; k < 998; ++k) ASSERT_NE(zoo().road_tiles.create(1, 0, 8, 1), 0);
+    ASSERT_EQ(zoo().road_tiles.slot_count(), 1000);
+    UVisitor& v = park.add_visitor(2, 5);
+    const int16_t own_id = v.id;
+    for (int16_t id : {int16_t(64), int16_t(79)}) {
+        v.id = id; // 40 and 55 tiles a tick
+        v.road_tile_scan = 1;
+        v.task = TaskRecord();
+        v.task.task = UVisitor::task_main;
+        v.task.state = 1449;
+        int ticks = 0;
+        while (v.road_tile_scan <= 1000 && ticks < 100) {
+            v.main_scan();
+            ++ticks;
+        }
+        EXPECT_EQ(ticks, id == 64 ? 25 : 19) << id;
+    }
+    v.id = own_id;
+}
+
+} // namespace
