@@ -316,6 +316,32 @@ TEST_F(Stroll, TheNearerRestRoomIsChosenFourTimesAsOften) {
     EXPECT_NEAR(chosen[near->id], 800, 50);
 }
 
+TEST_F(Stroll, AtMostFourBucketsKeptByFallingInterest) {
+    UVisitor& v = park.add_visitor(2, 5);
+    // Interest per tile, in scan order.
+    const float scanned[] = {3, 7, 3, 1, 9, 5, 7, 2, 4};
+    for (int k = 0; k < 9; ++k) v.add_to_buckets(static_cast<int16_t>(4 * k), 8, scanned[k]);
+    ASSERT_EQ(v.sight_bucket_count, 4);
+    const float kept[] = {9, 7, 5, 4};
+    const int counts[] = {1, 2, 1, 1};
+    for (int b = 0; b < 4; ++b) {
+        const SightBucket& bucket = v.sight_buckets[b];
+        EXPECT_EQ(bucket.count, counts[b]) << b;
+        ASSERT_EQ(bucket.entries.size(), static_cast<size_t>(counts[b])) << b;
+        for (const SightTarget& t : bucket.entries) {
+            EXPECT_FLOAT_EQ(t.interest, kept[b]);
+            EXPECT_EQ(t.active, 1);
+        }
+        EXPECT_LE(bucket.count, bucket.capacity);
+        EXPECT_LE(bucket.capacity, UVisitor::max_bucket_entries);
+    }
+    EXPECT_FALSE(v.sight_buckets[UVisitor::bucket_slots - 1].present); // the spare slot holds nothing
+    // The end of the main behaviour frees them.
+    v.end_main();
+    EXPECT_EQ(v.sight_bucket_count, 0);
+    EXPECT_TRUE(v.sight_buckets[0].entries.empty());
+}
+
 TEST_F(Stroll, TheScanOfAThousandRoadTilesTakesTwentyFiveTicksAtForty) {
     // The park's two road tiles and 998 more.
     for (int k = 0; k < 998; ++k) ASSERT_NE(zoo().road_tiles.create(1, 0, 8, 1), 0);
