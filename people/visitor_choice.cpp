@@ -68,8 +68,6 @@ struct VisitorItemRow {
     VisitorItemCondition condition;
 };
 
-constexpr uint32_t vchoice_task_throw_rubbish = 490;
-
 constexpr VisitorItemRow vchoice_rows[] = {
     {58, 488, vic_vandal_machine},  {59, 488, vic_vandal_machine}, {60, 472, vic_not_child},
     {65, 471, vic_shopping},        {67, 491, vic_child},          {69, 473, vic_rubbish},
@@ -115,7 +113,7 @@ uint32_t UVisitor::get_item_task(const Item& item, UVisitor* visitor) {
     if (!visitor) return row->task;
     const UVisitor& v = *visitor;
     const bool litter = (v.visitor_flags & flag_has_litter) != 0;
-    uint32_t task_id = row->task;
+    const uint32_t task_id = row->task;
     bool offered = true;
     switch (row->condition) {
     case vic_none:
@@ -124,13 +122,9 @@ uint32_t UVisitor::get_item_task(const Item& item, UVisitor* visitor) {
     case vic_child: offered = v.age_group == 'K'; break;
     case vic_not_senior: offered = v.age_group != 'S'; break;
     case vic_shopping: offered = v.shopping_desire >= visitor_stroll_tuning.shop_least_desire; break;
-    case vic_rubbish:
-        if (!litter) {
-            // Throwing rubbish about takes the misbehaviour test, which needs the firm's hygiene rating.
-            task_id = vchoice_task_throw_rubbish;
-            offered = false;
-        }
-        break;
+    // Without litter the bin would only tempt a misbehaving visitor to throw rubbish about: that takes the
+    // misbehaviour test below.
+    case vic_rubbish: offered = litter; break;
     case vic_no_swimwear: offered = !v.has_swimwear; break;
     case vic_no_scuba: offered = !v.has_scuba_gear; break;
     case vic_no_balloon: offered = !v.has_balloon; break;
