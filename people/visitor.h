@@ -104,6 +104,7 @@ struct VisitorStrollTuning {
     float item_percent = 0;       // HotPsBIC
     float animal_percent = 0;     // HotPsBAC
     float item_base = 0;          // HotBsHLI
+    float animal_base = 0;        // HotBsHLA
     float shop_least_desire = 0;  // HotSMnSD
     int32_t facility_reach[2] = {}; // HotDADA0, HotDADA1: cells for urgency 1 and 2
     float scan_bound = 0;         // HotMnHLR
@@ -206,6 +207,8 @@ public:
     float area_interest(int x, int z) const;
     // The sightseeing walk's stop test: 2 when an attraction was picked on entering a new block, else 0.
     int choose_attraction(int x, int z);
+    // While the exhibit (or, without one, the tank) still holds animals and is seen from that road tile.
+    bool is_viewing_spot(uint16_t road_tile, uint16_t cage_id, uint16_t tank_id) const;
     int enter_cell(uint32_t code, int cx, int cz) override;
 
     UVisitor* get_group_leader() const;

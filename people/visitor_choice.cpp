@@ -8,10 +8,14 @@
 #include "people/visitor.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
+#include "world/animal_profile_side.h"
+#include "world/animal_side.h"
 #include "world/items/animal_theater.h"
 #include "world/items/education_center.h"
 #include "world/park/hot_area_analyzer.h"
 #include "world/park/zoo.h"
+#include "world/regions/cage.h"
+#include "world/regions/tank.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,6 +30,7 @@ void VisitorStrollTuning::load() {
     item_percent = f("HotPsBIC");
     animal_percent = f("HotPsBAC");
     item_base = f("HotBsHLI");
+    animal_base = f("HotBsHLA");
     shop_least_desire = f("HotSMnSD");
     facility_reach[0] = i("HotDADA0");
     facility_reach[1] = i("HotDADA1");
@@ -96,6 +101,22 @@ const VisitorItemRow* vchoice_row(int item_type) {
 bool vchoice_zoo_has_animals(const Item& item) {
     const Zoo* park = const_cast<Item&>(item).zoo();
     return park && park->list(list_animals).count > 0;
+}
+
+// Whether a view list (u16 road-tile ids) holds a tile whose 4 × 4 cells hold the block corner, or the
+// tile of that number.
+bool vchoice_seen_from(const Zoo& park, const DynArray& roads, int bx, int bz) {
+    for (int32_t n = 1; n <= roads.count; ++n) {
+        const RoadTile* t = park.road_tiles.tile(roads.id_at(n));
+        if (t && bx >= t->x && bx <= t->x + 3 && bz >= t->z && bz <= t->z + 3) return true;
+    }
+    return false;
+}
+
+bool vchoice_lists_tile(const DynArray& roads, uint16_t tile) {
+    for (int32_t n = 1; n <= roads.count; ++n)
+        if (roads.id_at(n) == tile) return true;
+    return false;
 }
 
 bool vchoice_block_on_map(const Zoo& park, int x, int z) {
@@ -207,8 +228,9 @@ int UVisitor::choose_attraction(int x, int z) {
     visitor_stroll_tuning.load();
     const VisitorStrollTuning& k = visitor_stroll_tuning;
     struct Candidate {
-        uint32_t item;
+        uint32_t id; // an item, or an animal's unit id
         float weight;
+        bool animal;
     };
     std::vector<Candidate> candidates;
     float total = 0;
@@ -239,10 +261,41 @@ int UVisitor::choose_attraction(int x, int z) {
                 w += 10000;
             else
                 w /= static_cast<float>(count_item_type_uses(type) + 1);
-            candidates.push_back({it->id, w});
+            candidates.push_back({it->id, w, false});
             total += w;
         }
         items.free();
+    }
+    if (block->animal_count > 0 && static_cast<float>(misc.random_range(1, 100)) >= k.animal_percent &&
+        can_do_task(task_see_animal)) {
+        auto add_animals = [&](const DynArray& animals) {
+            for (int32_t n = animals.count; n >= 1; --n) {
+                const uint32_t id = animals.id_at(n);
+                const UAnimal* a = animal_side().animal(static_cast<uint16_t>(id));
+                if (!a) continue;
+                if (const uint32_t on = animal_profile_side().animal_assigned_item(*a)) {
+                    const Item* it = item_array.item(on);
+                    const ItemInfo* info = it ? it->info() : nullptr;
+                    if (info && info->item_type == 92) continue; // on a show stage
+                }
+                const int sub = animal_profile_side().animal_subspecies(*a);
+                const float w = (animal_profile_side().animal_rating(*a) * 4 + k.animal_base) /
+                                static_cast<float>(count_species_seen(sub) + 1);
+                candidates.push_back({id, w, true});
+                total += w;
+            }
+        };
+        for (int64_t c = park->cages.slot_count(); c >= 1; --c)
+            if (const Cage* cage = park->cages.get(c); cage && vchoice_seen_from(*park, cage->roads_v, bx, bz))
+                add_animals(cage->animals);
+        for (int64_t t = park->tanks.slot_count(); t >= 1; --t) {
+            const Tank* tank = park->tanks.get(static_cast<uint32_t>(t));
+            if (!tank) continue;
+            const uint16_t type = tank->item_type();
+            if (type == 0 || type == 294 || type == 295 || type == 296) continue; // care tanks, bare pools
+            if (vchoice_seen_from(*park, tank->lists[Tank::list_roads_v], bx, bz))
+                add_animals(tank->lists[Tank::list_animals]);
+        }
     }
     if (candidates.empty()) return 0;
     float r = misc.random_float(0, total);
@@ -254,9 +307,19 @@ int UVisitor::choose_attraction(int x, int z) {
             break;
         }
     }
-    attraction_item = static_cast<int32_t>(chosen->item);
-    attraction_animal = 0;
+    attraction_item = chosen->animal ? 0 : static_cast<int32_t>(chosen->id);
+    attraction_animal = chosen->animal ? static_cast<int32_t>(chosen->id) : 0;
     return 2;
+}
+
+bool UVisitor::is_viewing_spot(uint16_t road_tile, uint16_t cage_id, uint16_t tank_id) const {
+    const Zoo* park = zoo();
+    if (!park) return false;
+    if (const Cage* cage = cage_id ? park->cages.get(cage_id) : nullptr)
+        return cage->animals.count > 0 && vchoice_lists_tile(cage->roads_v, road_tile);
+    if (const Tank* tank = tank_id ? park->tanks.get(tank_id) : nullptr)
+        return tank->lists[Tank::list_animals].count > 0 && vchoice_lists_tile(tank->lists[Tank::list_roads_v], road_tile);
+    return false;
 }
 
 int UVisitor::enter_cell(uint32_t code, int cx, int cz) {

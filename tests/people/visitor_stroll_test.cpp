@@ -10,7 +10,10 @@
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/hot_area_analyzer.h"
+#include "world/animal_profile_side.h"
+#include "world/animal_side.h"
 #include "world/park/zoo.h"
+#include "world/regions/cage.h"
 
 #include <gtest/gtest.h>
 
@@ -270,6 +273,59 @@ TEST_F(StrollBlocks, LitterMakesTheBinAlmostSure) {
         bins += v.attraction_item == static_cast<int32_t>(bin->id);
     }
     EXPECT_GE(bins, 195);
+}
+
+// Two animals of an exhibit as the park answers for them: unit ids 501 (subspecies 21) and 502 (22).
+struct ExhibitAnimals : AnimalSide, AnimalProfileSide {
+    char bodies[2] = {};
+    UAnimal* animal(uint16_t id) override {
+        return id == 501 || id == 502 ? reinterpret_cast<UAnimal*>(&bodies[id - 501]) : nullptr;
+    }
+    int of(const UAnimal& a) const { return reinterpret_cast<const char*>(&a) - bodies; }
+    uint16_t animal_subspecies(const UAnimal& a) override { return static_cast<uint16_t>(21 + of(a)); }
+    float animal_rating(const UAnimal&) override { return 10; }
+};
+
+TEST_F(StrollBlocks, AnAnimalSeenFromTheRoadIsPickedAndASeenKindLessOften) {
+    ExhibitAnimals animals;
+    test::Installed<AnimalSide> a_scope{animals};
+    test::Installed<AnimalProfileSide> p_scope{animals};
+    visitor_stroll_tuning.animal_base = 10;
+    Cage* cage = zoo().cages.create(1);
+    ASSERT_NE(cage, nullptr);
+    const uint16_t seen_from = park.people.road_a, other = park.people.road_b;
+    cage->roads_v.add(&seen_from);
+    for (uint16_t id : {uint16_t(501), uint16_t(502)}) cage->animals.add(&id);
+    HotCell& c = block(0, 4);
+    c.animals = animal_entries;
+    c.animal_count = 1;
+    UVisitor& v = park.add_visitor(10, 5);
+    v.task = TaskRecord();
+    // Weights 50 and 50, then 50 / 4 for the first kind once it has been seen three times.
+    auto draw = [&] {
+        std::map<int32_t, int> picks;
+        misc.set_seed(9);
+        for (int k = 0; k < 1000; ++k) {
+            v.prev_cell_x = 8;
+            EXPECT_EQ(v.choose_attraction(1, 5), 2);
+            EXPECT_EQ(v.attraction_item, 0);
+            ++picks[v.attraction_animal];
+        }
+        return picks;
+    };
+    std::map<int32_t, int> even = draw();
+    EXPECT_NEAR(even[501], 500, 60);
+    EXPECT_EQ(even[501] + even[502], 1000);
+    v.add_sighting(470, 21, 0, 3);
+    std::map<int32_t, int> less = draw();
+    EXPECT_NEAR(less[501], 200, 50); // 12.5 against 50
+
+    // Where it is watched from: only while it holds animals and only from its own road.
+    EXPECT_TRUE(v.is_viewing_spot(seen_from, static_cast<uint16_t>(cage->id), 0));
+    EXPECT_FALSE(v.is_viewing_spot(other, static_cast<uint16_t>(cage->id), 0));
+    cage->animals.clear(0);
+    EXPECT_FALSE(v.is_viewing_spot(seen_from, static_cast<uint16_t>(cage->id), 0));
+    EXPECT_FALSE(v.is_viewing_spot(seen_from, 0, 0));
 }
 
 // ---- the group, the facility draw, the scan -------------------------------------------------------------
