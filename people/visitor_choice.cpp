@@ -3,9 +3,12 @@
 // attraction each time a new 4 × 4 block is entered.
 #include "data/game_play_res.h"
 #include "data/item_res.h"
+#include "data/model_human_res.h"
 #include "engine/dyn_array.h"
 #include "engine/misc.h"
 #include "people/visitor.h"
+#include "people/staff.h"
+#include "people/visitor_game_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/animal_profile_side.h"
@@ -14,6 +17,7 @@
 #include "world/items/education_center.h"
 #include "world/park/hot_area_analyzer.h"
 #include "world/park/zoo.h"
+#include "world/park/zoo_item_services.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
 
@@ -36,6 +40,10 @@ void VisitorStrollTuning::load() {
     facility_reach[1] = i("HotDADA1");
     scan_bound = f("HotMnHLR");
     interest_loss = f("HotMxHLD");
+    break_least_wear = f("BrMaBLMx");
+    break_guard_reach = f("BrMaSSMD");
+    litter_keeper_reach = f("SteaGkMD");
+    steal_guard_reach = f("SteaSSMD");
     eat_gap = f("Eat_LT");
     drink_gap = f("Drink_LT");
     loaded = true;
@@ -119,6 +127,35 @@ bool vchoice_lists_tile(const DynArray& roads, uint16_t tile) {
     return false;
 }
 
+bool vchoice_near(const CellRect& a, const Unit& v, float reach) {
+    const int32_t gap = Misc::rect_gap(a.x1, a.z1, a.x2, a.z2, v.cell_x, v.cell_z, v.cell_x + v.size - 1,
+                                       v.cell_z + v.size - 1);
+    return static_cast<float>(gap) <= reach;
+}
+
+// Whether the visitor gives in to misbehaving at the item: the chance grows with the firm's rating, only
+// visitors of some looks misbehave, and a groundskeeper (littering) or a security post near by deters.
+bool vchoice_misbehaves(const UVisitor& v, Zoo& park, float rating, bool littering, float guard_reach) {
+    const float p = std::min(100.0f, rating + 10) * 0.005f;
+    if (!(misc.random_float(0, 1) < p)) return false;
+    const HumanModelInfo* look = model_human_res.get(v.appearance.model);
+    if (!look || !look->flag) return false;
+    if (littering)
+        for (int16_t k = 1; k <= park.list(list_staff).count; ++k) {
+            const Unit* s = park.staff_member(k);
+            if (s && s->unit_class() == UnitClass::groundskeeper &&
+                vchoice_near(CellRect{s->cell_x, s->cell_z, s->cell_x + s->size - 1, s->cell_z + s->size - 1}, v,
+                             visitor_stroll_tuning.litter_keeper_reach))
+                return false;
+        }
+    for (int32_t k = 1; k <= park.item_count(1); ++k) {
+        const Item* it = park.item(k, 1);
+        const ItemInfo* info = it ? it->info() : nullptr;
+        if (info && info->item_type == 112 && vchoice_near(it->footprint(), v, guard_reach)) return false;
+    }
+    return true;
+}
+
 bool vchoice_block_on_map(const Zoo& park, int x, int z) {
     return x >= 0 && z >= 0 && (x & ~3) < park.width && (z & ~3) < park.depth;
 }
@@ -133,8 +170,11 @@ uint32_t UVisitor::get_item_task(const Item& item, UVisitor* visitor) {
     if (row->condition == vic_animals_in_zoo && !vchoice_zoo_has_animals(item)) return 0;
     if (!visitor) return row->task;
     const UVisitor& v = *visitor;
+    Zoo* park = const_cast<Item&>(item).zoo();
+    visitor_stroll_tuning.load();
+    const VisitorStrollTuning& k = visitor_stroll_tuning;
     const bool litter = (v.visitor_flags & flag_has_litter) != 0;
-    const uint32_t task_id = row->task;
+    uint32_t task_id = row->task;
     bool offered = true;
     switch (row->condition) {
     case vic_none:
@@ -142,10 +182,22 @@ uint32_t UVisitor::get_item_task(const Item& item, UVisitor* visitor) {
     case vic_not_child: offered = v.age_group != 'K'; break;
     case vic_child: offered = v.age_group == 'K'; break;
     case vic_not_senior: offered = v.age_group != 'S'; break;
-    case vic_shopping: offered = v.shopping_desire >= visitor_stroll_tuning.shop_least_desire; break;
-    // Without litter the bin would only tempt a misbehaving visitor to throw rubbish about: that takes the
-    // misbehaviour test below.
-    case vic_rubbish: offered = litter; break;
+    case vic_shopping: offered = v.shopping_desire >= k.shop_least_desire; break;
+    case vic_rubbish:
+        if (litter) break;
+        task_id = 490; // throwing rubbish about
+        offered = park && vchoice_misbehaves(v, *park, visitor_game_side().hygiene_rating(*park), true,
+                                             k.steal_guard_reach);
+        break;
+    case vic_vandal_machine:
+        offered = item.damage < 100 - k.break_least_wear && park &&
+                  vchoice_misbehaves(v, *park, visitor_game_side().variety_rating(*park), false, k.break_guard_reach);
+        break;
+    case vic_steal: {
+        ZooFirm* firm = park ? park->firm() : nullptr;
+        offered = park && vchoice_misbehaves(v, *park, firm ? firm->calc_rating() : 0, false, k.steal_guard_reach);
+        break;
+    }
     case vic_no_swimwear: offered = !v.has_swimwear; break;
     case vic_no_scuba: offered = !v.has_scuba_gear; break;
     case vic_no_balloon: offered = !v.has_balloon; break;
@@ -158,10 +210,7 @@ uint32_t UVisitor::get_item_task(const Item& item, UVisitor* visitor) {
         offered =
             !(v.visitor_flags & flag_used_lost_and_found) && v.visiting_desire < v.init_visiting_desire * 0.5f;
         break;
-    // Not offered until the park answers them: the misbehaviour test (the firm's ratings and the model's
-    // flag), an open station, a performer, a topic, a sign's exhibit.
-    case vic_vandal_machine:
-    case vic_steal:
+    // Not offered until the park answers them: an open station, a performer, a topic, a sign's exhibit.
     case vic_open_station:
     case vic_performer:
     case vic_topic:

@@ -1,6 +1,6 @@
 #pragma once
-// What the visitors ask of the game above them: the game's tick counter, the variety rating of a zoo's
-// firm, the weight of complaints in satisfaction, and the floating amount the park panels show over a visitor that
+// What the visitors ask of the game above them: the game's tick counter, the variety and hygiene ratings of a
+// zoo's firm, the weight of complaints in satisfaction, and the floating amount the park panels show over a visitor that
 // enjoyed something. The game installs its answers; until it does the counter stands at 0, ratings and weights are 0
 // and nothing floats.
 //
@@ -19,6 +19,8 @@ public:
     virtual uint32_t tick_count() { return 0; }
     // The variety rating of the zoo's firm (0 to 100).
     virtual float variety_rating(const Zoo&) { return 0.0f; }
+    // The hygiene rating of the zoo's firm (0 to 100).
+    virtual float hygiene_rating(const Zoo&) { return 0.0f; }
     // How much each point of complaint weight takes off a visitor's satisfaction.
     virtual float complaint_weight_factor() { return 0.0f; }
     // A floating amount in the colour (0xAARRGGBB) over the unit's footprint.

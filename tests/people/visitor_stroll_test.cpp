@@ -1,6 +1,7 @@
 // The strolling visitor: which task an item offers whom, the usable items and the interest of a block,
 // the stop test of a sightseeing walk, the group's choice of tasks, the facility draw and the road scan.
 #include "data/item_res.h"
+#include "data/model_human_res.h"
 #include "engine/dyn_array.h"
 #include "engine/misc.h"
 #include "people/visitor.h"
@@ -151,6 +152,51 @@ TEST_P(ItemTask, TheRowAndTheVisitorsTraitsDecide) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, ItemTask, testing::ValuesIn(item_task_cases),
                          [](const testing::TestParamInfo<ItemTaskCase>& i) { return std::string(i.param.name); });
+
+// ---- misbehaving ---------------------------------------------------------------------------------------
+
+struct VandalCase {
+    const char* name;
+    float variety;     // the firm's variety rating: the chance is (rating + 10) / 200
+    uint8_t model_flag; // only visitors of such looks misbehave
+    bool guard_post;   // a security post 3 cells from the visitor
+    float damage;      // of the machine
+    int expected_low, expected_high; // offers in 1000 asks
+};
+
+const VandalCase vandal_cases[] = {
+    {"AHighRatingTemptsHalf", 90, 1, false, 0, 430, 570},
+    {"ALowRatingTemptsFew", 0, 1, false, 0, 30, 80},
+    {"OnlySomeLooksMisbehave", 90, 0, false, 0, 0, 0},
+    {"APostNearByDeters", 90, 1, true, 0, 0, 0},
+    {"AWornMachineIsLeftAlone", 90, 1, false, 75, 0, 0},
+};
+
+class Vandal : public Stroll, public testing::WithParamInterface<VandalCase> {};
+
+TEST_P(Vandal, TheChanceTheLookAndTheGuardsDecide) {
+    const VandalCase& c = GetParam();
+    visitor_stroll_tuning.break_least_wear = 30;
+    visitor_stroll_tuning.break_guard_reach = 5;
+    park.game.variety = c.variety;
+    model_human_res.records.reset(1);
+    model_human_res.get(1)->flag = c.model_flag;
+    Item* machine = place(58, 12, 12);
+    machine->damage = c.damage;
+    if (c.guard_post) place(112, 13, 5);
+    UVisitor& v = park.add_visitor(10, 5);
+    v.task = TaskRecord();
+    v.appearance.model = 1;
+    misc.set_seed(21);
+    int offers = 0;
+    for (int k = 0; k < 1000; ++k) offers += UVisitor::get_item_task(*machine, &v) == 488;
+    model_human_res.records.clear();
+    EXPECT_GE(offers, c.expected_low);
+    EXPECT_LE(offers, c.expected_high);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Vandal, testing::ValuesIn(vandal_cases),
+                         [](const testing::TestParamInfo<VandalCase>& i) { return std::string(i.param.name); });
 
 // ---- the items of a block -------------------------------------------------------------------------------
 
