@@ -113,6 +113,9 @@ struct VisitorStrollTuning {
     float break_guard_reach = 0;  // BrMaSSMD: cells to a security post that deters breaking
     float litter_keeper_reach = 0; // SteaGkMD: cells to a groundskeeper that deters littering
     float steal_guard_reach = 0;  // SteaSSMD
+    float budget_per_desire = 0;  // BGooD/Sd
+    float dear_goods_factor = 0;  // BGooMGPM
+    float most_desire_left = 0;   // BGooMASD
     float eat_gap = 0;            // Eat_LT, milliseconds
     float drink_gap = 0;          // Drink_LT
     bool loaded = false;
@@ -211,6 +214,9 @@ public:
     float area_interest(int x, int z) const;
     // The sightseeing walk's stop test: 2 when an attraction was picked on entering a new block, else 0.
     int choose_attraction(int x, int z);
+    // Buys at the shop: one item of food (1) or drink (2), or a round of gifts (3) within the wish to shop;
+    // answers the enjoyment. Without a visitor one item is sold and nothing is enjoyed.
+    static float buy_goods(Item& shop, int category, UVisitor* visitor);
     // While the exhibit (or, without one, the tank) still holds animals and is seen from that road tile.
     bool is_viewing_spot(uint16_t road_tile, uint16_t cage_id, uint16_t tank_id) const;
     int enter_cell(uint32_t code, int cx, int cz) override;

@@ -44,6 +44,9 @@ void VisitorStrollTuning::load() {
     break_guard_reach = f("BrMaSSMD");
     litter_keeper_reach = f("SteaGkMD");
     steal_guard_reach = f("SteaSSMD");
+    budget_per_desire = f("BGooD/Sd");
+    dear_goods_factor = f("BGooMGPM");
+    most_desire_left = f("BGooMASD");
     eat_gap = f("Eat_LT");
     drink_gap = f("Drink_LT");
     loaded = true;
@@ -373,4 +376,56 @@ bool UVisitor::is_viewing_spot(uint16_t road_tile, uint16_t cage_id, uint16_t ta
 
 int UVisitor::enter_cell(uint32_t code, int cx, int cz) {
     return code == stop_test_choose_attraction ? choose_attraction(cx, cz) : 0;
+}
+
+float UVisitor::buy_goods(Item& shop, int category, UVisitor* visitor) {
+    std::vector<ShopGoodsLine> offered;
+    {
+        const std::vector<ShopGoodsLine> lines = visitor_game_side().shop_goods(shop);
+        for (auto g = lines.rbegin(); g != lines.rend(); ++g)
+            if (g->on_sale && g->category == category && g->research_factor >= 100) offered.push_back(*g);
+    }
+    if (offered.empty()) return 0;
+    if (category != 3 || !visitor) {
+        // One purchase, the popular goods more likely.
+        int32_t total = 0;
+        for (const ShopGoodsLine& g : offered) total += 1 + static_cast<int32_t>(g.popularity);
+        int32_t n = misc.random_range(1, total);
+        const ShopGoodsLine* bought = &offered.back();
+        for (const ShopGoodsLine& g : offered) {
+            n -= 1 + static_cast<int32_t>(g.popularity);
+            if (n <= 0) {
+                bought = &g;
+                break;
+            }
+        }
+        const float price = visitor_game_side().sell_goods(bought->goods);
+        if (!visitor) return 0;
+        visitor->money_spent += price;
+        return visitor->enjoy_goods(shop, bought->goods_type);
+    }
+    // A round of gifts: the dearest first, each bought within the budget, dearer ones more likely.
+    visitor_stroll_tuning.load();
+    const VisitorStrollTuning& k = visitor_stroll_tuning;
+    float dearest = 0;
+    for (const ShopGoodsLine& g : offered) dearest = std::max(dearest, g.base_price);
+    std::stable_sort(offered.begin(), offered.end(),
+                     [](const ShopGoodsLine& a, const ShopGoodsLine& b) { return a.base_price < b.base_price; });
+    float budget = k.budget_per_desire * visitor->shopping_desire;
+    float enjoyed = 0;
+    for (auto g = offered.rbegin(); g != offered.rend(); ++g) {
+        const float p = g->base_price;
+        if (p < budget && misc.random_float(0, k.dear_goods_factor * dearest) < p) {
+            budget -= p;
+            visitor->money_spent += visitor_game_side().sell_goods(g->goods);
+            enjoyed += visitor->enjoy_goods(shop, g->goods_type);
+        }
+    }
+    // A visitor without a budget (no wish to shop) is left as it was.
+    if (k.budget_per_desire > 0) {
+        visitor->shopping_desire = budget / k.budget_per_desire;
+        if (visitor->shopping_desire > k.most_desire_left)
+            visitor->shopping_desire = misc.random_float(0, k.most_desire_left);
+    }
+    return enjoyed;
 }

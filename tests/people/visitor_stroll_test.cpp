@@ -5,6 +5,7 @@
 #include "engine/dyn_array.h"
 #include "engine/misc.h"
 #include "people/visitor.h"
+#include "people/visitor_game_side.h"
 #include "tests/support/item_catalogue.h"
 #include "tests/support/visitor_fixtures.h"
 #include "units/task_constants.h"
@@ -197,6 +198,126 @@ TEST_P(Vandal, TheChanceTheLookAndTheGuardsDecide) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, Vandal, testing::ValuesIn(vandal_cases),
                          [](const testing::TestParamInfo<VandalCase>& i) { return std::string(i.param.name); });
+
+// ---- buying ----------------------------------------------------------------------------------------------
+
+// A shop's goods lines; each sale is logged by line id and paid at the line's base price.
+struct Counter : test::VisitorGame {
+    std::vector<ShopGoodsLine> lines;
+    std::map<uint16_t, int> sold;
+    std::vector<ShopGoodsLine> shop_goods(const Item&) override { return lines; }
+    float sell_goods(uint16_t goods) override {
+        ++sold[goods];
+        for (const ShopGoodsLine& l : lines)
+            if (l.goods == goods) return l.base_price;
+        return 0;
+    }
+};
+
+// Line id, category, on sale, research factor, popularity, price.
+ShopGoodsLine line(uint16_t id, int category, bool on_sale, float research, float popularity, float price) {
+    ShopGoodsLine l;
+    l.goods = id;
+    l.category = category;
+    l.on_sale = on_sale;
+    l.research_factor = research;
+    l.popularity = popularity;
+    l.base_price = price;
+    return l;
+}
+
+struct BuyCase {
+    const char* name;
+    std::vector<ShopGoodsLine> lines;
+    int category;
+    bool with_visitor;
+    float desire;
+    std::map<uint16_t, int> sold_low, sold_high; // sales per line in 100 purchases
+};
+
+const BuyCase buy_cases[] = {
+    {"OnlyOfferedResearchedGoodsOfTheCategory",
+     {line(1, 1, true, 100, 0, 3), line(2, 1, false, 100, 0, 3), line(3, 2, true, 100, 0, 3),
+      line(4, 1, true, 50, 0, 3)},
+     1, true, 0, {{1, 100}}, {{1, 100}}},
+    {"PopularGoodsSellMore",
+     {line(1, 2, true, 100, 0, 2), line(2, 2, true, 100, 3, 2)},
+     2, true, 0, {{1, 10}, {2, 70}}, {{1, 30}, {2, 90}}},
+    {"NothingOffered", {line(1, 1, false, 100, 0, 3)}, 1, true, 0, {}, {}},
+    {"GiftsWithoutADesireBuyNothing", {line(1, 3, true, 100, 0, 5)}, 3, true, 0, {}, {}},
+    {"WithoutAVisitorOneGiftIsSold", {line(1, 3, true, 100, 0, 5)}, 3, false, 0, {{1, 100}}, {{1, 100}}},
+};
+
+class Buying : public Stroll, public testing::WithParamInterface<BuyCase> {};
+
+TEST_P(Buying, WhatSellsAndWhatIsPaid) {
+    const BuyCase& c = GetParam();
+    Counter counter;
+    counter.lines = c.lines;
+    test::Installed<VisitorGameSide> scope{counter};
+    visitor_stroll_tuning.budget_per_desire = 20;
+    visitor_stroll_tuning.dear_goods_factor = 3;
+    visitor_stroll_tuning.most_desire_left = 40;
+    Item* shop = place(65, 12, 12);
+    UVisitor& v = park.add_visitor(2, 5);
+    misc.set_seed(4);
+    float paid = 0;
+    for (int k = 0; k < 100; ++k) {
+        v.shopping_desire = c.desire;
+        v.money_spent = 0;
+        const float enjoyed = UVisitor::buy_goods(*shop, c.category, c.with_visitor ? &v : nullptr);
+        if (!c.with_visitor) {
+            EXPECT_FLOAT_EQ(enjoyed, 0);
+        }
+        paid += v.money_spent;
+        if (c.category == 3 && c.with_visitor) {
+            EXPECT_FLOAT_EQ(v.shopping_desire, c.desire);
+        }
+    }
+    for (const auto& [id, n] : counter.sold) {
+        const auto low = c.sold_low.find(id);
+        const auto high = c.sold_high.find(id);
+        ASSERT_NE(high, c.sold_high.end()) << "line " << id << " sold";
+        EXPECT_GE(n, low == c.sold_low.end() ? 0 : low->second) << id;
+        EXPECT_LE(n, high->second) << id;
+    }
+    for (const auto& [id, n] : c.sold_low) EXPECT_GE(counter.sold[id], n) << id;
+    // The visitor pays what was sold; without a visitor nobody does.
+    float expected = 0;
+    if (c.with_visitor)
+        for (const auto& [id, n] : counter.sold)
+            for (const ShopGoodsLine& l : c.lines)
+                if (l.goods == id) expected += static_cast<float>(n) * l.base_price;
+    EXPECT_FLOAT_EQ(paid, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Buying, testing::ValuesIn(buy_cases),
+                         [](const testing::TestParamInfo<BuyCase>& i) { return std::string(i.param.name); });
+
+TEST_F(Stroll, ARoundOfGiftsSpendsTheBudgetAndRedrawsALargeRest) {
+    Counter counter;
+    counter.lines = {line(1, 3, true, 100, 0, 10), line(2, 3, true, 100, 0, 30), line(3, 3, true, 100, 0, 20)};
+    test::Installed<VisitorGameSide> scope{counter};
+    visitor_stroll_tuning.budget_per_desire = 20;
+    visitor_stroll_tuning.dear_goods_factor = 1; // the dearest is always bought when affordable
+    visitor_stroll_tuning.most_desire_left = 40;
+    Item* shop = place(65, 12, 12);
+    UVisitor& v = park.add_visitor(2, 5);
+    misc.set_seed(6);
+    // A budget of 20 × 2 = 40: the 30 goes (30 < 40), then nothing below 10 is left for the 20 or the 10.
+    v.shopping_desire = 2;
+    v.money_spent = 0;
+    UVisitor::buy_goods(*shop, 3, &v);
+    EXPECT_EQ(counter.sold[2], 1);
+    EXPECT_EQ(counter.sold[3], 0);
+    EXPECT_FLOAT_EQ(v.money_spent, 30);
+    EXPECT_FLOAT_EQ(v.shopping_desire, 0.5f); // the 10 left of the budget
+    // A budget far above the goods: the rest would leave a desire above the most, so it is redrawn below it.
+    v.shopping_desire = 1000;
+    UVisitor::buy_goods(*shop, 3, &v);
+    EXPECT_LE(v.shopping_desire, 40);
+    EXPECT_GE(v.shopping_desire, 0);
+}
 
 // ---- the items of a block -------------------------------------------------------------------------------
 
