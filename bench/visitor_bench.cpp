@@ -72,7 +72,8 @@ struct StrollPark {
             if (const RoadTile* tile = zoo->road_tiles.tile(static_cast<uint32_t>(t))) grid.analyse(*zoo, *tile);
         grid.rank();
         for (int z = 1; z < stroll_side; z += 16)
-            for (int x = 0; x < stroll_side; ++x) road_cells.push_back({static_cast<int16_t>(x), static_cast<int16_t>(z)});
+            for (int x = 0; x < stroll_side; ++x)
+                road_cells.push_back({static_cast<int16_t>(x), static_cast<int16_t>(z)});
         visitor.place(zoo->zoo_id, 1, 1, 1, 0);
         visitor.age_group = 'A';
     }

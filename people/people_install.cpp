@@ -63,9 +63,8 @@ void install_people() {
     bind_task_operations(UVisitor::task_enter_zoo,
                          member_task_operations<&UVisitor::begin_enter_zoo, &UVisitor::process_enter_zoo,
                                                 &UVisitor::enter_zoo_finished, &UVisitor::end_enter_zoo>());
-    bind_task_operations(UVisitor::task_main,
-                         member_task_operations<&UVisitor::begin_main, &UVisitor::process_main,
-                                                &UVisitor::main_finished, &UVisitor::end_main>());
+    bind_task_operations(UVisitor::task_main, member_task_operations<&UVisitor::begin_main, &UVisitor::process_main,
+                                                                     &UVisitor::main_finished, &UVisitor::end_main>());
     bind_task_operations(task_human_idle_special,
                          member_task_operations<&UHuman::begin_idle_special, &UHuman::process_idle_special,
                                                 &UHuman::idle_special_finished, nullptr>());

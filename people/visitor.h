@@ -101,23 +101,23 @@ extern VisitorTuning visitor_tuning;
 struct VisitorStrollTuning {
     void load();
 
-    float item_percent = 0;       // HotPsBIC
-    float animal_percent = 0;     // HotPsBAC
-    float item_base = 0;          // HotBsHLI
-    float animal_base = 0;        // HotBsHLA
-    float shop_least_desire = 0;  // HotSMnSD
+    float item_percent = 0;         // HotPsBIC
+    float animal_percent = 0;       // HotPsBAC
+    float item_base = 0;            // HotBsHLI
+    float animal_base = 0;          // HotBsHLA
+    float shop_least_desire = 0;    // HotSMnSD
     int32_t facility_reach[2] = {}; // HotDADA0, HotDADA1: cells for urgency 1 and 2
-    float scan_bound = 0;         // HotMnHLR
-    float interest_loss = 0;      // HotMxHLD
-    float break_least_wear = 0;   // BrMaBLMx: a machine this close to broken is left alone
-    float break_guard_reach = 0;  // BrMaSSMD: cells to a security post that deters breaking
-    float litter_keeper_reach = 0; // SteaGkMD: cells to a groundskeeper that deters littering
-    float steal_guard_reach = 0;  // SteaSSMD
-    float budget_per_desire = 0;  // BGooD/Sd
-    float dear_goods_factor = 0;  // BGooMGPM
-    float most_desire_left = 0;   // BGooMASD
-    float eat_gap = 0;            // Eat_LT, milliseconds
-    float drink_gap = 0;          // Drink_LT
+    float scan_bound = 0;           // HotMnHLR
+    float interest_loss = 0;        // HotMxHLD
+    float break_least_wear = 0;     // BrMaBLMx: a machine this close to broken is left alone
+    float break_guard_reach = 0;    // BrMaSSMD: cells to a security post that deters breaking
+    float litter_keeper_reach = 0;  // SteaGkMD: cells to a groundskeeper that deters littering
+    float steal_guard_reach = 0;    // SteaSSMD
+    float budget_per_desire = 0;    // BGooD/Sd
+    float dear_goods_factor = 0;    // BGooMGPM
+    float most_desire_left = 0;     // BGooMASD
+    float eat_gap = 0;              // Eat_LT, milliseconds
+    float drink_gap = 0;            // Drink_LT
     bool loaded = false;
 };
 

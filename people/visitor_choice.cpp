@@ -6,15 +6,15 @@
 #include "data/model_human_res.h"
 #include "engine/dyn_array.h"
 #include "engine/misc.h"
-#include "people/visitor.h"
 #include "people/staff.h"
+#include "people/visitor.h"
 #include "people/visitor_game_side.h"
-#include "world/items/item.h"
-#include "world/items/item_array.h"
 #include "world/animal_profile_side.h"
 #include "world/animal_side.h"
 #include "world/items/animal_theater.h"
 #include "world/items/education_center.h"
+#include "world/items/item.h"
+#include "world/items/item_array.h"
 #include "world/park/hot_area_analyzer.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"
@@ -85,22 +85,22 @@ struct VisitorItemRow {
 };
 
 constexpr VisitorItemRow vchoice_rows[] = {
-    {58, 488, vic_vandal_machine},  {59, 488, vic_vandal_machine}, {60, 472, vic_not_child},
-    {65, 471, vic_shopping},        {67, 491, vic_child},          {69, 473, vic_rubbish},
-    {90, 543, vic_open_station},    {92, 474, vic_performer},      {93, 544, vic_open_station},
-    {101, 489, vic_steal},          {104, 492, vic_no_swimwear},   {105, 493, vic_no_scuba},
-    {106, 486, vic_information},    {107, 487, vic_lost_and_found}, {109, 498, vic_none},
-    {114, 480, vic_none},           {116, 483, vic_none},          {119, 476, vic_none},
-    {120, 477, vic_none},           {121, 478, vic_none},          {122, 479, vic_none},
-    {123, 485, vic_none},           {124, 481, vic_none},          {127, 475, vic_topic},
-    {128, 484, vic_sign},           {231, 505, vic_none},          {252, 494, vic_none},
-    {253, 497, vic_not_child},      {254, 495, vic_changing},      {256, 507, vic_none},
-    {257, 500, vic_not_senior},     {258, 496, vic_none},          {259, 482, vic_animals_in_zoo},
-    {260, 510, vic_none},           {262, 509, vic_no_balloon},    {263, 512, vic_none},
-    {267, 499, vic_none},           {268, 513, vic_none},          {269, 516, vic_swimwear_on},
-    {270, 502, vic_none},           {272, 514, vic_none},          {273, 503, vic_none},
-    {274, 515, vic_none},           {275, 501, vic_none},          {277, 504, vic_none},
-    {288, 506, vic_none},           {290, 511, vic_none},          {292, 508, vic_none},
+    {58, 488, vic_vandal_machine}, {59, 488, vic_vandal_machine},  {60, 472, vic_not_child},
+    {65, 471, vic_shopping},       {67, 491, vic_child},           {69, 473, vic_rubbish},
+    {90, 543, vic_open_station},   {92, 474, vic_performer},       {93, 544, vic_open_station},
+    {101, 489, vic_steal},         {104, 492, vic_no_swimwear},    {105, 493, vic_no_scuba},
+    {106, 486, vic_information},   {107, 487, vic_lost_and_found}, {109, 498, vic_none},
+    {114, 480, vic_none},          {116, 483, vic_none},           {119, 476, vic_none},
+    {120, 477, vic_none},          {121, 478, vic_none},           {122, 479, vic_none},
+    {123, 485, vic_none},          {124, 481, vic_none},           {127, 475, vic_topic},
+    {128, 484, vic_sign},          {231, 505, vic_none},           {252, 494, vic_none},
+    {253, 497, vic_not_child},     {254, 495, vic_changing},       {256, 507, vic_none},
+    {257, 500, vic_not_senior},    {258, 496, vic_none},           {259, 482, vic_animals_in_zoo},
+    {260, 510, vic_none},          {262, 509, vic_no_balloon},     {263, 512, vic_none},
+    {267, 499, vic_none},          {268, 513, vic_none},           {269, 516, vic_swimwear_on},
+    {270, 502, vic_none},          {272, 514, vic_none},           {273, 503, vic_none},
+    {274, 515, vic_none},          {275, 501, vic_none},           {277, 504, vic_none},
+    {288, 506, vic_none},          {290, 511, vic_none},           {292, 508, vic_none},
 };
 
 const VisitorItemRow* vchoice_row(int item_type) {
@@ -131,8 +131,8 @@ bool vchoice_lists_tile(const DynArray& roads, uint16_t tile) {
 }
 
 bool vchoice_near(const CellRect& a, const Unit& v, float reach) {
-    const int32_t gap = Misc::rect_gap(a.x1, a.z1, a.x2, a.z2, v.cell_x, v.cell_z, v.cell_x + v.size - 1,
-                                       v.cell_z + v.size - 1);
+    const int32_t gap =
+        Misc::rect_gap(a.x1, a.z1, a.x2, a.z2, v.cell_x, v.cell_z, v.cell_x + v.size - 1, v.cell_z + v.size - 1);
     return static_cast<float>(gap) <= reach;
 }
 
@@ -189,8 +189,8 @@ uint32_t UVisitor::get_item_task(const Item& item, UVisitor* visitor) {
     case vic_rubbish:
         if (litter) break;
         task_id = 490; // throwing rubbish about
-        offered = park && vchoice_misbehaves(v, *park, visitor_game_side().hygiene_rating(*park), true,
-                                             k.steal_guard_reach);
+        offered =
+            park && vchoice_misbehaves(v, *park, visitor_game_side().hygiene_rating(*park), true, k.steal_guard_reach);
         break;
     case vic_vandal_machine:
         offered = item.damage < 100 - k.break_least_wear && park &&
@@ -210,8 +210,7 @@ uint32_t UVisitor::get_item_task(const Item& item, UVisitor* visitor) {
         offered = !(v.visitor_flags & flag_used_information) && v.visiting_desire > v.init_visiting_desire * 0.5f;
         break;
     case vic_lost_and_found:
-        offered =
-            !(v.visitor_flags & flag_used_lost_and_found) && v.visiting_desire < v.init_visiting_desire * 0.5f;
+        offered = !(v.visitor_flags & flag_used_lost_and_found) && v.visiting_desire < v.init_visiting_desire * 0.5f;
         break;
     // Not offered until the park answers them: an open station, a performer, a topic, a sign's exhibit.
     case vic_open_station:
@@ -246,10 +245,8 @@ void UVisitor::collect_nearby_items(Zoo& park, int x, int z, DynArray& list, int
             }
         if (!covers) continue;
         const uint32_t id = it->id;
-        if (list.element_size == sizeof(Item*))
-            list.add(&it);
-        else
-            list.add(&id);
+        if (list.element_size == sizeof(Item*)) list.add(&it);
+        else list.add(&id);
     }
     found.free();
 }
@@ -298,21 +295,14 @@ int UVisitor::choose_attraction(int x, int z) {
             if (corner && corner->cage_id() != 0) continue;
             if (get_item_task(*it, this) == 0) continue;
             float w = k.item_base + info->experience;
-            if (AnimalTheater* t = it->as_animal_theater())
-                w += t->score();
-            else if (EducationCenter* e = it->as_education_center())
-                w += e->score();
+            if (AnimalTheater* t = it->as_animal_theater()) w += t->score();
+            else if (EducationCenter* e = it->as_education_center()) w += e->score();
             const int type = info->item_type;
-            if (type == 65)
-                w *= shopping_desire * 0.02f;
-            else if (type == 253 && age_group != 'K')
-                w += donation_desire;
-            else if (type == 269 && in_swimwear)
-                w += 10000;
-            else if ((visitor_flags & flag_has_litter) && type == 69)
-                w += 10000;
-            else
-                w /= static_cast<float>(count_item_type_uses(type) + 1);
+            if (type == 65) w *= shopping_desire * 0.02f;
+            else if (type == 253 && age_group != 'K') w += donation_desire;
+            else if (type == 269 && in_swimwear) w += 10000;
+            else if ((visitor_flags & flag_has_litter) && type == 69) w += 10000;
+            else w /= static_cast<float>(count_item_type_uses(type) + 1);
             candidates.push_back({it->id, w, false});
             total += w;
         }
@@ -370,7 +360,8 @@ bool UVisitor::is_viewing_spot(uint16_t road_tile, uint16_t cage_id, uint16_t ta
     if (const Cage* cage = cage_id ? park->cages.get(cage_id) : nullptr)
         return cage->animals.count > 0 && vchoice_lists_tile(cage->roads_v, road_tile);
     if (const Tank* tank = tank_id ? park->tanks.get(tank_id) : nullptr)
-        return tank->lists[Tank::list_animals].count > 0 && vchoice_lists_tile(tank->lists[Tank::list_roads_v], road_tile);
+        return tank->lists[Tank::list_animals].count > 0 &&
+               vchoice_lists_tile(tank->lists[Tank::list_roads_v], road_tile);
     return false;
 }
 

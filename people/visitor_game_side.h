@@ -1,8 +1,8 @@
 #pragma once
 // What the visitors ask of the game above them: the game's tick counter, the variety and hygiene ratings of a
-// zoo's firm, the weight of complaints in satisfaction, and the floating amount the park panels show over a visitor that
-// enjoyed something. The game installs its answers; until it does the counter stands at 0, ratings and weights are 0
-// and nothing floats.
+// zoo's firm, the weight of complaints in satisfaction, and the floating amount the park panels show over a visitor
+// that enjoyed something. The game installs its answers; until it does the counter stands at 0, ratings and weights are
+// 0 and nothing floats.
 //
 /// The slot borrows the installed object; its owner keeps it alive until it installs null again.
 #include "engine/service.h"

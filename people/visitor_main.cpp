@@ -52,10 +52,10 @@ struct VisitorBite {
 };
 
 constexpr VisitorBite vmain_bites[] = {
-    {212, "SnackD", "ORDER_VISITOR_EAT_SNACK"},     {214, "I_CreamD", "ORDER_VISITOR_EAT_ICE_CREAM"},
-    {216, "PizzaD", "ORDER_VISITOR_EAT_PIZZA"},     {218, "BurgerD", "ORDER_VISITOR_EAT_BURGER"},
-    {220, "HotdogD", "ORDER_VISITOR_EAT_HOTDOG"},   {222, "PopcornD", "ORDER_VISITOR_EAT_POPCORN"},
-    {224, "CoffeeD", "ORDER_VISITOR_DRINK"},        {226, "JuiceD", "ORDER_VISITOR_DRINK"},
+    {212, "SnackD", "ORDER_VISITOR_EAT_SNACK"},   {214, "I_CreamD", "ORDER_VISITOR_EAT_ICE_CREAM"},
+    {216, "PizzaD", "ORDER_VISITOR_EAT_PIZZA"},   {218, "BurgerD", "ORDER_VISITOR_EAT_BURGER"},
+    {220, "HotdogD", "ORDER_VISITOR_EAT_HOTDOG"}, {222, "PopcornD", "ORDER_VISITOR_EAT_POPCORN"},
+    {224, "CoffeeD", "ORDER_VISITOR_DRINK"},      {226, "JuiceD", "ORDER_VISITOR_DRINK"},
     {228, "SDrinkD", "ORDER_VISITOR_DRINK"},
 };
 
@@ -84,10 +84,8 @@ void UVisitor::select_task() {
     if (inside_item || task.task != 0) return;
     // Alone, or in a group whose leader is gone, the visitor leads itself.
     const UVisitor* leader = get_group_leader();
-    if (leader && leader != this)
-        set_task(task_follow_leader, 0);
-    else
-        UHuman::select_task();
+    if (leader && leader != this) set_task(task_follow_leader, 0);
+    else UHuman::select_task();
 }
 
 void UVisitor::begin_main() {
@@ -147,8 +145,8 @@ static void vmain_eat_carried(UVisitor& v, Zoo& park) {
     const float gap = food ? visitor_stroll_tuning.eat_gap : visitor_stroll_tuning.drink_gap;
     if (left == portion || static_cast<float>(app_game_time_ms - last) > gap) {
         last = app_game_time_ms;
-        v.set_order(bite->order, static_cast<uint16_t>(v.reserved_cell_x), static_cast<uint16_t>(v.reserved_cell_z),
-                    0, static_cast<uint16_t>(misc.random_range(1, 2)), -1, 0, 0, -999);
+        v.set_order(bite->order, static_cast<uint16_t>(v.reserved_cell_x), static_cast<uint16_t>(v.reserved_cell_z), 0,
+                    static_cast<uint16_t>(misc.random_range(1, 2)), -1, 0, 0, -999);
         return;
     }
     vmain_wander(v);
@@ -176,10 +174,8 @@ static std::vector<VisitorFacility> vmain_facilities(UVisitor& v, Zoo& park, con
             if (d < 0 || !(near_enough(hunger, d) || near_enough(thirst, d))) continue;
             const ShopGoods* goods = park.shop_goods;
             int kind = -1;
-            if (goods && hunger > 0 && goods->sells_category(*s, 1))
-                kind = facility_food;
-            else if (goods && thirst > 0 && goods->sells_category(*s, 2))
-                kind = facility_drink;
+            if (goods && hunger > 0 && goods->sells_category(*s, 1)) kind = facility_food;
+            else if (goods && thirst > 0 && goods->sells_category(*s, 2)) kind = facility_drink;
             if (kind >= 0) vmain_keep_nearest(out, {s->id, kind, d});
         }
         for (int32_t n = 1; n <= park.list(list_items_108).count; ++n) {
@@ -227,7 +223,8 @@ static bool vmain_walk_to_facility(UVisitor& v, Zoo& park, const Item& it, bool 
                 if (t) tiles.push_back(t);
             }
         if (!tiles.empty()) {
-            const RoadTile* t = tiles[static_cast<size_t>(misc.random_range(0, static_cast<int32_t>(tiles.size()) - 1))];
+            const RoadTile* t =
+                tiles[static_cast<size_t>(misc.random_range(0, static_cast<int32_t>(tiles.size()) - 1))];
             cx = misc.random_range(t->x + 1, t->x + 2);
             cz = misc.random_range(t->z + 1, t->z + 2);
         }
@@ -307,10 +304,8 @@ void UVisitor::main_use_facility() {
     case facility_restroom: t = vmain_task_restroom; break;
     default: t = vmain_task_rest; break;
     }
-    if (can_do_task(t))
-        set_task(t, static_cast<int32_t>(it->id));
-    else
-        notify_task(0);
+    if (can_do_task(t)) set_task(t, static_cast<int32_t>(it->id));
+    else notify_task(0);
 }
 
 void UVisitor::add_to_buckets(int16_t x, int16_t z, float interest) {
@@ -401,7 +396,8 @@ void UVisitor::main_choose_and_walk() {
                 }
             }
             const SightBucket& b = sight_buckets[pick];
-            sight_target = b.entries[static_cast<size_t>(misc.random_range(0, static_cast<int32_t>(b.entries.size()) - 1))];
+            sight_target =
+                b.entries[static_cast<size_t>(misc.random_range(0, static_cast<int32_t>(b.entries.size()) - 1))];
         }
     }
     end_main();
@@ -447,10 +443,8 @@ void UVisitor::main_use_attraction() {
         Item* it = item_array.item(static_cast<uint32_t>(attraction_item));
         const uint32_t t = it ? get_item_task(*it, this) : 0;
         attraction_item = attraction_animal = 0;
-        if (t)
-            set_task(t, static_cast<int32_t>(it->id));
-        else
-            notify_task(0);
+        if (t) set_task(t, static_cast<int32_t>(it->id));
+        else notify_task(0);
         return;
     }
     if (attraction_animal) {

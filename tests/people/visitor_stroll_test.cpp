@@ -9,11 +9,11 @@
 #include "tests/support/item_catalogue.h"
 #include "tests/support/visitor_fixtures.h"
 #include "units/task_constants.h"
+#include "world/animal_profile_side.h"
+#include "world/animal_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/hot_area_analyzer.h"
-#include "world/animal_profile_side.h"
-#include "world/animal_side.h"
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
 
@@ -91,37 +91,32 @@ const ItemTaskCase item_task_cases[] = {
     {"TheOceanDomeInSwimwear", 269, [](UVisitor& v) { v.in_swimwear = 1; }, 516, 516},
     {"NoOceanDomeDressed", 269, adult, 0, 516},
     {"NoSecondBalloon", 262, [](UVisitor& v) { v.has_balloon = 1; }, 0, 509},
-    {"InformationWhileKeen",
-     106,
+    {"InformationWhileKeen", 106,
      [](UVisitor& v) {
          v.init_visiting_desire = 100;
          v.visiting_desire = 80;
      },
      486, 486},
-    {"InformationOnlyOnce",
-     106,
+    {"InformationOnlyOnce", 106,
      [](UVisitor& v) {
          v.init_visiting_desire = 100;
          v.visiting_desire = 80;
          v.visitor_flags |= UVisitor::flag_used_information;
      },
      0, 486},
-    {"NoInformationWhenTired",
-     106,
+    {"NoInformationWhenTired", 106,
      [](UVisitor& v) {
          v.init_visiting_desire = 100;
          v.visiting_desire = 40;
      },
      0, 486},
-    {"LostAndFoundWhenTired",
-     107,
+    {"LostAndFoundWhenTired", 107,
      [](UVisitor& v) {
          v.init_visiting_desire = 100;
          v.visiting_desire = 40;
      },
      487, 487},
-    {"NoLostAndFoundWhileKeen",
-     107,
+    {"NoLostAndFoundWhileKeen", 107,
      [](UVisitor& v) {
          v.init_visiting_desire = 100;
          v.visiting_desire = 80;
@@ -158,18 +153,16 @@ INSTANTIATE_TEST_SUITE_P(Rows, ItemTask, testing::ValuesIn(item_task_cases),
 
 struct VandalCase {
     const char* name;
-    float variety;     // the firm's variety rating: the chance is (rating + 10) / 200
-    uint8_t model_flag; // only visitors of such looks misbehave
-    bool guard_post;   // a security post 3 cells from the visitor
-    float damage;      // of the machine
+    float variety;                   // the firm's variety rating: the chance is (rating + 10) / 200
+    uint8_t model_flag;              // only visitors of such looks misbehave
+    bool guard_post;                 // a security post 3 cells from the visitor
+    float damage;                    // of the machine
     int expected_low, expected_high; // offers in 1000 asks
 };
 
 const VandalCase vandal_cases[] = {
-    {"AHighRatingTemptsHalf", 90, 1, false, 0, 430, 570},
-    {"ALowRatingTemptsFew", 0, 1, false, 0, 30, 80},
-    {"OnlySomeLooksMisbehave", 90, 0, false, 0, 0, 0},
-    {"APostNearByDeters", 90, 1, true, 0, 0, 0},
+    {"AHighRatingTemptsHalf", 90, 1, false, 0, 430, 570}, {"ALowRatingTemptsFew", 0, 1, false, 0, 30, 80},
+    {"OnlySomeLooksMisbehave", 90, 0, false, 0, 0, 0},    {"APostNearByDeters", 90, 1, true, 0, 0, 0},
     {"AWornMachineIsLeftAlone", 90, 1, false, 75, 0, 0},
 };
 
@@ -239,10 +232,18 @@ const BuyCase buy_cases[] = {
     {"OnlyOfferedResearchedGoodsOfTheCategory",
      {line(1, 1, true, 100, 0, 3), line(2, 1, false, 100, 0, 3), line(3, 2, true, 100, 0, 3),
       line(4, 1, true, 50, 0, 3)},
-     1, true, 0, {{1, 100}}, {{1, 100}}},
+     1,
+     true,
+     0,
+     {{1, 100}},
+     {{1, 100}}},
     {"PopularGoodsSellMore",
      {line(1, 2, true, 100, 0, 2), line(2, 2, true, 100, 3, 2)},
-     2, true, 0, {{1, 10}, {2, 70}}, {{1, 30}, {2, 90}}},
+     2,
+     true,
+     0,
+     {{1, 10}, {2, 70}},
+     {{1, 30}, {2, 90}}},
     {"NothingOffered", {line(1, 1, false, 100, 0, 3)}, 1, true, 0, {}, {}},
     {"GiftsWithoutADesireBuyNothing", {line(1, 3, true, 100, 0, 5)}, 3, true, 0, {}, {}},
     {"WithoutAVisitorOneGiftIsSold", {line(1, 3, true, 100, 0, 5)}, 3, false, 0, {{1, 100}}, {{1, 100}}},
@@ -327,8 +328,8 @@ TEST_F(Stroll, AnItemCountsForABlockOnlyWhereAUsePointLies) {
     test::set_interact_groups(catalogue.item(114, "PHONE", 5, 114, 1, 1), {{{"USE_A", 1, 0}}});
     test::set_interact_groups(catalogue.item(109, "SCOPE", 5, 109, 1, 1), {{{"USE_A", 0, 0}}});
     catalogue.item(109, "SCOPE", 5, 109, 1, 1).groups[0].points[0].free_for_overlap = 1;
-    Item* inside = zoo().add_item(116, 0, 9, 9, false, false);      // block (8, 8), its point too
-    Item* reaching = zoo().add_item(114, 0, 7, 9, false, false);    // in the margin, its point at (8, 9)
+    Item* inside = zoo().add_item(116, 0, 9, 9, false, false);       // block (8, 8), its point too
+    Item* reaching = zoo().add_item(114, 0, 7, 9, false, false);     // in the margin, its point at (8, 9)
     Item* margin_only = zoo().add_item(116, 0, 7, 10, false, false); // in the margin, its point too
     Item* free_point = zoo().add_item(109, 0, 10, 10, false, false);
     ASSERT_TRUE(inside && reaching && margin_only && free_point);
