@@ -16,6 +16,7 @@
 #include "world/park/hot_area_analyzer.h"
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
+#include "world/world_object.h"
 
 #include <gtest/gtest.h>
 
@@ -538,6 +539,41 @@ TEST_F(Stroll, TheNearerRestRoomIsChosenFourTimesAsOften) {
     for (float& t : task_constants.visitor_pee) t = 0;
     EXPECT_EQ(chosen[near->id] + chosen[far->id], 1000);
     EXPECT_NEAR(chosen[near->id], 800, 50);
+}
+
+TEST_F(Stroll, WithNothingToSeeTheVisitorWandersWaitsIdlesAndEnds) {
+    UVisitor& v = park.add_visitor(2, 5);
+    v.hungry_level = v.thirsty_level = v.natural_call_level = v.tired_level = 0; // no need felt
+    v.set_task(UVisitor::task_main, 0);
+    std::vector<uint32_t> steps;
+    for (int k = 0; k < 12 && v.order_count == 0; ++k) {
+        v.process_task();
+        steps.push_back(v.task.state);
+    }
+    // Start; four first impressions; no need; no target without hot areas; a wander walk on the roads.
+    EXPECT_EQ(steps, (std::vector<uint32_t>{1445, 1445, 1445, 1445, 1445, 1446, 1448, 1450, 1452, 1452}));
+    ASSERT_EQ(v.order_count, 1);
+    const ZooCell* goal = zoo().cell(v.orders[0].unit_order.x, v.orders[0].unit_order.z);
+    ASSERT_NE(goal, nullptr);
+    EXPECT_NE(goal->road_tile_id(), 0);
+    EXPECT_TRUE(goal->has_flag(cell_visitor_reserved));
+    // The walk is over: a wait of 2 to 10 seconds.
+    v.clear_orders();
+    v.notify_task(1);
+    EXPECT_EQ(v.task.state, 1453u);
+    EXPECT_GE(v.task.parameter, 2000);
+    EXPECT_LE(v.task.parameter, 10000);
+    world_frame_game_ms = 10000;
+    v.process_task();
+    world_frame_game_ms = 0;
+    EXPECT_EQ(v.task.state, 1454u);
+    // The idle animation, played or not, and the task ends.
+    for (int k = 0; k < 4 && v.task.task == UVisitor::task_main; ++k) {
+        v.clear_orders();
+        v.process_task();
+        if (v.order_count) v.notify_task(1);
+    }
+    EXPECT_EQ(v.task.task, 0u);
 }
 
 TEST_F(Stroll, AtMostFourBucketsKeptByFallingInterest) {
