@@ -105,6 +105,8 @@ void install_people() {
     bind_task_operations(UVisitor::task_enter_zoo,
                          member_task_operations<&UVisitor::begin_enter_zoo, &UVisitor::process_enter_zoo,
                                                 &UVisitor::enter_zoo_finished, &UVisitor::end_enter_zoo>());
+    bind_task_operations(UVisitor::task_main, member_task_operations<&UVisitor::begin_main, &UVisitor::process_main,
+                                                                     &UVisitor::main_finished, &UVisitor::end_main>());
     bind_task_operations(task_human_idle_special,
                          member_task_operations<&UHuman::begin_idle_special, &UHuman::process_idle_special,
                                                 &UHuman::idle_special_finished, nullptr>());
@@ -158,7 +160,8 @@ void uninstall_people() {
     install_people_side(nullptr);
     install_human_side(nullptr);
     for (int t = 1; t <= human_type_count; ++t) unit_makers.human[t] = nullptr;
-    for (uint32_t t : {task_human_walk_around, task_human_talk, task_human_idle_special, UVisitor::task_enter_zoo})
+    for (uint32_t t : {task_human_walk_around, task_human_talk, task_human_idle_special, UVisitor::task_enter_zoo,
+                       UVisitor::task_main})
         bind_task_operations(t, TaskOperations());
     for (uint32_t t = UManager::task_office_stay; t <= UFaciMan::task_inspect_fence; ++t)
         bind_task_operations(t, TaskOperations());

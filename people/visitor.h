@@ -15,6 +15,8 @@
 #include <vector>
 
 class ByteReader;
+class DynArray;
+class Zoo;
 class ByteWriter;
 class Item;
 class UVisitor;
@@ -94,6 +96,33 @@ struct VisitorTuning {
 
 extern VisitorTuning visitor_tuning;
 
+// The keys of the stroll: the attraction choice, the facility reach and the sightseeing scan, read on
+// first use.
+struct VisitorStrollTuning {
+    void load();
+
+    float item_percent = 0;         // HotPsBIC
+    float animal_percent = 0;       // HotPsBAC
+    float item_base = 0;            // HotBsHLI
+    float animal_base = 0;          // HotBsHLA
+    float shop_least_desire = 0;    // HotSMnSD
+    int32_t facility_reach[2] = {}; // HotDADA0, HotDADA1: cells for urgency 1 and 2
+    float scan_bound = 0;           // HotMnHLR
+    float interest_loss = 0;        // HotMxHLD
+    float break_least_wear = 0;     // BrMaBLMx: a machine this close to broken is left alone
+    float break_guard_reach = 0;    // BrMaSSMD: cells to a security post that deters breaking
+    float litter_keeper_reach = 0;  // SteaGkMD: cells to a groundskeeper that deters littering
+    float steal_guard_reach = 0;    // SteaSSMD
+    float budget_per_desire = 0;    // BGooD/Sd
+    float dear_goods_factor = 0;    // BGooMGPM
+    float most_desire_left = 0;     // BGooMASD
+    float eat_gap = 0;              // Eat_LT, milliseconds
+    float drink_gap = 0;            // Drink_LT
+    bool loaded = false;
+};
+
+extern VisitorStrollTuning visitor_stroll_tuning;
+
 // The visitor's answers to the opinion store (its id lists and its firm).
 class VisitorOpinions : public OpinionVisitor {
 public:
@@ -117,6 +146,11 @@ public:
     // The most entries a bucket may hold: one per 4 × 4 block of the largest map.
     static constexpr int32_t max_bucket_entries = 512 * 512;
     static constexpr uint32_t task_enter_zoo = 460;
+    static constexpr uint32_t task_main = 461;
+    static constexpr uint32_t task_follow_leader = 469;
+    static constexpr uint32_t task_see_animal = 470;
+    // The cell-entry code of a sightseeing walk (saved with the unit).
+    static constexpr uint32_t stop_test_choose_attraction = 1;
     static constexpr uint32_t task_use_rubbish_bin = 473;
     static constexpr int item_type_umbrella = 192;
     static constexpr int item_type_litter = 64;
@@ -152,6 +186,40 @@ public:
     void process_enter_zoo();
     void enter_zoo_finished(int16_t result);
     void end_enter_zoo();
+
+    // The strolling visitor (visitor_main.cpp): the leader of a group chooses its tasks, the others
+    // follow it; the main behaviour serves needs, goes sightseeing, wanders and idles (task 461).
+    void select_task() override;
+    void begin_main();
+    void process_main();
+    void main_finished(int16_t result);
+    void end_main();
+    // The steps of the main behaviour that take more than a line.
+    void main_needs();
+    void main_use_facility();
+    void main_scan();
+    void main_choose_and_walk();
+    void main_use_attraction();
+    void main_idle();
+    // A scanned road tile into the sightseeing buckets (at most four, by falling interest).
+    void add_to_buckets(int16_t x, int16_t z, float interest);
+
+    // What the visitor stops for (visitor_choice.cpp). The task that would use the item, 0 none; without a
+    // visitor only the item decides.
+    static uint32_t get_item_task(const Item& item, UVisitor* visitor);
+    // The ids (or Item pointers, by the list's element size) of the items with a use point on the 4 × 4
+    // block of (x, z), found within margin cells of it.
+    static void collect_nearby_items(Zoo& park, int x, int z, DynArray& list, int margin);
+    // How interesting the block of (x, z) is for this visitor: what it has seen often counts less.
+    float area_interest(int x, int z) const;
+    // The sightseeing walk's stop test: 2 when an attraction was picked on entering a new block, else 0.
+    int choose_attraction(int x, int z);
+    // Buys at the shop: one item of food (1) or drink (2), or a round of gifts (3) within the wish to shop;
+    // answers the enjoyment. Without a visitor one item is sold and nothing is enjoyed.
+    static float buy_goods(Item& shop, int category, UVisitor* visitor);
+    // While the exhibit (or, without one, the tank) still holds animals and is seen from that road tile.
+    bool is_viewing_spot(uint16_t road_tile, uint16_t cage_id, uint16_t tank_id) const;
+    int enter_cell(uint32_t code, int cx, int cz) override;
 
     UVisitor* get_group_leader() const;
     Unit* group_leader() override { return get_group_leader(); }

@@ -63,3 +63,9 @@ VisitorAdvice::VisitorAdvice(const UVisitor& v) : visitor(v), name(v.get_display
 char VisitorAdvice::gender() const { return visitor.get_gender(); }
 
 const void* VisitorAdvice::expression_context() const { return static_cast<const Unit*>(&visitor); }
+
+void VisitorAnswers::collect_nearby_items(Zoo& zoo, int x, int z, DynArray& list, int margin) {
+    UVisitor::collect_nearby_items(zoo, x, z, list, margin);
+}
+
+uint32_t VisitorAnswers::item_task(const Item& item) { return UVisitor::get_item_task(item, nullptr); }

@@ -20,6 +20,8 @@ public:
     bool visitor_cells(const Unit* visitor, int& x, int& z, int& width, int& depth) override;
     int group_members(Unit* visitor, Unit** members, int room) override;
     Unit* group_leader(const Unit* visitor) override;
+    void collect_nearby_items(Zoo& zoo, int x, int z, DynArray& list, int margin) override;
+    uint32_t item_task(const Item& item) override;
 
     // PeopleSide
     OpinionVisitor* opinion_visitor(uint16_t unit_id) override;

@@ -1,18 +1,30 @@
 #pragma once
-// What the visitors ask of the game above them: the game's tick counter, the variety rating of a zoo's
-// firm, the weight of complaints in satisfaction, and the floating amount the park panels show over a visitor that
-// enjoyed something. The game installs its answers; until it does the counter stands at 0, ratings and weights are 0
-// and nothing floats.
+// What the visitors ask of the game above them: the game's tick counter, the variety and hygiene ratings of a
+// zoo's firm, the weight of complaints in satisfaction, and the floating amount the park panels show over a visitor
+// that enjoyed something. The game installs its answers; until it does the counter stands at 0, ratings and weights are
+// 0 and nothing floats.
 //
 /// The slot borrows the installed object; its owner keeps it alive until it installs null again.
 #include "engine/service.h"
 
 #include <cstdint>
+#include <vector>
 
 class Item;
 class Unit;
 class UVisitor;
 class Zoo;
+
+// One goods line of a shop as a buyer sees it.
+struct ShopGoodsLine {
+    uint16_t goods = 0; // the line's id, for the sale
+    int16_t goods_type = 0;
+    int category = 0; // 1 food, 2 drink, 3 gifts
+    bool on_sale = false;
+    float research_factor = 0; // 100: fully researched
+    float popularity = 0;
+    float base_price = 0;
+};
 
 class VisitorGameSide {
 public:
@@ -21,8 +33,14 @@ public:
     virtual uint32_t tick_count() { return 0; }
     // The variety rating of the zoo's firm (0 to 100).
     virtual float variety_rating(const Zoo&) { return 0.0f; }
+    // The hygiene rating of the zoo's firm (0 to 100).
+    virtual float hygiene_rating(const Zoo&) { return 0.0f; }
     // How much each point of complaint weight takes off a visitor's satisfaction.
     virtual float complaint_weight_factor() { return 0.0f; }
+    // The goods lines of a shop, in the shop's order; none until the game answers.
+    virtual std::vector<ShopGoodsLine> shop_goods(const Item&) { return {}; }
+    // Sells one of the line and answers the price paid.
+    virtual float sell_goods(uint16_t) { return 0.0f; }
     // A floating amount in the colour (0xAARRGGBB) over the unit's footprint.
     virtual void show_amount(const Unit&, float, uint32_t) {}
 };

@@ -103,4 +103,16 @@ TEST_F(EnteringTheZoo, WithoutAnEntranceTheLeaderWaitsOutsideAndThenGivesUp) {
     EXPECT_EQ(leader.in_park, 0);
 }
 
+TEST_F(EnteringTheZoo, WithoutAFirmNothingIsBookedAndTheGroupStillComesIn) {
+    park.people.small.zoo.firm_id = 0;
+    UVisitor& leader = park.add_visitor(2, 5);
+    park.add_visitor(3, 5, 'F', &leader);
+    ticks(leader, 10);
+    EXPECT_TRUE(books.empty());
+    EXPECT_FLOAT_EQ(leader.admission_paid, 0);
+    EXPECT_FLOAT_EQ(leader.money_spent, 0);
+    EXPECT_EQ(leader.task.task, 0u);
+    EXPECT_EQ(leader.in_park, 1);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The demo park with its people: once open, visitor groups arrive on the outside strip at its entrance,
 // their leaders pay for them and head in by the entrance.
 #include "data/game_play_res.h"
+#include "data/human_res.h"
 #include "data/species_res.h"
 #include "engine/misc.h"
 #include "engine/resource_set_list.h"
@@ -16,10 +17,14 @@
 #include "tests/support/installed.h"
 #include "tests/support/park_ticks.h"
 #include "tests/support/test_env.h"
+#include "units/task_constants.h"
+#include "units/task_res.h"
 #include "units/unit_array.h"
+#include "units/unit_constants.h"
 #include "units/units_install.h"
 #include "world/park/zoo.h"
 #include "world/rides/car_system.h"
+#include "world/routes/path_finder.h"
 #include "world/world_object.h"
 #include "world/zoo_list.h"
 
@@ -115,6 +120,42 @@ TEST_F(DemoVisitors, GroupsArriveAtTheEntranceAndTheirLeadersPayAndHeadIn) {
     EXPECT_GE(zoo.visitor_target, 2);
     EXPECT_GE(zoo.visitor_count, zoo.visitor_target);
     EXPECT_LE(zoo.visitor_count, highest_target);
+}
+
+TEST_F(DemoVisitors, LeadersWalkInByTheEntranceOntoThePaths) {
+    // The walking pace, the route search and the visitors' task lists, as the game has them at start.
+    load_unit_constants();
+    load_task_constants();
+    path_finder.init();
+    resource_set_list.select(resource_set_list.find("STD"));
+    human_res.init();
+    task_res.init();
+    resource_set_list.close_set();
+    game.start_demo_park();
+    Zoo& zoo = *zoo_list.zoo(1);
+    delete zoo.car_system;
+    zoo.car_system = nullptr;
+    for (int k = 0; k < 400; ++k) tick(zoo);
+
+    int leaders = 0, inside = 0;
+    for (int32_t n = 1; n <= zoo.list(list_visitors).count; ++n) {
+        auto* v = dynamic_cast<UVisitor*>(unit_array.get(static_cast<int32_t>(zoo.list(list_visitors).id_at(n))));
+        if (!v || v->get_group_leader() != v) continue;
+        ++leaders;
+        if (!v->in_park) continue;
+        ++inside;
+        const ZooCell* c = zoo.cell(v->cell_x, v->cell_z);
+        ASSERT_NE(c, nullptr);
+        EXPECT_FALSE(c->has_flag(cell_outside_area)) << v->cell_x << "," << v->cell_z;
+        EXPECT_NE(c->road_tile_id(), 0) << "a leader comes in on the path";
+        EXPECT_NE(v->task.task, UVisitor::task_enter_zoo);
+    }
+    EXPECT_GT(leaders, 0);
+    EXPECT_EQ(inside, leaders) << "every leader has come in";
+
+    task_res.deinit();
+    human_res.deinit();
+    path_finder.deinit();
 }
 
 } // namespace
