@@ -334,7 +334,6 @@ public:
     // The visit's whole hours added to the zoo's statistics.
     void record_visit();
     static constexpr uint32_t task_leave_zoo = 462;
-    static constexpr uint32_t task_follow_leader = 469;
     // The visitor block's piece, then the rest of the record (lists, log, sightings, group, name) as one
     // piece after its length.
     bool write_record_pieces(File& file, const std::vector<uint8_t>& bytes, size_t& at) const override;
