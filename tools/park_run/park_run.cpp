@@ -50,7 +50,7 @@ namespace {
 constexpr uint32_t park_run_pass_ms = 33;
 constexpr uint32_t park_run_epoch = 1700000000; // the virtual clock's first second
 // A day that never ends (a stopped clock) ends the run instead of looping for ever.
-constexpr uint64_t park_run_passes_per_day_cap = 10000000;
+constexpr uint64_t park_run_passes_per_day_cap = 100000;
 
 uint64_t park_run_real_ms = 0;
 uint32_t park_run_ms() { return static_cast<uint32_t>(park_run_real_ms); }
@@ -150,6 +150,12 @@ void park_run_clear_world() {
     game.clear_world();
 }
 
+void park_run_drop_flocks() {
+    for (int z = 1; z <= zoo_list.count(); ++z)
+        if (Zoo* zoo = zoo_list.zoo(z))
+            for (int32_t k = zoo->id_lists[list_flocks].count; k >= 1; --k) zoo->remove_flock(k);
+}
+
 // The game saved to that file, the world cleared and the game loaded from it again. Flocks are 3D decoration
 // a save does not keep; a load makes them anew while a park placed from its map has none, and their steps
 // draw from the game's generator: a run that draws nothing keeps none, so that a load leaves the game as it
@@ -165,9 +171,7 @@ bool park_run_reload(const char* name, std::string& error) {
         error = "the load failed";
         return false;
     }
-    for (int z = 1; z <= zoo_list.count(); ++z)
-        if (Zoo* zoo = zoo_list.zoo(z))
-            for (int32_t k = zoo->id_lists[list_flocks].count; k >= 1; --k) zoo->remove_flock(k);
+    park_run_drop_flocks();
     return true;
 }
 
@@ -182,60 +186,90 @@ uint64_t park_run_digest(const std::string& bytes) {
     return h;
 }
 
-ParkRunResult run_park(const ParkRunOptions& options) {
-    ParkRunResult result;
+bool ParkRun::start(const ParkRunOptions& options, std::string& error) {
     if (options.days < 0 || options.speed < 1 || options.speed > 4 || options.reload_at > options.days) {
-        result.error = "days must be 0 or more, speed 1 to 4 and the reload day within the run";
-        return result;
+        error = "days must be 0 or more, speed 1 to 4 and the reload day within the run";
+        return false;
     }
-    if (!park_run_load_catalogues(options.game_dir, result.error)) return result;
-
-    park_run_real_ms = 0;
+    if (!park_run_load_catalogues(options.game_dir, error)) return false;
+    speed = options.speed;
     game_app.real_time = game_app.game_time = 0;
-    platform::set_clock_source(&park_run_clock);
+    park_run_virtual_clock(true);
+    started = true;
     game_clock.real_seconds = nullptr;
     game_clock.init(2004, 4, 1);
     misc.set_seed(options.seed);
     create_company_groups(100000.0f, 100000.0f);
     ZooFileRecord* map = zoo_file_array.find(options.scenario.c_str());
     if (!map || !add_map_zoo(map, map->group_id, map->width, map->depth, true)) {
-        result.error = "no park from the map " + options.scenario;
-        park_run_clear_world();
-        platform::set_clock_source(nullptr);
-        return result;
+        error = "no park from the map " + options.scenario;
+        return false;
     }
-
     // The scratch save of this process, so that runs side by side keep apart.
     platform::fs_make_dir("SAVE");
-    const std::string name = "SAVE\\PR" + std::to_string(getpid() % 1000000) + ".BIN";
+    scratch = "SAVE\\PR" + std::to_string(getpid() % 1000000) + ".BIN";
+    return true;
+}
+
+void park_run_virtual_clock(bool on) {
+    park_run_real_ms = 0;
+    platform::set_clock_source(on ? &park_run_clock : nullptr);
+}
+
+uint64_t park_run_day(int speed) {
+    const uint32_t start_day = game_clock.day;
+    uint64_t passes = 0;
+    while (game_clock.day == start_day && passes < park_run_passes_per_day_cap) {
+        park_run_pass(speed);
+        ++passes;
+    }
+    return game_clock.day == start_day ? 0 : passes;
+}
+
+uint64_t ParkRun::run_day(std::string& error) {
+    const uint64_t passes = park_run_day(speed);
+    if (!passes) error = "the game clock does not move";
+    return passes;
+}
+
+bool ParkRun::reload(std::string& error) { return park_run_reload(scratch.c_str(), error); }
+
+void ParkRun::drop_flocks() { park_run_drop_flocks(); }
+
+bool ParkRun::digest(uint64_t& out, std::string& error) {
     std::string bytes;
-    for (int day = 0; day < options.days || day == options.reload_at; ++day) {
-        if (day == options.reload_at && !park_run_reload(name.c_str(), result.error)) break;
-        if (day == options.days) break;
-        const uint32_t start_day = game_clock.day;
-        uint64_t passes = 0;
-        while (game_clock.day == start_day && passes < park_run_passes_per_day_cap) {
-            park_run_pass(options.speed);
-            ++passes;
-        }
-        result.passes += passes;
-        if (game_clock.day == start_day) {
-            result.error = "the game clock does not move";
-            break;
-        }
+    if (!reload(error)) return false;
+    if (!park_run_write(scratch.c_str(), bytes)) {
+        error = "the final save failed";
+        return false;
     }
-    // The digest is of the game as a load restores it: the bytes a save writes and a load does not keep (the
-    // lists' current places) do not count.
-    if (result.error.empty() && park_run_reload(name.c_str(), result.error)) {
-        if (park_run_write(name.c_str(), bytes)) {
-            result.digest = park_run_digest(bytes);
-            result.ok = true;
-        } else {
-            result.error = "the final save failed";
-        }
-    }
-    platform::fs_remove(name.c_str());
+    out = park_run_digest(bytes);
+    return true;
+}
+
+void ParkRun::finish() {
+    if (!started) return;
+    if (!scratch.empty()) platform::fs_remove(scratch.c_str());
     park_run_clear_world();
-    platform::set_clock_source(nullptr);
+    park_run_virtual_clock(false);
+    started = false;
+}
+
+ParkRunResult run_park(const ParkRunOptions& options) {
+    ParkRunResult result;
+    ParkRun run;
+    if (run.start(options, result.error)) {
+        for (int day = 0; day < options.days || day == options.reload_at; ++day) {
+            if (day == options.reload_at && !run.reload(result.error)) break;
+            if (day == options.days) break;
+            const uint64_t passes = run.run_day(result.error);
+            if (!passes) break;
+            result.passes += passes;
+        }
+        // The digest is of the game as a load restores it: the bytes a save writes and a load does not keep
+        // (the lists' current places) do not count.
+        if (result.error.empty() && run.digest(result.digest, result.error)) result.ok = true;
+    }
+    run.finish();
     return result;
 }

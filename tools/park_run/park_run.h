@@ -22,6 +22,41 @@ struct ParkRunResult {
     uint64_t passes = 0; // passes of the main loop run
 };
 
+// The virtual clock in place of the system's (at 0 ms, 1700000000 s), or the system's back; each pass of a
+// run moves it by 33 ms.
+void park_run_virtual_clock(bool on);
+// One game day of the parks in play: passes of 33 ms at the speed (1 to 4), each the game clock's step and
+// every park's step. The passes run; 0 when the clock does not move.
+uint64_t park_run_day(int speed);
+
+// The run in steps, for callers that save or look at the game on the way. start loads the catalogues once a
+// process (from the first game folder given), sets the virtual clock, seeds the generator and places the park;
+// finish clears the world and gives the system's clock back (the destructor does too).
+class ParkRun {
+public:
+    ParkRun() = default;
+    ~ParkRun() { finish(); }
+    ParkRun(const ParkRun&) = delete;
+    ParkRun& operator=(const ParkRun&) = delete;
+
+    bool start(const ParkRunOptions& options, std::string& error);
+    // One game day in passes of 33 ms; the passes run, 0 (and the error) when the clock does not move.
+    uint64_t run_day(std::string& error);
+    // Saved and loaded again through the record stream, the flocks dropped.
+    bool reload(std::string& error);
+    // Flocks are 3D decoration a save does not keep and a load makes anew; their steps draw from the game's
+    // generator, so a run that draws nothing keeps none.
+    static void drop_flocks();
+    // The digest of the stream a save writes once the game is saved and loaded again.
+    bool digest(uint64_t& out, std::string& error);
+    void finish();
+
+private:
+    int speed = 4;
+    bool started = false;
+    std::string scratch; // the save folder's file this process saves to on the way
+};
+
 // FNV-1a over the bytes.
 uint64_t park_run_digest(const std::string& bytes);
 
