@@ -1,7 +1,7 @@
 // The simulation's figure: tw_park_run's game days per second, the demo park from the game folder
 // (TW_GAME_DIR) run at speed 4 in passes of 33 ms of virtual time, and the same with a save and load half-way.
 // Each iteration places the park anew from its map and ends with the save and load the digest is taken of.
-#include "tools/park_run/park_run.h"
+#include "game/shell/park_run.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // a digest of the game state as a save writes it. The same options print the same digest on every run,
 // whether or not the game was saved and loaded on the way.
 //     tw_park_run --game DIR [--scenario NAME] [--seed S] [--days N] [--speed K] [--reload-at D]
-#include "tools/park_run/park_run.h"
+#include "game/shell/park_run.h"
 
 #include <cinttypes>
 #include <cstdio>

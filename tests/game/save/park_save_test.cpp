@@ -12,6 +12,7 @@
 #include "game/save/save_pieces.h"
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
+#include "game/shell/park_run.h"
 #include "people/manager.h"
 #include "people/people_install.h"
 #include "people/visitor.h"
@@ -20,7 +21,6 @@
 #include "tests/support/demo_map_data.h"
 #include "tests/support/installed.h"
 #include "tests/support/test_env.h"
-#include "tools/park_run/park_run.h"
 #include "units/unit_array.h"
 #include "world/park_drawing_side.h"
 

@@ -1,4 +1,4 @@
-#include "tools/park_run/park_run.h"
+#include "game/shell/park_run.h"
 
 #include "animals/animals_install.h"
 #include "data/animation_res.h"
