@@ -139,12 +139,6 @@ bool park_run_write(const char* name, std::string& bytes) {
     return ok && !bytes.empty();
 }
 
-bool park_run_read(const char* name) {
-    GameFileRecord record;
-    File file;
-    return open_save_file(file, name, SaveOpen::read, 1) && record.read_records(file) == 1;
-}
-
 void park_run_clear_world() {
     game.world_created = 1;
     game.clear_world();
@@ -161,13 +155,14 @@ void park_run_drop_flocks() {
 // draw from the game's generator: a run that draws nothing keeps none, so that a load leaves the game as it
 // was.
 bool park_run_reload(const char* name, std::string& error) {
-    std::string bytes;
-    if (!park_run_write(name, bytes)) {
+    // The game's own save (records, compression, trailer) into the slot of that file, and its load.
+    GameFileRecord slot;
+    if (!slot.set_file(name, 0) || !slot.save("park run", save_kind_player)) {
         error = "the save failed";
         return false;
     }
     park_run_clear_world();
-    if (!park_run_read(name)) {
+    if (!slot.load()) {
         error = "the load failed";
         return false;
     }

@@ -42,7 +42,8 @@ public:
     bool start(const ParkRunOptions& options, std::string& error);
     // One game day in passes of 33 ms; the passes run, 0 (and the error) when the clock does not move.
     uint64_t run_day(std::string& error);
-    // Saved and loaded again through the record stream, the flocks dropped.
+    // Saved and loaded again through the game's save and load (compressed, with its trailer), the flocks
+    // dropped.
     bool reload(std::string& error);
     // Flocks are 3D decoration a save does not keep and a load makes anew; their steps draw from the game's
     // generator, so a run that draws nothing keeps none.
