@@ -3,6 +3,8 @@
 #include "data/tips_res.h"
 #include "engine/error_reporter.h"
 #include "engine/game_text.h"
+#include "engine/music_player.h"
+#include "engine/sound_man.h"
 #include "engine/text_res.h"
 #include "game/app/game_app.h"
 #include "game/app/park_view_shell.h"
@@ -102,7 +104,7 @@ bool Game::load_game(GameFileRecord& record) {
         player_profile_array.select(player_profile_array.find(player_profile));
         unit_array.serial = player_profile_array.reconcile_animal_serial(unit_array.serial);
         const PlayerProfile* profile = player_profile_array.current();
-        first_attempt = (profile ? profile : &player_profile)->level_completed(scenario_level) ? 0 : 1;
+        first_attempt = is_first_attempt(profile ? profile : &player_profile, scenario_level);
     }
     restore_save_photos(save_base_name(record.file_name).c_str());
     tip_queue.fill();
@@ -113,5 +115,10 @@ bool Game::load_game(GameFileRecord& record) {
             zoo->recal_all_tanks(CellRect::sized(0, 0, zoo->width, zoo->depth), nullptr);
             for (int piece = 0; piece < 100000 && park_view_shell().draw_terrain(*zoo, 0); ++piece) {}
         }
+    // As every start ends: the dry cells settled and each park recalculated, the models the parks need.
+    settle_dry_cells();
+    sync_models();
+    music_player.stop();
+    sound_man.stop_all(0);
     return true;
 }

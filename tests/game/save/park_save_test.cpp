@@ -12,9 +12,12 @@
 #include "game/save/save_pieces.h"
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
+#include "game/shell/park_run.h"
 #include "people/manager.h"
 #include "people/people_install.h"
 #include "people/visitor.h"
+#include "platform/clock.h"
+#include "platform/fs.h"
 #include "tests/support/demo_map_data.h"
 #include "tests/support/installed.h"
 #include "tests/support/test_env.h"
@@ -257,6 +260,56 @@ TEST_F(ParkWithUnits, TheDemoParksOwnResidentsComeBackInTheirListsAndExhibits) {
     game.clear_world();
     ASSERT_TRUE(read_stream("FIRST.BIN"));
     EXPECT_EQ(difference(write_stream("AGAIN.BIN"), loaded), "-1");
+}
+
+// The demo park run 60 game days under the virtual clock, then saved whole (records,
+// compression, trailer), loaded and saved again: the same file, twice over; the header's time is the virtual
+// clock's. The park starts from a load, as a game the player goes on with: a park fresh from its map keeps
+// the lists' current places, which a load does not.
+class ParkRun60Days : public ParkWithUnits {
+protected:
+    void SetUp() override {
+        ParkWithUnits::SetUp();
+        read_info_constants(); // the pace of game time
+        park_run_virtual_clock(true);
+        game_clock.real_seconds = nullptr;
+        platform::fs_make_dir("SAVE");
+    }
+    void TearDown() override {
+        park_run_virtual_clock(false);
+        ParkWithUnits::TearDown();
+    }
+    // The whole save into its slot; the file's bytes.
+    std::string save(GameFileRecord& slot) {
+        EXPECT_EQ(slot.save("Harbour after 60 days", save_kind_player), 1);
+        return dir->read("SAVE/RUN60.SAV");
+    }
+    void load(GameFileRecord& slot) {
+        game.world_created = 1;
+        game.clear_world();
+        ASSERT_EQ(slot.load(), 1);
+        ParkRun::drop_flocks();
+    }
+};
+
+TEST_F(ParkRun60Days, TheDemoParkAfter60DaysSavesLoadsAndSavesAgainToTheSameFile) {
+    misc.set_seed(4242);
+    GameFileRecord slot;
+    ASSERT_EQ(slot.set_file("SAVE\\RUN60.SAV", 0), 1);
+    save(slot);
+    load(slot);
+
+    const uint32_t first_day = game_clock.day;
+    for (int day = 0; day < 60; ++day) ASSERT_GT(park_run_day(4), 0u) << "day " << day;
+    EXPECT_NE(game_clock.day, first_day);
+    const std::string after_run = save(slot);
+    // 60 days of 180 s of game time at speed 4: 45 s of the virtual clock at the least.
+    EXPECT_GE(platform::clock_unix_seconds(), 1700000045);
+    EXPECT_EQ(slot.header.saved_utc, filetime_from_unix(platform::clock_unix_seconds()));
+    for (int round = 0; round < 2; ++round) {
+        load(slot);
+        EXPECT_EQ(difference(save(slot), after_run), "-1") << "round " << round;
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "tests/game/save/save_fixture.h"
+#include "world/park/zoo.h"
 
 #include <csignal>
 #include <filesystem>
@@ -178,6 +179,23 @@ TEST_F(SaveFailure, ALoadedGameReplacesTheRunningOne) {
     EXPECT_EQ(game.scenario_level, 9);
     EXPECT_EQ(game.world_created, 1);
     EXPECT_FALSE(exists("SAVE\\loadgame.TMP"));
+}
+
+TEST_F(SaveFailure, ALoadedGameSettlesTheDryCellsOfItsParksAsAStartDoes) {
+    // A dry cell with a stray water level and its level's top bit; a cell of water keeps its level.
+    Zoo* zoo = zoo_list.zoo(1);
+    ASSERT_NE(zoo, nullptr);
+    ZooCell& dry = *zoo->cell(3, 3);
+    ASSERT_EQ(dry.water_kind(), 0);
+    dry.words[2] = 0x8000 | 1000;
+    ASSERT_NE(save_slot("SAVE\\DRY.SAV", "dry"), nullptr);
+    slot = game_file_array.find("SAVE\\DRY.SAV");
+    game.world_created = 1;
+    ASSERT_TRUE(game.load_game(*slot));
+    ASSERT_EQ(zoo_list.count(), 1);
+    const ZooCell& loaded = *zoo_list.zoo(1)->cell(3, 3);
+    EXPECT_EQ(loaded.water_level(), zoo_no_water_level);
+    EXPECT_EQ(loaded.words[2] & 0x8000, 0x8000) << "the level's top bit stays";
 }
 
 } // namespace
