@@ -173,3 +173,9 @@ tw_library_group(game shell_3 shell/park_figures.cpp shell/shell_records.cpp she
   shell/unit_game_side.cpp economy/firm_staff.cpp)
 tw_library_group(game zoomap_2 zoomap/zoo_map_units.cpp exhibit/unit_snapshot.cpp)
 tw_library_group(world park_4 park/zoo_arrivals.cpp park/zoo_records.cpp)
+tw_library_group(units 12 unit_orders_staff.cpp unit_orders_visitor.cpp)
+tw_library_group(animals 5 animal_cure.cpp animal_drink.cpp animal_eat.cpp animal_idle.cpp animal_life.cpp)
+tw_library_group(animals 6 animal_mating.cpp animal_shelter.cpp animal_sleep.cpp animal_water.cpp)
+tw_library_group(people 4 animal_carers.cpp keeper_droppings.cpp keeper_feed.cpp marine_spec.cpp zoo_keeper.cpp)
+tw_library_group(people 5 visitor_choice.cpp visitor_eat.cpp visitor_item_tasks.cpp visitor_leave.cpp
+  visitor_main.cpp visitor_rest.cpp)
