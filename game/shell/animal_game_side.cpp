@@ -15,6 +15,7 @@
 #include "game/shell/message_system.h"
 #include "game/shell/staff_game_side.h"
 #include "units/unit_array.h"
+#include "units/zoo_units.h"
 #include "world/items/shop.h"
 #include "world/park/zoo.h"
 
@@ -102,8 +103,8 @@ UAnimal* AnimalGameAnswers::add_young(Zoo& zoo, int model_row, int x, int z, UAn
     AnimalRecord record;
     record.generate(model_row, -1, game_side().clock_date(), &fs, &ms);
     if (!record.subspecies) return nullptr;
-    // Added as the zoo maps add their animals.
-    Unit* u = unit_array.add_animal(zoo.zoo_id, x, z, record.subspecies, &record, 0);
+    // Entered in the park's lists and its exhibit as the zoo maps add their animals, free of charge.
+    Unit* u = zoo_add_animal(zoo, x, z, record.subspecies, &record, false, -1);
     auto* young = u && u->is_animal() ? static_cast<UAnimal*>(u) : nullptr;
     if (young) record.apply_to_unit(*young);
     return young;

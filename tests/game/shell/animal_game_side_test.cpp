@@ -137,6 +137,12 @@ TEST_F(AnimalGameAnswersTest, AYoungIsMadeFromItsParentsRecordsAndItsBirthBooked
     EXPECT_EQ(young->block.father_id, father.id);
     EXPECT_EQ(young->block.mother_id, mother.id);
     EXPECT_EQ(young->cell_x, 4);
+    // The newborn is one of the park's animals, so it ticks with the others.
+    const DynArray& animals = world.park.zoo.list(list_animals);
+    bool listed = false;
+    for (int32_t k = 1; k <= animals.count; ++k)
+        listed = listed || animals.id_at(k) == static_cast<uint32_t>(young->id);
+    EXPECT_TRUE(listed);
     young->set_name("Foal");
 
     // A free game books the birth and keeps no bred list; scenario play lists the locked subspecies once.
