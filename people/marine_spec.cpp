@@ -3,6 +3,7 @@
 #include "people/zoo_keeper.h"
 #include "platform/byte_stream.h"
 #include "units/unit_constants.h"
+#include "world/items/item_array.h"
 #include "world/park/zoo.h"
 
 namespace {
@@ -39,6 +40,15 @@ int16_t UMarineSpec::get_condition() {
 void UMarineSpec::deinit() {
     work_areas.clear();
     UWorker::deinit();
+}
+
+void UMarineSpec::drop_held_items() {
+    Zoo* park = zoo();
+    for (int16_t* held : {&bucket_item, &bottle_item}) {
+        Item* it = *held && park ? item_array.item(static_cast<uint16_t>(*held)) : nullptr;
+        if (it) park->remove_item(it, false, false, true);
+        *held = 0;
+    }
 }
 
 void UMarineSpec::update_height() {

@@ -41,6 +41,8 @@ public:
     // 20 carrying the car, 21 carrying anything else, 22 in water, else 0.
     int16_t get_condition() override;
     void deinit() override;
+    // The bucket and bottle it holds are removed from the park and their slots cleared.
+    void drop_held_items() override;
     // While climbing or in water the height stays as the orders set it; climbing is never free.
     void update_height() override;
     bool is_free() const override;

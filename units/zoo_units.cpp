@@ -260,6 +260,7 @@ void zoo_remove_unit(Zoo& zoo, Unit& unit, bool fade, bool sell) {
 
     unit_panels_side().leave_first_person(id);
     const float satisfaction = visitor ? visitor_side().satisfaction(&unit) : 0.0f;
+    unit.drop_held_items();
 
     if (animal && sell) {
         const SubspeciesInfo* info = species_res.get_subspecies(unit.subspecies());

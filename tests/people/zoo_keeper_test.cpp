@@ -22,6 +22,7 @@
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
 #include "units/unit_order_table.h"
+#include "units/zoo_units.h"
 #include "world/economy_side.h"
 #include "world/items/feeding_station.h"
 #include "world/items/item.h"
@@ -726,6 +727,22 @@ TEST_F(Carers, TheWorkOrdersReachTheKeepersOwnFields) {
     m.skills.cure = 12;
     EXPECT_EQ(mu.staff_skill(StaffSkill::cure), 12.0f);
     EXPECT_EQ(mu.count_shot(), 1);
+}
+
+// A marine specialist leaving the park takes its bucket and bottle out of it; the keeper holds none.
+TEST_F(Carers, ASpecialistLeavingThePark_RemovesTheItemsItHolds) {
+    UMarineSpec& m = specialist(2, 1);
+    Item* bucket = place(hay_info, 8, 8);
+    Item* bottle = place(meat_info, 9, 8);
+    Item* other = place(hay_info, 10, 8);
+    ASSERT_TRUE(bucket && bottle && other);
+    const uint32_t bucket_id = bucket->id, bottle_id = bottle->id, other_id = other->id;
+    m.bucket_item = static_cast<int16_t>(bucket_id);
+    m.bottle_item = static_cast<int16_t>(bottle_id);
+    zoo_remove_unit(park.small.zoo, m, false, false);
+    EXPECT_EQ(item_array.item(bucket_id), nullptr);
+    EXPECT_EQ(item_array.item(bottle_id), nullptr);
+    EXPECT_NE(item_array.item(other_id), nullptr) << "only what it held";
 }
 
 // Terrain 1 is grass, terrain 2 the first of the mud kind; the corners of the cells x1..x2, z1..z2 are mud.
