@@ -25,9 +25,9 @@
 #include "units/unit_constants.h"
 #include "units/units_install.h"
 #include "units/zoo_units.h"
-#include "world/park/zoo.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
+#include "world/park/zoo.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
 
@@ -171,7 +171,6 @@ TEST_F(DemoResidents, EveryAnimalTakesUpATaskAsTheParkTicks) {
     }
 }
 
-
 // The paddock's water trough and hay serve the herd: within a minute of game time every zebra has drunk at
 // the trough and every grazer has eaten hay, each meal one portion taken from the bales; the hut stands in
 // the paddock for the herd to shelter in.
@@ -201,7 +200,8 @@ TEST_F(DemoResidents, TheGrazersDrinkAtTheTroughAndEatTheHay) {
     std::vector<bool> at_trough(grazers.size());
     for (int tick = 0; tick < 1200; ++tick) {
         std::vector<float> hungry, thirsty;
-        for (const UAnimal* a : grazers) hungry.push_back(a->block.hungry_level), thirsty.push_back(a->block.thirsty_level);
+        for (const UAnimal* a : grazers)
+            hungry.push_back(a->block.hungry_level), thirsty.push_back(a->block.thirsty_level);
         app_game_time_ms += world_frame_game_ms;
         zoo->process();
         for (size_t k = 0; k < grazers.size(); ++k) {
