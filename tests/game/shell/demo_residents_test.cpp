@@ -184,7 +184,7 @@ TEST_F(DemoResidents, TheGrazersDrinkAtTheTroughAndEatTheHay) {
             in_paddock[it->info()->name].push_back(it);
     ASSERT_EQ(in_paddock["WATER_TROUGH"].size(), 1u);
     ASSERT_EQ(in_paddock["ANIMAL_HUT"].size(), 1u);
-    ASSERT_EQ(in_paddock["HAY_BALE"].size(), 2u);
+    ASSERT_EQ(in_paddock["HAY_BALE"].size(), 3u);
     const uint32_t trough = in_paddock["WATER_TROUGH"][0]->id;
     std::vector<uint32_t> bales;
     int hay_before = 0;
