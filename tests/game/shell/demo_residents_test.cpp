@@ -16,6 +16,7 @@
 #include "game/shell/game_clock.h"
 #include "people/manager.h"
 #include "people/people_install.h"
+#include "render3d/bone_name_res.h"
 #include "tests/support/demo_map_data.h"
 #include "tests/support/test_env.h"
 #include "units/task_constants.h"
@@ -24,6 +25,8 @@
 #include "units/unit_constants.h"
 #include "units/units_install.h"
 #include "units/zoo_units.h"
+#include "world/items/item.h"
+#include "world/items/item_array.h"
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
@@ -31,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 #include <vector>
 
 namespace test {
@@ -65,6 +69,7 @@ protected:
     }
     void TearDown() override {
         game.clear_world();
+        bone_name_res.deinit(); // the bones of the animations the residents played
         order_res.deinit();
         task_res.clear();
         uninstall_game_shell();
@@ -164,6 +169,63 @@ TEST_F(DemoResidents, EveryAnimalTakesUpATaskAsTheParkTicks) {
         EXPECT_EQ(seen[k].front(), 0u) << k;
         EXPECT_GE(seen[k].size(), 2u) << "animal " << animals[k]->id << " never took up a task";
     }
+}
+
+// The paddock's water trough and hay serve the herd: within a minute of game time every zebra has drunk at
+// the trough and every grazer has eaten hay, each meal one portion taken from the bales; the hut stands in
+// the paddock for the herd to shelter in.
+TEST_F(DemoResidents, TheGrazersDrinkAtTheTroughAndEatTheHay) {
+    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
+    ASSERT_NE(zoo, nullptr);
+    const uint16_t paddock = zoo->cell(24, 20)->cage_id();
+    std::map<std::string, std::vector<Item*>> in_paddock;
+    for (int32_t k = 1; k <= zoo->item_count(1); ++k)
+        if (Item* it = zoo->item(k, 1); it && it->info() && zoo->cell(it->x, it->y)->cage_id() == paddock)
+            in_paddock[it->info()->name].push_back(it);
+    ASSERT_EQ(in_paddock["WATER_TROUGH"].size(), 1u);
+    ASSERT_EQ(in_paddock["ANIMAL_HUT"].size(), 1u);
+    ASSERT_EQ(in_paddock["HAY_BALE"].size(), 3u);
+    const uint32_t trough = in_paddock["WATER_TROUGH"][0]->id;
+    std::vector<uint32_t> bales;
+    int hay_before = 0;
+    for (const Item* bale : in_paddock["HAY_BALE"]) bales.push_back(bale->id), hay_before += bale->portions;
+    ASSERT_GT(hay_before, 0);
+
+    std::vector<UAnimal*> grazers;
+    for (Unit* u : listed(*zoo, list_animals))
+        if (u->cell_cage_id() == paddock) grazers.push_back(dynamic_cast<UAnimal*>(u));
+    ASSERT_EQ(grazers.size(), 6u);
+    // A meal or a drink is a need that falls to nothing; a drink counts when it was taken at the trough.
+    std::vector<int> drinks(grazers.size()), meals(grazers.size());
+    std::vector<bool> at_trough(grazers.size());
+    for (int tick = 0; tick < 1200; ++tick) {
+        std::vector<float> hungry, thirsty;
+        for (const UAnimal* a : grazers)
+            hungry.push_back(a->block.hungry_level), thirsty.push_back(a->block.thirsty_level);
+        app_game_time_ms += world_frame_game_ms;
+        zoo->process();
+        for (size_t k = 0; k < grazers.size(); ++k) {
+            const UAnimal* a = grazers[k];
+            const OrderDef* now = a->order_count > 0 ? a->orders[0].order.definition : nullptr;
+            if (now && std::string(now->name) == "ORDER_USE_WATER_CONTAINER" && a->orders[0].order.item == trough)
+                at_trough[k] = true;
+            if (thirsty[k] > 0 && a->block.thirsty_level == 0 && at_trough[k]) ++drinks[k];
+            if (hungry[k] > 0 && a->block.hungry_level == 0) ++meals[k];
+        }
+    }
+    int hay_after = 0, eaten = 0;
+    for (uint32_t id : bales)
+        if (const Item* bale = item_array.item(id)) hay_after += bale->portions; // an eaten-up bale is gone
+    for (size_t k = 0; k < grazers.size(); ++k) {
+        // The camel goes long without water; every zebra drinks.
+        if (grazers[k]->subspecies() == species_res.find_subspecies("ZEBRA")) {
+            EXPECT_GE(drinks[k], 1) << "zebra " << grazers[k]->id << " never drank at the trough";
+        }
+        EXPECT_GE(meals[k], 1) << "animal " << grazers[k]->id << " never ate";
+        EXPECT_TRUE(grazers[k]->block.animal_flags & UAnimal::flag_has_eaten) << grazers[k]->id;
+        eaten += meals[k];
+    }
+    EXPECT_EQ(hay_before - hay_after, eaten) << "each meal takes one portion of the hay";
 }
 
 TEST_F(DemoResidents, AFreeGameOnTheMapStartsWithoutThem) {
