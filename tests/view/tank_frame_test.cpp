@@ -1,0 +1,118 @@
+// The demo park's glass tank on Mesa's GL: a frame over the tank gives the map's two dolphins their actors,
+// each in the sector of its own cell, which reaches down to the tank's floor.
+#include "animals/animals_install.h"
+#include "data/human_res.h"
+#include "data/model_human_res.h"
+#include "data/model_species_res.h"
+#include "data/order_res.h"
+#include "data/species_res.h"
+#include "game/economy/economy_install.h"
+#include "game/shell/game.h"
+#include "game/shell/game_clock.h"
+#include "people/people_install.h"
+#include "render3d/actor.h"
+#include "render3d/camera.h"
+#include "render3d/scene.h"
+#include "tests/view/park_frame_fixture.h"
+#include "units/task_constants.h"
+#include "units/task_res.h"
+#include "units/unit.h"
+#include "units/unit_array.h"
+#include "units/unit_constants.h"
+#include "units/units_install.h"
+#include "view/zoo_drawing.h"
+#include "view/zoo_view.h"
+#include "world/park/zoo.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace test {
+namespace {
+
+// The park frame with the map's residents: the species, people and tasks read, the unit services installed.
+class TankFrameGl : public ParkFrameGl {
+protected:
+    void SetUp() override {
+        ParkFrameGl::SetUp();
+        if (!app_started) return;
+        resource_set_list.select(resource_set_list.find("STD"));
+        species_res.init();
+        model_species_res.init();
+        human_res.init();
+        model_human_res.init();
+        resource_set_list.close_set();
+        load_unit_constants();
+        load_task_constants();
+        read_info_constants();
+        install_units();
+        install_people();
+        install_animals();
+        install_economy();
+        install_game_shell();
+        task_res.init();
+        order_res.init();
+        residents_ready = true;
+    }
+    void TearDown() override {
+        if (residents_ready) {
+            park_view_shell().set_current_zoo(0);
+            unit_array.clear(); // the map's residents, before the zoos they stand in
+            order_res.deinit();
+            task_res.clear();
+            uninstall_game_shell();
+            uninstall_economy();
+            uninstall_animals();
+            uninstall_people();
+            uninstall_units();
+            clear_unit_constants();
+            model_human_res.deinit();
+            human_res.deinit();
+            model_species_res.deinit();
+            species_res.deinit();
+        }
+        ParkFrameGl::TearDown();
+    }
+    bool residents_ready = false;
+};
+
+TEST_F(TankFrameGl, TheTanksDolphinsHaveActorsInTheSectorsOfTheirCells) {
+    Zoo* zoo = show_demo_park();
+    ASSERT_NE(zoo, nullptr);
+    const uint16_t dolphin = species_res.find_subspecies("DOLPHIN");
+    ASSERT_NE(dolphin, 0);
+    std::vector<Unit*> dolphins;
+    for (int32_t k = 1; k <= zoo->list(list_units).count; ++k)
+        if (Unit* u = zoo->unit(static_cast<int16_t>(k)); u && u->subspecies() == dolphin) dolphins.push_back(u);
+    ASSERT_EQ(dolphins.size(), 2u);
+
+    // From above the tank, one frame builds the residents' actors.
+    Camera camera = zoo_view.view->current_camera;
+    camera.centre = {dolphins[0]->x, dolphins[0]->z, 0.0f};
+    camera.pitch = 1.2f;
+    camera.distance = 600.0f;
+    zoo_view.view->set_camera(camera);
+    zoo_view.back_view->set_camera(camera);
+    Image frame;
+    ASSERT_TRUE(draw(frame));
+    const ZooDrawing* drawing = zoo_drawings.find(zoo);
+    ASSERT_NE(drawing, nullptr);
+    for (Unit* u : dolphins) {
+        ASSERT_NE(u->actor, nullptr);
+        EXPECT_EQ(u->actor->kind, 7u);
+        EXPECT_NE(u->actor->mesh, nullptr);
+        // Dolphins keep tasks of their own, so they live in the sector of their footprint's first cell,
+        // which reaches down to the tank's floor, and not in the whole-map water sector.
+        EXPECT_NE(u->actor->sector, drawing->water_sector);
+        const int cx = static_cast<int>((u->x - 16.0f * u->size) / 32.0f),
+                  cz = static_cast<int>((u->z - 16.0f * u->size) / 32.0f);
+        EXPECT_EQ(u->actor->sector, drawing->actor_sector_at(cx, cz));
+        ASSERT_NE(u->actor->sector, nullptr);
+        EXPECT_LE(u->actor->sector->bounds.min.z, u->height);
+        EXPECT_TRUE(u->actor->sector->is_enabled());
+    }
+}
+
+} // namespace
+} // namespace test
