@@ -19,8 +19,13 @@ struct EnvValue {
     const char* value;
 };
 
-const EnvValue headless_env[] = {
-    {"SDL_VIDEODRIVER", "offscreen"}, {"TW_HEADLESS", "1"}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"ALSOFT_DRIVERS", "null"}};
+// Mesa's software rasteriser draws on the test's own thread (LP_NUM_THREADS 0): the small test frames gain
+// nothing from its worker threads, and the leak checker stops fewer threads at exit.
+const EnvValue headless_env[] = {{"SDL_VIDEODRIVER", "offscreen"},
+                                 {"TW_HEADLESS", "1"},
+                                 {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                                 {"ALSOFT_DRIVERS", "null"},
+                                 {"LP_NUM_THREADS", "0"}};
 
 } // namespace
 
