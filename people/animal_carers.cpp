@@ -78,6 +78,16 @@ int16_t find_prop_of_type(const Unit& unit, uint16_t item_type) {
     return 0;
 }
 
+float* CarerSkills::field(StaffSkill which) {
+    switch (which) {
+    case StaffSkill::subdue: return &subdue;
+    case StaffSkill::animal_care: return &animal_care;
+    case StaffSkill::feed: return &feed;
+    case StaffSkill::cure: return &cure;
+    default: return nullptr;
+    }
+}
+
 float carer_skill(const CarerSkills& s, const CarerTraining& t) {
     return t.skill_weights[0] * s.subdue + t.skill_weights[1] * s.animal_care + t.skill_weights[2] * s.feed +
            t.skill_weights[3] * s.cure;

@@ -10,6 +10,7 @@ class Cage;
 class ExhibitMarker;
 class File;
 class Item;
+enum class StaffSkill : uint8_t;
 class Tank;
 class Unit;
 class UHuman;
@@ -65,6 +66,9 @@ struct CarerSkills {
     float animal_care = 0;
     float feed = 0;
     float cure = 0;
+
+    // The field of one of the four skills; null for any other skill.
+    float* field(StaffSkill which);
 };
 struct CarerTraining {
     float skill_weights[4]; // subdue, animal_care, feed, cure

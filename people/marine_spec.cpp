@@ -19,15 +19,7 @@ constexpr size_t marine_reserved_a = 4, marine_reserved_b = 4, marine_reserved_c
 
 float UMarineSpec::get_skill() const { return carer_skill(skills, marine_training()); }
 
-float* UMarineSpec::skill_field(StaffSkill which) {
-    switch (which) {
-    case StaffSkill::subdue: return &skills.subdue;
-    case StaffSkill::animal_care: return &skills.animal_care;
-    case StaffSkill::feed: return &skills.feed;
-    case StaffSkill::cure: return &skills.cure;
-    default: return nullptr;
-    }
-}
+float* UMarineSpec::skill_field(StaffSkill which) { return skills.field(which); }
 
 void UMarineSpec::hourly_training() { train_carer(*this, skills, marine_training()); }
 

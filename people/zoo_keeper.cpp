@@ -15,15 +15,7 @@ CarerTraining keeper_training() {
 
 float UZooKeeper::get_skill() const { return carer_skill(skills, keeper_training()); }
 
-float* UZooKeeper::skill_field(StaffSkill which) {
-    switch (which) {
-    case StaffSkill::subdue: return &skills.subdue;
-    case StaffSkill::animal_care: return &skills.animal_care;
-    case StaffSkill::feed: return &skills.feed;
-    case StaffSkill::cure: return &skills.cure;
-    default: return nullptr;
-    }
-}
+float* UZooKeeper::skill_field(StaffSkill which) { return skills.field(which); }
 
 void UZooKeeper::hourly_training() { train_carer(*this, skills, keeper_training()); }
 
