@@ -211,6 +211,8 @@ void park_run_virtual_clock(bool on) {
     platform::set_clock_source(on ? &park_run_clock : nullptr);
 }
 
+void park_run_step(int speed) { park_run_pass(speed); }
+
 uint64_t park_run_day(int speed) {
     const uint32_t start_day = game_clock.day;
     uint64_t passes = 0;

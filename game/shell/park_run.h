@@ -28,6 +28,8 @@ void park_run_virtual_clock(bool on);
 // One game day of the parks in play: passes of 33 ms at the speed (1 to 4), each the game clock's step and
 // every park's step. The passes run; 0 when the clock does not move.
 uint64_t park_run_day(int speed);
+// One pass of 33 ms at the speed (1 to 4): the clocks, the game clock's step and every park's step.
+void park_run_step(int speed);
 
 // The run in steps, for callers that save or look at the game on the way. start loads the catalogues once a
 // process (from the first game folder given), sets the virtual clock, seeds the generator and places the park;

@@ -262,6 +262,12 @@ TEST_P(DemoVisitorModels, RowPaintsActionsAndShadows) {
         EXPECT_STREQ(m->anim_name, action);
         EXPECT_EQ(file_of(m), c.model) << action;
     }
+    // A walk's speed (world units a second) takes a visitor across a 32-unit cell within a second or so: a
+    // crawl keeps arriving groups at the gate.
+    const AnimationMapping* walk = mapping(c.group, "WALK");
+    ASSERT_NE(walk, nullptr);
+    EXPECT_GE(walk->para1, 24.0f) << c.group;
+    EXPECT_LE(walk->para1, 64.0f) << c.group;
     EXPECT_EQ(model->simple_shadow, model_res.find_model((std::string(c.model) + "_S").c_str(), 0));
     EXPECT_EQ(model->detail_shadow, model_res.find_model((std::string(c.model) + "_D").c_str(), 1));
     EXPECT_NE(model->simple_shadow, 0);

@@ -28,6 +28,14 @@
 #include "world/world_object.h"
 #include "world/zoo_list.h"
 
+#include "game/shell/park_run.h"
+#include "world/world_install.h"
+#include "game/exhibit/cage_file_array.h"
+#include "animals/animals_install.h"
+#include "platform/d3d/null_adapter.h"
+#include "render3d/device_object.h"
+#include "render3d/texture_manager.h"
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -159,6 +167,109 @@ TEST_F(DemoVisitors, LeadersWalkInByTheEntranceOntoThePaths) {
     task_res.deinit();
     human_res.deinit();
     path_finder.deinit();
+}
+
+} // namespace
+} // namespace test
+
+namespace test {
+namespace {
+
+// The demo park as ./run starts it: the game's start-up over a copy of the built game folder, every folder's
+// answers installed, and the main loop's passes of 33 ms at speed 4 (about a game minute each).
+class DemoVisitorDay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Start-up writes into its game folder (the rare animals' models).
+        std::filesystem::copy(game_data_dir(), dir.path(), std::filesystem::copy_options::recursive);
+        d3d::reset_null_device_knobs();
+        old_backend = d3d::current_backend();
+        d3d::set_backend(d3d::Backend::null);
+        device_object.init();
+        texture_manager.init();
+        resource_set_list.init();
+        install_world();
+        install_units();
+        install_people();
+        install_animals();
+        install_economy();
+        install_exhibit();
+        install_game_shell();
+        game.init();
+        park_run_virtual_clock(true);
+        game_clock.real_seconds = nullptr;
+        misc.set_seed(1357);
+        game.start_demo_park();
+        ASSERT_EQ(zoo_list.count(), 1);
+        zoo = zoo_list.zoo(1);
+        // Without a park view nothing draws the traffic, so no bus would ever stop: the park goes without it.
+        delete zoo->car_system;
+        zoo->car_system = nullptr;
+    }
+    void TearDown() override {
+        park_run_virtual_clock(false);
+        game.clear_world();
+        game.deinit();
+        game.end();
+        uninstall_game_shell();
+        uninstall_exhibit();
+        uninstall_economy();
+        uninstall_animals();
+        uninstall_people();
+        uninstall_units();
+        uninstall_world();
+        resource_set_list.deinit();
+        texture_manager.deinit();
+        device_object.deinit();
+        d3d::set_backend(old_backend);
+        d3d::reset_null_device_knobs();
+    }
+
+    void run(int passes) {
+        for (int k = 0; k < passes; ++k) park_run_step(4);
+    }
+
+    std::vector<UVisitor*> visitors() const {
+        std::vector<UVisitor*> out;
+        const DynArray& ids = zoo->list(list_visitors);
+        for (int32_t n = 1; n <= ids.count; ++n)
+            if (auto* v = dynamic_cast<UVisitor*>(unit_array.get(static_cast<int32_t>(ids.id_at(n))))) out.push_back(v);
+        return out;
+    }
+
+    bool outside(const UVisitor& v) const {
+        const ZooCell* c = zoo->cell(v.cell_x, v.cell_z);
+        return !c || c->has_flag(cell_outside_area);
+    }
+
+    TempGameDir dir;
+    d3d::Backend old_backend = d3d::Backend::null;
+    Zoo* zoo = nullptr;
+};
+
+TEST_F(DemoVisitorDay, ArrivingGroupsWalkInAndStroll) {
+    // Four game hours: groups arrive up to the park's target and walk in from the strip outside.
+    std::set<int32_t> came_in;
+    for (int k = 0; k < 240; ++k) {
+        run(1);
+        for (const UVisitor* v : visitors())
+            if (!outside(*v)) came_in.insert(v->id);
+    }
+    const std::vector<UVisitor*> all = visitors();
+    ASSERT_GE(all.size(), 6u);
+    int leaders = 0, leaders_in = 0, strolling = 0, members_in = 0;
+    for (const UVisitor* v : all) {
+        members_in += came_in.count(v->id) ? 1 : 0;
+        if (v->get_group_leader() != v) continue;
+        ++leaders;
+        if (!v->in_park) continue;
+        ++leaders_in;
+        strolling += v->task.task == UVisitor::task_main ? 1 : 0;
+    }
+    EXPECT_GE(leaders_in * 4, leaders * 3) << leaders_in << " of " << leaders << " leaders have come in";
+    EXPECT_GE(strolling * 2, leaders_in) << strolling << " of " << leaders_in << " leaders in the park stroll";
+    EXPECT_GE(members_in * 3, static_cast<int>(all.size()) * 2)
+        << members_in << " of " << all.size() << " visitors have been inside the park";
 }
 
 } // namespace
