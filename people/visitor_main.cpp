@@ -9,12 +9,12 @@
 #include "engine/app_globals.h"
 #include "engine/misc.h"
 #include "people/visitor.h"
+#include "people/visitor_game_side.h"
 #include "units/move_area.h"
 #include "units/unit_array.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/shop.h"
-#include "world/items/shop_goods.h"
 #include "world/park/hot_area_analyzer.h"
 #include "world/park/zoo.h"
 #include "world/world_object.h"
@@ -152,6 +152,18 @@ static void vmain_eat_carried(UVisitor& v, Zoo& park) {
     vmain_wander(v);
 }
 
+// What a shop serves a visitor with these needs: its goods from the last line to the first, the first line on
+// sale, fully researched and of food (hungry) or drink (thirsty) decides; -1 when none does.
+static int vmain_shop_kind(const Item& shop, bool hungry, bool thirsty) {
+    const std::vector<ShopGoodsLine> lines = visitor_game_side().shop_goods(shop);
+    for (auto g = lines.rbegin(); g != lines.rend(); ++g) {
+        if (!g->on_sale || g->research_factor < 100) continue;
+        if (hungry && g->category == 1) return facility_food;
+        if (thirsty && g->category == 2) return facility_drink;
+    }
+    return -1;
+}
+
 // The facility candidates for the felt needs, the nearest four.
 static std::vector<VisitorFacility> vmain_facilities(UVisitor& v, Zoo& park, const VisitorNeedUrgency& need) {
     const VisitorStrollTuning& k = visitor_stroll_tuning;
@@ -172,10 +184,7 @@ static std::vector<VisitorFacility> vmain_facilities(UVisitor& v, Zoo& park, con
             Shop* s = park.shop(n);
             const int32_t d = consider(s, 0);
             if (d < 0 || !(near_enough(hunger, d) || near_enough(thirst, d))) continue;
-            const ShopGoods* goods = park.shop_goods;
-            int kind = -1;
-            if (goods && hunger > 0 && goods->sells_category(*s, 1)) kind = facility_food;
-            else if (goods && thirst > 0 && goods->sells_category(*s, 2)) kind = facility_drink;
+            const int kind = vmain_shop_kind(*s, hunger > 0, thirst > 0);
             if (kind >= 0) vmain_keep_nearest(out, {s->id, kind, d});
         }
         for (int32_t n = 1; n <= park.list(list_items_108).count; ++n) {

@@ -14,6 +14,7 @@
 #include "game/shell/park_figures.h"
 #include "game/shell/staff_game_side.h"
 #include "game/shell/unit_game_side.h"
+#include "game/shell/visitor_game_side.h"
 #include "world/park/zoo.h"
 #include "world/zoo_list.h"
 
@@ -68,11 +69,13 @@ void install_game_shell() {
     install_animal_game_answers();
     install_staff_game_answers();
     install_unit_game_answers();
+    install_visitor_game_answers();
     install_park_figures();
 }
 
 void uninstall_game_shell() {
     uninstall_park_figures();
+    uninstall_visitor_game_answers();
     uninstall_unit_game_answers();
     uninstall_staff_game_answers();
     uninstall_animal_game_answers();

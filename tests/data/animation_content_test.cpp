@@ -325,6 +325,21 @@ TEST_F(DemoAnimation, VisitorsUseFacilitiesEatDrinkAndGetUp) {
         {"ORDER_VISITOR_UP_BENCH", {{"SIT_BENCH_UP", "SIT_BENCH_UP"}}},
         {"ORDER_VISITOR_UP_TABLE_L", {{"SIT_PICNIC_TABLE_UP_L", "SIT_PICNIC_TABLE_UP_L"}}},
         {"ORDER_VISITOR_UP_TABLE_R", {{"SIT_PICNIC_TABLE_UP_R", "SIT_PICNIC_TABLE_UP_R"}}},
+        {"ORDER_VISITOR_STDSVR_SNACKSTA",
+         {{"VISITOR_STDSVR_CASHIER_W_PICKUP1", "TALK"},
+          {"VISITOR_STDSVR_CASHIER_W_PICKUP2", "IDLE"},
+          {"VISITOR_STDSVR_CASHIER_W_PICKUP3", "IDLE"},
+          {"VISITOR_STDSVR_CASHIER_W_PICKUP4", "IDLE"}}},
+        {"ORDER_VISITOR_STDSVR_DRINKSTA",
+         {{"VISITOR_STDSVR_CASHIER_W_PICKUP1", "TALK"},
+          {"VISITOR_STDSVR_CASHIER_W_PICKUP2", "IDLE"},
+          {"VISITOR_STDSVR_CASHIER_W_PICKUP3", "IDLE"},
+          {"VISITOR_STDSVR_CASHIER_W_PICKUP4", "IDLE"}}},
+    };
+    // A bite, a sip and a hand-over at the counter happen in their step's program: a step that ends by its
+    // play time alone would never count them.
+    auto counted = [](const char* name) {
+        return std::strstr(name, "_CHEWING") || std::strstr(name, "CASHIER_W_PICKUP");
     };
     for (const Row& r : rows) {
         const OrderDef* order = order_res.get(order_res.find_order(r.order));
@@ -333,6 +348,9 @@ TEST_F(DemoAnimation, VisitorsUseFacilitiesEatDrinkAndGetUp) {
         for (size_t k = 0; k < r.steps.size(); ++k) {
             EXPECT_STREQ(order->sub_orders[k].name, r.steps[k].first) << r.order;
             EXPECT_EQ(order->sub_orders[k].action, find_action_code(r.steps[k].second)) << r.order;
+            if (counted(r.steps[k].first)) {
+                EXPECT_EQ(order->sub_orders[k].end_condition, sub_order_program) << r.order << " " << r.steps[k].first;
+            }
         }
         // Once begun, a use is played through.
         EXPECT_FALSE(order->flags & order_can_interrupt) << r.order;

@@ -277,8 +277,13 @@ TEST_F(DemoCatalogue, ThirteenHumanTypesInTheirOrder) {
 }
 
 TEST_F(DemoCatalogue, WhatTheStandsSell) {
-    const int food_stand = item_res.find_item_type("FOODSTND");
-    const int drink_stand = item_res.find_item_type("DRINKSTD");
+    // The snack and drink stand types visitors buy food and drink at, and the demo's two stands are of them.
+    const int food_stand = item_res.find_item_type("SNACKSTA");
+    const int drink_stand = item_res.find_item_type("DRINKSTA");
+    EXPECT_EQ(food_stand, 95);
+    EXPECT_EQ(drink_stand, 96);
+    EXPECT_EQ(item_res.get_item_info(item_res.find_item_info("FOOD_STAND"))->item_type, food_stand);
+    EXPECT_EQ(item_res.get_item_info(item_res.find_item_info("DRINK_STAND"))->item_type, drink_stand);
     int foods = 0, drinks = 0;
     for (int i = 1; i <= goods_res.count(); ++i) {
         const GoodsInfo& g = *goods_res.get_goods(i);

@@ -109,6 +109,10 @@ TEST_F(DemoContent, ItemsTakeWhatTheirSectionsAndPiecesGive) {
     ASSERT_NE(food.standard_server, nullptr);
     EXPECT_STREQ(food.standard_server->model_name, "hat-0"); // record 1
     EXPECT_TRUE(item_res.get_item_type(food.item_type)->flags & item_type_facility);
+    // Visitors buy where the stands have their sale points.
+    for (const char* stand : {"FOOD_STAND", "DRINK_STAND"})
+        for (int k = 0; k < item(stand).groups[0].count; ++k)
+            EXPECT_STREQ(item(stand).groups[0].points[k].name, "USE_ITEMSALE") << stand;
 
     const ItemInfo& rest = item("REST_ROOM");
     EXPECT_EQ(rest.max_inside_count, 4);

@@ -1,5 +1,6 @@
 // The strolling visitor: which task an item offers whom, the usable items and the interest of a block,
 // the stop test of a sightseeing walk, the group's choice of tasks, the facility draw and the road scan.
+#include "data/item_codes.h"
 #include "data/item_res.h"
 #include "data/model_human_res.h"
 #include "engine/dyn_array.h"
@@ -540,6 +541,58 @@ TEST_F(Stroll, TheNearerRestRoomIsChosenFourTimesAsOften) {
     EXPECT_EQ(chosen[near->id] + chosen[far->id], 1000);
     EXPECT_NEAR(chosen[near->id], 800, 50);
 }
+
+// A hungry or thirsty visitor beside a stand: the stand's goods lines, from the last to the first, decide
+// whether it serves the need and whether as food (kind 0) or drink (kind 1).
+struct StandCase {
+    const char* name;
+    std::vector<ShopGoodsLine> lines;
+    bool hungry, thirsty;
+    int kind; // -1: the stand is no candidate
+};
+
+const StandCase stand_cases[] = {
+    {"FoodOnSaleFeedsTheHungry", {line(1, 1, true, 101, 0, 3)}, true, false, 0},
+    {"FoodNotOnSaleDoesNot", {line(1, 1, false, 101, 0, 3)}, true, false, -1},
+    {"FoodStillInResearchDoesNot", {line(1, 1, true, 99, 0, 3)}, true, false, -1},
+    {"DrinkDoesNotFeedTheHungry", {line(1, 2, true, 101, 0, 3)}, true, false, -1},
+    {"DrinkOnSaleServesTheThirsty", {line(1, 2, true, 101, 0, 3)}, false, true, 1},
+    {"TheLastLineDecidesForBothNeeds", {line(1, 1, true, 101, 0, 3), line(2, 2, true, 101, 0, 3)}, true, true, 1},
+};
+
+class StandNeeds : public Stroll, public testing::WithParamInterface<StandCase> {};
+
+TEST_P(StandNeeds, TheGoodsOnSaleDecide) {
+    const StandCase& c = GetParam();
+    Counter counter;
+    counter.lines = c.lines;
+    test::Installed<VisitorGameSide> scope{counter};
+    test::set_interact_groups(catalogue.item(95, "STAND", item_class_shop, 95, 1, 1), {{{"USE_ITEMSALE", 0, 0}}});
+    UVisitor& v = park.add_visitor(10, 5);
+    Item* stand = zoo().add_item(95, 0, 11, 5, false, false);
+    ASSERT_NE(stand, nullptr);
+    ASSERT_NE(stand->as_shop(), nullptr);
+    for (int t = 0; t < 3; ++t) task_constants.visitor_eat[t] = task_constants.visitor_drink[t] = 10.0f * (t + 1);
+    v.hungry_level = c.hungry ? 35 : 0;
+    v.thirsty_level = c.thirsty ? 35 : 0;
+    v.natural_call_level = v.tired_level = 0;
+    v.task = TaskRecord();
+    v.task.task = UVisitor::task_main;
+    v.task.state = 1446;
+    v.main_needs();
+    for (int t = 0; t < 3; ++t) task_constants.visitor_eat[t] = task_constants.visitor_drink[t] = 0;
+    if (c.kind < 0) {
+        EXPECT_NE(v.task.parameter, static_cast<int32_t>(stand->id));
+        EXPECT_EQ(v.order_count, 0);
+    } else {
+        EXPECT_EQ(v.task.parameter, static_cast<int32_t>(stand->id));
+        EXPECT_EQ(v.task.counter, c.kind);
+        EXPECT_EQ(v.order_count, 1) << "the walk to the stand";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, StandNeeds, testing::ValuesIn(stand_cases),
+                         [](const testing::TestParamInfo<StandCase>& i) { return std::string(i.param.name); });
 
 TEST_F(Stroll, WithNothingToSeeTheVisitorWandersWaitsIdlesAndEnds) {
     UVisitor& v = park.add_visitor(2, 5);

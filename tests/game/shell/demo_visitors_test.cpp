@@ -1,5 +1,6 @@
 // The demo park with its people: once open, visitor groups arrive on the outside strip at its entrance,
 // their leaders pay for them and head in by the entrance.
+#include "animals/animals_install.h"
 #include "data/game_play_res.h"
 #include "data/human_res.h"
 #include "data/species_res.h"
@@ -7,11 +8,17 @@
 #include "engine/resource_set_list.h"
 #include "game/economy/economy_install.h"
 #include "game/economy/firm.h"
+#include "game/economy/goods_array.h"
+#include "game/exhibit/cage_file_array.h"
 #include "game/shell/flow_screens.h"
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
+#include "game/shell/park_run.h"
 #include "people/people_install.h"
 #include "people/visitor.h"
+#include "platform/d3d/null_adapter.h"
+#include "render3d/device_object.h"
+#include "render3d/texture_manager.h"
 #include "tests/support/demo_map_data.h"
 #include "tests/support/game_clock.h"
 #include "tests/support/installed.h"
@@ -25,22 +32,17 @@
 #include "world/park/zoo.h"
 #include "world/rides/car_system.h"
 #include "world/routes/path_finder.h"
+#include "world/world_install.h"
 #include "world/world_object.h"
 #include "world/zoo_list.h"
 
-#include "game/shell/park_run.h"
-#include "world/world_install.h"
-#include "game/exhibit/cage_file_array.h"
-#include "animals/animals_install.h"
-#include "platform/d3d/null_adapter.h"
-#include "render3d/device_object.h"
-#include "render3d/texture_manager.h"
-#include <filesystem>
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <vector>
 
 namespace test {
 namespace {
@@ -270,6 +272,35 @@ TEST_F(DemoVisitorDay, ArrivingGroupsWalkInAndStroll) {
     EXPECT_GE(strolling * 2, leaders_in) << strolling << " of " << leaders_in << " leaders in the park stroll";
     EXPECT_GE(members_in * 3, static_cast<int>(all.size()) * 2)
         << members_in << " of " << all.size() << " visitors have been inside the park";
+}
+
+TEST_F(DemoVisitorDay, VisitorsBuyEatOrDrinkAndLeave) {
+    // Up to two game days: hungry and thirsty visitors buy at the stands, eat or drink bite by bite, and at
+    // last go home, each visit counted.
+    std::map<int32_t, std::pair<int32_t, int32_t>> carried; // food and drink left, by visitor
+    int bites = 0;
+    uint32_t sold = 0;
+    float revenue = 0;
+    for (int k = 0; k < 3000 && (bites == 0 || sold == 0 || zoo->departed_visitors == 0); ++k) {
+        run(1);
+        for (const UVisitor* v : visitors()) {
+            auto& c = carried[v->id];
+            if (v->food_left < c.first || v->drink_left < c.second) ++bites;
+            c = {v->food_left, v->drink_left};
+        }
+        sold = 0;
+        revenue = 0;
+        for (int32_t g = 1; g <= goods_array.slot_count(); ++g)
+            if (const Goods* e = goods_array.get(g)) {
+                sold += e->sold;
+                revenue += e->revenue;
+            }
+    }
+    EXPECT_GE(sold, 1u) << "a visitor bought at a stand";
+    EXPECT_GT(revenue, 0.0f) << "the sale was booked";
+    EXPECT_GE(bites, 1) << "a visitor ate or drank what it bought";
+    EXPECT_GE(zoo->departed_visitors, 1) << "visitors went home";
+    EXPECT_GT(zoo->total_visit_hours, 0);
 }
 
 } // namespace
