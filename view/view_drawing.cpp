@@ -98,11 +98,13 @@ void install_view() {
     install_park_view_shell(&zoo_view_shell);
     install_park_view_side(&view_park_side);
     install_unit_panels_side(&view_park_side);
+    install_visitor_view_side(&view_park_side);
     install_park_view_saves(&zoo_view_saves);
 }
 
 void uninstall_view() {
     install_park_view_saves(nullptr);
+    install_visitor_view_side(nullptr);
     install_unit_panels_side(nullptr);
     install_park_view_side(nullptr);
     install_park_view_shell(nullptr);

@@ -6,6 +6,14 @@
 #include "view/zoo_view.h"
 #include "world/items/item.h"
 
+namespace {
+
+// The camera's distance and pitch once it lets a leaving visitor go.
+constexpr float visitor_follow_release_distance = 800.0f;
+constexpr float visitor_follow_release_pitch = 0.376f;
+
+} // namespace
+
 bool ViewParkSide::popup_showing() { return view_panels().is_open(popup_box); }
 
 bool ViewParkSide::end_of_month_report_showing() { return view_panels().is_open(end_of_month_report); }
@@ -30,6 +38,12 @@ void ViewParkSide::show_text(const char* text) { zoo_view.set_status_text(text ?
 
 void ViewParkSide::leave_first_person(uint16_t unit) {
     if (unit && zoo_view.first_person_unit_id == static_cast<int16_t>(unit)) zoo_view.set_first_person(0);
+}
+
+bool ViewParkSide::camera_follows(const Unit& unit) { return zoo_view.followed_unit() == &unit; }
+
+void ViewParkSide::stop_following() {
+    zoo_view.follow_unit(0, visitor_follow_release_distance, visitor_follow_release_pitch);
 }
 
 void ViewParkSide::clear_highlight_of(const Item& item) {

@@ -1,11 +1,13 @@
 #pragma once
 // The park view's answers to the park world: what the panels show and the running tutorial (asked of the
 // panel table), a refusal's text on the status line, the end of the move tool's highlight of an item that
-// goes, the view's one undo record, and the first-person view of a unit that leaves.
+// goes, the view's one undo record, the first-person view of a unit that leaves, and the follow camera on a
+// visitor that goes home.
+#include "people/visitor_game_side.h"
 #include "world/park_view_side.h"
 #include "world/unit_panels_side.h"
 
-class ViewParkSide : public ParkViewSide, public UnitPanelsSide {
+class ViewParkSide : public ParkViewSide, public UnitPanelsSide, public VisitorViewSide {
 public:
     bool popup_showing() override;
     bool end_of_month_report_showing() override;
@@ -20,4 +22,7 @@ public:
     bool set_undo(ZooUndo* record, uint16_t code) override;
     // The park view leaves first person when it looks through the eyes of the unit that leaves.
     void leave_first_person(uint16_t unit) override;
+    // Whether the follow camera is on the unit; letting it go brings the camera back to its free distance.
+    bool camera_follows(const Unit& unit) override;
+    void stop_following() override;
 };

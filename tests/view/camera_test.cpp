@@ -15,6 +15,7 @@
 #include "units/unit.h"
 #include "units/unit_array.h"
 #include "view/view_panels.h"
+#include "view/view_park_side.h"
 #include "view/zoo_view.h"
 #include "world/items/item.h"
 
@@ -655,6 +656,20 @@ TEST_F(CameraTest, AFollowedUnitThatIsGoneOrReplacedReadsAsNone) {
     c.centre.x = -900.0f;
     zoo_view.clamp_camera(c); // no unit followed: the park bounds hold again
     EXPECT_FLOAT_EQ(c.centre.x, -64.0f);
+}
+
+TEST_F(CameraTest, AVisitorGoingHomeLetsTheFollowCameraGo) {
+    ViewParkSide answers;
+    Unit& followed = add_unit(7);
+    Unit& other = add_unit(8);
+    zoo_view.follow_unit(followed.id, 300.0f, 0.9f);
+    EXPECT_TRUE(answers.camera_follows(followed));
+    EXPECT_FALSE(answers.camera_follows(other));
+    answers.stop_following();
+    EXPECT_EQ(zoo_view.followed_unit(), nullptr);
+    EXPECT_FLOAT_EQ(zoo_view.follow_distance, 800.0f);
+    EXPECT_FLOAT_EQ(zoo_view.follow_pitch, 0.376f);
+    EXPECT_FALSE(answers.camera_follows(followed));
 }
 
 TEST_F(CameraTest, FirstPersonSavesTheCameraAndGivesItBack) {
