@@ -2,6 +2,7 @@
 #include "engine/file.h"
 #include "engine/file_pieces.h"
 #include "people/human.h"
+#include "people/maintenance_worker.h"
 #include "people/manager.h"
 #include "people/marine_spec.h"
 #include "people/staff.h"
@@ -157,4 +158,12 @@ bool UMarineSpec::write_record_pieces(File& file, const std::vector<uint8_t>& by
 bool UMarineSpec::read_record_pieces(File& file, std::vector<uint8_t>& bytes) {
     return UWorker::read_record_pieces(file, bytes) && human_save::get_slice(file, bytes, marine_record_size) &&
            work_areas.read(file);
+}
+
+bool UMaintWorker::write_record_pieces(File& file, const std::vector<uint8_t>& bytes, size_t& at) const {
+    return UWorker::write_record_pieces(file, bytes, at) && human_save::put_slice(file, bytes, at, maint_record_size);
+}
+
+bool UMaintWorker::read_record_pieces(File& file, std::vector<uint8_t>& bytes) {
+    return UWorker::read_record_pieces(file, bytes) && human_save::get_slice(file, bytes, maint_record_size);
 }

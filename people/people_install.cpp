@@ -1,6 +1,7 @@
 #include "people/people_install.h"
 
 #include "people/human.h"
+#include "people/maintenance_worker.h"
 #include "people/manager.h"
 #include "people/marine_spec.h"
 #include "people/staff_answers.h"
@@ -78,7 +79,7 @@ constexpr UnitMaker human_makers[human_type_count + 1] = {
     make_staff<UZooKeeper>,
     make_staff<UMarineSpec>,
     make_human<UnitClass::groundskeeper>,
-    make_human<UnitClass::maintenance_worker>,
+    make_staff<UMaintWorker>,
     make_staff<UFaciMan>,
     make_staff<UCurator>,
     make_staff<UVet>,
@@ -135,6 +136,9 @@ void install_people() {
                          member_task_operations<&UFaciMan::begin_inspect_fence, &UFaciMan::process_inspect_fence,
                                                 &UFaciMan::inspect_fence_finished, nullptr>());
     bind_carer_tasks();
+    bind_task_operations(UMaintWorker::task_repair,
+                         member_task_operations<&UMaintWorker::begin_repair, &UMaintWorker::process_repair,
+                                                &UMaintWorker::repair_finished, &UMaintWorker::end_repair>());
     for (uint32_t t : visitor_point_tasks)
         bind_task_operations(t, member_task_operations<&UVisitor::begin_point_use, &UVisitor::process_point_use,
                                                        &UVisitor::point_use_finished, &UVisitor::end_release_points>());
@@ -169,6 +173,7 @@ void uninstall_people() {
         bind_task_operations(t, TaskOperations());
     for (uint32_t t = UMarineSpec::task_main; t <= UMarineSpec::task_capture; ++t)
         bind_task_operations(t, TaskOperations());
+    bind_task_operations(UMaintWorker::task_repair, TaskOperations());
     for (uint32_t t : visitor_point_tasks) bind_task_operations(t, TaskOperations());
     for (uint32_t t : visitor_inside_tasks) bind_task_operations(t, TaskOperations());
     for (uint32_t t : {UVisitor::task_leave_zoo, UVisitor::task_follow_leader, UVisitor::task_rest, UVisitor::task_eat,
