@@ -1,11 +1,13 @@
 // The people's save records: the unit's record, then the person's record cut into one piece per class.
 #include "engine/file.h"
 #include "engine/file_pieces.h"
+#include "people/groundskeeper.h"
 #include "people/human.h"
 #include "people/maintenance_worker.h"
 #include "people/manager.h"
 #include "people/marine_spec.h"
 #include "people/staff.h"
+#include "people/tour_guide.h"
 #include "people/visitor.h"
 #include "people/zoo_keeper.h"
 #include "platform/byte_stream.h"
@@ -166,4 +168,20 @@ bool UMaintWorker::write_record_pieces(File& file, const std::vector<uint8_t>& b
 
 bool UMaintWorker::read_record_pieces(File& file, std::vector<uint8_t>& bytes) {
     return UWorker::read_record_pieces(file, bytes) && human_save::get_slice(file, bytes, maint_record_size);
+}
+
+bool UGroundsKeeper::write_record_pieces(File& file, const std::vector<uint8_t>& bytes, size_t& at) const {
+    return UWorker::write_record_pieces(file, bytes, at) && human_save::put_slice(file, bytes, at, grounds_record_size);
+}
+
+bool UGroundsKeeper::read_record_pieces(File& file, std::vector<uint8_t>& bytes) {
+    return UWorker::read_record_pieces(file, bytes) && human_save::get_slice(file, bytes, grounds_record_size);
+}
+
+bool UTourGuide::write_record_pieces(File& file, const std::vector<uint8_t>& bytes, size_t& at) const {
+    return UWorker::write_record_pieces(file, bytes, at) && human_save::put_slice(file, bytes, at, guide_record_size);
+}
+
+bool UTourGuide::read_record_pieces(File& file, std::vector<uint8_t>& bytes) {
+    return UWorker::read_record_pieces(file, bytes) && human_save::get_slice(file, bytes, guide_record_size);
 }

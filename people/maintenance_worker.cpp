@@ -4,6 +4,7 @@
 #include "engine/misc.h"
 #include "people/animal_carers.h"
 #include "people/manager.h"
+#include "people/staff_moves.h"
 #include "people/worker_training.h"
 #include "platform/byte_stream.h"
 #include "units/unit_constants.h"
@@ -252,9 +253,8 @@ void UMaintWorker::approach_item() {
         if (k == 1 && (!found || !can_occupy(at.x, at.z, at.x + at.size - 1, at.z + at.size - 1, false)))
             found = maint_worker::find_named_point(*it, "USE_REPAIR2", group, point, at);
         // An item without a repair point has nowhere to be repaired from.
-        if (!found || !set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(at.x), static_cast<uint16_t>(at.z), 0, 0,
-                                 static_cast<int16_t>(at.direction), 0, 0, -999))
-            notify_task(0);
+        if (found) give_staff_order(*this, "UNIT_ORDER_MOVE", at.x, at.z, 0, 0, at.direction);
+        else notify_task(0);
         return;
     }
     if (faces_item(*it)) {
@@ -281,9 +281,7 @@ void UMaintWorker::approach_item() {
     auto go = [&]() {
         if (best.empty()) return false;
         const maint_worker::Stand& s = best[static_cast<size_t>(misc.random_range(1, static_cast<int>(best.size())) - 1)];
-        if (!set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(s.x), static_cast<uint16_t>(s.z), 0, 0,
-                       static_cast<int16_t>(s.facing), 0, 0, -999))
-            notify_task(0);
+        give_staff_order(*this, "UNIT_ORDER_MOVE", s.x, s.z, 0, 0, s.facing);
         return true;
     };
     for (int y = y1; y <= y2 - w + 1; ++y) consider(x1 - w, y, 0);
@@ -336,10 +334,7 @@ void UMaintWorker::start_repair() {
         if (holder == 0) reserve_interact_point(*it, static_cast<int16_t>(group), static_cast<int16_t>(point));
     }
     task.counter = repair_given;
-    if (!set_order("UNIT_ORDER_REPAIR_ITEM", 0, 0, it->id, static_cast<uint16_t>(repair_length(*it)), -1, 0, 0, -999)) {
-        task.counter = 0;
-        notify_task(0);
-    }
+    give_staff_order(*this, "UNIT_ORDER_REPAIR_ITEM", 0, 0, it->id, repair_length(*it), -1);
 }
 
 void UMaintWorker::write_record(ByteWriter& out) const {
