@@ -6,6 +6,7 @@
 #include "people/maintenance_worker.h"
 #include "people/manager.h"
 #include "people/marine_spec.h"
+#include "people/player_character.h"
 #include "people/staff.h"
 #include "people/tour_guide.h"
 #include "people/visitor.h"
@@ -184,4 +185,21 @@ bool UTourGuide::write_record_pieces(File& file, const std::vector<uint8_t>& byt
 
 bool UTourGuide::read_record_pieces(File& file, std::vector<uint8_t>& bytes) {
     return UWorker::read_record_pieces(file, bytes) && human_save::get_slice(file, bytes, guide_record_size);
+}
+
+// The player's own character adds an empty piece after its parent's.
+bool UPlayerZooKeeper::write_record_pieces(File& file, const std::vector<uint8_t>& bytes, size_t& at) const {
+    return UZooKeeper::write_record_pieces(file, bytes, at) && human_save::put_slice(file, bytes, at, 0);
+}
+
+bool UPlayerZooKeeper::read_record_pieces(File& file, std::vector<uint8_t>& bytes) {
+    return UZooKeeper::read_record_pieces(file, bytes) && human_save::get_slice(file, bytes, 0);
+}
+
+bool UPlayerMarineSpec::write_record_pieces(File& file, const std::vector<uint8_t>& bytes, size_t& at) const {
+    return UMarineSpec::write_record_pieces(file, bytes, at) && human_save::put_slice(file, bytes, at, 0);
+}
+
+bool UPlayerMarineSpec::read_record_pieces(File& file, std::vector<uint8_t>& bytes) {
+    return UMarineSpec::read_record_pieces(file, bytes) && human_save::get_slice(file, bytes, 0);
 }

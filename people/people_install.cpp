@@ -5,6 +5,7 @@
 #include "people/maintenance_worker.h"
 #include "people/manager.h"
 #include "people/marine_spec.h"
+#include "people/player_character.h"
 #include "people/staff_answers.h"
 #include "people/tour_guide.h"
 #include "people/visitor.h"
@@ -27,12 +28,6 @@ Unit* make_visitor() { return new UVisitor(); }
 template <class Staff>
 Unit* make_staff() {
     return new Staff();
-}
-
-// The player's own keeper and specialist are a keeper and a specialist of their own class.
-template <class Staff, UnitClass C>
-Unit* make_staff_of() {
-    return new Staff(C);
 }
 
 // The keeper's and the specialist's tasks.
@@ -82,8 +77,8 @@ constexpr UnitMaker human_makers[human_type_count + 1] = {
     make_staff<UTourGuide>,
     make_staff<UVisServ>,
     make_staff<UEducDir>,
-    make_staff_of<UZooKeeper, UnitClass::player_zoo_keeper>,
-    make_staff_of<UMarineSpec, UnitClass::player_marine_specialist>,
+    make_staff<UPlayerZooKeeper>,
+    make_staff<UPlayerMarineSpec>,
 };
 
 } // namespace
