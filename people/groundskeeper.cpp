@@ -32,7 +32,8 @@ bool is_litter(const Item& item, uint16_t zoo_id) {
 bool taken_by_other(const Zoo& zoo, const Unit& self, uint32_t task, uint32_t target) {
     for (int16_t k = static_cast<int16_t>(zoo.list(list_staff).count); k >= 1; --k) {
         const Unit* other = zoo.unit_at(list_staff, k);
-        if (other && other != &self && other->task.task == task && static_cast<uint32_t>(other->task.parameter) == target)
+        if (other && other != &self && other->task.task == task &&
+            static_cast<uint32_t>(other->task.parameter) == target)
             return true;
     }
     return false;
@@ -142,7 +143,8 @@ void UGroundsKeeper::look_for_work() {
     Item* rubbish = find_rubbish(to_rubbish);
     RoadTile* road = find_dirty_road(to_road);
     if (!rubbish && !road) notify_task(0);
-    else if (rubbish && (!road || to_rubbish <= to_road)) start_chain_task(*this, task_pick_up, static_cast<int32_t>(rubbish->id));
+    else if (rubbish && (!road || to_rubbish <= to_road))
+        start_chain_task(*this, task_pick_up, static_cast<int32_t>(rubbish->id));
     else start_chain_task(*this, task_wash_road, road->id);
 }
 

@@ -67,7 +67,8 @@ void UMaintWorker::init(uint16_t zoo_index_in, int x, int z, int human_type, int
     if (tool_item_info == 0)
         if (const ItemInfo* info = item_res.random_item_info(item_type_toolbox)) tool_item_info = info->index;
     if (second_prop_item_info == 0)
-        if (const ItemInfo* info = item_res.random_item_info(item_type_repair_tool)) second_prop_item_info = info->index;
+        if (const ItemInfo* info = item_res.random_item_info(item_type_repair_tool))
+            second_prop_item_info = info->index;
     equip_tool(true);
 }
 
@@ -131,7 +132,7 @@ Item* UMaintWorker::place_work_sign() {
     const ItemInfo* info = item_res.random_item_info(item_type_work_sign);
     Zoo* z = zoo();
     Item* sign = info && z ? z->add_item(static_cast<int16_t>(info->index), static_cast<uint8_t>(orientation), x, y,
-                                          false, false)
+                                         false, false)
                            : nullptr;
     if (!sign) return nullptr;
     sign->item_flags |= Item::flag_carried;
@@ -211,8 +212,8 @@ void UMaintWorker::choose_item() {
             Item* it = z->item(k, maint_worker::repair_list);
             const int16_t p = it ? repair_priority(*it) : 0;
             if (p == 0 || p < best_priority) continue;
-            const int32_t gap = Misc::rect_gap(it->x, it->y, it->x2, it->y2, cell_x, cell_z, cell_x + size - 1,
-                                               cell_z + size - 1);
+            const int32_t gap =
+                Misc::rect_gap(it->x, it->y, it->x2, it->y2, cell_x, cell_z, cell_x + size - 1, cell_z + size - 1);
             if (!best || p > best_priority || gap < best_gap) {
                 best = it;
                 best_priority = p;
@@ -280,7 +281,8 @@ void UMaintWorker::approach_item() {
     };
     auto go = [&]() {
         if (best.empty()) return false;
-        const maint_worker::Stand& s = best[static_cast<size_t>(misc.random_range(1, static_cast<int>(best.size())) - 1)];
+        const maint_worker::Stand& s =
+            best[static_cast<size_t>(misc.random_range(1, static_cast<int>(best.size())) - 1)];
         give_staff_order(*this, "UNIT_ORDER_MOVE", s.x, s.z, 0, 0, s.facing);
         return true;
     };

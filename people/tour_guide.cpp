@@ -6,8 +6,8 @@
 #include "people/staff_moves.h"
 #include "people/visitor.h"
 #include "people/worker_training.h"
-#include "units/generic_tasks.h"
 #include "platform/byte_stream.h"
+#include "units/generic_tasks.h"
 #include "units/unit_constants.h"
 #include "world/park/hot_area_analyzer.h"
 #include "world/park/zoo.h"
@@ -32,8 +32,8 @@ void UTourGuide::follow_visitors() {
     Zoo* park = zoo();
     if (!park) return;
     const float now = block_value(guide_block_x, guide_block_y);
-    const bool stale = guide_block_value < block_value_floor || guide_block_value - now > block_value_floor ||
-                       misc.random(100) == 1;
+    const bool stale =
+        guide_block_value < block_value_floor || guide_block_value - now > block_value_floor || misc.random(100) == 1;
     const int16_t visitors = static_cast<int16_t>(park->list(list_visitors).count);
     if (!stale || visitors < 1) return;
     for (int k = 0; k < max_draws; ++k) {

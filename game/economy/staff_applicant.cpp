@@ -174,9 +174,8 @@ void StaffApplicant::apply_to(Unit& unit) const {
     }
     // A worker keeps the skills its class has fields for.
     const std::pair<StaffSkill, float> skills[] = {
-        {StaffSkill::subdue, subdue},           {StaffSkill::animal_care, animal_care},
-        {StaffSkill::feed, feed},               {StaffSkill::cure, cure},
-        {StaffSkill::communication, communication}, {StaffSkill::technical, technical},
+        {StaffSkill::subdue, subdue},    {StaffSkill::animal_care, animal_care},     {StaffSkill::feed, feed},
+        {StaffSkill::cure, cure},        {StaffSkill::communication, communication}, {StaffSkill::technical, technical},
         {StaffSkill::cleaning, cleaning}};
     for (const auto& [which, value] : skills)
         if (float* field = staff->skill_field(which)) *field = value;

@@ -50,9 +50,9 @@ protected:
         human_res.types.reset(13);
         for (int t : {stand_type, fence_type}) test::ItemCatalogueBuilder::type(t).flags = 1 | (1u << 3);
         // The stand's first repair point lies west of it facing east, its second east of it facing west.
-        test::set_interact_groups(catalogue.item(stand_info, "STAND", plain_class, stand_type, 2, 2),
-                                  {{{"USE_BUY", 0, 2, 1, 4}, {"USE_REPAIR1", -1, 0, 1, 2}},
-                                   {{"USE_REPAIR2", 2, 1, 1, 6}}});
+        test::set_interact_groups(
+            catalogue.item(stand_info, "STAND", plain_class, stand_type, 2, 2),
+            {{{"USE_BUY", 0, 2, 1, 4}, {"USE_REPAIR1", -1, 0, 1, 2}}, {{"USE_REPAIR2", 2, 1, 1, 6}}});
         catalogue.item(bench_info, "BENCH", plain_class, bench_type, 1, 1);
         catalogue.item(fence_info, "FENCE", fence_class, fence_type, 3, 1);
         catalogue.item(toolbox_info, "TOOLBOX", plain_class, UMaintWorker::item_type_toolbox, 1, 1);
@@ -259,7 +259,7 @@ struct SignCase {
 };
 
 TEST_F(Maintenance, TheWorkSignStandsOnTheFacedCellForStraightHeadingsOnly) {
-    const SignCase cases[] = {{0, 10, 11, 6}, {2, 9, 10, 0}, {4, 10, 9, 2}, {6, 11, 10, 4},
+    const SignCase cases[] = {{0, 10, 11, 6},  {2, 9, 10, 0},   {4, 10, 9, 2},   {6, 11, 10, 4},
                               {1, -1, -1, -1}, {3, -1, -1, -1}, {5, -1, -1, -1}, {7, -1, -1, -1}};
     UMaintWorker& w = worker(10, 10);
     for (const SignCase& c : cases) {

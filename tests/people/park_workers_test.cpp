@@ -207,7 +207,12 @@ const WorkCase work_cases[] = {
     {"TheNearerOfTwoRoads", {{}, {}}, true, true, false, false, "b"},
     {"TheNearerOfTwoPieces", {{litter_info, 6, 20}, {litter_info, 6, 17}}, false, false, false, false, "r1"},
     {"AColleaguesPieceIsLeftToIt", {{litter_info, 6, 17}, {litter_info, 6, 20}}, false, false, true, false, "r1"},
-    {"APieceTriedThriceIsPassedOverOnce", {{litter_info, 6, 17}, {litter_info, 6, 20}}, false, false, false, true,
+    {"APieceTriedThriceIsPassedOverOnce",
+     {{litter_info, 6, 17}, {litter_info, 6, 20}},
+     false,
+     false,
+     false,
+     true,
      "r1"},
 };
 INSTANTIATE_TEST_SUITE_P(Rows, Work, testing::ValuesIn(work_cases),
@@ -272,9 +277,9 @@ TEST_F(ParkWorkers, TheRoadIsWashedOnlyFromWithinTheTileFacingIntoIt) {
     uworker_gkwminlc = 2;
     uworker_gkwmaxlc = 10;
     const WashCase cases[] = {
-        {"InnerCellFacingIn", 5, 5, 0, true, true},     {"BorderCellFacingIn", 4, 6, 0, true, true},
-        {"BorderCellFacingOut", 7, 5, 0, true, false},  {"DiagonalOutOfTheCorner", 7, 7, 1, true, false},
-        {"OffTheTile", 8, 5, 4, true, false},           {"ACleanTile", 5, 5, 0, false, false},
+        {"InnerCellFacingIn", 5, 5, 0, true, true},    {"BorderCellFacingIn", 4, 6, 0, true, true},
+        {"BorderCellFacingOut", 7, 5, 0, true, false}, {"DiagonalOutOfTheCorner", 7, 7, 1, true, false},
+        {"OffTheTile", 8, 5, 4, true, false},          {"ACleanTile", 5, 5, 0, false, false},
     };
     for (const WashCase& c : cases) {
         UGroundsKeeper& g = groundskeeper(c.x, c.z);
@@ -315,8 +320,8 @@ struct LitterLoopCase {
 
 TEST_F(ParkWorkers, TheLitterIsPickedUpAtOnceOrWashedByTheSkill) {
     const LitterLoopCase cases[] = {
-        {100, 1, 9, {"pick"}},   {100, 0, 9, {"pick"}},         {100, 3, 9, {"wash 3"}},
-        {0, 3, 9, {"wash 9"}},   {50, 1, 1, {"pick", "wash 1"}}, {50, 2, 9, {"wash 6"}},
+        {100, 1, 9, {"pick"}}, {100, 0, 9, {"pick"}},          {100, 3, 9, {"wash 3"}},
+        {0, 3, 9, {"wash 9"}}, {50, 1, 1, {"pick", "wash 1"}}, {50, 2, 9, {"wash 6"}},
     };
     Item* piece = place(litter_info, 10, 10);
     UGroundsKeeper& g = groundskeeper(9, 10);
@@ -332,8 +337,9 @@ TEST_F(ParkWorkers, TheLitterIsPickedUpAtOnceOrWashedByTheSkill) {
             ASSERT_EQ(g.order_count, 1);
             const UnitOrder& o = g.orders[0].unit_order;
             EXPECT_EQ(o.item, piece->id);
-            seen.insert(o.id == order_pick_up ? "pick" : o.id == order_wash_rubbish ? "wash " + std::to_string(o.para1)
-                                                                                     : "other");
+            seen.insert(o.id == order_pick_up        ? "pick"
+                        : o.id == order_wash_rubbish ? "wash " + std::to_string(o.para1)
+                                                     : "other");
             g.stop_task(0);
         }
         EXPECT_EQ(seen, c.orders) << "cleaning " << c.cleaning << " counts " << int(c.at_best) << ".."
@@ -349,8 +355,7 @@ std::pair<int, int> decide_until_walk(UTourGuide& t) {
         t.stop_task(0);
         t.set_task(UTourGuide::task_do_nothing, 0);
         t.process_task();
-        if (t.task.task == UTourGuide::task_do_nothing && t.order_count == 1 &&
-            t.orders[0].unit_order.id == order_move)
+        if (t.task.task == UTourGuide::task_do_nothing && t.order_count == 1 && t.orders[0].unit_order.id == order_move)
             return {t.orders[0].unit_order.x, t.orders[0].unit_order.z};
     }
     return {-1, -1};
@@ -458,8 +463,7 @@ TEST_P(WorkerTraining, OneManagerKindTeachesTheSkillAndTheBudgetBuysTrainingWhen
     ustaff_traincon = 10;
     ustaff_traidcon = 10;
     umanager_traincna = 0.1f;
-    uworker_mttrantn = uworker_mttrandl = uworker_gktrancl = uworker_gktrandl = uworker_tgtrancm =
-        uworker_tgtrandl = 1;
+    uworker_mttrantn = uworker_mttrandl = uworker_gktrancl = uworker_gktrandl = uworker_tgtrancm = uworker_tgtrandl = 1;
     economy.cash = c.cash;
     economy.the_firm.has_group = c.group;
     if (c.manager) {

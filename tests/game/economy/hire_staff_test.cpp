@@ -109,9 +109,8 @@ TEST_F(Hiring, TheNewManagerTakesTheApplicantsValuesAndTheApplicantLeavesTheList
 }
 
 TEST_F(Hiring, AWorkerKeepsTheApplicantsSkillsItsClassHasFieldsFor) {
-    const StaffSkill all[] = {StaffSkill::subdue,        StaffSkill::animal_care, StaffSkill::feed,
-                              StaffSkill::cure,          StaffSkill::communication, StaffSkill::technical,
-                              StaffSkill::cleaning};
+    const StaffSkill all[] = {StaffSkill::subdue,        StaffSkill::animal_care, StaffSkill::feed,    StaffSkill::cure,
+                              StaffSkill::communication, StaffSkill::technical,   StaffSkill::cleaning};
     struct Row {
         int type;
         std::vector<StaffSkill> kept;

@@ -18,8 +18,8 @@ constexpr int16_t undo_lake_info = 1, undo_pier_info = 2;
 class RouteUndo : public test::ZooMap {
 protected:
     void SetUp() override {
-        test::build_item_catalogue({{"LAKE", 60, item_type_boat_lake, 8, 8, 0, 0, 400.0f},
-                                    {"PIER", 61, item_type_pier, 3, 1, 0, 0, 50.0f}});
+        test::build_item_catalogue(
+            {{"LAKE", 60, item_type_boat_lake, 8, 8, 0, 0, 400.0f}, {"PIER", 61, item_type_pier, 3, 1, 0, 0, 50.0f}});
         info(undo_lake_info).max_inside_count = 8;
         test::ZooMap::SetUp();
         misc.set_seed(777);
@@ -95,24 +95,36 @@ TEST_P(Undo, PutsTheRouteBackSlotForSlot) {
 const UndoCase undo_cases[] = {
     {"NothingChanged", lay_u, [](BoatLake&) {}, false, u_layout, true, true},
     {"ATileRemovedSinceComesBackAndItsChannelIsCut", lay_u,
-     [](BoatLake& l) { l.remove_route_run({8, 16, 8, 16}, false, nullptr); }, false, u_layout, true, true},
+     [](BoatLake& l) {
+         l.remove_route_run({8, 16, 8, 16}, false, nullptr);
+     },
+     false, u_layout, true, true},
     {"ATileLaidPastTheCopiesGoesWithItsSlot",
      [](BoatLake& l) {
          l.add_route_run({16, 8, 16, 8}, false);
          l.add_route_run({8, 8, 8, 8}, false);
      },
-     [](BoatLake& l) { l.add_route_run({8, 16, 8, 16}, false); }, false, "16,8 8,8", false, false},
+     [](BoatLake& l) {
+         l.add_route_run({8, 16, 8, 16}, false);
+     },
+     false, "16,8 8,8", false, false},
     {"ATileLaidInAnEmptySlotLeavesItEmpty",
      [](BoatLake& l) {
          lay_u(l);
          l.remove_route_run({8, 16, 8, 16}, false, nullptr);
      },
-     [](BoatLake& l) { l.add_route_run({8, 16, 8, 16}, false); }, false, "16,8 8,8 - 8,24 16,24", false, false},
-    {"ARouteClearedSinceIsRebuiltWhole", lay_u, [](BoatLake& l) { l.remove_all_route_tiles(true); }, false,
-     u_layout, true, true},
+     [](BoatLake& l) {
+         l.add_route_run({8, 16, 8, 16}, false);
+     },
+     false, "16,8 8,8 - 8,24 16,24", false, false},
+    {"ARouteClearedSinceIsRebuiltWhole", lay_u, [](BoatLake& l) { l.remove_all_route_tiles(true); }, false, u_layout,
+     true, true},
     {"ARecordWithNoSlotsRemovesEveryTile", [](BoatLake&) {}, lay_u, false, "", false, false},
-    {"AnOpenLakeIsClosedFirst", lay_u, [](BoatLake& l) { l.add_route_run({24, 32, 24, 32}, false); }, true,
-     u_layout, true, true},
+    {"AnOpenLakeIsClosedFirst", lay_u,
+     [](BoatLake& l) {
+         l.add_route_run({24, 32, 24, 32}, false);
+     },
+     true, u_layout, true, true},
 };
 INSTANTIATE_TEST_SUITE_P(Rows, Undo, testing::ValuesIn(undo_cases),
                          [](const auto& info) { return std::string(info.param.name); });
