@@ -445,6 +445,28 @@ TEST_F(ParkWorkers, AGuideGainsCommunicationFromATalkUpToAHundred) {
     EXPECT_EQ(t.communication, 100.0f);
 }
 
+TEST_F(ParkWorkers, AVisitorsFinishedTalkWithTheGuideTrainsTheGuideOnce) {
+    uworker_wsupatcm = 2;
+    UTourGuide& t = guide(3, 5);
+    t.communication = 40;
+    UHuman& v = park.add_person(1, 4, 5);
+    v.set_task(UHuman::task_talk, 0);
+    v.set_partner(&t);
+    v.task.state = UHuman::step_talk;
+    v.talk_finished(1);
+    EXPECT_EQ(t.communication, 42.0f);
+    EXPECT_EQ(v.task.state, UHuman::step_talk_done);
+    // A talk broken off (result 0) teaches nothing; nor does a talk between two visitors.
+    v.task.state = UHuman::step_talk;
+    v.talk_finished(0);
+    EXPECT_EQ(t.communication, 42.0f);
+    UHuman& other = park.add_person(1, 5, 5);
+    v.set_partner(&other);
+    v.task.state = UHuman::step_talk;
+    v.talk_finished(1);
+    EXPECT_EQ(t.communication, 42.0f);
+}
+
 // ---- training ----------------------------------------------------------------------------------------------
 
 struct TrainingCase {
