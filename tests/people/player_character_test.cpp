@@ -2,9 +2,11 @@
 // profile's name, no pay, no morale change and no training, and their save records.
 #include "people/player_character.h"
 
+#include "data/game_play_res.h"
 #include "data/human_res.h"
 #include "engine/file.h"
 #include "people/staff_game_side.h"
+#include "tests/support/data_fixtures.h"
 #include "tests/support/installed.h"
 #include "tests/support/people_fixtures.h"
 #include "tests/support/staff_ledger.h"
@@ -108,20 +110,35 @@ TEST_F(PlayerCharacters, TheNameIsTheProfilesAndFollowsItsRenaming) {
     EXPECT_EQ(StaffAdvice(specialist).display_name(), std::string("Grace"));
 }
 
+// A day of half hours, hours and the day's end in a firm whose poor rating lowers a hired keeper's morale.
 TEST_F(PlayerCharacters, ADayOfWorkPaysNothingMovesNoMoraleAndTrainsNothing) {
+    test::TempGameDir dir;
+    dir.write("RESOURCE/GAMEPLAY.RES", test::pack_image({{"INFO", "{INFO}\r\n[GM/GD] 30\r\n"}}));
+    game_play_res.release();
+    game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
     test::StaffEconomy economy;
     test::Installed<EconomySide> economy_scope{economy};
     park.small.zoo.firm_id = 1;
     economy.cash = 1000;
+    economy.rating = 0;
     ustaff_trainmax = 100;
     ustaff_traincon = 10;
     ustaff_traidcon = 10;
+    ustaff_moradecm = 1;
+    ustaff_moradesk = 0.01f;
+    uworker_zkskilca = uworker_zkskilcb = uworker_zkskilcc = uworker_zkskilcd = 0.25f;
     profile.career = {{50, 50, 50, 50}, 0, 8};
+    UStaff& hired = avatar(2, 8, 8);
+    hired.morale = hired.long_term_morale = 100;
+    hired.as_UZooKeeper()->skills = {50, 50, 50, 50};
     for (int type : {player_keeper_type, player_marine_type}) {
         UStaff& s = avatar(type);
         UWorker& w = *s.as_UWorker();
         w.training_budget = 48;
-        for (int hour = 0; hour < 24; ++hour) s.hourly();
+        for (int half_hour = 0; half_hour < 48; ++half_hour) {
+            s.half_hourly();
+            if (half_hour % 2 == 1) s.hourly();
+        }
         s.monthly();
         s.on_new_animal(s);
         s.on_colleague_hired(s);
@@ -131,6 +148,9 @@ TEST_F(PlayerCharacters, ADayOfWorkPaysNothingMovesNoMoraleAndTrainsNothing) {
         EXPECT_FLOAT_EQ(s.diligence, 100.0f) << "type " << type;
     }
     EXPECT_EQ(economy.the_firm.ledger.training, 0.0f);
+    hired.half_hourly();
+    EXPECT_LT(hired.morale, 100.0f) << "the same half hour lowers a hired keeper's morale";
+    game_play_res.release();
 }
 
 TEST_F(PlayerCharacters, TheRecordIsTheParentsWithAnEmptyPieceAndRoundTrips) {

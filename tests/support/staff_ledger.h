@@ -1,6 +1,7 @@
 #pragma once
 // Accounts for the staff tests: the firm (id 1) and its group add up what is booked on them as training
-// (category 5); the group's cash and whether the firm has a group at all are set by the test.
+// (category 5); the group's cash, the firm's rating and whether the firm has a group at all are set by the
+// test.
 //     test::StaffEconomy economy;
 //     test::Installed<EconomySide> scope{economy};
 #include "people/staff.h"
@@ -30,8 +31,10 @@ struct StaffFirm : ZooFirm {
 struct StaffEconomy : EconomySide {
     ZooFirm* firm(uint16_t id) override { return id == 1 ? &the_firm : nullptr; }
     float group_cash(const Zoo&) override { return cash; }
+    float firm_rating(const Zoo&) override { return rating; }
     StaffFirm the_firm;
     float cash = 0;
+    float rating = 0;
 };
 
 } // namespace test
