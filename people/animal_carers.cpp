@@ -4,6 +4,7 @@
 #include "engine/misc.h"
 #include "people/manager.h"
 #include "people/staff.h"
+#include "people/worker_training.h"
 #include "units/generic_tasks.h"
 #include "units/unit_constants.h"
 #include "world/economy_side.h"
@@ -120,13 +121,7 @@ void train_carer(UWorker& worker, CarerSkills& skills, const CarerTraining& trai
                               UStaff::training_gain(skills.feed, budget, ustaff_traincon, cost),
                               UStaff::training_gain(skills.cure, budget, ustaff_traincon, cost)};
     const float diligence = UStaff::training_gain(worker.diligence, budget, ustaff_traidcon, cost);
-    if (cost <= 0) return;
-    // A firm without a group has no money to pay with.
-    ZooFirm* firm = zoo->firm();
-    ZooAccounts* group = firm ? firm->group() : nullptr;
-    if (!group || economy_side().group_cash(*zoo) < cost) return;
-    firm->add_expense(UStaff::expense_training, cost);
-    group->add_expense(UStaff::expense_training, cost);
+    if (!pay_for_training(worker, cost)) return;
     skills = trained;
     worker.diligence = diligence;
 }

@@ -1,4 +1,5 @@
 #include "people/human.h"
+#include "people/tour_guide.h"
 
 #include "data/human_res.h"
 #include "data/model_human_res.h"
@@ -318,7 +319,10 @@ void UHuman::talk_finished(int16_t result) {
     case step_talk_start: task.state = step_talk_meet; break;
     case step_talk_meet: task.state = step_talk; break;
     case step_talk:
-        if (Unit* other = partner(); other && other->is_tour_guide() && is_visitor()) tour_guide_effect(*other);
+        if (Unit* other = partner(); other && other->is_tour_guide() && is_visitor()) {
+            tour_guide_effect(*other);
+            if (UTourGuide* guide = dynamic_cast<UTourGuide*>(other)) guide->gain_from_talk();
+        }
         task.state = step_talk_done;
         break;
     case step_talk_done: end_task(1); break;

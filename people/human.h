@@ -75,7 +75,7 @@ public:
 
     char get_gender() const { return gender; }
     // The player's name for the person, else its first and last name; empty without either.
-    std::string get_display_name() const;
+    virtual std::string get_display_name() const;
     // The name messages about the person show.
     std::string display_name() const override { return get_display_name(); }
 

@@ -1,10 +1,14 @@
 // The people's save records: the unit's record, then the person's record cut into one piece per class.
 #include "engine/file.h"
 #include "engine/file_pieces.h"
+#include "people/groundskeeper.h"
 #include "people/human.h"
+#include "people/maintenance_worker.h"
 #include "people/manager.h"
 #include "people/marine_spec.h"
+#include "people/player_character.h"
 #include "people/staff.h"
+#include "people/tour_guide.h"
 #include "people/visitor.h"
 #include "people/zoo_keeper.h"
 #include "platform/byte_stream.h"
@@ -157,4 +161,45 @@ bool UMarineSpec::write_record_pieces(File& file, const std::vector<uint8_t>& by
 bool UMarineSpec::read_record_pieces(File& file, std::vector<uint8_t>& bytes) {
     return UWorker::read_record_pieces(file, bytes) && human_save::get_slice(file, bytes, marine_record_size) &&
            work_areas.read(file);
+}
+
+bool UMaintWorker::write_record_pieces(File& file, const std::vector<uint8_t>& bytes, size_t& at) const {
+    return UWorker::write_record_pieces(file, bytes, at) && human_save::put_slice(file, bytes, at, maint_record_size);
+}
+
+bool UMaintWorker::read_record_pieces(File& file, std::vector<uint8_t>& bytes) {
+    return UWorker::read_record_pieces(file, bytes) && human_save::get_slice(file, bytes, maint_record_size);
+}
+
+bool UGroundsKeeper::write_record_pieces(File& file, const std::vector<uint8_t>& bytes, size_t& at) const {
+    return UWorker::write_record_pieces(file, bytes, at) && human_save::put_slice(file, bytes, at, grounds_record_size);
+}
+
+bool UGroundsKeeper::read_record_pieces(File& file, std::vector<uint8_t>& bytes) {
+    return UWorker::read_record_pieces(file, bytes) && human_save::get_slice(file, bytes, grounds_record_size);
+}
+
+bool UTourGuide::write_record_pieces(File& file, const std::vector<uint8_t>& bytes, size_t& at) const {
+    return UWorker::write_record_pieces(file, bytes, at) && human_save::put_slice(file, bytes, at, guide_record_size);
+}
+
+bool UTourGuide::read_record_pieces(File& file, std::vector<uint8_t>& bytes) {
+    return UWorker::read_record_pieces(file, bytes) && human_save::get_slice(file, bytes, guide_record_size);
+}
+
+// The player's own character adds an empty piece after its parent's.
+bool UPlayerZooKeeper::write_record_pieces(File& file, const std::vector<uint8_t>& bytes, size_t& at) const {
+    return UZooKeeper::write_record_pieces(file, bytes, at) && human_save::put_slice(file, bytes, at, 0);
+}
+
+bool UPlayerZooKeeper::read_record_pieces(File& file, std::vector<uint8_t>& bytes) {
+    return UZooKeeper::read_record_pieces(file, bytes) && human_save::get_slice(file, bytes, 0);
+}
+
+bool UPlayerMarineSpec::write_record_pieces(File& file, const std::vector<uint8_t>& bytes, size_t& at) const {
+    return UMarineSpec::write_record_pieces(file, bytes, at) && human_save::put_slice(file, bytes, at, 0);
+}
+
+bool UPlayerMarineSpec::read_record_pieces(File& file, std::vector<uint8_t>& bytes) {
+    return UMarineSpec::read_record_pieces(file, bytes) && human_save::get_slice(file, bytes, 0);
 }

@@ -7,6 +7,7 @@
 #include "engine/misc.h"
 #include "people/manager.h"
 #include "people/staff_game_side.h"
+#include "people/staff_moves.h"
 #include "units/move_area.h"
 #include "units/unit_array.h"
 #include "world/items/item.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int16_t manager_no_height = -999;
 constexpr int manager_animal_reach = 20; // cells between the manager and the animal it inspects
 constexpr int manager_road_tile_cells = 4;
 
@@ -59,12 +59,7 @@ std::string manager_type_name(const UManager& m) {
 // ---- shared steps ------------------------------------------------------------------------------------------
 
 void UManager::issue_order(const char* name, int x, int z, int para1, int para2) {
-    const uint32_t running = task.task, step = task.state;
-    if (set_order(name, static_cast<uint16_t>(x), static_cast<uint16_t>(z), 0, static_cast<uint16_t>(para1),
-                  static_cast<int16_t>(para2), 0, 0, manager_no_height))
-        return;
-    // An order that cannot start (or is missing from the data) would otherwise be asked for every tick.
-    if (task.task == running && task.state == step) notify_task(0);
+    give_staff_order(*this, name, x, z, 0, para1, para2);
 }
 
 void UManager::push_note() {
@@ -95,26 +90,7 @@ bool UManager::faces_rect(int x1, int z1, int x2, int z2) const {
 }
 
 bool UManager::approach_sides(int x1, int z1, int x2, int z2, bool outside_cages) {
-    const int s = size;
-    struct Side {
-        int x, z, octant;
-    };
-    const Side sides[4] = {{x1 - s, z2 - s + 1, 0}, {x1, z1 - s, 2}, {x2 + 1, z1, 4}, {x2 - s + 1, z2 + 1, 6}};
-    const Zoo* park = zoo();
-    Side usable[4];
-    int count = 0;
-    for (const Side& side : sides) {
-        if (!can_occupy(side.x, side.z, side.x + s - 1, side.z + s - 1, false)) continue;
-        if (outside_cages) {
-            const ZooCell* c = park ? park->cell(side.x, side.z) : nullptr;
-            if (!c || c->cage_id() != 0) continue;
-        }
-        usable[count++] = side;
-    }
-    if (count == 0) return false;
-    const Side& chosen = usable[misc.random_range(0, count - 1)];
-    issue_order("UNIT_ORDER_MOVE", chosen.x, chosen.z, 0, chosen.octant);
-    return true;
+    return approach_four_sides(*this, x1, z1, x2, z2, outside_cages);
 }
 
 void UManager::begin_inspection(const InspectionSteps& steps) { task.state = task.result_state = steps.start; }

@@ -1,9 +1,13 @@
 #include "people/people_install.h"
 
+#include "people/groundskeeper.h"
 #include "people/human.h"
+#include "people/maintenance_worker.h"
 #include "people/manager.h"
 #include "people/marine_spec.h"
+#include "people/player_character.h"
 #include "people/staff_answers.h"
+#include "people/tour_guide.h"
 #include "people/visitor.h"
 #include "people/visitor_answers.h"
 #include "people/zoo_keeper.h"
@@ -19,23 +23,11 @@ constexpr uint32_t task_human_idle_special = UHuman::task_idle_special;
 constexpr uint32_t visitor_point_tasks[] = {472, 473, 483, 484, 485, 486, 487};
 constexpr uint32_t visitor_inside_tasks[] = {464, 468, 471, 476, 477, 478, 479, 480, 481, 482};
 
-// Until the worker classes have their own, every worker type is a plain person of its class.
-template <UnitClass C>
-Unit* make_human() {
-    return new UHuman(C);
-}
-
 Unit* make_visitor() { return new UVisitor(); }
 
 template <class Staff>
 Unit* make_staff() {
     return new Staff();
-}
-
-// The player's own keeper and specialist are a keeper and a specialist of their own class.
-template <class Staff, UnitClass C>
-Unit* make_staff_of() {
-    return new Staff(C);
 }
 
 // The keeper's and the specialist's tasks.
@@ -77,16 +69,16 @@ constexpr UnitMaker human_makers[human_type_count + 1] = {
     make_visitor,
     make_staff<UZooKeeper>,
     make_staff<UMarineSpec>,
-    make_human<UnitClass::groundskeeper>,
-    make_human<UnitClass::maintenance_worker>,
+    make_staff<UGroundsKeeper>,
+    make_staff<UMaintWorker>,
     make_staff<UFaciMan>,
     make_staff<UCurator>,
     make_staff<UVet>,
-    make_human<UnitClass::tour_guide>,
+    make_staff<UTourGuide>,
     make_staff<UVisServ>,
     make_staff<UEducDir>,
-    make_staff_of<UZooKeeper, UnitClass::player_zoo_keeper>,
-    make_staff_of<UMarineSpec, UnitClass::player_marine_specialist>,
+    make_staff<UPlayerZooKeeper>,
+    make_staff<UPlayerMarineSpec>,
 };
 
 } // namespace
@@ -135,6 +127,21 @@ void install_people() {
                          member_task_operations<&UFaciMan::begin_inspect_fence, &UFaciMan::process_inspect_fence,
                                                 &UFaciMan::inspect_fence_finished, nullptr>());
     bind_carer_tasks();
+    bind_task_operations(UMaintWorker::task_repair,
+                         member_task_operations<&UMaintWorker::begin_repair, &UMaintWorker::process_repair,
+                                                &UMaintWorker::repair_finished, &UMaintWorker::end_repair>());
+    bind_task_operations(UTourGuide::task_do_nothing,
+                         member_task_operations<&UTourGuide::begin_do_nothing, &UTourGuide::process_do_nothing,
+                                                &UTourGuide::do_nothing_finished, nullptr>());
+    bind_task_operations(UGroundsKeeper::task_main,
+                         member_task_operations<&UGroundsKeeper::begin_main, &UGroundsKeeper::process_main,
+                                                &UGroundsKeeper::main_finished, nullptr>());
+    bind_task_operations(UGroundsKeeper::task_pick_up,
+                         member_task_operations<&UGroundsKeeper::begin_pick_up, &UGroundsKeeper::process_pick_up,
+                                                &UGroundsKeeper::pick_up_finished, nullptr>());
+    bind_task_operations(UGroundsKeeper::task_wash_road,
+                         member_task_operations<&UGroundsKeeper::begin_wash_road, &UGroundsKeeper::process_wash_road,
+                                                &UGroundsKeeper::wash_road_finished, nullptr>());
     for (uint32_t t : visitor_point_tasks)
         bind_task_operations(t, member_task_operations<&UVisitor::begin_point_use, &UVisitor::process_point_use,
                                                        &UVisitor::point_use_finished, &UVisitor::end_release_points>());
@@ -169,6 +176,10 @@ void uninstall_people() {
         bind_task_operations(t, TaskOperations());
     for (uint32_t t = UMarineSpec::task_main; t <= UMarineSpec::task_capture; ++t)
         bind_task_operations(t, TaskOperations());
+    for (uint32_t t = UGroundsKeeper::task_main; t <= UGroundsKeeper::task_wash_road; ++t)
+        bind_task_operations(t, TaskOperations());
+    bind_task_operations(UMaintWorker::task_repair, TaskOperations());
+    bind_task_operations(UTourGuide::task_do_nothing, TaskOperations());
     for (uint32_t t : visitor_point_tasks) bind_task_operations(t, TaskOperations());
     for (uint32_t t : visitor_inside_tasks) bind_task_operations(t, TaskOperations());
     for (uint32_t t : {UVisitor::task_leave_zoo, UVisitor::task_follow_leader, UVisitor::task_rest, UVisitor::task_eat,

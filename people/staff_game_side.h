@@ -8,8 +8,17 @@
 #include "engine/service.h"
 
 #include <cstdint>
+#include <string>
 
 class Zoo;
+
+// A scenario career as the player's own keeper or specialist starts from it: the profile's base skills
+// (subdue, animal care, feed, cure), the scenarios it has completed and the career's scenario count.
+struct PlayerCareer {
+    float base_skills[4] = {};
+    int completed = 0;
+    int scenarios = 0;
+};
 
 class StaffGameSide {
 public:
@@ -32,6 +41,10 @@ public:
     // The hunger message number of an animal of the subspecies, adult or young: keepers feed the animals
     // whose number is 19 or 44. Until the game answers, every animal has the plain hunger message 19.
     virtual int animal_hunger_message(uint16_t, bool) { return 19; }
+    // The current player profile's name; empty until the game answers.
+    virtual std::string player_name() { return {}; }
+    // The profile's career when the game is a scenario; false in a free game (and until the game answers).
+    virtual bool scenario_career(PlayerCareer&) { return false; }
 };
 
 // The installed answers (the neutral ones while none are); installing null restores the neutral ones.

@@ -18,6 +18,7 @@
 #include "units/unit_constants.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -171,7 +172,13 @@ void StaffApplicant::apply_to(Unit& unit) const {
             }
         }
     }
-    // The workers' own skills join once their classes keep them.
+    // A worker keeps the skills its class has fields for.
+    const std::pair<StaffSkill, float> skills[] = {
+        {StaffSkill::subdue, subdue},    {StaffSkill::animal_care, animal_care},     {StaffSkill::feed, feed},
+        {StaffSkill::cure, cure},        {StaffSkill::communication, communication}, {StaffSkill::technical, technical},
+        {StaffSkill::cleaning, cleaning}};
+    for (const auto& [which, value] : skills)
+        if (float* field = staff->skill_field(which)) *field = value;
 }
 
 StaffApplicant* StaffApplicantList::get(int n) {

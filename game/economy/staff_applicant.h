@@ -27,7 +27,8 @@ struct StaffApplicant {
     // The skill figure the staff panel shows for the applicant's type; 0 for other types.
     float skill() const;
     // A hired applicant's names, country, diligence and wage on the new staff unit; a manager also takes
-    // management, knowledge and a copy of the research list as its research slots.
+    // management, knowledge and a copy of the research list as its research slots, a worker the skills its
+    // class keeps.
     void apply_to(Unit& unit) const;
 
     // The 65-byte record and the research slots; reading clamps the model variants to the model's counts.

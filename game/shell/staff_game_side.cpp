@@ -1,12 +1,14 @@
 #include "game/shell/staff_game_side.h"
 
 #include "data/human_res.h"
+#include "data/scenario_res.h"
 #include "data/species_res.h"
 #include "engine/game_text.h"
 #include "game/app/panel_steps.h"
 #include "game/career/player_profile.h"
 #include "game/economy/firm.h"
 #include "game/interface_side.h"
+#include "game/shell/game.h"
 #include "game/shell/message_system.h"
 #include "people/staff.h"
 #include "world/park/zoo.h"
@@ -85,3 +87,13 @@ void fire_staff(Zoo& zoo, UStaff& member, bool post_message) {
 
 void install_staff_game_answers() { install_staff_game_side(&answers); }
 void uninstall_staff_game_answers() { install_staff_game_side(nullptr); }
+
+std::string StaffGameAnswers::player_name() { return player_profile.name(); }
+
+bool StaffGameAnswers::scenario_career(PlayerCareer& out) {
+    if (game.scenario_level == 0) return false;
+    for (int k = 0; k < 4; ++k) out.base_skills[k] = player_profile.skills[k];
+    out.completed = player_profile.completed_count;
+    out.scenarios = scenario_res.count();
+    return true;
+}

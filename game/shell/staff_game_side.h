@@ -20,6 +20,10 @@ public:
     void item_researched() override;
     // The message system's hunger message of the subspecies and life stage.
     int animal_hunger_message(uint16_t subspecies, bool adult) override;
+    // The working player profile's name, and in a scenario game its skills, completed scenarios and the
+    // career's scenario count.
+    std::string player_name() override;
+    bool scenario_career(PlayerCareer& out) override;
 };
 
 // Whether the main menu, the demo screen, the free game panel or the scenario panel is open.

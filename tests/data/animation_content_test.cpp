@@ -113,8 +113,8 @@ TEST_F(DemoAnimation, ModelsOfTheAnimalsAndPeople) {
     EXPECT_STREQ(d->model_name, "dolphin");
     EXPECT_EQ(d->marine, 1);
     // The visitors, below; the five manager types, two each; keepers and marine specialists, hired and the
-    // player's own, two each.
-    EXPECT_EQ(model_human_res.count(), 26);
+    // player's own, two each; groundskeepers, maintenance workers and tour guides, two each.
+    EXPECT_EQ(model_human_res.count(), 32);
 
     // The settings apply to the models that the game folder holds, shadows found among them.
     ModelInfo* m = model_res.get(model_res.find_model("zebra", 1));

@@ -332,10 +332,11 @@ protected:
     }
     void TearDown() override { model_human_res.records.clear(); }
 
+    // The person's own block, whatever class the human type makes.
     static std::vector<uint8_t> bytes_of(const UHuman& h) {
         std::vector<uint8_t> out;
         ByteWriter w(out);
-        h.write_record(w);
+        h.UHuman::write_record(w);
         return out;
     }
 
@@ -361,9 +362,9 @@ TEST_F(PersonRecord, RoundTripsByteForByteInItsLayout) {
     EXPECT_EQ(bytes[25], 0xFF);
     EXPECT_EQ(bytes[27], 300 & 0xFF);
 
-    UHuman& b = park.add_person(9, 4, 4); // a staff type: a visitor's record goes on after the human block
+    UHuman& b = park.add_person(9, 4, 4);
     ByteReader r(bytes.data(), bytes.size());
-    ASSERT_TRUE(b.read_record(r));
+    ASSERT_TRUE(b.UHuman::read_record(r));
     EXPECT_EQ(bytes_of(b), bytes);
     EXPECT_EQ(b.human_type(), 4);
     EXPECT_EQ(b.get_gender(), 'F');
@@ -389,7 +390,7 @@ TEST_P(PersonTextureWords, AreBroughtIntoTheModelsLists) {
     a.appearance = {1, c.body, c.head, 0, c.alt_body, 0};
     const std::vector<uint8_t> bytes = bytes_of(a);
     ByteReader r(bytes.data(), bytes.size());
-    ASSERT_TRUE(a.read_record(r));
+    ASSERT_TRUE(a.UHuman::read_record(r));
     EXPECT_EQ(a.appearance.body_texture, c.body_read);
     EXPECT_EQ(a.appearance.head_texture, c.head_read); // the model has no head list
     EXPECT_EQ(a.appearance.alt_body_texture, c.alt_body_read);

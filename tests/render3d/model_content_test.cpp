@@ -60,6 +60,7 @@ const ModelCase model_cases[] = {
     {"AREA_SIGN", "MODEL\\ITEM\\", false, 1, 1, nullptr},    {"DROPPINGS", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"WATER_TROUGH", "MODEL\\ITEM\\", false, 2, 1, nullptr}, {"ANIMAL_HUT", "MODEL\\ITEM\\", false, 2, 2, nullptr},
     {"FISH", "MODEL\\ITEM\\", false, 1, 1, nullptr},         {"RUBBISH_BIN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"TOOL_CASE", "MODEL\\ITEM\\", false, 1, 1, nullptr},
 };
 
 struct Model {
@@ -288,9 +289,12 @@ const ModelCase person_cases[] = {
     {"MgrMan", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},     {"MgrWom", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},
     {"KeeperMan", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},  {"KeeperWom", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},
     {"MarineMan", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},  {"MarineWom", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},
+    {"MaintMan", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},   {"MaintWom", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},
+    {"GroundsMan", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"}, {"GroundsWom", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},
+    {"GuideMan", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},   {"GuideWom", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},
 };
-// The keepers' and marine specialists' work: every action of their orders is there, stays inside the bounds
-// and moves something.
+// The keepers', marine specialists', maintenance workers' and groundskeepers' work: every action of their
+// orders is there, stays inside the bounds and moves something.
 struct WorkActions {
     const ModelCase* model;
     std::vector<const char*> actions;
@@ -298,15 +302,24 @@ struct WorkActions {
 
 class WorkerContent : public ModelContent {};
 
-TEST_F(WorkerContent, TheKeepersAndSpecialistsWorkActionsStayInsideTheirBoundsAndMove) {
+const char* const repair_item[] = {"REPAIR_ITEM1", "REPAIR_ITEM2", "REPAIR_ITEM3", "REPAIR_ITEM4",
+                                   "REPAIR_ITEM5", "REPAIR_ITEM6", "REPAIR_ITEM7"};
+const char* const repair_fence[] = {"REPAIR_FENCE1", "REPAIR_FENCE2", "REPAIR_FENCE3", "REPAIR_FENCE4",
+                                    "REPAIR_FENCE5", "REPAIR_FENCE6", "REPAIR_FENCE7"};
+
+TEST_F(WorkerContent, EveryWorkActionStaysInsideItsBoundsAndMoves) {
     const std::vector<const char*> feeding = {"ADD_FOOD1", "ADD_FOOD2", "ADD_FOOD3"};
     std::vector<const char*> keeper = feeding, marine = feeding;
     for (const char* a : {"SWEEP_WITH_BROOM1", "SWEEP_WITH_BROOM2", "SWEEP_WITH_BROOM3"}) keeper.push_back(a);
     for (const char* a : {"MARINE_CLIMB_UP", "MARINE_CLIMB_DOWN", "SWIM", "SWIM_IDLE"}) marine.push_back(a);
-    const WorkActions rows[] = {{&person_cases[10], keeper},
-                                {&person_cases[11], keeper},
-                                {&person_cases[12], marine},
-                                {&person_cases[13], marine}};
+    std::vector<const char*> maintenance(std::begin(repair_item), std::end(repair_item)),
+        grounds = {"PICK_UP_RUBBISH1", "PICK_UP_RUBBISH2"};
+    maintenance.insert(maintenance.end(), std::begin(repair_fence), std::end(repair_fence));
+    for (const char* a : {"SWEEP_WITH_BROOM1", "SWEEP_WITH_BROOM2", "SWEEP_WITH_BROOM3"}) grounds.push_back(a);
+    const WorkActions rows[] = {{&person_cases[10], keeper},      {&person_cases[11], keeper},
+                                {&person_cases[12], marine},      {&person_cases[13], marine},
+                                {&person_cases[14], maintenance}, {&person_cases[15], maintenance},
+                                {&person_cases[16], grounds},     {&person_cases[17], grounds}};
     for (const WorkActions& row : rows) {
         model = std::make_unique<Model>();
         ASSERT_TRUE(model->load(*row.model)) << row.model->name;

@@ -9,6 +9,7 @@
 #include "world/zoo_list.h"
 
 #include <algorithm>
+#include <cstddef>
 
 ItemPartsUndo::ItemPartsUndo(BoatLake& lake) : ZooUndo(kind), zoo_id(lake.zoo_id), item_id(lake.id) {
     for (int32_t k = 1; k <= lake.route_tile_count(false); ++k) {
@@ -36,6 +37,9 @@ void ItemPartsUndo::undo() {
     Item* item = item_array.item(item_id);
     BoatLake* lake = item ? item->as_boat_lake() : nullptr;
     if (!zoo || !lake || lake->zoo() != zoo) return;
+    // An open lake keeps its route as it is (its tiles cannot be removed while boats run): it is closed
+    // first.
+    if (lake->is_open()) lake->close();
     lake->flag_route_corners(true);
 
     const int32_t L = lake->route_tile_count(false), R = route_copies.slot_count();
@@ -92,22 +96,27 @@ void ItemPartsUndo::undo() {
     else lake->clear_route_flags();
     lake->carve_channel();
 
-    for (auto d = docks.rbegin(); d != docks.rend(); ++d) {
-        const ItemInfo* info = item_res.get_item_info(d->item_info);
-        if (!info || !zoo->can_place_item(*info, d->orientation, d->x, d->y, false, nullptr)) continue;
-        Item* dock = zoo->add_boat_lake_dock(d->item_info, static_cast<uint8_t>(d->orientation), d->x, d->y, false);
+    // The piers come back last removed first, each through the pier test; one that may no longer stand
+    // there keeps its entry.
+    for (size_t k = docks.size(); k-- > 0;) {
+        const DockRecord& d = docks[k];
+        const ItemInfo* info = item_res.get_item_info(d.item_info);
+        if (!info || !zoo->can_place_dock(*info, d.orientation, d.x, d.y, false)) continue;
+        Item* dock = zoo->add_boat_lake_dock(d.item_info, static_cast<uint8_t>(d.orientation), d.x, d.y, false);
         if (!dock) continue;
-        dock->set_elevation(d->elevation);
-        dock->texture_variant = static_cast<uint16_t>(d->texture_variant);
-        if (d->named) dock->set_name(d->name.c_str());
+        dock->set_elevation(d.elevation);
+        dock->texture_variant = static_cast<uint16_t>(d.texture_variant);
+        if (d.named) dock->set_name(d.name.c_str());
+        docks.erase(docks.begin() + static_cast<std::ptrdiff_t>(k));
     }
-    docks.clear();
     lake->flag_route_corners(false);
 
     cost.book(*zoo);
     second_cost.book(*zoo);
+    const float difference = cost.amount - second_cost.amount;
+    if (difference == 0.0f) return;
     const uint32_t c = cost.colour;
-    park_view_side().show_cost({0, 0, zoo->width - 1, zoo->depth - 1}, cost.amount - second_cost.amount,
+    park_view_side().show_cost({0, 0, zoo->width - 1, zoo->depth - 1}, difference,
                                CostColour{static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8),
                                           static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 24)});
 }

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // A staff member whose skill the test sets.
@@ -103,6 +106,33 @@ TEST_F(Hiring, TheNewManagerTakesTheApplicantsValuesAndTheApplicantLeavesTheList
     EXPECT_EQ(list.get(2), third) << "the later applicants move up";
     EXPECT_EQ(park.small.zoo.staff_member(1), m) << "the newcomer is on the zoo's staff list";
     EXPECT_EQ(park.small.zoo.list(list_units).count, 1);
+}
+
+TEST_F(Hiring, AWorkerKeepsTheApplicantsSkillsItsClassHasFieldsFor) {
+    const StaffSkill all[] = {StaffSkill::subdue,        StaffSkill::animal_care, StaffSkill::feed,    StaffSkill::cure,
+                              StaffSkill::communication, StaffSkill::technical,   StaffSkill::cleaning};
+    struct Row {
+        int type;
+        std::vector<StaffSkill> kept;
+    };
+    const Row rows[] = {
+        {human_zoo_keeper, {StaffSkill::subdue, StaffSkill::animal_care, StaffSkill::feed, StaffSkill::cure}},
+        {human_groundskeeper, {StaffSkill::cleaning}},
+        {human_maintenance, {StaffSkill::technical}},
+        {human_tour_guide, {StaffSkill::communication}},
+    };
+    for (const Row& row : rows) {
+        StaffApplicant& a = *firm->applicants(row.type)->get(1);
+        a.subdue = 11, a.animal_care = 12, a.feed = 13, a.cure = 14, a.communication = 15, a.technical = 16,
+        a.cleaning = 17;
+        Unit* unit = firm->hire_staff(row.type, 3 + row.type, 3, 1);
+        ASSERT_NE(unit, nullptr) << "type " << row.type;
+        for (int k = 0; k < 7; ++k) {
+            const bool kept = std::find(row.kept.begin(), row.kept.end(), all[k]) != row.kept.end();
+            EXPECT_FLOAT_EQ(unit->staff_skill(all[k]), kept ? 11.0f + static_cast<float>(k) : 0.0f)
+                << "type " << row.type << " skill " << k;
+        }
+    }
 }
 
 TEST_F(Hiring, ColleaguesLessSkilledThanTheNewcomerAreCheered) {

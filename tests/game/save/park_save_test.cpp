@@ -21,6 +21,7 @@
 #include "tests/support/demo_map_data.h"
 #include "tests/support/installed.h"
 #include "tests/support/test_env.h"
+#include "units/unit_answers.h"
 #include "units/unit_array.h"
 #include "world/park_drawing_side.h"
 #include "world/regions/cage.h"
@@ -171,6 +172,10 @@ protected:
             ASSERT_NE(unit_array.add_animal(1, x + 2 * k, z, record.subspecies, &record, 0), nullptr) << subspecies;
         }
     }
+
+    // The props the staff carry hang on their units: the park asks the units for them when a save is read.
+    UnitAnswers unit_answers;
+    test::Installed<UnitSide> unit_scope{unit_answers};
 };
 
 TEST_F(ParkWithUnits, TheDemoParkWithItsUnitsSavesLoadsAndSavesAgainToTheSameBytes) {

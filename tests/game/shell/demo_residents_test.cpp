@@ -4,6 +4,7 @@
 #include "animals/animal.h"
 #include "animals/animals_install.h"
 #include "data/human_res.h"
+#include "data/item_res.h"
 #include "data/model_human_res.h"
 #include "data/model_species_res.h"
 #include "data/order_res.h"
@@ -14,8 +15,11 @@
 #include "game/economy/economy_install.h"
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
+#include "people/groundskeeper.h"
+#include "people/maintenance_worker.h"
 #include "people/manager.h"
 #include "people/people_install.h"
+#include "people/tour_guide.h"
 #include "render3d/bone_name_res.h"
 #include "tests/support/demo_map_data.h"
 #include "tests/support/test_env.h"
@@ -30,6 +34,7 @@
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
+#include "world/routes/path_finder.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +109,7 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
                    dolphin = species_res.find_subspecies("DOLPHIN");
     ASSERT_TRUE(zebra && camel && dolphin);
 
-    EXPECT_EQ(zoo->list(list_units).count, 10);
+    EXPECT_EQ(zoo->list(list_units).count, 13);
     std::map<uint16_t, int> animals;
     int young = 0;
     for (Unit* u : listed(*zoo, list_animals)) {
@@ -118,10 +123,14 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
     EXPECT_EQ(young, 2);
 
     const std::vector<Unit*> staff = listed(*zoo, list_staff);
-    ASSERT_EQ(staff.size(), 2u);
+    ASSERT_EQ(staff.size(), 5u);
     EXPECT_NE(dynamic_cast<UFaciMan*>(staff[0]), nullptr);
     EXPECT_NE(dynamic_cast<UCurator*>(staff[1]), nullptr);
     EXPECT_STREQ(staff[1]->name(), "Dana Shore");
+    EXPECT_NE(dynamic_cast<UGroundsKeeper*>(staff[2]), nullptr);
+    EXPECT_NE(dynamic_cast<UMaintWorker*>(staff[3]), nullptr);
+    EXPECT_NE(dynamic_cast<UTourGuide*>(staff[4]), nullptr);
+    EXPECT_STREQ(staff[4]->name(), "Ned Tours");
     EXPECT_EQ(zoo->list(list_visitors).count, 0);
 
     // The paddock holds the grazers, the tank the dolphins, each by id.
@@ -226,6 +235,58 @@ TEST_F(DemoResidents, TheGrazersDrinkAtTheTroughAndEatTheHay) {
         eaten += meals[k];
     }
     EXPECT_EQ(hay_before - hay_after, eaten) << "each meal takes one portion of the hay";
+}
+
+// The park's workers at work (walking with the game's path finder): within a few game minutes the
+// maintenance worker has mended a broken paddock fence, the groundskeeper has cleared litter dropped on the
+// main path and the tour guide has run its own task. The worker goes about with its tool case, the
+// groundskeeper with its broom.
+TEST_F(DemoResidents, TheWorkersMendABrokenFenceAndClearLitter) {
+    path_finder.init();
+    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
+    ASSERT_NE(zoo, nullptr);
+    UGroundsKeeper* grounds = nullptr;
+    UMaintWorker* maintenance = nullptr;
+    UTourGuide* guide = nullptr;
+    for (Unit* u : listed(*zoo, list_staff)) {
+        if (!grounds) grounds = dynamic_cast<UGroundsKeeper*>(u);
+        if (!maintenance) maintenance = dynamic_cast<UMaintWorker*>(u);
+        if (!guide) guide = dynamic_cast<UTourGuide*>(u);
+    }
+    ASSERT_TRUE(grounds && maintenance && guide);
+    ASSERT_EQ(maintenance->prop_count, 1);
+    EXPECT_EQ(item_res.get_item_info(maintenance->prop_info(0))->item_type, UMaintWorker::item_type_toolbox);
+    ASSERT_EQ(grounds->prop_count, 1);
+    EXPECT_EQ(item_res.get_item_info(grounds->prop_info(0))->item_type, UGroundsKeeper::item_type_broom);
+
+    // A piece of the paddock's north fence breaks; a paper cup lies on the path.
+    Item* fence = nullptr;
+    for (int32_t k = 1; k <= zoo->item_count(1) && !fence; ++k)
+        if (Item* it = zoo->item(k, 1); it && it->x == 26 && it->y == 18 && it->info()->item_class == 5) fence = it;
+    ASSERT_NE(fence, nullptr);
+    fence->damage = 100;
+    EXPECT_EQ(maintenance->repair_priority(*fence), 2);
+    const ItemInfo* cup = item_res.random_item_info(UGroundsKeeper::item_type_litter);
+    ASSERT_NE(cup, nullptr);
+    Item* litter = zoo->add_item(static_cast<int16_t>(cup->index), 0, 46, 48, false, false);
+    ASSERT_NE(litter, nullptr);
+    const uint32_t fence_id = fence->id, litter_id = litter->id;
+
+    bool guide_at_work = false;
+    int tick = 0;
+    for (; tick < 12000; ++tick) {
+        app_game_time_ms += world_frame_game_ms;
+        zoo->process();
+        guide_at_work |= guide->last_task.task == UTourGuide::task_do_nothing;
+        if (item_array.item(fence_id)->damage == 0 && !item_array.item(litter_id) && guide_at_work) break;
+    }
+    EXPECT_EQ(item_array.item(fence_id)->damage, 0.0f) << "the fence was not mended";
+    EXPECT_EQ(item_array.item(litter_id), nullptr) << "the litter still lies on the path";
+    EXPECT_TRUE(guide_at_work);
+    EXPECT_EQ(zoo->list(list_staff).count, 5);
+    // The work sign is gone again and the tool case back in hand.
+    EXPECT_EQ(maintenance->work_sign_id, 0u) << "after " << tick << " ticks";
+    path_finder.deinit();
 }
 
 TEST_F(DemoResidents, AFreeGameOnTheMapStartsWithoutThem) {

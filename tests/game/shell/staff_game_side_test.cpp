@@ -4,10 +4,12 @@
 
 #include "data/human_res.h"
 #include "data/message_res.h"
+#include "data/scenario_res.h"
 #include "game/career/player_profile.h"
 #include "game/economy/economy_install.h"
 #include "game/economy/group.h"
 #include "game/interface_side.h"
+#include "game/shell/game.h"
 #include "game/shell/message_log.h"
 #include "game/shell/message_system.h"
 #include "people/staff.h"
@@ -166,6 +168,34 @@ TEST_F(ResearchedAnimals, AFullStoreTellsThePlayerAndMakesNoRecord) {
 TEST_F(ResearchedAnimals, AResearchedItemRefreshesTheFacilityCatalogue) {
     answers.item_researched();
     EXPECT_EQ(popups.catalogue_refreshed, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The player's profile as the player's own character reads it: its name always, its career in a scenario.
+TEST(PlayerProfileAnswers, GiveTheNameAndInAScenarioTheSkillsAndTheCareersProgress) {
+    StaffGameAnswers answers;
+    const PlayerProfile saved_profile = player_profile;
+    const uint16_t saved_level = game.scenario_level;
+    player_profile.set_name("Ada");
+    for (int k = 0; k < 4; ++k) player_profile.skills[k] = 10.0f * static_cast<float>(k + 1);
+    player_profile.completed_count = 3;
+
+    EXPECT_EQ(answers.player_name(), "Ada");
+    game.scenario_level = 0;
+    PlayerCareer career;
+    EXPECT_FALSE(answers.scenario_career(career)) << "a free game";
+    game.scenario_level = 2;
+    ASSERT_TRUE(answers.scenario_career(career));
+    EXPECT_EQ(career.base_skills[0], 10.0f);
+    EXPECT_EQ(career.base_skills[3], 40.0f);
+    EXPECT_EQ(career.completed, 3);
+    EXPECT_EQ(career.scenarios, scenario_res.count());
+
+    game.scenario_level = saved_level;
+    player_profile = saved_profile;
 }
 
 } // namespace
