@@ -4,11 +4,14 @@
 // are closed and cast volumes, the tree's far level is coarser, the sky dome is round and the zebra blinks.
 #include "engine/app_globals.h"
 #include "engine/file.h"
+#include "render3d/actor.h"
 #include "render3d/anim_template.h"
 #include "render3d/bone_name_res.h"
 #include "render3d/bone_table.h"
 #include "render3d/d3d_values.h"
 #include "render3d/light.h"
+#include "render3d/model_catalogue.h"
+#include "render3d/model_handle.h"
 #include "render3d/morph.h"
 #include "render3d/plane.h"
 #include "render3d/skin_data.h"
@@ -23,6 +26,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -519,8 +523,9 @@ protected:
         ModelContent::TearDown();
     }
 
-    // Pixels that differ from the clear colour, with an orthographic camera aimed at a point.
-    int covered(const Vec3& centre, float yaw, float pitch, float span) {
+    // Pixels that differ from the clear colour, with an orthographic camera aimed at a point; the model's
+    // mesh is drawn unless a drawing is given.
+    int covered(const Vec3& centre, float yaw, float pitch, float span, const std::function<void()>& drawing = {}) {
         Camera camera;
         camera.mode = Camera::orthographic;
         camera.centre = centre;
@@ -544,8 +549,12 @@ protected:
         d->LightEnable(0, 1);
         d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, clear, 1.0f, 0);
         d->BeginScene();
-        model->mesh->draw(nullptr, 1);
-        model->mesh->draw(nullptr, 2);
+        if (drawing) {
+            drawing();
+        } else {
+            model->mesh->draw(nullptr, 1);
+            model->mesh->draw(nullptr, 2);
+        }
         d->EndScene();
         test::Image image;
         if (!test::read_back(d, image)) return -1;
@@ -579,6 +588,45 @@ INSTANTIATE_TEST_SUITE_P(Game, ModelDraw, ::testing::ValuesIn(model_cases), [](c
 });
 INSTANTIATE_TEST_SUITE_P(People, ModelDraw, ::testing::ValuesIn(person_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A placed animal whose owner has started no action yet draws its model's rest pose (the first frame of
+// IDLE) through its actor, in software and in hardware skinning: it covers as much of the view as the
+// model posed by hand, not the speck of a skin that was never deformed.
+TEST_F(ModelDraw, AnActorWithoutActionDrawsTheRestPose) {
+    const ModelCase& c = model_cases[13]; // the dolphin
+    ASSERT_TRUE(model->load(c));
+    model->pose("IDLE", 0.0f);
+    const float pi = std::numbers::pi_v<float>;
+    const int posed = covered({0.0f, 0.0f, 16.0f}, pi / 4, 0.5f, 80.0f);
+    ASSERT_GT(posed, 4000);
+    constexpr uint32_t group = 77;
+    static AnimTemplate* rest_source = nullptr;
+    rest_source = &model->animation;
+    struct GroupCatalogue : ModelCatalogue {
+        AnimTemplate* group_template(uint32_t g) override { return g == group ? rest_source : nullptr; }
+    } catalogue;
+    install_model_catalogue(&catalogue);
+    for (int hardware : {0, 1}) {
+        ModelHandle handle;
+        handle.load("MODEL\\ANIMAL\\", c.name, hardware, 1, &model->animation);
+        ASSERT_TRUE(handle.loaded());
+        handle.animation_group = group;
+        ActorCreateInfo info;
+        info.model = &handle;
+        info.kind = 7;
+        Actor* actor = actor_list.create_actor(info);
+        ASSERT_NE(actor, nullptr);
+        EXPECT_EQ(actor->anim_template, nullptr);
+        const int drawn = covered({0.0f, 0.0f, 16.0f}, pi / 4, 0.5f, 80.0f, [&] {
+            actor->draw(view, 1);
+            actor->draw(view, 2);
+        });
+        EXPECT_GT(drawn, posed * 9 / 10) << "hardware " << hardware;
+        EXPECT_LT(drawn, posed * 11 / 10) << "hardware " << hardware;
+        actor_list.destroy_all();
+    }
+    install_model_catalogue(nullptr);
+}
 
 // The paving's one face points up: seen from above it is drawn, from below it is culled as a back face.
 TEST_F(ModelDraw, FacesAreWoundToFaceOutward) {
