@@ -228,6 +228,49 @@ TEST_F(DemoResidents, TheGrazersDrinkAtTheTroughAndEatTheHay) {
     EXPECT_EQ(hay_before - hay_after, eaten) << "each meal takes one portion of the hay";
 }
 
+// The fish put into the dolphin tank serve its swimmers: hungry dolphins find them, swim to them and eat, one
+// portion of fish taken for each meal.
+TEST_F(DemoResidents, TheDolphinsEatTheFishInTheirTank) {
+    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
+    ASSERT_NE(zoo, nullptr);
+    const uint16_t dolphin = species_res.find_subspecies("DOLPHIN");
+    std::vector<UAnimal*> dolphins;
+    for (Unit* u : listed(*zoo, list_animals))
+        if (u->subspecies() == dolphin) dolphins.push_back(dynamic_cast<UAnimal*>(u));
+    ASSERT_EQ(dolphins.size(), 2u);
+    const uint16_t tank = dolphins[0]->cell_tank_id();
+    ASSERT_NE(tank, 0);
+    std::vector<uint32_t> fish;
+    int fish_before = 0;
+    for (int32_t k = 1; k <= zoo->item_count(1); ++k)
+        if (Item* it = zoo->item(k, 1); it && it->info() && std::string(it->info()->name) == "FISH") {
+            EXPECT_EQ(zoo->cell(it->x, it->y)->tank_id(), tank);
+            fish.push_back(it->id), fish_before += it->portions;
+        }
+    ASSERT_EQ(fish.size(), 2u);
+    ASSERT_GT(fish_before, 0) << "the map's fish came without portions";
+
+    for (UAnimal* d : dolphins) d->block.hungry_level = 90.0f;
+    std::vector<int> meals(dolphins.size());
+    for (int tick = 0; tick < 1200; ++tick) {
+        std::vector<float> hungry;
+        for (const UAnimal* d : dolphins) hungry.push_back(d->block.hungry_level);
+        app_game_time_ms += world_frame_game_ms;
+        zoo->process();
+        for (size_t k = 0; k < dolphins.size(); ++k)
+            if (hungry[k] > 0 && dolphins[k]->block.hungry_level == 0) ++meals[k];
+    }
+    int fish_after = 0, eaten = 0;
+    for (uint32_t id : fish)
+        if (const Item* it = item_array.item(id)) fish_after += it->portions; // an eaten-up fish is gone
+    for (size_t k = 0; k < dolphins.size(); ++k) {
+        EXPECT_GE(meals[k], 1) << "dolphin " << dolphins[k]->id << " never ate";
+        EXPECT_TRUE(dolphins[k]->block.animal_flags & UAnimal::flag_has_eaten) << dolphins[k]->id;
+        eaten += meals[k];
+    }
+    EXPECT_EQ(fish_before - fish_after, eaten) << "each meal takes one portion of fish";
+}
+
 TEST_F(DemoResidents, AFreeGameOnTheMapStartsWithoutThem) {
     Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, false, nullptr);
     ASSERT_NE(zoo, nullptr);
