@@ -282,6 +282,18 @@ TEST_F(ModelContent, TheDolphinsSnapAndFloatStayInsideItsBounds) {
     expect_actions_inside_bounds(*model, {"SNAP", "FLOAT"}, {"FLOAT"});
 }
 
+// Every show trick, the pair plays and the play of mother and calf stay inside the dolphin's bounds and move.
+TEST_F(ModelContent, TheDolphinsTricksAndPlaysStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_cases[13]));
+    expect_actions_inside_bounds(*model,
+                                 {"AERIAL_SCAN", "BACK_DIVE",   "BELLY_FLOP", "BREACH",          "FLUKE_LIFT",
+                                  "FLUKE_WAVE",  "HALF_BREACH", "ROLL",       "SPY_HOP_START",   "SPY_HOP_LOOP",
+                                  "SPY_HOP_END", "TAIL_LOB",    "TAIL_TRASH", "PECTORAL_WAVE",   "PLAY_FIGHT1",
+                                  "PLAY_FIGHT2", "FIGHT1",      "FIGHT2",     "PLAY_WITH_CHILD", "PLAY_WITH_MOTHER"});
+    // Upright in the spy hop, the beak rises well above the back's height at rest.
+    EXPECT_GT(top_of(*model, "SPY_HOP_LOOP") - top_of(*model, "IDLE"), 10.0f);
+}
+
 // The park's visitors and managers, held to the same bar: attachment bones, poses inside their bounds, striding legs;
 // each stands within the one cell a visitor takes.
 const ModelCase person_cases[] = {
