@@ -20,6 +20,7 @@
 #include "tests/support/test_env.h"
 #include "units/task_constants.h"
 #include "units/task_res.h"
+#include "units/task_table.h"
 #include "world/items/feeding_station.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
@@ -419,6 +420,33 @@ TEST_F(DemoCamel, TheDolphinBreachesAtTheSurfaceOfItsTank) {
         EXPECT_LE(e->water_delta, 0) << t;
         EXPECT_TRUE(e->can_under_water) << t;
     }
+}
+
+// The demo orca is an orca of the orca's class; each of its seventeen tricks has its order and list entry,
+// and the orders play actions of the orca's own animation group.
+TEST_F(DemoCamel, TheOrcasTricksPlayItsOwnActions) {
+    const uint16_t orcas = species_res.find_subspecies("ORCA");
+    ASSERT_GT(orcas, 0);
+    const int row = model_species_res.find_model(orcas, 'F', 'A');
+    UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 9, 2);
+    ASSERT_NE(a.as_UOrca(), nullptr);
+    EXPECT_TRUE(a.is_marine());
+    const int swim = find_condition_index("COND_SWIM");
+    const AnimalTaskList& list = *task_res.find_task_list(orcas);
+    const char* tricks[] = {
+        "AERIAL_SCAN", "BACK_DIVE",   "BELLY_FLOP",           "BREACH",          "CART_WHEEL", "FLUKE_LIFT",
+        "FLUKE_WAVE",  "HALF_BREACH", "INVERT_PECTORAL_SLAP", "INVERT_TAIL_LOB", "PORPOISING", "SPY_HOP",
+        "TAIL_LOB",    "TAIL_TRASH",  "PECTORAL_WAVE",        "DORSAL_FIN_SLAP", "ROLL"};
+    for (const char* t : tricks) {
+        const std::string order = std::string("ORDER_ORCA_") + t;
+        expect_own_actions("AGOrca", {order.c_str()}, swim);
+        const int task = task_table.find(("UNIT_TASK_ORCA_" + std::string(t)).c_str());
+        ASSERT_GT(task, 0) << t;
+        EXPECT_NE(list.find_task(static_cast<uint32_t>(task)), nullptr) << t;
+    }
+    expect_own_actions(
+        "AGOrca",
+        {"ORDER_PLAY_FIGHT1", "ORDER_PLAY_FIGHT2", "ORDER_ORCA_PLAY_WITH_CHILD", "ORDER_ORCA_PLAY_WITH_MOTHER"}, swim);
 }
 
 } // namespace

@@ -64,6 +64,7 @@ const ModelCase model_cases[] = {
     {"AREA_SIGN", "MODEL\\ITEM\\", false, 1, 1, nullptr},    {"DROPPINGS", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"WATER_TROUGH", "MODEL\\ITEM\\", false, 2, 1, nullptr}, {"ANIMAL_HUT", "MODEL\\ITEM\\", false, 2, 2, nullptr},
     {"FISH", "MODEL\\ITEM\\", false, 1, 1, nullptr},         {"RUBBISH_BIN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"orca", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
 };
 
 struct Model {
@@ -205,7 +206,7 @@ TEST_P(AnimalContent, PosesStayInsideTheBoundsAndTheWalkMovesItsLimbs) {
     EXPECT_GT(moved, 4.0f) << "a hoof or the tail swings by more than 4 units over a stride";
 }
 
-const ModelCase animal_cases[] = {model_cases[12], model_cases[13], model_cases[19]};
+const ModelCase animal_cases[] = {model_cases[12], model_cases[13], model_cases[19], model_cases[28]};
 
 INSTANTIATE_TEST_SUITE_P(Game, AnimalContent, ::testing::ValuesIn(animal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -294,6 +295,44 @@ TEST_F(ModelContent, TheDolphinsTricksAndPlaysStayInsideItsBounds) {
     EXPECT_GT(top_of(*model, "SPY_HOP_LOOP") - top_of(*model, "IDLE"), 10.0f);
 }
 
+// The orca: its seventeen tricks, the play fight and the play of mother and calf stay inside its bounds and
+// move; its fin stands tall over its back, where the dolphin's is a low curve.
+TEST_F(ModelContent, TheOrcasTricksAndPlaysStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_cases[28]));
+    expect_actions_inside_bounds(*model,
+                                 {"AERIAL_SCAN",
+                                  "BACK_DIVE",
+                                  "BELLY_FLOP",
+                                  "BREACH",
+                                  "CART_WHEEL",
+                                  "FLUKE_LIFT",
+                                  "FLUKE_WAVE",
+                                  "HALF_BREACH",
+                                  "INVERT_PECTORAL_SLAP",
+                                  "INVERT_TAIL_LOB",
+                                  "PORPOISING",
+                                  "SPY_HOP_START",
+                                  "SPY_HOP_LOOP",
+                                  "SPY_HOP_END",
+                                  "TAIL_LOB",
+                                  "TAIL_TRASH",
+                                  "PECTORAL_WAVE",
+                                  "DORSAL_FIN_SLAP",
+                                  "ROLL",
+                                  "PLAY_FIGHT1",
+                                  "PLAY_FIGHT2",
+                                  "PLAY_WITH_CHILD",
+                                  "PLAY_WITH_MOTHER",
+                                  "SNAP",
+                                  "FLOAT"},
+                                 {"FLOAT"});
+    const float orca_top = top_of(*model, "IDLE");
+    auto dolphin = std::make_unique<Model>();
+    ASSERT_TRUE(dolphin->load(model_cases[13]));
+    const float dolphin_top = top_of(*dolphin, "IDLE");
+    EXPECT_GT(orca_top, 2.4f * dolphin_top + 10.0f) << "the fin is no taller than a dolphin's, scaled";
+}
+
 // The park's visitors and managers, held to the same bar: attachment bones, poses inside their bounds, striding legs;
 // each stands within the one cell a visitor takes.
 const ModelCase person_cases[] = {
@@ -369,6 +408,8 @@ const ModelCase shadow_cases[] = {
     {"zebra_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "zebra"},
     {"dolphin_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
     {"dolphin_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "dolphin"},
+    {"orca_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"orca_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "orca"},
 };
 
 class ShadowContent : public ModelContent {};

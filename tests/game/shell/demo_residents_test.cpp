@@ -101,10 +101,10 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
     Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
     ASSERT_NE(zoo, nullptr);
     const uint16_t zebra = species_res.find_subspecies("ZEBRA"), camel = species_res.find_subspecies("CAMEL"),
-                   dolphin = species_res.find_subspecies("DOLPHIN");
-    ASSERT_TRUE(zebra && camel && dolphin);
+                   dolphin = species_res.find_subspecies("DOLPHIN"), orca = species_res.find_subspecies("ORCA");
+    ASSERT_TRUE(zebra && camel && dolphin && orca);
 
-    EXPECT_EQ(zoo->list(list_units).count, 10);
+    EXPECT_EQ(zoo->list(list_units).count, 11);
     std::map<uint16_t, int> animals;
     int young = 0;
     for (Unit* u : listed(*zoo, list_animals)) {
@@ -114,7 +114,7 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
         EXPECT_EQ(u->flags & (Unit::flag_actor_built | Unit::flag_from_map),
                   Unit::flag_actor_built | Unit::flag_from_map);
     }
-    EXPECT_EQ(animals, (std::map<uint16_t, int>{{zebra, 5}, {camel, 1}, {dolphin, 2}}));
+    EXPECT_EQ(animals, (std::map<uint16_t, int>{{zebra, 5}, {camel, 1}, {dolphin, 2}, {orca, 1}}));
     EXPECT_EQ(young, 2);
 
     const std::vector<Unit*> staff = listed(*zoo, list_staff);
@@ -124,7 +124,7 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
     EXPECT_STREQ(staff[1]->name(), "Dana Shore");
     EXPECT_EQ(zoo->list(list_visitors).count, 0);
 
-    // The paddock holds the grazers, the tank the dolphins, each by id.
+    // The paddock holds the grazers, the tank the dolphins and the orca, each by id.
     const Cage* paddock = zoo->cages.get(zoo->cell(24, 20)->cage_id());
     ASSERT_NE(paddock, nullptr);
     ASSERT_EQ(paddock->animals.count, 6);
@@ -136,16 +136,18 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
     const Tank* tank = zoo->tanks.get(zoo->cell(58, 58)->tank_id());
     ASSERT_NE(tank, nullptr);
     const DynArray& swimmers = tank->lists[Tank::list_animals];
-    ASSERT_EQ(swimmers.count, 2);
+    ASSERT_EQ(swimmers.count, 3);
     for (int32_t k = 1; k <= swimmers.count; ++k) {
-        const Unit* u = unit_array.get(static_cast<int32_t>(swimmers.id_at(k)));
+        Unit* u = unit_array.get(static_cast<int32_t>(swimmers.id_at(k)));
         ASSERT_NE(u, nullptr);
-        EXPECT_EQ(u->subspecies(), dolphin);
+        EXPECT_TRUE(u->subspecies() == dolphin || u->subspecies() == orca);
+        auto* a = dynamic_cast<UAnimal*>(u);
+        EXPECT_NE(u->subspecies() == dolphin ? a->as_UDolphin() : a->as_UOrca(), nullptr); // of its own class
         EXPECT_EQ(u->in_water, 1);
-        // The tank is deep enough for a dolphin to be placed where each one swims.
+        // The tank is deep enough for each to be placed where it swims.
         EXPECT_GE(zoo->water_depth(u->cell_x, u->cell_z), 96.0f);
-        EXPECT_TRUE(zoo_can_place_animal(*zoo, dolphin, 'A', CellRect::sized(u->cell_x, u->cell_z, u->size, u->size),
-                                         false, u, -1))
+        EXPECT_TRUE(zoo_can_place_animal(*zoo, u->subspecies(), 'A',
+                                         CellRect::sized(u->cell_x, u->cell_z, u->size, u->size), false, u, -1))
             << u->cell_x << "," << u->cell_z;
     }
 }
@@ -154,7 +156,7 @@ TEST_F(DemoResidents, EveryAnimalTakesUpATaskAsTheParkTicks) {
     Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
     ASSERT_NE(zoo, nullptr);
     const std::vector<Unit*> animals = listed(*zoo, list_animals);
-    ASSERT_EQ(animals.size(), 8u);
+    ASSERT_EQ(animals.size(), 9u);
     std::vector<std::vector<uint32_t>> seen(animals.size());
     for (size_t k = 0; k < animals.size(); ++k) seen[k].push_back(animals[k]->task.task);
     for (int tick = 0; tick < 600; ++tick) {
@@ -163,7 +165,7 @@ TEST_F(DemoResidents, EveryAnimalTakesUpATaskAsTheParkTicks) {
         for (size_t k = 0; k < animals.size(); ++k)
             if (seen[k].back() != animals[k]->task.task) seen[k].push_back(animals[k]->task.task);
     }
-    EXPECT_EQ(zoo->list(list_animals).count, 8) << "an animal left the park";
+    EXPECT_EQ(zoo->list(list_animals).count, 9) << "an animal left the park";
     // Each resident has taken up a task of its own choosing.
     for (size_t k = 0; k < seen.size(); ++k) {
         EXPECT_EQ(seen[k].front(), 0u) << k;
