@@ -273,6 +273,46 @@ TEST_F(DemoResidents, TheDolphinsEatTheFishInTheirTank) {
     EXPECT_EQ(fish_before - fish_after, eaten) << "each meal takes one portion of fish";
 }
 
+// The tank's swimmers live as their own classes: within a game minute the dolphins and the orca swim about
+// with their own swims; directed with Shift held, a grown dolphin plays its first trick, the adult kind's
+// order at the surface of its cell, to the end.
+TEST_F(DemoResidents, TheTanksSwimmersSwimAndShowTheirTricks) {
+    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
+    ASSERT_NE(zoo, nullptr);
+    const uint16_t dolphin = species_res.find_subspecies("DOLPHIN"), orca = species_res.find_subspecies("ORCA");
+    std::vector<UAnimal*> swimmers;
+    for (Unit* u : listed(*zoo, list_animals))
+        if (u->subspecies() == dolphin || u->subspecies() == orca) swimmers.push_back(dynamic_cast<UAnimal*>(u));
+    ASSERT_EQ(swimmers.size(), 3u);
+    std::vector<bool> swam(swimmers.size());
+    for (int tick = 0; tick < 1200; ++tick) {
+        app_game_time_ms += world_frame_game_ms;
+        zoo->process();
+        for (size_t k = 0; k < swimmers.size(); ++k)
+            swam[k] = swam[k] || swimmers[k]->task.task == (swimmers[k]->subspecies() == dolphin ? 335u : 403u);
+    }
+    for (size_t k = 0; k < swimmers.size(); ++k) EXPECT_TRUE(swam[k]) << "swimmer " << swimmers[k]->id;
+
+    UAnimal* d = swimmers[0]->subspecies() == dolphin ? swimmers[0] : swimmers[1];
+    ASSERT_TRUE(d->is_adult());
+    RtsMoveArgs move;
+    move.x = 58, move.z = 56, move.modifiers = 1;
+    ASSERT_EQ(d->on_event(go_event_rts_move, &move), 1);
+    EXPECT_EQ(d->task.task, 337u);
+    bool played = false;
+    int16_t at_height = 0;
+    for (int tick = 0; tick < 600 && d->task.task == 337u; ++tick) {
+        app_game_time_ms += world_frame_game_ms;
+        zoo->process();
+        if (d->order_count > 0 && d->orders[0].order.definition &&
+            std::string(d->orders[0].order.definition->name) == "ORDER_CDOLPHINS_AERIAL_SCAN")
+            played = true, at_height = d->orders[0].order.value;
+    }
+    EXPECT_TRUE(played);
+    EXPECT_EQ(at_height, static_cast<int16_t>(Zoo::level_to_height(zoo->cell(58, 56)->water_level())));
+    EXPECT_NE(d->task.task, 337u) << "the trick never ended";
+}
+
 TEST_F(DemoResidents, AFreeGameOnTheMapStartsWithoutThem) {
     Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, false, nullptr);
     ASSERT_NE(zoo, nullptr);
