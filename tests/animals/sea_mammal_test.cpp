@@ -325,6 +325,75 @@ TEST_F(SeaMammals, TheNarwhalsSpyHopRepeatsByItsParameter) {
     }
 }
 
+// ---- Dives ----
+
+// The dugong's dive and the manatee's paddle dive: the trick's order starts at the surface plus the list's
+// depth; its loop sinks the animal 10 units a tick until it is within 100 units of the floor under it, and the
+// fish height clamp leaves it down there.
+struct DiveRow {
+    const char* name;
+    int factory;
+    uint32_t task;
+    const char* order;
+    const char* steps[3];
+};
+void PrintTo(const DiveRow& r, std::ostream* out) { *out << r.name; }
+
+class SeaDive : public SeaMammals, public ::testing::WithParamInterface<DiveRow> {};
+
+TEST_P(SeaDive, SinksTenUnitsATickToNearTheFloor) {
+    const DiveRow& r = GetParam();
+    world.park.heights(8, 1, 13, 6, -400.0f); // a deep basin, its surface still at 0
+    test::add_clips({{test::anim_a}});
+    std::vector<SubOrderDef> steps;
+    for (const char* n : r.steps) {
+        SubOrderDef st = test::sub_order(test::anim_a, sub_order_program);
+        std::strncpy(st.name, n, sizeof st.name - 1);
+        steps.push_back(st);
+    }
+    test::add_order(r.order, {}, [&](OrderDef& d) { d.sub_orders = steps; });
+    const uint16_t sub = r.factory == UDugong::factory_id ? dugongs : manatees;
+    list(sub,
+         "task_code " + std::string(task_table.get(r.task)->name) + "\npriority 1\nfrequency 1\nwater_delta -100\n");
+    USeaMammal& a = swimmer<USeaMammal>(sub);
+    a.set_task(r.task, 10 * 65536 + 3);
+    a.process_task();
+    a.process_task();
+    ASSERT_EQ(a.order_count, 1);
+    Order& o = a.orders[0].order;
+    EXPECT_STREQ(o.definition->name, r.order);
+    EXPECT_EQ(o.value, -100);
+    o.start_sub_order(2); // the loop, 300 units above the floor
+    a.height = -100.0f;
+    int ticks = 0;
+    while (a.advance_sub_order(o, *o.current()) == 0 && ticks < 100) {
+        ++ticks;
+        a.update_height();
+    }
+    EXPECT_EQ(ticks, 20);
+    EXPECT_FLOAT_EQ(a.height, -300.0f);
+    a.update_height();
+    EXPECT_FLOAT_EQ(a.height, -300.0f); // not lifted back
+    // Already within 100 units of the floor: the loop ends at once without moving.
+    a.height = -350.0f;
+    EXPECT_EQ(a.advance_sub_order(o, *o.current()), 1);
+    EXPECT_FLOAT_EQ(a.height, -350.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SeaDive,
+                         ::testing::Values(DiveRow{"Dugong",
+                                                   UDugong::factory_id,
+                                                   358,
+                                                   "ORDER_DUGONG_DIVE",
+                                                   {"DUGONG_DIVE_START", "DUGONG_DIVE_LOOP", "DUGONG_DIVE_END"}},
+                                           DiveRow{"Manatee",
+                                                   UManatee::factory_id,
+                                                   382,
+                                                   "ORDER_MANATEE_PADDLE_DIVE",
+                                                   {"MANATEE_PADDLE_DIVE_START", "MANATEE_PADDLE_DIVE_LOOP",
+                                                    "MANATEE_PADDLE_DIVE_END"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- Swimming and dashing ----
 
 TEST_F(SeaMammals, TheSwimGoesAnywhereInTheTankAndTheDashRunsFromItsCentre) {
