@@ -114,6 +114,55 @@ INSTANTIATE_TEST_SUITE_P(Table, DolphinKind,
                                            DolphinKindRow{"OtherAdult", "SPINNER", true, "ORDER_CDOLPHIN_BREACH"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- The task rows ----
+
+// Each class's rows cover its task numbers one after the other with their states back to back (three for a
+// swim or trick, one for a dash, four for a pair or a mother or calf), from its first state to its last; every
+// trick plays the order named after its task.
+struct RowsCase {
+    const char* name;
+    int factory;
+    uint32_t first_task, last_task, first_state, last_state;
+    const char* order_prefix; // the trick orders' prefix (the adult dolphin's kind for the dolphin)
+};
+void PrintTo(const RowsCase& r, std::ostream* out) { *out << r.name; }
+
+class SeaRows : public SeaMammals, public ::testing::WithParamInterface<RowsCase> {};
+
+TEST_P(SeaRows, CoverTheTasksAndStatesInOrder) {
+    const RowsCase& r = GetParam();
+    std::unique_ptr<Unit> made(unit_makers.species[r.factory]());
+    auto* m = dynamic_cast<USeaMammal*>(made.get());
+    ASSERT_NE(m, nullptr);
+    m->block.subspecies = dolphins; // "DOLPHIN"
+    m->block.is_adult = 1;
+    const auto rows = m->sea_tasks();
+    ASSERT_EQ(rows.size(), r.last_task - r.first_task + 1);
+    uint32_t state = r.first_state;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const SeaTask& row = rows[k];
+        EXPECT_EQ(row.task, r.first_task + k);
+        EXPECT_EQ(row.state, state) << row.task;
+        state += row.machine == SeaMachine::dash                                             ? 1
+                 : row.machine == SeaMachine::swim_about || row.machine == SeaMachine::trick ? 3
+                                                                                             : 4;
+        if (row.machine != SeaMachine::trick) continue;
+        const std::string task_name = task_table.get(row.task)->name; // UNIT_TASK_<SPECIES>_<TRICK>
+        const std::string trick = task_name.substr(task_name.find('_', std::strlen("UNIT_TASK_")) + 1);
+        EXPECT_EQ(m->trick_order(row), r.order_prefix + trick) << row.task;
+    }
+    EXPECT_EQ(state - 1, r.last_state);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SeaRows,
+    ::testing::Values(RowsCase{"Dolphin", UDolphin::factory_id, 335, 352, 1083, 1138, "ORDER_CDOLPHINS_"},
+                      RowsCase{"Orca", UOrca::factory_id, 403, 423, 1272, 1337, "ORDER_ORCA_"},
+                      RowsCase{"Narwhal", UNarwhal::factory_id, 390, 394, 1239, 1251, "ORDER_NARWHAL_"},
+                      RowsCase{"Manatee", UManatee::factory_id, 377, 382, 1204, 1219, "ORDER_MANATEE_"},
+                      RowsCase{"Dugong", UDugong::factory_id, 353, 358, 1139, 1154, "ORDER_DUGONG_"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- Heights ----
 
 // The dolphin stays between the floor of its cell (-100) and the surface (0); over a dry cell it keeps its
