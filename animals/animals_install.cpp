@@ -4,6 +4,7 @@
 #include "animals/animal_answers.h"
 #include "animals/animal_task_states.h"
 #include "animals/camel.h"
+#include "animals/sea_mammal.h"
 #include "animals/sea_species.h"
 #include "units/task_catalogue.h"
 #include "units/unit_array.h"
@@ -20,6 +21,11 @@ Unit* make_animal() {
     case UCamel::factory_id: return new UCamel();
     case UCanth::factory_id: return new UCanth();
     case USpecies19::factory_id: return new USpecies19();
+    case UDolphin::factory_id: return new UDolphin();
+    case UOrca::factory_id: return new UOrca();
+    case UNarwhal::factory_id: return new UNarwhal();
+    case UManatee::factory_id: return new UManatee();
+    case UDugong::factory_id: return new UDugong();
     default: return new UAnimal(species_class(N));
     }
 }
@@ -207,6 +213,7 @@ void bind_animal_tasks() {
                                                     &UCamel::look_around_finished>());
     bind_task_operations(334, animal_task_operations<UCanth, &UCanth::begin_head_stand, &UCanth::process_head_stand,
                                                      &UCanth::head_stand_finished>());
+    bind_sea_mammal_tasks();
 }
 
 } // namespace
@@ -223,4 +230,5 @@ void uninstall_animals() {
     install_animal_profile_side(nullptr);
     for (int s = 1; s <= unit_species_count; ++s) unit_makers.species[s] = nullptr;
     for (uint32_t t : animal_tasks_bound) bind_task_operations(t, TaskOperations());
+    for (uint32_t t : sea_mammal_task_numbers()) bind_task_operations(t, TaskOperations());
 }

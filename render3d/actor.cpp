@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <strings.h>
 
 ActorList actor_list;
 
@@ -537,11 +538,40 @@ void Actor::head_turn(plane& target) {
     else if (kind == 14) screen_side().face_head_turn(owner, target);
 }
 
+const AnimTemplate* Actor::rest_template(uint16_t& action) const {
+    if (!model || !model->model || model->is_static() || !model->animation_group) return nullptr;
+    const AnimTemplate* t = model_catalogue().group_template(model->animation_group);
+    if (!t || t->action_count <= 0) return nullptr;
+    action = 1;
+    for (int32_t n = 1; n <= t->action_count; ++n) {
+        const AnimAction* a = t->get_action(uint16_t(n));
+        if (a && strcasecmp(a->name, "IDLE") == 0) {
+            action = uint16_t(n);
+            break;
+        }
+    }
+    return t;
+}
+
+bool Actor::has_skeleton_pose() const {
+    uint16_t unused = 0;
+    return anim_template || rest_template(unused);
+}
+
 void Actor::pose_skeleton(plane& target, float elapsed, bool with_blend) {
+    const AnimTemplate* t = anim_template;
+    uint16_t action = uint16_t(action_index);
+    bool looping = loop != 0;
+    if (!t) {
+        t = rest_template(action);
+        if (!t) return;
+        elapsed = 0.0f;
+        looping = false;
+        with_blend = false;
+    }
     const bool blending = with_blend && blend_state != 0 && !blend_poses.empty();
-    anim_template->apply(target, uint16_t(action_index), elapsed, loop != 0, model ? model->bone_map : nullptr,
-                         model ? model->bone_map_count : 0, blending ? blend_poses.data() : nullptr,
-                         blending ? int32_t(blend_poses.size()) : 0, blend_ms);
+    t->apply(target, action, elapsed, looping, model ? model->bone_map : nullptr, model ? model->bone_map_count : 0,
+             blending ? blend_poses.data() : nullptr, blending ? int32_t(blend_poses.size()) : 0, blend_ms);
     pose_valid = 1;
     pose_time = now();
     update_bone_bounds();
@@ -602,7 +632,7 @@ plane* Actor::update_pose(int32_t lod, TransformFrame*& frame_override) {
     frame_override = nullptr;
     if (!mesh) return nullptr;
     plane* chosen = mesh;
-    if (anim_template) {
+    if (has_skeleton_pose()) {
         const uint32_t t = now();
         float frame_time = 0.0f;
         const int32_t frame_number = baked_frame(t, frame_time);
@@ -642,7 +672,7 @@ plane* Actor::update_pose(int32_t lod, TransformFrame*& frame_override) {
 plane* Actor::update_shadow_pose(TransformFrame*& frame_override) {
     frame_override = nullptr;
     plane* caster = mesh ? mesh->get_attached_mesh() : nullptr;
-    if (!caster || !anim_template) return caster;
+    if (!caster || !has_skeleton_pose()) return caster;
     const uint32_t t = now();
     float frame_time = 0.0f;
     if (baked_frame(t, frame_time) >= 0) {
@@ -662,7 +692,7 @@ plane* Actor::update_shadow_pose(TransformFrame*& frame_override) {
 }
 
 void Actor::pose(plane& level_mesh, const int32_t*, int32_t) {
-    if (!anim_template) return;
+    if (!has_skeleton_pose()) return;
     const uint32_t t = now();
     if (!mesh_pose_due && t == mesh_pose_time && &level_mesh == last_lod) return;
     pose_skeleton(level_mesh, elapsed_since(action_start, t), true);

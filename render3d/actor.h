@@ -241,8 +241,14 @@ struct Actor : public ModelInstance {
 private:
     static void frame_changed(void* context);
     // Evaluates the action into the mesh's frames at elapsed ms (cross-fade while one runs), then the
-    // bone box and the kind's head-turn hook.
+    // bone box and the kind's head-turn hook. Without an action, the rest pose.
     void pose_skeleton(plane& target, float elapsed, bool with_blend);
+    // An animated model whose owner has started no action yet is shown in its rest pose: the first frame
+    // of its animation group's IDLE, else of the group's first action. Null (action untouched) for a
+    // static model or a group without a template.
+    const AnimTemplate* rest_template(uint16_t& action) const;
+    // The skeleton is posed: by the current action or, without one, by the rest pose.
+    bool has_skeleton_pose() const;
     void head_turn(plane& target);
     void apply_morphs(plane& target);
     // Baked frame of the current action at now; -1 when the action is not baked.

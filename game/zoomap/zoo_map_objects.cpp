@@ -97,7 +97,8 @@ bool ZooMapReader::read_items(ZooMapSection variant) {
             if (BoatLake* lake = item->as_boat_lake())
                 lake->flags =
                     static_cast<uint8_t>(open ? lake->flags | BoatLake::flag_open : lake->flags & ~BoatLake::flag_open);
-        } else if (info->item_class == item_class_feeder) {
+        } else if (info->item_class == item_class_feeder || info->item_class == item_class_water_item) {
+            // Tank food starts with its servings as land food does: with none, no swimmer could eat it.
             item->portions = static_cast<uint8_t>(food);
         }
     }

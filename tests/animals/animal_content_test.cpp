@@ -3,7 +3,9 @@
 // down when snow starts; its two orders play actions its animation group maps. The zebra's and the
 // dolphin's lists pass the same gates.
 #include "animals/camel.h"
+#include "animals/sea_mammal.h"
 
+#include "data/action_names.h"
 #include "data/animation_res.h"
 #include "data/catalogue_constants.h"
 #include "data/game_play_res.h"
@@ -18,6 +20,7 @@
 #include "tests/support/test_env.h"
 #include "units/task_constants.h"
 #include "units/task_res.h"
+#include "units/task_table.h"
 #include "world/items/feeding_station.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
@@ -147,8 +150,9 @@ TEST_F(DemoCamel, SnowLaysItDown) {
     EXPECT_EQ(a.task.task, camel_lie_down);
 }
 
-// Every sub-order of the orders plays an action of the group other than its IDLE.
-void expect_own_actions(const char* group_name, std::initializer_list<const char*> orders) {
+// Every sub-order of the orders plays an action of the group other than its IDLE (in the condition given: a
+// swimmer's actions are mapped for COND_SWIM).
+void expect_own_actions(const char* group_name, std::initializer_list<const char*> orders, int condition = 0) {
     const int16_t group = animation_res.find_group(group_name);
     ASSERT_GT(group, 0);
     for (const char* name : orders) {
@@ -157,7 +161,7 @@ void expect_own_actions(const char* group_name, std::initializer_list<const char
         const OrderDef* def = order_res.get(index);
         ASSERT_FALSE(def->sub_orders.empty()) << name;
         for (const SubOrderDef& s : def->sub_orders) {
-            const AnimationMapping* m = animation_res.find_mapping(group, s.action, 0, 0);
+            const AnimationMapping* m = animation_res.find_mapping(group, s.action, condition, 0);
             ASSERT_NE(m, nullptr) << name << " " << s.name;
             EXPECT_STRNE(m->anim_name, "IDLE") << name << " " << s.name;
         }
@@ -373,6 +377,76 @@ TEST_F(DemoCamel, TheDolphinEatsAFishInItsTank) {
     test::AnimalWorld::finish_order(a, 1);
     EXPECT_EQ(a.block.hungry_level, 0.0f);
     EXPECT_EQ(item_array.item(id), nullptr); // its one portion eaten
+}
+
+// The demo dolphin is a dolphin of the dolphin's class: a grown one breaches with the adult order at the
+// surface of its tank (its list's water_delta for the breach is 0), and every trick's order, under both
+// kinds' names, and its plays play actions of the dolphin's own animation group.
+TEST_F(DemoCamel, TheDolphinBreachesAtTheSurfaceOfItsTank) {
+    const uint16_t dolphins = species_res.find_subspecies("DOLPHIN");
+    const int row = model_species_res.find_model(dolphins, 'F', 'A');
+    UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 10, 3);
+    ASSERT_NE(a.as_UDolphin(), nullptr);
+    a.block.is_adult = 1;
+    a.set_task(340, 11 * 65536 + 3);
+    a.process_task();
+    a.process_task();
+    ASSERT_EQ(a.order_count, 1);
+    ASSERT_NE(a.orders[0].order.definition, nullptr);
+    EXPECT_STREQ(a.orders[0].order.definition->name, "ORDER_CDOLPHINS_BREACH");
+    EXPECT_EQ(a.orders[0].order.x, 11);
+    EXPECT_EQ(a.orders[0].order.z, 3);
+    EXPECT_EQ(a.orders[0].order.value, 0); // the test tank's surface
+    test::AnimalWorld::finish_order(a, 1);
+    a.process_task();
+    EXPECT_EQ(a.task.task, 0u);
+
+    const int swim = find_condition_index("COND_SWIM");
+    ASSERT_GE(swim, 0);
+    const char* tricks[] = {"AERIAL_SCAN", "BACK_DIVE", "BELLY_FLOP", "BREACH",   "FLUKE_LIFT", "FLUKE_WAVE",
+                            "HALF_BREACH", "ROLL",      "SPY_HOP",    "TAIL_LOB", "TAIL_TRASH", "PECTORAL_WAVE"};
+    for (const char* t : tricks)
+        for (const char* prefix : {"ORDER_CDOLPHINS_", "ORDER_DOLPHIN_"})
+            expect_own_actions("AGDolph", {(std::string(prefix) + t).c_str()}, swim);
+    expect_own_actions("AGDolph",
+                       {"ORDER_PLAY_FIGHT1", "ORDER_PLAY_FIGHT2", "ORDER_FIGHT1", "ORDER_FIGHT2",
+                        "ORDER_DOLPHIN_PLAY_WITH_CHILD", "ORDER_DOLPHIN_PLAY_WITH_MOTHER"},
+                       swim);
+    // Each trick has its entry, with the depth it is played at.
+    const AnimalTaskList& list = *task_res.find_task_list(dolphins);
+    for (uint32_t t = 337; t <= 348; ++t) {
+        const AnimalTaskEntry* e = list.find_task(t);
+        ASSERT_NE(e, nullptr) << t;
+        EXPECT_LE(e->water_delta, 0) << t;
+        EXPECT_TRUE(e->can_under_water) << t;
+    }
+}
+
+// The demo orca is an orca of the orca's class; each of its seventeen tricks has its order and list entry,
+// and the orders play actions of the orca's own animation group.
+TEST_F(DemoCamel, TheOrcasTricksPlayItsOwnActions) {
+    const uint16_t orcas = species_res.find_subspecies("ORCA");
+    ASSERT_GT(orcas, 0);
+    const int row = model_species_res.find_model(orcas, 'F', 'A');
+    UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 9, 2);
+    ASSERT_NE(a.as_UOrca(), nullptr);
+    EXPECT_TRUE(a.is_marine());
+    const int swim = find_condition_index("COND_SWIM");
+    const AnimalTaskList& list = *task_res.find_task_list(orcas);
+    const char* tricks[] = {
+        "AERIAL_SCAN", "BACK_DIVE",   "BELLY_FLOP",           "BREACH",          "CART_WHEEL", "FLUKE_LIFT",
+        "FLUKE_WAVE",  "HALF_BREACH", "INVERT_PECTORAL_SLAP", "INVERT_TAIL_LOB", "PORPOISING", "SPY_HOP",
+        "TAIL_LOB",    "TAIL_TRASH",  "PECTORAL_WAVE",        "DORSAL_FIN_SLAP", "ROLL"};
+    for (const char* t : tricks) {
+        const std::string order = std::string("ORDER_ORCA_") + t;
+        expect_own_actions("AGOrca", {order.c_str()}, swim);
+        const int task = task_table.find(("UNIT_TASK_ORCA_" + std::string(t)).c_str());
+        ASSERT_GT(task, 0) << t;
+        EXPECT_NE(list.find_task(static_cast<uint32_t>(task)), nullptr) << t;
+    }
+    expect_own_actions(
+        "AGOrca",
+        {"ORDER_PLAY_FIGHT1", "ORDER_PLAY_FIGHT2", "ORDER_ORCA_PLAY_WITH_CHILD", "ORDER_ORCA_PLAY_WITH_MOTHER"}, swim);
 }
 
 } // namespace

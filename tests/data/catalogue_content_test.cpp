@@ -100,11 +100,25 @@ TEST_F(DemoCatalogue, EveryOpinionKindOnce) {
 }
 
 TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
-    ASSERT_EQ(respond_res.lists.size(), 2u);
-    int zebra = 0, visitor = 0;
+    ASSERT_EQ(respond_res.lists.size(), 4u);
+    int zebra = 0, visitor = 0, swimmers = 0;
     for (const RespondList& list : respond_res.lists) {
         if (list.subspecies == species_res.find_subspecies("ZEBRA") && list.subspecies != 0) ++zebra;
         if (list.human_type == human_res.find_human_type("VISITOR") && list.human_type != 0) ++visitor;
+        // The dolphins and the orcas meet in their tank: a mother plays with her calf, two grown males may
+        // fight, and any two play.
+        if (list.subspecies != 0 && (list.subspecies == species_res.find_subspecies("DOLPHIN") ||
+                                     list.subspecies == species_res.find_subspecies("ORCA"))) {
+            ++swimmers;
+            ASSERT_EQ(list.groups.size(), 1u);
+            EXPECT_EQ(list.groups[0].event, world_event_id("GO_EVENT_UNIT_PROCESS"));
+            ASSERT_EQ(list.groups[0].rules.size(), 3u);
+            for (const RespondRule& r : list.groups[0].rules) {
+                EXPECT_NE(r.condition, nullptr);
+                EXPECT_GT(r.distance, 0); // only a neighbour in reach
+            }
+            continue;
+        }
         // The visitor's third group: two visitors side by side start talking with each other.
         const bool chats = list.human_type != 0;
         ASSERT_EQ(list.groups.size(), chats ? 3u : 2u);
@@ -123,6 +137,7 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
     }
     EXPECT_EQ(zebra, 1);
     EXPECT_EQ(visitor, 1);
+    EXPECT_EQ(swimmers, 2);
 }
 
 TEST_F(DemoCatalogue, SixTutorialsThenTheFirstCareerLevelInThreeDifficulties) {

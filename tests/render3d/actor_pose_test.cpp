@@ -3,6 +3,7 @@
 #include "engine/app_globals.h"
 #include "render3d/actor.h"
 #include "render3d/anim_template.h"
+#include "render3d/model3d.h"
 #include "render3d/model_catalogue.h"
 #include "render3d/model_handle.h"
 #include "render3d/morph.h"
@@ -209,6 +210,62 @@ TEST_F(ActorPoseTest, AnActionWithoutFrameMeshesIsPosedAsASkeleton) {
     EXPECT_EQ(over, nullptr);
     EXPECT_FLOAT_EQ(bone_x(a), 1.5f);
 }
+
+// ---- The rest pose ----
+
+// An actor whose owner has started no action: an animated model shows the first frame of its group's IDLE
+// (else the group's first action) instead of vertices that were never deformed; a static model, or a group
+// without a template, stays as it is.
+struct RestRow {
+    const char* name;
+    uint16_t model_kind;
+    uint32_t group;
+    const char* first_name;  // the name of the fixture's IDLE (action 1)
+    const char* fourth_name; // the name of the fixture's WALK (action 4, starts at 1000 ms)
+    float bone0_x, bone1_y;
+};
+void PrintTo(const RestRow& r, std::ostream* out) { *out << r.name; }
+
+class ActorRestPose : public ActorPoseTest, public ::testing::WithParamInterface<RestRow> {};
+
+TEST_P(ActorRestPose, AnActorWithoutActionShowsItsModelsRestPose) {
+    const RestRow& r = GetParam();
+    std::strcpy(anim.actions[0].name, r.first_name);
+    std::strcpy(anim.actions[3].name, r.fourth_name);
+    static AnimTemplate* group_anim = nullptr;
+    group_anim = &anim;
+    struct GroupCatalogue : ModelCatalogue {
+        AnimTemplate* group_template(uint32_t group) override { return group == 5 ? group_anim : nullptr; }
+    } catalogue;
+    install_model_catalogue(&catalogue);
+    struct Uninstall {
+        ~Uninstall() { install_model_catalogue(nullptr); }
+    } uninstall;
+    Model3D model;
+    model.kind = r.model_kind;
+    handle.model = &model;
+    handle.animation_group = r.group;
+    Actor* a = create(7);
+    for (uint32_t t : {0u, 700u, 1500u}) { // a rest pose holds whatever the clock says
+        app_game_time_ms = t;
+        EXPECT_EQ(pose(a), a->mesh);
+        EXPECT_FLOAT_EQ(bone_x(a), r.bone0_x) << t;
+        EXPECT_FLOAT_EQ(a->mesh->frames[1].local.m[3][1], r.bone1_y) << t;
+    }
+    EXPECT_EQ(a->anim_template, nullptr); // the owner still sees an actor waiting for its first action
+    actor_list.destroy_all();
+    handle.model = nullptr;
+}
+
+const RestRow rest_rows[] = {
+    {"IdleFirstFrame", 1, 5, "IDLE", "WALK", 0.0f, 5.0f},
+    {"IdleFoundByNameAnywhere", 1, 5, "SWIM", "idle", 10.0f, 5.0f},
+    {"NoIdleTakesTheFirstAction", 1, 5, "SWIM", "DASH", 0.0f, 5.0f},
+    {"StaticModelUnposed", 0, 5, "IDLE", "WALK", 0.0f, 0.0f},
+    {"GroupWithoutTemplateUnposed", 1, 6, "IDLE", "WALK", 0.0f, 0.0f},
+};
+INSTANTIATE_TEST_SUITE_P(Table, ActorRestPose, ::testing::ValuesIn(rest_rows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Head turns and the bone box ----
 

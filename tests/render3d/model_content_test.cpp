@@ -4,11 +4,14 @@
 // are closed and cast volumes, the tree's far level is coarser, the sky dome is round and the zebra blinks.
 #include "engine/app_globals.h"
 #include "engine/file.h"
+#include "render3d/actor.h"
 #include "render3d/anim_template.h"
 #include "render3d/bone_name_res.h"
 #include "render3d/bone_table.h"
 #include "render3d/d3d_values.h"
 #include "render3d/light.h"
+#include "render3d/model_catalogue.h"
+#include "render3d/model_handle.h"
 #include "render3d/morph.h"
 #include "render3d/plane.h"
 #include "render3d/skin_data.h"
@@ -23,6 +26,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -60,8 +65,16 @@ const ModelCase model_cases[] = {
     {"AREA_SIGN", "MODEL\\ITEM\\", false, 1, 1, nullptr},    {"DROPPINGS", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"WATER_TROUGH", "MODEL\\ITEM\\", false, 2, 1, nullptr}, {"ANIMAL_HUT", "MODEL\\ITEM\\", false, 2, 2, nullptr},
     {"FISH", "MODEL\\ITEM\\", false, 1, 1, nullptr},         {"RUBBISH_BIN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
-    {"TOOL_CASE", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"TOOL_CASE", "MODEL\\ITEM\\", false, 1, 1, nullptr},    {"orca", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
 };
+
+// A model's row by name: rows are appended as content grows, so tests name the model they load.
+const ModelCase& model_case(const char* name) {
+    for (const ModelCase& c : model_cases)
+        if (std::strcmp(c.name, name) == 0) return c;
+    ADD_FAILURE() << "no model case " << name;
+    return model_cases[0];
+}
 
 struct Model {
     std::unique_ptr<plane> mesh = std::make_unique<plane>(VERTEX_STANDARD, 0);
@@ -202,7 +215,7 @@ TEST_P(AnimalContent, PosesStayInsideTheBoundsAndTheWalkMovesItsLimbs) {
     EXPECT_GT(moved, 4.0f) << "a hoof or the tail swings by more than 4 units over a stride";
 }
 
-const ModelCase animal_cases[] = {model_cases[12], model_cases[13], model_cases[19]};
+const ModelCase animal_cases[] = {model_cases[12], model_cases[13], model_cases[19], model_case("orca")};
 
 INSTANTIATE_TEST_SUITE_P(Game, AnimalContent, ::testing::ValuesIn(animal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -277,6 +290,56 @@ TEST_F(ModelContent, TheZebrasEatingAndDrinkingStayInsideItsBounds) {
 TEST_F(ModelContent, TheDolphinsSnapAndFloatStayInsideItsBounds) {
     ASSERT_TRUE(model->load(model_cases[13]));
     expect_actions_inside_bounds(*model, {"SNAP", "FLOAT"}, {"FLOAT"});
+}
+
+// Every show trick, the pair plays and the play of mother and calf stay inside the dolphin's bounds and move.
+TEST_F(ModelContent, TheDolphinsTricksAndPlaysStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_cases[13]));
+    expect_actions_inside_bounds(*model,
+                                 {"AERIAL_SCAN", "BACK_DIVE",   "BELLY_FLOP", "BREACH",          "FLUKE_LIFT",
+                                  "FLUKE_WAVE",  "HALF_BREACH", "ROLL",       "SPY_HOP_START",   "SPY_HOP_LOOP",
+                                  "SPY_HOP_END", "TAIL_LOB",    "TAIL_TRASH", "PECTORAL_WAVE",   "PLAY_FIGHT1",
+                                  "PLAY_FIGHT2", "FIGHT1",      "FIGHT2",     "PLAY_WITH_CHILD", "PLAY_WITH_MOTHER"});
+    // Upright in the spy hop, the beak rises well above the back's height at rest.
+    EXPECT_GT(top_of(*model, "SPY_HOP_LOOP") - top_of(*model, "IDLE"), 10.0f);
+}
+
+// The orca: its seventeen tricks, the play fight and the play of mother and calf stay inside its bounds and
+// move; its fin stands tall over its back, where the dolphin's is a low curve.
+TEST_F(ModelContent, TheOrcasTricksAndPlaysStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_case("orca")));
+    expect_actions_inside_bounds(*model,
+                                 {"AERIAL_SCAN",
+                                  "BACK_DIVE",
+                                  "BELLY_FLOP",
+                                  "BREACH",
+                                  "CART_WHEEL",
+                                  "FLUKE_LIFT",
+                                  "FLUKE_WAVE",
+                                  "HALF_BREACH",
+                                  "INVERT_PECTORAL_SLAP",
+                                  "INVERT_TAIL_LOB",
+                                  "PORPOISING",
+                                  "SPY_HOP_START",
+                                  "SPY_HOP_LOOP",
+                                  "SPY_HOP_END",
+                                  "TAIL_LOB",
+                                  "TAIL_TRASH",
+                                  "PECTORAL_WAVE",
+                                  "DORSAL_FIN_SLAP",
+                                  "ROLL",
+                                  "PLAY_FIGHT1",
+                                  "PLAY_FIGHT2",
+                                  "PLAY_WITH_CHILD",
+                                  "PLAY_WITH_MOTHER",
+                                  "SNAP",
+                                  "FLOAT"},
+                                 {"FLOAT"});
+    const float orca_top = top_of(*model, "IDLE");
+    auto dolphin = std::make_unique<Model>();
+    ASSERT_TRUE(dolphin->load(model_cases[13]));
+    const float dolphin_top = top_of(*dolphin, "IDLE");
+    EXPECT_GT(orca_top, 2.4f * dolphin_top + 10.0f) << "the fin is no taller than a dolphin's, scaled";
 }
 
 // The park's visitors and managers, held to the same bar: attachment bones, poses inside their bounds, striding legs;
@@ -366,6 +429,8 @@ const ModelCase shadow_cases[] = {
     {"zebra_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "zebra"},
     {"dolphin_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
     {"dolphin_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "dolphin"},
+    {"orca_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"orca_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "orca"},
 };
 
 class ShadowContent : public ModelContent {};
@@ -532,8 +597,9 @@ protected:
         ModelContent::TearDown();
     }
 
-    // Pixels that differ from the clear colour, with an orthographic camera aimed at a point.
-    int covered(const Vec3& centre, float yaw, float pitch, float span) {
+    // Pixels that differ from the clear colour, with an orthographic camera aimed at a point; the model's
+    // mesh is drawn unless a drawing is given.
+    int covered(const Vec3& centre, float yaw, float pitch, float span, const std::function<void()>& drawing = {}) {
         Camera camera;
         camera.mode = Camera::orthographic;
         camera.centre = centre;
@@ -557,8 +623,12 @@ protected:
         d->LightEnable(0, 1);
         d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, clear, 1.0f, 0);
         d->BeginScene();
-        model->mesh->draw(nullptr, 1);
-        model->mesh->draw(nullptr, 2);
+        if (drawing) {
+            drawing();
+        } else {
+            model->mesh->draw(nullptr, 1);
+            model->mesh->draw(nullptr, 2);
+        }
         d->EndScene();
         test::Image image;
         if (!test::read_back(d, image)) return -1;
@@ -592,6 +662,45 @@ INSTANTIATE_TEST_SUITE_P(Game, ModelDraw, ::testing::ValuesIn(model_cases), [](c
 });
 INSTANTIATE_TEST_SUITE_P(People, ModelDraw, ::testing::ValuesIn(person_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A placed animal whose owner has started no action yet draws its model's rest pose (the first frame of
+// IDLE) through its actor, in software and in hardware skinning: it covers as much of the view as the
+// model posed by hand, not the speck of a skin that was never deformed.
+TEST_F(ModelDraw, AnActorWithoutActionDrawsTheRestPose) {
+    const ModelCase& c = model_cases[13]; // the dolphin
+    ASSERT_TRUE(model->load(c));
+    model->pose("IDLE", 0.0f);
+    const float pi = std::numbers::pi_v<float>;
+    const int posed = covered({0.0f, 0.0f, 16.0f}, pi / 4, 0.5f, 80.0f);
+    ASSERT_GT(posed, 4000);
+    constexpr uint32_t group = 77;
+    static AnimTemplate* rest_source = nullptr;
+    rest_source = &model->animation;
+    struct GroupCatalogue : ModelCatalogue {
+        AnimTemplate* group_template(uint32_t g) override { return g == group ? rest_source : nullptr; }
+    } catalogue;
+    install_model_catalogue(&catalogue);
+    for (int hardware : {0, 1}) {
+        ModelHandle handle;
+        handle.load("MODEL\\ANIMAL\\", c.name, hardware, 1, &model->animation);
+        ASSERT_TRUE(handle.loaded());
+        handle.animation_group = group;
+        ActorCreateInfo info;
+        info.model = &handle;
+        info.kind = 7;
+        Actor* actor = actor_list.create_actor(info);
+        ASSERT_NE(actor, nullptr);
+        EXPECT_EQ(actor->anim_template, nullptr);
+        const int drawn = covered({0.0f, 0.0f, 16.0f}, pi / 4, 0.5f, 80.0f, [&] {
+            actor->draw(view, 1);
+            actor->draw(view, 2);
+        });
+        EXPECT_GT(drawn, posed * 9 / 10) << "hardware " << hardware;
+        EXPECT_LT(drawn, posed * 11 / 10) << "hardware " << hardware;
+        actor_list.destroy_all();
+    }
+    install_model_catalogue(nullptr);
+}
 
 // The paving's one face points up: seen from above it is drawn, from below it is culled as a back face.
 TEST_F(ModelDraw, FacesAreWoundToFaceOutward) {

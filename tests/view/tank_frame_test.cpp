@@ -12,7 +12,10 @@
 #include "people/people_install.h"
 #include "render3d/actor.h"
 #include "render3d/camera.h"
+#include "render3d/geometry.h"
+#include "render3d/plane.h"
 #include "render3d/scene.h"
+#include "render3d/transform_frame.h"
 #include "tests/view/park_frame_fixture.h"
 #include "units/task_constants.h"
 #include "units/task_res.h"
@@ -26,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace test {
@@ -111,6 +115,42 @@ TEST_F(TankFrameGl, TheTanksDolphinsHaveActorsInTheSectorsOfTheirCells) {
         ASSERT_NE(u->actor->sector, nullptr);
         EXPECT_LE(u->actor->sector->bounds.min.z, u->height);
         EXPECT_TRUE(u->actor->sector->is_enabled());
+    }
+}
+
+// Before any order has given them an action, the dolphins are drawn in their model's rest pose: the frame
+// poses their skeletons, spreading the bones from the beak to the flukes along the body, where unposed bones
+// would all sit at the actor's origin and the skin collapse into a speck.
+TEST_F(TankFrameGl, TheTanksDolphinsArePosedBeforeTheirFirstAction) {
+    Zoo* zoo = show_demo_park();
+    ASSERT_NE(zoo, nullptr);
+    const uint16_t dolphin = species_res.find_subspecies("DOLPHIN");
+    std::vector<Unit*> dolphins;
+    for (int32_t k = 1; k <= zoo->list(list_units).count; ++k)
+        if (Unit* u = zoo->unit(static_cast<int16_t>(k)); u && u->subspecies() == dolphin) dolphins.push_back(u);
+    ASSERT_EQ(dolphins.size(), 2u);
+    Camera camera = zoo_view.view->current_camera;
+    camera.centre = {dolphins[0]->x, dolphins[0]->z, 0.0f};
+    camera.pitch = 1.2f;
+    camera.distance = 600.0f;
+    zoo_view.view->set_camera(camera);
+    zoo_view.back_view->set_camera(camera);
+    Image frame;
+    ASSERT_TRUE(draw(frame));
+    for (Unit* u : dolphins) {
+        ASSERT_NE(u->actor, nullptr);
+        ASSERT_EQ(u->actor->anim_template, nullptr) << "a dolphin was given an action before the first frame";
+        EXPECT_EQ(u->actor->pose_valid, 1);
+        plane& mesh = *u->actor->mesh;
+        ASSERT_GT(mesh.frame_count, 1);
+        Box spread = Box::empty();
+        for (int32_t b = 0; b < mesh.frame_count; ++b) {
+            const Vec3 p = matrix_get_translation(mesh.frames[b].world_matrix());
+            if (b == 0) spread.set_point(p);
+            else spread.extend(p);
+        }
+        const float reach = std::max(spread.max.x - spread.min.x, spread.max.y - spread.min.y);
+        EXPECT_GT(reach, 20.0f) << "the dolphin's bones lie together";
     }
 }
 

@@ -247,8 +247,8 @@ TEST_F(ParkWithUnits, TheDemoParksOwnResidentsComeBackInTheirListsAndExhibits) {
     };
     const auto before = residents(*zoo);
     const auto exhibits = exhibit_counts(*zoo);
-    ASSERT_EQ(before.size(), 8u);
-    ASSERT_EQ(std::count(exhibits.begin(), exhibits.end(), 6) + std::count(exhibits.begin(), exhibits.end(), 2), 2);
+    ASSERT_EQ(before.size(), 9u); // the paddock's six grazers; the tank's two dolphins and orca
+    ASSERT_EQ(std::count(exhibits.begin(), exhibits.end(), 6) + std::count(exhibits.begin(), exhibits.end(), 3), 2);
 
     misc.set_seed(4242);
     write_stream("FRESH.BIN");

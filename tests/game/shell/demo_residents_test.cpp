@@ -106,10 +106,10 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
     Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
     ASSERT_NE(zoo, nullptr);
     const uint16_t zebra = species_res.find_subspecies("ZEBRA"), camel = species_res.find_subspecies("CAMEL"),
-                   dolphin = species_res.find_subspecies("DOLPHIN");
-    ASSERT_TRUE(zebra && camel && dolphin);
+                   dolphin = species_res.find_subspecies("DOLPHIN"), orca = species_res.find_subspecies("ORCA");
+    ASSERT_TRUE(zebra && camel && dolphin && orca);
 
-    EXPECT_EQ(zoo->list(list_units).count, 13);
+    EXPECT_EQ(zoo->list(list_units).count, 14);
     std::map<uint16_t, int> animals;
     int young = 0;
     for (Unit* u : listed(*zoo, list_animals)) {
@@ -119,7 +119,7 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
         EXPECT_EQ(u->flags & (Unit::flag_actor_built | Unit::flag_from_map),
                   Unit::flag_actor_built | Unit::flag_from_map);
     }
-    EXPECT_EQ(animals, (std::map<uint16_t, int>{{zebra, 5}, {camel, 1}, {dolphin, 2}}));
+    EXPECT_EQ(animals, (std::map<uint16_t, int>{{zebra, 5}, {camel, 1}, {dolphin, 2}, {orca, 1}}));
     EXPECT_EQ(young, 2);
 
     const std::vector<Unit*> staff = listed(*zoo, list_staff);
@@ -133,7 +133,7 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
     EXPECT_STREQ(staff[4]->name(), "Ned Tours");
     EXPECT_EQ(zoo->list(list_visitors).count, 0);
 
-    // The paddock holds the grazers, the tank the dolphins, each by id.
+    // The paddock holds the grazers, the tank the dolphins and the orca, each by id.
     const Cage* paddock = zoo->cages.get(zoo->cell(24, 20)->cage_id());
     ASSERT_NE(paddock, nullptr);
     ASSERT_EQ(paddock->animals.count, 6);
@@ -145,16 +145,18 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
     const Tank* tank = zoo->tanks.get(zoo->cell(58, 58)->tank_id());
     ASSERT_NE(tank, nullptr);
     const DynArray& swimmers = tank->lists[Tank::list_animals];
-    ASSERT_EQ(swimmers.count, 2);
+    ASSERT_EQ(swimmers.count, 3);
     for (int32_t k = 1; k <= swimmers.count; ++k) {
-        const Unit* u = unit_array.get(static_cast<int32_t>(swimmers.id_at(k)));
+        Unit* u = unit_array.get(static_cast<int32_t>(swimmers.id_at(k)));
         ASSERT_NE(u, nullptr);
-        EXPECT_EQ(u->subspecies(), dolphin);
+        EXPECT_TRUE(u->subspecies() == dolphin || u->subspecies() == orca);
+        auto* a = dynamic_cast<UAnimal*>(u);
+        EXPECT_NE(u->subspecies() == dolphin ? a->as_UDolphin() : a->as_UOrca(), nullptr); // of its own class
         EXPECT_EQ(u->in_water, 1);
-        // The tank is deep enough for a dolphin to be placed where each one swims.
+        // The tank is deep enough for each to be placed where it swims.
         EXPECT_GE(zoo->water_depth(u->cell_x, u->cell_z), 96.0f);
-        EXPECT_TRUE(zoo_can_place_animal(*zoo, dolphin, 'A', CellRect::sized(u->cell_x, u->cell_z, u->size, u->size),
-                                         false, u, -1))
+        EXPECT_TRUE(zoo_can_place_animal(*zoo, u->subspecies(), 'A',
+                                         CellRect::sized(u->cell_x, u->cell_z, u->size, u->size), false, u, -1))
             << u->cell_x << "," << u->cell_z;
     }
 }
@@ -163,7 +165,7 @@ TEST_F(DemoResidents, EveryAnimalTakesUpATaskAsTheParkTicks) {
     Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
     ASSERT_NE(zoo, nullptr);
     const std::vector<Unit*> animals = listed(*zoo, list_animals);
-    ASSERT_EQ(animals.size(), 8u);
+    ASSERT_EQ(animals.size(), 9u);
     std::vector<std::vector<uint32_t>> seen(animals.size());
     for (size_t k = 0; k < animals.size(); ++k) seen[k].push_back(animals[k]->task.task);
     for (int tick = 0; tick < 600; ++tick) {
@@ -172,7 +174,7 @@ TEST_F(DemoResidents, EveryAnimalTakesUpATaskAsTheParkTicks) {
         for (size_t k = 0; k < animals.size(); ++k)
             if (seen[k].back() != animals[k]->task.task) seen[k].push_back(animals[k]->task.task);
     }
-    EXPECT_EQ(zoo->list(list_animals).count, 8) << "an animal left the park";
+    EXPECT_EQ(zoo->list(list_animals).count, 9) << "an animal left the park";
     // Each resident has taken up a task of its own choosing.
     for (size_t k = 0; k < seen.size(); ++k) {
         EXPECT_EQ(seen[k].front(), 0u) << k;
@@ -287,6 +289,89 @@ TEST_F(DemoResidents, TheWorkersMendABrokenFenceAndClearLitter) {
     // The work sign is gone again and the tool case back in hand.
     EXPECT_EQ(maintenance->work_sign_id, 0u) << "after " << tick << " ticks";
     path_finder.deinit();
+}
+
+// The fish put into the dolphin tank serve its swimmers: hungry dolphins find them, swim to them and eat, one
+// portion of fish taken for each meal.
+TEST_F(DemoResidents, TheDolphinsEatTheFishInTheirTank) {
+    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
+    ASSERT_NE(zoo, nullptr);
+    const uint16_t dolphin = species_res.find_subspecies("DOLPHIN");
+    std::vector<UAnimal*> dolphins;
+    for (Unit* u : listed(*zoo, list_animals))
+        if (u->subspecies() == dolphin) dolphins.push_back(dynamic_cast<UAnimal*>(u));
+    ASSERT_EQ(dolphins.size(), 2u);
+    const uint16_t tank = dolphins[0]->cell_tank_id();
+    ASSERT_NE(tank, 0);
+    std::vector<uint32_t> fish;
+    int fish_before = 0;
+    for (int32_t k = 1; k <= zoo->item_count(1); ++k)
+        if (Item* it = zoo->item(k, 1); it && it->info() && std::string(it->info()->name) == "FISH") {
+            EXPECT_EQ(zoo->cell(it->x, it->y)->tank_id(), tank);
+            fish.push_back(it->id), fish_before += it->portions;
+        }
+    ASSERT_EQ(fish.size(), 2u);
+    ASSERT_GT(fish_before, 0) << "the map's fish came without portions";
+
+    for (UAnimal* d : dolphins) d->block.hungry_level = 90.0f;
+    std::vector<int> meals(dolphins.size());
+    for (int tick = 0; tick < 1200; ++tick) {
+        std::vector<float> hungry;
+        for (const UAnimal* d : dolphins) hungry.push_back(d->block.hungry_level);
+        app_game_time_ms += world_frame_game_ms;
+        zoo->process();
+        for (size_t k = 0; k < dolphins.size(); ++k)
+            if (hungry[k] > 0 && dolphins[k]->block.hungry_level == 0) ++meals[k];
+    }
+    int fish_after = 0, eaten = 0;
+    for (uint32_t id : fish)
+        if (const Item* it = item_array.item(id)) fish_after += it->portions; // an eaten-up fish is gone
+    for (size_t k = 0; k < dolphins.size(); ++k) {
+        EXPECT_GE(meals[k], 1) << "dolphin " << dolphins[k]->id << " never ate";
+        EXPECT_TRUE(dolphins[k]->block.animal_flags & UAnimal::flag_has_eaten) << dolphins[k]->id;
+        eaten += meals[k];
+    }
+    EXPECT_EQ(fish_before - fish_after, eaten) << "each meal takes one portion of fish";
+}
+
+// The tank's swimmers live as their own classes: within a game minute the dolphins and the orca swim about
+// with their own swims; directed with Shift held, a grown dolphin plays its first trick, the adult kind's
+// order at the surface of its cell, to the end.
+TEST_F(DemoResidents, TheTanksSwimmersSwimAndShowTheirTricks) {
+    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
+    ASSERT_NE(zoo, nullptr);
+    const uint16_t dolphin = species_res.find_subspecies("DOLPHIN"), orca = species_res.find_subspecies("ORCA");
+    std::vector<UAnimal*> swimmers;
+    for (Unit* u : listed(*zoo, list_animals))
+        if (u->subspecies() == dolphin || u->subspecies() == orca) swimmers.push_back(dynamic_cast<UAnimal*>(u));
+    ASSERT_EQ(swimmers.size(), 3u);
+    std::vector<bool> swam(swimmers.size());
+    for (int tick = 0; tick < 1200; ++tick) {
+        app_game_time_ms += world_frame_game_ms;
+        zoo->process();
+        for (size_t k = 0; k < swimmers.size(); ++k)
+            swam[k] = swam[k] || swimmers[k]->task.task == (swimmers[k]->subspecies() == dolphin ? 335u : 403u);
+    }
+    for (size_t k = 0; k < swimmers.size(); ++k) EXPECT_TRUE(swam[k]) << "swimmer " << swimmers[k]->id;
+
+    UAnimal* d = swimmers[0]->subspecies() == dolphin ? swimmers[0] : swimmers[1];
+    ASSERT_TRUE(d->is_adult());
+    RtsMoveArgs move;
+    move.x = 58, move.z = 56, move.modifiers = 1;
+    ASSERT_EQ(d->on_event(go_event_rts_move, &move), 1);
+    EXPECT_EQ(d->task.task, 337u);
+    bool played = false;
+    int16_t at_height = 0;
+    for (int tick = 0; tick < 600 && d->task.task == 337u; ++tick) {
+        app_game_time_ms += world_frame_game_ms;
+        zoo->process();
+        if (d->order_count > 0 && d->orders[0].order.definition &&
+            std::string(d->orders[0].order.definition->name) == "ORDER_CDOLPHINS_AERIAL_SCAN")
+            played = true, at_height = d->orders[0].order.value;
+    }
+    EXPECT_TRUE(played);
+    EXPECT_EQ(at_height, static_cast<int16_t>(Zoo::level_to_height(zoo->cell(58, 56)->water_level())));
+    EXPECT_NE(d->task.task, 337u) << "the trick never ended";
 }
 
 TEST_F(DemoResidents, AFreeGameOnTheMapStartsWithoutThem) {

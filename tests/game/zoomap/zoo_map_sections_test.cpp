@@ -1,5 +1,6 @@
 // Single sections from hand-made bytes, and the finishing steps of whole maps: the cases where a reader
 // must get the format exactly right.
+#include "data/item_codes.h"
 #include "game/economy/firm.h"
 #include "platform/byte_stream.h"
 #include "tests/game/zoomap/map_fixture.h"
@@ -187,17 +188,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextureVariant,
                                            VariantRow{"within", 2, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Sections, FoodAmountGoesToClassFifteenButNeverToARideOfVersionThirteen) {
+// Land food (class 15) and the tanks' food (class 43) start with their servings; other items have none.
+TEST_F(Sections, FoodAmountGoesToLandAndTankFoodButNeverToARideOfVersionThirteen) {
     item_constants.food_servings = 4;
     Zoo& zoo = new_zoo(16, 16);
     item_res.get_item_info(map_lake)->item_class = 15;
+    item_res.get_item_info(map_flower)->item_class = item_class_water_item;
     ByteWriter i2;
     item_i2(i2, "HAY", 1, 1);
     item_i2(i2, "BOAT_LAKE", 4, 4);
+    item_i2(i2, "FLOWER_BED", 14, 14);
+    item_i2(i2, "PARK_BENCH", 1, 14);
     i2.u8(0);
     ASSERT_TRUE(read_section(zoo, S::I2, i2.take())) << problem;
     EXPECT_EQ(items_of(zoo, map_hay)[0]->portions, 4);
     EXPECT_EQ(items_of(zoo, map_lake)[0]->portions, 0);
+    ASSERT_EQ(items_of(zoo, map_flower).size(), 1u);
+    EXPECT_EQ(items_of(zoo, map_flower)[0]->portions, 4);
+    ASSERT_EQ(items_of(zoo, map_bench).size(), 1u);
+    EXPECT_EQ(items_of(zoo, map_bench)[0]->portions, 0);
     item_constants = ItemConstants();
 }
 
