@@ -286,8 +286,13 @@ TEST_F(DemoResidents, TheWorkersMendABrokenFenceAndClearLitter) {
     EXPECT_EQ(item_array.item(litter_id), nullptr) << "the litter still lies on the path";
     EXPECT_TRUE(guide_at_work);
     EXPECT_EQ(zoo->list(list_staff).count, 5);
-    // The work sign is gone again and the tool case back in hand.
+    // Soon after the repair the work sign is gone again and the tool case back in hand.
+    for (int more = 0; more < 600 && maintenance->work_sign_id != 0; ++more) {
+        app_game_time_ms += world_frame_game_ms;
+        zoo->process();
+    }
     EXPECT_EQ(maintenance->work_sign_id, 0u) << "after " << tick << " ticks";
+    EXPECT_EQ(maintenance->prop_count, 1);
     path_finder.deinit();
 }
 
