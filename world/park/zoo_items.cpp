@@ -630,11 +630,6 @@ void Zoo::set_item_cell_kind(CellRect area, int mode, const Item* item) {
          [mode](ZooCell& c, int, int) { c.set_kind(general_kind(c.kind(), mode)); });
 }
 
-bool Zoo::can_remove_item(const Item* item, bool show_message) const {
-    (void)show_message; // the reasons are shown by the panels
-    return item && item->occupant_count() == 0 && item->inside_count == 0;
-}
-
 // Water surfaces
 
 WaterSurface* Zoo::add_water_surface(CellRect area, uint8_t kind, int level, int16_t tank, uint8_t flag) {
