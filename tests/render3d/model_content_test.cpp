@@ -60,6 +60,11 @@ const ModelCase model_cases[] = {
     {"AREA_SIGN", "MODEL\\ITEM\\", false, 1, 1, nullptr},    {"DROPPINGS", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"WATER_TROUGH", "MODEL\\ITEM\\", false, 2, 1, nullptr}, {"ANIMAL_HUT", "MODEL\\ITEM\\", false, 2, 2, nullptr},
     {"FISH", "MODEL\\ITEM\\", false, 1, 1, nullptr},         {"RUBBISH_BIN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"WOOD_2", "MODEL\\ITEM\\", false, 2, 1, nullptr},       {"WOOD_3", "MODEL\\ITEM\\", false, 3, 1, nullptr},
+    {"WOOD_4", "MODEL\\ITEM\\", false, 4, 1, nullptr},       {"IRON_P", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"IRON_1", "MODEL\\ITEM\\", false, 1, 1, nullptr},       {"IRON_2", "MODEL\\ITEM\\", false, 2, 1, nullptr},
+    {"IRON_3", "MODEL\\ITEM\\", false, 3, 1, nullptr},       {"IRON_4", "MODEL\\ITEM\\", false, 4, 1, nullptr},
+    {"IRON_D", "MODEL\\ITEM\\", true, 1, 1, "CLOSED"},
 };
 
 struct Model {
