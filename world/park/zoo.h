@@ -543,6 +543,9 @@ public:
     WaterSurface* water_surface(int64_t k) const;
     int32_t find_water_surface(CellRect area, uint8_t kind, int level, int16_t tank) const;
     void remove_water_surfaces(CellRect area, uint8_t kind, int level);
+    // Appends to out each water level of the rectangle's cells (x outer, z inner) other than the no-water
+    // level that out does not hold yet; returns out's size.
+    int32_t collect_water_levels(CellRect area, std::vector<uint16_t>& out) const;
     void rebuild_water_surfaces(CellRect area);
     void release_water_surfaces(); // every surface of the zoo, from the list and the zoo
 

@@ -689,6 +689,17 @@ void Zoo::remove_water_surfaces(CellRect area, uint8_t kind, int level) {
     }
 }
 
+int32_t Zoo::collect_water_levels(CellRect area, std::vector<uint16_t>& out) const {
+    if (clip(area))
+        for (int x = area.x1; x <= area.x2; ++x)
+            for (int z = area.z1; z <= area.z2; ++z) {
+                const uint16_t level = cell(x, z)->water_level();
+                if (level != zoo_no_water_level && std::find(out.begin(), out.end(), level) == out.end())
+                    out.push_back(level);
+            }
+    return static_cast<int32_t>(out.size());
+}
+
 void Zoo::rebuild_water_surfaces(CellRect area) {
     (void)area.z1; // every block row from the top is rebuilt
     if (!cells) return;

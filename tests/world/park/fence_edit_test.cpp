@@ -126,6 +126,14 @@ INSTANTIATE_TEST_SUITE_P(Stops, FenceStops,
                          ::testing::Values(StopRow{"other_family", iron_post}, StopRow{"obstacle", bench}),
                          [](const ::testing::TestParamInfo<StopRow>& p) { return std::string(p.param.name); });
 
+TEST_F(FenceEdit, AFamilyWithoutASegmentOfTheLengthLeavesAGap) {
+    // The iron family has only one-cell segments: the three-cell run between the posts stays open.
+    EXPECT_FLOAT_EQ(line(2, 4, 6, 4, 0, 0, iron_post), 14.0f);
+    EXPECT_EQ(along(2, 4, 6, 4), "IRON_P . IRON_P");
+    EXPECT_FLOAT_EQ(line(2, 8, 4, 8, 0, 0, iron_post), 28.0f);
+    EXPECT_EQ(along(2, 8, 4, 8), "IRON_P IRON_1 IRON_P");
+}
+
 TEST_F(FenceEdit, CrossingASegmentCutsItAroundAPost) {
     zoo.add_item(wood_4, 2, 5, 3, false, false); // along z over rows 3..6
     const float total = line(2, 4, 8, 4);
