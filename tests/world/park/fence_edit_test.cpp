@@ -65,10 +65,17 @@ protected:
                 if (const Item* it = zoo.item(k, which); it && it->footprint().contains(x, z)) return it;
         return nullptr;
     }
+    // No flood mark survives a call, and the fence mark lies exactly under the fence pieces.
     void expect_no_marks() const {
         for (int x = 0; x < zoo.width; ++x)
-            for (int z = 0; z < zoo.depth; ++z)
-                ASSERT_FALSE(zoo.cell(x, z)->has_flag(cell_flood_state)) << x << "," << z;
+            for (int z = 0; z < zoo.depth; ++z) {
+                const ZooCell& c = *zoo.cell(x, z);
+                ASSERT_FALSE(c.has_flag(cell_flood_state)) << x << "," << z;
+                bool fenced = false;
+                for (int32_t k = 1; k <= zoo.list(list_fences).count && !fenced; ++k)
+                    fenced = zoo.fence(k) && zoo.fence(k)->footprint().contains(x, z);
+                ASSERT_EQ(c.has_flag(cell_fence), fenced) << x << "," << z;
+            }
     }
     float line(int xa, int za, int xb, int zb, int mode = 0, int16_t flag = 0, int16_t post = wood_post) {
         return zoo.build_fence(post, 2, xa, za, xb, zb, mode, flag, &undo, false);
