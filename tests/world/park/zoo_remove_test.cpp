@@ -35,6 +35,7 @@ enum Entry : int16_t {
     feeder,
     food,
     pier,
+    level_piece,
 };
 
 // The park view's message line, tutorial and scenario level, and the panels told of removed items.
@@ -69,6 +70,7 @@ protected:
             {"FEEDER", item_class_feeding_station, item_type_feeding_station, 1, 1},
             {"HAY", 6, 21, 1, 1},
             {"PIER", 61, item_type_pier, 3, 9, item_player_delete, 0, 50.0f},
+            {"LEVEL_PIECE", item_class_tank, item_type_water_level_piece, 1, 1},
         });
         test::set_interact_groups(info(perch), {{{"USE_SIT", 0, 0}}});
         info(station).max_inside_count = 24;
@@ -265,6 +267,22 @@ TEST_F(ZooRemoval, MoveToItsOwnPlaceIsAlwaysAllowed) {
     EXPECT_FALSE(zoo.can_move_item(*b, 0, 6, 5));
     EXPECT_EQ(last_message(), 25);
     b->inside_count = 0;
+}
+
+TEST_F(ZooRemoval, TankPieceStaysWhileAPartOfItsTankIsInUse) {
+    Tank* tank = zoo.tanks.create(zoo.zoo_id);
+    ASSERT_NE(tank, nullptr);
+    Item* piece = add(level_piece, 10, 10);
+    zoo.cell(10, 10)->set_tank_id(tank->id);
+    Item* part_item = add(perch, 12, 12);
+    TankPart part;
+    part.item_id = part_item->id;
+    tank->add_part(part);
+    EXPECT_TRUE(zoo.can_move_item(*piece, 0, 11, 10));
+    part_item->set_occupant(1, 7, true);
+    EXPECT_FALSE(zoo.can_move_item(*piece, 0, 11, 10));
+    EXPECT_TRUE(rview.messages.empty());               // refused without a message
+    EXPECT_TRUE(zoo.can_move_item(*piece, 0, 10, 10)); // its own place
 }
 
 struct BoxMove {
