@@ -358,7 +358,7 @@ void Zoo::remove_item(Item* item, bool refund, bool recal_cages, bool fade) {
     if (info) set_footprint_flags(*this, *item, *info, 0);
 
     if (refund && info) {
-        float loss = info->price - item->sell_value();
+        float loss = info->price - item->removal_cost();
         if (ZooFirm* f = firm()) {
             f->move_asset(1, 0, info->price);
             f->add_expense(9, loss);

@@ -93,7 +93,7 @@ struct RemoveMoney {
     void add(const Item& item) {
         const ItemInfo* info = item.info();
         refund += info ? info->price : 0.0f;
-        cost += item.sell_value();
+        cost += item.removal_cost();
     }
 };
 
@@ -358,7 +358,7 @@ void Zoo::delete_pier(Item* dock, ItemEditUndo* undo, float& refund, float& cost
     }
     const ItemInfo* info = dock->info();
     refund += info ? info->price : 0.0f;
-    cost += dock->sell_value();
+    cost += dock->removal_cost();
     if (lake && tile_found) lake->remove_dock(*dock);
     remove_into_undo(undo, *dock);
     remove_item(dock, false, false, true);
