@@ -527,8 +527,11 @@ TEST_F(ZooRemoval, AreaDeleteSkipsWhatMayNotGo) {
     EXPECT_NE(item_array.item(held->id), nullptr);
     EXPECT_EQ(last_message(), 25);
     held->inside_count = 0;
+    const uint32_t dock = add(pier, 2, 0)->id;
     zoo.delete_items_in_rect({0, 0, 10, 10}, &undo, 3); // piers only
     EXPECT_NE(item_array.item(held->id), nullptr);
+    EXPECT_EQ(item_array.item(dock), nullptr);
+    EXPECT_FLOAT_EQ(undo.cost.amount, 50.0f);
 }
 
 } // namespace
