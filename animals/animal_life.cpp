@@ -7,6 +7,7 @@
 #include "data/model_species_res.h"
 #include "engine/misc.h"
 #include "units/unit_constants.h"
+#include "units/zoo_units.h"
 #include "world/human_side.h"
 #include "world/park/zoo.h"
 
@@ -193,4 +194,5 @@ void UAnimal::death_finished(int16_t result) {
     game_side().post_message(life_death_message(task.task), 0, park ? park->firm_id : 0, get_display_name().c_str());
     animal_game_side().count_death(*this, block.is_adult == 0);
     flags |= flag_leaving;
+    if (park) zoo_announce_animal_event(*park, 2, static_cast<uint16_t>(id));
 }

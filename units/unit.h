@@ -567,6 +567,12 @@ public:
     virtual void set_fight_levels(const float[3]) {}
     // A visitor's wish to stay, and an opinion of that kind recorded for it.
     virtual void set_visiting_desire(float) {}
+    // A visitor's reaction to an animal's event (zoo_announce_animal_event): its two animal-interest values
+    // move by the amounts, its shopping desire is set (task field "shopping_desire" reads it) and its
+    // enjoyment of the animal at that animal task adds up.
+    virtual void change_animal_interest(float, float) {}
+    virtual void set_shopping_desire(float) {}
+    virtual void add_animal_enjoyment(Unit&, uint32_t) {}
     virtual void record_opinion(int) {}
     // A visitor's fare added to its spending, and the ride logged with the enjoyment the item gave.
     virtual void add_money_spent(float) {}

@@ -62,6 +62,10 @@ uint16_t zoo_spawn_visitor_group(Zoo& zoo, int size);
 // Takes the unit out of the zoo and destroys it: the sale booked when sell is set for an animal, the
 // related ids of every zoo's animals cleared, its cage and tank refreshed and the panels told.
 void zoo_remove_unit(Zoo& zoo, Unit& unit, bool fade, bool sell);
+// Every visitor of the zoo (the last first) reacts to an event of the animal with that id: kind 0 raises
+// their interest in the animals by its rarity, their shopping desire (held in 0..100) and their enjoyment;
+// kinds 1 and 2 lower the interest. Nothing for a unit that is no live animal or a zoo without visitors.
+void zoo_announce_animal_event(Zoo& zoo, int kind, uint16_t unit_id);
 
 // Placement tests and moves.
 // The candidates are the tank's animals with a tank, else the cage's with a cage, else every unit in no

@@ -13,6 +13,7 @@ bool ParkViewSide::scenario_panel_showing() { return false; }
 bool ParkViewSide::front_end_screen_open() { return false; }
 void ParkViewSide::open_research_box(const ResearchBox&) {}
 void ParkViewSide::tutorial_state(int& number, int& step) { number = step = 0; }
+int ParkViewSide::scenario_level() { return 0; }
 bool ParkViewSide::tutorial_target(int, CellRect&) { return false; }
 bool ParkViewSide::tutorial_min_tank_extent(int&, int&) { return false; }
 void ParkViewSide::show_message(int32_t) {}

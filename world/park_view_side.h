@@ -40,6 +40,8 @@ public:
     virtual void open_research_box(const ResearchBox& box);
     // The running tutorial (number 1..6, 0 none) and its step.
     virtual void tutorial_state(int& number, int& step);
+    // The running scenario's level number (0 in a free game).
+    virtual int scenario_level();
     // The tutorial's target rectangle 1 or 2; false when it has none.
     virtual bool tutorial_target(int which, CellRect& area);
     // The running tutorial step's smallest tank extents (x2 - x1 and z2 - z1); false when it sets none.

@@ -38,10 +38,11 @@ void ZooList::remove_last() {
 }
 
 void ZooList::clear() {
-    for (Zoo* z : zoos) {
+    while (!zoos.empty()) {
+        Zoo* z = zoos.back();
         z->deinit();
         delete z;
+        zoos.pop_back();
     }
-    zoos.clear();
     decor_array.clear();
 }

@@ -22,7 +22,7 @@ public:
     // Takes the last zoo away whole (a zoo whose building failed): its items and decor leave their lists,
     // then the zoo is released and destroyed.
     void remove_last();
-    // Releases and destroys every zoo.
+    // Releases and destroys every zoo, the last first.
     void clear();
 
     // The list record of every zoo (record 9 of a save). Reading replaces the list with the file's zoos

@@ -242,7 +242,7 @@ TEST_F(DemoCatalogue, TheZebraReadsBackAsWritten) {
     EXPECT_EQ(z.find_like_item(item_res.find_item_type("TREE")), 1);
     EXPECT_FLOAT_EQ(z.liked_items[0].weight, 100.0f);
     EXPECT_EQ(z.find_shelter(item_res.find_item_type("TREE")), 1);
-    EXPECT_EQ(z.fence, item_res.find_item_info("WOOD_P")); // the demo's one post holds a zebra
+    EXPECT_EQ(z.fence, item_res.find_item_info("WOOD_P")); // the weaker of the demo's two posts holds a zebra
     EXPECT_FLOAT_EQ(z.adult_age, 0.5f);                    // the youngest adult: the growth scale's low end
     EXPECT_FLOAT_EQ(z.max_age, 12.0f);
     EXPECT_FLOAT_EQ(z.sleepiness_gain, 100.0f / (1440 - 7 * 60));

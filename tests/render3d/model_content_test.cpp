@@ -66,6 +66,11 @@ const ModelCase model_cases[] = {
     {"WATER_TROUGH", "MODEL\\ITEM\\", false, 2, 1, nullptr}, {"ANIMAL_HUT", "MODEL\\ITEM\\", false, 2, 2, nullptr},
     {"FISH", "MODEL\\ITEM\\", false, 1, 1, nullptr},         {"RUBBISH_BIN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"TOOL_CASE", "MODEL\\ITEM\\", false, 1, 1, nullptr},    {"orca", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"WOOD_2", "MODEL\\ITEM\\", false, 2, 1, nullptr},       {"WOOD_3", "MODEL\\ITEM\\", false, 3, 1, nullptr},
+    {"WOOD_4", "MODEL\\ITEM\\", false, 4, 1, nullptr},       {"IRON_P", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"IRON_1", "MODEL\\ITEM\\", false, 1, 1, nullptr},       {"IRON_2", "MODEL\\ITEM\\", false, 2, 1, nullptr},
+    {"IRON_3", "MODEL\\ITEM\\", false, 3, 1, nullptr},       {"IRON_4", "MODEL\\ITEM\\", false, 4, 1, nullptr},
+    {"IRON_D", "MODEL\\ITEM\\", true, 1, 1, "CLOSED"},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.

@@ -111,6 +111,8 @@ public:
     bool chase_marks = false;
     std::optional<std::array<float, 3>> levels;
     std::optional<float> visiting_desire;
+    float animal_interest[2] = {};    // what animal events did to a visitor's two interest values
+    std::vector<std::string> enjoyed; // "animal id@task" per enjoyment of an animal event
     std::vector<int> opinions;
     float money_spent = 0;
     std::vector<std::string> logged_rides;
@@ -229,6 +231,14 @@ public:
     }
     void set_fight_levels(const float in[3]) override { levels = std::array<float, 3>{in[0], in[1], in[2]}; }
     void set_visiting_desire(float v) override { visiting_desire = v; }
+    void change_animal_interest(float first, float second) override {
+        animal_interest[0] += first;
+        animal_interest[1] += second;
+    }
+    void set_shopping_desire(float v) override { fields[TaskField::shopping_desire] = v; }
+    void add_animal_enjoyment(Unit& animal, uint32_t task) override {
+        enjoyed.push_back(std::to_string(animal.id) + "@" + std::to_string(task));
+    }
     void record_opinion(int kind) override { opinions.push_back(kind); }
     void add_money_spent(float amount) override { money_spent += amount; }
     void log_ride(const TaskRecord& t, Item& item) override;

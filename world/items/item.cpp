@@ -216,7 +216,7 @@ int32_t Item::darkness() const {
     return static_cast<int32_t>(std::clamp(value, 0.0, 255.0));
 }
 
-float Item::sell_value() const {
+float Item::removal_cost() const {
     const ItemInfo* i = info();
     if (!i) return 0.0f;
     float p = i->price, w = i->resale_deduction;

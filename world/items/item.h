@@ -155,8 +155,9 @@ public:
     void hit_by(const DestructiveUnit& unit);
     // Brightness 0..255 of a worn item's pulse at the real-time clock.
     int32_t darkness() const;
-    // The refund when the item is removed: the resale deduction grows by the write-off factor with wear.
-    float sell_value() const;
+    // What taking the item away costs against its price: the resale deduction, growing by the write-off
+    // factor with wear.
+    float removal_cost() const;
     // Interaction groups 1 to the record's group count; any other group is refused (0).
     int32_t set_occupant(int32_t group, uint16_t unit, bool flag);
     // Group 0: the first occupant of any group.

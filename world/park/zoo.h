@@ -34,6 +34,7 @@ class File;
 class CloudLayer;
 class EnvironmentSystem;
 class HotAreaAnalyzer;
+class ItemEditUndo;
 class Scene;
 class Item;
 class ShopGoods;
@@ -485,8 +486,43 @@ public:
     uint32_t add_show_ball(int x, int z, int orientation, int w, int d, const char* name); // 0: none
     // mode 1 block, -1 walkable, 0 clear; an item passed brings its arch or tank-stair rule.
     void set_item_cell_kind(CellRect area, int mode, const Item* item);
-    // Whether the item may go now (nobody uses or is inside it).
-    bool can_remove_item(const Item* item, bool show_message) const;
+    // Whether the item may be taken away now (for_move: to be put down elsewhere); the first rule that
+    // fails shows its reason on the message line (zoo_remove.cpp).
+    bool can_remove_item(const Item* item, bool for_move) const;
+    // Whether the item may be picked up and put down at (x, z) with that orientation; all three negative
+    // only picks it up. Two outcomes show a warning and still allow the move.
+    bool can_move_item(const Item& item, int orientation, int x, int z);
+    // The player's deletion of one item with the clean-up its kind needs, recorded in undo (null only for
+    // boat lakes and piers). With show_costs the refund and the removal cost are booked and shown, and
+    // the undo record's cost records grow by them. Callers test can_remove_item first.
+    void delete_item(Item* item, ItemEditUndo* undo, bool show_costs);
+    // The area-delete tool: mode 0 every deletable facility wholly inside (boat lakes last), 1 fences,
+    // 3 piers only; the undo record gets the refund and the cost, nothing is booked.
+    void delete_items_in_rect(CellRect area, ItemEditUndo* undo, int mode);
+    // A pier's deletion: the lake channel under it comes back, it leaves its lake's docks and its walkway
+    // road goes; its price and removal cost are added to refund and cost.
+    void delete_pier(Item* dock, ItemEditUndo* undo, float& refund, float& cost);
+    // The fence pieces' deletion (fence_edit.cpp): a door turns back into a segment, a post takes the
+    // pieces that only it held, a segment its end posts that nothing else keeps. No money moves.
+    void delete_fence_piece(Item* piece, ItemEditUndo* undo);
+    // The area-delete tool's fence mode: posts, segments and removable doors wholly inside the rectangle.
+    void delete_fences_in_rect(CellRect area, ItemEditUndo* undo);
+    // The fence tool (fence_edit.cpp) with the family of post_info: mode 0 a line or an L (flag picks the
+    // corner), 1 encloses the rectangle joining the fences and cages there, 2 a closed rectangle. Joins
+    // same-family posts, cuts crossing segments and fills runs with the longest segments. Returns the
+    // price of the pieces bought (nothing is charged); recalculate: the cages once at the end.
+    float build_fence(int16_t post_info, uint16_t variant, int x1, int z1, int x2, int z2, int mode, int16_t flag,
+                      ItemEditUndo* undo, bool recalculate);
+    // A door cut into the fence under it, with end posts and the cut segments' remains beside it.
+    Item* place_fence_door(int16_t door_info, uint16_t variant, uint8_t orientation, int x, int z, ItemEditUndo* undo,
+                           bool recalculate);
+    // The move tool for doors: cut into the fence at the new place, or standing free off any fence; the
+    // gap left behind closes with one segment.
+    void move_fence_door(Item* door, uint8_t orientation, int x, int z, ItemEditUndo* undo);
+    // One fence piece placed free of charge with the variant, recorded as placed; null for info 0.
+    Item* place_fence_piece(int16_t info, uint8_t orientation, int x, int z, uint16_t variant, ItemEditUndo* undo);
+    // One piece recorded as removed and taken off the map.
+    void take_fence_piece(Item* piece, ItemEditUndo* undo);
     // Boat lakes (zoo_boat_lakes.cpp). A route square of a lake must lie on the map, inside the park, clear
     // of items and of every lake's route tiles; a refusal shows its reason.
     bool can_place_route_tile(uint16_t lake_id, CellRect area);
@@ -507,6 +543,9 @@ public:
     WaterSurface* water_surface(int64_t k) const;
     int32_t find_water_surface(CellRect area, uint8_t kind, int level, int16_t tank) const;
     void remove_water_surfaces(CellRect area, uint8_t kind, int level);
+    // Appends to out each water level of the rectangle's cells (x outer, z inner) other than the no-water
+    // level that out does not hold yet; returns out's size.
+    int32_t collect_water_levels(CellRect area, std::vector<uint16_t>& out) const;
     void rebuild_water_surfaces(CellRect area);
     void release_water_surfaces(); // every surface of the zoo, from the list and the zoo
 
@@ -562,6 +601,8 @@ public:
     Billboard* sun = nullptr;
 
 private:
+    float build_fence_line(int16_t post_info, uint16_t variant, int minx, int minz, int maxx, int maxz,
+                           ItemEditUndo* undo);
     bool clip(CellRect& area) const; // false when no cell of it is on the map
     bool can_cut_tank_rect(CellRect area);
     bool can_grow_tank_rect(CellRect area);
@@ -587,6 +628,18 @@ private:
     };
     Zoo* zoo;
     std::vector<Remembered> remembered;
+};
+// Lives for one top-level fence edit; with recalculate set the cages are found again when it ends.
+class FenceBuildGuard {
+public:
+    FenceBuildGuard(Zoo& zoo, bool recalculate) : zoo(zoo), recalculate(recalculate) {}
+    ~FenceBuildGuard();
+    FenceBuildGuard(const FenceBuildGuard&) = delete;
+    FenceBuildGuard& operator=(const FenceBuildGuard&) = delete;
+
+private:
+    Zoo& zoo;
+    bool recalculate;
 };
 // Slope limits of people and animals ("SLOPLIM" of UHUMAN and UANIMAL), world units; read at start-up.
 struct ZooSlopeLimits {

@@ -358,7 +358,7 @@ void Zoo::remove_item(Item* item, bool refund, bool recal_cages, bool fade) {
     if (info) set_footprint_flags(*this, *item, *info, 0);
 
     if (refund && info) {
-        float loss = info->price - item->sell_value();
+        float loss = info->price - item->removal_cost();
         if (ZooFirm* f = firm()) {
             f->move_asset(1, 0, info->price);
             f->add_expense(9, loss);
@@ -630,11 +630,6 @@ void Zoo::set_item_cell_kind(CellRect area, int mode, const Item* item) {
          [mode](ZooCell& c, int, int) { c.set_kind(general_kind(c.kind(), mode)); });
 }
 
-bool Zoo::can_remove_item(const Item* item, bool show_message) const {
-    (void)show_message; // the reasons are shown by the panels
-    return item && item->occupant_count() == 0 && item->inside_count == 0;
-}
-
 // Water surfaces
 
 WaterSurface* Zoo::add_water_surface(CellRect area, uint8_t kind, int level, int16_t tank, uint8_t flag) {
@@ -692,6 +687,17 @@ void Zoo::remove_water_surfaces(CellRect area, uint8_t kind, int level) {
         const WaterSurface* s = water_surface(k);
         if (s && s->kind == kind && s->flag == 0 && s->overlaps(area) && s->height == height) remove_water_surface(k);
     }
+}
+
+int32_t Zoo::collect_water_levels(CellRect area, std::vector<uint16_t>& out) const {
+    if (clip(area))
+        for (int x = area.x1; x <= area.x2; ++x)
+            for (int z = area.z1; z <= area.z2; ++z) {
+                const uint16_t level = cell(x, z)->water_level();
+                if (level != zoo_no_water_level && std::find(out.begin(), out.end(), level) == out.end())
+                    out.push_back(level);
+            }
+    return static_cast<int32_t>(out.size());
 }
 
 void Zoo::rebuild_water_surfaces(CellRect area) {

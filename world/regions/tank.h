@@ -157,6 +157,8 @@ public:
     uint8_t reserved_byte = 0;
     float dirt = 0;
     uint8_t reserved[11] = {}; // bit 0 of the third byte is cleared by change_type
+    // Set once the player deleted the tank's pieces; the tank then only waits for the recalculation.
+    uint8_t dissolved = 0;
 
     DynArray lists[list_count];
 

@@ -230,7 +230,7 @@ void BoatLake::remove_docks_over(const BoatRouteTile& tile, ItemPartsUndo* recor
     for (Item* dock_item : found) {
         if (into) into->add_removed_dock(*dock_item);
         prices += dock_item->info()->price;
-        refunds += dock_item->sell_value();
+        refunds += dock_item->removal_cost();
         zz->delete_item(dock_item, flag);
     }
     flag_route_corners(true);

@@ -72,7 +72,7 @@ TEST_F(ParkBookings, BuyingPlacingAndRemovingItemsMoveCashAndProperty) {
     expect_money(cash, property);
     EXPECT_FLOAT_EQ(firm->maintenance_due(), 400.0f * 0.02f) << "only the bench pays maintenance";
 
-    const float bench_back = bench->sell_value();
+    const float bench_back = bench->removal_cost();
     zoo->remove_item(bench, true, false, false);
     cash += bench_back;
     property -= 400.0f;

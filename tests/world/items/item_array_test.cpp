@@ -294,7 +294,7 @@ TEST_P(ItemSellValue, DeductionGrowsWithWear) {
     item_res.get_item_info(1)->resale_deduction = 100.0f;
     Item* it = item_array.item(item_array.add(1, 1, 0, 0, 0));
     it->damage = GetParam().damage;
-    EXPECT_FLOAT_EQ(it->sell_value(), GetParam().value);
+    EXPECT_FLOAT_EQ(it->removal_cost(), GetParam().value);
 }
 
 // (1000 - 200) × d% + (1000 - 100) × (100 - d)%

@@ -338,7 +338,7 @@ TEST_F(ZooItemTraces, PriceMovedAndShownRedRefundShownGreen) {
 
     bookings.clear();
     b->damage = 0.0f;
-    float sale = b->sell_value(); // 150 - 30
+    float sale = b->removal_cost(); // 150 - 30
     zoo.remove_item(b, true, false, false);
     ASSERT_EQ(bookings.size(), 4u);
     EXPECT_EQ(bookings[0].what, "move");

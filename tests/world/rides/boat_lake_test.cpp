@@ -379,7 +379,7 @@ TEST_F(BoatLakeTest, RemovingATileDeletesItsPiersIntoTheUndoRecordWithTheirCosts
     ASSERT_NE(pier, nullptr);
     ASSERT_EQ(lake.dock_count(), 1);
     EXPECT_EQ(lake.dock(1), pier);
-    const float refund = pier->sell_value();
+    const float refund = pier->removal_cost();
 
     ItemPartsUndo record(lake);
     EXPECT_TRUE(lake.remove_route_run({8, 16, 8, 16}, false, &record));
