@@ -64,7 +64,8 @@ void begin_chase(Unit& u, uint32_t first) {
     if (u.is_visitor()) u.detach_props_of_type(item_type_umbrella, true);
 }
 
-// The animal under attack grows angry, hurt and scared by its own and its attacker's traits.
+} // namespace
+
 void take_attack(Unit& u, const Unit* attacker) {
     float levels[3];
     const SubspeciesInfo* s = species_res.get_subspecies(u.subspecies());
@@ -84,8 +85,6 @@ void take_attack(Unit& u, const Unit* attacker) {
     }
     u.set_fight_levels(levels);
 }
-
-} // namespace
 
 void Unit::chasing_begin() { begin_chase(*this, chasing_first); }
 
