@@ -60,6 +60,7 @@ const ModelCase model_cases[] = {
     {"AREA_SIGN", "MODEL\\ITEM\\", false, 1, 1, nullptr},    {"DROPPINGS", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"WATER_TROUGH", "MODEL\\ITEM\\", false, 2, 1, nullptr}, {"ANIMAL_HUT", "MODEL\\ITEM\\", false, 2, 2, nullptr},
     {"FISH", "MODEL\\ITEM\\", false, 1, 1, nullptr},         {"RUBBISH_BIN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"panda", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},        {"tiger", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
 };
 
 struct Model {
@@ -201,7 +202,7 @@ TEST_P(AnimalContent, PosesStayInsideTheBoundsAndTheWalkMovesItsLimbs) {
     EXPECT_GT(moved, 4.0f) << "a hoof or the tail swings by more than 4 units over a stride";
 }
 
-const ModelCase animal_cases[] = {model_cases[12], model_cases[13], model_cases[19]};
+const ModelCase animal_cases[] = {model_cases[12], model_cases[13], model_cases[19], model_cases[28], model_cases[29]};
 
 INSTANTIATE_TEST_SUITE_P(Game, AnimalContent, ::testing::ValuesIn(animal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -242,6 +243,22 @@ float top_of(Model& m, const char* action, float time = 0.0f) {
     float z = -1e9f;
     for (int32_t i = 0; i < m.mesh->get_vertex_count(); ++i) z = std::max(z, m.position(i).z);
     return z;
+}
+
+// Every action the panda's and the tiger's animation groups play stays inside its bounds and moves something
+// (the tiger's lying is held still but for its tail); sitting and lying bring the panda's back down, roaring
+// lifts the tiger's head.
+TEST_F(ModelContent, ThePandasAndTheTigersActionsStayInsideTheirBounds) {
+    ASSERT_TRUE(model->load(model_cases[28]));
+    expect_actions_inside_bounds(*model, {"TURN_LEFT", "TURN_RIGHT", "PICK_UP", "SIT_DOWN", "SIT_EAT", "SIT_UP", "ROLL",
+                                          "LIE_DOWN", "LIE", "GET_UP", "LIE_EAT"});
+    EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "LIE"), 4.0f);
+    auto tiger = std::make_unique<Model>();
+    ASSERT_TRUE(tiger->load(model_cases[29]));
+    expect_actions_inside_bounds(*tiger, {"RUN", "TURN_LEFT", "TURN_RIGHT", "LIE_DOWN", "LIE", "GET_UP", "LIE_YAWN",
+                                          "LIE_LICK", "ROAR", "YAWN", "SLEEP", "SWIM", "HEAD_DOWN", "EAT", "HEAD_UP"});
+    EXPECT_GT(top_of(*tiger, "IDLE") - top_of(*tiger, "SLEEP"), 8.0f);
+    EXPECT_GT(top_of(*tiger, "ROAR", 800.0f) - top_of(*tiger, "IDLE"), 2.0f);
 }
 
 // Every action the camel's animation group plays (lying down and getting up, looking about, pushing a log,

@@ -242,7 +242,7 @@ TEST_F(ParkWithUnits, TheDemoParksOwnResidentsComeBackInTheirListsAndExhibits) {
     };
     const auto before = residents(*zoo);
     const auto exhibits = exhibit_counts(*zoo);
-    ASSERT_EQ(before.size(), 8u);
+    ASSERT_EQ(before.size(), 10u);
     ASSERT_EQ(std::count(exhibits.begin(), exhibits.end(), 6) + std::count(exhibits.begin(), exhibits.end(), 2), 2);
 
     misc.set_seed(4242);
