@@ -4,6 +4,7 @@
 #include "animals/animal_answers.h"
 #include "animals/animal_task_ops.h"
 #include "animals/animal_task_states.h"
+#include "animals/big_cats.h"
 #include "animals/camel.h"
 #include "animals/panda.h"
 #include "animals/sea_species.h"
@@ -24,6 +25,9 @@ Unit* make_animal() {
     case UCanth::factory_id: return new UCanth();
     case USpecies19::factory_id: return new USpecies19();
     case UPanda::factory_id: return new UPanda();
+    case UPanther::factory_id: return new UPanther(UPanther::factory_id);
+    case UPanther::factory_id2: return new UPanther(UPanther::factory_id2);
+    case UPuma::factory_id: return new UPuma();
     case UTiger::factory_id: return new UTiger();
     default: return new UAnimal(species_class(N));
     }

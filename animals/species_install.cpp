@@ -1,5 +1,6 @@
 // The species classes' tasks on their catalogue rows, each with its end.
 #include "animals/animal_task_ops.h"
+#include "animals/big_cats.h"
 #include "animals/panda.h"
 #include "animals/species_steps.h"
 #include "animals/tiger.h"
@@ -18,7 +19,19 @@ void (*species_end_of(uint32_t task))(Unit&) {
     case panda_task::sit_on_log:
     case panda_task::climb_rock: return &animal_call<USpecies, &USpecies::end_sit_on_log>;
     case panda_task::play_with_plastic_toy:
-    case panda_task::play_with_swinging_log: return &animal_call<USpecies, &USpecies::end_release_points>;
+    case panda_task::play_with_swinging_log:
+    case panther_task::sleep_on_tree:
+    case panther_task::lie_on_cat_rock:
+    case panther_task::play_with_scratching_post:
+    case panther_task::play_with_artificial_animal:
+    case panther_task::play_boomer_ball:
+    case puma_task::lie_on_cat_rock:
+    case puma_task::play_with_scratching_post:
+    case puma_task::play_with_artificial_animal: return &animal_call<USpecies, &USpecies::end_release_points>;
+    case panther_task::chasing:
+    case panther_task::chased:
+    case puma_task::chasing:
+    case puma_task::chased: return &animal_call<USpecies, &USpecies::end_stop_running>;
     default: return nullptr;
     }
 }
@@ -28,8 +41,9 @@ void (*species_end_of(uint32_t task))(Unit&) {
 void bind_species_tasks() {
     for (const SpeciesTaskSteps& s : species_task_steps) {
         const auto end = species_end_of(s.task);
-        bind_task_operations(s.task, s.task < tiger_task::lie_down ? species_operations<UPanda>(end)
-                                                                   : species_operations<UTiger>(end));
+        if (s.task <= panda_task::play_paw_with_other) bind_task_operations(s.task, species_operations<UPanda>(end));
+        else if (s.task < tiger_task::lie_down) bind_task_operations(s.task, species_operations<UCat>(end));
+        else bind_task_operations(s.task, species_operations<UTiger>(end));
     }
 }
 

@@ -28,6 +28,32 @@ constexpr uint32_t roll_on_ground = 261;
 constexpr uint32_t play_paw_with_other = 262;
 } // namespace panda_task
 
+namespace panther_task {
+constexpr uint32_t sleep_on_tree = 263;
+constexpr uint32_t feed_child = 264;
+constexpr uint32_t drink_milk = 265;
+constexpr uint32_t stretch_body = 266;
+constexpr uint32_t idle_lie = 267;
+constexpr uint32_t chasing = 268;
+constexpr uint32_t chased = 269;
+constexpr uint32_t lie_on_cat_rock = 270;
+constexpr uint32_t play_with_scratching_post = 271;
+constexpr uint32_t play_with_artificial_animal = 272;
+constexpr uint32_t play_boomer_ball = 273;
+} // namespace panther_task
+
+namespace puma_task {
+constexpr uint32_t feed_child = 287;
+constexpr uint32_t drink_milk = 288;
+constexpr uint32_t stretch_body = 289;
+constexpr uint32_t idle_lie = 290;
+constexpr uint32_t chasing = 291;
+constexpr uint32_t chased = 292;
+constexpr uint32_t lie_on_cat_rock = 293;
+constexpr uint32_t play_with_scratching_post = 294;
+constexpr uint32_t play_with_artificial_animal = 295;
+} // namespace puma_task
+
 namespace tiger_task {
 constexpr uint32_t lie_down = 296;
 constexpr uint32_t feed_child = 297;
@@ -35,7 +61,7 @@ constexpr uint32_t drink_milk = 298;
 constexpr uint32_t play_with_other = 299;
 } // namespace tiger_task
 
-// Rows in catalogue order, panda 247..262 then tiger 296..299.
+// Rows in catalogue order: panda 247..262, panther 263..273, puma 287..295, tiger 296..299.
 inline constexpr SpeciesTaskSteps species_task_steps[] = {
     {panda_task::roll_head, 802, 805},
     {panda_task::turn_around_and_sleep, 806, 809},
@@ -53,6 +79,26 @@ inline constexpr SpeciesTaskSteps species_task_steps[] = {
     {panda_task::roll, 851, 853},
     {panda_task::roll_on_ground, 854, 856},
     {panda_task::play_paw_with_other, 857, 860},
+    {panther_task::sleep_on_tree, 861, 863},
+    {panther_task::feed_child, 864, 867},
+    {panther_task::drink_milk, 868, 871},
+    {panther_task::stretch_body, 872, 874},
+    {panther_task::idle_lie, 875, 877},
+    {panther_task::chasing, 878, 881},
+    {panther_task::chased, 882, 885},
+    {panther_task::lie_on_cat_rock, 886, 886},
+    {panther_task::play_with_scratching_post, 887, 889},
+    {panther_task::play_with_artificial_animal, 890, 892},
+    {panther_task::play_boomer_ball, 893, 893},
+    {puma_task::feed_child, 934, 937},
+    {puma_task::drink_milk, 938, 941},
+    {puma_task::stretch_body, 942, 944},
+    {puma_task::idle_lie, 945, 947},
+    {puma_task::chasing, 948, 951},
+    {puma_task::chased, 952, 955},
+    {puma_task::lie_on_cat_rock, 956, 956},
+    {puma_task::play_with_scratching_post, 957, 959},
+    {puma_task::play_with_artificial_animal, 960, 962},
     {tiger_task::lie_down, 963, 963},
     {tiger_task::feed_child, 964, 967},
     {tiger_task::drink_milk, 968, 971},
