@@ -7,6 +7,7 @@
 #include "animals/big_cats.h"
 #include "animals/camel.h"
 #include "animals/panda.h"
+#include "animals/rhino.h"
 #include "animals/sea_species.h"
 #include "animals/tiger.h"
 #include "units/task_catalogue.h"
@@ -28,6 +29,7 @@ Unit* make_animal() {
     case UPanther::factory_id: return new UPanther(UPanther::factory_id);
     case UPanther::factory_id2: return new UPanther(UPanther::factory_id2);
     case UPuma::factory_id: return new UPuma();
+    case URhino::factory_id: return new URhino();
     case UTiger::factory_id: return new UTiger();
     default: return new UAnimal(species_class(N));
     }

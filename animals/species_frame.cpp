@@ -118,14 +118,14 @@ void USpecies::pair_act(const char* own, const char* other_order) {
 }
 
 void USpecies::feed_child_step(uint32_t meet_step, uint32_t child_meet, uint32_t child_act, const char* mother_order,
-                               const char* child_order) {
+                               const char* child_order, int16_t dx) {
     Unit* child = holding_partner();
     if (!child) {
         notify_task(0);
         return;
     }
     if (task.state == meet_step) {
-        if (child->task.state == child_meet) start_meeting(*child, 1, static_cast<int16_t>(-child->size), 2, 0);
+        if (child->task.state == child_meet) start_meeting(*child, dx, static_cast<int16_t>(-child->size), 2, 0);
         return;
     }
     if (child->task.state != child_act) return;

@@ -2,6 +2,7 @@
 #include "animals/animal_task_ops.h"
 #include "animals/big_cats.h"
 #include "animals/panda.h"
+#include "animals/rhino.h"
 #include "animals/species_steps.h"
 #include "animals/tiger.h"
 
@@ -27,11 +28,17 @@ void (*species_end_of(uint32_t task))(Unit&) {
     case panther_task::play_boomer_ball:
     case puma_task::lie_on_cat_rock:
     case puma_task::play_with_scratching_post:
-    case puma_task::play_with_artificial_animal: return &animal_call<USpecies, &USpecies::end_release_points>;
+    case puma_task::play_with_artificial_animal:
+    case rhino_task::eat_leaf:
+    case rhino_task::play_with_artificial_animal:
+    case rhino_task::play_with_barrel:
+    case rhino_task::play_boomer_ball: return &animal_call<USpecies, &USpecies::end_release_points>;
     case panther_task::chasing:
     case panther_task::chased:
     case puma_task::chasing:
-    case puma_task::chased: return &animal_call<USpecies, &USpecies::end_stop_running>;
+    case puma_task::chased:
+    case rhino_task::chasing:
+    case rhino_task::chased: return &animal_call<USpecies, &USpecies::end_stop_running>;
     default: return nullptr;
     }
 }
@@ -43,7 +50,8 @@ void bind_species_tasks() {
         const auto end = species_end_of(s.task);
         if (s.task <= panda_task::play_paw_with_other) bind_task_operations(s.task, species_operations<UPanda>(end));
         else if (s.task < tiger_task::lie_down) bind_task_operations(s.task, species_operations<UCat>(end));
-        else bind_task_operations(s.task, species_operations<UTiger>(end));
+        else if (s.task <= tiger_task::play_with_other) bind_task_operations(s.task, species_operations<UTiger>(end));
+        else bind_task_operations(s.task, species_operations<URhino>(end));
     }
 }
 

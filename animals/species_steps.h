@@ -54,6 +54,24 @@ constexpr uint32_t play_with_scratching_post = 294;
 constexpr uint32_t play_with_artificial_animal = 295;
 } // namespace puma_task
 
+namespace rhino_task {
+constexpr uint32_t idle_lie = 300;
+constexpr uint32_t roll = 301;
+constexpr uint32_t feed_child = 302;
+constexpr uint32_t drink_milk = 303;
+constexpr uint32_t eat_leaf = 304;
+constexpr uint32_t pick_soil = 305;
+constexpr uint32_t charge = 306;
+constexpr uint32_t chasing = 307;
+constexpr uint32_t chased = 308;
+constexpr uint32_t play_with_artificial_animal = 309;
+constexpr uint32_t play_with_barrel = 310;
+constexpr uint32_t play_boomer_ball = 311;
+constexpr uint32_t stomp_ground = 312;
+constexpr uint32_t play_fight = 313;
+constexpr uint32_t eat_grass = 314;
+} // namespace rhino_task
+
 namespace tiger_task {
 constexpr uint32_t lie_down = 296;
 constexpr uint32_t feed_child = 297;
@@ -61,7 +79,8 @@ constexpr uint32_t drink_milk = 298;
 constexpr uint32_t play_with_other = 299;
 } // namespace tiger_task
 
-// Rows in catalogue order: panda 247..262, panther 263..273, puma 287..295, tiger 296..299.
+// Rows in catalogue order: panda 247..262, panther 263..273, puma 287..295, tiger 296..299, rhinoceros
+// 300..314.
 inline constexpr SpeciesTaskSteps species_task_steps[] = {
     {panda_task::roll_head, 802, 805},
     {panda_task::turn_around_and_sleep, 806, 809},
@@ -103,6 +122,21 @@ inline constexpr SpeciesTaskSteps species_task_steps[] = {
     {tiger_task::feed_child, 964, 967},
     {tiger_task::drink_milk, 968, 971},
     {tiger_task::play_with_other, 972, 975},
+    {rhino_task::idle_lie, 976, 978},
+    {rhino_task::roll, 979, 981},
+    {rhino_task::feed_child, 982, 985},
+    {rhino_task::drink_milk, 986, 989},
+    {rhino_task::eat_leaf, 990, 992},
+    {rhino_task::pick_soil, 993, 995},
+    {rhino_task::charge, 996, 998},
+    {rhino_task::chasing, 999, 1002},
+    {rhino_task::chased, 1003, 1006},
+    {rhino_task::play_with_artificial_animal, 1007, 1009},
+    {rhino_task::play_with_barrel, 1011, 1013},
+    {rhino_task::play_boomer_ball, 1010, 1010},
+    {rhino_task::stomp_ground, 1014, 1016},
+    {rhino_task::play_fight, 1017, 1020},
+    {rhino_task::eat_grass, 1021, 1023},
 };
 
 // The row of a task; null for a task without one.
