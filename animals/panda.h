@@ -18,6 +18,7 @@ public:
     // Lightning and snow send it to its shelter.
     int32_t on_event(uint32_t event, const void* args) override { return shelter_on_weather(event, args, true); }
     void select_task() override;
+    void idle_task_done() override { idle_done = 1; }
 
     uint32_t own_record_size() const override { return record_size; }
     void write_own(ByteWriter& out) const override;

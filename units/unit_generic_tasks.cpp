@@ -51,7 +51,9 @@ void Unit::idle_process() {
 }
 
 void Unit::idle_finished(int16_t result) {
-    if (task.state == idle && result) end_task(1);
+    if (task.state != idle || !result) return;
+    end_task(1);
+    idle_task_done();
 }
 
 // Chasing and being chased

@@ -7,6 +7,7 @@
 #include "data/species_res.h"
 #include "engine/misc.h"
 #include "tests/support/item_catalogue.h"
+#include "units/generic_tasks.h"
 #include "units/unit_constants.h"
 #include "world/items/feeding_station.h"
 #include "world/items/item.h"
@@ -297,10 +298,16 @@ TEST_F(Panda, TurningBeforeSleepEndsAtAFailure) {
     EXPECT_EQ(p.saved_tasks[0].task, panda_task::turn_around_and_sleep);
 }
 
-// Choosing a task clears the idle mark, but only when the panda has none running.
-TEST_F(Panda, TaskChoiceClearsTheIdleMark) {
+// A finished idle marks the panda, and choosing a task clears the mark, but only when the panda has none
+// running.
+TEST_F(Panda, AnIdleMarksItAndTheTaskChoiceClearsTheMark) {
+    bind_unit_tasks(); // the idle task of the unit base (the catalogue is built afresh for each test)
     UPanda& p = panda(2, 2);
-    p.idle_done = 1;
+    p.set_task(538, 2); // idling for two game minutes
+    world.clock.minute += 3.0f;
+    p.process_task();
+    EXPECT_EQ(p.task.task, 0u);
+    EXPECT_EQ(p.idle_done, 1);
     p.set_task(panda_task::roll, 0);
     p.select_task();
     EXPECT_EQ(p.idle_done, 1);

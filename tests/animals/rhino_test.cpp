@@ -144,6 +144,10 @@ TEST_F(Rhino, AGroundTaskWithoutItsGroundTriesThreeTimes) {
     r.process_task();
     EXPECT_EQ(r.task.task, 0u);
     EXPECT_EQ(r.order_count, 0);
+    // A cell is read only on the map: the corners past the last cell have no cell of their own.
+    ground(16, 12, 2);
+    EXPECT_EQ(r.terrain_kind(9, 9), URhino::kind_roll);
+    for (auto [x, z] : {std::pair{16, 12}, {16, 3}, {3, 12}, {-1, 0}, {0, -1}}) EXPECT_EQ(r.terrain_kind(x, z), 0);
 }
 
 // Leaves anywhere in the park: eaten on success (hunger 0, the point let go), hunger unchanged on failure.
