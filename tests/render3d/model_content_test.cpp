@@ -61,6 +61,7 @@ const ModelCase model_cases[] = {
     {"WATER_TROUGH", "MODEL\\ITEM\\", false, 2, 1, nullptr}, {"ANIMAL_HUT", "MODEL\\ITEM\\", false, 2, 2, nullptr},
     {"FISH", "MODEL\\ITEM\\", false, 1, 1, nullptr},         {"RUBBISH_BIN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"panda", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},        {"tiger", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"BAMBOO", "MODEL\\ITEM\\", false, 1, 1, nullptr},       {"CAT_ROCK", "MODEL\\ITEM\\", false, 2, 2, nullptr},
 };
 
 struct Model {
