@@ -4,6 +4,8 @@
 // record and the shelter on bad weather.
 #include "tests/animals/species_fixture.h"
 
+#include "animals/big_cats.h"
+#include "animals/rhino.h"
 #include "animals/species_steps.h"
 #include "data/species_res.h"
 #include "engine/file.h"
@@ -11,12 +13,14 @@
 #include "tests/support/test_env.h"
 #include "units/generic_tasks.h"
 #include "units/task_catalogue.h"
+#include "units/unit_array.h"
 #include "units/zoo_units.h"
 #include "world/items/item.h"
 #include "world/park/zoo.h"
 #include "world/world_object.h"
 
 #include <cstring>
+#include <memory>
 
 namespace species_frame_test {
 
@@ -409,6 +413,42 @@ TEST_F(SpeciesFrame, OwnRecordsRoundTripAndAreCheckedForLength) {
     EXPECT_FALSE(other.read(wrong));
     EXPECT_EQ(other.has_bamboo, 7);
     EXPECT_EQ(other.idle_done, 9);
+}
+
+// The classes without fields write an empty record and read one back; a panda's two bytes are the wrong
+// length for any of them.
+TEST_F(SpeciesFrame, TheOtherClassesKeepEmptyRecords) {
+    test::TempGameDir dir;
+    UPanda& p = panda(2, 2);
+    {
+        File file;
+        ASSERT_TRUE(file.create("P2.SAV", 0, 1));
+        ASSERT_TRUE(p.write(file));
+    }
+    int k = 0;
+    for (int factory : {UPanther::factory_id, UPanther::factory_id2, UPuma::factory_id, URhino::factory_id}) {
+        const uint16_t sub = world.subspecies("Other", factory);
+        UAnimal& a = world.add(world.record(world.model(sub, 'F', 'A', {1, 1, 1})), 3, 3);
+        ASSERT_NE(dynamic_cast<USpecies*>(&a), nullptr) << factory;
+        EXPECT_EQ(UAnimal::species_piece_size(factory), 0u) << factory;
+        const std::string name = "O" + std::to_string(++k) + ".SAV";
+        {
+            File file;
+            ASSERT_TRUE(file.create(name.c_str(), 0, 1));
+            ASSERT_TRUE(a.write(file));
+        }
+        const std::string bytes = dir.read(name.c_str());
+        EXPECT_EQ(bytes.substr(bytes.size() - 2), std::string("\0\0", 2)) << factory;
+        File in;
+        ASSERT_TRUE(in.open(name.c_str(), 0, 1));
+        std::unique_ptr<Unit> back(create_unit(0, sub));
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(back->read(in)) << factory;
+        File wrong;
+        ASSERT_TRUE(wrong.open("P2.SAV", 0, 1));
+        std::unique_ptr<Unit> other(create_unit(0, sub));
+        EXPECT_FALSE(other->read(wrong)) << factory;
+    }
 }
 
 // The panda goes to its shelter at lightning and snow when its gate lets it; the tiger has no such response.
