@@ -4,6 +4,7 @@
 // dolphin's lists pass the same gates.
 #include "animals/camel.h"
 #include "animals/panda.h"
+#include "animals/rhino.h"
 #include "animals/tiger.h"
 
 #include "data/action_names.h"
@@ -283,6 +284,24 @@ TEST_F(DemoCamel, ThePandaAndTheTigerHaveTheirRowsListsOrdersAndFood) {
                                   rock->groups[g].points[p].size == size);
         EXPECT_TRUE(found) << size;
     }
+}
+
+// The demo rhinoceros (not placed in the park): its rows make rhinos of its class with its task list, and its
+// orders play actions of its own group.
+TEST_F(DemoCamel, TheRhinoHasItsRowsListAndOrders) {
+    const uint16_t rhinos = species_res.find_subspecies("RHINO");
+    ASSERT_GT(rhinos, 0);
+    ASSERT_NE(task_res.find_task_list(rhinos), nullptr);
+    for (char gender : {'M', 'F'})
+        for (char age : {'A', 'B'}) {
+            const int row = model_species_res.find_model(rhinos, gender, age);
+            ASSERT_GT(row, 0) << gender << age;
+            UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 2, 2);
+            EXPECT_NE(a.as_URhino(), nullptr) << gender << age;
+        }
+    expect_own_actions("AGRhino", {"ORDER_RHINO_IDLE_LIE", "ORDER_RHINO_STOMP_GROUND", "ORDER_RHINO_ROLL",
+                                   "ORDER_RHINO_PICK_SOIL", "ORDER_RHINO_EAT_GRASS", "ORDER_RHINO_EAT_LEAF",
+                                   "ORDER_RHINO_FIGHT1", "ORDER_RHINO_FIGHT2", "ORDER_EAT"});
 }
 
 // The zebra's and the dolphin's lists: each entry names a task the animal may be given, and their run

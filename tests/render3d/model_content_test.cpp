@@ -62,6 +62,7 @@ const ModelCase model_cases[] = {
     {"FISH", "MODEL\\ITEM\\", false, 1, 1, nullptr},         {"RUBBISH_BIN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"panda", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},        {"tiger", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"BAMBOO", "MODEL\\ITEM\\", false, 1, 1, nullptr},       {"CAT_ROCK", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"rhino", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
 };
 
 struct Model {
@@ -203,7 +204,8 @@ TEST_P(AnimalContent, PosesStayInsideTheBoundsAndTheWalkMovesItsLimbs) {
     EXPECT_GT(moved, 4.0f) << "a hoof or the tail swings by more than 4 units over a stride";
 }
 
-const ModelCase animal_cases[] = {model_cases[12], model_cases[13], model_cases[19], model_cases[28], model_cases[29]};
+const ModelCase animal_cases[] = {model_cases[12], model_cases[13], model_cases[19],
+                                  model_cases[28], model_cases[29], model_cases[32]};
 
 INSTANTIATE_TEST_SUITE_P(Game, AnimalContent, ::testing::ValuesIn(animal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -246,10 +248,10 @@ float top_of(Model& m, const char* action, float time = 0.0f) {
     return z;
 }
 
-// Every action the panda's and the tiger's animation groups play stays inside its bounds and moves something
-// (the tiger's lying is held still but for its tail); sitting and lying bring the panda's back down, roaring
+// Every action the panda's, the tiger's and the rhinoceros's animation groups play stays inside its bounds and moves
+// something (the tiger's lying is held still but for its tail); sitting and lying bring the panda's back down, roaring
 // lifts the tiger's head.
-TEST_F(ModelContent, ThePandasAndTheTigersActionsStayInsideTheirBounds) {
+TEST_F(ModelContent, ThePandasTheTigersAndTheRhinosActionsStayInsideTheirBounds) {
     ASSERT_TRUE(model->load(model_cases[28]));
     expect_actions_inside_bounds(*model, {"TURN_LEFT", "TURN_RIGHT", "PICK_UP", "SIT_DOWN", "SIT_EAT", "SIT_UP", "ROLL",
                                           "LIE_DOWN", "LIE", "GET_UP", "LIE_EAT"});
@@ -260,6 +262,11 @@ TEST_F(ModelContent, ThePandasAndTheTigersActionsStayInsideTheirBounds) {
                                           "LIE_LICK", "ROAR", "YAWN", "SLEEP", "SWIM", "HEAD_DOWN", "EAT", "HEAD_UP"});
     EXPECT_GT(top_of(*tiger, "IDLE") - top_of(*tiger, "SLEEP"), 8.0f);
     EXPECT_GT(top_of(*tiger, "ROAR", 800.0f) - top_of(*tiger, "IDLE"), 2.0f);
+    auto rhino = std::make_unique<Model>();
+    ASSERT_TRUE(rhino->load(model_cases[32]));
+    expect_actions_inside_bounds(*rhino, {"RUN", "TURN_LEFT", "TURN_RIGHT", "LIE_DOWN", "LIE", "GET_UP", "HEAD_DOWN",
+                                          "GRAZE", "HEAD_UP", "STOMP", "ROLL", "FIGHT"});
+    EXPECT_GT(top_of(*rhino, "IDLE") - top_of(*rhino, "LIE"), 8.0f);
 }
 
 // Every action the camel's animation group plays (lying down and getting up, looking about, pushing a log,
