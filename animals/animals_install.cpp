@@ -2,10 +2,15 @@
 
 #include "animals/animal.h"
 #include "animals/animal_answers.h"
+#include "animals/animal_task_ops.h"
 #include "animals/animal_task_states.h"
+#include "animals/big_cats.h"
 #include "animals/camel.h"
+#include "animals/panda.h"
+#include "animals/rhino.h"
 #include "animals/sea_mammal.h"
 #include "animals/sea_species.h"
+#include "animals/tiger.h"
 #include "units/task_catalogue.h"
 #include "units/unit_array.h"
 
@@ -26,6 +31,12 @@ Unit* make_animal() {
     case UNarwhal::factory_id: return new UNarwhal();
     case UManatee::factory_id: return new UManatee();
     case UDugong::factory_id: return new UDugong();
+    case UPanda::factory_id: return new UPanda();
+    case UPanther::factory_id: return new UPanther(UPanther::factory_id);
+    case UPanther::factory_id2: return new UPanther(UPanther::factory_id2);
+    case UPuma::factory_id: return new UPuma();
+    case URhino::factory_id: return new URhino();
+    case UTiger::factory_id: return new UTiger();
     default: return new UAnimal(species_class(N));
     }
 }
@@ -39,33 +50,6 @@ AnimalAnswers animal_answers;
 AnimalProfileAnswers profile_answers;
 
 constexpr auto species_makers = animal_makers(std::make_index_sequence<unit_species_count>());
-
-// A task's operations reach only an animal whose kind query answers for the performing class.
-template <class C>
-C* animal_performer(Unit& unit) {
-    auto* a = dynamic_cast<UAnimal*>(&unit);
-    return a ? dynamic_cast<C*>(a) : nullptr;
-}
-
-template <class C, void (C::*Op)()>
-void animal_call(Unit& unit) {
-    if (C* c = animal_performer<C>(unit)) (c->*Op)();
-}
-
-template <class C, void (C::*Op)(int16_t)>
-void animal_call_finished(Unit& unit, int16_t result) {
-    if (C* c = animal_performer<C>(unit)) (c->*Op)(result);
-}
-
-template <class C, void (C::*Begin)(), void (C::*Process)(), void (C::*Finished)(int16_t)>
-TaskOperations animal_task_operations(void (*end)(Unit&) = nullptr) {
-    TaskOperations ops;
-    ops.begin = &animal_call<C, Begin>;
-    ops.process = &animal_call<C, Process>;
-    ops.order_finished = &animal_call_finished<C, Finished>;
-    ops.end = end;
-    return ops;
-}
 
 constexpr uint32_t animal_tasks_bound[] = {animal_task::sleep,
                                            animal_task::group_sleep,
@@ -223,6 +207,7 @@ void install_animals() {
     install_animal_profile_side(&profile_answers);
     for (int s = 1; s <= unit_species_count; ++s) unit_makers.species[s] = species_makers[static_cast<size_t>(s - 1)];
     bind_animal_tasks();
+    bind_species_tasks();
 }
 
 void uninstall_animals() {
@@ -231,4 +216,5 @@ void uninstall_animals() {
     for (int s = 1; s <= unit_species_count; ++s) unit_makers.species[s] = nullptr;
     for (uint32_t t : animal_tasks_bound) bind_task_operations(t, TaskOperations());
     for (uint32_t t : sea_mammal_task_numbers()) bind_task_operations(t, TaskOperations());
+    unbind_species_tasks();
 }

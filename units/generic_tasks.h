@@ -3,6 +3,8 @@
 // task and kept in saved task records).
 #include <cstdint>
 
+class Unit;
+
 namespace base_task {
 constexpr uint32_t animal_breathe_heavily = 25; // an animal's, run by the idle operations
 constexpr uint32_t idle = 538;
@@ -49,3 +51,7 @@ constexpr uint32_t rts_move = 1868;
 // Binds the operations of the unit base's tasks (and the animals' breathing, which idles) to their rows of
 // the task catalogue; install_units() calls it once the catalogue is built.
 void bind_unit_tasks();
+
+// An animal under attack grows angry, hurt and scared by its own and its attacker's traits (each level capped
+// at 100); an attacker that is no animal (or none) counts only the animal's own fierceness.
+void take_attack(Unit& u, const Unit* attacker);

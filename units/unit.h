@@ -497,6 +497,8 @@ public:
     virtual void forget_related_animal(uint16_t) {}
     // The items a unit holds that leave the park with it (a marine specialist's bucket and bottle).
     virtual void drop_held_items() {}
+    // The idle task ended with success (a panda marks it until its next task choice).
+    virtual void idle_task_done() {}
     // A koala mother's young on her back and the mother a young rides (null: none); a koala put elsewhere
     // drops its carrying state and interaction points, and a young leaves its mother (both links cleared).
     virtual Unit* carried_child() const { return nullptr; }

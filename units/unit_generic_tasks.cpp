@@ -51,7 +51,9 @@ void Unit::idle_process() {
 }
 
 void Unit::idle_finished(int16_t result) {
-    if (task.state == idle && result) end_task(1);
+    if (task.state != idle || !result) return;
+    end_task(1);
+    idle_task_done();
 }
 
 // Chasing and being chased
@@ -64,7 +66,8 @@ void begin_chase(Unit& u, uint32_t first) {
     if (u.is_visitor()) u.detach_props_of_type(item_type_umbrella, true);
 }
 
-// The animal under attack grows angry, hurt and scared by its own and its attacker's traits.
+} // namespace
+
 void take_attack(Unit& u, const Unit* attacker) {
     float levels[3];
     const SubspeciesInfo* s = species_res.get_subspecies(u.subspecies());
@@ -84,8 +87,6 @@ void take_attack(Unit& u, const Unit* attacker) {
     }
     u.set_fight_levels(levels);
 }
-
-} // namespace
 
 void Unit::chasing_begin() { begin_chase(*this, chasing_first); }
 

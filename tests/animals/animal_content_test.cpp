@@ -3,7 +3,10 @@
 // down when snow starts; its two orders play actions its animation group maps. The zebra's and the
 // dolphin's lists pass the same gates.
 #include "animals/camel.h"
+#include "animals/panda.h"
+#include "animals/rhino.h"
 #include "animals/sea_mammal.h"
+#include "animals/tiger.h"
 
 #include "data/action_names.h"
 #include "data/animation_res.h"
@@ -224,6 +227,84 @@ TEST_F(DemoCamel, ItPushesTheDemoSwingingLog) {
     InteractPoint p;
     ASSERT_TRUE(log->get_interact_point(&p, a.reservations[0].group, a.reservations[0].index, 0, 0, 0));
     EXPECT_EQ(p.size, a.size);
+}
+
+// The demo panda's and tiger's rows make animals of their classes at every age and sex, each with its task
+// list; their orders play actions of their own groups; the panda eats the bamboo, the tiger the meat, each
+// from a point of its size; the cat rock (item type 89) carries the points the cats look for.
+TEST_F(DemoCamel, ThePandaAndTheTigerHaveTheirRowsListsOrdersAndFood) {
+    const uint16_t pandas = species_res.find_subspecies("PANDA"), tigers = species_res.find_subspecies("TIGER");
+    ASSERT_TRUE(pandas && tigers);
+    for (auto [sub, factory] : {std::pair{pandas, UPanda::factory_id}, std::pair{tigers, UTiger::factory_id}}) {
+        ASSERT_NE(task_res.find_task_list(sub), nullptr) << sub;
+        for (char gender : {'M', 'F'})
+            for (char age : {'A', 'B'}) {
+                const int row = model_species_res.find_model(sub, gender, age);
+                ASSERT_GT(row, 0) << sub << gender << age;
+                UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 2, 2);
+                EXPECT_EQ(a.unit_class(), species_class(factory)) << sub << gender << age;
+            }
+    }
+    expect_own_actions("AGPanda", {"ORDER_PANDA_PICK_UP_BAMBOO", "ORDER_PANDA_EAT_SIT", "ORDER_PANDA_EAT_LIE",
+                                   "ORDER_PANDA_ROLL_ON_GROUND", "ORDER_PANDA_SCRATCH_HEAD", "ORDER_PANDA_LIE_DOWN"});
+    expect_own_actions("AGTiger", {"ORDER_ROAR", "ORDER_IDLE_YAWN", "ORDER_EAT"});
+    // The built-in lying order's actions have their own animations too.
+    const int16_t tiger_group = animation_res.find_group("AGTiger");
+    for (const char* action :
+         {"TIGER_LIE_DOWN", "TIGER_LIE_IDLE", "TIGER_LIE_UP", "TIGER_LIE_YAWN", "TIGER_LIE_SELF_LICK"})
+        EXPECT_NE(animation_res.find_mapping(tiger_group, find_action_code(action), 0, 0), nullptr) << action;
+
+    struct Food {
+        uint16_t sub;
+        const char* item;
+        const char* point;
+    };
+    for (const Food& f : {Food{pandas, "BAMBOO", "USE_ANIMAL_EAT"}, Food{pandas, "BAMBOO", "USE_PANDA_BABY_EAT"},
+                          Food{tigers, "MEAT_CHUNK", "USE_ANIMAL_EAT"}}) {
+        const ItemInfo* info = nullptr;
+        for (int k = 1; k <= item_res.items.count(); ++k)
+            if (std::string(item_res.items.get(k)->name) == f.item) info = item_res.items.get(k);
+        ASSERT_NE(info, nullptr) << f.item;
+        EXPECT_GT(species_res.get_subspecies(f.sub)->find_food(info->index), 0) << f.item;
+        const int size = std::string(f.point) == "USE_PANDA_BABY_EAT" ? 1 : 2;
+        bool found = false;
+        for (int g = 0; g < info->group_count; ++g)
+            for (int p = 0; p < info->groups[g].count; ++p)
+                found = found || (std::string(info->groups[g].points[p].name) == f.point &&
+                                  info->groups[g].points[p].size == size);
+        EXPECT_TRUE(found) << f.item << " " << f.point;
+    }
+    const ItemInfo* rock = nullptr;
+    for (int k = 1; k <= item_res.items.count(); ++k)
+        if (std::string(item_res.items.get(k)->name) == "CAT_ROCK") rock = item_res.items.get(k);
+    ASSERT_NE(rock, nullptr);
+    EXPECT_EQ(rock->item_type, 89);
+    for (int size : {1, 2}) {
+        bool found = false;
+        for (int g = 0; g < rock->group_count; ++g)
+            for (int p = 0; p < rock->groups[g].count; ++p)
+                found = found || (std::string(rock->groups[g].points[p].name) == "USE_CATROCK_LEOPARD" &&
+                                  rock->groups[g].points[p].size == size);
+        EXPECT_TRUE(found) << size;
+    }
+}
+
+// The demo rhinoceros (not placed in the park): its rows make rhinos of its class with its task list, and its
+// orders play actions of its own group.
+TEST_F(DemoCamel, TheRhinoHasItsRowsListAndOrders) {
+    const uint16_t rhinos = species_res.find_subspecies("RHINO");
+    ASSERT_GT(rhinos, 0);
+    ASSERT_NE(task_res.find_task_list(rhinos), nullptr);
+    for (char gender : {'M', 'F'})
+        for (char age : {'A', 'B'}) {
+            const int row = model_species_res.find_model(rhinos, gender, age);
+            ASSERT_GT(row, 0) << gender << age;
+            UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 2, 2);
+            EXPECT_NE(a.as_URhino(), nullptr) << gender << age;
+        }
+    expect_own_actions("AGRhino", {"ORDER_RHINO_IDLE_LIE", "ORDER_RHINO_STOMP_GROUND", "ORDER_RHINO_ROLL",
+                                   "ORDER_RHINO_PICK_SOIL", "ORDER_RHINO_EAT_GRASS", "ORDER_RHINO_EAT_LEAF",
+                                   "ORDER_RHINO_FIGHT1", "ORDER_RHINO_FIGHT2", "ORDER_EAT"});
 }
 
 // The zebra's and the dolphin's lists: each entry names a task the animal may be given, and their run

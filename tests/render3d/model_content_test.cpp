@@ -70,7 +70,9 @@ const ModelCase model_cases[] = {
     {"WOOD_4", "MODEL\\ITEM\\", false, 4, 1, nullptr},       {"IRON_P", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"IRON_1", "MODEL\\ITEM\\", false, 1, 1, nullptr},       {"IRON_2", "MODEL\\ITEM\\", false, 2, 1, nullptr},
     {"IRON_3", "MODEL\\ITEM\\", false, 3, 1, nullptr},       {"IRON_4", "MODEL\\ITEM\\", false, 4, 1, nullptr},
-    {"IRON_D", "MODEL\\ITEM\\", true, 1, 1, "CLOSED"},
+    {"IRON_D", "MODEL\\ITEM\\", true, 1, 1, "CLOSED"},       {"panda", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"tiger", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},        {"BAMBOO", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"CAT_ROCK", "MODEL\\ITEM\\", false, 2, 2, nullptr},     {"rhino", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
@@ -220,7 +222,8 @@ TEST_P(AnimalContent, PosesStayInsideTheBoundsAndTheWalkMovesItsLimbs) {
     EXPECT_GT(moved, 4.0f) << "a hoof or the tail swings by more than 4 units over a stride";
 }
 
-const ModelCase animal_cases[] = {model_cases[12], model_cases[13], model_cases[19], model_case("orca")};
+const ModelCase animal_cases[] = {model_cases[12],     model_cases[13],     model_cases[19],    model_case("orca"),
+                                  model_case("panda"), model_case("tiger"), model_case("rhino")};
 
 INSTANTIATE_TEST_SUITE_P(Game, AnimalContent, ::testing::ValuesIn(animal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -261,6 +264,27 @@ float top_of(Model& m, const char* action, float time = 0.0f) {
     float z = -1e9f;
     for (int32_t i = 0; i < m.mesh->get_vertex_count(); ++i) z = std::max(z, m.position(i).z);
     return z;
+}
+
+// Every action the panda's, the tiger's and the rhinoceros's animation groups play stays inside its bounds and moves
+// something (the tiger's lying is held still but for its tail); sitting and lying bring the panda's back down, roaring
+// lifts the tiger's head.
+TEST_F(ModelContent, ThePandasTheTigersAndTheRhinosActionsStayInsideTheirBounds) {
+    ASSERT_TRUE(model->load(model_case("panda")));
+    expect_actions_inside_bounds(*model, {"TURN_LEFT", "TURN_RIGHT", "PICK_UP", "SIT_DOWN", "SIT_EAT", "SIT_UP", "ROLL",
+                                          "LIE_DOWN", "LIE", "GET_UP", "LIE_EAT"});
+    EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "LIE"), 4.0f);
+    auto tiger = std::make_unique<Model>();
+    ASSERT_TRUE(tiger->load(model_case("tiger")));
+    expect_actions_inside_bounds(*tiger, {"RUN", "TURN_LEFT", "TURN_RIGHT", "LIE_DOWN", "LIE", "GET_UP", "LIE_YAWN",
+                                          "LIE_LICK", "ROAR", "YAWN", "SLEEP", "SWIM", "HEAD_DOWN", "EAT", "HEAD_UP"});
+    EXPECT_GT(top_of(*tiger, "IDLE") - top_of(*tiger, "SLEEP"), 8.0f);
+    EXPECT_GT(top_of(*tiger, "ROAR", 800.0f) - top_of(*tiger, "IDLE"), 2.0f);
+    auto rhino = std::make_unique<Model>();
+    ASSERT_TRUE(rhino->load(model_case("rhino")));
+    expect_actions_inside_bounds(*rhino, {"RUN", "TURN_LEFT", "TURN_RIGHT", "LIE_DOWN", "LIE", "GET_UP", "HEAD_DOWN",
+                                          "GRAZE", "HEAD_UP", "STOMP", "ROLL", "FIGHT"});
+    EXPECT_GT(top_of(*rhino, "IDLE") - top_of(*rhino, "LIE"), 8.0f);
 }
 
 // Every action the camel's animation group plays (lying down and getting up, looking about, pushing a log,

@@ -247,7 +247,7 @@ TEST_F(ParkWithUnits, TheDemoParksOwnResidentsComeBackInTheirListsAndExhibits) {
     };
     const auto before = residents(*zoo);
     const auto exhibits = exhibit_counts(*zoo);
-    ASSERT_EQ(before.size(), 9u); // the paddock's six grazers; the tank's two dolphins and orca
+    ASSERT_EQ(before.size(), 11u); // the paddock's six grazers; the tank's two dolphins and orca; panda; tiger
     ASSERT_EQ(std::count(exhibits.begin(), exhibits.end(), 6) + std::count(exhibits.begin(), exhibits.end(), 3), 2);
 
     misc.set_seed(4242);

@@ -1,6 +1,6 @@
-// Harbour Park's residents: the map's zebras and camel in the paddock, its dolphins in the glass tank and
-// its two managers stand in the park's lists and exhibits and live on as the park ticks; a free game on the
-// same map starts without them.
+// Harbour Park's residents: the map's zebras and camel in the paddock, its dolphins in the glass tank, its
+// panda and tiger in their enclosures and its two managers stand in the park's lists and exhibits and live on
+// as the park ticks; a free game on the same map starts without them.
 #include "animals/animal.h"
 #include "animals/animals_install.h"
 #include "data/human_res.h"
@@ -27,6 +27,7 @@
 #include "units/task_res.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
+#include "units/unit_order_names.h"
 #include "units/units_install.h"
 #include "units/zoo_units.h"
 #include "world/items/item.h"
@@ -106,10 +107,11 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
     Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
     ASSERT_NE(zoo, nullptr);
     const uint16_t zebra = species_res.find_subspecies("ZEBRA"), camel = species_res.find_subspecies("CAMEL"),
-                   dolphin = species_res.find_subspecies("DOLPHIN"), orca = species_res.find_subspecies("ORCA");
-    ASSERT_TRUE(zebra && camel && dolphin && orca);
+                   dolphin = species_res.find_subspecies("DOLPHIN"), orca = species_res.find_subspecies("ORCA"),
+                   panda = species_res.find_subspecies("PANDA"), tiger = species_res.find_subspecies("TIGER");
+    ASSERT_TRUE(zebra && camel && dolphin && orca && panda && tiger);
 
-    EXPECT_EQ(zoo->list(list_units).count, 14);
+    EXPECT_EQ(zoo->list(list_units).count, 16);
     std::map<uint16_t, int> animals;
     int young = 0;
     for (Unit* u : listed(*zoo, list_animals)) {
@@ -119,7 +121,8 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
         EXPECT_EQ(u->flags & (Unit::flag_actor_built | Unit::flag_from_map),
                   Unit::flag_actor_built | Unit::flag_from_map);
     }
-    EXPECT_EQ(animals, (std::map<uint16_t, int>{{zebra, 5}, {camel, 1}, {dolphin, 2}, {orca, 1}}));
+    EXPECT_EQ(animals,
+              (std::map<uint16_t, int>{{zebra, 5}, {camel, 1}, {dolphin, 2}, {orca, 1}, {panda, 1}, {tiger, 1}}));
     EXPECT_EQ(young, 2);
 
     const std::vector<Unit*> staff = listed(*zoo, list_staff);
@@ -165,7 +168,7 @@ TEST_F(DemoResidents, EveryAnimalTakesUpATaskAsTheParkTicks) {
     Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
     ASSERT_NE(zoo, nullptr);
     const std::vector<Unit*> animals = listed(*zoo, list_animals);
-    ASSERT_EQ(animals.size(), 9u);
+    ASSERT_EQ(animals.size(), 11u);
     std::vector<std::vector<uint32_t>> seen(animals.size());
     for (size_t k = 0; k < animals.size(); ++k) seen[k].push_back(animals[k]->task.task);
     for (int tick = 0; tick < 600; ++tick) {
@@ -174,7 +177,7 @@ TEST_F(DemoResidents, EveryAnimalTakesUpATaskAsTheParkTicks) {
         for (size_t k = 0; k < animals.size(); ++k)
             if (seen[k].back() != animals[k]->task.task) seen[k].push_back(animals[k]->task.task);
     }
-    EXPECT_EQ(zoo->list(list_animals).count, 9) << "an animal left the park";
+    EXPECT_EQ(zoo->list(list_animals).count, 11) << "an animal left the park";
     // Each resident has taken up a task of its own choosing.
     for (size_t k = 0; k < seen.size(); ++k) {
         EXPECT_EQ(seen[k].front(), 0u) << k;
@@ -377,6 +380,74 @@ TEST_F(DemoResidents, TheTanksSwimmersSwimAndShowTheirTricks) {
     EXPECT_TRUE(played);
     EXPECT_EQ(at_height, static_cast<int16_t>(Zoo::level_to_height(zoo->cell(58, 56)->water_level())));
     EXPECT_NE(d->task.task, 337u) << "the trick never ended";
+}
+
+// The panda and the tiger live alone in their enclosures by the west edge: the hungry panda fetches bamboo
+// lying there and eats it sitting up (a meal at a time until it has sat for one), and the tired tiger lies
+// down and roars as the park ticks.
+TEST_F(DemoResidents, ThePandaEatsBambooSittingAndTheTigerRoarsAndLiesDown) {
+    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
+    ASSERT_NE(zoo, nullptr);
+    UAnimal *panda = nullptr, *tiger = nullptr;
+    for (Unit* u : listed(*zoo, list_animals)) {
+        auto* a = dynamic_cast<UAnimal*>(u);
+        if (a && a->as_UPanda()) panda = a;
+        if (a && a->as_UTiger()) tiger = a;
+    }
+    ASSERT_NE(panda, nullptr);
+    ASSERT_NE(tiger, nullptr);
+    for (const UAnimal* a : {panda, tiger}) {
+        const Cage* home = a->get_cage();
+        ASSERT_NE(home, nullptr);
+        EXPECT_EQ(home->animals.count, 1);
+    }
+    EXPECT_NE(panda->cell_cage_id(), tiger->cell_cage_id());
+    int bamboo_before = 0;
+    for (int32_t k = 1; k <= zoo->item_count(1); ++k)
+        if (const Item* it = zoo->item(k, 1); it && it->info() && std::string(it->info()->name) == "BAMBOO")
+            bamboo_before += it->portions;
+    ASSERT_GT(bamboo_before, 0);
+
+    panda->block.hungry_level = 70;
+    tiger->block.stamina = 40;
+    const auto tiger_lie = static_cast<uint32_t>(find_unit_order("UNIT_ORDER_TIGER_LIE_DOWN"));
+    std::map<std::string, int> panda_orders, tiger_orders;
+    int meals = 0;
+    const uint32_t frames_before = app_frame_counter;
+    for (int tick = 0; tick < 8000; ++tick) {
+        const float hungry = panda->block.hungry_level;
+        app_game_time_ms += world_frame_game_ms;
+        ++app_frame_counter; // the task choice's temper draws change from frame to frame
+        zoo->process();
+        for (auto [a, seen] : {std::pair{panda, &panda_orders}, std::pair{tiger, &tiger_orders}}) {
+            if (a->order_count == 0) continue;
+            const OrderQueueEntry& e = a->orders[0];
+            if (e.kind == OrderQueueEntry::built_in_order) {
+                if (e.unit_order.id == tiger_lie) ++(*seen)["UNIT_ORDER_TIGER_LIE_DOWN"];
+            } else if (e.order.definition) {
+                ++(*seen)[e.order.definition->name];
+            }
+        }
+        if (hungry > 0 && panda->block.hungry_level == 0) {
+            ++meals;
+            if (!panda_orders.count("ORDER_PANDA_EAT_SIT")) panda->block.hungry_level = 70; // hungry again
+        }
+        if (panda_orders.count("ORDER_PANDA_EAT_SIT") && meals > 0 && tiger_orders.count("ORDER_ROAR") &&
+            tiger_orders.count("UNIT_ORDER_TIGER_LIE_DOWN"))
+            break;
+    }
+    app_frame_counter = frames_before;
+    EXPECT_TRUE(panda_orders.count("ORDER_PANDA_PICK_UP_BAMBOO"));
+    EXPECT_TRUE(panda_orders.count("ORDER_PANDA_EAT_SIT"));
+    EXPECT_GE(meals, 1);
+    EXPECT_TRUE(panda->block.animal_flags & UAnimal::flag_has_eaten);
+    int bamboo_after = 0;
+    for (int32_t k = 1; k <= zoo->item_count(1); ++k)
+        if (const Item* it = zoo->item(k, 1); it && it->info() && std::string(it->info()->name) == "BAMBOO")
+            bamboo_after += it->portions;
+    EXPECT_EQ(bamboo_before - bamboo_after, meals) << "each meal takes one portion of the bamboo";
+    EXPECT_TRUE(tiger_orders.count("ORDER_ROAR"));
+    EXPECT_TRUE(tiger_orders.count("UNIT_ORDER_TIGER_LIE_DOWN"));
 }
 
 TEST_F(DemoResidents, AFreeGameOnTheMapStartsWithoutThem) {

@@ -1,0 +1,60 @@
+// The species classes' tasks on their catalogue rows, each with its end.
+#include "animals/animal_task_ops.h"
+#include "animals/big_cats.h"
+#include "animals/panda.h"
+#include "animals/rhino.h"
+#include "animals/species_steps.h"
+#include "animals/tiger.h"
+
+namespace {
+
+template <class C>
+TaskOperations species_operations(void (*end)(Unit&)) {
+    return animal_task_operations<C, &C::begin_task_steps, &C::process_task_steps, &C::task_steps_finished>(end);
+}
+
+void (*species_end_of(uint32_t task))(Unit&) {
+    switch (task) {
+    case panda_task::eat: return &animal_call<UPanda, &UPanda::end_eat>;
+    case panda_task::lie_on_log:
+    case panda_task::sit_on_log:
+    case panda_task::climb_rock: return &animal_call<USpecies, &USpecies::end_sit_on_log>;
+    case panda_task::play_with_plastic_toy:
+    case panda_task::play_with_swinging_log:
+    case panther_task::sleep_on_tree:
+    case panther_task::lie_on_cat_rock:
+    case panther_task::play_with_scratching_post:
+    case panther_task::play_with_artificial_animal:
+    case panther_task::play_boomer_ball:
+    case puma_task::lie_on_cat_rock:
+    case puma_task::play_with_scratching_post:
+    case puma_task::play_with_artificial_animal:
+    case rhino_task::eat_leaf:
+    case rhino_task::play_with_artificial_animal:
+    case rhino_task::play_with_barrel:
+    case rhino_task::play_boomer_ball: return &animal_call<USpecies, &USpecies::end_release_points>;
+    case panther_task::chasing:
+    case panther_task::chased:
+    case puma_task::chasing:
+    case puma_task::chased:
+    case rhino_task::chasing:
+    case rhino_task::chased: return &animal_call<USpecies, &USpecies::end_stop_running>;
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+void bind_species_tasks() {
+    for (const SpeciesTaskSteps& s : species_task_steps) {
+        const auto end = species_end_of(s.task);
+        if (s.task <= panda_task::play_paw_with_other) bind_task_operations(s.task, species_operations<UPanda>(end));
+        else if (s.task < tiger_task::lie_down) bind_task_operations(s.task, species_operations<UCat>(end));
+        else if (s.task <= tiger_task::play_with_other) bind_task_operations(s.task, species_operations<UTiger>(end));
+        else bind_task_operations(s.task, species_operations<URhino>(end));
+    }
+}
+
+void unbind_species_tasks() {
+    for (const SpeciesTaskSteps& s : species_task_steps) bind_task_operations(s.task, TaskOperations());
+}

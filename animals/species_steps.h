@@ -1,0 +1,147 @@
+#pragma once
+// The species tasks' catalogue rows and the step codes each owns (first and last). Step codes are numbers of
+// one sequence shared by every task and saved with the unit.
+#include <cstdint>
+
+struct SpeciesTaskSteps {
+    uint32_t task;
+    uint32_t first;
+    uint32_t last;
+};
+
+namespace panda_task {
+constexpr uint32_t roll_head = 247;
+constexpr uint32_t turn_around_and_sleep = 248;
+constexpr uint32_t lie_down = 249;
+constexpr uint32_t scratch_head = 250;
+constexpr uint32_t eat = 251;
+constexpr uint32_t lie_on_log = 252;
+constexpr uint32_t sit_on_log = 253;
+constexpr uint32_t climb_rock = 254;
+constexpr uint32_t wrestling = 255;
+constexpr uint32_t lie_in_front_of_other = 256;
+constexpr uint32_t help_clean_other = 257;
+constexpr uint32_t play_with_plastic_toy = 258;
+constexpr uint32_t play_with_swinging_log = 259;
+constexpr uint32_t roll = 260;
+constexpr uint32_t roll_on_ground = 261;
+constexpr uint32_t play_paw_with_other = 262;
+} // namespace panda_task
+
+namespace panther_task {
+constexpr uint32_t sleep_on_tree = 263;
+constexpr uint32_t feed_child = 264;
+constexpr uint32_t drink_milk = 265;
+constexpr uint32_t stretch_body = 266;
+constexpr uint32_t idle_lie = 267;
+constexpr uint32_t chasing = 268;
+constexpr uint32_t chased = 269;
+constexpr uint32_t lie_on_cat_rock = 270;
+constexpr uint32_t play_with_scratching_post = 271;
+constexpr uint32_t play_with_artificial_animal = 272;
+constexpr uint32_t play_boomer_ball = 273;
+} // namespace panther_task
+
+namespace puma_task {
+constexpr uint32_t feed_child = 287;
+constexpr uint32_t drink_milk = 288;
+constexpr uint32_t stretch_body = 289;
+constexpr uint32_t idle_lie = 290;
+constexpr uint32_t chasing = 291;
+constexpr uint32_t chased = 292;
+constexpr uint32_t lie_on_cat_rock = 293;
+constexpr uint32_t play_with_scratching_post = 294;
+constexpr uint32_t play_with_artificial_animal = 295;
+} // namespace puma_task
+
+namespace rhino_task {
+constexpr uint32_t idle_lie = 300;
+constexpr uint32_t roll = 301;
+constexpr uint32_t feed_child = 302;
+constexpr uint32_t drink_milk = 303;
+constexpr uint32_t eat_leaf = 304;
+constexpr uint32_t pick_soil = 305;
+constexpr uint32_t charge = 306;
+constexpr uint32_t chasing = 307;
+constexpr uint32_t chased = 308;
+constexpr uint32_t play_with_artificial_animal = 309;
+constexpr uint32_t play_with_barrel = 310;
+constexpr uint32_t play_boomer_ball = 311;
+constexpr uint32_t stomp_ground = 312;
+constexpr uint32_t play_fight = 313;
+constexpr uint32_t eat_grass = 314;
+} // namespace rhino_task
+
+namespace tiger_task {
+constexpr uint32_t lie_down = 296;
+constexpr uint32_t feed_child = 297;
+constexpr uint32_t drink_milk = 298;
+constexpr uint32_t play_with_other = 299;
+} // namespace tiger_task
+
+// Rows in catalogue order: panda 247..262, panther 263..273, puma 287..295, tiger 296..299, rhinoceros
+// 300..314.
+inline constexpr SpeciesTaskSteps species_task_steps[] = {
+    {panda_task::roll_head, 802, 805},
+    {panda_task::turn_around_and_sleep, 806, 809},
+    {panda_task::lie_down, 810, 813},
+    {panda_task::scratch_head, 814, 816},
+    {panda_task::eat, 817, 823},
+    {panda_task::lie_on_log, 824, 826},
+    {panda_task::sit_on_log, 827, 829},
+    {panda_task::climb_rock, 830, 832},
+    {panda_task::wrestling, 833, 836},
+    {panda_task::lie_in_front_of_other, 837, 840},
+    {panda_task::help_clean_other, 841, 844},
+    {panda_task::play_with_plastic_toy, 845, 847},
+    {panda_task::play_with_swinging_log, 848, 850},
+    {panda_task::roll, 851, 853},
+    {panda_task::roll_on_ground, 854, 856},
+    {panda_task::play_paw_with_other, 857, 860},
+    {panther_task::sleep_on_tree, 861, 863},
+    {panther_task::feed_child, 864, 867},
+    {panther_task::drink_milk, 868, 871},
+    {panther_task::stretch_body, 872, 874},
+    {panther_task::idle_lie, 875, 877},
+    {panther_task::chasing, 878, 881},
+    {panther_task::chased, 882, 885},
+    {panther_task::lie_on_cat_rock, 886, 886},
+    {panther_task::play_with_scratching_post, 887, 889},
+    {panther_task::play_with_artificial_animal, 890, 892},
+    {panther_task::play_boomer_ball, 893, 893},
+    {puma_task::feed_child, 934, 937},
+    {puma_task::drink_milk, 938, 941},
+    {puma_task::stretch_body, 942, 944},
+    {puma_task::idle_lie, 945, 947},
+    {puma_task::chasing, 948, 951},
+    {puma_task::chased, 952, 955},
+    {puma_task::lie_on_cat_rock, 956, 956},
+    {puma_task::play_with_scratching_post, 957, 959},
+    {puma_task::play_with_artificial_animal, 960, 962},
+    {tiger_task::lie_down, 963, 963},
+    {tiger_task::feed_child, 964, 967},
+    {tiger_task::drink_milk, 968, 971},
+    {tiger_task::play_with_other, 972, 975},
+    {rhino_task::idle_lie, 976, 978},
+    {rhino_task::roll, 979, 981},
+    {rhino_task::feed_child, 982, 985},
+    {rhino_task::drink_milk, 986, 989},
+    {rhino_task::eat_leaf, 990, 992},
+    {rhino_task::pick_soil, 993, 995},
+    {rhino_task::charge, 996, 998},
+    {rhino_task::chasing, 999, 1002},
+    {rhino_task::chased, 1003, 1006},
+    {rhino_task::play_with_artificial_animal, 1007, 1009},
+    {rhino_task::play_with_barrel, 1011, 1013},
+    {rhino_task::play_boomer_ball, 1010, 1010},
+    {rhino_task::stomp_ground, 1014, 1016},
+    {rhino_task::play_fight, 1017, 1020},
+    {rhino_task::eat_grass, 1021, 1023},
+};
+
+// The row of a task; null for a task without one.
+inline const SpeciesTaskSteps* species_steps_of(uint32_t task) {
+    for (const SpeciesTaskSteps& s : species_task_steps)
+        if (s.task == task) return &s;
+    return nullptr;
+}
