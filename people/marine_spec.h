@@ -69,11 +69,17 @@ public:
     void begin_main();
     void process_main();
     void main_finished(int16_t result);
-    // Feeding, curing and capturing have nothing to do yet.
+    // Feeding and curing have nothing to do yet.
     void begin_feed() { task.state = task.result_state = step_feed; }
     void begin_cure() { task.state = task.result_state = step_cure; }
-    void begin_capture() { task.state = task.result_state = step_capture; }
     void process_nothing_to_do() { end_task(0); }
+    // Capturing escaped animals (people/carer_capture.cpp).
+    void begin_capture();
+    void process_capture();
+    void capture_finished(int16_t result);
+    void end_capture();
+    // The capture's approach stop test: 1 once the quarry is within shooting range.
+    int stop_in_range();
 
     void write_record(ByteWriter& out) const override;
     bool read_record(ByteReader& in) override;
