@@ -1,5 +1,5 @@
 // Harbour Park's residents: the map's zebras and camel in the paddock, its dolphins in the glass tank and
-// its two managers stand in the park's lists and exhibits and live on as the park ticks; a free game on the
+// its staff stand in the park's lists and exhibits and live on as the park ticks; a free game on the
 // same map starts without them.
 #include "animals/animal.h"
 #include "animals/animals_install.h"
@@ -15,7 +15,9 @@
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
 #include "people/manager.h"
+#include "people/marine_spec.h"
 #include "people/people_install.h"
+#include "people/zoo_keeper.h"
 #include "render3d/bone_name_res.h"
 #include "tests/support/demo_map_data.h"
 #include "tests/support/test_env.h"
@@ -26,13 +28,16 @@
 #include "units/units_install.h"
 #include "units/zoo_units.h"
 #include "world/items/item.h"
+#include "world/items/feeding_station.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
+#include "world/routes/path_finder.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -104,7 +109,7 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
                    dolphin = species_res.find_subspecies("DOLPHIN");
     ASSERT_TRUE(zebra && camel && dolphin);
 
-    EXPECT_EQ(zoo->list(list_units).count, 10);
+    EXPECT_EQ(zoo->list(list_units).count, 12);
     std::map<uint16_t, int> animals;
     int young = 0;
     for (Unit* u : listed(*zoo, list_animals)) {
@@ -118,10 +123,13 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
     EXPECT_EQ(young, 2);
 
     const std::vector<Unit*> staff = listed(*zoo, list_staff);
-    ASSERT_EQ(staff.size(), 2u);
+    ASSERT_EQ(staff.size(), 4u);
     EXPECT_NE(dynamic_cast<UFaciMan*>(staff[0]), nullptr);
     EXPECT_NE(dynamic_cast<UCurator*>(staff[1]), nullptr);
     EXPECT_STREQ(staff[1]->name(), "Dana Shore");
+    EXPECT_NE(dynamic_cast<UZooKeeper*>(staff[2]), nullptr);
+    EXPECT_NE(dynamic_cast<UMarineSpec*>(staff[3]), nullptr);
+    EXPECT_STREQ(staff[3]->name(), "Mara Finch");
     EXPECT_EQ(zoo->list(list_visitors).count, 0);
 
     // The paddock holds the grazers, the tank the dolphins, each by id.
@@ -226,6 +234,71 @@ TEST_F(DemoResidents, TheGrazersDrinkAtTheTroughAndEatTheHay) {
         eaten += meals[k];
     }
     EXPECT_EQ(hay_before - hay_after, eaten) << "each meal takes one portion of the hay";
+}
+
+// The keeper at work: with the hay eaten up and the herd hungry, the keeper takes up its round and fills
+// the paddock's feeding station with food the zebras eat (or lays it on the ground), and the zebras eat it.
+TEST_F(DemoResidents, TheKeeperFeedsTheHungryZebras) {
+    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
+    ASSERT_NE(zoo, nullptr);
+    const uint16_t paddock = zoo->cell(24, 20)->cage_id();
+    const uint16_t zebra = species_res.find_subspecies("ZEBRA");
+    UZooKeeper* keeper = nullptr;
+    for (Unit* u : listed(*zoo, list_staff))
+        if (auto* s = dynamic_cast<UZooKeeper*>(u)) keeper = s;
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_EQ(keeper->cell_cage_id(), paddock);
+    // Every bale eaten up: the paddock holds no food but the empty station.
+    std::vector<Item*> bales;
+    FeedingStation* station = nullptr;
+    for (int32_t k = 1; k <= zoo->item_count(1); ++k)
+        if (Item* it = zoo->item(k, 1); it && it->info() && zoo->cell(it->x, it->y)->cage_id() == paddock) {
+            if (std::string(it->info()->name) == "HAY_BALE") bales.push_back(it);
+            if (it->as_feeding_station()) station = it->as_feeding_station();
+        }
+    ASSERT_NE(station, nullptr);
+    for (Item* bale : bales) zoo->remove_item(bale, false, true, false);
+    std::vector<UAnimal*> zebras;
+    for (Unit* u : listed(*zoo, list_animals))
+        if (u->subspecies() == zebra) zebras.push_back(dynamic_cast<UAnimal*>(u));
+    ASSERT_EQ(zebras.size(), 5u);
+    for (UAnimal* z : zebras) z->block.hungry_level = 95.0f;
+    const auto food_in_paddock = [&] {
+        int n = 0;
+        for (int s = 0; s < FeedingStation::slot_count; ++s)
+            if (const Item* f = station->food_item(s); f && f->portions > 0) ++n;
+        for (int32_t k = 1; k <= zoo->list(list_animal_use_items).count; ++k)
+            if (Item* it = zoo->animal_use_item(k);
+                it && !it->as_feeding_station() && zoo->cell(it->x, it->y)->cage_id() == paddock && it->portions > 0)
+                ++n;
+        return n;
+    };
+    ASSERT_EQ(food_in_paddock(), 0);
+    // The keeper plans its walks as the game does.
+    path_finder.init();
+    struct PlannerScope {
+        ~PlannerScope() { path_finder.deinit(); }
+    } planner_scope;
+
+    std::vector<uint32_t> keeper_tasks;
+    bool fed = false;
+    int tick = 0;
+    for (; tick < 10000 && !fed; ++tick) {
+        app_game_time_ms += world_frame_game_ms;
+        zoo->process();
+        if (keeper_tasks.empty() || keeper_tasks.back() != keeper->task.task) keeper_tasks.push_back(keeper->task.task);
+        fed = food_in_paddock() > 0;
+    }
+    EXPECT_TRUE(fed) << "no food in the paddock after " << tick << " ticks";
+    EXPECT_NE(std::find(keeper_tasks.begin(), keeper_tasks.end(), UZooKeeper::task_feed), keeper_tasks.end());
+    // The herd eats what the keeper brought.
+    int meals = 0;
+    for (int more = 0; more < 2000 && meals == 0; ++more) {
+        app_game_time_ms += world_frame_game_ms;
+        zoo->process();
+        for (const UAnimal* z : zebras) meals += z->block.hungry_level < 95.0f ? 1 : 0;
+    }
+    EXPECT_GT(meals, 0) << "no zebra ate";
 }
 
 TEST_F(DemoResidents, AFreeGameOnTheMapStartsWithoutThem) {
