@@ -59,6 +59,8 @@ public:
     ExhibitMarker* sign_in_cage(const Cage* cage) const;
     ExhibitMarker* sign_in_tank(const Tank* tank) const;
     bool works_in(const Cage* cage) const { return work_areas.empty() || sign_in_cage(cage); }
+    // The walk around keeps to a cage of the work areas.
+    bool walks_in_cage(const Cage* cage) const override { return works_in(cage); }
     bool works_in(const Tank* tank) const { return work_areas.empty() || sign_in_tank(tank); }
     // What the built-in work orders ask of the specialist.
     uint16_t count_shot() override { return static_cast<uint16_t>(++shots); }

@@ -1,6 +1,5 @@
 #include "people/people_install.h"
 
-#include "animals/animal_staff_side.h"
 #include "people/human.h"
 #include "people/manager.h"
 #include "people/marine_spec.h"
@@ -70,17 +69,8 @@ void bind_carer_tasks() {
                                                 &UMarineSpec::capture_finished, &UMarineSpec::end_capture>());
 }
 
-// What a cured animal asks of its curer: a zoo keeper's cure skill picks the fast treatment.
-class CarerAnswers : public AnimalStaffSide {
-public:
-    float cure_skill(const Unit& curer) override {
-        return curer.is_zoo_keeper() ? curer.staff_skill(StaffSkill::cure) : 0.0f;
-    }
-};
-
 VisitorAnswers visitor_answers;
 StaffAnswers staff_answers;
-CarerAnswers carer_answers;
 
 constexpr UnitMaker human_makers[human_type_count + 1] = {
     nullptr,
@@ -105,7 +95,6 @@ void install_people() {
     install_visitor_side(&visitor_answers);
     install_people_side(&visitor_answers);
     install_human_side(&staff_answers);
-    install_animal_staff_side(&carer_answers);
     for (int t = 1; t <= human_type_count; ++t) unit_makers.human[t] = human_makers[t];
     bind_task_operations(task_human_walk_around,
                          member_task_operations<&UHuman::begin_walk_around, &UHuman::process_walk_around,
@@ -170,7 +159,6 @@ void uninstall_people() {
     install_visitor_side(nullptr);
     install_people_side(nullptr);
     install_human_side(nullptr);
-    install_animal_staff_side(nullptr);
     for (int t = 1; t <= human_type_count; ++t) unit_makers.human[t] = nullptr;
     for (uint32_t t : {task_human_walk_around, task_human_talk, task_human_idle_special, UVisitor::task_enter_zoo,
                        UVisitor::task_main})

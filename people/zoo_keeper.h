@@ -73,6 +73,8 @@ public:
     ExhibitMarker* sign_in_cage(const Cage* cage) const;
     // The keeper takes work in the cage: no work areas, or one of its signs stands there.
     bool works_in(const Cage* cage) const { return work_areas.empty() || sign_in_cage(cage); }
+    // The walk around keeps to a cage of the work areas.
+    bool walks_in_cage(const Cage* cage) const override { return works_in(cage); }
 
     // Feeding (people/keeper_feed.cpp). The hunger level from which the keeper feeds an animal.
     float hunger_threshold() const;

@@ -5,7 +5,6 @@
 #include "people/marine_spec.h"
 #include "people/zoo_keeper.h"
 
-#include "animals/animal_staff_side.h"
 #include "data/human_res.h"
 #include "data/item_res.h"
 #include "data/model_species_res.h"
@@ -90,9 +89,7 @@ public:
 
     void zoo_remove(Unit& u) { zoo_remove_unit(park.small.zoo, u, false, false); }
     UZooKeeper& keeper(int x, int z) { return *as_UZooKeeper(&park.add_person(capture_keeper_type, x, z)); }
-    UMarineSpec& specialist(int x, int z) {
-        return *as_UMarineSpec(&park.add_person(capture_specialist_type, x, z));
-    }
+    UMarineSpec& specialist(int x, int z) { return *as_UMarineSpec(&park.add_person(capture_specialist_type, x, z)); }
     test::FixtureUnit& animal(int x, int z, int size = 1) {
         test::FixtureUnit& a = park.small.add_unit(UnitClass::animal, x, z, size);
         if (const uint16_t c = park.small.zoo.cell(x, z)->cage_id()) {
@@ -162,8 +159,7 @@ const QuarryCase quarry_cases[] = {
          a.saved_task_count = 1;
      },
      false},
-    {"a_young_on_its_mother",
-     [](CarerWork& w, test::FixtureUnit& a, Unit&) { a.mother = &w.animal(1, 20); }, false},
+    {"a_young_on_its_mother", [](CarerWork& w, test::FixtureUnit& a, Unit&) { a.mother = &w.animal(1, 20); }, false},
     {"a_koala_climbing", [](CarerWork&, test::FixtureUnit& a, Unit&) { a.task.task = 176; }, false},
     {"chased_by_another_keeper",
      [](CarerWork& w, test::FixtureUnit& a, Unit&) {
@@ -498,6 +494,36 @@ TEST_F(CarerWork, AFailedApproachLetsTheKeeperWanderButTheSpecialistGivesUpAfter
     EXPECT_EQ(m.task.task, 0u);
 }
 
+// ---- walking around ----------------------------------------------------------------------------------------
+
+TEST_F(CarerWork, TheWalkAroundKeepsToTheCageOnlyWhenItIsAWorkArea) {
+    for (int x = 0; x < park.small.zoo.width; ++x)
+        for (int z = 0; z < park.small.zoo.depth; ++z) {
+            park.small.zoo.cell(x, z)->set_flag(cell_animal_passable, true);
+            park.small.zoo.cell(x, z)->set_human_passable(true);
+        }
+    const struct {
+        const char* name;
+        int sign_x, sign_z; // -1: no sign
+        bool in_cage;
+    } rows[] = {
+        {"no_work_area", -1, -1, true}, {"a_sign_in_its_cage", 18, 16, true}, {"a_sign_elsewhere", 3, 20, false}};
+    for (const auto& row : rows) {
+        for (int run = 0; run < 5; ++run) {
+            UZooKeeper& k = keeper(14, 12);
+            if (row.sign_x >= 0) k.add_work_area(*place(sign_record, row.sign_x, row.sign_z));
+            k.set_task(UHuman::task_walk_around, 0);
+            run_until_order(k);
+            ASSERT_EQ(order_of(k), "UNIT_ORDER_MOVE") << row.name;
+            const UnitOrder& o = k.orders[0].unit_order;
+            EXPECT_EQ(park.small.zoo.cell(o.x, o.z)->cage_id() == cage, row.in_cage)
+                << row.name << " " << o.x << "," << o.z;
+            k.stop_task(0);
+            zoo_remove(k);
+        }
+    }
+}
+
 // ---- the keeper's cure -------------------------------------------------------------------------------------
 
 struct CureChoiceCase {
@@ -534,7 +560,8 @@ const CureChoiceCase cure_choice_cases[] = {
      [](CarerWork& w, UZooKeeper&) -> Unit* {
          return &static_cast<CureChoice&>(w).sick(14, 14, carer_cure::cond_koala_on_tree_sick);
      }},
-    {"healthy", [](CarerWork& w, UZooKeeper&) -> Unit* {
+    {"healthy",
+     [](CarerWork& w, UZooKeeper&) -> Unit* {
          static_cast<CureChoice&>(w).sick(14, 14, 0);
          return nullptr;
      }},
@@ -552,7 +579,8 @@ const CureChoiceCase cure_choice_cases[] = {
          w.economy.progress[3] = 100.0f;
          return &a;
      }},
-    {"dying", [](CarerWork& w, UZooKeeper&) -> Unit* {
+    {"dying",
+     [](CarerWork& w, UZooKeeper&) -> Unit* {
          static_cast<CureChoice&>(w).sick(14, 14).dying = true;
          return nullptr;
      }},
@@ -734,15 +762,6 @@ TEST_F(KeeperTreatment, AnAnimalThatDiesOrTurnsAwayMeanwhileEndsTheCureWithTheKe
         park.small.zoo.remove_item(box, false, false, false);
         zoo_remove(k);
     }
-}
-
-TEST_F(CarerWork, TheAnimalsAskTheKeepersCureSkill) {
-    UZooKeeper& k = keeper(2, 2);
-    UMarineSpec& m = specialist(4, 4);
-    k.skills.cure = 70;
-    m.skills.cure = 90;
-    EXPECT_FLOAT_EQ(animal_staff_side().cure_skill(k), 70.0f);
-    EXPECT_FLOAT_EQ(animal_staff_side().cure_skill(m), 0.0f);
 }
 
 } // namespace

@@ -27,13 +27,13 @@
 #include "units/unit_constants.h"
 #include "units/units_install.h"
 #include "units/zoo_units.h"
-#include "world/items/item.h"
 #include "world/items/feeding_station.h"
+#include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
-#include "world/routes/path_finder.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
+#include "world/routes/path_finder.h"
 
 #include <gtest/gtest.h>
 
