@@ -30,6 +30,11 @@ public:
     static constexpr uint32_t step_feed = 1780;
     static constexpr uint32_t step_cure = 1789;
     static constexpr uint32_t step_capture = 1806;
+    static constexpr uint32_t no_stair = 0xFFFFFFFFu;
+    static constexpr uint16_t item_type_care_tank_first = 294, item_type_care_tank_last = 296;
+    static constexpr uint16_t item_type_bucket = 261, item_type_bottle = 300;
+    // The specialist stands this much above a stair's elevation on its way up.
+    static constexpr float stair_floor_offset = 146.0f;
 
     explicit UMarineSpec(UnitClass cls = UnitClass::marine_specialist) : UWorker(cls) {}
 
@@ -71,10 +76,18 @@ public:
     void begin_main();
     void process_main();
     void main_finished(int16_t result);
-    // Feeding and curing have nothing to do yet.
+    // Feeding has nothing to do yet.
     void begin_feed() { task.state = task.result_state = step_feed; }
-    void begin_cure() { task.state = task.result_state = step_cure; }
     void process_nothing_to_do() { end_task(0); }
+    // Curing sick water animals (people/marine_cure.cpp): the land way through the treatment box, the water
+    // way from a care tank's stair with a medicine bottle.
+    void begin_cure();
+    void process_cure();
+    void cure_finished(int16_t result);
+    void end_cure();
+    bool may_cure(Unit& animal);
+    // A tank built from one of the care-tank pieces.
+    static bool is_care_tank(const Tank& tank);
     // Capturing escaped animals (people/carer_capture.cpp).
     void begin_capture();
     void process_capture();
@@ -103,6 +116,19 @@ public:
     uint8_t climbing = 0;
     uint32_t stair_item = 0;
     WorkAreas work_areas;
+
+private:
+    void choose_cure();
+    bool start_animal_cure(Unit& animal);
+    void to_stair(Unit& animal);
+    // The order, or result 0 at once when it cannot start.
+    bool order_or_fail(const char* name, uint16_t x, uint16_t z, uint16_t p1, int16_t p2, int16_t value);
+    // An item of the type on the cell on the specialist's left at its height (none for a diagonal heading),
+    // its id kept in the slot; and the item of a slot taken away.
+    void place_at_left(int16_t& slot, uint16_t item_type);
+    void remove_held(int16_t& slot);
+    // The first stair among the reserved interaction points is let go of.
+    void let_go_of_stair();
 };
 
 // The marine specialist class cast; null for any other unit.

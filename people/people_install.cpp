@@ -61,9 +61,9 @@ void bind_carer_tasks() {
     bind_task_operations(
         UMarineSpec::task_feed,
         member_task_operations<&UMarineSpec::begin_feed, &UMarineSpec::process_nothing_to_do, nullptr, nullptr>());
-    bind_task_operations(
-        UMarineSpec::task_cure,
-        member_task_operations<&UMarineSpec::begin_cure, &UMarineSpec::process_nothing_to_do, nullptr, nullptr>());
+    bind_task_operations(UMarineSpec::task_cure,
+                         member_task_operations<&UMarineSpec::begin_cure, &UMarineSpec::process_cure,
+                                                &UMarineSpec::cure_finished, &UMarineSpec::end_cure>());
     bind_task_operations(UMarineSpec::task_capture,
                          member_task_operations<&UMarineSpec::begin_capture, &UMarineSpec::process_capture,
                                                 &UMarineSpec::capture_finished, &UMarineSpec::end_capture>());

@@ -23,6 +23,7 @@
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
+#include "world/regions/tank.h"
 #include "world/world_object.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ namespace {
 constexpr int capture_keeper_type = 2, capture_specialist_type = 3;
 constexpr uint16_t capture_item_class = 2;
 constexpr int16_t car_record = 1, car_part_record = 2, gun_record = 3, car_prop_record = 4, box_record = 5,
-                  sign_record = 6;
+                  sign_record = 6, care_tank_record = 7, stair_record = 8, bottle_record = 9, plain_tank_record = 10;
 
 // Research of diseases by index; none listed counts as done.
 struct CaptureEconomy : EconomySide {
@@ -58,7 +59,7 @@ public:
         human_res.types.reset(13);
         human_res.types.get(capture_keeper_type)->unit_size = 1;
         human_res.types.get(capture_specialist_type)->unit_size = 1;
-        for (int k = 1; k <= 6; ++k) item_res.items.get(k)->set_defaults();
+        for (int k = 1; k <= 10; ++k) item_res.items.get(k)->set_defaults();
         // The car is 2 wide and 3 deep at orientation 0.
         catalogue.item(car_record, "CAR", capture_item_class, 171, 2, 3);
         catalogue.item(car_part_record, "CAR_PART", capture_item_class, 170, 2, 3);
@@ -67,6 +68,12 @@ public:
         catalogue.item(box_record, "BOX", capture_item_class, carer_cure::item_type_treatment_box, 1, 1)
             .max_inside_count = 2;
         catalogue.item(sign_record, "SIGN", capture_item_class, item_type_exhibit_marker, 1, 1);
+        catalogue.item(care_tank_record, "CARE_TANK", capture_item_class, 294, 1, 1);
+        catalogue.item(plain_tank_record, "PLAIN_TANK", capture_item_class, 290, 1, 1);
+        // A specialist climbs the stair from the cell west of it.
+        test::set_interact_groups(catalogue.item(stair_record, "STAIR", capture_item_class, item_type_tank_stair, 1, 1),
+                                  {{{"USE_STAIR_OUTSIDE", -1, 0, 1, 0}}});
+        catalogue.item(bottle_record, "BOTTLE", capture_item_class, UMarineSpec::item_type_bottle, 1, 1);
         cage = park.small.cage(12, 10, 19, 17);
         // The car is parked on ground the player could edit.
         for (int x = 0; x <= park.small.zoo.width; ++x)
@@ -125,7 +132,7 @@ public:
     }
 
     test::PeoplePark park;
-    test::ItemCatalogueBuilder catalogue{320, 6, 1};
+    test::ItemCatalogueBuilder catalogue{320, 10, 1};
     CaptureEconomy economy;
     test::Installed<EconomySide> economy_scope{economy};
     uint16_t cage = 0;
@@ -762,6 +769,256 @@ TEST_F(KeeperTreatment, AnAnimalThatDiesOrTurnsAwayMeanwhileEndsTheCureWithTheKe
         park.small.zoo.remove_item(box, false, false, false);
         zoo_remove(k);
     }
+}
+
+// ---- the specialist's cure ---------------------------------------------------------------------------------
+
+// Water animals by model row: 1 marine, 2 amphibious.
+class MarineCure : public CarerWork {
+public:
+    void SetUp() override {
+        CarerWork::SetUp();
+        model_species_res.init_records(2);
+        model_species_res.get(1)->marine = 1;
+        model_species_res.get(2)->amphibious = 1;
+        for (const char* name : {"ORDER_CURE_ANIMAL_IN", "ORDER_CURE_ANIMAL_OUT", "ORDER_MARINE_CLIMB_UP",
+                                 "ORDER_MARINE_CLIMB_DOWN", "ORDER_MARINE_CURE_WITH_POUR"})
+            test::add_order(name, {test::sub_order(test::anim_a, sub_order_play_time_end, 100000)});
+    }
+    test::FixtureUnit& sick(int x, int z, uint16_t model) {
+        test::FixtureUnit& a = animal(x, z);
+        a.condition = carer_cure::cond_sick;
+        a.species_model_row = model;
+        return a;
+    }
+    // A walled tank over x 4..9, z 14..19 of the look's record, with water and a stair on its west rim.
+    Tank& tank(int16_t look, uint8_t kind = tank_walled) {
+        Tank& t = *park.small.zoo.tanks.get(park.small.tank(4, 14, 9, 19));
+        park.small.water(4, 14, 9, 19, 0.0f);
+        t.look = static_cast<uint16_t>(look);
+        t.kind = kind;
+        Item* s = place(stair_record, 3, 16);
+        EXPECT_NE(s, nullptr);
+        TankPart part;
+        part.item_id = s->id;
+        part.x = 3, part.z = 16;
+        t.add_part(part);
+        stair = s;
+        return t;
+    }
+    // Runs the cure from its start through the choice.
+    static void choose(UMarineSpec& m) {
+        m.set_task(UMarineSpec::task_cure, 0);
+        m.process_task();
+        m.process_task();
+    }
+    Item* stair = nullptr;
+};
+
+struct MarineChoiceCase {
+    const char* name;
+    Unit* (*scene)(MarineCure&, UMarineSpec&);
+    uint32_t next_step; // 0: nothing chosen, the cure ends
+};
+
+class MarineChoice : public MarineCure, public testing::WithParamInterface<MarineChoiceCase> {};
+
+const MarineChoiceCase marine_choice_cases[] = {
+    {"marine_in_a_care_tank",
+     [](MarineCure& w, UMarineSpec&) -> Unit* {
+         w.tank(care_tank_record);
+         return &w.sick(6, 16, 1);
+     },
+     1798},
+    {"marine_in_a_plain_walled_tank",
+     [](MarineCure& w, UMarineSpec&) -> Unit* {
+         w.tank(plain_tank_record);
+         w.sick(6, 16, 1);
+         return nullptr;
+     },
+     0},
+    {"amphibious_on_land", [](MarineCure& w, UMarineSpec&) -> Unit* { return &w.sick(14, 14, 2); }, 1791},
+    {"amphibious_in_open_water",
+     [](MarineCure& w, UMarineSpec&) -> Unit* {
+         w.tank(plain_tank_record, tank_terrain_low);
+         return &w.sick(6, 16, 2);
+     },
+     1791},
+    {"a_land_animal",
+     [](MarineCure& w, UMarineSpec&) -> Unit* {
+         w.sick(14, 14, 0);
+         return nullptr;
+     },
+     0},
+    {"disease_still_researched",
+     [](MarineCure& w, UMarineSpec&) -> Unit* {
+         w.sick(14, 14, 2).variables[UnitVariable::disease] = 4;
+         w.economy.progress[4] = 10.0f;
+         return nullptr;
+     },
+     0},
+    {"cured_by_another_specialist",
+     [](MarineCure& w, UMarineSpec&) -> Unit* {
+         test::FixtureUnit& a = w.sick(14, 14, 2);
+         UMarineSpec& other = w.specialist(1, 22);
+         other.task.task = UMarineSpec::task_cure;
+         other.set_partner(&a);
+         return nullptr;
+     },
+     0},
+    {"already_under_its_cure_with_this_specialist",
+     [](MarineCure& w, UMarineSpec& m) -> Unit* {
+         test::FixtureUnit& a = w.sick(14, 14, 2);
+         a.task.task = carer_cure::animal_task_cured;
+         a.set_partner(&m);
+         return &a;
+     },
+     1791},
+    {"under_its_cure_with_someone_else",
+     [](MarineCure& w, UMarineSpec&) -> Unit* {
+         test::FixtureUnit& a = w.sick(14, 14, 2);
+         a.task.task = carer_cure::animal_task_cured;
+         a.set_partner(&w.keeper(1, 22));
+         return nullptr;
+     },
+     0},
+};
+
+TEST_P(MarineChoice, TheSpecialistCuresASickWaterAnimalItsWayByTheWater) {
+    UMarineSpec& m = specialist(13, 11);
+    Unit* expected = GetParam().scene(*this, m);
+    m.set_task(UMarineSpec::task_main, 2);
+    m.process_task();
+    ASSERT_EQ(m.task.task, UMarineSpec::task_cure);
+    m.process_task();
+    m.process_task();
+    if (!expected) {
+        EXPECT_EQ(m.task.task, 0u) << "nothing to cure ends with 1, and so does the round";
+        return;
+    }
+    EXPECT_EQ(m.partner(), expected);
+    EXPECT_EQ(m.task.state, GetParam().next_step);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MarineChoice, testing::ValuesIn(marine_choice_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MarineCure, TheWaterWayClimbsTheStairPoursTheBottleCuresAndClimbsDown) {
+    test::RecordingTasks animal_tasks({carer_cure::animal_task_cured});
+    Tank& t = tank(care_tank_record);
+    test::FixtureUnit& a = sick(6, 16, 1);
+    UMarineSpec& m = specialist(1, 10);
+    m.skills.cure = 10;
+    choose(m);
+    ASSERT_EQ(m.task.state, 1798u);
+    m.process_task();
+    ASSERT_EQ(order_of(m), "UNIT_ORDER_MOVE");
+    EXPECT_EQ(m.orders[0].unit_order.x, 2);
+    EXPECT_EQ(m.orders[0].unit_order.z, 16);
+    EXPECT_EQ(m.stair_item, stair->id);
+    EXPECT_EQ(a.task.task, carer_cure::animal_task_cured);
+    EXPECT_EQ(a.partner(), &m);
+    ASSERT_EQ(m.reservation_count, 1);
+
+    // Up the stair, a step forward over the water and the bottle beside the specialist.
+    finish_order(m, 1);
+    m.process_task();
+    EXPECT_EQ(m.climbing, 1);
+    ASSERT_EQ(order_of(m), "data");
+    finish_order(m, 1);
+    m.process_task();
+    ASSERT_EQ(order_of(m), "UNIT_ORDER_MS_FORWARD");
+    finish_order(m, 1);
+    Item* bottle = item_array.item(static_cast<uint32_t>(m.bottle_item));
+    ASSERT_NE(bottle, nullptr);
+    EXPECT_EQ(bottle->info_index, bottle_record);
+    const uint32_t bottle_id = bottle->id;
+
+    // The pour: the bottle goes, the skill grows, the animal's cure takes effect as the specialist steps back.
+    m.process_task();
+    ASSERT_EQ(order_of(m), "data");
+    a.task.state = 89;
+    animal_tasks.log.clear();
+    finish_order(m, 1);
+    EXPECT_EQ(item_array.item(bottle_id), nullptr);
+    EXPECT_EQ(m.bottle_item, 0);
+    EXPECT_FLOAT_EQ(m.skills.cure, 10.0f + uworker_wsupazcu);
+    m.process_task();
+    EXPECT_EQ(animal_tasks.log, std::vector<std::string>{std::to_string(a.id) + ": finished 27 1"});
+    ASSERT_EQ(order_of(m), "UNIT_ORDER_MS_FORWARD");
+    EXPECT_EQ(m.orders[0].unit_order.para2, (m.heading.get_octant() & ~1) ^ 4) << "back the other way";
+
+    // Down the stair, which is let go of, and away.
+    finish_order(m, 1);
+    m.process_task();
+    ASSERT_EQ(order_of(m), "data");
+    finish_order(m, 1);
+    EXPECT_EQ(m.climbing, 0);
+    EXPECT_EQ(m.stair_item, UMarineSpec::no_stair);
+    EXPECT_EQ(m.reservation_count, 0);
+    m.process_task();
+    ASSERT_EQ(order_of(m), "UNIT_ORDER_MOVE");
+    finish_order(m, 1);
+    m.process_task();
+    EXPECT_EQ(m.task.task, 0u);
+    EXPECT_EQ(a.task.state, carer_cure::animal_finished);
+    EXPECT_EQ(m.partner_id, 0);
+    (void)t;
+}
+
+TEST_F(MarineCure, AClimbThatFailsClosesTheCureWithTheStairLetGoAndClimbingCleared) {
+    tank(care_tank_record);
+    sick(6, 16, 1);
+    UMarineSpec& m = specialist(1, 10);
+    choose(m);
+    m.process_task();
+    finish_order(m, 1);
+    m.process_task();
+    ASSERT_EQ(m.climbing, 1);
+    finish_order(m, 0);
+    EXPECT_EQ(m.task.state, 1805u);
+    m.process_task();
+    EXPECT_EQ(m.task.task, 0u);
+    EXPECT_EQ(m.climbing, 0);
+    EXPECT_EQ(m.reservation_count, 0);
+    EXPECT_EQ(m.stair_item, UMarineSpec::no_stair);
+}
+
+TEST_F(MarineCure, TheLandWayTreatsInTheBoxForTheSkillsTimeAndCures) {
+    test::RecordingTasks animal_tasks({carer_cure::animal_task_cured});
+    world_frame_game_ms = 1000;
+    test::FixtureUnit& a = sick(15, 14, 2);
+    UMarineSpec& m = specialist(13, 11);
+    m.skills.cure = 50;
+    choose(m);
+    ASSERT_EQ(m.task.state, 1791u);
+    m.process_task(); // same cage: the animal's cure starts at once
+    EXPECT_EQ(a.task.task, carer_cure::animal_task_cured);
+    ASSERT_EQ(m.task.state, 1792u);
+    a.task.state = carer_cure::animal_waits;
+    m.process_task();
+    ASSERT_EQ(order_of(m), "UNIT_ORDER_MOVE");
+    finish_order(m, 1);
+    m.process_task(); // calls the animal
+    ASSERT_EQ(m.task.state, 1794u);
+    Item* box = place(box_record, a.cell_x, a.cell_z);
+    a.enter_item(*box);
+    m.notify_task(1); // the animal boxed in
+    m.process_task();
+    ASSERT_EQ(order_of(m), "data");
+    finish_order(m, 1);
+    ASSERT_EQ(m.inside_item, box->id);
+    int ticks = 0;
+    while (m.inside_item && ticks < 100) m.process_task(), ++ticks;
+    EXPECT_EQ(ticks, 8) << "8 s at cure 50";
+    finish_order(m, 1);
+    animal_tasks.log.clear();
+    m.process_task();
+    EXPECT_EQ(animal_tasks.log, std::vector<std::string>{std::to_string(a.id) + ": finished 27 1"});
+    EXPECT_EQ(a.task.state, carer_cure::animal_cure);
+    EXPECT_FLOAT_EQ(m.skills.cure, 50.0f + uworker_wsupazcu);
+    m.process_task();
+    EXPECT_EQ(m.task.task, 0u);
 }
 
 } // namespace
