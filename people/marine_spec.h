@@ -11,6 +11,7 @@ class Cage;
 class ExhibitMarker;
 class Item;
 class Tank;
+class TankStair;
 
 class UMarineSpec : public UWorker {
 public:
@@ -76,9 +77,15 @@ public:
     void begin_main();
     void process_main();
     void main_finished(int16_t result);
-    // Feeding has nothing to do yet.
-    void begin_feed() { task.state = task.result_state = step_feed; }
-    void process_nothing_to_do() { end_task(0); }
+    // Feeding hungry water animals from a bucket (people/marine_feed.cpp).
+    void begin_feed();
+    void process_feed();
+    void feed_finished(int16_t result);
+    void end_feed();
+    // The hunger level from which the specialist feeds an animal.
+    float hunger_threshold() const;
+    // The tank the specialist is feeding; null when none.
+    Tank* target_tank() const;
     // Curing sick water animals (people/marine_cure.cpp): the land way through the treatment box, the water
     // way from a care tank's stair with a medicine bottle.
     void begin_cure();
@@ -118,6 +125,12 @@ public:
     WorkAreas work_areas;
 
 private:
+    void choose_feeding();
+    void go_to_water_edge(const Tank& tank);
+    void take_stair(const Tank& tank);
+    // The stair among the reserved interaction points; and letting go of it (one user less).
+    TankStair* held_stair() const;
+    void leave_stair();
     void choose_cure();
     bool start_animal_cure(Unit& animal);
     void to_stair(Unit& animal);

@@ -58,9 +58,9 @@ void bind_carer_tasks() {
     bind_task_operations(UMarineSpec::task_main,
                          member_task_operations<&UMarineSpec::begin_main, &UMarineSpec::process_main,
                                                 &UMarineSpec::main_finished, nullptr>());
-    bind_task_operations(
-        UMarineSpec::task_feed,
-        member_task_operations<&UMarineSpec::begin_feed, &UMarineSpec::process_nothing_to_do, nullptr, nullptr>());
+    bind_task_operations(UMarineSpec::task_feed,
+                         member_task_operations<&UMarineSpec::begin_feed, &UMarineSpec::process_feed,
+                                                &UMarineSpec::feed_finished, &UMarineSpec::end_feed>());
     bind_task_operations(UMarineSpec::task_cure,
                          member_task_operations<&UMarineSpec::begin_cure, &UMarineSpec::process_cure,
                                                 &UMarineSpec::cure_finished, &UMarineSpec::end_cure>());

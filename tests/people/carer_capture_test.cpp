@@ -9,11 +9,13 @@
 #include "data/item_res.h"
 #include "data/model_species_res.h"
 #include "data/order_res.h"
+#include "data/species_res.h"
 #include "engine/misc.h"
 #include "tests/support/installed.h"
 #include "tests/support/item_catalogue.h"
 #include "tests/support/order_fixtures.h"
 #include "tests/support/people_fixtures.h"
+#include "units/task_field.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
 #include "units/unit_order_names.h"
@@ -21,6 +23,7 @@
 #include "world/economy_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
+#include "world/items/tank_stair.h"
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
@@ -36,9 +39,11 @@
 namespace {
 
 constexpr int capture_keeper_type = 2, capture_specialist_type = 3;
+constexpr uint16_t fish_type = 279;
 constexpr uint16_t capture_item_class = 2;
 constexpr int16_t car_record = 1, car_part_record = 2, gun_record = 3, car_prop_record = 4, box_record = 5,
-                  sign_record = 6, care_tank_record = 7, stair_record = 8, bottle_record = 9, plain_tank_record = 10;
+                  sign_record = 6, care_tank_record = 7, stair_record = 8, bottle_record = 9, plain_tank_record = 10,
+                  fish_record = 11, bucket_record = 14;
 
 // Research of diseases by index; none listed counts as done.
 struct CaptureEconomy : EconomySide {
@@ -59,7 +64,7 @@ public:
         human_res.types.reset(13);
         human_res.types.get(capture_keeper_type)->unit_size = 1;
         human_res.types.get(capture_specialist_type)->unit_size = 1;
-        for (int k = 1; k <= 10; ++k) item_res.items.get(k)->set_defaults();
+        for (int k = 1; k <= 14; ++k) item_res.items.get(k)->set_defaults();
         // The car is 2 wide and 3 deep at orientation 0.
         catalogue.item(car_record, "CAR", capture_item_class, 171, 2, 3);
         catalogue.item(car_part_record, "CAR_PART", capture_item_class, 170, 2, 3);
@@ -74,6 +79,13 @@ public:
         test::set_interact_groups(catalogue.item(stair_record, "STAIR", capture_item_class, item_type_tank_stair, 1, 1),
                                   {{{"USE_STAIR_OUTSIDE", -1, 0, 1, 0}}});
         catalogue.item(bottle_record, "BOTTLE", capture_item_class, UMarineSpec::item_type_bottle, 1, 1);
+        // Fish in three variants, and the bucket they are carried in.
+        for (int v = 1; v <= 3; ++v)
+            catalogue
+                .item(static_cast<int16_t>(fish_record + v - 1), ("FISH_" + std::to_string(v) + "_L").c_str(),
+                      capture_item_class, fish_type, 1, 1)
+                .more_flags |= item_add_in_water;
+        catalogue.item(bucket_record, "BUCKET", capture_item_class, UMarineSpec::item_type_bucket, 1, 1);
         cage = park.small.cage(12, 10, 19, 17);
         // The car is parked on ground the player could edit.
         for (int x = 0; x <= park.small.zoo.width; ++x)
@@ -132,7 +144,7 @@ public:
     }
 
     test::PeoplePark park;
-    test::ItemCatalogueBuilder catalogue{320, 10, 1};
+    test::ItemCatalogueBuilder catalogue{320, 14, 1};
     CaptureEconomy economy;
     test::Installed<EconomySide> economy_scope{economy};
     uint16_t cage = 0;
@@ -1019,6 +1031,205 @@ TEST_F(MarineCure, TheLandWayTreatsInTheBoxForTheSkillsTimeAndCures) {
     EXPECT_FLOAT_EQ(m.skills.cure, 50.0f + uworker_wsupazcu);
     m.process_task();
     EXPECT_EQ(m.task.task, 0u);
+}
+
+// ---- the specialist's feeding ------------------------------------------------------------------------------
+
+// Dolphins (subspecies 1, marine) that eat fish, in a tank over x 4..9, z 14..19.
+class MarineFeed : public MarineCure {
+public:
+    void SetUp() override {
+        MarineCure::SetUp();
+        species_res.subspecies.reset(1);
+        SubspeciesInfo& dolphin = *species_res.subspecies.get(1);
+        dolphin.food_count = 1;
+        dolphin.foods[0] = FoodEntry{fish_type, 1};
+        uworker_msfminhl = 20, uworker_msfmaxhl = 80;
+        for (int x = 0; x < park.small.zoo.width; ++x)
+            for (int z = 0; z < park.small.zoo.depth; ++z)
+                park.small.zoo.cell(x, z)->set_flag(cell_animal_passable, true);
+        test::add_order("ORDER_MARINE_FEED_WITH_BUCKET",
+                        {test::sub_order(test::anim_a, sub_order_play_time_end, 100000)});
+    }
+    void TearDown() override {
+        species_res.subspecies.clear();
+        MarineCure::TearDown();
+    }
+    test::FixtureUnit& dolphin(Tank& t, int x, int z, float hunger) {
+        test::FixtureUnit& a = animal(x, z);
+        a.subspecies_index = 1;
+        a.species_model_row = 1;
+        a.fields[TaskField::hunger] = hunger;
+        const uint16_t id = static_cast<uint16_t>(a.id);
+        t.lists[Tank::list_animals].add(&id);
+        return a;
+    }
+    // Starts the feeding until it finds a group: each group is taken one time in two.
+    static void start_feeding(UMarineSpec& m) {
+        for (int k = 0; k < 20 && m.order_count == 0; ++k) {
+            m.set_task(UMarineSpec::task_feed, 0);
+            run_until_order(m);
+        }
+    }
+    // The fish standing in the tank.
+    int fish_in_tank() const {
+        int n = 0;
+        for (uint32_t id = 1; id < 200; ++id)
+            if (const Item* it = item_array.item(id); it && it->info() && it->info()->item_type == fish_type &&
+                                                      it->x >= 4 && it->x <= 9 && it->y >= 14 && it->y <= 19)
+                ++n;
+        return n;
+    }
+};
+
+class OpenWaterFeed : public MarineFeed, public testing::WithParamInterface<int16_t> {};
+
+TEST_P(OpenWaterFeed, TheSpecialistPoursFiveFishFromABucketAtTheEdge) {
+    const int16_t count_before = GetParam();
+    {
+        Tank& t = tank(plain_tank_record, tank_terrain_low);
+        dolphin(t, 6, 16, 90);
+        UMarineSpec& m = specialist(1, 10);
+        start_feeding(m);
+        ASSERT_EQ(order_of(m), "UNIT_ORDER_MOVE") << count_before;
+        // The count the fish find when they arrive.
+        t.food_count = count_before;
+        const UnitOrder& o = m.orders[0].unit_order;
+        // A cell beside the water, facing it.
+        int16_t dx = 0, dz = 0;
+        Unit::octant_step(o.para2, dx, dz);
+        EXPECT_EQ(park.small.zoo.cell(o.x + dx, o.z + dz)->tank_id(), t.id) << o.x << "," << o.z << " " << o.para2;
+        EXPECT_EQ(park.small.zoo.cell(o.x, o.z)->tank_id(), 0);
+        EXPECT_EQ(m.feed_tank, t.id);
+        EXPECT_EQ(item_res.get_item_info(m.carried_food)->item_type, fish_type);
+
+        // There: the bucket goes down on the left, the fish go in, the bucket goes away.
+        m.set_cell_position(o.x, o.z);
+        m.heading.set_octant(o.para2);
+        finish_order(m, 1);
+        Item* bucket = item_array.item(static_cast<uint32_t>(m.bucket_item));
+        ASSERT_NE(bucket, nullptr);
+        EXPECT_EQ(bucket->info_index, bucket_record);
+        m.process_task();
+        ASSERT_EQ(order_of(m), "data");
+        finish_order(m, 1);
+        EXPECT_EQ(fish_in_tank(), 5);
+        EXPECT_EQ(t.food_count, count_before < 2 ? count_before + 2 : count_before) << count_before;
+        EXPECT_EQ(m.bucket_item, 0);
+        EXPECT_EQ(m.carried_food, 0);
+    }
+}
+
+// A food count below 2 rises by 2; one of 2 or more stays as it is.
+INSTANTIATE_TEST_SUITE_P(FoodCountBefore, OpenWaterFeed, testing::Values<int16_t>(0, 1, 2));
+
+TEST_F(MarineFeed, AnAnimalWithFoodInItsWaterOrNoHungerIsNotFed) {
+    const struct {
+        const char* name;
+        float hunger;
+        int16_t tank_food;
+        bool fish_lying;
+    } rows[] = {{"not_hungry", 50, 0, false}, {"food_count_two", 90, 2, false}, {"fish_in_its_tank", 90, 0, true}};
+    for (const auto& row : rows) {
+        Tank& t = tank(plain_tank_record, tank_terrain_low);
+        t.food_count = row.tank_food;
+        dolphin(t, 6, 16, row.hunger);
+        if (row.fish_lying) {
+            Item* fish = place(fish_record, 8, 18);
+            fish->portions = 3;
+            park.small.zoo.list(list_animal_use_items).add(&fish->id);
+        }
+        UMarineSpec& m = specialist(1, 10);
+        // However often it looks (each group is taken one time in two), nothing is fed.
+        start_feeding(m);
+        EXPECT_EQ(m.order_count, 0) << row.name;
+        m.set_task(UMarineSpec::task_main, 1);
+        m.process_task();
+        ASSERT_EQ(m.task.task, UMarineSpec::task_feed) << row.name;
+        m.process_task();
+        m.process_task();
+        EXPECT_EQ(m.task.task, UMarineSpec::task_main) << row.name << ": nothing to feed ends with 0";
+        EXPECT_EQ(m.task.parameter, 2) << row.name;
+        m.stop_task(0);
+        item_array.clear();
+        unit_array.clear();
+        park.small.zoo.tanks.clear();
+        park.small.zoo.list(list_animals).count = 0;
+        park.small.zoo.list(list_staff).count = 0;
+        park.small.zoo.list(list_units).count = 0;
+        park.small.zoo.list(list_animal_use_items).count = 0;
+    }
+}
+
+TEST_F(MarineFeed, AWalledTankIsFedFromItsStairAndACareTankNotAtAll) {
+    Tank& t = tank(plain_tank_record);
+    dolphin(t, 6, 16, 90);
+    UMarineSpec& m = specialist(1, 10);
+    start_feeding(m);
+    ASSERT_EQ(order_of(m), "UNIT_ORDER_MOVE");
+    EXPECT_EQ(m.orders[0].unit_order.x, 2);
+    EXPECT_EQ(m.orders[0].unit_order.z, 16);
+    EXPECT_EQ(m.stair_item, stair->id);
+    EXPECT_EQ(stair->as_tank_stair()->users, 1);
+
+    // Up the stair; the bucket goes down beside the specialist, which pours from above the water.
+    finish_order(m, 1);
+    m.process_task();
+    EXPECT_EQ(m.climbing, 1);
+    finish_order(m, 1);
+    EXPECT_NE(m.bucket_item, 0);
+    m.process_task();
+    finish_order(m, 1);
+    EXPECT_EQ(fish_in_tank(), 5);
+    EXPECT_EQ(t.food_count, 2);
+    // Down again, the stair's place given back.
+    m.set_cell_position(6, 16);
+    m.process_task();
+    ASSERT_EQ(order_of(m), "data");
+    finish_order(m, 1);
+    EXPECT_EQ(m.climbing, 0);
+    EXPECT_EQ(stair->as_tank_stair()->users, 0);
+    EXPECT_EQ(m.reservation_count, 0);
+
+    // A care tank is not fed: when its group is taken the round ends at once with 1, else feeding finds
+    // nothing (0) and curing follows.
+    t.look = care_tank_record;
+    t.food_count = 0;
+    m.stop_task(0);
+    int ended = 0;
+    for (int k = 0; k < 20; ++k) {
+        m.set_task(UMarineSpec::task_main, 1);
+        for (int n = 0; n < 3 && m.task.task; ++n) m.process_task();
+        EXPECT_EQ(m.order_count, 0);
+        ended += m.task.task == 0 ? 1 : 0;
+        m.end_all_tasks();
+    }
+    EXPECT_GT(ended, 0);
+}
+
+TEST_F(MarineFeed, AStairThatIsBlockedWhileTheSpecialistWaitsIsGivenBackAndTheRoundEnds) {
+    Tank& t = tank(plain_tank_record);
+    dolphin(t, 6, 16, 90);
+    UMarineSpec& m = specialist(1, 10);
+    start_feeding(m);
+    ASSERT_EQ(m.stair_item, stair->id);
+    stair->as_tank_stair()->blocked = 1;
+    finish_order(m, 1);
+    // It holds a stair, so the choice finds none to take and fails: the stair is let go of.
+    for (int n = 0; n < 4 && m.task.task; ++n) m.process_task();
+    EXPECT_EQ(m.task.task, 0u);
+    EXPECT_EQ(stair->as_tank_stair()->users, 0);
+    EXPECT_EQ(m.stair_item, UMarineSpec::no_stair);
+    EXPECT_EQ(m.climbing, 0);
+}
+
+TEST_F(MarineFeed, FishThatFitNowhereAreGivenUpYetTheTanksCountRises) {
+    Tank& t = tank(plain_tank_record, tank_terrain_low);
+    // Fish that may not go into water find no spot in the tank.
+    for (int v = 0; v < 3; ++v) item_res.get_item_info(fish_record + v)->more_flags &= ~item_add_in_water;
+    park.small.zoo.scatter_food("FISH_1_L", {t.x1, t.z1, t.x2, t.z2}, -64.0f, 0.0f, 5, &t);
+    EXPECT_EQ(fish_in_tank(), 0);
+    EXPECT_EQ(t.food_count, 2);
 }
 
 } // namespace
