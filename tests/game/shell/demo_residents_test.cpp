@@ -301,6 +301,46 @@ TEST_F(DemoResidents, TheKeeperFeedsTheHungryZebras) {
     EXPECT_GT(meals, 0) << "no zebra ate";
 }
 
+// The marine specialist at work: with the dolphins hungry it takes up its round, climbs the glass tank's
+// stair with a bucket of fish and pours them into the tank, whose food count rises.
+TEST_F(DemoResidents, TheSpecialistFeedsTheHungryDolphins) {
+    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
+    ASSERT_NE(zoo, nullptr);
+    UMarineSpec* specialist = nullptr;
+    for (Unit* u : listed(*zoo, list_staff))
+        if (auto* s = dynamic_cast<UMarineSpec*>(u)) specialist = s;
+    ASSERT_NE(specialist, nullptr);
+    Tank* tank = zoo->tanks.get(zoo->cell(58, 58)->tank_id());
+    ASSERT_NE(tank, nullptr);
+    for (Unit* u : listed(*zoo, list_animals))
+        if (u->in_water) dynamic_cast<UAnimal*>(u)->block.hungry_level = 95.0f;
+    path_finder.init();
+    struct PlannerScope {
+        ~PlannerScope() { path_finder.deinit(); }
+    } planner_scope;
+
+    const auto fish_in_tank = [&] {
+        int n = 0;
+        for (int32_t k = 1; k <= zoo->list(list_animal_use_items).count; ++k)
+            if (const Item* it = zoo->animal_use_item(k); it && tank->in_tank(it->x, it->y)) ++n;
+        return n;
+    };
+    std::vector<uint32_t> steps;
+    int tick = 0;
+    for (; tick < 10000 && tank->food_count == 0; ++tick) {
+        app_game_time_ms += world_frame_game_ms;
+        zoo->process();
+        if (specialist->task.task == UMarineSpec::task_feed &&
+            (steps.empty() || steps.back() != specialist->task.state))
+            steps.push_back(specialist->task.state);
+    }
+    EXPECT_EQ(tank->food_count, 2) << "not fed after " << tick << " ticks";
+    EXPECT_GT(fish_in_tank(), 0);
+    // Up the stair, the pour, and down again.
+    for (uint32_t step : {1782u, 1783u}) EXPECT_NE(std::find(steps.begin(), steps.end(), step), steps.end()) << step;
+    EXPECT_EQ(specialist->bucket_item, 0) << "the bucket is taken away after the pour";
+}
+
 TEST_F(DemoResidents, AFreeGameOnTheMapStartsWithoutThem) {
     Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, false, nullptr);
     ASSERT_NE(zoo, nullptr);
