@@ -60,7 +60,7 @@ const ModelCase model_cases[] = {
     {"AREA_SIGN", "MODEL\\ITEM\\", false, 1, 1, nullptr},    {"DROPPINGS", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"WATER_TROUGH", "MODEL\\ITEM\\", false, 2, 1, nullptr}, {"ANIMAL_HUT", "MODEL\\ITEM\\", false, 2, 2, nullptr},
     {"FISH", "MODEL\\ITEM\\", false, 1, 1, nullptr},         {"RUBBISH_BIN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
-    {"BUCKET", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"BUCKET", "MODEL\\ITEM\\", false, 1, 1, nullptr},       {"TREATMENT_BOX", "MODEL\\ITEM\\", false, 2, 2, nullptr},
 };
 
 struct Model {

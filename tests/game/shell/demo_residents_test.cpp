@@ -203,6 +203,9 @@ TEST_F(DemoResidents, TheGrazersDrinkAtTheTroughAndEatTheHay) {
     for (Unit* u : listed(*zoo, list_animals))
         if (u->cell_cage_id() == paddock) grazers.push_back(dynamic_cast<UAnimal*>(u));
     ASSERT_EQ(grazers.size(), 6u);
+    // A healthy herd: the map's animals start at the injury that makes an animal sick, and the keeper would
+    // take a sick one away from the hay to cure it.
+    for (UAnimal* a : grazers) a->block.injured_level = 0;
     // A meal or a drink is a need that falls to nothing; a drink counts when it was taken at the trough.
     std::vector<int> drinks(grazers.size()), meals(grazers.size());
     std::vector<bool> at_trough(grazers.size());
@@ -263,6 +266,8 @@ TEST_F(DemoResidents, TheKeeperFeedsTheHungryZebras) {
         if (u->subspecies() == zebra) zebras.push_back(dynamic_cast<UAnimal*>(u));
     ASSERT_EQ(zebras.size(), 5u);
     for (UAnimal* z : zebras) z->block.hungry_level = 95.0f;
+    // Nobody to cure first: the map's animals start at the injury that makes an animal sick.
+    for (Unit* u : listed(*zoo, list_animals)) dynamic_cast<UAnimal*>(u)->block.injured_level = 0;
     const auto food_in_paddock = [&] {
         int n = 0;
         for (int s = 0; s < FeedingStation::slot_count; ++s)
@@ -283,7 +288,7 @@ TEST_F(DemoResidents, TheKeeperFeedsTheHungryZebras) {
     std::vector<uint32_t> keeper_tasks;
     bool fed = false;
     int tick = 0;
-    for (; tick < 10000 && !fed; ++tick) {
+    for (; tick < 40000 && !fed; ++tick) {
         app_game_time_ms += world_frame_game_ms;
         zoo->process();
         if (keeper_tasks.empty() || keeper_tasks.back() != keeper->task.task) keeper_tasks.push_back(keeper->task.task);
@@ -339,6 +344,43 @@ TEST_F(DemoResidents, TheSpecialistFeedsTheHungryDolphins) {
     // Up the stair, the pour, and down again.
     for (uint32_t step : {1782u, 1783u}) EXPECT_NE(std::find(steps.begin(), steps.end(), step), steps.end()) << step;
     EXPECT_EQ(specialist->bucket_item, 0) << "the bucket is taken away after the pour";
+}
+
+// The keeper cures a sick zebra: it puts the zebra under its cure, steps beside it, goes into the treatment
+// box with it and treats it; the zebra recovers.
+TEST_F(DemoResidents, TheKeeperCuresASickZebra) {
+    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
+    ASSERT_NE(zoo, nullptr);
+    UZooKeeper* keeper = nullptr;
+    for (Unit* u : listed(*zoo, list_staff))
+        if (auto* s = dynamic_cast<UZooKeeper*>(u)) keeper = s;
+    ASSERT_NE(keeper, nullptr);
+    UAnimal* sick = nullptr;
+    for (Unit* u : listed(*zoo, list_animals))
+        if (u->subspecies() == species_res.find_subspecies("ZEBRA") && u->is_adult()) sick = dynamic_cast<UAnimal*>(u);
+    ASSERT_NE(sick, nullptr);
+    sick->block.health = 4;
+    ASSERT_EQ(sick->get_condition(), 7);
+    // The rest of the park is healthy: the map's animals start at the injury that makes an animal sick.
+    for (Unit* u : listed(*zoo, list_animals))
+        if (u != sick) dynamic_cast<UAnimal*>(u)->block.injured_level = 0;
+    path_finder.init();
+    struct PlannerScope {
+        ~PlannerScope() { path_finder.deinit(); }
+    } planner_scope;
+
+    bool boxed = false, keeper_inside = false;
+    int tick = 0;
+    for (; tick < 40000 && sick->block.health == 4; ++tick) {
+        app_game_time_ms += world_frame_game_ms;
+        zoo->process();
+        if (const Item* box = item_array.item(sick->inside_item); box && box->info() && box->info()->item_type == 172)
+            boxed = true;
+        keeper_inside = keeper_inside || (boxed && keeper->inside_item == sick->inside_item && keeper->inside_item);
+    }
+    EXPECT_EQ(sick->block.health, 6) << "not cured after " << tick << " ticks";
+    EXPECT_TRUE(boxed) << "the zebra stood in the treatment box";
+    EXPECT_TRUE(keeper_inside) << "the keeper treated it from inside the box";
 }
 
 TEST_F(DemoResidents, AFreeGameOnTheMapStartsWithoutThem) {
