@@ -147,8 +147,9 @@ void UAnimal::process_being_cured() {
         if (!p || p->partner() != this) {
             notify_task(0);
         } else if (p->task.state == keeper_treating || p->task.state == marine_treating) {
+            // On to the cure, which the curer's report applies once its treatment is over.
             notify_task(1);
-            notify_task(1);
+            p->notify_task(1);
         }
         break;
     }

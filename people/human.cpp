@@ -10,6 +10,7 @@
 #include "render3d/plane.h"
 #include "render3d/texture.h"
 #include "render3d/texture_manager.h"
+#include "units/move_area.h"
 #include "units/task_res.h"
 #include "units/unit_array.h"
 #include "world/cell_rect.h"
@@ -267,13 +268,23 @@ void UHuman::begin_walk_around() { task.state = task.result_state = step_walk_ar
 
 void UHuman::process_walk_around() {
     if (task.state != step_walk_around) return;
-    // Destinations come from the wander search of the movement area, which units do not offer yet:
-    // every try finds nothing.
     if (task.counter > 2) {
         end_task(0);
         return;
     }
-    notify_task(0);
+    // Within 20 cells, on roads at the first try, and out of the cage after two failures.
+    MoveArea area(*this);
+    if (area.cage > 0) {
+        const Zoo* park = zoo();
+        if (!walks_in_cage(park ? park->cages.get(static_cast<uint32_t>(area.cage)) : nullptr)) area.cage = 0;
+    }
+    area.radius = walk_around_radius;
+    area.roads_only = task.counter == 0 ? 1 : 0;
+    if (task.counter >= 2) area.cage = -1;
+    int16_t x = 0, z = 0;
+    if (!pick_wander_destination(x, z, &area, false, false) ||
+        !set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(x), static_cast<uint16_t>(z), 0, 0, -1, 0, 0, -999))
+        notify_task(0);
 }
 
 void UHuman::walk_around_finished(int16_t result) {

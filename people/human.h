@@ -12,6 +12,7 @@
 #include <vector>
 
 class ByteReader;
+class Cage;
 class ByteWriter;
 struct Actor;
 struct HumanModelInfo;
@@ -38,6 +39,7 @@ public:
     static constexpr uint32_t task_talk = 518;
     static constexpr uint32_t task_idle_special = 519;
     static constexpr uint32_t step_walk_around = 1713;
+    static constexpr int16_t walk_around_radius = 20;
     static constexpr uint32_t step_talk_start = 1714;
     static constexpr uint32_t step_talk_meet = 1715;
     static constexpr uint32_t step_talk = 1716;
@@ -98,6 +100,8 @@ public:
     virtual bool read_record_pieces(File& file, std::vector<uint8_t>& bytes);
 
     // The tasks any person performs.
+    // Whether the walk around may keep to the cage the person stands in (a worker keeps to its work areas).
+    virtual bool walks_in_cage(const Cage*) const { return true; }
     void begin_walk_around();
     void process_walk_around();
     void walk_around_finished(int16_t result);

@@ -1,5 +1,6 @@
 #include "people/marine_spec.h"
 
+#include "people/carer_capture.h"
 #include "people/zoo_keeper.h"
 #include "platform/byte_stream.h"
 #include "units/unit_constants.h"
@@ -54,9 +55,17 @@ int UMarineSpec::enter_cell(uint32_t code, int, int) {
     switch (code) {
     case stop_code_in_cage: return stop_in_cage();
     case stop_code_in_tank: return stop_in_tank();
-    default: return 0; // the range test belongs to the capture, which has nothing to do yet
+    case stop_code_in_range: return stop_in_range();
+    default: return 0;
     }
 }
+
+int UMarineSpec::stop_in_range() { return capture_stop_in_range(*this); }
+
+void UMarineSpec::begin_capture() { capture_begin(*this); }
+void UMarineSpec::process_capture() { capture_process(*this); }
+void UMarineSpec::capture_finished(int16_t result) { ::capture_finished(*this, result); }
+void UMarineSpec::end_capture() { capture_end(*this); }
 
 int UMarineSpec::stop_in_cage() { return count_down_in_region(cell_cage_id(), stop_cage, stop_count); }
 

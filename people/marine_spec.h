@@ -11,6 +11,7 @@ class Cage;
 class ExhibitMarker;
 class Item;
 class Tank;
+class TankStair;
 
 class UMarineSpec : public UWorker {
 public:
@@ -30,6 +31,11 @@ public:
     static constexpr uint32_t step_feed = 1780;
     static constexpr uint32_t step_cure = 1789;
     static constexpr uint32_t step_capture = 1806;
+    static constexpr uint32_t no_stair = 0xFFFFFFFFu;
+    static constexpr uint16_t item_type_care_tank_first = 294, item_type_care_tank_last = 296;
+    static constexpr uint16_t item_type_bucket = 261, item_type_bottle = 300;
+    // The specialist stands this much above a stair's elevation on its way up.
+    static constexpr float stair_floor_offset = 146.0f;
 
     explicit UMarineSpec(UnitClass cls = UnitClass::marine_specialist) : UWorker(cls) {}
 
@@ -59,6 +65,8 @@ public:
     ExhibitMarker* sign_in_cage(const Cage* cage) const;
     ExhibitMarker* sign_in_tank(const Tank* tank) const;
     bool works_in(const Cage* cage) const { return work_areas.empty() || sign_in_cage(cage); }
+    // The walk around keeps to a cage of the work areas.
+    bool walks_in_cage(const Cage* cage) const override { return works_in(cage); }
     bool works_in(const Tank* tank) const { return work_areas.empty() || sign_in_tank(tank); }
     // What the built-in work orders ask of the specialist.
     uint16_t count_shot() override { return static_cast<uint16_t>(++shots); }
@@ -69,11 +77,31 @@ public:
     void begin_main();
     void process_main();
     void main_finished(int16_t result);
-    // Feeding, curing and capturing have nothing to do yet.
-    void begin_feed() { task.state = task.result_state = step_feed; }
-    void begin_cure() { task.state = task.result_state = step_cure; }
-    void begin_capture() { task.state = task.result_state = step_capture; }
-    void process_nothing_to_do() { end_task(0); }
+    // Feeding hungry water animals from a bucket (people/marine_feed.cpp).
+    void begin_feed();
+    void process_feed();
+    void feed_finished(int16_t result);
+    void end_feed();
+    // The hunger level from which the specialist feeds an animal.
+    float hunger_threshold() const;
+    // The tank the specialist is feeding; null when none.
+    Tank* target_tank() const;
+    // Curing sick water animals (people/marine_cure.cpp): the land way through the treatment box, the water
+    // way from a care tank's stair with a medicine bottle.
+    void begin_cure();
+    void process_cure();
+    void cure_finished(int16_t result);
+    void end_cure();
+    bool may_cure(Unit& animal);
+    // A tank built from one of the care-tank pieces.
+    static bool is_care_tank(const Tank& tank);
+    // Capturing escaped animals (people/carer_capture.cpp).
+    void begin_capture();
+    void process_capture();
+    void capture_finished(int16_t result);
+    void end_capture();
+    // The capture's approach stop test: 1 once the quarry is within shooting range.
+    int stop_in_range();
 
     void write_record(ByteWriter& out) const override;
     bool read_record(ByteReader& in) override;
@@ -95,6 +123,25 @@ public:
     uint8_t climbing = 0;
     uint32_t stair_item = 0;
     WorkAreas work_areas;
+
+private:
+    void choose_feeding();
+    void go_to_water_edge(const Tank& tank);
+    void take_stair(const Tank& tank);
+    // The stair among the reserved interaction points; and letting go of it (one user less).
+    TankStair* held_stair() const;
+    void leave_stair();
+    void choose_cure();
+    bool start_animal_cure(Unit& animal);
+    void to_stair(Unit& animal);
+    // The order, or result 0 at once when it cannot start.
+    bool order_or_fail(const char* name, uint16_t x, uint16_t z, uint16_t p1, int16_t p2, int16_t value);
+    // An item of the type on the cell on the specialist's left at its height (none for a diagonal heading),
+    // its id kept in the slot; and the item of a slot taken away.
+    void place_at_left(int16_t& slot, uint16_t item_type);
+    void remove_held(int16_t& slot);
+    // The first stair among the reserved interaction points is let go of.
+    void let_go_of_stair();
 };
 
 // The marine specialist class cast; null for any other unit.

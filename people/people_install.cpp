@@ -37,10 +37,10 @@ void bind_carer_tasks() {
                                                 &UZooKeeper::main_finished, nullptr>());
     bind_task_operations(UZooKeeper::task_capture,
                          member_task_operations<&UZooKeeper::begin_capture, &UZooKeeper::process_capture,
-                                                &UZooKeeper::capture_finished, nullptr>());
+                                                &UZooKeeper::capture_finished, &UZooKeeper::end_capture>());
     bind_task_operations(UZooKeeper::task_cure,
                          member_task_operations<&UZooKeeper::begin_cure, &UZooKeeper::process_cure,
-                                                &UZooKeeper::cure_finished, nullptr>());
+                                                &UZooKeeper::cure_finished, &UZooKeeper::end_cure>());
     bind_task_operations(UZooKeeper::task_feed,
                          member_task_operations<&UZooKeeper::begin_feed, &UZooKeeper::process_feed,
                                                 &UZooKeeper::feed_finished, &UZooKeeper::end_feed>());
@@ -50,15 +50,15 @@ void bind_carer_tasks() {
     bind_task_operations(UMarineSpec::task_main,
                          member_task_operations<&UMarineSpec::begin_main, &UMarineSpec::process_main,
                                                 &UMarineSpec::main_finished, nullptr>());
-    bind_task_operations(
-        UMarineSpec::task_feed,
-        member_task_operations<&UMarineSpec::begin_feed, &UMarineSpec::process_nothing_to_do, nullptr, nullptr>());
-    bind_task_operations(
-        UMarineSpec::task_cure,
-        member_task_operations<&UMarineSpec::begin_cure, &UMarineSpec::process_nothing_to_do, nullptr, nullptr>());
-    bind_task_operations(
-        UMarineSpec::task_capture,
-        member_task_operations<&UMarineSpec::begin_capture, &UMarineSpec::process_nothing_to_do, nullptr, nullptr>());
+    bind_task_operations(UMarineSpec::task_feed,
+                         member_task_operations<&UMarineSpec::begin_feed, &UMarineSpec::process_feed,
+                                                &UMarineSpec::feed_finished, &UMarineSpec::end_feed>());
+    bind_task_operations(UMarineSpec::task_cure,
+                         member_task_operations<&UMarineSpec::begin_cure, &UMarineSpec::process_cure,
+                                                &UMarineSpec::cure_finished, &UMarineSpec::end_cure>());
+    bind_task_operations(UMarineSpec::task_capture,
+                         member_task_operations<&UMarineSpec::begin_capture, &UMarineSpec::process_capture,
+                                                &UMarineSpec::capture_finished, &UMarineSpec::end_capture>());
 }
 
 VisitorAnswers visitor_answers;

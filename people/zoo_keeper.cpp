@@ -1,5 +1,6 @@
 #include "people/zoo_keeper.h"
 
+#include "people/carer_capture.h"
 #include "platform/byte_stream.h"
 #include "units/unit_constants.h"
 #include "world/park/zoo.h"
@@ -30,9 +31,14 @@ void UZooKeeper::deinit() {
 }
 
 int UZooKeeper::enter_cell(uint32_t code, int, int) {
-    // The range test belongs to the capture, which has nothing to do yet.
-    return code == stop_code_in_cage ? stop_in_cage() : 0;
+    switch (code) {
+    case stop_code_in_cage: return stop_in_cage();
+    case stop_code_in_range: return stop_in_range();
+    default: return 0;
+    }
 }
+
+int UZooKeeper::stop_in_range() { return capture_stop_in_range(*this); }
 
 int UZooKeeper::stop_in_cage() { return count_down_in_region(cell_cage_id(), stop_cage, stop_count); }
 
@@ -61,13 +67,10 @@ void UZooKeeper::main_finished(int16_t result) {
     else end_task(1);
 }
 
-void UZooKeeper::begin_capture() { task.state = task.result_state = step_capture; }
-void UZooKeeper::process_capture() { end_task(0); }
-void UZooKeeper::capture_finished(int16_t) {}
-
-void UZooKeeper::begin_cure() { task.state = task.result_state = step_cure; }
-void UZooKeeper::process_cure() { end_task(0); }
-void UZooKeeper::cure_finished(int16_t) {}
+void UZooKeeper::begin_capture() { capture_begin(*this); }
+void UZooKeeper::process_capture() { capture_process(*this); }
+void UZooKeeper::capture_finished(int16_t result) { ::capture_finished(*this, result); }
+void UZooKeeper::end_capture() { capture_end(*this); }
 
 void UZooKeeper::write_record(ByteWriter& out) const {
     UWorker::write_record(out);

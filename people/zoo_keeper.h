@@ -34,6 +34,7 @@ public:
     static constexpr uint32_t task_pick_up = 532;
     static constexpr uint32_t step_main = 1753;
     static constexpr uint32_t step_capture = 1754;
+    static constexpr uint32_t animal_task_tranquilized = 28;
     static constexpr uint32_t step_cure = 1761;
     static constexpr uint32_t step_feed_start = 1770;
     static constexpr uint32_t step_feed_choose = 1771;
@@ -60,6 +61,8 @@ public:
     int enter_cell(uint32_t code, int x, int z) override;
     // The cage stop test: 1 once stop_count cells of stop_cage (0: outside every cage) have been met.
     int stop_in_cage();
+    // The capture's approach stop test: 1 once the quarry is within shooting range.
+    int stop_in_range();
 
     // Work areas: the k-th sign (1-based), a sign's place (0 none), adding and removing a sign, and the
     // keeper's sign standing in a cage.
@@ -70,6 +73,8 @@ public:
     ExhibitMarker* sign_in_cage(const Cage* cage) const;
     // The keeper takes work in the cage: no work areas, or one of its signs stands there.
     bool works_in(const Cage* cage) const { return work_areas.empty() || sign_in_cage(cage); }
+    // The walk around keeps to a cage of the work areas.
+    bool walks_in_cage(const Cage* cage) const override { return works_in(cage); }
 
     // Feeding (people/keeper_feed.cpp). The hunger level from which the keeper feeds an animal.
     float hunger_threshold() const;
@@ -94,13 +99,18 @@ public:
     void begin_main();
     void process_main();
     void main_finished(int16_t result);
-    // Capturing and curing have nothing to do yet.
+    // Capturing escaped animals (people/carer_capture.cpp) and curing sick land animals
+    // (people/keeper_cure.cpp).
     void begin_capture();
     void process_capture();
     void capture_finished(int16_t result);
+    void end_capture();
     void begin_cure();
     void process_cure();
     void cure_finished(int16_t result);
+    void end_cure();
+    // Whether the keeper may cure the animal now (a young riding its mother stands for her).
+    bool may_cure(Unit& animal);
     void begin_feed();
     void process_feed();
     void feed_finished(int16_t result);
@@ -131,6 +141,7 @@ private:
     void choose_feeding();
     void put_food_down_step();
     void step_back();
+    void choose_cure();
     void choose_dropping();
     void shovel_dropping();
 };

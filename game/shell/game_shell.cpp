@@ -8,6 +8,7 @@
 #include "game/career/player_profile.h"
 #include "game/economy/firm.h"
 #include "game/shell/animal_game_side.h"
+#include "game/shell/curer_answers.h"
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/message_system.h"
@@ -67,6 +68,7 @@ void install_game_shell() {
     install_game_shell_side(&answers);
     install_game_side(&answers);
     install_animal_game_answers();
+    install_curer_answers();
     install_staff_game_answers();
     install_unit_game_answers();
     install_visitor_game_answers();
@@ -78,6 +80,7 @@ void uninstall_game_shell() {
     uninstall_visitor_game_answers();
     uninstall_unit_game_answers();
     uninstall_staff_game_answers();
+    uninstall_curer_answers();
     uninstall_animal_game_answers();
     install_game_side(nullptr);
     install_game_shell_side(nullptr);

@@ -203,6 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CureBox, ::testing::ValuesIn(box_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnimalCure, TheCurersTreatmentStateCuresOnceAndTheAnimalWalksOff) {
+    constexpr uint32_t marine_cure_task = 551;
     records({{box_type, 1}});
     disease_res.table.reset(1);
     const_cast<Disease*>(disease_res.get(1))->cause = 1;
@@ -228,8 +229,18 @@ TEST_F(AnimalCure, TheCurersTreatmentStateCuresOnceAndTheAnimalWalksOff) {
             a.task.state = 90;
             a.notify_task(1);
         } else {
+            // The animal moves on to the cure and hands the turn to its treating curer, whose report then
+            // cures it.
+            test::RecordingTasks tasks({marine_cure_task});
+            c.set_task(marine_cure_task, 0);
             c.task.state = 1794;
+            tasks.log.clear();
             a.process_task();
+            EXPECT_EQ(a.task.state, 90u);
+            EXPECT_EQ(a.block.health, 4);
+            EXPECT_EQ(tasks.log, std::vector<std::string>{std::to_string(c.id) + ": finished 551 1"});
+            a.notify_task(1);
+            c.end_all_tasks();
         }
         EXPECT_EQ(a.task.state, 92u) << row.name;
         EXPECT_EQ(a.block.health, 6);

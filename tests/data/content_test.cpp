@@ -148,10 +148,13 @@ TEST_F(DemoContent, FeedingStationWithTwoFoods) {
     EXPECT_EQ(station->item_class, 38);
     ASSERT_EQ(station->group_count, 4); // one group per food slot
     for (int g = 0; g < 4; ++g) {
-        ASSERT_EQ(station->groups[g].count, 2);
+        // The animal eats at the group's points; a keeper fills the trough from the last.
+        ASSERT_EQ(station->groups[g].count, 3);
         EXPECT_STREQ(station->groups[g].points[0].name, "USE_ANIMAL_EAT");
         EXPECT_EQ(station->groups[g].points[0].size, 1);
         EXPECT_EQ(station->groups[g].points[1].size, 2);
+        EXPECT_STREQ(station->groups[g].points[2].name, "USE_ADD_FOOD");
+        EXPECT_EQ(station->groups[g].points[2].size, 1);
     }
     for (const char* food : {"HAY_BALE", "MEAT_CHUNK"}) {
         ASSERT_NE(item(food), nullptr) << food;

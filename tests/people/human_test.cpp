@@ -11,11 +11,13 @@
 #include "tests/support/people_fixtures.h"
 #include "units/task_res.h"
 #include "units/unit_array.h"
+#include "units/unit_order_names.h"
 #include "world/park/zoo.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -486,6 +488,9 @@ void finish_order(Unit& u, int result) {
 TEST(WalkAround, ThreeFailedTriesEndTheTaskWithNothingFound) {
     test::PeoplePark park;
     UHuman& v = park.add_person(1, 10, 10);
+    // Nowhere to go: every cell lies in the outside area, which the walk refuses.
+    for (int x = 0; x < park.small.zoo.width; ++x)
+        for (int z = 0; z < park.small.zoo.depth; ++z) park.small.zoo.cell(x, z)->set_flag(cell_outside_area, true);
     v.set_task(walk_around, 0);
     EXPECT_EQ(v.task.state, UHuman::step_walk_around);
     std::vector<int> counters;
@@ -497,6 +502,23 @@ TEST(WalkAround, ThreeFailedTriesEndTheTaskWithNothingFound) {
     EXPECT_EQ(v.task.task, 0u);
     ASSERT_GE(v.history_count, 1);
     EXPECT_EQ(v.history[v.history_count - 1].task, walk_around);
+}
+
+TEST(WalkAround, AWalkGoesWithinTwentyCellsOnRoadsAtTheFirstTryAndArrivingEndsTheTask) {
+    test::PeoplePark park;
+    UHuman& v = park.add_person(1, 6, 9);
+    v.set_task(walk_around, 0);
+    for (int k = 0; k < 3 && v.task.task == walk_around && v.order_count == 0; ++k) v.process_task();
+    ASSERT_EQ(v.order_count, 1);
+    const UnitOrder& o = v.orders[0].unit_order;
+    EXPECT_EQ(o.id, static_cast<uint16_t>(find_unit_order("UNIT_ORDER_MOVE")));
+    if (v.task.counter == 0) {
+        EXPECT_TRUE(park.small.zoo.is_road_rect({o.x, o.z, o.x, o.z})) << o.x << "," << o.z;
+    }
+    EXPECT_LE(std::abs(o.x - 6), 20);
+    EXPECT_LE(std::abs(o.z - 9), 20);
+    finish_order(v, 1);
+    EXPECT_EQ(v.task.task, 0u);
 }
 
 class Talk : public testing::Test {

@@ -533,11 +533,12 @@ TEST_F(Carers, TheSpecialistsChainFromCaptureEndsAndFromFeedingReachesCuring) {
     EXPECT_EQ(run_chain(m, UMarineSpec::task_main, 3),
               (std::vector<uint32_t>{UMarineSpec::task_main, UMarineSpec::task_capture, UMarineSpec::task_main}));
     EXPECT_EQ(m.task.task, 0u);
+    // Curing ends with 1 even with nothing to cure: the round ends there.
     EXPECT_EQ(run_chain(m, UMarineSpec::task_main, 1),
               (std::vector<uint32_t>{UMarineSpec::task_main, UMarineSpec::task_feed, UMarineSpec::task_main,
-                                     UMarineSpec::task_cure, UMarineSpec::task_main, UMarineSpec::task_capture,
-                                     UMarineSpec::task_main}));
+                                     UMarineSpec::task_cure}));
     EXPECT_EQ(m.task.task, 0u);
+    EXPECT_EQ(m.last_task.task, UMarineSpec::task_main);
 }
 
 // ---- feeding -----------------------------------------------------------------------------------------------

@@ -73,6 +73,7 @@ const ModelCase model_cases[] = {
     {"IRON_D", "MODEL\\ITEM\\", true, 1, 1, "CLOSED"},       {"panda", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"tiger", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},        {"BAMBOO", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"CAT_ROCK", "MODEL\\ITEM\\", false, 2, 2, nullptr},     {"rhino", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"BUCKET", "MODEL\\ITEM\\", false, 1, 1, nullptr},       {"TREATMENT_BOX", "MODEL\\ITEM\\", false, 2, 2, nullptr},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.

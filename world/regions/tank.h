@@ -156,6 +156,8 @@ public:
     int32_t counter_count = 0;
     uint8_t reserved_byte = 0;
     float dirt = 0;
+    // Food the specialists scattered that the animals have not yet found (kept while the park runs).
+    int16_t food_count = 0;
     uint8_t reserved[11] = {}; // bit 0 of the third byte is cleared by change_type
     // Set once the player deleted the tank's pieces; the tank then only waits for the recalculation.
     uint8_t dissolved = 0;

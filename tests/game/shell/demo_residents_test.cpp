@@ -1,6 +1,6 @@
-// Harbour Park's residents: the map's zebras and camel in the paddock, its dolphins in the glass tank, its
-// panda and tiger in their enclosures and its two managers stand in the park's lists and exhibits and live on
-// as the park ticks; a free game on the same map starts without them.
+// Harbour Park's residents: the map's zebras and camel in the paddock, its dolphins and orca in the glass
+// tank, its panda and tiger in their enclosures and its staff stand in the park's lists and exhibits and
+// live on as the park ticks; a free game on the same map starts without them.
 #include "animals/animal.h"
 #include "animals/animals_install.h"
 #include "data/human_res.h"
@@ -18,8 +18,10 @@
 #include "people/groundskeeper.h"
 #include "people/maintenance_worker.h"
 #include "people/manager.h"
+#include "people/marine_spec.h"
 #include "people/people_install.h"
 #include "people/tour_guide.h"
+#include "people/zoo_keeper.h"
 #include "render3d/bone_name_res.h"
 #include "tests/support/demo_map_data.h"
 #include "tests/support/test_env.h"
@@ -30,6 +32,7 @@
 #include "units/unit_order_names.h"
 #include "units/units_install.h"
 #include "units/zoo_units.h"
+#include "world/items/feeding_station.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
@@ -39,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -111,7 +115,7 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
                    panda = species_res.find_subspecies("PANDA"), tiger = species_res.find_subspecies("TIGER");
     ASSERT_TRUE(zebra && camel && dolphin && orca && panda && tiger);
 
-    EXPECT_EQ(zoo->list(list_units).count, 16);
+    EXPECT_EQ(zoo->list(list_units).count, 18);
     std::map<uint16_t, int> animals;
     int young = 0;
     for (Unit* u : listed(*zoo, list_animals)) {
@@ -126,7 +130,7 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
     EXPECT_EQ(young, 2);
 
     const std::vector<Unit*> staff = listed(*zoo, list_staff);
-    ASSERT_EQ(staff.size(), 5u);
+    ASSERT_EQ(staff.size(), 7u);
     EXPECT_NE(dynamic_cast<UFaciMan*>(staff[0]), nullptr);
     EXPECT_NE(dynamic_cast<UCurator*>(staff[1]), nullptr);
     EXPECT_STREQ(staff[1]->name(), "Dana Shore");
@@ -134,6 +138,9 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
     EXPECT_NE(dynamic_cast<UMaintWorker*>(staff[3]), nullptr);
     EXPECT_NE(dynamic_cast<UTourGuide*>(staff[4]), nullptr);
     EXPECT_STREQ(staff[4]->name(), "Ned Tours");
+    EXPECT_NE(dynamic_cast<UZooKeeper*>(staff[5]), nullptr);
+    EXPECT_NE(dynamic_cast<UMarineSpec*>(staff[6]), nullptr);
+    EXPECT_STREQ(staff[6]->name(), "Mara Finch");
     EXPECT_EQ(zoo->list(list_visitors).count, 0);
 
     // The paddock holds the grazers, the tank the dolphins and the orca, each by id.
@@ -209,6 +216,9 @@ TEST_F(DemoResidents, TheGrazersDrinkAtTheTroughAndEatTheHay) {
     for (Unit* u : listed(*zoo, list_animals))
         if (u->cell_cage_id() == paddock) grazers.push_back(dynamic_cast<UAnimal*>(u));
     ASSERT_EQ(grazers.size(), 6u);
+    // A healthy herd: the map's animals start at the injury that makes an animal sick, and the keeper would
+    // take a sick one away from the hay to cure it.
+    for (UAnimal* a : grazers) a->block.injured_level = 0;
     // A meal or a drink is a need that falls to nothing; a drink counts when it was taken at the trough.
     std::vector<int> drinks(grazers.size()), meals(grazers.size());
     std::vector<bool> at_trough(grazers.size());
@@ -288,7 +298,7 @@ TEST_F(DemoResidents, TheWorkersMendABrokenFenceAndClearLitter) {
     EXPECT_EQ(item_array.item(fence_id)->damage, 0.0f) << "the fence was not mended";
     EXPECT_EQ(item_array.item(litter_id), nullptr) << "the litter still lies on the path";
     EXPECT_TRUE(guide_at_work);
-    EXPECT_EQ(zoo->list(list_staff).count, 5);
+    EXPECT_EQ(zoo->list(list_staff).count, 7);
     // Soon after the repair the work sign is gone again and the tool case back in hand.
     for (int more = 0; more < 600 && maintenance->work_sign_id != 0; ++more) {
         app_game_time_ms += world_frame_game_ms;
@@ -448,6 +458,150 @@ TEST_F(DemoResidents, ThePandaEatsBambooSittingAndTheTigerRoarsAndLiesDown) {
     EXPECT_EQ(bamboo_before - bamboo_after, meals) << "each meal takes one portion of the bamboo";
     EXPECT_TRUE(tiger_orders.count("ORDER_ROAR"));
     EXPECT_TRUE(tiger_orders.count("UNIT_ORDER_TIGER_LIE_DOWN"));
+}
+
+// The keeper at work: with the hay eaten up and the herd hungry, the keeper takes up its round and fills
+// the paddock's feeding station with food the zebras eat (or lays it on the ground), and the zebras eat it.
+TEST_F(DemoResidents, TheKeeperFeedsTheHungryZebras) {
+    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
+    ASSERT_NE(zoo, nullptr);
+    const uint16_t paddock = zoo->cell(24, 20)->cage_id();
+    const uint16_t zebra = species_res.find_subspecies("ZEBRA");
+    UZooKeeper* keeper = nullptr;
+    for (Unit* u : listed(*zoo, list_staff))
+        if (auto* s = dynamic_cast<UZooKeeper*>(u)) keeper = s;
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_EQ(keeper->cell_cage_id(), paddock);
+    // Every bale eaten up: the paddock holds no food but the empty station.
+    std::vector<Item*> bales;
+    FeedingStation* station = nullptr;
+    for (int32_t k = 1; k <= zoo->item_count(1); ++k)
+        if (Item* it = zoo->item(k, 1); it && it->info() && zoo->cell(it->x, it->y)->cage_id() == paddock) {
+            if (std::string(it->info()->name) == "HAY_BALE") bales.push_back(it);
+            if (it->as_feeding_station()) station = it->as_feeding_station();
+        }
+    ASSERT_NE(station, nullptr);
+    for (Item* bale : bales) zoo->remove_item(bale, false, true, false);
+    std::vector<UAnimal*> zebras;
+    for (Unit* u : listed(*zoo, list_animals))
+        if (u->subspecies() == zebra) zebras.push_back(dynamic_cast<UAnimal*>(u));
+    ASSERT_EQ(zebras.size(), 5u);
+    for (UAnimal* z : zebras) z->block.hungry_level = 95.0f;
+    // Nobody to cure first: the map's animals start at the injury that makes an animal sick.
+    for (Unit* u : listed(*zoo, list_animals)) dynamic_cast<UAnimal*>(u)->block.injured_level = 0;
+    const auto food_in_paddock = [&] {
+        int n = 0;
+        for (int s = 0; s < FeedingStation::slot_count; ++s)
+            if (const Item* f = station->food_item(s); f && f->portions > 0) ++n;
+        for (int32_t k = 1; k <= zoo->list(list_animal_use_items).count; ++k)
+            if (Item* it = zoo->animal_use_item(k);
+                it && !it->as_feeding_station() && zoo->cell(it->x, it->y)->cage_id() == paddock && it->portions > 0)
+                ++n;
+        return n;
+    };
+    ASSERT_EQ(food_in_paddock(), 0);
+    // The keeper plans its walks as the game does.
+    path_finder.init();
+    struct PlannerScope {
+        ~PlannerScope() { path_finder.deinit(); }
+    } planner_scope;
+
+    std::vector<uint32_t> keeper_tasks;
+    bool fed = false;
+    int tick = 0;
+    for (; tick < 40000 && !fed; ++tick) {
+        app_game_time_ms += world_frame_game_ms;
+        zoo->process();
+        if (keeper_tasks.empty() || keeper_tasks.back() != keeper->task.task) keeper_tasks.push_back(keeper->task.task);
+        fed = food_in_paddock() > 0;
+    }
+    EXPECT_TRUE(fed) << "no food in the paddock after " << tick << " ticks";
+    EXPECT_NE(std::find(keeper_tasks.begin(), keeper_tasks.end(), UZooKeeper::task_feed), keeper_tasks.end());
+    // The herd eats what the keeper brought.
+    int meals = 0;
+    for (int more = 0; more < 2000 && meals == 0; ++more) {
+        app_game_time_ms += world_frame_game_ms;
+        zoo->process();
+        for (const UAnimal* z : zebras) meals += z->block.hungry_level < 95.0f ? 1 : 0;
+    }
+    EXPECT_GT(meals, 0) << "no zebra ate";
+}
+
+// The marine specialist at work: with the dolphins hungry it takes up its round, climbs the glass tank's
+// stair with a bucket of fish and pours them into the tank, whose food count rises.
+TEST_F(DemoResidents, TheSpecialistFeedsTheHungryDolphins) {
+    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
+    ASSERT_NE(zoo, nullptr);
+    UMarineSpec* specialist = nullptr;
+    for (Unit* u : listed(*zoo, list_staff))
+        if (auto* s = dynamic_cast<UMarineSpec*>(u)) specialist = s;
+    ASSERT_NE(specialist, nullptr);
+    Tank* tank = zoo->tanks.get(zoo->cell(58, 58)->tank_id());
+    ASSERT_NE(tank, nullptr);
+    for (Unit* u : listed(*zoo, list_animals))
+        if (u->in_water) dynamic_cast<UAnimal*>(u)->block.hungry_level = 95.0f;
+    path_finder.init();
+    struct PlannerScope {
+        ~PlannerScope() { path_finder.deinit(); }
+    } planner_scope;
+
+    const auto fish_in_tank = [&] {
+        int n = 0;
+        for (int32_t k = 1; k <= zoo->list(list_animal_use_items).count; ++k)
+            if (const Item* it = zoo->animal_use_item(k); it && tank->in_tank(it->x, it->y)) ++n;
+        return n;
+    };
+    std::vector<uint32_t> steps;
+    int tick = 0;
+    for (; tick < 10000 && tank->food_count == 0; ++tick) {
+        app_game_time_ms += world_frame_game_ms;
+        zoo->process();
+        if (specialist->task.task == UMarineSpec::task_feed &&
+            (steps.empty() || steps.back() != specialist->task.state))
+            steps.push_back(specialist->task.state);
+    }
+    EXPECT_EQ(tank->food_count, 2) << "not fed after " << tick << " ticks";
+    EXPECT_GT(fish_in_tank(), 0);
+    // Up the stair, the pour, and down again.
+    for (uint32_t step : {1782u, 1783u}) EXPECT_NE(std::find(steps.begin(), steps.end(), step), steps.end()) << step;
+    EXPECT_EQ(specialist->bucket_item, 0) << "the bucket is taken away after the pour";
+}
+
+// The keeper cures a sick zebra: it puts the zebra under its cure, steps beside it, goes into the treatment
+// box with it and treats it; the zebra recovers.
+TEST_F(DemoResidents, TheKeeperCuresASickZebra) {
+    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
+    ASSERT_NE(zoo, nullptr);
+    UZooKeeper* keeper = nullptr;
+    for (Unit* u : listed(*zoo, list_staff))
+        if (auto* s = dynamic_cast<UZooKeeper*>(u)) keeper = s;
+    ASSERT_NE(keeper, nullptr);
+    UAnimal* sick = nullptr;
+    for (Unit* u : listed(*zoo, list_animals))
+        if (u->subspecies() == species_res.find_subspecies("ZEBRA") && u->is_adult()) sick = dynamic_cast<UAnimal*>(u);
+    ASSERT_NE(sick, nullptr);
+    sick->block.health = 4;
+    ASSERT_EQ(sick->get_condition(), 7);
+    // The rest of the park is healthy: the map's animals start at the injury that makes an animal sick.
+    for (Unit* u : listed(*zoo, list_animals))
+        if (u != sick) dynamic_cast<UAnimal*>(u)->block.injured_level = 0;
+    path_finder.init();
+    struct PlannerScope {
+        ~PlannerScope() { path_finder.deinit(); }
+    } planner_scope;
+
+    bool boxed = false, keeper_inside = false;
+    int tick = 0;
+    for (; tick < 40000 && sick->block.health == 4; ++tick) {
+        app_game_time_ms += world_frame_game_ms;
+        zoo->process();
+        if (const Item* box = item_array.item(sick->inside_item); box && box->info() && box->info()->item_type == 172)
+            boxed = true;
+        keeper_inside = keeper_inside || (boxed && keeper->inside_item == sick->inside_item && keeper->inside_item);
+    }
+    EXPECT_EQ(sick->block.health, 6) << "not cured after " << tick << " ticks";
+    EXPECT_TRUE(boxed) << "the zebra stood in the treatment box";
+    EXPECT_TRUE(keeper_inside) << "the keeper treated it from inside the box";
 }
 
 TEST_F(DemoResidents, AFreeGameOnTheMapStartsWithoutThem) {
