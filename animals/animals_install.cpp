@@ -4,6 +4,7 @@
 #include "animals/animal_answers.h"
 #include "animals/animal_task_states.h"
 #include "animals/camel.h"
+#include "animals/elephant.h"
 #include "animals/sea_species.h"
 #include "units/task_catalogue.h"
 #include "units/unit_array.h"
@@ -18,6 +19,7 @@ template <int N>
 Unit* make_animal() {
     switch (N) {
     case UCamel::factory_id: return new UCamel();
+    case UElephan::factory_id: return new UElephan();
     case UCanth::factory_id: return new UCanth();
     case USpecies19::factory_id: return new USpecies19();
     default: return new UAnimal(species_class(N));
@@ -99,7 +101,62 @@ constexpr uint32_t animal_tasks_bound[] = {animal_task::sleep,
                                            74,
                                            75,
                                            76,
+                                           106,
+                                           107,
+                                           108,
+                                           109,
+                                           110,
+                                           111,
+                                           112,
+                                           113,
+                                           114,
+                                           115,
+                                           116,
+                                           117,
+                                           118,
+                                           119,
+                                           120,
                                            334};
+
+void bind_elephant_tasks() {
+    using E = UElephan;
+    const auto herd_end = &animal_call<E, &E::end_herd_task>;
+    const auto release_end = &animal_call<UAnimal, &UAnimal::release_points_end>;
+    bind_task_operations(
+        106, animal_task_operations<E, &E::begin_herd_walk, &E::process_herd_walk, &E::herd_walk_finished>(herd_end));
+    bind_task_operations(107, animal_task_operations<E, &E::begin_bathing, &E::process_bathing, &E::bathing_finished>(
+                                  &animal_call<E, &E::end_bathing>));
+    bind_task_operations(108, animal_task_operations<E, &E::begin_mud, &E::process_mud, &E::mud_finished>(herd_end));
+    bind_task_operations(
+        109, animal_task_operations<E, &E::begin_touch_heads, &E::process_touch_heads, &E::touch_heads_finished>());
+    bind_task_operations(
+        110, animal_task_operations<E, &E::begin_trunk_idle, &E::process_trunk_idle, &E::trunk_idle_finished>());
+    bind_task_operations(
+        111, animal_task_operations<E, &E::begin_play_fight, &E::process_play_fight, &E::play_fight_finished>());
+    bind_task_operations(
+        112,
+        animal_task_operations<E, &E::begin_play_with_calf, &E::process_play_with_calf, &E::play_with_calf_finished>());
+    bind_task_operations(
+        113, animal_task_operations<E, &E::begin_calf_play, &E::process_calf_play, &E::calf_play_finished>());
+    bind_task_operations(
+        114,
+        animal_task_operations<E, &E::begin_eat_with_mouth, &E::process_eat_with_mouth, &E::eat_with_mouth_finished>(
+            release_end));
+    bind_task_operations(115, animal_task_operations<E, &E::begin_sand, &E::process_sand, &E::sand_finished>(
+                                  &animal_call<E, &E::end_sand>));
+    bind_task_operations(
+        116,
+        animal_task_operations<E, &E::begin_swing_log, &E::process_swing_log, &E::swing_log_finished>(release_end));
+    bind_task_operations(
+        117,
+        animal_task_operations<E, &E::begin_swing_tire, &E::process_swing_tire, &E::swing_tire_finished>(release_end));
+    bind_task_operations(
+        118, animal_task_operations<E, &E::begin_flap_ears, &E::process_flap_ears, &E::flap_ears_finished>());
+    bind_task_operations(
+        119, animal_task_operations<E, &E::begin_pick_up, &E::process_pick_up, &E::pick_up_finished>(release_end));
+    bind_task_operations(120, animal_task_operations<E, &E::begin_spray, &E::process_spray, &E::spray_finished>(
+                                  &animal_call<E, &E::end_spray>));
+}
 
 void bind_animal_tasks() {
     const auto release_end = &animal_call<UAnimal, &UAnimal::release_points_end>;
@@ -205,6 +262,7 @@ void bind_animal_tasks() {
                 &animal_call<UAnimal, &UAnimal::release_points_end>));
     bind_task_operations(76, animal_task_operations<UCamel, &UCamel::begin_look_around, &UCamel::process_look_around,
                                                     &UCamel::look_around_finished>());
+    bind_elephant_tasks();
     bind_task_operations(334, animal_task_operations<UCanth, &UCanth::begin_head_stand, &UCanth::process_head_stand,
                                                      &UCanth::head_stand_finished>());
 }
