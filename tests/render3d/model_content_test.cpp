@@ -60,6 +60,7 @@ const ModelCase model_cases[] = {
     {"AREA_SIGN", "MODEL\\ITEM\\", false, 1, 1, nullptr},    {"DROPPINGS", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"WATER_TROUGH", "MODEL\\ITEM\\", false, 2, 1, nullptr}, {"ANIMAL_HUT", "MODEL\\ITEM\\", false, 2, 2, nullptr},
     {"FISH", "MODEL\\ITEM\\", false, 1, 1, nullptr},         {"RUBBISH_BIN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"elephant", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
 };
 
 struct Model {
@@ -201,7 +202,7 @@ TEST_P(AnimalContent, PosesStayInsideTheBoundsAndTheWalkMovesItsLimbs) {
     EXPECT_GT(moved, 4.0f) << "a hoof or the tail swings by more than 4 units over a stride";
 }
 
-const ModelCase animal_cases[] = {model_cases[12], model_cases[13], model_cases[19]};
+const ModelCase animal_cases[] = {model_cases[12], model_cases[13], model_cases[19], model_cases[28]};
 
 INSTANTIATE_TEST_SUITE_P(Game, AnimalContent, ::testing::ValuesIn(animal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -254,6 +255,32 @@ TEST_F(ModelContent, TheCamelsActionsStayInsideItsBounds) {
                                  {"LIE"});
     // Lying, the body rests low: the highest point of the hump sinks by more than 10 units.
     EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "LIE"), 10.0f);
+}
+
+// Every action the elephant's animation group plays stays inside its bounds and moves something. Its trunk
+// is a chain: the tip ("Box06", where a prop hangs and the spray leaves) and the lower trunk ("Object03",
+// where bathing water leaves) are bones of their own; the tip rises high above its rest when the trunk is
+// raised and sinks to the ground to feed; the ears flap out from the head.
+TEST_F(ModelContent, TheElephantsActionsStayInsideItsBoundsAndMoveItsTrunk) {
+    ASSERT_STREQ(model_cases[28].name, "elephant");
+    ASSERT_TRUE(model->load(model_cases[28]));
+    expect_actions_inside_bounds(
+        *model, {"RUN",         "TURN_LEFT",  "TURN_RIGHT",  "TRUNK_DOWN",  "TRUNK_FEED",   "TRUNK_UP",  "GRAZE",
+                 "DOZE",        "EAR_FLAP",   "TRUNK_N_EAR", "FLAP_RAISE",  "SPLASH_START", "SPLASH",    "SPLASH_END",
+                 "TOUCH_START", "TOUCH",      "TOUCH_END",   "SHOVE_START", "SHOVE",        "SHOVE_END", "STROKE_START",
+                 "STROKE",      "STROKE_END", "SWING",       "PICK_REACH",  "PICK_GRIP",    "PICK_LIFT", "PICK_DROP",
+                 "SPRAY_START", "SPRAY",      "SPRAY_END",   "DIE"});
+    const int32_t tip = model->bones.find_bone(10), lower = model->bones.find_bone(11);
+    ASSERT_NE(tip, bone_none);
+    ASSERT_NE(lower, bone_none);
+    auto tip_height = [&](const char* action, float t) {
+        model->pose(action, t);
+        return model->mesh->get_frame(tip).world_matrix().m[3][2];
+    };
+    const float rest = tip_height("IDLE", 0.0f);
+    EXPECT_GT(tip_height("FLAP_RAISE", 1000.0f) - rest, 25.0f);
+    EXPECT_GT(tip_height("SPRAY", 0.0f) - rest, 15.0f);
+    EXPECT_LT(tip_height("TRUNK_DOWN", 800.0f), rest + 1.0f);
 }
 
 // The zebra's looking about and its death stay inside its bounds; dead, it lies low.
@@ -353,6 +380,8 @@ const ModelCase shadow_cases[] = {
     {"zebra_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "zebra"},
     {"dolphin_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
     {"dolphin_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "dolphin"},
+    {"elephant_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"elephant_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "elephant"},
 };
 
 class ShadowContent : public ModelContent {};
