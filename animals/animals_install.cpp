@@ -5,6 +5,7 @@
 #include "animals/animal_task_states.h"
 #include "animals/camel.h"
 #include "animals/elephant.h"
+#include "animals/giraffe.h"
 #include "animals/sea_species.h"
 #include "units/task_catalogue.h"
 #include "units/unit_array.h"
@@ -20,6 +21,7 @@ Unit* make_animal() {
     switch (N) {
     case UCamel::factory_id: return new UCamel();
     case UElephan::factory_id: return new UElephan();
+    case UGiraffe::factory_id: return new UGiraffe();
     case UCanth::factory_id: return new UCanth();
     case USpecies19::factory_id: return new USpecies19();
     default: return new UAnimal(species_class(N));
@@ -116,6 +118,17 @@ constexpr uint32_t animal_tasks_bound[] = {animal_task::sleep,
                                            118,
                                            119,
                                            120,
+                                           121,
+                                           122,
+                                           123,
+                                           124,
+                                           125,
+                                           126,
+                                           127,
+                                           128,
+                                           129,
+                                           130,
+                                           131,
                                            334};
 
 void bind_elephant_tasks() {
@@ -156,6 +169,34 @@ void bind_elephant_tasks() {
         119, animal_task_operations<E, &E::begin_pick_up, &E::process_pick_up, &E::pick_up_finished>(release_end));
     bind_task_operations(120, animal_task_operations<E, &E::begin_spray, &E::process_spray, &E::spray_finished>(
                                   &animal_call<E, &E::end_spray>));
+}
+
+void bind_giraffe_tasks() {
+    using G = UGiraffe;
+    const auto release_end = &animal_call<UAnimal, &UAnimal::release_points_end>;
+    bind_task_operations(121,
+                         animal_task_operations<G, &G::begin_eat_tree, &G::process_eat_tree, &G::eat_tree_finished>(
+                             &animal_call<G, &G::end_eat_tree>));
+    bind_task_operations(122, animal_task_operations<G, &G::begin_fan, &G::process_fan, &G::fan_finished>(release_end));
+    bind_task_operations(
+        123,
+        animal_task_operations<G, &G::begin_eat_ground, &G::process_eat_ground, &G::eat_ground_finished>(release_end));
+    bind_task_operations(
+        124, animal_task_operations<G, &G::begin_kick_bird, &G::process_kick_bird, &G::kick_bird_finished>());
+    bind_task_operations(
+        125, animal_task_operations<G, &G::begin_calf_laps, &G::process_calf_laps, &G::calf_laps_finished>());
+    bind_task_operations(
+        126, animal_task_operations<G, &G::begin_neck_fight, &G::process_neck_fight, &G::neck_fight_finished>());
+    bind_task_operations(
+        127, animal_task_operations<G, &G::begin_feed_calf, &G::process_feed_calf, &G::feed_calf_finished>());
+    bind_task_operations(
+        128, animal_task_operations<G, &G::begin_drink_milk, &G::process_drink_milk, &G::drink_milk_finished>());
+    bind_task_operations(
+        129, animal_task_operations<G, &G::begin_move_neck, &G::process_move_neck, &G::move_neck_finished>());
+    bind_task_operations(
+        130, animal_task_operations<G, &G::begin_jump_around, &G::process_jump_around, &G::jump_around_finished>());
+    bind_task_operations(
+        131, animal_task_operations<G, &G::begin_look_about, &G::process_look_about, &G::look_about_finished>());
 }
 
 void bind_animal_tasks() {
@@ -263,6 +304,7 @@ void bind_animal_tasks() {
     bind_task_operations(76, animal_task_operations<UCamel, &UCamel::begin_look_around, &UCamel::process_look_around,
                                                     &UCamel::look_around_finished>());
     bind_elephant_tasks();
+    bind_giraffe_tasks();
     bind_task_operations(334, animal_task_operations<UCanth, &UCanth::begin_head_stand, &UCanth::process_head_stand,
                                                      &UCanth::head_stand_finished>());
 }

@@ -177,5 +177,6 @@ tw_test_group(animals 5 animal_cure_test.cpp animal_drink_test.cpp animal_eat_te
 tw_test_group(animals 6 animal_sleep_test.cpp animal_stay_test.cpp animal_idle_test.cpp)
 tw_test_group(animals 7 elephant_test.cpp)
 tw_test_group(animals 8 elephant_content_test.cpp)
+tw_test_group(animals 9 giraffe_test.cpp)
 tw_test_group(people 5 visitor_eat_test.cpp visitor_item_tasks_test.cpp visitor_leave_test.cpp)
 tw_test_group(people 6 visitor_stroll_test.cpp zoo_keeper_test.cpp visitor_rest_test.cpp)
