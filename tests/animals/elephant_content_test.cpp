@@ -1,8 +1,9 @@
-// The demo elephant of the built game folder: its rows make elephants of the elephant's class at every age
-// and sex, its task list names tasks it may be given and reads the herd's leader, every order its tasks
-// name plays actions of its own animation group, the steps the order events key on are there, and the
-// demo's hay and swinging log carry points of a grown elephant's size.
+// The demo elephant and giraffe of the built game folder: their rows make animals of their classes at every
+// age and sex, their task lists name tasks they may be given (the elephant's reads the herd's leader), every
+// order their tasks name plays actions of their own animation groups, the steps the elephant's order events
+// key on are there, and the demo's hay, swinging log and tree carry points of their sizes.
 #include "animals/elephant.h"
+#include "animals/giraffe.h"
 
 #include "data/animation_res.h"
 #include "data/catalogue_constants.h"
@@ -21,6 +22,7 @@
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
+#include "world/world_object.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +32,9 @@
 
 namespace {
 
-class DemoElephant : public ::testing::Test {
+class DemoPlains : public ::testing::Test {
 protected:
-    DemoElephant() {
+    DemoPlains() {
         game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
         catalogue_constants.init();
         load_task_constants();
@@ -45,8 +47,9 @@ protected:
         order_res.init();
         animation_res.init();
         elephants = species_res.find_subspecies("ELEPHANT");
+        giraffes = species_res.find_subspecies("GIRAFFE");
     }
-    ~DemoElephant() override {
+    ~DemoPlains() override {
         item_array.clear();
         item_res.deinit();
         animation_res.deinit();
@@ -70,10 +73,10 @@ protected:
     test::GameDataRoot root;
     test::BuiltTaskCatalogue catalogue;
     test::AnimalWorld world{40, 40};
-    uint16_t elephants = 0;
+    uint16_t elephants = 0, giraffes = 0;
 };
 
-TEST_F(DemoElephant, ItsRowsMakeElephantsOfEveryAgeAndSex) {
+TEST_F(DemoPlains, ItsRowsMakeElephantsOfEveryAgeAndSex) {
     ASSERT_GT(elephants, 0);
     int x = 1;
     for (char gender : {'M', 'F'})
@@ -92,7 +95,7 @@ TEST_F(DemoElephant, ItsRowsMakeElephantsOfEveryAgeAndSex) {
 }
 
 // The leader alone starts the herd's bath and walks anywhere; a follower follows her target within six cells.
-TEST_F(DemoElephant, ItsListReadsTheHerdsLeader) {
+TEST_F(DemoPlains, ItsListReadsTheHerdsLeader) {
     UElephan& old = elephant('F', 'A', 12, 12);
     UElephan& young = elephant('F', 'A', 20, 20);
     old.block.birth_date = 10;
@@ -110,7 +113,7 @@ TEST_F(DemoElephant, ItsListReadsTheHerdsLeader) {
 }
 
 // Every sub-order of the orders plays an action the group maps to an animation of its own (not its IDLE).
-TEST_F(DemoElephant, ItsOrdersPlayActionsOfItsAnimationGroup) {
+TEST_F(DemoPlains, ItsOrdersPlayActionsOfItsAnimationGroup) {
     const int16_t group = animation_res.find_group("AGEleph");
     ASSERT_GT(group, 0);
     for (const char* name : {"ORDER_ELEPHANT_PAR_EAR",
@@ -146,7 +149,7 @@ TEST_F(DemoElephant, ItsOrdersPlayActionsOfItsAnimationGroup) {
 }
 
 // The order events key on these step names: the start and the stop of each effect, the pick-up and the drop.
-TEST_F(DemoElephant, ItsOrdersCarryTheStepsTheirEventsKeyOn) {
+TEST_F(DemoPlains, ItsOrdersCarryTheStepsTheirEventsKeyOn) {
     struct Steps {
         const char* order;
         std::vector<const char*> steps; // in this order
@@ -168,7 +171,7 @@ TEST_F(DemoElephant, ItsOrdersCarryTheStepsTheirEventsKeyOn) {
 }
 
 // A grown elephant finds a point of its size at the demo's hay and swinging log.
-TEST_F(DemoElephant, TheDemoHayAndLogHavePointsOfItsSize) {
+TEST_F(DemoPlains, TheDemoHayAndLogHavePointsOfItsSize) {
     UElephan& e = elephant('F', 'A', 12, 12);
     struct Row {
         const char* item;
@@ -185,6 +188,64 @@ TEST_F(DemoElephant, TheDemoHayAndLogHavePointsOfItsSize) {
         ASSERT_TRUE(info->get_interact_point(&pt, g, p, 0, 0, 0));
         EXPECT_EQ(pt.size, e.size) << r.item;
     }
+}
+
+TEST_F(DemoPlains, TheGiraffesRowsListAndOrders) {
+    ASSERT_GT(giraffes, 0);
+    int x = 1;
+    for (char gender : {'M', 'F'})
+        for (char age : {'A', 'B'}) {
+            const int row = model_species_res.find_model(giraffes, gender, age);
+            ASSERT_GT(row, 0) << gender << age;
+            UAnimal& g = world.add(world.record(static_cast<uint16_t>(row)), x, 30);
+            EXPECT_NE(g.as_UGiraffe(), nullptr) << gender << age;
+            x += 4;
+        }
+    const AnimalTaskList* list = task_res.find_task_list(giraffes);
+    ASSERT_NE(list, nullptr);
+    for (const AnimalTaskEntry& e : list->entries) EXPECT_TRUE(task_table.get(e.task)) << e.task;
+    // Lightning and snow pass the gate: the list names the shelter and the jump.
+    UGiraffe& g = dynamic_cast<UGiraffe&>(
+        world.add(world.record(static_cast<uint16_t>(model_species_res.find_model(giraffes, 'F', 'A'))), 20, 20));
+    EXPECT_EQ(g.on_event(go_event_start_snow, nullptr), 1);
+    EXPECT_EQ(g.task.task, 130u);
+
+    const int16_t group = animation_res.find_group("AGGiraf");
+    ASSERT_GT(group, 0);
+    for (const char* name :
+         {"ORDER_GIRAFFE_EAT_TREE", "ORDER_GIRAFFE_FAN_CHO", "ORDER_GIRAFFE_EAT_ON_GROUND", "ORDER_GIRAFFE_KICK_BIRD",
+          "ORDER_GIRAFFE_FIGHT_WITH_NECK1", "ORDER_GIRAFFE_FIGHT_WITH_NECK2", "ORDER_GIRAFFE_FEED_CHILD",
+          "ORDER_GIRAFFE_DRINK_MILK", "ORDER_GIRAFFE_IDLE_MOVE_NECK", "ORDER_GIRAFFE_JUMP_AROUND",
+          "ORDER_GIRAFFE_IDLE_LOOK_AROUND"}) {
+        const OrderDef* def = order_res.get(order_res.find_order(name));
+        ASSERT_NE(def, nullptr) << name;
+        for (const SubOrderDef& s : def->sub_orders) {
+            const AnimationMapping* m = animation_res.find_mapping(group, s.action, 0, 0);
+            ASSERT_NE(m, nullptr) << name << " " << s.name;
+            EXPECT_STRNE(m->anim_name, "IDLE") << name << " " << s.name;
+        }
+    }
+}
+
+// A grown giraffe browses the demo's tree from a point of its size.
+TEST_F(DemoPlains, TheGiraffeBrowsesTheDemoTree) {
+    const ItemInfo* oak = item_named("CLIMB-TREE");
+    ASSERT_NE(oak, nullptr);
+    EXPECT_EQ(oak->item_class, 3);
+    UGiraffe& g = dynamic_cast<UGiraffe&>(
+        world.add(world.record(static_cast<uint16_t>(model_species_res.find_model(giraffes, 'F', 'A'))), 2, 2));
+    const uint32_t id = item_array.add(world.park.index, static_cast<int16_t>(oak->index), 0, 4, 3);
+    world.park.zoo.register_item(item_array.item(id));
+    g.block.hungry_level = 80;
+    g.set_task(121, 0);
+    g.process_task();
+    g.process_task();
+    ASSERT_EQ(g.order_count, 1);
+    EXPECT_EQ(g.orders[0].order.item, id);
+    ASSERT_EQ(g.reservation_count, 1);
+    InteractPoint p{};
+    ASSERT_TRUE(oak->get_interact_point(&p, g.reservations[0].group, g.reservations[0].index, 0, 0, 0));
+    EXPECT_EQ(p.size, g.size);
 }
 
 } // namespace

@@ -60,7 +60,7 @@ const ModelCase model_cases[] = {
     {"AREA_SIGN", "MODEL\\ITEM\\", false, 1, 1, nullptr},    {"DROPPINGS", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"WATER_TROUGH", "MODEL\\ITEM\\", false, 2, 1, nullptr}, {"ANIMAL_HUT", "MODEL\\ITEM\\", false, 2, 2, nullptr},
     {"FISH", "MODEL\\ITEM\\", false, 1, 1, nullptr},         {"RUBBISH_BIN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
-    {"elephant", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"elephant", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},     {"giraffe", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
 };
 
 struct Model {
@@ -202,7 +202,7 @@ TEST_P(AnimalContent, PosesStayInsideTheBoundsAndTheWalkMovesItsLimbs) {
     EXPECT_GT(moved, 4.0f) << "a hoof or the tail swings by more than 4 units over a stride";
 }
 
-const ModelCase animal_cases[] = {model_cases[12], model_cases[13], model_cases[19], model_cases[28]};
+const ModelCase animal_cases[] = {model_cases[12], model_cases[13], model_cases[19], model_cases[28], model_cases[29]};
 
 INSTANTIATE_TEST_SUITE_P(Game, AnimalContent, ::testing::ValuesIn(animal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -281,6 +281,19 @@ TEST_F(ModelContent, TheElephantsActionsStayInsideItsBoundsAndMoveItsTrunk) {
     EXPECT_GT(tip_height("FLAP_RAISE", 1000.0f) - rest, 25.0f);
     EXPECT_GT(tip_height("SPRAY", 0.0f) - rest, 15.0f);
     EXPECT_LT(tip_height("TRUNK_DOWN", 800.0f), rest + 1.0f);
+}
+
+// Every action the giraffe's animation group plays stays inside its bounds and moves something; browsing
+// lifts its head above its rest and grazing brings it near the ground.
+TEST_F(ModelContent, TheGiraffesActionsStayInsideItsBoundsAndMoveItsNeck) {
+    ASSERT_STREQ(model_cases[29].name, "giraffe");
+    ASSERT_TRUE(model->load(model_cases[29]));
+    expect_actions_inside_bounds(
+        *model, {"RUN",    "TURN_LEFT",  "TURN_RIGHT",       "HEAD_DOWN",  "GRAZE",          "HEAD_UP", "BROWSE",
+                 "FAN",    "KICK",       "NECK_SWING_START", "NECK_SWING", "NECK_SWING_END", "NURSE",   "SUCKLE_START",
+                 "SUCKLE", "SUCKLE_END", "NECK_MOVE",        "JUMP",       "LOOK_AROUND",    "DOZE",    "DIE"});
+    EXPECT_GT(top_of(*model, "BROWSE", 1000.0f) - top_of(*model, "IDLE"), 3.0f);
+    EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "GRAZE"), 30.0f);
 }
 
 // The zebra's looking about and its death stay inside its bounds; dead, it lies low.
@@ -382,6 +395,8 @@ const ModelCase shadow_cases[] = {
     {"dolphin_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "dolphin"},
     {"elephant_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
     {"elephant_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "elephant"},
+    {"giraffe_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"giraffe_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "giraffe"},
 };
 
 class ShadowContent : public ModelContent {};

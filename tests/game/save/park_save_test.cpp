@@ -242,9 +242,9 @@ TEST_F(ParkWithUnits, TheDemoParksOwnResidentsComeBackInTheirListsAndExhibits) {
     };
     const auto before = residents(*zoo);
     const auto exhibits = exhibit_counts(*zoo);
-    ASSERT_EQ(before.size(), 12u);
+    ASSERT_EQ(before.size(), 13u);
     ASSERT_EQ(std::count(exhibits.begin(), exhibits.end(), 6) + std::count(exhibits.begin(), exhibits.end(), 2) +
-                  std::count(exhibits.begin(), exhibits.end(), 4),
+                  std::count(exhibits.begin(), exhibits.end(), 5),
               3);
 
     misc.set_seed(4242);

@@ -4,6 +4,7 @@
 #include "animals/animal.h"
 #include "animals/animals_install.h"
 #include "animals/elephant.h"
+#include "animals/giraffe.h"
 #include "data/human_res.h"
 #include "data/model_human_res.h"
 #include "data/model_species_res.h"
@@ -104,10 +105,11 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
     Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
     ASSERT_NE(zoo, nullptr);
     const uint16_t zebra = species_res.find_subspecies("ZEBRA"), camel = species_res.find_subspecies("CAMEL"),
-                   dolphin = species_res.find_subspecies("DOLPHIN"), elephant = species_res.find_subspecies("ELEPHANT");
-    ASSERT_TRUE(zebra && camel && dolphin && elephant);
+                   dolphin = species_res.find_subspecies("DOLPHIN"), elephant = species_res.find_subspecies("ELEPHANT"),
+                   giraffe = species_res.find_subspecies("GIRAFFE");
+    ASSERT_TRUE(zebra && camel && dolphin && elephant && giraffe);
 
-    EXPECT_EQ(zoo->list(list_units).count, 14);
+    EXPECT_EQ(zoo->list(list_units).count, 15);
     std::map<uint16_t, int> animals;
     int young = 0;
     for (Unit* u : listed(*zoo, list_animals)) {
@@ -117,7 +119,7 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
         EXPECT_EQ(u->flags & (Unit::flag_actor_built | Unit::flag_from_map),
                   Unit::flag_actor_built | Unit::flag_from_map);
     }
-    EXPECT_EQ(animals, (std::map<uint16_t, int>{{zebra, 5}, {camel, 1}, {dolphin, 2}, {elephant, 4}}));
+    EXPECT_EQ(animals, (std::map<uint16_t, int>{{zebra, 5}, {camel, 1}, {dolphin, 2}, {elephant, 4}, {giraffe, 1}}));
     EXPECT_EQ(young, 3);
 
     const std::vector<Unit*> staff = listed(*zoo, list_staff);
@@ -136,15 +138,19 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
         ASSERT_NE(u, nullptr);
         EXPECT_TRUE(u->subspecies() == zebra || u->subspecies() == camel);
     }
-    // The elephant yard holds the herd, elephants of their own class, and a pond deep enough to bathe in.
+    // The elephant yard holds the herd and the giraffe, each of its own class, and a pond deep enough to bathe in.
     const Cage* yard = zoo->cages.get(zoo->cell(5, 55)->cage_id());
     ASSERT_NE(yard, nullptr);
     EXPECT_NE(yard, paddock);
-    ASSERT_EQ(yard->animals.count, 4);
+    ASSERT_EQ(yard->animals.count, 5);
     for (int32_t k = 1; k <= yard->animals.count; ++k) {
         Unit* u = unit_array.get(static_cast<int32_t>(yard->animals.id_at(k)));
         ASSERT_NE(u, nullptr);
-        EXPECT_NE(dynamic_cast<UElephan*>(u), nullptr);
+        if (u->subspecies() == giraffe) {
+            EXPECT_NE(dynamic_cast<UGiraffe*>(u), nullptr);
+        } else {
+            EXPECT_NE(dynamic_cast<UElephan*>(u), nullptr);
+        }
     }
     EXPECT_EQ(zoo->cell(8, 80)->cage_id(), yard->id);
     EXPECT_TRUE(unit_array.get(static_cast<int32_t>(yard->animals.id_at(1)))->is_deep_water_rect(7, 78, 9, 80));
@@ -169,7 +175,7 @@ TEST_F(DemoResidents, EveryAnimalTakesUpATaskAsTheParkTicks) {
     Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
     ASSERT_NE(zoo, nullptr);
     const std::vector<Unit*> animals = listed(*zoo, list_animals);
-    ASSERT_EQ(animals.size(), 12u);
+    ASSERT_EQ(animals.size(), 13u);
     std::vector<std::vector<uint32_t>> seen(animals.size());
     for (size_t k = 0; k < animals.size(); ++k) seen[k].push_back(animals[k]->task.task);
     for (int tick = 0; tick < 600; ++tick) {
@@ -178,7 +184,7 @@ TEST_F(DemoResidents, EveryAnimalTakesUpATaskAsTheParkTicks) {
         for (size_t k = 0; k < animals.size(); ++k)
             if (seen[k].back() != animals[k]->task.task) seen[k].push_back(animals[k]->task.task);
     }
-    EXPECT_EQ(zoo->list(list_animals).count, 12) << "an animal left the park";
+    EXPECT_EQ(zoo->list(list_animals).count, 13) << "an animal left the park";
     // Each resident has taken up a task of its own choosing.
     for (size_t k = 0; k < seen.size(); ++k) {
         EXPECT_EQ(seen[k].front(), 0u) << k;
@@ -258,11 +264,10 @@ TEST_F(DemoResidents, TheElephantHerdFollowsItsOldestIntoThePond) {
     const uint16_t yard = zoo->cell(5, 55)->cage_id();
     std::vector<UElephan*> herd;
     for (Unit* u : listed(*zoo, list_animals))
-        if (u->cell_cage_id() == yard) herd.push_back(dynamic_cast<UElephan*>(u));
+        if (auto* e = dynamic_cast<UElephan*>(u); e && u->cell_cage_id() == yard) herd.push_back(e);
     ASSERT_EQ(herd.size(), 4u);
     UElephan* oldest = herd[0];
     for (UElephan* e : herd) {
-        ASSERT_NE(e, nullptr);
         if (e->block.birth_date < oldest->block.birth_date) oldest = e;
     }
     for (UElephan* e : herd) EXPECT_EQ(e->find_leader(), oldest);
