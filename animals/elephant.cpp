@@ -2,6 +2,8 @@
 // for, the paired plays and the idles.
 #include "animals/elephant.h"
 
+#include "animals/animal_pairs.h"
+
 #include "data/terrain_res.h"
 #include "engine/file.h"
 #include "engine/misc.h"
@@ -34,6 +36,9 @@ uint16_t ele_terrain_class(const ZooCorner& c) {
 }
 
 UElephan* ele_of(UAnimal* a) { return a ? static_cast<UElephan*>(a->as_UElephan()) : nullptr; }
+
+// The repeat count both elephants of a play get: lo to 5.
+uint16_t pair_repeats(int lo) { return static_cast<uint16_t>(misc.random_range(lo, 5)); }
 
 } // namespace
 
@@ -270,67 +275,37 @@ void UElephan::wait_for_herd(const HerdTask& t) {
 
 // The paired plays: touching heads (109), the calves' play fight (111), mother (112) and calf (113).
 
-void UElephan::pair_play_process(uint32_t first, uint32_t partner_meet, int16_t meet_dz, const char* own_order,
-                                 const char* partner_order, int lo) {
-    const uint32_t step = task.state - first;
-    if (task.state < first || step > 3) return;
-    if (step == 0 || step == 3) {
-        notify_task(1);
-        return;
-    }
-    if (partner_ready(false) < 0) return;
-    Unit* other = partner();
-    // The partner's state for the meeting, then one step on for the play.
-    if (other->task.state != partner_meet + (step - 1)) return;
-    if (step == 1) {
-        start_meeting(*other, static_cast<int16_t>(size), meet_dz, 4, 0);
-        return;
-    }
-    const auto n = static_cast<uint16_t>(misc.random_range(lo, 5));
-    set_order(own_order, 0, 0, 0, n, static_cast<int16_t>(other->id), 0, 0, ele_no_height);
-    other->set_order(partner_order, 0, 0, 0, n, static_cast<int16_t>(id), 0, 0, ele_no_height);
-}
-
-void UElephan::pair_play_finished(uint32_t first, int16_t result) {
-    const uint32_t step = task.state - first;
-    if (task.state < first || step > 3) return;
-    if (result == 0) {
-        if (step == 1 || step == 2) task.state = first + 3;
-        return;
-    }
-    if (step == 3) end_task(1);
-    else ++task.state;
-}
-
 void UElephan::begin_touch_heads() { begin_at(ele_heads_first, false); }
 void UElephan::process_touch_heads() {
-    pair_play_process(ele_heads_first, ele_heads_first + 1, block.is_adult ? 3 : 2, "ORDER_ELEPHANT_TOUCH_OTHER_HEAD1",
-                      "ORDER_ELEPHANT_TOUCH_OTHER_HEAD2", 3);
+    pair_drive_process(*this,
+                       {ele_heads_first, ele_heads_first, static_cast<int16_t>(size),
+                        static_cast<int16_t>(block.is_adult ? 3 : 2), 4, "ORDER_ELEPHANT_TOUCH_OTHER_HEAD1",
+                        "ORDER_ELEPHANT_TOUCH_OTHER_HEAD2", 1},
+                       pair_repeats(3));
 }
-void UElephan::touch_heads_finished(int16_t result) { pair_play_finished(ele_heads_first, result); }
+void UElephan::touch_heads_finished(int16_t result) { pair_finished(*this, ele_heads_first, result); }
 
 void UElephan::begin_play_fight() { begin_at(ele_fight_first, false); }
 void UElephan::process_play_fight() {
-    pair_play_process(ele_fight_first, ele_fight_first + 1, 2, "ORDER_ELEPHANT_CHILD_PLAY_FIGHT1",
-                      "ORDER_ELEPHANT_CHILD_PLAY_FIGHT2", 3);
+    pair_drive_process(*this,
+                       {ele_fight_first, ele_fight_first, static_cast<int16_t>(size), 2, 4,
+                        "ORDER_ELEPHANT_CHILD_PLAY_FIGHT1", "ORDER_ELEPHANT_CHILD_PLAY_FIGHT2", 1},
+                       pair_repeats(3));
 }
-void UElephan::play_fight_finished(int16_t result) { pair_play_finished(ele_fight_first, result); }
+void UElephan::play_fight_finished(int16_t result) { pair_finished(*this, ele_fight_first, result); }
 
 void UElephan::begin_play_with_calf() { begin_at(ele_mother_first, false); }
 void UElephan::process_play_with_calf() {
-    pair_play_process(ele_mother_first, ele_calf_first + 1, 0, "ORDER_ELEPHANT_PLAY_WITH_CHILD",
-                      "ORDER_ELEPHANT_PLAY_WITH_MOTHER", 2);
+    pair_drive_process(*this,
+                       {ele_mother_first, ele_calf_first, static_cast<int16_t>(size), 0, 4,
+                        "ORDER_ELEPHANT_PLAY_WITH_CHILD", "ORDER_ELEPHANT_PLAY_WITH_MOTHER", 1},
+                       pair_repeats(2));
 }
-void UElephan::play_with_calf_finished(int16_t result) { pair_play_finished(ele_mother_first, result); }
+void UElephan::play_with_calf_finished(int16_t result) { pair_finished(*this, ele_mother_first, result); }
 
 void UElephan::begin_calf_play() { begin_at(ele_calf_first, false); }
-void UElephan::process_calf_play() {
-    const uint32_t step = task.state - ele_calf_first;
-    if (task.state < ele_calf_first || step > 3) return;
-    if (step == 0 || step == 3) notify_task(1);
-    else partner_ready(false); // waits while the mother drives
-}
-void UElephan::calf_play_finished(int16_t result) { pair_play_finished(ele_calf_first, result); }
+void UElephan::process_calf_play() { pair_wait_process(*this, ele_calf_first); }
+void UElephan::calf_play_finished(int16_t result) { pair_finished(*this, ele_calf_first, result); }
 
 // Idles.
 

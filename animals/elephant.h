@@ -101,11 +101,6 @@ private:
     void recruit_herd(uint32_t task);
     void follow_back();
     void wait_for_herd(const HerdTask& t);
-    // The paired plays: meet (the partner at size, meet_dz), then both orders from whichever of the pair
-    // comes first.
-    void pair_play_process(uint32_t first, uint32_t partner_meet, int16_t meet_dz, const char* own_order,
-                           const char* partner_order, int lo);
-    void pair_play_finished(uint32_t first, int16_t result);
     // Walks on (task 7) on top of the task; with the gate refusing it the step fails.
     void walk_off();
 };

@@ -2,6 +2,8 @@
 // neck fight, the suckling and the idles.
 #include "animals/giraffe.h"
 
+#include "animals/animal_pairs.h"
+
 #include "animals/animal_task_states.h"
 #include "data/game_side.h"
 #include "data/item_res.h"
@@ -312,59 +314,22 @@ void UGiraffe::neck_fight_finished(int16_t result) {
 void UGiraffe::begin_feed_calf() { begin_at(gir_mother_first, false); }
 
 void UGiraffe::process_feed_calf() {
-    const uint32_t step = task.state - gir_mother_first;
-    if (step == 0 || step == 3) {
-        notify_task(1);
-        return;
-    }
-    if (step != 1 && step != 2) return;
-    if (partner_ready(false) < 0) return;
-    Unit& calf = *partner();
-    if (step == 1) {
-        if (calf.task.state == gir_calf_first + 1) start_meeting(calf, 0, static_cast<int16_t>(size), 6, 0);
-        return;
-    }
-    auto* young = calf.is_animal() ? static_cast<UAnimal*>(&calf) : nullptr;
-    if (!young) {
-        notify_task(0);
-        return;
-    }
-    if (calf.task.state != gir_calf_first + 2) return;
-    const uint16_t n = gir_repeat(young->block.hungry_level);
-    set_order("ORDER_GIRAFFE_FEED_CHILD", 0, 0, 0, n, -1, 0, 0, gir_no_height);
-    calf.set_order("ORDER_GIRAFFE_DRINK_MILK", 0, 0, 0, n, static_cast<int16_t>(id), 0, 0, gir_no_height);
+    const Unit* calf = partner();
+    const auto* young = calf && calf->is_animal() ? static_cast<const UAnimal*>(calf) : nullptr;
+    pair_drive_process(*this,
+                       {gir_mother_first, gir_calf_first, 0, static_cast<int16_t>(size), 6, "ORDER_GIRAFFE_FEED_CHILD",
+                        "ORDER_GIRAFFE_DRINK_MILK", 0},
+                       young ? gir_repeat(young->block.hungry_level) : 0);
 }
 
-void UGiraffe::feed_calf_finished(int16_t result) {
-    const uint32_t step = task.state - gir_mother_first;
-    if (step > 3) return;
-    if (result == 0) {
-        if (step == 1 || step == 2) task.state = gir_mother_first + 3;
-        return;
-    }
-    if (step == 3) end_task(1);
-    else ++task.state;
-}
+void UGiraffe::feed_calf_finished(int16_t result) { pair_finished(*this, gir_mother_first, result); }
 
 void UGiraffe::begin_drink_milk() { begin_at(gir_calf_first, false); }
 
-void UGiraffe::process_drink_milk() {
-    const uint32_t step = task.state - gir_calf_first;
-    if (step == 0 || step == 3) notify_task(1);
-    else if (step == 1 || step == 2) partner_ready(false); // waits while the mother leads
-}
+void UGiraffe::process_drink_milk() { pair_wait_process(*this, gir_calf_first); }
 
 void UGiraffe::drink_milk_finished(int16_t result) {
-    const uint32_t step = task.state - gir_calf_first;
-    if (step > 3) return;
-    if (result == 0) {
-        if (step == 1 || step == 2) task.state = gir_calf_first + 3;
-        return;
-    }
-    if (step == 2) {
-        block.hungry_level = block.thirsty_level = 0;
-        block.animal_flags |= flag_has_eaten;
-    }
-    if (step == 3) end_task(1);
-    else ++task.state;
+    if (!pair_finished(*this, gir_calf_first, result)) return;
+    block.hungry_level = block.thirsty_level = 0;
+    block.animal_flags |= flag_has_eaten;
 }
