@@ -4,6 +4,7 @@
 #include "animals/animal_answers.h"
 #include "animals/animal_task_states.h"
 #include "animals/camel.h"
+#include "animals/deer.h"
 #include "animals/elephant.h"
 #include "animals/giraffe.h"
 #include "animals/sea_species.h"
@@ -20,6 +21,7 @@ template <int N>
 Unit* make_animal() {
     switch (N) {
     case UCamel::factory_id: return new UCamel();
+    case UDeer::factory_id: return new UDeer();
     case UElephan::factory_id: return new UElephan();
     case UGiraffe::factory_id: return new UGiraffe();
     case UCanth::factory_id: return new UCanth();
@@ -103,6 +105,20 @@ constexpr uint32_t animal_tasks_bound[] = {animal_task::sleep,
                                            74,
                                            75,
                                            76,
+                                           92,
+                                           93,
+                                           94,
+                                           95,
+                                           96,
+                                           97,
+                                           98,
+                                           99,
+                                           100,
+                                           101,
+                                           102,
+                                           103,
+                                           104,
+                                           105,
                                            106,
                                            107,
                                            108,
@@ -130,6 +146,39 @@ constexpr uint32_t animal_tasks_bound[] = {animal_task::sleep,
                                            130,
                                            131,
                                            334};
+
+void bind_deer_tasks() {
+    using D = UDeer;
+    const auto release_end = &animal_call<UAnimal, &UAnimal::release_points_end>;
+    bind_task_operations(92,
+                         animal_task_operations<D, &D::begin_lie_down, &D::process_lie_down, &D::lie_down_finished>());
+    bind_task_operations(93, animal_task_operations<D, &D::begin_leap, &D::process_leap, &D::leap_finished>());
+    bind_task_operations(94, animal_task_operations<D, &D::begin_graze, &D::process_graze, &D::graze_finished>());
+    bind_task_operations(
+        95,
+        animal_task_operations<D, &D::begin_scratching_post, &D::process_scratching_post, &D::scratching_post_finished>(
+            release_end));
+    bind_task_operations(
+        96, animal_task_operations<D, &D::begin_swinging_log, &D::process_swinging_log, &D::swinging_log_finished>(
+                release_end));
+    bind_task_operations(
+        97, animal_task_operations<D, &D::begin_yard_toy, &D::process_yard_toy, &D::yard_toy_finished>(release_end));
+    bind_task_operations(
+        98, animal_task_operations<D, &D::begin_feed_fawn, &D::process_feed_fawn, &D::feed_fawn_finished>());
+    bind_task_operations(
+        99, animal_task_operations<D, &D::begin_drink_milk, &D::process_drink_milk, &D::drink_milk_finished>());
+    bind_task_operations(100, animal_task_operations<D, &D::begin_fight, &D::process_fight, &D::fight_finished>());
+    bind_task_operations(
+        101, animal_task_operations<D, &D::begin_lick_fawn, &D::process_lick_fawn, &D::lick_fawn_finished>());
+    bind_task_operations(
+        102, animal_task_operations<D, &D::begin_being_licked, &D::process_being_licked, &D::being_licked_finished>());
+    bind_task_operations(103,
+                         animal_task_operations<D, &D::begin_lick_leg, &D::process_lick_leg, &D::lick_leg_finished>());
+    bind_task_operations(
+        104, animal_task_operations<D, &D::begin_lick_body, &D::process_lick_body, &D::lick_body_finished>());
+    bind_task_operations(
+        105, animal_task_operations<D, &D::begin_look_around, &D::process_look_around, &D::look_around_finished>());
+}
 
 void bind_elephant_tasks() {
     using E = UElephan;
@@ -303,6 +352,7 @@ void bind_animal_tasks() {
                 &animal_call<UAnimal, &UAnimal::release_points_end>));
     bind_task_operations(76, animal_task_operations<UCamel, &UCamel::begin_look_around, &UCamel::process_look_around,
                                                     &UCamel::look_around_finished>());
+    bind_deer_tasks();
     bind_elephant_tasks();
     bind_giraffe_tasks();
     bind_task_operations(334, animal_task_operations<UCanth, &UCanth::begin_head_stand, &UCanth::process_head_stand,

@@ -178,5 +178,6 @@ tw_test_group(animals 6 animal_sleep_test.cpp animal_stay_test.cpp animal_idle_t
 tw_test_group(animals 7 elephant_test.cpp)
 tw_test_group(animals 8 elephant_content_test.cpp)
 tw_test_group(animals 9 giraffe_test.cpp)
+tw_test_group(animals 10 deer_test.cpp)
 tw_test_group(people 5 visitor_eat_test.cpp visitor_item_tasks_test.cpp visitor_leave_test.cpp)
 tw_test_group(people 6 visitor_stroll_test.cpp zoo_keeper_test.cpp visitor_rest_test.cpp)
