@@ -7,6 +7,7 @@
 #include "animals/deer.h"
 #include "animals/elephant.h"
 #include "animals/giraffe.h"
+#include "animals/ostrich.h"
 #include "animals/sea_species.h"
 #include "units/task_catalogue.h"
 #include "units/unit_array.h"
@@ -24,6 +25,7 @@ Unit* make_animal() {
     case UDeer::factory_id: return new UDeer();
     case UElephan::factory_id: return new UElephan();
     case UGiraffe::factory_id: return new UGiraffe();
+    case UOstrich::factory_id: return new UOstrich();
     case UCanth::factory_id: return new UCanth();
     case USpecies19::factory_id: return new USpecies19();
     default: return new UAnimal(species_class(N));
@@ -145,6 +147,16 @@ constexpr uint32_t animal_tasks_bound[] = {animal_task::sleep,
                                            129,
                                            130,
                                            131,
+                                           237,
+                                           238,
+                                           239,
+                                           240,
+                                           241,
+                                           242,
+                                           243,
+                                           244,
+                                           245,
+                                           246,
                                            334};
 
 void bind_deer_tasks() {
@@ -246,6 +258,32 @@ void bind_giraffe_tasks() {
         130, animal_task_operations<G, &G::begin_jump_around, &G::process_jump_around, &G::jump_around_finished>());
     bind_task_operations(
         131, animal_task_operations<G, &G::begin_look_about, &G::process_look_about, &G::look_about_finished>());
+}
+
+void bind_ostrich_tasks() {
+    using O = UOstrich;
+    bind_task_operations(
+        237, animal_task_operations<O, &O::begin_rest_head, &O::process_rest_head, &O::rest_head_finished>());
+    bind_task_operations(
+        238, animal_task_operations<O, &O::begin_keep_cool, &O::process_keep_cool, &O::keep_cool_finished>());
+    bind_task_operations(
+        239, animal_task_operations<O, &O::begin_keep_warm, &O::process_keep_warm, &O::keep_warm_finished>());
+    bind_task_operations(240, animal_task_operations<O, &O::begin_bath, &O::process_bath, &O::bath_finished>());
+    bind_task_operations(241,
+                         animal_task_operations<O, &O::begin_pebbles, &O::process_pebbles, &O::pebbles_finished>());
+    bind_task_operations(
+        242,
+        animal_task_operations<O, &O::begin_walk_to_mother, &O::process_walk_to_mother, &O::walk_to_mother_finished>());
+    bind_task_operations(243,
+                         animal_task_operations<O, &O::begin_group_walk_to_mother, &O::process_group_walk_to_mother,
+                                                &O::group_walk_to_mother_finished>());
+    bind_task_operations(244, animal_task_operations<O, &O::begin_artificial_animal, &O::process_artificial_animal,
+                                                     &O::artificial_animal_finished>(
+                                  &animal_call<UAnimal, &UAnimal::release_points_end>));
+    bind_task_operations(
+        245, animal_task_operations<O, &O::begin_flap_wings, &O::process_flap_wings, &O::flap_wings_finished>());
+    bind_task_operations(246, animal_task_operations<O, &O::begin_walk_to_visitor, &O::process_walk_to_visitor,
+                                                     &O::walk_to_visitor_finished>());
 }
 
 void bind_animal_tasks() {
@@ -355,6 +393,7 @@ void bind_animal_tasks() {
     bind_deer_tasks();
     bind_elephant_tasks();
     bind_giraffe_tasks();
+    bind_ostrich_tasks();
     bind_task_operations(334, animal_task_operations<UCanth, &UCanth::begin_head_stand, &UCanth::process_head_stand,
                                                      &UCanth::head_stand_finished>());
 }

@@ -2,6 +2,8 @@
 // taking lamps and benches near the enclosure, and spraying water at a visitor who watches it.
 #include "animals/elephant.h"
 
+#include "animals/animal_visitors.h"
+
 #include "data/item_codes.h"
 #include "data/item_res.h"
 #include "data/species_res.h"
@@ -25,7 +27,6 @@ constexpr uint32_t ele_walk_on_task = 7;
 constexpr uint32_t ele_eat_first = 409, ele_log_first = 418, ele_tire_first = 421;
 constexpr uint32_t ele_pick_first = 425, ele_spray_first = 429;
 constexpr uint16_t ele_log_type = 147, ele_tire_type = 148, ele_lamp_type = 115, ele_bench_type = 66;
-constexpr uint32_t ele_see_animal_task = 470;
 constexpr int ele_pick_reach = 20, ele_spray_reach = 8, ele_spray_splash = 5;
 constexpr int16_t ele_no_height = -999;
 constexpr const char* ele_eat_point = "USE_ANIMAL_EAT";
@@ -331,35 +332,15 @@ void UElephan::process_spray() {
         else play_in_place("ORDER_ELEPHANT_SHOT_WATER");
         return;
     }
-    Unit* target = nullptr;
-    int32_t best = 0;
-    for (int32_t k = cage && visitors ? visitors->count : 0; k >= 1; --k) {
-        Unit* v = unit_array.get(static_cast<int16_t>(visitors->id_at(k)));
-        if (!v || !v->is_visitor() || v->task.task != ele_see_animal_task || v->watched_cage() != cage) continue;
-        const int32_t gap =
-            ele_gap(*this, CellRect{v->cell_x, v->cell_z, v->cell_x + v->size - 1, v->cell_z + v->size - 1});
-        if (!target || gap < best) target = v, best = gap;
-    }
-    if (!target) {
+    Unit* target = nearest_watcher(*this, cage);
+    VisitorPlace place;
+    if (!target || !place_by_visitor(*this, target->cell_x, target->cell_z, ele_spray_reach, place)) {
         notify_task(0);
         return;
     }
-    const int vx = target->cell_x, vy = target->cell_z;
-    const struct {
-        int dx, dy;
-        int16_t facing;
-    } spots[] = {
-        {ele_spray_reach, -2, 4}, {-ele_spray_reach, -2, 0}, {-2, ele_spray_reach, 6}, {-2, -ele_spray_reach, 2}};
-    MoveArea area(*this);
-    for (const auto& s : spots) {
-        const int x = vx + s.dx, y = vy + s.dy;
-        if (!is_valid_destination(x, y, area, false, false)) continue;
-        task.parameter = vx * 65536 + vy;
-        set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(x), static_cast<uint16_t>(y), 0, 0, s.facing, 0, 0,
-                  ele_no_height);
-        return;
-    }
-    notify_task(0);
+    task.parameter = target->cell_x * 65536 + target->cell_z;
+    set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(place.x), static_cast<uint16_t>(place.y), 0, 0, place.facing, 0,
+              0, ele_no_height);
 }
 
 void UElephan::spray_finished(int16_t result) {
