@@ -190,6 +190,39 @@ TEST_F(DemoPlains, TheDemoHayAndLogHavePointsOfItsSize) {
     }
 }
 
+// The demo's bench (item type 66) and street lamp (115) can be reached from a point of a grown elephant's
+// size, and each has the "_Box06" record the elephant carries it off as.
+TEST_F(DemoPlains, AnElephantReachesForTheDemoBenchAndLamp) {
+    // Each elephant has one of the two within its reach, the other beyond it.
+    struct Row {
+        const char* item;
+        int ex, ez, ix, iz;
+        const char* order;
+    } rows[] = {{"PARK_BENCH", 3, 20, 8, 20, "ORDER_ELEPHANT_PICK_BENCH"},
+                {"STREET_LAMP", 34, 30, 28, 30, "ORDER_ELEPHANT_PICK_LAMP"}};
+    std::vector<std::pair<UElephan*, uint32_t>> placed;
+    for (const Row& r : rows) {
+        const ItemInfo* info = item_named(r.item);
+        ASSERT_NE(info, nullptr) << r.item;
+        EXPECT_GT(item_res.find_item_info((std::string(r.item) + "_Box06").c_str()), 0) << r.item;
+        const uint32_t id = item_array.add(world.park.index, static_cast<int16_t>(info->index), 0,
+                                           static_cast<int16_t>(r.ix), static_cast<int16_t>(r.iz));
+        world.park.zoo.register_item(item_array.item(id));
+        placed.emplace_back(&elephant('F', 'A', r.ex, r.ez), id);
+    }
+    EXPECT_EQ(item_named("PARK_BENCH")->item_type, 66);
+    EXPECT_EQ(item_named("STREET_LAMP")->item_type, 115);
+    for (size_t k = 0; k < placed.size(); ++k) {
+        UElephan& e = *placed[k].first;
+        e.set_task(119, 0);
+        e.process_task();
+        e.process_task();
+        ASSERT_EQ(e.order_count, 1) << rows[k].item;
+        EXPECT_EQ(e.orders[0].order.item, placed[k].second) << rows[k].item;
+        EXPECT_STREQ(e.orders[0].order.definition->name, rows[k].order);
+    }
+}
+
 TEST_F(DemoPlains, TheGiraffesRowsListAndOrders) {
     ASSERT_GT(giraffes, 0);
     int x = 1;
