@@ -170,16 +170,22 @@ TEST_F(DemoPlains, ItsOrdersCarryTheStepsTheirEventsKeyOn) {
     }
 }
 
-// A grown elephant finds a point of its size at the demo's hay and swinging log.
+// A grown elephant finds a point of its size at the demo's hay, swinging log and swinging tire (item type
+// 148).
 TEST_F(DemoPlains, TheDemoHayAndLogHavePointsOfItsSize) {
     UElephan& e = elephant('F', 'A', 12, 12);
     struct Row {
         const char* item;
         const char* point;
-    } rows[] = {{"HAY_BALE", "USE_ANIMAL_EAT"}, {"SWINGING_LOG", "USE_SWINGLOG_ELEPHANT"}};
+    } rows[] = {{"HAY_BALE", "USE_ANIMAL_EAT"},
+                {"SWINGING_LOG", "USE_SWINGLOG_ELEPHANT"},
+                {"SWINGING_TIRE", "USE_SWINGTCH_ELEPHANT"}};
     for (const Row& r : rows) {
         const ItemInfo* info = item_named(r.item);
         ASSERT_NE(info, nullptr) << r.item;
+        if (std::strcmp(r.item, "SWINGING_TIRE") == 0) {
+            EXPECT_EQ(info->item_type, 148);
+        }
         const uint32_t id = item_array.add(world.park.index, static_cast<int16_t>(info->index), 0, 20, 20);
         world.park.zoo.register_item(item_array.item(id));
         int16_t g = 0, p = 0;
