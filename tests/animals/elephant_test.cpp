@@ -599,9 +599,8 @@ INSTANTIATE_TEST_SUITE_P(
         PickCase{"too_far", {{lamp, 5, 20, 0}}, -1, ""}, PickCase{"food_is_no_bench", {{fruit, 24, 20, 0}}, -1, ""}),
     [](const ::testing::TestParamInfo<PickCase>& i) { return std::string(i.param.name); });
 
-// The pick-up's step takes the item and tells the player; an item gone before the step ends the task with 0.
-TEST_F(ElephantItems, TheTakenBenchLeavesTheParkWithAMessage) {
-    test::add_order("ORDER_ELEPHANT_PICK_BENCH", {test::sub_order(test::anim_a, sub_order_play_time_end, 100000)});
+// A bench that leaves the park before the elephant grips it: the task ends with 0 and gives back its point.
+TEST_F(ElephantItems, ABenchGoneBeforeTheGripEndsTheTaskWithZero) {
     const uint32_t id = put(bench, 24, 20, 0).id;
     UElephan& e = elephant(28, 20);
     e.set_task(pick_up, 0);
@@ -611,7 +610,7 @@ TEST_F(ElephantItems, TheTakenBenchLeavesTheParkWithAMessage) {
     // The item goes before the elephant reaches it.
     world.park.zoo.remove_item(item_array.item(id), false, false, false);
     test::AnimalWorld::finish_order(e, 1);
-    EXPECT_EQ(e.task.task, 0u);
+    EXPECT_EQ(e.task.task, 0u); // no walk off with nothing
     EXPECT_EQ(e.reservation_count, 0);
 }
 
