@@ -552,6 +552,21 @@ TEST_F(ElephantItems, TheLastPortionOnTheGroundRemovesTheFood) {
     EXPECT_EQ(e.task.state, 412u);
 }
 
+// Food that leaves the park before the meal completes: nothing eaten, the elephant still hungry, the task
+// over with its point given back.
+TEST_F(ElephantItems, FoodGoneBeforeTheMealLeavesItHungry) {
+    const uint32_t id = put(fruit, 24, 20).id;
+    UElephan& e = elephant(12, 12);
+    e.block.hungry_level = 70;
+    EXPECT_EQ(search(e), id);
+    world.park.zoo.remove_item(item_array.item(id), false, false, false);
+    test::AnimalWorld::finish_order(e, 1);
+    EXPECT_EQ(e.task.task, 0u);
+    EXPECT_EQ(e.block.hungry_level, 70.0f);
+    EXPECT_EQ(e.block.animal_flags & UAnimal::flag_has_eaten, 0);
+    EXPECT_EQ(e.reservation_count, 0);
+}
+
 // Lamps and benches within 20 cells, in the paddock or not: the nearest usable one, a broken one skipped.
 struct PickCase {
     const char* name;
