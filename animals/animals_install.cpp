@@ -6,6 +6,10 @@
 #include "animals/animal_task_states.h"
 #include "animals/big_cats.h"
 #include "animals/camel.h"
+#include "animals/deer.h"
+#include "animals/elephant.h"
+#include "animals/giraffe.h"
+#include "animals/ostrich.h"
 #include "animals/panda.h"
 #include "animals/rhino.h"
 #include "animals/sea_mammal.h"
@@ -24,6 +28,10 @@ template <int N>
 Unit* make_animal() {
     switch (N) {
     case UCamel::factory_id: return new UCamel();
+    case UDeer::factory_id: return new UDeer();
+    case UElephan::factory_id: return new UElephan();
+    case UGiraffe::factory_id: return new UGiraffe();
+    case UOstrich::factory_id: return new UOstrich();
     case UCanth::factory_id: return new UCanth();
     case USpecies19::factory_id: return new USpecies19();
     case UDolphin::factory_id: return new UDolphin();
@@ -89,7 +97,184 @@ constexpr uint32_t animal_tasks_bound[] = {animal_task::sleep,
                                            74,
                                            75,
                                            76,
+                                           92,
+                                           93,
+                                           94,
+                                           95,
+                                           96,
+                                           97,
+                                           98,
+                                           99,
+                                           100,
+                                           101,
+                                           102,
+                                           103,
+                                           104,
+                                           105,
+                                           106,
+                                           107,
+                                           108,
+                                           109,
+                                           110,
+                                           111,
+                                           112,
+                                           113,
+                                           114,
+                                           115,
+                                           116,
+                                           117,
+                                           118,
+                                           119,
+                                           120,
+                                           121,
+                                           122,
+                                           123,
+                                           124,
+                                           125,
+                                           126,
+                                           127,
+                                           128,
+                                           129,
+                                           130,
+                                           131,
+                                           237,
+                                           238,
+                                           239,
+                                           240,
+                                           241,
+                                           242,
+                                           243,
+                                           244,
+                                           245,
+                                           246,
                                            334};
+
+void bind_deer_tasks() {
+    using D = UDeer;
+    const auto release_end = &animal_call<UAnimal, &UAnimal::release_points_end>;
+    bind_task_operations(92,
+                         animal_task_operations<D, &D::begin_lie_down, &D::process_lie_down, &D::lie_down_finished>());
+    bind_task_operations(93, animal_task_operations<D, &D::begin_leap, &D::process_leap, &D::leap_finished>());
+    bind_task_operations(94, animal_task_operations<D, &D::begin_graze, &D::process_graze, &D::graze_finished>());
+    bind_task_operations(
+        95,
+        animal_task_operations<D, &D::begin_scratching_post, &D::process_scratching_post, &D::scratching_post_finished>(
+            release_end));
+    bind_task_operations(
+        96, animal_task_operations<D, &D::begin_swinging_log, &D::process_swinging_log, &D::swinging_log_finished>(
+                release_end));
+    bind_task_operations(
+        97, animal_task_operations<D, &D::begin_yard_toy, &D::process_yard_toy, &D::yard_toy_finished>(release_end));
+    bind_task_operations(
+        98, animal_task_operations<D, &D::begin_feed_fawn, &D::process_feed_fawn, &D::feed_fawn_finished>());
+    bind_task_operations(
+        99, animal_task_operations<D, &D::begin_drink_milk, &D::process_drink_milk, &D::drink_milk_finished>());
+    bind_task_operations(100, animal_task_operations<D, &D::begin_fight, &D::process_fight, &D::fight_finished>());
+    bind_task_operations(
+        101, animal_task_operations<D, &D::begin_lick_fawn, &D::process_lick_fawn, &D::lick_fawn_finished>());
+    bind_task_operations(
+        102, animal_task_operations<D, &D::begin_being_licked, &D::process_being_licked, &D::being_licked_finished>());
+    bind_task_operations(103,
+                         animal_task_operations<D, &D::begin_lick_leg, &D::process_lick_leg, &D::lick_leg_finished>());
+    bind_task_operations(
+        104, animal_task_operations<D, &D::begin_lick_body, &D::process_lick_body, &D::lick_body_finished>());
+    bind_task_operations(
+        105, animal_task_operations<D, &D::begin_look_around, &D::process_look_around, &D::look_around_finished>());
+}
+
+void bind_elephant_tasks() {
+    using E = UElephan;
+    const auto herd_end = &animal_call<E, &E::end_herd_task>;
+    const auto release_end = &animal_call<UAnimal, &UAnimal::release_points_end>;
+    bind_task_operations(
+        106, animal_task_operations<E, &E::begin_herd_walk, &E::process_herd_walk, &E::herd_walk_finished>(herd_end));
+    bind_task_operations(107, animal_task_operations<E, &E::begin_bathing, &E::process_bathing, &E::bathing_finished>(
+                                  &animal_call<E, &E::end_bathing>));
+    bind_task_operations(108, animal_task_operations<E, &E::begin_mud, &E::process_mud, &E::mud_finished>(herd_end));
+    bind_task_operations(
+        109, animal_task_operations<E, &E::begin_touch_heads, &E::process_touch_heads, &E::touch_heads_finished>());
+    bind_task_operations(
+        110, animal_task_operations<E, &E::begin_trunk_idle, &E::process_trunk_idle, &E::trunk_idle_finished>());
+    bind_task_operations(
+        111, animal_task_operations<E, &E::begin_play_fight, &E::process_play_fight, &E::play_fight_finished>());
+    bind_task_operations(
+        112,
+        animal_task_operations<E, &E::begin_play_with_calf, &E::process_play_with_calf, &E::play_with_calf_finished>());
+    bind_task_operations(
+        113, animal_task_operations<E, &E::begin_calf_play, &E::process_calf_play, &E::calf_play_finished>());
+    bind_task_operations(
+        114,
+        animal_task_operations<E, &E::begin_eat_with_mouth, &E::process_eat_with_mouth, &E::eat_with_mouth_finished>(
+            release_end));
+    bind_task_operations(115, animal_task_operations<E, &E::begin_sand, &E::process_sand, &E::sand_finished>(
+                                  &animal_call<E, &E::end_sand>));
+    bind_task_operations(
+        116,
+        animal_task_operations<E, &E::begin_swing_log, &E::process_swing_log, &E::swing_log_finished>(release_end));
+    bind_task_operations(
+        117,
+        animal_task_operations<E, &E::begin_swing_tire, &E::process_swing_tire, &E::swing_tire_finished>(release_end));
+    bind_task_operations(
+        118, animal_task_operations<E, &E::begin_flap_ears, &E::process_flap_ears, &E::flap_ears_finished>());
+    bind_task_operations(
+        119, animal_task_operations<E, &E::begin_pick_up, &E::process_pick_up, &E::pick_up_finished>(release_end));
+    bind_task_operations(120, animal_task_operations<E, &E::begin_spray, &E::process_spray, &E::spray_finished>(
+                                  &animal_call<E, &E::end_spray>));
+}
+
+void bind_giraffe_tasks() {
+    using G = UGiraffe;
+    const auto release_end = &animal_call<UAnimal, &UAnimal::release_points_end>;
+    bind_task_operations(121,
+                         animal_task_operations<G, &G::begin_eat_tree, &G::process_eat_tree, &G::eat_tree_finished>(
+                             &animal_call<G, &G::end_eat_tree>));
+    bind_task_operations(122, animal_task_operations<G, &G::begin_fan, &G::process_fan, &G::fan_finished>(release_end));
+    bind_task_operations(
+        123,
+        animal_task_operations<G, &G::begin_eat_ground, &G::process_eat_ground, &G::eat_ground_finished>(release_end));
+    bind_task_operations(
+        124, animal_task_operations<G, &G::begin_kick_bird, &G::process_kick_bird, &G::kick_bird_finished>());
+    bind_task_operations(
+        125, animal_task_operations<G, &G::begin_calf_laps, &G::process_calf_laps, &G::calf_laps_finished>());
+    bind_task_operations(
+        126, animal_task_operations<G, &G::begin_neck_fight, &G::process_neck_fight, &G::neck_fight_finished>());
+    bind_task_operations(
+        127, animal_task_operations<G, &G::begin_feed_calf, &G::process_feed_calf, &G::feed_calf_finished>());
+    bind_task_operations(
+        128, animal_task_operations<G, &G::begin_drink_milk, &G::process_drink_milk, &G::drink_milk_finished>());
+    bind_task_operations(
+        129, animal_task_operations<G, &G::begin_move_neck, &G::process_move_neck, &G::move_neck_finished>());
+    bind_task_operations(
+        130, animal_task_operations<G, &G::begin_jump_around, &G::process_jump_around, &G::jump_around_finished>());
+    bind_task_operations(
+        131, animal_task_operations<G, &G::begin_look_about, &G::process_look_about, &G::look_about_finished>());
+}
+
+void bind_ostrich_tasks() {
+    using O = UOstrich;
+    bind_task_operations(
+        237, animal_task_operations<O, &O::begin_rest_head, &O::process_rest_head, &O::rest_head_finished>());
+    bind_task_operations(
+        238, animal_task_operations<O, &O::begin_keep_cool, &O::process_keep_cool, &O::keep_cool_finished>());
+    bind_task_operations(
+        239, animal_task_operations<O, &O::begin_keep_warm, &O::process_keep_warm, &O::keep_warm_finished>());
+    bind_task_operations(240, animal_task_operations<O, &O::begin_bath, &O::process_bath, &O::bath_finished>());
+    bind_task_operations(241,
+                         animal_task_operations<O, &O::begin_pebbles, &O::process_pebbles, &O::pebbles_finished>());
+    bind_task_operations(
+        242,
+        animal_task_operations<O, &O::begin_walk_to_mother, &O::process_walk_to_mother, &O::walk_to_mother_finished>());
+    bind_task_operations(243,
+                         animal_task_operations<O, &O::begin_group_walk_to_mother, &O::process_group_walk_to_mother,
+                                                &O::group_walk_to_mother_finished>());
+    bind_task_operations(244, animal_task_operations<O, &O::begin_artificial_animal, &O::process_artificial_animal,
+                                                     &O::artificial_animal_finished>(
+                                  &animal_call<UAnimal, &UAnimal::release_points_end>));
+    bind_task_operations(
+        245, animal_task_operations<O, &O::begin_flap_wings, &O::process_flap_wings, &O::flap_wings_finished>());
+    bind_task_operations(246, animal_task_operations<O, &O::begin_walk_to_visitor, &O::process_walk_to_visitor,
+                                                     &O::walk_to_visitor_finished>());
+}
 
 void bind_animal_tasks() {
     const auto release_end = &animal_call<UAnimal, &UAnimal::release_points_end>;
@@ -195,6 +380,10 @@ void bind_animal_tasks() {
                 &animal_call<UAnimal, &UAnimal::release_points_end>));
     bind_task_operations(76, animal_task_operations<UCamel, &UCamel::begin_look_around, &UCamel::process_look_around,
                                                     &UCamel::look_around_finished>());
+    bind_deer_tasks();
+    bind_elephant_tasks();
+    bind_giraffe_tasks();
+    bind_ostrich_tasks();
     bind_task_operations(334, animal_task_operations<UCanth, &UCanth::begin_head_stand, &UCanth::process_head_stand,
                                                      &UCanth::head_stand_finished>());
     bind_sea_mammal_tasks();

@@ -390,6 +390,8 @@ public:
     virtual bool visitor_step_state(VisitorStepState&) const { return false; }
     virtual void set_visitor_step_state(const VisitorStepState&) {}
     virtual bool trunk_raised() const { return false; }
+    // The cage a visitor stands watching (0: none, and for every other unit).
+    virtual uint16_t watched_cage() const { return 0; }
     virtual void clear_droppings_due() {}
     // One grid step toward the neighbour cell of an octant (units/unit_chase.cpp): -1 while the unit turns to
     // face it, 0 when the cell refuses the unit, 1 when it moved (or finished a climb or a move back onto its

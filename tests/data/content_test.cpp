@@ -123,14 +123,18 @@ TEST_F(DemoContent, ItemsTakeWhatTheirSectionsAndPiecesGive) {
     const ItemInfo& door = item("WOOD_D");
     EXPECT_EQ(door.group_count, 2);
     // Two seats, each its own group so that two visitors sit side by side; a passer-by may share their cells.
+    // A third group is where an elephant reaches for the bench from behind.
     const ItemInfo& bench = item("PARK_BENCH");
-    ASSERT_EQ(bench.group_count, 2);
+    ASSERT_EQ(bench.group_count, 3);
     for (int g = 0; g < 2; ++g) {
         ASSERT_EQ(bench.groups[g].count, 1);
         EXPECT_STREQ(bench.groups[g].points[0].name, "USE_RESTING");
         EXPECT_EQ(bench.groups[g].points[0].free_for_overlap, 1);
         EXPECT_EQ(bench.groups[g].points[0].x, g);
     }
+    ASSERT_EQ(bench.groups[2].count, 1);
+    EXPECT_STREQ(bench.groups[2].points[0].name, "ELEPHANT_PICK_UP");
+    EXPECT_EQ(bench.groups[2].points[0].size, 3);
 }
 
 } // namespace

@@ -74,6 +74,7 @@ const ModelCase model_cases[] = {
     {"tiger", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},        {"BAMBOO", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"CAT_ROCK", "MODEL\\ITEM\\", false, 2, 2, nullptr},     {"rhino", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"BUCKET", "MODEL\\ITEM\\", false, 1, 1, nullptr},       {"TREATMENT_BOX", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"elephant", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},     {"giraffe", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
@@ -223,8 +224,9 @@ TEST_P(AnimalContent, PosesStayInsideTheBoundsAndTheWalkMovesItsLimbs) {
     EXPECT_GT(moved, 4.0f) << "a hoof or the tail swings by more than 4 units over a stride";
 }
 
-const ModelCase animal_cases[] = {model_cases[12],     model_cases[13],     model_cases[19],    model_case("orca"),
-                                  model_case("panda"), model_case("tiger"), model_case("rhino")};
+const ModelCase animal_cases[] = {model_cases[12],     model_cases[13],        model_cases[19],
+                                  model_case("orca"),  model_case("panda"),    model_case("tiger"),
+                                  model_case("rhino"), model_case("elephant"), model_case("giraffe")};
 
 INSTANTIATE_TEST_SUITE_P(Game, AnimalContent, ::testing::ValuesIn(animal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -298,6 +300,43 @@ TEST_F(ModelContent, TheCamelsActionsStayInsideItsBounds) {
                                  {"LIE"});
     // Lying, the body rests low: the highest point of the hump sinks by more than 10 units.
     EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "LIE"), 10.0f);
+}
+
+// Every action the elephant's animation group plays stays inside its bounds and moves something. Its trunk
+// is a chain: the tip ("Box06", where a prop hangs and the spray leaves) and the lower trunk ("Object03",
+// where bathing water leaves) are bones of their own; the tip rises high above its rest when the trunk is
+// raised and sinks to the ground to feed; the ears flap out from the head.
+TEST_F(ModelContent, TheElephantsActionsStayInsideItsBoundsAndMoveItsTrunk) {
+    ASSERT_TRUE(model->load(model_case("elephant")));
+    expect_actions_inside_bounds(
+        *model, {"RUN",         "TURN_LEFT",  "TURN_RIGHT",  "TRUNK_DOWN",  "TRUNK_FEED",   "TRUNK_UP",  "GRAZE",
+                 "DOZE",        "EAR_FLAP",   "TRUNK_N_EAR", "FLAP_RAISE",  "SPLASH_START", "SPLASH",    "SPLASH_END",
+                 "TOUCH_START", "TOUCH",      "TOUCH_END",   "SHOVE_START", "SHOVE",        "SHOVE_END", "STROKE_START",
+                 "STROKE",      "STROKE_END", "SWING",       "PICK_REACH",  "PICK_GRIP",    "PICK_LIFT", "PICK_DROP",
+                 "SPRAY_START", "SPRAY",      "SPRAY_END",   "DIE"});
+    const int32_t tip = model->bones.find_bone(10), lower = model->bones.find_bone(11);
+    ASSERT_NE(tip, bone_none);
+    ASSERT_NE(lower, bone_none);
+    auto tip_height = [&](const char* action, float t) {
+        model->pose(action, t);
+        return model->mesh->get_frame(tip).world_matrix().m[3][2];
+    };
+    const float rest = tip_height("IDLE", 0.0f);
+    EXPECT_GT(tip_height("FLAP_RAISE", 1000.0f) - rest, 25.0f);
+    EXPECT_GT(tip_height("SPRAY", 0.0f) - rest, 15.0f);
+    EXPECT_LT(tip_height("TRUNK_DOWN", 800.0f), rest + 1.0f);
+}
+
+// Every action the giraffe's animation group plays stays inside its bounds and moves something; browsing
+// lifts its head above its rest and grazing brings it near the ground.
+TEST_F(ModelContent, TheGiraffesActionsStayInsideItsBoundsAndMoveItsNeck) {
+    ASSERT_TRUE(model->load(model_case("giraffe")));
+    expect_actions_inside_bounds(
+        *model, {"RUN",    "TURN_LEFT",  "TURN_RIGHT",       "HEAD_DOWN",  "GRAZE",          "HEAD_UP", "BROWSE",
+                 "FAN",    "KICK",       "NECK_SWING_START", "NECK_SWING", "NECK_SWING_END", "NURSE",   "SUCKLE_START",
+                 "SUCKLE", "SUCKLE_END", "NECK_MOVE",        "JUMP",       "LOOK_AROUND",    "DOZE",    "DIE"});
+    EXPECT_GT(top_of(*model, "BROWSE", 1000.0f) - top_of(*model, "IDLE"), 3.0f);
+    EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "GRAZE"), 30.0f);
 }
 
 // The zebra's looking about and its death stay inside its bounds; dead, it lies low.
@@ -461,6 +500,10 @@ const ModelCase shadow_cases[] = {
     {"dolphin_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "dolphin"},
     {"orca_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
     {"orca_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "orca"},
+    {"elephant_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"elephant_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "elephant"},
+    {"giraffe_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"giraffe_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "giraffe"},
 };
 
 class ShadowContent : public ModelContent {};

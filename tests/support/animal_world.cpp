@@ -38,7 +38,7 @@ void AnimalWorldGame::book_birth(UAnimal& young, UAnimal& father, UAnimal& mothe
     births.push_back({young.id, father.id, mother.id});
 }
 
-AnimalWorld::AnimalWorld() {
+AnimalWorld::AnimalWorld(int width, int depth) : park(width, depth) {
     game.world = this;
     park.zoo.firm_id = 1;
     cage = park.cage(1, 1, 5, 5);

@@ -118,7 +118,8 @@ public:
 
 class AnimalWorld {
 public:
-    AnimalWorld();
+    // A bigger map keeps the same cage and tank in its corner.
+    explicit AnimalWorld(int width = 16, int depth = 12);
     ~AnimalWorld();
     AnimalWorld(const AnimalWorld&) = delete;
     AnimalWorld& operator=(const AnimalWorld&) = delete;
@@ -139,7 +140,7 @@ public:
     // queue and the task hears the result.
     static void finish_order(UAnimal& animal, int result);
 
-    SmallZoo park{16, 12};
+    SmallZoo park;
     uint16_t cage = 0;
     uint16_t tank = 0;
     AnimalClock clock;

@@ -124,6 +124,7 @@ public:
     // trunk, and how often the animal's droppings were cleared.
     std::optional<VisitorStepState> visitor_state;
     bool trunk = false;
+    uint16_t watched = 0; // a visitor's watched cage
     int droppings_cleared = 0;
     // What a zoo asks of an animal as it comes, goes or moves (the comfort bits it was given, summed up),
     // and its two related animals.
@@ -254,6 +255,7 @@ public:
     }
     void set_visitor_step_state(const VisitorStepState& s) override { visitor_state = s; }
     bool trunk_raised() const override { return trunk; }
+    uint16_t watched_cage() const override { return watched; }
     void clear_droppings_due() override { ++droppings_cleared; }
     bool is_dying() const override { return dying; }
     float get_resale_deduction() const override { return resale_deduction; }

@@ -49,8 +49,15 @@ TEST_F(DemoProps, TheParkBenchIsASeatWithBenchPlaces) {
     ASSERT_NE(bench, nullptr);
     EXPECT_EQ(bench->item_type, 66);
     ASSERT_GE(bench->group_count, 1);
+    // Seats, and the place an elephant reaches for it from.
+    int seats = 0;
     for (int g = 0; g < bench->group_count; ++g)
-        for (int p = 0; p < bench->groups[g].count; ++p) EXPECT_STREQ(bench->groups[g].points[p].name, "USE_RESTING");
+        for (int p = 0; p < bench->groups[g].count; ++p) {
+            const std::string name = bench->groups[g].points[p].name;
+            seats += name == "USE_RESTING";
+            EXPECT_TRUE(name == "USE_RESTING" || name == "ELEPHANT_PICK_UP") << name;
+        }
+    EXPECT_GE(seats, 1);
 }
 
 } // namespace

@@ -247,8 +247,11 @@ TEST_F(ParkWithUnits, TheDemoParksOwnResidentsComeBackInTheirListsAndExhibits) {
     };
     const auto before = residents(*zoo);
     const auto exhibits = exhibit_counts(*zoo);
-    ASSERT_EQ(before.size(), 11u); // the paddock's six grazers; the tank's two dolphins and orca; panda; tiger
-    ASSERT_EQ(std::count(exhibits.begin(), exhibits.end(), 6) + std::count(exhibits.begin(), exhibits.end(), 3), 2);
+    // the paddock's six grazers; the tank's two dolphins and orca; panda; tiger; the elephant yard's five
+    ASSERT_EQ(before.size(), 16u);
+    ASSERT_EQ(std::count(exhibits.begin(), exhibits.end(), 6) + std::count(exhibits.begin(), exhibits.end(), 3) +
+                  std::count(exhibits.begin(), exhibits.end(), 5),
+              3);
 
     misc.set_seed(4242);
     write_stream("FRESH.BIN");

@@ -3,6 +3,8 @@
 // live on as the park ticks; a free game on the same map starts without them.
 #include "animals/animal.h"
 #include "animals/animals_install.h"
+#include "animals/elephant.h"
+#include "animals/giraffe.h"
 #include "data/human_res.h"
 #include "data/item_res.h"
 #include "data/model_human_res.h"
@@ -112,10 +114,12 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
     ASSERT_NE(zoo, nullptr);
     const uint16_t zebra = species_res.find_subspecies("ZEBRA"), camel = species_res.find_subspecies("CAMEL"),
                    dolphin = species_res.find_subspecies("DOLPHIN"), orca = species_res.find_subspecies("ORCA"),
-                   panda = species_res.find_subspecies("PANDA"), tiger = species_res.find_subspecies("TIGER");
-    ASSERT_TRUE(zebra && camel && dolphin && orca && panda && tiger);
+                   panda = species_res.find_subspecies("PANDA"), tiger = species_res.find_subspecies("TIGER"),
+                   elephant = species_res.find_subspecies("ELEPHANT"), giraffe = species_res.find_subspecies("GIRAFFE");
+    ASSERT_TRUE(zebra && camel && dolphin && orca && panda && tiger && elephant && giraffe);
 
-    EXPECT_EQ(zoo->list(list_units).count, 18);
+    EXPECT_EQ(zoo->list(list_units).count, 23);
+
     std::map<uint16_t, int> animals;
     int young = 0;
     for (Unit* u : listed(*zoo, list_animals)) {
@@ -125,9 +129,11 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
         EXPECT_EQ(u->flags & (Unit::flag_actor_built | Unit::flag_from_map),
                   Unit::flag_actor_built | Unit::flag_from_map);
     }
-    EXPECT_EQ(animals,
-              (std::map<uint16_t, int>{{zebra, 5}, {camel, 1}, {dolphin, 2}, {orca, 1}, {panda, 1}, {tiger, 1}}));
-    EXPECT_EQ(young, 2);
+    EXPECT_EQ(
+        animals,
+        (std::map<uint16_t, int>{
+            {zebra, 5}, {camel, 1}, {dolphin, 2}, {orca, 1}, {panda, 1}, {tiger, 1}, {elephant, 4}, {giraffe, 1}}));
+    EXPECT_EQ(young, 3);
 
     const std::vector<Unit*> staff = listed(*zoo, list_staff);
     ASSERT_EQ(staff.size(), 7u);
@@ -152,6 +158,22 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
         ASSERT_NE(u, nullptr);
         EXPECT_TRUE(u->subspecies() == zebra || u->subspecies() == camel);
     }
+    // The elephant yard holds the herd and the giraffe, each of its own class, and a pond deep enough to bathe in.
+    const Cage* yard = zoo->cages.get(zoo->cell(5, 55)->cage_id());
+    ASSERT_NE(yard, nullptr);
+    EXPECT_NE(yard, paddock);
+    ASSERT_EQ(yard->animals.count, 5);
+    for (int32_t k = 1; k <= yard->animals.count; ++k) {
+        Unit* u = unit_array.get(static_cast<int32_t>(yard->animals.id_at(k)));
+        ASSERT_NE(u, nullptr);
+        if (u->subspecies() == giraffe) {
+            EXPECT_NE(dynamic_cast<UGiraffe*>(u), nullptr);
+        } else {
+            EXPECT_NE(dynamic_cast<UElephan*>(u), nullptr);
+        }
+    }
+    EXPECT_EQ(zoo->cell(8, 80)->cage_id(), yard->id);
+    EXPECT_TRUE(unit_array.get(static_cast<int32_t>(yard->animals.id_at(1)))->is_deep_water_rect(7, 78, 9, 80));
     const Tank* tank = zoo->tanks.get(zoo->cell(58, 58)->tank_id());
     ASSERT_NE(tank, nullptr);
     const DynArray& swimmers = tank->lists[Tank::list_animals];
@@ -175,7 +197,8 @@ TEST_F(DemoResidents, EveryAnimalTakesUpATaskAsTheParkTicks) {
     Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
     ASSERT_NE(zoo, nullptr);
     const std::vector<Unit*> animals = listed(*zoo, list_animals);
-    ASSERT_EQ(animals.size(), 11u);
+    ASSERT_EQ(animals.size(), 16u);
+
     std::vector<std::vector<uint32_t>> seen(animals.size());
     for (size_t k = 0; k < animals.size(); ++k) seen[k].push_back(animals[k]->task.task);
     for (int tick = 0; tick < 600; ++tick) {
@@ -184,7 +207,7 @@ TEST_F(DemoResidents, EveryAnimalTakesUpATaskAsTheParkTicks) {
         for (size_t k = 0; k < animals.size(); ++k)
             if (seen[k].back() != animals[k]->task.task) seen[k].push_back(animals[k]->task.task);
     }
-    EXPECT_EQ(zoo->list(list_animals).count, 11) << "an animal left the park";
+    EXPECT_EQ(zoo->list(list_animals).count, 16) << "an animal left the park";
     // Each resident has taken up a task of its own choosing.
     for (size_t k = 0; k < seen.size(); ++k) {
         EXPECT_EQ(seen[k].front(), 0u) << k;
@@ -602,6 +625,72 @@ TEST_F(DemoResidents, TheKeeperCuresASickZebra) {
     EXPECT_EQ(sick->block.health, 6) << "not cured after " << tick << " ticks";
     EXPECT_TRUE(boxed) << "the zebra stood in the treatment box";
     EXPECT_TRUE(keeper_inside) << "the keeper treated it from inside the box";
+}
+
+// The elephant herd follows its oldest: every elephant of the yard names her its leader and the target she
+// walks to lies in the yard; when she bathes the others are called at once, and in a few game minutes she
+// and most of the herd have bathed standing in the pond's deep water (the yard is crowded for four: one may
+// find its spot taken). An elephant out of the bath has no target left.
+TEST_F(DemoResidents, TheElephantHerdFollowsItsOldestIntoThePond) {
+    // The herd walks: the route search as the game has it.
+    struct Routes {
+        Routes() { path_finder.init(); }
+        ~Routes() { path_finder.deinit(); }
+    } routes;
+    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
+    ASSERT_NE(zoo, nullptr);
+    const uint16_t yard = zoo->cell(5, 55)->cage_id();
+    std::vector<UElephan*> herd;
+    for (Unit* u : listed(*zoo, list_animals))
+        if (auto* e = dynamic_cast<UElephan*>(u); e && u->cell_cage_id() == yard) herd.push_back(e);
+    ASSERT_EQ(herd.size(), 4u);
+    UElephan* oldest = herd[0];
+    for (UElephan* e : herd) {
+        if (e->block.birth_date < oldest->block.birth_date) oldest = e;
+    }
+    for (UElephan* e : herd) EXPECT_EQ(e->find_leader(), oldest);
+
+    oldest->set_task(106, 0);
+    for (int tick = 0; tick < 200 && oldest->herd_target[0] < 0; ++tick) {
+        app_game_time_ms += world_frame_game_ms;
+        zoo->process();
+    }
+    ASSERT_GE(oldest->herd_target[0], 0);
+    EXPECT_EQ(zoo->cell(oldest->herd_target[0], oldest->herd_target[1])->cage_id(), yard);
+
+    // Fed, watered and rested, the herd has time for a bath.
+    for (UElephan* e : herd) {
+        e->block.hungry_level = e->block.thirsty_level = e->block.sleepy_level = 0;
+        e->set_task(0, 0);
+    }
+    oldest->set_task(107, 2);
+    for (int tick = 0; tick < 50 && oldest->herd_target[0] < 0; ++tick) {
+        app_game_time_ms += world_frame_game_ms;
+        zoo->process();
+    }
+    ASSERT_GE(oldest->herd_target[0], 0); // her spot in the water
+    for (UElephan* e : herd) EXPECT_EQ(e->task.task, 107u) << e->id;
+    std::vector<bool> bathed(herd.size());
+    auto count = [&] { return std::count(bathed.begin(), bathed.end(), true); };
+    const size_t leader = static_cast<size_t>(std::find(herd.begin(), herd.end(), oldest) - herd.begin());
+    for (int tick = 0; tick < 6000 && !(bathed[leader] && count() >= 3); ++tick) {
+        app_game_time_ms += world_frame_game_ms;
+        zoo->process();
+        for (size_t k = 0; k < herd.size(); ++k) {
+            const UElephan* e = herd[k];
+            const OrderDef* now = e->order_count > 0 ? e->orders[0].order.definition : nullptr;
+            if (now && std::string(now->name) == "ORDER_ELEPHANT_BATHING" &&
+                e->is_deep_water_rect(e->cell_x, e->cell_z, e->cell_x + e->size - 1, e->cell_z + e->size - 1))
+                bathed[k] = true;
+        }
+    }
+    EXPECT_TRUE(bathed[leader]);
+    EXPECT_GE(count(), 3);
+    for (const UElephan* e : herd) {
+        if (e->task.task != 107) {
+            EXPECT_EQ(e->herd_target[0], -1) << e->id;
+        }
+    }
 }
 
 TEST_F(DemoResidents, AFreeGameOnTheMapStartsWithoutThem) {
