@@ -24,6 +24,7 @@
 #include "tests/support/installed.h"
 #include "tests/support/park_ticks.h"
 #include "tests/support/test_env.h"
+#include "units/action_kinds.h"
 #include "units/task_constants.h"
 #include "units/task_res.h"
 #include "units/unit_array.h"
@@ -39,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -301,6 +303,40 @@ TEST_F(DemoVisitorDay, VisitorsBuyEatOrDrinkAndLeave) {
     EXPECT_GE(bites, 1) << "a visitor ate or drank what it bought";
     EXPECT_GE(zoo->departed_visitors, 1) << "visitors went home";
     EXPECT_GT(zoo->total_visit_hours, 0);
+}
+
+TEST_F(DemoVisitorDay, TheStaffWalkAtAPersonsPace) {
+    // Four game hours of the demo: whenever a staff member walks, it gets on at about a visitor's pace (a
+    // cell within a second or so of game time) and not at a crawl.
+    std::map<int32_t, std::pair<float, float>> last;
+    std::map<int32_t, float> walked;
+    std::map<int32_t, uint32_t> walking_ms;
+    for (int k = 0; k < 240; ++k) {
+        const uint32_t before = app_game_time_ms;
+        run(1);
+        const uint32_t elapsed = app_game_time_ms - before;
+        const DynArray& ids = zoo->list(list_staff);
+        for (int32_t n = 1; n <= ids.count; ++n) {
+            const Unit* u = unit_array.get(static_cast<int32_t>(ids.id_at(n)));
+            if (!u) continue;
+            auto it = last.find(u->id);
+            if (it != last.end() && u->action.kind == action_kind::walk) {
+                walked[u->id] += std::hypot(u->x - it->second.first, u->z - it->second.second);
+                walking_ms[u->id] += elapsed;
+            }
+            last[u->id] = {u->x, u->z};
+        }
+    }
+    ASSERT_GE(last.size(), 2u) << "the facility manager and the curator";
+    int walkers = 0;
+    for (const auto& [id, ms] : walking_ms) {
+        if (ms < 1000) continue;
+        ++walkers;
+        const float per_second = walked[id] * 1000.0f / static_cast<float>(ms);
+        EXPECT_GE(per_second, 24.0f) << "unit " << id;
+        EXPECT_LE(per_second, 64.0f) << "unit " << id;
+    }
+    EXPECT_GE(walkers, 1) << "a staff member walked";
 }
 
 } // namespace
