@@ -110,13 +110,12 @@ TEST_P(HeadOn, TwoWalkersFromOppositeEndsPassOrGiveUp) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Roads, HeadOn,
-    ::testing::Values(MeetingCase{"TwoRowsOneStepsAside", 2, true, true, 100},
-                      MeetingCase{"TwoRowsNeitherStepsAsideOneWalksRound", 2, false, true, 400},
-                      MeetingCase{"OneRowPushedBackUntilTheWalksEnd", 1, true, false, 600},
-                      MeetingCase{"OneRowNeitherStepsAsideTheWalksEnd", 1, false, false, 600}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Roads, HeadOn,
+                         ::testing::Values(MeetingCase{"TwoRowsOneStepsAside", 2, true, true, 100},
+                                           MeetingCase{"TwoRowsNeitherStepsAsideOneWalksRound", 2, false, true, 400},
+                                           MeetingCase{"OneRowPushedBackUntilTheWalksEnd", 1, true, false, 600},
+                                           MeetingCase{"OneRowNeitherStepsAsideTheWalksEnd", 1, false, false, 600}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Passing, AUnitSteppingAsideKeepsItsStepWhileTheOtherAsksAgain) {
     road(4, 5);

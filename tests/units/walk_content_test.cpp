@@ -60,10 +60,14 @@ TEST_F(DemoWalkSpeeds, TheStaffWalkAtAPersonsPace) {
         const char* condition; // null: on land
     };
     const StaffCase cases[] = {
-        {"AGKeepM", UnitClass::zoo_keeper, nullptr},           {"AGKeepW", UnitClass::zoo_keeper, nullptr},
-        {"AGMarM", UnitClass::marine_specialist, nullptr},     {"AGMarW", UnitClass::marine_specialist, nullptr},
-        {"AGMarM", UnitClass::marine_specialist, "COND_SWIM"}, {"AGMarW", UnitClass::marine_specialist, "COND_SWIM"},
-        {"AGMgrMan", UnitClass::manager, nullptr},             {"AGMgrWom", UnitClass::manager, nullptr},
+        {"AGKeepM", UnitClass::zoo_keeper, nullptr},
+        {"AGKeepW", UnitClass::zoo_keeper, nullptr},
+        {"AGMarM", UnitClass::marine_specialist, nullptr},
+        {"AGMarW", UnitClass::marine_specialist, nullptr},
+        {"AGMarM", UnitClass::marine_specialist, "COND_SWIM"},
+        {"AGMarW", UnitClass::marine_specialist, "COND_SWIM"},
+        {"AGMgrMan", UnitClass::manager, nullptr},
+        {"AGMgrWom", UnitClass::manager, nullptr},
     };
     for (const StaffCase& c : cases) {
         const std::string label = std::string(c.group) + " " + (c.condition ? c.condition : "");
