@@ -119,6 +119,8 @@ int32_t Unit::on_event(uint32_t event, const void* args) {
         return 0;
     }
     case go_event_unit_move_away: {
+        // A unit already stepping aside keeps its step: the waiting unit asks again on every tick.
+        if (task.task == unit_task::move_away) return 1;
         if (!can_do_task(unit_task::move_away)) return 0;
         set_task(unit_task::move_away, args ? static_cast<const UnitEventArgs*>(args)->parameter : 0);
         return 1;

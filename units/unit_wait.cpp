@@ -10,6 +10,8 @@
 #include "units/unit_array.h"
 #include "world/park/zoo.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr int max_spot_tries = 10;
@@ -22,13 +24,15 @@ int16_t straight_cell(int16_t present, int corner, int old_corner, int octant, i
     return static_cast<int16_t>(old_corner >> 5);
 }
 
-// The cell a probe corner reaches on one axis toward the waypoint's corner (wx x 32).
+// The cell a probe corner reaches on one axis toward the waypoint's corner (wx x 32), by the walk's own
+// rule: a corner on the present cell's far edge has left it, so the probe looks at the cell the walk was
+// refused rather than at the present one.
 int16_t probe_cell(int16_t present, float probe, int waypoint) {
     const float target = static_cast<float>(waypoint * zoo_cell_size);
     const float edge = static_cast<float>(present * zoo_cell_size);
     if (probe < target)
-        return edge < probe ? static_cast<int16_t>(static_cast<int>(probe / zoo_cell_size) + 1) : present;
-    if (probe > target) return edge > probe ? static_cast<int16_t>(probe / zoo_cell_size) : present;
+        return edge > probe ? present : static_cast<int16_t>(static_cast<int>(probe / zoo_cell_size) + 1);
+    if (probe > target) return probe >= edge ? present : static_cast<int16_t>(std::floor(probe / zoo_cell_size));
     return static_cast<int16_t>(waypoint);
 }
 
@@ -65,7 +69,9 @@ int Unit::wait_step(float step) {
         const float px = x - half + heading.cos() * step, pz = z - half + heading.sin() * step;
         const int16_t cx = probe_cell(cell_x, px, w->x), cz = probe_cell(cell_z, pz, w->z);
         const ZooCell* probe = park->cell(cx, cz);
-        if (probe && can_step_to(cx, cz) && probe->cage_id() == cell_cage_id()) {
+        // Only another cell is a way that opened: the present one always passes.
+        const bool ahead = cx != cell_x || cz != cell_z;
+        if (ahead && probe && can_step_to(cx, cz) && probe->cage_id() == cell_cage_id()) {
             set_cell(cx, cz);
             move_to(action.x, action.z, 0, -999);
             return 0;

@@ -135,6 +135,31 @@ TEST_F(Waiting, AWayThatOpensIsTakenAtOnceWithoutMoving) {
     EXPECT_EQ(u.action.kind, action_kind::walk);
 }
 
+TEST_F(Waiting, ABlockOneStepShortOfTheCellEdgeIsWaitedOut) {
+    // Steps of 8 units: the corner stops at 88, and the look-ahead of the wait reaches the edge at 96.
+    world_frame_game_ms = 80;
+    FixtureUnit& u = park.add_unit(UnitClass::animal, 2, 2);
+    u.move_to(8, 2, 1, -999);
+    ASSERT_EQ(u.follow_path(8), 0);
+    FixtureUnit& ahead = park.add_unit(UnitClass::animal, 4, 2);
+    for (int t = 0; t < 20 && u.action.kind != action_kind::wait; ++t) ASSERT_EQ(u.follow_path(8), 0);
+    ASSERT_EQ(u.action.kind, action_kind::wait);
+    ASSERT_FLOAT_EQ(u.x - 16, 88.0f);
+    for (int t = 0; t < 5; ++t) {
+        app_game_time_ms += world_frame_game_ms;
+        EXPECT_EQ(u.step_action(), 0);
+    }
+    EXPECT_EQ(u.action.kind, action_kind::wait) << "the unit's own cell is not a way that opened";
+    EXPECT_EQ(u.walk_retries, 1);
+    EXPECT_EQ(u.cell_x, 3);
+    // Once the cell ahead is free the wait ends at once.
+    ahead.set_cell(4, 8);
+    app_game_time_ms += world_frame_game_ms;
+    EXPECT_EQ(u.step_action(), 0);
+    EXPECT_EQ(u.cell_x, 4);
+    EXPECT_EQ(u.action.kind, action_kind::walk);
+}
+
 TEST_F(Waiting, ABlockedCellAheadDropsTheDetoursAndPlansToTheFirstGoal) {
     FixtureUnit& u = park.add_unit(UnitClass::animal, 2, 2);
     u.push_goal(8, 2, -999); // the first goal; the walk below is a detour on top of it

@@ -4,6 +4,7 @@
 #include "data/game_play_res.h"
 #include "data/human_res.h"
 #include "data/species_res.h"
+#include "engine/app_globals.h"
 #include "engine/misc.h"
 #include "engine/resource_set_list.h"
 #include "game/economy/economy_install.h"
@@ -24,11 +25,13 @@
 #include "tests/support/installed.h"
 #include "tests/support/park_ticks.h"
 #include "tests/support/test_env.h"
+#include "units/action_kinds.h"
 #include "units/task_constants.h"
 #include "units/task_res.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
 #include "units/units_install.h"
+#include "units/zoo_units.h"
 #include "world/park/zoo.h"
 #include "world/rides/car_system.h"
 #include "world/routes/path_finder.h"
@@ -39,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -301,6 +305,82 @@ TEST_F(DemoVisitorDay, VisitorsBuyEatOrDrinkAndLeave) {
     EXPECT_GE(bites, 1) << "a visitor ate or drank what it bought";
     EXPECT_GE(zoo->departed_visitors, 1) << "visitors went home";
     EXPECT_GT(zoo->total_visit_hours, 0);
+}
+
+TEST_F(DemoVisitorDay, TheStaffWalkAtAPersonsPace) {
+    // Four game hours of the demo: whenever a staff member walks, it gets on at about a visitor's pace (a
+    // cell within a second or so of game time) and not at a crawl.
+    std::map<int32_t, std::pair<float, float>> last;
+    std::map<int32_t, float> walked;
+    std::map<int32_t, uint32_t> walking_ms;
+    for (int k = 0; k < 240; ++k) {
+        const uint32_t before = app_game_time_ms;
+        run(1);
+        const uint32_t elapsed = app_game_time_ms - before;
+        const DynArray& ids = zoo->list(list_staff);
+        for (int32_t n = 1; n <= ids.count; ++n) {
+            const Unit* u = unit_array.get(static_cast<int32_t>(ids.id_at(n)));
+            if (!u) continue;
+            auto it = last.find(u->id);
+            if (it != last.end() && u->action.kind == action_kind::walk) {
+                walked[u->id] += std::hypot(u->x - it->second.first, u->z - it->second.second);
+                walking_ms[u->id] += elapsed;
+            }
+            last[u->id] = {u->x, u->z};
+        }
+    }
+    ASSERT_GE(last.size(), 2u) << "the facility manager and the curator";
+    int walkers = 0;
+    for (const auto& [id, ms] : walking_ms) {
+        if (ms < 1000) continue;
+        ++walkers;
+        const float per_second = walked[id] * 1000.0f / static_cast<float>(ms);
+        EXPECT_GE(per_second, 24.0f) << "unit " << id;
+        EXPECT_LE(per_second, 64.0f) << "unit " << id;
+    }
+    EXPECT_GE(walkers, 1) << "a staff member walked";
+}
+
+TEST_F(DemoVisitorDay, TwoVisitorsMeetingOnAPathGetPastEachOther) {
+    // Two visitors walking toward each other along the same line of the park's main path: each waits for
+    // the other, the first whose wait is over steps back and then goes round on the path's free side, and
+    // both arrive. A wait that saw the unit's own cell as the way ahead opening ended at once, so three
+    // blocks in three ticks failed the walk.
+    struct Walker {
+        Unit* unit;
+        int tx, tz;
+        int result = 0;
+    };
+    Walker walkers[2] = {{zoo_add_visitor(*zoo, 45, 55, 'M', nullptr, nullptr), 45, 80},
+                         {zoo_add_visitor(*zoo, 45, 80, 'F', nullptr, nullptr), 45, 55}};
+    for (Walker& w : walkers) {
+        ASSERT_NE(w.unit, nullptr);
+        w.unit->move_to(w.tx, w.tz, 1, -999);
+    }
+    const uint32_t frame = world_frame_game_ms;
+    world_frame_game_ms = 100;
+    int met = 0;
+    for (int t = 0; t < 3000 && (walkers[0].result == 0 || walkers[1].result == 0); ++t) {
+        app_game_time_ms += world_frame_game_ms;
+        for (Walker& w : walkers) {
+            if (w.result) continue;
+            Unit& u = *w.unit;
+            const uint16_t kind = u.action.kind;
+            const int r = u.step_action();
+            if (kind == action_kind::wait) ++met;
+            const bool inside =
+                kind == action_kind::turn_left || kind == action_kind::turn_right || kind == action_kind::wait;
+            if (r == 1 && inside && u.goal_count > 0) u.move_to(u.action.x, u.action.z, 0, -999);
+            else if (r != 0) w.result = r;
+        }
+    }
+    world_frame_game_ms = frame;
+    EXPECT_GT(met, 0) << "they met";
+    for (const Walker& w : walkers) {
+        EXPECT_EQ(w.result, 1);
+        EXPECT_EQ(w.unit->cell_x, w.tx);
+        EXPECT_EQ(w.unit->cell_z, w.tz);
+    }
 }
 
 } // namespace
