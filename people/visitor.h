@@ -334,6 +334,18 @@ public:
     // The visit's whole hours added to the zoo's statistics.
     void record_visit();
     static constexpr uint32_t task_leave_zoo = 462;
+    // Watching the animals of an exhibit or a tank from the road (visitor_see.cpp).
+    void begin_see_animal();
+    void process_see_animal();
+    void see_animal_finished(int16_t result);
+    void end_see_animal();
+    // The animal the visitor watches or is about to watch; 0 none.
+    uint16_t watched_animal_id() const;
+    // A cell of the recorded road tile for the visitor to watch from, the whole footprint on the tile: five
+    // random picks, skipping cells off the map or marked by others; false when none of them would do.
+    bool pick_viewing_cell(int& x, int& z) const;
+    // The unit ids of the recorded enclosure's animals to watch, last first, those on a show stage left out.
+    std::vector<uint16_t> animals_in_view() const;
     // The visitor block's piece, then the rest of the record (lists, log, sightings, group, name) as one
     // piece after its length.
     bool write_record_pieces(File& file, const std::vector<uint8_t>& bytes, size_t& at) const override;
@@ -444,6 +456,8 @@ private:
     // A new group of one: this visitor as its leader.
     void start_own_group();
     void set_destination_mark(bool on);
+    // The end of the last watch: the log entry with the enjoyment, the opinion, the wish to stay lowered once.
+    void see_animal_close();
 };
 
 // The visitor class cast; null for a unit of another class.

@@ -303,5 +303,38 @@ TEST_F(DemoVisitorDay, VisitorsBuyEatOrDrinkAndLeave) {
     EXPECT_GT(zoo->total_visit_hours, 0);
 }
 
+TEST_F(DemoVisitorDay, VisitorsWatchTheZebrasFromThePaddockRoad) {
+    // Within a game day visitors stop by the zebra paddock, watch from the road beside it, react to what they
+    // see and carry off the memory of a zebra in their logs.
+    const uint16_t zebra = species_res.find_subspecies("ZEBRA");
+    ASSERT_NE(zebra, 0);
+    const uint16_t paddock = zoo->cell(24, 20)->cage_id();
+    ASSERT_NE(paddock, 0);
+    std::set<int32_t> viewers;
+    std::set<uint16_t> reactions; // actions played while watching
+    int logged = 0;
+    for (int k = 0; k < 1500 && (viewers.size() < 3 || logged == 0); ++k) {
+        run(1);
+        logged = 0;
+        for (const UVisitor* v : visitors()) {
+            if (v->task.task == UVisitor::task_see_animal && v->view_cage == paddock && v->order_count > 0 &&
+                v->orders[0].kind == OrderQueueEntry::built_in_order && v->orders[0].unit_order.id == 32) {
+                viewers.insert(v->id);
+                reactions.insert(v->action.kind);
+                // What it watches is an animal of the paddock, and it stands on the road tile it noted.
+                const Unit* a = unit_array.get(v->watched_animal_id());
+                ASSERT_NE(a, nullptr);
+                EXPECT_EQ(a->cell_cage_id(), paddock);
+                EXPECT_NE(zoo->cell(v->cell_x, v->cell_z)->road_tile_id(), 0);
+            }
+            for (const ActivityLogRecord& r : v->activity_log)
+                logged += r.task == UVisitor::task_see_animal && r.item == zebra ? 1 : 0;
+        }
+    }
+    EXPECT_GE(viewers.size(), 3u) << "visitors watch the zebras";
+    EXPECT_GE(logged, 1) << "a visitor's log holds the zebra it watched";
+    EXPECT_GE(reactions.size(), 2u) << "the viewers look on and react";
+}
+
 } // namespace
 } // namespace test
