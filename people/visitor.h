@@ -339,6 +339,25 @@ public:
     void process_see_animal();
     void see_animal_finished(int16_t result);
     void end_see_animal();
+    // The attractions a visitor goes into (visitor_walk_in.cpp): walk-through buildings, direct ones, rides
+    // and seated shows, one body for all of them driven by a table of the tasks.
+    void begin_walk_in();
+    void process_walk_in();
+    void walk_in_finished(int16_t result);
+    // The end of each: out of a ride's queue, out of the item, off its seat.
+    void end_walk_in();
+    static bool is_walk_in_task(uint32_t task_id);
+    static std::vector<uint32_t> walk_in_tasks();
+    // The cell a walk-through visitor stops on inside: `ahead` cells along the entrance's direction and
+    // `aside` cells along the direction a quarter turn on; a diagonal entrance counts as the axis before it.
+    static void walk_in_inside_point(int x, int z, int direction, int ahead, int aside, int& out_x, int& out_z);
+    void walk_in_move(int x, int z, int facing);
+    // Into the item of the task when there is room (and, for a ride, none under way).
+    void walk_in_board(bool ride);
+    // Out of the item onto that cell (-1: any near by); true when out. With the item gone the visitor is
+    // put out at once and the task ends without a visit.
+    bool walk_in_come_out(int x, int z);
+    bool walk_in_ride_running() const;
     // The animal the visitor watches or is about to watch; 0 none.
     uint16_t watched_animal_id() const;
     // A cell of the recorded road tile for the visitor to watch from, the whole footprint on the tile: five
