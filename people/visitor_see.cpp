@@ -202,7 +202,11 @@ void UVisitor::see_animal_finished(int16_t result) {
 }
 
 void UVisitor::see_animal_close() {
-    if (Unit* animal = see_animal_unit(task.parameter)) {
+    // An animal that has left the enclosure watched is no longer in view: a plain entry.
+    Unit* animal = see_animal_unit(task.parameter);
+    if (animal && (view_cage ? animal->cell_cage_id() != view_cage : animal->cell_tank_id() != view_tank))
+        animal = nullptr;
+    if (animal) {
         const std::string name = animal->display_name();
         const auto animal_task = static_cast<int32_t>(animal->task.task);
         const int16_t at = log_activity(task, animal->subspecies(), name.c_str(), &animal_task);

@@ -184,7 +184,7 @@ TEST_P(VisitorSee, WatchesFromFreeCellsOfItsTileUntilHalfAnHourHasPassedThenLogs
 struct SeeEnding {
     const char* name;
     int watches_before; // completed watches before the change
-    enum Change { animal_gone_before, enclosure_empty, watched_animal_gone, only_performers } change;
+    enum Change { animal_gone_before, enclosure_empty, watched_animal_gone, watched_animal_left, only_performers } change;
     int log_entries;
     float desire_after;
 };
@@ -196,6 +196,8 @@ const SeeEnding see_endings[] = {
     {"EnclosureEmptied", 1, SeeEnding::enclosure_empty, 0, 50},
     // The watched animal went away during the last watch: a plain entry, and the wish still falls.
     {"WatchedAnimalGone", 1, SeeEnding::watched_animal_gone, 1, 20},
+    // The watched animal left the enclosure (out of the exhibit, out of the tank): no longer in view.
+    {"WatchedAnimalLeft", 1, SeeEnding::watched_animal_left, 1, 20},
     // Only animals performing on a show stage are left: nothing to watch.
     {"OnlyPerformersLeft", 0, SeeEnding::only_performers, 0, 50},
 };
@@ -219,9 +221,10 @@ TEST_P(VisitorSee, EndsEarlyWhenThereIsNothingLeftToWatch) {
             ASSERT_NE(next_order(v), nullptr);
             finish(v, 1);
             ASSERT_NE(next_order(v), nullptr);
-            if (c.change == SeeEnding::watched_animal_gone) {
+            if (c.change == SeeEnding::watched_animal_gone || c.change == SeeEnding::watched_animal_left) {
                 park.clock.minute = 640;
-                unit_array.remove(static_cast<int32_t>(a.id));
+                if (c.change == SeeEnding::watched_animal_gone) unit_array.remove(static_cast<int32_t>(a.id));
+                else a.set_cell_position(20, 20);
             }
             finish(v, 1);
             if (c.change == SeeEnding::enclosure_empty) {
