@@ -116,6 +116,7 @@ void UVisitor::begin_walk_in() {
     const WalkInRow* row = walk_in_row(task.task);
     if (!row) return;
     task.state = task.result_state = row->first_step;
+    task.value = 0; // failed tries to come out on the inner cell
 }
 
 void UVisitor::end_walk_in() {
@@ -234,7 +235,11 @@ void UVisitor::process_walk_in() {
         }
         case wt::enter: walk_in_board(ride); break;
         case wt::inside:
-            if (time_over(task.start_minute) && ride_over()) walk_in_come_out(inside_point_x, inside_point_y);
+            // An inner cell the visitor can never come out on (off the map, built over) keeps it in for a
+            // hundred tries; then it comes out wherever there is room.
+            if (time_over(task.start_minute) && ride_over() && !walk_in_come_out(inside_point_x, inside_point_y) &&
+                task.task == row->task && task.state == row->first_step + wt::inside && ++task.value >= walk_in_tries)
+                walk_in_come_out(-1, -1);
             break;
         case wt::walk_out:
             walk_in_move(use_point_x, use_point_y, (use_point_dir + 4) & 7);

@@ -287,6 +287,28 @@ TEST_F(VisitorWalkIn, ASeatedVisitorGesturesAboutOneTickInEleven) {
     EXPECT_EQ(v.inside_item, show.id);
 }
 
+// A walk-through whose inner cell lies off the map: after a hundred tries the visitor comes out where there
+// is room, pays and walks back to the entrance.
+TEST_F(VisitorWalkIn, AnInnerCellNobodyCanStandOnDoesNotKeepTheVisitorInForEver) {
+    Item& house = place(butterfly_house, 6, 21); // the entrance at (6, 22) facing +z: two cells on is off the map
+    UVisitor& v = park.add_visitor(6, 18);
+    park.clock.minute = 600;
+    v.set_task(499, static_cast<int32_t>(house.id));
+    for (int k = 0; k < 10 && !v.inside_item; ++k) run(v, 1);
+    ASSERT_EQ(v.inside_item, house.id);
+    EXPECT_EQ(v.inside_point_y, 24);
+    park.clock.minute = 630;
+    run(v, 50);
+    EXPECT_EQ(v.inside_item, house.id) << "it keeps trying the inner cell a while";
+    const std::vector<std::string> out = run(v, 100);
+    EXPECT_EQ(v.task.task, 0u);
+    EXPECT_EQ(v.inside_item, 0u);
+    EXPECT_EQ(house.use_count, 1);
+    EXPECT_FLOAT_EQ(v.money_spent, 4);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), "6,22>6");
+}
+
 // What takes a visitor out of a show or ride early: the item removed under it, or another task.
 TEST_F(VisitorWalkIn, AnAttractionRemovedUnderTheVisitorPutsItOutWithoutAFee) {
     for (const Info info : {dolphin_dance, submarine}) {
