@@ -309,6 +309,33 @@ TEST_F(VisitorWalkIn, AnInnerCellNobodyCanStandOnDoesNotKeepTheVisitorInForEver)
     EXPECT_EQ(out.back(), "6,22>6");
 }
 
+// Another task set at any step (the running task ends first) leaves nothing behind:
+// no claimed entrance, nobody inside, no seat, no place in a queue.
+TEST_F(VisitorWalkIn, EndedFromOutsideAtAnyStepTheVisitorLeavesNothingBehind) {
+    int x = 0;
+    for (const AttractionCase& c : attraction_cases) {
+        for (int ticks = 1; ticks <= 8; ++ticks) {
+            SCOPED_TRACE(std::to_string(c.task) + " after " + std::to_string(ticks) + " ticks");
+            item_array.clear();
+            x = x % 18 + 3;
+            Item& it = place(c.info, x, 10);
+            UVisitor& v = park.add_visitor(x, 14);
+            park.clock.minute = 600;
+            v.set_task(c.task, static_cast<int32_t>(it.id));
+            run(v, ticks);
+            v.set_task(UVisitor::task_rest, 0);
+            EXPECT_NE(v.task.task, c.task);
+            EXPECT_EQ(v.reservation_count, 0);
+            EXPECT_EQ(v.inside_item, 0u);
+            EXPECT_EQ(it.inside_count, 0);
+            EXPECT_EQ(it.occupant(1), 0);
+            EXPECT_EQ(v.seated, 0);
+            EXPECT_EQ(v.ride_queued, 0);
+            EXPECT_FLOAT_EQ(v.money_spent, 0);
+        }
+    }
+}
+
 // What takes a visitor out of a show or ride early: the item removed under it, or another task.
 TEST_F(VisitorWalkIn, AnAttractionRemovedUnderTheVisitorPutsItOutWithoutAFee) {
     for (const Info info : {dolphin_dance, submarine}) {
