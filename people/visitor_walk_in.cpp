@@ -63,7 +63,7 @@ constexpr uint32_t start = 0, approach = 1, sit_down = 2, watch = 3, get_up = 4,
 }
 
 const char* const walk_in_gestures[] = {
-    "ORDER_VISITOR_SIT_CLAP_HANDS",   "ORDER_VISITOR_SIT_PENSIVE",     "ORDER_VISITOR_SIT_POINT",
+    "ORDER_VISITOR_SIT_CLAP_HANDS",   "ORDER_VISITOR_SIT_PENSIVE",    "ORDER_VISITOR_SIT_POINT",
     "ORDER_VISITOR_SIT_STRETCH_ARMS", "ORDER_VISITOR_SIT_WAVE_HANDS", "ORDER_VISITOR_SIT_YAWN",
 };
 
@@ -153,8 +153,7 @@ static void walk_in_approach(UVisitor& v, const WalkInRow& row) {
 
 void UVisitor::walk_in_move(int x, int z, int facing) {
     const uint32_t running = task.task, step = task.state;
-    if (!order_move(x, z, facing, 0, walk_in_no_height) && task.task == running && task.state == step)
-        notify_task(0);
+    if (!order_move(x, z, facing, 0, walk_in_no_height) && task.task == running && task.state == step) notify_task(0);
 }
 
 void UVisitor::walk_in_board(bool ride) {
@@ -241,9 +240,7 @@ void UVisitor::process_walk_in() {
                 task.task == row->task && task.state == row->first_step + wt::inside && ++task.value >= walk_in_tries)
                 walk_in_come_out(-1, -1);
             break;
-        case wt::walk_out:
-            walk_in_move(use_point_x, use_point_y, (use_point_dir + 4) & 7);
-            break;
+        case wt::walk_out: walk_in_move(use_point_x, use_point_y, (use_point_dir + 4) & 7); break;
         default: break;
         }
         break;

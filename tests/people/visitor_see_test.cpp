@@ -184,7 +184,13 @@ TEST_P(VisitorSee, WatchesFromFreeCellsOfItsTileUntilHalfAnHourHasPassedThenLogs
 struct SeeEnding {
     const char* name;
     int watches_before; // completed watches before the change
-    enum Change { animal_gone_before, enclosure_empty, watched_animal_gone, watched_animal_left, only_performers } change;
+    enum Change {
+        animal_gone_before,
+        enclosure_empty,
+        watched_animal_gone,
+        watched_animal_left,
+        only_performers
+    } change;
     int log_entries;
     float desire_after;
 };

@@ -85,17 +85,14 @@ struct AttractionCase {
 };
 
 const AttractionCase attraction_cases[] = {
-    {499, butterfly_house, Kind::walk_through, "USE_BHOUSE"},
-    {507, fish_shop, Kind::walk_through, "USE_FISHSHOP"},
-    {512, souvenir_shop, Kind::direct, "USE_SOUVSHOP"},
-    {494, sky_tower, Kind::ride_queued, "USE_SKYTOWER"},
-    {496, submarine, Kind::ride_walk_through, "USE_MARIRIDE"},
-    {514, dolphin_dance, Kind::seated, "USE_DOLPHIND"},
+    {499, butterfly_house, Kind::walk_through, "USE_BHOUSE"},  {507, fish_shop, Kind::walk_through, "USE_FISHSHOP"},
+    {512, souvenir_shop, Kind::direct, "USE_SOUVSHOP"},        {494, sky_tower, Kind::ride_queued, "USE_SKYTOWER"},
+    {496, submarine, Kind::ride_walk_through, "USE_MARIRIDE"}, {514, dolphin_dance, Kind::seated, "USE_DOLPHIND"},
 };
 
-const char* const gestures[] = {"ORDER_VISITOR_SIT_CLAP_HANDS",   "ORDER_VISITOR_SIT_PENSIVE",
-                                "ORDER_VISITOR_SIT_POINT",        "ORDER_VISITOR_SIT_STRETCH_ARMS",
-                                "ORDER_VISITOR_SIT_WAVE_HANDS",   "ORDER_VISITOR_SIT_YAWN"};
+const char* const gestures[] = {"ORDER_VISITOR_SIT_CLAP_HANDS", "ORDER_VISITOR_SIT_PENSIVE",
+                                "ORDER_VISITOR_SIT_POINT",      "ORDER_VISITOR_SIT_STRETCH_ARMS",
+                                "ORDER_VISITOR_SIT_WAVE_HANDS", "ORDER_VISITOR_SIT_YAWN"};
 
 class VisitorWalkIn : public testing::Test {
 protected:
@@ -117,18 +114,19 @@ protected:
             // The entrance a cell below the item, facing away from it (+z).
             test::set_interact_groups(info, {{{r.point, 0, 1, 1, 2}}});
         }
-        for (float* key : {&uvisitor_bh_time, &uvisitor_fs_time, &uvisitor_sos_time, &uvisitor_sr_time,
-                           &uvisitor_dd_time})
+        for (float* key :
+             {&uvisitor_bh_time, &uvisitor_fs_time, &uvisitor_sos_time, &uvisitor_sr_time, &uvisitor_dd_time})
             *key = 20;
-        for (const char* g : gestures) test::add_order(g, {test::sub_order(test::anim_a, sub_order_play_time_end, 100)});
+        for (const char* g : gestures)
+            test::add_order(g, {test::sub_order(test::anim_a, sub_order_play_time_end, 100)});
     }
     void TearDown() override {
         order_res.deinit();
         item_array.clear();
         item_res.deinit();
         app_game_time_ms = 0;
-        for (float* key : {&uvisitor_bh_time, &uvisitor_fs_time, &uvisitor_sos_time, &uvisitor_sr_time,
-                           &uvisitor_dd_time})
+        for (float* key :
+             {&uvisitor_bh_time, &uvisitor_fs_time, &uvisitor_sos_time, &uvisitor_sr_time, &uvisitor_dd_time})
             *key = 0;
     }
 

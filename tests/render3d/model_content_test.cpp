@@ -46,20 +46,21 @@ struct ModelCase {
 };
 
 const ModelCase model_cases[] = {
-    {"FOOD_STAND", "MODEL\\ITEM\\", false, 2, 2, nullptr},   {"DRINK_STAND", "MODEL\\ITEM\\", false, 2, 2, nullptr},
-    {"PARK_BENCH", "MODEL\\ITEM\\", false, 2, 1, nullptr},   {"REST_ROOM", "MODEL\\ITEM\\", false, 3, 2, nullptr},
-    {"OAK1-TREE", "MODEL\\ITEM\\", false, 1, 1, nullptr},    {"WOOD_1", "MODEL\\ITEM\\", false, 1, 1, nullptr},
-    {"WOOD_P", "MODEL\\ITEM\\", false, 1, 1, nullptr},       {"WOOD_D", "MODEL\\ITEM\\", true, 1, 1, "CLOSED"},
-    {"PAVE_1", "MODEL\\ITEM\\", false, 1, 1, nullptr},       {"GLASS_P", "MODEL\\ITEM\\", false, 1, 1, nullptr},
-    {"GLASS_4", "MODEL\\ITEM\\", false, 4, 1, nullptr},      {"TANK_STAIR", "MODEL\\ITEM\\", false, 1, 1, nullptr},
-    {"zebra", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},        {"dolphin", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
-    {"GLASS_C", "MODEL\\ITEM\\", false, 1, 1, nullptr},      {"GLASS_1", "MODEL\\ITEM\\", false, 1, 1, nullptr},
-    {"GLASS_2", "MODEL\\ITEM\\", false, 2, 1, nullptr},      {"GLASS_3", "MODEL\\ITEM\\", false, 3, 1, nullptr},
-    {"TANK_FILTER", "MODEL\\ITEM\\", false, 1, 1, nullptr},  {"camel", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
-    {"CLIMB-TREE", "MODEL\\ITEM\\", false, 1, 1, nullptr},   {"SWINGING_LOG", "MODEL\\ITEM\\", false, 2, 2, nullptr},
-    {"AREA_SIGN", "MODEL\\ITEM\\", false, 1, 1, nullptr},    {"DROPPINGS", "MODEL\\ITEM\\", false, 1, 1, nullptr},
-    {"WATER_TROUGH", "MODEL\\ITEM\\", false, 2, 1, nullptr}, {"ANIMAL_HUT", "MODEL\\ITEM\\", false, 2, 2, nullptr},
-    {"FISH", "MODEL\\ITEM\\", false, 1, 1, nullptr},         {"RUBBISH_BIN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"FOOD_STAND", "MODEL\\ITEM\\", false, 2, 2, nullptr},    {"DRINK_STAND", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"PARK_BENCH", "MODEL\\ITEM\\", false, 2, 1, nullptr},    {"REST_ROOM", "MODEL\\ITEM\\", false, 3, 2, nullptr},
+    {"OAK1-TREE", "MODEL\\ITEM\\", false, 1, 1, nullptr},     {"WOOD_1", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"WOOD_P", "MODEL\\ITEM\\", false, 1, 1, nullptr},        {"WOOD_D", "MODEL\\ITEM\\", true, 1, 1, "CLOSED"},
+    {"PAVE_1", "MODEL\\ITEM\\", false, 1, 1, nullptr},        {"GLASS_P", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"GLASS_4", "MODEL\\ITEM\\", false, 4, 1, nullptr},       {"TANK_STAIR", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"zebra", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},         {"dolphin", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"GLASS_C", "MODEL\\ITEM\\", false, 1, 1, nullptr},       {"GLASS_1", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"GLASS_2", "MODEL\\ITEM\\", false, 2, 1, nullptr},       {"GLASS_3", "MODEL\\ITEM\\", false, 3, 1, nullptr},
+    {"TANK_FILTER", "MODEL\\ITEM\\", false, 1, 1, nullptr},   {"camel", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"CLIMB-TREE", "MODEL\\ITEM\\", false, 1, 1, nullptr},    {"SWINGING_LOG", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"AREA_SIGN", "MODEL\\ITEM\\", false, 1, 1, nullptr},     {"DROPPINGS", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"WATER_TROUGH", "MODEL\\ITEM\\", false, 2, 1, nullptr},  {"ANIMAL_HUT", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"FISH", "MODEL\\ITEM\\", false, 1, 1, nullptr},          {"RUBBISH_BIN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"DOLPHIN_STAND", "MODEL\\ITEM\\", false, 3, 2, nullptr},
 };
 
 struct Model {
