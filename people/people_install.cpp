@@ -157,6 +157,12 @@ void install_people() {
     bind_task_operations(UVisitor::task_rest,
                          member_task_operations<&UVisitor::begin_rest, &UVisitor::process_rest,
                                                 &UVisitor::rest_finished, &UVisitor::end_release_points>());
+    for (uint32_t t : UVisitor::walk_in_tasks())
+        bind_task_operations(t, member_task_operations<&UVisitor::begin_walk_in, &UVisitor::process_walk_in,
+                                                       &UVisitor::walk_in_finished, &UVisitor::end_walk_in>());
+    bind_task_operations(UVisitor::task_see_animal,
+                         member_task_operations<&UVisitor::begin_see_animal, &UVisitor::process_see_animal,
+                                                &UVisitor::see_animal_finished, &UVisitor::end_see_animal>());
     bind_task_operations(UVisitor::task_follow_leader,
                          member_task_operations<&UVisitor::begin_follow_leader, &UVisitor::process_follow_leader,
                                                 &UVisitor::follow_leader_finished, nullptr>());
@@ -182,7 +188,8 @@ void uninstall_people() {
     bind_task_operations(UTourGuide::task_do_nothing, TaskOperations());
     for (uint32_t t : visitor_point_tasks) bind_task_operations(t, TaskOperations());
     for (uint32_t t : visitor_inside_tasks) bind_task_operations(t, TaskOperations());
+    for (uint32_t t : UVisitor::walk_in_tasks()) bind_task_operations(t, TaskOperations());
     for (uint32_t t : {UVisitor::task_leave_zoo, UVisitor::task_follow_leader, UVisitor::task_rest, UVisitor::task_eat,
-                       UVisitor::task_drink})
+                       UVisitor::task_drink, UVisitor::task_see_animal})
         bind_task_operations(t, TaskOperations());
 }

@@ -334,6 +334,37 @@ public:
     // The visit's whole hours added to the zoo's statistics.
     void record_visit();
     static constexpr uint32_t task_leave_zoo = 462;
+    // Watching the animals of an exhibit or a tank from the road (visitor_see.cpp).
+    void begin_see_animal();
+    void process_see_animal();
+    void see_animal_finished(int16_t result);
+    void end_see_animal();
+    // The attractions a visitor goes into (visitor_walk_in.cpp): walk-through buildings, direct ones, rides
+    // and seated shows, one body for all of them driven by a table of the tasks.
+    void begin_walk_in();
+    void process_walk_in();
+    void walk_in_finished(int16_t result);
+    // The end of each: out of a ride's queue, out of the item, off its seat.
+    void end_walk_in();
+    static bool is_walk_in_task(uint32_t task_id);
+    static std::vector<uint32_t> walk_in_tasks();
+    // The cell a walk-through visitor stops on inside: `ahead` cells along the entrance's direction and
+    // `aside` cells along the direction a quarter turn on; a diagonal entrance counts as the axis before it.
+    static void walk_in_inside_point(int x, int z, int direction, int ahead, int aside, int& out_x, int& out_z);
+    void walk_in_move(int x, int z, int facing);
+    // Into the item of the task when there is room (and, for a ride, none under way).
+    void walk_in_board(bool ride);
+    // Out of the item onto that cell (-1: any near by); true when out. With the item gone the visitor is
+    // put out at once and the task ends without a visit.
+    bool walk_in_come_out(int x, int z);
+    bool walk_in_ride_running() const;
+    // The animal the visitor watches or is about to watch; 0 none.
+    uint16_t watched_animal_id() const;
+    // A cell of the recorded road tile for the visitor to watch from, the whole footprint on the tile: five
+    // random picks, skipping cells off the map or marked by others; false when none of them would do.
+    bool pick_viewing_cell(int& x, int& z) const;
+    // The unit ids of the recorded enclosure's animals to watch, last first, those on a show stage left out.
+    std::vector<uint16_t> animals_in_view() const;
     // The visitor block's piece, then the rest of the record (lists, log, sightings, group, name) as one
     // piece after its length.
     bool write_record_pieces(File& file, const std::vector<uint8_t>& bytes, size_t& at) const override;
@@ -444,6 +475,8 @@ private:
     // A new group of one: this visitor as its leader.
     void start_own_group();
     void set_destination_mark(bool on);
+    // The end of the last watch: the log entry with the enjoyment, the opinion, the wish to stay lowered once.
+    void see_animal_close();
 };
 
 // The visitor class cast; null for a unit of another class.

@@ -40,6 +40,11 @@ bool VisitorAnswers::visitor_cells(const Unit* unit, int& x, int& z, int& width,
     return true;
 }
 
+uint16_t VisitorAnswers::watched_animal(const Unit* unit) {
+    const UVisitor* v = visitor_of(unit);
+    return v ? v->watched_animal_id() : 0;
+}
+
 int VisitorAnswers::group_members(Unit* unit, Unit** members, int room) {
     const UVisitor* v = visitor_of(unit);
     if (!v || !v->group) return 0;

@@ -252,10 +252,45 @@ TEST_P(DemoVisitorModels, RowPaintsActionsAndShadows) {
     EXPECT_TRUE(row->heads2.empty() && row->bodies2.empty());
 
     EXPECT_EQ(model->anim_group, animation_res.find_group(c.group));
-    for (const char* action :
-         {"IDLE", "WALK", "TALK", "VISITOR_STRETCH_ARMS", "VISITOR_YAWN", "USE_ATM", "USE_RUBBISH_BIN", "USE_ZOO_MAP",
-          "VISITOR_EAT_SNACK", "VISITOR_CHEW", "VISITOR_DRINK", "SIT_BENCH_DOWN", "SIT_IDLE", "SIT_BENCH_UP",
-          "SIT_PICNIC_TABLE_DOWN_L", "SIT_PICNIC_TABLE_UP_L", "SIT_PICNIC_TABLE_DOWN_R", "SIT_PICNIC_TABLE_UP_R"}) {
+    for (const char* action : {"IDLE",
+                               "WALK",
+                               "TALK",
+                               "VISITOR_STRETCH_ARMS",
+                               "VISITOR_YAWN",
+                               "USE_ATM",
+                               "USE_RUBBISH_BIN",
+                               "USE_ZOO_MAP",
+                               "VISITOR_EAT_SNACK",
+                               "VISITOR_CHEW",
+                               "VISITOR_DRINK",
+                               "SIT_BENCH_DOWN",
+                               "SIT_IDLE",
+                               "SIT_BENCH_UP",
+                               "SIT_PICNIC_TABLE_DOWN_L",
+                               "SIT_PICNIC_TABLE_UP_L",
+                               "SIT_PICNIC_TABLE_DOWN_R",
+                               "SIT_PICNIC_TABLE_UP_R",
+                               "SEE_ANIMAL",
+                               "SEE_ANIMAL_WAVE_HAND",
+                               "SEE_ANIMAL_CLAP_HAND",
+                               "SEE_ANIMAL_EXCITED",
+                               "TAKE_PHOTO1",
+                               "TAKE_PHOTO2",
+                               "TAKE_PHOTO3",
+                               "TAKE_PHOTO4",
+                               "TAKE_PHOTO5",
+                               "VISITOR_CLAP_HANDS",
+                               "VISITOR_FILM_VIDEO",
+                               "VISITOR_JUMP_UP_AND_DOWN",
+                               "VISITOR_PENSIVE_THOUGHTS",
+                               "VISITOR_POINT_AT_ANIMAL",
+                               "VISITOR_WAVE_HANDS",
+                               "VISITOR_CLAP_HANDS_SIT",
+                               "VISITOR_PENSIVE_THOUGHTS_SIT",
+                               "VISITOR_POINT_AT_ANIMAL_SIT",
+                               "VISITOR_STRETCH_ARMS_SIT",
+                               "VISITOR_WAVE_HANDS_SIT",
+                               "VISITOR_YAWN_SIT"}) {
         const AnimationMapping* m = mapping(c.group, action);
         ASSERT_NE(m, nullptr) << action;
         EXPECT_EQ(m->action, find_action_code(action)) << action;
@@ -308,8 +343,8 @@ TEST_F(DemoAnimation, PeopleTalkAndStretch) {
     EXPECT_EQ(idle->sub_orders[1].action, find_action_code("VISITOR_YAWN"));
 }
 
-// The visitors' facility, eating, drinking and bench orders play their actions; a bite and a sip are the
-// steps the order layer counts ("..._CHEWING").
+// The visitors' facility, eating, drinking, bench and seated-audience orders play their actions; a bite and a sip are
+// the steps the order layer counts ("..._CHEWING").
 TEST_F(DemoAnimation, VisitorsUseFacilitiesEatDrinkAndGetUp) {
     struct Row {
         const char* order;
@@ -325,6 +360,12 @@ TEST_F(DemoAnimation, VisitorsUseFacilitiesEatDrinkAndGetUp) {
         {"ORDER_VISITOR_UP_BENCH", {{"SIT_BENCH_UP", "SIT_BENCH_UP"}}},
         {"ORDER_VISITOR_UP_TABLE_L", {{"SIT_PICNIC_TABLE_UP_L", "SIT_PICNIC_TABLE_UP_L"}}},
         {"ORDER_VISITOR_UP_TABLE_R", {{"SIT_PICNIC_TABLE_UP_R", "SIT_PICNIC_TABLE_UP_R"}}},
+        {"ORDER_VISITOR_SIT_CLAP_HANDS", {{"VISITOR_CLAP_HANDS_SIT", "VISITOR_CLAP_HANDS_SIT"}}},
+        {"ORDER_VISITOR_SIT_PENSIVE", {{"VISITOR_PENSIVE_THOUGHTS_SIT", "VISITOR_PENSIVE_THOUGHTS_SIT"}}},
+        {"ORDER_VISITOR_SIT_POINT", {{"VISITOR_POINT_AT_ANIMAL_SIT", "VISITOR_POINT_AT_ANIMAL_SIT"}}},
+        {"ORDER_VISITOR_SIT_STRETCH_ARMS", {{"VISITOR_STRETCH_ARMS_SIT", "VISITOR_STRETCH_ARMS_SIT"}}},
+        {"ORDER_VISITOR_SIT_WAVE_HANDS", {{"VISITOR_WAVE_HANDS_SIT", "VISITOR_WAVE_HANDS_SIT"}}},
+        {"ORDER_VISITOR_SIT_YAWN", {{"VISITOR_YAWN_SIT", "VISITOR_YAWN_SIT"}}},
         {"ORDER_VISITOR_STDSVR_SNACKSTA",
          {{"VISITOR_STDSVR_CASHIER_W_PICKUP1", "TALK"},
           {"VISITOR_STDSVR_CASHIER_W_PICKUP2", "IDLE"},

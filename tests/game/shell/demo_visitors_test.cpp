@@ -383,5 +383,57 @@ TEST_F(DemoVisitorDay, TwoVisitorsMeetingOnAPathGetPastEachOther) {
     }
 }
 
+TEST_F(DemoVisitorDay, VisitorsWatchTheZebrasFromThePaddockRoad) {
+    // Within two game days visitors stop by the zebra paddock, watch from the road beside it, react to what
+    // they see and carry off the memory of a zebra in their logs.
+    const uint16_t zebra = species_res.find_subspecies("ZEBRA");
+    ASSERT_NE(zebra, 0);
+    const uint16_t paddock = zoo->cell(24, 20)->cage_id();
+    ASSERT_NE(paddock, 0);
+    std::set<int32_t> viewers;
+    std::set<uint16_t> reactions; // actions played while watching
+    int logged = 0;
+    for (int k = 0; k < 3000 && (viewers.size() < 2 || logged == 0); ++k) {
+        run(1);
+        logged = 0;
+        for (const UVisitor* v : visitors()) {
+            if (v->task.task == UVisitor::task_see_animal && v->view_cage == paddock && v->order_count > 0 &&
+                v->orders[0].kind == OrderQueueEntry::built_in_order && v->orders[0].unit_order.id == 32) {
+                viewers.insert(v->id);
+                reactions.insert(v->action.kind);
+                // What it watches is an animal of the paddock, and it stands on the road tile it noted.
+                const Unit* a = unit_array.get(v->watched_animal_id());
+                ASSERT_NE(a, nullptr);
+                EXPECT_EQ(a->cell_cage_id(), paddock);
+                EXPECT_NE(zoo->cell(v->cell_x, v->cell_z)->road_tile_id(), 0);
+            }
+            for (const ActivityLogRecord& r : v->activity_log)
+                logged += r.task == UVisitor::task_see_animal && r.item == zebra ? 1 : 0;
+        }
+    }
+    EXPECT_GE(viewers.size(), 2u) << "visitors watch the zebras";
+    EXPECT_GE(logged, 1) << "a visitor's log holds the zebra it watched";
+    EXPECT_GE(reactions.size(), 2u) << "the viewers look on and react";
+}
+
+TEST_F(DemoVisitorDay, VisitorsSitAtTheDolphinStandAndPay) {
+    // The stand by the dolphin tank seats its audience: visitors passing on the main path take a seat, watch a
+    // while, get up and pay on the way out.
+    const Item* stand = nullptr;
+    for (int32_t k = zoo->item_count(1); k >= 1 && !stand; --k)
+        if (const Item* it = zoo->item(k, 1); it && it->info() && it->info()->item_type == 272) stand = it;
+    for (int32_t k = zoo->item_count(0); k >= 1 && !stand; --k)
+        if (const Item* it = zoo->item(k, 0); it && it->info() && it->info()->item_type == 272) stand = it;
+    ASSERT_NE(stand, nullptr) << "the demo park has its dolphin stand";
+    std::set<int32_t> seated;
+    for (int k = 0; k < 3000 && (seated.size() < 2 || stand->use_count == 0); ++k) {
+        run(1);
+        for (const UVisitor* v : visitors())
+            if (v->seated && v->inside_item == stand->id) seated.insert(v->id);
+    }
+    EXPECT_GE(seated.size(), 2u) << "visitors sit at the dolphin stand";
+    EXPECT_GE(stand->use_count, 1) << "a visitor got up, its visit counted and paid";
+}
+
 } // namespace
 } // namespace test
