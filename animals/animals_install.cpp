@@ -3,6 +3,7 @@
 #include "animals/animal.h"
 #include "animals/animal_answers.h"
 #include "animals/animal_task_states.h"
+#include "animals/bear.h"
 #include "animals/camel.h"
 #include "animals/sea_species.h"
 #include "units/task_catalogue.h"
@@ -17,6 +18,7 @@ namespace {
 template <int N>
 Unit* make_animal() {
     switch (N) {
+    case UBear::factory_id: return new UBear();
     case UCamel::factory_id: return new UCamel();
     case UCanth::factory_id: return new UCanth();
     case USpecies19::factory_id: return new USpecies19();
@@ -216,6 +218,7 @@ void install_animals() {
     install_animal_profile_side(&profile_answers);
     for (int s = 1; s <= unit_species_count; ++s) unit_makers.species[s] = species_makers[static_cast<size_t>(s - 1)];
     bind_animal_tasks();
+    bind_bear_tasks();
 }
 
 void uninstall_animals() {
@@ -223,4 +226,5 @@ void uninstall_animals() {
     install_animal_profile_side(nullptr);
     for (int s = 1; s <= unit_species_count; ++s) unit_makers.species[s] = nullptr;
     for (uint32_t t : animal_tasks_bound) bind_task_operations(t, TaskOperations());
+    unbind_bear_tasks();
 }

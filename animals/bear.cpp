@@ -1,0 +1,364 @@
+#include "animals/bear.h"
+
+#include "data/item_res.h"
+#include "data/terrain_res.h"
+#include "engine/dyn_array.h"
+#include "engine/file.h"
+#include "engine/misc.h"
+#include "units/task_catalogue.h"
+#include "units/unit_constants.h"
+#include "world/items/item.h"
+#include "world/park/zoo.h"
+#include "world/regions/cage.h"
+#include "world/world_object.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int16_t bear_no_height = -999;
+constexpr float bear_deep_ground = -20.0f;
+constexpr uint32_t bear_roar = 22, bear_walk_around = 7, bear_live_in_shelter = 29;
+constexpr uint32_t bear_pace = 63, bear_eat = 64, bear_slide_task = 70, bear_steal_drink = 73;
+constexpr uint32_t bear_slide_state = 253, bear_carry_drink_state = 266;
+constexpr int bear_dig_tries = 100, bear_dig_reach = 20;
+
+// How a task's states run.
+enum class BearShape : uint8_t {
+    water_idle, // start, leave deep water, the order, finish
+    one_order,  // start, the order, finish
+    single,     // one state: the order, ended with its result
+    dig,        // start, find a spot, dig, finish
+    use_item,   // start, use an item, finish
+    log,        // start, use a log, walk about, finish
+};
+
+// Which items a use step takes: of an item class or type, anywhere in the zoo or in the cage only.
+enum class BearItems : uint8_t { none, trees, anywhere, in_cage, log };
+
+struct BearTask {
+    uint32_t task;
+    uint32_t first;
+    bool copy_first;
+    BearShape shape;
+    const char* order;
+    BearItems items = BearItems::none;
+    uint16_t item_type = 0;
+    const char* point = nullptr;
+};
+
+constexpr uint16_t bear_tree_class = 3;
+
+constexpr BearTask bear_tasks[] = {
+    {47, 158, false, BearShape::water_idle, "ORDER_BEAR_SCRATCH_EAR"},
+    {48, 162, false, BearShape::dig, "ORDER_DIG"},
+    {49, 166, false, BearShape::use_item, "ORDER_BEAR_CLAW_TREE", BearItems::trees, 0, "USE_TREE_BEAR2"},
+    {50, 169, false, BearShape::use_item, "ORDER_BEAR_BITE_TREE", BearItems::trees, 0, "USE_TREE_BEAR2"},
+    {55, 192, false, BearShape::water_idle, "ORDER_BEAR_IDLE_LIE"},
+    {56, 196, false, BearShape::one_order, "ORDER_BEAR_IDLE_SCARED"},
+    {57, 199, false, BearShape::water_idle, "ORDER_BEAR_PLAY_WITH_TOE"},
+    {58, 203, false, BearShape::use_item, "ORDER_PLAY_WITH_BRANCHES", BearItems::anywhere, 62, "USE_BRANCH_BEAR"},
+    {60, 210, true, BearShape::use_item, "ORDER_BEAR_PLAY_WITH_BARREL", BearItems::in_cage, 140, "USE_BARREL_BEAR"},
+    {61, 213, true, BearShape::use_item, "ORDER_BEAR_PLAY_SCRATCHING_POST", BearItems::in_cage, 145,
+     "USE_SCRATCHP_BEAR"},
+    {62, 216, true, BearShape::use_item, "ORDER_BEAR_PLAY_WITH_PBEAR_ROCK", BearItems::in_cage, 144,
+     "USE_PEARROCK_BEAR"},
+    {63, 219, true, BearShape::single, "ORDER_BEAR_SWING_HEAD"},
+    {65, 225, true, BearShape::water_idle, "ORDER_BEAR_ROLL"},
+    {67, 235, true, BearShape::water_idle, "ORDER_BEAR_SICK_LIE"},
+    {68, 239, true, BearShape::log, "ORDER_BEAR_LIE_ON_LOG", BearItems::log, 68, "USE_LOG_BEAR"},
+    {69, 243, true, BearShape::water_idle, "ORDER_BEAR_SCRATCH_USE_LEG"},
+};
+
+const BearTask* bear_task(uint32_t task) {
+    for (const BearTask& t : bear_tasks)
+        if (t.task == task) return &t;
+    return nullptr;
+}
+
+uint16_t bear_repeat(const TaskRecord& task) { return static_cast<uint16_t>(task.parameter & 0xFFFF); }
+
+// The items of list 1 touching a rectangle, in the order the zoo gives them.
+std::vector<Item*> bear_items_touching(const Zoo& park, CellRect area) {
+    DynArray found;
+    found.init(sizeof(Item*), 10, 10);
+    park.collect_items_in_rect(found, area, 1);
+    std::vector<Item*> items;
+    for (int32_t k = 1; k <= found.count; ++k) {
+        Item* it = nullptr;
+        std::memcpy(&it, found.get(k), sizeof it);
+        if (it) items.push_back(it);
+    }
+    found.free();
+    return items;
+}
+
+UBear* bear_of(Unit& unit) {
+    auto* a = dynamic_cast<UAnimal*>(&unit);
+    return a ? dynamic_cast<UBear*>(a) : nullptr;
+}
+
+void bear_begin(Unit& unit) {
+    if (UBear* b = bear_of(unit)) b->begin_bear_task();
+}
+void bear_process(Unit& unit) {
+    if (UBear* b = bear_of(unit)) b->process_bear_task();
+}
+void bear_finished(Unit& unit, int16_t result) {
+    if (UBear* b = bear_of(unit)) b->bear_task_finished(result);
+}
+void bear_release_end(Unit& unit) {
+    if (UBear* b = bear_of(unit)) b->release_points_end();
+}
+
+} // namespace
+
+bool UBear::write_species_piece(File& file) const { return write_species_record(file, {carrying_food}); }
+
+bool UBear::read_species_piece(File& file) {
+    std::vector<uint8_t> bytes;
+    if (!read_species_record(file, record_size, bytes)) return false;
+    carrying_food = bytes[0];
+    return true;
+}
+
+int16_t UBear::get_condition() {
+    if (carrying_food) return condition_carrying;
+    if (task.task == bear_steal_drink && task.state == bear_carry_drink_state) return condition_carrying;
+    if (task.task == bear_slide_task && task.state == bear_slide_state) return condition_sliding;
+    return UAnimal::get_condition();
+}
+
+int32_t UBear::on_event(uint32_t event, const void* args) {
+    if (event == go_event_lightning) {
+        if (misc.random_range(0, 100) > 70) return 0;
+        uint32_t reaction = bear_roar;
+        if (block.subspecies == 4 && misc.random_range(0, 1) == 0) reaction = bear_pace;
+        if (!can_do_task(reaction)) return 0;
+        set_task(reaction, 0);
+        return 1;
+    }
+    if (event == go_event_start_snow) {
+        if (!can_do_task(bear_live_in_shelter)) return 0;
+        set_task(bear_live_in_shelter, -1);
+        return 1;
+    }
+    return UAnimal::on_event(event, args);
+}
+
+int UBear::terrain_class_at(int x, int y) const {
+    const Zoo* park = zoo();
+    const ZooCorner* c = park ? park->corner(x, y) : nullptr;
+    return c ? terrain_res.terrain_group(c->terrain_id()) : 0;
+}
+
+bool UBear::diggable_class(int terrain_class) const {
+    switch (block.subspecies) {
+    case 2:
+    case 3: return terrain_class == 1;
+    case 4: return terrain_class == 7 || terrain_class == 14;
+    default: return true;
+    }
+}
+
+bool UBear::has_free_point(const Item& item, const char* point) const {
+    return find_interact_point(item, nullptr, nullptr, point);
+}
+
+void UBear::begin_bear_task() {
+    if (const BearTask* t = bear_task(task.task)) begin_at(t->first, t->copy_first);
+}
+
+void UBear::leave_deep_water() {
+    Zoo* park = zoo();
+    if (!park) {
+        notify_task(0);
+        return;
+    }
+    if (!has_deep_water_cell(cell_x, cell_z, cell_x + size - 1, cell_z + size - 1)) {
+        notify_task(1);
+        return;
+    }
+    MoveArea area(*this);
+    area.random = 0;
+    area.deep_water = 1;
+    int16_t x = 0, y = 0;
+    if (pick_wander_destination(x, y, &area, false, false)) {
+        set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(x), static_cast<uint16_t>(y), 0, 0, -1, 0, 0,
+                  bear_no_height);
+    } else {
+        notify_task(0);
+    }
+    notify_task(1);
+}
+
+void UBear::process_bear_task() {
+    const BearTask* t = bear_task(task.task);
+    if (!t) return;
+    const uint32_t s = task.state - t->first;
+    switch (t->shape) {
+    case BearShape::water_idle:
+        if (s == 0 || s == 3) notify_task(1);
+        else if (s == 1) leave_deep_water();
+        else if (s == 2) {
+            const Zoo* park = zoo();
+            if (t->task == 69 && park &&
+                park->min_corner_height({cell_x, cell_z, cell_x + size - 1, cell_z + size - 1}) < bear_deep_ground)
+                notify_task(0);
+            else play_in_place(t->order, bear_repeat(task));
+        }
+        break;
+    case BearShape::one_order:
+        if (one_order_process(t->first)) play_in_place(t->order, bear_repeat(task));
+        break;
+    case BearShape::single: play_in_place(t->order, bear_repeat(task)); break;
+    case BearShape::dig: process_dig(); break;
+    case BearShape::use_item:
+        if (s == 0 || s == 2) notify_task(1);
+        else if (s == 1) use_step(t->task);
+        break;
+    case BearShape::log: process_lie_on_log(); break;
+    }
+}
+
+void UBear::bear_task_finished(int16_t result) {
+    const BearTask* t = bear_task(task.task);
+    if (!t) return;
+    const uint32_t first = t->first;
+    switch (t->shape) {
+    case BearShape::single: end_task(result); break;
+    case BearShape::one_order:
+    case BearShape::use_item:
+        // A walk about instead of the branches reports to the use state too: either result moves it on.
+        one_order_finished(first, result);
+        break;
+    case BearShape::water_idle:
+    case BearShape::dig:
+    case BearShape::log:
+        if (result != 0) {
+            if (task.state >= first && task.state < first + 3) ++task.state;
+            else if (task.state == first + 3) end_task(1);
+        } else if (task.state == first + 1 || task.state == first + 2) {
+            task.state = first + 3;
+        }
+        break;
+    }
+}
+
+void UBear::process_dig() {
+    switch (task.state) {
+    case 162:
+    case 165: notify_task(1); break;
+    case 163: find_dig_spot(); break;
+    case 164: {
+        bool ground = block.subspecies == 2 || block.subspecies == 3;
+        for (int x = cell_x; ground && x < cell_x + size; ++x)
+            for (int y = cell_z; ground && y < cell_z + size; ++y) ground = terrain_class_at(x, y) == 1;
+        if (!ground) notify_task(0);
+        else play_in_place("ORDER_DIG", bear_repeat(task));
+        break;
+    }
+    default: break;
+    }
+}
+
+void UBear::find_dig_spot() {
+    Zoo* park = zoo();
+    if (!park) {
+        notify_task(0);
+        return;
+    }
+    int x1 = cell_x - bear_dig_reach, y1 = cell_z - bear_dig_reach;
+    int x2 = cell_x + size + bear_dig_reach - 1, y2 = cell_z + size + bear_dig_reach - 1;
+    if (const Cage* cage = get_cage()) x1 = cage->x1, y1 = cage->z1, x2 = cage->x2, y2 = cage->z2;
+    for (int n = 0; n < bear_dig_tries; ++n) {
+        const int x = misc.random_range(x1, x2);
+        const int y = misc.random_range(y1, y2);
+        if (x < 0 || y < 0 || x >= park->width || y >= park->depth) continue;
+        const ZooCorner* c = park->corner(x, y);
+        if (!c || !(c->height > bear_deep_ground) || !diggable_class(terrain_class_at(x, y))) continue;
+        MoveArea area(*this);
+        area.centre_x = static_cast<int16_t>(x);
+        area.centre_y = static_cast<int16_t>(y);
+        if (is_valid_destination(x, y, area, false, false))
+            set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(x), static_cast<uint16_t>(y), 0, 0, -1, 0, 0,
+                      bear_no_height);
+        else notify_task(0);
+        return;
+    }
+    notify_task(0);
+}
+
+void UBear::use_step(uint32_t task_id) {
+    const BearTask* t = bear_task(task_id);
+    Zoo* park = zoo();
+    if (!t || !park) {
+        notify_task(0);
+        return;
+    }
+    std::vector<Item*> candidates;
+    auto fits = [&](const Item& it) {
+        const ItemInfo* info = it.info();
+        if (!info) return false;
+        const bool kind = t->items == BearItems::trees ? info->item_class == bear_tree_class
+                                                       : info->item_type == t->item_type;
+        return kind && has_free_point(it, t->point);
+    };
+    const Cage* cage = get_cage();
+    if (t->items == BearItems::in_cage || (t->items == BearItems::log && cage)) {
+        if (cage)
+            for (Item* it : bear_items_touching(*park, {cage->x1, cage->z1, cage->x2, cage->z2})) {
+                const ZooCell* c = park->cell(it->x, it->y);
+                // A log counts anywhere in the cage's rectangle; the other toys on the cage's own cells.
+                if (fits(*it) && (t->items == BearItems::log || (c && c->cage_id() == cage->id)))
+                    candidates.push_back(it);
+            }
+    } else {
+        for (int32_t k = park->item_count(1); k >= 1; --k)
+            if (Item* it = park->item(k, 1); it && fits(*it)) candidates.push_back(it);
+    }
+    if (candidates.empty()) {
+        if (t->task == 58 && misc.random_float(0, 100) <= unit_fwalkcha) {
+            push_task();
+            if (can_do_task(bear_walk_around)) {
+                set_task(bear_walk_around, 0);
+                return;
+            }
+            pop_task();
+        }
+        notify_task(0);
+        return;
+    }
+    Item& it = *candidates[static_cast<size_t>(misc.random_range(1, static_cast<int32_t>(candidates.size())) - 1)];
+    int16_t group = 0, point = 0;
+    find_interact_point(it, &group, &point, t->point);
+    reserve_interact_point(it, group, point);
+    set_order(t->order, static_cast<uint16_t>(it.x), static_cast<uint16_t>(it.y), it.id, bear_repeat(task), -1, 0, 0,
+              bear_no_height);
+}
+
+void UBear::process_lie_on_log() {
+    switch (task.state) {
+    case 239:
+    case 242: notify_task(1); break;
+    case 240: use_step(68); break;
+    case 241: call_sub_task(bear_walk_around, 0, true); break;
+    default: break;
+    }
+}
+
+void bind_bear_tasks() {
+    for (const BearTask& t : bear_tasks) {
+        TaskOperations ops;
+        ops.begin = &bear_begin;
+        ops.process = &bear_process;
+        ops.order_finished = &bear_finished;
+        if (t.shape == BearShape::use_item || t.shape == BearShape::log) ops.end = &bear_release_end;
+        bind_task_operations(t.task, ops);
+    }
+}
+
+void unbind_bear_tasks() {
+    for (const BearTask& t : bear_tasks) bind_task_operations(t.task, TaskOperations());
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The bears: brown bears and polar bears share one class. It keeps one byte of its own (whether it carries
+// food), picks its poses by what it carries or does, reacts to lightning and snow, and runs its own tasks:
+// idles that first leave deep water, digging on its ground, and playing with or lying on items.
+#include "animals/animal.h"
+
+class Item;
+
+class UBear : public UAnimal {
+public:
+    static constexpr int factory_id = 2;
+    static constexpr uint32_t record_size = 1;
+    static constexpr uint32_t first_task = 47, last_task_id = 73;
+    // Condition codes of the carrying and sliding poses.
+    static constexpr int16_t condition_carrying = 16, condition_sliding = 9;
+
+    UBear() : UAnimal(species_class(factory_id)) {}
+
+    UBear* as_UBear() override { return this; }
+    bool write_species_piece(File& file) const override;
+    bool read_species_piece(File& file) override;
+    // Carrying food or a stolen drink, or sliding on ice, before the animal's own conditions.
+    int16_t get_condition() override;
+    // Lightning (a roar, or for a polar bear sometimes pacing) and snow (into the shelter); both are taken here
+    // whether or not a task starts. Other events go to the unit.
+    int32_t on_event(uint32_t event, const void* args) override;
+
+    // The operations of every bear task, chosen by the running task.
+    void begin_bear_task();
+    void process_bear_task();
+    void bear_task_finished(int16_t result);
+
+    // The step that walks a bear touching deep pond water out of it before an idle plays.
+    void leave_deep_water();
+    // The terrain class of the corner at (x, y); 0 off the map.
+    int terrain_class_at(int x, int y) const;
+    // Whether a terrain class is ground the bear digs on (subspecies 2 and 3: class 1; 4: 7 or 14; others any).
+    bool diggable_class(int terrain_class) const;
+    // Whether the item has a free point of the name fitting the bear.
+    bool has_free_point(const Item& item, const char* point) const;
+
+    uint8_t carrying_food = 0;
+
+private:
+    void process_dig();
+    void find_dig_spot();
+    void use_step(uint32_t task_id);
+    void process_lie_on_log();
+};
+
+// Binds (and unbinds) the bear tasks at their catalogue rows.
+void bind_bear_tasks();
+void unbind_bear_tasks();

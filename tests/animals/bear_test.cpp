@@ -1,0 +1,347 @@
+// The bears: their record, the poses chosen by what they carry or do, their weather reactions, the idles
+// that leave deep water first, digging on their own ground and the toys, trees and logs they use.
+#include "animals/bear.h"
+
+#include "data/item_res.h"
+#include "data/model_species_res.h"
+#include "data/order_res.h"
+#include "data/terrain_res.h"
+#include "engine/file.h"
+#include "engine/misc.h"
+#include "tests/support/animal_world.h"
+#include "tests/support/data_fixtures.h"
+#include "tests/support/item_catalogue.h"
+#include "tests/support/order_fixtures.h"
+#include "tests/support/test_env.h"
+#include "units/unit_constants.h"
+#include "units/unit_order_table.h"
+#include "world/items/item.h"
+#include "world/items/item_array.h"
+#include "world/park/zoo.h"
+#include "world/world_object.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Played = std::vector<std::string>;
+
+class Bears : public ::testing::Test {
+protected:
+    Bears() {
+        // Subspecies 1..5 of the bear class: the dig and the lightning name 2, 3 and 4.
+        for (int s = 1; s <= 5; ++s) {
+            const uint16_t sub = world.subspecies(("Bear " + std::to_string(s)).c_str(), UBear::factory_id);
+            models.push_back(world.model(sub, 'F', 'A', {1, 1, 1}));
+            big_models.push_back(world.model(sub, 'M', 'A', {2, 2, 1}));
+        }
+        for (const char* name :
+             {"ORDER_BEAR_SCRATCH_EAR", "ORDER_BEAR_IDLE_LIE", "ORDER_BEAR_PLAY_WITH_TOE", "ORDER_BEAR_ROLL",
+              "ORDER_BEAR_SICK_LIE", "ORDER_BEAR_SCRATCH_USE_LEG", "ORDER_BEAR_IDLE_SCARED", "ORDER_BEAR_SWING_HEAD",
+              "ORDER_DIG", "ORDER_BEAR_CLAW_TREE", "ORDER_BEAR_BITE_TREE", "ORDER_PLAY_WITH_BRANCHES",
+              "ORDER_BEAR_PLAY_WITH_BARREL", "ORDER_BEAR_PLAY_SCRATCHING_POST", "ORDER_BEAR_PLAY_WITH_PBEAR_ROCK",
+              "ORDER_BEAR_LIE_ON_LOG"})
+            test::add_order(name, {test::sub_order(test::anim_a, sub_order_play_time_end, 100000)});
+    }
+    ~Bears() override {
+        order_res.deinit();
+        animation_res.deinit();
+        item_array.clear();
+        item_res.deinit();
+        terrain_res.deinit();
+        unit_fwalkcha = saved_walk_chance;
+    }
+    UBear& bear(int subspecies, int x, int z, bool big = false) {
+        const auto& rows = big ? big_models : models;
+        return dynamic_cast<UBear&>(world.add(world.record(rows[static_cast<size_t>(subspecies - 1)]), x, z));
+    }
+    static std::string queued(const UAnimal& a) {
+        const auto& o = a.orders[0];
+        if (o.order.definition) return o.order.definition->name;
+        return o.unit_order.id == unit_order_id::move ? "MOVE" : "UNIT" + std::to_string(o.unit_order.id);
+    }
+    // Runs the task to its end, every order and sub-task succeeding; the orders and sub-tasks, in turn.
+    static Played run(UAnimal& a, uint32_t t, int32_t parameter = 0) {
+        Played played;
+        a.set_task(t, parameter);
+        for (int tick = 0; tick < 30 && a.task.task; ++tick) {
+            if (a.task.task != t) {
+                played.push_back("task" + std::to_string(a.task.task));
+                a.end_task(1);
+                continue;
+            }
+            a.process_task();
+            if (a.order_count > 0) {
+                played.push_back(queued(a));
+                test::AnimalWorld::finish_order(a, 1);
+            }
+        }
+        return played;
+    }
+    // Every corner of the map of one terrain, whose terrain class is given.
+    void ground(uint16_t terrain_class) {
+        terrain_res.terrains.resize(1);
+        terrain_res.terrains[0].terrain_class = terrain_class;
+        Zoo& z = world.park.zoo;
+        for (int x = 0; x <= z.width; ++x)
+            for (int y = 0; y <= z.depth; ++y) z.corner(x, y)->flags = 1;
+    }
+    // Pond water over one cell whose ground lies at a height.
+    void pond(int x, int z, float ground_height) {
+        world.park.heights(x, z, x, z, ground_height);
+        ZooCell* c = world.park.zoo.cell(x, z);
+        c->set_water_kind(water_pond);
+        c->set_water_level(static_cast<uint16_t>(Zoo::height_to_level(0.0f)));
+    }
+
+    test::BuiltTaskCatalogue catalogue;
+    test::AnimalWorld world;
+    std::vector<uint16_t> models, big_models;
+    float saved_walk_chance = unit_fwalkcha;
+};
+
+// A seed under which the next draws of the given ranges come out as wanted.
+uint32_t seed_for(std::initializer_list<std::array<int32_t, 3>> draws) {
+    for (uint32_t seed = 1; seed < 1000000; ++seed) {
+        misc.set_seed(seed);
+        bool all = true;
+        for (const auto& d : draws) all = all && misc.random_range(d[0], d[1]) == d[2];
+        if (all) return seed;
+    }
+    ADD_FAILURE() << "no seed found";
+    return 0;
+}
+
+TEST_F(Bears, TheFactoryMakesABearWhoseRecordIsOneByteOfCarriedFood) {
+    test::TempGameDir dir;
+    UBear& b = bear(2, 2, 2);
+    EXPECT_EQ(b.as_UBear(), &b);
+    EXPECT_EQ(b.as_UCamel(), nullptr);
+    EXPECT_EQ(b.carrying_food, 0);
+    EXPECT_EQ(UAnimal::species_piece_size(UBear::factory_id), UBear::record_size);
+
+    b.carrying_food = 1;
+    {
+        File file;
+        ASSERT_TRUE(file.create("B.SAV", 0, 1));
+        ASSERT_TRUE(b.write(file));
+    }
+    const std::string all = dir.read("B.SAV");
+    // The animal's save ends with its species piece: the size word, then the one byte.
+    ASSERT_GE(all.size(), 3u);
+    EXPECT_EQ(all.substr(all.size() - 3), std::string("\x01\x00\x01", 3));
+
+    File in;
+    ASSERT_TRUE(in.open("B.SAV", 0, 1));
+    UBear back;
+    ASSERT_TRUE(back.read(in));
+    EXPECT_EQ(back.carrying_food, 1);
+    EXPECT_EQ(back.get_condition(), UBear::condition_carrying);
+}
+
+struct ConditionCase {
+    const char* name;
+    uint8_t carrying;
+    uint32_t task, state;
+    int16_t condition; // -1: the animal's own
+};
+
+const ConditionCase condition_cases[] = {
+    {"carrying_food", 1, 0, 0, 16},
+    {"carrying_food_while_sliding", 1, 70, 253, 16},
+    {"carrying_a_stolen_drink", 0, 73, 266, 16},
+    {"stealing_before_the_drink", 0, 73, 265, -1},
+    {"sliding_on_ice", 0, 70, 253, 9},
+    {"lying_on_ice", 0, 70, 252, -1},
+    {"the_slide_state_of_another_task", 0, 71, 253, -1},
+    {"idle", 0, 0, 0, -1},
+};
+
+class BearCondition : public Bears, public ::testing::WithParamInterface<ConditionCase> {};
+
+TEST_P(BearCondition, PicksThePose) {
+    const ConditionCase& c = GetParam();
+    UBear& b = bear(4, 2, 2);
+    b.block.health = 5; // sick: the animal's own condition is not 0
+    const int16_t own = b.UAnimal::get_condition();
+    b.carrying_food = c.carrying;
+    b.task.task = c.task;
+    b.task.state = c.state;
+    EXPECT_EQ(b.get_condition(), c.condition < 0 ? own : c.condition);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BearCondition, ::testing::ValuesIn(condition_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct LightningCase {
+    const char* name;
+    int subspecies;
+    int32_t draw, second; // second -1: no second draw
+    int32_t consumed;
+    uint32_t task;
+};
+
+const LightningCase lightning_cases[] = {
+    {"draw_71_nothing", 2, 71, -1, 0, 0},
+    {"draw_100_nothing", 4, 100, -1, 0, 0},
+    {"draw_70_roars", 2, 70, -1, 1, 22},
+    {"draw_0_roars", 3, 0, -1, 1, 22},
+    {"polar_bear_second_draw_0_paces", 4, 12, 0, 1, 63},
+    {"polar_bear_second_draw_1_roars", 4, 12, 1, 1, 22},
+    {"another_subspecies_never_paces", 5, 12, 0, 1, 22},
+};
+
+class BearLightning : public Bears, public ::testing::WithParamInterface<LightningCase> {};
+
+TEST_P(BearLightning, ReactsByTheDraws) {
+    const LightningCase& c = GetParam();
+    UBear& b = bear(c.subspecies, 2, 2);
+    if (c.second < 0) misc.set_seed(seed_for({{0, 100, c.draw}}));
+    else misc.set_seed(seed_for({{0, 100, c.draw}, {0, 1, c.second}}));
+    EXPECT_EQ(b.on_event(go_event_lightning, nullptr), c.consumed);
+    EXPECT_EQ(b.task.task, c.task);
+    if (c.task == 63) {
+        EXPECT_EQ(b.task.state, 219u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BearLightning, ::testing::ValuesIn(lightning_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Bears, SnowSendsTheBearIntoItsShelterForAsLongAsItFalls) {
+    UBear& b = bear(2, 2, 2);
+    EXPECT_EQ(b.on_event(go_event_start_snow, nullptr), 1);
+    EXPECT_EQ(b.task.task, 29u);
+    EXPECT_EQ(b.task.parameter, -1);
+
+    // A bear whose gate refuses takes neither weather, and the unit does not see them either.
+    b.set_task(0, 0);
+    b.inside_item = 3;
+    misc.set_seed(seed_for({{0, 100, 5}}));
+    EXPECT_EQ(b.on_event(go_event_lightning, nullptr), 0);
+    EXPECT_EQ(b.on_event(go_event_start_snow, nullptr), 0);
+    EXPECT_EQ(b.task.task, 0u);
+}
+
+struct WaterIdleCase {
+    const char* name;
+    uint32_t task;
+    float ground;    // the ground under one cell of the bear's footprint
+    bool pond_water; // pond water over it
+    Played played;
+};
+
+const WaterIdleCase water_idle_cases[] = {
+    {"scratch_dry", 47, 0, false, {"ORDER_BEAR_SCRATCH_EAR"}},
+    {"lie_at_minus_20_stays", 55, -20, true, {"ORDER_BEAR_IDLE_LIE"}},
+    {"lie_at_minus_21_walks_out_only", 55, -21, true, {"MOVE"}},
+    {"toe_in_deep_water_walks_out_only", 57, -50, true, {"MOVE"}},
+    {"roll_dry", 65, 0, false, {"ORDER_BEAR_ROLL"}},
+    {"sick_lie_in_deep_water", 67, -50, true, {"MOVE"}},
+    {"scratch_with_leg_dry", 69, 0, false, {"ORDER_BEAR_SCRATCH_USE_LEG"}},
+    {"scratch_with_leg_over_a_low_corner_without_water", 69, -21, false, {}},
+    {"scratch_with_leg_at_minus_20", 69, -20, false, {"ORDER_BEAR_SCRATCH_USE_LEG"}},
+};
+
+class BearWaterIdle : public Bears, public ::testing::WithParamInterface<WaterIdleCase> {};
+
+TEST_P(BearWaterIdle, LeavesDeepWaterBeforeItsOrder) {
+    const WaterIdleCase& c = GetParam();
+    // A bear of 2 × 2 cells at (2, 2): only its far cell (3, 3) is low.
+    if (c.pond_water) pond(3, 3, c.ground);
+    else world.park.heights(3, 3, 3, 3, c.ground);
+    UBear& b = bear(2, 2, 2, true);
+    ASSERT_EQ(b.size, 2);
+    EXPECT_EQ(run(b, c.task, 0x00010004), c.played);
+    EXPECT_EQ(b.task.task, 0u);
+    EXPECT_EQ(b.last_task.task, c.task);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BearWaterIdle, ::testing::ValuesIn(water_idle_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Bears, TheOneStateAndOneOrderIdlesPlayTheirOrderWithItsRepeats) {
+    UBear& b = bear(4, 2, 2);
+    b.set_task(63, 0x00050003);
+    EXPECT_EQ(b.task.state, 219u);
+    EXPECT_EQ(b.task.result_state, 219u);
+    b.process_task();
+    ASSERT_EQ(b.order_count, 1);
+    EXPECT_EQ(queued(b), "ORDER_BEAR_SWING_HEAD");
+    EXPECT_EQ(b.orders[0].order.para1, 3);
+    test::AnimalWorld::finish_order(b, 0);
+    EXPECT_EQ(b.task.task, 0u); // ended with the order's result
+
+    EXPECT_EQ(run(b, 56, 7), Played{"ORDER_BEAR_IDLE_SCARED"});
+}
+
+struct DigCase {
+    const char* name;
+    int subspecies;
+    uint16_t terrain_class;
+    float height; // of the whole map
+    Played played;
+};
+
+const DigCase dig_cases[] = {
+    {"brown_bear_on_class_1", 2, 1, 0, {"MOVE", "ORDER_DIG"}},
+    {"subspecies_3_on_class_1", 3, 1, 0, {"MOVE", "ORDER_DIG"}},
+    {"brown_bear_on_class_7_finds_no_spot", 2, 7, 0, {}},
+    {"polar_bear_on_ice_walks_and_ends", 4, 14, 0, {"MOVE"}},
+    {"polar_bear_on_class_7_walks_and_ends", 4, 7, 0, {"MOVE"}},
+    {"polar_bear_on_class_1_finds_no_spot", 4, 1, 0, {}},
+    {"another_subspecies_walks_anywhere_and_ends", 5, 9, 0, {"MOVE"}},
+    {"ground_at_minus_20_never_counts", 2, 1, -20, {}},
+};
+
+class BearDig : public Bears, public ::testing::WithParamInterface<DigCase> {};
+
+TEST_P(BearDig, SearchesItsGroundAndDigsOnlyAsABrownBear) {
+    const DigCase& c = GetParam();
+    ground(c.terrain_class);
+    world.park.heights(0, 0, world.park.zoo.width - 1, world.park.zoo.depth - 1, c.height);
+    UBear& b = bear(c.subspecies, 3, 3);
+    misc.set_seed(77);
+    const Played played = run(b, 48, 2);
+    EXPECT_EQ(played, c.played);
+    EXPECT_EQ(b.task.task, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BearDig, ::testing::ValuesIn(dig_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Bears, TheDigSpotLiesInTheCageOrWithinTwentyCellsOutsideOne) {
+    ground(1);
+    UBear& caged = bear(2, 3, 3);
+    UBear& free_bear = bear(2, 14, 10);
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        misc.set_seed(seed);
+        caged.set_task(48, 0);
+        caged.process_task();
+        caged.process_task();
+        ASSERT_EQ(caged.order_count, 1) << seed;
+        EXPECT_TRUE(caged.orders[0].unit_order.x >= 1 && caged.orders[0].unit_order.x <= 5) << seed;
+        EXPECT_TRUE(caged.orders[0].unit_order.z >= 1 && caged.orders[0].unit_order.z <= 5) << seed;
+        caged.set_task(0, 0);
+        caged.clear_orders();
+    }
+    // Outside every cage the search reaches beyond the cage's cells.
+    bool beyond = false;
+    for (uint32_t seed = 1; seed <= 20 && !beyond; ++seed) {
+        misc.set_seed(seed);
+        free_bear.set_task(48, 0);
+        free_bear.process_task();
+        free_bear.process_task();
+        if (free_bear.order_count == 1) beyond = free_bear.orders[0].unit_order.x > 5;
+        free_bear.set_task(0, 0);
+        free_bear.clear_orders();
+    }
+    EXPECT_TRUE(beyond);
+}
+
+} // namespace
