@@ -344,4 +344,149 @@ TEST_F(Bears, TheDigSpotLiesInTheCageOrWithinTwentyCellsOutsideOne) {
     EXPECT_TRUE(beyond);
 }
 
+// The items the bears use, one of each, footprint 1 × 1, on the ground list.
+enum BearItem { tree = 1, branch, barrel, scratching_post, polar_rock, log, small_barrel, bear_item_count = small_barrel };
+
+class BearItems : public Bears {
+protected:
+    BearItems() : items(320, bear_item_count, item_type_ground) {
+        struct Row {
+            const char* name;
+            uint16_t item_class, item_type;
+            const char* point;
+            uint8_t size;
+        };
+        const Row rows[] = {
+            {"TREE", 3, 10, "USE_TREE_BEAR2", 1},
+            {"BRANCH", 2, 62, "USE_BRANCH_BEAR", 1},
+            {"BARREL", 2, 140, "USE_BARREL_BEAR", 1},
+            {"SCRATCHP", 2, 145, "USE_SCRATCHP_BEAR", 1},
+            {"PBROCK", 2, 144, "USE_PEARROCK_BEAR", 1},
+            {"LOG", 2, 68, "USE_LOG_BEAR", 1},
+            {"BARREL2", 2, 140, "USE_BARREL_BEAR", 2}, // a point for bigger bears only
+        };
+        int k = 1;
+        for (const Row& r : rows) {
+            ItemInfo& info = items.item(k++, r.name, r.item_class, r.item_type, 1, 1);
+            info.min_ground_height = -1000.0f;
+            info.max_ground_height = 1000.0f;
+            test::set_interact_groups(info, {{{r.point, 0, 1, r.size}}});
+        }
+    }
+    uint32_t place(BearItem k, int x, int z) {
+        const uint32_t id =
+            item_array.add(world.park.index, static_cast<int16_t>(k), 0, static_cast<int16_t>(x), static_cast<int16_t>(z));
+        world.park.zoo.register_item(item_array.item(id));
+        return id;
+    }
+
+    test::ItemCatalogueBuilder items;
+};
+
+struct ItemTaskCase {
+    const char* name;
+    uint32_t task;
+    BearItem item;
+    int item_x, item_z;
+    bool caged; // the bear in the cage (x, z 1..5), else far outside it
+    bool chosen;
+};
+
+// (5, 5) lies in the cage's rectangle but carries a second cage's id.
+const ItemTaskCase item_task_cases[] = {
+    {"claw_a_tree_outside_the_cage", 49, tree, 10, 9, true, true},
+    {"bite_a_tree_in_the_cage", 50, tree, 3, 4, true, true},
+    {"branches_anywhere", 58, branch, 14, 10, false, true},
+    {"barrel_in_the_cage", 60, barrel, 4, 4, true, true},
+    {"barrel_outside_the_cage", 60, barrel, 10, 9, true, false},
+    {"barrel_on_another_cages_cell", 60, barrel, 5, 5, true, false},
+    {"barrel_for_a_bear_in_no_cage", 60, barrel, 4, 4, false, false},
+    {"barrel_whose_point_is_of_another_size", 60, small_barrel, 4, 4, true, false},
+    {"scratching_post_in_the_cage", 61, scratching_post, 2, 4, true, true},
+    {"scratching_post_is_no_barrel", 60, scratching_post, 2, 4, true, false},
+    {"polar_bear_rock_in_the_cage", 62, polar_rock, 4, 2, true, true},
+    {"log_on_another_cages_cell", 68, log, 5, 5, true, true},
+    {"log_outside_the_cage_rectangle", 68, log, 10, 9, true, false},
+    {"log_anywhere_for_a_bear_in_no_cage", 68, log, 10, 9, false, true},
+};
+
+class BearItemTask : public BearItems, public ::testing::WithParamInterface<ItemTaskCase> {};
+
+TEST_P(BearItemTask, UsesAFreePointOfItsItems) {
+    const ItemTaskCase& c = GetParam();
+    static const char* const orders[] = {nullptr,
+                                         "ORDER_BEAR_CLAW_TREE",
+                                         "ORDER_BEAR_BITE_TREE",
+                                         "ORDER_PLAY_WITH_BRANCHES",
+                                         "ORDER_BEAR_PLAY_WITH_BARREL",
+                                         "ORDER_BEAR_PLAY_SCRATCHING_POST",
+                                         "ORDER_BEAR_PLAY_WITH_PBEAR_ROCK",
+                                         "ORDER_BEAR_LIE_ON_LOG"};
+    const auto order_of = [&](uint32_t t) -> std::string {
+        switch (t) {
+        case 49: return orders[1];
+        case 50: return orders[2];
+        case 58: return orders[3];
+        case 60: return orders[4];
+        case 61: return orders[5];
+        case 62: return orders[6];
+        default: return orders[7];
+        }
+    };
+    unit_fwalkcha = 0;
+    world.park.cage(5, 5, 5, 5);
+    const uint32_t id = place(c.item, c.item_x, c.item_z);
+    UBear& b = c.caged ? bear(2, 2, 2) : bear(2, 14, 10);
+    misc.set_seed(5);
+    b.set_task(c.task, 0x00020003);
+    b.process_task();
+    b.process_task();
+    if (!c.chosen) {
+        EXPECT_EQ(b.order_count, 0);
+        EXPECT_EQ(b.reservation_count, 0);
+        b.process_task();
+        EXPECT_EQ(b.task.task, 0u); // through the finishing state
+        EXPECT_EQ(b.last_task.task, c.task);
+        return;
+    }
+    ASSERT_EQ(b.order_count, 1);
+    EXPECT_EQ(queued(b), order_of(c.task));
+    const Order& o = b.orders[0].order;
+    EXPECT_EQ(o.item, id);
+    EXPECT_EQ(o.x, c.item_x);
+    EXPECT_EQ(o.z, c.item_z);
+    EXPECT_EQ(o.para1, 3);
+    ASSERT_EQ(b.reservation_count, 1);
+    EXPECT_EQ(item_array.item(id)->occupant(1), static_cast<uint16_t>(b.id));
+    test::AnimalWorld::finish_order(b, 1);
+    b.process_task();
+    if (c.task == 68) { // a walk about after lying on the log
+        EXPECT_EQ(b.task.task, 7u);
+        b.end_task(1);
+        b.process_task();
+    }
+    EXPECT_EQ(b.task.task, 0u);
+    EXPECT_EQ(b.reservation_count, 0); // released by the task's end
+    EXPECT_EQ(item_array.item(id)->occupant(1), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BearItemTask, ::testing::ValuesIn(item_task_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BearItems, ABearWithoutBranchesWalksAboutByTheWalkChance) {
+    UBear& b = bear(2, 2, 2);
+    unit_fwalkcha = 100;
+    EXPECT_EQ(run(b, 58), Played{"task7"});
+    EXPECT_EQ(b.saved_task_count, 0);
+    unit_fwalkcha = 0;
+    misc.set_seed(5); // a draw above 0
+    EXPECT_EQ(run(b, 58), Played{});
+
+    // A log the bear has lain on is followed by a walk; no log, no walk.
+    const uint32_t id = place(log, 3, 3);
+    EXPECT_EQ(run(b, 68), (Played{"ORDER_BEAR_LIE_ON_LOG", "task7"}));
+    world.park.zoo.unregister_item(item_array.item(id));
+    EXPECT_EQ(run(b, 68), Played{});
+}
+
 } // namespace
