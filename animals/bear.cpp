@@ -12,6 +12,7 @@
 #include "world/regions/cage.h"
 #include "world/world_object.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -32,6 +33,7 @@ enum class BearShape : uint8_t {
     dig,        // start, find a spot, dig, finish
     use_item,   // start, use an item, finish
     log,        // start, use a log, walk about, finish
+    pair,       // start, settle (not the play fight), meet, the pair's orders, finish
 };
 
 // Which items a use step takes: of an item class or type, anywhere in the zoo or in the cage only.
@@ -55,10 +57,15 @@ constexpr BearTask bear_tasks[] = {
     {48, 162, false, BearShape::dig, "ORDER_DIG"},
     {49, 166, false, BearShape::use_item, "ORDER_BEAR_CLAW_TREE", BearItems::trees, 0, "USE_TREE_BEAR2"},
     {50, 169, false, BearShape::use_item, "ORDER_BEAR_BITE_TREE", BearItems::trees, 0, "USE_TREE_BEAR2"},
+    {51, 172, false, BearShape::pair, "ORDER_BEAR_TOUCH_HEAD1"},
+    {52, 177, false, BearShape::pair, "ORDER_BEAR_PLAY_WITH_CHILD"},
+    {53, 182, false, BearShape::pair, "ORDER_FEED_CHILD"},
+    {54, 187, false, BearShape::pair, nullptr},
     {55, 192, false, BearShape::water_idle, "ORDER_BEAR_IDLE_LIE"},
     {56, 196, false, BearShape::one_order, "ORDER_BEAR_IDLE_SCARED"},
     {57, 199, false, BearShape::water_idle, "ORDER_BEAR_PLAY_WITH_TOE"},
     {58, 203, false, BearShape::use_item, "ORDER_PLAY_WITH_BRANCHES", BearItems::anywhere, 62, "USE_BRANCH_BEAR"},
+    {59, 206, false, BearShape::pair, "ORDER_BEAR_PLAY_FIGHT1"},
     {60, 210, true, BearShape::use_item, "ORDER_BEAR_PLAY_WITH_BARREL", BearItems::in_cage, 140, "USE_BARREL_BEAR"},
     {61, 213, true, BearShape::use_item, "ORDER_BEAR_PLAY_SCRATCHING_POST", BearItems::in_cage, 145,
      "USE_SCRATCHP_BEAR"},
@@ -78,6 +85,20 @@ const BearTask* bear_task(uint32_t task) {
 }
 
 uint16_t bear_repeat(const TaskRecord& task) { return static_cast<uint16_t>(task.parameter & 0xFFFF); }
+
+constexpr uint32_t bear_play_fight = 59, bear_feed_child = 53, bear_drink_milk = 54;
+constexpr uint32_t bear_milk_meet_state = 189, bear_milk_drink_state = 190;
+
+// The last state of a task: the states before it run one by one.
+uint32_t bear_last_state(const BearTask& t) {
+    switch (t.shape) {
+    case BearShape::single: return t.first;
+    case BearShape::one_order:
+    case BearShape::use_item: return t.first + 2;
+    case BearShape::pair: return t.first + (t.task == bear_play_fight ? 3 : 4);
+    default: return t.first + 3;
+    }
+}
 
 // The items of list 1 touching a rectangle, in the order the zoo gives them.
 std::vector<Item*> bear_items_touching(const Zoo& park, CellRect area) {
@@ -219,6 +240,7 @@ void UBear::process_bear_task() {
         else if (s == 1) use_step(t->task);
         break;
     case BearShape::log: process_lie_on_log(); break;
+    case BearShape::pair: process_pair(t->task); break;
     }
 }
 
@@ -236,13 +258,22 @@ void UBear::bear_task_finished(int16_t result) {
     case BearShape::water_idle:
     case BearShape::dig:
     case BearShape::log:
+    case BearShape::pair: {
+        const uint32_t last = bear_last_state(*t);
         if (result != 0) {
-            if (task.state >= first && task.state < first + 3) ++task.state;
-            else if (task.state == first + 3) end_task(1);
-        } else if (task.state == first + 1 || task.state == first + 2) {
-            task.state = first + 3;
+            // The young bear is fed when its own drink order completes.
+            if (t->task == bear_drink_milk && task.state == bear_milk_drink_state) {
+                block.hungry_level = 0;
+                block.thirsty_level = 0;
+                block.animal_flags |= flag_has_eaten;
+            }
+            if (task.state >= first && task.state < last) ++task.state;
+            else if (task.state == last) end_task(1);
+        } else if (task.state > first && task.state < last) {
+            task.state = last;
         }
         break;
+    }
     }
 }
 
@@ -336,6 +367,70 @@ void UBear::use_step(uint32_t task_id) {
     reserve_interact_point(it, group, point);
     set_order(t->order, static_cast<uint16_t>(it.x), static_cast<uint16_t>(it.y), it.id, bear_repeat(task), -1, 0, 0,
               bear_no_height);
+}
+
+void UBear::process_pair(uint32_t task_id) {
+    const BearTask& t = *bear_task(task_id);
+    const uint32_t s = task.state - t.first, last = bear_last_state(t) - t.first;
+    const bool settles = task_id != bear_play_fight;
+    const uint32_t meet = settles ? 2 : 1;
+    if (s == 0 || s == last) {
+        notify_task(1);
+        return;
+    }
+    if (settles && s == 1) {
+        // A walk to its own cell brings the bear to a standstill.
+        set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(cell_x), static_cast<uint16_t>(cell_z), 0, 0, -1, 0, 0,
+                  bear_no_height);
+        return;
+    }
+    // Every waiting state checks that the partner is still there and paired with this bear.
+    if (partner_ready(false) < 0) return;
+    if (task_id == bear_drink_milk) return; // the mother leads
+    Unit& other = *partner();
+    uint32_t wanted = task.state;
+    if (task_id == bear_feed_child) wanted = s == meet ? bear_milk_meet_state : bear_milk_drink_state;
+    if (other.task.state != wanted) return;
+    if (s == meet) {
+        int16_t dx = size, dy = 0;
+        if (task_id == bear_play_fight) dx = static_cast<int16_t>(size + 1);
+        else if (task_id == bear_feed_child) dy = 1;
+        else if (task_id == 52) dy = block.is_adult ? 1 : -1;
+        start_meeting(other, dx, dy, 4, 0);
+        return;
+    }
+    const auto me = static_cast<int16_t>(id), them = static_cast<int16_t>(other.id);
+    auto give = [&](const char* order, int p4, int16_t p5) {
+        other.set_order(order, 0, 0, 0, static_cast<uint16_t>(p4), p5, 0, 0, bear_no_height);
+    };
+    switch (task_id) {
+    case 51:
+        play_in_place("ORDER_BEAR_TOUCH_HEAD1", bear_repeat(task), them);
+        give("ORDER_BEAR_TOUCH_HEAD2", bear_repeat(task), me);
+        break;
+    case 52:
+        // The issuer's age gives the roles; the young role's order names the bear playing the adult.
+        if (block.is_adult) {
+            play_in_place("ORDER_BEAR_PLAY_WITH_CHILD", 0, -1);
+            give("ORDER_BEAR_PLAY_WITH_ADULT", me, -1);
+        } else {
+            give("ORDER_BEAR_PLAY_WITH_CHILD", 0, -1);
+            play_in_place("ORDER_BEAR_PLAY_WITH_ADULT", them, -1);
+        }
+        break;
+    case bear_feed_child: {
+        const auto* young = dynamic_cast<const UAnimal*>(&other);
+        const int n = std::max(1, young ? static_cast<int>(young->block.hungry_level * 0.2f) : 1);
+        play_in_place("ORDER_FEED_CHILD", n, -1);
+        give("ORDER_BEAR_DRINK_MILK", n, me);
+        break;
+    }
+    case bear_play_fight:
+        play_in_place("ORDER_BEAR_PLAY_FIGHT1", them, -1);
+        give("ORDER_BEAR_PLAY_FIGHT2", me, -1);
+        break;
+    default: break;
+    }
 }
 
 void UBear::process_lie_on_log() {

@@ -1,7 +1,8 @@
 #pragma once
 // The bears: brown bears and polar bears share one class. It keeps one byte of its own (whether it carries
 // food), picks its poses by what it carries or does, reacts to lightning and snow, and runs its own tasks:
-// idles that first leave deep water, digging on its ground, and playing with or lying on items.
+// idles that first leave deep water, digging on its ground, playing with or lying on items, and the
+// tasks of two bears together.
 #include "animals/animal.h"
 
 class Item;
@@ -46,6 +47,9 @@ private:
     void find_dig_spot();
     void use_step(uint32_t task_id);
     void process_lie_on_log();
+    // The tasks of two bears: each waits for the other, the first to find it ready leads the meeting and gives
+    // both their orders.
+    void process_pair(uint32_t task_id);
 };
 
 // Binds (and unbinds) the bear tasks at their catalogue rows.

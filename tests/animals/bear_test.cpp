@@ -15,6 +15,7 @@
 #include "tests/support/test_env.h"
 #include "units/unit_constants.h"
 #include "units/unit_order_table.h"
+#include "units/zoo_units.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -487,6 +489,182 @@ TEST_F(BearItems, ABearWithoutBranchesWalksAboutByTheWalkChance) {
     EXPECT_EQ(run(b, 68), (Played{"ORDER_BEAR_LIE_ON_LOG", "task7"}));
     world.park.zoo.unregister_item(item_array.item(id));
     EXPECT_EQ(run(b, 68), Played{});
+}
+
+// One order as a bear got it: its name and its two parameters.
+struct PairOrder {
+    std::string order;
+    int p4, p5;
+    bool operator==(const PairOrder&) const = default;
+};
+
+void PrintTo(const PairOrder& o, std::ostream* out) { *out << o.order << "(" << o.p4 << ", " << o.p5 << ")"; }
+
+struct PairCase {
+    const char* name;
+    uint32_t task_a, task_b;
+    bool adult_a, adult_b;
+    float hunger_b;
+    // The orders of a and of b other than walks; -1 in p4 or p5 names the other bear's
+    // id, -3 stands for -1.
+    std::vector<PairOrder> a, b;
+};
+
+const PairCase pair_cases[] = {
+    {"touch_heads", 51, 51, true, true, 0, {{"ORDER_BEAR_TOUCH_HEAD1", 6, -1}}, {{"ORDER_BEAR_TOUCH_HEAD2", 6, -1}}},
+    {"adult_plays_with_young", 52, 52, true, false, 0, {{"ORDER_BEAR_PLAY_WITH_CHILD", 0, -3}},
+     {{"ORDER_BEAR_PLAY_WITH_ADULT", -1, -3}}},
+    {"young_leads_the_play", 52, 52, false, true, 0, {{"ORDER_BEAR_PLAY_WITH_ADULT", -1, -3}},
+     {{"ORDER_BEAR_PLAY_WITH_CHILD", 0, -3}}},
+    {"two_adults_the_leader_plays_the_adult", 52, 52, true, true, 0, {{"ORDER_BEAR_PLAY_WITH_CHILD", 0, -3}},
+     {{"ORDER_BEAR_PLAY_WITH_ADULT", -1, -3}}},
+    {"feed_a_little_hungry_young", 53, 54, true, false, 4, {{"ORDER_FEED_CHILD", 1, -3}},
+     {{"ORDER_BEAR_DRINK_MILK", 1, -1}}},
+    {"feed_a_starving_young", 53, 54, true, false, 100, {{"ORDER_FEED_CHILD", 20, -3}},
+     {{"ORDER_BEAR_DRINK_MILK", 20, -1}}},
+    {"play_fight", 59, 59, true, true, 0, {{"ORDER_BEAR_PLAY_FIGHT1", -1, -3}}, {{"ORDER_BEAR_PLAY_FIGHT2", -1, -3}}},
+};
+
+class BearPair : public Bears, public ::testing::WithParamInterface<PairCase> {
+protected:
+    static constexpr uint32_t walk_to_other = 542;
+    BearPair() {
+        for (const char* name : {"ORDER_BEAR_TOUCH_HEAD1", "ORDER_BEAR_TOUCH_HEAD2", "ORDER_BEAR_PLAY_WITH_CHILD",
+                                 "ORDER_BEAR_PLAY_WITH_ADULT", "ORDER_FEED_CHILD", "ORDER_BEAR_DRINK_MILK",
+                                 "ORDER_BEAR_PLAY_FIGHT1", "ORDER_BEAR_PLAY_FIGHT2"})
+            test::add_order(name, {test::sub_order(test::anim_a, sub_order_play_time_end, 100000)});
+    }
+    UBear& young(int x, int z) {
+        return dynamic_cast<UBear&>(world.add(world.record(world.model(2, 'F', 'B', {1, 1, 1})), x, z));
+    }
+    // Ticks both bears as the order layer would, every order and walk completing; the orders each got. b runs
+    // first in each tick, so a is the one that finds its partner ready and leads.
+    static void drive(UBear& a, UBear& b, std::vector<PairOrder> got[2], int ticks = 30) {
+        for (int tick = 0; tick < ticks && (a.task.task || b.task.task); ++tick)
+            for (int k : {1, 0}) {
+                UBear& u = k == 0 ? a : b;
+                if (u.task.task == walk_to_other) {
+                    u.end_task(u.meeting.leader ? 1 : 2);
+                    continue;
+                }
+                if (u.order_count == 0) u.process_task();
+                if (u.order_count > 0) {
+                    if (u.orders[0].order.definition) {
+                        const Order& o = u.orders[0].order;
+                        got[k].push_back({o.definition->name, o.para1, static_cast<int16_t>(o.para2)});
+                    }
+                    test::AnimalWorld::finish_order(u, 1);
+                }
+            }
+    }
+};
+
+TEST_P(BearPair, MeetThenPlayTheirOrders) {
+    const PairCase& c = GetParam();
+    UBear& a = c.adult_a ? bear(2, 2, 2) : young(2, 2);
+    UBear& b = c.adult_b ? bear(2, 4, 4) : young(4, 4);
+    b.block.hungry_level = c.hunger_b;
+    b.block.thirsty_level = 30;
+    a.set_task(c.task_a, 0x00090006);
+    b.set_task(c.task_b, 0x00090006);
+    a.set_partner(&b);
+    b.set_partner(&a);
+    std::vector<PairOrder> got[2];
+    drive(a, b, got);
+    // The ids each order names.
+    auto named = [&](std::vector<PairOrder> orders, const UBear& other) {
+        for (PairOrder& o : orders)
+            for (int* p : {&o.p4, &o.p5}) {
+                if (*p == -1) *p = static_cast<int>(other.id);
+                else if (*p == -3) *p = -1;
+            }
+        return orders;
+    };
+    EXPECT_EQ(got[0], named(c.a, b));
+    EXPECT_EQ(got[1], named(c.b, a));
+    EXPECT_EQ(a.task.task, 0u);
+    EXPECT_EQ(b.task.task, 0u);
+    if (c.task_b == 54) {
+        EXPECT_EQ(b.block.hungry_level, 0.0f);
+        EXPECT_EQ(b.block.thirsty_level, 0.0f);
+        EXPECT_TRUE(b.block.animal_flags & UAnimal::flag_has_eaten);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BearPair, ::testing::ValuesIn(pair_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The young bear is fed by its own drink order only: the mother's order completing feeds nobody.
+TEST_F(BearPair, AYoungWhoseDrinkFailsStaysHungry) {
+    UBear& mother = bear(2, 2, 2);
+    UBear& cub = young(4, 4);
+    cub.block.hungry_level = 50;
+    mother.set_task(53, 0);
+    cub.set_task(54, 0);
+    mother.set_partner(&cub);
+    cub.set_partner(&mother);
+    for (int tick = 0; tick < 30 && (mother.task.task || cub.task.task); ++tick)
+        for (UBear* u : {&mother, &cub}) {
+            if (u->task.task == walk_to_other) {
+                u->end_task(u->meeting.leader ? 1 : 2);
+                continue;
+            }
+            if (u->order_count == 0) u->process_task();
+            if (u->order_count > 0) {
+                const bool drink = u->orders[0].order.definition &&
+                                   std::string(u->orders[0].order.definition->name) == "ORDER_BEAR_DRINK_MILK";
+                test::AnimalWorld::finish_order(*u, drink ? 0 : 1);
+            }
+        }
+    EXPECT_EQ(cub.task.task, 0u);
+    EXPECT_EQ(cub.last_task.task, 54u);
+    EXPECT_EQ(cub.block.hungry_level, 50.0f);
+    EXPECT_FALSE(cub.block.animal_flags & UAnimal::flag_has_eaten);
+}
+
+// A partner that leaves the pair, or is gone from the park, ends the waiting bear's task with nothing played;
+// a mother waits while her young has not yet reached its meeting state.
+TEST_F(BearPair, APartnerThatLeavesEndsTheTask) {
+    UBear& a = bear(2, 2, 2);
+    UBear& b = bear(2, 4, 4);
+    a.set_task(59, 0);
+    b.set_task(59, 0);
+    a.set_partner(&b);
+    b.set_partner(&a);
+    a.process_task(); // 206 → 207
+    a.process_task(); // waits for b
+    EXPECT_EQ(a.task.state, 207u);
+    b.set_partner(nullptr); // b is paired with nobody now
+    a.process_task();
+    EXPECT_EQ(a.task.state, 209u);
+    EXPECT_EQ(a.order_count, 0);
+
+    a.set_task(59, 0);
+    a.set_partner(&b);
+    b.set_partner(&a);
+    a.process_task();
+    zoo_remove_unit(world.park.zoo, b, false, false);
+    a.process_task();
+    EXPECT_EQ(a.task.state, 209u);
+    a.process_task();
+    EXPECT_EQ(a.task.task, 0u);
+
+    UBear& cub = young(4, 4);
+    a.set_task(53, 0);
+    cub.set_task(54, 0);
+    a.set_partner(&cub);
+    cub.set_partner(&a);
+    for (int k = 0; k < 2; ++k) { // start, then the settle walk
+        a.process_task();
+        if (a.order_count) test::AnimalWorld::finish_order(a, 1);
+    }
+    EXPECT_EQ(a.task.state, 184u);
+    a.process_task();
+    EXPECT_EQ(a.task.task, 53u); // the young is still in its start state
+    EXPECT_EQ(a.task.state, 184u);
+    cub.task.state = 189;
+    a.process_task();
+    EXPECT_EQ(a.task.task, walk_to_other);
 }
 
 } // namespace
