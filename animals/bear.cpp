@@ -21,7 +21,7 @@ namespace {
 constexpr int16_t bear_no_height = -999;
 constexpr float bear_deep_ground = -20.0f;
 constexpr uint32_t bear_roar = 22, bear_walk_around = 7, bear_live_in_shelter = 29;
-constexpr uint32_t bear_pace = 63, bear_eat = 64, bear_slide_task = 70, bear_steal_drink = 73;
+constexpr uint32_t bear_pace = 63, bear_slide_task = 70, bear_steal_drink = 73;
 constexpr uint32_t bear_slide_state = 253, bear_carry_drink_state = 266;
 constexpr int bear_dig_tries = 100, bear_dig_reach = 20;
 
@@ -34,6 +34,8 @@ enum class BearShape : uint8_t {
     use_item,   // start, use an item, finish
     log,        // start, use a log, walk about, finish
     pair,       // start, settle (not the play fight), meet, the pair's orders, finish
+    eat,        // the meal of bear_food.cpp
+    fish,       // fishing, in bear_food.cpp
 };
 
 // Which items a use step takes: of an item class or type, anywhere in the zoo or in the cage only.
@@ -72,7 +74,9 @@ constexpr BearTask bear_tasks[] = {
     {62, 216, true, BearShape::use_item, "ORDER_BEAR_PLAY_WITH_PBEAR_ROCK", BearItems::in_cage, 144,
      "USE_PEARROCK_BEAR"},
     {63, 219, true, BearShape::single, "ORDER_BEAR_SWING_HEAD"},
+    {64, 220, true, BearShape::eat, "ORDER_BEAR_PICK_UP_FOOD"},
     {65, 225, true, BearShape::water_idle, "ORDER_BEAR_ROLL"},
+    {66, 229, true, BearShape::fish, "ORDER_BEAR_FISHING"},
     {67, 235, true, BearShape::water_idle, "ORDER_BEAR_SICK_LIE"},
     {68, 239, true, BearShape::log, "ORDER_BEAR_LIE_ON_LOG", BearItems::log, 68, "USE_LOG_BEAR"},
     {69, 243, true, BearShape::water_idle, "ORDER_BEAR_SCRATCH_USE_LEG"},
@@ -131,6 +135,9 @@ void bear_finished(Unit& unit, int16_t result) {
 }
 void bear_release_end(Unit& unit) {
     if (UBear* b = bear_of(unit)) b->release_points_end();
+}
+void bear_release_and_detach_end(Unit& unit) {
+    if (UBear* b = bear_of(unit)) b->release_and_detach_end();
 }
 
 } // namespace
@@ -241,6 +248,8 @@ void UBear::process_bear_task() {
         break;
     case BearShape::log: process_lie_on_log(); break;
     case BearShape::pair: process_pair(t->task); break;
+    case BearShape::eat: process_eat_carried(); break;
+    case BearShape::fish: process_fish_spot(); break;
     }
 }
 
@@ -250,6 +259,8 @@ void UBear::bear_task_finished(int16_t result) {
     const uint32_t first = t->first;
     switch (t->shape) {
     case BearShape::single: end_task(result); break;
+    case BearShape::eat: eat_carried_finished(result); break;
+    case BearShape::fish: fish_spot_finished(result); break;
     case BearShape::one_order:
     case BearShape::use_item:
         // A walk about instead of the branches reports to the use state too: either result moves it on.
@@ -450,6 +461,7 @@ void bind_bear_tasks() {
         ops.process = &bear_process;
         ops.order_finished = &bear_finished;
         if (t.shape == BearShape::use_item || t.shape == BearShape::log) ops.end = &bear_release_end;
+        if (t.shape == BearShape::eat || t.shape == BearShape::fish) ops.end = &bear_release_and_detach_end;
         bind_task_operations(t.task, ops);
     }
 }

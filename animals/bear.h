@@ -40,6 +40,15 @@ public:
     // Whether the item has a free point of the name fitting the bear.
     bool has_free_point(const Item& item, const char* point) const;
 
+    // The meals (bear_food.cpp): food picked up in the cage, carried off and eaten; fishing at a spot of the
+    // cage and eating the catch elsewhere. Their end releases the points, drops what the bear carries and
+    // clears carrying_food.
+    void process_eat_carried();
+    void eat_carried_finished(int16_t result);
+    void process_fish_spot();
+    void fish_spot_finished(int16_t result);
+    void release_and_detach_end();
+
     uint8_t carrying_food = 0;
 
 private:
@@ -50,6 +59,10 @@ private:
     // The tasks of two bears: each waits for the other, the first to find it ready leads the meeting and gives
     // both their orders.
     void process_pair(uint32_t task_id);
+    // A walk to a spot within the radius with room for the bear and no deep water; with none it eats where
+    // it stands.
+    void carry_away(int16_t radius, int16_t tries);
+    void eat_carried();
 };
 
 // Binds (and unbinds) the bear tasks at their catalogue rows.

@@ -1,10 +1,12 @@
 // The bears: their record, the poses chosen by what they carry or do, their weather reactions, the idles
 // that leave deep water first, digging on their own ground and the toys, trees and logs they use.
 #include "animals/bear.h"
+#include "animals/bear_food.h"
 
 #include "data/item_res.h"
 #include "data/model_species_res.h"
 #include "data/order_res.h"
+#include "data/species_res.h"
 #include "data/terrain_res.h"
 #include "engine/file.h"
 #include "engine/misc.h"
@@ -16,6 +18,7 @@
 #include "units/unit_constants.h"
 #include "units/unit_order_table.h"
 #include "units/zoo_units.h"
+#include "world/items/feeding_station.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
@@ -26,6 +29,7 @@
 #include <array>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -666,5 +670,227 @@ TEST_F(BearPair, APartnerThatLeavesEndsTheTask) {
     a.process_task();
     EXPECT_EQ(a.task.task, walk_to_other);
 }
+
+// The meals: a feeding station (four slots, each eaten from beside it), three foods and a fishing spot.
+enum BearMeal : int16_t { feeder = 1, honey, berries, carrots, fishing_spot, bear_meal_count = fishing_spot };
+constexpr uint16_t honey_type = 185, berries_type = 187, carrots_type = 188;
+
+class BearMeals : public Bears {
+protected:
+    BearMeals() : items(320, bear_meal_count, item_type_ground) {
+        ItemInfo& s = items.item(feeder, "FEEDER", 16, 184, 1, 1);
+        test::set_interact_groups(s, {{{"USE_ANIMAL_EAT", 1, 0}},
+                                      {{"USE_ANIMAL_EAT", -1, 0}},
+                                      {{"USE_ANIMAL_EAT", 0, 1}},
+                                      {{"USE_ANIMAL_EAT", 0, -1}}});
+        for (auto [k, type, name] : {std::tuple{honey, honey_type, "HONEY"}, std::tuple{berries, berries_type, "BERRY"},
+                                     std::tuple{carrots, carrots_type, "CARROT"}}) {
+            ItemInfo& it = items.item(k, name, 15, type, 1, 1);
+            test::set_interact_groups(it, {{{"USE_ANIMAL_EAT", 1, 0}}});
+        }
+        items.item(fishing_spot, "FISHSPOT", 2, 53, 1, 1);
+        test::ItemCatalogueBuilder::type(53).flags = 0; // not a ground item
+        for (int k = 1; k <= bear_meal_count; ++k) {
+            item_res.items.get(k)->min_ground_height = -1000.0f;
+            item_res.items.get(k)->max_ground_height = 1000.0f;
+        }
+        // Brown bears like honey three times as much as berries and will not touch carrots.
+        SubspeciesInfo& b = *species_res.get_subspecies(2);
+        b.foods[0] = {honey_type, 3};
+        b.foods[1] = {berries_type, 1};
+        b.foods[2] = {carrots_type, 0};
+        b.food_count = 3;
+        for (const char* name : {"ORDER_BEAR_PICK_UP_FOOD", "ORDER_BEAR_EAT", "ORDER_BEAR_FISHING"})
+            test::add_order(name, {test::sub_order(test::anim_a, sub_order_play_time_end, 100000)});
+    }
+    Item& put(BearMeal thing, int x, int z, uint8_t portions = 5) {
+        Item* it = item_array.item(
+            item_array.add(world.park.index, thing, 0, static_cast<int16_t>(x), static_cast<int16_t>(z)));
+        world.park.zoo.register_item(it);
+        it->portions = portions;
+        return *it;
+    }
+    // A feeding station at (3, 3) with food in the given slots (0-based).
+    FeedingStation& station(std::initializer_list<std::pair<int, BearMeal>> slots) {
+        auto* fs = put(feeder, 3, 3, 0).as_feeding_station();
+        EXPECT_NE(fs, nullptr);
+        for (auto [slot, food] : slots) {
+            fs->set_food(slot, food);
+            fs->food_item(slot)->portions = 5;
+        }
+        return *fs;
+    }
+
+    test::ItemCatalogueBuilder items;
+};
+
+struct FoodDrawCase {
+    const char* name;
+    int32_t draw; // 1 .. 4
+    int16_t group;
+};
+
+// Slots 1 (honey, 3), 2 (berries, 1) and 3 (carrots, 0): the walk starts at the berries.
+const FoodDrawCase food_draw_cases[] = {
+    {"draw_1_berries", 1, 2},
+    {"draw_2_honey", 2, 1},
+    {"draw_4_honey", 4, 1},
+};
+
+class BearFoodDraw : public BearMeals, public ::testing::WithParamInterface<FoodDrawCase> {};
+
+TEST_P(BearFoodDraw, TakesFoodByItsWeight) {
+    station({{0, honey}, {1, berries}, {2, carrots}});
+    UBear& b = bear(2, 1, 1);
+    const std::vector<FoodCandidate> found = cage_food_candidates(b);
+    ASSERT_EQ(found.size(), 2u); // the carrots' weight 0 gives no candidate
+    misc.set_seed(seed_for({{1, 4, GetParam().draw}}));
+    const FoodCandidate* c = draw_food(found);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->group, GetParam().group);
+    EXPECT_EQ(c->point, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BearFoodDraw, ::testing::ValuesIn(food_draw_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BearMeals, FoodLyingAboutCountsOnlyWithoutAStationPlaceAndOnlyOnTheBearsCells) {
+    Item& outside = put(honey, 10, 9);
+    UBear& caged = bear(2, 1, 1);
+    UBear& free_bear = bear(2, 14, 10);
+    EXPECT_TRUE(cage_food_candidates(caged).empty());
+    ASSERT_EQ(cage_food_candidates(free_bear).size(), 1u);
+    EXPECT_EQ(cage_food_candidates(free_bear)[0].item, &outside);
+
+    Item& lying = put(berries, 4, 1);
+    put(honey, 2, 4, 0); // none left
+    ASSERT_EQ(cage_food_candidates(caged).size(), 1u);
+    EXPECT_EQ(cage_food_candidates(caged)[0].item, &lying);
+    // A station slot the bear eats from hides the food lying about; one of carrots does not.
+    FeedingStation& fs = station({{2, carrots}});
+    ASSERT_EQ(cage_food_candidates(caged).size(), 1u);
+    fs.set_food(0, berries);
+    fs.food_item(0)->portions = 5;
+    const std::vector<FoodCandidate> found = cage_food_candidates(caged);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].item, &fs);
+    EXPECT_EQ(found[0].weight, 1);
+    EXPECT_EQ(draw_food({}), nullptr);
+}
+
+struct MealCase {
+    const char* name;
+    float hunger;
+    int eat_repeats;
+};
+
+const MealCase meal_cases[] = {
+    {"hunger_9_9_eats_0_times", 9.9f, 0},
+    {"hunger_100_eats_10_times", 100.0f, 10},
+};
+
+class BearMealRun : public BearMeals, public ::testing::WithParamInterface<MealCase> {};
+
+TEST_P(BearMealRun, PicksUpCarriesOffAndEats) {
+    const MealCase& c = GetParam();
+    station({{1, berries}});
+    UBear& b = bear(2, 1, 1);
+    b.block.hungry_level = c.hunger;
+    b.set_task(64, 0);
+    EXPECT_EQ(b.task.result_state, 220u);
+    b.process_task();
+    b.process_task();
+    ASSERT_EQ(b.order_count, 1);
+    EXPECT_EQ(queued(b), "ORDER_BEAR_PICK_UP_FOOD");
+    ASSERT_EQ(b.reservation_count, 1);
+    EXPECT_EQ(b.reservations[0].group, 2);
+    test::AnimalWorld::finish_order(b, 1);
+    EXPECT_EQ(b.carrying_food, 1);
+    EXPECT_EQ(b.get_condition(), UBear::condition_carrying);
+    b.process_task();
+    ASSERT_EQ(b.order_count, 1);
+    EXPECT_EQ(queued(b), "MOVE");
+    const int dx = b.orders[0].unit_order.x - b.cell_x, dz = b.orders[0].unit_order.z - b.cell_z;
+    EXPECT_TRUE(dx >= -10 && dx <= 10 && dz >= -10 && dz <= 10) << dx << "," << dz;
+    test::AnimalWorld::finish_order(b, 1);
+    b.process_task();
+    ASSERT_EQ(b.order_count, 1);
+    EXPECT_EQ(queued(b), "ORDER_BEAR_EAT");
+    EXPECT_EQ(b.orders[0].order.para1, c.eat_repeats);
+    EXPECT_EQ(b.carrying_food, 1);
+    test::AnimalWorld::finish_order(b, 1);
+    EXPECT_EQ(b.carrying_food, 0);
+    EXPECT_EQ(b.block.hungry_level, 0.0f);
+    EXPECT_TRUE(b.block.animal_flags & UAnimal::flag_has_eaten);
+    b.process_task();
+    EXPECT_EQ(b.task.task, 0u);
+    EXPECT_EQ(b.reservation_count, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BearMealRun, ::testing::ValuesIn(meal_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A walk that fails with the food in the bear's mouth ends the meal, and the end takes the carrying pose off.
+TEST_F(BearMeals, AFailedCarryClearsTheCarriedFood) {
+    station({{0, honey}});
+    UBear& b = bear(2, 1, 1);
+    b.block.hungry_level = 50;
+    b.set_task(64, 0);
+    b.process_task();
+    b.process_task();
+    test::AnimalWorld::finish_order(b, 1);
+    ASSERT_EQ(b.carrying_food, 1);
+    b.process_task();
+    test::AnimalWorld::finish_order(b, 0);
+    EXPECT_EQ(b.task.state, 224u);
+    b.process_task();
+    EXPECT_EQ(b.task.task, 0u);
+    EXPECT_EQ(b.carrying_food, 0);
+    EXPECT_EQ(b.reservation_count, 0);
+    EXPECT_EQ(b.block.hungry_level, 50.0f); // nothing eaten
+
+    // No food at all: the task passes its end without a pick-up.
+    item_array.clear();
+    EXPECT_EQ(run(b, 64), Played{});
+}
+
+struct FishingCase {
+    const char* name;
+    int spot_x, spot_z;
+    bool caged;
+    Played played;
+};
+
+const FishingCase fishing_cases[] = {
+    {"spot_in_the_cage", 4, 2, true, {"MOVE", "ORDER_BEAR_FISHING", "MOVE", "ORDER_BEAR_EAT"}},
+    {"spot_outside_the_cage", 10, 9, true, {}},
+    {"free_bear_at_a_spot_outside_every_cage", 10, 9, false, {"MOVE", "ORDER_BEAR_FISHING", "MOVE", "ORDER_BEAR_EAT"}},
+    {"free_bear_never_fishes_in_a_cage", 4, 2, false, {}},
+};
+
+class BearFishing : public BearMeals, public ::testing::WithParamInterface<FishingCase> {};
+
+TEST_P(BearFishing, FishesAtASpotOfItsOwnGround) {
+    const FishingCase& c = GetParam();
+    put(fishing_spot, c.spot_x, c.spot_z);
+    UBear& b = c.caged ? bear(2, 2, 2) : bear(2, 14, 10);
+    b.block.hungry_level = 40;
+    b.set_task(66, 0);
+    b.process_task();
+    b.process_task();
+    if (!c.played.empty()) {
+        ASSERT_EQ(b.order_count, 1);
+        EXPECT_EQ(b.orders[0].unit_order.x, c.spot_x);
+        EXPECT_EQ(b.orders[0].unit_order.z, c.spot_z);
+    }
+    b.set_task(0, 0);
+    b.clear_orders();
+    EXPECT_EQ(run(b, 66), c.played);
+    EXPECT_EQ(b.block.hungry_level, 40.0f); // fishing feeds nobody
+    EXPECT_EQ(b.carrying_food, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BearFishing, ::testing::ValuesIn(fishing_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
