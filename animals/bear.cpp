@@ -36,6 +36,9 @@ enum class BearShape : uint8_t {
     pair,       // start, settle (not the play fight), meet, the pair's orders, finish
     eat,        // the meal of bear_food.cpp
     fish,       // fishing, in bear_food.cpp
+    ice,        // the polar bear's tasks, in bear_polar.cpp
+    back,
+    steal,
 };
 
 // Which items a use step takes: of an item class or type, anywhere in the zoo or in the cage only.
@@ -80,6 +83,10 @@ constexpr BearTask bear_tasks[] = {
     {67, 235, true, BearShape::water_idle, "ORDER_BEAR_SICK_LIE"},
     {68, 239, true, BearShape::log, "ORDER_BEAR_LIE_ON_LOG", BearItems::log, 68, "USE_LOG_BEAR"},
     {69, 243, true, BearShape::water_idle, "ORDER_BEAR_SCRATCH_USE_LEG"},
+    {70, 247, true, BearShape::ice, "ORDER_PBEAR_LIE_ON_ICE"},
+    {71, 259, true, BearShape::back, "ORDER_PBEAR_LIE_ON_ITS_BACK"},
+    {72, 263, true, BearShape::single, "ORDER_BEAR_SHAKE_HEAD"},
+    {73, 264, true, BearShape::steal, "ORDER_PBEAR_STEAL_COLA"},
 };
 
 const BearTask* bear_task(uint32_t task) {
@@ -250,6 +257,9 @@ void UBear::process_bear_task() {
     case BearShape::pair: process_pair(t->task); break;
     case BearShape::eat: process_eat_carried(); break;
     case BearShape::fish: process_fish_spot(); break;
+    case BearShape::ice: process_lie_on_ice(); break;
+    case BearShape::back: process_lie_on_back(); break;
+    case BearShape::steal: process_steal_drink(); break;
     }
 }
 
@@ -261,6 +271,8 @@ void UBear::bear_task_finished(int16_t result) {
     case BearShape::single: end_task(result); break;
     case BearShape::eat: eat_carried_finished(result); break;
     case BearShape::fish: fish_spot_finished(result); break;
+    case BearShape::ice: lie_on_ice_finished(result); break;
+    case BearShape::steal: steal_drink_finished(result); break;
     case BearShape::one_order:
     case BearShape::use_item:
         // A walk about instead of the branches reports to the use state too: either result moves it on.
@@ -269,6 +281,7 @@ void UBear::bear_task_finished(int16_t result) {
     case BearShape::water_idle:
     case BearShape::dig:
     case BearShape::log:
+    case BearShape::back:
     case BearShape::pair: {
         const uint32_t last = bear_last_state(*t);
         if (result != 0) {
@@ -305,12 +318,28 @@ void UBear::process_dig() {
     }
 }
 
-void UBear::find_dig_spot() {
+bool UBear::is_ice(int x, int y) const {
+    const int c = terrain_class_at(x, y);
+    return c == 7 || c == 14;
+}
+
+bool UBear::all_ice(int x1, int y1, int x2, int y2, bool skip_off_map) const {
+    const Zoo* park = zoo();
+    if (!park) return false;
+    for (int x = x1; x <= x2; ++x)
+        for (int y = y1; y <= y2; ++y) {
+            if (!park->corner(x, y)) {
+                if (skip_off_map) continue;
+                return false;
+            }
+            if (!is_ice(x, y)) return false;
+        }
+    return true;
+}
+
+int UBear::ground_search(bool ice, int16_t& out_x, int16_t& out_y) {
     Zoo* park = zoo();
-    if (!park) {
-        notify_task(0);
-        return;
-    }
+    if (!park) return 0;
     int x1 = cell_x - bear_dig_reach, y1 = cell_z - bear_dig_reach;
     int x2 = cell_x + size + bear_dig_reach - 1, y2 = cell_z + size + bear_dig_reach - 1;
     if (const Cage* cage = get_cage()) x1 = cage->x1, y1 = cage->z1, x2 = cage->x2, y2 = cage->z2;
@@ -319,17 +348,25 @@ void UBear::find_dig_spot() {
         const int y = misc.random_range(y1, y2);
         if (x < 0 || y < 0 || x >= park->width || y >= park->depth) continue;
         const ZooCorner* c = park->corner(x, y);
-        if (!c || !(c->height > bear_deep_ground) || !diggable_class(terrain_class_at(x, y))) continue;
+        const bool counts =
+            ice ? is_ice(x, y) : c && c->height > bear_deep_ground && diggable_class(terrain_class_at(x, y));
+        if (!counts) continue;
         MoveArea area(*this);
         area.centre_x = static_cast<int16_t>(x);
         area.centre_y = static_cast<int16_t>(y);
-        if (is_valid_destination(x, y, area, false, false))
-            set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(x), static_cast<uint16_t>(y), 0, 0, -1, 0, 0,
-                      bear_no_height);
-        else notify_task(0);
-        return;
+        if (!is_valid_destination(x, y, area, false, false)) return -1;
+        out_x = static_cast<int16_t>(x), out_y = static_cast<int16_t>(y);
+        return 1;
     }
-    notify_task(0);
+    return 0;
+}
+
+void UBear::find_dig_spot() {
+    int16_t x = 0, y = 0;
+    if (ground_search(false, x, y) > 0)
+        set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(x), static_cast<uint16_t>(y), 0, 0, -1, 0, 0,
+                  bear_no_height);
+    else notify_task(0);
 }
 
 void UBear::use_step(uint32_t task_id) {
@@ -461,7 +498,8 @@ void bind_bear_tasks() {
         ops.process = &bear_process;
         ops.order_finished = &bear_finished;
         if (t.shape == BearShape::use_item || t.shape == BearShape::log) ops.end = &bear_release_end;
-        if (t.shape == BearShape::eat || t.shape == BearShape::fish) ops.end = &bear_release_and_detach_end;
+        if (t.shape == BearShape::eat || t.shape == BearShape::fish || t.shape == BearShape::steal)
+            ops.end = &bear_release_and_detach_end;
         bind_task_operations(t.task, ops);
     }
 }

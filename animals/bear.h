@@ -48,6 +48,22 @@ public:
     void process_fish_spot();
     void fish_spot_finished(int16_t result);
     void release_and_detach_end();
+    // The polar bear's tasks (bear_polar.cpp): lying and sliding on ice, lying on its back on ice, and the
+    // drink stolen from the nearest stocked stand within 20 cells (message 58 names the bear and the stand).
+    void process_lie_on_ice();
+    void lie_on_ice_finished(int16_t result);
+    void process_lie_on_back();
+    void process_steal_drink();
+    void steal_drink_finished(int16_t result);
+    Item* nearest_drink_stand();
+    // Ice is ground of terrain class 7 or 14.
+    bool is_ice(int x, int y) const;
+    // Every corner of the cells x1..x2, y1..y2 is ice; corners off the map fail, or are skipped when asked.
+    bool all_ice(int x1, int y1, int x2, int y2, bool skip_off_map) const;
+    // Up to 100 draws in the cage's rectangle (20 cells around the bear outside a cage) for a corner of ice,
+    // or of the bear's digging ground above -20; the first found must be a valid destination. 1 found (x, y
+    // written), -1 the first found is not valid, 0 none found.
+    int ground_search(bool ice, int16_t& out_x, int16_t& out_y);
 
     uint8_t carrying_food = 0;
 

@@ -16,18 +16,22 @@
 #include "tests/support/order_fixtures.h"
 #include "tests/support/test_env.h"
 #include "units/unit_constants.h"
+#include "units/unit_game_side.h"
 #include "units/unit_order_table.h"
 #include "units/zoo_units.h"
 #include "world/items/feeding_station.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
+#include "world/items/shop.h"
 #include "world/park/zoo.h"
 #include "world/world_object.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <ostream>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -892,5 +896,314 @@ TEST_P(BearFishing, FishesAtASpotOfItsOwnGround) {
 
 INSTANTIATE_TEST_SUITE_P(Table, BearFishing, ::testing::ValuesIn(fishing_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The polar bear on a map of ice (terrain 1, class 14); terrain 2 is plain ground (class 1).
+class PolarBears : public Bears {
+protected:
+    PolarBears() {
+        ground(14);
+        terrain_res.terrains.resize(2);
+        terrain_res.terrains[1].terrain_class = 1;
+        for (const char* name :
+             {"ORDER_PBEAR_LIE_ON_ICE", "ORDER_PBEAR_LIE_ON_ICE_IDLE", "ORDER_PBEAR_LIE_ON_ICE_SLIDE_ST",
+              "ORDER_PBEAR_LIE_ON_ICE_SLIDE_END", "ORDER_PBEAR_LIE_ON_ICE_RIDLE", "ORDER_PBEAR_LIE_ON_ICE_ROLL",
+              "ORDER_PBEAR_LIE_ON_ICE_GET_UP", "ORDER_PBEAR_LIE_ON_ITS_BACK", "ORDER_BEAR_SHAKE_HEAD",
+              "ORDER_PBEAR_STEAL_COLA", "ORDER_PBEAR_DRINK_COLA"})
+            test::add_order(name, {test::sub_order(test::anim_a, sub_order_play_time_end, 100000)});
+    }
+    void plain_corner(int x, int y) { world.park.zoo.corner(x, y)->flags = 2; }
+};
+
+// Runs the ice task with every order completing and every walk arriving; the states it passed, in turn.
+std::vector<uint32_t> lie_on_ice(UBear& b, bool* slid = nullptr) {
+    std::vector<uint32_t> states;
+    b.set_task(70, 0x00010002);
+    for (int tick = 0; tick < 40 && b.task.task == 70; ++tick) {
+        if (states.empty() || states.back() != b.task.state) states.push_back(b.task.state);
+        b.process_task();
+        if (b.order_count == 0) continue;
+        const auto& o = b.orders[0];
+        if (o.kind == OrderQueueEntry::built_in_order && o.unit_order.id == unit_order_id::move) {
+            if (b.task.state == 253) {
+                EXPECT_EQ(o.unit_order.para3, 3);
+                EXPECT_EQ(b.get_condition(), UBear::condition_sliding);
+                if (slid) *slid = o.unit_order.x != b.cell_x || o.unit_order.z != b.cell_z;
+            }
+            b.set_cell_position(o.unit_order.x, o.unit_order.z);
+        }
+        test::AnimalWorld::finish_order(b, 1);
+    }
+    return states;
+}
+
+TEST_F(PolarBears, EveryIceStateIsReachedAndEachRunIsOneSequence) {
+    std::set<uint32_t> seen;
+    bool slid = false;
+    for (uint32_t seed = 1; seed <= 120; ++seed) {
+        UBear& b = bear(4, 2, 2);
+        misc.set_seed(seed);
+        b.heading.set_octant(static_cast<int>(seed % 8));
+        bool moved = false;
+        const std::vector<uint32_t> states = lie_on_ice(b, &moved);
+        slid = slid || moved;
+        ASSERT_GE(states.size(), 2u) << seed;
+        EXPECT_EQ(states.front(), 247u) << seed;
+        EXPECT_EQ(states.back(), 258u) << seed;
+        EXPECT_EQ(b.task.task, 0u) << seed;
+        for (size_t k = 1; k < states.size(); ++k) EXPECT_GT(states[k], states[k - 1]) << seed; // each once
+        seen.insert(states.begin(), states.end());
+        zoo_remove_unit(world.park.zoo, b, false, false);
+    }
+    for (uint32_t s = 247; s <= 258; ++s) EXPECT_TRUE(seen.count(s)) << s;
+    EXPECT_TRUE(slid);
+}
+
+struct SquareCase {
+    const char* name;
+    int heading; // 0..255
+    int turn;    // the octant turned to, -1 none
+};
+
+const SquareCase square_cases[] = {
+    {"octant_3_turns_to_2", 3 * 32, 2},
+    {"octant_1_turns_to_0", 32, 0},
+    {"exactly_octant_6_goes_on", 6 * 32, -1},
+    {"a_little_past_octant_6_turns_back", 6 * 32 + 5, 6},
+};
+
+class PolarSquare : public PolarBears, public ::testing::WithParamInterface<SquareCase> {};
+
+TEST_P(PolarSquare, SquaresUpToAnAxis) {
+    UBear& b = bear(4, 2, 2);
+    b.set_task(70, 0);
+    b.task.state = 249;
+    b.heading.heading = static_cast<uint8_t>(GetParam().heading);
+    b.process_task();
+    if (GetParam().turn < 0) {
+        EXPECT_EQ(b.order_count, 0);
+        EXPECT_EQ(b.task.state, 250u);
+    } else {
+        ASSERT_EQ(b.order_count, 1);
+        EXPECT_EQ(b.orders[0].unit_order.id, unit_order_id::turn);
+        EXPECT_EQ(b.orders[0].unit_order.para1, GetParam().turn);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PolarSquare, ::testing::ValuesIn(square_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct StripCase {
+    const char* name;
+    int plain_x, plain_y; // a corner that is not ice, -1 none
+    bool lies;
+};
+
+// A bear of 2 × 2 cells at (10, 8) facing octant 0: corners 10..14 by 8..9 must be ice, (13, 8) must take it.
+const StripCase strip_cases[] = {
+    {"all_ice", -1, -1, true},
+    {"far_corner_not_ice", 14, 9, false},
+    {"first_corner_not_ice", 10, 8, false},
+    {"corner_below_the_strip_does_not_matter", 12, 10, true},
+    {"corner_past_the_strip_does_not_matter", 15, 8, true},
+};
+
+class PolarStrip : public PolarBears, public ::testing::WithParamInterface<StripCase> {};
+
+TEST_P(PolarStrip, LiesDownThreeCellsAheadOnIce) {
+    const StripCase& c = GetParam();
+    if (c.plain_x >= 0) plain_corner(c.plain_x, c.plain_y);
+    UBear& b = bear(4, 10, 8, true);
+    ASSERT_EQ(b.size, 2);
+    b.set_task(70, 0);
+    b.task.state = 250;
+    b.heading.set_octant(0);
+    b.process_task();
+    if (!c.lies) {
+        EXPECT_EQ(b.order_count, 0);
+        EXPECT_EQ(b.task.state, 258u);
+        EXPECT_EQ(b.cell_x, 10);
+        return;
+    }
+    ASSERT_EQ(b.order_count, 1);
+    EXPECT_EQ(queued(b), "ORDER_PBEAR_LIE_ON_ICE");
+    EXPECT_EQ(b.cell_x, 13);
+    EXPECT_EQ(b.cell_z, 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PolarStrip, ::testing::ValuesIn(strip_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PolarBears, NoSlideOffTheIceAndNoRollOnPlainGround) {
+    UBear& b = bear(4, 2, 2);
+    b.set_task(70, 0);
+    b.task.state = 256;
+    b.process_task();
+    EXPECT_EQ(queued(b), "ORDER_PBEAR_LIE_ON_ICE_ROLL"); // the corner under it is ice
+    b.clear_orders();
+    // Only the corner under the bear stays ice: a slide anywhere else crosses plain ground.
+    for (int x = 0; x <= world.park.zoo.width; ++x)
+        for (int y = 0; y <= world.park.zoo.depth; ++y)
+            if (x != 2 || y != 2) plain_corner(x, y);
+    int refused = 0;
+    for (uint32_t seed = 1; seed <= 10; ++seed) {
+        misc.set_seed(seed);
+        b.set_task(70, 0);
+        b.task.state = 253;
+        b.process_task();
+        if (b.order_count == 0) {
+            ++refused;
+            EXPECT_EQ(b.task.state, 258u) << seed;
+        } else {
+            EXPECT_EQ(b.orders[0].unit_order.x, 2) << seed;
+            EXPECT_EQ(b.orders[0].unit_order.z, 2) << seed;
+        }
+        b.clear_orders();
+    }
+    EXPECT_GT(refused, 0);
+    plain_corner(2, 2);
+    b.set_task(70, 0);
+    b.task.state = 256;
+    b.process_task();
+    EXPECT_EQ(b.order_count, 0);
+    EXPECT_EQ(b.task.state, 258u);
+}
+
+TEST_F(PolarBears, LiesOnItsBackOnIceAndShakesItsHead) {
+    UBear& b = bear(4, 2, 2);
+    misc.set_seed(3);
+    b.set_task(71, 0x00040009);
+    EXPECT_EQ(b.task.result_state, 259u);
+    b.process_task();
+    b.process_task();
+    b.process_task();
+    ASSERT_EQ(b.order_count, 1);
+    EXPECT_EQ(queued(b), "ORDER_PBEAR_LIE_ON_ITS_BACK");
+    const Order& o = b.orders[0].order;
+    EXPECT_TRUE(o.x >= 1 && o.x <= 5 && o.z >= 1 && o.z <= 5) << o.x << "," << o.z; // an ice cell of its cage
+    EXPECT_EQ(o.para1, 9);
+    test::AnimalWorld::finish_order(b, 1);
+    b.process_task();
+    EXPECT_EQ(b.task.task, 0u);
+
+    // Without ice the bear does not lie on its back.
+    for (int x = 0; x <= world.park.zoo.width; ++x)
+        for (int y = 0; y <= world.park.zoo.depth; ++y) plain_corner(x, y);
+    EXPECT_EQ(run(b, 71), Played{});
+    EXPECT_EQ(run(b, 72, 0x00030002), Played{"ORDER_BEAR_SHAKE_HEAD"});
+}
+
+// A drink stand: item type 96, a shop (class 31) whose goods the economy may know.
+enum PolarThing : int16_t { drink_stand = 1, polar_thing_count = drink_stand };
+constexpr uint16_t stocked_goods = 7;
+
+class StandEconomy : public test::AnimalWorldEconomy {
+public:
+    Goods* goods(uint16_t id) override { return id == stocked_goods ? &line : nullptr; }
+    Goods line;
+};
+
+class UnitMessages : public UnitGameSide {
+public:
+    void post_unit_message(int type, uint16_t unit, uint16_t firm, const char* a, const char* b) override {
+        posted.push_back({type, unit, firm, a ? a : "", b ? b : ""});
+    }
+    struct Posted {
+        int type;
+        uint16_t unit, firm;
+        std::string first, second;
+    };
+    std::vector<Posted> posted;
+};
+
+class PolarTheft : public PolarBears {
+protected:
+    PolarTheft() : items(320, polar_thing_count, item_type_ground) {
+        ItemInfo& s = items.item(drink_stand, "COLA", 31, 96, 1, 1);
+        std::strcpy(s.display_name, "Cola Stand");
+        s.min_ground_height = -1000.0f;
+        s.max_ground_height = 1000.0f;
+        test::set_interact_groups(s, {{{"POLAR_BEAR_STEAL_COLA", 0, 1}}});
+        economy.line.id = stocked_goods;
+    }
+    Shop& stand(int x, int z, bool stocked = true) {
+        Item* it = item_array.item(
+            item_array.add(world.park.index, drink_stand, 0, static_cast<int16_t>(x), static_cast<int16_t>(z)));
+        world.park.zoo.register_item(it);
+        Shop* shop = it->as_shop();
+        EXPECT_NE(shop, nullptr);
+        if (stocked) shop->add_id(stocked_goods);
+        return *shop;
+    }
+
+    test::ItemCatalogueBuilder items;
+    StandEconomy economy;
+    test::Installed<EconomySide> economy_scope{economy};
+    UnitMessages messages;
+    test::Installed<UnitGameSide> messages_scope{messages};
+};
+
+TEST_F(PolarTheft, StealsFromTheNearestStockedStandAndSaysSo) {
+    stand(9, 9);                             // gap 4 from the bear's cells
+    Shop& near = stand(7, 5);                // gap 2
+    stand(6, 4, false);                      // nearer, but sells nothing
+    stand(6, 6).set_damage(100.0f);          // nearer, but broken
+    UBear& b = bear(4, 3, 3);
+    b.block.thirsty_level = 60;
+    b.set_task(73, 0);
+    b.process_task();
+    b.process_task();
+    ASSERT_EQ(b.order_count, 1);
+    EXPECT_EQ(queued(b), "ORDER_PBEAR_STEAL_COLA");
+    EXPECT_EQ(b.orders[0].order.item, near.id);
+    ASSERT_EQ(b.reservation_count, 1);
+    EXPECT_TRUE(messages.posted.empty());
+    test::AnimalWorld::finish_order(b, 1);
+    ASSERT_EQ(messages.posted.size(), 1u);
+    EXPECT_EQ(messages.posted[0].type, 58);
+    EXPECT_EQ(messages.posted[0].unit, b.id);
+    EXPECT_EQ(messages.posted[0].first, b.get_display_name());
+    EXPECT_EQ(messages.posted[0].second, "Cola Stand");
+    EXPECT_EQ(b.task.state, 266u);
+    EXPECT_EQ(b.get_condition(), UBear::condition_carrying);
+    b.process_task();
+    ASSERT_EQ(b.order_count, 1);
+    EXPECT_EQ(queued(b), "ORDER_PBEAR_DRINK_COLA");
+    const int repeats = b.orders[0].order.para1;
+    EXPECT_TRUE(repeats >= 3 && repeats <= 5) << repeats;
+    EXPECT_EQ(b.block.thirsty_level, 60.0f);
+    test::AnimalWorld::finish_order(b, 1);
+    EXPECT_EQ(b.block.thirsty_level, 0.0f);
+    b.process_task();
+    EXPECT_EQ(b.task.task, 7u); // a walk about
+    b.end_task(1);
+    b.process_task();
+    EXPECT_EQ(b.task.task, 0u);
+    EXPECT_EQ(b.reservation_count, 0);
+}
+
+TEST_F(PolarTheft, NoStockedStandOrAStandGoneByTheEndMeansNoMessage) {
+    stand(6, 4, false);
+    stand(6, 6).set_damage(100.0f);
+    UBear& b = bear(4, 3, 3);
+    b.block.thirsty_level = 60;
+    EXPECT_EQ(run(b, 73), Played{});
+    EXPECT_EQ(b.block.thirsty_level, 60.0f);
+
+    // A stand at 99.9 wear is still stolen from; one removed before the theft completes is not named.
+    Shop& worn = stand(5, 5);
+    worn.set_damage(99.9f);
+    b.set_task(73, 0);
+    b.process_task();
+    b.process_task();
+    ASSERT_EQ(b.order_count, 1);
+    EXPECT_EQ(b.orders[0].order.item, worn.id);
+    world.park.zoo.unregister_item(&worn);
+    item_array.remove(worn.id);
+    test::AnimalWorld::finish_order(b, 1);
+    EXPECT_TRUE(messages.posted.empty());
+    EXPECT_EQ(b.task.state, 268u);
+    b.process_task();
+    EXPECT_EQ(b.task.task, 0u);
+}
 
 } // namespace
