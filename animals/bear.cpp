@@ -8,6 +8,7 @@
 #include "units/task_catalogue.h"
 #include "units/unit_constants.h"
 #include "world/items/item.h"
+#include "world/items/item_array.h"
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
 #include "world/world_object.h"
@@ -263,10 +264,19 @@ void UBear::process_bear_task() {
     }
 }
 
+bool UBear::used_item_gone() const { return task.value != 0 && !item_array.item(task.value); }
+
 void UBear::bear_task_finished(int16_t result) {
     const BearTask* t = bear_task(task.task);
     if (!t) return;
     const uint32_t first = t->first;
+    // An item used by the order that went while it played ends the task.
+    if (result != 0 && task.state == first + 1 && used_item_gone() &&
+        (t->shape == BearShape::use_item || t->shape == BearShape::log || t->shape == BearShape::eat ||
+         t->shape == BearShape::steal)) {
+        end_task(0);
+        return;
+    }
     switch (t->shape) {
     case BearShape::single: end_task(result); break;
     case BearShape::eat: eat_carried_finished(result); break;
@@ -413,6 +423,7 @@ void UBear::use_step(uint32_t task_id) {
     int16_t group = 0, point = 0;
     find_interact_point(it, &group, &point, t->point);
     reserve_interact_point(it, group, point);
+    task.value = it.id;
     set_order(t->order, static_cast<uint16_t>(it.x), static_cast<uint16_t>(it.y), it.id, bear_repeat(task), -1, 0, 0,
               bear_no_height);
 }

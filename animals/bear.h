@@ -56,6 +56,8 @@ public:
     void process_steal_drink();
     void steal_drink_finished(int16_t result);
     Item* nearest_drink_stand();
+    // The item the running task's order uses (its id kept in the task's value) left the park.
+    bool used_item_gone() const;
     // Ice is ground of terrain class 7 or 14.
     bool is_ice(int x, int y) const;
     // Every corner of the cells x1..x2, y1..y2 is ice; corners off the map fail, or are skipped when asked.

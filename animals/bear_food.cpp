@@ -133,6 +133,7 @@ void UBear::process_eat_carried() {
         }
         Item& it = *c->item;
         reserve_interact_point(it, c->group, c->point);
+        task.value = it.id;
         set_order("ORDER_BEAR_PICK_UP_FOOD", static_cast<uint16_t>(it.x), static_cast<uint16_t>(it.y), it.id, 0, -1, 0,
                   0, food_no_height);
         break;

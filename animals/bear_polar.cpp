@@ -197,6 +197,7 @@ void UBear::process_steal_drink() {
         int16_t group = 0, point = 0;
         find_interact_point(*stand, &group, &point, "POLAR_BEAR_STEAL_COLA");
         reserve_interact_point(*stand, group, point);
+        task.value = stand->id;
         set_order("ORDER_PBEAR_STEAL_COLA", static_cast<uint16_t>(stand->x), static_cast<uint16_t>(stand->y),
                   stand->id, 0, -1, 0, 0, polar_no_height);
         break;
@@ -223,12 +224,8 @@ void UBear::steal_drink_finished(int16_t result) {
     }
     switch (task.state) {
     case steal_take: {
-        // The stand must still be there to be named; one gone since the theft ends the task.
-        Item* stand = reservation_count > 0 ? item_array.item(reservations[0].item) : nullptr;
-        if (!stand) {
-            task.state = steal_finish;
-            break;
-        }
+        Item* stand = item_array.item(task.value);
+        if (!stand) break; // taken care of by the caller: a stand gone ends the task
         const Zoo* park = zoo();
         const std::string bear_name = display_name();
         const char* stand_name = stand->display_name();

@@ -858,6 +858,43 @@ TEST_F(BearMeals, AFailedCarryClearsTheCarriedFood) {
     EXPECT_EQ(run(b, 64), Played{});
 }
 
+// A toy or a meal that leaves the park while the bear's order plays ends the task at once with nothing more
+// done: no walk about after the log, no carrying of food that is gone.
+TEST_F(BearItems, AnItemGoneWhileItsOrderPlaysEndsTheTask) {
+    for (auto [task, thing] : {std::pair{60u, barrel}, std::pair{68u, log}, std::pair{49u, tree}}) {
+        const uint32_t id = place(thing, 3, 4);
+        UBear& b = bear(2, 2, 2);
+        b.set_task(task, 0);
+        b.process_task();
+        b.process_task();
+        ASSERT_EQ(b.order_count, 1) << task;
+        world.park.zoo.unregister_item(item_array.item(id));
+        item_array.remove(id);
+        test::AnimalWorld::finish_order(b, 1);
+        EXPECT_EQ(b.task.task, 0u) << task;
+        EXPECT_EQ(b.last_task.task, task);
+        EXPECT_EQ(b.saved_task_count, 0) << task; // no walk about begun
+        EXPECT_EQ(b.reservation_count, 0) << task;
+        zoo_remove_unit(world.park.zoo, b, false, false);
+    }
+}
+
+TEST_F(BearMeals, FoodGoneBeforeThePickUpCompletesIsNotCarried) {
+    Item& food = put(berries, 4, 1);
+    UBear& b = bear(2, 1, 1);
+    b.block.hungry_level = 50;
+    b.set_task(64, 0);
+    b.process_task();
+    b.process_task();
+    ASSERT_EQ(b.order_count, 1);
+    world.park.zoo.unregister_item(&food);
+    item_array.remove(food.id);
+    test::AnimalWorld::finish_order(b, 1);
+    EXPECT_EQ(b.task.task, 0u);
+    EXPECT_EQ(b.carrying_food, 0);
+    EXPECT_EQ(b.block.hungry_level, 50.0f);
+}
+
 struct FishingCase {
     const char* name;
     int spot_x, spot_z;
@@ -1201,9 +1238,10 @@ TEST_F(PolarTheft, NoStockedStandOrAStandGoneByTheEndMeansNoMessage) {
     item_array.remove(worn.id);
     test::AnimalWorld::finish_order(b, 1);
     EXPECT_TRUE(messages.posted.empty());
-    EXPECT_EQ(b.task.state, 268u);
-    b.process_task();
     EXPECT_EQ(b.task.task, 0u);
+    EXPECT_EQ(b.last_task.task, 73u);
+    EXPECT_EQ(b.last_task.result_state, 265u);
+    EXPECT_EQ(b.block.thirsty_level, 60.0f);
 }
 
 } // namespace
