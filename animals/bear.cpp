@@ -50,7 +50,7 @@ struct BearTask {
     uint32_t first;
     bool copy_first;
     BearShape shape;
-    const char* order;
+    const char* order; // the order a one-order step plays; null where the task's own code names its orders
     BearItems items = BearItems::none;
     uint16_t item_type = 0;
     const char* point = nullptr;
@@ -63,31 +63,31 @@ constexpr BearTask bear_tasks[] = {
     {48, 162, false, BearShape::dig, "ORDER_DIG"},
     {49, 166, false, BearShape::use_item, "ORDER_BEAR_CLAW_TREE", BearItems::trees, 0, "USE_TREE_BEAR2"},
     {50, 169, false, BearShape::use_item, "ORDER_BEAR_BITE_TREE", BearItems::trees, 0, "USE_TREE_BEAR2"},
-    {51, 172, false, BearShape::pair, "ORDER_BEAR_TOUCH_HEAD1"},
-    {52, 177, false, BearShape::pair, "ORDER_BEAR_PLAY_WITH_CHILD"},
-    {53, 182, false, BearShape::pair, "ORDER_FEED_CHILD"},
+    {51, 172, false, BearShape::pair, nullptr},
+    {52, 177, false, BearShape::pair, nullptr},
+    {53, 182, false, BearShape::pair, nullptr},
     {54, 187, false, BearShape::pair, nullptr},
     {55, 192, false, BearShape::water_idle, "ORDER_BEAR_IDLE_LIE"},
     {56, 196, false, BearShape::one_order, "ORDER_BEAR_IDLE_SCARED"},
     {57, 199, false, BearShape::water_idle, "ORDER_BEAR_PLAY_WITH_TOE"},
     {58, 203, false, BearShape::use_item, "ORDER_PLAY_WITH_BRANCHES", BearItems::anywhere, 62, "USE_BRANCH_BEAR"},
-    {59, 206, false, BearShape::pair, "ORDER_BEAR_PLAY_FIGHT1"},
+    {59, 206, false, BearShape::pair, nullptr},
     {60, 210, true, BearShape::use_item, "ORDER_BEAR_PLAY_WITH_BARREL", BearItems::in_cage, 140, "USE_BARREL_BEAR"},
     {61, 213, true, BearShape::use_item, "ORDER_BEAR_PLAY_SCRATCHING_POST", BearItems::in_cage, 145,
      "USE_SCRATCHP_BEAR"},
     {62, 216, true, BearShape::use_item, "ORDER_BEAR_PLAY_WITH_PBEAR_ROCK", BearItems::in_cage, 144,
      "USE_PEARROCK_BEAR"},
     {63, 219, true, BearShape::single, "ORDER_BEAR_SWING_HEAD"},
-    {64, 220, true, BearShape::eat, "ORDER_BEAR_PICK_UP_FOOD"},
+    {64, 220, true, BearShape::eat, nullptr},
     {65, 225, true, BearShape::water_idle, "ORDER_BEAR_ROLL"},
-    {66, 229, true, BearShape::fish, "ORDER_BEAR_FISHING"},
+    {66, 229, true, BearShape::fish, nullptr},
     {67, 235, true, BearShape::water_idle, "ORDER_BEAR_SICK_LIE"},
     {68, 239, true, BearShape::log, "ORDER_BEAR_LIE_ON_LOG", BearItems::log, 68, "USE_LOG_BEAR"},
     {69, 243, true, BearShape::water_idle, "ORDER_BEAR_SCRATCH_USE_LEG"},
-    {70, 247, true, BearShape::ice, "ORDER_PBEAR_LIE_ON_ICE"},
-    {71, 259, true, BearShape::back, "ORDER_PBEAR_LIE_ON_ITS_BACK"},
+    {70, 247, true, BearShape::ice, nullptr},
+    {71, 259, true, BearShape::back, nullptr},
     {72, 263, true, BearShape::single, "ORDER_BEAR_SHAKE_HEAD"},
-    {73, 264, true, BearShape::steal, "ORDER_PBEAR_STEAL_COLA"},
+    {73, 264, true, BearShape::steal, nullptr},
 };
 
 const BearTask* bear_task(uint32_t task) {
@@ -321,7 +321,7 @@ void UBear::process_dig() {
         for (int x = cell_x; ground && x < cell_x + size; ++x)
             for (int y = cell_z; ground && y < cell_z + size; ++y) ground = terrain_class_at(x, y) == 1;
         if (!ground) notify_task(0);
-        else play_in_place("ORDER_DIG", bear_repeat(task));
+        else play_in_place(bear_task(task.task)->order, bear_repeat(task));
         break;
     }
     default: break;
@@ -390,8 +390,8 @@ void UBear::use_step(uint32_t task_id) {
     auto fits = [&](const Item& it) {
         const ItemInfo* info = it.info();
         if (!info) return false;
-        const bool kind = t->items == BearItems::trees ? info->item_class == bear_tree_class
-                                                       : info->item_type == t->item_type;
+        const bool kind =
+            t->items == BearItems::trees ? info->item_class == bear_tree_class : info->item_type == t->item_type;
         return kind && has_free_point(it, t->point);
     };
     const Cage* cage = get_cage();

@@ -1,6 +1,6 @@
 // A bear's meals: food picked up in its cage and carried off to be eaten, and fishing at a fishing spot.
-#include "animals/bear.h"
 #include "animals/bear_food.h"
+#include "animals/bear.h"
 
 #include "data/item_res.h"
 #include "data/species_res.h"
@@ -17,18 +17,18 @@
 
 namespace {
 
-constexpr int16_t food_no_height = -999;
-constexpr uint16_t food_item_class = 15, fishing_spot_type = 53;
+constexpr int16_t bear_meal_no_height = -999;
+constexpr uint16_t bear_food_item_class = 15, bear_fishing_spot_type = 53;
 constexpr uint32_t bear_eat_first = 220, bear_fish_first = 229;
 
 // The FOOD weight of an item's kind for the subspecies (a signed byte); 0 when it does not eat it.
-int food_weight(const SubspeciesInfo* sub, const Item& food) {
+int bear_food_weight(const SubspeciesInfo* sub, const Item& food) {
     const int f = sub ? sub->find_food(food.info_index) : 0;
     return f > 0 ? static_cast<int8_t>(sub->foods[f - 1].amount) : 0;
 }
 
 // The first point of a group of the animal's size named for eating, with room for the animal; 0 none.
-int16_t food_point(UAnimal& a, const Item& it, const ItemInfo& info, int16_t group) {
+int16_t bear_food_point(UAnimal& a, const Item& it, const ItemInfo& info, int16_t group) {
     const InteractGroup& g = info.groups[group - 1];
     for (int16_t p = 1; p <= g.count && g.points; ++p) {
         if (g.points[p - 1].size != a.size || ::strcasecmp(g.points[p - 1].name, "USE_ANIMAL_EAT") != 0) continue;
@@ -63,16 +63,16 @@ std::vector<FoodCandidate> cage_food_candidates(UAnimal& a) {
         for (int16_t slot = 1; slot <= FeedingStation::slot_count && slot <= info.group_count; ++slot) {
             const Item* food = station->food_item(slot - 1);
             if (!food || food->portions == 0 || station->occupant(slot) != 0) continue;
-            const int weight = food_weight(sub, *food);
+            const int weight = bear_food_weight(sub, *food);
             if (weight <= 0) continue;
-            if (const int16_t p = food_point(a, *station, info, slot)) found.push_back({station, slot, p, weight});
+            if (const int16_t p = bear_food_point(a, *station, info, slot)) found.push_back({station, slot, p, weight});
         }
     }
     if (!found.empty()) return found;
     for (Item* it : items) {
         const ItemInfo& info = *it->info();
-        const int weight = food_weight(sub, *it);
-        if (it->portions == 0 || info.item_class != food_item_class || weight <= 0) continue;
+        const int weight = bear_food_weight(sub, *it);
+        if (it->portions == 0 || info.item_class != bear_food_item_class || weight <= 0) continue;
         const int groups = std::min<int>(info.group_count, ItemInfo::max_groups);
         for (int16_t g = 1; g <= groups; ++g) {
             if (it->occupant(g) != 0) continue;
@@ -112,13 +112,11 @@ void UBear::carry_away(int16_t radius, int16_t tries) {
     int16_t x = 0, y = 0;
     if (pick_wander_destination(x, y, &area, false, false))
         set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(x), static_cast<uint16_t>(y), 0, 0, -1, 0, 0,
-                  food_no_height);
+                  bear_meal_no_height);
     else notify_task(1); // eats where it stands
 }
 
-void UBear::eat_carried() {
-    play_in_place("ORDER_BEAR_EAT", static_cast<int>(block.hungry_level * 0.1f), -1);
-}
+void UBear::eat_carried() { play_in_place("ORDER_BEAR_EAT", static_cast<int>(block.hungry_level * 0.1f), -1); }
 
 void UBear::process_eat_carried() {
     switch (task.state) {
@@ -135,7 +133,7 @@ void UBear::process_eat_carried() {
         reserve_interact_point(it, c->group, c->point);
         task.value = it.id;
         set_order("ORDER_BEAR_PICK_UP_FOOD", static_cast<uint16_t>(it.x), static_cast<uint16_t>(it.y), it.id, 0, -1, 0,
-                  0, food_no_height);
+                  0, bear_meal_no_height);
         break;
     }
     case bear_eat_first + 2: carry_away(10, 20); break;
@@ -182,7 +180,7 @@ void UBear::process_fish_spot() {
             std::memcpy(&it, found.get(k), sizeof it);
             const ItemInfo* info = it ? it->info() : nullptr;
             const ZooCell* c = it ? park->cell(it->x, it->y) : nullptr;
-            if (info && c && info->item_type == fishing_spot_type && c->cage_id() == own) spots.push_back(it);
+            if (info && c && info->item_type == bear_fishing_spot_type && c->cage_id() == own) spots.push_back(it);
         }
         found.free();
         if (spots.empty()) {
@@ -191,7 +189,7 @@ void UBear::process_fish_spot() {
         }
         const Item& spot = *spots[static_cast<size_t>(misc.random_range(1, static_cast<int32_t>(spots.size())) - 1)];
         set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(spot.x), static_cast<uint16_t>(spot.y), 0, 0, -1, 0, 0,
-                  food_no_height);
+                  bear_meal_no_height);
         break;
     }
     case bear_fish_first + 2: play_in_place("ORDER_BEAR_FISHING", 0, -1); break;

@@ -58,8 +58,8 @@ void UBear::process_lie_on_ice() {
     }
     case ice_square: {
         const int k = heading.get_octant() & ~1;
-        if (heading.heading != k * 32) set_order("UNIT_ORDER_TURN", 0, 0, 0, static_cast<uint16_t>(k), -1, 0, 0,
-                                                 polar_no_height);
+        if (heading.heading != k * 32)
+            set_order("UNIT_ORDER_TURN", 0, 0, 0, static_cast<uint16_t>(k), -1, 0, 0, polar_no_height);
         else notify_task(1);
         break;
     }
@@ -103,7 +103,9 @@ void UBear::process_lie_on_ice() {
         break;
     }
     case ice_slide_end: play_in_place("ORDER_PBEAR_LIE_ON_ICE_SLIDE_END"); break;
-    case ice_lying: play_in_place("ORDER_PBEAR_LIE_ON_ICE_RIDLE", static_cast<uint16_t>(task.parameter & 0xFFFF)); break;
+    case ice_lying:
+        play_in_place("ORDER_PBEAR_LIE_ON_ICE_RIDLE", static_cast<uint16_t>(task.parameter & 0xFFFF));
+        break;
     case ice_roll:
         if (!all_ice(x, y, x + s - 1, y + s - 1, true)) notify_task(0);
         else play_in_place("ORDER_PBEAR_LIE_ON_ICE_ROLL");
@@ -115,8 +117,7 @@ void UBear::process_lie_on_ice() {
 
 void UBear::lie_on_ice_finished(int16_t result) {
     if (result == 0) {
-        if ((task.state >= ice_go && task.state <= ice_slide_end) || task.state == ice_roll ||
-            task.state == ice_get_up)
+        if ((task.state >= ice_go && task.state <= ice_slide_end) || task.state == ice_roll || task.state == ice_get_up)
             task.state = ice_finish;
         return;
     }
@@ -198,8 +199,8 @@ void UBear::process_steal_drink() {
         find_interact_point(*stand, &group, &point, "POLAR_BEAR_STEAL_COLA");
         reserve_interact_point(*stand, group, point);
         task.value = stand->id;
-        set_order("ORDER_PBEAR_STEAL_COLA", static_cast<uint16_t>(stand->x), static_cast<uint16_t>(stand->y),
-                  stand->id, 0, -1, 0, 0, polar_no_height);
+        set_order("ORDER_PBEAR_STEAL_COLA", static_cast<uint16_t>(stand->x), static_cast<uint16_t>(stand->y), stand->id,
+                  0, -1, 0, 0, polar_no_height);
         break;
     }
     case steal_drink: {

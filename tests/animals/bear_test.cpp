@@ -355,7 +355,16 @@ TEST_F(Bears, TheDigSpotLiesInTheCageOrWithinTwentyCellsOutsideOne) {
 }
 
 // The items the bears use, one of each, footprint 1 × 1, on the ground list.
-enum BearItem { tree = 1, branch, barrel, scratching_post, polar_rock, log, small_barrel, bear_item_count = small_barrel };
+enum BearItem {
+    tree = 1,
+    branch,
+    barrel,
+    scratching_post,
+    polar_rock,
+    log,
+    small_barrel,
+    bear_item_count = small_barrel
+};
 
 class BearItems : public Bears {
 protected:
@@ -367,12 +376,9 @@ protected:
             uint8_t size;
         };
         const Row rows[] = {
-            {"TREE", 3, 10, "USE_TREE_BEAR2", 1},
-            {"BRANCH", 2, 62, "USE_BRANCH_BEAR", 1},
-            {"BARREL", 2, 140, "USE_BARREL_BEAR", 1},
-            {"SCRATCHP", 2, 145, "USE_SCRATCHP_BEAR", 1},
-            {"PBROCK", 2, 144, "USE_PEARROCK_BEAR", 1},
-            {"LOG", 2, 68, "USE_LOG_BEAR", 1},
+            {"TREE", 3, 10, "USE_TREE_BEAR2", 1},       {"BRANCH", 2, 62, "USE_BRANCH_BEAR", 1},
+            {"BARREL", 2, 140, "USE_BARREL_BEAR", 1},   {"SCRATCHP", 2, 145, "USE_SCRATCHP_BEAR", 1},
+            {"PBROCK", 2, 144, "USE_PEARROCK_BEAR", 1}, {"LOG", 2, 68, "USE_LOG_BEAR", 1},
             {"BARREL2", 2, 140, "USE_BARREL_BEAR", 2}, // a point for bigger bears only
         };
         int k = 1;
@@ -384,8 +390,8 @@ protected:
         }
     }
     uint32_t place(BearItem k, int x, int z) {
-        const uint32_t id =
-            item_array.add(world.park.index, static_cast<int16_t>(k), 0, static_cast<int16_t>(x), static_cast<int16_t>(z));
+        const uint32_t id = item_array.add(world.park.index, static_cast<int16_t>(k), 0, static_cast<int16_t>(x),
+                                           static_cast<int16_t>(z));
         world.park.zoo.register_item(item_array.item(id));
         return id;
     }
@@ -520,15 +526,45 @@ struct PairCase {
 
 const PairCase pair_cases[] = {
     {"touch_heads", 51, 51, true, true, 0, {{"ORDER_BEAR_TOUCH_HEAD1", 6, -1}}, {{"ORDER_BEAR_TOUCH_HEAD2", 6, -1}}},
-    {"adult_plays_with_young", 52, 52, true, false, 0, {{"ORDER_BEAR_PLAY_WITH_CHILD", 0, -3}},
+    {"adult_plays_with_young",
+     52,
+     52,
+     true,
+     false,
+     0,
+     {{"ORDER_BEAR_PLAY_WITH_CHILD", 0, -3}},
      {{"ORDER_BEAR_PLAY_WITH_ADULT", -1, -3}}},
-    {"young_leads_the_play", 52, 52, false, true, 0, {{"ORDER_BEAR_PLAY_WITH_ADULT", -1, -3}},
+    {"young_leads_the_play",
+     52,
+     52,
+     false,
+     true,
+     0,
+     {{"ORDER_BEAR_PLAY_WITH_ADULT", -1, -3}},
      {{"ORDER_BEAR_PLAY_WITH_CHILD", 0, -3}}},
-    {"two_adults_the_leader_plays_the_adult", 52, 52, true, true, 0, {{"ORDER_BEAR_PLAY_WITH_CHILD", 0, -3}},
+    {"two_adults_the_leader_plays_the_adult",
+     52,
+     52,
+     true,
+     true,
+     0,
+     {{"ORDER_BEAR_PLAY_WITH_CHILD", 0, -3}},
      {{"ORDER_BEAR_PLAY_WITH_ADULT", -1, -3}}},
-    {"feed_a_little_hungry_young", 53, 54, true, false, 4, {{"ORDER_FEED_CHILD", 1, -3}},
+    {"feed_a_little_hungry_young",
+     53,
+     54,
+     true,
+     false,
+     4,
+     {{"ORDER_FEED_CHILD", 1, -3}},
      {{"ORDER_BEAR_DRINK_MILK", 1, -1}}},
-    {"feed_a_starving_young", 53, 54, true, false, 100, {{"ORDER_FEED_CHILD", 20, -3}},
+    {"feed_a_starving_young",
+     53,
+     54,
+     true,
+     false,
+     100,
+     {{"ORDER_FEED_CHILD", 20, -3}},
      {{"ORDER_BEAR_DRINK_MILK", 20, -1}}},
     {"play_fight", 59, 59, true, true, 0, {{"ORDER_BEAR_PLAY_FIGHT1", -1, -3}}, {{"ORDER_BEAR_PLAY_FIGHT2", -1, -3}}},
 };
@@ -1180,10 +1216,10 @@ protected:
 };
 
 TEST_F(PolarTheft, StealsFromTheNearestStockedStandAndSaysSo) {
-    stand(9, 9);                             // gap 4 from the bear's cells
-    Shop& near = stand(7, 5);                // gap 2
-    stand(6, 4, false);                      // nearer, but sells nothing
-    stand(6, 6).set_damage(100.0f);          // nearer, but broken
+    stand(9, 9);                    // gap 4 from the bear's cells
+    Shop& near = stand(7, 5);       // gap 2
+    stand(6, 4, false);             // nearer, but sells nothing
+    stand(6, 6).set_damage(100.0f); // nearer, but broken
     UBear& b = bear(4, 3, 3);
     b.block.thirsty_level = 60;
     b.set_task(73, 0);
