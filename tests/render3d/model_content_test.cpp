@@ -60,7 +60,7 @@ const ModelCase model_cases[] = {
     {"AREA_SIGN", "MODEL\\ITEM\\", false, 1, 1, nullptr},    {"DROPPINGS", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"WATER_TROUGH", "MODEL\\ITEM\\", false, 2, 1, nullptr}, {"ANIMAL_HUT", "MODEL\\ITEM\\", false, 2, 2, nullptr},
     {"FISH", "MODEL\\ITEM\\", false, 1, 1, nullptr},         {"RUBBISH_BIN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
-    {"TOOL_CASE", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"TOOL_CASE", "MODEL\\ITEM\\", false, 1, 1, nullptr},    {"bear", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
 };
 
 struct Model {
@@ -255,6 +255,19 @@ TEST_F(ModelContent, TheCamelsActionsStayInsideItsBounds) {
                                  {"LIE"});
     // Lying, the body rests low: the highest point of the hump sinks by more than 10 units.
     EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "LIE"), 10.0f);
+}
+
+// Every action of the brown bear's orders stays inside its bounds and moves something; lying, the body rests
+// low, and rearing against a tree lifts the head well above its standing height.
+TEST_F(ModelContent, TheBearsActionsStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_cases[29]));
+    expect_actions_inside_bounds(*model,
+                                 {"IDLE", "WALK", "RUN", "TURN_LEFT", "TURN_RIGHT", "LIE_DOWN", "LIE", "GET_UP",
+                                  "SCRATCH_EAR", "PLAY_TOE", "ROLL", "SCARED", "SWING_HEAD", "DIG", "CLAW", "BITE",
+                                  "FISH", "PICK_UP", "EAT"},
+                                 {"LIE"});
+    EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "LIE"), 6.0f);
+    EXPECT_GT(top_of(*model, "CLAW", 700.0f) - top_of(*model, "IDLE"), 6.0f);
 }
 
 // The zebra's looking about and its death stay inside its bounds; dead, it lies low.
