@@ -61,6 +61,7 @@ const ModelCase model_cases[] = {
     {"WATER_TROUGH", "MODEL\\ITEM\\", false, 2, 1, nullptr}, {"ANIMAL_HUT", "MODEL\\ITEM\\", false, 2, 2, nullptr},
     {"FISH", "MODEL\\ITEM\\", false, 1, 1, nullptr},         {"RUBBISH_BIN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"TOOL_CASE", "MODEL\\ITEM\\", false, 1, 1, nullptr},    {"bear", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"polar_bear", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
 };
 
 struct Model {
@@ -268,6 +269,18 @@ TEST_F(ModelContent, TheBearsActionsStayInsideItsBounds) {
                                  {"LIE"});
     EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "LIE"), 6.0f);
     EXPECT_GT(top_of(*model, "CLAW", 700.0f) - top_of(*model, "IDLE"), 6.0f);
+}
+
+// The polar bear plays the brown bear's actions and its own on ice: sliding flat, lying on its back, shaking
+// its head and drinking; sliding it lies lower than standing.
+TEST_F(ModelContent, ThePolarBearsActionsStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_cases[30]));
+    expect_actions_inside_bounds(*model, {"IDLE",       "WALK",   "RUN",         "TURN_LEFT",  "TURN_RIGHT", "LIE_DOWN",
+                                          "LIE",        "GET_UP", "SCRATCH_EAR", "PLAY_TOE",   "ROLL",       "SCARED",
+                                          "SWING_HEAD", "DIG",    "CLAW",        "BITE",       "FISH",       "PICK_UP",
+                                          "EAT",        "SLIDE",  "ON_BACK",     "SHAKE_HEAD", "DRINK"},
+                                 {"LIE"});
+    EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "SLIDE", 900.0f), 6.0f);
 }
 
 // The zebra's looking about and its death stay inside its bounds; dead, it lies low.
