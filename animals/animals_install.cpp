@@ -4,6 +4,7 @@
 #include "animals/animal_answers.h"
 #include "animals/animal_task_ops.h"
 #include "animals/animal_task_states.h"
+#include "animals/bear.h"
 #include "animals/big_cats.h"
 #include "animals/camel.h"
 #include "animals/deer.h"
@@ -27,6 +28,7 @@ namespace {
 template <int N>
 Unit* make_animal() {
     switch (N) {
+    case UBear::factory_id: return new UBear();
     case UCamel::factory_id: return new UCamel();
     case UDeer::factory_id: return new UDeer();
     case UElephan::factory_id: return new UElephan();
@@ -397,6 +399,7 @@ void install_animals() {
     for (int s = 1; s <= unit_species_count; ++s) unit_makers.species[s] = species_makers[static_cast<size_t>(s - 1)];
     bind_animal_tasks();
     bind_species_tasks();
+    bind_bear_tasks();
 }
 
 void uninstall_animals() {
@@ -406,4 +409,5 @@ void uninstall_animals() {
     for (uint32_t t : animal_tasks_bound) bind_task_operations(t, TaskOperations());
     for (uint32_t t : sea_mammal_task_numbers()) bind_task_operations(t, TaskOperations());
     unbind_species_tasks();
+    unbind_bear_tasks();
 }

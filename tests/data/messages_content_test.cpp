@@ -7,6 +7,7 @@
 #include "data/name_table_res.h"
 #include "data/scenario_res.h"
 #include "data/tips_res.h"
+#include "engine/format_text.h"
 #include "engine/misc.h"
 #include "tests/data/catalogue_fixture.h"
 #include "tests/support/expression_fixtures.h"
@@ -71,6 +72,10 @@ TEST_F(DemoMessages, MessageTypes) {
     EXPECT_EQ(message_res.get(9)->human_type, human_res.find_human_type("VET"));
     EXPECT_GT(message_res.get(12)->high, message_res.get(12)->low);
     EXPECT_STREQ(message_res.get(42)->name, "NODOCK");
+    // A polar bear's theft names the bear, then the stand it robbed.
+    EXPECT_EQ(message_res.get(58)->kind, message_animal);
+    EXPECT_STREQ(format_text(message_res.get(58)->text, "Polar Bear 2", "Cola Stand"),
+                 "Polar Bear 2 has stolen a drink from Cola Stand!");
 }
 
 TEST_F(DemoMessages, MediaAndMusic) {

@@ -75,7 +75,8 @@ const ModelCase model_cases[] = {
     {"CAT_ROCK", "MODEL\\ITEM\\", false, 2, 2, nullptr},      {"rhino", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"BUCKET", "MODEL\\ITEM\\", false, 1, 1, nullptr},        {"TREATMENT_BOX", "MODEL\\ITEM\\", false, 2, 2, nullptr},
     {"elephant", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},      {"giraffe", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
-    {"DOLPHIN_STAND", "MODEL\\ITEM\\", false, 3, 2, nullptr},
+    {"DOLPHIN_STAND", "MODEL\\ITEM\\", false, 3, 2, nullptr}, {"bear", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"polar_bear", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
@@ -303,6 +304,7 @@ TEST_F(ModelContent, TheCamelsActionsStayInsideItsBounds) {
     EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "LIE"), 10.0f);
 }
 
+<<<<<<< HEAD
 // Every action the elephant's animation group plays stays inside its bounds and moves something. Its trunk
 // is a chain: the tip ("Box06", where a prop hangs and the spray leaves) and the lower trunk ("Object03",
 // where bathing water leaves) are bones of their own; the tip rises high above its rest when the trunk is
@@ -338,6 +340,31 @@ TEST_F(ModelContent, TheGiraffesActionsStayInsideItsBoundsAndMoveItsNeck) {
                  "SUCKLE", "SUCKLE_END", "NECK_MOVE",        "JUMP",       "LOOK_AROUND",    "DOZE",    "DIE"});
     EXPECT_GT(top_of(*model, "BROWSE", 1000.0f) - top_of(*model, "IDLE"), 3.0f);
     EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "GRAZE"), 30.0f);
+=======
+// Every action of the brown bear's orders stays inside its bounds and moves something; lying, the body rests
+// low, and rearing against a tree lifts the head well above its standing height.
+TEST_F(ModelContent, TheBearsActionsStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_case("bear")));
+    expect_actions_inside_bounds(*model,
+                                 {"IDLE", "WALK", "RUN", "TURN_LEFT", "TURN_RIGHT", "LIE_DOWN", "LIE", "GET_UP",
+                                  "SCRATCH_EAR", "PLAY_TOE", "ROLL", "SCARED", "SWING_HEAD", "DIG", "CLAW", "BITE",
+                                  "FISH", "PICK_UP", "EAT"},
+                                 {"LIE"});
+    EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "LIE"), 6.0f);
+    EXPECT_GT(top_of(*model, "CLAW", 700.0f) - top_of(*model, "IDLE"), 6.0f);
+}
+
+// The polar bear plays the brown bear's actions and its own on ice: sliding flat, lying on its back, shaking
+// its head and drinking; sliding it lies lower than standing.
+TEST_F(ModelContent, ThePolarBearsActionsStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_case("polar_bear")));
+    expect_actions_inside_bounds(*model, {"IDLE",       "WALK",   "RUN",         "TURN_LEFT",  "TURN_RIGHT", "LIE_DOWN",
+                                          "LIE",        "GET_UP", "SCRATCH_EAR", "PLAY_TOE",   "ROLL",       "SCARED",
+                                          "SWING_HEAD", "DIG",    "CLAW",        "BITE",       "FISH",       "PICK_UP",
+                                          "EAT",        "SLIDE",  "ON_BACK",     "SHAKE_HEAD", "DRINK"},
+                                 {"LIE"});
+    EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "SLIDE", 900.0f), 6.0f);
+>>>>>>> bears
 }
 
 // The zebra's looking about and its death stay inside its bounds; dead, it lies low.
