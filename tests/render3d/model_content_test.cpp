@@ -304,7 +304,6 @@ TEST_F(ModelContent, TheCamelsActionsStayInsideItsBounds) {
     EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "LIE"), 10.0f);
 }
 
-<<<<<<< HEAD
 // Every action the elephant's animation group plays stays inside its bounds and moves something. Its trunk
 // is a chain: the tip ("Box06", where a prop hangs and the spray leaves) and the lower trunk ("Object03",
 // where bathing water leaves) are bones of their own; the tip rises high above its rest when the trunk is
@@ -340,7 +339,8 @@ TEST_F(ModelContent, TheGiraffesActionsStayInsideItsBoundsAndMoveItsNeck) {
                  "SUCKLE", "SUCKLE_END", "NECK_MOVE",        "JUMP",       "LOOK_AROUND",    "DOZE",    "DIE"});
     EXPECT_GT(top_of(*model, "BROWSE", 1000.0f) - top_of(*model, "IDLE"), 3.0f);
     EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "GRAZE"), 30.0f);
-=======
+}
+
 // Every action of the brown bear's orders stays inside its bounds and moves something; lying, the body rests
 // low, and rearing against a tree lifts the head well above its standing height.
 TEST_F(ModelContent, TheBearsActionsStayInsideItsBounds) {
@@ -364,7 +364,6 @@ TEST_F(ModelContent, ThePolarBearsActionsStayInsideItsBounds) {
                                           "EAT",        "SLIDE",  "ON_BACK",     "SHAKE_HEAD", "DRINK"},
                                  {"LIE"});
     EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "SLIDE", 900.0f), 6.0f);
->>>>>>> bears
 }
 
 // The zebra's looking about and its death stay inside its bounds; dead, it lies low.
