@@ -3,6 +3,7 @@
 // live on as the park ticks; a free game on the same map starts without them.
 #include "animals/animal.h"
 #include "animals/animals_install.h"
+#include "animals/panda.h"
 #include "animals/elephant.h"
 #include "animals/giraffe.h"
 #include "data/human_res.h"
@@ -309,6 +310,12 @@ TEST_F(DemoResidents, TheWorkersMendABrokenFenceAndClearLitter) {
     Item* litter = zoo->add_item(static_cast<int16_t>(cup->index), 0, 46, 48, false, false);
     ASSERT_NE(litter, nullptr);
     const uint32_t fence_id = fence->id, litter_id = litter->id;
+    // Once picked up, the litter's id may be given to an item made later (droppings, say).
+    auto litter_lies = [&] {
+        const Item* it = item_array.item(litter_id);
+        return it && it->x == 46 && it->y == 48 && it->info() &&
+               it->info()->item_type == UGroundsKeeper::item_type_litter;
+    };
 
     bool guide_at_work = false;
     int tick = 0;
@@ -316,10 +323,10 @@ TEST_F(DemoResidents, TheWorkersMendABrokenFenceAndClearLitter) {
         app_game_time_ms += world_frame_game_ms;
         zoo->process();
         guide_at_work |= guide->last_task.task == UTourGuide::task_do_nothing;
-        if (item_array.item(fence_id)->damage == 0 && !item_array.item(litter_id) && guide_at_work) break;
+        if (item_array.item(fence_id)->damage == 0 && !litter_lies() && guide_at_work) break;
     }
     EXPECT_EQ(item_array.item(fence_id)->damage, 0.0f) << "the fence was not mended";
-    EXPECT_EQ(item_array.item(litter_id), nullptr) << "the litter still lies on the path";
+    EXPECT_FALSE(litter_lies()) << "the litter still lies on the path";
     EXPECT_TRUE(guide_at_work);
     EXPECT_EQ(zoo->list(list_staff).count, 7);
     // Soon after the repair the work sign is gone again and the tool case back in hand.
@@ -478,7 +485,10 @@ TEST_F(DemoResidents, ThePandaEatsBambooSittingAndTheTigerRoarsAndLiesDown) {
     for (int32_t k = 1; k <= zoo->item_count(1); ++k)
         if (const Item* it = zoo->item(k, 1); it && it->info() && std::string(it->info()->name) == "BAMBOO")
             bamboo_after += it->portions;
-    EXPECT_EQ(bamboo_before - bamboo_after, meals) << "each meal takes one portion of the bamboo";
+    // Each meal takes one portion of the bamboo; a portion still in the paw is a meal not yet eaten.
+    const auto* panda_class = dynamic_cast<const UPanda*>(panda);
+    ASSERT_NE(panda_class, nullptr);
+    EXPECT_EQ(bamboo_before - bamboo_after, meals + (panda_class->has_bamboo ? 1 : 0));
     EXPECT_TRUE(tiger_orders.count("ORDER_ROAR"));
     EXPECT_TRUE(tiger_orders.count("UNIT_ORDER_TIGER_LIE_DOWN"));
 }
