@@ -573,6 +573,11 @@ TEST_F(DemoResidents, TheSpecialistFeedsTheHungryDolphins) {
     ASSERT_NE(tank, nullptr);
     for (Unit* u : listed(*zoo, list_animals))
         if (u->in_water) dynamic_cast<UAnimal*>(u)->block.hungry_level = 95.0f;
+    // The fish the map put in the tank are eaten up: nothing left within the swimmers' reach.
+    for (int32_t k = zoo->item_count(1); k >= 1; --k)
+        if (Item* it = zoo->item(k, 1); it && it->info() && std::string(it->info()->name) == "FISH" &&
+                                        tank->in_tank(it->x, it->y))
+            zoo->remove_item(it, false, false, false);
     path_finder.init();
     struct PlannerScope {
         ~PlannerScope() { path_finder.deinit(); }
