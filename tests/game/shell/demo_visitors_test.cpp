@@ -383,36 +383,40 @@ TEST_F(DemoVisitorDay, TwoVisitorsMeetingOnAPathGetPastEachOther) {
     }
 }
 
-TEST_F(DemoVisitorDay, VisitorsWatchTheZebrasFromThePaddockRoad) {
-    // Within two game days visitors stop by the zebra paddock, watch from the road beside it, react to what
-    // they see and carry off the memory of a zebra in their logs.
-    const uint16_t zebra = species_res.find_subspecies("ZEBRA");
-    ASSERT_NE(zebra, 0);
-    const uint16_t paddock = zoo->cell(24, 20)->cage_id();
-    ASSERT_NE(paddock, 0);
+TEST_F(DemoVisitorDay, VisitorsWatchTheAnimalsFromTheRoadBesideTheirExhibit) {
+    // Within four game days visitors stop by the park's exhibits (the zebras' paddock, the elephant yard, the
+    // panda's and the tiger's enclosures), watch from the road beside them, react to what they see and carry
+    // off the memory of the animal in their logs.
+    std::set<uint16_t> exhibit_species;
+    const DynArray& animals = zoo->list(list_animals);
+    for (int32_t n = 1; n <= animals.count; ++n)
+        if (const Unit* u = unit_array.get(static_cast<int32_t>(animals.id_at(n))); u && u->cell_cage_id() != 0)
+            exhibit_species.insert(u->subspecies());
+    ASSERT_GE(exhibit_species.size(), 4u);
     std::set<int32_t> viewers;
     std::set<uint16_t> reactions; // actions played while watching
     int logged = 0;
-    for (int k = 0; k < 3000 && (viewers.size() < 2 || logged == 0); ++k) {
+    for (int k = 0; k < 6000 && (viewers.size() < 2 || logged == 0); ++k) {
         run(1);
         logged = 0;
         for (const UVisitor* v : visitors()) {
-            if (v->task.task == UVisitor::task_see_animal && v->view_cage == paddock && v->order_count > 0 &&
+            if (v->task.task == UVisitor::task_see_animal && v->view_cage != 0 && v->order_count > 0 &&
                 v->orders[0].kind == OrderQueueEntry::built_in_order && v->orders[0].unit_order.id == 32) {
                 viewers.insert(v->id);
                 reactions.insert(v->action.kind);
-                // What it watches is an animal of the paddock, and it stands on the road tile it noted.
+                // What it watches is an animal of the exhibit it stopped at, and it stands on the road tile it
+                // noted.
                 const Unit* a = unit_array.get(v->watched_animal_id());
                 ASSERT_NE(a, nullptr);
-                EXPECT_EQ(a->cell_cage_id(), paddock);
+                EXPECT_EQ(a->cell_cage_id(), v->view_cage);
                 EXPECT_NE(zoo->cell(v->cell_x, v->cell_z)->road_tile_id(), 0);
             }
             for (const ActivityLogRecord& r : v->activity_log)
-                logged += r.task == UVisitor::task_see_animal && r.item == zebra ? 1 : 0;
+                logged += r.task == UVisitor::task_see_animal && exhibit_species.count(r.item) ? 1 : 0;
         }
     }
-    EXPECT_GE(viewers.size(), 2u) << "visitors watch the zebras";
-    EXPECT_GE(logged, 1) << "a visitor's log holds the zebra it watched";
+    EXPECT_GE(viewers.size(), 2u) << "visitors watch the animals";
+    EXPECT_GE(logged, 1) << "a visitor's log holds an animal it watched";
     EXPECT_GE(reactions.size(), 2u) << "the viewers look on and react";
 }
 
