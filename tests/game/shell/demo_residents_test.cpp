@@ -3,9 +3,9 @@
 // live on as the park ticks; a free game on the same map starts without them.
 #include "animals/animal.h"
 #include "animals/animals_install.h"
-#include "animals/panda.h"
 #include "animals/elephant.h"
 #include "animals/giraffe.h"
+#include "animals/panda.h"
 #include "data/human_res.h"
 #include "data/item_res.h"
 #include "data/model_human_res.h"
@@ -575,8 +575,8 @@ TEST_F(DemoResidents, TheSpecialistFeedsTheHungryDolphins) {
         if (u->in_water) dynamic_cast<UAnimal*>(u)->block.hungry_level = 95.0f;
     // The fish the map put in the tank are eaten up: nothing left within the swimmers' reach.
     for (int32_t k = zoo->item_count(1); k >= 1; --k)
-        if (Item* it = zoo->item(k, 1); it && it->info() && std::string(it->info()->name) == "FISH" &&
-                                        tank->in_tank(it->x, it->y))
+        if (Item* it = zoo->item(k, 1);
+            it && it->info() && std::string(it->info()->name) == "FISH" && tank->in_tank(it->x, it->y))
             zoo->remove_item(it, false, false, false);
     path_finder.init();
     struct PlannerScope {
