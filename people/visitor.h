@@ -286,6 +286,8 @@ public:
     // The order steps' view of the visitor: needs, carried food and drink, meal flags, balloon, seat,
     // umbrella (visitor_base_tasks.cpp).
     bool visitor_step_state(VisitorStepState& out) const override;
+    // The exhibit the visitor stands watching, for the animals that turn to their watchers.
+    uint16_t watched_cage() const override { return view_cage; }
     void set_visitor_step_state(const VisitorStepState& in) override;
     // Using the park's facilities (visitor_item_tasks.cpp): at a point (family P) and inside (family E).
     void begin_point_use();

@@ -149,6 +149,9 @@ TEST_P(VisitorSee, WatchesFromFreeCellsOfItsTileUntilHalfAnHourHasPassedThenLogs
         EXPECT_LE(see->extra, 20);
         EXPECT_EQ(v.watched_animal_id(), see->para1);
         EXPECT_EQ(visitor_side().watched_animal(&v), see->para1) << "the world reads the watched animal";
+        // The animals of an exhibit read the exhibit it watches; a tank's watcher watches no exhibit.
+        EXPECT_EQ(v.watched_cage(), v.view_cage);
+        EXPECT_NE(v.view_cage + v.view_tank, 0);
         watched.insert(see->para1);
         // The fourth watch ends 31 minutes after the start; the ones before, within the half hour.
         park.clock.minute = watch < 3 ? 600.0f + 9.0f * static_cast<float>(watch + 1) : 631.0f;
@@ -178,6 +181,7 @@ TEST_P(VisitorSee, WatchesFromFreeCellsOfItsTileUntilHalfAnHourHasPassedThenLogs
     EXPECT_EQ(v.view_cage, 0);
     EXPECT_EQ(v.view_tank, 0);
     EXPECT_EQ(visitor_side().watched_animal(&v), 0);
+    EXPECT_EQ(v.watched_cage(), 0);
 }
 
 // What ends a watch early, and what the visitor takes from it.
