@@ -531,8 +531,17 @@ public:
     // across the channel, on free cells); a refusal shows its reason.
     bool can_place_boat_lake(const ItemInfo& info, int orientation, int x, int z, bool charge, const Item* ignore_item);
     bool can_place_dock(const ItemInfo& info, int orientation, int x, int z, bool charge);
-    // A pier (item type 94) placed beside a route tile and listed in the docks of that tile's lake.
-    Item* add_boat_lake_dock(int16_t info, uint8_t orientation, int x, int z, bool pay);
+    // A pier (item type 94) placed beside a route tile and listed in the docks of that tile's lake. The undo
+    // record (may be null) takes the pier and, when paid for, its price as an item expense to give back.
+    Item* add_boat_lake_dock(int16_t info, uint8_t orientation, int x, int z, bool pay, ItemEditUndo* undo = nullptr);
+    // Tank pieces (zoo_tank_parts.cpp). A piece put on the rim of the tank under its footprint, with its
+    // part record; null, and nothing placed, without a tank under the rim.
+    Item* add_tank_part(int16_t info, uint16_t variant, uint8_t orientation, int x, int z, ItemEditUndo* undo);
+    // The part record of a piece about to move to (x, z) at this orientation: rewritten within its tank,
+    // handed to the other tank when it moves into one. Nothing changes unless both places are on a tank.
+    void update_tank_part_record(Item& item, uint8_t orientation, int x, int z);
+    // A pier leaving the zoo leaves the docks of every lake; other items change nothing.
+    void leave_boat_lakes(const Item& item);
     // The player's deletion of an item: a pier also leaves its lake's docks; the sale is refunded.
     void delete_item(Item* item, bool fade);
 
