@@ -540,6 +540,16 @@ public:
     // The part record of a piece about to move to (x, z) at this orientation: rewritten within its tank,
     // handed to the other tank when it moves into one. Nothing changes unless both places are on a tank.
     void update_tank_part_record(Item& item, uint8_t orientation, int x, int z);
+    // The road and boat-route drags (zoo_drags.cpp) over an L path of tiles from (x1, z1) to (x2, z2): mode 0
+    // along z at the start's column first, mode 1 along x at the start's row first. A road tile may be laid
+    // over cells inside the park that people may walk (or anywhere when allowed), never inside a route tile;
+    // a route tile on usable, free, road-less ground inside the park within the route heights. The costs
+    // count each tile once; a road drag is true when a tile changes and the cash covers them.
+    int can_lay_road_tile(int x1, int z1, int x2, int z2, uint16_t road_type, int unused, bool allow);
+    bool road_drag_cost(int x1, int z1, int x2, int z2, uint16_t road_type, int mode, bool allow);
+    int can_lay_route_tile(uint16_t lake_id, int x1, int z1, int x2, int z2);
+    // The number of tiles a route drag lays; 0 when charged and the cash does not cover them.
+    int route_drag_cost(uint16_t lake_id, int x1, int z1, int x2, int z2, int mode, bool charge);
     // A pier leaving the zoo leaves the docks of every lake; other items change nothing.
     void leave_boat_lakes(const Item& item);
     // The player's deletion of an item: a pier also leaves its lake's docks; the sale is refunded.
