@@ -547,6 +547,9 @@ public:
     // count each tile once; a road drag is true when a tile changes and the cash covers them.
     int can_lay_road_tile(int x1, int z1, int x2, int z2, uint16_t road_type, int unused, bool allow);
     bool road_drag_cost(int x1, int z1, int x2, int z2, uint16_t road_type, int mode, bool allow);
+    // Lays the road tiles of the drag that pass the test and are not of the type yet; the number laid. Unless
+    // told not to, the laid tiles' old types go to the park view as its undo step.
+    int set_road_line(int x1, int z1, int x2, int z2, bool no_undo, int a, uint16_t road_type, int mode, bool allow);
     int can_lay_route_tile(uint16_t lake_id, int x1, int z1, int x2, int z2);
     // The number of tiles a route drag lays; 0 when charged and the cash does not cover them.
     int route_drag_cost(uint16_t lake_id, int x1, int z1, int x2, int z2, int mode, bool charge);

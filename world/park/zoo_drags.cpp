@@ -2,9 +2,12 @@
 // the cell where the drag started to the cell under the pointer, each tile tested and the path priced.
 #include "data/game_play_res.h"
 #include "world/economy_side.h"
+#include "world/park/road_undo.h"
 #include "world/park/zoo.h"
+#include "world/park_drawing_side.h"
 #include "world/park_view_side.h"
 #include "world/rides/boat_lake.h"
+#include "world/zoo_list.h"
 
 #include <algorithm>
 
@@ -132,4 +135,35 @@ int Zoo::route_drag_cost(uint16_t lake_id, int x1, int z1, int x2, int z2, int m
         return 0;
     }
     return count;
+}
+
+int Zoo::set_road_line(int x1, int z1, int x2, int z2, bool no_undo, int a, uint16_t road_type, int mode, bool allow) {
+    RoadUndo* record = no_undo ? nullptr : new RoadUndo(zoo_id);
+    int count = 0;
+    drag_each_tile(drag_road_tile, x1, z1, x2, z2, mode, [&](int tx, int tz) {
+        if (!can_lay_road_tile(tx, tz, tx + drag_road_tile - 1, tz + drag_road_tile - 1, road_type, a, allow)) return;
+        // The first cell set lays the whole tile; a tile already of the type is left alone.
+        const ZooCell* c = cell(tx, tz);
+        if (!c || this->road_type(*c) == road_type) return;
+        if (record) record->add(tx, tz, this->road_type(*c));
+        set_road(tx, tz, road_type);
+        ++count;
+    });
+    if (count > 0) {
+        // The tiles of both legs and their neighbours show the new road edges.
+        const int s = drag_road_tile;
+        const int tx1 = x1 / s * s, tz1 = z1 / s * s, tx2 = x2 / s * s, tz2 = z2 / s * s;
+        const CellRect shown{std::max(std::min(tx1, tx2) - s, 0), std::max(std::min(tz1, tz2) - s, 0),
+                             std::min(std::max(tx1, tx2) + 2 * s - 1, width - 1),
+                             std::min(std::max(tz1, tz2) + 2 * s - 1, depth - 1)};
+        park_drawing_side().invalidate_area(*this, shown, 2, 0);
+    }
+    if (record && (count == 0 || !park_view_side().set_undo(record, RoadUndo::kind_code))) delete record;
+    return count;
+}
+
+void RoadUndo::undo() {
+    Zoo* zoo = zoo_list.zoo(zoo_id);
+    if (!zoo) return;
+    for (auto it = tiles.rbegin(); it != tiles.rend(); ++it) zoo->set_road(it->x, it->z, it->old_type);
 }

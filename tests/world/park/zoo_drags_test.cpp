@@ -5,11 +5,13 @@
 #include "tests/support/item_catalogue.h"
 #include "tests/support/test_env.h"
 #include "tests/world/zoo_map_fixture.h"
+#include "world/park/zoo_undo.h"
 #include "world/rides/boat_lake.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,13 @@ float drag_cash = 0.0f;
 
 struct DragView : ParkViewSide {
     void show_message(int32_t id) override { drag_shown.push_back(id); }
+    bool set_undo(ZooUndo* record, uint16_t code) override {
+        kept.reset(record);
+        kept_code = code;
+        return true;
+    }
+    std::unique_ptr<ZooUndo> kept;
+    uint16_t kept_code = 0;
 };
 struct DragEconomy : test::OneFirmEconomy {
     using OneFirmEconomy::OneFirmEconomy;
@@ -108,6 +117,45 @@ TEST_F(Drags, RoadsAndRoutesRefuseEachOther) {
     EXPECT_EQ(zoo.can_lay_route_tile(lake->id, 8, 24, 15, 31), 0);
     EXPECT_EQ(drag_shown, std::vector<int32_t>{90});
 }
+
+struct RoadLineCase {
+    const char* name;
+    std::vector<std::pair<int, int>> laid; // road tiles of `path` before the drag, by a cell
+    int x2, z2;                            // the drag runs from (8, 8)
+    bool no_undo;
+    int expected;
+    bool undo_kept;
+};
+
+class RoadLine : public Drags, public ::testing::WithParamInterface<RoadLineCase> {};
+
+TEST_P(RoadLine, LaysTheNewTilesWithOneUndoStep) {
+    const RoadLineCase& c = GetParam();
+    for (auto [x, z] : c.laid) zoo.set_road(x, z, path);
+    auto types = [this] {
+        std::vector<uint16_t> out;
+        for (int x = 0; x < zoo.width; x += 4)
+            for (int z = 0; z < zoo.depth; z += 4) out.push_back(zoo.road_type(*zoo.cell(x, z)));
+        return out;
+    };
+    const std::vector<uint16_t> before = types();
+
+    EXPECT_EQ(zoo.set_road_line(8, 8, c.x2, c.z2, c.no_undo, 0, path, 0, false), c.expected);
+    EXPECT_EQ(zoo.road_type(*zoo.cell(c.x2, c.z2)), path);
+    ASSERT_EQ(line.kept != nullptr, c.undo_kept);
+    if (!line.kept) return;
+    EXPECT_EQ(line.kept_code, 8);
+    EXPECT_NE(types(), before);
+    line.kept->undo();
+    EXPECT_EQ(types(), before); // tiles laid before the drag keep their road
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RoadLine,
+                         ::testing::Values(RoadLineCase{"two_tiles", {}, 8, 15, false, 2, true},
+                                           RoadLineCase{"one_new_beside_a_laid_one", {{8, 12}}, 8, 15, false, 1, true},
+                                           RoadLineCase{"all_laid_already", {{8, 8}, {8, 12}}, 8, 15, false, 0, false},
+                                           RoadLineCase{"l_without_undo", {}, 13, 13, true, 3, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // One route tile at (8, 8)..(15, 15) after a change to the ground, and what the test answers.
 struct RouteTileCase {
