@@ -553,6 +553,15 @@ public:
     int can_lay_route_tile(uint16_t lake_id, int x1, int z1, int x2, int z2);
     // The number of tiles a route drag lays; 0 when charged and the cash does not cover them.
     int route_drag_cost(uint16_t lake_id, int x1, int z1, int x2, int z2, int mode, bool charge);
+    // The water tool (zoo_water_fill.cpp). The flood from the clicked cell over the basin that water up to
+    // `height` covers: 1 when it holds (no saddle, no road, lake, closed or outside cell reached, deep enough),
+    // the covered cells then carrying flood state 01; the rectangle is written when the clicked cell is
+    // covered, code set to 1 when the water would not lie on that cell or would run away.
+    int flood_water(int x, int z, float floor, float height, int& x1, int& z1, int& x2, int& z2, int& code);
+    // The test explains a refusal; neither leaves flood bits behind.
+    int can_fill_water(int x, int z, float height);
+    void fill_water(int x, int z, float height);
+    void clear_flood_state(CellRect area);
     // A pier leaving the zoo leaves the docks of every lake; other items change nothing.
     void leave_boat_lakes(const Item& item);
     // The player's deletion of an item: a pier also leaves its lake's docks; the sale is refunded.
