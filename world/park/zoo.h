@@ -17,6 +17,7 @@ class BoatLake;
 class ExhibitMarker;
 class FenceDoor;
 class Shop;
+class Tank;
 class TankStair;
 class TrainStation;
 class UAnimal;
@@ -540,6 +541,9 @@ public:
     // The part record of a piece about to move to (x, z) at this orientation: rewritten within its tank,
     // handed to the other tank when it moves into one. Nothing changes unless both places are on a tank.
     void update_tank_part_record(Item& item, uint8_t orientation, int x, int z);
+    // Whether the player may delete the tank: no tutorial running (but the tank step of the sixth) and every
+    // piece of its part records removable; a refusal shows its reason.
+    int can_remove_tank(const Tank& tank);
     // The road and boat-route drags (zoo_drags.cpp) over an L path of tiles from (x1, z1) to (x2, z2): mode 0
     // along z at the start's column first, mode 1 along x at the start's row first. A road tile may be laid
     // over cells inside the park that people may walk (or anywhere when allowed), never inside a route tile;

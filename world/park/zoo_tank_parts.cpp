@@ -2,8 +2,10 @@
 // when it moves within its tank or into another one.
 #include "data/item_res.h"
 #include "world/items/item.h"
+#include "world/items/item_array.h"
 #include "world/park/item_edit_undo.h"
 #include "world/park/zoo.h"
+#include "world/park_view_side.h"
 #include "world/regions/tank.h"
 
 namespace {
@@ -74,4 +76,23 @@ void Zoo::update_tank_part_record(Item& item, uint8_t orientation, int x, int z)
     from->remove_wall_item(&item);
     to->add_part(tank_parts_record(item, orientation, x, z));
     to->add_wall_item(item.id);
+}
+
+int Zoo::can_remove_tank(const Tank& tank) {
+    constexpr int msg_tank_part_stays = 113, msg_tank_tutorial = 116;
+    int tutorial = 0, step = 0;
+    park_view_side().tutorial_state(tutorial, step);
+    if (tutorial != 0 && !(tutorial == 6 && step == 4)) {
+        show_park_message(msg_tank_tutorial);
+        return 0;
+    }
+    for (int32_t k = tank.lists[Tank::list_parts].count; k >= 1; --k) {
+        TankPart p;
+        const Item* piece = tank.part(k, p) ? item_array.item(p.item_id) : nullptr;
+        if (piece && !can_remove_item(piece, false)) {
+            show_park_message(msg_tank_part_stays);
+            return 0;
+        }
+    }
+    return 1;
 }

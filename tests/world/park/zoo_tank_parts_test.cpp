@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -131,6 +132,48 @@ INSTANTIATE_TEST_SUITE_P(Moves, TankPartMoves,
                                            MoveCase{"into_the_tank_beside", 0, 15, 5, 'b', 15, 5, 0},
                                            MoveCase{"half_onto_the_tank_beside", 0, 10, 9, 'b', 10, 9, 0},
                                            MoveCase{"onto_dry_ground", 0, 30, 30, 'a', 4, 5, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The park view's message line and tutorial, for the removal test.
+struct TankRemovalView : ParkViewSide {
+    void show_message(int32_t id) override { shown.push_back(id); }
+    void tutorial_state(int& n, int& s) override {
+        n = tutorial;
+        s = step;
+    }
+    std::vector<int32_t> shown;
+    int tutorial = 0, step = 0;
+};
+
+struct RemovalCase {
+    const char* name;
+    int tutorial, step;
+    bool piece_in_use;
+    int expected;
+    int32_t last_message; // 0 none
+};
+
+class TankRemoval : public TankParts, public ::testing::WithParamInterface<RemovalCase> {};
+
+TEST_P(TankRemoval, RefusesWithItsReason) {
+    const RemovalCase& c = GetParam();
+    TankRemovalView line;
+    test::Installed<ParkViewSide> line_scope(line);
+    Item* first = zoo.add_tank_part(glass, 1, 0, 4, 5, nullptr);
+    Item* last = zoo.add_tank_part(glass, 1, 0, 9, 5, nullptr);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(last, nullptr);
+    if (c.piece_in_use) first->inside_count = 1; // any record, not only the last one, is tested
+    line.tutorial = c.tutorial, line.step = c.step;
+    EXPECT_EQ(zoo.can_remove_tank(*a), c.expected);
+    EXPECT_EQ(line.shown.empty() ? 0 : line.shown.back(), c.last_message);
+    first->inside_count = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TankRemoval,
+                         ::testing::Values(RemovalCase{"free", 0, 0, false, 1, 0},
+                                           RemovalCase{"tutorial_running", 2, 1, false, 0, 116},
+                                           RemovalCase{"piece_in_use", 0, 0, true, 0, 113}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
