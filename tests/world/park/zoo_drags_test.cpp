@@ -157,6 +157,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoadLine,
                                            RoadLineCase{"l_without_undo", {}, 13, 13, true, 3, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A view that keeps no undo step: the record is dropped, not leaked (the leak checker sees it), and the road
+// is laid all the same.
+TEST_F(Drags, RoadLineUnderAViewWithoutUndoStillLays) {
+    ParkViewSide keeps_none;
+    test::Installed<ParkViewSide> scope(keeps_none);
+    EXPECT_EQ(zoo.set_road_line(8, 8, 8, 15, false, 0, path, 0, false), 2);
+    EXPECT_EQ(zoo.road_type(*zoo.cell(8, 15)), path);
+}
+
 // One route tile at (8, 8)..(15, 15) after a change to the ground, and what the test answers.
 struct RouteTileCase {
     const char* name;
