@@ -26,7 +26,8 @@ TEST_F(DemoContent, GamePlayConstantsOfTheParkAndItsItems) {
         {"ZOO", {"OutTPSiz", "OutTSize", "RoadTxSz", "BorderSz", "MinTankW", "MinTankD"}},
         {"ITEM",
          {"BrokeAir", "BrokeH2O", "BrokePhy", "DrkMinBL", "DrkMinCV", "DrkMaxCV", "DrkMinSC", "DrkMaxSC", "MaxDName",
-          "FDFSpace", "FBWritO%", "FoodEatC", "AThNumAE", "AThAvgAR", "EdCNumAE", "EdCAvgAR", "LiviCost"}},
+          "FDFSpace", "FBWritO%", "FoodEatC", "AThNumAE", "AThAvgAR", "EdCNumAE", "EdCAvgAR", "LiviCost", "BTMinZ",
+          "BTMaxZ"}},
         {"UNIT", {"WALKMULT", "TURNSPEE", "PFindMax", "MaxChase", "FWALKCHA", "MaxDName"}},
     };
     for (const auto& [section, keys] : wanted) {

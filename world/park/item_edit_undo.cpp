@@ -165,6 +165,7 @@ void ItemEditUndo::undo() {
         widen(box, *item);
         const ItemInfo* info = item->info();
         if (info && info->item_class == item_class_fence) fences = true;
+        zoo->leave_boat_lakes(*item);
         zoo->remove_item(item, false, false, true);
     }
 

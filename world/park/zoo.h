@@ -17,6 +17,7 @@ class BoatLake;
 class ExhibitMarker;
 class FenceDoor;
 class Shop;
+class Tank;
 class TankStair;
 class TrainStation;
 class UAnimal;
@@ -531,8 +532,42 @@ public:
     // across the channel, on free cells); a refusal shows its reason.
     bool can_place_boat_lake(const ItemInfo& info, int orientation, int x, int z, bool charge, const Item* ignore_item);
     bool can_place_dock(const ItemInfo& info, int orientation, int x, int z, bool charge);
-    // A pier (item type 94) placed beside a route tile and listed in the docks of that tile's lake.
-    Item* add_boat_lake_dock(int16_t info, uint8_t orientation, int x, int z, bool pay);
+    // A pier (item type 94) placed beside a route tile and listed in the docks of that tile's lake. The undo
+    // record (may be null) takes the pier and, when paid for, its price as an item expense to give back.
+    Item* add_boat_lake_dock(int16_t info, uint8_t orientation, int x, int z, bool pay, ItemEditUndo* undo = nullptr);
+    // Tank pieces (zoo_tank_parts.cpp). A piece put on the rim of the tank under its footprint, with its
+    // part record; null, and nothing placed, without a tank under the rim.
+    Item* add_tank_part(int16_t info, uint16_t variant, uint8_t orientation, int x, int z, ItemEditUndo* undo);
+    // The part record of a piece about to move to (x, z) at this orientation: rewritten within its tank,
+    // handed to the other tank when it moves into one. Nothing changes unless both places are on a tank.
+    void update_tank_part_record(Item& item, uint8_t orientation, int x, int z);
+    // Whether the player may delete the tank: no tutorial running (but the tank step of the sixth) and every
+    // piece of its part records removable; a refusal shows its reason.
+    int can_remove_tank(const Tank& tank);
+    // The road and boat-route drags (zoo_drags.cpp) over an L path of tiles from (x1, z1) to (x2, z2): mode 0
+    // along z at the start's column first, mode 1 along x at the start's row first. A road tile may be laid
+    // over cells inside the park that people may walk (or anywhere when allowed), never inside a route tile;
+    // a route tile on usable, free, road-less ground inside the park within the route heights. The costs
+    // count each tile once; a road drag is true when a tile changes and the cash covers them.
+    int can_lay_road_tile(int x1, int z1, int x2, int z2, uint16_t road_type, int unused, bool allow);
+    bool road_drag_cost(int x1, int z1, int x2, int z2, uint16_t road_type, int mode, bool allow);
+    // Lays the road tiles of the drag that pass the test and are not of the type yet; the number laid. Unless
+    // told not to, the laid tiles' old types go to the park view as its undo step.
+    int set_road_line(int x1, int z1, int x2, int z2, bool no_undo, int a, uint16_t road_type, int mode, bool allow);
+    int can_lay_route_tile(uint16_t lake_id, int x1, int z1, int x2, int z2);
+    // The number of tiles a route drag lays; 0 when charged and the cash does not cover them.
+    int route_drag_cost(uint16_t lake_id, int x1, int z1, int x2, int z2, int mode, bool charge);
+    // The water tool (zoo_water_fill.cpp). The flood from the clicked cell over the basin that water up to
+    // `height` covers: 1 when it holds (no saddle, no road, lake, closed or outside cell reached, deep enough),
+    // the covered cells then carrying flood state 01; the rectangle is written when the clicked cell is
+    // covered, code set to 1 when the water would not lie on that cell or would run away.
+    int flood_water(int x, int z, float floor, float height, int& x1, int& z1, int& x2, int& z2, int& code);
+    // The test explains a refusal; neither leaves flood bits behind.
+    int can_fill_water(int x, int z, float height);
+    void fill_water(int x, int z, float height);
+    void clear_flood_state(CellRect area);
+    // A pier leaving the zoo leaves the docks of every lake; other items change nothing.
+    void leave_boat_lakes(const Item& item);
     // The player's deletion of an item: a pier also leaves its lake's docks; the sale is refunded.
     void delete_item(Item* item, bool fade);
 

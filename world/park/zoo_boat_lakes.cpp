@@ -3,6 +3,7 @@
 #include "data/item_res.h"
 #include "world/economy_side.h"
 #include "world/items/item_array.h"
+#include "world/park/item_edit_undo.h"
 #include "world/park/zoo.h"
 #include "world/park_view_side.h"
 #include "world/rides/boat_lake.h"
@@ -21,6 +22,8 @@ constexpr int msg_dock_tile_across = 50;
 constexpr int msg_lake_on_road = 89;
 
 constexpr int tile = BoatRouteTile::size;
+constexpr uint32_t dock_expense_category = 1;
+constexpr uint32_t dock_undo_colour = 0xFF00FF00; // green: money that comes back
 
 bool refuse(int message) {
     show_park_message(message);
@@ -120,9 +123,15 @@ bool Zoo::can_place_route_tile(uint16_t, CellRect area) {
     return true;
 }
 
-Item* Zoo::add_boat_lake_dock(int16_t info, uint8_t orientation, int x, int z, bool pay) {
+Item* Zoo::add_boat_lake_dock(int16_t info, uint8_t orientation, int x, int z, bool pay, ItemEditUndo* undo) {
     Item* dock = add_item(info, orientation, x, z, pay, false);
     if (!dock) return nullptr;
+    if (undo) {
+        undo->add_placed_item(*dock);
+        // Undone, the purchase is given back in the item expense category the deletions use.
+        if (pay && dock->info())
+            undo->cost.set_expense_refund(dock_expense_category, dock->info()->price, dock_undo_colour);
+    }
     BoatLake* owner = nullptr;
     each_lake(*this, [&](BoatLake& lake) {
         for (int32_t k = 1; k <= lake.route_tile_count(false) && !owner; ++k) {
@@ -135,9 +144,13 @@ Item* Zoo::add_boat_lake_dock(int16_t info, uint8_t orientation, int x, int z, b
     return dock;
 }
 
+void Zoo::leave_boat_lakes(const Item& item) {
+    const ItemInfo* info = item.info();
+    if (info && info->item_type == item_type_pier) each_lake(*this, [&](BoatLake& lake) { lake.remove_dock(item); });
+}
+
 void Zoo::delete_item(Item* item, bool fade) {
     if (!item) return;
-    const ItemInfo* info = item->info();
-    if (info && info->item_type == item_type_pier) each_lake(*this, [&](BoatLake& lake) { lake.remove_dock(*item); });
+    leave_boat_lakes(*item);
     remove_item(item, true, false, fade);
 }

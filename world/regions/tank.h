@@ -34,6 +34,13 @@ struct TankPart {
     int16_t x = 0;
     int16_t z = 0;
     uint8_t extra[2] = {};
+
+    // A piece's record: value is its catalogue index and the two extra bytes its texture variant.
+    uint16_t texture_variant() const { return static_cast<uint16_t>(extra[0] | extra[1] << 8); }
+    void set_texture_variant(uint16_t v) {
+        extra[0] = static_cast<uint8_t>(v & 0xFF);
+        extra[1] = static_cast<uint8_t>(v >> 8);
+    }
 };
 
 class Tank {

@@ -11,6 +11,7 @@
 #include "tests/world/item_list_files.h"
 #include "tests/world/zoo_map_fixture.h"
 #include "world/items/item_records.h"
+#include "world/park/item_edit_undo.h"
 #include "world/park/item_parts_undo.h"
 #include "world/park_view_side.h"
 #include "world/rides/boat.h"
@@ -398,6 +399,34 @@ TEST_F(BoatLakeTest, RemovingATileDeletesItsPiersIntoTheUndoRecordWithTheirCosts
     EXPECT_TRUE(lake.route_complete);
     ASSERT_EQ(lake.dock_count(), 1); // the pier passes its placement test again
     EXPECT_EQ(lake.dock(1)->x, 6);
+}
+
+// The editor's record of a placed pier: paid for, its undo gives the price back as an item expense; undone,
+// the pier leaves the lake's docks as well as the zoo.
+TEST_F(BoatLakeTest, PlacedPierIsTakenBackByItsUndoRecord) {
+    struct Row {
+        const char* name;
+        bool pay;
+        uint32_t category;
+        float amount;
+    };
+    for (const Row& r : {Row{"paid", true, 1u, 50.0f}, Row{"free", false, 0u, 0.0f}}) {
+        SCOPED_TRACE(r.name);
+        BoatLake& lake = u_route();
+        ItemEditUndo undo(zoo.zoo_id, false);
+        Item* pier = zoo.add_boat_lake_dock(dock_info, 0, 6, 19, r.pay, &undo);
+        ASSERT_NE(pier, nullptr);
+        const uint32_t pier_id = pier->id;
+        ASSERT_EQ(lake.dock_count(), 1);
+        EXPECT_EQ(undo.placed_count(), 1);
+        EXPECT_EQ(undo.cost.expense_category, r.category);
+        EXPECT_FLOAT_EQ(undo.cost.amount, r.amount);
+
+        undo.undo();
+        EXPECT_EQ(item_array.item(pier_id), nullptr);
+        EXPECT_EQ(lake.dock_count(), 0);
+        zoo.delete_item(&lake, false);
+    }
 }
 
 TEST_F(BoatLakeTest, PiersBesideATileThatIsNoLongerStraightGoToo) {

@@ -1,0 +1,98 @@
+// Tank pieces on a tank's rim: placing one with its part record, and keeping that record with the piece
+// when it moves within its tank or into another one.
+#include "data/item_res.h"
+#include "world/items/item.h"
+#include "world/items/item_array.h"
+#include "world/park/item_edit_undo.h"
+#include "world/park/zoo.h"
+#include "world/park_view_side.h"
+#include "world/regions/tank.h"
+
+namespace {
+
+// The tank of the first cell of the rectangle (x outer, z inner) that carries a tank id; rim_only keeps to
+// the first and last rows and columns.
+Tank* tank_parts_first_tank(Zoo& zoo, CellRect r, bool rim_only) {
+    for (int x = r.x1; x <= r.x2; ++x)
+        for (int z = r.z1; z <= r.z2; ++z) {
+            if (rim_only && x != r.x1 && x != r.x2 && z != r.z1 && z != r.z2) continue;
+            const ZooCell* c = zoo.cell(x, z);
+            if (c && c->tank_id() != 0) return zoo.tanks.get(c->tank_id());
+        }
+    return nullptr;
+}
+
+CellRect tank_parts_footprint(const ItemInfo& info, uint8_t orientation, int x, int z) {
+    return {x, z, x + info.get_width(orientation) - 1, z + info.get_height(orientation) - 1};
+}
+
+TankPart tank_parts_record(const Item& piece, uint8_t orientation, int x, int z) {
+    TankPart p;
+    p.item_id = piece.id;
+    p.value = static_cast<uint16_t>(piece.info_index);
+    p.orientation = orientation;
+    p.x = static_cast<int16_t>(x);
+    p.z = static_cast<int16_t>(z);
+    p.set_texture_variant(piece.texture_variant);
+    return p;
+}
+
+} // namespace
+
+Item* Zoo::add_tank_part(int16_t info, uint16_t variant, uint8_t orientation, int x, int z, ItemEditUndo* undo) {
+    const ItemInfo* ii = item_res.get_item_info(info);
+    if (!ii) return nullptr;
+    Tank* tank = tank_parts_first_tank(*this, tank_parts_footprint(*ii, orientation, x, z), true);
+    if (!tank) return nullptr;
+    Item* piece = add_item(info, orientation, x, z, false, false);
+    if (!piece) return nullptr;
+    piece->texture_variant = variant;
+    tank->add_part(tank_parts_record(*piece, orientation, x, z));
+    if (undo) undo->add_placed_item(*piece);
+    return piece;
+}
+
+void Zoo::update_tank_part_record(Item& item, uint8_t orientation, int x, int z) {
+    const ItemInfo* ii = item.info();
+    if (!ii) return;
+    Tank* from = tank_parts_first_tank(*this, item.footprint(), false);
+    Tank* to = tank_parts_first_tank(*this, tank_parts_footprint(*ii, orientation, x, z), false);
+    if (!from || !to) return;
+    if (from == to) {
+        for (int32_t k = 1; k <= from->lists[Tank::list_parts].count; ++k) {
+            TankPart p;
+            if (from->part(k, p) && p.item_id == item.id) {
+                p.orientation = orientation;
+                p.x = static_cast<int16_t>(x);
+                p.z = static_cast<int16_t>(z);
+                from->set_part(k, p);
+                return;
+            }
+        }
+        return;
+    }
+    // The record goes with the piece; the place it is moving to is recorded, not the one it leaves.
+    from->remove_part(&item);
+    from->remove_wall_item(&item);
+    to->add_part(tank_parts_record(item, orientation, x, z));
+    to->add_wall_item(item.id);
+}
+
+int Zoo::can_remove_tank(const Tank& tank) {
+    constexpr int msg_tank_part_stays = 113, msg_tank_tutorial = 116;
+    int tutorial = 0, step = 0;
+    park_view_side().tutorial_state(tutorial, step);
+    if (tutorial != 0 && !(tutorial == 6 && step == 4)) {
+        show_park_message(msg_tank_tutorial);
+        return 0;
+    }
+    for (int32_t k = tank.lists[Tank::list_parts].count; k >= 1; --k) {
+        TankPart p;
+        const Item* piece = tank.part(k, p) ? item_array.item(p.item_id) : nullptr;
+        if (piece && !can_remove_item(piece, false)) {
+            show_park_message(msg_tank_part_stays);
+            return 0;
+        }
+    }
+    return 1;
+}
