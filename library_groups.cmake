@@ -179,3 +179,13 @@ tw_library_group(animals 6 animal_mating.cpp animal_shelter.cpp animal_sleep.cpp
 tw_library_group(people 4 animal_carers.cpp keeper_droppings.cpp keeper_feed.cpp marine_spec.cpp zoo_keeper.cpp)
 tw_library_group(people 5 visitor_choice.cpp visitor_eat.cpp visitor_item_tasks.cpp visitor_leave.cpp
   visitor_main.cpp visitor_rest.cpp)
+tw_library_group(animals 7 animal_pairs.cpp animal_visitors.cpp deer.cpp elephant.cpp elephant_items.cpp giraffe.cpp)
+tw_library_group(animals 8 big_cats.cpp ostrich.cpp panda.cpp rhino.cpp species_frame.cpp species_install.cpp
+  tiger.cpp)
+tw_library_group(animals 9 bear.cpp bear_food.cpp bear_polar.cpp sea_mammal.cpp)
+tw_library_group(people 6 carer_capture.cpp carer_cure.cpp keeper_cure.cpp marine_cure.cpp marine_feed.cpp)
+tw_library_group(people 7 groundskeeper.cpp maintenance_worker.cpp player_character.cpp staff_moves.cpp
+  tour_guide.cpp worker_training.cpp)
+tw_library_group(people 8 visitor_see.cpp visitor_walk_in.cpp)
+tw_library_group(world park_5 park/cell_node_list.cpp park/fence_edit.cpp park/zoo_remove.cpp park/zoo_tank_food.cpp)
+tw_library_group(world park_6 park/zoo_drags.cpp park/zoo_tank_parts.cpp park/zoo_water_fill.cpp)

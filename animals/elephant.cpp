@@ -25,7 +25,6 @@ constexpr uint32_t ele_trunk_state = 393, ele_flap_state = 424;
 constexpr int ele_spot_tries = 100, ele_spot_reach = 20;
 constexpr float ele_dry_above = -20.0f;
 constexpr uint16_t ele_mud_class = 10, ele_sand_class = 12;
-constexpr int16_t ele_no_height = -999;
 
 void ele_move(Unit& u, int x, int y) {
     u.set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(x), static_cast<uint16_t>(y), 0, 0, -1, 0, 0, ele_no_height);

@@ -28,7 +28,6 @@ constexpr uint32_t ele_eat_first = 409, ele_log_first = 418, ele_tire_first = 42
 constexpr uint32_t ele_pick_first = 425, ele_spray_first = 429;
 constexpr uint16_t ele_log_type = 147, ele_tire_type = 148, ele_lamp_type = 115, ele_bench_type = 66;
 constexpr int ele_pick_reach = 20, ele_spray_reach = 8, ele_spray_splash = 5;
-constexpr int16_t ele_no_height = -999;
 constexpr const char* ele_eat_point = "USE_ANIMAL_EAT";
 
 struct FoodCandidate {
