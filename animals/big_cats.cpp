@@ -9,11 +9,32 @@
 
 namespace {
 
+constexpr CatPair panther_milk{panther_task::feed_child,
+                               panther_task::drink_milk,
+                               CatOffset::one,
+                               CatOffset::minus_follower_size,
+                               2,
+                               "ORDER_FEED_CHILD",
+                               "ORDER_DRINK_MILK",
+                               CatCount::hunger_tenth,
+                               CatMilk::sets_eaten};
+constexpr CatPair puma_milk{puma_task::feed_child,
+                            puma_task::drink_milk,
+                            CatOffset::one,
+                            CatOffset::minus_follower_size,
+                            2,
+                            "ORDER_FEED_CHILD",
+                            "ORDER_DRINK_MILK",
+                            CatCount::hunger_tenth,
+                            CatMilk::sets_eaten};
+
 const CatTask cat_tasks[] = {
     {panther_task::sleep_on_tree, CatKind::tree_sleep, "UNIT_ORDER_SLEEP_ON_TREE", 3, "USE_TREE_SLEEP", CatCount::none,
      CatSource::anywhere_class},
-    {panther_task::feed_child, CatKind::feed_child, nullptr, 0, nullptr, CatCount::none},
-    {panther_task::drink_milk, CatKind::drink_milk, nullptr, 0, nullptr, CatCount::none},
+    {panther_task::feed_child, CatKind::pair_leader, nullptr, 0, nullptr, CatCount::none, CatSource::cage_rect,
+     &panther_milk},
+    {panther_task::drink_milk, CatKind::pair_follower, nullptr, 0, nullptr, CatCount::none, CatSource::cage_rect,
+     &panther_milk},
     {panther_task::stretch_body, CatKind::order, "ORDER_STRETCH_BODY", 0, nullptr, CatCount::none},
     {panther_task::idle_lie, CatKind::order, "ORDER_PANTHER_IDLE_LIE", 0, nullptr, CatCount::five_to_ten},
     {panther_task::chasing, CatKind::chasing, nullptr, 0, nullptr, CatCount::none},
@@ -26,8 +47,10 @@ const CatTask cat_tasks[] = {
      "USE_ARTIFIAN_PANTHER", CatCount::task},
     {panther_task::play_boomer_ball, CatKind::cage_item, "ORDER_PANTHER_PLAY_BOOMER_BALL", 88, "USE_BOOMBALL_PANTHER",
      CatCount::none},
-    {puma_task::feed_child, CatKind::feed_child, nullptr, 0, nullptr, CatCount::none},
-    {puma_task::drink_milk, CatKind::drink_milk, nullptr, 0, nullptr, CatCount::none},
+    {puma_task::feed_child, CatKind::pair_leader, nullptr, 0, nullptr, CatCount::none, CatSource::cage_rect,
+     &puma_milk},
+    {puma_task::drink_milk, CatKind::pair_follower, nullptr, 0, nullptr, CatCount::none, CatSource::cage_rect,
+     &puma_milk},
     {puma_task::stretch_body, CatKind::order, "ORDER_STRETCH_BODY", 0, nullptr, CatCount::none},
     {puma_task::idle_lie, CatKind::order, "ORDER_PUMA_IDLE_LIE", 0, nullptr, CatCount::five_to_ten},
     {puma_task::chasing, CatKind::chasing, nullptr, 0, nullptr, CatCount::none},
@@ -169,14 +192,6 @@ void UCat::process_task_steps() {
             order(t->order, static_cast<uint16_t>(tree->x), static_cast<uint16_t>(tree->y), tree->id);
         else call_sub_task(animal_task::sleep, 1, true);
         break;
-    case CatKind::feed_child: {
-        // The young's steps follow the mother's in the table.
-        const SpeciesTaskSteps* young = species_steps_of(task.task + 1);
-        if (young)
-            feed_child_step(s->first + 1, young->first + 1, young->first + 2, "ORDER_FEED_CHILD", "ORDER_DRINK_MILK");
-        break;
-    }
-    case CatKind::drink_milk: drink_milk_step(); break;
     case CatKind::order: order(t->order, 0, 0, 0, cat_count(t->param)); break;
     case CatKind::pair_leader:
     case CatKind::pair_follower: pair_step(*t, t->kind == CatKind::pair_leader); break;
@@ -196,9 +211,6 @@ void UCat::task_steps_finished(int16_t result) {
     case CatKind::own: own_finished(result); return;
     case CatKind::chasing:
     case CatKind::chased: chase_finished(s->first, result, own_kind()); return;
-    case CatKind::drink_milk:
-        if (result != 0 && task.state == s->first + 2) milk_drunk();
-        break;
     case CatKind::pair_follower:
         if (result != 0 && task.state == s->last - 1 && t->pair->milk != CatMilk::none) {
             milk_drunk();

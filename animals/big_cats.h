@@ -7,12 +7,10 @@
 
 // The kinds of task the big cats share, each run from a row of numbers and names.
 enum class CatKind : uint8_t {
-    tree_sleep,    // sleep on a tree found by the source, or a plain sleep where the cat stands
-    feed_child,    // the mother's steps of the feeding pair (tiger-like, milk sets has-eaten)
-    drink_milk,    // the young's steps of that pair
-    order,         // one order between a first and a last step
-    single_order,  // one step: the order, whose result ends the task
-    chasing,       // the chase pair
+    tree_sleep,   // sleep on a tree found by the source, or a plain sleep where the cat stands
+    order,        // one order between a first and a last step
+    single_order, // one step: the order, whose result ends the task
+    chasing,      // the chase pair
     chased,
     cage_item,     // an item found by the source; one step, or one order between a first and a last step
     pair_leader,   // a pair of a mother and her young: the one that meets and gives both orders

@@ -18,20 +18,14 @@
 namespace {
 
 constexpr uint32_t leopard_eat_first = 660, leopard_eat_last = 666;
-constexpr uint32_t leopard_eat_find = 661, leopard_eat_decide = 662, leopard_eat_pick_up = 663,
-                   leopard_eat_carry = 664, leopard_eat_in_place = 665;
+constexpr uint32_t leopard_eat_find = 661, leopard_eat_decide = 662, leopard_eat_pick_up = 663, leopard_eat_carry = 664,
+                   leopard_eat_in_place = 665;
 constexpr uint32_t leopard_log_first = 731, leopard_log_last = 733;
 constexpr int leopard_near_cells = 5;
 
-constexpr CatPair leopard_lick{leopard_task::lick_children,
-                               leopard_task::being_licked,
-                               CatOffset::leader_size,
-                               CatOffset::zero,
-                               4,
-                               "ORDER_LEOPARD_LICK_CHILDREN",
-                               "ORDER_LEOPARD_BEING_LICKED",
-                               CatCount::four_to_eight,
-                               CatMilk::none};
+constexpr CatPair leopard_lick{
+    leopard_task::lick_children,   leopard_task::being_licked,   CatOffset::leader_size,  CatOffset::zero, 4,
+    "ORDER_LEOPARD_LICK_CHILDREN", "ORDER_LEOPARD_BEING_LICKED", CatCount::four_to_eight, CatMilk::none};
 constexpr CatPair leopard_tail{leopard_task::tail_being_played,
                                leopard_task::play_mom_tail,
                                CatOffset::minus_one,
@@ -41,24 +35,12 @@ constexpr CatPair leopard_tail{leopard_task::tail_being_played,
                                "ORDER_LEOPARD_PLAY_MOM_TAIL",
                                CatCount::four_to_eight,
                                CatMilk::none};
-constexpr CatPair leopard_milk{leopard_task::feed_child,
-                               leopard_task::drink_milk,
-                               CatOffset::one,
-                               CatOffset::minus_follower_size,
-                               2,
-                               "ORDER_FEED_CHILD",
-                               "ORDER_DRINK_MILK",
-                               CatCount::hunger_tenth,
-                               CatMilk::clears_eaten};
-constexpr CatPair leopard_rub{leopard_task::rub_child_head,
-                              leopard_task::rub_mom_head,
-                              CatOffset::one,
-                              CatOffset::leader_size,
-                              0,
-                              "ORDER_LEOPARD_RUB_CHILD_HEAD",
-                              "ORDER_LEOPARD_RUB_MOM_HEAD",
-                              CatCount::two_to_three,
-                              CatMilk::none};
+constexpr CatPair leopard_milk{
+    leopard_task::feed_child, leopard_task::drink_milk, CatOffset::one,         CatOffset::minus_follower_size, 2,
+    "ORDER_FEED_CHILD",       "ORDER_DRINK_MILK",       CatCount::hunger_tenth, CatMilk::clears_eaten};
+constexpr CatPair leopard_rub{
+    leopard_task::rub_child_head,   leopard_task::rub_mom_head,   CatOffset::one,         CatOffset::leader_size, 0,
+    "ORDER_LEOPARD_RUB_CHILD_HEAD", "ORDER_LEOPARD_RUB_MOM_HEAD", CatCount::two_to_three, CatMilk::none};
 
 const CatTask leopard_tasks[] = {
     {leopard_task::sleep_on_tree, CatKind::tree_sleep, "UNIT_ORDER_SLEEP_ON_TREE", 3, "USE_TREE_SLEEP", CatCount::none,
@@ -83,8 +65,8 @@ const CatTask leopard_tasks[] = {
     {leopard_task::idle_look_around, CatKind::single_order, "ORDER_LOOK_AROUND", 0, nullptr, CatCount::task},
     {leopard_task::chasing, CatKind::chasing, nullptr, 0, nullptr, CatCount::none},
     {leopard_task::chased, CatKind::chased, nullptr, 0, nullptr, CatCount::none},
-    {leopard_task::lie_on_cat_rock, CatKind::cage_item, "UNIT_ORDER_LEOPARD_LIE_ON_CAT_ROCK", 89,
-     "USE_CATROCK_LEOPARD", CatCount::task},
+    {leopard_task::lie_on_cat_rock, CatKind::cage_item, "UNIT_ORDER_LEOPARD_LIE_ON_CAT_ROCK", 89, "USE_CATROCK_LEOPARD",
+     CatCount::task},
     {leopard_task::play_with_scratching_post, CatKind::cage_item, "ORDER_LEOPARD_PLAY_SCRATCHP", 145,
      "USE_SCRATCHP_LEOPARD", CatCount::task},
     {leopard_task::wrap_tail, CatKind::order, "ORDER_LEOPARD_WRAP_TAIL", 0, nullptr, CatCount::none},
@@ -237,7 +219,8 @@ void ULeopard::eat_finished(int16_t result) {
             const UAnimal* other = cage->animal(k);
             if (!other || other == this) continue;
             if (Misc::rect_gap(cell_x, cell_z, cell_x + size - 1, cell_z + size - 1, other->cell_x, other->cell_z,
-                               other->cell_x + other->size - 1, other->cell_z + other->size - 1) <= leopard_near_cells) {
+                               other->cell_x + other->size - 1,
+                               other->cell_z + other->size - 1) <= leopard_near_cells) {
                 task.state = leopard_eat_pick_up;
                 return;
             }

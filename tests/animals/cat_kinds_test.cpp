@@ -39,7 +39,14 @@ protected:
         leopards = world.subspecies("Leopard", ULeopard::factory_id);
         cheetahs = world.subspecies("Cheetah", UCheetah::factory_id);
         lions = world.subspecies("Lion", ULion::factory_id);
-        for (uint16_t sub : {leopards, cheetahs, lions}) {
+        const uint16_t panthers = world.subspecies("Panther", UPanther::factory_id);
+        const uint16_t pumas = world.subspecies("Puma", UPuma::factory_id);
+        by_factory = {{ULeopard::factory_id, leopards},
+                      {UCheetah::factory_id, cheetahs},
+                      {ULion::factory_id, lions},
+                      {UPanther::factory_id, panthers},
+                      {UPuma::factory_id, pumas}};
+        for (uint16_t sub : {leopards, cheetahs, lions, panthers, pumas}) {
             adult[sub] = world.model(sub, 'F', 'A', {2, 1, 2});
             male[sub] = world.model(sub, 'M', 'A', {2, 1, 2});
             young[sub] = world.model(sub, 'M', 'B', {1, 1, 1});
@@ -50,13 +57,17 @@ protected:
             uint16_t item_class, type;
             std::initializer_list<test::PointRow> points;
         };
-        for (const Row& r : {Row{cat_rock, "CATROCK", 2, 89, {{"USE_CATROCK_LEOPARD", 1, 0, 2}, {"USE_CATROCK_LION", 0, 1, 2}}},
-                             Row{scratching_post, "SCRATCHP", 2, 145,
-                                 {{"USE_SCRATCHP_LEOPARD", 1, 0, 2}, {"USE_SCRATCHP_LION", 0, 1, 2}}},
-                             Row{artificial_animal, "ARTIFIAN", 2, 139, {{"USE_ARTIFIAN_CHEETAH", 1, 0, 2}}},
-                             Row{tree, "TREE", 3, 5, {{"USE_TREE_SLEEP", 0, 0, 2}, {"USE_TREE_LEOPARD2", 1, 0, 2}}},
-                             Row{log, "LOG", 2, 68, {{"USE_LOG_LEOPARD", 1, 0, 2}}},
-                             Row{meat, "MEAT", 15, meat_type, {{"USE_ANIMAL_EAT", 1, 0, 2}}}}) {
+        for (const Row& r :
+             {Row{cat_rock, "CATROCK", 2, 89, {{"USE_CATROCK_LEOPARD", 1, 0, 2}, {"USE_CATROCK_LION", 0, 1, 2}}},
+              Row{scratching_post,
+                  "SCRATCHP",
+                  2,
+                  145,
+                  {{"USE_SCRATCHP_LEOPARD", 1, 0, 2}, {"USE_SCRATCHP_LION", 0, 1, 2}}},
+              Row{artificial_animal, "ARTIFIAN", 2, 139, {{"USE_ARTIFIAN_CHEETAH", 1, 0, 2}}},
+              Row{tree, "TREE", 3, 5, {{"USE_TREE_SLEEP", 0, 0, 2}, {"USE_TREE_LEOPARD2", 1, 0, 2}}},
+              Row{log, "LOG", 2, 68, {{"USE_LOG_LEOPARD", 1, 0, 2}}},
+              Row{meat, "MEAT", 15, meat_type, {{"USE_ANIMAL_EAT", 1, 0, 2}}}}) {
             ItemInfo& info = items.item(r.thing, r.name, r.item_class, r.type, 1, 1);
             info.min_ground_height = -1000.0f;
             info.max_ground_height = 1000.0f;
@@ -65,18 +76,45 @@ protected:
         SubspeciesInfo& s = *species_res.get_subspecies(leopards);
         s.foods[0] = {meat_type, 2};
         s.food_count = 1;
-        orders({"ORDER_STRETCH_BODY", "ORDER_LEOPARD_IDLE_LIE", "ORDER_LOOK_AROUND", "ORDER_CLAW_TREE",
-                "ORDER_LEOPARD_PLAY_SCRATCHP", "ORDER_LEOPARD_WRAP_TAIL", "ORDER_LEOPARD_DIG_WITH_BACK_LEG",
-                "ORDER_LEOPARD_SIT_ON_LOG", "ORDER_LEOPARD_PICK_UP_FOOD", "ORDER_LEOPARD_RELEASE_FOOD", "ORDER_EAT",
-                "ORDER_ATTACKING", "ORDER_FEED_CHILD", "ORDER_DRINK_MILK", "ORDER_LEOPARD_LICK_CHILDREN",
-                "ORDER_LEOPARD_BEING_LICKED", "ORDER_LEOPARD_TAIL_BEING_PLAYED", "ORDER_LEOPARD_PLAY_MOM_TAIL",
-                "ORDER_LEOPARD_RUB_CHILD_HEAD", "ORDER_LEOPARD_RUB_MOM_HEAD", "ORDER_CHEETAH_LICK_CHILDREN",
-                "ORDER_CHEETAH_BEING_LICKED", "ORDER_CHEETAH_RUB_CHILD_HEAD", "ORDER_CHEETAH_RUB_MOM_HEAD",
-                "ORDER_PLAY_FIGHT1", "ORDER_PLAY_FIGHT2", "ORDER_CHEETAH_IDLE_LIE", "ORDER_CHEETAH_PLAY_SCRAT_PO",
-                "ORDER_CHEETAH_PLAY_AI_ANIMAL", "ORDER_LION_PLAY_SCRATCHP", "ORDER_LION_SHAKE_WATER",
-                "ORDER_LION_GROOMED_BABY", "ORDER_LION_MALE_GROOM_BABY", "ORDER_LION_MALE_GROOM_FEMALE",
-                "ORDER_LION_GROOMED_FEMALE", "ORDER_LION_RUB_OTHERS_HEAD1", "ORDER_LION_RUB_OTHERS_HEAD2",
-                "ORDER_LION_PLAY_WITH_OTHER1", "ORDER_LION_PLAY_WITH_OTHER2"});
+        orders({"ORDER_STRETCH_BODY",
+                "ORDER_LEOPARD_IDLE_LIE",
+                "ORDER_LOOK_AROUND",
+                "ORDER_CLAW_TREE",
+                "ORDER_LEOPARD_PLAY_SCRATCHP",
+                "ORDER_LEOPARD_WRAP_TAIL",
+                "ORDER_LEOPARD_DIG_WITH_BACK_LEG",
+                "ORDER_LEOPARD_SIT_ON_LOG",
+                "ORDER_LEOPARD_PICK_UP_FOOD",
+                "ORDER_LEOPARD_RELEASE_FOOD",
+                "ORDER_EAT",
+                "ORDER_ATTACKING",
+                "ORDER_FEED_CHILD",
+                "ORDER_DRINK_MILK",
+                "ORDER_LEOPARD_LICK_CHILDREN",
+                "ORDER_LEOPARD_BEING_LICKED",
+                "ORDER_LEOPARD_TAIL_BEING_PLAYED",
+                "ORDER_LEOPARD_PLAY_MOM_TAIL",
+                "ORDER_LEOPARD_RUB_CHILD_HEAD",
+                "ORDER_LEOPARD_RUB_MOM_HEAD",
+                "ORDER_CHEETAH_LICK_CHILDREN",
+                "ORDER_CHEETAH_BEING_LICKED",
+                "ORDER_CHEETAH_RUB_CHILD_HEAD",
+                "ORDER_CHEETAH_RUB_MOM_HEAD",
+                "ORDER_PLAY_FIGHT1",
+                "ORDER_PLAY_FIGHT2",
+                "ORDER_CHEETAH_IDLE_LIE",
+                "ORDER_CHEETAH_PLAY_SCRAT_PO",
+                "ORDER_CHEETAH_PLAY_AI_ANIMAL",
+                "ORDER_LION_PLAY_SCRATCHP",
+                "ORDER_LION_SHAKE_WATER",
+                "ORDER_LION_GROOMED_BABY",
+                "ORDER_LION_MALE_GROOM_BABY",
+                "ORDER_LION_MALE_GROOM_FEMALE",
+                "ORDER_LION_GROOMED_FEMALE",
+                "ORDER_LION_RUB_OTHERS_HEAD1",
+                "ORDER_LION_RUB_OTHERS_HEAD2",
+                "ORDER_LION_PLAY_WITH_OTHER1",
+                "ORDER_LION_PLAY_WITH_OTHER2"});
         misc.set_seed(4242);
     }
     Item& put(Thing thing, int x, int z, uint8_t portions = 5) {
@@ -112,6 +150,7 @@ protected:
     test::ItemCatalogueBuilder items;
     uint16_t leopards = 0, cheetahs = 0, lions = 0;
     std::map<uint16_t, uint16_t> adult, male, young;
+    std::map<int, uint16_t> by_factory; // the subspecies of each class
 };
 
 // ---- The pairs of a mother and her young ----
@@ -126,35 +165,35 @@ struct PairCase {
     const char* follower_order;
     int count_lo, count_hi; // -1: a tenth of the young's hunger
     int milk;               // 0 none, -1 clears has-eaten, 1 sets it
-    bool mother_leads;
 };
 
 // The mother has size 2, her young size 1.
 const PairCase pair_cases[] = {
     {"L1_lick", ULeopard::factory_id, leopard_task::lick_children, leopard_task::being_licked, 2, 0, 4,
-     "ORDER_LEOPARD_LICK_CHILDREN", "ORDER_LEOPARD_BEING_LICKED", 4, 8, 0, true},
+     "ORDER_LEOPARD_LICK_CHILDREN", "ORDER_LEOPARD_BEING_LICKED", 4, 8, 0},
     {"L2_tail", ULeopard::factory_id, leopard_task::tail_being_played, leopard_task::play_mom_tail, -1, -1, 2,
-     "ORDER_LEOPARD_TAIL_BEING_PLAYED", "ORDER_LEOPARD_PLAY_MOM_TAIL", 4, 8, 0, true},
+     "ORDER_LEOPARD_TAIL_BEING_PLAYED", "ORDER_LEOPARD_PLAY_MOM_TAIL", 4, 8, 0},
     {"L3_milk", ULeopard::factory_id, leopard_task::feed_child, leopard_task::drink_milk, 1, -1, 2, "ORDER_FEED_CHILD",
-     "ORDER_DRINK_MILK", -1, -1, -1, true},
+     "ORDER_DRINK_MILK", -1, -1, -1},
     {"L4_rub", ULeopard::factory_id, leopard_task::rub_child_head, leopard_task::rub_mom_head, 1, 2, 0,
-     "ORDER_LEOPARD_RUB_CHILD_HEAD", "ORDER_LEOPARD_RUB_MOM_HEAD", 2, 3, 0, true},
-    {"C1_milk", UCheetah::factory_id, cheetah_task::feed_child, cheetah_task::drink_milk, 1, -1, 2,
-     "ORDER_FEED_CHILD", "ORDER_DRINK_MILK", -1, -1, 1, true},
+     "ORDER_LEOPARD_RUB_CHILD_HEAD", "ORDER_LEOPARD_RUB_MOM_HEAD", 2, 3, 0},
+    {"C1_milk", UCheetah::factory_id, cheetah_task::feed_child, cheetah_task::drink_milk, 1, -1, 2, "ORDER_FEED_CHILD",
+     "ORDER_DRINK_MILK", -1, -1, 1},
     {"C2_lick", UCheetah::factory_id, cheetah_task::lick_children, cheetah_task::being_licked, 2, 0, 4,
-     "ORDER_CHEETAH_LICK_CHILDREN", "ORDER_CHEETAH_BEING_LICKED", 4, 8, 0, true},
+     "ORDER_CHEETAH_LICK_CHILDREN", "ORDER_CHEETAH_BEING_LICKED", 4, 8, 0},
     {"C3_rub", UCheetah::factory_id, cheetah_task::rub_child_head, cheetah_task::rub_mom_head, 1, 2, 0,
-     "ORDER_CHEETAH_RUB_CHILD_HEAD", "ORDER_CHEETAH_RUB_MOM_HEAD", 2, 4, 0, true},
+     "ORDER_CHEETAH_RUB_CHILD_HEAD", "ORDER_CHEETAH_RUB_MOM_HEAD", 2, 4, 0},
     {"N1_milk", ULion::factory_id, lion_task::feed_child, lion_task::drink_milk, 1, -1, 2, "ORDER_FEED_CHILD",
-     "ORDER_DRINK_MILK", -1, -1, 1, true},
+     "ORDER_DRINK_MILK", -1, -1, 1},
+    {"panther_milk", UPanther::factory_id, panther_task::feed_child, panther_task::drink_milk, 1, -1, 2,
+     "ORDER_FEED_CHILD", "ORDER_DRINK_MILK", -1, -1, 1},
+    {"puma_milk", UPuma::factory_id, puma_task::feed_child, puma_task::drink_milk, 1, -1, 2, "ORDER_FEED_CHILD",
+     "ORDER_DRINK_MILK", -1, -1, 1},
 };
 
 class CatPairs : public Cats, public ::testing::WithParamInterface<PairCase> {
 protected:
-    uint16_t sub() const {
-        const int f = GetParam().species;
-        return f == ULeopard::factory_id ? leopards : f == UCheetah::factory_id ? cheetahs : lions;
-    }
+    uint16_t sub() { return by_factory[GetParam().species]; }
 };
 
 // Both walk through their first steps to the meeting, which the leader calls with the row's offsets once the
@@ -311,14 +350,13 @@ const ItemCase item_cases[] = {
     {"leopard_dig", ULeopard::factory_id, leopard_task::dig_with_back_leg, static_cast<Thing>(0), true,
      "ORDER_LEOPARD_DIG_WITH_BACK_LEG", 6, 6, false},
     {"leopard_claw_tree", ULeopard::factory_id, leopard_task::claw_tree, tree, true, "ORDER_CLAW_TREE", 6, 6, false},
-    {"leopard_claw_tree_outside_its_cage", ULeopard::factory_id, leopard_task::claw_tree, tree, false, "", 0, 0,
-     false},
+    {"leopard_claw_tree_outside_its_cage", ULeopard::factory_id, leopard_task::claw_tree, tree, false, "", 0, 0, false},
     {"leopard_cat_rock", ULeopard::factory_id, leopard_task::lie_on_cat_rock, cat_rock, true,
      "UNIT_ORDER_LEOPARD_LIE_ON_CAT_ROCK", 6, 6, true},
     {"leopard_scratching_post", ULeopard::factory_id, leopard_task::play_with_scratching_post, scratching_post, true,
      "ORDER_LEOPARD_PLAY_SCRATCHP", 6, 6, false},
-    {"leopard_tree_sleep", ULeopard::factory_id, leopard_task::sleep_on_tree, tree, true, "UNIT_ORDER_SLEEP_ON_TREE",
-     0, 0, false},
+    {"leopard_tree_sleep", ULeopard::factory_id, leopard_task::sleep_on_tree, tree, true, "UNIT_ORDER_SLEEP_ON_TREE", 0,
+     0, false},
     {"cheetah_stretch", UCheetah::factory_id, cheetah_task::stretch_body, static_cast<Thing>(0), true,
      "ORDER_STRETCH_BODY", 0, 0, false},
     {"cheetah_idle_lie", UCheetah::factory_id, cheetah_task::idle_lie, static_cast<Thing>(0), true,
@@ -348,8 +386,9 @@ class CatItemTasks : public Cats, public ::testing::WithParamInterface<ItemCase>
 // cage is not used.
 TEST_P(CatItemTasks, GivesItsOrder) {
     const ItemCase& c = GetParam();
-    const uint16_t sub =
-        c.species == ULeopard::factory_id ? leopards : c.species == UCheetah::factory_id ? cheetahs : lions;
+    const uint16_t sub = c.species == ULeopard::factory_id   ? leopards
+                         : c.species == UCheetah::factory_id ? cheetahs
+                                                             : lions;
     UCat& a = of(sub, 1, 1);
     const uint32_t item = c.thing ? put(c.thing, c.in_cage ? 3 : 9, c.in_cage ? 3 : 10).id : 0;
     const SpeciesTaskSteps* s = species_steps_of(c.task);
