@@ -171,6 +171,13 @@ void UCat::process_task_steps() {
     case CatKind::cage_item: {
         // A task of one step: its order's result ends it.
         if (s->first == s->last ? task.state != s->first : !steps_process(s->first, s->last)) return;
+        // A cat in no cage uses none of the cage's items.
+        const bool in_cage_only = t->source == CatSource::cage_rect || t->source == CatSource::cage_type ||
+                                  t->source == CatSource::cage_class;
+        if (in_cage_only && !get_cage()) {
+            notify_task(0);
+            return;
+        }
         // A count drawn from a range comes before the search; a lying time after it.
         const bool count_first = t->param != CatCount::lying_time;
         const uint16_t early = count_first ? cat_count(t->param) : 0;

@@ -564,7 +564,8 @@ INSTANTIATE_TEST_SUITE_P(Table, LeopardMeal, ::testing::ValuesIn(meal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Picking up the last portion takes the food out of the park; a meal stopped while the food is held leaves no
-// food held; food the leopard does not eat (weight 0) is no candidate.
+// food held; food gone before it is eaten gives no meal; food the leopard does not eat (weight 0) is no
+// candidate.
 TEST_F(Cats, TheLeopardsMealFailsSafely) {
     Item& food = put(meat, 3, 3, 1);
     const uint32_t food_id = food.id;
@@ -580,6 +581,18 @@ TEST_F(Cats, TheLeopardsMealFailsSafely) {
     EXPECT_EQ(item_array.item(food_id), nullptr); // its last portion: taken out of the park
     a.set_task(0, 0);
     EXPECT_EQ(a.carrying_food, 0);
+
+    // Food gone from the park before it is eaten: no meal.
+    Item& other_food = put(meat, 3, 3, 4);
+    a.set_task(leopard_task::eat, 0);
+    a.task.state = 665;
+    a.reserve_interact_point(other_food, 1, 1);
+    world.park.zoo.remove_item(&other_food, false, false, false);
+    a.process_task();
+    EXPECT_EQ(a.order_count, 0);
+    EXPECT_EQ(a.task.state, 666u);
+    EXPECT_EQ(a.block.hungry_level, 50.0f);
+    a.set_task(0, 0);
 
     species_res.get_subspecies(leopards)->foods[0].amount = 0;
     put(meat, 4, 2, 3);
