@@ -604,19 +604,9 @@ TEST_F(Cats, TheLeopardsMealFailsSafely) {
     EXPECT_EQ(a.block.hungry_level, 50.0f);
 }
 
-// Snow: a draw above 70 sends the leopard up a tree, else to its shelter; rain and lightning to the shelter.
-TEST_F(Cats, WeatherSendsTheLeopardToItsShelterOrUpATree) {
-    int trees = 0, shelters = 0;
+// Rain and lightning send the leopard to its shelter (snow: the draws below).
+TEST_F(Cats, RainAndLightningSendTheLeopardToItsShelter) {
     ULeopard& a = cat<ULeopard>(adult[leopards], 2, 2);
-    for (int k = 0; k < 60; ++k) {
-        a.set_task(0, 0);
-        ASSERT_EQ(a.on_event(go_event_start_snow, nullptr), 1);
-        if (a.task.task == animal_task::climb_tree) ++trees;
-        else if (a.task.task == animal_task::live_in_shelter) ++shelters;
-    }
-    EXPECT_GT(trees, 5);
-    EXPECT_GT(shelters, trees);
-    EXPECT_EQ(trees + shelters, 60);
     for (uint32_t event : {go_event_lightning, go_event_start_rain}) {
         a.set_task(0, 0);
         EXPECT_EQ(a.on_event(event, nullptr), 1);
@@ -711,42 +701,27 @@ TEST_F(Cats, TwoLeopardsFightUntilOneIsFullyHurt) {
 
 // ---- The lion ----
 
-// Lightning makes the lion roar in draws below 71; the end of rain sets the rain flag, which the shake-water
-// task clears whether the lion shakes or not.
-TEST_F(Cats, TheLionRoarsAtLightningAndShakesAfterRain) {
-    int roars = 0;
+// The end of rain sets the rain flag (a task variable), which the shake-water task clears whether the lion
+// shakes or not (the draws below); without the flag it never shakes. Snow is no event of the lion's own.
+TEST_F(Cats, TheLionShakesOnlyAfterRain) {
     ULion& l = cat<ULion>(adult[lions], 2, 2);
-    for (int k = 0; k < 60; ++k) {
-        l.set_task(0, 0);
-        const int32_t r = l.on_event(go_event_lightning, nullptr);
-        EXPECT_EQ(r == 1, l.task.task == lion_task::idle_roar);
-        roars += r;
-    }
-    EXPECT_GT(roars, 30);
-    EXPECT_LT(roars, 55);
-    l.set_task(0, 0);
-    EXPECT_EQ(l.on_event(go_event_start_snow, nullptr), 0); // no shelter rule of its own
+    EXPECT_EQ(l.on_event(go_event_start_snow, nullptr), 0);
     EXPECT_EQ(l.task_field(TaskField::lion_rain_flag), 0.0f);
     EXPECT_EQ(l.on_event(go_event_stop_rain, nullptr), 1);
     EXPECT_EQ(l.task_field(TaskField::lion_rain_flag), 1.0f);
-    int shakes = 0;
-    for (int k = 0; k < 40; ++k) {
-        l.rain_flag = 1;
+    l.set_task(lion_task::shake_water, 0);
+    misc.set_seed(1);
+    l.process_task();
+    EXPECT_EQ(l.rain_flag, 0);
+    if (l.order_count) test::AnimalWorld::finish_order(l, 1);
+    EXPECT_EQ(l.task.task, 0u);
+    for (int k = 0; k < 20; ++k) {
         l.set_task(lion_task::shake_water, 0);
         l.process_task();
-        EXPECT_EQ(l.rain_flag, 0);
-        if (running(l) == "ORDER_LION_SHAKE_WATER") {
-            ++shakes;
-            test::AnimalWorld::finish_order(l, 1);
-        }
+        EXPECT_EQ(l.order_count, 0);
         EXPECT_EQ(l.task.task, 0u);
+        EXPECT_EQ(l.last_task.task, lion_task::shake_water);
     }
-    EXPECT_GT(shakes, 28);
-    EXPECT_LT(shakes, 40);
-    l.set_task(lion_task::shake_water, 0); // the flag is clear: no shaking
-    l.process_task();
-    EXPECT_EQ(l.task.task, 0u);
-    EXPECT_EQ(l.last_task.task, lion_task::shake_water);
 }
 
 struct SocialCase {
@@ -875,5 +850,66 @@ TEST_F(Cats, EachSavesItsOwnRecord) {
         }
     }
 }
+
+} // namespace cat_kinds_test
+
+namespace cat_kinds_test {
+
+// A seed whose first draw from lo..hi is the value.
+uint32_t cat_seed_for(int32_t lo, int32_t hi, int32_t value) {
+    for (uint32_t seed = 1; seed < 1000000; ++seed) {
+        misc.set_seed(seed);
+        if (misc.random_range(lo, hi) == value) return seed;
+    }
+    ADD_FAILURE() << "no seed found";
+    return 0;
+}
+
+struct DrawCase {
+    const char* name;
+    int which; // 0 leopard snow, 1 lion lightning, 2 lion shake
+    int32_t draw;
+    uint32_t task_after; // the task started (0: none)
+};
+
+const DrawCase draw_cases[] = {
+    {"leopard_snow_70_shelter", 0, 70, animal_task::live_in_shelter},
+    {"leopard_snow_71_tree", 0, 71, animal_task::climb_tree},
+    {"lion_lightning_70_roars", 1, 70, lion_task::idle_roar},
+    {"lion_lightning_71_stays", 1, 71, 0},
+    {"lion_shake_88_shakes", 2, 88, lion_task::shake_water},
+    {"lion_shake_89_does_not", 2, 89, 0},
+};
+
+class CatDraws : public Cats, public ::testing::WithParamInterface<DrawCase> {};
+
+// The weather's and the shaking's draws at their bounds.
+TEST_P(CatDraws, DecideAtTheirBounds) {
+    const DrawCase& c = GetParam();
+    if (c.which == 0) {
+        ULeopard& a = cat<ULeopard>(adult[leopards], 2, 2);
+        misc.set_seed(cat_seed_for(0, 100, c.draw));
+        EXPECT_EQ(a.on_event(go_event_start_snow, nullptr), 1);
+        EXPECT_EQ(a.task.task, c.task_after);
+        return;
+    }
+    ULion& l = cat<ULion>(adult[lions], 2, 2);
+    if (c.which == 1) {
+        misc.set_seed(cat_seed_for(0, 100, c.draw));
+        EXPECT_EQ(l.on_event(go_event_lightning, nullptr), c.task_after ? 1 : 0);
+        EXPECT_EQ(l.task.task, c.task_after);
+        return;
+    }
+    l.rain_flag = 1;
+    l.set_task(lion_task::shake_water, 0);
+    misc.set_seed(cat_seed_for(1, 100, c.draw));
+    l.process_task();
+    EXPECT_EQ(l.rain_flag, 0);
+    EXPECT_EQ(running(l), c.task_after ? "ORDER_LION_SHAKE_WATER" : "");
+    EXPECT_EQ(l.task.task, c.task_after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CatDraws, ::testing::ValuesIn(draw_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace cat_kinds_test
