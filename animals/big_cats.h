@@ -3,6 +3,9 @@
 // and fight each other and play with the cat rock, scratching post and artificial animal of their cage; the
 // panther also sleeps in trees and plays with a boomer ball. Snow sends both to their shelter. Neither keeps
 // fields of its own (their records are empty).
+//
+// UCat runs the kinds of task every big cat shares (the leopard, the cheetah and the lion derive from it too):
+// each class gives a row per task (cat_task), and the rows name the kind, the orders, the items and counts.
 #include "animals/species_frame.h"
 
 // The kinds of task the big cats share, each run from a row of numbers and names.
