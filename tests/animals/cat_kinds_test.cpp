@@ -295,6 +295,20 @@ TEST_P(CatPairs, APartnerThatLeavesEndsTheWait) {
 INSTANTIATE_TEST_SUITE_P(Table, CatPairs, ::testing::ValuesIn(pair_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A young with less than 10 hunger drinks with the count 0 (the tenth truncated).
+TEST_F(Cats, ANearlyFullYoungDrinksWithTheCountZero) {
+    UCat& mother = of(leopards, 1, 1);
+    UCat& cub = of(leopards, 4, 4, false);
+    cub.block.hungry_level = 9.9f;
+    pair(mother, cub, leopard_task::feed_child, leopard_task::drink_milk);
+    mother.task.state = 692;
+    cub.task.state = 696;
+    mother.process_task();
+    ASSERT_EQ(running(cub), "ORDER_DRINK_MILK");
+    EXPECT_EQ(order_param(mother), 0);
+    EXPECT_EQ(order_param(cub), 0);
+}
+
 // ---- The symmetric pair: the cheetahs' play fight ----
 
 TEST_F(Cats, CheetahsPlayFightWhenBothStandAtTheSameStep) {
