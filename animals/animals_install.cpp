@@ -7,9 +7,12 @@
 #include "animals/bear.h"
 #include "animals/big_cats.h"
 #include "animals/camel.h"
+#include "animals/cheetah.h"
 #include "animals/deer.h"
 #include "animals/elephant.h"
 #include "animals/giraffe.h"
+#include "animals/leopard.h"
+#include "animals/lion.h"
 #include "animals/ostrich.h"
 #include "animals/panda.h"
 #include "animals/rhino.h"
@@ -42,6 +45,9 @@ Unit* make_animal() {
     case UManatee::factory_id: return new UManatee();
     case UDugong::factory_id: return new UDugong();
     case UPanda::factory_id: return new UPanda();
+    case UCheetah::factory_id: return new UCheetah();
+    case ULeopard::factory_id: return new ULeopard();
+    case ULion::factory_id: return new ULion();
     case UPanther::factory_id: return new UPanther(UPanther::factory_id);
     case UPanther::factory_id2: return new UPanther(UPanther::factory_id2);
     case UPuma::factory_id: return new UPuma();

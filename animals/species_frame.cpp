@@ -97,13 +97,13 @@ Unit* USpecies::holding_partner() const {
     return other && other->partner() == this ? other : nullptr;
 }
 
-void USpecies::pair_meet(int16_t dx) {
+void USpecies::pair_meet(int16_t dx, int16_t dz) {
     Unit* other = holding_partner();
     if (!other) {
         notify_task(0);
         return;
     }
-    if (other->task.state == task.state) start_meeting(*other, dx, 0, 4, 0);
+    if (other->task.state == task.state) start_meeting(*other, dx, dz, 4, 0);
 }
 
 void USpecies::pair_act(const char* own, const char* other_order) {
@@ -221,7 +221,7 @@ void USpecies::use_cage_item(int item_type, const char* point, const char* order
     order(order_name, static_cast<uint16_t>(it->x), static_cast<uint16_t>(it->y), it->id, param);
 }
 
-Item* USpecies::reserve_zoo_item(bool by_class, uint16_t value, const char* point) {
+Item* USpecies::reserve_zoo_item(bool by_class, uint16_t value, const char* point, int cage_id) {
     Zoo* park = zoo();
     if (!park) return nullptr;
     std::vector<Item*> kept;
@@ -229,6 +229,10 @@ Item* USpecies::reserve_zoo_item(bool by_class, uint16_t value, const char* poin
         Item* it = park->animal_use_item(k);
         const ItemInfo* info = it ? it->info() : nullptr;
         if (!info || (by_class ? info->item_class : info->item_type) != value) continue;
+        if (cage_id >= 0) {
+            const ZooCell* c = park->cell(it->x, it->y);
+            if (!c || c->cage_id() != cage_id) continue;
+        }
         if (find_interact_point(*it, nullptr, nullptr, point)) kept.push_back(it);
     }
     return species_reserve_one(*this, kept, point);

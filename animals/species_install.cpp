@@ -1,6 +1,7 @@
 // The species classes' tasks on their catalogue rows, each with its end.
 #include "animals/animal_task_ops.h"
 #include "animals/big_cats.h"
+#include "animals/leopard.h"
 #include "animals/panda.h"
 #include "animals/rhino.h"
 #include "animals/species_steps.h"
@@ -16,11 +17,22 @@ TaskOperations species_operations(void (*end)(Unit&)) {
 void (*species_end_of(uint32_t task))(Unit&) {
     switch (task) {
     case panda_task::eat: return &animal_call<UPanda, &UPanda::end_eat>;
+    case leopard_task::eat: return &animal_call<ULeopard, &ULeopard::end_eat>;
+    case leopard_task::sit_on_log:
     case panda_task::lie_on_log:
     case panda_task::sit_on_log:
     case panda_task::climb_rock: return &animal_call<USpecies, &USpecies::end_sit_on_log>;
     case panda_task::play_with_plastic_toy:
     case panda_task::play_with_swinging_log:
+    case cheetah_task::lie_on_cat_rock:
+    case cheetah_task::play_with_scratching_post:
+    case cheetah_task::play_with_artificial_animal:
+    case leopard_task::sleep_on_tree:
+    case leopard_task::claw_tree:
+    case leopard_task::lie_on_cat_rock:
+    case leopard_task::play_with_scratching_post:
+    case lion_task::play_scratching_post:
+    case lion_task::lie_on_cat_rock:
     case panther_task::sleep_on_tree:
     case panther_task::lie_on_cat_rock:
     case panther_task::play_with_scratching_post:
@@ -33,6 +45,8 @@ void (*species_end_of(uint32_t task))(Unit&) {
     case rhino_task::play_with_artificial_animal:
     case rhino_task::play_with_barrel:
     case rhino_task::play_boomer_ball: return &animal_call<USpecies, &USpecies::end_release_points>;
+    case leopard_task::chasing:
+    case leopard_task::chased:
     case panther_task::chasing:
     case panther_task::chased:
     case puma_task::chasing:
@@ -48,10 +62,12 @@ void (*species_end_of(uint32_t task))(Unit&) {
 void bind_species_tasks() {
     for (const SpeciesTaskSteps& s : species_task_steps) {
         const auto end = species_end_of(s.task);
-        if (s.task <= panda_task::play_paw_with_other) bind_task_operations(s.task, species_operations<UPanda>(end));
-        else if (s.task < tiger_task::lie_down) bind_task_operations(s.task, species_operations<UCat>(end));
-        else if (s.task <= tiger_task::play_with_other) bind_task_operations(s.task, species_operations<UTiger>(end));
-        else bind_task_operations(s.task, species_operations<URhino>(end));
+        if (s.task >= panda_task::roll_head && s.task <= panda_task::play_paw_with_other)
+            bind_task_operations(s.task, species_operations<UPanda>(end));
+        else if (s.task >= tiger_task::lie_down && s.task <= tiger_task::play_with_other)
+            bind_task_operations(s.task, species_operations<UTiger>(end));
+        else if (s.task >= rhino_task::idle_lie) bind_task_operations(s.task, species_operations<URhino>(end));
+        else bind_task_operations(s.task, species_operations<UCat>(end)); // cheetah, leopard, lion, panther, puma
     }
 }
 

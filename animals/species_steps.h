@@ -9,6 +9,58 @@ struct SpeciesTaskSteps {
     uint32_t last;
 };
 
+namespace cheetah_task {
+constexpr uint32_t feed_child = 77;
+constexpr uint32_t drink_milk = 78;
+constexpr uint32_t lick_children = 79;
+constexpr uint32_t being_licked = 80;
+constexpr uint32_t rub_mom_head = 81;
+constexpr uint32_t rub_child_head = 82;
+constexpr uint32_t play_fight = 83;
+constexpr uint32_t stretch_body = 84;
+constexpr uint32_t idle_lie = 85;
+constexpr uint32_t lie_on_cat_rock = 86;
+constexpr uint32_t play_with_scratching_post = 87;
+constexpr uint32_t play_with_artificial_animal = 88;
+} // namespace cheetah_task
+
+namespace leopard_task {
+constexpr uint32_t sleep_on_tree = 197;
+constexpr uint32_t eat = 198;
+constexpr uint32_t lick_children = 199;
+constexpr uint32_t being_licked = 200;
+constexpr uint32_t play_mom_tail = 201;
+constexpr uint32_t tail_being_played = 202;
+constexpr uint32_t claw_tree = 203;
+constexpr uint32_t feed_child = 204;
+constexpr uint32_t drink_milk = 205;
+constexpr uint32_t stretch_body = 206;
+constexpr uint32_t idle_lie = 207;
+constexpr uint32_t idle_look_around = 208;
+constexpr uint32_t chasing = 209;
+constexpr uint32_t chased = 210;
+constexpr uint32_t lie_on_cat_rock = 211;
+constexpr uint32_t play_with_scratching_post = 212;
+constexpr uint32_t wrap_tail = 213;
+constexpr uint32_t rub_mom_head = 214;
+constexpr uint32_t rub_child_head = 215;
+constexpr uint32_t dig_with_back_leg = 216;
+constexpr uint32_t sit_on_log = 217;
+} // namespace leopard_task
+
+namespace lion_task {
+constexpr uint32_t play_scratching_post = 218;
+constexpr uint32_t feed_child = 219;
+constexpr uint32_t drink_milk = 220;
+constexpr uint32_t lie_down = 221;
+constexpr uint32_t lie_on_cat_rock = 222;
+constexpr uint32_t idle_roar = 223;
+constexpr uint32_t shake_water = 224;
+constexpr uint32_t groom_each_other = 225;
+constexpr uint32_t rub_others_head = 226;
+constexpr uint32_t play_with_other = 227;
+} // namespace lion_task
+
 namespace panda_task {
 constexpr uint32_t roll_head = 247;
 constexpr uint32_t turn_around_and_sleep = 248;
@@ -79,9 +131,53 @@ constexpr uint32_t drink_milk = 298;
 constexpr uint32_t play_with_other = 299;
 } // namespace tiger_task
 
-// Rows in catalogue order: panda 247..262, panther 263..273, puma 287..295, tiger 296..299, rhinoceros
+// Rows in catalogue order: cheetah 77..88, leopard 197..217, lion 218..227 (its three social tasks share
+// their steps), panda 247..262, panther 263..273, puma 287..295, tiger 296..299, rhinoceros
 // 300..314.
 inline constexpr SpeciesTaskSteps species_task_steps[] = {
+    {cheetah_task::feed_child, 276, 279},
+    {cheetah_task::drink_milk, 280, 283},
+    {cheetah_task::lick_children, 284, 287},
+    {cheetah_task::being_licked, 288, 291},
+    {cheetah_task::rub_mom_head, 292, 295},
+    {cheetah_task::rub_child_head, 296, 299},
+    {cheetah_task::play_fight, 300, 303},
+    {cheetah_task::stretch_body, 304, 306},
+    {cheetah_task::idle_lie, 307, 309},
+    {cheetah_task::lie_on_cat_rock, 310, 310},
+    {cheetah_task::play_with_scratching_post, 311, 313},
+    {cheetah_task::play_with_artificial_animal, 314, 316},
+    {leopard_task::sleep_on_tree, 657, 659},
+    {leopard_task::eat, 660, 666},
+    {leopard_task::lick_children, 667, 671},
+    {leopard_task::being_licked, 672, 676},
+    {leopard_task::play_mom_tail, 677, 681},
+    {leopard_task::tail_being_played, 682, 686},
+    {leopard_task::claw_tree, 687, 689},
+    {leopard_task::feed_child, 690, 693},
+    {leopard_task::drink_milk, 694, 697},
+    {leopard_task::stretch_body, 698, 700},
+    {leopard_task::idle_lie, 701, 703},
+    {leopard_task::idle_look_around, 704, 704},
+    {leopard_task::chasing, 705, 708},
+    {leopard_task::chased, 709, 712},
+    {leopard_task::lie_on_cat_rock, 713, 713},
+    {leopard_task::play_with_scratching_post, 714, 716},
+    {leopard_task::wrap_tail, 717, 719},
+    {leopard_task::rub_mom_head, 720, 723},
+    {leopard_task::rub_child_head, 724, 727},
+    {leopard_task::dig_with_back_leg, 728, 730},
+    {leopard_task::sit_on_log, 731, 733},
+    {lion_task::play_scratching_post, 734, 734},
+    {lion_task::feed_child, 735, 738},
+    {lion_task::drink_milk, 739, 742},
+    {lion_task::lie_down, 743, 743},
+    {lion_task::lie_on_cat_rock, 744, 744},
+    {lion_task::idle_roar, 745, 745},
+    {lion_task::shake_water, 746, 746},
+    {lion_task::groom_each_other, 747, 750},
+    {lion_task::rub_others_head, 747, 750},
+    {lion_task::play_with_other, 747, 750},
     {panda_task::roll_head, 802, 805},
     {panda_task::turn_around_and_sleep, 806, 809},
     {panda_task::lie_down, 810, 813},

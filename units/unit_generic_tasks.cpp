@@ -27,7 +27,8 @@ constexpr int opinion_attacked = 36;
 // The task beneath a chase that a chaser walks about in afterwards.
 constexpr uint32_t walk_around_task = unit_task::animal_walk_around;
 
-float raised_level(float level, float by) { return std::min(100.0f, level + by); }
+// A need level raised (or lowered) by a bout stays within 0..100.
+float raised_level(float level, float by) { return std::clamp(level + by, 0.0f, 100.0f); }
 
 } // namespace
 
