@@ -7,7 +7,6 @@
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"
-#include "world/park_view_side.h"
 #include "world/zoo_list.h"
 
 #include <algorithm>
@@ -23,11 +22,6 @@ void widen(int box[4], const Item& item) {
     box[1] = std::min<int>(box[1], item.y);
     box[2] = std::max<int>(box[2], item.x2);
     box[3] = std::max<int>(box[3], item.y2);
-}
-
-CostColour colour_bytes(uint32_t rgba) {
-    return CostColour{static_cast<uint8_t>(rgba), static_cast<uint8_t>(rgba >> 8), static_cast<uint8_t>(rgba >> 16),
-                      static_cast<uint8_t>(rgba >> 24)};
 }
 
 void write_cost(ByteWriter& w, const UndoCost& c) {
@@ -49,19 +43,6 @@ UndoCost read_cost(ByteReader& r) {
 }
 
 } // namespace
-
-void UndoCost::book(Zoo& zoo) const {
-    ZooFirm* firm = zoo.firm();
-    if (!firm) return;
-    ZooAccounts* group = firm->group();
-    if (expense_category) {
-        firm->add_expense(static_cast<int>(expense_category), -amount);
-        if (group) group->add_expense(static_cast<int>(expense_category), -amount);
-        return;
-    }
-    firm->move_asset(static_cast<int>(from_account), static_cast<int>(to_account), amount);
-    if (group) group->move_asset(static_cast<int>(from_account), static_cast<int>(to_account), amount);
-}
 
 ItemEditUndo::ItemEditUndo(uint16_t zoo, bool keep_tank_ids) : ZooUndo(kind_code), zoo_id(zoo) {
     placed.init(placed_entry_size, placed_grow, 0);
@@ -187,7 +168,7 @@ void ItemEditUndo::undo() {
     cost.book(*zoo);
     second_cost.book(*zoo);
     const float shown = cost.amount - second_cost.amount;
-    if (shown != 0.0f) park_view_side().show_cost({box[0], box[1], box[2], box[3]}, shown, colour_bytes(cost.colour));
+    if (shown != 0.0f) UndoCost::show({box[0], box[1], box[2], box[3]}, shown, cost.colour);
 }
 
 int ItemEditUndo::write_record(File& file) const {
