@@ -1,0 +1,77 @@
+#include "game/undo/unit_undo.h"
+
+#include "data/human_res.h"
+#include "data/item_codes.h"
+#include "data/item_res.h"
+#include "people/human.h"
+#include "units/unit.h"
+#include "units/unit_array.h"
+#include "units/zoo_units.h"
+#include "world/items/item.h"
+#include "world/items/item_array.h"
+#include "world/park/zoo.h"
+#include "world/zoo_list.h"
+
+#include <algorithm>
+
+namespace {
+
+// The unit with that id while it still carries the stamp.
+Unit* unit_undo_live(uint16_t id, uint32_t created_ms) {
+    Unit* unit = id ? unit_array.get(id) : nullptr;
+    return unit && unit->created_ms == created_ms ? unit : nullptr;
+}
+
+} // namespace
+
+UnitPlaceUndo::UnitPlaceUndo(const Unit& unit)
+    : ZooUndo(kind_code), unit_id(static_cast<uint16_t>(unit.id)), created_ms(unit.created_ms) {}
+
+void UnitPlaceUndo::undo() {
+    Unit* unit = unit_undo_live(unit_id, created_ms);
+    Zoo* zoo = unit ? unit->zoo() : nullptr;
+    if (!zoo) return;
+    const CellRect footprint =
+        CellRect::sized(unit->cell_x, unit->cell_z, std::max<int>(unit->size, 1), std::max<int>(unit->size, 1));
+    if (!zoo_can_remove_unit(*zoo, *unit, false, false)) return;
+    Item* shelter = unit->inside_item ? item_array.item(unit->inside_item) : nullptr;
+    zoo_remove_unit(*zoo, *unit, true, false);
+    if (shelter) {
+        const ItemInfo* info = shelter->info();
+        if (info && info->item_type == item_type_water_free) zoo->remove_item(shelter, false, false, true);
+    }
+    if (cost.amount > 0.0f) cost.book(*zoo, footprint, true);
+}
+
+UnitMoveUndo::UnitMoveUndo(const Unit& unit)
+    : ZooUndo(kind_code), unit_id(static_cast<uint16_t>(unit.id)),
+      octant(static_cast<uint8_t>(unit.heading.get_octant())), x(unit.cell_x), z(unit.cell_z),
+      created_ms(unit.created_ms) {}
+
+void UnitMoveUndo::undo() {
+    Unit* unit = unit_undo_live(unit_id, created_ms);
+    Zoo* zoo = unit ? unit->zoo() : nullptr;
+    if (!zoo || !zoo_can_move_unit(*zoo, *unit, octant, x, z)) return;
+    zoo_move_unit(*zoo, *unit, octant, x, z, false);
+}
+
+HumanRemovalUndo::HumanRemovalUndo(Unit& person)
+    : ZooUndo(kind_code), zoo_id(person.zoo_index), octant(static_cast<uint8_t>(person.heading.get_octant())),
+      x(person.cell_x), z(person.cell_z) {
+    snapshot.capture(person);
+}
+
+void HumanRemovalUndo::undo() {
+    Zoo* zoo = zoo_list.zoo(zoo_id);
+    if (!zoo || !snapshot.human_type) return;
+    const HumanType* type = human_res.get_human_type(snapshot.human_type);
+    const int size = type ? std::max<int>(type->unit_size, 1) : 1;
+    if (!zoo_can_place_human(*zoo, snapshot.human_type, CellRect::sized(x, z, size, size), nullptr)) return;
+    HumanAppearance look;
+    look.model = snapshot.model;
+    look.head_texture = snapshot.variant;
+    Unit* person = zoo_add_staff(*zoo, x, z, snapshot.human_type, snapshot.gender, &look);
+    if (!person) return;
+    person->heading.set_octant(octant);
+    snapshot.apply(*person);
+}

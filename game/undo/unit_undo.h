@@ -1,0 +1,56 @@
+#pragma once
+// The park editor's undo records of units: a unit placed (taken away again and its price refunded), a unit
+// moved (put back on its former cell and facing) and a staff member dismissed (hired again as that same
+// person where it stood). Each names its unit by id and creation stamp and acts only while both match.
+//
+/// A dismissal record owns its snapshot of the person.
+#include "game/exhibit/unit_snapshot.h"
+#include "world/park/zoo_undo.h"
+
+#include <cstdint>
+
+class Unit;
+
+class UnitPlaceUndo : public ZooUndo {
+public:
+    static constexpr uint8_t kind_code = 3;
+
+    explicit UnitPlaceUndo(const Unit& unit);
+    // Takes the unit away when it may go, with a shelter of item type 87 it stands in, and books `cost`
+    // over its footprint when it is above 0.
+    void undo() override;
+
+    uint16_t unit_id;
+    uint32_t created_ms;
+};
+
+class UnitMoveUndo : public ZooUndo {
+public:
+    static constexpr uint8_t kind_code = 8;
+
+    // Taken before the move: the unit's cell and facing.
+    explicit UnitMoveUndo(const Unit& unit);
+    void undo() override;
+
+    uint16_t unit_id;
+    uint8_t octant;
+    int16_t x, z;
+    uint32_t created_ms;
+};
+
+class HumanRemovalUndo : public ZooUndo {
+public:
+    static constexpr uint8_t kind_code = 5;
+
+    // Taken before the dismissal.
+    explicit HumanRemovalUndo(Unit& person);
+    ~HumanRemovalUndo() override { snapshot.clear(); }
+    // Hires the same kind of person again on the saved cell when one may stand there, turns it to the saved
+    // facing and writes the snapshot into it. No money moves.
+    void undo() override;
+
+    uint16_t zoo_id;
+    uint8_t octant;
+    int16_t x, z;
+    UnitSnapshot snapshot;
+};

@@ -1,0 +1,153 @@
+// Undoing the placement and the move of a unit: the unit taken away again with its price refunded, or put
+// back on its former cell and facing; a unit whose id now names a newer unit, or whose place was taken,
+// stays as it is and no money moves.
+#include "game/undo/unit_undo.h"
+
+#include "data/model_species_res.h"
+#include "data/species_res.h"
+#include "tests/support/unit_fixtures.h"
+#include "tests/world/zoo_map_fixture.h"
+#include "units/unit_array.h"
+#include "units/zoo_units.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using test::FixtureUnit;
+
+constexpr int uu_species = 5;
+
+// A 16 × 12 park whose firm records its bookings; subspecies 1 a land animal of 1 × 1 cells.
+class UnitUndo : public testing::Test {
+public:
+    void SetUp() override {
+        park.zoo.firm_id = 1;
+        unit_makers.species[uu_species] = test::make_fixture_unit<species_class(uu_species)>;
+        species_res.subspecies.reset(1);
+        species_res.get_subspecies(1)->species = uu_species;
+        species_res.get_subspecies(1)->price = 900;
+        model_species_res.records.reset(1);
+        SpeciesModelInfo& m = *model_species_res.get(1);
+        m.subspecies = 1;
+        m.gender = 'M';
+        m.variant = 'B';
+        for (int16_t& s : m.sizes) s = 1;
+    }
+    void TearDown() override {
+        unit_array.clear();
+        unit_makers = UnitMakers();
+        model_species_res.deinit();
+        species_res.deinit();
+    }
+
+    FixtureUnit& animal(int x, int z) {
+        FixtureUnit& a = park.add_unit(species_class(uu_species), x, z, 1);
+        a.subspecies_index = 1;
+        a.heading.set_octant(2);
+        return a;
+    }
+    // The unit goes and a new one takes its id with another creation stamp.
+    FixtureUnit& replace(FixtureUnit& old) {
+        const int16_t id = old.id;
+        const uint32_t stamp = old.created_ms;
+        zoo_remove_unit(park.zoo, old, false, false);
+        FixtureUnit& next = animal(9, 9);
+        EXPECT_EQ(next.id, id);
+        next.created_ms = stamp + 1;
+        return next;
+    }
+
+    test::SmallZoo park{16, 12};
+    std::vector<test::Booking> bookings;
+    test::RecordingFirm firm{bookings};
+    test::OneFirmEconomy economy{firm};
+    std::vector<test::ShownCost> costs;
+    test::CostRecordingView view{costs};
+    test::Installed<EconomySide> economy_scope{economy};
+    test::Installed<ParkViewSide> view_scope{view};
+};
+
+enum class Since { nothing, replaced, blocked };
+
+struct MoveCase {
+    const char* name;
+    Since since;
+    int x, z, octant; // where the unit stands after the undo
+};
+
+const MoveCase move_cases[] = {
+    {"BackOnItsCellAndFacing", Since::nothing, 3, 3, 2},
+    {"ANewerUnitWithTheIdStays", Since::replaced, 9, 9, 2},
+    {"AFormerCellTakenSinceKeepsItWhereItIs", Since::blocked, 7, 5, 6},
+};
+
+class UnitMoves : public UnitUndo, public testing::WithParamInterface<MoveCase> {};
+
+TEST_P(UnitMoves, PutsTheUnitBackWhereItStood) {
+    const MoveCase& c = GetParam();
+    FixtureUnit* unit = &animal(3, 3);
+    UnitMoveUndo record(*unit);
+    ASSERT_TRUE(zoo_can_move_unit(park.zoo, *unit, 6, 7, 5));
+    zoo_move_unit(park.zoo, *unit, 6, 7, 5, false);
+    if (c.since == Since::replaced) unit = &replace(*unit);
+    if (c.since == Since::blocked) park.zoo.cell(3, 3)->set_flag(cell_animal_passable, false);
+
+    record.undo();
+    EXPECT_EQ(unit->cell_x, c.x);
+    EXPECT_EQ(unit->cell_z, c.z);
+    EXPECT_EQ(unit->heading.get_octant(), c.octant);
+    EXPECT_TRUE(bookings.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, UnitMoves, testing::ValuesIn(move_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct PlaceCase {
+    const char* name;
+    Since since;
+    float price;
+    bool gone;
+    int bookings; // firm and group
+    int texts;
+};
+
+const PlaceCase place_cases[] = {
+    {"TakenAwayAndItsPriceBack", Since::nothing, 900.0f, true, 2, 1},
+    {"AFreeUnitIsTakenAwayWithoutMoney", Since::nothing, 0.0f, true, 0, 0},
+    {"ANewerUnitWithTheIdStaysAndNoMoneyMoves", Since::replaced, 900.0f, false, 0, 0},
+};
+
+class UnitPlacements : public UnitUndo, public testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(UnitPlacements, TakesThePlacedUnitAway) {
+    const PlaceCase& c = GetParam();
+    FixtureUnit* unit = &animal(4, 6);
+    UnitPlaceUndo record(*unit);
+    record.cost.set_asset_move(0, 1, c.price, 0xFF00FF00u);
+    if (c.since == Since::replaced) unit = &replace(*unit);
+    const int16_t id = unit->id;
+
+    record.undo();
+    EXPECT_EQ(unit_array.get(id) == nullptr, c.gone);
+    ASSERT_EQ(static_cast<int>(bookings.size()), c.bookings);
+    for (const test::Booking& b : bookings) {
+        EXPECT_EQ(b.what, "move");
+        EXPECT_EQ(b.a, 1); // from the items' and animals' value
+        EXPECT_EQ(b.b, 0); // into cash
+        EXPECT_EQ(b.amount, c.price);
+    }
+    ASSERT_EQ(static_cast<int>(costs.size()), c.texts);
+    if (c.texts) {
+        EXPECT_EQ((CellRect{costs[0].x1, costs[0].z1, costs[0].x2, costs[0].z2}), (CellRect{4, 6, 4, 6}));
+        EXPECT_EQ(costs[0].amount, c.price);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, UnitPlacements, testing::ValuesIn(place_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
