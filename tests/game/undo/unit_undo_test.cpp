@@ -3,8 +3,13 @@
 // stays as it is and no money moves.
 #include "game/undo/unit_undo.h"
 
+#include "data/human_res.h"
 #include "data/model_species_res.h"
 #include "data/species_res.h"
+#include "engine/resource_set_list.h"
+#include "tests/game/staff_fixture.h"
+#include "tests/support/people_fixtures.h"
+#include "tests/support/test_env.h"
 #include "tests/support/unit_fixtures.h"
 #include "tests/world/zoo_map_fixture.h"
 #include "units/unit_array.h"
@@ -148,6 +153,79 @@ TEST_P(UnitPlacements, TakesThePlacedUnitAway) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, UnitPlacements, testing::ValuesIn(place_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A keeper dismissed and the dismissal undone: the same person again, or nobody where nobody may stand.
+Unit* uu_make_keeper() { return new test::SkilledWorker(UnitClass::zoo_keeper); }
+
+struct DismissCase {
+    const char* name;
+    bool pond_since; // the keeper's cell is under water by the undo
+    bool zoo_gone;
+    bool back;
+};
+
+const DismissCase dismiss_cases[] = {
+    {"HiredAgainAsTheSamePerson", false, false, true},
+    {"NobodyWhereAPersonMayNotStand", true, false, false},
+    {"NobodyWhenTheZooIsGone", false, true, false},
+};
+
+class Dismissals : public testing::TestWithParam<DismissCase> {
+protected:
+    void SetUp() override {
+        resource_set_list.init();
+        resource_set_list.select(resource_set_list.find("STD"));
+        human_res.init();
+        resource_set_list.close_set();
+        resource_set_list.deinit();
+        unit_makers.human[2] = uu_make_keeper;
+    }
+    void TearDown() override {
+        unit_array.clear();
+        unit_makers = UnitMakers();
+        human_res.deinit();
+    }
+
+    test::GameDataRoot root;
+    test::PeoplePark park;
+};
+
+TEST_P(Dismissals, BringBackTheDismissedPersonWhereItStood) {
+    const DismissCase& c = GetParam();
+    Zoo& zoo = park.small.zoo;
+    Unit* keeper = zoo_add_staff(zoo, 6, 10, 2, 'F', nullptr);
+    ASSERT_NE(keeper, nullptr);
+    auto& worker = *static_cast<test::SkilledWorker*>(keeper);
+    worker.diligence = 42.0f;
+    worker.skills[static_cast<int>(StaffSkill::cure)] = 17.0f;
+    keeper->heading.set_octant(6);
+    HumanRemovalUndo record(*keeper);
+    zoo_remove_unit(zoo, *keeper, false, false);
+    ASSERT_EQ(unit_array.live_count(), 0);
+    if (c.pond_since) {
+        zoo.set_water_kind({6, 10, 6, 10}, water_pond, 0, 0);
+        zoo.set_water_level({6, 10, 6, 10}, 2000);
+    }
+    if (c.zoo_gone) record.zoo_id = 99;
+
+    record.undo();
+    ASSERT_EQ(unit_array.live_count(), c.back ? 1 : 0);
+    if (!c.back) return;
+    Unit* again = nullptr;
+    for (int32_t id = 1; id <= unit_array.count() && !again; ++id) again = unit_array.get(id);
+    ASSERT_NE(again, nullptr);
+    auto& person = *static_cast<test::SkilledWorker*>(again);
+    EXPECT_EQ(again->unit_class(), UnitClass::zoo_keeper);
+    EXPECT_EQ(again->cell_x, 6);
+    EXPECT_EQ(again->cell_z, 10);
+    EXPECT_EQ(again->heading.get_octant(), 6);
+    EXPECT_EQ(person.diligence, 42.0f);
+    EXPECT_EQ(person.skills[static_cast<int>(StaffSkill::cure)], 17.0f);
+    EXPECT_EQ(person.gender, 'F');
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Dismissals, testing::ValuesIn(dismiss_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
