@@ -123,10 +123,15 @@ ItemEditUndo::Removed ItemEditUndo::removed_at(int32_t k) const {
 Item* ItemEditUndo::put_back(Zoo& zoo, int32_t k, int box[4], bool& fences, TrainStation*& station) {
     const Removed e = removed_at(k);
     const ItemInfo* info = item_res.get_item_info(e.info);
-    if (!info || !zoo.can_place_item(*info, e.orientation, e.x, e.z, false, nullptr)) return nullptr;
+    if (!info) return nullptr;
+    // A pier stands by the pier test: beside a straight route tile of a lake, over ground the channel left.
+    const bool pier = info->item_type == item_type_pier;
+    if (pier ? !zoo.can_place_dock(*info, e.orientation, e.x, e.z, false)
+             : !zoo.can_place_item(*info, e.orientation, e.x, e.z, false, nullptr))
+        return nullptr;
     if (info->item_class == item_class_fence) fences = true;
-    Item* item = info->item_type == item_type_pier ? zoo.add_boat_lake_dock(e.info, e.orientation, e.x, e.z, false)
-                                                   : zoo.add_item(e.info, e.orientation, e.x, e.z, false, false);
+    Item* item = pier ? zoo.add_boat_lake_dock(e.info, e.orientation, e.x, e.z, false)
+                      : zoo.add_item(e.info, e.orientation, e.x, e.z, false, false);
     if (!item) return nullptr;
     if (info->item_type == item_type_boat_lake && lake_route) {
         lake_route->item_id = item->id;
