@@ -3,6 +3,9 @@
 #include "data/human_res.h"
 #include "data/item_codes.h"
 #include "data/item_res.h"
+#include "data/model_species_res.h"
+#include "data/species_res.h"
+#include "game/career/animal_record.h"
 #include "people/human.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
@@ -74,4 +77,36 @@ void HumanRemovalUndo::undo() {
     if (!person) return;
     person->heading.set_octant(octant);
     snapshot.apply(*person);
+}
+
+AnimalRemovalUndo::AnimalRemovalUndo(Unit& animal)
+    : ZooUndo(kind_code), zoo_id(animal.zoo_index), octant(static_cast<uint8_t>(animal.heading.get_octant())),
+      x(animal.cell_x), z(animal.cell_z), record(std::make_unique<AnimalRecord>()) {
+    if (!record->capture(animal)) {
+        record.reset();
+        return;
+    }
+    const SubspeciesInfo* kind = species_res.get_subspecies(record->subspecies);
+    cost.set_asset_move(1, 0, kind ? kind->price : 0.0f, 0xFF0000FFu);
+    second_cost.set_expense_refund(9, animal.get_resale_deduction(), 0xFF0000FFu);
+}
+
+AnimalRemovalUndo::~AnimalRemovalUndo() = default;
+
+void AnimalRemovalUndo::undo() {
+    Zoo* zoo = zoo_list.zoo(zoo_id);
+    if (!zoo || !record) return;
+    const SpeciesModelInfo* model = model_species_res.get(record->model);
+    const int size = model ? std::max<int>({model->sizes[0], model->sizes[1], 1}) : 1;
+    const char variant = model ? model->variant : 'A';
+    const CellRect footprint = CellRect::sized(x, z, size, size);
+    if (!zoo_can_place_animal(*zoo, record->subspecies, variant, footprint, false, nullptr, -1)) return;
+    Unit* animal = zoo_add_animal(*zoo, x, z, record->subspecies, record.get(), false, -1);
+    if (!animal) return;
+    animal->heading.set_octant(octant);
+    record->apply_to_unit(*animal);
+    cost.book(*zoo);
+    second_cost.book(*zoo);
+    const float shown = cost.amount - second_cost.amount;
+    if (shown != 0.0f) UndoCost::show(footprint, shown, cost.colour);
 }

@@ -1,14 +1,17 @@
 #pragma once
 // The park editor's undo records of units: a unit placed (taken away again and its price refunded), a unit
-// moved (put back on its former cell and facing) and a staff member dismissed (hired again as that same
-// person where it stood). Each names its unit by id and creation stamp and acts only while both match.
+// moved (put back on its former cell and facing), a staff member dismissed (hired again as that same
+// person where it stood) and an animal sold with its tank (bought back as that same animal). Each names its unit by id
+// and creation stamp and acts only while both match.
 //
 /// A dismissal record owns its snapshot of the person.
 #include "game/exhibit/unit_snapshot.h"
 #include "world/park/zoo_undo.h"
 
 #include <cstdint>
+#include <memory>
 
+class AnimalRecord;
 class Unit;
 
 class UnitPlaceUndo : public ZooUndo {
@@ -53,4 +56,23 @@ public:
     uint8_t octant;
     int16_t x, z;
     UnitSnapshot snapshot;
+};
+
+class AnimalRemovalUndo : public ZooUndo {
+public:
+    static constexpr uint8_t kind_code = 4;
+
+    // Taken before the animal goes: its record, cell and facing; `cost` takes its price back into the
+    // animals' value and the second record refunds its resale deduction.
+    explicit AnimalRemovalUndo(Unit& animal);
+    ~AnimalRemovalUndo() override;
+    // Places the same animal again on the saved cell when it may stand there, and only then books both
+    // records.
+    void undo() override;
+
+    uint16_t zoo_id;
+    uint8_t octant;
+    int16_t x, z;
+    std::unique_ptr<AnimalRecord> record; // null when the unit was no animal
+    UndoCost second_cost;
 };

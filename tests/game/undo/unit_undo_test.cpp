@@ -155,6 +155,75 @@ TEST_P(UnitPlacements, TakesThePlacedUnitAway) {
 INSTANTIATE_TEST_SUITE_P(Rows, UnitPlacements, testing::ValuesIn(place_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An animal sold with its tank and the sale undone: the same animal bought back on its cell, or nothing and
+// no money where it may not stand.
+enum class SoldSince { nothing, cell_closed, zoo_gone };
+
+struct SaleCase {
+    const char* name;
+    SoldSince since;
+    bool back;
+};
+
+const SaleCase sale_cases[] = {
+    {"BoughtBackWhereItStood", SoldSince::nothing, true},
+    {"NothingWhereItMayNotStand", SoldSince::cell_closed, false},
+    {"NothingWhenTheZooIsGone", SoldSince::zoo_gone, false},
+};
+
+class AnimalSaleUndos : public UnitUndo, public testing::WithParamInterface<SaleCase> {};
+
+TEST_P(AnimalSaleUndos, BuyTheSameAnimalBack) {
+    const SaleCase& c = GetParam();
+    FixtureUnit& sold = animal(5, 4);
+    AnimalState state;
+    state.subspecies = 1;
+    state.model = 1;
+    state.gender = 'F';
+    state.birth_day = 321;
+    sold.state = state;
+    sold.resale_deduction = 100.0f;
+    AnimalRemovalUndo record(sold);
+    zoo_remove_unit(park.zoo, sold, false, false);
+    ASSERT_EQ(unit_array.live_count(), 0);
+    if (c.since == SoldSince::cell_closed) park.zoo.cell(5, 4)->set_flag(cell_animal_passable, false);
+    if (c.since == SoldSince::zoo_gone) record.zoo_id = 99;
+    bookings.clear();
+
+    record.undo();
+    ASSERT_EQ(unit_array.live_count(), c.back ? 1 : 0);
+    if (!c.back) {
+        EXPECT_TRUE(bookings.empty());
+        EXPECT_TRUE(costs.empty());
+        return;
+    }
+    FixtureUnit* again = nullptr;
+    for (int32_t id = 1; id <= unit_array.count() && !again; ++id)
+        again = static_cast<FixtureUnit*>(unit_array.get(id));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->cell_x, 5);
+    EXPECT_EQ(again->cell_z, 4);
+    EXPECT_EQ(again->heading.get_octant(), 2);
+    ASSERT_TRUE(again->state.has_value());
+    EXPECT_EQ(again->state->birth_day, 321u);
+    EXPECT_EQ(again->state->gender, 'F');
+    // The price from cash back into the animals' value, the deduction refunded; the text shows the difference.
+    ASSERT_EQ(bookings.size(), 4u);
+    EXPECT_EQ(bookings[0].what, "move");
+    EXPECT_EQ(bookings[0].a, 0);
+    EXPECT_EQ(bookings[0].b, 1);
+    EXPECT_EQ(bookings[0].amount, 900.0f);
+    EXPECT_EQ(bookings[2].what, "expense");
+    EXPECT_EQ(bookings[2].a, 9);
+    EXPECT_EQ(bookings[2].amount, -100.0f);
+    ASSERT_EQ(costs.size(), 1u);
+    EXPECT_EQ(costs[0].amount, 800.0f);
+    EXPECT_EQ(costs[0].colour.r, 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AnimalSaleUndos, testing::ValuesIn(sale_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A keeper dismissed and the dismissal undone: the same person again, or nobody where nobody may stand.
 Unit* uu_make_keeper() { return new test::SkilledWorker(UnitClass::zoo_keeper); }
 
