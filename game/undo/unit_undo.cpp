@@ -6,6 +6,8 @@
 #include "data/model_species_res.h"
 #include "data/species_res.h"
 #include "game/career/animal_record.h"
+#include "game/career/player_profile.h"
+#include "game/economy/firm.h"
 #include "people/human.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
@@ -23,6 +25,12 @@ namespace {
 Unit* unit_undo_live(uint16_t id, uint32_t created_ms) {
     Unit* unit = id ? unit_array.get(id) : nullptr;
     return unit && unit->created_ms == created_ms ? unit : nullptr;
+}
+
+// The firm's asset account 1 (the value of the animals bought) grows by the subspecies' price (or shrinks).
+void unit_undo_value(const Zoo& zoo, uint16_t subspecies, float sign) {
+    const SubspeciesInfo* kind = species_res.get_subspecies(subspecies);
+    if (Firm* firm = firm_array.get(zoo.firm_id); firm && kind) firm->add_asset(1, sign * kind->price);
 }
 
 } // namespace
@@ -109,4 +117,43 @@ void AnimalRemovalUndo::undo() {
     second_cost.book(*zoo);
     const float shown = cost.amount - second_cost.amount;
     if (shown != 0.0f) UndoCost::show(footprint, shown, cost.colour);
+}
+
+AnimalStoreUndo::AnimalStoreUndo(const Unit& animal)
+    : ZooUndo(kind_code), serial(animal.serial), zoo_id(animal.zoo_index),
+      octant(static_cast<uint8_t>(animal.heading.get_octant())), x(animal.cell_x), z(animal.cell_z) {}
+
+void AnimalStoreUndo::undo() {
+    Zoo* zoo = zoo_list.zoo(zoo_id);
+    if (!zoo) return;
+    AnimalRecordList& store = player_profile.animals;
+    int k = store.count();
+    while (k >= 1 && store.get(k)->serial != serial) --k;
+    if (k < 1) return;
+    const AnimalRecord& record = *store.get(k);
+    const SpeciesModelInfo* model = model_species_res.get(record.model);
+    const int size = model ? std::max<int>({model->sizes[0], model->sizes[1], 1}) : 1;
+    const char variant = model ? model->variant : 'A';
+    if (!zoo_can_place_animal(*zoo, record.subspecies, variant, CellRect::sized(x, z, size, size), false, nullptr, -1))
+        return;
+    const uint16_t subspecies = record.subspecies;
+    Unit* animal = zoo_add_animal(*zoo, x, z, subspecies, &record, false, -1);
+    if (!animal) return;
+    animal->heading.set_octant(octant);
+    store.apply_to_unit(k, *animal);
+    store.remove(k);
+    unit_undo_value(*zoo, subspecies, 1.0f);
+}
+
+AnimalUnstoreUndo::AnimalUnstoreUndo(const Unit& animal)
+    : ZooUndo(kind_code), unit_id(static_cast<uint16_t>(animal.id)), created_ms(animal.created_ms) {}
+
+void AnimalUnstoreUndo::undo() {
+    Unit* animal = unit_undo_live(unit_id, created_ms);
+    Zoo* zoo = animal && animal->is_animal() ? animal->zoo() : nullptr;
+    if (!zoo) return;
+    const uint16_t subspecies = animal->subspecies();
+    if (player_profile.animals.add_from_unit(animal->id) == 0) return;
+    zoo_remove_unit(*zoo, *animal, true, false);
+    unit_undo_value(*zoo, subspecies, -1.0f);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The park editor's undo records of units: a unit placed (taken away again and its price refunded), a unit
 // moved (put back on its former cell and facing), a staff member dismissed (hired again as that same
-// person where it stood) and an animal sold with its tank (bought back as that same animal). Each names its unit by id
+// person where it stood), an animal sold with its tank (bought back as that same animal), and an animal sent
+// to or taken from the player's animal store. Each names its unit by id
 // and creation stamp and acts only while both match.
 //
 /// A dismissal record owns its snapshot of the person.
@@ -75,4 +76,36 @@ public:
     int16_t x, z;
     std::unique_ptr<AnimalRecord> record; // null when the unit was no animal
     UndoCost second_cost;
+};
+
+// An animal sent to the store: taken out of the store again and placed where it stood.
+class AnimalStoreUndo : public ZooUndo {
+public:
+    static constexpr uint8_t kind_code = 12;
+
+    // Taken before the animal goes into the store.
+    explicit AnimalStoreUndo(const Unit& animal);
+    // Finds the stored record by its serial (the newest first), places the animal from it on the saved cell
+    // and drops it from the store; only an animal placed back returns its price to the firm's asset
+    // account 1.
+    void undo() override;
+
+    uint32_t serial;
+    uint16_t zoo_id;
+    uint8_t octant;
+    int16_t x, z;
+};
+
+// An animal placed from the store: sent back into the store.
+class AnimalUnstoreUndo : public ZooUndo {
+public:
+    static constexpr uint8_t kind_code = 13;
+
+    explicit AnimalUnstoreUndo(const Unit& animal);
+    // Stores the animal again and takes it out of the park with its price out of asset account 1; a full
+    // store leaves it in the park.
+    void undo() override;
+
+    uint16_t unit_id;
+    uint32_t created_ms;
 };
