@@ -12,9 +12,12 @@
 #include "units/unit.h"
 #include "units/unit_array.h"
 #include "units/zoo_units.h"
+#include "world/items/animal_theater.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
+#include "world/regions/cage.h"
+#include "world/regions/tank.h"
 #include "world/zoo_list.h"
 
 #include <algorithm>
@@ -31,6 +34,18 @@ Unit* unit_undo_live(uint16_t id, uint32_t created_ms) {
 void unit_undo_value(const Zoo& zoo, uint16_t subspecies, float sign) {
     const SubspeciesInfo* kind = species_res.get_subspecies(subspecies);
     if (Firm* firm = firm_array.get(zoo.firm_id); firm && kind) firm->add_asset(1, sign * kind->price);
+}
+
+// An animal came onto or off a show stage: the cages and tanks count their animals again and every animal
+// of the park weighs its comfort anew.
+void unit_undo_show_settle(Zoo& zoo) {
+    for (int32_t k = 1; k <= zoo.cages.slot_count(); ++k)
+        if (Cage* cage = zoo.cages.get(k)) cage->collect_animals(zoo);
+    for (int32_t k = 1; k <= zoo.tanks.slot_count(); ++k)
+        if (Tank* tank = zoo.tanks.get(static_cast<uint32_t>(k))) tank->collect_animals();
+    const DynArray& animals = zoo.list(list_animals);
+    for (int32_t k = 1; k <= animals.count; ++k)
+        if (Unit* animal = unit_array.get(static_cast<int32_t>(animals.id_at(k)))) animal->mark_comfort_dirty(255);
 }
 
 } // namespace
@@ -156,4 +171,37 @@ void AnimalUnstoreUndo::undo() {
     if (player_profile.animals.add_from_unit(animal->id) == 0) return;
     zoo_remove_unit(*zoo, *animal, true, false);
     unit_undo_value(*zoo, subspecies, -1.0f);
+}
+
+ShowEnterUndo::ShowEnterUndo(const Unit& animal)
+    : ZooUndo(kind_code), unit_id(static_cast<uint16_t>(animal.id)), created_ms(animal.created_ms) {}
+
+void ShowEnterUndo::undo() {
+    Unit* animal = unit_undo_live(unit_id, created_ms);
+    Zoo* zoo = animal ? animal->zoo() : nullptr;
+    Item* item = zoo && animal->inside_item ? item_array.item(animal->inside_item) : nullptr;
+    AnimalTheater* stage = item ? item->as_animal_theater() : nullptr;
+    if (!stage || !stage->can_release(static_cast<uint16_t>(animal->id))) return;
+    if (!animal->leave_item(animal->cell_x, animal->cell_z)) return;
+    animal->heading.set_octant((animal->heading.get_octant() + 4) & 7);
+    stage->remove_retired(static_cast<uint16_t>(animal->id));
+    unit_undo_show_settle(*zoo);
+}
+
+ShowLeaveUndo::ShowLeaveUndo(const Unit& animal, const Item& stage)
+    : ZooUndo(kind_code), unit_id(static_cast<uint16_t>(animal.id)), created_ms(animal.created_ms), stage_id(stage.id) {
+}
+
+void ShowLeaveUndo::undo() {
+    Unit* animal = unit_undo_live(unit_id, created_ms);
+    Zoo* zoo = animal ? animal->zoo() : nullptr;
+    Item* item = zoo ? item_array.item(stage_id) : nullptr;
+    AnimalTheater* stage = item ? item->as_animal_theater() : nullptr;
+    if (!stage || stage->zoo_id != zoo->zoo_id || !stage->can_accept(static_cast<uint16_t>(animal->id)) ||
+        !zoo_can_remove_unit(*zoo, *animal, false, false))
+        return;
+    animal->stop_task(0);
+    animal->release_interact_points();
+    animal->enter_item(*stage);
+    unit_undo_show_settle(*zoo);
 }

@@ -2,8 +2,8 @@
 // The park editor's undo records of units: a unit placed (taken away again and its price refunded), a unit
 // moved (put back on its former cell and facing), a staff member dismissed (hired again as that same
 // person where it stood), an animal sold with its tank (bought back as that same animal), and an animal sent
-// to or taken from the player's animal store. Each names its unit by id
-// and creation stamp and acts only while both match.
+// to or taken from the player's animal store, and an animal sent onto or taken off a show stage. Each names its unit by
+// id and creation stamp and acts only while both match.
 //
 /// A dismissal record owns its snapshot of the person.
 #include "game/exhibit/unit_snapshot.h"
@@ -13,6 +13,7 @@
 #include <memory>
 
 class AnimalRecord;
+class Item;
 class Unit;
 
 class UnitPlaceUndo : public ZooUndo {
@@ -108,4 +109,33 @@ public:
 
     uint16_t unit_id;
     uint32_t created_ms;
+};
+
+// An animal sent onto a show stage: led off it again.
+class ShowEnterUndo : public ZooUndo {
+public:
+    static constexpr uint8_t kind_code = 14;
+
+    explicit ShowEnterUndo(const Unit& animal);
+    // While the animal is still on a stage and no visitor watches it: out onto its cell, turned about, and
+    // the park's cages, tanks and animals told.
+    void undo() override;
+
+    uint16_t unit_id;
+    uint32_t created_ms;
+};
+
+// An animal taken off a show stage: sent onto it again.
+class ShowLeaveUndo : public ZooUndo {
+public:
+    static constexpr uint8_t kind_code = 15;
+
+    ShowLeaveUndo(const Unit& animal, const Item& stage);
+    // While the stage of the animal's park takes it and the animal may go: its task stopped, its
+    // interaction points let go, onto the stage, and the park's animals told.
+    void undo() override;
+
+    uint16_t unit_id;
+    uint32_t created_ms;
+    uint32_t stage_id;
 };

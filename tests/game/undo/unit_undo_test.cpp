@@ -8,12 +8,14 @@
 #include "data/species_res.h"
 #include "engine/resource_set_list.h"
 #include "tests/game/staff_fixture.h"
+#include "tests/support/item_catalogue.h"
 #include "tests/support/people_fixtures.h"
 #include "tests/support/test_env.h"
 #include "tests/support/unit_fixtures.h"
 #include "tests/world/zoo_map_fixture.h"
 #include "units/unit_array.h"
 #include "units/zoo_units.h"
+#include "world/items/animal_theater.h"
 
 #include <gtest/gtest.h>
 
@@ -222,6 +224,70 @@ TEST_P(AnimalSaleUndos, BuyTheSameAnimalBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, AnimalSaleUndos, testing::ValuesIn(sale_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An animal sent onto a show stage or taken off it, and the step undone.
+enum class StageSince { nothing, replaced, stage_gone };
+
+struct ShowCase {
+    const char* name;
+    bool entered; // the edit sent the animal onto the stage (else took it off)
+    StageSince since;
+    bool on_stage; // after the undo
+};
+
+const ShowCase show_cases[] = {
+    {"SentOnLedOffAgain", true, StageSince::nothing, false},
+    {"SentOnANewerUnitWithTheIdStays", true, StageSince::replaced, true},
+    {"TakenOffSentOnAgain", false, StageSince::nothing, true},
+    {"TakenOffANewerUnitWithTheIdStays", false, StageSince::replaced, false},
+    {"TakenOffTheStageGoneStaysOut", false, StageSince::stage_gone, false},
+};
+
+class ShowUndos : public UnitUndo, public testing::WithParamInterface<ShowCase> {
+protected:
+    void SetUp() override {
+        test::build_item_catalogue({{"STAGE", 30, item_type_animal_theater, 4, 4}});
+        item_res.get_item_info(1)->max_inside_count = 12;
+        UnitUndo::SetUp();
+    }
+    void TearDown() override {
+        UnitUndo::TearDown();
+        item_array.clear();
+        item_res.deinit();
+    }
+};
+
+TEST_P(ShowUndos, PutTheAnimalBackOnOrOffTheStage) {
+    const ShowCase& c = GetParam();
+    Item* stage = park.zoo.add_item(1, 0, 8, 2, false, false);
+    ASSERT_NE(stage, nullptr);
+    ASSERT_NE(stage->as_animal_theater(), nullptr);
+    FixtureUnit& a = animal(3, 3);
+    std::unique_ptr<ZooUndo> record;
+    if (c.entered) {
+        record = std::make_unique<ShowEnterUndo>(a);
+        a.enter_item(*stage);
+        ASSERT_EQ(a.inside_item, stage->id);
+    } else {
+        a.enter_item(*stage);
+        record = std::make_unique<ShowLeaveUndo>(a, *stage);
+        ASSERT_TRUE(a.leave_item(a.cell_x, a.cell_z));
+    }
+    if (c.since == StageSince::replaced) a.created_ms += 1;
+    if (c.since == StageSince::stage_gone) park.zoo.remove_item(stage, false, false, false);
+
+    const int facing = a.heading.get_octant();
+    record->undo();
+    EXPECT_EQ(a.inside_item != 0, c.on_stage);
+    if (c.entered && !c.on_stage) {
+        // Leaving the stage turns it about, and the undo turns it about once more.
+        EXPECT_EQ(a.heading.get_octant(), facing);
+        EXPECT_EQ(a.comfort_bits, 0xFF);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ShowUndos, testing::ValuesIn(show_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A keeper dismissed and the dismissal undone: the same person again, or nobody where nobody may stand.
