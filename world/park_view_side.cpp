@@ -24,6 +24,7 @@ void ParkViewSide::item_removed_panels(uint32_t, uint16_t) {}
 void ParkViewSide::assign_exhibit() {}
 void ParkViewSide::clear_highlight_of(const Item&) {}
 bool ParkViewSide::set_undo(ZooUndo*, uint16_t) { return false; }
+ZooUndo* ParkViewSide::terrain_undo() { return nullptr; }
 
 ParkViewSide& park_view_side() { return ServiceSlot<ParkViewSide>::get(); }
 void install_park_view_side(ParkViewSide* side) { ServiceSlot<ParkViewSide>::install(side); }

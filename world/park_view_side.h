@@ -64,6 +64,8 @@ public:
     // Makes the record the view's one undo, storing a non-zero code in it (the view owns it from then on);
     // false when the view keeps none, and the caller deletes it.
     virtual bool set_undo(ZooUndo* record, uint16_t code);
+    // The view's record of the terrain tools' running total (null for none); a terrain refund lowers it.
+    virtual ZooUndo* terrain_undo();
 };
 
 // The installed panels (the neutral ones while none are); installing null restores the neutral ones.

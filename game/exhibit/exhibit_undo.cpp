@@ -73,9 +73,9 @@ void ExhibitUndo::undo() {
     const CellRect area = ground.area;
     ground.remove_placed_items(*zoo);
     ground.restore_corners(*zoo);
-    // The far column and row of corners dry the cells just beyond the rectangle too.
-    for (int x = area.x1; x <= area.x2 + 1; ++x)
-        for (int z = area.z1; z <= area.z2 + 1; ++z)
+    // Only the rectangle's own cells are dried: the cells beyond its far corners may be a neighbour's pond.
+    for (int x = area.x1; x <= area.x2; ++x)
+        for (int z = area.z1; z <= area.z2; ++z)
             if (ZooCell* c = zoo->cell(x, z)) {
                 c->set_water_kind(water_none);
                 zoo->set_water_level({x, z, x, z}, zoo_no_water_level);
@@ -83,7 +83,8 @@ void ExhibitUndo::undo() {
     refresh_ground(*zoo, area);
     cost.book(*zoo);
     item_cost.book(*zoo);
-    park_view_side().show_cost(area.grown(1, 1), cost.amount + item_cost.amount, undo_colour(cost.colour));
+    if (cost.amount + item_cost.amount != 0.0f)
+        park_view_side().show_cost(area.grown(1, 1), cost.amount + item_cost.amount, undo_colour(cost.colour));
 }
 
 void FenceEditUndo::save_terrain_rect(CellRect area) {
@@ -151,5 +152,6 @@ void FenceEditUndo::undo() {
     cost.book(*zoo);
     item_cost.book(*zoo);
     const uint32_t colour = std::fabs(item_cost.amount) > std::fabs(cost.amount) ? item_cost.colour : cost.colour;
-    park_view_side().show_cost(area.grown(1, 1), cost.amount + item_cost.amount, undo_colour(colour));
+    if (cost.amount + item_cost.amount != 0.0f)
+        park_view_side().show_cost(area.grown(1, 1), cost.amount + item_cost.amount, undo_colour(colour));
 }

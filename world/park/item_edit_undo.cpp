@@ -1,13 +1,19 @@
 #include "world/park/item_edit_undo.h"
 
+#include "data/item_codes.h"
 #include "data/item_res.h"
 #include "engine/file.h"
 #include "platform/byte_stream.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
+#include "world/park/item_parts_undo.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"
-#include "world/park_view_side.h"
+#include "world/park_drawing_side.h"
+#include "world/regions/tank.h"
+#include "world/rides/boat_lake.h"
+#include "world/rides/train_station.h"
+#include "world/rides/train_track_point.h"
 #include "world/zoo_list.h"
 
 #include <algorithm>
@@ -18,16 +24,24 @@ constexpr uint32_t placed_grow = 5;
 constexpr uint32_t removed_grow = 20;
 constexpr uint32_t max_name_bytes = 0xFFFF; // with its terminator: one piece
 
+// The tank under the first cell of the footprint (x outer, z inner) that carries a tank id.
+Tank* item_edit_tank_under(Zoo& zoo, const Item& item) {
+    for (int x = item.x; x <= item.x2; ++x)
+        for (int z = item.y; z <= item.y2; ++z)
+            if (const ZooCell* c = zoo.cell(x, z); c && c->tank_id()) return zoo.tanks.get(c->tank_id());
+    return nullptr;
+}
+
+int item_edit_type(const Item& item) {
+    const ItemInfo* info = item.info();
+    return info ? info->item_type : 0;
+}
+
 void widen(int box[4], const Item& item) {
     box[0] = std::min<int>(box[0], item.x);
     box[1] = std::min<int>(box[1], item.y);
     box[2] = std::max<int>(box[2], item.x2);
     box[3] = std::max<int>(box[3], item.y2);
-}
-
-CostColour colour_bytes(uint32_t rgba) {
-    return CostColour{static_cast<uint8_t>(rgba), static_cast<uint8_t>(rgba >> 8), static_cast<uint8_t>(rgba >> 16),
-                      static_cast<uint8_t>(rgba >> 24)};
 }
 
 void write_cost(ByteWriter& w, const UndoCost& c) {
@@ -49,19 +63,6 @@ UndoCost read_cost(ByteReader& r) {
 }
 
 } // namespace
-
-void UndoCost::book(Zoo& zoo) const {
-    ZooFirm* firm = zoo.firm();
-    if (!firm) return;
-    ZooAccounts* group = firm->group();
-    if (expense_category) {
-        firm->add_expense(static_cast<int>(expense_category), -amount);
-        if (group) group->add_expense(static_cast<int>(expense_category), -amount);
-        return;
-    }
-    firm->move_asset(static_cast<int>(from_account), static_cast<int>(to_account), amount);
-    if (group) group->move_asset(static_cast<int>(from_account), static_cast<int>(to_account), amount);
-}
 
 ItemEditUndo::ItemEditUndo(uint16_t zoo, bool keep_tank_ids) : ZooUndo(kind_code), zoo_id(zoo) {
     placed.init(placed_entry_size, placed_grow, 0);
@@ -99,6 +100,8 @@ void ItemEditUndo::add_removed_item(const Item& item) {
     w.f32(item.damage);
     removed.add(e);
     names.emplace_back(std::string(item.has_name() ? item.display_name() : "").substr(0, max_name_bytes - 1));
+    // The record only reads the lake's route.
+    if (BoatLake* lake = const_cast<Item&>(item).as_boat_lake()) lake_route = std::make_unique<ItemPartsUndo>(*lake);
 }
 
 ItemEditUndo::Removed ItemEditUndo::removed_at(int32_t k) const {
@@ -117,18 +120,52 @@ ItemEditUndo::Removed ItemEditUndo::removed_at(int32_t k) const {
     return out;
 }
 
-void ItemEditUndo::put_back(Zoo& zoo, int32_t k, int box[4], bool& fences) {
+Item* ItemEditUndo::put_back(Zoo& zoo, int32_t k, int box[4], bool& fences, TrainStation*& station) {
     const Removed e = removed_at(k);
     const ItemInfo* info = item_res.get_item_info(e.info);
-    if (!info || !zoo.can_place_item(*info, e.orientation, e.x, e.z, false, nullptr)) return;
+    if (!info) return nullptr;
+    // A pier stands by the pier test: beside a straight route tile of a lake, over ground the channel left.
+    const bool pier = info->item_type == item_type_pier;
+    if (pier ? !zoo.can_place_dock(*info, e.orientation, e.x, e.z, false)
+             : !zoo.can_place_item(*info, e.orientation, e.x, e.z, false, nullptr))
+        return nullptr;
     if (info->item_class == item_class_fence) fences = true;
-    Item* item = zoo.add_item(e.info, e.orientation, e.x, e.z, false, false);
-    if (!item) return;
+    Item* item = pier ? zoo.add_boat_lake_dock(e.info, e.orientation, e.x, e.z, false)
+                      : zoo.add_item(e.info, e.orientation, e.x, e.z, false, false);
+    if (!item) return nullptr;
+    if (info->item_type == item_type_boat_lake && lake_route) {
+        lake_route->item_id = item->id;
+        lake_route->zoo_id = zoo.zoo_id;
+        lake_route->undo();
+        lake_route.reset();
+    }
     item->set_elevation(e.elevation);
     item->set_damage(e.damage);
     item->texture_variant = e.variant;
     if (e.named && static_cast<size_t>(k) <= names.size()) item->set_name(names[static_cast<size_t>(k) - 1].c_str());
     widen(box, *item);
+
+    if (TrainStation* made = item->as_train_station(); made && !station) {
+        station = made;
+    } else if (TrainTrackPoint* point = item->as_train_track_point(); point && station) {
+        const Item* after = nullptr;
+        if (track_point_id) after = item_array.item(track_point_id);
+        else if (station->track_point_count() > 0) after = station->track_point(station->track_point_count());
+        station->insert_point(*point, after);
+    }
+    if (info->item_type == item_type_tank_stair)
+        if (Tank* tank = item_edit_tank_under(zoo, *item)) {
+            TankPart part;
+            part.item_id = item->id;
+            part.value = static_cast<uint16_t>(e.info);
+            part.orientation = e.orientation;
+            part.x = static_cast<int16_t>(e.x);
+            part.z = static_cast<int16_t>(e.z);
+            part.extra[0] = static_cast<uint8_t>(e.variant);
+            part.extra[1] = static_cast<uint8_t>(e.variant >> 8);
+            tank->add_part(part);
+        }
+    return item;
 }
 
 void ItemEditUndo::undo() {
@@ -155,6 +192,7 @@ void ItemEditUndo::undo() {
     }
 
     bool fences = false;
+    bool restored = false;
     for (int32_t k = placed.count; k >= 1; --k) {
         ByteReader r(placed.get(k), placed_entry_size);
         const uint16_t id = r.u16();
@@ -165,9 +203,21 @@ void ItemEditUndo::undo() {
         widen(box, *item);
         const ItemInfo* info = item->info();
         if (info && info->item_class == item_class_fence) fences = true;
-        zoo->leave_boat_lakes(*item);
-        zoo->remove_item(item, false, false, true);
+        const int type = item_edit_type(*item);
+        if (type == item_type_tank_stair)
+            if (Tank* tank = item_edit_tank_under(*zoo, *item)) tank->remove_part(item);
+        if (type == item_type_boat_lake || type == item_type_pier) {
+            zoo->delete_item(item, nullptr, false);
+        } else {
+            zoo->leave_boat_lakes(*item);
+            zoo->remove_item(item, false, false, true);
+        }
+        restored = true;
     }
+
+    // The station named by the record, while it is one.
+    Item* linked = station_id ? item_array.item(station_id) : nullptr;
+    TrainStation* station = linked && linked->zoo_id == zoo_id ? linked->as_train_station() : nullptr;
 
     for (int pass = 1; pass <= 2; ++pass)
         for (int32_t k = removed.count; k >= 1; --k) {
@@ -175,7 +225,7 @@ void ItemEditUndo::undo() {
             if (pass == 1 && info &&
                 (info->item_type == item_type_fence_door || info->item_type == item_type_tank_stair))
                 continue;
-            put_back(*zoo, k, box, fences);
+            if (put_back(*zoo, k, box, fences, station)) restored = true;
         }
 
     if (!tank_ids.empty() && tank_ids.size() == static_cast<size_t>(zoo->width) * static_cast<size_t>(zoo->depth))
@@ -183,12 +233,17 @@ void ItemEditUndo::undo() {
 
     if (fences) zoo->recal_all_cages();
     zoo->reset_fence_mesh();
+    if (station) {
+        station->build_track();
+        park_drawing_side().reset_track_mesh(*zoo);
+    }
 
-    if (!book_money) return;
+    // Nothing came back and nothing went: the money the edit moved stays where it is.
+    if (!book_money || !restored) return;
     cost.book(*zoo);
     second_cost.book(*zoo);
     const float shown = cost.amount - second_cost.amount;
-    if (shown != 0.0f) park_view_side().show_cost({box[0], box[1], box[2], box[3]}, shown, colour_bytes(cost.colour));
+    if (shown != 0.0f) UndoCost::show({box[0], box[1], box[2], box[3]}, shown, cost.colour);
 }
 
 int ItemEditUndo::write_record(File& file) const {

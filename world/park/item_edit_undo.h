@@ -9,11 +9,15 @@
 #include "world/park/zoo_undo.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class File;
 class Item;
+class ItemPartsUndo;
+class Tank;
+class TrainStation;
 class Zoo;
 
 class ItemEditUndo : public ZooUndo {
@@ -25,11 +29,12 @@ public:
 
     // Takes the tank id of every cell of the zoo, unless the edit cannot change them (keep_tank_ids 0).
     explicit ItemEditUndo(uint16_t zoo_id, bool keep_tank_ids = true);
-    ~ItemEditUndo();
+    ~ItemEditUndo() override;
     ItemEditUndo(const ItemEditUndo&) = delete;
     ItemEditUndo& operator=(const ItemEditUndo&) = delete;
 
     void add_placed_item(const Item& item);
+    // A boat lake also leaves a record of its route, run when the lake comes back.
     void add_removed_item(const Item& item);
     void set_linked_ids(uint32_t station, uint32_t track_point) {
         station_id = station;
@@ -37,8 +42,10 @@ public:
     }
 
     // Takes away the placed items that still live with their stamp and may go, then brings back the
-    // removed items whose place is free (fence doors and stair pieces in a second pass, after the fences),
-    // and sets every cell's tank id back when the record took them.
+    // removed items whose place is free (fence doors and stair pieces in a second pass, after the fences):
+    // a boat lake with its route, track points into their station, stairs into their tank. Sets every
+    // cell's tank id back when the record took them. The money is booked only when something was taken
+    // away or brought back.
     void undo() override;
 
     // The record embedded in the save row of an item of item type 172: the 66-byte image, the two lists
@@ -67,10 +74,11 @@ private:
         float damage = 0.0f;
     };
     Removed removed_at(int32_t k) const; // 1-based
-    void put_back(Zoo& zoo, int32_t k, int box[4], bool& fences);
+    Item* put_back(Zoo& zoo, int32_t k, int box[4], bool& fences, TrainStation*& station);
 
     DynArray placed{};
     DynArray removed{};
     std::vector<std::string> names; // one per removed entry; used where the entry is named
     std::vector<uint16_t> tank_ids; // x + width * z
+    std::unique_ptr<ItemPartsUndo> lake_route;
 };

@@ -4,7 +4,6 @@
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"
-#include "world/park_view_side.h"
 #include "world/rides/boat_lake.h"
 #include "world/zoo_list.h"
 
@@ -115,8 +114,5 @@ void ItemPartsUndo::undo() {
     second_cost.book(*zoo);
     const float difference = cost.amount - second_cost.amount;
     if (difference == 0.0f) return;
-    const uint32_t c = cost.colour;
-    park_view_side().show_cost({0, 0, zoo->width - 1, zoo->depth - 1}, difference,
-                               CostColour{static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8),
-                                          static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 24)});
+    UndoCost::show({0, 0, zoo->width - 1, zoo->depth - 1}, difference, cost.colour);
 }

@@ -31,6 +31,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -369,6 +370,23 @@ TEST_F(Placement, UndoRecordHoldsWhatThePlacementChanged) {
     EXPECT_EQ(zoo().cell(7, 7)->water_level(), zoo_no_water_level);
     EXPECT_EQ(books, (std::vector<std::string>{"firm expense 10 -10", "group expense 10 -10", "firm move 1>0 5",
                                                "group move 1>0 5"}));
+}
+
+// Undoing dries the site's own cells only: a pond just beyond its far column and row stays.
+TEST_F(Placement, UndoLeavesAPondBesideTheSite) {
+    draw(d, {"+++", "+#+", "+++"});
+    for (CellRect pond : {CellRect{9, 7, 9, 7}, CellRect{7, 9, 7, 9}, CellRect{9, 9, 9, 9}}) {
+        zoo().set_water_kind(pond, water_pond, 0, 0);
+        zoo().set_water_level(pond, 970);
+    }
+    ExhibitUndo undo(zoo().zoo_id);
+    ASSERT_GE(d.place_land(zoo(), 6, 6, 0, &undo), 0.0f);
+    ASSERT_EQ(undo.ground.area, (CellRect{6, 6, 8, 8}));
+    undo.undo();
+    for (auto [x, z] : {std::pair{9, 7}, std::pair{7, 9}, std::pair{9, 9}}) {
+        EXPECT_EQ(zoo().cell(x, z)->water_kind(), water_pond) << x << "," << z;
+        EXPECT_EQ(zoo().cell(x, z)->water_level(), 970) << x << "," << z;
+    }
 }
 
 // Water of the site under cells outside the enclosure and its ring stays.

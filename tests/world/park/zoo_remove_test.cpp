@@ -535,3 +535,99 @@ TEST_F(ZooRemoval, AreaDeleteSkipsWhatMayNotGo) {
 }
 
 } // namespace
+
+// Undoing a deletion: the track back in its order, and the lake with its route and pier.
+namespace {
+
+// The station's points as their cells' x, in track order.
+std::vector<int> zr_track(const TrainStation& s) {
+    std::vector<int> out;
+    for (int32_t k = 1; k <= s.track_point_count(); ++k)
+        if (const TrainTrackPoint* p = s.track_point(k)) out.push_back(p->x);
+    return out;
+}
+
+const TrainStation* zr_only_station(const Zoo& zoo) {
+    for (int32_t k = 1; k <= zoo.item_count(0); ++k)
+        if (Item* it = zoo.item(k, 0); it && it->as_train_station()) return it->as_train_station();
+    for (int32_t k = 1; k <= zoo.item_count(1); ++k)
+        if (Item* it = zoo.item(k, 1); it && it->as_train_station()) return it->as_train_station();
+    return nullptr;
+}
+
+class ZooUndoPoint : public ZooRemoval, public ::testing::WithParamInterface<PointRow> {};
+
+TEST_P(ZooUndoPoint, PutsTheRemovedPointBackAfterItsNeighbour) {
+    std::vector<TrainTrackPoint*> points;
+    TrainStation& s = station_with_points(points);
+    ItemEditUndo undo(zoo.zoo_id, false);
+    zoo.delete_item(points[GetParam().point], &undo, true);
+    bookings.clear();
+    undo.undo();
+    EXPECT_EQ(zr_track(s), (std::vector<int>{20, 23, 26}));
+    EXPECT_FALSE(bookings.empty()); // the point came back: its money too
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, ZooUndoPoint,
+                         ::testing::Values(PointRow{"first", 0, -1}, PointRow{"second", 1, 0}, PointRow{"last", 2, 1}),
+                         [](const ::testing::TestParamInfo<PointRow>& p) { return std::string(p.param.name); });
+
+TEST_F(ZooRemoval, UndoneStationComesBackWithItsWholeTrackInOrder) {
+    std::vector<TrainTrackPoint*> points;
+    TrainStation& s = station_with_points(points);
+    ItemEditUndo undo(zoo.zoo_id, false);
+    zoo.delete_item(&s, &undo, true);
+    undo.undo();
+    const TrainStation* again = zr_only_station(zoo);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(zr_track(*again), (std::vector<int>{20, 23, 26}));
+}
+
+TEST_F(ZooRemoval, UndoneLakeComesBackWithItsRouteAndPier) {
+    // The route round the lake's west side; the pier beside its straight tile at (8, 16).
+    BoatLake* l = add(lake, 16, 16)->as_boat_lake();
+    l->add_route_run({16, 8, 16, 8}, false);
+    l->add_route_run({8, 8, 16, 24}, false);
+    ASSERT_EQ(l->route_tile_count(false), 5);
+    ASSERT_TRUE(zoo.can_place_dock(info(pier), 0, 6, 19, false));
+    zoo.add_boat_lake_dock(pier, 0, 6, 19, false);
+    ASSERT_EQ(l->dock_count(), 1);
+    ItemEditUndo undo(zoo.zoo_id, false);
+    zoo.delete_item(l->dock(1), &undo, true);
+    zoo.delete_item(l, &undo, true);
+    ASSERT_EQ(zoo.list(list_boat_lakes).count, 0);
+    // The lake's basin is levelled and made editable meanwhile, so that a lake may stand there again.
+    for (int64_t i = 0; i < static_cast<int64_t>(zoo.width + 1) * (zoo.depth + 1); ++i) {
+        zoo.corners[i].height = 0.0f;
+        zoo.corners[i].flags = static_cast<uint8_t>((zoo.corners[i].flags | ZooCorner::editable) & ~ZooCorner::locked);
+    }
+
+    undo.undo();
+    ASSERT_EQ(zoo.list(list_boat_lakes).count, 1) << testing::PrintToString(rview.messages);
+    BoatLake* again = nullptr;
+    for (int which : {0, 1})
+        for (int32_t k = 1; k <= zoo.item_count(which) && !again; ++k)
+            if (Item* it = zoo.item(k, which)) again = it->as_boat_lake();
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(again->route_tile_count(false), 5);
+    EXPECT_TRUE(again->route_complete);
+    ASSERT_NE(again->route_tile(3), nullptr);
+    EXPECT_EQ(again->route_tile(3)->x, 8);
+    EXPECT_EQ(again->route_tile(3)->z, 16);
+    EXPECT_EQ(again->dock_count(), 1) << testing::PrintToString(rview.messages);
+}
+
+// A placement whose item may no longer go (or was replaced) moves no money back.
+TEST_F(ZooRemoval, UndoThatRestoresNothingBooksNothing) {
+    Item* b = add(bench, 5, 5);
+    ItemEditUndo undo(zoo.zoo_id, false);
+    undo.add_placed_item(*b);
+    undo.cost.set_asset_move(0, 1, 150.0f, 0xFF00FF00u);
+    b->inside_count = 1; // someone sits on it: it may not go
+    undo.undo();
+    EXPECT_EQ(item_array.item(b->id), b);
+    EXPECT_TRUE(bookings.empty());
+    b->inside_count = 0;
+}
+
+} // namespace
