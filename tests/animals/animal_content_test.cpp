@@ -2,6 +2,7 @@
 // conditions read the animal's own state, it chooses its tasks from that list in the test park and lies
 // down when snow starts; its two orders play actions its animation group maps. The zebra's and the
 // dolphin's lists pass the same gates.
+#include "animals/bear.h"
 #include "animals/camel.h"
 #include "animals/panda.h"
 #include "animals/rhino.h"
@@ -286,6 +287,75 @@ TEST_F(DemoCamel, ThePandaAndTheTigerHaveTheirRowsListsOrdersAndFood) {
                 found = found || (std::string(rock->groups[g].points[p].name) == "USE_CATROCK_LEOPARD" &&
                                   rock->groups[g].points[p].size == size);
         EXPECT_TRUE(found) << size;
+    }
+}
+
+// The demo brown bear: its rows make bears of the bear class at every age and sex with its task list, every
+// task on it a bear's own (not the polar bear's) or one every animal has, each found in the catalogue; the
+// orders its tasks give play actions of its own group, carrying food walks with its own pose; it eats the
+// meat from a point of its size; its relations to every subspecies read the same both ways.
+TEST_F(DemoCamel, TheBrownBearHasItsRowsListOrdersAndFood) {
+    const uint16_t bears = species_res.find_subspecies("BEAR");
+    ASSERT_GT(bears, 0);
+    for (char gender : {'M', 'F'})
+        for (char age : {'A', 'B'}) {
+            const int row = model_species_res.find_model(bears, gender, age);
+            ASSERT_GT(row, 0) << gender << age;
+            UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 2, 2);
+            EXPECT_NE(dynamic_cast<UBear*>(&a), nullptr) << gender << age;
+            EXPECT_EQ(a.unit_class(), species_class(UBear::factory_id)) << gender << age;
+        }
+    const AnimalTaskList* list = task_res.find_task_list(bears);
+    ASSERT_NE(list, nullptr);
+    int own = 0;
+    for (const auto& e : list->entries) {
+        EXPECT_GT(e.task, 0) << "entry " << e.index << " names no task";
+        if (e.task >= UBear::first_task && e.task <= UBear::last_task_id) {
+            ++own;
+            EXPECT_LT(e.task, 70) << "a polar bear's task on the brown bear's list";
+        }
+    }
+    EXPECT_GE(own, 8);
+
+    expect_own_actions("AGBear", {"ORDER_BEAR_SCRATCH_EAR", "ORDER_BEAR_SCRATCH_USE_LEG", "ORDER_DIG",
+                                  "ORDER_BEAR_IDLE_LIE", "ORDER_BEAR_SICK_LIE", "ORDER_BEAR_PLAY_WITH_TOE",
+                                  "ORDER_BEAR_ROLL", "ORDER_BEAR_IDLE_SCARED", "ORDER_BEAR_SWING_HEAD",
+                                  "ORDER_BEAR_CLAW_TREE", "ORDER_BEAR_BITE_TREE", "ORDER_BEAR_FISHING",
+                                  "ORDER_BEAR_PICK_UP_FOOD", "ORDER_BEAR_EAT", "ORDER_ROAR", "ORDER_EAT"});
+    const int16_t group = animation_res.find_group("AGBear");
+    const AnimationMapping* walk = animation_res.find_mapping(group, find_action_code("WALK"), 0, 0);
+    const AnimationMapping* carrying =
+        animation_res.find_mapping(group, find_action_code("WALK"), UBear::condition_carrying, 0);
+    ASSERT_TRUE(walk && carrying);
+    EXPECT_NE(walk, carrying);
+    EXPECT_LT(carrying->para1, walk->para1) << "a bear carrying food walks slower";
+
+    const ItemInfo* meat = nullptr;
+    for (int k = 1; k <= item_res.items.count(); ++k)
+        if (std::string(item_res.items.get(k)->name) == "MEAT_CHUNK") meat = item_res.items.get(k);
+    ASSERT_NE(meat, nullptr);
+    EXPECT_GT(species_res.get_subspecies(bears)->find_food(meat->index), 0);
+    const int size = world.add(world.record(static_cast<uint16_t>(model_species_res.find_model(bears, 'M', 'A'))), 2, 2).size;
+    bool found = false;
+    for (int g = 0; g < meat->group_count; ++g)
+        for (int p = 0; p < meat->groups[g].count; ++p)
+            found = found || (std::string(meat->groups[g].points[p].name) == "USE_ANIMAL_EAT" &&
+                              meat->groups[g].points[p].size == size);
+    EXPECT_TRUE(found) << "no eating point of the bear's size " << size;
+
+    // Its relations read both ways: a kill one way is a kill by the other, and bears get on with bears.
+    const uint16_t zebras = species_res.find_subspecies("ZEBRA");
+    ASSERT_NE(species_res.get_relation(bears, bears), nullptr);
+    EXPECT_EQ(*species_res.get_relation(bears, bears), static_cast<uint32_t>(relation_ok));
+    EXPECT_TRUE(species_res.kills(bears, zebras));
+    EXPECT_FALSE(species_res.kills(zebras, bears));
+    for (int other = 1; other <= species_res.subspecies_count(); ++other) {
+        const uint32_t* mine = species_res.get_relation(bears, other);
+        const uint32_t* theirs = species_res.get_relation(other, bears);
+        ASSERT_TRUE(mine && theirs) << other;
+        EXPECT_NE(*mine, static_cast<uint32_t>(relation_none)) << other;
+        EXPECT_EQ(*mine == relation_kill, *theirs == relation_kill_by) << other;
+        EXPECT_EQ(*mine == relation_kill_by, *theirs == relation_kill) << other;
     }
 }
 
