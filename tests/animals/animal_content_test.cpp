@@ -317,11 +317,11 @@ TEST_F(DemoCamel, TheBrownBearHasItsRowsListOrdersAndFood) {
     }
     EXPECT_GE(own, 8);
 
-    expect_own_actions("AGBear", {"ORDER_BEAR_SCRATCH_EAR", "ORDER_BEAR_SCRATCH_USE_LEG", "ORDER_DIG",
-                                  "ORDER_BEAR_IDLE_LIE", "ORDER_BEAR_SICK_LIE", "ORDER_BEAR_PLAY_WITH_TOE",
-                                  "ORDER_BEAR_ROLL", "ORDER_BEAR_IDLE_SCARED", "ORDER_BEAR_SWING_HEAD",
-                                  "ORDER_BEAR_CLAW_TREE", "ORDER_BEAR_BITE_TREE", "ORDER_BEAR_FISHING",
-                                  "ORDER_BEAR_PICK_UP_FOOD", "ORDER_BEAR_EAT", "ORDER_ROAR", "ORDER_EAT"});
+    expect_own_actions("AGBear",
+                       {"ORDER_BEAR_SCRATCH_EAR", "ORDER_BEAR_SCRATCH_USE_LEG", "ORDER_DIG", "ORDER_BEAR_IDLE_LIE",
+                        "ORDER_BEAR_SICK_LIE", "ORDER_BEAR_PLAY_WITH_TOE", "ORDER_BEAR_ROLL", "ORDER_BEAR_IDLE_SCARED",
+                        "ORDER_BEAR_SWING_HEAD", "ORDER_BEAR_CLAW_TREE", "ORDER_BEAR_BITE_TREE", "ORDER_BEAR_FISHING",
+                        "ORDER_BEAR_PICK_UP_FOOD", "ORDER_BEAR_EAT", "ORDER_ROAR", "ORDER_EAT"});
     const int16_t group = animation_res.find_group("AGBear");
     const AnimationMapping* walk = animation_res.find_mapping(group, find_action_code("WALK"), 0, 0);
     const AnimationMapping* carrying =
@@ -335,7 +335,8 @@ TEST_F(DemoCamel, TheBrownBearHasItsRowsListOrdersAndFood) {
         if (std::string(item_res.items.get(k)->name) == "MEAT_CHUNK") meat = item_res.items.get(k);
     ASSERT_NE(meat, nullptr);
     EXPECT_GT(species_res.get_subspecies(bears)->find_food(meat->index), 0);
-    const int size = world.add(world.record(static_cast<uint16_t>(model_species_res.find_model(bears, 'M', 'A'))), 2, 2).size;
+    const int size =
+        world.add(world.record(static_cast<uint16_t>(model_species_res.find_model(bears, 'M', 'A'))), 2, 2).size;
     bool found = false;
     for (int g = 0; g < meat->group_count; ++g)
         for (int p = 0; p < meat->groups[g].count; ++p)

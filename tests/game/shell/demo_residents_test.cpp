@@ -132,11 +132,15 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
         EXPECT_EQ(u->flags & (Unit::flag_actor_built | Unit::flag_from_map),
                   Unit::flag_actor_built | Unit::flag_from_map);
     }
-    EXPECT_EQ(
-        animals,
-        (std::map<uint16_t, int>{
-            {zebra, 5}, {camel, 1}, {dolphin, 2}, {orca, 1}, {panda, 1}, {tiger, 1}, {elephant, 4}, {giraffe, 1},
-            {bear, 1}}));
+    EXPECT_EQ(animals, (std::map<uint16_t, int>{{zebra, 5},
+                                                {camel, 1},
+                                                {dolphin, 2},
+                                                {orca, 1},
+                                                {panda, 1},
+                                                {tiger, 1},
+                                                {elephant, 4},
+                                                {giraffe, 1},
+                                                {bear, 1}}));
     EXPECT_EQ(young, 3);
 
     const std::vector<Unit*> staff = listed(*zoo, list_staff);
@@ -504,7 +508,7 @@ TEST_F(DemoResidents, TheBearTakesUpItsOwnTasksAndEatsTheMeat) {
     int meat_before = 0;
     for (int32_t k = 1; k <= zoo->item_count(1); ++k)
         if (const Item* it = zoo->item(k, 1); it && it->info() && std::string(it->info()->name) == "MEAT_CHUNK" &&
-                                               zoo->cell(it->x, it->y)->cage_id() == home->id)
+                                              zoo->cell(it->x, it->y)->cage_id() == home->id)
             meat_before += it->portions;
     ASSERT_GT(meat_before, 0);
 
@@ -535,7 +539,7 @@ TEST_F(DemoResidents, TheBearTakesUpItsOwnTasksAndEatsTheMeat) {
     int meat_after = 0;
     for (int32_t k = 1; k <= zoo->item_count(1); ++k)
         if (const Item* it = zoo->item(k, 1); it && it->info() && std::string(it->info()->name) == "MEAT_CHUNK" &&
-                                               zoo->cell(it->x, it->y)->cage_id() == home->id)
+                                              zoo->cell(it->x, it->y)->cage_id() == home->id)
             meat_after += it->portions;
     EXPECT_EQ(meat_before - meat_after, meals) << "each meal takes one portion of the meat";
 }
