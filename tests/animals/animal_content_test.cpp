@@ -19,6 +19,8 @@
 #include "data/species_res.h"
 #include "engine/app_globals.h"
 #include "engine/misc.h"
+#include "engine/sound_man.h"
+#include "engine/sound_res.h"
 #include "tests/data/catalogue_fixture.h"
 #include "tests/support/animal_world.h"
 #include "tests/support/test_env.h"
@@ -358,6 +360,29 @@ TEST_F(DemoCamel, TheBrownBearHasItsRowsListOrdersAndFood) {
         EXPECT_EQ(*mine == relation_kill, *theirs == relation_kill_by) << other;
         EXPECT_EQ(*mine == relation_kill_by, *theirs == relation_kill) << other;
     }
+}
+
+// The brown bear's calls: the sound man names an animal's call by its species row, "S" for the young and a
+// variant 1 to 3; the bear's rows have a growl, a roar and a huff for the grown bear and a cub's call.
+TEST_F(DemoCamel, TheBrownBearsCallsHaveTheirSoundRows) {
+    const uint16_t bears = species_res.find_subspecies("BEAR");
+    ASSERT_GT(bears, 0);
+    const Species* kind = species_res.get_species(species_res.get_subspecies(bears)->species);
+    ASSERT_NE(kind, nullptr);
+    EXPECT_STREQ(kind->name, "BEAR");
+    test::with_std_set([] { sound_res.init(); });
+    std::set<std::string> names;
+    for (int draw = 0; draw < 60; ++draw)
+        for (uint8_t adult : {1, 0}) {
+            char call[48];
+            SoundMan::animal_call_name(call, kind->name, static_cast<int16_t>(bears), 'M', adult);
+            names.insert(call);
+        }
+    for (const char* name : {"BEAR1", "BEAR2", "BEAR3", "BEARS1"}) {
+        EXPECT_TRUE(names.count(name)) << name;
+        EXPECT_GT(sound_res.find_by_name(name), 0) << name;
+    }
+    sound_res.deinit();
 }
 
 // The demo rhinoceros (not placed in the park): its rows make rhinos of its class with its task list, and its
