@@ -295,7 +295,8 @@ TEST_F(DemoCamel, ThePandaAndTheTigerHaveTheirRowsListsOrdersAndFood) {
 // The demo brown bear: its rows make bears of the bear class at every age and sex with its task list, every
 // task on it a bear's own (not the polar bear's) or one every animal has, each found in the catalogue; the
 // orders its tasks give play actions of its own group, carrying food walks with its own pose; it eats the
-// meat from a point of its size; its relations to every subspecies read the same both ways.
+// meat from a point of its size, its barrel and scratching post have its points; its relations to every
+// subspecies read the same both ways.
 TEST_F(DemoCamel, TheBrownBearHasItsRowsListOrdersAndFood) {
     const uint16_t bears = species_res.find_subspecies("BEAR");
     ASSERT_GT(bears, 0);
@@ -323,7 +324,8 @@ TEST_F(DemoCamel, TheBrownBearHasItsRowsListOrdersAndFood) {
                        {"ORDER_BEAR_SCRATCH_EAR", "ORDER_BEAR_SCRATCH_USE_LEG", "ORDER_DIG", "ORDER_BEAR_IDLE_LIE",
                         "ORDER_BEAR_SICK_LIE", "ORDER_BEAR_PLAY_WITH_TOE", "ORDER_BEAR_ROLL", "ORDER_BEAR_IDLE_SCARED",
                         "ORDER_BEAR_SWING_HEAD", "ORDER_BEAR_CLAW_TREE", "ORDER_BEAR_BITE_TREE", "ORDER_BEAR_FISHING",
-                        "ORDER_BEAR_PICK_UP_FOOD", "ORDER_BEAR_EAT", "ORDER_ROAR", "ORDER_EAT"});
+                        "ORDER_BEAR_PICK_UP_FOOD", "ORDER_BEAR_EAT", "ORDER_ROAR", "ORDER_EAT",
+                        "ORDER_BEAR_PLAY_SCRATCHING_POST", "ORDER_BEAR_PLAY_WITH_BARREL"});
     const int16_t group = animation_res.find_group("AGBear");
     const AnimationMapping* walk = animation_res.find_mapping(group, find_action_code("WALK"), 0, 0);
     const AnimationMapping* carrying =
@@ -345,6 +347,29 @@ TEST_F(DemoCamel, TheBrownBearHasItsRowsListOrdersAndFood) {
             found = found || (std::string(meat->groups[g].points[p].name) == "USE_ANIMAL_EAT" &&
                               meat->groups[g].points[p].size == size);
     EXPECT_TRUE(found) << "no eating point of the bear's size " << size;
+
+    // Its toys: the barrel (item type 140) and the scratching post (145) have the points its tasks look for,
+    // for a grown bear and a cub.
+    struct Toy {
+        const char* item;
+        int type;
+        const char* point;
+    };
+    for (const Toy& toy : {Toy{"BEAR_BARREL", 140, "USE_BARREL_BEAR"}, Toy{"SCRATCH_POST", 145, "USE_SCRATCHP_BEAR"}}) {
+        const ItemInfo* info = nullptr;
+        for (int k = 1; k <= item_res.items.count(); ++k)
+            if (std::string(item_res.items.get(k)->name) == toy.item) info = item_res.items.get(k);
+        ASSERT_NE(info, nullptr) << toy.item;
+        EXPECT_EQ(info->item_type, toy.type) << toy.item;
+        for (int point_size : {1, 2}) {
+            bool has = false;
+            for (int g = 0; g < info->group_count; ++g)
+                for (int p = 0; p < info->groups[g].count; ++p)
+                    has = has || (std::string(info->groups[g].points[p].name) == toy.point &&
+                                  info->groups[g].points[p].size == point_size);
+            EXPECT_TRUE(has) << toy.item << " size " << point_size;
+        }
+    }
 
     // Its relations read both ways: a kill one way is a kill by the other, and bears get on with bears.
     const uint16_t zebras = species_res.find_subspecies("ZEBRA");

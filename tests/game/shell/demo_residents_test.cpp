@@ -493,7 +493,8 @@ TEST_F(DemoResidents, ThePandaEatsBambooSittingAndTheTigerRoarsAndLiesDown) {
 
 // The brown bear in its own enclosure: it is a bear of the bear class, alone in its cage; as the park ticks
 // it takes up tasks of its own (scratching, digging, lying about, rolling ...) and plays the bear's orders,
-// and once hungry it eats the meat laid out there, one portion a meal.
+// among them at its barrel or its scratching post, and once hungry it eats the meat laid out there, one
+// portion a meal.
 TEST_F(DemoResidents, TheBearTakesUpItsOwnTasksAndEatsTheMeat) {
     Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
     ASSERT_NE(zoo, nullptr);
@@ -513,6 +514,7 @@ TEST_F(DemoResidents, TheBearTakesUpItsOwnTasksAndEatsTheMeat) {
     ASSERT_GT(meat_before, 0);
 
     bear->block.injured_level = 0;
+    constexpr uint32_t play_with_barrel = 60, play_with_post = 61;
     std::set<uint32_t> own_tasks;
     std::set<std::string> orders;
     int meals = 0;
@@ -527,9 +529,12 @@ TEST_F(DemoResidents, TheBearTakesUpItsOwnTasksAndEatsTheMeat) {
             orders.insert(bear->orders[0].order.definition->name);
         if (hungry > 0 && bear->block.hungry_level == 0) ++meals;
         if (tick == 2000) bear->block.hungry_level = 90; // hungry once it has settled in
-        if (own_tasks.size() >= 3 && meals > 0 && tick > 2000) break;
+        const bool played = own_tasks.count(play_with_barrel) || own_tasks.count(play_with_post);
+        if (own_tasks.size() >= 3 && played && meals > 0 && tick > 2000) break;
     }
     EXPECT_GE(own_tasks.size(), 3u) << "the bear hardly took up tasks of its own";
+    EXPECT_TRUE(orders.count("ORDER_BEAR_PLAY_WITH_BARREL") || orders.count("ORDER_BEAR_PLAY_SCRATCHING_POST"))
+        << "the bear never played with its barrel or its scratching post";
     int bear_orders = 0;
     for (const std::string& name : orders) bear_orders += name.rfind("ORDER_BEAR_", 0) == 0 || name == "ORDER_DIG";
     EXPECT_GE(bear_orders, 2);
