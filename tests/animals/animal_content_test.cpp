@@ -320,12 +320,14 @@ TEST_F(DemoCamel, TheBrownBearHasItsRowsListOrdersAndFood) {
     }
     EXPECT_GE(own, 8);
 
-    expect_own_actions("AGBear",
-                       {"ORDER_BEAR_SCRATCH_EAR", "ORDER_BEAR_SCRATCH_USE_LEG", "ORDER_DIG", "ORDER_BEAR_IDLE_LIE",
-                        "ORDER_BEAR_SICK_LIE", "ORDER_BEAR_PLAY_WITH_TOE", "ORDER_BEAR_ROLL", "ORDER_BEAR_IDLE_SCARED",
-                        "ORDER_BEAR_SWING_HEAD", "ORDER_BEAR_CLAW_TREE", "ORDER_BEAR_BITE_TREE", "ORDER_BEAR_FISHING",
-                        "ORDER_BEAR_PICK_UP_FOOD", "ORDER_BEAR_EAT", "ORDER_ROAR", "ORDER_EAT",
-                        "ORDER_BEAR_PLAY_SCRATCHING_POST", "ORDER_BEAR_PLAY_WITH_BARREL"});
+    // The brown bear's orders play on both bears' groups: the polar bear's list gives them too.
+    for (const char* bear_group : {"AGBear", "AGPBear"})
+        expect_own_actions(bear_group, {"ORDER_BEAR_SCRATCH_EAR", "ORDER_BEAR_SCRATCH_USE_LEG", "ORDER_DIG",
+                                        "ORDER_BEAR_IDLE_LIE", "ORDER_BEAR_SICK_LIE", "ORDER_BEAR_PLAY_WITH_TOE",
+                                        "ORDER_BEAR_ROLL", "ORDER_BEAR_IDLE_SCARED", "ORDER_BEAR_SWING_HEAD",
+                                        "ORDER_BEAR_CLAW_TREE", "ORDER_BEAR_BITE_TREE", "ORDER_BEAR_FISHING",
+                                        "ORDER_BEAR_PICK_UP_FOOD", "ORDER_BEAR_EAT", "ORDER_ROAR", "ORDER_EAT",
+                                        "ORDER_BEAR_PLAY_SCRATCHING_POST", "ORDER_BEAR_PLAY_WITH_BARREL"});
     const int16_t group = animation_res.find_group("AGBear");
     const AnimationMapping* walk = animation_res.find_mapping(group, find_action_code("WALK"), 0, 0);
     const AnimationMapping* carrying =
@@ -385,6 +387,52 @@ TEST_F(DemoCamel, TheBrownBearHasItsRowsListOrdersAndFood) {
         EXPECT_EQ(*mine == relation_kill, *theirs == relation_kill_by) << other;
         EXPECT_EQ(*mine == relation_kill_by, *theirs == relation_kill) << other;
     }
+}
+
+// The demo polar bear (not placed in the park): its rows make bears of the bear class with its own list,
+// which gives the four polar bear tasks; their orders play actions of its own group, and lying on the ice
+// it slides with its own pose; it likes fish best.
+TEST_F(DemoCamel, ThePolarBearHasItsRowsListAndOrders) {
+    const uint16_t polar = species_res.find_subspecies("PBEAR"), brown = species_res.find_subspecies("BEAR");
+    ASSERT_GT(polar, 0);
+    EXPECT_EQ(species_res.get_subspecies(polar)->species, species_res.get_subspecies(brown)->species);
+    for (char gender : {'M', 'F'})
+        for (char age : {'A', 'B'}) {
+            const int row = model_species_res.find_model(polar, gender, age);
+            ASSERT_GT(row, 0) << gender << age;
+            UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 2, 2);
+            EXPECT_NE(dynamic_cast<UBear*>(&a), nullptr) << gender << age;
+        }
+    const AnimalTaskList* list = task_res.find_task_list(polar);
+    ASSERT_NE(list, nullptr);
+    EXPECT_NE(list, task_res.find_task_list(brown));
+    for (const auto& e : list->entries) EXPECT_GT(e.task, 0) << "entry " << e.index << " names no task";
+    for (uint32_t task = 70; task <= UBear::last_task_id; ++task) EXPECT_NE(list->find_task(task), nullptr) << task;
+
+    expect_own_actions("AGPBear",
+                       {"ORDER_PBEAR_LIE_ON_ICE", "ORDER_PBEAR_LIE_ON_ICE_IDLE", "ORDER_PBEAR_LIE_ON_ICE_SLIDE_ST",
+                        "ORDER_PBEAR_LIE_ON_ICE_SLIDE_END", "ORDER_PBEAR_LIE_ON_ICE_RIDLE",
+                        "ORDER_PBEAR_LIE_ON_ICE_ROLL", "ORDER_PBEAR_LIE_ON_ICE_GET_UP", "ORDER_PBEAR_LIE_ON_ITS_BACK",
+                        "ORDER_BEAR_SHAKE_HEAD", "ORDER_PBEAR_STEAL_COLA", "ORDER_PBEAR_DRINK_COLA"});
+    const int16_t group = animation_res.find_group("AGPBear");
+    const AnimationMapping* walk = animation_res.find_mapping(group, find_action_code("WALK"), 0, 0);
+    const AnimationMapping* slide =
+        animation_res.find_mapping(group, find_action_code("WALK"), UBear::condition_sliding, 0);
+    ASSERT_TRUE(walk && slide);
+    EXPECT_STREQ(slide->anim_name, "SLIDE");
+    EXPECT_STREQ(walk->anim_name, "WALK");
+
+    // The amount of a food in its list (its 1-based place there), 0 when it does not eat it.
+    auto weight = [&](const char* item) {
+        const SubspeciesInfo* info = species_res.get_subspecies(polar);
+        for (int k = 1; k <= item_res.items.count(); ++k)
+            if (std::string(item_res.items.get(k)->name) == item)
+                if (int at = info->find_food(item_res.items.get(k)->index); at > 0)
+                    return int(info->foods[at - 1].amount);
+        return 0;
+    };
+    EXPECT_GT(weight("FISH"), weight("MEAT_CHUNK"));
+    EXPECT_GT(weight("MEAT_CHUNK"), 0);
 }
 
 // The brown bear's calls: the sound man names an animal's call by its species row, "S" for the young and a
