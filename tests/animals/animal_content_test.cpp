@@ -2,6 +2,7 @@
 // conditions read the animal's own state, it chooses its tasks from that list in the test park and lies
 // down when snow starts; its two orders play actions its animation group maps. The zebra's and the
 // dolphin's lists pass the same gates.
+#include "animals/bear.h"
 #include "animals/camel.h"
 #include "animals/panda.h"
 #include "animals/rhino.h"
@@ -18,6 +19,8 @@
 #include "data/species_res.h"
 #include "engine/app_globals.h"
 #include "engine/misc.h"
+#include "engine/sound_man.h"
+#include "engine/sound_res.h"
 #include "tests/data/catalogue_fixture.h"
 #include "tests/support/animal_world.h"
 #include "tests/support/test_env.h"
@@ -287,6 +290,172 @@ TEST_F(DemoCamel, ThePandaAndTheTigerHaveTheirRowsListsOrdersAndFood) {
                                   rock->groups[g].points[p].size == size);
         EXPECT_TRUE(found) << size;
     }
+}
+
+// The demo brown bear: its rows make bears of the bear class at every age and sex with its task list, every
+// task on it a bear's own (not the polar bear's) or one every animal has, each found in the catalogue; the
+// orders its tasks give play actions of its own group, carrying food walks with its own pose; it eats the
+// meat from a point of its size, its barrel and scratching post have its points; its relations to every
+// subspecies read the same both ways.
+TEST_F(DemoCamel, TheBrownBearHasItsRowsListOrdersAndFood) {
+    const uint16_t bears = species_res.find_subspecies("BEAR");
+    ASSERT_GT(bears, 0);
+    for (char gender : {'M', 'F'})
+        for (char age : {'A', 'B'}) {
+            const int row = model_species_res.find_model(bears, gender, age);
+            ASSERT_GT(row, 0) << gender << age;
+            UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 2, 2);
+            EXPECT_NE(dynamic_cast<UBear*>(&a), nullptr) << gender << age;
+            EXPECT_EQ(a.unit_class(), species_class(UBear::factory_id)) << gender << age;
+        }
+    const AnimalTaskList* list = task_res.find_task_list(bears);
+    ASSERT_NE(list, nullptr);
+    int own = 0;
+    for (const auto& e : list->entries) {
+        EXPECT_GT(e.task, 0) << "entry " << e.index << " names no task";
+        if (e.task >= UBear::first_task && e.task <= UBear::last_task_id) {
+            ++own;
+            EXPECT_LT(e.task, 70) << "a polar bear's task on the brown bear's list";
+        }
+    }
+    EXPECT_GE(own, 8);
+
+    // The brown bear's orders play on both bears' groups: the polar bear's list gives them too.
+    for (const char* bear_group : {"AGBear", "AGPBear"})
+        expect_own_actions(bear_group, {"ORDER_BEAR_SCRATCH_EAR", "ORDER_BEAR_SCRATCH_USE_LEG", "ORDER_DIG",
+                                        "ORDER_BEAR_IDLE_LIE", "ORDER_BEAR_SICK_LIE", "ORDER_BEAR_PLAY_WITH_TOE",
+                                        "ORDER_BEAR_ROLL", "ORDER_BEAR_IDLE_SCARED", "ORDER_BEAR_SWING_HEAD",
+                                        "ORDER_BEAR_CLAW_TREE", "ORDER_BEAR_BITE_TREE", "ORDER_BEAR_FISHING",
+                                        "ORDER_BEAR_PICK_UP_FOOD", "ORDER_BEAR_EAT", "ORDER_ROAR", "ORDER_EAT",
+                                        "ORDER_BEAR_PLAY_SCRATCHING_POST", "ORDER_BEAR_PLAY_WITH_BARREL"});
+    const int16_t group = animation_res.find_group("AGBear");
+    const AnimationMapping* walk = animation_res.find_mapping(group, find_action_code("WALK"), 0, 0);
+    const AnimationMapping* carrying =
+        animation_res.find_mapping(group, find_action_code("WALK"), UBear::condition_carrying, 0);
+    ASSERT_TRUE(walk && carrying);
+    EXPECT_NE(walk, carrying);
+    EXPECT_LT(carrying->para1, walk->para1) << "a bear carrying food walks slower";
+
+    const ItemInfo* meat = nullptr;
+    for (int k = 1; k <= item_res.items.count(); ++k)
+        if (std::string(item_res.items.get(k)->name) == "MEAT_CHUNK") meat = item_res.items.get(k);
+    ASSERT_NE(meat, nullptr);
+    EXPECT_GT(species_res.get_subspecies(bears)->find_food(meat->index), 0);
+    const int size =
+        world.add(world.record(static_cast<uint16_t>(model_species_res.find_model(bears, 'M', 'A'))), 2, 2).size;
+    bool found = false;
+    for (int g = 0; g < meat->group_count; ++g)
+        for (int p = 0; p < meat->groups[g].count; ++p)
+            found = found || (std::string(meat->groups[g].points[p].name) == "USE_ANIMAL_EAT" &&
+                              meat->groups[g].points[p].size == size);
+    EXPECT_TRUE(found) << "no eating point of the bear's size " << size;
+
+    // Its toys: the barrel (item type 140) and the scratching post (145) have the points its tasks look for,
+    // for a grown bear and a cub.
+    struct Toy {
+        const char* item;
+        int type;
+        const char* point;
+    };
+    for (const Toy& toy : {Toy{"BEAR_BARREL", 140, "USE_BARREL_BEAR"}, Toy{"SCRATCH_POST", 145, "USE_SCRATCHP_BEAR"}}) {
+        const ItemInfo* info = nullptr;
+        for (int k = 1; k <= item_res.items.count(); ++k)
+            if (std::string(item_res.items.get(k)->name) == toy.item) info = item_res.items.get(k);
+        ASSERT_NE(info, nullptr) << toy.item;
+        EXPECT_EQ(info->item_type, toy.type) << toy.item;
+        for (int point_size : {1, 2}) {
+            bool has = false;
+            for (int g = 0; g < info->group_count; ++g)
+                for (int p = 0; p < info->groups[g].count; ++p)
+                    has = has || (std::string(info->groups[g].points[p].name) == toy.point &&
+                                  info->groups[g].points[p].size == point_size);
+            EXPECT_TRUE(has) << toy.item << " size " << point_size;
+        }
+    }
+
+    // Its relations read both ways: a kill one way is a kill by the other, and bears get on with bears.
+    const uint16_t zebras = species_res.find_subspecies("ZEBRA");
+    ASSERT_NE(species_res.get_relation(bears, bears), nullptr);
+    EXPECT_EQ(*species_res.get_relation(bears, bears), static_cast<uint32_t>(relation_ok));
+    EXPECT_TRUE(species_res.kills(bears, zebras));
+    EXPECT_FALSE(species_res.kills(zebras, bears));
+    for (int other = 1; other <= species_res.subspecies_count(); ++other) {
+        const uint32_t* mine = species_res.get_relation(bears, other);
+        const uint32_t* theirs = species_res.get_relation(other, bears);
+        ASSERT_TRUE(mine && theirs) << other;
+        EXPECT_NE(*mine, static_cast<uint32_t>(relation_none)) << other;
+        EXPECT_EQ(*mine == relation_kill, *theirs == relation_kill_by) << other;
+        EXPECT_EQ(*mine == relation_kill_by, *theirs == relation_kill) << other;
+    }
+}
+
+// The demo polar bear (not placed in the park): its rows make bears of the bear class with its own list,
+// which gives the four polar bear tasks; their orders play actions of its own group, and lying on the ice
+// it slides with its own pose; it likes fish best.
+TEST_F(DemoCamel, ThePolarBearHasItsRowsListAndOrders) {
+    const uint16_t polar = species_res.find_subspecies("PBEAR"), brown = species_res.find_subspecies("BEAR");
+    ASSERT_GT(polar, 0);
+    EXPECT_EQ(species_res.get_subspecies(polar)->species, species_res.get_subspecies(brown)->species);
+    for (char gender : {'M', 'F'})
+        for (char age : {'A', 'B'}) {
+            const int row = model_species_res.find_model(polar, gender, age);
+            ASSERT_GT(row, 0) << gender << age;
+            UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 2, 2);
+            EXPECT_NE(dynamic_cast<UBear*>(&a), nullptr) << gender << age;
+        }
+    const AnimalTaskList* list = task_res.find_task_list(polar);
+    ASSERT_NE(list, nullptr);
+    EXPECT_NE(list, task_res.find_task_list(brown));
+    for (const auto& e : list->entries) EXPECT_GT(e.task, 0) << "entry " << e.index << " names no task";
+    for (uint32_t task = 70; task <= UBear::last_task_id; ++task) EXPECT_NE(list->find_task(task), nullptr) << task;
+
+    expect_own_actions("AGPBear",
+                       {"ORDER_PBEAR_LIE_ON_ICE", "ORDER_PBEAR_LIE_ON_ICE_IDLE", "ORDER_PBEAR_LIE_ON_ICE_SLIDE_ST",
+                        "ORDER_PBEAR_LIE_ON_ICE_SLIDE_END", "ORDER_PBEAR_LIE_ON_ICE_RIDLE",
+                        "ORDER_PBEAR_LIE_ON_ICE_ROLL", "ORDER_PBEAR_LIE_ON_ICE_GET_UP", "ORDER_PBEAR_LIE_ON_ITS_BACK",
+                        "ORDER_BEAR_SHAKE_HEAD", "ORDER_PBEAR_STEAL_COLA", "ORDER_PBEAR_DRINK_COLA"});
+    const int16_t group = animation_res.find_group("AGPBear");
+    const AnimationMapping* walk = animation_res.find_mapping(group, find_action_code("WALK"), 0, 0);
+    const AnimationMapping* slide =
+        animation_res.find_mapping(group, find_action_code("WALK"), UBear::condition_sliding, 0);
+    ASSERT_TRUE(walk && slide);
+    EXPECT_STREQ(slide->anim_name, "SLIDE");
+    EXPECT_STREQ(walk->anim_name, "WALK");
+
+    // The amount of a food in its list (its 1-based place there), 0 when it does not eat it.
+    auto weight = [&](const char* item) {
+        const SubspeciesInfo* info = species_res.get_subspecies(polar);
+        for (int k = 1; k <= item_res.items.count(); ++k)
+            if (std::string(item_res.items.get(k)->name) == item)
+                if (int at = info->find_food(item_res.items.get(k)->index); at > 0)
+                    return int(info->foods[at - 1].amount);
+        return 0;
+    };
+    EXPECT_GT(weight("FISH"), weight("MEAT_CHUNK"));
+    EXPECT_GT(weight("MEAT_CHUNK"), 0);
+}
+
+// The brown bear's calls: the sound man names an animal's call by its species row, "S" for the young and a
+// variant 1 to 3; the bear's rows have a growl, a roar and a huff for the grown bear and a cub's call.
+TEST_F(DemoCamel, TheBrownBearsCallsHaveTheirSoundRows) {
+    const uint16_t bears = species_res.find_subspecies("BEAR");
+    ASSERT_GT(bears, 0);
+    const Species* kind = species_res.get_species(species_res.get_subspecies(bears)->species);
+    ASSERT_NE(kind, nullptr);
+    EXPECT_STREQ(kind->name, "BEAR");
+    test::with_std_set([] { sound_res.init(); });
+    std::set<std::string> names;
+    for (int draw = 0; draw < 60; ++draw)
+        for (uint8_t adult : {1, 0}) {
+            char call[48];
+            SoundMan::animal_call_name(call, kind->name, static_cast<int16_t>(bears), 'M', adult);
+            names.insert(call);
+        }
+    for (const char* name : {"BEAR1", "BEAR2", "BEAR3", "BEARS1"}) {
+        EXPECT_TRUE(names.count(name)) << name;
+        EXPECT_GT(sound_res.find_by_name(name), 0) << name;
+    }
+    sound_res.deinit();
 }
 
 // The demo rhinoceros (not placed in the park): its rows make rhinos of its class with its task list, and its

@@ -3,6 +3,7 @@
 // live on as the park ticks; a free game on the same map starts without them.
 #include "animals/animal.h"
 #include "animals/animals_install.h"
+#include "animals/bear.h"
 #include "animals/elephant.h"
 #include "animals/giraffe.h"
 #include "animals/panda.h"
@@ -47,6 +48,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -116,10 +118,11 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
     const uint16_t zebra = species_res.find_subspecies("ZEBRA"), camel = species_res.find_subspecies("CAMEL"),
                    dolphin = species_res.find_subspecies("DOLPHIN"), orca = species_res.find_subspecies("ORCA"),
                    panda = species_res.find_subspecies("PANDA"), tiger = species_res.find_subspecies("TIGER"),
-                   elephant = species_res.find_subspecies("ELEPHANT"), giraffe = species_res.find_subspecies("GIRAFFE");
-    ASSERT_TRUE(zebra && camel && dolphin && orca && panda && tiger && elephant && giraffe);
+                   elephant = species_res.find_subspecies("ELEPHANT"), giraffe = species_res.find_subspecies("GIRAFFE"),
+                   bear = species_res.find_subspecies("BEAR");
+    ASSERT_TRUE(zebra && camel && dolphin && orca && panda && tiger && elephant && giraffe && bear);
 
-    EXPECT_EQ(zoo->list(list_units).count, 23);
+    EXPECT_EQ(zoo->list(list_units).count, 24);
 
     std::map<uint16_t, int> animals;
     int young = 0;
@@ -130,10 +133,15 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
         EXPECT_EQ(u->flags & (Unit::flag_actor_built | Unit::flag_from_map),
                   Unit::flag_actor_built | Unit::flag_from_map);
     }
-    EXPECT_EQ(
-        animals,
-        (std::map<uint16_t, int>{
-            {zebra, 5}, {camel, 1}, {dolphin, 2}, {orca, 1}, {panda, 1}, {tiger, 1}, {elephant, 4}, {giraffe, 1}}));
+    EXPECT_EQ(animals, (std::map<uint16_t, int>{{zebra, 5},
+                                                {camel, 1},
+                                                {dolphin, 2},
+                                                {orca, 1},
+                                                {panda, 1},
+                                                {tiger, 1},
+                                                {elephant, 4},
+                                                {giraffe, 1},
+                                                {bear, 1}}));
     EXPECT_EQ(young, 3);
 
     const std::vector<Unit*> staff = listed(*zoo, list_staff);
@@ -198,7 +206,7 @@ TEST_F(DemoResidents, EveryAnimalTakesUpATaskAsTheParkTicks) {
     Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
     ASSERT_NE(zoo, nullptr);
     const std::vector<Unit*> animals = listed(*zoo, list_animals);
-    ASSERT_EQ(animals.size(), 16u);
+    ASSERT_EQ(animals.size(), 17u);
 
     std::vector<std::vector<uint32_t>> seen(animals.size());
     for (size_t k = 0; k < animals.size(); ++k) seen[k].push_back(animals[k]->task.task);
@@ -208,7 +216,7 @@ TEST_F(DemoResidents, EveryAnimalTakesUpATaskAsTheParkTicks) {
         for (size_t k = 0; k < animals.size(); ++k)
             if (seen[k].back() != animals[k]->task.task) seen[k].push_back(animals[k]->task.task);
     }
-    EXPECT_EQ(zoo->list(list_animals).count, 16) << "an animal left the park";
+    EXPECT_EQ(zoo->list(list_animals).count, 17) << "an animal left the park";
     // Each resident has taken up a task of its own choosing.
     for (size_t k = 0; k < seen.size(); ++k) {
         EXPECT_EQ(seen[k].front(), 0u) << k;
@@ -491,6 +499,64 @@ TEST_F(DemoResidents, ThePandaEatsBambooSittingAndTheTigerRoarsAndLiesDown) {
     EXPECT_EQ(bamboo_before - bamboo_after, meals + (panda_class->has_bamboo ? 1 : 0));
     EXPECT_TRUE(tiger_orders.count("ORDER_ROAR"));
     EXPECT_TRUE(tiger_orders.count("UNIT_ORDER_TIGER_LIE_DOWN"));
+}
+
+// The brown bear in its own enclosure: it is a bear of the bear class, alone in its cage; as the park ticks
+// it takes up tasks of its own (scratching, digging, lying about, rolling ...) and plays the bear's orders,
+// among them at its barrel or its scratching post, and once hungry it eats the meat laid out there, one
+// portion a meal.
+TEST_F(DemoResidents, TheBearTakesUpItsOwnTasksAndEatsTheMeat) {
+    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
+    ASSERT_NE(zoo, nullptr);
+    UBear* bear = nullptr;
+    for (Unit* u : listed(*zoo, list_animals))
+        if (!bear) bear = dynamic_cast<UBear*>(u);
+    ASSERT_NE(bear, nullptr);
+    const Cage* home = bear->get_cage();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->animals.count, 1);
+    EXPECT_EQ(zoo->cell(70, 83)->cage_id(), home->id);
+    int meat_before = 0;
+    for (int32_t k = 1; k <= zoo->item_count(1); ++k)
+        if (const Item* it = zoo->item(k, 1); it && it->info() && std::string(it->info()->name) == "MEAT_CHUNK" &&
+                                              zoo->cell(it->x, it->y)->cage_id() == home->id)
+            meat_before += it->portions;
+    ASSERT_GT(meat_before, 0);
+
+    bear->block.injured_level = 0;
+    constexpr uint32_t play_with_barrel = 60, play_with_post = 61;
+    std::set<uint32_t> own_tasks;
+    std::set<std::string> orders;
+    int meals = 0;
+    for (int tick = 0; tick < 12000; ++tick) {
+        const float hungry = bear->block.hungry_level;
+        app_game_time_ms += world_frame_game_ms;
+        zoo->process();
+        if (bear->task.task >= UBear::first_task && bear->task.task <= UBear::last_task_id)
+            own_tasks.insert(bear->task.task);
+        if (bear->order_count > 0 && bear->orders[0].kind != OrderQueueEntry::built_in_order &&
+            bear->orders[0].order.definition)
+            orders.insert(bear->orders[0].order.definition->name);
+        if (hungry > 0 && bear->block.hungry_level == 0) ++meals;
+        if (tick == 2000) bear->block.hungry_level = 90; // hungry once it has settled in
+        const bool played = own_tasks.count(play_with_barrel) || own_tasks.count(play_with_post);
+        if (own_tasks.size() >= 3 && played && meals > 0 && tick > 2000) break;
+    }
+    EXPECT_GE(own_tasks.size(), 3u) << "the bear hardly took up tasks of its own";
+    EXPECT_TRUE(orders.count("ORDER_BEAR_PLAY_WITH_BARREL") || orders.count("ORDER_BEAR_PLAY_SCRATCHING_POST"))
+        << "the bear never played with its barrel or its scratching post";
+    int bear_orders = 0;
+    for (const std::string& name : orders) bear_orders += name.rfind("ORDER_BEAR_", 0) == 0 || name == "ORDER_DIG";
+    EXPECT_GE(bear_orders, 2);
+    EXPECT_EQ(zoo->list(list_animals).count, 17) << "an animal left the park";
+    EXPECT_EQ(bear->get_cage(), home);
+    EXPECT_GE(meals, 1) << "the bear never ate";
+    int meat_after = 0;
+    for (int32_t k = 1; k <= zoo->item_count(1); ++k)
+        if (const Item* it = zoo->item(k, 1); it && it->info() && std::string(it->info()->name) == "MEAT_CHUNK" &&
+                                              zoo->cell(it->x, it->y)->cage_id() == home->id)
+            meat_after += it->portions;
+    EXPECT_EQ(meat_before - meat_after, meals) << "each meal takes one portion of the meat";
 }
 
 // The keeper at work: with the hay eaten up and the herd hungry, the keeper takes up its round and fills
