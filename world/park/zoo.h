@@ -493,6 +493,11 @@ public:
     // Whether the item may be picked up and put down at (x, z) with that orientation; all three negative
     // only picks it up. Two outcomes show a warning and still allow the move.
     bool can_move_item(const Item& item, int orientation, int x, int z);
+    // Picks the item up and puts it down at (x, z) turned to the orientation, keeping the item: its cell marks,
+    // dug ground, own water, show props (made again, with new ids) and blocks go with it, the units inside
+    // follow, and the cages and tanks look again at what stands near them. The same place only makes its
+    // models again; a fence door moves through move_fence_door, a tank piece keeps its part record.
+    void move_item(Item* item, int orientation, int x, int z, bool fade);
     // The player's deletion of one item with the clean-up its kind needs, recorded in undo (null only for
     // boat lakes and piers). With show_costs the refund and the removal cost are booked and shown, and
     // the undo record's cost records grow by them. Callers test can_remove_item first.
