@@ -89,42 +89,60 @@ struct MoveCase {
     uint8_t orientation_after;
 };
 
-class TankPartMoves : public TankParts, public ::testing::WithParamInterface<MoveCase> {};
+class TankPartMoves : public TankParts, public ::testing::WithParamInterface<MoveCase> {
+protected:
+    void SetUp() override {
+        TankParts::SetUp();
+        moved = zoo.add_tank_part(glass, 2, 0, 4, 5, nullptr);
+        kept = zoo.add_tank_part(glass, 1, 0, 4, 8, nullptr);
+        ASSERT_NE(moved, nullptr);
+        ASSERT_NE(kept, nullptr);
+        a->add_wall_item(moved->id);
+    }
+
+    void expect_records(const MoveCase& c) {
+        Tank& holder = c.holder == 'a' ? *a : *b;
+        Tank& other = c.holder == 'a' ? *b : *a;
+        auto record_of = [](const Tank& t, uint32_t id, TankPart& out) {
+            for (const TankPart& p : parts(t))
+                if (p.item_id == id) return out = p, true;
+            return false;
+        };
+        TankPart p, unused;
+        ASSERT_TRUE(record_of(holder, moved->id, p));
+        EXPECT_FALSE(record_of(other, moved->id, unused));
+        EXPECT_EQ(p.x, c.x_after);
+        EXPECT_EQ(p.z, c.z_after);
+        EXPECT_EQ(p.orientation, c.orientation_after);
+        EXPECT_EQ(p.texture_variant(), 2);
+        EXPECT_EQ(p.value, static_cast<uint16_t>(glass));
+        EXPECT_EQ(parts(holder).size() + parts(other).size(), 2u);
+        EXPECT_NE(holder.find_item(moved), 0); // the piece belongs to the tank holding its record
+        EXPECT_EQ(other.find_item(moved), 0);
+
+        TankPart k;
+        ASSERT_TRUE(record_of(*a, kept->id, k)); // the piece that stayed keeps its record as it was
+        EXPECT_EQ(k.x, 4);
+        EXPECT_EQ(k.z, 8);
+        EXPECT_EQ(k.texture_variant(), 1);
+    }
+
+    Item* moved = nullptr;
+    Item* kept = nullptr;
+};
 
 TEST_P(TankPartMoves, RecordFollowsThePiece) {
     const MoveCase& c = GetParam();
-    Item* moved = zoo.add_tank_part(glass, 2, 0, 4, 5, nullptr);
-    Item* kept = zoo.add_tank_part(glass, 1, 0, 4, 8, nullptr);
-    ASSERT_NE(moved, nullptr);
-    ASSERT_NE(kept, nullptr);
-    a->add_wall_item(moved->id);
-
     zoo.update_tank_part_record(*moved, c.orientation, c.x, c.z);
+    expect_records(c);
+}
 
-    Tank& holder = c.holder == 'a' ? *a : *b;
-    Tank& other = c.holder == 'a' ? *b : *a;
-    auto record_of = [](const Tank& t, uint32_t id, TankPart& out) {
-        for (const TankPart& p : parts(t))
-            if (p.item_id == id) return out = p, true;
-        return false;
-    };
-    TankPart p, unused;
-    ASSERT_TRUE(record_of(holder, moved->id, p));
-    EXPECT_FALSE(record_of(other, moved->id, unused));
-    EXPECT_EQ(p.x, c.x_after);
-    EXPECT_EQ(p.z, c.z_after);
-    EXPECT_EQ(p.orientation, c.orientation_after);
-    EXPECT_EQ(p.texture_variant(), 2);
-    EXPECT_EQ(p.value, static_cast<uint16_t>(glass));
-    EXPECT_EQ(parts(holder).size() + parts(other).size(), 2u);
-    EXPECT_NE(holder.find_item(moved), 0); // the piece belongs to the tank holding its record
-    EXPECT_EQ(other.find_item(moved), 0);
-
-    TankPart k;
-    ASSERT_TRUE(record_of(*a, kept->id, k)); // the piece that stayed keeps its record as it was
-    EXPECT_EQ(k.x, 4);
-    EXPECT_EQ(k.z, 8);
-    EXPECT_EQ(k.texture_variant(), 1);
+TEST_P(TankPartMoves, MovingThePieceTakesItsRecordAlong) {
+    const MoveCase& c = GetParam();
+    zoo.move_item(moved, c.orientation, c.x, c.z, false);
+    EXPECT_EQ(moved->x, c.x);
+    EXPECT_EQ(moved->y, c.z);
+    expect_records(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, TankPartMoves,
