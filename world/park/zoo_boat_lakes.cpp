@@ -143,7 +143,8 @@ Item* Zoo::add_boat_lake_dock(int16_t info, uint8_t orientation, int x, int z, b
     // The walkway: the channel under the pier is levelled and dried, and a road runs along it.
     if (owner && (orientation == 0 || orientation == 2)) {
         const bool along_z = orientation == 0;
-        const CellRect level = along_z ? CellRect{x + 1, z + 3, x2 - 1, z2 - 3} : CellRect{x + 3, z + 1, x2 - 3, z2 - 1};
+        const CellRect level =
+            along_z ? CellRect{x + 1, z + 3, x2 - 1, z2 - 3} : CellRect{x + 3, z + 1, x2 - 3, z2 - 1};
         const CellRect redraw = along_z ? CellRect{x, z + 2, x2, z2 - 2} : CellRect{x + 2, z, x2 - 2, z2};
         const CellRect dry = along_z ? CellRect{x + 1, z + 2, x2 - 1, z2 - 2} : CellRect{x + 2, z + 1, x2 - 2, z2 - 1};
         owner->flag_route_corners(true);

@@ -526,8 +526,8 @@ void Zoo::move_item(Item* item, int orientation, int x, int z, bool fade) {
     if (info->water_list.given) {
         add_item_water(old_area.x1, old_area.z1, old_orientation, ow, od, info->water_list.count,
                        info->water_list.cells, info->water_list.level, id, true);
-        add_item_water(x, z, orientation, w, d, info->water_list.count, info->water_list.cells,
-                       info->water_list.level, id, false);
+        add_item_water(x, z, orientation, w, d, info->water_list.count, info->water_list.cells, info->water_list.level,
+                       id, false);
     }
     remove_show_parts(*this, id, fade);
     add_show_parts(*this, id, *info, x, z, orientation, w, d);

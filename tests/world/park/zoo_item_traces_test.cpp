@@ -510,8 +510,8 @@ TEST_F(ZooItemTraces, AMovedStageMakesNewPropsAtItsNewPlace) {
 // Units that note where a moved item put them.
 struct PlacedUnits : test::FakeUnits {
     void place_in_moved_item(Unit* unit, int x, int z, int orientation) override {
-        log.push_back("place " + std::to_string(of(unit).id) + " " + std::to_string(x) + "," + std::to_string(z) +
-                      " " + std::to_string(orientation));
+        log.push_back("place " + std::to_string(of(unit).id) + " " + std::to_string(x) + "," + std::to_string(z) + " " +
+                      std::to_string(orientation));
         of(unit).stand(x, z);
     }
 };

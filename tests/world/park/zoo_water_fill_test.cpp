@@ -141,19 +141,19 @@ TEST_P(FillOverStanders, RefuseToDrownWhatCannotStandInWater) {
     EXPECT_EQ(flooded_cells(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FillOverStanders,
-    ::testing::Values(StanderCase{"stone_in_the_basin", Stander::stone, 13, 13, 122},
-                      StanderCase{"stone_on_the_dry_rim", Stander::stone, 15, 12, 0},
-                      StanderCase{"water_stone_in_the_basin", Stander::water_stone, 13, 13, 0},
-                      StanderCase{"visitor_in_the_basin", Stander::visitor, 10, 14, 122},
-                      StanderCase{"visitor_on_dry_ground", Stander::visitor, 20, 20, 0},
-                      StanderCase{"staff_in_the_basin", Stander::staff, 14, 10, 122},
-                      StanderCase{"staff_on_dry_ground", Stander::staff, 16, 12, 0},
-                      StanderCase{"animal_half_in_the_basin", Stander::land_animal, 14, 14, 122},
-                      StanderCase{"animal_on_dry_ground", Stander::land_animal, 15, 15, 0},
-                      StanderCase{"amphibious_animal_in_the_basin", Stander::amphibious_animal, 12, 12, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FillOverStanders,
+                         ::testing::Values(StanderCase{"stone_in_the_basin", Stander::stone, 13, 13, 122},
+                                           StanderCase{"stone_on_the_dry_rim", Stander::stone, 15, 12, 0},
+                                           StanderCase{"water_stone_in_the_basin", Stander::water_stone, 13, 13, 0},
+                                           StanderCase{"visitor_in_the_basin", Stander::visitor, 10, 14, 122},
+                                           StanderCase{"visitor_on_dry_ground", Stander::visitor, 20, 20, 0},
+                                           StanderCase{"staff_in_the_basin", Stander::staff, 14, 10, 122},
+                                           StanderCase{"staff_on_dry_ground", Stander::staff, 16, 12, 0},
+                                           StanderCase{"animal_half_in_the_basin", Stander::land_animal, 14, 14, 122},
+                                           StanderCase{"animal_on_dry_ground", Stander::land_animal, 15, 15, 0},
+                                           StanderCase{"amphibious_animal_in_the_basin", Stander::amphibious_animal, 12,
+                                                       12, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WaterFill, FillCoversTheBasinAndTheRimAtTheHeightStopsIt) {
     zoo.fill_water(12, 12, 0.0f);
