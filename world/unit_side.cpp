@@ -15,3 +15,4 @@ void UnitSide::remove(Zoo&, Unit*, bool) {}
 uint16_t UnitSide::spawn_visitor_group(Zoo&, int) { return 0; }
 void UnitSide::release_interact_point(uint16_t, Item&) {}
 void UnitSide::leave_item(uint16_t, Item&) {}
+void UnitSide::place_in_moved_item(Unit*, int, int, int) {}

@@ -43,6 +43,9 @@ public:
     // the unit's reference to the item it is inside.
     virtual void release_interact_point(uint16_t unit, Item& item);
     virtual void leave_item(uint16_t unit, Item& item);
+    // A unit inside an item that was moved: it stands centred on its footprint from the cell (x, z), on the
+    // ground there, its cell (x, z), facing the orientation (0..7).
+    virtual void place_in_moved_item(Unit* unit, int x, int z, int orientation);
 };
 
 // The installed answers (the neutral ones when none is); null restores the neutral ones.

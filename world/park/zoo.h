@@ -493,6 +493,11 @@ public:
     // Whether the item may be picked up and put down at (x, z) with that orientation; all three negative
     // only picks it up. Two outcomes show a warning and still allow the move.
     bool can_move_item(const Item& item, int orientation, int x, int z);
+    // Picks the item up and puts it down at (x, z) turned to the orientation, keeping the item: its cell marks,
+    // dug ground, own water, show props (made again, with new ids) and blocks go with it, the units inside
+    // follow, and the cages and tanks look again at what stands near them. The same place only makes its
+    // models again; a fence door moves through move_fence_door, a tank piece keeps its part record.
+    void move_item(Item* item, int orientation, int x, int z, bool fade);
     // The player's deletion of one item with the clean-up its kind needs, recorded in undo (null only for
     // boat lakes and piers). With show_costs the refund and the removal cost are booked and shown, and
     // the undo record's cost records grow by them. Callers test can_remove_item first.
@@ -544,6 +549,12 @@ public:
     // Whether the player may delete the tank: no tutorial running (but the tank step of the sixth) and every
     // piece of its part records removable; a refusal shows its reason.
     int can_remove_tank(const Tank& tank);
+    // The tank tool over a rectangle (corners in either order). Enlarging (extend) takes the tank of the
+    // first tank cell in the rectangle, 0 when there is none or it is dissolved. Building over one live tank
+    // grows it keeping its look and variant; over none or several it makes a new tank that takes in the
+    // others' part records and cells, with the look of the first live one found. The walls are built anew:
+    // the cost of the cells walled for the first time.
+    float build_tank(uint16_t look, uint16_t variant, int ax, int az, int bx, int bz, bool extend);
     // The road and boat-route drags (zoo_drags.cpp) over an L path of tiles from (x1, z1) to (x2, z2): mode 0
     // along z at the start's column first, mode 1 along x at the start's row first. A road tile may be laid
     // over cells inside the park that people may walk (or anywhere when allowed), never inside a route tile;

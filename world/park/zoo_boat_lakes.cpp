@@ -5,8 +5,11 @@
 #include "world/items/item_array.h"
 #include "world/park/item_edit_undo.h"
 #include "world/park/zoo.h"
+#include "world/park_drawing_side.h"
 #include "world/park_view_side.h"
 #include "world/rides/boat_lake.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -22,6 +25,7 @@ constexpr int msg_dock_tile_across = 50;
 constexpr int msg_lake_on_road = 89;
 
 constexpr int tile = BoatRouteTile::size;
+constexpr uint16_t pier_road_type = 1;
 constexpr uint32_t dock_expense_category = 1;
 constexpr uint32_t dock_undo_colour = 0xFF00FF00; // green: money that comes back
 
@@ -124,7 +128,35 @@ bool Zoo::can_place_route_tile(uint16_t, CellRect area) {
 }
 
 Item* Zoo::add_boat_lake_dock(int16_t info, uint8_t orientation, int x, int z, bool pay, ItemEditUndo* undo) {
-    Item* dock = add_item(info, orientation, x, z, pay, false);
+    const ItemInfo* record = item_res.get_item_info(info);
+    if (!record) return nullptr;
+    const int x2 = x + std::max<int>(record->get_width(orientation), 1) - 1;
+    const int z2 = z + std::max<int>(record->get_height(orientation), 1) - 1;
+    // The lake whose straight tile the pier stands beside.
+    BoatLake* owner = nullptr;
+    each_lake(*this, [&](BoatLake& lake) {
+        for (int32_t k = lake.route_tile_count(false); k >= 1 && !owner; --k) {
+            const BoatRouteTile* t = lake.route_tile(static_cast<uint32_t>(k));
+            if (t && BoatLake::is_dock_place(*t, x, z)) owner = &lake;
+        }
+    });
+    // The walkway: the channel under the pier is levelled and dried, and a road runs along it.
+    if (owner && (orientation == 0 || orientation == 2)) {
+        const bool along_z = orientation == 0;
+        const CellRect level =
+            along_z ? CellRect{x + 1, z + 3, x2 - 1, z2 - 3} : CellRect{x + 3, z + 1, x2 - 3, z2 - 1};
+        const CellRect redraw = along_z ? CellRect{x, z + 2, x2, z2 - 2} : CellRect{x + 2, z, x2 - 2, z2};
+        const CellRect dry = along_z ? CellRect{x + 1, z + 2, x2 - 1, z2 - 2} : CellRect{x + 2, z + 1, x2 - 2, z2 - 1};
+        owner->flag_route_corners(true);
+        park_drawing_side().edit_terrain_rect(*this, level, 0, 0, 0);
+        park_drawing_side().invalidate_area(*this, redraw, 3, 1);
+        set_water_kind(dry, water_none, 0, 0);
+        recal_everything_after_adjust_z(dry, true, false);
+        if (along_z) set_road_line(x + 1, dry.z1, x + 1, dry.z2, true, 0, pier_road_type, 0, true);
+        else set_road_line(dry.x1, z + 1, dry.x2, z + 1, true, 0, pier_road_type, 1, true);
+        owner->flag_route_corners(false);
+    }
+    Item* dock = add_item(info, orientation, x, z, pay, true);
     if (!dock) return nullptr;
     if (undo) {
         undo->add_placed_item(*dock);
@@ -132,14 +164,6 @@ Item* Zoo::add_boat_lake_dock(int16_t info, uint8_t orientation, int x, int z, b
         if (pay && dock->info())
             undo->cost.set_expense_refund(dock_expense_category, dock->info()->price, dock_undo_colour);
     }
-    BoatLake* owner = nullptr;
-    each_lake(*this, [&](BoatLake& lake) {
-        for (int32_t k = 1; k <= lake.route_tile_count(false) && !owner; ++k) {
-            const BoatRouteTile* t = lake.route_tile(static_cast<uint32_t>(k));
-            if (t && dock->overlaps({t->x, t->z, t->x + BoatRouteTile::size - 1, t->z + BoatRouteTile::size - 1}))
-                owner = &lake;
-        }
-    });
     if (owner) owner->add_dock(*dock);
     return dock;
 }

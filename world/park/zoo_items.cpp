@@ -3,6 +3,7 @@
 // its road tiles.
 #include "world/park/zoo.h"
 
+#include "data/item_codes.h"
 #include "data/item_res.h"
 #include "world/animal_side.h"
 #include "world/economy_side.h"
@@ -167,6 +168,39 @@ bool footprint_all_blocked_or_walkable(const Zoo& zoo, const Item& item) {
     return true;
 }
 
+// The cell kinds of a ground item's footprint: set when it is put down, cleared when it is taken up.
+void mark_ground_cells(Zoo& zoo, const Item& item, const ItemInfo& info, bool set) {
+    if (!item.is_ground_item()) return;
+    const CellRect area = item.footprint();
+    if (apply_location_flags(info, area, item.orientation, zoo, set ? 1 : 0)) return;
+    if (set) {
+        if (info.tank_flag && footprint_in_one_tank(zoo, item)) return;
+        if (info.flags & item_walk_on) zoo.set_item_cell_kind(area, -1, nullptr);
+        else zoo.set_item_cell_kind(area, 1, &item);
+    } else if (!info.tank_flag) {
+        zoo.set_item_cell_kind(area, 0, &item);
+    } else if (footprint_all_blocked_or_walkable(zoo, item)) {
+        zoo.set_item_cell_kind(area, 0, nullptr);
+    }
+}
+
+// A show stage's props and ball made at its place (w and d: the footprint's width and depth less one).
+void add_show_parts(Zoo& zoo, uint32_t id, const ItemInfo& info, int x, int z, int orientation, int w, int d) {
+    if (info.show_animals_given) {
+        // A stage keeps five props; names past them make none (they could never be taken away again).
+        int n = std::min<int>({info.show_animal_count, ItemInfo::max_show_animals, ItemMapParts::max_props});
+        for (int k = 0; k < n; ++k)
+            if (uint32_t prop = zoo.add_show_prop(x, z, orientation, w, d, info.show_animals[k]))
+                item_map_parts(id, true)->props[k] = static_cast<uint16_t>(prop);
+    }
+    if (info.show_ball_given) {
+        uint32_t ball = zoo.add_show_ball(x, z, orientation, w, d, info.show_ball);
+        if (ball) item_map_parts(id, true)->ball = static_cast<uint16_t>(ball);
+    }
+}
+
+void remove_show_parts(Zoo& zoo, uint32_t id, bool fade);
+
 void tell_animals(const Zoo& zoo) {
     const DynArray& animals = zoo.list(list_animals);
     for (int32_t k = 1; k <= animals.count; ++k) {
@@ -222,17 +256,7 @@ Item* Zoo::add_item(int16_t info_index, uint8_t orientation, int x, int z, bool 
         add_item_water(x, z, orientation, w, d, info->water_list.count, info->water_list.cells, info->water_list.level,
                        id, false);
 
-    if (info->show_animals_given) {
-        // A stage keeps five props; names past them make none (they could never be taken away again).
-        int n = std::min<int>({info->show_animal_count, ItemInfo::max_show_animals, ItemMapParts::max_props});
-        for (int k = 0; k < n; ++k)
-            if (uint32_t prop = add_show_prop(x, z, orientation, w, d, info->show_animals[k]))
-                item_map_parts(id, true)->props[k] = static_cast<uint16_t>(prop);
-    }
-    if (info->show_ball_given) {
-        uint32_t ball = add_show_ball(x, z, orientation, w, d, info->show_ball);
-        if (ball) item_map_parts(id, true)->ball = static_cast<uint16_t>(ball);
-    }
+    add_show_parts(*this, id, *info, x, z, orientation, w, d);
 
     if (BoatLake* lake = item->as_boat_lake()) dig_boat_lake_basin(*this, *lake, w, d);
 
@@ -242,13 +266,7 @@ Item* Zoo::add_item(int16_t info_index, uint8_t orientation, int x, int z, bool 
     }
     item172_take_over_ground(*this, item);
 
-    if (item->is_ground_item() &&
-        !apply_location_flags(*info, {item->x, item->y, item->x2, item->y2}, orientation, *this, 1)) {
-        if (!info->tank_flag || !footprint_in_one_tank(*this, *item)) {
-            if (info->flags & item_walk_on) set_item_cell_kind({item->x, item->y, item->x2, item->y2}, -1, nullptr);
-            else set_item_cell_kind({item->x, item->y, item->x2, item->y2}, 1, item);
-        }
-    }
+    mark_ground_cells(*this, *item, *info, true);
 
     set_footprint_flags(*this, *item, *info, 1);
     register_item(item);
@@ -287,6 +305,17 @@ void remove_show_part(Zoo& zoo, uint16_t id, bool fade) {
     item_array.remove(id);
 }
 
+void remove_show_parts(Zoo& zoo, uint32_t id, bool fade) {
+    ItemMapParts* parts = item_map_parts(id, false);
+    if (!parts) return;
+    for (uint16_t& prop : parts->props) {
+        uint16_t prop_id = std::exchange(prop, uint16_t{0});
+        if (prop_id) remove_show_part(zoo, prop_id, fade);
+    }
+    uint16_t ball = std::exchange(parts->ball, uint16_t{0});
+    if (ball) remove_show_part(zoo, ball, fade);
+}
+
 } // namespace
 
 void Zoo::remove_item(Item* item, bool refund, bool recal_cages, bool fade) {
@@ -302,14 +331,7 @@ void Zoo::remove_item(Item* item, bool refund, bool recal_cages, bool fade) {
         add_item_water(x, z, orientation, w, d, info->water_list.count, info->water_list.cells, info->water_list.level,
                        id, true);
 
-    if (ItemMapParts* parts = item_map_parts(id, false)) {
-        for (uint16_t& prop : parts->props) {
-            uint16_t prop_id = std::exchange(prop, uint16_t{0});
-            if (prop_id) remove_show_part(*this, prop_id, fade);
-        }
-        uint16_t ball = std::exchange(parts->ball, uint16_t{0});
-        if (ball) remove_show_part(*this, ball, fade);
-    }
+    remove_show_parts(*this, id, fade);
     if (item172_remove(*this, item, refund, recal_cages, fade)) return;
 
     if (info) {
@@ -348,12 +370,7 @@ void Zoo::remove_item(Item* item, bool refund, bool recal_cages, bool fade) {
     }
     park_view_side().clear_highlight_of(*item);
 
-    if (info && item->is_ground_item() &&
-        !apply_location_flags(*info, {item->x, item->y, item->x2, item->y2}, orientation, *this, 0)) {
-        if (!info->tank_flag) set_item_cell_kind({item->x, item->y, item->x2, item->y2}, 0, item);
-        else if (footprint_all_blocked_or_walkable(*this, *item))
-            set_item_cell_kind({item->x, item->y, item->x2, item->y2}, 0, nullptr);
-    }
+    if (info) mark_ground_cells(*this, *item, *info, false);
     if (info && item_kind_for(*info) == ItemKind::water_attraction) recal_is_human_passable({x, z, x + w, z + d});
     if (info) set_footprint_flags(*this, *item, *info, 0);
 
@@ -472,6 +489,99 @@ void Zoo::unregister_item(Item* item) {
                 break;
             }
     }
+}
+
+// Moving
+
+void Zoo::move_item(Item* item, int orientation, int x, int z, bool fade) {
+    const ItemInfo* info = item ? item->info() : nullptr;
+    if (!info) return;
+    if (info->item_type == item_type_fence_door) {
+        move_fence_door(item, static_cast<uint8_t>(orientation), x, z, nullptr);
+        return;
+    }
+    // The same place: the park view makes the models again on its next frame.
+    if (orientation == item->orientation && x == item->x && z == item->y) {
+        item->release_models(false);
+        return;
+    }
+    if (info->item_class == item_class_tank) update_tank_part_record(*item, static_cast<uint8_t>(orientation), x, z);
+
+    const uint32_t id = item->id;
+    const CellRect old_area = item->footprint();
+    const int old_orientation = item->orientation;
+    const int ow = old_area.x2 - old_area.x1, od = old_area.z2 - old_area.z1;
+    const int w = std::max<int>(info->get_width(orientation), 1) - 1;
+    const int d = std::max<int>(info->get_height(orientation), 1) - 1;
+    item->release_models(fade);
+
+    // Marks at the old place, then the terrain effects moved together.
+    mark_ground_cells(*this, *item, *info, false);
+    set_footprint_flags(*this, *item, *info, 0);
+    if (info->dig_list.given) {
+        dig_item_area(old_area.x1, old_area.z1, old_orientation, ow, od, info->dig_list.count, info->dig_list.cells,
+                      -info->dig_list.level, true);
+        dig_item_area(x, z, orientation, w, d, info->dig_list.count, info->dig_list.cells, info->dig_list.level, false);
+    }
+    if (info->water_list.given) {
+        add_item_water(old_area.x1, old_area.z1, old_orientation, ow, od, info->water_list.count,
+                       info->water_list.cells, info->water_list.level, id, true);
+        add_item_water(x, z, orientation, w, d, info->water_list.count, info->water_list.cells, info->water_list.level,
+                       id, false);
+    }
+    remove_show_parts(*this, id, fade);
+    add_show_parts(*this, id, *info, x, z, orientation, w, d);
+
+    for_each_block(*this, *item, [item](ZooBlock& b) { b.remove(item); });
+    item->x = static_cast<int16_t>(x);
+    item->y = static_cast<int16_t>(z);
+    item->x2 = static_cast<int16_t>(x + w);
+    item->y2 = static_cast<int16_t>(z + d);
+    item->orientation = static_cast<uint8_t>(orientation);
+    item->reseat();
+
+    mark_ground_cells(*this, *item, *info, true);
+    set_footprint_flags(*this, *item, *info, 1);
+    if (info->passable_list.given)
+        set_item_passable_points(x, z, orientation, w, d, info->passable_list.count, info->passable_list.cells, false);
+    for_each_block(*this, *item, [item](ZooBlock& b) { b.add(item); });
+
+    // The units inside come along; an animal changes cage and tank.
+    for (int32_t k = 1; k <= item->inside_count; ++k) {
+        const uint16_t unit_id = item->inside_unit(k);
+        Unit* unit = unit_side().get(unit_id);
+        if (!unit) continue;
+        UAnimal* animal = animal_side().animal(unit_id);
+        if (animal) {
+            int ax = -1, az = -1;
+            animal_side().animal_cell(*animal, ax, az);
+            if (const ZooCell* c = cell(ax, az)) {
+                if (Cage* cage = cage_at(ax, az)) cage->remove_animal(unit_id);
+                if (Tank* tank = tanks.get(c->tank_id())) tank->remove_animal(unit_id);
+            }
+        }
+        unit_side().place_in_moved_item(unit, x, z, orientation);
+        if (animal) {
+            if (const ZooCell* c = cell(x, z)) {
+                if (Cage* cage = cage_at(x, z)) {
+                    uint16_t u = unit_id;
+                    cage->animals.add(&u);
+                }
+                if (Tank* tank = tanks.get(c->tank_id())) tank->add_animal(unit_id);
+            }
+        }
+    }
+
+    if (info->tank_flag) recal_is_animal_passable(old_area);
+    if (info->item_class == item_class_fence) {
+        recal_all_cages();
+    } else {
+        for (int32_t k = cages.slot_count(); k >= 1; --k)
+            if (Cage* cage = cages.get(k)) cage->collect_nearby_items(*this);
+        for (int32_t k = tanks.slot_count(); k >= 1; --k)
+            if (Tank* tank = tanks.get(static_cast<uint32_t>(k))) tank->collect_nearby_items();
+    }
+    tell_animals(*this);
 }
 
 // Area traces

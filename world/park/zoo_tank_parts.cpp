@@ -8,6 +8,9 @@
 #include "world/park_view_side.h"
 #include "world/regions/tank.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // The tank of the first cell of the rectangle (x outer, z inner) that carries a tank id; rim_only keeps to
@@ -95,4 +98,88 @@ int Zoo::can_remove_tank(const Tank& tank) {
         }
     }
     return 1;
+}
+
+namespace {
+
+void tank_parts_grow_box(Tank& tank, CellRect r) {
+    tank.x1 = static_cast<int16_t>(std::min<int>(tank.x1, r.x1));
+    tank.z1 = static_cast<int16_t>(std::min<int>(tank.z1, r.z1));
+    tank.x2 = static_cast<int16_t>(std::max<int>(tank.x2, r.x2));
+    tank.z2 = static_cast<int16_t>(std::max<int>(tank.z2, r.z2));
+}
+
+CellRect tank_parts_box(const Tank& tank) { return {tank.x1, tank.z1, tank.x2, tank.z2}; }
+
+} // namespace
+
+float Zoo::build_tank(uint16_t look, uint16_t variant, int ax, int az, int bx, int bz, bool extend) {
+    // The rectangle, corners in either order, kept to the map.
+    const CellRect r{std::max(std::min(ax, bx), 0), std::max(std::min(az, bz), 0),
+                     std::min(std::max(ax, bx), width - 1), std::min(std::max(az, bz), depth - 1)};
+    if (!cells || r.x1 > r.x2 || r.z1 > r.z2) return 0.0f;
+
+    if (extend) {
+        Tank* tank = tank_parts_first_tank(*this, r, false);
+        if (!tank || tank->dissolved) return 0.0f;
+        for (int x = r.x1; x <= r.x2; ++x)
+            for (int z = r.z1; z <= r.z2; ++z) {
+                ZooCell* c = cell(x, z);
+                c->set_tank_id(0);
+                c->set_water_kind(water_none);
+            }
+        tank_parts_grow_box(*tank, r);
+        return tank->change_type(look, variant);
+    }
+
+    std::vector<uint16_t> found;
+    for (int x = r.x1; x <= r.x2; ++x)
+        for (int z = r.z1; z <= r.z2; ++z) {
+            const uint16_t id = cell(x, z)->tank_id();
+            if (id && std::find(found.begin(), found.end(), id) == found.end()) found.push_back(id);
+        }
+    Tank* only = found.size() == 1 ? tanks.get(found[0]) : nullptr;
+    Tank* tank = nullptr;
+    if (only && !only->dissolved) {
+        // Building over one tank enlarges it; it keeps its own look and variant.
+        tank = only;
+        tank_parts_grow_box(*tank, r);
+        tank->anchor_x = tank->x1;
+        tank->anchor_z = tank->z1;
+        look = tank->look;
+        variant = tank->variant;
+    } else {
+        tank = tanks.create(zoo_id);
+        if (!tank) return 0.0f;
+        tank->x1 = static_cast<int16_t>(r.x1), tank->z1 = static_cast<int16_t>(r.z1);
+        tank->x2 = static_cast<int16_t>(r.x2), tank->z2 = static_cast<int16_t>(r.z2);
+        // The tanks built over merge into the new one, with their pieces' records; the first live one
+        // found gives the look.
+        for (auto id = found.rbegin(); id != found.rend(); ++id) {
+            Tank* old = tanks.get(*id);
+            if (!old) continue;
+            if (!old->dissolved) look = old->look, variant = old->variant;
+            for (int32_t k = old->lists[Tank::list_wall_items].count; k >= 1; --k) {
+                Item* it = old->item(k);
+                old->lists[Tank::list_wall_items].remove(k);
+                if (it) remove_item(it, false, false, true);
+            }
+            // A record whose piece went keeps no id that a later item could take.
+            TankPart p;
+            for (int32_t k = 1; old->part(k, p); ++k) {
+                if (!item_array.item(p.item_id)) p.item_id = 0;
+                tank->add_part(p);
+            }
+            const CellRect box = tank_parts_box(*old);
+            for (int x = std::max<int>(box.x1, 0); x <= std::min<int>(box.x2, width - 1); ++x)
+                for (int z = std::max<int>(box.z1, 0); z <= std::min<int>(box.z2, depth - 1); ++z)
+                    if (ZooCell* c = cell(x, z); c->tank_id() == old->id) c->set_tank_id(tank->id);
+            tank_parts_grow_box(*tank, box);
+            tanks.remove(old->id);
+        }
+    }
+    for (int x = r.x1; x <= r.x2; ++x)
+        for (int z = r.z1; z <= r.z2; ++z) cell(x, z)->set_tank_id(tank->id);
+    set_water_kind(r, water_pool, 0, 0);
+    return tank->change_type(look, variant);
 }

@@ -1,17 +1,28 @@
 // The water tool: a flood from the clicked cell finds the basin that water up to a height would cover, the
 // test explains a refusal and the fill turns the covered cells into pool water.
+#include "data/item_res.h"
+#include "data/model_species_res.h"
+#include "engine/dyn_array.h"
+#include "world/animal_side.h"
+#include "world/items/item.h"
 #include "world/park/zoo.h"
 #include "world/park_drawing_side.h"
 #include "world/park_view_side.h"
+#include "world/unit_scene_side.h"
+#include "world/unit_side.h"
+#include "world/visitor_side.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <utility>
 #include <vector>
 
 namespace {
 
+constexpr int msg_fill_drowns = 122;
 constexpr int msg_fill_basin = 124;
 constexpr int msg_fill_already_deep = 159;
 constexpr int msg_fill_runs_away = 161;
@@ -52,6 +63,63 @@ struct FillCorners {
 FillCorners fill_corners(const Zoo& zoo, int x, int z) {
     return {zoo.corner(x, z)->height, zoo.corner(x + 1, z)->height, zoo.corner(x, z + 1)->height,
             zoo.corner(x + 1, z + 1)->height};
+}
+
+bool fill_flooded_in(const Zoo& zoo, CellRect area) {
+    for (int cz = std::max(area.z1, 0); cz <= std::min(area.z2, zoo.depth - 1); ++cz)
+        for (int cx = std::max(area.x1, 0); cx <= std::min(area.x2, zoo.width - 1); ++cx)
+            if (zoo.cell(cx, cz)->has_flag(cell_flood_state)) return true;
+    return false;
+}
+
+// Whether the flooded cells (flood bits set over `area`) would cover an item that may not stand in water,
+// a visitor, a member of staff or an animal that cannot live in water.
+bool fill_drowns_something(const Zoo& zoo, CellRect area) {
+    DynArray found;
+    found.init(sizeof(Item*), 8, 0);
+    struct FoundFree {
+        DynArray& list;
+        ~FoundFree() { list.free(); }
+    } found_free{found};
+    zoo.collect_items_in_rect(found, area, 0);
+    zoo.collect_items_in_rect(found, area, 1);
+    for (int32_t k = 1; k <= found.count; ++k) {
+        Item* it;
+        std::memcpy(&it, found.get(k), sizeof it);
+        const ItemInfo* info = it ? it->info() : nullptr;
+        if (info && (info->more_flags & item_add_in_water)) continue;
+        if (it && fill_flooded_in(zoo, it->footprint())) return true;
+    }
+    const DynArray& visitors = zoo.list(list_visitors);
+    for (int32_t k = visitors.count; k >= 1; --k) {
+        Unit* v = zoo.unit_at(list_visitors, k);
+        int vx, vz, vw, vd;
+        if (v && visitor_side().visitor_cells(v, vx, vz, vw, vd) &&
+            fill_flooded_in(zoo, {vx, vz, vx + vw - 1, vz + vd - 1}))
+            return true;
+    }
+    const DynArray& staff = zoo.list(list_staff);
+    for (int32_t k = staff.count; k >= 1; --k) {
+        Unit* s = zoo.unit_at(list_staff, k);
+        float x = 0.0f, z = 0.0f, height = 0.0f;
+        if (!s || !unit_scene_side().position(s, x, z, height)) continue;
+        const int cx = static_cast<int>(std::floor(x / zoo_cell_size));
+        const int cz = static_cast<int>(std::floor(z / zoo_cell_size));
+        if (area.contains(cx, cz) && fill_flooded_in(zoo, {cx, cz, cx, cz})) return true;
+    }
+    const DynArray& animals = zoo.list(list_animals);
+    for (int32_t k = animals.count; k >= 1; --k) {
+        Unit* u = zoo.unit_at(list_animals, k);
+        const UAnimal* a = u ? animal_side().animal(static_cast<uint16_t>(animals.id_at(k))) : nullptr;
+        if (!a) continue;
+        const SpeciesModelInfo* model = unit_scene_side().species_model(u);
+        if (model && model->amphibious) continue;
+        int x1 = 0, z1 = 0, x2 = -1, z2 = -1;
+        animal_side().animal_footprint(*a, x1, z1, x2, z2);
+        const CellRect f{x1, z1, x2, z2};
+        if (x2 >= x1 && z2 >= z1 && f.overlaps(area) && fill_flooded_in(zoo, f)) return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -148,7 +216,12 @@ int Zoo::can_fill_water(int x, int z, float height) {
         show_park_message(code == 1 ? msg_fill_runs_away : msg_fill_basin);
         return 0;
     }
+    const bool drowns = fill_drowns_something(*this, {x1, z1, x2, z2});
     clear_flood_state({x1, z1, x2, z2});
+    if (drowns) {
+        show_park_message(msg_fill_drowns);
+        return 0;
+    }
     return 1;
 }
 

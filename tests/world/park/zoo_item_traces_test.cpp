@@ -418,4 +418,135 @@ TEST_F(ZooItemTraces, AnimalsLookUpTheirRegionAfterAChange) {
     EXPECT_EQ(units.log, (std::vector<std::string>{"region 3", "region 4", "region 3", "region 4"}));
 }
 
+// Moving an item leaves the map, its blocks and its water surfaces as adding it at the new place would.
+struct MoveCase {
+    const char* name;
+    int16_t entry;
+    uint8_t from_orientation;
+    int to_x, to_z;
+    uint8_t to_orientation;
+};
+
+class ZooItemMove : public ZooItemTraces, public ::testing::WithParamInterface<MoveCase> {
+protected:
+    // The cells and corners, then each block's two item counts, then the water surfaces.
+    std::vector<uint8_t> state() const {
+        std::vector<uint8_t> out = snapshot();
+        for (int bz = 0; bz < zoo.depth; bz += 8)
+            for (int bx = 0; bx < zoo.width; bx += 8) {
+                out.push_back(static_cast<uint8_t>(zoo.block_at(bx, bz)->count(0)));
+                out.push_back(static_cast<uint8_t>(zoo.block_at(bx, bz)->count(1)));
+            }
+        out.push_back(static_cast<uint8_t>(zoo.list(list_water_surfaces).count));
+        return out;
+    }
+};
+
+TEST_P(ZooItemMove, EndsAsIfAddedAtTheNewPlace) {
+    const MoveCase& c = GetParam();
+    Item* fresh = add(c.entry, c.to_x, c.to_z, c.to_orientation);
+    ASSERT_NE(fresh, nullptr);
+    const std::vector<uint8_t> wanted = state();
+    const CellRect wanted_area = fresh->footprint();
+    zoo.remove_item(fresh, false, false, false);
+
+    Item* it = add(c.entry, 10, 10, c.from_orientation);
+    ASSERT_NE(it, nullptr);
+    const uint32_t id = it->id;
+    zoo.move_item(it, c.to_orientation, c.to_x, c.to_z, true);
+    EXPECT_EQ(item_array.item(id), it) << "the item was made again";
+    EXPECT_EQ(it->orientation, c.to_orientation);
+    EXPECT_EQ(it->footprint(), wanted_area);
+    EXPECT_EQ(state(), wanted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, ZooItemMove,
+    ::testing::Values(MoveCase{"blocking", bench, 0, 24, 3, 0}, MoveCase{"blocking_turned", bench, 0, 24, 3, 2},
+                      MoveCase{"walk_on", paving, 0, 24, 3, 0}, MoveCase{"tank_flagged", tank_piece, 0, 24, 3, 0},
+                      MoveCase{"dug", rest_room, 0, 24, 3, 6},
+                      MoveCase{"dug_turned_over_its_old_place", rest_room, 0, 10, 10, 2},
+                      MoveCase{"item_water", fountain, 0, 24, 3, 0},
+                      MoveCase{"item_water_one_cell_along", fountain, 0, 11, 10, 0},
+                      MoveCase{"passable_points", bridge, 4, 24, 3, 2}, MoveCase{"long_arch", long_arch, 0, 24, 3, 2},
+                      MoveCase{"tank_stair", stair, 0, 24, 3, 2}, MoveCase{"show", stage, 0, 24, 3, 6},
+                      MoveCase{"fence", fence, 0, 24, 3, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ZooItemTraces, AMoveToTheSamePlaceKeepsEverything) {
+    Item* s = add(stage, 10, 10, 2);
+    const ItemMapParts parts = *item_map_parts(s->id, false);
+    const std::vector<uint8_t> before = snapshot();
+    zoo.move_item(s, 2, 10, 10, true);
+    EXPECT_EQ(snapshot(), before);
+    const ItemMapParts* after = item_map_parts(s->id, false);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->props[0], parts.props[0]);
+    EXPECT_EQ(after->props[1], parts.props[1]);
+    EXPECT_EQ(after->ball, parts.ball);
+}
+
+TEST_F(ZooItemTraces, ATurnInPlaceSwapsTheFootprint) {
+    Item* r = add(rest_room, 10, 10); // 3 × 2
+    zoo.move_item(r, 2, 10, 10, false);
+    EXPECT_EQ(r->footprint(), (CellRect{10, 10, 11, 12}));
+}
+
+TEST_F(ZooItemTraces, AMovedStageMakesNewPropsAtItsNewPlace) {
+    Item* s = add(stage, 10, 10, 2);
+    zoo.move_item(s, 2, 20, 20, true);
+    const ItemMapParts* parts = item_map_parts(s->id, false);
+    ASSERT_NE(parts, nullptr);
+    EXPECT_EQ(zoo.block_at(10, 10)->count(0) + zoo.block_at(10, 10)->count(1), 0) << "something stayed behind";
+    Item* d = item_array.item(parts->props[0]);
+    ASSERT_NE(d, nullptr);
+    EXPECT_NE(item_array.item(parts->props[1]), nullptr);
+    EXPECT_NE(item_array.item(parts->ball), nullptr);
+    EXPECT_EQ(d->x, 21);
+    EXPECT_EQ(d->y, 21);
+    EXPECT_EQ(zoo.item_count(1), 4);
+}
+
+// Units that note where a moved item put them.
+struct PlacedUnits : test::FakeUnits {
+    void place_in_moved_item(Unit* unit, int x, int z, int orientation) override {
+        log.push_back("place " + std::to_string(of(unit).id) + " " + std::to_string(x) + "," + std::to_string(z) + " " +
+                      std::to_string(orientation));
+        of(unit).stand(x, z);
+    }
+};
+
+TEST_F(ZooItemTraces, AnAnimalInsideMovesToTheNewCageAndTank) {
+    PlacedUnits units;
+    test::InstalledUnits installed(units);
+    info(bench).max_inside_count = 2;
+    Cage& old_cage = *zoo.cages.create(zoo.zoo_id);
+    Cage& new_cage = *zoo.cages.create(zoo.zoo_id);
+    Tank& new_tank = *zoo.tanks.create(zoo.zoo_id);
+    for (int x = 0; x < 8; ++x)
+        for (int z = 0; z < 8; ++z) zoo.cell(x, z)->set_cage_id(old_cage.id);
+    for (int x = 20; x < 28; ++x)
+        for (int z = 20; z < 28; ++z) {
+            zoo.cell(x, z)->set_cage_id(new_cage.id);
+            zoo.cell(x, z)->set_tank_id(static_cast<uint16_t>(new_tank.id));
+        }
+    const uint16_t animal = 9, keeper = 5;
+    units.add(animal, UnitKind::animal).stand(3, 3);
+    units.add(keeper, UnitKind::staff).stand(4, 3);
+    old_cage.animals.add(&animal);
+    Item* b = add(bench, 3, 3);
+    ASSERT_TRUE(b->add_inside(animal));
+    ASSERT_TRUE(b->add_inside(keeper));
+    units.log.clear();
+
+    zoo.move_item(b, 2, 22, 21, true);
+    const std::vector<std::string> placed = {units.log.begin(), units.log.begin() + 2};
+    EXPECT_EQ(placed, (std::vector<std::string>{"place 9 22,21 2", "place 5 22,21 2"}));
+    EXPECT_EQ(old_cage.animals.count, 0);
+    ASSERT_EQ(new_cage.animals.count, 1);
+    EXPECT_EQ(new_cage.animal_id(1), animal);
+    ASSERT_EQ(new_tank.lists[Tank::list_animals].count, 1);
+    EXPECT_EQ(b->inside_count, 2);
+}
+
 } // namespace

@@ -89,42 +89,60 @@ struct MoveCase {
     uint8_t orientation_after;
 };
 
-class TankPartMoves : public TankParts, public ::testing::WithParamInterface<MoveCase> {};
+class TankPartMoves : public TankParts, public ::testing::WithParamInterface<MoveCase> {
+protected:
+    void SetUp() override {
+        TankParts::SetUp();
+        moved = zoo.add_tank_part(glass, 2, 0, 4, 5, nullptr);
+        kept = zoo.add_tank_part(glass, 1, 0, 4, 8, nullptr);
+        ASSERT_NE(moved, nullptr);
+        ASSERT_NE(kept, nullptr);
+        a->add_wall_item(moved->id);
+    }
+
+    void expect_records(const MoveCase& c) {
+        Tank& holder = c.holder == 'a' ? *a : *b;
+        Tank& other = c.holder == 'a' ? *b : *a;
+        auto record_of = [](const Tank& t, uint32_t id, TankPart& out) {
+            for (const TankPart& p : parts(t))
+                if (p.item_id == id) return out = p, true;
+            return false;
+        };
+        TankPart p, unused;
+        ASSERT_TRUE(record_of(holder, moved->id, p));
+        EXPECT_FALSE(record_of(other, moved->id, unused));
+        EXPECT_EQ(p.x, c.x_after);
+        EXPECT_EQ(p.z, c.z_after);
+        EXPECT_EQ(p.orientation, c.orientation_after);
+        EXPECT_EQ(p.texture_variant(), 2);
+        EXPECT_EQ(p.value, static_cast<uint16_t>(glass));
+        EXPECT_EQ(parts(holder).size() + parts(other).size(), 2u);
+        EXPECT_NE(holder.find_item(moved), 0); // the piece belongs to the tank holding its record
+        EXPECT_EQ(other.find_item(moved), 0);
+
+        TankPart k;
+        ASSERT_TRUE(record_of(*a, kept->id, k)); // the piece that stayed keeps its record as it was
+        EXPECT_EQ(k.x, 4);
+        EXPECT_EQ(k.z, 8);
+        EXPECT_EQ(k.texture_variant(), 1);
+    }
+
+    Item* moved = nullptr;
+    Item* kept = nullptr;
+};
 
 TEST_P(TankPartMoves, RecordFollowsThePiece) {
     const MoveCase& c = GetParam();
-    Item* moved = zoo.add_tank_part(glass, 2, 0, 4, 5, nullptr);
-    Item* kept = zoo.add_tank_part(glass, 1, 0, 4, 8, nullptr);
-    ASSERT_NE(moved, nullptr);
-    ASSERT_NE(kept, nullptr);
-    a->add_wall_item(moved->id);
-
     zoo.update_tank_part_record(*moved, c.orientation, c.x, c.z);
+    expect_records(c);
+}
 
-    Tank& holder = c.holder == 'a' ? *a : *b;
-    Tank& other = c.holder == 'a' ? *b : *a;
-    auto record_of = [](const Tank& t, uint32_t id, TankPart& out) {
-        for (const TankPart& p : parts(t))
-            if (p.item_id == id) return out = p, true;
-        return false;
-    };
-    TankPart p, unused;
-    ASSERT_TRUE(record_of(holder, moved->id, p));
-    EXPECT_FALSE(record_of(other, moved->id, unused));
-    EXPECT_EQ(p.x, c.x_after);
-    EXPECT_EQ(p.z, c.z_after);
-    EXPECT_EQ(p.orientation, c.orientation_after);
-    EXPECT_EQ(p.texture_variant(), 2);
-    EXPECT_EQ(p.value, static_cast<uint16_t>(glass));
-    EXPECT_EQ(parts(holder).size() + parts(other).size(), 2u);
-    EXPECT_NE(holder.find_item(moved), 0); // the piece belongs to the tank holding its record
-    EXPECT_EQ(other.find_item(moved), 0);
-
-    TankPart k;
-    ASSERT_TRUE(record_of(*a, kept->id, k)); // the piece that stayed keeps its record as it was
-    EXPECT_EQ(k.x, 4);
-    EXPECT_EQ(k.z, 8);
-    EXPECT_EQ(k.texture_variant(), 1);
+TEST_P(TankPartMoves, MovingThePieceTakesItsRecordAlong) {
+    const MoveCase& c = GetParam();
+    zoo.move_item(moved, c.orientation, c.x, c.z, false);
+    EXPECT_EQ(moved->x, c.x);
+    EXPECT_EQ(moved->y, c.z);
+    expect_records(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, TankPartMoves,
@@ -175,5 +193,92 @@ INSTANTIATE_TEST_SUITE_P(Cases, TankRemoval,
                                            RemovalCase{"tutorial_running", 2, 1, false, 0, 116},
                                            RemovalCase{"piece_in_use", 0, 0, true, 0, 113}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The tank tool over the two tanks: A (look 7, variant 2) with a part record at (4, 4), B (look 8, variant 3)
+// with one at (10, 4), each holding water apart from the other.
+struct BuildCase {
+    const char* name;
+    CellRect area;
+    bool a_dissolved;
+    bool is_a, a_stays, b_stays; // the result is tank A; A and B are still there
+    uint16_t look, variant;
+    size_t parts;
+};
+
+class TankBuild : public TankParts, public ::testing::WithParamInterface<BuildCase> {
+protected:
+    void SetUp() override {
+        TankParts::SetUp();
+        a->look = 7, a->variant = 2;
+        b->look = 8, b->variant = 3;
+        TankPart pa, pb;
+        pa.x = 4, pa.z = 4, pa.value = 1;
+        pb.x = 10, pb.z = 4, pb.value = 1;
+        a->add_part(pa);
+        b->add_part(pb);
+        for (CellRect r : {CellRect{4, 4, 8, 9}, CellRect{11, 4, 15, 9}}) {
+            zoo.set_water_kind(r, water_pool, 0, 0);
+            zoo.set_water_level(r, zoo_level_offset + 16);
+        }
+    }
+};
+
+TEST_P(TankBuild, MergesOrEnlargesWithTheRightLookAndRecords) {
+    const BuildCase& c = GetParam();
+    a->dissolved = c.a_dissolved ? 1 : 0;
+    const uint16_t a_id = a->id, b_id = b->id;
+    zoo.build_tank(40, 9, c.area.x2, c.area.z2, c.area.x1, c.area.z1, false);
+    const uint16_t id = zoo.cell(c.area.x1, c.area.z1)->tank_id();
+    Tank* t = zoo.tanks.get(id);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(id == a_id, c.is_a);
+    EXPECT_EQ(zoo.tanks.get(a_id) != nullptr, c.a_stays);
+    EXPECT_EQ(zoo.tanks.get(b_id) != nullptr, c.b_stays);
+    EXPECT_EQ(t->look, c.look);
+    EXPECT_EQ(t->variant, c.variant);
+    EXPECT_EQ(parts(*t).size(), c.parts);
+    const CellRect box{t->x1, t->z1, t->x2, t->z2};
+    EXPECT_TRUE(box.contains(c.area));
+    if (!c.a_stays && !c.b_stays) {
+        EXPECT_TRUE(box.contains(CellRect{4, 4, 15, 9}));
+    }
+    for (int x = c.area.x1; x <= c.area.x2; ++x)
+        for (int z = c.area.z1; z <= c.area.z2; ++z) {
+            EXPECT_EQ(zoo.cell(x, z)->tank_id(), id) << x << ", " << z;
+            EXPECT_EQ(zoo.cell(x, z)->water_kind(), water_pool) << x << ", " << z;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TankBuild,
+    ::testing::Values(BuildCase{"over_both", {4, 4, 15, 9}, false, false, false, false, 7, 2, 2},
+                      BuildCase{"over_both_first_dissolved", {4, 4, 15, 9}, true, false, false, false, 8, 3, 2},
+                      BuildCase{"over_a_corner_of_both", {8, 8, 11, 11}, false, false, false, false, 7, 2, 2},
+                      BuildCase{"over_one", {2, 2, 5, 5}, false, true, true, true, 7, 2, 1},
+                      BuildCase{"over_one_dissolved", {2, 2, 5, 5}, true, false, false, true, 40, 9, 1},
+                      BuildCase{"over_none", {20, 20, 22, 22}, false, false, true, true, 40, 9, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TankBuild, EnlargingNeedsALiveTankAndRewallsIt) {
+    const std::vector<uint8_t> before = snapshot();
+    EXPECT_EQ(zoo.build_tank(40, 9, 20, 20, 22, 22, true), 0.0f);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(zoo.tanks.used_count(), 2);
+
+    a->dissolved = 1;
+    EXPECT_EQ(zoo.build_tank(41, 9, 5, 5, 12, 12, true), 0.0f);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(a->look, 7);
+
+    // A live tank: the rectangle is cleared for its new walls and the tank takes the new look.
+    a->dissolved = 0;
+    const uint16_t a_id = a->id;
+    zoo.cell(9, 10)->set_water_kind(water_pool);
+    zoo.build_tank(40, 9, 9, 9, 9, 12, true);
+    ASSERT_NE(zoo.tanks.get(a_id), nullptr);
+    EXPECT_EQ(zoo.tanks.get(a_id)->look, 40);
+    EXPECT_EQ(zoo.cell(9, 10)->water_kind(), water_none);
+    EXPECT_EQ(b->look, 8);
+}
 
 } // namespace

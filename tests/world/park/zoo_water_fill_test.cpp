@@ -1,5 +1,7 @@
 // The water tool: which basins hold water up to a height and why the others are refused, and the fill that
 // turns the covered cells into pool water. No flood bits stay behind either way.
+#include "data/model_species_res.h"
+#include "tests/support/fake_units.h"
 #include "tests/support/item_catalogue.h"
 #include "tests/world/zoo_map_fixture.h"
 
@@ -86,6 +88,72 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                12, 12, -8.0f, 124}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What stands in or beside the basin when the water at -8 would cover the cells 10..14.
+enum class Stander { stone, water_stone, visitor, staff, land_animal, amphibious_animal };
+
+struct StanderCase {
+    const char* name;
+    Stander what;
+    int x, z;
+    int32_t message; // 0: the fill may go ahead
+};
+
+class FillOverStanders : public WaterFill, public ::testing::WithParamInterface<StanderCase> {
+protected:
+    void put(Stander what, int x, int z) {
+        uint16_t id = 7;
+        switch (what) {
+        case Stander::stone:
+        case Stander::water_stone:
+            if (what == Stander::water_stone) item_res.get_item_info(1)->more_flags |= item_add_in_water;
+            ASSERT_NE(zoo.add_item(1, 0, x, z, false, false), nullptr);
+            return;
+        case Stander::visitor:
+            zoo.list(list_visitors).add(&id);
+            units.add(id, UnitKind::visitor).stand(x, z);
+            return;
+        case Stander::staff: {
+            zoo.list(list_staff).add(&id);
+            test::FakeUnit& u = units.add(id, UnitKind::staff);
+            u.x = x * 32.0f + 16.0f;
+            u.y = z * 32.0f + 16.0f;
+            return;
+        }
+        case Stander::land_animal:
+        case Stander::amphibious_animal:
+            model.amphibious = what == Stander::amphibious_animal ? 1 : 0;
+            zoo.list(list_animals).add(&id);
+            units.add(id, UnitKind::animal).stand(x, z, 2, 2).model = &model;
+            return;
+        }
+    }
+    test::FakeUnits units;
+    test::InstalledUnits units_scope{units};
+    SpeciesModelInfo model{};
+};
+
+TEST_P(FillOverStanders, RefuseToDrownWhatCannotStandInWater) {
+    const StanderCase& c = GetParam();
+    put(c.what, c.x, c.z);
+    EXPECT_EQ(zoo.can_fill_water(12, 12, -8.0f), c.message == 0 ? 1 : 0);
+    EXPECT_EQ(fill_shown, c.message ? std::vector<int32_t>{c.message} : std::vector<int32_t>{});
+    EXPECT_EQ(flooded_cells(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FillOverStanders,
+                         ::testing::Values(StanderCase{"stone_in_the_basin", Stander::stone, 13, 13, 122},
+                                           StanderCase{"stone_on_the_dry_rim", Stander::stone, 15, 12, 0},
+                                           StanderCase{"water_stone_in_the_basin", Stander::water_stone, 13, 13, 0},
+                                           StanderCase{"visitor_in_the_basin", Stander::visitor, 10, 14, 122},
+                                           StanderCase{"visitor_on_dry_ground", Stander::visitor, 20, 20, 0},
+                                           StanderCase{"staff_in_the_basin", Stander::staff, 14, 10, 122},
+                                           StanderCase{"staff_on_dry_ground", Stander::staff, 16, 12, 0},
+                                           StanderCase{"animal_half_in_the_basin", Stander::land_animal, 14, 14, 122},
+                                           StanderCase{"animal_on_dry_ground", Stander::land_animal, 15, 15, 0},
+                                           StanderCase{"amphibious_animal_in_the_basin", Stander::amphibious_animal, 12,
+                                                       12, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WaterFill, FillCoversTheBasinAndTheRimAtTheHeightStopsIt) {
     zoo.fill_water(12, 12, 0.0f);

@@ -66,7 +66,7 @@ TEST_F(BoatLakeContent, DemoLakeAndPierPlaceAndLinkUp) {
         EXPECT_EQ(lake->add_route_run({16, 8, 16, 8}, false), 1);
         EXPECT_EQ(lake->add_route_run({8, 8, 16, 24}, false), 4);
         EXPECT_TRUE(lake->route_complete);
-        ASSERT_NE(zoo.add_boat_lake_dock(pier_entry, 0, 8, 18, false), nullptr);
+        ASSERT_NE(zoo.add_boat_lake_dock(pier_entry, 0, 6, 19, false), nullptr);
         EXPECT_EQ(lake->dock_count(), 1);
         EXPECT_EQ(lake->name(), std::string(item_res.get_item_info(lake_entry)->display_name) + " 1");
     }

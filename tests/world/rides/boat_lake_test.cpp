@@ -429,9 +429,59 @@ TEST_F(BoatLakeTest, PlacedPierIsTakenBackByItsUndoRecord) {
     }
 }
 
+// The terrain drawing that notes the rectangles its brush levels and whether the route corners are marked
+// then.
+struct LevellingDrawing : ParkDrawingSide {
+    float edit_terrain_rect(Zoo& zoo, CellRect area, int, int, int) override {
+        levelled.push_back(area);
+        route_corner_marked = (zoo.corner(8, 16)->flags & ZooCorner::editable) != 0;
+        return 0.0f;
+    }
+    std::vector<CellRect> levelled;
+    bool route_corner_marked = false;
+};
+
+// A long pier (4 × 12 cells) beside the straight tile (8, 16): its walkway over the channel is levelled,
+// dried and laid with road, the route corners kept out of the brush.
+TEST_F(BoatLakeTest, PierLaysItsWalkwayOverTheChannel) {
+    struct Row {
+        const char* name;
+        uint8_t orientation;
+        int x, z;
+        CellRect level, dry;
+        bool road; // a road along the walkway (the row of the turned pier lies inside route tiles)
+    };
+    for (const Row& r : {Row{"along_z", 0, 6, 19, {7, 22, 8, 27}, {7, 21, 8, 28}, true},
+                         Row{"along_x", 2, 7, 14, {10, 15, 15, 16}, {9, 15, 16, 16}, false}}) {
+        SCOPED_TRACE(r.name);
+        info(dock_info).width = 4;
+        info(dock_info).height = 12;
+        BoatLake& lake = u_route();
+        for (int x = r.dry.x1; x <= r.dry.x2; ++x)
+            for (int z = r.dry.z1; z <= r.dry.z2; ++z) zoo.cell(x, z)->set_water_kind(water_pond);
+        LevellingDrawing drawing;
+        test::Installed<ParkDrawingSide> drawing_scope{drawing};
+        Item* pier = zoo.add_boat_lake_dock(dock_info, r.orientation, r.x, r.z, false);
+        ASSERT_NE(pier, nullptr);
+        EXPECT_EQ(lake.dock_count(), 1);
+        EXPECT_EQ(drawing.levelled, std::vector<CellRect>{r.level});
+        EXPECT_TRUE(drawing.route_corner_marked);
+        EXPECT_FALSE(zoo.corner(8, 16)->flags & ZooCorner::editable) << "route corners left marked";
+        for (int x = r.dry.x1; x <= r.dry.x2; ++x)
+            for (int z = r.dry.z1; z <= r.dry.z2; ++z) {
+                SCOPED_TRACE(testing::Message() << x << ", " << z);
+                EXPECT_EQ(zoo.cell(x, z)->water_kind(), water_none);
+                const bool walkway = r.road && x == r.x + 1;
+                EXPECT_EQ(zoo.road_type(*zoo.cell(x, z)), walkway ? 1 : 0);
+            }
+        zoo.delete_item(pier, false);
+        zoo.delete_item(&lake, false);
+    }
+}
+
 TEST_F(BoatLakeTest, PiersBesideATileThatIsNoLongerStraightGoToo) {
     BoatLake& lake = u_route();
-    ASSERT_NE(zoo.add_boat_lake_dock(dock_info, 0, 8, 18, false), nullptr);
+    ASSERT_NE(zoo.add_boat_lake_dock(dock_info, 0, 6, 19, false), nullptr);
     // Removing (8, 24) leaves (8, 16) an end tile: its pier goes with it.
     lake.remove_route_run({8, 24, 8, 24}, false, nullptr);
     EXPECT_EQ(lake.dock_count(), 0);
@@ -597,7 +647,7 @@ protected:
 
 TEST_F(BoatLakeRecord, LakeWithTilesPiersAndWaypointsRoundTripsByteForByte) {
     BoatLake& lake = u_route();
-    ASSERT_NE(zoo.add_boat_lake_dock(dock_info, 0, 8, 18, false), nullptr);
+    ASSERT_NE(zoo.add_boat_lake_dock(dock_info, 0, 6, 19, false), nullptr);
     lake.remove_route_run({8, 24, 8, 24}, false, nullptr); // leaves an empty slot and a free slot
     lake.add_route_run({8, 24, 8, 24}, false);
     lake.remove_route_run({16, 24, 16, 24}, false, nullptr);
@@ -627,7 +677,7 @@ TEST_F(BoatLakeRecord, OpenLakeWithTwoBoatsAndRidersRoundTripsByteForByte) {
     boat_settings.small_seats = 2;
     boat_settings.big_seats = 4;
     BoatLake& lake = u_route();
-    ASSERT_NE(zoo.add_boat_lake_dock(dock_info, 0, 8, 18, false), nullptr);
+    ASSERT_NE(zoo.add_boat_lake_dock(dock_info, 0, 6, 19, false), nullptr);
     lake.small_boats = 1;
     lake.big_boats = 1;
     lake.open();
