@@ -49,6 +49,12 @@ uint32_t UnitAnswers::current_task(const Unit* unit) { return unit ? unit->task.
 
 void UnitAnswers::remove(Zoo& zoo, Unit* unit, bool refund) { zoo_remove_unit(zoo, *unit, true, refund); }
 
+void UnitAnswers::place_in_moved_item(Unit* unit, int x, int z, int orientation) {
+    if (!unit) return;
+    unit->set_cell_position(x, z); // centred on its footprint, on the ground there
+    unit->heading.set_octant(orientation & 7);
+}
+
 uint16_t UnitAnswers::spawn_visitor_group(Zoo& zoo, int size) { return zoo_spawn_visitor_group(zoo, size); }
 
 // UnitSceneSide

@@ -25,6 +25,7 @@ public:
     // The unit leaves the zoo with its bookings (the sale of an animal with refund), exhibits and panels.
     void remove(Zoo& zoo, Unit* unit, bool refund) override;
     uint16_t spawn_visitor_group(Zoo& zoo, int size) override;
+    void place_in_moved_item(Unit* unit, int x, int z, int orientation) override;
 
     // UnitSceneSide
     bool position(const Unit* unit, float& x, float& y, float& z) override;

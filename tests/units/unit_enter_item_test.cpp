@@ -58,4 +58,19 @@ TEST_F(UnitEnterItem, AUnitInsideIsOffTheMapUntilItLeavesOntoACellNearby) {
     EXPECT_EQ(u.cell_z, 12);
 }
 
+// The kiosk is picked up and set down elsewhere, turned: the unit inside goes with it and stands centred on
+// its footprint at the new place, facing the new way, still inside.
+TEST_F(UnitEnterItem, AUnitInsideAMovedItemGoesWithIt) {
+    test::FixtureUnit& u = park.add_unit(UnitClass::none, 6, 8);
+    u.enter_item(*kiosk_item);
+    park.zoo.move_item(kiosk_item, 2, 10, 3, false);
+    ASSERT_EQ(kiosk_item->x, 10);
+    EXPECT_EQ(u.inside_item, kiosk_item->id);
+    EXPECT_EQ(u.cell_x, 10);
+    EXPECT_EQ(u.cell_z, 3);
+    EXPECT_FLOAT_EQ(u.x, static_cast<float>(10 * zoo_cell_size + u.size * 16));
+    EXPECT_FLOAT_EQ(u.z, static_cast<float>(3 * zoo_cell_size + u.size * 16));
+    EXPECT_EQ(u.heading.get_octant(), 2);
+}
+
 } // namespace
