@@ -3,6 +3,7 @@
 #include "animals/animal_task_states.h"
 #include "animals/species_steps.h"
 #include "data/item_res.h"
+#include "data/terrain_res.h"
 #include "engine/dyn_array.h"
 #include "engine/file.h"
 #include "engine/misc.h"
@@ -97,13 +98,13 @@ Unit* USpecies::holding_partner() const {
     return other && other->partner() == this ? other : nullptr;
 }
 
-void USpecies::pair_meet(int16_t dx) {
+void USpecies::pair_meet(int16_t dx, int16_t dz, uint8_t facing) {
     Unit* other = holding_partner();
     if (!other) {
         notify_task(0);
         return;
     }
-    if (other->task.state == task.state) start_meeting(*other, dx, 0, 4, 0);
+    if (other->task.state == task.state) start_meeting(*other, dx, dz, facing, 0);
 }
 
 void USpecies::pair_act(const char* own, const char* other_order) {
@@ -181,6 +182,12 @@ void USpecies::chase_finished(uint32_t first, int16_t result, UAnimal* (UAnimal:
         return;
     }
     steps_finished(first, first + 3, result);
+}
+
+int16_t USpecies::terrain_kind(int x, int z) const {
+    const Zoo* park = zoo();
+    const ZooCorner* c = park && park->cell(x, z) ? park->corner(x, z) : nullptr;
+    return c ? terrain_res.terrain_group(c->terrain_id()) : 0;
 }
 
 // Items

@@ -45,10 +45,10 @@ public:
     // The partner when it names this animal as its partner in turn; null otherwise.
     Unit* holding_partner() const;
     // A pair task's steps. The meeting (with the partner at the same step code; this animal leads, the
-    // partner stands dx cells off, facing it) and the pair's two orders (this animal's with the partner's id
+    // partner stands dx cells along and dz across, turned to the facing) and the pair's two orders (this animal's with the partner's id
     // as parameter and p5 as given, the partner's with this animal's id). A partner that does not hold
     // reports 0; one at another step is waited for.
-    void pair_meet(int16_t dx);
+    void pair_meet(int16_t dx, int16_t dz = 0, uint8_t facing = 4);
     void pair_act(const char* own, const char* other);
     // The mother's steps of the feeding pair: the meeting when her young is at its meeting step (she leads,
     // the young dx cells along and its size across), the two orders (n a tenth of the young's hunger) when it
@@ -75,6 +75,9 @@ public:
     // Using an item anywhere in the park: items of the class (by_class) or item type offering a free point,
     // last to first, one drawn at random and its point reserved; null when there is none.
     Item* reserve_zoo_item(bool by_class, uint16_t value, const char* point);
+
+    // The terrain kind under the corner of cell (x, z); 0 off the map.
+    int16_t terrain_kind(int x, int z) const;
 
     // The shared ends: every interaction point released; the running marks cleared; put back on the map at
     // the reserved point (or near it) when using the item took the animal off it, then the points released.

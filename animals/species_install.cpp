@@ -5,6 +5,7 @@
 #include "animals/rhino.h"
 #include "animals/species_steps.h"
 #include "animals/tiger.h"
+#include "animals/zebra.h"
 
 namespace {
 
@@ -32,13 +33,15 @@ void (*species_end_of(uint32_t task))(Unit&) {
     case rhino_task::eat_leaf:
     case rhino_task::play_with_artificial_animal:
     case rhino_task::play_with_barrel:
-    case rhino_task::play_boomer_ball: return &animal_call<USpecies, &USpecies::end_release_points>;
+    case rhino_task::play_boomer_ball:
+    case zebra_task::play_with_scratching_post: return &animal_call<USpecies, &USpecies::end_release_points>;
     case panther_task::chasing:
     case panther_task::chased:
     case puma_task::chasing:
     case puma_task::chased:
     case rhino_task::chasing:
     case rhino_task::chased: return &animal_call<USpecies, &USpecies::end_stop_running>;
+    case zebra_task::clean_in_mud: return &animal_call<UZebra, &UZebra::end_clean_in_mud>;
     default: return nullptr;
     }
 }
@@ -51,10 +54,15 @@ void bind_species_tasks() {
         if (s.task <= panda_task::play_paw_with_other) bind_task_operations(s.task, species_operations<UPanda>(end));
         else if (s.task < tiger_task::lie_down) bind_task_operations(s.task, species_operations<UCat>(end));
         else if (s.task <= tiger_task::play_with_other) bind_task_operations(s.task, species_operations<UTiger>(end));
-        else bind_task_operations(s.task, species_operations<URhino>(end));
+        else if (s.task <= rhino_task::eat_grass) bind_task_operations(s.task, species_operations<URhino>(end));
+        else bind_task_operations(s.task, species_operations<UZebra>(end));
     }
+    bind_task_operations(zebra_task::point_ear_in_other_dir,
+                         animal_task_operations<UZebra, &UZebra::begin_point_ear, &UZebra::process_point_ear,
+                                                &UZebra::point_ear_finished>());
 }
 
 void unbind_species_tasks() {
     for (const SpeciesTaskSteps& s : species_task_steps) bind_task_operations(s.task, TaskOperations());
+    bind_task_operations(zebra_task::point_ear_in_other_dir, TaskOperations());
 }

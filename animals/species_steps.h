@@ -79,8 +79,19 @@ constexpr uint32_t drink_milk = 298;
 constexpr uint32_t play_with_other = 299;
 } // namespace tiger_task
 
+namespace zebra_task {
+constexpr uint32_t lick_other_head = 321;
+constexpr uint32_t put_head_on_other_back = 322;
+constexpr uint32_t lick_child = 323;
+constexpr uint32_t fight = 324;
+constexpr uint32_t clean_in_mud = 325;
+constexpr uint32_t play_with_scratching_post = 326;
+constexpr uint32_t shake_body_n_head = 327;
+constexpr uint32_t point_ear_in_other_dir = 328; // no step codes: one order, then it ends
+} // namespace zebra_task
+
 // Rows in catalogue order: panda 247..262, panther 263..273, puma 287..295, tiger 296..299, rhinoceros
-// 300..314.
+// 300..314, zebra 321..327.
 inline constexpr SpeciesTaskSteps species_task_steps[] = {
     {panda_task::roll_head, 802, 805},
     {panda_task::turn_around_and_sleep, 806, 809},
@@ -137,6 +148,13 @@ inline constexpr SpeciesTaskSteps species_task_steps[] = {
     {rhino_task::stomp_ground, 1014, 1016},
     {rhino_task::play_fight, 1017, 1020},
     {rhino_task::eat_grass, 1021, 1023},
+    {zebra_task::lick_other_head, 1037, 1040},
+    {zebra_task::put_head_on_other_back, 1041, 1044},
+    {zebra_task::lick_child, 1045, 1048},
+    {zebra_task::fight, 1049, 1052},
+    {zebra_task::clean_in_mud, 1053, 1057},
+    {zebra_task::play_with_scratching_post, 1058, 1060},
+    {zebra_task::shake_body_n_head, 1061, 1061},
 };
 
 // The row of a task; null for a task without one.
