@@ -45,8 +45,8 @@ public:
     // The partner when it names this animal as its partner in turn; null otherwise.
     Unit* holding_partner() const;
     // A pair task's steps. The meeting (with the partner at the same step code; this animal leads, the
-    // partner stands dx cells along and dz across, turned to the facing) and the pair's two orders (this animal's with the partner's id
-    // as parameter and p5 as given, the partner's with this animal's id). A partner that does not hold
+    // partner stands dx cells along and dz across, turned to the facing) and the pair's two orders (this animal's with
+    // the partner's id as parameter and p5 as given, the partner's with this animal's id). A partner that does not hold
     // reports 0; one at another step is waited for.
     void pair_meet(int16_t dx, int16_t dz = 0, uint8_t facing = 4);
     void pair_act(const char* own, const char* other);
