@@ -16,6 +16,7 @@
 #include "animals/sea_mammal.h"
 #include "animals/sea_species.h"
 #include "animals/tiger.h"
+#include "animals/tortoise.h"
 #include "animals/zebra.h"
 #include "units/task_catalogue.h"
 #include "units/unit_array.h"
@@ -48,6 +49,7 @@ Unit* make_animal() {
     case UPuma::factory_id: return new UPuma();
     case URhino::factory_id: return new URhino();
     case UTiger::factory_id: return new UTiger();
+    case UGTortoise::factory_id: return new UGTortoise();
     case UZebra::factory_id: return new UZebra();
     default: return new UAnimal(species_class(N));
     }

@@ -5,6 +5,7 @@
 #include "animals/rhino.h"
 #include "animals/species_steps.h"
 #include "animals/tiger.h"
+#include "animals/tortoise.h"
 #include "animals/zebra.h"
 
 namespace {
@@ -55,6 +56,8 @@ void bind_species_tasks() {
         else if (s.task < tiger_task::lie_down) bind_task_operations(s.task, species_operations<UCat>(end));
         else if (s.task <= tiger_task::play_with_other) bind_task_operations(s.task, species_operations<UTiger>(end));
         else if (s.task <= rhino_task::eat_grass) bind_task_operations(s.task, species_operations<URhino>(end));
+        else if (s.task <= gtortoise_task::pull_back_to_shell)
+            bind_task_operations(s.task, species_operations<UGTortoise>(end));
         else bind_task_operations(s.task, species_operations<UZebra>(end));
     }
     bind_task_operations(zebra_task::point_ear_in_other_dir,

@@ -79,6 +79,15 @@ constexpr uint32_t drink_milk = 298;
 constexpr uint32_t play_with_other = 299;
 } // namespace tiger_task
 
+namespace gtortoise_task {
+constexpr uint32_t move_neck = 315;
+constexpr uint32_t sleep = 316;
+constexpr uint32_t open_mouth = 317;
+constexpr uint32_t open_mouth_at_other = 318;
+constexpr uint32_t lie_down = 319;
+constexpr uint32_t pull_back_to_shell = 320;
+} // namespace gtortoise_task
+
 namespace zebra_task {
 constexpr uint32_t lick_other_head = 321;
 constexpr uint32_t put_head_on_other_back = 322;
@@ -91,7 +100,7 @@ constexpr uint32_t point_ear_in_other_dir = 328; // no step codes: one order, th
 } // namespace zebra_task
 
 // Rows in catalogue order: panda 247..262, panther 263..273, puma 287..295, tiger 296..299, rhinoceros
-// 300..314, zebra 321..327.
+// 300..314, giant tortoise 315..320, zebra 321..327.
 inline constexpr SpeciesTaskSteps species_task_steps[] = {
     {panda_task::roll_head, 802, 805},
     {panda_task::turn_around_and_sleep, 806, 809},
@@ -148,6 +157,12 @@ inline constexpr SpeciesTaskSteps species_task_steps[] = {
     {rhino_task::stomp_ground, 1014, 1016},
     {rhino_task::play_fight, 1017, 1020},
     {rhino_task::eat_grass, 1021, 1023},
+    {gtortoise_task::move_neck, 1024, 1024},
+    {gtortoise_task::sleep, 1025, 1029},
+    {gtortoise_task::open_mouth, 1030, 1030},
+    {gtortoise_task::open_mouth_at_other, 1031, 1034},
+    {gtortoise_task::lie_down, 1035, 1035},
+    {gtortoise_task::pull_back_to_shell, 1036, 1036},
     {zebra_task::lick_other_head, 1037, 1040},
     {zebra_task::put_head_on_other_back, 1041, 1044},
     {zebra_task::lick_child, 1045, 1048},

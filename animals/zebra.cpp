@@ -61,7 +61,7 @@ bool UZebra::find_mud(int16_t& out_x, int16_t& out_z) const {
     if (!park) return false;
     int x1 = cell_x - zebra_mud_reach, z1 = cell_z - zebra_mud_reach;
     int x2 = cell_x + size + zebra_mud_reach - 1, z2 = cell_z + size + zebra_mud_reach - 1;
-    if (const Cage* cage = const_cast<UZebra*>(this)->get_cage()) {
+    if (const Cage* cage = get_cage()) {
         x1 = cage->x1, z1 = cage->z1, x2 = cage->x2, z2 = cage->z2;
     }
     // Only corners of cells on the map are read.
