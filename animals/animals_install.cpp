@@ -9,6 +9,7 @@
 #include "animals/camel.h"
 #include "animals/deer.h"
 #include "animals/elephant.h"
+#include "animals/fish_sharks.h"
 #include "animals/giraffe.h"
 #include "animals/ostrich.h"
 #include "animals/panda.h"
@@ -50,6 +51,8 @@ Unit* make_animal() {
     case URhino::factory_id: return new URhino();
     case UTiger::factory_id: return new UTiger();
     case UGTortoise::factory_id: return new UGTortoise();
+    case USpecies40::factory_id: return new USpecies40();
+    case USpecies43::factory_id: return new USpecies43();
     case UZebra::factory_id: return new UZebra();
     default: return new UAnimal(species_class(N));
     }
