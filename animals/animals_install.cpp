@@ -1,5 +1,6 @@
 #include "animals/animals_install.h"
 
+#include "animals/amphibious.h"
 #include "animals/animal.h"
 #include "animals/animal_answers.h"
 #include "animals/animal_task_ops.h"
@@ -54,6 +55,10 @@ Unit* make_animal() {
     case USpecies40::factory_id: return new USpecies40();
     case USpecies43::factory_id: return new USpecies43();
     case UZebra::factory_id: return new UZebra();
+    case USeaLion::factory_id: return new USeaLion();
+    case USeaOtter::factory_id: return new USeaOtter();
+    case UTurtle::factory_id: return new UTurtle();
+    case UWalrus::factory_id: return new UWalrus();
     default: return new UAnimal(species_class(N));
     }
 }

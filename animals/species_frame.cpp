@@ -10,10 +10,12 @@
 #include "platform/byte_stream.h"
 #include "units/generic_tasks.h"
 #include "units/move_area.h"
+#include "units/task_res.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
+#include "world/regions/tank.h"
 #include "world/world_object.h"
 
 #include <cstring>
@@ -182,6 +184,46 @@ void USpecies::chase_finished(uint32_t first, int16_t result, UAnimal* (UAnimal:
         return;
     }
     steps_finished(first, first + 3, result);
+}
+
+void USpecies::run_around_step() {
+    MoveArea area = get_move_area(0);
+    int16_t tx = 0, tz = 0;
+    if (task.parameter > 0) {
+        area.centre_x = static_cast<int16_t>(task.parameter >> 16);
+        area.centre_y = static_cast<int16_t>(task.parameter & 0xFFFF);
+        if (pick_wander_destination(tx, tz, &area, false, false)) {
+            order_move(tx, tz, -1, 2, species_no_height);
+            return;
+        }
+    }
+    notify_task(0);
+}
+
+void USpecies::surface_display(const char* order_name) {
+    const Zoo* park = zoo();
+    int16_t tx = 0, tz = 0;
+    bool given = false;
+    if (task.parameter != 0 && park && unpack_cell(task.parameter, tx, tz)) {
+        // A commanded cell counts only in the animal's own tank.
+        const Tank* own = get_tank(-1, -1);
+        const uint16_t at = park->cell(tx, tz)->tank_id();
+        given = at != 0 && (!own || at == own->id);
+    }
+    if (!given) {
+        MoveArea area(*this);
+        area.centre_x = area.centre_y = -1;
+        if (!pick_wander_destination(tx, tz, &area, true, false)) {
+            notify_task(0);
+            return;
+        }
+    }
+    const ZooCell* c = park ? park->cell(tx, tz) : nullptr;
+    const int level = c ? c->water_level() : 0;
+    const int surface = level == 0 || level == zoo_no_water_level ? 0 : static_cast<int>(Zoo::level_to_height(level));
+    const AnimalTaskEntry* entry = task_entry(task.task);
+    const auto h = static_cast<int16_t>(surface + (entry ? entry->water_delta : 0));
+    set_order(order_name, static_cast<uint16_t>(tx), static_cast<uint16_t>(tz), 0, 0, -1, 2, 0, h);
 }
 
 int16_t USpecies::terrain_kind(int x, int z) const {

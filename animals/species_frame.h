@@ -76,6 +76,15 @@ public:
     // last to first, one drawn at random and its point reserved; null when there is none.
     Item* reserve_zoo_item(bool by_class, uint16_t value, const char* point);
 
+    // The run to a destination around the cell packed in the task's parameter (x high, y low), running; a
+    // parameter of 0 or below, or no destination, reports 0.
+    void run_around_step();
+    // The display at the water surface of the animal's tank: at the cell packed in the task's parameter when
+    // that cell is on the map and in the animal's tank (any tank when it is in none), else at a destination
+    // drawn in the tank (none reports 0); the height the cell's water surface (0 without water) plus the
+    // task list entry's water_delta of the running task.
+    void surface_display(const char* order_name);
+
     // The terrain kind under the corner of cell (x, z); 0 off the map.
     int16_t terrain_kind(int x, int z) const;
 

@@ -1,4 +1,5 @@
 // The species classes' tasks on their catalogue rows, each with its end.
+#include "animals/amphibious.h"
 #include "animals/animal_task_ops.h"
 #include "animals/big_cats.h"
 #include "animals/panda.h"
@@ -41,7 +42,11 @@ void (*species_end_of(uint32_t task))(Unit&) {
     case puma_task::chasing:
     case puma_task::chased:
     case rhino_task::chasing:
-    case rhino_task::chased: return &animal_call<USpecies, &USpecies::end_stop_running>;
+    case rhino_task::chased:
+    case amphibious_task::sealion_run_around:
+    case amphibious_task::seaotter_run_around:
+    case amphibious_task::turtle_run_around:
+    case amphibious_task::walrus_run_around: return &animal_call<USpecies, &USpecies::end_stop_running>;
     case zebra_task::clean_in_mud: return &animal_call<UZebra, &UZebra::end_clean_in_mud>;
     default: return nullptr;
     }
@@ -58,7 +63,9 @@ void bind_species_tasks() {
         else if (s.task <= rhino_task::eat_grass) bind_task_operations(s.task, species_operations<URhino>(end));
         else if (s.task <= gtortoise_task::pull_back_to_shell)
             bind_task_operations(s.task, species_operations<UGTortoise>(end));
-        else bind_task_operations(s.task, species_operations<UZebra>(end));
+        else if (s.task <= zebra_task::point_ear_in_other_dir)
+            bind_task_operations(s.task, species_operations<UZebra>(end));
+        else bind_task_operations(s.task, species_operations<UAmphibious>(end));
     }
     bind_task_operations(zebra_task::point_ear_in_other_dir,
                          animal_task_operations<UZebra, &UZebra::begin_point_ear, &UZebra::process_point_ear,

@@ -99,8 +99,30 @@ constexpr uint32_t shake_body_n_head = 327;
 constexpr uint32_t point_ear_in_other_dir = 328; // no step codes: one order, then it ends
 } // namespace zebra_task
 
+namespace amphibious_task {
+constexpr uint32_t sealion_run_around = 432;
+constexpr uint32_t sealion_roll = 433;
+constexpr uint32_t sealion_sleep = 434;
+constexpr uint32_t sealion_scratch_head = 435;
+constexpr uint32_t sealion_roll_land = 436;
+constexpr uint32_t sealion_theats = 437;
+constexpr uint32_t sealion_fight = 438;
+constexpr uint32_t seaotter_run_around = 439;
+constexpr uint32_t seaotter_lie_down = 440;
+constexpr uint32_t seaotter_lie_back_scratch = 441;
+constexpr uint32_t turtle_run_around = 442;
+constexpr uint32_t turtle_breathe = 443;
+constexpr uint32_t turtle_roll = 444;
+constexpr uint32_t turtle_sleep = 445;
+constexpr uint32_t walrus_run_around = 446;
+constexpr uint32_t walrus_roll = 447;
+constexpr uint32_t walrus_rub = 448;
+constexpr uint32_t walrus_scratch_head = 449;
+constexpr uint32_t walrus_fight = 450;
+} // namespace amphibious_task
+
 // Rows in catalogue order: panda 247..262, panther 263..273, puma 287..295, tiger 296..299, rhinoceros
-// 300..314, giant tortoise 315..320, zebra 321..327.
+// 300..314, giant tortoise 315..320, zebra 321..327, sea lion, sea otter, turtle and walrus 432..450.
 inline constexpr SpeciesTaskSteps species_task_steps[] = {
     {panda_task::roll_head, 802, 805},
     {panda_task::turn_around_and_sleep, 806, 809},
@@ -170,6 +192,25 @@ inline constexpr SpeciesTaskSteps species_task_steps[] = {
     {zebra_task::clean_in_mud, 1053, 1057},
     {zebra_task::play_with_scratching_post, 1058, 1060},
     {zebra_task::shake_body_n_head, 1061, 1061},
+    {amphibious_task::sealion_run_around, 1358, 1358},
+    {amphibious_task::sealion_roll, 1359, 1361},
+    {amphibious_task::sealion_sleep, 1362, 1364},
+    {amphibious_task::sealion_scratch_head, 1365, 1367},
+    {amphibious_task::sealion_roll_land, 1368, 1370},
+    {amphibious_task::sealion_theats, 1375, 1377},
+    {amphibious_task::sealion_fight, 1371, 1374},
+    {amphibious_task::seaotter_run_around, 1378, 1378},
+    {amphibious_task::seaotter_lie_down, 1379, 1381},
+    {amphibious_task::seaotter_lie_back_scratch, 1382, 1384},
+    {amphibious_task::turtle_run_around, 1385, 1385},
+    {amphibious_task::turtle_breathe, 1386, 1388},
+    {amphibious_task::turtle_roll, 1389, 1391},
+    {amphibious_task::turtle_sleep, 1392, 1394},
+    {amphibious_task::walrus_run_around, 1395, 1395},
+    {amphibious_task::walrus_roll, 1396, 1398},
+    {amphibious_task::walrus_rub, 1399, 1401},
+    {amphibious_task::walrus_scratch_head, 1402, 1404},
+    {amphibious_task::walrus_fight, 1405, 1408},
 };
 
 // The row of a task; null for a task without one.
