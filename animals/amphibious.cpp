@@ -1,14 +1,15 @@
 #include "animals/amphibious.h"
 
+#include "animals/sea_species.h"
 #include "animals/species_steps.h"
 #include "platform/byte_stream.h"
 #include "units/move_area.h"
 
 namespace {
 
-using P = AmphibiousPattern;
+using P = WaterPattern;
 
-constexpr AmphibiousTask amphibious_rows[] = {
+constexpr WaterTask amphibious_rows[] = {
     {amphibious_task::sealion_run_around, P::run_around, nullptr},
     {amphibious_task::sealion_roll, P::surface, "ORDER_SEALION_ROLL"},
     {amphibious_task::sealion_sleep, P::surface, "ORDER_SEALION_SLEEP"},
@@ -28,36 +29,55 @@ constexpr AmphibiousTask amphibious_rows[] = {
     {amphibious_task::walrus_rub, P::in_place, "ORDER_WALRUS_RUB"},
     {amphibious_task::walrus_scratch_head, P::in_place, "ORDER_WALRUS_SCRATCH_HEAD"},
     {amphibious_task::walrus_fight, P::play_fight, nullptr},
+    {fish_task::sailfish_walk_around, P::walk_around, nullptr},
+    {fish_task::sailfish_run_around, P::run_around, nullptr},
+    {fish_task::sailfish_rush, P::tank_display, "ORDER_SAILFISH_RUSH"},
+    {fish_task::sailfish_breach, P::tank_display, "ORDER_SAILFISH_BREACH"},
+    {fish_task::sailfish_breach_sd, P::tank_display, "ORDER_SAILFISH_BREACH_SD"},
+    {fish_task::sailfish_breach_side, P::tank_display, "ORDER_SAILFISH_BREACH_SIDE"},
+    {fish_task::sawfish_walk_around, P::walk_around, nullptr},
+    {fish_task::sawfish_run_around, P::run_around, nullptr},
+    {fish_task::wshark_walk_around, P::walk_around, nullptr},
+    {fish_task::wshark_aerial_scan, P::surface, "ORDER_WSHARK_AERIAL_SCAN"},
+    {fish_task::wshark_breach, P::surface, "ORDER_WSHARK_BREACH"},
+    {fish_task::wshark_rag, P::surface, "ORDER_WSHARK_RAG"},
+    {fish_task::wshark_roll_full, P::surface, "ORDER_WSHARK_ROLL_FULL"},
+    {fish_task::wshark_spy_hop, P::surface, "ORDER_WSHARK_SPY_HOP"},
+    {fish_task::wshark_tail_slap, P::surface, "ORDER_WSHARK_TAIL_SLAP"},
+    {fish_task::wshark_attack, P::surface, "ORDER_WSHARK_ATTACK"},
+    {fish_task::wshark_fight, P::play_fight, nullptr},
 };
+
+constexpr int16_t water_no_height = -999;
 
 } // namespace
 
-std::span<const AmphibiousTask> UAmphibious::tasks() { return amphibious_rows; }
+std::span<const WaterTask> UWaterSpecies::tasks() { return amphibious_rows; }
 
-const AmphibiousTask* UAmphibious::task_row(uint32_t task) {
-    for (const AmphibiousTask& r : amphibious_rows)
+const WaterTask* UWaterSpecies::task_row(uint32_t task) {
+    for (const WaterTask& r : amphibious_rows)
         if (r.task == task) return &r;
     return nullptr;
 }
 
-void UAmphibious::write_own(ByteWriter& out) const {
+void UWaterSpecies::write_own(ByteWriter& out) const {
     for (uint32_t w : words) out.u32(w);
 }
 
-void UAmphibious::read_own(ByteReader& in) {
+void UWaterSpecies::read_own(ByteReader& in) {
     for (uint32_t& w : words) w = in.u32();
 }
 
-void UAmphibious::begin_task_steps() {
-    const AmphibiousTask* row = task_row(task.task);
+void UWaterSpecies::begin_task_steps() {
+    const WaterTask* row = task_row(task.task);
     const SpeciesTaskSteps* s = species_steps_of(task.task);
     if (!row || !s) return;
     if (row->pattern == P::run_around) chase_begin(s->first);
     else begin_steps();
 }
 
-void UAmphibious::process_task_steps() {
-    const AmphibiousTask* row = task_row(task.task);
+void UWaterSpecies::process_task_steps() {
+    const WaterTask* row = task_row(task.task);
     const SpeciesTaskSteps* s = species_steps_of(task.task);
     if (!row || !s) return;
     if (row->pattern == P::run_around) {
@@ -72,12 +92,25 @@ void UAmphibious::process_task_steps() {
         if (task.state == s->first + 1) pair_meet(size);
         else pair_act("ORDER_PLAY_FIGHT1", "ORDER_PLAY_FIGHT2");
         break;
+    case P::walk_around:
+    case P::tank_display: {
+        // A random point of the tank.
+        MoveArea area(*this);
+        area.centre_x = area.centre_y = -1;
+        int16_t tx = 0, tz = 0;
+        if (!pick_wander_destination(tx, tz, &area, true, false)) notify_task(0);
+        else if (row->pattern == P::walk_around) order_move(tx, tz, -1, 0, water_no_height);
+        else order(row->order, static_cast<uint16_t>(tx), static_cast<uint16_t>(tz), 0, 0, -1, 2);
+        break;
+    }
     default: break;
     }
 }
 
-void UAmphibious::task_steps_finished(int16_t result) {
-    const AmphibiousTask* row = task_row(task.task);
+void UTankFish::update_height() { USeaSpecies::clamp_fish_height(*this); }
+
+void UWaterSpecies::task_steps_finished(int16_t result) {
+    const WaterTask* row = task_row(task.task);
     const SpeciesTaskSteps* s = species_steps_of(task.task);
     if (!row || !s) return;
     if (row->pattern == P::run_around) {
@@ -88,14 +121,14 @@ void UAmphibious::task_steps_finished(int16_t result) {
 }
 
 void UWalrus::write_own(ByteWriter& out) const {
-    UAmphibious::write_own(out);
+    UWaterSpecies::write_own(out);
     for (float c : skin.colour) out.f32(c);
     out.u8(skin.target);
     out.u8(skin.phase);
 }
 
 void UWalrus::read_own(ByteReader& in) {
-    UAmphibious::read_own(in);
+    UWaterSpecies::read_own(in);
     for (float& c : skin.colour) c = in.f32();
     skin.target = in.u8();
     skin.phase = in.u8();

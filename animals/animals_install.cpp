@@ -59,6 +59,9 @@ Unit* make_animal() {
     case USeaOtter::factory_id: return new USeaOtter();
     case UTurtle::factory_id: return new UTurtle();
     case UWalrus::factory_id: return new UWalrus();
+    case UWShark::factory_id: return new UWShark();
+    case USailfish::factory_id: return new USailfish();
+    case USawfish::factory_id: return new USawfish();
     default: return new UAnimal(species_class(N));
     }
 }

@@ -46,7 +46,9 @@ void (*species_end_of(uint32_t task))(Unit&) {
     case amphibious_task::sealion_run_around:
     case amphibious_task::seaotter_run_around:
     case amphibious_task::turtle_run_around:
-    case amphibious_task::walrus_run_around: return &animal_call<USpecies, &USpecies::end_stop_running>;
+    case amphibious_task::walrus_run_around:
+    case fish_task::sailfish_run_around:
+    case fish_task::sawfish_run_around: return &animal_call<USpecies, &USpecies::end_stop_running>;
     case zebra_task::clean_in_mud: return &animal_call<UZebra, &UZebra::end_clean_in_mud>;
     default: return nullptr;
     }
@@ -65,7 +67,7 @@ void bind_species_tasks() {
             bind_task_operations(s.task, species_operations<UGTortoise>(end));
         else if (s.task <= zebra_task::point_ear_in_other_dir)
             bind_task_operations(s.task, species_operations<UZebra>(end));
-        else bind_task_operations(s.task, species_operations<UAmphibious>(end));
+        else bind_task_operations(s.task, species_operations<UWaterSpecies>(end));
     }
     bind_task_operations(zebra_task::point_ear_in_other_dir,
                          animal_task_operations<UZebra, &UZebra::begin_point_ear, &UZebra::process_point_ear,

@@ -121,8 +121,29 @@ constexpr uint32_t walrus_scratch_head = 449;
 constexpr uint32_t walrus_fight = 450;
 } // namespace amphibious_task
 
+namespace fish_task {
+constexpr uint32_t sailfish_walk_around = 424;
+constexpr uint32_t sailfish_run_around = 425;
+constexpr uint32_t sailfish_rush = 426;
+constexpr uint32_t sailfish_breach = 427;
+constexpr uint32_t sailfish_breach_sd = 428;
+constexpr uint32_t sailfish_breach_side = 429;
+constexpr uint32_t sawfish_walk_around = 430;
+constexpr uint32_t sawfish_run_around = 431;
+constexpr uint32_t wshark_walk_around = 451;
+constexpr uint32_t wshark_aerial_scan = 452;
+constexpr uint32_t wshark_breach = 453;
+constexpr uint32_t wshark_rag = 454;
+constexpr uint32_t wshark_roll_full = 455;
+constexpr uint32_t wshark_spy_hop = 456;
+constexpr uint32_t wshark_tail_slap = 457;
+constexpr uint32_t wshark_attack = 458;
+constexpr uint32_t wshark_fight = 459;
+} // namespace fish_task
+
 // Rows in catalogue order: panda 247..262, panther 263..273, puma 287..295, tiger 296..299, rhinoceros
-// 300..314, giant tortoise 315..320, zebra 321..327, sea lion, sea otter, turtle and walrus 432..450.
+// 300..314, giant tortoise 315..320, zebra 321..327, sailfish and sawfish 424..431,
+// sea lion, sea otter, turtle and walrus 432..450, white shark 451..459.
 inline constexpr SpeciesTaskSteps species_task_steps[] = {
     {panda_task::roll_head, 802, 805},
     {panda_task::turn_around_and_sleep, 806, 809},
@@ -192,6 +213,14 @@ inline constexpr SpeciesTaskSteps species_task_steps[] = {
     {zebra_task::clean_in_mud, 1053, 1057},
     {zebra_task::play_with_scratching_post, 1058, 1060},
     {zebra_task::shake_body_n_head, 1061, 1061},
+    {fish_task::sailfish_walk_around, 1338, 1340},
+    {fish_task::sailfish_run_around, 1341, 1341},
+    {fish_task::sailfish_rush, 1342, 1344},
+    {fish_task::sailfish_breach, 1345, 1347},
+    {fish_task::sailfish_breach_sd, 1348, 1350},
+    {fish_task::sailfish_breach_side, 1351, 1353},
+    {fish_task::sawfish_walk_around, 1354, 1356},
+    {fish_task::sawfish_run_around, 1357, 1357},
     {amphibious_task::sealion_run_around, 1358, 1358},
     {amphibious_task::sealion_roll, 1359, 1361},
     {amphibious_task::sealion_sleep, 1362, 1364},
@@ -211,6 +240,15 @@ inline constexpr SpeciesTaskSteps species_task_steps[] = {
     {amphibious_task::walrus_rub, 1399, 1401},
     {amphibious_task::walrus_scratch_head, 1402, 1404},
     {amphibious_task::walrus_fight, 1405, 1408},
+    {fish_task::wshark_walk_around, 1409, 1411},
+    {fish_task::wshark_aerial_scan, 1412, 1414},
+    {fish_task::wshark_breach, 1415, 1417},
+    {fish_task::wshark_rag, 1418, 1420},
+    {fish_task::wshark_roll_full, 1421, 1423},
+    {fish_task::wshark_spy_hop, 1424, 1426},
+    {fish_task::wshark_tail_slap, 1427, 1429},
+    {fish_task::wshark_attack, 1430, 1432},
+    {fish_task::wshark_fight, 1433, 1436},
 };
 
 // The row of a task; null for a task without one.

@@ -128,7 +128,7 @@ TEST_F(Amphibious, DisplaysWhereItStands) {
     for (Row r : {Row{amphibious_task::seaotter_lie_down, "ORDER_SEAOTTER_LIE_DOWN", 6},
                   Row{amphibious_task::seaotter_lie_back_scratch, "ORDER_SEAOTTER_LIE_BACK_SCRATCH", 0},
                   Row{amphibious_task::walrus_rub, "ORDER_WALRUS_RUB", 0}}) {
-        UAmphibious& a = r.task == amphibious_task::walrus_rub ? static_cast<UAmphibious&>(walrus) : otter;
+        UWaterSpecies& a = r.task == amphibious_task::walrus_rub ? static_cast<UWaterSpecies&>(walrus) : otter;
         a.set_task(r.task, 6);
         a.process_task();
         a.process_task();
@@ -197,7 +197,7 @@ TEST_F(Amphibious, EachSavesItsRecord) {
     w.skin = WalrusColour{0, 1, {250.0f, 200.5f, 163.0f}};
     USeaLion& s = animal<USeaLion>(2, 2);
     s.words = {7, 8, 9};
-    for (UAmphibious* a : {static_cast<UAmphibious*>(&w), static_cast<UAmphibious*>(&s)}) {
+    for (UWaterSpecies* a : {static_cast<UWaterSpecies*>(&w), static_cast<UWaterSpecies*>(&s)}) {
         {
             File file;
             ASSERT_TRUE(file.create("A.SAV", 0, 1));
@@ -211,7 +211,7 @@ TEST_F(Amphibious, EachSavesItsRecord) {
         File in;
         ASSERT_TRUE(in.open("A.SAV", 0, 1));
         std::unique_ptr<Unit> back(unit_makers.species[factory]());
-        auto* read_back = dynamic_cast<UAmphibious*>(back.get());
+        auto* read_back = dynamic_cast<UWaterSpecies*>(back.get());
         ASSERT_NE(read_back, nullptr);
         ASSERT_TRUE(read_back->read(in));
         EXPECT_EQ(read_back->words, a->words);
