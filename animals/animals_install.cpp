@@ -14,6 +14,7 @@
 #include "animals/giraffe.h"
 #include "animals/ostrich.h"
 #include "animals/panda.h"
+#include "animals/penguin.h"
 #include "animals/rhino.h"
 #include "animals/sea_mammal.h"
 #include "animals/sea_species.h"
@@ -55,6 +56,7 @@ Unit* make_animal() {
     case USpecies40::factory_id: return new USpecies40();
     case USpecies43::factory_id: return new USpecies43();
     case UZebra::factory_id: return new UZebra();
+    case UPenguin::factory_id: return new UPenguin();
     case USeaLion::factory_id: return new USeaLion();
     case USeaOtter::factory_id: return new USeaOtter();
     case UTurtle::factory_id: return new UTurtle();

@@ -3,6 +3,7 @@
 #include "animals/animal_task_ops.h"
 #include "animals/big_cats.h"
 #include "animals/panda.h"
+#include "animals/penguin.h"
 #include "animals/rhino.h"
 #include "animals/species_steps.h"
 #include "animals/tiger.h"
@@ -29,6 +30,7 @@ void (*species_end_of(uint32_t task))(Unit&) {
     case panther_task::play_with_scratching_post:
     case panther_task::play_with_artificial_animal:
     case panther_task::play_boomer_ball:
+    case penguin_task::play_polar_bear_rock:
     case puma_task::lie_on_cat_rock:
     case puma_task::play_with_scratching_post:
     case puma_task::play_with_artificial_animal:
@@ -43,6 +45,7 @@ void (*species_end_of(uint32_t task))(Unit&) {
     case puma_task::chased:
     case rhino_task::chasing:
     case rhino_task::chased:
+    case penguin_task::run_around:
     case amphibious_task::sealion_run_around:
     case amphibious_task::seaotter_run_around:
     case amphibious_task::turtle_run_around:
@@ -60,6 +63,8 @@ void bind_species_tasks() {
     for (const SpeciesTaskSteps& s : species_task_steps) {
         const auto end = species_end_of(s.task);
         if (s.task <= panda_task::play_paw_with_other) bind_task_operations(s.task, species_operations<UPanda>(end));
+        else if (s.task >= penguin_task::play_polar_bear_rock && s.task <= penguin_task::ask_for_feed)
+            bind_task_operations(s.task, species_operations<UPenguin>(end));
         else if (s.task < tiger_task::lie_down) bind_task_operations(s.task, species_operations<UCat>(end));
         else if (s.task <= tiger_task::play_with_other) bind_task_operations(s.task, species_operations<UTiger>(end));
         else if (s.task <= rhino_task::eat_grass) bind_task_operations(s.task, species_operations<URhino>(end));

@@ -42,6 +42,17 @@ constexpr uint32_t play_with_artificial_animal = 272;
 constexpr uint32_t play_boomer_ball = 273;
 } // namespace panther_task
 
+namespace penguin_task {
+constexpr uint32_t play_polar_bear_rock = 274;
+constexpr uint32_t lick_flipper = 275;
+constexpr uint32_t look_around = 276;
+constexpr uint32_t run_around = 278;
+constexpr uint32_t swing_head = 280;
+constexpr uint32_t swing_flipper = 281;
+constexpr uint32_t begin_asked_for_feed = 284;
+constexpr uint32_t ask_for_feed = 285;
+} // namespace penguin_task
+
 namespace puma_task {
 constexpr uint32_t feed_child = 287;
 constexpr uint32_t drink_milk = 288;
@@ -141,9 +152,9 @@ constexpr uint32_t wshark_attack = 458;
 constexpr uint32_t wshark_fight = 459;
 } // namespace fish_task
 
-// Rows in catalogue order: panda 247..262, panther 263..273, puma 287..295, tiger 296..299, rhinoceros
-// 300..314, giant tortoise 315..320, zebra 321..327, sailfish and sawfish 424..431,
-// sea lion, sea otter, turtle and walrus 432..450, white shark 451..459.
+// Rows in catalogue order: panda 247..262, panther 263..273, penguin 274..285 (not the group and ice tasks), puma
+// 287..295, tiger 296..299, rhinoceros 300..314, giant tortoise 315..320, zebra 321..327, sailfish and sawfish
+// 424..431, sea lion, sea otter, turtle and walrus 432..450, white shark 451..459.
 inline constexpr SpeciesTaskSteps species_task_steps[] = {
     {panda_task::roll_head, 802, 805},
     {panda_task::turn_around_and_sleep, 806, 809},
@@ -172,6 +183,14 @@ inline constexpr SpeciesTaskSteps species_task_steps[] = {
     {panther_task::play_with_scratching_post, 887, 889},
     {panther_task::play_with_artificial_animal, 890, 892},
     {panther_task::play_boomer_ball, 893, 893},
+    {penguin_task::play_polar_bear_rock, 894, 896},
+    {penguin_task::lick_flipper, 897, 897},
+    {penguin_task::look_around, 898, 901},
+    {penguin_task::run_around, 903, 903},
+    {penguin_task::swing_head, 905, 905},
+    {penguin_task::swing_flipper, 906, 906},
+    {penguin_task::begin_asked_for_feed, 921, 924},
+    {penguin_task::ask_for_feed, 925, 928},
     {puma_task::feed_child, 934, 937},
     {puma_task::drink_milk, 938, 941},
     {puma_task::stretch_body, 942, 944},
