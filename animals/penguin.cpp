@@ -9,6 +9,10 @@
 namespace {
 
 constexpr int16_t penguin_no_height = -999;
+constexpr int16_t penguin_group_range = 20;
+constexpr uint32_t penguin_idle_task = 538;
+
+int32_t penguin_pack(int x, int z) { return static_cast<int32_t>((static_cast<uint32_t>(x) << 16) | (z & 0xFFFF)); }
 
 } // namespace
 
@@ -36,6 +40,76 @@ bool UPenguin::on_dry_ground() const {
     const Zoo* park = zoo();
     const ZooCell* c = park ? park->cell(cell_x, cell_z) : nullptr;
     return c && c->water_kind() == water_none;
+}
+
+void UPenguin::leader_cell(int16_t& out_x, int16_t& out_z) {
+    const UPenguin* lead = get_leader();
+    out_x = static_cast<int16_t>((lead->x - static_cast<float>(lead->size) * 16.0f) / 32.0f);
+    out_z = static_cast<int16_t>((lead->z - static_cast<float>(lead->size) * 16.0f) / 32.0f);
+}
+
+void UPenguin::send_group(uint32_t task_id, bool count_drawn, const std::function<int32_t(UAnimal&)>& parameter) {
+    Cage* cage = get_cage();
+    if (!cage) return;
+    int left = count_drawn ? misc.random_range(0, static_cast<int32_t>(cage->animals.count)) : -1;
+    for (int64_t k = cage->animals.count; k >= 1 && left != 0; --k) {
+        UAnimal* a = cage->animal(k);
+        if (!a || a == this || a->block.subspecies != block.subspecies || !a->can_do_task(task_id)) continue;
+        a->set_task(task_id, parameter(*a));
+        if (left > 0) --left;
+    }
+}
+
+void UPenguin::group_start(uint32_t follower_task) {
+    const bool look = follower_task == penguin_task::look_around;
+    int16_t dx = 0, dz = 0;
+    bool found = false;
+    if (get_cage()) {
+        MoveArea area = get_move_area(0);
+        if (look) {
+            leader_cell(area.centre_x, area.centre_y);
+            area.radius = penguin_group_range;
+        } else {
+            area.centre_x = area.centre_y = -1;
+        }
+        found = pick_wander_destination(dx, dz, &area, false, false);
+    }
+    if (found) {
+        // Looking around, some go to the same cell; running, every one keeps its offset from the starter.
+        if (look) send_group(follower_task, true, [&](UAnimal&) { return penguin_pack(dx, dz); });
+        else
+            send_group(follower_task, false, [&](UAnimal& other) {
+                return penguin_pack(other.cell_x + dx - cell_x, other.cell_z + dz - cell_z);
+            });
+    }
+    call_sub_task(follower_task, found ? penguin_pack(dx, dz) : 0, true);
+}
+
+void UPenguin::idle_in_group_step(uint32_t step) {
+    if (step == 1) {
+        if (!get_cage()) {
+            notify_task(0);
+            return;
+        }
+        MoveArea area = get_move_area(0);
+        leader_cell(area.centre_x, area.centre_y);
+        area.radius = penguin_group_range;
+        int16_t tx = 0, tz = 0;
+        if (!pick_wander_destination(tx, tz, &area, false, false)) {
+            notify_task(0);
+            return;
+        }
+        if (get_leader() == this) send_group(penguin_task::idle_in_group, true, [](UAnimal&) { return int32_t{0}; });
+        order_move(tx, tz, -1, 2, penguin_no_height);
+    } else if (step == 2) {
+        send_group(penguin_idle_task, true, [](UAnimal&) { return misc.random_range(10, 20); });
+        call_sub_task(penguin_idle_task, misc.random_range(10, 20), true);
+    } else if (step == 3) {
+        static const char* const gestures[] = {"ORDER_PENGUIN_LICK_FLIPPER", "ORDER_PENGUIN_SWING_HEAD",
+                                               "ORDER_PENGUIN_SWING_FLIPPER"};
+        if (on_dry_ground()) order(gestures[misc.random_range(1, 3) - 1], 0, 0, 0, 1);
+        else notify_task(0);
+    }
 }
 
 bool UPenguin::move_to_packed_target() {
@@ -78,6 +152,12 @@ void UPenguin::process_task_steps() {
     case penguin_task::run_around:
         if (task.state == s->first && !move_to_packed_target()) notify_task(0);
         return;
+    case penguin_task::group_look_around:
+        if (task.state == s->first) group_start(penguin_task::look_around);
+        return;
+    case penguin_task::group_run_around:
+        if (task.state == s->first) group_start(penguin_task::run_around);
+        return;
     default: break;
     }
     if (!steps_process(s->first, s->last)) return;
@@ -109,6 +189,7 @@ void UPenguin::process_task_steps() {
         break;
     }
     case penguin_task::ask_for_feed: drink_milk_step(); break;
+    case penguin_task::idle_in_group: idle_in_group_step(step); break;
     default: break;
     }
 }
@@ -123,8 +204,19 @@ void UPenguin::task_steps_finished(int16_t result) {
     case penguin_task::swing_head:
     case penguin_task::swing_flipper:
     case penguin_task::run_around:
+    case penguin_task::group_look_around:
+    case penguin_task::group_run_around:
         if (task.state == s->first) end_task(result);
         return;
+    case penguin_task::idle_in_group:
+        // After idling it may gesture, after a gesture idle again, each time with two chances in six.
+        if (result != 0 && (task.state == s->first + 2 || task.state == s->first + 3)) {
+            const bool more = misc.random_range(0, 5) > 1;
+            if (task.state == s->first + 2) task.state = more ? s->last : s->first + 3;
+            else task.state = more ? s->first + 2 : s->last;
+            return;
+        }
+        break;
     case penguin_task::look_around:
         // A failed walk still looks around.
         if (result == 0 && task.state == s->first + 1) {

@@ -1,9 +1,11 @@
 #pragma once
-// The penguin: looks around and runs to a cell it is sent to, licks and swings its flippers and head on dry
-// ground, plays at the polar bear rock of its exhibit, and asks another penguin for food. The oldest
-// penguin of the exhibit leads. It keeps no fields of its own (its record is empty); swimming in the water
-// of its cage it still holds its cells.
+// The penguin: looks around and runs to a cell it is sent to, alone or taking others of its group along,
+// idles with its group, licks and swings its flippers and head on dry ground, plays at the polar bear rock
+// of its exhibit, and asks another penguin for food. The oldest penguin of the exhibit leads. It keeps no fields of its
+// own (its record is empty); swimming in the water of its cage it still holds its cells.
 #include "animals/species_frame.h"
+
+#include <functional>
 
 class UPenguin : public USpecies {
 public:
@@ -26,7 +28,16 @@ public:
     void process_task_steps();
     void task_steps_finished(int16_t result);
 
+    // The cell under the leader's world position.
+    void leader_cell(int16_t& out_x, int16_t& out_z);
+
 private:
+    // The group starts: followers of its subspecies in its cage sent with it, then itself as a sub-task.
+    void group_start(uint32_t follower_task);
+    void idle_in_group_step(uint32_t step);
+    // Up to a number drawn from 0 to the cage's animal count of the other animals of its subspecies in its
+    // cage (last to first) that may do the task are given it.
+    void send_group(uint32_t task_id, bool count_drawn, const std::function<int32_t(UAnimal& other)>& parameter);
     // A move to a destination around the cell packed in the task's parameter; false (nothing queued) with
     // no cell packed or no destination.
     bool move_to_packed_target();

@@ -63,7 +63,7 @@ void bind_species_tasks() {
     for (const SpeciesTaskSteps& s : species_task_steps) {
         const auto end = species_end_of(s.task);
         if (s.task <= panda_task::play_paw_with_other) bind_task_operations(s.task, species_operations<UPanda>(end));
-        else if (s.task >= penguin_task::play_polar_bear_rock && s.task <= penguin_task::ask_for_feed)
+        else if (s.task >= penguin_task::play_polar_bear_rock && s.task <= penguin_task::idle_in_group)
             bind_task_operations(s.task, species_operations<UPenguin>(end));
         else if (s.task < tiger_task::lie_down) bind_task_operations(s.task, species_operations<UCat>(end));
         else if (s.task <= tiger_task::play_with_other) bind_task_operations(s.task, species_operations<UTiger>(end));

@@ -46,11 +46,14 @@ namespace penguin_task {
 constexpr uint32_t play_polar_bear_rock = 274;
 constexpr uint32_t lick_flipper = 275;
 constexpr uint32_t look_around = 276;
+constexpr uint32_t group_look_around = 277;
 constexpr uint32_t run_around = 278;
+constexpr uint32_t group_run_around = 279;
 constexpr uint32_t swing_head = 280;
 constexpr uint32_t swing_flipper = 281;
 constexpr uint32_t begin_asked_for_feed = 284;
 constexpr uint32_t ask_for_feed = 285;
+constexpr uint32_t idle_in_group = 286;
 } // namespace penguin_task
 
 namespace puma_task {
@@ -152,7 +155,7 @@ constexpr uint32_t wshark_attack = 458;
 constexpr uint32_t wshark_fight = 459;
 } // namespace fish_task
 
-// Rows in catalogue order: panda 247..262, panther 263..273, penguin 274..285 (not the group and ice tasks), puma
+// Rows in catalogue order: panda 247..262, panther 263..273, penguin 274..286 (not the ice tasks), puma
 // 287..295, tiger 296..299, rhinoceros 300..314, giant tortoise 315..320, zebra 321..327, sailfish and sawfish
 // 424..431, sea lion, sea otter, turtle and walrus 432..450, white shark 451..459.
 inline constexpr SpeciesTaskSteps species_task_steps[] = {
@@ -186,11 +189,14 @@ inline constexpr SpeciesTaskSteps species_task_steps[] = {
     {penguin_task::play_polar_bear_rock, 894, 896},
     {penguin_task::lick_flipper, 897, 897},
     {penguin_task::look_around, 898, 901},
+    {penguin_task::group_look_around, 902, 902},
     {penguin_task::run_around, 903, 903},
+    {penguin_task::group_run_around, 904, 904},
     {penguin_task::swing_head, 905, 905},
     {penguin_task::swing_flipper, 906, 906},
     {penguin_task::begin_asked_for_feed, 921, 924},
     {penguin_task::ask_for_feed, 925, 928},
+    {penguin_task::idle_in_group, 929, 933},
     {puma_task::feed_child, 934, 937},
     {puma_task::drink_milk, 938, 941},
     {puma_task::stretch_body, 942, 944},

@@ -177,4 +177,33 @@ TEST_F(Penguin, AnAskedPenguinFeedsTheAsker) {
     EXPECT_EQ(static_cast<int16_t>(asker.orders[0].order.para2), asked.id);
 }
 
+// The group run: every other penguin of the cage runs with the starter, each to its own cell moved by the
+// starter's offset; another species stays. Outside every cage nobody follows and the run fails at once.
+TEST_F(Penguin, TheGroupRunTakesEveryPenguinAlongAtTheSameOffset) {
+    UPenguin& starter = penguin(1, 1, 100);
+    UPenguin& b = penguin(3, 1, 200);
+    UPenguin& c = penguin(1, 3, 300);
+    UPanda& other = panda(4, 4);
+    starter.set_task(penguin_task::group_run_around, 0);
+    starter.process_task();
+    ASSERT_EQ(starter.task.task, penguin_task::run_around);
+    ASSERT_EQ(starter.saved_task_count, 1);
+    const int dx = (starter.task.parameter >> 16) - starter.cell_x,
+              dz = (starter.task.parameter & 0xFFFF) - starter.cell_z;
+    for (UPenguin* p : {&b, &c}) {
+        ASSERT_EQ(p->task.task, penguin_task::run_around);
+        EXPECT_EQ(p->task.parameter >> 16, p->cell_x + dx);
+        EXPECT_EQ(p->task.parameter & 0xFFFF, p->cell_z + dz);
+    }
+    EXPECT_NE(other.task.task, penguin_task::run_around);
+
+    UPenguin& alone = penguin(9, 9);
+    alone.set_task(penguin_task::group_run_around, 0);
+    alone.process_task();
+    ASSERT_EQ(alone.task.task, penguin_task::run_around);
+    EXPECT_EQ(alone.task.parameter, 0);
+    alone.process_task(); // no cell to run to: the run fails and the group task ends with it
+    EXPECT_EQ(alone.task.task, 0u);
+}
+
 } // namespace penguin_test
