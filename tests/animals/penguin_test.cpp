@@ -206,4 +206,31 @@ TEST_F(Penguin, TheGroupRunTakesEveryPenguinAlongAtTheSameOffset) {
     EXPECT_EQ(alone.task.task, 0u);
 }
 
+// Idling with the group: the walk goes near the leader and the idle follows as a sub-task; outside every
+// cage the gathering fails and the task ends through its last step.
+TEST_F(Penguin, IdlesNearItsLeader) {
+    UPenguin& leader = penguin(1, 1, 100);
+    UPenguin& p = penguin(4, 4, 200);
+    p.set_task(penguin_task::idle_in_group, 0);
+    p.process_task();
+    p.process_task();
+    ASSERT_EQ(running(p), "UNIT_ORDER_MOVE");
+    const UnitOrder& move = p.orders[0].unit_order;
+    EXPECT_LE(std::abs(move.x - leader.cell_x) + std::abs(move.z - leader.cell_z), 40);
+    test::AnimalWorld::finish_order(p, 1);
+    p.process_task();
+    EXPECT_EQ(p.task.task, 538u);
+    EXPECT_GE(p.task.parameter, 10);
+    EXPECT_LE(p.task.parameter, 20);
+    EXPECT_EQ(p.saved_task_count, 1);
+
+    UPenguin& alone = penguin(9, 9);
+    alone.set_task(penguin_task::idle_in_group, 0);
+    alone.process_task();
+    alone.process_task();
+    EXPECT_EQ(alone.task.state, 933u);
+    alone.process_task();
+    EXPECT_EQ(alone.task.task, 0u);
+}
+
 } // namespace penguin_test
