@@ -184,6 +184,7 @@ tw_library_group(animals 8 big_cats.cpp ostrich.cpp panda.cpp rhino.cpp species_
   tiger.cpp)
 tw_library_group(animals 9 bear.cpp bear_food.cpp bear_polar.cpp sea_mammal.cpp)
 tw_library_group(animals 10 cheetah.cpp leopard.cpp lion.cpp)
+tw_library_group(animals 11 amphibious.cpp fish_sharks.cpp penguin.cpp tortoise.cpp zebra.cpp)
 tw_library_group(people 6 carer_capture.cpp carer_cure.cpp keeper_cure.cpp marine_cure.cpp marine_feed.cpp)
 tw_library_group(people 7 groundskeeper.cpp maintenance_worker.cpp player_character.cpp staff_moves.cpp
   tour_guide.cpp worker_training.cpp)

@@ -1,5 +1,6 @@
 #include "animals/animals_install.h"
 
+#include "animals/amphibious.h"
 #include "animals/animal.h"
 #include "animals/animal_answers.h"
 #include "animals/animal_task_ops.h"
@@ -10,15 +11,19 @@
 #include "animals/cheetah.h"
 #include "animals/deer.h"
 #include "animals/elephant.h"
+#include "animals/fish_sharks.h"
 #include "animals/giraffe.h"
 #include "animals/leopard.h"
 #include "animals/lion.h"
 #include "animals/ostrich.h"
 #include "animals/panda.h"
+#include "animals/penguin.h"
 #include "animals/rhino.h"
 #include "animals/sea_mammal.h"
 #include "animals/sea_species.h"
 #include "animals/tiger.h"
+#include "animals/tortoise.h"
+#include "animals/zebra.h"
 #include "units/task_catalogue.h"
 #include "units/unit_array.h"
 
@@ -53,6 +58,18 @@ Unit* make_animal() {
     case UPuma::factory_id: return new UPuma();
     case URhino::factory_id: return new URhino();
     case UTiger::factory_id: return new UTiger();
+    case UGTortoise::factory_id: return new UGTortoise();
+    case USpecies40::factory_id: return new USpecies40();
+    case USpecies43::factory_id: return new USpecies43();
+    case UZebra::factory_id: return new UZebra();
+    case UPenguin::factory_id: return new UPenguin();
+    case USeaLion::factory_id: return new USeaLion();
+    case USeaOtter::factory_id: return new USeaOtter();
+    case UTurtle::factory_id: return new UTurtle();
+    case UWalrus::factory_id: return new UWalrus();
+    case UWShark::factory_id: return new UWShark();
+    case USailfish::factory_id: return new USailfish();
+    case USawfish::factory_id: return new USawfish();
     default: return new UAnimal(species_class(N));
     }
 }

@@ -1,7 +1,6 @@
 #include "animals/rhino.h"
 
 #include "animals/species_steps.h"
-#include "data/terrain_res.h"
 #include "engine/misc.h"
 #include "units/move_area.h"
 #include "world/items/item.h"
@@ -19,12 +18,6 @@ constexpr uint16_t rhino_artificial_animal_type = 139, rhino_barrel_type = 140, 
 bool rhino_chase(uint32_t task) { return task == rhino_task::chasing || task == rhino_task::chased; }
 
 } // namespace
-
-int16_t URhino::terrain_kind(int x, int z) const {
-    const Zoo* park = zoo();
-    const ZooCorner* c = park && park->cell(x, z) ? park->corner(x, z) : nullptr;
-    return c ? terrain_res.terrain_group(c->terrain_id()) : 0;
-}
 
 bool URhino::ground_destination(int16_t kind, int16_t& out_x, int16_t& out_z) {
     Zoo* park = zoo();

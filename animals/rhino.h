@@ -22,8 +22,6 @@ public:
     void process_task_steps();
     void task_steps_finished(int16_t result);
 
-    // The terrain kind under the corner of cell (x, z); 0 off the map.
-    int16_t terrain_kind(int x, int z) const;
     // A cell of the rhino's cage of that terrain kind drawn at random, then a destination around it away from
     // deep water; false (nothing written) when there is none.
     bool ground_destination(int16_t kind, int16_t& out_x, int16_t& out_z);

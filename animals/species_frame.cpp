@@ -3,16 +3,19 @@
 #include "animals/animal_task_states.h"
 #include "animals/species_steps.h"
 #include "data/item_res.h"
+#include "data/terrain_res.h"
 #include "engine/dyn_array.h"
 #include "engine/file.h"
 #include "engine/misc.h"
 #include "platform/byte_stream.h"
 #include "units/generic_tasks.h"
 #include "units/move_area.h"
+#include "units/task_res.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
+#include "world/regions/tank.h"
 #include "world/world_object.h"
 
 #include <cstring>
@@ -97,13 +100,13 @@ Unit* USpecies::holding_partner() const {
     return other && other->partner() == this ? other : nullptr;
 }
 
-void USpecies::pair_meet(int16_t dx, int16_t dz) {
+void USpecies::pair_meet(int16_t dx, int16_t dz, uint8_t facing) {
     Unit* other = holding_partner();
     if (!other) {
         notify_task(0);
         return;
     }
-    if (other->task.state == task.state) start_meeting(*other, dx, dz, 4, 0);
+    if (other->task.state == task.state) start_meeting(*other, dx, dz, facing, 0);
 }
 
 void USpecies::pair_act(const char* own, const char* other_order) {
@@ -181,6 +184,52 @@ void USpecies::chase_finished(uint32_t first, int16_t result, UAnimal* (UAnimal:
         return;
     }
     steps_finished(first, first + 3, result);
+}
+
+void USpecies::run_around_step() {
+    MoveArea area = get_move_area(0);
+    int16_t tx = 0, tz = 0;
+    if (task.parameter > 0) {
+        area.centre_x = static_cast<int16_t>(task.parameter >> 16);
+        area.centre_y = static_cast<int16_t>(task.parameter & 0xFFFF);
+        if (pick_wander_destination(tx, tz, &area, false, false)) {
+            order_move(tx, tz, -1, 2, species_no_height);
+            return;
+        }
+    }
+    notify_task(0);
+}
+
+void USpecies::surface_display(const char* order_name) {
+    const Zoo* park = zoo();
+    int16_t tx = 0, tz = 0;
+    bool given = false;
+    if (task.parameter != 0 && park && unpack_cell(task.parameter, tx, tz)) {
+        // A commanded cell counts only in the animal's own tank.
+        const Tank* own = get_tank(-1, -1);
+        const uint16_t at = park->cell(tx, tz)->tank_id();
+        given = at != 0 && (!own || at == own->id);
+    }
+    if (!given) {
+        MoveArea area(*this);
+        area.centre_x = area.centre_y = -1;
+        if (!pick_wander_destination(tx, tz, &area, true, false)) {
+            notify_task(0);
+            return;
+        }
+    }
+    const ZooCell* c = park ? park->cell(tx, tz) : nullptr;
+    const int level = c ? c->water_level() : 0;
+    const int surface = level == 0 || level == zoo_no_water_level ? 0 : static_cast<int>(Zoo::level_to_height(level));
+    const AnimalTaskEntry* entry = task_entry(task.task);
+    const auto h = static_cast<int16_t>(surface + (entry ? entry->water_delta : 0));
+    set_order(order_name, static_cast<uint16_t>(tx), static_cast<uint16_t>(tz), 0, 0, -1, 2, 0, h);
+}
+
+int16_t USpecies::terrain_kind(int x, int z) const {
+    const Zoo* park = zoo();
+    const ZooCorner* c = park && park->cell(x, z) ? park->corner(x, z) : nullptr;
+    return c ? terrain_res.terrain_group(c->terrain_id()) : 0;
 }
 
 // Items

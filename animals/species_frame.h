@@ -45,10 +45,10 @@ public:
     // The partner when it names this animal as its partner in turn; null otherwise.
     Unit* holding_partner() const;
     // A pair task's steps. The meeting (with the partner at the same step code; this animal leads, the
-    // partner stands dx cells off and dz across, facing it) and the pair's two orders (this animal's with the partner's
-    // id as parameter and p5 as given, the partner's with this animal's id). A partner that does not hold reports 0;
-    // one at another step is waited for.
-    void pair_meet(int16_t dx, int16_t dz = 0);
+    // partner stands dx cells along and dz across, turned to the facing) and the pair's two orders (this animal's with
+    // the partner's id as parameter and p5 as given, the partner's with this animal's id). A partner that does not hold
+    // reports 0; one at another step is waited for.
+    void pair_meet(int16_t dx, int16_t dz = 0, uint8_t facing = 4);
     void pair_act(const char* own, const char* other);
     // The mother's steps of the feeding pair: the meeting when her young is at its meeting step (she leads,
     // the young dx cells along and its size across), the two orders (n a tenth of the young's hunger) when it
@@ -76,6 +76,18 @@ public:
     // last to first, one drawn at random and its point reserved; null when there is none. A cage id of 0 or
     // more keeps only the items standing on cells of that cage (0: outside every cage).
     Item* reserve_zoo_item(bool by_class, uint16_t value, const char* point, int cage_id = -1);
+
+    // The run to a destination around the cell packed in the task's parameter (x high, y low), running; a
+    // parameter of 0 or below, or no destination, reports 0.
+    void run_around_step();
+    // The display at the water surface of the animal's tank: at the cell packed in the task's parameter when
+    // that cell is on the map and in the animal's tank (any tank when it is in none), else at a destination
+    // drawn in the tank (none reports 0); the height the cell's water surface (0 without water) plus the
+    // task list entry's water_delta of the running task.
+    void surface_display(const char* order_name);
+
+    // The terrain kind under the corner of cell (x, z); 0 off the map.
+    int16_t terrain_kind(int x, int z) const;
 
     // The shared ends: every interaction point released; the running marks cleared; put back on the map at
     // the reserved point (or near it) when using the item took the animal off it, then the points released.

@@ -1,11 +1,15 @@
 // The species classes' tasks on their catalogue rows, each with its end.
+#include "animals/amphibious.h"
 #include "animals/animal_task_ops.h"
 #include "animals/big_cats.h"
 #include "animals/leopard.h"
 #include "animals/panda.h"
+#include "animals/penguin.h"
 #include "animals/rhino.h"
 #include "animals/species_steps.h"
 #include "animals/tiger.h"
+#include "animals/tortoise.h"
+#include "animals/zebra.h"
 
 namespace {
 
@@ -38,13 +42,15 @@ void (*species_end_of(uint32_t task))(Unit&) {
     case panther_task::play_with_scratching_post:
     case panther_task::play_with_artificial_animal:
     case panther_task::play_boomer_ball:
+    case penguin_task::play_polar_bear_rock:
     case puma_task::lie_on_cat_rock:
     case puma_task::play_with_scratching_post:
     case puma_task::play_with_artificial_animal:
     case rhino_task::eat_leaf:
     case rhino_task::play_with_artificial_animal:
     case rhino_task::play_with_barrel:
-    case rhino_task::play_boomer_ball: return &animal_call<USpecies, &USpecies::end_release_points>;
+    case rhino_task::play_boomer_ball:
+    case zebra_task::play_with_scratching_post: return &animal_call<USpecies, &USpecies::end_release_points>;
     case leopard_task::chasing:
     case leopard_task::chased:
     case panther_task::chasing:
@@ -52,7 +58,15 @@ void (*species_end_of(uint32_t task))(Unit&) {
     case puma_task::chasing:
     case puma_task::chased:
     case rhino_task::chasing:
-    case rhino_task::chased: return &animal_call<USpecies, &USpecies::end_stop_running>;
+    case rhino_task::chased:
+    case penguin_task::run_around:
+    case amphibious_task::sealion_run_around:
+    case amphibious_task::seaotter_run_around:
+    case amphibious_task::turtle_run_around:
+    case amphibious_task::walrus_run_around:
+    case fish_task::sailfish_run_around:
+    case fish_task::sawfish_run_around: return &animal_call<USpecies, &USpecies::end_stop_running>;
+    case zebra_task::clean_in_mud: return &animal_call<UZebra, &UZebra::end_clean_in_mud>;
     default: return nullptr;
     }
 }
@@ -64,13 +78,26 @@ void bind_species_tasks() {
         const auto end = species_end_of(s.task);
         if (s.task >= panda_task::roll_head && s.task <= panda_task::play_paw_with_other)
             bind_task_operations(s.task, species_operations<UPanda>(end));
+        else if (s.task >= penguin_task::play_polar_bear_rock && s.task <= penguin_task::idle_in_group)
+            bind_task_operations(s.task, species_operations<UPenguin>(end));
         else if (s.task >= tiger_task::lie_down && s.task <= tiger_task::play_with_other)
             bind_task_operations(s.task, species_operations<UTiger>(end));
-        else if (s.task >= rhino_task::idle_lie) bind_task_operations(s.task, species_operations<URhino>(end));
+        else if (s.task >= rhino_task::idle_lie && s.task <= rhino_task::eat_grass)
+            bind_task_operations(s.task, species_operations<URhino>(end));
+        else if (s.task >= gtortoise_task::move_neck && s.task <= gtortoise_task::pull_back_to_shell)
+            bind_task_operations(s.task, species_operations<UGTortoise>(end));
+        else if (s.task >= zebra_task::lick_other_head && s.task <= zebra_task::point_ear_in_other_dir)
+            bind_task_operations(s.task, species_operations<UZebra>(end));
+        else if (s.task >= fish_task::sailfish_walk_around && s.task <= fish_task::wshark_fight)
+            bind_task_operations(s.task, species_operations<UWaterSpecies>(end)); // sea lion to white shark
         else bind_task_operations(s.task, species_operations<UCat>(end)); // cheetah, leopard, lion, panther, puma
     }
+    bind_task_operations(zebra_task::point_ear_in_other_dir,
+                         animal_task_operations<UZebra, &UZebra::begin_point_ear, &UZebra::process_point_ear,
+                                                &UZebra::point_ear_finished>());
 }
 
 void unbind_species_tasks() {
     for (const SpeciesTaskSteps& s : species_task_steps) bind_task_operations(s.task, TaskOperations());
+    bind_task_operations(zebra_task::point_ear_in_other_dir, TaskOperations());
 }

@@ -94,6 +94,20 @@ constexpr uint32_t play_with_artificial_animal = 272;
 constexpr uint32_t play_boomer_ball = 273;
 } // namespace panther_task
 
+namespace penguin_task {
+constexpr uint32_t play_polar_bear_rock = 274;
+constexpr uint32_t lick_flipper = 275;
+constexpr uint32_t look_around = 276;
+constexpr uint32_t group_look_around = 277;
+constexpr uint32_t run_around = 278;
+constexpr uint32_t group_run_around = 279;
+constexpr uint32_t swing_head = 280;
+constexpr uint32_t swing_flipper = 281;
+constexpr uint32_t begin_asked_for_feed = 284;
+constexpr uint32_t ask_for_feed = 285;
+constexpr uint32_t idle_in_group = 286;
+} // namespace penguin_task
+
 namespace puma_task {
 constexpr uint32_t feed_child = 287;
 constexpr uint32_t drink_milk = 288;
@@ -131,9 +145,72 @@ constexpr uint32_t drink_milk = 298;
 constexpr uint32_t play_with_other = 299;
 } // namespace tiger_task
 
+namespace gtortoise_task {
+constexpr uint32_t move_neck = 315;
+constexpr uint32_t sleep = 316;
+constexpr uint32_t open_mouth = 317;
+constexpr uint32_t open_mouth_at_other = 318;
+constexpr uint32_t lie_down = 319;
+constexpr uint32_t pull_back_to_shell = 320;
+} // namespace gtortoise_task
+
+namespace zebra_task {
+constexpr uint32_t lick_other_head = 321;
+constexpr uint32_t put_head_on_other_back = 322;
+constexpr uint32_t lick_child = 323;
+constexpr uint32_t fight = 324;
+constexpr uint32_t clean_in_mud = 325;
+constexpr uint32_t play_with_scratching_post = 326;
+constexpr uint32_t shake_body_n_head = 327;
+constexpr uint32_t point_ear_in_other_dir = 328; // no step codes: one order, then it ends
+} // namespace zebra_task
+
+namespace amphibious_task {
+constexpr uint32_t sealion_run_around = 432;
+constexpr uint32_t sealion_roll = 433;
+constexpr uint32_t sealion_sleep = 434;
+constexpr uint32_t sealion_scratch_head = 435;
+constexpr uint32_t sealion_roll_land = 436;
+constexpr uint32_t sealion_theats = 437;
+constexpr uint32_t sealion_fight = 438;
+constexpr uint32_t seaotter_run_around = 439;
+constexpr uint32_t seaotter_lie_down = 440;
+constexpr uint32_t seaotter_lie_back_scratch = 441;
+constexpr uint32_t turtle_run_around = 442;
+constexpr uint32_t turtle_breathe = 443;
+constexpr uint32_t turtle_roll = 444;
+constexpr uint32_t turtle_sleep = 445;
+constexpr uint32_t walrus_run_around = 446;
+constexpr uint32_t walrus_roll = 447;
+constexpr uint32_t walrus_rub = 448;
+constexpr uint32_t walrus_scratch_head = 449;
+constexpr uint32_t walrus_fight = 450;
+} // namespace amphibious_task
+
+namespace fish_task {
+constexpr uint32_t sailfish_walk_around = 424;
+constexpr uint32_t sailfish_run_around = 425;
+constexpr uint32_t sailfish_rush = 426;
+constexpr uint32_t sailfish_breach = 427;
+constexpr uint32_t sailfish_breach_sd = 428;
+constexpr uint32_t sailfish_breach_side = 429;
+constexpr uint32_t sawfish_walk_around = 430;
+constexpr uint32_t sawfish_run_around = 431;
+constexpr uint32_t wshark_walk_around = 451;
+constexpr uint32_t wshark_aerial_scan = 452;
+constexpr uint32_t wshark_breach = 453;
+constexpr uint32_t wshark_rag = 454;
+constexpr uint32_t wshark_roll_full = 455;
+constexpr uint32_t wshark_spy_hop = 456;
+constexpr uint32_t wshark_tail_slap = 457;
+constexpr uint32_t wshark_attack = 458;
+constexpr uint32_t wshark_fight = 459;
+} // namespace fish_task
+
 // Rows in catalogue order: cheetah 77..88, leopard 197..217, lion 218..227 (its three social tasks share
-// their steps), panda 247..262, panther 263..273, puma 287..295, tiger 296..299, rhinoceros
-// 300..314.
+// their steps), panda 247..262, panther 263..273, penguin 274..286 (not the ice tasks), puma 287..295, tiger
+// 296..299, rhinoceros 300..314, giant tortoise 315..320, zebra 321..327, sailfish and sawfish 424..431, sea
+// lion, sea otter, turtle and walrus 432..450, white shark 451..459.
 inline constexpr SpeciesTaskSteps species_task_steps[] = {
     {cheetah_task::feed_child, 276, 279},
     {cheetah_task::drink_milk, 280, 283},
@@ -205,6 +282,17 @@ inline constexpr SpeciesTaskSteps species_task_steps[] = {
     {panther_task::play_with_scratching_post, 887, 889},
     {panther_task::play_with_artificial_animal, 890, 892},
     {panther_task::play_boomer_ball, 893, 893},
+    {penguin_task::play_polar_bear_rock, 894, 896},
+    {penguin_task::lick_flipper, 897, 897},
+    {penguin_task::look_around, 898, 901},
+    {penguin_task::group_look_around, 902, 902},
+    {penguin_task::run_around, 903, 903},
+    {penguin_task::group_run_around, 904, 904},
+    {penguin_task::swing_head, 905, 905},
+    {penguin_task::swing_flipper, 906, 906},
+    {penguin_task::begin_asked_for_feed, 921, 924},
+    {penguin_task::ask_for_feed, 925, 928},
+    {penguin_task::idle_in_group, 929, 933},
     {puma_task::feed_child, 934, 937},
     {puma_task::drink_milk, 938, 941},
     {puma_task::stretch_body, 942, 944},
@@ -233,6 +321,55 @@ inline constexpr SpeciesTaskSteps species_task_steps[] = {
     {rhino_task::stomp_ground, 1014, 1016},
     {rhino_task::play_fight, 1017, 1020},
     {rhino_task::eat_grass, 1021, 1023},
+    {gtortoise_task::move_neck, 1024, 1024},
+    {gtortoise_task::sleep, 1025, 1029},
+    {gtortoise_task::open_mouth, 1030, 1030},
+    {gtortoise_task::open_mouth_at_other, 1031, 1034},
+    {gtortoise_task::lie_down, 1035, 1035},
+    {gtortoise_task::pull_back_to_shell, 1036, 1036},
+    {zebra_task::lick_other_head, 1037, 1040},
+    {zebra_task::put_head_on_other_back, 1041, 1044},
+    {zebra_task::lick_child, 1045, 1048},
+    {zebra_task::fight, 1049, 1052},
+    {zebra_task::clean_in_mud, 1053, 1057},
+    {zebra_task::play_with_scratching_post, 1058, 1060},
+    {zebra_task::shake_body_n_head, 1061, 1061},
+    {fish_task::sailfish_walk_around, 1338, 1340},
+    {fish_task::sailfish_run_around, 1341, 1341},
+    {fish_task::sailfish_rush, 1342, 1344},
+    {fish_task::sailfish_breach, 1345, 1347},
+    {fish_task::sailfish_breach_sd, 1348, 1350},
+    {fish_task::sailfish_breach_side, 1351, 1353},
+    {fish_task::sawfish_walk_around, 1354, 1356},
+    {fish_task::sawfish_run_around, 1357, 1357},
+    {amphibious_task::sealion_run_around, 1358, 1358},
+    {amphibious_task::sealion_roll, 1359, 1361},
+    {amphibious_task::sealion_sleep, 1362, 1364},
+    {amphibious_task::sealion_scratch_head, 1365, 1367},
+    {amphibious_task::sealion_roll_land, 1368, 1370},
+    {amphibious_task::sealion_theats, 1375, 1377},
+    {amphibious_task::sealion_fight, 1371, 1374},
+    {amphibious_task::seaotter_run_around, 1378, 1378},
+    {amphibious_task::seaotter_lie_down, 1379, 1381},
+    {amphibious_task::seaotter_lie_back_scratch, 1382, 1384},
+    {amphibious_task::turtle_run_around, 1385, 1385},
+    {amphibious_task::turtle_breathe, 1386, 1388},
+    {amphibious_task::turtle_roll, 1389, 1391},
+    {amphibious_task::turtle_sleep, 1392, 1394},
+    {amphibious_task::walrus_run_around, 1395, 1395},
+    {amphibious_task::walrus_roll, 1396, 1398},
+    {amphibious_task::walrus_rub, 1399, 1401},
+    {amphibious_task::walrus_scratch_head, 1402, 1404},
+    {amphibious_task::walrus_fight, 1405, 1408},
+    {fish_task::wshark_walk_around, 1409, 1411},
+    {fish_task::wshark_aerial_scan, 1412, 1414},
+    {fish_task::wshark_breach, 1415, 1417},
+    {fish_task::wshark_rag, 1418, 1420},
+    {fish_task::wshark_roll_full, 1421, 1423},
+    {fish_task::wshark_spy_hop, 1424, 1426},
+    {fish_task::wshark_tail_slap, 1427, 1429},
+    {fish_task::wshark_attack, 1430, 1432},
+    {fish_task::wshark_fight, 1433, 1436},
 };
 
 // The row of a task; null for a task without one.

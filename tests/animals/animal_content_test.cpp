@@ -8,6 +8,7 @@
 #include "animals/rhino.h"
 #include "animals/sea_mammal.h"
 #include "animals/tiger.h"
+#include "animals/zebra.h"
 
 #include "data/action_names.h"
 #include "data/animation_res.h"
@@ -474,6 +475,23 @@ TEST_F(DemoCamel, TheRhinoHasItsRowsListAndOrders) {
     expect_own_actions("AGRhino", {"ORDER_RHINO_IDLE_LIE", "ORDER_RHINO_STOMP_GROUND", "ORDER_RHINO_ROLL",
                                    "ORDER_RHINO_PICK_SOIL", "ORDER_RHINO_EAT_GRASS", "ORDER_RHINO_EAT_LEAF",
                                    "ORDER_RHINO_FIGHT1", "ORDER_RHINO_FIGHT2", "ORDER_EAT"});
+}
+
+// The demo zebra's subspecies names the zebra's species row, so every zebra of the demo, foal or adult, is
+// made as a zebra of its own class.
+TEST_F(DemoCamel, TheDemoZebrasAreMadeOfTheZebrasClass) {
+    const uint16_t zebras = species_res.find_subspecies("ZEBRA");
+    ASSERT_GT(zebras, 0);
+    EXPECT_EQ(species_res.get_subspecies(zebras)->species, UZebra::factory_id);
+    ASSERT_NE(species_res.get_species(UZebra::factory_id), nullptr);
+    EXPECT_STREQ(species_res.get_species(UZebra::factory_id)->name, "ZEBRA");
+    for (char gender : {'M', 'F'})
+        for (char age : {'A', 'B'}) {
+            const int row = model_species_res.find_model(zebras, gender, age);
+            ASSERT_GT(row, 0) << gender << age;
+            UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 2, 2);
+            EXPECT_NE(a.as_UZebra(), nullptr) << gender << age;
+        }
 }
 
 // The zebra's and the dolphin's lists: each entry names a task the animal may be given, and their run

@@ -7,6 +7,7 @@
 #include "animals/big_cats.h"
 #include "animals/rhino.h"
 #include "animals/species_steps.h"
+#include "animals/tortoise.h"
 #include "data/species_res.h"
 #include "engine/file.h"
 #include "tests/support/item_catalogue.h"
@@ -426,7 +427,8 @@ TEST_F(SpeciesFrame, TheOtherClassesKeepEmptyRecords) {
         ASSERT_TRUE(p.write(file));
     }
     int k = 0;
-    for (int factory : {UPanther::factory_id, UPanther::factory_id2, UPuma::factory_id, URhino::factory_id}) {
+    for (int factory :
+         {UPanther::factory_id, UPanther::factory_id2, UPuma::factory_id, URhino::factory_id, UGTortoise::factory_id}) {
         const uint16_t sub = world.subspecies("Other", factory);
         UAnimal& a = world.add(world.record(world.model(sub, 'F', 'A', {1, 1, 1})), 3, 3);
         ASSERT_NE(dynamic_cast<USpecies*>(&a), nullptr) << factory;

@@ -1,0 +1,230 @@
+#include "animals/penguin.h"
+
+#include "animals/species_steps.h"
+#include "engine/misc.h"
+#include "units/move_area.h"
+#include "world/park/zoo.h"
+#include "world/regions/cage.h"
+
+namespace {
+
+constexpr int16_t penguin_no_height = -999;
+constexpr int16_t penguin_group_range = 20;
+constexpr uint32_t penguin_idle_task = 538;
+
+int32_t penguin_pack(int x, int z) { return static_cast<int32_t>((static_cast<uint32_t>(x) << 16) | (z & 0xFFFF)); }
+
+} // namespace
+
+bool UPenguin::is_free() const {
+    if (inside_item) return false;
+    if (!in_water) return true;
+    const Zoo* park = zoo();
+    const ZooCell* c = park ? park->cell(cell_x, cell_z) : nullptr;
+    return !(c && c->tank_id() != 0);
+}
+
+UPenguin* UPenguin::get_leader() {
+    Cage* cage = get_cage();
+    if (!cage) return this;
+    UPenguin* oldest = nullptr;
+    for (int64_t k = cage->animals.count; k >= 1; --k) {
+        UAnimal* a = cage->animal(k);
+        auto* p = a ? dynamic_cast<UPenguin*>(a->as_UPenguin()) : nullptr;
+        if (p && (!oldest || p->block.birth_date < oldest->block.birth_date)) oldest = p;
+    }
+    return oldest ? oldest : this;
+}
+
+bool UPenguin::on_dry_ground() const {
+    const Zoo* park = zoo();
+    const ZooCell* c = park ? park->cell(cell_x, cell_z) : nullptr;
+    return c && c->water_kind() == water_none;
+}
+
+void UPenguin::leader_cell(int16_t& out_x, int16_t& out_z) {
+    const UPenguin* lead = get_leader();
+    out_x = static_cast<int16_t>((lead->x - static_cast<float>(lead->size) * 16.0f) / 32.0f);
+    out_z = static_cast<int16_t>((lead->z - static_cast<float>(lead->size) * 16.0f) / 32.0f);
+}
+
+void UPenguin::send_group(uint32_t task_id, bool count_drawn, const std::function<int32_t(UAnimal&)>& parameter) {
+    Cage* cage = get_cage();
+    if (!cage) return;
+    int left = count_drawn ? misc.random_range(0, static_cast<int32_t>(cage->animals.count)) : -1;
+    for (int64_t k = cage->animals.count; k >= 1 && left != 0; --k) {
+        UAnimal* a = cage->animal(k);
+        if (!a || a == this || a->block.subspecies != block.subspecies || !a->can_do_task(task_id)) continue;
+        a->set_task(task_id, parameter(*a));
+        if (left > 0) --left;
+    }
+}
+
+void UPenguin::group_start(uint32_t follower_task) {
+    const bool look = follower_task == penguin_task::look_around;
+    int16_t dx = 0, dz = 0;
+    bool found = false;
+    if (get_cage()) {
+        MoveArea area = get_move_area(0);
+        if (look) {
+            leader_cell(area.centre_x, area.centre_y);
+            area.radius = penguin_group_range;
+        } else {
+            area.centre_x = area.centre_y = -1;
+        }
+        found = pick_wander_destination(dx, dz, &area, false, false);
+    }
+    if (found) {
+        // Looking around, some go to the same cell; running, every one keeps its offset from the starter.
+        if (look) send_group(follower_task, true, [&](UAnimal&) { return penguin_pack(dx, dz); });
+        else
+            send_group(follower_task, false, [&](UAnimal& other) {
+                return penguin_pack(other.cell_x + dx - cell_x, other.cell_z + dz - cell_z);
+            });
+    }
+    call_sub_task(follower_task, found ? penguin_pack(dx, dz) : 0, true);
+}
+
+void UPenguin::idle_in_group_step(uint32_t step) {
+    if (step == 1) {
+        if (!get_cage()) {
+            notify_task(0);
+            return;
+        }
+        MoveArea area = get_move_area(0);
+        leader_cell(area.centre_x, area.centre_y);
+        area.radius = penguin_group_range;
+        int16_t tx = 0, tz = 0;
+        if (!pick_wander_destination(tx, tz, &area, false, false)) {
+            notify_task(0);
+            return;
+        }
+        if (get_leader() == this) send_group(penguin_task::idle_in_group, true, [](UAnimal&) { return int32_t{0}; });
+        order_move(tx, tz, -1, 2, penguin_no_height);
+    } else if (step == 2) {
+        send_group(penguin_idle_task, true, [](UAnimal&) { return misc.random_range(10, 20); });
+        call_sub_task(penguin_idle_task, misc.random_range(10, 20), true);
+    } else if (step == 3) {
+        static const char* const gestures[] = {"ORDER_PENGUIN_LICK_FLIPPER", "ORDER_PENGUIN_SWING_HEAD",
+                                               "ORDER_PENGUIN_SWING_FLIPPER"};
+        if (on_dry_ground()) order(gestures[misc.random_range(1, 3) - 1], 0, 0, 0, 1);
+        else notify_task(0);
+    }
+}
+
+bool UPenguin::move_to_packed_target() {
+    if (task.parameter <= 0) return false;
+    MoveArea area = get_move_area(0);
+    area.centre_x = static_cast<int16_t>(task.parameter >> 16);
+    area.centre_y = static_cast<int16_t>(task.parameter & 0xFFFF);
+    int16_t tx = 0, tz = 0;
+    if (!pick_wander_destination(tx, tz, &area, false, false)) return false;
+    order_move(tx, tz, -1, 2, penguin_no_height);
+    return true;
+}
+
+void UPenguin::dry_ground_order(const char* order_name, uint16_t param) {
+    if (on_dry_ground()) order(order_name, 0, 0, 0, param);
+    else notify_task(0);
+}
+
+void UPenguin::begin_task_steps() {
+    const SpeciesTaskSteps* s = species_steps_of(task.task);
+    if (!s) return;
+    if (task.task == penguin_task::run_around) chase_begin(s->first);
+    else begin_steps();
+}
+
+void UPenguin::process_task_steps() {
+    const SpeciesTaskSteps* s = species_steps_of(task.task);
+    if (!s) return;
+    // The one-step tasks: their order's result ends them.
+    switch (task.task) {
+    case penguin_task::lick_flipper:
+        if (task.state == s->first) dry_ground_order("ORDER_PENGUIN_LICK_FLIPPER", task_param());
+        return;
+    case penguin_task::swing_head:
+        if (task.state == s->first) dry_ground_order("ORDER_PENGUIN_SWING_HEAD", task_param());
+        return;
+    case penguin_task::swing_flipper:
+        if (task.state == s->first) dry_ground_order("ORDER_PENGUIN_SWING_FLIPPER", task_param());
+        return;
+    case penguin_task::run_around:
+        if (task.state == s->first && !move_to_packed_target()) notify_task(0);
+        return;
+    case penguin_task::group_look_around:
+        if (task.state == s->first) group_start(penguin_task::look_around);
+        return;
+    case penguin_task::group_run_around:
+        if (task.state == s->first) group_start(penguin_task::run_around);
+        return;
+    default: break;
+    }
+    if (!steps_process(s->first, s->last)) return;
+    const uint32_t step = task.state - s->first;
+    switch (task.task) {
+    case penguin_task::play_polar_bear_rock:
+        use_cage_item(polar_bear_rock_type, "USE_POLAR_BEAR_ROCK_PENGUIN", "ORDER_PENGUIN_PLAY_PBEAR_ROCK", 0);
+        break;
+    case penguin_task::look_around:
+        // Without a cell to go to it looks around where it is.
+        if (step == 1) {
+            if (!move_to_packed_target()) notify_task(1);
+        } else {
+            dry_ground_order("ORDER_PENGUIN_LOOK_AROUND", static_cast<uint16_t>(misc.random_range(2, 5)));
+        }
+        break;
+    case penguin_task::begin_asked_for_feed: {
+        Unit* asker = holding_partner();
+        if (!asker) {
+            notify_task(0);
+            break;
+        }
+        const uint32_t asker_first = species_steps_of(penguin_task::ask_for_feed)->first;
+        if (step == 1 && asker->task.state == asker_first + 1) start_meeting(*asker, size, 0, 4, 0);
+        else if (step == 2 && asker->task.state == asker_first + 2) {
+            order("ORDER_PENGUIN_ASKED_FEED");
+            order_on(*asker, "ORDER_PENGUIN_ASK_FOR_FEED", 0, id);
+        }
+        break;
+    }
+    case penguin_task::ask_for_feed: drink_milk_step(); break;
+    case penguin_task::idle_in_group: idle_in_group_step(step); break;
+    default: break;
+    }
+}
+
+void UPenguin::task_steps_finished(int16_t result) {
+    const SpeciesTaskSteps* s = species_steps_of(task.task);
+    if (!s) return;
+    switch (task.task) {
+    case penguin_task::lick_flipper:
+        if (task.state == s->first) end_task(1);
+        return;
+    case penguin_task::swing_head:
+    case penguin_task::swing_flipper:
+    case penguin_task::run_around:
+    case penguin_task::group_look_around:
+    case penguin_task::group_run_around:
+        if (task.state == s->first) end_task(result);
+        return;
+    case penguin_task::idle_in_group:
+        // After idling it may gesture, after a gesture idle again, each time with two chances in six.
+        if (result != 0 && (task.state == s->first + 2 || task.state == s->first + 3)) {
+            const bool more = misc.random_range(0, 5) > 1;
+            if (task.state == s->first + 2) task.state = more ? s->last : s->first + 3;
+            else task.state = more ? s->first + 2 : s->last;
+            return;
+        }
+        break;
+    case penguin_task::look_around:
+        // A failed walk still looks around.
+        if (result == 0 && task.state == s->first + 1) {
+            task.state = s->first + 2;
+            return;
+        }
+        break;
+    default: break;
+    }
+    steps_finished(s->first, s->last, result);
+}

@@ -1,0 +1,236 @@
+// The penguin: the oldest of the cage leads, it holds its cells while swimming in cage water (not in a
+// tank), its displays only on dry ground, looking around and running at a cell it is sent to, and asking
+// another penguin for food.
+#include "tests/animals/species_fixture.h"
+
+#include "animals/penguin.h"
+#include "animals/species_steps.h"
+#include "units/generic_tasks.h"
+#include "units/task_constants.h"
+#include "units/unit_order_names.h"
+#include "world/park/zoo.h"
+#include "world/regions/cage.h"
+
+#include <cstdlib>
+
+namespace penguin_test {
+
+using species_fixture::SpeciesWorld;
+
+class Penguin : public SpeciesWorld {
+protected:
+    Penguin() {
+        penguins = world.subspecies("Penguin", UPenguin::factory_id);
+        model = world.model(penguins, 'F', 'A', {1, 1, 1});
+        // A thirsty penguin keeps to deep water; these are not thirsty.
+        task_constants.drink = 50;
+        orders({"ORDER_PENGUIN_LICK_FLIPPER", "ORDER_PENGUIN_SWING_HEAD", "ORDER_PENGUIN_SWING_FLIPPER",
+                "ORDER_PENGUIN_LOOK_AROUND", "ORDER_PENGUIN_ASKED_FEED", "ORDER_PENGUIN_ASK_FOR_FEED"});
+    }
+    ~Penguin() override { task_constants.drink = 0; }
+    UPenguin& penguin(int x, int z, int32_t birth_date = 100) {
+        auto& p = dynamic_cast<UPenguin&>(world.add(world.record(model), x, z));
+        p.block.birth_date = birth_date;
+        p.block.thirsty_level = 0;
+        return p;
+    }
+    void pool(int x, int z) { world.park.zoo.cell(x, z)->set_water_kind(water_pool); }
+    static std::string running(const Unit& a) {
+        if (!a.order_count) return "";
+        return built_in(a) ? unit_order_name(static_cast<int>(a.orders[0].unit_order.id))
+                           : a.orders[0].order.definition->name;
+    }
+
+    uint16_t penguins = 0, model = 0;
+};
+
+// The oldest penguin of the cage leads (another species does not count); on equal days the first met from
+// the cage list's end; alone or outside every cage a penguin leads itself.
+TEST_F(Penguin, TheOldestOfTheCageLeads) {
+    UPenguin& a = penguin(1, 1, 300);
+    EXPECT_EQ(a.get_leader(), &a);
+    UPenguin& b = penguin(2, 1, 200);
+    UPenguin& c = penguin(3, 1, 250);
+    UPanda& older_panda = panda(4, 4);
+    older_panda.block.birth_date = 1;
+    UPenguin& outside = penguin(9, 9, 5);
+    for (UPenguin* p : {&a, &b, &c}) EXPECT_EQ(p->get_leader(), &b);
+    EXPECT_EQ(outside.get_leader(), &outside);
+    c.block.birth_date = 200;
+    const Cage& cage = *world.park.zoo.cages.get(world.cage);
+    UPenguin* first_met = nullptr;
+    for (int64_t k = cage.animals.count; k >= 1 && !first_met; --k)
+        if (cage.animal(k) == &b || cage.animal(k) == &c) first_met = static_cast<UPenguin*>(cage.animal(k));
+    EXPECT_EQ(a.get_leader(), first_met);
+}
+
+// Swimming in the water of its cage it still holds its cells; in a tank or inside an item it does not.
+TEST_F(Penguin, HoldsItsCellsWhileSwimmingInCageWater) {
+    pool(2, 2);
+    UPenguin& cage_swimmer = penguin(2, 2);
+    UPenguin& tank_swimmer = penguin(10, 3);
+    UPenguin& walker = penguin(3, 3);
+    cage_swimmer.in_water = tank_swimmer.in_water = 1;
+    EXPECT_TRUE(cage_swimmer.is_free());
+    EXPECT_FALSE(tank_swimmer.is_free());
+    EXPECT_TRUE(walker.is_free());
+    walker.inside_item = 4;
+    EXPECT_FALSE(walker.is_free());
+}
+
+// The displays play on dry ground with the task's count and end with their order; in water they give no
+// order and end at once.
+struct DisplayCase {
+    const char* name;
+    uint32_t task;
+    const char* order;
+};
+const DisplayCase display_cases[] = {
+    {"lick_flipper", penguin_task::lick_flipper, "ORDER_PENGUIN_LICK_FLIPPER"},
+    {"swing_head", penguin_task::swing_head, "ORDER_PENGUIN_SWING_HEAD"},
+    {"swing_flipper", penguin_task::swing_flipper, "ORDER_PENGUIN_SWING_FLIPPER"},
+};
+
+class PenguinDisplay : public Penguin, public ::testing::WithParamInterface<DisplayCase> {};
+
+TEST_P(PenguinDisplay, PlaysOnlyOnDryGround) {
+    const DisplayCase& c = GetParam();
+    pool(4, 4);
+    UPenguin& dry = penguin(2, 2);
+    UPenguin& wet = penguin(4, 4);
+    for (UPenguin* p : {&dry, &wet}) {
+        p->set_task(c.task, 3);
+        p->process_task();
+        if (p == &wet) {
+            EXPECT_EQ(p->order_count, 0);
+            EXPECT_EQ(p->task.task, 0u);
+            continue;
+        }
+        ASSERT_EQ(running(*p), c.order);
+        EXPECT_EQ(p->orders[0].order.para1, 3);
+        test::AnimalWorld::finish_order(*p, 0);
+        EXPECT_EQ(p->task.task, 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PenguinDisplay, ::testing::ValuesIn(display_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Looking around: to the cell it is sent to first (a failed walk still looks), in place without one.
+TEST_F(Penguin, LooksAroundWhereItIsSent) {
+    UPenguin& p = penguin(1, 1);
+    p.set_task(penguin_task::look_around, 4 * 65536 + 4);
+    p.process_task();
+    p.process_task();
+    ASSERT_EQ(running(p), "UNIT_ORDER_MOVE");
+    const UnitOrder& move = p.orders[0].unit_order;
+    EXPECT_LE(std::abs(move.x - 4) + std::abs(move.z - 4), 8) << move.x << "," << move.z;
+    test::AnimalWorld::finish_order(p, 0);
+    p.process_task();
+    ASSERT_EQ(running(p), "ORDER_PENGUIN_LOOK_AROUND");
+    EXPECT_GE(p.orders[0].order.para1, 2);
+    EXPECT_LE(p.orders[0].order.para1, 5);
+
+    UPenguin& q = penguin(3, 3);
+    q.set_task(penguin_task::look_around, 0);
+    q.process_task();
+    q.process_task();
+    q.process_task();
+    EXPECT_EQ(running(q), "ORDER_PENGUIN_LOOK_AROUND");
+}
+
+// The run needs a cell: without one it ends at once; with one it runs there, running until it ends.
+TEST_F(Penguin, RunsToTheCellItIsSentTo) {
+    UPenguin& p = penguin(1, 1);
+    p.set_task(penguin_task::run_around, 0);
+    p.process_task();
+    EXPECT_EQ(p.task.task, 0u);
+    EXPECT_EQ(p.block.animal_flags & UAnimal::flag_running, 0);
+    p.set_task(penguin_task::run_around, 4 * 65536 + 3);
+    EXPECT_NE(p.block.animal_flags & UAnimal::flag_running, 0);
+    p.process_task();
+    ASSERT_EQ(running(p), "UNIT_ORDER_MOVE");
+    test::AnimalWorld::finish_order(p, 1);
+    EXPECT_EQ(p.task.task, 0u);
+    EXPECT_EQ(p.block.animal_flags & UAnimal::flag_running, 0);
+}
+
+// The asked penguin meets the asker at its waiting step, then both play their orders, the asker's naming
+// the asked.
+TEST_F(Penguin, AnAskedPenguinFeedsTheAsker) {
+    UPenguin& asked = penguin(1, 1);
+    UPenguin& asker = penguin(4, 4);
+    pair(asked, asker, penguin_task::begin_asked_for_feed, penguin_task::ask_for_feed);
+    asked.process_task();
+    asked.process_task(); // the asker is not at its waiting step yet
+    EXPECT_EQ(asked.task.task, penguin_task::begin_asked_for_feed);
+    asker.process_task();
+    asked.process_task();
+    ASSERT_EQ(asked.task.task, base_task::walk_to_other);
+    EXPECT_EQ(asked.meeting.offset_x, asked.size);
+    EXPECT_EQ(asked.meeting.facing, 4);
+    asked.end_task(1);
+    asker.end_task(2);
+    asked.process_task();
+    ASSERT_EQ(running(asked), "ORDER_PENGUIN_ASKED_FEED");
+    ASSERT_EQ(running(asker), "ORDER_PENGUIN_ASK_FOR_FEED");
+    EXPECT_EQ(static_cast<int16_t>(asker.orders[0].order.para2), asked.id);
+}
+
+// The group run: every other penguin of the cage runs with the starter, each to its own cell moved by the
+// starter's offset; another species stays. Outside every cage nobody follows and the run fails at once.
+TEST_F(Penguin, TheGroupRunTakesEveryPenguinAlongAtTheSameOffset) {
+    UPenguin& starter = penguin(1, 1, 100);
+    UPenguin& b = penguin(3, 1, 200);
+    UPenguin& c = penguin(1, 3, 300);
+    UPanda& other = panda(4, 4);
+    starter.set_task(penguin_task::group_run_around, 0);
+    starter.process_task();
+    ASSERT_EQ(starter.task.task, penguin_task::run_around);
+    ASSERT_EQ(starter.saved_task_count, 1);
+    const int dx = (starter.task.parameter >> 16) - starter.cell_x,
+              dz = (starter.task.parameter & 0xFFFF) - starter.cell_z;
+    for (UPenguin* p : {&b, &c}) {
+        ASSERT_EQ(p->task.task, penguin_task::run_around);
+        EXPECT_EQ(p->task.parameter >> 16, p->cell_x + dx);
+        EXPECT_EQ(p->task.parameter & 0xFFFF, p->cell_z + dz);
+    }
+    EXPECT_NE(other.task.task, penguin_task::run_around);
+
+    UPenguin& alone = penguin(9, 9);
+    alone.set_task(penguin_task::group_run_around, 0);
+    alone.process_task();
+    ASSERT_EQ(alone.task.task, penguin_task::run_around);
+    EXPECT_EQ(alone.task.parameter, 0);
+    alone.process_task(); // no cell to run to: the run fails and the group task ends with it
+    EXPECT_EQ(alone.task.task, 0u);
+}
+
+// Idling with the group: the walk goes near the leader and the idle follows as a sub-task; outside every
+// cage the gathering fails and the task ends through its last step.
+TEST_F(Penguin, IdlesNearItsLeader) {
+    UPenguin& leader = penguin(1, 1, 100);
+    UPenguin& p = penguin(4, 4, 200);
+    p.set_task(penguin_task::idle_in_group, 0);
+    p.process_task();
+    p.process_task();
+    ASSERT_EQ(running(p), "UNIT_ORDER_MOVE");
+    const UnitOrder& move = p.orders[0].unit_order;
+    EXPECT_LE(std::abs(move.x - leader.cell_x) + std::abs(move.z - leader.cell_z), 40);
+    test::AnimalWorld::finish_order(p, 1);
+    p.process_task();
+    EXPECT_EQ(p.task.task, 538u);
+    EXPECT_GE(p.task.parameter, 10);
+    EXPECT_LE(p.task.parameter, 20);
+    EXPECT_EQ(p.saved_task_count, 1);
+
+    UPenguin& alone = penguin(9, 9);
+    alone.set_task(penguin_task::idle_in_group, 0);
+    alone.process_task();
+    alone.process_task();
+    EXPECT_EQ(alone.task.state, 933u);
+    alone.process_task();
+    EXPECT_EQ(alone.task.task, 0u);
+}
+
+} // namespace penguin_test
