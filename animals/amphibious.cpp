@@ -48,8 +48,6 @@ constexpr WaterTask amphibious_rows[] = {
     {fish_task::wshark_fight, P::play_fight, nullptr},
 };
 
-constexpr int16_t water_no_height = -999;
-
 } // namespace
 
 std::span<const WaterTask> UWaterSpecies::tasks() { return amphibious_rows; }
@@ -99,7 +97,7 @@ void UWaterSpecies::process_task_steps() {
         area.centre_x = area.centre_y = -1;
         int16_t tx = 0, tz = 0;
         if (!pick_wander_destination(tx, tz, &area, true, false)) notify_task(0);
-        else if (row->pattern == P::walk_around) order_move(tx, tz, -1, 0, water_no_height);
+        else if (row->pattern == P::walk_around) order_move(tx, tz, -1, 0, order_no_height);
         else order(row->order, static_cast<uint16_t>(tx), static_cast<uint16_t>(tz), 0, 0, -1, 2);
         break;
     }

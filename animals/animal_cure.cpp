@@ -29,7 +29,6 @@ constexpr int32_t disease_kind_capping = 1;
 constexpr float cure_fast_skill = 100.0f;
 constexpr uint16_t item_type_treatment_box = 172, item_type_crate = 87;
 constexpr int message_tranquilized = 5;
-constexpr int16_t cure_no_height = -999;
 
 // The records of an item type in index order.
 std::vector<const ItemInfo*> cure_item_infos(uint16_t item_type) {
@@ -103,14 +102,14 @@ void UAnimal::process_being_cured() {
                     if (pick_wander_destination(x, z, &area, false, false) &&
                         is_dry_rect(x, z, x + size - 1, z + size - 1)) {
                         set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(x), static_cast<uint16_t>(z), 0, 0, -1, 0, 0,
-                                  cure_no_height);
+                                  order_no_height);
                         return;
                     }
                 }
                 notify_task(0);
             } else {
                 set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(cell_x), static_cast<uint16_t>(cell_z), 0, 0, -1, 0,
-                          0, cure_no_height);
+                          0, order_no_height);
             }
             break;
         }

@@ -13,7 +13,6 @@ constexpr uint32_t drink_container = 9, drink_river = 10, drink_walk = 11, drink
                    drink_wait = 14;
 constexpr uint32_t drink_done = animal_task_state::drink_last; // 15
 constexpr int16_t drink_spot_tries = 10;
-constexpr int16_t drink_no_height = -999;
 
 } // namespace
 
@@ -56,7 +55,7 @@ void UAnimal::process_drink() {
         int16_t dx = 0, dz = 0;
         if (pick_wander_destination(dx, dz, &area, false, false))
             set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(dx), static_cast<uint16_t>(dz), 0, 0, -1, 2, 0,
-                      drink_no_height);
+                      order_no_height);
         else notify_task(0);
         break;
     }
@@ -72,7 +71,7 @@ void UAnimal::process_drink() {
             if (side_is_pond(o)) target = o;
         // Without water on any side it drinks facing as it stands: the next state tests its front.
         if (target < 0) notify_task(1);
-        else set_order("UNIT_ORDER_TURN", 0, 0, 0, static_cast<uint16_t>(target), -1, 0, 0, drink_no_height);
+        else set_order("UNIT_ORDER_TURN", 0, 0, 0, static_cast<uint16_t>(target), -1, 0, 0, order_no_height);
         break;
     }
     case drink_drink: {
@@ -81,7 +80,7 @@ void UAnimal::process_drink() {
             break;
         }
         const char* order = as_UElephan() ? "ORDER_DRINK_ELEPHANT" : "ORDER_DRINK";
-        if (!set_order(order, 0, 0, 0, drink_repeats(), -1, 0, 0, drink_no_height)) notify_task(0);
+        if (!set_order(order, 0, 0, 0, drink_repeats(), -1, 0, 0, order_no_height)) notify_task(0);
         break;
     }
     case drink_wait:

@@ -24,7 +24,6 @@ namespace {
 constexpr uint32_t eat_state_start = animal_task_state::eat_first; // 17
 constexpr uint32_t eat_state_find = eat_state_start + 1;           // 18
 constexpr uint32_t eat_state_done = animal_task_state::eat_last;   // 20
-constexpr int16_t eat_no_height = -999;
 constexpr int16_t eat_leopard_own_subspecies = 21;
 
 struct EatCandidate {
@@ -179,7 +178,7 @@ void UAnimal::eat_at(Item& it, int16_t group, int16_t point) {
     };
     const char* order = "ORDER_EAT";
     uint16_t para1 = p4, para3 = 0;
-    int16_t h = eat_no_height;
+    int16_t h = order_no_height;
     // In water a plain animal plays the built-in eating order unless its list asks for the data one.
     auto in_water = [&](int16_t height) {
         h = height;

@@ -24,13 +24,12 @@ constexpr uint32_t play_child_start = 127, play_child_meet = 128, play_child_pla
 constexpr uint32_t idle_go_water_tank = 19;
 constexpr int colour_draws = 10;
 constexpr double colour_rate = 0.0002; // of the distance between the colours per game millisecond
-constexpr int16_t idle_no_height = -999;
 
 void idle_order(UAnimal& a, const char* order, int p4 = 0, int16_t p5 = -1) { a.play_in_place(order, p4, p5); }
 
 void idle_move(UAnimal& a, int16_t x, int16_t z, int16_t facing = -1) {
     a.set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(x), static_cast<uint16_t>(z), 0, 0, facing, 0, 0,
-                idle_no_height);
+                order_no_height);
 }
 
 bool idle_in_deep_water(const UAnimal& a) {
@@ -188,7 +187,7 @@ void UAnimal::process_pose() {
             if (octant % 2 == 0)
                 set_order("UNIT_ORDER_TURN", 0, 0, 0,
                           static_cast<uint16_t>((octant + 2 * misc.random_range(0, 1) - 1 + 8) % 8), -1, 0, 0,
-                          idle_no_height);
+                          order_no_height);
             else notify_task(1);
         }
         break;
@@ -333,7 +332,7 @@ void UAnimal::process_play_with_child() {
         const int n = misc.random_range(2, 5);
         idle_order(*this, "ORDER_ANIMAL_PLAY_WITH_CHILD", n, static_cast<int16_t>(child->id));
         child->set_order("ORDER_ANIMAL_PLAY_WITH_MOTHER", 0, 0, 0, static_cast<uint16_t>(n), static_cast<int16_t>(id),
-                         0, 0, idle_no_height);
+                         0, 0, order_no_height);
         break;
     }
     default: break;

@@ -19,7 +19,6 @@ constexpr uint32_t new_born_first = 42;
 constexpr int mate_max_young_rows = 5;
 constexpr int mate_place_tries = 100;
 constexpr int16_t mate_land_radius = 8;
-constexpr int16_t mate_no_height = -999;
 
 bool mate_is_rhino(Unit* u) {
     auto* a = u && u->is_animal() ? static_cast<UAnimal*>(u) : nullptr;
@@ -65,8 +64,8 @@ void UAnimal::process_mate() {
     case mate_fight: {
         if (partner_ready(true) != 1) break;
         Unit* other = partner();
-        set_order("ORDER_RHINO_FIGHT1", 0, 0, 0, static_cast<uint16_t>(other->id), -1, 0, 0, mate_no_height);
-        other->set_order("ORDER_RHINO_FIGHT2", 0, 0, 0, static_cast<uint16_t>(id), -1, 0, 0, mate_no_height);
+        set_order("ORDER_RHINO_FIGHT1", 0, 0, 0, static_cast<uint16_t>(other->id), -1, 0, 0, order_no_height);
+        other->set_order("ORDER_RHINO_FIGHT2", 0, 0, 0, static_cast<uint16_t>(id), -1, 0, 0, order_no_height);
         break;
     }
     case mate_act:

@@ -2,10 +2,6 @@
 
 #include "animals/animal.h"
 
-namespace {
-constexpr int16_t pair_no_height = -999;
-} // namespace
-
 void pair_drive_process(UAnimal& a, const PairDrive& p, uint16_t repeats) {
     const uint32_t step = a.task.state - p.first;
     if (a.task.state < p.first || step > 3) return;
@@ -25,8 +21,8 @@ void pair_drive_process(UAnimal& a, const PairDrive& p, uint16_t repeats) {
         return;
     }
     a.set_order(p.own_order, 0, 0, 0, repeats, p.own_p5_partner ? static_cast<int16_t>(other.id) : -1, 0, 0,
-                pair_no_height);
-    other.set_order(p.partner_order, 0, 0, 0, repeats, static_cast<int16_t>(a.id), 0, 0, pair_no_height);
+                order_no_height);
+    other.set_order(p.partner_order, 0, 0, 0, repeats, static_cast<int16_t>(a.id), 0, 0, order_no_height);
 }
 
 void pair_wait_process(UAnimal& a, uint32_t first) {

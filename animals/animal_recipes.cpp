@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int16_t recipe_no_height = -999;
-
 // The items of the zoo (both lists) of an item type standing on cells of a cage id, last to first.
 std::vector<Item*> recipe_items_in_cage(const Zoo& park, uint16_t cage_id, uint16_t item_type) {
     std::vector<Item*> found;
@@ -86,7 +84,7 @@ void UAnimal::use_item(uint16_t item_type, const char* point, const char* order,
     find_interact_point(it, &group, &index, point);
     reserve_interact_point(it, group, index);
     set_order(order, static_cast<uint16_t>(it.x), static_cast<uint16_t>(it.y), it.id, repeat, -1, 0, 0,
-              recipe_no_height);
+              order_no_height);
 }
 
 bool UAnimal::unpack_cell(int32_t parameter, int16_t& x, int16_t& y) const {
@@ -113,7 +111,7 @@ bool UAnimal::wander(const MoveArea& area, bool in_water, uint16_t movement, int
     }
     if (where) where[0] = dx, where[1] = dz;
     set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(dx), static_cast<uint16_t>(dz), 0, 0, -1, movement, 0,
-              recipe_no_height);
+              order_no_height);
     return true;
 }
 
@@ -128,15 +126,15 @@ int UAnimal::partner_ready(bool mating) {
 
 void UAnimal::play_in_place(const char* order, int p4, int16_t p5) {
     const uint32_t t = task.task, state = task.state;
-    if (set_order(order, 0, 0, 0, static_cast<uint16_t>(p4), p5, 0, 0, recipe_no_height) == 0 && order_count == 0 &&
+    if (set_order(order, 0, 0, 0, static_cast<uint16_t>(p4), p5, 0, 0, order_no_height) == 0 && order_count == 0 &&
         task.task == t && task.state == state)
         notify_task(0);
 }
 
 void UAnimal::pair_order(const char* order, uint16_t repeat) {
     Unit* other = partner();
-    set_order(order, 0, 0, 0, repeat, -1, 0, 0, recipe_no_height);
-    if (other) other->set_order(order, 0, 0, 0, repeat, -1, 0, 0, recipe_no_height);
+    set_order(order, 0, 0, 0, repeat, -1, 0, 0, order_no_height);
+    if (other) other->set_order(order, 0, 0, 0, repeat, -1, 0, 0, order_no_height);
 }
 
 void UAnimal::start_group_task(uint32_t group_task, bool sleep) {

@@ -29,7 +29,6 @@ constexpr int32_t shelter_while_sleepy = -2, shelter_while_weather = -1;
 constexpr int fence_tries = 21, fence_searches = 3, fence_walk_through = 5;
 constexpr int frighten_reach = 20;
 constexpr int message_fence_broken = 54;
-constexpr int16_t shelter_no_height = -999;
 
 // The items of list `which` touching a rectangle, in the order the zoo gives them.
 std::vector<Item*> shelter_items_in(const Zoo& park, CellRect area, int which) {
@@ -106,7 +105,7 @@ void UAnimal::process_live_in_shelter() {
             return;
         }
         set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(door.x), static_cast<uint16_t>(door.z), 0, 0, door.direction,
-                  0, 0, shelter_no_height);
+                  0, 0, order_no_height);
         return;
     }
     case shelter_enter: {
@@ -185,7 +184,7 @@ void UAnimal::process_attack_fence() {
             if (!c || c->cage_id() != cage_id || !can_occupy(fx, fy, fx + s - 1, fy + s - 1, false)) continue;
             if (!is_fence_ahead(fx, fy, o)) continue;
             set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(fx), static_cast<uint16_t>(fy), 0, 0,
-                      static_cast<int16_t>(o), 0, 0, shelter_no_height);
+                      static_cast<int16_t>(o), 0, 0, order_no_height);
             return;
         }
         notify_task(0);
@@ -193,7 +192,7 @@ void UAnimal::process_attack_fence() {
     }
     case fence_attack:
         if (is_fence_ahead(cell_x, cell_z, heading.get_octant()))
-            set_order("ORDER_ATTACKING", 0, 0, 0, 0, -1, 0, 0, shelter_no_height);
+            set_order("ORDER_ATTACKING", 0, 0, 0, 0, -1, 0, 0, order_no_height);
         else notify_task(0);
         return;
     case fence_through: {
@@ -207,7 +206,7 @@ void UAnimal::process_attack_fence() {
         int16_t dx = 0, dz = 0;
         if (pick_wander_destination(dx, dz, &area, false, false))
             set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(dx), static_cast<uint16_t>(dz), 0, 0, -1, 0, 0,
-                      shelter_no_height);
+                      order_no_height);
         else notify_task(0);
         return;
     }
@@ -281,7 +280,7 @@ void UAnimal::process_frighten_stand() {
     find_interact_point(*nearest, &group, &point, "FRIGHTEN_STDSVR");
     reserve_interact_point(*nearest, group, point);
     if (!set_order("ORDER_ANIMAL_FRIGHTEN_STDSVR", static_cast<uint16_t>(nearest->x), static_cast<uint16_t>(nearest->y),
-                   nearest->id, 0, -1, 0, 0, shelter_no_height))
+                   nearest->id, 0, -1, 0, 0, order_no_height))
         notify_task(0);
 }
 

@@ -21,7 +21,6 @@ constexpr int32_t sleep_float_parameter = 3;
 constexpr int32_t sleep_shelter_parameter = -2;
 constexpr int sleep_walk_retries = 6;
 constexpr int sleep_float_tries = 100;
-constexpr int16_t sleep_no_height = -999;
 
 } // namespace
 
@@ -55,7 +54,7 @@ void UAnimal::sleep_floating() {
     const float w = std::min(entry ? static_cast<float>(entry->water_delta) : 0.0f, 0.0f);
     const float t = h + w;
     if (height == t) {
-        set_order("UNIT_ORDER_SLEEP", 0, 0, 0, 0, -1, 0, 0, sleep_no_height);
+        set_order("UNIT_ORDER_SLEEP", 0, 0, 0, 0, -1, 0, 0, order_no_height);
         return;
     }
     const Zoo* park = zoo();
@@ -108,7 +107,7 @@ void UAnimal::process_sleep() {
         }
         if (found)
             set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(dx), static_cast<uint16_t>(dz), 0, 0, -1, 2, 0,
-                      sleep_no_height);
+                      order_no_height);
         else notify_task(0);
         return;
     }
@@ -121,7 +120,7 @@ void UAnimal::process_sleep() {
         }
         if (sleeps_floating()) sleep_floating();
         else if (is_amphibious() && !in_water) call_sub_task(animal_task::go_water_tank, 0, false);
-        else set_order("UNIT_ORDER_SLEEP", 0, 0, 0, 0, -1, 0, 0, sleep_no_height);
+        else set_order("UNIT_ORDER_SLEEP", 0, 0, 0, 0, -1, 0, 0, order_no_height);
         return;
     }
     case sleep_after_search:

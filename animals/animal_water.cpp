@@ -24,7 +24,6 @@ constexpr uint32_t container_start = 109, container_drink = 110, container_walk 
 constexpr uint16_t fishing_spot_type = 53, water_container_type = 186;
 constexpr int water_walk_tries = 100;
 constexpr int water_walk_failures = 3;
-constexpr int16_t water_no_height = -999;
 
 const char* water_drink_point(UAnimal& a) {
     if (!a.block.is_adult) return "USE_ANIMAL_DRINK";
@@ -75,7 +74,7 @@ void UAnimal::process_go_water(bool tank) {
             if (!pick_wander_destination(dx, dz, &area, false, false)) continue;
             if (!at_water(dx, dz, facing, tank)) continue;
             set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(dx), static_cast<uint16_t>(dz), 0, 0,
-                      static_cast<int16_t>(facing), 0, 0, water_no_height);
+                      static_cast<int16_t>(facing), 0, 0, order_no_height);
             return;
         }
         notify_task(0);
@@ -144,7 +143,7 @@ void UAnimal::process_fishing() {
     find_interact_point(spot, &group, &point, "USE_FISHING");
     reserve_interact_point(spot, group, point);
     if (!set_order("ORDER_FISH", static_cast<uint16_t>(spot.x), static_cast<uint16_t>(spot.y), spot.id, 0, -1, 0, 0,
-                   water_no_height))
+                   order_no_height))
         notify_task(0);
 }
 
@@ -206,7 +205,7 @@ void UAnimal::process_use_water_container() {
     const WaterPoint& w = found[static_cast<size_t>(misc.random_range(1, static_cast<int32_t>(found.size())) - 1)];
     reserve_interact_point(*w.item, w.group, w.point);
     if (!set_order("ORDER_USE_WATER_CONTAINER", static_cast<uint16_t>(w.item->x), static_cast<uint16_t>(w.item->y),
-                   w.item->id, drink_repeats(), -1, 0, 0, water_no_height))
+                   w.item->id, drink_repeats(), -1, 0, 0, order_no_height))
         notify_task(0);
 }
 

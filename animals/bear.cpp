@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int16_t bear_no_height = -999;
 constexpr float bear_deep_ground = -20.0f;
 constexpr uint32_t bear_roar = 22, bear_walk_around = 7, bear_live_in_shelter = 29;
 constexpr uint32_t bear_pace = 63, bear_slide_task = 70, bear_steal_drink = 73;
@@ -222,7 +221,7 @@ void UBear::leave_deep_water() {
     int16_t x = 0, y = 0;
     if (pick_wander_destination(x, y, &area, false, false)) {
         set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(x), static_cast<uint16_t>(y), 0, 0, -1, 0, 0,
-                  bear_no_height);
+                  order_no_height);
     } else {
         notify_task(0);
     }
@@ -375,7 +374,7 @@ void UBear::find_dig_spot() {
     int16_t x = 0, y = 0;
     if (ground_search(false, x, y) > 0)
         set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(x), static_cast<uint16_t>(y), 0, 0, -1, 0, 0,
-                  bear_no_height);
+                  order_no_height);
     else notify_task(0);
 }
 
@@ -425,7 +424,7 @@ void UBear::use_step(uint32_t task_id) {
     reserve_interact_point(it, group, point);
     task.value = it.id;
     set_order(t->order, static_cast<uint16_t>(it.x), static_cast<uint16_t>(it.y), it.id, bear_repeat(task), -1, 0, 0,
-              bear_no_height);
+              order_no_height);
 }
 
 void UBear::process_pair(uint32_t task_id) {
@@ -440,7 +439,7 @@ void UBear::process_pair(uint32_t task_id) {
     if (settles && s == 1) {
         // A walk to its own cell brings the bear to a standstill.
         set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(cell_x), static_cast<uint16_t>(cell_z), 0, 0, -1, 0, 0,
-                  bear_no_height);
+                  order_no_height);
         return;
     }
     // Every waiting state checks that the partner is still there and paired with this bear.
@@ -460,7 +459,7 @@ void UBear::process_pair(uint32_t task_id) {
     }
     const auto me = static_cast<int16_t>(id), them = static_cast<int16_t>(other.id);
     auto give = [&](const char* order, int p4, int16_t p5) {
-        other.set_order(order, 0, 0, 0, static_cast<uint16_t>(p4), p5, 0, 0, bear_no_height);
+        other.set_order(order, 0, 0, 0, static_cast<uint16_t>(p4), p5, 0, 0, order_no_height);
     };
     switch (task_id) {
     case 51:

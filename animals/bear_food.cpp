@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int16_t bear_meal_no_height = -999;
 constexpr uint16_t bear_food_item_class = 15, bear_fishing_spot_type = 53;
 constexpr uint32_t bear_eat_first = 220, bear_fish_first = 229;
 
@@ -112,7 +111,7 @@ void UBear::carry_away(int16_t radius, int16_t tries) {
     int16_t x = 0, y = 0;
     if (pick_wander_destination(x, y, &area, false, false))
         set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(x), static_cast<uint16_t>(y), 0, 0, -1, 0, 0,
-                  bear_meal_no_height);
+                  order_no_height);
     else notify_task(1); // eats where it stands
 }
 
@@ -133,7 +132,7 @@ void UBear::process_eat_carried() {
         reserve_interact_point(it, c->group, c->point);
         task.value = it.id;
         set_order("ORDER_BEAR_PICK_UP_FOOD", static_cast<uint16_t>(it.x), static_cast<uint16_t>(it.y), it.id, 0, -1, 0,
-                  0, bear_meal_no_height);
+                  0, order_no_height);
         break;
     }
     case bear_eat_first + 2: carry_away(10, 20); break;
@@ -189,7 +188,7 @@ void UBear::process_fish_spot() {
         }
         const Item& spot = *spots[static_cast<size_t>(misc.random_range(1, static_cast<int32_t>(spots.size())) - 1)];
         set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(spot.x), static_cast<uint16_t>(spot.y), 0, 0, -1, 0, 0,
-                  bear_meal_no_height);
+                  order_no_height);
         break;
     }
     case bear_fish_first + 2: play_in_place("ORDER_BEAR_FISHING", 0, -1); break;

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int16_t polar_no_height = -999;
 constexpr uint32_t polar_walk_around = 7;
 constexpr uint16_t polar_drink_stand_type = 96;
 constexpr int polar_message_theft = 58;
@@ -52,14 +51,14 @@ void UBear::process_lie_on_ice() {
         int16_t tx = 0, ty = 0;
         if (ground_search(true, tx, ty) > 0)
             set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(tx), static_cast<uint16_t>(ty), 0, 0, -1, 0, 0,
-                      polar_no_height);
+                      order_no_height);
         else notify_task(0);
         break;
     }
     case ice_square: {
         const int k = heading.get_octant() & ~1;
         if (heading.heading != k * 32)
-            set_order("UNIT_ORDER_TURN", 0, 0, 0, static_cast<uint16_t>(k), -1, 0, 0, polar_no_height);
+            set_order("UNIT_ORDER_TURN", 0, 0, 0, static_cast<uint16_t>(k), -1, 0, 0, order_no_height);
         else notify_task(1);
         break;
     }
@@ -99,7 +98,7 @@ void UBear::process_lie_on_ice() {
             break;
         }
         set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(dx), static_cast<uint16_t>(dy), 0, 0, -1, 3, 0,
-                  polar_no_height);
+                  order_no_height);
         break;
     }
     case ice_slide_end: play_in_place("ORDER_PBEAR_LIE_ON_ICE_SLIDE_END"); break;
@@ -151,7 +150,7 @@ void UBear::process_lie_on_back() {
         int16_t tx = 0, ty = 0;
         if (ground_search(true, tx, ty) > 0)
             set_order("ORDER_PBEAR_LIE_ON_ITS_BACK", static_cast<uint16_t>(tx), static_cast<uint16_t>(ty), 0,
-                      static_cast<uint16_t>(task.parameter & 0xFFFF), -1, 0, 0, polar_no_height);
+                      static_cast<uint16_t>(task.parameter & 0xFFFF), -1, 0, 0, order_no_height);
         else notify_task(0);
         break;
     }
@@ -200,7 +199,7 @@ void UBear::process_steal_drink() {
         reserve_interact_point(*stand, group, point);
         task.value = stand->id;
         set_order("ORDER_PBEAR_STEAL_COLA", static_cast<uint16_t>(stand->x), static_cast<uint16_t>(stand->y), stand->id,
-                  0, -1, 0, 0, polar_no_height);
+                  0, -1, 0, 0, order_no_height);
         break;
     }
     case steal_drink: {
@@ -209,7 +208,7 @@ void UBear::process_steal_drink() {
         int16_t tx = 0, ty = 0;
         if (pick_wander_destination(tx, ty, &area, false, false))
             set_order("ORDER_PBEAR_DRINK_COLA", static_cast<uint16_t>(tx), static_cast<uint16_t>(ty), 0,
-                      static_cast<uint16_t>(misc.random_range(3, 5)), -1, 0, 0, polar_no_height);
+                      static_cast<uint16_t>(misc.random_range(3, 5)), -1, 0, 0, order_no_height);
         else notify_task(0);
         break;
     }

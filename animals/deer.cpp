@@ -27,7 +27,6 @@ constexpr uint32_t deer_lie_first = 330, deer_leap_first = 333, deer_graze_first
 constexpr int deer_rain_proof_subspecies = 11, deer_side_lick_subspecies = 10;
 constexpr uint16_t deer_grass_class = 5;
 constexpr int16_t deer_cond_excited = 4, deer_cond_tired = 5, deer_cond_sick = 7;
-constexpr int16_t deer_no_height = -999;
 
 uint16_t deer_low(int32_t parameter) { return static_cast<uint16_t>(parameter & 0xFFFF); }
 
@@ -184,7 +183,7 @@ void UDeer::process_graze() {
         return;
     }
     set_order("ORDER_DEER_EAT_GRASS", static_cast<uint16_t>(x), static_cast<uint16_t>(y), 0, 0, -1, 0, 0,
-              deer_no_height);
+              order_no_height);
 }
 
 void UDeer::graze_finished(int16_t result) {
@@ -259,8 +258,8 @@ void UDeer::process_fight() {
         return;
     }
     // These two shared orders carry the other animal's id in their fourth parameter.
-    set_order("ORDER_PLAY_FIGHT1", 0, 0, 0, static_cast<uint16_t>(other.id), -1, 0, 0, deer_no_height);
-    other.set_order("ORDER_PLAY_FIGHT2", 0, 0, 0, static_cast<uint16_t>(id), -1, 0, 0, deer_no_height);
+    set_order("ORDER_PLAY_FIGHT1", 0, 0, 0, static_cast<uint16_t>(other.id), -1, 0, 0, order_no_height);
+    other.set_order("ORDER_PLAY_FIGHT2", 0, 0, 0, static_cast<uint16_t>(id), -1, 0, 0, order_no_height);
 }
 void UDeer::fight_finished(int16_t result) { pair_finished(*this, deer_fight_first, result); }
 

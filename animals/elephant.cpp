@@ -27,7 +27,7 @@ constexpr float ele_dry_above = -20.0f;
 constexpr uint16_t ele_mud_class = 10, ele_sand_class = 12;
 
 void ele_move(Unit& u, int x, int y) {
-    u.set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(x), static_cast<uint16_t>(y), 0, 0, -1, 0, 0, ele_no_height);
+    u.set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(x), static_cast<uint16_t>(y), 0, 0, -1, 0, 0, order_no_height);
 }
 
 uint16_t ele_terrain_class(const ZooCorner& c) {

@@ -5,9 +5,6 @@
 // takes lamps and benches near its enclosure and sprays water at visitors who watch it.
 #include "animals/animal.h"
 
-// The height a ground move gives: none, the walk keeps to the ground.
-inline constexpr int16_t ele_no_height = -999;
-
 class UElephan : public UAnimal {
 public:
     static constexpr int factory_id = 12;

@@ -137,7 +137,7 @@ bool weighted_food_search(UAnimal& a, const char* order, uint16_t p4) {
     }
     Item& it = *chosen->item;
     a.reserve_interact_point(it, chosen->group, chosen->point);
-    a.set_order(order, static_cast<uint16_t>(it.x), static_cast<uint16_t>(it.y), it.id, p4, -1, 0, 0, ele_no_height);
+    a.set_order(order, static_cast<uint16_t>(it.x), static_cast<uint16_t>(it.y), it.id, p4, -1, 0, 0, order_no_height);
     return true;
 }
 
@@ -266,7 +266,7 @@ void UElephan::process_pick_up() {
     reserve_interact_point(*chosen, g, p);
     const bool lamp = chosen->info()->item_type == ele_lamp_type;
     set_order(lamp ? "ORDER_ELEPHANT_PICK_LAMP" : "ORDER_ELEPHANT_PICK_BENCH", static_cast<uint16_t>(chosen->x),
-              static_cast<uint16_t>(chosen->y), chosen->id, 0, -1, 0, 0, ele_no_height);
+              static_cast<uint16_t>(chosen->y), chosen->id, 0, -1, 0, 0, order_no_height);
 }
 
 void UElephan::pick_up_finished(int16_t result) {
@@ -339,7 +339,7 @@ void UElephan::process_spray() {
     }
     task.parameter = target->cell_x * 65536 + target->cell_z;
     set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(place.x), static_cast<uint16_t>(place.y), 0, 0, place.facing, 0,
-              0, ele_no_height);
+              0, order_no_height);
 }
 
 void UElephan::spray_finished(int16_t result) {

@@ -31,7 +31,6 @@ constexpr uint32_t gir_tree_first = 433, gir_fan_first = 437, gir_ground_first =
                    gir_neck_first = 462, gir_jump_state = 465, gir_look_state = 466;
 constexpr uint16_t gir_tree_class = 3;
 constexpr int16_t gir_lap_radius = 5;
-constexpr int16_t gir_no_height = -999;
 
 uint16_t gir_repeat(float level) { return static_cast<uint16_t>(static_cast<int>(level * 0.1f)); }
 
@@ -108,7 +107,7 @@ void UGiraffe::eat_from(bool tree) {
     set_order(tree ? "ORDER_GIRAFFE_EAT_TREE" : "ORDER_GIRAFFE_EAT_ON_GROUND", static_cast<uint16_t>(it.x),
               static_cast<uint16_t>(it.y), it.id,
               tree ? gir_repeat(block.hungry_level) : static_cast<uint16_t>(task.parameter & 0xFFFF), -1, 0, 0,
-              gir_no_height);
+              order_no_height);
 }
 
 void UGiraffe::begin_eat_tree() { begin_at(gir_tree_first, false); }
@@ -294,8 +293,8 @@ void UGiraffe::process_neck_fight() {
     const auto n = static_cast<uint16_t>(misc.random_range(2, 4));
     const char* own = first ? "ORDER_GIRAFFE_FIGHT_WITH_NECK1" : "ORDER_GIRAFFE_FIGHT_WITH_NECK2";
     const char* theirs = first ? "ORDER_GIRAFFE_FIGHT_WITH_NECK2" : "ORDER_GIRAFFE_FIGHT_WITH_NECK1";
-    set_order(own, 0, 0, 0, n, static_cast<int16_t>(other.id), 0, 0, gir_no_height);
-    other.set_order(theirs, 0, 0, 0, n, static_cast<int16_t>(id), 0, 0, gir_no_height);
+    set_order(own, 0, 0, 0, n, static_cast<int16_t>(other.id), 0, 0, order_no_height);
+    other.set_order(theirs, 0, 0, 0, n, static_cast<int16_t>(id), 0, 0, order_no_height);
 }
 
 void UGiraffe::neck_fight_finished(int16_t result) {

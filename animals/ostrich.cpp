@@ -30,7 +30,6 @@ constexpr uint32_t ost_rest_first = 775, ost_cool_first = 778, ost_warm_first = 
 constexpr int ost_river_tries = 3, ost_visitor_reach = 4;
 constexpr uint16_t ost_toy_type = 139;
 constexpr uint16_t ost_pebble_classes[] = {6, 1};
-constexpr int16_t ost_no_height = -999;
 
 uint16_t ost_low(int32_t parameter) { return static_cast<uint16_t>(parameter & 0xFFFF); }
 
@@ -41,7 +40,7 @@ UOstrich* ost_of(Unit* u) {
 
 void ost_move(Unit& u, int x, int y, int16_t facing = -1) {
     u.set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(x), static_cast<uint16_t>(y), 0, 0, facing, 0, 0,
-                ost_no_height);
+                order_no_height);
 }
 
 } // namespace
@@ -179,7 +178,7 @@ void UOstrich::process_pebbles() {
         return;
     }
     set_order("ORDER_OSTRICH_EAT_PEBBLES", static_cast<uint16_t>(x), static_cast<uint16_t>(y), 0,
-              ost_low(task.parameter), -1, 0, 0, ost_no_height);
+              ost_low(task.parameter), -1, 0, 0, order_no_height);
 }
 
 void UOstrich::pebbles_finished(int16_t result) {

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int16_t penguin_no_height = -999;
 constexpr int16_t penguin_group_range = 20;
 constexpr uint32_t penguin_idle_task = 538;
 
@@ -100,7 +99,7 @@ void UPenguin::idle_in_group_step(uint32_t step) {
             return;
         }
         if (get_leader() == this) send_group(penguin_task::idle_in_group, true, [](UAnimal&) { return int32_t{0}; });
-        order_move(tx, tz, -1, 2, penguin_no_height);
+        order_move(tx, tz, -1, 2, order_no_height);
     } else if (step == 2) {
         send_group(penguin_idle_task, true, [](UAnimal&) { return misc.random_range(10, 20); });
         call_sub_task(penguin_idle_task, misc.random_range(10, 20), true);
@@ -119,7 +118,7 @@ bool UPenguin::move_to_packed_target() {
     area.centre_y = static_cast<int16_t>(task.parameter & 0xFFFF);
     int16_t tx = 0, tz = 0;
     if (!pick_wander_destination(tx, tz, &area, false, false)) return false;
-    order_move(tx, tz, -1, 2, penguin_no_height);
+    order_move(tx, tz, -1, 2, order_no_height);
     return true;
 }
 

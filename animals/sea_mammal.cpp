@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int16_t sea_no_height = -999;
-
 using SM = SeaMachine;
 constexpr uint8_t sea_first = sea_store_first;
 
@@ -176,7 +174,7 @@ void USeaMammal::process_dash(const SeaTask& row) {
         area.centre_x = static_cast<int16_t>(task.parameter >> 16);
         area.centre_y = static_cast<int16_t>(task.parameter & 0xFFFF);
         if (pick_wander_destination(x, y, &area, false, false)) {
-            set_order(row.order, static_cast<uint16_t>(x), static_cast<uint16_t>(y), 0, 0, -1, 2, 0, sea_no_height);
+            set_order(row.order, static_cast<uint16_t>(x), static_cast<uint16_t>(y), 0, 0, -1, 2, 0, order_no_height);
             return;
         }
     }
@@ -246,8 +244,8 @@ void USeaMammal::process_pair(const SeaTask& row) {
     if (task.state == s + 1) {
         start_meeting(*other, static_cast<int16_t>(size), 0, 4, 0);
     } else {
-        set_order(row.order, 0, 0, 0, static_cast<uint16_t>(other->id), -1, 0, 0, sea_no_height);
-        other->set_order(row.partner_order, 0, 0, 0, static_cast<uint16_t>(id), -1, 0, 0, sea_no_height);
+        set_order(row.order, 0, 0, 0, static_cast<uint16_t>(other->id), -1, 0, 0, order_no_height);
+        other->set_order(row.partner_order, 0, 0, 0, static_cast<uint16_t>(id), -1, 0, 0, order_no_height);
     }
 }
 
@@ -266,8 +264,8 @@ void USeaMammal::process_mother(const SeaTask& row) {
         start_meeting(*calf, static_cast<int16_t>(size), static_cast<int16_t>(dy), 4, 0);
     } else {
         const auto n = static_cast<uint16_t>(misc.random_range(2, 5));
-        set_order(row.order, 0, 0, 0, n, static_cast<int16_t>(calf->id), 0, 0, sea_no_height);
-        calf->set_order(row.partner_order, 0, 0, 0, n, static_cast<int16_t>(id), 0, 0, sea_no_height);
+        set_order(row.order, 0, 0, 0, n, static_cast<int16_t>(calf->id), 0, 0, order_no_height);
+        calf->set_order(row.partner_order, 0, 0, 0, n, static_cast<int16_t>(id), 0, 0, order_no_height);
     }
 }
 

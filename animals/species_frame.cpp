@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int16_t species_no_height = -999;
-
 // One of the items drawn at random, its point found again and reserved; null when none.
 Item* species_reserve_one(UAnimal& a, const std::vector<Item*>& items, const char* point) {
     if (items.empty()) return nullptr;
@@ -86,11 +84,11 @@ void USpecies::steps_finished(uint32_t first, uint32_t last, int16_t result) {
 }
 
 int USpecies::order(const char* name, uint16_t x, uint16_t y, uint32_t item, uint16_t param, int16_t p5, uint16_t p6) {
-    return set_order(name, x, y, item, param, p5, p6, 0, species_no_height);
+    return set_order(name, x, y, item, param, p5, p6, 0, order_no_height);
 }
 
 int USpecies::order_on(Unit& unit, const char* name, uint16_t param, int16_t p5) {
-    return unit.set_order(name, 0, 0, 0, param, p5, 0, 0, species_no_height);
+    return unit.set_order(name, 0, 0, 0, param, p5, 0, 0, order_no_height);
 }
 
 // Pairs
@@ -193,7 +191,7 @@ void USpecies::run_around_step() {
         area.centre_x = static_cast<int16_t>(task.parameter >> 16);
         area.centre_y = static_cast<int16_t>(task.parameter & 0xFFFF);
         if (pick_wander_destination(tx, tz, &area, false, false)) {
-            order_move(tx, tz, -1, 2, species_no_height);
+            order_move(tx, tz, -1, 2, order_no_height);
             return;
         }
     }

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int tortoise_spot_reach = 20;
-constexpr int16_t tortoise_no_height = -999;
 // The sleep's steps after its start: the shelter, the spot, the sleep itself.
 constexpr uint32_t tortoise_sleep_shelter = 1, tortoise_sleep_spot = 2, tortoise_sleep_down = 3;
 
@@ -89,7 +88,7 @@ void UGTortoise::sleep_step(uint32_t step) {
         MoveArea area = get_move_area(0);
         area.centre_x = sx;
         area.centre_y = sz;
-        if (is_valid_destination(sx, sz, area, false, false)) order_move(sx, sz, -1, 0, tortoise_no_height);
+        if (is_valid_destination(sx, sz, area, false, false)) order_move(sx, sz, -1, 0, order_no_height);
         else notify_task(1);
     } else if (step == tortoise_sleep_down) {
         if (terrain_kind(cell_x, cell_z) == kind_sleep) order("UNIT_ORDER_SLEEP");

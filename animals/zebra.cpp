@@ -17,7 +17,6 @@ constexpr float zebra_mud_min_height = -20.0f;
 // The box searched around a zebra in no cage, and the ranges of the destinations near the mud and after it.
 constexpr int zebra_mud_reach = 20;
 constexpr int16_t zebra_mud_range = 5, zebra_shake_range = 10;
-constexpr int16_t zebra_no_height = -999;
 
 uint16_t zebra_display_count() { return static_cast<uint16_t>(misc.random_range(5, 10)); }
 
@@ -157,8 +156,8 @@ void UZebra::go_to_mud() {
     area.centre_y = mz;
     area.radius = zebra_mud_range;
     int16_t tx = 0, tz = 0;
-    const int given = pick_wander_destination(tx, tz, &area, false, false) ? order_move(tx, tz, -1, 0, zebra_no_height)
-                                                                           : order_move(mx, mz, -1, 5, zebra_no_height);
+    const int given = pick_wander_destination(tx, tz, &area, false, false) ? order_move(tx, tz, -1, 0, order_no_height)
+                                                                           : order_move(mx, mz, -1, 5, order_no_height);
     if (!given) return; // tried again on the next tick
     mud_cell_x = mx;
     mud_cell_z = mz;

@@ -24,7 +24,6 @@ constexpr uint32_t capture_task_cured = 27, capture_task_tranquilized = 28;
 // A koala climbing its tree, mating or loading its young.
 constexpr uint32_t capture_koala_busy_tasks[] = {176, 177, 188, 189};
 constexpr uint16_t capture_type_car = 171, capture_type_car_part = 170;
-constexpr int16_t capture_no_height = -999;
 constexpr uint16_t capture_mode_chase = 7;
 constexpr int capture_leave_cage_cells = 5;
 constexpr int capture_min_radius = 3;
@@ -54,7 +53,7 @@ void capture_go(Carer& c, uint32_t step) {
 // The order, or result 0 at once when it cannot start.
 void capture_order(Unit& u, const char* name, uint16_t x, uint16_t z, uint32_t item, uint16_t p1, int16_t p2,
                    uint16_t p3 = 0) {
-    if (!u.set_order(name, x, z, item, p1, p2, p3, 0, capture_no_height)) {
+    if (!u.set_order(name, x, z, item, p1, p2, p3, 0, order_no_height)) {
         u.pending_cell_callback = 0;
         u.notify_task(0);
     }

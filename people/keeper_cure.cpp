@@ -17,7 +17,6 @@ namespace {
 constexpr uint32_t keeper_cure_start = 1761, keeper_cure_choose = 1762, keeper_cure_approach = 1763,
                    keeper_cure_wait_animal = 1764, keeper_cure_wait_in = 1765, keeper_cure_go_in = 1766,
                    keeper_cure_treat = 1767, keeper_cure_finish = 1768, keeper_cure_done = 1769;
-constexpr int16_t keeper_cure_no_height = -999;
 
 bool keeper_cure_sick(Unit& a) {
     const int16_t c = a.get_condition();
@@ -93,7 +92,7 @@ void UZooKeeper::choose_cure() {
     stop_count = 0;
     pending_cell_callback = stop_code_in_cage;
     if (!set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(x), static_cast<uint16_t>(z), 0, 0, -1, 0, 0,
-                   keeper_cure_no_height)) {
+                   order_no_height)) {
         pending_cell_callback = 0;
         notify_task(0);
     }
@@ -114,7 +113,7 @@ void UZooKeeper::process_cure() {
         int x = 0, z = 0, facing = 0;
         if (!carer_cure::pick_side(*this, *a, x, z, facing) ||
             !set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(x), static_cast<uint16_t>(z), 0, 0,
-                       static_cast<int16_t>(facing), 0, 0, keeper_cure_no_height))
+                       static_cast<int16_t>(facing), 0, 0, order_no_height))
             notify_task(0);
         break;
     }
@@ -131,14 +130,14 @@ void UZooKeeper::process_cure() {
         if (!a) notify_task(0);
         break;
     case keeper_cure_go_in:
-        if (!a || !set_order("ORDER_CURE_ANIMAL_IN", 0, 0, 0, 0, -1, 0, 0, keeper_cure_no_height)) notify_task(0);
+        if (!a || !set_order("ORDER_CURE_ANIMAL_IN", 0, 0, 0, 0, -1, 0, 0, order_no_height)) notify_task(0);
         break;
     case keeper_cure_treat:
         if (!a) {
             notify_task(0);
         } else if (carer_cure::treatment_over(task.parameter)) {
             leave_item(-1, -1);
-            if (!set_order("ORDER_CURE_ANIMAL_OUT", 0, 0, 0, 0, -1, 0, 0, keeper_cure_no_height)) notify_task(0);
+            if (!set_order("ORDER_CURE_ANIMAL_OUT", 0, 0, 0, 0, -1, 0, 0, order_no_height)) notify_task(0);
         }
         break;
     case keeper_cure_finish:

@@ -23,7 +23,6 @@ constexpr uint32_t mcure_start = 1789, mcure_choose = 1790, mcure_into_exhibit =
                    mcure_to_stair = 1798, mcure_climb_up = 1799, mcure_forward = 1800, mcure_pour = 1801,
                    mcure_back = 1802, mcure_climb_down = 1803, mcure_walk_away = 1804, mcure_finish = 1805;
 constexpr int mcure_retries = 10, mcure_walk_retries = 100;
-constexpr int16_t mcure_no_height = -999;
 constexpr float mcure_climb_drop = 10.0f;
 
 // The animal while it is one; null once it is gone.
@@ -182,7 +181,7 @@ void UMarineSpec::process_cure() {
             end_task(1);
             break;
         }
-        order_or_fail("UNIT_ORDER_MOVE", static_cast<uint16_t>(tx), static_cast<uint16_t>(tz), 0, -1, mcure_no_height);
+        order_or_fail("UNIT_ORDER_MOVE", static_cast<uint16_t>(tx), static_cast<uint16_t>(tz), 0, -1, order_no_height);
         break;
     }
     case mcure_beside: {
@@ -197,7 +196,7 @@ void UMarineSpec::process_cure() {
             break;
         }
         order_or_fail("UNIT_ORDER_MOVE", static_cast<uint16_t>(tx), static_cast<uint16_t>(tz), 0,
-                      static_cast<int16_t>(side), mcure_no_height);
+                      static_cast<int16_t>(side), order_no_height);
         break;
     }
     case mcure_call:
@@ -214,14 +213,14 @@ void UMarineSpec::process_cure() {
         break;
     case mcure_enter:
         if (!linked) notify_task(0);
-        else order_or_fail("ORDER_CURE_ANIMAL_IN", 0, 0, 0, -1, mcure_no_height);
+        else order_or_fail("ORDER_CURE_ANIMAL_IN", 0, 0, 0, -1, order_no_height);
         break;
     case mcure_treat:
         if (!linked) {
             notify_task(0);
         } else if (carer_cure::treatment_over(task.parameter)) {
             leave_item(-1, -1);
-            order_or_fail("ORDER_CURE_ANIMAL_OUT", 0, 0, 0, -1, mcure_no_height);
+            order_or_fail("ORDER_CURE_ANIMAL_OUT", 0, 0, 0, -1, order_no_height);
         }
         break;
     case mcure_cure:
@@ -236,14 +235,14 @@ void UMarineSpec::process_cure() {
     case mcure_to_stair: to_stair(*a); break;
     case mcure_climb_up:
         climbing = 1;
-        order_or_fail("ORDER_MARINE_CLIMB_UP", 0, 0, static_cast<uint16_t>(facing), -1, mcure_no_height);
+        order_or_fail("ORDER_MARINE_CLIMB_UP", 0, 0, static_cast<uint16_t>(facing), -1, order_no_height);
         break;
     case mcure_forward:
         order_or_fail("UNIT_ORDER_MS_FORWARD", 0, 0, mcure_cell_ahead(*this, facing), static_cast<int16_t>(facing),
-                      mcure_no_height);
+                      order_no_height);
         break;
     case mcure_pour:
-        order_or_fail("ORDER_MARINE_CURE_WITH_POUR", 0, 0, static_cast<uint16_t>(facing), -1, mcure_no_height);
+        order_or_fail("ORDER_MARINE_CURE_WITH_POUR", 0, 0, static_cast<uint16_t>(facing), -1, order_no_height);
         break;
     case mcure_back: {
         if (linked && a->task.task == carer_cure::animal_task_cured) {
@@ -252,11 +251,11 @@ void UMarineSpec::process_cure() {
         }
         const int back = (facing + 4) & 7;
         order_or_fail("UNIT_ORDER_MS_FORWARD", 0, 0, mcure_cell_ahead(*this, back), static_cast<int16_t>(back),
-                      mcure_no_height);
+                      order_no_height);
         break;
     }
     case mcure_climb_down:
-        order_or_fail("ORDER_MARINE_CLIMB_DOWN", 0, 0, static_cast<uint16_t>(facing), -1, mcure_no_height);
+        order_or_fail("ORDER_MARINE_CLIMB_DOWN", 0, 0, static_cast<uint16_t>(facing), -1, order_no_height);
         break;
     case mcure_walk_away: {
         MoveArea area(*this);
@@ -264,7 +263,7 @@ void UMarineSpec::process_cure() {
         if (!pick_wander_destination(tx, tz, &area, false, false)) notify_task(0);
         else
             order_or_fail("UNIT_ORDER_MOVE", static_cast<uint16_t>(tx), static_cast<uint16_t>(tz), 0, -1,
-                          mcure_no_height);
+                          order_no_height);
         break;
     }
     case mcure_finish: notify_task(1); break;

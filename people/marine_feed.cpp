@@ -26,7 +26,6 @@ constexpr uint32_t mfeed_start = 1780, mfeed_choose = 1781, mfeed_climb_up = 178
 constexpr int mfeed_edge_tries = 500;
 constexpr int mfeed_wait_limit = 100;
 constexpr int mfeed_food_count = 5;
-constexpr int16_t mfeed_no_height = -999;
 constexpr float mfeed_pour_drop = 10.0f;
 
 const SubspeciesInfo* mfeed_subspecies(const Unit& a) { return species_res.get_subspecies(a.subspecies()); }
@@ -191,7 +190,7 @@ void UMarineSpec::go_to_water_edge(const Tank& t) {
             const ZooCell* c = park->cell(cx + side[0], cz + side[1]);
             if (!c || c->tank_id() != t.id) continue;
             order_or_fail("UNIT_ORDER_MOVE", static_cast<uint16_t>(cx), static_cast<uint16_t>(cz), 0,
-                          static_cast<int16_t>(side[2]), mfeed_no_height);
+                          static_cast<int16_t>(side[2]), order_no_height);
             return;
         }
     }
@@ -247,10 +246,10 @@ void UMarineSpec::process_feed() {
     case mfeed_choose: choose_feeding(); break;
     case mfeed_climb_up:
         climbing = 1;
-        order_or_fail("ORDER_MARINE_CLIMB_UP", 0, 0, static_cast<uint16_t>(facing), -1, mfeed_no_height);
+        order_or_fail("ORDER_MARINE_CLIMB_UP", 0, 0, static_cast<uint16_t>(facing), -1, order_no_height);
         break;
     case mfeed_pour: {
-        if (!order_or_fail("ORDER_MARINE_FEED_WITH_BUCKET", 0, 0, static_cast<uint16_t>(facing), -1, mfeed_no_height))
+        if (!order_or_fail("ORDER_MARINE_FEED_WITH_BUCKET", 0, 0, static_cast<uint16_t>(facing), -1, order_no_height))
             break;
         Item* bucket = bucket_item > 0 ? item_array.item(static_cast<uint32_t>(bucket_item)) : nullptr;
         if (bucket) bucket->start_order("ORDER_ITEM_BUCKET_FEED", 0, -1, 0);
@@ -268,7 +267,7 @@ void UMarineSpec::process_feed() {
             found = t->part(k, part) && part.item_id == stair_item;
         }
         if (!found) notify_task(0);
-        else order_or_fail("ORDER_MARINE_CLIMB_DOWN", 0, 0, static_cast<uint16_t>(facing), -1, mfeed_no_height);
+        else order_or_fail("ORDER_MARINE_CLIMB_DOWN", 0, 0, static_cast<uint16_t>(facing), -1, order_no_height);
         break;
     }
     case mfeed_walk_away: {
@@ -277,7 +276,7 @@ void UMarineSpec::process_feed() {
         if (!pick_wander_destination(tx, tz, &area, false, false)) notify_task(0);
         else
             order_or_fail("UNIT_ORDER_MOVE", static_cast<uint16_t>(tx), static_cast<uint16_t>(tz), 0, -1,
-                          mfeed_no_height);
+                          order_no_height);
         break;
     }
     case mfeed_finish: notify_task(1); break;

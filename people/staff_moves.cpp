@@ -5,14 +5,10 @@
 #include "units/unit.h"
 #include "world/park/zoo.h"
 
-namespace {
-constexpr int16_t staff_no_height = -999;
-} // namespace
-
 void give_staff_order(Unit& unit, const char* name, int x, int z, uint32_t item, int para1, int para2) {
     const uint32_t running = unit.task.task, step = unit.task.state;
     if (unit.set_order(name, static_cast<uint16_t>(x), static_cast<uint16_t>(z), item, static_cast<uint16_t>(para1),
-                       static_cast<int16_t>(para2), 0, 0, staff_no_height))
+                       static_cast<int16_t>(para2), 0, 0, order_no_height))
         return;
     // An order that cannot start (or is missing from the data) would otherwise be asked for every tick.
     if (unit.task.task == running && unit.task.state == step) unit.notify_task(0);

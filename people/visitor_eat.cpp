@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int16_t buy_no_height = -999;
 constexpr int buy_tries = 3;
 constexpr int32_t buy_retry_threshold = 400, buy_retry_draw = 5000;
 constexpr uint16_t buy_item_type_bench = 66, buy_item_type_table = 117;
@@ -103,7 +102,7 @@ void UVisitor::process_buy_meal() {
         }
         const uint32_t running = task.task, step = task.state;
         if (!set_order(stand->order, static_cast<uint16_t>(it->x), static_cast<uint16_t>(it->y), it->id, 0, -1, 0, 0,
-                       buy_no_height) &&
+                       order_no_height) &&
             task.task == running && task.state == step)
             notify_task(0);
         break;

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int16_t visitor_use_no_height = -999;
 constexpr int visitor_point_tries = 3;
 constexpr int visitor_inside_tries = 100;
 constexpr int32_t visitor_retry_draw = 5000;
@@ -187,7 +186,7 @@ void UVisitor::process_point_use() {
         }
         const uint32_t running = task.task, step = task.state;
         if (!set_order(row->order, static_cast<uint16_t>(it->x), static_cast<uint16_t>(it->y), it->id, 0, -1, 0, 0,
-                       visitor_use_no_height) &&
+                       order_no_height) &&
             task.task == running && task.state == step)
             notify_task(0); // an order the data lacks would be asked for every tick
         break;
@@ -287,8 +286,7 @@ void UVisitor::process_inside_use() {
             return;
         }
         const uint32_t running = task.task, step = task.state;
-        if (!order_move(at.x, at.z, at.direction, 0, visitor_use_no_height) && task.task == running &&
-            task.state == step)
+        if (!order_move(at.x, at.z, at.direction, 0, order_no_height) && task.task == running && task.state == step)
             notify_task(0);
         break;
     }
@@ -399,7 +397,7 @@ bool UVisitor::walk_nearby(int cells) {
         int16_t x = 0, z = 0;
         if (!pick_wander_destination(x, z, &area, false, false)) continue;
         reserve_cell(x, z);
-        return order_move(x, z, -1, 0, visitor_use_no_height) != 0;
+        return order_move(x, z, -1, 0, order_no_height) != 0;
     }
     return false;
 }

@@ -18,7 +18,6 @@ namespace {
 constexpr uint32_t visitor_leave_start = 1456, visitor_leave_walk = 1457, visitor_leave_wait = 1458;
 constexpr uint32_t visitor_follow_start = 1488, visitor_follow = 1489, visitor_follow_done = 1490;
 constexpr int visitor_leave_walk_tries = 3;
-constexpr int16_t visitor_leave_no_height = -999;
 constexpr int visitor_leave_opinions[] = {9, 11, 18, 32, 33, 34, 35};
 constexpr int32_t visitor_most_average_hours = 99999;
 
@@ -68,7 +67,7 @@ void UVisitor::process_leave_zoo() {
             return;
         }
         const int x = misc.random_range(r[0], r[2]), zc = misc.random_range(r[1], r[3]);
-        if (!order_move(x, zc, -1, 0, visitor_leave_no_height)) notify_task(0);
+        if (!order_move(x, zc, -1, 0, order_no_height)) notify_task(0);
         break;
     }
     case visitor_leave_wait: {
@@ -123,7 +122,7 @@ void UVisitor::process_follow_leader() {
             tz = w->z;
         }
         if (Misc::chebyshev_distance(cell_x, cell_z, tx, tz) > size + size / 2) {
-            if (!order_move(tx, tz, -1, 4, visitor_leave_no_height)) notify_task(0);
+            if (!order_move(tx, tz, -1, 4, order_no_height)) notify_task(0);
         } else {
             notify_task(1);
         }

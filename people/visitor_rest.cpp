@@ -20,7 +20,6 @@ constexpr uint32_t rest_start = 1475, rest_sit_down = 1476, rest_seated = 1477, 
                    rest_leave_seat = 1480, rest_done = 1481;
 constexpr uint16_t rest_item_type_bench = 66, rest_item_type_table = 117, rest_item_type_bin = 69;
 constexpr uint16_t rest_action_seated = 51;
-constexpr int16_t rest_no_height = -999;
 constexpr int rest_tries = 3;
 constexpr int32_t rest_retry_threshold = 400, rest_retry_draw = 5000;
 constexpr int rest_opinion_no_seat = 6;
@@ -117,7 +116,7 @@ void UVisitor::process_rest() {
         }
         const uint32_t running = task.task, step = task.state;
         if (!set_order("UNIT_ORDER_VISITOR_SIT", static_cast<uint16_t>(it->x), static_cast<uint16_t>(it->y), it->id, 0,
-                       -1, 0, 0, rest_no_height) &&
+                       -1, 0, 0, order_no_height) &&
             task.task == running && task.state == step)
             notify_task(0);
         break;
@@ -142,7 +141,7 @@ void UVisitor::process_rest() {
         if (left != meal_amount(meal.type) && static_cast<float>(now - last) <= least) return;
         last = now;
         set_order(meal.order, static_cast<uint16_t>(cell_x), static_cast<uint16_t>(cell_z), 0,
-                  static_cast<uint16_t>(misc.random_range(1, 2)), -1, 0, 0, rest_no_height);
+                  static_cast<uint16_t>(misc.random_range(1, 2)), -1, 0, 0, order_no_height);
         break;
     }
     case rest_stand_up: {
@@ -157,7 +156,7 @@ void UVisitor::process_rest() {
         }
         const uint32_t running = task.task, step = task.state;
         if (!order ||
-            (!set_order(order, 0, 0, 0, 0, static_cast<int16_t>(heading.get_octant()), 0, 0, rest_no_height) &&
+            (!set_order(order, 0, 0, 0, 0, static_cast<int16_t>(heading.get_octant()), 0, 0, order_no_height) &&
              task.task == running && task.state == step))
             notify_task(1); // the seat is gone or the data lacks the order: on to leaving the seat
         break;
@@ -196,7 +195,7 @@ void UVisitor::rest_finished(int16_t result) {
         break;
     case rest_seated:
         if (result != 1) break;
-        apply_action(ActionRecord{rest_action_seated, 0, 0, rest_no_height, 0}, 0, 1, 0);
+        apply_action(ActionRecord{rest_action_seated, 0, 0, order_no_height, 0}, 0, 1, 0);
         if (food_left <= 0 && drink_left <= 0) task.state = rest_stand_up;
         break;
     case rest_stand_up:

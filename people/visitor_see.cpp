@@ -29,7 +29,6 @@ constexpr int32_t see_least_watch = 10, see_most_watch = 20;
 constexpr uint16_t see_item_type_show_stage = 92;
 constexpr uint16_t see_prop_photo_a = 72, see_prop_photo_b = 73;
 constexpr int see_opinion_kind = 8;
-constexpr int16_t see_no_height = -999;
 
 // The animal of that unit id; null when it is gone or no animal.
 Unit* see_animal_unit(int32_t id) {
@@ -150,7 +149,7 @@ void UVisitor::process_see_animal() {
         reserve_cell(x, z);
         const uint32_t running = task.task, step = task.state;
         if (!set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(x), static_cast<uint16_t>(z), 0, 0, -1, 0, 0,
-                       see_no_height) &&
+                       order_no_height) &&
             task.task == running && task.state == step)
             notify_task(0);
         break;
@@ -167,7 +166,7 @@ void UVisitor::process_see_animal() {
         const uint16_t subspecies = see_animal_unit(id)->subspecies();
         const uint32_t running = task.task, step = task.state;
         if (!set_order("UNIT_ORDER_SEE_ANIMAL", 0, 0, 0, id, -1, 0,
-                       static_cast<uint16_t>(misc.random_range(see_least_watch, see_most_watch)), see_no_height) &&
+                       static_cast<uint16_t>(misc.random_range(see_least_watch, see_most_watch)), order_no_height) &&
             task.task == running && task.state == step) {
             notify_task(0);
             return;

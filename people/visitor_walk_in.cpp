@@ -49,7 +49,6 @@ const WalkInRow walk_in_rows[] = {
 };
 
 constexpr int walk_in_tries = 100;
-constexpr int16_t walk_in_no_height = -999;
 
 // The steps by shape, counted from the first.
 namespace wt {
@@ -153,7 +152,7 @@ static void walk_in_approach(UVisitor& v, const WalkInRow& row) {
 
 void UVisitor::walk_in_move(int x, int z, int facing) {
     const uint32_t running = task.task, step = task.state;
-    if (!order_move(x, z, facing, 0, walk_in_no_height) && task.task == running && task.state == step) notify_task(0);
+    if (!order_move(x, z, facing, 0, order_no_height) && task.task == running && task.state == step) notify_task(0);
 }
 
 void UVisitor::walk_in_board(bool ride) {
@@ -256,7 +255,7 @@ void UVisitor::process_walk_in() {
                 walk_in_come_out(-1, -1);
             } else if (misc.random_range(0, 10) == 0) {
                 const char* gesture = walk_in_gestures[misc.random_range(1, 6) - 1];
-                set_order(gesture, 0, 0, 0, 0, -1, 0, 0, walk_in_no_height);
+                set_order(gesture, 0, 0, 0, 0, -1, 0, 0, order_no_height);
             } else {
                 notify_task(1);
             }

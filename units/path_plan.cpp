@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int16_t koala_subspecies = 19;
-constexpr int16_t no_target_height = -999;
 
 // The entries of the last search, copied into a route; the buffer is the finder's to grow and ours to free.
 class RetrievedEntries {
@@ -134,7 +133,7 @@ int32_t Unit::plan_path(int16_t tx, int16_t tz, bool strict, bool near, int16_t 
         RetrievedEntries entries;
         if (!entries.from_grid(route)) return -1;
         if (is_marine() || (is_amphibious() && in_water)) {
-            if (target_height == no_target_height) set_swim_heights();
+            if (target_height == order_no_height) set_swim_heights();
             else set_asked_heights(target_height);
             route.split_legs();
             build_route_curves();
@@ -150,7 +149,7 @@ int32_t Unit::plan_path(int16_t tx, int16_t tz, bool strict, bool near, int16_t 
         if (!found && strict) return 2;
         RetrievedEntries entries;
         if (!entries.from_grid(route)) return -1;
-        if (target_height == no_target_height) set_wading_heights();
+        if (target_height == order_no_height) set_wading_heights();
         else set_asked_heights(target_height);
         build_route_curves();
         return found ? 1 : 2;

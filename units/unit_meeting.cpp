@@ -21,7 +21,6 @@ using namespace generic_step;
 constexpr int meet_max_attempts = 10;
 constexpr int meet_far_tries = 51;
 constexpr uint8_t meet_block_limit = 50;
-constexpr int meet_no_height = -999;
 constexpr uint8_t meet_aborted = 0xFF;  // the attempt counter read as -1
 constexpr float meet_climb_rate = 0.1f; // world units a millisecond
 constexpr float meet_glide_rate = 0.1f; // world units a millisecond, along x and z each
@@ -49,7 +48,7 @@ bool meet_amphibious(const Unit& u) { return u.is_animal() && u.is_amphibious();
 int meet_swim_height(const Unit& s, const Unit& p, int cx, int cz) {
     const Zoo* park = s.zoo();
     const ZooCell* c = park ? park->cell(cx, cz) : nullptr;
-    if (!c) return meet_no_height;
+    if (!c) return order_no_height;
     const float surface = Zoo::level_to_height(c->water_level());
     return static_cast<int>(surface - std::max(s.swim_offset(), p.swim_offset()));
 }
@@ -189,7 +188,7 @@ void Unit::meeting_process() {
             meet_abort(*this);
             return;
         }
-        const int h = in_water ? static_cast<int>(height) : meet_no_height;
+        const int h = in_water ? static_cast<int>(height) : order_no_height;
         order_move(cell_x, cell_z, (heading.get_octant() / 2) * 2, 0, h);
         return;
     }
@@ -261,8 +260,8 @@ void Unit::meeting_process() {
                 p->notify_task(0);
                 return;
             }
-            set_order("UNIT_ORDER_TURN", 0, 0, 0, static_cast<uint16_t>(a), -1, 0, 0, meet_no_height);
-            p->order_move(tx, tz, g, 2, p->in_water ? meet_swim_height(*this, *p, tx, tz) : meet_no_height);
+            set_order("UNIT_ORDER_TURN", 0, 0, 0, static_cast<uint16_t>(a), -1, 0, 0, order_no_height);
+            p->order_move(tx, tz, g, 2, p->in_water ? meet_swim_height(*this, *p, tx, tz) : order_no_height);
             return;
         }
     }
@@ -290,7 +289,7 @@ void Unit::meeting_process() {
         if (!there || there->water_kind() != here->water_kind()) continue;
         if (!p->is_valid_destination(px, pz, other_area, false, false)) continue;
         const auto height_at = [&](const ZooCell& c, int cx, int cz) {
-            return c.water_kind() == water_pool ? meet_swim_height(*this, *p, cx, cz) : meet_no_height;
+            return c.water_kind() == water_pool ? meet_swim_height(*this, *p, cx, cz) : order_no_height;
         };
         order_move(mx, mz, a, 2, height_at(*here, mx, mz));
         p->order_move(px, pz, g, 2, height_at(*there, px, pz));

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int16_t no_value = -999;
 constexpr float max_step = 31.0f;    // one cell less one unit a tick
 constexpr float height_slack = 5.0f; // a queued order's height test
 constexpr uint8_t room_cell = 5;     // occupancy kind of a reserved cell
@@ -242,7 +241,8 @@ namespace {
 int start_queued_data_order(Unit& u, Order& order) {
     const OrderDef* def = order.definition;
     if (!def) return 0;
-    if (order.value != no_value && std::fabs(static_cast<float>(order.value) - u.height) > height_slack) return 0;
+    if (order.value != order_no_height && std::fabs(static_cast<float>(order.value) - u.height) > height_slack)
+        return 0;
     if (def->check_width == 0 && def->check_length == 0) {
         if (def->bound_length > 0) {
             if (!u.can_take_bounds(def->bound_length, def->bound_width, def->bound_depth)) return 0;

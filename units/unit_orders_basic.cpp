@@ -7,12 +7,6 @@
 #include "units/unit.h"
 #include "units/unit_order_steps.h"
 
-namespace {
-
-constexpr int16_t order_no_height = -999;
-
-} // namespace
-
 // Shared steps
 
 UnitOrder& running_unit_order(Unit& u) { return u.orders[0].unit_order; }

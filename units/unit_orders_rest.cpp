@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int16_t rest_no_height = -999;
 constexpr uint32_t rest_sleep_task = 1;
 
 // Species whose classes the sleep orders tell apart.
@@ -76,7 +75,7 @@ int16_t rest_sleep_depth(const Unit& u) {
     const int w = entry ? entry->water_delta : 0;
     float surface = 0;
     if (w < 0 && u.get_water_surface(surface)) return static_cast<int16_t>(surface + static_cast<float>(w));
-    return rest_no_height;
+    return order_no_height;
 }
 
 int16_t rest_surface_height(const Unit& u) {
@@ -101,7 +100,7 @@ int rest_swim_on(Unit& u, int mode, bool deep_in_mode1) {
         rest_wake_up(u);
         return 2;
     }
-    if (mode == 1) u.move_to(x, z, 1, deep_in_mode1 ? rest_sleep_depth(u) : rest_no_height);
+    if (mode == 1) u.move_to(x, z, 1, deep_in_mode1 ? rest_sleep_depth(u) : order_no_height);
     else if (mode == 2) u.move_to(x, z, 1, rest_surface_height(u));
     return 0;
 }

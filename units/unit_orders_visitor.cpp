@@ -42,7 +42,6 @@ constexpr int visit_type_camera = 310;
 constexpr int visit_type_chat_bench = 117;
 constexpr uint32_t visit_task_littoral = 513;
 constexpr uint32_t visit_sit_order = 31;
-constexpr int16_t visit_no_height = -999;
 
 // The photo sequence from its first action: the prop changes between the shots; false for another action.
 bool visit_photo_step(Unit& u, uint16_t first) {
@@ -346,7 +345,7 @@ int visit_steal_and_run(Unit& u) {
     if (!u.pick_wander_destination(tx, tz, &area, false, false)) return visit_escape_failed(u);
     u.cancel_motion();
     u.set_fleeing(true);
-    u.move_to(tx, tz, 1, visit_no_height);
+    u.move_to(tx, tz, 1, order_no_height);
     return 0;
 }
 

@@ -30,6 +30,9 @@ struct ActionRecord {
     void clear();
 };
 
+// An order's value, and a move's target height, when none is given: the unit keeps to what it stands on.
+inline constexpr int16_t order_no_height = -999;
+
 // A running data order of ORDER.RES: its sub-orders play one after another, each ending by its advance
 // rule; the unit's order events act at each step.
 struct Order {
@@ -37,7 +40,7 @@ struct Order {
     const OrderDef* definition = nullptr;
     uint16_t x = 0;
     uint16_t z = 0;
-    int16_t value = -999;
+    int16_t value = order_no_height;
     uint32_t item = 0;
     uint16_t para1 = 0;
     uint16_t para2 = 0;
@@ -69,7 +72,7 @@ struct UnitOrder {
     uint32_t item = 0;
     uint16_t x = 0;
     uint16_t z = 0;
-    int16_t value = -999;
+    int16_t value = order_no_height;
     uint16_t para1 = 0;
     int16_t para2 = -1; // an octant to face, -1 none
     uint16_t para3 = 0; // option bits

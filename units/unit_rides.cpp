@@ -25,7 +25,6 @@ namespace {
 using namespace generic_step;
 
 constexpr int ride_max_attempts = 100;
-constexpr int ride_no_height = -999;
 constexpr int ride_message_enters = 57;
 
 enum class RidePhase { start, go, enter, settle, wait, ride, after, leave, done, none };
@@ -95,7 +94,7 @@ int ride_boat_seat(Boat& boat, const Unit& u) {
     return 0;
 }
 
-void ride_order(Unit& u, const char* name) { u.set_order(name, 0, 0, 0, 0, -1, 0, 0, ride_no_height); }
+void ride_order(Unit& u, const char* name) { u.set_order(name, 0, 0, 0, 0, -1, 0, 0, order_no_height); }
 
 void ride_photo(Unit& u, bool left) { ride_order(u, left ? "ORDER_SIT_TAKE_PHOTO_L" : "ORDER_SIT_TAKE_PHOTO_R"); }
 
@@ -171,7 +170,7 @@ void ride_process(Unit& u, const RideKind& k) {
             return;
         }
         u.reserve_interact_point(*it, group, point);
-        u.order_move(p.x, p.z, p.direction, 0, ride_no_height);
+        u.order_move(p.x, p.z, p.direction, 0, order_no_height);
         return;
     }
     case RidePhase::enter: {

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int16_t no_target_height = -999;
-
 TaskDescriptor* descriptor_of(const TaskRecord& r) { return r.task ? task_table.get(r.task) : nullptr; }
 
 } // namespace
@@ -36,7 +34,7 @@ void Unit::stop_task(int blend) {
         Item* it = item_array.item(reservations[k].item);
         if (it && it->as_fence_door()) release_interact_point(*it);
     }
-    apply_action(ActionRecord{static_cast<uint16_t>(action_idle), 0, 0, no_target_height, 0}, 0, 1, blend);
+    apply_action(ActionRecord{static_cast<uint16_t>(action_idle), 0, 0, order_no_height, 0}, 0, 1, blend);
 }
 
 void Unit::end_all_tasks() {
