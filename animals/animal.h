@@ -591,3 +591,8 @@ public:
     std::optional<std::vector<uint16_t>> lacking_items;    // item types
     std::optional<std::vector<uint16_t>> lacking_terrains; // terrain kinds
 };
+
+// One portion used of the food at a reserved point (group 1-based), the reservation released first: from the
+// feeding station's slot, emptied when it has none left, or from the food item itself, which is condemned
+// and taken out of its park (when the park allows it) when it has none left.
+void take_food_portion(UAnimal& animal, Item& item, int16_t group);

@@ -246,3 +246,15 @@ void UAnimal::eat_finished(int16_t result) {
     block.hungry_level = 0;
     block.animal_flags |= flag_has_eaten;
 }
+
+void take_food_portion(UAnimal& a, Item& it, int16_t group) {
+    a.release_interact_point(it);
+    if (FeedingStation* station = it.as_feeding_station()) {
+        Item* food = station->food_item(group - 1);
+        if (food && food->portions > 0 && --food->portions < 1) station->set_food(group - 1, 0);
+    } else if (it.portions > 0 && --it.portions < 1) {
+        it.condemn();
+        Zoo* park = a.zoo();
+        if (park && park->can_remove_item(&it, false)) park->remove_item(&it, false, false, true);
+    }
+}

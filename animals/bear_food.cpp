@@ -214,15 +214,3 @@ void UBear::release_and_detach_end() {
     // Whatever stopped the meal, the bear no longer carries it.
     carrying_food = 0;
 }
-
-void take_food_portion(UAnimal& a, Item& it, int16_t group) {
-    a.release_interact_point(it);
-    if (FeedingStation* station = it.as_feeding_station()) {
-        Item* food = station->food_item(group - 1);
-        if (food && food->portions > 0 && --food->portions < 1) station->set_food(group - 1, 0);
-    } else if (it.portions > 0 && --it.portions < 1) {
-        it.condemn();
-        Zoo* park = a.zoo();
-        if (park && park->can_remove_item(&it, false)) park->remove_item(&it, false, false, true);
-    }
-}

@@ -20,7 +20,3 @@ struct FoodCandidate {
 std::vector<FoodCandidate> cage_food_candidates(UAnimal& animal);
 // A candidate drawn by weight (1 .. total, walked from the last); null when there is none.
 const FoodCandidate* draw_food(const std::vector<FoodCandidate>& candidates);
-// One portion used of the food at a reserved point (group 1-based), the reservation released first: from the
-// feeding station's slot, emptied when it has none left, or from the food item itself, which is condemned
-// and taken out of its park (when the park allows it) when it has none left.
-void take_food_portion(UAnimal& animal, Item& item, int16_t group);

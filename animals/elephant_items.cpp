@@ -185,16 +185,7 @@ void UElephan::eat_with_mouth_finished(int16_t result) {
         end_task(0);
         return;
     }
-    const int16_t group = static_cast<int16_t>(reservations[0].group);
-    release_interact_point(*it);
-    if (FeedingStation* station = it->as_feeding_station()) {
-        Item* food = station->food_item(group - 1);
-        if (food && food->portions > 0 && --food->portions < 1) station->set_food(group - 1, 0);
-    } else if (it->portions > 0 && --it->portions < 1) {
-        it->condemn();
-        Zoo* park = zoo();
-        if (park && park->can_remove_item(it, false)) park->remove_item(it, false, false, true);
-    }
+    take_food_portion(*this, *it, static_cast<int16_t>(reservations[0].group));
     block.hungry_level = 0;
     block.animal_flags |= flag_has_eaten;
 }

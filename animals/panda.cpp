@@ -290,19 +290,7 @@ void UPanda::take_food() {
     if (reservation_count <= 0) return;
     const InteractReservation r = reservations[reservation_count - 1];
     Item* it = item_array.item(r.item);
-    if (!it) return;
-    release_interact_point(*it);
-    if (FeedingStation* station = it->as_feeding_station()) {
-        Item* food = station->food_item(r.group - 1);
-        if (food && food->portions > 0 && --food->portions == 0) station->set_food(r.group - 1, 0);
-        return;
-    }
-    if (it->portions == 0) return;
-    if (--it->portions == 0) {
-        it->condemn();
-        Zoo* park = zoo();
-        if (park && park->can_remove_item(it, false)) park->remove_item(it, false, false, true);
-    }
+    if (it) take_food_portion(*this, *it, static_cast<int16_t>(r.group));
 }
 
 void UPanda::eat_finished(int16_t result) {
