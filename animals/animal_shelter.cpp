@@ -7,7 +7,6 @@
 #include "data/game_side.h"
 #include "data/item_res.h"
 #include "engine/app_globals.h"
-#include "engine/dyn_array.h"
 #include "engine/misc.h"
 #include "world/cell_rect.h"
 #include "world/items/item.h"
@@ -16,7 +15,6 @@
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -29,21 +27,6 @@ constexpr int32_t shelter_while_sleepy = -2, shelter_while_weather = -1;
 constexpr int fence_tries = 21, fence_searches = 3, fence_walk_through = 5;
 constexpr int frighten_reach = 20;
 constexpr int message_fence_broken = 54;
-
-// The items of list `which` touching a rectangle, in the order the zoo gives them.
-std::vector<Item*> shelter_items_in(const Zoo& park, CellRect area, int which) {
-    DynArray found;
-    found.init(sizeof(Item*), 10, 10);
-    park.collect_items_in_rect(found, area, which);
-    std::vector<Item*> items;
-    for (int32_t k = 1; k <= found.count; ++k) {
-        Item* it = nullptr;
-        std::memcpy(&it, found.get(k), sizeof it);
-        if (it) items.push_back(it);
-    }
-    found.free();
-    return items;
-}
 
 } // namespace
 
@@ -86,7 +69,7 @@ void UAnimal::process_live_in_shelter() {
                                          : CellRect{0, 0, -1, -1};
             std::vector<Item*> usable;
             if (park)
-                for (Item* it : shelter_items_in(*park, area, 1))
+                for (Item* it : park->items_in_rect(area, 1))
                     if (can_enter_shelter(*it)) usable.push_back(it);
             if (usable.empty()) {
                 block.shelter_id = 0;
@@ -262,7 +245,7 @@ void UAnimal::process_frighten_stand() {
     if (park) {
         const CellRect area{cell_x - frighten_reach, cell_z - frighten_reach, cell_x + frighten_reach - 1 + size,
                             cell_z + frighten_reach - 1 + size};
-        const std::vector<Item*> items = shelter_items_in(*park, area, 1);
+        const std::vector<Item*> items = park->items_in_rect(area, 1);
         for (auto k = items.rbegin(); k != items.rend(); ++k) {
             Item* it = *k;
             if (!it->as_shop() || it->damage >= 100.0f) continue;

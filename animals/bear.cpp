@@ -2,7 +2,6 @@
 
 #include "data/item_res.h"
 #include "data/terrain_res.h"
-#include "engine/dyn_array.h"
 #include "engine/file.h"
 #include "engine/misc.h"
 #include "units/task_catalogue.h"
@@ -14,7 +13,6 @@
 #include "world/world_object.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -109,21 +107,6 @@ uint32_t bear_last_state(const BearTask& t) {
     case BearShape::pair: return t.first + (t.task == bear_play_fight ? 3 : 4);
     default: return t.first + 3;
     }
-}
-
-// The items of list 1 touching a rectangle, in the order the zoo gives them.
-std::vector<Item*> bear_items_touching(const Zoo& park, CellRect area) {
-    DynArray found;
-    found.init(sizeof(Item*), 10, 10);
-    park.collect_items_in_rect(found, area, 1);
-    std::vector<Item*> items;
-    for (int32_t k = 1; k <= found.count; ++k) {
-        Item* it = nullptr;
-        std::memcpy(&it, found.get(k), sizeof it);
-        if (it) items.push_back(it);
-    }
-    found.free();
-    return items;
 }
 
 UBear* bear_of(Unit& unit) {
@@ -396,7 +379,7 @@ void UBear::use_step(uint32_t task_id) {
     const Cage* cage = get_cage();
     if (t->items == BearItems::in_cage || (t->items == BearItems::log && cage)) {
         if (cage)
-            for (Item* it : bear_items_touching(*park, {cage->x1, cage->z1, cage->x2, cage->z2})) {
+            for (Item* it : park->items_in_rect({cage->x1, cage->z1, cage->x2, cage->z2}, 1)) {
                 const ZooCell* c = park->cell(it->x, it->y);
                 // A log counts anywhere in the cage's rectangle; the other toys on the cage's own cells.
                 if (fits(*it) && (t->items == BearItems::log || (c && c->cage_id() == cage->id)))

@@ -17,7 +17,6 @@
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
 
-#include <cstring>
 #include <strings.h>
 #include <vector>
 
@@ -57,21 +56,6 @@ void ele_add_points(UAnimal& a, Item& it, const ItemInfo& info, int16_t g, int w
             out.push_back({&it, g, p, weight});
         if (first) return;
     }
-}
-
-// The items of the zoo's list 1 over a rectangle, in the zoo's order.
-std::vector<Item*> ele_items_in(const Zoo& park, CellRect area) {
-    DynArray found;
-    found.init(sizeof(Item*), 10, 10);
-    park.collect_items_in_rect(found, area, 1);
-    std::vector<Item*> items;
-    for (int32_t k = 1; k <= found.count; ++k) {
-        Item* it = nullptr;
-        std::memcpy(&it, found.get(k), sizeof it);
-        if (it) items.push_back(it);
-    }
-    found.free();
-    return items;
 }
 
 int32_t ele_gap(const Unit& u, const CellRect& r) {
@@ -231,8 +215,9 @@ void UElephan::process_pick_up() {
     Item* chosen = nullptr;
     int32_t best = 0;
     const std::vector<Item*> items =
-        park ? ele_items_in(*park, CellRect{cell_x - ele_pick_reach, cell_z - ele_pick_reach,
-                                            cell_x + size + ele_pick_reach - 1, cell_z + size + ele_pick_reach - 1})
+        park ? park->items_in_rect(CellRect{cell_x - ele_pick_reach, cell_z - ele_pick_reach,
+                                            cell_x + size + ele_pick_reach - 1, cell_z + size + ele_pick_reach - 1},
+                                   1)
              : std::vector<Item*>();
     for (auto k = items.rbegin(); k != items.rend(); ++k) {
         Item* it = *k;

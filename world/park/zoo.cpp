@@ -479,6 +479,20 @@ void Zoo::collect_items_in_rect(DynArray& out, CellRect area, int which) const {
         }
 }
 
+std::vector<Item*> Zoo::items_in_rect(CellRect area, int which) const {
+    DynArray found;
+    found.init(sizeof(Item*), 10, 10);
+    collect_items_in_rect(found, area, which);
+    std::vector<Item*> items;
+    for (int32_t k = 1; k <= found.count; ++k) {
+        Item* it = nullptr;
+        std::memcpy(&it, found.get(k), sizeof it);
+        if (it) items.push_back(it);
+    }
+    found.free();
+    return items;
+}
+
 uint16_t Zoo::road_type(const ZooCell& c) const {
     const RoadTile* t = road_tiles.tile(c.road_tile_id());
     return t ? t->road_type() : 0;

@@ -326,6 +326,8 @@ public:
     int32_t count_shops_with_goods_category(int category) const;
     // Appends (as Item pointers) the items of the chosen list whose footprint overlaps the rectangle.
     void collect_items_in_rect(DynArray& out, CellRect area, int which) const;
+    // The same items as a list, in the zoo's order.
+    std::vector<Item*> items_in_rect(CellRect area, int which) const;
     uint16_t road_type(const ZooCell& c) const;
     int is_road_rect(CellRect area) const;
     int is_cell_passable_for_model(const ZooCell& c, uint16_t subspecies, char variant) const;
