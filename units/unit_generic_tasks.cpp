@@ -19,7 +19,6 @@ namespace {
 
 using namespace generic_step;
 
-constexpr int no_height = -999;
 constexpr int item_type_umbrella = 192;
 constexpr int message_attacks_visitor = 17;
 constexpr int opinion_attacked = 36;
@@ -38,7 +37,7 @@ int Unit::order_move(int cx, int cz, int facing, int mode, int target_height) {
 }
 
 int Unit::order_in_place(const char* name, int p4) {
-    return set_order(name, 0, 0, 0, static_cast<uint16_t>(p4), -1, 0, 0, no_height);
+    return set_order(name, 0, 0, 0, static_cast<uint16_t>(p4), -1, 0, 0, order_no_height);
 }
 
 // Idle
@@ -145,7 +144,7 @@ void Unit::chased_process() {
             record_opinion(opinion_attacked);
         }
         break;
-    case chased_first + 3: order_move(cell_x, cell_z, -1, 0, no_height); break;
+    case chased_first + 3: order_move(cell_x, cell_z, -1, 0, order_no_height); break;
     case chased_last: notify_task(1); break;
     default: break;
     }
@@ -183,7 +182,7 @@ void Unit::move_away_process() {
         const ZooCell* c = park->cell(tx, tz);
         if (!c || c->cage_id() != own_cage) continue;
         if (!can_occupy(tx, tz, tx + size - 1, tz + size - 1, false)) continue;
-        order_move(tx, tz, -1, 0, no_height);
+        order_move(tx, tz, -1, 0, order_no_height);
         return;
     }
     end_task(0);
@@ -216,7 +215,7 @@ void Unit::rts_move_process() {
         end_task(1);
         return;
     }
-    order_move(dx, dz, -1, 3, no_height);
+    order_move(dx, dz, -1, 3, order_no_height);
 }
 
 void Unit::rts_move_finished(int16_t result) {

@@ -149,6 +149,18 @@ TEST_F(UnitOrders, AnOrderQueuedByTheSpeciesHookFirstPutsTheNewOneSecond) {
     EXPECT_EQ(u.orders[1].order.sub_order, 0); // waits for the turn
 }
 
+// An order given where the unit stands names no height, so queued behind another it is not held back by the
+// height test (the unit's own no-height mark, -9999, read as a height, held it back for ever).
+TEST_F(UnitOrders, AnOrderGivenInPlaceNamesNoHeightAndStartsWhenQueued) {
+    test::FixtureUnit& u = unit();
+    ASSERT_NE(u.order_in_place("ORDER_WAIT", 0), 0);
+    ASSERT_GE(u.order_count, 1);
+    EXPECT_EQ(u.orders[0].order.value, order_no_height);
+    queue_data(u, "ORDER_WAIT", u.orders[0].order.value);
+    for (int k = 0; k < 40 && u.order_count > 0; ++k) tick(u, 30);
+    EXPECT_EQ(u.order_count, 0) << "a queued order of that value never started";
+}
+
 TEST_F(UnitOrders, TheQueueHoldsThreeOrders) {
     test::FixtureUnit& u = unit();
     for (int k = 1; k <= 3; ++k) queue_data(u, "ORDER_WAIT");
