@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int16_t no_height = -999;
 constexpr int max_climb_retries = 10;
 constexpr int max_retries = 3;
 constexpr float climb_per_ms = 0.15f;
@@ -136,7 +135,7 @@ int Unit::travel_in_curves(int16_t gx, int16_t gz, int16_t gh, float step, int d
         const AnimationMapping* u_turn = animation_res.find_mapping(get_animation_group(), action_kind::u_turn, 0, 0);
         if (u_turn && u_turn->action == action_kind::u_turn && u_turn->condition == 0 && u_turn->condition2 == 0) {
             ActionRecord turn;
-            turn.set(action_kind::u_turn, 0, 0, 0, no_height);
+            turn.set(action_kind::u_turn, 0, 0, 0, order_no_height);
             apply_action(turn, 0, 1, 0);
         } else {
             const Vec3 t = route.curves[0]->tangent_at(0);
@@ -290,6 +289,6 @@ int Unit::travel_in_curves(int16_t gx, int16_t gz, int16_t gh, float step, int d
     if (route.curve_index >= n) return finish_walk(static_cast<int16_t>(height) == route.points[0].height ? 1 : 2);
     if (action.kind == action_kind::walk || action.kind == action_kind::eat_eat || action.kind == action_kind::jet)
         return 0;
-    move_to(gx, gz, 0, no_height);
+    move_to(gx, gz, 0, order_no_height);
     return 0;
 }

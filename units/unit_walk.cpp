@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int16_t no_height = -999;
 constexpr int16_t any_depth = 999; // a goal height whose depth is not checked
 constexpr uint32_t task_animal_eat = 5;
 constexpr int max_retries = 3;
@@ -115,7 +114,7 @@ void Unit::turn_to(const Direction& target) {
     bool left = d > 180.0f;
     if (d >= 179.0f && d <= 181.0f) left = misc.random_range(0, 1) == 1; // straight behind: either way
     ActionRecord turn;
-    turn.set(left ? action_kind::turn_left : action_kind::turn_right, 0, 0, target.heading, no_height);
+    turn.set(left ? action_kind::turn_left : action_kind::turn_right, 0, 0, target.heading, order_no_height);
     apply_action(turn, 0, 1, 0);
 }
 
@@ -149,7 +148,7 @@ float Unit::turn_amount(uint32_t ms, int16_t c1, int16_t c2) {
 
 void Unit::go_idle() {
     ActionRecord idle;
-    idle.set(action_kind::idle, 0, 0, 0, no_height);
+    idle.set(action_kind::idle, 0, 0, 0, order_no_height);
     apply_action(idle, 0, 1, 0);
 }
 
@@ -192,7 +191,7 @@ int Unit::follow_path(float step) {
     if (!park) return abandon_walk();
 
     // The target: the near side of the next door, else the top goal.
-    int16_t tx = 0, tz = 0, th = no_height;
+    int16_t tx = 0, tz = 0, th = order_no_height;
     uint8_t door_octant = 0;
     if (door_count > 0) {
         Item* it = item_array.item(doors[door_count - 1]);

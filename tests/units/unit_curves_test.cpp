@@ -145,6 +145,17 @@ TEST_F(SwimCurves, ArrivingAtAnotherHeightThanTheDestinationFails) {
     EXPECT_EQ(u.cell_x, 6);
 }
 
+// A swimmer taken off its walk part-way along a curve is sent on toward its goal with no height of its own,
+// so the planner gives it the swimming depths again instead of a depth far below the floor.
+TEST_F(SwimCurves, AWalkInterruptedOnACurveGoesOnWithNoHeightOfItsOwn) {
+    FixtureUnit& u = along_row(12, -50);
+    u.route.curve_index = 0;
+    u.action.kind = action_kind::idle;
+    EXPECT_EQ(u.travel_in_curves(12, 2, -50, 20, 0), 0);
+    EXPECT_EQ(u.action.kind, action_kind::walk);
+    EXPECT_EQ(u.action.height, none);
+}
+
 TEST_F(SwimCurves, ATangentOfLengthExactlyOneEndsTheWalkFailed) {
     FixtureUnit& u = swimmer(3, 2);
     u.move_to(6, 2, 1, -50);
