@@ -450,6 +450,15 @@ void write_tanks(ByteWriter& out, const ZooMapSource& m) {
 // member with middling attributes and skills and no research, a visitor with middling needs.
 constexpr float middling = 50.0f;
 
+// An animal's values in the order of the record: in the first two forms strength to stamina and the
+// training potential, later the model value first. The injury starts at 0: 50 is already the sick threshold.
+void put_animal_values(ByteWriter& out, bool model_value_first) {
+    if (model_value_first) out.f32(middling);
+    for (float v : {middling, middling, middling, middling, middling, middling, 0.0f, middling, middling, middling})
+        out.f32(v);
+    if (!model_value_first) out.f32(middling);
+}
+
 void write_animals(ByteWriter& out, const ZooMapSource& m, ZooMapSection s) {
     out.u16(static_cast<uint16_t>(m.animals.size()));
     for (const ZooMapAnimalEntry& a : m.animals) {
@@ -467,7 +476,7 @@ void write_animals(ByteWriter& out, const ZooMapSource& m, ZooMapSection s) {
             out.i16(-1);
         }
         if (s <= S::N2) {
-            for (int k = 0; k < 11; ++k) out.f32(middling);
+            put_animal_values(out, false);
             put_name(out, "HEALTH_EXCELLENT", 50);
             put_name(out, "", 9);
             continue;
@@ -475,7 +484,7 @@ void write_animals(ByteWriter& out, const ZooMapSource& m, ZooMapSection s) {
         // The animal record's body: eleven values, activeness and playfulness, training and fame figures
         // (six in the second form, seven else), the name indices (second and third forms), health, disease
         // and the own name.
-        for (int k = 0; k < 11; ++k) out.f32(middling);
+        put_animal_values(out, true);
         out.u8(50);
         out.u8(50);
         const int figures = s == S::N7 || s == S::N8 ? 6 : 7;

@@ -132,6 +132,9 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
         young += u->is_adult() ? 0 : 1;
         EXPECT_EQ(u->flags & (Unit::flag_actor_built | Unit::flag_from_map),
                   Unit::flag_actor_built | Unit::flag_from_map);
+        // The map's animals arrive well: none already hurt enough to count as sick.
+        EXPECT_EQ(dynamic_cast<UAnimal*>(u)->block.injured_level, 0.0f);
+        EXPECT_NE(dynamic_cast<UAnimal*>(u)->get_condition(), 7); // sick
     }
     EXPECT_EQ(animals, (std::map<uint16_t, int>{{zebra, 5},
                                                 {camel, 1},
@@ -248,9 +251,6 @@ TEST_F(DemoResidents, TheGrazersDrinkAtTheTroughAndEatTheHay) {
     for (Unit* u : listed(*zoo, list_animals))
         if (u->cell_cage_id() == paddock) grazers.push_back(dynamic_cast<UAnimal*>(u));
     ASSERT_EQ(grazers.size(), 6u);
-    // A healthy herd: the map's animals start at the injury that makes an animal sick, and the keeper would
-    // take a sick one away from the hay to cure it.
-    for (UAnimal* a : grazers) a->block.injured_level = 0;
     // A meal or a drink is a need that falls to nothing; a drink counts when it was taken at the trough.
     std::vector<int> drinks(grazers.size()), meals(grazers.size());
     std::vector<bool> at_trough(grazers.size());
@@ -434,6 +434,12 @@ TEST_F(DemoResidents, TheTanksSwimmersSwimAndShowTheirTricks) {
 // lying there and eats it sitting up (a meal at a time until it has sat for one), and the tired tiger lies
 // down and roars as the park ticks.
 TEST_F(DemoResidents, ThePandaEatsBambooSittingAndTheTigerRoarsAndLiesDown) {
+    // Mid-morning: at night a healthy tiger sleeps.
+    struct Morning {
+        float before = game_clock.minutes;
+        Morning() { game_clock.minutes = 600; }
+        ~Morning() { game_clock.minutes = before; }
+    } morning;
     Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
     ASSERT_NE(zoo, nullptr);
     UAnimal *panda = nullptr, *tiger = nullptr;
@@ -523,7 +529,6 @@ TEST_F(DemoResidents, TheBearTakesUpItsOwnTasksAndEatsTheMeat) {
             meat_before += it->portions;
     ASSERT_GT(meat_before, 0);
 
-    bear->block.injured_level = 0;
     constexpr uint32_t play_with_barrel = 60, play_with_post = 61;
     std::set<uint32_t> own_tasks;
     std::set<std::string> orders;
@@ -586,8 +591,6 @@ TEST_F(DemoResidents, TheKeeperFeedsTheHungryZebras) {
         if (u->subspecies() == zebra) zebras.push_back(dynamic_cast<UAnimal*>(u));
     ASSERT_EQ(zebras.size(), 5u);
     for (UAnimal* z : zebras) z->block.hungry_level = 95.0f;
-    // Nobody to cure first: the map's animals start at the injury that makes an animal sick.
-    for (Unit* u : listed(*zoo, list_animals)) dynamic_cast<UAnimal*>(u)->block.injured_level = 0;
     const auto food_in_paddock = [&] {
         int n = 0;
         for (int s = 0; s < FeedingStation::slot_count; ++s)
@@ -686,9 +689,6 @@ TEST_F(DemoResidents, TheKeeperCuresASickZebra) {
     ASSERT_NE(sick, nullptr);
     sick->block.health = 4;
     ASSERT_EQ(sick->get_condition(), 7);
-    // The rest of the park is healthy: the map's animals start at the injury that makes an animal sick.
-    for (Unit* u : listed(*zoo, list_animals))
-        if (u != sick) dynamic_cast<UAnimal*>(u)->block.injured_level = 0;
     path_finder.init();
     struct PlannerScope {
         ~PlannerScope() { path_finder.deinit(); }
