@@ -13,6 +13,7 @@ float EconomySide::research_progress(const Zoo&, int, int) { return 0.0f; }
 Goods* EconomySide::add_goods(uint32_t, int16_t, uint16_t) { return nullptr; }
 Goods* EconomySide::goods(uint16_t) { return nullptr; }
 void EconomySide::remove_goods(uint16_t) {}
+bool EconomySide::shop_sells_category(const Item&, int) { return false; }
 float EconomySide::firm_rating(const Zoo&) { return 0.0f; }
 
 EconomySide& economy_side() { return ServiceSlot<EconomySide>::get(); }

@@ -7,6 +7,7 @@
 /// The slot borrows the installed object; its owner keeps it alive until it installs null again.
 #include <cstdint>
 
+class Item;
 class Unit;
 class Zoo;
 class ZooFirm;
@@ -48,6 +49,8 @@ public:
     virtual Goods* goods(uint16_t id);
     // Frees the goods entry of that id (its shop is going); nothing when none has it.
     virtual void remove_goods(uint16_t id);
+    // Whether the shop has at least one goods entry of that goods category.
+    virtual bool shop_sells_category(const Item& shop, int category);
     // The overall rating (0 to 100) of the zoo's firm; 0 without a firm.
     virtual float firm_rating(const Zoo& zoo);
 };

@@ -6,6 +6,7 @@
 #include "game/shell/message_log.h"
 #include "game/shell/staff_game_side.h"
 #include "people/staff.h"
+#include "world/items/shop.h"
 #include "world/park/zoo.h"
 
 namespace {
@@ -63,6 +64,14 @@ Goods* GameEconomy::add_goods(uint32_t shop_item, int16_t goods_type, uint16_t a
 Goods* GameEconomy::goods(uint16_t id) { return goods_array.get(id); }
 
 void GameEconomy::remove_goods(uint16_t id) { goods_array.remove(id); }
+
+bool GameEconomy::shop_sells_category(const Item& shop, int category) {
+    const Shop* s = const_cast<Item&>(shop).as_shop();
+    if (!s) return false;
+    for (int32_t k = 1; k <= s->id_count(); ++k)
+        if (const Goods* g = goods_array.get(s->id_at(k)); g && goods_category(*g) == category) return true;
+    return false;
+}
 
 void install_economy() { install_economy_side(&game_economy); }
 void uninstall_economy() { install_economy_side(nullptr); }

@@ -19,6 +19,7 @@ public:
     Goods* add_goods(uint32_t shop_item, int16_t goods_type, uint16_t animal) override;
     Goods* goods(uint16_t id) override;
     void remove_goods(uint16_t id) override;
+    bool shop_sells_category(const Item& shop, int category) override;
 
 private:
     static Firm* zoo_firm(const Zoo& zoo);

@@ -6,9 +6,9 @@
 #include "engine/error_reporter.h"
 #include "engine/misc.h"
 #include "platform/byte_stream.h"
+#include "world/economy_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/items/shop_goods.h"
 #include "world/park/hot_area_analyzer.h"
 #include "world/park_drawing_side.h"
 #include "world/regions/water_surface.h"
@@ -425,14 +425,13 @@ bool item_matches(const Item* it, int item_class, int item_type, int entry) {
 } // namespace
 
 int32_t Zoo::count_shops_with_goods_category(int category) const {
-    if (!shop_goods) return 0;
     const DynArray& shops = id_lists[list_shops];
     int32_t n = 0;
     for (int32_t k = 1; k <= shops.count; ++k) {
         uint32_t id;
         std::memcpy(&id, shops.get(k), 4);
         const Item* shop = item_array.item(id);
-        if (shop && shop_goods->sells_category(*shop, category)) ++n;
+        if (shop && economy_side().shop_sells_category(*shop, category)) ++n;
     }
     return n;
 }

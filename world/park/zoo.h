@@ -38,7 +38,6 @@ class HotAreaAnalyzer;
 class ItemEditUndo;
 class Scene;
 class Item;
-class ShopGoods;
 class Unit;
 struct ItemInfo;
 class ZooFirm;
@@ -322,7 +321,8 @@ public:
     int32_t count_items_of_kind(int item_class, int item_type, int entry, int which) const;
     int32_t count_items_of_kind_near(int item_class, int item_type, int entry, int which, CellRect area,
                                      int max_distance) const;
-    // Shops (list_shops) with at least one goods line of that goods category, each counted once.
+    // Shops (list_shops) with at least one goods line of that goods category, each counted once (the
+    // economy knows the goods lines).
     int32_t count_shops_with_goods_category(int category) const;
     // Appends (as Item pointers) the items of the chosen list whose footprint overlaps the rectangle.
     void collect_items_in_rect(DynArray& out, CellRect area, int which) const;
@@ -402,9 +402,6 @@ public:
     CageList cages;
     TankList tanks;
     DynArray id_lists[zoo_id_list_count];
-
-    // The goods of the park economy, installed by its owner (not owned).
-    const ShopGoods* shop_goods = nullptr;
 
     // Tick, day, opening and closing; the placement tests (messages on the park view's message line).
     void process();

@@ -2,6 +2,7 @@
 
 #include "data/goods_res.h"
 #include "data/species_res.h"
+#include "game/economy/economy_install.h"
 #include "tests/game/economy/economy_fixture.h"
 #include "tests/support/installed.h"
 #include "tests/support/item_catalogue.h"
@@ -12,6 +13,7 @@
 #include "world/animal_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
+#include "world/items/shop.h"
 #include "world/park/zoo.h"
 
 #include <cstring>
@@ -168,6 +170,26 @@ TEST_F(GoodsEntries, ToyIconsAddFForFemalesOfSubspeciesDrawnBySex) {
     }
     char icon[GoodsArray::icon_name_size];
     EXPECT_STREQ(goods_icon_name(*goods_array.add(shop, 1, 0), icon), "BURGER");
+}
+
+// The park counts the shops that sell a category (the visitors' food and drink variables) through the
+// economy, which reads the shop's own goods entries.
+TEST_F(GoodsEntries, AShopSellsTheCategoriesOfItsOwnEntries) {
+    auto* s = new Shop;
+    s->info_index = 1;
+    s->zoo_id = static_cast<int16_t>(park.index);
+    const uint32_t id = item_array.add(s);
+    s->add_id(goods_array.add(id, 1, 0)->id);                                              // a burger
+    goods_array.add(id, 2, 0);                                                             // a cola of no shop's list
+    s->add_id(goods_array.add(id, 0, static_cast<uint16_t>(animal(10, 0, false).id))->id); // a toy
+    park.zoo.list(list_shops).add(&id);
+    GameEconomy economy;
+    test::Installed<EconomySide> economy_scope{economy};
+    struct Case {
+        int category, shops;
+    } cases[] = {{goods_food, 1}, {goods_gift, 1}, {goods_drink, 0}, {0, 0}};
+    for (const Case& c : cases) EXPECT_EQ(park.zoo.count_shops_with_goods_category(c.category), c.shops) << c.category;
+    EXPECT_FALSE(economy.shop_sells_category(*item_array.item(shop), goods_food)) << "a plain item sells nothing";
 }
 
 TEST_F(GoodsEntries, FreedSlotsAreReused) {

@@ -1,8 +1,9 @@
 // The map's item index: id lists, 8 × 8 blocks, counts and area queries, and road cells.
+#include "tests/support/installed.h"
 #include "tests/support/item_catalogue.h"
+#include "world/economy_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/items/shop_goods.h"
 #include "world/park/zoo.h"
 
 #include <gtest/gtest.h>
@@ -81,9 +82,9 @@ TEST_F(ZooItems, ListsByGroundFlag) {
 
 // Shops sell by goods category: shop 1 sells categories 2 and 5 (two lines of 5), shop 2 sells 5, shop 3
 // nothing.
-class FakeGoods : public ShopGoods {
+class FakeGoods : public EconomySide {
 public:
-    bool sells_category(const Item& shop, int category) const override {
+    bool shop_sells_category(const Item& shop, int category) override {
         for (const auto& [id, c] : lines)
             if (id == shop.id && c == category) return true;
         return false;
@@ -101,7 +102,7 @@ TEST_F(ZooItems, ShopsWithAGoodsCategory) {
     FakeGoods goods;
     goods.lines = {{shops[0]->id, 2}, {shops[0]->id, 5}, {shops[0]->id, 5}, {shops[1]->id, 5}, {other->id, 2}};
     EXPECT_EQ(zoo.count_shops_with_goods_category(5), 0); // nobody to ask yet
-    zoo.shop_goods = &goods;
+    test::Installed<EconomySide> economy_scope{goods};
     struct Case {
         int category, shops;
     } cases[] = {{5, 2}, {2, 1}, {1, 0}, {0, 0}};
