@@ -98,6 +98,8 @@ bool AnimalProfileAnswers::own_merchandise(const Unit* unit) {
     return a && a->block.goods_listed;
 }
 
+void AnimalProfileAnswers::credit_toy_sale(UAnimal& animal) { animal.add_sales_fame(1); }
+
 float AnimalProfileAnswers::animal_rating(const UAnimal& animal) { return animal.get_rating(); }
 
 float AnimalProfileAnswers::happiness(const Unit* unit) {

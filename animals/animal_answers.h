@@ -35,6 +35,7 @@ public:
     float subspecies_price(const Unit* animal) override;
     // Its toy is on sale while its goods are listed.
     bool own_merchandise(const Unit* animal) override;
+    void credit_toy_sale(UAnimal& animal) override;
     // Happiness and reputation; 0 for a unit that is no animal.
     float happiness(const Unit* animal) override;
     float reputation(const Unit* animal) override;

@@ -10,3 +10,4 @@ float AnimalProfileSide::subspecies_price(const Unit*) { return 0.0f; }
 float AnimalProfileSide::happiness(const Unit*) { return 0.0f; }
 float AnimalProfileSide::reputation(const Unit*) { return 0.0f; }
 bool AnimalProfileSide::own_merchandise(const Unit*) { return false; }
+void AnimalProfileSide::credit_toy_sale(UAnimal&) {}

@@ -28,6 +28,8 @@ public:
     virtual float reputation(const Unit* animal);
     // The own-merchandise flag: its stuffed toy is sold in the park's toy shops.
     virtual bool own_merchandise(const Unit* animal);
+    // One of its stuffed toys was sold: its sales fame rises one step.
+    virtual void credit_toy_sale(UAnimal& animal);
 };
 
 // The installed answers (the neutral ones when none is); null restores the neutral ones.

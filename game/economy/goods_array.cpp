@@ -30,7 +30,7 @@ const GoodsInfo* record_of(const Goods& g) { return goods_res.get_goods(goods_ty
 
 bool is_toy(const Goods& g) { return g.goods_type == 0; }
 
-const UAnimal* toy_animal(const Goods& g) { return g.animal ? animal_side().animal(g.animal) : nullptr; }
+UAnimal* toy_animal(const Goods& g) { return g.animal ? animal_side().animal(g.animal) : nullptr; }
 
 // Subspecies whose female toys look different.
 bool drawn_by_sex(int subspecies) {
@@ -136,6 +136,9 @@ float goods_sell(Goods& g) {
     group->add_expense(goods_expense, cost);
     firm->add_goods_sale(goods_type_of(g), price, profit);
     group->add_goods_sale(goods_type_of(g), price, profit);
-    if (is_toy(g)) firm->state |= Firm::dirty_reputation;
+    if (is_toy(g)) {
+        if (UAnimal* a = toy_animal(g)) animal_profile_side().credit_toy_sale(*a);
+        firm->state |= Firm::dirty_reputation;
+    }
     return price;
 }

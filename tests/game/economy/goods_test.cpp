@@ -29,7 +29,9 @@ public:
     }
     float animal_rating(const UAnimal& a) override { return ratings[&a]; }
     uint16_t animal_subspecies(const UAnimal& a) override { return subspecies[&a]; }
+    void credit_toy_sale(UAnimal& a) override { ++credits[&a]; }
     std::map<const UAnimal*, float> ratings;
+    std::map<const UAnimal*, int> credits;
     std::map<const UAnimal*, uint16_t> subspecies;
 };
 
@@ -123,6 +125,7 @@ TEST_F(GoodsEntries, AToyIsAGiftAtTheToyPriceThatCreditsItsAnimal) {
     firm->state = 0;
     EXPECT_FLOAT_EQ(goods_sell(toy), 12.0f);
     EXPECT_NE(firm->state & Firm::dirty_reputation, 0) << "the animal's reputation changes";
+    EXPECT_EQ(toys.credits[reinterpret_cast<const UAnimal*>(static_cast<Unit*>(&panda))], 1) << "its sales fame";
     ASSERT_GT(firm->goods_revenue.size(), 3u);
     EXPECT_FLOAT_EQ(firm->goods_revenue[3], 12.0f) << "booked as the toy type";
 }
