@@ -378,6 +378,11 @@ public:
     bool eat_item_in_area(const Item& item) const;
     // Reserves the point and queues the species' eating order at the item.
     void eat_at(Item& item, int16_t group, int16_t point);
+    // Without food items: the live food of its own tank, or for an amphibious animal in a cage of the first
+    // reachable tank touching the cage; 0 when there is none to hunt.
+    Tank* live_food_tank();
+    // Queues the eating order at a deep spot of the tank; false after 100 tries or when it is out of reach.
+    bool hunt_in_tank(Tank& tank);
     // Sleeping (animal_sleep.cpp): the shelter (80 in 100), else a spot of the cage (the group's spot),
     // then asleep where it stands, in the water, or floating at its tank's surface less the list's water
     // depth; a group sleep sends the cage's mates of the subspecies to one spot.

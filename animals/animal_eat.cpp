@@ -8,11 +8,14 @@
 #include "data/item_res.h"
 #include "data/species_res.h"
 #include "engine/misc.h"
+#include "units/move_area.h"
 #include "units/task_constants.h"
 #include "world/items/feeding_station.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
+#include "world/regions/cage.h"
+#include "world/regions/tank.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,7 +146,8 @@ void UAnimal::process_eat() {
     }
 
     if (found.empty()) {
-        notify_task(0);
+        Tank* t = live_food_tank();
+        if (!t || !hunt_in_tank(*t)) notify_task(0);
         return;
     }
     int total = 0;
@@ -206,6 +210,48 @@ void UAnimal::eat_at(Item& it, int16_t group, int16_t point) {
         notify_task(0);
 }
 
+Tank* UAnimal::live_food_tank() {
+    Zoo* park = zoo();
+    if (!park) return nullptr;
+    if (Tank* own = park->tanks.get(cell_tank_id()); own && own->live_food > 0) return own;
+    const Cage* cage = is_amphibious() ? get_cage() : nullptr;
+    if (!cage) return nullptr;
+    // The distinct tanks of the cage's cells, in the order the cells are met.
+    std::vector<uint16_t> seen;
+    for (int cx = cage->x1; cx <= cage->x2; ++cx)
+        for (int cz = cage->z1; cz <= cage->z2; ++cz) {
+            const ZooCell* c = park->cell(cx, cz);
+            if (!c || c->cage_id() != cage->id || c->tank_id() == 0) continue;
+            const uint16_t id = c->tank_id();
+            if (std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
+            seen.push_back(id);
+            Tank* t = park->tanks.get(id);
+            if (t && t->live_food > 0 && can_reach_tank(*t)) return t;
+        }
+    return nullptr;
+}
+
+bool UAnimal::hunt_in_tank(Tank& t) {
+    if (!can_reach_tank(t)) return false;
+    MoveArea area(*this);
+    area.centre_x = area.centre_y = -1;
+    area.tank = static_cast<int16_t>(t.id);
+    for (int k = 0; k < 100; ++k) {
+        int16_t dx = 0, dz = 0;
+        if (!pick_wander_destination(dx, dz, &area, true, false)) continue;
+        if (!is_deep_tank_water_rect(dx, dz, dx + size - 1, dz + size - 1)) continue;
+        task.value = t.id; // the tank whose live food the meal takes
+        const auto x = static_cast<uint16_t>(dx), z = static_cast<uint16_t>(dz);
+        const char* order = as_USeaLion()         ? "ORDER_SEALION_EAT"
+                            : as_USeaOtter()      ? "ORDER_EAT_SEAOTTER"
+                            : task.parameter == 1 ? "ORDER_EAT"
+                                                  : nullptr;
+        return order ? set_order(order, x, z, 0, 0, -1, 0, 0, order_no_height)
+                     : set_order("UNIT_ORDER_EAT", x, z, 0, 0, -1, 1, 0, order_no_height);
+    }
+    return false;
+}
+
 void UAnimal::eat_finished(int16_t result) {
     if (task.state == eat_state_start) {
         if (result != 0) task.state = eat_state_find;
@@ -217,7 +263,17 @@ void UAnimal::eat_finished(int16_t result) {
     }
     if (task.state != eat_state_find) return;
     task.state = eat_state_done;
-    if (result == 0 || reservation_count != 1) return;
+    if (result == 0) return;
+    if (reservation_count != 1) {
+        // A hunt: one of the tank's live food, when there is still any.
+        Zoo* park = zoo();
+        Tank* t = park ? park->tanks.get(static_cast<uint16_t>(task.value)) : nullptr;
+        if (!t || t->live_food <= 0) return;
+        --t->live_food;
+        block.hungry_level = 0;
+        block.animal_flags |= flag_has_eaten;
+        return;
+    }
     Item* it = item_array.item(reservations[0].item);
     if (!it) {
         // The food left the park on the way: nothing was eaten.

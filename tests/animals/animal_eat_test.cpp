@@ -18,6 +18,8 @@
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
+#include "world/regions/tank.h"
+#include "world/routes/path_finder.h"
 
 #include <gtest/gtest.h>
 
@@ -350,6 +352,61 @@ TEST_F(AnimalEat, ADolphinEatsFishInItsTank) {
         d.clear_orders();
         d.end_task(1);
     }
+}
+
+// Without a fish item a dolphin hunts its tank's live food: the eating order goes to a deep spot of the
+// tank with no item, and the finished meal takes one of the stock; no stock, no hunt.
+TEST_F(AnimalEat, ADolphinWithoutFishHuntsItsTanksLiveFood) {
+    path_finder.init();
+    struct Planner {
+        ~Planner() { path_finder.deinit(); }
+    } planner;
+    Tank& tank = *world.park.zoo.tanks.get(world.tank);
+    struct Case {
+        int16_t stock;
+        int32_t parameter;
+        const char* order; // "" none queued
+    } cases[] = {{0, 0, ""}, {2, 0, "built-in"}, {2, 1, "ORDER_EAT"}};
+    for (const Case& c : cases) {
+        tank.live_food = c.stock;
+        UAnimal& d = world.add(world.record(dolphin_model), 10, 3);
+        d.block.hungry_level = 60;
+        search(d, c.parameter);
+        EXPECT_STREQ(order_name(d), c.order) << c.stock << " " << c.parameter;
+        if (d.order_count == 0) {
+            EXPECT_EQ(d.task.state, 20u) << "notified 0";
+            continue;
+        }
+        const uint16_t ox = built_in(d) ? d.orders[0].unit_order.x : d.orders[0].order.x;
+        const uint16_t oz = built_in(d) ? d.orders[0].unit_order.z : d.orders[0].order.z;
+        EXPECT_EQ(order_item(d), 0u);
+        EXPECT_EQ(world.park.zoo.cell(ox, oz)->tank_id(), world.tank) << "a spot in its tank";
+        EXPECT_TRUE(d.is_deep_tank_water_rect(ox, oz, ox + d.size - 1, oz + d.size - 1));
+        test::AnimalWorld::finish_order(d, 1);
+        EXPECT_EQ(tank.live_food, c.stock - 1);
+        EXPECT_EQ(d.block.hungry_level, 0.0f);
+        EXPECT_TRUE(d.block.animal_flags & UAnimal::flag_has_eaten);
+        d.end_task(1);
+    }
+}
+
+// The stock ran out while the dolphin swam to its spot: the meal finds nothing and it stays hungry.
+TEST_F(AnimalEat, AHuntWhoseStockRanOutLeavesTheAnimalHungry) {
+    path_finder.init();
+    struct Planner {
+        ~Planner() { path_finder.deinit(); }
+    } planner;
+    Tank& tank = *world.park.zoo.tanks.get(world.tank);
+    tank.live_food = 1;
+    UAnimal& d = world.add(world.record(dolphin_model), 10, 3);
+    d.block.hungry_level = 60;
+    search(d);
+    ASSERT_EQ(d.order_count, 1);
+    tank.live_food = 0;
+    test::AnimalWorld::finish_order(d, 1);
+    EXPECT_EQ(tank.live_food, 0);
+    EXPECT_EQ(d.block.hungry_level, 60.0f);
+    EXPECT_FALSE(d.block.animal_flags & UAnimal::flag_has_eaten);
 }
 
 } // namespace animal_eat_test

@@ -165,6 +165,8 @@ public:
     float dirt = 0;
     // Food the specialists scattered that the animals have not yet found (kept while the park runs).
     int16_t food_count = 0;
+    // Live food the tank's sea animals hunt when no food item is to be had (kept while the park runs).
+    int16_t live_food = 0;
     uint8_t reserved[11] = {}; // bit 0 of the third byte is cleared by change_type
     // Set once the player deleted the tank's pieces; the tank then only waits for the recalculation.
     uint8_t dissolved = 0;
