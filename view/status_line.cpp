@@ -24,11 +24,15 @@ constexpr auto process_steps = [] {
     std::array<ModeStep, ZooView::mode_count> steps{};
     steps[ZOOVIEW_MODE_EXHIBIT_PLACE] = &ZooView::process_exhibit_place;
     steps[ZOOVIEW_MODE_EXHIBIT_CAPTURE] = &ZooView::process_exhibit_capture;
+    steps[ZOOVIEW_MODE_FENCE] = &ZooView::process_fence_tool;
+    steps[ZOOVIEW_MODE_PATH] = &ZooView::process_path_tool;
     return steps;
 }();
 constexpr auto render_steps = [] {
     std::array<ModeStep, ZooView::mode_count> steps{};
     steps[ZOOVIEW_MODE_EXHIBIT_PLACE] = &ZooView::render_exhibit_place;
+    steps[ZOOVIEW_MODE_FENCE] = &ZooView::render_fence_tool;
+    steps[ZOOVIEW_MODE_PATH] = &ZooView::render_path_tool;
     return steps;
 }();
 

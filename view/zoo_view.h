@@ -394,6 +394,18 @@ public:
     int32_t fog_enabled = 0;
     float fog_distance = 0.0f;
 
+    // The construction tools (build_modes.cpp): fences (13) and paths (9). A drag runs from the cell
+    // where the left button went down to the cell under the mouse and acts on the release; -1 marks an
+    // unset end.
+    void process_fence_tool();
+    void render_fence_tool();
+    void process_path_tool();
+    void render_path_tool();
+    int16_t fence_shape = 0;    // mode 13, set by the panel: 0 an L, 1 the enclosed area, 2 a box
+    uint16_t place_variant = 0; // the texture variant of the pieces built
+    int16_t fence_prev_x0 = -1, fence_prev_z0 = -1, fence_prev_x1 = -1, fence_prev_z1 = -1;
+    uint16_t fence_prev_ok = 0;
+
 private:
     void leave_mode(int8_t left);
     void enter_mode(int8_t entered);
