@@ -26,6 +26,9 @@ constexpr auto process_steps = [] {
     steps[ZOOVIEW_MODE_EXHIBIT_CAPTURE] = &ZooView::process_exhibit_capture;
     steps[ZOOVIEW_MODE_FENCE] = &ZooView::process_fence_tool;
     steps[ZOOVIEW_MODE_PATH] = &ZooView::process_path_tool;
+    steps[ZOOVIEW_MODE_BOAT_ROUTE] = &ZooView::process_boat_route;
+    steps[ZOOVIEW_MODE_BOAT_ROUTE_REMOVE] = &ZooView::process_boat_route_remove;
+    steps[ZOOVIEW_MODE_REMOVE_AREA] = &ZooView::process_remove_area;
     return steps;
 }();
 constexpr auto render_steps = [] {
@@ -33,6 +36,9 @@ constexpr auto render_steps = [] {
     steps[ZOOVIEW_MODE_EXHIBIT_PLACE] = &ZooView::render_exhibit_place;
     steps[ZOOVIEW_MODE_FENCE] = &ZooView::render_fence_tool;
     steps[ZOOVIEW_MODE_PATH] = &ZooView::render_path_tool;
+    steps[ZOOVIEW_MODE_BOAT_ROUTE] = &ZooView::render_boat_route;
+    steps[ZOOVIEW_MODE_BOAT_ROUTE_REMOVE] = &ZooView::render_boat_route_remove;
+    steps[ZOOVIEW_MODE_REMOVE_AREA] = &ZooView::render_remove_area;
     return steps;
 }();
 

@@ -374,9 +374,9 @@ public:
     int16_t track_point_type = 0;
     std::vector<Light*> saved_lights; // mode 21: the lights it switched off
     int16_t saved_light_count = 0;
-    BoatLake* boat_lake = nullptr;
+    uint32_t boat_lake_id = 0, boat_lake_stamp = 0; // mode 24: the lake's item id and creation stamp
     int16_t boat_drag[4] = {};
-    BoatLake* boat_lake_remove = nullptr;
+    uint32_t boat_lake_remove_id = 0, boat_lake_remove_stamp = 0; // mode 25
     int16_t boat_remove_drag[4] = {};
     int16_t show_unit_id = 0;           // mode 26
     CageData* exhibit_design = nullptr; // mode 27: the design to place, owned from entering to leaving
@@ -405,6 +405,17 @@ public:
     uint16_t place_variant = 0; // the texture variant of the pieces built
     int16_t fence_prev_x0 = -1, fence_prev_z0 = -1, fence_prev_x1 = -1, fence_prev_z1 = -1;
     uint16_t fence_prev_ok = 0;
+
+    // The boat lake's route tools (24 adds, 25 removes 8 × 8 route tiles along an L) and the pier removal
+    // (29) by rectangle or double click (lake_modes.cpp).
+    void process_boat_route();
+    void render_boat_route();
+    void process_boat_route_remove();
+    void render_boat_route_remove();
+    void process_remove_area();
+    void render_remove_area();
+    // The lake of the id and stamp while it lives; null once it is gone or the id names another item.
+    static BoatLake* boat_lake_of(uint32_t id, uint32_t stamp);
 
 private:
     void leave_mode(int8_t left);

@@ -46,7 +46,7 @@ std::vector<GlobalRow> view_globals() {
              v.move_unit_id = 0;
              v.stroke_amount = 0.0f;
              v.stroke_corner_count = 0;
-             v.boat_lake = v.boat_lake_remove = nullptr;
+             v.boat_lake_id = v.boat_lake_stamp = v.boat_lake_remove_id = v.boat_lake_remove_stamp = 0;
              v.track_station = nullptr;
              v.track_anchor = nullptr;
              v.exhibit_x = v.exhibit_z = 0;
