@@ -78,8 +78,8 @@ CellRect lake_drag_rect(const int16_t (&d)[4]) { return {d[0], d[1], d[2], d[3]}
 } // namespace
 
 BoatLake* ZooView::boat_lake_of(uint32_t id, uint32_t stamp) {
-    Item* it = id ? item_array.item(id) : nullptr;
-    return it && it->created_at == stamp ? it->as_boat_lake() : nullptr;
+    Item* it = live_item(id, stamp);
+    return it ? it->as_boat_lake() : nullptr;
 }
 
 namespace {

@@ -29,6 +29,7 @@ constexpr auto process_steps = [] {
     steps[ZOOVIEW_MODE_BOAT_ROUTE] = &ZooView::process_boat_route;
     steps[ZOOVIEW_MODE_BOAT_ROUTE_REMOVE] = &ZooView::process_boat_route_remove;
     steps[ZOOVIEW_MODE_REMOVE_AREA] = &ZooView::process_remove_area;
+    steps[ZOOVIEW_MODE_TRACK] = &ZooView::process_track;
     return steps;
 }();
 constexpr auto render_steps = [] {
@@ -39,6 +40,7 @@ constexpr auto render_steps = [] {
     steps[ZOOVIEW_MODE_BOAT_ROUTE] = &ZooView::render_boat_route;
     steps[ZOOVIEW_MODE_BOAT_ROUTE_REMOVE] = &ZooView::render_boat_route_remove;
     steps[ZOOVIEW_MODE_REMOVE_AREA] = &ZooView::render_remove_area;
+    steps[ZOOVIEW_MODE_TRACK] = &ZooView::render_track;
     return steps;
 }();
 
@@ -97,7 +99,7 @@ int32_t ZooView::status_hint() const {
     case ZOOVIEW_MODE_WALL: return 145;
     case ZOOVIEW_MODE_PLACE_ANIMAL: return animal_from_profile ? 110 : 34;
     case ZOOVIEW_MODE_PLACE_STAFF: return 169;
-    case ZOOVIEW_MODE_TRACK: return track_anchor ? 20 : 21;
+    case ZOOVIEW_MODE_TRACK: return track_anchor_id ? 20 : 21;
     case ZOOVIEW_MODE_BOAT_ROUTE: return 51;
     case ZOOVIEW_MODE_EXHIBIT_PLACE: return 75;
     case ZOOVIEW_MODE_EXHIBIT_CAPTURE: return 84;

@@ -316,8 +316,8 @@ void ZooView::enter_mode(int8_t entered) {
         break;
     case ZOOVIEW_MODE_PLACE_ANIMAL: animal_from_profile = 0; break;
     case ZOOVIEW_MODE_TRACK:
-        track_station = nullptr;
-        track_anchor = nullptr;
+        track_station_id = track_station_stamp = 0;
+        track_anchor_id = track_anchor_stamp = 0;
         track_point_type = 0;
         if (Zoo* zoo = current_zoo())
             if (ZooDrawing* drawing = zoo_drawings.find(zoo)) drawing->reset_track_mesh();

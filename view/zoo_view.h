@@ -369,8 +369,8 @@ public:
     ModelHandle* preview_model = nullptr; // mode 15
     int16_t animal_model = 0, animal_variant = 0;
     uint8_t animal_from_profile = 0;
-    TrainStation* track_station = nullptr;
-    Item* track_anchor = nullptr;
+    uint32_t track_station_id = 0, track_station_stamp = 0; // mode 20: item id and creation stamp
+    uint32_t track_anchor_id = 0, track_anchor_stamp = 0;   // the station or the point placed after; 0 none
     int16_t track_point_type = 0;
     std::vector<Light*> saved_lights; // mode 21: the lights it switched off
     int16_t saved_light_count = 0;
@@ -416,6 +416,17 @@ public:
     void render_remove_area();
     // The lake of the id and stamp while it lives; null once it is gone or the id names another item.
     static BoatLake* boat_lake_of(uint32_t id, uint32_t stamp);
+
+    // The train's track laid point by point after the anchor (track_mode.cpp, mode 20); Page Up and Page
+    // Down raise and lower the point to place. The station and the anchor are looked up every frame.
+    void process_track();
+    void render_track();
+    // The item of the id and stamp while it lives; null once it is gone or replaced.
+    static Item* live_item(uint32_t id, uint32_t stamp);
+    int16_t track_cursor_x = -1, track_cursor_z = -1;
+    float track_ground = 0.0f;
+    float track_elevation = 0.0f;
+    uint8_t track_end_ok = 1;
 
 private:
     void leave_mode(int8_t left);

@@ -47,8 +47,15 @@ std::vector<GlobalRow> view_globals() {
              v.stroke_amount = 0.0f;
              v.stroke_corner_count = 0;
              v.boat_lake_id = v.boat_lake_stamp = v.boat_lake_remove_id = v.boat_lake_remove_stamp = 0;
-             v.track_station = nullptr;
-             v.track_anchor = nullptr;
+             v.track_station_id = v.track_station_stamp = v.track_anchor_id = v.track_anchor_stamp = 0;
+             v.track_elevation = v.track_ground = 0.0f;
+             v.track_end_ok = 1;
+             v.track_cursor_x = v.track_cursor_z = -1;
+             v.cursor_flags = 0;
+             v.fence_shape = 0;
+             v.place_variant = 0;
+             v.fence_prev_x0 = v.fence_prev_z0 = v.fence_prev_x1 = v.fence_prev_z1 = -1;
+             v.fence_prev_ok = 0;
              v.exhibit_x = v.exhibit_z = 0;
              v.exhibit_orientation = v.exhibit_preview_full = 0;
              v.exhibit_cage_id = v.exhibit_tank_id = 0;
