@@ -54,7 +54,8 @@ bool fence_drag_ok(Zoo& zoo, const ItemInfo& info, int16_t x0, int16_t z0, int16
     return zoo.can_place_item_run(info, x0, z0, x1, z1, shape, 0, true);
 }
 
-int16_t fence_tool_shape(int16_t shape) { return std::clamp<int16_t>(shape, 0, 2); }
+// The terrain editor's fence shape: 0 an L, 1 the enclosed area, 2 a box.
+int16_t fence_tool_shape(int shape) { return int16_t(std::clamp(shape, 0, 2)); }
 
 } // namespace
 
@@ -63,7 +64,7 @@ int16_t fence_tool_shape(int16_t shape) { return std::clamp<int16_t>(shape, 0, 2
 void ZooView::process_fence_tool() {
     Zoo* zoo = current_zoo();
     if (!zoo) return;
-    const int16_t shape = fence_tool_shape(fence_shape);
+    const int16_t shape = fence_tool_shape(terrain_brush.fence_shape);
     int16_t cx = 0, cz = 0;
     if (fence_x0 >= 0 && fence_z0 >= 0 && pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr))
         fence_x1 = cx, fence_z1 = cz;
@@ -117,7 +118,7 @@ void ZooView::process_fence_tool() {
 void ZooView::render_fence_tool() {
     Zoo* zoo = current_zoo();
     if (!zoo) return;
-    const int16_t shape = fence_tool_shape(fence_shape);
+    const int16_t shape = fence_tool_shape(terrain_brush.fence_shape);
     const ItemInfo* info = item_res.get_item_info(place_item_type);
     const uint8_t saved_step = in_mode_step;
     const bool complete = fence_x0 >= 0 && fence_z0 >= 0 && fence_x1 >= 0 && fence_z1 >= 0;

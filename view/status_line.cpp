@@ -30,6 +30,8 @@ constexpr auto process_steps = [] {
     steps[ZOOVIEW_MODE_BOAT_ROUTE_REMOVE] = &ZooView::process_boat_route_remove;
     steps[ZOOVIEW_MODE_REMOVE_AREA] = &ZooView::process_remove_area;
     steps[ZOOVIEW_MODE_TRACK] = &ZooView::process_track;
+    steps[ZOOVIEW_MODE_WALL] = &ZooView::process_wall_tool;
+    steps[ZOOVIEW_MODE_TANK_FILL] = &ZooView::process_tank_fill;
     return steps;
 }();
 constexpr auto render_steps = [] {
@@ -41,6 +43,8 @@ constexpr auto render_steps = [] {
     steps[ZOOVIEW_MODE_BOAT_ROUTE_REMOVE] = &ZooView::render_boat_route_remove;
     steps[ZOOVIEW_MODE_REMOVE_AREA] = &ZooView::render_remove_area;
     steps[ZOOVIEW_MODE_TRACK] = &ZooView::render_track;
+    steps[ZOOVIEW_MODE_WALL] = &ZooView::render_wall_tool;
+    steps[ZOOVIEW_MODE_TANK_FILL] = &ZooView::render_tank_fill;
     return steps;
 }();
 

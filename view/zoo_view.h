@@ -401,10 +401,17 @@ public:
     void render_fence_tool();
     void process_path_tool();
     void render_path_tool();
-    int16_t fence_shape = 0;    // mode 13, set by the panel: 0 an L, 1 the enclosed area, 2 a box
     uint16_t place_variant = 0; // the texture variant of the pieces built
     int16_t fence_prev_x0 = -1, fence_prev_z0 = -1, fence_prev_x1 = -1, fence_prev_z1 = -1;
     uint16_t fence_prev_ok = 0;
+    int16_t wall_prev_x0 = -1, wall_prev_z0 = -1, wall_prev_x1 = -1, wall_prev_z1 = -1;
+    uint8_t wall_prev_ok = 0;
+    uint32_t fill_check_time = 0; // mode 30: the game clock of the last fill test
+    // The tank walls (14) and the salt-water fill (30) (tank_modes.cpp).
+    void process_wall_tool();
+    void render_wall_tool();
+    void process_tank_fill();
+    void render_tank_fill();
 
     // The boat lake's route tools (24 adds, 25 removes 8 × 8 route tiles along an L) and the pier removal
     // (29) by rectangle or double click (lake_modes.cpp).

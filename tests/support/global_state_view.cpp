@@ -52,7 +52,6 @@ std::vector<GlobalRow> view_globals() {
              v.track_end_ok = 1;
              v.track_cursor_x = v.track_cursor_z = -1;
              v.cursor_flags = 0;
-             v.fence_shape = 0;
              v.place_variant = 0;
              v.fence_prev_x0 = v.fence_prev_z0 = v.fence_prev_x1 = v.fence_prev_z1 = -1;
              v.fence_prev_ok = 0;

@@ -47,7 +47,7 @@ protected:
 
 struct ShapeRow {
     const char* name;
-    int16_t shape;
+    uint8_t shape;
     int x0, z0, x1, z1;
     bool ctrl;
     int cells;                                // fenced afterwards
@@ -58,7 +58,7 @@ class FenceShapes : public FenceTool, public ::testing::WithParamInterface<Shape
 
 TEST_P(FenceShapes, TheReleaseBuildsTheDraggedShape) {
     const ShapeRow& row = GetParam();
-    zoo_view.fence_shape = row.shape;
+    terrain_brush.fence_shape = row.shape;
     input.modifiers = row.ctrl ? KEYMOD_CONTROL : 0;
     drag(row.x0, row.z0, row.x1, row.z1);
     EXPECT_EQ(fenced_cells(), row.cells);
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FenceTool, TheBuildIsPaidAndUndoneByItsRecord) {
-    zoo_view.fence_shape = 0;
+    terrain_brush.fence_shape = 0;
     drag(2, 4, 7, 4);
     ASSERT_EQ(fenced_cells(), 6);
     // The price of the pieces standing.
@@ -126,7 +126,7 @@ TEST_F(FenceTool, ARefusedOrCancelledReleaseBuildsNothing) {
 
 TEST_F(FenceTool, PreviewTestsEachCellAndForgetsAfterABuild) {
     ASSERT_NE(zoo->add_item(bench, 0, 2, 4, false, false), nullptr);
-    zoo_view.fence_shape = 0;
+    terrain_brush.fence_shape = 0;
     press(2, 2);
     move(6, 5); // the L runs down column 2 and along row 5
     EXPECT_EQ(preview_state(2, 3), 1);
