@@ -7,7 +7,10 @@
 #include "data/item_res.h"
 #include "engine/input.h"
 #include "engine/math3d.h"
+#include "game/app/game_app.h"
 #include "render3d/actor.h"
+#include "render3d/material.h"
+#include "render3d/plane.h"
 #include "view/view_modes.h"
 #include "view/zoo_view.h"
 #include "world/items/item.h"
@@ -22,6 +25,7 @@
 #include "world/world_object.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -72,6 +76,24 @@ Item* track_item_of(const Actor* actor) {
 bool track_anchor_is_end(const TrainStation& station, const Item* anchor) {
     const int32_t n = station.track_point_count();
     return anchor && (n == 0 ? anchor == &station : anchor->id == station.track_point_id(n));
+}
+
+// The preview white while the point may go there, else a slowly pulsing red; the materials are written
+// only when the colour changes.
+void track_tint_preview(Actor& actor, bool placeable) {
+    plane* mesh = actor.mesh;
+    if (!mesh || mesh->materials.empty()) return;
+    Colour c{255, 255, 255, 255};
+    if (!placeable) {
+        const double t = double(game_app.game_time);
+        c = {uint8_t((std::sin(t * 0.005) * 0.25 + 0.75) * 255.0), 0, 0, 255};
+    }
+    const Colour now = mesh->materials[0].colour;
+    if (now.r == c.r && now.g == c.g && now.b == c.b && now.a == c.a) return;
+    for (Material& m : mesh->materials) m.colour = c;
+    actor.set_colour(c);
+    mesh->set_changed(plane::changed_materials | plane::changed_vertices);
+    mesh->group_by_material(true);
 }
 
 } // namespace
@@ -188,6 +210,7 @@ void ZooView::render_track() {
         cursor_flags = uint8_t(ok ? cursor_flags | track_cursor_ok : cursor_flags & ~track_cursor_ok);
         draw_cell_grid(track_cursor_x, track_cursor_z, int16_t(track_cursor_x + w - 1), int16_t(track_cursor_z + h - 1),
                        ok ? track_valid : track_invalid, 0, 0);
+        track_tint_preview(*track_preview->actor, (cursor_flags & track_cursor_ok) != 0);
     }
 
     track_end_ok = 1;
