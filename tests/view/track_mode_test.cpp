@@ -2,6 +2,9 @@
 // anchor, the undo record of each, the elevation keys stopping at their limits, the refusal of a last
 // point that the train could not reach, and a station gone while the mode runs.
 #include "data/item_codes.h"
+#include "render3d/geometry.h"
+#include "render3d/plane.h"
+#include "render3d/scene.h"
 #include "tests/view/construction_fixture.h"
 #include "world/park/item_edit_undo.h"
 #include "world/rides/train_station.h"
@@ -11,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -171,6 +175,41 @@ TEST_F(TrackMode, AnEarlierAnchorPlacesTheSamePointWhateverItsCurves) {
     EXPECT_EQ(track(), (std::vector<std::string>{"5,14", "5,19", "12,14"}));
     EXPECT_EQ(station->curve_count(), 0) << "the loop cannot close";
     EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_TRACK);
+}
+
+// The track drawn with a third point: every curve is short enough but the one back into the station,
+// which is too long once the longest allowed curve is cut to 290.
+TEST_F(TrackMode, AnInvalidCurveIntoTheStationIsNotDrawn) {
+    TrainTrackPoint& first = add_point(5, 14, station);
+    TrainTrackPoint& second = add_point(12, 14, &first);
+    anchor_at(second);
+    int lines[2] = {};
+    for (int cut = 0; cut <= 1; ++cut) {
+        train_constants.max_valid_turn = cut ? 290.0f : 100000.0f;
+        move(12, 6);
+        zoo_view.run_mode_step(true); // the drawing step, its mesh kept
+        int green = 0, red = 0;
+        plane* mesh = zoo_view.park_scene()->overlay_mesh;
+        ASSERT_NE(mesh, nullptr);
+        uint32_t stride = 0;
+        auto* base = static_cast<const uint8_t*>(mesh->get_vertices(&stride));
+        for (int32_t i = 0; i < mesh->get_vertex_count(); ++i) {
+            UnlitVertex v;
+            std::memcpy(&v, base + size_t(i) * stride, sizeof v);
+            green += v.colour == 0xFF00FF00u;
+            red += v.colour == 0xFFFF0000u;
+        }
+        for (int32_t i = 0; i < mesh->get_triangle_count(); ++i)
+            lines[cut] += plane::primitive_type(mesh->get_triangles() + i * 3) == 2;
+        zoo_view.empty_dynamic_mesh();
+        EXPECT_EQ(zoo_view.track_end_ok, 1) << cut;
+        EXPECT_EQ(red, 0) << cut << ": nothing drawn red";
+        EXPECT_GT(green, 0) << cut;
+    }
+    // The straight line and four curves of at least 10 lines; one curve fewer once the last is invalid.
+    EXPECT_GE(lines[0], 41);
+    EXPECT_LT(lines[1], lines[0]);
+    EXPECT_GE(lines[1], 31);
 }
 
 TEST_F(TrackMode, WithoutAnAnchorNothingIsPlaced) {
