@@ -1,6 +1,7 @@
 // The construction tools over the demo park on Mesa's GL, driven through their input steps: a box of
 // wooden fence dragged on free grass closes a new cage, and a paved path run dragged east from the main path
 // joins it; both change the drawn frame.
+#include "data/item_codes.h"
 #include "data/road_res.h"
 #include "engine/input.h"
 #include "engine/misc.h"
@@ -9,7 +10,10 @@
 #include "tests/view/park_frame_fixture.h"
 #include "view/view_modes.h"
 #include "view/zoo_view.h"
+#include "world/items/item.h"
+#include "world/items/item_array.h"
 #include "world/park/zoo.h"
+#include "world/park/zoo_undo.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +142,51 @@ TEST_F(ConstructionGl, AFenceBoxClosesACageAndAPathRunJoinsTheMainPath) {
     Image paved_frame;
     ASSERT_TRUE(draw(paved_frame));
     EXPECT_GT(changed_pixels(before, paved_frame), 200) << "the path is drawn";
+}
+
+// The demo park's pier, drawn once so that it has its actor: a click on it does nothing, a double click in
+// the pier removal mode takes it away.
+TEST_F(ConstructionGl, ADoubleClickRemovesThePierAClickDoesNot) {
+    zoo = show_demo_park();
+    ASSERT_NE(zoo, nullptr);
+    Item* pier = nullptr;
+    for (int which = 0; which <= 1 && !pier; ++which)
+        for (int32_t k = 1; k <= zoo->item_count(which) && !pier; ++k)
+            if (Item* it = zoo->item(k, which); it && it->info() && it->info()->item_type == item_type_pier) pier = it;
+    ASSERT_NE(pier, nullptr);
+    const uint32_t pier_id = pier->id;
+    look_at_cell((pier->x + pier->x2 + 1) / 2, (pier->y + pier->y2 + 1) / 2);
+    Image frame;
+    ASSERT_TRUE(draw(frame));
+    ASSERT_TRUE(draw(frame));
+    int32_t sx = 0, sy = 0;
+    ASSERT_TRUE(zoo_view.view->project(
+        {16.0f * float(pier->x + pier->x2 + 1), 16.0f * float(pier->y + pier->y2 + 1), pier->z + 4.0f}, sx, sy,
+        nullptr));
+    zoo_view.set_mode(ZOOVIEW_MODE_REMOVE_AREA, 1);
+    input.mouse_x = sx, input.mouse_y = sy;
+
+    // A click: pressed and released on the spot.
+    input.held[BUTTON_LEFT] = 1;
+    input.buttons[BUTTON_LEFT] = {sx, sy, 0, 0, 1, Misc::time_ms(), 0};
+    input.mouse_event = 1, input.event_kind = BUTTON_LEFT;
+    step();
+    input.held[BUTTON_LEFT] = 0;
+    input.buttons[BUTTON_LEFT].release_x = sx, input.buttons[BUTTON_LEFT].release_y = sy;
+    input.mouse_event = 1, input.event_kind = BUTTON_LEFT + 5;
+    step();
+    EXPECT_EQ(item_array.item(pier_id), pier);
+
+    // The second press of a double click.
+    input.held[BUTTON_LEFT] = 1;
+    input.buttons[BUTTON_LEFT].click_count = 2;
+    input.mouse_event = 1, input.event_kind = BUTTON_LEFT;
+    step();
+    input.held[BUTTON_LEFT] = 0;
+    EXPECT_EQ(item_array.item(pier_id), nullptr) << zoo_view.status_text;
+    EXPECT_EQ(zoo_view.dock_x1, -1);
+    ASSERT_NE(zoo_view.undo, nullptr);
+    EXPECT_EQ(zoo_view.undo->tag, 3);
 }
 
 } // namespace
