@@ -55,6 +55,9 @@ std::vector<GlobalRow> view_globals() {
              v.place_variant = 0;
              v.fence_prev_x0 = v.fence_prev_z0 = v.fence_prev_x1 = v.fence_prev_z1 = -1;
              v.fence_prev_ok = 0;
+             v.wall_prev_x0 = v.wall_prev_z0 = v.wall_prev_x1 = v.wall_prev_z1 = -1;
+             v.wall_prev_ok = 0;
+             v.fill_check_time = 0;
              v.exhibit_x = v.exhibit_z = 0;
              v.exhibit_orientation = v.exhibit_preview_full = 0;
              v.exhibit_cage_id = v.exhibit_tank_id = 0;
