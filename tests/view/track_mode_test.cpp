@@ -231,6 +231,19 @@ TEST_F(TrackMode, AStationGoneMeanwhileIsLetGo) {
     EXPECT_EQ(zoo->item_count(0) + zoo->item_count(1), 0);
 }
 
+TEST_F(TrackMode, AnAnchorGoneMeanwhileIsLetGo) {
+    TrainTrackPoint& point = add_point(5, 14, station);
+    anchor_at(point);
+    move(12, 6);
+    station->remove_point(point);
+    zoo->remove_item(&point, false, false, false);
+    move(12, 8);
+    click(12, 8);
+    EXPECT_EQ(zoo_view.track_anchor_id, 0u);
+    EXPECT_EQ(station->track_point_count(), 0);
+    EXPECT_EQ(zoo_view.undo, nullptr);
+}
+
 TEST_F(TrackMode, ARightClickEndsTheTool) {
     right_click(12, 6);
     EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_DEFAULT);
