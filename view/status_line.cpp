@@ -24,11 +24,27 @@ constexpr auto process_steps = [] {
     std::array<ModeStep, ZooView::mode_count> steps{};
     steps[ZOOVIEW_MODE_EXHIBIT_PLACE] = &ZooView::process_exhibit_place;
     steps[ZOOVIEW_MODE_EXHIBIT_CAPTURE] = &ZooView::process_exhibit_capture;
+    steps[ZOOVIEW_MODE_FENCE] = &ZooView::process_fence_tool;
+    steps[ZOOVIEW_MODE_PATH] = &ZooView::process_path_tool;
+    steps[ZOOVIEW_MODE_BOAT_ROUTE] = &ZooView::process_boat_route;
+    steps[ZOOVIEW_MODE_BOAT_ROUTE_REMOVE] = &ZooView::process_boat_route_remove;
+    steps[ZOOVIEW_MODE_REMOVE_AREA] = &ZooView::process_remove_area;
+    steps[ZOOVIEW_MODE_TRACK] = &ZooView::process_track;
+    steps[ZOOVIEW_MODE_WALL] = &ZooView::process_wall_tool;
+    steps[ZOOVIEW_MODE_TANK_FILL] = &ZooView::process_tank_fill;
     return steps;
 }();
 constexpr auto render_steps = [] {
     std::array<ModeStep, ZooView::mode_count> steps{};
     steps[ZOOVIEW_MODE_EXHIBIT_PLACE] = &ZooView::render_exhibit_place;
+    steps[ZOOVIEW_MODE_FENCE] = &ZooView::render_fence_tool;
+    steps[ZOOVIEW_MODE_PATH] = &ZooView::render_path_tool;
+    steps[ZOOVIEW_MODE_BOAT_ROUTE] = &ZooView::render_boat_route;
+    steps[ZOOVIEW_MODE_BOAT_ROUTE_REMOVE] = &ZooView::render_boat_route_remove;
+    steps[ZOOVIEW_MODE_REMOVE_AREA] = &ZooView::render_remove_area;
+    steps[ZOOVIEW_MODE_TRACK] = &ZooView::render_track;
+    steps[ZOOVIEW_MODE_WALL] = &ZooView::render_wall_tool;
+    steps[ZOOVIEW_MODE_TANK_FILL] = &ZooView::render_tank_fill;
     return steps;
 }();
 
@@ -87,7 +103,7 @@ int32_t ZooView::status_hint() const {
     case ZOOVIEW_MODE_WALL: return 145;
     case ZOOVIEW_MODE_PLACE_ANIMAL: return animal_from_profile ? 110 : 34;
     case ZOOVIEW_MODE_PLACE_STAFF: return 169;
-    case ZOOVIEW_MODE_TRACK: return track_anchor ? 20 : 21;
+    case ZOOVIEW_MODE_TRACK: return track_anchor_id ? 20 : 21;
     case ZOOVIEW_MODE_BOAT_ROUTE: return 51;
     case ZOOVIEW_MODE_EXHIBIT_PLACE: return 75;
     case ZOOVIEW_MODE_EXHIBIT_CAPTURE: return 84;

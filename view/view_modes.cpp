@@ -253,10 +253,10 @@ void ZooView::leave_mode(int8_t left) {
         break;
     }
     case ZOOVIEW_MODE_BOAT_ROUTE:
-        if (boat_lake) boat_lake->flag_route_corners(false);
+        if (BoatLake* lake = boat_lake_of(boat_lake_id, boat_lake_stamp)) lake->flag_route_corners(false);
         break;
     case ZOOVIEW_MODE_BOAT_ROUTE_REMOVE:
-        if (boat_lake_remove) boat_lake_remove->flag_route_corners(false);
+        if (BoatLake* lake = boat_lake_of(boat_lake_remove_id, boat_lake_remove_stamp)) lake->flag_route_corners(false);
         break;
     case ZOOVIEW_MODE_RELEASE_PERFORMER: release_model(animal_preview); break;
     case ZOOVIEW_MODE_EXHIBIT_PLACE:
@@ -316,8 +316,8 @@ void ZooView::enter_mode(int8_t entered) {
         break;
     case ZOOVIEW_MODE_PLACE_ANIMAL: animal_from_profile = 0; break;
     case ZOOVIEW_MODE_TRACK:
-        track_station = nullptr;
-        track_anchor = nullptr;
+        track_station_id = track_station_stamp = 0;
+        track_anchor_id = track_anchor_stamp = 0;
         track_point_type = 0;
         if (Zoo* zoo = current_zoo())
             if (ZooDrawing* drawing = zoo_drawings.find(zoo)) drawing->reset_track_mesh();

@@ -15,6 +15,14 @@ void ViewPanels::tutorial_state(int& number, int& step) { number = step = 0; }
 void ViewPanels::set_tutorial_progress(uint32_t) {}
 void ViewPanels::ask_exhibit_name(const char*) {}
 void ViewPanels::open_exhibit_page(bool) {}
+bool ViewPanels::panel_rect(ViewPanel, int&, int&, int&, int&) { return false; }
 
 ViewPanels& view_panels() { return ServiceSlot<ViewPanels>::get(); }
 void install_view_panels(ViewPanels* panels) { ServiceSlot<ViewPanels>::install(panels); }
+
+bool point_on_panel(ViewPanel panel, int x, int y, int grow_left, int grow_up, bool need_open) {
+    ViewPanels& panels = view_panels();
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (need_open && !panels.is_open(panel)) return false;
+    return panels.panel_rect(panel, x1, y1, x2, y2) && x >= x1 - grow_left && x <= x2 && y >= y1 - grow_up && y <= y2;
+}

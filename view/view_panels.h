@@ -120,8 +120,14 @@ public:
     virtual void ask_exhibit_name(const char* proposed);
     // The terrain editor's exhibit page: the designs to place, or the designs to save over.
     virtual void open_exhibit_page(bool save_page);
+    // The panel's screen rectangle (inclusive), kept while it is closed; false for a panel without one.
+    virtual bool panel_rect(ViewPanel panel, int& x1, int& y1, int& x2, int& y2);
 };
 
 // The installed table (the neutral one while none is); installing null restores the neutral one.
 ViewPanels& view_panels();
 void install_view_panels(ViewPanels* panels);
+
+// Whether the point lies on the panel's rectangle widened by grow_left pixels to the left and grow_up
+// upward; with need_open only while the panel is open.
+bool point_on_panel(ViewPanel panel, int x, int y, int grow_left, int grow_up, bool need_open);

@@ -369,14 +369,14 @@ public:
     ModelHandle* preview_model = nullptr; // mode 15
     int16_t animal_model = 0, animal_variant = 0;
     uint8_t animal_from_profile = 0;
-    TrainStation* track_station = nullptr;
-    Item* track_anchor = nullptr;
+    uint32_t track_station_id = 0, track_station_stamp = 0; // mode 20: item id and creation stamp
+    uint32_t track_anchor_id = 0, track_anchor_stamp = 0;   // the station or the point placed after; 0 none
     int16_t track_point_type = 0;
     std::vector<Light*> saved_lights; // mode 21: the lights it switched off
     int16_t saved_light_count = 0;
-    BoatLake* boat_lake = nullptr;
+    uint32_t boat_lake_id = 0, boat_lake_stamp = 0; // mode 24: the lake's item id and creation stamp
     int16_t boat_drag[4] = {};
-    BoatLake* boat_lake_remove = nullptr;
+    uint32_t boat_lake_remove_id = 0, boat_lake_remove_stamp = 0; // mode 25
     int16_t boat_remove_drag[4] = {};
     int16_t show_unit_id = 0;           // mode 26
     CageData* exhibit_design = nullptr; // mode 27: the design to place, owned from entering to leaving
@@ -393,6 +393,47 @@ public:
     uint8_t fog_read = 0;
     int32_t fog_enabled = 0;
     float fog_distance = 0.0f;
+
+    // The construction tools (build_modes.cpp): fences (13) and paths (9). A drag runs from the cell
+    // where the left button went down to the cell under the mouse and acts on the release; -1 marks an
+    // unset end.
+    void process_fence_tool();
+    void render_fence_tool();
+    void process_path_tool();
+    void render_path_tool();
+    uint16_t place_variant = 0; // the texture variant of the pieces built
+    int16_t fence_prev_x0 = -1, fence_prev_z0 = -1, fence_prev_x1 = -1, fence_prev_z1 = -1;
+    uint16_t fence_prev_ok = 0;
+    int16_t wall_prev_x0 = -1, wall_prev_z0 = -1, wall_prev_x1 = -1, wall_prev_z1 = -1;
+    uint8_t wall_prev_ok = 0;
+    uint32_t fill_check_time = 0; // mode 30: the game clock of the last fill test
+    // The tank walls (14) and the salt-water fill (30) (tank_modes.cpp).
+    void process_wall_tool();
+    void render_wall_tool();
+    void process_tank_fill();
+    void render_tank_fill();
+
+    // The boat lake's route tools (24 adds, 25 removes 8 × 8 route tiles along an L) and the pier removal
+    // (29) by rectangle or double click (lake_modes.cpp).
+    void process_boat_route();
+    void render_boat_route();
+    void process_boat_route_remove();
+    void render_boat_route_remove();
+    void process_remove_area();
+    void render_remove_area();
+    // The lake of the id and stamp while it lives; null once it is gone or the id names another item.
+    static BoatLake* boat_lake_of(uint32_t id, uint32_t stamp);
+
+    // The train's track laid point by point after the anchor (track_mode.cpp, mode 20); Page Up and Page
+    // Down raise and lower the point to place. The station and the anchor are looked up every frame.
+    void process_track();
+    void render_track();
+    // The item of the id and stamp while it lives; null once it is gone or replaced.
+    static Item* live_item(uint32_t id, uint32_t stamp);
+    int16_t track_cursor_x = -1, track_cursor_z = -1;
+    float track_ground = 0.0f;
+    float track_elevation = 0.0f;
+    uint8_t track_end_ok = 1;
 
 private:
     void leave_mode(int8_t left);

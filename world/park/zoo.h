@@ -36,6 +36,7 @@ class CloudLayer;
 class EnvironmentSystem;
 class HotAreaAnalyzer;
 class ItemEditUndo;
+class TankEditUndo;
 class Scene;
 class Item;
 class Unit;
@@ -552,8 +553,10 @@ public:
     // first tank cell in the rectangle, 0 when there is none or it is dissolved. Building over one live tank
     // grows it keeping its look and variant; over none or several it makes a new tank that takes in the
     // others' part records and cells, with the look of the first live one found. The walls are built anew:
-    // the cost of the cells walled for the first time.
-    float build_tank(uint16_t look, uint16_t variant, int ax, int az, int bx, int bz, bool extend);
+    // the cost of the cells walled for the first time. The undo record (may be null) takes the cells, the
+    // tank and the tanks merged away as they were.
+    float build_tank(uint16_t look, uint16_t variant, int ax, int az, int bx, int bz, bool extend,
+                     TankEditUndo* undo = nullptr);
     // The road and boat-route drags (zoo_drags.cpp) over an L path of tiles from (x1, z1) to (x2, z2): mode 0
     // along z at the start's column first, mode 1 along x at the start's row first. A road tile may be laid
     // over cells inside the park that people may walk (or anywhere when allowed), never inside a route tile;
@@ -574,7 +577,8 @@ public:
     int flood_water(int x, int z, float floor, float height, int& x1, int& z1, int& x2, int& z2, int& code);
     // The test explains a refusal; neither leaves flood bits behind.
     int can_fill_water(int x, int z, float height);
-    void fill_water(int x, int z, float height);
+    // The undo record (may be null) takes the basin's cells as they were.
+    void fill_water(int x, int z, float height, TankEditUndo* undo = nullptr);
     void clear_flood_state(CellRect area);
     // A pier leaving the zoo leaves the docks of every lake; other items change nothing.
     void leave_boat_lakes(const Item& item);

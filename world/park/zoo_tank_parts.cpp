@@ -4,6 +4,7 @@
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/item_edit_undo.h"
+#include "world/park/tank_edit_undo.h"
 #include "world/park/zoo.h"
 #include "world/park_view_side.h"
 #include "world/regions/tank.h"
@@ -113,7 +114,8 @@ CellRect tank_parts_box(const Tank& tank) { return {tank.x1, tank.z1, tank.x2, t
 
 } // namespace
 
-float Zoo::build_tank(uint16_t look, uint16_t variant, int ax, int az, int bx, int bz, bool extend) {
+float Zoo::build_tank(uint16_t look, uint16_t variant, int ax, int az, int bx, int bz, bool extend,
+                      TankEditUndo* undo) {
     // The rectangle, corners in either order, kept to the map.
     const CellRect r{std::max(std::min(ax, bx), 0), std::max(std::min(az, bz), 0),
                      std::min(std::max(ax, bx), width - 1), std::min(std::max(az, bz), depth - 1)};
@@ -122,6 +124,10 @@ float Zoo::build_tank(uint16_t look, uint16_t variant, int ax, int az, int bx, i
     if (extend) {
         Tank* tank = tank_parts_first_tank(*this, r, false);
         if (!tank || tank->dissolved) return 0.0f;
+        if (undo) {
+            undo->save_rect(r.united(tank_parts_box(*tank)).grown(1, 1));
+            undo->set_edited_tank(*tank, false);
+        }
         for (int x = r.x1; x <= r.x2; ++x)
             for (int z = r.z1; z <= r.z2; ++z) {
                 ZooCell* c = cell(x, z);
@@ -139,8 +145,20 @@ float Zoo::build_tank(uint16_t look, uint16_t variant, int ax, int az, int bx, i
             if (id && std::find(found.begin(), found.end(), id) == found.end()) found.push_back(id);
         }
     Tank* only = found.size() == 1 ? tanks.get(found[0]) : nullptr;
+    const bool grows = only && !only->dissolved;
+    if (undo) {
+        // Every cell that may change: the rectangle and the boxes of the tanks under it.
+        CellRect touched = r;
+        for (uint16_t id : found)
+            if (const Tank* t = tanks.get(id)) touched = touched.united(tank_parts_box(*t));
+        undo->save_rect(touched.grown(1, 1));
+        if (grows) undo->set_edited_tank(*only, false);
+        else
+            for (uint16_t id : found)
+                if (const Tank* t = tanks.get(id)) undo->add_removed_tank(*t);
+    }
     Tank* tank = nullptr;
-    if (only && !only->dissolved) {
+    if (grows) {
         // Building over one tank enlarges it; it keeps its own look and variant.
         tank = only;
         tank_parts_grow_box(*tank, r);
@@ -181,5 +199,6 @@ float Zoo::build_tank(uint16_t look, uint16_t variant, int ax, int az, int bx, i
     for (int x = r.x1; x <= r.x2; ++x)
         for (int z = r.z1; z <= r.z2; ++z) cell(x, z)->set_tank_id(tank->id);
     set_water_kind(r, water_pool, 0, 0);
+    if (undo && !grows) undo->set_edited_tank(*tank, true);
     return tank->change_type(look, variant);
 }

@@ -5,6 +5,7 @@
 #include "engine/dyn_array.h"
 #include "world/animal_side.h"
 #include "world/items/item.h"
+#include "world/park/tank_edit_undo.h"
 #include "world/park/zoo.h"
 #include "world/park_drawing_side.h"
 #include "world/park_view_side.h"
@@ -225,10 +226,11 @@ int Zoo::can_fill_water(int x, int z, float height) {
     return 1;
 }
 
-void Zoo::fill_water(int x, int z, float height) {
+void Zoo::fill_water(int x, int z, float height, TankEditUndo* undo) {
     int x1 = x, z1 = z, x2 = x, z2 = z, code = 0;
     // Nothing is filled when the basin does not hold.
     if (!flood_water(x, z, fill_floor, height, x1, z1, x2, z2, code)) return;
+    if (undo) undo->save_rect({x1, z1, x2, z2});
     const uint16_t level = static_cast<uint16_t>(height_to_level(height));
     for (int cx = x1; cx <= x2; ++cx)
         for (int cz = z1; cz <= z2; ++cz)

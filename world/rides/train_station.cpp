@@ -169,6 +169,13 @@ bool TrainStation::is_valid_curve(const PathCurve& piece) {
     return std::fabs(longest - shortest) <= train_constants.max_valid_stretch * shortest * 0.01f;
 }
 
+TrainStation::TrackRecord TrainStation::record_toward(const TrackRecord& previous, const Vec3& point) {
+    Vec3 u;
+    vector_normalize(u, sub(point, previous.point));
+    const float along = 2.0f * dot_product(previous.direction, u);
+    return {point, sub(scale(u, along), previous.direction)};
+}
+
 void TrainStation::build_track() {
     free_curves();
     std::vector<Vec3> points;
@@ -186,13 +193,7 @@ void TrainStation::build_track() {
         }
         std::vector<TrackRecord> records;
         records.push_back(front);
-        for (const Vec3& p : points) {
-            const TrackRecord& previous = records.back();
-            Vec3 u;
-            vector_normalize(u, sub(p, previous.point));
-            const float along = 2.0f * dot_product(previous.direction, u);
-            records.push_back({p, sub(scale(u, along), previous.direction)});
-        }
+        for (const Vec3& p : points) records.push_back(record_toward(records.back(), p));
         records.push_back(back);
 
         for (size_t i = 0; i + 1 < records.size(); ++i) {

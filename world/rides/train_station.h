@@ -80,6 +80,9 @@ public:
                            TrackRecord& back);
     // The Bézier piece from one track record to the next.
     static void curve_between(BezierCurve& out, const TrackRecord& from, const TrackRecord& to);
+    // The record at a point reached from the previous one: its heading mirrors the previous heading about
+    // the line between them.
+    static TrackRecord record_toward(const TrackRecord& previous, const Vec3& point);
     // Length within bounds, no step too steep, steps of even length.
     static bool is_valid_curve(const PathCurve& piece);
 
