@@ -179,8 +179,12 @@ protected:
         input.event_kind = BUTTON_LEFT + 5;
         input.buttons[BUTTON_LEFT] = {10, 10, 10, 10, 1, 1000, 1050};
     }
-    // Runs the handler over a hit (at the press point and under the mouse alike).
-    void run(const PickResult& hit) { zoo_view.run_default(hit, hit); }
+    // Runs the handler over a hit (at the press point and under the mouse alike), as the mode step runs it.
+    void run(const PickResult& hit) {
+        zoo_view.in_mode_step = 1;
+        zoo_view.run_default(hit, hit);
+        zoo_view.in_mode_step = 0;
+    }
 
     // A hit on an actor of that kind owned by the record.
     PickResult actor_hit(uint32_t kind, ActorOwnerRecord& owner) {
