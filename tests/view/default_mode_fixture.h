@@ -124,10 +124,15 @@ class DefaultModeFixture : public ViewFixture {
 protected:
     void SetUp() override {
         ViewFixture::SetUp();
-        // The camera's limits, for the look at a visitor.
-        load_gameplay(default_view3d,
-                      {{"MOUSELIM", "{MOUSELIM}\r\n[scoffset] 64.0\r\n[min_vdir] 15.0\r\n[max_vdir] 80.0\r\n"
-                                    "[minCamDs] 100.0\r\n[maxCamDs] 2000.0\r\n[boundEye] 0\r\n[perspfld] 0.75\r\n"}});
+        // The camera's limits and speeds, for the look at a visitor and the input step.
+        load_gameplay(
+            default_view3d,
+            {{"MOUSELIM", "{MOUSELIM}\r\n[scoffset] 64.0\r\n[min_vdir] 15.0\r\n[max_vdir] 80.0\r\n"
+                          "[minCamDs] 100.0\r\n[maxCamDs] 2000.0\r\n[boundEye] 0\r\n[perspfld] 0.75\r\n"},
+             {"MOUSEVAR",
+              "{MOUSEVAR}\r\n[moveTime] 100\r\n[decelPer] 0.5\r\n[sc-lr-mf] 100.0\r\n[sc-ed-mf] 2.0\r\n"
+              "[sc-lr-mt] 0.0\r\n[sc-ed-mt] 10.0\r\n[sc-lr-ap] 0.0\r\n[sc-ed-ap] 0.5\r\n[sc-lr-dp] 0.0\r\n"
+              "[sc-ed-dp] 1.0\r\n[zm-mw-mf] 1.0\r\n[zm-sd-mf] 0.5\r\n[rt-xh-mf] 1.0\r\n[rt-yv-mf] 0.01\r\n"}});
         zoo_view.init();
         zoo_view.view->set_viewport(nullptr, nullptr, 0, 0, 639, 479);
         park = std::make_unique<SmallZoo>(24, 24);
@@ -151,6 +156,7 @@ protected:
         ViewFixture::TearDown();
     }
 
+public:
     static void clear_input() {
         input.modifiers = input.event_modifiers = 0;
         input.mouse_event = 0;
@@ -168,6 +174,8 @@ protected:
         input.key_value = Input::match_key(static_cast<uint32_t>(code), input.event_modifiers, 0, 0xE200);
         input.key_press_count = 1;
     }
+
+protected:
     // This frame's mouse event: a left double click, or a single short click, at the view's origin.
     static void double_click() {
         input.mouse_event = 1;
