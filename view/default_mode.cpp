@@ -34,7 +34,6 @@ namespace {
 
 constexpr int item_class_information = 12;
 constexpr uint16_t subspecies_with_gender_calls = 22;
-constexpr uint8_t advice_owner_animal = 1, advice_owner_visitor = 2, advice_owner_staff = 3;
 
 bool default_in(int value, int low, int high) { return value >= low && value <= high; }
 
@@ -218,7 +217,7 @@ bool ZooView::default_double_click(DefaultFrame& frame, const PickResult& hit) {
         Unit* unit = unit_array.get(bubble->unit);
         if (!advice || !unit || !frame.zoo || advice->bubble == 12 || advice->bubble == 18) return true;
         Zoo& zoo = *frame.zoo;
-        if (advice->kind == advice_owner_animal && unit->is_animal()) {
+        if (advice->kind == advice_animal && unit->is_animal()) {
             if (unit->inside_item && item_array.item(unit->inside_item)) return true;
             PanelUnit p = default_panel_unit(zoo, list_animals, *unit);
             p.zoo_id = zoo_id;
@@ -226,11 +225,11 @@ bool ZooView::default_double_click(DefaultFrame& frame, const PickResult& hit) {
             const std::string name = unit->display_name();
             p.name = name.c_str();
             panels.show_unit(animal_panel, p);
-        } else if (advice->kind == advice_owner_visitor) {
+        } else if (advice->kind == advice_visitor) {
             PanelUnit p = default_panel_unit(zoo, list_visitors, *unit);
             p.advice = bubble->advice;
             panels.show_unit(visitor_panel2, p);
-        } else if (advice->kind == advice_owner_staff) {
+        } else if (advice->kind == advice_staff) {
             PanelUnit p = default_panel_unit(zoo, list_staff, *unit);
             p.advice = bubble->advice;
             panels.show_unit(staff_panel, p);

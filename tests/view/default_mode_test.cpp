@@ -1,8 +1,10 @@
 // The park view's default mode: which panel a double click opens for each thing it hits, under the
 // front-end screens, Alt and the tutorials' gates; the visitor's camera; and the calls of animals.
+#include "data/advice_res.h"
 #include "data/species_res.h"
 #include "tests/view/default_mode_fixture.h"
 #include "world/rides/train_track_point.h"
+#include "world/thought_bubble.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +177,60 @@ TEST_F(DefaultMode, WithoutADoubleClickNothingOpens) {
     run(item_hit(s));
     EXPECT_TRUE(panels.log.empty());
 }
+
+struct BubbleCase {
+    const char* name;
+    int32_t owner; // the advice entry's kind
+    uint8_t bubble;
+    UnitClass cls;
+    bool inside_item = false;
+    const char* expected = ""; // "{id}" stands for the unit
+    uint16_t advice_shown = 0;
+};
+
+class BubbleDoubleClick : public DefaultMode, public ::testing::WithParamInterface<BubbleCase> {
+protected:
+    void TearDown() override {
+        advice_res.table.reset(0);
+        DefaultMode::TearDown();
+    }
+};
+
+TEST_P(BubbleDoubleClick, OpensThePanelOfItsUnitOnItsAdvice) {
+    const BubbleCase& c = GetParam();
+    advice_res.table.reset(2);
+    AdviceEntry& entry = *const_cast<AdviceEntry*>(advice_res.get(2));
+    entry.kind = c.owner;
+    entry.bubble = c.bubble;
+    test::FixtureUnit& u = unit(c.cls, 4, 4);
+    if (c.inside_item) u.inside_item = place(shop, 9, 9).id;
+    ThoughtBubble bubble;
+    bubble.advice = 2;
+    bubble.unit = static_cast<uint16_t>(u.id);
+    double_click();
+    run(actor_hit(12, bubble));
+    std::string expected = c.expected;
+    if (const size_t at = expected.find("{id}"); at != std::string::npos) expected.replace(at, 4, std::to_string(u.id));
+    EXPECT_EQ(panels.joined(), expected);
+    if (c.advice_shown) {
+        ASSERT_EQ(panels.units.size(), 1u);
+        EXPECT_EQ(panels.units[0].advice, c.advice_shown);
+    }
+    if (c.owner == advice_animal && !panels.units.empty()) {
+        EXPECT_EQ(panels.units[0].page, 3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BubbleDoubleClick,
+    ::testing::Values(BubbleCase{"visitor", advice_visitor, 3, UnitClass::visitor, false, "unit visitor {id} 1", 2},
+                      BubbleCase{"staff_member", advice_staff, 3, UnitClass::zoo_keeper, false, "unit staff {id} 1", 2},
+                      BubbleCase{"animal", advice_animal, 3, species_class(3), false, "unit animal {id} 1"},
+                      BubbleCase{"animal_inside_an_item", advice_animal, 3, species_class(3), true},
+                      BubbleCase{"bubble_type_12", advice_visitor, 12, UnitClass::visitor},
+                      BubbleCase{"bubble_type_18", advice_staff, 18, UnitClass::zoo_keeper},
+                      BubbleCase{"owner_of_no_kind", 0, 3, UnitClass::visitor}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct GateCase {
     int tutorial, step;
