@@ -240,7 +240,10 @@ bool ZooView::default_double_click(DefaultFrame& frame, const PickResult& hit) {
 
 void ZooView::render_default() {
     if (!view || !input.mouse_in(view->x0, view->y0, view->x1, view->y1)) return;
-    const PickResult hit = pick(input.mouse_x, input.mouse_y, true);
+    default_bubble_help(pick(input.mouse_x, input.mouse_y, true));
+}
+
+void ZooView::default_bubble_help(const PickResult& hit) {
     if (!hit.actor || hit.actor->kind != 12 || !hit.actor->owner_record) return;
     auto* object = dynamic_cast<WorldObject*>(hit.actor->owner_record);
     ThoughtBubble* bubble = object ? object->as_thought_bubble() : nullptr;

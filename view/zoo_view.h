@@ -411,6 +411,8 @@ public:
     bool default_double_click(DefaultFrame& frame, const PickResult& hit);
     void default_delete_keys(const DefaultFrame& frame);
     void default_shortcuts(const DefaultFrame& frame, const PickResult& press_hit, const PickResult& mouse_hit);
+    // The hover help of the thought bubble under the mouse, when it floats over an animal or a visitor.
+    void default_bubble_help(const PickResult& mouse_hit);
     int16_t confirm_unit_id = 0;
     uint32_t confirm_unit_stamp = 0;
 

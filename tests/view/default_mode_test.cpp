@@ -3,6 +3,7 @@
 #include "data/advice_res.h"
 #include "data/species_res.h"
 #include "tests/view/default_mode_fixture.h"
+#include "tests/view/help_areas.h"
 #include "world/rides/train_track_point.h"
 #include "world/thought_bubble.h"
 
@@ -231,6 +232,51 @@ INSTANTIATE_TEST_SUITE_P(
                       BubbleCase{"bubble_type_18", advice_staff, 18, UnitClass::zoo_keeper},
                       BubbleCase{"owner_of_no_kind", 0, 3, UnitClass::visitor}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The interface's icon names of the bubble types.
+class IconPanels : public test::RecordingPanels {
+public:
+    const char* thought_balloon_icon(int type) override { return type == 3 ? "B_HUNGRY" : "B_OTHER"; }
+};
+
+struct HoverCase {
+    const char* name;
+    UnitClass cls;
+    uint8_t bubble;
+    const char* key; // "-" for no help
+};
+
+class BubbleHover : public DefaultMode, public ::testing::WithParamInterface<HoverCase> {
+protected:
+    void TearDown() override {
+        advice_res.table.reset(0);
+        test::clear_help_areas();
+        DefaultMode::TearDown();
+    }
+    IconPanels icons;
+    test::Installed<ViewPanels> icons_scope{icons};
+};
+
+TEST_P(BubbleHover, ShowsTheHelpOfTheBubbleTypeOverAnimalsAndVisitors) {
+    const HoverCase& c = GetParam();
+    advice_res.table.reset(1);
+    const_cast<AdviceEntry*>(advice_res.get(1))->bubble = c.bubble;
+    test::FixtureUnit& u = unit(c.cls, 4, 4);
+    ThoughtBubble bubble;
+    bubble.advice = 1;
+    bubble.unit = static_cast<uint16_t>(u.id);
+    input.mouse_x = 120, input.mouse_y = 80;
+    zoo_view.default_bubble_help(actor_hit(12, bubble));
+    EXPECT_EQ(test::help_key_at(120, 80), c.key);
+    EXPECT_EQ(test::help_key_at(121, 80), "-") << "a point-sized area";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BubbleHover,
+                         ::testing::Values(HoverCase{"visitor_hungry", UnitClass::visitor, 3, "B_HUNGRY"},
+                                           HoverCase{"animal", species_class(3), 5, "B_OTHER"},
+                                           HoverCase{"staff_member", UnitClass::zoo_keeper, 3, "-"},
+                                           HoverCase{"type_without_help", UnitClass::visitor, 8, "-"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct GateCase {
     int tutorial, step;
