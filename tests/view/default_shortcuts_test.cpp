@@ -241,3 +241,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, CtrlClick,
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+struct TankWaterCase {
+    const char* name;
+    int x;
+    float height;
+    bool tested; // the tank's removal test ran and left its reason
+};
+
+class ShiftOverTankWater : public Shortcuts, public ::testing::WithParamInterface<TankWaterCase> {};
+
+TEST_P(ShiftOverTankWater, TestsTheTankOnlyAtOrBelowItsWater) {
+    // Cells 8..11 a tank with water at height 0, 12..13 a tank still dry, 16 no tank. The first tutorial
+    // lets the shortcuts run but refuses every tank, so a test that ran leaves its reason.
+    park->tank(8, 8, 11, 11);
+    park->water(8, 8, 11, 11, 0.0f);
+    park->tank(12, 8, 13, 11);
+    panels.tutorial = 1;
+    hold(KEYMOD_SHIFT);
+    run(mesh_hit(ground, GetParam().x * 32.0f + 10.0f, 9 * 32.0f + 10.0f, GetParam().height));
+    EXPECT_EQ(zoo_view.status_text[0] != 0, GetParam().tested) << zoo_view.status_text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShiftOverTankWater,
+                         ::testing::Values(TankWaterCase{"under_the_water", 9, -40.0f, true},
+                                           TankWaterCase{"on_the_surface", 9, 0.0f, true},
+                                           TankWaterCase{"ground_above_the_water", 9, 12.0f, false},
+                                           TankWaterCase{"dry_tank_below_449", 12, 400.0f, true},
+                                           TankWaterCase{"dry_tank_above_449", 12, 449.5f, false},
+                                           TankWaterCase{"no_tank", 16, -40.0f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
