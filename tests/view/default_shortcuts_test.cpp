@@ -1,5 +1,6 @@
 // The default mode's steps that change the park: the Delete key on the item, animal and staff panels, the
 // Shift removal and Ctrl move shortcuts, and the answer to the sell and dismiss questions.
+#include "data/human_res.h"
 #include "data/species_res.h"
 #include "engine/game_text.h"
 #include "game/shell/game.h"
@@ -42,6 +43,7 @@ protected:
     }
     void TearDown() override {
         game.scenario_level = 0;
+        human_res.types.reset(0);
         species_res.subspecies.reset(0);
         species_res.species.reset(0);
         t_inter.free();
@@ -273,5 +275,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShiftOverTankWater,
                                            TankWaterCase{"dry_tank_above_449", 12, 449.5f, false},
                                            TankWaterCase{"no_tank", 16, -40.0f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+TEST_F(Shortcuts, TheDismissQuestionNamesTheKindOfEmployeeAndOkLeavesADismissalToUndo) {
+    human_res.types.reset(2);
+    std::strcpy(human_res.get_human_type(2)->title, "Zookeeper");
+    test::FixtureUnit& keeper = unit(UnitClass::zoo_keeper, 7, 7);
+    keeper.human_type_value = 2;
+    keeper.shown_name = "Sam %1s";
+    panels.opened.insert(staff_panel);
+    panels.values[staff_panel] = keeper.id;
+    key(key_delete);
+    run(PickResult());
+    ASSERT_EQ(questions.asked.size(), 1u);
+    const std::string& text = questions.asked[0].text;
+    EXPECT_NE(text.find("Zookeeper"), std::string::npos) << text;
+    EXPECT_NE(text.find("Sam %1s"), std::string::npos) << text;
+    EXPECT_EQ(questions.asked[0].layout, 2);
+    EXPECT_EQ(questions.asked[0].icon, "i_que");
+    answer(1);
+    ASSERT_NE(zoo_view.undo, nullptr);
+    EXPECT_EQ(zoo_view.undo->tag, 7);
+}
 
 } // namespace
