@@ -145,7 +145,7 @@ protected:
         zoo_view.set_undo(nullptr, 0);
         zoo_view.confirm_unit_id = 0;
         zoo_view.confirm_unit_stamp = 0;
-        zoo_view.mode = ZOOVIEW_MODE_DEFAULT;
+        zoo_view.set_mode(ZOOVIEW_MODE_DEFAULT, 1);
         zoo_view.move_kind = zoo_view.move_picked = 0;
         actors.clear();
         item_array.clear();

@@ -302,3 +302,40 @@ TEST_F(Shortcuts, TheDismissQuestionNamesTheKindOfEmployeeAndOkLeavesADismissalT
 }
 
 } // namespace
+
+namespace {
+
+struct CtrlUnitCase {
+    const char* name;
+    UnitClass cls;
+    int tutorial, step;
+    int8_t mode;
+    uint8_t move_kind;
+};
+
+class CtrlClickOnAUnit : public Shortcuts, public ::testing::WithParamInterface<CtrlUnitCase> {};
+
+TEST_P(CtrlClickOnAUnit, PicksUpAnimalsAndStaffForTheMoveMode) {
+    const CtrlUnitCase& c = GetParam();
+    test::FixtureUnit& u = unit(c.cls, 6, 6);
+    panels.tutorial = c.tutorial;
+    panels.tutorial_step = c.step;
+    hold(KEYMOD_CONTROL);
+    click();
+    run(unit_hit(u));
+    EXPECT_EQ(zoo_view.mode, c.mode);
+    EXPECT_EQ(zoo_view.move_kind, c.move_kind);
+    EXPECT_EQ(zoo_view.move_picked, c.mode == ZOOVIEW_MODE_MOVE ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CtrlClickOnAUnit,
+    ::testing::Values(CtrlUnitCase{"animal", species_class(3), 0, 0, ZOOVIEW_MODE_MOVE, 2},
+                      CtrlUnitCase{"staff_member", UnitClass::zoo_keeper, 0, 0, ZOOVIEW_MODE_MOVE, 3},
+                      CtrlUnitCase{"visitor", UnitClass::visitor, 0, 0, ZOOVIEW_MODE_DEFAULT, 0},
+                      CtrlUnitCase{"animal_in_tutorial_4", species_class(3), 4, 1, ZOOVIEW_MODE_DEFAULT, 0},
+                      CtrlUnitCase{"animal_in_tutorial_6_without_a_marked_tank", species_class(3), 6, 22,
+                                   ZOOVIEW_MODE_DEFAULT, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
