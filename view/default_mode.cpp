@@ -14,6 +14,8 @@
 #include "engine/sound_man.h"
 #include "game/shell/game.h"
 #include "render3d/actor.h"
+#include "render3d/geometry.h"
+#include "render3d/plane.h"
 #include "render3d/view3d.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
@@ -239,17 +241,40 @@ bool ZooView::default_double_click(DefaultFrame& frame, const PickResult& hit) {
 }
 
 void ZooView::render_default() {
-    if (!view || !input.mouse_in(view->x0, view->y0, view->x1, view->y1)) return;
-    default_bubble_help(pick(input.mouse_x, input.mouse_y, true));
+    if (!view) return;
+    // The nearest bubble actor under the mouse among the bubbles of animals and visitors, the last first.
+    Segment ray;
+    bool have_ray = false;
+    ThoughtBubble* nearest = nullptr;
+    float best = 0.0f;
+    for (int32_t k = thought_bubble_list.slot_count(); k >= 1; --k) {
+        ThoughtBubble* bubble = thought_bubble_list.get(static_cast<uint32_t>(k));
+        const Unit* unit = bubble ? unit_array.get(bubble->unit) : nullptr;
+        if (!unit || !(unit->is_animal() || unit->is_visitor())) continue;
+        Actor* actor = bubble->actor;
+        if (!actor || !actor->visible || !actor->mesh) continue;
+        if (!have_ray) {
+            int32_t vx = 0, vy = 0;
+            if (!view->from_screen(input.mouse_x, input.mouse_y, vx, vy)) return;
+            view->pick_ray(static_cast<float>(vx), static_cast<float>(vy), ray);
+            have_ray = true;
+        }
+        if (!segment_hits_sphere(ray, actor->get_bounding_sphere(true))) continue;
+        float t = 0.0f;
+        const bool hit = actor->mesh->vertex_kind == VERTEX_SKIN ? skinned_ray_test(*actor, ray, t)
+                                                                 : actor->mesh->intersect_segment(t, ray) != 0;
+        if (hit && (!nearest || t < best)) {
+            nearest = bubble;
+            best = t;
+        }
+    }
+    if (nearest) default_bubble_help(*nearest);
 }
 
-void ZooView::default_bubble_help(const PickResult& hit) {
-    if (!hit.actor || hit.actor->kind != 12 || !hit.actor->owner_record) return;
-    auto* object = dynamic_cast<WorldObject*>(hit.actor->owner_record);
-    ThoughtBubble* bubble = object ? object->as_thought_bubble() : nullptr;
-    const Unit* unit = bubble ? unit_array.get(bubble->unit) : nullptr;
+void ZooView::default_bubble_help(const ThoughtBubble& bubble) {
+    const Unit* unit = unit_array.get(bubble.unit);
     if (!unit || !(unit->is_animal() || unit->is_visitor())) return; // staff bubbles have no help
-    const AdviceEntry* advice = advice_res.get(bubble->advice);
+    const AdviceEntry* advice = advice_res.get(bubble.advice);
     const int type = advice ? advice->bubble : 0;
     for (int none : {0, 8, 9, 10, 12, 18})
         if (type == none) return;

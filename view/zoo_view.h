@@ -412,7 +412,7 @@ public:
     void default_delete_keys(const DefaultFrame& frame);
     void default_shortcuts(const DefaultFrame& frame, const PickResult& press_hit, const PickResult& mouse_hit);
     // The hover help of the thought bubble under the mouse, when it floats over an animal or a visitor.
-    void default_bubble_help(const PickResult& mouse_hit);
+    void default_bubble_help(const ThoughtBubble& bubble);
     int16_t confirm_unit_id = 0;
     uint32_t confirm_unit_stamp = 0;
 

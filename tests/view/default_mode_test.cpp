@@ -266,7 +266,7 @@ TEST_P(BubbleHover, ShowsTheHelpOfTheBubbleTypeOverAnimalsAndVisitors) {
     bubble.advice = 1;
     bubble.unit = static_cast<uint16_t>(u.id);
     input.mouse_x = 120, input.mouse_y = 80;
-    zoo_view.default_bubble_help(actor_hit(12, bubble));
+    zoo_view.default_bubble_help(bubble);
     EXPECT_EQ(test::help_key_at(120, 80), c.key);
     EXPECT_EQ(test::help_key_at(121, 80), "-") << "a point-sized area";
 }
