@@ -124,10 +124,12 @@ void ZooView::process_default() {
     const bool double_click =
         input.mouse_double_clicked_in(InputShape::make_rect(view->x0, view->y0, view->x1, view->y1), BUTTON_LEFT);
     const bool click = input.mouse_clicked_in(view->x0, view->y0, view->x1, view->y1, BUTTON_LEFT);
-    PickResult press, under_mouse;
-    if (double_click || click) press = pick(left.press_x, left.press_y, true);
+    // Only Shift alone or Ctrl alone looks at what lies under the mouse and acts on a single click.
     const bool shift = input.modifiers & KEYMOD_SHIFT, ctrl = input.modifiers & KEYMOD_CONTROL;
-    if (shift != ctrl && !(input.modifiers & KEYMOD_ALT)) under_mouse = pick(input.mouse_x, input.mouse_y, true);
+    const bool shortcut = shift != ctrl && !(input.modifiers & KEYMOD_ALT);
+    PickResult press, under_mouse;
+    if (double_click || (click && shortcut)) press = pick(left.press_x, left.press_y, true);
+    if (shortcut) under_mouse = pick(input.mouse_x, input.mouse_y, true);
     run_default(press, under_mouse);
 }
 

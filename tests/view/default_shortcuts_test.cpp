@@ -339,3 +339,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+TEST_F(Shortcuts, TheModeStepOfModeZeroRunsTheDefaultMode) {
+    const uint32_t id = place(shop, 4, 4).id;
+    show_item(*item_array.item(id));
+    key(key_delete);
+    zoo_view.run_mode_step(false);
+    EXPECT_FALSE(exists(id));
+}
+
+} // namespace
