@@ -13,7 +13,7 @@ using QuestionAnswer = int32_t (*)(uint8_t answer);
 class QuestionBox {
 public:
     virtual ~QuestionBox() = default;
-    // Opens the box; a box already open is replaced.
+    // Opens the box with its own copy of the text; a box already open is replaced.
     virtual void show(const char* text, QuestionAnswer answer, uint8_t layout, const char* icon);
 };
 
