@@ -22,7 +22,11 @@ std::string copy_of(const char* text) {
 
 void HelpText::hover_text(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const char* title, const char* text,
                           int32_t x3, int32_t y3, int32_t x4, int32_t y4) {
-    areas.push_back({x1, y1, x2, y2, x3, y3, x4, y4, copy_of(title), copy_of(text)});
+    areas.push_back({x1, y1, x2, y2, x3, y3, x4, y4, copy_of(title), copy_of(text), {}});
+}
+
+void HelpText::hover_key(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const char* key) {
+    areas.push_back({x1, y1, x2, y2, -1, -1, -1, -1, {}, {}, copy_of(key)});
 }
 
 const HelpText::Area* HelpText::area_at(int32_t x, int32_t y) const {

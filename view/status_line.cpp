@@ -32,6 +32,7 @@ constexpr auto process_steps = [] {
     steps[ZOOVIEW_MODE_TRACK] = &ZooView::process_track;
     steps[ZOOVIEW_MODE_WALL] = &ZooView::process_wall_tool;
     steps[ZOOVIEW_MODE_TANK_FILL] = &ZooView::process_tank_fill;
+    steps[ZOOVIEW_MODE_DEFAULT] = &ZooView::process_default;
     return steps;
 }();
 constexpr auto render_steps = [] {
@@ -45,6 +46,7 @@ constexpr auto render_steps = [] {
     steps[ZOOVIEW_MODE_TRACK] = &ZooView::render_track;
     steps[ZOOVIEW_MODE_WALL] = &ZooView::render_wall_tool;
     steps[ZOOVIEW_MODE_TANK_FILL] = &ZooView::render_tank_fill;
+    steps[ZOOVIEW_MODE_DEFAULT] = &ZooView::render_default;
     return steps;
 }();
 

@@ -16,6 +16,22 @@ void ViewPanels::set_tutorial_progress(uint32_t) {}
 void ViewPanels::ask_exhibit_name(const char*) {}
 void ViewPanels::open_exhibit_page(bool) {}
 bool ViewPanels::panel_rect(ViewPanel, int&, int&, int&, int&) { return false; }
+void ViewPanels::open(ViewPanel, int32_t) {}
+int32_t ViewPanels::shown_value(ViewPanel) { return 0; }
+void ViewPanels::show_unit(ViewPanel, const PanelUnit&) {}
+void ViewPanels::report_state(int16_t& page, int16_t& report, bool& locked) {
+    page = report = 0;
+    locked = false;
+}
+void ViewPanels::show_report_page(int16_t, int16_t) {}
+bool ViewPanels::save_load_enabled(bool) { return false; }
+void ViewPanels::refill_save_list(const char*) {}
+void ViewPanels::set_grid_buttons(bool) {}
+void ViewPanels::tutorial_marks(int16_t& x1, int16_t& z1, int16_t& x2, int16_t& z2, uint16_t tanks[2]) {
+    x1 = z1 = x2 = z2 = 0;
+    tanks[0] = tanks[1] = 0;
+}
+const char* ViewPanels::thought_balloon_icon(int) { return nullptr; }
 
 ViewPanels& view_panels() { return ServiceSlot<ViewPanels>::get(); }
 void install_view_panels(ViewPanels* panels) { ServiceSlot<ViewPanels>::install(panels); }

@@ -64,6 +64,7 @@ enum ViewPanel : uint8_t {
     report_report_panel,
     report_research_panel,
     character_creation_panel,
+    scenario_path_panel,
     // Layers and extras drawn as steps of their own.
     report_research_drop_list,
     report_panel_overlay_text,
@@ -90,6 +91,17 @@ enum ViewPanel : uint8_t {
     message_panel_box,
     action_cost_display, // the floating cost texts
     view_panel_count
+};
+
+// A unit put into the animal, staff or visitor panels.
+struct PanelUnit {
+    int16_t unit_id = 0;
+    int16_t index = 0; // 1-based in the zoo's list of its kind; 0 keeps the panel's own
+    int16_t zoo_id = 0;
+    uint16_t human_type = 0;
+    int8_t page = -1;      // the animal panel's page; -1 keeps it
+    const char* name = ""; // the animal panel's name field
+    uint16_t advice = 0;   // an advice entry the panel's advice box opens on; 0 none
 };
 
 class ViewPanels {
@@ -122,6 +134,33 @@ public:
     virtual void open_exhibit_page(bool save_page);
     // The panel's screen rectangle (inclusive), kept while it is closed; false for a panel without one.
     virtual bool panel_rect(ViewPanel panel, int& x1, int& y1, int& x2, int& y2);
+
+    // The default mode's and the hot keys' calls.
+    // The panel's own open operation with its argument: a page (staff_panel, report_panel,
+    // report_management_panel), a mode (save_load_panel 1 save, 2 load, 4 added for the career's list;
+    // adopt_animal_panel its list mode), an item id (item_detail_panel); 0 otherwise.
+    virtual void open(ViewPanel panel, int32_t argument);
+    // The one value the park view reads of an open panel: item_detail_panel's item id, animal_panel's unit
+    // while it shows one, staff_panel's employee while it shows one, save_load_panel's mode (1 save, 2 load),
+    // adopt_animal_panel's list mode; 0 for none or a closed panel.
+    virtual int32_t shown_value(ViewPanel panel);
+    // Puts the unit into animal_panel, staff_panel or visitor_panel2 (and visitor_panel) and opens it, as a
+    // double click does; with an advice entry the panel's advice box opens on it.
+    virtual void show_unit(ViewPanel panel, const PanelUnit& unit);
+    // The information centre: its page (1 lists, 2 statistics, 3 goals, 4 research), the statistics page's
+    // report and the page lock; show_report_page opens it and the page's own panel on that page and report.
+    virtual void report_state(int16_t& page, int16_t& report, bool& locked);
+    virtual void show_report_page(int16_t page, int16_t report);
+    // option_menu's save (false) or load (true) button is enabled.
+    virtual bool save_load_enabled(bool load);
+    // The save list filled again and placed on the file's entry (the first entry when none).
+    virtual void refill_save_list(const char* file_name);
+    // terrain_editor's grid buttons show the grid on or off.
+    virtual void set_grid_buttons(bool on);
+    // The cells the running tutorial marks (x1..x2, z1..z2) and its two marked tanks (0 none).
+    virtual void tutorial_marks(int16_t& x1, int16_t& z1, int16_t& x2, int16_t& z2, uint16_t tanks[2]);
+    // The icon name of a thought bubble type, which is also its hover help's key; null for none.
+    virtual const char* thought_balloon_icon(int type);
 };
 
 // The installed table (the neutral one while none is); installing null restores the neutral one.

@@ -16,6 +16,7 @@
 
 struct Actor;
 struct ActorOwnerRecord;
+struct DefaultFrame;
 struct Segment;
 class Boat;
 class BoatLake;
@@ -388,6 +389,39 @@ public:
     int16_t dock_x1 = 0, dock_z1 = 0, dock_x2 = 0, dock_z2 = 0; // mode 29
     int16_t entry_drag[4] = {}, outside_drag[4] = {}, kind_drag[4] = {};
     uint8_t saved_grid_bit = 0; // mode 37: 0 or 0xFF
+
+    // The default mode (default_mode.cpp, default_shortcuts.cpp): a double click opens the panel of what
+    // it hits, a thought bubble under the mouse shows its help; the Delete key on the item, animal and staff
+    // panels, Shift with a click removes and Ctrl with a click picks up to move.
+    void process_default();
+    void render_default();
+    // The handler over this frame's two picks: at the left button's press point (for the double click and
+    // the clicks) and under the mouse (for the hover tests).
+    void run_default(const PickResult& press_hit, const PickResult& mouse_hit);
+    // The sell and dismiss questions' answer: on OK (1) the unit named by confirm_unit_id goes while its
+    // creation stamp is still confirm_unit_stamp and it may still be removed. Always 1.
+    int32_t confirm_unit_removal(uint8_t answer);
+    // The sound an animal makes when double clicked: its species code, "_M" or "_F" for an adult of
+    // subspecies 22, "S" for a young one, then 1 + random % 3. Empty without a species.
+    static void animal_call(const Unit& animal, uint32_t random, char out[16]);
+    // The tutorial gate of the default mode: false blocks every step but the double clicks a tutorial
+    // step allows.
+    static bool default_gate(int tutorial, int step);
+    // The steps of the handler; the double click is false when it ends the handler for this frame.
+    bool default_double_click(DefaultFrame& frame, const PickResult& hit);
+    void default_delete_keys(const DefaultFrame& frame);
+    void default_shortcuts(const DefaultFrame& frame, const PickResult& press_hit, const PickResult& mouse_hit);
+    // The hover help of the thought bubble under the mouse, when it floats over an animal or a visitor.
+    void default_bubble_help(const ThoughtBubble& bubble);
+    int16_t confirm_unit_id = 0;
+    uint32_t confirm_unit_stamp = 0;
+
+    // The hot keys (hot_keys.cpp), once a pass; always 0. The quick save into "SAVE\QUICKSAV.SAV" (an
+    // open terrain stroke is charged first and starts afresh), the quick load of it, and the undo step.
+    int32_t hot_keys();
+    void quick_save();
+    void quick_load();
+    void undo_step();
 
     // "VIEW3D" "FOGENABL" and "FOGDIST", read on the first set_zoo that shows a zoo.
     uint8_t fog_read = 0;

@@ -154,6 +154,8 @@ void ZooView::process() {
         if (panels.is_open(dragging) && panels.drag_active(dragging)) return;
     }
     if (!tutorial_took_it) blocked = process_panels();
+    if (!any_open({main_menu, demo_screen, free_game_panel, scenario_panel, input_box}) && !panels.text_focus())
+        hot_keys();
     if (blocked) return;
 
     process_camera();

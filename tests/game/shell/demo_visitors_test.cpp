@@ -20,6 +20,7 @@
 #include "platform/d3d/null_adapter.h"
 #include "render3d/device_object.h"
 #include "render3d/texture_manager.h"
+#include "tests/support/demo_game.h"
 #include "tests/support/demo_map_data.h"
 #include "tests/support/game_clock.h"
 #include "tests/support/installed.h"
@@ -181,58 +182,15 @@ TEST_F(DemoVisitors, LeadersWalkInByTheEntranceOntoThePaths) {
 namespace test {
 namespace {
 
-// The demo park as ./run starts it: the game's start-up over a copy of the built game folder, every folder's
-// answers installed, and the main loop's passes of 33 ms at speed 4 (about a game minute each).
-class DemoVisitorDay : public ::testing::Test {
+// The demo park as ./run starts it, without the traffic.
+class DemoVisitorDay : public DemoGame {
 protected:
     void SetUp() override {
-        // Start-up writes into its game folder (the rare animals' models).
-        std::filesystem::copy(game_data_dir(), dir.path(), std::filesystem::copy_options::recursive);
-        d3d::reset_null_device_knobs();
-        old_backend = d3d::current_backend();
-        d3d::set_backend(d3d::Backend::null);
-        device_object.init();
-        texture_manager.init();
-        resource_set_list.init();
-        install_world();
-        install_units();
-        install_people();
-        install_animals();
-        install_economy();
-        install_exhibit();
-        install_game_shell();
-        game.init();
-        park_run_virtual_clock(true);
-        game_clock.real_seconds = nullptr;
-        misc.set_seed(1357);
-        game.start_demo_park();
-        ASSERT_EQ(zoo_list.count(), 1);
-        zoo = zoo_list.zoo(1);
+        DemoGame::SetUp();
+        if (HasFatalFailure()) return;
         // Without a park view nothing draws the traffic, so no bus would ever stop: the park goes without it.
         delete zoo->car_system;
         zoo->car_system = nullptr;
-    }
-    void TearDown() override {
-        park_run_virtual_clock(false);
-        game.clear_world();
-        game.deinit();
-        game.end();
-        uninstall_game_shell();
-        uninstall_exhibit();
-        uninstall_economy();
-        uninstall_animals();
-        uninstall_people();
-        uninstall_units();
-        uninstall_world();
-        resource_set_list.deinit();
-        texture_manager.deinit();
-        device_object.deinit();
-        d3d::set_backend(old_backend);
-        d3d::reset_null_device_knobs();
-    }
-
-    void run(int passes) {
-        for (int k = 0; k < passes; ++k) park_run_step(4);
     }
 
     std::vector<UVisitor*> visitors() const {
@@ -247,10 +205,6 @@ protected:
         const ZooCell* c = zoo->cell(v.cell_x, v.cell_z);
         return !c || c->has_flag(cell_outside_area);
     }
-
-    TempGameDir dir;
-    d3d::Backend old_backend = d3d::Backend::null;
-    Zoo* zoo = nullptr;
 };
 
 TEST_F(DemoVisitorDay, ArrivingGroupsWalkInAndStroll) {
