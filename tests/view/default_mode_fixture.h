@@ -55,7 +55,7 @@ inline std::string panel_name(ViewPanel p) {
 
 // The panels: open flags kept as a set; every call logged as "open <panel> <argument>", "close <panel>",
 // "unit <panel> <id> <index>", "page <page> <report>".
-class RecordingPanels : public ViewPanels {
+class LoggingPanels : public ViewPanels {
 public:
     bool is_open(ViewPanel p) override { return opened.count(p) != 0; }
     void close(ViewPanel p) override {
@@ -222,7 +222,7 @@ protected:
     }
 
     std::unique_ptr<SmallZoo> park;
-    RecordingPanels panels;
+    LoggingPanels panels;
     Installed<ViewPanels> panels_scope{panels};
     RecordingQuestions questions;
     Installed<QuestionBox> questions_scope{questions};

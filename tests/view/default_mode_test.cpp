@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The interface's icon names of the bubble types.
-class IconPanels : public test::RecordingPanels {
+class IconPanels : public test::LoggingPanels {
 public:
     const char* thought_balloon_icon(int type) override { return type == 3 ? "B_HUNGRY" : "B_OTHER"; }
 };

@@ -176,7 +176,7 @@ protected:
         test::DefaultModeFixture::clear_input();
     }
 
-    test::RecordingPanels panels;
+    test::LoggingPanels panels;
     test::Installed<ViewPanels> panels_scope{panels};
     Cash cash;
     test::Installed<EconomySide> cash_scope{cash};
