@@ -24,11 +24,21 @@ constexpr auto process_steps = [] {
     std::array<ModeStep, ZooView::mode_count> steps{};
     steps[ZOOVIEW_MODE_EXHIBIT_PLACE] = &ZooView::process_exhibit_place;
     steps[ZOOVIEW_MODE_EXHIBIT_CAPTURE] = &ZooView::process_exhibit_capture;
+    steps[ZOOVIEW_MODE_TERRAIN_MIX] = &ZooView::process_terrain_brush;
+    steps[ZOOVIEW_MODE_TERRAIN_BORDER] = &ZooView::process_terrain_brush;
+    steps[ZOOVIEW_MODE_TERRAIN_POND] = &ZooView::process_terrain_brush;
+    steps[ZOOVIEW_MODE_TERRAIN_HEIGHT] = &ZooView::process_terrain_brush;
+    steps[ZOOVIEW_MODE_TERRAIN_TEXTURE] = &ZooView::process_texture_tool;
     return steps;
 }();
 constexpr auto render_steps = [] {
     std::array<ModeStep, ZooView::mode_count> steps{};
     steps[ZOOVIEW_MODE_EXHIBIT_PLACE] = &ZooView::render_exhibit_place;
+    steps[ZOOVIEW_MODE_TERRAIN_MIX] = &ZooView::render_terrain_brush;
+    steps[ZOOVIEW_MODE_TERRAIN_BORDER] = &ZooView::render_terrain_brush;
+    steps[ZOOVIEW_MODE_TERRAIN_POND] = &ZooView::render_terrain_brush;
+    steps[ZOOVIEW_MODE_TERRAIN_HEIGHT] = &ZooView::render_terrain_brush;
+    steps[ZOOVIEW_MODE_TERRAIN_TEXTURE] = &ZooView::render_texture_tool;
     return steps;
 }();
 

@@ -664,8 +664,6 @@ public:
     float adjust_height_circle(float cx, float cz, float radius, float step, float falloff, bool add,
                                const GroundTools& tools);
     void set_cell_corner_heights(int x, int z, float height);
-    // The dry cells of the 3 × 3 block ending at (x, z) that stand no higher than the water rise above it.
-    void raise_shore(int x, int z, float height);
     bool can_adjust_height_rect(int x1, int z1, int x2, int z2, float falloff, const GroundTools& tools,
                                 int32_t* reason) const;
     bool can_adjust_height_circle(float cx, float cz, float radius, float falloff, const GroundTools& tools,

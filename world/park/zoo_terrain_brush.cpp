@@ -17,7 +17,7 @@ namespace {
 
 constexpr uint16_t fence_item_class = 5;
 constexpr uint16_t free_height_item_type = 31; // limits the brush without stopping it
-constexpr float no_shore_lift = 20.0f;
+constexpr float salt_lift = 20.0f;
 constexpr float fresh_bed_depth = 20.0f;
 constexpr float road_low = -19.0f;
 
@@ -152,15 +152,6 @@ void Zoo::set_cell_corner_heights(int x, int z, float height) {
             if (ZooCorner* c = corner(x + dx, z + dz)) c->height = height;
 }
 
-void Zoo::raise_shore(int x, int z, float height) {
-    for (int i = x - 2; i <= x; ++i)
-        for (int j = z - 2; j <= z; ++j) {
-            const ZooCell* c = cell(i, j);
-            if (!c || c->water_kind() != water_none || max_corner_height({i, j, i, j}) > height) continue;
-            set_cell_corner_heights(i, j, std::trunc(height + no_shore_lift));
-        }
-}
-
 float Zoo::adjust_height_rect(int x1, int z1, int x2, int z2, float step, int f, bool add, const GroundTools& tools) {
     const int X1 = x1 - f, Z1 = z1 - f, X2 = x2 + f, Z2 = z2 + f;
     const CellRect ring{X1, Z1, X2, Z2}, brush{x1, z1, x2, z2};
@@ -232,8 +223,8 @@ float Zoo::adjust_height_rect(int x1, int z1, int x2, int z2, float step, int f,
             const int d = Misc::rect_gap(x, z, x, z, gap_rect.x1, gap_rect.z1, gap_rect.x2, gap_rect.z2);
             if (step < 0.0f && tools.salt_water) {
                 if (const Tank* t = cl && cl->tank_id() ? tanks.get(cl->tank_id()) : nullptr)
-                    step = static_cast<float>(t->water_height()) < c.height ? -no_shore_lift : step_i;
-                else step = c.height <= -no_shore_lift ? step_i : -no_shore_lift;
+                    step = static_cast<float>(t->water_height()) < c.height ? -salt_lift : step_i;
+                else step = c.height <= -salt_lift ? step_i : -salt_lift;
             }
             if (d > f) continue;
             const float old = c.height;
@@ -370,7 +361,7 @@ float Zoo::adjust_height_circle(float cx, float cz, float r, float step, float f
                     for (int j = z - 2; j <= z + 2; ++j) {
                         const ZooCell* fresh = cell(i, j);
                         if ((i == x && j == z) || !fresh || fresh->water_kind() != water_pond) continue;
-                        set_cell_corner_heights(x, z, own_water_height(fresh) + no_shore_lift);
+                        set_cell_corner_heights(x, z, own_water_height(fresh) + salt_lift);
                         set_water_kind({x, z, x, z}, water_none, 0, 0);
                     }
             }

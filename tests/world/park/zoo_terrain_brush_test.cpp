@@ -261,15 +261,4 @@ TEST_F(GroundBrush, SetRectangleFlattensToTheStep) {
     EXPECT_FLOAT_EQ(h(10, 12), 30.0f); // the brush's own border is not inside
 }
 
-TEST_F(GroundBrush, RaiseShoreLiftsLowDryCellsAboveTheWater) {
-    zoo.set_cell_corner_heights(5, 5, -50.0f);
-    zoo.set_cell_corner_heights(3, 3, -50.0f);
-    water(3, 3, water_pool, zoo_level_offset - 30);
-    zoo.raise_shore(5, 5, -30.0f);
-    EXPECT_FLOAT_EQ(h(5, 5), -10.0f); // the dry cell (5, 5) stood below the water
-    EXPECT_FLOAT_EQ(h(6, 6), -10.0f);
-    EXPECT_FLOAT_EQ(h(3, 3), -50.0f); // the wet cell (3, 3) keeps its ground
-    EXPECT_FLOAT_EQ(h(4, 5), 0.0f);   // cell (4, 4) stands above the water
-}
-
 } // namespace
