@@ -29,6 +29,7 @@ constexpr auto process_steps = [] {
     steps[ZOOVIEW_MODE_TERRAIN_POND] = &ZooView::process_terrain_brush;
     steps[ZOOVIEW_MODE_TERRAIN_HEIGHT] = &ZooView::process_terrain_brush;
     steps[ZOOVIEW_MODE_TERRAIN_TEXTURE] = &ZooView::process_texture_tool;
+    steps[ZOOVIEW_MODE_TERRAIN_SMOOTH] = &ZooView::process_smooth_brush;
     return steps;
 }();
 constexpr auto render_steps = [] {
@@ -39,6 +40,7 @@ constexpr auto render_steps = [] {
     steps[ZOOVIEW_MODE_TERRAIN_POND] = &ZooView::render_terrain_brush;
     steps[ZOOVIEW_MODE_TERRAIN_HEIGHT] = &ZooView::render_terrain_brush;
     steps[ZOOVIEW_MODE_TERRAIN_TEXTURE] = &ZooView::render_texture_tool;
+    steps[ZOOVIEW_MODE_TERRAIN_SMOOTH] = &ZooView::render_smooth_brush;
     return steps;
 }();
 

@@ -26,7 +26,8 @@ constexpr Colour tm_blue{0, 0, 255, 255}, tm_cyan{0, 255, 255, 255}, tm_magenta{
 constexpr uint8_t tm_cursor_bit = 1u << 2;
 constexpr int tm_jitter = 2;
 constexpr int16_t tm_circle_segments = 100;
-constexpr int32_t tm_text_money = 65, tm_text_pond_money = 69, tm_text_paint_money = 68;
+constexpr int32_t tm_text_money = 65, tm_text_pond_money = 69, tm_text_paint_money = 68, tm_text_smooth_money = 66;
+constexpr float tm_smoothing = 0.5f;
 
 enum TmKind : uint16_t { tm_height = 1, tm_border = 2, tm_mix = 3, tm_pond = 4 };
 
@@ -415,4 +416,106 @@ void ZooView::draw_texture_tool(uint8_t shape, int16_t size) {
     }
     if (shape == 2) draw_circle(px, pz, radius, colour, tm_circle_segments);
     else draw_brush_area(px, pz, radius, colour);
+}
+
+// ---- Smoothing brush ----
+
+void ZooView::process_smooth_brush() {
+    Zoo* zoo = current_zoo();
+    if (!zoo || tm_mouse_over_panels()) return;
+    const bool left = input.mouse_held(BUTTON_LEFT);
+    const bool other = input.mouse_held(BUTTON_RIGHT) || input.mouse_held(BUTTON_MIDDLE);
+    if (!left && input.mouse_clicked(BUTTON_RIGHT)) {
+        set_mode(ZOOVIEW_MODE_DEFAULT, 1);
+        return;
+    }
+    if (left && !other && cursor_x == -1 && cursor_z == -1) {
+        const MouseButtonRecord& press = input.buttons[BUTTON_LEFT];
+        if (!pick_cell(press.press_x, press.press_y, cursor_x, cursor_z, true, nullptr)) return;
+    }
+    if (cursor_x == -1 && cursor_z == -1) return;
+    int16_t mx = 0, mz = 0;
+    if (!pick_cell(input.mouse_x, input.mouse_y, mx, mz, true, nullptr)) return;
+    if (!left || other || input.mouse_down(BUTTON_LEFT)) {
+        cursor_x = cursor_z = -1;
+        if (drag_state) {
+            drag_state = 0;
+            AnimalMoodWatch watch(*zoo);
+            finish_terrain_stroke(*zoo, false);
+        }
+        drag_state = 0;
+        return;
+    }
+    if (!begin_terrain_frame(*zoo, tm_text_smooth_money, true)) return;
+    const TerrainBrush& b = terrain_brush;
+    const int16_t size = b.size;
+    AnimalMoodWatch watch(*zoo);
+    int32_t reason = 0;
+    if (b.shape == 1) {
+        int16_t x1 = 0, z1 = 0, x2 = 0, z2 = 0;
+        square_around(mx, mz, size, x1, z1, x2, z2);
+        if (!zoo->can_smooth_rect(x1, z1, x2, z2, &reason)) {
+            show_refusal(reason);
+            return;
+        }
+        stroke_amount += zoo->smooth_z_in_area(x1, z1, x2, z2, tm_smoothing);
+        widen_edit_bounds(*zoo, x1, z1, x2, z2);
+        tm_invalidate(*zoo, {x1 - 1, z1 - 1, x2 + 1, z2 + 1}, 1, 1);
+        return;
+    }
+    if (b.shape != 2 && b.shape != 3) return;
+    const PickResult ground = pick(input.mouse_x, input.mouse_y, false);
+    if (!ground.hit()) return;
+    const float radius = float(size) * 16.0f;
+    if (!zoo->can_smooth_circle(ground.x, ground.z, radius, &reason)) {
+        show_refusal(reason);
+        return;
+    }
+    stroke_amount += zoo->smooth_z_in_circle(ground.x, ground.z, radius, tm_smoothing);
+    const int gx = static_cast<int>(ground.x / 32.0f), gz = static_cast<int>(ground.z / 32.0f), h = size / 2;
+    widen_edit_bounds(*zoo, gx - size, gz - size, gx + size, gz + size);
+    tm_invalidate(*zoo, {gx - h - 1, gz - h - 1, gx + h + 1, gz + h + 1}, 1, 1);
+}
+
+void ZooView::render_smooth_brush() {
+    Zoo* zoo = current_zoo();
+    if (!zoo) return;
+    cursor_flags |= tm_cursor_bit;
+    Colour colour = tm_blue;
+    if (terrain_money_short(*zoo)) {
+        colour = tm_red;
+        cursor_flags &= static_cast<uint8_t>(~tm_cursor_bit);
+    }
+    const TerrainBrush& b = terrain_brush;
+    int32_t reason = 0;
+    if (b.shape == 1) {
+        int16_t cx = 0, cz = 0, x1 = 0, z1 = 0, x2 = 0, z2 = 0;
+        if (!pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr) ||
+            !pick_square(input.mouse_x, input.mouse_y, b.size, x1, z1, x2, z2, true)) {
+            cursor_flags &= static_cast<uint8_t>(~tm_cursor_bit);
+            return;
+        }
+        if (!zoo->can_smooth_rect(x1, z1, x2, z2, &reason)) {
+            colour = tm_magenta;
+            show_refusal(reason);
+        }
+        draw_cell_grid(x1, z1, x2, z2, colour, 0, 0);
+        return;
+    }
+    if (b.shape != 2 && b.shape != 3) return;
+    const PickResult ground = pick(input.mouse_x, input.mouse_y, false);
+    if (!ground.hit()) {
+        cursor_flags &= static_cast<uint8_t>(~tm_cursor_bit);
+        return;
+    }
+    const float radius = float(b.size) * 16.0f;
+    if (b.shape == 3) {
+        draw_brush_area(ground.x, ground.z, radius, colour);
+        return;
+    }
+    if (!zoo->can_smooth_circle(ground.x, ground.z, radius, &reason)) {
+        colour = tm_magenta;
+        show_refusal(reason);
+    }
+    draw_circle(ground.x, ground.z, radius, colour, tm_circle_segments);
 }

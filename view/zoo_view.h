@@ -325,6 +325,9 @@ public:
     void draw_terrain_brush(uint8_t shape, int16_t size, int16_t strength);
     void texture_tool_step(uint8_t shape, int16_t size);
     void draw_texture_tool(uint8_t shape, int16_t size);
+    // The smoothing brush (mode 5): corners under the brush halve their distance to the local mean each frame.
+    void process_smooth_brush();
+    void render_smooth_brush();
     // The stroke's price is above the cash of the zoo's group, or that cash is not above 0.
     bool terrain_money_short(const Zoo& zoo) const;
     // The records of a stroke frame: the held terrain total, and the undo record at the stroke's start;

@@ -260,6 +260,23 @@ TEST_F(TerrainModes, BorderBrushLaysTheSecondTextureRoundTheFirst) {
     mix_terrain_res.deinit();
 }
 
+TEST_F(TerrainModes, SmoothingHalvesASpikeEachHeldFrame) {
+    terrain_brush.size = 4;
+    zoo->corner(8, 8)->height = 90.0f;
+    zoo_view.set_mode(ZOOVIEW_MODE_TERRAIN_SMOOTH, 1);
+    press(8, 8);
+    EXPECT_EQ(h(8, 8), 90.0f);
+    held_frame(8, 8);
+    EXPECT_FLOAT_EQ(h(8, 8), 50.0f);
+    held_frame(8, 8);
+    EXPECT_FLOAT_EQ(h(8, 8), 30.0f);
+    release_frame();
+    EXPECT_GT(expenses(), 0.0f);
+    ASSERT_NE(zoo_view.undo, nullptr);
+    zoo_view.undo->undo();
+    EXPECT_EQ(h(8, 8), 90.0f);
+}
+
 TEST_F(TerrainModes, TheWorldsRectangleEditLevelsTheGround) {
     for (int x = 3; x <= 7; ++x) zoo->corner(x, 5)->height = 40.0f;
     EXPECT_GT(side.edit_terrain_rect(*zoo, {3, 3, 6, 6}, 0, 0, 0), 0.0f);

@@ -679,12 +679,18 @@ public:
     // changed come back (empty when none).
     CellRect paint_texture_rect(uint16_t& count, int x1, int z1, int x2, int z2, uint8_t a, uint8_t b, bool mixed,
                                 uint16_t protected_texture);
-    CellRect paint_texture_circle(uint16_t& count, float cx, float cz, float radius, uint8_t a, uint8_t b,
-                                  bool mixed, uint16_t protected_texture);
+    CellRect paint_texture_circle(uint16_t& count, float cx, float cz, float radius, uint8_t a, uint8_t b, bool mixed,
+                                  uint16_t protected_texture);
     bool can_paint_texture_rect(int x1, int z1, int x2, int z2, int32_t* reason) const;
     bool can_paint_texture_circle(float cx, float cz, float radius, int32_t* reason) const;
     // Inside the map's border and touching no cell outside the park.
     bool corner_paintable(int x, int z) const;
+    // Smoothing: every free corner of the corner rectangle (or within the circle) moves by the factor
+    // toward the mean of its 3 × 3 neighbourhood; a pond's water follows the new ground.
+    float smooth_z_in_area(int x1, int z1, int x2, int z2, float factor);
+    float smooth_z_in_circle(float cx, float cz, float radius, float factor);
+    bool can_smooth_rect(int x1, int z1, int x2, int z2, int32_t* reason) const;
+    bool can_smooth_circle(float cx, float cz, float radius, int32_t* reason) const;
 
 private:
     float build_fence_line(int16_t post_info, uint16_t variant, int minx, int minz, int maxx, int maxz,
