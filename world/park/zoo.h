@@ -45,6 +45,7 @@ class ZooFirm;
 struct ItemCell;
 struct WaterSurface;
 struct GroundTools;
+struct FlattenStroke;
 struct Flock;
 struct Plane;
 
@@ -691,6 +692,25 @@ public:
     float smooth_z_in_circle(float cx, float cz, float radius, float factor);
     bool can_smooth_rect(int x1, int z1, int x2, int z2, int32_t* reason) const;
     bool can_smooth_circle(float cx, float cz, float radius, int32_t* reason) const;
+    // Levelling: the height a brush levels to (the highest corner, pulled toward 0 by the items that hold
+    // their ground), the tests of a stroke (its anchor, tank and level from the flatten tool) and the
+    // levelling with the water carried (kind 0: the water already there stays where it still stands above
+    // the ground). Road corners stay; item footprints keep within their heights. The squares are clipped to
+    // the map.
+    float flatten_height_for_rect(int x1, int z1, int x2, int z2) const;
+    float flatten_height_for_circle(float cx, float cz, float radius, uint8_t& water_kind, int& water_level) const;
+    bool can_flatten_rect(int x1, int z1, int x2, int z2, uint8_t water_kind, int water_level,
+                          const FlattenStroke& stroke, int32_t* reason) const;
+    bool can_flatten_circle(float cx, float cz, float radius, uint8_t water_kind, int water_level,
+                            const FlattenStroke& stroke, int32_t* reason) const;
+    float flatten_rect(int x1, int z1, int x2, int z2, float height, uint8_t water_kind, int water_level);
+    float flatten_circle(float cx, float cz, float radius, float height, uint8_t water_kind, int water_level);
+    // The tank met first walking from (x, z) one way to that tank's edge, when it is that tank; 0 otherwise
+    // (and for a tank that no longer exists).
+    uint16_t tank_toward(int x, int z, int dx, int dz, uint16_t tank_id) const;
+    // The walled tank the rectangle lies in (the given one, or any with 0): the first tank cell decides; with
+    // none, the tank found on all four sides of its centre.
+    uint16_t tank_around(int x1, int z1, int x2, int z2, uint16_t tank_id) const;
 
 private:
     float build_fence_line(int16_t post_info, uint16_t variant, int minx, int minz, int maxx, int maxz,
