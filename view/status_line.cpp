@@ -30,6 +30,7 @@ constexpr auto process_steps = [] {
     steps[ZOOVIEW_MODE_TERRAIN_HEIGHT] = &ZooView::process_terrain_brush;
     steps[ZOOVIEW_MODE_TERRAIN_TEXTURE] = &ZooView::process_texture_tool;
     steps[ZOOVIEW_MODE_TERRAIN_SMOOTH] = &ZooView::process_smooth_brush;
+    steps[ZOOVIEW_MODE_FLATTEN] = &ZooView::process_flatten_tool;
     return steps;
 }();
 constexpr auto render_steps = [] {
@@ -41,6 +42,7 @@ constexpr auto render_steps = [] {
     steps[ZOOVIEW_MODE_TERRAIN_HEIGHT] = &ZooView::render_terrain_brush;
     steps[ZOOVIEW_MODE_TERRAIN_TEXTURE] = &ZooView::render_texture_tool;
     steps[ZOOVIEW_MODE_TERRAIN_SMOOTH] = &ZooView::render_smooth_brush;
+    steps[ZOOVIEW_MODE_FLATTEN] = &ZooView::render_flatten_tool;
     return steps;
 }();
 

@@ -28,6 +28,7 @@ constexpr int tm_jitter = 2;
 constexpr int16_t tm_circle_segments = 100;
 constexpr int32_t tm_text_money = 65, tm_text_pond_money = 69, tm_text_paint_money = 68, tm_text_smooth_money = 66;
 constexpr float tm_smoothing = 0.5f;
+constexpr int32_t tm_text_flatten_money = 67;
 
 enum TmKind : uint16_t { tm_height = 1, tm_border = 2, tm_mix = 3, tm_pond = 4 };
 
@@ -63,6 +64,21 @@ const TerrainMix* tm_mix_record(int16_t item) {
     return item >= 1 && item <= mix_terrain_res.count() ? mix_terrain_res.get(item) : nullptr;
 }
 bool tm_texture_valid(int16_t item) { return item >= 1 && item <= terrain_res.terrain_count(); }
+
+// The water of a cell whose surface stands at or above 0, else none.
+void tm_surface_water(const ZooCell* c, int16_t& kind, int16_t& level) {
+    if (c && c->water_kind() != water_none && c->water_level() != zoo_no_water_level &&
+        Zoo::level_to_height(c->water_level()) >= 0.0f) {
+        kind = c->water_kind(), level = static_cast<int16_t>(c->water_level());
+    } else {
+        kind = water_none, level = zoo_no_water_level;
+    }
+}
+
+void tm_cell_water(const ZooCell* c, int16_t& kind, int16_t& level) {
+    kind = c ? c->water_kind() : 0;
+    level = static_cast<int16_t>(c ? c->water_level() : zoo_no_water_level);
+}
 
 } // namespace
 
@@ -518,4 +534,178 @@ void ZooView::render_smooth_brush() {
         show_refusal(reason);
     }
     draw_circle(ground.x, ground.z, radius, colour, tm_circle_segments);
+}
+
+// ---- Flatten tool ----
+
+FlattenStroke ZooView::flatten_stroke() const {
+    return {cursor_x != -1 || cursor_z != -1, flatten_tank_id, flatten_height, terrain_brush.default_height_tool != 0};
+}
+
+void ZooView::probe_flatten(Zoo& zoo, int sx, int sy, bool at_anchor) {
+    const TerrainBrush& b = terrain_brush;
+    int16_t cx = 0, cz = 0;
+    if (at_anchor) {
+        cx = cursor_x, cz = cursor_z;
+    } else if (!pick_cell(sx, sy, cx, cz, true, nullptr)) {
+        return;
+    }
+    const ZooCell* c = zoo.cell(cx, cz);
+    if (b.default_height_tool) {
+        tm_surface_water(c, flatten_water_kind, flatten_water_level);
+        return;
+    }
+    if (b.shape == 1) {
+        int16_t x1 = 0, z1 = 0, x2 = 0, z2 = 0;
+        square_around(cx, cz, b.size, x1, z1, x2, z2);
+        flatten_height = zoo.flatten_height_for_rect(x1, z1, x2, z2);
+        tm_cell_water(c, flatten_water_kind, flatten_water_level);
+        return;
+    }
+    const PickResult ground = pick(sx, sy, false);
+    if (!ground.hit()) {
+        flatten_height = zoo.max_corner_height({cx, cz, cx, cz});
+        tm_cell_water(c, flatten_water_kind, flatten_water_level);
+        return;
+    }
+    uint8_t kind = 0;
+    int level = zoo_no_water_level;
+    flatten_height = zoo.flatten_height_for_circle(ground.x, ground.z, float(b.size) * 16.0f, kind, level);
+    flatten_water_kind = kind, flatten_water_level = static_cast<int16_t>(level);
+}
+
+void ZooView::process_flatten_tool() {
+    Zoo* zoo = current_zoo();
+    if (!zoo || tm_mouse_over_panels()) return;
+    const bool left = input.mouse_held(BUTTON_LEFT), right = input.mouse_held(BUTTON_RIGHT),
+               middle = input.mouse_held(BUTTON_MIDDLE);
+    if (!left && input.mouse_clicked(BUTTON_RIGHT)) {
+        set_mode(ZOOVIEW_MODE_DEFAULT, 1);
+        return;
+    }
+    const TerrainBrush& b = terrain_brush;
+    if ((left && right) || b.shape < 1 || b.shape > 3) return;
+    const bool left_in_use = left && !right && !middle;
+    if (!left_in_use) probe_flatten(*zoo, input.mouse_x, input.mouse_y, false);
+    if (left_in_use && cursor_x == -1 && cursor_z == -1) {
+        const MouseButtonRecord& press = input.buttons[BUTTON_LEFT];
+        if (!pick_cell(press.press_x, press.press_y, cursor_x, cursor_z, true, nullptr)) {
+            cursor_x = cursor_z = -1;
+            return;
+        }
+        if (b.default_height_tool) return;
+        flatten_tank_id = static_cast<int16_t>(zoo->tank_around(cursor_x, cursor_z, cursor_x, cursor_z, 0));
+        probe_flatten(*zoo, press.press_x, press.press_y, true);
+    }
+    int16_t mx = 0, mz = 0;
+    if ((cursor_x == -1 && cursor_z == -1) || flatten_height < float(zoo_min_height) ||
+        flatten_height > float(zoo_max_height) || !pick_cell(input.mouse_x, input.mouse_y, mx, mz, true, nullptr))
+        return;
+
+    // The stroke ends with the button, and when the tank it keeps to has gone since it began.
+    if (!left || right || middle || input.mouse_down(BUTTON_LEFT) ||
+        (flatten_tank_id && !zoo->tanks.get(static_cast<uint32_t>(flatten_tank_id)))) {
+        cursor_x = cursor_z = -1;
+        flatten_tank_id = 0;
+        if (drag_state) {
+            drag_state = 0;
+            AnimalMoodWatch watch(*zoo);
+            finish_terrain_stroke(*zoo, false);
+        }
+        return;
+    }
+    if (b.default_height_tool) {
+        const Tank* tank = zoo->tanks.get(zoo->tank_around(mx, mz, mx, mz, 0));
+        if (tank) flatten_water_kind = water_pool, flatten_water_level = static_cast<int16_t>(tank->water_level());
+        else tm_surface_water(zoo->cell(cursor_x, cursor_z), flatten_water_kind, flatten_water_level);
+    }
+    const uint8_t kind = static_cast<uint8_t>(flatten_water_kind);
+    const int level = flatten_water_level;
+    const FlattenStroke stroke = flatten_stroke();
+    int32_t reason = 0;
+    int16_t x1 = 0, z1 = 0, x2 = 0, z2 = 0;
+    PickResult ground;
+    const float radius = float(b.size / 2) * 32.0f;
+    if (b.shape == 1) {
+        square_around(mx, mz, b.size, x1, z1, x2, z2);
+        if (!zoo->can_flatten_rect(x1, z1, x2, z2, kind, level, stroke, &reason)) {
+            show_refusal(reason);
+            return;
+        }
+    } else {
+        ground = pick(input.mouse_x, input.mouse_y, false);
+        if (!ground.hit()) return;
+        if (!zoo->can_flatten_circle(ground.x, ground.z, radius, kind, level, stroke, &reason)) {
+            show_refusal(reason);
+            return;
+        }
+    }
+    if (!begin_terrain_frame(*zoo, tm_text_flatten_money, true)) return;
+
+    AnimalMoodWatch watch(*zoo);
+    const float change = b.shape == 1 ? zoo->flatten_rect(x1, z1, x2, z2, flatten_height, kind, level)
+                                      : zoo->flatten_circle(ground.x, ground.z, radius, flatten_height, kind, level);
+    stroke_amount += change;
+    const int16_t item = terrain_tool_item;
+    const TerrainMix* mix = flatten_texture_kind == 3 ? tm_mix_record(item) : nullptr;
+    const bool single = flatten_texture_kind == 1 && tm_texture_valid(item);
+    CellRect painted{0, 0, -1, -1};
+    if (single || mix) {
+        uint16_t count = static_cast<uint16_t>(stroke_corner_count);
+        const uint8_t a = single ? uint8_t(item) : mix->terrains[0], t2 = mix ? mix->terrains[1] : 0;
+        painted = b.shape == 1 ? zoo->paint_texture_rect(count, x1, z1, x2, z2, a, t2, mix != nullptr, 0)
+                               : zoo->paint_texture_circle(count, ground.x, ground.z, radius, a, t2, mix != nullptr, 0);
+        stroke_corner_count = static_cast<int16_t>(count);
+    }
+    CellRect area{x1, z1, x2, z2};
+    if (b.shape != 1) {
+        const int gx = static_cast<int>(ground.x / 32.0f), gz = static_cast<int>(ground.z / 32.0f);
+        area = {gx - b.size, gz - b.size, gx + b.size, gz + b.size};
+    }
+    widen_edit_bounds(*zoo, area.x1, area.z1, area.x2, area.z2);
+    if (!painted.empty()) tm_invalidate(*zoo, painted.grown(1, 1), 2, 1);
+    if (change != 0.0f) tm_invalidate(*zoo, b.shape == 1 ? area.grown(1, 1) : area, 1, 1);
+}
+
+void ZooView::render_flatten_tool() {
+    Zoo* zoo = current_zoo();
+    if (!zoo) return;
+    cursor_flags |= tm_cursor_bit;
+    Colour colour = tm_blue;
+    if (terrain_money_short(*zoo)) {
+        colour = tm_magenta;
+        cursor_flags &= static_cast<uint8_t>(~tm_cursor_bit);
+    }
+    const TerrainBrush& b = terrain_brush;
+    const uint8_t kind = static_cast<uint8_t>(flatten_water_kind);
+    const FlattenStroke stroke = flatten_stroke();
+    int32_t reason = 0;
+    if (b.shape == 1) {
+        int16_t cx = 0, cz = 0, x1 = 0, z1 = 0, x2 = 0, z2 = 0;
+        if (!pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr)) {
+            cursor_flags &= static_cast<uint8_t>(~tm_cursor_bit);
+            return;
+        }
+        square_around(cx, cz, b.size, x1, z1, x2, z2);
+        if (!zoo->can_flatten_rect(x1, z1, x2, z2, kind, flatten_water_level, stroke, &reason)) {
+            colour = tm_magenta;
+            cursor_flags &= static_cast<uint8_t>(~tm_cursor_bit);
+            show_refusal(reason);
+        }
+        draw_cell_grid(x1, z1, x2, z2, colour, 0, 0);
+        return;
+    }
+    if (b.shape != 2 && b.shape != 3) return;
+    const PickResult ground = pick(input.mouse_x, input.mouse_y, false);
+    if (!ground.hit()) {
+        cursor_flags &= static_cast<uint8_t>(~tm_cursor_bit);
+        return;
+    }
+    const float radius = float(b.size) * 16.0f;
+    if (!zoo->can_flatten_circle(ground.x, ground.z, radius, kind, flatten_water_level, stroke, &reason)) {
+        colour = tm_magenta;
+        show_refusal(reason);
+    }
+    if (b.shape == 2) draw_circle(ground.x, ground.z, radius, colour, tm_circle_segments);
+    else draw_brush_area(ground.x, ground.z, radius, colour);
 }

@@ -38,6 +38,7 @@ class View3D;
 class WorldObject;
 class Zoo;
 class ZooUndo;
+struct FlattenStroke;
 class Texture;
 class plane;
 struct PathCurve;
@@ -328,6 +329,14 @@ public:
     // The smoothing brush (mode 5): corners under the brush halve their distance to the local mean each frame.
     void process_smooth_brush();
     void render_smooth_brush();
+    // The flatten tool (mode 4): levels the ground to the height probed where the stroke began (or to the
+    // default height), carrying the water and keeping to the anchor's tank; paints the levelled corners.
+    void process_flatten_tool();
+    void render_flatten_tool();
+    // The height and water under the brush at a screen point (or at the anchor cell); the running stroke
+    // as the flatten tests read it.
+    void probe_flatten(Zoo& zoo, int sx, int sy, bool at_anchor);
+    FlattenStroke flatten_stroke() const;
     // The stroke's price is above the cash of the zoo's group, or that cash is not above 0.
     bool terrain_money_short(const Zoo& zoo) const;
     // The records of a stroke frame: the held terrain total, and the undo record at the stroke's start;

@@ -277,6 +277,77 @@ TEST_F(TerrainModes, SmoothingHalvesASpikeEachHeldFrame) {
     EXPECT_EQ(h(8, 8), 90.0f);
 }
 
+// ---- Flatten tool ----
+
+class FlattenTool : public TerrainModes {
+public:
+    void SetUp() override {
+        TerrainModes::SetUp();
+        // A slope rising 4 a corner along x.
+        for (int x = 0; x <= zoo->width; ++x)
+            for (int z = 0; z <= zoo->depth; ++z) zoo->corner(x, z)->height = 4.0f * x;
+        zoo_view.set_mode(ZOOVIEW_MODE_FLATTEN, 1);
+        zoo_view.terrain_tool_item = 2;
+    }
+    int16_t texture(int x, int z) const { return zoo->corner(x, z)->terrain_id(); }
+};
+
+TEST_F(FlattenTool, AClickWithoutADragLevelsNothing) {
+    press(6, 8);
+    release_frame();
+    EXPECT_EQ(h(7, 8), 28.0f);
+    EXPECT_EQ(zoo_view.undo, nullptr);
+}
+
+TEST_F(FlattenTool, TheSnapToolLevelsToTheHeightProbedWhereTheStrokeBegan) {
+    int16_t x1 = 0, z1 = 0, x2 = 0, z2 = 0;
+    ZooView::square_around(6, 8, 2, x1, z1, x2, z2);
+    const float probed = 4.0f * (x2 + 1); // the highest corner under the brush at the anchor
+    press(6, 8);
+    held_frame(6, 8);
+    held_frame(9, 8);
+    EXPECT_EQ(zoo_view.flatten_height, probed);
+    ZooView::square_around(9, 8, 2, x1, z1, x2, z2);
+    for (int x = x1; x <= x2 + 1; ++x) EXPECT_EQ(h(x, 8), probed) << x;
+    EXPECT_EQ(texture(x1, z1), 2) << "painted with the chosen texture";
+    release_frame();
+    EXPECT_GT(expenses(), 0.0f);
+    ASSERT_NE(zoo_view.undo, nullptr);
+    zoo_view.undo->undo();
+    for (int x = 0; x <= zoo->width; ++x) ASSERT_EQ(h(x, 8), 4.0f * x) << "every corner restored";
+}
+
+TEST_F(FlattenTool, TheDefaultHeightToolLevelsToZeroAndPaintsNothingWithoutATexture) {
+    terrain_brush.default_height_tool = 1;
+    zoo_view.flatten_height = 0.0f;
+    zoo_view.flatten_texture_kind = -1;
+    press(9, 8);
+    held_frame(9, 8);
+    int16_t x1 = 0, z1 = 0, x2 = 0, z2 = 0;
+    ZooView::square_around(9, 8, 2, x1, z1, x2, z2);
+    EXPECT_EQ(h(x1, z1), 0.0f);
+    EXPECT_EQ(h(x2 + 1, z2 + 1), 0.0f);
+    EXPECT_EQ(texture(x1, z1), 1);
+    EXPECT_EQ(zoo_view.stroke_corner_count, 0);
+}
+
+TEST_F(FlattenTool, AStrokeWhoseTankIsGoneEnds) {
+    Tank& tank = *zoo->tanks.create(zoo->zoo_id);
+    tank.x1 = tank.z1 = 4;
+    tank.x2 = tank.z2 = 12;
+    for (int x = 4; x <= 12; ++x)
+        for (int z = 4; z <= 12; ++z) zoo->cell(x, z)->set_tank_id(tank.id);
+    press(8, 8);
+    held_frame(8, 8);
+    EXPECT_EQ(zoo_view.flatten_tank_id, tank.id);
+    EXPECT_EQ(zoo_view.drag_state, 1);
+    zoo->tanks.remove(tank.id);
+    held_frame(8, 8);
+    EXPECT_EQ(zoo_view.drag_state, 0);
+    EXPECT_EQ(zoo_view.cursor_x, -1);
+    EXPECT_EQ(zoo_view.flatten_tank_id, 0);
+}
+
 TEST_F(TerrainModes, TheWorldsRectangleEditLevelsTheGround) {
     for (int x = 3; x <= 7; ++x) zoo->corner(x, 5)->height = 40.0f;
     EXPECT_GT(side.edit_terrain_rect(*zoo, {3, 3, 6, 6}, 0, 0, 0), 0.0f);
