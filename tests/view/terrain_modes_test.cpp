@@ -212,6 +212,16 @@ TEST_F(TerrainModes, AStrokeThatChangedNothingLeavesNoUndoRecord) {
     EXPECT_EQ(zoo_view.undo, nullptr);
 }
 
+TEST_F(TerrainModes, LeavingTheModeDuringAStrokeThatChangedNothingLeavesNoUndoRecord) {
+    terrain_brush.size = 1;
+    zoo_view.set_mode(ZOOVIEW_MODE_TERRAIN_HEIGHT, 1);
+    press(8, 8);
+    held_frame(8, 8);
+    ASSERT_EQ(zoo_view.drag_state, 1);
+    zoo_view.set_mode(ZOOVIEW_MODE_DEFAULT, 1);
+    EXPECT_EQ(zoo_view.undo, nullptr);
+}
+
 TEST_F(TerrainModes, PondBrushDigsTheBedUnderTheRoundBrush) {
     zoo_view.set_mode(ZOOVIEW_MODE_TERRAIN_POND, 1);
     EXPECT_EQ(terrain_brush.shape, 2) << "the pond brush is round";
