@@ -49,6 +49,22 @@ bool corner_beside_circle(float cx, float cz, float radius_sq, float px, float p
 // The texture of a two-texture mix at corner (x, z): always the same for the same corner.
 uint8_t mixed_texture_at(uint8_t a, uint8_t b, int32_t x, int16_t z);
 
+// A round brush: its centre and radius in world units, the cell of its centre and the radius in whole cells
+// (each truncated toward zero).
+struct GroundCircle {
+    GroundCircle(float cx, float cz, float r);
+    // Corner (x, z) lies within the radius of the centre (on the circle counts).
+    bool within(int x, int z, float radius) const;
+    // Cell (x, z) touches the circle of that radius: its corner (x, z) or its corner (x + 1, z + 1) lies within.
+    bool touches(int x, int z, float radius) const { return within(x, z, radius) || within(x + 1, z + 1, radius); }
+
+    float cx, cz, r;
+    int gx, gz, gr;
+};
+
+// A test's refusal: its text of t_inter written when asked for; always false.
+bool ground_refuse(int32_t* reason, int32_t text);
+
 // A corner no brush moves: on the map's edge or touching a cell outside the park. by_outside tells which.
 bool ground_corner_restricted(const Zoo& zoo, int x, int z, bool* by_outside = nullptr);
 // Items that hold the ground: everything but fences without their solid flag.

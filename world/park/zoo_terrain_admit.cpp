@@ -19,11 +19,6 @@ constexpr uint16_t cell_barrier_mask = cell_fence | cell_cage_barrier;
 constexpr float deep_ground = -40.0f;
 constexpr float cell_diagonal = 45.254833f;
 
-bool refuse(int32_t* reason, int32_t text) {
-    if (reason) *reason = text;
-    return false;
-}
-
 bool has_level(const ZooCell& c) { return c.water_level() != zoo_no_water_level; }
 
 bool walled_tank(const Zoo& zoo, const ZooCell& c) {
@@ -112,31 +107,31 @@ bool Zoo::can_adjust_height_rect(int x1, int z1, int x2, int z2, float f, const 
     const int X1 = static_cast<int>(float(x1) - (f + 1.0f)), X2 = static_cast<int>(float(x2) + f + 1.0f);
     const int Z1 = static_cast<int>(float(z1) - (f + 1.0f)), Z2 = static_cast<int>(float(z2) + f + 1.0f);
     const CellRect outer{X1, Z1, X2, Z2}, brush{x1, z1, x2, z2};
-    if (X1 < 0 || X2 >= width || Z1 < 0 || Z2 >= depth) return refuse(reason, refuse_general);
+    if (X1 < 0 || X2 >= width || Z1 < 0 || Z2 >= depth) return ground_refuse(reason, refuse_general);
 
     for (int x = X1; x <= X2; ++x)
         for (int z = Z1; z <= Z2; ++z)
-            if (!corner(x, z)->is_editable()) return refuse(reason, refuse_general);
+            if (!corner(x, z)->is_editable()) return ground_refuse(reason, refuse_general);
     for (int x = std::min<int>(X2 + 1, width - 1); x >= X1; --x)
         for (int z = std::min<int>(Z2 + 1, depth - 1); z >= Z1; --z) {
             const ZooCell& c = *cell(x, z);
-            if (tools.salt_water && c.cage_id()) return refuse(reason, refuse_general);
-            if (c.has_flag(cell_outside_area)) return refuse(reason, refuse_outside_area);
+            if (tools.salt_water && c.cage_id()) return ground_refuse(reason, refuse_general);
+            if (c.has_flag(cell_outside_area)) return ground_refuse(reason, refuse_outside_area);
         }
 
     WaterSurvey survey;
     for (int x = X1; x <= X2; ++x)
         for (int z = Z1; z <= Z2; ++z) {
             const ZooCell& c = *cell(x, z);
-            if (!survey.note(c)) return refuse(reason, refuse_two_levels);
-            if (!tools.raise && survey.fresh && survey.salt) return refuse(reason, refuse_fresh_and_salt);
+            if (!survey.note(c)) return ground_refuse(reason, refuse_two_levels);
+            if (!tools.raise && survey.fresh && survey.salt) return ground_refuse(reason, refuse_fresh_and_salt);
             if (cell_low(*this, x, z) < deep_ground && c.water_kind() != water_pond) survey.deep = true;
         }
-    if (tools.fresh_water && survey.deep) return refuse(reason, refuse_general);
+    if (tools.fresh_water && survey.deep) return ground_refuse(reason, refuse_general);
     if (survey.salt)
         for (int x = X1; x <= X2; ++x)
             for (int z = Z1; z <= Z2; ++z)
-                if (cell(x, z)->flags() & cell_barrier_mask) return refuse(reason, refuse_general);
+                if (cell(x, z)->flags() & cell_barrier_mask) return ground_refuse(reason, refuse_general);
     if (tools.fresh_water && !survey.found()) {
         survey.level = zoo_default_water_level;
         survey.height = level_to_height(survey.level);
@@ -150,9 +145,9 @@ bool Zoo::can_adjust_height_rect(int x1, int z1, int x2, int z2, float f, const 
             if (!c) continue;
             if (survey.found() && c->water_kind() == water_none && outer.on_border(x, z) &&
                 cell_low(*this, x, z) < survey.height)
-                return refuse(reason, refuse_spill);
+                return ground_refuse(reason, refuse_spill);
             if (c->has_flag(cell_outside_area)) continue;
-            if (int32_t text = margin.check(*c, [] { return true; })) return refuse(reason, text);
+            if (int32_t text = margin.check(*c, [] { return true; })) return ground_refuse(reason, text);
         }
 
     for (auto items = items_in_rect(brush.grown(1, 1), 1); !items.empty(); items.pop_back()) {
@@ -161,21 +156,21 @@ bool Zoo::can_adjust_height_rect(int x1, int z1, int x2, int z2, float f, const 
         if (info->item_class == fence_item_class && !(info->flags & item_solid_fence) && !tools.salt_water) continue;
         const CellRect fp = items.back()->footprint();
         const bool under = fp.overlaps(brush);
-        if (under && !brush.contains(fp)) return refuse(reason, refuse_item);
+        if (under && !brush.contains(fp)) return ground_refuse(reason, refuse_item);
         const int ff = static_cast<int>(f);
         if ((info->item_class == level_item_class || info->item_class == tank_piece_class) &&
             fp.overlaps(brush.grown(ff + 1, ff + 1)))
-            return refuse(reason, refuse_item);
+            return ground_refuse(reason, refuse_item);
         const bool only_water = info->more_flags & item_only_in_water;
         const bool any_water = only_water || (info->more_flags & item_add_in_water);
-        if (under && only_water && tools.raise) return refuse(reason, refuse_item);
-        if (under && !any_water && !tools.raise && survey.found()) return refuse(reason, refuse_item);
+        if (under && only_water && tools.raise) return ground_refuse(reason, refuse_item);
+        if (under && !any_water && !tools.raise && survey.found()) return ground_refuse(reason, refuse_item);
     }
 
     for (int x = x1; x <= x2; ++x)
         for (int z = z1; z <= z2; ++z)
             if (const ZooCell* c = cell(x, z); c && road_type(*c))
-                return refuse(reason, tools.fresh_water ? refuse_fresh_water_road : refuse_road);
+                return ground_refuse(reason, tools.fresh_water ? refuse_fresh_water_road : refuse_road);
     return true;
 }
 
@@ -185,12 +180,10 @@ bool Zoo::can_adjust_height_circle(float cx, float cz, float r, float f, const G
     const int fi = static_cast<int>(f);
     const int G = static_cast<int>(float(gr) + f);
     const float ro = r + 32.0f * float(fi), rw = ro + cell_diagonal;
-    const float r_sq = r * r, ro_sq = ro * ro, rw_sq = rw * rw;
-    auto within = [cx, cz](int x, int z, float radius_sq) {
-        const float dx = 32.0f * x - cx, dz = 32.0f * z - cz;
-        return dx * dx + dz * dz <= radius_sq;
-    };
-    auto at_brush = [&](int x, int z) { return within(x, z, r_sq) || within(x + 1, z + 1, r_sq); };
+    const float r_sq = r * r, ro_sq = ro * ro;
+    const GroundCircle circle(cx, cz, r);
+    auto within = [&circle](int x, int z, float radius) { return circle.within(x, z, radius); };
+    auto at_brush = [&circle, r](int x, int z) { return circle.touches(x, z, r); };
 
     bool any_passes = false;
     for (int x = gx - gr - 1; x <= gx + gr + 1; ++x)
@@ -201,26 +194,26 @@ bool Zoo::can_adjust_height_circle(float cx, float cz, float r, float f, const G
                 any_passes = true;
                 continue;
             }
-            if (at_brush(x, z)) return refuse(reason, by_outside ? refuse_outside_area : refuse_general);
+            if (at_brush(x, z)) return ground_refuse(reason, by_outside ? refuse_outside_area : refuse_general);
         }
-    if (!any_passes) return refuse(reason, refuse_general);
+    if (!any_passes) return ground_refuse(reason, refuse_general);
 
     WaterSurvey survey;
     bool deep = false;
     for (int x = gx - G; x <= gx + G; ++x)
         for (int z = gz - G; z <= gz + G; ++z) {
             const ZooCell* c = cell(x, z);
-            if (!c || !within(x, z, rw_sq)) continue;
-            if (!survey.note(*c)) return refuse(reason, refuse_two_levels);
-            if (!tools.raise && survey.fresh && survey.salt) return refuse(reason, refuse_fresh_and_salt);
+            if (!c || !within(x, z, rw)) continue;
+            if (!survey.note(*c)) return ground_refuse(reason, refuse_two_levels);
+            if (!tools.raise && survey.fresh && survey.salt) return ground_refuse(reason, refuse_fresh_and_salt);
             if (cell_low(*this, x, z) < deep_ground && !has_level(*c)) deep = true;
         }
     for (int x = gx - G; x <= gx + G; ++x)
         for (int z = gz - G; z <= gz + G; ++z)
-            if (const ZooCell* c = cell(x, z); c && within(x, z, rw_sq) && (c->flags() & cell_barrier_mask))
-                return refuse(reason, refuse_general);
+            if (const ZooCell* c = cell(x, z); c && within(x, z, rw) && (c->flags() & cell_barrier_mask))
+                return ground_refuse(reason, refuse_general);
     if ((!tools.raise || tools.fresh_water) && (survey.fresh || tools.fresh_water) && deep)
-        return refuse(reason, refuse_spill);
+        return ground_refuse(reason, refuse_spill);
     if (tools.fresh_water && !survey.found()) {
         survey.level = zoo_default_water_level;
         survey.height = level_to_height(survey.level);
@@ -234,13 +227,13 @@ bool Zoo::can_adjust_height_circle(float cx, float cz, float r, float f, const G
             if (!c || c->has_flag(cell_outside_area)) continue;
             if (survey.found() && c->water_level() != survey.level && corner(x, z)->height < survey.height &&
                 corner_beside_circle(cx, cz, ro_sq, 32.0f * x, 32.0f * z))
-                return refuse(reason, refuse_spill);
+                return ground_refuse(reason, refuse_spill);
             // A tank cell at the water's edge: the next cell outward lies beyond the wide circle.
             auto tank_at_edge = [&] {
                 const int nx = 32.0f * x > cx ? x + 1 : x - 1, nz = 32.0f * z > cz ? z + 1 : z - 1;
-                return !within(nx, nz, rw_sq);
+                return !within(nx, nz, rw);
             };
-            if (int32_t text = margin.check(*c, tank_at_edge)) return refuse(reason, text);
+            if (int32_t text = margin.check(*c, tank_at_edge)) return ground_refuse(reason, text);
         }
 
     for (auto items = items_in_rect({gx - gr - fi, gz - gr - fi, gx + gr + fi, gz + gr + fi}, 1); !items.empty();
@@ -249,19 +242,19 @@ bool Zoo::can_adjust_height_circle(float cx, float cz, float r, float f, const G
         if (!info || info->item_type == free_height_item_type || !ground_item_holds(*info)) continue;
         const WorldRect w = world_rect(items.back()->footprint());
         const int rel = circle_rect_relation(cx, cz, r_sq, w.x1, w.z1, w.x2, w.z2);
-        if (rel == 0) return refuse(reason, refuse_item);
-        if (info->item_class == level_item_class && rel == 1) return refuse(reason, refuse_item);
+        if (rel == 0) return ground_refuse(reason, refuse_item);
+        if (info->item_class == level_item_class && rel == 1) return ground_refuse(reason, refuse_item);
         if (info->item_class == tank_piece_class && circle_rect_relation(cx, cz, ro_sq, w.x1, w.z1, w.x2, w.z2) >= 0)
-            return refuse(reason, refuse_item);
+            return ground_refuse(reason, refuse_item);
         const bool only_water = info->more_flags & item_only_in_water;
         const bool any_water = only_water || (info->more_flags & item_add_in_water);
-        if (rel == 1 && only_water && tools.raise) return refuse(reason, refuse_item);
-        if (rel == 1 && !any_water && !tools.raise && survey.found()) return refuse(reason, refuse_item);
+        if (rel == 1 && only_water && tools.raise) return ground_refuse(reason, refuse_item);
+        if (rel == 1 && !any_water && !tools.raise && survey.found()) return ground_refuse(reason, refuse_item);
     }
 
     for (int x = gx - gr - 1; x <= gx + gr + 1; ++x)
         for (int z = gz - gr - 1; z <= gz + gr + 1; ++z)
             if (const ZooCell* c = cell(x, z); c && road_type(*c) && at_brush(x, z))
-                return refuse(reason, tools.fresh_water ? refuse_fresh_water_road : refuse_road);
+                return ground_refuse(reason, tools.fresh_water ? refuse_fresh_water_road : refuse_road);
     return true;
 }

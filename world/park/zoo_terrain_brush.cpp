@@ -127,6 +127,20 @@ bool corner_beside_circle(float cx, float cz, float radius_sq, float px, float p
     return within(px + sx, pz) || within(px, pz + sz) || within(px + sx, pz + sz);
 }
 
+GroundCircle::GroundCircle(float cx, float cz, float r)
+    : cx(cx), cz(cz), r(r), gx(static_cast<int>(cx / 32.0f)), gz(static_cast<int>(cz / 32.0f)),
+      gr(static_cast<int>(r / 32.0f)) {}
+
+bool GroundCircle::within(int x, int z, float radius) const {
+    const float dx = 32.0f * x - cx, dz = 32.0f * z - cz;
+    return dx * dx + dz * dz <= radius * radius;
+}
+
+bool ground_refuse(int32_t* reason, int32_t text) {
+    if (reason) *reason = text;
+    return false;
+}
+
 bool ground_corner_restricted(const Zoo& zoo, int x, int z, bool* by_outside) {
     if (by_outside) *by_outside = false;
     const ZooCorner* c = zoo.corner(x, z);

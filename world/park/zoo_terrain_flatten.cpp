@@ -18,29 +18,11 @@ constexpr uint16_t flat_free_item_type = 31;
 constexpr uint16_t flat_foreign_water = cell_fence | cell_cage_barrier; // flag bits 4 and 6
 constexpr float flat_cell_diagonal = 45.254833f;
 
-bool flat_refuse(int32_t* reason, int32_t text) {
-    if (reason) *reason = text;
-    return false;
-}
-
 bool flat_has_water(const ZooCell& c) { return c.water_kind() != water_none && c.water_level() != zoo_no_water_level; }
 float flat_water_height(const ZooCell& c) { return Zoo::level_to_height(c.water_level()); }
 
 // Items that hold the ground and are not the free-height kind.
 bool flat_blocker(const ItemInfo& info) { return ground_item_holds(info) && info.item_type != flat_free_item_type; }
-
-struct FlatCircle {
-    float cx, cz, r;
-    int gx, gz, gr;
-    FlatCircle(float cx, float cz, float r)
-        : cx(cx), cz(cz), r(r), gx(static_cast<int>(cx / 32.0f)), gz(static_cast<int>(cz / 32.0f)),
-          gr(static_cast<int>(r / 32.0f)) {}
-    bool within(int x, int z, float radius) const {
-        const float dx = 32.0f * x - cx, dz = 32.0f * z - cz;
-        return dx * dx + dz * dz <= radius * radius;
-    }
-    bool touches(int x, int z, float radius) const { return within(x, z, radius) || within(x + 1, z + 1, radius); }
-};
 
 // The water a levelled cell ends with (both operations).
 void flat_water(Zoo& zoo, int x, int z, uint8_t kind, int level, bool keep_or_set) {
@@ -110,7 +92,7 @@ float Zoo::flatten_height_for_rect(int x1, int z1, int x2, int z2) const {
 }
 
 float Zoo::flatten_height_for_circle(float cx, float cz, float radius, uint8_t& water_kind, int& water_level) const {
-    const FlatCircle c(cx, cz, radius);
+    const GroundCircle c(cx, cz, radius);
     const int sx = std::clamp(c.gx, 0, width - 1), sz = std::clamp(c.gz, 0, depth - 1);
     float h = corner(sx, sz)->height;
     water_kind = cell(sx, sz)->water_kind();
@@ -171,23 +153,23 @@ uint16_t Zoo::tank_around(int x1, int z1, int x2, int z2, uint16_t tank_id) cons
 bool Zoo::can_flatten_rect(int x1, int z1, int x2, int z2, uint8_t water_kind, int water_level,
                            const FlattenStroke& stroke, int32_t* reason) const {
     const CellRect area = CellRect{x1, z1, x2, z2}.clipped(width, depth);
-    if (area.empty()) return flat_refuse(reason, refuse_flatten_ground);
+    if (area.empty()) return ground_refuse(reason, refuse_flatten_ground);
     x1 = area.x1, z1 = area.z1, x2 = area.x2, z2 = area.z2;
     for (int x = x1; x <= x2; ++x)
         for (int z = z1; z <= z2; ++z)
-            if (!corner(x, z)->is_editable()) return flat_refuse(reason, refuse_flatten_ground);
+            if (!corner(x, z)->is_editable()) return ground_refuse(reason, refuse_flatten_ground);
     for (int x = x1 - 1; x <= x2 + 1; ++x)
         for (int z = z1 - 1; z <= z2 + 1; ++z) {
             const ZooCell* c = cell(x, z);
             if (!c) continue;
-            if (c->has_flag(cell_outside_area)) return flat_refuse(reason, refuse_outside_area);
-            if (c->has_flag(cell_wall_footprint)) return flat_refuse(reason, refuse_flatten_ground);
+            if (c->has_flag(cell_outside_area)) return ground_refuse(reason, refuse_outside_area);
+            if (c->has_flag(cell_wall_footprint)) return ground_refuse(reason, refuse_flatten_ground);
         }
     if (stroke.anchored) {
         if (!stroke.default_height) {
-            if (stroke.tank_id == 0 && tank_around(x1, z1, x2, z2, 0)) return flat_refuse(reason, refuse_enters_tank);
+            if (stroke.tank_id == 0 && tank_around(x1, z1, x2, z2, 0)) return ground_refuse(reason, refuse_enters_tank);
             if (stroke.tank_id != 0 && !tank_around(x1, z1, x2, z2, static_cast<uint16_t>(stroke.tank_id)))
-                return flat_refuse(reason, refuse_leaves_tank);
+                return ground_refuse(reason, refuse_leaves_tank);
         }
         if (water_kind == water_none) {
             for (int x = x1 - 1; x <= x2 + 1; ++x)
@@ -196,7 +178,7 @@ bool Zoo::can_flatten_rect(int x1, int z1, int x2, int z2, uint8_t water_kind, i
                     if (!c || !flat_has_water(*c)) continue;
                     if ((c->water_kind() == water_pond && stroke.height < 0.0f) ||
                         (c->water_kind() == water_pool && stroke.height <= flat_water_height(*c)))
-                        return flat_refuse(reason, refuse_spill);
+                        return ground_refuse(reason, refuse_spill);
                 }
         } else {
             const float h = level_to_height(water_level);
@@ -206,9 +188,9 @@ bool Zoo::can_flatten_rect(int x1, int z1, int x2, int z2, uint8_t water_kind, i
                     if (!c) continue;
                     if ((c->water_kind() != water_none && c->water_kind() != water_kind) ||
                         (c->flags() & flat_foreign_water))
-                        return flat_refuse(reason, refuse_flatten_ground);
+                        return ground_refuse(reason, refuse_flatten_ground);
                     if (c->water_kind() == water_kind && c->water_level() != water_level)
-                        return flat_refuse(reason, refuse_two_levels);
+                        return ground_refuse(reason, refuse_two_levels);
                 }
             // A dry cell beside the rectangle whose outer corner lies below the water lets it spill.
             auto spills = [&](int cx, int cz, int kx, int kz) {
@@ -218,12 +200,12 @@ bool Zoo::can_flatten_rect(int x1, int z1, int x2, int z2, uint8_t water_kind, i
             };
             for (int z = z1 - 1; z <= z2 + 1; ++z)
                 if (spills(x1 - 1, z, x1 - 1, z) || spills(x2 + 1, z, x2 + 2, z))
-                    return flat_refuse(reason, refuse_spill);
+                    return ground_refuse(reason, refuse_spill);
             for (int x = x1; x <= x2; ++x)
                 if (spills(x, z1 - 1, x, z1 - 1) || spills(x, z2 + 1, x, z2 + 2))
-                    return flat_refuse(reason, refuse_spill);
+                    return ground_refuse(reason, refuse_spill);
             if (spills(x1 - 1, z2 + 1, x1 - 1, z2 + 2) || spills(x2 + 1, z2 + 1, x2 + 2, z2 + 2))
-                return flat_refuse(reason, refuse_spill);
+                return ground_refuse(reason, refuse_spill);
         }
     }
     const CellRect cells{x1, z1, x2, z2};
@@ -231,25 +213,25 @@ bool Zoo::can_flatten_rect(int x1, int z1, int x2, int z2, uint8_t water_kind, i
         const ItemInfo* info = items.back()->info();
         if (info && flat_blocker(*info) &&
             (items.back()->footprint().grown(1, 1).overlaps(cells) || info->item_class == flat_level_item_class))
-            return flat_refuse(reason, refuse_flatten_item);
+            return ground_refuse(reason, refuse_flatten_item);
     }
     return true;
 }
 
 bool Zoo::can_flatten_circle(float cx, float cz, float radius, uint8_t water_kind, int water_level,
                              const FlattenStroke& stroke, int32_t* reason) const {
-    const FlatCircle c(cx, cz, radius);
+    const GroundCircle c(cx, cz, radius);
     const int gx = c.gx, gz = c.gz, gr = c.gr;
     for (int x = std::max(gx - gr - 1, 0); x <= std::min<int>(gx + gr + 1, width); ++x)
         for (int z = std::max(gz - gr - 1, 0); z <= std::min<int>(gz + gr + 1, depth); ++z) {
             bool by_outside = false;
             if (ground_corner_restricted(*this, x, z, &by_outside) && c.touches(x, z, radius))
-                return flat_refuse(reason, by_outside ? refuse_outside_area : refuse_flatten_ground);
+                return ground_refuse(reason, by_outside ? refuse_outside_area : refuse_flatten_ground);
         }
     for (int x = gx - gr; x <= gx + gr + 1; ++x)
         for (int z = gz - gr; z <= gz + gr + 1; ++z)
             if (const ZooCell* cl = cell(x, z); cl && cl->has_flag(cell_outside_area) && c.touches(x, z, radius))
-                return flat_refuse(reason, refuse_flatten_ground);
+                return ground_refuse(reason, refuse_flatten_ground);
 
     const float wide = radius + flat_cell_diagonal;
     auto wide_cells = [&](auto each) {
@@ -265,12 +247,12 @@ bool Zoo::can_flatten_circle(float cx, float cz, float radius, uint8_t water_kin
                        !((cl.water_kind() == water_pond && stroke.height < 0.0f) ||
                          (cl.water_kind() == water_pool && stroke.height <= flat_water_height(cl)));
             }))
-            return flat_refuse(reason, refuse_silently);
+            return ground_refuse(reason, refuse_silently);
     } else {
         if (!wide_cells([&](const ZooCell& cl) {
                 return !(flat_has_water(cl) && cl.water_level() != water_level) && !(cl.flags() & flat_foreign_water);
             }))
-            return flat_refuse(reason, refuse_flatten_ground);
+            return ground_refuse(reason, refuse_flatten_ground);
         // Water would spill over a dry corner just outside the circle that lies no higher than it.
         const float h = level_to_height(water_level);
         for (int x = std::max(gx - gr - 2, 0); x <= std::min<int>(gx + gr + 2, width); ++x)
@@ -281,21 +263,21 @@ bool Zoo::can_flatten_circle(float cx, float cz, float radius, uint8_t water_kin
                         const ZooCorner* k = corner(nx, nz);
                         const ZooCell* cl = cell(nx, nz);
                         if (k && cl && !c.within(nx, nz, radius) && cl->water_kind() == water_none && k->height <= h)
-                            return flat_refuse(reason, refuse_silently);
+                            return ground_refuse(reason, refuse_silently);
                     }
             }
     }
     if (stroke.anchored && !stroke.default_height && cell(gx, gz)) {
-        if (stroke.tank_id == 0 && tank_around(gx, gz, gx, gz, 0)) return flat_refuse(reason, refuse_silently);
+        if (stroke.tank_id == 0 && tank_around(gx, gz, gx, gz, 0)) return ground_refuse(reason, refuse_silently);
         if (stroke.tank_id != 0 && !tank_around(gx, gz, gx, gz, static_cast<uint16_t>(stroke.tank_id)))
-            return flat_refuse(reason, refuse_silently);
+            return ground_refuse(reason, refuse_silently);
     }
     if (water_kind != water_none)
         for (int x = gx - gr - 1; x <= gx + gr + 1; ++x)
             for (int z = gz - gr - 1; z <= gz + gr + 1; ++z)
                 if (const ZooCell* cl = cell(x, z);
                     cl && cl->water_kind() != water_none && cl->water_kind() != water_kind)
-                    return flat_refuse(reason, refuse_flatten_ground);
+                    return ground_refuse(reason, refuse_flatten_ground);
     for (auto items = items_in_rect({gx - gr - 2, gz - gr - 2, gx + gr + 2, gz + gr + 2}, 1); !items.empty();
          items.pop_back()) {
         const ItemInfo* info = items.back()->info();
@@ -304,7 +286,7 @@ bool Zoo::can_flatten_circle(float cx, float cz, float radius, uint8_t water_kin
         const int rel = circle_rect_relation(cx, cz, radius * radius, 32.0f * fp.x1, 32.0f * fp.z1, 32.0f * (fp.x2 + 1),
                                              32.0f * (fp.z2 + 1));
         if (rel == 0 || (info->item_class == flat_level_item_class && rel >= 0))
-            return flat_refuse(reason, refuse_flatten_item);
+            return ground_refuse(reason, refuse_flatten_item);
     }
     return true;
 }
@@ -331,7 +313,7 @@ float Zoo::flatten_rect(int x1, int z1, int x2, int z2, float height, uint8_t wa
 }
 
 float Zoo::flatten_circle(float cx, float cz, float radius, float height, uint8_t water_kind, int water_level) {
-    const FlatCircle c(cx, cz, radius);
+    const GroundCircle c(cx, cz, radius);
     const CellRect square{c.gx - c.gr - 2, c.gz - c.gr - 2, c.gx + c.gr + 2, c.gz + c.gr + 2};
     flat_lock_roads(*this, square, square);
     const float target = Misc::clamp_float(height, float(zoo_min_height), float(zoo_max_height));

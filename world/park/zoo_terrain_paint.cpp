@@ -24,11 +24,6 @@ struct PaintedArea {
     }
 };
 
-float dist_sq(float cx, float cz, int x, int z) {
-    const float dx = 32.0f * x - cx, dz = 32.0f * z - cz;
-    return dx * dx + dz * dz;
-}
-
 // One corner under a texture brush: true when its texture changed.
 bool paint_corner(Zoo& zoo, int x, int z, uint8_t a, uint8_t b, bool mixed, uint16_t protected_texture) {
     ZooCorner& c = *zoo.corner(x, z);
@@ -73,13 +68,12 @@ CellRect Zoo::paint_texture_rect(uint16_t& count, int x1, int z1, int x2, int z2
 
 CellRect Zoo::paint_texture_circle(uint16_t& count, float cx, float cz, float radius, uint8_t a, uint8_t b, bool mixed,
                                    uint16_t protected_texture) {
-    const int gx = static_cast<int>(cx / 32.0f), gz = static_cast<int>(cz / 32.0f),
-              gr = static_cast<int>(radius / 32.0f);
-    const float r_sq = radius * radius;
+    const GroundCircle circle(cx, cz, radius);
+    const int gx = circle.gx, gz = circle.gz, gr = circle.gr;
     PaintedArea painted;
     for (int x = std::max(gx - gr - 2, 0); x < std::min(gx + gr + 2, width + 1); ++x)
         for (int z = std::max(gz - gr - 2, 0); z < std::min(gz + gr + 2, depth + 1); ++z)
-            if (dist_sq(cx, cz, x, z) <= r_sq && paint_corner(*this, x, z, a, b, mixed, protected_texture)) {
+            if (circle.within(x, z, radius) && paint_corner(*this, x, z, a, b, mixed, protected_texture)) {
                 ++count;
                 painted.include(x, z);
             }
@@ -90,18 +84,16 @@ bool Zoo::can_paint_texture_rect(int x1, int z1, int x2, int z2, int32_t* reason
     for (int x = std::max(x1, 0); x <= std::min<int>(x2, width); ++x)
         for (int z = std::max(z1, 0); z <= std::min<int>(z2, depth); ++z)
             if (corner_paintable(x, z)) return true;
-    if (reason) *reason = refuse_no_paintable_corner;
-    return false;
+    return ground_refuse(reason, refuse_no_paintable_corner);
 }
 
 bool Zoo::can_paint_texture_circle(float cx, float cz, float radius, int32_t* reason) const {
-    const int gx = static_cast<int>(cx / 32.0f), gz = static_cast<int>(cz / 32.0f),
-              gr = static_cast<int>(radius / 32.0f);
+    const GroundCircle circle(cx, cz, radius);
+    const int gx = circle.gx, gz = circle.gz, gr = circle.gr;
     for (int x = std::max(gx - gr - 2, 0); x < std::min(gx + gr + 2, width + 1); ++x)
         for (int z = std::max(gz - gr - 2, 0); z < std::min(gz + gr + 2, depth + 1); ++z)
-            if (dist_sq(cx, cz, x, z) <= radius * radius && corner_paintable(x, z)) return true;
-    if (reason) *reason = refuse_no_paintable_corner;
-    return false;
+            if (circle.within(x, z, radius) && corner_paintable(x, z)) return true;
+    return ground_refuse(reason, refuse_no_paintable_corner);
 }
 
 float Zoo::rim_height(int x, int z, float cx, float cz, float radius) const {
@@ -149,7 +141,7 @@ float Zoo::dig_pond_circle(uint16_t& count, float cx, float cz, float r, int16_t
     float volume = 0.0f;
     for (int x = std::max(worked.x1, 0); x < std::min<int>(worked.x2, width + 1); ++x)
         for (int z = std::max(worked.z1, 0); z < std::min<int>(worked.z2, depth + 1); ++z) {
-            const float d2 = dist_sq(cx, cz, x, z);
+            const float dx = 32.0f * x - cx, dz = 32.0f * z - cz, d2 = dx * dx + dz * dz;
             if (d2 > ro_sq || ground_corner_restricted(*this, x, z)) continue;
             ZooCorner& c = *corner(x, z);
             if (!c.is_locked()) {

@@ -15,11 +15,6 @@ namespace {
 constexpr uint16_t smooth_level_item_class = 21;
 constexpr uint16_t smooth_free_item_type = 31;
 
-bool smooth_refuse(int32_t* reason, int32_t text) {
-    if (reason) *reason = text;
-    return false;
-}
-
 // The corners x1..x2, z1..z2 that lie on the map, the means of their neighbourhoods taken before any moves.
 struct CornerMeans {
     int x1, z1, x2, z2;
@@ -114,13 +109,11 @@ float Zoo::smooth_z_in_area(int x1, int z1, int x2, int z2, float f) {
 }
 
 float Zoo::smooth_z_in_circle(float cx, float cz, float r, float f) {
-    const int gx = static_cast<int>(cx / 32.0f), gz = static_cast<int>(cz / 32.0f), gr = static_cast<int>(r / 32.0f);
+    const GroundCircle circle(cx, cz, r);
+    const int gx = circle.gx, gz = circle.gz, gr = circle.gr;
     const float r_sq = r * r;
-    auto within = [&](int x, int z) {
-        const float dx = 32.0f * x - cx, dz = 32.0f * z - cz;
-        return dx * dx + dz * dz <= r_sq;
-    };
-    auto touches = [&](int x, int z) { return within(x, z) || within(x + 1, z + 1); };
+    auto within = [&](int x, int z) { return circle.within(x, z, r); };
+    auto touches = [&](int x, int z) { return circle.touches(x, z, r); };
     const CellRect area{gx - gr - 2, gz - gr - 2, gx + gr + 2, gz + gr + 2};
 
     for (int x = std::max(gx - gr - 1, 0); x <= std::min(gx + gr + 1, width - 1); ++x)
@@ -150,15 +143,15 @@ bool Zoo::can_smooth_rect(int x1, int z1, int x2, int z2, int32_t* reason) const
     for (int x = x1; x <= x2 + 1; ++x)
         for (int z = z1; z <= z2 + 1; ++z)
             if (const ZooCell* c = cell(x, z); c && c->has_flag(cell_outside_area))
-                return smooth_refuse(reason, refuse_outside_area);
-    if (!cell(x1 - 2, z1 - 2) || !cell(x2 + 2, z2 + 2)) return smooth_refuse(reason, refuse_silently);
+                return ground_refuse(reason, refuse_outside_area);
+    if (!cell(x1 - 2, z1 - 2) || !cell(x2 + 2, z2 + 2)) return ground_refuse(reason, refuse_silently);
     const ZooCell* first = nullptr;
     for (int x = x1 - 2; x <= x2 + 2; ++x)
         for (int z = z1 - 2; z <= z2 + 2; ++z) {
             const ZooCell* c = cell(x, z);
             if (c->water_level() == zoo_no_water_level) continue;
             if (!first) first = c;
-            else if (c->water_level() != first->water_level()) return smooth_refuse(reason, refuse_two_levels);
+            else if (c->water_level() != first->water_level()) return ground_refuse(reason, refuse_two_levels);
         }
     if (!first || first->water_kind() == water_none) return true;
     const float h = level_to_height(first->water_level());
@@ -170,42 +163,40 @@ bool Zoo::can_smooth_rect(int x1, int z1, int x2, int z2, int32_t* reason) const
         for (int z = z1 - 1; z <= z2 + 1; ++z) {
             if (inner.contains(x, z)) continue;
             const int kx = x == x2 + 1 ? x + 1 : x, kz = (z == z2 + 1 && x != x1 - 1 && x != x2 + 1) ? z + 1 : z;
-            if (low(x, z, kx, kz)) return smooth_refuse(reason, refuse_spill);
+            if (low(x, z, kx, kz)) return ground_refuse(reason, refuse_spill);
         }
     if (low(x1 - 1, z2 + 1, x1 - 1, z2 + 2) || low(x2 + 1, z2 + 1, x2 + 2, z2 + 2) ||
         low(x2 + 1, z1 - 1, x2 + 2, z1 - 1))
-        return smooth_refuse(reason, refuse_spill);
+        return ground_refuse(reason, refuse_spill);
     return true;
 }
 
 bool Zoo::can_smooth_circle(float cx, float cz, float r, int32_t* reason) const {
-    const int gx = static_cast<int>(cx / 32.0f), gz = static_cast<int>(cz / 32.0f), gr = static_cast<int>(r / 32.0f);
-    auto within = [&](int x, int z) {
-        const float dx = 32.0f * x - cx, dz = 32.0f * z - cz;
-        return dx * dx + dz * dz <= r * r;
-    };
+    const GroundCircle circle(cx, cz, r);
+    const int gx = circle.gx, gz = circle.gz, gr = circle.gr;
+    auto within = [&](int x, int z) { return circle.within(x, z, r); };
     for (int x = gx - gr - 1; x <= gx + gr + 1; ++x)
         for (int z = gz - gr - 1; z <= gz + gr + 1; ++z) {
-            if (x < 0 || z < 0 || x >= width || z >= depth || !(within(x, z) || within(x + 1, z + 1))) continue;
+            if (x < 0 || z < 0 || x >= width || z >= depth || !circle.touches(x, z, r)) continue;
             bool by_outside = false;
             if (ground_corner_restricted(*this, x, z, &by_outside))
-                return smooth_refuse(reason, by_outside ? refuse_outside_area : refuse_general);
+                return ground_refuse(reason, by_outside ? refuse_outside_area : refuse_general);
         }
     if (!cell(gx - gr - 1, gz - gr - 1) || !cell(gx + gr + 1, gz + gr + 1))
-        return smooth_refuse(reason, refuse_silently);
+        return ground_refuse(reason, refuse_silently);
     const ZooCell* first = nullptr;
     for (int x = gx - gr - 1; x <= gx + gr + 1; ++x)
         for (int z = gz - gr - 1; z <= gz + gr + 1; ++z) {
             const ZooCell* c = cell(x, z);
             if (c->water_level() == zoo_no_water_level) continue;
             if (!first) first = c;
-            else if (c->water_level() != first->water_level()) return smooth_refuse(reason, refuse_two_levels);
+            else if (c->water_level() != first->water_level()) return ground_refuse(reason, refuse_two_levels);
         }
     if (!first || first->water_kind() == water_none) return true;
     const float h = level_to_height(first->water_level());
     for (int x = gx - gr - 1; x <= gx + gr + 1; ++x)
         for (int z = gz - gr - 1; z <= gz + gr + 1; ++z)
             if (cell(x, z)->water_level() != first->water_level() && corner(x, z)->height < h && !within(x, z))
-                return smooth_refuse(reason, refuse_spill);
+                return ground_refuse(reason, refuse_spill);
     return true;
 }
