@@ -327,6 +327,28 @@ TEST_F(FlattenTool, TheSnapToolLevelsToTheHeightProbedWhereTheStrokeBegan) {
     for (int x = 0; x <= zoo->width; ++x) ASSERT_EQ(h(x, 8), 4.0f * x) << "every corner restored";
 }
 
+TEST_F(FlattenTool, TheSnapToolCarriesALakeOverItsShore) {
+    // Salt water at -10 over cells 3..9, its bed at -40; the slope rises from x = 10.
+    for (int x = 3; x <= 9; ++x)
+        for (int z = 3; z <= 12; ++z) {
+            zoo->cell(x, z)->set_water_kind(water_pool);
+            zoo->cell(x, z)->set_water_level(zoo_level_offset - 10);
+        }
+    for (int x = 4; x <= 9; ++x)
+        for (int z = 4; z <= 12; ++z) zoo->corner(x, z)->height = -40.0f;
+    press(6, 8);
+    held_frame(6, 8);
+    held_frame(11, 8);
+    EXPECT_EQ(zoo_view.flatten_height, -40.0f);
+    int16_t x1 = 0, z1 = 0, x2 = 0, z2 = 0;
+    ZooView::square_around(11, 8, 2, x1, z1, x2, z2);
+    EXPECT_EQ(h(x2 + 1, z1), -40.0f);
+    for (int x = x1; x <= x2; ++x) {
+        EXPECT_EQ(zoo->cell(x, z1)->water_kind(), water_pool) << x;
+        EXPECT_EQ(zoo->cell(x, z1)->water_level(), zoo_level_offset - 10) << x;
+    }
+}
+
 TEST_F(FlattenTool, TheDefaultHeightToolLevelsToZeroAndPaintsNothingWithoutATexture) {
     terrain_brush.default_height_tool = 1;
     zoo_view.flatten_height = 0.0f;
