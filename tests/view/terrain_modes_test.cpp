@@ -69,7 +69,8 @@ public:
 
     void aim(int x, int z, int dx = 0) {
         int32_t sx = 0, sy = 0;
-        ASSERT_TRUE(zoo_view.view->project({32.0f * x + 16.0f, 32.0f * z + 16.0f, 0.0f}, sx, sy, nullptr));
+        const float gx = 32.0f * x + 16.0f, gz = 32.0f * z + 16.0f;
+        ASSERT_TRUE(zoo_view.view->project({gx, gz, zoo->ground_height(gx, gz)}, sx, sy, nullptr));
         input.mouse_x = sx + dx, input.mouse_y = sy;
     }
     // The frame of the left press over the cell (the button then held).
@@ -103,6 +104,11 @@ public:
         input.event_kind = 0;
     }
     float h(int x, int z) const { return zoo->corner(x, z)->height; }
+    // The drawn ground follows the map (mode 0 merged blocks, -1 plain ones), so that picking does.
+    void redraw(int8_t mode) {
+        drawing_of(*zoo).invalidate_all(7);
+        while (drawing_of(*zoo).draw_terrain(mode)) {}
+    }
     float expenses() const {
         float sum = 0.0f;
         for (const test::Booking& b : bookings)
@@ -273,6 +279,7 @@ TEST_F(TerrainModes, BorderBrushLaysTheSecondTextureRoundTheFirst) {
 TEST_F(TerrainModes, SmoothingHalvesASpikeEachHeldFrame) {
     terrain_brush.size = 4;
     zoo->corner(8, 8)->height = 90.0f;
+    redraw(0);
     zoo_view.set_mode(ZOOVIEW_MODE_TERRAIN_SMOOTH, 1);
     press(8, 8);
     EXPECT_EQ(h(8, 8), 90.0f);
@@ -296,6 +303,7 @@ public:
         // A slope rising 4 a corner along x.
         for (int x = 0; x <= zoo->width; ++x)
             for (int z = 0; z <= zoo->depth; ++z) zoo->corner(x, z)->height = 4.0f * x;
+        redraw(0);
         zoo_view.set_mode(ZOOVIEW_MODE_FLATTEN, 1);
         zoo_view.terrain_tool_item = 2;
     }
@@ -336,6 +344,7 @@ TEST_F(FlattenTool, TheSnapToolCarriesALakeOverItsShore) {
         }
     for (int x = 4; x <= 9; ++x)
         for (int z = 4; z <= 12; ++z) zoo->corner(x, z)->height = -40.0f;
+    redraw(0);
     press(6, 8);
     held_frame(6, 8);
     held_frame(11, 8);
@@ -353,6 +362,7 @@ TEST_F(FlattenTool, TheDefaultHeightToolLevelsToZeroAndPaintsNothingWithoutAText
     terrain_brush.default_height_tool = 1;
     zoo_view.flatten_height = 0.0f;
     zoo_view.flatten_texture_kind = -1;
+    redraw(-1); // plain blocks, so that a height edit marks only their heights
     press(9, 8);
     held_frame(9, 8);
     int16_t x1 = 0, z1 = 0, x2 = 0, z2 = 0;
@@ -361,6 +371,10 @@ TEST_F(FlattenTool, TheDefaultHeightToolLevelsToZeroAndPaintsNothingWithoutAText
     EXPECT_EQ(h(x2 + 1, z2 + 1), 0.0f);
     EXPECT_EQ(texture(x1, z1), 1);
     EXPECT_EQ(zoo_view.stroke_corner_count, 0);
+    const TerrainBlock* block = drawing_of(*zoo).terrain_block_at(x1, z1);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->dirty & (TERRAIN_DIRTY_HEIGHTS | TERRAIN_DIRTY_TEXTURES), TERRAIN_DIRTY_HEIGHTS)
+        << "only the heights are rebuilt";
 }
 
 TEST_F(FlattenTool, AStrokeWhoseTankIsGoneEnds) {
