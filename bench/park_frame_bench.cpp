@@ -1,7 +1,8 @@
 // The park view on the demo park (TW_GAME_DIR, copied to a scratch folder with an 800 × 600 display
 // record): the start-up build of every block, after a 9 × 9-cell height edit the light refresh of the
-// touched block against a full rebuild of the same block, and one frame from the default camera. The null
-// device by default; TW_BENCH_BACKEND=gl draws on OpenGL (Mesa's software GL where there is no other).
+// touched block against a full rebuild of the same block, one frame from the default camera, and a held
+// round terrain brush. The null device by default; TW_BENCH_BACKEND=gl draws on OpenGL (Mesa's software GL
+// where there is no other).
 #include "data/animation_res.h"
 #include "data/biome_res.h"
 #include "data/decor_res.h"
@@ -24,15 +25,18 @@
 #include "world/items/item_constants.h"
 #include "world/nature/environment_system.h"
 #include "world/park/zoo.h"
+#include "world/park/zoo_terrain.h"
 #include "world/rides/boat_fleet.h"
 #include "world/rides/train_system.h"
 #include "world/zoo_list.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -152,6 +156,61 @@ void park_frame(benchmark::State& state) {
     }
 }
 BENCHMARK(park_frame)->Unit(benchmark::kMillisecond);
+
+// A 12-cell round raise held over the middle of the demo park, one frame an iteration and the ground put
+// back every 60 frames (untimed); the brush, the recalculation of what it touched and the redraw of its
+// blocks timed apart.
+enum class StrokePart { brush, recalculation, redraw };
+
+void terrain_stroke(benchmark::State& state, StrokePart part) {
+    ZooDrawing* d = demo_park();
+    if (!d) {
+        state.SkipWithError("TW_GAME_DIR names no game folder with the demo park");
+        return;
+    }
+    Zoo& zoo = *d->zoo;
+    d->invalidate_all(7);
+    while (d->draw_terrain(0)) {}
+    const std::vector<ZooCorner> ground(zoo.corners, zoo.corners + (zoo.width + 1) * (zoo.depth + 1));
+    GroundTools raise;
+    raise.raise = true;
+    // The admitted place nearest the middle of the park.
+    int gx = -1, gz = -1;
+    for (int r = 0; r < zoo.width / 2 && gx < 0; ++r)
+        for (int dx = -r; dx <= r && gx < 0; ++dx)
+            for (int dz = -r; dz <= r && gx < 0; ++dz) {
+                const int x = zoo.width / 2 + dx, z = zoo.depth / 2 + dz;
+                if (zoo.can_adjust_height_circle(32.0f * x + 16.0f, 32.0f * z + 16.0f, 12 * 16.0f, 2.0f, raise,
+                                                 nullptr))
+                    gx = x, gz = z;
+            }
+    if (gx < 0) {
+        state.SkipWithError("no place of the demo park admits the brush");
+        return;
+    }
+    const float cx = 32.0f * gx + 16.0f, cz = 32.0f * gz + 16.0f;
+    const int reach = 6 + 2 + 4;
+    const CellRect area{gx - reach, gz - reach, gx + reach, gz + reach};
+    int frame = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (frame++ % 60 == 0) std::copy(ground.begin(), ground.end(), zoo.corners);
+        if (part != StrokePart::brush) zoo.adjust_height_circle(cx, cz, 12 * 16.0f, 10.0f, 2 * 32.0f, true, raise);
+        state.ResumeTiming();
+        switch (part) {
+        case StrokePart::brush: zoo.adjust_height_circle(cx, cz, 12 * 16.0f, 10.0f, 2 * 32.0f, true, raise); break;
+        case StrokePart::recalculation: zoo.recal_everything_after_adjust_z(area, true, false); break;
+        case StrokePart::redraw:
+            d->invalidate_area(area.x1, area.z1, area.x2, area.z2, 1, 0);
+            while (d->draw_terrain(0)) {}
+            break;
+        }
+    }
+    std::copy(ground.begin(), ground.end(), zoo.corners);
+}
+BENCHMARK_CAPTURE(terrain_stroke, brush, StrokePart::brush)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(terrain_stroke, recalculation, StrokePart::recalculation)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(terrain_stroke, redraw, StrokePart::redraw)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -33,6 +33,13 @@ constexpr auto process_steps = [] {
     steps[ZOOVIEW_MODE_WALL] = &ZooView::process_wall_tool;
     steps[ZOOVIEW_MODE_TANK_FILL] = &ZooView::process_tank_fill;
     steps[ZOOVIEW_MODE_DEFAULT] = &ZooView::process_default;
+    steps[ZOOVIEW_MODE_TERRAIN_MIX] = &ZooView::process_terrain_brush;
+    steps[ZOOVIEW_MODE_TERRAIN_BORDER] = &ZooView::process_terrain_brush;
+    steps[ZOOVIEW_MODE_TERRAIN_POND] = &ZooView::process_terrain_brush;
+    steps[ZOOVIEW_MODE_TERRAIN_HEIGHT] = &ZooView::process_terrain_brush;
+    steps[ZOOVIEW_MODE_TERRAIN_TEXTURE] = &ZooView::process_texture_tool;
+    steps[ZOOVIEW_MODE_TERRAIN_SMOOTH] = &ZooView::process_smooth_brush;
+    steps[ZOOVIEW_MODE_FLATTEN] = &ZooView::process_flatten_tool;
     return steps;
 }();
 constexpr auto render_steps = [] {
@@ -47,6 +54,13 @@ constexpr auto render_steps = [] {
     steps[ZOOVIEW_MODE_WALL] = &ZooView::render_wall_tool;
     steps[ZOOVIEW_MODE_TANK_FILL] = &ZooView::render_tank_fill;
     steps[ZOOVIEW_MODE_DEFAULT] = &ZooView::render_default;
+    steps[ZOOVIEW_MODE_TERRAIN_MIX] = &ZooView::render_terrain_brush;
+    steps[ZOOVIEW_MODE_TERRAIN_BORDER] = &ZooView::render_terrain_brush;
+    steps[ZOOVIEW_MODE_TERRAIN_POND] = &ZooView::render_terrain_brush;
+    steps[ZOOVIEW_MODE_TERRAIN_HEIGHT] = &ZooView::render_terrain_brush;
+    steps[ZOOVIEW_MODE_TERRAIN_TEXTURE] = &ZooView::render_texture_tool;
+    steps[ZOOVIEW_MODE_TERRAIN_SMOOTH] = &ZooView::render_smooth_brush;
+    steps[ZOOVIEW_MODE_FLATTEN] = &ZooView::render_flatten_tool;
     return steps;
 }();
 

@@ -32,4 +32,7 @@ public:
     void place_item_actor(Item& item) override;
     // Traffic cars get their actors from the park view.
     Actor* create_actor_for(WorldObject& object) override;
+    // The square height brush over the rectangle: step a, falloff b, c adding (else setting), with the
+    // terrain editor's water tools (terrain_modes.cpp).
+    float edit_terrain_rect(Zoo& zoo, CellRect area, int a, int b, int c) override;
 };

@@ -203,6 +203,9 @@ void ZooView::leave_mode(int8_t left) {
     case ZOOVIEW_MODE_TERRAIN_TEXTURE:
     case ZOOVIEW_MODE_TANK_FILL:
         terrain_pick = PickResult();
+        // A terrain stroke left before it changed anything leaves nothing to undo.
+        if (drag_state && left != ZOOVIEW_MODE_TANK_FILL && stroke_amount == 0.0f && stroke_corner_count == 0)
+            set_undo(nullptr, 0);
         drag_state = 0;
         if (zoo) end_terrain_stroke(*zoo, false);
         break;

@@ -12,6 +12,14 @@ struct TerrainBrush {
     uint8_t raise_tool = 0;
     uint8_t default_height_tool = 0;
     uint8_t fence_shape = 0;
+    // The terrain tools' further choices: salt water, the buttons that keep a stroke going (1 left, 2 left
+    // or right, 3 left or middle), the falloff slider's position (0..2), the strength's base (the pond's
+    // ring is base + 8) and the editor's screen rectangle (none while x2 <= x1).
+    uint8_t salt_water_tool = 0;
+    uint8_t brush_buttons = 3;
+    uint8_t falloff_position = 2;
+    int16_t strength_base = 0;
+    int16_t panel_x1 = 0, panel_y1 = 0, panel_x2 = 0, panel_y2 = 0;
 };
 extern TerrainBrush terrain_brush;
 

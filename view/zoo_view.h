@@ -39,6 +39,7 @@ class View3D;
 class WorldObject;
 class Zoo;
 class ZooUndo;
+struct FlattenStroke;
 class Texture;
 class plane;
 struct PathCurve;
@@ -313,6 +314,40 @@ public:
     // The name box's answer: on OK (1) the picked cage or tank is saved under the name typed, then the
     // mode ends; any other answer changes nothing. Always 1.
     int32_t save_exhibit_answer(int32_t answer, const char* name);
+
+    // The terrain tools (terrain_modes.cpp), with the terrain editor's settings: the height, mix, border and
+    // pond brushes (modes 6, 1, 2, 3) and the texture brush (8). The brush kind is 1 height, 2 border, 3 mix,
+    // 4 pond. A stroke runs while its button is held, from the frame after the press; it is charged when it
+    // ends and leaves one undo record (none when it changed nothing).
+    void process_terrain_brush();
+    void render_terrain_brush();
+    void process_texture_tool();
+    void render_texture_tool();
+    void terrain_brush_step(uint8_t shape, int16_t size, int16_t strength, uint16_t kind);
+    void draw_terrain_brush(uint8_t shape, int16_t size, int16_t strength);
+    void texture_tool_step(uint8_t shape, int16_t size);
+    void draw_texture_tool(uint8_t shape, int16_t size);
+    // The smoothing brush (mode 5): corners under the brush halve their distance to the local mean each frame.
+    void process_smooth_brush();
+    void render_smooth_brush();
+    // The flatten tool (mode 4): levels the ground to the height probed where the stroke began (or to the
+    // default height), carrying the water and keeping to the anchor's tank; paints the levelled corners.
+    void process_flatten_tool();
+    void render_flatten_tool();
+    // The height and water under the brush at a screen point (or at the anchor cell); the running stroke
+    // as the flatten tests read it.
+    void probe_flatten(Zoo& zoo, int sx, int sy, bool at_anchor);
+    FlattenStroke flatten_stroke() const;
+    // The stroke's price is above the cash of the zoo's group, or that cash is not above 0.
+    bool terrain_money_short(const Zoo& zoo) const;
+    // The records of a stroke frame: the held terrain total, and the undo record at the stroke's start;
+    // false (and the text of t_inter shown) when the money is short.
+    bool begin_terrain_frame(Zoo& zoo, int32_t short_text, bool reset_bounds);
+    // Ends a running stroke: charged, recorded, recalculated (light: textures only).
+    void finish_terrain_stroke(Zoo& zoo, bool light);
+    void widen_edit_bounds(const Zoo& zoo, int x1, int z1, int x2, int z2);
+    // Shows text of t_inter on the status line (0: nothing).
+    void show_refusal(int32_t text);
 
     // The hardware cursor's shape for the mode (cursor_shape.cpp); the default and exhibit-capture modes
     // look at the cell under the mouse every 10th frame only.
