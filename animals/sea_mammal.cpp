@@ -195,6 +195,11 @@ int16_t USeaMammal::trick_height(uint32_t number, int x, int y) const {
 
 void USeaMammal::process_trick(const SeaTask& row) {
     if (!one_order_process(row.state)) return;
+    const std::string order = trick_order(row);
+    if (row.flags & sea_in_place) {
+        set_order(order.c_str(), 0, 0, 0, 0, -1, 0, 0, order_no_height);
+        return;
+    }
     int16_t x = 0, y = 0;
     uint16_t repeat = 0;
     if (row.flags & sea_repeat_count) {
@@ -216,9 +221,17 @@ void USeaMammal::process_trick(const SeaTask& row) {
             return;
         }
     }
-    const std::string order = trick_order(row);
-    const int queued = set_order(order.c_str(), static_cast<uint16_t>(x), static_cast<uint16_t>(y), 0, repeat, -1, 2, 0,
-                                 trick_height(row.task, x, y));
+    const int16_t height = trick_height(row.task, x, y);
+    if (row.flags & sea_below_surface) {
+        // Only a depth below the surface sends the animal to its cell; otherwise it performs where it is.
+        const AnimalTaskEntry* entry = task_entry(row.task);
+        if (!entry || entry->water_delta >= 0 || height == order_no_height) {
+            set_order(order.c_str(), 0, 0, 0, 0, -1, 0, 0, order_no_height);
+            return;
+        }
+    }
+    const int queued =
+        set_order(order.c_str(), static_cast<uint16_t>(x), static_cast<uint16_t>(y), 0, repeat, -1, 2, 0, height);
     if (queued == 0 && (row.flags & sea_give_up) && task.state == row.state + 1u) notify_task(0);
 }
 
@@ -336,13 +349,22 @@ std::span<const SeaTask> UDugong::sea_tasks() const { return dugong_tasks; }
 
 // ---- Binding ----
 
-void bind_sea_mammal_tasks() {
+void bind_sea_rows(std::span<const SeaTask> rows, bool bind) {
     TaskOperations ops;
-    ops.begin = &sea_call<&USeaMammal::sea_begin>;
-    ops.process = &sea_call<&USeaMammal::sea_process>;
-    ops.order_finished = &sea_call_finished;
-    ops.end = &sea_call<&USeaMammal::sea_end>;
-    for (uint16_t t : sea_task_numbers) bind_task_operations(t, ops);
+    if (bind) {
+        ops.begin = &sea_call<&USeaMammal::sea_begin>;
+        ops.process = &sea_call<&USeaMammal::sea_process>;
+        ops.order_finished = &sea_call_finished;
+        ops.end = &sea_call<&USeaMammal::sea_end>;
+    }
+    for (const SeaTask& row : rows) bind_task_operations(row.task, ops);
+}
+
+void bind_sea_mammal_tasks() {
+    for (const auto& table : {std::span<const SeaTask>(dolphin_tasks), std::span<const SeaTask>(orca_tasks),
+                              std::span<const SeaTask>(narwhal_tasks), std::span<const SeaTask>(dugong_tasks),
+                              std::span<const SeaTask>(manatee_tasks)})
+        bind_sea_rows(table, true);
 }
 
 std::span<const uint16_t> sea_mammal_task_numbers() { return sea_task_numbers; }
