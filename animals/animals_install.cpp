@@ -127,6 +127,8 @@ constexpr uint32_t animal_tasks_bound[] = {animal_task::sleep,
                                            animal_task::tranquilized,
                                            30,
                                            34,
+                                           35,
+                                           36,
                                            37,
                                            38,
                                            12,
@@ -406,6 +408,11 @@ void bind_animal_tasks() {
     bind_task_operations(34,
                          animal_task_operations<UAnimal, &UAnimal::begin_colour_change, &UAnimal::process_colour_change,
                                                 &UAnimal::colour_change_finished>());
+    bind_task_operations(35,
+                         animal_task_operations<UAnimal, &UAnimal::begin_search_seabed, &UAnimal::process_search_seabed,
+                                                &UAnimal::search_seabed_finished>());
+    bind_task_operations(36, animal_task_operations<UAnimal, &UAnimal::begin_jet_move, &UAnimal::process_jet_move,
+                                                    &UAnimal::jet_move_finished>());
     bind_task_operations(
         37, animal_task_operations<UAnimal, &UAnimal::begin_play_with_child, &UAnimal::process_play_with_child,
                                    &UAnimal::play_with_child_finished>());
