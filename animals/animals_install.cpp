@@ -17,6 +17,7 @@
 #include "animals/leopard.h"
 #include "animals/lion.h"
 #include "animals/manta_ray.h"
+#include "animals/octopus.h"
 #include "animals/ostrich.h"
 #include "animals/panda.h"
 #include "animals/penguin.h"
@@ -78,6 +79,7 @@ Unit* make_animal() {
     case UEel::factory_id: return new UEel();
     case UOarfish::factory_id: return new UOarfish();
     case UOceanF::factory_id: return new UOceanF();
+    case UGOctopus::factory_id: return new UGOctopus();
     default: return new UAnimal(species_class(N));
     }
 }
@@ -435,6 +437,7 @@ void bind_animal_tasks() {
                                                      &UCanth::head_stand_finished>());
     bind_sea_mammal_tasks();
     bind_fish_tasks(true);
+    bind_octopus_tasks(true);
 }
 
 } // namespace
@@ -455,6 +458,7 @@ void uninstall_animals() {
     for (uint32_t t : animal_tasks_bound) bind_task_operations(t, TaskOperations());
     for (uint32_t t : sea_mammal_task_numbers()) bind_task_operations(t, TaskOperations());
     bind_fish_tasks(false);
+    bind_octopus_tasks(false);
     unbind_species_tasks();
     unbind_bear_tasks();
 }
