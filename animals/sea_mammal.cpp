@@ -84,14 +84,15 @@ constexpr SeaTask manatee_tasks[] = {
     {381, SM::trick, 1214, 0, "ORDER_MANATEE_BODY_SURF"},   {382, SM::trick, 1217, 0, "ORDER_MANATEE_PADDLE_DIVE"},
 };
 
+constexpr std::span<const SeaTask> sea_tables[] = {dolphin_tasks, orca_tasks, narwhal_tasks, dugong_tasks,
+                                                   manatee_tasks};
+
 constexpr auto sea_task_numbers = [] {
     std::array<uint16_t, std::size(dolphin_tasks) + std::size(orca_tasks) + std::size(narwhal_tasks) +
                              std::size(dugong_tasks) + std::size(manatee_tasks)>
         out{};
     size_t n = 0;
-    for (const auto& table : {std::span<const SeaTask>(dolphin_tasks), std::span<const SeaTask>(orca_tasks),
-                              std::span<const SeaTask>(narwhal_tasks), std::span<const SeaTask>(dugong_tasks),
-                              std::span<const SeaTask>(manatee_tasks)})
+    for (std::span<const SeaTask> table : sea_tables)
         for (const SeaTask& row : table) out[n++] = row.task;
     return out;
 }();
@@ -196,8 +197,9 @@ int16_t USeaMammal::trick_height(uint32_t number, int x, int y) const {
 void USeaMammal::process_trick(const SeaTask& row) {
     if (!one_order_process(row.state)) return;
     const std::string order = trick_order(row);
+    const auto play_in_place = [&] { set_order(order.c_str(), 0, 0, 0, 0, -1, 0, 0, order_no_height); };
     if (row.flags & sea_in_place) {
-        set_order(order.c_str(), 0, 0, 0, 0, -1, 0, 0, order_no_height);
+        play_in_place();
         return;
     }
     int16_t x = 0, y = 0;
@@ -226,7 +228,7 @@ void USeaMammal::process_trick(const SeaTask& row) {
         // Only a depth below the surface sends the animal to its cell; otherwise it performs where it is.
         const AnimalTaskEntry* entry = task_entry(row.task);
         if (!entry || entry->water_delta >= 0 || height == order_no_height) {
-            set_order(order.c_str(), 0, 0, 0, 0, -1, 0, 0, order_no_height);
+            play_in_place();
             return;
         }
     }
@@ -361,10 +363,7 @@ void bind_sea_rows(std::span<const SeaTask> rows, bool bind) {
 }
 
 void bind_sea_mammal_tasks() {
-    for (const auto& table : {std::span<const SeaTask>(dolphin_tasks), std::span<const SeaTask>(orca_tasks),
-                              std::span<const SeaTask>(narwhal_tasks), std::span<const SeaTask>(dugong_tasks),
-                              std::span<const SeaTask>(manatee_tasks)})
-        bind_sea_rows(table, true);
+    for (std::span<const SeaTask> table : sea_tables) bind_sea_rows(table, true);
 }
 
 std::span<const uint16_t> sea_mammal_task_numbers() { return sea_task_numbers; }

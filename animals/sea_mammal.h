@@ -1,7 +1,8 @@
 #pragma once
 // The sea mammals of the tanks: the dolphin, the orca, the narwhal, the manatee and the dugong. Their tasks
 // run on five shared machines (swim about, dash, trick, pair, mother and calf), each task one row of its
-// class's table that names the machine, the first state and the orders.
+// class's table that names the machine, the first state and the orders. The fish with tricks of their own
+// (the manta ray, the two shark classes, the eel, the oarfish and the ocean sunfish) run on them too.
 #include "animals/sea_species.h"
 
 #include <span>
