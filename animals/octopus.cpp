@@ -47,7 +47,7 @@ void UGOctopus::process_derived() {
     UAnimal::process_derived();
 }
 
-bool UGOctopus::queued_transition_first(const char* order) {
+bool UGOctopus::before_order(const char* order) {
     if (!up || !order) return false;
     for (const char* passes : {"UNIT_ORDER_MOVE", octopus_up_to_down, octopus_down_to_up, "UNIT_ORDER_SLEEP"})
         if (std::strcmp(order, passes) == 0) return false;

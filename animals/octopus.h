@@ -26,7 +26,8 @@ public:
     void process_derived() override;
     // Run by set_order before the named order is queued: a raised octopus given any order but a move, a
     // sleep or a change of orientation lies down first (true: that order is queued, the named one waits).
-    bool queued_transition_first(const char* order) override;
+    bool before_order(const char* order);
+    bool queued_transition_first(const char* order) override { return before_order(order); }
     // The body for the coming change of orientation: raised when it lies (true only where the raised body
     // fits: no other unit, no part of the tank, every cell one it may be on; else the body stays as it
     // was), lying when it is raised (always true).

@@ -158,11 +158,11 @@ TEST_P(OctopusBeforeOrder, LowersARaisedOctopusFirst) {
     ASSERT_EQ(change(o), "ORDER_GOCTOPUS_DOWN_TO_UP");
     o.set_task(0, 0);
     o.clear_orders();
-    EXPECT_EQ(o.queued_transition_first(r.order), r.lowers);
+    EXPECT_EQ(o.before_order(r.order), r.lowers);
     EXPECT_EQ(o.up, r.lowers ? 0 : 1);
     EXPECT_EQ(body(o), r.lowers ? lying : raised);
     EXPECT_EQ(o.is_data_order_queued("ORDER_GOCTOPUS_UP_TO_DOWN", 1), r.lowers);
-    EXPECT_FALSE(o.queued_transition_first(r.order)); // lying now, or still passing
+    EXPECT_FALSE(o.before_order(r.order)); // lying now, or still passing
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OctopusBeforeOrder,
