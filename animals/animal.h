@@ -490,6 +490,20 @@ public:
     void begin_play_with_mother();
     void process_play_with_mother();
     void play_with_mother_finished(int16_t result);
+    // Searching the seabed (35): a dive to one of the five deepest spots of the tank floor, drawn by depth;
+    // the jet move (36): a dart to a random point of the tank with its own animation (animal_seabed.cpp).
+    void begin_search_seabed();
+    void process_search_seabed();
+    void search_seabed_finished(int16_t result);
+    void begin_jet_move();
+    void process_jet_move();
+    void jet_move_finished(int16_t result);
+    struct SeabedSpot {
+        int16_t x = 0, y = 0;
+        float height = 948.0f; // above any ground while the spot is empty
+    };
+    // 1 when a's floor is higher than b's, -1 when lower; equal floors answer -1, 0 or 1 at random.
+    static int compare_seabed_spots(const SeabedSpot& a, const SeabedSpot& b);
     // One tick of a colour fade by the frame's game milliseconds: the shown colour (R, G, B) moves from
     // start toward target (R, G, B, A) without passing it and is put on the actor, drawn blended; true when
     // it shows the target.

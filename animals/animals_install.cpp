@@ -10,11 +10,14 @@
 #include "animals/camel.h"
 #include "animals/cheetah.h"
 #include "animals/deer.h"
+#include "animals/eel_fish.h"
 #include "animals/elephant.h"
 #include "animals/fish_sharks.h"
 #include "animals/giraffe.h"
 #include "animals/leopard.h"
 #include "animals/lion.h"
+#include "animals/manta_ray.h"
+#include "animals/octopus.h"
 #include "animals/ostrich.h"
 #include "animals/panda.h"
 #include "animals/penguin.h"
@@ -70,6 +73,13 @@ Unit* make_animal() {
     case UWShark::factory_id: return new UWShark();
     case USailfish::factory_id: return new USailfish();
     case USawfish::factory_id: return new USawfish();
+    case UMantaRay::factory_id: return new UMantaRay();
+    case UBShark::factory_id: return new UBShark();
+    case UHShark::factory_id: return new UHShark();
+    case UEel::factory_id: return new UEel();
+    case UOarfish::factory_id: return new UOarfish();
+    case UOceanF::factory_id: return new UOceanF();
+    case UGOctopus::factory_id: return new UGOctopus();
     default: return new UAnimal(species_class(N));
     }
 }
@@ -77,6 +87,13 @@ Unit* make_animal() {
 template <size_t... N>
 constexpr std::array<UnitMaker, sizeof...(N)> animal_makers(std::index_sequence<N...>) {
     return {make_animal<static_cast<int>(N) + 1>...};
+}
+
+// The fish classes that run the sea machines.
+void bind_fish_tasks(bool bind) {
+    for (const auto& rows :
+         {UMantaRay::rows(), UBShark::rows(), UHShark::rows(), UEel::rows(), UOarfish::rows(), UOceanF::rows()})
+        bind_sea_rows(rows, bind);
 }
 
 AnimalAnswers animal_answers;
@@ -112,6 +129,8 @@ constexpr uint32_t animal_tasks_bound[] = {animal_task::sleep,
                                            animal_task::tranquilized,
                                            30,
                                            34,
+                                           35,
+                                           36,
                                            37,
                                            38,
                                            12,
@@ -391,6 +410,11 @@ void bind_animal_tasks() {
     bind_task_operations(34,
                          animal_task_operations<UAnimal, &UAnimal::begin_colour_change, &UAnimal::process_colour_change,
                                                 &UAnimal::colour_change_finished>());
+    bind_task_operations(35,
+                         animal_task_operations<UAnimal, &UAnimal::begin_search_seabed, &UAnimal::process_search_seabed,
+                                                &UAnimal::search_seabed_finished>());
+    bind_task_operations(36, animal_task_operations<UAnimal, &UAnimal::begin_jet_move, &UAnimal::process_jet_move,
+                                                    &UAnimal::jet_move_finished>());
     bind_task_operations(
         37, animal_task_operations<UAnimal, &UAnimal::begin_play_with_child, &UAnimal::process_play_with_child,
                                    &UAnimal::play_with_child_finished>());
@@ -412,6 +436,8 @@ void bind_animal_tasks() {
     bind_task_operations(334, animal_task_operations<UCanth, &UCanth::begin_head_stand, &UCanth::process_head_stand,
                                                      &UCanth::head_stand_finished>());
     bind_sea_mammal_tasks();
+    bind_fish_tasks(true);
+    bind_octopus_tasks(true);
 }
 
 } // namespace
@@ -431,6 +457,8 @@ void uninstall_animals() {
     for (int s = 1; s <= unit_species_count; ++s) unit_makers.species[s] = nullptr;
     for (uint32_t t : animal_tasks_bound) bind_task_operations(t, TaskOperations());
     for (uint32_t t : sea_mammal_task_numbers()) bind_task_operations(t, TaskOperations());
+    bind_fish_tasks(false);
+    bind_octopus_tasks(false);
     unbind_species_tasks();
     unbind_bear_tasks();
 }

@@ -1,30 +1,35 @@
 #include "animals/fish_sharks.h"
 
-#include "engine/misc.h"
 #include "platform/byte_stream.h"
-#include "world/park/zoo.h"
 
 #include <vector>
 
 namespace {
 
-constexpr float fish_cell_units = 32.0f;
+using SM = SeaMachine;
+
+// BSHARK tasks 329-333.
+constexpr SeaTask bshark_rows[] = {
+    {329, SM::trick, 1064, 0, "ORDER_BSHARK_AERIAL_SCAN"},
+    {330, SM::trick, 1067, sea_store_first, "ORDER_BSHARK_BREACH"},
+    {331, SM::pair, 1070, sea_store_first, "ORDER_PLAY_FIGHT1", "ORDER_PLAY_FIGHT2"},
+    {332, SM::trick, 1074, sea_give_up, "ORDER_BSHARK_ROLL"},
+    {333, SM::trick, 1077, 0, "ORDER_BSHARK_ATTACK"},
+};
+
+// HSHARK tasks 369-376.
+constexpr SeaTask hshark_rows[] = {
+    {369, SM::swim_about, 1181, 0, "UNIT_ORDER_MOVE"},
+    {370, SM::dash, 1184, sea_store_first, "UNIT_ORDER_MOVE"},
+    {371, SM::trick, 1185, 0, "ORDER_HSHARK_AERIAL_SCAN"},
+    {372, SM::trick, 1188, 0, "ORDER_HSHARK_ATTACK"},
+    {373, SM::trick, 1191, 0, "ORDER_HSHARK_BREACH"},
+    {374, SM::trick, 1194, sea_store_first, "ORDER_HSHARK_ROLL"},
+    {375, SM::trick, 1197, sea_store_first, "ORDER_HSHARK_TAIL_SLAP"},
+    {376, SM::pair, 1200, sea_store_first, "ORDER_PLAY_FIGHT1", "ORDER_PLAY_FIGHT2"},
+};
 
 } // namespace
-
-void USpecies40::update_height() {
-    const Zoo* park = zoo();
-    if (!park) return;
-    const float half = static_cast<float>(size) * fish_cell_units / 2.0f;
-    const auto cx = static_cast<int>((x - half) / fish_cell_units);
-    const auto cz = static_cast<int>((z - half) / fish_cell_units);
-    const ZooCell* c = park->cell(cx, cz);
-    const int level = c ? c->water_level() : 0;
-    if (level == 0 || level == zoo_no_water_level) return;
-    const float surface = Zoo::level_to_height(level);
-    const float bottom = park->min_corner_height({cx, cz, cx, cz});
-    if (bottom < surface) height = Misc::clamp_float(height, bottom, surface);
-}
 
 bool USpecies43::write_species_piece(File& file) const {
     std::vector<uint8_t> bytes;
@@ -44,3 +49,7 @@ bool USpecies43::read_species_piece(File& file) {
     extra_pad = in.u16();
     return true;
 }
+
+std::span<const SeaTask> UBShark::rows() { return bshark_rows; }
+
+std::span<const SeaTask> UHShark::rows() { return hshark_rows; }

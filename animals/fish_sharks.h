@@ -1,8 +1,9 @@
 #pragma once
-// Two aquatic classes without tasks of their own. One keeps within the water column under it (between the
-// lowest corner of its cell and the water surface); the other keeps the fish heights and a fourth word in
-// its record.
-#include "animals/sea_species.h"
+// Two aquatic classes without tasks of their own and the two shark classes. One keeps within the water column
+// under it (between the lowest corner of its cell and the water surface); another keeps the fish heights and a
+// fourth word in its record. The sharks swim, play their tricks at a spot of their tank and fight another
+// shark of their class; the BSHARK class keeps within the water column, the HSHARK class the fish heights.
+#include "animals/sea_mammal.h"
 
 // Held between the bottom and the surface of the water it swims in.
 class USpecies40 : public USeaSpecies {
@@ -11,9 +12,7 @@ public:
 
     USpecies40() : USeaSpecies(species_class(factory_id)) {}
     USpecies40* as_USpecies40() override { return this; }
-    // Over a cell with water whose bottom lies below its surface the height is held between the two;
-    // elsewhere (dry, off the map, a bottom at or above the surface) it is left as it is.
-    void update_height() override;
+    void update_height() override { hold_in_water_column(*this); }
 };
 
 // A fish of the fixed heights with a fourth word in its record: 65 and 0 (16 bits each) when made.
@@ -30,4 +29,27 @@ public:
 
     uint16_t extra_value = 65;
     uint16_t extra_pad = 0;
+};
+
+// Tricks at a spot of the tank (the directed one's cell), the fight; held in the water column under it.
+class UBShark : public USeaMammal {
+public:
+    static constexpr int factory_id = 3;
+
+    UBShark() : USeaMammal(species_class(factory_id)) {}
+    UBShark* as_UBShark() override { return this; }
+    static std::span<const SeaTask> rows();
+    std::span<const SeaTask> sea_tasks() const override { return rows(); }
+    void update_height() override { hold_in_water_column(*this); }
+};
+
+// Its own swim and run, tricks the player may direct, the fight; the fish heights.
+class UHShark : public USeaMammal {
+public:
+    static constexpr int factory_id = 17;
+
+    UHShark() : USeaMammal(species_class(factory_id)) { set_trick_range(371, 375); }
+    UHShark* as_UHShark() override { return this; }
+    static std::span<const SeaTask> rows();
+    std::span<const SeaTask> sea_tasks() const override { return rows(); }
 };

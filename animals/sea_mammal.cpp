@@ -84,14 +84,15 @@ constexpr SeaTask manatee_tasks[] = {
     {381, SM::trick, 1214, 0, "ORDER_MANATEE_BODY_SURF"},   {382, SM::trick, 1217, 0, "ORDER_MANATEE_PADDLE_DIVE"},
 };
 
+constexpr std::span<const SeaTask> sea_tables[] = {dolphin_tasks, orca_tasks, narwhal_tasks, dugong_tasks,
+                                                   manatee_tasks};
+
 constexpr auto sea_task_numbers = [] {
     std::array<uint16_t, std::size(dolphin_tasks) + std::size(orca_tasks) + std::size(narwhal_tasks) +
                              std::size(dugong_tasks) + std::size(manatee_tasks)>
         out{};
     size_t n = 0;
-    for (const auto& table : {std::span<const SeaTask>(dolphin_tasks), std::span<const SeaTask>(orca_tasks),
-                              std::span<const SeaTask>(narwhal_tasks), std::span<const SeaTask>(dugong_tasks),
-                              std::span<const SeaTask>(manatee_tasks)})
+    for (std::span<const SeaTask> table : sea_tables)
         for (const SeaTask& row : table) out[n++] = row.task;
     return out;
 }();
@@ -195,6 +196,12 @@ int16_t USeaMammal::trick_height(uint32_t number, int x, int y) const {
 
 void USeaMammal::process_trick(const SeaTask& row) {
     if (!one_order_process(row.state)) return;
+    const std::string order = trick_order(row);
+    const auto play_in_place = [&] { set_order(order.c_str(), 0, 0, 0, 0, -1, 0, 0, order_no_height); };
+    if (row.flags & sea_in_place) {
+        play_in_place();
+        return;
+    }
     int16_t x = 0, y = 0;
     uint16_t repeat = 0;
     if (row.flags & sea_repeat_count) {
@@ -216,9 +223,17 @@ void USeaMammal::process_trick(const SeaTask& row) {
             return;
         }
     }
-    const std::string order = trick_order(row);
-    const int queued = set_order(order.c_str(), static_cast<uint16_t>(x), static_cast<uint16_t>(y), 0, repeat, -1, 2, 0,
-                                 trick_height(row.task, x, y));
+    const int16_t height = trick_height(row.task, x, y);
+    if (row.flags & sea_below_surface) {
+        // Only a depth below the surface sends the animal to its cell; otherwise it performs where it is.
+        const AnimalTaskEntry* entry = task_entry(row.task);
+        if (!entry || entry->water_delta >= 0 || height == order_no_height) {
+            play_in_place();
+            return;
+        }
+    }
+    const int queued =
+        set_order(order.c_str(), static_cast<uint16_t>(x), static_cast<uint16_t>(y), 0, repeat, -1, 2, 0, height);
     if (queued == 0 && (row.flags & sea_give_up) && task.state == row.state + 1u) notify_task(0);
 }
 
@@ -336,13 +351,19 @@ std::span<const SeaTask> UDugong::sea_tasks() const { return dugong_tasks; }
 
 // ---- Binding ----
 
-void bind_sea_mammal_tasks() {
+void bind_sea_rows(std::span<const SeaTask> rows, bool bind) {
     TaskOperations ops;
-    ops.begin = &sea_call<&USeaMammal::sea_begin>;
-    ops.process = &sea_call<&USeaMammal::sea_process>;
-    ops.order_finished = &sea_call_finished;
-    ops.end = &sea_call<&USeaMammal::sea_end>;
-    for (uint16_t t : sea_task_numbers) bind_task_operations(t, ops);
+    if (bind) {
+        ops.begin = &sea_call<&USeaMammal::sea_begin>;
+        ops.process = &sea_call<&USeaMammal::sea_process>;
+        ops.order_finished = &sea_call_finished;
+        ops.end = &sea_call<&USeaMammal::sea_end>;
+    }
+    for (const SeaTask& row : rows) bind_task_operations(row.task, ops);
+}
+
+void bind_sea_mammal_tasks() {
+    for (std::span<const SeaTask> table : sea_tables) bind_sea_rows(table, true);
 }
 
 std::span<const uint16_t> sea_mammal_task_numbers() { return sea_task_numbers; }

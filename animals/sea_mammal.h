@@ -1,7 +1,8 @@
 #pragma once
 // The sea mammals of the tanks: the dolphin, the orca, the narwhal, the manatee and the dugong. Their tasks
 // run on five shared machines (swim about, dash, trick, pair, mother and calf), each task one row of its
-// class's table that names the machine, the first state and the orders.
+// class's table that names the machine, the first state and the orders. The fish with tricks of their own
+// (the manta ray, the two shark classes, the eel, the oarfish and the ocean sunfish) run on them too.
 #include "animals/sea_species.h"
 
 #include <span>
@@ -10,12 +11,14 @@
 enum class SeaMachine : uint8_t { swim_about, dash, trick, pair, mother, calf };
 
 enum SeaTaskFlag : uint8_t {
-    sea_store_first = 1 << 0,  // the begin also stores the first state as the task's first state
-    sea_search_only = 1 << 1,  // a trick that always searches its cell, whatever the parameter packs
-    sea_give_up = 1 << 2,      // a trick whose refused order ends it instead of trying again
-    sea_repeat_count = 1 << 3, // a trick whose parameter is the order's repeat count, not a cell
-    sea_half_size_dy = 1 << 4, // a mother that meets her calf offset by half the difference of their sizes
-    sea_kind_prefix = 1 << 5,  // a dolphin trick: the order is the kind's prefix and the trick's name
+    sea_store_first = 1 << 0,   // the begin also stores the first state as the task's first state
+    sea_search_only = 1 << 1,   // a trick that always searches its cell, whatever the parameter packs
+    sea_give_up = 1 << 2,       // a trick whose refused order ends it instead of trying again
+    sea_repeat_count = 1 << 3,  // a trick whose parameter is the order's repeat count, not a cell
+    sea_half_size_dy = 1 << 4,  // a mother that meets her calf offset by half the difference of their sizes
+    sea_kind_prefix = 1 << 5,   // a dolphin trick: the order is the kind's prefix and the trick's name
+    sea_in_place = 1 << 6,      // a trick played where the animal is, without a cell or a height
+    sea_below_surface = 1 << 7, // a trick that swims to its cell only for a negative water_delta, else in place
 };
 
 struct SeaTask {
@@ -134,4 +137,7 @@ public:
 
 // Binds the operations of every sea mammal task; the task numbers bound, for unbinding.
 void bind_sea_mammal_tasks();
+// Binds the machines' operations to the tasks of the rows (another class's table); unbinds them when bind is
+// false.
+void bind_sea_rows(std::span<const SeaTask> rows, bool bind);
 std::span<const uint16_t> sea_mammal_task_numbers();

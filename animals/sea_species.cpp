@@ -35,6 +35,21 @@ void USeaSpecies::clamp_fish_height(Unit& unit) {
         Misc::clamp_float(unit.height, static_cast<float>(zoo_min_height), static_cast<float>(zoo_max_height));
 }
 
+void USeaSpecies::hold_in_water_column(Unit& unit) {
+    const Zoo* park = unit.zoo();
+    if (!park) return;
+    constexpr float cell_units = 32.0f;
+    const float half = static_cast<float>(unit.size) * cell_units / 2.0f;
+    const auto cx = static_cast<int>((unit.x - half) / cell_units);
+    const auto cz = static_cast<int>((unit.z - half) / cell_units);
+    const ZooCell* c = park->cell(cx, cz);
+    const int level = c ? c->water_level() : 0;
+    if (level == 0 || level == zoo_no_water_level) return;
+    const float surface = Zoo::level_to_height(level);
+    const float bottom = park->min_corner_height({cx, cz, cx, cz});
+    if (bottom < surface) unit.height = Misc::clamp_float(unit.height, bottom, surface);
+}
+
 void UCanth::begin_head_stand() { begin_at(canth_first, false); }
 
 void UCanth::process_head_stand() {

@@ -17,6 +17,10 @@ public:
 
     // Holds the unit's height within -960..448 and sets nothing else.
     static void clamp_fish_height(Unit& unit);
+    // Over a cell with water whose bottom lies below its surface the height is held between the two;
+    // elsewhere (dry, off the map, a bottom at or above the surface) it is left as it is. The cell is the one
+    // under the corner of the unit's footprint.
+    static void hold_in_water_column(Unit& unit);
 
     std::array<uint32_t, 3> words{};
 };

@@ -472,10 +472,10 @@ public:
     // The first point of a straight water leg where rising ground needs the route to climb.
     bool lift_route_over_ground(const RouteWaypoint& from, const RouteWaypoint& to, RouteWaypoint& out) const;
 
-    // Species specifics with neutral answers: a giant octopus queues its transition before an order
+    // Species specifics with neutral answers: a giant octopus queues its transition before the named order
     // (true: it did, the order waits); a walrus's colour state; an animal's body in cells (length, width,
     // depth).
-    virtual bool queued_transition_first() { return false; }
+    virtual bool queued_transition_first(const char* /*order*/) { return false; }
     virtual WalrusColour* walrus_colour() { return nullptr; }
     virtual void body_cells(int cells[3]) const { cells[0] = cells[1] = cells[2] = size; }
     // Whether the class lets the unit onto a cell (a person only onto human-passable ones).

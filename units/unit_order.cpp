@@ -152,13 +152,13 @@ int Unit::set_order(const char* name, uint16_t order_x, uint16_t order_z, uint32
     if (use_built_in) {
         e.kind = OrderQueueEntry::built_in_order;
         e.unit_order.set(static_cast<uint32_t>(built_in), item, order_x, order_z, para1, para2, para3, extra, value);
-        if (!queued_transition_first() && start_unit_order(e.unit_order) == 0) return 0;
+        if (!queued_transition_first(name) && start_unit_order(e.unit_order) == 0) return 0;
     } else {
         const OrderDef* def = order_res.get(data);
         e.kind = OrderQueueEntry::data_order;
         e.unit_order.init();
         e.order.set(this, def, order_x, order_z, value, item, para1, static_cast<uint16_t>(para2), para3);
-        if (!queued_transition_first()) {
+        if (!queued_transition_first(name)) {
             if (def->bound_length > 0 && !(def->flags & order_is_moving)) {
                 // An order that never started fails its task.
                 if (!can_take_bounds(def->bound_length, def->bound_width, def->bound_depth)) {

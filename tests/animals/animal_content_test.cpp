@@ -39,6 +39,8 @@
 #include <initializer_list>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -715,6 +717,96 @@ TEST_F(DemoCamel, TheOrcasTricksPlayItsOwnActions) {
     expect_own_actions(
         "AGOrca",
         {"ORDER_PLAY_FIGHT1", "ORDER_PLAY_FIGHT2", "ORDER_ORCA_PLAY_WITH_CHILD", "ORDER_ORCA_PLAY_WITH_MOTHER"}, swim);
+}
+
+// The demo hammerhead and manta are of their own classes. Directed at a cell of the test tank the shark
+// breaches there at the surface; the manta's acts swim to a spot of the tank just under the surface. Every
+// trick has its list entry and order, and the orders play actions of each one's own animation group, as do
+// the shark's fight and sea-bed search and the manta's dart.
+TEST_F(DemoCamel, TheSharkAndTheMantaPlayTheirOwnTricks) {
+    const int swim = find_condition_index("COND_SWIM");
+    ASSERT_GE(swim, 0);
+    struct Row {
+        const char* subspecies;
+        const char* group;
+        const char* order_prefix;
+        std::vector<const char*> tricks;
+        std::vector<const char*> others; // further orders of its tasks
+    };
+    const Row rows[] = {
+        {"HSHARK",
+         "AGHShark",
+         "ORDER_HSHARK_",
+         {"AERIAL_SCAN", "ATTACK", "BREACH", "ROLL", "TAIL_SLAP"},
+         {"ORDER_PLAY_FIGHT1", "ORDER_PLAY_FIGHT2", "ORDER_ANIMAL_SEARCH_SEABED"}},
+        {"MANTARAY",
+         "AGManta",
+         "ORDER_MANTARAY_",
+         {"BREACH_HEAD", "BREACH_FLIP", "BREACH_TAIL", "ROLL", "TURN_AROUND"},
+         {}},
+    };
+    for (const Row& r : rows) {
+        const uint16_t sub = species_res.find_subspecies(r.subspecies);
+        ASSERT_GT(sub, 0) << r.subspecies;
+        const AnimalTaskList* list = task_res.find_task_list(sub);
+        ASSERT_NE(list, nullptr) << r.subspecies;
+        for (const char* t : r.tricks) {
+            const std::string order = std::string(r.order_prefix) + t;
+            expect_own_actions(r.group, {order.c_str()}, swim);
+            const int task = task_table.find(("UNIT_TASK_" + std::string(r.subspecies) + "_" + t).c_str());
+            ASSERT_GT(task, 0) << t;
+            const AnimalTaskEntry* e = list->find_task(static_cast<uint32_t>(task));
+            ASSERT_NE(e, nullptr) << t;
+            EXPECT_LE(e->water_delta, 0) << t;
+        }
+        for (const char* o : r.others) expect_own_actions(r.group, {o}, swim);
+    }
+    const int16_t manta_group = animation_res.find_group("AGManta");
+    EXPECT_NE(animation_res.find_mapping(manta_group, animation_res.find_action_index("JET"), swim, 0), nullptr);
+    // Each breach splashes as it falls back.
+    test::with_std_set([] { sound_res.init(); });
+    for (auto [group, action] : {std::pair{"AGHShark", "HSHARK_BREACH"},
+                                 {"AGManta", "MANTARAY_BREACH_HEAD"},
+                                 {"AGManta", "MANTARAY_BREACH_FLIP"},
+                                 {"AGManta", "MANTARAY_BREACH_TAIL"}}) {
+        const uint16_t splash = sound_res.find_by_key(
+            animation_res.find_group(group), animation_res.find_action_index(action), static_cast<int16_t>(swim));
+        ASSERT_GT(splash, 0) << action;
+        EXPECT_STREQ(sound_res.record(splash)->pattern, "SPLASH%1D") << action;
+    }
+    sound_res.deinit();
+
+    const uint16_t sharks = species_res.find_subspecies("HSHARK"), mantas = species_res.find_subspecies("MANTARAY");
+    UAnimal& shark =
+        world.add(world.record(static_cast<uint16_t>(model_species_res.find_model(sharks, 'F', 'A'))), 9, 2);
+    ASSERT_NE(shark.as_UHShark(), nullptr);
+    EXPECT_TRUE(shark.is_marine());
+    RtsMoveArgs move;
+    move.x = 11, move.z = 4, move.modifiers = 1;
+    ASSERT_EQ(shark.on_event(go_event_rts_move, &move), 1);
+    ASSERT_EQ(shark.on_event(go_event_rts_move, &move), 1);
+    ASSERT_EQ(shark.on_event(go_event_rts_move, &move), 1);
+    ASSERT_EQ(shark.task.task, 373u); // the third of its directed tricks: the breach
+    shark.process_task();
+    shark.process_task();
+    ASSERT_EQ(shark.order_count, 1);
+    ASSERT_NE(shark.orders[0].order.definition, nullptr);
+    EXPECT_STREQ(shark.orders[0].order.definition->name, "ORDER_HSHARK_BREACH");
+    EXPECT_EQ(shark.orders[0].order.x, 11);
+    EXPECT_EQ(shark.orders[0].order.z, 4);
+    EXPECT_EQ(shark.orders[0].order.value, 0); // the test tank's surface
+
+    UAnimal& manta =
+        world.add(world.record(static_cast<uint16_t>(model_species_res.find_model(mantas, 'F', 'A'))), 11, 1);
+    ASSERT_NE(manta.as_UMantaRay(), nullptr);
+    manta.set_task(385, 0);
+    manta.process_task();
+    manta.process_task();
+    ASSERT_EQ(manta.order_count, 1);
+    ASSERT_NE(manta.orders[0].order.definition, nullptr);
+    EXPECT_STREQ(manta.orders[0].order.definition->name, "ORDER_MANTARAY_BREACH_HEAD");
+    EXPECT_LT(manta.orders[0].order.value, 0); // just under the surface
+    EXPECT_EQ(manta.orders[0].order.para3, 2); // swimming there first
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "tests/animals/species_fixture.h"
 
 #include "animals/amphibious.h"
+#include "animals/eel_fish.h"
 #include "animals/fish_sharks.h"
+#include "animals/manta_ray.h"
 #include "animals/species_steps.h"
 #include "data/model_species_res.h"
 #include "engine/file.h"
@@ -39,37 +41,49 @@ protected:
 };
 
 // The water column: a pool cell (2, 8) with its bottom at -300 and the surface at -20 holds the fish
-// between the two; over the dry paddock, and over a cell whose bottom is at or above its surface, the
-// height stays as it is.
+// between the two; over the dry paddock, over a cell at water level 0 or at the no-water level, and over a
+// cell whose bottom is at or above its surface, the height stays as it is. The BSHARK class keeps the same
+// column.
 TEST_F(TasklessFish, TheColumnFishKeepsWithinTheWaterUnderIt) {
     world.park.heights(2, 8, 2, 8, -300.0f);
     world.park.water(2, 8, 2, 8, -20.0f);
     world.park.heights(4, 9, 4, 9, 10.0f);
     world.park.water(4, 9, 4, 9, 0.0f);
-    USpecies40& f = fish<USpecies40>(9, 2);
-    ASSERT_NE(f.as_USpecies40(), nullptr);
+    world.park.heights(1, 10, 1, 10, -300.0f);
+    world.park.heights(14, 10, 14, 10, -300.0f);
+    world.park.zoo.cell(1, 10)->set_water_level(0);
+    world.park.zoo.cell(14, 10)->set_water_level(static_cast<uint16_t>(zoo_no_water_level));
     struct Row {
         int x, z;
         float given, kept;
     };
-    for (Row r : {Row{2, 8, 0.0f, -20.0f}, Row{2, 8, -500.0f, -300.0f}, Row{2, 8, -150.0f, -150.0f},
-                  Row{2, 2, 75.0f, 75.0f}, Row{4, 9, -500.0f, -500.0f}, Row{10, 3, -150.0f, -100.0f}}) {
-        over(f, r.x, r.z);
-        f.height = r.given;
-        f.update_height();
-        EXPECT_FLOAT_EQ(f.height, r.kept) << r.x << "," << r.z << " " << r.given;
+    for (UAnimal* f : {static_cast<UAnimal*>(&fish<USpecies40>(9, 2)), static_cast<UAnimal*>(&fish<UBShark>(11, 4))}) {
+        for (Row r : {Row{2, 8, 0.0f, -20.0f}, Row{2, 8, -500.0f, -300.0f}, Row{2, 8, -150.0f, -150.0f},
+                      Row{2, 2, 75.0f, 75.0f}, Row{4, 9, -500.0f, -500.0f}, Row{10, 3, -150.0f, -100.0f},
+                      Row{1, 10, -500.0f, -500.0f}, Row{14, 10, 600.0f, 600.0f}}) {
+            over(*f, r.x, r.z);
+            f->height = r.given;
+            f->update_height();
+            EXPECT_FLOAT_EQ(f->height, r.kept) << f->species() << " " << r.x << "," << r.z << " " << r.given;
+        }
     }
 }
 
-// The other holds the fixed fish heights wherever it is.
-TEST_F(TasklessFish, TheOtherKeepsTheFishHeights) {
-    USpecies43& f = fish<USpecies43>(9, 2);
-    ASSERT_NE(f.as_USpecies43(), nullptr);
-    for (auto [given, kept] : {std::pair{500.0f, 448.0f}, {-1000.0f, -960.0f}, {-30.0f, -30.0f}}) {
-        f.height = given;
-        f.update_height();
-        EXPECT_FLOAT_EQ(f.height, kept) << given;
-    }
+// The others hold the fixed fish heights wherever they are, above the water surface too.
+TEST_F(TasklessFish, TheOthersKeepTheFishHeights) {
+    UAnimal* each[] = {&fish<USpecies43>(9, 2), &fish<UHShark>(10, 2), &fish<UMantaRay>(11, 2),
+                       &fish<UEel>(12, 2),      &fish<UOarfish>(9, 4), &fish<UOceanF>(10, 4)};
+    for (UAnimal* f : each)
+        for (auto [given, kept] : {std::pair{500.0f, 448.0f},
+                                   {448.0f, 448.0f},
+                                   {-1000.0f, -960.0f},
+                                   {-960.0f, -960.0f},
+                                   {-30.0f, -30.0f},
+                                   {200.0f, 200.0f}}) {
+            f->height = given;
+            f->update_height();
+            EXPECT_FLOAT_EQ(f->height, kept) << f->species() << " " << given;
+        }
 }
 
 // Twelve bytes for the column fish, sixteen with 65, 0 at the end for the other; both read back.

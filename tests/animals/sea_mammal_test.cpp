@@ -4,6 +4,10 @@
 // record each saves after the animal.
 #include "animals/sea_mammal.h"
 
+#include "animals/eel_fish.h"
+#include "animals/fish_sharks.h"
+#include "animals/manta_ray.h"
+
 #include "data/model_species_res.h"
 #include "data/order_res.h"
 #include "data/species_res.h"
@@ -24,6 +28,7 @@
 
 #include <array>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +45,24 @@ protected:
         narwhals = named_subspecies("NARWHAL", UNarwhal::factory_id);
         manatees = named_subspecies("MANATEE", UManatee::factory_id);
         dugongs = named_subspecies("DUGONG", UDugong::factory_id);
+        for (auto [name, factory] : {std::pair{"MANTA", UMantaRay::factory_id},
+                                     {"BSHARK", UBShark::factory_id},
+                                     {"HSHARK", UHShark::factory_id},
+                                     {"EEL", UEel::factory_id},
+                                     {"OARFISH", UOarfish::factory_id},
+                                     {"SUNFISH", UOceanF::factory_id}})
+            fish_subspecies[factory] = named_subspecies(name, factory);
+    }
+    // The subspecies made for a class.
+    uint16_t sub_of(int factory) const {
+        switch (factory) {
+        case UDolphin::factory_id: return dolphins;
+        case UOrca::factory_id: return orcas;
+        case UNarwhal::factory_id: return narwhals;
+        case UManatee::factory_id: return manatees;
+        case UDugong::factory_id: return dugongs;
+        default: return fish_subspecies.at(factory);
+        }
     }
     ~SeaMammals() override {
         task_res.clear();
@@ -79,6 +102,7 @@ protected:
     test::BuiltTaskCatalogue catalogue;
     test::AnimalWorld world;
     uint16_t dolphins = 0, orcas = 0, narwhals = 0, manatees = 0, dugongs = 0;
+    std::map<int, uint16_t> fish_subspecies;
 };
 
 // ---- The dolphin's kinds ----
@@ -160,7 +184,13 @@ INSTANTIATE_TEST_SUITE_P(
                       RowsCase{"Orca", UOrca::factory_id, 403, 423, 1272, 1337, "ORDER_ORCA_"},
                       RowsCase{"Narwhal", UNarwhal::factory_id, 390, 394, 1239, 1251, "ORDER_NARWHAL_"},
                       RowsCase{"Manatee", UManatee::factory_id, 377, 382, 1204, 1219, "ORDER_MANATEE_"},
-                      RowsCase{"Dugong", UDugong::factory_id, 353, 358, 1139, 1154, "ORDER_DUGONG_"}),
+                      RowsCase{"Dugong", UDugong::factory_id, 353, 358, 1139, 1154, "ORDER_DUGONG_"},
+                      RowsCase{"MantaRay", UMantaRay::factory_id, 383, 389, 1220, 1238, "ORDER_MANTARAY_"},
+                      RowsCase{"BShark", UBShark::factory_id, 329, 333, 1064, 1079, "ORDER_BSHARK_"},
+                      RowsCase{"HShark", UHShark::factory_id, 369, 376, 1181, 1203, "ORDER_HSHARK_"},
+                      RowsCase{"Eel", UEel::factory_id, 359, 364, 1155, 1170, "ORDER_EEL_"},
+                      RowsCase{"Oarfish", UOarfish::factory_id, 395, 398, 1252, 1261, "ORDER_OARIFISH_"},
+                      RowsCase{"OceanSunfish", UOceanF::factory_id, 399, 402, 1262, 1271, "ORDER_OCEANF_"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Heights ----
@@ -207,7 +237,10 @@ TEST_F(SeaMammals, TheBodiesAreSizedByTheirClass) {
     UManatee manatee;
     UDugong dugong;
     UDolphin dolphin;
-    for (Row r : {Row{&orca, 224, 64, 64}, Row{&manatee, 96, 32, 48}, Row{&dugong, 0, 0, 0}, Row{&dolphin, 0, 0, 0}}) {
+    UMantaRay manta;
+    UHShark shark;
+    for (Row r : {Row{&orca, 224, 64, 64}, Row{&manatee, 96, 32, 48}, Row{&dugong, 0, 0, 0}, Row{&dolphin, 0, 0, 0},
+                  Row{&manta, 224, 64, 64}, Row{&shark, 0, 0, 0}}) {
         EXPECT_FLOAT_EQ(r.a->collision_box.half_extents[0], r.l);
         EXPECT_FLOAT_EQ(r.a->collision_box.half_extents[1], r.w);
         EXPECT_FLOAT_EQ(r.a->collision_box.half_extents[2], r.h);
@@ -227,12 +260,7 @@ class TrickCycle : public SeaMammals, public ::testing::WithParamInterface<Cycle
 
 TEST_P(TrickCycle, AShiftMoveStartsTheNextTrick) {
     const CycleRow& r = GetParam();
-    const uint16_t sub = r.factory == UDolphin::factory_id   ? dolphins
-                         : r.factory == UOrca::factory_id    ? orcas
-                         : r.factory == UNarwhal::factory_id ? narwhals
-                         : r.factory == UDugong::factory_id  ? dugongs
-                                                             : manatees;
-    UAnimal& a = swimmer<UAnimal>(sub);
+    UAnimal& a = swimmer<UAnimal>(sub_of(r.factory));
     RtsMoveArgs move;
     move.x = 12, move.z = 5, move.modifiers = 1;
     for (size_t k = 0; k < r.tasks.size(); ++k) {
@@ -260,7 +288,13 @@ INSTANTIATE_TEST_SUITE_P(Table, TrickCycle,
                                            CycleRow{"Orca", UOrca::factory_id, orca_cycle()},
                                            CycleRow{"Narwhal", UNarwhal::factory_id, {392, 393, 392}},
                                            CycleRow{"Dugong", UDugong::factory_id, {355, 356, 355}},
-                                           CycleRow{"ManateeMovesInstead", UManatee::factory_id, {546, 546}}),
+                                           CycleRow{"ManateeMovesInstead", UManatee::factory_id, {546, 546}},
+                                           CycleRow{"MantaBreaches", UMantaRay::factory_id, {385, 386, 387, 385}},
+                                           CycleRow{"HShark", UHShark::factory_id, {371, 372, 373, 374, 375, 371}},
+                                           CycleRow{"BSharkMovesInstead", UBShark::factory_id, {546, 546}},
+                                           CycleRow{"Eel", UEel::factory_id, {361, 362, 363, 364, 361}},
+                                           CycleRow{"OarfishOneTrick", UOarfish::factory_id, {397, 397}},
+                                           CycleRow{"OceanSunfish", UOceanF::factory_id, {401, 402, 401}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The trick machine ----
@@ -270,9 +304,11 @@ struct TrickRow {
     int factory;
     uint32_t task;
     int32_t parameter;
-    bool listed;       // the subspecies' list has an entry for the trick (water_delta -24)
-    int x, z;          // the order's cell; -1: a searched cell of the tank
-    const char* order; // the order played
+    bool listed;           // the subspecies' list has an entry for the trick (water_delta as below)
+    int x, z;              // the order's cell; -1: a searched cell of the tank
+    const char* order;     // the order played
+    bool in_place = false; // played where the animal is: no cell, no height, no move first
+    int16_t delta = -24;   // the entry's water_delta
 };
 void PrintTo(const TrickRow& r, std::ostream* out) { *out << r.name; }
 
@@ -281,12 +317,10 @@ class SeaTrick : public SeaMammals, public ::testing::WithParamInterface<TrickRo
 TEST_P(SeaTrick, GoesToItsCellAtTheSurfacePlusTheListsDepth) {
     const TrickRow& r = GetParam();
     data_order(r.order);
-    const uint16_t sub = r.factory == UDolphin::factory_id ? dolphins
-                         : r.factory == UOrca::factory_id  ? orcas
-                                                           : dugongs;
+    const uint16_t sub = sub_of(r.factory);
     if (r.listed)
-        list(sub,
-             "task_code " + std::string(task_table.get(r.task)->name) + "\npriority 1\nfrequency 1\nwater_delta -24\n");
+        list(sub, "task_code " + std::string(task_table.get(r.task)->name) + "\npriority 1\nfrequency 1\nwater_delta " +
+                      std::to_string(r.delta) + "\n");
     USeaMammal& a = swimmer<USeaMammal>(sub);
     const uint32_t first = a.sea_task(r.task)->state;
     a.set_task(r.task, r.parameter);
@@ -295,14 +329,21 @@ TEST_P(SeaTrick, GoesToItsCellAtTheSurfacePlusTheListsDepth) {
     ASSERT_EQ(a.order_count, 1);
     EXPECT_EQ(order_name(a), r.order);
     const Order& o = a.orders[0].order;
-    if (r.x >= 0) {
-        EXPECT_EQ(o.x, r.x);
-        EXPECT_EQ(o.z, r.z);
+    if (r.in_place) {
+        EXPECT_EQ(o.x, 0);
+        EXPECT_EQ(o.z, 0);
+        EXPECT_EQ(o.value, order_no_height);
+        EXPECT_EQ(o.para3, 0);
     } else {
-        EXPECT_TRUE(in_tank(o.x, o.z)) << o.x << "," << o.z;
+        if (r.x >= 0) {
+            EXPECT_EQ(o.x, r.x);
+            EXPECT_EQ(o.z, r.z);
+        } else {
+            EXPECT_TRUE(in_tank(o.x, o.z)) << o.x << "," << o.z;
+        }
+        EXPECT_EQ(o.value, r.listed ? r.delta : 0); // the tank's surface is at 0
+        EXPECT_EQ(o.para3, 2);                      // a move to a height first
     }
-    EXPECT_EQ(o.value, r.listed ? -24 : 0); // the tank's surface is at 0
-    EXPECT_EQ(o.para3, 2);                  // a move to a height first
     test::AnimalWorld::finish_order(a, 1);
     EXPECT_EQ(a.task.state, first + 2);
     a.process_task();
@@ -323,11 +364,45 @@ INSTANTIATE_TEST_SUITE_P(
         TrickRow{"OrcaInvertTailLob", UOrca::factory_id, 413, 0, true, -1, -1, "ORDER_ORCA_INVERT_TAIL_LOB"},
         TrickRow{"OrcaDorsalFinSlapAlwaysSearches", UOrca::factory_id, 419, 2 * 65536 + 2, true, -1, -1,
                  "ORDER_ORCA_DORSAL_FIN_SLAP"},
-        TrickRow{"DugongBodySurf", UDugong::factory_id, 357, 11 * 65536 + 4, true, 11, 4, "ORDER_DUGONG_BODY_SURF"}),
+        TrickRow{"DugongBodySurf", UDugong::factory_id, 357, 11 * 65536 + 4, true, 11, 4, "ORDER_DUGONG_BODY_SURF"},
+        TrickRow{"BSharkBreachPacked", UBShark::factory_id, 330, 12 * 65536 + 5, true, 12, 5, "ORDER_BSHARK_BREACH"},
+        TrickRow{"BSharkAttackSearches", UBShark::factory_id, 333, 0, true, -1, -1, "ORDER_BSHARK_ATTACK"},
+        TrickRow{"HSharkTailSlapNoEntryAtTheSurface", UHShark::factory_id, 375, 9 * 65536 + 2, false, 9, 2,
+                 "ORDER_HSHARK_TAIL_SLAP"},
+        TrickRow{"HSharkOffTheMapSearches", UHShark::factory_id, 373, 500 * 65536 + 5, true, -1, -1,
+                 "ORDER_HSHARK_BREACH"},
+        TrickRow{"EelPackedCell", UEel::factory_id, 361, 10 * 65536 + 3, true, 10, 3, "ORDER_EEL_ATT"},
+        TrickRow{"EelNoParameterSearches", UEel::factory_id, 364, 0, true, -1, -1, "ORDER_EEL_ROLLING"},
+        TrickRow{"OarfishRollingPacked", UOarfish::factory_id, 397, 11 * 65536 + 6, true, 11, 6,
+                 "ORDER_OARIFISH_ROLLING"},
+        TrickRow{"OarfishSpyHopIgnoresItsCell", UOarfish::factory_id, 398, 12 * 65536 + 5, true, -1, -1,
+                 "ORDER_OARIFISH_SPY_HOP"},
+        TrickRow{"SunfishInPlace", UOceanF::factory_id, 401, 12 * 65536 + 5, true, 0, 0, "ORDER_OCEANF_ROLLING", true},
+        TrickRow{"SunfishLayFlatInPlace", UOceanF::factory_id, 402, 0, false, 0, 0, "ORDER_OCEANF_LAY_FLAT", true},
+        TrickRow{"MantaBelowTheSurfaceIgnoresItsCell", UMantaRay::factory_id, 385, 12 * 65536 + 5, true, -1, -1,
+                 "ORDER_MANTARAY_BREACH_HEAD"},
+        TrickRow{"MantaNoEntryInPlace", UMantaRay::factory_id, 388, 0, false, 0, 0, "ORDER_MANTARAY_ROLL", true},
+        TrickRow{"MantaNoDepthInPlace", UMantaRay::factory_id, 389, 0, true, 0, 0, "ORDER_MANTARAY_TURN_AROUND", true,
+                 0},
+        TrickRow{"MantaAboveTheSurfaceInPlace", UMantaRay::factory_id, 386, 0, true, 0, 0, "ORDER_MANTARAY_BREACH_FLIP",
+                 true, 30}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// An order the tables lack: the dolphin's roll gives up and ends through its last state; its other tricks,
-// and the orca's roll, try again on the next tick.
+// The depth is taken from the water of the cell the trick goes to, not of the one the fish leaves.
+TEST_F(SeaMammals, ATrickAtDepthReadsTheWaterOfItsTargetCell) {
+    data_order("ORDER_EEL_OMOUTH");
+    world.park.water(12, 5, 12, 5, -40.0f);
+    list(sub_of(UEel::factory_id), "task_code UNIT_TASK_EEL_OMOUTH\npriority 1\nfrequency 1\nwater_delta -24\n");
+    USeaMammal& eel = swimmer<USeaMammal>(sub_of(UEel::factory_id), 9, 2);
+    eel.set_task(363, 12 * 65536 + 5);
+    eel.process_task();
+    eel.process_task();
+    ASSERT_EQ(eel.order_count, 1);
+    EXPECT_EQ(eel.orders[0].order.value, -64);
+}
+
+// An order the tables lack: the dolphin's and the BSHARK's rolls give up and end through their last state;
+// the other tricks, and the orca's and the HSHARK's rolls, try again on the next tick.
 TEST_F(SeaMammals, ARefusedRollGivesUpWhereOtherTricksTryAgain) {
     struct Row {
         USeaMammal* a;
@@ -336,7 +411,10 @@ TEST_F(SeaMammals, ARefusedRollGivesUpWhereOtherTricksTryAgain) {
     };
     UDolphin& d = swimmer<UDolphin>(dolphins);
     UOrca& o = swimmer<UOrca>(orcas, 12, 2);
-    for (Row r : {Row{&d, 344, true}, Row{&d, 340, false}, Row{&o, 421, false}}) {
+    UBShark& b = swimmer<UBShark>(sub_of(UBShark::factory_id), 9, 5);
+    UHShark& h = swimmer<UHShark>(sub_of(UHShark::factory_id), 12, 4);
+    for (Row r : {Row{&d, 344, true}, Row{&d, 340, false}, Row{&o, 421, false}, Row{&b, 332, true}, Row{&b, 329, false},
+                  Row{&h, 374, false}}) {
         const uint32_t first = r.a->sea_task(r.task)->state;
         r.a->set_task(r.task, 12 * 65536 + 5);
         r.a->process_task();
@@ -519,7 +597,7 @@ TEST_P(SeaPlay, BothPlayTheirOrdersAfterOneMeeting) {
     const PlayRow& r = GetParam();
     data_order(r.own_order);
     if (std::strcmp(r.own_order, r.partner_order) != 0) data_order(r.partner_order);
-    const uint16_t sub = r.factory == UDolphin::factory_id ? dolphins : orcas;
+    const uint16_t sub = sub_of(r.factory);
     USeaMammal& a = swimmer<USeaMammal>(sub, 8, 1, 'A', static_cast<int16_t>(r.own_cells));
     USeaMammal& b = swimmer<USeaMammal>(sub, 12, 5, r.partner_cells < r.own_cells ? 'B' : 'A',
                                         static_cast<int16_t>(r.partner_cells));
@@ -553,19 +631,21 @@ TEST_P(SeaPlay, BothPlayTheirOrdersAfterOneMeeting) {
     EXPECT_EQ(b.task.task, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SeaPlay,
-                         ::testing::Values(PlayRow{"DolphinPlay", UDolphin::factory_id, 349, 349, 1, 1, 0,
-                                                   "ORDER_PLAY_FIGHT1", "ORDER_PLAY_FIGHT2", false},
-                                           PlayRow{"DolphinFight", UDolphin::factory_id, 350, 350, 1, 1, 0,
-                                                   "ORDER_FIGHT1", "ORDER_FIGHT2", false},
-                                           PlayRow{"DolphinMotherHalfTheSizes", UDolphin::factory_id, 351, 352, 3, 1, 1,
-                                                   "ORDER_DOLPHIN_PLAY_WITH_CHILD", "ORDER_DOLPHIN_PLAY_WITH_MOTHER",
-                                                   true},
-                                           PlayRow{"OrcaFight", UOrca::factory_id, 420, 420, 1, 1, 0,
-                                                   "ORDER_PLAY_FIGHT1", "ORDER_PLAY_FIGHT2", false},
-                                           PlayRow{"OrcaMotherAlongside", UOrca::factory_id, 422, 423, 3, 1, 0,
-                                                   "ORDER_ORCA_PLAY_WITH_CHILD", "ORDER_ORCA_PLAY_WITH_MOTHER", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, SeaPlay,
+    ::testing::Values(
+        PlayRow{"DolphinPlay", UDolphin::factory_id, 349, 349, 1, 1, 0, "ORDER_PLAY_FIGHT1", "ORDER_PLAY_FIGHT2",
+                false},
+        PlayRow{"DolphinFight", UDolphin::factory_id, 350, 350, 1, 1, 0, "ORDER_FIGHT1", "ORDER_FIGHT2", false},
+        PlayRow{"DolphinMotherHalfTheSizes", UDolphin::factory_id, 351, 352, 3, 1, 1, "ORDER_DOLPHIN_PLAY_WITH_CHILD",
+                "ORDER_DOLPHIN_PLAY_WITH_MOTHER", true},
+        PlayRow{"OrcaFight", UOrca::factory_id, 420, 420, 1, 1, 0, "ORDER_PLAY_FIGHT1", "ORDER_PLAY_FIGHT2", false},
+        PlayRow{"OrcaMotherAlongside", UOrca::factory_id, 422, 423, 3, 1, 0, "ORDER_ORCA_PLAY_WITH_CHILD",
+                "ORDER_ORCA_PLAY_WITH_MOTHER", true},
+        PlayRow{"BSharkFight", UBShark::factory_id, 331, 331, 1, 1, 0, "ORDER_PLAY_FIGHT1", "ORDER_PLAY_FIGHT2", false},
+        PlayRow{"HSharkFight", UHShark::factory_id, 376, 376, 2, 2, 0, "ORDER_PLAY_FIGHT1", "ORDER_PLAY_FIGHT2",
+                false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A partner that has gone, paired with another or left the tank ends the waiting one's task through its last
 // state, with nothing played.
@@ -625,7 +705,11 @@ TEST_F(SeaMammals, EachSavesItsTwelveByteRecord) {
     };
     for (Row r :
          {Row{UDolphin::factory_id, dolphins}, Row{UOrca::factory_id, orcas}, Row{UNarwhal::factory_id, narwhals},
-          Row{UManatee::factory_id, manatees}, Row{UDugong::factory_id, dugongs}}) {
+          Row{UManatee::factory_id, manatees}, Row{UDugong::factory_id, dugongs},
+          Row{UMantaRay::factory_id, sub_of(UMantaRay::factory_id)},
+          Row{UBShark::factory_id, sub_of(UBShark::factory_id)}, Row{UHShark::factory_id, sub_of(UHShark::factory_id)},
+          Row{UEel::factory_id, sub_of(UEel::factory_id)}, Row{UOarfish::factory_id, sub_of(UOarfish::factory_id)},
+          Row{UOceanF::factory_id, sub_of(UOceanF::factory_id)}}) {
         USeaMammal& a = swimmer<USeaMammal>(r.sub);
         EXPECT_EQ(a.words, (std::array<uint32_t, 3>{})) << r.factory;
         a.words = {1, 0x02030405u, 0xFFFFFFFFu};

@@ -76,7 +76,8 @@ const ModelCase model_cases[] = {
     {"BUCKET", "MODEL\\ITEM\\", false, 1, 1, nullptr},        {"TREATMENT_BOX", "MODEL\\ITEM\\", false, 2, 2, nullptr},
     {"elephant", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},      {"giraffe", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"DOLPHIN_STAND", "MODEL\\ITEM\\", false, 3, 2, nullptr}, {"bear", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
-    {"polar_bear", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"polar_bear", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},    {"hshark", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"mantaray", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
@@ -226,9 +227,10 @@ TEST_P(AnimalContent, PosesStayInsideTheBoundsAndTheWalkMovesItsLimbs) {
     EXPECT_GT(moved, 4.0f) << "a hoof or the tail swings by more than 4 units over a stride";
 }
 
-const ModelCase animal_cases[] = {model_cases[12],     model_cases[13],        model_cases[19],
-                                  model_case("orca"),  model_case("panda"),    model_case("tiger"),
-                                  model_case("rhino"), model_case("elephant"), model_case("giraffe")};
+const ModelCase animal_cases[] = {model_cases[12],      model_cases[13],        model_cases[19],
+                                  model_case("orca"),   model_case("panda"),    model_case("tiger"),
+                                  model_case("rhino"),  model_case("elephant"), model_case("giraffe"),
+                                  model_case("hshark"), model_case("mantaray")};
 
 INSTANTIATE_TEST_SUITE_P(Game, AnimalContent, ::testing::ValuesIn(animal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -438,6 +440,20 @@ TEST_F(ModelContent, TheOrcasTricksAndPlaysStayInsideItsBounds) {
     EXPECT_GT(orca_top, 2.4f * dolphin_top + 10.0f) << "the fin is no taller than a dolphin's, scaled";
 }
 
+// The hammerhead's and the manta's tricks stay inside their bounds and move; the shark's breach lifts its
+// hammer above its resting height and the manta's wings beat up and down as it swims.
+TEST_F(ModelContent, TheSharksAndTheMantasTricksStayInsideTheirBounds) {
+    ASSERT_TRUE(model->load(model_case("hshark")));
+    expect_actions_inside_bounds(*model, {"AERIAL_SCAN", "ATTACK", "BREACH", "ROLL", "TAIL_SLAP", "PLAY_FIGHT1",
+                                          "PLAY_FIGHT2", "SNAP", "SEARCH", "TURN_LEFT", "TURN_RIGHT"});
+    EXPECT_GT(top_of(*model, "BREACH", 500.0f) - top_of(*model, "IDLE"), 10.0f);
+    auto manta = std::make_unique<Model>();
+    ASSERT_TRUE(manta->load(model_case("mantaray")));
+    expect_actions_inside_bounds(*manta, {"BREACH_HEAD", "BREACH_FLIP", "BREACH_TAIL", "HALF_ROLL", "ROLL_RETURN",
+                                          "TURN_AROUND", "SNAP", "JET", "TURN_LEFT", "TURN_RIGHT"});
+    EXPECT_GT(top_of(*manta, "WALK", 300.0f) - top_of(*manta, "WALK", 900.0f), 8.0f);
+}
+
 // The park's visitors and managers, held to the same bar: attachment bones, poses inside their bounds, striding legs;
 // each stands within the one cell a visitor takes.
 const ModelCase person_cases[] = {
@@ -531,6 +547,10 @@ const ModelCase shadow_cases[] = {
     {"elephant_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "elephant"},
     {"giraffe_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
     {"giraffe_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "giraffe"},
+    {"hshark_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"hshark_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "hshark"},
+    {"mantaray_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"mantaray_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "mantaray"},
 };
 
 class ShadowContent : public ModelContent {};

@@ -191,7 +191,7 @@ public:
     }
     int enter_cell(uint32_t code, int cx, int cz) override { return cell_entry ? cell_entry(code, cx, cz) : 0; }
     float walk_speed_factor() const override { return speed_factor; }
-    bool queued_transition_first() override { return transition && transition(*this); }
+    bool queued_transition_first(const char*) override { return transition && transition(*this); }
     WalrusColour* walrus_colour() override { return skin.get(); }
     void body_cells(int cells[3]) const override {
         for (int k = 0; k < 3; ++k) cells[k] = body[k];

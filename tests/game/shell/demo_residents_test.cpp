@@ -1,6 +1,6 @@
-// Harbour Park's residents: the map's zebras and camel in the paddock, its dolphins and orca in the glass
-// tank, its panda and tiger in their enclosures and its staff stand in the park's lists and exhibits and
-// live on as the park ticks; a free game on the same map starts without them.
+// Harbour Park's residents: the map's zebras and camel in the paddock, its dolphins, orca, hammerhead shark
+// and manta ray in the glass tank, its panda and tiger in their enclosures and its staff stand in the park's lists and
+// exhibits and live on as the park ticks; a free game on the same map starts without them.
 #include "animals/animal.h"
 #include "animals/animals_install.h"
 #include "animals/bear.h"
@@ -119,10 +119,11 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
                    dolphin = species_res.find_subspecies("DOLPHIN"), orca = species_res.find_subspecies("ORCA"),
                    panda = species_res.find_subspecies("PANDA"), tiger = species_res.find_subspecies("TIGER"),
                    elephant = species_res.find_subspecies("ELEPHANT"), giraffe = species_res.find_subspecies("GIRAFFE"),
-                   bear = species_res.find_subspecies("BEAR");
-    ASSERT_TRUE(zebra && camel && dolphin && orca && panda && tiger && elephant && giraffe && bear);
+                   bear = species_res.find_subspecies("BEAR"), shark = species_res.find_subspecies("HSHARK"),
+                   manta = species_res.find_subspecies("MANTARAY");
+    ASSERT_TRUE(zebra && camel && dolphin && orca && panda && tiger && elephant && giraffe && bear && shark && manta);
 
-    EXPECT_EQ(zoo->list(list_units).count, 24);
+    EXPECT_EQ(zoo->list(list_units).count, 26);
 
     std::map<uint16_t, int> animals;
     int young = 0;
@@ -144,7 +145,9 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
                                                 {tiger, 1},
                                                 {elephant, 4},
                                                 {giraffe, 1},
-                                                {bear, 1}}));
+                                                {bear, 1},
+                                                {shark, 1},
+                                                {manta, 1}}));
     EXPECT_EQ(young, 3);
 
     const std::vector<Unit*> staff = listed(*zoo, list_staff);
@@ -161,7 +164,7 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
     EXPECT_STREQ(staff[6]->name(), "Mara Finch");
     EXPECT_EQ(zoo->list(list_visitors).count, 0);
 
-    // The paddock holds the grazers, the tank the dolphins and the orca, each by id.
+    // The paddock holds the grazers, the tank the dolphins, the orca, the shark and the manta, each by id.
     const Cage* paddock = zoo->cages.get(zoo->cell(24, 20)->cage_id());
     ASSERT_NE(paddock, nullptr);
     ASSERT_EQ(paddock->animals.count, 6);
@@ -189,13 +192,17 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
     const Tank* tank = zoo->tanks.get(zoo->cell(58, 58)->tank_id());
     ASSERT_NE(tank, nullptr);
     const DynArray& swimmers = tank->lists[Tank::list_animals];
-    ASSERT_EQ(swimmers.count, 3);
+    ASSERT_EQ(swimmers.count, 5);
     for (int32_t k = 1; k <= swimmers.count; ++k) {
         Unit* u = unit_array.get(static_cast<int32_t>(swimmers.id_at(k)));
         ASSERT_NE(u, nullptr);
-        EXPECT_TRUE(u->subspecies() == dolphin || u->subspecies() == orca);
         auto* a = dynamic_cast<UAnimal*>(u);
-        EXPECT_NE(u->subspecies() == dolphin ? a->as_UDolphin() : a->as_UOrca(), nullptr); // of its own class
+        ASSERT_NE(a, nullptr);
+        // Each of its own class.
+        const std::map<uint16_t, UAnimal*> own{
+            {dolphin, a->as_UDolphin()}, {orca, a->as_UOrca()}, {shark, a->as_UHShark()}, {manta, a->as_UMantaRay()}};
+        ASSERT_EQ(own.count(u->subspecies()), 1u) << u->subspecies();
+        EXPECT_NE(own.at(u->subspecies()), nullptr) << u->subspecies();
         EXPECT_EQ(u->in_water, 1);
         // The tank is deep enough for each to be placed where it swims.
         EXPECT_GE(zoo->water_depth(u->cell_x, u->cell_z), 96.0f);
@@ -209,7 +216,7 @@ TEST_F(DemoResidents, EveryAnimalTakesUpATaskAsTheParkTicks) {
     Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
     ASSERT_NE(zoo, nullptr);
     const std::vector<Unit*> animals = listed(*zoo, list_animals);
-    ASSERT_EQ(animals.size(), 17u);
+    ASSERT_EQ(animals.size(), 19u);
 
     std::vector<std::vector<uint32_t>> seen(animals.size());
     for (size_t k = 0; k < animals.size(); ++k) seen[k].push_back(animals[k]->task.task);
@@ -219,7 +226,7 @@ TEST_F(DemoResidents, EveryAnimalTakesUpATaskAsTheParkTicks) {
         for (size_t k = 0; k < animals.size(); ++k)
             if (seen[k].back() != animals[k]->task.task) seen[k].push_back(animals[k]->task.task);
     }
-    EXPECT_EQ(zoo->list(list_animals).count, 17) << "an animal left the park";
+    EXPECT_EQ(zoo->list(list_animals).count, 19) << "an animal left the park";
     // Each resident has taken up a task of its own choosing.
     for (size_t k = 0; k < seen.size(); ++k) {
         EXPECT_EQ(seen[k].front(), 0u) << k;
@@ -370,21 +377,27 @@ TEST_F(DemoResidents, TheDolphinsEatTheFishInTheirTank) {
     ASSERT_GT(fish_before, 0) << "the map's fish came without portions";
 
     for (UAnimal* d : dolphins) d->block.hungry_level = 90.0f;
-    std::vector<int> meals(dolphins.size());
+    // Every swimmer of the tank may eat the fish: the dolphins first, then the others.
+    std::vector<UAnimal*> eaters = dolphins;
+    for (Unit* u : listed(*zoo, list_animals))
+        if (u->cell_tank_id() == tank && u->subspecies() != dolphin) eaters.push_back(dynamic_cast<UAnimal*>(u));
+    std::vector<int> meals(eaters.size());
     for (int tick = 0; tick < 1200; ++tick) {
         std::vector<float> hungry;
-        for (const UAnimal* d : dolphins) hungry.push_back(d->block.hungry_level);
+        for (const UAnimal* a : eaters) hungry.push_back(a->block.hungry_level);
         app_game_time_ms += world_frame_game_ms;
         zoo->process();
-        for (size_t k = 0; k < dolphins.size(); ++k)
-            if (hungry[k] > 0 && dolphins[k]->block.hungry_level == 0) ++meals[k];
+        for (size_t k = 0; k < eaters.size(); ++k)
+            if (hungry[k] > 0 && eaters[k]->block.hungry_level == 0) ++meals[k];
     }
     int fish_after = 0, eaten = 0;
     for (uint32_t id : fish)
         if (const Item* it = item_array.item(id)) fish_after += it->portions; // an eaten-up fish is gone
-    for (size_t k = 0; k < dolphins.size(); ++k) {
-        EXPECT_GE(meals[k], 1) << "dolphin " << dolphins[k]->id << " never ate";
-        EXPECT_TRUE(dolphins[k]->block.animal_flags & UAnimal::flag_has_eaten) << dolphins[k]->id;
+    for (size_t k = 0; k < eaters.size(); ++k) {
+        if (k < dolphins.size()) {
+            EXPECT_GE(meals[k], 1) << "dolphin " << dolphins[k]->id << " never ate";
+            EXPECT_TRUE(dolphins[k]->block.animal_flags & UAnimal::flag_has_eaten) << dolphins[k]->id;
+        }
         eaten += meals[k];
     }
     EXPECT_EQ(fish_before - fish_after, eaten) << "each meal takes one portion of fish";
@@ -553,7 +566,7 @@ TEST_F(DemoResidents, TheBearTakesUpItsOwnTasksAndEatsTheMeat) {
     int bear_orders = 0;
     for (const std::string& name : orders) bear_orders += name.rfind("ORDER_BEAR_", 0) == 0 || name == "ORDER_DIG";
     EXPECT_GE(bear_orders, 2);
-    EXPECT_EQ(zoo->list(list_animals).count, 17) << "an animal left the park";
+    EXPECT_EQ(zoo->list(list_animals).count, 19) << "an animal left the park";
     EXPECT_EQ(bear->get_cage(), home);
     EXPECT_GE(meals, 1) << "the bear never ate";
     int meat_after = 0;
