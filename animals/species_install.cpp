@@ -26,6 +26,8 @@ void (*species_end_of(uint32_t task))(Unit&) {
     switch (task) {
     case panda_task::eat: return &animal_call<UPanda, &UPanda::end_eat>;
     case leopard_task::eat: return &animal_call<ULeopard, &ULeopard::end_eat>;
+    case gorilla_task::steal_and_throw_banana: return &animal_call<UGorilla, &UGorilla::end_steal>;
+    case mandrill_task::steal_and_throw_banana: return &animal_call<UMandril, &UMandril::end_steal>;
     case leopard_task::sit_on_log:
     case panda_task::lie_on_log:
     case panda_task::sit_on_log:
@@ -54,8 +56,6 @@ void (*species_end_of(uint32_t task))(Unit&) {
     case rhino_task::play_with_artificial_animal:
     case rhino_task::play_with_barrel:
     case rhino_task::play_boomer_ball:
-    case gorilla_task::steal_and_throw_banana: return &animal_call<UGorilla, &UGorilla::end_steal>;
-    case mandrill_task::steal_and_throw_banana: return &animal_call<UMandril, &UMandril::end_steal>;
     case hippo_task::play_with_plastic_yard_toy:
     case hippo_task::lie_on_sunbathing_rock:
     case mandrill_task::use_hollow_log:
@@ -111,8 +111,13 @@ void bind_species_tasks() {
             bind_task_operations(s.task, species_operations<UGorilla>(end));
         else if (s.task >= mandrill_task::scratch_body && s.task <= mandrill_task::damage_visitor_item)
             bind_task_operations(s.task, species_operations<UMandril>(end));
+        else if (s.task >= hippo_task::walk_around && s.task <= hippo_task::lie_on_sunbathing_rock)
+            bind_task_operations(s.task, species_operations<UHippo>(end));
         else bind_task_operations(s.task, species_operations<UCat>(end)); // cheetah, leopard, lion, panther, puma
     }
+    bind_task_operations(
+        hippo_task::roll,
+        animal_task_operations<UAnimal, &UAnimal::begin_roll, &UAnimal::process_roll, &UAnimal::roll_finished>());
     bind_task_operations(zebra_task::point_ear_in_other_dir,
                          animal_task_operations<UZebra, &UZebra::begin_point_ear, &UZebra::process_point_ear,
                                                 &UZebra::point_ear_finished>());
