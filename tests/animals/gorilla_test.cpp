@@ -4,12 +4,14 @@
 #include "animals/gorilla.h"
 #include "animals/mandrill.h"
 #include "animals/species_steps.h"
+#include "data/item_codes.h"
 #include "data/item_res.h"
 #include "data/order_res.h"
 #include "engine/misc.h"
 #include "tests/support/animal_world.h"
 #include "tests/support/item_catalogue.h"
 #include "tests/support/order_fixtures.h"
+#include "units/generic_tasks.h"
 #include "units/task_field.h"
 #include "units/task_res.h"
 #include "units/unit_array.h"
@@ -18,6 +20,8 @@
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
+#include "world/rides/boat_lake.h"
+#include "world/rides/train_station.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +30,7 @@
 namespace gorilla_test {
 
 // Items: a banana stand (type 98) and a bench that escaped animals damage.
-enum Thing : int16_t { banana_stand = 1, bench, thing_count = bench };
+enum Thing : int16_t { banana_stand = 1, bench, station, lake, tire, thing_count = tire };
 constexpr uint16_t bench_type = 66;
 
 // A 100 × 16 park: the test world's cage 1..5 and open ground to the east.
@@ -39,17 +43,23 @@ protected:
         female = world.model(gorillas, 'F', 'A', {2, 2, 2});
         baby_model = world.model(gorillas, 'F', 'B', {1, 1, 1});
         mandrill_model = world.model(mandrills, 'M', 'A', {1, 1, 1});
-        for (const char* n : {"ORDER_GORILLA_CARRY_BABY", "ORDER_GORILLA_RIDE_ADULT", "ORDER_GORILLA_UNCARRY_BABY",
-                              "ORDER_GORILLA_UNRIDE_ADULT", "ORDER_GORILLA_GROOMING1", "ORDER_GORILLA_GROOMING2",
-                              "ORDER_GORILLA_STEAL_BANANA", "ORDER_GORILLA_THROW_BANANA", "ORDER_GORILLA_DAMAGE_VITEM",
-                              "ORDER_MANDRILL_STEAL_BANANA", "ORDER_MANDRILL_THROW_BANANA",
-                              "ORDER_MANDRILL_DAMAGE_VITEM", "ORDER_DRINK_MILK", "ORDER_FEED_CHILD"})
+        for (const char* n :
+             {"ORDER_GORILLA_CARRY_BABY", "ORDER_GORILLA_RIDE_ADULT", "ORDER_GORILLA_UNCARRY_BABY",
+              "ORDER_GORILLA_UNRIDE_ADULT", "ORDER_GORILLA_GROOMING1", "ORDER_GORILLA_GROOMING2",
+              "ORDER_GORILLA_STEAL_BANANA", "ORDER_GORILLA_THROW_BANANA", "ORDER_GORILLA_DAMAGE_VITEM",
+              "ORDER_MANDRILL_STEAL_BANANA", "ORDER_MANDRILL_THROW_BANANA", "ORDER_MANDRILL_DAMAGE_VITEM",
+              "ORDER_DRINK_MILK", "ORDER_FEED_CHILD", "ORDER_GORILLA_ROAR_A", "ORDER_GORILLA_ROAR_B",
+              "ORDER_GORILLA_PLAY_SWINGTCH", "ORDER_GORILLA_PLAY_SWINGTCH_BABY"})
             test::add_order(n, {test::sub_order(test::anim_a, sub_order_play_time_end, 100000)});
         test::ItemCatalogueBuilder items(320, thing_count, item_type_ground);
         ItemInfo& stand = items.item(banana_stand, "BANANAS", 9, 98, 1, 1);
         test::set_interact_groups(stand, {{{"GORILLA_STEAL_BANANA", 1, 0, 2}}, {{"MANDRILL_STEAL_BANANA", 1, 0}}});
         ItemInfo& b = items.item(bench, "BENCH", 9, bench_type, 1, 1);
         test::set_interact_groups(b, {{{"USE_GORILLA_DAMAGE", 1, 0, 2}}, {{"USE_MANDRILL_DAMAGE", 1, 0}}});
+        ItemInfo& t = items.item(tire, "SWINGING_TIRE", 9, UGorilla::swinging_tire_type, 1, 1);
+        test::set_interact_groups(t, {{{"USE_SWINGTCH_GORILLA", 1, 0, 2}}, {{"USE_SWINGTCH_GORILLA", 0, 1, 1}}});
+        items.item(station, "RAIL_STATION", 21, item_type_train_station, 3, 4);
+        items.item(lake, "BOAT_LAKE", 21, item_type_boat_lake, 8, 8);
         for (int k = 1; k <= thing_count; ++k) {
             item_res.items.get(k)->min_ground_height = -1000.0f;
             item_res.items.get(k)->max_ground_height = 1000.0f;
@@ -353,6 +363,108 @@ TEST_P(GorillaDamage, DamagesAVisitorItemNearBy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GorillaDamage, ::testing::ValuesIn(damage_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Tasks of one order each: what the gorilla plays, or none when it cannot (sitting in deep water, walking to
+// the leader when it leads itself); the swinging tire's order by age.
+struct OneOrderCase {
+    const char* name;
+    uint32_t task;
+    bool baby, deep_water, alone;
+    const char* order; // "" none: the task ends through its last step
+};
+const OneOrderCase one_order_cases[] = {
+    {"roar", gorilla_task::roar, false, false, false, "ORDER_GORILLA_ROAR_"},
+    {"sit", gorilla_task::sit, false, false, false, "UNIT_ORDER_GORILLA_SIT"},
+    {"sit_in_deep_water", gorilla_task::sit, false, true, false, ""},
+    {"walk_to_leader", gorilla_task::walk_to_leader, false, false, false, "UNIT_ORDER_MOVE"},
+    {"the_leader_walks_to_nobody", gorilla_task::walk_to_leader, false, false, true, ""},
+    {"swinging_tire_adult", gorilla_task::play_swinging_tire, false, false, true, "ORDER_GORILLA_PLAY_SWINGTCH"},
+    {"swinging_tire_baby", gorilla_task::play_swinging_tire, true, false, true, "ORDER_GORILLA_PLAY_SWINGTCH_BABY"},
+};
+
+class GorillaOneOrder : public Gorillas, public ::testing::WithParamInterface<OneOrderCase> {};
+
+TEST_P(GorillaOneOrder, PlaysItsOrderOrEnds) {
+    const OneOrderCase& c = GetParam();
+    if (c.deep_water) {
+        world.park.heights(1, 1, 2, 2, -40.0f).water(1, 1, 2, 2, 0.0f);
+        for (int x = 1; x <= 2; ++x)
+            for (int z = 1; z <= 2; ++z) world.park.zoo.cell(x, z)->set_water_kind(water_pond);
+    }
+    put(tire, 4, 4);
+    UGorilla& g = c.baby ? gorilla(baby_model, 1, 1) : gorilla(female, 1, 1);
+    if (!c.alone) gorilla(male, 4, 1, 10); // the leader
+    if (c.alone && !c.baby) g.block.gender = 'M';
+    g.set_task(c.task, 3);
+    for (int k = 0; k < 2 && !g.order_count && g.task.task == c.task; ++k) g.process_task();
+    if (!*c.order) {
+        // One step: the task ends at once.
+        EXPECT_EQ(g.order_count, 0);
+        EXPECT_EQ(g.task.task, 0u);
+        EXPECT_EQ(g.last_task.task, c.task);
+        return;
+    }
+    ASSERT_EQ(running(g).rfind(c.order, 0), 0u) << running(g);
+    if (c.task == gorilla_task::sit) {
+        EXPECT_EQ(g.orders[0].unit_order.para1, 3);
+    }
+    test::AnimalWorld::finish_order(g, 1);
+    g.process_task();
+    EXPECT_EQ(g.task.task, 0u);
+    EXPECT_EQ(g.reservation_count, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GorillaOneOrder, ::testing::ValuesIn(one_order_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An escaped gorilla or mandrill rides an open touring train or boat as a sub-task, on the open one of
+// two; with both closed there is no ride.
+struct RideCase {
+    const char* name;
+    bool mandrill, train, one_open;
+};
+const RideCase ride_cases[] = {
+    {"gorilla_train_open", false, true, true}, {"gorilla_train_closed", false, true, false},
+    {"gorilla_boat_open", false, false, true}, {"gorilla_boat_closed", false, false, false},
+    {"mandrill_train_open", true, true, true}, {"mandrill_boat_closed", true, false, false},
+};
+
+class GorillaRide : public Gorillas, public ::testing::WithParamInterface<RideCase> {};
+
+TEST_P(GorillaRide, RidesAnOpenTouringTrainOrBoat) {
+    const RideCase& c = GetParam();
+    uint32_t open_id = 0;
+    for (int k = 0; k < 2; ++k) {
+        Item& it = put(c.train ? station : lake, 30 + 20 * k, 2);
+        const bool open = c.one_open && k == 1;
+        if (c.train) {
+            ASSERT_NE(it.as_train_station(), nullptr);
+            if (open) it.as_train_station()->station_flags |= TrainStation::flag_open;
+        } else {
+            ASSERT_NE(it.as_boat_lake(), nullptr);
+            if (open) it.as_boat_lake()->flags |= BoatLake::flag_open;
+        }
+        if (open) open_id = it.id;
+    }
+    USpecies& a = c.mandrill ? static_cast<USpecies&>(world.add(world.record(mandrill_model), 10, 10))
+                             : static_cast<USpecies&>(gorilla(male, 10, 10));
+    const uint32_t task = c.mandrill ? (c.train ? mandrill_task::use_touring_train : mandrill_task::use_touring_boat)
+                                     : (c.train ? gorilla_task::use_touring_train : gorilla_task::use_touring_boat);
+    a.set_task(task, 0);
+    a.process_task();
+    a.process_task();
+    if (!c.one_open) {
+        EXPECT_EQ(a.task.task, task);
+        EXPECT_EQ(a.task.state, species_steps_of(task)->last);
+        return;
+    }
+    EXPECT_EQ(a.task.task, c.train ? base_task::use_touring_train : base_task::use_touring_boat);
+    EXPECT_EQ(static_cast<uint32_t>(a.task.parameter), open_id);
+    ASSERT_EQ(a.saved_task_count, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GorillaRide, ::testing::ValuesIn(ride_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Inside a cage an escaped animal's tasks refuse at once, though a stand is in reach: the gorilla's and the
