@@ -41,6 +41,18 @@ void UBabyCarrier::remove_from_scene(bool fade) {
     USpecies::remove_from_scene(fade);
 }
 
+void UBabyCarrier::process_derived() {
+    const auto* carrier = dynamic_cast<UBabyCarrier*>(attach_owner());
+    if (carrier && carrier->get_carried_child() != this) {
+        const float zero[3] = {};
+        attach_to(nullptr, 0, zero, zero);
+        set_cell(cell_x, cell_z);
+        remove_from_scene(false);
+        flags |= flag_actor_built;
+    }
+    USpecies::process_derived();
+}
+
 void UBabyCarrier::set_cell(int x, int z) {
     if (UBabyCarrier* baby = get_carried_child()) baby->set_cell(x, z);
     USpecies::set_cell(x, z);

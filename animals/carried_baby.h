@@ -39,6 +39,9 @@ public:
     // No choice while a task runs or while it rides.
     void select_task() override;
     void remove_from_scene(bool fade) override;
+    // A baby still hung on a carrier that no longer carries it (it grew up, or either link went stale) lets
+    // go: taken off the model and put back on the map where it is.
+    void process_derived() override;
     void set_cell(int x, int z) override;
     // A carrier that leaves the park sets its baby down where it stands; a riding baby that leaves lets go
     // of its carrier.

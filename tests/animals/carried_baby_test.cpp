@@ -124,7 +124,8 @@ TEST_F(CarriedBaby, AFailedTakeUpGivesTheBabyItsPlaceBack) {
     EXPECT_EQ(baby.get_carrying_mother(), nullptr);
 }
 
-// Each stale link reads as none on the side that asks, and is cleared there; the baby is free again.
+// Each stale link reads as none on the side that asks, and is cleared there; the baby is free again, and lets
+// go of its carrier's model at its next tick.
 struct StaleCase {
     const char* name;
     void (*spoil)(UAnteater& mother, UAnteater& baby);
@@ -155,6 +156,13 @@ TEST_P(CarriedBabyStale, TheAskingSideClearsItsLink) {
         EXPECT_EQ(mother.carried_id, 0);
         EXPECT_EQ(mother.task_field(TaskField::anteater_carrying_baby), 0.0f);
     }
+    // On its next tick the baby lets go of the model it still hangs on and takes its place on the map.
+    EXPECT_EQ(baby.attach_owner(), &mother);
+    baby.process_derived();
+    EXPECT_EQ(baby.attach_owner(), nullptr);
+    EXPECT_TRUE(marked(baby));
+    EXPECT_EQ(mother.get_carried_child(), nullptr);
+    EXPECT_EQ(baby.get_carrying_mother(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CarriedBabyStale, ::testing::ValuesIn(stale_cases),
