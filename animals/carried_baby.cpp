@@ -44,11 +44,8 @@ void UBabyCarrier::remove_from_scene(bool fade) {
 void UBabyCarrier::process_derived() {
     const auto* carrier = dynamic_cast<UBabyCarrier*>(attach_owner());
     if (carrier && carrier->get_carried_child() != this) {
-        const float zero[3] = {};
-        attach_to(nullptr, 0, zero, zero);
+        take_off_mother(*this);
         set_cell(cell_x, cell_z);
-        remove_from_scene(false);
-        flags |= flag_actor_built;
     }
     USpecies::process_derived();
 }
@@ -67,15 +64,12 @@ void UBabyCarrier::end_ride() {
     auto* baby = carried_id ? dynamic_cast<UBabyCarrier*>(unit_array.get(carried_id)) : nullptr;
     if (baby && baby != this && baby->carrier_id == id) {
         // The baby hangs on this adult's model: it stays behind on the adult's cell, which this adult leaves.
-        const float zero[3] = {};
         clear_occupancy();
         carried_id = 0;
         carry_start_time = 0;
         baby->carrier_id = 0;
-        baby->attach_to(nullptr, 0, zero, zero);
+        take_off_mother(*baby);
         baby->set_cell(baby->cell_x, baby->cell_z);
-        baby->remove_from_scene(false);
-        baby->flags |= flag_actor_built;
     }
     auto* mother = carrier_id ? dynamic_cast<UBabyCarrier*>(unit_array.get(carrier_id)) : nullptr;
     if (mother && mother != this && mother->carried_id == id) {
@@ -129,12 +123,9 @@ bool UBabyCarrier::set_down_child(const BabySpotTable& table, uint32_t baby_task
     carried_id = 0;
     carry_start_time = 0;
     baby->carrier_id = 0;
-    const float zero[3] = {};
-    baby->attach_to(nullptr, 0, zero, zero);
+    take_off_mother(*baby);
     baby->set_cell_position(bx, bz);
     baby->heading.set_octant(facing);
-    baby->remove_from_scene(false);
-    baby->flags |= flag_actor_built;
     baby->set_task(baby_task, 0);
     if (out_baby) *out_baby = baby;
     return true;
