@@ -14,6 +14,7 @@
 #include "units/generic_tasks.h"
 #include "units/task_field.h"
 #include "units/task_res.h"
+#include "units/task_table.h"
 #include "units/unit_array.h"
 #include "units/unit_order_names.h"
 #include "world/items/item.h"
@@ -419,7 +420,7 @@ INSTANTIATE_TEST_SUITE_P(Table, GorillaOneOrder, ::testing::ValuesIn(one_order_c
                          [](const auto& info) { return std::string(info.param.name); });
 
 // An escaped gorilla or mandrill rides an open touring train or boat as a sub-task, on the open one of
-// two; with both closed there is no ride.
+// two, and sits while it rides; with both closed there is no ride.
 struct RideCase {
     const char* name;
     bool mandrill, train, one_open;
@@ -462,6 +463,12 @@ TEST_P(GorillaRide, RidesAnOpenTouringTrainOrBoat) {
     EXPECT_EQ(a.task.task, c.train ? base_task::use_touring_train : base_task::use_touring_boat);
     EXPECT_EQ(static_cast<uint32_t>(a.task.parameter), open_id);
     ASSERT_EQ(a.saved_task_count, 1);
+    // Riding, it sits.
+    EXPECT_NE(a.get_condition(), UGorilla::cond_sit);
+    a.inside_item = static_cast<uint16_t>(open_id);
+    a.task.state = c.train ? task_state::riding_train : task_state::riding_boat;
+    EXPECT_EQ(a.get_condition(), UGorilla::cond_sit);
+    a.inside_item = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GorillaRide, ::testing::ValuesIn(ride_cases),
