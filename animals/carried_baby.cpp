@@ -1,5 +1,6 @@
 #include "animals/carried_baby.h"
 
+#include "animals/animal_task_states.h"
 #include "engine/app_globals.h"
 #include "platform/byte_stream.h"
 #include "units/unit_array.h"
@@ -34,6 +35,12 @@ bool UBabyCarrier::is_free() const { return !get_carrying_mother() && USpecies::
 void UBabyCarrier::select_task() {
     if (task.task != 0 || get_carrying_mother()) return;
     USpecies::select_task();
+}
+
+bool UBabyCarrier::can_do_task(uint32_t t) const {
+    const bool life = t == animal_task::grow_up || (t >= animal_task::first_death && t <= animal_task::last_death);
+    if (!life && get_carrying_mother()) return false;
+    return USpecies::can_do_task(t);
 }
 
 void UBabyCarrier::remove_from_scene(bool fade) {

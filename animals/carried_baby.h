@@ -38,6 +38,9 @@ public:
     bool is_free() const override;
     // No choice while a task runs or while it rides.
     void select_task() override;
+    // A riding baby takes no task from outside (the response rules between units, events) but growing up
+    // and dying.
+    bool can_do_task(uint32_t task) const override;
     void remove_from_scene(bool fade) override;
     // A baby still hung on a carrier that no longer carries it (it grew up, or either link went stale) lets
     // go: taken off the model and put back on the map where it is.

@@ -3,6 +3,7 @@
 // heading; stale links on either side; a failed take-up; the links in the own record.
 #include "tests/animals/species_fixture.h"
 
+#include "animals/animal_task_states.h"
 #include "animals/anteater.h"
 #include "animals/species_steps.h"
 #include "engine/app_globals.h"
@@ -94,6 +95,11 @@ TEST_F(CarriedBaby, AMotherTakesHerBabyUpThroughTheOrders) {
     EXPECT_NE(mother.get_condition(), UAnteater::cond_riding_adult);
     baby.select_task();
     EXPECT_EQ(baby.task.task, 0u);
+    // Nothing from outside starts on it either, but growing up and dying.
+    EXPECT_FALSE(baby.can_do_task(anteater_task::lick_child_baby));
+    EXPECT_FALSE(baby.can_do_task(animal_task::walk_around));
+    EXPECT_TRUE(baby.can_do_task(animal_task::grow_up));
+    EXPECT_TRUE(mother.can_do_task(anteater_task::lick_child_adult));
     app_game_time_ms = 7500;
     EXPECT_EQ(baby.task_field(TaskField::anteater_riding_adult), mother.id);
     EXPECT_EQ(mother.task_field(TaskField::anteater_carrying_baby), baby.id);
