@@ -12,10 +12,12 @@
 #include "data/item_res.h"
 #include "data/model_species_res.h"
 #include "data/order_res.h"
+#include "data/respond_res.h"
 #include "data/species_res.h"
 #include "engine/app_globals.h"
 #include "tests/data/catalogue_fixture.h"
 #include "tests/support/animal_world.h"
+#include "tests/support/expression_fixtures.h"
 #include "tests/support/test_env.h"
 #include "units/task_constants.h"
 #include "units/task_res.h"
@@ -27,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -75,6 +78,8 @@ protected:
         return m ? m->anim_name : "";
     }
 
+    // The rules between units name tasks and read conditions through the units' script answers.
+    UnitScriptsInstalled scripts;
     test::GameDataRoot root;
     test::BuiltTaskCatalogue catalogue;
     test::AnimalWorld world{40, 40};
@@ -157,6 +162,52 @@ TEST_F(DemoGorillas, ARidingBabyHoldsOnWhateverItIsTold) {
         EXPECT_EQ(played(code, riding), "RIDE") << code;
     EXPECT_EQ(played("WALK"), "WALK");
     EXPECT_EQ(played("IDLE"), "IDLE");
+}
+
+// The rules between units pair a baby near a grown female of its troop (climbing onto her back, or drinking
+// her milk), two grown gorillas (grooming) and two young ones (play fighting); each rule's tasks pass the
+// animals' gates, and each pair names the other as partner. A riding baby starts nothing.
+TEST_F(DemoGorillas, TheRulesBetweenUnitsPairTheTroop) {
+    respond_res.init();
+    UGorilla& mother = gorilla('F', 'A', 10, 10);
+    UGorilla& father = gorilla('M', 'A', 13, 10);
+    UGorilla& baby = gorilla('F', 'B', 10, 12);
+    UGorilla& other_baby = gorilla('M', 'B', 11, 13);
+    struct Case {
+        UGorilla *a, *b;
+        std::vector<std::pair<uint32_t, uint32_t>> pairs; // (a's task, b's task) it may start
+    } cases[] = {
+        {&baby,
+         &mother,
+         {{gorilla_task::ride_adult, gorilla_task::carry_baby}, {gorilla_task::drink_milk, gorilla_task::feed_baby}}},
+        {&mother, &father, {{gorilla_task::grooming, gorilla_task::grooming}}},
+        {&baby, &other_baby, {{gorilla_task::play_fight, gorilla_task::play_fight}}},
+    };
+    for (const Case& c : cases) {
+        bool started = false;
+        // The rules are looked at on one frame in a few: try a run of frames.
+        for (int frame = 0; frame < 64 && !started; ++frame) {
+            app_game_time_ms = static_cast<uint32_t>(frame * 50 + 1);
+            c.a->respond(*c.b);
+            started = c.a->task.task != 0;
+        }
+        ASSERT_TRUE(started) << c.a->id << " and " << c.b->id;
+        bool known = false;
+        for (auto [ta, tb] : c.pairs) known = known || (c.a->task.task == ta && c.b->task.task == tb);
+        EXPECT_TRUE(known) << c.a->task.task << " " << c.b->task.task;
+        EXPECT_EQ(c.a->partner(), c.b);
+        EXPECT_EQ(c.b->partner(), c.a);
+        for (UGorilla* g : {c.a, c.b}) g->set_task(0, 0);
+    }
+    // On its mother's back the baby takes up nothing the rules offer.
+    mother.link_child(baby);
+    for (int frame = 0; frame < 64; ++frame) {
+        app_game_time_ms = static_cast<uint32_t>(frame * 50 + 1);
+        baby.respond(other_baby);
+        baby.respond(mother);
+    }
+    EXPECT_EQ(baby.task.task, 0u);
+    respond_res.deinit();
 }
 
 // The demo's swinging tire and log offer a point of a grown gorilla's size and one of a baby's.
