@@ -5,6 +5,7 @@
 #include "animals/animal_answers.h"
 #include "animals/animal_task_ops.h"
 #include "animals/animal_task_states.h"
+#include "animals/anteater.h"
 #include "animals/bear.h"
 #include "animals/big_cats.h"
 #include "animals/camel.h"
@@ -14,8 +15,11 @@
 #include "animals/elephant.h"
 #include "animals/fish_sharks.h"
 #include "animals/giraffe.h"
+#include "animals/gorilla.h"
+#include "animals/hippo.h"
 #include "animals/leopard.h"
 #include "animals/lion.h"
+#include "animals/mandrill.h"
 #include "animals/manta_ray.h"
 #include "animals/octopus.h"
 #include "animals/ostrich.h"
@@ -39,11 +43,14 @@ namespace {
 template <int N>
 Unit* make_animal() {
     switch (N) {
+    case UAnteater::factory_id: return new UAnteater();
     case UBear::factory_id: return new UBear();
     case UCamel::factory_id: return new UCamel();
     case UDeer::factory_id: return new UDeer();
     case UElephan::factory_id: return new UElephan();
     case UGiraffe::factory_id: return new UGiraffe();
+    case UGorilla::factory_id: return new UGorilla();
+    case UHippo::factory_id: return new UHippo();
     case UOstrich::factory_id: return new UOstrich();
     case UCanth::factory_id: return new UCanth();
     case USpecies19::factory_id: return new USpecies19();
@@ -56,6 +63,7 @@ Unit* make_animal() {
     case UCheetah::factory_id: return new UCheetah();
     case ULeopard::factory_id: return new ULeopard();
     case ULion::factory_id: return new ULion();
+    case UMandril::factory_id: return new UMandril();
     case UPanther::factory_id: return new UPanther(UPanther::factory_id);
     case UPanther::factory_id2: return new UPanther(UPanther::factory_id2);
     case UPuma::factory_id: return new UPuma();

@@ -1,8 +1,12 @@
 // The species classes' tasks on their catalogue rows, each with its end.
 #include "animals/amphibious.h"
 #include "animals/animal_task_ops.h"
+#include "animals/anteater.h"
 #include "animals/big_cats.h"
+#include "animals/gorilla.h"
+#include "animals/hippo.h"
 #include "animals/leopard.h"
+#include "animals/mandrill.h"
 #include "animals/panda.h"
 #include "animals/penguin.h"
 #include "animals/rhino.h"
@@ -22,6 +26,8 @@ void (*species_end_of(uint32_t task))(Unit&) {
     switch (task) {
     case panda_task::eat: return &animal_call<UPanda, &UPanda::end_eat>;
     case leopard_task::eat: return &animal_call<ULeopard, &ULeopard::end_eat>;
+    case gorilla_task::steal_and_throw_banana: return &animal_call<UGorilla, &UGorilla::end_steal>;
+    case mandrill_task::steal_and_throw_banana: return &animal_call<UMandril, &UMandril::end_steal>;
     case leopard_task::sit_on_log:
     case panda_task::lie_on_log:
     case panda_task::sit_on_log:
@@ -50,6 +56,15 @@ void (*species_end_of(uint32_t task))(Unit&) {
     case rhino_task::play_with_artificial_animal:
     case rhino_task::play_with_barrel:
     case rhino_task::play_boomer_ball:
+    case hippo_task::play_with_plastic_yard_toy:
+    case hippo_task::lie_on_sunbathing_rock:
+    case mandrill_task::use_hollow_log:
+    case mandrill_task::damage_visitor_item:
+    case gorilla_task::play_swinging_log:
+    case gorilla_task::play_swinging_tire:
+    case gorilla_task::damage_visitor_item:
+    case anteater_task::climb_rock:
+    case anteater_task::use_scratching_post:
     case zebra_task::play_with_scratching_post: return &animal_call<USpecies, &USpecies::end_release_points>;
     case leopard_task::chasing:
     case leopard_task::chased:
@@ -90,8 +105,19 @@ void bind_species_tasks() {
             bind_task_operations(s.task, species_operations<UZebra>(end));
         else if (s.task >= fish_task::sailfish_walk_around && s.task <= fish_task::wshark_fight)
             bind_task_operations(s.task, species_operations<UWaterSpecies>(end)); // sea lion to white shark
+        else if (s.task >= anteater_task::climb_rock && s.task <= anteater_task::unload_child_baby)
+            bind_task_operations(s.task, species_operations<UAnteater>(end));
+        else if (s.task >= gorilla_task::roar && s.task <= gorilla_task::damage_visitor_item)
+            bind_task_operations(s.task, species_operations<UGorilla>(end));
+        else if (s.task >= mandrill_task::scratch_body && s.task <= mandrill_task::damage_visitor_item)
+            bind_task_operations(s.task, species_operations<UMandril>(end));
+        else if (s.task >= hippo_task::walk_around && s.task <= hippo_task::lie_on_sunbathing_rock)
+            bind_task_operations(s.task, species_operations<UHippo>(end));
         else bind_task_operations(s.task, species_operations<UCat>(end)); // cheetah, leopard, lion, panther, puma
     }
+    bind_task_operations(
+        hippo_task::roll,
+        animal_task_operations<UAnimal, &UAnimal::begin_roll, &UAnimal::process_roll, &UAnimal::roll_finished>());
     bind_task_operations(zebra_task::point_ear_in_other_dir,
                          animal_task_operations<UZebra, &UZebra::begin_point_ear, &UZebra::process_point_ear,
                                                 &UZebra::point_ear_finished>());
@@ -100,4 +126,5 @@ void bind_species_tasks() {
 void unbind_species_tasks() {
     for (const SpeciesTaskSteps& s : species_task_steps) bind_task_operations(s.task, TaskOperations());
     bind_task_operations(zebra_task::point_ear_in_other_dir, TaskOperations());
+    bind_task_operations(hippo_task::roll, TaskOperations());
 }

@@ -207,10 +207,75 @@ constexpr uint32_t wshark_attack = 458;
 constexpr uint32_t wshark_fight = 459;
 } // namespace fish_task
 
+namespace anteater_task {
+constexpr uint32_t climb_rock = 39;
+constexpr uint32_t use_scratching_post = 40;
+constexpr uint32_t lick_child_adult = 41;
+constexpr uint32_t lick_child_baby = 42;
+constexpr uint32_t load_child_adult = 43;
+constexpr uint32_t load_child_baby = 44;
+constexpr uint32_t unload_child_adult = 45;
+constexpr uint32_t unload_child_baby = 46; // one step: waits for its order
+} // namespace anteater_task
+
+namespace gorilla_task {
+constexpr uint32_t roar = 132;
+constexpr uint32_t scratch_body = 133;
+constexpr uint32_t sit = 134;
+constexpr uint32_t head_turn = 135;
+constexpr uint32_t ride_adult = 136;
+constexpr uint32_t unride_adult = 137; // one step: waits for its order
+constexpr uint32_t carry_baby = 138;
+constexpr uint32_t uncarry_baby = 139;
+constexpr uint32_t walk_to_leader = 140;
+constexpr uint32_t feed_baby = 141;
+constexpr uint32_t drink_milk = 142;
+constexpr uint32_t play_fight = 143;
+constexpr uint32_t grooming = 144;
+constexpr uint32_t jump = 145;
+constexpr uint32_t steal_and_throw_banana = 146;
+constexpr uint32_t play_swinging_log = 147;
+constexpr uint32_t play_swinging_tire = 148;
+constexpr uint32_t use_touring_train = 149;
+constexpr uint32_t use_touring_boat = 150;
+constexpr uint32_t damage_visitor_item = 151;
+} // namespace gorilla_task
+
+namespace mandrill_task {
+constexpr uint32_t scratch_body = 228;
+constexpr uint32_t head_turn = 229;
+constexpr uint32_t steal_and_throw_banana = 230;
+constexpr uint32_t use_hollow_log = 231;
+constexpr uint32_t feed_baby = 232;
+constexpr uint32_t drink_milk = 233;
+constexpr uint32_t use_touring_train = 234;
+constexpr uint32_t use_touring_boat = 235;
+constexpr uint32_t damage_visitor_item = 236;
+} // namespace mandrill_task
+
+namespace hippo_task {
+constexpr uint32_t walk_around = 152;
+constexpr uint32_t eat_grass = 153;
+constexpr uint32_t feed_child = 154;
+constexpr uint32_t drink_milk = 155;
+constexpr uint32_t lie_down = 156;
+constexpr uint32_t play_fight = 157;
+constexpr uint32_t fight_with_tusk = 158;
+constexpr uint32_t ride_adult = 159;
+constexpr uint32_t unride_adult = 160; // one step: waits for its order
+constexpr uint32_t carry_baby = 161;
+constexpr uint32_t uncarry_baby = 162;
+constexpr uint32_t roll = 163; // the animals' roll under the hippo's number
+constexpr uint32_t group_roll = 164;
+constexpr uint32_t play_with_plastic_yard_toy = 165;
+constexpr uint32_t lie_on_sunbathing_rock = 166;
+} // namespace hippo_task
+
 // Rows in catalogue order: cheetah 77..88, leopard 197..217, lion 218..227 (its three social tasks share
 // their steps), panda 247..262, panther 263..273, penguin 274..286 (not the ice tasks), puma 287..295, tiger
 // 296..299, rhinoceros 300..314, giant tortoise 315..320, zebra 321..327, sailfish and sawfish 424..431, sea
-// lion, sea otter, turtle and walrus 432..450, white shark 451..459.
+// lion, sea otter, turtle and walrus 432..450, white shark 451..459, then anteater 39..46, gorilla 132..151, mandrill
+// 228..236, hippopotamus 152..166 (its roll is the animals' own).
 inline constexpr SpeciesTaskSteps species_task_steps[] = {
     {cheetah_task::feed_child, 276, 279},
     {cheetah_task::drink_milk, 280, 283},
@@ -370,6 +435,57 @@ inline constexpr SpeciesTaskSteps species_task_steps[] = {
     {fish_task::wshark_tail_slap, 1427, 1429},
     {fish_task::wshark_attack, 1430, 1432},
     {fish_task::wshark_fight, 1433, 1436},
+    {anteater_task::climb_rock, 131, 133},
+    {anteater_task::use_scratching_post, 134, 136},
+    {anteater_task::lick_child_adult, 137, 140},
+    {anteater_task::lick_child_baby, 141, 144},
+    {anteater_task::load_child_adult, 145, 148},
+    {anteater_task::load_child_baby, 149, 152},
+    {anteater_task::unload_child_adult, 153, 156},
+    {anteater_task::unload_child_baby, 157, 157},
+    {gorilla_task::roar, 467, 467},
+    {gorilla_task::scratch_body, 468, 468},
+    {gorilla_task::sit, 469, 469},
+    {gorilla_task::head_turn, 470, 470},
+    {gorilla_task::ride_adult, 471, 474},
+    {gorilla_task::unride_adult, 475, 475},
+    {gorilla_task::carry_baby, 476, 479},
+    {gorilla_task::uncarry_baby, 480, 483},
+    {gorilla_task::walk_to_leader, 484, 484},
+    {gorilla_task::feed_baby, 485, 488},
+    {gorilla_task::drink_milk, 489, 492},
+    {gorilla_task::play_fight, 493, 496},
+    {gorilla_task::grooming, 497, 500},
+    {gorilla_task::jump, 501, 501},
+    {gorilla_task::steal_and_throw_banana, 502, 505},
+    {gorilla_task::play_swinging_log, 506, 508},
+    {gorilla_task::play_swinging_tire, 509, 511},
+    {gorilla_task::use_touring_train, 512, 514},
+    {gorilla_task::use_touring_boat, 515, 517},
+    {gorilla_task::damage_visitor_item, 518, 520},
+    {mandrill_task::scratch_body, 751, 751},
+    {mandrill_task::head_turn, 752, 752},
+    {mandrill_task::steal_and_throw_banana, 753, 756},
+    {mandrill_task::use_hollow_log, 757, 757},
+    {mandrill_task::feed_baby, 758, 761},
+    {mandrill_task::drink_milk, 762, 765},
+    {mandrill_task::use_touring_train, 766, 768},
+    {mandrill_task::use_touring_boat, 769, 771},
+    {mandrill_task::damage_visitor_item, 772, 774},
+    {hippo_task::walk_around, 521, 521},
+    {hippo_task::eat_grass, 522, 525},
+    {hippo_task::feed_child, 526, 529},
+    {hippo_task::drink_milk, 530, 533},
+    {hippo_task::lie_down, 534, 534},
+    {hippo_task::play_fight, 535, 538},
+    {hippo_task::fight_with_tusk, 539, 542},
+    {hippo_task::ride_adult, 543, 546},
+    {hippo_task::unride_adult, 547, 547},
+    {hippo_task::carry_baby, 548, 551},
+    {hippo_task::uncarry_baby, 552, 555},
+    {hippo_task::group_roll, 556, 556},
+    {hippo_task::play_with_plastic_yard_toy, 557, 559},
+    {hippo_task::lie_on_sunbathing_rock, 560, 560},
 };
 
 // The row of a task; null for a task without one.

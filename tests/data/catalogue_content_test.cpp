@@ -100,9 +100,24 @@ TEST_F(DemoCatalogue, EveryOpinionKindOnce) {
 }
 
 TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
-    ASSERT_EQ(respond_res.lists.size(), 4u);
-    int zebra = 0, visitor = 0, swimmers = 0;
+    ASSERT_EQ(respond_res.lists.size(), 5u);
+    int zebra = 0, visitor = 0, swimmers = 0, gorillas = 0;
     for (const RespondList& list : respond_res.lists) {
+        // Gorillas near each other: a baby by a grown female climbs onto her back or drinks, grown ones
+        // groom, young ones wrestle, each as a pair; one in the way of another steps aside.
+        if (list.subspecies != 0 && list.subspecies == species_res.find_subspecies("GORILLA")) {
+            ++gorillas;
+            ASSERT_EQ(list.groups.size(), 2u);
+            EXPECT_EQ(list.groups[0].event, world_event_id("GO_EVENT_UNIT_PROCESS"));
+            ASSERT_EQ(list.groups[0].rules.size(), 4u);
+            for (const RespondRule& r : list.groups[0].rules) {
+                EXPECT_NE(r.condition, nullptr);
+                EXPECT_GT(r.distance, 0); // only a neighbour in reach
+                EXPECT_GT(r.frequency, 0);
+            }
+            EXPECT_EQ(list.groups[1].event, world_event_id("GO_EVENT_UNIT_MOVE_AWAY"));
+            continue;
+        }
         if (list.subspecies == species_res.find_subspecies("ZEBRA") && list.subspecies != 0) ++zebra;
         if (list.human_type == human_res.find_human_type("VISITOR") && list.human_type != 0) ++visitor;
         // The dolphins and the orcas meet in their tank: a mother plays with her calf, two grown males may
@@ -138,6 +153,7 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
     EXPECT_EQ(zebra, 1);
     EXPECT_EQ(visitor, 1);
     EXPECT_EQ(swimmers, 2);
+    EXPECT_EQ(gorillas, 1);
 }
 
 TEST_F(DemoCatalogue, SixTutorialsThenTheFirstCareerLevelInThreeDifficulties) {

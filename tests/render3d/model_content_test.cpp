@@ -77,7 +77,7 @@ const ModelCase model_cases[] = {
     {"elephant", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},      {"giraffe", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"DOLPHIN_STAND", "MODEL\\ITEM\\", false, 3, 2, nullptr}, {"bear", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"polar_bear", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},    {"hshark", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
-    {"mantaray", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"mantaray", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},      {"gorilla", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
@@ -230,7 +230,7 @@ TEST_P(AnimalContent, PosesStayInsideTheBoundsAndTheWalkMovesItsLimbs) {
 const ModelCase animal_cases[] = {model_cases[12],      model_cases[13],        model_cases[19],
                                   model_case("orca"),   model_case("panda"),    model_case("tiger"),
                                   model_case("rhino"),  model_case("elephant"), model_case("giraffe"),
-                                  model_case("hshark"), model_case("mantaray")};
+                                  model_case("hshark"), model_case("mantaray"), model_case("gorilla")};
 
 INSTANTIATE_TEST_SUITE_P(Game, AnimalContent, ::testing::ValuesIn(animal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -292,6 +292,22 @@ TEST_F(ModelContent, ThePandasTheTigersAndTheRhinosActionsStayInsideTheirBounds)
     expect_actions_inside_bounds(*rhino, {"RUN", "TURN_LEFT", "TURN_RIGHT", "LIE_DOWN", "LIE", "GET_UP", "HEAD_DOWN",
                                           "GRAZE", "HEAD_UP", "STOMP", "ROLL", "FIGHT"});
     EXPECT_GT(top_of(*rhino, "IDLE") - top_of(*rhino, "LIE"), 8.0f);
+}
+
+// Every action the gorilla's animation group plays stays inside its bounds and moves something; sitting,
+// lying and riding hold still. Sitting and lying bring it down: the top of the head sinks; rearing up to beat
+// its chest lifts it.
+TEST_F(ModelContent, TheGorillasActionsStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_case("gorilla")));
+    expect_actions_inside_bounds(*model, {"RUN",        "TURN_LEFT",  "TURN_RIGHT",  "SIT_DOWN", "SIT",      "SIT_UP",
+                                          "SIT_HEAD_L", "SIT_HEAD_R", "SIT_SCRATCH", "HEAD_L",   "HEAD_R",   "SCRATCH",
+                                          "ROAR",       "HOOT",       "JUMP",        "GROOM1",   "GROOM2",   "FIGHT1",
+                                          "FIGHT2",     "FEED",       "SUCKLE",      "CARRY",    "PUT_DOWN", "RIDE",
+                                          "CLIMB_ON",   "CLIMB_OFF",  "STEAL",       "THROW",    "POUND",    "SWING",
+                                          "LIE_DOWN",   "SLEEP",      "GET_UP",      "DIE"},
+                                 {"SIT", "SLEEP", "RIDE"});
+    EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "SLEEP"), 8.0f);
+    EXPECT_GT(top_of(*model, "ROAR", 900.0f) - top_of(*model, "IDLE"), 2.0f);
 }
 
 // Every action the camel's animation group plays (lying down and getting up, looking about, pushing a log,

@@ -1,0 +1,236 @@
+// The demo gorilla of the built game folder: its rows make gorillas of their class at every age and sex,
+// its task list names tasks a gorilla may be given, every order its tasks name plays an action of its own
+// animation group, a baby riding on its mother holds its riding pose whatever it is told, and the demo's
+// swinging tire and log carry points for a grown gorilla and a baby.
+#include "animals/gorilla.h"
+#include "animals/species_steps.h"
+
+#include "data/action_names.h"
+#include "data/animation_res.h"
+#include "data/catalogue_constants.h"
+#include "data/game_play_res.h"
+#include "data/item_res.h"
+#include "data/model_species_res.h"
+#include "data/order_res.h"
+#include "data/respond_res.h"
+#include "data/species_res.h"
+#include "engine/app_globals.h"
+#include "tests/data/catalogue_fixture.h"
+#include "tests/support/animal_world.h"
+#include "tests/support/expression_fixtures.h"
+#include "tests/support/test_env.h"
+#include "units/task_constants.h"
+#include "units/task_res.h"
+#include "units/task_table.h"
+#include "world/items/item.h"
+#include "world/items/item_array.h"
+#include "world/park/zoo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+class DemoGorillas : public ::testing::Test {
+protected:
+    DemoGorillas() {
+        game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
+        catalogue_constants.init();
+        load_task_constants();
+        test::with_std_set([] {
+            item_res.init();
+            species_res.init();
+            model_species_res.init();
+        });
+        task_res.init();
+        order_res.init();
+        animation_res.init();
+        gorillas = species_res.find_subspecies("GORILLA");
+        group = animation_res.find_group("AGGorill");
+    }
+    ~DemoGorillas() override {
+        item_array.clear();
+        item_res.deinit();
+        animation_res.deinit();
+        order_res.deinit();
+        task_res.clear();
+        catalogue_constants.deinit();
+        game_play_res.release();
+        app_frame_counter = 0;
+    }
+    UGorilla& gorilla(char gender, char age, int x, int z) {
+        const int row = model_species_res.find_model(gorillas, gender, age);
+        EXPECT_GT(row, 0);
+        auto& g = dynamic_cast<UGorilla&>(world.add(world.record(static_cast<uint16_t>(row)), x, z));
+        g.block.is_adult = age == 'A' ? 1 : 0;
+        return g;
+    }
+    const ItemInfo* item_named(const char* name) {
+        for (int k = 1; k <= item_res.items.count(); ++k)
+            if (std::strcmp(item_res.items.get(k)->name, name) == 0) return item_res.items.get(k);
+        return nullptr;
+    }
+    // The model action the group plays for an action code under a condition; "" when none.
+    std::string played(const char* code, int condition = 0) const {
+        const AnimationMapping* m = animation_res.find_mapping(group, find_action_code(code), condition, 0);
+        return m ? m->anim_name : "";
+    }
+
+    // The rules between units name tasks and read conditions through the units' script answers.
+    UnitScriptsInstalled scripts;
+    test::GameDataRoot root;
+    test::BuiltTaskCatalogue catalogue;
+    test::AnimalWorld world{40, 40};
+    uint16_t gorillas = 0;
+    int16_t group = 0;
+};
+
+TEST_F(DemoGorillas, ItsRowsMakeGorillasOfEveryAgeAndSex) {
+    ASSERT_GT(gorillas, 0);
+    int x = 1;
+    for (char gender : {'M', 'F'})
+        for (char age : {'A', 'B'}) {
+            UGorilla& g = gorilla(gender, age, x, 20);
+            EXPECT_EQ(g.as_UGorilla(), &g);
+            EXPECT_EQ(g.size, age == 'A' ? 2 : 1) << gender << age;
+            x += 5;
+        }
+    const AnimalTaskList* list = task_res.find_task_list(gorillas);
+    ASSERT_NE(list, nullptr);
+    UGorilla& adult = gorilla('F', 'A', 30, 30);
+    for (const AnimalTaskEntry& e : list->entries) {
+        ASSERT_TRUE(task_table.get(e.task)) << e.task;
+        EXPECT_TRUE(task_table.get(e.task)->is_performer(adult)) << e.task;
+    }
+    // A mother sets her baby down only while she carries one, and not at once.
+    const AnimalTaskEntry* set_down = list->find_task(gorilla_task::uncarry_baby);
+    ASSERT_NE(set_down, nullptr);
+    EXPECT_EQ(set_down->frequency_for(adult), 0.0);
+}
+
+// Every sub-order of the orders its tasks give plays an action its group maps.
+TEST_F(DemoGorillas, ItsOrdersPlayActionsOfItsAnimationGroup) {
+    ASSERT_GT(group, 0);
+    for (const char* name : {"ORDER_GORILLA_ROAR_A",
+                             "ORDER_GORILLA_ROAR_B",
+                             "ORDER_GORILLA_SCRATCH_BODY",
+                             "ORDER_GORILLA_HEAD_TURN_L",
+                             "ORDER_GORILLA_HEAD_TURN_R",
+                             "ORDER_GORILLA_CARRY_BABY",
+                             "ORDER_GORILLA_RIDE_ADULT",
+                             "ORDER_GORILLA_UNCARRY_BABY",
+                             "ORDER_GORILLA_UNRIDE_ADULT",
+                             "ORDER_GORILLA_GROOMING1",
+                             "ORDER_GORILLA_GROOMING2",
+                             "ORDER_GORILLA_JUMP",
+                             "ORDER_GORILLA_STEAL_BANANA",
+                             "ORDER_GORILLA_THROW_BANANA",
+                             "ORDER_GORILLA_PLAY_SWINGLOG",
+                             "ORDER_GORILLA_PLAY_SWINGLOG_BABY",
+                             "ORDER_GORILLA_PLAY_SWINGTCH",
+                             "ORDER_GORILLA_PLAY_SWINGTCH_BABY",
+                             "ORDER_GORILLA_DAMAGE_VITEM",
+                             "ORDER_FEED_CHILD",
+                             "ORDER_DRINK_MILK",
+                             "ORDER_PLAY_FIGHT1",
+                             "ORDER_PLAY_FIGHT2"}) {
+        const uint16_t index = order_res.find_order(name);
+        ASSERT_GT(index, 0) << name;
+        const OrderDef* def = order_res.get(index);
+        ASSERT_FALSE(def->sub_orders.empty()) << name;
+        for (const SubOrderDef& s : def->sub_orders)
+            EXPECT_NE(animation_res.find_mapping(group, s.action, 0, 0), nullptr) << name << " " << s.name;
+    }
+    // The sitting the unit layer plays has its steps.
+    for (const char* code : {"GORILLA_SIT_BEGIN", "GORILLA_SIT_IDLE", "GORILLA_SIT_HEAD_TURN_L",
+                             "GORILLA_SIT_HEAD_TURN_R", "GORILLA_SIT_SCRATCH_BODY", "GORILLA_SIT_END"})
+        EXPECT_NE(played(code), "") << code;
+}
+
+// A baby riding on its mother reports its riding condition, under which standing, walking and turning hold
+// the riding pose; on the ground it walks.
+TEST_F(DemoGorillas, ARidingBabyHoldsOnWhateverItIsTold) {
+    UGorilla& mother = gorilla('F', 'A', 10, 10);
+    UGorilla& baby = gorilla('F', 'B', 12, 10);
+    const int riding = find_condition_index("COND_GORILLA_RIDING_ADULT");
+    ASSERT_EQ(riding, UGorilla::cond_riding_adult);
+    mother.link_child(baby);
+    ASSERT_EQ(baby.get_condition(), riding);
+    for (const char* code : {"IDLE", "WALK", "TURN_LEFT", "TURN_RIGHT", "ANIMAL_IDLE_STAND_IDLE"})
+        EXPECT_EQ(played(code, riding), "RIDE") << code;
+    EXPECT_EQ(played("WALK"), "WALK");
+    EXPECT_EQ(played("IDLE"), "IDLE");
+}
+
+// The rules between units pair a baby near a grown female of its troop (climbing onto her back, or drinking
+// her milk), two grown gorillas (grooming) and two young ones (play fighting); each rule's tasks pass the
+// animals' gates, and each pair names the other as partner. A riding baby starts nothing.
+TEST_F(DemoGorillas, TheRulesBetweenUnitsPairTheTroop) {
+    respond_res.init();
+    UGorilla& mother = gorilla('F', 'A', 10, 10);
+    UGorilla& father = gorilla('M', 'A', 13, 10);
+    UGorilla& baby = gorilla('F', 'B', 10, 12);
+    UGorilla& other_baby = gorilla('M', 'B', 11, 13);
+    struct Case {
+        UGorilla *a, *b;
+        std::vector<std::pair<uint32_t, uint32_t>> pairs; // (a's task, b's task) it may start
+    } cases[] = {
+        {&baby,
+         &mother,
+         {{gorilla_task::ride_adult, gorilla_task::carry_baby}, {gorilla_task::drink_milk, gorilla_task::feed_baby}}},
+        {&mother, &father, {{gorilla_task::grooming, gorilla_task::grooming}}},
+        {&baby, &other_baby, {{gorilla_task::play_fight, gorilla_task::play_fight}}},
+    };
+    for (const Case& c : cases) {
+        bool started = false;
+        // The rules are looked at on one frame in a few: try a run of frames.
+        for (int frame = 0; frame < 64 && !started; ++frame) {
+            app_game_time_ms = static_cast<uint32_t>(frame * 50 + 1);
+            c.a->respond(*c.b);
+            started = c.a->task.task != 0;
+        }
+        ASSERT_TRUE(started) << c.a->id << " and " << c.b->id;
+        bool known = false;
+        for (auto [ta, tb] : c.pairs) known = known || (c.a->task.task == ta && c.b->task.task == tb);
+        EXPECT_TRUE(known) << c.a->task.task << " " << c.b->task.task;
+        EXPECT_EQ(c.a->partner(), c.b);
+        EXPECT_EQ(c.b->partner(), c.a);
+        for (UGorilla* g : {c.a, c.b}) g->set_task(0, 0);
+    }
+    // On its mother's back the baby takes up nothing the rules offer.
+    mother.link_child(baby);
+    for (int frame = 0; frame < 64; ++frame) {
+        app_game_time_ms = static_cast<uint32_t>(frame * 50 + 1);
+        baby.respond(other_baby);
+        baby.respond(mother);
+    }
+    EXPECT_EQ(baby.task.task, 0u);
+    respond_res.deinit();
+}
+
+// The demo's swinging tire and log offer a point of a grown gorilla's size and one of a baby's.
+TEST_F(DemoGorillas, TheSwingingTireAndLogHavePointsForGrownAndYoung) {
+    struct Row {
+        const char* item;
+        const char* point;
+    } rows[] = {{"SWINGING_TIRE", "USE_SWINGTCH_GORILLA"}, {"SWINGING_LOG", "USE_SWINGLOG_GORILLA"}};
+    UGorilla& adult = gorilla('M', 'A', 4, 4);
+    UGorilla& baby = gorilla('M', 'B', 30, 4);
+    for (const Row& r : rows) {
+        const ItemInfo* info = item_named(r.item);
+        ASSERT_NE(info, nullptr) << r.item;
+        const uint32_t id = item_array.add(world.park.index, static_cast<int16_t>(info->index), 0, 20, 20);
+        world.park.zoo.register_item(item_array.item(id));
+        for (UGorilla* g : {&adult, &baby}) {
+            int16_t grp = 0, p = 0;
+            ASSERT_TRUE(g->find_interact_point(*item_array.item(id), &grp, &p, r.point)) << r.item;
+            InteractPoint pt{};
+            ASSERT_TRUE(info->get_interact_point(&pt, grp, p, 0, 0, 0));
+            EXPECT_EQ(pt.size, g->size) << r.item;
+        }
+    }
+}
+
+} // namespace
