@@ -92,6 +92,9 @@ enum ViewPanel : uint8_t {
     view_panel_count
 };
 
+// The question box's answer handler: called with the answer (1 OK, 0 cancel); it returns 1.
+using QuestionHandler = int32_t (*)(int32_t answer);
+
 class ViewPanels {
 public:
     virtual ~ViewPanels() = default;
@@ -120,6 +123,9 @@ public:
     virtual void ask_exhibit_name(const char* proposed);
     // The terrain editor's exhibit page: the designs to place, or the designs to save over.
     virtual void open_exhibit_page(bool save_page);
+    // The question box with the text as it is, the sprite beside it, OK and cancel; the handler gets the
+    // answer. Nothing is asked until the interface answers.
+    virtual void ask_question(const char* text, const char* sprite, QuestionHandler answer);
 };
 
 // The installed table (the neutral one while none is); installing null restores the neutral one.

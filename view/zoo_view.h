@@ -38,6 +38,7 @@ class View3D;
 class WorldObject;
 class Zoo;
 class ZooUndo;
+struct ItemInfo;
 class Texture;
 class plane;
 struct PathCurve;
@@ -388,6 +389,35 @@ public:
     int16_t dock_x1 = 0, dock_z1 = 0, dock_x2 = 0, dock_z2 = 0; // mode 29
     int16_t entry_drag[4] = {}, outside_drag[4] = {}, kind_drag[4] = {};
     uint8_t saved_grid_bit = 0; // mode 37: 0 or 0xFF
+
+    // Placing, removing and moving things (place_item_mode.cpp, remove_mode.cpp, move_mode.cpp).
+    // Mode 10: one catalogue record follows the mouse, turned by a drag or the apostrophe key, and is
+    // placed on a click with its price and one undo record. The id of the item placed this frame, or 0.
+    uint32_t place_item_step();
+    void process_place_item();
+    void render_place_item();
+    // Mode 11: a double click sells the object under the mouse, a dragged rectangle every item inside.
+    void process_remove();
+    void render_remove();
+    // The tank question's answer handler: on OK (1) the tank named by confirm_tank_id goes with its
+    // parts, its animals and what lives in its water. Always 1.
+    int32_t confirm_tank_removal(int32_t answer);
+    // Mode 12: a click picks up an item or a unit, a second click puts it down.
+    void process_move();
+    void render_move();
+    // Mode 10's door and stair choice from what lies under the mouse: false stops the frame.
+    bool choose_door_or_stair(Zoo& zoo, int16_t& record, uint16_t& variant);
+    // Mode 10's snapping of the cursor cell: lakes and docks to multiples of 8, docks to a door's standing
+    // place, doors into the fence piece under the mouse, stairs onto the tank wall under it.
+    void place_snap(Zoo& zoo, const ItemInfo& info);
+    int16_t place_x = 0, place_z = 0;
+    float place_height = 0.0f;
+    uint16_t place_variant = 0;
+    int16_t preview_item_type = 0;
+    int16_t confirm_tank_id = 0;
+    uint8_t move_orientation = 0;
+    float move_height = 0.0f;
+    float move_elevation = 0.0f;
 
     // "VIEW3D" "FOGENABL" and "FOGDIST", read on the first set_zoo that shows a zoo.
     uint8_t fog_read = 0;
