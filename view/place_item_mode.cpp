@@ -56,7 +56,7 @@ const Item* place_first_fence_of_cage(const Zoo& zoo, uint16_t cage_id) {
     for (int32_t k = 1; k <= zoo.list(list_fences).count; ++k) {
         const Item* piece = zoo.fence(k);
         const ItemInfo* info = piece ? piece->info() : nullptr;
-        if (!info || info->item_type != item_type_place_fence_piece) continue;
+        if (!info || info->item_type != item_type_fence) continue;
         for (int x = piece->x - 1; x <= piece->x2 + 1; ++x)
             for (int z = piece->y - 1; z <= piece->y2 + 1; ++z)
                 if (place_cell_in_map(zoo, x, z) && zoo.cell(x, z)->cage_id() == cage_id) return piece;
@@ -125,7 +125,7 @@ uint32_t ZooView::place_item_step() {
     const ItemInfo* info = item_res.get_item_info(place_item_type);
     place_variant = uint16_t(Misc::clamp(place_variant, 0, info->texture_variant_count));
 
-    if (info->item_type == item_type_place_door || info->item_type == item_type_place_stair) {
+    if (info->item_type == item_type_fence_door || info->item_type == item_type_tank_stair) {
         int16_t record = place_item_type;
         uint16_t variant = place_variant;
         if (!choose_door_or_stair(*zoo, record, variant)) return 0;
@@ -147,24 +147,24 @@ uint32_t ZooView::place_item_step() {
     Item* placed = nullptr;
     const char* sound = "I_PBUILD";
     switch (info->item_type) {
-    case item_type_place_door:
+    case item_type_fence_door:
         zoo->reset_fence_mesh();
         placed = zoo->place_fence_door(place_item_type, place_variant, orientation, place_x, place_z, record, true);
         sound = "I_AD_GT";
         break;
-    case item_type_place_stair:
+    case item_type_tank_stair:
         zoo->reset_fence_mesh();
         placed = zoo->add_tank_part(place_item_type, place_variant, orientation, place_x, place_z, record);
         sound = "I_AD_PF";
         break;
-    case item_type_place_dock:
+    case item_type_pier:
         placed = zoo->add_boat_lake_dock(place_item_type, orientation, place_x, place_z, true, record);
         sound = nullptr;
         break;
     default:
         placed = zoo->add_item(place_item_type, orientation, place_x, place_z, true, true);
         if (!placed) break;
-        if (info->item_type == item_type_place_floating)
+        if (info->item_type == item_type_tank_life)
             if (const Tank* tank =
                     zoo->tanks.get(place_border_tank(*zoo, placed->x, placed->y, placed->x2, placed->y2))) {
                 const int low = tank->water_height() - 32;
@@ -208,8 +208,8 @@ bool ZooView::choose_door_or_stair(Zoo& zoo, int16_t& record, uint16_t& variant)
     };
     if (Item* item = picked_item(hit.actor)) {
         const ItemInfo* info = item->info();
-        if (info && info->item_class == item_class_place_fence) return from_fence(*item);
-        if (info && info->item_class == item_class_place_tank_wall) return stair(item->texture_variant);
+        if (info && info->item_class == item_class_fence) return from_fence(*item);
+        if (info && info->item_class == item_class_tank) return stair(item->texture_variant);
         return true;
     }
     if (hit.mesh && hit.mesh->owner_kind == plane::owner_fences) {
@@ -218,7 +218,7 @@ bool ZooView::choose_door_or_stair(Zoo& zoo, int16_t& record, uint16_t& variant)
             const Item* piece = zoo.fence(k);
             if (!piece || !piece->footprint().contains(cx, cz)) continue;
             const ItemInfo* info = piece->info();
-            return info && info->item_type == item_type_place_fence_piece && from_fence(*piece);
+            return info && info->item_type == item_type_fence && from_fence(*piece);
         }
         return true;
     }
@@ -254,8 +254,8 @@ void ZooView::render_place_item() {
                                 std::clamp<int>(cx + w - 1, 0, zoo->width - 1),
                                 std::clamp<int>(cz + d - 1, 0, zoo->depth - 1)};
             place_height = zoo->avg_corner_height(area);
-            if (type == item_type_place_lake || type == item_type_place_dock) place_height = 0.0f;
-            if (type == item_type_place_on_water && zoo->cell(cx, cz)->water_kind() != 0)
+            if (type == item_type_boat_lake || type == item_type_pier) place_height = 0.0f;
+            if (type == item_type_floating && zoo->cell(cx, cz)->water_kind() != 0)
                 place_height = Zoo::level_to_height(zoo->cell(cx, cz)->water_level());
         } else {
             float gx = 0.0f, gz = 0.0f;
@@ -292,7 +292,7 @@ void ZooView::render_place_item() {
 
     if (!have_cell) return;
     // The places units use it from, then the footprint in the test's colour.
-    const bool fenced_points = type != item_type_place_door && type != item_type_place_stair &&
+    const bool fenced_points = type != item_type_fence_door && type != item_type_tank_stair &&
                                item_res.types.get(type) && (item_res.types.get(type)->flags & 4);
     const ZooCell* first = place_cell_in_map(*zoo, place_x, place_z) ? zoo->cell(place_x, place_z) : nullptr;
     const bool points_shown = !fenced_points || (first && first->cage_id() && !first->tank_id());
@@ -312,17 +312,17 @@ void ZooView::render_place_item() {
 void ZooView::place_snap(Zoo& zoo, const ItemInfo& info) {
     const int type = info.item_type;
     const bool button_up = !input.mouse_held(BUTTON_LEFT);
-    if (type == item_type_place_lake || (type == item_type_place_dock && button_up)) {
+    if (type == item_type_boat_lake || (type == item_type_pier && button_up)) {
         place_x = int16_t(place_x & ~7);
         place_z = int16_t(place_z & ~7);
     }
-    if (type == item_type_place_dock && button_up) {
+    if (type == item_type_pier && button_up) {
         int16_t x = 0, z = 0;
         uint8_t side = 0;
         if (pick_fence_door(place_x, place_z, x, z, side, input.mouse_x, input.mouse_y))
             place_x = x, place_z = z, place_orientation = side;
     }
-    if (type == item_type_place_door)
+    if (type == item_type_fence_door)
         if (const Item* fence = pick_fence(place_item_type, input.mouse_x, input.mouse_y)) {
             const int w = info.get_width(fence->orientation), d = info.get_height(fence->orientation);
             place_x = int16_t(std::clamp<int>(place_x, fence->x, std::max<int>(fence->x, fence->x2 - w + 1)));
@@ -330,7 +330,7 @@ void ZooView::place_snap(Zoo& zoo, const ItemInfo& info) {
             place_height = fence->z;
             place_orientation = fence->orientation;
         }
-    if (type == item_type_place_stair)
+    if (type == item_type_tank_stair)
         if (const Item* wall = pick_tank_item(input.mouse_x, input.mouse_y)) {
             place_x = int16_t(std::clamp<int>(place_x, wall->x, wall->x2));
             place_z = int16_t(std::clamp<int>(place_z, wall->y, wall->y2));

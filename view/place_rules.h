@@ -1,22 +1,13 @@
 #pragma once
 // The item records the placement, removal and move modes treat apart, and the rules they share.
+#include "data/item_codes.h"
+
 #include <cstdint>
 
 class Item;
 struct ItemInfo;
 
-constexpr uint16_t item_class_place_fence = 5;
-constexpr uint16_t item_class_place_train = 21;
-constexpr uint16_t item_class_place_tank_wall = 41;
-constexpr uint16_t item_type_place_on_water = 31;
-constexpr uint16_t item_type_place_fence_piece = 42;
-constexpr uint16_t item_type_place_fence_post = 43;
-constexpr uint16_t item_type_place_door = 44;
-constexpr uint16_t item_type_place_track_point = 91;
-constexpr uint16_t item_type_place_lake = 93;
-constexpr uint16_t item_type_place_dock = 94;
-constexpr uint16_t item_type_place_stair = 208;
-constexpr uint16_t item_type_place_floating = 293;
+constexpr int place_train_class = 21; // the train station and its track points
 // Only fences of this group take doors; a tank wall takes the stair record.
 constexpr const char* place_door_group = "AFEN";
 constexpr const char* place_stair_record = "TANK_STAIR";

@@ -25,12 +25,14 @@ constexpr auto process_steps = [] {
     steps[ZOOVIEW_MODE_EXHIBIT_PLACE] = &ZooView::process_exhibit_place;
     steps[ZOOVIEW_MODE_EXHIBIT_CAPTURE] = &ZooView::process_exhibit_capture;
     steps[ZOOVIEW_MODE_PLACE_ITEM] = &ZooView::process_place_item;
+    steps[ZOOVIEW_MODE_REMOVE] = &ZooView::process_remove;
     return steps;
 }();
 constexpr auto render_steps = [] {
     std::array<ModeStep, ZooView::mode_count> steps{};
     steps[ZOOVIEW_MODE_EXHIBIT_PLACE] = &ZooView::render_exhibit_place;
     steps[ZOOVIEW_MODE_PLACE_ITEM] = &ZooView::render_place_item;
+    steps[ZOOVIEW_MODE_REMOVE] = &ZooView::render_remove;
     return steps;
 }();
 

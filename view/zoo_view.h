@@ -39,6 +39,7 @@ class WorldObject;
 class Zoo;
 class ZooUndo;
 struct ItemInfo;
+struct CellRect;
 class Texture;
 class plane;
 struct PathCurve;
@@ -402,6 +403,11 @@ public:
     // The tank question's answer handler: on OK (1) the tank named by confirm_tank_id goes with its
     // parts, its animals and what lives in its water. Always 1.
     int32_t confirm_tank_removal(int32_t answer);
+    // Mode 11's steps: the object under the mouse on a double click (true when one went), one item sold
+    // or taken with its undo record, and the items of a rectangle with the sale booked at once.
+    bool remove_single(Zoo& zoo);
+    void remove_one(Zoo& zoo, Item& item, bool sell);
+    void remove_rect(Zoo& zoo, CellRect area);
     // Mode 12: a click picks up an item or a unit, a second click puts it down.
     void process_move();
     void render_move();

@@ -1,11 +1,16 @@
 #pragma once
 // A 24 × 24 park shown by the view on the null device for the placing, removing and moving modes: a
-// small catalogue (a bench, a fence family with its door, a boat lake), one firm whose bookings are
-// logged, the floating amounts and refusals recorded, and scripted mouse and key frames.
+// small catalogue (a bench, two fence families with their doors, a boat lake, a tank's glass), one firm whose bookings
+// are logged, the floating amounts and refusals recorded, and scripted mouse and key frames.
+#include "data/item_codes.h"
+#include "data/model_res.h"
 #include "engine/input.h"
 #include "engine/misc.h"
+#include "render3d/actor.h"
 #include "render3d/view3d.h"
 #include "tests/support/item_catalogue.h"
+#include "tests/support/mesh_models.h"
+#include "tests/support/plain_meshes.h"
 #include "tests/view/view_fixture.h"
 #include "tests/world/zoo_map_fixture.h"
 #include "view/view_modes.h"
@@ -34,6 +39,7 @@ enum EditInfo : int16_t {
     edit_iron_door_3,
     edit_lake,
     edit_statue,
+    edit_glass,
 };
 
 constexpr uint8_t edit_flags = item_player_add | item_player_adjust | item_player_delete;
@@ -97,8 +103,15 @@ public:
             {"IRON_D", item_class_fence, item_type_fence_door, 3, 1, edit_flags, 0, 60.0f},
             {"LAKE", 60, item_type_boat_lake, 8, 8, edit_flags, 0, 500.0f},
             {"STATUE", 10, 101, 1, 1, item_player_add, 0, 40.0f},
+            {"GLASS_1", item_class_tank, item_type_tank_wall, 1, 1, edit_flags, 0, 15.0f},
         });
         item_res.widest_fence = 3;
+        // The bench and the statue wear a box 20 high, so that a ray finds their actors.
+        const float sphere[4] = {0, 0, 10, 30};
+        install_mesh_model("BOX", 0, box({-16, -16, 0}, {16, 16, 20}, 0x806040, 1), sphere);
+        item_res.get_item_info(edit_bench)->model = 1;
+        item_res.get_item_info(edit_statue)->model = 1;
+        item_res.get_item_info(edit_glass)->model = 1;
         for (int16_t k = edit_post; k <= edit_iron_door_3; ++k)
             std::snprintf(item_res.get_item_info(k)->interface_name, 7, "AFEN");
 
@@ -123,6 +136,7 @@ public:
         zoo_list.clear();
         item_array.clear();
         item_res.deinit();
+        model_res.deinit();
         clear_frame();
         ViewFixture::TearDown();
     }
@@ -196,6 +210,13 @@ public:
         input.key_value = 0;
         input.key_press_count = 0;
         input.held[BUTTON_LEFT] = input.held[BUTTON_RIGHT] = 0;
+    }
+    // The items' actors, as the pre-render makes them before a frame, and seen as a drawn frame sees them.
+    void make_actors() {
+        zoo_view.pre_render_item();
+        for (int which = 0; which <= 1; ++which)
+            for (int32_t k = 1; k <= zoo->item_count(which); ++k)
+                if (Item* it = zoo->item(k, which); it && it->actor) it->actor->visible = 1;
     }
     int items_standing() const { return zoo->item_count(0) + zoo->item_count(1); }
     // The items standing of a catalogue record.

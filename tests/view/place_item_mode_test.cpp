@@ -157,7 +157,7 @@ TEST_F(PlaceItem, TheCatalogueAndTheTurnWrapAround) {
         int16_t want_record, want_orientation;
     };
     start(test::edit_bench);
-    for (Row r : {Row{100, 8, 1, 0}, Row{0, -2, test::edit_statue, 6}}) {
+    for (Row r : {Row{100, 8, 1, 0}, Row{0, -2, test::edit_glass, 6}}) {
         zoo_view.place_item_type = r.record;
         zoo_view.place_orientation = r.orientation;
         step();
