@@ -243,29 +243,11 @@ void ZooView::render_place_item() {
     const int type = info.item_type;
 
     // The cursor cell, only while the button is up, so that a drag turns the item in place.
+    TargetPlace at{place_x, place_z, place_height, place_orientation};
     bool have_cell = false;
-    if (!input.mouse_held(BUTTON_LEFT)) {
-        int16_t cx = 0, cz = 0;
-        have_cell = pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr);
-        if (have_cell) {
-            place_x = cx, place_z = cz;
-            const int w = info.get_width(place_orientation), d = info.get_height(place_orientation);
-            const CellRect area{std::clamp<int>(cx, 0, zoo->width - 1), std::clamp<int>(cz, 0, zoo->depth - 1),
-                                std::clamp<int>(cx + w - 1, 0, zoo->width - 1),
-                                std::clamp<int>(cz + d - 1, 0, zoo->depth - 1)};
-            place_height = zoo->avg_corner_height(area);
-            if (type == item_type_boat_lake || type == item_type_pier) place_height = 0.0f;
-            if (type == item_type_floating && zoo->cell(cx, cz)->water_kind() != 0)
-                place_height = Zoo::level_to_height(zoo->cell(cx, cz)->water_level());
-        } else {
-            float gx = 0.0f, gz = 0.0f;
-            if (pick_plane(input.mouse_x, input.mouse_y, gx, gz, 0.0f)) {
-                place_x = int16_t(gx / 32.0f), place_z = int16_t(gz / 32.0f);
-                place_height = 0.0f;
-            }
-        }
-    }
-    place_snap(*zoo, info);
+    if (!input.mouse_held(BUTTON_LEFT)) aim_target(*zoo, info, at, have_cell);
+    snap_target(*zoo, info, place_item_type, at, 0.0f);
+    place_x = at.x, place_z = at.z, place_height = at.height, place_orientation = at.orientation;
 
     // Tested where the preview stands this frame, so that its tint and outline agree with the place.
     const bool placeable = zoo->can_place_item(info, place_orientation, place_x, place_z, true, nullptr);
@@ -309,36 +291,59 @@ void ZooView::render_place_item() {
                    placeable ? place_ok_colour : place_refused_colour, 0, 0);
 }
 
-void ZooView::place_snap(Zoo& zoo, const ItemInfo& info) {
+void ZooView::snap_target(Zoo& zoo, const ItemInfo& info, int16_t record, TargetPlace& at, float door_lift) {
     const int type = info.item_type;
     const bool button_up = !input.mouse_held(BUTTON_LEFT);
     if (type == item_type_boat_lake || (type == item_type_pier && button_up)) {
-        place_x = int16_t(place_x & ~7);
-        place_z = int16_t(place_z & ~7);
+        at.x = int16_t(at.x & ~7);
+        at.z = int16_t(at.z & ~7);
+        at.height = 0.0f;
     }
     if (type == item_type_pier && button_up) {
         int16_t x = 0, z = 0;
         uint8_t side = 0;
-        if (pick_fence_door(place_x, place_z, x, z, side, input.mouse_x, input.mouse_y))
-            place_x = x, place_z = z, place_orientation = side;
+        if (pick_fence_door(at.x, at.z, x, z, side, input.mouse_x, input.mouse_y))
+            at.x = x, at.z = z, at.orientation = side;
     }
     if (type == item_type_fence_door)
-        if (const Item* fence = pick_fence(place_item_type, input.mouse_x, input.mouse_y)) {
+        if (const Item* fence = pick_fence(record, input.mouse_x, input.mouse_y)) {
             const int w = info.get_width(fence->orientation), d = info.get_height(fence->orientation);
-            place_x = int16_t(std::clamp<int>(place_x, fence->x, std::max<int>(fence->x, fence->x2 - w + 1)));
-            place_z = int16_t(std::clamp<int>(place_z, fence->y, std::max<int>(fence->y, fence->y2 - d + 1)));
-            place_height = fence->z;
-            place_orientation = fence->orientation;
+            at.x = int16_t(std::clamp<int>(at.x, fence->x, std::max<int>(fence->x, fence->x2 - w + 1)));
+            at.z = int16_t(std::clamp<int>(at.z, fence->y, std::max<int>(fence->y, fence->y2 - d + 1)));
+            at.height = fence->z + door_lift;
+            at.orientation = fence->orientation;
         }
     if (type == item_type_tank_stair)
         if (const Item* wall = pick_tank_item(input.mouse_x, input.mouse_y)) {
-            place_x = int16_t(std::clamp<int>(place_x, wall->x, wall->x2));
-            place_z = int16_t(std::clamp<int>(place_z, wall->y, wall->y2));
-            place_height = wall->z + 1.0f;
-            place_stair_orientation(*wall, place_x, place_z, place_orientation);
-            const int w = info.get_width(place_orientation), d = info.get_height(place_orientation);
-            if (const Tank* tank =
-                    zoo.tanks.get(place_border_tank(zoo, place_x, place_z, place_x + w - 1, place_z + d - 1)))
-                place_height = float(tank->water_height()) + 1.0f;
+            at.x = int16_t(std::clamp<int>(at.x, wall->x, wall->x2));
+            at.z = int16_t(std::clamp<int>(at.z, wall->y, wall->y2));
+            at.height = wall->z + 1.0f;
+            place_stair_orientation(*wall, at.x, at.z, at.orientation);
+            const int w = info.get_width(at.orientation), d = info.get_height(at.orientation);
+            if (const Tank* tank = zoo.tanks.get(place_border_tank(zoo, at.x, at.z, at.x + w - 1, at.z + d - 1)))
+                at.height = float(tank->water_height()) + 1.0f;
         }
+}
+
+void ZooView::aim_target(Zoo& zoo, const ItemInfo& info, TargetPlace& at, bool& have_cell) {
+    const int type = info.item_type;
+    int16_t cx = 0, cz = 0;
+    have_cell = pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr);
+    if (have_cell) {
+        at.x = cx, at.z = cz;
+        const int w = info.get_width(at.orientation), d = info.get_height(at.orientation);
+        const CellRect area{std::clamp<int>(cx, 0, zoo.width - 1), std::clamp<int>(cz, 0, zoo.depth - 1),
+                            std::clamp<int>(cx + w - 1, 0, zoo.width - 1),
+                            std::clamp<int>(cz + d - 1, 0, zoo.depth - 1)};
+        at.height = zoo.avg_corner_height(area);
+        if (type == item_type_boat_lake || type == item_type_pier) at.height = 0.0f;
+        if (type == item_type_floating && zoo.cell(cx, cz)->water_kind() != 0)
+            at.height = Zoo::level_to_height(zoo.cell(cx, cz)->water_level());
+        return;
+    }
+    float gx = 0.0f, gz = 0.0f;
+    if (pick_plane(input.mouse_x, input.mouse_y, gx, gz, 0.0f)) {
+        at.x = int16_t(gx / 32.0f), at.z = int16_t(gz / 32.0f);
+        at.height = 0.0f;
+    }
 }

@@ -26,6 +26,7 @@ constexpr auto process_steps = [] {
     steps[ZOOVIEW_MODE_EXHIBIT_CAPTURE] = &ZooView::process_exhibit_capture;
     steps[ZOOVIEW_MODE_PLACE_ITEM] = &ZooView::process_place_item;
     steps[ZOOVIEW_MODE_REMOVE] = &ZooView::process_remove;
+    steps[ZOOVIEW_MODE_MOVE] = &ZooView::process_move;
     return steps;
 }();
 constexpr auto render_steps = [] {
@@ -33,6 +34,7 @@ constexpr auto render_steps = [] {
     steps[ZOOVIEW_MODE_EXHIBIT_PLACE] = &ZooView::render_exhibit_place;
     steps[ZOOVIEW_MODE_PLACE_ITEM] = &ZooView::render_place_item;
     steps[ZOOVIEW_MODE_REMOVE] = &ZooView::render_remove;
+    steps[ZOOVIEW_MODE_MOVE] = &ZooView::render_move;
     return steps;
 }();
 

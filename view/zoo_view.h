@@ -411,11 +411,27 @@ public:
     // Mode 12: a click picks up an item or a unit, a second click puts it down.
     void process_move();
     void render_move();
+    // Mode 12's steps: the unit held while it lives with its stamp (null otherwise); picking up what lies
+    // under the mouse; letting go (back to mode 0 when the move was handed over); putting down at the target.
+    Unit* held_unit() const;
+    void move_pick_up(Zoo& zoo);
+    void move_let_go();
+    void move_put_unit_down(Zoo& zoo, Unit& unit);
+    void move_put_item_down(Zoo& zoo, Item& item);
     // Mode 10's door and stair choice from what lies under the mouse: false stops the frame.
     bool choose_door_or_stair(Zoo& zoo, int16_t& record, uint16_t& variant);
-    // Mode 10's snapping of the cursor cell: lakes and docks to multiples of 8, docks to a door's standing
-    // place, doors into the fence piece under the mouse, stairs onto the tank wall under it.
-    void place_snap(Zoo& zoo, const ItemInfo& info);
+    // Where a placed or moved item would stand.
+    struct TargetPlace {
+        int16_t x, z;
+        float height;
+        int16_t orientation;
+    };
+    // The cell under the mouse and the height an item of the record takes there (0 for lakes and docks,
+    // the water's surface for a floating item on water); without a cell the ground plane's point, height 0.
+    void aim_target(Zoo& zoo, const ItemInfo& info, TargetPlace& at, bool& have_cell);
+    // Lakes and docks to multiples of 8, docks to a door's standing place, doors into the fence piece of
+    // their family under the mouse (its height plus door_lift), stairs onto the tank wall under it.
+    void snap_target(Zoo& zoo, const ItemInfo& info, int16_t record, TargetPlace& at, float door_lift);
     int16_t place_x = 0, place_z = 0;
     float place_height = 0.0f;
     uint16_t place_variant = 0;

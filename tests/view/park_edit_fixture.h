@@ -1,7 +1,7 @@
 #pragma once
 // A 24 × 24 park shown by the view on the null device for the placing, removing and moving modes: a
-// small catalogue (a bench, two fence families with their doors, a boat lake, a tank's glass), one firm whose bookings
-// are logged, the floating amounts and refusals recorded, and scripted mouse and key frames.
+// small catalogue (a bench, two fence families with their doors, a boat lake, a tank's glass, a track point), one firm
+// whose bookings are logged, the floating amounts and refusals recorded, and scripted mouse and key frames.
 #include "data/item_codes.h"
 #include "data/model_res.h"
 #include "engine/input.h"
@@ -40,6 +40,7 @@ enum EditInfo : int16_t {
     edit_lake,
     edit_statue,
     edit_glass,
+    edit_track_point,
 };
 
 constexpr uint8_t edit_flags = item_player_add | item_player_adjust | item_player_delete;
@@ -90,7 +91,8 @@ public:
     void SetUp() override {
         ViewFixture::SetUp();
         load_gameplay(default_view3d, {{"UVISITOR", crlf("{UVISITOR}\n[SEANMDIS] 2\n[VUPROADH] 64.0\n"
-                                                         "[VLOROADH] 64.0\n[UPROADH] 32.0\n[LOROADH] 32.0\n")}});
+                                                         "[VLOROADH] 64.0\n[UPROADH] 32.0\n[LOROADH] 32.0\n")},
+                                       {"TRAIN", crlf("{TRAIN}\n[StpExtrZ] 10.0\n[MinExtrZ] 0.0\n[MaxExtrZ] 25.0\n")}});
         add_terrains();
         build_item_catalogue({
             {"BENCH", 10, 100, 2, 1, edit_flags, 0, 30.0f},
@@ -104,6 +106,7 @@ public:
             {"LAKE", 60, item_type_boat_lake, 8, 8, edit_flags, 0, 500.0f},
             {"STATUE", 10, 101, 1, 1, item_player_add, 0, 40.0f},
             {"GLASS_1", item_class_tank, item_type_tank_wall, 1, 1, edit_flags, 0, 15.0f},
+            {"TRACK_PT", 21, item_type_train_track_point, 1, 1, edit_flags, 0, 5.0f},
         });
         item_res.widest_fence = 3;
         // The bench and the statue wear a box 20 high, so that a ray finds their actors.
@@ -112,6 +115,7 @@ public:
         item_res.get_item_info(edit_bench)->model = 1;
         item_res.get_item_info(edit_statue)->model = 1;
         item_res.get_item_info(edit_glass)->model = 1;
+        item_res.get_item_info(edit_track_point)->model = 1;
         for (int16_t k = edit_post; k <= edit_iron_door_3; ++k)
             std::snprintf(item_res.get_item_info(k)->interface_name, 7, "AFEN");
 
