@@ -157,11 +157,12 @@ TEST_F(PlaceItem, TheCatalogueAndTheTurnWrapAround) {
         int16_t want_record, want_orientation;
     };
     start(test::edit_bench);
-    for (Row r : {Row{100, 8, 1, 0}, Row{0, -2, test::edit_glass, 6}}) {
+    for (Row r : {Row{100, 8, 1, 0}, Row{0, -2, -1, 6}}) {
         zoo_view.place_item_type = r.record;
         zoo_view.place_orientation = r.orientation;
         step();
-        EXPECT_EQ(zoo_view.place_item_type, r.want_record);
+        // -1: the catalogue's last record.
+        EXPECT_EQ(zoo_view.place_item_type, r.want_record < 0 ? item_res.items.count() : r.want_record);
         EXPECT_EQ(zoo_view.place_orientation, r.want_orientation);
     }
 }
