@@ -88,6 +88,16 @@ Unit* ZooView::held_unit() const {
     return unit && unit->serial == move_unit_stamp ? unit : nullptr;
 }
 
+Item* ZooView::held_item() {
+    if (!move_item_id) return nullptr;
+    Item* item = item_array.item(move_item_id);
+    if (item && item->created_at == move_item_stamp) return item;
+    // Gone, or its id now names another item: only the previews are let go.
+    move_item_id = 0;
+    clear_highlight();
+    return nullptr;
+}
+
 void ZooView::process_move() {
     Zoo* zoo = current_zoo();
     if (!zoo || !view) return;
@@ -95,8 +105,7 @@ void ZooView::process_move() {
     if (panels.is_open(add_item_visitor_panel) && panels.mouse_over_panels()) return;
     // A unit that went while held is let go.
     if (move_unit_id && !held_unit()) clear_highlight();
-    Item* item = move_item_id ? item_array.item(move_item_id) : nullptr;
-    if (move_item_id && !item) clear_highlight();
+    Item* item = held_item();
 
     if (!item && !move_unit_id) {
         if (input.mouse_clicked(BUTTON_RIGHT)) {
@@ -160,6 +169,7 @@ void ZooView::move_pick_up(Zoo& zoo) {
             return;
         clear_highlight();
         move_item_id = item->id;
+        move_item_stamp = item->created_at;
         move_x = item->x, move_z = item->y;
         move_orientation = item->orientation;
         move_elevation = item->elevation;
@@ -264,7 +274,7 @@ void ZooView::render_move() {
     Zoo* zoo = current_zoo();
     if (!zoo) return;
     if (move_unit_id && !held_unit()) clear_highlight();
-    Item* item = move_item_id ? item_array.item(move_item_id) : nullptr;
+    Item* item = held_item();
     Unit* unit = held_unit();
     if (!item && !unit) return;
 

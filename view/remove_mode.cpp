@@ -118,6 +118,8 @@ bool ZooView::remove_single(Zoo& zoo) {
             if (tank && takes && zoo.can_remove_tank(*tank)) {
                 if (double_click) {
                     confirm_tank_id = int16_t(tank->id);
+                    confirm_tank_box[0] = tank->x1, confirm_tank_box[1] = tank->z1;
+                    confirm_tank_box[2] = tank->x2, confirm_tank_box[3] = tank->z2;
                     view_panels().ask_question(t_basic.get_in_section("ZOOVIEW", 3), "i_que", remove_tank_answer);
                 }
             } else {
@@ -207,7 +209,9 @@ int32_t ZooView::confirm_tank_removal(int32_t answer) {
     Tank* tank = zoo ? zoo->tanks.get(uint16_t(confirm_tank_id)) : nullptr;
     confirm_tank_id = 0;
     // The tank may have gone, or changed, while the question was open.
-    if (!tank || tank->dissolved || !zoo->can_remove_tank(*tank)) return 1;
+    if (!tank || tank->dissolved || tank->x1 != confirm_tank_box[0] || tank->z1 != confirm_tank_box[1] ||
+        tank->x2 != confirm_tank_box[2] || tank->z2 != confirm_tank_box[3] || !zoo->can_remove_tank(*tank))
+        return 1;
     Item* wall = nullptr;
     for (int32_t k = 1; k <= tank->lists[Tank::list_wall_items].count && !wall; ++k)
         if (Item* piece = tank->item(k); piece && piece->info() && piece->info()->item_type != item_type_tank_stair)

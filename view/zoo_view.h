@@ -414,6 +414,8 @@ public:
     // Mode 12's steps: the unit held while it lives with its stamp (null otherwise); picking up what lies
     // under the mouse; letting go (back to mode 0 when the move was handed over); putting down at the target.
     Unit* held_unit() const;
+    // The item held while it lives with its stamp; otherwise the held state is dropped and null returned.
+    Item* held_item();
     void move_pick_up(Zoo& zoo);
     void move_let_go();
     void move_put_unit_down(Zoo& zoo, Unit& unit);
@@ -437,6 +439,8 @@ public:
     uint16_t place_variant = 0;
     int16_t preview_item_type = 0;
     int16_t confirm_tank_id = 0;
+    int16_t confirm_tank_box[4] = {}; // the asked tank's box: an id reused by another tank is not that tank
+    uint32_t move_item_stamp = 0;     // the held item's creation stamp
     uint8_t move_orientation = 0;
     float move_height = 0.0f;
     float move_elevation = 0.0f;

@@ -164,6 +164,22 @@ TEST_F(MoveMode, ATrackPointStepsWithinItsHeights) {
     EXPECT_EQ(seen, (std::vector<float>{10, 20, 20, 10, 0, 0}));
 }
 
+TEST_F(MoveMode, AHeldItemThatGoesIsLetGoEvenWhenItsIdComesBack) {
+    pick_bench();
+    ASSERT_EQ(zoo_view.move_item_id, bench_id);
+    zoo->remove_item(bench, false, false, false);
+    // A new item may take the freed id; the click must not move it.
+    Item* other = zoo->add_item(test::edit_bench, 0, 2, 2, false, false);
+    ASSERT_NE(other, nullptr);
+    aim(14, 12);
+    click(14, 12);
+    step();
+    EXPECT_EQ(zoo_view.move_item_id, 0u);
+    EXPECT_EQ(other->x, 2);
+    EXPECT_EQ(other->y, 2);
+    EXPECT_EQ(zoo_view.undo, nullptr);
+}
+
 TEST_F(MoveMode, AHeldUnitThatGoesIsLetGo) {
     test::SmallZoo units{*zoo};
     test::FixtureUnit& animal = units.add_unit(UnitClass::animal, 4, 4);

@@ -248,13 +248,21 @@ TEST_F(RemoveTank, ADoubleClickAsksAndOnlyOkRemovesTheTank) {
 }
 
 TEST_F(RemoveTank, AnAnswerForATankThatWentDoesNothing) {
-    double_click(6, 6);
-    step();
-    ASSERT_NE(panels.handler, nullptr);
-    tank->dissolved = 1; // gone before the answer came
-    EXPECT_EQ(panels.handler(1), 1);
-    EXPECT_EQ(items_of(tank_glass).size(), 1u);
-    EXPECT_EQ(zoo_view.undo, nullptr);
+    struct Row {
+        const char* name;
+        std::function<void(Tank&)> change;
+    };
+    for (const Row& r : {Row{"dissolved", [](Tank& t) { t.dissolved = 1; }},
+                         Row{"its id names another tank", [](Tank& t) { t.x2 = 12; }}}) {
+        double_click(6, 6);
+        step();
+        ASSERT_NE(panels.handler, nullptr) << r.name;
+        r.change(*tank); // before the answer came
+        EXPECT_EQ(panels.handler(1), 1);
+        EXPECT_EQ(items_of(tank_glass).size(), 1u) << r.name;
+        EXPECT_EQ(zoo_view.undo, nullptr) << r.name;
+        tank->dissolved = 0, tank->x2 = 9;
+    }
 }
 
 } // namespace
