@@ -7,6 +7,7 @@
 #include "engine/app_globals.h"
 #include "engine/input.h"
 #include "engine/misc.h"
+#include "engine/sound_man.h"
 #include "game/undo/unit_undo.h"
 #include "render3d/actor.h"
 #include "render3d/plane.h"
@@ -24,13 +25,16 @@
 #include "world/items/prop.h"
 #include "world/park/item_edit_undo.h"
 #include "world/park/item_move_undo.h"
+#include "world/park/tank_edit_undo.h"
 #include "world/park/zoo.h"
+#include "world/regions/tank.h"
 #include "world/rides/train_station.h"
 #include "world/rides/train_track_point.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -43,6 +47,12 @@ constexpr uint16_t move_animal_undo_code = 10;
 constexpr uint16_t move_person_undo_code = 11;
 constexpr uint8_t move_ghost_alpha = 128;
 constexpr uint32_t move_actor_kind_item = 3;
+constexpr uint16_t move_tank_undo_code = 15;
+constexpr float move_level_step = 10.0f;
+constexpr float move_surface_floor = 25.0f;
+constexpr int move_highest_level = 1408;
+constexpr int move_no_water_level = 1409;
+constexpr uint8_t move_pool_water = 2;
 constexpr Colour move_ok_colour = {0, 255, 0, 255};
 constexpr Colour move_refused_colour = {255, 0, 0, 255};
 
@@ -71,6 +81,16 @@ bool move_kind_takes_unit(uint8_t kind, const Unit& unit) {
     if (kind == 2) return unit.is_animal();
     if (kind == 3) return unit.is_staff();
     return kind == 0;
+}
+
+// The wall pieces that carry a tank's water level: picking one up lifts the whole tank.
+bool move_lifts_tank(int type) {
+    return type == item_type_water_level_piece || type == item_type_tank_wall2 || type == item_type_water_level_piece2;
+}
+
+Tank* move_tank_under(Zoo& zoo, const Item& item) {
+    const ZooCell* cell = zoo.cell(item.x, item.y);
+    return cell ? zoo.tanks.get(cell->tank_id()) : nullptr;
 }
 
 void move_rebuild_track(Zoo& zoo, Item& item) {
@@ -122,6 +142,17 @@ void ZooView::process_move() {
     }
 
     const ItemInfo* info = item ? item->info() : nullptr;
+    if (move_tank_previews.count > 0) {
+        // A lifted tank keeps its place and turn; only its water level moves.
+        move_step_water_level(*zoo, *item);
+        if (!input.mouse_clicked(BUTTON_LEFT) || !(info->flags & item_player_adjust)) return;
+        if (Tank* tank = move_tank_under(*zoo, *item)) {
+            AnimalMoodWatch watch(*zoo);
+            move_apply_water_level(*zoo, *tank);
+        }
+        move_let_go();
+        return;
+    }
     TargetPlace at{move_x, move_z, move_height, move_orientation};
     const MouseButtonRecord& left = input.buttons[BUTTON_LEFT];
     if (input.mouse_held(BUTTON_LEFT)) {
@@ -167,6 +198,10 @@ void ZooView::move_pick_up(Zoo& zoo) {
         if (!info || !move_kind_takes_item(move_kind, *info) || !(info->flags & item_player_adjust) ||
             !zoo.can_move_item(*item, -1, -1, -1))
             return;
+        if (move_lifts_tank(info->item_type)) {
+            if (Tank* tank = move_tank_under(zoo, *item)) move_lift_tank(zoo, *item, *tank);
+            return;
+        }
         clear_highlight();
         move_item_id = item->id;
         move_item_stamp = item->created_at;
@@ -204,6 +239,71 @@ void ZooView::move_pick_up(Zoo& zoo) {
         create_ghost_actor(unit->actor->model, unit->actor->kind, move_unit_preview, *move_unit_preview,
                            unit->actor->sector);
     }
+}
+
+void ZooView::move_lift_tank(Zoo& zoo, Item& piece, Tank& tank) {
+    clear_highlight();
+    move_item_id = piece.id;
+    move_item_stamp = piece.created_at;
+    move_x = piece.x, move_z = piece.y;
+    move_orientation = piece.orientation;
+    move_elevation = 0.0f;
+    move_height = piece.z;
+    for (int32_t k = 1; k <= tank.lists[Tank::list_wall_items].count; ++k) {
+        Item* wall = tank.item(k);
+        const ItemInfo* info = wall ? wall->info() : nullptr;
+        if (!info || (!move_lifts_tank(info->item_type) && info->item_type != item_type_tank_stair)) continue;
+        move_ghost(wall->actor);
+        if (wall->server) move_ghost(wall->server->actor);
+        auto* preview = new WorldObject;
+        preview->set_active();
+        ZooDrawing* drawing = zoo_drawings.find(&zoo);
+        Sector* sector = drawing ? drawing->actor_sector_at(wall->x, wall->y) : nullptr;
+        if (Actor* actor = create_ghost_actor(item_res.get_item_info(wall->info_index)->get_model(),
+                                              move_actor_kind_item, preview, *preview, sector))
+            Item::apply_texture_variant(actor, wall->info_index, wall->texture_variant);
+        move_tank_previews.add(&preview);
+        const auto index = int16_t(k);
+        move_tank_parts.add(&index);
+    }
+}
+
+void ZooView::move_step_water_level(Zoo& zoo, const Item& piece) {
+    Tank* tank = move_tank_under(zoo, piece);
+    if (!tank) return;
+    if (input.key_pressed(move_page_up) &&
+        tank->water_depth + move_elevation + move_level_step <= tank->depth_setting2 - tank->min_height) {
+        move_elevation += move_level_step;
+        sound_man.play("I_RS_LWL", nullptr);
+    }
+    if (input.key_pressed(move_page_down) &&
+        tank->water_depth + (move_elevation - move_level_step) >= tank->depth_setting1) {
+        move_elevation -= move_level_step;
+        sound_man.play("I_RS_LWL", nullptr);
+    }
+}
+
+void ZooView::move_apply_water_level(Zoo& zoo, Tank& tank) {
+    sound_man.play("I_AD_WL", nullptr);
+    auto* record = new TankEditUndo(zoo);
+    record->save_rect({tank.x1, tank.z1, tank.x2, tank.z2});
+    record->save_tank(tank);
+    set_undo(record, move_tank_undo_code);
+    tank.water_depth += move_elevation;
+    // The surface stays at least 25 above the tank's highest ground, whatever the depth says.
+    const float surface = std::max(tank.min_height + tank.water_depth, tank.max_height + move_surface_floor);
+    const int level = std::min(int(960.0f + surface), move_highest_level);
+    for (int x = tank.x1; x <= tank.x2; ++x)
+        for (int z = tank.z1; z <= tank.z2; ++z) {
+            if (!tank.in_tank(x, z)) continue;
+            if (float(level - 960) < zoo.min_corner_height({x, z, x, z})) {
+                zoo.set_water_kind({x, z, x, z}, 0, 0, move_no_water_level);
+            } else {
+                zoo.set_water_kind({x, z, x, z}, move_pool_water, 0, 0);
+                zoo.set_water_level({x, z, x, z}, level);
+            }
+        }
+    tank.change_type(tank.look, tank.variant);
 }
 
 void ZooView::move_let_go() {
@@ -278,6 +378,10 @@ void ZooView::render_move() {
     Unit* unit = held_unit();
     if (!item && !unit) return;
 
+    if (item && move_tank_previews.count > 0) {
+        render_lifted_tank(*zoo, *item);
+        return;
+    }
     const ItemInfo* info = item ? item->info() : nullptr;
     const int w = info ? info->get_width(move_orientation) : 1, d = info ? info->get_height(move_orientation) : 1;
     const bool allowed =
@@ -296,4 +400,21 @@ void ZooView::render_move() {
     if (!pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr)) return;
     draw_cell_grid(move_x, move_z, int16_t(move_x + w - 1), int16_t(move_z + d - 1),
                    allowed ? move_ok_colour : move_refused_colour, 0, 0);
+}
+
+void ZooView::render_lifted_tank(Zoo& zoo, const Item& piece) {
+    Tank* tank = move_tank_under(zoo, piece);
+    if (!tank) return;
+    for (int32_t k = 1; k <= move_tank_previews.count && k <= move_tank_parts.count; ++k) {
+        WorldObject* preview = nullptr;
+        std::memcpy(&preview, move_tank_previews.get(k), sizeof preview);
+        const Item* wall = tank->item(move_tank_parts.id_at(k));
+        const ItemInfo* info = wall ? wall->info() : nullptr;
+        Actor* actor = preview ? preview->actor : nullptr;
+        if (!actor || !info) continue;
+        const int w = info->get_width(wall->orientation), d = info->get_height(wall->orientation);
+        actor->set_position(32.0f * float(wall->x) + 16.0f * float(w), 32.0f * float(wall->y) + 16.0f * float(d),
+                            wall->z + move_elevation);
+        actor->set_heading(wall->orientation);
+    }
 }

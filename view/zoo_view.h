@@ -33,6 +33,7 @@ class RepairMarker;
 class Unit;
 class Light;
 class Scene;
+class Tank;
 class Sector;
 class View3D;
 class WorldObject;
@@ -420,6 +421,12 @@ public:
     void move_let_go();
     void move_put_unit_down(Zoo& zoo, Unit& unit);
     void move_put_item_down(Zoo& zoo, Item& item);
+    // A tank lifted by one of its water-level pieces: its pieces ghosted with a preview each, Page Up and
+    // Page Down stepping the water offset by 10 within the tank's limits, the click applying the new level.
+    void move_lift_tank(Zoo& zoo, Item& piece, Tank& tank);
+    void move_step_water_level(Zoo& zoo, const Item& piece);
+    void move_apply_water_level(Zoo& zoo, Tank& tank);
+    void render_lifted_tank(Zoo& zoo, const Item& piece);
     // Mode 10's door and stair choice from what lies under the mouse: false stops the frame.
     bool choose_door_or_stair(Zoo& zoo, int16_t& record, uint16_t& variant);
     // Where a placed or moved item would stand.

@@ -7,6 +7,7 @@
 #include "tests/view/park_edit_fixture.h"
 #include "units/unit_array.h"
 #include "world/items/item.h"
+#include "world/regions/tank.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,100 @@ TEST_F(MoveMode, AHeldUnitThatGoesIsLetGo) {
     step();
     EXPECT_EQ(zoo_view.move_unit_id, 0);
     step(true);
+}
+
+} // namespace
+
+namespace {
+
+// A walled tank over cells 6..9 × 6..9, its floor at -100 in the middle, water 130 deep (surface at 30),
+// with a water-level piece on its flat rim at (6, 6).
+class MoveTankLevel : public MoveMode {
+public:
+    void SetUp() override {
+        MoveMode::SetUp();
+        tank = zoo->tanks.create(zoo->zoo_id);
+        ASSERT_NE(tank, nullptr);
+        tank->x1 = tank->z1 = 6;
+        tank->x2 = tank->z2 = 9;
+        for (int x = 8; x <= 9; ++x)
+            for (int z = 8; z <= 9; ++z) zoo->corner(x, z)->height = -100.0f;
+        for (int x = 6; x <= 9; ++x)
+            for (int z = 6; z <= 9; ++z) {
+                ZooCell& c = *zoo->cell(x, z);
+                c.set_tank_id(tank->id);
+                c.set_water_kind(2);
+                c.set_water_level(990);
+            }
+        // The rim is walled: its cells carry the wall mark the tank's recalculation reads.
+        for (int k = 6; k <= 9; ++k)
+            for (CellRect r : {CellRect{k, 6, k, 6}, CellRect{k, 9, k, 9}, CellRect{6, k, 6, k}, CellRect{9, k, 9, k}})
+                zoo->set_wall_footprint_flag(r, 1);
+        tank->min_height = -100.0f;
+        tank->max_height = 0.0f;
+        tank->water_depth = 130.0f;
+        piece = zoo->add_item(test::edit_level_piece, 0, 6, 6, false, false);
+        ASSERT_NE(piece, nullptr);
+        tank->add_wall_item(piece->id);
+        make_actors();
+    }
+    void lift() {
+        click(6, 6);
+        step();
+    }
+    std::vector<float> press(std::initializer_list<uint16_t> keys) {
+        std::vector<float> seen;
+        for (uint16_t k : keys) {
+            key(k);
+            step();
+            seen.push_back(zoo_view.move_elevation);
+        }
+        return seen;
+    }
+    Tank* tank = nullptr;
+    Item* piece = nullptr;
+};
+
+constexpr uint16_t page_up = 0x4900, page_down = 0x5100;
+
+TEST_F(MoveTankLevel, ThreePageUpsRaiseTheWaterByThirtyAndUndoLowersItAgain) {
+    lift();
+    ASSERT_EQ(zoo_view.move_item_id, piece->id);
+    EXPECT_EQ(zoo_view.move_tank_previews.count, 1) << "the tank's one level piece shown lifted";
+    EXPECT_EQ(press({page_up, page_up, page_up}), (std::vector<float>{10, 20, 30}));
+    click(6, 6);
+    step();
+    EXPECT_FLOAT_EQ(tank->water_depth, 160.0f);
+    EXPECT_EQ(zoo->cell(7, 7)->water_level(), 960 + 60) << "the floor at -100 plus 160";
+    EXPECT_EQ(zoo->cell(7, 7)->water_kind(), 2);
+    EXPECT_EQ(zoo_view.move_item_id, 0u);
+    EXPECT_EQ(zoo_view.move_tank_previews.count, 0);
+    ASSERT_NE(zoo_view.undo, nullptr);
+    EXPECT_EQ(zoo_view.undo->tag, 15);
+
+    zoo_view.undo->undo();
+    EXPECT_FLOAT_EQ(tank->water_depth, 130.0f);
+    EXPECT_EQ(zoo->cell(7, 7)->water_level(), 990);
+}
+
+TEST_F(MoveTankLevel, TheSurfaceStaysTwentyFiveAboveTheHighestGround) {
+    lift();
+    // 130 - 30 is the lowest depth allowed (100); a fourth step down is refused.
+    EXPECT_EQ(press({page_down, page_down, page_down, page_down}), (std::vector<float>{-10, -20, -30, -30}));
+    click(6, 6);
+    step();
+    EXPECT_EQ(zoo->cell(7, 7)->water_level(), 960 + 25) << "-100 + 100 is below the highest ground (0) + 25";
+}
+
+TEST_F(MoveTankLevel, ARightClickLeavesTheWaterAsItWas) {
+    lift();
+    press({page_up});
+    click(6, 6, BUTTON_RIGHT);
+    step();
+    EXPECT_FLOAT_EQ(tank->water_depth, 130.0f);
+    EXPECT_EQ(zoo->cell(7, 7)->water_level(), 990);
+    EXPECT_EQ(zoo_view.move_tank_previews.count, 0);
+    EXPECT_EQ(zoo_view.undo, nullptr);
 }
 
 } // namespace

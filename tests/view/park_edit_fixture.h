@@ -1,7 +1,8 @@
 #pragma once
 // A 24 × 24 park shown by the view on the null device for the placing, removing and moving modes: a
-// small catalogue (a bench, two fence families with their doors, a boat lake, a tank's glass, a track point), one firm
-// whose bookings are logged, the floating amounts and refusals recorded, and scripted mouse and key frames.
+// small catalogue (a bench, two fence families with their doors, a boat lake, a tank's glass and water-level piece, a
+// track point), one firm whose bookings are logged, the floating amounts and refusals recorded, and scripted mouse and
+// key frames.
 #include "data/item_codes.h"
 #include "data/model_res.h"
 #include "engine/input.h"
@@ -41,6 +42,7 @@ enum EditInfo : int16_t {
     edit_statue,
     edit_glass,
     edit_track_point,
+    edit_level_piece,
 };
 
 constexpr uint8_t edit_flags = item_player_add | item_player_adjust | item_player_delete;
@@ -107,6 +109,7 @@ public:
             {"STATUE", 10, 101, 1, 1, item_player_add, 0, 40.0f},
             {"GLASS_1", item_class_tank, item_type_tank_wall, 1, 1, edit_flags, 0, 15.0f},
             {"TRACK_PT", 21, item_type_train_track_point, 1, 1, edit_flags, 0, 5.0f},
+            {"LEVEL_1", item_class_tank, item_type_water_level_piece, 1, 1, edit_flags, 0, 15.0f},
         });
         item_res.widest_fence = 3;
         // The bench and the statue wear a box 20 high, so that a ray finds their actors.
@@ -116,6 +119,7 @@ public:
         item_res.get_item_info(edit_statue)->model = 1;
         item_res.get_item_info(edit_glass)->model = 1;
         item_res.get_item_info(edit_track_point)->model = 1;
+        item_res.get_item_info(edit_level_piece)->model = 1;
         for (int16_t k = edit_post; k <= edit_iron_door_3; ++k)
             std::snprintf(item_res.get_item_info(k)->interface_name, 7, "AFEN");
 
