@@ -289,3 +289,25 @@ TEST_F(MoveTankLevel, ARightClickLeavesTheWaterAsItWas) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MoveMode, AHeldAnimalIsPutDownWithItsUndo) {
+    test::SmallZoo units{*zoo};
+    test::FixtureUnit& animal = units.add_unit(UnitClass::animal, 4, 4);
+    zoo_view.move_unit_id = animal.id;
+    zoo_view.move_unit_stamp = animal.serial;
+    aim(12, 14);
+    click(12, 14);
+    step();
+    EXPECT_EQ(animal.cell_x, 12);
+    EXPECT_EQ(animal.cell_z, 14);
+    EXPECT_EQ(zoo_view.move_unit_id, 0);
+    ASSERT_NE(zoo_view.undo, nullptr);
+    EXPECT_EQ(zoo_view.undo->tag, 10);
+    zoo_view.undo->undo();
+    EXPECT_EQ(animal.cell_x, 4);
+    EXPECT_EQ(animal.cell_z, 4);
+}
+
+} // namespace

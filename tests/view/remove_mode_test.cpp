@@ -266,3 +266,31 @@ TEST_F(RemoveTank, AnAnswerForATankThatWentDoesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// Track points go one by one, and only by the removal kind that takes them.
+TEST_F(RemoveMode, TrackPointsGoOnlyByTheirOwnKind) {
+    struct Row {
+        const char* name;
+        int8_t kind;
+        bool removed;
+    };
+    int x = 4;
+    for (Row r :
+         {Row{"track kind", 2, true}, Row{"any", -1, true}, Row{"items kind", 0, false}, Row{"fence kind", 1, false}}) {
+        x += 3; // a cell of its own: the last one's actor may still be fading out
+        Item* point = zoo->add_item(test::edit_track_point, 0, x, 8, false, false);
+        ASSERT_NE(point, nullptr) << r.name;
+        const uint32_t id = point->id;
+        make_actors();
+        start(r.kind);
+        double_click(x, 8);
+        step();
+        EXPECT_EQ(item_array.item(id) == nullptr, r.removed) << r.name;
+        if (Item* left = item_array.item(id)) zoo->remove_item(left, false, false, false);
+        zoo_view.set_mode(ZOOVIEW_MODE_DEFAULT, 1);
+    }
+}
+
+} // namespace
