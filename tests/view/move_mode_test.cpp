@@ -311,3 +311,50 @@ TEST_F(MoveMode, AHeldAnimalIsPutDownWithItsUndo) {
 }
 
 } // namespace
+
+namespace {
+
+// A wooden line along x at z 10 (posts at 4, 8 and 12, walls 200 high, so that a ray towards the cell
+// past the line meets them) with a door cut in at 5..7.
+class MoveDoor : public MoveMode {
+public:
+    void SetUp() override {
+        MoveMode::SetUp();
+        for (int16_t k : {test::edit_fence_1, test::edit_fence_3}) {
+            ItemInfo& info = *item_res.get_item_info(k);
+            info.more_flags |= item_height_range_known;
+            info.model_min_z = 0.0f;
+            info.model_max_z = 200.0f;
+        }
+        item_res.get_item_info(test::edit_door_3)->model = 1;
+        zoo->build_fence(test::edit_post, 0, 4, 10, 12, 10, 0, 0, nullptr, true);
+        door = zoo->place_fence_door(test::edit_door_3, 0, 0, 5, 10, nullptr, true);
+        ASSERT_NE(door, nullptr);
+        drawing_of(*zoo).reset_fence_mesh();
+        drawing_of(*zoo).build_fence_mesh();
+        make_actors();
+    }
+    Item* door = nullptr;
+};
+
+TEST_F(MoveDoor, ADoorSlidesIntoTheFencePieceUnderTheMouseAndItsUndoPutsItBack) {
+    click(6, 10);
+    step();
+    ASSERT_EQ(zoo_view.move_item_id, door->id);
+    aim(10, 11); // just past the line, so that the ray meets the piece's wall
+    EXPECT_EQ(zoo_view.move_x, 9) << "clamped into the piece 9..11";
+    EXPECT_EQ(zoo_view.move_z, 10);
+    click(10, 11);
+    step();
+    const std::vector<Item*> doors = items_of(test::edit_door_3);
+    ASSERT_EQ(doors.size(), 1u);
+    EXPECT_EQ(doors[0]->x, 9);
+    ASSERT_NE(zoo_view.undo, nullptr);
+    EXPECT_EQ(zoo_view.undo->tag, 9);
+    zoo_view.undo->undo();
+    const std::vector<Item*> back = items_of(test::edit_door_3);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0]->x, 5);
+}
+
+} // namespace
