@@ -14,6 +14,7 @@
 #include "view/zoo_view.h"
 #include "world/items/item.h"
 #include "world/park/item_edit_undo.h"
+#include "world/park/tank_edit_undo.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"
 #include "world/park_view_side.h"
@@ -219,18 +220,21 @@ int32_t ZooView::confirm_tank_removal(int32_t answer) {
     if (!wall) return 1;
 
     AnimalMoodWatch watch(*zoo);
-    auto* record = new ItemEditUndo(zoo->zoo_id);
+    auto* record = new TankEditUndo(*zoo);
+    record->save_rect({tank->x1, tank->z1, tank->x2, tank->z2});
+    record->add_removed_tank(*tank);
     set_undo(record, remove_tank_undo_code);
+    ItemEditUndo& items = record->removed_items();
     // What lives only in water goes with the water, then the walls take the tank's marks and water.
     for (int which = 0; which <= 1; ++which)
         for (int32_t k = zoo->item_count(which); k >= 1; --k) {
             Item* item = zoo->item(k, which);
             const ItemInfo* info = item ? item->info() : nullptr;
             if (info && (info->more_flags & item_only_in_water) && tank->in_tank(item->x, item->y))
-                zoo->delete_item(item, record, false);
+                zoo->delete_item(item, &items, false);
         }
     const CellRect box{tank->x1 - 1, tank->z1 - 1, tank->x2 + 1, tank->z2 + 1};
-    zoo->delete_item(wall, record, false);
+    zoo->delete_item(wall, &items, false);
     zoo->recal_everything_after_adjust_z(box, true, false);
     zoo->reset_fence_mesh();
     return 1;

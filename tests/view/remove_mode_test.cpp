@@ -210,7 +210,18 @@ protected:
         tank->x1 = tank->z1 = 6;
         tank->x2 = tank->z2 = 9;
         for (int x = 6; x <= 9; ++x)
-            for (int z = 6; z <= 9; ++z) zoo->cell(x, z)->set_tank_id(tank->id);
+            for (int z = 6; z <= 9; ++z) {
+                zoo->cell(x, z)->set_tank_id(tank->id);
+                zoo->cell(x, z)->set_water_kind(2);
+                zoo->cell(x, z)->set_water_level(990);
+            }
+        // The rim is walled: its cells carry the wall mark the tank's recalculation reads.
+        for (int k = 6; k <= 9; ++k)
+            for (CellRect r : {CellRect{k, 6, k, 6}, CellRect{k, 9, k, 9}, CellRect{6, k, 6, k}, CellRect{9, k, 9, k}})
+                zoo->set_wall_footprint_flag(r, 1);
+        tank->max_height = 0.0f;
+        tank->min_height = 0.0f;
+        tank->water_depth = 30.0f;
         Item* piece = zoo->add_item(tank_glass, 0, 6, 6, false, false);
         ASSERT_NE(piece, nullptr);
         tank->add_wall_item(piece->id);
@@ -291,6 +302,30 @@ TEST_F(RemoveMode, TrackPointsGoOnlyByTheirOwnKind) {
         if (Item* left = item_array.item(id)) zoo->remove_item(left, false, false, false);
         zoo_view.set_mode(ZOOVIEW_MODE_DEFAULT, 1);
     }
+}
+
+} // namespace
+namespace {
+
+TEST_F(RemoveTank, TheRemovalTakesTheWaterAndItsUndoBringsTheTankBackWithItsWaterAndGlass) {
+    double_click(6, 6);
+    step();
+    ASSERT_NE(panels.handler, nullptr);
+    panels.handler(1);
+    EXPECT_EQ(zoo->cell(7, 7)->water_kind(), 0);
+    EXPECT_EQ(zoo->cell(7, 7)->water_level(), 1409);
+    ASSERT_NE(zoo_view.undo, nullptr);
+
+    zoo_view.undo->undo();
+    EXPECT_EQ(items_of(tank_glass).size(), 1u) << "the glass comes back once";
+    const uint16_t id = zoo->cell(7, 7)->tank_id();
+    Tank* back = zoo->tanks.get(id);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->lists[Tank::list_wall_items].count, 1) << "with its glass";
+    EXPECT_FLOAT_EQ(back->water_depth, 30.0f);
+    EXPECT_EQ(zoo->cell(7, 7)->water_kind(), 2);
+    EXPECT_EQ(zoo->cell(7, 7)->water_level(), 990);
+    EXPECT_EQ(zoo->cell(6, 6)->tank_id(), id);
 }
 
 } // namespace

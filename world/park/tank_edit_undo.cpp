@@ -1,5 +1,9 @@
 #include "world/park/tank_edit_undo.h"
 
+#include "data/item_codes.h"
+#include "data/item_res.h"
+#include "world/items/item.h"
+#include "world/park/item_edit_undo.h"
 #include "world/park/zoo.h"
 #include "world/park_drawing_side.h"
 #include "world/regions/tank.h"
@@ -13,6 +17,26 @@ constexpr uint8_t tank_undo_pool_water = 2;
 } // namespace
 
 TankEditUndo::TankEditUndo(const Zoo& zoo) : ZooUndo(kind_code), zoo_id(zoo.zoo_id) {}
+
+TankEditUndo::~TankEditUndo() = default;
+
+void TankEditUndo::add_removed_tank(const Tank& tank) {
+    RemovedTank e{tank.look,       tank.variant,     {tank.x1, tank.z1, tank.x2, tank.z2},
+                  tank.anchor_x,   tank.anchor_z,    tank.min_height,
+                  tank.max_height, tank.water_depth, tank.kind};
+    for (int x = tank.x1; x <= tank.x2; ++x)
+        for (int z = tank.z1; z <= tank.z2; ++z)
+            if (tank.in_tank(x, z)) e.anchor_x = int16_t(x), e.anchor_z = int16_t(z);
+    removed_tanks.push_back(e);
+}
+
+ItemEditUndo& TankEditUndo::removed_items() {
+    if (!items) {
+        items = std::make_unique<ItemEditUndo>(zoo_id, false);
+        items->book_money = 0;
+    }
+    return *items;
+}
 
 void TankEditUndo::save_rect(CellRect area) {
     Zoo* zoo = zoo_list.zoo(zoo_id);
@@ -49,6 +73,39 @@ void TankEditUndo::save_tank(const Tank& tank) {
 void TankEditUndo::undo() {
     Zoo* zoo = zoo_list.zoo(zoo_id);
     if (!zoo || rect.x2 < rect.x1) return;
+    // Removed tanks come back, last first, over the cells that carried them, and their pieces on the dry
+    // ground before the water does.
+    for (auto e = removed_tanks.rbegin(); e != removed_tanks.rend(); ++e) {
+        Tank* made = zoo->tanks.create(zoo->zoo_id);
+        if (!made) continue;
+        made->look = e->look, made->variant = e->variant;
+        made->x1 = e->box[0], made->z1 = e->box[1], made->x2 = e->box[2], made->z2 = e->box[3];
+        made->anchor_x = e->anchor_x, made->anchor_z = e->anchor_z;
+        made->min_height = e->min_height, made->max_height = e->max_height;
+        made->water_depth = e->water_depth;
+        made->kind = e->kind;
+        size_t k = 0;
+        for (int x = rect.x1; x <= rect.x2; ++x)
+            for (int z = rect.z1; z <= rect.z2; ++z, ++k)
+                if (ZooCell* c = zoo->cell(x, z);
+                    c && tank_marks[k] && x >= e->box[0] && x <= e->box[2] && z >= e->box[1] && z <= e->box[3])
+                    c->set_tank_id(made->id);
+    }
+    if (items) items->undo();
+    for (const RemovedTank& e : removed_tanks) {
+        const ZooCell* anchor = zoo->cell(e.anchor_x, e.anchor_z);
+        Tank* made = anchor ? zoo->tanks.get(anchor->tank_id()) : nullptr;
+        if (!made) continue;
+        // Its walls and stairs join it again.
+        for (int which = 0; which <= 1; ++which)
+            for (int32_t n = 1; n <= zoo->item_count(which); ++n) {
+                Item* it = zoo->item(n, which);
+                const ItemInfo* info = it ? it->info() : nullptr;
+                if (info && info->item_class == item_class_tank && made->in_tank(it->x, it->y) &&
+                    made->find_item(it) == 0)
+                    made->add_wall_item(it->id);
+            }
+    }
     size_t k = 0;
     for (int x = rect.x1; x <= rect.x2 + 1; ++x)
         for (int z = rect.z1; z <= rect.z2 + 1; ++z, ++k)

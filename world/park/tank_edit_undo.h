@@ -1,13 +1,18 @@
 #pragma once
-// The undo record of an edit of one existing tank (its water level set by the move tool): the ground,
-// water kinds and tank marks of a rectangle and the tank's own fields, put back together, the tank then
-// rebuilt in its look.
+// The undo record of a tank edit: the ground, water kinds, levels and tank marks of a rectangle, and either
+// the fields of one existing tank (its water level set by the move tool), put back and the tank rebuilt in
+// its look, or the tanks removed with the items that went with them (the tank removal question), made
+// anew with their marks, water and pieces.
+//
+/// The record owns the nested record of the removed items.
 #include "world/cell_rect.h"
 #include "world/park/zoo_undo.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class ItemEditUndo;
 class Tank;
 class Zoo;
 
@@ -16,12 +21,29 @@ public:
     static constexpr uint8_t kind_code = 11;
 
     explicit TankEditUndo(const Zoo& zoo);
+    ~TankEditUndo() override;
     // Copies the corners x1..x2 + 1, z1..z2 + 1 and each cell's water kind, water level and tank mark.
     void save_rect(CellRect area);
     // The tank about to change: its id, look, variant, box, ground heights and water depth.
     void save_tank(const Tank& tank);
-    // Puts the saved ground, water and tank fields back while the zoo and the tank still exist.
+    // A tank about to be removed: its look, variant, box, heights, depth and kind, and as anchor the last
+    // cell of its box (x outer, z inner) that carries its id.
+    void add_removed_tank(const Tank& tank);
+    // The record the removed items are entered in (made on first use; it books no money).
+    ItemEditUndo& removed_items();
+    // Puts the saved ground, water and tank fields back while the zoo (and an edited tank) still exist;
+    // removed tanks are made anew before their pieces come back.
     void undo() override;
+
+    struct RemovedTank {
+        uint16_t look, variant;
+        int16_t box[4];
+        int16_t anchor_x, anchor_z;
+        float min_height, max_height, water_depth;
+        uint8_t kind;
+    };
+    std::vector<RemovedTank> removed_tanks;
+    std::unique_ptr<ItemEditUndo> items;
 
     struct SavedCorner {
         float height;
