@@ -329,3 +329,37 @@ TEST_F(RemoveTank, TheRemovalTakesTheWaterAndItsUndoBringsTheTankBackWithItsWate
 }
 
 } // namespace
+
+namespace {
+
+// The fence line's walls in the merged mesh, 200 high, so that a ray towards the cell past the line meets
+// them: a double click there takes the piece and the end post only it held, no money moved.
+TEST_F(RemoveRect, ADoubleClickOnTheMergedFenceTakesThePieceItHits) {
+    for (int16_t k : {test::edit_fence_1, test::edit_fence_3}) {
+        ItemInfo& info = *item_res.get_item_info(k);
+        info.more_flags |= item_height_range_known;
+        info.model_min_z = 0.0f;
+        info.model_max_z = 200.0f;
+    }
+    drawing_of(*zoo).reset_fence_mesh();
+    drawing_of(*zoo).build_fence_mesh();
+    struct Row {
+        const char* name;
+        int8_t kind;
+        const char* fence;
+    };
+    for (Row r : {Row{"items kind keeps it", 0, "P4 F5 P8 F9 P12"}, Row{"fence kind takes it", 1, "P4 F5 P8"}}) {
+        start(r.kind);
+        double_click(10, 11);
+        step();
+        EXPECT_EQ(fence_line(), r.fence) << r.name;
+        zoo_view.set_mode(ZOOVIEW_MODE_DEFAULT, 1);
+    }
+    EXPECT_EQ(bookings(), std::vector<std::string>{});
+    ASSERT_NE(zoo_view.undo, nullptr);
+    EXPECT_EQ(zoo_view.undo->tag, 3);
+    zoo_view.undo->undo();
+    EXPECT_EQ(fence_line(), "P4 F5 P8 F9 P12");
+}
+
+} // namespace
