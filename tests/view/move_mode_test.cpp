@@ -204,30 +204,8 @@ class MoveTankLevel : public MoveMode {
 public:
     void SetUp() override {
         MoveMode::SetUp();
-        tank = zoo->tanks.create(zoo->zoo_id);
+        tank = make_tank(test::edit_level_piece, -100.0f, 990, 130.0f, &piece);
         ASSERT_NE(tank, nullptr);
-        tank->x1 = tank->z1 = 6;
-        tank->x2 = tank->z2 = 9;
-        for (int x = 8; x <= 9; ++x)
-            for (int z = 8; z <= 9; ++z) zoo->corner(x, z)->height = -100.0f;
-        for (int x = 6; x <= 9; ++x)
-            for (int z = 6; z <= 9; ++z) {
-                ZooCell& c = *zoo->cell(x, z);
-                c.set_tank_id(tank->id);
-                c.set_water_kind(2);
-                c.set_water_level(990);
-            }
-        // The rim is walled: its cells carry the wall mark the tank's recalculation reads.
-        for (int k = 6; k <= 9; ++k)
-            for (CellRect r : {CellRect{k, 6, k, 6}, CellRect{k, 9, k, 9}, CellRect{6, k, 6, k}, CellRect{9, k, 9, k}})
-                zoo->set_wall_footprint_flag(r, 1);
-        tank->min_height = -100.0f;
-        tank->max_height = 0.0f;
-        tank->water_depth = 130.0f;
-        piece = zoo->add_item(test::edit_level_piece, 0, 6, 6, false, false);
-        ASSERT_NE(piece, nullptr);
-        tank->add_wall_item(piece->id);
-        make_actors();
     }
     void lift() {
         click(6, 6);

@@ -20,6 +20,7 @@
 #include "view/zoo_view.h"
 #include "world/economy_side.h"
 #include "world/park/zoo.h"
+#include "world/regions/tank.h"
 #include "world/zoo_list.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,7 @@ enum EditInfo : int16_t {
     edit_glass,
     edit_track_point,
     edit_level_piece,
+    edit_stair,
 };
 
 constexpr uint8_t edit_flags = item_player_add | item_player_adjust | item_player_delete;
@@ -110,6 +112,7 @@ public:
             {"GLASS_1", item_class_tank, item_type_tank_wall, 1, 1, edit_flags, 0, 15.0f},
             {"TRACK_PT", 21, item_type_train_track_point, 1, 1, edit_flags, 0, 5.0f},
             {"LEVEL_1", item_class_tank, item_type_water_level_piece, 1, 1, edit_flags, 0, 15.0f},
+            {"TANK_STAIR", item_class_tank, item_type_tank_stair, 1, 1, edit_flags, 0, 25.0f},
         });
         item_res.widest_fence = 3;
         // The bench and the statue wear a box 20 high, so that a ray finds their actors.
@@ -218,6 +221,36 @@ public:
         input.key_value = 0;
         input.key_press_count = 0;
         input.held[BUTTON_LEFT] = input.held[BUTTON_RIGHT] = 0;
+    }
+    // A walled tank over cells 6..9 × 6..9 with pool water at `level` on every cell, its rim carrying the
+    // wall mark the tank's recalculation reads, and one piece of the record on its rim at (6, 6) joined to
+    // its walls; the corners 8..9 × 8..9 lowered to `floor`.
+    Tank* make_tank(int16_t piece_record, float floor, uint16_t level, float water_depth, Item** piece_out) {
+        Tank* tank = zoo->tanks.create(zoo->zoo_id);
+        if (!tank) return nullptr;
+        tank->x1 = tank->z1 = 6;
+        tank->x2 = tank->z2 = 9;
+        for (int x = 8; x <= 9; ++x)
+            for (int z = 8; z <= 9; ++z) zoo->corner(x, z)->height = floor;
+        for (int x = 6; x <= 9; ++x)
+            for (int z = 6; z <= 9; ++z) {
+                ZooCell& c = *zoo->cell(x, z);
+                c.set_tank_id(tank->id);
+                c.set_water_kind(2);
+                c.set_water_level(level);
+            }
+        for (int k = 6; k <= 9; ++k)
+            for (CellRect r : {CellRect{k, 6, k, 6}, CellRect{k, 9, k, 9}, CellRect{6, k, 6, k}, CellRect{9, k, 9, k}})
+                zoo->set_wall_footprint_flag(r, 1);
+        tank->min_height = floor;
+        tank->max_height = 0.0f;
+        tank->water_depth = water_depth;
+        Item* piece = zoo->add_item(piece_record, 0, 6, 6, false, false);
+        if (!piece) return nullptr;
+        tank->add_wall_item(piece->id);
+        if (piece_out) *piece_out = piece;
+        make_actors();
+        return tank;
     }
     // The items' actors, as the pre-render makes them before a frame, and seen as a drawn frame sees them.
     void make_actors() {

@@ -213,3 +213,20 @@ TEST_F(PlaceDoor, ADoorReplacesThePieceAndItsUndoPutsThePieceBackRefundingNothin
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlaceItem, AStairOverATankWallFacesIntoTheTank) {
+    Tank* tank = make_tank(test::edit_glass, 0.0f, 990, 30.0f, nullptr);
+    ASSERT_NE(tank, nullptr);
+    start(test::edit_stair);
+    aim(6, 6);
+    step();
+    EXPECT_EQ(zoo_view.place_item_type, test::edit_stair);
+    EXPECT_EQ(zoo_view.place_orientation, 4) << "a wall turned 0 gives a stair turned 4";
+    EXPECT_EQ(zoo_view.place_x, 6);
+    EXPECT_EQ(zoo_view.place_z, 6);
+    EXPECT_FLOAT_EQ(zoo_view.place_height, float(tank->water_height()) + 1.0f);
+}
+
+} // namespace

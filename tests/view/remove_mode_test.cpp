@@ -197,7 +197,7 @@ namespace {
 
 constexpr int16_t tank_glass = test::edit_glass;
 
-// A walled tank over cells 6..9 × 6..9 with a glass piece on its rim at (6, 6) that the mouse can find.
+// A walled tank with water 30 deep and a glass piece on its rim at (6, 6) that the mouse can find.
 class RemoveTank : public RemoveMode {
 protected:
     void SetUp() override {
@@ -205,28 +205,9 @@ protected:
         dir.write("RESOURCE/T_BASIC.TXR", "Basic texts\r\n1\r\n# id|section|number|text\r\n"
                                           "1|ZOOVIEW|3|Remove this tank and all in it?\r\n");
         t_basic.load("RESOURCE\\T_BASIC.TXR");
-        tank = zoo->tanks.create(zoo->zoo_id);
+        tank = make_tank(tank_glass, 0.0f, 990, 30.0f, nullptr);
         ASSERT_NE(tank, nullptr);
-        tank->x1 = tank->z1 = 6;
-        tank->x2 = tank->z2 = 9;
-        for (int x = 6; x <= 9; ++x)
-            for (int z = 6; z <= 9; ++z) {
-                zoo->cell(x, z)->set_tank_id(tank->id);
-                zoo->cell(x, z)->set_water_kind(2);
-                zoo->cell(x, z)->set_water_level(990);
-            }
-        // The rim is walled: its cells carry the wall mark the tank's recalculation reads.
-        for (int k = 6; k <= 9; ++k)
-            for (CellRect r : {CellRect{k, 6, k, 6}, CellRect{k, 9, k, 9}, CellRect{6, k, 6, k}, CellRect{9, k, 9, k}})
-                zoo->set_wall_footprint_flag(r, 1);
-        tank->max_height = 0.0f;
-        tank->min_height = 0.0f;
-        tank->water_depth = 30.0f;
-        Item* piece = zoo->add_item(tank_glass, 0, 6, 6, false, false);
-        ASSERT_NE(piece, nullptr);
-        tank->add_wall_item(piece->id);
         tank_id = tank->id;
-        make_actors();
         start(-1);
     }
     void TearDown() override {
