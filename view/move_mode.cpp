@@ -398,6 +398,10 @@ void ZooView::render_move() {
     }
     int16_t cx = 0, cz = 0;
     if (!pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr)) return;
+    if (info) {
+        draw_item_footprint(*zoo, *info, {move_x, move_z, move_height, move_orientation}, allowed);
+        return;
+    }
     draw_cell_grid(move_x, move_z, int16_t(move_x + w - 1), int16_t(move_z + d - 1),
                    allowed ? move_ok_colour : move_refused_colour, 0, 0);
 }

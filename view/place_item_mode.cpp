@@ -240,7 +240,6 @@ void ZooView::render_place_item() {
     if (count < 1) return;
     place_item_type = int16_t(std::clamp<int>(place_item_type, 1, count));
     ItemInfo& info = *item_res.get_item_info(place_item_type);
-    const int type = info.item_type;
 
     // The cursor cell, only while the button is up, so that a drag turns the item in place.
     TargetPlace at{place_x, place_z, place_height, place_orientation};
@@ -273,22 +272,29 @@ void ZooView::render_place_item() {
     }
 
     if (!have_cell) return;
-    // The places units use it from, then the footprint in the test's colour.
+    draw_item_footprint(*zoo, info, {place_x, place_z, place_height, place_orientation}, placeable);
+}
+
+void ZooView::draw_item_footprint(Zoo& zoo, const ItemInfo& info, const TargetPlace& at, bool allowed) {
+    // The places units use it from (where another's may not overlap), then the footprint in the test's
+    // colour. Items whose type keeps its use places to cages show them only over a cage outside tanks.
+    const int type = info.item_type;
     const bool fenced_points = type != item_type_fence_door && type != item_type_tank_stair &&
                                item_res.types.get(type) && (item_res.types.get(type)->flags & 4);
-    const ZooCell* first = place_cell_in_map(*zoo, place_x, place_z) ? zoo->cell(place_x, place_z) : nullptr;
+    const ZooCell* first = place_cell_in_map(zoo, at.x, at.z) ? zoo.cell(at.x, at.z) : nullptr;
     const bool points_shown = !fenced_points || (first && first->cage_id() && !first->tank_id());
     for (int g = 1; points_shown && g <= info.group_count; ++g)
         for (int p = 1; p <= info.groups[g - 1].count; ++p) {
             InteractPoint point{};
-            if (!info.get_interact_point(&point, g, p, place_x, place_z, place_orientation)) continue;
+            if (!info.get_interact_point(&point, g, p, at.x, at.z, at.orientation)) continue;
             if (point.free_for_overlap) continue;
             const int last = point.size - 1;
             draw_cell_grid(point.x, point.z, int16_t(point.x + last), int16_t(point.z + last), place_point_colour, 1,
                            0);
         }
-    draw_cell_grid(place_x, place_z, int16_t(place_x + w - 1), int16_t(place_z + d - 1),
-                   placeable ? place_ok_colour : place_refused_colour, 0, 0);
+    const int w = info.get_width(at.orientation), d = info.get_height(at.orientation);
+    draw_cell_grid(at.x, at.z, int16_t(at.x + w - 1), int16_t(at.z + d - 1),
+                   allowed ? place_ok_colour : place_refused_colour, 0, 0);
 }
 
 void ZooView::snap_target(Zoo& zoo, const ItemInfo& info, int16_t record, TargetPlace& at, float door_lift) {

@@ -441,6 +441,9 @@ public:
     // Lakes and docks to multiples of 8, docks to a door's standing place, doors into the fence piece of
     // their family under the mouse (its height plus door_lift), stairs onto the tank wall under it.
     void snap_target(Zoo& zoo, const ItemInfo& info, int16_t record, TargetPlace& at, float door_lift);
+    // The use places of an item standing at the target in blue, then its footprint in green when allowed,
+    // else in red.
+    void draw_item_footprint(Zoo& zoo, const ItemInfo& info, const TargetPlace& at, bool allowed);
     int16_t place_x = 0, place_z = 0;
     float place_height = 0.0f;
     uint16_t place_variant = 0;

@@ -230,3 +230,15 @@ TEST_F(PlaceItem, AStairOverATankWallFacesIntoTheTank) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlaceItem, TheUsePlacesShowInBlueBeforeTheFootprint) {
+    test::set_interact_groups(*item_res.get_item_info(test::edit_bench), {{{"USE_SIT", 0, -1}}});
+    start(test::edit_bench);
+    aim(8, 8);
+    EXPECT_EQ(first_colour(), (std::vector<int>{255, 0, 0, 255})) << "blue: the seat's place before the bench";
+    EXPECT_EQ(zoo_view.dynamic_mesh()->get_vertex_count(), 2 * 4 + 2 * 6) << "one cell's edges, then the outline";
+}
+
+} // namespace
