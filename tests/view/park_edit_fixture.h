@@ -45,6 +45,7 @@ enum EditInfo : int16_t {
     edit_track_point,
     edit_level_piece,
     edit_stair,
+    edit_coral,
 };
 
 constexpr uint8_t edit_flags = item_player_add | item_player_adjust | item_player_delete;
@@ -113,6 +114,7 @@ public:
             {"TRACK_PT", 21, item_type_train_track_point, 1, 1, edit_flags, 0, 5.0f},
             {"LEVEL_1", item_class_tank, item_type_water_level_piece, 1, 1, edit_flags, 0, 15.0f},
             {"TANK_STAIR", item_class_tank, item_type_tank_stair, 1, 1, edit_flags, 0, 25.0f},
+            {"CORAL", 10, item_type_tank_life, 1, 1, edit_flags, 0, 12.0f},
         });
         item_res.widest_fence = 3;
         // The bench and the statue wear a box 20 high, so that a ray finds their actors.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -239,6 +241,37 @@ TEST_F(PlaceItem, TheUsePlacesShowInBlueBeforeTheFootprint) {
     aim(8, 8);
     EXPECT_EQ(first_colour(), (std::vector<int>{255, 0, 0, 255})) << "blue: the seat's place before the bench";
     EXPECT_EQ(zoo_view.dynamic_mesh()->get_vertex_count(), 2 * 4 + 2 * 6) << "one cell's edges, then the outline";
+}
+
+} // namespace
+
+namespace {
+
+// Tank life stands at a random height between the water's surface less 32 and its floor plus 32.
+TEST_F(PlaceItem, TankLifeTakesAHeightBetweenTheFloorAndTheSurface) {
+    Tank* tank = make_tank(test::edit_glass, -100.0f, 990, 130.0f, nullptr);
+    ASSERT_NE(tank, nullptr);
+    ItemInfo& coral = *item_res.get_item_info(test::edit_coral);
+    coral.min_ground_height = -200.0f;
+    coral.more_flags |= item_add_in_water;
+    const float low = -100.0f + 32.0f, high = float(tank->water_height()) - 32.0f;
+    start(test::edit_coral);
+    std::vector<float> heights;
+    for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+        misc.set_seed(seed);
+        aim(8, 8);
+        click(8, 8);
+        const uint32_t id = zoo_view.place_item_step();
+        ASSERT_NE(id, 0u) << seed;
+        const float height = item_array.item(id)->z;
+        EXPECT_GE(height, std::min(low, high)) << seed;
+        EXPECT_LE(height, std::max(low, high)) << seed;
+        EXPECT_EQ(height, std::trunc(height)) << "a whole number";
+        heights.push_back(height);
+        zoo->remove_item(item_array.item(id), false, false, false);
+    }
+    EXPECT_NE(std::min_element(heights.begin(), heights.end()), std::max_element(heights.begin(), heights.end()))
+        << "the heights vary";
 }
 
 } // namespace
