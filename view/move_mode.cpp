@@ -145,7 +145,7 @@ void ZooView::process_move() {
     if (move_tank_previews.count > 0) {
         // A lifted tank keeps its place and turn; only its water level moves.
         move_step_water_level(*zoo, *item);
-        if (!input.mouse_clicked(BUTTON_LEFT) || !(info->flags & item_player_adjust)) return;
+        if (!input.mouse_clicked(BUTTON_LEFT) || !info || !(info->flags & item_player_adjust)) return;
         if (Tank* tank = move_tank_under(*zoo, *item)) {
             AnimalMoodWatch watch(*zoo);
             move_apply_water_level(*zoo, *tank);
