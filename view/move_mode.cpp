@@ -123,6 +123,7 @@ void ZooView::process_move() {
     if (!zoo || !view) return;
     ViewPanels& panels = view_panels();
     if (panels.is_open(add_item_visitor_panel) && panels.mouse_over_panels()) return;
+    hide_previews_from_picking();
     // A unit that went while held is let go.
     if (move_unit_id && !held_unit()) clear_highlight();
     Item* item = held_item();
@@ -382,6 +383,7 @@ void ZooView::render_move() {
         render_lifted_tank(*zoo, *item);
         return;
     }
+    hide_previews_from_picking();
     const ItemInfo* info = item ? item->info() : nullptr;
     const int w = info ? info->get_width(move_orientation) : 1, d = info ? info->get_height(move_orientation) : 1;
     const bool allowed =

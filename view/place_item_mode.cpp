@@ -90,9 +90,20 @@ void place_stair_orientation(const Item& wall, int16_t& x, int16_t& z, int16_t& 
     }
 }
 
+void ZooView::hide_previews_from_picking() {
+    for (WorldObject* object : {preview_object, move_preview, move_unit_preview})
+        if (object && object->actor) object->actor->visible = 0;
+    for (int32_t k = 1; k <= move_tank_previews.count; ++k) {
+        WorldObject* object = nullptr;
+        std::memcpy(&object, move_tank_previews.get(k), sizeof object);
+        if (object && object->actor) object->actor->visible = 0;
+    }
+}
+
 uint32_t ZooView::place_item_step() {
     Zoo* zoo = current_zoo();
     if (!zoo || !view) return 0;
+    hide_previews_from_picking();
     ViewPanels& panels = view_panels();
     if ((panels.is_open(add_item_visitor_panel) || panels.is_open(animal_enrichment_panel)) &&
         panels.mouse_over_panels())
@@ -240,6 +251,7 @@ void ZooView::render_place_item() {
     if (count < 1) return;
     place_item_type = int16_t(std::clamp<int>(place_item_type, 1, count));
     ItemInfo& info = *item_res.get_item_info(place_item_type);
+    hide_previews_from_picking();
 
     // The cursor cell, only while the button is up, so that a drag turns the item in place.
     TargetPlace at{place_x, place_z, place_height, place_orientation};

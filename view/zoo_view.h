@@ -429,6 +429,9 @@ public:
     void render_lifted_tank(Zoo& zoo, const Item& piece);
     // Mode 10's door and stair choice from what lies under the mouse: false stops the frame.
     bool choose_door_or_stair(Zoo& zoo, int16_t& record, uint16_t& variant);
+    // The tools' previews drawn last frame stand under the mouse: the picks of this frame look through them
+    // (the next drawing shows them again).
+    void hide_previews_from_picking();
     // Where a placed or moved item would stand.
     struct TargetPlace {
         int16_t x, z;

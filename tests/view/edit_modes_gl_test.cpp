@@ -3,6 +3,7 @@
 // clicks and sold by a double click.
 #include "data/item_res.h"
 #include "engine/input.h"
+#include "render3d/actor.h"
 #include "render3d/view3d.h"
 #include "tests/view/park_frame_fixture.h"
 #include "view/view_modes.h"
@@ -11,6 +12,7 @@
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
+#include "world/world_object.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +72,11 @@ TEST_F(ParkFrameGl, ABenchIsPreviewedPlacedMovedAndSoldByScriptedInput) {
         for (uint32_t x = 0; x < preview.width; ++x) green += edit_green(preview.at(x, y));
     EXPECT_GT(green, 20) << "the footprint's green outline";
     EXPECT_GT(changed_pixels(before, preview), 200) << "the bench's preview and its outline";
+    // Drawn, the preview stands under the mouse; the mode's picks look through it.
+    ASSERT_NE(zoo_view.preview_object->actor, nullptr);
+    EXPECT_EQ(zoo_view.pick(mx, my, true).actor, zoo_view.preview_object->actor);
+    edit_step();
+    EXPECT_NE(zoo_view.pick(mx, my, true).actor, zoo_view.preview_object->actor);
 
     edit_click(mx, my);
     const uint32_t id = zoo_view.place_item_step();
