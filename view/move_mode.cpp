@@ -131,6 +131,9 @@ void ZooView::process_move() {
     if (!item && !move_unit_id) {
         if (input.mouse_clicked(BUTTON_RIGHT)) {
             set_mode(ZOOVIEW_MODE_DEFAULT, 1);
+            // Back to the panel that handed the move over.
+            if (panels.is_open(adopt_animal_panel)) panels.open_again(adopt_animal_panel);
+            else if (panels.is_open(staff_panel)) panels.open_again(staff_panel);
             return;
         }
         if (input.mouse_clicked(BUTTON_LEFT)) move_pick_up(*zoo);

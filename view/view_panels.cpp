@@ -15,6 +15,7 @@ void ViewPanels::tutorial_state(int& number, int& step) { number = step = 0; }
 void ViewPanels::set_tutorial_progress(uint32_t) {}
 void ViewPanels::ask_exhibit_name(const char*) {}
 void ViewPanels::open_exhibit_page(bool) {}
+void ViewPanels::open_again(ViewPanel) {}
 void ViewPanels::ask_question(const char*, const char*, QuestionHandler) {}
 
 ViewPanels& view_panels() { return ServiceSlot<ViewPanels>::get(); }

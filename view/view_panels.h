@@ -123,6 +123,9 @@ public:
     virtual void ask_exhibit_name(const char* proposed);
     // The terrain editor's exhibit page: the designs to place, or the designs to save over.
     virtual void open_exhibit_page(bool save_page);
+    // Opens the panel again as it was asked for: the adoption panel at its list page, the staff panel
+    // afresh (the move tool hands back to them when its move is cancelled).
+    virtual void open_again(ViewPanel panel);
     // The question box with the text as it is, the sprite beside it, OK and cancel; the handler gets the
     // answer. Nothing is asked until the interface answers.
     virtual void ask_question(const char* text, const char* sprite, QuestionHandler answer);

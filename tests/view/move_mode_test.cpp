@@ -336,3 +336,26 @@ TEST_F(MoveDoor, ADoorSlidesIntoTheFencePieceUnderTheMouseAndItsUndoPutsItBack) 
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MoveMode, ARightClickWithNothingHeldHandsBackToThePanelThatAskedForTheMove) {
+    struct Row {
+        const char* name;
+        std::vector<ViewPanel> open;
+        std::vector<ViewPanel> again;
+    };
+    for (const Row& r : {Row{"adoption first", {staff_panel, adopt_animal_panel}, {adopt_animal_panel}},
+                         Row{"staff", {staff_panel}, {staff_panel}}, Row{"none", {}, {}}}) {
+        zoo_view.set_mode(ZOOVIEW_MODE_MOVE, 1);
+        panels.open = r.open;
+        panels.opened_again.clear();
+        click(12, 12, BUTTON_RIGHT);
+        step();
+        EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_DEFAULT) << r.name;
+        EXPECT_EQ(panels.opened_again, r.again) << r.name;
+    }
+    panels.open.clear();
+}
+
+} // namespace

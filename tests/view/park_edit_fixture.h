@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,9 @@ public:
         handler = answer;
     }
     void tutorial_state(int& number, int& step) override { number = tutorial, step = tutorial_step; }
+    bool is_open(ViewPanel panel) override { return std::find(open.begin(), open.end(), panel) != open.end(); }
+    void open_again(ViewPanel panel) override { opened_again.push_back(panel); }
+    std::vector<ViewPanel> open, opened_again;
     std::vector<std::string> questions, sprites;
     QuestionHandler handler = nullptr;
     int tutorial = 0, tutorial_step = 0;
