@@ -225,12 +225,6 @@ void ZooView::actor_point_world(const Actor& actor, const ActorOwnerRecord& obje
 namespace {
 
 // The item an actor shows (items are actors of kind 3); null for any other actor.
-Item* item_of(const Actor* actor) {
-    if (!actor || actor->kind != 3) return nullptr;
-    auto* object = dynamic_cast<WorldObject*>(actor->owner_record);
-    return object ? object->as_item() : nullptr;
-}
-
 // The same up to the first "_": the family of a fence or a wall.
 bool same_family(const char* a, const char* b) {
     const size_t la = std::strcspn(a, "_"), lb = std::strcspn(b, "_");
@@ -239,11 +233,17 @@ bool same_family(const char* a, const char* b) {
 
 } // namespace
 
+Item* picked_item(const Actor* actor) {
+    if (!actor || actor->kind != 3) return nullptr;
+    auto* object = dynamic_cast<WorldObject*>(actor->owner_record);
+    return object ? object->as_item() : nullptr;
+}
+
 Item* ZooView::pick_region_item(int x, int y, bool fences) {
     Zoo* zoo = current_zoo();
     if (!zoo) return nullptr;
     PickResult r = pick(x, y, true);
-    if (Item* item = item_of(r.actor)) return item;
+    if (Item* item = picked_item(r.actor)) return item;
     if (!r.mesh || r.mesh->owner_kind != plane::owner_fences) return nullptr;
     // The merged fence and wall mesh: the piece whose cells hold the hit point.
     const int cx = int(r.x / cell_size), cz = int(r.z / cell_size);

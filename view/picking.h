@@ -3,6 +3,7 @@
 #include <cstdint>
 
 struct Actor;
+class Item;
 class plane;
 
 struct PickResult {
@@ -12,3 +13,6 @@ struct PickResult {
 
     bool hit() const { return mesh != nullptr; }
 };
+
+// The item whose actor was hit; null for another actor or none.
+Item* picked_item(const Actor* actor);

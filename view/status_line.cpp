@@ -40,6 +40,9 @@ constexpr auto process_steps = [] {
     steps[ZOOVIEW_MODE_TERRAIN_TEXTURE] = &ZooView::process_texture_tool;
     steps[ZOOVIEW_MODE_TERRAIN_SMOOTH] = &ZooView::process_smooth_brush;
     steps[ZOOVIEW_MODE_FLATTEN] = &ZooView::process_flatten_tool;
+    steps[ZOOVIEW_MODE_PLACE_ITEM] = &ZooView::process_place_item;
+    steps[ZOOVIEW_MODE_REMOVE] = &ZooView::process_remove;
+    steps[ZOOVIEW_MODE_MOVE] = &ZooView::process_move;
     return steps;
 }();
 constexpr auto render_steps = [] {
@@ -61,6 +64,9 @@ constexpr auto render_steps = [] {
     steps[ZOOVIEW_MODE_TERRAIN_TEXTURE] = &ZooView::render_texture_tool;
     steps[ZOOVIEW_MODE_TERRAIN_SMOOTH] = &ZooView::render_smooth_brush;
     steps[ZOOVIEW_MODE_FLATTEN] = &ZooView::render_flatten_tool;
+    steps[ZOOVIEW_MODE_PLACE_ITEM] = &ZooView::render_place_item;
+    steps[ZOOVIEW_MODE_REMOVE] = &ZooView::render_remove;
+    steps[ZOOVIEW_MODE_MOVE] = &ZooView::render_move;
     return steps;
 }();
 

@@ -32,6 +32,8 @@ void ViewPanels::tutorial_marks(int16_t& x1, int16_t& z1, int16_t& x2, int16_t& 
     tanks[0] = tanks[1] = 0;
 }
 const char* ViewPanels::thought_balloon_icon(int) { return nullptr; }
+void ViewPanels::open_again(ViewPanel) {}
+void ViewPanels::ask_question(const char*, const char*, QuestionHandler) {}
 
 ViewPanels& view_panels() { return ServiceSlot<ViewPanels>::get(); }
 void install_view_panels(ViewPanels* panels) { ServiceSlot<ViewPanels>::install(panels); }

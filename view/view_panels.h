@@ -103,6 +103,8 @@ struct PanelUnit {
     const char* name = ""; // the animal panel's name field
     uint16_t advice = 0;   // an advice entry the panel's advice box opens on; 0 none
 };
+// The question box's answer handler: called with the answer (1 OK, 0 cancel); it returns 1.
+using QuestionHandler = int32_t (*)(int32_t answer);
 
 class ViewPanels {
 public:
@@ -161,6 +163,12 @@ public:
     virtual void tutorial_marks(int16_t& x1, int16_t& z1, int16_t& x2, int16_t& z2, uint16_t tanks[2]);
     // The icon name of a thought bubble type, which is also its hover help's key; null for none.
     virtual const char* thought_balloon_icon(int type);
+    // Opens the panel again as it was asked for: the adoption panel at its list page, the staff panel
+    // afresh (the move tool hands back to them when its move is cancelled).
+    virtual void open_again(ViewPanel panel);
+    // The question box with the text as it is, the sprite beside it, OK and cancel; the handler gets the
+    // answer. Nothing is asked until the interface answers.
+    virtual void ask_question(const char* text, const char* sprite, QuestionHandler answer);
 };
 
 // The installed table (the neutral one while none is); installing null restores the neutral one.

@@ -34,12 +34,15 @@ class RepairMarker;
 class Unit;
 class Light;
 class Scene;
+class Tank;
 class Sector;
 class View3D;
 class WorldObject;
 class Zoo;
 class ZooUndo;
 struct FlattenStroke;
+struct ItemInfo;
+struct CellRect;
 class Texture;
 class plane;
 struct PathCurve;
@@ -457,6 +460,71 @@ public:
     void quick_save();
     void quick_load();
     void undo_step();
+    // Placing, removing and moving things (place_item_mode.cpp, remove_mode.cpp, move_mode.cpp).
+    // Mode 10: one catalogue record follows the mouse, turned by a drag or the apostrophe key, and is
+    // placed on a click with its price and one undo record. The id of the item placed this frame, or 0.
+    uint32_t place_item_step();
+    void process_place_item();
+    void render_place_item();
+    // Mode 11: a double click sells the object under the mouse, a dragged rectangle every item inside.
+    void process_remove();
+    void render_remove();
+    // The tank question's answer handler: on OK (1) the tank named by confirm_tank_id goes with its
+    // parts, its animals and what lives in its water. Always 1.
+    int32_t confirm_tank_removal(int32_t answer);
+    // Mode 11's steps: the object under the mouse on a double click (true when one went), one item sold
+    // or taken with its undo record, and the items of a rectangle with the sale booked at once.
+    bool remove_single(Zoo& zoo);
+    void remove_one(Zoo& zoo, Item& item, bool sell);
+    void remove_rect(Zoo& zoo, CellRect area);
+    // Mode 12: a click picks up an item or a unit, a second click puts it down.
+    void process_move();
+    void render_move();
+    // Mode 12's steps: the unit held while it lives with its stamp (null otherwise); picking up what lies
+    // under the mouse; letting go (back to mode 0 when the move was handed over); putting down at the target.
+    Unit* held_unit() const;
+    // The item held while it lives with its stamp; otherwise the held state is dropped and null returned.
+    Item* held_item();
+    void move_pick_up(Zoo& zoo);
+    void move_let_go();
+    void move_put_unit_down(Zoo& zoo, Unit& unit);
+    void move_put_item_down(Zoo& zoo, Item& item);
+    // A tank lifted by one of its water-level pieces: its pieces ghosted with a preview each, Page Up and
+    // Page Down stepping the water offset by 10 within the tank's limits, the click applying the new level.
+    void move_lift_tank(Zoo& zoo, Item& piece, Tank& tank);
+    void move_step_water_level(Zoo& zoo, const Item& piece);
+    void move_apply_water_level(Zoo& zoo, Tank& tank);
+    void render_lifted_tank(Zoo& zoo, const Item& piece);
+    // Mode 10's door and stair choice from what lies under the mouse: false stops the frame.
+    bool choose_door_or_stair(Zoo& zoo, int16_t& record, uint16_t& variant);
+    // The tools' previews drawn last frame stand under the mouse: the picks of this frame look through them
+    // (the next drawing shows them again).
+    void hide_previews_from_picking();
+    // Where a placed or moved item would stand.
+    struct TargetPlace {
+        int16_t x, z;
+        float height;
+        int16_t orientation;
+    };
+    // The cell under the mouse and the height an item of the record takes there (0 for lakes and docks,
+    // the water's surface for a floating item on water); without a cell the ground plane's point, height 0.
+    void aim_target(Zoo& zoo, const ItemInfo& info, TargetPlace& at, bool& have_cell);
+    // Lakes and docks to multiples of 8, docks to a door's standing place, doors into the fence piece of
+    // their family under the mouse (its height plus door_lift), stairs onto the tank wall under it.
+    void snap_target(Zoo& zoo, const ItemInfo& info, int16_t record, TargetPlace& at, float door_lift);
+    // The use places of an item standing at the target in blue, then its footprint in green when allowed,
+    // else in red.
+    void draw_item_footprint(Zoo& zoo, const ItemInfo& info, const TargetPlace& at, bool allowed);
+    int16_t place_x = 0, place_z = 0;
+    float place_height = 0.0f;
+    uint16_t place_variant = 0;
+    int16_t preview_item_type = 0;
+    int16_t confirm_tank_id = 0;
+    int16_t confirm_tank_box[4] = {}; // the asked tank's box: an id reused by another tank is not that tank
+    uint32_t move_item_stamp = 0;     // the held item's creation stamp
+    uint8_t move_orientation = 0;
+    float move_height = 0.0f;
+    float move_elevation = 0.0f;
 
     // "VIEW3D" "FOGENABL" and "FOGDIST", read on the first set_zoo that shows a zoo.
     uint8_t fog_read = 0;

@@ -4,6 +4,7 @@
 #include "data/item_res.h"
 #include "data/road_res.h"
 #include "data/terrain_res.h"
+#include "engine/game_text.h"
 #include "engine/misc.h"
 #include "engine/resource_set_list.h"
 #include "gx2d/sprite_set.h"
@@ -165,6 +166,34 @@ TEST_F(GroundAtlas, EveryRoadMaskAndWornPatchHasItsSprite) {
         expect_cell_on_page(road_sprite(road_res.get(i)->code), road_res.get(i)->code, 1024);
     for (const char* name : {"MASK1", "MASK2", "MASK3", "MASK4"}) expect_cell_on_page(mask_sprite(name), name, 512);
     for (const char* name : {"Dirty", "Dirty1", "Dirty2", "Dirty3"}) expect_cell_on_page(dirt_sprite(name), name, 512);
+}
+
+} // namespace
+
+namespace {
+
+// The removal question and the questions that name an animal or a staff member are worded in the basic
+// text table, the names passed as its two arguments; the question's icon is on the interface's icon page.
+TEST(ViewContent, TheQuestionsAndTheirIconAreInTheGame) {
+    test::GameDataRoot root;
+    ASSERT_TRUE(t_basic.load("RESOURCE\\T_BASIC.TXR"));
+    EXPECT_STRNE(t_basic.get_in_section("ZOOVIEW", 3), "");
+    for (int number : {1, 2}) {
+        const std::string text = t_basic.get_in_section("ZOOVIEW", number, "First", "%s%n");
+        EXPECT_NE(text.find("First"), std::string::npos) << number;
+        EXPECT_NE(text.find("%s%n"), std::string::npos) << number << ": a name is shown as it is, never as a format";
+    }
+    t_basic.free();
+
+    resource_set_list.init();
+    resource_set_list.select(resource_set_list.find("INTERFAC"));
+    SpriteSet icons;
+    icons.load("ICONS");
+    resource_set_list.close_set();
+    resource_set_list.deinit();
+    const SpriteEntry* question = icons.find("i_que");
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(dds_size(std::string("TEXTURE\\ICONS\\") + question->texture_name + ".DDS"), std::pair(256u, 256u));
 }
 
 } // namespace

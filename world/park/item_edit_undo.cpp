@@ -222,9 +222,11 @@ void ItemEditUndo::undo() {
     for (int pass = 1; pass <= 2; ++pass)
         for (int32_t k = removed.count; k >= 1; --k) {
             const ItemInfo* info = item_res.get_item_info(removed_at(k).info);
-            if (pass == 1 && info &&
-                (info->item_type == item_type_fence_door || info->item_type == item_type_tank_stair))
-                continue;
+            // Doors and stairs in the second pass only, everything else in the first only: an item put
+            // back once must not be put back again where its place test lets pieces stand together.
+            const bool second =
+                info && (info->item_type == item_type_fence_door || info->item_type == item_type_tank_stair);
+            if (second != (pass == 2)) continue;
             if (put_back(*zoo, k, box, fences, station)) restored = true;
         }
 

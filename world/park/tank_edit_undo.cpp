@@ -1,8 +1,10 @@
 #include "world/park/tank_edit_undo.h"
 
+#include "data/item_codes.h"
 #include "data/item_res.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
+#include "world/park/item_edit_undo.h"
 #include "world/park_drawing_side.h"
 #include "world/regions/tank.h"
 #include "world/zoo_list.h"
@@ -12,6 +14,16 @@
 #include <map>
 
 TankEditUndo::TankEditUndo(uint16_t zoo, bool all) : ZooUndo(kind_code), zoo_id(zoo), all_items(all ? 1 : 0) {}
+
+TankEditUndo::~TankEditUndo() = default;
+
+ItemEditUndo& TankEditUndo::removed_items() {
+    if (!items) {
+        items = std::make_unique<ItemEditUndo>(zoo_id, false);
+        items->book_money = 0;
+    }
+    return *items;
+}
 
 void TankEditUndo::save_rect(CellRect area) {
     const Zoo* zoo = zoo_list.zoo(zoo_id);
@@ -38,6 +50,8 @@ TankEditUndo::SavedTank TankEditUndo::copy_of(const Tank& tank) {
     s.x1 = tank.x1, s.z1 = tank.z1, s.x2 = tank.x2, s.z2 = tank.z2;
     s.anchor_x = tank.anchor_x, s.anchor_z = tank.anchor_z;
     s.water_depth = tank.water_depth;
+    s.min_height = tank.min_height, s.max_height = tank.max_height;
+    s.kind = tank.kind;
     s.dissolved = tank.dissolved;
     return s;
 }
@@ -88,21 +102,42 @@ void TankEditUndo::undo() {
         t->x1 = it->x1, t->z1 = it->z1, t->x2 = it->x2, t->z2 = it->z2;
         t->anchor_x = it->anchor_x, t->anchor_z = it->anchor_z;
         t->water_depth = it->water_depth;
+        t->min_height = it->min_height, t->max_height = it->max_height;
+        t->kind = it->kind;
         t->dissolved = it->dissolved;
         again[it->id] = t;
     }
 
     size_t k = 0;
+    for (int x = rect.x1; x <= rect.x2; ++x)
+        for (int z = rect.z1; z <= rect.z2; ++z) {
+            uint16_t id = cells[k++].tank_id;
+            if (auto found = again.find(id); found != again.end()) id = found->second->id;
+            else if (new_tank && id == edited.id) id = 0;
+            zoo->cell(x, z)->set_tank_id(id);
+        }
+
+    // The items removed with a tank come back on its cells, and its walls and stairs join it again.
+    if (items) {
+        items->undo();
+        for (auto& [old_id, t] : again)
+            for (int which = 0; which <= 1; ++which)
+                for (int32_t n = 1; n <= zoo->item_count(which); ++n) {
+                    Item* it = zoo->item(n, which);
+                    const ItemInfo* info = it ? it->info() : nullptr;
+                    if (info && info->item_class == item_class_tank && t->in_tank(it->x, it->y) &&
+                        t->find_item(it) == 0)
+                        t->add_wall_item(it->id);
+                }
+    }
+
+    k = 0;
     for (int x = rect.x1; x <= rect.x2 + 1; ++x)
         for (int z = rect.z1; z <= rect.z2 + 1; ++z) *zoo->corner(x, z) = corners[k++];
     k = 0;
     for (int x = rect.x1; x <= rect.x2; ++x)
         for (int z = rect.z1; z <= rect.z2; ++z) {
             const SavedCell& s = cells[k++];
-            uint16_t id = s.tank_id;
-            if (auto found = again.find(id); found != again.end()) id = found->second->id;
-            else if (new_tank && id == edited.id) id = 0;
-            zoo->cell(x, z)->set_tank_id(id);
             zoo->set_water_kind({x, z, x, z}, s.water_kind, 0, 0);
             zoo->set_water_level({x, z, x, z}, s.water_level);
         }
@@ -112,6 +147,7 @@ void TankEditUndo::undo() {
         kept->x1 = edited.x1, kept->z1 = edited.z1, kept->x2 = edited.x2, kept->z2 = edited.z2;
         kept->anchor_x = edited.anchor_x, kept->anchor_z = edited.anchor_z;
         kept->water_depth = edited.water_depth;
+        kept->min_height = edited.min_height, kept->max_height = edited.max_height;
     }
 
     const CellRect around = rect.grown(1, 1).clipped(zoo->width, zoo->depth);
@@ -125,5 +161,6 @@ void TankEditUndo::undo() {
     cost.book(*zoo);
     second_cost.book(*zoo);
     const UndoCost& shown = std::abs(second_cost.amount) > std::abs(cost.amount) ? second_cost : cost;
-    if (zoo->firm()) UndoCost::show(around, cost.amount + second_cost.amount, shown.colour);
+    if (zoo->firm() && cost.amount + second_cost.amount != 0.0f)
+        UndoCost::show(around, cost.amount + second_cost.amount, shown.colour);
 }
