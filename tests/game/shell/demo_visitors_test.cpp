@@ -439,5 +439,32 @@ TEST_F(DemoVisitorDay, VisitorsSitAtTheDolphinStandAndPay) {
     EXPECT_GE(stand->use_count, 1) << "a visitor got up, its visit counted and paid";
 }
 
+TEST_F(DemoVisitorDay, VisitorsUseTheStandsAndTheBoxesInsideTheGate) {
+    // The balloon stand, the souvenir stand, the donation box and the binocular stand just inside the gate:
+    // strolling visitors stop at them, pay or give, and one walks off with a balloon.
+    std::map<int, const Item*> found; // by item type
+    for (int list : {0, 1})
+        for (int32_t k = zoo->item_count(list); k >= 1; --k)
+            if (const Item* it = zoo->item(k, list); it && it->info())
+                for (int type : {109, 253, 260, 262})
+                    if (it->info()->item_type == type) found[type] = it;
+    ASSERT_EQ(found.size(), 4u) << "the demo park has the four new facilities";
+    auto uses = [&] {
+        int32_t n = 0;
+        for (const auto& [type, it] : found) n += it->use_count;
+        return n;
+    };
+    std::set<int32_t> balloons;
+    for (int k = 0; k < 12000 && (uses() < 3 || balloons.empty()); ++k) {
+        run(1);
+        for (const UVisitor* v : visitors())
+            if (v->has_balloon) balloons.insert(v->id);
+    }
+    EXPECT_GE(uses(), 3) << "visitors used the new stands and boxes";
+    EXPECT_FALSE(balloons.empty()) << "a visitor bought a balloon";
+    EXPECT_GE(found[262]->use_count, 1);
+    EXPECT_GT(zoo->donation_total, 0) << "the donations add up";
+}
+
 } // namespace
 } // namespace test
