@@ -439,31 +439,48 @@ TEST_F(DemoVisitorDay, VisitorsSitAtTheDolphinStandAndPay) {
     EXPECT_GE(stand->use_count, 1) << "a visitor got up, its visit counted and paid";
 }
 
-TEST_F(DemoVisitorDay, VisitorsUseTheStandsAndTheBoxesInsideTheGate) {
-    // The balloon stand, the souvenir stand, the donation box and the binocular stand just inside the gate:
-    // strolling visitors stop at them, pay or give, and one walks off with a balloon.
-    std::map<int, const Item*> found; // by item type
-    for (int list : {0, 1})
-        for (int32_t k = zoo->item_count(list); k >= 1; --k)
-            if (const Item* it = zoo->item(k, list); it && it->info())
-                for (int type : {109, 253, 260, 262})
-                    if (it->info()->item_type == type) found[type] = it;
-    ASSERT_EQ(found.size(), 4u) << "the demo park has the four new facilities";
-    auto uses = [&] {
-        int32_t n = 0;
-        for (const auto& [type, it] : found) n += it->use_count;
-        return n;
+// The balloon stand, the souvenir stand, the donation box and the binocular stand by the east-west path:
+// a visitor sent to each walks to its point on the path, plays the data's orders there and uses it; at the
+// balloon stand the seller hands over a balloon of one of the three colours.
+TEST_F(DemoVisitorDay, AVisitorUsesEachNewStandAndBoxFromThePath) {
+    struct UseCase {
+        int item_type;
+        uint32_t task;
     };
-    std::set<int32_t> balloons;
-    for (int k = 0; k < 12000 && (uses() < 3 || balloons.empty()); ++k) {
-        run(1);
-        for (const UVisitor* v : visitors())
-            if (v->has_balloon) balloons.insert(v->id);
+    const UseCase cases[] = {{262, 509}, {260, 510}, {253, 497}, {109, 498}};
+    for (const UseCase& c : cases) {
+        SCOPED_TRACE(c.item_type);
+        Item* it = nullptr;
+        for (int list : {0, 1})
+            for (int32_t k = zoo->item_count(list); k >= 1 && !it; --k)
+                if (Item* i = zoo->item(k, list); i && i->info() && i->info()->item_type == c.item_type) it = i;
+        ASSERT_NE(it, nullptr) << "the demo park has the facility";
+        auto* v = dynamic_cast<UVisitor*>(zoo_add_visitor(*zoo, it->x, 45, 'M', nullptr, nullptr));
+        ASSERT_NE(v, nullptr);
+        v->age_group = 'A';
+        v->in_park = 1;
+        v->donation_base = 4;
+        const int32_t total = zoo->donation_total;
+        v->set_task(c.task, static_cast<int32_t>(it->id));
+        for (int k = 0; k < 600 && v->task.task == c.task; ++k) run(1);
+        EXPECT_NE(v->task.task, c.task) << "the use is over";
+        EXPECT_EQ(it->use_count, 1);
+        ASSERT_EQ(v->activity_log_count(), 1);
+        EXPECT_EQ(v->activity_log[0].task, c.task);
+        if (c.task == 509) {
+            EXPECT_EQ(v->has_balloon, 1);
+            EXPECT_GE(v->balloon_item_type, 303) << "the seller handed over a balloon";
+            EXPECT_LE(v->balloon_item_type, 305);
+        }
+        if (c.task == 497) {
+            EXPECT_EQ(zoo->donation_total, total + 4);
+        } else {
+            EXPECT_GT(v->money_spent, 0.0f);
+        }
+        if (c.task == 498) {
+            EXPECT_EQ(it->figure_variant, UVisitor::binocular_viewer_size(v->appearance.model));
+        }
     }
-    EXPECT_GE(uses(), 3) << "visitors used the new stands and boxes";
-    EXPECT_FALSE(balloons.empty()) << "a visitor bought a balloon";
-    EXPECT_GE(found[262]->use_count, 1);
-    EXPECT_GT(zoo->donation_total, 0) << "the donations add up";
 }
 
 } // namespace
