@@ -483,5 +483,19 @@ TEST_F(DemoVisitorDay, AVisitorUsesEachNewStandAndBoxFromThePath) {
     }
 }
 
+// The umbrella orders of the demo data: the visitor opens its umbrella, then puts it away again.
+TEST_F(DemoVisitorDay, AVisitorOpensItsUmbrellaAndPutsItAway) {
+    auto* v = dynamic_cast<UVisitor*>(zoo_add_visitor(*zoo, 45, 60, 'F', nullptr, nullptr));
+    ASSERT_NE(v, nullptr);
+    v->in_park = 1;
+    for (uint32_t task : {UVisitor::task_umbrella_up, UVisitor::task_umbrella_down}) {
+        SCOPED_TRACE(task);
+        v->set_task(task, 0);
+        for (int k = 0; k < 200 && v->task.task == task; ++k) run(1);
+        EXPECT_NE(v->task.task, task) << "the order played through";
+        EXPECT_EQ(v->find_umbrella_prop() != 0, task == UVisitor::task_umbrella_up);
+    }
+}
+
 } // namespace
 } // namespace test
