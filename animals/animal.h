@@ -278,6 +278,7 @@ public:
     // lists for a refresh.
     float add_sales_fame(int count);
     float add_performance_fame(int count);
+    void add_performance(int count) override { add_performance_fame(count); }
     float add_sighting_fame(float amount);
     // The hour's advertising: the budget's gain, paid for by the hour's share of the daily budget when the
     // park's cash covers it (booked on the firm and its group); answers the level.

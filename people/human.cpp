@@ -31,11 +31,19 @@ uint16_t clamp_entry(uint16_t entry, size_t count) {
     return static_cast<uint16_t>(std::clamp<size_t>(entry, 1, count));
 }
 
+// Whether the texture is one of the list's.
+bool paint_of(const Texture& shown, const std::vector<std::string>& list) {
+    for (const std::string& name : list)
+        if (strcasecmp(shown.name, name.c_str()) == 0) return true;
+    return false;
+}
+
 // The paint of entry `entry` of list `from` on every material of the actor's mesh levels that shows the
-// first texture of list `first`; an entry outside the list changes nothing.
-bool swap_paint(Actor& actor, const std::vector<std::string>& first, const std::vector<std::string>& from, int entry) {
+// first texture of list `first`, or any paint of the two lists once one was put on (a change of outfit);
+// an entry outside the list changes nothing.
+bool swap_paint(Actor& actor, const std::vector<std::string>& first, const std::vector<std::string>& second,
+                const std::vector<std::string>& from, int entry) {
     if (entry < 1 || first.empty() || static_cast<size_t>(entry) > from.size()) return false;
-    const char* wanted = first.front().c_str();
     const char* paint = from[static_cast<size_t>(entry) - 1].c_str();
     bool any = false;
     for (int level = 0; level <= plane::lod_levels; ++level) {
@@ -44,7 +52,7 @@ bool swap_paint(Actor& actor, const std::vector<std::string>& first, const std::
         bool changed = false;
         for (Material& m : p->materials) {
             Texture* shown = m.textures[0];
-            if (!shown || strcasecmp(shown->name, wanted) != 0) continue;
+            if (!shown || (!paint_of(*shown, first) && !paint_of(*shown, second))) continue;
             Texture* t = texture_manager.find(paint);
             if (t) texture_manager.add_ref(t);
             else t = texture_manager.load(paint, 1);
@@ -62,8 +70,8 @@ bool swap_paint(Actor& actor, const std::vector<std::string>& first, const std::
 void swap_paints(Actor* actor, int model, bool second, int body, int head) {
     const HumanModelInfo* m = model >= 1 ? model_human_res.get(model) : nullptr;
     if (!actor || !actor->mesh || !m) return;
-    swap_paint(*actor, m->bodies, second ? m->bodies2 : m->bodies, body);
-    swap_paint(*actor, m->heads, second ? m->heads2 : m->heads, head);
+    swap_paint(*actor, m->bodies, m->bodies2, second ? m->bodies2 : m->bodies, body);
+    swap_paint(*actor, m->heads, m->heads2, second ? m->heads2 : m->heads, head);
 }
 
 } // namespace
@@ -104,7 +112,9 @@ void UHuman::choose_appearance(char kind) {
 }
 
 void UHuman::apply_textures(Actor* actor) const {
-    apply_model_textures(actor, appearance.model, appearance.body_texture, appearance.head_texture);
+    if (second_outfit())
+        apply_alt_model_textures(actor, appearance.model, appearance.alt_body_texture, appearance.alt_head_texture);
+    else apply_model_textures(actor, appearance.model, appearance.body_texture, appearance.head_texture);
 }
 
 void UHuman::apply_model_textures(Actor* actor, int model, int body, int head) {

@@ -67,8 +67,10 @@ public:
     // Completes the model, the texture words and the size factor (kind 'K' child, 'S' senior, 'A' adult).
     void choose_appearance(char kind);
 
-    // Puts the person's body and head paints on its actor.
+    // Puts the person's body and head paints on its actor: of the second lists while second_outfit holds.
     void apply_textures(Actor* actor) const;
+    // Whether the person wears its second outfit (a visitor's swimwear).
+    virtual bool second_outfit() const { return false; }
     // On every detail level of the actor's mesh, a material whose texture carries the first name of the
     // model's body (head) list takes entry body (head) of that list, or of the second lists for the
     // swimwear; 0 leaves it.

@@ -20,8 +20,8 @@ constexpr uint32_t task_human_walk_around = UHuman::task_walk_around;
 constexpr uint32_t task_human_talk = UHuman::task_talk;
 constexpr uint32_t task_human_idle_special = UHuman::task_idle_special;
 // The visitors' facility tasks: used at a point, and gone into.
-constexpr uint32_t visitor_point_tasks[] = {472, 473, 483, 484, 485, 486, 487};
-constexpr uint32_t visitor_inside_tasks[] = {464, 468, 471, 476, 477, 478, 479, 480, 481, 482};
+constexpr uint32_t visitor_point_tasks[] = {472, 473, 483, 484, 485, 486, 487, 492, 493};
+constexpr uint32_t visitor_inside_tasks[] = {464, 468, 471, 476, 477, 478, 479, 480, 481, 482, 495};
 
 Unit* make_visitor() { return new UVisitor(); }
 
@@ -160,6 +160,39 @@ void install_people() {
     for (uint32_t t : UVisitor::walk_in_tasks())
         bind_task_operations(t, member_task_operations<&UVisitor::begin_walk_in, &UVisitor::process_walk_in,
                                                        &UVisitor::walk_in_finished, &UVisitor::end_walk_in>());
+    for (uint32_t t : UVisitor::stand_tasks())
+        bind_task_operations(t, member_task_operations<&UVisitor::begin_stand, &UVisitor::process_stand,
+                                                       &UVisitor::stand_finished, &UVisitor::end_release_points>());
+    bind_task_operations(UVisitor::task_binocular_stand,
+                         member_task_operations<&UVisitor::begin_binocular_stand, &UVisitor::process_binocular_stand,
+                                                &UVisitor::binocular_stand_finished, &UVisitor::end_release_points>());
+    bind_task_operations(UVisitor::task_petting_pool,
+                         member_task_operations<&UVisitor::begin_petting_pool, &UVisitor::process_petting_pool,
+                                                &UVisitor::petting_pool_finished, &UVisitor::end_release_points>());
+    bind_task_operations(UVisitor::task_break_machine,
+                         member_task_operations<&UVisitor::begin_break_machine, &UVisitor::process_break_machine,
+                                                &UVisitor::break_machine_finished, &UVisitor::end_release_points>());
+    bind_task_operations(UVisitor::task_steal,
+                         member_task_operations<&UVisitor::begin_steal, &UVisitor::process_steal,
+                                                &UVisitor::steal_finished, &UVisitor::end_steal>());
+    bind_task_operations(UVisitor::task_throw_rubbish,
+                         member_task_operations<&UVisitor::begin_throw_rubbish, &UVisitor::process_throw_rubbish,
+                                                &UVisitor::throw_rubbish_finished, &UVisitor::end_throw_rubbish>());
+    bind_task_operations(UVisitor::task_mechanical_ride,
+                         member_task_operations<&UVisitor::begin_mechanical_ride, &UVisitor::process_mechanical_ride,
+                                                &UVisitor::mechanical_ride_finished, &UVisitor::end_release_points>());
+    bind_task_operations(UVisitor::task_animal_show,
+                         member_task_operations<&UVisitor::begin_animal_show, &UVisitor::process_animal_show,
+                                                &UVisitor::animal_show_finished, &UVisitor::end_inside_task>());
+    bind_task_operations(UVisitor::task_lesson,
+                         member_task_operations<&UVisitor::begin_lesson, &UVisitor::process_lesson,
+                                                &UVisitor::lesson_finished, &UVisitor::end_inside_task>());
+    bind_task_operations(UVisitor::task_run_from_shot,
+                         member_task_operations<&UVisitor::begin_run_from_shot, &UVisitor::process_run_from_shot,
+                                                &UVisitor::run_from_shot_finished, &UVisitor::end_run_from_shot>());
+    for (uint32_t t : {UVisitor::task_umbrella_up, UVisitor::task_umbrella_down})
+        bind_task_operations(t, member_task_operations<&UVisitor::begin_umbrella, &UVisitor::process_umbrella,
+                                                       &UVisitor::umbrella_finished, nullptr>());
     bind_task_operations(UVisitor::task_see_animal,
                          member_task_operations<&UVisitor::begin_see_animal, &UVisitor::process_see_animal,
                                                 &UVisitor::see_animal_finished, &UVisitor::end_see_animal>());
@@ -189,6 +222,12 @@ void uninstall_people() {
     for (uint32_t t : visitor_point_tasks) bind_task_operations(t, TaskOperations());
     for (uint32_t t : visitor_inside_tasks) bind_task_operations(t, TaskOperations());
     for (uint32_t t : UVisitor::walk_in_tasks()) bind_task_operations(t, TaskOperations());
+    for (uint32_t t : UVisitor::stand_tasks()) bind_task_operations(t, TaskOperations());
+    for (uint32_t t : {UVisitor::task_binocular_stand, UVisitor::task_petting_pool, UVisitor::task_break_machine,
+                       UVisitor::task_steal, UVisitor::task_throw_rubbish, UVisitor::task_run_from_shot,
+                       UVisitor::task_umbrella_up, UVisitor::task_umbrella_down, UVisitor::task_mechanical_ride,
+                       UVisitor::task_animal_show, UVisitor::task_lesson})
+        bind_task_operations(t, TaskOperations());
     for (uint32_t t : {UVisitor::task_leave_zoo, UVisitor::task_follow_leader, UVisitor::task_rest, UVisitor::task_eat,
                        UVisitor::task_drink, UVisitor::task_see_animal})
         bind_task_operations(t, TaskOperations());

@@ -360,6 +360,87 @@ public:
     // put out at once and the task ends without a visit.
     bool walk_in_come_out(int x, int z);
     bool walk_in_ride_running() const;
+    // Stands and small attractions used from outside (visitor_stands.cpp): the six stands and the donation
+    // box on one body, the binocular stand, the petting pool.
+    void begin_stand();
+    void process_stand();
+    void stand_finished(int16_t result);
+    static std::vector<uint32_t> stand_tasks();
+    void begin_binocular_stand();
+    void process_binocular_stand();
+    void binocular_stand_finished(int16_t result);
+    void begin_petting_pool();
+    void process_petting_pool();
+    void petting_pool_finished(int16_t result);
+    static constexpr uint32_t task_binocular_stand = 498;
+    static constexpr uint32_t task_petting_pool = 508;
+    // The binocular stand's setting for a visitor of that appearance model (0..4).
+    static int binocular_viewer_size(int model);
+    // What this visitor gives at a donation box: (bonus + 1) x base within 0..DA_MAX.
+    float donation_amount() const;
+    // The donation given, booked and added to the zoo's total; the wish to give is spent.
+    void make_donation();
+    // Reserves a free point of that name on the item and keeps its cell and direction as the use point;
+    // false when none is free.
+    bool claim_use_point(Item& item, const char* point);
+    // The walk to a free point of the task's item: notifies 0 when the item may not be used, 1 (a failed
+    // try) when every point is taken.
+    void approach_use_point(const char* point);
+    // The order at the use point, facing its direction; false when it was refused.
+    bool give_task_order(const char* order, uint32_t item, uint16_t para1, uint16_t extra);
+    // Doing harm (visitor_misbehave.cpp): kicking a machine, stealing from a stand, scattering a bin's
+    // rubbish; the broken machine and the theft are reported to the park.
+    void begin_break_machine();
+    void process_break_machine();
+    void break_machine_finished(int16_t result);
+    void begin_steal();
+    void process_steal();
+    void steal_finished(int16_t result);
+    // Lets the point go and clears the running-thief mark, however the theft ended.
+    void end_steal();
+    void begin_throw_rubbish();
+    void process_throw_rubbish();
+    void throw_rubbish_finished(int16_t result);
+    void end_throw_rubbish();
+    // Message 59 or 60 naming this visitor and the item, for the firm of the item's zoo.
+    void report_misbehaviour(int message, const Item& item);
+    static constexpr uint32_t task_break_machine = 488;
+    static constexpr uint32_t task_steal = 489;
+    static constexpr uint32_t task_throw_rubbish = 490;
+    static constexpr int message_machine_broken = 59;
+    static constexpr int message_theft = 60;
+    // Water and weather (visitor_gear.cpp): running from an elephant's water shot (the task's parameter the
+    // shot's octant), the umbrella up or down, and the change of clothes a locker room prepares.
+    void begin_run_from_shot();
+    void process_run_from_shot();
+    void run_from_shot_finished(int16_t result);
+    void end_run_from_shot();
+    void begin_umbrella();
+    void process_umbrella();
+    void umbrella_finished(int16_t result);
+    static constexpr uint32_t task_run_from_shot = 463;
+    static constexpr uint32_t task_umbrella_up = 547;
+    static constexpr uint32_t task_umbrella_down = 548;
+    // Into swimwear when in clothes, else back into clothes.
+    void prepare_change_of_clothes();
+    // The prepared change made as the visitor comes out, and the park view told to show the outfit.
+    void put_on_prepared_clothes();
+    bool second_outfit() const override { return in_swimwear != 0; }
+    // The coin ride, the animal show and the lesson (visitor_shows.cpp).
+    void begin_mechanical_ride();
+    void process_mechanical_ride();
+    void mechanical_ride_finished(int16_t result);
+    void begin_animal_show();
+    void process_animal_show();
+    void animal_show_finished(int16_t result);
+    void begin_lesson();
+    void process_lesson();
+    void lesson_finished(int16_t result);
+    // The motion order a coin ride plays by its catalogue name; null for a ride that does not move.
+    static const char* mechanical_ride_motion(const Item& ride);
+    static constexpr uint32_t task_mechanical_ride = 491;
+    static constexpr uint32_t task_animal_show = 474;
+    static constexpr uint32_t task_lesson = 475;
     // The animal the visitor watches or is about to watch; 0 none.
     uint16_t watched_animal_id() const;
     // A cell of the recorded road tile for the visitor to watch from, the whole footprint on the tile: five

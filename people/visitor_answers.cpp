@@ -31,6 +31,14 @@ float VisitorAnswers::satisfaction(const Unit* unit) {
     return v ? v->get_satisfaction() : 0.0f;
 }
 
+void VisitorAnswers::set_balloon(Unit* unit, int kind) {
+    // The colours in the order the stand hands them out.
+    static constexpr uint16_t balloon_types[3] = {303, 305, 304};
+    UVisitor* v = as_UVisitor(unit);
+    if (!v || kind < 1 || kind > 3) return;
+    v->balloon_item_type = balloon_types[kind - 1];
+}
+
 bool VisitorAnswers::visitor_cells(const Unit* unit, int& x, int& z, int& width, int& depth) {
     const UVisitor* v = visitor_of(unit);
     if (!v || !v->zoo()) return false;

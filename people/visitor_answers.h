@@ -19,6 +19,8 @@ public:
     float satisfaction(const Unit* visitor) override;
     bool visitor_cells(const Unit* visitor, int& x, int& z, int& width, int& depth) override;
     uint16_t watched_animal(const Unit* visitor) override;
+    // The balloon's item type (kind 1..3) the stand hands the visitor.
+    void set_balloon(Unit* visitor, int kind) override;
     int group_members(Unit* visitor, Unit** members, int room) override;
     Unit* group_leader(const Unit* visitor) override;
     void collect_nearby_items(Zoo& zoo, int x, int z, DynArray& list, int margin) override;

@@ -212,10 +212,18 @@ uint32_t UVisitor::get_item_task(const Item& item, UVisitor* visitor) {
     case vic_lost_and_found:
         offered = !(v.visitor_flags & flag_used_lost_and_found) && v.visiting_desire < v.init_visiting_desire * 0.5f;
         break;
-    // Not offered until the park answers them: an open station, a performer, a topic, a sign's exhibit.
+    case vic_performer: {
+        AnimalTheater* stage = const_cast<Item&>(item).as_animal_theater();
+        offered = stage && stage->pick_performer() != 0;
+        break;
+    }
+    case vic_topic: {
+        EducationCenter* centre = const_cast<Item&>(item).as_education_center();
+        offered = centre && centre->pick_programme() != 0;
+        break;
+    }
+    // Not offered until the park answers them: an open station, a sign's exhibit.
     case vic_open_station:
-    case vic_performer:
-    case vic_topic:
     case vic_sign: offered = false; break;
     }
     if (!offered) return 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 class Item;
+class UHuman;
 class Unit;
 class UVisitor;
 class Zoo;
@@ -43,15 +44,20 @@ public:
     virtual float sell_goods(uint16_t) { return 0.0f; }
     // A floating amount in the colour (0xAARRGGBB) over the unit's footprint.
     virtual void show_amount(const Unit&, float, uint32_t) {}
+    // A message of that type about the visitor for the zoo's firm (59 a machine broken, 60 a theft), the
+    // visitor's and the item's names its arguments.
+    virtual void post_visitor_message(int, const Unit&, const Zoo&, const char*, const char*) {}
 };
 
-// What a leaving visitor asks of the park view: whether the camera follows the unit, and to let it go. The
-// view installs its answer; until it does the camera follows nobody.
+// What a visitor asks of the park view: whether the camera follows the unit, to let it go, and to paint a
+// changed outfit. The view installs its answer; until it does the camera follows nobody.
 class VisitorViewSide {
 public:
     virtual ~VisitorViewSide() = default;
     virtual bool camera_follows(const Unit&) { return false; }
     virtual void stop_following() {}
+    // The person's look (its clothes or its swimwear) painted again on its actor.
+    virtual void show_outfit(const UHuman&) {}
 };
 
 // What a visitor buying at a shop asks of the park's economy, which owns the goods lines: whether the shop

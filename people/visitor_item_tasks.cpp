@@ -26,7 +26,9 @@ constexpr int visitor_inside_tries = 100;
 constexpr int32_t visitor_retry_draw = 5000;
 constexpr int visitor_fee_category = 0; // facility use
 
-enum class PointExtra : uint8_t { none, clear_litter, pay_fee, used_information, used_lost_and_found };
+// What a completed use does besides counting the visit; the gear shops (swimwear, scuba) also sell their
+// goods and are used from the point's own cell.
+enum class PointExtra : uint8_t { none, clear_litter, pay_fee, used_information, used_lost_and_found, swimwear, scuba };
 
 // A facility used at a point: its task, its first step (start, use, wait, done follow), the point's name,
 // the order played there, the retry threshold out of 0..5000 and what a completed use does besides.
@@ -47,13 +49,19 @@ constexpr VisitorPointRow visitor_point_rows[] = {
     {485, 1551, "USE_CAMERAPOST", "ORDER_VISITOR_STDSVR_CAMPOST", 1400, PointExtra::pay_fee},
     {486, 1555, "USE_INFOCENT", "ORDER_VISITOR_STDSVR_INFOCENT", 1400, PointExtra::used_information},
     {487, 1559, "USE_LOSTFOUN", "ORDER_VISITOR_STDSVR_LOSTFOUN", 1400, PointExtra::used_lost_and_found},
+    {492, 1578, "USE_SWIMWARE", "ORDER_VISITOR_STDSVR_SWIMWEAR", 400, PointExtra::swimwear},
+    {493, 1582, "USE_SCUBA", "ORDER_VISITOR_STDSVR_SCUBA", 400, PointExtra::scuba},
 };
+
+bool visitor_gear_row(const VisitorPointRow& row) {
+    return row.extra == PointExtra::swimwear || row.extra == PointExtra::scuba;
+}
 
 enum class InsideTest : uint8_t { none, item_class, item_type, item_type_with_animals, restaurant, gift_shop };
 // What a completed stay does besides counting the visit: nothing, a meal (hunger and thirst gone), a rest
 // room (the call of nature gone, the complaint about missing rest rooms withdrawn), shopping (gifts bought,
-// the opinion of the shop recorded).
-enum class InsideEnd : uint8_t { visit, meal, rest_room, shopping };
+// the opinion of the shop recorded), a change of clothes (prepared on entering, put on on coming out).
+enum class InsideEnd : uint8_t { visit, meal, rest_room, shopping, changing };
 
 // A facility the visitor goes into: its task, first step (start, approach, enter, inside, then a walk away
 // where the row has one, and done), the item test, the entrance point's name (null: the rest room's point
@@ -83,6 +91,7 @@ constexpr VisitorInsideRow visitor_inside_rows[] = {
     {480, 1528, InsideTest::item_type, 114, "USE_PHONE", 5, 12, false, false, InsideEnd::visit, false},
     {481, 1533, InsideTest::item_type, 124, "USE_PHOTO_BOOTH", 8, 15, true, false, InsideEnd::visit, false},
     {482, 1538, InsideTest::item_type_with_animals, 259, "USE_BINOTOWE", 15, 35, true, false, InsideEnd::visit, false},
+    {495, 1591, InsideTest::none, 0, "USE_LOCKERRM", 20, 40, false, true, InsideEnd::changing, false},
 };
 
 // A woman's or girl's rest room stay is longer.
@@ -91,6 +100,7 @@ constexpr int visitor_opinion_no_rest_room = 7;
 constexpr int visitor_walk_away_cells = 5;
 constexpr int visitor_gift_category = 3;
 constexpr int visitor_opinion_shopping = 5;
+constexpr int visitor_gear_category = 1; // the goods the gear shops sell
 
 template <class Row, size_t N>
 const Row* visitor_row_of(const Row (&rows)[N], uint32_t task) {
@@ -179,6 +189,12 @@ void UVisitor::process_point_use() {
             notify_task(0);
             return;
         }
+        if (visitor_gear_row(*row)) {
+            // The gear shops' orders aim at the point, not at the item.
+            if (!claim_use_point(*it, row->point)) notify_task(1);
+            else if (!give_task_order(row->order, it->id, 0, 0)) notify_task(0);
+            return;
+        }
         int16_t group = 0, point = 0;
         if (!find_interact_point(*it, &group, &point, row->point) || !reserve_interact_point(*it, group, point)) {
             notify_task(1); // a failed try
@@ -221,13 +237,22 @@ void UVisitor::point_use_finished(int16_t result) {
     case 1:
         if (reservation_count > 0) {
             if (Item* it = item_array.item(reservations[0].item)) {
-                count_visit(*it, 0);
+                Shop* shop = visitor_gear_row(*row) ? it->as_shop() : nullptr;
+                count_visit(*it, shop ? visitor_shop_side().buy_goods(*shop, visitor_gear_category, this) : 0.0f);
                 switch (row->extra) {
                 case PointExtra::none: break;
                 case PointExtra::clear_litter: visitor_flags &= static_cast<uint8_t>(~flag_has_litter); break;
                 case PointExtra::pay_fee: pay_fee(*it); break;
                 case PointExtra::used_information: visitor_flags |= flag_used_information; break;
                 case PointExtra::used_lost_and_found: visitor_flags |= flag_used_lost_and_found; break;
+                case PointExtra::swimwear:
+                    pay_fee(*it);
+                    has_swimwear = 1;
+                    break;
+                case PointExtra::scuba:
+                    pay_fee(*it);
+                    has_scuba_gear = 1;
+                    break;
                 }
             }
             release_interact_points();
@@ -299,6 +324,7 @@ void UVisitor::process_inside_use() {
             task.state = last;
             notify_task(1);
         } else if (it->inside_count < it->max_inside_count()) {
+            if (row->end == InsideEnd::changing) prepare_change_of_clothes();
             release_interact_points();
             enter_item(*it);
             visitor_store_minute(task, game_side().minute_of_day());
@@ -313,6 +339,7 @@ void UVisitor::process_inside_use() {
         if (minutes_since(game_side().minute_of_day(), since) <= static_cast<float>(task.parameter)) return;
         const uint32_t item = inside_item;
         if (leave_item(-1, -1)) {
+            if (row->end == InsideEnd::changing) put_on_prepared_clothes();
             task.parameter = static_cast<int32_t>(item);
             notify_task(1);
         }
@@ -373,6 +400,7 @@ void UVisitor::inside_use_finished(int16_t result) {
                 forget_opinion(visitor_opinion_no_rest_room);
                 break;
             case InsideEnd::shopping: record_opinion(visitor_opinion_shopping); break;
+            case InsideEnd::changing: break;
             }
         }
         break;

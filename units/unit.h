@@ -489,6 +489,8 @@ public:
     virtual float fierceness() const { return 0; }
     virtual int health_state() const { return 0; }
     virtual float injury() const { return 0; }
+    // A show's performer gains the reputation of that many performances.
+    virtual void add_performance(int) {}
     // What a zoo asks of an animal as it comes, goes or moves: whether it is dying, what its sale keeps back
     // of the price, its model-variant flag; its comfort components to recompute (bits of the dirty mask) with
     // its surroundings changed; a related animal that left.

@@ -2,6 +2,7 @@
 
 #include "engine/game_text.h"
 #include "engine/text_res.h"
+#include "people/human.h"
 #include "view/view_panels.h"
 #include "view/zoo_view.h"
 #include "world/items/item.h"
@@ -44,6 +45,10 @@ bool ViewParkSide::camera_follows(const Unit& unit) { return zoo_view.followed_u
 
 void ViewParkSide::stop_following() {
     zoo_view.follow_unit(0, visitor_follow_release_distance, visitor_follow_release_pitch);
+}
+
+void ViewParkSide::show_outfit(const UHuman& person) {
+    if (person.actor) person.apply_textures(person.actor);
 }
 
 void ViewParkSide::clear_highlight_of(const Item& item) {

@@ -25,4 +25,6 @@ public:
     // Whether the follow camera is on the unit; letting it go brings the camera back to its free distance.
     bool camera_follows(const Unit& unit) override;
     void stop_following() override;
+    // A person's changed outfit painted on its actor, when it has one.
+    void show_outfit(const UHuman& person) override;
 };

@@ -28,6 +28,10 @@ Group* GameParkFigures::player_group() {
     return nullptr;
 }
 
+float GameParkFigures::zoo_figure(const Zoo& zoo, ZooFigure figure, int) {
+    return figure == ZooFigure::donations ? static_cast<float>(zoo.donation_total) : 0.0f;
+}
+
 float GameParkFigures::firm_figure(const Zoo& zoo, FirmFigure figure) {
     Firm* firm = firm_array.get(zoo.firm_id);
     if (!firm) return 0;

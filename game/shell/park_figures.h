@@ -14,6 +14,8 @@ public:
     bool first_month() override;
     float subspecies_figure(SubspeciesFigure figure, int subspecies) override;
     float goods_figure(GoodsFigure figure, int goods, int month) override;
+    // The money given at a zoo's donation boxes; the zoo's release counters are not kept and read 0.
+    float zoo_figure(const Zoo& zoo, ZooFigure figure, int k) override;
     float fee_constant(FeeConstant which) override;
     bool has_photo(uint32_t mask) override;
 

@@ -4,6 +4,7 @@
 #include "game/economy/economy_constants.h"
 #include "game/economy/firm.h"
 #include "game/economy/goods_array.h"
+#include "game/shell/message_system.h"
 #include "people/visitor.h"
 #include "world/items/shop.h"
 #include "world/park/zoo.h"
@@ -19,6 +20,13 @@ Firm* visitor_zoo_firm(const Zoo& zoo) { return firm_array.get(zoo.firm_id); }
 } // namespace
 
 uint32_t VisitorGameAnswers::tick_count() { return game_app.tick_count; }
+
+void VisitorGameAnswers::post_visitor_message(int type, const Unit& visitor, const Zoo& zoo, const char* visitor_name,
+                                              const char* item_name) {
+    // Names players typed are values of the message's own text, never a format.
+    message_system.post(type, static_cast<uint16_t>(visitor.id), zoo.firm_id, visitor_name ? visitor_name : "",
+                        item_name ? item_name : "");
+}
 
 float VisitorGameAnswers::variety_rating(const Zoo& zoo) {
     Firm* f = visitor_zoo_firm(zoo);

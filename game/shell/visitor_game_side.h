@@ -9,6 +9,9 @@ public:
     float variety_rating(const Zoo& zoo) override;
     float hygiene_rating(const Zoo& zoo) override;
     float complaint_weight_factor() override;
+    // Message 59 or 60 about the visitor for the zoo's firm.
+    void post_visitor_message(int type, const Unit& visitor, const Zoo& zoo, const char* visitor_name,
+                              const char* item_name) override;
     // The shop's goods entries in its order; none for an item that is no shop.
     std::vector<ShopGoodsLine> shop_goods(const Item& shop) override;
     // One unit of the entry sold and booked on the shop's firm and group; the price, 0 for no such entry.

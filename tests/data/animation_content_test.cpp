@@ -249,7 +249,13 @@ TEST_P(DemoVisitorModels, RowPaintsActionsAndShadows) {
     EXPECT_EQ(row->heads[2], std::string(c.model) + "-HEAD-2");
     for (size_t k = 1; k < row->heads.size(); ++k)
         EXPECT_TRUE(game_file("USERDATA\\VISITOR\\" + row->heads[k] + ".BMP")) << row->heads[k];
-    EXPECT_TRUE(row->heads2.empty() && row->bodies2.empty());
+    // The swimwear: three bodies of the second list, pictures of the game folder; the head stays.
+    ASSERT_EQ(row->bodies2.size(), 3u);
+    for (size_t k = 0; k < row->bodies2.size(); ++k) {
+        EXPECT_EQ(row->bodies2[k], std::string(c.model) + "Swim" + std::to_string(k + 1));
+        EXPECT_TRUE(game_file("TEXTURE\\PEOPLE\\" + row->bodies2[k] + ".DDS")) << row->bodies2[k];
+    }
+    EXPECT_TRUE(row->heads2.empty());
 
     EXPECT_EQ(model->anim_group, animation_res.find_group(c.group));
     for (const char* action : {"IDLE",
@@ -297,12 +303,31 @@ TEST_P(DemoVisitorModels, RowPaintsActionsAndShadows) {
         EXPECT_STREQ(m->anim_name, action);
         EXPECT_EQ(file_of(m), c.model) << action;
     }
+    // The stands', the boxes', the umbrella's and the misbehaving actions play standing clips of the model.
+    for (const char* action : {"VISITOR_USE_BSTAND_START1", "VISITOR_USE_BSTAND_START2", "VISITOR_USE_BSTAND_START3",
+                               "VISITOR_USE_BSTAND_MOVE",   "VISITOR_USE_BSTAND_END",    "VISITOR_MAKE_DONATIONS1",
+                               "VISITOR_MAKE_DONATIONS2",   "VISITOR_MAKE_DONATIONS3",   "VISITOR_BREAK_MACHINE1",
+                               "VISITOR_BREAK_MACHINE2",    "VISITOR_BREAK_MACHINE3",    "VISITOR_STEAL",
+                               "VISITOR_THROW_RUBBISH_1_A", "VISITOR_THROW_RUBBISH_1_B", "VISITOR_THROW_RUBBISH_2_A",
+                               "VISITOR_THROW_RUBBISH_2_B", "VISITOR_THROW_RUBBISH_C",   "VISITOR_THROW_RUBBISH_D",
+                               "VISITOR_UMBRELLA_PICK_UP",  "VISITOR_UMBRELLA_PICK_DOWN"}) {
+        const AnimationMapping* m = mapping(c.group, action);
+        ASSERT_NE(m, nullptr) << action;
+        EXPECT_EQ(m->action, find_action_code(action)) << action;
+        EXPECT_EQ(file_of(m), c.model) << action;
+    }
     // A walk's speed (world units a second) takes a visitor across a 32-unit cell within a second or so: a
     // crawl keeps arriving groups at the gate.
     const AnimationMapping* walk = mapping(c.group, "WALK");
     ASSERT_NE(walk, nullptr);
     EXPECT_GE(walk->para1, 24.0f) << c.group;
     EXPECT_LE(walk->para1, 64.0f) << c.group;
+    // Running from a water shot or with stolen money: twice the walking pace.
+    for (const char* condition : {"COND_RUN", "COND_RUN_STEAL"}) {
+        const AnimationMapping* run = mapping(c.group, "WALK", condition);
+        ASSERT_NE(run, nullptr) << condition;
+        EXPECT_FLOAT_EQ(run->para1, 2 * walk->para1) << condition;
+    }
     EXPECT_EQ(model->simple_shadow, model_res.find_model((std::string(c.model) + "_S").c_str(), 0));
     EXPECT_EQ(model->detail_shadow, model_res.find_model((std::string(c.model) + "_D").c_str(), 1));
     EXPECT_NE(model->simple_shadow, 0);

@@ -1,5 +1,6 @@
 // A person's paints on its actor: the body and head entries replace exactly the materials that show the
-// first names of the model's lists, on every detail level, through the texture manager.
+// first names of the model's lists (or, once painted, any of their names), on every detail level, through
+// the texture manager.
 #include "data/model_human_res.h"
 #include "people/human.h"
 #include "render3d/actor.h"
@@ -114,6 +115,33 @@ TEST_F(PersonPaints, APersonPutsOnItsOwnEntriesAndAnActorWithoutAMeshIsLeft) {
     Actor bare;
     person.apply_textures(&bare);
     person.apply_textures(nullptr);
+}
+
+// A person whose outfit is switched from outside.
+class Swimmer : public UHuman {
+public:
+    bool second_outfit() const override { return swimming; }
+    bool swimming = false;
+};
+
+TEST_F(PersonPaints, AChangeOfOutfitRepaintsTheSameActorAndBackAgain) {
+    Swimmer person;
+    person.appearance = {1, 2, 2, 0, 2, 0};
+    person.apply_textures(&actor);
+    person.swimming = true;
+    person.apply_textures(&actor);
+    for (int n = 0; n <= plane::lod_levels; ++n) {
+        EXPECT_STREQ(shown(n, 0), "SWIM_B") << n;
+        EXPECT_STREQ(shown(n, 1), "HEAD_B") << n; // no second head list: the head stays
+        EXPECT_STREQ(shown(n, 2), "OTHER") << n;
+    }
+    person.swimming = false;
+    person.apply_textures(&actor);
+    for (int n = 0; n <= plane::lod_levels; ++n) {
+        EXPECT_STREQ(shown(n, 0), "BODY_B") << n;
+        EXPECT_STREQ(shown(n, 1), "HEAD_B") << n;
+        EXPECT_STREQ(shown(n, 2), "OTHER") << n;
+    }
 }
 
 } // namespace

@@ -32,10 +32,14 @@ struct VisitorGame : VisitorGameSide {
     float variety = 0;
     float complaint_factor = 0;
     std::vector<std::string> amounts;
+    // Posted messages as "<type> <unit> <visitor name>|<item name>".
+    std::vector<std::string> messages;
     uint32_t tick_count() override { return ticks; }
     float variety_rating(const Zoo&) override { return variety; }
     float complaint_weight_factor() override { return complaint_factor; }
     void show_amount(const Unit& unit, float amount, uint32_t colour) override;
+    void post_visitor_message(int type, const Unit& unit, const Zoo& zoo, const char* visitor,
+                              const char* item) override;
 };
 
 class VisitorPark {

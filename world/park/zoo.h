@@ -392,6 +392,8 @@ public:
     int16_t visitor_count = 0;
     // Departed visitors, the hours of their visits and the average (whole hours, 0..99999).
     int32_t departed_visitors = 0, total_visit_hours = 0, average_visit_hours = 0;
+    // The money visitors gave at the donation boxes, whole units.
+    int32_t donation_total = 0;
     int8_t extra_visitors = 0;
     uint8_t* buffer_a = nullptr;
     uint32_t count_a = 0;

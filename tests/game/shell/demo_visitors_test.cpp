@@ -393,5 +393,63 @@ TEST_F(DemoVisitorDay, VisitorsSitAtTheDolphinStandAndPay) {
     EXPECT_GE(stand->use_count, 1) << "a visitor got up, its visit counted and paid";
 }
 
+// The balloon stand, the souvenir stand, the donation box and the binocular stand by the east-west path:
+// a visitor sent to each walks to its point on the path, plays the data's orders there and uses it; at the
+// balloon stand the seller hands over a balloon of one of the three colours.
+TEST_F(DemoVisitorDay, AVisitorUsesEachNewStandAndBoxFromThePath) {
+    struct UseCase {
+        int item_type;
+        uint32_t task;
+    };
+    const UseCase cases[] = {{262, 509}, {260, 510}, {253, 497}, {109, 498}};
+    for (const UseCase& c : cases) {
+        SCOPED_TRACE(c.item_type);
+        Item* it = nullptr;
+        for (int list : {0, 1})
+            for (int32_t k = zoo->item_count(list); k >= 1 && !it; --k)
+                if (Item* i = zoo->item(k, list); i && i->info() && i->info()->item_type == c.item_type) it = i;
+        ASSERT_NE(it, nullptr) << "the demo park has the facility";
+        auto* v = dynamic_cast<UVisitor*>(zoo_add_visitor(*zoo, it->x, 45, 'M', nullptr, nullptr));
+        ASSERT_NE(v, nullptr);
+        v->age_group = 'A';
+        v->in_park = 1;
+        v->donation_base = 4;
+        const int32_t total = zoo->donation_total;
+        v->set_task(c.task, static_cast<int32_t>(it->id));
+        for (int k = 0; k < 600 && v->task.task == c.task; ++k) run(1);
+        EXPECT_NE(v->task.task, c.task) << "the use is over";
+        EXPECT_EQ(it->use_count, 1);
+        ASSERT_EQ(v->activity_log_count(), 1);
+        EXPECT_EQ(v->activity_log[0].task, c.task);
+        if (c.task == 509) {
+            EXPECT_EQ(v->has_balloon, 1);
+            EXPECT_GE(v->balloon_item_type, 303) << "the seller handed over a balloon";
+            EXPECT_LE(v->balloon_item_type, 305);
+        }
+        if (c.task == 497) {
+            EXPECT_EQ(zoo->donation_total, total + 4);
+        } else {
+            EXPECT_GT(v->money_spent, 0.0f);
+        }
+        if (c.task == 498) {
+            EXPECT_EQ(it->figure_variant, UVisitor::binocular_viewer_size(v->appearance.model));
+        }
+    }
+}
+
+// The umbrella orders of the demo data: the visitor opens its umbrella, then puts it away again.
+TEST_F(DemoVisitorDay, AVisitorOpensItsUmbrellaAndPutsItAway) {
+    auto* v = dynamic_cast<UVisitor*>(zoo_add_visitor(*zoo, 45, 60, 'F', nullptr, nullptr));
+    ASSERT_NE(v, nullptr);
+    v->in_park = 1;
+    for (uint32_t task : {UVisitor::task_umbrella_up, UVisitor::task_umbrella_down}) {
+        SCOPED_TRACE(task);
+        v->set_task(task, 0);
+        for (int k = 0; k < 200 && v->task.task == task; ++k) run(1);
+        EXPECT_NE(v->task.task, task) << "the order played through";
+        EXPECT_EQ(v->find_umbrella_prop() != 0, task == UVisitor::task_umbrella_up);
+    }
+}
+
 } // namespace
 } // namespace test

@@ -28,6 +28,7 @@
 #include "units/math_expression.h"
 #include "units/unit_scripts.h"
 #include "world/park/zoo.h"
+#include "world/zoo_list.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,16 @@ TEST_F(GameFigures, TheGroupsMonthFiguresByTheMonthFlag) {
     group.count_birth(1);
     EXPECT_EQ(goal("animal_born_count(1)"), 2);
     EXPECT_EQ(goal("animal_born_count(0 - 1) + animal_born_count(500) + animal_sold_count(999, 1)"), 0);
+}
+
+TEST_F(GameFigures, TheDonationsCollectedAddUpOverTheZoos) {
+    Zoo* harbour = zoo_list.add(nullptr, 1, 8, 8);
+    Zoo* bay = zoo_list.add(nullptr, 1, 8, 8);
+    ASSERT_TRUE(harbour && bay);
+    harbour->donation_total = 12;
+    bay->donation_total = 30;
+    EXPECT_EQ(goal("total_donation_collected"), 42);
+    zoo_list.clear();
 }
 
 TEST_F(GameFigures, FeeConstantsAsTheFirmsHaveThem) {
