@@ -9,10 +9,13 @@
 #include "animals/big_cats.h"
 #include "animals/camel.h"
 #include "animals/cheetah.h"
+#include "animals/crocodile.h"
 #include "animals/deer.h"
 #include "animals/elephant.h"
 #include "animals/fish_sharks.h"
 #include "animals/giraffe.h"
+#include "animals/kangaroo.h"
+#include "animals/komodo.h"
 #include "animals/leopard.h"
 #include "animals/lion.h"
 #include "animals/ostrich.h"
@@ -70,6 +73,9 @@ Unit* make_animal() {
     case UWShark::factory_id: return new UWShark();
     case USailfish::factory_id: return new USailfish();
     case USawfish::factory_id: return new USawfish();
+    case UKangaro::factory_id: return new UKangaro();
+    case UCrocodile::factory_id: return new UCrocodile();
+    case UKomodo::factory_id: return new UKomodo();
     default: return new UAnimal(species_class(N));
     }
 }

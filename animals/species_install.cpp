@@ -2,6 +2,9 @@
 #include "animals/amphibious.h"
 #include "animals/animal_task_ops.h"
 #include "animals/big_cats.h"
+#include "animals/crocodile.h"
+#include "animals/kangaroo.h"
+#include "animals/komodo.h"
 #include "animals/leopard.h"
 #include "animals/panda.h"
 #include "animals/penguin.h"
@@ -21,6 +24,7 @@ TaskOperations species_operations(void (*end)(Unit&)) {
 void (*species_end_of(uint32_t task))(Unit&) {
     switch (task) {
     case panda_task::eat: return &animal_call<UPanda, &UPanda::end_eat>;
+    case crocodile_task::eat: return &animal_call<UCrocodile, &UCrocodile::end_eat>;
     case leopard_task::eat: return &animal_call<ULeopard, &ULeopard::end_eat>;
     case leopard_task::sit_on_log:
     case panda_task::lie_on_log:
@@ -50,7 +54,12 @@ void (*species_end_of(uint32_t task))(Unit&) {
     case rhino_task::play_with_artificial_animal:
     case rhino_task::play_with_barrel:
     case rhino_task::play_boomer_ball:
-    case zebra_task::play_with_scratching_post: return &animal_call<USpecies, &USpecies::end_release_points>;
+    case zebra_task::play_with_scratching_post:
+    case kangaroo_task::play_with_boomer_ball:
+    case komodo_task::lie_on_sunbathing_rock:
+    case komodo_task::lie_on_hollow_log:
+    case komodo_task::lie_head_on_rock:
+    case komodo_task::climb_on_rock: return &animal_call<USpecies, &USpecies::end_release_points>;
     case leopard_task::chasing:
     case leopard_task::chased:
     case panther_task::chasing:
@@ -88,6 +97,12 @@ void bind_species_tasks() {
             bind_task_operations(s.task, species_operations<UGTortoise>(end));
         else if (s.task >= zebra_task::lick_other_head && s.task <= zebra_task::point_ear_in_other_dir)
             bind_task_operations(s.task, species_operations<UZebra>(end));
+        else if (s.task >= crocodile_task::eat && s.task <= crocodile_task::float_or_sink)
+            bind_task_operations(s.task, species_operations<UCrocodile>(end));
+        else if (s.task >= kangaroo_task::scratch && s.task <= kangaroo_task::look_around)
+            bind_task_operations(s.task, species_operations<UKangaro>(end));
+        else if (s.task >= komodo_task::idle_special && s.task <= komodo_task::climb_on_rock)
+            bind_task_operations(s.task, species_operations<UKomodo>(end));
         else if (s.task >= fish_task::sailfish_walk_around && s.task <= fish_task::wshark_fight)
             bind_task_operations(s.task, species_operations<UWaterSpecies>(end)); // sea lion to white shark
         else bind_task_operations(s.task, species_operations<UCat>(end)); // cheetah, leopard, lion, panther, puma
