@@ -15,6 +15,7 @@
 #include "animals/fish_sharks.h"
 #include "animals/giraffe.h"
 #include "animals/kangaroo.h"
+#include "animals/koala.h"
 #include "animals/komodo.h"
 #include "animals/leopard.h"
 #include "animals/lion.h"
@@ -74,6 +75,7 @@ Unit* make_animal() {
     case USailfish::factory_id: return new USailfish();
     case USawfish::factory_id: return new USawfish();
     case UKangaro::factory_id: return new UKangaro();
+    case UKoala::factory_id: return new UKoala();
     case UCrocodile::factory_id: return new UCrocodile();
     case UKomodo::factory_id: return new UKomodo();
     default: return new UAnimal(species_class(N));

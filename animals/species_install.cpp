@@ -4,6 +4,7 @@
 #include "animals/big_cats.h"
 #include "animals/crocodile.h"
 #include "animals/kangaroo.h"
+#include "animals/koala.h"
 #include "animals/komodo.h"
 #include "animals/leopard.h"
 #include "animals/panda.h"
@@ -25,6 +26,8 @@ void (*species_end_of(uint32_t task))(Unit&) {
     switch (task) {
     case panda_task::eat: return &animal_call<UPanda, &UPanda::end_eat>;
     case crocodile_task::eat: return &animal_call<UCrocodile, &UCrocodile::end_eat>;
+    case koala_task::eat_leaf: return &animal_call<UKoala, &UKoala::end_eat_leaf>;
+    case koala_task::load: return &animal_call<UKoala, &UKoala::end_load>;
     case leopard_task::eat: return &animal_call<ULeopard, &ULeopard::end_eat>;
     case leopard_task::sit_on_log:
     case panda_task::lie_on_log:
@@ -101,6 +104,8 @@ void bind_species_tasks() {
             bind_task_operations(s.task, species_operations<UCrocodile>(end));
         else if (s.task >= kangaroo_task::scratch && s.task <= kangaroo_task::look_around)
             bind_task_operations(s.task, species_operations<UKangaro>(end));
+        else if (s.task >= koala_task::idle && s.task <= koala_task::load)
+            bind_task_operations(s.task, species_operations<UKoala>(end));
         else if (s.task >= komodo_task::idle_special && s.task <= komodo_task::climb_on_rock)
             bind_task_operations(s.task, species_operations<UKomodo>(end));
         else if (s.task >= fish_task::sailfish_walk_around && s.task <= fish_task::wshark_fight)

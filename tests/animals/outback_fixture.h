@@ -6,6 +6,7 @@
 
 #include "animals/crocodile.h"
 #include "animals/kangaroo.h"
+#include "animals/koala.h"
 #include "animals/komodo.h"
 #include "data/item_res.h"
 #include "data/terrain_res.h"
@@ -30,7 +31,7 @@ protected:
     Outback() {
         kangaroos = world.subspecies("Kangaroo", UKangaro::factory_id);
         komodos = world.subspecies("Komodo", UKomodo::factory_id);
-        koalas = world.subspecies("Koala", 21);
+        koalas = world.subspecies("Koala", UKoala::factory_id);
         crocodiles = world.subspecies("Crocodile", UCrocodile::factory_id);
         kangaroo_adult = world.model(kangaroos, 'F', 'A', {1, 1, 1});
         kangaroo_young = world.model(kangaroos, 'M', 'B', {1, 1, 1});
@@ -63,6 +64,9 @@ protected:
     }
     UKomodo& komodo(int x, int z) { return animal<UKomodo>(komodo_adult, x, z); }
     UCrocodile& crocodile(int x, int z) { return animal<UCrocodile>(crocodile_adult, x, z); }
+    UKoala& koala(int x, int z, char gender = 'F', bool adult = true) {
+        return animal<UKoala>(!adult ? koala_young : gender == 'M' ? koala_male : koala_female, x, z, adult);
+    }
 
     // An item of catalogue record k at cell (x, z), on the zoo's lists.
     Item& put(int k, int x, int z) {
