@@ -4,6 +4,7 @@
 // dolphin's lists pass the same gates.
 #include "animals/bear.h"
 #include "animals/camel.h"
+#include "animals/kangaroo.h"
 #include "animals/panda.h"
 #include "animals/rhino.h"
 #include "animals/sea_mammal.h"
@@ -715,6 +716,32 @@ TEST_F(DemoCamel, TheOrcasTricksPlayItsOwnActions) {
     expect_own_actions(
         "AGOrca",
         {"ORDER_PLAY_FIGHT1", "ORDER_PLAY_FIGHT2", "ORDER_ORCA_PLAY_WITH_CHILD", "ORDER_ORCA_PLAY_WITH_MOTHER"}, swim);
+}
+
+// The demo kangaroo: its rows make kangaroos of the kangaroo's class, adult and joey, with a task list of
+// their own holding every kangaroo task and the shelter it goes to at lightning and snow; its orders play
+// actions of its own animation group.
+TEST_F(DemoCamel, TheKangarooHasItsRowsListAndOrders) {
+    const uint16_t kangaroos = species_res.find_subspecies("KANGAROO");
+    ASSERT_GT(kangaroos, 0);
+    EXPECT_EQ(species_res.get_subspecies(kangaroos)->species, UKangaro::factory_id);
+    for (char gender : {'M', 'F'})
+        for (char age : {'A', 'B'}) {
+            const int row = model_species_res.find_model(kangaroos, gender, age);
+            ASSERT_GT(row, 0) << gender << age;
+            UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 2, 2);
+            EXPECT_NE(a.as_UKangaro(), nullptr) << gender << age;
+        }
+    const AnimalTaskList* list = task_res.find_task_list(kangaroos);
+    ASSERT_NE(list, nullptr);
+    for (const auto& e : list->entries) EXPECT_GT(e.task, 0) << "entry " << e.index << " names no task";
+    for (uint32_t task = 167; task <= 174; ++task) EXPECT_NE(list->find_task(task), nullptr) << task;
+    EXPECT_NE(list->find_task(29), nullptr);
+    expect_own_actions("AGKanga",
+                       {"ORDER_KANGAROO_SCRATCH_STOMACH", "ORDER_KANGAROO_SCRATCH_BACK", "ORDER_KANGAROO_DIG",
+                        "ORDER_KANGAROO_LICK_FORARM", "ORDER_KANGAROO_FIGHT1", "ORDER_KANGAROO_FIGHT2",
+                        "ORDER_KANGAROO_FEED_CHILD", "ORDER_KANGAROO_DRINK_MILK", "ORDER_KANGAROO_PLAY_BOOMER_BALL",
+                        "ORDER_KANGAROO_PLAY_BOOMER_BALLB", "ORDER_KANGAROO_LOOK_AROUND"});
 }
 
 } // namespace

@@ -76,7 +76,7 @@ const ModelCase model_cases[] = {
     {"BUCKET", "MODEL\\ITEM\\", false, 1, 1, nullptr},        {"TREATMENT_BOX", "MODEL\\ITEM\\", false, 2, 2, nullptr},
     {"elephant", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},      {"giraffe", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"DOLPHIN_STAND", "MODEL\\ITEM\\", false, 3, 2, nullptr}, {"bear", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
-    {"polar_bear", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"polar_bear", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},    {"kangaroo", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
@@ -354,6 +354,19 @@ TEST_F(ModelContent, TheBearsActionsStayInsideItsBounds) {
     EXPECT_GT(top_of(*model, "CLAW", 700.0f) - top_of(*model, "IDLE"), 6.0f);
 }
 
+// Every action of the kangaroo's animation group stays inside its bounds and moves something; lying, it rests
+// low, and a hop lifts it off the ground.
+TEST_F(ModelContent, TheKangaroosActionsStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_case("kangaroo")));
+    expect_actions_inside_bounds(*model, {"IDLE",         "WALK",        "TURN_LEFT", "TURN_RIGHT", "SLEEP_DOWN",
+                                          "SLEEPING",     "SLEEP_UP",    "HEAD_DOWN", "GRAZE",      "HEAD_UP",
+                                          "DRINK",        "LOOK_AROUND", "PEER",      "DIE",        "SCRATCH_STOMACH",
+                                          "SCRATCH_BACK", "DIG",         "LICK",      "FIGHT1",     "FIGHT2",
+                                          "FEED_CHILD",   "DRINK_MILK",  "BALL",      "BALL_JOEY"});
+    EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "SLEEP_DOWN", 1900.0f), 3.0f);
+    EXPECT_GT(top_of(*model, "WALK", 400.0f) - top_of(*model, "IDLE"), 3.0f);
+}
+
 // The polar bear plays the brown bear's actions and its own on ice: sliding flat, lying on its back, shaking
 // its head and drinking; sliding it lies lower than standing.
 TEST_F(ModelContent, ThePolarBearsActionsStayInsideItsBounds) {
@@ -531,6 +544,8 @@ const ModelCase shadow_cases[] = {
     {"elephant_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "elephant"},
     {"giraffe_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
     {"giraffe_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "giraffe"},
+    {"kangaroo_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"kangaroo_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "kangaroo"},
 };
 
 class ShadowContent : public ModelContent {};
