@@ -6,6 +6,7 @@
 #include "animals/bear.h"
 #include "animals/elephant.h"
 #include "animals/giraffe.h"
+#include "animals/kangaroo.h"
 #include "animals/panda.h"
 #include "data/human_res.h"
 #include "data/item_res.h"
@@ -119,10 +120,10 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
                    dolphin = species_res.find_subspecies("DOLPHIN"), orca = species_res.find_subspecies("ORCA"),
                    panda = species_res.find_subspecies("PANDA"), tiger = species_res.find_subspecies("TIGER"),
                    elephant = species_res.find_subspecies("ELEPHANT"), giraffe = species_res.find_subspecies("GIRAFFE"),
-                   bear = species_res.find_subspecies("BEAR");
-    ASSERT_TRUE(zebra && camel && dolphin && orca && panda && tiger && elephant && giraffe && bear);
+                   bear = species_res.find_subspecies("BEAR"), kangaroo = species_res.find_subspecies("KANGAROO");
+    ASSERT_TRUE(zebra && camel && dolphin && orca && panda && tiger && elephant && giraffe && bear && kangaroo);
 
-    EXPECT_EQ(zoo->list(list_units).count, 24);
+    EXPECT_EQ(zoo->list(list_units).count, 27);
 
     std::map<uint16_t, int> animals;
     int young = 0;
@@ -141,8 +142,9 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
                                                 {tiger, 1},
                                                 {elephant, 4},
                                                 {giraffe, 1},
-                                                {bear, 1}}));
-    EXPECT_EQ(young, 3);
+                                                {bear, 1},
+                                                {kangaroo, 3}}));
+    EXPECT_EQ(young, 4);
 
     const std::vector<Unit*> staff = listed(*zoo, list_staff);
     ASSERT_EQ(staff.size(), 7u);
@@ -206,7 +208,7 @@ TEST_F(DemoResidents, EveryAnimalTakesUpATaskAsTheParkTicks) {
     Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
     ASSERT_NE(zoo, nullptr);
     const std::vector<Unit*> animals = listed(*zoo, list_animals);
-    ASSERT_EQ(animals.size(), 17u);
+    ASSERT_EQ(animals.size(), 20u);
 
     std::vector<std::vector<uint32_t>> seen(animals.size());
     for (size_t k = 0; k < animals.size(); ++k) seen[k].push_back(animals[k]->task.task);
@@ -216,7 +218,7 @@ TEST_F(DemoResidents, EveryAnimalTakesUpATaskAsTheParkTicks) {
         for (size_t k = 0; k < animals.size(); ++k)
             if (seen[k].back() != animals[k]->task.task) seen[k].push_back(animals[k]->task.task);
     }
-    EXPECT_EQ(zoo->list(list_animals).count, 17) << "an animal left the park";
+    EXPECT_EQ(zoo->list(list_animals).count, 20) << "an animal left the park";
     // Each resident has taken up a task of its own choosing.
     for (size_t k = 0; k < seen.size(); ++k) {
         EXPECT_EQ(seen[k].front(), 0u) << k;
@@ -462,6 +464,10 @@ TEST_F(DemoResidents, ThePandaEatsBambooSittingAndTheTigerRoarsAndLiesDown) {
     std::map<std::string, int> panda_orders, tiger_orders;
     int meals = 0;
     const uint32_t frames_before = app_frame_counter;
+    // Whether a meal is taken sitting or lying and when the tiger lies down follow the draws, which every other
+    // resident of the park shares: the run starts from a seed of its own, so that residents added elsewhere
+    // do not decide what this test sees at the start.
+    misc.set_seed(3);
     for (int tick = 0; tick < 8000; ++tick) {
         const float hungry = panda->block.hungry_level;
         app_game_time_ms += world_frame_game_ms;
@@ -548,7 +554,7 @@ TEST_F(DemoResidents, TheBearTakesUpItsOwnTasksAndEatsTheMeat) {
     int bear_orders = 0;
     for (const std::string& name : orders) bear_orders += name.rfind("ORDER_BEAR_", 0) == 0 || name == "ORDER_DIG";
     EXPECT_GE(bear_orders, 2);
-    EXPECT_EQ(zoo->list(list_animals).count, 17) << "an animal left the park";
+    EXPECT_EQ(zoo->list(list_animals).count, 20) << "an animal left the park";
     EXPECT_EQ(bear->get_cage(), home);
     EXPECT_GE(meals, 1) << "the bear never ate";
     int meat_after = 0;
@@ -788,6 +794,48 @@ TEST_F(DemoResidents, AFreeGameOnTheMapStartsWithoutThem) {
             EXPECT_EQ(tank->lists[Tank::list_animals].count, 0);
         }
     for (int32_t id = 1; id <= unit_array.count(); ++id) EXPECT_EQ(unit_array.get(id), nullptr) << id;
+}
+
+// The kangaroo mob west of the main path: three kangaroos of the kangaroo class, a joey among them, alone in
+// one cage of their own; as the park ticks they take up kangaroo tasks and play the kangaroo's orders, and
+// none leaves its cage.
+TEST_F(DemoResidents, TheKangaroosTakeUpTheirOwnTasks) {
+    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
+    ASSERT_NE(zoo, nullptr);
+    std::vector<UKangaro*> mob;
+    for (Unit* u : listed(*zoo, list_animals))
+        if (auto* a = dynamic_cast<UAnimal*>(u); a && a->as_UKangaro()) mob.push_back(static_cast<UKangaro*>(a));
+    ASSERT_EQ(mob.size(), 3u);
+    const Cage* home = mob.front()->get_cage();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->animals.count, 3);
+    EXPECT_EQ(zoo->cell(24, 77)->cage_id(), home->id);
+    int joeys = 0;
+    for (UKangaro* k : mob) {
+        EXPECT_EQ(k->get_cage(), home);
+        joeys += k->is_adult() ? 0 : 1;
+    }
+    EXPECT_EQ(joeys, 1);
+
+    std::set<uint32_t> own_tasks;
+    std::set<std::string> orders;
+    for (int tick = 0; tick < 12000; ++tick) {
+        app_game_time_ms += world_frame_game_ms;
+        zoo->process();
+        for (UKangaro* k : mob) {
+            if (k->task.task >= 167 && k->task.task <= 174) own_tasks.insert(k->task.task);
+            if (k->order_count > 0 && k->orders[0].kind != OrderQueueEntry::built_in_order &&
+                k->orders[0].order.definition)
+                orders.insert(k->orders[0].order.definition->name);
+        }
+        if (own_tasks.size() >= 3 && orders.size() >= 3 && tick > 2000) break;
+    }
+    EXPECT_GE(own_tasks.size(), 3u) << "the kangaroos hardly took up tasks of their own";
+    int kangaroo_orders = 0;
+    for (const std::string& name : orders) kangaroo_orders += name.rfind("ORDER_KANGAROO_", 0) == 0;
+    EXPECT_GE(kangaroo_orders, 2);
+    for (UKangaro* k : mob) EXPECT_EQ(k->get_cage(), home);
+    EXPECT_EQ(zoo->list(list_animals).count, 20) << "an animal left the park";
 }
 
 } // namespace
