@@ -720,7 +720,7 @@ TEST_F(DemoCamel, TheOrcasTricksPlayItsOwnActions) {
 
 // The demo kangaroo: its rows make kangaroos of the kangaroo's class, adult and joey, with a task list of
 // their own holding every kangaroo task and the shelter it goes to at lightning and snow; its orders play
-// actions of its own animation group.
+// actions of its own animation group, and its ball has the places both ways of playing ask for.
 TEST_F(DemoCamel, TheKangarooHasItsRowsListAndOrders) {
     const uint16_t kangaroos = species_res.find_subspecies("KANGAROO");
     ASSERT_GT(kangaroos, 0);
@@ -742,6 +742,21 @@ TEST_F(DemoCamel, TheKangarooHasItsRowsListAndOrders) {
                         "ORDER_KANGAROO_LICK_FORARM", "ORDER_KANGAROO_FIGHT1", "ORDER_KANGAROO_FIGHT2",
                         "ORDER_KANGAROO_FEED_CHILD", "ORDER_KANGAROO_DRINK_MILK", "ORDER_KANGAROO_PLAY_BOOMER_BALL",
                         "ORDER_KANGAROO_PLAY_BOOMER_BALLB", "ORDER_KANGAROO_LOOK_AROUND"});
+
+    // Its boomer ball: a place for a grown kangaroo and one for a joey where it walks to, and the joey's own
+    // place to play from in a group of its own.
+    const ItemInfo* ball = nullptr;
+    for (int k = 1; k <= item_res.items.count(); ++k)
+        if (std::string(item_res.items.get(k)->name) == "BOOM_BALL") ball = item_res.items.get(k);
+    ASSERT_NE(ball, nullptr);
+    EXPECT_EQ(ball->item_type, UKangaro::boomer_ball_type);
+    std::set<std::pair<std::string, int>> points; // name, size and group
+    for (int g = 0; g < ball->group_count; ++g)
+        for (int p = 0; p < ball->groups[g].count; ++p)
+            points.insert({ball->groups[g].points[p].name, ball->groups[g].points[p].size * 10 + g});
+    EXPECT_EQ(points,
+              (std::set<std::pair<std::string, int>>{
+                  {"USE_BOOMBALL_KANGAROO", 20}, {"USE_BOOMBALL_KANGAROO", 10}, {"USE_BOOMBALL_KANGAROO2", 11}}));
 }
 
 } // namespace
