@@ -4,6 +4,7 @@
 // dolphin's lists pass the same gates.
 #include "animals/bear.h"
 #include "animals/camel.h"
+#include "animals/crocodile.h"
 #include "animals/kangaroo.h"
 #include "animals/panda.h"
 #include "animals/rhino.h"
@@ -777,6 +778,35 @@ TEST_F(DemoCamel, TheKangaroosCallsHaveTheirSoundRows) {
     EXPECT_EQ(names.size(), 6u);
     for (const std::string& name : names) EXPECT_GT(sound_res.find_by_name(name.c_str()), 0) << name;
     sound_res.deinit();
+}
+
+// The demo crocodile: its rows make crocodiles of the crocodile's class, grown and young, amphibious, with a
+// task list of their own holding its three tasks; its orders play actions of its own group, swimming has
+// its own walk, and the food it carries in its jaws has an item record of the jaw-prop type.
+TEST_F(DemoCamel, TheCrocodileHasItsRowsListOrdersAndJawFood) {
+    const uint16_t crocodiles = species_res.find_subspecies("CROCODIL");
+    ASSERT_GT(crocodiles, 0);
+    EXPECT_EQ(species_res.get_subspecies(crocodiles)->species, UCrocodile::factory_id);
+    for (char gender : {'M', 'F'})
+        for (char age : {'A', 'B'}) {
+            const int row = model_species_res.find_model(crocodiles, gender, age);
+            ASSERT_GT(row, 0) << gender << age;
+            UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 2, 2);
+            EXPECT_NE(a.as_UCrocodile(), nullptr) << gender << age;
+            EXPECT_TRUE(a.is_amphibious()) << gender << age;
+        }
+    const AnimalTaskList* list = task_res.find_task_list(crocodiles);
+    ASSERT_NE(list, nullptr);
+    for (const auto& e : list->entries) EXPECT_GT(e.task, 0) << "entry " << e.index << " names no task";
+    for (uint32_t task = 89; task <= 91; ++task) EXPECT_NE(list->find_task(task), nullptr) << task;
+    expect_own_actions("AGCroc", {"ORDER_CROCO_PICK_UP_FOOD", "ORDER_CROCO_EAT", "ORDER_CROCO_FIGHT_WITH_OTHER1",
+                                  "ORDER_CROCO_FIGHT_WITH_OTHER2"});
+    const int16_t group = animation_res.find_group("AGCroc");
+    const AnimationMapping* swim =
+        animation_res.find_mapping(group, find_action_code("WALK"), UCrocodile::condition_swim, 0);
+    ASSERT_NE(swim, nullptr);
+    EXPECT_STREQ(swim->anim_name, "SWIM");
+    EXPECT_NE(item_res.random_item_info(UCrocodile::jaw_prop_type), nullptr);
 }
 
 } // namespace

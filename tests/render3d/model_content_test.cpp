@@ -77,6 +77,7 @@ const ModelCase model_cases[] = {
     {"elephant", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},      {"giraffe", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"DOLPHIN_STAND", "MODEL\\ITEM\\", false, 3, 2, nullptr}, {"bear", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"polar_bear", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},    {"kangaroo", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"crocodile", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
@@ -367,6 +368,17 @@ TEST_F(ModelContent, TheKangaroosActionsStayInsideItsBounds) {
     EXPECT_GT(top_of(*model, "WALK", 400.0f) - top_of(*model, "IDLE"), 3.0f);
 }
 
+// Every action of the crocodile's animation group stays inside its bounds and moves something (lying on the
+// bottom only a little); it lies low, and dying rolls it onto its side.
+TEST_F(ModelContent, TheCrocodilesActionsStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_case("crocodile")));
+    expect_actions_inside_bounds(*model, {"IDLE", "WALK", "TURN_LEFT", "TURN_RIGHT", "SWIM", "FLOAT", "LIE",
+                                          "SLEEP_DOWN", "SLEEPING", "SLEEP_UP", "HEAD_DOWN", "EAT", "HEAD_UP", "DRINK",
+                                          "PICK_UP", "FIGHT_A", "FIGHT_B", "DIE"});
+    EXPECT_LT(top_of(*model, "IDLE"), 12.0f);
+    EXPECT_GT(top_of(*model, "DIE", 1900.0f) - top_of(*model, "IDLE"), 2.0f);
+}
+
 // The polar bear plays the brown bear's actions and its own on ice: sliding flat, lying on its back, shaking
 // its head and drinking; sliding it lies lower than standing.
 TEST_F(ModelContent, ThePolarBearsActionsStayInsideItsBounds) {
@@ -546,6 +558,8 @@ const ModelCase shadow_cases[] = {
     {"giraffe_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "giraffe"},
     {"kangaroo_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
     {"kangaroo_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "kangaroo"},
+    {"crocodile_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"crocodile_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "crocodile"},
 };
 
 class ShadowContent : public ModelContent {};
