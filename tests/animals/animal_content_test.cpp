@@ -760,23 +760,25 @@ TEST_F(DemoCamel, TheKangarooHasItsRowsListAndOrders) {
                   {"USE_BOOMBALL_KANGAROO", 20}, {"USE_BOOMBALL_KANGAROO", 10}, {"USE_BOOMBALL_KANGAROO2", 11}}));
 }
 
-// The kangaroo's calls, named as the bear's are: grunts and a cluck for the grown kangaroo, a squeak for the
-// joey, each variant with its sound row.
-TEST_F(DemoCamel, TheKangaroosCallsHaveTheirSoundRows) {
-    const uint16_t kangaroos = species_res.find_subspecies("KANGAROO");
-    ASSERT_GT(kangaroos, 0);
-    const Species* kind = species_res.get_species(species_res.get_subspecies(kangaroos)->species);
-    ASSERT_NE(kind, nullptr);
+// The kangaroo's and the crocodile's calls, named as the bear's are: three for the grown animal and three for
+// the young, each variant with its sound row.
+TEST_F(DemoCamel, TheKangaroosAndTheCrocodilesCallsHaveTheirSoundRows) {
     test::with_std_set([] { sound_res.init(); });
-    std::set<std::string> names;
-    for (int draw = 0; draw < 60; ++draw)
-        for (uint8_t adult : {1, 0}) {
-            char call[48];
-            SoundMan::animal_call_name(call, kind->name, static_cast<int16_t>(kangaroos), 'F', adult);
-            names.insert(call);
-        }
-    EXPECT_EQ(names.size(), 6u);
-    for (const std::string& name : names) EXPECT_GT(sound_res.find_by_name(name.c_str()), 0) << name;
+    for (const char* subspecies : {"KANGAROO", "CROCODIL"}) {
+        const uint16_t row = species_res.find_subspecies(subspecies);
+        ASSERT_GT(row, 0) << subspecies;
+        const Species* kind = species_res.get_species(species_res.get_subspecies(row)->species);
+        ASSERT_NE(kind, nullptr) << subspecies;
+        std::set<std::string> names;
+        for (int draw = 0; draw < 60; ++draw)
+            for (uint8_t adult : {1, 0}) {
+                char call[48];
+                SoundMan::animal_call_name(call, kind->name, static_cast<int16_t>(row), 'F', adult);
+                names.insert(call);
+            }
+        EXPECT_EQ(names.size(), 6u) << subspecies;
+        for (const std::string& name : names) EXPECT_GT(sound_res.find_by_name(name.c_str()), 0) << name;
+    }
     sound_res.deinit();
 }
 

@@ -100,9 +100,24 @@ TEST_F(DemoCatalogue, EveryOpinionKindOnce) {
 }
 
 TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
-    ASSERT_EQ(respond_res.lists.size(), 4u);
-    int zebra = 0, visitor = 0, swimmers = 0;
+    ASSERT_EQ(respond_res.lists.size(), 6u);
+    int zebra = 0, visitor = 0, swimmers = 0, pairs = 0;
     for (const RespondList& list : respond_res.lists) {
+        // The kangaroos (a mother and her joey, two grown males) and the crocodiles (two grown males) pair up
+        // with a neighbour for their pair tasks.
+        const uint16_t kangaroo = species_res.find_subspecies("KANGAROO"),
+                       croc = species_res.find_subspecies("CROCODIL");
+        if (list.subspecies != 0 && (list.subspecies == kangaroo || list.subspecies == croc)) {
+            ++pairs;
+            ASSERT_EQ(list.groups.size(), 1u);
+            EXPECT_EQ(list.groups[0].event, world_event_id("GO_EVENT_UNIT_PROCESS"));
+            ASSERT_EQ(list.groups[0].rules.size(), list.subspecies == kangaroo ? 2u : 1u);
+            for (const RespondRule& r : list.groups[0].rules) {
+                EXPECT_NE(r.condition, nullptr);
+                EXPECT_GT(r.distance, 0);
+            }
+            continue;
+        }
         if (list.subspecies == species_res.find_subspecies("ZEBRA") && list.subspecies != 0) ++zebra;
         if (list.human_type == human_res.find_human_type("VISITOR") && list.human_type != 0) ++visitor;
         // The dolphins and the orcas meet in their tank: a mother plays with her calf, two grown males may
@@ -138,6 +153,7 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
     EXPECT_EQ(zebra, 1);
     EXPECT_EQ(visitor, 1);
     EXPECT_EQ(swimmers, 2);
+    EXPECT_EQ(pairs, 2);
 }
 
 TEST_F(DemoCatalogue, SixTutorialsThenTheFirstCareerLevelInThreeDifficulties) {
