@@ -213,9 +213,9 @@ TEST_F(DemoCatalogue, ConstantsReadBeforeTheCatalogues) {
 }
 
 TEST_F(DemoCatalogue, TerrainsTakeTheirOwnTextures) {
-    const char* names[] = {"Grass", "Dirt", "Sand", "Rock", "Seabed"};
-    ASSERT_EQ(terrain_res.terrain_count(), 5);
-    for (int i = 1; i <= 5; ++i) {
+    const char* names[] = {"Grass", "Dirt", "Sand", "Rock", "Seabed", "RedSand"};
+    ASSERT_EQ(terrain_res.terrain_count(), 6);
+    for (int i = 1; i <= 6; ++i) {
         TerrainInfo& t = *terrain_res.get_terrain(i);
         EXPECT_STREQ(t.name, names[i - 1]);
         EXPECT_EQ(terrain_res.find_terrain_by_name(names[i - 1]), i);
@@ -230,6 +230,8 @@ TEST_F(DemoCatalogue, TerrainsTakeTheirOwnTextures) {
     EXPECT_EQ(land.biomes[0], biome_res.find_biome("SAVANNA"));
     const TerrainClass& sea = *terrain_res.get_terrain_class(terrain_res.get_terrain(5)->terrain_class);
     EXPECT_EQ(sea.biomes[0], biome_res.find_biome("OCEAN"));
+    // The red sand is of terrain class 12, the sand the kangaroos dig in.
+    EXPECT_EQ(terrain_res.get_terrain(6)->terrain_class, 12);
     const TerrainMix& meadow = *mix_terrain_res.get(1);
     EXPECT_EQ(meadow.terrains[0], terrain_res.find_terrain("GRASS"));
     EXPECT_EQ(meadow.terrains[1], terrain_res.find_terrain("DIRT"));

@@ -821,6 +821,10 @@ TEST_F(DemoResidents, TheKangaroosTakeUpTheirOwnTasks) {
         joeys += k->is_adult() ? 0 : 1;
     }
     EXPECT_EQ(joeys, 1);
+    // Their enclosure has red sand to dig in: a spot drawn in the cage lies on it.
+    int16_t dig_x = 0, dig_z = 0;
+    ASSERT_TRUE(mob.front()->draw_dig_spot(dig_x, dig_z));
+    EXPECT_TRUE(dig_x >= 22 && dig_x <= 27 && dig_z >= 76 && dig_z <= 81) << dig_x << "," << dig_z;
 
     std::set<uint32_t> own_tasks;
     std::set<std::string> orders;
