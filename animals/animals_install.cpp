@@ -10,6 +10,7 @@
 #include "animals/big_cats.h"
 #include "animals/camel.h"
 #include "animals/cheetah.h"
+#include "animals/crocodile.h"
 #include "animals/deer.h"
 #include "animals/eel_fish.h"
 #include "animals/elephant.h"
@@ -17,6 +18,9 @@
 #include "animals/giraffe.h"
 #include "animals/gorilla.h"
 #include "animals/hippo.h"
+#include "animals/kangaroo.h"
+#include "animals/koala.h"
+#include "animals/komodo.h"
 #include "animals/leopard.h"
 #include "animals/lion.h"
 #include "animals/mandrill.h"
@@ -88,6 +92,10 @@ Unit* make_animal() {
     case UOarfish::factory_id: return new UOarfish();
     case UOceanF::factory_id: return new UOceanF();
     case UGOctopus::factory_id: return new UGOctopus();
+    case UKangaro::factory_id: return new UKangaro();
+    case UKoala::factory_id: return new UKoala();
+    case UCrocodile::factory_id: return new UCrocodile();
+    case UKomodo::factory_id: return new UKomodo();
     default: return new UAnimal(species_class(N));
     }
 }

@@ -109,3 +109,7 @@ private:
 // cage, else at food lying in its cage, drawn by the FOOD weights (0 and below never drawn); the point is
 // reserved and the order queued at the item. False, with the task told 0, when there is none.
 bool weighted_food_search(UAnimal& animal, const char* order, uint16_t p4);
+// The food at the animal's first reservation, once the eating order is done: one portion used (the reservation
+// released). 1 when taken, 0 with nothing reserved, -1 when the food left the park on the way (every point
+// released, nothing eaten).
+int take_reserved_food(UAnimal& animal);

@@ -64,6 +64,17 @@ int32_t ele_gap(const Unit& u, const CellRect& r) {
 
 } // namespace
 
+int take_reserved_food(UAnimal& a) {
+    if (a.reservation_count < 1) return 0;
+    Item* it = item_array.item(a.reservations[0].item);
+    if (!it) {
+        a.release_interact_points();
+        return -1;
+    }
+    take_food_portion(a, *it, static_cast<int16_t>(a.reservations[0].group));
+    return 1;
+}
+
 bool weighted_food_search(UAnimal& a, const char* order, uint16_t p4) {
     Zoo* park = a.zoo();
     if (!park) {
@@ -161,15 +172,9 @@ void UElephan::eat_with_mouth_finished(int16_t result) {
         return;
     }
     task.state = ele_eat_first + 3;
-    if (reservation_count < 1) return;
-    Item* it = item_array.item(reservations[0].item);
-    if (!it) {
-        // The food left the park on the way: nothing was eaten.
-        release_interact_points();
-        end_task(0);
-        return;
-    }
-    take_food_portion(*this, *it, static_cast<int16_t>(reservations[0].group));
+    const int taken = take_reserved_food(*this);
+    if (taken < 0) end_task(0);
+    if (taken <= 0) return;
     block.hungry_level = 0;
     block.animal_flags |= flag_has_eaten;
 }

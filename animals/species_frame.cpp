@@ -119,14 +119,15 @@ void USpecies::pair_act(const char* own, const char* other_order) {
 }
 
 void USpecies::feed_child_step(uint32_t meet_step, uint32_t child_meet, uint32_t child_act, const char* mother_order,
-                               const char* child_order, int16_t dx) {
+                               const char* child_order, int16_t dx, std::optional<int16_t> dz, uint8_t facing) {
     Unit* child = holding_partner();
     if (!child) {
         notify_task(0);
         return;
     }
     if (task.state == meet_step) {
-        if (child->task.state == child_meet) start_meeting(*child, dx, static_cast<int16_t>(-child->size), 2, 0);
+        if (child->task.state == child_meet)
+            start_meeting(*child, dx, dz.value_or(static_cast<int16_t>(-child->size)), facing, 0);
         return;
     }
     if (child->task.state != child_act) return;
@@ -320,7 +321,5 @@ void USpecies::end_sit_on_log() {
 int32_t USpecies::shelter_on_weather(uint32_t event, const void* args, bool lightning) {
     if (event != go_event_start_snow && !(lightning && event == go_event_lightning))
         return UAnimal::on_event(event, args);
-    if (!can_do_task(animal_task::live_in_shelter)) return 0;
-    set_task(animal_task::live_in_shelter, -1);
-    return 1;
+    return seek_shelter();
 }

@@ -10,6 +10,7 @@
 #include "animals/animal.h"
 
 #include <cstdint>
+#include <optional>
 
 class ByteReader;
 class ByteWriter;
@@ -51,10 +52,11 @@ public:
     void pair_meet(int16_t dx, int16_t dz = 0, uint8_t facing = 4);
     void pair_act(const char* own, const char* other);
     // The mother's steps of the feeding pair: the meeting when her young is at its meeting step (she leads,
-    // the young dx cells along and its size across), the two orders (n a tenth of the young's hunger) when it
-    // is at its acting step.
+    // the young dx cells along and dz across, by default its size on her near side, turned to the facing),
+    // the two orders (n a tenth of the young's hunger) when it is at its acting step.
     void feed_child_step(uint32_t meet_step, uint32_t child_meet, uint32_t child_act, const char* mother_order,
-                         const char* child_order, int16_t dx = 1);
+                         const char* child_order, int16_t dx = 1, std::optional<int16_t> dz = std::nullopt,
+                         uint8_t facing = 2);
     // The young's middle steps: a partner that does not hold reports 0, otherwise it waits for the mother's
     // orders. A completed drinking step stills hunger and thirst.
     void drink_milk_step();

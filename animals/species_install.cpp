@@ -3,8 +3,12 @@
 #include "animals/animal_task_ops.h"
 #include "animals/anteater.h"
 #include "animals/big_cats.h"
+#include "animals/crocodile.h"
 #include "animals/gorilla.h"
 #include "animals/hippo.h"
+#include "animals/kangaroo.h"
+#include "animals/koala.h"
+#include "animals/komodo.h"
 #include "animals/leopard.h"
 #include "animals/mandrill.h"
 #include "animals/panda.h"
@@ -25,6 +29,9 @@ TaskOperations species_operations(void (*end)(Unit&)) {
 void (*species_end_of(uint32_t task))(Unit&) {
     switch (task) {
     case panda_task::eat: return &animal_call<UPanda, &UPanda::end_eat>;
+    case crocodile_task::eat: return &animal_call<UCrocodile, &UCrocodile::end_eat>;
+    case koala_task::eat_leaf: return &animal_call<UKoala, &UKoala::end_eat_leaf>;
+    case koala_task::load: return &animal_call<UKoala, &UKoala::end_load>;
     case leopard_task::eat: return &animal_call<ULeopard, &ULeopard::end_eat>;
     case gorilla_task::steal_and_throw_banana: return &animal_call<UGorilla, &UGorilla::end_steal>;
     case mandrill_task::steal_and_throw_banana: return &animal_call<UMandril, &UMandril::end_steal>;
@@ -65,7 +72,12 @@ void (*species_end_of(uint32_t task))(Unit&) {
     case gorilla_task::damage_visitor_item:
     case anteater_task::climb_rock:
     case anteater_task::use_scratching_post:
-    case zebra_task::play_with_scratching_post: return &animal_call<USpecies, &USpecies::end_release_points>;
+    case zebra_task::play_with_scratching_post:
+    case kangaroo_task::play_with_boomer_ball:
+    case komodo_task::lie_on_sunbathing_rock:
+    case komodo_task::lie_on_hollow_log:
+    case komodo_task::lie_head_on_rock:
+    case komodo_task::climb_on_rock: return &animal_call<USpecies, &USpecies::end_release_points>;
     case leopard_task::chasing:
     case leopard_task::chased:
     case panther_task::chasing:
@@ -103,6 +115,14 @@ void bind_species_tasks() {
             bind_task_operations(s.task, species_operations<UGTortoise>(end));
         else if (s.task >= zebra_task::lick_other_head && s.task <= zebra_task::point_ear_in_other_dir)
             bind_task_operations(s.task, species_operations<UZebra>(end));
+        else if (s.task >= crocodile_task::eat && s.task <= crocodile_task::float_or_sink)
+            bind_task_operations(s.task, species_operations<UCrocodile>(end));
+        else if (s.task >= kangaroo_task::scratch && s.task <= kangaroo_task::look_around)
+            bind_task_operations(s.task, species_operations<UKangaro>(end));
+        else if (s.task >= koala_task::idle && s.task <= koala_task::load)
+            bind_task_operations(s.task, species_operations<UKoala>(end));
+        else if (s.task >= komodo_task::idle_special && s.task <= komodo_task::climb_on_rock)
+            bind_task_operations(s.task, species_operations<UKomodo>(end));
         else if (s.task >= fish_task::sailfish_walk_around && s.task <= fish_task::wshark_fight)
             bind_task_operations(s.task, species_operations<UWaterSpecies>(end)); // sea lion to white shark
         else if (s.task >= anteater_task::climb_rock && s.task <= anteater_task::unload_child_baby)

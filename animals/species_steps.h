@@ -270,12 +270,58 @@ constexpr uint32_t group_roll = 164;
 constexpr uint32_t play_with_plastic_yard_toy = 165;
 constexpr uint32_t lie_on_sunbathing_rock = 166;
 } // namespace hippo_task
+namespace crocodile_task {
+constexpr uint32_t eat = 89;
+constexpr uint32_t fight_with_other = 90;
+constexpr uint32_t float_or_sink = 91;
+} // namespace crocodile_task
+
+namespace kangaroo_task {
+constexpr uint32_t scratch = 167;
+constexpr uint32_t dig = 168;
+constexpr uint32_t lick_forarm = 169;
+constexpr uint32_t fight = 170;
+constexpr uint32_t feed_child = 171;
+constexpr uint32_t drink_milk = 172;
+constexpr uint32_t play_with_boomer_ball = 173;
+constexpr uint32_t look_around = 174;
+} // namespace kangaroo_task
+
+namespace koala_task {
+constexpr uint32_t idle = 175;
+constexpr uint32_t climb_up_tree = 176;
+constexpr uint32_t climb_down_tree = 177;
+constexpr uint32_t eat_leaf = 178;
+constexpr uint32_t sleep = 179;
+constexpr uint32_t stretch_arm = 180;
+constexpr uint32_t ride_adult = 181;
+constexpr uint32_t unride_adult = 182;
+constexpr uint32_t carry_baby = 183;
+constexpr uint32_t uncarry_baby = 184;
+constexpr uint32_t feed_child = 185;
+constexpr uint32_t drink_milk = 186;
+constexpr uint32_t play_boomer_ball = 187;
+constexpr uint32_t mate = 188;
+constexpr uint32_t load = 189;
+} // namespace koala_task
+
+namespace komodo_task {
+constexpr uint32_t idle_special = 190;
+constexpr uint32_t look_around = 191;
+constexpr uint32_t lie_on_sunbathing_rock = 192;
+constexpr uint32_t lie_on_hollow_log = 193;
+constexpr uint32_t lie_down = 194;
+constexpr uint32_t lie_head_on_rock = 195;
+constexpr uint32_t climb_on_rock = 196;
+} // namespace komodo_task
 
 // Rows in catalogue order: cheetah 77..88, leopard 197..217, lion 218..227 (its three social tasks share
 // their steps), panda 247..262, panther 263..273, penguin 274..286 (not the ice tasks), puma 287..295, tiger
 // 296..299, rhinoceros 300..314, giant tortoise 315..320, zebra 321..327, sailfish and sawfish 424..431, sea
 // lion, sea otter, turtle and walrus 432..450, white shark 451..459, then anteater 39..46, gorilla 132..151, mandrill
 // 228..236, hippopotamus 152..166 (its roll is the animals' own).
+// lion, sea otter, turtle and walrus 432..450, white shark 451..459; then appended: crocodile 89..91, kangaroo
+// 167..174, koala 175..189, Komodo dragon 190..196.
 inline constexpr SpeciesTaskSteps species_task_steps[] = {
     {cheetah_task::feed_child, 276, 279},
     {cheetah_task::drink_milk, 280, 283},
@@ -486,6 +532,39 @@ inline constexpr SpeciesTaskSteps species_task_steps[] = {
     {hippo_task::group_roll, 556, 556},
     {hippo_task::play_with_plastic_yard_toy, 557, 559},
     {hippo_task::lie_on_sunbathing_rock, 560, 560},
+    {crocodile_task::eat, 317, 322},
+    {crocodile_task::fight_with_other, 323, 326},
+    {crocodile_task::float_or_sink, 327, 329},
+    {kangaroo_task::scratch, 561, 563},
+    {kangaroo_task::dig, 564, 566},
+    {kangaroo_task::lick_forarm, 567, 569},
+    {kangaroo_task::fight, 570, 573},
+    {kangaroo_task::feed_child, 574, 577},
+    {kangaroo_task::drink_milk, 578, 581},
+    {kangaroo_task::play_with_boomer_ball, 582, 585},
+    {kangaroo_task::look_around, 586, 586},
+    {koala_task::idle, 587, 587},
+    {koala_task::climb_up_tree, 588, 590},
+    {koala_task::climb_down_tree, 591, 594},
+    {koala_task::eat_leaf, 595, 597},
+    {koala_task::sleep, 598, 599},
+    {koala_task::stretch_arm, 601, 603},
+    {koala_task::ride_adult, 604, 604},
+    {koala_task::unride_adult, 608, 608},
+    {koala_task::carry_baby, 609, 609},
+    {koala_task::uncarry_baby, 612, 612},
+    {koala_task::feed_child, 616, 619},
+    {koala_task::drink_milk, 620, 623},
+    {koala_task::play_boomer_ball, 624, 624},
+    {koala_task::mate, 625, 636},
+    {koala_task::load, 637, 639},
+    {komodo_task::idle_special, 640, 640},
+    {komodo_task::look_around, 641, 641},
+    {komodo_task::lie_on_sunbathing_rock, 642, 644},
+    {komodo_task::lie_on_hollow_log, 645, 647},
+    {komodo_task::lie_down, 648, 650},
+    {komodo_task::lie_head_on_rock, 651, 653},
+    {komodo_task::climb_on_rock, 654, 656},
 };
 
 // The row of a task; null for a task without one.

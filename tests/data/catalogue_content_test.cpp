@@ -100,8 +100,8 @@ TEST_F(DemoCatalogue, EveryOpinionKindOnce) {
 }
 
 TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
-    ASSERT_EQ(respond_res.lists.size(), 5u);
-    int zebra = 0, visitor = 0, swimmers = 0, gorillas = 0;
+    ASSERT_EQ(respond_res.lists.size(), 8u);
+    int zebra = 0, visitor = 0, swimmers = 0, gorillas = 0, pairs = 0;
     for (const RespondList& list : respond_res.lists) {
         // Gorillas near each other: a baby by a grown female climbs onto her back or drinks, grown ones
         // groom, young ones wrestle, each as a pair; one in the way of another steps aside.
@@ -116,6 +116,22 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
                 EXPECT_GT(r.frequency, 0);
             }
             EXPECT_EQ(list.groups[1].event, world_event_id("GO_EVENT_UNIT_MOVE_AWAY"));
+            continue;
+        }
+        // The kangaroos (a mother and her joey, two grown males), the crocodiles and the hammerheads (two
+        // grown males each) pair up with a neighbour for their pair tasks.
+        const uint16_t kangaroo = species_res.find_subspecies("KANGAROO"),
+                       croc = species_res.find_subspecies("CROCODIL"), shark = species_res.find_subspecies("HSHARK");
+        if (list.subspecies != 0 &&
+            (list.subspecies == kangaroo || list.subspecies == croc || list.subspecies == shark)) {
+            ++pairs;
+            ASSERT_EQ(list.groups.size(), 1u);
+            EXPECT_EQ(list.groups[0].event, world_event_id("GO_EVENT_UNIT_PROCESS"));
+            ASSERT_EQ(list.groups[0].rules.size(), list.subspecies == kangaroo ? 2u : 1u);
+            for (const RespondRule& r : list.groups[0].rules) {
+                EXPECT_NE(r.condition, nullptr);
+                EXPECT_GT(r.distance, 0);
+            }
             continue;
         }
         if (list.subspecies == species_res.find_subspecies("ZEBRA") && list.subspecies != 0) ++zebra;
@@ -154,6 +170,7 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
     EXPECT_EQ(visitor, 1);
     EXPECT_EQ(swimmers, 2);
     EXPECT_EQ(gorillas, 1);
+    EXPECT_EQ(pairs, 3);
 }
 
 TEST_F(DemoCatalogue, SixTutorialsThenTheFirstCareerLevelInThreeDifficulties) {
@@ -213,9 +230,9 @@ TEST_F(DemoCatalogue, ConstantsReadBeforeTheCatalogues) {
 }
 
 TEST_F(DemoCatalogue, TerrainsTakeTheirOwnTextures) {
-    const char* names[] = {"Grass", "Dirt", "Sand", "Rock", "Seabed"};
-    ASSERT_EQ(terrain_res.terrain_count(), 5);
-    for (int i = 1; i <= 5; ++i) {
+    const char* names[] = {"Grass", "Dirt", "Sand", "Rock", "Seabed", "RedSand"};
+    ASSERT_EQ(terrain_res.terrain_count(), 6);
+    for (int i = 1; i <= 6; ++i) {
         TerrainInfo& t = *terrain_res.get_terrain(i);
         EXPECT_STREQ(t.name, names[i - 1]);
         EXPECT_EQ(terrain_res.find_terrain_by_name(names[i - 1]), i);
@@ -230,6 +247,8 @@ TEST_F(DemoCatalogue, TerrainsTakeTheirOwnTextures) {
     EXPECT_EQ(land.biomes[0], biome_res.find_biome("SAVANNA"));
     const TerrainClass& sea = *terrain_res.get_terrain_class(terrain_res.get_terrain(5)->terrain_class);
     EXPECT_EQ(sea.biomes[0], biome_res.find_biome("OCEAN"));
+    // The red sand is of terrain class 12, the sand the kangaroos dig in.
+    EXPECT_EQ(terrain_res.get_terrain(6)->terrain_class, 12);
     const TerrainMix& meadow = *mix_terrain_res.get(1);
     EXPECT_EQ(meadow.terrains[0], terrain_res.find_terrain("GRASS"));
     EXPECT_EQ(meadow.terrains[1], terrain_res.find_terrain("DIRT"));

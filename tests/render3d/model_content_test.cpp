@@ -112,6 +112,8 @@ const ModelCase model_cases[] = {
     {"BALLOON_RED", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"BALLOON_YELLOW", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"BALLOON_BLUE", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"kangaroo", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"crocodile", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
@@ -406,6 +408,30 @@ TEST_F(ModelContent, TheBearsActionsStayInsideItsBounds) {
     EXPECT_GT(top_of(*model, "CLAW", 700.0f) - top_of(*model, "IDLE"), 6.0f);
 }
 
+// Every action of the kangaroo's animation group stays inside its bounds and moves something; lying, it rests
+// low, and a hop lifts it off the ground.
+TEST_F(ModelContent, TheKangaroosActionsStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_case("kangaroo")));
+    expect_actions_inside_bounds(*model, {"IDLE",         "WALK",        "TURN_LEFT", "TURN_RIGHT", "SLEEP_DOWN",
+                                          "SLEEPING",     "SLEEP_UP",    "HEAD_DOWN", "GRAZE",      "HEAD_UP",
+                                          "DRINK",        "LOOK_AROUND", "PEER",      "DIE",        "SCRATCH_STOMACH",
+                                          "SCRATCH_BACK", "DIG",         "LICK",      "FIGHT1",     "FIGHT2",
+                                          "FEED_CHILD",   "DRINK_MILK",  "BALL",      "BALL_JOEY"});
+    EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "SLEEP_DOWN", 1900.0f), 3.0f);
+    EXPECT_GT(top_of(*model, "WALK", 400.0f) - top_of(*model, "IDLE"), 3.0f);
+}
+
+// Every action of the crocodile's animation group stays inside its bounds and moves something (lying on the
+// bottom only a little); it lies low, and dying rolls it onto its side.
+TEST_F(ModelContent, TheCrocodilesActionsStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_case("crocodile")));
+    expect_actions_inside_bounds(*model, {"IDLE", "WALK", "TURN_LEFT", "TURN_RIGHT", "SWIM", "FLOAT", "LIE",
+                                          "SLEEP_DOWN", "SLEEPING", "SLEEP_UP", "HEAD_DOWN", "EAT", "HEAD_UP", "DRINK",
+                                          "PICK_UP", "FIGHT_A", "FIGHT_B", "DIE"});
+    EXPECT_LT(top_of(*model, "IDLE"), 12.0f);
+    EXPECT_GT(top_of(*model, "DIE", 1900.0f) - top_of(*model, "IDLE"), 2.0f);
+}
+
 // The polar bear plays the brown bear's actions and its own on ice: sliding flat, lying on its back, shaking
 // its head and drinking; sliding it lies lower than standing.
 TEST_F(ModelContent, ThePolarBearsActionsStayInsideItsBounds) {
@@ -601,6 +627,10 @@ const ModelCase shadow_cases[] = {
     {"hshark_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "hshark"},
     {"mantaray_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
     {"mantaray_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "mantaray"},
+    {"kangaroo_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"kangaroo_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "kangaroo"},
+    {"crocodile_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"crocodile_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "crocodile"},
 };
 
 class ShadowContent : public ModelContent {};

@@ -4,9 +4,12 @@
 #include "animals/animal.h"
 #include "animals/animals_install.h"
 #include "animals/bear.h"
+#include "animals/crocodile.h"
 #include "animals/elephant.h"
 #include "animals/giraffe.h"
+#include "animals/kangaroo.h"
 #include "animals/panda.h"
+#include "animals/species_steps.h"
 #include "data/human_res.h"
 #include "data/item_res.h"
 #include "data/model_human_res.h"
@@ -120,10 +123,12 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
                    panda = species_res.find_subspecies("PANDA"), tiger = species_res.find_subspecies("TIGER"),
                    elephant = species_res.find_subspecies("ELEPHANT"), giraffe = species_res.find_subspecies("GIRAFFE"),
                    bear = species_res.find_subspecies("BEAR"), shark = species_res.find_subspecies("HSHARK"),
-                   manta = species_res.find_subspecies("MANTARAY");
-    ASSERT_TRUE(zebra && camel && dolphin && orca && panda && tiger && elephant && giraffe && bear && shark && manta);
+                   manta = species_res.find_subspecies("MANTARAY"), kangaroo = species_res.find_subspecies("KANGAROO"),
+                   crocodile = species_res.find_subspecies("CROCODIL");
+    ASSERT_TRUE(zebra && camel && dolphin && orca && panda && tiger && elephant && giraffe && bear && shark && manta &&
+                kangaroo && crocodile);
 
-    EXPECT_EQ(zoo->list(list_units).count, 26);
+    EXPECT_EQ(zoo->list(list_units).count, 30);
 
     std::map<uint16_t, int> animals;
     int young = 0;
@@ -147,8 +152,10 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
                                                 {giraffe, 1},
                                                 {bear, 1},
                                                 {shark, 1},
-                                                {manta, 1}}));
-    EXPECT_EQ(young, 3);
+                                                {manta, 1},
+                                                {kangaroo, 3},
+                                                {crocodile, 1}}));
+    EXPECT_EQ(young, 4);
 
     const std::vector<Unit*> staff = listed(*zoo, list_staff);
     ASSERT_EQ(staff.size(), 7u);
@@ -216,7 +223,7 @@ TEST_F(DemoResidents, EveryAnimalTakesUpATaskAsTheParkTicks) {
     Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
     ASSERT_NE(zoo, nullptr);
     const std::vector<Unit*> animals = listed(*zoo, list_animals);
-    ASSERT_EQ(animals.size(), 19u);
+    ASSERT_EQ(animals.size(), 23u);
 
     std::vector<std::vector<uint32_t>> seen(animals.size());
     for (size_t k = 0; k < animals.size(); ++k) seen[k].push_back(animals[k]->task.task);
@@ -226,7 +233,7 @@ TEST_F(DemoResidents, EveryAnimalTakesUpATaskAsTheParkTicks) {
         for (size_t k = 0; k < animals.size(); ++k)
             if (seen[k].back() != animals[k]->task.task) seen[k].push_back(animals[k]->task.task);
     }
-    EXPECT_EQ(zoo->list(list_animals).count, 19) << "an animal left the park";
+    EXPECT_EQ(zoo->list(list_animals).count, 23) << "an animal left the park";
     // Each resident has taken up a task of its own choosing.
     for (size_t k = 0; k < seen.size(); ++k) {
         EXPECT_EQ(seen[k].front(), 0u) << k;
@@ -481,6 +488,10 @@ TEST_F(DemoResidents, ThePandaEatsBambooSittingAndTheTigerRoarsAndLiesDown) {
     std::map<std::string, int> panda_orders, tiger_orders;
     int meals = 0;
     const uint32_t frames_before = app_frame_counter;
+    // Whether a meal is taken sitting or lying and when the tiger lies down follow the draws, which every other
+    // resident of the park shares: the run starts from a seed of its own, so that residents added elsewhere
+    // do not decide what this test sees at the start.
+    misc.set_seed(4);
     for (int tick = 0; tick < 8000; ++tick) {
         const float hungry = panda->block.hungry_level;
         app_game_time_ms += world_frame_game_ms;
@@ -566,7 +577,7 @@ TEST_F(DemoResidents, TheBearTakesUpItsOwnTasksAndEatsTheMeat) {
     int bear_orders = 0;
     for (const std::string& name : orders) bear_orders += name.rfind("ORDER_BEAR_", 0) == 0 || name == "ORDER_DIG";
     EXPECT_GE(bear_orders, 2);
-    EXPECT_EQ(zoo->list(list_animals).count, 19) << "an animal left the park";
+    EXPECT_EQ(zoo->list(list_animals).count, 23) << "an animal left the park";
     EXPECT_EQ(bear->get_cage(), home);
     EXPECT_GE(meals, 1) << "the bear never ate";
     int meat_after = 0;
@@ -801,6 +812,87 @@ TEST_F(DemoResidents, AFreeGameOnTheMapStartsWithoutThem) {
             EXPECT_EQ(tank->lists[Tank::list_animals].count, 0);
         }
     for (int32_t id = 1; id <= unit_array.count(); ++id) EXPECT_EQ(unit_array.get(id), nullptr) << id;
+}
+
+// The kangaroo mob west of the main path: three kangaroos of the kangaroo class, a joey among them, alone in
+// one cage of their own; as the park ticks they take up kangaroo tasks and play the kangaroo's orders, and
+// none leaves its cage.
+TEST_F(DemoResidents, TheKangaroosTakeUpTheirOwnTasks) {
+    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
+    ASSERT_NE(zoo, nullptr);
+    std::vector<UKangaro*> mob;
+    for (Unit* u : listed(*zoo, list_animals))
+        if (auto* a = dynamic_cast<UAnimal*>(u); a && a->as_UKangaro()) mob.push_back(static_cast<UKangaro*>(a));
+    ASSERT_EQ(mob.size(), 3u);
+    const Cage* home = mob.front()->get_cage();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->animals.count, 3);
+    EXPECT_EQ(zoo->cell(24, 77)->cage_id(), home->id);
+    int joeys = 0;
+    for (UKangaro* k : mob) {
+        EXPECT_EQ(k->get_cage(), home);
+        joeys += k->is_adult() ? 0 : 1;
+    }
+    EXPECT_EQ(joeys, 1);
+    // Their enclosure has red sand to dig in: a spot drawn in the cage lies on it.
+    int16_t dig_x = 0, dig_z = 0;
+    ASSERT_TRUE(mob.front()->draw_dig_spot(dig_x, dig_z));
+    EXPECT_TRUE(dig_x >= 22 && dig_x <= 27 && dig_z >= 76 && dig_z <= 81) << dig_x << "," << dig_z;
+
+    std::set<uint32_t> own_tasks;
+    std::set<std::string> orders;
+    for (int tick = 0; tick < 12000; ++tick) {
+        app_game_time_ms += world_frame_game_ms;
+        zoo->process();
+        for (UKangaro* k : mob) {
+            if (k->task.task >= 167 && k->task.task <= 174) own_tasks.insert(k->task.task);
+            if (k->order_count > 0 && k->orders[0].kind != OrderQueueEntry::built_in_order &&
+                k->orders[0].order.definition)
+                orders.insert(k->orders[0].order.definition->name);
+        }
+        if (own_tasks.size() >= 3 && orders.size() >= 3 && tick > 2000) break;
+    }
+    EXPECT_GE(own_tasks.size(), 3u) << "the kangaroos hardly took up tasks of their own";
+    int kangaroo_orders = 0;
+    for (const std::string& name : orders) kangaroo_orders += name.rfind("ORDER_KANGAROO_", 0) == 0;
+    EXPECT_GE(kangaroo_orders, 2);
+    for (UKangaro* k : mob) EXPECT_EQ(k->get_cage(), home);
+    EXPECT_EQ(zoo->list(list_animals).count, 21) << "an animal left the park";
+}
+
+// The crocodile in its pond west of the main path: a crocodile of its own class, alone in its cage, over deep
+// water; switching between floating and lying on the bottom it rises to the floating height and floats
+// there, then sinks to the bottom.
+TEST_F(DemoResidents, TheCrocodileFloatsInItsPondAndSinks) {
+    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
+    ASSERT_NE(zoo, nullptr);
+    UCrocodile* croc = nullptr;
+    for (Unit* u : listed(*zoo, list_animals))
+        if (auto* a = dynamic_cast<UAnimal*>(u); a && a->as_UCrocodile()) croc = static_cast<UCrocodile*>(a);
+    ASSERT_NE(croc, nullptr);
+    const Cage* home = croc->get_cage();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->animals.count, 1);
+    ASSERT_TRUE(croc->has_deep_water_cell(croc->cell_x, croc->cell_z, croc->cell_x + croc->size - 1,
+                                          croc->cell_z + croc->size - 1));
+    const float bottom = zoo->ground_height(croc->x, croc->z);
+    ASSERT_LT(bottom, UCrocodile::float_height);
+    croc->height = bottom;
+    croc->is_floating = 0;
+    for (const bool floats : {true, false}) {
+        croc->set_task(crocodile_task::float_or_sink, 0);
+        for (int tick = 0; tick < 2000 && croc->task.task == crocodile_task::float_or_sink; ++tick) {
+            app_game_time_ms += world_frame_game_ms;
+            zoo->process();
+            if (croc->task.task == crocodile_task::float_or_sink) {
+                EXPECT_GE(croc->height, bottom - 0.01f);
+                EXPECT_LE(croc->height, UCrocodile::float_height + 0.01f);
+            }
+        }
+        EXPECT_EQ(croc->is_floating, floats ? 1 : 0);
+        EXPECT_NEAR(croc->height, floats ? UCrocodile::float_height : bottom, 0.5f);
+    }
+    EXPECT_EQ(croc->get_cage(), home);
 }
 
 } // namespace
