@@ -517,7 +517,7 @@ public:
     void draw_item_footprint(Zoo& zoo, const ItemInfo& info, const TargetPlace& at, bool allowed);
     int16_t place_x = 0, place_z = 0;
     float place_height = 0.0f;
-    uint16_t place_variant = 0;
+    uint16_t place_variant = 0; // the texture variant of the item placed or the pieces built
     int16_t preview_item_type = 0;
     int16_t confirm_tank_id = 0;
     int16_t confirm_tank_box[4] = {}; // the asked tank's box: an id reused by another tank is not that tank
@@ -538,7 +538,6 @@ public:
     void render_fence_tool();
     void process_path_tool();
     void render_path_tool();
-    uint16_t place_variant = 0; // the texture variant of the pieces built
     int16_t fence_prev_x0 = -1, fence_prev_z0 = -1, fence_prev_x1 = -1, fence_prev_z1 = -1;
     uint16_t fence_prev_ok = 0;
     int16_t wall_prev_x0 = -1, wall_prev_z0 = -1, wall_prev_x1 = -1, wall_prev_z1 = -1;
