@@ -155,8 +155,10 @@ void TankEditUndo::undo() {
     park_drawing_side().invalidate_area(*zoo, around, 7, 1);
     zoo->reset_fence_mesh();
     if (kept && !kept->dissolved) kept->change_type(edited.look, edited.variant);
-    for (auto& [old_id, t] : again)
-        if (!t->dissolved) t->change_type(t->look, t->variant);
+    // Merged tanks build their walls again; a removed tank got its own pieces back from the item record.
+    if (!items)
+        for (auto& [old_id, t] : again)
+            if (!t->dissolved) t->change_type(t->look, t->variant);
 
     cost.book(*zoo);
     second_cost.book(*zoo);
