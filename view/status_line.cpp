@@ -33,6 +33,9 @@ constexpr auto process_steps = [] {
     steps[ZOOVIEW_MODE_WALL] = &ZooView::process_wall_tool;
     steps[ZOOVIEW_MODE_TANK_FILL] = &ZooView::process_tank_fill;
     steps[ZOOVIEW_MODE_DEFAULT] = &ZooView::process_default;
+    steps[ZOOVIEW_MODE_PLACE_ANIMAL] = &ZooView::process_place_animal;
+    steps[ZOOVIEW_MODE_PLACE_STAFF] = &ZooView::process_place_staff;
+    steps[ZOOVIEW_MODE_RELEASE_PERFORMER] = &ZooView::process_release_performer;
     return steps;
 }();
 constexpr auto render_steps = [] {
@@ -47,6 +50,9 @@ constexpr auto render_steps = [] {
     steps[ZOOVIEW_MODE_WALL] = &ZooView::render_wall_tool;
     steps[ZOOVIEW_MODE_TANK_FILL] = &ZooView::render_tank_fill;
     steps[ZOOVIEW_MODE_DEFAULT] = &ZooView::render_default;
+    steps[ZOOVIEW_MODE_PLACE_ANIMAL] = &ZooView::render_place_animal;
+    steps[ZOOVIEW_MODE_PLACE_STAFF] = &ZooView::render_place_staff;
+    steps[ZOOVIEW_MODE_RELEASE_PERFORMER] = &ZooView::render_release_performer;
     return steps;
 }();
 
