@@ -13,6 +13,7 @@
 #include "world/cell_rect.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct Actor;
@@ -314,6 +315,9 @@ public:
     // The name box's answer: on OK (1) the picked cage or tank is saved under the name typed, then the
     // mode ends; any other answer changes nothing. Always 1.
     int32_t save_exhibit_answer(int32_t answer, const char* name);
+    // The typed name as a design's title: control characters left out, cut to the title's field.
+    static constexpr size_t exhibit_title_room = 100;
+    static std::string exhibit_title(const char* typed);
 
     // The hardware cursor's shape for the mode (cursor_shape.cpp); the default and exhibit-capture modes
     // look at the cell under the mouse every 10th frame only.
