@@ -99,6 +99,24 @@ int ZooView::camera_facing_octant() const {
     return toward_camera.get_octant();
 }
 
+float ZooView::animal_ghost_height(const Zoo& zoo, const SpeciesModelInfo& m, int x, int z, float ground) {
+    const ZooCell* cell = x >= 0 && z >= 0 && x < zoo.width && z < zoo.depth ? zoo.cell(x, z) : nullptr;
+    if (!cell) return ground;
+    const int height_value = m.sizes[2];
+    const float water = Zoo::level_to_height(cell->water_level());
+    const float lift = float(height_value) * 16.0f;
+    if (m.marine) return cell->water_level() != zoo_no_water_level ? water - lift : ground + lift;
+    if (!m.amphibious || cell->water_kind() == water_none) return ground;
+    // A surface animal floats only where every cell of its block is deep enough.
+    // A block reaching past the map's edge floats as well.
+    const int size = place_unit_size(m);
+    if (x + size >= zoo.width || z + size >= zoo.depth) return water - lift;
+    for (int bx = x; bx <= x + size; ++bx)
+        for (int bz = z; bz <= z + size; ++bz)
+            if (zoo.water_depth(bx, bz) <= float(height_value)) return ground;
+    return water - lift;
+}
+
 bool ZooView::animal_placeable(const Zoo& zoo) const {
     const SpeciesModelInfo* m = place_unit_species(animal_model);
     if (!m) return false;
@@ -216,25 +234,10 @@ void ZooView::render_place_animal() {
     Zoo* zoo = current_zoo();
     if (!zoo || !m) return;
     const int size = place_unit_size(*m);
-    const int height_value = m->sizes[2];
 
     if (Actor* actor = animal_preview ? animal_preview->actor : nullptr) {
         Vec3 p = ghost_position(*zoo, animal_cursor_x, animal_cursor_z, size);
-        const bool on_map = animal_cursor_x >= 0 && animal_cursor_z >= 0 && animal_cursor_x < zoo->width &&
-                            animal_cursor_z < zoo->depth;
-        const ZooCell* cell = on_map ? zoo->cell(animal_cursor_x, animal_cursor_z) : nullptr;
-        const float water = cell ? Zoo::level_to_height(cell->water_level()) : 0.0f;
-        const float lift = float(height_value) * 16.0f;
-        if (cell && m->marine) {
-            p.z = cell->water_level() != zoo_no_water_level ? water - lift : p.z + lift;
-        } else if (cell && m->amphibious && cell->water_kind() != water_none) {
-            // A surface animal floats only where every cell of its block is deep enough.
-            bool deep = true;
-            for (int x = animal_cursor_x; x <= animal_cursor_x + size && deep; ++x)
-                for (int z = animal_cursor_z; z <= animal_cursor_z + size && deep; ++z)
-                    if (x < zoo->width && z < zoo->depth && zoo->water_depth(x, z) <= float(height_value)) deep = false;
-            if (deep) p.z = water - lift;
-        }
+        p.z = animal_ghost_height(*zoo, *m, animal_cursor_x, animal_cursor_z, p.z);
         actor->set_heading(place_facing);
         actor->set_position(p.x, p.y, p.z);
         ghost_idle(*actor, m->model, 0);

@@ -36,6 +36,7 @@ class RepairMarker;
 class Unit;
 class Light;
 class Scene;
+struct SpeciesModelInfo;
 class Sector;
 class View3D;
 class WorldObject;
@@ -490,6 +491,10 @@ public:
     // a refusal goes to the status line), and its cells (a swimmer is outlined on its own length and width).
     bool animal_placeable(const Zoo& zoo) const;
     CellRect animal_outline() const;
+    // The ghost's height over the cursor cell: a swimmer in the water of the cell (above the ground
+    // without water), a surface animal on water that is deep enough under its whole block (or a block
+    // reaching past the map), any other on the ground.
+    static float animal_ghost_height(const Zoo& zoo, const SpeciesModelInfo& model, int x, int z, float ground);
     // The staff member hired from the applicant fields at the cursor cell; null when the firm, its zoo, the
     // type or the place refuse, or the unit cannot be made.
     Unit* hire_at_cursor();

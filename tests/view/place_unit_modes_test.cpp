@@ -35,6 +35,9 @@ public:
         log.push_back("open " + std::to_string(panel) + " " + std::to_string(argument));
     }
     void adopt_gender_changed(bool female) override { log.push_back(female ? "female" : "male"); }
+    void adopt_step_selection(int step) override { log.push_back("step " + std::to_string(step)); }
+    void tutorial_state(int& number, int& step) override { number = tutorial, step = 0; }
+    int tutorial = 0;
     int32_t career_selected_animal() override { return selected; }
     void set_career_selected_animal(int32_t index) override { selected = index; }
     uint32_t last_show_item() override { return 77; }
@@ -270,6 +273,17 @@ TEST_F(PlaceUnitModes, TheGenderKeySwitchesOnlyToAModelThatExists) {
     EXPECT_EQ(place_panels.log.back(), "open " + std::to_string(adopt_animal_panel) + " 1");
 }
 
+// In a tutorial the bracket keys do nothing; the gender key still works.
+TEST_F(PlaceUnitModes, TheBracketKeysStepTheListOutsideATutorialOnly) {
+    adopt(pu_male);
+    key(91);
+    key(93);
+    place_panels.tutorial = 1;
+    key(91);
+    key(39);
+    EXPECT_EQ(place_panels.log, (std::vector<std::string>{"step -1", "step 1", "female"}));
+}
+
 TEST_F(PlaceUnitModes, BirthDaysFitTheModelsAge) {
     struct Row {
         int16_t model;
@@ -311,6 +325,32 @@ TEST_F(PlaceUnitModes, TheSwimmerIsTestedOnItsBlockAndOutlinedOnItsCells) {
     EXPECT_FALSE(zoo_view.animal_placeable(*zoo));
 }
 
+// Swimmers float in the water of the cursor cell; surface animals only over water deep enough for their
+// whole block; land animals stand on the ground.
+TEST_F(PlaceUnitModes, TheGhostsHeightFollowsTheWaterRules) {
+    zoo->set_water_kind({0, 0, 15, 9}, water_pool, 0, 0);
+    zoo->set_water_level({0, 0, 15, 9}, Zoo::height_to_level(48.0f));
+    zoo->set_water_level({4, 4, 4, 4}, Zoo::height_to_level(1.0f)); // a shallow cell
+    struct Row {
+        const char* name;
+        uint8_t marine, amphibious;
+        int x, z;
+        float height;
+    };
+    const float ground = 5.0f, afloat = 48.0f - 16.0f;
+    for (const Row& r :
+         {Row{"swimmer in water", 1, 0, 1, 1, afloat}, Row{"swimmer on land", 1, 0, 3, 12, ground + 16.0f},
+          Row{"surface over deep water", 0, 1, 1, 1, afloat},
+          Row{"surface with a shallow cell in its block", 0, 1, 3, 3, ground},
+          Row{"surface whose block passes the map", 0, 1, 15, 3, afloat}, Row{"surface on land", 0, 1, 3, 12, ground},
+          Row{"land animal in water", 0, 0, 1, 1, ground}, Row{"swimmer off the map", 1, 0, -1, 1, ground}}) {
+        SpeciesModelInfo m;
+        m.sizes[0] = m.sizes[1] = m.sizes[2] = 1;
+        m.marine = r.marine, m.amphibious = r.amphibious;
+        EXPECT_FLOAT_EQ(ZooView::animal_ghost_height(*zoo, m, r.x, r.z, ground), r.height) << r.name;
+    }
+}
+
 TEST_F(PlaceUnitModes, ARightClickOverTheAdoptionPanelIsThePanels) {
     adopt(pu_male);
     int32_t sx = 0, sy = 0;
@@ -348,7 +388,7 @@ TEST_F(StaffPlacement, ThePressHiresWhereTheCursorWasAndUndoDismisses) {
     EXPECT_EQ(unit_array.live_count(), 0);
 }
 
-TEST_F(StaffPlacement, OverTheOpenStaffPanelOrWithTheFirmGoneNothingIsHired) {
+TEST_F(StaffPlacement, OverTheOpenPanelWithTheFirmGoneOrNoMemberMadeNothingIsHired) {
     hire();
     move(9, 4);
     int32_t sx = 0, sy = 0;
@@ -358,6 +398,11 @@ TEST_F(StaffPlacement, OverTheOpenStaffPanelOrWithTheFirmGoneNothingIsHired) {
     EXPECT_EQ(unit_array.live_count(), 0);
     place_panels.rects[staff_panel].open = false;
     zoo_view.staff_firm = 9;
+    press(9, 4);
+    EXPECT_EQ(unit_array.live_count(), 0);
+    // A member that cannot be made: no record, and the applicant is still there.
+    zoo_view.staff_firm = static_cast<uint16_t>(firm_record->id);
+    unit_makers.human[human_zoo_keeper] = nullptr;
     press(9, 4);
     EXPECT_EQ(unit_array.live_count(), 0);
     EXPECT_EQ(zoo_view.undo, nullptr);
