@@ -43,9 +43,18 @@ int16_t performer_model(const Unit& unit) {
 
 } // namespace
 
+Unit* ZooView::chosen_performer() {
+    Unit* unit = unit_array.get(show_unit_id);
+    if (show_unit_id != show_stamp_id) {
+        show_stamp_id = show_unit_id;
+        show_unit_stamp = unit ? unit->created_ms : 0;
+    }
+    return unit && unit->created_ms == show_unit_stamp ? unit : nullptr;
+}
+
 void ZooView::process_release_performer() {
     ViewPanels& panels = view_panels();
-    Unit* unit = unit_array.get(show_unit_id);
+    Unit* unit = chosen_performer();
     Item* item = unit && unit->inside_item ? item_array.item(unit->inside_item) : nullptr;
     Zoo* zoo = current_zoo();
     if (!item || !zoo || unit->zoo_index != zoo->zoo_id) {
@@ -87,7 +96,7 @@ void ZooView::process_release_performer() {
 }
 
 void ZooView::render_release_performer() {
-    Unit* unit = unit_array.get(show_unit_id);
+    Unit* unit = chosen_performer();
     if (!unit) {
         set_mode(ZOOVIEW_MODE_DEFAULT, 1);
         return;

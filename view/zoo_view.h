@@ -508,6 +508,11 @@ public:
     uint16_t staff_type = 0, staff_candidate = 0, staff_firm = 0;
     int16_t staff_cursor_x = 0, staff_cursor_z = 0;
     uint8_t staff_facing = 0;
+    // The performer the show panel chose, while the unit of that id is the one first seen under it (its
+    // creation stamp is taken then); null once it has gone, even when another unit took its id.
+    Unit* chosen_performer();
+    int16_t show_stamp_id = 0;
+    uint32_t show_unit_stamp = 0;
 
 private:
     void leave_mode(int8_t left);

@@ -13,6 +13,7 @@
 #include "tests/support/unit_fixtures.h"
 #include "tests/view/construction_fixture.h"
 #include "units/unit_array.h"
+#include "units/zoo_units.h"
 #include "world/items/animal_theater.h"
 
 #include <cmath>
@@ -472,6 +473,29 @@ TEST_F(PerformerRelease, ATwoCellAnimalIsNotLedOffTheMap) {
     move(14, 6);
     press(14, 6);
     EXPECT_EQ(a.inside_item, 0u);
+}
+
+// A performer sold since it was chosen, its id taken by a newer animal on the stage: the mode ends and the
+// newer animal stays; chosen later under the same id, the newer one is released.
+TEST_F(PerformerRelease, ANewerAnimalUnderTheChosenIdIsNotReleased) {
+    Unit& first = performer(1);
+    const int16_t id = first.id;
+    move(5, 5);
+    zoo_remove_unit(*zoo, first, false, false);
+    test::FixtureUnit& newer = units->add_unit(species_class(pu_species), 3, 3, 1);
+    ASSERT_EQ(newer.id, id);
+    newer.created_ms = 99999;
+    newer.enter_item(*stage);
+    press(5, 5);
+    EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_DEFAULT);
+    EXPECT_EQ(newer.inside_item, stage->id);
+
+    zoo_view.set_mode(ZOOVIEW_MODE_RELEASE_PERFORMER, 0);
+    zoo_view.show_unit_id = id;
+    move(5, 5);
+    press(5, 5);
+    EXPECT_EQ(newer.inside_item, 0u);
+    EXPECT_EQ(newer.cell_x, 5);
 }
 
 TEST_F(PerformerRelease, APerformerNoLongerOnItsStageEndsTheModeAndARightClickReopensTheShow) {
