@@ -60,16 +60,6 @@ int place_unit_staff_size(int human_type) {
     return type ? std::max<int>(type->unit_size, 1) : 1;
 }
 
-// The facing a drag gives: mainly toward +x 0, +z 2, -x 4, -z 6; on a diagonal it stays.
-int16_t place_unit_drag_facing(int16_t current, int dx, int dz) {
-    const int s = dx + dz, d = dz - dx;
-    if (s > 0 && d < 0) return 0;
-    if (s > 0 && d > 0) return 2;
-    if (s < 0 && d > 0) return 4;
-    if (s < 0 && d < 0) return 6;
-    return current;
-}
-
 } // namespace
 
 Vec3 ZooView::ghost_position(const Zoo& zoo, int x, int z, int size) {
@@ -159,7 +149,8 @@ void ZooView::process_place_animal() {
         int16_t cx = 0, cz = 0, px = 0, pz = 0;
         if (pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr) &&
             pick_cell(left.press_x, left.press_y, px, pz, true, nullptr))
-            place_facing = place_unit_drag_facing(place_facing, cx - px, cz - pz);
+            if (const uint8_t turned = exhibit_drag_orientation(0xFF, px, pz, cx, cz); turned != 0xFF)
+                place_facing = turned;
         if (place_facing > 6) place_facing = 0;
         if (place_facing < 0) place_facing = 6;
     }
