@@ -1,13 +1,16 @@
 // The exhibit modes of the park view: placing a loaded design (27) with its outline under the mouse, and
 // picking a cage or a tank to keep as a design (28) with the name box's answer that saves it.
 #include "data/item_res.h"
+#include "engine/game_text.h"
 #include "engine/input.h"
 #include "engine/misc.h"
+#include "engine/text_res.h"
 #include "game/exhibit/cage_data.h"
 #include "game/exhibit/cage_file_array.h"
 #include "game/exhibit/cage_file_record.h"
 #include "game/exhibit/exhibit_frame.h"
 #include "render3d/view3d.h"
+#include "view/question_box.h"
 #include "view/view_modes.h"
 #include "view/view_panels.h"
 #include "view/zoo_view.h"
@@ -29,6 +32,9 @@ constexpr uint16_t cell_flags_no_capture = 0x3000;
 constexpr Colour placeable = {0, 255, 0, 255};
 constexpr Colour refused = {255, 0, 0, 255};
 constexpr Colour interact_colour = {0, 0, 255, 255};
+static_assert(ZooView::exhibit_title_room == CageFileRecord::name_size - 1);
+constexpr int32_t exhibit_text_gone = 175;    // t_inter: the enclosure is gone
+constexpr int32_t exhibit_text_no_name = 176; // t_inter: every file name is taken
 
 bool is_water_design(const CageData& design) {
     return design.kind == CageData::kind_aquarium || design.kind == CageData::kind_water;
@@ -168,13 +174,22 @@ int32_t ZooView::save_exhibit_answer(int32_t answer, const char* name) {
         captured = true;
     }
 
-    // Nothing is written when the enclosure is gone or no file name is free.
-    CageFileRecord* record = captured ? exhibit_file : nullptr;
+    // The file chosen on the panel while it is still listed; otherwise a new file under a free name.
+    // Nothing is written when the enclosure is gone or no name is free, and the player is told.
+    CageFileRecord* record = nullptr;
+    for (int32_t i = 1; i <= cage_file_array.count() && exhibit_file && !record; ++i)
+        if (cage_file_array.get(i) == exhibit_file) record = exhibit_file;
     std::string path;
-    if (captured && !record && cage_file_array.make_file_name(path, "EXHI"))
-        if ((record = cage_file_array.add())) std::snprintf(record->path, sizeof record->path, "%s", path.c_str());
-    if (record) {
-        record->save(design, name);
+    int32_t refusal = captured ? 0 : exhibit_text_gone;
+    if (captured && !record) {
+        if (!cage_file_array.make_file_name(path, "EXHI")) refusal = exhibit_text_no_name;
+        else if ((record = cage_file_array.add())) std::snprintf(record->path, sizeof record->path, "%s", path.c_str());
+    }
+    if (refusal) {
+        const TextRes::Entry* entry = t_inter.find_entry(refusal);
+        question_box().show(entry ? entry->text : "", nullptr, 1, "default");
+    } else if (record) {
+        record->save(design, exhibit_title(name).c_str());
         if (view) record->save_thumbnail(*view);
         cage_file_array.init(); // the records, the one just saved among them, are read again
     }
@@ -187,4 +202,11 @@ int32_t ZooView::save_exhibit_answer(int32_t answer, const char* name) {
     set_mode(ZOOVIEW_MODE_DEFAULT, 1);
     view_panels().open_exhibit_page(true);
     return 1;
+}
+
+std::string ZooView::exhibit_title(const char* typed) {
+    std::string title;
+    for (const char* c = typed ? typed : ""; *c && title.size() < exhibit_title_room; ++c)
+        if (static_cast<unsigned char>(*c) >= 0x20 && *c != 0x7F) title += *c;
+    return title;
 }

@@ -43,6 +43,9 @@ constexpr auto process_steps = [] {
     steps[ZOOVIEW_MODE_PLACE_ITEM] = &ZooView::process_place_item;
     steps[ZOOVIEW_MODE_REMOVE] = &ZooView::process_remove;
     steps[ZOOVIEW_MODE_MOVE] = &ZooView::process_move;
+    steps[ZOOVIEW_MODE_PLACE_ANIMAL] = &ZooView::process_place_animal;
+    steps[ZOOVIEW_MODE_PLACE_STAFF] = &ZooView::process_place_staff;
+    steps[ZOOVIEW_MODE_RELEASE_PERFORMER] = &ZooView::process_release_performer;
     return steps;
 }();
 constexpr auto render_steps = [] {
@@ -67,6 +70,9 @@ constexpr auto render_steps = [] {
     steps[ZOOVIEW_MODE_PLACE_ITEM] = &ZooView::render_place_item;
     steps[ZOOVIEW_MODE_REMOVE] = &ZooView::render_remove;
     steps[ZOOVIEW_MODE_MOVE] = &ZooView::render_move;
+    steps[ZOOVIEW_MODE_PLACE_ANIMAL] = &ZooView::render_place_animal;
+    steps[ZOOVIEW_MODE_PLACE_STAFF] = &ZooView::render_place_staff;
+    steps[ZOOVIEW_MODE_RELEASE_PERFORMER] = &ZooView::render_release_performer;
     return steps;
 }();
 

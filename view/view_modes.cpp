@@ -261,7 +261,10 @@ void ZooView::leave_mode(int8_t left) {
     case ZOOVIEW_MODE_BOAT_ROUTE_REMOVE:
         if (BoatLake* lake = boat_lake_of(boat_lake_remove_id, boat_lake_remove_stamp)) lake->flag_route_corners(false);
         break;
-    case ZOOVIEW_MODE_RELEASE_PERFORMER: release_model(animal_preview); break;
+    case ZOOVIEW_MODE_RELEASE_PERFORMER:
+        release_model(animal_preview);
+        show_stamp_id = 0; // the next choice takes the stamp of its own unit
+        break;
     case ZOOVIEW_MODE_EXHIBIT_PLACE:
         delete exhibit_design; // frees the design's buffers and names
         exhibit_design = nullptr;

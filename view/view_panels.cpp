@@ -34,6 +34,11 @@ void ViewPanels::tutorial_marks(int16_t& x1, int16_t& z1, int16_t& x2, int16_t& 
 const char* ViewPanels::thought_balloon_icon(int) { return nullptr; }
 void ViewPanels::open_again(ViewPanel) {}
 void ViewPanels::ask_question(const char*, const char*, QuestionHandler) {}
+void ViewPanels::adopt_gender_changed(bool) {}
+void ViewPanels::adopt_step_selection(int) {}
+int32_t ViewPanels::career_selected_animal() { return 0; }
+void ViewPanels::set_career_selected_animal(int32_t) {}
+uint32_t ViewPanels::last_show_item() { return 0; }
 
 ViewPanels& view_panels() { return ServiceSlot<ViewPanels>::get(); }
 void install_view_panels(ViewPanels* panels) { ServiceSlot<ViewPanels>::install(panels); }

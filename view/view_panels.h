@@ -169,6 +169,18 @@ public:
     // The question box with the text as it is, the sprite beside it, OK and cancel; the handler gets the
     // answer. Nothing is asked until the interface answers.
     virtual void ask_question(const char* text, const char* sprite, QuestionHandler answer);
+
+    // The placement modes' calls. The adoption list shows the other gender (1 female, 0 male) and is
+    // built again; the adoption panel steps its list's selection by -1 or +1, which sets the animal to
+    // place and enters the animal placement mode again.
+    virtual void adopt_gender_changed(bool female);
+    virtual void adopt_step_selection(int step);
+    // The record of the player's animal store selected on the career panel's animals page (1-based, 0
+    // none), and setting it.
+    virtual int32_t career_selected_animal();
+    virtual void set_career_selected_animal(int32_t index);
+    // The show stage the animal show panel showed last, open or closed; 0 none.
+    virtual uint32_t last_show_item();
 };
 
 // The installed table (the neutral one while none is); installing null restores the neutral one.

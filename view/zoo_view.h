@@ -10,8 +10,10 @@
 #include "render3d/colour.h"
 #include "render3d/shader.h"
 #include "view/picking.h"
+#include "world/cell_rect.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct Actor;
@@ -35,6 +37,7 @@ class Unit;
 class Light;
 class Scene;
 class Tank;
+struct SpeciesModelInfo;
 class Sector;
 class View3D;
 class WorldObject;
@@ -317,6 +320,9 @@ public:
     // The name box's answer: on OK (1) the picked cage or tank is saved under the name typed, then the
     // mode ends; any other answer changes nothing. Always 1.
     int32_t save_exhibit_answer(int32_t answer, const char* name);
+    // The typed name as a design's title: control characters left out, cut to the title's field.
+    static constexpr size_t exhibit_title_room = 100;
+    static std::string exhibit_title(const char* typed);
 
     // The terrain tools (terrain_modes.cpp), with the terrain editor's settings: the height, mix, border and
     // pond brushes (modes 6, 1, 2, 3) and the texture brush (8). The brush kind is 1 height, 2 border, 3 mix,
@@ -570,6 +576,45 @@ public:
     float track_ground = 0.0f;
     float track_elevation = 0.0f;
     uint8_t track_end_ok = 1;
+
+    // Placing units (place_unit_modes.cpp): an adopted or stored animal (16) follows the mouse, turned by a
+    // drag; a hired applicant (18) faces the camera. A show performer is led off its stage onto a clicked
+    // cell (performer_mode.cpp, 26). Each click uses the cursor cell of the frame before.
+    void process_place_animal();
+    void render_place_animal();
+    void process_place_staff();
+    void render_place_staff();
+    void process_release_performer();
+    void render_release_performer();
+    // The octant of the level direction from the centre of the main view toward the camera; 0 without a
+    // view.
+    int camera_facing_octant() const;
+    // The animal mode's footprint test at the cursor cell with the current model and facing (the reason of
+    // a refusal goes to the status line), and its cells (a swimmer is outlined on its own length and width).
+    bool animal_placeable(const Zoo& zoo) const;
+    CellRect animal_outline() const;
+    // The ghost's height over the cursor cell: a swimmer in the water of the cell (above the ground
+    // without water), a surface animal on water that is deep enough under its whole block (or a block
+    // reaching past the map), any other on the ground.
+    static float animal_ghost_height(const Zoo& zoo, const SpeciesModelInfo& model, int x, int z, float ground);
+    // The staff member hired from the applicant fields at the cursor cell; null when the firm, its zoo, the
+    // type or the place refuse, or the unit cannot be made.
+    Unit* hire_at_cursor();
+    // A ghost's place over the footprint's centre (height 0 off the map), and its model's idle action
+    // (MODEL row; the first condition) for an animated model.
+    static Vec3 ghost_position(const Zoo& zoo, int x, int z, int size);
+    static void ghost_idle(Actor& actor, int16_t model, int condition);
+    int16_t animal_cursor_x = 0, animal_cursor_z = 0;
+    uint8_t animal_view_octant = 0;
+    uint16_t staff_model = 0, staff_body_variant = 0, staff_head_variant = 0;
+    uint16_t staff_type = 0, staff_candidate = 0, staff_firm = 0;
+    int16_t staff_cursor_x = 0, staff_cursor_z = 0;
+    uint8_t staff_facing = 0;
+    // The performer the show panel chose, while the unit of that id is the one first seen under it (its
+    // creation stamp is taken then); null once it has gone, even when another unit took its id.
+    Unit* chosen_performer();
+    int16_t show_stamp_id = 0;
+    uint32_t show_unit_stamp = 0;
 
 private:
     void leave_mode(int8_t left);

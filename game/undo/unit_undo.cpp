@@ -50,6 +50,8 @@ void unit_undo_show_settle(Zoo& zoo) {
 
 } // namespace
 
+void settle_show_change(Zoo& zoo) { unit_undo_show_settle(zoo); }
+
 UnitPlaceUndo::UnitPlaceUndo(const Unit& unit)
     : ZooUndo(kind_code), unit_id(static_cast<uint16_t>(unit.id)), created_ms(unit.created_ms) {}
 

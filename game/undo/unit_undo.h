@@ -15,6 +15,7 @@
 class AnimalRecord;
 class Item;
 class Unit;
+class Zoo;
 
 class UnitPlaceUndo : public ZooUndo {
 public:
@@ -139,3 +140,7 @@ public:
     uint32_t created_ms;
     uint32_t stage_id;
 };
+
+// An animal came onto or off a show stage: the park's cages and tanks count their animals again and every
+// animal of the park weighs its comfort anew.
+void settle_show_change(Zoo& zoo);

@@ -114,6 +114,7 @@ const ModelCase model_cases[] = {
     {"BALLOON_BLUE", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"kangaroo", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"crocodile", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"zebfoal", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
@@ -458,6 +459,21 @@ TEST_F(ModelContent, TheZebrasEatingAndDrinkingStayInsideItsBounds) {
     expect_actions_inside_bounds(*model, {"HEAD_DOWN", "GRAZE", "DRINK", "HEAD_UP"});
     EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "GRAZE"), 8.0f);
     EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "DRINK"), 8.0f);
+}
+
+// The foal plays the zebra's actions on its own skeleton inside its bounds, and stands well below the zebra.
+TEST_F(ModelContent, TheZebraFoalsActionsStayInsideItsBoundsAndItIsSmall) {
+    Model adult;
+    ASSERT_TRUE(adult.load(model_case("zebra")));
+    const float adult_top = top_of(adult, "IDLE");
+    ASSERT_TRUE(model->load(model_case("zebfoal")));
+    // Drinking, the small head moves less than 2 units in the first two seconds.
+    expect_actions_inside_bounds(
+        *model,
+        {"IDLE", "WALK", "TURN_LEFT", "TURN_RIGHT", "HEAD_DOWN", "GRAZE", "DRINK", "HEAD_UP", "LOOK_AROUND", "DIE"},
+        {"DRINK"});
+    EXPECT_LT(top_of(*model, "IDLE"), adult_top * 0.8f);
+    EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "GRAZE"), 4.0f);
 }
 
 // The dolphin's fish snap moves it and, like its gentle rest at the surface, stays inside its bounds.

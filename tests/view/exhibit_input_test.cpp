@@ -2,17 +2,22 @@
 // placed, turned and left; its outline and item places drawn into the tools' mesh; a cage or a tank
 // clicked, named and saved as a design file.
 #include "engine/error_reporter.h"
+#include "engine/game_text.h"
 #include "engine/input.h"
 #include "engine/misc.h"
 #include "game/exhibit/cage_data.h"
 #include "game/exhibit/cage_file_array.h"
 #include "game/exhibit/cage_file_record.h"
+#include "platform/fs.h"
 #include "render3d/geometry.h"
 #include "render3d/plane.h"
 #include "render3d/scene.h"
 #include "render3d/view3d.h"
+#include "tests/support/installed.h"
 #include "tests/support/item_catalogue.h"
+#include "tests/support/test_env.h"
 #include "tests/view/view_fixture.h"
+#include "view/question_box.h"
 #include "view/view_modes.h"
 #include "view/view_panels.h"
 #include "view/view_park_side.h"
@@ -579,6 +584,105 @@ TEST_F(ExhibitCapture, RightClickLeavesForTheSavePage) {
     step();
     EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_DEFAULT);
     EXPECT_EQ(panels.pages, std::vector<std::string>{"save"});
+}
+
+// The boxes a refused save opens.
+class RefusalBoxes : public QuestionBox {
+public:
+    void show(const char* text, QuestionAnswer, uint8_t layout, const char*) override {
+        shown.push_back(text ? text : "");
+        layouts.push_back(layout);
+    }
+    std::vector<std::string> shown;
+    std::vector<uint8_t> layouts;
+};
+
+// Saves that write nothing say why, and leave the files as they were.
+struct RefusedSaveCase {
+    const char* name;
+    bool enclosure_gone;
+    bool names_taken;
+    const char* told;
+};
+
+const RefusedSaveCase refused_save_cases[] = {
+    {"TheEnclosureIsGone", true, false, "That exhibit is no longer in the park, so nothing was saved."},
+    {"EveryNameIsTaken", false, true, "Every exhibit file name is taken. Delete an exhibit to save a new one."},
+};
+
+class RefusedSaves : public ExhibitCapture, public ::testing::WithParamInterface<RefusedSaveCase> {};
+
+TEST_P(RefusedSaves, WriteNothingAndSaySo) {
+    const RefusedSaveCase& c = GetParam();
+    ASSERT_TRUE(t_inter.load((test::game_data_dir() + "/RESOURCE/T_INTER.TXR").c_str()));
+    RefusalBoxes boxes;
+    test::Installed<QuestionBox> boxes_scope{boxes};
+    Cage& cage = add_cage(0);
+    press(5, 5);
+    step();
+    if (c.enclosure_gone) zoo->cages.remove(cage.id);
+    if (c.names_taken)
+        for (int n = 0; n <= CageFileArray::last_number; ++n)
+            std::snprintf(cage_file_array.add()->path, CageFileRecord::path_size, "EXHIBIT\\EXHI%04d.XBT", n);
+    const int32_t listed = cage_file_array.count();
+
+    EXPECT_EQ(zoo_view.save_exhibit_answer(1, "Kept"), 1);
+    EXPECT_EQ(boxes.shown, std::vector<std::string>{c.told});
+    EXPECT_EQ(cage_file_array.count(), listed);
+    platform::FindEntry entry;
+    EXPECT_FALSE(platform::fs_stat("EXHIBIT\\EXHI0000.XBT", entry));
+    EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_DEFAULT);
+    t_inter.free();
+}
+
+INSTANTIATE_TEST_SUITE_P(Exhibit, RefusedSaves, ::testing::ValuesIn(refused_save_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The typed name is only the design's title: the file is always the next free generated name.
+TEST_F(ExhibitCapture, TheTypedNameIsOnlyTheTitle) {
+    struct Row {
+        const char* typed;
+        std::string title;
+    };
+    const std::string long_name(140, 'z');
+    const Row rows[] = {
+        {"%s%n%04d", "%s%n%04d"},
+        {"..\\..\\SAVE\\QUICKSAV", "..\\..\\SAVE\\QUICKSAV"},
+        {"Two\r\nlines\tand\x7f a bell\a", "Twolinesand a bell"},
+        {long_name.c_str(), std::string(100, 'z')},
+    };
+    add_cage(0);
+    int n = 0;
+    for (const Row& r : rows) {
+        zoo_view.set_mode(ZOOVIEW_MODE_EXHIBIT_CAPTURE, 1);
+        press(5, 5);
+        step();
+        zoo_view.save_exhibit_answer(1, r.typed);
+        char path[32];
+        std::snprintf(path, sizeof path, "EXHIBIT\\EXHI%04d.XBT", n++);
+        CageData d;
+        std::string name;
+        ASSERT_TRUE(listed_design(path, d, name)) << r.typed;
+        EXPECT_EQ(name, r.title);
+    }
+    EXPECT_EQ(cage_file_array.count(), 4);
+}
+
+// A file chosen on the panel that has left the list since is not written; the design gets a new file.
+TEST_F(ExhibitCapture, AChosenFileNoLongerListedIsNotWritten) {
+    add_cage(0);
+    CageFileRecord stale;
+    std::snprintf(stale.path, sizeof stale.path, "EXHIBIT\\OLD.XBT");
+    zoo_view.exhibit_file = &stale;
+    press(5, 5);
+    step();
+    zoo_view.save_exhibit_answer(1, "Fresh");
+    platform::FindEntry entry;
+    EXPECT_FALSE(platform::fs_stat("EXHIBIT\\OLD.XBT", entry));
+    CageData d;
+    std::string name;
+    ASSERT_TRUE(listed_design("EXHIBIT\\EXHI0000.XBT", d, name));
+    EXPECT_EQ(name, "Fresh");
 }
 
 } // namespace

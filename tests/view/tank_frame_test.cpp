@@ -16,7 +16,7 @@
 #include "render3d/plane.h"
 #include "render3d/scene.h"
 #include "render3d/transform_frame.h"
-#include "tests/view/park_frame_fixture.h"
+#include "tests/view/residents_frame_fixture.h"
 #include "units/task_constants.h"
 #include "units/task_res.h"
 #include "units/unit.h"
@@ -35,51 +35,7 @@
 namespace test {
 namespace {
 
-// The park frame with the map's residents: the species, people and tasks read, the unit services installed.
-class TankFrameGl : public ParkFrameGl {
-protected:
-    void SetUp() override {
-        ParkFrameGl::SetUp();
-        if (!app_started) return;
-        resource_set_list.select(resource_set_list.find("STD"));
-        species_res.init();
-        model_species_res.init();
-        human_res.init();
-        model_human_res.init();
-        resource_set_list.close_set();
-        load_unit_constants();
-        load_task_constants();
-        read_info_constants();
-        install_units();
-        install_people();
-        install_animals();
-        install_economy();
-        install_game_shell();
-        task_res.init();
-        order_res.init();
-        residents_ready = true;
-    }
-    void TearDown() override {
-        if (residents_ready) {
-            park_view_shell().set_current_zoo(0);
-            unit_array.clear(); // the map's residents, before the zoos they stand in
-            order_res.deinit();
-            task_res.clear();
-            uninstall_game_shell();
-            uninstall_economy();
-            uninstall_animals();
-            uninstall_people();
-            uninstall_units();
-            clear_unit_constants();
-            model_human_res.deinit();
-            human_res.deinit();
-            model_species_res.deinit();
-            species_res.deinit();
-        }
-        ParkFrameGl::TearDown();
-    }
-    bool residents_ready = false;
-};
+class TankFrameGl : public ResidentsFrameGl {};
 
 TEST_F(TankFrameGl, TheTanksDolphinsHaveActorsInTheSectorsOfTheirCells) {
     Zoo* zoo = show_demo_park();
