@@ -12,6 +12,10 @@ struct TerrainBrush {
     uint8_t raise_tool = 0;
     uint8_t default_height_tool = 0;
     uint8_t fence_shape = 0;
+    // The editor's display byte (bit 2: its own grid display) and its grid check boxes: cells without
+    // passability bit 0, without bit 1, not human-passable.
+    uint8_t display = 0;
+    uint8_t grid_checks[3] = {};
 };
 extern TerrainBrush terrain_brush;
 

@@ -469,6 +469,10 @@ public:
     float track_elevation = 0.0f;
     uint8_t track_end_ok = 1;
 
+    // The land grid of the terrain blocks the main view sees within (sin pitch + 1) / 2 of its far distance;
+    // the other blocks' grids are released (land_grid.cpp).
+    void draw_grid();
+
 private:
     void leave_mode(int8_t left);
     void enter_mode(int8_t entered);

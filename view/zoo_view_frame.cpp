@@ -9,7 +9,9 @@
 #include "render3d/plane.h"
 #include "render3d/scene.h"
 #include "render3d/view3d.h"
+#include "view/land_grid.h"
 #include "view/view_panels.h"
+#include "view/zoo_drawing.h"
 #include "view/zoo_view.h"
 #include "world/nature/environment_system.h"
 #include "world/park/zoo.h"
@@ -176,6 +178,7 @@ void ZooView::render() {
     update_cursor();
     if (view && !view->order) pre_render();
     update_camera();
+    if (view_flags & 0x02) draw_grid();
     for (View3D* v : {back_view, view})
         if (v && v->can_render()) v->render();
     // A photo asked for since the last frame is taken from the park just drawn, before any panel; its
@@ -185,6 +188,8 @@ void ZooView::render() {
     empty_dynamic_mesh();
     Zoo* zoo = current_zoo();
     if (zoo && zoo->environment) zoo->environment->render();
+    if (zoo && !(view_flags & 0x02))
+        if (ZooDrawing* drawing = zoo_drawings.find(zoo)) release_all_land_grids(*drawing);
     if (game_app.fast_mode_active()) draw_fast_mode_frame();
     panels.draw(action_cost_display);
     flush_overlay();
