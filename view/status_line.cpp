@@ -33,6 +33,9 @@ constexpr auto process_steps = [] {
     steps[ZOOVIEW_MODE_WALL] = &ZooView::process_wall_tool;
     steps[ZOOVIEW_MODE_TANK_FILL] = &ZooView::process_tank_fill;
     steps[ZOOVIEW_MODE_DEFAULT] = &ZooView::process_default;
+    steps[ZOOVIEW_MODE_SCATTERING_TUNER] = &ZooView::process_scattering_tuner;
+    steps[ZOOVIEW_MODE_LIGHT_SHOW] = &ZooView::process_light_show;
+    steps[ZOOVIEW_MODE_SHOW_NORMALS] = &ZooView::process_show_normals;
     return steps;
 }();
 constexpr auto render_steps = [] {
@@ -47,6 +50,8 @@ constexpr auto render_steps = [] {
     steps[ZOOVIEW_MODE_WALL] = &ZooView::render_wall_tool;
     steps[ZOOVIEW_MODE_TANK_FILL] = &ZooView::render_tank_fill;
     steps[ZOOVIEW_MODE_DEFAULT] = &ZooView::render_default;
+    steps[ZOOVIEW_MODE_SCATTERING_TUNER] = &ZooView::render_scattering_tuner;
+    steps[ZOOVIEW_MODE_SHOW_NORMALS] = &ZooView::render_show_normals;
     return steps;
 }();
 

@@ -12,6 +12,7 @@
 #include "view/picking.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct Actor;
@@ -472,6 +473,26 @@ public:
     // The land grid of the terrain blocks the main view sees within (sin pitch + 1) / 2 of its far distance;
     // the other blocks' grids are released (land_grid.cpp).
     void draw_grid();
+
+    // Mode 23: eleven scattering values chosen with the up and down arrows, changed by 0.25 a second with
+    // the left and right arrows; the key 1 writes them to scattering_file (look_modes.cpp).
+    static constexpr int scatter_row_count = 11;
+    static const char* const scattering_file;
+    void process_scattering_tuner();
+    void render_scattering_tuner();
+    // The eleven lines of the constants file ("label : value" with two decimals, CR LF each).
+    static std::string scattering_text(const ScatteringParams& p);
+    // Replaces the file under USERDATA; false when it could not be written.
+    static bool write_scattering_file(const ScatteringParams& p);
+    int16_t scatter_selection = 0;
+    // Mode 21: four coloured point lights circling over the map by the real clock.
+    void process_light_show();
+    // Mode 22: '+' and '-' (ten times with Shift) change normal_length; the render step draws the vertex
+    // normals of the mesh under the mouse and the length.
+    void process_show_normals();
+    void render_show_normals();
+    // One line per vertex along its normal; the lines drawn (0 for a mesh without normals).
+    int32_t draw_normals(plane& mesh);
 
 private:
     void leave_mode(int8_t left);
