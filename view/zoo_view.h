@@ -34,6 +34,7 @@ class TrainStation;
 class RepairMarker;
 class Unit;
 class Light;
+class RenderTargetTexture;
 class Scene;
 class Sector;
 class View3D;
@@ -493,6 +494,23 @@ public:
     void render_show_normals();
     // One line per vertex along its normal; the lines drawn (0 for a mesh without normals).
     int32_t draw_normals(plane& mesh);
+
+    // The screen glow (screen_glow.cpp): prepare builds the targets, the off-screen view, its scene and
+    // quad when missing or when the main view's proportions changed; draw shrinks the frame, runs both glow
+    // passes and lays the result over the screen at the settings' strength; release frees all of it.
+    void prepare_screen_effect();
+    void draw_screen_effect();
+    void release_screen_effect();
+    // The part of the 256-texel targets the effect uses: 256 along the viewport's longer side.
+    static void screen_effect_size(int32_t width, int32_t height, int16_t& out_width, int16_t& out_height);
+    bool run_screen_effect_pass(uint32_t flags, RenderTargetTexture* source, RenderTargetTexture* into);
+    uint32_t effect_size = 0;
+    int16_t effect_width = 0, effect_height = 0;
+    View3D* effect_view = nullptr;
+    Scene* effect_scene = nullptr;
+    plane* effect_mesh = nullptr;
+    RenderTargetTexture* effect_targets[4] = {};
+    RenderTargetTexture* effect_stage_target = nullptr;
 
 private:
     void leave_mode(int8_t left);
