@@ -36,6 +36,13 @@ constexpr auto process_steps = [] {
     steps[ZOOVIEW_MODE_SCATTERING_TUNER] = &ZooView::process_scattering_tuner;
     steps[ZOOVIEW_MODE_LIGHT_SHOW] = &ZooView::process_light_show;
     steps[ZOOVIEW_MODE_SHOW_NORMALS] = &ZooView::process_show_normals;
+    steps[ZOOVIEW_MODE_ENTRANCE] = &ZooView::process_entrance_tool;
+    steps[ZOOVIEW_MODE_OUTSIDE_AREA] = &ZooView::process_outside_area_tool;
+    steps[ZOOVIEW_MODE_CELL_KIND] = &ZooView::process_cell_kind_tool;
+    steps[ZOOVIEW_MODE_CORNER_EDIT] = &ZooView::process_corner_edit;
+    steps[ZOOVIEW_MODE_CAGE_INFO] = &ZooView::process_cage_info;
+    steps[ZOOVIEW_MODE_SEGMENT_LINE] = &ZooView::process_segment_line;
+    steps[ZOOVIEW_MODE_TEXTURE_SWAP] = &ZooView::process_texture_swap;
     return steps;
 }();
 constexpr auto render_steps = [] {
@@ -52,6 +59,12 @@ constexpr auto render_steps = [] {
     steps[ZOOVIEW_MODE_DEFAULT] = &ZooView::render_default;
     steps[ZOOVIEW_MODE_SCATTERING_TUNER] = &ZooView::render_scattering_tuner;
     steps[ZOOVIEW_MODE_SHOW_NORMALS] = &ZooView::render_show_normals;
+    steps[ZOOVIEW_MODE_ENTRANCE] = &ZooView::render_entrance_tool;
+    steps[ZOOVIEW_MODE_OUTSIDE_AREA] = &ZooView::render_outside_area_tool;
+    steps[ZOOVIEW_MODE_CELL_KIND] = &ZooView::render_cell_kind_tool;
+    steps[ZOOVIEW_MODE_CORNER_EDIT] = &ZooView::render_corner_edit;
+    steps[ZOOVIEW_MODE_CAGE_INFO] = &ZooView::render_cage_info;
+    steps[ZOOVIEW_MODE_SEGMENT_LINE] = &ZooView::render_segment_line;
     return steps;
 }();
 
