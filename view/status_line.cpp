@@ -43,6 +43,12 @@ constexpr auto process_steps = [] {
     steps[ZOOVIEW_MODE_CAGE_INFO] = &ZooView::process_cage_info;
     steps[ZOOVIEW_MODE_SEGMENT_LINE] = &ZooView::process_segment_line;
     steps[ZOOVIEW_MODE_TEXTURE_SWAP] = &ZooView::process_texture_swap;
+    steps[ZOOVIEW_MODE_RIDGE_LINE] = &ZooView::process_ridge_tool;
+    steps[ZOOVIEW_MODE_SCATTER_ITEMS] = &ZooView::process_scatter_tool;
+    steps[ZOOVIEW_MODE_ADD_DECOR] = &ZooView::process_add_decor;
+    steps[ZOOVIEW_MODE_REMOVE_DECOR] = &ZooView::process_remove_decor;
+    steps[ZOOVIEW_MODE_PLACE_ITEM_ROW] = &ZooView::process_item_row;
+    steps[ZOOVIEW_MODE_REMOVE_OWN_ITEM] = &ZooView::process_remove_own_item;
     return steps;
 }();
 constexpr auto render_steps = [] {
@@ -65,6 +71,11 @@ constexpr auto render_steps = [] {
     steps[ZOOVIEW_MODE_CORNER_EDIT] = &ZooView::render_corner_edit;
     steps[ZOOVIEW_MODE_CAGE_INFO] = &ZooView::render_cage_info;
     steps[ZOOVIEW_MODE_SEGMENT_LINE] = &ZooView::render_segment_line;
+    steps[ZOOVIEW_MODE_RIDGE_LINE] = &ZooView::render_ridge_tool;
+    steps[ZOOVIEW_MODE_SCATTER_ITEMS] = &ZooView::render_scatter_tool;
+    steps[ZOOVIEW_MODE_ADD_DECOR] = &ZooView::render_add_decor;
+    steps[ZOOVIEW_MODE_REMOVE_DECOR] = &ZooView::render_remove_decor;
+    steps[ZOOVIEW_MODE_PLACE_ITEM_ROW] = &ZooView::render_item_row;
     return steps;
 }();
 
