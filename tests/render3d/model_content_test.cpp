@@ -76,7 +76,7 @@ const ModelCase model_cases[] = {
     {"BUCKET", "MODEL\\ITEM\\", false, 1, 1, nullptr},        {"TREATMENT_BOX", "MODEL\\ITEM\\", false, 2, 2, nullptr},
     {"elephant", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},      {"giraffe", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"DOLPHIN_STAND", "MODEL\\ITEM\\", false, 3, 2, nullptr}, {"bear", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
-    {"polar_bear", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"polar_bear", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},    {"arrow", "MODEL\\ITEM\\", false, 1, 1, nullptr},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
