@@ -152,7 +152,7 @@ void update_land_grid(TerrainBlock& block, std::vector<Item*>& items, const Vec3
     }
 
     // Grid mode 5 marks the cells away from every listed item; only the items near the block count.
-    const float reach = game_play_res.get_float("UVISITOR", "SteaSSMD");
+    const float reach = mode == 5 ? game_play_res.get_float("UVISITOR", "SteaSSMD") : 0.0f;
     size_t near_items = 0;
     if (mode == 5) {
         auto kept = std::stable_partition(items.begin(), items.end(), [&](const Item* it) {
