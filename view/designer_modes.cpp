@@ -218,6 +218,21 @@ void ZooView::render_scatter_tool() {
             arrow.set_colour(ok ? Colour{0, 255, 0, 255} : Colour{255, 0, 0, 255});
         }
     }
+    // The interaction points in blue; an item of a cage type shows only those whose cell is in a cage.
+    const ItemType* type = item_res.get_item_type(info->item_type);
+    const bool cage_type = type && (type->flags & item_type_cell_flag2) != 0;
+    drawn_points = 0;
+    for (int g = 1; g <= info->group_count && g <= ItemInfo::max_groups; ++g)
+        for (int p = 1; p <= info->groups[g - 1].count; ++p) {
+            InteractPoint pt{};
+            if (!info->get_interact_point(&pt, g, p, cx, cz, designer_orientation)) continue;
+            const ZooCell* cell = zoo->cell(pt.x, pt.z);
+            if (cage_type && (!cell || cell->cage_id() == 0)) continue;
+            const int16_t s = static_cast<int16_t>(std::max<int>(pt.size, 1) - 1);
+            if (draw_cell_grid(static_cast<int16_t>(pt.x), static_cast<int16_t>(pt.z), static_cast<int16_t>(pt.x + s),
+                               static_cast<int16_t>(pt.z + s), {0, 0, 255, 255}, 1, 0))
+                ++drawn_points;
+        }
     draw_cell_grid(cx, cz, static_cast<int16_t>(cx + w - 1), static_cast<int16_t>(cz + d - 1),
                    ok ? Colour{0, 255, 0, 255} : Colour{255, 0, 0, 255}, 0, 0);
 }

@@ -566,6 +566,7 @@ public:
     // the placement test. The items placed (0 when the item itself was refused).
     static int place_item_row(Zoo& zoo, int16_t info_index, uint8_t orientation, int x, int z);
     bool designer_picked = false;
+    int16_t drawn_points = 0;                 // mode 15: the interaction points the last drawing step showed
     int16_t designer_x = -1, designer_z = -1; // modes 15 and 33: the cell under the mouse
     float designer_height = 0.0f;
     uint8_t designer_orientation = 0; // 0, 2, 4 or 6

@@ -79,6 +79,26 @@ TEST_F(Designer, ScatteringWithoutACellUnderTheMousePlacesNothing) {
     EXPECT_TRUE(placed().empty());
 }
 
+TEST_F(Designer, TheScatterPreviewShowsTheInteractionPointsACageTypeOnlyInCages) {
+    test::set_interact_groups(*item_res.get_item_info(tree_1), {{{"USE_A", 0, -1}}, {{"USE_B", 1, 1}}});
+    InteractPoint first{};
+    ASSERT_TRUE(item_res.get_item_info(tree_1)->get_interact_point(&first, 1, 1, 5, 6, 0));
+    struct Row {
+        const char* name;
+        bool cage_type, first_point_in_cage;
+        int shown;
+    } rows[] = {{"plain", false, false, 2}, {"cage type, no cage", true, false, 0}, {"cage type", true, true, 1}};
+    zoo_view.set_mode(ZOOVIEW_MODE_SCATTER_ITEMS, 1);
+    zoo_view.place_item_type = tree_1;
+    zoo_view.designer_orientation = 0;
+    for (const Row& r : rows) {
+        item_res.get_item_type(40)->flags = r.cage_type ? item_type_ground | item_type_cell_flag2 : item_type_ground;
+        zoo->cell(first.x, first.z)->set_cage_id(r.first_point_in_cage ? 1 : 0);
+        move(5, 6);
+        EXPECT_EQ(zoo_view.drawn_points, r.shown) << r.name;
+    }
+}
+
 TEST_F(Designer, TheVariantNameComesFromTheFamilyAndItsSizeCount) {
     struct Row {
         int16_t item;
