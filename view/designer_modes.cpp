@@ -286,8 +286,18 @@ void ZooView::render_add_decor() {
         }
     }
     const DecorInfo* info = decor_from_decor_res ? decor_res.get(decor_id) : nullptr;
-    const ModelInfo* model =
-        decor_from_decor_res ? (info ? model_res.get(info->model) : nullptr) : model_res.get(decor_id);
+    ModelInfo* model = decor_from_decor_res ? (info ? model_res.get(info->model) : nullptr) : model_res.get(decor_id);
+    // The preview stands where a click would place the decor, turned to the heading.
+    ModelHandle* handle = info ? decor_res.get_model(*info) : model ? model->get_model() : nullptr;
+    if (preview_object) {
+        if (preview_object->actor && preview_object->actor->model != handle) preview_object->release_model(false);
+        if (handle && !preview_object->actor) create_ghost_actor(handle, 18, preview_object, *preview_object, nullptr);
+        if (Actor* actor = preview_object->actor) {
+            const float lift = info && info->kind == 4 ? 5.0f : 0.0f;
+            actor->set_position(decor_position[0], decor_position[1], decor_position[2] + lift);
+            actor->set_rotation(decor_heading, 0.0f, 0.0f);
+        }
+    }
     char line[160];
     std::snprintf(line, sizeof line, "add_decor_id: %d (%s)", decor_id, info ? info->name : model ? model->name : "");
     designer_text(100, 115, line);
