@@ -176,6 +176,26 @@ TEST_F(LookModes, TheNormalLengthNeverReachesZero) {
     input.modifiers = 0;
 }
 
+TEST_F(LookModes, TheNormalsOfTheGroundUnderTheMouseAreDrawnAndNoneOverTheSky) {
+    zoo_view.set_mode(ZOOVIEW_MODE_SHOW_NORMALS, 1);
+    struct Row {
+        const char* name;
+        bool over_ground;
+    } rows[] = {{"sky", false}, {"ground", true}};
+    for (const Row& r : rows) {
+        if (r.over_ground) {
+            mouse_at(10, 6);
+        } else {
+            input.mouse_x = 320, input.mouse_y = 2;
+        }
+        zoo_view.run_mode_step(true);
+        plane* lines = zoo_view.dynamic_mesh();
+        ASSERT_NE(lines, nullptr);
+        EXPECT_EQ(lines->get_vertex_count() > 0, r.over_ground) << r.name;
+        zoo_view.empty_dynamic_mesh();
+    }
+}
+
 TEST_F(LookModes, NormalsAreDrawnForMeshesThatCarryThem) {
     struct Row {
         VertexKind kind;
