@@ -46,6 +46,22 @@ constexpr auto process_steps = [] {
     steps[ZOOVIEW_MODE_PLACE_ANIMAL] = &ZooView::process_place_animal;
     steps[ZOOVIEW_MODE_PLACE_STAFF] = &ZooView::process_place_staff;
     steps[ZOOVIEW_MODE_RELEASE_PERFORMER] = &ZooView::process_release_performer;
+    steps[ZOOVIEW_MODE_SCATTERING_TUNER] = &ZooView::process_scattering_tuner;
+    steps[ZOOVIEW_MODE_LIGHT_SHOW] = &ZooView::process_light_show;
+    steps[ZOOVIEW_MODE_SHOW_NORMALS] = &ZooView::process_show_normals;
+    steps[ZOOVIEW_MODE_ENTRANCE] = &ZooView::process_entrance_tool;
+    steps[ZOOVIEW_MODE_OUTSIDE_AREA] = &ZooView::process_outside_area_tool;
+    steps[ZOOVIEW_MODE_CELL_KIND] = &ZooView::process_cell_kind_tool;
+    steps[ZOOVIEW_MODE_CORNER_EDIT] = &ZooView::process_corner_edit;
+    steps[ZOOVIEW_MODE_CAGE_INFO] = &ZooView::process_cage_info;
+    steps[ZOOVIEW_MODE_SEGMENT_LINE] = &ZooView::process_segment_line;
+    steps[ZOOVIEW_MODE_TEXTURE_SWAP] = &ZooView::process_texture_swap;
+    steps[ZOOVIEW_MODE_RIDGE_LINE] = &ZooView::process_ridge_tool;
+    steps[ZOOVIEW_MODE_SCATTER_ITEMS] = &ZooView::process_scatter_tool;
+    steps[ZOOVIEW_MODE_ADD_DECOR] = &ZooView::process_add_decor;
+    steps[ZOOVIEW_MODE_REMOVE_DECOR] = &ZooView::process_remove_decor;
+    steps[ZOOVIEW_MODE_PLACE_ITEM_ROW] = &ZooView::process_item_row;
+    steps[ZOOVIEW_MODE_REMOVE_OWN_ITEM] = &ZooView::process_remove_own_item;
     return steps;
 }();
 constexpr auto render_steps = [] {
@@ -73,6 +89,19 @@ constexpr auto render_steps = [] {
     steps[ZOOVIEW_MODE_PLACE_ANIMAL] = &ZooView::render_place_animal;
     steps[ZOOVIEW_MODE_PLACE_STAFF] = &ZooView::render_place_staff;
     steps[ZOOVIEW_MODE_RELEASE_PERFORMER] = &ZooView::render_release_performer;
+    steps[ZOOVIEW_MODE_SCATTERING_TUNER] = &ZooView::render_scattering_tuner;
+    steps[ZOOVIEW_MODE_SHOW_NORMALS] = &ZooView::render_show_normals;
+    steps[ZOOVIEW_MODE_ENTRANCE] = &ZooView::render_entrance_tool;
+    steps[ZOOVIEW_MODE_OUTSIDE_AREA] = &ZooView::render_outside_area_tool;
+    steps[ZOOVIEW_MODE_CELL_KIND] = &ZooView::render_cell_kind_tool;
+    steps[ZOOVIEW_MODE_CORNER_EDIT] = &ZooView::render_corner_edit;
+    steps[ZOOVIEW_MODE_CAGE_INFO] = &ZooView::render_cage_info;
+    steps[ZOOVIEW_MODE_SEGMENT_LINE] = &ZooView::render_segment_line;
+    steps[ZOOVIEW_MODE_RIDGE_LINE] = &ZooView::render_ridge_tool;
+    steps[ZOOVIEW_MODE_SCATTER_ITEMS] = &ZooView::render_scatter_tool;
+    steps[ZOOVIEW_MODE_ADD_DECOR] = &ZooView::render_add_decor;
+    steps[ZOOVIEW_MODE_REMOVE_DECOR] = &ZooView::render_remove_decor;
+    steps[ZOOVIEW_MODE_PLACE_ITEM_ROW] = &ZooView::render_item_row;
     return steps;
 }();
 

@@ -301,7 +301,12 @@ void ZooView::enter_mode(int8_t entered) {
         stroke_amount = 0.0f;
         stroke_corner_count = 0;
         break;
-    case ZOOVIEW_MODE_RIDGE_LINE: ridge_points.assign(20, RidgePoint{0.0f, 0.0f, 0.0f}); break;
+    case ZOOVIEW_MODE_RIDGE_LINE:
+        // A new line: the count and the closing mark of an earlier run go with its points.
+        ridge_points.assign(20, RidgePoint{0.0f, 0.0f, 0.0f});
+        ridge_point_count = 0;
+        ridge_closed = 0;
+        break;
     case ZOOVIEW_MODE_PATH:
         path_tiles_built = 0;
         path_x0 = path_z0 = path_x1 = path_z1 = -1;

@@ -20,6 +20,10 @@ struct TerrainBrush {
     uint8_t falloff_position = 2;
     int16_t strength_base = 0;
     int16_t panel_x1 = 0, panel_y1 = 0, panel_x2 = 0, panel_y2 = 0;
+    // The editor's display byte (bit 2: its own grid display) and its grid check boxes: cells without
+    // passability bit 0, without bit 1, not human-passable.
+    uint8_t display = 0;
+    uint8_t grid_checks[3] = {};
 };
 extern TerrainBrush terrain_brush;
 

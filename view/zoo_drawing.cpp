@@ -13,6 +13,7 @@
 #include "render3d/scene.h"
 #include "render3d/texture_manager.h"
 #include "render3d/transform_frame.h"
+#include "view/land_grid.h"
 #include "view/terrain_mesh.h"
 #include "view/water_drawing.h"
 #include "view/zoo_view.h"
@@ -232,6 +233,7 @@ void ZooDrawing::release() {
 
     actor_sectors.clear();
     actor_sectors_x = actor_sectors_z = 0;
+    release_all_land_grids(*this);
     for (auto b = blocks.rbegin(); b != blocks.rend(); ++b)
         if (Actor* a = b->caustics_actor) {
             ModelHandle* model = a->model;

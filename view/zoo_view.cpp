@@ -129,6 +129,7 @@ void ZooView::init() {
 void ZooView::deinit() {
     if (!view && !back_view && !camera_move) return;
     leave();
+    release_screen_effect();
     delete camera_move;
     camera_move = nullptr;
     for (View3D** v : {&view, &back_view})

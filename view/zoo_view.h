@@ -35,6 +35,7 @@ class TrainStation;
 class RepairMarker;
 class Unit;
 class Light;
+class RenderTargetTexture;
 class Scene;
 class Tank;
 struct SpeciesModelInfo;
@@ -615,6 +616,109 @@ public:
     Unit* chosen_performer();
     int16_t show_stamp_id = 0;
     uint32_t show_unit_stamp = 0;
+    // The land grid of the terrain blocks the main view sees within (sin pitch + 1) / 2 of its far distance;
+    // the other blocks' grids are released (land_grid.cpp).
+    void draw_grid();
+
+    // Mode 23: eleven scattering values chosen with the up and down arrows, changed by 0.25 a second with
+    // the left and right arrows; the key 1 writes them to scattering_file (look_modes.cpp).
+    static constexpr int scatter_row_count = 11;
+    static const char* const scattering_file;
+    void process_scattering_tuner();
+    void render_scattering_tuner();
+    // The eleven lines of the constants file ("label : value" with two decimals, CR LF each).
+    static std::string scattering_text(const ScatteringParams& p);
+    // Replaces the file under USERDATA; false when it could not be written.
+    static bool write_scattering_file(const ScatteringParams& p);
+    int16_t scatter_selection = 0;
+    // Mode 21: four coloured point lights circling over the map by the real clock.
+    void process_light_show();
+    // Mode 22: '+' and '-' (ten times with Shift) change normal_length; the render step draws the vertex
+    // normals of the mesh under the mouse and the length.
+    void process_show_normals();
+    void render_show_normals();
+    // One line per vertex along its normal; the lines drawn (0 for a mesh without normals).
+    int32_t draw_normals(plane& mesh);
+
+    // The screen glow (screen_glow.cpp): prepare builds the targets, the off-screen view, its scene and
+    // quad when missing or when the main view's proportions changed; draw shrinks the frame, runs both glow
+    // passes and lays the result over the screen at the settings' strength; release frees all of it.
+    void prepare_screen_effect();
+    void draw_screen_effect();
+    void release_screen_effect();
+    // The part of the 256-texel targets the effect uses: 256 along the viewport's longer side.
+    static void screen_effect_size(int32_t width, int32_t height, int16_t& out_width, int16_t& out_height);
+    bool run_screen_effect_pass(uint32_t flags, RenderTargetTexture* source, RenderTargetTexture* into);
+    uint32_t effect_size = 0;
+    int16_t effect_width = 0, effect_height = 0;
+    View3D* effect_view = nullptr;
+    Scene* effect_scene = nullptr;
+    plane* effect_mesh = nullptr;
+    RenderTargetTexture* effect_targets[4] = {};
+    RenderTargetTexture* effect_stage_target = nullptr;
+
+    // The map designer's tools (map_designer_modes.cpp): the entry rectangle (35), the outside area cleared
+    // (36) and cell kind 0 (37) over a dragged rectangle; the corners' interior brush (38); the enclosure
+    // test (39); length variants of the item to place along an L (40); the terrain texture swap (41).
+    void process_entrance_tool();
+    void render_entrance_tool();
+    void process_outside_area_tool();
+    void render_outside_area_tool();
+    void process_cell_kind_tool();
+    void render_cell_kind_tool();
+    void process_corner_edit();
+    void render_corner_edit();
+    void process_cage_info();
+    void render_cage_info();
+    void process_segment_line();
+    void render_segment_line();
+    void process_texture_swap();
+    // The rectangle tools' step over their own drag (x1, z1, x2, z2).
+    void process_map_designer_rect(int16_t (&drag)[4]);
+    // A right click with the left button up: back to the default mode (true).
+    bool map_designer_right_click();
+    // The length variants of an item, the digit after its first '-' tried as 8, 4, 2 and 1; those missing
+    // or without width are skipped. The count found.
+    static int segment_variants(int16_t info_index, int16_t (&variants)[4]);
+    // The L's legs: the vertical one at x = leg_x, the horizontal one at z = leg_z.
+    void segment_legs(bool turn, int16_t& leg_x, int16_t& leg_z) const;
+    uint8_t corner_size = 0; // mode 38: 2..40 corners
+
+    // The park designer's tools (designer_modes.cpp): the ridge line (7), scattered variants (15), decor
+    // added (31) and removed (32), an item with its row (33) and the removal of own items (34).
+    void process_ridge_tool();
+    void render_ridge_tool();
+    void process_scatter_tool();
+    void render_scatter_tool();
+    void process_add_decor();
+    void render_add_decor();
+    void process_remove_decor();
+    void render_remove_decor();
+    void process_item_row();
+    void render_item_row();
+    void process_remove_own_item();
+    // Nothing over the open terrain editor; a right click with the left button up ends the mode. True when
+    // the step stops here.
+    bool designer_guard();
+    // Every segment of the closed line (the last back to the first) raised to the top height, the map
+    // rebuilt and recalculated; the line starts afresh.
+    void raise_ridge(Zoo& zoo);
+    // The record of a random variant of the item's family: its name up to the last '-' with a number from 1
+    // to the count of its size digit (pick, when not negative, in place of the random one); 0 when none.
+    static int16_t scatter_variant(int16_t info_index, int32_t pick);
+    int32_t decor_record_count() const;
+    // The item and four companions of a random item-type-57 record along its front; each companion passes
+    // the placement test. The items placed (0 when the item itself was refused).
+    static int place_item_row(Zoo& zoo, int16_t info_index, uint8_t orientation, int x, int z);
+    bool designer_picked = false;
+    int16_t drawn_points = 0;                 // mode 15: the interaction points the last drawing step showed
+    int16_t designer_x = -1, designer_z = -1; // modes 15 and 33: the cell under the mouse
+    float designer_height = 0.0f;
+    uint8_t designer_orientation = 0; // 0, 2, 4 or 6
+    int16_t decor_id = 1;             // mode 31, 1-based
+    uint8_t decor_from_decor_res = 0;
+    float decor_heading = 0.0f;
+    float decor_position[3] = {};
 
 private:
     void leave_mode(int8_t left);

@@ -2,6 +2,7 @@
 // and the drawing of the park and of the panels back to front.
 #include "data/game_side.h"
 #include "engine/game_text.h"
+#include "game/app/config_record.h"
 #include "game/app/game_app.h"
 #include "game/media/photo_collection.h"
 #include "gx2d/game_fonts.h"
@@ -9,7 +10,9 @@
 #include "render3d/plane.h"
 #include "render3d/scene.h"
 #include "render3d/view3d.h"
+#include "view/land_grid.h"
 #include "view/view_panels.h"
+#include "view/zoo_drawing.h"
 #include "view/zoo_view.h"
 #include "world/nature/environment_system.h"
 #include "world/park/zoo.h"
@@ -176,15 +179,32 @@ void ZooView::render() {
     update_cursor();
     if (view && !view->order) pre_render();
     update_camera();
+    if (view_flags & 0x02) draw_grid();
     for (View3D* v : {back_view, view})
         if (v && v->can_render()) v->render();
+    // A photo or a video frame gets the glow before it is taken.
+    bool glow_drawn = false;
+    if ((current_photos.waiting || video_recording) && config.bloom) {
+        prepare_screen_effect();
+        draw_screen_effect();
+        flush_overlay();
+        glow_drawn = true;
+    }
     // A photo asked for since the last frame is taken from the park just drawn, before any panel; its
     // flash shows with this frame's overlay.
     if (view) current_photos.take_waiting(*view);
     // The tools draw afresh every frame.
     empty_dynamic_mesh();
+    if (config.bloom) {
+        prepare_screen_effect();
+        if (!glow_drawn) draw_screen_effect();
+    } else {
+        release_screen_effect();
+    }
     Zoo* zoo = current_zoo();
     if (zoo && zoo->environment) zoo->environment->render();
+    if (zoo && !(view_flags & 0x02))
+        if (ZooDrawing* drawing = zoo_drawings.find(zoo)) release_all_land_grids(*drawing);
     if (game_app.fast_mode_active()) draw_fast_mode_frame();
     panels.draw(action_cost_display);
     flush_overlay();

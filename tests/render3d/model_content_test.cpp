@@ -115,6 +115,7 @@ const ModelCase model_cases[] = {
     {"kangaroo", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"crocodile", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"zebfoal", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"arrow", "MODEL\\ITEM\\", false, 1, 1, nullptr},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
