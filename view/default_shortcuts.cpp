@@ -196,9 +196,10 @@ void ZooView::default_shortcuts(const DefaultFrame& frame, const PickResult& pre
             if (tutorial == 4 && step == 12 && !(item->x >= 66 && item->x <= 131 && item->y >= 66 && item->y <= 97))
                 return;
             if (item->as_tank_item()) {
-                // The tank question is the removal mode's; a refused tank shows nothing.
+                // The removal mode's tank question; a refused tank shows nothing.
                 Tank* tank = default_piece_tank(zoo, *item);
-                if (!tank || !zoo.can_remove_tank(*tank)) set_status_text("");
+                if (tank && zoo.can_remove_tank(*tank)) ask_tank_removal(*tank);
+                else set_status_text("");
                 return;
             }
             const uint16_t cls = default_item_class(*item);
@@ -233,7 +234,8 @@ void ZooView::default_shortcuts(const DefaultFrame& frame, const PickResult& pre
             }
             default_ask_removal(zoo, *unit);
         } else if (Tank* tank = default_hit_tank_water(zoo, press_hit)) {
-            if (!zoo.can_remove_tank(*tank)) set_status_text("");
+            if (zoo.can_remove_tank(*tank)) ask_tank_removal(*tank);
+            else set_status_text("");
         }
         return;
     }

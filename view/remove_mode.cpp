@@ -103,6 +103,13 @@ void ZooView::process_remove() {
     }
 }
 
+void ZooView::ask_tank_removal(const Tank& tank) {
+    confirm_tank_id = int16_t(tank.id);
+    confirm_tank_box[0] = tank.x1, confirm_tank_box[1] = tank.z1;
+    confirm_tank_box[2] = tank.x2, confirm_tank_box[3] = tank.z2;
+    view_panels().ask_question(t_basic.get_in_section("ZOOVIEW", 3), "i_que", remove_tank_answer);
+}
+
 bool ZooView::remove_single(Zoo& zoo) {
     const PickResult hit = pick(input.mouse_x, input.mouse_y, true);
     const bool double_click =
@@ -117,12 +124,7 @@ bool ZooView::remove_single(Zoo& zoo) {
             const ZooCell* cell = zoo.cell(item->x, item->y);
             Tank* tank = cell ? zoo.tanks.get(cell->tank_id()) : nullptr;
             if (tank && takes && zoo.can_remove_tank(*tank)) {
-                if (double_click) {
-                    confirm_tank_id = int16_t(tank->id);
-                    confirm_tank_box[0] = tank->x1, confirm_tank_box[1] = tank->z1;
-                    confirm_tank_box[2] = tank->x2, confirm_tank_box[3] = tank->z2;
-                    view_panels().ask_question(t_basic.get_in_section("ZOOVIEW", 3), "i_que", remove_tank_answer);
-                }
+                if (double_click) ask_tank_removal(*tank);
             } else {
                 set_status_text("");
             }

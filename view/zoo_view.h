@@ -479,6 +479,8 @@ public:
     // The tank question's answer handler: on OK (1) the tank named by confirm_tank_id goes with its
     // parts, its animals and what lives in its water. Always 1.
     int32_t confirm_tank_removal(int32_t answer);
+    // Asks the tank question for the tank; its answer goes to confirm_tank_removal.
+    void ask_tank_removal(const Tank& tank);
     // Mode 11's steps: the object under the mouse on a double click (true when one went), one item sold
     // or taken with its undo record, and the items of a rectangle with the sale booked at once.
     bool remove_single(Zoo& zoo);

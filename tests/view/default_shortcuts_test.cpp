@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -265,6 +266,17 @@ TEST_P(ShiftOverTankWater, TestsTheTankOnlyAtOrBelowItsWater) {
     hold(KEYMOD_SHIFT);
     run(mesh_hit(ground, GetParam().x * 32.0f + 10.0f, 9 * 32.0f + 10.0f, GetParam().height));
     EXPECT_EQ(zoo_view.status_text[0] != 0, GetParam().tested) << zoo_view.status_text;
+}
+
+// Shift and a click on the water of a tank that may go asks the removal mode's tank question about it.
+TEST_F(Shortcuts, ShiftClickOnATanksWaterAsksTheTankQuestion) {
+    const uint16_t id = park->tank(8, 8, 11, 11);
+    park->water(8, 8, 11, 11, 0.0f);
+    hold(KEYMOD_SHIFT);
+    click();
+    run(mesh_hit(ground, 9 * 32.0f + 10.0f, 9 * 32.0f + 10.0f, -40.0f));
+    EXPECT_NE(std::find(panels.log.begin(), panels.log.end(), "question i_que"), panels.log.end());
+    EXPECT_EQ(zoo_view.confirm_tank_id, int16_t(id));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShiftOverTankWater,
