@@ -1,7 +1,8 @@
 // The demo lion of the built game folder: its rows make lions of their class at every age and sex, its task
 // list names tasks a lion may be given, every order its tasks give (its own, the shared ones and the built-in
 // lying orders) plays an action of its own animation group, and a lion in the test park chooses its own tasks
-// from the list: lying down while tired, roaring, and shaking off the water once the rain has stopped.
+// from the list: lying down while tired, roaring, and shaking off the water once the rain has stopped; the
+// rules between units start its pair tasks.
 #include "animals/lion.h"
 #include "animals/species_steps.h"
 
@@ -12,11 +13,13 @@
 #include "data/item_res.h"
 #include "data/model_species_res.h"
 #include "data/order_res.h"
+#include "data/respond_res.h"
 #include "data/species_res.h"
 #include "engine/app_globals.h"
 #include "engine/misc.h"
 #include "tests/data/catalogue_fixture.h"
 #include "tests/support/animal_world.h"
+#include "tests/support/expression_fixtures.h"
 #include "tests/support/test_env.h"
 #include "units/task_constants.h"
 #include "units/task_res.h"
@@ -28,6 +31,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -71,6 +76,8 @@ protected:
         return m ? m->anim_name : "";
     }
 
+    // The rules between units name tasks and read conditions through the units' script answers.
+    UnitScriptsInstalled scripts;
     test::GameDataRoot root;
     test::BuiltTaskCatalogue catalogue;
     test::AnimalWorld world{40, 40};
@@ -170,6 +177,43 @@ TEST_F(DemoLions, ItChoosesItsOwnTasks) {
     ASSERT_EQ(l.task.task, lion_task::shake_water);
     l.process_task();
     EXPECT_EQ(l.rain_flag, 0);
+}
+
+// The rules between units pair a lioness with her cub (she feeds it), two grown lions (grooming or rubbing
+// heads) and two cubs (grooming or playing); each pair names the other as partner.
+TEST_F(DemoLions, TheRulesBetweenUnitsPairThePride) {
+    respond_res.init();
+    ULion& mother = lion('F', 'A', 10, 10);
+    ULion& male = lion('M', 'A', 13, 10);
+    ULion& cub = lion('F', 'B', 10, 12);
+    ULion& other_cub = lion('M', 'B', 11, 13);
+    cub.block.mother_id = static_cast<int16_t>(mother.id);
+    using lion_task::groom_each_other, lion_task::rub_others_head, lion_task::play_with_other;
+    struct Case {
+        ULion *a, *b;
+        std::vector<std::pair<uint32_t, uint32_t>> pairs; // (a's task, b's task) it may start
+    } cases[] = {
+        {&mother, &cub, {{lion_task::feed_child, lion_task::drink_milk}, {groom_each_other, groom_each_other}}},
+        {&mother, &male, {{groom_each_other, groom_each_other}, {rub_others_head, rub_others_head}}},
+        {&cub, &other_cub, {{groom_each_other, groom_each_other}, {play_with_other, play_with_other}}},
+    };
+    for (const Case& c : cases) {
+        bool started = false;
+        // Each rule is looked at in one game millisecond of its check period: try a run of them.
+        for (uint32_t ms = 1; ms <= 120 && !started; ++ms) {
+            app_game_time_ms = ms;
+            c.a->respond(*c.b);
+            started = c.a->task.task != 0;
+        }
+        ASSERT_TRUE(started) << c.a->id << " and " << c.b->id;
+        bool known = false;
+        for (auto [ta, tb] : c.pairs) known = known || (c.a->task.task == ta && c.b->task.task == tb);
+        EXPECT_TRUE(known) << c.a->task.task << " " << c.b->task.task;
+        EXPECT_EQ(c.a->partner(), c.b);
+        EXPECT_EQ(c.b->partner(), c.a);
+        for (ULion* l : {c.a, c.b}) l->set_task(0, 0);
+    }
+    respond_res.deinit();
 }
 
 } // namespace
