@@ -24,11 +24,14 @@
 #include "units/task_constants.h"
 #include "units/task_res.h"
 #include "units/task_table.h"
+#include "world/items/item.h"
 #include "world/items/item_array.h"
+#include "world/park/zoo.h"
 #include "world/world_object.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -214,6 +217,42 @@ TEST_F(DemoLions, TheRulesBetweenUnitsPairThePride) {
         for (ULion* l : {c.a, c.b}) l->set_task(0, 0);
     }
     respond_res.deinit();
+}
+
+// In the test park a grown lion standing at the lions' place of the demo's cat rock, given its cat-rock task,
+// takes that place, turns to the place's heading, climbs on and lies there, then jumps down nine cells ahead
+// and the task ends done, the place released. (The test park gives its animals no animation, so they cannot
+// walk there: the lion starts at the place.)
+TEST_F(DemoLions, ALionLiesOnItsCatRock) {
+    int rock_kind = 0;
+    for (int k = 1; k <= item_res.items.count(); ++k)
+        if (std::string(item_res.items.get(k)->name) == "CAT_ROCK") rock_kind = k;
+    ASSERT_GT(rock_kind, 0);
+    Item* rock = item_array.item(item_array.add(world.park.index, static_cast<uint16_t>(rock_kind), 0, 3, 2));
+    ASSERT_NE(rock, nullptr);
+    world.park.zoo.register_item(rock);
+    ULion& l = lion('M', 'A', 1, 2);
+    misc.set_seed(7);
+    l.set_task(lion_task::lie_on_cat_rock, 0);
+    l.process_task();
+    ASSERT_EQ(l.order_count, 1);
+    ASSERT_EQ(l.reservation_count, 1);
+    EXPECT_EQ(l.reservations[0].item, rock->id);
+    const uint16_t lying = find_action_code("LION_LIE_ON_CAT_ROCK_LOOP");
+    bool lay_on_rock = false;
+    for (int tick = 0; tick < 4000 && l.task.task == lion_task::lie_on_cat_rock; ++tick) {
+        app_game_time_ms += 50;
+        l.process();
+        lay_on_rock = lay_on_rock || (l.action.kind == lying && l.floor_item == rock->id);
+    }
+    EXPECT_TRUE(lay_on_rock);
+    EXPECT_NE(l.task.task, lion_task::lie_on_cat_rock);
+    EXPECT_EQ(l.last_task.task, lion_task::lie_on_cat_rock);
+    EXPECT_EQ(l.floor_item, 0u);
+    // Nine cells straight along its heading.
+    EXPECT_EQ(std::abs(l.cell_x - 1) + std::abs(l.cell_z - 2), 9) << l.cell_x << "," << l.cell_z;
+    EXPECT_TRUE(l.cell_x == 1 || l.cell_z == 2) << l.cell_x << "," << l.cell_z;
+    EXPECT_EQ(l.reservation_count, 0);
 }
 
 } // namespace
