@@ -116,6 +116,7 @@ const ModelCase model_cases[] = {
     {"crocodile", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"zebfoal", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"arrow", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"lion", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
@@ -432,6 +433,29 @@ TEST_F(ModelContent, TheCrocodilesActionsStayInsideItsBounds) {
                                           "PICK_UP", "FIGHT_A", "FIGHT_B", "DIE"});
     EXPECT_LT(top_of(*model, "IDLE"), 12.0f);
     EXPECT_GT(top_of(*model, "DIE", 1900.0f) - top_of(*model, "IDLE"), 2.0f);
+}
+
+// Every action of the lion's animation group stays inside its bounds and moves something; lying brings its back
+// down, clawing the post it rears up, and ahead of the forelegs the mane makes it wider than the tiger's head.
+TEST_F(ModelContent, TheLionsActionsStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_case("lion")));
+    expect_actions_inside_bounds(*model, {"IDLE",     "WALK",     "RUN",       "TURN_LEFT", "TURN_RIGHT", "LIE_DOWN",
+                                          "LIE",      "GET_UP",   "LIE_YAWN",  "LIE_LICK",  "ROAR",       "YAWN",
+                                          "SLEEP",    "SWIM",     "HEAD_DOWN", "EAT",       "HEAD_UP",    "LIE_SHAKE",
+                                          "SCRATCH1", "SCRATCH2", "SCRATCH3",  "SHAKE",     "GROOM",      "GROOMED",
+                                          "RUB",      "PLAY1",    "PLAY2",     "FEED",      "SUCKLE"});
+    EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "LIE"), 6.0f);
+    EXPECT_GT(top_of(*model, "SCRATCH2") - top_of(*model, "IDLE"), 2.0f);
+    auto head_width = [](Model& m) {
+        m.pose("IDLE", 0.0f);
+        float y = 0.0f;
+        for (int32_t i = 0; i < m.mesh->get_vertex_count(); ++i)
+            if (m.position(i).x > 14.0f) y = std::max(y, std::abs(m.position(i).y));
+        return y;
+    };
+    auto tiger = std::make_unique<Model>();
+    ASSERT_TRUE(tiger->load(model_case("tiger")));
+    EXPECT_GT(head_width(*model), head_width(*tiger) + 1.5f);
 }
 
 // The polar bear plays the brown bear's actions and its own on ice: sliding flat, lying on its back, shaking
