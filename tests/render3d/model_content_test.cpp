@@ -114,6 +114,14 @@ const ModelCase model_cases[] = {
     {"BALLOON_BLUE", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"kangaroo", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"crocodile", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"TRANQ_GUN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"CAR_GUN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"FIELD_CAR", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"CAR_RACK", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"PARKED_CAR", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"CRATE_SMALL", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"CRATE_LARGE", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"WORK_SIGN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
