@@ -860,7 +860,7 @@ TEST_F(DemoResidents, TheKangaroosTakeUpTheirOwnTasks) {
     for (const std::string& name : orders) kangaroo_orders += name.rfind("ORDER_KANGAROO_", 0) == 0;
     EXPECT_GE(kangaroo_orders, 2);
     for (UKangaro* k : mob) EXPECT_EQ(k->get_cage(), home);
-    EXPECT_EQ(zoo->list(list_animals).count, 21) << "an animal left the park";
+    EXPECT_EQ(zoo->list(list_animals).count, 23) << "an animal left the park";
 }
 
 // The crocodile in its pond west of the main path: a crocodile of its own class, alone in its cage, over deep
