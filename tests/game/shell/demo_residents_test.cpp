@@ -303,8 +303,8 @@ TEST_F(DemoResidents, TheGrazersDrinkAtTheTroughAndEatTheHay) {
 
 // The park's workers at work (walking with the game's path finder): within a few game minutes the
 // maintenance worker has mended a broken paddock fence, the groundskeeper has cleared litter dropped on the
-// main path and the tour guide has run its own task. The worker goes about with its tool case, the
-// groundskeeper with its broom.
+// main path and the tour guide has run its own task. The worker goes about with its tool case and sets its
+// work sign up while it repairs, the groundskeeper goes with its broom.
 TEST_F(DemoResidents, TheWorkersMendABrokenFenceAndClearLitter) {
     path_finder.init();
     Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
@@ -343,16 +343,21 @@ TEST_F(DemoResidents, TheWorkersMendABrokenFenceAndClearLitter) {
     };
 
     bool guide_at_work = false;
+    std::string sign_name;
     int tick = 0;
     for (; tick < 12000; ++tick) {
         app_game_time_ms += world_frame_game_ms;
         zoo->process();
         guide_at_work |= guide->last_task.task == UTourGuide::task_do_nothing;
+        if (const Item* sign = maintenance->work_sign_id ? item_array.item(maintenance->work_sign_id) : nullptr;
+            sign && sign->info())
+            sign_name = sign->info()->name;
         if (item_array.item(fence_id)->damage == 0 && !litter_lies() && guide_at_work) break;
     }
     EXPECT_EQ(item_array.item(fence_id)->damage, 0.0f) << "the fence was not mended";
     EXPECT_FALSE(litter_lies()) << "the litter still lies on the path";
     EXPECT_TRUE(guide_at_work);
+    EXPECT_EQ(sign_name, "WORK_SIGN") << "the worker set its yellow sign up beside the repair";
     EXPECT_EQ(zoo->list(list_staff).count, 7);
     // Soon after the repair the work sign is gone again and the tool case back in hand.
     for (int more = 0; more < 600 && maintenance->work_sign_id != 0; ++more) {
