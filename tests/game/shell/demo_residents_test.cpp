@@ -903,10 +903,10 @@ TEST_F(DemoResidents, TheCrocodileFloatsInItsPondAndSinks) {
     EXPECT_EQ(croc->get_cage(), home);
 }
 
-// A keeper catches a zebra that got out of the paddock: armed with the gun (a skilled keeper drives the
-// field car), it closes in and shoots until the zebra sleeps, which is then crated where it fell. Carried
-// back into the paddock in its crate, the zebra steps out, the crate goes, and the keeper has put its
-// gear away and no parked car is left standing.
+// A keeper or a marine specialist catches a zebra that got out of the paddock: armed with the gun (a skilled
+// keeper drives the field car), it closes in and shoots until the zebra sleeps, which is then crated where
+// it fell. Carried back into the paddock in its crate, the zebra steps out, the crate goes, and the carer
+// has put its gear away and no parked car is left standing.
 struct CaptureRun {
     bool gun = false, car = false, parked = false, darted = false, crated = false, home = false, crate_gone = false;
     int fell_distance = -1; // cells between where the zebra stood loose and its crate
@@ -917,22 +917,29 @@ struct CaptureRun {
 class DemoCapture : public DemoResidents {
 protected:
     static constexpr uint32_t task_being_tranquilized = 28;
+    // The capture by the park's last carer of the class, the other keepers and specialists taken out of the
+    // park first so that it alone goes after the zebra.
+    template <class Carer>
     CaptureRun run_capture(float subdue);
 };
 
+template <class Carer>
 CaptureRun DemoCapture::run_capture(float subdue) {
     CaptureRun run;
     Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
     if (!zoo) return run.failure = "no park", run;
     const uint16_t paddock = zoo->cell(24, 20)->cage_id();
-    UZooKeeper* keeper = nullptr;
+    Carer* keeper = nullptr;
     UAnimal* zebra = nullptr;
     for (Unit* u : listed(*zoo, list_staff))
-        if (auto* s = dynamic_cast<UZooKeeper*>(u)) keeper = s;
+        if (auto* s = dynamic_cast<Carer*>(u)) keeper = s;
+    for (Unit* u : listed(*zoo, list_staff))
+        if (u != keeper && (dynamic_cast<UZooKeeper*>(u) || dynamic_cast<UMarineSpec*>(u)))
+            zoo_remove_unit(*zoo, *u, false, false);
     for (Unit* u : listed(*zoo, list_animals))
         if (u->subspecies() == species_res.find_subspecies("ZEBRA") && u->is_adult() && !zebra)
             zebra = dynamic_cast<UAnimal*>(u);
-    if (!keeper || !zebra || paddock == 0) return run.failure = "no keeper, zebra or paddock", run;
+    if (!keeper || !zebra || paddock == 0) return run.failure = "no carer, zebra or paddock", run;
     // The keeper plans its walks as the game does.
     path_finder.init();
     struct PlannerScope {
@@ -1010,7 +1017,7 @@ CaptureRun DemoCapture::run_capture(float subdue) {
 }
 
 TEST_F(DemoCapture, TheKeeperDartsALooseZebraWithTheGunAndItGoesHomeInItsCrate) {
-    const CaptureRun run = run_capture(5.0f);
+    const CaptureRun run = run_capture<UZooKeeper>(5.0f);
     ASSERT_EQ(run.failure, "");
     EXPECT_TRUE(run.gun) << "the keeper took up the gun";
     EXPECT_FALSE(run.car) << "an unskilled keeper walks";
@@ -1023,7 +1030,7 @@ TEST_F(DemoCapture, TheKeeperDartsALooseZebraWithTheGunAndItGoesHomeInItsCrate) 
 }
 
 TEST_F(DemoCapture, ASkilledKeeperDrivesTheFieldCarToTheLooseZebra) {
-    const CaptureRun run = run_capture(90.0f);
+    const CaptureRun run = run_capture<UZooKeeper>(90.0f);
     ASSERT_EQ(run.failure, "");
     EXPECT_TRUE(run.parked) << "the car was parked beside the keeper";
     EXPECT_TRUE(run.car) << "the keeper drove it";
@@ -1033,6 +1040,19 @@ TEST_F(DemoCapture, ASkilledKeeperDrivesTheFieldCarToTheLooseZebra) {
     EXPECT_TRUE(run.crate_gone);
     EXPECT_EQ(run.props_after, 0) << "the keeper stepped off the car";
     EXPECT_EQ(run.cars_after, 0) << "no parked car or rack left standing";
+}
+
+// The marine specialist catches a loose land animal the same way, from beside its tank.
+TEST_F(DemoCapture, TheMarineSpecialistDartsTheLooseZebraWithTheGun) {
+    const CaptureRun run = run_capture<UMarineSpec>(5.0f);
+    ASSERT_EQ(run.failure, "");
+    EXPECT_TRUE(run.gun);
+    EXPECT_TRUE(run.darted);
+    ASSERT_TRUE(run.crated);
+    EXPECT_LE(run.fell_distance, 1);
+    EXPECT_TRUE(run.home);
+    EXPECT_TRUE(run.crate_gone);
+    EXPECT_EQ(run.props_after, 0) << "the gun is put away";
 }
 
 } // namespace
