@@ -117,6 +117,14 @@ const ModelCase model_cases[] = {
     {"zebfoal", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"arrow", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"lion", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"TRANQ_GUN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"CAR_GUN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"FIELD_CAR", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"CAR_RACK", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"PARKED_CAR", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"CRATE_SMALL", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"CRATE_LARGE", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"WORK_SIGN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
@@ -585,8 +593,9 @@ const ModelCase person_cases[] = {
     {"GroundsMan", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"}, {"GroundsWom", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},
     {"GuideMan", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},   {"GuideWom", "MODEL\\PEOPLE\\", true, 1, 1, "IDLE"},
 };
-// The keepers', marine specialists', maintenance workers' and groundskeepers' work: every action of their
-// orders is there, stays inside the bounds and moves something.
+// The keepers', marine specialists', maintenance workers' and groundskeepers' work (the carers' with the
+// tranquilliser gun and the field car too): every action of their orders is there, stays inside the bounds
+// and moves something.
 struct WorkActions {
     const ModelCase* model;
     std::vector<const char*> actions;
@@ -604,6 +613,13 @@ TEST_F(WorkerContent, EveryWorkActionStaysInsideItsBoundsAndMoves) {
     std::vector<const char*> keeper = feeding, marine = feeding;
     for (const char* a : {"SWEEP_WITH_BROOM1", "SWEEP_WITH_BROOM2", "SWEEP_WITH_BROOM3"}) keeper.push_back(a);
     for (const char* a : {"MARINE_CLIMB_UP", "MARINE_CLIMB_DOWN", "SWIM", "SWIM_IDLE"}) marine.push_back(a);
+    for (const char* a :
+         {"PICK_UP_GUN1", "PICK_UP_GUN2", "PICK_DOWN_GUN1", "PICK_DOWN_GUN2", "SHOOT_ANIMAL1", "SHOOT_ANIMAL2",
+          "SHOOT_ANIMAL3", "SHOOT_ANIMAL_ON_CAR", "GET_ON_CAR_L1", "GET_ON_CAR_L2", "GET_ON_CAR_R1", "GET_ON_CAR_R2",
+          "GET_OFF_CAR_L1", "GET_OFF_CAR_L2", "GET_OFF_CAR_R1", "GET_OFF_CAR_R2"}) {
+        keeper.push_back(a);
+        marine.push_back(a);
+    }
     std::vector<const char*> maintenance(std::begin(repair_item), std::end(repair_item)),
         grounds = {"PICK_UP_RUBBISH1", "PICK_UP_RUBBISH2"};
     maintenance.insert(maintenance.end(), std::begin(repair_fence), std::end(repair_fence));

@@ -22,6 +22,7 @@
 #include "game/economy/economy_install.h"
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
+#include "people/carer_capture.h"
 #include "people/groundskeeper.h"
 #include "people/maintenance_worker.h"
 #include "people/manager.h"
@@ -50,6 +51,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -300,8 +303,8 @@ TEST_F(DemoResidents, TheGrazersDrinkAtTheTroughAndEatTheHay) {
 
 // The park's workers at work (walking with the game's path finder): within a few game minutes the
 // maintenance worker has mended a broken paddock fence, the groundskeeper has cleared litter dropped on the
-// main path and the tour guide has run its own task. The worker goes about with its tool case, the
-// groundskeeper with its broom.
+// main path and the tour guide has run its own task. The worker goes about with its tool case and sets its
+// work sign up while it repairs, the groundskeeper goes with its broom.
 TEST_F(DemoResidents, TheWorkersMendABrokenFenceAndClearLitter) {
     path_finder.init();
     Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
@@ -340,16 +343,21 @@ TEST_F(DemoResidents, TheWorkersMendABrokenFenceAndClearLitter) {
     };
 
     bool guide_at_work = false;
+    std::string sign_name;
     int tick = 0;
     for (; tick < 12000; ++tick) {
         app_game_time_ms += world_frame_game_ms;
         zoo->process();
         guide_at_work |= guide->last_task.task == UTourGuide::task_do_nothing;
+        if (const Item* sign = maintenance->work_sign_id ? item_array.item(maintenance->work_sign_id) : nullptr;
+            sign && sign->info())
+            sign_name = sign->info()->name;
         if (item_array.item(fence_id)->damage == 0 && !litter_lies() && guide_at_work) break;
     }
     EXPECT_EQ(item_array.item(fence_id)->damage, 0.0f) << "the fence was not mended";
     EXPECT_FALSE(litter_lies()) << "the litter still lies on the path";
     EXPECT_TRUE(guide_at_work);
+    EXPECT_EQ(sign_name, "WORK_SIGN") << "the worker set its yellow sign up beside the repair";
     EXPECT_EQ(zoo->list(list_staff).count, 7);
     // Soon after the repair the work sign is gone again and the tool case back in hand.
     for (int more = 0; more < 600 && maintenance->work_sign_id != 0; ++more) {
@@ -893,6 +901,158 @@ TEST_F(DemoResidents, TheCrocodileFloatsInItsPondAndSinks) {
         EXPECT_NEAR(croc->height, floats ? UCrocodile::float_height : bottom, 0.5f);
     }
     EXPECT_EQ(croc->get_cage(), home);
+}
+
+// A keeper or a marine specialist catches a zebra that got out of the paddock: armed with the gun (a skilled
+// keeper drives the field car), it closes in and shoots until the zebra sleeps, which is then crated where
+// it fell. Carried back into the paddock in its crate, the zebra steps out, the crate goes, and the carer
+// has put its gear away and no parked car is left standing.
+struct CaptureRun {
+    bool gun = false, car = false, parked = false, darted = false, crated = false, home = false, crate_gone = false;
+    int fell_distance = -1; // cells between where the zebra stood loose and its crate
+    int props_after = -1, cars_after = -1;
+    std::string failure;
+};
+
+class DemoCapture : public DemoResidents {
+protected:
+    static constexpr uint32_t task_being_tranquilized = 28;
+    // The capture by the park's last carer of the class, the other keepers and specialists taken out of the
+    // park first so that it alone goes after the zebra.
+    template <class Carer>
+    CaptureRun run_capture(float subdue);
+};
+
+template <class Carer>
+CaptureRun DemoCapture::run_capture(float subdue) {
+    CaptureRun run;
+    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
+    if (!zoo) return run.failure = "no park", run;
+    const uint16_t paddock = zoo->cell(24, 20)->cage_id();
+    Carer* keeper = nullptr;
+    UAnimal* zebra = nullptr;
+    for (Unit* u : listed(*zoo, list_staff))
+        if (auto* s = dynamic_cast<Carer*>(u)) keeper = s;
+    for (Unit* u : listed(*zoo, list_staff))
+        if (u != keeper && (dynamic_cast<UZooKeeper*>(u) || dynamic_cast<UMarineSpec*>(u)))
+            zoo_remove_unit(*zoo, *u, false, false);
+    for (Unit* u : listed(*zoo, list_animals))
+        if (u->subspecies() == species_res.find_subspecies("ZEBRA") && u->is_adult() && !zebra)
+            zebra = dynamic_cast<UAnimal*>(u);
+    if (!keeper || !zebra || paddock == 0) return run.failure = "no carer, zebra or paddock", run;
+    // The keeper plans its walks as the game does.
+    path_finder.init();
+    struct PlannerScope {
+        ~PlannerScope() { path_finder.deinit(); }
+    } planner_scope;
+    keeper->skills.subdue = subdue;
+    // The nearest dry cell outside every cage and tank where the zebra can stand, a few cells off the paddock.
+    const int s = zebra->size;
+    int best = INT_MAX, bx = -1, bz = -1;
+    for (int z = 4; z < 40; ++z)
+        for (int x = 4; x < 44; ++x) {
+            bool free = true;
+            for (int dz = 0; dz < s && free; ++dz)
+                for (int dx = 0; dx < s && free; ++dx) {
+                    const ZooCell* c = zoo->cell(x + dx, z + dz);
+                    free = c && c->cage_id() == 0 && c->tank_id() == 0 && c->water_kind() == 0;
+                }
+            const int d = (x - 24) * (x - 24) + (z - 20) * (z - 20);
+            if (free && d < best && zebra->can_occupy(x, z, x + s - 1, z + s - 1, false)) best = d, bx = x, bz = z;
+        }
+    if (bx < 0) return run.failure = "no free cell outside the paddock", run;
+    zebra->stop_task(0);
+    zebra->clear_occupancy();
+    zebra->set_cell_position(bx, bz);
+    zebra->set_cell(bx, bz);
+    if (!is_loose_animal(*zebra)) return run.failure = "the zebra is not loose", run;
+
+    const auto carries = [&](int type) {
+        for (int k = 0; k < keeper->prop_count; ++k)
+            if (const Item* it = item_array.item(keeper->props[k].item);
+                it && it->info() && it->info()->item_type == type)
+                return true;
+        return false;
+    };
+    Item* crate = nullptr;
+    int zebra_loose_x = zebra->cell_x, zebra_loose_z = zebra->cell_z;
+    std::set<uint32_t> car_ids;
+    const auto tick_park = [&] {
+        app_game_time_ms += world_frame_game_ms;
+        ++app_frame_counter; // a crated animal looks at its crate's place one frame in 16
+        zoo->process();
+        for (uint32_t id : {keeper->car_item, keeper->car_part_item})
+            if (id) car_ids.insert(id);
+    };
+    for (int tick = 0; tick < 40000 && !crate; ++tick) {
+        tick_park();
+        run.gun = run.gun || carries(80);
+        run.car = run.car || carries(82);
+        run.parked = run.parked || keeper->car_item != 0;
+        if (!run.darted && zebra->task.task == task_being_tranquilized)
+            run.darted = true, zebra_loose_x = zebra->cell_x, zebra_loose_z = zebra->cell_z;
+        if (Item* it = item_array.item(zebra->inside_item); it && it->info() && it->info()->item_type == 87) crate = it;
+    }
+    run.crated = crate != nullptr;
+    if (!crate) return run;
+    run.fell_distance = std::max(std::abs(crate->x - zebra_loose_x), std::abs(crate->y - zebra_loose_z));
+    const uint32_t crate_id = crate->id;
+    // The player carries the crate into the paddock; the zebra leaves it there.
+    int cx = -1, cz = -1;
+    for (int z = 4; z < 40 && cx < 0; ++z)
+        for (int x = 4; x < 44 && cx < 0; ++x)
+            if (zoo->cell(x, z) && zoo->cell(x, z)->cage_id() == paddock && zoo->can_move_item(*crate, 0, x, z))
+                cx = x, cz = z;
+    if (cx < 0) return run.failure = "no room for the crate in the paddock", run;
+    zoo->move_item(crate, 0, cx, cz, false);
+    for (int tick = 0; tick < 4000 && !(run.home && keeper->prop_count == 0); ++tick) {
+        tick_park();
+        run.home = zebra->inside_item == 0 && zebra->cell_cage_id() == paddock;
+    }
+    run.crate_gone = item_array.item(crate_id) == nullptr;
+    run.props_after = keeper->prop_count;
+    run.cars_after = 0;
+    for (uint32_t id : car_ids) run.cars_after += item_array.item(id) ? 1 : 0;
+    return run;
+}
+
+TEST_F(DemoCapture, TheKeeperDartsALooseZebraWithTheGunAndItGoesHomeInItsCrate) {
+    const CaptureRun run = run_capture<UZooKeeper>(5.0f);
+    ASSERT_EQ(run.failure, "");
+    EXPECT_TRUE(run.gun) << "the keeper took up the gun";
+    EXPECT_FALSE(run.car) << "an unskilled keeper walks";
+    EXPECT_TRUE(run.darted);
+    ASSERT_TRUE(run.crated);
+    EXPECT_LE(run.fell_distance, 1) << "crated where it fell";
+    EXPECT_TRUE(run.home) << "out of its crate in the paddock";
+    EXPECT_TRUE(run.crate_gone);
+    EXPECT_EQ(run.props_after, 0) << "the gun is put away";
+}
+
+TEST_F(DemoCapture, ASkilledKeeperDrivesTheFieldCarToTheLooseZebra) {
+    const CaptureRun run = run_capture<UZooKeeper>(90.0f);
+    ASSERT_EQ(run.failure, "");
+    EXPECT_TRUE(run.parked) << "the car was parked beside the keeper";
+    EXPECT_TRUE(run.car) << "the keeper drove it";
+    EXPECT_TRUE(run.darted);
+    ASSERT_TRUE(run.crated);
+    EXPECT_TRUE(run.home);
+    EXPECT_TRUE(run.crate_gone);
+    EXPECT_EQ(run.props_after, 0) << "the keeper stepped off the car";
+    EXPECT_EQ(run.cars_after, 0) << "no parked car or rack left standing";
+}
+
+// The marine specialist catches a loose land animal the same way, from beside its tank.
+TEST_F(DemoCapture, TheMarineSpecialistDartsTheLooseZebraWithTheGun) {
+    const CaptureRun run = run_capture<UMarineSpec>(5.0f);
+    ASSERT_EQ(run.failure, "");
+    EXPECT_TRUE(run.gun);
+    EXPECT_TRUE(run.darted);
+    ASSERT_TRUE(run.crated);
+    EXPECT_LE(run.fell_distance, 1);
+    EXPECT_TRUE(run.home);
+    EXPECT_TRUE(run.crate_gone);
+    EXPECT_EQ(run.props_after, 0) << "the gun is put away";
 }
 
 } // namespace
