@@ -319,6 +319,8 @@ void ZooView::move_put_unit_down(Zoo& zoo, Unit& unit) {
     if (!zoo_can_move_unit(zoo, unit, move_orientation, move_x, move_z)) return;
     {
         AnimalMoodWatch watch(zoo);
+        // A koala lets go of its tree and its points before it is set elsewhere.
+        unit.drop_carrying();
         set_undo(new UnitMoveUndo(unit), unit.is_animal() ? move_animal_undo_code : move_person_undo_code);
         zoo_move_unit(zoo, unit, move_orientation, move_x, move_z, true);
     }

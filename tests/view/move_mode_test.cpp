@@ -280,6 +280,7 @@ TEST_F(MoveMode, AHeldAnimalIsPutDownWithItsUndo) {
     step();
     EXPECT_EQ(animal.cell_x, 12);
     EXPECT_EQ(animal.cell_z, 14);
+    EXPECT_EQ(animal.carrying_drops, 1) << "a koala would let go of its tree";
     EXPECT_EQ(zoo_view.move_unit_id, 0);
     ASSERT_NE(zoo_view.undo, nullptr);
     EXPECT_EQ(zoo_view.undo->tag, 10);
