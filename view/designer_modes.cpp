@@ -112,6 +112,8 @@ void ZooView::process_ridge_tool() {
 
 void ZooView::render_ridge_tool() {
     cursor_flags |= 0x04;
+    // No placement cursor while the stroke costs more than the cash.
+    if (Zoo* zoo = current_zoo(); zoo && terrain_money_short(*zoo)) cursor_flags &= static_cast<uint8_t>(~0x04u);
     auto world = [](const RidgePoint& p) { return Vec3{p.x * 32.0f + 16.0f, p.z * 32.0f + 16.0f, p.height}; };
     for (int i = 0; i < ridge_point_count; ++i) {
         const RidgePoint& p = ridge_points[static_cast<size_t>(i)];

@@ -23,11 +23,13 @@
 
 namespace test {
 
-// Every item researched, one firm.
+// Every item researched, one firm, the group's cash as the test sets it.
 class BuildEconomy : public OneFirmEconomy {
 public:
     using OneFirmEconomy::OneFirmEconomy;
     float research_progress(const Zoo&, int, int) override { return 100.0f; }
+    float group_cash(const Zoo&) override { return cash; }
+    float cash = 1.0e9f;
 };
 
 // The view's own answers with the floating amounts and the refusals recorded.

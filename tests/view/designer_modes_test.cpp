@@ -194,6 +194,17 @@ TEST_F(Designer, AClosedRidgeLineRaisesItsCells) {
     EXPECT_EQ(zoo->corner(1, 14)->height, 0.0f);
 }
 
+// The ridge shows the placement cursor only while the group has the cash for the stroke.
+TEST_F(Designer, TheRidgeCursorGoesWithoutTheCash) {
+    zoo_view.set_mode(ZOOVIEW_MODE_RIDGE_LINE, 1);
+    click(3, 3);
+    move(6, 6);
+    EXPECT_EQ(zoo_view.cursor_flags & 0x04, 0x04);
+    economy.cash = 0.0f;
+    move(7, 6);
+    EXPECT_EQ(zoo_view.cursor_flags & 0x04, 0);
+}
+
 TEST_F(Designer, TheRidgeLineGrowsPastTwentyPoints) {
     zoo_view.set_mode(ZOOVIEW_MODE_RIDGE_LINE, 1);
     click(2, 2);
