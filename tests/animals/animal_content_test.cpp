@@ -809,96 +809,98 @@ TEST_F(DemoCamel, TheSharkAndTheMantaPlayTheirOwnTricks) {
     EXPECT_STREQ(manta.orders[0].order.definition->name, "ORDER_MANTARAY_BREACH_HEAD");
     EXPECT_LT(manta.orders[0].order.value, 0); // just under the surface
     EXPECT_EQ(manta.orders[0].order.para3, 2); // swimming there first
-    // The demo kangaroo: its rows make kangaroos of the kangaroo's class, adult and joey, with a task list of
-    // their own holding every kangaroo task and the shelter it goes to at lightning and snow; its orders play
-    // actions of its own animation group, and its ball has the places both ways of playing ask for.
-    TEST_F(DemoCamel, TheKangarooHasItsRowsListAndOrders) {
-        const uint16_t kangaroos = species_res.find_subspecies("KANGAROO");
-        ASSERT_GT(kangaroos, 0);
-        EXPECT_EQ(species_res.get_subspecies(kangaroos)->species, UKangaro::factory_id);
-        for (char gender : {'M', 'F'})
-            for (char age : {'A', 'B'}) {
-                const int row = model_species_res.find_model(kangaroos, gender, age);
-                ASSERT_GT(row, 0) << gender << age;
-                UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 2, 2);
-                EXPECT_NE(a.as_UKangaro(), nullptr) << gender << age;
-            }
-        const AnimalTaskList* list = task_res.find_task_list(kangaroos);
-        ASSERT_NE(list, nullptr);
-        for (const auto& e : list->entries) EXPECT_GT(e.task, 0) << "entry " << e.index << " names no task";
-        for (uint32_t task = 167; task <= 174; ++task) EXPECT_NE(list->find_task(task), nullptr) << task;
-        EXPECT_NE(list->find_task(29), nullptr);
-        expect_own_actions("AGKanga",
-                           {"ORDER_KANGAROO_SCRATCH_STOMACH", "ORDER_KANGAROO_SCRATCH_BACK", "ORDER_KANGAROO_DIG",
-                            "ORDER_KANGAROO_LICK_FORARM", "ORDER_KANGAROO_FIGHT1", "ORDER_KANGAROO_FIGHT2",
-                            "ORDER_KANGAROO_FEED_CHILD", "ORDER_KANGAROO_DRINK_MILK", "ORDER_KANGAROO_PLAY_BOOMER_BALL",
-                            "ORDER_KANGAROO_PLAY_BOOMER_BALLB", "ORDER_KANGAROO_LOOK_AROUND"});
+}
 
-        // Its boomer ball: a place for a grown kangaroo and one for a joey where it walks to, and the joey's own
-        // place to play from in a group of its own.
-        const ItemInfo* ball = nullptr;
-        for (int k = 1; k <= item_res.items.count(); ++k)
-            if (std::string(item_res.items.get(k)->name) == "BOOM_BALL") ball = item_res.items.get(k);
-        ASSERT_NE(ball, nullptr);
-        EXPECT_EQ(ball->item_type, UKangaro::boomer_ball_type);
-        std::set<std::pair<std::string, int>> points; // name, size and group
-        for (int g = 0; g < ball->group_count; ++g)
-            for (int p = 0; p < ball->groups[g].count; ++p)
-                points.insert({ball->groups[g].points[p].name, ball->groups[g].points[p].size * 10 + g});
-        EXPECT_EQ(points,
-                  (std::set<std::pair<std::string, int>>{
-                      {"USE_BOOMBALL_KANGAROO", 20}, {"USE_BOOMBALL_KANGAROO", 10}, {"USE_BOOMBALL_KANGAROO2", 11}}));
-    }
-
-    // The kangaroo's and the crocodile's calls, named as the bear's are: three for the grown animal and three for
-    // the young, each variant with its sound row.
-    TEST_F(DemoCamel, TheKangaroosAndTheCrocodilesCallsHaveTheirSoundRows) {
-        test::with_std_set([] { sound_res.init(); });
-        for (const char* subspecies : {"KANGAROO", "CROCODIL"}) {
-            const uint16_t row = species_res.find_subspecies(subspecies);
-            ASSERT_GT(row, 0) << subspecies;
-            const Species* kind = species_res.get_species(species_res.get_subspecies(row)->species);
-            ASSERT_NE(kind, nullptr) << subspecies;
-            std::set<std::string> names;
-            for (int draw = 0; draw < 60; ++draw)
-                for (uint8_t adult : {1, 0}) {
-                    char call[48];
-                    SoundMan::animal_call_name(call, kind->name, static_cast<int16_t>(row), 'F', adult);
-                    names.insert(call);
-                }
-            EXPECT_EQ(names.size(), 6u) << subspecies;
-            for (const std::string& name : names) EXPECT_GT(sound_res.find_by_name(name.c_str()), 0) << name;
+// The demo kangaroo: its rows make kangaroos of the kangaroo's class, adult and joey, with a task list of
+// their own holding every kangaroo task and the shelter it goes to at lightning and snow; its orders play
+// actions of its own animation group, and its ball has the places both ways of playing ask for.
+TEST_F(DemoCamel, TheKangarooHasItsRowsListAndOrders) {
+    const uint16_t kangaroos = species_res.find_subspecies("KANGAROO");
+    ASSERT_GT(kangaroos, 0);
+    EXPECT_EQ(species_res.get_subspecies(kangaroos)->species, UKangaro::factory_id);
+    for (char gender : {'M', 'F'})
+        for (char age : {'A', 'B'}) {
+            const int row = model_species_res.find_model(kangaroos, gender, age);
+            ASSERT_GT(row, 0) << gender << age;
+            UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 2, 2);
+            EXPECT_NE(a.as_UKangaro(), nullptr) << gender << age;
         }
-        sound_res.deinit();
-    }
+    const AnimalTaskList* list = task_res.find_task_list(kangaroos);
+    ASSERT_NE(list, nullptr);
+    for (const auto& e : list->entries) EXPECT_GT(e.task, 0) << "entry " << e.index << " names no task";
+    for (uint32_t task = 167; task <= 174; ++task) EXPECT_NE(list->find_task(task), nullptr) << task;
+    EXPECT_NE(list->find_task(29), nullptr);
+    expect_own_actions("AGKanga",
+                       {"ORDER_KANGAROO_SCRATCH_STOMACH", "ORDER_KANGAROO_SCRATCH_BACK", "ORDER_KANGAROO_DIG",
+                        "ORDER_KANGAROO_LICK_FORARM", "ORDER_KANGAROO_FIGHT1", "ORDER_KANGAROO_FIGHT2",
+                        "ORDER_KANGAROO_FEED_CHILD", "ORDER_KANGAROO_DRINK_MILK", "ORDER_KANGAROO_PLAY_BOOMER_BALL",
+                        "ORDER_KANGAROO_PLAY_BOOMER_BALLB", "ORDER_KANGAROO_LOOK_AROUND"});
 
-    // The demo crocodile: its rows make crocodiles of the crocodile's class, grown and young, amphibious, with a
-    // task list of their own holding its three tasks; its orders play actions of its own group, swimming has
-    // its own walk, and the food it carries in its jaws has an item record of the jaw-prop type.
-    TEST_F(DemoCamel, TheCrocodileHasItsRowsListOrdersAndJawFood) {
-        const uint16_t crocodiles = species_res.find_subspecies("CROCODIL");
-        ASSERT_GT(crocodiles, 0);
-        EXPECT_EQ(species_res.get_subspecies(crocodiles)->species, UCrocodile::factory_id);
-        for (char gender : {'M', 'F'})
-            for (char age : {'A', 'B'}) {
-                const int row = model_species_res.find_model(crocodiles, gender, age);
-                ASSERT_GT(row, 0) << gender << age;
-                UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 2, 2);
-                EXPECT_NE(a.as_UCrocodile(), nullptr) << gender << age;
-                EXPECT_TRUE(a.is_amphibious()) << gender << age;
+    // Its boomer ball: a place for a grown kangaroo and one for a joey where it walks to, and the joey's own
+    // place to play from in a group of its own.
+    const ItemInfo* ball = nullptr;
+    for (int k = 1; k <= item_res.items.count(); ++k)
+        if (std::string(item_res.items.get(k)->name) == "BOOM_BALL") ball = item_res.items.get(k);
+    ASSERT_NE(ball, nullptr);
+    EXPECT_EQ(ball->item_type, UKangaro::boomer_ball_type);
+    std::set<std::pair<std::string, int>> points; // name, size and group
+    for (int g = 0; g < ball->group_count; ++g)
+        for (int p = 0; p < ball->groups[g].count; ++p)
+            points.insert({ball->groups[g].points[p].name, ball->groups[g].points[p].size * 10 + g});
+    EXPECT_EQ(points,
+              (std::set<std::pair<std::string, int>>{
+                  {"USE_BOOMBALL_KANGAROO", 20}, {"USE_BOOMBALL_KANGAROO", 10}, {"USE_BOOMBALL_KANGAROO2", 11}}));
+}
+
+// The kangaroo's and the crocodile's calls, named as the bear's are: three for the grown animal and three for
+// the young, each variant with its sound row.
+TEST_F(DemoCamel, TheKangaroosAndTheCrocodilesCallsHaveTheirSoundRows) {
+    test::with_std_set([] { sound_res.init(); });
+    for (const char* subspecies : {"KANGAROO", "CROCODIL"}) {
+        const uint16_t row = species_res.find_subspecies(subspecies);
+        ASSERT_GT(row, 0) << subspecies;
+        const Species* kind = species_res.get_species(species_res.get_subspecies(row)->species);
+        ASSERT_NE(kind, nullptr) << subspecies;
+        std::set<std::string> names;
+        for (int draw = 0; draw < 60; ++draw)
+            for (uint8_t adult : {1, 0}) {
+                char call[48];
+                SoundMan::animal_call_name(call, kind->name, static_cast<int16_t>(row), 'F', adult);
+                names.insert(call);
             }
-        const AnimalTaskList* list = task_res.find_task_list(crocodiles);
-        ASSERT_NE(list, nullptr);
-        for (const auto& e : list->entries) EXPECT_GT(e.task, 0) << "entry " << e.index << " names no task";
-        for (uint32_t task = 89; task <= 91; ++task) EXPECT_NE(list->find_task(task), nullptr) << task;
-        expect_own_actions("AGCroc", {"ORDER_CROCO_PICK_UP_FOOD", "ORDER_CROCO_EAT", "ORDER_CROCO_FIGHT_WITH_OTHER1",
-                                      "ORDER_CROCO_FIGHT_WITH_OTHER2"});
-        const int16_t group = animation_res.find_group("AGCroc");
-        const AnimationMapping* swim =
-            animation_res.find_mapping(group, find_action_code("WALK"), UCrocodile::condition_swim, 0);
-        ASSERT_NE(swim, nullptr);
-        EXPECT_STREQ(swim->anim_name, "SWIM");
-        EXPECT_NE(item_res.random_item_info(UCrocodile::jaw_prop_type), nullptr);
+        EXPECT_EQ(names.size(), 6u) << subspecies;
+        for (const std::string& name : names) EXPECT_GT(sound_res.find_by_name(name.c_str()), 0) << name;
     }
+    sound_res.deinit();
+}
+
+// The demo crocodile: its rows make crocodiles of the crocodile's class, grown and young, amphibious, with a
+// task list of their own holding its three tasks; its orders play actions of its own group, swimming has
+// its own walk, and the food it carries in its jaws has an item record of the jaw-prop type.
+TEST_F(DemoCamel, TheCrocodileHasItsRowsListOrdersAndJawFood) {
+    const uint16_t crocodiles = species_res.find_subspecies("CROCODIL");
+    ASSERT_GT(crocodiles, 0);
+    EXPECT_EQ(species_res.get_subspecies(crocodiles)->species, UCrocodile::factory_id);
+    for (char gender : {'M', 'F'})
+        for (char age : {'A', 'B'}) {
+            const int row = model_species_res.find_model(crocodiles, gender, age);
+            ASSERT_GT(row, 0) << gender << age;
+            UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 2, 2);
+            EXPECT_NE(a.as_UCrocodile(), nullptr) << gender << age;
+            EXPECT_TRUE(a.is_amphibious()) << gender << age;
+        }
+    const AnimalTaskList* list = task_res.find_task_list(crocodiles);
+    ASSERT_NE(list, nullptr);
+    for (const auto& e : list->entries) EXPECT_GT(e.task, 0) << "entry " << e.index << " names no task";
+    for (uint32_t task = 89; task <= 91; ++task) EXPECT_NE(list->find_task(task), nullptr) << task;
+    expect_own_actions("AGCroc", {"ORDER_CROCO_PICK_UP_FOOD", "ORDER_CROCO_EAT", "ORDER_CROCO_FIGHT_WITH_OTHER1",
+                                  "ORDER_CROCO_FIGHT_WITH_OTHER2"});
+    const int16_t group = animation_res.find_group("AGCroc");
+    const AnimationMapping* swim =
+        animation_res.find_mapping(group, find_action_code("WALK"), UCrocodile::condition_swim, 0);
+    ASSERT_NE(swim, nullptr);
+    EXPECT_STREQ(swim->anim_name, "SWIM");
+    EXPECT_NE(item_res.random_item_info(UCrocodile::jaw_prop_type), nullptr);
+}
 
 } // namespace
