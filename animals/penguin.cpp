@@ -3,6 +3,7 @@
 #include "animals/species_steps.h"
 #include "engine/misc.h"
 #include "units/move_area.h"
+#include "units/task_field.h"
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
 
@@ -21,6 +22,11 @@ bool UPenguin::is_free() const {
     const Zoo* park = zoo();
     const ZooCell* c = park ? park->cell(cell_x, cell_z) : nullptr;
     return !(c && c->tank_id() != 0);
+}
+
+float UPenguin::task_field(TaskField field) const {
+    if (field != TaskField::is_leader) return USpecies::task_field(field);
+    return const_cast<UPenguin*>(this)->get_leader() == this ? 1.0f : 0.0f;
 }
 
 UPenguin* UPenguin::get_leader() {

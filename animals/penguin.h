@@ -17,6 +17,8 @@ public:
     UPenguin* as_UPenguin() override { return this; }
     // Inside an item, or in the water of a tank, it holds no cells.
     bool is_free() const override;
+    // is_leader: 1 for the group's leader (`get_leader`), else the animal's fields.
+    float task_field(TaskField field) const override;
 
     // The oldest penguin of its cage (first met from the list's end on a tie); itself in no cage.
     UPenguin* get_leader();

@@ -64,6 +64,25 @@ TEST_F(Penguin, TheOldestOfTheCageLeads) {
     EXPECT_EQ(a.get_leader(), first_met);
 }
 
+// A task list's is_leader reads the group's leader: true for the oldest penguin of the cage and for a penguin
+// in no cage, false for the others, so an entry weighted by it is drawn only by the leader.
+TEST_F(Penguin, IsLeaderReadsTheOldestOfTheCage) {
+    task_list(penguins, "task_code UNIT_TASK_PENGUIN_IDLE_IN_GROUP\npriority 1\nfrequency if_else(is_leader, 40, 0)\n");
+    UPenguin& young = penguin(1, 1, 300);
+    UPenguin& old = penguin(2, 1, 200);
+    UPenguin& outside = penguin(9, 9, 900);
+    const AnimalTaskEntry* entry = task_res.find_task_list(penguins)->find_task(286);
+    ASSERT_NE(entry, nullptr);
+    struct Row {
+        UPenguin* p;
+        double frequency;
+    } rows[] = {{&old, 40.0}, {&young, 0.0}, {&outside, 40.0}};
+    for (const Row& r : rows) EXPECT_EQ(entry->frequency_for(*r.p), r.frequency) << r.p->block.birth_date;
+    old.block.birth_date = 400; // now the youngest: the lead passes on
+    EXPECT_EQ(entry->frequency_for(young), 40.0);
+    EXPECT_EQ(entry->frequency_for(old), 0.0);
+}
+
 // Swimming in the water of its cage it still holds its cells; in a tank or inside an item it does not.
 TEST_F(Penguin, HoldsItsCellsWhileSwimmingInCageWater) {
     pool(2, 2);
