@@ -1,6 +1,7 @@
 // The demo zebra of the built game folder: its task list holds its own tasks and reads the herd's leader, every
 // order of its tasks plays actions its animation group maps to animations the zebra's animation file holds,
-// rain and lightning play their orders through to the end, and a herd on a muddy paddock bathes together.
+// its rules pair the herd for grooming, licking and sparring, rain and lightning play their orders through to
+// the end, and a herd on a muddy paddock bathes together.
 #include "animals/species_steps.h"
 #include "animals/zebra.h"
 
@@ -11,6 +12,7 @@
 #include "data/model_res.h"
 #include "data/model_species_res.h"
 #include "data/order_res.h"
+#include "data/respond_res.h"
 #include "data/species_res.h"
 #include "data/terrain_res.h"
 #include "engine/app_globals.h"
@@ -18,6 +20,7 @@
 #include "render3d/bone_name_res.h"
 #include "tests/data/catalogue_fixture.h"
 #include "tests/support/animal_world.h"
+#include "tests/support/expression_fixtures.h"
 #include "tests/support/test_env.h"
 #include "units/task_constants.h"
 #include "units/task_field.h"
@@ -78,8 +81,8 @@ protected:
         app_frame_counter = 0;
         app_game_time_ms = 0;
     }
-    UZebra& zebra(int x, int z, int32_t birth_date = 100, char age = 'A') {
-        const int row = model_species_res.find_model(zebras, 'F', age);
+    UZebra& zebra(int x, int z, int32_t birth_date = 100, char age = 'A', char gender = 'F') {
+        const int row = model_species_res.find_model(zebras, gender, age);
         EXPECT_GT(row, 0);
         auto& a = dynamic_cast<UZebra&>(world.add(world.record(static_cast<uint16_t>(row)), x, z));
         a.block.birth_date = birth_date;
@@ -102,6 +105,8 @@ protected:
         for (UZebra* z : herd) z->process();
     }
 
+    // The rules between units name tasks and read conditions through the units' script answers.
+    UnitScriptsInstalled scripts;
     test::GameDataRoot root;
     test::BuiltTaskCatalogue catalogue;
     test::AnimalWorld world{40, 40};
@@ -162,6 +167,40 @@ TEST_F(DemoZebras, OnlyTheHerdsLeaderStartsTheMudBath) {
     EXPECT_EQ(young.task_field(TaskField::is_leader), 0.0f);
     EXPECT_GT(bath->frequency_for(old), 0.0);
     EXPECT_EQ(bath->frequency_for(young), 0.0);
+}
+
+// The rules between units pair a mother and her foal (licking), two grown zebras (grooming) and two grown
+// males (grooming or sparring); each pair names the other as partner.
+TEST_F(DemoZebras, TheRulesBetweenUnitsPairTheHerd) {
+    respond_res.init();
+    UZebra& mother = zebra(10, 10);
+    UZebra& foal = zebra(10, 13, 900, 'B');
+    foal.block.mother_id = mother.id;
+    UZebra& aunt = zebra(13, 10);
+    UZebra& stallion = zebra(16, 10, 100, 'A', 'M');
+    UZebra& rival = zebra(16, 13, 100, 'A', 'M');
+    const uint32_t lick = zebra_task::lick_child, nibble = zebra_task::lick_other_head,
+                   rest = zebra_task::put_head_on_other_back, fight = zebra_task::fight;
+    struct Case {
+        UZebra *a, *b;
+        std::set<uint32_t> tasks; // the task both may start
+    } cases[] = {
+        {&aunt, &mother, {nibble, rest}}, {&stallion, &rival, {nibble, rest, fight}}, {&mother, &foal, {lick}}};
+    for (const Case& c : cases) {
+        bool started = false;
+        for (int frame = 0; frame < 400 && !started; ++frame) {
+            app_game_time_ms = static_cast<uint32_t>(frame * 50 + 1);
+            c.a->respond(*c.b);
+            started = c.a->task.task != 0;
+        }
+        ASSERT_TRUE(started) << c.a->id << " and " << c.b->id;
+        EXPECT_EQ(c.tasks.count(c.a->task.task), 1u) << c.a->task.task;
+        EXPECT_EQ(c.b->task.task, c.a->task.task);
+        EXPECT_EQ(c.a->partner(), c.b);
+        EXPECT_EQ(c.b->partner(), c.a);
+        for (UZebra* z : {c.a, c.b}) z->set_task(0, 0);
+    }
+    respond_res.deinit();
 }
 
 // Rain and lightning, through the zebra's own event handler: the zebra plays its order's steps in turn with
