@@ -150,15 +150,17 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
             }
             continue;
         }
-        // The visitor's third group: two visitors side by side start talking with each other.
+        // The third group pairs neighbours: two visitors side by side start talking with each other; zebras
+        // lick a foal, groom each other in two ways or spar. Each pair runs the same task.
         const bool chats = list.human_type != 0;
-        ASSERT_EQ(list.groups.size(), chats ? 3u : 2u);
+        ASSERT_EQ(list.groups.size(), 3u);
         EXPECT_EQ(list.groups[0].event, world_event_id("GO_EVENT_UNIT_MOVE_AWAY"));
         EXPECT_EQ(list.groups[1].event, world_event_id("GO_EVENT_START_RAIN"));
-        if (chats) {
-            EXPECT_EQ(list.groups[2].event, world_event_id("GO_EVENT_UNIT_PROCESS"));
-            ASSERT_EQ(list.groups[2].rules.size(), 1u);
-            EXPECT_EQ(list.groups[2].rules[0].other_task, list.groups[2].rules[0].this_task);
+        EXPECT_EQ(list.groups[2].event, world_event_id("GO_EVENT_UNIT_PROCESS"));
+        ASSERT_EQ(list.groups[2].rules.size(), chats ? 1u : 4u);
+        for (const RespondRule& r : list.groups[2].rules) {
+            EXPECT_EQ(r.other_task, r.this_task);
+            EXPECT_GT(r.distance, 0);
         }
         for (const RespondGroup& g : list.groups)
             for (const RespondRule& r : g.rules) {
