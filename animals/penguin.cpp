@@ -3,13 +3,21 @@
 #include "animals/species_steps.h"
 #include "engine/misc.h"
 #include "units/move_area.h"
+#include "units/task_field.h"
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr int16_t penguin_group_range = 20;
 constexpr uint32_t penguin_idle_task = 538;
+// Ice: the two terrain kinds, the draws and the box searched for it outside a cage, and the slide's draws and
+// reach.
+constexpr int16_t penguin_ice_kind = 7, penguin_deep_ice_kind = 14;
+constexpr int penguin_ice_tries = 100, penguin_ice_reach = 20;
+constexpr int16_t penguin_slide_tries = 20, penguin_slide_range = 10;
 
 int32_t penguin_pack(int x, int z) { return static_cast<int32_t>((static_cast<uint32_t>(x) << 16) | (z & 0xFFFF)); }
 
@@ -21,6 +29,11 @@ bool UPenguin::is_free() const {
     const Zoo* park = zoo();
     const ZooCell* c = park ? park->cell(cell_x, cell_z) : nullptr;
     return !(c && c->tank_id() != 0);
+}
+
+float UPenguin::task_field(TaskField field) const {
+    if (field != TaskField::is_leader) return USpecies::task_field(field);
+    return const_cast<UPenguin*>(this)->get_leader() == this ? 1.0f : 0.0f;
 }
 
 UPenguin* UPenguin::get_leader() {
@@ -127,6 +140,90 @@ void UPenguin::dry_ground_order(const char* order_name, uint16_t param) {
     else notify_task(0);
 }
 
+bool UPenguin::is_ice(int x, int z) const {
+    const int16_t kind = terrain_kind(x, z);
+    return kind == penguin_ice_kind || kind == penguin_deep_ice_kind;
+}
+
+bool UPenguin::all_ice(int x1, int z1, int x2, int z2, bool skip_off_map) const {
+    const Zoo* park = zoo();
+    if (!park) return false;
+    for (int x = x1; x <= x2; ++x)
+        for (int z = z1; z <= z2; ++z) {
+            if (!park->cell(x, z)) {
+                if (skip_off_map) continue;
+                return false;
+            }
+            if (!is_ice(x, z)) return false;
+        }
+    return true;
+}
+
+void UPenguin::get_onto_ice() {
+    if (all_ice(cell_x, cell_z, cell_x + size, cell_z + size, false)) {
+        notify_task(1);
+        return;
+    }
+    int x1 = cell_x - penguin_ice_reach, z1 = cell_z - penguin_ice_reach;
+    int x2 = cell_x + size + penguin_ice_reach - 1, z2 = cell_z + size + penguin_ice_reach - 1;
+    if (const Cage* cage = get_cage()) x1 = cage->x1, z1 = cage->z1, x2 = cage->x2, z2 = cage->z2;
+    const Zoo* park = zoo();
+    for (int n = 0; park && n < penguin_ice_tries; ++n) {
+        const int x = misc.random_range(x1, x2);
+        const int z = misc.random_range(z1, z2);
+        if (!park->cell(x, z) || !is_ice(x, z)) continue;
+        MoveArea area = get_move_area(0);
+        area.centre_x = static_cast<int16_t>(x);
+        area.centre_y = static_cast<int16_t>(z);
+        if (!is_valid_destination(x, z, area, false, false)) break;
+        set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(x), static_cast<uint16_t>(z), 0, 0, -1, 0, 0,
+                  order_no_height);
+        return;
+    }
+    notify_task(0);
+}
+
+void UPenguin::face_axis(bool odd_only) {
+    const int octant = heading.get_octant();
+    const int target = octant & ~1;
+    const bool turn = odd_only ? octant != target : heading.heading != target * 32;
+    if (turn) set_order("UNIT_ORDER_TURN", 0, 0, 0, static_cast<uint16_t>(target), -1, 0, 0, order_no_height);
+    else notify_task(1);
+}
+
+void UPenguin::belly_step(const char* order_name, uint16_t param) {
+    // The footprint with the row or column ahead must be ice on the map; then it moves one cell on.
+    int x1 = cell_x, z1 = cell_z, x2 = cell_x + size - 1, z2 = cell_z + size - 1, dx = 0, dz = 0;
+    switch (heading.get_octant()) {
+    case 0: x2 = cell_x + size, dx = 1; break;
+    case 2: z2 = cell_z + size, dz = 1; break;
+    case 4: x1 = cell_x - 1, dx = -1; break;
+    case 6: z1 = cell_z - 1, dz = -1; break;
+    default: notify_task(0); return;
+    }
+    if (!all_ice(x1, z1, x2, z2, false) || !can_stand_at(cell_x + dx, cell_z + dz, false)) {
+        notify_task(0);
+        return;
+    }
+    set_cell_position(cell_x + dx, cell_z + dz);
+    order(order_name, 0, 0, 0, param);
+}
+
+void UPenguin::slide_on_ice() {
+    MoveArea area(*this);
+    area.tries = penguin_slide_tries;
+    area.radius = penguin_slide_range;
+    area.strict = 1;
+    int16_t dx = 0, dz = 0;
+    if (!pick_wander_destination(dx, dz, &area, false, false) ||
+        !all_ice(std::min<int>(cell_x, dx), std::min<int>(cell_z, dz), std::max<int>(cell_x, dx) + size - 1,
+                 std::max<int>(cell_z, dz) + size - 1, true)) {
+        notify_task(0);
+        return;
+    }
+    set_order("UNIT_ORDER_MOVE", static_cast<uint16_t>(dx), static_cast<uint16_t>(dz), 0, 0, -1, 3, 0, order_no_height);
+}
+
 void UPenguin::begin_task_steps() {
     const SpeciesTaskSteps* s = species_steps_of(task.task);
     if (!s) return;
@@ -187,6 +284,22 @@ void UPenguin::process_task_steps() {
         }
         break;
     }
+    case penguin_task::lie_on_ice:
+        if (step == 1) get_onto_ice();
+        else if (step == 2) face_axis(false);
+        else belly_step("ORDER_PENGUIN_LIE_ON_ICE", task_param());
+        break;
+    case penguin_task::slide:
+        switch (step) {
+        case 1: get_onto_ice(); break;
+        case 2:
+        case 6: face_axis(true); break;
+        case 3: belly_step("ORDER_PENGUIN_SLIDE_LIE", 0); break;
+        case 4: belly_step("ORDER_PENGUIN_SLIDE_START", 0); break;
+        case 5: slide_on_ice(); break;
+        default: order("ORDER_PENGUIN_SLIDE_END"); break;
+        }
+        break;
     case penguin_task::ask_for_feed: drink_milk_step(); break;
     case penguin_task::idle_in_group: idle_in_group_step(step); break;
     default: break;

@@ -1,8 +1,8 @@
 #pragma once
-// The penguin: looks around and runs to a cell it is sent to, alone or taking others of its group along,
-// idles with its group, licks and swings its flippers and head on dry ground, plays at the polar bear rock
-// of its exhibit, and asks another penguin for food. The oldest penguin of the exhibit leads. It keeps no fields of its
-// own (its record is empty); swimming in the water of its cage it still holds its cells.
+// The penguin: lies down and slides on its belly on ice, looks around and runs to a cell it is sent to, alone or taking
+// others of its group along, idles with its group, licks and swings its flippers and head on dry ground, plays at the
+// polar bear rock of its exhibit, and asks another penguin for food. The oldest penguin of the exhibit leads. It keeps
+// no fields of its own (its record is empty); swimming in the water of its cage it still holds its cells.
 #include "animals/species_frame.h"
 
 #include <functional>
@@ -17,6 +17,8 @@ public:
     UPenguin* as_UPenguin() override { return this; }
     // Inside an item, or in the water of a tank, it holds no cells.
     bool is_free() const override;
+    // is_leader: 1 for the group's leader (`get_leader`), else the animal's fields.
+    float task_field(TaskField field) const override;
 
     // The oldest penguin of its cage (first met from the list's end on a tie); itself in no cage.
     UPenguin* get_leader();
@@ -42,4 +44,14 @@ private:
     // no cell packed or no destination.
     bool move_to_packed_target();
     void dry_ground_order(const char* order_name, uint16_t param);
+    // Ice is ground of terrain kind 7 or 14; only corners of cells on the map are read.
+    bool is_ice(int x, int z) const;
+    // Every corner x1..x2, z1..z2 is ice; corners off the map fail, or are skipped when asked.
+    bool all_ice(int x1, int z1, int x2, int z2, bool skip_off_map) const;
+    // The ice steps: onto ice (up to 100 draws in the cage, 20 cells around outside one), turned along an
+    // axis (only from an odd octant when asked), one cell forward on its belly with an order, the slide.
+    void get_onto_ice();
+    void face_axis(bool odd_only);
+    void belly_step(const char* order_name, uint16_t param);
+    void slide_on_ice();
 };

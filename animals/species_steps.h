@@ -103,6 +103,8 @@ constexpr uint32_t run_around = 278;
 constexpr uint32_t group_run_around = 279;
 constexpr uint32_t swing_head = 280;
 constexpr uint32_t swing_flipper = 281;
+constexpr uint32_t lie_on_ice = 282;
+constexpr uint32_t slide = 283;
 constexpr uint32_t begin_asked_for_feed = 284;
 constexpr uint32_t ask_for_feed = 285;
 constexpr uint32_t idle_in_group = 286;
@@ -316,7 +318,7 @@ constexpr uint32_t climb_on_rock = 196;
 } // namespace komodo_task
 
 // Rows in catalogue order: cheetah 77..88, leopard 197..217, lion 218..227 (its three social tasks share
-// their steps), panda 247..262, panther 263..273, penguin 274..286 (not the ice tasks), puma 287..295, tiger
+// their steps), panda 247..262, panther 263..273, penguin 274..286, puma 287..295, tiger
 // 296..299, rhinoceros 300..314, giant tortoise 315..320, zebra 321..327, sailfish and sawfish 424..431, sea
 // lion, sea otter, turtle and walrus 432..450, white shark 451..459, then anteater 39..46, gorilla 132..151, mandrill
 // 228..236, hippopotamus 152..166 (its roll is the animals' own).
@@ -401,6 +403,8 @@ inline constexpr SpeciesTaskSteps species_task_steps[] = {
     {penguin_task::group_run_around, 904, 904},
     {penguin_task::swing_head, 905, 905},
     {penguin_task::swing_flipper, 906, 906},
+    {penguin_task::lie_on_ice, 907, 911},
+    {penguin_task::slide, 912, 920},
     {penguin_task::begin_asked_for_feed, 921, 924},
     {penguin_task::ask_for_feed, 925, 928},
     {penguin_task::idle_in_group, 929, 933},

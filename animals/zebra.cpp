@@ -4,6 +4,7 @@
 #include "engine/misc.h"
 #include "platform/byte_stream.h"
 #include "units/move_area.h"
+#include "units/task_field.h"
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
 #include "world/world_object.h"
@@ -30,6 +31,11 @@ int32_t UZebra::on_event(uint32_t event, const void* args) {
     if (!can_do_task(t)) return 0;
     set_task(t, 0);
     return 1;
+}
+
+float UZebra::task_field(TaskField field) const {
+    if (field != TaskField::is_leader) return USpecies::task_field(field);
+    return const_cast<UZebra*>(this)->get_leader() == this ? 1.0f : 0.0f;
 }
 
 void UZebra::write_own(ByteWriter& out) const {

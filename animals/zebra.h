@@ -19,6 +19,8 @@ public:
     // Rain starts the body shake, lightning the ears, each when the task gate allows (1, handled; else 0);
     // every other event goes to the animal.
     int32_t on_event(uint32_t event, const void* args) override;
+    // is_leader: 1 for the herd's leader (`get_leader`), else the animal's fields.
+    float task_field(TaskField field) const override;
 
     uint32_t own_record_size() const override { return record_size; }
     void write_own(ByteWriter& out) const override;

@@ -1,10 +1,11 @@
-// The penguin: the oldest of the cage leads, it holds its cells while swimming in cage water (not in a
-// tank), its displays only on dry ground, looking around and running at a cell it is sent to, and asking
-// another penguin for food.
+// The penguin: the oldest of the cage leads (also for the task lists' is_leader), it holds its cells while
+// swimming in cage water (not in a tank), its displays only on dry ground, looking around and running at a
+// cell it is sent to, asking another penguin for food, and lying and sliding on its belly on ice.
 #include "tests/animals/species_fixture.h"
 
 #include "animals/penguin.h"
 #include "animals/species_steps.h"
+#include "data/terrain_res.h"
 #include "units/generic_tasks.h"
 #include "units/task_constants.h"
 #include "units/unit_order_names.h"
@@ -25,7 +26,9 @@ protected:
         // A thirsty penguin keeps to deep water; these are not thirsty.
         task_constants.drink = 50;
         orders({"ORDER_PENGUIN_LICK_FLIPPER", "ORDER_PENGUIN_SWING_HEAD", "ORDER_PENGUIN_SWING_FLIPPER",
-                "ORDER_PENGUIN_LOOK_AROUND", "ORDER_PENGUIN_ASKED_FEED", "ORDER_PENGUIN_ASK_FOR_FEED"});
+                "ORDER_PENGUIN_LOOK_AROUND", "ORDER_PENGUIN_ASKED_FEED", "ORDER_PENGUIN_ASK_FOR_FEED",
+                "ORDER_PENGUIN_LIE_ON_ICE", "ORDER_PENGUIN_SLIDE_LIE", "ORDER_PENGUIN_SLIDE_START",
+                "ORDER_PENGUIN_SLIDE_END"});
     }
     ~Penguin() override { task_constants.drink = 0; }
     UPenguin& penguin(int x, int z, int32_t birth_date = 100) {
@@ -62,6 +65,25 @@ TEST_F(Penguin, TheOldestOfTheCageLeads) {
     for (int64_t k = cage.animals.count; k >= 1 && !first_met; --k)
         if (cage.animal(k) == &b || cage.animal(k) == &c) first_met = static_cast<UPenguin*>(cage.animal(k));
     EXPECT_EQ(a.get_leader(), first_met);
+}
+
+// A task list's is_leader reads the group's leader: true for the oldest penguin of the cage and for a penguin
+// in no cage, false for the others, so an entry weighted by it is drawn only by the leader.
+TEST_F(Penguin, IsLeaderReadsTheOldestOfTheCage) {
+    task_list(penguins, "task_code UNIT_TASK_PENGUIN_IDLE_IN_GROUP\npriority 1\nfrequency if_else(is_leader, 40, 0)\n");
+    UPenguin& young = penguin(1, 1, 300);
+    UPenguin& old = penguin(2, 1, 200);
+    UPenguin& outside = penguin(9, 9, 900);
+    const AnimalTaskEntry* entry = task_res.find_task_list(penguins)->find_task(286);
+    ASSERT_NE(entry, nullptr);
+    struct Row {
+        UPenguin* p;
+        double frequency;
+    } rows[] = {{&old, 40.0}, {&young, 0.0}, {&outside, 40.0}};
+    for (const Row& r : rows) EXPECT_EQ(entry->frequency_for(*r.p), r.frequency) << r.p->block.birth_date;
+    old.block.birth_date = 400; // now the youngest: the lead passes on
+    EXPECT_EQ(entry->frequency_for(young), 40.0);
+    EXPECT_EQ(entry->frequency_for(old), 0.0);
 }
 
 // Swimming in the water of its cage it still holds its cells; in a tank or inside an item it does not.
@@ -231,6 +253,112 @@ TEST_F(Penguin, IdlesNearItsLeader) {
     EXPECT_EQ(alone.task.state, 933u);
     alone.process_task();
     EXPECT_EQ(alone.task.task, 0u);
+}
+
+// Ice (terrain 1, of kind 7) over the corners x1..x2, z1..z2; the rest of the map is plain ground (terrain 2).
+class PenguinIce : public Penguin {
+protected:
+    PenguinIce() {
+        for (int16_t kind : {int16_t{7}, int16_t{1}}) {
+            TerrainInfo t;
+            t.terrain_class = static_cast<uint16_t>(kind);
+            terrain_res.terrains.push_back(t);
+        }
+        ice(0, 0, world.park.zoo.width, world.park.zoo.depth, 2);
+    }
+    ~PenguinIce() override { terrain_res.terrains.clear(); }
+    void ice(int x1, int z1, int x2, int z2, uint8_t terrain = 1) {
+        for (int x = x1; x <= x2; ++x)
+            for (int z = z1; z <= z2; ++z) {
+                ZooCorner* c = world.park.zoo.corner(x, z);
+                c->flags = static_cast<uint8_t>((c->flags & ~ZooCorner::terrain_mask) | terrain);
+            }
+    }
+    // Runs the task's steps until it gives an order or ends.
+    static std::string next_order(UPenguin& p) {
+        for (int k = 0; k < 10 && p.task.task && !p.order_count; ++k) p.process_task();
+        return running(p);
+    }
+};
+
+// On ice, facing along an axis, the penguin lies down one cell ahead; an odd heading turns it first; a strip
+// that is not ice ahead, or that reaches beyond the map's edge, ends the task without a move.
+struct BellyCase {
+    const char* name;
+    int x, z, octant;
+    bool whole_ice;
+    int to_x, to_z; // -1: no belly step
+};
+const BellyCase belly_cases[] = {
+    {"east", 3, 3, 0, true, 4, 3},
+    {"south", 3, 3, 2, true, 3, 4},
+    {"west", 3, 3, 4, true, 2, 3},
+    {"north", 3, 3, 6, true, 3, 2},
+    {"no_ice_ahead", 3, 3, 4, false, -1, -1},
+    {"at_the_map_edge", 0, 3, 4, true, -1, -1},
+};
+
+class PenguinBelly : public PenguinIce, public ::testing::WithParamInterface<BellyCase> {};
+
+TEST_P(PenguinBelly, LiesDownOneCellAheadOnIce) {
+    const BellyCase& c = GetParam();
+    if (c.whole_ice) ice(0, 0, world.park.zoo.width, world.park.zoo.depth);
+    else ice(c.x, c.z, c.x + 1, c.z + 1); // the corners of its own cell only
+    UPenguin& p = penguin(c.x, c.z);
+    p.heading.set_octant(c.octant);
+    p.set_task(282, 3);
+    const std::string first = next_order(p);
+    if (c.to_x < 0) {
+        EXPECT_EQ(first, "");
+        EXPECT_EQ(p.task.task, 0u) << "the task ends";
+        EXPECT_EQ(p.cell_x, c.x);
+        EXPECT_EQ(p.cell_z, c.z);
+        return;
+    }
+    ASSERT_EQ(first, "ORDER_PENGUIN_LIE_ON_ICE");
+    EXPECT_EQ(p.orders[0].order.para1, 3);
+    EXPECT_EQ(p.cell_x, c.to_x);
+    EXPECT_EQ(p.cell_z, c.to_z);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PenguinBelly, ::testing::ValuesIn(belly_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PenguinIce, AnOddHeadingTurnsToTheAxisFirst) {
+    ice(0, 0, world.park.zoo.width, world.park.zoo.depth);
+    UPenguin& p = penguin(3, 3);
+    p.heading.set_octant(3);
+    p.set_task(282, 0);
+    ASSERT_EQ(next_order(p), "UNIT_ORDER_TURN");
+    EXPECT_EQ(p.orders[0].unit_order.para1, 2);
+}
+
+// Off the ice it walks to an ice corner of its cage.
+TEST_F(PenguinIce, WalksOntoTheIceOfItsCage) {
+    ice(4, 4, 5, 5);
+    UPenguin& p = penguin(1, 1);
+    p.set_task(282, 0);
+    ASSERT_EQ(next_order(p), "UNIT_ORDER_MOVE");
+    const UnitOrder& move = p.orders[0].unit_order;
+    EXPECT_TRUE(move.x >= 4 && move.x <= 5 && move.z >= 4 && move.z <= 5) << move.x << "," << move.z;
+}
+
+// The slide: two belly steps, then a slide over ice only, with the sliding move's flags.
+TEST_F(PenguinIce, SlidesOnItsBellyAcrossTheIce) {
+    ice(0, 0, world.park.zoo.width, world.park.zoo.depth);
+    UPenguin& p = penguin(2, 3);
+    p.heading.set_octant(0);
+    p.set_task(283, 0);
+    ASSERT_EQ(next_order(p), "ORDER_PENGUIN_SLIDE_LIE");
+    EXPECT_EQ(p.cell_x, 3);
+    test::AnimalWorld::finish_order(p, 1);
+    ASSERT_EQ(next_order(p), "ORDER_PENGUIN_SLIDE_START");
+    EXPECT_EQ(p.cell_x, 4);
+    test::AnimalWorld::finish_order(p, 1);
+    ASSERT_EQ(next_order(p), "UNIT_ORDER_MOVE");
+    EXPECT_EQ(p.orders[0].unit_order.para3, 3);
+    test::AnimalWorld::finish_order(p, 1);
+    EXPECT_EQ(next_order(p), "ORDER_PENGUIN_SLIDE_END");
 }
 
 } // namespace penguin_test

@@ -154,15 +154,17 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
             }
             continue;
         }
-        // The visitor's third group: two visitors side by side start talking with each other.
+        // The third group pairs neighbours: two visitors side by side start talking with each other; zebras
+        // lick a foal, groom each other in two ways or spar. Each pair runs the same task.
         const bool chats = list.human_type != 0;
-        ASSERT_EQ(list.groups.size(), chats ? 3u : 2u);
+        ASSERT_EQ(list.groups.size(), 3u);
         EXPECT_EQ(list.groups[0].event, world_event_id("GO_EVENT_UNIT_MOVE_AWAY"));
         EXPECT_EQ(list.groups[1].event, world_event_id("GO_EVENT_START_RAIN"));
-        if (chats) {
-            EXPECT_EQ(list.groups[2].event, world_event_id("GO_EVENT_UNIT_PROCESS"));
-            ASSERT_EQ(list.groups[2].rules.size(), 1u);
-            EXPECT_EQ(list.groups[2].rules[0].other_task, list.groups[2].rules[0].this_task);
+        EXPECT_EQ(list.groups[2].event, world_event_id("GO_EVENT_UNIT_PROCESS"));
+        ASSERT_EQ(list.groups[2].rules.size(), chats ? 1u : 4u);
+        for (const RespondRule& r : list.groups[2].rules) {
+            EXPECT_EQ(r.other_task, r.this_task);
+            EXPECT_GT(r.distance, 0);
         }
         for (const RespondGroup& g : list.groups)
             for (const RespondRule& r : g.rules) {
@@ -234,9 +236,9 @@ TEST_F(DemoCatalogue, ConstantsReadBeforeTheCatalogues) {
 }
 
 TEST_F(DemoCatalogue, TerrainsTakeTheirOwnTextures) {
-    const char* names[] = {"Grass", "Dirt", "Sand", "Rock", "Seabed", "RedSand"};
-    ASSERT_EQ(terrain_res.terrain_count(), 6);
-    for (int i = 1; i <= 6; ++i) {
+    const char* names[] = {"Grass", "Dirt", "Sand", "Rock", "Seabed", "RedSand", "Mud"};
+    ASSERT_EQ(terrain_res.terrain_count(), 7);
+    for (int i = 1; i <= 7; ++i) {
         TerrainInfo& t = *terrain_res.get_terrain(i);
         EXPECT_STREQ(t.name, names[i - 1]);
         EXPECT_EQ(terrain_res.find_terrain_by_name(names[i - 1]), i);
@@ -253,6 +255,8 @@ TEST_F(DemoCatalogue, TerrainsTakeTheirOwnTextures) {
     EXPECT_EQ(sea.biomes[0], biome_res.find_biome("OCEAN"));
     // The red sand is of terrain class 12, the sand the kangaroos dig in.
     EXPECT_EQ(terrain_res.get_terrain(6)->terrain_class, 12);
+    // The mud is of terrain class 10, the mud the zebras bathe in.
+    EXPECT_EQ(terrain_res.get_terrain(7)->terrain_class, 10);
     const TerrainMix& meadow = *mix_terrain_res.get(1);
     EXPECT_EQ(meadow.terrains[0], terrain_res.find_terrain("GRASS"));
     EXPECT_EQ(meadow.terrains[1], terrain_res.find_terrain("DIRT"));

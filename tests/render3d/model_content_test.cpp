@@ -509,6 +509,22 @@ TEST_F(ModelContent, TheZebraFoalsActionsStayInsideItsBoundsAndItIsSmall) {
     EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "GRAZE"), 4.0f);
 }
 
+// Every action of the zebra's own tasks stays inside its bounds and moves something; rolling in the mud it
+// lies low, and turning its ears at lightning it swings its head out to the side.
+TEST_F(ModelContent, TheZebrasOwnActionsStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_case("zebra")));
+    expect_actions_inside_bounds(*model, {"LICK_OTHER", "LICKED", "HEAD_ON_BACK", "LICK_FOAL", "REAR", "KICK",
+                                          "MUD_ROLL", "SHAKE_START", "SHAKE", "SHAKE_HEAD", "EARS_TURN", "RUB"});
+    EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "MUD_ROLL", 1200.0f), 8.0f);
+    auto widest = [&](float time) {
+        model->pose("EARS_TURN", time);
+        float y = 0.0f;
+        for (int32_t i = 0; i < model->mesh->get_vertex_count(); ++i) y = std::max(y, std::fabs(model->position(i).y));
+        return y;
+    };
+    EXPECT_GT(widest(1000.0f) - widest(0.0f), 4.0f);
+}
+
 // The dolphin's fish snap moves it and, like its gentle rest at the surface, stays inside its bounds.
 TEST_F(ModelContent, TheDolphinsSnapAndFloatStayInsideItsBounds) {
     ASSERT_TRUE(model->load(model_cases[13]));

@@ -1,0 +1,307 @@
+// The demo zebra of the built game folder: its task list holds its own tasks and reads the herd's leader, every
+// order of its tasks plays actions its animation group maps to animations the zebra's animation file holds,
+// its rules pair the herd for grooming, licking and sparring, rain and lightning play their orders through to
+// the end, and a herd on a muddy paddock bathes together.
+#include "animals/species_steps.h"
+#include "animals/zebra.h"
+
+#include "data/animation_res.h"
+#include "data/catalogue_constants.h"
+#include "data/game_play_res.h"
+#include "data/item_res.h"
+#include "data/model_res.h"
+#include "data/model_species_res.h"
+#include "data/order_res.h"
+#include "data/respond_res.h"
+#include "data/species_res.h"
+#include "data/terrain_res.h"
+#include "engine/app_globals.h"
+#include "engine/misc.h"
+#include "render3d/bone_name_res.h"
+#include "tests/data/catalogue_fixture.h"
+#include "tests/support/animal_world.h"
+#include "tests/support/expression_fixtures.h"
+#include "tests/support/test_env.h"
+#include "units/task_constants.h"
+#include "units/task_field.h"
+#include "units/task_res.h"
+#include "units/task_table.h"
+#include "world/items/item_array.h"
+#include "world/items/item_orders.h"
+#include "world/park/zoo.h"
+#include "world/regions/cage.h"
+#include "world/world_object.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+class DemoZebras : public ::testing::Test {
+protected:
+    DemoZebras() {
+        game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
+        catalogue_constants.init();
+        load_task_constants();
+        animation_res.init();
+        test::with_std_set([] {
+            item_res.init();
+            species_res.init();
+            model_species_res.init();
+        });
+        task_res.init();
+        order_res.init();
+        zebras = species_res.find_subspecies("ZEBRA");
+        // The zebra model of the demo rows, with its animation group (the model table itself is not read).
+        model_res.init_records(1);
+        model_res.records[0].index = 1;
+        model_res.records[0].kind = 1;
+        model_res.records[0].anim_group = animation_res.find_group("AGZebra");
+        for (char gender : {'M', 'F'})
+            for (char age : {'A', 'B'})
+                model_species_res.get(model_species_res.find_model(zebras, gender, age))->model = 1;
+        misc.set_seed(1357);
+        app_game_time_ms = 100000;
+    }
+    ~DemoZebras() override {
+        terrain_res.terrains.clear();
+        bone_name_res.deinit(); // the bones of the animations the zebras played
+        item_array.clear();
+        item_res.deinit();
+        model_res.deinit();
+        animation_res.deinit();
+        order_res.deinit();
+        task_res.clear();
+        catalogue_constants.deinit();
+        game_play_res.release();
+        app_frame_counter = 0;
+        app_game_time_ms = 0;
+    }
+    UZebra& zebra(int x, int z, int32_t birth_date = 100, char age = 'A', char gender = 'F') {
+        const int row = model_species_res.find_model(zebras, gender, age);
+        EXPECT_GT(row, 0);
+        auto& a = dynamic_cast<UZebra&>(world.add(world.record(static_cast<uint16_t>(row)), x, z));
+        a.block.birth_date = birth_date;
+        return a;
+    }
+    // The data order the zebra runs and its current step, or empty names.
+    static std::string order_name(const Unit& a) {
+        if (!a.order_count || a.orders[0].kind == OrderQueueEntry::built_in_order || !a.orders[0].order.definition)
+            return "";
+        return a.orders[0].order.definition->name;
+    }
+    static std::string step_name(const Unit& a) {
+        const SubOrderDef* s = order_name(a).empty() ? nullptr : a.orders[0].order.current();
+        return s ? s->name : "";
+    }
+    // One frame of the park's clock for each animal.
+    static void tick(std::initializer_list<UZebra*> herd) {
+        app_game_time_ms += 50;
+        ++app_frame_counter;
+        for (UZebra* z : herd) z->process();
+    }
+
+    // The rules between units name tasks and read conditions through the units' script answers.
+    UnitScriptsInstalled scripts;
+    test::GameDataRoot root;
+    test::BuiltTaskCatalogue catalogue;
+    test::AnimalWorld world{40, 40};
+    uint16_t zebras = 0;
+};
+
+TEST_F(DemoZebras, ItsListHoldsItsOwnTasksForAZebraToDo) {
+    ASSERT_GT(zebras, 0);
+    const AnimalTaskList* list = task_res.find_task_list(zebras);
+    ASSERT_NE(list, nullptr);
+    for (uint32_t t = zebra_task::lick_other_head; t <= zebra_task::point_ear_in_other_dir; ++t)
+        EXPECT_NE(list->find_task(t), nullptr) << t;
+    UZebra& z = zebra(20, 20);
+    for (const AnimalTaskEntry& e : list->entries) {
+        ASSERT_TRUE(task_table.get(e.task)) << e.task;
+        EXPECT_TRUE(task_table.get(e.task)->is_performer(z)) << e.task;
+    }
+    // The weather's tasks pass the gate of a zebra standing free.
+    EXPECT_TRUE(z.can_do_task(zebra_task::shake_body_n_head));
+    EXPECT_TRUE(z.can_do_task(zebra_task::point_ear_in_other_dir));
+}
+
+// Every step of its orders plays an action its group maps to a zebra animation other than IDLE, and the
+// animation file holds that animation with a length (a misspelt name would end the step at once).
+TEST_F(DemoZebras, ItsOrdersPlayAnimationsOfItsOwn) {
+    const int16_t group = animation_res.find_group("AGZebra");
+    ASSERT_GT(group, 0);
+    for (const char* name :
+         {"ORDER_ZEBRA_LICK_OTHER1", "ORDER_ZEBRA_LICK_OTHER2", "ORDER_ZEBRA_PUT_HEAD_ON_OTHER", "ORDER_ZEBRA_FIGHT1",
+          "ORDER_ZEBRA_FIGHT2", "ORDER_ZEBRA_LICK_CHILD", "ORDER_ZEBRA_LICKED_BY_MOM", "ORDER_ZEBRA_CLEAN_IN_MUD",
+          "ORDER_ZEBRA_SHAKE_OFF_MUD", "ORDER_ZEBRA_SHAKE_BODY_N_HEAD", "ORDER_ZEBRA_POINT_EAR",
+          "ORDER_ZEBRA_PLAY_SCRATCHING_POST"}) {
+        const uint16_t index = order_res.find_order(name);
+        ASSERT_GT(index, 0) << name;
+        const OrderDef* def = order_res.get(index);
+        ASSERT_FALSE(def->sub_orders.empty()) << name;
+        for (const SubOrderDef& s : def->sub_orders) {
+            const AnimationMapping* m = animation_res.find_mapping(group, s.action, 0, 0);
+            ASSERT_NE(m, nullptr) << name << " " << s.name;
+            EXPECT_STRNE(m->anim_name, "IDLE") << name << " " << s.name;
+            EXPECT_GT(mapping_length(m), 0) << name << " " << s.name << " " << m->anim_name;
+        }
+    }
+}
+
+// Only the oldest zebra of the paddock reads as the leader, so only she starts the mud bath from the list;
+// a zebra in no paddock leads itself. Rain puts the bath off.
+TEST_F(DemoZebras, OnlyTheHerdsLeaderStartsTheMudBath) {
+    const AnimalTaskEntry* bath = task_res.find_task_list(zebras)->find_task(zebra_task::clean_in_mud);
+    ASSERT_NE(bath, nullptr);
+    UZebra& stray = zebra(36, 36, 900);
+    EXPECT_EQ(stray.task_field(TaskField::is_leader), 1.0f);
+    UZebra& young = zebra(2, 2, 500);
+    UZebra& old = zebra(4, 2, 50);
+    ASSERT_EQ(young.get_cage(), old.get_cage());
+    ASSERT_NE(old.get_cage(), nullptr);
+    EXPECT_EQ(old.task_field(TaskField::is_leader), 1.0f);
+    EXPECT_EQ(young.task_field(TaskField::is_leader), 0.0f);
+    EXPECT_GT(bath->frequency_for(old), 0.0);
+    EXPECT_EQ(bath->frequency_for(young), 0.0);
+}
+
+// The rules between units pair a mother and her foal (licking), two grown zebras (grooming) and two grown
+// males (grooming or sparring); each pair names the other as partner.
+TEST_F(DemoZebras, TheRulesBetweenUnitsPairTheHerd) {
+    respond_res.init();
+    UZebra& mother = zebra(10, 10);
+    UZebra& foal = zebra(10, 13, 900, 'B');
+    foal.block.mother_id = mother.id;
+    UZebra& aunt = zebra(13, 10);
+    UZebra& stallion = zebra(16, 10, 100, 'A', 'M');
+    UZebra& rival = zebra(16, 13, 100, 'A', 'M');
+    const uint32_t lick = zebra_task::lick_child, nibble = zebra_task::lick_other_head,
+                   rest = zebra_task::put_head_on_other_back, fight = zebra_task::fight;
+    struct Case {
+        UZebra *a, *b;
+        std::set<uint32_t> tasks; // the task both may start
+    } cases[] = {
+        {&aunt, &mother, {nibble, rest}}, {&stallion, &rival, {nibble, rest, fight}}, {&mother, &foal, {lick}}};
+    for (const Case& c : cases) {
+        bool started = false;
+        for (int frame = 0; frame < 400 && !started; ++frame) {
+            app_game_time_ms = static_cast<uint32_t>(frame * 50 + 1);
+            c.a->respond(*c.b);
+            started = c.a->task.task != 0;
+        }
+        ASSERT_TRUE(started) << c.a->id << " and " << c.b->id;
+        EXPECT_EQ(c.tasks.count(c.a->task.task), 1u) << c.a->task.task;
+        EXPECT_EQ(c.b->task.task, c.a->task.task);
+        EXPECT_EQ(c.a->partner(), c.b);
+        EXPECT_EQ(c.b->partner(), c.a);
+        for (UZebra* z : {c.a, c.b}) z->set_task(0, 0);
+    }
+    respond_res.deinit();
+}
+
+// Rain and lightning, through the zebra's own event handler: the zebra plays its order's steps in turn with
+// the demo's animations and the task ends by itself, the zebra free for other tasks again.
+struct DemoWeatherCase {
+    const char* name;
+    uint32_t event;
+    uint32_t task;
+    const char* order;
+    std::vector<std::string> steps;
+};
+const DemoWeatherCase demo_weather_cases[] = {
+    {"rain_shakes",
+     go_event_start_rain,
+     zebra_task::shake_body_n_head,
+     "ORDER_ZEBRA_SHAKE_BODY_N_HEAD",
+     {"Brace", "Shake", "Shake head"}},
+    {"lightning_turns_the_ears",
+     go_event_lightning,
+     zebra_task::point_ear_in_other_dir,
+     "ORDER_ZEBRA_POINT_EAR",
+     {"Listen"}},
+};
+
+class DemoZebraWeather : public DemoZebras, public ::testing::WithParamInterface<DemoWeatherCase> {};
+
+TEST_P(DemoZebraWeather, PlaysItsOrderThroughAndEnds) {
+    const DemoWeatherCase& c = GetParam();
+    UZebra& z = zebra(20, 20);
+    ASSERT_EQ(z.on_event(c.event, nullptr), 1);
+    ASSERT_EQ(z.task.task, c.task);
+    std::vector<std::string> steps;
+    int ticks = 0;
+    for (; ticks < 400 && z.task.task == c.task; ++ticks) {
+        tick({&z});
+        if (order_name(z) == c.order && (steps.empty() || steps.back() != step_name(z))) steps.push_back(step_name(z));
+    }
+    EXPECT_NE(z.task.task, c.task) << "still at its weather task after " << ticks << " frames";
+    EXPECT_EQ(z.last_task.task, c.task);
+    EXPECT_EQ(steps, c.steps);
+    EXPECT_GT(ticks, 10) << "the steps took no time: their animations are missing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DemoZebraWeather, ::testing::ValuesIn(demo_weather_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A herd of demo zebras on a paddock floored with mud: when the oldest starts the bath, every zebra goes to
+// the mud, rolls in it and shakes it off, each order playing the demo's animations in time.
+struct MudHerdCase {
+    const char* name;
+    int herd;
+};
+const MudHerdCase mud_herd_cases[] = {{"two_zebras", 2}, {"four_zebras", 4}};
+
+class DemoZebraMud : public DemoZebras, public ::testing::WithParamInterface<MudHerdCase> {};
+
+TEST_P(DemoZebraMud, TheHerdBathesTogether) {
+    // Terrain 1 is mud; every corner of the paddock carries it.
+    TerrainInfo mud;
+    mud.terrain_class = static_cast<uint16_t>(UZebra::kind_mud);
+    terrain_res.terrains.push_back(mud);
+    Cage& paddock = *world.park.zoo.cages.get(world.park.cage(10, 10, 21, 21));
+    for (int x = 10; x <= 22; ++x)
+        for (int z = 10; z <= 22; ++z) {
+            ZooCorner* c = world.park.zoo.corner(x, z);
+            c->flags = static_cast<uint8_t>((c->flags & ~ZooCorner::terrain_mask) | 1);
+        }
+    const int cells[4][2] = {{12, 12}, {17, 12}, {12, 17}, {17, 17}};
+    std::vector<UZebra*> herd;
+    for (int k = 0; k < GetParam().herd; ++k) herd.push_back(&zebra(cells[k][0], cells[k][1], 400 - 50 * k));
+    paddock.collect_animals(world.park.zoo);
+    UZebra& leader = *herd.back();
+    ASSERT_EQ(herd.front()->get_leader(), &leader);
+
+    leader.set_task(zebra_task::clean_in_mud, 2);
+    leader.process_task();
+    leader.process_task(); // the walk to the mud; the herd follows
+    for (UZebra* z : herd) EXPECT_EQ(z->task.task, zebra_task::clean_in_mud);
+
+    std::set<UZebra*> rolled, shook;
+    for (int t = 0; t < 6000 && shook.size() < herd.size(); ++t) {
+        app_game_time_ms += 50;
+        ++app_frame_counter;
+        for (UZebra* z : herd) {
+            // This park has no paths to walk: a walk arrives at once; the data orders play in time.
+            if (z->order_count && z->orders[0].kind == OrderQueueEntry::built_in_order) {
+                const UnitOrder& move = z->orders[0].unit_order;
+                z->set_cell_position(move.x, move.z);
+                test::AnimalWorld::finish_order(*z, 1);
+            }
+            z->process();
+            if (order_name(*z) == "ORDER_ZEBRA_CLEAN_IN_MUD") rolled.insert(z);
+            if (order_name(*z) == "ORDER_ZEBRA_SHAKE_OFF_MUD" && rolled.count(z)) shook.insert(z);
+        }
+    }
+    EXPECT_EQ(rolled.size(), herd.size()) << "not every zebra rolled in the mud";
+    EXPECT_EQ(shook.size(), herd.size()) << "not every zebra shook the mud off";
+    for (UZebra* z : herd) EXPECT_EQ(z->get_cage(), &paddock);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DemoZebraMud, ::testing::ValuesIn(mud_herd_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
