@@ -44,6 +44,10 @@ std::vector<GlobalRow> view_globals() {
              v.saved_light_count = 0;
              v.move_item_id = 0;
              v.move_unit_id = 0;
+             v.move_kind = v.move_picked = 0;
+             v.confirm_tank_id = 0;
+             v.confirm_unit_id = 0;
+             v.confirm_unit_stamp = 0;
              v.stroke_amount = 0.0f;
              v.stroke_corner_count = 0;
              v.boat_lake_id = v.boat_lake_stamp = v.boat_lake_remove_id = v.boat_lake_remove_stamp = 0;
