@@ -4,6 +4,7 @@
 // along their tank, and a track point is raised or lowered by Page Up and Page Down.
 #include "data/game_play_res.h"
 #include "data/item_res.h"
+#include "data/model_species_res.h"
 #include "engine/app_globals.h"
 #include "engine/input.h"
 #include "engine/misc.h"
@@ -315,6 +316,15 @@ void ZooView::move_let_go() {
     if (move_picked) set_mode(ZOOVIEW_MODE_DEFAULT, 1);
 }
 
+float ZooView::move_unit_height(const Zoo& zoo, const Unit& unit) const {
+    // A swimmer's ghost floats at the target's surface less half its height.
+    if (unit.is_marine())
+        if (const ZooCell* c = zoo.cell(move_x, move_z); c && c->water_kind() != 0)
+            if (const SpeciesModelInfo* m = model_species_res.get(unit.species_model()))
+                return Zoo::level_to_height(c->water_level()) - float(m->sizes[2]) * 32.0f / 2.0f;
+    return move_height;
+}
+
 void ZooView::move_put_unit_down(Zoo& zoo, Unit& unit) {
     if (!zoo_can_move_unit(zoo, unit, move_orientation, move_x, move_z)) return;
     {
@@ -397,10 +407,10 @@ void ZooView::render_move() {
     const auto pulse = uint8_t(255.0f * (0.75f + 0.25f * std::sin(0.005f * float(app_real_time_ms))));
     const Colour tint = allowed ? Colour{255, 255, 255, 255} : Colour{pulse, 0, 0, 255};
     WorldObject* preview = item ? move_preview : move_unit_preview;
+    const float height = item ? move_height + move_elevation : move_unit_height(*zoo, *unit);
     if (Actor* actor = preview ? preview->actor : nullptr) {
         actor->set_colour(tint);
-        actor->set_position(32.0f * float(move_x) + 16.0f * float(w), 32.0f * float(move_z) + 16.0f * float(d),
-                            move_height + (item ? move_elevation : 0.0f));
+        actor->set_position(32.0f * float(move_x) + 16.0f * float(w), 32.0f * float(move_z) + 16.0f * float(d), height);
         actor->set_heading(move_orientation);
     }
     int16_t cx = 0, cz = 0;

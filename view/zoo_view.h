@@ -489,6 +489,9 @@ public:
     // Mode 12: a click picks up an item or a unit, a second click puts it down.
     void process_move();
     void render_move();
+    // The height of a held unit's ghost at the target: a swimmer's at the target cell's surface less half
+    // its height, any other's move_height.
+    float move_unit_height(const Zoo& zoo, const Unit& unit) const;
     // Mode 12's steps: the unit held while it lives with its stamp (null otherwise); picking up what lies
     // under the mouse; letting go (back to mode 0 when the move was handed over); putting down at the target.
     Unit* held_unit() const;

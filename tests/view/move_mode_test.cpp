@@ -1,6 +1,7 @@
 // The move mode driven through its input and drawing steps over a small park: an item picked up by a click,
 // turned, refused where it cannot stand and put down elsewhere with an undo record that puts it back; the
 // pick-up filters; a track point's height steps within its limits; a held unit that goes is let go.
+#include "data/model_species_res.h"
 #include "render3d/actor.h"
 #include "render3d/plane.h"
 #include "tests/support/unit_fixtures.h"
@@ -269,6 +270,31 @@ TEST_F(MoveTankLevel, ARightClickLeavesTheWaterAsItWas) {
 } // namespace
 
 namespace {
+
+// A held swimmer's ghost floats at the target cell's surface less half its height; a land animal's and a
+// swimmer's over dry ground stand at the move height.
+TEST_F(MoveMode, ASwimmersGhostFloatsAtTheTargetsSurface) {
+    test::SmallZoo units{*zoo};
+    units.water(12, 12, 13, 13, 0.0f);
+    model_species_res.init_records(2);
+    model_species_res.get(2)->marine = 1;
+    model_species_res.get(2)->sizes[2] = 2;
+    test::FixtureUnit& land = units.add_unit(UnitClass::animal, 4, 4);
+    land.species_model_row = 1;
+    test::FixtureUnit& swimmer = units.add_unit(UnitClass::animal, 5, 5);
+    swimmer.species_model_row = 2;
+    zoo_view.move_height = 7.0f;
+    struct Case {
+        const test::FixtureUnit& unit;
+        int16_t x;
+        float height;
+    } cases[] = {{land, 12, 7.0f}, {swimmer, 12, -32.0f}, {swimmer, 2, 7.0f}};
+    for (const Case& c : cases) {
+        zoo_view.move_x = zoo_view.move_z = c.x;
+        EXPECT_FLOAT_EQ(zoo_view.move_unit_height(*zoo, c.unit), c.height) << c.unit.id << " at " << c.x;
+    }
+    model_species_res.deinit();
+}
 
 TEST_F(MoveMode, AHeldAnimalIsPutDownWithItsUndo) {
     test::SmallZoo units{*zoo};
