@@ -399,14 +399,11 @@ void ZooView::process_item_row() {
 }
 
 void ZooView::render_item_row() {
-    Zoo* zoo = current_zoo();
-    const ItemInfo* info = item_res.get_item_info(place_item_type);
-    if (zoo && info && designer_x >= 0) {
-        const bool ok = zoo->can_place_item(*info, designer_orientation, designer_x, designer_z, false, nullptr);
-        const int w = info->get_width(designer_orientation), d = info->get_height(designer_orientation);
-        draw_cell_grid(designer_x, designer_z, static_cast<int16_t>(designer_x + w - 1),
-                       static_cast<int16_t>(designer_z + d - 1), ok ? Colour{0, 255, 0, 255} : Colour{255, 0, 0, 255},
-                       0, 0);
+    // The placement preview of the item mode, turned as the row is.
+    if (designer_x >= 0) {
+        place_x = designer_x, place_z = designer_z;
+        place_orientation = designer_orientation;
+        render_place_item();
     }
     designer_text(100, 315, "x/z to rotate the object");
 }

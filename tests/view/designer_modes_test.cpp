@@ -156,6 +156,18 @@ TEST_F(Designer, TheRowModePlacesOnAClickAndEnds) {
     EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_DEFAULT);
 }
 
+// The row mode shows the item mode's placement preview: the cursor says whether the item may stand there.
+TEST_F(Designer, TheRowModeShowsTheItemModesPlacementTest) {
+    zoo_view.set_mode(ZOOVIEW_MODE_PLACE_ITEM_ROW, 1);
+    zoo_view.place_item_type = bench;
+    zoo_view.designer_orientation = 0;
+    move(6, 5);
+    EXPECT_EQ(zoo_view.cursor_flags & 1, 1);
+    ASSERT_NE(zoo->add_item(bench, 0, 9, 5, false, true), nullptr);
+    move(9, 5);
+    EXPECT_EQ(zoo_view.cursor_flags & 1, 0) << "the cell is taken";
+}
+
 TEST_F(Designer, DecorInADraggedRectangleGoesButAClickRemovesNothing) {
     const float p[3] = {0.0f, 0.0f, 0.0f};
     for (auto [x, z] : {std::pair{3, 3}, {5, 4}, {9, 9}}) ASSERT_NE(zoo->add_decor(0, 0, x, z, p, 0.0f), nullptr);
