@@ -316,6 +316,32 @@ void ZooView::move_let_go() {
     if (move_picked) set_mode(ZOOVIEW_MODE_DEFAULT, 1);
 }
 
+void ZooView::draw_held_track_loop(Item& item, float height) {
+    TrainStation* station = item.as_train_station();
+    TrainTrackPoint* held_point = item.as_train_track_point();
+    if (held_point) station = held_point->train_station();
+    const ItemInfo* own = station ? station->info() : nullptr;
+    if (!own) return;
+    // The loop with the held station or point at the target place.
+    TrainStation::TrackRecord exit{}, entry{};
+    if (held_point)
+        TrainStation::end_points(*own, station->x, station->y, station->orientation, station->z, exit, entry);
+    else TrainStation::end_points(*own, move_x, move_z, move_orientation, height, exit, entry);
+    std::vector<TrainStation::TrackRecord> chain{exit};
+    for (int32_t k = 1; k <= station->track_point_count(); ++k) {
+        const TrainTrackPoint* p = station->track_point(k);
+        if (!p) continue;
+        const ItemInfo* info = p->info();
+        const Vec3 at = p == held_point && info
+                            ? TrainTrackPoint::track_position(*info, move_x, move_z, move_orientation, height)
+                            : p->track_position();
+        chain.push_back(TrainStation::record_toward(chain.back(), at));
+    }
+    chain.push_back(entry);
+    for (size_t i = 0; i + 1 < chain.size(); ++i) draw_line(chain[i].point, chain[i + 1].point, move_ok_colour);
+    draw_track_curves(chain);
+}
+
 float ZooView::move_unit_height(const Zoo& zoo, const Unit& unit) const {
     // A swimmer's ghost floats at the target's surface less half its height.
     if (unit.is_marine())
@@ -413,6 +439,7 @@ void ZooView::render_move() {
         actor->set_position(32.0f * float(move_x) + 16.0f * float(w), 32.0f * float(move_z) + 16.0f * float(d), height);
         actor->set_heading(move_orientation);
     }
+    if (item) draw_held_track_loop(*item, height);
     int16_t cx = 0, cz = 0;
     if (!pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr)) return;
     if (info) {

@@ -236,14 +236,21 @@ void ZooView::render_track() {
     chain.push_back(entry);
 
     draw_line(chain.front().point, chain.back().point, track_valid);
+    if (!draw_track_curves(chain)) track_end_ok = 0;
+}
+
+bool ZooView::draw_track_curves(const std::vector<TrainStation::TrackRecord>& chain) {
+    if (chain.size() < 2) return true;
+    bool end_ok = true;
     const size_t pairs = chain.size() - 1;
     for (size_t i = 0; i < pairs; ++i) {
         BezierCurve curve;
         TrainStation::curve_between(curve, chain[i], chain[i + 1]);
         const bool valid = TrainStation::is_valid_curve(curve);
-        if (!valid && pairs >= 2 && i == pairs - 2) track_end_ok = 0;
+        if (!valid && pairs >= 2 && i == pairs - 2) end_ok = false;
         // The curve into the station is drawn only while the train can take it.
         if (i + 1 == pairs && !valid) continue;
         draw_curve(curve, valid ? track_valid : track_invalid);
     }
+    return end_ok;
 }

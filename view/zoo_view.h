@@ -11,6 +11,7 @@
 #include "render3d/shader.h"
 #include "view/picking.h"
 #include "world/cell_rect.h"
+#include "world/rides/train_station.h"
 
 #include <cstdint>
 #include <string>
@@ -492,6 +493,9 @@ public:
     // The height of a held unit's ghost at the target: a swimmer's at the target cell's surface less half
     // its height, any other's move_height.
     float move_unit_height(const Zoo& zoo, const Unit& unit) const;
+    // A held station or track point: its station's loop with it at the target, the points joined by lines
+    // and the curves drawn as the track tool draws them.
+    void draw_held_track_loop(Item& item, float height);
     // Mode 12's steps: the unit held while it lives with its stamp (null otherwise); picking up what lies
     // under the mouse; letting go (back to mode 0 when the move was handed over); putting down at the target.
     Unit* held_unit() const;
@@ -576,6 +580,9 @@ public:
     // Down raise and lower the point to place. The station and the anchor are looked up every frame.
     void process_track();
     void render_track();
+    // The curves between a loop's consecutive track records: green where the train can take them, else red
+    // (a failing curve into the station is not drawn); false when the curve before the last fails.
+    bool draw_track_curves(const std::vector<TrainStation::TrackRecord>& chain);
     // The item of the id and stamp while it lives; null once it is gone or replaced.
     static Item* live_item(uint32_t id, uint32_t stamp);
     int16_t track_cursor_x = -1, track_cursor_z = -1;

@@ -72,7 +72,8 @@ protected:
         ViewFixture::SetUp();
         load_gameplay(default_view3d, {{"UVISITOR", crlf("{UVISITOR}\n[SEANMDIS] 2\n[VUPROADH] 64.0\n"
                                                          "[VLOROADH] 64.0\n[UPROADH] 32.0\n[LOROADH] 32.0\n")},
-                                       {"ECONCOST", crlf("{ECONCOST}\n[ADDPATH] 25.0\n[BOATTRAC] 40.0\n")}});
+                                       {"ECONCOST", crlf("{ECONCOST}\n[ADDPATH] 25.0\n[BOATTRAC] 40.0\n")},
+                                       {"TRAIN", crlf("{TRAIN}\n[StpExtrZ] 10.0\n[MinExtrZ] 0.0\n[MaxExtrZ] 25.0\n")}});
         add_terrains();
         zoo_slope_limits = ZooSlopeLimits{16.0f, 24.0f};
         cage_view_settings = CageViewSettings{true, 2, 64.0f, 64.0f, 32.0f, 32.0f};

@@ -212,6 +212,26 @@ TEST_F(TrackMode, AnInvalidCurveIntoTheStationIsNotDrawn) {
     EXPECT_GE(lines[1], 31);
 }
 
+// Held by the move tool, a track point shows its station's loop with the point where it would go: the
+// points joined by lines and the curves between them.
+TEST_F(TrackMode, TheMoveToolDrawsTheLoopOfAHeldTrackPoint) {
+    TrainTrackPoint& first = add_point(5, 14, station);
+    add_point(12, 14, &first);
+    zoo_view.set_mode(ZOOVIEW_MODE_MOVE, 1);
+    zoo_view.move_item_id = first.id;
+    zoo_view.move_item_stamp = first.created_at;
+    move(6, 16);
+    zoo_view.run_mode_step(true);
+    plane* mesh = zoo_view.park_scene()->overlay_mesh;
+    ASSERT_NE(mesh, nullptr);
+    int lines = 0;
+    for (int32_t i = 0; i < mesh->get_triangle_count(); ++i)
+        lines += plane::primitive_type(mesh->get_triangles() + i * 3) == 2;
+    zoo_view.empty_dynamic_mesh();
+    // Three lines between the exit, the two points and the entry, and three curves of at least 10 lines.
+    EXPECT_GE(lines, 33);
+}
+
 TEST_F(TrackMode, WithoutAnAnchorNothingIsPlaced) {
     move(12, 6);
     click(12, 6);
