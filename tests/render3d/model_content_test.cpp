@@ -125,6 +125,7 @@ const ModelCase model_cases[] = {
     {"CRATE_SMALL", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"CRATE_LARGE", "MODEL\\ITEM\\", false, 2, 2, nullptr},
     {"WORK_SIGN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"hippo", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
@@ -274,10 +275,10 @@ TEST_P(AnimalContent, PosesStayInsideTheBoundsAndTheWalkMovesItsLimbs) {
     EXPECT_GT(moved, 4.0f) << "a hoof or the tail swings by more than 4 units over a stride";
 }
 
-const ModelCase animal_cases[] = {model_cases[12],      model_cases[13],        model_cases[19],
-                                  model_case("orca"),   model_case("panda"),    model_case("tiger"),
-                                  model_case("rhino"),  model_case("elephant"), model_case("giraffe"),
-                                  model_case("hshark"), model_case("mantaray"), model_case("gorilla")};
+const ModelCase animal_cases[] = {
+    model_cases[12],        model_cases[13],       model_cases[19],        model_case("orca"),    model_case("panda"),
+    model_case("tiger"),    model_case("rhino"),   model_case("elephant"), model_case("giraffe"), model_case("hshark"),
+    model_case("mantaray"), model_case("gorilla"), model_case("hippo")};
 
 INSTANTIATE_TEST_SUITE_P(Game, AnimalContent, ::testing::ValuesIn(animal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -355,6 +356,19 @@ TEST_F(ModelContent, TheGorillasActionsStayInsideItsBounds) {
                                  {"SIT", "SLEEP", "RIDE"});
     EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "SLEEP"), 8.0f);
     EXPECT_GT(top_of(*model, "ROAR", 900.0f) - top_of(*model, "IDLE"), 2.0f);
+}
+
+// Every action the hippo's animation group plays stays inside its bounds and moves something; the baby's
+// ride is held still. Lying, the barrel of its body sinks by more than 4 units.
+TEST_F(ModelContent, TheHipposActionsStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_case("hippo")));
+    expect_actions_inside_bounds(
+        *model,
+        {"RUN",      "TURN_LEFT",  "TURN_RIGHT", "LIE_DOWN",   "LIE",    "GET_UP", "HEAD_DOWN", "GRAZE",  "HEAD_UP",
+         "ROLL",     "PLAY_FIGHT", "YAWN",       "MOUTH_OPEN", "TUSK_L", "TUSK_R", "FEED",      "SUCKLE", "CARRY",
+         "PUT_DOWN", "RIDE",       "CLIMB_ON",   "CLIMB_OFF",  "SWIM",   "NUDGE",  "DIE"},
+        {"LIE", "RIDE"});
+    EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "LIE"), 4.0f);
 }
 
 // Every action the camel's animation group plays (lying down and getting up, looking about, pushing a log,

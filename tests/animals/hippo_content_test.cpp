@@ -1,0 +1,152 @@
+// The demo hippo of the built game folder: its rows make hippos of their class at every age and sex, its
+// task list names tasks a hippo may be given, every order it gives plays an action of its own animation
+// group, a baby riding on its mother holds its riding pose whatever it is told, and each of its tasks has
+// a text for the panels.
+#include "animals/hippo.h"
+#include "animals/species_steps.h"
+
+#include "data/action_names.h"
+#include "data/animation_res.h"
+#include "data/catalogue_constants.h"
+#include "data/game_play_res.h"
+#include "data/item_res.h"
+#include "data/model_species_res.h"
+#include "data/order_res.h"
+#include "data/species_res.h"
+#include "tests/data/catalogue_fixture.h"
+#include "tests/support/animal_world.h"
+#include "tests/support/test_env.h"
+#include "units/task_constants.h"
+#include "units/task_desc_res.h"
+#include "units/task_res.h"
+#include "units/task_table.h"
+#include "world/items/item_array.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class DemoHippos : public ::testing::Test {
+protected:
+    DemoHippos() {
+        game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
+        catalogue_constants.init();
+        load_task_constants();
+        test::with_std_set([] {
+            item_res.init();
+            species_res.init();
+            model_species_res.init();
+            task_desc_res.init();
+        });
+        task_res.init();
+        order_res.init();
+        animation_res.init();
+        hippos = species_res.find_subspecies("HIPPO");
+        group = animation_res.find_group("AGHippo");
+    }
+    ~DemoHippos() override {
+        task_desc_res.clear();
+        item_array.clear();
+        item_res.deinit();
+        animation_res.deinit();
+        order_res.deinit();
+        task_res.clear();
+        catalogue_constants.deinit();
+        game_play_res.release();
+    }
+    UHippo& hippo(char gender, char age, int x, int z) {
+        const int row = model_species_res.find_model(hippos, gender, age);
+        EXPECT_GT(row, 0);
+        auto& h = dynamic_cast<UHippo&>(world.add(world.record(static_cast<uint16_t>(row)), x, z));
+        h.block.is_adult = age == 'A' ? 1 : 0;
+        return h;
+    }
+    // The model action the group plays for an action code under a condition; "" when none.
+    std::string played(const char* code, int condition = 0) const {
+        const AnimationMapping* m = animation_res.find_mapping(group, find_action_code(code), condition, 0);
+        return m ? m->anim_name : "";
+    }
+
+    test::GameDataRoot root;
+    test::BuiltTaskCatalogue catalogue;
+    test::AnimalWorld world{40, 40};
+    uint16_t hippos = 0;
+    int16_t group = 0;
+};
+
+TEST_F(DemoHippos, ItsRowsMakeHipposOfEveryAgeAndSex) {
+    ASSERT_GT(hippos, 0);
+    int x = 1;
+    for (char gender : {'M', 'F'})
+        for (char age : {'A', 'B'}) {
+            UHippo& h = hippo(gender, age, x, 20);
+            EXPECT_EQ(h.as_UHippo(), &h);
+            EXPECT_EQ(h.size, age == 'A' ? 2 : 1) << gender << age;
+            x += 5;
+        }
+    const AnimalTaskList* list = task_res.find_task_list(hippos);
+    ASSERT_NE(list, nullptr);
+    UHippo& adult = hippo('F', 'A', 30, 30);
+    for (const AnimalTaskEntry& e : list->entries) {
+        ASSERT_TRUE(task_table.get(e.task)) << e.task;
+        EXPECT_TRUE(task_table.get(e.task)->is_performer(adult)) << e.task;
+    }
+    // Its own walk and grazing are on the list; a mother sets her baby down only while she carries one.
+    EXPECT_NE(list->find_task(hippo_task::walk_around), nullptr);
+    EXPECT_NE(list->find_task(hippo_task::eat_grass), nullptr);
+    const AnimalTaskEntry* set_down = list->find_task(hippo_task::uncarry_baby);
+    ASSERT_NE(set_down, nullptr);
+    EXPECT_EQ(set_down->frequency_for(adult), 0.0);
+}
+
+// Every sub-order of the orders its tasks give plays an action its group maps, and so do the lying and
+// sun-rock steps the unit layer plays and the babies' roll.
+TEST_F(DemoHippos, ItsOrdersPlayActionsOfItsAnimationGroup) {
+    ASSERT_GT(group, 0);
+    for (const char* name : {"ORDER_HIPPO_EAT_GRASS", "ORDER_HIPPO_FEED_BABY", "ORDER_HIPPO_DRINK_MILK",
+                             "ORDER_HIPPO_PLAY_FIGHT1", "ORDER_HIPPO_PLAY_FIGHT2", "ORDER_HIPPO_FIGHT_WITH_TUSK1",
+                             "ORDER_HIPPO_FIGHT_WITH_TUSK2", "ORDER_HIPPO_CARRY_BABY", "ORDER_HIPPO_RIDE_ADULT",
+                             "ORDER_HIPPO_UNCARRY_BABY", "ORDER_HIPPO_UNRIDE_ADULT", "ORDER_HIPPO_PLAY_PTOY"}) {
+        const uint16_t index = order_res.find_order(name);
+        ASSERT_GT(index, 0) << name;
+        const OrderDef* def = order_res.get(index);
+        ASSERT_FALSE(def->sub_orders.empty()) << name;
+        for (const SubOrderDef& s : def->sub_orders)
+            EXPECT_NE(animation_res.find_mapping(group, s.action, 0, 0), nullptr) << name << " " << s.name;
+    }
+    for (const char* code : {"HIPPO_LIE_DOWN", "HIPPO_LIE_IDLE", "HIPPO_LIE_YAWN", "HIPPO_LIE_UP",
+                             "HIPPO_LIE_ON_SUN_ROCK_BEGIN", "HIPPO_LIE_ON_SUN_ROCK_LOOP", "HIPPO_LIE_ON_SUN_ROCK_END",
+                             "ROLL", "SLEEP_DOWN", "SLEEPING", "SLEEP_UP", "DIE"})
+        EXPECT_NE(played(code), "") << code;
+    // The tusk fight opens the mouth.
+    EXPECT_EQ(played("HIPPO_FIGHT_WITH_TUSK_L1"), "MOUTH_OPEN");
+}
+
+// A baby riding on its mother reports its riding condition, under which standing, walking and turning hold
+// the riding pose; on the ground it walks.
+TEST_F(DemoHippos, ARidingBabyHoldsOnWhateverItIsTold) {
+    UHippo& mother = hippo('F', 'A', 10, 10);
+    UHippo& baby = hippo('F', 'B', 12, 10);
+    const int riding = find_condition_index("COND_HIPPO_RIDING_ADULT");
+    ASSERT_EQ(riding, UHippo::cond_riding_adult);
+    mother.link_child(baby);
+    ASSERT_EQ(baby.get_condition(), riding);
+    for (const char* code : {"IDLE", "WALK", "TURN_LEFT", "TURN_RIGHT", "ANIMAL_IDLE_STAND_IDLE"})
+        EXPECT_EQ(played(code, riding), "RIDE") << code;
+    EXPECT_EQ(played("WALK"), "WALK");
+    EXPECT_EQ(played("IDLE"), "IDLE");
+}
+
+// Each of the hippo's tasks tells the panels what it is doing, and visitors enjoy watching it.
+TEST_F(DemoHippos, EachOfItsTasksHasAText) {
+    for (int task = static_cast<int>(hippo_task::walk_around);
+         task <= static_cast<int>(hippo_task::lie_on_sunbathing_rock); ++task) {
+        EXPECT_STRNE(task_desc_res.text(task), " ") << task;
+        EXPECT_STRNE(task_desc_res.text(task), "") << task;
+        EXPECT_GT(task_desc_res.viewing_value(task), 0.0f) << task;
+    }
+}
+
+} // namespace
