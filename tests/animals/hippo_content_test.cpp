@@ -1,7 +1,7 @@
 // The demo hippo of the built game folder: its rows make hippos of their class at every age and sex, its
 // task list names tasks a hippo may be given, every order it gives plays an action of its own animation
-// group, a baby riding on its mother holds its riding pose whatever it is told, and each of its tasks has
-// a text for the panels.
+// group, a baby riding on its mother holds its riding pose whatever it is told, the rules between units
+// pair the herd, and each of its tasks has a text for the panels.
 #include "animals/hippo.h"
 #include "animals/species_steps.h"
 
@@ -12,9 +12,12 @@
 #include "data/item_res.h"
 #include "data/model_species_res.h"
 #include "data/order_res.h"
+#include "data/respond_res.h"
 #include "data/species_res.h"
+#include "engine/app_globals.h"
 #include "tests/data/catalogue_fixture.h"
 #include "tests/support/animal_world.h"
+#include "tests/support/expression_fixtures.h"
 #include "tests/support/test_env.h"
 #include "units/task_constants.h"
 #include "units/task_desc_res.h"
@@ -25,8 +28,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
+
+// The animals' roll, which a grown hippo's group roll starts for the babies.
+constexpr uint32_t hippo_content_roll_task = 26;
 
 class DemoHippos : public ::testing::Test {
 protected:
@@ -55,6 +62,7 @@ protected:
         task_res.clear();
         catalogue_constants.deinit();
         game_play_res.release();
+        app_frame_counter = 0;
     }
     UHippo& hippo(char gender, char age, int x, int z) {
         const int row = model_species_res.find_model(hippos, gender, age);
@@ -69,6 +77,8 @@ protected:
         return m ? m->anim_name : "";
     }
 
+    // The rules between units name tasks and read conditions through the units' script answers.
+    UnitScriptsInstalled scripts;
     test::GameDataRoot root;
     test::BuiltTaskCatalogue catalogue;
     test::AnimalWorld world{40, 40};
@@ -99,6 +109,11 @@ TEST_F(DemoHippos, ItsRowsMakeHipposOfEveryAgeAndSex) {
     const AnimalTaskEntry* set_down = list->find_task(hippo_task::uncarry_baby);
     ASSERT_NE(set_down, nullptr);
     EXPECT_EQ(set_down->frequency_for(adult), 0.0);
+    // A grown hippo's group roll draws in the babies: their roll is on the list, never chosen alone.
+    UHippo& baby = hippo('M', 'B', 30, 35);
+    EXPECT_TRUE(baby.can_do_task(hippo_content_roll_task));
+    ASSERT_NE(list->find_task(hippo_content_roll_task), nullptr);
+    EXPECT_EQ(list->find_task(hippo_content_roll_task)->frequency_for(baby), 0.0);
 }
 
 // Every sub-order of the orders its tasks give plays an action its group maps, and so do the lying and
@@ -137,6 +152,51 @@ TEST_F(DemoHippos, ARidingBabyHoldsOnWhateverItIsTold) {
         EXPECT_EQ(played(code, riding), "RIDE") << code;
     EXPECT_EQ(played("WALK"), "WALK");
     EXPECT_EQ(played("IDLE"), "IDLE");
+}
+
+// The rules between units pair a baby near a grown female of its herd (climbing onto her back, or drinking
+// her milk), two grown bulls (a tusk fight) and two young ones (a play fight); each rule's tasks pass the
+// animals' gates, and each pair names the other as partner. Two grown females start nothing.
+TEST_F(DemoHippos, TheRulesBetweenUnitsPairTheHerd) {
+    respond_res.init();
+    UHippo& mother = hippo('F', 'A', 10, 10);
+    UHippo& bull = hippo('M', 'A', 13, 10);
+    UHippo& other_bull = hippo('M', 'A', 13, 13);
+    UHippo& baby = hippo('F', 'B', 10, 12);
+    UHippo& other_baby = hippo('M', 'B', 11, 13);
+    UHippo& cow = hippo('F', 'A', 16, 10);
+    struct Case {
+        UHippo *a, *b;
+        std::vector<std::pair<uint32_t, uint32_t>> pairs; // (a's task, b's task) it may start
+    } cases[] = {
+        {&baby,
+         &mother,
+         {{hippo_task::ride_adult, hippo_task::carry_baby}, {hippo_task::drink_milk, hippo_task::feed_child}}},
+        {&bull, &other_bull, {{hippo_task::fight_with_tusk, hippo_task::fight_with_tusk}}},
+        {&baby, &other_baby, {{hippo_task::play_fight, hippo_task::play_fight}}},
+        {&mother, &cow, {}},
+    };
+    for (const Case& c : cases) {
+        bool started = false;
+        // The rules are looked at on one frame in a few: try a run of frames.
+        for (int frame = 0; frame < 64 && !started; ++frame) {
+            app_game_time_ms = static_cast<uint32_t>(frame * 50 + 1);
+            c.a->respond(*c.b);
+            started = c.a->task.task != 0;
+        }
+        if (c.pairs.empty()) {
+            EXPECT_FALSE(started) << c.a->task.task;
+            continue;
+        }
+        ASSERT_TRUE(started) << c.a->id << " and " << c.b->id;
+        bool known = false;
+        for (auto [ta, tb] : c.pairs) known = known || (c.a->task.task == ta && c.b->task.task == tb);
+        EXPECT_TRUE(known) << c.a->task.task << " " << c.b->task.task;
+        EXPECT_EQ(c.a->partner(), c.b);
+        EXPECT_EQ(c.b->partner(), c.a);
+        for (UHippo* h : {c.a, c.b}) h->set_task(0, 0);
+    }
+    respond_res.deinit();
 }
 
 // Each of the hippo's tasks tells the panels what it is doing, and visitors enjoy watching it.

@@ -100,13 +100,15 @@ TEST_F(DemoCatalogue, EveryOpinionKindOnce) {
 }
 
 TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
-    ASSERT_EQ(respond_res.lists.size(), 9u);
-    int zebra = 0, visitor = 0, swimmers = 0, gorillas = 0, pairs = 0;
+    ASSERT_EQ(respond_res.lists.size(), 10u);
+    int zebra = 0, visitor = 0, swimmers = 0, carriers = 0, pairs = 0;
     for (const RespondList& list : respond_res.lists) {
-        // Gorillas near each other: a baby by a grown female climbs onto her back or drinks, grown ones
-        // groom, young ones wrestle, each as a pair; one in the way of another steps aside.
-        if (list.subspecies != 0 && list.subspecies == species_res.find_subspecies("GORILLA")) {
-            ++gorillas;
+        // Gorillas and hippos near each other: a baby by a grown female climbs onto her back or drinks,
+        // grown ones groom (gorillas) or bulls fight (hippos), young ones wrestle, each as a pair; one in the
+        // way of another steps aside.
+        if (list.subspecies != 0 && (list.subspecies == species_res.find_subspecies("GORILLA") ||
+                                     list.subspecies == species_res.find_subspecies("HIPPO"))) {
+            ++carriers;
             ASSERT_EQ(list.groups.size(), 2u);
             EXPECT_EQ(list.groups[0].event, world_event_id("GO_EVENT_UNIT_PROCESS"));
             ASSERT_EQ(list.groups[0].rules.size(), 4u);
@@ -175,7 +177,7 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
     EXPECT_EQ(zebra, 1);
     EXPECT_EQ(visitor, 1);
     EXPECT_EQ(swimmers, 2);
-    EXPECT_EQ(gorillas, 1);
+    EXPECT_EQ(carriers, 2);
     EXPECT_EQ(pairs, 4);
 }
 
