@@ -78,12 +78,13 @@ TEST_F(SoundContent, EveryNamedSoundOfTheTableFindsItsSample) {
     resource_set_list.init();
     resource_set_list.select(resource_set_list.find("STD"));
     sound_res.init();
-    for (const char* name : {"I_CLICK", "I_CANCEL", "I_BUILD", "I_CASH", "I_NW_MSG", "I_TK_PH", "S_FOOD", "S_DRINK",
-                             "E_RAIN1", "E_CROW1", "ZEBRA1", "ZEBRA2", "ZEBRA3", "ZEBRAS1", "ZEBRAS2", "ZEBRAS3",
-                             "I_PWOOD", "I_PMETAL", "I_AD_WL", "I_AD_SW", "I_TERRAI", "I_TERLOW", "I_AD_FW", "I_AD_GT",
-                             "I_AD_PF", "I_PBUILD", "I_IT_UW", "I_REMOVE", "I_SELL", "I_RS_LWL",
-                             // The calls of a double-clicked animal: species code, "S" when young, 1 to 3.
-                             "DOLPHIN1", "DOLPHIN2", "DOLPHIN3", "DOLPHINS1", "DOLPHINS2", "DOLPHINS3"}) {
+    for (const char* name :
+         {"I_CLICK", "I_CANCEL", "I_BUILD", "I_CASH", "I_NW_MSG", "I_TK_PH", "S_FOOD", "S_DRINK", "E_RAIN1", "E_CROW1",
+          "ZEBRA1", "ZEBRA2", "ZEBRA3", "ZEBRAS1", "ZEBRAS2", "ZEBRAS3", "I_PWOOD", "I_PMETAL", "I_AD_WL", "I_AD_SW",
+          "I_TERRAI", "I_TERLOW", "I_AD_FW", "I_AD_GT", "I_AD_PF", "I_PBUILD", "I_IT_UW", "I_REMOVE", "I_SELL",
+          "I_RS_LWL",
+          // The calls of a double-clicked animal: species code, "S" when young, 1 to 3.
+          "DOLPHIN1", "DOLPHIN2", "DOLPHIN3", "DOLPHINS1", "DOLPHINS2", "DOLPHINS3", "HIPPO1", "HIPPO2", "HIPPOS1"}) {
         SoundInfo* r = sound_res.record(sound_res.find_by_name(name));
         ASSERT_NE(r, nullptr) << name;
         for (int v = 1; v <= r->variants; ++v) {
