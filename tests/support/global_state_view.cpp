@@ -45,6 +45,9 @@ std::vector<GlobalRow> view_globals() {
              v.move_item_id = 0;
              v.move_unit_id = 0;
              v.move_kind = v.move_picked = 0;
+             v.remove_kind = 0;
+             v.path_road_type = 0;
+             v.animal_from_profile = 0;
              v.confirm_tank_id = 0;
              v.confirm_unit_id = 0;
              v.confirm_unit_stamp = 0;
