@@ -55,6 +55,8 @@ void ViewParkSide::clear_highlight_of(const Item& item) {
     if (zoo_view.move_item_id && zoo_view.move_item_id == item.id) zoo_view.clear_highlight();
 }
 
+ZooUndo* ViewParkSide::terrain_undo() { return zoo_view.terrain_undo; }
+
 bool ViewParkSide::set_undo(ZooUndo* record, uint16_t code) {
     zoo_view.set_undo(record, code);
     return true;

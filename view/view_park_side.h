@@ -20,6 +20,8 @@ public:
     void show_text(const char* text) override;
     void clear_highlight_of(const Item& item) override;
     bool set_undo(ZooUndo* record, uint16_t code) override;
+    // The terrain tools' running record the view holds.
+    ZooUndo* terrain_undo() override;
     // The park view leaves first person when it looks through the eyes of the unit that leaves.
     void leave_first_person(uint16_t unit) override;
     // Whether the follow camera is on the unit; letting it go brings the camera back to its free distance.

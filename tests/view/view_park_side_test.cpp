@@ -97,6 +97,18 @@ TEST_F(ViewParkAnswers, TheViewHoldsTheRecordItIsHandedUntilAnotherComes) {
     EXPECT_EQ(deleted, 2);
 }
 
+// A terrain refund lowers the running total of the record the view holds for the terrain tools.
+TEST_F(ViewParkAnswers, TheParkSeesTheViewsRunningTerrainRecord) {
+    int deleted = 0;
+    EXPECT_EQ(park_view_side().terrain_undo(), nullptr);
+    auto* running = new test::CountedUndo(deleted);
+    zoo_view.set_terrain_undo(running);
+    EXPECT_EQ(park_view_side().terrain_undo(), running);
+    zoo_view.set_terrain_undo(nullptr);
+    EXPECT_EQ(park_view_side().terrain_undo(), nullptr);
+    EXPECT_EQ(deleted, 1);
+}
+
 TEST_F(ViewParkAnswers, AnItemThatGoesLosesTheHighlightOnlyWhenItIsTheOnePickedUp) {
     Item item;
     item.id = 5;
