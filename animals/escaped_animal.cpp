@@ -34,7 +34,13 @@ Item* escape_reserved_item(const Unit& a) {
 void escape_post(const USpecies& a, int type, Item* it) {
     const Zoo* park = it ? it->zoo() : a.zoo();
     const std::string name = a.get_display_name();
-    game_side().post_message(type, static_cast<uint16_t>(a.id), park ? park->firm_id : 0, name.c_str());
+    const uint16_t firm = park ? park->firm_id : 0;
+    // The theft names the item it stole from too.
+    if (type == escape::message_banana && it) {
+        game_side().post_message_with(type, static_cast<uint16_t>(a.id), firm, name.c_str(), it->display_name());
+    } else {
+        game_side().post_message(type, static_cast<uint16_t>(a.id), firm, name.c_str());
+    }
 }
 
 } // namespace

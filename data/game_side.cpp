@@ -9,6 +9,9 @@ uint32_t GameSide::clock_time() { return 0; }
 uint16_t GameSide::scenario_level() { return 0; }
 uint16_t GameSide::scenario_variant() { return 0; }
 void GameSide::post_message(int, uint16_t, uint16_t, const char*) {}
+void GameSide::post_message_with(int type, uint16_t unit, uint16_t firm, const char* first, const char*) {
+    post_message(type, unit, firm, first);
+}
 OpinionFirm* GameSide::opinion_firm(uint16_t) { return nullptr; }
 bool GameSide::main_menu_open() { return false; }
 

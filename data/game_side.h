@@ -24,6 +24,8 @@ public:
     // Posts a game message of a message type for a firm about a unit (0 none). The text (null for none) is
     // shown as it is, never read as a format.
     virtual void post_message(int type, uint16_t unit, uint16_t firm, const char* text);
+    // The same with two texts, the message's first and second arguments (an animal and an item, say).
+    virtual void post_message_with(int type, uint16_t unit, uint16_t firm, const char* first, const char* second);
     // The firm of that id as the opinions see it, null when none.
     virtual OpinionFirm* opinion_firm(uint16_t firm_id);
     // The park runs behind the main menu.

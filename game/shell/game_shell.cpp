@@ -58,6 +58,9 @@ public:
         if (text) message_system.post(type, unit, firm, text);
         else message_system.post(type, unit, firm);
     }
+    void post_message_with(int type, uint16_t unit, uint16_t firm, const char* first, const char* second) override {
+        message_system.post(type, unit, firm, first ? first : "", second ? second : "");
+    }
 };
 
 GameShellAnswers answers;

@@ -295,10 +295,13 @@ TEST_P(GorillaBanana, StealsTheNearestBananaInReach) {
     EXPECT_EQ(a.orders[0].order.item, ids[c.chosen]);
     EXPECT_EQ(a.reservation_count, 1);
     EXPECT_TRUE(world.clock.messages.empty());
+    item_array.item(ids[c.chosen])->set_name("Banana stall");
     test::AnimalWorld::finish_order(a, 1);
     ASSERT_EQ(world.clock.messages.size(), 1u);
     EXPECT_EQ(world.clock.messages[0].type, 55);
     EXPECT_EQ(world.clock.messages[0].unit, a.id);
+    // The message names the thief and the stand it stole from.
+    EXPECT_EQ(world.clock.messages[0].second, "Banana stall");
     EXPECT_EQ(a.reservation_count, 0);
     a.process_task();
     EXPECT_EQ(running(a), c.mandrill ? "ORDER_MANDRILL_THROW_BANANA" : "ORDER_GORILLA_THROW_BANANA");

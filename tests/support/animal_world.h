@@ -37,6 +37,7 @@ struct AnimalMessage {
     uint16_t unit;
     uint16_t firm;
     std::string text; // "" when it had none
+    std::string second = "";
 };
 
 // The game clock at a calendar day and a minute of the day, both moved by the test, the running scenario
@@ -52,6 +53,9 @@ public:
     uint16_t scenario_level() override { return level; }
     void post_message(int type, uint16_t unit, uint16_t firm, const char* text) override {
         messages.push_back({type, unit, firm, text ? text : ""});
+    }
+    void post_message_with(int type, uint16_t unit, uint16_t firm, const char* first, const char* second) override {
+        messages.push_back({type, unit, firm, first ? first : "", second ? second : ""});
     }
 };
 
