@@ -26,6 +26,7 @@
 #include "engine/sound_res.h"
 #include "tests/data/catalogue_fixture.h"
 #include "tests/support/animal_world.h"
+#include "tests/support/demo_animal_content.h"
 #include "tests/support/test_env.h"
 #include "units/task_constants.h"
 #include "units/task_res.h"
@@ -50,30 +51,7 @@ constexpr uint32_t camel_lie_down = 74;
 
 class DemoCamel : public ::testing::Test {
 protected:
-    DemoCamel() {
-        game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
-        catalogue_constants.init();
-        load_task_constants();
-        test::with_std_set([] {
-            item_res.init(); // first, as the game loads them: the subspecies name item types
-            species_res.init();
-            model_species_res.init();
-        });
-        task_res.init();
-        order_res.init();
-        animation_res.init();
-        camels = species_res.find_subspecies("CAMEL");
-    }
-    ~DemoCamel() override {
-        item_array.clear();
-        item_res.deinit();
-        animation_res.deinit();
-        order_res.deinit();
-        task_res.clear();
-        catalogue_constants.deinit();
-        game_play_res.release();
-        app_frame_counter = 0;
-    }
+    DemoCamel() { camels = species_res.find_subspecies("CAMEL"); }
     UAnimal& camel(char gender = 'F', char age = 'A') {
         const int row = model_species_res.find_model(camels, gender, age);
         EXPECT_GT(row, 0);
@@ -84,6 +62,8 @@ protected:
     test::BuiltTaskCatalogue catalogue;
     test::AnimalWorld world;
     uint16_t camels = 0;
+    // Loaded last, after the game folder and the world; unloaded first.
+    test::DemoAnimalContent content;
 };
 
 TEST_F(DemoCamel, ItsRowsMakeACamelOfEveryAgeAndSex) {

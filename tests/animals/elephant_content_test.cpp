@@ -15,6 +15,7 @@
 #include "engine/app_globals.h"
 #include "tests/data/catalogue_fixture.h"
 #include "tests/support/animal_world.h"
+#include "tests/support/demo_animal_content.h"
 #include "tests/support/test_env.h"
 #include "units/task_constants.h"
 #include "units/task_res.h"
@@ -35,29 +36,8 @@ namespace {
 class DemoPlains : public ::testing::Test {
 protected:
     DemoPlains() {
-        game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
-        catalogue_constants.init();
-        load_task_constants();
-        test::with_std_set([] {
-            item_res.init();
-            species_res.init();
-            model_species_res.init();
-        });
-        task_res.init();
-        order_res.init();
-        animation_res.init();
         elephants = species_res.find_subspecies("ELEPHANT");
         giraffes = species_res.find_subspecies("GIRAFFE");
-    }
-    ~DemoPlains() override {
-        item_array.clear();
-        item_res.deinit();
-        animation_res.deinit();
-        order_res.deinit();
-        task_res.clear();
-        catalogue_constants.deinit();
-        game_play_res.release();
-        app_frame_counter = 0;
     }
     UElephan& elephant(char gender, char age, int x, int z) {
         const int row = model_species_res.find_model(elephants, gender, age);
@@ -74,6 +54,8 @@ protected:
     test::BuiltTaskCatalogue catalogue;
     test::AnimalWorld world{40, 40};
     uint16_t elephants = 0, giraffes = 0;
+    // Loaded last, after the game folder and the world; unloaded first.
+    test::DemoAnimalContent content;
 };
 
 TEST_F(DemoPlains, ItsRowsMakeElephantsOfEveryAgeAndSex) {

@@ -17,6 +17,7 @@
 #include "engine/app_globals.h"
 #include "tests/data/catalogue_fixture.h"
 #include "tests/support/animal_world.h"
+#include "tests/support/demo_animal_content.h"
 #include "tests/support/expression_fixtures.h"
 #include "tests/support/test_env.h"
 #include "units/task_constants.h"
@@ -38,32 +39,11 @@ constexpr uint32_t hippo_content_roll_task = 26;
 class DemoHippos : public ::testing::Test {
 protected:
     DemoHippos() {
-        game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
-        catalogue_constants.init();
-        load_task_constants();
-        test::with_std_set([] {
-            item_res.init();
-            species_res.init();
-            model_species_res.init();
-            task_desc_res.init();
-        });
-        task_res.init();
-        order_res.init();
-        animation_res.init();
+        test::with_std_set([] { task_desc_res.init(); });
         hippos = species_res.find_subspecies("HIPPO");
         group = animation_res.find_group("AGHippo");
     }
-    ~DemoHippos() override {
-        task_desc_res.clear();
-        item_array.clear();
-        item_res.deinit();
-        animation_res.deinit();
-        order_res.deinit();
-        task_res.clear();
-        catalogue_constants.deinit();
-        game_play_res.release();
-        app_frame_counter = 0;
-    }
+    ~DemoHippos() override { task_desc_res.clear(); }
     UHippo& hippo(char gender, char age, int x, int z) {
         const int row = model_species_res.find_model(hippos, gender, age);
         EXPECT_GT(row, 0);
@@ -84,6 +64,8 @@ protected:
     test::AnimalWorld world{40, 40};
     uint16_t hippos = 0;
     int16_t group = 0;
+    // Loaded last, after the game folder and the world; unloaded first.
+    test::DemoAnimalContent content;
 };
 
 TEST_F(DemoHippos, ItsRowsMakeHipposOfEveryAgeAndSex) {

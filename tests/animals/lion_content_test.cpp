@@ -19,6 +19,7 @@
 #include "engine/misc.h"
 #include "tests/data/catalogue_fixture.h"
 #include "tests/support/animal_world.h"
+#include "tests/support/demo_animal_content.h"
 #include "tests/support/expression_fixtures.h"
 #include "tests/support/test_env.h"
 #include "units/task_constants.h"
@@ -42,29 +43,8 @@ namespace {
 class DemoLions : public ::testing::Test {
 protected:
     DemoLions() {
-        game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
-        catalogue_constants.init();
-        load_task_constants();
-        test::with_std_set([] {
-            item_res.init();
-            species_res.init();
-            model_species_res.init();
-        });
-        task_res.init();
-        order_res.init();
-        animation_res.init();
         lions = species_res.find_subspecies("LION");
         group = animation_res.find_group("AGLion");
-    }
-    ~DemoLions() override {
-        item_array.clear();
-        item_res.deinit();
-        animation_res.deinit();
-        order_res.deinit();
-        task_res.clear();
-        catalogue_constants.deinit();
-        game_play_res.release();
-        app_frame_counter = 0;
     }
     ULion& lion(char gender, char age, int x, int z) {
         const int row = model_species_res.find_model(lions, gender, age);
@@ -86,6 +66,8 @@ protected:
     test::AnimalWorld world{40, 40};
     uint16_t lions = 0;
     int16_t group = 0;
+    // Loaded last, after the game folder and the world; unloaded first.
+    test::DemoAnimalContent content;
 };
 
 TEST_F(DemoLions, ItsRowsMakeLionsOfEveryAgeAndSex) {

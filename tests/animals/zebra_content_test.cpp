@@ -20,6 +20,7 @@
 #include "render3d/bone_name_res.h"
 #include "tests/data/catalogue_fixture.h"
 #include "tests/support/animal_world.h"
+#include "tests/support/demo_animal_content.h"
 #include "tests/support/expression_fixtures.h"
 #include "tests/support/test_env.h"
 #include "units/task_constants.h"
@@ -44,17 +45,6 @@ namespace {
 class DemoZebras : public ::testing::Test {
 protected:
     DemoZebras() {
-        game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
-        catalogue_constants.init();
-        load_task_constants();
-        animation_res.init();
-        test::with_std_set([] {
-            item_res.init();
-            species_res.init();
-            model_species_res.init();
-        });
-        task_res.init();
-        order_res.init();
         zebras = species_res.find_subspecies("ZEBRA");
         // The zebra model of the demo rows, with its animation group (the model table itself is not read).
         model_res.init_records(1);
@@ -70,15 +60,7 @@ protected:
     ~DemoZebras() override {
         terrain_res.terrains.clear();
         bone_name_res.deinit(); // the bones of the animations the zebras played
-        item_array.clear();
-        item_res.deinit();
         model_res.deinit();
-        animation_res.deinit();
-        order_res.deinit();
-        task_res.clear();
-        catalogue_constants.deinit();
-        game_play_res.release();
-        app_frame_counter = 0;
         app_game_time_ms = 0;
     }
     UZebra& zebra(int x, int z, int32_t birth_date = 100, char age = 'A', char gender = 'F') {
@@ -111,6 +93,8 @@ protected:
     test::BuiltTaskCatalogue catalogue;
     test::AnimalWorld world{40, 40};
     uint16_t zebras = 0;
+    // Loaded last, after the game folder and the world; unloaded first.
+    test::DemoAnimalContent content;
 };
 
 TEST_F(DemoZebras, ItsListHoldsItsOwnTasksForAZebraToDo) {

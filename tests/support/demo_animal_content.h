@@ -1,0 +1,50 @@
+#pragma once
+// The demo's animal content as the species' content tests read it: the game-play and catalogue constants,
+// the task constants, the items, subspecies and model rows of the standard set, the task lists, the orders
+// and the animations; all unloaded again, with the frame counter back at 0. A fixture holds it as its last
+// member, so that it loads after the fixture's game folder and world are made and unloads before them.
+#include "data/animation_res.h"
+#include "data/catalogue_constants.h"
+#include "data/game_play_res.h"
+#include "data/item_res.h"
+#include "data/model_species_res.h"
+#include "data/order_res.h"
+#include "data/species_res.h"
+#include "engine/app_globals.h"
+#include "tests/data/catalogue_fixture.h"
+#include "units/task_constants.h"
+#include "units/task_res.h"
+#include "world/items/item_array.h"
+
+namespace test {
+
+class DemoAnimalContent {
+public:
+    DemoAnimalContent() {
+        game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
+        catalogue_constants.init();
+        load_task_constants();
+        with_std_set([] {
+            item_res.init(); // first, as the game loads them: the subspecies name item types
+            species_res.init();
+            model_species_res.init();
+        });
+        task_res.init();
+        order_res.init();
+        animation_res.init();
+    }
+    ~DemoAnimalContent() {
+        item_array.clear();
+        item_res.deinit();
+        animation_res.deinit();
+        order_res.deinit();
+        task_res.clear();
+        catalogue_constants.deinit();
+        game_play_res.release();
+        app_frame_counter = 0;
+    }
+    DemoAnimalContent(const DemoAnimalContent&) = delete;
+    DemoAnimalContent& operator=(const DemoAnimalContent&) = delete;
+};
+
+} // namespace test
