@@ -114,14 +114,14 @@ void station_tick_full_train(benchmark::State& state) {
     c.max_valid_stretch = 80;
     item_res.types.reset(100);
     item_res.items.reset(2);
-    ItemInfo& station_info = *item_res.items.get(1);
+    ItemInfo& station_info = item_res.items.begin()[0];
     std::strcpy(station_info.name, "RAIL_STATION");
     station_info.item_class = 21;
     station_info.item_type = 90;
     station_info.width = 3;
     station_info.height = 4;
     station_info.max_inside_count = 40;
-    ItemInfo& pillar_info = *item_res.items.get(2);
+    ItemInfo& pillar_info = item_res.items.begin()[1];
     std::strcpy(pillar_info.name, "RAIL_PILLAR");
     pillar_info.item_class = 21;
     pillar_info.item_type = 91;
