@@ -75,7 +75,7 @@ tw_test_group(platform 1 byte_stream_test.cpp dialog_test.cpp dinput_test.cpp fs
   window_test.cpp)
 tw_test_group(platform 2 d3d_device_test.cpp ffp_key_test.cpp format_fill_test.cpp fragment_linker_test.cpp
   image_loader_test.cpp image_writer_test.cpp)
-tw_test_group(platform 3 atlas_packer_test.cpp ffp_scene_test.cpp)
+tw_test_group(platform 3 atlas_packer_test.cpp dxt_blocks_test.cpp ffp_scene_test.cpp)
 
 tw_test_group(render3d 1 actor_instance_test.cpp actor_pose_test.cpp actor_test.cpp anim_template_test.cpp
   billboard_test.cpp colour_test.cpp content_textures_test.cpp model_gl_test.cpp)

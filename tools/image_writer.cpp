@@ -1,8 +1,8 @@
 #include "tools/image_writer.h"
 
 #include "platform/byte_stream.h"
+#include "platform/dxt_blocks.h"
 
-#include <squish.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -142,11 +142,9 @@ bool dds_file(const std::vector<Picture>& faces, DdsFormat format, uint32_t leve
             if (l > 0) level = half_size(level);
             if (dxt) {
                 std::vector<uint8_t> rgba = rgba_bytes(level);
-                int squish_flags =
-                    (format == DdsFormat::dxt1 ? squish::kDxt1 : squish::kDxt5) | squish::kColourClusterFit;
-                std::vector<uint8_t> blocks(
-                    size_t(squish::GetStorageRequirements(int(level.width), int(level.height), squish_flags)));
-                squish::CompressImage(rgba.data(), int(level.width), int(level.height), blocks.data(), squish_flags);
+                std::vector<uint8_t> blocks = platform::dxt_compress(
+                    format == DdsFormat::dxt1 ? platform::DxtKind::dxt1 : platform::DxtKind::dxt5, rgba.data(),
+                    level.width, level.height);
                 w.bytes(blocks.data(), blocks.size());
             } else {
                 for (uint32_t c : level.argb) w.u32(c);
