@@ -66,7 +66,10 @@ TEST_F(ZooRecords, AParkSavesLoadsAndSavesAgainToTheSameBytes) {
     a.entry_rect[2] = 6;
     a.visitor_target = 40;
     a.three_values[1] = 7;
-    a.four_values[3] = 99;
+    a.donation_total = 1234;
+    a.departed_visitors = 17;
+    a.total_visit_hours = 85;
+    a.average_visit_hours = 5;
     a.buffer_a[5] = 0x5A;
     a.count_a = 2;
     ASSERT_NE(a.set_road(4, 4, 2), 0);
@@ -92,7 +95,10 @@ TEST_F(ZooRecords, AParkSavesLoadsAndSavesAgainToTheSameBytes) {
     EXPECT_EQ(back.cell(3, 3)->water_level(), 900);
     EXPECT_EQ(back.entry_rect[2], 6);
     EXPECT_EQ(back.visitor_target, 40);
-    EXPECT_EQ(back.four_values[3], 99u);
+    EXPECT_EQ(back.donation_total, 1234);
+    EXPECT_EQ(back.departed_visitors, 17);
+    EXPECT_EQ(back.total_visit_hours, 85);
+    EXPECT_EQ(back.average_visit_hours, 5);
     ASSERT_NE(back.buffer_a, nullptr);
     EXPECT_EQ(back.buffer_a[5], 0x5A);
     EXPECT_EQ(back.count_a, 2u);
@@ -160,12 +166,13 @@ TEST_F(ZooRecords, TerrainsAndRoadTypesTheGameLacksAreRepaired) {
     EXPECT_EQ(back.road_tiles.tile(tile)->type, 1 | RoadTile::dirty);
 }
 
-TEST_F(ZooRecords, AnOlderParkTakesItsFourValuesFromTheThree) {
+TEST_F(ZooRecords, AnOlderParkTakesItsVisitFiguresFromTheThreeValuesAndNoDonations) {
     Zoo& a = park(8, 8);
     a.three_values[0] = 12;
     a.three_values[1] = static_cast<uint16_t>(-4);
     a.three_values[2] = 300;
-    a.four_values[0] = 55;
+    a.donation_total = 55;
+    a.departed_visitors = 70000;
     std::string bytes = save("A.BIN");
     // The older layout: the fixed part 16 bytes shorter and no four values at the end.
     put_u16(bytes, image_at - 2, 232);
@@ -173,11 +180,20 @@ TEST_F(ZooRecords, AnOlderParkTakesItsFourValuesFromTheThree) {
     bytes.erase(bytes.size() - 4 - 4 * 6, 4 * 6);
     ASSERT_TRUE(load(bytes, true));
     const Zoo& back = *zoo_list.zoo(1);
-    EXPECT_EQ(back.four_values[0], 0u);
-    EXPECT_EQ(back.four_values[1], 12u);
-    EXPECT_EQ(back.four_values[2], 0u);
-    EXPECT_EQ(back.four_values[3], 300u);
+    EXPECT_EQ(back.donation_total, 0);
+    EXPECT_EQ(back.departed_visitors, 12);
+    EXPECT_EQ(back.total_visit_hours, 0);
+    EXPECT_EQ(back.average_visit_hours, 300);
     EXPECT_EQ(back.three_values[1], static_cast<uint16_t>(-4));
+}
+
+TEST_F(ZooRecords, ACountPastTheSignedRangeReadsAsAPositiveCount) {
+    park(8, 8).departed_visitors = 3;
+    std::string bytes = save("A.BIN");
+    // The four closing 6-byte pieces come before the list's last 4 bytes; the second is the departed visitors.
+    put_u32(bytes, bytes.size() - 4 - 3 * 6 + 2, 0xFFFFFFF0u);
+    ASSERT_TRUE(load(bytes));
+    EXPECT_GT(zoo_list.zoo(1)->departed_visitors, 0);
 }
 
 struct Corruption {
