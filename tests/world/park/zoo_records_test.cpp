@@ -1,11 +1,17 @@
+#include "data/environment_sys_res.h"
 #include "data/road_res.h"
 #include "data/terrain_res.h"
 #include "engine/error_reporter.h"
 #include "engine/file.h"
 #include "platform/byte_stream.h"
+#include "render3d/scene.h"
+#include "tests/support/data_fixtures.h"
+#include "tests/support/installed.h"
 #include "tests/support/test_env.h"
+#include "world/nature/environment_system.h"
 #include "world/park/hot_area_analyzer.h"
 #include "world/park/zoo.h"
+#include "world/park_drawing_side.h"
 #include "world/zoo_list.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +200,55 @@ TEST_F(ZooRecords, ACountPastTheSignedRangeReadsAsAPositiveCount) {
     put_u32(bytes, bytes.size() - 4 - 3 * 6 + 2, 0xFFFFFFF0u);
     ASSERT_TRUE(load(bytes));
     EXPECT_GT(zoo_list.zoo(1)->departed_visitors, 0);
+}
+
+// A drawing side that gives every park its weather when its scene is made, as the park view does.
+class WeatherScenes : public ParkDrawingSide {
+public:
+    void create_scene(Zoo& zoo) override { zoo.create_environment(&park, &sky, EnvironmentSystem::default_weather); }
+    void release_scene(Zoo& zoo) override { zoo.release_environment(); }
+
+    Scene park, sky;
+};
+
+class ZooRecordsWithWeather : public ZooRecords {
+protected:
+    void SetUp() override {
+        ZooRecords::SetUp();
+        environment_sys_res.load_light_stages({{"DAY", test::crlf("LightSetting\nType AMBIENT\nRed 90\n~\n")},
+                                               {"DUSK", test::crlf("LightSetting\nType AMBIENT\nRed 40\n~\n")}});
+        environment_sys_res.load_weathers({{EnvironmentSystem::default_weather,
+                                            test::crlf("LightStageChange\nStageName DAY\nStartTime 0\n~\n"
+                                                       "LightStageChange\nStageName DUSK\nStartTime 1200\n~\n")}});
+    }
+    void TearDown() override {
+        ZooRecords::TearDown();
+        environment_sys_res.deinit();
+    }
+
+    WeatherScenes scenes;
+    test::Installed<ParkDrawingSide> drawing{scenes};
+};
+
+// The weather is read into the one the park's new scene makes: its stage and both falls come back, and the
+// park saves again to the same bytes.
+TEST_F(ZooRecordsWithWeather, AParksWeatherComesBackWithItsScene) {
+    Zoo& a = park(10, 10);
+    ASSERT_NE(a.environment, nullptr);
+    a.environment->set_stage(1);
+    a.environment->slots[0].start = 540.0f;
+    a.environment->slots[0].duration = 450.0f;
+    a.environment->slots[1].start = 60.0f;
+    const std::string first = save("A.BIN");
+
+    ASSERT_TRUE(load(first));
+    const Zoo& back = *zoo_list.zoo(1);
+    ASSERT_NE(back.environment, nullptr);
+    EXPECT_EQ(back.environment->current, 1);
+    EXPECT_EQ(back.environment->slots[0].start, 540.0f);
+    EXPECT_EQ(back.environment->slots[0].duration, 450.0f);
+    EXPECT_EQ(back.environment->slots[1].start, 60.0f);
+    EXPECT_EQ(save("B.BIN"), first);
 }
 
 struct Corruption {
