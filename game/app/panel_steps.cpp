@@ -10,6 +10,8 @@ void PanelSteps::show_speed(int) {}
 void PanelSteps::finish_progress() {}
 void PanelSteps::build_scenario_list() {}
 void PanelSteps::refill_exhibit_list() {}
+void PanelSteps::refill_save_list(const char*) {}
+void PanelSteps::rebuild_staff_lists() {}
 void PanelSteps::unlock_free_game_choices() {}
 void PanelSteps::refresh_research_panels() {}
 void PanelSteps::open_scenario_panel(int) {}

@@ -83,6 +83,10 @@ public:
     virtual void build_scenario_list();
     // The exhibit save and load panel refills its list.
     virtual void refill_exhibit_list();
+    // The save and load screen refills its list with the slot of that file selected (none when null).
+    virtual void refill_save_list(const char* selected_file);
+    // The staff panel rebuilds its lists at its next step.
+    virtual void rebuild_staff_lists();
     // The free-game set-up makes its locked choices selectable.
     virtual void unlock_free_game_choices();
     // Both research panels refresh after research data changed.

@@ -2,6 +2,7 @@
 
 #include "engine/lzw.h"
 #include "game/app/game_app.h"
+#include "game/app/panel_steps.h"
 #include "game/app/park_view_shell.h"
 #include "game/career/player_profile.h"
 #include "game/economy/firm.h"
@@ -219,5 +220,6 @@ bool SaveGameLoad::read() {
     }
     game_app.set_mode(static_cast<int8_t>(record.header.mode));
     game_app.previous_mode = static_cast<int8_t>(record.header.previous_mode);
+    panel_steps().rebuild_staff_lists();
     return true;
 }

@@ -38,6 +38,7 @@
 #include "engine/sound_man.h"
 #include "engine/sound_res.h"
 #include "game/app/game_app.h"
+#include "game/app/panel_steps.h"
 #include "game/app/park_view_shell.h"
 #include "game/career/player_data.h"
 #include "game/career/player_profile.h"
@@ -293,12 +294,23 @@ const InitStep release_steps[] = {
 
 void ProgressScreen::init() {
     shown = 1;
+    set_mode(mode_start);
+}
+
+void ProgressScreen::set_mode(uint8_t new_mode) {
+    mode = new_mode;
     steps = 0;
 }
 
 void ProgressScreen::step(const char* label) {
+    if (mode == mode_off) return;
     ++steps;
     if (on_step) on_step(on_step_context, label);
+}
+
+void ProgressScreen::finish() {
+    panel_steps().finish_progress();
+    mode = mode_off;
 }
 
 void ProgressScreen::deinit() { shown = 0; }

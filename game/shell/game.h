@@ -79,9 +79,12 @@ public:
     // shown in a box and the previous autosave stays.
     void autosave();
     // The quick-save key's slot "SAVE\QUICKSAV.SAV", and the quick-load key's load of it (false when there
-    // is none or it is refused).
+    // is none or it is refused). The load shows the loading screen in the mode of the saved game's kind
+    // and ends it afterwards.
     void quick_save();
     bool quick_load();
+    // The loading screen for loading that slot: mode 4 for a scenario game, else 2, shown at once.
+    static void show_load_progress(const GameFileRecord& record);
 
     // Until the main menu exists: a free game on the demo park through start_game.
     void start_demo_park();
@@ -154,15 +157,23 @@ extern Game game;
 float rating_stars(float rating, uint8_t& half);
 
 // The loading screen: one step per label while the game starts and stops. Until the interface draws it,
-// each step only counts and hands its label to the hook (tests record them there).
+// each step only counts and hands its label to the hook (tests record them there). Its mode is chosen
+// before a long operation: 0 is off (steps draw nothing), 2 and 4 load a free or a scenario game.
 class ProgressScreen {
 public:
+    static constexpr uint8_t mode_off = 0, mode_start = 1, mode_load_free = 2, mode_load_scenario = 4;
+
+    // Starts in mode 1.
     void init();
+    void set_mode(uint8_t new_mode);
     void step(const char* label);
+    // The interface ends the screen with its final steps; then it is off.
+    void finish();
     void deinit();
 
     uint8_t shown = 0;
-    uint32_t steps = 0;
+    uint8_t mode = mode_off;
+    uint32_t steps = 0; // since the mode was set
     void (*on_step)(void* context, const char* label) = nullptr;
     void* on_step_context = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "engine/sound_man.h"
 #include "engine/text_res.h"
 #include "game/app/game_app.h"
+#include "game/app/panel_steps.h"
 #include "game/app/park_view_shell.h"
 #include "game/career/player_profile.h"
 #include "game/economy/firm.h"
@@ -55,16 +56,19 @@ void show_save_message() {
     if (game_file_array.message[0]) error_reporter.message("%s", game_file_array.message);
 }
 
-// Saves into a fixed slot paused; the speed and the fast mode resume afterwards.
+// Saves into a fixed slot paused, with the loading screen off; the speed and the fast mode resume
+// afterwards. The save screen's list shows the slot selected.
 void save_fixed(const char* file_name, const char* save_name, uint8_t kind) {
     const float speed = game_app.speed;
     const bool fast = speed == 4.0f;
     game_app.set_speed(0, 0);
     game_file_array.set_message("");
+    progress_screen.set_mode(ProgressScreen::mode_off);
     GameFileRecord* slot = fixed_slot(file_name);
     if (!slot || !slot->save(save_name, kind)) show_save_message();
     else if (View3D* view = park_view_saves().main_view()) slot->save_thumbnail(*view);
     game_file_array.scan(".\\", 1);
+    panel_steps().refill_save_list(game_file_array.find(file_name) ? file_name : nullptr);
     game_app.set_speed(static_cast<int16_t>(speed), fast ? 1 : 0);
 }
 
@@ -74,9 +78,26 @@ void Game::autosave() { save_fixed(autosave_file, t_basic.get(autosave_name_text
 
 void Game::quick_save() { save_fixed(quick_save_file, game_title(), save_kind_quick); }
 
+void Game::show_load_progress(const GameFileRecord& record) {
+    progress_screen.set_mode(record.header.game_kind == 1 ? ProgressScreen::mode_load_scenario
+                                                          : ProgressScreen::mode_load_free);
+    progress_screen.step("");
+    progress_screen.step("");
+}
+
 bool Game::quick_load() {
     GameFileRecord* slot = game_file_array.find(quick_save_file);
-    return slot && load_game(*slot);
+    if (!slot) return false;
+    show_load_progress(*slot);
+    GameRequest request;
+    request.mode = slot->header.game_kind;
+    request.level = slot->header.scenario_level;
+    request.variant = slot->header.scenario_variant;
+    request.load = 1;
+    request.file = slot;
+    const bool loaded = start_game(request);
+    progress_screen.finish();
+    return loaded;
 }
 
 bool Game::load_game(GameFileRecord& record) {

@@ -12,6 +12,7 @@
 #include "game/exhibit/unit_snapshot.h"
 #include "game/shell/game_clock.h"
 #include "game/zoomap/zoo_map_reader.h"
+#include "people/marine_spec.h"
 #include "people/staff.h"
 #include "people/visitor.h"
 #include "units/task_catalogue.h"
@@ -166,6 +167,17 @@ Item* item_at(Zoo& zoo, int x, int z) {
         for (int32_t k = zoo.item_count(which); k >= 1; --k) {
             Item* it = zoo.item(k, which);
             if (it && it->x == x && it->y == z) return it;
+        }
+    return nullptr;
+}
+
+// The first item of the type, from the zoo's last, whose cells take in (x, z); null when none does.
+Item* item_covering(Zoo& zoo, int item_type, int x, int z) {
+    for (int which : {1, 0})
+        for (int32_t k = zoo.item_count(which); k >= 1; --k) {
+            Item* it = zoo.item(k, which);
+            const ItemInfo* info = it ? it->info() : nullptr;
+            if (info && info->item_type == item_type && it->footprint().contains(x, z)) return it;
         }
     return nullptr;
 }
@@ -445,12 +457,13 @@ bool ZooMapReader::read_staff(ZooMapSection s) {
             inside_x = in.i16();
             inside_z = in.i16();
         }
-        uint8_t in_water = 0;
+        uint8_t in_water = 0, work_flag = 0;
+        int16_t work_x = 0, work_z = 0;
         if (s == S::S9) {
             in_water = in.u8();
-            in.u8(); // the work item of a marine specialist: its cell follows
-            in.i16();
-            in.i16();
+            work_flag = in.u8(); // a marine specialist's tank stair: its flag and a cell it covers
+            work_x = in.i16();
+            work_z = in.i16();
         }
         if (!in_step()) return false;
 
@@ -482,6 +495,11 @@ bool ZooMapReader::read_staff(ZooMapSection s) {
         }
         if (s >= S::S6) snapshot.apply(*unit);
         if (s == S::S9) unit->in_water = in_water;
+        if (UMarineSpec* specialist = work_flag ? as_UMarineSpec(unit) : nullptr)
+            if (Item* stair = item_covering(zoo, item_type_tank_stair, work_x, work_z)) {
+                specialist->climbing = work_flag;
+                specialist->stair_item = stair->id;
+            }
         if (inside_x >= 0 && inside_z >= 0)
             if (Item* it = item_at(zoo, inside_x, inside_z))
                 if (const ItemInfo* info = it->info(); info && info->item_type == item_type_office)

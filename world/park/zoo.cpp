@@ -188,13 +188,13 @@ bool Zoo::init(const char* map_source, uint16_t group, int w, int d) {
     road_network.clear();
     road_tiles.clear();
 
-    four_values[0] = 0;
+    donation_total = 0;
     buffer_a = static_cast<uint8_t*>(engine_alloc(buffer_bytes));
     std::memset(buffer_a, 0, buffer_bytes);
     buffer_b = static_cast<uint8_t*>(engine_alloc(buffer_bytes));
     std::memset(buffer_b, 0, buffer_bytes);
     count_a = count_b = 0;
-    four_values[1] = four_values[2] = four_values[3] = 0;
+    departed_visitors = total_visit_hours = average_visit_hours = 0;
     park_drawing_side().create_scene(*this);
     return true;
 }
@@ -228,7 +228,7 @@ void Zoo::deinit() {
     engine_free(buffer_b);
     buffer_a = buffer_b = nullptr;
     count_a = count_b = 0;
-    std::memset(four_values, 0, sizeof four_values);
+    donation_total = departed_visitors = total_visit_hours = average_visit_hours = 0;
 }
 
 ZooBlock* Zoo::block_at(int x, int z) const {

@@ -390,17 +390,16 @@ public:
     float last_target_time = 0;
     int16_t visitor_target = 0;
     int16_t visitor_count = 0;
-    // Departed visitors, the hours of their visits and the average (whole hours, 0..99999).
-    int32_t departed_visitors = 0, total_visit_hours = 0, average_visit_hours = 0;
-    // The money visitors gave at the donation boxes, whole units.
+    // The money visitors gave at the donation boxes, whole units; then the departed visitors, the hours of
+    // their visits and the average (whole hours, 0..99999). The record closes with these four, in this order.
     int32_t donation_total = 0;
+    int32_t departed_visitors = 0, total_visit_hours = 0, average_visit_hours = 0;
     int8_t extra_visitors = 0;
     uint8_t* buffer_a = nullptr;
     uint32_t count_a = 0;
     uint8_t* buffer_b = nullptr;
     uint32_t count_b = 0;
     uint16_t three_values[3] = {};
-    uint32_t four_values[4] = {};
 
     RoadTileList road_tiles;
     RoadNetwork road_network; // the road tiles as strips

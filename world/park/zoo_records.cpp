@@ -16,6 +16,8 @@
 #include "world/zoo_list.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -46,6 +48,12 @@ struct ZooImage {
     bool has_cars = false, has_cages = false, has_tanks = false, has_road_tiles = false, has_environment = false;
     uint32_t four_values[4] = {};
 };
+
+// The four values that close the record: the donations, the departed visitors, their visit hours and the
+// average.
+std::array<int32_t, 4> zoo_closing_values(const Zoo& zoo) {
+    return {zoo.donation_total, zoo.departed_visitors, zoo.total_visit_hours, zoo.average_visit_hours};
+}
 
 void write_image(ByteWriter& out, const Zoo& zoo) {
     auto flag = [&](bool present) { out.u32(present ? 1 : 0); };
@@ -87,7 +95,7 @@ void write_image(ByteWriter& out, const Zoo& zoo) {
     flag(true);
     flag(zoo.environment);
     zeros(12); // cloud layers and sun, made by the scene
-    for (uint32_t v : zoo.four_values) out.u32(v);
+    for (int32_t v : zoo_closing_values(zoo)) out.u32(static_cast<uint32_t>(v));
 }
 
 // The fixed part of either layout; false when the piece ends early.
@@ -266,8 +274,8 @@ int Zoo::write_record(File& file) const {
     if (!write_table(file, buffer_a, count_a) || !write_table(file, buffer_b, count_b)) return 0;
     for (uint16_t v : three_values)
         if (!put_u16_piece(file, v)) return 0;
-    for (uint32_t v : four_values)
-        if (!put_u32_piece(file, v)) return 0;
+    for (int32_t v : zoo_closing_values(*this))
+        if (!put_u32_piece(file, static_cast<uint32_t>(v))) return 0;
     return 1;
 }
 
@@ -332,15 +340,19 @@ int Zoo::read_record(File& file, uint16_t slot, bool older_layout, ZooRepairs& r
         return 0;
     for (uint16_t& v : three_values)
         if (!get_u16_piece(file, v)) return 0;
+    int32_t* const closing[] = {&donation_total, &departed_visitors, &total_visit_hours, &average_visit_hours};
     if (older_layout) {
-        four_values[0] = 0;
+        // The older record kept the visit figures as the three 16-bit values and no donations.
+        *closing[0] = 0;
         for (int i = 0; i < 3; ++i)
-            four_values[i + 1] =
-                static_cast<uint32_t>(std::max(0, static_cast<int>(static_cast<int16_t>(three_values[i]))));
+            *closing[i + 1] = std::max(0, static_cast<int>(static_cast<int16_t>(three_values[i])));
         return 1;
     }
-    for (uint32_t& v : four_values)
-        if (!get_u32_piece(file, v)) return 0;
+    for (int32_t* v : closing) {
+        uint32_t word = 0;
+        if (!get_u32_piece(file, word)) return 0;
+        *v = static_cast<int32_t>(std::min<uint32_t>(word, INT32_MAX - 1)); // counts, never negative
+    }
     return 1;
 }
 

@@ -198,4 +198,24 @@ TEST_F(SaveFailure, ALoadedGameSettlesTheDryCellsOfItsParksAsAStartDoes) {
     EXPECT_EQ(loaded.words[2] & 0x8000, 0x8000) << "the level's top bit stays";
 }
 
+// The park's donations and visit figures are the running game's and come back whole with a load.
+TEST_F(SaveFailure, AParksDonationsAndVisitFiguresComeBackWithALoad) {
+    Zoo* zoo = zoo_list.zoo(1);
+    ASSERT_NE(zoo, nullptr);
+    zoo->donation_total = 250;
+    zoo->departed_visitors = 40;
+    zoo->total_visit_hours = 200;
+    zoo->average_visit_hours = 5;
+    ASSERT_NE(save_slot("SAVE\\FIGURES.SAV", "figures"), nullptr);
+    zoo->donation_total = zoo->departed_visitors = zoo->total_visit_hours = zoo->average_visit_hours = 0;
+    game.world_created = 1;
+    ASSERT_TRUE(game.load_game(*game_file_array.find("SAVE\\FIGURES.SAV")));
+    const Zoo* back = zoo_list.zoo(1);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->donation_total, 250);
+    EXPECT_EQ(back->departed_visitors, 40);
+    EXPECT_EQ(back->total_visit_hours, 200);
+    EXPECT_EQ(back->average_visit_hours, 5);
+}
+
 } // namespace

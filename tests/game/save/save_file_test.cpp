@@ -2,6 +2,10 @@
 
 #include "engine/dyn_array.h"
 #include "platform/byte_stream.h"
+#include "tests/support/item_catalogue.h"
+#include "world/items/item.h"
+#include "world/items/item_array.h"
+#include "world/items/item_records.h"
 
 #include <cstring>
 #include <functional>
@@ -150,6 +154,65 @@ TEST_F(SaveGame, AHeaderLongerThanItsFieldsGivesItsFirst208Bytes) {
     EXPECT_STREQ(slot->header.save_name, "long header");
     EXPECT_EQ(slot->load(), 1);
 }
+
+// A save whose attached object names an owner the stream does not hold fails the whole read; the same save
+// unspoiled ties the object to its owner again.
+struct AttachmentCase {
+    const char* name;
+    uint32_t kind, owner_id;
+};
+
+class UnresolvableAttachment : public SaveGame, public ::testing::WithParamInterface<AttachmentCase> {
+protected:
+    void SetUp() override {
+        SaveGame::SetUp();
+        test::ItemCatalogueBuilder catalogue(126, 1);
+        catalogue.item(1, "PARK_BENCH", 0, 1, 1, 1);
+        const uint32_t owner = item_array.add(1, 1, 0, 1, 1);
+        const uint32_t held = item_array.add(1, 1, 0, 3, 1);
+        const float zero[3] = {};
+        item_array.item(held)->attach_to(item_array.item(owner), 0, zero, zero);
+    }
+    void TearDown() override {
+        item_array.clear();
+        item_res.deinit();
+        SaveGame::TearDown();
+    }
+    // The attachment reference as the stream holds it: kind, owner id and index, three 4-byte pieces.
+    static std::string reference(uint32_t kind, uint32_t owner) {
+        std::string r;
+        for (uint32_t v : {kind, owner, 0u})
+            r += std::string("\x04\x00", 2) + std::string(reinterpret_cast<char*>(&v), 4);
+        return r;
+    }
+};
+
+TEST_P(UnresolvableAttachment, FailsTheReadThatAResolvableOnePasses) {
+    std::string stream = write_stream("whole.bin");
+    const std::string saved = reference(attachment_item, 1);
+    const size_t at = stream.find(saved);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(stream.find(saved, at + 1), std::string::npos);
+
+    ASSERT_TRUE(read_stream("whole.bin"));
+    ASSERT_NE(item_array.item(2), nullptr);
+    EXPECT_EQ(item_array.item(2)->attach_owner(), item_array.item(1));
+
+    stream.replace(at, saved.size(), reference(GetParam().kind, GetParam().owner_id));
+    dir.write("SAVE/spoilt.bin", stream);
+    EXPECT_FALSE(read_stream("spoilt.bin"));
+    EXPECT_EQ(game.loading, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UnresolvableAttachment,
+                         ::testing::Values(AttachmentCase{"ItemNotInTheList", attachment_item, 9},
+                                           AttachmentCase{"NoUnitsAtAll", attachment_unit, 1},
+                                           AttachmentCase{"PropOfAnItemWithoutOne", attachment_prop, 1},
+                                           AttachmentCase{"VehicleOfAnItemThatIsNoStation", attachment_train_vehicle,
+                                                          1},
+                                           AttachmentCase{"BoatOfAnItemThatIsNoLake", attachment_boat, 1},
+                                           AttachmentCase{"KindOfNoOwner", 6, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct TrailerCase {
     const char* name;

@@ -4,11 +4,18 @@
 #include "data/human_res.h"
 #include "engine/resource_set_list.h"
 #include "game/zoomap/zoo_map_reader.h"
+#include "people/marine_spec.h"
 #include "platform/byte_stream.h"
 #include "tests/game/staff_fixture.h"
+#include "tests/support/item_catalogue.h"
 #include "tests/support/people_fixtures.h"
 #include "tests/support/test_env.h"
 #include "units/unit_array.h"
+#include "units/zoo_units.h"
+#include "world/items/item.h"
+#include "world/items/item_array.h"
+#include "world/park/zoo.h"
+#include "world/park/zoo_item_services.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +33,8 @@ struct MapStaff {
     uint8_t octant = 6;
     float floor_height = 0;
     uint8_t in_water = 0;
+    uint8_t work_flag = 0;
+    int16_t work_x = 0, work_z = 0;
     float feed = 37.5f;
     const char* display = "";
 };
@@ -53,9 +62,9 @@ void write_staff(ByteWriter& out, S s, const MapStaff& m) {
     }
     if (s == S::S9) {
         out.u8(m.in_water);
-        out.u8(0);
-        out.i16(0);
-        out.i16(0);
+        out.u8(m.work_flag);
+        out.i16(m.work_x);
+        out.i16(m.work_z);
     }
     if (s >= S::S6) test::write_staff_entry(out, s >= S::S7, 0, m.feed);
 }
@@ -79,6 +88,7 @@ protected:
         resource_set_list.close_set();
         resource_set_list.deinit();
         ASSERT_EQ(human_res.find_human_type("PKEEPER"), 12);
+        people_specialist = unit_makers.human[3];
         unit_makers.human[2] = make_keeper;
         unit_makers.human[3] = make_specialist;
     }
@@ -105,6 +115,7 @@ protected:
     test::GameDataRoot root;
     test::PeoplePark park;
     std::string problem;
+    UnitMaker people_specialist = nullptr; // the people's own marine specialist
 };
 
 class StaffLayouts : public MapStaffSections, public ::testing::WithParamInterface<S> {};
@@ -169,6 +180,46 @@ TEST_F(MapStaffSections, ANewerMarineSpecialistTakesSubdueAndNotAnimalCare) {
     EXPECT_EQ(w.skill(StaffSkill::animal_care), 5.0f);
     EXPECT_EQ(w.skill(StaffSkill::feed), 100.0f);
     EXPECT_STREQ(w.name(), "Kim");
+}
+
+// An S9 marine specialist with its flag set stands on the tank stair whose cells take in the stored cell;
+// without the flag, off the stair, on an item of another type or for another kind of staff, none.
+TEST_F(MapStaffSections, AMarineSpecialistTakesTheTankStairAtItsWorkCell) {
+    unit_makers.human[3] = people_specialist;
+    test::build_item_catalogue({{"STAIR", 0, item_type_tank_stair, 2, 1}, {"BENCH", 10, 41, 2, 1}});
+    Zoo& zoo = park.small.zoo;
+    Item* stair = zoo.add_item(1, 0, 10, 12, false, false);
+    ASSERT_NE(stair, nullptr);
+    ASSERT_NE(zoo.add_item(2, 0, 14, 12, false, false), nullptr);
+    struct Row {
+        const char* name;
+        const char* type;
+        uint8_t flag;
+        int16_t x, z;
+        bool on_stair;
+    };
+    for (const Row& r :
+         {Row{"second cell", "MARINE", 1, 11, 12, true}, Row{"first cell", "MARINE", 1, 10, 12, true},
+          Row{"no flag", "MARINE", 0, 10, 12, false}, Row{"past it", "MARINE", 1, 12, 12, false},
+          Row{"on the bench", "MARINE", 1, 14, 12, false}, Row{"a keeper", "KEEPER", 1, 10, 12, false}}) {
+        MapStaff m;
+        m.type = r.type;
+        m.work_flag = r.flag;
+        m.work_x = r.x;
+        m.work_z = r.z;
+        ASSERT_TRUE(read(S::S9, {m})) << problem;
+        ASSERT_EQ(made().size(), 1u) << r.name;
+        if (UMarineSpec* s = as_UMarineSpec(made().front())) {
+            EXPECT_EQ(s->stair_item, r.on_stair ? stair->id : 0u) << r.name;
+            EXPECT_EQ(s->climbing, r.on_stair ? 1 : 0) << r.name;
+        } else {
+            EXPECT_FALSE(r.on_stair) << r.name;
+        }
+        zoo_remove_unit(zoo, *made().front(), false, false);
+    }
+    item_array.clear();
+    clear_item_map_parts();
+    item_res.deinit();
 }
 
 TEST_F(MapStaffSections, CountsAndEntriesTheBytesCannotHoldAreRefused) {

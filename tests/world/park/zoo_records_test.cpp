@@ -1,11 +1,17 @@
+#include "data/environment_sys_res.h"
 #include "data/road_res.h"
 #include "data/terrain_res.h"
 #include "engine/error_reporter.h"
 #include "engine/file.h"
 #include "platform/byte_stream.h"
+#include "render3d/scene.h"
+#include "tests/support/data_fixtures.h"
+#include "tests/support/installed.h"
 #include "tests/support/test_env.h"
+#include "world/nature/environment_system.h"
 #include "world/park/hot_area_analyzer.h"
 #include "world/park/zoo.h"
+#include "world/park_drawing_side.h"
 #include "world/zoo_list.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +72,10 @@ TEST_F(ZooRecords, AParkSavesLoadsAndSavesAgainToTheSameBytes) {
     a.entry_rect[2] = 6;
     a.visitor_target = 40;
     a.three_values[1] = 7;
-    a.four_values[3] = 99;
+    a.donation_total = 1234;
+    a.departed_visitors = 17;
+    a.total_visit_hours = 85;
+    a.average_visit_hours = 5;
     a.buffer_a[5] = 0x5A;
     a.count_a = 2;
     ASSERT_NE(a.set_road(4, 4, 2), 0);
@@ -92,7 +101,10 @@ TEST_F(ZooRecords, AParkSavesLoadsAndSavesAgainToTheSameBytes) {
     EXPECT_EQ(back.cell(3, 3)->water_level(), 900);
     EXPECT_EQ(back.entry_rect[2], 6);
     EXPECT_EQ(back.visitor_target, 40);
-    EXPECT_EQ(back.four_values[3], 99u);
+    EXPECT_EQ(back.donation_total, 1234);
+    EXPECT_EQ(back.departed_visitors, 17);
+    EXPECT_EQ(back.total_visit_hours, 85);
+    EXPECT_EQ(back.average_visit_hours, 5);
     ASSERT_NE(back.buffer_a, nullptr);
     EXPECT_EQ(back.buffer_a[5], 0x5A);
     EXPECT_EQ(back.count_a, 2u);
@@ -160,12 +172,13 @@ TEST_F(ZooRecords, TerrainsAndRoadTypesTheGameLacksAreRepaired) {
     EXPECT_EQ(back.road_tiles.tile(tile)->type, 1 | RoadTile::dirty);
 }
 
-TEST_F(ZooRecords, AnOlderParkTakesItsFourValuesFromTheThree) {
+TEST_F(ZooRecords, AnOlderParkTakesItsVisitFiguresFromTheThreeValuesAndNoDonations) {
     Zoo& a = park(8, 8);
     a.three_values[0] = 12;
     a.three_values[1] = static_cast<uint16_t>(-4);
     a.three_values[2] = 300;
-    a.four_values[0] = 55;
+    a.donation_total = 55;
+    a.departed_visitors = 70000;
     std::string bytes = save("A.BIN");
     // The older layout: the fixed part 16 bytes shorter and no four values at the end.
     put_u16(bytes, image_at - 2, 232);
@@ -173,11 +186,69 @@ TEST_F(ZooRecords, AnOlderParkTakesItsFourValuesFromTheThree) {
     bytes.erase(bytes.size() - 4 - 4 * 6, 4 * 6);
     ASSERT_TRUE(load(bytes, true));
     const Zoo& back = *zoo_list.zoo(1);
-    EXPECT_EQ(back.four_values[0], 0u);
-    EXPECT_EQ(back.four_values[1], 12u);
-    EXPECT_EQ(back.four_values[2], 0u);
-    EXPECT_EQ(back.four_values[3], 300u);
+    EXPECT_EQ(back.donation_total, 0);
+    EXPECT_EQ(back.departed_visitors, 12);
+    EXPECT_EQ(back.total_visit_hours, 0);
+    EXPECT_EQ(back.average_visit_hours, 300);
     EXPECT_EQ(back.three_values[1], static_cast<uint16_t>(-4));
+}
+
+TEST_F(ZooRecords, ACountPastTheSignedRangeReadsAsAPositiveCount) {
+    park(8, 8).departed_visitors = 3;
+    std::string bytes = save("A.BIN");
+    // The four closing 6-byte pieces come before the list's last 4 bytes; the second is the departed visitors.
+    put_u32(bytes, bytes.size() - 4 - 3 * 6 + 2, 0xFFFFFFF0u);
+    ASSERT_TRUE(load(bytes));
+    EXPECT_GT(zoo_list.zoo(1)->departed_visitors, 0);
+}
+
+// A drawing side that gives every park its weather when its scene is made, as the park view does.
+class WeatherScenes : public ParkDrawingSide {
+public:
+    void create_scene(Zoo& zoo) override { zoo.create_environment(&park, &sky, EnvironmentSystem::default_weather); }
+    void release_scene(Zoo& zoo) override { zoo.release_environment(); }
+
+    Scene park, sky;
+};
+
+class ZooRecordsWithWeather : public ZooRecords {
+protected:
+    void SetUp() override {
+        ZooRecords::SetUp();
+        environment_sys_res.load_light_stages({{"DAY", test::crlf("LightSetting\nType AMBIENT\nRed 90\n~\n")},
+                                               {"DUSK", test::crlf("LightSetting\nType AMBIENT\nRed 40\n~\n")}});
+        environment_sys_res.load_weathers({{EnvironmentSystem::default_weather,
+                                            test::crlf("LightStageChange\nStageName DAY\nStartTime 0\n~\n"
+                                                       "LightStageChange\nStageName DUSK\nStartTime 1200\n~\n")}});
+    }
+    void TearDown() override {
+        ZooRecords::TearDown();
+        environment_sys_res.deinit();
+    }
+
+    WeatherScenes scenes;
+    test::Installed<ParkDrawingSide> drawing{scenes};
+};
+
+// The weather is read into the one the park's new scene makes: its stage and both falls come back, and the
+// park saves again to the same bytes.
+TEST_F(ZooRecordsWithWeather, AParksWeatherComesBackWithItsScene) {
+    Zoo& a = park(10, 10);
+    ASSERT_NE(a.environment, nullptr);
+    a.environment->set_stage(1);
+    a.environment->slots[0].start = 540.0f;
+    a.environment->slots[0].duration = 450.0f;
+    a.environment->slots[1].start = 60.0f;
+    const std::string first = save("A.BIN");
+
+    ASSERT_TRUE(load(first));
+    const Zoo& back = *zoo_list.zoo(1);
+    ASSERT_NE(back.environment, nullptr);
+    EXPECT_EQ(back.environment->current, 1);
+    EXPECT_EQ(back.environment->slots[0].start, 540.0f);
+    EXPECT_EQ(back.environment->slots[0].duration, 450.0f);
+    EXPECT_EQ(back.environment->slots[1].start, 60.0f);
+    EXPECT_EQ(save("B.BIN"), first);
 }
 
 struct Corruption {
