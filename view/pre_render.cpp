@@ -595,6 +595,8 @@ void ZooView::pre_render_train_car(TrainVehicle& car) {
     actor->set_rotation(car.heading, car.pitch, 0.0f);
     car.place_particles();
     car.advance_particles(view);
+    // The train sounds once, from its engine.
+    if (car.kind == TrainVehicle::kind_engine) sound_man.update_unit_sound(actor);
 }
 
 // ---- The thought-bubble step ----
