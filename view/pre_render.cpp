@@ -788,6 +788,12 @@ void ZooView::pre_render_one_unit(Unit& unit) {
     if (!unit.parent) {
         actor->set_rotation(unit.heading.get_radian(), unit.heading.pitch, unit.heading.second_angle);
         actor->set_position(unit.x, unit.z, unit.height);
+        // An animal stands moved by its model's offset, turned with it.
+        if (const SpeciesModelInfo* m = unit.is_animal() ? model_species_res.get(unit.species_model()) : nullptr) {
+            Vec3 at{unit.x, unit.z, unit.height};
+            actor_point_world(*actor, m->values, at);
+            actor->set_position(at.x, at.y, at.z);
+        }
         for (int k = 0; k < unit.effect_count && k < Unit::max_effects; ++k) {
             WorldObject* effect = unit.effects[k].object;
             if (!effect || effect->parent) continue;

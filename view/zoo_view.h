@@ -282,6 +282,8 @@ public:
     // The object's attachment offset in world coordinates through the actor's frame; out is left alone for
     // a zero offset.
     static void actor_point_world(const Actor& actor, const ActorOwnerRecord& object, Vec3& out);
+    // The same for a point given as three floats (a species model's offset).
+    static void actor_point_world(const Actor& actor, const float offset[3], Vec3& out);
 
     // Tool drawing (tool_draw.cpp) into the park scene's dynamic mesh, made on first use and emptied by
     // every frame. Points are x, z (ground) and height; lines are lifted 2.0 above their ends. Each returns

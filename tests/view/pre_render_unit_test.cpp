@@ -5,6 +5,7 @@
 #include "data/item_codes.h"
 #include "data/item_res.h"
 #include "data/model_res.h"
+#include "data/model_species_res.h"
 #include "data/species_res.h"
 #include "data/thought_bubble_res.h"
 #include "engine/app_globals.h"
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -56,6 +58,7 @@ protected:
         park.reset();
         item_res.deinit();
         model_res.deinit(); // after the actors that show its models
+        model_species_res.deinit();
         reset_crown_models();
         zoo_view.zoo_id = 0;
         ViewFixture::TearDown();
@@ -216,6 +219,39 @@ TEST_F(UnitStep, AnAnimalUnderWaterShowsTheCausticFrameOfTheClock) {
         EXPECT_EQ((actor->mesh->changed & plane::changed_materials) != 0, swapped);
     }
     app_game_time_ms = saved_time;
+}
+
+// An animal's actor stands at its place moved by its species model's offset, turned with the animal; a
+// zero offset and a person leave it at the unit's place.
+TEST_F(UnitStep, AnAnimalStandsMovedByItsModelsOffsetTurnedWithIt) {
+    model_species_res.init_records(2);
+    model_species_res.get(2)->values[0] = 12.0f;
+    model_species_res.get(2)->values[2] = 5.0f;
+    struct Row {
+        const char* name;
+        bool animal;
+        uint16_t model_row;
+        float heading;
+        float along, up; // the offset along the heading and upwards
+    } rows[] = {{"NoOffset", true, 1, 0.0f, 0.0f, 0.0f},
+                {"Offset", true, 2, 0.0f, 12.0f, 5.0f},
+                {"OffsetTurned", true, 2, 1.5707964f, 12.0f, 5.0f},
+                {"APersonKeepsItsPlace", false, 2, 0.0f, 0.0f, 0.0f}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        test::FixtureUnit& unit = park->add_unit(r.animal ? species_class(3) : UnitClass::visitor, 10, 10);
+        unit.species_model_row = r.model_row;
+        unit.heading.set_radian(r.heading);
+        zoo_view.pre_render_unit();
+        ASSERT_NE(unit.actor, nullptr);
+        const Vec3 at = unit.actor->get_position();
+        const float dx = at.x - unit.x, dz = at.y - unit.z;
+        EXPECT_NEAR(std::sqrt(dx * dx + dz * dz), r.along, 1e-3f);
+        EXPECT_NEAR(at.z - unit.height, r.up, 1e-3f);
+        if (r.heading == 0.0f) {
+            EXPECT_NEAR(dx, r.along, 1e-3f);
+        }
+    }
 }
 
 // A star animal's crown: made once in its animal's sector (the crown model of its footprint), following it
