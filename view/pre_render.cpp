@@ -734,6 +734,7 @@ void ZooView::unit_actor_callback(Actor* actor, View3D&, uint32_t pass) {
             if (m.pass != 1 || shown_caustic_frame(m) == frame) continue;
             char name[12];
             std::snprintf(name, sizeof name, "caustv%02d", frame);
+            const TextureUseStamp stamp(TextureUseStamp::frame_use_stamp);
             Texture* texture = texture_manager.load(name, 5);
             m.set_texture(1, texture);
             mesh->set_changed(plane::changed_materials);

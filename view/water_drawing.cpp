@@ -226,7 +226,10 @@ void WaterSurfaceDrawing::swap_texture() {
     Material& m = shown->materials[0];
     char name[16];
     lake_frame_name(name, sizeof name, frame());
-    set_stage(m, 0, name, Texture::kind_converted);
+    {
+        const TextureUseStamp stamp(TextureUseStamp::frame_use_stamp);
+        set_stage(m, 0, name, Texture::kind_converted);
+    }
     m.texture_mode = 10;
     set_stage(m, 1, texture, Texture::kind_2d);
     shown->set_texgen_mode(texgen_sphere_map);
@@ -351,6 +354,7 @@ void water_actor_callback(Actor* actor, View3D&, uint32_t pass) {
     if (config.water_mode == 1) {
         char name[16];
         lake_frame_name(name, sizeof name, f);
+        const TextureUseStamp stamp(TextureUseStamp::frame_use_stamp);
         set_stage(actor->mesh->materials[0], 0, name, Texture::kind_converted);
         actor->mesh->set_changed(plane::changed_materials | plane::changed_vertices | plane::changed_records);
     }

@@ -218,6 +218,11 @@ TEST_F(UnitStep, AnAnimalUnderWaterShowsTheCausticFrameOfTheClock) {
         const bool swapped = actor->mesh->materials[0].textures[1] != before;
         EXPECT_EQ((actor->mesh->changed & plane::changed_materials) != 0, swapped);
     }
+    // A frame let go stays cached for the next turn of the loop, and the manager's stamp is back.
+    EXPECT_EQ(texture_manager.initial_age, 1);
+    for (int k = 0; k < 100; ++k) texture_manager.purge(2);
+    for (const char* gone : {"caustv05", "caustv06", "caustv31"})
+        EXPECT_NE(texture_manager.find(gone), nullptr) << gone;
     app_game_time_ms = saved_time;
 }
 
