@@ -12,6 +12,7 @@
 #include "data/model_res.h"
 #include "data/road_res.h"
 #include "data/terrain_res.h"
+#include "data/texture_effect_loader.h"
 #include "engine/resource_set_list.h"
 #include "engine/video_settings.h"
 #include "game/zoomap/zoo_file_array.h"
@@ -81,6 +82,7 @@ ZooDrawing* demo_park() {
         terrain_res.init();
         road_res.init();
         resource_set_list.close_set();
+        texture_effect_loader.init(); // the water's "NormalWater" recipe
         decor_res.init();
         environment_constants_init();
         environment_sys_res.init();

@@ -116,6 +116,7 @@ void plane::create(int32_t n_vertices, int32_t n_records, int32_t n_materials, i
     if (n_records > 0) add_triangles(n_records);
     if (n_materials > 0) add_materials(n_materials);
     water_mode = 0;
+    texgen_mode = 0;
     tangents.clear();
     binormals.clear();
     colour = {255, 255, 255, 255};
@@ -532,6 +533,7 @@ plane* plane::copy(plane& s, bool share) {
         p->set_attached_mesh(a);
     }
     p->water_mode = s.water_mode;
+    p->texgen_mode = s.texgen_mode;
     if (share) {
         p->vertex_buffer = s.vertex_buffer;
         p->index_buffer = s.index_buffer;

@@ -114,6 +114,9 @@ public:
     void set_owner(uint32_t kind, void* new_owner);
     // Mode 1 builds the water tangents and aims the second u, v set at the scene's sun at once.
     void set_water_mode(int32_t mode);
+    // Generated texture coordinates for the draw (texgen_none, or texgen_sphere_map for stage 1).
+    void set_texgen_mode(uint32_t mode) { texgen_mode = mode; }
+    uint32_t get_texgen_mode() const { return texgen_mode; }
     uint32_t feature_flags() const;
     bool has_reflection() const;
     bool has_pass(uint32_t pass) const;
@@ -267,6 +270,7 @@ public:
     uint8_t undersea = 0;
     int32_t own_stencil_mark = 0;
     int32_t water_mode = 0;
+    uint32_t texgen_mode = 0;
     std::vector<Vec3> tangents;
     std::vector<Vec3> binormals;
     // The shadow builder's weld map: each vertex's first vertex at the same position.

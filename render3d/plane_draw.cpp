@@ -229,6 +229,7 @@ void plane::apply_material(View3D* view, const Material& states, Material& textu
     }
     device_object.set_blend_mode(int32_t(states.blend_mode));
     device_object.set_texture_mode(int32_t(states.texture_mode));
+    device_object.set_texgen_mode(texgen_mode);
     device_object.set_filter_mode(int32_t(states.filter_mode));
     if (tinted) {
         uint32_t r = states.colour.r * colour.r / 255, g = states.colour.g * colour.g / 255;

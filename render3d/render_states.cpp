@@ -108,6 +108,7 @@ void RenderStates::init_codes() {
     requested_texture_mode = 1;
     requested_filter_mode = 0;
     requested_raster_mode = 0;
+    texgen_mode = requested_texgen_mode = texgen_none;
     requested_flags = 0;
     current_flags = 0;
     // The device's own default texture factor.
@@ -124,6 +125,8 @@ void RenderStates::invalidate_states() {
     requested_texture_mode = texture_mode;
     requested_filter_mode = filter_mode;
     requested_raster_mode = raster_mode;
+    requested_texgen_mode = texgen_mode;
+    texgen_mode = texgen_none;
     blend_mode = unknown_blend_mode;
     texture_mode = unknown_texture_mode;
     filter_mode = unknown_filter_mode;
@@ -155,10 +158,15 @@ static void request(T& requested, T current, T value, uint32_t& dirty) {
 }
 
 void RenderStates::set_blend_mode(int32_t mode) { request(requested_blend_mode, blend_mode, mode, dirty); }
-void RenderStates::set_texture_mode(int32_t mode) { request(requested_texture_mode, texture_mode, mode, dirty); }
+// A texture mode asks for no generated coordinates; a mesh that wants them asks after it.
+void RenderStates::set_texture_mode(int32_t mode) {
+    request(requested_texture_mode, texture_mode, mode, dirty);
+    request(requested_texgen_mode, texgen_mode, uint32_t(texgen_none), dirty);
+}
 void RenderStates::set_filter_mode(int32_t mode) { request(requested_filter_mode, filter_mode, mode, dirty); }
 void RenderStates::set_feature_flags(uint32_t flags) { request(requested_flags, current_flags, flags, dirty); }
 void RenderStates::set_raster_mode(int32_t mode) { request(requested_raster_mode, raster_mode, mode, dirty); }
+void RenderStates::set_texgen_mode(uint32_t mode) { request(requested_texgen_mode, texgen_mode, mode, dirty); }
 
 void RenderStates::set_texture_factor(uint32_t colour) {
     requested_texture_factor = colour;
@@ -299,7 +307,8 @@ ShaderVariant* RenderStates::flush_states(int32_t effect_id) {
         resolve_codes(effect_id);
         bool changed = requested_blend_mode != blend_mode || requested_texture_mode != texture_mode ||
                        requested_filter_mode != filter_mode || requested_raster_mode != raster_mode ||
-                       requested_flags != current_flags || requested_texture_factor != texture_factor;
+                       requested_flags != current_flags || requested_texture_factor != texture_factor ||
+                       requested_texgen_mode != texgen_mode;
         for (int i = 0; i < 3; ++i) changed = changed || requested_role[i] != current_role[i];
         if (changed) {
             apply_blend_mode();
@@ -440,7 +449,7 @@ void RenderStates::apply_texture_mode() {
 
     int32_t mode = requested_texture_mode;
     if (mode == texture_mode && requested_role[0] == current_role[0] && requested_role[1] == current_role[1] &&
-        requested_role[2] == current_role[2])
+        requested_role[2] == current_role[2] && requested_texgen_mode == texgen_mode)
         return;
 
     int32_t old_projection = current_role[0];
@@ -451,6 +460,10 @@ void RenderStates::apply_texture_mode() {
     }
 
     undo_texture_mode(texture_mode);
+    if (texgen_mode == texgen_sphere_map) {
+        set_coord_index(1, 1);
+        set_transform_flags(1, D3DTTFF_DISABLE);
+    }
 
     uint32_t high_byte = uint32_t(mode) >> 24;
     uint32_t high_word = uint32_t(mode) >> 16;
@@ -459,6 +472,11 @@ void RenderStates::apply_texture_mode() {
     else if (high_byte == 3) apply_offset_stages(mode);
     else if (high_byte == 0 && (high_word == 1 || high_word == 2)) apply_packed_texture_mode(mode);
     else if (high_word == 0) apply_simple_texture_mode(mode);
+    if (requested_texgen_mode == texgen_sphere_map) {
+        set_coord_index(1, D3DTSS_TCI_SPHEREMAP | 1);
+        set_transform_flags(1, D3DTTFF_DISABLE);
+    }
+    texgen_mode = requested_texgen_mode;
 
     apply_roles();
     texture_mode = mode;

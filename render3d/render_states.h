@@ -31,6 +31,9 @@ enum : uint32_t {
     feature_undersea = 0x100,
 };
 
+// Mesh texture-generation modes.
+enum : uint32_t { texgen_none = 0, texgen_sphere_map = 2 };
+
 class RenderStates {
 public:
     static constexpr int stage_count = 8;
@@ -89,6 +92,10 @@ public:
     void set_raster_mode(int32_t mode);
     void set_texture_factor(uint32_t colour);
     void set_projection_offset(float x, float y, float z);
+    // Generated coordinates of a mesh, asked for after its texture mode (which resets them):
+    // texgen_sphere_map gives stage 1 sphere-map coordinates from the camera-space normal, over what the
+    // texture mode chose for that stage.
+    void set_texgen_mode(uint32_t mode);
 
     uint32_t feature_flags() const { return current_flags; }
     int32_t fog_stage() const { return current_role[1]; }
@@ -140,6 +147,8 @@ public:
     uint32_t requested_texture_factor = 0xFFFFFFFF;
     int32_t raster_mode = -1;
     int32_t requested_raster_mode = 0;
+    uint32_t texgen_mode = 0;
+    uint32_t requested_texgen_mode = 0;
     uint32_t dirty = 0;
 
     // Stage roles: [0] projection, [1] fog texture, [2] tint; -1 none.

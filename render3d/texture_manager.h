@@ -97,3 +97,23 @@ private:
 };
 
 extern TextureManager texture_manager;
+
+// While it lives, the textures the manager loads or lets go carry the use stamp given (their age in the
+// cache); the stamp before comes back after. The animation frames use frame_use_stamp, so a frame let go
+// stays cached for the next turn of its loop.
+class TextureUseStamp {
+public:
+    static constexpr int32_t frame_use_stamp = -5000;
+
+    explicit TextureUseStamp(int32_t stamp, TextureManager& manager = texture_manager)
+        : manager(manager), saved(manager.initial_age) {
+        manager.initial_age = stamp;
+    }
+    ~TextureUseStamp() { manager.initial_age = saved; }
+    TextureUseStamp(const TextureUseStamp&) = delete;
+    TextureUseStamp& operator=(const TextureUseStamp&) = delete;
+
+private:
+    TextureManager& manager;
+    int32_t saved;
+};

@@ -23,6 +23,7 @@
 #include "units/unit_array.h"
 #include "view/zoo_drawing.h"
 #include "view/zoo_view.h"
+#include "world/crown.h"
 #include "world/items/feeding_station.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
@@ -55,6 +56,7 @@ constexpr uint32_t actor_kind_train_car = 11;
 constexpr uint32_t actor_kind_bubble = 12;
 constexpr uint32_t actor_kind_lamp_light = 13;
 constexpr uint32_t actor_kind_decor = 17;
+constexpr uint32_t actor_kind_crown = 20;
 constexpr uint32_t actor_kind_repair_marker = 21;
 constexpr uint32_t actor_kind_car = 22;
 constexpr uint8_t item_no_fade = 1u << 1;
@@ -190,6 +192,31 @@ Actor* ZooView::create_repair_marker_actor(RepairMarker& marker) {
     if (!drawing || !item || !item->actor || !model || !parent_ready(marker)) return nullptr;
     return actor_list.create_actor(actor_record(marker, item->actor->sector, model->get_model(),
                                                 actor_kind_repair_marker, repair_marker_actor_callback, 0));
+}
+
+Actor* ZooView::create_crown_actor(Crown& crown) {
+    Unit* animal = unit_array.get(static_cast<uint16_t>(crown.owner_unit));
+    if (!animal || !animal->actor || !animal->actor->sector || !parent_ready(crown)) return nullptr;
+    ModelInfo* model = Crown::model(animal->size);
+    if (!model) return nullptr;
+    // It hangs over its animal: the animal actor's sector is the sector of its cell.
+    return actor_list.create_actor(
+        actor_record(crown, animal->actor->sector, model->get_model(), actor_kind_crown, crown_actor_callback, 0));
+}
+
+void ZooView::crown_actor_callback(Actor* actor, View3D&, uint32_t pass) {
+    if (pass != 1 || !actor || !actor->owner_record) return;
+    auto* crown = dynamic_cast<Crown*>(actor->owner_record);
+    Unit* animal = crown ? unit_array.get(static_cast<uint16_t>(crown->owner_unit)) : nullptr;
+    Actor* below = animal ? animal->actor : nullptr;
+    if (!below) return;
+    // Over the animal's first bone, 50 above the top of its bones, turning with the game clock.
+    Vec3 at = below->get_position();
+    if (below->mesh && below->mesh->frames && below->mesh->frame_count > 1)
+        at = matrix_get_translation(below->mesh->frames[1].world_matrix());
+    if (!below->bone_box.is_empty()) at.z = below->bone_box.max.z;
+    actor->set_position(at.x, at.y, at.z + 50.0f);
+    actor->set_rotation(static_cast<float>(static_cast<double>(app_game_time_ms) * 0.001), 0.0f, 0.0f);
 }
 
 Actor* ZooView::create_food_slot_actor(FeedingStation& station, int slot) {
@@ -568,6 +595,8 @@ void ZooView::pre_render_train_car(TrainVehicle& car) {
     actor->set_rotation(car.heading, car.pitch, 0.0f);
     car.place_particles();
     car.advance_particles(view);
+    // The train sounds once, from its engine.
+    if (car.kind == TrainVehicle::kind_engine) sound_man.update_unit_sound(actor);
 }
 
 // ---- The thought-bubble step ----
@@ -705,6 +734,7 @@ void ZooView::unit_actor_callback(Actor* actor, View3D&, uint32_t pass) {
             if (m.pass != 1 || shown_caustic_frame(m) == frame) continue;
             char name[12];
             std::snprintf(name, sizeof name, "caustv%02d", frame);
+            const TextureUseStamp stamp(TextureUseStamp::frame_use_stamp);
             Texture* texture = texture_manager.load(name, 5);
             m.set_texture(1, texture);
             mesh->set_changed(plane::changed_materials);
@@ -749,9 +779,22 @@ void ZooView::pre_render_one_unit(Unit& unit) {
             create_ghost_actor(null_info->get_model(), actor_kind_unit, effect, *effect, actor->sector);
     }
 
+    // A star animal's crown.
+    Crown* crown = dynamic_cast<Crown*>(unit.attached);
+    if (crown) {
+        Actor* made = crown->actor ? crown->actor : create_crown_actor(*crown);
+        if (made && actor->sector && made->sector != actor->sector) actor->sector->add_actor(made);
+    }
+
     if (!unit.parent) {
         actor->set_rotation(unit.heading.get_radian(), unit.heading.pitch, unit.heading.second_angle);
         actor->set_position(unit.x, unit.z, unit.height);
+        // An animal stands moved by its model's offset, turned with it.
+        if (const SpeciesModelInfo* m = unit.is_animal() ? model_species_res.get(unit.species_model()) : nullptr) {
+            Vec3 at{unit.x, unit.z, unit.height};
+            actor_point_world(*actor, m->values, at);
+            actor->set_position(at.x, at.y, at.z);
+        }
         for (int k = 0; k < unit.effect_count && k < Unit::max_effects; ++k) {
             WorldObject* effect = unit.effects[k].object;
             if (!effect || effect->parent) continue;
@@ -780,6 +823,10 @@ void ZooView::pre_render_one_unit(Unit& unit) {
             effect->place_particles();
             effect->advance_particles(view);
         }
+    if (crown) {
+        crown->place_particles();
+        crown->advance_particles(view);
+    }
 
     // Effects whose particles have all died are dropped; the rest close up.
     int kept = 0;
@@ -802,6 +849,7 @@ void ZooView::pre_render_one_unit(Unit& unit) {
         follow_into(target, actor, &unit);
         for (int k = 0; k < unit.prop_count && k < Unit::max_props; ++k)
             if (Item* prop = item_array.item(unit.props[k].item)) follow_into(target, prop->actor, prop);
+        if (crown) follow_into(target, crown->actor, crown);
     }
     for (int k = 0; k < unit.effect_count && k < Unit::max_effects; ++k) {
         WorldObject* effect = unit.effects[k].object;

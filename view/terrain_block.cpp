@@ -128,6 +128,7 @@ void caustics_on_frame(Actor* actor, View3D&, uint32_t) {
     if (!actor || !actor->mesh) return;
     char name[12];
     caustics_frame_name(name, Misc::time_ms());
+    const TextureUseStamp stamp(TextureUseStamp::frame_use_stamp);
     for (Material& m : actor->mesh->materials) {
         if (m.blend_mode != 19) continue;
         Texture* texture = texture_manager.load(name, 1);

@@ -6,6 +6,7 @@
 #include "view/view_park_side.h"
 #include "view/view_saves.h"
 #include "view/view_shell.h"
+#include "view/view_sounds.h"
 #include "view/water_drawing.h"
 #include "view/zoo_drawing.h"
 #include "view/zoo_view.h"
@@ -17,6 +18,8 @@ namespace {
 ViewDrawingSide view_drawing_side;
 ZooViewShell zoo_view_shell;
 ViewParkSide view_park_side;
+ViewActorSounds view_actor_sounds;
+ViewListener view_listener;
 } // namespace
 
 Zoo* ViewDrawingSide::shown_zoo() { return zoo_view.current_zoo(); }
@@ -100,9 +103,13 @@ void install_view() {
     install_unit_panels_side(&view_park_side);
     install_visitor_view_side(&view_park_side);
     install_park_view_saves(&zoo_view_saves);
+    install_actor_sounds(&view_actor_sounds);
+    install_listener_view(&view_listener);
 }
 
 void uninstall_view() {
+    install_listener_view(nullptr);
+    install_actor_sounds(nullptr);
     install_park_view_saves(nullptr);
     install_visitor_view_side(nullptr);
     install_unit_panels_side(nullptr);

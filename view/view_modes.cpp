@@ -404,6 +404,8 @@ void ZooView::clear_highlight() {
                 if (ZooDrawing* drawing = zoo_drawings.find(current_zoo())) drawing->reset_track_mesh();
             actors.push_back(item->actor);
             if (item->server) actors.push_back(item->server->actor);
+            // The ground and water lifted with it come back where it stands.
+            if (Zoo* zoo = item->zoo(); zoo && item->created_at == move_item_stamp) zoo->restore_item_ground(*item);
         }
         move_item_id = 0;
     }

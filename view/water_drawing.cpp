@@ -5,7 +5,9 @@
 #include "render3d/material.h"
 #include "render3d/model_handle.h"
 #include "render3d/plane.h"
+#include "render3d/render_states.h"
 #include "render3d/texture.h"
+#include "render3d/texture_effect.h"
 #include "render3d/texture_manager.h"
 #include "view/terrain_mesh.h"
 #include "view/water_grid.h"
@@ -28,6 +30,8 @@ namespace {
 
 constexpr uint32_t water_actor_kind = 23;
 constexpr int max_quad_cells = 32;
+constexpr const char* normal_water_effect = "NormalWater";
+constexpr uint32_t water_effect_mode = 0x1000000; // texture mode of a texture recipe: high byte 1
 
 struct DirtTint {
     float up_to;
@@ -134,12 +138,16 @@ plane* build_mesh(Zoo& zoo, const WaterSurface& s, WaterSurfaceDrawing& drawing,
     m.filter_mode = 0;
     m.raster_flags = 2;
     if (setting == 1 && !vertical) {
+        // Rippled lake frames bend a sphere-map reflection of the sky.
         m.texture_mode = 10;
         set_stage(m, 0, "lake1", Texture::kind_converted);
         set_stage(m, 1, drawing.texture, Texture::kind_2d);
+        mesh->set_texgen_mode(texgen_sphere_map);
         m.colour = {255, 255, 255, 255};
     } else {
-        // The water shader joins when the shader list does; until then the plain flags stay.
+        // The "NormalWater" texture recipe when the data has it; the plain texture flags otherwise.
+        if (const uint16_t effect = texture_effect_res.find(normal_water_effect))
+            m.texture_mode = water_effect_mode | effect;
         m.colour = {16, 130, 150, 255};
     }
 
@@ -218,9 +226,13 @@ void WaterSurfaceDrawing::swap_texture() {
     Material& m = shown->materials[0];
     char name[16];
     lake_frame_name(name, sizeof name, frame());
-    set_stage(m, 0, name, Texture::kind_converted);
+    {
+        const TextureUseStamp stamp(TextureUseStamp::frame_use_stamp);
+        set_stage(m, 0, name, Texture::kind_converted);
+    }
     m.texture_mode = 10;
     set_stage(m, 1, texture, Texture::kind_2d);
+    shown->set_texgen_mode(texgen_sphere_map);
     shown->set_changed(plane::changed_materials | plane::changed_vertices | plane::changed_records);
 }
 
@@ -342,6 +354,7 @@ void water_actor_callback(Actor* actor, View3D&, uint32_t pass) {
     if (config.water_mode == 1) {
         char name[16];
         lake_frame_name(name, sizeof name, f);
+        const TextureUseStamp stamp(TextureUseStamp::frame_use_stamp);
         set_stage(actor->mesh->materials[0], 0, name, Texture::kind_converted);
         actor->mesh->set_changed(plane::changed_materials | plane::changed_vertices | plane::changed_records);
     }

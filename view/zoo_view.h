@@ -26,6 +26,7 @@ class BoatLake;
 class CageData;
 class CageFileRecord;
 class CameraMove;
+class Crown;
 class Decor;
 class FeedingStation;
 class Item;
@@ -149,6 +150,8 @@ public:
     // callback reaching the carried item through `data`.
     void create_extra_actor(Item& carried, Actor& first, WorldObject& data, int8_t fade);
     Actor* create_repair_marker_actor(RepairMarker& marker);
+    // A star animal's crown, in its animal actor's sector; null while the animal has no actor.
+    Actor* create_crown_actor(Crown& crown);
     Actor* create_decor_actor(Decor& decor);
     Actor* create_boat_actor(Boat& boat);
     Actor* create_bubble_actor(ThoughtBubble& bubble);
@@ -175,6 +178,8 @@ public:
     // The unit's current action; under water the caustic light frame of the game clock.
     static void unit_actor_callback(Actor* actor, View3D& view, uint32_t pass);
     static void repair_marker_actor_callback(Actor* actor, View3D& view, uint32_t pass);
+    // Over the animal's first bone, 50 above its highest bone, turning a radian a second of game time.
+    static void crown_actor_callback(Actor* actor, View3D& view, uint32_t pass);
     // A blue tint over the screen while the eye is under the water of its cell.
     void draw_underwater_tint();
     // The fast mode's notice at the bottom of the screen: a frame and two lines of text.
@@ -277,6 +282,8 @@ public:
     // The object's attachment offset in world coordinates through the actor's frame; out is left alone for
     // a zero offset.
     static void actor_point_world(const Actor& actor, const ActorOwnerRecord& object, Vec3& out);
+    // The same for a point given as three floats (a species model's offset).
+    static void actor_point_world(const Actor& actor, const float offset[3], Vec3& out);
 
     // Tool drawing (tool_draw.cpp) into the park scene's dynamic mesh, made on first use and emptied by
     // every frame. Points are x, z (ground) and height; lines are lifted 2.0 above their ends. Each returns

@@ -31,6 +31,7 @@
 #include "data/scenario_res.h"
 #include "data/species_res.h"
 #include "data/terrain_res.h"
+#include "data/texture_effect_loader.h"
 #include "data/thought_bubble_res.h"
 #include "data/tips_res.h"
 #include "engine/music_player.h"
@@ -135,7 +136,7 @@ const InitStep resource_steps[] = {
     {"model_human_res.init()", [] { model_human_res.init(); }},
     {"road_res.init()", [] { road_res.init(); }},
     {"order_res.init()", [] { order_res.init(); }},
-    {"texture_effect_res.init()", nullptr},
+    {"texture_effect_res.init()", [] { texture_effect_loader.init(); }},
     {"task_res.init()", [] { task_res.init(); }},
     {"decor_res.init()", [] { decor_res.init(); }},
     {"environment_sys_res.init()", [] { environment_sys_res.init(); }},
@@ -252,7 +253,7 @@ const InitStep release_steps[] = {
     {"", [] { environment_sys_res.deinit(); }},
     {"", [] { decor_res.deinit(); }},
     {"", [] { task_res.deinit(); }},
-    {"", nullptr}, // texture_effect_res
+    {"", [] { texture_effect_loader.deinit(); }},
     {"", [] { order_res.deinit(); }},
     {"", [] { road_res.deinit(); }},
     {"", [] { model_human_res.deinit(); }},

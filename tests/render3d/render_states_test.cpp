@@ -310,6 +310,46 @@ TEST_F(RenderStatesTest, SecondCoordinateSetComesBackAfterModeTwenty) {
     EXPECT_EQ(dev.tss(1, D3DTSS_TEXCOORDINDEX), 1);
 }
 
+// Sphere-map coordinates on stage 1, asked for after the texture mode of each draw.
+TEST_F(RenderStatesTest, TheSphereMapTexgenOwnsStageOneOnlyForTheDrawsThatAskForIt) {
+    struct Row {
+        const char* name;
+        int32_t texture_mode;
+        uint32_t texgen;
+        int64_t coord_index; // stage 1 after the draw
+        int64_t transform;
+    } rows[] = {
+        {"LakeMirror", 10, texgen_sphere_map, D3DTSS_TCI_SPHEREMAP | 1, D3DTTFF_DISABLE},
+        {"SameModeWithout", 10, texgen_none, D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR | 1, D3DTTFF_COUNT3},
+        {"OnAPlainMode", 5, texgen_sphere_map, D3DTSS_TCI_SPHEREMAP | 1, D3DTTFF_DISABLE},
+        {"PlainModeAfter", 5, texgen_none, 1, D3DTTFF_DISABLE},
+        {"LakeMirrorAgain", 10, texgen_sphere_map, D3DTSS_TCI_SPHEREMAP | 1, D3DTTFF_DISABLE},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        states.set_blend_mode(1);
+        states.set_texture_mode(r.texture_mode);
+        if (r.texgen != texgen_none) states.set_texgen_mode(r.texgen);
+        states.flush_states(0);
+        EXPECT_EQ(dev.tss(1, D3DTSS_TEXCOORDINDEX), r.coord_index);
+        EXPECT_EQ(dev.tss(1, D3DTSS_TEXTURETRANSFORMFLAGS), r.transform);
+        EXPECT_EQ(dev.tss(0, D3DTSS_TEXCOORDINDEX), 0);
+    }
+    // A draw that sets only its texture mode (the render order's) gets no generated coordinates.
+    states.set_texgen_mode(texgen_sphere_map);
+    states.flush_states(0);
+    states.set_texture_mode(10);
+    states.flush_states(0);
+    EXPECT_EQ(dev.tss(1, D3DTSS_TEXCOORDINDEX), D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR | 1);
+    // After a device reset the mesh's generated coordinates are sent again.
+    states.set_texgen_mode(texgen_sphere_map);
+    states.flush_states(0);
+    dev.SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 1); // a reset device is back at its defaults
+    states.invalidate_states();
+    states.flush_states(0);
+    EXPECT_EQ(dev.tss(1, D3DTSS_TEXCOORDINDEX), D3DTSS_TCI_SPHEREMAP | 1);
+}
+
 TEST_F(RenderStatesTest, ReflectionModeTurnsTheInverseViewIntoCubeAxes) {
     // A view that swaps x and y and moves the camera: the translation is dropped, the rotation transposed.
     D3DMATRIX view{};

@@ -196,6 +196,22 @@ TEST_F(TextureManagerTest, ASwapStampOfMinus5000KeepsATextureFor5003Purges) {
     EXPECT_EQ(texture_manager.find("Paving"), nullptr);
 }
 
+TEST_F(TextureManagerTest, AUseStampHoldsForItsScopeOnly) {
+    dir.write("TEXTURE/Gravel.TGA", tga24(2, 2));
+    texture_manager.initial_age = 3;
+    Texture* t = nullptr;
+    {
+        const TextureUseStamp stamp(TextureUseStamp::frame_use_stamp);
+        t = texture_manager.load("Gravel", Texture::kind_2d);
+        texture_manager.release(t);
+        EXPECT_EQ(t->age, -5000) << "let go under the stamp";
+    }
+    EXPECT_EQ(texture_manager.initial_age, 3) << "the stamp before comes back";
+    texture_manager.initial_age = 1;
+    for (int i = 0; i < 100; ++i) texture_manager.purge(2);
+    EXPECT_EQ(texture_manager.find("Gravel"), t);
+}
+
 TEST_F(TextureManagerTest, DeinitLeavesATextureHeldElsewhereAliveAndInNoList) {
     dir.write("TEXTURE/Sand.TGA", tga24(2, 2));
     Texture* held = texture_manager.load("Sand", Texture::kind_2d);

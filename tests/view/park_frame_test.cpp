@@ -2,6 +2,8 @@
 // at noon the sky, the ground, the paved main path and the entrance gate show in their own colours, and
 // the frame reduced to 200 × 150 matches the committed reference tests/view/data/park_frame_golden.ppm, which is only
 // rewritten on purpose (TW_UPDATE_GOLDEN=1) and reviewed as an image.
+#include "data/item_res.h"
+#include "engine/input.h"
 #include "render3d/actor.h"
 #include "render3d/camera.h"
 #include "render3d/view3d.h"
@@ -78,35 +80,36 @@ TEST_F(ParkFrameGl, TheDemoParkFromAFixedCamera) {
     EXPECT_TRUE(images_near(small, golden, 8, small.width * small.height / 100));
 }
 
-// A tool's frame over the demo park: the move mode entered as its panel enters it shows its hint on the
-// status line across the top, and a cell grid drawn into the park scene's tool mesh (as a mode's drawing
-// step draws it) shows on the ground in its own colour, and only for that frame.
-TEST_F(ParkFrameGl, AToolsGridAndHintShowOverThePark) {
+// A tool's frame over the demo park: the item placement mode, entered as its panel enters it, shows its hint
+// on the status line across the top, and its render step draws the footprint's outline into the park
+// scene's tool mesh, on the ground in its own colour under the mouse, only while the mode runs.
+TEST_F(ParkFrameGl, AToolsOutlineAndHintShowOverThePark) {
     ASSERT_NE(show_demo_park(), nullptr);
     look_low();
-    auto magenta_pixels = [](const Image& image) {
+    const auto bench = int16_t(item_res.find_item_info("PARK_BENCH"));
+    ASSERT_NE(bench, 0);
+    auto outline_pixels = [](const Image& image) {
         int n = 0;
         for (uint32_t y = 0; y < image.height; ++y)
             for (uint32_t x = 0; x < image.width; ++x) {
                 const uint32_t c = image.at(x, y);
-                n += red(c) >= 180 && blue(c) >= 180 && green(c) <= 90;
+                n += green(c) > 200 && red(c) < 60 && blue(c) < 60;
             }
         return n;
     };
     Image plain;
     ASSERT_TRUE(draw(plain));
     ASSERT_TRUE(draw(plain));
-    EXPECT_EQ(magenta_pixels(plain), 0);
+    EXPECT_EQ(outline_pixels(plain), 0);
 
-    zoo_view.set_mode(ZOOVIEW_MODE_MOVE, 1);
-    const Camera& camera = zoo_view.view->current_camera;
-    const int16_t cx = int16_t(camera.centre.x / 32.0f), cz = int16_t(camera.centre.y / 32.0f);
-    ASSERT_TRUE(zoo_view.draw_cell_grid(int16_t(cx - 2), int16_t(cz - 2), int16_t(cx + 2), int16_t(cz + 2),
-                                        {255, 0, 255, 255}, 1, 0));
+    zoo_view.set_mode(ZOOVIEW_MODE_PLACE_ITEM, 1);
+    zoo_view.place_item_type = bench;
+    const View3D& view = *zoo_view.view;
+    input.mouse_x = (view.x0 + view.x1) / 2, input.mouse_y = (view.y0 + view.y1) / 2;
     Image tool;
     ASSERT_TRUE(draw(tool));
     if (const char* out = std::getenv("TW_FRAME_IMAGE")) tool.save_ppm(out);
-    EXPECT_GT(magenta_pixels(tool), 100) << "the grid on the ground";
+    EXPECT_GT(outline_pixels(tool), 20) << "the footprint's outline on the ground";
     // The status line's green panel where the sky showed.
     for (uint32_t x : {100u, 250u, 400u}) {
         const uint32_t before = plain.at(x, 14), now = tool.at(x, 14);
@@ -115,10 +118,10 @@ TEST_F(ParkFrameGl, AToolsGridAndHintShowOverThePark) {
         EXPECT_GT(green(now), red(now)) << "status line " << x;
     }
 
+    zoo_view.set_mode(ZOOVIEW_MODE_DEFAULT, 1);
     Image next;
     ASSERT_TRUE(draw(next));
-    EXPECT_EQ(magenta_pixels(next), 0) << "the tool mesh is emptied after each frame";
-    zoo_view.set_mode(ZOOVIEW_MODE_DEFAULT, 1);
+    EXPECT_EQ(outline_pixels(next), 0) << "the tool mesh is emptied after each frame";
 }
 
 } // namespace

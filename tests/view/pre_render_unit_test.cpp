@@ -4,10 +4,13 @@
 // serving figure; and the hungry bubble's picture chosen by the animal's diet.
 #include "data/item_codes.h"
 #include "data/item_res.h"
+#include "data/model_res.h"
+#include "data/model_species_res.h"
 #include "data/species_res.h"
 #include "data/thought_bubble_res.h"
 #include "engine/app_globals.h"
 #include "render3d/actor.h"
+#include "render3d/model_handle.h"
 #include "render3d/particle_emitter.h"
 #include "render3d/plane.h"
 #include "render3d/scene.h"
@@ -18,12 +21,15 @@
 #include "tests/support/unit_fixtures.h"
 #include "tests/view/view_fixture.h"
 #include "view/zoo_view.h"
+#include "world/crown.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/prop.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -51,6 +57,9 @@ protected:
         item_array.clear();
         park.reset();
         item_res.deinit();
+        model_res.deinit(); // after the actors that show its models
+        model_species_res.deinit();
+        reset_crown_models();
         zoo_view.zoo_id = 0;
         ViewFixture::TearDown();
     }
@@ -209,7 +218,95 @@ TEST_F(UnitStep, AnAnimalUnderWaterShowsTheCausticFrameOfTheClock) {
         const bool swapped = actor->mesh->materials[0].textures[1] != before;
         EXPECT_EQ((actor->mesh->changed & plane::changed_materials) != 0, swapped);
     }
+    // A frame let go stays cached for the next turn of the loop, and the manager's stamp is back.
+    EXPECT_EQ(texture_manager.initial_age, 1);
+    for (int k = 0; k < 100; ++k) texture_manager.purge(2);
+    for (const char* gone : {"caustv05", "caustv06", "caustv31"})
+        EXPECT_NE(texture_manager.find(gone), nullptr) << gone;
     app_game_time_ms = saved_time;
+}
+
+// An animal's actor stands at its place moved by its species model's offset, turned with the animal; a
+// zero offset and a person leave it at the unit's place.
+TEST_F(UnitStep, AnAnimalStandsMovedByItsModelsOffsetTurnedWithIt) {
+    model_species_res.init_records(2);
+    model_species_res.get(2)->values[0] = 12.0f;
+    model_species_res.get(2)->values[2] = 5.0f;
+    struct Row {
+        const char* name;
+        bool animal;
+        uint16_t model_row;
+        float heading;
+        float along, up; // the offset along the heading and upwards
+    } rows[] = {{"NoOffset", true, 1, 0.0f, 0.0f, 0.0f},
+                {"Offset", true, 2, 0.0f, 12.0f, 5.0f},
+                {"OffsetTurned", true, 2, 1.5707964f, 12.0f, 5.0f},
+                {"APersonKeepsItsPlace", false, 2, 0.0f, 0.0f, 0.0f}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        test::FixtureUnit& unit = park->add_unit(r.animal ? species_class(3) : UnitClass::visitor, 10, 10);
+        unit.species_model_row = r.model_row;
+        unit.heading.set_radian(r.heading);
+        zoo_view.pre_render_unit();
+        ASSERT_NE(unit.actor, nullptr);
+        const Vec3 at = unit.actor->get_position();
+        const float dx = at.x - unit.x, dz = at.y - unit.z;
+        EXPECT_NEAR(std::sqrt(dx * dx + dz * dz), r.along, 1e-3f);
+        EXPECT_NEAR(at.z - unit.height, r.up, 1e-3f);
+        if (r.heading == 0.0f) {
+            EXPECT_NEAR(dx, r.along, 1e-3f);
+        }
+    }
+}
+
+// A star animal's crown: made once in its animal's sector (the crown model of its footprint), following it
+// into another sector, and hanging 50 over its highest bone, turning with the game clock.
+TEST_F(UnitStep, AStarsCrownHangsOverItAndFollowsItBetweenSectors) {
+    model_res.init_records(2);
+    std::snprintf(model_res.records[0].name, sizeof model_res.records[0].name, "crown");
+    std::snprintf(model_res.records[1].name, sizeof model_res.records[1].name, "crown2x2");
+    for (int k = 0; k < 2; ++k) model_res.records[k].engine_model = new ModelHandle;
+    model_res.static_count = 2;
+    reset_crown_models();
+
+    test::FixtureUnit& animal = park->add_unit(species_class(3), 3, 3, 2);
+    auto* crown = new Crown(static_cast<int16_t>(animal.id));
+    crown->attach_to(&animal, 7, nullptr, nullptr);
+    animal.attached = crown; // the animal owns it
+    zoo_view.pre_render_unit();
+    ASSERT_NE(animal.actor, nullptr);
+    Actor* shown = crown->actor;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->kind, 20u);
+    EXPECT_EQ(shown->on_frame, &ZooView::crown_actor_callback);
+    EXPECT_EQ(shown->sector, animal.actor->sector);
+    EXPECT_EQ(shown->model, model_res.records[1].engine_model) << "the crown of a two-cell footprint";
+    zoo_view.pre_render_unit();
+    EXPECT_EQ(crown->actor, shown) << "made once";
+
+    animal.x = 60 * 32.0f + 16.0f;
+    animal.z = 60 * 32.0f + 16.0f;
+    zoo_view.pre_render_unit();
+    ASSERT_NE(animal.actor->sector, cell_sector(3, 3));
+    EXPECT_EQ(shown->sector, animal.actor->sector);
+
+    animal.actor->bone_box = Box{{0.0f, 0.0f, 10.0f}, {5.0f, 5.0f, 30.0f}};
+    auto view = std::make_unique<View3D>();
+    const uint32_t saved_time = app_game_time_ms;
+    app_game_time_ms = 1500;
+    ZooView::crown_actor_callback(shown, *view, 0);
+    EXPECT_NE(shown->get_position().z, 80.0f) << "only in pass 1";
+    ZooView::crown_actor_callback(shown, *view, 1);
+    const Vec3 at = shown->get_position(), below = animal.actor->get_position();
+    EXPECT_FLOAT_EQ(at.x, below.x);
+    EXPECT_FLOAT_EQ(at.y, below.y);
+    EXPECT_FLOAT_EQ(at.z, 80.0f);
+    EXPECT_FLOAT_EQ(shown->yaw, 1.5f);
+    app_game_time_ms = saved_time;
+
+    // A crown whose animal is gone makes nothing.
+    Crown stray(999);
+    EXPECT_EQ(zoo_view.create_crown_actor(stray), nullptr);
 }
 
 TEST_F(UnitStep, AnEffectWhoseParticlesDiedIsDroppedAndTheOthersCloseUp) {

@@ -3,6 +3,7 @@
 #include "view/view_modes.h"
 
 #include "data/game_side.h"
+#include "engine/error_reporter.h"
 #include "game/economy/economy_constants.h"
 #include "render3d/light.h"
 #include "render3d/plane.h"
@@ -421,6 +422,65 @@ TEST_F(TankHighlight, ClearingTheHighlightOfAPickedUpTankGivesItsWallsTheirColou
     EXPECT_EQ(other.actor->translucency, 1u) << "an item of no tank is left alone";
     EXPECT_EQ(zoo_view.move_item_id, 0u);
     EXPECT_EQ(zoo_view.move_tank_previews.count, 0);
+}
+
+// An item with water of its own, lifted by the move tool's pick-up and let go again.
+class MovedItemGround : public ViewModes {
+protected:
+    void SetUp() override {
+        ViewModes::SetUp();
+        // The recalculation after the water reads how far visitors see and how high roads lie.
+        load_gameplay(default_view3d, {{"UVISITOR", test::crlf("{UVISITOR}\n[SEANMDIS] 2\n[VUPROADH] 64.0\n"
+                                                               "[VLOROADH] 64.0\n[UPROADH] 32.0\n[LOROADH] 32.0\n")}});
+        test::ItemCatalogueBuilder catalogue(320, 1, item_type_ground);
+        ItemInfo& fountain = catalogue.item(1, "FOUNTAIN", 6, 10, 3, 3);
+        ItemCellList& water = fountain.water_list;
+        water.given = 1;
+        water.level = 10.0f;
+        water.count = 1;
+        water.cells = static_cast<ItemCell*>(engine_alloc(sizeof(ItemCell)));
+        water.cells[0] = ItemCell{1.0f, 1.0f, 0.0f};
+    }
+    void TearDown() override {
+        zoo_view.clear_highlight();
+        item_array.clear();
+        clear_item_map_parts();
+        item_res.deinit();
+        ViewModes::TearDown();
+    }
+    static void lift_water(Zoo& zoo, const Item& item) {
+        const ItemCellList& w = item.info()->water_list;
+        zoo.add_item_water(item.x, item.y, item.orientation, item.x2 - item.x, item.y2 - item.y, w.count, w.cells,
+                           w.level, item.id, true);
+    }
+};
+
+TEST_F(MovedItemGround, LettingGoOfALiftedItemBringsItsWaterBackOnce) {
+    Zoo& zoo = shown_zoo();
+    Item* fountain = zoo.add_item(1, 0, 5, 5, false, false);
+    ASSERT_NE(fountain, nullptr);
+    const uint16_t level = zoo.cell(6, 6)->water_level();
+    const int32_t surfaces = zoo.list(list_water_surfaces).count;
+    ASSERT_NE(level, zoo_no_water_level);
+    lift_water(zoo, *fountain);
+    ASSERT_EQ(zoo.cell(6, 6)->water_level(), zoo_no_water_level);
+
+    zoo_view.move_item_id = fountain->id;
+    zoo_view.move_item_stamp = fountain->created_at;
+    zoo_view.clear_highlight();
+    EXPECT_EQ(zoo.cell(6, 6)->water_level(), level);
+    EXPECT_EQ(zoo.list(list_water_surfaces).count, surfaces);
+    // Held again without lifting (the move tool's own pick-up): letting go adds no second surface.
+    zoo_view.move_item_id = fountain->id;
+    zoo_view.move_item_stamp = fountain->created_at;
+    zoo_view.clear_highlight();
+    EXPECT_EQ(zoo.list(list_water_surfaces).count, surfaces);
+    // A held id that names another item now (another stamp) restores nothing.
+    lift_water(zoo, *fountain);
+    zoo_view.move_item_id = fountain->id;
+    zoo_view.move_item_stamp = fountain->created_at + 1;
+    zoo_view.clear_highlight();
+    EXPECT_EQ(zoo.cell(6, 6)->water_level(), zoo_no_water_level);
 }
 
 class ClosePanels : public ::testing::Test {

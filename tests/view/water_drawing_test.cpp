@@ -7,6 +7,8 @@
 #include "render3d/actor.h"
 #include "render3d/model_handle.h"
 #include "render3d/plane.h"
+#include "render3d/render_states.h"
+#include "render3d/texture_effect.h"
 #include "render3d/view3d.h"
 #include "tests/view/view_fixture.h"
 #include "view/terrain_mesh.h"
@@ -96,6 +98,7 @@ protected:
     void TearDown() override {
         config = ConfigRecord();
         app_game_time_ms = 0;
+        texture_effect_res.clear();
         ViewFixture::TearDown();
     }
 
@@ -229,17 +232,35 @@ TEST_F(WaterDrawing, TheWaterSettingPicksTheLook) {
     struct Row {
         const char* name;
         uint8_t setting;
+        bool effects_loaded;
+        bool glass;
         bool drawn;
         uint32_t texture_mode;
+        uint32_t texgen;
         uint8_t alpha;
-    } rows[] = {{"Shaded", 0, true, 1, 191}, {"LakeFrames", 1, true, 10, 210}, {"Off", 2, false, 0, 0}};
+    } rows[] = {
+        {"ShadedWithoutTheRecipe", 0, false, false, true, 1, texgen_none, 191},
+        {"LakeFrames", 1, false, false, true, 10, texgen_sphere_map, 210},
+        {"Off", 2, false, false, false, 0, texgen_none, 0},
+        {"ShadedByTheRecipe", 0, true, false, true, 0x1000002, texgen_none, 191},
+        {"GlassIsShadedUnderTheLakeSetting", 1, true, true, true, 0x1000002, texgen_none, 210},
+    };
     wet({2, 2, 4, 4}, pond, 50);
-    const WaterSurface& s = surface(50);
+    const WaterSurface& flat = surface(50);
+    wet({8, 8, 8, 10}, salt, 50);
+    const WaterSurface& glass = surface(50, water_surface_glass, 0, 2, {8, 8, 8, 10});
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         config.water_mode = r.setting;
+        if (r.effects_loaded && !texture_effect_res.count) {
+            // A recipe list whose second record is the water's.
+            auto* effects = new TextureEffect[2];
+            std::strcpy(effects[0].name, "Other");
+            std::strcpy(effects[1].name, "NormalWater");
+            texture_effect_res.adopt(effects, 2);
+        }
         update_water(*zoo, {0, 0, 15, 15}, false);
-        const WaterSurfaceDrawing& d = drawn(s);
+        const WaterSurfaceDrawing& d = drawn(r.glass ? glass : flat);
         if (!r.drawn) {
             EXPECT_EQ(d.actor, nullptr);
             EXPECT_EQ(d.model, nullptr);
@@ -249,6 +270,9 @@ TEST_F(WaterDrawing, TheWaterSettingPicksTheLook) {
         ASSERT_NE(d.actor, nullptr);
         EXPECT_EQ(d.model->first_mesh->materials[0].texture_mode, r.texture_mode);
         EXPECT_EQ(vertices(d)[0].colour >> 24, r.alpha);
+        // The actor draws its own copy of the mesh: it keeps the generated coordinates.
+        ASSERT_NE(d.actor->mesh, nullptr);
+        EXPECT_EQ(d.actor->mesh->get_texgen_mode(), r.texgen);
     }
 }
 

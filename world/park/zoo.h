@@ -486,6 +486,10 @@ public:
                         uint32_t item_id, bool remove);
     void set_item_passable_points(int x, int z, int orientation, int w, int d, int count, const ItemCell* points,
                                   bool remove);
+    // Puts an item's own dug ground and water back over its place where they were taken away (the move
+    // tool lifts them while the item is carried); ground still dug and water still listed for the item are
+    // left alone, so a second call changes nothing.
+    void restore_item_ground(const Item& item);
     uint32_t add_show_prop(int x, int z, int orientation, int w, int d, const char* name); // 0: none
     uint32_t add_show_ball(int x, int z, int orientation, int w, int d, const char* name); // 0: none
     // mode 1 block, -1 walkable, 0 clear; an item passed brings its arch or tank-stair rule.

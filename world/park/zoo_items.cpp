@@ -640,6 +640,30 @@ void Zoo::add_item_water(int x, int z, int orientation, int w, int d, int count,
     park_drawing_side().invalidate_area(*this, {x, z, x + w, z + d}, 7, 0);
 }
 
+void Zoo::restore_item_ground(const Item& item) {
+    const ItemInfo* info = item.info();
+    if (!info || !cells) return;
+    const int x = item.x, z = item.y, w = item.x2 - item.x, d = item.y2 - item.y;
+    if (info->dig_list.given && info->dig_list.count > 0 && info->dig_list.cells) {
+        // Digging marks every dug cell levelled; a cell without the mark was lifted.
+        bool dug = true;
+        for (int k = 0; k < info->dig_list.count && dug; ++k) {
+            auto [cx, cz] = area_cell(x, z, item.orientation, w, d, info->dig_list.cells[k]);
+            const ZooCell* c = cell(cx, cz);
+            dug = !c || c->has_flag(cell_levelled);
+        }
+        if (!dug)
+            dig_item_area(x, z, item.orientation, w, d, info->dig_list.count, info->dig_list.cells,
+                          info->dig_list.level, false);
+    }
+    if (info->water_list.given) {
+        const ItemMapParts* parts = item_map_parts(item.id, false);
+        if (!parts || parts->water_surfaces.empty())
+            add_item_water(x, z, item.orientation, w, d, info->water_list.count, info->water_list.cells,
+                           info->water_list.level, item.id, false);
+    }
+}
+
 void Zoo::set_item_passable_points(int x, int z, int orientation, int w, int d, int count, const ItemCell* points,
                                    bool remove) {
     if (!cells) return;

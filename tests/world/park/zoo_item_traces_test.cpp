@@ -204,6 +204,53 @@ TEST_F(ZooItemTraces, DigAreaLevelsTheFoundationAndComesBack) {
     EXPECT_FALSE(zoo.cell(11, 11)->has_flag(cell_levelled));
 }
 
+// The move tool lifts an item's dug ground and water while it is carried; restoring puts back only what was
+// lifted, so ground is never dug twice and water never gets a second surface.
+TEST_F(ZooItemTraces, RestoringAnItemsGroundPutsBackOnlyWhatWasLifted) {
+    struct Row {
+        const char* name;
+        int16_t entry;
+        bool lifted;
+    } rows[] = {{"DugAndLifted", rest_room, true},
+                {"DugInPlace", rest_room, false},
+                {"WaterLifted", fountain, true},
+                {"WaterInPlace", fountain, false}};
+    auto snapshot = [this] {
+        std::vector<float> v;
+        for (int x = 8; x <= 15; ++x)
+            for (int z = 8; z <= 15; ++z) {
+                v.push_back(zoo.corner(x, z)->height);
+                v.push_back(float(zoo.cell(x, z)->water_level()));
+                v.push_back(float(zoo.cell(x, z)->has_flag(cell_levelled)));
+            }
+        v.push_back(float(zoo.list(list_water_surfaces).count));
+        return v;
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        zoo.corner(12, 11)->height = 8.0f; // a bump inside the footprint
+        Item* item = add(r.entry, 10, 10);
+        ASSERT_NE(item, nullptr);
+        const std::vector<float> placed = snapshot();
+        if (r.lifted) {
+            const ItemInfo* i = item->info();
+            const int w = item->x2 - item->x, d = item->y2 - item->y;
+            if (i->dig_list.given)
+                zoo.dig_item_area(item->x, item->y, item->orientation, w, d, i->dig_list.count, i->dig_list.cells,
+                                  -i->dig_list.level, true);
+            if (i->water_list.given)
+                zoo.add_item_water(item->x, item->y, item->orientation, w, d, i->water_list.count, i->water_list.cells,
+                                   i->water_list.level, item->id, true);
+            EXPECT_NE(snapshot(), placed);
+        }
+        zoo.restore_item_ground(*item);
+        EXPECT_EQ(snapshot(), placed);
+        zoo.restore_item_ground(*item);
+        EXPECT_EQ(snapshot(), placed) << "a second call changes nothing";
+        zoo.remove_item(item, false, false, false);
+    }
+}
+
 TEST_F(ZooItemTraces, ItemWaterOnASlopeStandsOnTheHighestCorner) {
     for (int x = 10; x <= 13; ++x)
         for (int z = 10; z <= 13; ++z) zoo.corner(x, z)->height = static_cast<float>(4 * (x - 10));
