@@ -6,6 +6,7 @@
 #include "data/order_res.h"
 #include "data/respond_res.h"
 #include "data/species_res.h"
+#include "engine/app_globals.h"
 #include "engine/resource_set_list.h"
 #include "tests/support/expression_fixtures.h"
 #include "tests/support/test_env.h"
@@ -138,6 +139,55 @@ TEST(VisitorItems, TheDemoBenchSeatsTwoAndTheRestRoomHasADoorForEachGender) {
         }
     }
     unit_order_table.reset();
+    item_array.clear();
+    item_res.deinit();
+}
+
+// The demo's binocular stand runs its own two orders beside the visitor's: it has tilted to the visitor before
+// the visitor's coin is in (so the look about can start on it), and it swivels for as long as the visitor looks.
+TEST(VisitorItems, TheDemoBinocularStandTurnsWithTheVisitorLookingThroughIt) {
+    test::GameDataRoot root;
+    resource_set_list.init();
+    resource_set_list.select(resource_set_list.find("STD"));
+    item_res.init();
+    resource_set_list.close_set();
+    resource_set_list.deinit();
+    order_res.init();
+    auto length = [](const char* name) {
+        const OrderDef* def = order_res.get(order_res.find_order(name));
+        int32_t total = 0;
+        if (def)
+            for (const SubOrderDef& sub : def->sub_orders) total += sub.play_to;
+        return total;
+    };
+    const int32_t coin = length("ORDER_VISITOR_USE_BSTAND_START");
+    const int32_t look = order_res.get(order_res.find_order("ORDER_VISITOR_USE_BSTAND_MOVE"))->sub_orders.at(0).play_to;
+    ASSERT_GT(coin, 0);
+    {
+        test::VisitorPark park;
+        const uint16_t info = item_res.find_item_info("BINOCULAR_STAND");
+        Item* stand =
+            info ? park.people.small.zoo.add_item(static_cast<int16_t>(info), 0, 10, 10, false, false) : nullptr;
+        ASSERT_NE(stand, nullptr);
+        const uint32_t saved_time = app_game_time_ms;
+        struct Step {
+            const char* order;
+            uint16_t repeat;
+            int32_t runs_for;
+        };
+        for (const Step& s : {Step{"ORDER_BSTAND_START", 0, coin}, Step{"ORDER_BSTAND_MOVE", 5, look}}) {
+            const uint32_t start = app_game_time_ms;
+            ASSERT_EQ(stand->start_order(s.order, s.repeat, -1, 0), 1) << s.order;
+            app_game_time_ms = start + static_cast<uint32_t>(s.runs_for) - 100;
+            stand->process_orders();
+            EXPECT_EQ(stand->order_count, s.repeat ? 1 : 0) << s.order;
+            app_game_time_ms = start + static_cast<uint32_t>(s.runs_for);
+            stand->process_orders();
+            EXPECT_EQ(stand->order_count, 0) << s.order;
+        }
+        app_game_time_ms = saved_time;
+    }
+    order_res.deinit();
     item_array.clear();
     item_res.deinit();
 }
