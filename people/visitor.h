@@ -270,6 +270,8 @@ public:
     float get_experience_percent() const;
     float get_satisfaction() const;
 
+    // A talk with a tour guide (visitor_enjoyment.cpp).
+    void tour_guide_effect(Unit& guide) override;
     // The save record: the human block, the visitor block and its lists. Reading checks every count and
     // size first and fails (false) on a record that does not hold together.
     void write_record(ByteWriter& out) const override;

@@ -8,6 +8,7 @@
 #include "data/species_res.h"
 #include "engine/app_globals.h"
 #include "engine/resource_set_list.h"
+#include "people/tour_guide.h"
 #include "tests/support/expression_fixtures.h"
 #include "tests/support/test_env.h"
 #include "tests/support/visitor_fixtures.h"
@@ -20,6 +21,8 @@
 #include "world/park/zoo.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -256,6 +259,79 @@ TEST_F(VisitorChat, TheDemosRuleListAndOrderSetTwoVisitorsTalking) {
         ASSERT_GE(v->history_count, 1);
         EXPECT_EQ(v->history[v->history_count - 1].task, talk);
     }
+}
+
+// With the demo's tuning too.
+class GuideChat : public VisitorChat {
+protected:
+    void SetUp() override {
+        VisitorChat::SetUp();
+        game_play_res.init("RESOURCE\\GAMEPLAY.RES", 0);
+        load_unit_constants();
+    }
+    void TearDown() override {
+        clear_unit_constants();
+        game_play_res.release();
+        VisitorChat::TearDown();
+    }
+};
+
+// The park's scan pairs a visitor with a tour guide (never with another visitor): the guide's rule sets both
+// talking even while the guide waits about, and the talk leaves the visitor keener to shop with the guide's
+// skill as a bonus, and the guide a little more skilled.
+TEST_F(GuideChat, AVisitorBesideAWaitingTourGuideListensToIt) {
+    ASSERT_GT(uvisitor_tguidspf, 0);
+    ASSERT_GT(uworker_wsupatcm, 0);
+    UVisitor& v = strolling(10, 'M');
+    v.shopping_desire = 20;
+    auto& guide = dynamic_cast<UTourGuide&>(park.people.add_person(9, 11, 10));
+    guide.communication = 40;
+    guide.set_task(UTourGuide::task_do_nothing, 0);
+    const uint32_t saved_frame = app_frame_counter;
+    for (uint32_t tick = 0; tick < 56 && v.task.task != talk; ++tick) {
+        app_frame_counter = tick;
+        v.pre_process();
+    }
+    app_frame_counter = saved_frame;
+    ASSERT_EQ(v.task.task, talk);
+    ASSERT_EQ(guide.task.task, talk);
+
+    for (int step = 0; step < 12 && (v.task.task == talk || guide.task.task == talk); ++step)
+        for (UHuman* h : {static_cast<UHuman*>(&v), static_cast<UHuman*>(&guide)}) {
+            if (h->is_data_order_queued("ORDER_TALK", 1)) {
+                h->clear_orders();
+                h->report_order_result(1);
+            } else if (h->task.task == talk) {
+                h->process_task();
+            }
+        }
+    EXPECT_NE(v.task.task, talk);
+    EXPECT_FLOAT_EQ(v.shopping_desire, std::min(20 + uvisitor_tguidspf * 40, 100.0f));
+    EXPECT_FLOAT_EQ(v.tour_guide_bonus, 40);
+    EXPECT_GT(guide.communication, 40);
+}
+
+// What a guide's talk gives: the desire to shop stops at 100; a partner who is no guide gives nothing.
+TEST(GuideTalk, TheVisitorsDesireToShopStopsAtAHundredAndOnlyAGuideGivesIt) {
+    test::VisitorPark park;
+    const float saved = uvisitor_tguidspf;
+    uvisitor_tguidspf = 0.5f;
+    auto& guide = dynamic_cast<UTourGuide&>(park.people.add_person(9, 3, 5));
+    guide.communication = 60;
+    struct Case {
+        float desire_before;
+        bool from_guide;
+        float desire_after, bonus_after;
+    };
+    for (const Case& c : {Case{10, true, 40, 60}, Case{85, true, 100, 60}, Case{10, false, 10, 0}}) {
+        UVisitor& v = park.add_visitor(2, 5);
+        v.shopping_desire = c.desire_before;
+        UVisitor& other = park.add_visitor(4, 5);
+        v.tour_guide_effect(c.from_guide ? static_cast<Unit&>(guide) : static_cast<Unit&>(other));
+        EXPECT_FLOAT_EQ(v.shopping_desire, c.desire_after) << c.desire_before << c.from_guide;
+        EXPECT_FLOAT_EQ(v.tour_guide_bonus, c.bonus_after) << c.desire_before << c.from_guide;
+    }
+    uvisitor_tguidspf = saved;
 }
 
 } // namespace
