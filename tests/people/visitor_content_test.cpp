@@ -146,6 +146,87 @@ TEST(VisitorItems, TheDemoBenchSeatsTwoAndTheRestRoomHasADoorForEachGender) {
     item_res.deinit();
 }
 
+// The demo's picnic table seats four, one at each end of each bench, and a fifth visitor finds no seat; the
+// cash machine and the zoo map each take one visitor at their point with their own order, and the phone post
+// one visitor walking to its door.
+TEST(VisitorItems, TheDemoTableSeatsFourAndTheMachineMapAndPhoneTakeOneEach) {
+    test::GameDataRoot root;
+    resource_set_list.init();
+    resource_set_list.select(resource_set_list.find("STD"));
+    item_res.init();
+    resource_set_list.close_set();
+    resource_set_list.deinit();
+    order_res.init();
+    UnitOrderDef& sit = *unit_order_table.get(31); // the built-in sit order, started where the visitor stands
+    sit.flags = unit_order_in_place;
+    sit.start = [](Unit&, UnitOrder&) {};
+    {
+        test::VisitorPark park;
+        auto place = [&](const char* name, int x, int z) {
+            const uint16_t info = item_res.find_item_info(name);
+            Item* it =
+                info ? park.people.small.zoo.add_item(static_cast<int16_t>(info), 0, x, z, false, false) : nullptr;
+            EXPECT_NE(it, nullptr) << name;
+            return it;
+        };
+        Item* table = place("PICNIC_TABLE", 8, 8);
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->info()->item_type, 117);
+        std::vector<uint16_t> seated;
+        for (int k = 0; k < 5; ++k) {
+            UVisitor& v = park.add_visitor(9, 14, k % 2 ? 'F' : 'M');
+            v.food_left = v.drink_left = 0;
+            v.set_task(UVisitor::task_rest, static_cast<int32_t>(table->id));
+            v.process_task();
+            v.process_task();
+            EXPECT_EQ(v.order_count, k < 4 ? 1 : 0) << k;
+            if (v.order_count) seated.push_back(static_cast<uint16_t>(v.id));
+        }
+        std::vector<uint16_t> occupants;
+        for (int16_t group = 1; group <= 4; ++group) occupants.push_back(table->occupant(group));
+        std::sort(seated.begin(), seated.end());
+        std::sort(occupants.begin(), occupants.end());
+        EXPECT_EQ(occupants, seated);
+
+        struct Use {
+            const char* item;
+            int16_t item_type;
+            uint32_t task;
+            const char* order; // null: the walk to the door
+        };
+        const Use uses[] = {{"CASH_MACHINE", 60, 472, "ORDER_USE_ATM"},
+                            {"ZOO_MAP_BOARD", 116, 483, "ORDER_USE_ZOO_MAP"},
+                            {"PHONE_POST", 114, 480, nullptr}};
+        int x = 14;
+        for (const Use& u : uses) {
+            Item* it = place(u.item, x, 8);
+            x += 3;
+            ASSERT_NE(it, nullptr);
+            EXPECT_EQ(it->info()->item_type, u.item_type) << u.item;
+            UVisitor* first = nullptr;
+            for (int k = 0; k < 2; ++k) {
+                UVisitor& v = park.add_visitor(it->x, 14);
+                v.set_task(u.task, static_cast<int32_t>(it->id));
+                v.process_task();
+                v.process_task();
+                if (k == 0) first = &v;
+                if (k == 1) {
+                    EXPECT_EQ(v.order_count, 0) << u.item << ": the point is taken";
+                    continue;
+                }
+                ASSERT_EQ(v.order_count, 1) << u.item;
+                if (u.order) EXPECT_TRUE(v.is_data_order_queued(u.order, 1)) << u.item;
+                else EXPECT_EQ(v.orders[0].kind, OrderQueueEntry::built_in_order) << u.item;
+            }
+            EXPECT_EQ(it->occupant(1), static_cast<uint16_t>(first->id)) << u.item;
+        }
+    }
+    unit_order_table.reset();
+    order_res.deinit();
+    item_array.clear();
+    item_res.deinit();
+}
+
 // The demo's binocular stand runs its own two orders beside the visitor's: it has tilted to the visitor before
 // the visitor's coin is in (so the look about can start on it), and it swivels for as long as the visitor looks.
 TEST(VisitorItems, TheDemoBinocularStandTurnsWithTheVisitorLookingThroughIt) {

@@ -126,6 +126,10 @@ const ModelCase model_cases[] = {
     {"CRATE_LARGE", "MODEL\\ITEM\\", false, 2, 2, nullptr},
     {"WORK_SIGN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"hippo", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"CASH_MACHINE", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"PICNIC_TABLE", "MODEL\\ITEM\\", false, 3, 3, nullptr},
+    {"ZOO_MAP_BOARD", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"PHONE_POST", "MODEL\\ITEM\\", false, 1, 1, nullptr},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
