@@ -17,6 +17,9 @@
 #include "world/park/hot_area_analyzer.h"
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
+#include "world/regions/water_surface.h"
+#include "world/rides/boat_lake.h"
+#include "world/rides/train_station.h"
 #include "world/world_object.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +153,34 @@ TEST_P(ItemTask, TheRowAndTheVisitorsTraitsDecide) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, ItemTask, testing::ValuesIn(item_task_cases),
                          [](const testing::TestParamInfo<ItemTaskCase>& i) { return std::string(i.param.name); });
+
+// The touring train's station and the boat lake offer their ride only while they run.
+TEST_F(Stroll, TheTouringTrainAndBoatsAreOfferedOnlyWhileOpen) {
+    struct Case {
+        int item_type;
+        uint32_t task;
+    };
+    int x = 4;
+    for (const Case& c : {Case{90, 543}, Case{93, 544}}) {
+        Item* it = place(c.item_type, x, 12);
+        x += 4;
+        ASSERT_NE(it, nullptr);
+        TrainStation* station = it->as_train_station();
+        BoatLake* lake = it->as_boat_lake();
+        ASSERT_TRUE(c.item_type == 90 ? station != nullptr : lake != nullptr) << c.item_type;
+        uint8_t& flags = station ? station->station_flags : lake->flags;
+        UVisitor& v = park.add_visitor(2, 5);
+        v.task = TaskRecord();
+        for (const bool open : {false, true}) {
+            flags = !open ? 0 : station ? TrainStation::flag_open : BoatLake::flag_open;
+            EXPECT_EQ(UVisitor::get_item_task(*it, &v), open ? c.task : 0u) << c.item_type << " open " << open;
+            EXPECT_EQ(UVisitor::get_item_task(*it, nullptr), c.task) << c.item_type;
+        }
+        flags = 0;
+    }
+    item_array.clear();
+    water_surface_list.clear(); // the lake's water, which the park's list keeps
+}
 
 // ---- misbehaving ---------------------------------------------------------------------------------------
 
