@@ -201,6 +201,9 @@ public:
     void main_choose_and_walk();
     void main_use_attraction();
     void main_idle();
+    // Beside a tank wall: knocks on it, facing the first wall cell of its four neighbours; false when there is
+    // none or the visitor stands at the map's edge.
+    bool knock_on_tank_wall(int cx, int cz);
     // A scanned road tile into the sightseeing buckets (at most four, by falling interest).
     void add_to_buckets(int16_t x, int16_t z, float interest);
 

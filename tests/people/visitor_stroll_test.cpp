@@ -3,11 +3,13 @@
 #include "data/item_codes.h"
 #include "data/item_res.h"
 #include "data/model_human_res.h"
+#include "data/order_res.h"
 #include "engine/dyn_array.h"
 #include "engine/misc.h"
 #include "people/visitor.h"
 #include "people/visitor_game_side.h"
 #include "tests/support/item_catalogue.h"
+#include "tests/support/order_fixtures.h"
 #include "tests/support/visitor_fixtures.h"
 #include "units/task_constants.h"
 #include "world/animal_profile_side.h"
@@ -27,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -658,6 +661,43 @@ TEST_F(Stroll, WithNothingToSeeTheVisitorWandersWaitsIdlesAndEnds) {
         if (v.order_count) v.notify_task(1);
     }
     EXPECT_EQ(v.task.task, 0u);
+}
+
+// Beside a tank wall an idling visitor knocks on it, facing the first wall cell of its four neighbours (in the
+// order -x, -z, +z, +x); with no wall beside it, or at the map's edge, it does not.
+TEST_F(Stroll, AnIdlingVisitorKnocksOnTheTankWallBesideIt) {
+    test::add_order("ORDER_VISITOR_SI_KNOCK", {test::sub_order(test::anim_a, sub_order_play_time_end, 100)});
+    struct Side {
+        int dx, dz;
+    };
+    struct Case {
+        const char* name;
+        int cx, cz;
+        std::vector<Side> walls;
+        int octant; // -1: no knock
+    };
+    const Case cases[] = {
+        {"WallAtMinusX", 10, 10, {{-1, 0}}, 4},
+        {"WallAtMinusZ", 10, 10, {{0, -1}}, 6},
+        {"WallAtPlusZ", 10, 10, {{0, 1}}, 2},
+        {"WallAtPlusX", 10, 10, {{1, 0}}, 0},
+        {"TheFirstOfTwoWalls", 10, 10, {{1, 0}, {0, 1}}, 2},
+        {"ADiagonalWallIsNoNeighbour", 10, 10, {{1, 1}}, -1},
+        {"NoWall", 10, 10, {}, -1},
+        {"AtTheMapsEdge", 0, 10, {{1, 0}}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Side& w : c.walls) zoo().cell(c.cx + w.dx, c.cz + w.dz)->set_flag(cell_wall_footprint, true);
+        UVisitor& v = park.add_visitor(c.cx, c.cz);
+        v.clear_orders();
+        v.heading.set_octant(1);
+        EXPECT_EQ(v.knock_on_tank_wall(c.cx, c.cz), c.octant >= 0);
+        EXPECT_EQ(v.is_data_order_queued("ORDER_VISITOR_SI_KNOCK", 1), c.octant >= 0);
+        EXPECT_EQ(v.heading.get_octant(), c.octant >= 0 ? c.octant : 1);
+        for (const Side& w : c.walls) zoo().cell(c.cx + w.dx, c.cz + w.dz)->set_flag(cell_wall_footprint, false);
+    }
+    order_res.deinit();
 }
 
 TEST_F(Stroll, AtMostFourBucketsKeptByFallingInterest) {
