@@ -98,6 +98,32 @@ TEST(VisitorItems, TheDemoSetHasUmbrellasAndLitter) {
     item_res.deinit();
 }
 
+// Every thing a visitor or a vendor takes in hand at a stand, a machine or a box has an item in the demo set to
+// show: the visitor's snack and drink, the money and the coin, the vendor's snack and the souvenir on both sides
+// of the counter.
+TEST(VisitorItems, TheDemoSetHasAnItemForEveryThingTakenInHand) {
+    test::GameDataRoot root;
+    resource_set_list.init();
+    resource_set_list.select(resource_set_list.find("STD"));
+    item_res.init();
+    resource_set_list.close_set();
+    resource_set_list.deinit();
+    struct Case {
+        int item_type;
+        const char* name;
+    };
+    for (const Case& c :
+         {Case{212, "CRISPS_PACKET"}, Case{213, "SNACK_BAG"}, Case{228, "SODA_CUP"}, Case{229, "BANKNOTE"},
+          Case{230, "COIN"}, Case{308, "SOUVENIR_TOY"}, Case{309, "SOUVENIR_HANDED"}}) {
+        const ItemInfo* info = item_res.random_item_info(c.item_type);
+        ASSERT_NE(info, nullptr) << c.item_type;
+        EXPECT_STREQ(info->name, c.name);
+        EXPECT_EQ(info->width, 1) << c.name;
+        EXPECT_EQ(info->height, 1) << c.name;
+    }
+    item_res.deinit();
+}
+
 // The demo's bench seats two visitors at once and its rest room lets a man and a woman in by their own doors.
 TEST(VisitorItems, TheDemoBenchSeatsTwoAndTheRestRoomHasADoorForEachGender) {
     test::GameDataRoot root;
