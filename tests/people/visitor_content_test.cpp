@@ -1,8 +1,10 @@
 #include "people/visitor.h"
 
+#include "data/animation_res.h"
 #include "data/game_play_res.h"
 #include "data/human_res.h"
 #include "data/item_res.h"
+#include "data/model_res.h"
 #include "data/order_res.h"
 #include "data/respond_res.h"
 #include "data/species_res.h"
@@ -10,6 +12,7 @@
 #include "engine/resource_set_list.h"
 #include "people/tour_guide.h"
 #include "tests/support/expression_fixtures.h"
+#include "tests/support/null_drawing.h"
 #include "tests/support/test_env.h"
 #include "tests/support/visitor_fixtures.h"
 #include "units/task_constants.h"
@@ -23,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -300,6 +304,49 @@ TEST(VisitorItems, TheDemoBinocularStandTurnsWithTheVisitorLookingThroughIt) {
     order_res.deinit();
     item_array.clear();
     item_res.deinit();
+}
+
+// The stand's head follows the size the visitor set: each order plays the clip for a tall viewer (or none), a
+// grown-up or a child, and an unknown size plays the grown-up's.
+TEST(VisitorItems, TheDemoBinocularStandTiltsToTheViewersSize) {
+    test::GameDataRoot root;
+    test::NullDrawing drawing; // the catalogue loads the models of the items that need them
+    ASSERT_TRUE(drawing.ready);
+    animation_res.init();
+    model_res.init();
+    resource_set_list.init();
+    resource_set_list.select(resource_set_list.find("STD"));
+    item_res.init();
+    resource_set_list.close_set();
+    resource_set_list.deinit();
+    order_res.init();
+    {
+        test::VisitorPark park;
+        const uint16_t info = item_res.find_item_info("BINOCULAR_STAND");
+        Item* stand =
+            info ? park.people.small.zoo.add_item(static_cast<int16_t>(info), 0, 10, 10, false, false) : nullptr;
+        ASSERT_NE(stand, nullptr);
+        ASSERT_NE(stand->anim_group(), 0);
+        struct Case {
+            uint16_t viewer_size;
+            const char* clip; // A, B or C
+        };
+        for (const Case& c : {Case{0, "A"}, Case{1, "B"}, Case{2, "B"}, Case{3, "A"}, Case{4, "C"}, Case{9, "B"}})
+            for (const char* order : {"START", "MOVE", "UNADJUST"}) {
+                stand->figure_variant = c.viewer_size;
+                ASSERT_EQ(stand->start_order((std::string("ORDER_BSTAND_") + order).c_str(), 5, -1, 0), 1) << order;
+                const AnimationMapping* m =
+                    animation_res.find_mapping(stand->anim_group(), stand->action, stand->anim_variant(), 0);
+                ASSERT_NE(m, nullptr);
+                EXPECT_EQ(std::string(m->anim_name), std::string(order) + "_" + c.clip)
+                    << "viewer size " << c.viewer_size;
+            }
+    }
+    order_res.deinit();
+    item_array.clear();
+    item_res.deinit();
+    model_res.deinit();
+    animation_res.deinit();
 }
 
 // The demo's own data sets two visitors side by side talking: the response rule gives both the talk with each
