@@ -201,6 +201,9 @@ public:
     void main_choose_and_walk();
     void main_use_attraction();
     void main_idle();
+    // Beside a tank wall: knocks on it, facing the first wall cell of its four neighbours; false when there is
+    // none or the visitor stands at the map's edge.
+    bool knock_on_tank_wall(int cx, int cz);
     // A scanned road tile into the sightseeing buckets (at most four, by falling interest).
     void add_to_buckets(int16_t x, int16_t z, float interest);
 
@@ -270,6 +273,8 @@ public:
     float get_experience_percent() const;
     float get_satisfaction() const;
 
+    // A talk with a tour guide (visitor_enjoyment.cpp).
+    void tour_guide_effect(Unit& guide) override;
     // The save record: the human block, the visitor block and its lists. Reading checks every count and
     // size first and fails (false) on a record that does not hold together.
     void write_record(ByteWriter& out) const override;

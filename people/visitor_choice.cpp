@@ -20,6 +20,8 @@
 #include "world/park/zoo_item_services.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
+#include "world/rides/boat_lake.h"
+#include "world/rides/train_station.h"
 
 #include <algorithm>
 #include <cstring>
@@ -222,8 +224,15 @@ uint32_t UVisitor::get_item_task(const Item& item, UVisitor* visitor) {
         offered = centre && centre->pick_programme() != 0;
         break;
     }
-    // Not offered until the park answers them: an open station, a sign's exhibit.
-    case vic_open_station:
+    case vic_open_station: {
+        // The touring train's station or the boat lake, while it runs.
+        Item& ride = const_cast<Item&>(item);
+        const TrainStation* station = ride.as_train_station();
+        const BoatLake* lake = ride.as_boat_lake();
+        offered = station ? station->is_open() : lake && lake->is_open();
+        break;
+    }
+    // Not offered until the park answers it: a sign's exhibit.
     case vic_sign: offered = false; break;
     }
     if (!offered) return 0;

@@ -6,6 +6,7 @@
 #include "data/game_play_res.h"
 #include "data/goods_res.h"
 #include "data/item_res.h"
+#include "people/staff.h"
 #include "people/visitor_game_side.h"
 #include "units/task_desc_res.h"
 #include "units/task_res.h"
@@ -153,6 +154,16 @@ float UVisitor::enjoy_performance(Item& stage, uint16_t performer) {
 float UVisitor::enjoy_goods(Item& shop, int goods_type) {
     const GoodsInfo* g = goods_res.get_goods(goods_type);
     return enjoy_use(g ? g->enjoyment : 0.0f, shop.info_index);
+}
+
+// A visitor who has listened to a tour guide is keener to shop (within 100) and carries the guide's skill as a
+// bonus to its next enjoyment.
+void UVisitor::tour_guide_effect(Unit& guide) {
+    const UStaff* staff = ::as_UStaff(&guide);
+    if (!staff) return;
+    const float skill = staff->get_skill();
+    shopping_desire = std::min(shopping_desire + uvisitor_tguidspf * skill, 100.0f);
+    tour_guide_bonus += skill;
 }
 
 void UVisitor::add_opinion(uint16_t opinion_id, int list) { opinion_ids(list).push_back(opinion_id); }

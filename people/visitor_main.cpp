@@ -488,8 +488,29 @@ void UVisitor::main_idle() {
                       static_cast<uint16_t>(misc.random_range(1, 3)), -1, 0, 0, -999);
             return;
         }
+    } else if (knock_on_tank_wall(cx, cz)) {
+        return;
     }
     notify_task(0);
+}
+
+bool UVisitor::knock_on_tank_wall(int cx, int cz) {
+    const Zoo* park = zoo();
+    if (!park || cx < 1 || cz < 1 || cx + 1 >= park->width || cz + 1 >= park->depth) return false;
+    // The neighbours in the order they are looked at, each with the heading that faces it.
+    struct Side {
+        int dx, dz, octant;
+    };
+    static constexpr Side sides[] = {{-1, 0, 4}, {0, -1, 6}, {0, 1, 2}, {1, 0, 0}};
+    for (const Side& s : sides) {
+        const ZooCell* wall = park->cell(cx + s.dx, cz + s.dz);
+        if (!wall || !wall->has_flag(cell_wall_footprint)) continue;
+        heading.set_octant(s.octant);
+        set_order("ORDER_VISITOR_SI_KNOCK", static_cast<uint16_t>(cx), static_cast<uint16_t>(cz), 0, 3,
+                  static_cast<int16_t>(s.octant), 0, 0, -999);
+        return true;
+    }
+    return false;
 }
 
 void UVisitor::process_main() {

@@ -303,14 +303,29 @@ TEST_P(DemoVisitorModels, RowPaintsActionsAndShadows) {
         EXPECT_STREQ(m->anim_name, action);
         EXPECT_EQ(file_of(m), c.model) << action;
     }
-    // The stands', the boxes', the umbrella's and the misbehaving actions play standing clips of the model.
-    for (const char* action : {"VISITOR_USE_BSTAND_START1", "VISITOR_USE_BSTAND_START2", "VISITOR_USE_BSTAND_START3",
-                               "VISITOR_USE_BSTAND_MOVE",   "VISITOR_USE_BSTAND_END",    "VISITOR_MAKE_DONATIONS1",
-                               "VISITOR_MAKE_DONATIONS2",   "VISITOR_MAKE_DONATIONS3",   "VISITOR_BREAK_MACHINE1",
-                               "VISITOR_BREAK_MACHINE2",    "VISITOR_BREAK_MACHINE3",    "VISITOR_STEAL",
-                               "VISITOR_THROW_RUBBISH_1_A", "VISITOR_THROW_RUBBISH_1_B", "VISITOR_THROW_RUBBISH_2_A",
-                               "VISITOR_THROW_RUBBISH_2_B", "VISITOR_THROW_RUBBISH_C",   "VISITOR_THROW_RUBBISH_D",
-                               "VISITOR_UMBRELLA_PICK_UP",  "VISITOR_UMBRELLA_PICK_DOWN"}) {
+    // The stands', the boxes', the umbrella's, the misbehaving and the knocking actions play standing clips of the
+    // model.
+    for (const char* action : {"VISITOR_KNOCK_TANK_WALL",
+                               "VISITOR_USE_BSTAND_START1",
+                               "VISITOR_USE_BSTAND_START2",
+                               "VISITOR_USE_BSTAND_START3",
+                               "VISITOR_USE_BSTAND_MOVE",
+                               "VISITOR_USE_BSTAND_END",
+                               "VISITOR_MAKE_DONATIONS1",
+                               "VISITOR_MAKE_DONATIONS2",
+                               "VISITOR_MAKE_DONATIONS3",
+                               "VISITOR_BREAK_MACHINE1",
+                               "VISITOR_BREAK_MACHINE2",
+                               "VISITOR_BREAK_MACHINE3",
+                               "VISITOR_STEAL",
+                               "VISITOR_THROW_RUBBISH_1_A",
+                               "VISITOR_THROW_RUBBISH_1_B",
+                               "VISITOR_THROW_RUBBISH_2_A",
+                               "VISITOR_THROW_RUBBISH_2_B",
+                               "VISITOR_THROW_RUBBISH_C",
+                               "VISITOR_THROW_RUBBISH_D",
+                               "VISITOR_UMBRELLA_PICK_UP",
+                               "VISITOR_UMBRELLA_PICK_DOWN"}) {
         const AnimationMapping* m = mapping(c.group, action);
         ASSERT_NE(m, nullptr) << action;
         EXPECT_EQ(m->action, find_action_code(action)) << action;

@@ -3,11 +3,13 @@
 #include "data/item_codes.h"
 #include "data/item_res.h"
 #include "data/model_human_res.h"
+#include "data/order_res.h"
 #include "engine/dyn_array.h"
 #include "engine/misc.h"
 #include "people/visitor.h"
 #include "people/visitor_game_side.h"
 #include "tests/support/item_catalogue.h"
+#include "tests/support/order_fixtures.h"
 #include "tests/support/visitor_fixtures.h"
 #include "units/task_constants.h"
 #include "world/animal_profile_side.h"
@@ -17,6 +19,9 @@
 #include "world/park/hot_area_analyzer.h"
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
+#include "world/regions/water_surface.h"
+#include "world/rides/boat_lake.h"
+#include "world/rides/train_station.h"
 #include "world/world_object.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -150,6 +156,34 @@ TEST_P(ItemTask, TheRowAndTheVisitorsTraitsDecide) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, ItemTask, testing::ValuesIn(item_task_cases),
                          [](const testing::TestParamInfo<ItemTaskCase>& i) { return std::string(i.param.name); });
+
+// The touring train's station and the boat lake offer their ride only while they run.
+TEST_F(Stroll, TheTouringTrainAndBoatsAreOfferedOnlyWhileOpen) {
+    struct Case {
+        int item_type;
+        uint32_t task;
+    };
+    int x = 4;
+    for (const Case& c : {Case{90, 543}, Case{93, 544}}) {
+        Item* it = place(c.item_type, x, 12);
+        x += 4;
+        ASSERT_NE(it, nullptr);
+        TrainStation* station = it->as_train_station();
+        BoatLake* lake = it->as_boat_lake();
+        ASSERT_TRUE(c.item_type == 90 ? station != nullptr : lake != nullptr) << c.item_type;
+        uint8_t& flags = station ? station->station_flags : lake->flags;
+        UVisitor& v = park.add_visitor(2, 5);
+        v.task = TaskRecord();
+        for (const bool open : {false, true}) {
+            flags = !open ? 0 : station ? TrainStation::flag_open : BoatLake::flag_open;
+            EXPECT_EQ(UVisitor::get_item_task(*it, &v), open ? c.task : 0u) << c.item_type << " open " << open;
+            EXPECT_EQ(UVisitor::get_item_task(*it, nullptr), c.task) << c.item_type;
+        }
+        flags = 0;
+    }
+    item_array.clear();
+    water_surface_list.clear(); // the lake's water, which the park's list keeps
+}
 
 // ---- misbehaving ---------------------------------------------------------------------------------------
 
@@ -627,6 +661,43 @@ TEST_F(Stroll, WithNothingToSeeTheVisitorWandersWaitsIdlesAndEnds) {
         if (v.order_count) v.notify_task(1);
     }
     EXPECT_EQ(v.task.task, 0u);
+}
+
+// Beside a tank wall an idling visitor knocks on it, facing the first wall cell of its four neighbours (in the
+// order -x, -z, +z, +x); with no wall beside it, or at the map's edge, it does not.
+TEST_F(Stroll, AnIdlingVisitorKnocksOnTheTankWallBesideIt) {
+    test::add_order("ORDER_VISITOR_SI_KNOCK", {test::sub_order(test::anim_a, sub_order_play_time_end, 100)});
+    struct Side {
+        int dx, dz;
+    };
+    struct Case {
+        const char* name;
+        int cx, cz;
+        std::vector<Side> walls;
+        int octant; // -1: no knock
+    };
+    const Case cases[] = {
+        {"WallAtMinusX", 10, 10, {{-1, 0}}, 4},
+        {"WallAtMinusZ", 10, 10, {{0, -1}}, 6},
+        {"WallAtPlusZ", 10, 10, {{0, 1}}, 2},
+        {"WallAtPlusX", 10, 10, {{1, 0}}, 0},
+        {"TheFirstOfTwoWalls", 10, 10, {{1, 0}, {0, 1}}, 2},
+        {"ADiagonalWallIsNoNeighbour", 10, 10, {{1, 1}}, -1},
+        {"NoWall", 10, 10, {}, -1},
+        {"AtTheMapsEdge", 0, 10, {{1, 0}}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Side& w : c.walls) zoo().cell(c.cx + w.dx, c.cz + w.dz)->set_flag(cell_wall_footprint, true);
+        UVisitor& v = park.add_visitor(c.cx, c.cz);
+        v.clear_orders();
+        v.heading.set_octant(1);
+        EXPECT_EQ(v.knock_on_tank_wall(c.cx, c.cz), c.octant >= 0);
+        EXPECT_EQ(v.is_data_order_queued("ORDER_VISITOR_SI_KNOCK", 1), c.octant >= 0);
+        EXPECT_EQ(v.heading.get_octant(), c.octant >= 0 ? c.octant : 1);
+        for (const Side& w : c.walls) zoo().cell(c.cx + w.dx, c.cz + w.dz)->set_flag(cell_wall_footprint, false);
+    }
+    order_res.deinit();
 }
 
 TEST_F(Stroll, AtMostFourBucketsKeptByFallingInterest) {

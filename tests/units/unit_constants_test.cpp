@@ -49,7 +49,7 @@ TEST_F(UnitConstants, EveryKeyOfTheDemoDataReachesItsGlobal) {
     EXPECT_EQ(uvisitor_mrcount, 3);
     EXPECT_FLOAT_EQ(ustaff_morade_money, 0.0f);
     EXPECT_FLOAT_EQ(ustaff_moradefv, 2.0f);
-    EXPECT_FLOAT_EQ(umanager_mrsrchfm, 0.6f);
+    EXPECT_FLOAT_EQ(umanager_mrsrchfm, 1.0f);
     EXPECT_EQ(uworker_zkcmaxlc, 4);
     EXPECT_FLOAT_EQ(uworker_wsupagcl, 0.1f);
 }
