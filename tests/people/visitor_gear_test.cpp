@@ -68,7 +68,7 @@ public:
     std::string shown;
 };
 
-enum Info : int16_t { swimwear_shop = 1, scuba_shop, locker_room, umbrella };
+enum GearInfo : int16_t { swimwear_shop = 1, scuba_shop, locker_room, umbrella };
 
 class VisitorGear : public testing::Test {
 protected:

@@ -21,7 +21,7 @@
 
 namespace {
 
-enum Info : int16_t { machine = 1, stand, bin_one, bin_two };
+enum MisbehaveInfo : int16_t { machine = 1, stand, bin_one, bin_two };
 
 class VisitorMisbehave : public testing::Test {
 protected:

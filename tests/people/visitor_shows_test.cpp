@@ -64,7 +64,7 @@ public:
     int performances = 0;
 };
 
-enum Info : int16_t { ride_1 = 1, ride_2, ride_3, ride_4, ride_still, stage, centre };
+enum ShowInfo : int16_t { ride_1 = 1, ride_2, ride_3, ride_4, ride_still, stage, centre };
 
 class VisitorShows : public testing::Test {
 protected:

@@ -52,7 +52,17 @@ public:
     StandFirm park_firm;
 };
 
-enum Info : int16_t { shark_catch = 1, fountain, balloon, souvenir, display, littoral, donation, binoculars, pool };
+enum StandInfo : int16_t {
+    shark_catch = 1,
+    fountain,
+    balloon,
+    souvenir,
+    display,
+    littoral,
+    donation,
+    binoculars,
+    pool
+};
 
 struct StandCase {
     uint32_t task;

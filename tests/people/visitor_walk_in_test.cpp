@@ -73,13 +73,13 @@ public:
     WalkInFirm park_firm;
 };
 
-enum Info : int16_t { butterfly_house = 1, fish_shop, souvenir_shop, sky_tower, submarine, dolphin_dance };
+enum WalkInInfo : int16_t { butterfly_house = 1, fish_shop, souvenir_shop, sky_tower, submarine, dolphin_dance };
 
 enum class Kind { walk_through, direct, ride_queued, ride_walk_through, seated };
 
 struct AttractionCase {
     uint32_t task;
-    Info info;
+    WalkInInfo info;
     Kind kind;
     const char* point;
 };
@@ -101,7 +101,7 @@ protected:
         app_game_time_ms = 5000;
         park.people.small.zoo.firm_id = 1;
         const struct {
-            Info info;
+            WalkInInfo info;
             uint16_t type;
             const char* point;
         } rows[] = {{butterfly_house, 267, "USE_BHOUSE"}, {fish_shop, 256, "USE_FISHSHOP"},
@@ -130,7 +130,7 @@ protected:
             *key = 0;
     }
 
-    Item& place(Info info, int x, int z) {
+    Item& place(WalkInInfo info, int x, int z) {
         Item* it = park.people.small.zoo.add_item(info, 0, x, z, false, false);
         EXPECT_NE(it, nullptr);
         return *it;
@@ -336,7 +336,7 @@ TEST_F(VisitorWalkIn, EndedFromOutsideAtAnyStepTheVisitorLeavesNothingBehind) {
 
 // What takes a visitor out of a show or ride early: the item removed under it, or another task.
 TEST_F(VisitorWalkIn, AnAttractionRemovedUnderTheVisitorPutsItOutWithoutAFee) {
-    for (const Info info : {dolphin_dance, submarine}) {
+    for (const WalkInInfo info : {dolphin_dance, submarine}) {
         SCOPED_TRACE(info);
         Item& it = place(info, 10, 10);
         UVisitor& v = park.add_visitor(10, 14);

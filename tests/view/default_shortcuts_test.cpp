@@ -17,7 +17,7 @@
 
 namespace {
 
-enum Info : int16_t { shop = 1, fixed_stall, fence_piece, fence_post, fence_door, bench };
+enum ShortcutInfo : int16_t { shop = 1, fixed_stall, fence_piece, fence_post, fence_door, bench };
 
 constexpr int32_t key_delete = 211;
 
@@ -73,7 +73,7 @@ protected:
 
 struct DeleteCase {
     const char* name;
-    Info info;
+    ShortcutInfo info;
     ViewPanel also_open = view_panel_count; // none
     bool delete_key = true;
     uint16_t level = 0;
@@ -220,7 +220,7 @@ TEST_F(Shortcuts, TheDeleteKeyOnTheAnimalPanelAsksNothingAboutAUnitOfAnotherKind
 
 struct CtrlCase {
     const char* name;
-    Info info;
+    ShortcutInfo info;
     bool picked;
 };
 
