@@ -420,17 +420,37 @@ TEST_F(ModelContent, TheGiraffesActionsStayInsideItsBoundsAndMoveItsNeck) {
     EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "GRAZE"), 30.0f);
 }
 
+// Both bears roar with the muzzle raised; drinking they bring it down near the ground, lap there and raise it
+// back to where it stands. The muzzle is the vertex furthest forward at rest.
+static void expect_bear_head_actions(Model& model) {
+    model.pose("IDLE", 0.0f);
+    int32_t muzzle = 0;
+    for (int32_t i = 1; i < model.mesh->get_vertex_count(); ++i)
+        if (model.position(i).x > model.position(muzzle).x) muzzle = i;
+    auto height = [&](const char* action, float time) {
+        model.pose(action, time);
+        return model.position(muzzle).z;
+    };
+    const float rest = height("IDLE", 0.0f);
+    EXPECT_GT(height("ROAR", 1000.0f) - rest, 4.0f);
+    EXPECT_LT(height("HEAD_DOWN", 790.0f), rest - 8.0f);
+    EXPECT_LT(height("LAP", 400.0f), rest - 8.0f);
+    EXPECT_NEAR(height("HEAD_DOWN", 790.0f), height("HEAD_UP", 0.0f), 0.5f);
+    EXPECT_NEAR(height("HEAD_UP", 790.0f), rest, 0.5f);
+}
+
 // Every action of the brown bear's orders stays inside its bounds and moves something; lying, the body rests
 // low, and rearing against a tree lifts the head well above its standing height.
 TEST_F(ModelContent, TheBearsActionsStayInsideItsBounds) {
     ASSERT_TRUE(model->load(model_case("bear")));
-    expect_actions_inside_bounds(*model,
-                                 {"IDLE", "WALK", "RUN", "TURN_LEFT", "TURN_RIGHT", "LIE_DOWN", "LIE", "GET_UP",
-                                  "SCRATCH_EAR", "PLAY_TOE", "ROLL", "SCARED", "SWING_HEAD", "DIG", "CLAW", "BITE",
-                                  "FISH", "PICK_UP", "EAT"},
+    expect_actions_inside_bounds(*model, {"IDLE",       "WALK",   "RUN",         "TURN_LEFT", "TURN_RIGHT", "LIE_DOWN",
+                                          "LIE",        "GET_UP", "SCRATCH_EAR", "PLAY_TOE",  "ROLL",       "SCARED",
+                                          "SWING_HEAD", "DIG",    "CLAW",        "BITE",      "FISH",       "PICK_UP",
+                                          "EAT",        "ROAR",   "HEAD_DOWN",   "LAP",       "HEAD_UP"},
                                  {"LIE"});
     EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "LIE"), 6.0f);
     EXPECT_GT(top_of(*model, "CLAW", 700.0f) - top_of(*model, "IDLE"), 6.0f);
+    expect_bear_head_actions(*model);
 }
 
 // Every action of the kangaroo's animation group stays inside its bounds and moves something; lying, it rests
@@ -484,12 +504,14 @@ TEST_F(ModelContent, TheLionsActionsStayInsideItsBounds) {
 // its head and drinking; sliding it lies lower than standing.
 TEST_F(ModelContent, ThePolarBearsActionsStayInsideItsBounds) {
     ASSERT_TRUE(model->load(model_case("polar_bear")));
-    expect_actions_inside_bounds(*model, {"IDLE",       "WALK",   "RUN",         "TURN_LEFT",  "TURN_RIGHT", "LIE_DOWN",
-                                          "LIE",        "GET_UP", "SCRATCH_EAR", "PLAY_TOE",   "ROLL",       "SCARED",
-                                          "SWING_HEAD", "DIG",    "CLAW",        "BITE",       "FISH",       "PICK_UP",
-                                          "EAT",        "SLIDE",  "ON_BACK",     "SHAKE_HEAD", "DRINK"},
-                                 {"LIE"});
+    expect_actions_inside_bounds(
+        *model,
+        {"IDLE",     "WALK",  "RUN",     "TURN_LEFT",  "TURN_RIGHT", "LIE_DOWN", "LIE",       "GET_UP", "SCRATCH_EAR",
+         "PLAY_TOE", "ROLL",  "SCARED",  "SWING_HEAD", "DIG",        "CLAW",     "BITE",      "FISH",   "PICK_UP",
+         "EAT",      "SLIDE", "ON_BACK", "SHAKE_HEAD", "DRINK",      "ROAR",     "HEAD_DOWN", "LAP",    "HEAD_UP"},
+        {"LIE"});
     EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "SLIDE", 900.0f), 6.0f);
+    expect_bear_head_actions(*model);
 }
 
 // The zebra's looking about and its death stay inside its bounds; dead, it lies low.
