@@ -437,10 +437,10 @@ static void expect_bear_head_actions(Model& model) {
     };
     const float rest = height("IDLE", 0.0f);
     EXPECT_GT(height("ROAR", 1000.0f) - rest, 4.0f);
-    EXPECT_LT(height("HEAD_DOWN", 790.0f), rest - 8.0f);
-    EXPECT_LT(height("LAP", 400.0f), rest - 8.0f);
-    EXPECT_NEAR(height("HEAD_DOWN", 790.0f), height("HEAD_UP", 0.0f), 0.5f);
-    EXPECT_NEAR(height("HEAD_UP", 790.0f), rest, 0.5f);
+    EXPECT_LT(height("HEAD_DOWN", 990.0f), rest - 8.0f);
+    EXPECT_LT(height("LAP", 500.0f), rest - 8.0f);
+    EXPECT_NEAR(height("HEAD_DOWN", 990.0f), height("HEAD_UP", 0.0f), 0.5f);
+    EXPECT_NEAR(height("HEAD_UP", 990.0f), rest, 0.5f);
 }
 
 // Every action of the brown bear's orders stays inside its bounds and moves something; lying, the body rests
