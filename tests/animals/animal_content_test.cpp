@@ -20,6 +20,7 @@
 #include "data/model_species_res.h"
 #include "data/order_res.h"
 #include "data/species_res.h"
+#include "data/terrain_res.h"
 #include "engine/app_globals.h"
 #include "engine/misc.h"
 #include "engine/sound_man.h"
@@ -31,6 +32,8 @@
 #include "units/task_constants.h"
 #include "units/task_res.h"
 #include "units/task_table.h"
+#include "units/unit_order_table.h"
+#include "units/zoo_units.h"
 #include "world/items/feeding_station.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
@@ -307,12 +310,27 @@ TEST_F(DemoCamel, TheBrownBearHasItsRowsListOrdersAndFood) {
 
     // The brown bear's orders play on both bears' groups: the polar bear's list gives them too.
     for (const char* bear_group : {"AGBear", "AGPBear"})
-        expect_own_actions(bear_group, {"ORDER_BEAR_SCRATCH_EAR", "ORDER_BEAR_SCRATCH_USE_LEG", "ORDER_DIG",
-                                        "ORDER_BEAR_IDLE_LIE", "ORDER_BEAR_SICK_LIE", "ORDER_BEAR_PLAY_WITH_TOE",
-                                        "ORDER_BEAR_ROLL", "ORDER_BEAR_IDLE_SCARED", "ORDER_BEAR_SWING_HEAD",
-                                        "ORDER_BEAR_CLAW_TREE", "ORDER_BEAR_BITE_TREE", "ORDER_BEAR_FISHING",
-                                        "ORDER_BEAR_PICK_UP_FOOD", "ORDER_BEAR_EAT", "ORDER_ROAR", "ORDER_EAT",
-                                        "ORDER_BEAR_PLAY_SCRATCHING_POST", "ORDER_BEAR_PLAY_WITH_BARREL"});
+        expect_own_actions(bear_group, {"ORDER_BEAR_SCRATCH_EAR",
+                                        "ORDER_BEAR_SCRATCH_USE_LEG",
+                                        "ORDER_DIG",
+                                        "ORDER_BEAR_IDLE_LIE",
+                                        "ORDER_BEAR_SICK_LIE",
+                                        "ORDER_BEAR_PLAY_WITH_TOE",
+                                        "ORDER_BEAR_ROLL",
+                                        "ORDER_BEAR_IDLE_SCARED",
+                                        "ORDER_BEAR_SWING_HEAD",
+                                        "ORDER_BEAR_CLAW_TREE",
+                                        "ORDER_BEAR_BITE_TREE",
+                                        "ORDER_BEAR_FISHING",
+                                        "ORDER_BEAR_PICK_UP_FOOD",
+                                        "ORDER_BEAR_EAT",
+                                        "ORDER_ROAR",
+                                        "ORDER_EAT",
+                                        "ORDER_BEAR_PLAY_SCRATCHING_POST",
+                                        "ORDER_BEAR_PLAY_WITH_BARREL",
+                                        "ORDER_BEAR_LIE_ON_LOG",
+                                        "ORDER_PLAY_WITH_BRANCHES",
+                                        "ORDER_BEAR_PLAY_WITH_PBEAR_ROCK"});
     const int16_t group = animation_res.find_group("AGBear");
     const AnimationMapping* walk = animation_res.find_mapping(group, find_action_code("WALK"), 0, 0);
     const AnimationMapping* carrying =
@@ -442,6 +460,154 @@ TEST_F(DemoCamel, TheBrownBearsCallsHaveTheirSoundRows) {
     }
     sound_res.deinit();
 }
+
+// The demo's fishing spot (item type 53) lies in the item list the bear searches (not the ground items), leaves
+// its cell free to stand on and has the bear's points for a grown bear and a cub; a brown bear of the demo's
+// rows in the cage walks onto a spot placed there, fishes, carries the catch off and eats it, still hungry.
+TEST_F(DemoCamel, TheBrownBearFishesAtTheDemoFishingSpot) {
+    const ItemInfo* spot = nullptr;
+    for (int k = 1; k <= item_res.items.count(); ++k)
+        if (std::string(item_res.items.get(k)->name) == "FISHING_SPOT") spot = item_res.items.get(k);
+    ASSERT_NE(spot, nullptr);
+    EXPECT_EQ(spot->item_type, 53);
+    for (int point_size : {1, 2}) {
+        bool has = false;
+        for (int g = 0; g < spot->group_count; ++g)
+            for (int p = 0; p < spot->groups[g].count; ++p)
+                has = has || (std::string(spot->groups[g].points[p].name) == "USE_FISHING" &&
+                              spot->groups[g].points[p].size == point_size);
+        EXPECT_TRUE(has) << "size " << point_size;
+    }
+
+    Zoo& zoo = world.park.zoo;
+    Item* placed = zoo.add_item(static_cast<int16_t>(spot->index), 0, 4, 3, false, false);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_FALSE(placed->is_ground_item());
+    EXPECT_EQ(zoo.items_in_rect({1, 1, 5, 5}, 0), std::vector<Item*>{placed});
+    EXPECT_EQ(zoo.cell(4, 3)->kind(), cell_free) << "a bear could not stand on the spot";
+
+    const uint16_t bears = species_res.find_subspecies("BEAR");
+    UBear& bear = dynamic_cast<UBear&>(
+        world.add(world.record(static_cast<uint16_t>(model_species_res.find_model(bears, 'M', 'A'))), 1, 1));
+    bear.block.hungry_level = 40;
+    bear.set_task(66, 0);
+    std::vector<std::string> played;
+    for (int tick = 0; tick < 20 && bear.task.task == 66; ++tick) {
+        bear.process_task();
+        if (bear.order_count == 0) continue;
+        const auto& o = bear.orders[0];
+        if (o.order.definition) played.push_back(o.order.definition->name);
+        else if (o.unit_order.id == unit_order_id::move)
+            played.push_back("MOVE " + std::to_string(o.unit_order.x) + "," + std::to_string(o.unit_order.z));
+        test::AnimalWorld::finish_order(bear, 1);
+    }
+    ASSERT_GE(played.size(), 2u);
+    EXPECT_EQ(played[0], "MOVE 4,3");
+    EXPECT_EQ(played[1], "ORDER_BEAR_FISHING");
+    EXPECT_EQ(played.back(), "ORDER_BEAR_EAT");
+    EXPECT_EQ(bear.task.task, 0u);
+    EXPECT_EQ(bear.block.hungry_level, 40.0f);
+    EXPECT_EQ(bear.carrying_food, 0);
+}
+
+// The demo's ice terrain is the polar bear's ice and grass is not; a polar bear of the demo's rows on a cage
+// of ice lies down on it with its own order.
+TEST_F(DemoCamel, ThePolarBearLiesDownOnTheDemoIce) {
+    test::with_std_set([] { terrain_res.init(); });
+    struct Unload {
+        ~Unload() { terrain_res.deinit(); }
+    } unload;
+    const int ice = terrain_res.find_terrain_by_name("Ice"), grass = terrain_res.find_terrain_by_name("Grass");
+    ASSERT_TRUE(ice > 0 && grass > 0);
+    Zoo& zoo = world.park.zoo;
+    for (int x = 0; x <= zoo.width; ++x)
+        for (int y = 0; y <= zoo.depth; ++y) zoo.corner(x, y)->flags = static_cast<uint16_t>(ice);
+    zoo.corner(0, 0)->flags = static_cast<uint16_t>(grass);
+
+    const uint16_t polar = species_res.find_subspecies("PBEAR");
+    UBear& bear = dynamic_cast<UBear&>(
+        world.add(world.record(static_cast<uint16_t>(model_species_res.find_model(polar, 'F', 'A'))), 2, 2));
+    EXPECT_TRUE(bear.is_ice(3, 3));
+    EXPECT_FALSE(bear.is_ice(0, 0));
+
+    bool lay_down = false;
+    bear.set_task(70, 0x00010002);
+    for (int tick = 0; tick < 40 && bear.task.task == 70 && !lay_down; ++tick) {
+        bear.process_task();
+        if (bear.order_count == 0) continue;
+        const auto& o = bear.orders[0];
+        lay_down = o.order.definition && std::string(o.order.definition->name) == "ORDER_PBEAR_LIE_ON_ICE";
+        if (!o.order.definition && o.unit_order.id == unit_order_id::move)
+            bear.set_cell_position(o.unit_order.x, o.unit_order.z);
+        test::AnimalWorld::finish_order(bear, 1);
+    }
+    EXPECT_TRUE(lay_down);
+}
+
+// A demo item a bear's task uses, the bear's subspecies, and the order the task plays there.
+struct DemoBearItemCase {
+    const char* name;
+    const char* item;
+    int item_class; // checked when not 0
+    int item_type;  // checked when not 0
+    const char* point;
+    uint32_t task;
+    const char* order;
+    const char* subspecies;
+};
+
+const DemoBearItemCase demo_bear_item_cases[] = {
+    {"claw_tree", "CLIMB-TREE", 3, 0, "USE_TREE_BEAR2", 49, "ORDER_BEAR_CLAW_TREE", "BEAR"},
+    {"bite_tree", "CLIMB-TREE", 3, 0, "USE_TREE_BEAR2", 50, "ORDER_BEAR_BITE_TREE", "BEAR"},
+    {"branches", "BRANCHES", 0, 62, "USE_BRANCH_BEAR", 58, "ORDER_PLAY_WITH_BRANCHES", "BEAR"},
+    {"barrel", "BEAR_BARREL", 0, 140, "USE_BARREL_BEAR", 60, "ORDER_BEAR_PLAY_WITH_BARREL", "BEAR"},
+    {"log", "LOG", 0, 68, "USE_LOG_BEAR", 68, "ORDER_BEAR_LIE_ON_LOG", "BEAR"},
+    {"polar_bear_rock", "POLAR_BEAR_ROCK", 0, 144, "USE_PEARROCK_BEAR", 62, "ORDER_BEAR_PLAY_WITH_PBEAR_ROCK", "PBEAR"},
+};
+
+class DemoBearItems : public DemoCamel, public ::testing::WithParamInterface<DemoBearItemCase> {};
+
+// A grown bear and a cub of the demo's rows, each in the cage with the demo's item, reserve a point of their
+// own size on it and play their order there.
+TEST_P(DemoBearItems, ABearAndACubUseTheItemFromAPointOfTheirSize) {
+    const DemoBearItemCase& c = GetParam();
+    const ItemInfo* info = nullptr;
+    for (int k = 1; k <= item_res.items.count(); ++k)
+        if (std::string(item_res.items.get(k)->name) == c.item) info = item_res.items.get(k);
+    ASSERT_NE(info, nullptr);
+    if (c.item_class) {
+        EXPECT_EQ(info->item_class, c.item_class);
+    }
+    if (c.item_type) {
+        EXPECT_EQ(info->item_type, c.item_type);
+    }
+    Item* placed = world.park.zoo.add_item(static_cast<int16_t>(info->index), 0, 3, 3, false, false);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_TRUE(placed->is_ground_item()) << "the bears look for it among the ground items";
+
+    const uint16_t sub = species_res.find_subspecies(c.subspecies);
+    for (char age : {'A', 'B'}) {
+        UAnimal& bear = world.add(world.record(static_cast<uint16_t>(model_species_res.find_model(sub, 'F', age))),
+                                  age == 'A' ? 1 : 5, 1);
+        bear.set_task(c.task, 2);
+        for (int tick = 0; tick < 4 && bear.order_count == 0; ++tick) bear.process_task();
+        ASSERT_EQ(bear.order_count, 1) << age;
+        ASSERT_NE(bear.orders[0].order.definition, nullptr) << age;
+        EXPECT_STREQ(bear.orders[0].order.definition->name, c.order) << age;
+        EXPECT_EQ(bear.orders[0].order.item, placed->id) << age;
+        ASSERT_EQ(bear.reservation_count, 1) << age;
+        InteractPoint p{};
+        ASSERT_TRUE(info->get_interact_point(&p, bear.reservations[0].group, bear.reservations[0].index, 0, 0, 0));
+        EXPECT_STREQ(p.name, c.point) << age;
+        EXPECT_EQ(p.size, bear.size) << age;
+        bear.release_interact_points();
+        bear.clear_orders();
+        zoo_remove_unit(world.park.zoo, bear, false, false);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoBearItems, ::testing::ValuesIn(demo_bear_item_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The demo rhinoceros (not placed in the park): its rows make rhinos of its class with its task list, and its
 // orders play actions of its own group.

@@ -251,9 +251,9 @@ TEST_F(DemoCatalogue, ConstantsReadBeforeTheCatalogues) {
 }
 
 TEST_F(DemoCatalogue, TerrainsTakeTheirOwnTextures) {
-    const char* names[] = {"Grass", "Dirt", "Sand", "Rock", "Seabed", "RedSand", "Mud"};
-    ASSERT_EQ(terrain_res.terrain_count(), 7);
-    for (int i = 1; i <= 7; ++i) {
+    const char* names[] = {"Grass", "Dirt", "Sand", "Rock", "Seabed", "RedSand", "Mud", "Ice"};
+    ASSERT_EQ(terrain_res.terrain_count(), 8);
+    for (int i = 1; i <= 8; ++i) {
         TerrainInfo& t = *terrain_res.get_terrain(i);
         EXPECT_STREQ(t.name, names[i - 1]);
         EXPECT_EQ(terrain_res.find_terrain_by_name(names[i - 1]), i);
@@ -272,6 +272,8 @@ TEST_F(DemoCatalogue, TerrainsTakeTheirOwnTextures) {
     EXPECT_EQ(terrain_res.get_terrain(6)->terrain_class, 12);
     // The mud is of terrain class 10, the mud the zebras bathe in.
     EXPECT_EQ(terrain_res.get_terrain(7)->terrain_class, 10);
+    // The ice is of terrain class 14, the ice polar bears lie and slide on.
+    EXPECT_EQ(terrain_res.get_terrain(8)->terrain_class, 14);
     const TerrainMix& meadow = *mix_terrain_res.get(1);
     EXPECT_EQ(meadow.terrains[0], terrain_res.find_terrain("GRASS"));
     EXPECT_EQ(meadow.terrains[1], terrain_res.find_terrain("DIRT"));

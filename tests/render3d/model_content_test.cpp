@@ -51,46 +51,89 @@ struct ModelCase {
 };
 
 const ModelCase model_cases[] = {
-    {"FOOD_STAND", "MODEL\\ITEM\\", false, 2, 2, nullptr},    {"DRINK_STAND", "MODEL\\ITEM\\", false, 2, 2, nullptr},
-    {"PARK_BENCH", "MODEL\\ITEM\\", false, 2, 1, nullptr},    {"REST_ROOM", "MODEL\\ITEM\\", false, 3, 2, nullptr},
-    {"OAK1-TREE", "MODEL\\ITEM\\", false, 1, 1, nullptr},     {"WOOD_1", "MODEL\\ITEM\\", false, 1, 1, nullptr},
-    {"WOOD_P", "MODEL\\ITEM\\", false, 1, 1, nullptr},        {"WOOD_D", "MODEL\\ITEM\\", true, 1, 1, "CLOSED"},
-    {"PAVE_1", "MODEL\\ITEM\\", false, 1, 1, nullptr},        {"GLASS_P", "MODEL\\ITEM\\", false, 1, 1, nullptr},
-    {"GLASS_4", "MODEL\\ITEM\\", false, 4, 1, nullptr},       {"TANK_STAIR", "MODEL\\ITEM\\", false, 1, 1, nullptr},
-    {"zebra", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},         {"dolphin", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
-    {"GLASS_C", "MODEL\\ITEM\\", false, 1, 1, nullptr},       {"GLASS_1", "MODEL\\ITEM\\", false, 1, 1, nullptr},
-    {"GLASS_2", "MODEL\\ITEM\\", false, 2, 1, nullptr},       {"GLASS_3", "MODEL\\ITEM\\", false, 3, 1, nullptr},
-    {"TANK_FILTER", "MODEL\\ITEM\\", false, 1, 1, nullptr},   {"camel", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
-    {"CLIMB-TREE", "MODEL\\ITEM\\", false, 1, 1, nullptr},    {"SWINGING_LOG", "MODEL\\ITEM\\", false, 2, 2, nullptr},
-    {"AREA_SIGN", "MODEL\\ITEM\\", false, 1, 1, nullptr},     {"DROPPINGS", "MODEL\\ITEM\\", false, 1, 1, nullptr},
-    {"WATER_TROUGH", "MODEL\\ITEM\\", false, 2, 1, nullptr},  {"ANIMAL_HUT", "MODEL\\ITEM\\", false, 2, 2, nullptr},
-    {"FISH", "MODEL\\ITEM\\", false, 1, 1, nullptr},          {"RUBBISH_BIN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
-    {"TOOL_CASE", "MODEL\\ITEM\\", false, 1, 1, nullptr},     {"orca", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
-    {"WOOD_2", "MODEL\\ITEM\\", false, 2, 1, nullptr},        {"WOOD_3", "MODEL\\ITEM\\", false, 3, 1, nullptr},
-    {"WOOD_4", "MODEL\\ITEM\\", false, 4, 1, nullptr},        {"IRON_P", "MODEL\\ITEM\\", false, 1, 1, nullptr},
-    {"IRON_1", "MODEL\\ITEM\\", false, 1, 1, nullptr},        {"IRON_2", "MODEL\\ITEM\\", false, 2, 1, nullptr},
-    {"IRON_3", "MODEL\\ITEM\\", false, 3, 1, nullptr},        {"IRON_4", "MODEL\\ITEM\\", false, 4, 1, nullptr},
-    {"IRON_D", "MODEL\\ITEM\\", true, 1, 1, "CLOSED"},        {"panda", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
-    {"tiger", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},         {"BAMBOO", "MODEL\\ITEM\\", false, 1, 1, nullptr},
-    {"CAT_ROCK", "MODEL\\ITEM\\", false, 2, 2, nullptr},      {"rhino", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
-    {"BUCKET", "MODEL\\ITEM\\", false, 1, 1, nullptr},        {"TREATMENT_BOX", "MODEL\\ITEM\\", false, 2, 2, nullptr},
-    {"elephant", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},      {"giraffe", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
-    {"DOLPHIN_STAND", "MODEL\\ITEM\\", false, 3, 2, nullptr}, {"bear", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
-    {"polar_bear", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},    {"hshark", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
-    {"mantaray", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},      {"gorilla", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
-    {"BALLOON_STAND", "MODEL\\ITEM\\", false, 2, 2, nullptr}, {"SOUVENIR_STAND", "MODEL\\ITEM\\", false, 2, 2, nullptr},
-    {"DONATION_BOX", "MODEL\\ITEM\\", false, 1, 1, nullptr},  {"BINOCULAR_STAND", "MODEL\\ITEM\\", true, 1, 1, "IDLE"},
-    {"BALLOON_RED", "MODEL\\ITEM\\", false, 1, 1, nullptr},   {"BALLOON_YELLOW", "MODEL\\ITEM\\", false, 1, 1, nullptr},
-    {"BALLOON_BLUE", "MODEL\\ITEM\\", false, 1, 1, nullptr},  {"kangaroo", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
-    {"crocodile", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},     {"zebfoal", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
-    {"arrow", "MODEL\\ITEM\\", false, 1, 1, nullptr},         {"lion", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
-    {"TRANQ_GUN", "MODEL\\ITEM\\", false, 1, 1, nullptr},     {"CAR_GUN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
-    {"FIELD_CAR", "MODEL\\ITEM\\", false, 2, 2, nullptr},     {"CAR_RACK", "MODEL\\ITEM\\", false, 2, 2, nullptr},
-    {"PARKED_CAR", "MODEL\\ITEM\\", false, 2, 2, nullptr},    {"CRATE_SMALL", "MODEL\\ITEM\\", false, 1, 1, nullptr},
-    {"CRATE_LARGE", "MODEL\\ITEM\\", false, 2, 2, nullptr},   {"WORK_SIGN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
-    {"hippo", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},         {"CASH_MACHINE", "MODEL\\ITEM\\", false, 1, 1, nullptr},
-    {"PICNIC_TABLE", "MODEL\\ITEM\\", false, 3, 3, nullptr},  {"ZOO_MAP_BOARD", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"FOOD_STAND", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"DRINK_STAND", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"PARK_BENCH", "MODEL\\ITEM\\", false, 2, 1, nullptr},
+    {"REST_ROOM", "MODEL\\ITEM\\", false, 3, 2, nullptr},
+    {"OAK1-TREE", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"WOOD_1", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"WOOD_P", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"WOOD_D", "MODEL\\ITEM\\", true, 1, 1, "CLOSED"},
+    {"PAVE_1", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"GLASS_P", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"GLASS_4", "MODEL\\ITEM\\", false, 4, 1, nullptr},
+    {"TANK_STAIR", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"zebra", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"dolphin", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"GLASS_C", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"GLASS_1", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"GLASS_2", "MODEL\\ITEM\\", false, 2, 1, nullptr},
+    {"GLASS_3", "MODEL\\ITEM\\", false, 3, 1, nullptr},
+    {"TANK_FILTER", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"camel", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"CLIMB-TREE", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"SWINGING_LOG", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"AREA_SIGN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"DROPPINGS", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"WATER_TROUGH", "MODEL\\ITEM\\", false, 2, 1, nullptr},
+    {"ANIMAL_HUT", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"FISH", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"RUBBISH_BIN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"TOOL_CASE", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"orca", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"WOOD_2", "MODEL\\ITEM\\", false, 2, 1, nullptr},
+    {"WOOD_3", "MODEL\\ITEM\\", false, 3, 1, nullptr},
+    {"WOOD_4", "MODEL\\ITEM\\", false, 4, 1, nullptr},
+    {"IRON_P", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"IRON_1", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"IRON_2", "MODEL\\ITEM\\", false, 2, 1, nullptr},
+    {"IRON_3", "MODEL\\ITEM\\", false, 3, 1, nullptr},
+    {"IRON_4", "MODEL\\ITEM\\", false, 4, 1, nullptr},
+    {"IRON_D", "MODEL\\ITEM\\", true, 1, 1, "CLOSED"},
+    {"panda", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"tiger", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"BAMBOO", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"CAT_ROCK", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"rhino", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"BUCKET", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"TREATMENT_BOX", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"elephant", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"giraffe", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"DOLPHIN_STAND", "MODEL\\ITEM\\", false, 3, 2, nullptr},
+    {"bear", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"polar_bear", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"hshark", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"mantaray", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"gorilla", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"BALLOON_STAND", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"SOUVENIR_STAND", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"DONATION_BOX", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"BINOCULAR_STAND", "MODEL\\ITEM\\", true, 1, 1, "IDLE"},
+    {"BALLOON_RED", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"BALLOON_YELLOW", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"BALLOON_BLUE", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"kangaroo", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"crocodile", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"zebfoal", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"arrow", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"lion", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"TRANQ_GUN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"CAR_GUN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"FIELD_CAR", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"CAR_RACK", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"PARKED_CAR", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"CRATE_SMALL", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"CRATE_LARGE", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"WORK_SIGN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"hippo", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"CASH_MACHINE", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"PICNIC_TABLE", "MODEL\\ITEM\\", false, 3, 3, nullptr},
+    {"ZOO_MAP_BOARD", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"PHONE_POST", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"FISHING_SPOT", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"LOG", "MODEL\\ITEM\\", false, 2, 1, nullptr},
+    {"BRANCHES", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"POLAR_BEAR_ROCK", "MODEL\\ITEM\\", false, 2, 2, nullptr},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
@@ -385,17 +428,37 @@ TEST_F(ModelContent, TheGiraffesActionsStayInsideItsBoundsAndMoveItsNeck) {
     EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "GRAZE"), 30.0f);
 }
 
+// Both bears roar with the muzzle raised; drinking they bring it down near the ground, lap there and raise it
+// back to where it stands. The muzzle is the vertex furthest forward at rest.
+static void expect_bear_head_actions(Model& model) {
+    model.pose("IDLE", 0.0f);
+    int32_t muzzle = 0;
+    for (int32_t i = 1; i < model.mesh->get_vertex_count(); ++i)
+        if (model.position(i).x > model.position(muzzle).x) muzzle = i;
+    auto height = [&](const char* action, float time) {
+        model.pose(action, time);
+        return model.position(muzzle).z;
+    };
+    const float rest = height("IDLE", 0.0f);
+    EXPECT_GT(height("ROAR", 1000.0f) - rest, 4.0f);
+    EXPECT_LT(height("HEAD_DOWN", 990.0f), rest - 8.0f);
+    EXPECT_LT(height("LAP", 500.0f), rest - 8.0f);
+    EXPECT_NEAR(height("HEAD_DOWN", 990.0f), height("HEAD_UP", 0.0f), 0.5f);
+    EXPECT_NEAR(height("HEAD_UP", 990.0f), rest, 0.5f);
+}
+
 // Every action of the brown bear's orders stays inside its bounds and moves something; lying, the body rests
 // low, and rearing against a tree lifts the head well above its standing height.
 TEST_F(ModelContent, TheBearsActionsStayInsideItsBounds) {
     ASSERT_TRUE(model->load(model_case("bear")));
-    expect_actions_inside_bounds(*model,
-                                 {"IDLE", "WALK", "RUN", "TURN_LEFT", "TURN_RIGHT", "LIE_DOWN", "LIE", "GET_UP",
-                                  "SCRATCH_EAR", "PLAY_TOE", "ROLL", "SCARED", "SWING_HEAD", "DIG", "CLAW", "BITE",
-                                  "FISH", "PICK_UP", "EAT"},
+    expect_actions_inside_bounds(*model, {"IDLE",       "WALK",   "RUN",         "TURN_LEFT", "TURN_RIGHT", "LIE_DOWN",
+                                          "LIE",        "GET_UP", "SCRATCH_EAR", "PLAY_TOE",  "ROLL",       "SCARED",
+                                          "SWING_HEAD", "DIG",    "CLAW",        "BITE",      "FISH",       "PICK_UP",
+                                          "EAT",        "ROAR",   "HEAD_DOWN",   "LAP",       "HEAD_UP"},
                                  {"LIE"});
     EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "LIE"), 6.0f);
     EXPECT_GT(top_of(*model, "CLAW", 700.0f) - top_of(*model, "IDLE"), 6.0f);
+    expect_bear_head_actions(*model);
 }
 
 // Every action of the kangaroo's animation group stays inside its bounds and moves something; lying, it rests
@@ -449,12 +512,14 @@ TEST_F(ModelContent, TheLionsActionsStayInsideItsBounds) {
 // its head and drinking; sliding it lies lower than standing.
 TEST_F(ModelContent, ThePolarBearsActionsStayInsideItsBounds) {
     ASSERT_TRUE(model->load(model_case("polar_bear")));
-    expect_actions_inside_bounds(*model, {"IDLE",       "WALK",   "RUN",         "TURN_LEFT",  "TURN_RIGHT", "LIE_DOWN",
-                                          "LIE",        "GET_UP", "SCRATCH_EAR", "PLAY_TOE",   "ROLL",       "SCARED",
-                                          "SWING_HEAD", "DIG",    "CLAW",        "BITE",       "FISH",       "PICK_UP",
-                                          "EAT",        "SLIDE",  "ON_BACK",     "SHAKE_HEAD", "DRINK"},
-                                 {"LIE"});
+    expect_actions_inside_bounds(
+        *model,
+        {"IDLE",     "WALK",  "RUN",     "TURN_LEFT",  "TURN_RIGHT", "LIE_DOWN", "LIE",       "GET_UP", "SCRATCH_EAR",
+         "PLAY_TOE", "ROLL",  "SCARED",  "SWING_HEAD", "DIG",        "CLAW",     "BITE",      "FISH",   "PICK_UP",
+         "EAT",      "SLIDE", "ON_BACK", "SHAKE_HEAD", "DRINK",      "ROAR",     "HEAD_DOWN", "LAP",    "HEAD_UP"},
+        {"LIE"});
     EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "SLIDE", 900.0f), 6.0f);
+    expect_bear_head_actions(*model);
 }
 
 // The zebra's looking about and its death stay inside its bounds; dead, it lies low.

@@ -596,6 +596,52 @@ TEST_F(DemoResidents, TheBearTakesUpItsOwnTasksAndEatsTheMeat) {
     EXPECT_EQ(meat_before - meat_after, meals) << "each meal takes one portion of the meat";
 }
 
+// A fishing spot placed in the bear's enclosure: sent fishing, the bear walks onto the spot through the park's
+// own walking, swipes for fish there and carries the catch off to eat it, and stays in its enclosure.
+TEST_F(DemoResidents, TheBearFishesAtASpotPlacedInItsEnclosure) {
+    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
+    ASSERT_NE(zoo, nullptr);
+    UBear* bear = nullptr;
+    for (Unit* u : listed(*zoo, list_animals))
+        if (!bear) bear = dynamic_cast<UBear*>(u);
+    ASSERT_NE(bear, nullptr);
+    const Cage* home = bear->get_cage();
+    ASSERT_NE(home, nullptr);
+    const ItemInfo* spot_info = nullptr;
+    for (int k = 1; k <= item_res.items.count(); ++k)
+        if (std::string(item_res.items.get(k)->name) == "FISHING_SPOT") spot_info = item_res.items.get(k);
+    ASSERT_NE(spot_info, nullptr);
+    constexpr int spot_x = 71, spot_z = 86;
+    ASSERT_EQ(zoo->cell(spot_x, spot_z)->cage_id(), home->id);
+    ASSERT_NE(zoo->add_item(static_cast<int16_t>(spot_info->index), 0, spot_x, spot_z, false, false), nullptr);
+    // The bear plans its walks as the game does.
+    path_finder.init();
+    struct PlannerScope {
+        ~PlannerScope() { path_finder.deinit(); }
+    } planner_scope;
+
+    constexpr uint32_t fishing = 66;
+    bear->set_task(fishing, 0);
+    std::vector<std::string> orders;
+    bool fished_on_the_spot = false;
+    for (int tick = 0; tick < 4000 && bear->task.task == fishing; ++tick) {
+        app_game_time_ms += world_frame_game_ms;
+        zoo->process();
+        if (bear->order_count == 0 || bear->orders[0].kind == OrderQueueEntry::built_in_order ||
+            !bear->orders[0].order.definition)
+            continue;
+        const std::string name = bear->orders[0].order.definition->name;
+        if (orders.empty() || orders.back() != name) orders.push_back(name);
+        if (name == "ORDER_BEAR_FISHING")
+            fished_on_the_spot = fished_on_the_spot || (bear->cell_x == spot_x && bear->cell_z == spot_z);
+    }
+    EXPECT_TRUE(fished_on_the_spot) << "the bear never swiped for fish on its spot";
+    EXPECT_NE(std::find(orders.begin(), orders.end(), "ORDER_BEAR_EAT"), orders.end()) << "the catch was not eaten";
+    EXPECT_NE(bear->task.task, fishing) << "the fishing never ended";
+    EXPECT_EQ(bear->carrying_food, 0);
+    EXPECT_EQ(bear->get_cage(), home);
+}
+
 // The keeper at work: with the hay eaten up and the herd hungry, the keeper takes up its round and fills
 // the paddock's feeding station with food the zebras eat (or lays it on the ground), and the zebras eat it.
 TEST_F(DemoResidents, TheKeeperFeedsTheHungryZebras) {
