@@ -11,6 +11,7 @@
 #include "animals/kangaroo.h"
 #include "animals/panda.h"
 #include "animals/species_steps.h"
+#include "animals/zebra.h"
 #include "data/human_res.h"
 #include "data/item_res.h"
 #include "data/model_human_res.h"
@@ -853,6 +854,40 @@ TEST_F(DemoResidentDay, TheKangaroosTakeUpTheirOwnTasks) {
     EXPECT_GE(kangaroo_orders, 2);
     for (UKangaro* k : mob) EXPECT_EQ(k->get_cage(), home);
     EXPECT_EQ(zoo->list(list_animals).count, 23) << "an animal left the park";
+}
+
+// The mud patch in the paddock's south-west corner: within a few game days the zebras go to it on their own,
+// roll in it standing on the mud and shake it off, and none leaves the paddock.
+TEST_F(DemoResidentDay, TheZebrasBatheInTheMudOfTheirPaddock) {
+    const uint16_t paddock = zoo->cell(24, 20)->cage_id();
+    std::vector<UAnimal*> zebras;
+    for (Unit* u : listed(*zoo, list_animals))
+        if (auto* a = dynamic_cast<UAnimal*>(u); a && a->as_UZebra()) zebras.push_back(a);
+    ASSERT_EQ(zebras.size(), 5u);
+    int16_t mud_x = 0, mud_z = 0;
+    ASSERT_TRUE(static_cast<UZebra*>(zebras.front())->find_mud(mud_x, mud_z));
+    EXPECT_TRUE(mud_x >= 23 && mud_x <= 26 && mud_z >= 30 && mud_z <= 32) << mud_x << "," << mud_z;
+
+    std::set<std::string> orders;
+    bool rolled_on_mud = false;
+    run_until(
+        4 * passes_per_day,
+        [&] {
+            for (const UAnimal* z : zebras) {
+                if (z->task.task != zebra_task::clean_in_mud || z->order_count == 0 ||
+                    z->orders[0].kind == OrderQueueEntry::built_in_order || !z->orders[0].order.definition)
+                    continue;
+                const std::string name = z->orders[0].order.definition->name;
+                orders.insert(name);
+                if (name == "ORDER_ZEBRA_CLEAN_IN_MUD")
+                    rolled_on_mud = rolled_on_mud || (z->cell_x >= 22 && z->cell_x <= 27 && z->cell_z >= 29);
+            }
+            return rolled_on_mud && orders.count("ORDER_ZEBRA_SHAKE_OFF_MUD");
+        },
+        "a zebra's roll in the mud and its shake");
+    EXPECT_TRUE(rolled_on_mud) << "a zebra rolled in the mud standing on it";
+    EXPECT_TRUE(orders.count("ORDER_ZEBRA_SHAKE_OFF_MUD")) << "and shook it off";
+    for (const UAnimal* z : zebras) EXPECT_EQ(z->cell_cage_id(), paddock) << z->id;
 }
 
 // The crocodile in its pond west of the main path: a crocodile of its own class, alone in its cage, over deep
