@@ -9,6 +9,7 @@
 #include "animals/elephant.h"
 #include "animals/giraffe.h"
 #include "animals/kangaroo.h"
+#include "animals/lion.h"
 #include "animals/panda.h"
 #include "animals/species_steps.h"
 #include "animals/zebra.h"
@@ -63,6 +64,9 @@
 
 namespace test {
 namespace {
+
+// The map's residents: its animals, the young among them, and every unit with the staff.
+constexpr int demo_animals = 26, demo_young = 5, demo_units = demo_animals + 7;
 
 // The units of one of the zoo's lists.
 std::vector<Unit*> listed(const Zoo& zoo, ZooIdList which) {
@@ -134,11 +138,11 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
                    elephant = species_res.find_subspecies("ELEPHANT"), giraffe = species_res.find_subspecies("GIRAFFE"),
                    bear = species_res.find_subspecies("BEAR"), shark = species_res.find_subspecies("HSHARK"),
                    manta = species_res.find_subspecies("MANTARAY"), kangaroo = species_res.find_subspecies("KANGAROO"),
-                   crocodile = species_res.find_subspecies("CROCODIL");
+                   crocodile = species_res.find_subspecies("CROCODIL"), lion = species_res.find_subspecies("LION");
     ASSERT_TRUE(zebra && camel && dolphin && orca && panda && tiger && elephant && giraffe && bear && shark && manta &&
-                kangaroo && crocodile);
+                kangaroo && crocodile && lion);
 
-    EXPECT_EQ(zoo->list(list_units).count, 30);
+    EXPECT_EQ(zoo->list(list_units).count, demo_units);
 
     std::map<uint16_t, int> animals;
     int young = 0;
@@ -164,8 +168,9 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
                                                 {shark, 1},
                                                 {manta, 1},
                                                 {kangaroo, 3},
-                                                {crocodile, 1}}));
-    EXPECT_EQ(young, 4);
+                                                {crocodile, 1},
+                                                {lion, 3}}));
+    EXPECT_EQ(young, demo_young);
 
     const std::vector<Unit*> staff = listed(*zoo, list_staff);
     ASSERT_EQ(staff.size(), 7u);
@@ -257,7 +262,7 @@ TEST_F(DemoResidentDay, TheStaffStayOnThroughTheFirstDays) {
 
 TEST_F(DemoResidentDay, EveryAnimalTakesUpATaskAsTheParkTicks) {
     const std::vector<Unit*> animals = listed(*zoo, list_animals);
-    ASSERT_EQ(animals.size(), 23u);
+    ASSERT_EQ(animals.size(), static_cast<size_t>(demo_animals));
 
     std::vector<std::vector<uint32_t>> seen(animals.size());
     for (size_t k = 0; k < animals.size(); ++k) seen[k].push_back(animals[k]->task.task);
@@ -269,7 +274,7 @@ TEST_F(DemoResidentDay, EveryAnimalTakesUpATaskAsTheParkTicks) {
         for (size_t k = 0; k < animals.size(); ++k)
             if (seen[k].back() != animals[k]->task.task) seen[k].push_back(animals[k]->task.task);
     }
-    EXPECT_EQ(zoo->list(list_animals).count, 23) << "an animal left the park";
+    EXPECT_EQ(zoo->list(list_animals).count, demo_animals) << "an animal left the park";
     // Each resident has taken up a task of its own choosing.
     for (size_t k = 0; k < seen.size(); ++k) {
         EXPECT_EQ(seen[k].front(), 0u) << k;
@@ -599,7 +604,7 @@ TEST_F(DemoResidents, TheBearTakesUpItsOwnTasksAndEatsTheMeat) {
     int bear_orders = 0;
     for (const std::string& name : orders) bear_orders += name.rfind("ORDER_BEAR_", 0) == 0 || name == "ORDER_DIG";
     EXPECT_GE(bear_orders, 2);
-    EXPECT_EQ(zoo->list(list_animals).count, 23) << "an animal left the park";
+    EXPECT_EQ(zoo->list(list_animals).count, demo_animals) << "an animal left the park";
     EXPECT_EQ(bear->get_cage(), home);
     EXPECT_GE(meals, 1) << "the bear never ate";
     int meat_after = 0;
@@ -853,7 +858,7 @@ TEST_F(DemoResidentDay, TheKangaroosTakeUpTheirOwnTasks) {
     for (const std::string& name : orders) kangaroo_orders += name.rfind("ORDER_KANGAROO_", 0) == 0;
     EXPECT_GE(kangaroo_orders, 2);
     for (UKangaro* k : mob) EXPECT_EQ(k->get_cage(), home);
-    EXPECT_EQ(zoo->list(list_animals).count, 23) << "an animal left the park";
+    EXPECT_EQ(zoo->list(list_animals).count, demo_animals) << "an animal left the park";
 }
 
 // The mud patch in the paddock's south-west corner: within a few game days the zebras go to it on their own,
@@ -888,6 +893,52 @@ TEST_F(DemoResidentDay, TheZebrasBatheInTheMudOfTheirPaddock) {
     EXPECT_TRUE(rolled_on_mud) << "a zebra rolled in the mud standing on it";
     EXPECT_TRUE(orders.count("ORDER_ZEBRA_SHAKE_OFF_MUD")) << "and shook it off";
     for (const UAnimal* z : zebras) EXPECT_EQ(z->cell_cage_id(), paddock) << z->id;
+}
+
+// The lion pride south of the dolphin tank: a male, a female and their cub of the lion class, alone in one
+// cage with a cat rock; as the park ticks they take up lion tasks of their own and play the lions' orders,
+// a lion lies on the cat rock, and none leaves the cage.
+TEST_F(DemoResidentDay, TheLionPrideTakesUpItsOwnTasks) {
+    std::vector<ULion*> pride;
+    for (Unit* u : listed(*zoo, list_animals))
+        if (auto* a = dynamic_cast<UAnimal*>(u); a && a->as_ULion()) pride.push_back(static_cast<ULion*>(a));
+    ASSERT_EQ(pride.size(), 3u);
+    const Cage* home = pride.front()->get_cage();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->animals.count, 3);
+    EXPECT_EQ(zoo->cell(57, 69)->cage_id(), home->id);
+    int cubs = 0, males = 0;
+    for (ULion* l : pride) {
+        EXPECT_EQ(l->get_cage(), home);
+        cubs += l->is_adult() ? 0 : 1;
+        males += l->is_adult() && l->block.gender == 'M' ? 1 : 0;
+    }
+    EXPECT_EQ(cubs, 1);
+    EXPECT_EQ(males, 1);
+    EXPECT_EQ(count_items_named(*zoo, "CAT_ROCK"), 1);
+
+    std::set<uint32_t> own_tasks;
+    std::set<std::string> orders;
+    run_until(
+        4 * passes_per_day,
+        [&] {
+            for (ULion* l : pride) {
+                if (l->task.task >= lion_task::play_scratching_post && l->task.task <= lion_task::play_with_other)
+                    own_tasks.insert(l->task.task);
+                if (l->order_count > 0 && l->orders[0].kind != OrderQueueEntry::built_in_order &&
+                    l->orders[0].order.definition)
+                    orders.insert(l->orders[0].order.definition->name);
+            }
+            return own_tasks.size() >= 3 && own_tasks.count(lion_task::lie_on_cat_rock) && orders.size() >= 3;
+        },
+        "the pride's own tasks");
+    EXPECT_GE(own_tasks.size(), 3u) << "the lions hardly took up tasks of their own";
+    EXPECT_TRUE(own_tasks.count(lion_task::lie_on_cat_rock)) << "no lion lay on the cat rock";
+    int lion_orders = 0;
+    for (const std::string& name : orders) lion_orders += name.rfind("ORDER_LION_", 0) == 0;
+    EXPECT_GE(lion_orders, 1);
+    for (ULion* l : pride) EXPECT_EQ(l->get_cage(), home) << l->cell_x << "," << l->cell_z;
+    EXPECT_EQ(zoo->list(list_animals).count, demo_animals) << "an animal left the park";
 }
 
 // The crocodile in its pond west of the main path: a crocodile of its own class, alone in its cage, over deep

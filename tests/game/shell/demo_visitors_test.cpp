@@ -399,8 +399,10 @@ TEST_F(DemoVisitorDay, VisitorsSitAtTheDolphinStandAndPay) {
     for (int32_t k = zoo->item_count(0); k >= 1 && !stand; --k)
         if (const Item* it = zoo->item(k, 0); it && it->info() && it->info()->item_type == 272) stand = it;
     ASSERT_NE(stand, nullptr) << "the demo park has its dolphin stand";
+    // Visitors keep coming whatever the park's rating does on the way: the stand is what is looked at here.
+    zoo->extra_visitors = 20;
     std::set<int32_t> seated;
-    for (int k = 0; k < 6 * passes_per_day && (seated.size() < 2 || stand->use_count == 0); ++k) {
+    for (int k = 0; k < 3 * passes_per_day && (seated.size() < 2 || stand->use_count == 0); ++k) {
         run(1);
         for (const UVisitor* v : visitors())
             if (v->seated && v->inside_item == stand->id) seated.insert(v->id);
