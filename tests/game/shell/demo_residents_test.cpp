@@ -50,7 +50,6 @@
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
-#include "world/routes/path_finder.h"
 
 #include <gtest/gtest.h>
 
@@ -129,9 +128,7 @@ protected:
 // park in the main loop's passes, and a seed of the test's own.
 class DemoResidentDay : public DemoDay {};
 
-TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
-    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
-    ASSERT_NE(zoo, nullptr);
+TEST_F(DemoResidentDay, TheResidentsStandInTheParksListsAndTheirExhibits) {
     const uint16_t zebra = species_res.find_subspecies("ZEBRA"), camel = species_res.find_subspecies("CAMEL"),
                    dolphin = species_res.find_subspecies("DOLPHIN"), orca = species_res.find_subspecies("ORCA"),
                    panda = species_res.find_subspecies("PANDA"), tiger = species_res.find_subspecies("TIGER"),
@@ -740,14 +737,7 @@ TEST_F(DemoResidentDay, TheKeeperCuresASickZebra) {
 // walks to lies in the yard; when she bathes the others are called at once, and in a few game minutes she
 // and most of the herd have bathed standing in the pond's deep water (the yard is crowded for four: one may
 // find its spot taken). An elephant out of the bath has no target left.
-TEST_F(DemoResidents, TheElephantHerdFollowsItsOldestIntoThePond) {
-    // The herd walks: the route search as the game has it.
-    struct Routes {
-        Routes() { path_finder.init(); }
-        ~Routes() { path_finder.deinit(); }
-    } routes;
-    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
-    ASSERT_NE(zoo, nullptr);
+TEST_F(DemoResidentDay, TheElephantHerdFollowsItsOldestIntoThePond) {
     const uint16_t yard = zoo->cell(5, 55)->cage_id();
     std::vector<UElephan*> herd;
     for (Unit* u : listed(*zoo, list_animals))
@@ -760,9 +750,8 @@ TEST_F(DemoResidents, TheElephantHerdFollowsItsOldestIntoThePond) {
     for (UElephan* e : herd) EXPECT_EQ(e->find_leader(), oldest);
 
     oldest->set_task(106, 0);
-    for (int tick = 0; tick < 200 && oldest->herd_target[0] < 0; ++tick) {
-        app_game_time_ms += world_frame_game_ms;
-        zoo->process();
+    for (int tick = 0; tick < 80 && oldest->herd_target[0] < 0; ++tick) {
+        run(1);
     }
     ASSERT_GE(oldest->herd_target[0], 0);
     EXPECT_EQ(zoo->cell(oldest->herd_target[0], oldest->herd_target[1])->cage_id(), yard);
@@ -773,18 +762,16 @@ TEST_F(DemoResidents, TheElephantHerdFollowsItsOldestIntoThePond) {
         e->set_task(0, 0);
     }
     oldest->set_task(107, 2);
-    for (int tick = 0; tick < 50 && oldest->herd_target[0] < 0; ++tick) {
-        app_game_time_ms += world_frame_game_ms;
-        zoo->process();
+    for (int tick = 0; tick < 20 && oldest->herd_target[0] < 0; ++tick) {
+        run(1);
     }
     ASSERT_GE(oldest->herd_target[0], 0); // her spot in the water
     for (UElephan* e : herd) EXPECT_EQ(e->task.task, 107u) << e->id;
     std::vector<bool> bathed(herd.size());
     auto count = [&] { return std::count(bathed.begin(), bathed.end(), true); };
     const size_t leader = static_cast<size_t>(std::find(herd.begin(), herd.end(), oldest) - herd.begin());
-    for (int tick = 0; tick < 6000 && !(bathed[leader] && count() >= 3); ++tick) {
-        app_game_time_ms += world_frame_game_ms;
-        zoo->process();
+    for (int tick = 0; tick < 2300 && !(bathed[leader] && count() >= 3); ++tick) {
+        run(1);
         for (size_t k = 0; k < herd.size(); ++k) {
             const UElephan* e = herd[k];
             const OrderDef* now = e->order_count > 0 ? e->orders[0].order.definition : nullptr;

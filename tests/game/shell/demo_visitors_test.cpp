@@ -366,7 +366,7 @@ TEST_F(DemoVisitorDay, VisitorsWatchTheAnimalsFromTheRoadBesideTheirExhibit) {
     std::set<int32_t> viewers;
     std::set<uint16_t> reactions; // actions played while watching
     int logged = 0;
-    for (int k = 0; k < 6000 && (viewers.size() < 2 || logged == 0); ++k) {
+    for (int k = 0; k < 6000 && (viewers.size() < 2 || logged == 0 || reactions.size() < 2); ++k) {
         run(1);
         logged = 0;
         for (const UVisitor* v : visitors()) {
