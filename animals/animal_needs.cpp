@@ -39,6 +39,8 @@ constexpr uint8_t flag_slow = 1u << 3;
 constexpr int message_fully_trained = 11;
 constexpr uint16_t shelter_class = 6;
 constexpr uint32_t sleep_task = 1;
+// The poses an animal rests in: lying down, asleep, getting up and asleep on a tree (8..14), and 741..743.
+bool needs_resting_pose(uint16_t pose) { return (pose >= 8 && pose <= 14) || (pose >= 741 && pose <= 743); }
 constexpr uint32_t chasing_order = 17, chased_order = 18;
 constexpr uint32_t exerting_tasks[] = {8, 125, 278, 279};
 // Tanks whose animals are fed by the tank itself while they are ill.
@@ -94,8 +96,8 @@ void UAnimal::process_derived() {
 
     const Item* inside = inside_item ? item_array.item(inside_item) : nullptr;
     const ItemInfo* inside_info = inside ? inside->info() : nullptr;
-    const bool resting =
-        (inside_info && inside_info->item_class == shelter_class) || (block.is_sleeping && task.task == sleep_task);
+    const bool resting = (inside_info && inside_info->item_class == shelter_class) ||
+                         (block.is_sleeping && task.task == sleep_task) || needs_resting_pose(action.kind);
     if (resting) {
         block.sleepy_level = moved(block.sleepy_level, -m * own->sleepiness_loss);
         block.stamina = moved(block.stamina, block.strength * own->stamina_gain * f);

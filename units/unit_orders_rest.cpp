@@ -11,6 +11,7 @@
 #include "units/unit_order_steps.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
+#include "world/park/zoo.h"
 
 namespace {
 
@@ -357,9 +358,19 @@ int rest_jump_down(Unit& u, const RestActions& a) {
     const int octant = u.heading.get_octant();
     // Sound: a diagonal heading has no landing cell, and the cat must not stay on the rock's surface.
     if (octant & 1) return rest_step_off(u);
-    const int d = u.is_adult() ? a.landing_grown : a.landing_young;
+    int d = u.is_adult() ? a.landing_grown : a.landing_young;
     int16_t dx = 0, dz = 0;
     Unit::octant_step(octant, dx, dz);
+    // Sound: the jump ends inside the cat's own cage (the cells between the rock and a fence nearer than its
+    // distance), never over the fence.
+    const Zoo* park = u.zoo();
+    const uint16_t cage = u.cell_cage_id();
+    const auto in_own_cage = [&](int cx, int cz) {
+        const ZooCell* c = park ? park->cell(cx, cz) : nullptr;
+        return c && c->cage_id() == cage;
+    };
+    while (d > 0 && !in_own_cage(u.cell_x + dx * d, u.cell_z + dz * d)) --d;
+    if (d == 0) return rest_step_off(u);
     const int x = u.cell_x + dx * d, z = u.cell_z + dz * d;
     if (!u.can_step_to(x, z)) {
         order_apply(u, a.loop);

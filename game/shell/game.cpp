@@ -421,6 +421,7 @@ void Game::read_constants() {
     train_constants_init();
     boat_settings_init();
     zoo_settings_init();
+    zoo_slope_limits_init();
     visitor_arrival_settings_init();
     read_group_constants();
     read_info_constants();

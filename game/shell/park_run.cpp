@@ -125,6 +125,7 @@ void park_run_pass(int speed) {
     game_clock.process();
     for (int k = 1; k <= zoo_list.count(); ++k)
         if (Zoo* zoo = zoo_list.zoo(k)) zoo->process();
+    ++app_frame_counter; // as the main loop counts its passes
 }
 
 // The save's record stream of the whole game, written to that file of the save folder and read back.

@@ -87,24 +87,39 @@ TEST_F(AnimalNeeds, ASeaAnimalIsNeverThirsty) {
     EXPECT_EQ(animal->block.thirsty_level, 0.0f);
 }
 
-TEST_F(AnimalNeeds, RestingInAShelterOrAsleep) {
+// Resting: in a shelter, asleep in the sleep task, or lying in one of the resting poses (a land animal's sleep
+// order lies it down without the sleep flag; were that no rest, it would sleep for ever).
+TEST_F(AnimalNeeds, RestingInAShelterOrAsleepOrLyingDown) {
     world_frame_game_ms = 100;
-    for (int way = 0; way < 2; ++way) {
+    enum Way { shelter, asleep, pose };
+    const std::pair<Way, uint16_t> ways[] = {{shelter, 0}, {asleep, 0}, {pose, 8},   {pose, 9},
+                                             {pose, 11},   {pose, 14},  {pose, 741}, {pose, 743}};
+    for (auto [way, kind] : ways) {
+        SCOPED_TRACE(testing::Message() << way << " " << kind);
         animal->block.last_update_minute = 1430.0f;
         animal->block.sleepy_level = 50.0f;
         animal->block.hungry_level = animal->block.thirsty_level = 30.0f;
         animal->block.stamina = 10.0f;
-        if (way == 0) go_into(stable);
-        else {
-            animal->inside_item = 0;
-            animal->block.is_sleeping = 1;
-            animal->task.task = 1;
-        }
+        animal->inside_item = 0;
+        animal->block.is_sleeping = 0;
+        animal->task.task = 0;
+        animal->action.kind = 0;
+        if (way == shelter) go_into(stable);
+        if (way == asleep) animal->block.is_sleeping = 1, animal->task.task = 1;
+        if (way == pose) animal->action.kind = kind;
         animal->process_derived();
-        EXPECT_FLOAT_EQ(animal->block.sleepy_level, 30.0f) << way;
-        EXPECT_EQ(animal->block.hungry_level, 30.0f) << way;
-        EXPECT_EQ(animal->block.thirsty_level, 30.0f) << way;
-        EXPECT_FLOAT_EQ(animal->block.stamina, 10.0f + 40.0f * 0.001f * 100.0f) << way;
+        EXPECT_FLOAT_EQ(animal->block.sleepy_level, 30.0f);
+        EXPECT_EQ(animal->block.hungry_level, 30.0f);
+        EXPECT_EQ(animal->block.thirsty_level, 30.0f);
+        EXPECT_FLOAT_EQ(animal->block.stamina, 10.0f + 40.0f * 0.001f * 100.0f);
+    }
+    // Neither standing nor walking nor the poses beside the resting ones.
+    for (uint16_t kind : {0, 1, 7, 15, 740, 744}) {
+        animal->block.last_update_minute = 1430.0f;
+        animal->block.sleepy_level = 50.0f;
+        animal->action.kind = kind;
+        animal->process_derived();
+        EXPECT_FLOAT_EQ(animal->block.sleepy_level, 60.0f) << kind;
     }
 }
 

@@ -202,8 +202,8 @@ TEST_F(DemoLions, TheRulesBetweenUnitsPairThePride) {
 }
 
 // In the test park a grown lion standing at the lions' place of the demo's cat rock, given its cat-rock task,
-// takes that place, turns to the place's heading, climbs on and lies there, then jumps down nine cells ahead
-// and the task ends done, the place released. (The test park gives its animals no animation, so they cannot
+// takes that place, turns to the place's heading, climbs on and lies there, then jumps down ahead within its
+// cage and the task ends done, the place released. (The test park gives its animals no animation, so they cannot
 // walk there: the lion starts at the place.)
 TEST_F(DemoLions, ALionLiesOnItsCatRock) {
     int rock_kind = 0;
@@ -231,9 +231,11 @@ TEST_F(DemoLions, ALionLiesOnItsCatRock) {
     EXPECT_NE(l.task.task, lion_task::lie_on_cat_rock);
     EXPECT_EQ(l.last_task.task, lion_task::lie_on_cat_rock);
     EXPECT_EQ(l.floor_item, 0u);
-    // Nine cells straight along its heading.
-    EXPECT_EQ(std::abs(l.cell_x - 1) + std::abs(l.cell_z - 2), 9) << l.cell_x << "," << l.cell_z;
+    // Straight along its heading, nine cells or to the last cell of its cage when the fence is nearer (here
+    // three cells on, the cage ending at z 5): the jump never lands it outside its cage.
+    EXPECT_EQ(std::abs(l.cell_x - 1) + std::abs(l.cell_z - 2), 3) << l.cell_x << "," << l.cell_z;
     EXPECT_TRUE(l.cell_x == 1 || l.cell_z == 2) << l.cell_x << "," << l.cell_z;
+    EXPECT_EQ(l.cell_cage_id(), world.cage);
     EXPECT_EQ(l.reservation_count, 0);
 }
 

@@ -518,6 +518,22 @@ TEST_F(RockOrders, ACatWalksToItsPointFirst) {
     EXPECT_EQ(tasks.log, finished);
 }
 
+// A rock nearer its cage's fence than the jump: the cat lands on the last cell of its cage along its heading,
+// not over the fence.
+TEST_F(RockOrders, ACatJumpsDownInsideItsCage) {
+    one_item_catalogue({point("USE_ROCK", 0, 0, 4)});
+    park.cage(6, 6, 16, 16);
+    FixtureUnit& u = animal(plain_animal, 11, 11);
+    const Item& rock = held_item(u, 11, 11);
+    ASSERT_EQ(u.set_order("UNIT_ORDER_LION_LIE_ON_CAT_ROCK", 11, 11, rock.id, 0, -1, 0, 0, none), 1);
+    play(u, 60);
+    EXPECT_EQ(u.order_count, 0);
+    EXPECT_EQ(u.cell_x, 6);
+    EXPECT_EQ(u.cell_z, 11);
+    EXPECT_EQ(u.floor_item, 0u);
+    EXPECT_EQ(tasks.log, finished);
+}
+
 TEST_F(RockOrders, ACatStaysOnItsRockWhileTheLandingCellIsTaken) {
     one_item_catalogue({point("USE_ROCK", 0, 0, 4)});
     FixtureUnit& u = animal(plain_animal, 11, 11);

@@ -1,6 +1,7 @@
 // Harbour Park's residents: the map's zebras and camel in the paddock, its dolphins, orca, hammerhead shark
 // and manta ray in the glass tank, its panda and tiger in their enclosures and its staff stand in the park's lists and
-// exhibits and live on as the park ticks; a free game on the same map starts without them.
+// exhibits and live on as the park ticks (most of them as the game runs the demo, game clock and all); a free game
+// on the same map starts without them.
 #include "animals/animal.h"
 #include "animals/animals_install.h"
 #include "animals/bear.h"
@@ -8,8 +9,10 @@
 #include "animals/elephant.h"
 #include "animals/giraffe.h"
 #include "animals/kangaroo.h"
+#include "animals/lion.h"
 #include "animals/panda.h"
 #include "animals/species_steps.h"
+#include "animals/zebra.h"
 #include "data/human_res.h"
 #include "data/item_res.h"
 #include "data/model_human_res.h"
@@ -31,6 +34,7 @@
 #include "people/tour_guide.h"
 #include "people/zoo_keeper.h"
 #include "render3d/bone_name_res.h"
+#include "tests/support/demo_game.h"
 #include "tests/support/demo_map_data.h"
 #include "tests/support/test_env.h"
 #include "units/task_constants.h"
@@ -46,7 +50,6 @@
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
-#include "world/routes/path_finder.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +63,17 @@
 
 namespace test {
 namespace {
+
+// The map's residents: its animals, the young among them, and every unit with the staff.
+constexpr int demo_animals = 26, demo_young = 5, demo_units = demo_animals + 7;
+
+// The units of one of the zoo's lists.
+std::vector<Unit*> listed(const Zoo& zoo, ZooIdList which) {
+    std::vector<Unit*> units;
+    const DynArray& ids = zoo.list(which);
+    for (int32_t k = 1; k <= ids.count; ++k) units.push_back(unit_array.get(static_cast<int32_t>(ids.id_at(k))));
+    return units;
+}
 
 class DemoResidents : public ::testing::Test {
 protected:
@@ -107,31 +121,25 @@ protected:
         resource_set_list.deinit();
     }
 
-    // The units of one of the zoo's lists.
-    static std::vector<Unit*> listed(const Zoo& zoo, ZooIdList which) {
-        std::vector<Unit*> units;
-        const DynArray& ids = zoo.list(which);
-        for (int32_t k = 1; k <= ids.count; ++k) units.push_back(unit_array.get(static_cast<int32_t>(ids.id_at(k))));
-        return units;
-    }
-
     GameDataRoot root;
 };
 
-TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
-    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
-    ASSERT_NE(zoo, nullptr);
+// The residents as the game runs them: the demo started as ./run starts it, the game clock stepped with the
+// park in the main loop's passes, and a seed of the test's own.
+class DemoResidentDay : public DemoDay {};
+
+TEST_F(DemoResidentDay, TheResidentsStandInTheParksListsAndTheirExhibits) {
     const uint16_t zebra = species_res.find_subspecies("ZEBRA"), camel = species_res.find_subspecies("CAMEL"),
                    dolphin = species_res.find_subspecies("DOLPHIN"), orca = species_res.find_subspecies("ORCA"),
                    panda = species_res.find_subspecies("PANDA"), tiger = species_res.find_subspecies("TIGER"),
                    elephant = species_res.find_subspecies("ELEPHANT"), giraffe = species_res.find_subspecies("GIRAFFE"),
                    bear = species_res.find_subspecies("BEAR"), shark = species_res.find_subspecies("HSHARK"),
                    manta = species_res.find_subspecies("MANTARAY"), kangaroo = species_res.find_subspecies("KANGAROO"),
-                   crocodile = species_res.find_subspecies("CROCODIL");
+                   crocodile = species_res.find_subspecies("CROCODIL"), lion = species_res.find_subspecies("LION");
     ASSERT_TRUE(zebra && camel && dolphin && orca && panda && tiger && elephant && giraffe && bear && shark && manta &&
-                kangaroo && crocodile);
+                kangaroo && crocodile && lion);
 
-    EXPECT_EQ(zoo->list(list_units).count, 30);
+    EXPECT_EQ(zoo->list(list_units).count, demo_units);
 
     std::map<uint16_t, int> animals;
     int young = 0;
@@ -157,8 +165,9 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
                                                 {shark, 1},
                                                 {manta, 1},
                                                 {kangaroo, 3},
-                                                {crocodile, 1}}));
-    EXPECT_EQ(young, 4);
+                                                {crocodile, 1},
+                                                {lion, 3}}));
+    EXPECT_EQ(young, demo_young);
 
     const std::vector<Unit*> staff = listed(*zoo, list_staff);
     ASSERT_EQ(staff.size(), 7u);
@@ -222,21 +231,47 @@ TEST_F(DemoResidents, TheResidentsStandInTheParksListsAndTheirExhibits) {
     }
 }
 
-TEST_F(DemoResidents, EveryAnimalTakesUpATaskAsTheParkTicks) {
-    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
-    ASSERT_NE(zoo, nullptr);
+// A pass of the main loop is a frame: the game time, the game clock and the frame counter move with it (the
+// animals' once-in-so-many-frames looks read the counter).
+TEST_F(DemoResidentDay, EachPassMovesTheGameTimeTheClockAndTheFrameCounter) {
+    const uint32_t frames = app_frame_counter, game_ms = app_game_time_ms;
+    const float minutes = game_clock.minutes;
+    run(10);
+    EXPECT_EQ(app_frame_counter, frames + 10);
+    EXPECT_EQ(app_game_time_ms, game_ms + 10 * 132);
+    EXPECT_NEAR(game_clock.minutes - minutes, 10 * 132 * clock_constants.minutes_per_ms, 0.01f);
+}
+
+// The demo's staff stay on: three game days on, every one of them still works in the park and none has
+// been warned of leaving (the morale rates are per game minute).
+TEST_F(DemoResidentDay, TheStaffStayOnThroughTheFirstDays) {
+    std::vector<int32_t> staff;
+    for (Unit* u : listed(*zoo, list_staff)) staff.push_back(u->id);
+    ASSERT_EQ(staff.size(), 7u);
+    run(3 * passes_per_day);
+    for (int32_t id : staff) {
+        const auto* s = dynamic_cast<const UStaff*>(unit_array.get(id));
+        ASSERT_NE(s, nullptr) << "staff member " << id << " left";
+        EXPECT_EQ(s->staff_flags & UStaff::flag_resign_warning, 0) << id;
+        EXPECT_GT(s->long_term_morale, 25.0f) << id;
+    }
+}
+
+TEST_F(DemoResidentDay, EveryAnimalTakesUpATaskAsTheParkTicks) {
     const std::vector<Unit*> animals = listed(*zoo, list_animals);
-    ASSERT_EQ(animals.size(), 23u);
+    ASSERT_EQ(animals.size(), static_cast<size_t>(demo_animals));
 
     std::vector<std::vector<uint32_t>> seen(animals.size());
     for (size_t k = 0; k < animals.size(); ++k) seen[k].push_back(animals[k]->task.task);
-    for (int tick = 0; tick < 600; ++tick) {
-        app_game_time_ms += world_frame_game_ms;
-        zoo->process();
+    const auto all_took_one = [&] {
+        return std::all_of(seen.begin(), seen.end(), [](const std::vector<uint32_t>& s) { return s.size() >= 2; });
+    };
+    for (int pass = 0; pass < 4 * passes_per_hour && !all_took_one(); ++pass) {
+        run(1);
         for (size_t k = 0; k < animals.size(); ++k)
             if (seen[k].back() != animals[k]->task.task) seen[k].push_back(animals[k]->task.task);
     }
-    EXPECT_EQ(zoo->list(list_animals).count, 23) << "an animal left the park";
+    EXPECT_EQ(zoo->list(list_animals).count, demo_animals) << "an animal left the park";
     // Each resident has taken up a task of its own choosing.
     for (size_t k = 0; k < seen.size(); ++k) {
         EXPECT_EQ(seen[k].front(), 0u) << k;
@@ -244,12 +279,10 @@ TEST_F(DemoResidents, EveryAnimalTakesUpATaskAsTheParkTicks) {
     }
 }
 
-// The paddock's water trough and hay serve the herd: within a minute of game time every zebra has drunk at
-// the trough and every grazer has eaten hay, each meal one portion taken from the bales; the hut stands in
-// the paddock for the herd to shelter in.
-TEST_F(DemoResidents, TheGrazersDrinkAtTheTroughAndEatTheHay) {
-    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
-    ASSERT_NE(zoo, nullptr);
+// The paddock's water trough and hay serve the herd: within a game day every zebra has drunk at the trough
+// and every grazer has eaten hay, each meal one portion taken from the bales; the hut stands in the paddock
+// for the herd to shelter in.
+TEST_F(DemoResidentDay, TheGrazersDrinkAtTheTroughAndEatTheHay) {
     const uint16_t paddock = zoo->cell(24, 20)->cage_id();
     std::map<std::string, std::vector<Item*>> in_paddock;
     for (int32_t k = 1; k <= zoo->item_count(1); ++k)
@@ -271,12 +304,17 @@ TEST_F(DemoResidents, TheGrazersDrinkAtTheTroughAndEatTheHay) {
     // A meal or a drink is a need that falls to nothing; a drink counts when it was taken at the trough.
     std::vector<int> drinks(grazers.size()), meals(grazers.size());
     std::vector<bool> at_trough(grazers.size());
-    for (int tick = 0; tick < 1200; ++tick) {
+    const uint16_t zebra = species_res.find_subspecies("ZEBRA");
+    const auto all_served = [&] {
+        for (size_t k = 0; k < grazers.size(); ++k)
+            if (meals[k] == 0 || (grazers[k]->subspecies() == zebra && drinks[k] == 0)) return false;
+        return true;
+    };
+    for (int pass = 0; pass < passes_per_day && !all_served(); ++pass) {
         std::vector<float> hungry, thirsty;
         for (const UAnimal* a : grazers)
             hungry.push_back(a->block.hungry_level), thirsty.push_back(a->block.thirsty_level);
-        app_game_time_ms += world_frame_game_ms;
-        zoo->process();
+        run(1);
         for (size_t k = 0; k < grazers.size(); ++k) {
             const UAnimal* a = grazers[k];
             const OrderDef* now = a->order_count > 0 ? a->orders[0].order.definition : nullptr;
@@ -291,7 +329,7 @@ TEST_F(DemoResidents, TheGrazersDrinkAtTheTroughAndEatTheHay) {
         if (const Item* bale = item_array.item(id)) hay_after += bale->portions; // an eaten-up bale is gone
     for (size_t k = 0; k < grazers.size(); ++k) {
         // The camel goes long without water; every zebra drinks.
-        if (grazers[k]->subspecies() == species_res.find_subspecies("ZEBRA")) {
+        if (grazers[k]->subspecies() == zebra) {
             EXPECT_GE(drinks[k], 1) << "zebra " << grazers[k]->id << " never drank at the trough";
         }
         EXPECT_GE(meals[k], 1) << "animal " << grazers[k]->id << " never ate";
@@ -305,10 +343,7 @@ TEST_F(DemoResidents, TheGrazersDrinkAtTheTroughAndEatTheHay) {
 // maintenance worker has mended a broken paddock fence, the groundskeeper has cleared litter dropped on the
 // main path and the tour guide has run its own task. The worker goes about with its tool case and sets its
 // work sign up while it repairs, the groundskeeper goes with its broom.
-TEST_F(DemoResidents, TheWorkersMendABrokenFenceAndClearLitter) {
-    path_finder.init();
-    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
-    ASSERT_NE(zoo, nullptr);
+TEST_F(DemoResidentDay, TheWorkersMendABrokenFenceAndClearLitter) {
     UGroundsKeeper* grounds = nullptr;
     UMaintWorker* maintenance = nullptr;
     UTourGuide* guide = nullptr;
@@ -345,9 +380,8 @@ TEST_F(DemoResidents, TheWorkersMendABrokenFenceAndClearLitter) {
     bool guide_at_work = false;
     std::string sign_name;
     int tick = 0;
-    for (; tick < 12000; ++tick) {
-        app_game_time_ms += world_frame_game_ms;
-        zoo->process();
+    for (; tick < 5000; ++tick) {
+        run(1);
         guide_at_work |= guide->last_task.task == UTourGuide::task_do_nothing;
         if (const Item* sign = maintenance->work_sign_id ? item_array.item(maintenance->work_sign_id) : nullptr;
             sign && sign->info())
@@ -360,13 +394,11 @@ TEST_F(DemoResidents, TheWorkersMendABrokenFenceAndClearLitter) {
     EXPECT_EQ(sign_name, "WORK_SIGN") << "the worker set its yellow sign up beside the repair";
     EXPECT_EQ(zoo->list(list_staff).count, 7);
     // Soon after the repair the work sign is gone again and the tool case back in hand.
-    for (int more = 0; more < 600 && maintenance->work_sign_id != 0; ++more) {
-        app_game_time_ms += world_frame_game_ms;
-        zoo->process();
+    for (int more = 0; more < 250 && maintenance->work_sign_id != 0; ++more) {
+        run(1);
     }
-    EXPECT_EQ(maintenance->work_sign_id, 0u) << "after " << tick << " ticks";
+    EXPECT_EQ(maintenance->work_sign_id, 0u) << "after " << tick << " passes";
     EXPECT_EQ(maintenance->prop_count, 1);
-    path_finder.deinit();
 }
 
 // The fish put into the dolphin tank serve its swimmers: hungry dolphins find them, swim to them and eat, one
@@ -418,21 +450,18 @@ TEST_F(DemoResidents, TheDolphinsEatTheFishInTheirTank) {
     EXPECT_EQ(fish_before - fish_after, eaten) << "each meal takes one portion of fish";
 }
 
-// The tank's swimmers live as their own classes: within a game minute the dolphins and the orca swim about
+// The tank's swimmers live as their own classes: within a game day the dolphins and the orca swim about
 // with their own swims; directed with Shift held, a grown dolphin plays its first trick, the adult kind's
 // order at the surface of its cell, to the end.
-TEST_F(DemoResidents, TheTanksSwimmersSwimAndShowTheirTricks) {
-    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
-    ASSERT_NE(zoo, nullptr);
+TEST_F(DemoResidentDay, TheTanksSwimmersSwimAndShowTheirTricks) {
     const uint16_t dolphin = species_res.find_subspecies("DOLPHIN"), orca = species_res.find_subspecies("ORCA");
     std::vector<UAnimal*> swimmers;
     for (Unit* u : listed(*zoo, list_animals))
         if (u->subspecies() == dolphin || u->subspecies() == orca) swimmers.push_back(dynamic_cast<UAnimal*>(u));
     ASSERT_EQ(swimmers.size(), 3u);
     std::vector<bool> swam(swimmers.size());
-    for (int tick = 0; tick < 1200; ++tick) {
-        app_game_time_ms += world_frame_game_ms;
-        zoo->process();
+    for (int pass = 0; pass < passes_per_day && std::count(swam.begin(), swam.end(), true) < 3; ++pass) {
+        run(1);
         for (size_t k = 0; k < swimmers.size(); ++k)
             swam[k] = swam[k] || swimmers[k]->task.task == (swimmers[k]->subspecies() == dolphin ? 335u : 403u);
     }
@@ -446,9 +475,8 @@ TEST_F(DemoResidents, TheTanksSwimmersSwimAndShowTheirTricks) {
     EXPECT_EQ(d->task.task, 337u);
     bool played = false;
     int16_t at_height = 0;
-    for (int tick = 0; tick < 600 && d->task.task == 337u; ++tick) {
-        app_game_time_ms += world_frame_game_ms;
-        zoo->process();
+    for (int tick = 0; tick < 250 && d->task.task == 337u; ++tick) {
+        run(1);
         if (d->order_count > 0 && d->orders[0].order.definition &&
             std::string(d->orders[0].order.definition->name) == "ORDER_CDOLPHINS_AERIAL_SCAN")
             played = true, at_height = d->orders[0].order.value;
@@ -461,15 +489,9 @@ TEST_F(DemoResidents, TheTanksSwimmersSwimAndShowTheirTricks) {
 // The panda and the tiger live alone in their enclosures by the west edge: the hungry panda fetches bamboo
 // lying there and eats it sitting up (a meal at a time until it has sat for one), and the tired tiger lies
 // down and roars as the park ticks.
-TEST_F(DemoResidents, ThePandaEatsBambooSittingAndTheTigerRoarsAndLiesDown) {
-    // Mid-morning: at night a healthy tiger sleeps.
-    struct Morning {
-        float before = game_clock.minutes;
-        Morning() { game_clock.minutes = 600; }
-        ~Morning() { game_clock.minutes = before; }
-    } morning;
-    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
-    ASSERT_NE(zoo, nullptr);
+TEST_F(DemoResidentDay, ThePandaEatsBambooSittingAndTheTigerRoarsAndLiesDown) {
+    // From mid-morning: at night a healthy tiger sleeps.
+    game_clock.minutes = 600;
     UAnimal *panda = nullptr, *tiger = nullptr;
     for (Unit* u : listed(*zoo, list_animals)) {
         auto* a = dynamic_cast<UAnimal*>(u);
@@ -495,16 +517,11 @@ TEST_F(DemoResidents, ThePandaEatsBambooSittingAndTheTigerRoarsAndLiesDown) {
     const auto tiger_lie = static_cast<uint32_t>(find_unit_order("UNIT_ORDER_TIGER_LIE_DOWN"));
     std::map<std::string, int> panda_orders, tiger_orders;
     int meals = 0;
-    const uint32_t frames_before = app_frame_counter;
-    // Whether a meal is taken sitting or lying and when the tiger lies down follow the draws, which every other
-    // resident of the park shares: the run starts from a seed of its own, so that residents added elsewhere
-    // do not decide what this test sees at the start.
-    misc.set_seed(4);
-    for (int tick = 0; tick < 8000; ++tick) {
+    // Whether a meal is taken sitting or lying and when the tiger lies down follow the draws: up to two game
+    // days for all of it.
+    for (int pass = 0; pass < 2 * passes_per_day; ++pass) {
         const float hungry = panda->block.hungry_level;
-        app_game_time_ms += world_frame_game_ms;
-        ++app_frame_counter; // the task choice's temper draws change from frame to frame
-        zoo->process();
+        run(1);
         for (auto [a, seen] : {std::pair{panda, &panda_orders}, std::pair{tiger, &tiger_orders}}) {
             if (a->order_count == 0) continue;
             const OrderQueueEntry& e = a->orders[0];
@@ -522,7 +539,6 @@ TEST_F(DemoResidents, ThePandaEatsBambooSittingAndTheTigerRoarsAndLiesDown) {
             tiger_orders.count("UNIT_ORDER_TIGER_LIE_DOWN"))
             break;
     }
-    app_frame_counter = frames_before;
     EXPECT_TRUE(panda_orders.count("ORDER_PANDA_PICK_UP_BAMBOO"));
     EXPECT_TRUE(panda_orders.count("ORDER_PANDA_EAT_SIT"));
     EXPECT_GE(meals, 1);
@@ -585,7 +601,7 @@ TEST_F(DemoResidents, TheBearTakesUpItsOwnTasksAndEatsTheMeat) {
     int bear_orders = 0;
     for (const std::string& name : orders) bear_orders += name.rfind("ORDER_BEAR_", 0) == 0 || name == "ORDER_DIG";
     EXPECT_GE(bear_orders, 2);
-    EXPECT_EQ(zoo->list(list_animals).count, 23) << "an animal left the park";
+    EXPECT_EQ(zoo->list(list_animals).count, demo_animals) << "an animal left the park";
     EXPECT_EQ(bear->get_cage(), home);
     EXPECT_GE(meals, 1) << "the bear never ate";
     int meat_after = 0;
@@ -644,9 +660,7 @@ TEST_F(DemoResidents, TheBearFishesAtASpotPlacedInItsEnclosure) {
 
 // The keeper at work: with the hay eaten up and the herd hungry, the keeper takes up its round and fills
 // the paddock's feeding station with food the zebras eat (or lays it on the ground), and the zebras eat it.
-TEST_F(DemoResidents, TheKeeperFeedsTheHungryZebras) {
-    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
-    ASSERT_NE(zoo, nullptr);
+TEST_F(DemoResidentDay, TheKeeperFeedsTheHungryZebras) {
     const uint16_t paddock = zoo->cell(24, 20)->cage_id();
     const uint16_t zebra = species_res.find_subspecies("ZEBRA");
     UZooKeeper* keeper = nullptr;
@@ -680,28 +694,21 @@ TEST_F(DemoResidents, TheKeeperFeedsTheHungryZebras) {
         return n;
     };
     ASSERT_EQ(food_in_paddock(), 0);
-    // The keeper plans its walks as the game does.
-    path_finder.init();
-    struct PlannerScope {
-        ~PlannerScope() { path_finder.deinit(); }
-    } planner_scope;
 
     std::vector<uint32_t> keeper_tasks;
     bool fed = false;
     int tick = 0;
-    for (; tick < 40000 && !fed; ++tick) {
-        app_game_time_ms += world_frame_game_ms;
-        zoo->process();
+    for (; tick < 15000 && !fed; ++tick) {
+        run(1);
         if (keeper_tasks.empty() || keeper_tasks.back() != keeper->task.task) keeper_tasks.push_back(keeper->task.task);
         fed = food_in_paddock() > 0;
     }
-    EXPECT_TRUE(fed) << "no food in the paddock after " << tick << " ticks";
+    EXPECT_TRUE(fed) << "no food in the paddock after " << tick << " passes";
     EXPECT_NE(std::find(keeper_tasks.begin(), keeper_tasks.end(), UZooKeeper::task_feed), keeper_tasks.end());
     // The herd eats what the keeper brought.
     int meals = 0;
-    for (int more = 0; more < 2000 && meals == 0; ++more) {
-        app_game_time_ms += world_frame_game_ms;
-        zoo->process();
+    for (int more = 0; more < 800 && meals == 0; ++more) {
+        run(1);
         for (const UAnimal* z : zebras) meals += z->block.hungry_level < 95.0f ? 1 : 0;
     }
     EXPECT_GT(meals, 0) << "no zebra ate";
@@ -709,9 +716,7 @@ TEST_F(DemoResidents, TheKeeperFeedsTheHungryZebras) {
 
 // The marine specialist at work: with the dolphins hungry it takes up its round, climbs the glass tank's
 // stair with a bucket of fish and pours them into the tank, whose food count rises.
-TEST_F(DemoResidents, TheSpecialistFeedsTheHungryDolphins) {
-    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
-    ASSERT_NE(zoo, nullptr);
+TEST_F(DemoResidentDay, TheSpecialistFeedsTheHungryDolphins) {
     UMarineSpec* specialist = nullptr;
     for (Unit* u : listed(*zoo, list_staff))
         if (auto* s = dynamic_cast<UMarineSpec*>(u)) specialist = s;
@@ -725,10 +730,6 @@ TEST_F(DemoResidents, TheSpecialistFeedsTheHungryDolphins) {
         if (Item* it = zoo->item(k, 1);
             it && it->info() && std::string(it->info()->name) == "FISH" && tank->in_tank(it->x, it->y))
             zoo->remove_item(it, false, false, false);
-    path_finder.init();
-    struct PlannerScope {
-        ~PlannerScope() { path_finder.deinit(); }
-    } planner_scope;
 
     const auto fish_in_tank = [&] {
         int n = 0;
@@ -738,14 +739,13 @@ TEST_F(DemoResidents, TheSpecialistFeedsTheHungryDolphins) {
     };
     std::vector<uint32_t> steps;
     int tick = 0;
-    for (; tick < 10000 && tank->food_count == 0; ++tick) {
-        app_game_time_ms += world_frame_game_ms;
-        zoo->process();
+    for (; tick < 4000 && tank->food_count == 0; ++tick) {
+        run(1);
         if (specialist->task.task == UMarineSpec::task_feed &&
             (steps.empty() || steps.back() != specialist->task.state))
             steps.push_back(specialist->task.state);
     }
-    EXPECT_EQ(tank->food_count, 2) << "not fed after " << tick << " ticks";
+    EXPECT_EQ(tank->food_count, 2) << "not fed after " << tick << " passes";
     EXPECT_GT(fish_in_tank(), 0);
     // Up the stair, the pour, and down again.
     for (uint32_t step : {1782u, 1783u}) EXPECT_NE(std::find(steps.begin(), steps.end(), step), steps.end()) << step;
@@ -754,9 +754,7 @@ TEST_F(DemoResidents, TheSpecialistFeedsTheHungryDolphins) {
 
 // The keeper cures a sick zebra: it puts the zebra under its cure, steps beside it, goes into the treatment
 // box with it and treats it; the zebra recovers.
-TEST_F(DemoResidents, TheKeeperCuresASickZebra) {
-    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
-    ASSERT_NE(zoo, nullptr);
+TEST_F(DemoResidentDay, TheKeeperCuresASickZebra) {
     UZooKeeper* keeper = nullptr;
     for (Unit* u : listed(*zoo, list_staff))
         if (auto* s = dynamic_cast<UZooKeeper*>(u)) keeper = s;
@@ -767,21 +765,16 @@ TEST_F(DemoResidents, TheKeeperCuresASickZebra) {
     ASSERT_NE(sick, nullptr);
     sick->block.health = 4;
     ASSERT_EQ(sick->get_condition(), 7);
-    path_finder.init();
-    struct PlannerScope {
-        ~PlannerScope() { path_finder.deinit(); }
-    } planner_scope;
 
     bool boxed = false, keeper_inside = false;
     int tick = 0;
-    for (; tick < 40000 && sick->block.health == 4; ++tick) {
-        app_game_time_ms += world_frame_game_ms;
-        zoo->process();
+    for (; tick < 15000 && sick->block.health == 4; ++tick) {
+        run(1);
         if (const Item* box = item_array.item(sick->inside_item); box && box->info() && box->info()->item_type == 172)
             boxed = true;
         keeper_inside = keeper_inside || (boxed && keeper->inside_item == sick->inside_item && keeper->inside_item);
     }
-    EXPECT_EQ(sick->block.health, 6) << "not cured after " << tick << " ticks";
+    EXPECT_EQ(sick->block.health, 6) << "not cured after " << tick << " passes";
     EXPECT_TRUE(boxed) << "the zebra stood in the treatment box";
     EXPECT_TRUE(keeper_inside) << "the keeper treated it from inside the box";
 }
@@ -790,14 +783,7 @@ TEST_F(DemoResidents, TheKeeperCuresASickZebra) {
 // walks to lies in the yard; when she bathes the others are called at once, and in a few game minutes she
 // and most of the herd have bathed standing in the pond's deep water (the yard is crowded for four: one may
 // find its spot taken). An elephant out of the bath has no target left.
-TEST_F(DemoResidents, TheElephantHerdFollowsItsOldestIntoThePond) {
-    // The herd walks: the route search as the game has it.
-    struct Routes {
-        Routes() { path_finder.init(); }
-        ~Routes() { path_finder.deinit(); }
-    } routes;
-    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
-    ASSERT_NE(zoo, nullptr);
+TEST_F(DemoResidentDay, TheElephantHerdFollowsItsOldestIntoThePond) {
     const uint16_t yard = zoo->cell(5, 55)->cage_id();
     std::vector<UElephan*> herd;
     for (Unit* u : listed(*zoo, list_animals))
@@ -810,9 +796,8 @@ TEST_F(DemoResidents, TheElephantHerdFollowsItsOldestIntoThePond) {
     for (UElephan* e : herd) EXPECT_EQ(e->find_leader(), oldest);
 
     oldest->set_task(106, 0);
-    for (int tick = 0; tick < 200 && oldest->herd_target[0] < 0; ++tick) {
-        app_game_time_ms += world_frame_game_ms;
-        zoo->process();
+    for (int tick = 0; tick < 80 && oldest->herd_target[0] < 0; ++tick) {
+        run(1);
     }
     ASSERT_GE(oldest->herd_target[0], 0);
     EXPECT_EQ(zoo->cell(oldest->herd_target[0], oldest->herd_target[1])->cage_id(), yard);
@@ -823,18 +808,16 @@ TEST_F(DemoResidents, TheElephantHerdFollowsItsOldestIntoThePond) {
         e->set_task(0, 0);
     }
     oldest->set_task(107, 2);
-    for (int tick = 0; tick < 50 && oldest->herd_target[0] < 0; ++tick) {
-        app_game_time_ms += world_frame_game_ms;
-        zoo->process();
+    for (int tick = 0; tick < 20 && oldest->herd_target[0] < 0; ++tick) {
+        run(1);
     }
     ASSERT_GE(oldest->herd_target[0], 0); // her spot in the water
     for (UElephan* e : herd) EXPECT_EQ(e->task.task, 107u) << e->id;
     std::vector<bool> bathed(herd.size());
     auto count = [&] { return std::count(bathed.begin(), bathed.end(), true); };
     const size_t leader = static_cast<size_t>(std::find(herd.begin(), herd.end(), oldest) - herd.begin());
-    for (int tick = 0; tick < 6000 && !(bathed[leader] && count() >= 3); ++tick) {
-        app_game_time_ms += world_frame_game_ms;
-        zoo->process();
+    for (int tick = 0; tick < 2300 && !(bathed[leader] && count() >= 3); ++tick) {
+        run(1);
         for (size_t k = 0; k < herd.size(); ++k) {
             const UElephan* e = herd[k];
             const OrderDef* now = e->order_count > 0 ? e->orders[0].order.definition : nullptr;
@@ -871,9 +854,7 @@ TEST_F(DemoResidents, AFreeGameOnTheMapStartsWithoutThem) {
 // The kangaroo mob west of the main path: three kangaroos of the kangaroo class, a joey among them, alone in
 // one cage of their own; as the park ticks they take up kangaroo tasks and play the kangaroo's orders, and
 // none leaves its cage.
-TEST_F(DemoResidents, TheKangaroosTakeUpTheirOwnTasks) {
-    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
-    ASSERT_NE(zoo, nullptr);
+TEST_F(DemoResidentDay, TheKangaroosTakeUpTheirOwnTasks) {
     std::vector<UKangaro*> mob;
     for (Unit* u : listed(*zoo, list_animals))
         if (auto* a = dynamic_cast<UAnimal*>(u); a && a->as_UKangaro()) mob.push_back(static_cast<UKangaro*>(a));
@@ -895,31 +876,108 @@ TEST_F(DemoResidents, TheKangaroosTakeUpTheirOwnTasks) {
 
     std::set<uint32_t> own_tasks;
     std::set<std::string> orders;
-    for (int tick = 0; tick < 12000; ++tick) {
-        app_game_time_ms += world_frame_game_ms;
-        zoo->process();
+    for (int tick = 0; tick < 5000; ++tick) {
+        run(1);
         for (UKangaro* k : mob) {
             if (k->task.task >= 167 && k->task.task <= 174) own_tasks.insert(k->task.task);
             if (k->order_count > 0 && k->orders[0].kind != OrderQueueEntry::built_in_order &&
                 k->orders[0].order.definition)
                 orders.insert(k->orders[0].order.definition->name);
         }
-        if (own_tasks.size() >= 3 && orders.size() >= 3 && tick > 2000) break;
+        if (own_tasks.size() >= 3 && orders.size() >= 3 && tick > 800) break;
     }
     EXPECT_GE(own_tasks.size(), 3u) << "the kangaroos hardly took up tasks of their own";
     int kangaroo_orders = 0;
     for (const std::string& name : orders) kangaroo_orders += name.rfind("ORDER_KANGAROO_", 0) == 0;
     EXPECT_GE(kangaroo_orders, 2);
     for (UKangaro* k : mob) EXPECT_EQ(k->get_cage(), home);
-    EXPECT_EQ(zoo->list(list_animals).count, 23) << "an animal left the park";
+    EXPECT_EQ(zoo->list(list_animals).count, demo_animals) << "an animal left the park";
+}
+
+// The mud patch in the paddock's south-west corner: within a few game days the zebras go to it on their own,
+// roll in it standing on the mud and shake it off, and none leaves the paddock.
+TEST_F(DemoResidentDay, TheZebrasBatheInTheMudOfTheirPaddock) {
+    const uint16_t paddock = zoo->cell(24, 20)->cage_id();
+    std::vector<UAnimal*> zebras;
+    for (Unit* u : listed(*zoo, list_animals))
+        if (auto* a = dynamic_cast<UAnimal*>(u); a && a->as_UZebra()) zebras.push_back(a);
+    ASSERT_EQ(zebras.size(), 5u);
+    int16_t mud_x = 0, mud_z = 0;
+    ASSERT_TRUE(static_cast<UZebra*>(zebras.front())->find_mud(mud_x, mud_z));
+    EXPECT_TRUE(mud_x >= 23 && mud_x <= 26 && mud_z >= 30 && mud_z <= 32) << mud_x << "," << mud_z;
+
+    std::set<std::string> orders;
+    bool rolled_on_mud = false;
+    run_until(
+        4 * passes_per_day,
+        [&] {
+            for (const UAnimal* z : zebras) {
+                if (z->task.task != zebra_task::clean_in_mud || z->order_count == 0 ||
+                    z->orders[0].kind == OrderQueueEntry::built_in_order || !z->orders[0].order.definition)
+                    continue;
+                const std::string name = z->orders[0].order.definition->name;
+                orders.insert(name);
+                if (name == "ORDER_ZEBRA_CLEAN_IN_MUD")
+                    rolled_on_mud = rolled_on_mud || (z->cell_x >= 22 && z->cell_x <= 27 && z->cell_z >= 29);
+            }
+            return rolled_on_mud && orders.count("ORDER_ZEBRA_SHAKE_OFF_MUD");
+        },
+        "a zebra's roll in the mud and its shake");
+    EXPECT_TRUE(rolled_on_mud) << "a zebra rolled in the mud standing on it";
+    EXPECT_TRUE(orders.count("ORDER_ZEBRA_SHAKE_OFF_MUD")) << "and shook it off";
+    for (const UAnimal* z : zebras) EXPECT_EQ(z->cell_cage_id(), paddock) << z->id;
+}
+
+// The lion pride south of the dolphin tank: a male, a female and their cub of the lion class, alone in one
+// cage with a cat rock; as the park ticks they take up lion tasks of their own and play the lions' orders,
+// a lion lies on the cat rock, and none leaves the cage.
+TEST_F(DemoResidentDay, TheLionPrideTakesUpItsOwnTasks) {
+    std::vector<ULion*> pride;
+    for (Unit* u : listed(*zoo, list_animals))
+        if (auto* a = dynamic_cast<UAnimal*>(u); a && a->as_ULion()) pride.push_back(static_cast<ULion*>(a));
+    ASSERT_EQ(pride.size(), 3u);
+    const Cage* home = pride.front()->get_cage();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->animals.count, 3);
+    EXPECT_EQ(zoo->cell(57, 69)->cage_id(), home->id);
+    int cubs = 0, males = 0;
+    for (ULion* l : pride) {
+        EXPECT_EQ(l->get_cage(), home);
+        cubs += l->is_adult() ? 0 : 1;
+        males += l->is_adult() && l->block.gender == 'M' ? 1 : 0;
+    }
+    EXPECT_EQ(cubs, 1);
+    EXPECT_EQ(males, 1);
+    EXPECT_EQ(count_items_named(*zoo, "CAT_ROCK"), 1);
+
+    std::set<uint32_t> own_tasks;
+    std::set<std::string> orders;
+    run_until(
+        4 * passes_per_day,
+        [&] {
+            for (ULion* l : pride) {
+                if (l->task.task >= lion_task::play_scratching_post && l->task.task <= lion_task::play_with_other)
+                    own_tasks.insert(l->task.task);
+                if (l->order_count > 0 && l->orders[0].kind != OrderQueueEntry::built_in_order &&
+                    l->orders[0].order.definition)
+                    orders.insert(l->orders[0].order.definition->name);
+            }
+            return own_tasks.size() >= 3 && own_tasks.count(lion_task::lie_on_cat_rock) && orders.size() >= 3;
+        },
+        "the pride's own tasks");
+    EXPECT_GE(own_tasks.size(), 3u) << "the lions hardly took up tasks of their own";
+    EXPECT_TRUE(own_tasks.count(lion_task::lie_on_cat_rock)) << "no lion lay on the cat rock";
+    int lion_orders = 0;
+    for (const std::string& name : orders) lion_orders += name.rfind("ORDER_LION_", 0) == 0;
+    EXPECT_GE(lion_orders, 1);
+    for (ULion* l : pride) EXPECT_EQ(l->get_cage(), home) << l->cell_x << "," << l->cell_z;
+    EXPECT_EQ(zoo->list(list_animals).count, demo_animals) << "an animal left the park";
 }
 
 // The crocodile in its pond west of the main path: a crocodile of its own class, alone in its cage, over deep
 // water; switching between floating and lying on the bottom it rises to the floating height and floats
 // there, then sinks to the bottom.
-TEST_F(DemoResidents, TheCrocodileFloatsInItsPondAndSinks) {
-    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
-    ASSERT_NE(zoo, nullptr);
+TEST_F(DemoResidentDay, TheCrocodileFloatsInItsPondAndSinks) {
     UCrocodile* croc = nullptr;
     for (Unit* u : listed(*zoo, list_animals))
         if (auto* a = dynamic_cast<UAnimal*>(u); a && a->as_UCrocodile()) croc = static_cast<UCrocodile*>(a);
@@ -935,9 +993,8 @@ TEST_F(DemoResidents, TheCrocodileFloatsInItsPondAndSinks) {
     croc->is_floating = 0;
     for (const bool floats : {true, false}) {
         croc->set_task(crocodile_task::float_or_sink, 0);
-        for (int tick = 0; tick < 2000 && croc->task.task == crocodile_task::float_or_sink; ++tick) {
-            app_game_time_ms += world_frame_game_ms;
-            zoo->process();
+        for (int tick = 0; tick < 800 && croc->task.task == crocodile_task::float_or_sink; ++tick) {
+            run(1);
             if (croc->task.task == crocodile_task::float_or_sink) {
                 EXPECT_GE(croc->height, bottom - 0.01f);
                 EXPECT_LE(croc->height, UCrocodile::float_height + 0.01f);
@@ -960,7 +1017,7 @@ struct CaptureRun {
     std::string failure;
 };
 
-class DemoCapture : public DemoResidents {
+class DemoCapture : public DemoResidentDay {
 protected:
     static constexpr uint32_t task_being_tranquilized = 28;
     // The capture by the park's last carer of the class, the other keepers and specialists taken out of the
@@ -972,8 +1029,6 @@ protected:
 template <class Carer>
 CaptureRun DemoCapture::run_capture(float subdue) {
     CaptureRun run;
-    Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
-    if (!zoo) return run.failure = "no park", run;
     const uint16_t paddock = zoo->cell(24, 20)->cage_id();
     Carer* keeper = nullptr;
     UAnimal* zebra = nullptr;
@@ -986,11 +1041,6 @@ CaptureRun DemoCapture::run_capture(float subdue) {
         if (u->subspecies() == species_res.find_subspecies("ZEBRA") && u->is_adult() && !zebra)
             zebra = dynamic_cast<UAnimal*>(u);
     if (!keeper || !zebra || paddock == 0) return run.failure = "no carer, zebra or paddock", run;
-    // The keeper plans its walks as the game does.
-    path_finder.init();
-    struct PlannerScope {
-        ~PlannerScope() { path_finder.deinit(); }
-    } planner_scope;
     keeper->skills.subdue = subdue;
     // The nearest dry cell outside every cage and tank where the zebra can stand, a few cells off the paddock.
     const int s = zebra->size;
@@ -1024,13 +1074,12 @@ CaptureRun DemoCapture::run_capture(float subdue) {
     int zebra_loose_x = zebra->cell_x, zebra_loose_z = zebra->cell_z;
     std::set<uint32_t> car_ids;
     const auto tick_park = [&] {
-        app_game_time_ms += world_frame_game_ms;
-        ++app_frame_counter; // a crated animal looks at its crate's place one frame in 16
-        zoo->process();
+        keeper->skills.subdue = subdue; // its skill as the test gives it, whatever training it gets on the way
+        DemoGame::run(1);
         for (uint32_t id : {keeper->car_item, keeper->car_part_item})
             if (id) car_ids.insert(id);
     };
-    for (int tick = 0; tick < 40000 && !crate; ++tick) {
+    for (int tick = 0; tick < 15000 && !crate; ++tick) {
         tick_park();
         run.gun = run.gun || carries(80);
         run.car = run.car || carries(82);
@@ -1051,7 +1100,7 @@ CaptureRun DemoCapture::run_capture(float subdue) {
                 cx = x, cz = z;
     if (cx < 0) return run.failure = "no room for the crate in the paddock", run;
     zoo->move_item(crate, 0, cx, cz, false);
-    for (int tick = 0; tick < 4000 && !(run.home && keeper->prop_count == 0); ++tick) {
+    for (int tick = 0; tick < 1600 && !(run.home && keeper->prop_count == 0); ++tick) {
         tick_park();
         run.home = zebra->inside_item == 0 && zebra->cell_cage_id() == paddock;
     }

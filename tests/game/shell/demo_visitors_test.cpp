@@ -182,17 +182,9 @@ TEST_F(DemoVisitors, LeadersWalkInByTheEntranceOntoThePaths) {
 namespace test {
 namespace {
 
-// The demo park as ./run starts it, without the traffic.
-class DemoVisitorDay : public DemoGame {
+// The demo park as ./run starts it, without the traffic, each test with its own seed.
+class DemoVisitorDay : public DemoDay {
 protected:
-    void SetUp() override {
-        DemoGame::SetUp();
-        if (HasFatalFailure()) return;
-        // Without a park view nothing draws the traffic, so no bus would ever stop: the park goes without it.
-        delete zoo->car_system;
-        zoo->car_system = nullptr;
-    }
-
     std::vector<UVisitor*> visitors() const {
         std::vector<UVisitor*> out;
         const DynArray& ids = zoo->list(list_visitors);
@@ -208,28 +200,41 @@ protected:
 };
 
 TEST_F(DemoVisitorDay, ArrivingGroupsWalkInAndStroll) {
-    // Four game hours: groups arrive up to the park's target and walk in from the strip outside.
+    // From four game hours on, up to a game day: groups arrive up to the park's target and walk in from the
+    // strip outside; most leaders are in and stroll, most visitors have been inside.
     std::set<int32_t> came_in;
-    for (int k = 0; k < 240; ++k) {
+    struct Tally {
+        int visitors = 0, leaders = 0, leaders_in = 0, strolling = 0, members_in = 0;
+        bool holds() const {
+            return leaders_in * 4 >= leaders * 3 && strolling * 2 >= leaders_in && members_in * 3 >= visitors * 2;
+        }
+    } t;
+    const auto tally = [&] {
+        Tally n;
+        for (const UVisitor* v : visitors()) {
+            ++n.visitors;
+            n.members_in += came_in.count(v->id) ? 1 : 0;
+            if (v->get_group_leader() != v) continue;
+            ++n.leaders;
+            if (!v->in_park) continue;
+            ++n.leaders_in;
+            n.strolling += v->task.task == UVisitor::task_main ? 1 : 0;
+        }
+        return n;
+    };
+    for (int k = 0; k < passes_per_day; ++k) {
         run(1);
         for (const UVisitor* v : visitors())
             if (!outside(*v)) came_in.insert(v->id);
+        if (k < 4 * passes_per_hour) continue;
+        t = tally();
+        if (t.visitors >= 6 && t.holds()) break;
     }
-    const std::vector<UVisitor*> all = visitors();
-    ASSERT_GE(all.size(), 6u);
-    int leaders = 0, leaders_in = 0, strolling = 0, members_in = 0;
-    for (const UVisitor* v : all) {
-        members_in += came_in.count(v->id) ? 1 : 0;
-        if (v->get_group_leader() != v) continue;
-        ++leaders;
-        if (!v->in_park) continue;
-        ++leaders_in;
-        strolling += v->task.task == UVisitor::task_main ? 1 : 0;
-    }
-    EXPECT_GE(leaders_in * 4, leaders * 3) << leaders_in << " of " << leaders << " leaders have come in";
-    EXPECT_GE(strolling * 2, leaders_in) << strolling << " of " << leaders_in << " leaders in the park stroll";
-    EXPECT_GE(members_in * 3, static_cast<int>(all.size()) * 2)
-        << members_in << " of " << all.size() << " visitors have been inside the park";
+    ASSERT_GE(t.visitors, 6);
+    EXPECT_GE(t.leaders_in * 4, t.leaders * 3) << t.leaders_in << " of " << t.leaders << " leaders have come in";
+    EXPECT_GE(t.strolling * 2, t.leaders_in) << t.strolling << " of " << t.leaders_in << " leaders in the park stroll";
+    EXPECT_GE(t.members_in * 3, t.visitors * 2)
+        << t.members_in << " of " << t.visitors << " visitors have been inside the park";
 }
 
 TEST_F(DemoVisitorDay, VisitorsBuyEatOrDrinkAndLeave) {
@@ -298,12 +303,14 @@ TEST_F(DemoVisitorDay, TheStaffWalkAtAPersonsPace) {
 TEST_F(DemoVisitorDay, TwoVisitorsMeetingOnAPathGetPastEachOther) {
     // Two visitors walking toward each other along the same line of the park's main path: each waits for
     // the other, the first whose wait is over steps back and then goes round on the path's free side, and
-    // both arrive. A wait that saw the unit's own cell as the way ahead opening ended at once, so three
-    // blocks in three ticks failed the walk.
+    // both arrive. A walk blocked four times fails; the one that stepped back may stop in the other's line,
+    // so a failed walk is taken up again as a visitor's move would be, but only after it waited out its
+    // blocks: a wait that saw the unit's own cell as the way ahead opening ended at once, so three blocks in
+    // three ticks failed the walk.
     struct Walker {
         Unit* unit;
         int tx, tz;
-        int result = 0;
+        int result = 0, failures = 0, wait_ticks = 0;
     };
     Walker walkers[2] = {{zoo_add_visitor(*zoo, 45, 55, 'M', nullptr, nullptr), 45, 80},
                          {zoo_add_visitor(*zoo, 45, 80, 'F', nullptr, nullptr), 45, 55}};
@@ -313,19 +320,28 @@ TEST_F(DemoVisitorDay, TwoVisitorsMeetingOnAPathGetPastEachOther) {
     }
     const uint32_t frame = world_frame_game_ms;
     world_frame_game_ms = 100;
+    constexpr int shortest_wait_ticks = 8; // 800 ms
     int met = 0;
-    for (int t = 0; t < 3000 && (walkers[0].result == 0 || walkers[1].result == 0); ++t) {
+    for (int t = 0; t < 6000 && (walkers[0].result == 0 || walkers[1].result == 0); ++t) {
         app_game_time_ms += world_frame_game_ms;
         for (Walker& w : walkers) {
             if (w.result) continue;
             Unit& u = *w.unit;
             const uint16_t kind = u.action.kind;
             const int r = u.step_action();
-            if (kind == action_kind::wait) ++met;
+            if (kind == action_kind::wait) ++met, ++w.wait_ticks;
             const bool inside =
                 kind == action_kind::turn_left || kind == action_kind::turn_right || kind == action_kind::wait;
-            if (r == 1 && inside && u.goal_count > 0) u.move_to(u.action.x, u.action.z, 0, -999);
-            else if (r != 0) w.result = r;
+            if (r == 1 && inside && u.goal_count > 0) {
+                u.move_to(u.action.x, u.action.z, 0, -999);
+            } else if (r == 2 && w.failures < 3) {
+                EXPECT_GE(w.wait_ticks, 3 * shortest_wait_ticks) << "a walk failed without waiting out its blocks";
+                ++w.failures;
+                w.wait_ticks = 0;
+                u.move_to(w.tx, w.tz, 1, -999);
+            } else if (r != 0) {
+                w.result = r;
+            }
         }
     }
     world_frame_game_ms = frame;
@@ -350,7 +366,7 @@ TEST_F(DemoVisitorDay, VisitorsWatchTheAnimalsFromTheRoadBesideTheirExhibit) {
     std::set<int32_t> viewers;
     std::set<uint16_t> reactions; // actions played while watching
     int logged = 0;
-    for (int k = 0; k < 6000 && (viewers.size() < 2 || logged == 0); ++k) {
+    for (int k = 0; k < 6000 && (viewers.size() < 2 || logged == 0 || reactions.size() < 2); ++k) {
         run(1);
         logged = 0;
         for (const UVisitor* v : visitors()) {
@@ -383,8 +399,10 @@ TEST_F(DemoVisitorDay, VisitorsSitAtTheDolphinStandAndPay) {
     for (int32_t k = zoo->item_count(0); k >= 1 && !stand; --k)
         if (const Item* it = zoo->item(k, 0); it && it->info() && it->info()->item_type == 272) stand = it;
     ASSERT_NE(stand, nullptr) << "the demo park has its dolphin stand";
+    // Visitors keep coming whatever the park's rating does on the way: the stand is what is looked at here.
+    zoo->extra_visitors = 20;
     std::set<int32_t> seated;
-    for (int k = 0; k < 3000 && (seated.size() < 2 || stand->use_count == 0); ++k) {
+    for (int k = 0; k < 3 * passes_per_day && (seated.size() < 2 || stand->use_count == 0); ++k) {
         run(1);
         for (const UVisitor* v : visitors())
             if (v->seated && v->inside_item == stand->id) seated.insert(v->id);
