@@ -50,6 +50,7 @@
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
+#include "world/routes/path_finder.h"
 
 #include <gtest/gtest.h>
 
