@@ -48,6 +48,7 @@ TEST_F(SaveGame, QuickSaveAndQuickLoadUseTheirSlot) {
     GameFileRecord* slot = game_file_array.find("save\\quicksav.sav");
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(slot->header.save_kind, save_kind_quick);
+    EXPECT_STREQ(slot->header.save_name, "Quick save");
 }
 
 class MonthCloseAutosave : public SaveGame, public ::testing::WithParamInterface<uint8_t> {};
