@@ -351,6 +351,19 @@ float ZooView::move_unit_height(const Zoo& zoo, const Unit& unit) const {
     return move_height;
 }
 
+void ZooView::place_unit_preview(Actor& preview, const Unit& unit, float height) const {
+    const int side = std::max<int>(unit.size, 1);
+    preview.set_position(32.0f * float(move_x) + 16.0f * float(side), 32.0f * float(move_z) + 16.0f * float(side),
+                         height);
+    preview.set_heading(move_orientation);
+    if (!unit.is_animal()) return;
+    const SpeciesModelInfo* m = model_species_res.get(unit.species_model());
+    if (!m) return;
+    Vec3 at = preview.get_position();
+    actor_point_world(preview, m->values, at);
+    preview.set_position(at.x, at.y, at.z);
+}
+
 void ZooView::move_put_unit_down(Zoo& zoo, Unit& unit) {
     if (!zoo_can_move_unit(zoo, unit, move_orientation, move_x, move_z)) return;
     {
@@ -436,8 +449,13 @@ void ZooView::render_move() {
     const float height = item ? move_height + move_elevation : move_unit_height(*zoo, *unit);
     if (Actor* actor = preview ? preview->actor : nullptr) {
         actor->set_colour(tint);
-        actor->set_position(32.0f * float(move_x) + 16.0f * float(w), 32.0f * float(move_z) + 16.0f * float(d), height);
-        actor->set_heading(move_orientation);
+        if (item) {
+            actor->set_position(32.0f * float(move_x) + 16.0f * float(w), 32.0f * float(move_z) + 16.0f * float(d),
+                                height);
+            actor->set_heading(move_orientation);
+        } else {
+            place_unit_preview(*actor, *unit, height);
+        }
     }
     if (item) draw_held_track_loop(*item, height);
     int16_t cx = 0, cz = 0;

@@ -213,7 +213,10 @@ bool ZooView::pick_corner(int x, int y, int16_t& corner_x, int16_t& corner_z, bo
 }
 
 void ZooView::actor_point_world(const Actor& actor, const ActorOwnerRecord& object, Vec3& out) {
-    const float* o = object.start_position;
+    actor_point_world(actor, object.start_position, out);
+}
+
+void ZooView::actor_point_world(const Actor& actor, const float o[3], Vec3& out) {
     if (o[0] == 0.0f && o[1] == 0.0f && o[2] == 0.0f) return;
     out = {o[0], o[1], o[2]};
     if (TransformFrame* frame = actor.get_frame()) {

@@ -277,6 +277,7 @@ public:
     // The object's attachment offset in world coordinates through the actor's frame; out is left alone for
     // a zero offset.
     static void actor_point_world(const Actor& actor, const ActorOwnerRecord& object, Vec3& out);
+    static void actor_point_world(const Actor& actor, const float point[3], Vec3& out);
 
     // Tool drawing (tool_draw.cpp) into the park scene's dynamic mesh, made on first use and emptied by
     // every frame. Points are x, z (ground) and height; lines are lifted 2.0 above their ends. Each returns
@@ -493,6 +494,9 @@ public:
     // The height of a held unit's ghost at the target: a swimmer's at the target cell's surface less half
     // its height, any other's move_height.
     float move_unit_height(const Zoo& zoo, const Unit& unit) const;
+    // The held unit's preview at the target cell, turned and at that height; an animal whose model has an
+    // offset point stands where that point of the preview lies.
+    void place_unit_preview(Actor& preview, const Unit& unit, float height) const;
     // A held station or track point: its station's loop with it at the target, the points joined by lines
     // and the curves drawn as the track tool draws them.
     void draw_held_track_loop(Item& item, float height);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -293,6 +294,48 @@ TEST_F(MoveMode, ASwimmersGhostFloatsAtTheTargetsSurface) {
         zoo_view.move_x = zoo_view.move_z = c.x;
         EXPECT_FLOAT_EQ(zoo_view.move_unit_height(*zoo, c.unit), c.height) << c.unit.id << " at " << c.x;
     }
+    model_species_res.deinit();
+}
+
+// A held unit's preview stands on the target cells' centre; an animal whose model row has an offset point
+// stands where that point of the turned preview lies: the height goes up by its upward part and its
+// level part swings round the centre with the turn. A person ignores the animal rows.
+TEST_F(MoveMode, AnAnimalsPreviewStandsAtItsModelsOffsetPoint) {
+    test::SmallZoo units{*zoo};
+    model_species_res.init_records(2);
+    float* offset = model_species_res.get(2)->values;
+    offset[0] = 10.0f, offset[2] = 6.0f;
+    test::FixtureUnit& plain = units.add_unit(UnitClass::animal, 4, 4, 2);
+    plain.species_model_row = 1;
+    test::FixtureUnit& shifted = units.add_unit(UnitClass::animal, 8, 4, 2);
+    shifted.species_model_row = 2;
+    test::FixtureUnit& person = units.add_unit(UnitClass::visitor, 12, 4);
+    person.species_model_row = 2;
+    zoo_view.move_x = 5, zoo_view.move_z = 7;
+    const Vec3 centre{32.0f * 5 + 32.0f, 32.0f * 7 + 32.0f, 3.0f};
+    auto place = [&](const Unit& u, int8_t orientation) {
+        Actor preview;
+        preview.init(0);
+        zoo_view.move_orientation = orientation;
+        zoo_view.place_unit_preview(preview, u, 3.0f);
+        return preview.get_position();
+    };
+    const struct {
+        const Unit& unit;
+        Vec3 at;
+    } centred[] = {{plain, centre}, {person, {32.0f * 5 + 16.0f, 32.0f * 7 + 16.0f, 3.0f}}};
+    for (const auto& c : centred) {
+        const Vec3 p = place(c.unit, 2);
+        EXPECT_FLOAT_EQ(p.x, c.at.x) << c.unit.id;
+        EXPECT_FLOAT_EQ(p.y, c.at.y) << c.unit.id;
+        EXPECT_FLOAT_EQ(p.z, c.at.z) << c.unit.id;
+    }
+    const Vec3 a = place(shifted, 0), b = place(shifted, 4);
+    EXPECT_FLOAT_EQ(a.z, 9.0f);
+    EXPECT_FLOAT_EQ(b.z, 9.0f);
+    EXPECT_NEAR(std::hypot(a.x - centre.x, a.y - centre.y), 10.0f, 1e-3f);
+    EXPECT_NEAR((a.x + b.x) / 2.0f, centre.x, 1e-3f) << "opposite turns put the point on opposite sides";
+    EXPECT_NEAR((a.y + b.y) / 2.0f, centre.y, 1e-3f);
     model_species_res.deinit();
 }
 
