@@ -202,8 +202,11 @@ void ShowLeaveUndo::undo() {
     if (!stage || stage->zoo_id != zoo->zoo_id || !stage->can_accept(static_cast<uint16_t>(animal->id)) ||
         !zoo_can_remove_unit(*zoo, *animal, false, false))
         return;
+    AnimalMoodWatch watch(*zoo);
     animal->stop_task(0);
+    // A koala also lets go of its tree before it goes on stage.
     animal->release_interact_points();
+    animal->drop_carrying();
     animal->enter_item(*stage);
     unit_undo_show_settle(*zoo);
 }

@@ -280,6 +280,8 @@ TEST_P(ShowUndos, PutTheAnimalBackOnOrOffTheStage) {
     const int facing = a.heading.get_octant();
     record->undo();
     EXPECT_EQ(a.inside_item != 0, c.on_stage);
+    // Sent back on stage, it first lets go of what it carries (a koala its tree); otherwise nothing.
+    EXPECT_EQ(a.carrying_drops, !c.entered && c.on_stage ? 1 : 0);
     if (c.entered && !c.on_stage) {
         // Leaving the stage turns it about, and the undo turns it about once more.
         EXPECT_EQ(a.heading.get_octant(), facing);
