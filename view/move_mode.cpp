@@ -2,6 +2,7 @@
 // following the mouse), a second click puts it down at the cell under the mouse, turned by a drag or the
 // apostrophe key; docks and lakes are taken away and made anew, doors slide along their fence, stairs
 // along their tank, and a track point is raised or lowered by Page Up and Page Down.
+#include "data/animation_res.h"
 #include "data/game_play_res.h"
 #include "data/item_res.h"
 #include "data/model_species_res.h"
@@ -13,6 +14,7 @@
 #include "render3d/actor.h"
 #include "render3d/plane.h"
 #include "render3d/view3d.h"
+#include "units/action_kinds.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
 #include "units/zoo_units.h"
@@ -351,11 +353,16 @@ float ZooView::move_unit_height(const Zoo& zoo, const Unit& unit) const {
     return move_height;
 }
 
-void ZooView::place_unit_preview(Actor& preview, const Unit& unit, float height) const {
+void ZooView::place_unit_preview(Actor& preview, Unit& unit, float height) const {
     const int side = std::max<int>(unit.size, 1);
     preview.set_position(32.0f * float(move_x) + 16.0f * float(side), 32.0f * float(move_z) + 16.0f * float(side),
                          height);
     preview.set_heading(move_orientation);
+    // It stands idle as the unit would where it stands.
+    if (!preview.is_static_model())
+        if (const AnimationMapping* idle = animation_res.find_mapping(unit.get_animation_group(), action_kind::idle,
+                                                                      unit.get_condition(), unit.get_condition2()))
+            preview.set_action(idle->get_animation(), idle->anim_name, 0, 1, 1, float(idle->blend_time));
     if (!unit.is_animal()) return;
     const SpeciesModelInfo* m = model_species_res.get(unit.species_model());
     if (!m) return;

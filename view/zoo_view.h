@@ -494,9 +494,9 @@ public:
     // The height of a held unit's ghost at the target: a swimmer's at the target cell's surface less half
     // its height, any other's move_height.
     float move_unit_height(const Zoo& zoo, const Unit& unit) const;
-    // The held unit's preview at the target cell, turned and at that height; an animal whose model has an
-    // offset point stands where that point of the preview lies.
-    void place_unit_preview(Actor& preview, const Unit& unit, float height) const;
+    // The held unit's preview at the target cell, turned, at that height and idle; an animal whose model has
+    // an offset point stands where that point of the preview lies.
+    void place_unit_preview(Actor& preview, Unit& unit, float height) const;
     // A held station or track point: its station's loop with it at the target, the points joined by lines
     // and the curves drawn as the track tool draws them.
     void draw_held_track_loop(Item& item, float height);

@@ -1,11 +1,13 @@
 // The move mode driven through its input and drawing steps over a small park: an item picked up by a click,
 // turned, refused where it cannot stand and put down elsewhere with an undo record that puts it back; the
 // pick-up filters; a track point's height steps within its limits; a held unit that goes is let go.
+#include "data/animation_res.h"
 #include "data/model_species_res.h"
 #include "render3d/actor.h"
 #include "render3d/plane.h"
 #include "tests/support/unit_fixtures.h"
 #include "tests/view/park_edit_fixture.h"
+#include "units/action_kinds.h"
 #include "units/unit_array.h"
 #include "world/items/item.h"
 #include "world/regions/tank.h"
@@ -13,8 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -313,7 +317,7 @@ TEST_F(MoveMode, AnAnimalsPreviewStandsAtItsModelsOffsetPoint) {
     person.species_model_row = 2;
     zoo_view.move_x = 5, zoo_view.move_z = 7;
     const Vec3 centre{32.0f * 5 + 32.0f, 32.0f * 7 + 32.0f, 3.0f};
-    auto place = [&](const Unit& u, int8_t orientation) {
+    auto place = [&](Unit& u, int8_t orientation) {
         Actor preview;
         preview.init(0);
         zoo_view.move_orientation = orientation;
@@ -321,7 +325,7 @@ TEST_F(MoveMode, AnAnimalsPreviewStandsAtItsModelsOffsetPoint) {
         return preview.get_position();
     };
     const struct {
-        const Unit& unit;
+        Unit& unit;
         Vec3 at;
     } centred[] = {{plain, centre}, {person, {32.0f * 5 + 16.0f, 32.0f * 7 + 16.0f, 3.0f}}};
     for (const auto& c : centred) {
@@ -337,6 +341,39 @@ TEST_F(MoveMode, AnAnimalsPreviewStandsAtItsModelsOffsetPoint) {
     EXPECT_NEAR((a.x + b.x) / 2.0f, centre.x, 1e-3f) << "opposite turns put the point on opposite sides";
     EXPECT_NEAR((a.y + b.y) / 2.0f, centre.y, 1e-3f);
     model_species_res.deinit();
+}
+
+// A held unit's preview stands idle with the unit's own idle for its condition (a swimmer its swimming one).
+TEST_F(MoveMode, AHeldUnitsPreviewStandsIdleAsTheUnitWould) {
+    AnimationGroup g;
+    g.index = 1;
+    for (const auto& [condition, name] : {std::pair<int16_t, const char*>{0, "STAND_IDLE"}, {3, "SWIM_IDLE"}}) {
+        AnimationMapping m;
+        m.group = 1;
+        m.position = static_cast<int16_t>(g.mappings.size() + 1);
+        m.action = action_kind::idle;
+        m.condition = condition;
+        std::strcpy(m.anim_name, name);
+        g.mappings.push_back(m);
+    }
+    animation_res.groups.push_back(g);
+    test::SmallZoo units{*zoo};
+    test::FixtureUnit& walker = units.add_unit(UnitClass::animal, 4, 4);
+    test::FixtureUnit& swimmer = units.add_unit(UnitClass::animal, 6, 4);
+    walker.animation_group = swimmer.animation_group = 1;
+    swimmer.condition = 3;
+    const struct {
+        test::FixtureUnit& unit;
+        const char* idle;
+    } rows[] = {{walker, "STAND_IDLE"}, {swimmer, "SWIM_IDLE"}};
+    for (const auto& r : rows) {
+        Actor preview;
+        preview.init(0);
+        zoo_view.place_unit_preview(preview, r.unit, 0.0f);
+        EXPECT_STREQ(preview.last_request.action, r.idle);
+        EXPECT_EQ(preview.last_request.loop, 1u);
+    }
+    animation_res.groups.clear();
 }
 
 TEST_F(MoveMode, AHeldAnimalIsPutDownWithItsUndo) {
