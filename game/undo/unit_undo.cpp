@@ -134,6 +134,12 @@ void AnimalRemovalUndo::undo() {
     second_cost.book(*zoo);
     const float shown = cost.amount - second_cost.amount;
     if (shown != 0.0f) UndoCost::show(footprint, shown, cost.colour);
+    // The firm's and the group's tables of animals sold count it and its proceeds no more, even at 0.
+    if (ZooFirm* books = zoo->firm()) {
+        books->take_back_animal_sale(record->subspecies, animal->is_adult(), shown);
+        if (ZooAccounts* group = books->group())
+            group->take_back_animal_sale(record->subspecies, animal->is_adult(), shown);
+    }
 }
 
 AnimalStoreUndo::AnimalStoreUndo(const Unit& animal)
