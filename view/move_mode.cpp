@@ -91,6 +91,14 @@ bool move_lifts_tank(int type) {
     return type == item_type_water_level_piece || type == item_type_tank_wall2 || type == item_type_water_level_piece2;
 }
 
+// The items that carry their own dug ground and water (AUTODIG, AUTO_ADD_WATER) while held: all but doors,
+// stairs, piers, lakes and the pieces that lift a tank, which are put down in their own ways.
+bool move_carries_ground(const ItemInfo& info) {
+    const int type = info.item_type;
+    return type != item_type_fence_door && type != item_type_tank_stair && type != item_type_pier &&
+           type != item_type_boat_lake && !move_lifts_tank(type);
+}
+
 Tank* move_tank_under(Zoo& zoo, const Item& item) {
     const ZooCell* cell = zoo.cell(item.x, item.y);
     return cell ? zoo.tanks.get(cell->tank_id()) : nullptr;
@@ -144,6 +152,8 @@ void ZooView::process_move() {
     }
 
     if (input.mouse_clicked(BUTTON_RIGHT)) {
+        // Put back where it stood: its own ground, water and passable cells again.
+        if (item) move_item_ground(*zoo, *item, false, true);
         move_let_go();
         return;
     }
@@ -230,6 +240,8 @@ void ZooView::move_pick_up(Zoo& zoo) {
         }
         if (info->item_class == place_train_class)
             if (ZooDrawing* drawing = zoo_drawings.find(&zoo)) drawing->reset_track_mesh();
+        // Its own ground and water go while it is carried.
+        move_item_ground(zoo, *item, true, false);
         return;
     }
     Unit* unit = move_unit_of(hit.actor);
@@ -311,6 +323,21 @@ void ZooView::move_apply_water_level(Zoo& zoo, Tank& tank) {
             }
         }
     tank.change_type(tank.look, tank.variant);
+}
+
+void ZooView::move_item_ground(Zoo& zoo, const Item& item, bool take, bool passable) {
+    const ItemInfo* info = item.info();
+    if (!info || !move_carries_ground(*info)) return;
+    const int x = item.x, z = item.y, w = item.x2 - item.x, d = item.y2 - item.y;
+    if (info->dig_list.given)
+        zoo.dig_item_area(x, z, item.orientation, w, d, info->dig_list.count, info->dig_list.cells,
+                          take ? -info->dig_list.level : info->dig_list.level, take);
+    if (info->water_list.given)
+        zoo.add_item_water(x, z, item.orientation, w, d, info->water_list.count, info->water_list.cells,
+                           info->water_list.level, item.id, take);
+    if (passable && !take && info->passable_list.given)
+        zoo.set_item_passable_points(x, z, item.orientation, w, d, info->passable_list.count, info->passable_list.cells,
+                                     false);
 }
 
 void ZooView::move_let_go() {
@@ -423,6 +450,8 @@ void ZooView::move_put_item_down(Zoo& zoo, Item& item) {
                 }
             }
         } else {
+            // Its ground and water come back at the old place first, so that the move takes them along.
+            move_item_ground(zoo, item, false, false);
             set_undo(new ItemMoveUndo(item), move_item_undo_code);
             zoo.move_item(&item, move_orientation, move_x, move_z, true);
             item.set_elevation(move_elevation);

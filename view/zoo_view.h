@@ -506,6 +506,9 @@ public:
     // The item held while it lives with its stamp; otherwise the held state is dropped and null returned.
     Item* held_item();
     void move_pick_up(Zoo& zoo);
+    // The held item's own dug ground and water over its present place: taken away (take) or made again,
+    // with its passable cells too when asked.
+    void move_item_ground(Zoo& zoo, const Item& item, bool take, bool passable);
     void move_let_go();
     void move_put_unit_down(Zoo& zoo, Unit& unit);
     void move_put_item_down(Zoo& zoo, Item& item);

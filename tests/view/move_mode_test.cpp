@@ -5,6 +5,7 @@
 #include "data/model_species_res.h"
 #include "render3d/actor.h"
 #include "render3d/plane.h"
+#include "tests/support/item_catalogue.h"
 #include "tests/support/unit_fixtures.h"
 #include "tests/view/park_edit_fixture.h"
 #include "units/action_kinds.h"
@@ -120,6 +121,49 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                14, 12, 2, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A bench that digs its two cells 6 deep carries its dug ground while held: picked up, the ground is
+// level again; put down elsewhere, it is dug there and level where it stood; a right click puts it back dug
+// where it stood.
+struct CarriedGroundRow {
+    const char* name;
+    std::function<void(ParkEdit&)> after_pick_up;
+    float old_place, new_place; // corner heights at (8, 8) and (14, 12) afterwards
+};
+
+class MoveCarriedGround : public MoveMode, public ::testing::WithParamInterface<CarriedGroundRow> {};
+
+TEST_P(MoveCarriedGround, TheHeldItemsDugGroundGoesAndComesBackOnce) {
+    const CarriedGroundRow& row = GetParam();
+    zoo->remove_item(bench, false, false, false);
+    test::set_cells(item_res.get_item_info(test::edit_bench)->dig_list, {{0, 0}, {1, 0}}, 6.0f);
+    bench = zoo->add_item(test::edit_bench, 0, 8, 8, false, false);
+    ASSERT_NE(bench, nullptr);
+    make_actors();
+    ASSERT_FLOAT_EQ(zoo->corner(8, 8)->height, -6.0f) << "dug where it stands";
+    pick_bench();
+    ASSERT_EQ(zoo_view.move_item_id, bench->id);
+    row.after_pick_up(*this);
+    EXPECT_FLOAT_EQ(zoo->corner(8, 8)->height, row.old_place);
+    EXPECT_FLOAT_EQ(zoo->corner(14, 12)->height, row.new_place);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, MoveCarriedGround,
+                         ::testing::Values(CarriedGroundRow{"Held", [](ParkEdit&) {}, 0.0f, 0.0f},
+                                           CarriedGroundRow{"PutDownElsewhere",
+                                                            [](ParkEdit& t) {
+                                                                static_cast<MoveCarriedGround&>(t).aim(14, 12);
+                                                                t.click(14, 12);
+                                                                t.step();
+                                                            },
+                                                            0.0f, -6.0f},
+                                           CarriedGroundRow{"PutBackByARightClick",
+                                                            [](ParkEdit& t) {
+                                                                t.click(8, 8, BUTTON_RIGHT);
+                                                                t.step();
+                                                            },
+                                                            -6.0f, 0.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MoveMode, TheFiltersAndTheAdjustFlagDecideWhatMayBePickedUp) {
     struct Row {
