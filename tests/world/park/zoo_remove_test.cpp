@@ -350,7 +350,7 @@ TEST_P(ZooDeleteMoney, RefundAndCostAreBookedShownAndRecorded) {
     b->damage = row.damage;
     const uint32_t id = b->id;
     ItemEditUndo undo(zoo.zoo_id, false);
-    undo.cost.set_expense_refund(1, 10.0f, 0);
+    undo.cost.set_asset_move(1, 0, 10.0f, 0);
     zoo.delete_item(b, &undo, true);
 
     EXPECT_EQ(item_array.item(id), nullptr);
@@ -370,7 +370,10 @@ TEST_P(ZooDeleteMoney, RefundAndCostAreBookedShownAndRecorded) {
     EXPECT_FLOAT_EQ(costs[0].amount, 150.0f - row.cost);
     EXPECT_EQ(costs[0].x1, 5);
     EXPECT_EQ(costs[0].x2, 6);
-    EXPECT_EQ(undo.cost.expense_category, 1u);
+    // Undone, the sale goes back: the price from cash into the items' value (the record held 10 already).
+    EXPECT_EQ(undo.cost.expense_category, 0u);
+    EXPECT_EQ(undo.cost.to_account, 1u);
+    EXPECT_EQ(undo.cost.from_account, 0u);
     EXPECT_FLOAT_EQ(undo.cost.amount, 160.0f);
     EXPECT_EQ(undo.second_cost.expense_category, 9u);
     EXPECT_FLOAT_EQ(undo.second_cost.amount, row.cost);
