@@ -251,14 +251,7 @@ void ZooView::default_shortcuts(const DefaultFrame& frame, const PickResult& pre
         if (info->item_class == item_class_fence && info->item_type != item_type_fence_door) return;
         if (!zoo.can_move_item(*item, -1, -1, -1)) return;
         set_mode(ZOOVIEW_MODE_MOVE, 1);
-        // The item's own ground and water go before it is carried.
-        const int x = item->x, z = item->y, w = item->x2 - item->x, d = item->y2 - item->y;
-        if (info->dig_list.given)
-            zoo.dig_item_area(x, z, item->orientation, w, d, info->dig_list.count, info->dig_list.cells,
-                              -info->dig_list.level, true);
-        if (info->water_list.given)
-            zoo.add_item_water(x, z, item->orientation, w, d, info->water_list.count, info->water_list.cells,
-                               info->water_list.level, item->id, true);
+        // The move mode takes the item's own ground and water away as it picks it up.
         move_kind = info->item_type == item_type_train_track_point ? 4 : 1;
         move_picked = 1;
         run_mode_step(false); // the move mode picks it up with this frame's click

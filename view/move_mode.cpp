@@ -2,6 +2,7 @@
 // following the mouse), a second click puts it down at the cell under the mouse, turned by a drag or the
 // apostrophe key; docks and lakes are taken away and made anew, doors slide along their fence, stairs
 // along their tank, and a track point is raised or lowered by Page Up and Page Down.
+#include "data/animation_res.h"
 #include "data/game_play_res.h"
 #include "data/item_res.h"
 #include "data/model_species_res.h"
@@ -13,6 +14,7 @@
 #include "render3d/actor.h"
 #include "render3d/plane.h"
 #include "render3d/view3d.h"
+#include "units/action_kinds.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
 #include "units/zoo_units.h"
@@ -89,6 +91,14 @@ bool move_lifts_tank(int type) {
     return type == item_type_water_level_piece || type == item_type_tank_wall2 || type == item_type_water_level_piece2;
 }
 
+// The items that carry their own dug ground and water (AUTODIG, AUTO_ADD_WATER) while held: all but doors,
+// stairs, piers, lakes and the pieces that lift a tank, which are put down in their own ways.
+bool move_carries_ground(const ItemInfo& info) {
+    const int type = info.item_type;
+    return type != item_type_fence_door && type != item_type_tank_stair && type != item_type_pier &&
+           type != item_type_boat_lake && !move_lifts_tank(type);
+}
+
 Tank* move_tank_under(Zoo& zoo, const Item& item) {
     const ZooCell* cell = zoo.cell(item.x, item.y);
     return cell ? zoo.tanks.get(cell->tank_id()) : nullptr;
@@ -142,6 +152,8 @@ void ZooView::process_move() {
     }
 
     if (input.mouse_clicked(BUTTON_RIGHT)) {
+        // Put back where it stood: its own ground, water and passable cells again.
+        if (item) move_item_ground(*zoo, *item, false, true);
         move_let_go();
         return;
     }
@@ -228,6 +240,8 @@ void ZooView::move_pick_up(Zoo& zoo) {
         }
         if (info->item_class == place_train_class)
             if (ZooDrawing* drawing = zoo_drawings.find(&zoo)) drawing->reset_track_mesh();
+        // Its own ground and water go while it is carried.
+        move_item_ground(zoo, *item, true, false);
         return;
     }
     Unit* unit = move_unit_of(hit.actor);
@@ -311,6 +325,21 @@ void ZooView::move_apply_water_level(Zoo& zoo, Tank& tank) {
     tank.change_type(tank.look, tank.variant);
 }
 
+void ZooView::move_item_ground(Zoo& zoo, const Item& item, bool take, bool passable) {
+    const ItemInfo* info = item.info();
+    if (!info || !move_carries_ground(*info)) return;
+    const int x = item.x, z = item.y, w = item.x2 - item.x, d = item.y2 - item.y;
+    if (info->dig_list.given)
+        zoo.dig_item_area(x, z, item.orientation, w, d, info->dig_list.count, info->dig_list.cells,
+                          take ? -info->dig_list.level : info->dig_list.level, take);
+    if (info->water_list.given)
+        zoo.add_item_water(x, z, item.orientation, w, d, info->water_list.count, info->water_list.cells,
+                           info->water_list.level, item.id, take);
+    if (passable && !take && info->passable_list.given)
+        zoo.set_item_passable_points(x, z, item.orientation, w, d, info->passable_list.count, info->passable_list.cells,
+                                     false);
+}
+
 void ZooView::move_let_go() {
     clear_highlight();
     if (move_picked) set_mode(ZOOVIEW_MODE_DEFAULT, 1);
@@ -349,6 +378,24 @@ float ZooView::move_unit_height(const Zoo& zoo, const Unit& unit) const {
             if (const SpeciesModelInfo* m = model_species_res.get(unit.species_model()))
                 return Zoo::level_to_height(c->water_level()) - float(m->sizes[2]) * 32.0f / 2.0f;
     return move_height;
+}
+
+void ZooView::place_unit_preview(Actor& preview, Unit& unit, float height) const {
+    const int side = std::max<int>(unit.size, 1);
+    preview.set_position(32.0f * float(move_x) + 16.0f * float(side), 32.0f * float(move_z) + 16.0f * float(side),
+                         height);
+    preview.set_heading(move_orientation);
+    // It stands idle as the unit would where it stands.
+    if (!preview.is_static_model())
+        if (const AnimationMapping* idle = animation_res.find_mapping(unit.get_animation_group(), action_kind::idle,
+                                                                      unit.get_condition(), unit.get_condition2()))
+            preview.set_action(idle->get_animation(), idle->anim_name, 0, 1, 1, float(idle->blend_time));
+    if (!unit.is_animal()) return;
+    const SpeciesModelInfo* m = model_species_res.get(unit.species_model());
+    if (!m) return;
+    Vec3 at = preview.get_position();
+    actor_point_world(preview, m->values, at);
+    preview.set_position(at.x, at.y, at.z);
 }
 
 void ZooView::move_put_unit_down(Zoo& zoo, Unit& unit) {
@@ -403,6 +450,8 @@ void ZooView::move_put_item_down(Zoo& zoo, Item& item) {
                 }
             }
         } else {
+            // Its ground and water come back at the old place first, so that the move takes them along.
+            move_item_ground(zoo, item, false, false);
             set_undo(new ItemMoveUndo(item), move_item_undo_code);
             zoo.move_item(&item, move_orientation, move_x, move_z, true);
             item.set_elevation(move_elevation);
@@ -436,8 +485,13 @@ void ZooView::render_move() {
     const float height = item ? move_height + move_elevation : move_unit_height(*zoo, *unit);
     if (Actor* actor = preview ? preview->actor : nullptr) {
         actor->set_colour(tint);
-        actor->set_position(32.0f * float(move_x) + 16.0f * float(w), 32.0f * float(move_z) + 16.0f * float(d), height);
-        actor->set_heading(move_orientation);
+        if (item) {
+            actor->set_position(32.0f * float(move_x) + 16.0f * float(w), 32.0f * float(move_z) + 16.0f * float(d),
+                                height);
+            actor->set_heading(move_orientation);
+        } else {
+            place_unit_preview(*actor, *unit, height);
+        }
     }
     if (item) draw_held_track_loop(*item, height);
     int16_t cx = 0, cz = 0;

@@ -152,8 +152,8 @@ uint32_t ZooView::place_item_step() {
     if (!zoo->can_place_item(*info, place_orientation, place_x, place_z, true, nullptr)) return 0;
 
     AnimalMoodWatch watch(*zoo);
+    // The earlier record stays the one to undo until the zoo has made the item.
     auto* record = new ItemEditUndo(zoo->zoo_id);
-    set_undo(record, place_undo_code);
     const auto orientation = uint8_t(place_orientation);
     Item* placed = nullptr;
     const char* sound = "I_PBUILD";
@@ -189,11 +189,14 @@ uint32_t ZooView::place_item_step() {
             sound = "I_IT_UW";
         break;
     }
-    // An item the zoo refused to make leaves nothing to undo.
+    // An item the zoo refused to make leaves nothing to undo: what the zoo took away on the way (a fence
+    // piece under a door) is put back, and the earlier record is kept.
     if (!placed) {
-        if (undo == record) set_undo(nullptr, 0);
+        if (record->removed_count() > 0 || record->placed_count() > 0) record->undo();
+        delete record;
         return 0;
     }
+    set_undo(record, place_undo_code);
     if (sound) sound_man.play(sound, nullptr);
     return placed->id;
 }

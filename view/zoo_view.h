@@ -500,6 +500,9 @@ public:
     // The height of a held unit's ghost at the target: a swimmer's at the target cell's surface less half
     // its height, any other's move_height.
     float move_unit_height(const Zoo& zoo, const Unit& unit) const;
+    // The held unit's preview at the target cell, turned, at that height and idle; an animal whose model has
+    // an offset point stands where that point of the preview lies.
+    void place_unit_preview(Actor& preview, Unit& unit, float height) const;
     // A held station or track point: its station's loop with it at the target, the points joined by lines
     // and the curves drawn as the track tool draws them.
     void draw_held_track_loop(Item& item, float height);
@@ -509,6 +512,9 @@ public:
     // The item held while it lives with its stamp; otherwise the held state is dropped and null returned.
     Item* held_item();
     void move_pick_up(Zoo& zoo);
+    // The held item's own dug ground and water over its present place: taken away (take) or made again,
+    // with its passable cells too when asked.
+    void move_item_ground(Zoo& zoo, const Item& item, bool take, bool passable);
     void move_let_go();
     void move_put_unit_down(Zoo& zoo, Unit& unit);
     void move_put_item_down(Zoo& zoo, Item& item);

@@ -76,6 +76,9 @@ public:
     void count_animal_sale(int subspecies, bool adult, float proceeds) override {
         count_sale(subspecies, adult, proceeds, 1);
     }
+    void take_back_animal_sale(int subspecies, bool adult, float proceeds) override {
+        count_sale(subspecies, adult, -proceeds, -1);
+    }
     void count_admissions(float fee, int count) override { add_admissions(fee, count); }
     float admission_fee() const override { return fee; }
 

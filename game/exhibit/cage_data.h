@@ -8,7 +8,7 @@
 #include <memory>
 
 class Cage;
-class ExhibitUndo;
+class ExhibitPlaceUndo;
 class FenceEditUndo;
 class Tank;
 class Zoo;
@@ -71,7 +71,7 @@ public:
     // without testing, books the money and fills the record. The total cost, or -1 when a test fails or r
     // is not a quarter turn. Items still needing research are left out. Land designs (kinds 0 and 1) take
     // place_land, water designs place_water, which also makes a kind-2 design's tank.
-    float place_land(Zoo& zoo, int16_t x0, int16_t z0, int8_t r, ExhibitUndo* undo) const;
+    float place_land(Zoo& zoo, int16_t x0, int16_t z0, int8_t r, ExhibitPlaceUndo* undo) const;
     float place_water(Zoo& zoo, int16_t x0, int16_t z0, int8_t r, FenceEditUndo* undo) const;
     // A click of the placement tool: the test of the design's kind and, when it passes, the placement
     // with a new undo record handed to the park view as its one undo step. The cost, or -1 (nothing built).

@@ -282,11 +282,11 @@ public:
 
 } // namespace
 
-float CageData::place_land(Zoo& zoo, int16_t x0, int16_t z0, int8_t r, ExhibitUndo* undo) const {
+float CageData::place_land(Zoo& zoo, int16_t x0, int16_t z0, int8_t r, ExhibitPlaceUndo* undo) const {
     if (!ExhibitFrame::valid_rotation(r) || !zoo.cells) return -1.0f;
     ExhibitBuild build(*this, zoo, x0, z0, r, undo != nullptr);
     if (!undo) return build.test(false);
-    undo->save_corners(build.site);
+    undo->save_rect(build.site);
     build.shape_ground();
     build.items(&undo->ground, nullptr, false);
     return build.finish(undo->cost, undo->item_cost);
@@ -327,8 +327,8 @@ float CageData::build(Zoo& zoo, int16_t x0, int16_t z0, int8_t r) const {
         if (!park_view_side().set_undo(undo, FenceEditUndo::view_code)) delete undo;
         return cost;
     }
-    auto* undo = new ExhibitUndo(zoo.zoo_id);
+    auto* undo = new ExhibitPlaceUndo(zoo.zoo_id);
     const float cost = place_land(zoo, x0, z0, r, undo);
-    if (!park_view_side().set_undo(undo, ExhibitUndo::view_code)) delete undo;
+    if (!park_view_side().set_undo(undo, ExhibitPlaceUndo::view_code)) delete undo;
     return cost;
 }

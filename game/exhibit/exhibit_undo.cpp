@@ -63,11 +63,11 @@ void ExhibitGround::restore_corners(Zoo& zoo) const {
         }
 }
 
-void ExhibitUndo::save_corners(CellRect area) {
+void ExhibitPlaceUndo::save_rect(CellRect area) {
     if (const Zoo* zoo = zoo_list.zoo(zoo_id)) ground.save_corners(*zoo, area);
 }
 
-void ExhibitUndo::undo() {
+void ExhibitPlaceUndo::undo() {
     Zoo* zoo = zoo_list.zoo(zoo_id);
     if (!zoo || !zoo->cells) return;
     const CellRect area = ground.area;

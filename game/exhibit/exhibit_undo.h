@@ -40,14 +40,14 @@ private:
 };
 
 // A land design's placement (view code 14).
-class ExhibitUndo : public ZooUndo {
+class ExhibitPlaceUndo : public ZooUndo {
 public:
     static constexpr uint8_t kind_code = 10;
     static constexpr uint16_t view_code = 14;
 
-    explicit ExhibitUndo(uint16_t zoo) : ZooUndo(kind_code), zoo_id(zoo) {}
+    explicit ExhibitPlaceUndo(uint16_t zoo) : ZooUndo(kind_code), zoo_id(zoo) {}
 
-    void save_corners(CellRect area);
+    void save_rect(CellRect area);
     void add_placed_item(const Item& item) { ground.add_placed_item(item); }
     // Removes the placed items, puts the corners back and dries every cell at a saved corner, then books
     // both costs back.

@@ -25,6 +25,7 @@ namespace {
 
 constexpr const char* autosave_file = "SAVE\\AUTOSAV.SAV";
 constexpr const char* quick_save_file = "SAVE\\QUICKSAV.SAV";
+constexpr int32_t quick_save_name_text = 55;
 constexpr int32_t autosave_name_text = 57;
 
 // The slot of a fixed save file, added (without a header) when the list has none.
@@ -76,7 +77,7 @@ void save_fixed(const char* file_name, const char* save_name, uint8_t kind) {
 
 void Game::autosave() { save_fixed(autosave_file, t_basic.get(autosave_name_text, game_title()), save_kind_auto); }
 
-void Game::quick_save() { save_fixed(quick_save_file, game_title(), save_kind_quick); }
+void Game::quick_save() { save_fixed(quick_save_file, t_basic.get(quick_save_name_text), save_kind_quick); }
 
 void Game::show_load_progress(const GameFileRecord& record) {
     progress_screen.set_mode(record.header.game_kind == 1 ? ProgressScreen::mode_load_scenario

@@ -1,6 +1,7 @@
-// A scenario's past: for each history month the player's parks book admissions and ride fares for visitors
-// drawn between the scenario's bounds, then the month rolls over silently; at the end the recorded ratings
-// are roughened. The same level always draws the same past, and the generator goes on where it was.
+// A scenario's past: for each history month the player's parks book admissions, ride fares and shop sales
+// for visitors drawn between the scenario's bounds and owe their staff a whole month's salary, then the
+// month rolls over silently; at the end the recorded ratings are roughened. The same level always draws the same past,
+// and the generator goes on where it was.
 #include "data/scenario_res.h"
 #include "engine/misc.h"
 #include "game/economy/firm.h"
@@ -9,6 +10,9 @@
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/unit_game_side.h"
+#include "people/staff.h"
+#include "people/visitor.h"
+#include "world/items/shop.h"
 #include "world/park/zoo.h"
 #include "world/rides/boat_lake.h"
 #include "world/rides/train_station.h"
@@ -43,7 +47,8 @@ bool has_visitors(const ScenarioZoo& block) {
            block.visitors_end[1] > 0;
 }
 
-// One month of the zoo's visitors: admissions, then S riders of every boat lake and train station.
+// One month of the zoo's visitors: admissions, then S riders of every boat lake and train station, S rounds
+// of sales in every shop; the staff are owed the whole month's salary, which the roll-over pays.
 void book_month(Zoo& zoo, Firm& firm, Group& group, const ScenarioZoo& block, int m, int months) {
     // A history of one month has only its first month.
     const float t = months > 1 ? static_cast<float>(m) / static_cast<float>(months - 1) : 0.0f;
@@ -56,13 +61,20 @@ void book_month(Zoo& zoo, Firm& firm, Group& group, const ScenarioZoo& block, in
     firm.add_income(income_admissions, fee * static_cast<float>(visitors));
     group.add_admissions(fee, visitors);
     group.add_income(income_admissions, fee * static_cast<float>(visitors));
-    if (served <= 0) return;
-    for (int32_t k = zoo.id_lists[list_boat_lakes].count; k >= 1; --k)
-        if (BoatLake* lake = zoo.boat_lake(k))
-            book_ride_income(firm, &group, ride_kind_boat, static_cast<float>(served) * lake->admission);
-    for (int32_t k = zoo.id_lists[list_train_stations].count; k >= 1; --k)
-        if (TrainStation* station = zoo.train_station(k))
-            book_ride_income(firm, &group, ride_kind_train, static_cast<float>(served) * station->admission);
+    if (served > 0) {
+        for (int32_t k = zoo.id_lists[list_boat_lakes].count; k >= 1; --k)
+            if (BoatLake* lake = zoo.boat_lake(k))
+                book_ride_income(firm, &group, ride_kind_boat, static_cast<float>(served) * lake->admission);
+        for (int32_t k = zoo.id_lists[list_train_stations].count; k >= 1; --k)
+            if (TrainStation* station = zoo.train_station(k))
+                book_ride_income(firm, &group, ride_kind_train, static_cast<float>(served) * station->admission);
+    }
+    for (int32_t k = zoo.id_lists[list_shops].count; k >= 1; --k)
+        if (Shop* shop = zoo.shop(k))
+            for (int32_t n = 0; n < served; ++n)
+                for (int category = 1; category <= 3; ++category) UVisitor::buy_goods(*shop, category, nullptr);
+    for (int16_t k = static_cast<int16_t>(zoo.id_lists[list_staff].count); k >= 1; --k)
+        if (UStaff* member = zoo.staff_member(k)) member->salary_owed = member->salary;
 }
 
 float& entry(Ledger& ledger, int series, int j) { return ledger.ratings[series].values[j]; }

@@ -134,6 +134,12 @@ void AnimalRemovalUndo::undo() {
     second_cost.book(*zoo);
     const float shown = cost.amount - second_cost.amount;
     if (shown != 0.0f) UndoCost::show(footprint, shown, cost.colour);
+    // The firm's and the group's tables of animals sold count it and its proceeds no more, even at 0.
+    if (ZooFirm* books = zoo->firm()) {
+        books->take_back_animal_sale(record->subspecies, animal->is_adult(), shown);
+        if (ZooAccounts* group = books->group())
+            group->take_back_animal_sale(record->subspecies, animal->is_adult(), shown);
+    }
 }
 
 AnimalStoreUndo::AnimalStoreUndo(const Unit& animal)
@@ -202,8 +208,11 @@ void ShowLeaveUndo::undo() {
     if (!stage || stage->zoo_id != zoo->zoo_id || !stage->can_accept(static_cast<uint16_t>(animal->id)) ||
         !zoo_can_remove_unit(*zoo, *animal, false, false))
         return;
+    AnimalMoodWatch watch(*zoo);
     animal->stop_task(0);
+    // A koala also lets go of its tree before it goes on stage.
     animal->release_interact_points();
+    animal->drop_carrying();
     animal->enter_item(*stage);
     unit_undo_show_settle(*zoo);
 }

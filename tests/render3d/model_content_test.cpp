@@ -714,6 +714,27 @@ TEST_F(WorkerContent, EveryWorkActionStaysInsideItsBoundsAndMoves) {
     }
 }
 
+// The eight visitors seated on a ride or a bench: talking, listening, looking around and the photos to either
+// side stay inside their bounds, move (but the aim, the shot and the held camera), and keep the seated height.
+TEST_F(ModelContent, TheVisitorsSeatedActionsStayInsideTheirBoundsAndSitLow) {
+    for (int k = 0; k < 8; ++k) {
+        model = std::make_unique<Model>();
+        ASSERT_TRUE(model->load(person_cases[k])) << person_cases[k].name;
+        SCOPED_TRACE(person_cases[k].name);
+        expect_actions_inside_bounds(
+            *model,
+            {"SIT_TALK_LISTEN", "SIT_LISTEN_TALK", "SIT_SEE_AROUND1", "SIT_SEE_AROUND2", "SIT_TAKE_PHOTO_L1",
+             "SIT_TAKE_PHOTO_L2", "SIT_TAKE_PHOTO_L3", "SIT_TAKE_PHOTO_L4", "SIT_TAKE_PHOTO_L5", "SIT_TAKE_PHOTO_R1",
+             "SIT_TAKE_PHOTO_R2", "SIT_TAKE_PHOTO_R3", "SIT_TAKE_PHOTO_R4", "SIT_TAKE_PHOTO_R5"},
+            {"SIT_TAKE_PHOTO_L2", "SIT_TAKE_PHOTO_L3", "SIT_TAKE_PHOTO_L4", "SIT_TAKE_PHOTO_R2", "SIT_TAKE_PHOTO_R3",
+             "SIT_TAKE_PHOTO_R4"});
+        const float seated = top_of(*model, "SIT_IDLE");
+        for (const char* action :
+             {"SIT_TALK_LISTEN", "SIT_LISTEN_TALK", "SIT_SEE_AROUND1", "SIT_TAKE_PHOTO_L1", "SIT_TAKE_PHOTO_R1"})
+            EXPECT_NEAR(top_of(*model, action), seated, 0.15f * (top_of(*model, "IDLE") - seated) + 1.0f) << action;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(People, AnimalContent, ::testing::ValuesIn(person_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(People, ModelContent, ::testing::ValuesIn(person_cases),

@@ -698,6 +698,23 @@ TEST_F(ZooUnits, AnAnimalMovedIntoAnotherCageAndTankChangesItsLists) {
     EXPECT_LE(seal.height, 0.0f); // not above the water
 }
 
+// A walrus moved into a tank heads for white and moved out of it for its land colour; a move that neither
+// leaves nor joins a tank leaves its skin alone (7 marks the untouched target).
+TEST_F(ZooUnits, AWalrusMovedIntoOrOutOfATankTurnsItsSkinForWaterOrLand) {
+    zu_sea(*this, park);
+    FixtureUnit& walrus = animal(3, 3, 3);
+    walrus.skin = std::make_unique<WalrusColour>();
+    const struct {
+        int x, z;
+        uint8_t target;
+    } moves[] = {{5, 5, 7}, {12, 4, 1}, {3, 3, 0}};
+    for (const auto& m : moves) {
+        walrus.skin->target = 7;
+        zoo_move_unit(park.zoo, walrus, 0, m.x, m.z, false);
+        EXPECT_EQ(walrus.skin->target, m.target) << m.x << "," << m.z;
+    }
+}
+
 TEST_F(ZooUnits, AMotherTakesHerYoungAlongAndTheYoungCannotGoAlone) {
     FixtureUnit& mother = animal(1, 3, 3);
     zu_with_young(*this, mother);

@@ -1,19 +1,25 @@
 // The move mode driven through its input and drawing steps over a small park: an item picked up by a click,
 // turned, refused where it cannot stand and put down elsewhere with an undo record that puts it back; the
 // pick-up filters; a track point's height steps within its limits; a held unit that goes is let go.
+#include "data/animation_res.h"
 #include "data/model_species_res.h"
 #include "render3d/actor.h"
 #include "render3d/plane.h"
+#include "tests/support/item_catalogue.h"
 #include "tests/support/unit_fixtures.h"
 #include "tests/view/park_edit_fixture.h"
+#include "units/action_kinds.h"
 #include "units/unit_array.h"
 #include "world/items/item.h"
 #include "world/regions/tank.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -115,6 +121,49 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                14, 12, 2, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A bench that digs its two cells 6 deep carries its dug ground while held: picked up, the ground is
+// level again; put down elsewhere, it is dug there and level where it stood; a right click puts it back dug
+// where it stood.
+struct CarriedGroundRow {
+    const char* name;
+    std::function<void(ParkEdit&)> after_pick_up;
+    float old_place, new_place; // corner heights at (8, 8) and (14, 12) afterwards
+};
+
+class MoveCarriedGround : public MoveMode, public ::testing::WithParamInterface<CarriedGroundRow> {};
+
+TEST_P(MoveCarriedGround, TheHeldItemsDugGroundGoesAndComesBackOnce) {
+    const CarriedGroundRow& row = GetParam();
+    zoo->remove_item(bench, false, false, false);
+    test::set_cells(item_res.get_item_info(test::edit_bench)->dig_list, {{0, 0}, {1, 0}}, 6.0f);
+    bench = zoo->add_item(test::edit_bench, 0, 8, 8, false, false);
+    ASSERT_NE(bench, nullptr);
+    make_actors();
+    ASSERT_FLOAT_EQ(zoo->corner(8, 8)->height, -6.0f) << "dug where it stands";
+    pick_bench();
+    ASSERT_EQ(zoo_view.move_item_id, bench->id);
+    row.after_pick_up(*this);
+    EXPECT_FLOAT_EQ(zoo->corner(8, 8)->height, row.old_place);
+    EXPECT_FLOAT_EQ(zoo->corner(14, 12)->height, row.new_place);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, MoveCarriedGround,
+                         ::testing::Values(CarriedGroundRow{"Held", [](ParkEdit&) {}, 0.0f, 0.0f},
+                                           CarriedGroundRow{"PutDownElsewhere",
+                                                            [](ParkEdit& t) {
+                                                                static_cast<MoveCarriedGround&>(t).aim(14, 12);
+                                                                t.click(14, 12);
+                                                                t.step();
+                                                            },
+                                                            0.0f, -6.0f},
+                                           CarriedGroundRow{"PutBackByARightClick",
+                                                            [](ParkEdit& t) {
+                                                                t.click(8, 8, BUTTON_RIGHT);
+                                                                t.step();
+                                                            },
+                                                            -6.0f, 0.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MoveMode, TheFiltersAndTheAdjustFlagDecideWhatMayBePickedUp) {
     struct Row {
@@ -294,6 +343,81 @@ TEST_F(MoveMode, ASwimmersGhostFloatsAtTheTargetsSurface) {
         EXPECT_FLOAT_EQ(zoo_view.move_unit_height(*zoo, c.unit), c.height) << c.unit.id << " at " << c.x;
     }
     model_species_res.deinit();
+}
+
+// A held unit's preview stands on the target cells' centre; an animal whose model row has an offset point
+// stands where that point of the turned preview lies: the height goes up by its upward part and its
+// level part swings round the centre with the turn. A person ignores the animal rows.
+TEST_F(MoveMode, AnAnimalsPreviewStandsAtItsModelsOffsetPoint) {
+    test::SmallZoo units{*zoo};
+    model_species_res.init_records(2);
+    float* offset = model_species_res.get(2)->values;
+    offset[0] = 10.0f, offset[2] = 6.0f;
+    test::FixtureUnit& plain = units.add_unit(UnitClass::animal, 4, 4, 2);
+    plain.species_model_row = 1;
+    test::FixtureUnit& shifted = units.add_unit(UnitClass::animal, 8, 4, 2);
+    shifted.species_model_row = 2;
+    test::FixtureUnit& person = units.add_unit(UnitClass::visitor, 12, 4);
+    person.species_model_row = 2;
+    zoo_view.move_x = 5, zoo_view.move_z = 7;
+    const Vec3 centre{32.0f * 5 + 32.0f, 32.0f * 7 + 32.0f, 3.0f};
+    auto place = [&](Unit& u, int8_t orientation) {
+        Actor preview;
+        preview.init(0);
+        zoo_view.move_orientation = orientation;
+        zoo_view.place_unit_preview(preview, u, 3.0f);
+        return preview.get_position();
+    };
+    const struct {
+        Unit& unit;
+        Vec3 at;
+    } centred[] = {{plain, centre}, {person, {32.0f * 5 + 16.0f, 32.0f * 7 + 16.0f, 3.0f}}};
+    for (const auto& c : centred) {
+        const Vec3 p = place(c.unit, 2);
+        EXPECT_FLOAT_EQ(p.x, c.at.x) << c.unit.id;
+        EXPECT_FLOAT_EQ(p.y, c.at.y) << c.unit.id;
+        EXPECT_FLOAT_EQ(p.z, c.at.z) << c.unit.id;
+    }
+    const Vec3 a = place(shifted, 0), b = place(shifted, 4);
+    EXPECT_FLOAT_EQ(a.z, 9.0f);
+    EXPECT_FLOAT_EQ(b.z, 9.0f);
+    EXPECT_NEAR(std::hypot(a.x - centre.x, a.y - centre.y), 10.0f, 1e-3f);
+    EXPECT_NEAR((a.x + b.x) / 2.0f, centre.x, 1e-3f) << "opposite turns put the point on opposite sides";
+    EXPECT_NEAR((a.y + b.y) / 2.0f, centre.y, 1e-3f);
+    model_species_res.deinit();
+}
+
+// A held unit's preview stands idle with the unit's own idle for its condition (a swimmer its swimming one).
+TEST_F(MoveMode, AHeldUnitsPreviewStandsIdleAsTheUnitWould) {
+    AnimationGroup g;
+    g.index = 1;
+    for (const auto& [condition, name] : {std::pair<int16_t, const char*>{0, "STAND_IDLE"}, {3, "SWIM_IDLE"}}) {
+        AnimationMapping m;
+        m.group = 1;
+        m.position = static_cast<int16_t>(g.mappings.size() + 1);
+        m.action = action_kind::idle;
+        m.condition = condition;
+        std::strcpy(m.anim_name, name);
+        g.mappings.push_back(m);
+    }
+    animation_res.groups.push_back(g);
+    test::SmallZoo units{*zoo};
+    test::FixtureUnit& walker = units.add_unit(UnitClass::animal, 4, 4);
+    test::FixtureUnit& swimmer = units.add_unit(UnitClass::animal, 6, 4);
+    walker.animation_group = swimmer.animation_group = 1;
+    swimmer.condition = 3;
+    const struct {
+        test::FixtureUnit& unit;
+        const char* idle;
+    } rows[] = {{walker, "STAND_IDLE"}, {swimmer, "SWIM_IDLE"}};
+    for (const auto& r : rows) {
+        Actor preview;
+        preview.init(0);
+        zoo_view.place_unit_preview(preview, r.unit, 0.0f);
+        EXPECT_STREQ(preview.last_request.action, r.idle);
+        EXPECT_EQ(preview.last_request.loop, 1u);
+    }
+    animation_res.groups.clear();
 }
 
 TEST_F(MoveMode, AHeldAnimalIsPutDownWithItsUndo) {

@@ -231,6 +231,34 @@ TEST_F(PlaceItem, AStairOverATankWallFacesIntoTheTank) {
     EXPECT_FLOAT_EQ(zoo_view.place_height, float(tank->water_height()) + 1.0f);
 }
 
+TEST_F(PlaceItem, AnItemTheZooRefusesToMakeKeepsTheEarlierUndo) {
+    start(test::edit_bench);
+    aim(14, 14);
+    click(14, 14);
+    ASSERT_NE(zoo_view.place_item_step(), 0u);
+    const ZooUndo* bench_undo = zoo_view.undo;
+    ASSERT_NE(bench_undo, nullptr);
+
+    // The cells still name a tank the zoo no longer lists: the stair passes its test but is not made.
+    // The stair stands mid-wall facing into the tank from outside.
+    Tank* tank = make_tank(test::edit_glass, 0.0f, 990, 30.0f, nullptr);
+    ASSERT_NE(tank, nullptr);
+    start(test::edit_stair);
+    aim(6, 6);
+    step();
+    zoo_view.place_x = 7;
+    zoo_view.place_orientation = 0;
+    zoo->tanks.remove(tank->id);
+    ledger.clear();
+    click(6, 6);
+    EXPECT_EQ(zoo_view.place_item_step(), 0u);
+    EXPECT_TRUE(items_of(test::edit_stair).empty());
+    EXPECT_TRUE(ledger.empty());
+    ASSERT_EQ(zoo_view.undo, bench_undo) << "the bench's record is still the one to undo";
+    zoo_view.undo->undo();
+    EXPECT_TRUE(items_of(test::edit_bench).empty());
+}
+
 } // namespace
 
 namespace {

@@ -89,7 +89,11 @@ TEST_F(RemoveMode, UndoingASaleTakesTheSameAmountBackInTheOtherColour) {
     step();
     ASSERT_NE(zoo_view.undo, nullptr);
     park_side.costs.clear();
+    ledger.clear();
     zoo_view.undo->undo();
+    // The sale taken back: the price from cash into the items' value, the deduction refunded; 6 less cash.
+    EXPECT_EQ(bookings(), (std::vector<std::string>{"firm move 0 1 30", "group move 0 1 30", "firm expense 9 0 -24",
+                                                    "group expense 9 0 -24"}));
     ASSERT_EQ(items_of(test::edit_bench).size(), 1u);
     EXPECT_EQ(items_of(test::edit_bench)[0]->x, 8);
     ASSERT_EQ(park_side.costs.size(), 1u);

@@ -56,8 +56,12 @@ public:
     void move_asset(int from, int to, float amount) override { log.push_back({name, "move", from, to, amount}); }
     void add_expense(int category, float amount) override { log.push_back({name, "expense", category, 0, amount}); }
     void add_income(int category, float amount) override { log.push_back({name, "income", category, 0, amount}); }
+    void take_back_animal_sale(int subspecies, bool adult, float proceeds) override {
+        sales_taken_back.push_back({name, "sale back", subspecies, adult ? 1 : 0, proceeds});
+    }
     std::vector<Booking>& log;
     std::string name;
+    std::vector<Booking> sales_taken_back;
 };
 
 class RecordingFirm : public ZooFirm {
@@ -67,9 +71,13 @@ public:
     void add_expense(int category, float amount) override { log.push_back({"firm", "expense", category, 0, amount}); }
     void add_income(int category, float amount) override { log.push_back({"firm", "income", category, 0, amount}); }
     ZooAccounts* group() override { return has_group ? &group_accounts : nullptr; }
+    void take_back_animal_sale(int subspecies, bool adult, float proceeds) override {
+        sales_taken_back.push_back({"firm", "sale back", subspecies, adult ? 1 : 0, proceeds});
+    }
     std::vector<Booking>& log;
     RecordingAccounts group_accounts;
     bool has_group = true;
+    std::vector<Booking> sales_taken_back;
 };
 
 struct ShownCost {

@@ -120,7 +120,7 @@ ItemEditUndo::Removed ItemEditUndo::removed_at(int32_t k) const {
     return out;
 }
 
-Item* ItemEditUndo::put_back(Zoo& zoo, int32_t k, int box[4], bool& fences, TrainStation*& station) {
+Item* ItemEditUndo::put_back(Zoo& zoo, int32_t k, int box[4], bool& fences, bool& settle, TrainStation*& station) {
     const Removed e = removed_at(k);
     const ItemInfo* info = item_res.get_item_info(e.info);
     if (!info) return nullptr;
@@ -139,6 +139,8 @@ Item* ItemEditUndo::put_back(Zoo& zoo, int32_t k, int box[4], bool& fences, Trai
         lake_route->undo();
         lake_route.reset();
     }
+    if (item->as_water_attraction()) settle = true;
+    if (settle) zoo.recal_everything_after_adjust_z(item->footprint(), true, false);
     item->set_elevation(e.elevation);
     item->set_damage(e.damage);
     item->texture_variant = e.variant;
@@ -219,6 +221,7 @@ void ItemEditUndo::undo() {
     Item* linked = station_id ? item_array.item(station_id) : nullptr;
     TrainStation* station = linked && linked->zoo_id == zoo_id ? linked->as_train_station() : nullptr;
 
+    bool settle = false;
     for (int pass = 1; pass <= 2; ++pass)
         for (int32_t k = removed.count; k >= 1; --k) {
             const ItemInfo* info = item_res.get_item_info(removed_at(k).info);
@@ -227,7 +230,7 @@ void ItemEditUndo::undo() {
             const bool second =
                 info && (info->item_type == item_type_fence_door || info->item_type == item_type_tank_stair);
             if (second != (pass == 2)) continue;
-            if (put_back(*zoo, k, box, fences, station)) restored = true;
+            if (put_back(*zoo, k, box, fences, settle, station)) restored = true;
         }
 
     if (!tank_ids.empty() && tank_ids.size() == static_cast<size_t>(zoo->width) * static_cast<size_t>(zoo->depth))

@@ -74,7 +74,8 @@ private:
         float damage = 0.0f;
     };
     Removed removed_at(int32_t k) const; // 1-based
-    Item* put_back(Zoo& zoo, int32_t k, int box[4], bool& fences, TrainStation*& station);
+    // settle: from the first water attraction put back on, each item's ground is recalculated.
+    Item* put_back(Zoo& zoo, int32_t k, int box[4], bool& fences, bool& settle, TrainStation*& station);
 
     DynArray placed{};
     DynArray removed{};

@@ -53,6 +53,11 @@ TankEditUndo::SavedTank TankEditUndo::copy_of(const Tank& tank) {
     s.min_height = tank.min_height, s.max_height = tank.max_height;
     s.kind = tank.kind;
     s.dissolved = tank.dissolved;
+    TankPart p;
+    for (int32_t k = 1; tank.part(k, p); ++k) {
+        p.item_id = 0;
+        s.parts.push_back(p);
+    }
     return s;
 }
 
@@ -105,6 +110,9 @@ void TankEditUndo::undo() {
         t->min_height = it->min_height, t->max_height = it->max_height;
         t->kind = it->kind;
         t->dissolved = it->dissolved;
+        // A merged tank's stairs come back with its walls; a removed tank's with the items record.
+        if (!items)
+            for (const TankPart& p : it->parts) t->add_part(p);
         again[it->id] = t;
     }
 

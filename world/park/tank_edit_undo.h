@@ -11,13 +11,13 @@
 #include "world/cell_rect.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_undo.h"
+#include "world/regions/tank.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class ItemEditUndo;
-class Tank;
 
 class TankEditUndo : public ZooUndo {
 public:
@@ -35,8 +35,8 @@ public:
     void set_edited_tank(const Tank& tank, bool created);
     // An existing tank about to change (its water level moved): put back as it is now.
     void save_tank(const Tank& tank) { set_edited_tank(tank, false); }
-    // A tank about to be merged away: its look, water and box, made again by undo over the cells that
-    // carried its id.
+    // A tank about to be merged away: its look, water, box and stairs, made again by undo over the cells
+    // that carried its id.
     void add_removed_tank(const Tank& tank);
     // The record the items removed with a tank are entered in (made on first use; it books no money).
     ItemEditUndo& removed_items();
@@ -62,6 +62,7 @@ private:
         float min_height = 0.0f, max_height = 0.0f;
         uint8_t kind = 0;
         uint8_t dissolved = 0;
+        std::vector<TankPart> parts; // its stairs' records, without their pieces' ids
     };
     static SavedTank copy_of(const Tank& tank);
     void take_away_made_tank(Zoo& zoo, Tank& tank) const;

@@ -17,6 +17,8 @@ public:
     virtual void add_income(int category, float amount) = 0;
     // An animal sold: one more of the subspecies sold (adults and young apart) and the proceeds added.
     virtual void count_animal_sale(int, bool, float) {}
+    // A sale taken back by the editor's undo: one fewer of the subspecies sold and the proceeds taken off.
+    virtual void take_back_animal_sale(int, bool, float) {}
     // Visitors admitted: count more of them at the fee each.
     virtual void count_admissions(float, int) {}
 };

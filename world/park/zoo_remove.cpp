@@ -309,8 +309,9 @@ void Zoo::delete_item(Item* item, ItemEditUndo* undo, bool show_costs) {
         }
     }
     park_view_side().show_cost(area, money.refund - money.cost, remove_income_colour);
+    // Undone, the sale goes back: its price from cash into the items' value, its deduction refunded.
     if (undo) {
-        undo->cost.add_expense_refund(1, money.refund, remove_undo_colour);
+        undo->cost.add_asset_move(1, 0, money.refund, remove_undo_colour);
         undo->second_cost.add_expense_refund(9, money.cost, remove_undo_colour);
     }
 }
@@ -410,7 +411,7 @@ void Zoo::delete_items_in_rect(CellRect area, ItemEditUndo* undo, int mode) {
             ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(k));
         }
     if (undo) {
-        undo->cost.set_expense_refund(1, money.refund, remove_undo_colour);
+        undo->cost.set_asset_move(1, 0, money.refund, remove_undo_colour);
         undo->second_cost.set_expense_refund(9, money.cost, remove_undo_colour);
     }
 }

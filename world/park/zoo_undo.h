@@ -26,6 +26,10 @@ struct UndoCost {
         amount = value;
         colour = rgba;
     }
+    // Adds to an asset transfer, as a removal sells piece after piece.
+    void add_asset_move(uint32_t to, uint32_t from, float value, uint32_t rgba) {
+        set_asset_move(to, from, amount + value, rgba);
+    }
     // Adds to an expense refund of the category, as an edit removes piece after piece.
     void add_expense_refund(uint32_t category, float value, uint32_t rgba) {
         set_expense_refund(category, amount + value, rgba);

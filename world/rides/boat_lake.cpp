@@ -259,9 +259,11 @@ void BoatLake::remove_route_tile(uint32_t k, ItemPartsUndo* undo, bool flag) {
     }
 
     ItemPartsUndo* record = undo ? undo : edit_record;
+    // The piers went as sales (their price into cash, the price less their removal cost as a loss);
+    // undone, the same goes back.
     if (record) {
-        record->cost.add_expense_refund(1, prices, cost_colour);
-        record->second_cost.add_expense_refund(9, refunds, cost_colour);
+        record->cost.add_asset_move(1, 0, prices, cost_colour);
+        record->second_cost.add_expense_refund(9, prices - refunds, cost_colour);
     }
 }
 

@@ -174,4 +174,21 @@ TEST_F(LedgerRules, PerSubspeciesCountsOutsideTheTablesAreCountedNowhere) {
     EXPECT_EQ(image_of(firm).size(), Firm::image_size);
 }
 
+// A sale the editor's undo takes back leaves the firm's and the group's tables as they were before it.
+TEST_F(LedgerRules, ASaleTakenBackLeavesTheSoldTablesAsBefore) {
+    Firm& firm = firm_in_group(1000.0f);
+    Group& group = *firm.group();
+    for (ZooAccounts* books : {static_cast<ZooAccounts*>(&firm), static_cast<ZooAccounts*>(&group)}) {
+        books->count_animal_sale(5, true, 300.0f);
+        books->count_animal_sale(5, false, 120.0f);
+        books->take_back_animal_sale(5, false, 120.0f);
+    }
+    for (const Ledger* l : {static_cast<const Ledger*>(&firm), static_cast<const Ledger*>(&group)}) {
+        EXPECT_EQ(l->adults_sold[5], 1u);
+        EXPECT_FLOAT_EQ(l->adult_proceeds[5], 300.0f);
+        EXPECT_EQ(l->young_sold[5], 0u);
+        EXPECT_FLOAT_EQ(l->young_proceeds[5], 0.0f);
+    }
+}
+
 } // namespace

@@ -119,7 +119,7 @@ TEST_F(DemoMoods, AZebraInThePaddockIsContent) {
     ASSERT_NE(zoo, nullptr);
     int16_t x0 = 0, z0 = 0;
     ASSERT_TRUE(find_site(d, *zoo, false, x0, z0));
-    ExhibitUndo undo(zoo->zoo_id);
+    ExhibitPlaceUndo undo(zoo->zoo_id);
     ASSERT_GT(d.place_land(*zoo, x0, z0, 0, &undo), 0.0f);
     UAnimal* zebra = adopt(*zoo, "ZEBRA", x0 + 3, z0 + 4);
     ASSERT_NE(zebra, nullptr);

@@ -200,7 +200,7 @@ TEST_F(DemoDesigns, ZebraPaddockBuildsIntoHarbourPark) {
     const int fences = test::count_items_named(*zoo, "WOOD_1"), trees = test::count_items_named(*zoo, "OAK1-TREE");
     int16_t x0 = 0, z0 = 0;
     ASSERT_TRUE(find_site(d, *zoo, false, x0, z0));
-    ExhibitUndo undo(zoo->zoo_id);
+    ExhibitPlaceUndo undo(zoo->zoo_id);
     EXPECT_GT(d.place_land(*zoo, x0, z0, 0, &undo), 0.0f);
     EXPECT_EQ(test::count_items_named(*zoo, "WOOD_1"), fences + 31);
     EXPECT_EQ(test::count_items_named(*zoo, "OAK1-TREE"), trees + 3);

@@ -293,7 +293,7 @@ TEST_F(Placement, EqualGroundCostsTheResearchedItemsOnly) {
     economy.unresearched = {tree};
     EXPECT_EQ(test_land(5, 5), 40.0f);
 
-    ExhibitUndo undo(zoo().zoo_id);
+    ExhibitPlaceUndo undo(zoo().zoo_id);
     EXPECT_EQ(d.place_land(zoo(), 5, 5, 0, &undo), 40.0f);
     EXPECT_EQ(standing(), (std::vector<std::string>{"1@5,5/0", "3@6,6/0"}));
     EXPECT_EQ(books, (std::vector<std::string>{"firm expense 10 0", "firm move 0>1 40", "group expense 10 0",
@@ -315,7 +315,7 @@ TEST_F(Placement, GroundCostAndShapeFollowTheDesign) {
     EXPECT_EQ(test_land(4, 4), expected);
     EXPECT_EQ(zoo().corner(5, 5)->height, 0.0f); // the test changed nothing
 
-    ExhibitUndo undo(zoo().zoo_id);
+    ExhibitPlaceUndo undo(zoo().zoo_id);
     ASSERT_EQ(d.place_land(zoo(), 4, 4, 0, &undo), expected);
     EXPECT_EQ(zoo().corner(5, 5)->height, 10.0f);
     EXPECT_EQ(zoo().corner(5, 5)->terrain_id(), 3);
@@ -333,7 +333,7 @@ TEST_F(Placement, QuarterTurnTurnsTheSiteCornersAndItems) {
     d.corner(0, 0)->height = 7.0f;
     EXPECT_EQ(test_land(11, 5, 2), -1.0f); // 5 wide from x 11 reaches the map's last column
     EXPECT_EQ(panels.messages, std::vector<int32_t>{107});
-    ExhibitUndo undo(zoo().zoo_id);
+    ExhibitPlaceUndo undo(zoo().zoo_id);
     EXPECT_GT(d.place_land(zoo(), 9, 5, 2, &undo), 0.0f);
     EXPECT_EQ(standing(), std::vector<std::string>{"3@13,5/2"}); // x 9 + 5 - 0 - 1
     EXPECT_EQ(zoo().corner(14, 5)->height, 7.0f);                // corner (0, 0) at (9 + 5, 5)
@@ -346,7 +346,7 @@ TEST_F(Placement, UndoRecordHoldsWhatThePlacementChanged) {
     d.corner(1, 1)->height = 5.0f;
     d.cell(1, 1)->water_kind = water_pond;
     d.cell(1, 1)->water_level = 980;
-    ExhibitUndo undo(zoo().zoo_id);
+    ExhibitPlaceUndo undo(zoo().zoo_id);
     ASSERT_EQ(d.place_land(zoo(), 6, 6, 0, &undo), 15.0f);
     EXPECT_EQ(zoo().cell(7, 7)->water_kind(), water_pond);
     EXPECT_EQ(zoo().cell(7, 7)->water_level(), 980);
@@ -379,7 +379,7 @@ TEST_F(Placement, UndoLeavesAPondBesideTheSite) {
         zoo().set_water_kind(pond, water_pond, 0, 0);
         zoo().set_water_level(pond, 970);
     }
-    ExhibitUndo undo(zoo().zoo_id);
+    ExhibitPlaceUndo undo(zoo().zoo_id);
     ASSERT_GE(d.place_land(zoo(), 6, 6, 0, &undo), 0.0f);
     ASSERT_EQ(undo.ground.area, (CellRect{6, 6, 8, 8}));
     undo.undo();
@@ -396,7 +396,7 @@ TEST_F(Placement, WaterComesOnlyFromTheEnclosureAndItsRing) {
     d.cell(1, 1)->water_level = 950;
     zoo().set_water_kind({8, 5, 8, 5}, water_pond, 0, 0);
     zoo().set_water_level({8, 5, 8, 5}, 960);
-    ExhibitUndo undo(zoo().zoo_id);
+    ExhibitPlaceUndo undo(zoo().zoo_id);
     ASSERT_GE(d.place_land(zoo(), 5, 4, 0, &undo), 0.0f);
     EXPECT_EQ(zoo().cell(6, 5)->water_kind(), water_pond);
     EXPECT_EQ(zoo().cell(8, 5)->water_kind(), water_pond);

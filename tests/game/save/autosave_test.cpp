@@ -76,6 +76,7 @@ TEST_F(SaveGame, QuickSaveAndQuickLoadUseTheirSlot) {
     GameFileRecord* slot = game_file_array.find("save\\quicksav.sav");
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(slot->header.save_kind, save_kind_quick);
+    EXPECT_STREQ(slot->header.save_name, "Quick save");
 }
 
 // The loading screen is turned off before the fixed saves, so their records draw no frames; the save

@@ -4,6 +4,7 @@
 
 #include "data/game_play_res.h"
 #include "data/game_side.h"
+#include "data/human_res.h"
 #include "data/item_res.h"
 #include "data/model_res.h"
 #include "data/model_species_res.h"
@@ -24,6 +25,9 @@
 #include "game/shell/game_clock.h"
 #include "game/zoomap/zoo_file_array.h"
 #include "game/zoomap/zoo_file_record.h"
+#include "people/people_install.h"
+#include "people/staff.h"
+#include "people/visitor_game_side.h"
 #include "platform/d3d/null_adapter.h"
 #include "render3d/bone_name_res.h"
 #include "render3d/device_object.h"
@@ -34,6 +38,7 @@
 #include "tests/support/unit_fixtures.h"
 #include "units/animal_state.h"
 #include "units/unit_array.h"
+#include "units/zoo_units.h"
 #include "world/items/item.h"
 #include "world/park/zoo.h"
 #include "world/zoo_list.h"
@@ -678,6 +683,81 @@ TEST_F(History, AOneMonthPastHasOnlyItsFirstMonthAndNoRatingNoise) {
     EXPECT_GE(firm.admitted.at(-1), 100);
     EXPECT_LE(firm.admitted.at(-1), 120);
     for (int r = 0; r < 11; ++r) EXPECT_EQ(firm.ratings[r].at(-1), 0.0f) << r;
+}
+
+// Every shop offers one line of each category (the line's goods id is its category); the sales are noted
+// with the month they fell in.
+class HistoryShops : public VisitorGameSide {
+public:
+    std::vector<ShopGoodsLine> shop_goods(const Item&) override {
+        std::vector<ShopGoodsLine> lines;
+        for (int c = 1; c <= 3; ++c) {
+            ShopGoodsLine line;
+            line.goods = static_cast<uint16_t>(c);
+            line.category = c;
+            line.on_sale = true;
+            line.research_factor = 100;
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    float sell_goods(uint16_t goods) override {
+        sales.push_back({static_cast<int>(game_clock.month), goods});
+        return 0.0f;
+    }
+    std::vector<std::pair<int, int>> sales; // month, goods
+};
+
+class HistoryWorker : public UWorker {
+public:
+    HistoryWorker() : UWorker(UnitClass::groundskeeper) {}
+    float get_skill() const override { return 50.0f; }
+};
+
+TEST_F(History, ShopsSellARoundForEveryServedVisitorAndTheStaffArePaidAWholeMonth) {
+    // The park finds its staff through the people's answers; the salary is paid through the economy's.
+    struct Services {
+        Services() { install_economy(), install_people(); }
+        ~Services() { uninstall_people(), uninstall_economy(); }
+    } services;
+    HistoryShops shops;
+    Installed<VisitorGameSide> shops_scope{shops};
+    const int months = 3;
+    ScenarioInfo info = two_park_scenario(months);
+    for (ScenarioZoo& block : info.zoos) {
+        block.visitors_begin[0] = block.visitors_begin[1] = 50;
+        block.visitors_end[0] = block.visitors_end[1] = 50;
+    }
+    set_scenario(std::move(info), 19);
+    game.scenario_level = 7;
+    game_clock.init(2005, 6, 1);
+    game_clock.set_date(2005, 6 - months, 1);
+    game.help_create_groups(100000, 1000);
+    harbour = add_map_zoo(zoo_file_array.find("HARBOUR"), 1, 96, 96, false);
+    ASSERT_NE(harbour, nullptr);
+    const int32_t shop_count = harbour->list(list_shops).count;
+    ASSERT_GT(shop_count, 0);
+    auto* worker = new HistoryWorker();
+    unit_array.add(worker);
+    worker->init(harbour->zoo_id, 10, 10, human_groundskeeper, 'M', nullptr);
+    zoo_register_unit(*harbour, *worker);
+    worker->salary = 300.0f;
+    game.sim_history(19);
+
+    const Firm& firm = *firm_of(*harbour);
+    for (int n = -months; n <= -1; ++n)
+        EXPECT_FLOAT_EQ(firm.categories[UStaff::expense_salary].at(n), 300.0f) << "month " << n;
+    // Per month: whole rounds of food, drink and gifts, as many per shop as visitors were served.
+    for (int m = 0; m < months; ++m) {
+        std::vector<int> goods;
+        for (const auto& [month, g] : shops.sales)
+            if (month == 6 - months + m) goods.push_back(g);
+        ASSERT_EQ(goods.size() % (3 * static_cast<size_t>(shop_count)), 0u) << m;
+        for (size_t k = 0; k < goods.size(); ++k) EXPECT_EQ(goods[k], static_cast<int>(k % 3) + 1);
+        const int served = static_cast<int>(goods.size()) / (3 * shop_count);
+        EXPECT_GE(served, 50 / 5) << m;
+        EXPECT_LE(served, 50 * 4 / 5) << m;
+    }
 }
 
 TEST_F(History, RatingsOfThePastAreRoughenedWithinBoundsAndTheGroupHoldsTheirMean) {

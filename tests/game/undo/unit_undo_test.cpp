@@ -197,7 +197,15 @@ TEST_P(AnimalSaleUndos, BuyTheSameAnimalBack) {
     if (!c.back) {
         EXPECT_TRUE(bookings.empty());
         EXPECT_TRUE(costs.empty());
+        EXPECT_TRUE(firm.sales_taken_back.empty());
+        EXPECT_TRUE(firm.group_accounts.sales_taken_back.empty());
         return;
+    }
+    // The firm's and the group's tables of animals sold: one fewer of subspecies 1, the sale's 800 taken off.
+    for (const std::vector<test::Booking>* taken : {&firm.sales_taken_back, &firm.group_accounts.sales_taken_back}) {
+        ASSERT_EQ(taken->size(), 1u);
+        EXPECT_EQ((*taken)[0].a, 1);
+        EXPECT_EQ((*taken)[0].amount, 800.0f);
     }
     FixtureUnit* again = nullptr;
     for (int32_t id = 1; id <= unit_array.count() && !again; ++id)
@@ -280,6 +288,8 @@ TEST_P(ShowUndos, PutTheAnimalBackOnOrOffTheStage) {
     const int facing = a.heading.get_octant();
     record->undo();
     EXPECT_EQ(a.inside_item != 0, c.on_stage);
+    // Sent back on stage, it first lets go of what it carries (a koala its tree); otherwise nothing.
+    EXPECT_EQ(a.carrying_drops, !c.entered && c.on_stage ? 1 : 0);
     if (c.entered && !c.on_stage) {
         // Leaving the stage turns it about, and the undo turns it about once more.
         EXPECT_EQ(a.heading.get_octant(), facing);

@@ -1,5 +1,6 @@
 // The demo stands' vendor orders in the built game folder: a sale puts the stand's snack or drink in the
-// vendor's hand and takes it away again; a theft is a scene the vendor plays to its end.
+// vendor's hand and takes it away again; a theft is a scene the vendor plays to its end; the binocular
+// stand's return to rest forgets its viewer's height.
 #include "data/item_res.h"
 #include "data/order_res.h"
 #include "engine/app_globals.h"
@@ -77,6 +78,23 @@ TEST_F(DemoVendorOrders, ATheftIsPlayedToItsEnd) {
     EXPECT_EQ(figure->start_order("ORDER_STDSVR_SNACKSTA", 0, -1, 0), 0);
     for (int t = 0; t < 10 && figure->order_count > 0; ++t) tick(*figure, 100);
     EXPECT_EQ(figure->order_count, 0);
+}
+
+// The binocular stand's return to its resting height, played on any item: once played, the figure's variant
+// (the viewer's height it was adjusted to) is back to 0.
+TEST_F(DemoVendorOrders, TheStandsReturnToItsRestingHeightClearsTheViewersVariant) {
+    const OrderDef* unadjust = order_res.get(order_res.find_order("ORDER_BSTAND_UNADJUST"));
+    ASSERT_NE(unadjust, nullptr);
+    ASSERT_EQ(unadjust->sub_orders.size(), 1u);
+    EXPECT_STREQ(unadjust->sub_orders[0].name, "BSTAND_UNADJUST");
+    const int16_t vendor = static_cast<int16_t>(item_res.find_item_info("VENDOR_CAP"));
+    ASSERT_GT(vendor, 0);
+    Item* stand = item_array.item(item_array.add(0, vendor, 0, 0, 0));
+    stand->figure_variant = 3;
+    ASSERT_EQ(stand->start_order("ORDER_BSTAND_UNADJUST", 0, -1, 0), 1);
+    for (int t = 0; t < 30 && stand->order_count > 0; ++t) tick(*stand, 100);
+    EXPECT_EQ(stand->order_count, 0);
+    EXPECT_EQ(stand->figure_variant, 0);
 }
 
 } // namespace

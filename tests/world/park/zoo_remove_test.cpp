@@ -36,6 +36,7 @@ enum Entry : int16_t {
     food,
     pier,
     level_piece,
+    pool,
 };
 
 // The park view's message line, tutorial and scenario level, and the panels told of removed items.
@@ -71,6 +72,7 @@ protected:
             {"HAY", 6, 21, 1, 1},
             {"PIER", 61, item_type_pier, 3, 9, item_player_delete, 0, 50.0f},
             {"LEVEL_PIECE", item_class_tank, item_type_water_level_piece, 1, 1},
+            {"SEAL_POOL", 6, item_type_water_attraction, 2, 2, item_player_delete},
         });
         test::set_interact_groups(info(perch), {{{"USE_SIT", 0, 0}}});
         info(station).max_inside_count = 24;
@@ -348,7 +350,7 @@ TEST_P(ZooDeleteMoney, RefundAndCostAreBookedShownAndRecorded) {
     b->damage = row.damage;
     const uint32_t id = b->id;
     ItemEditUndo undo(zoo.zoo_id, false);
-    undo.cost.set_expense_refund(1, 10.0f, 0);
+    undo.cost.set_asset_move(1, 0, 10.0f, 0);
     zoo.delete_item(b, &undo, true);
 
     EXPECT_EQ(item_array.item(id), nullptr);
@@ -368,7 +370,10 @@ TEST_P(ZooDeleteMoney, RefundAndCostAreBookedShownAndRecorded) {
     EXPECT_FLOAT_EQ(costs[0].amount, 150.0f - row.cost);
     EXPECT_EQ(costs[0].x1, 5);
     EXPECT_EQ(costs[0].x2, 6);
-    EXPECT_EQ(undo.cost.expense_category, 1u);
+    // Undone, the sale goes back: the price from cash into the items' value (the record held 10 already).
+    EXPECT_EQ(undo.cost.expense_category, 0u);
+    EXPECT_EQ(undo.cost.to_account, 1u);
+    EXPECT_EQ(undo.cost.from_account, 0u);
     EXPECT_FLOAT_EQ(undo.cost.amount, 160.0f);
     EXPECT_EQ(undo.second_cost.expense_category, 9u);
     EXPECT_FLOAT_EQ(undo.second_cost.amount, row.cost);
@@ -380,6 +385,42 @@ INSTANTIATE_TEST_SUITE_P(Money, ZooDeleteMoney,
                                            MoneyRow{"worn_out_write_off_2", 2.0f, 100.0f, 90.0f},
                                            MoneyRow{"half_worn", 2.0f, 50.0f, 105.0f}),
                          [](const ::testing::TestParamInfo<MoneyRow>& p) { return std::string(p.param.name); });
+
+// Undoing a removal puts the items back last removed first; from the first water attraction put back on,
+// each item's ground is recalculated, so a cell under a later bench that holds water loses its stale
+// passability. Before any attraction comes back nothing is recalculated.
+struct SettleRow {
+    const char* name;
+    std::vector<Entry> removed; // in the order of removal
+    bool bench_cell_passable;
+};
+
+class ZooUndoSettle : public ZooRemoval, public ::testing::WithParamInterface<SettleRow> {};
+
+TEST_P(ZooUndoSettle, FromTheFirstWaterAttractionOnTheGroundIsRecalculated) {
+    const SettleRow& row = GetParam();
+    std::vector<Item*> items;
+    for (Entry e : row.removed) items.push_back(add(e, e == pool ? 10 : 4, 4));
+    ItemEditUndo undo(zoo.zoo_id, false);
+    for (Item* it : items) zoo.delete_item(it, &undo, false);
+    ASSERT_EQ(undo.removed_count(), static_cast<int32_t>(row.removed.size()));
+    ZooCell& under_bench = *zoo.cell(4, 4);
+    under_bench.set_water_level(900); // wet ground the bench's cell was not recalculated for
+    under_bench.set_human_passable(true);
+    undo.undo();
+    int benches = 0;
+    for (int which : {0, 1})
+        for (int32_t k = 1; k <= zoo.item_count(which); ++k)
+            if (const Item* it = zoo.item(k, which); it && it->info_index == bench) ++benches;
+    EXPECT_EQ(benches, 1) << "the bench is back";
+    EXPECT_EQ(under_bench.human_passable(), row.bench_cell_passable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ZooUndoSettle,
+                         ::testing::Values(SettleRow{"BenchAlone", {bench}, true},
+                                           SettleRow{"BenchAfterThePool", {bench, pool}, false},
+                                           SettleRow{"BenchBeforeThePool", {pool, bench}, true}),
+                         [](const ::testing::TestParamInfo<SettleRow>& p) { return std::string(p.param.name); });
 
 TEST_F(ZooRemoval, DeletingWithoutShowingCostsBooksNothing) {
     ItemEditUndo undo(zoo.zoo_id, false);

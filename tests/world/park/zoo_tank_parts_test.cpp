@@ -4,6 +4,7 @@
 #include "tests/support/item_catalogue.h"
 #include "tests/world/zoo_map_fixture.h"
 #include "world/park/item_edit_undo.h"
+#include "world/park/tank_edit_undo.h"
 #include "world/regions/tank.h"
 
 #include <gtest/gtest.h>
@@ -258,6 +259,29 @@ INSTANTIATE_TEST_SUITE_P(
                       BuildCase{"over_one_dissolved", {2, 2, 5, 5}, true, false, false, true, 40, 9, 1},
                       BuildCase{"over_none", {20, 20, 22, 22}, false, false, true, true, 40, 9, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A tank built over both merges them; undoing it makes both again, each with its own look and its stair's
+// record back where it was.
+TEST_F(TankBuild, UndoingAMergeBringsBothTanksBackWithTheirStairs) {
+    TankEditUndo undo(zoo.zoo_id, false);
+    zoo.build_tank(40, 9, 15, 9, 4, 4, false, &undo);
+    ASSERT_EQ(zoo.tanks.used_count(), 1);
+    undo.undo();
+    ASSERT_EQ(zoo.tanks.used_count(), 2);
+    const struct {
+        int x, z;
+        uint16_t look;
+    } back[] = {{4, 4, 7}, {11, 4, 8}};
+    for (const auto& b : back) {
+        const Tank* t = zoo.tanks.get(zoo.cell(b.x, b.z)->tank_id());
+        ASSERT_NE(t, nullptr) << b.x;
+        EXPECT_EQ(t->look, b.look);
+        const std::vector<TankPart> stairs = parts(*t);
+        ASSERT_EQ(stairs.size(), 1u) << b.x;
+        EXPECT_EQ(stairs[0].x, b.look == 7 ? 4 : 10);
+        EXPECT_EQ(stairs[0].z, 4);
+    }
+}
 
 TEST_F(TankBuild, EnlargingNeedsALiveTankAndRewallsIt) {
     const std::vector<uint8_t> before = snapshot();

@@ -388,10 +388,14 @@ TEST_F(BoatLakeTest, RemovingATileDeletesItsPiersIntoTheUndoRecordWithTheirCosts
     ASSERT_EQ(record.docks.size(), 1u);
     EXPECT_EQ(record.docks[0].x, 6);
     EXPECT_EQ(record.docks[0].y, 19);
-    EXPECT_EQ(record.cost.expense_category, 1u);
+    // The pier was sold: undone, its price goes from cash back into the items' value and the loss the
+    // sale booked (its price less its removal cost) is refunded.
+    EXPECT_EQ(record.cost.expense_category, 0u);
+    EXPECT_EQ(record.cost.to_account, 1u);
+    EXPECT_EQ(record.cost.from_account, 0u);
     EXPECT_FLOAT_EQ(record.cost.amount, 50.0f);
     EXPECT_EQ(record.second_cost.expense_category, 9u);
-    EXPECT_FLOAT_EQ(record.second_cost.amount, refund);
+    EXPECT_FLOAT_EQ(record.second_cost.amount, 50.0f - refund);
 
     record.undo();
     EXPECT_EQ(shapes(lake), (std::vector<P>{{corner, 7}, {corner, 1}, {straight, 0}, {corner, 3}, {corner, 5}}));
