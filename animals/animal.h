@@ -195,6 +195,10 @@ public:
     // Years since birth by the game clock's date.
     float get_age() const;
     bool is_dying() const override;
+    // On a tree: a data order playing the middle of the tree climb, a sleep-on-tree pose, or a koala up its
+    // tree. Such an animal casts no shadow.
+    bool is_on_tree() const;
+    bool animal_on_tree() const override { return is_on_tree(); }
     MoveArea get_move_area(int mode);
     // Whether the animal may go into the shelter: not sick, the shelter in its zoo and cage, of a class-6 item
     // type its subspecies likes, not full, and nobody inside but animals that neither kill it nor are
