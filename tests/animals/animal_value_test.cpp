@@ -6,6 +6,7 @@
 #include "tests/support/animal_world.h"
 #include "tests/support/installed.h"
 #include "units/unit_constants.h"
+#include "world/park/zoo.h"
 #include "world/park_view_side.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +192,32 @@ TEST_F(AnimalValue, ASightingFloatsItsFameInGreenOverAShownAnimal) {
     const CostColour& c = view.shown[0].colour;
     EXPECT_EQ((std::array<int, 4>{c.r, c.g, c.b, c.a}), (std::array<int, 4>{0, 255, 0, 255}));
     EXPECT_EQ(animal->block.sighting_fame, 100.0f);
+}
+
+// An exhibit edit that raises an animal's comfort shows the happy icon over it, one that lowers it the unhappy
+// one; an unchanged or unshown animal shows none.
+TEST_F(AnimalValue, AnExhibitEditShowsTheMoodIconOverTheAnimal) {
+    UAnimal& other = world.add(world.record(animal->block.model), 4, 4);
+    Actor actor, other_actor;
+    animal->actor = &actor;
+    other.actor = &other_actor;
+    for (UAnimal* a : {animal, &other}) {
+        a->block.comfort = 50;
+        a->block.comfort_dirty = 0;
+    }
+    auto edit = [&](float comfort, float other_comfort) {
+        AnimalMoodWatch watch(world.park.zoo);
+        animal->block.comfort = comfort;
+        other.block.comfort = other_comfort;
+    };
+    edit(60, 50);
+    edit(40, 50);
+    animal->actor = other.actor = nullptr;
+    edit(50, 60);
+    ASSERT_EQ(animal->effect_count, 2);
+    EXPECT_STREQ(animal->effects[0].object->particle_script, "ICON_HAPPY");
+    EXPECT_STREQ(animal->effects[1].object->particle_script, "ICON_UNHAPPY");
+    EXPECT_EQ(other.effect_count, 0);
 }
 
 struct ResaleCase {
