@@ -157,13 +157,14 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
             continue;
         }
         // The third group pairs neighbours: two visitors side by side start talking with each other; zebras
-        // lick a foal, groom each other in two ways or spar. Each pair runs the same task.
+        // lick a foal, groom each other in two ways, spar or mate, and a mother plays with her foal (the task
+        // names are read without the task catalogue here).
         const bool chats = list.human_type != 0;
         ASSERT_EQ(list.groups.size(), 3u);
         EXPECT_EQ(list.groups[0].event, world_event_id("GO_EVENT_UNIT_MOVE_AWAY"));
         EXPECT_EQ(list.groups[1].event, world_event_id("GO_EVENT_START_RAIN"));
         EXPECT_EQ(list.groups[2].event, world_event_id("GO_EVENT_UNIT_PROCESS"));
-        ASSERT_EQ(list.groups[2].rules.size(), chats ? 1u : 4u);
+        ASSERT_EQ(list.groups[2].rules.size(), chats ? 1u : 6u);
         for (const RespondRule& r : list.groups[2].rules) {
             EXPECT_EQ(r.other_task, r.this_task);
             EXPECT_GT(r.distance, 0);

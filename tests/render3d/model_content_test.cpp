@@ -508,27 +508,32 @@ TEST_F(ModelContent, TheZebrasEatingAndDrinkingStayInsideItsBounds) {
     EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "DRINK"), 8.0f);
 }
 
-// The foal plays the zebra's actions on its own skeleton inside its bounds, and stands well below the zebra.
+// The foal plays the zebra's actions and its own (getting up newborn, bucking) on its own skeleton inside its
+// bounds, and stands well below the zebra.
 TEST_F(ModelContent, TheZebraFoalsActionsStayInsideItsBoundsAndItIsSmall) {
     Model adult;
     ASSERT_TRUE(adult.load(model_case("zebra")));
     const float adult_top = top_of(adult, "IDLE");
     ASSERT_TRUE(model->load(model_case("zebfoal")));
     // Drinking, the small head moves less than 2 units in the first two seconds.
-    expect_actions_inside_bounds(
-        *model,
-        {"IDLE", "WALK", "TURN_LEFT", "TURN_RIGHT", "HEAD_DOWN", "GRAZE", "DRINK", "HEAD_UP", "LOOK_AROUND", "DIE"},
-        {"DRINK"});
+    expect_actions_inside_bounds(*model,
+                                 {"IDLE", "WALK", "TURN_LEFT", "TURN_RIGHT", "HEAD_DOWN", "GRAZE", "DRINK", "HEAD_UP",
+                                  "LOOK_AROUND", "DIE", "NEW_BORN", "BUCK"},
+                                 {"DRINK"});
     EXPECT_LT(top_of(*model, "IDLE"), adult_top * 0.8f);
     EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "GRAZE"), 4.0f);
+    // Newborn, it lies low and ends standing as tall as at rest.
+    EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "NEW_BORN"), 4.0f);
+    EXPECT_NEAR(top_of(*model, "NEW_BORN", 2950.0f), top_of(*model, "IDLE"), 0.5f);
 }
 
-// Every action of the zebra's own tasks stays inside its bounds and moves something; rolling in the mud it
-// lies low, and turning its ears at lightning it swings its head out to the side.
+// Every action of the zebra's own tasks, its mating and its idles stays inside its bounds and moves something;
+// rolling in the mud it lies low, and turning its ears at lightning it swings its head out to the side.
 TEST_F(ModelContent, TheZebrasOwnActionsStayInsideItsBounds) {
     ASSERT_TRUE(model->load(model_case("zebra")));
-    expect_actions_inside_bounds(*model, {"LICK_OTHER", "LICKED", "HEAD_ON_BACK", "LICK_FOAL", "REAR", "KICK",
-                                          "MUD_ROLL", "SHAKE_START", "SHAKE", "SHAKE_HEAD", "EARS_TURN", "RUB"});
+    expect_actions_inside_bounds(*model,
+                                 {"LICK_OTHER", "LICKED", "HEAD_ON_BACK", "LICK_FOAL", "REAR", "KICK", "MUD_ROLL",
+                                  "SHAKE_START", "SHAKE", "SHAKE_HEAD", "EARS_TURN", "RUB", "MATE", "YAWN", "GROOM"});
     EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "MUD_ROLL", 1200.0f), 8.0f);
     auto widest = [&](float time) {
         model->pose("EARS_TURN", time);
