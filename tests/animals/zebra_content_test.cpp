@@ -1,8 +1,8 @@
 // The demo zebra of the built game folder: its task list holds its own tasks and reads the herd's leader, every
 // order of its tasks plays actions its animation group maps to animations the zebra's animation file holds,
 // its rules pair the herd for grooming, licking, play and sparring, a pair mates in season and its foal is born,
-// plays by its mother and grows up, rain and lightning play their orders through to the end, and a herd on a
-// muddy paddock bathes together.
+// plays by its mother and grows up, the sound manager hears it by its species, rain and lightning play their
+// orders through to the end, and a herd on a muddy paddock bathes together.
 #include "animals/animal_task_states.h"
 #include "animals/species_steps.h"
 #include "animals/zebra.h"
@@ -20,6 +20,8 @@
 #include "engine/app_globals.h"
 #include "engine/calendar.h"
 #include "engine/misc.h"
+#include "engine/sound_man.h"
+#include "render3d/actor.h"
 #include "render3d/bone_name_res.h"
 #include "tests/data/catalogue_fixture.h"
 #include "tests/support/animal_world.h"
@@ -33,6 +35,7 @@
 #include "units/task_table.h"
 #include "units/unit_array.h"
 #include "units/unit_order_table.h"
+#include "units/unit_sounds.h"
 #include "world/items/item_array.h"
 #include "world/items/item_orders.h"
 #include "world/park/zoo.h"
@@ -299,6 +302,30 @@ TEST_F(DemoZebras, APairMatesInSeasonAndItsFoalIsBornPlaysAndGrowsUp) {
     EXPECT_EQ(model_species_res.get(foal->block.model)->variant, 'A');
     EXPECT_EQ(model_species_res.get(foal->block.model)->model, 1);
     respond_res.deinit();
+}
+
+// The sound manager hears a zebra by its species, subspecies, gender and age: a grown mare calls "ZEBRA1" to
+// "ZEBRA3", a foal "ZEBRAS1" to "ZEBRAS3".
+TEST_F(DemoZebras, TheSoundManagerHearsAZebraByItsSpecies) {
+    UZebra& mare = zebra(2, 2);
+    UZebra& foal = zebra(4, 4, 900, 'B', 'M');
+    UnitActorSounds sounds;
+    for (UZebra* z : {&mare, &foal}) {
+        Actor actor;
+        actor.kind = 7;
+        actor.owner_record = z;
+        ActorSoundState st;
+        sounds.describe(&actor, st);
+        EXPECT_EQ(st.owner, ActorSoundState::Owner::unit);
+        EXPECT_TRUE(st.is_animal);
+        EXPECT_STREQ(st.species_name, "ZEBRA");
+        EXPECT_EQ(st.subspecies_id, zebras);
+        EXPECT_EQ(st.animal_gender, z == &mare ? 'F' : 'M');
+        EXPECT_EQ(st.adult, z == &mare ? 1 : 0);
+        char call[48];
+        SoundMan::animal_call_name(call, st.species_name, st.subspecies_id, st.animal_gender, st.adult);
+        EXPECT_EQ(std::string(call).substr(0, std::strlen(call) - 1), z == &mare ? "ZEBRA" : "ZEBRAS");
+    }
 }
 
 // Rain and lightning, through the zebra's own event handler: the zebra plays its order's steps in turn with
