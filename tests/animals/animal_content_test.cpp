@@ -21,6 +21,7 @@
 #include "data/order_res.h"
 #include "data/species_res.h"
 #include "engine/app_globals.h"
+#include "engine/calendar.h"
 #include "engine/misc.h"
 #include "engine/sound_man.h"
 #include "engine/sound_res.h"
@@ -699,6 +700,30 @@ TEST_F(DemoCamel, TheOrcasTricksPlayItsOwnActions) {
     expect_own_actions(
         "AGOrca",
         {"ORDER_PLAY_FIGHT1", "ORDER_PLAY_FIGHT2", "ORDER_ORCA_PLAY_WITH_CHILD", "ORDER_ORCA_PLAY_WITH_MOTHER"}, swim);
+}
+
+// The dolphin's life: its pair mates rolling belly to belly, a newborn calf rises for its first breath, a calf
+// grows up and a dying dolphin rolls over, each with an action of its own group; its list lets a dolphin mate
+// only while it wants to and a calf grow up only once of age.
+TEST_F(DemoCamel, TheDolphinsLifeCycleHasItsListAndActions) {
+    expect_own_actions("AGDolph",
+                       {"ORDER_MATE", "ORDER_NEW_BORN", "ORDER_PRE_GROW_UP", "ORDER_POST_GROW_UP", "ORDER_DIE"},
+                       find_condition_index("COND_SWIM"));
+    const uint16_t dolphins = species_res.find_subspecies("DOLPHIN");
+    ASSERT_GT(dolphins, 0);
+    world.clock.day = static_cast<uint32_t>(calendar.day_number(2002, 5, 10));
+    UAnimal& bull = world.add(world.record(model_species_res.find_model(dolphins, 'M', 'A')), 9, 2);
+    UAnimal& calf = world.add(world.record(model_species_res.find_model(dolphins, 'F', 'B')), 11, 4);
+    const uint32_t mate = 9, grow_up = 11;
+    for (auto [desire, may] : {std::pair{100.0f, true}, std::pair{0.0f, false}}) {
+        bull.block.mating_desire = desire;
+        EXPECT_EQ(bull.can_do_task(mate), may) << desire;
+    }
+    for (auto [born, may] :
+         {std::pair{calendar.day_number(1993, 5, 1), true}, std::pair{calendar.day_number(2001, 5, 1), false}}) {
+        calf.block.birth_date = born;
+        EXPECT_EQ(calf.can_do_task(grow_up), may) << born;
+    }
 }
 
 // The demo hammerhead and manta are of their own classes. Directed at a cell of the test tank the shark

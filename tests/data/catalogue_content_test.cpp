@@ -143,13 +143,13 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
         if (list.subspecies == species_res.find_subspecies("ZEBRA") && list.subspecies != 0) ++zebra;
         if (list.human_type == human_res.find_human_type("VISITOR") && list.human_type != 0) ++visitor;
         // The dolphins and the orcas meet in their tank: a mother plays with her calf, two grown males may
-        // fight, and any two play.
-        if (list.subspecies != 0 && (list.subspecies == species_res.find_subspecies("DOLPHIN") ||
-                                     list.subspecies == species_res.find_subspecies("ORCA"))) {
+        // fight, and any two play; a male and a female dolphin in season mate.
+        const bool dolphins = list.subspecies != 0 && list.subspecies == species_res.find_subspecies("DOLPHIN");
+        if (dolphins || (list.subspecies != 0 && list.subspecies == species_res.find_subspecies("ORCA"))) {
             ++swimmers;
             ASSERT_EQ(list.groups.size(), 1u);
             EXPECT_EQ(list.groups[0].event, world_event_id("GO_EVENT_UNIT_PROCESS"));
-            ASSERT_EQ(list.groups[0].rules.size(), 3u);
+            ASSERT_EQ(list.groups[0].rules.size(), dolphins ? 4u : 3u);
             for (const RespondRule& r : list.groups[0].rules) {
                 EXPECT_NE(r.condition, nullptr);
                 EXPECT_GT(r.distance, 0); // only a neighbour in reach

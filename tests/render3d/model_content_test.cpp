@@ -544,10 +544,11 @@ TEST_F(ModelContent, TheZebrasOwnActionsStayInsideItsBounds) {
     EXPECT_GT(widest(1000.0f) - widest(0.0f), 4.0f);
 }
 
-// The dolphin's fish snap moves it and, like its gentle rest at the surface, stays inside its bounds.
+// The dolphin's fish snap and its death roll move it and, like its gentle rest at the surface, stay inside its
+// bounds.
 TEST_F(ModelContent, TheDolphinsSnapAndFloatStayInsideItsBounds) {
     ASSERT_TRUE(model->load(model_cases[13]));
-    expect_actions_inside_bounds(*model, {"SNAP", "FLOAT"}, {"FLOAT"});
+    expect_actions_inside_bounds(*model, {"SNAP", "FLOAT", "DIE"}, {"FLOAT"});
 }
 
 // Every show trick, the pair plays and the play of mother and calf stay inside the dolphin's bounds and move.
