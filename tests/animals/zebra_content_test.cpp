@@ -21,6 +21,7 @@
 #include "engine/calendar.h"
 #include "engine/misc.h"
 #include "engine/sound_man.h"
+#include "engine/sound_res.h"
 #include "render3d/actor.h"
 #include "render3d/bone_name_res.h"
 #include "tests/data/catalogue_fixture.h"
@@ -326,6 +327,17 @@ TEST_F(DemoZebras, TheSoundManagerHearsAZebraByItsSpecies) {
         SoundMan::animal_call_name(call, st.species_name, st.subspecies_id, st.animal_gender, st.adult);
         EXPECT_EQ(std::string(call).substr(0, std::strlen(call) - 1), z == &mare ? "ZEBRA" : "ZEBRAS");
     }
+    // Walking, the grown zebra's hooves are heard: the sound table keys them to its group's walk.
+    test::with_std_set([] { sound_res.init(); });
+    Actor actor;
+    actor.kind = 7;
+    actor.owner_record = &mare;
+    mare.action.kind = 1; // WALK
+    ActorSoundState st;
+    sounds.describe(&actor, st);
+    EXPECT_EQ(st.group, animation_res.find_group("AGZebra"));
+    EXPECT_GT(sound_res.find_by_key(st.group, st.action, 0), 0);
+    sound_res.deinit();
 }
 
 // Rain and lightning, through the zebra's own event handler: the zebra plays its order's steps in turn with
