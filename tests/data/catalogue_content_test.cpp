@@ -100,9 +100,22 @@ TEST_F(DemoCatalogue, EveryOpinionKindOnce) {
 }
 
 TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
-    ASSERT_EQ(respond_res.lists.size(), 10u);
-    int zebra = 0, visitor = 0, swimmers = 0, carriers = 0, pairs = 0;
+    ASSERT_EQ(respond_res.lists.size(), 16u);
+    int zebra = 0, visitor = 0, swimmers = 0, carriers = 0, pairs = 0, mates = 0;
     for (const RespondList& list : respond_res.lists) {
+        // The camels, rhinoceroses, tigers, pandas, bears and giraffes only pair a male and a female in season.
+        bool mates_only = false;
+        for (const char* name : {"CAMEL", "RHINO", "TIGER", "PANDA", "BEAR", "GIRAFFE"})
+            mates_only = mates_only || (list.subspecies != 0 && list.subspecies == species_res.find_subspecies(name));
+        if (mates_only) {
+            ++mates;
+            ASSERT_EQ(list.groups.size(), 1u);
+            EXPECT_EQ(list.groups[0].event, world_event_id("GO_EVENT_UNIT_PROCESS"));
+            ASSERT_EQ(list.groups[0].rules.size(), 1u);
+            EXPECT_NE(list.groups[0].rules[0].condition, nullptr);
+            EXPECT_GT(list.groups[0].rules[0].distance, 0);
+            continue;
+        }
         // Gorillas and hippos near each other: a baby by a grown female climbs onto her back or drinks,
         // grown ones groom (gorillas) or bulls fight (hippos), young ones wrestle, each as a pair; one in the
         // way of another steps aside.
@@ -122,7 +135,7 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
         }
         // The kangaroos (a mother and her joey, two grown males), the crocodiles and the hammerheads (two
         // grown males each) and the lions (a mother and her cub, grooming, rubbing heads, cubs playing) pair up
-        // with a neighbour for their pair tasks.
+        // with a neighbour for their pair tasks; a lion and a lioness in season mate.
         const uint16_t kangaroo = species_res.find_subspecies("KANGAROO"),
                        croc = species_res.find_subspecies("CROCODIL"), shark = species_res.find_subspecies("HSHARK"),
                        lion = species_res.find_subspecies("LION");
@@ -132,7 +145,7 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
             ASSERT_EQ(list.groups.size(), 1u);
             EXPECT_EQ(list.groups[0].event, world_event_id("GO_EVENT_UNIT_PROCESS"));
             ASSERT_EQ(list.groups[0].rules.size(), list.subspecies == kangaroo ? 2u
-                                                   : list.subspecies == lion   ? 4u
+                                                   : list.subspecies == lion   ? 5u
                                                                                : 1u);
             for (const RespondRule& r : list.groups[0].rules) {
                 EXPECT_NE(r.condition, nullptr);
@@ -180,6 +193,7 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
     EXPECT_EQ(swimmers, 2);
     EXPECT_EQ(carriers, 2);
     EXPECT_EQ(pairs, 4);
+    EXPECT_EQ(mates, 6);
 }
 
 TEST_F(DemoCatalogue, SixTutorialsThenTheFirstCareerLevelInThreeDifficulties) {

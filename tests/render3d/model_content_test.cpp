@@ -544,6 +544,28 @@ TEST_F(ModelContent, TheZebrasOwnActionsStayInsideItsBounds) {
     EXPECT_GT(widest(1000.0f) - widest(0.0f), 4.0f);
 }
 
+// The life cycle's actions of the grown animals' models stay inside their bounds and move: mating, a newborn
+// getting to its feet (lying low at first, standing at the end) and, where the model had none, the death.
+TEST_F(ModelContent, TheLifeCycleActionsStayInsideTheirModelsBounds) {
+    const struct {
+        const char* model;
+        bool own_death; // the model's death was there before
+    } rows[] = {{"camel", false}, {"rhino", false}, {"tiger", false}, {"panda", false},
+                {"bear", false},  {"lion", false},  {"giraffe", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.model);
+        model = std::make_unique<Model>();
+        ASSERT_TRUE(model->load(model_case(row.model)));
+        expect_actions_inside_bounds(*model, {"MATE", "NEW_BORN", "DIE"});
+        const float standing = top_of(*model, "IDLE");
+        EXPECT_GT(standing - top_of(*model, "NEW_BORN"), 3.0f);
+        EXPECT_NEAR(top_of(*model, "NEW_BORN", 2950.0f), standing, 1.0f);
+        if (!row.own_death) {
+            EXPECT_GT(standing - top_of(*model, "DIE", 1900.0f), 3.0f);
+        }
+    }
+}
+
 // The dolphin's fish snap and its death roll move it and, like its gentle rest at the surface, stay inside its
 // bounds.
 TEST_F(ModelContent, TheDolphinsSnapAndFloatStayInsideItsBounds) {
