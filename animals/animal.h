@@ -276,6 +276,8 @@ public:
     // As a zoo asks: the model-variant flag, comfort bits to recompute with the surroundings changed, and
     // a related animal (of the rival pair) that left.
     bool model_variant_flag() const override { return block.model_variant != 0; }
+    // Its droppings are down: the meal that made them due is forgotten.
+    void clear_droppings_due() override { block.animal_flags &= static_cast<uint8_t>(~flag_has_eaten); }
     void mark_comfort_dirty(uint8_t bits) override;
     void forget_related_animal(uint16_t unit) override;
     // Each fame grows while below 100 and answers its new value; sales and shows mark the firm's animal

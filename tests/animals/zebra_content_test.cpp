@@ -37,6 +37,7 @@
 #include "units/unit_array.h"
 #include "units/unit_order_table.h"
 #include "units/unit_sounds.h"
+#include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/item_orders.h"
 #include "world/park/zoo.h"
@@ -168,11 +169,26 @@ TEST_F(DemoZebras, ItsOrdersPlayAnimationsOfItsOwn) {
         std::vector<const char*> orders;
     } groups[] = {
         {"AGZebra",
-         {"ORDER_ZEBRA_LICK_OTHER1", "ORDER_ZEBRA_LICK_OTHER2", "ORDER_ZEBRA_PUT_HEAD_ON_OTHER", "ORDER_ZEBRA_FIGHT1",
-          "ORDER_ZEBRA_FIGHT2", "ORDER_ZEBRA_LICK_CHILD", "ORDER_ZEBRA_LICKED_BY_MOM", "ORDER_ZEBRA_CLEAN_IN_MUD",
-          "ORDER_ZEBRA_SHAKE_OFF_MUD", "ORDER_ZEBRA_SHAKE_BODY_N_HEAD", "ORDER_ZEBRA_POINT_EAR",
-          "ORDER_ZEBRA_PLAY_SCRATCHING_POST", "ORDER_MATE", "ORDER_CLEAN", "ORDER_IDLE_YAWN", "ORDER_ROLL",
-          "ORDER_ANIMAL_PLAY_WITH_CHILD", "ORDER_POST_GROW_UP", "ORDER_DIE"}},
+         {"ORDER_ZEBRA_LICK_OTHER1",
+          "ORDER_ZEBRA_LICK_OTHER2",
+          "ORDER_ZEBRA_PUT_HEAD_ON_OTHER",
+          "ORDER_ZEBRA_FIGHT1",
+          "ORDER_ZEBRA_FIGHT2",
+          "ORDER_ZEBRA_LICK_CHILD",
+          "ORDER_ZEBRA_LICKED_BY_MOM",
+          "ORDER_ZEBRA_CLEAN_IN_MUD",
+          "ORDER_ZEBRA_SHAKE_OFF_MUD",
+          "ORDER_ZEBRA_SHAKE_BODY_N_HEAD",
+          "ORDER_ZEBRA_POINT_EAR",
+          "ORDER_ZEBRA_PLAY_SCRATCHING_POST",
+          "ORDER_MATE",
+          "ORDER_CLEAN",
+          "ORDER_IDLE_YAWN",
+          "ORDER_ROLL",
+          "ORDER_ANIMAL_PLAY_WITH_CHILD",
+          "ORDER_POST_GROW_UP",
+          "ORDER_DIE",
+          "ORDER_OR_C"}},
         {"AGZFoal", {"ORDER_NEW_BORN", "ORDER_ANIMAL_PLAY_WITH_MOTHER", "ORDER_PRE_GROW_UP", "ORDER_DIE"}},
     };
     for (const auto& g : groups)
@@ -303,6 +319,31 @@ TEST_F(DemoZebras, APairMatesInSeasonAndItsFoalIsBornPlaysAndGrowsUp) {
     EXPECT_EQ(model_species_res.get(foal->block.model)->variant, 'A');
     EXPECT_EQ(model_species_res.get(foal->block.model)->model, 1);
     respond_res.deinit();
+}
+
+// A zebra that has eaten leaves its droppings: it turns to a diagonal, the droppings lie behind it in the
+// paddock and the meal is forgotten.
+TEST_F(DemoZebras, AFedZebraLeavesItsDroppingsAndForgetsTheMeal) {
+    UZebra& z = zebra(2, 2);
+    z.block.animal_flags |= UAnimal::flag_has_eaten;
+    auto droppings = [] {
+        int n = 0;
+        for (int32_t id = 1; id <= item_array.slot_count(); ++id)
+            if (const Item* it = item_array.item(static_cast<uint32_t>(id));
+                it && it->info() && it->info()->item_type == 63)
+                ++n;
+        return n;
+    };
+    const int before = droppings();
+    z.set_task(24, 0);
+    bool played = false;
+    for (int frame = 0; frame < 400 && z.task.task == 24; ++frame) {
+        walk_free_frame({&z});
+        played = played || order_name(z) == "ORDER_OR_C";
+    }
+    EXPECT_TRUE(played);
+    EXPECT_EQ(droppings(), before + 1);
+    EXPECT_EQ(z.block.animal_flags & UAnimal::flag_has_eaten, 0);
 }
 
 // The sound manager hears a zebra by its species, subspecies, gender and age: a grown mare calls "ZEBRA1" to

@@ -531,9 +531,9 @@ TEST_F(ModelContent, TheZebraFoalsActionsStayInsideItsBoundsAndItIsSmall) {
 // rolling in the mud it lies low, and turning its ears at lightning it swings its head out to the side.
 TEST_F(ModelContent, TheZebrasOwnActionsStayInsideItsBounds) {
     ASSERT_TRUE(model->load(model_case("zebra")));
-    expect_actions_inside_bounds(*model,
-                                 {"LICK_OTHER", "LICKED", "HEAD_ON_BACK", "LICK_FOAL", "REAR", "KICK", "MUD_ROLL",
-                                  "SHAKE_START", "SHAKE", "SHAKE_HEAD", "EARS_TURN", "RUB", "MATE", "YAWN", "GROOM"});
+    expect_actions_inside_bounds(*model, {"LICK_OTHER", "LICKED", "HEAD_ON_BACK", "LICK_FOAL", "REAR", "KICK",
+                                          "MUD_ROLL", "SHAKE_START", "SHAKE", "SHAKE_HEAD", "EARS_TURN", "RUB", "MATE",
+                                          "YAWN", "GROOM", "DUNG"});
     EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "MUD_ROLL", 1200.0f), 8.0f);
     auto widest = [&](float time) {
         model->pose("EARS_TURN", time);
