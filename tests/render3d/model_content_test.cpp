@@ -126,6 +126,7 @@ const ModelCase model_cases[] = {
     {"CRATE_LARGE", "MODEL\\ITEM\\", false, 2, 2, nullptr},
     {"WORK_SIGN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"hippo", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"AnimalDroppings03", "MODEL\\ITEM\\", false, 1, 1, nullptr},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
