@@ -710,8 +710,8 @@ TEST_F(DemoCamel, EachSpeciesLivesItsLifeCycleWithItsOwnActions) {
     const struct {
         const char* subspecies;
         const char* group;
-    } rows[] = {{"CAMEL", "AGCamel"}, {"RHINO", "AGRhino"}, {"TIGER", "AGTiger"},  {"PANDA", "AGPanda"},
-                {"BEAR", "AGBear"},   {"LION", "AGLion"},   {"GIRAFFE", "AGGiraf"}};
+    } rows[] = {{"CAMEL", "AGCamel"}, {"RHINO", "AGRhino"}, {"TIGER", "AGTiger"},   {"PANDA", "AGPanda"},
+                {"BEAR", "AGBear"},   {"LION", "AGLion"},   {"GIRAFFE", "AGGiraf"}, {"ELEPHANT", "AGEleph"}};
     const uint32_t mate = 9, grow_up = 11;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.subspecies);

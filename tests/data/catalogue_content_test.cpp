@@ -100,12 +100,13 @@ TEST_F(DemoCatalogue, EveryOpinionKindOnce) {
 }
 
 TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
-    ASSERT_EQ(respond_res.lists.size(), 16u);
+    ASSERT_EQ(respond_res.lists.size(), 17u);
     int zebra = 0, visitor = 0, swimmers = 0, carriers = 0, pairs = 0, mates = 0;
     for (const RespondList& list : respond_res.lists) {
-        // The camels, rhinoceroses, tigers, pandas, bears and giraffes only pair a male and a female in season.
+        // The camels, rhinoceroses, tigers, pandas, bears, giraffes and elephants only pair a male and a female in
+        // season.
         bool mates_only = false;
-        for (const char* name : {"CAMEL", "RHINO", "TIGER", "PANDA", "BEAR", "GIRAFFE"})
+        for (const char* name : {"CAMEL", "RHINO", "TIGER", "PANDA", "BEAR", "GIRAFFE", "ELEPHANT"})
             mates_only = mates_only || (list.subspecies != 0 && list.subspecies == species_res.find_subspecies(name));
         if (mates_only) {
             ++mates;
@@ -193,7 +194,7 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
     EXPECT_EQ(swimmers, 2);
     EXPECT_EQ(carriers, 2);
     EXPECT_EQ(pairs, 4);
-    EXPECT_EQ(mates, 6);
+    EXPECT_EQ(mates, 7);
 }
 
 TEST_F(DemoCatalogue, SixTutorialsThenTheFirstCareerLevelInThreeDifficulties) {
