@@ -7,6 +7,7 @@
 #include "data/item_res.h"
 #include "data/model_species_res.h"
 #include "data/name_table_res.h"
+#include "data/order_res.h"
 #include "data/species_res.h"
 #include "engine/calendar.h"
 #include "engine/file.h"
@@ -309,6 +310,17 @@ float UAnimal::get_age() const {
 }
 
 bool UAnimal::is_dying() const { return task.task >= animal_task::first_death && task.task <= animal_task::last_death; }
+
+bool UAnimal::is_on_tree() const {
+    constexpr int16_t climbing_tree = 30; // CLIMB_TREE2, between getting up and getting down
+    if (order_count > 0 && orders[0].kind == OrderQueueEntry::data_order) {
+        const SubOrderDef* step = orders[0].order.current();
+        if (step && step->action == climbing_tree) return true;
+    }
+    if (action.kind >= 12 && action.kind <= 14) return true; // sleeping on a tree, settling or getting up
+    const KoalaPerch* koala = const_cast<UAnimal*>(this)->perch();
+    return koala && koala->tree_id != 0 && koala->aloft != 0;
+}
 
 MoveArea UAnimal::get_move_area(int mode) {
     MoveArea area(*this);

@@ -195,6 +195,10 @@ public:
     // Years since birth by the game clock's date.
     float get_age() const;
     bool is_dying() const override;
+    // On a tree: a data order playing the middle of the tree climb, a sleep-on-tree pose, or a koala up its
+    // tree. Such an animal casts no shadow.
+    bool is_on_tree() const;
+    bool animal_on_tree() const override { return is_on_tree(); }
     MoveArea get_move_area(int mode);
     // Whether the animal may go into the shelter: not sick, the shelter in its zoo and cage, of a class-6 item
     // type its subspecies likes, not full, and nobody inside but animals that neither kill it nor are
@@ -272,6 +276,8 @@ public:
     // As a zoo asks: the model-variant flag, comfort bits to recompute with the surroundings changed, and
     // a related animal (of the rival pair) that left.
     bool model_variant_flag() const override { return block.model_variant != 0; }
+    // Its droppings are down: the meal that made them due is forgotten.
+    void clear_droppings_due() override { block.animal_flags &= static_cast<uint8_t>(~flag_has_eaten); }
     void mark_comfort_dirty(uint8_t bits) override;
     void forget_related_animal(uint16_t unit) override;
     // Each fame grows while below 100 and answers its new value; sales and shows mark the firm's animal

@@ -102,6 +102,14 @@ void AnimalProfileAnswers::credit_toy_sale(UAnimal& animal) { animal.add_sales_f
 
 float AnimalProfileAnswers::animal_rating(const UAnimal& animal) { return animal.get_rating(); }
 
+uint32_t AnimalProfileAnswers::animal_assigned_item(const UAnimal& animal) { return animal.inside_item; }
+
+const char* AnimalProfileAnswers::old_age_death_text(const UAnimal& animal, const char* theater_name) {
+    death_text = animal.get_display_name();
+    if (theater_name && *theater_name) death_text.append(" of ").append(theater_name);
+    return death_text.c_str();
+}
+
 float AnimalProfileAnswers::happiness(const Unit* unit) {
     // Happiness may bring the animal's comfort cache up to date; no animal is a constant object.
     const UAnimal* a = as_animal(unit);

@@ -5,6 +5,8 @@
 #include "world/animal_profile_side.h"
 #include "world/animal_side.h"
 
+#include <string>
+
 class AnimalAnswers : public AnimalSide {
 public:
     UAnimal* animal(uint16_t unit) override;
@@ -31,6 +33,10 @@ public:
     float animal_age(const UAnimal& animal) override;
     float animal_training(const UAnimal& animal) override;
     float animal_rating(const UAnimal& animal) override;
+    // The item the animal is inside (a show, a shelter, a crate); 0 none.
+    uint32_t animal_assigned_item(const UAnimal& animal) override;
+    // "<name> of <theater>" (the name alone without a theater name), valid until the next call.
+    const char* old_age_death_text(const UAnimal& animal, const char* theater_name) override;
     // The subspecies' price; 0 for a unit that is no animal.
     float subspecies_price(const Unit* animal) override;
     // Its toy is on sale while its goods are listed.
@@ -39,4 +45,7 @@ public:
     // Happiness and reputation; 0 for a unit that is no animal.
     float happiness(const Unit* animal) override;
     float reputation(const Unit* animal) override;
+
+private:
+    std::string death_text;
 };

@@ -6,6 +6,7 @@
 #include "world/economy_side.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"
+#include "world/park_view_side.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,7 +87,14 @@ float UAnimal::add_performance_fame(int count) {
     return block.performance_fame;
 }
 
-float UAnimal::add_sighting_fame(float amount) { return raise(block.sighting_fame, uanimal_repseean * amount); }
+float UAnimal::add_sighting_fame(float amount) {
+    const float step = uanimal_repseean * amount;
+    // The visitors' delight floats over the animal in green, even once its fame is full.
+    if (actor)
+        park_view_side().show_cost(CellRect::sized(cell_x, cell_z, size, size), std::max(1.0f, step * 10.0f),
+                                   CostColour{0, 255, 0, 255});
+    return raise(block.sighting_fame, step);
+}
 
 float UAnimal::update_advertising() {
     const float budget = block.advertising_budget, old = block.advertising_level;

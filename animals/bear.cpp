@@ -18,7 +18,7 @@
 namespace {
 
 constexpr float bear_deep_ground = -20.0f;
-constexpr uint32_t bear_roar = 22, bear_walk_around = 7, bear_live_in_shelter = 29;
+constexpr uint32_t bear_roar = 22, bear_walk_around = 7;
 constexpr uint32_t bear_pace = 63, bear_slide_task = 70, bear_steal_drink = 73;
 constexpr uint32_t bear_slide_state = 253, bear_carry_drink_state = 266;
 constexpr int bear_dig_tries = 100, bear_dig_reach = 20;
@@ -157,11 +157,7 @@ int32_t UBear::on_event(uint32_t event, const void* args) {
         set_task(reaction, 0);
         return 1;
     }
-    if (event == go_event_start_snow) {
-        if (!can_do_task(bear_live_in_shelter)) return 0;
-        set_task(bear_live_in_shelter, -1);
-        return 1;
-    }
+    if (event == go_event_start_snow) return seek_shelter();
     return UAnimal::on_event(event, args);
 }
 

@@ -41,9 +41,7 @@ int32_t UDeer::on_event(uint32_t event, const void* args) {
     }
     if (event == go_event_start_snow || event == go_event_start_rain) {
         if (event == go_event_start_rain && block.subspecies == deer_rain_proof_subspecies) return 0;
-        if (!can_do_task(animal_task::live_in_shelter)) return 0;
-        set_task(animal_task::live_in_shelter, -1);
-        return 1;
+        return seek_shelter();
     }
     return UAnimal::on_event(event, args);
 }

@@ -37,11 +37,7 @@ uint16_t gir_repeat(float level) { return static_cast<uint16_t>(static_cast<int>
 } // namespace
 
 int32_t UGiraffe::on_event(uint32_t event, const void* args) {
-    if (event == go_event_lightning) {
-        if (!can_do_task(animal_task::live_in_shelter)) return 0;
-        set_task(animal_task::live_in_shelter, -1);
-        return 1;
-    }
+    if (event == go_event_lightning) return seek_shelter();
     if (event == go_event_start_snow) {
         if (!can_do_task(gir_jump_task)) return 0;
         set_task(gir_jump_task, 0);

@@ -96,10 +96,7 @@ int32_t ULeopard::on_event(uint32_t event, const void* args) {
         }
         shelter = true;
     }
-    if (!shelter) return UAnimal::on_event(event, args);
-    if (!can_do_task(animal_task::live_in_shelter)) return 0;
-    set_task(animal_task::live_in_shelter, -1);
-    return 1;
+    return shelter ? seek_shelter() : UAnimal::on_event(event, args);
 }
 
 void ULeopard::write_own(ByteWriter& out) const {

@@ -68,6 +68,14 @@ bool UnitAnswers::position(const Unit* unit, float& x, float& y, float& z) {
 
 uint32_t UnitAnswers::inside_item(const Unit* unit) { return unit->inside_item; }
 
+bool UnitAnswers::has_scene_model(const Unit* unit) { return unit && unit->actor; }
+
+void UnitAnswers::show_thought_icon(Unit* unit, const char* icon) {
+    constexpr int32_t head_bone = 1;
+    const float none[3] = {0, 0, 0};
+    if (unit) unit->add_effect(icon, 1, 0, head_bone, none, none);
+}
+
 // AnimalSide
 
 UAnimal* UnitAnswers::animal(uint16_t id) {

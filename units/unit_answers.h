@@ -30,6 +30,9 @@ public:
     // UnitSceneSide
     bool position(const Unit* unit, float& x, float& y, float& z) override;
     uint32_t inside_item(const Unit* unit) override;
+    // A unit shows while it has an actor; a thought icon rises from its bone 1, one of its eight effects.
+    bool has_scene_model(const Unit* unit) override;
+    void show_thought_icon(Unit* unit, const char* icon) override;
 
     // AnimalSide
     UAnimal* animal(uint16_t unit) override;

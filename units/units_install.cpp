@@ -4,10 +4,12 @@
 #include "units/task_catalogue.h"
 #include "units/unit_answers.h"
 #include "units/unit_scripts.h"
+#include "units/unit_sounds.h"
 
 namespace {
 UnitScripts scripts;
 UnitAnswers answers;
+UnitActorSounds sounds;
 } // namespace
 
 void install_units() {
@@ -22,9 +24,12 @@ void install_units() {
     install_unit_scene_side(&answers);
     install_animal_side(&answers);
     install_rider_side(&answers);
+    // The sound manager hears the units' actions, the animals' calls and the rides' vehicles.
+    install_actor_sounds(&sounds);
 }
 
 void uninstall_units() {
+    install_actor_sounds(nullptr);
     install_rider_side(nullptr);
     install_animal_side(nullptr);
     install_unit_scene_side(nullptr);

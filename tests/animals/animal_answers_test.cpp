@@ -2,6 +2,7 @@
 
 #include "animals/animal.h"
 #include "animals/animals_install.h"
+#include "data/order_res.h"
 #include "data/species_res.h"
 #include "engine/calendar.h"
 #include "tests/support/animal_world.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <string>
 
 namespace {
@@ -151,5 +153,89 @@ TEST_F(AnimalsInRect, TheStandingOfAnAnimal) {
     EXPECT_EQ(side.subspecies_price(&person), 0.0f);
     EXPECT_FALSE(side.own_merchandise(&person));
 }
+
+// A show, shelter or crate the animal is inside is the item it is assigned to; the text of its death of old
+// age in a show names it and the show, and a player's name stays text.
+TEST_F(AnimalsInRect, TheItemItIsAssignedToAndItsDeathInAShow) {
+    AnimalProfileSide& side = animal_profile_side();
+    EXPECT_EQ(side.animal_assigned_item(*zebra), 0u);
+    zebra->inside_item = 42;
+    EXPECT_EQ(side.animal_assigned_item(*zebra), 42u);
+    zebra->inside_item = 0;
+    zebra->set_name("Stripes %s");
+    EXPECT_STREQ(side.old_age_death_text(*zebra, "Harbour Stage"), "Stripes %s of Harbour Stage");
+    EXPECT_STREQ(side.old_age_death_text(*zebra, ""), "Stripes %s");
+    EXPECT_STREQ(side.old_age_death_text(*zebra, nullptr), "Stripes %s");
+}
+
+// Ordered by a data order.
+OrderDef tree_order(int16_t action) {
+    OrderDef def;
+    def.sub_orders.resize(1);
+    def.sub_orders[0].action = action;
+    return def;
+}
+
+// A koala of the test, with its perch.
+class TreeKoala : public UAnimal {
+public:
+    TreeKoala() : UAnimal(species_class(20)) {}
+    UAnimal* as_UKoala() override { return this; }
+    KoalaPerch* koala_perch() override { return &perch; }
+    KoalaPerch perch;
+};
+
+struct TreeCase {
+    const char* name;
+    int16_t order_action; // -1 no order
+    bool built_in;        // the order is a built-in one
+    uint16_t pose;
+    bool koala;
+    uint16_t tree;
+    uint8_t aloft;
+    bool on_tree;
+};
+
+class OnTree : public ::testing::TestWithParam<TreeCase> {};
+
+// The animal is on a tree while its data order plays the climb's middle, while it sleeps on a tree, or as a
+// koala up its tree; the shadow pass asks the same through the actor's owner.
+TEST_P(OnTree, ByOrderPoseOrPerch) {
+    const TreeCase& c = GetParam();
+    std::unique_ptr<UAnimal> animal(c.koala ? new TreeKoala : new UAnimal(species_class(5)));
+    if (c.koala) {
+        auto& perch = static_cast<TreeKoala&>(*animal).perch;
+        perch.tree_id = c.tree;
+        perch.aloft = c.aloft;
+    }
+    const OrderDef def = tree_order(c.order_action);
+    if (c.order_action >= 0) {
+        OrderQueueEntry& e = animal->orders[0];
+        e.kind = c.built_in ? OrderQueueEntry::built_in_order : OrderQueueEntry::data_order;
+        e.order.definition = &def;
+        e.order.sub_order = 1;
+        animal->order_count = 1;
+    }
+    animal->action.kind = c.pose;
+    EXPECT_EQ(animal->is_on_tree(), c.on_tree);
+    const ActorOwnerRecord& owner = *animal;
+    EXPECT_EQ(owner.animal_on_tree(), c.on_tree);
+    animal->order_count = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OnTree,
+                         ::testing::Values(TreeCase{"standing", -1, false, 0, false, 0, 0, false},
+                                           TreeCase{"climbing", 30, false, 1, false, 0, 0, true},
+                                           TreeCase{"starting_the_climb", 29, false, 1, false, 0, 0, false},
+                                           TreeCase{"built_in_order", 30, true, 1, false, 0, 0, false},
+                                           TreeCase{"asleep_on_the_ground", -1, false, 11, false, 0, 0, false},
+                                           TreeCase{"settling_on_a_tree", -1, false, 12, false, 0, 0, true},
+                                           TreeCase{"asleep_on_a_tree", -1, false, 13, false, 0, 0, true},
+                                           TreeCase{"getting_up_on_a_tree", -1, false, 14, false, 0, 0, true},
+                                           TreeCase{"drinking", -1, false, 15, false, 0, 0, false},
+                                           TreeCase{"koala_up_its_tree", -1, false, 0, true, 7, 1, true},
+                                           TreeCase{"koala_at_its_tree", -1, false, 0, true, 7, 0, false},
+                                           TreeCase{"koala_aloft_without_tree", -1, false, 0, true, 0, 1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "data/species_res.h"
 #include "data/terrain_res.h"
 #include "engine/app_globals.h"
+#include "engine/calendar.h"
 #include "engine/misc.h"
 #include "engine/sound_man.h"
 #include "engine/sound_res.h"
@@ -38,6 +39,7 @@
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
+#include "world/unit_side.h"
 #include "world/world_object.h"
 
 #include <gtest/gtest.h>
@@ -865,6 +867,65 @@ TEST_F(DemoCamel, TheOrcasTricksPlayItsOwnActions) {
     expect_own_actions(
         "AGOrca",
         {"ORDER_PLAY_FIGHT1", "ORDER_PLAY_FIGHT2", "ORDER_ORCA_PLAY_WITH_CHILD", "ORDER_ORCA_PLAY_WITH_MOTHER"}, swim);
+}
+
+// The grown animals' life cycle: each species mates, gets to its feet newborn and dies (or collapses under the
+// dart) with actions of its own group, and its list lets it mate only while it wants to and grow up only
+// once of age.
+TEST_F(DemoCamel, EachSpeciesLivesItsLifeCycleWithItsOwnActions) {
+    const struct {
+        const char* subspecies;
+        const char* group;
+    } rows[] = {{"CAMEL", "AGCamel"}, {"RHINO", "AGRhino"}, {"TIGER", "AGTiger"},   {"PANDA", "AGPanda"},
+                {"BEAR", "AGBear"},   {"LION", "AGLion"},   {"GIRAFFE", "AGGiraf"}, {"ELEPHANT", "AGEleph"}};
+    const uint32_t mate = 9, grow_up = 11;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.subspecies);
+        expect_own_actions(row.group, {"ORDER_MATE", "ORDER_NEW_BORN", "ORDER_DIE"});
+        const uint16_t sub = species_res.find_subspecies(row.subspecies);
+        ASSERT_GT(sub, 0);
+        const AnimalTaskList* list = task_res.find_task_list(sub);
+        ASSERT_NE(list, nullptr);
+        // Mating, birth, growing up and the deaths of illness, injury and old age.
+        for (uint32_t t = 9; t <= 14; ++t) EXPECT_NE(list->find_task(t), nullptr) << t;
+        UAnimal& grown = world.add(world.record(model_species_res.find_model(sub, 'F', 'A')), 2, 2);
+        UAnimal& young = world.add(world.record(model_species_res.find_model(sub, 'M', 'B')), 4, 4);
+        for (auto [desire, may] : {std::pair{100.0f, true}, std::pair{0.0f, false}}) {
+            grown.block.mating_desire = desire;
+            EXPECT_EQ(grown.can_do_task(mate), may) << desire;
+        }
+        const SubspeciesInfo& info = *species_res.get_subspecies(sub);
+        world.clock.day = static_cast<uint32_t>(calendar.day_number(2002, 6, 1));
+        for (auto [years, may] : {std::pair{info.adult_age + 1.0f, true}, std::pair{0.0f, false}}) {
+            young.block.birth_date = calendar.day_number(2002 - static_cast<int>(years), 1, 1);
+            EXPECT_EQ(young.can_do_task(grow_up), may) << years;
+        }
+        for (UAnimal* a : {&grown, &young}) unit_side().remove(world.park.zoo, a, false);
+    }
+}
+
+// The dolphin's life: its pair mates rolling belly to belly, a newborn calf rises for its first breath, a calf
+// grows up and a dying dolphin rolls over, each with an action of its own group; its list lets a dolphin mate
+// only while it wants to and a calf grow up only once of age.
+TEST_F(DemoCamel, TheDolphinsLifeCycleHasItsListAndActions) {
+    expect_own_actions("AGDolph",
+                       {"ORDER_MATE", "ORDER_NEW_BORN", "ORDER_PRE_GROW_UP", "ORDER_POST_GROW_UP", "ORDER_DIE"},
+                       find_condition_index("COND_SWIM"));
+    const uint16_t dolphins = species_res.find_subspecies("DOLPHIN");
+    ASSERT_GT(dolphins, 0);
+    world.clock.day = static_cast<uint32_t>(calendar.day_number(2002, 5, 10));
+    UAnimal& bull = world.add(world.record(model_species_res.find_model(dolphins, 'M', 'A')), 9, 2);
+    UAnimal& calf = world.add(world.record(model_species_res.find_model(dolphins, 'F', 'B')), 11, 4);
+    const uint32_t mate = 9, grow_up = 11;
+    for (auto [desire, may] : {std::pair{100.0f, true}, std::pair{0.0f, false}}) {
+        bull.block.mating_desire = desire;
+        EXPECT_EQ(bull.can_do_task(mate), may) << desire;
+    }
+    for (auto [born, may] :
+         {std::pair{calendar.day_number(1993, 5, 1), true}, std::pair{calendar.day_number(2001, 5, 1), false}}) {
+        calf.block.birth_date = born;
+        EXPECT_EQ(calf.can_do_task(grow_up), may) << born;
+    }
 }
 
 // The demo hammerhead and manta are of their own classes. Directed at a cell of the test tank the shark

@@ -2,15 +2,21 @@
 
 #include "data/model_species_res.h"
 #include "data/species_res.h"
+#include "render3d/actor.h"
 #include "tests/support/animal_world.h"
+#include "tests/support/installed.h"
 #include "units/unit_constants.h"
+#include "world/park/zoo.h"
+#include "world/park_view_side.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -148,6 +154,70 @@ TEST_F(AnimalValue, FamesGrowToAHundredAndSalesAndShowsMarkTheFirm) {
     EXPECT_EQ(animal->add_sighting_fame(1.5f), 3.0f);
     animal->block.sighting_fame = 100.0f;
     EXPECT_EQ(animal->add_sighting_fame(1.5f), 100.0f);
+}
+
+// The floating figures the view is asked to show.
+class CostRecorder : public ParkViewSide {
+public:
+    void show_cost(CellRect area, float amount, CostColour colour) override { shown.push_back({area, amount, colour}); }
+    struct Shown {
+        CellRect area;
+        float amount;
+        CostColour colour;
+    };
+    std::vector<Shown> shown;
+};
+
+// A visitor's delight floats in green over the footprint of an animal that is shown, full fame or not; the
+// figure is at least 1.
+TEST_F(AnimalValue, ASightingFloatsItsFameInGreenOverAShownAnimal) {
+    CostRecorder view;
+    test::Installed<ParkViewSide> scope(view);
+    uanimal_repseean = 2.0f;
+    animal->add_sighting_fame(1.5f);
+    EXPECT_TRUE(view.shown.empty()); // no actor: nothing to float over
+    Actor actor;
+    animal->actor = &actor;
+    animal->add_sighting_fame(1.5f);
+    animal->add_sighting_fame(0.01f);
+    animal->block.sighting_fame = 100.0f;
+    animal->add_sighting_fame(1.5f);
+    animal->actor = nullptr;
+    ASSERT_EQ(view.shown.size(), 3u);
+    EXPECT_EQ(view.shown[0].amount, 30.0f);
+    EXPECT_EQ(view.shown[1].amount, 1.0f);
+    EXPECT_EQ(view.shown[2].amount, 30.0f);
+    const CellRect& at = view.shown[0].area;
+    EXPECT_EQ((std::array<int, 4>{at.x1, at.z1, at.x2, at.z2}), (std::array<int, 4>{2, 2, 2, 2}));
+    const CostColour& c = view.shown[0].colour;
+    EXPECT_EQ((std::array<int, 4>{c.r, c.g, c.b, c.a}), (std::array<int, 4>{0, 255, 0, 255}));
+    EXPECT_EQ(animal->block.sighting_fame, 100.0f);
+}
+
+// An exhibit edit that raises an animal's comfort shows the happy icon over it, one that lowers it the unhappy
+// one; an unchanged or unshown animal shows none.
+TEST_F(AnimalValue, AnExhibitEditShowsTheMoodIconOverTheAnimal) {
+    UAnimal& other = world.add(world.record(animal->block.model), 4, 4);
+    Actor actor, other_actor;
+    animal->actor = &actor;
+    other.actor = &other_actor;
+    for (UAnimal* a : {animal, &other}) {
+        a->block.comfort = 50;
+        a->block.comfort_dirty = 0;
+    }
+    auto edit = [&](float comfort, float other_comfort) {
+        AnimalMoodWatch watch(world.park.zoo);
+        animal->block.comfort = comfort;
+        other.block.comfort = other_comfort;
+    };
+    edit(60, 50);
+    edit(40, 50);
+    animal->actor = other.actor = nullptr;
+    edit(50, 60);
+    ASSERT_EQ(animal->effect_count, 2);
+    EXPECT_STREQ(animal->effects[0].object->particle_script, "ICON_HAPPY");
+    EXPECT_STREQ(animal->effects[1].object->particle_script, "ICON_UNHAPPY");
+    EXPECT_EQ(other.effect_count, 0);
 }
 
 struct ResaleCase {

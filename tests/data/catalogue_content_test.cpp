@@ -100,9 +100,23 @@ TEST_F(DemoCatalogue, EveryOpinionKindOnce) {
 }
 
 TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
-    ASSERT_EQ(respond_res.lists.size(), 11u);
-    int zebra = 0, visitor = 0, swimmers = 0, carriers = 0, pairs = 0, guides = 0;
+    ASSERT_EQ(respond_res.lists.size(), 18u);
+    int zebra = 0, visitor = 0, swimmers = 0, carriers = 0, pairs = 0, guides = 0, mates = 0;
     for (const RespondList& list : respond_res.lists) {
+        // The camels, rhinoceroses, tigers, pandas, bears, giraffes and elephants only pair a male and a female in
+        // season.
+        bool mates_only = false;
+        for (const char* name : {"CAMEL", "RHINO", "TIGER", "PANDA", "BEAR", "GIRAFFE", "ELEPHANT"})
+            mates_only = mates_only || (list.subspecies != 0 && list.subspecies == species_res.find_subspecies(name));
+        if (mates_only) {
+            ++mates;
+            ASSERT_EQ(list.groups.size(), 1u);
+            EXPECT_EQ(list.groups[0].event, world_event_id("GO_EVENT_UNIT_PROCESS"));
+            ASSERT_EQ(list.groups[0].rules.size(), 1u);
+            EXPECT_NE(list.groups[0].rules[0].condition, nullptr);
+            EXPECT_GT(list.groups[0].rules[0].distance, 0);
+            continue;
+        }
         // Gorillas and hippos near each other: a baby by a grown female climbs onto her back or drinks,
         // grown ones groom (gorillas) or bulls fight (hippos), young ones wrestle, each as a pair; one in the
         // way of another steps aside.
@@ -122,7 +136,7 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
         }
         // The kangaroos (a mother and her joey, two grown males), the crocodiles and the hammerheads (two
         // grown males each) and the lions (a mother and her cub, grooming, rubbing heads, cubs playing) pair up
-        // with a neighbour for their pair tasks.
+        // with a neighbour for their pair tasks; a lion and a lioness in season mate.
         const uint16_t kangaroo = species_res.find_subspecies("KANGAROO"),
                        croc = species_res.find_subspecies("CROCODIL"), shark = species_res.find_subspecies("HSHARK"),
                        lion = species_res.find_subspecies("LION");
@@ -132,7 +146,7 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
             ASSERT_EQ(list.groups.size(), 1u);
             EXPECT_EQ(list.groups[0].event, world_event_id("GO_EVENT_UNIT_PROCESS"));
             ASSERT_EQ(list.groups[0].rules.size(), list.subspecies == kangaroo ? 2u
-                                                   : list.subspecies == lion   ? 4u
+                                                   : list.subspecies == lion   ? 5u
                                                                                : 1u);
             for (const RespondRule& r : list.groups[0].rules) {
                 EXPECT_NE(r.condition, nullptr);
@@ -155,13 +169,13 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
         if (list.subspecies == species_res.find_subspecies("ZEBRA") && list.subspecies != 0) ++zebra;
         if (list.human_type == human_res.find_human_type("VISITOR") && list.human_type != 0) ++visitor;
         // The dolphins and the orcas meet in their tank: a mother plays with her calf, two grown males may
-        // fight, and any two play.
-        if (list.subspecies != 0 && (list.subspecies == species_res.find_subspecies("DOLPHIN") ||
-                                     list.subspecies == species_res.find_subspecies("ORCA"))) {
+        // fight, and any two play; a male and a female dolphin in season mate.
+        const bool dolphins = list.subspecies != 0 && list.subspecies == species_res.find_subspecies("DOLPHIN");
+        if (dolphins || (list.subspecies != 0 && list.subspecies == species_res.find_subspecies("ORCA"))) {
             ++swimmers;
             ASSERT_EQ(list.groups.size(), 1u);
             EXPECT_EQ(list.groups[0].event, world_event_id("GO_EVENT_UNIT_PROCESS"));
-            ASSERT_EQ(list.groups[0].rules.size(), 3u);
+            ASSERT_EQ(list.groups[0].rules.size(), dolphins ? 4u : 3u);
             for (const RespondRule& r : list.groups[0].rules) {
                 EXPECT_NE(r.condition, nullptr);
                 EXPECT_GT(r.distance, 0); // only a neighbour in reach
@@ -169,13 +183,14 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
             continue;
         }
         // The third group pairs neighbours: two visitors side by side start talking with each other; zebras
-        // lick a foal, groom each other in two ways or spar. Each pair runs the same task.
+        // lick a foal, groom each other in two ways, spar or mate, and a mother plays with her foal (the task
+        // names are read without the task catalogue here).
         const bool chats = list.human_type != 0;
         ASSERT_EQ(list.groups.size(), 3u);
         EXPECT_EQ(list.groups[0].event, world_event_id("GO_EVENT_UNIT_MOVE_AWAY"));
         EXPECT_EQ(list.groups[1].event, world_event_id("GO_EVENT_START_RAIN"));
         EXPECT_EQ(list.groups[2].event, world_event_id("GO_EVENT_UNIT_PROCESS"));
-        ASSERT_EQ(list.groups[2].rules.size(), chats ? 1u : 4u);
+        ASSERT_EQ(list.groups[2].rules.size(), chats ? 1u : 6u);
         for (const RespondRule& r : list.groups[2].rules) {
             EXPECT_EQ(r.other_task, r.this_task);
             EXPECT_GT(r.distance, 0);
@@ -192,6 +207,7 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
     EXPECT_EQ(carriers, 2);
     EXPECT_EQ(pairs, 4);
     EXPECT_EQ(guides, 1);
+    EXPECT_EQ(mates, 7);
 }
 
 TEST_F(DemoCatalogue, SixTutorialsThenTheFirstCareerLevelInThreeDifficulties) {

@@ -94,8 +94,8 @@ TEST_F(SoundContent, EveryNamedSoundOfTheTableFindsItsSample) {
         }
     }
     EXPECT_EQ(sound_res.record(sound_res.find_by_name("E_RAIN1"))->looping, 1);
-    // The zebra's footsteps, by key, with a window early in the stride.
-    SoundInfo* steps = sound_res.record(sound_res.find_by_key(12, action_walk, 0));
+    // The zebra's footsteps, by key (its animation group's), with a window early in the stride.
+    SoundInfo* steps = sound_res.record(sound_res.find_by_key(names.names.find_group("AGZebra"), action_walk, 0));
     ASSERT_NE(steps, nullptr);
     EXPECT_EQ(steps->variants, 2);
     EXPECT_LT(steps->window_start, steps->window_end);

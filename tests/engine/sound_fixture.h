@@ -21,8 +21,9 @@ public:
     int16_t find_action_index(const char* name) const override { return find(actions, name, 0); }
     int16_t find_condition_index(const char* name) const override { return find(conditions, name, 0); }
 
-    std::vector<std::string> groups = {"HNormAM1", "HNormAM2", "HNormAM3", "HNormAF1", "HNormAF2", "HShrtKM1",
-                                       "HShrtKF1", "HNormOM1", "HNormOF1", "HTallAF",  "HTallAM2", "AZebra"};
+    std::vector<std::string> groups = {"HNormAM1", "HNormAM2", "HNormAM3", "HNormAF1", "HNormAF2",
+                                       "HShrtKM1", "HShrtKF1", "HNormOM1", "HNormOF1", "HTallAF",
+                                       "HTallAM2", "AZebra",   "AGZebra"};
     std::vector<std::string> actions = {"IDLE", "WALK",  "WAIT", "TURN_LEFT", "TURN_RIGHT", "RUN",
                                         "EAT",  "DRINK", "SIT",  "STAND",     "LIE",        "SLEEPING"};
     std::vector<std::string> conditions = {"COND_DEFAULT", "COND_HUNGRY"};

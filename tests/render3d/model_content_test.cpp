@@ -134,6 +134,7 @@ const ModelCase model_cases[] = {
     {"LOG", "MODEL\\ITEM\\", false, 2, 1, nullptr},
     {"BRANCHES", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"POLAR_BEAR_ROCK", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"AnimalDroppings03", "MODEL\\ITEM\\", false, 1, 1, nullptr},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
@@ -538,27 +539,32 @@ TEST_F(ModelContent, TheZebrasEatingAndDrinkingStayInsideItsBounds) {
     EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "DRINK"), 8.0f);
 }
 
-// The foal plays the zebra's actions on its own skeleton inside its bounds, and stands well below the zebra.
+// The foal plays the zebra's actions and its own (getting up newborn, bucking) on its own skeleton inside its
+// bounds, and stands well below the zebra.
 TEST_F(ModelContent, TheZebraFoalsActionsStayInsideItsBoundsAndItIsSmall) {
     Model adult;
     ASSERT_TRUE(adult.load(model_case("zebra")));
     const float adult_top = top_of(adult, "IDLE");
     ASSERT_TRUE(model->load(model_case("zebfoal")));
     // Drinking, the small head moves less than 2 units in the first two seconds.
-    expect_actions_inside_bounds(
-        *model,
-        {"IDLE", "WALK", "TURN_LEFT", "TURN_RIGHT", "HEAD_DOWN", "GRAZE", "DRINK", "HEAD_UP", "LOOK_AROUND", "DIE"},
-        {"DRINK"});
+    expect_actions_inside_bounds(*model,
+                                 {"IDLE", "WALK", "TURN_LEFT", "TURN_RIGHT", "HEAD_DOWN", "GRAZE", "DRINK", "HEAD_UP",
+                                  "LOOK_AROUND", "DIE", "NEW_BORN", "BUCK"},
+                                 {"DRINK"});
     EXPECT_LT(top_of(*model, "IDLE"), adult_top * 0.8f);
     EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "GRAZE"), 4.0f);
+    // Newborn, it lies low and ends standing as tall as at rest.
+    EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "NEW_BORN"), 4.0f);
+    EXPECT_NEAR(top_of(*model, "NEW_BORN", 2950.0f), top_of(*model, "IDLE"), 0.5f);
 }
 
-// Every action of the zebra's own tasks stays inside its bounds and moves something; rolling in the mud it
-// lies low, and turning its ears at lightning it swings its head out to the side.
+// Every action of the zebra's own tasks, its mating and its idles stays inside its bounds and moves something;
+// rolling in the mud it lies low, and turning its ears at lightning it swings its head out to the side.
 TEST_F(ModelContent, TheZebrasOwnActionsStayInsideItsBounds) {
     ASSERT_TRUE(model->load(model_case("zebra")));
     expect_actions_inside_bounds(*model, {"LICK_OTHER", "LICKED", "HEAD_ON_BACK", "LICK_FOAL", "REAR", "KICK",
-                                          "MUD_ROLL", "SHAKE_START", "SHAKE", "SHAKE_HEAD", "EARS_TURN", "RUB"});
+                                          "MUD_ROLL", "SHAKE_START", "SHAKE", "SHAKE_HEAD", "EARS_TURN", "RUB", "MATE",
+                                          "YAWN", "GROOM", "DUNG"});
     EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "MUD_ROLL", 1200.0f), 8.0f);
     auto widest = [&](float time) {
         model->pose("EARS_TURN", time);
@@ -569,10 +575,33 @@ TEST_F(ModelContent, TheZebrasOwnActionsStayInsideItsBounds) {
     EXPECT_GT(widest(1000.0f) - widest(0.0f), 4.0f);
 }
 
-// The dolphin's fish snap moves it and, like its gentle rest at the surface, stays inside its bounds.
+// The life cycle's actions of the grown animals' models stay inside their bounds and move: mating, a newborn
+// getting to its feet (lying low at first, standing at the end) and, where the model had none, the death.
+TEST_F(ModelContent, TheLifeCycleActionsStayInsideTheirModelsBounds) {
+    const struct {
+        const char* model;
+        bool own_death; // the model's death was there before
+    } rows[] = {{"camel", false}, {"rhino", false}, {"tiger", false},  {"panda", false},
+                {"bear", false},  {"lion", false},  {"giraffe", true}, {"elephant", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.model);
+        model = std::make_unique<Model>();
+        ASSERT_TRUE(model->load(model_case(row.model)));
+        expect_actions_inside_bounds(*model, {"MATE", "NEW_BORN", "DIE"});
+        const float standing = top_of(*model, "IDLE");
+        EXPECT_GT(standing - top_of(*model, "NEW_BORN"), 3.0f);
+        EXPECT_NEAR(top_of(*model, "NEW_BORN", 2950.0f), standing, 1.0f);
+        if (!row.own_death) {
+            EXPECT_GT(standing - top_of(*model, "DIE", 1900.0f), 3.0f);
+        }
+    }
+}
+
+// The dolphin's fish snap and its death roll move it and, like its gentle rest at the surface, stay inside its
+// bounds.
 TEST_F(ModelContent, TheDolphinsSnapAndFloatStayInsideItsBounds) {
     ASSERT_TRUE(model->load(model_cases[13]));
-    expect_actions_inside_bounds(*model, {"SNAP", "FLOAT"}, {"FLOAT"});
+    expect_actions_inside_bounds(*model, {"SNAP", "FLOAT", "DIE"}, {"FLOAT"});
 }
 
 // Every show trick, the pair plays and the play of mother and calf stay inside the dolphin's bounds and move.

@@ -4,6 +4,7 @@
 #include "data/order_res.h"
 #include "data/unit_script_side.h"
 #include "engine/game_text.h"
+#include "render3d/actor.h"
 #include "tests/support/test_env.h"
 #include "tests/support/unit_fixtures.h"
 #include "units/task_desc_res.h"
@@ -11,6 +12,7 @@
 #include "units/units_install.h"
 #include "world/park/zoo.h"
 #include "world/regions/tank.h"
+#include "world/unit_scene_side.h"
 
 #include <gtest/gtest.h>
 
@@ -256,6 +258,24 @@ TEST(UnitAnswersToTheWorld, IdsSerialsPlacesAndAnimalsAreTheUnitsOwn) {
     EXPECT_TRUE(animals.animal_in_water(*a));
     animals.set_animal_height(*a, -12.0f);
     EXPECT_EQ(fish.height, -12.0f);
+}
+
+// A unit with an actor shows; its thought icon runs as one of its effects, on its bone 1.
+TEST(UnitAnswersToTheWorld, AThoughtIconRisesFromAUnitThatShows) {
+    SmallZoo park(16, 16);
+    FixtureUnit& visitor = park.add_unit(UnitClass::visitor, 1, 1);
+    UnitSceneSide& scene = unit_scene_side();
+    EXPECT_FALSE(scene.has_scene_model(&visitor));
+    Actor actor;
+    visitor.actor = &actor;
+    EXPECT_TRUE(scene.has_scene_model(&visitor));
+    scene.show_thought_icon(&visitor, "ICON_UNHAPPY");
+    visitor.actor = nullptr;
+    ASSERT_EQ(visitor.effect_count, 1);
+    const WorldObject* icon = visitor.effects[0].object;
+    EXPECT_STREQ(icon->particle_script, "ICON_UNHAPPY");
+    EXPECT_EQ(icon->attach_owner(), &visitor);
+    EXPECT_EQ(icon->attach_flags, 1u);
 }
 
 TEST(UnitAnswersToTheWorld, ARemovedUnitLeavesTheListsAndTheArray) {
