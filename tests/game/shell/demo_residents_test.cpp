@@ -1076,6 +1076,9 @@ CaptureRun DemoCapture::run_capture(float subdue) {
     std::set<uint32_t> car_ids;
     const auto tick_park = [&] {
         keeper->skills.subdue = subdue; // its skill as the test gives it, whatever training it gets on the way
+        // Away from its paddock's hay the loose zebra would starve on a long chase: the capture is what is tested.
+        zebra->block.hungry_level = 0;
+        zebra->block.thirsty_level = 0;
         DemoGame::run(1);
         for (uint32_t id : {keeper->car_item, keeper->car_part_item})
             if (id) car_ids.insert(id);
@@ -1085,7 +1088,8 @@ CaptureRun DemoCapture::run_capture(float subdue) {
         run.gun = run.gun || carries(80);
         run.car = run.car || carries(82);
         run.parked = run.parked || keeper->car_item != 0;
-        if (!run.darted && zebra->task.task == task_being_tranquilized)
+        // Where it last went down: a dart that does not put it to sleep lets it get up and run on.
+        if (zebra->task.task == task_being_tranquilized)
             run.darted = true, zebra_loose_x = zebra->cell_x, zebra_loose_z = zebra->cell_z;
         if (Item* it = item_array.item(zebra->inside_item); it && it->info() && it->info()->item_type == 87) crate = it;
     }
