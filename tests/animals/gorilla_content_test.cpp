@@ -1,7 +1,8 @@
 // The demo gorilla of the built game folder: its rows make gorillas of their class at every age and sex,
 // its task list names tasks a gorilla may be given, every order its tasks name plays an action of its own
 // animation group, a baby riding on its mother holds its riding pose whatever it is told, and the demo's
-// swinging tire and log carry points for a grown gorilla and a baby.
+// swinging tire and log carry points for a grown gorilla and a baby; a grown gorilla eats the demo's hay
+// and bamboo.
 #include "animals/gorilla.h"
 #include "animals/species_steps.h"
 
@@ -15,6 +16,7 @@
 #include "data/respond_res.h"
 #include "data/species_res.h"
 #include "engine/app_globals.h"
+#include "tests/animals/demo_food_fixture.h"
 #include "tests/data/catalogue_fixture.h"
 #include "tests/support/animal_world.h"
 #include "tests/support/demo_animal_content.h"
@@ -30,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -214,5 +217,29 @@ TEST_F(DemoGorillas, TheSwingingTireAndLogHavePointsForGrownAndYoung) {
         }
     }
 }
+
+// A hungry grown gorilla of either sex finds its own place at the demo's hay and bamboo laid in its
+// enclosure, and eats.
+struct GorillaFoodCase {
+    const char* name;
+    char gender;
+    const char* food;
+};
+const GorillaFoodCase gorilla_food_cases[] = {
+    {"male_hay", 'M', "HAY_BALE"},
+    {"female_hay", 'F', "HAY_BALE"},
+    {"male_bamboo", 'M', "BAMBOO"},
+    {"female_bamboo", 'F', "BAMBOO"},
+};
+
+class DemoGorillaFood : public DemoGorillas, public ::testing::WithParamInterface<GorillaFoodCase> {};
+
+TEST_P(DemoGorillaFood, AGrownGorillaEatsTheDemoFood) {
+    UGorilla& g = gorilla(GetParam().gender, 'A', 1, 1);
+    EXPECT_TRUE(test::eats_demo_food(world, g, GetParam().food, 3, 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DemoGorillaFood, ::testing::ValuesIn(gorilla_food_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

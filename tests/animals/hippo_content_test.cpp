@@ -1,7 +1,7 @@
 // The demo hippo of the built game folder: its rows make hippos of their class at every age and sex, its
 // task list names tasks a hippo may be given, every order it gives plays an action of its own animation
 // group, a baby riding on its mother holds its riding pose whatever it is told, the rules between units
-// pair the herd, and each of its tasks has a text for the panels.
+// pair the herd, each of its tasks has a text for the panels, and a grown hippo eats the demo's hay on land.
 #include "animals/hippo.h"
 #include "animals/species_steps.h"
 
@@ -15,6 +15,7 @@
 #include "data/respond_res.h"
 #include "data/species_res.h"
 #include "engine/app_globals.h"
+#include "tests/animals/demo_food_fixture.h"
 #include "tests/data/catalogue_fixture.h"
 #include "tests/support/animal_world.h"
 #include "tests/support/demo_animal_content.h"
@@ -189,6 +190,13 @@ TEST_F(DemoHippos, EachOfItsTasksHasAText) {
         EXPECT_STRNE(task_desc_res.text(task), "") << task;
         EXPECT_GT(task_desc_res.viewing_value(task), 0.0f) << task;
     }
+}
+
+// A hungry grown hippo, amphibious as it is, eats the demo's hay laid on the dry ground of its enclosure.
+TEST_F(DemoHippos, AGrownHippoEatsTheDemoHayOnLand) {
+    UHippo& h = hippo('F', 'A', 1, 1);
+    ASSERT_TRUE(h.is_amphibious());
+    EXPECT_TRUE(test::eats_demo_food(world, h, "HAY_BALE", 3, 3));
 }
 
 } // namespace
