@@ -127,7 +127,9 @@ void UAnimal::process_eat() {
                                             : info->item_class == item_class_feeder;
             const int weight = eat_weight(sub, *it);
             if (!fits || weight <= 0) continue;
-            const bool dry_land = at->water_kind() == water_none && !is_marine() && !is_amphibious();
+            // Food on dry ground is eaten from dry ground, by an amphibious animal too (one that only took
+            // points in deep water would never reach hay on its enclosure's land and starve).
+            const bool dry_land = at->water_kind() == water_none && !is_marine();
             const int groups = std::min<int>(info->group_count, ItemInfo::max_groups);
             for (int16_t g = 1; g <= groups; ++g) {
                 if (it->occupant(g) != 0) continue;

@@ -236,9 +236,12 @@ void UHippo::task_steps_finished(int16_t result) {
     switch (task.task) {
     case hippo_task::eat_grass:
         if (task.state == hippo_graze_find) {
-            // A failed grazing walks about instead, by chance.
-            if (result != 0) task.state = hippo_graze_done;
-            else task.state = misc.random_float(0.0f, 100.0f) <= unit_fwalkcha ? hippo_graze_walk : hippo_graze_done;
+            // A completed grazing feeds the hippo; a failed one walks about instead, by chance.
+            if (result != 0) {
+                block.hungry_level = 0;
+                block.animal_flags |= flag_has_eaten;
+                task.state = hippo_graze_done;
+            } else task.state = misc.random_float(0.0f, 100.0f) <= unit_fwalkcha ? hippo_graze_walk : hippo_graze_done;
             return;
         }
         if (task.state == hippo_graze_walk) {

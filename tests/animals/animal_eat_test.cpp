@@ -339,6 +339,21 @@ TEST_F(AnimalEat, AFailedWalkOrVanishedFoodLeavesTheAnimalHungry) {
     }
 }
 
+// An amphibious animal in a cage eats hay lying on the cage's dry ground from the dry ground beside it,
+// with the land's eating order.
+TEST_F(AnimalEat, AnAmphibiousAnimalEatsHayOnDryGround) {
+    model_species_res.get(zebra_model)->amphibious = 1;
+    const uint32_t id = put(hay, 2, 4, 2).id;
+    UAnimal& a = zebra();
+    search(a);
+    ASSERT_EQ(a.order_count, 1);
+    EXPECT_STREQ(order_name(a), "ORDER_EAT");
+    EXPECT_EQ(order_item(a), id);
+    test::AnimalWorld::finish_order(a, 1);
+    EXPECT_EQ(a.block.hungry_level, 0.0f);
+    EXPECT_EQ(item_array.item(id)->portions, 1);
+}
+
 TEST_F(AnimalEat, ADolphinEatsFishInItsTank) {
     Item& f = put(fish, 10, 3);
     f.z = -50.0f;

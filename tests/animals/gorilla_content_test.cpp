@@ -1,7 +1,8 @@
 // The demo gorilla of the built game folder: its rows make gorillas of their class at every age and sex,
 // its task list names tasks a gorilla may be given, every order its tasks name plays an action of its own
 // animation group, a baby riding on its mother holds its riding pose whatever it is told, and the demo's
-// swinging tire and log carry points for a grown gorilla and a baby.
+// swinging tire and log carry points for a grown gorilla and a baby; a grown gorilla eats the demo's hay
+// and bamboo and drinks at its trough.
 #include "animals/gorilla.h"
 #include "animals/species_steps.h"
 
@@ -15,6 +16,7 @@
 #include "data/respond_res.h"
 #include "data/species_res.h"
 #include "engine/app_globals.h"
+#include "tests/animals/demo_food_fixture.h"
 #include "tests/data/catalogue_fixture.h"
 #include "tests/support/animal_world.h"
 #include "tests/support/demo_animal_content.h"
@@ -30,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -213,6 +216,50 @@ TEST_F(DemoGorillas, TheSwingingTireAndLogHavePointsForGrownAndYoung) {
             EXPECT_EQ(pt.size, g->size) << r.item;
         }
     }
+}
+
+// A hungry grown gorilla of either sex finds its own place at the demo's hay and bamboo laid in its
+// enclosure, and eats.
+struct GorillaFoodCase {
+    const char* name;
+    char gender;
+    const char* food;
+};
+const GorillaFoodCase gorilla_food_cases[] = {
+    {"male_hay", 'M', "HAY_BALE"},
+    {"female_hay", 'F', "HAY_BALE"},
+    {"male_bamboo", 'M', "BAMBOO"},
+    {"female_bamboo", 'F', "BAMBOO"},
+};
+
+class DemoGorillaFood : public DemoGorillas, public ::testing::WithParamInterface<GorillaFoodCase> {};
+
+TEST_P(DemoGorillaFood, AGrownGorillaEatsTheDemoFood) {
+    UGorilla& g = gorilla(GetParam().gender, 'A', 1, 1);
+    EXPECT_TRUE(test::eats_demo_food(world, g, GetParam().food, 3, 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DemoGorillaFood, ::testing::ValuesIn(gorilla_food_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A thirsty grown gorilla drinks at the demo's water trough in its enclosure: its drinking asks for the
+// trough first, and the trough has a place of its size.
+TEST_F(DemoGorillas, AGrownGorillaDrinksAtTheDemoTrough) {
+    constexpr uint32_t drink_task = 3;
+    const auto trough_info = static_cast<int16_t>(item_res.find_item_info("WATER_TROUGH"));
+    ASSERT_GT(trough_info, 0);
+    const uint32_t id = item_array.add(world.park.index, trough_info, 0, 2, 3);
+    world.park.zoo.register_item(item_array.item(id));
+    UGorilla& g = gorilla('F', 'A', 1, 1);
+    g.block.thirsty_level = 60.0f;
+    g.set_task(drink_task, 0);
+    for (int k = 0; k < 6 && g.order_count == 0 && g.task.task != 0; ++k) g.process_task();
+    ASSERT_EQ(g.order_count, 1);
+    ASSERT_NE(g.orders[0].kind, OrderQueueEntry::built_in_order);
+    EXPECT_STREQ(g.orders[0].order.definition->name, "ORDER_USE_WATER_CONTAINER");
+    EXPECT_EQ(g.orders[0].order.item, id);
+    test::AnimalWorld::finish_order(g, 1);
+    EXPECT_EQ(g.block.thirsty_level, 0.0f);
 }
 
 } // namespace

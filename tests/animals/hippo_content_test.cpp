@@ -1,7 +1,8 @@
 // The demo hippo of the built game folder: its rows make hippos of their class at every age and sex, its
 // task list names tasks a hippo may be given, every order it gives plays an action of its own animation
 // group, a baby riding on its mother holds its riding pose whatever it is told, the rules between units
-// pair the herd, and each of its tasks has a text for the panels.
+// pair the herd, each of its tasks has a text for the panels, it swims in water, and a grown hippo eats the
+// demo's hay on land.
 #include "animals/hippo.h"
 #include "animals/species_steps.h"
 
@@ -15,6 +16,7 @@
 #include "data/respond_res.h"
 #include "data/species_res.h"
 #include "engine/app_globals.h"
+#include "tests/animals/demo_food_fixture.h"
 #include "tests/data/catalogue_fixture.h"
 #include "tests/support/animal_world.h"
 #include "tests/support/demo_animal_content.h"
@@ -136,6 +138,26 @@ TEST_F(DemoHippos, ARidingBabyHoldsOnWhateverItIsTold) {
     EXPECT_EQ(played("IDLE"), "IDLE");
 }
 
+// In water a hippo paddles whether it walks or stands, and walks again on land; a baby riding on its mother
+// holds its riding pose in water too.
+TEST_F(DemoHippos, InWaterItSwimsAndARidingBabyHoldsOn) {
+    UHippo& mother = hippo('F', 'A', 10, 10);
+    UHippo& baby = hippo('F', 'B', 12, 10);
+    auto plays = [this](UHippo& h, const char* code) -> std::string {
+        const AnimationMapping* m =
+            animation_res.find_mapping(group, find_action_code(code), h.get_condition(), h.get_condition2());
+        return m ? m->anim_name : "";
+    };
+    mother.in_water = baby.in_water = 1;
+    ASSERT_EQ(mother.get_condition2(), find_condition_index("COND_SWIM"));
+    for (const char* code : {"WALK", "IDLE"}) EXPECT_EQ(plays(mother, code), "SWIM") << code;
+    mother.link_child(baby);
+    for (const char* code : {"IDLE", "WALK", "TURN_LEFT", "TURN_RIGHT", "ANIMAL_IDLE_STAND_IDLE"})
+        EXPECT_EQ(plays(baby, code), "RIDE") << code;
+    mother.in_water = 0;
+    EXPECT_EQ(plays(mother, "WALK"), "WALK");
+}
+
 // The rules between units pair a baby near a grown female of its herd (climbing onto her back, or drinking
 // her milk), two grown bulls (a tusk fight) and two young ones (a play fight); each rule's tasks pass the
 // animals' gates, and each pair names the other as partner. Two grown females start nothing.
@@ -189,6 +211,13 @@ TEST_F(DemoHippos, EachOfItsTasksHasAText) {
         EXPECT_STRNE(task_desc_res.text(task), "") << task;
         EXPECT_GT(task_desc_res.viewing_value(task), 0.0f) << task;
     }
+}
+
+// A hungry grown hippo, amphibious as it is, eats the demo's hay laid on the dry ground of its enclosure.
+TEST_F(DemoHippos, AGrownHippoEatsTheDemoHayOnLand) {
+    UHippo& h = hippo('F', 'A', 1, 1);
+    ASSERT_TRUE(h.is_amphibious());
+    EXPECT_TRUE(test::eats_demo_food(world, h, "HAY_BALE", 3, 3));
 }
 
 } // namespace

@@ -149,15 +149,17 @@ TEST_F(Hippos, WalksIntoDeepWaterAndKeepsTheMinute) {
 }
 
 // Grazing finds grass only on its cage's cells; without grass the step fails, and the chance FWALKCHA
-// decides between a walk about and the end.
+// decides between a walk about and the end. A completed grazing stills the hunger, an interrupted one not.
 struct GrazeCase {
     const char* name;
     bool grass_in_cage;
     float walk_chance;
     uint32_t state_after; // after the search step
+    int16_t order_result = 1;
 };
 const GrazeCase graze_cases[] = {
     {"grass", true, 0.0f, 523},
+    {"grass_interrupted", true, 0.0f, 523, 0},
     {"no_grass_walks", false, 100.0f, 524},
     {"no_grass_ends", false, 0.0f, 525},
 };
@@ -170,12 +172,14 @@ TEST_P(HippoGraze, GrazesOnGrassOfItsCage) {
     grass(10, 10); // outside the cage: never grazed
     if (c.grass_in_cage) grass(4, 2);
     UHippo& h = hippo(1, 1);
+    h.block.hungry_level = 70;
     h.set_task(hippo_task::eat_grass, 0);
     h.process_task();
     h.process_task();
     EXPECT_EQ(h.task.state, c.state_after);
     if (!c.grass_in_cage) {
         EXPECT_EQ(h.order_count, 0);
+        EXPECT_EQ(h.block.hungry_level, 70.0f);
         return;
     }
     ASSERT_EQ(running(h), "ORDER_HIPPO_EAT_GRASS");
@@ -183,8 +187,11 @@ TEST_P(HippoGraze, GrazesOnGrassOfItsCage) {
     EXPECT_LE(std::abs(o.x - 4) + std::abs(o.z - 2), 10);
     EXPECT_GE(o.para1, 2);
     EXPECT_LE(o.para1, 4);
-    test::AnimalWorld::finish_order(h, 1);
+    test::AnimalWorld::finish_order(h, c.order_result);
     EXPECT_EQ(h.task.state, 525u);
+    // Only a completed grazing stills the hunger.
+    EXPECT_EQ(h.block.hungry_level, c.order_result ? 0.0f : 70.0f);
+    EXPECT_EQ((h.block.animal_flags & UAnimal::flag_has_eaten) != 0, c.order_result != 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HippoGraze, ::testing::ValuesIn(graze_cases),
