@@ -1,0 +1,88 @@
+// Faults seen in the running demo park's visitors: the flow of groups over several days, and the food and
+// drink bought at the stands.
+#include "data/item_res.h"
+#include "game/economy/firm.h"
+#include "people/visitor.h"
+#include "tests/support/demo_game.h"
+#include "units/zoo_units.h"
+#include "world/items/item.h"
+#include "world/park/zoo.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace test {
+namespace {
+
+class DemoVisitorFaults : public DemoDay {};
+
+// Hungry and tired visitors complain, and complaints lower the number of groups the park draws; they must
+// not empty a healthy park: over three days it keeps well above the floor of two groups, and new groups
+// come as others leave.
+TEST_F(DemoVisitorFaults, TheParkKeepsAFlowOfVisitorsOverThreeDays) {
+    run(passes_per_hour); // the first groups arrive
+    int fewest_groups = zoo->visitor_count, arrived = 0, before = zoo->visitor_count;
+    for (int pass = 0; pass < 3 * passes_per_day; ++pass) {
+        run(1);
+        arrived += std::max(zoo->visitor_count - before, 0);
+        before = zoo->visitor_count;
+        fewest_groups = std::min<int>(fewest_groups, zoo->visitor_count);
+    }
+    const float complaints = firm_array.get(zoo->firm_id)->complaint_level();
+    EXPECT_GE(fewest_groups, 4) << "complaint level " << complaints;
+    EXPECT_GE(zoo->visitor_target, 3) << "complaint level " << complaints;
+    EXPECT_GE(arrived, 2) << "groups arriving after the first hour";
+}
+
+// A hungry visitor sent to the snack stand buys a snack and eats it bite by bite, each bite lowering its
+// hunger; a thirsty one at the drink stand drinks its soda sip by sip.
+TEST_F(DemoVisitorFaults, AVisitorWhoBuysAtAStandEatsOrDrinksIt) {
+    struct Case {
+        int stand_type;
+        uint32_t task;
+        bool food;
+    };
+    const Case cases[] = {{95, UVisitor::task_eat, true}, {96, UVisitor::task_drink, false}};
+    zoo->extra_visitors = 20; // the park is not too full for one more
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stand_type);
+        Item* stand = nullptr;
+        for (int list : {0, 1})
+            for (int32_t k = zoo->item_count(list); k >= 1 && !stand; --k)
+                if (Item* i = zoo->item(k, list); i && i->info() && i->info()->item_type == c.stand_type) stand = i;
+        ASSERT_NE(stand, nullptr) << "the demo park has the stand";
+        auto* v = dynamic_cast<UVisitor*>(zoo_add_visitor(*zoo, 45, 52, 'F', nullptr, nullptr));
+        ASSERT_NE(v, nullptr);
+        v->in_park = 1;
+        v->hungry_level = c.food ? 100.0f : 0.0f;
+        v->thirsty_level = c.food ? 0.0f : 100.0f;
+        v->natural_call_level = v->tired_level = 0;
+        v->visiting_desire = 100;
+        v->set_task(c.task, static_cast<int32_t>(stand->id));
+        auto left = [&] { return c.food ? v->food_left : v->drink_left; };
+        auto need = [&] { return c.food ? v->hungry_level : v->thirsty_level; };
+        ASSERT_GE(run_until(
+                      6 * passes_per_hour, [&] { return left() > 0; }, "the purchase"),
+                  0);
+        const int32_t portion = left();
+        int bites = 0;
+        float lowered = 0;
+        for (int k = 0; k < 12 * passes_per_hour && left() > 0; ++k) {
+            const int32_t before = left();
+            const float need_before = need();
+            run(1);
+            if (left() < before) {
+                ++bites;
+                lowered += need_before - need();
+            }
+        }
+        EXPECT_EQ(left(), 0) << "the visitor " << (c.food ? "ate" : "drank") << " all it bought (task " << v->task.task
+                             << ")";
+        EXPECT_EQ(bites, portion);
+        EXPECT_GT(lowered, 0.0f);
+    }
+}
+
+} // namespace
+} // namespace test
