@@ -87,5 +87,44 @@ TEST_F(DemoFaults, TheDolphinsSwimAboutAndEatTheFishInTheirTank) {
     EXPECT_EQ(fish_before - fish_after, eaten) << "each meal takes one portion of fish";
 }
 
+// The brown bear, kept hungry, eats the meat in its enclosure through both its meals (at the meat, or picked
+// up and carried off): each meal takes one portion, the picked-up piece as it is bitten off.
+TEST_F(DemoFaults, TheBearEatsItsMeatAPortionAMeal) {
+    UBear* bear = nullptr;
+    for (UAnimal* a : demo_fault_animals(*zoo))
+        if (!bear) bear = dynamic_cast<UBear*>(a);
+    ASSERT_NE(bear, nullptr);
+    const Cage* home = bear->get_cage();
+    ASSERT_NE(home, nullptr);
+    const auto in_cage = [&](const ZooCell& c) { return c.cage_id() == home->id; };
+    const int meat_before = demo_fault_portions(*zoo, "MEAT_CHUNK", in_cage);
+    ASSERT_GT(meat_before, 2);
+
+    constexpr uint32_t animal_eat = 5, bear_eat = 64;
+    std::set<uint32_t> ways;
+    int meals = 0;
+    for (int pass = 0; pass < passes_per_day && meals < 2; ++pass) {
+        // Hungry again once a meal is over; the bear's own meal every other time.
+        if (bear->block.hungry_level < 20 && bear->task.task != animal_eat && bear->task.task != bear_eat) {
+            bear->block.hungry_level = 90;
+            bear->stop_task(0);
+            bear->set_task(meals % 2 ? animal_eat : bear_eat, 0);
+        }
+        const uint32_t task = bear->task.task;
+        const float hungry = bear->block.hungry_level;
+        run(1);
+        if (demo_fault_ate(hungry, bear->block.hungry_level)) {
+            ++meals;
+            ways.insert(task);
+            const int meat = demo_fault_portions(*zoo, "MEAT_CHUNK", in_cage);
+            EXPECT_EQ(meat_before - meat, meals) << "after meal " << meals << " in task " << task;
+        }
+    }
+    EXPECT_EQ(meals, 2) << "seed " << test_seed();
+    EXPECT_EQ(ways, (std::set<uint32_t>{animal_eat, bear_eat}));
+    EXPECT_EQ(bear->carrying_food, 0);
+    EXPECT_EQ(bear->get_cage(), home);
+}
+
 } // namespace
 } // namespace test
