@@ -144,7 +144,10 @@ void UBear::process_eat_carried() {
 void UBear::eat_carried_finished(int16_t result) {
     const uint32_t first = bear_eat_first, last = first + 4;
     if (result == 0) {
-        if (task.state > first && task.state < last) task.state = last;
+        // The piece was bitten off at the pick-up: a carry that fails is eaten where the bear stands, so no
+        // portion goes without a meal.
+        if (task.state == first + 2) task.state = first + 3;
+        else if (task.state > first && task.state < last) task.state = last;
         return;
     }
     if (task.state == first + 1) carrying_food = 1;

@@ -212,7 +212,12 @@ int Unit::travel_in_curves(int16_t gx, int16_t gz, int16_t gh, float step, int d
         if (can_occupy(gx, gz, gx + size - 1, gz + size - 1, true)) {
             const int32_t planned = plan_path(gx, gz, false, near, gh);
             mark_tank_mates(false);
-            if (planned != -1 && planned != 2) return travel_in_curves(gx, gz, gh, step, depth + 1);
+            if (planned != -1 && planned != 2) {
+                // The new route counts as a try: a unit still in the way on it is left to the position test
+                // and its waits, else two swimmers facing each other re-plan for ever without a step.
+                ++walk_retries;
+                return travel_in_curves(gx, gz, gh, step, depth + 1);
+            }
         } else {
             mark_tank_mates(false);
         }

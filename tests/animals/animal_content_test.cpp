@@ -354,6 +354,11 @@ TEST_F(DemoCamel, TheBrownBearHasItsRowsListOrdersAndFood) {
             found = found || (std::string(meat->groups[g].points[p].name) == "USE_ANIMAL_EAT" &&
                               meat->groups[g].points[p].size == size);
     EXPECT_TRUE(found) << "no eating point of the bear's size " << size;
+    // The bite that takes a portion is the pick-up order's program step, found by its name.
+    const OrderDef* pick_up = order_res.get(order_res.find_order("ORDER_BEAR_PICK_UP_FOOD"));
+    ASSERT_TRUE(pick_up && !pick_up->sub_orders.empty());
+    EXPECT_STREQ(pick_up->sub_orders[0].name, "BEAR_EAT_HEAD_DOWN");
+    EXPECT_EQ(pick_up->sub_orders[0].end_condition, sub_order_program);
 
     // Its toys: the barrel (item type 140) and the scratching post (145) have the points its tasks look for,
     // for a grown bear and a cub.

@@ -870,7 +870,8 @@ TEST_P(BearMealRun, PicksUpCarriesOffAndEats) {
 INSTANTIATE_TEST_SUITE_P(Table, BearMealRun, ::testing::ValuesIn(meal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A walk that fails with the food in the bear's mouth ends the meal, and the end takes the carrying pose off.
+// A walk that fails with the food in the bear's mouth: the piece it bit off is eaten where it stands. An eat
+// order that fails then ends the meal, and the end takes the carrying pose off.
 TEST_F(BearMeals, AFailedCarryClearsTheCarriedFood) {
     station({{0, honey}});
     UBear& b = bear(2, 1, 1);
@@ -882,12 +883,30 @@ TEST_F(BearMeals, AFailedCarryClearsTheCarriedFood) {
     ASSERT_EQ(b.carrying_food, 1);
     b.process_task();
     test::AnimalWorld::finish_order(b, 0);
+    EXPECT_EQ(b.task.state, 223u);
+    b.process_task();
+    ASSERT_EQ(b.order_count, 1);
+    EXPECT_EQ(queued(b), "ORDER_BEAR_EAT");
+    EXPECT_EQ(b.carrying_food, 1);
+    test::AnimalWorld::finish_order(b, 0);
     EXPECT_EQ(b.task.state, 224u);
     b.process_task();
     EXPECT_EQ(b.task.task, 0u);
     EXPECT_EQ(b.carrying_food, 0);
     EXPECT_EQ(b.reservation_count, 0);
     EXPECT_EQ(b.block.hungry_level, 50.0f); // nothing eaten
+
+    // A carry that fails and an eat that completes: a meal.
+    b.set_task(64, 0);
+    b.process_task();
+    b.process_task();
+    test::AnimalWorld::finish_order(b, 1);
+    b.process_task();
+    test::AnimalWorld::finish_order(b, 0);
+    b.process_task();
+    test::AnimalWorld::finish_order(b, 1);
+    EXPECT_EQ(b.block.hungry_level, 0.0f);
+    EXPECT_EQ(b.carrying_food, 0);
 
     // No food at all: the task passes its end without a pick-up.
     item_array.clear();

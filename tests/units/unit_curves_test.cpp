@@ -311,3 +311,19 @@ TEST(UnitRouteCurves, ALegThatStartsOnItsWaypointGetsNoCurve) {
 }
 
 } // namespace
+
+// A tank mate lying still across the way: the swimmer plans around it once, then waits for the way to
+// open; it does not plan anew on every tick without ever taking a step or a wait.
+TEST_F(SwimCurves, ATankMateAcrossTheWayIsPlannedAroundOnceThenWaitedFor) {
+    FixtureUnit& mate = swimmer(5, 3);
+    mate.collision_box.set_extents(224, 64, 64); // an orca's length, longer than the tank
+    FixtureUnit& u = swimmer(2, 2);
+    u.move_to(6, 2, 1, none);
+    bool waited = false;
+    for (int t = 0; t < 50 && !waited; ++t) {
+        test::walk(u, 1);
+        waited = u.action.kind == action_kind::wait;
+    }
+    EXPECT_TRUE(waited) << "the swimmer kept planning around its tank mate";
+    EXPECT_EQ(u.goal_count, 1);
+}

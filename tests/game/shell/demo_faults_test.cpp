@@ -1,0 +1,130 @@
+// Faults seen in the running demo park, each checked over a demo day on the game's own clock: the
+// dolphins swim about their tank and eat its fish; the brown bear eats its meat, a portion a meal.
+#include "animals/animal.h"
+#include "animals/bear.h"
+#include "data/item_res.h"
+#include "data/species_res.h"
+#include "tests/support/demo_game.h"
+#include "units/unit_array.h"
+#include "world/items/item.h"
+#include "world/items/item_array.h"
+#include "world/park/zoo.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace test {
+namespace {
+
+std::vector<UAnimal*> demo_fault_animals(const Zoo& zoo) {
+    std::vector<UAnimal*> animals;
+    const DynArray& ids = zoo.list(list_animals);
+    for (int32_t k = 1; k <= ids.count; ++k)
+        if (auto* a = dynamic_cast<UAnimal*>(unit_array.get(static_cast<int32_t>(ids.id_at(k))))) animals.push_back(a);
+    return animals;
+}
+
+// The portions of the items of a record name lying on cells that pass the test, with their ids.
+template <class Where>
+int demo_fault_portions(Zoo& zoo, const char* name, Where&& where, std::vector<uint32_t>* ids = nullptr) {
+    int portions = 0;
+    for (int32_t k = 1; k <= zoo.item_count(1); ++k)
+        if (const Item* it = zoo.item(k, 1);
+            it && it->info() && std::string(it->info()->name) == name && where(*zoo.cell(it->x, it->y))) {
+            portions += it->portions;
+            if (ids) ids->push_back(it->id);
+        }
+    return portions;
+}
+
+// A meal sets the hunger to 0; on the running clock it may have risen a little again by the pass's end.
+bool demo_fault_ate(float before, float after) { return before >= 20.0f && after < before / 2; }
+
+class DemoFaults : public DemoDay {};
+
+TEST_F(DemoFaults, TheDolphinsSwimAboutAndEatTheFishInTheirTank) {
+    const uint16_t dolphin = species_res.find_subspecies("DOLPHIN");
+    std::vector<UAnimal*> dolphins;
+    for (UAnimal* a : demo_fault_animals(*zoo))
+        if (a->subspecies() == dolphin) dolphins.push_back(a);
+    ASSERT_EQ(dolphins.size(), 2u);
+    const uint16_t tank = dolphins[0]->cell_tank_id();
+    ASSERT_NE(tank, 0);
+    std::vector<uint32_t> fish;
+    const auto in_tank = [&](const ZooCell& c) { return c.tank_id() == tank; };
+    const int fish_before = demo_fault_portions(*zoo, "FISH", in_tank, &fish);
+    ASSERT_GT(fish_before, 0);
+
+    // Every swimmer of the tank may eat the fish.
+    std::vector<UAnimal*> eaters;
+    for (UAnimal* a : demo_fault_animals(*zoo))
+        if (a->cell_tank_id() == tank) eaters.push_back(a);
+    for (UAnimal* d : dolphins) d->block.hungry_level = 90.0f;
+    std::vector<int> meals(eaters.size());
+    std::vector<std::set<std::pair<int, int>>> cells(dolphins.size());
+    for (int pass = 0; pass < passes_per_day / 2; ++pass) {
+        std::vector<float> hungry;
+        for (const UAnimal* a : eaters) hungry.push_back(a->block.hungry_level);
+        run(1);
+        for (size_t k = 0; k < eaters.size(); ++k) meals[k] += demo_fault_ate(hungry[k], eaters[k]->block.hungry_level);
+        for (size_t k = 0; k < dolphins.size(); ++k) cells[k].insert({dolphins[k]->cell_x, dolphins[k]->cell_z});
+    }
+    int eaten = 0;
+    for (size_t k = 0; k < eaters.size(); ++k) eaten += meals[k];
+    for (size_t k = 0; k < dolphins.size(); ++k) {
+        const UAnimal& d = *dolphins[k];
+        EXPECT_GE(cells[k].size(), 2u) << "dolphin " << d.id << " never left its cell (seed " << test_seed() << ")";
+        EXPECT_TRUE(d.block.animal_flags & UAnimal::flag_has_eaten) << "dolphin " << d.id << " never ate";
+        EXPECT_EQ(d.cell_tank_id(), tank);
+    }
+    int fish_after = 0;
+    for (uint32_t id : fish)
+        if (const Item* it = item_array.item(id)) fish_after += it->portions; // an eaten-up fish is gone
+    EXPECT_EQ(fish_before - fish_after, eaten) << "each meal takes one portion of fish";
+}
+
+// The brown bear, kept hungry, eats the meat in its enclosure through both its meals (at the meat, or picked
+// up and carried off): each meal takes one portion, the picked-up piece as it is bitten off.
+TEST_F(DemoFaults, TheBearEatsItsMeatAPortionAMeal) {
+    UBear* bear = nullptr;
+    for (UAnimal* a : demo_fault_animals(*zoo))
+        if (!bear) bear = dynamic_cast<UBear*>(a);
+    ASSERT_NE(bear, nullptr);
+    const Cage* home = bear->get_cage();
+    ASSERT_NE(home, nullptr);
+    const auto in_cage = [&](const ZooCell& c) { return c.cage_id() == home->id; };
+    const int meat_before = demo_fault_portions(*zoo, "MEAT_CHUNK", in_cage);
+    ASSERT_GT(meat_before, 2);
+
+    constexpr uint32_t animal_eat = 5, bear_eat = 64;
+    std::set<uint32_t> ways;
+    int meals = 0;
+    for (int pass = 0; pass < passes_per_day && meals < 2; ++pass) {
+        // Hungry again once a meal is over; the bear's own meal every other time.
+        if (bear->block.hungry_level < 20 && bear->task.task != animal_eat && bear->task.task != bear_eat) {
+            bear->block.hungry_level = 90;
+            bear->stop_task(0);
+            bear->set_task(meals % 2 ? animal_eat : bear_eat, 0);
+        }
+        const uint32_t task = bear->task.task;
+        const float hungry = bear->block.hungry_level;
+        run(1);
+        if (demo_fault_ate(hungry, bear->block.hungry_level)) {
+            ++meals;
+            ways.insert(task);
+            const int meat = demo_fault_portions(*zoo, "MEAT_CHUNK", in_cage);
+            EXPECT_EQ(meat_before - meat, meals) << "after meal " << meals << " in task " << task;
+        }
+    }
+    EXPECT_EQ(meals, 2) << "seed " << test_seed();
+    EXPECT_EQ(ways, (std::set<uint32_t>{animal_eat, bear_eat}));
+    EXPECT_EQ(bear->carrying_food, 0);
+    EXPECT_EQ(bear->get_cage(), home);
+}
+
+} // namespace
+} // namespace test
