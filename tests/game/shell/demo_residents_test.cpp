@@ -593,7 +593,9 @@ TEST_F(DemoResidents, TheBearTakesUpItsOwnTasksAndEatsTheMeat) {
             orders.insert(bear->orders[0].order.definition->name);
         if (hungry > 0 && bear->block.hungry_level == 0) ++meals;
         if (tick == 2000) bear->block.hungry_level = 90; // hungry once it has settled in
-        const bool played = own_tasks.count(play_with_barrel) || own_tasks.count(play_with_post);
+        const bool played =
+            (own_tasks.count(play_with_barrel) || own_tasks.count(play_with_post)) &&
+            (orders.count("ORDER_BEAR_PLAY_WITH_BARREL") || orders.count("ORDER_BEAR_PLAY_SCRATCHING_POST"));
         if (own_tasks.size() >= 3 && played && meals > 0 && tick > 2000) break;
     }
     EXPECT_GE(own_tasks.size(), 3u) << "the bear hardly took up tasks of its own";
@@ -1105,7 +1107,9 @@ CaptureRun DemoCapture::run_capture(float subdue) {
                 cx = x, cz = z;
     if (cx < 0) return run.failure = "no room for the crate in the paddock", run;
     zoo->move_item(crate, 0, cx, cz, false);
-    for (int tick = 0; tick < 1600 && !(run.home && keeper->prop_count == 0); ++tick) {
+    for (int tick = 0;
+         tick < 1600 && !(run.home && keeper->prop_count == 0 && keeper->car_item == 0 && keeper->car_part_item == 0);
+         ++tick) {
         tick_park();
         run.home = zebra->inside_item == 0 && zebra->cell_cage_id() == paddock;
     }
