@@ -100,7 +100,7 @@ TEST_F(DemoCatalogue, EveryOpinionKindOnce) {
 }
 
 TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
-    ASSERT_EQ(respond_res.lists.size(), 10u);
+    ASSERT_EQ(respond_res.lists.size(), 12u);
     int zebra = 0, visitor = 0, swimmers = 0, carriers = 0, pairs = 0;
     for (const RespondList& list : respond_res.lists) {
         // Gorillas and hippos near each other: a baby by a grown female climbs onto her back or drinks,
@@ -121,19 +121,24 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
             continue;
         }
         // The kangaroos (a mother and her joey, two grown males), the crocodiles and the hammerheads (two
-        // grown males each) and the lions (a mother and her cub, grooming, rubbing heads, cubs playing) pair up
-        // with a neighbour for their pair tasks.
+        // grown males each), the lions (a mother and her cub, grooming, rubbing heads, cubs playing), the
+        // leopards (a mother feeding, licking, rubbing heads with and flicking her tail for her cub) and the
+        // cheetahs (the mother's three, and play fights of two cubs or two grown ones) pair up with a neighbour
+        // for their pair tasks.
         const uint16_t kangaroo = species_res.find_subspecies("KANGAROO"),
                        croc = species_res.find_subspecies("CROCODIL"), shark = species_res.find_subspecies("HSHARK"),
-                       lion = species_res.find_subspecies("LION");
-        if (list.subspecies != 0 && (list.subspecies == kangaroo || list.subspecies == croc ||
-                                     list.subspecies == shark || list.subspecies == lion)) {
+                       lion = species_res.find_subspecies("LION"), leopard = species_res.find_subspecies("LEOPARD"),
+                       cheetah = species_res.find_subspecies("CHEETAH");
+        if (list.subspecies != 0 &&
+            (list.subspecies == kangaroo || list.subspecies == croc || list.subspecies == shark ||
+             list.subspecies == lion || list.subspecies == leopard || list.subspecies == cheetah)) {
             ++pairs;
             ASSERT_EQ(list.groups.size(), 1u);
             EXPECT_EQ(list.groups[0].event, world_event_id("GO_EVENT_UNIT_PROCESS"));
-            ASSERT_EQ(list.groups[0].rules.size(), list.subspecies == kangaroo ? 2u
-                                                   : list.subspecies == lion   ? 4u
-                                                                               : 1u);
+            ASSERT_EQ(list.groups[0].rules.size(), list.subspecies == kangaroo                             ? 2u
+                                                   : list.subspecies == lion || list.subspecies == leopard ? 4u
+                                                   : list.subspecies == cheetah                            ? 5u
+                                                                                                           : 1u);
             for (const RespondRule& r : list.groups[0].rules) {
                 EXPECT_NE(r.condition, nullptr);
                 EXPECT_GT(r.distance, 0);
@@ -178,7 +183,7 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
     EXPECT_EQ(visitor, 1);
     EXPECT_EQ(swimmers, 2);
     EXPECT_EQ(carriers, 2);
-    EXPECT_EQ(pairs, 4);
+    EXPECT_EQ(pairs, 6);
 }
 
 TEST_F(DemoCatalogue, SixTutorialsThenTheFirstCareerLevelInThreeDifficulties) {

@@ -126,6 +126,8 @@ const ModelCase model_cases[] = {
     {"CRATE_LARGE", "MODEL\\ITEM\\", false, 2, 2, nullptr},
     {"WORK_SIGN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"hippo", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"leopard", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"cheetah", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
@@ -281,6 +283,12 @@ const ModelCase animal_cases[] = {
     model_case("mantaray"), model_case("gorilla"), model_case("hippo")};
 
 INSTANTIATE_TEST_SUITE_P(Game, AnimalContent, ::testing::ValuesIn(animal_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The spotted cats, on the lion's skeleton.
+const ModelCase spotted_cat_cases[] = {model_case("leopard"), model_case("cheetah")};
+
+INSTANTIATE_TEST_SUITE_P(Cats, AnimalContent, ::testing::ValuesIn(spotted_cat_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Poses each action over its first two seconds: every vertex stays inside the model's bounds, and each
@@ -478,6 +486,51 @@ TEST_F(ModelContent, TheLionsActionsStayInsideItsBounds) {
     auto tiger = std::make_unique<Model>();
     ASSERT_TRUE(tiger->load(model_case("tiger")));
     EXPECT_GT(head_width(*model), head_width(*tiger) + 1.5f);
+}
+
+// Every action of the leopard's and the cheetah's animation groups stays inside its bounds and moves something;
+// lying brings the back down. Both are slighter than the maned lion at the head and trail a longer
+// tail, and the cheetah is the slenderest of the three.
+TEST_F(ModelContent, TheLeopardsAndTheCheetahsActionsStayInsideTheirBounds) {
+    // The widest point ahead of the forelegs (the head, or the lion's mane), the body's half width and the
+    // tail's reach behind.
+    struct Shape {
+        float head = 0.0f, body = 0.0f, tail = 0.0f;
+    };
+    auto shape_of = [](Model& m) {
+        m.pose("IDLE", 0.0f);
+        Shape s;
+        for (int32_t i = 0; i < m.mesh->get_vertex_count(); ++i) {
+            const Vec3 p = m.position(i);
+            if (p.x > 14.0f) s.head = std::max(s.head, std::abs(p.y));
+            if (std::abs(p.x) < 4.0f && p.z > 14.0f) s.body = std::max(s.body, std::abs(p.y));
+            s.tail = std::min(s.tail, p.x);
+        }
+        return s;
+    };
+    Model lion;
+    ASSERT_TRUE(lion.load(model_case("lion")));
+    const Shape maned = shape_of(lion);
+    Shape shapes[2];
+    int k = 0;
+    for (const char* name : {"leopard", "cheetah"}) {
+        SCOPED_TRACE(name);
+        model = std::make_unique<Model>();
+        ASSERT_TRUE(model->load(model_case(name)));
+        expect_actions_inside_bounds(
+            *model, {"IDLE",     "WALK",     "RUN",      "TURN_LEFT", "TURN_RIGHT", "LIE_DOWN",  "LIE",       "GET_UP",
+                     "LIE_YAWN", "LIE_LICK", "ROAR",     "YAWN",      "SLEEP",      "SWIM",      "HEAD_DOWN", "EAT",
+                     "HEAD_UP",  "SCRATCH1", "SCRATCH2", "SCRATCH3",  "GROOM",      "GROOMED",   "RUB",       "PLAY1",
+                     "PLAY2",    "FEED",     "SUCKLE",   "WRAP_TAIL", "DIG",        "SIT_DOWN",  "SIT",       "SIT_UP",
+                     "LOOK",     "STRETCH",  "PICK_UP",  "PUT_DOWN",  "PAW_TAIL",   "FLICK_TAIL"});
+        EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "LIE"), 6.0f);
+        shapes[k++] = shape_of(*model);
+    }
+    for (const Shape& s : shapes) {
+        EXPECT_LT(s.head + 1.5f, maned.head);
+        EXPECT_LT(s.tail + 2.0f, maned.tail);
+    }
+    EXPECT_LT(shapes[1].body + 0.4f, shapes[0].body);
 }
 
 // The polar bear plays the brown bear's actions and its own on ice: sliding flat, lying on its back, shaking

@@ -1,0 +1,292 @@
+// The demo leopard and cheetah of the built game folder, one table row each: their rows make cats of their own
+// class at every age and sex, their task lists name every task of the class and only tasks a grown cat may be
+// given, every order their tasks give plays an action of their own animation group, a cat in the test park
+// chooses its own tasks from the list and plays them where it stands, and the rules between units start a
+// mother's pair tasks with her cub.
+#include "animals/cheetah.h"
+#include "animals/leopard.h"
+#include "animals/species_steps.h"
+
+#include "data/action_names.h"
+#include "data/animation_res.h"
+#include "data/model_species_res.h"
+#include "data/order_res.h"
+#include "data/respond_res.h"
+#include "data/species_res.h"
+#include "engine/app_globals.h"
+#include "engine/misc.h"
+#include "tests/data/catalogue_fixture.h"
+#include "tests/support/animal_world.h"
+#include "tests/support/demo_animal_content.h"
+#include "tests/support/expression_fixtures.h"
+#include "tests/support/test_env.h"
+#include "units/task_res.h"
+#include "units/task_table.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct SpottedCat {
+    const char* name;
+    const char* subspecies;
+    const char* group;
+    int factory;
+    UCat::KindQuery kind;
+    uint32_t first_task, last_task;
+    std::vector<const char*> orders;                               // every order its task rows give
+    std::vector<std::pair<const char*, const char*>> built;        // action codes of the built-in orders: model action
+    std::vector<std::pair<uint32_t, const char*>> in_place;        // tasks played where it stands: the order given
+    std::vector<uint32_t> chosen;                                  // tasks a rested grown cat picks in the day
+    std::vector<std::vector<std::pair<uint32_t, uint32_t>>> pairs; // mother and cub, cub and cub: tasks started
+};
+
+const SpottedCat spotted_cats[] = {
+    {"Leopard",
+     "LEOPARD",
+     "AGLeop",
+     ULeopard::factory_id,
+     &UAnimal::as_ULeopard,
+     leopard_task::sleep_on_tree,
+     leopard_task::sit_on_log,
+     {"ORDER_LEOPARD_LICK_CHILDREN",
+      "ORDER_LEOPARD_BEING_LICKED",
+      "ORDER_LEOPARD_TAIL_BEING_PLAYED",
+      "ORDER_LEOPARD_PLAY_MOM_TAIL",
+      "ORDER_FEED_CHILD",
+      "ORDER_DRINK_MILK",
+      "ORDER_LEOPARD_RUB_CHILD_HEAD",
+      "ORDER_LEOPARD_RUB_MOM_HEAD",
+      "ORDER_CLAW_TREE",
+      "ORDER_STRETCH_BODY",
+      "ORDER_LEOPARD_IDLE_LIE",
+      "ORDER_LOOK_AROUND",
+      "ORDER_LEOPARD_PLAY_SCRATCHP",
+      "ORDER_LEOPARD_WRAP_TAIL",
+      "ORDER_LEOPARD_DIG_WITH_BACK_LEG",
+      "ORDER_LEOPARD_SIT_ON_LOG",
+      "ORDER_LEOPARD_PICK_UP_FOOD",
+      "ORDER_LEOPARD_RELEASE_FOOD",
+      "ORDER_EAT",
+      "ORDER_ROAR"},
+     {{"SLEEP_ON_TREE", "LIE_DOWN"},
+      {"SLEEP_ON_TREE_IDLE", "SLEEP"},
+      {"SLEEP_ON_TREE_UP", "GET_UP"},
+      {"LEOPARD_LIE_ON_CAT_ROCK_BEGIN", "LIE_DOWN"},
+      {"LEOPARD_LIE_ON_CAT_ROCK_LOOP", "LIE"},
+      {"LEOPARD_LIE_ON_CAT_ROCK_END", "GET_UP"}},
+     {{leopard_task::idle_lie, "ORDER_LEOPARD_IDLE_LIE"},
+      {leopard_task::wrap_tail, "ORDER_LEOPARD_WRAP_TAIL"},
+      {leopard_task::stretch_body, "ORDER_STRETCH_BODY"},
+      {leopard_task::idle_look_around, "ORDER_LOOK_AROUND"},
+      {leopard_task::dig_with_back_leg, "ORDER_LEOPARD_DIG_WITH_BACK_LEG"}},
+     {leopard_task::idle_lie, leopard_task::idle_look_around, leopard_task::wrap_tail},
+     {{{leopard_task::feed_child, leopard_task::drink_milk},
+       {leopard_task::lick_children, leopard_task::being_licked},
+       {leopard_task::rub_child_head, leopard_task::rub_mom_head},
+       {leopard_task::tail_being_played, leopard_task::play_mom_tail}},
+      {}}},
+    {"Cheetah",
+     "CHEETAH",
+     "AGCheet",
+     UCheetah::factory_id,
+     &UAnimal::as_UCheetah,
+     cheetah_task::feed_child,
+     cheetah_task::play_with_artificial_animal,
+     {"ORDER_CHEETAH_LICK_CHILDREN", "ORDER_CHEETAH_BEING_LICKED", "ORDER_FEED_CHILD", "ORDER_DRINK_MILK",
+      "ORDER_CHEETAH_RUB_CHILD_HEAD", "ORDER_CHEETAH_RUB_MOM_HEAD", "ORDER_PLAY_FIGHT1", "ORDER_PLAY_FIGHT2",
+      "ORDER_STRETCH_BODY", "ORDER_CHEETAH_IDLE_LIE", "ORDER_CHEETAH_PLAY_SCRAT_PO", "ORDER_CHEETAH_PLAY_AI_ANIMAL",
+      "ORDER_EAT", "ORDER_ROAR"},
+     {{"CHEETAH_LIE_ON_CAT_ROCK_BEGIN", "LIE_DOWN"},
+      {"CHEETAH_LIE_ON_CAT_ROCK_LOOP", "LIE"},
+      {"CHEETAH_LIE_ON_CAT_ROCK_END", "GET_UP"}},
+     {{cheetah_task::idle_lie, "ORDER_CHEETAH_IDLE_LIE"}, {cheetah_task::stretch_body, "ORDER_STRETCH_BODY"}},
+     {cheetah_task::idle_lie, cheetah_task::stretch_body},
+     {{{cheetah_task::feed_child, cheetah_task::drink_milk},
+       {cheetah_task::lick_children, cheetah_task::being_licked},
+       {cheetah_task::rub_child_head, cheetah_task::rub_mom_head}},
+      {{cheetah_task::play_fight, cheetah_task::play_fight}}}},
+};
+
+class SpottedCats : public ::testing::TestWithParam<SpottedCat> {
+protected:
+    SpottedCats() {
+        subspecies = species_res.find_subspecies(GetParam().subspecies);
+        group = animation_res.find_group(GetParam().group);
+    }
+    UCat& cat(char gender, char age, int x, int z) {
+        const int row = model_species_res.find_model(subspecies, gender, age);
+        EXPECT_GT(row, 0) << gender << age;
+        auto& c = dynamic_cast<UCat&>(world.add(world.record(static_cast<uint16_t>(row)), x, z));
+        c.block.is_adult = age == 'A' ? 1 : 0;
+        return c;
+    }
+    // The model action the group plays for an action code: its first row, standing idle, when it has none.
+    std::string played(const char* code) const {
+        const AnimationMapping* m = animation_res.find_mapping(group, find_action_code(code), 0, 0);
+        return m ? m->anim_name : "";
+    }
+
+    // The rules between units name tasks and read conditions through the units' script answers.
+    UnitScriptsInstalled scripts;
+    test::GameDataRoot root;
+    test::BuiltTaskCatalogue catalogue;
+    test::AnimalWorld world{40, 40};
+    uint16_t subspecies = 0;
+    int16_t group = 0;
+    // Loaded last, after the game folder and the world; unloaded first.
+    test::DemoAnimalContent content;
+};
+
+TEST_P(SpottedCats, ItsRowsMakeCatsOfItsClassAtEveryAgeAndSex) {
+    const SpottedCat& c = GetParam();
+    ASSERT_GT(subspecies, 0);
+    EXPECT_EQ(species_res.get_subspecies(subspecies)->species, c.factory);
+    // Chases between leopards are barred for the subspecies of row 21, which is not the demo's leopard.
+    EXPECT_NE(subspecies, 21);
+    int x = 1;
+    for (char gender : {'M', 'F'})
+        for (char age : {'A', 'B'}) {
+            UCat& a = cat(gender, age, x, 20);
+            EXPECT_EQ((a.*c.kind)(), &a) << gender << age;
+            EXPECT_EQ(a.size, age == 'A' ? 2 : 1) << gender << age;
+            EXPECT_FALSE(a.is_marine() || a.is_amphibious());
+            x += 5;
+        }
+    const AnimalTaskList* list = task_res.find_task_list(subspecies);
+    ASSERT_NE(list, nullptr);
+    for (uint32_t task = c.first_task; task <= c.last_task; ++task) {
+        // The chase is started by the runtime between two leopards, not from the list.
+        if (task == leopard_task::chasing || task == leopard_task::chased) continue;
+        EXPECT_NE(list->find_task(task), nullptr) << task;
+    }
+    UCat& adult = cat('F', 'A', 30, 30);
+    for (const AnimalTaskEntry& e : list->entries) {
+        ASSERT_TRUE(task_table.get(e.task)) << e.task;
+        EXPECT_TRUE(task_table.get(e.task)->is_performer(adult)) << e.task;
+    }
+}
+
+// Every sub-order of the orders its tasks give plays an action its group maps to a model action other than
+// standing idle; the built-in orders' steps play their own model actions; carrying food (the leopard) it walks
+// more slowly than it prowls.
+TEST_P(SpottedCats, ItsOrdersPlayActionsOfItsAnimationGroup) {
+    const SpottedCat& c = GetParam();
+    ASSERT_GT(group, 0);
+    for (const char* name : c.orders) {
+        const uint16_t index = order_res.find_order(name);
+        ASSERT_GT(index, 0) << name;
+        const OrderDef* def = order_res.get(index);
+        ASSERT_FALSE(def->sub_orders.empty()) << name;
+        for (const SubOrderDef& s : def->sub_orders) {
+            const AnimationMapping* m = animation_res.find_mapping(group, s.action, 0, 0);
+            ASSERT_NE(m, nullptr) << name << " " << s.name;
+            EXPECT_STRNE(m->anim_name, "IDLE") << name << " " << s.name;
+        }
+    }
+    for (const auto& [code, action] : c.built) EXPECT_EQ(played(code), action) << code;
+    if (c.factory != ULeopard::factory_id) return;
+    auto& carrier = dynamic_cast<ULeopard&>(cat('M', 'A', 10, 10));
+    carrier.carrying_food = 1;
+    const int walk = find_action_code("WALK");
+    const AnimationMapping* carrying = animation_res.find_mapping(group, walk, carrier.get_condition(), 0);
+    const AnimationMapping* prowl = animation_res.find_mapping(group, walk, 0, 0);
+    ASSERT_NE(carrying, nullptr);
+    ASSERT_NE(prowl, nullptr);
+    EXPECT_STREQ(carrying->anim_name, "WALK");
+    EXPECT_LT(carrying->para1, prowl->para1);
+}
+
+// In the test park a rested grown cat in the day chooses among its own tasks, and the ones it plays where it
+// stands give their own orders there and end when the orders are done.
+TEST_P(SpottedCats, ItChoosesItsOwnTasksAndPlaysThemWhereItStands) {
+    const SpottedCat& c = GetParam();
+    UCat& a = cat('M', 'A', 10, 10);
+    a.block.activeness = 60;
+    a.block.playfulness = 60;
+    a.block.stamina = 50;
+    a.block.hungry_level = 0;
+    a.block.thirsty_level = 0;
+    a.block.sleepy_level = 0;
+    world.clock.minute = 600; // day
+    const AnimalTaskList& list = *task_res.find_task_list(subspecies);
+    std::map<uint32_t, int> chosen;
+    misc.set_seed(11);
+    for (uint32_t frame = 0; frame < 300; ++frame) {
+        app_frame_counter = frame;
+        a.task = TaskRecord();
+        a.history_count = 0;
+        a.select_task();
+        ASSERT_NE(a.task.task, 0u) << frame;
+        ASSERT_NE(list.find_task(a.task.task), nullptr) << a.task.task;
+        ++chosen[a.task.task];
+    }
+    EXPECT_GE(chosen.size(), 5u);
+    for (uint32_t task : c.chosen) EXPECT_GT(chosen[task], 0) << task;
+
+    for (const auto& [task, order] : c.in_place) {
+        SCOPED_TRACE(order);
+        a.set_task(task, 2);
+        for (int step = 0; step < 4 && a.order_count == 0; ++step) a.process_task();
+        ASSERT_EQ(a.order_count, 1);
+        ASSERT_NE(a.orders[0].order.definition, nullptr);
+        EXPECT_STREQ(a.orders[0].order.definition->name, order);
+        EXPECT_EQ(a.orders[0].order.x, 0); // where it stands
+        for (int tick = 0; tick < 2000 && a.task.task == task; ++tick) {
+            app_game_time_ms += 50;
+            a.process();
+        }
+        EXPECT_NE(a.task.task, task);
+        EXPECT_EQ(a.last_task.task, task);
+        a.set_task(0, 0);
+    }
+}
+
+// The rules between units pair a mother with her cub for each of her pair tasks, and two cubs for theirs;
+// each side names the other as its partner.
+TEST_P(SpottedCats, TheRulesBetweenUnitsPairMotherAndCub) {
+    const SpottedCat& c = GetParam();
+    respond_res.init();
+    UCat& mother = cat('F', 'A', 10, 10);
+    UCat& cub = cat('F', 'B', 10, 12);
+    UCat& other_cub = cat('M', 'B', 11, 13);
+    cub.block.mother_id = static_cast<int16_t>(mother.id);
+    for (UCat* young : {&cub, &other_cub}) {
+        young->block.activeness = 70;
+        young->block.playfulness = 70;
+        young->block.stamina = 80;
+    }
+    const std::pair<UCat*, UCat*> meetings[] = {{&mother, &cub}, {&cub, &other_cub}};
+    for (size_t k = 0; k < 2; ++k) {
+        UCat& a = *meetings[k].first;
+        UCat& b = *meetings[k].second;
+        std::set<std::pair<uint32_t, uint32_t>> seen;
+        // Each rule is looked at in one game millisecond of its check period: try a run of them, and start
+        // again after each pair to see the others.
+        for (uint32_t ms = 1; ms <= 400; ++ms) {
+            app_game_time_ms = ms;
+            app_frame_counter = ms; // the temper draws of the playful tasks change from frame to frame
+            a.respond(b);
+            if (a.task.task == 0) continue;
+            EXPECT_EQ(a.partner(), &b);
+            EXPECT_EQ(b.partner(), &a);
+            seen.insert({a.task.task, b.task.task});
+            a.set_task(0, 0);
+            b.set_task(0, 0);
+        }
+        const std::set<std::pair<uint32_t, uint32_t>> expected(c.pairs[k].begin(), c.pairs[k].end());
+        EXPECT_EQ(seen, expected) << "meeting " << k;
+    }
+    respond_res.deinit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, SpottedCats, ::testing::ValuesIn(spotted_cats),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
