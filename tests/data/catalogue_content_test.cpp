@@ -100,7 +100,7 @@ TEST_F(DemoCatalogue, EveryOpinionKindOnce) {
 }
 
 TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
-    ASSERT_EQ(respond_res.lists.size(), 12u);
+    ASSERT_EQ(respond_res.lists.size(), 13u);
     int zebra = 0, visitor = 0, swimmers = 0, carriers = 0, pairs = 0;
     for (const RespondList& list : respond_res.lists) {
         // Gorillas and hippos near each other: a baby by a grown female climbs onto her back or drinks,
@@ -123,15 +123,17 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
         // The kangaroos (a mother and her joey, two grown males), the crocodiles and the hammerheads (two
         // grown males each), the lions (a mother and her cub, grooming, rubbing heads, cubs playing), the
         // leopards (a mother feeding, licking, rubbing heads with and flicking her tail for her cub) and the
-        // cheetahs (the mother's three, and play fights of two cubs or two grown ones) pair up with a neighbour
-        // for their pair tasks.
+        // cheetahs (the mother's three, and play fights of two cubs or two grown ones) and the mandrills (a baby
+        // drinking its mother's milk) pair up with a neighbour for their pair tasks.
         const uint16_t kangaroo = species_res.find_subspecies("KANGAROO"),
                        croc = species_res.find_subspecies("CROCODIL"), shark = species_res.find_subspecies("HSHARK"),
                        lion = species_res.find_subspecies("LION"), leopard = species_res.find_subspecies("LEOPARD"),
-                       cheetah = species_res.find_subspecies("CHEETAH");
+                       cheetah = species_res.find_subspecies("CHEETAH"),
+                       mandrill = species_res.find_subspecies("MANDRILL");
         if (list.subspecies != 0 &&
             (list.subspecies == kangaroo || list.subspecies == croc || list.subspecies == shark ||
-             list.subspecies == lion || list.subspecies == leopard || list.subspecies == cheetah)) {
+             list.subspecies == lion || list.subspecies == leopard || list.subspecies == cheetah ||
+             list.subspecies == mandrill)) {
             ++pairs;
             ASSERT_EQ(list.groups.size(), 1u);
             EXPECT_EQ(list.groups[0].event, world_event_id("GO_EVENT_UNIT_PROCESS"));
@@ -183,7 +185,7 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
     EXPECT_EQ(visitor, 1);
     EXPECT_EQ(swimmers, 2);
     EXPECT_EQ(carriers, 2);
-    EXPECT_EQ(pairs, 6);
+    EXPECT_EQ(pairs, 7);
 }
 
 TEST_F(DemoCatalogue, SixTutorialsThenTheFirstCareerLevelInThreeDifficulties) {

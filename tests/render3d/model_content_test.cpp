@@ -128,6 +128,7 @@ const ModelCase model_cases[] = {
     {"hippo", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"leopard", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"cheetah", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"mandrill", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
@@ -285,10 +286,10 @@ const ModelCase animal_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Game, AnimalContent, ::testing::ValuesIn(animal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The spotted cats, on the lion's skeleton.
-const ModelCase spotted_cat_cases[] = {model_case("leopard"), model_case("cheetah")};
+// The spotted cats on the lion's skeleton, and the mandrill on the gorilla's.
+const ModelCase land_species_cases[] = {model_case("leopard"), model_case("cheetah"), model_case("mandrill")};
 
-INSTANTIATE_TEST_SUITE_P(Cats, AnimalContent, ::testing::ValuesIn(spotted_cat_cases),
+INSTANTIATE_TEST_SUITE_P(LandSpecies, AnimalContent, ::testing::ValuesIn(land_species_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Poses each action over its first two seconds: every vertex stays inside the model's bounds, and each
@@ -531,6 +532,38 @@ TEST_F(ModelContent, TheLeopardsAndTheCheetahsActionsStayInsideTheirBounds) {
         EXPECT_LT(s.tail + 2.0f, maned.tail);
     }
     EXPECT_LT(shapes[1].body + 0.4f, shapes[0].body);
+}
+
+// The mandrill plays every action of the gorilla's skeleton inside its bounds (sitting and sleeping held
+// nearly still). Lower than the gorilla at the shoulders, its long muzzle reaches further ahead and its
+// short tail sticks up behind the hips.
+TEST_F(ModelContent, TheMandrillsActionsStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_case("mandrill")));
+    expect_actions_inside_bounds(*model, {"IDLE",   "WALK",    "RUN",        "TURN_LEFT",  "TURN_RIGHT",  "SIT_DOWN",
+                                          "SIT",    "SIT_UP",  "SIT_HEAD_L", "SIT_HEAD_R", "SIT_SCRATCH", "HEAD_L",
+                                          "HEAD_R", "SCRATCH", "JUMP",       "FEED",       "SUCKLE",      "STEAL",
+                                          "THROW",  "POUND",   "LIE_DOWN",   "SLEEP",      "GET_UP",      "DIE"},
+                                 {"SIT", "SLEEP"});
+    struct Shape {
+        float shoulders = -1e9f, snout = -1e9f, tail_top = -1e9f;
+    };
+    auto shape_of = [](Model& m) {
+        m.pose("IDLE", 0.0f);
+        Shape s;
+        for (int32_t i = 0; i < m.mesh->get_vertex_count(); ++i) {
+            const Vec3 p = m.position(i);
+            if (p.x > 0.0f && p.x < 11.0f) s.shoulders = std::max(s.shoulders, p.z);
+            s.snout = std::max(s.snout, p.x);
+            if (p.x < -9.0f) s.tail_top = std::max(s.tail_top, p.z);
+        }
+        return s;
+    };
+    Model gorilla;
+    ASSERT_TRUE(gorilla.load(model_case("gorilla")));
+    const Shape ape = shape_of(gorilla), monkey = shape_of(*model);
+    EXPECT_LT(monkey.shoulders + 1.0f, ape.shoulders);
+    EXPECT_GT(monkey.snout, ape.snout + 1.5f);
+    EXPECT_GT(monkey.tail_top, ape.tail_top + 2.0f);
 }
 
 // The polar bear plays the brown bear's actions and its own on ice: sliding flat, lying on its back, shaking

@@ -1,10 +1,11 @@
-// The demo leopard and cheetah of the built game folder, one table row each: their rows make cats of their own
-// class at every age and sex, their task lists name every task of the class and only tasks a grown cat may be
-// given, every order their tasks give plays an action of their own animation group, a cat in the test park
-// chooses its own tasks from the list and plays them where it stands, and the rules between units start a
-// mother's pair tasks with her cub.
+// The demo leopard, cheetah and mandrill of the built game folder, one table row each: their rows make animals
+// of their own class at every age and sex, their task lists name every task of the class and only tasks a grown
+// one may be given, every order their tasks give plays an action of their own animation group, an animal in
+// the test park chooses its own tasks from the list and plays them where it stands, and the rules between
+// units start a mother's pair tasks with her young.
 #include "animals/cheetah.h"
 #include "animals/leopard.h"
+#include "animals/mandrill.h"
 #include "animals/species_steps.h"
 
 #include "data/action_names.h"
@@ -33,12 +34,12 @@
 
 namespace {
 
-struct SpottedCat {
+struct LandSpecies {
     const char* name;
     const char* subspecies;
     const char* group;
     int factory;
-    UCat::KindQuery kind;
+    UAnimal* (UAnimal::*kind)();
     uint32_t first_task, last_task;
     std::vector<const char*> orders;                               // every order its task rows give
     std::vector<std::pair<const char*, const char*>> built;        // action codes of the built-in orders: model action
@@ -47,7 +48,7 @@ struct SpottedCat {
     std::vector<std::vector<std::pair<uint32_t, uint32_t>>> pairs; // mother and cub, cub and cub: tasks started
 };
 
-const SpottedCat spotted_cats[] = {
+const LandSpecies land_species[] = {
     {"Leopard",
      "LEOPARD",
      "AGLeop",
@@ -91,6 +92,7 @@ const SpottedCat spotted_cats[] = {
        {leopard_task::lick_children, leopard_task::being_licked},
        {leopard_task::rub_child_head, leopard_task::rub_mom_head},
        {leopard_task::tail_being_played, leopard_task::play_mom_tail}},
+      {},
       {}}},
     {"Cheetah",
      "CHEETAH",
@@ -111,21 +113,36 @@ const SpottedCat spotted_cats[] = {
      {{{cheetah_task::feed_child, cheetah_task::drink_milk},
        {cheetah_task::lick_children, cheetah_task::being_licked},
        {cheetah_task::rub_child_head, cheetah_task::rub_mom_head}},
+      {},
       {{cheetah_task::play_fight, cheetah_task::play_fight}}}},
+    {"Mandrill",
+     "MANDRILL",
+     "AGMandr",
+     UMandril::factory_id,
+     &UAnimal::as_UMandril,
+     mandrill_task::scratch_body,
+     mandrill_task::damage_visitor_item,
+     {"ORDER_MANDRILL_SCRATCH_BODY", "ORDER_MANDRILL_HEAD_TURN_L", "ORDER_MANDRILL_HEAD_TURN_R",
+      "ORDER_MANDRILL_HOLLOWLOG", "ORDER_MANDRILL_STEAL_BANANA", "ORDER_MANDRILL_THROW_BANANA",
+      "ORDER_MANDRILL_DAMAGE_VITEM", "ORDER_FEED_CHILD", "ORDER_DRINK_MILK", "ORDER_EAT"},
+     {},
+     {{mandrill_task::scratch_body, "ORDER_MANDRILL_SCRATCH_BODY"}},
+     {mandrill_task::scratch_body, mandrill_task::head_turn},
+     {{}, {{mandrill_task::drink_milk, mandrill_task::feed_baby}}, {}}},
 };
 
-class SpottedCats : public ::testing::TestWithParam<SpottedCat> {
+class LandSpeciesContent : public ::testing::TestWithParam<LandSpecies> {
 protected:
-    SpottedCats() {
+    LandSpeciesContent() {
         subspecies = species_res.find_subspecies(GetParam().subspecies);
         group = animation_res.find_group(GetParam().group);
     }
-    UCat& cat(char gender, char age, int x, int z) {
+    UAnimal& animal(char gender, char age, int x, int z) {
         const int row = model_species_res.find_model(subspecies, gender, age);
         EXPECT_GT(row, 0) << gender << age;
-        auto& c = dynamic_cast<UCat&>(world.add(world.record(static_cast<uint16_t>(row)), x, z));
-        c.block.is_adult = age == 'A' ? 1 : 0;
-        return c;
+        UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), x, z);
+        a.block.is_adult = age == 'A' ? 1 : 0;
+        return a;
     }
     // The model action the group plays for an action code: its first row, standing idle, when it has none.
     std::string played(const char* code) const {
@@ -144,16 +161,18 @@ protected:
     test::DemoAnimalContent content;
 };
 
-TEST_P(SpottedCats, ItsRowsMakeCatsOfItsClassAtEveryAgeAndSex) {
-    const SpottedCat& c = GetParam();
+TEST_P(LandSpeciesContent, ItsRowsMakeAnimalsOfItsClassAtEveryAgeAndSex) {
+    const LandSpecies& c = GetParam();
     ASSERT_GT(subspecies, 0);
     EXPECT_EQ(species_res.get_subspecies(subspecies)->species, c.factory);
     // Chases between leopards are barred for the subspecies of row 21, which is not the demo's leopard.
-    EXPECT_NE(subspecies, 21);
+    if (c.factory == ULeopard::factory_id) {
+        EXPECT_NE(subspecies, 21);
+    }
     int x = 1;
     for (char gender : {'M', 'F'})
         for (char age : {'A', 'B'}) {
-            UCat& a = cat(gender, age, x, 20);
+            UAnimal& a = animal(gender, age, x, 20);
             EXPECT_EQ((a.*c.kind)(), &a) << gender << age;
             EXPECT_EQ(a.size, age == 'A' ? 2 : 1) << gender << age;
             EXPECT_FALSE(a.is_marine() || a.is_amphibious());
@@ -166,7 +185,7 @@ TEST_P(SpottedCats, ItsRowsMakeCatsOfItsClassAtEveryAgeAndSex) {
         if (task == leopard_task::chasing || task == leopard_task::chased) continue;
         EXPECT_NE(list->find_task(task), nullptr) << task;
     }
-    UCat& adult = cat('F', 'A', 30, 30);
+    UAnimal& adult = animal('F', 'A', 30, 30);
     for (const AnimalTaskEntry& e : list->entries) {
         ASSERT_TRUE(task_table.get(e.task)) << e.task;
         EXPECT_TRUE(task_table.get(e.task)->is_performer(adult)) << e.task;
@@ -176,8 +195,8 @@ TEST_P(SpottedCats, ItsRowsMakeCatsOfItsClassAtEveryAgeAndSex) {
 // Every sub-order of the orders its tasks give plays an action its group maps to a model action other than
 // standing idle; the built-in orders' steps play their own model actions; carrying food (the leopard) it walks
 // more slowly than it prowls.
-TEST_P(SpottedCats, ItsOrdersPlayActionsOfItsAnimationGroup) {
-    const SpottedCat& c = GetParam();
+TEST_P(LandSpeciesContent, ItsOrdersPlayActionsOfItsAnimationGroup) {
+    const LandSpecies& c = GetParam();
     ASSERT_GT(group, 0);
     for (const char* name : c.orders) {
         const uint16_t index = order_res.find_order(name);
@@ -192,7 +211,7 @@ TEST_P(SpottedCats, ItsOrdersPlayActionsOfItsAnimationGroup) {
     }
     for (const auto& [code, action] : c.built) EXPECT_EQ(played(code), action) << code;
     if (c.factory != ULeopard::factory_id) return;
-    auto& carrier = dynamic_cast<ULeopard&>(cat('M', 'A', 10, 10));
+    auto& carrier = dynamic_cast<ULeopard&>(animal('M', 'A', 10, 10));
     carrier.carrying_food = 1;
     const int walk = find_action_code("WALK");
     const AnimationMapping* carrying = animation_res.find_mapping(group, walk, carrier.get_condition(), 0);
@@ -203,11 +222,11 @@ TEST_P(SpottedCats, ItsOrdersPlayActionsOfItsAnimationGroup) {
     EXPECT_LT(carrying->para1, prowl->para1);
 }
 
-// In the test park a rested grown cat in the day chooses among its own tasks, and the ones it plays where it
+// In the test park a rested grown animal in the day chooses among its own tasks, and the ones it plays where it
 // stands give their own orders there and end when the orders are done.
-TEST_P(SpottedCats, ItChoosesItsOwnTasksAndPlaysThemWhereItStands) {
-    const SpottedCat& c = GetParam();
-    UCat& a = cat('M', 'A', 10, 10);
+TEST_P(LandSpeciesContent, ItChoosesItsOwnTasksAndPlaysThemWhereItStands) {
+    const LandSpecies& c = GetParam();
+    UAnimal& a = animal('M', 'A', 10, 10);
     a.block.activeness = 60;
     a.block.playfulness = 60;
     a.block.stamina = 50;
@@ -248,24 +267,24 @@ TEST_P(SpottedCats, ItChoosesItsOwnTasksAndPlaysThemWhereItStands) {
     }
 }
 
-// The rules between units pair a mother with her cub for each of her pair tasks, and two cubs for theirs;
-// each side names the other as its partner.
-TEST_P(SpottedCats, TheRulesBetweenUnitsPairMotherAndCub) {
-    const SpottedCat& c = GetParam();
+// The rules between units pair a mother with her young for each of her pair tasks, the young with its mother
+// for its own, and two young for theirs; each side names the other as its partner.
+TEST_P(LandSpeciesContent, TheRulesBetweenUnitsPairMotherAndYoung) {
+    const LandSpecies& c = GetParam();
     respond_res.init();
-    UCat& mother = cat('F', 'A', 10, 10);
-    UCat& cub = cat('F', 'B', 10, 12);
-    UCat& other_cub = cat('M', 'B', 11, 13);
-    cub.block.mother_id = static_cast<int16_t>(mother.id);
-    for (UCat* young : {&cub, &other_cub}) {
-        young->block.activeness = 70;
-        young->block.playfulness = 70;
-        young->block.stamina = 80;
+    UAnimal& mother = animal('F', 'A', 10, 10);
+    UAnimal& young = animal('F', 'B', 10, 12);
+    UAnimal& other_young = animal('M', 'B', 11, 13);
+    young.block.mother_id = static_cast<int16_t>(mother.id);
+    for (UAnimal* y : {&young, &other_young}) {
+        y->block.activeness = 70;
+        y->block.playfulness = 70;
+        y->block.stamina = 80;
     }
-    const std::pair<UCat*, UCat*> meetings[] = {{&mother, &cub}, {&cub, &other_cub}};
-    for (size_t k = 0; k < 2; ++k) {
-        UCat& a = *meetings[k].first;
-        UCat& b = *meetings[k].second;
+    const std::pair<UAnimal*, UAnimal*> meetings[] = {{&mother, &young}, {&young, &mother}, {&young, &other_young}};
+    for (size_t k = 0; k < 3; ++k) {
+        UAnimal& a = *meetings[k].first;
+        UAnimal& b = *meetings[k].second;
         std::set<std::pair<uint32_t, uint32_t>> seen;
         // Each rule is looked at in one game millisecond of its check period: try a run of them, and start
         // again after each pair to see the others.
@@ -286,7 +305,7 @@ TEST_P(SpottedCats, TheRulesBetweenUnitsPairMotherAndCub) {
     respond_res.deinit();
 }
 
-INSTANTIATE_TEST_SUITE_P(Demo, SpottedCats, ::testing::ValuesIn(spotted_cats),
+INSTANTIATE_TEST_SUITE_P(Demo, LandSpeciesContent, ::testing::ValuesIn(land_species),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
