@@ -3,6 +3,7 @@
 // one may be given, every order their tasks give plays an action of their own animation group, an animal in
 // the test park chooses its own tasks from the list and plays them where it stands, and the rules between
 // units start a mother's pair tasks with her young.
+#include "animals/anteater.h"
 #include "animals/cheetah.h"
 #include "animals/leopard.h"
 #include "animals/mandrill.h"
@@ -41,11 +42,14 @@ struct LandSpecies {
     int factory;
     UAnimal* (UAnimal::*kind)();
     uint32_t first_task, last_task;
-    std::vector<const char*> orders;                               // every order its task rows give
-    std::vector<std::pair<const char*, const char*>> built;        // action codes of the built-in orders: model action
-    std::vector<std::pair<uint32_t, const char*>> in_place;        // tasks played where it stands: the order given
-    std::vector<uint32_t> chosen;                                  // tasks a rested grown cat picks in the day
-    std::vector<std::vector<std::pair<uint32_t, uint32_t>>> pairs; // mother and cub, cub and cub: tasks started
+    std::vector<const char*> orders;                        // every order its task rows give
+    std::vector<std::pair<const char*, const char*>> built; // action codes of the built-in orders: model action
+    std::pair<const char*, const char*> held; // a condition in which standing, walking and turning play one action
+    std::vector<std::pair<uint32_t, const char*>> in_place; // tasks played where it stands: the order given
+    std::vector<uint32_t> chosen;                           // tasks a rested grown one picks in the day
+    // The tasks started when the mother meets her young, the young its mother, and two young meet: the
+    // first's task and the other's.
+    std::vector<std::vector<std::pair<uint32_t, uint32_t>>> pairs;
 };
 
 const LandSpecies land_species[] = {
@@ -82,6 +86,7 @@ const LandSpecies land_species[] = {
       {"LEOPARD_LIE_ON_CAT_ROCK_BEGIN", "LIE_DOWN"},
       {"LEOPARD_LIE_ON_CAT_ROCK_LOOP", "LIE"},
       {"LEOPARD_LIE_ON_CAT_ROCK_END", "GET_UP"}},
+     {nullptr, nullptr},
      {{leopard_task::idle_lie, "ORDER_LEOPARD_IDLE_LIE"},
       {leopard_task::wrap_tail, "ORDER_LEOPARD_WRAP_TAIL"},
       {leopard_task::stretch_body, "ORDER_STRETCH_BODY"},
@@ -108,6 +113,7 @@ const LandSpecies land_species[] = {
      {{"CHEETAH_LIE_ON_CAT_ROCK_BEGIN", "LIE_DOWN"},
       {"CHEETAH_LIE_ON_CAT_ROCK_LOOP", "LIE"},
       {"CHEETAH_LIE_ON_CAT_ROCK_END", "GET_UP"}},
+     {nullptr, nullptr},
      {{cheetah_task::idle_lie, "ORDER_CHEETAH_IDLE_LIE"}, {cheetah_task::stretch_body, "ORDER_STRETCH_BODY"}},
      {cheetah_task::idle_lie, cheetah_task::stretch_body},
      {{{cheetah_task::feed_child, cheetah_task::drink_milk},
@@ -126,17 +132,43 @@ const LandSpecies land_species[] = {
       "ORDER_MANDRILL_HOLLOWLOG", "ORDER_MANDRILL_STEAL_BANANA", "ORDER_MANDRILL_THROW_BANANA",
       "ORDER_MANDRILL_DAMAGE_VITEM", "ORDER_FEED_CHILD", "ORDER_DRINK_MILK", "ORDER_EAT"},
      {},
+     {"COND_SIT", "SIT"}, // on the touring train or a boat
      {{mandrill_task::scratch_body, "ORDER_MANDRILL_SCRATCH_BODY"}},
      {mandrill_task::scratch_body, mandrill_task::head_turn},
      {{}, {{mandrill_task::drink_milk, mandrill_task::feed_baby}}, {}}},
+    {"Anteater",
+     "ANTEATER",
+     "AGAntea",
+     UAnteater::factory_id,
+     &UAnimal::as_UAnteater,
+     anteater_task::climb_rock,
+     anteater_task::unload_child_baby,
+     {"ORDER_ANTEATER_CLIMB_ROCK", "ORDER_ANTEATER_USE_SCPOST", "ORDER_ANTEATER_LICK_CHILD_ADULT",
+      "ORDER_ANTEATER_LICK_CHILD_BABY", "ORDER_ANTEATER_LOAD_CHILD_ADULT", "ORDER_ANTEATER_LOAD_CHILD_BABY",
+      "ORDER_ANTEATER_UNLOAD_CHILD_AD", "ORDER_ANTEATER_UNLOAD_CHILD_BB", "ORDER_EAT"},
+     {},
+     {"COND_ANTEATER_RIDING_ADULT", "RIDE"}, // a baby on its mother's back
+     {},
+     {anteater_task::use_scratching_post, anteater_task::climb_rock},
+     {{},
+      {{anteater_task::load_child_baby, anteater_task::load_child_adult},
+       {anteater_task::lick_child_baby, anteater_task::lick_child_adult}},
+      {}}},
 };
 
-class LandSpeciesContent : public ::testing::TestWithParam<LandSpecies> {
-protected:
-    LandSpeciesContent() {
-        subspecies = species_res.find_subspecies(GetParam().subspecies);
-        group = animation_res.find_group(GetParam().group);
-    }
+// The rules between units, loaded for one test.
+struct RulesLoaded {
+    RulesLoaded() { respond_res.init(); }
+    ~RulesLoaded() { respond_res.deinit(); }
+    RulesLoaded(const RulesLoaded&) = delete;
+    RulesLoaded& operator=(const RulesLoaded&) = delete;
+};
+
+// The demo's animal content with the test park, and the animals of one subspecies made in it.
+class DemoLandWorld {
+public:
+    explicit DemoLandWorld(const char* name) : subspecies(species_res.find_subspecies(name)) {}
+
     UAnimal& animal(char gender, char age, int x, int z) {
         const int row = model_species_res.find_model(subspecies, gender, age);
         EXPECT_GT(row, 0) << gender << age;
@@ -144,21 +176,38 @@ protected:
         a.block.is_adult = age == 'A' ? 1 : 0;
         return a;
     }
-    // The model action the group plays for an action code: its first row, standing idle, when it has none.
-    std::string played(const char* code) const {
-        const AnimationMapping* m = animation_res.find_mapping(group, find_action_code(code), 0, 0);
-        return m ? m->anim_name : "";
-    }
 
+private:
     // The rules between units name tasks and read conditions through the units' script answers.
     UnitScriptsInstalled scripts;
     test::GameDataRoot root;
     test::BuiltTaskCatalogue catalogue;
+
+public:
     test::AnimalWorld world{40, 40};
-    uint16_t subspecies = 0;
-    int16_t group = 0;
-    // Loaded last, after the game folder and the world; unloaded first.
+
+private:
+    // Loaded after the game folder and the world; unloaded first.
     test::DemoAnimalContent content;
+
+public:
+    const uint16_t subspecies;
+};
+
+class LandSpeciesContent : public ::testing::TestWithParam<LandSpecies> {
+protected:
+    UAnimal& animal(char gender, char age, int x, int z) { return demo.animal(gender, age, x, z); }
+    // The model action the group plays for an action code in a condition: its first row, standing idle,
+    // when it has none.
+    std::string played(const char* code, int condition = 0) const {
+        const AnimationMapping* m = animation_res.find_mapping(group, find_action_code(code), condition, 0);
+        return m ? m->anim_name : "";
+    }
+
+    DemoLandWorld demo{GetParam().subspecies};
+    test::AnimalWorld& world = demo.world;
+    const uint16_t subspecies = demo.subspecies;
+    const int16_t group = animation_res.find_group(GetParam().group);
 };
 
 TEST_P(LandSpeciesContent, ItsRowsMakeAnimalsOfItsClassAtEveryAgeAndSex) {
@@ -210,12 +259,22 @@ TEST_P(LandSpeciesContent, ItsOrdersPlayActionsOfItsAnimationGroup) {
         }
     }
     for (const auto& [code, action] : c.built) EXPECT_EQ(played(code), action) << code;
-    if (c.factory != ULeopard::factory_id) return;
-    auto& carrier = dynamic_cast<ULeopard&>(animal('M', 'A', 10, 10));
-    carrier.carrying_food = 1;
+    if (!c.held.first) return;
+    const int held = find_condition_index(c.held.first);
+    ASSERT_GT(held, 0);
+    for (const char* code : {"IDLE", "WALK", "TURN_LEFT", "TURN_RIGHT"})
+        EXPECT_EQ(played(code, held), c.held.second) << code;
+}
+
+// A leopard holding food in its jaws shows it in its condition, and walks more slowly than it prowls.
+TEST(DemoLeopard, CarryingFoodItWalksMoreSlowly) {
+    DemoLandWorld demo("LEOPARD");
+    auto& leopard = dynamic_cast<ULeopard&>(demo.animal('M', 'A', 10, 10));
+    const int16_t group = animation_res.find_group("AGLeop");
     const int walk = find_action_code("WALK");
-    const AnimationMapping* carrying = animation_res.find_mapping(group, walk, carrier.get_condition(), 0);
-    const AnimationMapping* prowl = animation_res.find_mapping(group, walk, 0, 0);
+    const AnimationMapping* prowl = animation_res.find_mapping(group, walk, leopard.get_condition(), 0);
+    leopard.carrying_food = 1;
+    const AnimationMapping* carrying = animation_res.find_mapping(group, walk, leopard.get_condition(), 0);
     ASSERT_NE(carrying, nullptr);
     ASSERT_NE(prowl, nullptr);
     EXPECT_STREQ(carrying->anim_name, "WALK");
@@ -246,7 +305,7 @@ TEST_P(LandSpeciesContent, ItChoosesItsOwnTasksAndPlaysThemWhereItStands) {
         ASSERT_NE(list.find_task(a.task.task), nullptr) << a.task.task;
         ++chosen[a.task.task];
     }
-    EXPECT_GE(chosen.size(), 5u);
+    EXPECT_GE(chosen.size(), c.chosen.size() + 2); // and walking about and standing idle at least
     for (uint32_t task : c.chosen) EXPECT_GT(chosen[task], 0) << task;
 
     for (const auto& [task, order] : c.in_place) {
@@ -271,7 +330,7 @@ TEST_P(LandSpeciesContent, ItChoosesItsOwnTasksAndPlaysThemWhereItStands) {
 // for its own, and two young for theirs; each side names the other as its partner.
 TEST_P(LandSpeciesContent, TheRulesBetweenUnitsPairMotherAndYoung) {
     const LandSpecies& c = GetParam();
-    respond_res.init();
+    RulesLoaded rules;
     UAnimal& mother = animal('F', 'A', 10, 10);
     UAnimal& young = animal('F', 'B', 10, 12);
     UAnimal& other_young = animal('M', 'B', 11, 13);
@@ -302,7 +361,55 @@ TEST_P(LandSpeciesContent, TheRulesBetweenUnitsPairMotherAndYoung) {
         const std::set<std::pair<uint32_t, uint32_t>> expected(c.pairs[k].begin(), c.pairs[k].end());
         EXPECT_EQ(seen, expected) << "meeting " << k;
     }
-    respond_res.deinit();
+}
+
+// In the test park a baby anteater beside its mother climbs onto her back through the rules between units and
+// the orders, rides there (her moves take it along, it is not free and shows its riding condition), and
+// when she sets it down it stands free beside her.
+TEST(DemoAnteater, ABabyRidesItsMotherAndIsSetDown) {
+    DemoLandWorld demo("ANTEATER");
+    RulesLoaded rules;
+    auto& mother = dynamic_cast<UAnteater&>(demo.animal('F', 'A', 10, 10));
+    auto& baby = dynamic_cast<UAnteater&>(demo.animal('M', 'B', 10, 9));
+    for (uint32_t ms = 1; ms <= 400 && baby.task.task != anteater_task::load_child_baby; ++ms) {
+        app_game_time_ms = ms;
+        app_frame_counter = ms;
+        baby.set_task(0, 0);
+        mother.set_task(0, 0);
+        baby.respond(mother);
+    }
+    ASSERT_EQ(baby.task.task, anteater_task::load_child_baby);
+    ASSERT_EQ(mother.task.task, anteater_task::load_child_adult);
+    // The meeting done (the test park's animals neither walk nor turn): both at their take-up steps.
+    mother.task.state = 147;
+    baby.task.state = 151;
+    auto run = [&](auto done) {
+        for (int tick = 0; tick < 2000 && !done(); ++tick) {
+            app_game_time_ms += 50;
+            ++app_frame_counter;
+            mother.process();
+            baby.process();
+        }
+    };
+    run([&] { return mother.get_carried_child() == &baby && mother.task.task == 0 && baby.task.task == 0; });
+    ASSERT_EQ(mother.get_carried_child(), &baby);
+    EXPECT_EQ(baby.get_carrying_mother(), &mother);
+    EXPECT_FALSE(baby.is_free());
+    EXPECT_EQ(baby.get_condition(), UAnteater::cond_riding_adult);
+    mother.set_cell(14, 12);
+    EXPECT_EQ(baby.cell_x, 14);
+    EXPECT_EQ(baby.cell_z, 12);
+
+    mother.set_task(anteater_task::unload_child_adult, 0);
+    run([&] { return mother.task.task != anteater_task::unload_child_adult; });
+    EXPECT_EQ(mother.last_task.task, anteater_task::unload_child_adult);
+    EXPECT_EQ(mother.get_carried_child(), nullptr);
+    EXPECT_EQ(baby.get_carrying_mother(), nullptr);
+    EXPECT_TRUE(baby.is_free());
+    EXPECT_LE(Misc::rect_gap(mother.cell_x, mother.cell_z, mother.cell_x + mother.size - 1,
+                             mother.cell_z + mother.size - 1, baby.cell_x, baby.cell_z, baby.cell_x, baby.cell_z),
+              1);
+    EXPECT_NE(baby.get_condition(), UAnteater::cond_riding_adult);
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, LandSpeciesContent, ::testing::ValuesIn(land_species),

@@ -100,7 +100,7 @@ TEST_F(DemoCatalogue, EveryOpinionKindOnce) {
 }
 
 TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
-    ASSERT_EQ(respond_res.lists.size(), 13u);
+    ASSERT_EQ(respond_res.lists.size(), 14u);
     int zebra = 0, visitor = 0, swimmers = 0, carriers = 0, pairs = 0;
     for (const RespondList& list : respond_res.lists) {
         // Gorillas and hippos near each other: a baby by a grown female climbs onto her back or drinks,
@@ -123,24 +123,26 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
         // The kangaroos (a mother and her joey, two grown males), the crocodiles and the hammerheads (two
         // grown males each), the lions (a mother and her cub, grooming, rubbing heads, cubs playing), the
         // leopards (a mother feeding, licking, rubbing heads with and flicking her tail for her cub) and the
-        // cheetahs (the mother's three, and play fights of two cubs or two grown ones) and the mandrills (a baby
-        // drinking its mother's milk) pair up with a neighbour for their pair tasks.
+        // cheetahs (the mother's three, and play fights of two cubs or two grown ones), the mandrills (a baby
+        // drinking its mother's milk) and the anteaters (a baby climbing onto its mother's back or licked by her)
+        // pair up with a neighbour for their pair tasks.
         const uint16_t kangaroo = species_res.find_subspecies("KANGAROO"),
                        croc = species_res.find_subspecies("CROCODIL"), shark = species_res.find_subspecies("HSHARK"),
                        lion = species_res.find_subspecies("LION"), leopard = species_res.find_subspecies("LEOPARD"),
                        cheetah = species_res.find_subspecies("CHEETAH"),
-                       mandrill = species_res.find_subspecies("MANDRILL");
+                       mandrill = species_res.find_subspecies("MANDRILL"),
+                       anteater = species_res.find_subspecies("ANTEATER");
         if (list.subspecies != 0 &&
             (list.subspecies == kangaroo || list.subspecies == croc || list.subspecies == shark ||
              list.subspecies == lion || list.subspecies == leopard || list.subspecies == cheetah ||
-             list.subspecies == mandrill)) {
+             list.subspecies == mandrill || list.subspecies == anteater)) {
             ++pairs;
             ASSERT_EQ(list.groups.size(), 1u);
             EXPECT_EQ(list.groups[0].event, world_event_id("GO_EVENT_UNIT_PROCESS"));
-            ASSERT_EQ(list.groups[0].rules.size(), list.subspecies == kangaroo                             ? 2u
-                                                   : list.subspecies == lion || list.subspecies == leopard ? 4u
-                                                   : list.subspecies == cheetah                            ? 5u
-                                                                                                           : 1u);
+            ASSERT_EQ(list.groups[0].rules.size(), list.subspecies == kangaroo || list.subspecies == anteater ? 2u
+                                                   : list.subspecies == lion || list.subspecies == leopard    ? 4u
+                                                   : list.subspecies == cheetah                               ? 5u
+                                                                                                              : 1u);
             for (const RespondRule& r : list.groups[0].rules) {
                 EXPECT_NE(r.condition, nullptr);
                 EXPECT_GT(r.distance, 0);
@@ -185,7 +187,7 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
     EXPECT_EQ(visitor, 1);
     EXPECT_EQ(swimmers, 2);
     EXPECT_EQ(carriers, 2);
-    EXPECT_EQ(pairs, 7);
+    EXPECT_EQ(pairs, 8);
 }
 
 TEST_F(DemoCatalogue, SixTutorialsThenTheFirstCareerLevelInThreeDifficulties) {

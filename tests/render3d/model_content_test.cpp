@@ -129,6 +129,7 @@ const ModelCase model_cases[] = {
     {"leopard", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"cheetah", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"mandrill", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"anteater", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
@@ -286,8 +287,9 @@ const ModelCase animal_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Game, AnimalContent, ::testing::ValuesIn(animal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The spotted cats on the lion's skeleton, and the mandrill on the gorilla's.
-const ModelCase land_species_cases[] = {model_case("leopard"), model_case("cheetah"), model_case("mandrill")};
+// The spotted cats and the anteater on the lion's skeleton, and the mandrill on the gorilla's.
+const ModelCase land_species_cases[] = {model_case("leopard"), model_case("cheetah"), model_case("mandrill"),
+                                        model_case("anteater")};
 
 INSTANTIATE_TEST_SUITE_P(LandSpecies, AnimalContent, ::testing::ValuesIn(land_species_cases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -564,6 +566,36 @@ TEST_F(ModelContent, TheMandrillsActionsStayInsideItsBounds) {
     EXPECT_LT(monkey.shoulders + 1.0f, ape.shoulders);
     EXPECT_GT(monkey.snout, ape.snout + 1.5f);
     EXPECT_GT(monkey.tail_top, ape.tail_top + 2.0f);
+}
+
+// The anteater plays the lion's actions and its own inside its bounds (riding held nearly still); a baby's
+// climb ends lying flat. Its snout reaches far ahead of the lion's head, and its tail is a tall plume.
+TEST_F(ModelContent, TheAnteatersActionsStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_case("anteater")));
+    expect_actions_inside_bounds(*model, {"IDLE",    "WALK",     "RUN",      "TURN_LEFT", "TURN_RIGHT", "LIE_DOWN",
+                                          "LIE",     "GET_UP",   "SLEEP",    "SWIM",      "HEAD_DOWN",  "EAT",
+                                          "HEAD_UP", "SCRATCH1", "SCRATCH2", "SCRATCH3",  "GROOMED",    "FEED",
+                                          "SUCKLE",  "CROUCH",   "CLIMB_ON", "CLIMB_OFF", "RIDE",       "LICK"},
+                                 {"RIDE"});
+    EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "CLIMB_ON", 1150.0f), 4.0f);
+    auto reach = [](Model& m, float& ahead, float& plume) {
+        m.pose("IDLE", 0.0f);
+        float low = 1e9f, high = -1e9f;
+        ahead = -1e9f;
+        for (int32_t i = 0; i < m.mesh->get_vertex_count(); ++i) {
+            const Vec3 p = m.position(i);
+            ahead = std::max(ahead, p.x);
+            if (p.x < -20.0f) low = std::min(low, p.z), high = std::max(high, p.z);
+        }
+        plume = high > low ? high - low : 0.0f;
+    };
+    Model lion;
+    ASSERT_TRUE(lion.load(model_case("lion")));
+    float lion_ahead = 0.0f, lion_plume = 0.0f, ahead = 0.0f, plume = 0.0f;
+    reach(lion, lion_ahead, lion_plume);
+    reach(*model, ahead, plume);
+    EXPECT_GT(ahead, lion_ahead + 3.0f);
+    EXPECT_GT(plume, lion_plume + 4.0f);
 }
 
 // The polar bear plays the brown bear's actions and its own on ice: sliding flat, lying on its back, shaking
