@@ -1,10 +1,11 @@
-// The demo leopard, cheetah and mandrill of the built game folder, one table row each: their rows make animals
-// of their own class at every age and sex, their task lists name every task of the class and only tasks a grown
-// one may be given, every order their tasks give plays an action of their own animation group, an animal in
-// the test park chooses its own tasks from the list and plays them where it stands, and the rules between
-// units start a mother's pair tasks with her young.
+// The demo leopard, cheetah, mandrill, anteater and Komodo dragon of the built game folder, one table row each: their
+// rows make animals of their own class at every age and sex, their task lists name every task of the class and only
+// tasks a grown one may be given, every order their tasks give plays an action of their own animation group, an animal
+// in the test park chooses its own tasks from the list and plays them where it stands, and the rules between units
+// start a mother's pair tasks with her young.
 #include "animals/anteater.h"
 #include "animals/cheetah.h"
+#include "animals/komodo.h"
 #include "animals/leopard.h"
 #include "animals/mandrill.h"
 #include "animals/species_steps.h"
@@ -154,6 +155,27 @@ const LandSpecies land_species[] = {
       {{anteater_task::load_child_baby, anteater_task::load_child_adult},
        {anteater_task::lick_child_baby, anteater_task::lick_child_adult}},
       {}}},
+    {"Komodo",
+     "KOMODO",
+     "AGKomodo",
+     UKomodo::factory_id,
+     &UAnimal::as_UKomodo,
+     komodo_task::idle_special,
+     komodo_task::climb_on_rock,
+     {"ORDER_KOMODO_DRAGON_IDLE_SP", "ORDER_KOMO_DRAGON_LOOK_AROUND", "ORDER_EAT"},
+     {{"KOMODO_DRAGON_LIE1", "SLEEP_DOWN"},
+      {"KOMODO_DRAGON_LIE2", "LIE"},
+      {"KOMODO_DRAGON_LIE3", "SLEEP_UP"},
+      {"KOMODO_DRAGON_CLIMB_ROCK1", "CLIMB"},
+      {"KOMODO_DRAGON_CLIMB_SB_ROCK1", "CLIMB"},
+      {"KOMODO_DRAGON_CLIMB_LOG1", "CLIMB"},
+      {"KOMODO_DRAGON_HEAD_ON_ROCK1", "CLIMB"},
+      {"KOMODO_DRAGON_HEAD_ON_ROCK_SP", "TONGUE"}},
+     {nullptr, nullptr},
+     {{komodo_task::idle_special, "ORDER_KOMODO_DRAGON_IDLE_SP"},
+      {komodo_task::look_around, "ORDER_KOMO_DRAGON_LOOK_AROUND"}},
+     {komodo_task::idle_special, komodo_task::look_around, komodo_task::lie_down},
+     {{}, {}, {}}},
 };
 
 // The rules between units, loaded for one test.

@@ -130,6 +130,7 @@ const ModelCase model_cases[] = {
     {"cheetah", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"mandrill", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"anteater", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"komodo", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
@@ -287,9 +288,10 @@ const ModelCase animal_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Game, AnimalContent, ::testing::ValuesIn(animal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The spotted cats and the anteater on the lion's skeleton, and the mandrill on the gorilla's.
+// The spotted cats and the anteater on the lion's skeleton, the mandrill on the gorilla's, the Komodo dragon on
+// the crocodile's.
 const ModelCase land_species_cases[] = {model_case("leopard"), model_case("cheetah"), model_case("mandrill"),
-                                        model_case("anteater")};
+                                        model_case("anteater"), model_case("komodo")};
 
 INSTANTIATE_TEST_SUITE_P(LandSpecies, AnimalContent, ::testing::ValuesIn(land_species_cases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -596,6 +598,28 @@ TEST_F(ModelContent, TheAnteatersActionsStayInsideItsBounds) {
     reach(*model, ahead, plume);
     EXPECT_GT(ahead, lion_ahead + 3.0f);
     EXPECT_GT(plume, lion_plume + 4.0f);
+}
+
+// The Komodo dragon plays the crocodile's actions and its own inside its bounds (lying on the bottom held nearly
+// still); it stands higher than the crocodile and its blunt head reaches less far ahead, for all its tongue.
+TEST_F(ModelContent, TheKomodoDragonsActionsStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_case("komodo")));
+    expect_actions_inside_bounds(*model,
+                                 {"IDLE", "WALK", "TURN_LEFT", "TURN_RIGHT", "SWIM", "LIE", "SLEEP_DOWN", "SLEEPING",
+                                  "SLEEP_UP", "HEAD_DOWN", "EAT", "HEAD_UP", "DRINK", "PICK_UP", "DIE", "TONGUE",
+                                  "LOOK", "CLIMB"},
+                                 {"LIE", "TONGUE"});
+    EXPECT_GT(top_of(*model, "CLIMB", 1150.0f) - top_of(*model, "IDLE"), 1.0f);
+    auto ahead_of = [](Model& m) {
+        m.pose("IDLE", 0.0f);
+        float x = -1e9f;
+        for (int32_t i = 0; i < m.mesh->get_vertex_count(); ++i) x = std::max(x, m.position(i).x);
+        return x;
+    };
+    Model crocodile;
+    ASSERT_TRUE(crocodile.load(model_case("crocodile")));
+    EXPECT_GT(top_of(*model, "IDLE"), top_of(crocodile, "IDLE") + 1.0f);
+    EXPECT_LT(ahead_of(*model), ahead_of(crocodile) - 1.5f);
 }
 
 // The polar bear plays the brown bear's actions and its own on ice: sliding flat, lying on its back, shaking
