@@ -1,10 +1,11 @@
-// The demo leopard, cheetah, mandrill, anteater and Komodo dragon of the built game folder, one table row each: their
-// rows make animals of their own class at every age and sex, their task lists name every task of the class and only
-// tasks a grown one may be given, every order their tasks give plays an action of their own animation group, an animal
-// in the test park chooses its own tasks from the list and plays them where it stands, and the rules between units
-// start a mother's pair tasks with her young.
+// The demo leopard, cheetah, mandrill, anteater, Komodo dragon and deer of the built game folder, one table row each:
+// their rows make animals of their own class at every age and sex, their task lists name every task of the class and
+// only tasks a grown one may be given, every order their tasks give plays an action of their own animation group, an
+// animal in the test park chooses its own tasks from the list and plays them where it stands, and the rules between
+// units start a mother's pair tasks with her young.
 #include "animals/anteater.h"
 #include "animals/cheetah.h"
+#include "animals/deer.h"
 #include "animals/komodo.h"
 #include "animals/leopard.h"
 #include "animals/mandrill.h"
@@ -35,6 +36,12 @@
 #include <vector>
 
 namespace {
+
+// The deer's tasks in the catalogue.
+namespace deer_tasks {
+constexpr uint32_t lie_down = 92, feed_child = 98, drink_milk = 99, lick_children = 101, being_licked = 102,
+                   lick_leg = 103, lick_body = 104, look_around = 105;
+} // namespace deer_tasks
 
 struct LandSpecies {
     const char* name;
@@ -176,6 +183,30 @@ const LandSpecies land_species[] = {
       {komodo_task::look_around, "ORDER_KOMO_DRAGON_LOOK_AROUND"}},
      {komodo_task::idle_special, komodo_task::look_around, komodo_task::lie_down},
      {{}, {}, {}}},
+    {"Deer",
+     "DEER",
+     "AGDeer",
+     UDeer::factory_id,
+     &UAnimal::as_UDeer,
+     deer_tasks::lie_down,
+     deer_tasks::look_around,
+     {"ORDER_DEER_EAT_GRASS", "ORDER_DEER_LEAP", "ORDER_DEER_LICKED_BY_MOM", "ORDER_DEER_LICK_CHILD",
+      "ORDER_DEER_PLAY_PLASTIC_YARD", "ORDER_DEER_PLAY_SCRATCHING_POST", "ORDER_DEER_PLAY_SWINGING_LOG",
+      "ORDER_DEER_STAND_LOOK_AROUND", "ORDER_DEER_STNAD_LICK_BODY", "ORDER_DEER_STNAD_LICK_LEG", "ORDER_FEED_CHILD",
+      "ORDER_DRINK_MILK", "ORDER_PLAY_FIGHT1", "ORDER_PLAY_FIGHT2"},
+     {{"DEER_LIE_DOWN", "SLEEP_DOWN"},
+      {"DEER_LIE_IDLE", "SLEEPING"},
+      {"DEER_LIE_GET_UP", "SLEEP_UP"},
+      {"DEER_LIE_LOOK_AROUND", "SLEEP_SPECIAL"},
+      {"DEER_LIE_YAWN", "SLEEP_SPECIAL"}},
+     {nullptr, nullptr},
+     {{deer_tasks::lick_leg, "ORDER_DEER_STNAD_LICK_LEG"},
+      {deer_tasks::lick_body, "ORDER_DEER_STNAD_LICK_BODY"},
+      {deer_tasks::look_around, "ORDER_DEER_STAND_LOOK_AROUND"}},
+     {deer_tasks::lie_down, deer_tasks::look_around, deer_tasks::lick_leg},
+     {{{deer_tasks::feed_child, deer_tasks::drink_milk}, {deer_tasks::lick_children, deer_tasks::being_licked}},
+      {},
+      {}}},
 };
 
 // The rules between units, loaded for one test.

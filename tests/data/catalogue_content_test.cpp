@@ -100,7 +100,7 @@ TEST_F(DemoCatalogue, EveryOpinionKindOnce) {
 }
 
 TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
-    ASSERT_EQ(respond_res.lists.size(), 14u);
+    ASSERT_EQ(respond_res.lists.size(), 15u);
     int zebra = 0, visitor = 0, swimmers = 0, carriers = 0, pairs = 0;
     for (const RespondList& list : respond_res.lists) {
         // Gorillas and hippos near each other: a baby by a grown female climbs onto her back or drinks,
@@ -124,23 +124,25 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
         // grown males each), the lions (a mother and her cub, grooming, rubbing heads, cubs playing), the
         // leopards (a mother feeding, licking, rubbing heads with and flicking her tail for her cub) and the
         // cheetahs (the mother's three, and play fights of two cubs or two grown ones), the mandrills (a baby
-        // drinking its mother's milk) and the anteaters (a baby climbing onto its mother's back or licked by her)
-        // pair up with a neighbour for their pair tasks.
+        // drinking its mother's milk), the anteaters (a baby climbing onto its mother's back or licked by her) and
+        // the deer (a hind feeding or licking her fawn, stags play fighting) pair up with a neighbour for their
+        // pair tasks.
         const uint16_t kangaroo = species_res.find_subspecies("KANGAROO"),
                        croc = species_res.find_subspecies("CROCODIL"), shark = species_res.find_subspecies("HSHARK"),
                        lion = species_res.find_subspecies("LION"), leopard = species_res.find_subspecies("LEOPARD"),
                        cheetah = species_res.find_subspecies("CHEETAH"),
                        mandrill = species_res.find_subspecies("MANDRILL"),
-                       anteater = species_res.find_subspecies("ANTEATER");
+                       anteater = species_res.find_subspecies("ANTEATER"), deer = species_res.find_subspecies("DEER");
         if (list.subspecies != 0 &&
             (list.subspecies == kangaroo || list.subspecies == croc || list.subspecies == shark ||
              list.subspecies == lion || list.subspecies == leopard || list.subspecies == cheetah ||
-             list.subspecies == mandrill || list.subspecies == anteater)) {
+             list.subspecies == mandrill || list.subspecies == anteater || list.subspecies == deer)) {
             ++pairs;
             ASSERT_EQ(list.groups.size(), 1u);
             EXPECT_EQ(list.groups[0].event, world_event_id("GO_EVENT_UNIT_PROCESS"));
             ASSERT_EQ(list.groups[0].rules.size(), list.subspecies == kangaroo || list.subspecies == anteater ? 2u
                                                    : list.subspecies == lion || list.subspecies == leopard    ? 4u
+                                                   : list.subspecies == deer                                  ? 3u
                                                    : list.subspecies == cheetah                               ? 5u
                                                                                                               : 1u);
             for (const RespondRule& r : list.groups[0].rules) {
@@ -187,7 +189,7 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
     EXPECT_EQ(visitor, 1);
     EXPECT_EQ(swimmers, 2);
     EXPECT_EQ(carriers, 2);
-    EXPECT_EQ(pairs, 8);
+    EXPECT_EQ(pairs, 9);
 }
 
 TEST_F(DemoCatalogue, SixTutorialsThenTheFirstCareerLevelInThreeDifficulties) {

@@ -131,6 +131,7 @@ const ModelCase model_cases[] = {
     {"mandrill", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"anteater", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"komodo", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"deer", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
@@ -289,9 +290,9 @@ INSTANTIATE_TEST_SUITE_P(Game, AnimalContent, ::testing::ValuesIn(animal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The spotted cats and the anteater on the lion's skeleton, the mandrill on the gorilla's, the Komodo dragon on
-// the crocodile's.
-const ModelCase land_species_cases[] = {model_case("leopard"), model_case("cheetah"), model_case("mandrill"),
-                                        model_case("anteater"), model_case("komodo")};
+// the crocodile's and the deer on the zebra's.
+const ModelCase land_species_cases[] = {model_case("leopard"),  model_case("cheetah"), model_case("mandrill"),
+                                        model_case("anteater"), model_case("komodo"),  model_case("deer")};
 
 INSTANTIATE_TEST_SUITE_P(LandSpecies, AnimalContent, ::testing::ValuesIn(land_species_cases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -620,6 +621,36 @@ TEST_F(ModelContent, TheKomodoDragonsActionsStayInsideItsBounds) {
     ASSERT_TRUE(crocodile.load(model_case("crocodile")));
     EXPECT_GT(top_of(*model, "IDLE"), top_of(crocodile, "IDLE") + 1.0f);
     EXPECT_LT(ahead_of(*model), ahead_of(crocodile) - 1.5f);
+}
+
+// The deer plays the zebra's actions and its own inside its bounds; a leap lifts it clear of the ground and
+// licking a leg brings its head low. It is slimmer than the zebra.
+TEST_F(ModelContent, TheDeersActionsStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_case("deer")));
+    expect_actions_inside_bounds(*model,
+                                 {"IDLE",          "WALK",       "TURN_LEFT", "TURN_RIGHT", "SLEEP_DOWN", "SLEEPING",
+                                  "SLEEP_SPECIAL", "SLEEP_UP",   "HEAD_DOWN", "GRAZE",      "HEAD_UP",    "DRINK",
+                                  "LOOK_AROUND",   "DIE",        "LICK_FOAL", "LICKED",     "KICK",       "RUB",
+                                  "EARS_TURN",     "SHAKE_HEAD", "LEAP",      "LICK_LEG",   "LICK_BODY",  "BUTT"},
+                                 {"SLEEPING"});
+    auto lowest = [](Model& m, const char* action, float time) {
+        m.pose(action, time);
+        float z = 1e9f;
+        for (int32_t i = 0; i < m.mesh->get_vertex_count(); ++i) z = std::min(z, m.position(i).z);
+        return z;
+    };
+    EXPECT_GT(lowest(*model, "LEAP", 600.0f), lowest(*model, "IDLE", 0.0f) + 5.0f);
+    EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "LICK_LEG", 800.0f), 8.0f);
+    auto body_width = [](Model& m) {
+        m.pose("IDLE", 0.0f);
+        float y = 0.0f;
+        for (int32_t i = 0; i < m.mesh->get_vertex_count(); ++i)
+            if (std::abs(m.position(i).x) < 5.0f && m.position(i).z > 18.0f) y = std::max(y, std::abs(m.position(i).y));
+        return y;
+    };
+    Model zebra;
+    ASSERT_TRUE(zebra.load(model_case("zebra")));
+    EXPECT_LT(body_width(*model) + 1.0f, body_width(zebra));
 }
 
 // The polar bear plays the brown bear's actions and its own on ice: sliding flat, lying on its back, shaking
