@@ -833,12 +833,12 @@ TEST_F(DemoCamel, TheKangarooHasItsRowsListAndOrders) {
 }
 
 // The kangaroo's, the crocodile's, the lion's, the leopard's, the cheetah's, the mandrill's, the anteater's, the
-// Komodo dragon's and the deer's calls, named as the bear's are: three for the grown animal and three for the
-// young, each variant with its sound row.
+// Komodo dragon's, the deer's and the ostrich's calls, named as the bear's are: three for the grown animal and
+// three for the young, each variant with its sound row.
 TEST_F(DemoCamel, TheNewerLandAnimalsCallsHaveTheirSoundRows) {
     test::with_std_set([] { sound_res.init(); });
     for (const char* subspecies :
-         {"KANGAROO", "CROCODIL", "LION", "LEOPARD", "CHEETAH", "MANDRILL", "ANTEATER", "KOMODO", "DEER"}) {
+         {"KANGAROO", "CROCODIL", "LION", "LEOPARD", "CHEETAH", "MANDRILL", "ANTEATER", "KOMODO", "DEER", "OSTRICH"}) {
         const uint16_t row = species_res.find_subspecies(subspecies);
         ASSERT_GT(row, 0) << subspecies;
         const Species* kind = species_res.get_species(species_res.get_subspecies(row)->species);

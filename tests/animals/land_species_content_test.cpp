@@ -1,14 +1,15 @@
-// The demo leopard, cheetah, mandrill, anteater, Komodo dragon and deer of the built game folder, one table row each:
-// their rows make animals of their own class at every age and sex, their task lists name every task of the class and
-// only tasks a grown one may be given, every order their tasks give plays an action of their own animation group, an
-// animal in the test park chooses its own tasks from the list and plays them where it stands, and the rules between
-// units start a mother's pair tasks with her young.
+// The demo leopard, cheetah, mandrill, anteater, Komodo dragon, deer and ostrich of the built game folder, one table
+// row each: their rows make animals of their own class at every age and sex, their task lists name every task of the
+// class and only tasks a grown one may be given, every order their tasks give plays an action of their own animation
+// group, an animal in the test park chooses its own tasks from the list and plays them where it stands, and the rules
+// between units start a mother's pair tasks with her young.
 #include "animals/anteater.h"
 #include "animals/cheetah.h"
 #include "animals/deer.h"
 #include "animals/komodo.h"
 #include "animals/leopard.h"
 #include "animals/mandrill.h"
+#include "animals/ostrich.h"
 #include "animals/species_steps.h"
 
 #include "data/action_names.h"
@@ -43,12 +44,18 @@ constexpr uint32_t lie_down = 92, feed_child = 98, drink_milk = 99, lick_childre
                    lick_leg = 103, lick_body = 104, look_around = 105;
 } // namespace deer_tasks
 
+// The ostrich's.
+namespace ostrich_tasks {
+constexpr uint32_t rest_head = 237, keep_cool = 238, keep_warm = 239, flap_wings = 245, walk_to_visitor = 246;
+} // namespace ostrich_tasks
+
 struct LandSpecies {
     const char* name;
     const char* subspecies;
     const char* group;
     int factory;
     UAnimal* (UAnimal::*kind)();
+    int adult_size; // in cells (the young are one)
     uint32_t first_task, last_task;
     std::vector<const char*> orders;                        // every order its task rows give
     std::vector<std::pair<const char*, const char*>> built; // action codes of the built-in orders: model action
@@ -66,6 +73,7 @@ const LandSpecies land_species[] = {
      "AGLeop",
      ULeopard::factory_id,
      &UAnimal::as_ULeopard,
+     2,
      leopard_task::sleep_on_tree,
      leopard_task::sit_on_log,
      {"ORDER_LEOPARD_LICK_CHILDREN",
@@ -112,6 +120,7 @@ const LandSpecies land_species[] = {
      "AGCheet",
      UCheetah::factory_id,
      &UAnimal::as_UCheetah,
+     2,
      cheetah_task::feed_child,
      cheetah_task::play_with_artificial_animal,
      {"ORDER_CHEETAH_LICK_CHILDREN", "ORDER_CHEETAH_BEING_LICKED", "ORDER_FEED_CHILD", "ORDER_DRINK_MILK",
@@ -134,6 +143,7 @@ const LandSpecies land_species[] = {
      "AGMandr",
      UMandril::factory_id,
      &UAnimal::as_UMandril,
+     2,
      mandrill_task::scratch_body,
      mandrill_task::damage_visitor_item,
      {"ORDER_MANDRILL_SCRATCH_BODY", "ORDER_MANDRILL_HEAD_TURN_L", "ORDER_MANDRILL_HEAD_TURN_R",
@@ -149,6 +159,7 @@ const LandSpecies land_species[] = {
      "AGAntea",
      UAnteater::factory_id,
      &UAnimal::as_UAnteater,
+     2,
      anteater_task::climb_rock,
      anteater_task::unload_child_baby,
      {"ORDER_ANTEATER_CLIMB_ROCK", "ORDER_ANTEATER_USE_SCPOST", "ORDER_ANTEATER_LICK_CHILD_ADULT",
@@ -167,6 +178,7 @@ const LandSpecies land_species[] = {
      "AGKomodo",
      UKomodo::factory_id,
      &UAnimal::as_UKomodo,
+     2,
      komodo_task::idle_special,
      komodo_task::climb_on_rock,
      {"ORDER_KOMODO_DRAGON_IDLE_SP", "ORDER_KOMO_DRAGON_LOOK_AROUND", "ORDER_EAT"},
@@ -188,6 +200,7 @@ const LandSpecies land_species[] = {
      "AGDeer",
      UDeer::factory_id,
      &UAnimal::as_UDeer,
+     2,
      deer_tasks::lie_down,
      deer_tasks::look_around,
      {"ORDER_DEER_EAT_GRASS", "ORDER_DEER_LEAP", "ORDER_DEER_LICKED_BY_MOM", "ORDER_DEER_LICK_CHILD",
@@ -207,6 +220,23 @@ const LandSpecies land_species[] = {
      {{{deer_tasks::feed_child, deer_tasks::drink_milk}, {deer_tasks::lick_children, deer_tasks::being_licked}},
       {},
       {}}},
+    {"Ostrich",
+     "OSTRICH",
+     "AGOstr",
+     UOstrich::factory_id,
+     &UAnimal::as_UOstrich,
+     1,
+     ostrich_tasks::rest_head,
+     ostrich_tasks::walk_to_visitor,
+     {"ORDER_OSTRICH_REST_HEAD", "ORDER_OSTRICH_KEEP_COOL", "ORDER_OSTRICH_KEEP_WARM", "ORDER_OSTRICH_TAKE_BATH",
+      "ORDER_OSTRICH_EAT_PEBBLES", "ORDER_OSTRICH_PLAY_AI_ANIMAL", "ORDER_OSTRICH_FLAP_WINGS", "ORDER_EAT"},
+     {},
+     {nullptr, nullptr},
+     {{ostrich_tasks::rest_head, "ORDER_OSTRICH_REST_HEAD"},
+      {ostrich_tasks::keep_cool, "ORDER_OSTRICH_KEEP_COOL"},
+      {ostrich_tasks::keep_warm, "ORDER_OSTRICH_KEEP_WARM"}},
+     {ostrich_tasks::rest_head, ostrich_tasks::keep_cool, ostrich_tasks::flap_wings},
+     {{}, {}, {}}},
 };
 
 // The rules between units, loaded for one test.
@@ -276,7 +306,7 @@ TEST_P(LandSpeciesContent, ItsRowsMakeAnimalsOfItsClassAtEveryAgeAndSex) {
         for (char age : {'A', 'B'}) {
             UAnimal& a = animal(gender, age, x, 20);
             EXPECT_EQ((a.*c.kind)(), &a) << gender << age;
-            EXPECT_EQ(a.size, age == 'A' ? 2 : 1) << gender << age;
+            EXPECT_EQ(a.size, age == 'A' ? c.adult_size : 1) << gender << age;
             EXPECT_FALSE(a.is_marine() || a.is_amphibious());
             x += 5;
         }

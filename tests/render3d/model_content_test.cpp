@@ -132,6 +132,7 @@ const ModelCase model_cases[] = {
     {"anteater", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"komodo", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"deer", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"ostrich", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
@@ -290,9 +291,10 @@ INSTANTIATE_TEST_SUITE_P(Game, AnimalContent, ::testing::ValuesIn(animal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The spotted cats and the anteater on the lion's skeleton, the mandrill on the gorilla's, the Komodo dragon on
-// the crocodile's and the deer on the zebra's.
+// the crocodile's, the deer on the zebra's and the ostrich on its own.
 const ModelCase land_species_cases[] = {model_case("leopard"),  model_case("cheetah"), model_case("mandrill"),
-                                        model_case("anteater"), model_case("komodo"),  model_case("deer")};
+                                        model_case("anteater"), model_case("komodo"),  model_case("deer"),
+                                        model_case("ostrich")};
 
 INSTANTIATE_TEST_SUITE_P(LandSpecies, AnimalContent, ::testing::ValuesIn(land_species_cases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -651,6 +653,26 @@ TEST_F(ModelContent, TheDeersActionsStayInsideItsBounds) {
     Model zebra;
     ASSERT_TRUE(zebra.load(model_case("zebra")));
     EXPECT_LT(body_width(*model) + 1.0f, body_width(zebra));
+}
+
+// The ostrich plays every action of its own skeleton inside its bounds (sitting and sleeping held nearly
+// still); it stands tall on its long neck, sitting brings it down, and keeping cool spreads its wings.
+TEST_F(ModelContent, TheOstrichsActionsStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_case("ostrich")));
+    expect_actions_inside_bounds(*model, {"IDLE",  "WALK",    "RUN",     "TURN_LEFT", "TURN_RIGHT", "SIT_DOWN",
+                                          "SIT",   "SIT_UP",  "SLEEP",   "REST_DOWN", "REST_UP",    "HEAD_DOWN",
+                                          "PECK",  "HEAD_UP", "DRINK",   "LOOK",      "COOL",       "WARM",
+                                          "BATHE", "FLAP",    "DISPLAY", "DIE"},
+                                 {"SIT", "SLEEP"});
+    EXPECT_GT(top_of(*model, "IDLE"), 38.0f);
+    EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "SIT", 0.0f), 10.0f);
+    auto span = [](Model& m, const char* action, float time) {
+        m.pose(action, time);
+        float y = 0.0f;
+        for (int32_t i = 0; i < m.mesh->get_vertex_count(); ++i) y = std::max(y, std::abs(m.position(i).y));
+        return y;
+    };
+    EXPECT_GT(span(*model, "COOL", 1000.0f), span(*model, "IDLE", 0.0f) + 3.0f);
 }
 
 // The polar bear plays the brown bear's actions and its own on ice: sliding flat, lying on its back, shaking
