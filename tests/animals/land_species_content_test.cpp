@@ -14,6 +14,7 @@
 
 #include "data/action_names.h"
 #include "data/animation_res.h"
+#include "data/item_res.h"
 #include "data/model_species_res.h"
 #include "data/order_res.h"
 #include "data/respond_res.h"
@@ -443,6 +444,24 @@ TEST_P(LandSpeciesContent, TheRulesBetweenUnitsPairMotherAndYoung) {
         }
         const std::set<std::pair<uint32_t, uint32_t>> expected(c.pairs[k].begin(), c.pairs[k].end());
         EXPECT_EQ(seen, expected) << "meeting " << k;
+    }
+}
+
+// The demo's climbing tree (of the tree class the leopard's tree tasks look for) has the leopard's places to
+// sleep up in it and to claw its trunk, for a grown one and a cub, on either side.
+TEST(DemoLeopard, TheDemoTreeHasItsSleepingAndClawingPlaces) {
+    DemoLandWorld demo("LEOPARD");
+    const ItemInfo* tree = nullptr;
+    for (int k = 1; k <= item_res.items.count(); ++k)
+        if (std::string(item_res.items.get(k)->name) == "CLIMB-TREE") tree = item_res.items.get(k);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->item_class, 3);
+    for (const char* name : {"USE_TREE_SLEEP", "USE_TREE_LEOPARD2"}) {
+        std::multiset<int> sizes;
+        for (int g = 0; g < tree->group_count; ++g)
+            for (int p = 0; p < tree->groups[g].count; ++p)
+                if (std::string(tree->groups[g].points[p].name) == name) sizes.insert(tree->groups[g].points[p].size);
+        EXPECT_EQ(sizes, (std::multiset<int>{1, 1, 2, 2})) << name;
     }
 }
 
