@@ -607,6 +607,35 @@ Colour hide(float u, float v, const Params& p) {
     return around(p.c1, 0.05f * fbm(u, v, 3, 3, p.seed + 1) - 0.06f * wrinkle + 0.02f);
 }
 
+// Spots: a fur coat in colour with dark spots in colour2 on a jittered grid of count cells across (they tile).
+// With a colour3 each spot is a rosette: a broken dark ring round a centre of colour3.
+Colour spots(float u, float v, const Params& p) {
+    int n = p.count ? p.count : 10;
+    float gu = u * float(n), gv = v * float(n);
+    int cu = int(std::floor(gu)), cv = int(std::floor(gv));
+    float best = 9.0f, angle = 0.0f;
+    for (int dv = -1; dv <= 1; ++dv)
+        for (int du = -1; du <= 1; ++du) {
+            int i = cu + du, j = cv + dv;
+            int wi = ((i % n) + n) % n, wj = ((j % n) + n) % n;
+            float cx = float(i) + 0.2f + 0.6f * hash(wi, wj, p.seed);
+            float cy = float(j) + 0.2f + 0.6f * hash(wi, wj, p.seed + 1);
+            float r = p.has_c3 ? 0.34f + 0.1f * hash(wi, wj, p.seed + 2) : 0.2f + 0.08f * hash(wi, wj, p.seed + 2);
+            float dx = gu - cx, dy = gv - cy, d = std::sqrt(dx * dx + dy * dy) / r;
+            if (d < best) best = d, angle = std::atan2(dy, dx) + 6.0f * hash(wi, wj, p.seed + 3);
+        }
+    best += 0.12f * fbm(u, v, n * 2, 2, p.seed + 5);
+    Colour fur = around(p.c1, 0.08f * noise2(u, v, 64, 8, p.seed + 6) + 0.05f * fbm(u, v, 4, 2, p.seed + 7));
+    if (p.has_c3) {
+        bool gap = std::sin(angle * 3.0f) > 0.55f;
+        if (best < 0.62f) return around(p.c3, 0.06f * noise2(u, v, 64, 8, p.seed + 8));
+        if (best < 1.0f && !gap) return around(p.c2, 0.05f * noise2(u, v, 64, 8, p.seed + 9));
+        return fur;
+    }
+    if (best < 1.0f) return mix(around(p.c2, 0.05f * noise2(u, v, 64, 8, p.seed + 9)), fur, smooth(0.85f, 1.0f, best));
+    return fur;
+}
+
 // ---- Clothes and heads of people ----
 
 // Gingham: bands of colour2 across and down over colour, darker where they cross, on a fine weave.
@@ -807,6 +836,7 @@ const std::map<std::string, Pattern>& patterns() {
         {"check", check},
         {"hoops", hoops},
         {"head", head},
+        {"spots", spots},
     };
     return table;
 }
@@ -909,6 +939,7 @@ void default_colours(const std::string& name, Params& p) {
         {"check", 0xf0f0f0, 0xc03030, 0},
         {"hoops", 0x203a70, 0xf0f0f0, 0},
         {"head", 0xe0b090, 0x4a3020, 0},
+        {"spots", 0xd8a850, 0x1e1810, 0},
     };
     for (const Defaults& d : table)
         if (name == d.name) {

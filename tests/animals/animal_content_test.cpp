@@ -1064,11 +1064,13 @@ TEST_F(DemoCamel, TheKangarooHasItsRowsListAndOrders) {
                   {"USE_BOOMBALL_KANGAROO", 20}, {"USE_BOOMBALL_KANGAROO", 10}, {"USE_BOOMBALL_KANGAROO2", 11}}));
 }
 
-// The kangaroo's, the crocodile's and the lion's calls, named as the bear's are: three for the grown animal and
+// The kangaroo's, the crocodile's, the lion's, the leopard's, the cheetah's, the mandrill's, the anteater's, the
+// Komodo dragon's, the deer's and the ostrich's calls, named as the bear's are: three for the grown animal and
 // three for the young, each variant with its sound row.
-TEST_F(DemoCamel, TheKangaroosTheCrocodilesAndTheLionsCallsHaveTheirSoundRows) {
+TEST_F(DemoCamel, TheNewerLandAnimalsCallsHaveTheirSoundRows) {
     test::with_std_set([] { sound_res.init(); });
-    for (const char* subspecies : {"KANGAROO", "CROCODIL", "LION"}) {
+    for (const char* subspecies :
+         {"KANGAROO", "CROCODIL", "LION", "LEOPARD", "CHEETAH", "MANDRILL", "ANTEATER", "KOMODO", "DEER", "OSTRICH"}) {
         const uint16_t row = species_res.find_subspecies(subspecies);
         ASSERT_GT(row, 0) << subspecies;
         const Species* kind = species_res.get_species(species_res.get_subspecies(row)->species);

@@ -100,7 +100,7 @@ TEST_F(DemoCatalogue, EveryOpinionKindOnce) {
 }
 
 TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
-    ASSERT_EQ(respond_res.lists.size(), 18u);
+    ASSERT_EQ(respond_res.lists.size(), 23u);
     int zebra = 0, visitor = 0, swimmers = 0, carriers = 0, pairs = 0, guides = 0, mates = 0;
     for (const RespondList& list : respond_res.lists) {
         // The camels, rhinoceroses, tigers, pandas, bears, giraffes and elephants only pair a male and a female in
@@ -135,19 +135,31 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
             continue;
         }
         // The kangaroos (a mother and her joey, two grown males), the crocodiles and the hammerheads (two
-        // grown males each) and the lions (a mother and her cub, grooming, rubbing heads, cubs playing) pair up
-        // with a neighbour for their pair tasks; a lion and a lioness in season mate.
+        // grown males each), the lions (a mother and her cub, grooming, rubbing heads, cubs playing; a lion and a
+        // lioness in season mate), the leopards (a mother feeding, licking, rubbing heads with and flicking her
+        // tail for her cub) and the cheetahs (the mother's three, and play fights of two cubs or two grown ones),
+        // the mandrills (a baby drinking its mother's milk), the anteaters (a baby climbing onto its mother's back
+        // or licked by her) and the deer (a hind feeding or licking her fawn, stags play fighting) pair up with a
+        // neighbour for their pair tasks.
         const uint16_t kangaroo = species_res.find_subspecies("KANGAROO"),
                        croc = species_res.find_subspecies("CROCODIL"), shark = species_res.find_subspecies("HSHARK"),
-                       lion = species_res.find_subspecies("LION");
-        if (list.subspecies != 0 && (list.subspecies == kangaroo || list.subspecies == croc ||
-                                     list.subspecies == shark || list.subspecies == lion)) {
+                       lion = species_res.find_subspecies("LION"), leopard = species_res.find_subspecies("LEOPARD"),
+                       cheetah = species_res.find_subspecies("CHEETAH"),
+                       mandrill = species_res.find_subspecies("MANDRILL"),
+                       anteater = species_res.find_subspecies("ANTEATER"), deer = species_res.find_subspecies("DEER");
+        if (list.subspecies != 0 &&
+            (list.subspecies == kangaroo || list.subspecies == croc || list.subspecies == shark ||
+             list.subspecies == lion || list.subspecies == leopard || list.subspecies == cheetah ||
+             list.subspecies == mandrill || list.subspecies == anteater || list.subspecies == deer)) {
             ++pairs;
             ASSERT_EQ(list.groups.size(), 1u);
             EXPECT_EQ(list.groups[0].event, world_event_id("GO_EVENT_UNIT_PROCESS"));
-            ASSERT_EQ(list.groups[0].rules.size(), list.subspecies == kangaroo ? 2u
-                                                   : list.subspecies == lion   ? 5u
-                                                                               : 1u);
+            ASSERT_EQ(list.groups[0].rules.size(), list.subspecies == kangaroo || list.subspecies == anteater ? 2u
+                                                   : list.subspecies == lion                                  ? 5u
+                                                   : list.subspecies == leopard                               ? 4u
+                                                   : list.subspecies == deer                                  ? 3u
+                                                   : list.subspecies == cheetah                               ? 5u
+                                                                                                              : 1u);
             for (const RespondRule& r : list.groups[0].rules) {
                 EXPECT_NE(r.condition, nullptr);
                 EXPECT_GT(r.distance, 0);
@@ -205,7 +217,7 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
     EXPECT_EQ(visitor, 1);
     EXPECT_EQ(swimmers, 2);
     EXPECT_EQ(carriers, 2);
-    EXPECT_EQ(pairs, 4);
+    EXPECT_EQ(pairs, 9);
     EXPECT_EQ(guides, 1);
     EXPECT_EQ(mates, 7);
 }

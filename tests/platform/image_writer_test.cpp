@@ -313,6 +313,53 @@ INSTANTIATE_TEST_SUITE_P(Cuts, Heads,
                                            HeadCase{"Thinning", 3, false, 0.3f, 0.62f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct CoatCase {
+    const char* name;
+    const char* text;
+    bool rosettes; // a centre of colour3 inside each ring
+};
+
+class Coats : public ::testing::TestWithParam<CoatCase> {};
+
+// A spotted coat: most of it the fur colour, a fair share dark spots, spread over the whole picture (every
+// quarter has some); a rosette coat also shows the spots' paler centres, a solid one none.
+TEST_P(Coats, SpotsCoverAShareOfEveryQuarter) {
+    const CoatCase& c = GetParam();
+    tools::TextureDescription t;
+    std::string error;
+    ASSERT_TRUE(tools::generate_texture(c.text, t, error)) << error;
+    const tools::Picture& p = t.picture;
+    const uint32_t fur = 0xFFD4A04Au, spot = 0xFF1E1610u, centre = 0xFF9A6020u;
+    int counts[3] = {}, quarters[4] = {};
+    for (uint32_t y = 0; y < p.height; ++y)
+        for (uint32_t x = 0; x < p.width; ++x) {
+            const uint32_t texel = p.at(x, y);
+            const int d[3] = {test::colour_distance(texel, fur), test::colour_distance(texel, spot),
+                              test::colour_distance(texel, centre)};
+            const int nearest = int(std::min_element(d, d + 3) - d);
+            ++counts[nearest];
+            if (nearest == 1) ++quarters[(x * 2 / p.width) + 2 * (y * 2 / p.height)];
+        }
+    const double n = double(p.width * p.height);
+    EXPECT_GT(counts[0] / n, 0.5);
+    EXPECT_GT(counts[1] / n, 0.05);
+    EXPECT_LT(counts[1] / n, 0.4);
+    for (int q : quarters) EXPECT_GT(q / n, 0.005);
+    if (c.rosettes) {
+        EXPECT_GT(counts[2] / n, 0.06);
+    } else {
+        EXPECT_LT(counts[2] / n, 0.03); // only the soft edges of the spots
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, Coats,
+    ::testing::Values(
+        CoatCase{"Solid", "size 128 128\npattern spots\ncolour d4a04a\ncolour2 1e1610\ncount 12\n", false},
+        CoatCase{"Rosettes", "size 128 128\npattern spots\ncolour d4a04a\ncolour2 1e1610\ncolour3 9a6020\ncount 9\n",
+                 true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(TextureDescription, SignsWriteTheirWordsInsideTheFrame) {
     tools::TextureDescription t;
     std::string error;

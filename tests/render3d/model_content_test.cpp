@@ -135,6 +135,13 @@ const ModelCase model_cases[] = {
     {"BRANCHES", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"POLAR_BEAR_ROCK", "MODEL\\ITEM\\", false, 2, 2, nullptr},
     {"AnimalDroppings03", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"leopard", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"cheetah", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"mandrill", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"anteater", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"komodo", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"deer", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"ostrich", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
@@ -290,6 +297,15 @@ const ModelCase animal_cases[] = {
     model_case("mantaray"), model_case("gorilla"), model_case("hippo")};
 
 INSTANTIATE_TEST_SUITE_P(Game, AnimalContent, ::testing::ValuesIn(animal_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The spotted cats and the anteater on the lion's skeleton, the mandrill on the gorilla's, the Komodo dragon on
+// the crocodile's, the deer on the zebra's and the ostrich on its own.
+const ModelCase land_species_cases[] = {model_case("leopard"),  model_case("cheetah"), model_case("mandrill"),
+                                        model_case("anteater"), model_case("komodo"),  model_case("deer"),
+                                        model_case("ostrich")};
+
+INSTANTIATE_TEST_SUITE_P(LandSpecies, AnimalContent, ::testing::ValuesIn(land_species_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Poses each action over its first two seconds: every vertex stays inside the model's bounds, and each
@@ -507,6 +523,185 @@ TEST_F(ModelContent, TheLionsActionsStayInsideItsBounds) {
     auto tiger = std::make_unique<Model>();
     ASSERT_TRUE(tiger->load(model_case("tiger")));
     EXPECT_GT(head_width(*model), head_width(*tiger) + 1.5f);
+}
+
+// Every action of the leopard's and the cheetah's animation groups stays inside its bounds and moves something;
+// lying brings the back down. Both are slighter than the maned lion at the head and trail a longer
+// tail, and the cheetah is the slenderest of the three.
+TEST_F(ModelContent, TheLeopardsAndTheCheetahsActionsStayInsideTheirBounds) {
+    // The widest point ahead of the forelegs (the head, or the lion's mane), the body's half width and the
+    // tail's reach behind.
+    struct Shape {
+        float head = 0.0f, body = 0.0f, tail = 0.0f;
+    };
+    auto shape_of = [](Model& m) {
+        m.pose("IDLE", 0.0f);
+        Shape s;
+        for (int32_t i = 0; i < m.mesh->get_vertex_count(); ++i) {
+            const Vec3 p = m.position(i);
+            if (p.x > 14.0f) s.head = std::max(s.head, std::abs(p.y));
+            if (std::abs(p.x) < 4.0f && p.z > 14.0f) s.body = std::max(s.body, std::abs(p.y));
+            s.tail = std::min(s.tail, p.x);
+        }
+        return s;
+    };
+    Model lion;
+    ASSERT_TRUE(lion.load(model_case("lion")));
+    const Shape maned = shape_of(lion);
+    Shape shapes[2];
+    int k = 0;
+    for (const char* name : {"leopard", "cheetah"}) {
+        SCOPED_TRACE(name);
+        model = std::make_unique<Model>();
+        ASSERT_TRUE(model->load(model_case(name)));
+        expect_actions_inside_bounds(
+            *model, {"IDLE",     "WALK",     "RUN",      "TURN_LEFT", "TURN_RIGHT", "LIE_DOWN",  "LIE",       "GET_UP",
+                     "LIE_YAWN", "LIE_LICK", "ROAR",     "YAWN",      "SLEEP",      "SWIM",      "HEAD_DOWN", "EAT",
+                     "HEAD_UP",  "SCRATCH1", "SCRATCH2", "SCRATCH3",  "GROOM",      "GROOMED",   "RUB",       "PLAY1",
+                     "PLAY2",    "FEED",     "SUCKLE",   "WRAP_TAIL", "DIG",        "SIT_DOWN",  "SIT",       "SIT_UP",
+                     "LOOK",     "STRETCH",  "PICK_UP",  "PUT_DOWN",  "PAW_TAIL",   "FLICK_TAIL"});
+        EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "LIE"), 6.0f);
+        shapes[k++] = shape_of(*model);
+    }
+    for (const Shape& s : shapes) {
+        EXPECT_LT(s.head + 1.5f, maned.head);
+        EXPECT_LT(s.tail + 2.0f, maned.tail);
+    }
+    EXPECT_LT(shapes[1].body + 0.4f, shapes[0].body);
+}
+
+// The mandrill plays every action of the gorilla's skeleton inside its bounds (sitting and sleeping held
+// nearly still). Lower than the gorilla at the shoulders, its long muzzle reaches further ahead and its
+// short tail sticks up behind the hips.
+TEST_F(ModelContent, TheMandrillsActionsStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_case("mandrill")));
+    expect_actions_inside_bounds(*model, {"IDLE",   "WALK",    "RUN",        "TURN_LEFT",  "TURN_RIGHT",  "SIT_DOWN",
+                                          "SIT",    "SIT_UP",  "SIT_HEAD_L", "SIT_HEAD_R", "SIT_SCRATCH", "HEAD_L",
+                                          "HEAD_R", "SCRATCH", "JUMP",       "FEED",       "SUCKLE",      "STEAL",
+                                          "THROW",  "POUND",   "LIE_DOWN",   "SLEEP",      "GET_UP",      "DIE"},
+                                 {"SIT", "SLEEP"});
+    struct Shape {
+        float shoulders = -1e9f, snout = -1e9f, tail_top = -1e9f;
+    };
+    auto shape_of = [](Model& m) {
+        m.pose("IDLE", 0.0f);
+        Shape s;
+        for (int32_t i = 0; i < m.mesh->get_vertex_count(); ++i) {
+            const Vec3 p = m.position(i);
+            if (p.x > 0.0f && p.x < 11.0f) s.shoulders = std::max(s.shoulders, p.z);
+            s.snout = std::max(s.snout, p.x);
+            if (p.x < -9.0f) s.tail_top = std::max(s.tail_top, p.z);
+        }
+        return s;
+    };
+    Model gorilla;
+    ASSERT_TRUE(gorilla.load(model_case("gorilla")));
+    const Shape ape = shape_of(gorilla), monkey = shape_of(*model);
+    EXPECT_LT(monkey.shoulders + 1.0f, ape.shoulders);
+    EXPECT_GT(monkey.snout, ape.snout + 1.5f);
+    EXPECT_GT(monkey.tail_top, ape.tail_top + 2.0f);
+}
+
+// The anteater plays the lion's actions and its own inside its bounds (riding held nearly still); a baby's
+// climb ends lying flat. Its snout reaches far ahead of the lion's head, and its tail is a tall plume.
+TEST_F(ModelContent, TheAnteatersActionsStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_case("anteater")));
+    expect_actions_inside_bounds(*model, {"IDLE",    "WALK",     "RUN",      "TURN_LEFT", "TURN_RIGHT", "LIE_DOWN",
+                                          "LIE",     "GET_UP",   "SLEEP",    "SWIM",      "HEAD_DOWN",  "EAT",
+                                          "HEAD_UP", "SCRATCH1", "SCRATCH2", "SCRATCH3",  "GROOMED",    "FEED",
+                                          "SUCKLE",  "CROUCH",   "CLIMB_ON", "CLIMB_OFF", "RIDE",       "LICK"},
+                                 {"RIDE"});
+    EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "CLIMB_ON", 1150.0f), 4.0f);
+    auto reach = [](Model& m, float& ahead, float& plume) {
+        m.pose("IDLE", 0.0f);
+        float low = 1e9f, high = -1e9f;
+        ahead = -1e9f;
+        for (int32_t i = 0; i < m.mesh->get_vertex_count(); ++i) {
+            const Vec3 p = m.position(i);
+            ahead = std::max(ahead, p.x);
+            if (p.x < -20.0f) low = std::min(low, p.z), high = std::max(high, p.z);
+        }
+        plume = high > low ? high - low : 0.0f;
+    };
+    Model lion;
+    ASSERT_TRUE(lion.load(model_case("lion")));
+    float lion_ahead = 0.0f, lion_plume = 0.0f, ahead = 0.0f, plume = 0.0f;
+    reach(lion, lion_ahead, lion_plume);
+    reach(*model, ahead, plume);
+    EXPECT_GT(ahead, lion_ahead + 3.0f);
+    EXPECT_GT(plume, lion_plume + 4.0f);
+}
+
+// The Komodo dragon plays the crocodile's actions and its own inside its bounds (lying on the bottom held nearly
+// still); it stands higher than the crocodile and its blunt head reaches less far ahead, for all its tongue.
+TEST_F(ModelContent, TheKomodoDragonsActionsStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_case("komodo")));
+    expect_actions_inside_bounds(*model,
+                                 {"IDLE", "WALK", "TURN_LEFT", "TURN_RIGHT", "SWIM", "LIE", "SLEEP_DOWN", "SLEEPING",
+                                  "SLEEP_UP", "HEAD_DOWN", "EAT", "HEAD_UP", "DRINK", "PICK_UP", "DIE", "TONGUE",
+                                  "LOOK", "CLIMB"},
+                                 {"LIE", "TONGUE"});
+    EXPECT_GT(top_of(*model, "CLIMB", 1150.0f) - top_of(*model, "IDLE"), 1.0f);
+    auto ahead_of = [](Model& m) {
+        m.pose("IDLE", 0.0f);
+        float x = -1e9f;
+        for (int32_t i = 0; i < m.mesh->get_vertex_count(); ++i) x = std::max(x, m.position(i).x);
+        return x;
+    };
+    Model crocodile;
+    ASSERT_TRUE(crocodile.load(model_case("crocodile")));
+    EXPECT_GT(top_of(*model, "IDLE"), top_of(crocodile, "IDLE") + 1.0f);
+    EXPECT_LT(ahead_of(*model), ahead_of(crocodile) - 1.5f);
+}
+
+// The deer plays the zebra's actions and its own inside its bounds; a leap lifts it clear of the ground and
+// licking a leg brings its head low. It is slimmer than the zebra.
+TEST_F(ModelContent, TheDeersActionsStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_case("deer")));
+    expect_actions_inside_bounds(*model,
+                                 {"IDLE",          "WALK",       "TURN_LEFT", "TURN_RIGHT", "SLEEP_DOWN", "SLEEPING",
+                                  "SLEEP_SPECIAL", "SLEEP_UP",   "HEAD_DOWN", "GRAZE",      "HEAD_UP",    "DRINK",
+                                  "LOOK_AROUND",   "DIE",        "LICK_FOAL", "LICKED",     "KICK",       "RUB",
+                                  "EARS_TURN",     "SHAKE_HEAD", "LEAP",      "LICK_LEG",   "LICK_BODY",  "BUTT"},
+                                 {"SLEEPING"});
+    auto lowest = [](Model& m, const char* action, float time) {
+        m.pose(action, time);
+        float z = 1e9f;
+        for (int32_t i = 0; i < m.mesh->get_vertex_count(); ++i) z = std::min(z, m.position(i).z);
+        return z;
+    };
+    EXPECT_GT(lowest(*model, "LEAP", 600.0f), lowest(*model, "IDLE", 0.0f) + 5.0f);
+    EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "LICK_LEG", 800.0f), 8.0f);
+    auto body_width = [](Model& m) {
+        m.pose("IDLE", 0.0f);
+        float y = 0.0f;
+        for (int32_t i = 0; i < m.mesh->get_vertex_count(); ++i)
+            if (std::abs(m.position(i).x) < 5.0f && m.position(i).z > 18.0f) y = std::max(y, std::abs(m.position(i).y));
+        return y;
+    };
+    Model zebra;
+    ASSERT_TRUE(zebra.load(model_case("zebra")));
+    EXPECT_LT(body_width(*model) + 1.0f, body_width(zebra));
+}
+
+// The ostrich plays every action of its own skeleton inside its bounds (sitting and sleeping held nearly
+// still); it stands tall on its long neck, sitting brings it down, and keeping cool spreads its wings.
+TEST_F(ModelContent, TheOstrichsActionsStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_case("ostrich")));
+    expect_actions_inside_bounds(*model, {"IDLE",  "WALK",    "RUN",     "TURN_LEFT", "TURN_RIGHT", "SIT_DOWN",
+                                          "SIT",   "SIT_UP",  "SLEEP",   "REST_DOWN", "REST_UP",    "HEAD_DOWN",
+                                          "PECK",  "HEAD_UP", "DRINK",   "LOOK",      "COOL",       "WARM",
+                                          "BATHE", "FLAP",    "DISPLAY", "DIE"},
+                                 {"SIT", "SLEEP"});
+    EXPECT_GT(top_of(*model, "IDLE"), 38.0f);
+    EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "SIT", 0.0f), 10.0f);
+    auto span = [](Model& m, const char* action, float time) {
+        m.pose(action, time);
+        float y = 0.0f;
+        for (int32_t i = 0; i < m.mesh->get_vertex_count(); ++i) y = std::max(y, std::abs(m.position(i).y));
+        return y;
+    };
+    EXPECT_GT(span(*model, "COOL", 1000.0f), span(*model, "IDLE", 0.0f) + 3.0f);
 }
 
 // The polar bear plays the brown bear's actions and its own on ice: sliding flat, lying on its back, shaking
