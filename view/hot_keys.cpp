@@ -160,17 +160,11 @@ void ZooView::quick_save() {
     view_panels().refill_save_list(game_file_array.find(quick_save_name) ? quick_save_name : nullptr);
 }
 
+// The game's quick load shows the loading screen in the saved game's mode and ends it.
 void ZooView::quick_load() {
-    GameFileRecord* record = game_file_array.find(quick_save_name);
-    if (!record) return;
+    if (!game_file_array.find(quick_save_name)) return;
     view_panels().close(main_menu);
-    GameRequest request;
-    request.mode = record->header.game_kind;
-    request.level = record->header.scenario_level;
-    request.variant = record->header.scenario_variant;
-    request.load = 1;
-    request.file = record;
-    game.start_game(request);
+    game.quick_load();
 }
 
 void ZooView::undo_step() {

@@ -3,6 +3,7 @@
 #include "data/item_res.h"
 #include "engine/input.h"
 #include "game/save/game_file_array.h"
+#include "game/shell/game.h"
 #include "render3d/actor.h"
 #include "render3d/plane.h"
 #include "render3d/view3d.h"
@@ -107,7 +108,9 @@ TEST_F(DemoQuickSave, CtrlSAnEditAndCtrlLBringTheParkBackAsSaved) {
     ASSERT_EQ(park_items(), items - 1);
 
     run(5);
+    progress_screen.set_mode(ProgressScreen::mode_start);
     ctrl_key(38); // L
+    EXPECT_EQ(progress_screen.mode, ProgressScreen::mode_off) << "the loading screen shown for the load is ended";
     ASSERT_EQ(zoo_list.count(), 1);
     zoo = zoo_list.zoo(1);
     EXPECT_EQ(park_items(), items);
