@@ -100,8 +100,8 @@ TEST_F(DemoCatalogue, EveryOpinionKindOnce) {
 }
 
 TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
-    ASSERT_EQ(respond_res.lists.size(), 10u);
-    int zebra = 0, visitor = 0, swimmers = 0, carriers = 0, pairs = 0;
+    ASSERT_EQ(respond_res.lists.size(), 11u);
+    int zebra = 0, visitor = 0, swimmers = 0, carriers = 0, pairs = 0, beggars = 0;
     for (const RespondList& list : respond_res.lists) {
         // Gorillas and hippos near each other: a baby by a grown female climbs onto her back or drinks,
         // grown ones groom (gorillas) or bulls fight (hippos), young ones wrestle, each as a pair; one in the
@@ -138,6 +138,18 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
                 EXPECT_NE(r.condition, nullptr);
                 EXPECT_GT(r.distance, 0);
             }
+            continue;
+        }
+        // A young penguin by a grown one begs it for food; one in the way of another steps aside.
+        if (list.subspecies != 0 && list.subspecies == species_res.find_subspecies("PENGUIN")) {
+            ++beggars;
+            ASSERT_EQ(list.groups.size(), 2u);
+            EXPECT_EQ(list.groups[0].event, world_event_id("GO_EVENT_UNIT_PROCESS"));
+            ASSERT_EQ(list.groups[0].rules.size(), 1u);
+            const RespondRule& r = list.groups[0].rules[0];
+            EXPECT_NE(r.condition, nullptr);
+            EXPECT_GT(r.distance, 0);
+            EXPECT_EQ(list.groups[1].event, world_event_id("GO_EVENT_UNIT_MOVE_AWAY"));
             continue;
         }
         if (list.subspecies == species_res.find_subspecies("ZEBRA") && list.subspecies != 0) ++zebra;
@@ -179,6 +191,7 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
     EXPECT_EQ(swimmers, 2);
     EXPECT_EQ(carriers, 2);
     EXPECT_EQ(pairs, 4);
+    EXPECT_EQ(beggars, 1);
 }
 
 TEST_F(DemoCatalogue, SixTutorialsThenTheFirstCareerLevelInThreeDifficulties) {

@@ -126,6 +126,7 @@ const ModelCase model_cases[] = {
     {"CRATE_LARGE", "MODEL\\ITEM\\", false, 2, 2, nullptr},
     {"WORK_SIGN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"hippo", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"penguin", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
@@ -278,7 +279,7 @@ TEST_P(AnimalContent, PosesStayInsideTheBoundsAndTheWalkMovesItsLimbs) {
 const ModelCase animal_cases[] = {
     model_cases[12],        model_cases[13],       model_cases[19],        model_case("orca"),    model_case("panda"),
     model_case("tiger"),    model_case("rhino"),   model_case("elephant"), model_case("giraffe"), model_case("hshark"),
-    model_case("mantaray"), model_case("gorilla"), model_case("hippo")};
+    model_case("mantaray"), model_case("gorilla"), model_case("hippo"),    model_case("penguin")};
 
 INSTANTIATE_TEST_SUITE_P(Game, AnimalContent, ::testing::ValuesIn(animal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -609,6 +610,45 @@ TEST_F(ModelContent, TheSharksAndTheMantasTricksStayInsideTheirBounds) {
     EXPECT_GT(top_of(*manta, "WALK", 300.0f) - top_of(*manta, "WALK", 900.0f), 8.0f);
 }
 
+// Every action of the penguin stays inside its bounds and moves (its sleep is held still); lying, sliding and
+// swimming lay it flat, and calling raises its bill above its standing height.
+TEST_F(ModelContent, ThePenguinsActionsStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_case("penguin")));
+    expect_actions_inside_bounds(*model, {"RUN",
+                                          "TURN_LEFT",
+                                          "TURN_RIGHT",
+                                          "SWIM",
+                                          "FLOAT",
+                                          "DIVE",
+                                          "LOOK_AROUND",
+                                          "LICK_FLIPPER1",
+                                          "LICK_FLIPPER2",
+                                          "LICK_FLIPPER3",
+                                          "SWING_HEAD1",
+                                          "SWING_HEAD2",
+                                          "SWING_HEAD3",
+                                          "SWING_FLIPPER1",
+                                          "SWING_FLIPPER2",
+                                          "SWING_FLIPPER3",
+                                          "ASK_FEED",
+                                          "ASKED_FEED",
+                                          "LIE_DOWN",
+                                          "LIE",
+                                          "SLIDE",
+                                          "LIE_UP",
+                                          "HEAD_DOWN",
+                                          "EAT",
+                                          "HEAD_UP",
+                                          "SLEEP_DOWN",
+                                          "SLEEP_UP",
+                                          "HOP",
+                                          "DIE"});
+    const float standing = top_of(*model, "IDLE");
+    for (const char* lying : {"LIE", "SLIDE", "SWIM"})
+        EXPECT_LT(top_of(*model, lying, 200.0f), standing * 0.6f) << lying;
+    EXPECT_GT(top_of(*model, "SWING_HEAD2", 1000.0f), standing) << "the bill raised to the sky";
+}
+
 // The park's visitors and managers, held to the same bar: attachment bones, poses inside their bounds, striding legs;
 // each stands within the one cell a visitor takes.
 const ModelCase person_cases[] = {
@@ -718,6 +758,8 @@ const ModelCase shadow_cases[] = {
     {"kangaroo_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "kangaroo"},
     {"crocodile_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
     {"crocodile_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "crocodile"},
+    {"penguin_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"penguin_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "penguin"},
 };
 
 class ShadowContent : public ModelContent {};
