@@ -127,6 +127,7 @@ const ModelCase model_cases[] = {
     {"WORK_SIGN", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"hippo", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"penguin", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"sealion", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
@@ -276,10 +277,11 @@ TEST_P(AnimalContent, PosesStayInsideTheBoundsAndTheWalkMovesItsLimbs) {
     EXPECT_GT(moved, 4.0f) << "a hoof or the tail swings by more than 4 units over a stride";
 }
 
-const ModelCase animal_cases[] = {
-    model_cases[12],        model_cases[13],       model_cases[19],        model_case("orca"),    model_case("panda"),
-    model_case("tiger"),    model_case("rhino"),   model_case("elephant"), model_case("giraffe"), model_case("hshark"),
-    model_case("mantaray"), model_case("gorilla"), model_case("hippo"),    model_case("penguin")};
+const ModelCase animal_cases[] = {model_cases[12],      model_cases[13],        model_cases[19],
+                                  model_case("orca"),   model_case("panda"),    model_case("tiger"),
+                                  model_case("rhino"),  model_case("elephant"), model_case("giraffe"),
+                                  model_case("hshark"), model_case("mantaray"), model_case("gorilla"),
+                                  model_case("hippo"),  model_case("penguin"),  model_case("sealion")};
 
 INSTANTIATE_TEST_SUITE_P(Game, AnimalContent, ::testing::ValuesIn(animal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -649,6 +651,43 @@ TEST_F(ModelContent, ThePenguinsActionsStayInsideItsBounds) {
     EXPECT_GT(top_of(*model, "SWING_HEAD2", 1000.0f), standing) << "the bill raised to the sky";
 }
 
+// Every action of the sea lion stays inside its bounds and moves; swimming lays it flat, barking raises its
+// head.
+TEST_F(ModelContent, TheSeaLionsActionsStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_case("sealion")));
+    expect_actions_inside_bounds(*model, {"RUN",
+                                          "TURN_LEFT",
+                                          "TURN_RIGHT",
+                                          "SWIM",
+                                          "FLOAT",
+                                          "DIVE",
+                                          "ROLL",
+                                          "SLEEP_START",
+                                          "SLEEP_END",
+                                          "SCRATCH_START",
+                                          "SCRATCH",
+                                          "SCRATCH_END",
+                                          "ROLL_LAND_START",
+                                          "ROLL_LAND",
+                                          "ROLL_LAND_END",
+                                          "SNIFF_START",
+                                          "SNIFF",
+                                          "SNIFF_END",
+                                          "BARK",
+                                          "LUNGE_1",
+                                          "LUNGE_2",
+                                          "PLAY_FIGHT",
+                                          "LIE_DOWN",
+                                          "GET_UP",
+                                          "HEAD_DOWN",
+                                          "EAT",
+                                          "HEAD_UP",
+                                          "DIE"});
+    const float standing = top_of(*model, "IDLE");
+    EXPECT_LT(top_of(*model, "SWIM", 200.0f), standing - 6.0f);
+    EXPECT_GT(top_of(*model, "BARK", 300.0f), standing);
+}
+
 // The park's visitors and managers, held to the same bar: attachment bones, poses inside their bounds, striding legs;
 // each stands within the one cell a visitor takes.
 const ModelCase person_cases[] = {
@@ -760,6 +799,8 @@ const ModelCase shadow_cases[] = {
     {"crocodile_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "crocodile"},
     {"penguin_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
     {"penguin_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "penguin"},
+    {"sealion_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"sealion_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "sealion"},
 };
 
 class ShadowContent : public ModelContent {};
