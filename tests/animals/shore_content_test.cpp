@@ -1,5 +1,5 @@
-// The demo's swimmers that go ashore or keep to their tanks (the sea lion, ...), one table row each: their rows
-// make animals of their class at every age and sex with a task list of tasks they may be given; every order
+// The demo's swimmers that go ashore or keep to their tanks (the sea lion and the sea turtle), one table row each:
+// their rows make animals of their class at every age and sex with a task list of tasks they may be given; every order
 // of their own tasks plays an action of their own animation group, and so do walking and resting on land and
 // in water; a surface display goes to the water's surface plus its list entry's water_delta; each chooses its
 // own tasks in the test park; its calls and task texts are there.
@@ -56,6 +56,16 @@ const ShoreCase shore_cases[] = {
       "ORDER_SEALION_THEATS", "ORDER_PLAY_FIGHT1", "ORDER_PLAY_FIGHT2"},
      amphibious_task::sealion_roll,
      "ORDER_SEALION_ROLL"},
+    {"TURTLE",
+     "AGTurtle",
+     "TURTLE",
+     [](UAnimal& a) { return a.as_UTurtle() != nullptr; },
+     true,
+     amphibious_task::turtle_run_around,
+     amphibious_task::turtle_sleep,
+     {"ORDER_TURTLE_BREATHE", "ORDER_TURTLE_ROLL", "ORDER_TURTLE_SLEEP"},
+     amphibious_task::turtle_roll,
+     "ORDER_TURTLE_ROLL"},
 };
 
 class DemoShore : public ::testing::TestWithParam<ShoreCase> {

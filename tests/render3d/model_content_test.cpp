@@ -128,6 +128,7 @@ const ModelCase model_cases[] = {
     {"hippo", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"penguin", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"sealion", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"turtle", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
@@ -277,11 +278,11 @@ TEST_P(AnimalContent, PosesStayInsideTheBoundsAndTheWalkMovesItsLimbs) {
     EXPECT_GT(moved, 4.0f) << "a hoof or the tail swings by more than 4 units over a stride";
 }
 
-const ModelCase animal_cases[] = {model_cases[12],      model_cases[13],        model_cases[19],
-                                  model_case("orca"),   model_case("panda"),    model_case("tiger"),
-                                  model_case("rhino"),  model_case("elephant"), model_case("giraffe"),
-                                  model_case("hshark"), model_case("mantaray"), model_case("gorilla"),
-                                  model_case("hippo"),  model_case("penguin"),  model_case("sealion")};
+const ModelCase animal_cases[] = {
+    model_cases[12],       model_cases[13],       model_cases[19],        model_case("orca"),
+    model_case("panda"),   model_case("tiger"),   model_case("rhino"),    model_case("elephant"),
+    model_case("giraffe"), model_case("hshark"),  model_case("mantaray"), model_case("gorilla"),
+    model_case("hippo"),   model_case("penguin"), model_case("sealion"),  model_case("turtle")};
 
 INSTANTIATE_TEST_SUITE_P(Game, AnimalContent, ::testing::ValuesIn(animal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -688,6 +689,17 @@ TEST_F(ModelContent, TheSeaLionsActionsStayInsideItsBounds) {
     EXPECT_GT(top_of(*model, "BARK", 300.0f), standing);
 }
 
+// Every action of the sea turtle stays inside its bounds and moves (its sleep is held still); breathing
+// lifts its head above the shell, the roll turns the shell over.
+TEST_F(ModelContent, TheTurtlesActionsStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_case("turtle")));
+    expect_actions_inside_bounds(*model, {"RUN", "TURN_LEFT", "TURN_RIGHT", "SWIM", "FLOAT", "BREATHE", "ROLL",
+                                          "SLEEP_START", "SLEEP_END", "HEAD_DOWN", "EAT", "HEAD_UP", "DIE"});
+    const float resting = top_of(*model, "IDLE");
+    EXPECT_GT(top_of(*model, "BREATHE", 1000.0f), resting + 2.0f);
+    EXPECT_GT(top_of(*model, "ROLL", 500.0f), resting + 4.0f) << "on its side the flippers stand up";
+}
+
 // The park's visitors and managers, held to the same bar: attachment bones, poses inside their bounds, striding legs;
 // each stands within the one cell a visitor takes.
 const ModelCase person_cases[] = {
@@ -801,6 +813,8 @@ const ModelCase shadow_cases[] = {
     {"penguin_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "penguin"},
     {"sealion_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
     {"sealion_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "sealion"},
+    {"turtle_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"turtle_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "turtle"},
 };
 
 class ShadowContent : public ModelContent {};
