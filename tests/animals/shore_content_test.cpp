@@ -1,8 +1,9 @@
-// The demo's swimmers that go ashore or keep to their tanks (the sea lion and the sea turtle), one table row each:
-// their rows make animals of their class at every age and sex with a task list of tasks they may be given; every order
-// of their own tasks plays an action of their own animation group, and so do walking and resting on land and
-// in water; a surface display goes to the water's surface plus its list entry's water_delta; each chooses its
-// own tasks in the test park; its calls and task texts are there.
+// The demo's swimmers that go ashore (the sea lion, the sea turtle and the walrus), one table row each: their
+// rows make animals of their class at every age and sex with a task list of tasks they may be given; every
+// order of their own tasks plays an action of their own animation group, and so do walking and resting on
+// land and in water; a surface display goes to the water's surface plus its list entry's water_delta; each
+// chooses its own tasks in the test park; its calls and task texts are there. The walrus's skin follows it
+// into and out of its tank.
 #include "animals/amphibious.h"
 #include "animals/species_steps.h"
 
@@ -23,6 +24,8 @@
 #include "units/task_desc_res.h"
 #include "units/task_res.h"
 #include "units/task_table.h"
+#include "units/zoo_units.h"
+#include "world/park/zoo.h"
 
 #include <gtest/gtest.h>
 
@@ -66,22 +69,46 @@ const ShoreCase shore_cases[] = {
      {"ORDER_TURTLE_BREATHE", "ORDER_TURTLE_ROLL", "ORDER_TURTLE_SLEEP"},
      amphibious_task::turtle_roll,
      "ORDER_TURTLE_ROLL"},
+    {"WALRUS",
+     "AGWalrus",
+     "WALRUS",
+     [](UAnimal& a) { return a.as_UWalrus() != nullptr; },
+     true,
+     amphibious_task::walrus_run_around,
+     amphibious_task::walrus_fight,
+     {"ORDER_WALRUS_ROLL", "ORDER_WALRUS_RUB", "ORDER_WALRUS_SCRATCH_HEAD", "ORDER_PLAY_FIGHT1", "ORDER_PLAY_FIGHT2"},
+     amphibious_task::walrus_roll,
+     "ORDER_WALRUS_ROLL"},
 };
 
-class DemoShore : public ::testing::TestWithParam<ShoreCase> {
+// The test park with the demo's animal content and task texts.
+class ShoreWorld : public ::testing::Test {
 protected:
-    DemoShore() {
+    ShoreWorld() {
         test::with_std_set([] { task_desc_res.init(); });
-        subspecies = species_res.find_subspecies(GetParam().subspecies);
-        group = animation_res.find_group(GetParam().group);
     }
-    ~DemoShore() override { task_desc_res.clear(); }
+    ~ShoreWorld() override { task_desc_res.clear(); }
     UAnimal& animal(char gender, char age, int x, int z) {
         const int row = model_species_res.find_model(subspecies, gender, age);
         EXPECT_GT(row, 0);
         UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), x, z);
         a.block.is_adult = age == 'A' ? 1 : 0;
         return a;
+    }
+    UnitScriptsInstalled scripts;
+    test::GameDataRoot root;
+    test::BuiltTaskCatalogue catalogue;
+    test::AnimalWorld world{24, 24};
+    uint16_t subspecies = 0;
+    // Loaded last, after the game folder and the world; unloaded first.
+    test::DemoAnimalContent content;
+};
+
+class DemoShore : public ShoreWorld, public ::testing::WithParamInterface<ShoreCase> {
+protected:
+    DemoShore() {
+        subspecies = species_res.find_subspecies(GetParam().subspecies);
+        group = animation_res.find_group(GetParam().group);
     }
     // The model action the group plays for an action code in water or on land; "" when it falls back to the
     // group's first entry for want of its own.
@@ -92,14 +119,7 @@ protected:
         return m && m->action == action ? m->anim_name : "";
     }
 
-    UnitScriptsInstalled scripts;
-    test::GameDataRoot root;
-    test::BuiltTaskCatalogue catalogue;
-    test::AnimalWorld world{24, 24};
-    uint16_t subspecies = 0;
     int16_t group = 0;
-    // Loaded last, after the game folder and the world; unloaded first.
-    test::DemoAnimalContent content;
 };
 
 TEST_P(DemoShore, ItsRowsMakeAnimalsOfItsClassWithItsList) {
@@ -228,5 +248,40 @@ TEST_P(DemoShore, ItsCallsAndTaskTextsAreThere) {
 
 INSTANTIATE_TEST_SUITE_P(Demo, DemoShore, ::testing::ValuesIn(shore_cases),
                          [](const auto& info) { return std::string(info.param.subspecies); });
+
+// The walrus's skin heads for its pink land colour when it is put on land and for white when the zoo moves it
+// into its tank, pink again when moved out; on land it reaches pink in about five seconds of game time.
+class DemoWalrus : public ShoreWorld {
+protected:
+    DemoWalrus() { subspecies = species_res.find_subspecies("WALRUS"); }
+    ~DemoWalrus() override { world_frame_game_ms = 0; }
+    static void tick(UWalrus& w, uint32_t ms) {
+        world_frame_game_ms = ms;
+        w.Unit::fade_colour();
+    }
+};
+
+TEST_F(DemoWalrus, ItsSkinFollowsItIntoAndOutOfTheTank) {
+    auto* w = dynamic_cast<UWalrus*>(&animal('M', 'A', 2, 2));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->skin.target, 0) << "put on land";
+    tick(*w, 1000);
+    EXPECT_FLOAT_EQ(w->skin.colour[1], 235.0f);
+    for (int k = 0; k < 5; ++k) tick(*w, 1000);
+    EXPECT_EQ(w->skin.phase, 0) << "pink";
+    EXPECT_FLOAT_EQ(w->skin.colour[0], 245.0f);
+
+    Zoo& zoo = world.park.zoo;
+    zoo_move_unit(zoo, *w, -1, 10, 3, false); // into the tank (x 8..13, z 1..6)
+    EXPECT_EQ(w->skin.target, 1);
+    for (int k = 0; k < 6; ++k) tick(*w, 1000);
+    EXPECT_EQ(w->skin.phase, 1) << "white";
+    EXPECT_FLOAT_EQ(w->skin.colour[1], 255.0f);
+
+    zoo_move_unit(zoo, *w, -1, 2, 8, false); // back on land
+    EXPECT_EQ(w->skin.target, 0);
+    tick(*w, 1000);
+    EXPECT_LT(w->skin.colour[1], 255.0f);
+}
 
 } // namespace

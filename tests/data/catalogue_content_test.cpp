@@ -100,7 +100,7 @@ TEST_F(DemoCatalogue, EveryOpinionKindOnce) {
 }
 
 TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
-    ASSERT_EQ(respond_res.lists.size(), 12u);
+    ASSERT_EQ(respond_res.lists.size(), 13u);
     int zebra = 0, visitor = 0, swimmers = 0, carriers = 0, pairs = 0, beggars = 0;
     for (const RespondList& list : respond_res.lists) {
         // Gorillas and hippos near each other: a baby by a grown female climbs onto her back or drinks,
@@ -120,15 +120,16 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
             EXPECT_EQ(list.groups[1].event, world_event_id("GO_EVENT_UNIT_MOVE_AWAY"));
             continue;
         }
-        // The kangaroos (a mother and her joey, two grown males), the crocodiles, the hammerheads and the sea
-        // lions (two grown males each) and the lions (a mother and her cub, grooming, rubbing heads, cubs playing) pair
-        // up with a neighbour for their pair tasks.
+        // The kangaroos (a mother and her joey, two grown males), the crocodiles, the hammerheads, the sea lions
+        // and the walruses (two grown males each) and the lions (a mother and her cub, grooming, rubbing heads, cubs
+        // playing) pair up with a neighbour for their pair tasks.
         const uint16_t kangaroo = species_res.find_subspecies("KANGAROO"),
                        croc = species_res.find_subspecies("CROCODIL"), shark = species_res.find_subspecies("HSHARK"),
-                       lion = species_res.find_subspecies("LION"), sealion = species_res.find_subspecies("SEALION");
+                       lion = species_res.find_subspecies("LION"), sealion = species_res.find_subspecies("SEALION"),
+                       walrus = species_res.find_subspecies("WALRUS");
         if (list.subspecies != 0 &&
             (list.subspecies == kangaroo || list.subspecies == croc || list.subspecies == shark ||
-             list.subspecies == lion || list.subspecies == sealion)) {
+             list.subspecies == lion || list.subspecies == sealion || list.subspecies == walrus)) {
             ++pairs;
             ASSERT_EQ(list.groups.size(), 1u);
             EXPECT_EQ(list.groups[0].event, world_event_id("GO_EVENT_UNIT_PROCESS"));
@@ -191,7 +192,7 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
     EXPECT_EQ(visitor, 1);
     EXPECT_EQ(swimmers, 2);
     EXPECT_EQ(carriers, 2);
-    EXPECT_EQ(pairs, 5);
+    EXPECT_EQ(pairs, 6);
     EXPECT_EQ(beggars, 1);
 }
 

@@ -129,6 +129,7 @@ const ModelCase model_cases[] = {
     {"penguin", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"sealion", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"turtle", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"walrus", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
@@ -279,10 +280,10 @@ TEST_P(AnimalContent, PosesStayInsideTheBoundsAndTheWalkMovesItsLimbs) {
 }
 
 const ModelCase animal_cases[] = {
-    model_cases[12],       model_cases[13],       model_cases[19],        model_case("orca"),
-    model_case("panda"),   model_case("tiger"),   model_case("rhino"),    model_case("elephant"),
-    model_case("giraffe"), model_case("hshark"),  model_case("mantaray"), model_case("gorilla"),
-    model_case("hippo"),   model_case("penguin"), model_case("sealion"),  model_case("turtle")};
+    model_cases[12],        model_cases[13],       model_cases[19],        model_case("orca"),    model_case("panda"),
+    model_case("tiger"),    model_case("rhino"),   model_case("elephant"), model_case("giraffe"), model_case("hshark"),
+    model_case("mantaray"), model_case("gorilla"), model_case("hippo"),    model_case("penguin"), model_case("sealion"),
+    model_case("turtle"),   model_case("walrus")};
 
 INSTANTIATE_TEST_SUITE_P(Game, AnimalContent, ::testing::ValuesIn(animal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -700,6 +701,17 @@ TEST_F(ModelContent, TheTurtlesActionsStayInsideItsBounds) {
     EXPECT_GT(top_of(*model, "ROLL", 500.0f), resting + 4.0f) << "on its side the flippers stand up";
 }
 
+// Every action of the walrus stays inside its bounds and moves; its tusks hang below its chin and the tusk
+// fight jabs them down.
+TEST_F(ModelContent, TheWalrussActionsStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_case("walrus")));
+    expect_actions_inside_bounds(*model, {"RUN",           "TURN_LEFT", "TURN_RIGHT",  "SWIM",       "FLOAT",
+                                          "DIVE",          "ROLL",      "RUB_START",   "RUB",        "RUB_END",
+                                          "SCRATCH_START", "SCRATCH",   "SCRATCH_END", "TUSK_FIGHT", "LIE_DOWN",
+                                          "GET_UP",        "HEAD_DOWN", "EAT",         "HEAD_UP",    "DIE"});
+    EXPECT_GT(top_of(*model, "TUSK_FIGHT", 400.0f), top_of(*model, "IDLE") + 2.0f) << "it rears up";
+}
+
 // The park's visitors and managers, held to the same bar: attachment bones, poses inside their bounds, striding legs;
 // each stands within the one cell a visitor takes.
 const ModelCase person_cases[] = {
@@ -815,6 +827,8 @@ const ModelCase shadow_cases[] = {
     {"sealion_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "sealion"},
     {"turtle_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
     {"turtle_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "turtle"},
+    {"walrus_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"walrus_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "walrus"},
 };
 
 class ShadowContent : public ModelContent {};
