@@ -3,12 +3,13 @@
 // order of their own tasks plays an action of their own animation group, and so do walking and resting on
 // land and in water; a surface display goes to the water's surface plus its list entry's water_delta; each
 // chooses its own tasks in the test park; its calls and task texts are there. The walrus's skin follows it
-// into and out of its tank.
+// into and out of its tank; the fish scattered into a tank are their food.
 #include "animals/amphibious.h"
 #include "animals/species_steps.h"
 
 #include "data/action_names.h"
 #include "data/animation_res.h"
+#include "data/item_res.h"
 #include "data/model_species_res.h"
 #include "data/order_res.h"
 #include "data/species_res.h"
@@ -282,6 +283,20 @@ TEST_F(DemoWalrus, ItsSkinFollowsItIntoAndOutOfTheTank) {
     EXPECT_EQ(w->skin.target, 0);
     tick(*w, 1000);
     EXPECT_LT(w->skin.colour[1], 255.0f);
+}
+
+// The fish a marine specialist scatters into a tank, three kinds in a large and a small size, are of the food
+// type the swimmers eat.
+TEST_F(ShoreWorld, TheTankFishAreTheSwimmersFood) {
+    for (const char* name : {"FISH_1_L", "FISH_1_S", "FISH_2_L", "FISH_2_S", "FISH_3_L", "FISH_3_S"}) {
+        const uint16_t fish = item_res.find_item_info(name);
+        ASSERT_GT(fish, 0) << name;
+        for (const char* eater : {"DOLPHIN", "PENGUIN", "SEALION", "TURTLE", "WALRUS"}) {
+            const SubspeciesInfo* s = species_res.get_subspecies(species_res.find_subspecies(eater));
+            ASSERT_NE(s, nullptr) << eater;
+            EXPECT_GT(s->find_food(fish), 0) << eater << " eats " << name;
+        }
+    }
 }
 
 } // namespace

@@ -130,6 +130,12 @@ const ModelCase model_cases[] = {
     {"sealion", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"turtle", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"walrus", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"FISH_1_L", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"FISH_1_S", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"FISH_2_L", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"FISH_2_S", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"FISH_3_L", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"FISH_3_S", "MODEL\\ITEM\\", false, 1, 1, nullptr},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
@@ -710,6 +716,27 @@ TEST_F(ModelContent, TheWalrussActionsStayInsideItsBounds) {
                                           "SCRATCH_START", "SCRATCH",   "SCRATCH_END", "TUSK_FIGHT", "LIE_DOWN",
                                           "GET_UP",        "HEAD_DOWN", "EAT",         "HEAD_UP",    "DIE"});
     EXPECT_GT(top_of(*model, "TUSK_FIGHT", 400.0f), top_of(*model, "IDLE") + 2.0f) << "it rears up";
+}
+
+// The fish a marine specialist scatters into a tank come in three kinds, each large ("_L") and small ("_S"):
+// the large one is much the longer, and both fit their cell.
+TEST_F(ModelContent, TheTankFishComeLargeAndSmall) {
+    for (const char* kind : {"FISH_1", "FISH_2", "FISH_3"}) {
+        float length[2] = {};
+        for (int s = 0; s < 2; ++s) {
+            const std::string name = std::string(kind) + (s == 0 ? "_L" : "_S");
+            Model fish;
+            ASSERT_TRUE(fish.load(model_case(name.c_str()))) << name;
+            float lo = 1e9f, hi = -1e9f;
+            for (int32_t i = 0; i < fish.mesh->get_vertex_count(); ++i) {
+                lo = std::min(lo, fish.position(i).x);
+                hi = std::max(hi, fish.position(i).x);
+            }
+            length[s] = hi - lo;
+            EXPECT_LT(length[s], 32.0f) << name;
+        }
+        EXPECT_GT(length[0], 1.3f * length[1]) << kind;
+    }
 }
 
 // The park's visitors and managers, held to the same bar: attachment bones, poses inside their bounds, striding legs;
