@@ -95,7 +95,7 @@ const ModelCase model_cases[] = {
     {"BAMBOO", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"CAT_ROCK", "MODEL\\ITEM\\", false, 2, 2, nullptr},
     {"rhino", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
-    {"BUCKET", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"BUCKET", "MODEL\\ITEM\\", true, 1, 1, "REST"},
     {"TREATMENT_BOX", "MODEL\\ITEM\\", false, 2, 2, nullptr},
     {"elephant", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"giraffe", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
@@ -136,6 +136,7 @@ const ModelCase model_cases[] = {
     {"FISH_2_S", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"FISH_3_L", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"FISH_3_S", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"MED_BOTTLE", "MODEL\\ITEM\\", false, 1, 1, nullptr},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
@@ -737,6 +738,21 @@ TEST_F(ModelContent, TheTankFishComeLargeAndSmall) {
         }
         EXPECT_GT(length[0], 1.3f * length[1]) << kind;
     }
+}
+
+// The marine specialist's bucket tips over its front rim toward the water to pour and rights itself, staying
+// inside its bounds.
+TEST_F(ModelContent, TheBucketTipsToPour) {
+    ASSERT_TRUE(model->load(model_case("BUCKET")));
+    expect_actions_inside_bounds(*model, {"TIP"});
+    auto front = [&](const char* action, float time) {
+        model->pose(action, time);
+        float x = -1e9f;
+        for (int32_t i = 0; i < model->mesh->get_vertex_count(); ++i) x = std::max(x, model->position(i).x);
+        return x;
+    };
+    EXPECT_GT(front("TIP", 1000.0f), front("REST", 0.0f) + 4.0f) << "its mouth over the water's side";
+    EXPECT_NEAR(top_of(*model, "TIP", 2000.0f), top_of(*model, "REST"), 0.01f) << "upright again";
 }
 
 // The park's visitors and managers, held to the same bar: attachment bones, poses inside their bounds, striding legs;
