@@ -108,7 +108,7 @@ TEST_F(DemoPenguins, ItsRowsMakeSwimmingPenguinsOfEveryAgeAndSex) {
         EXPECT_TRUE(task_table.get(e.task)->is_performer(adult)) << e.task;
         if (e.task >= penguin_first_task && e.task <= penguin_last_task) own.insert(e.task);
     }
-    // Every task of its own but the rock it may not have is on the list, so that each may start.
+    // Every task of its own is on the list, so that each may start.
     EXPECT_EQ(own.size(), penguin_last_task - penguin_first_task + 1);
 }
 
