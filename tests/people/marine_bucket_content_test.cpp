@@ -2,19 +2,22 @@
 // feeding starts on the bucket is in the data, tips the bucket over through its own animation group and ends
 // with it upright again, so that the specialist's pour can finish and the bucket be taken away. The medicine
 // bottle it sets down to treat an animal from a care tank's stair is in the item table, and the pour it plays
-// there is an order both specialists' animation groups play.
+// there is an order both specialists' animation groups play. A tank built from the care tank's corner is a care
+// tank, and its straight pieces are found by the corner's name.
 #include "data/action_names.h"
 #include "data/animation_res.h"
 #include "data/item_res.h"
 #include "data/model_res.h"
 #include "data/order_res.h"
 #include "engine/app_globals.h"
+#include "people/marine_spec.h"
 #include "render3d/bone_name_res.h"
 #include "tests/support/animal_world.h"
 #include "tests/support/demo_animal_content.h"
 #include "tests/support/test_env.h"
 #include "world/items/item.h"
 #include "world/park/zoo.h"
+#include "world/regions/tank.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +85,27 @@ TEST_F(DemoBucket, TheMedicineBottleAndThePourAreInTheData) {
             ASSERT_NE(m, nullptr) << group_name << " " << s.name;
             EXPECT_EQ(m->action, s.action) << group_name << " " << s.name;
         }
+    }
+}
+
+// A tank's look is its corner piece; its walls are named after the look up to its last '_' and their length.
+TEST_F(DemoBucket, ATankBuiltFromTheCareCornerIsACareTank) {
+    Tank& tank = *world.park.zoo.tanks.get(world.tank);
+    const uint16_t look = tank.look;
+    tank.look = item_res.find_item_info("GLASS_C");
+    ASSERT_GT(tank.look, 0);
+    EXPECT_FALSE(UMarineSpec::is_care_tank(tank)) << "visitors watch a glass tank's animals";
+    tank.look = item_res.find_item_info("CARE_C");
+    ASSERT_GT(tank.look, 0);
+    EXPECT_TRUE(UMarineSpec::is_care_tank(tank));
+    const int corner_type = item_res.get_item_info(tank.look)->item_type;
+    tank.look = look;
+    for (int length = 1; length <= 4; ++length) {
+        const std::string name = "CARE_" + std::to_string(length);
+        const ItemInfo* wall = item_res.get_item_info(item_res.find_item_info(name.c_str()));
+        ASSERT_NE(wall, nullptr) << name;
+        EXPECT_EQ(wall->width, length) << name;
+        EXPECT_EQ(static_cast<int>(wall->item_type), corner_type - 1) << name << ": the care tank's wall type";
     }
 }
 

@@ -137,6 +137,12 @@ const ModelCase model_cases[] = {
     {"FISH_3_L", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"FISH_3_S", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"MED_BOTTLE", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"CARE_C", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"CARE_1", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"CARE_2", "MODEL\\ITEM\\", false, 2, 1, nullptr},
+    {"CARE_3", "MODEL\\ITEM\\", false, 3, 1, nullptr},
+    {"CARE_4", "MODEL\\ITEM\\", false, 4, 1, nullptr},
+    {"CARE_P", "MODEL\\ITEM\\", false, 1, 1, nullptr},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
