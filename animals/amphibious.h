@@ -100,9 +100,8 @@ public:
 
     UWalrus() : UWaterSpecies(factory_id, 447, 447) { skin = WalrusColour{1, 1, {255.0f, 255.0f, 255.0f}}; }
     UWalrus* as_UWalrus() override { return this; }
+    // Its skin: set_colour_target (the unit's) picks the colour it fades toward, 0 the land colour, 1 white.
     WalrusColour* walrus_colour() override { return &skin; }
-    // The colour it fades toward: 0 the land colour, 1 white.
-    void set_colour_target(uint8_t target) { skin.target = target; }
 
     uint32_t own_record_size() const override { return walrus_record_size; }
     void write_own(ByteWriter& out) const override;

@@ -88,11 +88,14 @@ void Unit::place(uint16_t zoo_id, int cx, int cz, int footprint, int octant) {
     arrival_octant = -1;
     set_cell_position(cx, cz);
     if (octant > 0) heading.set_octant(octant);
-    if (const ZooCell* c = z0 ? z0->cell(cx, cz) : nullptr; c && c->water_level() != zoo_no_water_level) {
+    const ZooCell* c = z0 ? z0->cell(cx, cz) : nullptr;
+    const bool water = c && c->water_level() != zoo_no_water_level;
+    if (water) {
         const int surface = static_cast<int>(Zoo::level_to_height(c->water_level()));
         const int lowest = static_cast<int>(z0->min_corner_height({cx, cz, cx, cz}));
         height = static_cast<float>((surface + lowest) / 2);
     }
+    set_colour_target(water ? 1 : 0);
     flags |= flag_actor_built;
     created_day = game_side().clock_date();
     created_minute = game_side().minute_of_day();

@@ -287,6 +287,9 @@ public:
     int action_played(int n) const;
     // The walrus's skin colour follows it into and out of the water.
     void fade_colour();
+    // The colour a walrus's skin fades toward: 1 white (in the water), 0 its pink land colour. A unit without a
+    // skin colour ignores it.
+    void set_colour_target(uint8_t target);
     // Route and goals dropped, doors and retries forgotten.
     void cancel_motion();
 

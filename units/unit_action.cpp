@@ -165,6 +165,10 @@ int Unit::step_action() {
     }
 }
 
+void Unit::set_colour_target(uint8_t target) {
+    if (WalrusColour* w = walrus_colour()) w->target = target;
+}
+
 void Unit::fade_colour() {
     WalrusColour* w = walrus_colour();
     if (!w) return;

@@ -466,16 +466,15 @@ void zoo_move_unit(Zoo& zoo, Unit& unit, int octant, int x, int z, bool fade) {
         Tank* new_tank = unit.get_tank(x, z);
         if (old_tank != new_tank) {
             // A walrus's skin heads for its land colour out of a tank and for white in one.
-            WalrusColour* skin = unit.walrus_colour();
             if (old_tank) {
                 old_tank->remove_animal(id);
                 unit.in_water = 0;
-                if (skin) skin->target = 0;
+                unit.set_colour_target(0);
             }
             if (new_tank) {
                 new_tank->add_animal(id);
                 unit.in_water = 1;
-                if (skin) skin->target = 1;
+                unit.set_colour_target(1);
                 const ZooCell* c = zoo.cell(x, z);
                 const float surface = c ? Zoo::level_to_height(c->water_level()) : 0.0f;
                 const float floor = std::trunc(zoo.min_corner_height(CellRect::sized(x, z, unit.size, unit.size)) +

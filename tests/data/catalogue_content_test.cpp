@@ -100,8 +100,8 @@ TEST_F(DemoCatalogue, EveryOpinionKindOnce) {
 }
 
 TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
-    ASSERT_EQ(respond_res.lists.size(), 23u);
-    int zebra = 0, visitor = 0, swimmers = 0, carriers = 0, pairs = 0, guides = 0, mates = 0;
+    ASSERT_EQ(respond_res.lists.size(), 26u);
+    int zebra = 0, visitor = 0, swimmers = 0, carriers = 0, pairs = 0, guides = 0, mates = 0, beggars = 0;
     for (const RespondList& list : respond_res.lists) {
         // The camels, rhinoceroses, tigers, pandas, bears, giraffes and elephants only pair a male and a female in
         // season.
@@ -134,23 +134,25 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
             EXPECT_EQ(list.groups[1].event, world_event_id("GO_EVENT_UNIT_MOVE_AWAY"));
             continue;
         }
-        // The kangaroos (a mother and her joey, two grown males), the crocodiles and the hammerheads (two
-        // grown males each), the lions (a mother and her cub, grooming, rubbing heads, cubs playing; a lion and a
-        // lioness in season mate), the leopards (a mother feeding, licking, rubbing heads with and flicking her
-        // tail for her cub) and the cheetahs (the mother's three, and play fights of two cubs or two grown ones),
-        // the mandrills (a baby drinking its mother's milk), the anteaters (a baby climbing onto its mother's back
-        // or licked by her) and the deer (a hind feeding or licking her fawn, stags play fighting) pair up with a
-        // neighbour for their pair tasks.
+        // The kangaroos (a mother and her joey, two grown males), the crocodiles, the hammerheads, the sea lions
+        // and the walruses (two grown males each), the lions (a mother and her cub, grooming, rubbing heads, cubs
+        // playing; a lion and a lioness in season mate), the leopards (a mother feeding, licking, rubbing heads with
+        // and flicking her tail for her cub) and the cheetahs (the mother's three, and play fights of two cubs or two
+        // grown ones), the mandrills (a baby drinking its mother's milk), the anteaters (a baby climbing onto its
+        // mother's back or licked by her) and the deer (a hind feeding or licking her fawn, stags play fighting) pair
+        // up with a neighbour for their pair tasks.
         const uint16_t kangaroo = species_res.find_subspecies("KANGAROO"),
                        croc = species_res.find_subspecies("CROCODIL"), shark = species_res.find_subspecies("HSHARK"),
                        lion = species_res.find_subspecies("LION"), leopard = species_res.find_subspecies("LEOPARD"),
                        cheetah = species_res.find_subspecies("CHEETAH"),
                        mandrill = species_res.find_subspecies("MANDRILL"),
-                       anteater = species_res.find_subspecies("ANTEATER"), deer = species_res.find_subspecies("DEER");
+                       anteater = species_res.find_subspecies("ANTEATER"), deer = species_res.find_subspecies("DEER"),
+                       sealion = species_res.find_subspecies("SEALION"), walrus = species_res.find_subspecies("WALRUS");
         if (list.subspecies != 0 &&
             (list.subspecies == kangaroo || list.subspecies == croc || list.subspecies == shark ||
              list.subspecies == lion || list.subspecies == leopard || list.subspecies == cheetah ||
-             list.subspecies == mandrill || list.subspecies == anteater || list.subspecies == deer)) {
+             list.subspecies == mandrill || list.subspecies == anteater || list.subspecies == deer ||
+             list.subspecies == sealion || list.subspecies == walrus)) {
             ++pairs;
             ASSERT_EQ(list.groups.size(), 1u);
             EXPECT_EQ(list.groups[0].event, world_event_id("GO_EVENT_UNIT_PROCESS"));
@@ -176,6 +178,18 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
             EXPECT_NE(r.condition, nullptr);
             EXPECT_EQ(r.other_task, r.this_task);
             EXPECT_GT(r.distance, 0);
+            continue;
+        }
+        // A young penguin by a grown one begs it for food; one in the way of another steps aside.
+        if (list.subspecies != 0 && list.subspecies == species_res.find_subspecies("PENGUIN")) {
+            ++beggars;
+            ASSERT_EQ(list.groups.size(), 2u);
+            EXPECT_EQ(list.groups[0].event, world_event_id("GO_EVENT_UNIT_PROCESS"));
+            ASSERT_EQ(list.groups[0].rules.size(), 1u);
+            const RespondRule& r = list.groups[0].rules[0];
+            EXPECT_NE(r.condition, nullptr);
+            EXPECT_GT(r.distance, 0);
+            EXPECT_EQ(list.groups[1].event, world_event_id("GO_EVENT_UNIT_MOVE_AWAY"));
             continue;
         }
         if (list.subspecies == species_res.find_subspecies("ZEBRA") && list.subspecies != 0) ++zebra;
@@ -217,7 +231,8 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
     EXPECT_EQ(visitor, 1);
     EXPECT_EQ(swimmers, 2);
     EXPECT_EQ(carriers, 2);
-    EXPECT_EQ(pairs, 9);
+    EXPECT_EQ(pairs, 11);
+    EXPECT_EQ(beggars, 1);
     EXPECT_EQ(guides, 1);
     EXPECT_EQ(mates, 7);
 }

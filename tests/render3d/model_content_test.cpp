@@ -95,7 +95,7 @@ const ModelCase model_cases[] = {
     {"BAMBOO", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"CAT_ROCK", "MODEL\\ITEM\\", false, 2, 2, nullptr},
     {"rhino", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
-    {"BUCKET", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"BUCKET", "MODEL\\ITEM\\", true, 1, 1, "REST"},
     {"TREATMENT_BOX", "MODEL\\ITEM\\", false, 2, 2, nullptr},
     {"elephant", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"giraffe", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
@@ -142,6 +142,23 @@ const ModelCase model_cases[] = {
     {"komodo", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"deer", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"ostrich", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"penguin", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"sealion", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"turtle", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"walrus", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"FISH_1_L", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"FISH_1_S", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"FISH_2_L", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"FISH_2_S", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"FISH_3_L", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"FISH_3_S", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"MED_BOTTLE", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"CARE_C", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"CARE_1", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"CARE_2", "MODEL\\ITEM\\", false, 2, 1, nullptr},
+    {"CARE_3", "MODEL\\ITEM\\", false, 3, 1, nullptr},
+    {"CARE_4", "MODEL\\ITEM\\", false, 4, 1, nullptr},
+    {"CARE_P", "MODEL\\ITEM\\", false, 1, 1, nullptr},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
@@ -294,7 +311,8 @@ TEST_P(AnimalContent, PosesStayInsideTheBoundsAndTheWalkMovesItsLimbs) {
 const ModelCase animal_cases[] = {
     model_cases[12],        model_cases[13],       model_cases[19],        model_case("orca"),    model_case("panda"),
     model_case("tiger"),    model_case("rhino"),   model_case("elephant"), model_case("giraffe"), model_case("hshark"),
-    model_case("mantaray"), model_case("gorilla"), model_case("hippo")};
+    model_case("mantaray"), model_case("gorilla"), model_case("hippo"),    model_case("penguin"), model_case("sealion"),
+    model_case("turtle"),   model_case("walrus")};
 
 INSTANTIATE_TEST_SUITE_P(Game, AnimalContent, ::testing::ValuesIn(animal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -863,6 +881,140 @@ TEST_F(ModelContent, TheSharksAndTheMantasTricksStayInsideTheirBounds) {
     EXPECT_GT(top_of(*manta, "WALK", 300.0f) - top_of(*manta, "WALK", 900.0f), 8.0f);
 }
 
+// Every action of the penguin stays inside its bounds and moves (its sleep is held still); lying, sliding and
+// swimming lay it flat, and calling raises its bill above its standing height.
+TEST_F(ModelContent, ThePenguinsActionsStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_case("penguin")));
+    expect_actions_inside_bounds(*model, {"RUN",
+                                          "TURN_LEFT",
+                                          "TURN_RIGHT",
+                                          "SWIM",
+                                          "FLOAT",
+                                          "DIVE",
+                                          "LOOK_AROUND",
+                                          "LICK_FLIPPER1",
+                                          "LICK_FLIPPER2",
+                                          "LICK_FLIPPER3",
+                                          "SWING_HEAD1",
+                                          "SWING_HEAD2",
+                                          "SWING_HEAD3",
+                                          "SWING_FLIPPER1",
+                                          "SWING_FLIPPER2",
+                                          "SWING_FLIPPER3",
+                                          "ASK_FEED",
+                                          "ASKED_FEED",
+                                          "LIE_DOWN",
+                                          "LIE",
+                                          "SLIDE",
+                                          "LIE_UP",
+                                          "HEAD_DOWN",
+                                          "EAT",
+                                          "HEAD_UP",
+                                          "SLEEP_DOWN",
+                                          "SLEEP_UP",
+                                          "HOP",
+                                          "DIE"});
+    const float standing = top_of(*model, "IDLE");
+    for (const char* lying : {"LIE", "SLIDE", "SWIM"})
+        EXPECT_LT(top_of(*model, lying, 200.0f), standing * 0.6f) << lying;
+    EXPECT_GT(top_of(*model, "SWING_HEAD2", 1000.0f), standing) << "the bill raised to the sky";
+}
+
+// Every action of the sea lion stays inside its bounds and moves; swimming lays it flat, barking raises its
+// head.
+TEST_F(ModelContent, TheSeaLionsActionsStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_case("sealion")));
+    expect_actions_inside_bounds(*model, {"RUN",
+                                          "TURN_LEFT",
+                                          "TURN_RIGHT",
+                                          "SWIM",
+                                          "FLOAT",
+                                          "DIVE",
+                                          "ROLL",
+                                          "SLEEP_START",
+                                          "SLEEP_END",
+                                          "SCRATCH_START",
+                                          "SCRATCH",
+                                          "SCRATCH_END",
+                                          "ROLL_LAND_START",
+                                          "ROLL_LAND",
+                                          "ROLL_LAND_END",
+                                          "SNIFF_START",
+                                          "SNIFF",
+                                          "SNIFF_END",
+                                          "BARK",
+                                          "LUNGE_1",
+                                          "LUNGE_2",
+                                          "PLAY_FIGHT",
+                                          "LIE_DOWN",
+                                          "GET_UP",
+                                          "HEAD_DOWN",
+                                          "EAT",
+                                          "HEAD_UP",
+                                          "DIE"});
+    const float standing = top_of(*model, "IDLE");
+    EXPECT_LT(top_of(*model, "SWIM", 200.0f), standing - 6.0f);
+    EXPECT_GT(top_of(*model, "BARK", 300.0f), standing);
+}
+
+// Every action of the sea turtle stays inside its bounds and moves (its sleep is held still); breathing
+// lifts its head above the shell, the roll turns the shell over.
+TEST_F(ModelContent, TheTurtlesActionsStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_case("turtle")));
+    expect_actions_inside_bounds(*model, {"RUN", "TURN_LEFT", "TURN_RIGHT", "SWIM", "FLOAT", "BREATHE", "ROLL",
+                                          "SLEEP_START", "SLEEP_END", "HEAD_DOWN", "EAT", "HEAD_UP", "DIE"});
+    const float resting = top_of(*model, "IDLE");
+    EXPECT_GT(top_of(*model, "BREATHE", 1000.0f), resting + 2.0f);
+    EXPECT_GT(top_of(*model, "ROLL", 500.0f), resting + 4.0f) << "on its side the flippers stand up";
+}
+
+// Every action of the walrus stays inside its bounds and moves; its tusks hang below its chin and the tusk
+// fight jabs them down.
+TEST_F(ModelContent, TheWalrussActionsStayInsideItsBounds) {
+    ASSERT_TRUE(model->load(model_case("walrus")));
+    expect_actions_inside_bounds(*model, {"RUN",           "TURN_LEFT", "TURN_RIGHT",  "SWIM",       "FLOAT",
+                                          "DIVE",          "ROLL",      "RUB_START",   "RUB",        "RUB_END",
+                                          "SCRATCH_START", "SCRATCH",   "SCRATCH_END", "TUSK_FIGHT", "LIE_DOWN",
+                                          "GET_UP",        "HEAD_DOWN", "EAT",         "HEAD_UP",    "DIE"});
+    EXPECT_GT(top_of(*model, "TUSK_FIGHT", 400.0f), top_of(*model, "IDLE") + 2.0f) << "it rears up";
+}
+
+// The fish a marine specialist scatters into a tank come in three kinds, each large ("_L") and small ("_S"):
+// the large one is much the longer, and both fit their cell.
+TEST_F(ModelContent, TheTankFishComeLargeAndSmall) {
+    for (const char* kind : {"FISH_1", "FISH_2", "FISH_3"}) {
+        float length[2] = {};
+        for (int s = 0; s < 2; ++s) {
+            const std::string name = std::string(kind) + (s == 0 ? "_L" : "_S");
+            Model fish;
+            ASSERT_TRUE(fish.load(model_case(name.c_str()))) << name;
+            float lo = 1e9f, hi = -1e9f;
+            for (int32_t i = 0; i < fish.mesh->get_vertex_count(); ++i) {
+                lo = std::min(lo, fish.position(i).x);
+                hi = std::max(hi, fish.position(i).x);
+            }
+            length[s] = hi - lo;
+            EXPECT_LT(length[s], 32.0f) << name;
+        }
+        EXPECT_GT(length[0], 1.3f * length[1]) << kind;
+    }
+}
+
+// The marine specialist's bucket tips over its front rim toward the water to pour and rights itself, staying
+// inside its bounds.
+TEST_F(ModelContent, TheBucketTipsToPour) {
+    ASSERT_TRUE(model->load(model_case("BUCKET")));
+    expect_actions_inside_bounds(*model, {"TIP"});
+    auto front = [&](const char* action, float time) {
+        model->pose(action, time);
+        float x = -1e9f;
+        for (int32_t i = 0; i < model->mesh->get_vertex_count(); ++i) x = std::max(x, model->position(i).x);
+        return x;
+    };
+    EXPECT_GT(front("TIP", 1000.0f), front("REST", 0.0f) + 4.0f) << "its mouth over the water's side";
+    EXPECT_NEAR(top_of(*model, "TIP", 2000.0f), top_of(*model, "REST"), 0.01f) << "upright again";
+}
+
 // The park's visitors and managers, held to the same bar: attachment bones, poses inside their bounds, striding legs;
 // each stands within the one cell a visitor takes.
 const ModelCase person_cases[] = {
@@ -993,6 +1145,14 @@ const ModelCase shadow_cases[] = {
     {"kangaroo_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "kangaroo"},
     {"crocodile_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
     {"crocodile_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "crocodile"},
+    {"penguin_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"penguin_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "penguin"},
+    {"sealion_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"sealion_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "sealion"},
+    {"turtle_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"turtle_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "turtle"},
+    {"walrus_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"walrus_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "walrus"},
 };
 
 class ShadowContent : public ModelContent {};

@@ -1,0 +1,112 @@
+// The demo's bucket, which a marine specialist sets down beside a tank to feed it: the feed order its
+// feeding starts on the bucket is in the data, tips the bucket over through its own animation group and ends
+// with it upright again, so that the specialist's pour can finish and the bucket be taken away. The medicine
+// bottle it sets down to treat an animal from a care tank's stair is in the item table, and the pour it plays
+// there is an order both specialists' animation groups play. A tank built from the care tank's corner is a care
+// tank, and its straight pieces are found by the corner's name.
+#include "data/action_names.h"
+#include "data/animation_res.h"
+#include "data/item_res.h"
+#include "data/model_res.h"
+#include "data/order_res.h"
+#include "engine/app_globals.h"
+#include "people/marine_spec.h"
+#include "render3d/bone_name_res.h"
+#include "tests/support/animal_world.h"
+#include "tests/support/demo_animal_content.h"
+#include "tests/support/test_env.h"
+#include "world/items/item.h"
+#include "world/park/zoo.h"
+#include "world/regions/tank.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The marine specialist's bucket (item type 261) and medicine bottle (300).
+constexpr uint16_t marine_bucket_type = 261, marine_bottle_type = 300;
+
+class DemoBucket : public ::testing::Test {
+protected:
+    DemoBucket() {
+        model_res.init();
+        app_game_time_ms = 1000;
+    }
+    ~DemoBucket() override {
+        bone_name_res.deinit(); // the bones of the animation it played
+        model_res.deinit();
+        app_game_time_ms = 0;
+    }
+
+    test::GameDataRoot root;
+    test::AnimalWorld world{24, 24};
+    test::DemoAnimalContent content;
+};
+
+TEST_F(DemoBucket, TheFeedOrderTipsItOverAndRightsIt) {
+    ItemInfo* info = item_res.random_item_info(marine_bucket_type);
+    ASSERT_NE(info, nullptr) << "an ITEM record of the bucket's type";
+    EXPECT_STREQ(info->name, "BUCKET");
+    // The catalogue was read before the models: name its model now.
+    info->model = static_cast<int16_t>(model_res.find_model("BUCKET", 1));
+    Item* bucket = world.park.zoo.add_item(static_cast<int16_t>(info->index), 0, 3, 3, false, false);
+    ASSERT_NE(bucket, nullptr);
+    ASSERT_GT(bucket->anim_group(), 0);
+
+    ASSERT_EQ(bucket->start_order("ORDER_ITEM_BUCKET_FEED", 0, -1, 0), 1);
+    std::vector<std::string> shown;
+    for (int step = 0; step < 100 && bucket->order_count > 0; ++step) {
+        const ItemOrder* o = bucket->order(1);
+        ASSERT_NE(o->mapping, nullptr);
+        if (shown.empty() || shown.back() != o->mapping->anim_name) shown.push_back(o->mapping->anim_name);
+        app_game_time_ms += 100;
+        bucket->process_orders();
+    }
+    EXPECT_EQ(shown, std::vector<std::string>{"TIP"});
+    EXPECT_EQ(bucket->order_count, 0) << "the pour ends within its two seconds";
+}
+
+TEST_F(DemoBucket, TheMedicineBottleAndThePourAreInTheData) {
+    const ItemInfo* bottle = item_res.random_item_info(marine_bottle_type);
+    ASSERT_NE(bottle, nullptr) << "an ITEM record of the bottle's type";
+    EXPECT_STREQ(bottle->name, "MED_BOTTLE");
+    const uint16_t pour = order_res.find_order("ORDER_MARINE_CURE_WITH_POUR");
+    ASSERT_GT(pour, 0);
+    const OrderDef* def = order_res.get(pour);
+    ASSERT_FALSE(def->sub_orders.empty());
+    for (const char* group_name : {"AGMarM", "AGMarW"}) {
+        const int16_t group = animation_res.find_group(group_name);
+        ASSERT_GT(group, 0) << group_name;
+        for (const SubOrderDef& s : def->sub_orders) {
+            const AnimationMapping* m = animation_res.find_mapping(group, s.action, 0, 0);
+            ASSERT_NE(m, nullptr) << group_name << " " << s.name;
+            EXPECT_EQ(m->action, s.action) << group_name << " " << s.name;
+        }
+    }
+}
+
+// A tank's look is its corner piece; its walls are named after the look up to its last '_' and their length.
+TEST_F(DemoBucket, ATankBuiltFromTheCareCornerIsACareTank) {
+    Tank& tank = *world.park.zoo.tanks.get(world.tank);
+    const uint16_t look = tank.look;
+    tank.look = item_res.find_item_info("GLASS_C");
+    ASSERT_GT(tank.look, 0);
+    EXPECT_FALSE(UMarineSpec::is_care_tank(tank)) << "visitors watch a glass tank's animals";
+    tank.look = item_res.find_item_info("CARE_C");
+    ASSERT_GT(tank.look, 0);
+    EXPECT_TRUE(UMarineSpec::is_care_tank(tank));
+    const int corner_type = item_res.get_item_info(tank.look)->item_type;
+    tank.look = look;
+    for (int length = 1; length <= 4; ++length) {
+        const std::string name = "CARE_" + std::to_string(length);
+        const ItemInfo* wall = item_res.get_item_info(item_res.find_item_info(name.c_str()));
+        ASSERT_NE(wall, nullptr) << name;
+        EXPECT_EQ(wall->width, length) << name;
+        EXPECT_EQ(static_cast<int>(wall->item_type), corner_type - 1) << name << ": the care tank's wall type";
+    }
+}
+
+} // namespace
