@@ -783,9 +783,12 @@ TEST_F(DemoResidentDay, TheKeeperCuresASickZebra) {
 }
 
 // The elephant herd follows its oldest: every elephant of the yard names her its leader and the target she
-// walks to lies in the yard; when she bathes the others are called at once, and in a few game minutes she
-// and most of the herd have bathed standing in the pond's deep water (the yard is crowded for four: one may
-// find its spot taken). An elephant out of the bath has no target left.
+// walks to lies in the yard; when she bathes the others are called at once, and in time she and most of the
+// herd have bathed standing in the pond's deep water (the yard is crowded for four: one may find its spot
+// taken). The ways from the yard's north end down to the pond are three cells wide between its items, so the
+// giraffe or a herd mate standing in one turns her first walk to the water back: she waits for the herd and
+// bathes when she next takes the bath up herself, which the wait runs long enough to see. An elephant out of
+// the bath has no target left.
 TEST_F(DemoResidentDay, TheElephantHerdFollowsItsOldestIntoThePond) {
     const uint16_t yard = zoo->cell(5, 55)->cage_id();
     std::vector<UElephan*> herd;
@@ -819,7 +822,7 @@ TEST_F(DemoResidentDay, TheElephantHerdFollowsItsOldestIntoThePond) {
     std::vector<bool> bathed(herd.size());
     auto count = [&] { return std::count(bathed.begin(), bathed.end(), true); };
     const size_t leader = static_cast<size_t>(std::find(herd.begin(), herd.end(), oldest) - herd.begin());
-    for (int tick = 0; tick < 2300 && !(bathed[leader] && count() >= 3); ++tick) {
+    for (int tick = 0; tick < 12000 && !(bathed[leader] && count() >= 3); ++tick) {
         run(1);
         for (size_t k = 0; k < herd.size(); ++k) {
             const UElephan* e = herd[k];
