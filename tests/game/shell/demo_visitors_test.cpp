@@ -44,7 +44,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -467,11 +466,7 @@ TEST_F(DemoVisitorDay, VisitorsChooseTheCashMachineMapBoardPhonePostAndPicnicTab
         {"CASH_MACHINE", 472}, {"ZOO_MAP_BOARD", 483}, {"PHONE_POST", 480}, {"PICNIC_TABLE", UVisitor::task_rest}};
     std::vector<const Item*> items;
     for (const auto& c : cases) {
-        const Item* found = nullptr;
-        for (int list : {0, 1})
-            for (int32_t k = zoo->item_count(list); k >= 1 && !found; --k)
-                if (const Item* i = zoo->item(k, list); i && i->info() && std::strcmp(i->info()->name, c.name) == 0)
-                    found = i;
+        const Item* found = find_item_named(*zoo, c.name);
         ASSERT_NE(found, nullptr) << "the demo park has its " << c.name;
         items.push_back(found);
     }
