@@ -1175,14 +1175,19 @@ CaptureRun DemoCapture::run_capture(float subdue) {
                 cx = x, cz = z;
     if (cx < 0) return run.failure = "no room for the crate in the paddock", run;
     zoo->move_item(crate, 0, cx, cz, false);
-    for (int tick = 0; tick < 1600 && !(run.home && keeper->prop_count == 0); ++tick) {
+    // The keeper steps off the car and the car and its rack go in the passes after: the run waits for all three.
+    const auto cars_standing = [&] {
+        int n = 0;
+        for (uint32_t id : car_ids) n += item_array.item(id) ? 1 : 0;
+        return n;
+    };
+    for (int tick = 0; tick < 1600 && !(run.home && keeper->prop_count == 0 && cars_standing() == 0); ++tick) {
         tick_park();
         run.home = zebra->inside_item == 0 && zebra->cell_cage_id() == paddock;
     }
     run.crate_gone = item_array.item(crate_id) == nullptr;
     run.props_after = keeper->prop_count;
-    run.cars_after = 0;
-    for (uint32_t id : car_ids) run.cars_after += item_array.item(id) ? 1 : 0;
+    run.cars_after = cars_standing();
     return run;
 }
 
