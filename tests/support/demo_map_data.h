@@ -62,6 +62,14 @@ inline int count_items_named(const Zoo& zoo, const char* name) {
     return n;
 }
 
+// The first item of that name in the park, null when it has none.
+inline Item* find_item_named(const Zoo& zoo, const char* name) {
+    for (int which : {1, 0})
+        for (int32_t k = 1; k <= zoo.item_count(which); ++k)
+            if (Item* it = zoo.item(k, which); it && it->info() && std::strcmp(it->info()->name, name) == 0) return it;
+    return nullptr;
+}
+
 inline void free_demo_map_data() {
     zoo_list.clear();
     firm_array.clear();

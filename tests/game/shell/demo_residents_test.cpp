@@ -57,6 +57,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -615,8 +616,8 @@ TEST_F(DemoResidents, TheBearTakesUpItsOwnTasksAndEatsTheMeat) {
     EXPECT_EQ(meat_before - meat_after, meals) << "each meal takes one portion of the meat";
 }
 
-// A fishing spot placed in the bear's enclosure: sent fishing, the bear walks onto the spot through the park's
-// own walking, swipes for fish there and carries the catch off to eat it, and stays in its enclosure.
+// The fishing spot the map places in the bear's enclosure: sent fishing, the bear walks onto the spot through
+// the park's own walking, swipes for fish there and carries the catch off to eat it, and stays in its enclosure.
 TEST_F(DemoResidents, TheBearFishesAtASpotPlacedInItsEnclosure) {
     Zoo* zoo = game.help_create_zoo("HARBOUR", 0, 0, true, nullptr);
     ASSERT_NE(zoo, nullptr);
@@ -626,13 +627,12 @@ TEST_F(DemoResidents, TheBearFishesAtASpotPlacedInItsEnclosure) {
     ASSERT_NE(bear, nullptr);
     const Cage* home = bear->get_cage();
     ASSERT_NE(home, nullptr);
-    const ItemInfo* spot_info = nullptr;
-    for (int k = 1; k <= item_res.items.count(); ++k)
-        if (std::string(item_res.items.get(k)->name) == "FISHING_SPOT") spot_info = item_res.items.get(k);
-    ASSERT_NE(spot_info, nullptr);
-    constexpr int spot_x = 71, spot_z = 86;
+    // A spot is condemned anywhere but in pond water: the map's stands in the enclosure's pond.
+    const Item* spot = find_item_named(*zoo, "FISHING_SPOT");
+    ASSERT_NE(spot, nullptr) << "the map places a fishing spot and it is kept";
+    EXPECT_EQ(zoo->cell(spot->x, spot->y)->water_level(), zoo_default_water_level);
+    const int spot_x = spot->x, spot_z = spot->y;
     ASSERT_EQ(zoo->cell(spot_x, spot_z)->cage_id(), home->id);
-    ASSERT_NE(zoo->add_item(static_cast<int16_t>(spot_info->index), 0, spot_x, spot_z, false, false), nullptr);
     // The bear plans its walks as the game does.
     path_finder.init();
     struct PlannerScope {
@@ -658,6 +658,80 @@ TEST_F(DemoResidents, TheBearFishesAtASpotPlacedInItsEnclosure) {
     EXPECT_NE(std::find(orders.begin(), orders.end(), "ORDER_BEAR_EAT"), orders.end()) << "the catch was not eaten";
     EXPECT_NE(bear->task.task, fishing) << "the fishing never ended";
     EXPECT_EQ(bear->carrying_food, 0);
+    EXPECT_EQ(bear->get_cage(), home);
+}
+
+// The toys placed in the bear's enclosure, each with the task that uses it and the order the bear plays.
+struct BearToy {
+    const char* item;
+    uint32_t task;
+    const char* order;
+};
+constexpr BearToy bear_toys[] = {{"FISHING_SPOT", 66, "ORDER_BEAR_FISHING"},
+                                 {"LOG", 68, "ORDER_BEAR_LIE_ON_LOG"},
+                                 {"BRANCHES", 58, "ORDER_PLAY_WITH_BRANCHES"}};
+
+class DemoBearDay : public DemoDay {
+protected:
+    void SetUp() override {
+        DemoDay::SetUp();
+        if (HasFatalFailure()) return;
+        for (Unit* u : listed(*zoo, list_animals))
+            if (!bear) bear = dynamic_cast<UBear*>(u);
+        ASSERT_NE(bear, nullptr);
+        home = bear->get_cage();
+        ASSERT_NE(home, nullptr);
+    }
+
+    // The name of the order the bear plays, empty when none of the data's.
+    std::string playing() const {
+        if (bear->order_count == 0 || bear->orders[0].kind == OrderQueueEntry::built_in_order ||
+            !bear->orders[0].order.definition)
+            return "";
+        return bear->orders[0].order.definition->name;
+    }
+
+    UBear* bear = nullptr;
+    const Cage* home = nullptr;
+};
+
+// The log and the branches in the bear's enclosure (its fishing spot has its own test above): sent to each,
+// the bear picks that toy, plays the toy's order with it and the task ends with the bear at home.
+TEST_F(DemoBearDay, SentToItsLogOrBranchesTheBearPlaysTheirOrder) {
+    for (const BearToy& toy : bear_toys) {
+        if (std::strcmp(toy.item, "FISHING_SPOT") == 0) continue;
+        SCOPED_TRACE(toy.item);
+        const Item* it = find_item_named(*zoo, toy.item);
+        ASSERT_NE(it, nullptr);
+        EXPECT_EQ(zoo->cell(it->x, it->y)->cage_id(), home->id);
+        bear->set_task(toy.task, 0);
+        ASSERT_EQ(bear->task.task, toy.task);
+        bool played = false;
+        run_until(
+            passes_per_day,
+            [&] {
+                played = played || (playing() == toy.order && bear->task.value == it->id);
+                return bear->task.task != toy.task;
+            },
+            "the end of the task");
+        EXPECT_TRUE(played) << "the toy's order was never played with the toy";
+        EXPECT_EQ(bear->get_cage(), home) << bear->cell_x << "," << bear->cell_z;
+    }
+}
+
+// A week of the running demo: of its own accord the brown bear takes up one of its toys' tasks at least, and
+// plays the toy's order.
+TEST_F(DemoBearDay, TheBearTakesUpItsToysTasksOfItsOwnAccord) {
+    std::set<std::string> played;
+    run_until(
+        8 * passes_per_day,
+        [&] {
+            for (const BearToy& toy : bear_toys)
+                if (bear->task.task == toy.task && playing() == toy.order) played.insert(toy.item);
+            return !played.empty();
+        },
+        "a toy's task of the bear's own choosing");
+    EXPECT_FALSE(played.empty()) << "the bear never took up fishing, its log or its branches";
     EXPECT_EQ(bear->get_cage(), home);
 }
 
@@ -1110,16 +1184,19 @@ CaptureRun DemoCapture::run_capture(float subdue) {
                 cx = x, cz = z;
     if (cx < 0) return run.failure = "no room for the crate in the paddock", run;
     zoo->move_item(crate, 0, cx, cz, false);
-    for (int tick = 0;
-         tick < 1600 && !(run.home && keeper->prop_count == 0 && keeper->car_item == 0 && keeper->car_part_item == 0);
-         ++tick) {
+    // The keeper steps off the car and the car and its rack go in the passes after: the run waits for all three.
+    const auto cars_standing = [&] {
+        int n = 0;
+        for (uint32_t id : car_ids) n += item_array.item(id) ? 1 : 0;
+        return n;
+    };
+    for (int tick = 0; tick < 1600 && !(run.home && keeper->prop_count == 0 && cars_standing() == 0); ++tick) {
         tick_park();
         run.home = zebra->inside_item == 0 && zebra->cell_cage_id() == paddock;
     }
     run.crate_gone = item_array.item(crate_id) == nullptr;
     run.props_after = keeper->prop_count;
-    run.cars_after = 0;
-    for (uint32_t id : car_ids) run.cars_after += item_array.item(id) ? 1 : 0;
+    run.cars_after = cars_standing();
     return run;
 }
 

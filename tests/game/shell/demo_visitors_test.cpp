@@ -455,6 +455,40 @@ TEST_F(DemoVisitorDay, AVisitorUsesEachNewStandAndBoxFromThePath) {
     }
 }
 
+// The cash machine, the map board and the phone post by the crossing and the picnic table by the snack stand:
+// within a few game days visitors strolling the park choose each of them themselves (nobody sends them), and
+// each use is counted on the item and in the visitor's log.
+TEST_F(DemoVisitorDay, VisitorsChooseTheCashMachineMapBoardPhonePostAndPicnicTable) {
+    const struct {
+        const char* name;
+        uint32_t task;
+    } cases[] = {
+        {"CASH_MACHINE", 472}, {"ZOO_MAP_BOARD", 483}, {"PHONE_POST", 480}, {"PICNIC_TABLE", UVisitor::task_rest}};
+    std::vector<const Item*> items;
+    for (const auto& c : cases) {
+        const Item* found = find_item_named(*zoo, c.name);
+        ASSERT_NE(found, nullptr) << "the demo park has its " << c.name;
+        items.push_back(found);
+    }
+    zoo->extra_visitors = 20;
+    std::set<std::pair<uint32_t, uint16_t>> logged; // task and item of every logged use
+    const auto all_used = [&] {
+        for (const UVisitor* v : visitors())
+            for (int16_t n = 0; n < v->activity_log_count(); ++n)
+                logged.insert({v->activity_log[n].task, v->activity_log[n].item});
+        for (size_t k = 0; k < items.size(); ++k)
+            if (items[k]->use_count == 0 || !logged.count({cases[k].task, static_cast<uint16_t>(items[k]->id)}))
+                return false;
+        return true;
+    };
+    run_until(4 * passes_per_day, all_used, "a use of each of the four");
+    for (size_t k = 0; k < items.size(); ++k) {
+        SCOPED_TRACE(cases[k].name);
+        EXPECT_GE(items[k]->use_count, 1);
+        EXPECT_EQ(logged.count({cases[k].task, static_cast<uint16_t>(items[k]->id)}), 1u) << "a visitor logged it";
+    }
+}
+
 // The umbrella orders of the demo data: the visitor opens its umbrella, then puts it away again.
 TEST_F(DemoVisitorDay, AVisitorOpensItsUmbrellaAndPutsItAway) {
     auto* v = dynamic_cast<UVisitor*>(zoo_add_visitor(*zoo, 45, 60, 'F', nullptr, nullptr));
