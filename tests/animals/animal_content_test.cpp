@@ -44,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -671,6 +672,32 @@ TEST_F(DemoCamel, TheZebraAndTheDolphinRunWhenRested) {
         a.block.stamina = 90;
         EXPECT_TRUE(run->condition_holds(a)) << name;
         for (const AnimalTaskEntry& e : list->entries) EXPECT_TRUE(task_table.get(e.task)) << name << " " << e.task;
+    }
+}
+
+// The lying animals' lists draw their lie lengths (game milliseconds) within 32767: the lie and rest orders
+// read their length as a signed 16-bit time, and a longer one would keep the animal down for good.
+TEST_F(DemoCamel, TheLieLengthsOfTheListsEnd) {
+    for (const char* name : {"TIGER", "LION", "CAMEL", "HIPPO", "KOMODO", "DEER"}) {
+        const uint16_t s = species_res.find_subspecies(name);
+        const AnimalTaskList* list = task_res.find_task_list(s);
+        ASSERT_NE(list, nullptr) << name;
+        const int row = model_species_res.find_model(s, 'F', 'A');
+        ASSERT_GT(row, 0) << name;
+        UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 2, 2);
+        int32_t longest = 0;
+        for (const AnimalTaskEntry& e : list->entries) {
+            int32_t lowest = 0, highest = 0;
+            for (int draw = 0; draw < 200; ++draw) {
+                const int32_t para = e.parameter_for(a);
+                lowest = std::min(lowest, para);
+                highest = std::max(highest, para);
+            }
+            EXPECT_GE(lowest, 0) << name << " " << e.task;
+            EXPECT_LE(highest, 32767) << name << " " << e.task;
+            longest = std::max(longest, highest);
+        }
+        EXPECT_GE(longest, 15000) << name << " lies down for a while";
     }
 }
 
