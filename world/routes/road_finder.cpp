@@ -100,6 +100,8 @@ bool RoadFinder::find_path(Zoo& zoo, int fx, int fz, int tx, int tz, int32_t sea
     if (!start) return false;
     goal = network->node_at(tx, tz);
     if (start == goal) {
+        // The route is this one strip: no parent left over from an earlier search may lead it elsewhere.
+        start->parent = nullptr;
         final_node = start;
         return true;
     }

@@ -124,6 +124,24 @@ TEST_F(RoadFinderTest, RouteRunsFromTargetToStartOverTheRoad) {
     EXPECT_EQ(length, cells + 1);
 }
 
+// A walk along one strip stays on it, even when an earlier search reached that strip from another.
+TEST_F(RoadFinderTest, AWalkWithinOneStripKeepsToIt) {
+    for (int x = 0; x <= 40; x += 4) lay(x, 8);
+    for (int z = 12; z <= 40; z += 4) lay(40, z);
+    lay(36, 40);
+    int32_t count = 0, length = 0;
+    ASSERT_NE(plan(37, 42, 1, 9, 0, count, length), nullptr); // the row is reached from the column
+    const RoadNode* row = zoo.road_network.node_at(2, 9);
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(zoo.road_network.node_at(20, 10), row);
+    RouteEntry* r = plan(2, 9, 20, 10, 0, count, length);
+    ASSERT_NE(r, nullptr);
+    ASSERT_GE(count, 1);
+    for (int32_t k = 0; k <= count; ++k)
+        EXPECT_EQ(zoo.road_network.node_at(r[k].x, r[k].z), row) << "waypoint " << k << " off the strip";
+    EXPECT_LE(length, 18 + 1 + 1 + 2); // the straight walk, its first cell and a step in from each edge
+}
+
 TEST_F(RoadFinderTest, SuccessMatchesAStripSearchAndPlansCrossTheSameStrips) {
     std::mt19937 rng(124);
     outside(0, 0, 63, 11);
