@@ -44,11 +44,7 @@ protected:
         EXPECT_GT(row, 0);
         return dynamic_cast<UElephan&>(world.add(world.record(static_cast<uint16_t>(row)), x, z));
     }
-    const ItemInfo* item_named(const char* name) {
-        for (int k = 1; k <= item_res.items.count(); ++k)
-            if (std::strcmp(item_res.items.get(k)->name, name) == 0) return item_res.items.get(k);
-        return nullptr;
-    }
+    const ItemInfo* item_named(const char* name) { return item_res.get_item_info(item_res.find_item_info(name)); }
 
     test::GameDataRoot root;
     test::BuiltTaskCatalogue catalogue;

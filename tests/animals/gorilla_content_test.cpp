@@ -50,15 +50,10 @@ protected:
         g.block.is_adult = age == 'A' ? 1 : 0;
         return g;
     }
-    const ItemInfo* item_named(const char* name) {
-        for (int k = 1; k <= item_res.items.count(); ++k)
-            if (std::strcmp(item_res.items.get(k)->name, name) == 0) return item_res.items.get(k);
-        return nullptr;
-    }
+    const ItemInfo* item_named(const char* name) { return item_res.get_item_info(item_res.find_item_info(name)); }
     // The model action the group plays for an action code under a condition; "" when none.
     std::string played(const char* code, int condition = 0) const {
-        const AnimationMapping* m = animation_res.find_mapping(group, find_action_code(code), condition, 0);
-        return m ? m->anim_name : "";
+        return test::played_action(group, code, condition);
     }
 
     // The rules between units name tasks and read conditions through the units' script answers.

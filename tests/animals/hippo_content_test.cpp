@@ -55,8 +55,7 @@ protected:
     }
     // The model action the group plays for an action code under a condition; "" when none.
     std::string played(const char* code, int condition = 0) const {
-        const AnimationMapping* m = animation_res.find_mapping(group, find_action_code(code), condition, 0);
-        return m ? m->anim_name : "";
+        return test::played_action(group, code, condition);
     }
 
     // The rules between units name tasks and read conditions through the units' script answers.

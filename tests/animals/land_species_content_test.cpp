@@ -284,8 +284,7 @@ protected:
     // The model action the group plays for an action code in a condition: its first row, standing idle,
     // when it has none.
     std::string played(const char* code, int condition = 0) const {
-        const AnimationMapping* m = animation_res.find_mapping(group, find_action_code(code), condition, 0);
-        return m ? m->anim_name : "";
+        return test::played_action(group, code, condition);
     }
 
     DemoLandWorld demo{GetParam().subspecies};

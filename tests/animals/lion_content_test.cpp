@@ -54,10 +54,7 @@ protected:
         return l;
     }
     // The model action the group plays for an action code; "" when none.
-    std::string played(const char* code) const {
-        const AnimationMapping* m = animation_res.find_mapping(group, find_action_code(code), 0, 0);
-        return m ? m->anim_name : "";
-    }
+    std::string played(const char* code) const { return test::played_action(group, code); }
 
     // The rules between units name tasks and read conditions through the units' script answers.
     UnitScriptsInstalled scripts;

@@ -3,6 +3,7 @@
 // the task constants, the items, subspecies and model rows of the standard set, the task lists, the orders
 // and the animations; all unloaded again, with the frame counter back at 0. A fixture holds it as its last
 // member, so that it loads after the fixture's game folder and world are made and unloads before them.
+#include "data/action_names.h"
 #include "data/animation_res.h"
 #include "data/catalogue_constants.h"
 #include "data/game_play_res.h"
@@ -15,6 +16,8 @@
 #include "units/task_constants.h"
 #include "units/task_res.h"
 #include "world/items/item_array.h"
+
+#include <string>
 
 namespace test {
 
@@ -46,5 +49,11 @@ public:
     DemoAnimalContent(const DemoAnimalContent&) = delete;
     DemoAnimalContent& operator=(const DemoAnimalContent&) = delete;
 };
+
+// The model action an animation group plays for an action code under a condition; "" when none.
+inline std::string played_action(int16_t group, const char* code, int condition = 0) {
+    const AnimationMapping* m = animation_res.find_mapping(group, find_action_code(code), condition, 0);
+    return m ? m->anim_name : "";
+}
 
 } // namespace test
