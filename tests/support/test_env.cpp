@@ -7,8 +7,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
+
+#include <unistd.h>
 
 namespace test {
 
@@ -26,6 +30,23 @@ const EnvValue headless_env[] = {{"SDL_VIDEODRIVER", "offscreen"},
                                  {"LIBGL_ALWAYS_SOFTWARE", "1"},
                                  {"ALSOFT_DRIVERS", "null"},
                                  {"LP_NUM_THREADS", "0"}};
+
+// The folders of the TempGameDirs alive, with the process that made each. A death test's child ends in
+// exit() with its test's folder still there; the list's own destruction at exit removes the folders this
+// process made, so they do not pile up in /tmp (a forked child leaves its parent's alone).
+struct LiveTempDirs {
+    std::set<std::pair<std::string, pid_t>> dirs;
+    ~LiveTempDirs() {
+        std::error_code ec;
+        for (const auto& [d, pid] : dirs)
+            if (pid == ::getpid()) std::filesystem::remove_all(d, ec);
+    }
+};
+
+LiveTempDirs& live_temp_dirs() {
+    static LiveTempDirs live;
+    return live;
+}
 
 } // namespace
 
@@ -45,6 +66,7 @@ TempGameDir::TempGameDir() : old_root(platform::fs_root()) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "tidewild-XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
     dir = tmpl;
+    live_temp_dirs().dirs.insert({dir, ::getpid()});
     platform::fs_set_root(dir);
 }
 
@@ -52,6 +74,7 @@ TempGameDir::~TempGameDir() {
     platform::fs_set_root(old_root);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
+    live_temp_dirs().dirs.erase({dir, ::getpid()});
 }
 
 void TempGameDir::write(const std::string& relative, const std::string& bytes) const {
