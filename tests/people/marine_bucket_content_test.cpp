@@ -16,6 +16,7 @@
 #include "tests/support/demo_animal_content.h"
 #include "tests/support/test_env.h"
 #include "world/items/item.h"
+#include "world/items/item_orders.h"
 #include "world/park/zoo.h"
 #include "world/regions/tank.h"
 
@@ -73,18 +74,50 @@ TEST_F(DemoBucket, TheMedicineBottleAndThePourAreInTheData) {
     const ItemInfo* bottle = item_res.random_item_info(marine_bottle_type);
     ASSERT_NE(bottle, nullptr) << "an ITEM record of the bottle's type";
     EXPECT_STREQ(bottle->name, "MED_BOTTLE");
-    const uint16_t pour = order_res.find_order("ORDER_MARINE_CURE_WITH_POUR");
-    ASSERT_GT(pour, 0);
-    const OrderDef* def = order_res.get(pour);
-    ASSERT_FALSE(def->sub_orders.empty());
+}
+
+// The specialists' own work in both animation groups: the bucket's pour and the bottle's pour play clips of their
+// own (not the keeper's feeding), the stab has one too, and the pour from the bucket lasts as long as the bucket
+// takes to tip over and right itself, so that the bucket is not taken away in the middle of it.
+TEST_F(DemoBucket, TheSpecialistsPlayTheirOwnClipsForTheBucketTheStabAndTheBottle) {
+    const struct {
+        const char* order;
+        std::vector<const char*> actions;
+    } rows[] = {
+        {"ORDER_MARINE_FEED_WITH_BUCKET", {"MARINE_FEED_WITH_BUCKET"}},
+        {"ORDER_MARINE_CURE_WITH_POUR", {"MARINE_CURE_WITH_POUR1", "MARINE_CURE_WITH_POUR2"}},
+        {nullptr, {"MARINE_CURE_STAB"}},
+    };
+    const AnimationMapping* tip =
+        animation_res.find_mapping(animation_res.find_group("AGBucket"), find_action_code("ITEM_BUCKET_FEED"), 0, 0);
+    ASSERT_NE(tip, nullptr);
     for (const char* group_name : {"AGMarM", "AGMarW"}) {
+        SCOPED_TRACE(group_name);
         const int16_t group = animation_res.find_group(group_name);
-        ASSERT_GT(group, 0) << group_name;
-        for (const SubOrderDef& s : def->sub_orders) {
-            const AnimationMapping* m = animation_res.find_mapping(group, s.action, 0, 0);
-            ASSERT_NE(m, nullptr) << group_name << " " << s.name;
-            EXPECT_EQ(m->action, s.action) << group_name << " " << s.name;
+        ASSERT_GT(group, 0);
+        for (const auto& row : rows) {
+            std::vector<int16_t> played;
+            if (row.order) {
+                const uint16_t order = order_res.find_order(row.order);
+                ASSERT_GT(order, 0) << row.order;
+                for (const SubOrderDef& sub : order_res.get(order)->sub_orders) played.push_back(sub.action);
+            } else {
+                played.push_back(find_action_code(row.actions[0]));
+            }
+            ASSERT_EQ(played.size(), row.actions.size()) << (row.order ? row.order : row.actions[0]);
+            for (size_t k = 0; k < played.size(); ++k) {
+                EXPECT_EQ(played[k], find_action_code(row.actions[k])) << row.actions[k];
+                const AnimationMapping* m = animation_res.find_mapping(group, played[k], 0, 0);
+                ASSERT_NE(m, nullptr) << row.actions[k];
+                EXPECT_EQ(m->action, played[k]) << row.actions[k];
+                EXPECT_STREQ(m->anim_name, row.actions[k]) << "its own clip";
+            }
         }
+        const AnimationMapping* feed =
+            animation_res.find_mapping(group, find_action_code("MARINE_FEED_WITH_BUCKET"), 0, 0);
+        ASSERT_NE(feed, nullptr);
+        EXPECT_GE(mapping_length(feed), mapping_length(tip));
+        EXPECT_GT(mapping_length(tip), 0);
     }
 }
 

@@ -1048,7 +1048,9 @@ TEST_F(WorkerContent, EveryWorkActionStaysInsideItsBoundsAndMoves) {
     const std::vector<const char*> feeding = {"ADD_FOOD1", "ADD_FOOD2", "ADD_FOOD3"};
     std::vector<const char*> keeper = feeding, marine = feeding;
     for (const char* a : {"SWEEP_WITH_BROOM1", "SWEEP_WITH_BROOM2", "SWEEP_WITH_BROOM3"}) keeper.push_back(a);
-    for (const char* a : {"MARINE_CLIMB_UP", "MARINE_CLIMB_DOWN", "SWIM", "SWIM_IDLE"}) marine.push_back(a);
+    for (const char* a : {"MARINE_CLIMB_UP", "MARINE_CLIMB_DOWN", "SWIM", "SWIM_IDLE", "MARINE_FEED_WITH_BUCKET",
+                          "MARINE_CURE_STAB", "MARINE_CURE_WITH_POUR1", "MARINE_CURE_WITH_POUR2"})
+        marine.push_back(a);
     for (const char* a :
          {"PICK_UP_GUN1", "PICK_UP_GUN2", "PICK_DOWN_GUN1", "PICK_DOWN_GUN2", "SHOOT_ANIMAL1", "SHOOT_ANIMAL2",
           "SHOOT_ANIMAL3", "SHOOT_ANIMAL_ON_CAR", "GET_ON_CAR_L1", "GET_ON_CAR_L2", "GET_ON_CAR_R1", "GET_ON_CAR_R2",
