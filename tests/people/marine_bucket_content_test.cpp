@@ -19,9 +19,11 @@
 #include "world/items/item_orders.h"
 #include "world/park/zoo.h"
 #include "world/regions/tank.h"
+#include "world/regions/water_surface.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,46 @@ TEST_F(DemoBucket, ATankBuiltFromTheCareCornerIsACareTank) {
         EXPECT_EQ(wall->width, length) << name;
         EXPECT_EQ(static_cast<int>(wall->item_type), corner_type - 1) << name << ": the care tank's wall type";
     }
+}
+
+// The care tank built with the tank tool over a pool: its corners and walls are the care tank's pieces, a water
+// line stands over each of them at the tank's water, and the tank is a care tank to the specialists.
+TEST_F(DemoBucket, ACareTankBuiltOverAPoolHasItsWallsAndAWaterLineOverEach) {
+    Zoo& zoo = world.park.zoo;
+    world.park.heights(14, 9, 21, 16, -100.0f);
+    world.park.water(14, 9, 21, 16, 0.0f);
+    const uint16_t look = item_res.find_item_info("CARE_C");
+    ASSERT_GT(look, 0);
+    zoo.build_tank(look, 1, 14, 9, 21, 16, false);
+    Tank* tank = zoo.tanks.get(zoo.cell(17, 12)->tank_id());
+    ASSERT_NE(tank, nullptr);
+    EXPECT_NE(tank->id, world.tank);
+    EXPECT_TRUE(UMarineSpec::is_care_tank(*tank));
+
+    const int corner_type = item_res.get_item_info(look)->item_type;
+    std::vector<const Item*> walls, lines;
+    for (int32_t k = 1; k <= tank->lists[Tank::list_wall_items].count; ++k) {
+        const Item* it = tank->item(k);
+        ASSERT_NE(it, nullptr);
+        const int type = it->info()->item_type;
+        if (type == corner_type || type == corner_type - 1) walls.push_back(it);
+        else if (type == corner_type + 1) lines.push_back(it);
+        else ADD_FAILURE() << it->info()->name << " of type " << type;
+    }
+    ASSERT_GE(walls.size(), 4u) << "four corners at least";
+    ASSERT_EQ(lines.size(), walls.size()) << "a water line over every corner and wall";
+    const float surface = Zoo::level_to_height(zoo.cell(17, 12)->water_level());
+    for (const Item* wall : walls) {
+        SCOPED_TRACE(wall->info()->name);
+        const auto over = std::find_if(lines.begin(), lines.end(), [&](const Item* l) {
+            return l->x == wall->x && l->y == wall->y && l->orientation == wall->orientation;
+        });
+        ASSERT_NE(over, lines.end());
+        EXPECT_EQ(std::string((*over)->info()->name), std::string(wall->info()->name) + "t");
+        EXPECT_EQ((*over)->footprint().x2 - (*over)->x, wall->footprint().x2 - wall->x);
+        EXPECT_NEAR((*over)->z, surface - 80.0f, 1.0f) << "80 below the water's surface";
+    }
+    water_surface_list.clear(); // the walls' water surfaces, which the park's list keeps
 }
 
 } // namespace

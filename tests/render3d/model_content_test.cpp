@@ -159,6 +159,12 @@ const ModelCase model_cases[] = {
     {"CARE_3", "MODEL\\ITEM\\", false, 3, 1, nullptr},
     {"CARE_4", "MODEL\\ITEM\\", false, 4, 1, nullptr},
     {"CARE_P", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"CARE_Ct", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"CARE_1t", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"CARE_2t", "MODEL\\ITEM\\", false, 2, 1, nullptr},
+    {"CARE_3t", "MODEL\\ITEM\\", false, 3, 1, nullptr},
+    {"CARE_4t", "MODEL\\ITEM\\", false, 4, 1, nullptr},
+    {"CARE_Pt", "MODEL\\ITEM\\", false, 1, 1, nullptr},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
