@@ -815,15 +815,25 @@ TEST_F(DemoResidentDay, TheSpecialistFeedsTheHungryDolphins) {
         return n;
     };
     std::vector<uint32_t> steps;
+    std::set<std::string> buckets; // the items set down as the bucket
+    bool poured = false;           // the specialist's pour played while its bucket stood beside it
     int tick = 0;
     for (; tick < 4000 && tank->food_count == 0; ++tick) {
         run(1);
         if (specialist->task.task == UMarineSpec::task_feed &&
             (steps.empty() || steps.back() != specialist->task.state))
             steps.push_back(specialist->task.state);
+        const Item* bucket = item_array.item(static_cast<uint32_t>(specialist->bucket_item));
+        if (!bucket) continue;
+        buckets.insert(bucket->info()->name);
+        EXPECT_LE(Misc::chebyshev_distance(bucket->x, bucket->y, specialist->cell_x, specialist->cell_z), 1)
+            << "the bucket stands beside the specialist";
+        poured = poured || specialist->is_data_order_queued("ORDER_MARINE_FEED_WITH_BUCKET", 1);
     }
     EXPECT_EQ(tank->food_count, 2) << "not fed after " << tick << " passes";
     EXPECT_GT(fish_in_tank(), 0);
+    EXPECT_EQ(buckets, std::set<std::string>{"BUCKET"});
+    EXPECT_TRUE(poured) << "the pour from the bucket";
     // Up the stair, the pour, and down again.
     for (uint32_t step : {1782u, 1783u}) EXPECT_NE(std::find(steps.begin(), steps.end(), step), steps.end()) << step;
     EXPECT_EQ(specialist->bucket_item, 0) << "the bucket is taken away after the pour";
