@@ -17,11 +17,13 @@
 #include "tests/support/visitor_fixtures.h"
 #include "units/task_constants.h"
 #include "units/task_res.h"
+#include "units/task_table.h"
 #include "units/unit_constants.h"
 #include "units/unit_order_table.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
+#include "world/world_object.h"
 
 #include <gtest/gtest.h>
 
@@ -412,6 +414,39 @@ TEST_F(VisitorChat, TheDemosRuleListAndOrderSetTwoVisitorsTalking) {
         EXPECT_NE(v->task.task, talk);
         ASSERT_GE(v->history_count, 1);
         EXPECT_EQ(v->history[v->history_count - 1].task, talk);
+    }
+}
+
+// Someone whose walk a visitor blocks asks it to step aside: by the demo's task list a member following its leader
+// and a visitor between tasks do; a leader walking its group in, strolling, watching an animal or on its way home
+// keeps to what it does (a leader that stepped aside would drop its walk, and its followers would ask again).
+TEST_F(VisitorChat, AVisitorAskedToStepAsideDoesSoWhenFollowingOrBetweenTasks) {
+    const struct {
+        uint32_t task;
+        bool steps_aside;
+    } cases[] = {
+        {0, true},
+        {UVisitor::task_follow_leader, true},
+        {UVisitor::task_main, false},
+        {UVisitor::task_enter_zoo, false},
+        {UVisitor::task_see_animal, false},
+        {UVisitor::task_leave_zoo, false},
+    };
+    int x = 4;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.task);
+        UVisitor& v = park.add_visitor(x, 10, 'F');
+        x += 4;
+        v.in_park = c.task != UVisitor::task_enter_zoo;
+        v.clear_orders();
+        // A new visitor starts walking its group in.
+        if (c.task != UVisitor::task_enter_zoo) v.stop_task(0);
+        if (c.task && c.task != UVisitor::task_enter_zoo) v.set_task(c.task, 0);
+        ASSERT_EQ(v.task.task, c.task);
+        UnitEventArgs ask;
+        ask.parameter = 2; // the asker's way runs along +z
+        EXPECT_EQ(v.send_event(go_event_unit_move_away, &ask) != 0, c.steps_aside);
+        EXPECT_EQ(v.task.task, c.steps_aside ? unit_task::move_away : c.task);
     }
 }
 

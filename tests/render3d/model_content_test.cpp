@@ -159,6 +159,12 @@ const ModelCase model_cases[] = {
     {"CARE_3", "MODEL\\ITEM\\", false, 3, 1, nullptr},
     {"CARE_4", "MODEL\\ITEM\\", false, 4, 1, nullptr},
     {"CARE_P", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"CARE_Ct", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"CARE_1t", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"CARE_2t", "MODEL\\ITEM\\", false, 2, 1, nullptr},
+    {"CARE_3t", "MODEL\\ITEM\\", false, 3, 1, nullptr},
+    {"CARE_4t", "MODEL\\ITEM\\", false, 4, 1, nullptr},
+    {"CARE_Pt", "MODEL\\ITEM\\", false, 1, 1, nullptr},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
@@ -1048,7 +1054,9 @@ TEST_F(WorkerContent, EveryWorkActionStaysInsideItsBoundsAndMoves) {
     const std::vector<const char*> feeding = {"ADD_FOOD1", "ADD_FOOD2", "ADD_FOOD3"};
     std::vector<const char*> keeper = feeding, marine = feeding;
     for (const char* a : {"SWEEP_WITH_BROOM1", "SWEEP_WITH_BROOM2", "SWEEP_WITH_BROOM3"}) keeper.push_back(a);
-    for (const char* a : {"MARINE_CLIMB_UP", "MARINE_CLIMB_DOWN", "SWIM", "SWIM_IDLE"}) marine.push_back(a);
+    for (const char* a : {"MARINE_CLIMB_UP", "MARINE_CLIMB_DOWN", "SWIM", "SWIM_IDLE", "MARINE_FEED_WITH_BUCKET",
+                          "MARINE_CURE_STAB", "MARINE_CURE_WITH_POUR1", "MARINE_CURE_WITH_POUR2"})
+        marine.push_back(a);
     for (const char* a :
          {"PICK_UP_GUN1", "PICK_UP_GUN2", "PICK_DOWN_GUN1", "PICK_DOWN_GUN2", "SHOOT_ANIMAL1", "SHOOT_ANIMAL2",
           "SHOOT_ANIMAL3", "SHOOT_ANIMAL_ON_CAR", "GET_ON_CAR_L1", "GET_ON_CAR_L2", "GET_ON_CAR_R1", "GET_ON_CAR_R2",

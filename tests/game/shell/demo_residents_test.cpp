@@ -22,6 +22,7 @@
 #include "engine/app_globals.h"
 #include "engine/misc.h"
 #include "engine/resource_set_list.h"
+#include "game/career/animal_record.h"
 #include "game/economy/economy_install.h"
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
@@ -815,18 +816,105 @@ TEST_F(DemoResidentDay, TheSpecialistFeedsTheHungryDolphins) {
         return n;
     };
     std::vector<uint32_t> steps;
+    std::set<std::string> buckets; // the items set down as the bucket
+    bool poured = false;           // the specialist's pour played while its bucket stood beside it
     int tick = 0;
     for (; tick < 4000 && tank->food_count == 0; ++tick) {
         run(1);
         if (specialist->task.task == UMarineSpec::task_feed &&
             (steps.empty() || steps.back() != specialist->task.state))
             steps.push_back(specialist->task.state);
+        const Item* bucket = item_array.item(static_cast<uint32_t>(specialist->bucket_item));
+        if (!bucket) continue;
+        buckets.insert(bucket->info()->name);
+        EXPECT_LE(Misc::chebyshev_distance(bucket->x, bucket->y, specialist->cell_x, specialist->cell_z), 1)
+            << "the bucket stands beside the specialist";
+        poured = poured || specialist->is_data_order_queued("ORDER_MARINE_FEED_WITH_BUCKET", 1);
     }
     EXPECT_EQ(tank->food_count, 2) << "not fed after " << tick << " passes";
     EXPECT_GT(fish_in_tank(), 0);
+    EXPECT_EQ(buckets, std::set<std::string>{"BUCKET"});
+    EXPECT_TRUE(poured) << "the pour from the bucket";
     // Up the stair, the pour, and down again.
     for (uint32_t step : {1782u, 1783u}) EXPECT_NE(std::find(steps.begin(), steps.end(), step), steps.end()) << step;
     EXPECT_EQ(specialist->bucket_item, 0) << "the bucket is taken away after the pour";
+}
+
+// A care tank built over a pool dug in a free stretch of the park's grass, with its stair on the west rim: a sick
+// dolphin in it is treated by the marine specialist from the stair, which climbs up, sets the medicine bottle down
+// beside it, pours, takes the bottle away again and climbs down; the dolphin recovers.
+TEST_F(DemoResidentDay, TheSpecialistTreatsASickDolphinInACareTankWithTheBottle) {
+    UMarineSpec* specialist = nullptr;
+    for (Unit* u : listed(*zoo, list_staff))
+        if (auto* s = dynamic_cast<UMarineSpec*>(u)) specialist = s;
+    ASSERT_NE(specialist, nullptr);
+    // Six by six cells of grass with two free cells all round: no path, exhibit, tank, water or item.
+    constexpr int side = 6, room = 2;
+    const auto free_at = [&](int x0, int z0) {
+        for (int x = x0 - room; x < x0 + side + room; ++x)
+            for (int z = z0 - room; z < z0 + side + room; ++z) {
+                const ZooCell* c = zoo->cell(x, z);
+                if (!c || c->cage_id() || c->tank_id() || c->road_tile_id() || c->kind() != cell_free ||
+                    c->water_kind() || c->has_flag(cell_outside_area) || !c->human_passable())
+                    return false;
+            }
+        return true;
+    };
+    int x1 = -1, z1 = -1;
+    for (int z = room; z1 < 0 && z + side + room < zoo->depth; ++z)
+        for (int x = room; x1 < 0 && x + side + room < zoo->width; ++x)
+            if (free_at(x, z)) x1 = x, z1 = z;
+    ASSERT_GE(x1, 0) << "a free stretch of grass";
+    const int x2 = x1 + side - 1, z2 = z1 + side - 1;
+    for (int x = x1; x <= x2 + 1; ++x)
+        for (int z = z1; z <= z2 + 1; ++z) zoo->corner(x, z)->height = -100.0f;
+    for (int x = x1; x <= x2; ++x)
+        for (int z = z1; z <= z2; ++z) {
+            ZooCell* c = zoo->cell(x, z);
+            c->set_ground_level(static_cast<uint16_t>(Zoo::height_to_level(-100.0f)));
+            c->set_water_level(static_cast<uint16_t>(Zoo::height_to_level(0.0f)));
+            c->set_water_kind(water_pool);
+        }
+    zoo->build_tank(item_res.find_item_info("CARE_C"), 1, x1, z1, x2, z2, false);
+    Tank* tank = zoo->tanks.get(zoo->cell(x1 + side / 2, z1 + side / 2)->tank_id());
+    ASSERT_NE(tank, nullptr);
+    ASSERT_TRUE(UMarineSpec::is_care_tank(*tank));
+    ASSERT_NE(zoo->add_tank_part(static_cast<int16_t>(item_res.find_item_info("TANK_STAIR")), 1, 6, x1, z1 + side / 2,
+                                 nullptr),
+              nullptr)
+        << "the stair on the west rim";
+    // A dolphin like the glass tank's.
+    const uint16_t kind = species_res.find_subspecies("DOLPHIN");
+    const UAnimal* like = nullptr;
+    for (Unit* u : listed(*zoo, list_animals))
+        if (u->subspecies() == kind && u->is_adult()) like = dynamic_cast<UAnimal*>(u);
+    ASSERT_NE(like, nullptr);
+    AnimalRecord record;
+    ASSERT_TRUE(record.capture(*like));
+    auto* dolphin =
+        dynamic_cast<UAnimal*>(zoo_add_animal(*zoo, x1 + side / 2 - 1, z1 + side / 2 - 1, kind, &record, false, -1));
+    ASSERT_NE(dolphin, nullptr);
+    ASSERT_EQ(dolphin->get_tank(-1, -1), tank);
+    dolphin->block.health = 4;
+    for (Unit* u : listed(*zoo, list_animals))
+        if (u->in_water) dynamic_cast<UAnimal*>(u)->block.hungry_level = 0.0f; // nothing to feed first
+
+    std::set<std::string> bottles; // the items set down as the bottle
+    bool poured = false, climbed = false;
+    int tick = 0;
+    for (; tick < 15000 && dolphin->block.health == 4; ++tick) {
+        run(1);
+        climbed = climbed || (specialist->task.task == UMarineSpec::task_cure && specialist->climbing);
+        const Item* bottle = item_array.item(static_cast<uint32_t>(specialist->bottle_item));
+        if (!bottle) continue;
+        bottles.insert(bottle->info()->name);
+        poured = poured || specialist->is_data_order_queued("ORDER_MARINE_CURE_WITH_POUR", 1);
+    }
+    EXPECT_NE(dolphin->block.health, 4) << "not cured after " << tick << " passes";
+    EXPECT_TRUE(climbed) << "up the stair";
+    EXPECT_EQ(bottles, std::set<std::string>{"MED_BOTTLE"});
+    EXPECT_TRUE(poured) << "the pour from the bottle";
+    EXPECT_EQ(specialist->bottle_item, 0) << "the bottle is taken away after the pour";
 }
 
 // The keeper cures a sick zebra: it puts the zebra under its cure, steps beside it, goes into the treatment

@@ -33,6 +33,7 @@
 #include "units/unit_constants.h"
 #include "units/units_install.h"
 #include "units/zoo_units.h"
+#include "world/items/item.h"
 #include "world/park/zoo.h"
 #include "world/rides/car_system.h"
 #include "world/routes/path_finder.h"
@@ -47,6 +48,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace test {
@@ -488,6 +490,50 @@ TEST_F(DemoVisitorDay, VisitorsChooseTheCashMachineMapBoardPhonePostAndPicnicTab
         EXPECT_EQ(logged.count({cases[k].task, static_cast<uint16_t>(items[k]->id)}), 1u) << "a visitor logged it";
     }
 }
+
+// The opening rush: the park fills to its target of groups within a few passes, and their leaders and members all
+// come in by the one gate past the exhibit beside it. Across seeds, nearly every leader of that rush still in the
+// park has got well clear of the gate within ten game hours, and by then the leaders are spread over the park
+// rather than circling by the gate.
+class DemoVisitorEntrance : public DemoVisitorDay, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DemoVisitorEntrance, TheOpeningRushGetsClearOfTheGateAndSpreadsOut) {
+    const Item* gate = zoo->entrance_item();
+    ASSERT_NE(gate, nullptr);
+    constexpr int clear = 10; // cells from the gate's footprint
+    const auto from_gate = [&](const UVisitor& v) {
+        return Misc::rect_gap(gate->x, gate->y, gate->x2, gate->y2, v.cell_x, v.cell_z, v.cell_x, v.cell_z);
+    };
+    std::map<int32_t, bool> rush; // leaders of the first game hour: whether each got clear of the gate
+    for (int k = 0; k < 10 * passes_per_hour; ++k) {
+        run(1);
+        for (const UVisitor* v : visitors()) {
+            if (v->get_group_leader() != v) continue;
+            if (k < passes_per_hour) rush.emplace(v->id, false);
+            if (auto it = rush.find(v->id); it != rush.end() && from_gate(*v) >= clear) it->second = true;
+        }
+    }
+    ASSERT_GE(rush.size(), 6u) << "the park fills at the start";
+    int staying = 0, never_clear = 0, leaders = 0, by_gate = 0;
+    std::string held; // the leaders held by the gate: id, cell and task
+    for (const UVisitor* v : visitors()) {
+        if (v->get_group_leader() != v || v->task.task == UVisitor::task_leave_zoo) continue;
+        ++leaders;
+        by_gate += from_gate(*v) < clear ? 1 : 0;
+        auto it = rush.find(v->id);
+        if (it == rush.end()) continue;
+        ++staying;
+        if (it->second) continue;
+        ++never_clear;
+        held += " " + std::to_string(v->id) + " at " + std::to_string(v->cell_x) + "," + std::to_string(v->cell_z) +
+                " task " + std::to_string(v->task.task) + "/" + std::to_string(v->task.state) + ";";
+    }
+    EXPECT_LE(never_clear, 2) << never_clear << " of the " << staying
+                              << " leaders of the opening rush still in the park never got clear of the gate:" << held;
+    EXPECT_LE(by_gate * 2, leaders) << by_gate << " of " << leaders << " leaders stand by the gate after 10 game hours";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, DemoVisitorEntrance, ::testing::Range(0, 8));
 
 // The umbrella orders of the demo data: the visitor opens its umbrella, then puts it away again.
 TEST_F(DemoVisitorDay, AVisitorOpensItsUmbrellaAndPutsItAway) {
