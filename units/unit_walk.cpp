@@ -242,12 +242,11 @@ int Unit::follow_path(float step) {
                 ++walk_retries;
                 return 0;
             } else {
+                // Every turn tried: a unit moved to a freer spot tries again from there; otherwise the route is
+                // planned from where it is (waiting for room by a wall again and again held a big swimmer in
+                // a small tank turning on the spot for good).
                 walk_retries = 0;
-                bool walled = false;
-                for (int cx = x1; cx <= x2; ++cx)
-                    for (int cz = z1; cz <= z2; ++cz)
-                        if (const ZooCell* c = park->cell(cx, cz); c && c->has_flag(cell_wall_footprint)) walled = true;
-                if (reseat() || walled) return 0;
+                if (reseat()) return 0;
             }
         }
         // A person in water only heads for water deep enough to swim.
