@@ -341,4 +341,8 @@ TEST_F(SwimCurves, ATankMateAcrossTheWayIsPlannedAroundOnceThenWaitedFor) {
     }
     EXPECT_TRUE(waited) << "the swimmer kept planning around its tank mate";
     EXPECT_EQ(u.goal_count, 1);
+    // The mate never makes way: after its waits the walk ends failed (each wait used to plan the walk anew
+    // and start its count again, so the swimmer waited for good).
+    EXPECT_EQ(test::walk(u, 5000), 2);
+    EXPECT_EQ(u.goal_count, 0);
 }
