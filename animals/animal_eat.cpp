@@ -50,6 +50,14 @@ int eat_weight(const SubspeciesInfo* sub, const Item& food) {
     return f > 0 ? static_cast<int8_t>(sub->foods[f - 1].amount) : 0;
 }
 
+// A bite of food lying in a tank's water lowers the tank's food count, so that the staff feed the tank again
+// once its food is eaten; the count never goes below 0.
+void eat_from_tank_count(const Zoo* park, const Item& food) {
+    const ZooCell* c = park ? park->cell(food.x, food.y) : nullptr;
+    Tank* t = c && c->tank_id() ? park->tanks.get(c->tank_id()) : nullptr;
+    if (t && t->food_count > 0) --t->food_count;
+}
+
 float eat_surface(const ZooCell& c) { return Zoo::level_to_height(c.water_level()); }
 float eat_ground(const ZooCell& c) { return Zoo::level_to_height(c.ground_level()); }
 
@@ -291,6 +299,7 @@ void UAnimal::eat_finished(int16_t result) {
         if (--food->portions == 0) station->set_food(group - 1, 0);
     } else {
         if (task_constants.eat > 0 && it->portions > 0) {
+            eat_from_tank_count(zoo(), *it);
             const ItemInfo* info = it->info();
             --it->portions;
             if (info && info->item_class == item_class_water_item) it->release_models(true);
@@ -310,7 +319,9 @@ void take_food_portion(UAnimal& a, Item& it, int16_t group) {
     if (FeedingStation* station = it.as_feeding_station()) {
         Item* food = station->food_item(group - 1);
         if (food && food->portions > 0 && --food->portions < 1) station->set_food(group - 1, 0);
-    } else if (it.portions > 0 && --it.portions < 1) {
+    } else if (it.portions > 0) {
+        eat_from_tank_count(a.zoo(), it);
+        if (--it.portions > 0) return;
         it.condemn();
         Zoo* park = a.zoo();
         if (park && park->can_remove_item(&it, false)) park->remove_item(&it, false, false, true);

@@ -235,19 +235,20 @@ int Unit::follow_path(float step) {
             const int x2 = ax > 0 ? cell_x + size + 3 : ax < 0 ? cell_x - 1 : cell_x + size - 1;
             const int z1 = az > 0 ? cell_z + size : az < 0 ? cell_z - 4 : cell_z;
             const int z2 = az > 0 ? cell_z + size + 3 : az < 0 ? cell_z - 1 : cell_z + size - 1;
+            // The turns have a count of their own: cleared with the waits' count, a swimmer blocked by a tank
+            // mate planned anew after every wait, found open water ahead and never gave up.
             if (heading.is_axis() && can_occupy(x1, z1, x2, z2, true)) {
-                walk_retries = 0;
-            } else if (walk_retries <= max_clearance_turns) {
+                clearance_turns = 0;
+            } else if (clearance_turns <= max_clearance_turns) {
                 turn_to(Direction(static_cast<uint8_t>(misc.random_range(0, 3) * 64)));
-                ++walk_retries;
+                ++clearance_turns;
                 return 0;
             } else {
-                walk_retries = 0;
-                bool walled = false;
-                for (int cx = x1; cx <= x2; ++cx)
-                    for (int cz = z1; cz <= z2; ++cz)
-                        if (const ZooCell* c = park->cell(cx, cz); c && c->has_flag(cell_wall_footprint)) walled = true;
-                if (reseat() || walled) return 0;
+                // Every turn tried: a unit moved to a freer spot tries again from there; otherwise the route is
+                // planned from where it is (waiting for room by a wall again and again held a big swimmer in
+                // a small tank turning on the spot for good).
+                clearance_turns = 0;
+                if (reseat()) return 0;
             }
         }
         // A person in water only heads for water deep enough to swim.

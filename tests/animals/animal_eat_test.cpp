@@ -369,6 +369,26 @@ TEST_F(AnimalEat, ADolphinEatsFishInItsTank) {
     }
 }
 
+// A bite of a fish in the tank takes one from the tank's food count (never below 0), so that the specialist,
+// who skips a tank with a count of 2 or more, feeds it again once its fish are eaten.
+TEST_F(AnimalEat, ABiteOfFishLowersItsTanksFoodCount) {
+    Tank& tank = *world.park.zoo.tanks.get(world.tank);
+    for (auto [before, after] : {std::pair{2, 1}, std::pair{1, 0}, std::pair{0, 0}}) {
+        Item& f = put(fish, 10, 3, 2);
+        f.z = -50.0f;
+        tank.food_count = static_cast<int16_t>(before);
+        UAnimal& d = world.add(world.record(dolphin_model), 12, 5);
+        d.block.hungry_level = 60.0f;
+        search(d, 1);
+        ASSERT_EQ(d.order_count, 1) << before;
+        test::AnimalWorld::finish_order(d, 1);
+        EXPECT_EQ(d.block.hungry_level, 0.0f) << before;
+        EXPECT_EQ(f.portions, 1) << before;
+        EXPECT_EQ(tank.food_count, after) << before;
+        world.park.zoo.remove_item(&f, false, false, false);
+    }
+}
+
 // Without a fish item a dolphin hunts its tank's live food: the eating order goes to a deep spot of the
 // tank with no item, and the finished meal takes one of the stock; no stock, no hunt.
 TEST_F(AnimalEat, ADolphinWithoutFishHuntsItsTanksLiveFood) {

@@ -23,6 +23,7 @@
 #include "world/economy_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
+#include "world/items/item_constants.h"
 #include "world/items/tank_stair.h"
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
@@ -1071,12 +1072,13 @@ public:
             run_until_order(m);
         }
     }
-    // The fish standing in the tank.
-    int fish_in_tank() const {
+    // The fish standing in the tank (those with that many servings when one is given).
+    int fish_in_tank(int servings = -1) const {
         int n = 0;
         for (uint32_t id = 1; id < 200; ++id)
             if (const Item* it = item_array.item(id); it && it->info() && it->info()->item_type == fish_type &&
-                                                      it->x >= 4 && it->x <= 9 && it->y >= 14 && it->y <= 19)
+                                                      it->x >= 4 && it->x <= 9 && it->y >= 14 && it->y <= 19 &&
+                                                      (servings < 0 || it->portions == servings))
                 ++n;
         return n;
     }
@@ -1112,8 +1114,12 @@ TEST_P(OpenWaterFeed, TheSpecialistPoursFiveFishFromABucketAtTheEdge) {
         EXPECT_EQ(bucket->info_index, bucket_record);
         m.process_task();
         ASSERT_EQ(order_of(m), "data");
+        const uint8_t servings = item_constants.food_servings;
+        item_constants.food_servings = 3;
         finish_order(m, 1);
-        EXPECT_EQ(fish_in_tank(), 5);
+        item_constants.food_servings = servings;
+        // Each fish is a meal like food put down: a swimmer passes food without servings by.
+        EXPECT_EQ(fish_in_tank(3), 5);
         EXPECT_EQ(t.food_count, count_before < 2 ? count_before + 2 : count_before) << count_before;
         EXPECT_EQ(m.bucket_item, 0);
         EXPECT_EQ(m.carried_food, 0);

@@ -203,6 +203,21 @@ TEST_F(SwimCurves, ASwimmerSwimsToItsGoalAndComesToItsHeight) {
     EXPECT_EQ(ids(tank(0).lists[Tank::list_animals]), std::vector<uint16_t>{static_cast<uint16_t>(u.id)});
 }
 
+// A swimmer hemmed in so that no side has four cells of open water ahead, a wall among them, turns about
+// for a clear way and then swims its route all the same rather than turn on the spot for good.
+TEST_F(SwimCurves, ASwimmerWithNoClearWayAheadByAWallStillSwimsToItsGoal) {
+    // The water ends within four cells on three sides and a wall stands in it on the fourth; every side has
+    // a wall's footprint next to it.
+    for (auto [x, z] : {std::pair{5, 2}, std::pair{2, 2}, std::pair{3, 3}, std::pair{3, 1}})
+        park.zoo.cell(x, z)->set_flag(cell_wall_footprint, true);
+    park.zoo.set_cell_kind({5, 2, 5, 2}, cell_blocked);
+    FixtureUnit& u = swimmer(3, 2);
+    u.move_to(6, 4, 1, none);
+    EXPECT_EQ(test::walk(u, 2000), 1);
+    EXPECT_EQ(u.cell_x, 6);
+    EXPECT_EQ(u.cell_z, 4);
+}
+
 // A person in water plans through the water only, at heights between the ground and the surface, and
 // follows curves.
 struct WadingCase {
@@ -326,4 +341,8 @@ TEST_F(SwimCurves, ATankMateAcrossTheWayIsPlannedAroundOnceThenWaitedFor) {
     }
     EXPECT_TRUE(waited) << "the swimmer kept planning around its tank mate";
     EXPECT_EQ(u.goal_count, 1);
+    // The mate never makes way: after its waits the walk ends failed (each wait used to plan the walk anew
+    // and start its count again, so the swimmer waited for good).
+    EXPECT_EQ(test::walk(u, 5000), 2);
+    EXPECT_EQ(u.goal_count, 0);
 }

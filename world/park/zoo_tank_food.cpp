@@ -2,6 +2,7 @@
 #include "data/item_res.h"
 #include "engine/misc.h"
 #include "world/items/item.h"
+#include "world/items/item_constants.h"
 #include "world/park/zoo.h"
 #include "world/park_view_side.h"
 #include "world/regions/tank.h"
@@ -59,6 +60,8 @@ void Zoo::scatter_food(const char* name, CellRect area, float floor, float top, 
                                ? add_item(static_cast<int16_t>(info->index), orientation, x, z, false, false)
                                : nullptr;
             if (placed) {
+                // Poured food is eaten like food put down: without servings the swimmers would pass it by.
+                placed->portions = item_constants.food_servings;
                 tank_food_height(*this, *placed, top, rng);
                 --count;
             } else if (++size_try < tank_food_sizes) {

@@ -1,5 +1,6 @@
 // Faults seen in the running demo park, each checked over a demo day on the game's own clock: the
-// dolphins swim about their tank and eat its fish; the brown bear eats its meat, a portion a meal.
+// dolphins swim about their tank and eat its fish, and the fish the specialist pours; the brown bear eats
+// its meat, a portion a meal.
 #include "animals/animal.h"
 #include "animals/bear.h"
 #include "data/item_res.h"
@@ -8,7 +9,9 @@
 #include "units/unit_array.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
+#include "world/items/item_constants.h"
 #include "world/park/zoo.h"
+#include "world/regions/tank.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +127,43 @@ TEST_F(DemoFaults, TheBearEatsItsMeatAPortionAMeal) {
     EXPECT_EQ(ways, (std::set<uint32_t>{animal_eat, bear_eat}));
     EXPECT_EQ(bear->carrying_food, 0);
     EXPECT_EQ(bear->get_cage(), home);
+}
+
+// Once the map's fish are eaten the specialist pours fish into the tank, and the dolphins eat them: the
+// poured fish are meals with their servings, and the tank's food count falls as they are eaten, so that the
+// specialist comes back with more.
+TEST_F(DemoFaults, TheDolphinsEatTheFishTheSpecialistPours) {
+    const uint16_t dolphin = species_res.find_subspecies("DOLPHIN");
+    std::vector<UAnimal*> dolphins;
+    for (UAnimal* a : demo_fault_animals(*zoo))
+        if (a->subspecies() == dolphin) dolphins.push_back(a);
+    ASSERT_EQ(dolphins.size(), 2u);
+    Tank* tank = zoo->tanks.get(dolphins[0]->cell_tank_id());
+    ASSERT_NE(tank, nullptr);
+    const auto in_tank = [&](const ZooCell& c) { return c.tank_id() == tank->id; };
+    // The map's own fish taken away: the tank waits for the specialist.
+    std::vector<uint32_t> map_fish;
+    demo_fault_portions(*zoo, "FISH", in_tank, &map_fish);
+    for (uint32_t id : map_fish) zoo->remove_item(item_array.item(id), false, false, false);
+    const auto poured = [&](std::vector<uint32_t>* ids = nullptr) {
+        int portions = 0;
+        for (const char* name : {"FISH_1_L", "FISH_2_L", "FISH_3_L", "FISH_1_S", "FISH_2_S", "FISH_3_S"})
+            portions += demo_fault_portions(*zoo, name, in_tank, ids);
+        return portions;
+    };
+    ASSERT_GE(run_until(
+                  passes_per_day, [&] { return tank->food_count > 0; }, "the specialist's pour"),
+              0);
+    std::vector<uint32_t> fish;
+    const int portions_poured = poured(&fish);
+    ASSERT_FALSE(fish.empty());
+    EXPECT_EQ(portions_poured, static_cast<int>(fish.size()) * item_constants.food_servings)
+        << "every poured fish comes with its servings";
+    const int16_t count_poured = tank->food_count;
+    ASSERT_GE(run_until(
+                  passes_per_day, [&] { return poured() < portions_poured; }, "a dolphin's meal of poured fish"),
+              0);
+    EXPECT_LT(tank->food_count, count_poured) << "a meal from the water lowers the tank's food count";
 }
 
 } // namespace

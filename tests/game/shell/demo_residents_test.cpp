@@ -78,6 +78,13 @@ std::vector<Unit*> listed(const Zoo& zoo, ZooIdList which) {
     return units;
 }
 
+// Every one of the animals is still in the zoo's list (a birth adds to the list, which is no leaving).
+void expect_none_left(const Zoo& zoo, const std::vector<Unit*>& animals) {
+    const std::vector<Unit*> now = listed(zoo, list_animals);
+    for (const Unit* a : animals)
+        EXPECT_NE(std::find(now.begin(), now.end(), a), now.end()) << "animal " << a->id << " left the park";
+}
+
 class DemoResidents : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -282,7 +289,7 @@ TEST_F(DemoResidentDay, EveryAnimalTakesUpATaskAsTheParkTicks) {
     }
 }
 
-// The paddock's water trough and hay serve the herd: within a game day every zebra has drunk at the trough
+// The paddock's three water troughs and hay serve the herd: within a game day every zebra has drunk at a trough
 // and every grazer has eaten hay, each meal one portion taken from the bales; the hut stands in the paddock
 // for the herd to shelter in.
 TEST_F(DemoResidentDay, TheGrazersDrinkAtTheTroughAndEatTheHay) {
@@ -291,10 +298,11 @@ TEST_F(DemoResidentDay, TheGrazersDrinkAtTheTroughAndEatTheHay) {
     for (int32_t k = 1; k <= zoo->item_count(1); ++k)
         if (Item* it = zoo->item(k, 1); it && it->info() && zoo->cell(it->x, it->y)->cage_id() == paddock)
             in_paddock[it->info()->name].push_back(it);
-    ASSERT_EQ(in_paddock["WATER_TROUGH"].size(), 1u);
+    ASSERT_EQ(in_paddock["WATER_TROUGH"].size(), 3u);
     ASSERT_EQ(in_paddock["ANIMAL_HUT"].size(), 1u);
     ASSERT_EQ(in_paddock["HAY_BALE"].size(), 3u);
-    const uint32_t trough = in_paddock["WATER_TROUGH"][0]->id;
+    std::set<uint32_t> troughs;
+    for (const Item* t : in_paddock["WATER_TROUGH"]) troughs.insert(t->id);
     std::vector<uint32_t> bales;
     int hay_before = 0;
     for (const Item* bale : in_paddock["HAY_BALE"]) bales.push_back(bale->id), hay_before += bale->portions;
@@ -304,7 +312,7 @@ TEST_F(DemoResidentDay, TheGrazersDrinkAtTheTroughAndEatTheHay) {
     for (Unit* u : listed(*zoo, list_animals))
         if (u->cell_cage_id() == paddock) grazers.push_back(dynamic_cast<UAnimal*>(u));
     ASSERT_EQ(grazers.size(), 6u);
-    // A meal or a drink is a need that falls to nothing; a drink counts when it was taken at the trough.
+    // A meal or a drink is a need that falls to nothing; a drink counts when it was taken at a trough.
     std::vector<int> drinks(grazers.size()), meals(grazers.size());
     std::vector<bool> at_trough(grazers.size());
     const uint16_t zebra = species_res.find_subspecies("ZEBRA");
@@ -321,7 +329,7 @@ TEST_F(DemoResidentDay, TheGrazersDrinkAtTheTroughAndEatTheHay) {
         for (size_t k = 0; k < grazers.size(); ++k) {
             const UAnimal* a = grazers[k];
             const OrderDef* now = a->order_count > 0 ? a->orders[0].order.definition : nullptr;
-            if (now && std::string(now->name) == "ORDER_USE_WATER_CONTAINER" && a->orders[0].order.item == trough)
+            if (now && std::string(now->name) == "ORDER_USE_WATER_CONTAINER" && troughs.count(a->orders[0].order.item))
                 at_trough[k] = true;
             if (thirsty[k] > 0 && a->block.thirsty_level == 0 && at_trough[k]) ++drinks[k];
             if (hungry[k] > 0 && a->block.hungry_level == 0) ++meals[k];
@@ -333,7 +341,7 @@ TEST_F(DemoResidentDay, TheGrazersDrinkAtTheTroughAndEatTheHay) {
     for (size_t k = 0; k < grazers.size(); ++k) {
         // The camel goes long without water; every zebra drinks.
         if (grazers[k]->subspecies() == zebra) {
-            EXPECT_GE(drinks[k], 1) << "zebra " << grazers[k]->id << " never drank at the trough";
+            EXPECT_GE(drinks[k], 1) << "zebra " << grazers[k]->id << " never drank at a trough";
         }
         EXPECT_GE(meals[k], 1) << "animal " << grazers[k]->id << " never ate";
         EXPECT_TRUE(grazers[k]->block.animal_flags & UAnimal::flag_has_eaten) << grazers[k]->id;
@@ -1100,6 +1108,8 @@ TEST_F(DemoResidentDay, TheZebrasBatheInTheMudOfTheirPaddock) {
 // cage with a cat rock; as the park ticks they take up lion tasks of their own and play the lions' orders,
 // a lion lies on the cat rock, and none leaves the cage.
 TEST_F(DemoResidentDay, TheLionPrideTakesUpItsOwnTasks) {
+    const std::vector<Unit*> residents = listed(*zoo, list_animals);
+    ASSERT_EQ(residents.size(), static_cast<size_t>(demo_animals));
     std::vector<ULion*> pride;
     for (Unit* u : listed(*zoo, list_animals))
         if (auto* a = dynamic_cast<UAnimal*>(u); a && a->as_ULion()) pride.push_back(static_cast<ULion*>(a));
@@ -1139,7 +1149,7 @@ TEST_F(DemoResidentDay, TheLionPrideTakesUpItsOwnTasks) {
     for (const std::string& name : orders) lion_orders += name.rfind("ORDER_LION_", 0) == 0;
     EXPECT_GE(lion_orders, 1);
     for (ULion* l : pride) EXPECT_EQ(l->get_cage(), home) << l->cell_x << "," << l->cell_z;
-    EXPECT_EQ(zoo->list(list_animals).count, demo_animals) << "an animal left the park";
+    expect_none_left(*zoo, residents);
 }
 
 // The crocodile in its pond west of the main path: a crocodile of its own class, alone in its cage, over deep

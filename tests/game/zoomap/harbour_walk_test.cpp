@@ -105,11 +105,11 @@ TEST_F(HarbourWalk, AZebraCrossesThePaddockAndStaysInIt) {
 }
 
 TEST_F(HarbourWalk, AKeeperEntersThePaddockThroughItsDoor) {
-    const uint16_t paddock = harbour->cell(25, 22)->cage_id();
+    const uint16_t paddock = harbour->cell(26, 23)->cage_id();
     ASSERT_NE(paddock, 0);
     ASSERT_EQ(harbour->cell(36, 26)->cage_id(), 0);
     FixtureUnit& keeper = units->add_unit(UnitClass::zoo_keeper, 36, 26);
-    keeper.move_to(25, 22, 1, -999);
+    keeper.move_to(26, 23, 1, -999);
     int result = 0, ticks = 0;
     bool passed_door = false;
     while (result == 0 && ticks < 4000) {
@@ -126,8 +126,8 @@ TEST_F(HarbourWalk, AKeeperEntersThePaddockThroughItsDoor) {
     }
     EXPECT_EQ(result, 1);
     EXPECT_TRUE(passed_door);
-    EXPECT_EQ(keeper.cell_x, 25);
-    EXPECT_EQ(keeper.cell_z, 22);
+    EXPECT_EQ(keeper.cell_x, 26);
+    EXPECT_EQ(keeper.cell_z, 23);
     EXPECT_EQ(keeper.reservation_count, 0);
 }
 
