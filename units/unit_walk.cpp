@@ -247,7 +247,10 @@ int Unit::follow_path(float step) {
                 for (int cx = x1; cx <= x2; ++cx)
                     for (int cz = z1; cz <= z2; ++cz)
                         if (const ZooCell* c = park->cell(cx, cz); c && c->has_flag(cell_wall_footprint)) walled = true;
-                if (reseat() || walled) return 0;
+                if (reseat()) return 0;
+                // Sound: boxed in against a wall with no open water along any axis after all its turns, the walk
+                // fails rather than turning on the spot for ever.
+                if (walled) return abandon_walk();
             }
         }
         // A person in water only heads for water deep enough to swim.
