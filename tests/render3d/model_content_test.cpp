@@ -159,6 +159,9 @@ const ModelCase model_cases[] = {
     {"CARE_3", "MODEL\\ITEM\\", false, 3, 1, nullptr},
     {"CARE_4", "MODEL\\ITEM\\", false, 4, 1, nullptr},
     {"CARE_P", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"ARTIFICIAL_ANIMAL", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"HOLLOW_LOG", "MODEL\\ITEM\\", false, 2, 1, nullptr},
+    {"BEAR_FISH", "MODEL\\ITEM\\", false, 1, 1, nullptr},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
