@@ -24,8 +24,10 @@
 #include "engine/misc.h"
 #include "engine/resource_set_list.h"
 #include "game/economy/economy_install.h"
+#include "game/economy/firm.h"
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
+#include "game/shell/message_log.h"
 #include "people/carer_capture.h"
 #include "people/groundskeeper.h"
 #include "people/maintenance_worker.h"
@@ -1163,6 +1165,48 @@ TEST_F(DemoResidentDay, ThePolarBearLiesOnItsIce) {
     EXPECT_TRUE(played.count("ORDER_PBEAR_LIE_ON_ICE")) << "the bear never lay down on the ice";
     EXPECT_TRUE(played.count("ORDER_PBEAR_LIE_ON_ICE_GET_UP")) << "the bear never got up";
     EXPECT_FALSE(off_the_ice) << "the bear lay on ground that is not ice";
+    EXPECT_EQ(bear->get_cage(), home) << bear->cell_x << "," << bear->cell_z;
+}
+
+// The polar bear, thirsty, reaches over its fence for a can at the drink stand beside its enclosure: the park is
+// told (message 58, naming the stand), and the bear drinks the can in its enclosure.
+TEST_F(DemoResidentDay, ThePolarBearStealsACanFromTheStandBesideItsEnclosure) {
+    UBear* bear = nullptr;
+    for (Unit* u : listed(*zoo, list_animals))
+        if (u->subspecies() == species_res.find_subspecies("PBEAR")) bear = dynamic_cast<UBear*>(u);
+    ASSERT_NE(bear, nullptr);
+    const Cage* home = bear->get_cage();
+    ASSERT_NE(home, nullptr);
+    const Item* stand = nullptr;
+    for (int32_t k = 1; k <= zoo->item_count(1); ++k)
+        if (const Item* it = zoo->item(k, 1); it && it->info() && std::strcmp(it->info()->name, "DRINK_STAND") == 0 &&
+                                              std::abs(it->x - bear->cell_x) <= 20 &&
+                                              std::abs(it->y - bear->cell_z) <= 20)
+            stand = it;
+    ASSERT_NE(stand, nullptr) << "a drink stand within the bear's reach";
+    EXPECT_NE(zoo->cell(stand->x, stand->y)->cage_id(), home->id);
+    const std::string stand_name = stand->display_name() ? stand->display_name() : "";
+    const Firm* firm = firm_array.get(zoo->firm_id);
+    ASSERT_NE(firm, nullptr);
+    constexpr uint32_t steal_soda = 73;
+    const int before = firm->message_count();
+    bool told = false, drank = false;
+    for (int attempt = 0; attempt < 6 && !told; ++attempt) {
+        bear->block.thirsty_level = 80.0f;
+        bear->set_task(steal_soda, 0);
+        run_until(
+            passes_per_day,
+            [&] {
+                for (int i = before + 1; i <= firm->message_count(); ++i)
+                    if (const MessageRecord* m = firm->message(i); m && m->type == 58)
+                        told = told || m->text.find(stand_name) != std::string::npos;
+                drank = drank || data_order_playing(*bear) == "ORDER_PBEAR_DRINK_COLA";
+                return bear->task.task != steal_soda;
+            },
+            "the end of the theft");
+    }
+    EXPECT_TRUE(told) << "no message names the stand " << stand_name;
+    EXPECT_TRUE(drank) << "the bear never drank the can";
     EXPECT_EQ(bear->get_cage(), home) << bear->cell_x << "," << bear->cell_z;
 }
 
