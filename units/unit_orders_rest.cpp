@@ -369,8 +369,17 @@ int rest_jump_down(Unit& u, const RestActions& a) {
         const ZooCell* c = park ? park->cell(cx, cz) : nullptr;
         return c && c->cage_id() == cage;
     };
+    const int full = d;
     while (d > 0 && !in_own_cage(u.cell_x + dx * d, u.cell_z + dz * d)) --d;
     if (d == 0) return rest_step_off(u);
+    if (d < full) {
+        // Sound: a shortened jump takes the farthest of those cells the cat can stand on; the nearer ones may be
+        // the rock itself, which would keep the cat on it for ever. With none the cat steps off where it lies.
+        while (d > 0 && !(in_own_cage(u.cell_x + dx * d, u.cell_z + dz * d) &&
+                          u.can_step_to(u.cell_x + dx * d, u.cell_z + dz * d)))
+            --d;
+        if (d == 0) return rest_step_off(u);
+    }
     const int x = u.cell_x + dx * d, z = u.cell_z + dz * d;
     if (!u.can_step_to(x, z)) {
         order_apply(u, a.loop);

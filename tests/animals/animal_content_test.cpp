@@ -518,6 +518,59 @@ TEST_F(DemoCamel, TheBrownBearFishesAtTheDemoFishingSpot) {
     EXPECT_EQ(bear.carrying_food, 0);
 }
 
+// Played on the game clock, the fishing order's swipe puts a fish of the catch's item type in the bear's mouth.
+TEST_F(DemoCamel, TheBearsSwipeForFishComesUpWithOne) {
+    const uint16_t bears = species_res.find_subspecies("BEAR");
+    UBear& bear = dynamic_cast<UBear&>(
+        world.add(world.record(static_cast<uint16_t>(model_species_res.find_model(bears, 'M', 'A'))), 2, 2));
+    ASSERT_EQ(bear.set_order("ORDER_BEAR_FISHING", 0, 0, 0, 0, -1, 0, 0, order_no_height), 1);
+    constexpr uint16_t caught_fish = 179;
+    bool caught = false;
+    for (int step = 0; step < 200 && bear.order_count > 0 && !caught; ++step) {
+        app_game_time_ms += 100;
+        bear.process_action();
+        caught = bear.carries_prop_of_type(caught_fish);
+    }
+    EXPECT_TRUE(caught) << "the swipe brought up no fish";
+}
+
+// Lying on its log the bear stops blocking its cells, and getting up it stands on the grid again at its place
+// by the log.
+TEST_F(DemoCamel, ABearOnItsLogLeavesTheGridAndComesBack) {
+    const ItemInfo* info = nullptr;
+    for (int k = 1; k <= item_res.items.count(); ++k)
+        if (std::string(item_res.items.get(k)->name) == "LOG") info = item_res.items.get(k);
+    ASSERT_NE(info, nullptr);
+    Item* log = world.park.zoo.add_item(static_cast<int16_t>(info->index), 0, 3, 4, false, false);
+    ASSERT_NE(log, nullptr);
+    const uint16_t bears = species_res.find_subspecies("BEAR");
+    const int row = model_species_res.find_model(bears, 'M', 'A');
+    int16_t group = 0, point = 0;
+    UAnimal& bear = world.add(world.record(static_cast<uint16_t>(row)), 1, 1);
+    ASSERT_TRUE(bear.find_interact_point(*log, &group, &point, "USE_LOG_BEAR"));
+    InteractPoint p{};
+    ASSERT_TRUE(info->get_interact_point(&p, group, point, log->x, log->y, log->orientation));
+    bear.reserve_interact_point(*log, group, point);
+    bear.set_cell_position(p.x, p.z);
+    bear.heading.set_octant(p.direction);
+    ASSERT_EQ(bear.set_order("ORDER_BEAR_LIE_ON_LOG", static_cast<uint16_t>(log->x), static_cast<uint16_t>(log->y),
+                             log->id, 1, -1, 0, 0, order_no_height),
+              1);
+    ASSERT_NE(bear.orders[0].order.definition, nullptr) << "the bear walked although it stood at its place";
+    bool off_the_grid = false;
+    for (int step = 0; step < 400 && bear.order_count > 0; ++step) {
+        app_game_time_ms += 100;
+        bear.process_action();
+        off_the_grid = off_the_grid || !(bear.flags & Unit::flag_footprint_marked);
+    }
+    EXPECT_EQ(bear.order_count, 0);
+    EXPECT_TRUE(off_the_grid) << "lying on the log the bear still blocked its cells";
+    EXPECT_TRUE(bear.flags & Unit::flag_footprint_marked) << "the bear did not come back onto the grid";
+    EXPECT_EQ(bear.cell_x, p.x);
+    EXPECT_EQ(bear.cell_z, p.z);
+    bear.release_interact_points();
+}
+
 // The demo's ice terrain is the polar bear's ice and grass is not; a polar bear of the demo's rows on a cage
 // of ice lies down on it with its own order.
 TEST_F(DemoCamel, ThePolarBearLiesDownOnTheDemoIce) {
@@ -552,8 +605,8 @@ TEST_F(DemoCamel, ThePolarBearLiesDownOnTheDemoIce) {
     EXPECT_TRUE(lay_down);
 }
 
-// A demo item a bear's task uses, the bear's subspecies, and the order the task plays there.
-struct DemoBearItemCase {
+// A demo item an animal's task uses, the animal's subspecies, and the order the task plays there.
+struct DemoItemUseCase {
     const char* name;
     const char* item;
     int item_class; // checked when not 0
@@ -564,21 +617,33 @@ struct DemoBearItemCase {
     const char* subspecies;
 };
 
-const DemoBearItemCase demo_bear_item_cases[] = {
+const DemoItemUseCase demo_item_use_cases[] = {
     {"claw_tree", "CLIMB-TREE", 3, 0, "USE_TREE_BEAR2", 49, "ORDER_BEAR_CLAW_TREE", "BEAR"},
     {"bite_tree", "CLIMB-TREE", 3, 0, "USE_TREE_BEAR2", 50, "ORDER_BEAR_BITE_TREE", "BEAR"},
     {"branches", "BRANCHES", 0, 62, "USE_BRANCH_BEAR", 58, "ORDER_PLAY_WITH_BRANCHES", "BEAR"},
     {"barrel", "BEAR_BARREL", 0, 140, "USE_BARREL_BEAR", 60, "ORDER_BEAR_PLAY_WITH_BARREL", "BEAR"},
     {"log", "LOG", 0, 68, "USE_LOG_BEAR", 68, "ORDER_BEAR_LIE_ON_LOG", "BEAR"},
     {"polar_bear_rock", "POLAR_BEAR_ROCK", 0, 144, "USE_PEARROCK_BEAR", 62, "ORDER_BEAR_PLAY_WITH_PBEAR_ROCK", "PBEAR"},
+    {"leopard_log", "LOG", 0, 68, "USE_LOG_LEOPARD", 217, "ORDER_LEOPARD_SIT_ON_LOG", "LEOPARD"},
+    {"leopard_claw_tree", "CLIMB-TREE", 3, 0, "USE_TREE_LEOPARD2", 203, "ORDER_CLAW_TREE", "LEOPARD"},
+    {"leopard_post", "SCRATCH_POST", 0, 145, "USE_SCRATCHP_LEOPARD", 212, "ORDER_LEOPARD_PLAY_SCRATCHP", "LEOPARD"},
+    {"artificial_animal", "ARTIFICIAL_ANIMAL", 0, 139, "USE_ARTIFIAN_CHEETAH", 88, "ORDER_CHEETAH_PLAY_AI_ANIMAL",
+     "CHEETAH"},
+    {"mandrill_hollow_log", "HOLLOW_LOG", 0, 152, "USE_HOLLOW_LOG_MANDRILL", 231, "ORDER_MANDRILL_HOLLOWLOG",
+     "MANDRILL"},
+    {"ostrich_artificial_animal", "ARTIFICIAL_ANIMAL", 0, 139, "USE_ARTIFIAN_OSTRICH", 244,
+     "ORDER_OSTRICH_PLAY_AI_ANIMAL", "OSTRICH"},
+    {"komodo_hollow_log", "HOLLOW_LOG", 0, 152, "KDRAGON_LIE_HOLLOW_LOG", 193, "UNIT_ORDER_KDRAGON_CLIMB_HOLLOW_LOG",
+     "KOMODO"},
 };
 
-class DemoBearItems : public DemoCamel, public ::testing::WithParamInterface<DemoBearItemCase> {};
+class DemoItemUses : public DemoCamel, public ::testing::WithParamInterface<DemoItemUseCase> {};
 
-// A grown bear and a cub of the demo's rows, each in the cage with the demo's item, reserve a point of their
-// own size on it and play their order there.
-TEST_P(DemoBearItems, ABearAndACubUseTheItemFromAPointOfTheirSize) {
-    const DemoBearItemCase& c = GetParam();
+// A grown animal and a young one of the demo's rows, each in the cage with the demo's item, reserve a point of
+// their own size on it and go there to play their order: a data order is queued behind a walk to the point,
+// a built-in one walks there itself.
+TEST_P(DemoItemUses, AGrownAnimalAndAYoungOneGoToAPointOfTheirSize) {
+    const DemoItemUseCase& c = GetParam();
     const ItemInfo* info = nullptr;
     for (int k = 1; k <= item_res.items.count(); ++k)
         if (std::string(item_res.items.get(k)->name) == c.item) info = item_res.items.get(k);
@@ -591,30 +656,42 @@ TEST_P(DemoBearItems, ABearAndACubUseTheItemFromAPointOfTheirSize) {
     }
     Item* placed = world.park.zoo.add_item(static_cast<int16_t>(info->index), 0, 3, 3, false, false);
     ASSERT_NE(placed, nullptr);
-    EXPECT_TRUE(placed->is_ground_item()) << "the bears look for it among the ground items";
+    EXPECT_TRUE(placed->is_ground_item()) << "the animals look for it among the ground items";
 
     const uint16_t sub = species_res.find_subspecies(c.subspecies);
+    ASSERT_GT(sub, 0);
+    const bool data_order = std::strncmp(c.order, "UNIT_", 5) != 0;
     for (char age : {'A', 'B'}) {
-        UAnimal& bear = world.add(world.record(static_cast<uint16_t>(model_species_res.find_model(sub, 'F', age))),
-                                  age == 'A' ? 1 : 5, 1);
-        bear.set_task(c.task, 2);
-        for (int tick = 0; tick < 4 && bear.order_count == 0; ++tick) bear.process_task();
-        ASSERT_EQ(bear.order_count, 1) << age;
-        ASSERT_NE(bear.orders[0].order.definition, nullptr) << age;
-        EXPECT_STREQ(bear.orders[0].order.definition->name, c.order) << age;
-        EXPECT_EQ(bear.orders[0].order.item, placed->id) << age;
-        ASSERT_EQ(bear.reservation_count, 1) << age;
+        UAnimal& animal = world.add(world.record(static_cast<uint16_t>(model_species_res.find_model(sub, 'F', age))),
+                                    age == 'A' ? 1 : 5, 1);
+        animal.set_task(c.task, 2);
+        for (int tick = 0; tick < 4 && animal.order_count == 0; ++tick) animal.process_task();
+        ASSERT_EQ(animal.reservation_count, 1) << age;
         InteractPoint p{};
-        ASSERT_TRUE(info->get_interact_point(&p, bear.reservations[0].group, bear.reservations[0].index, 0, 0, 0));
+        ASSERT_TRUE(info->get_interact_point(&p, animal.reservations[0].group, animal.reservations[0].index, placed->x,
+                                             placed->y, placed->orientation));
         EXPECT_STREQ(p.name, c.point) << age;
-        EXPECT_EQ(p.size, bear.size) << age;
-        bear.release_interact_points();
-        bear.clear_orders();
-        zoo_remove_unit(world.park.zoo, bear, false, false);
+        EXPECT_EQ(p.size, animal.size) << age;
+        ASSERT_EQ(animal.order_count, data_order ? 2 : 1) << age;
+        const OrderQueueEntry& first = animal.orders[0];
+        ASSERT_EQ(first.kind, OrderQueueEntry::built_in_order) << age;
+        if (data_order) {
+            EXPECT_EQ(first.unit_order.id, unit_order_id::move) << age;
+            EXPECT_EQ(first.unit_order.x, p.x) << age;
+            EXPECT_EQ(first.unit_order.z, p.z) << age;
+            ASSERT_NE(animal.orders[1].order.definition, nullptr) << age;
+            EXPECT_STREQ(animal.orders[1].order.definition->name, c.order) << age;
+            EXPECT_EQ(animal.orders[1].order.item, placed->id) << age;
+        } else {
+            EXPECT_EQ(first.unit_order.item, placed->id) << age;
+        }
+        animal.release_interact_points();
+        animal.clear_orders();
+        zoo_remove_unit(world.park.zoo, animal, false, false);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Demo, DemoBearItems, ::testing::ValuesIn(demo_bear_item_cases),
+INSTANTIATE_TEST_SUITE_P(Demo, DemoItemUses, ::testing::ValuesIn(demo_item_use_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The demo rhinoceros (not placed in the park): its rows make rhinos of its class with its task list, and its

@@ -165,6 +165,9 @@ const ModelCase model_cases[] = {
     {"CARE_3t", "MODEL\\ITEM\\", false, 3, 1, nullptr},
     {"CARE_4t", "MODEL\\ITEM\\", false, 4, 1, nullptr},
     {"CARE_Pt", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"ARTIFICIAL_ANIMAL", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"HOLLOW_LOG", "MODEL\\ITEM\\", false, 2, 1, nullptr},
+    {"BEAR_FISH", "MODEL\\ITEM\\", false, 1, 1, nullptr},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.

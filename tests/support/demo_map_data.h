@@ -53,20 +53,27 @@ inline void load_demo_map_data(bool open_set_list = true) {
     zoo_file_array.init();
 }
 
-// How many items of the zoo have the catalogue record of that name.
-inline int count_items_named(const Zoo& zoo, const char* name) {
+// Whether the item has the catalogue record of that name and, given a cage id, stands on a cell of that cage.
+inline bool item_named_in(const Zoo& zoo, const Item& it, const char* name, uint16_t cage) {
+    if (!it.info() || std::strcmp(it.info()->name, name) != 0) return false;
+    const ZooCell* c = cage ? zoo.cell(it.x, it.y) : nullptr;
+    return !cage || (c && c->cage_id() == cage);
+}
+
+// How many items of the zoo (of one cage, given its id) have the catalogue record of that name.
+inline int count_items_named(const Zoo& zoo, const char* name, uint16_t cage = 0) {
     int n = 0;
     for (int which : {1, 0})
         for (int32_t k = 1; k <= zoo.item_count(which); ++k)
-            if (const Item* it = zoo.item(k, which); it && it->info() && std::strcmp(it->info()->name, name) == 0) ++n;
+            if (const Item* it = zoo.item(k, which); it && item_named_in(zoo, *it, name, cage)) ++n;
     return n;
 }
 
-// The first item of that name in the park, null when it has none.
-inline Item* find_item_named(const Zoo& zoo, const char* name) {
+// The first item of that name in the park (in one cage, given its id), null when it has none.
+inline Item* find_item_named(const Zoo& zoo, const char* name, uint16_t cage = 0) {
     for (int which : {1, 0})
         for (int32_t k = 1; k <= zoo.item_count(which); ++k)
-            if (Item* it = zoo.item(k, which); it && it->info() && std::strcmp(it->info()->name, name) == 0) return it;
+            if (Item* it = zoo.item(k, which); it && item_named_in(zoo, *it, name, cage)) return it;
     return nullptr;
 }
 

@@ -534,6 +534,37 @@ TEST_F(RockOrders, ACatJumpsDownInsideItsCage) {
     EXPECT_EQ(tasks.log, finished);
 }
 
+struct ShortJumpCase {
+    const char* name;
+    int blocked_from, blocked_to; // cells of row 11 the cat cannot stand on
+    int land_x;                   // where it ends up; 11 is where it lay
+};
+
+class ShortJump : public RockOrders, public ::testing::WithParamInterface<ShortJumpCase> {};
+
+// A rock three cells inside the fence of cage 6..16: the shortened jump takes the farthest cell of the cage the
+// cat can stand on, and with none it steps off where it lay instead of staying on the rock for ever.
+TEST_P(ShortJump, LandsWhereTheCatCanStand) {
+    const ShortJumpCase& c = GetParam();
+    one_item_catalogue({point("USE_ROCK", 0, 0, 4)});
+    park.cage(6, 6, 16, 16);
+    FixtureUnit& u = animal(plain_animal, 11, 11);
+    for (int x = c.blocked_from; x <= c.blocked_to; ++x) park.zoo.cell(x, 11)->set_kind(cell_blocked);
+    const Item& rock = held_item(u, 11, 11);
+    ASSERT_EQ(u.set_order("UNIT_ORDER_LION_LIE_ON_CAT_ROCK", 11, 11, rock.id, 0, -1, 0, 0, none), 1);
+    play(u, 60);
+    EXPECT_EQ(u.order_count, 0);
+    EXPECT_EQ(u.cell_x, c.land_x);
+    EXPECT_EQ(u.cell_z, 11);
+    EXPECT_EQ(u.floor_item, 0u);
+    EXPECT_EQ(tasks.log, finished);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cages, ShortJump,
+                         testing::Values(ShortJumpCase{"LastCellsTaken", 6, 7, 8},
+                                         ShortJumpCase{"EveryCellTaken", 6, 10, 11}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RockOrders, ACatStaysOnItsRockWhileTheLandingCellIsTaken) {
     one_item_catalogue({point("USE_ROCK", 0, 0, 4)});
     FixtureUnit& u = animal(plain_animal, 11, 11);

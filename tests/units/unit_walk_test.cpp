@@ -378,6 +378,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, Arrival,
                                            ArrivalCase{"ExactOnTheGoal", 10, false, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A swimmer boxed in against a wall, with no open water along any axis and nowhere to be moved to, turns
+// its sixteen times and then gives the walk up instead of turning on the spot for ever.
+TEST_F(UnitWalk, ASwimmerBoxedInAgainstAWallGivesUp) {
+    FixtureUnit& u = animal(5, 5);
+    for (int x = 0; x < park.zoo.width; ++x)
+        for (int z = 0; z < park.zoo.depth; ++z)
+            if (x != 5 || z != 5) park.zoo.cell(x, z)->set_kind(cell_blocked);
+    park.zoo.cell(6, 5)->set_flag(cell_wall_footprint, true);
+    u.in_water = true;
+    u.move_to(10, 5, 1, none);
+    int r = 0, steps = 0;
+    for (; steps < 200 && r == 0; ++steps) r = u.follow_path(10);
+    EXPECT_EQ(r, 2);
+    EXPECT_LT(steps, 40);
+    EXPECT_EQ(u.goal_count, 0);
+    EXPECT_EQ(u.walk_retries, 0);
+}
+
 // A blocked step waits and retries three times, then fails; the option bits change the retries and the
 // answer.
 struct BlockCase {

@@ -95,7 +95,7 @@ TEST_F(DemoFaults, TheDolphinsSwimAboutAndEatTheFishInTheirTank) {
 TEST_F(DemoFaults, TheBearEatsItsMeatAPortionAMeal) {
     UBear* bear = nullptr;
     for (UAnimal* a : demo_fault_animals(*zoo))
-        if (!bear) bear = dynamic_cast<UBear*>(a);
+        if (!bear && a->subspecies() == species_res.find_subspecies("BEAR")) bear = dynamic_cast<UBear*>(a);
     ASSERT_NE(bear, nullptr);
     const Cage* home = bear->get_cage();
     ASSERT_NE(home, nullptr);
@@ -107,11 +107,12 @@ TEST_F(DemoFaults, TheBearEatsItsMeatAPortionAMeal) {
     std::set<uint32_t> ways;
     int meals = 0;
     for (int pass = 0; pass < passes_per_day && meals < 2; ++pass) {
-        // Hungry again once a meal is over; the bear's own meal every other time.
+        // Hungry again once a meal is over, sent the way it has not eaten yet (a bear hungry from the start
+        // takes a way of its own choosing first).
         if (bear->block.hungry_level < 20 && bear->task.task != animal_eat && bear->task.task != bear_eat) {
             bear->block.hungry_level = 90;
             bear->stop_task(0);
-            bear->set_task(meals % 2 ? animal_eat : bear_eat, 0);
+            bear->set_task(ways.count(bear_eat) ? animal_eat : bear_eat, 0);
         }
         const uint32_t task = bear->task.task;
         const float hungry = bear->block.hungry_level;

@@ -9,6 +9,7 @@
 #include "animals/elephant.h"
 #include "animals/giraffe.h"
 #include "animals/kangaroo.h"
+#include "animals/leopard.h"
 #include "animals/lion.h"
 #include "animals/panda.h"
 #include "animals/species_steps.h"
@@ -24,8 +25,10 @@
 #include "engine/resource_set_list.h"
 #include "game/career/animal_record.h"
 #include "game/economy/economy_install.h"
+#include "game/economy/firm.h"
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
+#include "game/shell/message_log.h"
 #include "people/carer_capture.h"
 #include "people/groundskeeper.h"
 #include "people/maintenance_worker.h"
@@ -68,7 +71,7 @@ namespace test {
 namespace {
 
 // The map's residents: its animals, the young among them, and every unit with the staff.
-constexpr int demo_animals = 26, demo_young = 5, demo_units = demo_animals + 7;
+constexpr int demo_animals = 28, demo_young = 5, demo_units = demo_animals + 7;
 
 // The units of one of the zoo's lists.
 std::vector<Unit*> listed(const Zoo& zoo, ZooIdList which) {
@@ -145,9 +148,10 @@ TEST_F(DemoResidentDay, TheResidentsStandInTheParksListsAndTheirExhibits) {
                    elephant = species_res.find_subspecies("ELEPHANT"), giraffe = species_res.find_subspecies("GIRAFFE"),
                    bear = species_res.find_subspecies("BEAR"), shark = species_res.find_subspecies("HSHARK"),
                    manta = species_res.find_subspecies("MANTARAY"), kangaroo = species_res.find_subspecies("KANGAROO"),
-                   crocodile = species_res.find_subspecies("CROCODIL"), lion = species_res.find_subspecies("LION");
+                   crocodile = species_res.find_subspecies("CROCODIL"), lion = species_res.find_subspecies("LION"),
+                   leopard = species_res.find_subspecies("LEOPARD"), polar_bear = species_res.find_subspecies("PBEAR");
     ASSERT_TRUE(zebra && camel && dolphin && orca && panda && tiger && elephant && giraffe && bear && shark && manta &&
-                kangaroo && crocodile && lion);
+                kangaroo && crocodile && lion && leopard && polar_bear);
 
     EXPECT_EQ(zoo->list(list_units).count, demo_units);
 
@@ -176,7 +180,9 @@ TEST_F(DemoResidentDay, TheResidentsStandInTheParksListsAndTheirExhibits) {
                                                 {manta, 1},
                                                 {kangaroo, 3},
                                                 {crocodile, 1},
-                                                {lion, 3}}));
+                                                {lion, 3},
+                                                {leopard, 1},
+                                                {polar_bear, 1}}));
     EXPECT_EQ(young, demo_young);
 
     const std::vector<Unit*> staff = listed(*zoo, list_staff);
@@ -575,7 +581,7 @@ TEST_F(DemoResidents, TheBearTakesUpItsOwnTasksAndEatsTheMeat) {
     ASSERT_NE(zoo, nullptr);
     UBear* bear = nullptr;
     for (Unit* u : listed(*zoo, list_animals))
-        if (!bear) bear = dynamic_cast<UBear*>(u);
+        if (!bear && u->subspecies() == species_res.find_subspecies("BEAR")) bear = dynamic_cast<UBear*>(u);
     ASSERT_NE(bear, nullptr);
     const Cage* home = bear->get_cage();
     ASSERT_NE(home, nullptr);
@@ -587,6 +593,11 @@ TEST_F(DemoResidents, TheBearTakesUpItsOwnTasksAndEatsTheMeat) {
                                               zoo->cell(it->x, it->y)->cage_id() == home->id)
             meat_before += it->portions;
     ASSERT_GT(meat_before, 0);
+    // The bear walks to its toys as the game plans walks.
+    path_finder.init();
+    struct PlannerScope {
+        ~PlannerScope() { path_finder.deinit(); }
+    } planner_scope;
 
     constexpr uint32_t play_with_barrel = 60, play_with_post = 61;
     std::set<uint32_t> own_tasks;
@@ -632,7 +643,7 @@ TEST_F(DemoResidents, TheBearFishesAtASpotPlacedInItsEnclosure) {
     ASSERT_NE(zoo, nullptr);
     UBear* bear = nullptr;
     for (Unit* u : listed(*zoo, list_animals))
-        if (!bear) bear = dynamic_cast<UBear*>(u);
+        if (!bear && u->subspecies() == species_res.find_subspecies("BEAR")) bear = dynamic_cast<UBear*>(u);
     ASSERT_NE(bear, nullptr);
     const Cage* home = bear->get_cage();
     ASSERT_NE(home, nullptr);
@@ -686,7 +697,7 @@ protected:
         DemoDay::SetUp();
         if (HasFatalFailure()) return;
         for (Unit* u : listed(*zoo, list_animals))
-            if (!bear) bear = dynamic_cast<UBear*>(u);
+            if (!bear && u->subspecies() == species_res.find_subspecies("BEAR")) bear = dynamic_cast<UBear*>(u);
         ASSERT_NE(bear, nullptr);
         home = bear->get_cage();
         ASSERT_NE(home, nullptr);
@@ -710,19 +721,22 @@ TEST_F(DemoBearDay, SentToItsLogOrBranchesTheBearPlaysTheirOrder) {
     for (const BearToy& toy : bear_toys) {
         if (std::strcmp(toy.item, "FISHING_SPOT") == 0) continue;
         SCOPED_TRACE(toy.item);
-        const Item* it = find_item_named(*zoo, toy.item);
-        ASSERT_NE(it, nullptr);
-        EXPECT_EQ(zoo->cell(it->x, it->y)->cage_id(), home->id);
-        bear->set_task(toy.task, 0);
-        ASSERT_EQ(bear->task.task, toy.task);
+        const Item* it = find_item_named(*zoo, toy.item, home->id);
+        ASSERT_NE(it, nullptr) << "not in the bear's enclosure";
         bool played = false;
-        run_until(
-            passes_per_day,
-            [&] {
-                played = played || (playing() == toy.order && bear->task.value == it->id);
-                return bear->task.task != toy.task;
-            },
-            "the end of the task");
+        // The bear walks to the place it drew at the toy; a place that something else stands on (the scratching
+        // post by the branches) fails the walk and the task, and the bear is sent again.
+        for (int attempt = 0; attempt < 6 && !played; ++attempt) {
+            bear->set_task(toy.task, 0);
+            ASSERT_EQ(bear->task.task, toy.task);
+            run_until(
+                passes_per_day,
+                [&] {
+                    played = played || (playing() == toy.order && bear->task.value == it->id);
+                    return bear->task.task != toy.task;
+                },
+                "the end of the task");
+        }
         EXPECT_TRUE(played) << "the toy's order was never played with the toy";
         EXPECT_EQ(bear->get_cage(), home) << bear->cell_x << "," << bear->cell_z;
     }
@@ -1126,12 +1140,13 @@ TEST_F(DemoResidentDay, TheLionPrideTakesUpItsOwnTasks) {
     }
     EXPECT_EQ(cubs, 1);
     EXPECT_EQ(males, 1);
-    EXPECT_EQ(count_items_named(*zoo, "CAT_ROCK"), 1);
+    EXPECT_EQ(count_items_named(*zoo, "CAT_ROCK", home->id), 1);
 
     std::set<uint32_t> own_tasks;
     std::set<std::string> orders;
+    int lion_orders = 0;
     run_until(
-        4 * passes_per_day,
+        8 * passes_per_day,
         [&] {
             for (ULion* l : pride) {
                 if (l->task.task >= lion_task::play_scratching_post && l->task.task <= lion_task::play_with_other)
@@ -1140,16 +1155,156 @@ TEST_F(DemoResidentDay, TheLionPrideTakesUpItsOwnTasks) {
                     l->orders[0].order.definition)
                     orders.insert(l->orders[0].order.definition->name);
             }
-            return own_tasks.size() >= 3 && own_tasks.count(lion_task::lie_on_cat_rock) && orders.size() >= 3;
+            lion_orders = 0;
+            for (const std::string& name : orders) lion_orders += name.rfind("ORDER_LION_", 0) == 0;
+            return own_tasks.size() >= 3 && own_tasks.count(lion_task::lie_on_cat_rock) && orders.size() >= 3 &&
+                   lion_orders >= 1;
         },
         "the pride's own tasks");
     EXPECT_GE(own_tasks.size(), 3u) << "the lions hardly took up tasks of their own";
     EXPECT_TRUE(own_tasks.count(lion_task::lie_on_cat_rock)) << "no lion lay on the cat rock";
-    int lion_orders = 0;
-    for (const std::string& name : orders) lion_orders += name.rfind("ORDER_LION_", 0) == 0;
     EXPECT_GE(lion_orders, 1);
     for (ULion* l : pride) EXPECT_EQ(l->get_cage(), home) << l->cell_x << "," << l->cell_z;
     expect_none_left(*zoo, residents);
+}
+
+// The data order the unit plays, empty when none of the data's is first in its queue.
+std::string data_order_playing(const Unit& u) {
+    if (u.order_count == 0 || u.orders[0].kind == OrderQueueEntry::built_in_order || !u.orders[0].order.definition)
+        return "";
+    return u.orders[0].order.definition->name;
+}
+
+// The leopard alone in its enclosure west of the paddock's loop, with its climbing tree and its log. Sent to a
+// log it walks through the park's own walking to its own (a log in another enclosure may be drawn, and is out
+// of reach), sits on it off the grid and gets down onto the grid again; sent to sleep it climbs its tree and
+// sleeps in the boughs. It stays in its enclosure throughout.
+TEST_F(DemoResidentDay, TheLeopardSitsOnItsLogAndSleepsUpItsTree) {
+    ULeopard* leopard = nullptr;
+    for (Unit* u : listed(*zoo, list_animals))
+        if (auto* a = dynamic_cast<UAnimal*>(u); a && a->as_ULeopard()) leopard = static_cast<ULeopard*>(a);
+    ASSERT_NE(leopard, nullptr);
+    const Cage* home = leopard->get_cage();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->animals.count, 1);
+    const Item* log = find_item_named(*zoo, "LOG", home->id);
+    const Item* tree = find_item_named(*zoo, "CLIMB-TREE", home->id);
+    ASSERT_TRUE(log && tree) << "the enclosure has its log and its tree";
+
+    bool sat = false;
+    for (int attempt = 0; attempt < 6 && !sat; ++attempt) {
+        leopard->set_task(leopard_task::sit_on_log, 2);
+        run_until(
+            passes_per_day,
+            [&] {
+                const bool sitting = data_order_playing(*leopard) == "ORDER_LEOPARD_SIT_ON_LOG" &&
+                                     leopard->orders[0].order.item == log->id &&
+                                     leopard->orders[0].order.sub_order >= 2;
+                sat = sat || (sitting && !(leopard->flags & Unit::flag_footprint_marked));
+                return leopard->task.task != leopard_task::sit_on_log;
+            },
+            "the end of the log task");
+    }
+    EXPECT_TRUE(sat) << "the leopard never sat on its log off the grid";
+    EXPECT_TRUE(leopard->flags & Unit::flag_footprint_marked) << "the leopard did not get back onto the grid";
+    EXPECT_EQ(leopard->get_cage(), home) << leopard->cell_x << "," << leopard->cell_z;
+
+    constexpr uint16_t on_tree = 12, on_tree_idle = 13;
+    leopard->block.sleepy_level = 100.0f;
+    leopard->set_task(leopard_task::sleep_on_tree, 0);
+    bool up_the_tree = false;
+    run_until(
+        passes_per_day,
+        [&] {
+            up_the_tree = leopard->task.task == leopard_task::sleep_on_tree &&
+                          (leopard->action.kind == on_tree || leopard->action.kind == on_tree_idle) &&
+                          leopard->reservation_count > 0 && leopard->reservations[0].item == tree->id;
+            return up_the_tree;
+        },
+        "the leopard asleep up its tree");
+    EXPECT_TRUE(up_the_tree);
+    EXPECT_EQ(leopard->get_cage(), home);
+}
+
+// The polar bear alone in its enclosure by the main path, on ice with a pond: sent to lie on the ice it walks
+// to a spot of ice, lies down there and goes through its lying, sliding and getting up on ice, and the task
+// ends with the bear on its feet in its enclosure.
+TEST_F(DemoResidentDay, ThePolarBearLiesOnItsIce) {
+    UBear* bear = nullptr;
+    for (Unit* u : listed(*zoo, list_animals))
+        if (u->subspecies() == species_res.find_subspecies("PBEAR")) bear = dynamic_cast<UBear*>(u);
+    ASSERT_NE(bear, nullptr);
+    const Cage* home = bear->get_cage();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->animals.count, 1);
+    EXPECT_TRUE(bear->is_ice(bear->cell_x, bear->cell_z)) << "the bear starts on ice";
+    constexpr uint32_t lie_on_ice = 70;
+    std::set<std::string> played;
+    bool off_the_ice = false;
+    // A spot drawn where the bear cannot stand (the pond, by the fence) ends the task at once, and so does one
+    // where the bear arrives facing less than three cells of ice: it is sent again.
+    for (int attempt = 0; attempt < 20 && !played.count("ORDER_PBEAR_LIE_ON_ICE"); ++attempt) {
+        bear->set_task(lie_on_ice, 3);
+        run_until(
+            passes_per_day,
+            [&] {
+                const std::string name = data_order_playing(*bear);
+                if (name.rfind("ORDER_PBEAR_LIE_ON_ICE", 0) == 0) {
+                    played.insert(name);
+                    off_the_ice =
+                        off_the_ice || !bear->all_ice(bear->cell_x, bear->cell_z, bear->cell_x + bear->size - 1,
+                                                      bear->cell_z + bear->size - 1, false);
+                }
+                return bear->task.task != lie_on_ice;
+            },
+            "the end of the ice task");
+    }
+    EXPECT_TRUE(played.count("ORDER_PBEAR_LIE_ON_ICE")) << "the bear never lay down on the ice";
+    EXPECT_TRUE(played.count("ORDER_PBEAR_LIE_ON_ICE_GET_UP")) << "the bear never got up";
+    EXPECT_FALSE(off_the_ice) << "the bear lay on ground that is not ice";
+    EXPECT_EQ(bear->get_cage(), home) << bear->cell_x << "," << bear->cell_z;
+}
+
+// The polar bear, thirsty, reaches over its fence for a can at the drink stand beside its enclosure: the park is
+// told (message 58, naming the stand), and the bear drinks the can in its enclosure.
+TEST_F(DemoResidentDay, ThePolarBearStealsACanFromTheStandBesideItsEnclosure) {
+    UBear* bear = nullptr;
+    for (Unit* u : listed(*zoo, list_animals))
+        if (u->subspecies() == species_res.find_subspecies("PBEAR")) bear = dynamic_cast<UBear*>(u);
+    ASSERT_NE(bear, nullptr);
+    const Cage* home = bear->get_cage();
+    ASSERT_NE(home, nullptr);
+    const Item* stand = nullptr;
+    for (int32_t k = 1; k <= zoo->item_count(1); ++k)
+        if (const Item* it = zoo->item(k, 1); it && it->info() && std::strcmp(it->info()->name, "DRINK_STAND") == 0 &&
+                                              std::abs(it->x - bear->cell_x) <= 20 &&
+                                              std::abs(it->y - bear->cell_z) <= 20)
+            stand = it;
+    ASSERT_NE(stand, nullptr) << "a drink stand within the bear's reach";
+    EXPECT_NE(zoo->cell(stand->x, stand->y)->cage_id(), home->id);
+    const std::string stand_name = stand->display_name() ? stand->display_name() : "";
+    const Firm* firm = firm_array.get(zoo->firm_id);
+    ASSERT_NE(firm, nullptr);
+    constexpr uint32_t steal_soda = 73;
+    const int before = firm->message_count();
+    bool told = false, drank = false;
+    for (int attempt = 0; attempt < 6 && !told; ++attempt) {
+        bear->block.thirsty_level = 80.0f;
+        bear->set_task(steal_soda, 0);
+        run_until(
+            passes_per_day,
+            [&] {
+                for (int i = before + 1; i <= firm->message_count(); ++i)
+                    if (const MessageRecord* m = firm->message(i); m && m->type == 58)
+                        told = told || m->text.find(stand_name) != std::string::npos;
+                drank = drank || data_order_playing(*bear) == "ORDER_PBEAR_DRINK_COLA";
+                return bear->task.task != steal_soda;
+            },
+            "the end of the theft");
+    }
+    EXPECT_TRUE(told) << "no message names the stand " << stand_name;
+    EXPECT_TRUE(drank) << "the bear never drank the can";
+    EXPECT_EQ(bear->get_cage(), home) << bear->cell_x << "," << bear->cell_z;
 }
 
 // The crocodile in its pond west of the main path: a crocodile of its own class, alone in its cage, over deep
