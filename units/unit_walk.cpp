@@ -244,17 +244,11 @@ int Unit::follow_path(float step) {
                 ++clearance_turns;
                 return 0;
             } else {
-                // Every turn tried: a unit moved to a freer spot tries again from there; one boxed in against a
-                // wall gives the walk up rather than turning on the spot for ever; otherwise the route is planned
-                // from where it is (waiting for room by a wall again and again held a big swimmer in a small
-                // tank turning on the spot for good).
+                // Every turn tried: a unit moved to a freer spot tries again from there; otherwise the route is
+                // planned from where it is (waiting for room by a wall again and again held a big swimmer in
+                // a small tank turning on the spot for good).
                 clearance_turns = 0;
-                bool walled = false;
-                for (int cx = x1; cx <= x2; ++cx)
-                    for (int cz = z1; cz <= z2; ++cz)
-                        if (const ZooCell* c = park->cell(cx, cz); c && c->has_flag(cell_wall_footprint)) walled = true;
                 if (reseat()) return 0;
-                if (walled) return abandon_walk();
             }
         }
         // A person in water only heads for water deep enough to swim.
