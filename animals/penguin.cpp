@@ -31,6 +31,15 @@ bool UPenguin::is_free() const {
     return !(c && c->tank_id() != 0);
 }
 
+int16_t UPenguin::get_condition() {
+    // The slide's move is the step after the two belly steps.
+    if (task.task == penguin_task::slide) {
+        const SpeciesTaskSteps* s = species_steps_of(task.task);
+        if (s && task.state == s->first + 5) return condition_sliding;
+    }
+    return USpecies::get_condition();
+}
+
 float UPenguin::task_field(TaskField field) const {
     if (field != TaskField::is_leader) return USpecies::task_field(field);
     return const_cast<UPenguin*>(this)->get_leader() == this ? 1.0f : 0.0f;

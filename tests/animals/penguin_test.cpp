@@ -343,22 +343,29 @@ TEST_F(PenguinIce, WalksOntoTheIceOfItsCage) {
     EXPECT_TRUE(move.x >= 4 && move.x <= 5 && move.z >= 4 && move.z <= 5) << move.x << "," << move.z;
 }
 
-// The slide: two belly steps, then a slide over ice only, with the sliding move's flags.
+// The slide: two belly steps, then a slide over ice only, with the sliding move's flags; during that move
+// alone its condition is the slide's, so its walk plays on its belly.
 TEST_F(PenguinIce, SlidesOnItsBellyAcrossTheIce) {
     ice(0, 0, world.park.zoo.width, world.park.zoo.depth);
     UPenguin& p = penguin(2, 3);
+    const int16_t standing = p.get_condition();
+    ASSERT_NE(standing, UPenguin::condition_sliding);
     p.heading.set_octant(0);
     p.set_task(283, 0);
     ASSERT_EQ(next_order(p), "ORDER_PENGUIN_SLIDE_LIE");
     EXPECT_EQ(p.cell_x, 3);
+    EXPECT_EQ(p.get_condition(), standing);
     test::AnimalWorld::finish_order(p, 1);
     ASSERT_EQ(next_order(p), "ORDER_PENGUIN_SLIDE_START");
     EXPECT_EQ(p.cell_x, 4);
+    EXPECT_EQ(p.get_condition(), standing);
     test::AnimalWorld::finish_order(p, 1);
     ASSERT_EQ(next_order(p), "UNIT_ORDER_MOVE");
     EXPECT_EQ(p.orders[0].unit_order.para3, 3);
+    EXPECT_EQ(p.get_condition(), UPenguin::condition_sliding);
     test::AnimalWorld::finish_order(p, 1);
     EXPECT_EQ(next_order(p), "ORDER_PENGUIN_SLIDE_END");
+    EXPECT_EQ(p.get_condition(), standing);
 }
 
 } // namespace penguin_test
