@@ -104,11 +104,12 @@ TEST_F(DemoFaults, TheBearEatsItsMeatAPortionAMeal) {
     std::set<uint32_t> ways;
     int meals = 0;
     for (int pass = 0; pass < passes_per_day && meals < 2; ++pass) {
-        // Hungry again once a meal is over; the bear's own meal every other time.
+        // Hungry again once a meal is over, sent to the way of eating it has not shown yet (the bear's own
+        // meal first; it may already be at the plain one when the day starts).
         if (bear->block.hungry_level < 20 && bear->task.task != animal_eat && bear->task.task != bear_eat) {
             bear->block.hungry_level = 90;
             bear->stop_task(0);
-            bear->set_task(meals % 2 ? animal_eat : bear_eat, 0);
+            bear->set_task(ways.count(bear_eat) ? animal_eat : bear_eat, 0);
         }
         const uint32_t task = bear->task.task;
         const float hungry = bear->block.hungry_level;
