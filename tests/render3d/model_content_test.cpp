@@ -160,6 +160,8 @@ const ModelCase model_cases[] = {
     {"CARE_4", "MODEL\\ITEM\\", false, 4, 1, nullptr},
     {"CARE_P", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"wshark", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"seaotter", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"gtortoise", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
@@ -310,10 +312,11 @@ TEST_P(AnimalContent, PosesStayInsideTheBoundsAndTheWalkMovesItsLimbs) {
 }
 
 const ModelCase animal_cases[] = {
-    model_cases[12],        model_cases[13],       model_cases[19],        model_case("orca"),    model_case("panda"),
-    model_case("tiger"),    model_case("rhino"),   model_case("elephant"), model_case("giraffe"), model_case("hshark"),
-    model_case("mantaray"), model_case("gorilla"), model_case("hippo"),    model_case("penguin"), model_case("sealion"),
-    model_case("turtle"),   model_case("walrus"),  model_case("wshark")};
+    model_cases[12],       model_cases[13],       model_cases[19],        model_case("orca"),
+    model_case("panda"),   model_case("tiger"),   model_case("rhino"),    model_case("elephant"),
+    model_case("giraffe"), model_case("hshark"),  model_case("mantaray"), model_case("gorilla"),
+    model_case("hippo"),   model_case("penguin"), model_case("sealion"),  model_case("turtle"),
+    model_case("walrus"),  model_case("wshark"),  model_case("seaotter"), model_case("gtortoise")};
 
 INSTANTIATE_TEST_SUITE_P(Game, AnimalContent, ::testing::ValuesIn(animal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -1156,6 +1159,10 @@ const ModelCase shadow_cases[] = {
     {"walrus_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "walrus"},
     {"wshark_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
     {"wshark_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "wshark"},
+    {"seaotter_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"seaotter_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "seaotter"},
+    {"gtortoise_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"gtortoise_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "gtortoise"},
 };
 
 class ShadowContent : public ModelContent {};
