@@ -991,6 +991,8 @@ TEST_F(DemoCamel, TheSharkAndTheMantaPlayTheirOwnTricks) {
          "ORDER_WSHARK_",
          {"AERIAL_SCAN", "BREACH", "RAG", "ROLL_FULL", "SPY_HOP", "TAIL_SLAP", "ATTACK"},
          {"ORDER_PLAY_FIGHT1", "ORDER_PLAY_FIGHT2"}},
+        {"SAILFISH", "AGSailf", "ORDER_SAILFISH_", {"RUSH", "BREACH", "BREACH_SD", "BREACH_SIDE"}, {}},
+        {"SAWFISH", "AGSawf", "ORDER_SAWFISH_", {}, {"ORDER_ANIMAL_SEARCH_SEABED"}},
     };
     for (const Row& r : rows) {
         const uint16_t sub = species_res.find_subspecies(r.subspecies);
@@ -1014,6 +1016,9 @@ TEST_F(DemoCamel, TheSharkAndTheMantaPlayTheirOwnTricks) {
     test::with_std_set([] { sound_res.init(); });
     for (auto [group, action] : {std::pair{"AGHShark", "HSHARK_BREACH"},
                                  {"AGWShark", "WSHARK_BREACH"},
+                                 {"AGSailf", "SAILFISH_BREACH"},
+                                 {"AGSailf", "SAILFISH_BREACH_SD"},
+                                 {"AGSailf", "SAILFISH_BREACH_SIDE"},
                                  {"AGManta", "MANTARAY_BREACH_HEAD"},
                                  {"AGManta", "MANTARAY_BREACH_FLIP"},
                                  {"AGManta", "MANTARAY_BREACH_TAIL"}}) {
@@ -1074,6 +1079,32 @@ TEST_F(DemoCamel, TheSharkAndTheMantaPlayTheirOwnTricks) {
     EXPECT_EQ(white.orders[0].order.x, 12);
     EXPECT_EQ(white.orders[0].order.z, 2);
     EXPECT_EQ(white.orders[0].order.value, 0); // the test tank's surface
+
+    // The sailfish and the sawfish are fish of their own classes; the sailfish's shows swim to a spot of the
+    // tank first.
+    struct FishRow {
+        const char* subspecies;
+        bool (*own)(UAnimal&);
+    } fish[] = {{"SAILFISH", [](UAnimal& a) { return a.as_USailfish() != nullptr; }},
+                {"SAWFISH", [](UAnimal& a) { return a.as_USawfish() != nullptr; }}};
+    std::vector<UAnimal*> made;
+    int fx = 8;
+    for (const FishRow& f : fish) {
+        const uint16_t sub = species_res.find_subspecies(f.subspecies);
+        UAnimal& a = world.add(world.record(static_cast<uint16_t>(model_species_res.find_model(sub, 'F', 'A'))), fx, 1);
+        EXPECT_TRUE(f.own(a)) << f.subspecies;
+        EXPECT_TRUE(a.is_marine()) << f.subspecies;
+        made.push_back(&a);
+        fx += 3;
+    }
+    UAnimal& sailfish = *made.front();
+    sailfish.set_task(426, 0); // the rush
+    sailfish.process_task();
+    sailfish.process_task();
+    ASSERT_EQ(sailfish.order_count, 1);
+    ASSERT_NE(sailfish.orders[0].order.definition, nullptr);
+    EXPECT_STREQ(sailfish.orders[0].order.definition->name, "ORDER_SAILFISH_RUSH");
+    EXPECT_EQ(sailfish.orders[0].order.para3, 2); // swimming there first
 }
 
 // The demo kangaroo: its rows make kangaroos of the kangaroo's class, adult and joey, with a task list of
