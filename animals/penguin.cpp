@@ -31,6 +31,15 @@ bool UPenguin::is_free() const {
     return !(c && c->tank_id() != 0);
 }
 
+int16_t UPenguin::get_condition() {
+    // The slide's move is the step after the two belly steps.
+    if (task.task == penguin_task::slide) {
+        const SpeciesTaskSteps* s = species_steps_of(task.task);
+        if (s && task.state == s->first + 5) return condition_sliding;
+    }
+    return USpecies::get_condition();
+}
+
 float UPenguin::task_field(TaskField field) const {
     if (field != TaskField::is_leader) return USpecies::task_field(field);
     return const_cast<UPenguin*>(this)->get_leader() == this ? 1.0f : 0.0f;
@@ -191,6 +200,17 @@ void UPenguin::face_axis(bool odd_only) {
     else notify_task(1);
 }
 
+bool UPenguin::belly_step_stays_home(int x, int z) const {
+    // The step is not a walk: nothing else keeps it off a fence or out of its enclosure.
+    if (!can_occupy(x, z, x + size - 1, z + size - 1, false)) return false;
+    const Zoo* park = zoo();
+    const uint16_t home = cell_cage_id();
+    for (int cx = x; cx < x + size; ++cx)
+        for (int cz = z; cz < z + size; ++cz)
+            if (park->cell(cx, cz)->cage_id() != home) return false;
+    return true;
+}
+
 void UPenguin::belly_step(const char* order_name, uint16_t param) {
     // The footprint with the row or column ahead must be ice on the map; then it moves one cell on.
     int x1 = cell_x, z1 = cell_z, x2 = cell_x + size - 1, z2 = cell_z + size - 1, dx = 0, dz = 0;
@@ -201,11 +221,12 @@ void UPenguin::belly_step(const char* order_name, uint16_t param) {
     case 6: z1 = cell_z - 1, dz = -1; break;
     default: notify_task(0); return;
     }
-    if (!all_ice(x1, z1, x2, z2, false) || !can_stand_at(cell_x + dx, cell_z + dz, false)) {
+    const int nx = cell_x + dx, nz = cell_z + dz;
+    if (!all_ice(x1, z1, x2, z2, false) || !can_stand_at(nx, nz, false) || !belly_step_stays_home(nx, nz)) {
         notify_task(0);
         return;
     }
-    set_cell_position(cell_x + dx, cell_z + dz);
+    set_cell_position(nx, nz);
     order(order_name, 0, 0, 0, param);
 }
 

@@ -2,7 +2,8 @@
 // The penguin: lies down and slides on its belly on ice, looks around and runs to a cell it is sent to, alone or taking
 // others of its group along, idles with its group, licks and swings its flippers and head on dry ground, plays at the
 // polar bear rock of its exhibit, and asks another penguin for food. The oldest penguin of the exhibit leads. It keeps
-// no fields of its own (its record is empty); swimming in the water of its cage it still holds its cells.
+// no fields of its own (its record is empty); swimming in the water of its cage it still holds its cells. While it
+// slides its condition is the slide's, so its walk shows on its belly.
 #include "animals/species_frame.h"
 
 #include <functional>
@@ -11,12 +12,15 @@ class UPenguin : public USpecies {
 public:
     static constexpr int factory_id = 35;
     static constexpr int polar_bear_rock_type = 144;
+    static constexpr int16_t condition_sliding = 17;
 
     UPenguin() : USpecies(species_class(factory_id)) {}
 
     UPenguin* as_UPenguin() override { return this; }
     // Inside an item, or in the water of a tank, it holds no cells.
     bool is_free() const override;
+    // Sliding on ice (the slide task's move), else the animal's own condition.
+    int16_t get_condition() override;
     // is_leader: 1 for the group's leader (`get_leader`), else the animal's fields.
     float task_field(TaskField field) const override;
 
@@ -53,5 +57,7 @@ private:
     void get_onto_ice();
     void face_axis(bool odd_only);
     void belly_step(const char* order_name, uint16_t param);
+    // The footprint at (x, z) is free to take and lies in the same enclosure (or none) as the penguin's cell.
+    bool belly_step_stays_home(int x, int z) const;
     void slide_on_ice();
 };

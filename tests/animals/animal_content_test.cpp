@@ -1037,10 +1037,11 @@ TEST_F(DemoCamel, TheDolphinsLifeCycleHasItsListAndActions) {
     }
 }
 
-// The demo hammerhead and manta are of their own classes. Directed at a cell of the test tank the shark
-// breaches there at the surface; the manta's acts swim to a spot of the tank just under the surface. Every
-// trick has its list entry and order, and the orders play actions of each one's own animation group, as do
-// the shark's fight and sea-bed search and the manta's dart.
+// The demo hammerhead, manta and white shark are of their own classes. Directed at a cell of the test tank
+// the hammerhead breaches there at the surface and the white shark scans from it; the manta's acts swim to a
+// spot of the tank just under the surface. Every trick has its list entry and order, and the orders play
+// actions of each one's own animation group, as do the sharks' fights, the hammerhead's sea-bed search and
+// the manta's dart.
 TEST_F(DemoCamel, TheSharkAndTheMantaPlayTheirOwnTricks) {
     const int swim = find_condition_index("COND_SWIM");
     ASSERT_GE(swim, 0);
@@ -1062,6 +1063,13 @@ TEST_F(DemoCamel, TheSharkAndTheMantaPlayTheirOwnTricks) {
          "ORDER_MANTARAY_",
          {"BREACH_HEAD", "BREACH_FLIP", "BREACH_TAIL", "ROLL", "TURN_AROUND"},
          {}},
+        {"WSHARK",
+         "AGWShark",
+         "ORDER_WSHARK_",
+         {"AERIAL_SCAN", "BREACH", "RAG", "ROLL_FULL", "SPY_HOP", "TAIL_SLAP", "ATTACK"},
+         {"ORDER_PLAY_FIGHT1", "ORDER_PLAY_FIGHT2"}},
+        {"SAILFISH", "AGSailf", "ORDER_SAILFISH_", {"RUSH", "BREACH", "BREACH_SD", "BREACH_SIDE"}, {}},
+        {"SAWFISH", "AGSawf", "ORDER_SAWFISH_", {}, {"ORDER_ANIMAL_SEARCH_SEABED"}},
     };
     for (const Row& r : rows) {
         const uint16_t sub = species_res.find_subspecies(r.subspecies);
@@ -1084,6 +1092,10 @@ TEST_F(DemoCamel, TheSharkAndTheMantaPlayTheirOwnTricks) {
     // Each breach splashes as it falls back.
     test::with_std_set([] { sound_res.init(); });
     for (auto [group, action] : {std::pair{"AGHShark", "HSHARK_BREACH"},
+                                 {"AGWShark", "WSHARK_BREACH"},
+                                 {"AGSailf", "SAILFISH_BREACH"},
+                                 {"AGSailf", "SAILFISH_BREACH_SD"},
+                                 {"AGSailf", "SAILFISH_BREACH_SIDE"},
                                  {"AGManta", "MANTARAY_BREACH_HEAD"},
                                  {"AGManta", "MANTARAY_BREACH_FLIP"},
                                  {"AGManta", "MANTARAY_BREACH_TAIL"}}) {
@@ -1125,6 +1137,51 @@ TEST_F(DemoCamel, TheSharkAndTheMantaPlayTheirOwnTricks) {
     EXPECT_STREQ(manta.orders[0].order.definition->name, "ORDER_MANTARAY_BREACH_HEAD");
     EXPECT_LT(manta.orders[0].order.value, 0); // just under the surface
     EXPECT_EQ(manta.orders[0].order.para3, 2); // swimming there first
+
+    // The white shark, directed, shows itself at the surface of the cell it is sent to: its first show is
+    // the aerial scan.
+    const uint16_t whites = species_res.find_subspecies("WSHARK");
+    UAnimal& white =
+        world.add(world.record(static_cast<uint16_t>(model_species_res.find_model(whites, 'M', 'A'))), 8, 4);
+    ASSERT_NE(white.as_UWShark(), nullptr);
+    EXPECT_TRUE(white.is_marine());
+    move.x = 12, move.z = 2;
+    ASSERT_EQ(white.on_event(go_event_rts_move, &move), 1);
+    ASSERT_EQ(white.task.task, 452u);
+    white.process_task();
+    white.process_task();
+    ASSERT_EQ(white.order_count, 1);
+    ASSERT_NE(white.orders[0].order.definition, nullptr);
+    EXPECT_STREQ(white.orders[0].order.definition->name, "ORDER_WSHARK_AERIAL_SCAN");
+    EXPECT_EQ(white.orders[0].order.x, 12);
+    EXPECT_EQ(white.orders[0].order.z, 2);
+    EXPECT_EQ(white.orders[0].order.value, 0); // the test tank's surface
+
+    // The sailfish and the sawfish are fish of their own classes; the sailfish's shows swim to a spot of the
+    // tank first.
+    struct FishRow {
+        const char* subspecies;
+        bool (*own)(UAnimal&);
+    } fish[] = {{"SAILFISH", [](UAnimal& a) { return a.as_USailfish() != nullptr; }},
+                {"SAWFISH", [](UAnimal& a) { return a.as_USawfish() != nullptr; }}};
+    std::vector<UAnimal*> made;
+    int fx = 8;
+    for (const FishRow& f : fish) {
+        const uint16_t sub = species_res.find_subspecies(f.subspecies);
+        UAnimal& a = world.add(world.record(static_cast<uint16_t>(model_species_res.find_model(sub, 'F', 'A'))), fx, 1);
+        EXPECT_TRUE(f.own(a)) << f.subspecies;
+        EXPECT_TRUE(a.is_marine()) << f.subspecies;
+        made.push_back(&a);
+        fx += 3;
+    }
+    UAnimal& sailfish = *made.front();
+    sailfish.set_task(426, 0); // the rush
+    sailfish.process_task();
+    sailfish.process_task();
+    ASSERT_EQ(sailfish.order_count, 1);
+    ASSERT_NE(sailfish.orders[0].order.definition, nullptr);
+    EXPECT_STREQ(sailfish.orders[0].order.definition->name, "ORDER_SAILFISH_RUSH");
+    EXPECT_EQ(sailfish.orders[0].order.para3, 2); // swimming there first
 }
 
 // The demo kangaroo: its rows make kangaroos of the kangaroo's class, adult and joey, with a task list of

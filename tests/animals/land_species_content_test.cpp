@@ -1,8 +1,8 @@
-// The demo leopard, cheetah, mandrill, anteater, Komodo dragon, deer and ostrich of the built game folder, one table
-// row each: their rows make animals of their own class at every age and sex, their task lists name every task of the
-// class and only tasks a grown one may be given, every order their tasks give plays an action of their own animation
-// group, an animal in the test park chooses its own tasks from the list and plays them where it stands, and the rules
-// between units start a mother's pair tasks with her young.
+// The demo leopard, cheetah, mandrill, anteater, Komodo dragon, deer, ostrich and giant tortoise of the built game
+// folder, one table row each: their rows make animals of their own class at every age and sex, their task lists name
+// every task of the class and only tasks a grown one may be given, every order their tasks give plays an action of
+// their own animation group, an animal in the test park chooses its own tasks from the list and plays them where it
+// stands, and the rules between units start a mother's pair tasks with her young.
 #include "animals/anteater.h"
 #include "animals/cheetah.h"
 #include "animals/deer.h"
@@ -11,6 +11,7 @@
 #include "animals/mandrill.h"
 #include "animals/ostrich.h"
 #include "animals/species_steps.h"
+#include "animals/tortoise.h"
 
 #include "data/action_names.h"
 #include "data/animation_res.h"
@@ -237,6 +238,24 @@ const LandSpecies land_species[] = {
       {ostrich_tasks::keep_cool, "ORDER_OSTRICH_KEEP_COOL"},
       {ostrich_tasks::keep_warm, "ORDER_OSTRICH_KEEP_WARM"}},
      {ostrich_tasks::rest_head, ostrich_tasks::keep_cool, ostrich_tasks::flap_wings},
+     {{}, {}, {}}},
+    {"GiantTortoise",
+     "TORTOISE",
+     "AGGTort",
+     UGTortoise::factory_id,
+     &UAnimal::as_UGTortoise,
+     1,
+     gtortoise_task::move_neck,
+     gtortoise_task::pull_back_to_shell,
+     {"ORDER_GTORTOISE_MOVE_NECK", "ORDER_GTORTOISE_OPEN_MOUTH", "ORDER_GTORTOISE_LIE", "ORDER_GTORTOISE_PULL_BACK",
+      "ORDER_GTORTOISE_SHOUT1", "ORDER_GTORTOISE_SHOUT2"},
+     {{"SLEEP_DOWN", "SLEEP_START"}, {"SLEEPING", "SLEEP"}, {"SLEEP_UP", "SLEEP_END"}},
+     {nullptr, nullptr},
+     {{gtortoise_task::move_neck, "ORDER_GTORTOISE_MOVE_NECK"},
+      {gtortoise_task::open_mouth, "ORDER_GTORTOISE_OPEN_MOUTH"},
+      {gtortoise_task::lie_down, "ORDER_GTORTOISE_LIE"},
+      {gtortoise_task::pull_back_to_shell, "ORDER_GTORTOISE_PULL_BACK"}},
+     {gtortoise_task::move_neck, gtortoise_task::open_mouth, gtortoise_task::lie_down},
      {{}, {}, {}}},
 };
 

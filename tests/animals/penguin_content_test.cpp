@@ -27,9 +27,11 @@
 #include "units/task_res.h"
 #include "units/task_table.h"
 #include "world/park/zoo.h"
+#include "world/routes/path_finder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,7 +41,8 @@ namespace {
 constexpr uint32_t penguin_first_task = 274, penguin_last_task = 286;
 constexpr uint32_t penguin_look_around = 276, penguin_group_look_around = 277, penguin_run_around = 278,
                    penguin_group_run_around = 279, penguin_lie_on_ice = 282, penguin_begin_asked = 284,
-                   penguin_ask_for_feed = 285, penguin_idle_in_group = 286, penguin_plain_idle = 538;
+                   penguin_ask_for_feed = 285, penguin_slide = 283, penguin_idle_in_group = 286,
+                   penguin_plain_idle = 538;
 
 class DemoPenguins : public ::testing::Test {
 protected:
@@ -141,6 +144,8 @@ TEST_F(DemoPenguins, ItsOrdersAndMovesPlayItsOwnActions) {
         {"IDLE", nullptr, "COND_SWIM", "FLOAT"},
         {"TURN_LEFT", nullptr, "COND_SWIM", "SWIM"},
         {"WALK", "COND_PENGUIN_SLIDE", nullptr, "SLIDE"},
+        {"TURN_LEFT", "COND_PENGUIN_SLIDE", nullptr, "SLIDE"},
+        {"TURN_RIGHT", "COND_PENGUIN_SLIDE", nullptr, "SLIDE"},
         {"PENGUIN_LIE_DOWN", nullptr, nullptr, "LIE_DOWN"},
         {"PENGUIN_LIE_DOWN_IDLE", nullptr, nullptr, "LIE"},
         {"PENGUIN_SLIDE", nullptr, nullptr, "SLIDE"},
@@ -237,6 +242,51 @@ TEST_F(DemoPenguins, OnIceItLiesDownWithItsLyingAction) {
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"LIE_DOWN", "LIE", "LIE_UP"}));
     EXPECT_EQ(p.order_count, 0);
+}
+
+// On ice its slide shows: down on its belly, pushed off, the slide itself (its walk under the slide's
+// condition plays the slide action, not the waddle, and so do its turns), and up again.
+TEST_F(DemoPenguins, OnIceItSlidesOnItsBelly) {
+    TerrainInfo ice;
+    ice.terrain_class = 7;
+    terrain_res.terrains.push_back(ice);
+    for (int x = 0; x <= 24; ++x)
+        for (int z = 0; z <= 24; ++z) {
+            ZooCorner* c = world.park.zoo.corner(x, z);
+            c->flags = static_cast<uint8_t>((c->flags & ~ZooCorner::terrain_mask) | 1);
+        }
+    model_res.init();
+    const int row = model_species_res.find_model(penguins, 'F', 'A');
+    model_species_res.get(row)->model = static_cast<int16_t>(model_res.find_model("penguin", 1));
+    UPenguin& p = penguin('F', 'A', 6, 10);
+    p.heading.set_octant(0);
+    const int start_x = p.cell_x;
+    path_finder.init();
+    struct Planner {
+        ~Planner() { path_finder.deinit(); }
+    } planner;
+    misc.set_seed(3);
+    world_frame_game_ms = 50;
+    p.set_task(penguin_slide, 0);
+    std::vector<std::string> shown;
+    bool slid = false;
+    for (int step = 0; step < 2000 && p.task.task == penguin_slide; ++step) {
+        if (!p.order_count) {
+            p.process_task();
+            continue;
+        }
+        app_game_time_ms += 50;
+        p.process_action();
+        const bool built = p.order_count && p.orders[0].kind == OrderQueueEntry::built_in_order;
+        const AnimationMapping* m = !p.order_count ? nullptr : built ? p.action_mapping : p.orders[0].order.mapping;
+        if (built && p.get_condition() == UPenguin::condition_sliding) slid = true;
+        if (m && (shown.empty() || shown.back() != m->anim_name)) shown.push_back(m->anim_name);
+    }
+    world_frame_game_ms = 0;
+    EXPECT_TRUE(slid);
+    EXPECT_EQ(p.task.task, 0u) << "the slide never ended";
+    EXPECT_GT(p.cell_x, start_x + 2) << "it slid no further than its belly steps";
+    EXPECT_EQ(shown, (std::vector<std::string>{"LIE_DOWN", "SLIDE", "LIE_UP"}));
 }
 
 // A young penguin near a grown one begs it for food, and the grown one gives; two grown ones start nothing.

@@ -282,12 +282,14 @@ protected:
 };
 
 // On ice, facing along an axis, the penguin lies down one cell ahead; an odd heading turns it first; a strip
-// that is not ice ahead, or that reaches beyond the map's edge, ends the task without a move.
+// that is not ice ahead, or that reaches beyond the map's edge, ends the task without a move, and so does a
+// cell ahead that something takes (a fence) or that lies outside its enclosure.
 struct BellyCase {
     const char* name;
     int x, z, octant;
     bool whole_ice;
     int to_x, to_z; // -1: no belly step
+    bool taken_ahead = false;
 };
 const BellyCase belly_cases[] = {
     {"east", 3, 3, 0, true, 4, 3},
@@ -296,6 +298,8 @@ const BellyCase belly_cases[] = {
     {"north", 3, 3, 6, true, 3, 2},
     {"no_ice_ahead", 3, 3, 4, false, -1, -1},
     {"at_the_map_edge", 0, 3, 4, true, -1, -1},
+    {"out_of_its_enclosure", 5, 3, 0, true, -1, -1},
+    {"onto_a_taken_cell", 3, 3, 2, true, -1, -1, true},
 };
 
 class PenguinBelly : public PenguinIce, public ::testing::WithParamInterface<BellyCase> {};
@@ -305,6 +309,7 @@ TEST_P(PenguinBelly, LiesDownOneCellAheadOnIce) {
     if (c.whole_ice) ice(0, 0, world.park.zoo.width, world.park.zoo.depth);
     else ice(c.x, c.z, c.x + 1, c.z + 1); // the corners of its own cell only
     UPenguin& p = penguin(c.x, c.z);
+    if (c.taken_ahead) world.park.zoo.cell(c.x, c.z + 1)->set_kind(cell_blocked);
     p.heading.set_octant(c.octant);
     p.set_task(282, 3);
     const std::string first = next_order(p);
@@ -343,22 +348,29 @@ TEST_F(PenguinIce, WalksOntoTheIceOfItsCage) {
     EXPECT_TRUE(move.x >= 4 && move.x <= 5 && move.z >= 4 && move.z <= 5) << move.x << "," << move.z;
 }
 
-// The slide: two belly steps, then a slide over ice only, with the sliding move's flags.
+// The slide: two belly steps, then a slide over ice only, with the sliding move's flags; during that move
+// alone its condition is the slide's, so its walk plays on its belly.
 TEST_F(PenguinIce, SlidesOnItsBellyAcrossTheIce) {
     ice(0, 0, world.park.zoo.width, world.park.zoo.depth);
     UPenguin& p = penguin(2, 3);
+    const int16_t standing = p.get_condition();
+    ASSERT_NE(standing, UPenguin::condition_sliding);
     p.heading.set_octant(0);
     p.set_task(283, 0);
     ASSERT_EQ(next_order(p), "ORDER_PENGUIN_SLIDE_LIE");
     EXPECT_EQ(p.cell_x, 3);
+    EXPECT_EQ(p.get_condition(), standing);
     test::AnimalWorld::finish_order(p, 1);
     ASSERT_EQ(next_order(p), "ORDER_PENGUIN_SLIDE_START");
     EXPECT_EQ(p.cell_x, 4);
+    EXPECT_EQ(p.get_condition(), standing);
     test::AnimalWorld::finish_order(p, 1);
     ASSERT_EQ(next_order(p), "UNIT_ORDER_MOVE");
     EXPECT_EQ(p.orders[0].unit_order.para3, 3);
+    EXPECT_EQ(p.get_condition(), UPenguin::condition_sliding);
     test::AnimalWorld::finish_order(p, 1);
     EXPECT_EQ(next_order(p), "ORDER_PENGUIN_SLIDE_END");
+    EXPECT_EQ(p.get_condition(), standing);
 }
 
 } // namespace penguin_test

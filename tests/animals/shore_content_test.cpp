@@ -1,9 +1,9 @@
-// The demo's swimmers that go ashore (the sea lion, the sea turtle and the walrus), one table row each: their
-// rows make animals of their class at every age and sex with a task list of tasks they may be given; every
-// order of their own tasks plays an action of their own animation group, and so do walking and resting on
-// land and in water; a surface display goes to the water's surface plus its list entry's water_delta; each
-// chooses its own tasks in the test park; its calls and task texts are there. The walrus's skin follows it
-// into and out of its tank; the fish scattered into a tank are their food.
+// The demo's swimmers that go ashore (the sea lion, the sea turtle, the walrus and the sea otter), one table row each:
+// their rows make animals of their class at every age and sex with a task list of tasks they may be given; every order
+// of their own tasks plays an action of their own animation group, and so do walking and resting on land and in water;
+// a surface display goes to the water's surface plus its list entry's water_delta; each chooses its own tasks in the
+// test park; its calls and task texts are there. The walrus's skin follows it into and out of its tank; the fish
+// scattered into a tank are their food.
 #include "animals/amphibious.h"
 #include "animals/species_steps.h"
 
@@ -80,6 +80,16 @@ const ShoreCase shore_cases[] = {
      {"ORDER_WALRUS_ROLL", "ORDER_WALRUS_RUB", "ORDER_WALRUS_SCRATCH_HEAD", "ORDER_PLAY_FIGHT1", "ORDER_PLAY_FIGHT2"},
      amphibious_task::walrus_roll,
      "ORDER_WALRUS_ROLL"},
+    {"SEAOTTER",
+     "AGSOtter",
+     "SEAOTTER",
+     [](UAnimal& a) { return a.as_USeaOtter() != nullptr; },
+     true,
+     amphibious_task::seaotter_run_around,
+     amphibious_task::seaotter_lie_back_scratch,
+     {"ORDER_SEAOTTER_LIE_DOWN", "ORDER_SEAOTTER_LIE_BACK_SCRATCH"},
+     0,
+     nullptr},
 };
 
 // The test park with the demo's animal content and task texts.

@@ -168,6 +168,11 @@ const ModelCase model_cases[] = {
     {"ARTIFICIAL_ANIMAL", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"HOLLOW_LOG", "MODEL\\ITEM\\", false, 2, 1, nullptr},
     {"BEAR_FISH", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"wshark", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"seaotter", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"gtortoise", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"sailfish", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"sawfish", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
@@ -318,10 +323,12 @@ TEST_P(AnimalContent, PosesStayInsideTheBoundsAndTheWalkMovesItsLimbs) {
 }
 
 const ModelCase animal_cases[] = {
-    model_cases[12],        model_cases[13],       model_cases[19],        model_case("orca"),    model_case("panda"),
-    model_case("tiger"),    model_case("rhino"),   model_case("elephant"), model_case("giraffe"), model_case("hshark"),
-    model_case("mantaray"), model_case("gorilla"), model_case("hippo"),    model_case("penguin"), model_case("sealion"),
-    model_case("turtle"),   model_case("walrus")};
+    model_cases[12],        model_cases[13],       model_cases[19],        model_case("orca"),
+    model_case("panda"),    model_case("tiger"),   model_case("rhino"),    model_case("elephant"),
+    model_case("giraffe"),  model_case("hshark"),  model_case("mantaray"), model_case("gorilla"),
+    model_case("hippo"),    model_case("penguin"), model_case("sealion"),  model_case("turtle"),
+    model_case("walrus"),   model_case("wshark"),  model_case("seaotter"), model_case("gtortoise"),
+    model_case("sailfish"), model_case("sawfish")};
 
 INSTANTIATE_TEST_SUITE_P(Game, AnimalContent, ::testing::ValuesIn(animal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -1164,6 +1171,16 @@ const ModelCase shadow_cases[] = {
     {"turtle_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "turtle"},
     {"walrus_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
     {"walrus_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "walrus"},
+    {"wshark_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"wshark_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "wshark"},
+    {"seaotter_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"seaotter_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "seaotter"},
+    {"gtortoise_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"gtortoise_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "gtortoise"},
+    {"sailfish_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"sailfish_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "sailfish"},
+    {"sawfish_S", "MODEL\\SHADOW\\", false, 0, 0, nullptr},
+    {"sawfish_D", "MODEL\\SHADOW\\", true, 0, 0, "WALK", "sawfish"},
 };
 
 class ShadowContent : public ModelContent {};

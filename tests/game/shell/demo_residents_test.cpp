@@ -2,6 +2,7 @@
 // and manta ray in the glass tank, its panda and tiger in their enclosures and its staff stand in the park's lists and
 // exhibits and live on as the park ticks (most of them as the game runs the demo, game clock and all); a free game
 // on the same map starts without them.
+#include "animals/amphibious.h"
 #include "animals/animal.h"
 #include "animals/animals_install.h"
 #include "animals/bear.h"
@@ -12,6 +13,7 @@
 #include "animals/leopard.h"
 #include "animals/lion.h"
 #include "animals/panda.h"
+#include "animals/penguin.h"
 #include "animals/species_steps.h"
 #include "animals/zebra.h"
 #include "data/human_res.h"
@@ -71,7 +73,7 @@ namespace test {
 namespace {
 
 // The map's residents: its animals, the young among them, and every unit with the staff.
-constexpr int demo_animals = 28, demo_young = 5, demo_units = demo_animals + 7;
+constexpr int demo_animals = 34, demo_young = 6, demo_units = demo_animals + 7;
 
 // The units of one of the zoo's lists.
 std::vector<Unit*> listed(const Zoo& zoo, ZooIdList which) {
@@ -149,9 +151,10 @@ TEST_F(DemoResidentDay, TheResidentsStandInTheParksListsAndTheirExhibits) {
                    bear = species_res.find_subspecies("BEAR"), shark = species_res.find_subspecies("HSHARK"),
                    manta = species_res.find_subspecies("MANTARAY"), kangaroo = species_res.find_subspecies("KANGAROO"),
                    crocodile = species_res.find_subspecies("CROCODIL"), lion = species_res.find_subspecies("LION"),
-                   leopard = species_res.find_subspecies("LEOPARD"), polar_bear = species_res.find_subspecies("PBEAR");
+                   leopard = species_res.find_subspecies("LEOPARD"), polar_bear = species_res.find_subspecies("PBEAR"),
+                   penguin = species_res.find_subspecies("PENGUIN"), sea_lion = species_res.find_subspecies("SEALION");
     ASSERT_TRUE(zebra && camel && dolphin && orca && panda && tiger && elephant && giraffe && bear && shark && manta &&
-                kangaroo && crocodile && lion && leopard && polar_bear);
+                kangaroo && crocodile && lion && leopard && polar_bear && penguin && sea_lion);
 
     EXPECT_EQ(zoo->list(list_units).count, demo_units);
 
@@ -182,7 +185,9 @@ TEST_F(DemoResidentDay, TheResidentsStandInTheParksListsAndTheirExhibits) {
                                                 {crocodile, 1},
                                                 {lion, 3},
                                                 {leopard, 1},
-                                                {polar_bear, 1}}));
+                                                {polar_bear, 1},
+                                                {penguin, 4},
+                                                {sea_lion, 2}}));
     EXPECT_EQ(young, demo_young);
 
     const std::vector<Unit*> staff = listed(*zoo, list_staff);
@@ -432,10 +437,11 @@ TEST_F(DemoResidents, TheDolphinsEatTheFishInTheirTank) {
     ASSERT_NE(tank, 0);
     std::vector<uint32_t> fish;
     int fish_before = 0;
+    // The fish of the map lie in water: the dolphin tank's two, and the penguins' and the sea lions' own.
     for (int32_t k = 1; k <= zoo->item_count(1); ++k)
         if (Item* it = zoo->item(k, 1); it && it->info() && std::string(it->info()->name) == "FISH") {
-            EXPECT_EQ(zoo->cell(it->x, it->y)->tank_id(), tank);
-            fish.push_back(it->id), fish_before += it->portions;
+            EXPECT_NE(zoo->cell(it->x, it->y)->tank_id(), 0);
+            if (zoo->cell(it->x, it->y)->tank_id() == tank) fish.push_back(it->id), fish_before += it->portions;
         }
     ASSERT_EQ(fish.size(), 2u);
     ASSERT_GT(fish_before, 0) << "the map's fish came without portions";
@@ -1310,6 +1316,65 @@ TEST_F(DemoResidentDay, ThePolarBearStealsACanFromTheStandBesideItsEnclosure) {
 // The crocodile in its pond west of the main path: a crocodile of its own class, alone in its cage, over deep
 // water; switching between floating and lying on the bottom it rises to the floating height and floats
 // there, then sinks to the bottom.
+// The penguins on their ice and the sea lions in their glass tank east of the train loop, apart (a sea lion
+// would kill a penguin): the penguins in a fenced enclosure with a pool of their own, the sea lions in the
+// tank's water. Sent to slide, a penguin slides across the map's ice on its belly, playing its slide; a sea
+// lion swims about its tank, playing its swim; none leaves its home.
+TEST_F(DemoResidentDay, APenguinSlidesOnItsIceAndASeaLionSwimsInItsTank) {
+    std::vector<UAnimal*> penguins, sea_lions;
+    for (Unit* u : listed(*zoo, list_animals)) {
+        auto* a = dynamic_cast<UAnimal*>(u);
+        if (a && a->as_UPenguin()) penguins.push_back(a);
+        if (a && a->as_USeaLion()) sea_lions.push_back(a);
+    }
+    ASSERT_EQ(penguins.size(), 4u);
+    ASSERT_EQ(sea_lions.size(), 2u);
+    const Cage* ice = penguins.front()->get_cage();
+    ASSERT_NE(ice, nullptr);
+    EXPECT_EQ(ice->animals.count, 4);
+    bool pool = false;
+    for (int z = ice->z1; z <= ice->z2; ++z)
+        for (int x = ice->x1; x <= ice->x2; ++x)
+            pool = pool || (zoo->cell(x, z)->cage_id() == ice->id && zoo->cell(x, z)->tank_id() != 0);
+    EXPECT_TRUE(pool) << "the penguins have a pool of their own";
+    const Tank* tank = sea_lions.front()->get_tank(-1, -1);
+    ASSERT_NE(tank, nullptr);
+    EXPECT_EQ(tank->lists[Tank::list_animals].count, 2);
+    for (const UAnimal* s : sea_lions) {
+        EXPECT_EQ(s->in_water, 1) << s->id;
+        EXPECT_EQ(s->cell_cage_id(), 0) << s->id;
+    }
+
+    bool slid = false, swam = false;
+    run_until(
+        passes_per_day,
+        [&] {
+            // A penguin is sent to slide whenever none is at it (a slide fails where it finds no ice run).
+            if (std::none_of(penguins.begin(), penguins.end(),
+                             [](const UAnimal* p) { return p->task.task == penguin_task::slide; }))
+                for (UAnimal* p : penguins)
+                    if (p->can_do_task(penguin_task::slide)) {
+                        p->set_task(penguin_task::slide, 0);
+                        break;
+                    }
+            for (UAnimal* p : penguins)
+                slid = slid || (p->task.task == penguin_task::slide && p->order_count &&
+                                p->orders[0].kind == OrderQueueEntry::built_in_order &&
+                                p->get_condition() == UPenguin::condition_sliding && p->action_mapping &&
+                                std::string(p->action_mapping->anim_name) == "SLIDE");
+            for (const UAnimal* s : sea_lions)
+                swam = swam || (s->in_water && s->order_count && s->action_mapping &&
+                                std::string(s->action_mapping->anim_name) == "SWIM");
+            return slid && swam;
+        },
+        "a penguin's slide and a sea lion's swim");
+    EXPECT_TRUE(slid) << "a penguin slid on its belly";
+    EXPECT_TRUE(swam) << "a sea lion swam";
+    for (const UAnimal* p : penguins) EXPECT_EQ(p->get_cage(), ice) << p->id;
+    for (const UAnimal* s : sea_lions) EXPECT_EQ(s->get_tank(-1, -1), tank) << s->id;
+    EXPECT_GE(zoo->list(list_animals).count, demo_animals) << "an animal left the park";
+}
+
 TEST_F(DemoResidentDay, TheCrocodileFloatsInItsPondAndSinks) {
     UCrocodile* croc = nullptr;
     for (Unit* u : listed(*zoo, list_animals))
