@@ -248,12 +248,13 @@ TEST_F(ParkWithUnits, TheDemoParksOwnResidentsComeBackInTheirListsAndExhibits) {
     const auto before = residents(*zoo);
     const auto exhibits = exhibit_counts(*zoo);
     // the paddock's six grazers; the tank's two dolphins, orca, shark and manta; panda; tiger; bear; the
-    // elephant yard's five; the kangaroo mob's three; crocodile; the lion pride's three
-    ASSERT_EQ(before.size(), 26u);
+    // elephant yard's five; the kangaroo mob's three; crocodile; the lion pride's three; the gorilla troop's
+    // three; hippo
+    ASSERT_EQ(before.size(), 30u);
     ASSERT_EQ(std::count(exhibits.begin(), exhibits.end(), 6) + std::count(exhibits.begin(), exhibits.end(), 3) +
                   std::count(exhibits.begin(), exhibits.end(), 5),
-              5);
-    ASSERT_EQ(std::count(exhibits.begin(), exhibits.end(), 1), 4);
+              6);
+    ASSERT_EQ(std::count(exhibits.begin(), exhibits.end(), 1), 5);
 
     misc.set_seed(4242);
     write_stream("FRESH.BIN");

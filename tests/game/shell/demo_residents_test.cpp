@@ -8,6 +8,8 @@
 #include "animals/crocodile.h"
 #include "animals/elephant.h"
 #include "animals/giraffe.h"
+#include "animals/gorilla.h"
+#include "animals/hippo.h"
 #include "animals/kangaroo.h"
 #include "animals/lion.h"
 #include "animals/panda.h"
@@ -67,7 +69,7 @@ namespace test {
 namespace {
 
 // The map's residents: its animals, the young among them, and every unit with the staff.
-constexpr int demo_animals = 26, demo_young = 5, demo_units = demo_animals + 7;
+constexpr int demo_animals = 30, demo_young = 6, demo_units = demo_animals + 7;
 
 // The units of one of the zoo's lists.
 std::vector<Unit*> listed(const Zoo& zoo, ZooIdList which) {
@@ -137,9 +139,10 @@ TEST_F(DemoResidentDay, TheResidentsStandInTheParksListsAndTheirExhibits) {
                    elephant = species_res.find_subspecies("ELEPHANT"), giraffe = species_res.find_subspecies("GIRAFFE"),
                    bear = species_res.find_subspecies("BEAR"), shark = species_res.find_subspecies("HSHARK"),
                    manta = species_res.find_subspecies("MANTARAY"), kangaroo = species_res.find_subspecies("KANGAROO"),
-                   crocodile = species_res.find_subspecies("CROCODIL"), lion = species_res.find_subspecies("LION");
+                   crocodile = species_res.find_subspecies("CROCODIL"), lion = species_res.find_subspecies("LION"),
+                   gorilla = species_res.find_subspecies("GORILLA"), hippo = species_res.find_subspecies("HIPPO");
     ASSERT_TRUE(zebra && camel && dolphin && orca && panda && tiger && elephant && giraffe && bear && shark && manta &&
-                kangaroo && crocodile && lion);
+                kangaroo && crocodile && lion && gorilla && hippo);
 
     EXPECT_EQ(zoo->list(list_units).count, demo_units);
 
@@ -168,7 +171,9 @@ TEST_F(DemoResidentDay, TheResidentsStandInTheParksListsAndTheirExhibits) {
                                                 {manta, 1},
                                                 {kangaroo, 3},
                                                 {crocodile, 1},
-                                                {lion, 3}}));
+                                                {lion, 3},
+                                                {gorilla, 3},
+                                                {hippo, 1}}));
     EXPECT_EQ(young, demo_young);
 
     const std::vector<Unit*> staff = listed(*zoo, list_staff);
@@ -508,10 +513,17 @@ TEST_F(DemoResidentDay, ThePandaEatsBambooSittingAndTheTigerRoarsAndLiesDown) {
         EXPECT_EQ(home->animals.count, 1);
     }
     EXPECT_NE(panda->cell_cage_id(), tiger->cell_cage_id());
-    int bamboo_before = 0;
-    for (int32_t k = 1; k <= zoo->item_count(1); ++k)
-        if (const Item* it = zoo->item(k, 1); it && it->info() && std::string(it->info()->name) == "BAMBOO")
-            bamboo_before += it->portions;
+    // The bamboo of the panda's enclosure (the gorillas have their own).
+    const uint16_t panda_cage = panda->cell_cage_id();
+    const auto bamboo_left = [&] {
+        int portions = 0;
+        for (int32_t k = 1; k <= zoo->item_count(1); ++k)
+            if (const Item* it = zoo->item(k, 1); it && it->info() && std::string(it->info()->name) == "BAMBOO" &&
+                                                  zoo->cell(it->x, it->y)->cage_id() == panda_cage)
+                portions += it->portions;
+        return portions;
+    };
+    const int bamboo_before = bamboo_left();
     ASSERT_GT(bamboo_before, 0);
 
     panda->block.hungry_level = 70;
@@ -545,10 +557,7 @@ TEST_F(DemoResidentDay, ThePandaEatsBambooSittingAndTheTigerRoarsAndLiesDown) {
     EXPECT_TRUE(panda_orders.count("ORDER_PANDA_EAT_SIT"));
     EXPECT_GE(meals, 1);
     EXPECT_TRUE(panda->block.animal_flags & UAnimal::flag_has_eaten);
-    int bamboo_after = 0;
-    for (int32_t k = 1; k <= zoo->item_count(1); ++k)
-        if (const Item* it = zoo->item(k, 1); it && it->info() && std::string(it->info()->name) == "BAMBOO")
-            bamboo_after += it->portions;
+    const int bamboo_after = bamboo_left();
     // Each meal takes one portion of the bamboo; a portion still in the paw is a meal not yet eaten.
     const auto* panda_class = dynamic_cast<const UPanda*>(panda);
     ASSERT_NE(panda_class, nullptr);
@@ -1052,6 +1061,64 @@ TEST_F(DemoResidentDay, TheLionPrideTakesUpItsOwnTasks) {
     EXPECT_GE(lion_orders, 1);
     for (ULion* l : pride) EXPECT_EQ(l->get_cage(), home) << l->cell_x << "," << l->cell_z;
     EXPECT_EQ(zoo->list(list_animals).count, demo_animals) << "an animal left the park";
+}
+
+// The gorilla troop in the north-west corner: a silverback, a female and her baby of the gorilla class, alone
+// in one cage; as the park ticks the baby climbs onto its mother's back and rides there, its cell hers, and
+// none leaves the cage.
+TEST_F(DemoResidentDay, TheGorillaBabyRidesItsMother) {
+    std::vector<UGorilla*> troop;
+    for (Unit* u : listed(*zoo, list_animals))
+        if (auto* a = dynamic_cast<UAnimal*>(u); a && a->as_UGorilla()) troop.push_back(static_cast<UGorilla*>(a));
+    ASSERT_EQ(troop.size(), 3u);
+    const Cage* home = troop.front()->get_cage();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->animals.count, 3);
+    UGorilla* baby = nullptr;
+    for (UGorilla* g : troop) {
+        EXPECT_EQ(g->get_cage(), home);
+        if (!g->is_adult()) baby = g;
+    }
+    ASSERT_NE(baby, nullptr);
+
+    UBabyCarrier* mother = nullptr;
+    run_until(
+        2 * passes_per_day,
+        [&] {
+            mother = baby->get_carrying_mother();
+            return mother && mother->get_carried_child() == baby;
+        },
+        "the baby riding its mother");
+    ASSERT_NE(mother, nullptr);
+    EXPECT_TRUE(mother->is_adult());
+    EXPECT_EQ(mother->block.gender, 'F');
+    EXPECT_FALSE(baby->is_free());
+    EXPECT_EQ(baby->cell_x, mother->cell_x);
+    EXPECT_EQ(baby->cell_z, mother->cell_z);
+    run(passes_per_hour);
+    for (UGorilla* g : troop) EXPECT_EQ(g->get_cage(), home) << g->cell_x << "," << g->cell_z;
+}
+
+// The hippo in its pond in the north: a hippo of its own class, alone in its cage, which swims in the deep
+// water of the pond (and walks on land) as the park ticks.
+TEST_F(DemoResidentDay, TheHippoSwimsInItsPond) {
+    UAnimal* hippo = nullptr;
+    for (Unit* u : listed(*zoo, list_animals))
+        if (auto* a = dynamic_cast<UAnimal*>(u); a && a->as_UHippo()) hippo = a;
+    ASSERT_NE(hippo, nullptr);
+    const Cage* home = hippo->get_cage();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->animals.count, 1);
+    ASSERT_TRUE(hippo->is_deep_water_rect(55, 6, 58, 9)) << "the pond is deep in its middle";
+
+    const auto swims_in_pond = [&] {
+        const ZooCell* c = zoo->cell(hippo->cell_x + hippo->size / 2, hippo->cell_z + hippo->size / 2);
+        return hippo->in_water && c && c->water_kind() == water_pond && hippo->get_condition2() == 22 &&
+               hippo->height <= Zoo::level_to_height(c->water_level());
+    };
+    run_until(passes_per_day, swims_in_pond, "the hippo swimming in its pond");
+    EXPECT_TRUE(swims_in_pond());
+    EXPECT_EQ(hippo->get_cage(), home);
 }
 
 // The crocodile in its pond west of the main path: a crocodile of its own class, alone in its cage, over deep
