@@ -908,8 +908,9 @@ TEST_F(DemoCamel, EachSpeciesLivesItsLifeCycleWithItsOwnActions) {
     const struct {
         const char* subspecies;
         const char* group;
-    } rows[] = {{"CAMEL", "AGCamel"}, {"RHINO", "AGRhino"}, {"TIGER", "AGTiger"},   {"PANDA", "AGPanda"},
-                {"BEAR", "AGBear"},   {"LION", "AGLion"},   {"GIRAFFE", "AGGiraf"}, {"ELEPHANT", "AGEleph"}};
+    } rows[] = {{"CAMEL", "AGCamel"},    {"RHINO", "AGRhino"}, {"TIGER", "AGTiger"},   {"PANDA", "AGPanda"},
+                {"BEAR", "AGBear"},      {"LION", "AGLion"},   {"GIRAFFE", "AGGiraf"}, {"ELEPHANT", "AGEleph"},
+                {"GORILLA", "AGGorill"}, {"HIPPO", "AGHippo"}};
     const uint32_t mate = 9, grow_up = 11;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.subspecies);
