@@ -1064,8 +1064,8 @@ TEST_F(DemoResidentDay, TheLionPrideTakesUpItsOwnTasks) {
 }
 
 // The gorilla troop in the north-west corner: a silverback, a female and her baby of the gorilla class, alone
-// in one cage; as the park ticks the baby climbs onto its mother's back and rides there, its cell hers, and
-// none leaves the cage.
+// in one cage. The baby, beside its mother as the park opens, is brought to her by the rules between units
+// and climbs onto her back: it rides there, its cell hers, and none leaves the cage as the park ticks.
 TEST_F(DemoResidentDay, TheGorillaBabyRidesItsMother) {
     std::vector<UGorilla*> troop;
     for (Unit* u : listed(*zoo, list_animals))
@@ -1074,24 +1074,28 @@ TEST_F(DemoResidentDay, TheGorillaBabyRidesItsMother) {
     const Cage* home = troop.front()->get_cage();
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(home->animals.count, 3);
-    UGorilla* baby = nullptr;
+    UGorilla *baby = nullptr, *mother = nullptr;
     for (UGorilla* g : troop) {
         EXPECT_EQ(g->get_cage(), home);
         if (!g->is_adult()) baby = g;
+        else if (g->block.gender == 'F') mother = g;
     }
     ASSERT_NE(baby, nullptr);
-
-    UBabyCarrier* mother = nullptr;
-    run_until(
-        2 * passes_per_day,
-        [&] {
-            mother = baby->get_carrying_mother();
-            return mother && mother->get_carried_child() == baby;
-        },
-        "the baby riding its mother");
     ASSERT_NE(mother, nullptr);
-    EXPECT_TRUE(mother->is_adult());
-    EXPECT_EQ(mother->block.gender, 'F');
+
+    // The rule between them draws the climb or a drink of milk; drawn again until it is the climb.
+    for (int draw = 0; draw < 200 && baby->task.task != gorilla_task::ride_adult; ++draw) {
+        baby->set_task(0, 0);
+        mother->set_task(0, 0);
+        ++app_game_time_ms;
+        baby->respond(*mother);
+    }
+    ASSERT_EQ(baby->task.task, gorilla_task::ride_adult);
+    ASSERT_EQ(mother->task.task, gorilla_task::carry_baby);
+    run_until(
+        passes_per_hour, [&] { return baby->get_carrying_mother() == mother; }, "the baby riding its mother");
+    ASSERT_EQ(baby->get_carrying_mother(), mother);
+    EXPECT_EQ(mother->get_carried_child(), baby);
     EXPECT_FALSE(baby->is_free());
     EXPECT_EQ(baby->cell_x, mother->cell_x);
     EXPECT_EQ(baby->cell_z, mother->cell_z);
