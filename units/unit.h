@@ -185,7 +185,13 @@ public:
     virtual void deinit();
     // Keeps the unit on what carries it: an item, a carrier, a water item or the ground; "SPLASH" plays
     // when an actor's height goes down through -20 (unit_height.cpp).
+    // A swimming-capable (amphibious) animal changes between walking and swimming by the water of its
+    // centre cell and the ground under its footprint.
     virtual void update_height();
+    // The medium change after the in-water flag changed under a current mapping: into water the unit rises
+    // by its half height, on land its footprint is marked; a walk in progress is planned again (a failed
+    // plan stops it) and the mapping and speed follow the new medium.
+    void switch_medium();
     virtual void remove_from_scene(bool) {}
     virtual void set_cell(int x, int z);
 
@@ -707,6 +713,10 @@ private:
     int32_t animal_path_mode() const;
     int32_t person_path_mode() const;
     void reseat_koala_footprint();
+    // The swimming rule of update_height (false when the step ends there) and the shared tail of a medium
+    // change (false when the walk was stopped).
+    bool update_swim_height(const Zoo& park);
+    bool finish_medium_change(float ground_top);
     // A swimmer's waypoint heights: drawn within the species' depths (none asked), or on the slope to the
     // asked height; both kept between the ground and the surface (units/swim_plan.cpp).
     void set_swim_heights();

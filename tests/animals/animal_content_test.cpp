@@ -985,8 +985,9 @@ TEST_F(DemoCamel, EachSpeciesLivesItsLifeCycleWithItsOwnActions) {
     const struct {
         const char* subspecies;
         const char* group;
-    } rows[] = {{"CAMEL", "AGCamel"}, {"RHINO", "AGRhino"}, {"TIGER", "AGTiger"},   {"PANDA", "AGPanda"},
-                {"BEAR", "AGBear"},   {"LION", "AGLion"},   {"GIRAFFE", "AGGiraf"}, {"ELEPHANT", "AGEleph"}};
+    } rows[] = {{"CAMEL", "AGCamel"},    {"RHINO", "AGRhino"}, {"TIGER", "AGTiger"},   {"PANDA", "AGPanda"},
+                {"BEAR", "AGBear"},      {"LION", "AGLion"},   {"GIRAFFE", "AGGiraf"}, {"ELEPHANT", "AGEleph"},
+                {"GORILLA", "AGGorill"}, {"HIPPO", "AGHippo"}};
     const uint32_t mate = 9, grow_up = 11;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.subspecies);
@@ -1271,10 +1272,21 @@ TEST_F(DemoCamel, TheCrocodileHasItsRowsListOrdersAndJawFood) {
     expect_own_actions("AGCroc", {"ORDER_CROCO_PICK_UP_FOOD", "ORDER_CROCO_EAT", "ORDER_CROCO_FIGHT_WITH_OTHER1",
                                   "ORDER_CROCO_FIGHT_WITH_OTHER2"});
     const int16_t group = animation_res.find_group("AGCroc");
-    const AnimationMapping* swim =
-        animation_res.find_mapping(group, find_action_code("WALK"), UCrocodile::condition_swim, 0);
-    ASSERT_NE(swim, nullptr);
-    EXPECT_STREQ(swim->anim_name, "SWIM");
+    // Floating (its own condition) or in the water (the in-water condition), or both: it floats and swims.
+    const int16_t swim_code = UCrocodile::condition_swim;
+    const struct {
+        const char* action;
+        int16_t condition, condition2;
+        const char* played;
+    } looks[] = {{"WALK", swim_code, 0, "SWIM"},  {"WALK", swim_code, swim_code, "SWIM"},
+                 {"WALK", 0, swim_code, "SWIM"},  {"IDLE", swim_code, swim_code, "FLOAT"},
+                 {"IDLE", 0, swim_code, "FLOAT"}, {"WALK", 0, 0, "WALK"}};
+    for (const auto& l : looks) {
+        const AnimationMapping* m =
+            animation_res.find_mapping(group, find_action_code(l.action), l.condition, l.condition2);
+        ASSERT_NE(m, nullptr) << l.action << " " << l.condition << " " << l.condition2;
+        EXPECT_STREQ(m->anim_name, l.played) << l.action << " " << l.condition << " " << l.condition2;
+    }
     EXPECT_NE(item_res.random_item_info(UCrocodile::jaw_prop_type), nullptr);
 }
 

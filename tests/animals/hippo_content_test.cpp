@@ -26,7 +26,11 @@
 #include "units/task_desc_res.h"
 #include "units/task_res.h"
 #include "units/task_table.h"
+#include "units/unit_order_names.h"
+#include "world/items/item.h"
 #include "world/items/item_array.h"
+#include "world/park/zoo.h"
+#include "world/unit_side.h"
 
 #include <gtest/gtest.h>
 
@@ -200,6 +204,46 @@ TEST_F(DemoHippos, TheRulesBetweenUnitsPairTheHerd) {
         for (UHippo* h : {c.a, c.b}) h->set_task(0, 0);
     }
     respond_res.deinit();
+}
+
+// The demo's sunbathing rock and yard toy, of the item types the hippo's tasks look for, give a grown hippo and
+// a young one each a place of its size in the cage: the task reserves it and plays the item's order there.
+TEST_F(DemoHippos, TheSunRockAndTheYardToyHaveAPlaceForEverySize) {
+    const struct {
+        const char* item;
+        int item_type;
+        uint32_t task;
+        const char* order;
+    } rows[] = {
+        {"SUNBATHING_ROCK", UHippo::sun_rock_type, hippo_task::lie_on_sunbathing_rock,
+         "UNIT_ORDER_HIPPO_LIE_ON_SUN_ROCK"},
+        {"PLASTIC_YARD_TOY", UHippo::yard_toy_type, hippo_task::play_with_plastic_yard_toy, "ORDER_HIPPO_PLAY_PTOY"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.item);
+        const auto info = static_cast<int16_t>(item_res.find_item_info(row.item));
+        ASSERT_GT(info, 0);
+        EXPECT_EQ(item_res.get_item_info(info)->item_type, row.item_type);
+        Item* it = item_array.item(item_array.add(world.park.index, info, 0, 3, 2));
+        world.park.zoo.register_item(it);
+        for (char age : {'A', 'B'}) {
+            UHippo& h = hippo('F', age, 1, 4);
+            h.set_task(row.task, 0);
+            for (int k = 0; k < 3 && h.order_count == 0 && h.task.task == row.task; ++k) h.process_task();
+            ASSERT_EQ(h.order_count, 1) << age;
+            const OrderQueueEntry& e = h.orders[0];
+            const std::string name = e.kind == OrderQueueEntry::built_in_order
+                                         ? std::string(unit_order_name(static_cast<int>(e.unit_order.id)))
+                                         : std::string(e.order.definition->name);
+            EXPECT_EQ(name, row.order) << age;
+            ASSERT_EQ(h.reservation_count, 1) << age;
+            EXPECT_EQ(h.reservations[0].item, it->id) << age;
+            h.stop_task(0);
+            unit_side().remove(world.park.zoo, &h, false);
+        }
+        world.park.zoo.unregister_item(it);
+        item_array.remove(it->id);
+    }
 }
 
 // Each of the hippo's tasks tells the panels what it is doing, and visitors enjoy watching it.

@@ -810,8 +810,8 @@ TEST_F(ModelContent, TheLifeCycleActionsStayInsideTheirModelsBounds) {
     const struct {
         const char* model;
         bool own_death; // the model's death was there before
-    } rows[] = {{"camel", false}, {"rhino", false}, {"tiger", false},  {"panda", false},
-                {"bear", false},  {"lion", false},  {"giraffe", true}, {"elephant", true}};
+    } rows[] = {{"camel", false}, {"rhino", false},  {"tiger", false},   {"panda", false},  {"bear", false},
+                {"lion", false},  {"giraffe", true}, {"elephant", true}, {"gorilla", true}, {"hippo", true}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.model);
         model = std::make_unique<Model>();

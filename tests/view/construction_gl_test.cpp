@@ -99,11 +99,11 @@ TEST_F(ConstructionGl, AFenceBoxClosesACageAndAPathRunJoinsTheMainPath) {
     zoo = show_demo_park();
     ASSERT_NE(zoo, nullptr);
 
-    // A 6 × 6 box of free grass east of the main path.
+    // A 6 × 6 box of free grass east of the main path, clear of the fences round it.
     int bx = -1, bz = -1;
     for (int z = 8; z < 40 && bx < 0; ++z)
         for (int x = 49; x < 76 && bx < 0; ++x)
-            if (free_rect(x - 1, z - 1, x + 6, z + 6)) bx = x, bz = z;
+            if (free_rect(x - 2, z - 2, x + 7, z + 7)) bx = x, bz = z;
     ASSERT_GE(bx, 0) << "no free grass";
     look_at_cell(bx + 3, bz + 3);
     Image before;

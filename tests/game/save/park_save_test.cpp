@@ -249,12 +249,12 @@ TEST_F(ParkWithUnits, TheDemoParksOwnResidentsComeBackInTheirListsAndExhibits) {
     const auto exhibits = exhibit_counts(*zoo);
     // the paddock's six grazers; the tank's two dolphins, orca, shark and manta; panda; tiger; bear; the
     // elephant yard's five; the kangaroo mob's three; crocodile; the lion pride's three; leopard; polar bear;
-    // the penguins' four and the sea lions' two
-    ASSERT_EQ(before.size(), 34u);
+    // the penguins' four and the sea lions' two; the gorilla troop's three; hippo
+    ASSERT_EQ(before.size(), 38u);
     ASSERT_EQ(std::count(exhibits.begin(), exhibits.end(), 6) + std::count(exhibits.begin(), exhibits.end(), 3) +
                   std::count(exhibits.begin(), exhibits.end(), 5),
-              5);
-    ASSERT_EQ(std::count(exhibits.begin(), exhibits.end(), 1), 6);
+              6);
+    ASSERT_EQ(std::count(exhibits.begin(), exhibits.end(), 1), 7);
     ASSERT_EQ(std::count(exhibits.begin(), exhibits.end(), 4) + std::count(exhibits.begin(), exhibits.end(), 2), 2);
 
     misc.set_seed(4242);

@@ -104,6 +104,8 @@ TEST_F(DemoFaults, TheBearEatsItsMeatAPortionAMeal) {
     ASSERT_GT(meat_before, 2);
 
     constexpr uint32_t animal_eat = 5, bear_eat = 64;
+    // Sated at the start, so that each meal counted is one the test set, not one the bear chose itself.
+    bear->block.hungry_level = 0;
     std::set<uint32_t> ways;
     int meals = 0;
     for (int pass = 0; pass < passes_per_day && meals < 2; ++pass) {

@@ -9,6 +9,8 @@
 #include "animals/crocodile.h"
 #include "animals/elephant.h"
 #include "animals/giraffe.h"
+#include "animals/gorilla.h"
+#include "animals/hippo.h"
 #include "animals/kangaroo.h"
 #include "animals/leopard.h"
 #include "animals/lion.h"
@@ -73,7 +75,7 @@ namespace test {
 namespace {
 
 // The map's residents: its animals, the young among them, and every unit with the staff.
-constexpr int demo_animals = 34, demo_young = 6, demo_units = demo_animals + 7;
+constexpr int demo_animals = 38, demo_young = 7, demo_units = demo_animals + 7;
 
 // The units of one of the zoo's lists.
 std::vector<Unit*> listed(const Zoo& zoo, ZooIdList which) {
@@ -152,9 +154,10 @@ TEST_F(DemoResidentDay, TheResidentsStandInTheParksListsAndTheirExhibits) {
                    manta = species_res.find_subspecies("MANTARAY"), kangaroo = species_res.find_subspecies("KANGAROO"),
                    crocodile = species_res.find_subspecies("CROCODIL"), lion = species_res.find_subspecies("LION"),
                    leopard = species_res.find_subspecies("LEOPARD"), polar_bear = species_res.find_subspecies("PBEAR"),
-                   penguin = species_res.find_subspecies("PENGUIN"), sea_lion = species_res.find_subspecies("SEALION");
+                   penguin = species_res.find_subspecies("PENGUIN"), sea_lion = species_res.find_subspecies("SEALION"),
+                   gorilla = species_res.find_subspecies("GORILLA"), hippo = species_res.find_subspecies("HIPPO");
     ASSERT_TRUE(zebra && camel && dolphin && orca && panda && tiger && elephant && giraffe && bear && shark && manta &&
-                kangaroo && crocodile && lion && leopard && polar_bear && penguin && sea_lion);
+                kangaroo && crocodile && lion && leopard && polar_bear && penguin && sea_lion && gorilla && hippo);
 
     EXPECT_EQ(zoo->list(list_units).count, demo_units);
 
@@ -170,24 +173,11 @@ TEST_F(DemoResidentDay, TheResidentsStandInTheParksListsAndTheirExhibits) {
         EXPECT_EQ(dynamic_cast<UAnimal*>(u)->block.injured_level, 0.0f);
         EXPECT_NE(dynamic_cast<UAnimal*>(u)->get_condition(), 7); // sick
     }
-    EXPECT_EQ(animals, (std::map<uint16_t, int>{{zebra, 5},
-                                                {camel, 1},
-                                                {dolphin, 2},
-                                                {orca, 1},
-                                                {panda, 1},
-                                                {tiger, 1},
-                                                {elephant, 4},
-                                                {giraffe, 1},
-                                                {bear, 1},
-                                                {shark, 1},
-                                                {manta, 1},
-                                                {kangaroo, 3},
-                                                {crocodile, 1},
-                                                {lion, 3},
-                                                {leopard, 1},
-                                                {polar_bear, 1},
-                                                {penguin, 4},
-                                                {sea_lion, 2}}));
+    EXPECT_EQ(animals,
+              (std::map<uint16_t, int>{{zebra, 5},      {camel, 1},    {dolphin, 2},   {orca, 1},    {panda, 1},
+                                       {tiger, 1},      {elephant, 4}, {giraffe, 1},   {bear, 1},    {shark, 1},
+                                       {manta, 1},      {kangaroo, 3}, {crocodile, 1}, {lion, 3},    {leopard, 1},
+                                       {polar_bear, 1}, {penguin, 4},  {sea_lion, 2},  {gorilla, 3}, {hippo, 1}}));
     EXPECT_EQ(young, demo_young);
 
     const std::vector<Unit*> staff = listed(*zoo, list_staff);
@@ -529,10 +519,17 @@ TEST_F(DemoResidentDay, ThePandaEatsBambooSittingAndTheTigerRoarsAndLiesDown) {
         EXPECT_EQ(home->animals.count, 1);
     }
     EXPECT_NE(panda->cell_cage_id(), tiger->cell_cage_id());
-    int bamboo_before = 0;
-    for (int32_t k = 1; k <= zoo->item_count(1); ++k)
-        if (const Item* it = zoo->item(k, 1); it && it->info() && std::string(it->info()->name) == "BAMBOO")
-            bamboo_before += it->portions;
+    // The bamboo of the panda's enclosure (the gorillas have their own).
+    const uint16_t panda_cage = panda->cell_cage_id();
+    const auto bamboo_left = [&] {
+        int portions = 0;
+        for (int32_t k = 1; k <= zoo->item_count(1); ++k)
+            if (const Item* it = zoo->item(k, 1); it && it->info() && std::string(it->info()->name) == "BAMBOO" &&
+                                                  zoo->cell(it->x, it->y)->cage_id() == panda_cage)
+                portions += it->portions;
+        return portions;
+    };
+    const int bamboo_before = bamboo_left();
     ASSERT_GT(bamboo_before, 0);
 
     panda->block.hungry_level = 70;
@@ -566,10 +563,7 @@ TEST_F(DemoResidentDay, ThePandaEatsBambooSittingAndTheTigerRoarsAndLiesDown) {
     EXPECT_TRUE(panda_orders.count("ORDER_PANDA_EAT_SIT"));
     EXPECT_GE(meals, 1);
     EXPECT_TRUE(panda->block.animal_flags & UAnimal::flag_has_eaten);
-    int bamboo_after = 0;
-    for (int32_t k = 1; k <= zoo->item_count(1); ++k)
-        if (const Item* it = zoo->item(k, 1); it && it->info() && std::string(it->info()->name) == "BAMBOO")
-            bamboo_after += it->portions;
+    const int bamboo_after = bamboo_left();
     // Each meal takes one portion of the bamboo; a portion still in the paw is a meal not yet eaten.
     const auto* panda_class = dynamic_cast<const UPanda*>(panda);
     ASSERT_NE(panda_class, nullptr);
@@ -1311,6 +1305,68 @@ TEST_F(DemoResidentDay, ThePolarBearStealsACanFromTheStandBesideItsEnclosure) {
     EXPECT_TRUE(told) << "no message names the stand " << stand_name;
     EXPECT_TRUE(drank) << "the bear never drank the can";
     EXPECT_EQ(bear->get_cage(), home) << bear->cell_x << "," << bear->cell_z;
+}
+
+// The gorilla troop in the north-west corner: a silverback, a female and her baby of the gorilla class, alone
+// in one cage. The baby, beside its mother as the park opens, is brought to her by the rules between units
+// and climbs onto her back: it rides there, its cell hers, and none leaves the cage as the park ticks.
+TEST_F(DemoResidentDay, TheGorillaBabyRidesItsMother) {
+    std::vector<UGorilla*> troop;
+    for (Unit* u : listed(*zoo, list_animals))
+        if (auto* a = dynamic_cast<UAnimal*>(u); a && a->as_UGorilla()) troop.push_back(static_cast<UGorilla*>(a));
+    ASSERT_EQ(troop.size(), 3u);
+    const Cage* home = troop.front()->get_cage();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->animals.count, 3);
+    UGorilla *baby = nullptr, *mother = nullptr;
+    for (UGorilla* g : troop) {
+        EXPECT_EQ(g->get_cage(), home);
+        if (!g->is_adult()) baby = g;
+        else if (g->block.gender == 'F') mother = g;
+    }
+    ASSERT_NE(baby, nullptr);
+    ASSERT_NE(mother, nullptr);
+
+    // The rule between them draws the climb or a drink of milk; drawn again until it is the climb.
+    for (int draw = 0; draw < 200 && baby->task.task != gorilla_task::ride_adult; ++draw) {
+        baby->set_task(0, 0);
+        mother->set_task(0, 0);
+        ++app_game_time_ms;
+        baby->respond(*mother);
+    }
+    ASSERT_EQ(baby->task.task, gorilla_task::ride_adult);
+    ASSERT_EQ(mother->task.task, gorilla_task::carry_baby);
+    run_until(
+        passes_per_hour, [&] { return baby->get_carrying_mother() == mother; }, "the baby riding its mother");
+    ASSERT_EQ(baby->get_carrying_mother(), mother);
+    EXPECT_EQ(mother->get_carried_child(), baby);
+    EXPECT_FALSE(baby->is_free());
+    EXPECT_EQ(baby->cell_x, mother->cell_x);
+    EXPECT_EQ(baby->cell_z, mother->cell_z);
+    run(passes_per_hour);
+    for (UGorilla* g : troop) EXPECT_EQ(g->get_cage(), home) << g->cell_x << "," << g->cell_z;
+}
+
+// The hippo in its pond in the north: a hippo of its own class, alone in its cage, which swims in the deep
+// water of the pond (and walks on land) as the park ticks.
+TEST_F(DemoResidentDay, TheHippoSwimsInItsPond) {
+    UAnimal* hippo = nullptr;
+    for (Unit* u : listed(*zoo, list_animals))
+        if (auto* a = dynamic_cast<UAnimal*>(u); a && a->as_UHippo()) hippo = a;
+    ASSERT_NE(hippo, nullptr);
+    const Cage* home = hippo->get_cage();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->animals.count, 1);
+    ASSERT_TRUE(hippo->is_deep_water_rect(55, 6, 58, 9)) << "the pond is deep in its middle";
+
+    const auto swims_in_pond = [&] {
+        const ZooCell* c = zoo->cell(hippo->cell_x + hippo->size / 2, hippo->cell_z + hippo->size / 2);
+        return hippo->in_water && c && c->water_kind() == water_pond && hippo->get_condition2() == 22 &&
+               hippo->height <= Zoo::level_to_height(c->water_level());
+    };
+    run_until(passes_per_day, swims_in_pond, "the hippo swimming in its pond");
+    EXPECT_TRUE(swims_in_pond());
+    EXPECT_EQ(hippo->get_cage(), home);
 }
 
 // The crocodile in its pond west of the main path: a crocodile of its own class, alone in its cage, over deep

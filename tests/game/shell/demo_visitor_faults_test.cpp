@@ -61,7 +61,7 @@ TEST_F(DemoVisitorFaults, AVisitorWhoBuysAtAStandEatsOrDrinksIt) {
         v->natural_call_level = v->tired_level = 0;
         v->visiting_desire = 100;
         v->set_task(c.task, static_cast<int32_t>(stand->id));
-        // A visitor that leaves the park is gone from the unit array; it is not read after that.
+        // A visitor that leaves the park is gone from the unit array: it is looked up again after each pass.
         const int32_t visitor_id = v->id;
         auto here = [&] { return unit_array.get(visitor_id) == v; };
         auto left = [&] { return c.food ? v->food_left : v->drink_left; };
@@ -69,15 +69,16 @@ TEST_F(DemoVisitorFaults, AVisitorWhoBuysAtAStandEatsOrDrinksIt) {
         ASSERT_GE(run_until(
                       6 * passes_per_hour, [&] { return !here() || left() > 0; }, "the purchase"),
                   0);
-        ASSERT_TRUE(here()) << "the visitor left the park before buying";
+        ASSERT_TRUE(here()) << "the visitor left the park before it bought anything";
         const int32_t portion = left();
         int bites = 0;
         float lowered = 0;
         for (int k = 0; k < 12 * passes_per_hour && left() > 0; ++k) {
             const int32_t before = left();
             const float need_before = need();
+            const uint32_t task = v->task.task;
             run(1);
-            ASSERT_TRUE(here()) << "the visitor left the park with " << before << " left";
+            ASSERT_TRUE(here()) << "the visitor left the park with " << before << " left (task " << task << ")";
             if (left() < before) {
                 ++bites;
                 lowered += need_before - need();
