@@ -394,6 +394,11 @@ TEST_F(DemoCamel, TheBrownBearHasItsRowsListOrdersAndFood) {
         const uint32_t* mine = species_res.get_relation(bears, other);
         const uint32_t* theirs = species_res.get_relation(other, bears);
         ASSERT_TRUE(mine && theirs) << other;
+        if (species_res.get_subspecies(other)->reserved()) { // a free number: no animal to get on with
+            EXPECT_EQ(*mine, static_cast<uint32_t>(relation_none)) << other;
+            EXPECT_EQ(*theirs, static_cast<uint32_t>(relation_none)) << other;
+            continue;
+        }
         EXPECT_NE(*mine, static_cast<uint32_t>(relation_none)) << other;
         EXPECT_EQ(*mine == relation_kill, *theirs == relation_kill_by) << other;
         EXPECT_EQ(*mine == relation_kill_by, *theirs == relation_kill) << other;
