@@ -311,6 +311,10 @@ TEST_F(DemoCatalogue, TerrainsTakeTheirOwnTextures) {
     EXPECT_EQ(land.biomes[0], biome_res.find_biome("SAVANNA"));
     const TerrainClass& sea = *terrain_res.get_terrain_class(terrain_res.get_terrain(5)->terrain_class);
     EXPECT_EQ(sea.biomes[0], biome_res.find_biome("OCEAN"));
+    // Grass is of terrain class 5, the grass grazers eat; dirt and sand of class 1, the soil brown bears dig.
+    EXPECT_EQ(terrain_res.get_terrain(1)->terrain_class, 5);
+    EXPECT_EQ(terrain_res.get_terrain(2)->terrain_class, 1);
+    EXPECT_EQ(terrain_res.get_terrain(3)->terrain_class, 1);
     // The red sand is of terrain class 12, the sand the kangaroos dig in.
     EXPECT_EQ(terrain_res.get_terrain(6)->terrain_class, 12);
     // The mud is of terrain class 10, the mud the zebras bathe in.
