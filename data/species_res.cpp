@@ -216,7 +216,11 @@ const TableColumns<SubspeciesInfo> subspecies_columns{
                                        [](SubspeciesInfo& s, const char* name, const void* context) {
                                            s.species = loading(context).find_species(name);
                                        }),
-        column::text("NAME", 8, &SubspeciesInfo::name),
+        column::custom<SubspeciesInfo>("NAME", 'C', 8,
+                                       [](SubspeciesInfo& s, const char* name, const void*) {
+                                           std::snprintf(s.name, sizeof s.name, "%.8s", name);
+                                           if (!name[0]) s.flags |= SubspeciesInfo::reserved_flag;
+                                       }),
         column::dos_text("TITLE", 32, &SubspeciesInfo::title),
         column::dos_text("DESC", 128, &SubspeciesInfo::description),
         column::yes_flag("FIXRARE", &SubspeciesInfo::flags, 1),
@@ -371,6 +375,7 @@ void SpeciesRes::normalise_ages() {
     const float m1 = k.min_max_age, m2 = k.max_max_age;
     float a_min = 9999.0f, a_max = 0, x_min = 9999.0f, x_max = 0;
     for (const SubspeciesInfo& s : subspecies) {
+        if (s.reserved()) continue;
         a_min = std::min(a_min, s.adult_age);
         a_max = std::max(a_max, s.adult_age);
         x_min = std::min(x_min, s.max_age);

@@ -131,7 +131,7 @@ struct SubspeciesInfo {
     float mating_per_minute;
     float min_training_potential;
     float max_training_potential;
-    uint8_t flags; // bit 0: fixed rarity
+    uint8_t flags; // bit 0: fixed rarity; bit 1: a reserved row (blank name in the table), no animal
     char class_code[9];
     char short_texts[3][33];
     char long_text_a[65];
@@ -154,6 +154,9 @@ struct SubspeciesInfo {
     int find_terrain(int terrain) const;
     bool in_mating_season(int month) const;
     float get_old_age() const { return 0.8f * max_age; }
+    // A number the table keeps free: no animal is of it, and lists of subspecies pass it over.
+    bool reserved() const { return flags & reserved_flag; }
+    static constexpr uint8_t reserved_flag = 2;
 };
 
 // Relation codes of the table SUBSPECR.
@@ -198,7 +201,8 @@ public:
 
     uint8_t find_spec_type(const char* name) const { return static_cast<uint8_t>(types.find(name)); }
     uint16_t find_species(const char* name) const { return species.find(name); }
-    uint16_t find_subspecies(const char* name) const { return subspecies.find(name); }
+    // A blank name names no subspecies (the reserved rows have one).
+    uint16_t find_subspecies(const char* name) const { return name && name[0] ? subspecies.find(name) : 0; }
     // Records by 1-based index; null outside 1..count.
     SpeciesType* get_spec_type(int i) const { return types.get(i); }
     Species* get_species(int i) const { return species.get(i); }

@@ -91,7 +91,7 @@ uint16_t draw_favourite(const Zoo* zoo) {
     float total = 0;
     for (int s = 1; s <= species_res.subspecies_count(); ++s) {
         const SubspeciesInfo* info = species_res.get_subspecies(s);
-        if (!info || (info->flags & 1)) continue;
+        if (!info || (info->flags & 1) || info->reserved()) continue;
         if (d <= 60) {
             bool known = zoo && economy_side().research_progress(*zoo, 0, s) != -2.0f;
             if (!known && zoo) {

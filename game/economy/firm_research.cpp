@@ -66,7 +66,7 @@ float Firm::research_progress(int kind, int index) const {
             break;
         }
         const SubspeciesInfo* info = species_res.get_subspecies(index);
-        if (!info) return unavailable;
+        if (!info || info->reserved()) return unavailable;
         if (subspecies_locked(index)) return player_data.is_subspecies_available(index) ? free_topic : unavailable;
         if (id_in_list(game.researched_species, index) || !(info->research_speed > 0)) return free_topic;
         break;

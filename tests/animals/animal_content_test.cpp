@@ -9,6 +9,7 @@
 #include "animals/panda.h"
 #include "animals/rhino.h"
 #include "animals/sea_mammal.h"
+#include "animals/species_steps.h"
 #include "animals/tiger.h"
 #include "animals/zebra.h"
 
@@ -33,6 +34,7 @@
 #include "units/task_constants.h"
 #include "units/task_res.h"
 #include "units/task_table.h"
+#include "units/unit_constants.h"
 #include "units/unit_order_table.h"
 #include "units/zoo_units.h"
 #include "world/items/feeding_station.h"
@@ -394,6 +396,11 @@ TEST_F(DemoCamel, TheBrownBearHasItsRowsListOrdersAndFood) {
         const uint32_t* mine = species_res.get_relation(bears, other);
         const uint32_t* theirs = species_res.get_relation(other, bears);
         ASSERT_TRUE(mine && theirs) << other;
+        if (species_res.get_subspecies(other)->reserved()) { // a free number: no animal to get on with
+            EXPECT_EQ(*mine, static_cast<uint32_t>(relation_none)) << other;
+            EXPECT_EQ(*theirs, static_cast<uint32_t>(relation_none)) << other;
+            continue;
+        }
         EXPECT_NE(*mine, static_cast<uint32_t>(relation_none)) << other;
         EXPECT_EQ(*mine == relation_kill, *theirs == relation_kill_by) << other;
         EXPECT_EQ(*mine == relation_kill_by, *theirs == relation_kill) << other;
@@ -693,6 +700,125 @@ TEST_P(DemoItemUses, AGrownAnimalAndAYoungOneGoToAPointOfTheirSize) {
 
 INSTANTIATE_TEST_SUITE_P(Demo, DemoItemUses, ::testing::ValuesIn(demo_item_use_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The rules that name subspecies and terrain classes by number reach the demo's animals and grounds. A demo
+// animal of `subspecies` on a map wholly of `ground` runs `task` (parameter 2) with moves done at once and
+// orders completed; `played` is what it gave, "MOVE" for a walk.
+struct DemoGroundCase {
+    const char* name;
+    const char* subspecies;
+    const char* ground;
+    uint32_t task;
+    std::vector<std::string> played;
+};
+
+const DemoGroundCase demo_ground_cases[] = {
+    {"brown_bear_digs_in_dirt", "BEAR", "Dirt", 48, {"MOVE", "ORDER_DIG"}},
+    {"brown_bear_digs_in_sand", "BEAR", "Sand", 48, {"MOVE", "ORDER_DIG"}},
+    {"brown_bear_finds_no_digging_on_grass", "BEAR", "Grass", 48, {}},
+    {"polar_bear_walks_to_its_ice_but_digs_not", "PBEAR", "Ice", 48, {"MOVE"}},
+    {"polar_bear_finds_no_ice_in_dirt", "PBEAR", "Dirt", 48, {}},
+    {"hippo_grazes_on_grass", "HIPPO", "Grass", hippo_task::eat_grass, {"ORDER_HIPPO_EAT_GRASS"}},
+    {"hippo_finds_no_grass_in_dirt", "HIPPO", "Dirt", hippo_task::eat_grass, {}},
+    {"rhino_grazes_on_grass", "RHINO", "Grass", rhino_task::eat_grass, {"ORDER_RHINO_EAT_GRASS"}},
+    {"rhino_finds_no_grass_on_sand", "RHINO", "Sand", rhino_task::eat_grass, {}},
+    {"deer_grazes_on_grass", "DEER", "Grass", 94, {"ORDER_DEER_EAT_GRASS"}},
+    {"deer_finds_no_grass_on_rock", "DEER", "Rock", 94, {}},
+};
+
+class DemoGround : public DemoCamel, public ::testing::WithParamInterface<DemoGroundCase> {};
+
+TEST_P(DemoGround, TheNumberedGroundRulesReachTheDemoAnimals) {
+    const DemoGroundCase& c = GetParam();
+    test::with_std_set([] { terrain_res.init(); });
+    struct Unload {
+        float walk_chance = unit_fwalkcha;
+        ~Unload() {
+            terrain_res.deinit();
+            unit_fwalkcha = walk_chance;
+        }
+    } unload;
+    const int ground = terrain_res.find_terrain_by_name(c.ground);
+    ASSERT_GT(ground, 0);
+    Zoo& zoo = world.park.zoo;
+    for (int x = 0; x <= zoo.width; ++x)
+        for (int y = 0; y <= zoo.depth; ++y) zoo.corner(x, y)->flags = static_cast<uint16_t>(ground);
+    unit_fwalkcha = -1.0f; // no walk about after a failed search
+    const uint16_t sub = species_res.find_subspecies(c.subspecies);
+    UAnimal& animal = world.add(world.record(static_cast<uint16_t>(model_species_res.find_model(sub, 'F', 'A'))), 2, 2);
+    misc.set_seed(77);
+    std::vector<std::string> played;
+    animal.set_task(c.task, 2);
+    for (int tick = 0; tick < 40 && animal.task.task == c.task; ++tick) {
+        animal.process_task();
+        if (animal.order_count == 0) continue;
+        const auto& o = animal.orders[0];
+        if (o.order.definition) {
+            played.push_back(o.order.definition->name);
+        } else if (o.unit_order.id == unit_order_id::move) {
+            played.push_back("MOVE");
+            animal.set_cell_position(o.unit_order.x, o.unit_order.z);
+        } else {
+            break; // another built-in order: the rule has been passed
+        }
+        test::AnimalWorld::finish_order(animal, 1);
+    }
+    EXPECT_EQ(played, c.played);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoGround, ::testing::ValuesIn(demo_ground_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// At lightning a demo polar bear paces in some draws and roars in others; the demo's brown bear only roars.
+TEST_F(DemoCamel, AtLightningOnlyThePolarBearPaces) {
+    for (const char* name : {"PBEAR", "BEAR"}) {
+        const uint16_t sub = species_res.find_subspecies(name);
+        UAnimal& bear =
+            world.add(world.record(static_cast<uint16_t>(model_species_res.find_model(sub, 'M', 'A'))), 2, 2);
+        int paced = 0, roared = 0;
+        for (uint32_t seed = 1; seed <= 60; ++seed) {
+            misc.set_seed(seed);
+            bear.set_task(0, 0);
+            bear.on_event(go_event_lightning, nullptr);
+            paced += bear.task.task == 63;
+            roared += bear.task.task == 22;
+        }
+        EXPECT_GT(roared, 0) << name;
+        if (std::string(name) == "PBEAR") EXPECT_GT(paced, 0);
+        else EXPECT_EQ(paced, 0);
+        bear.set_task(0, 0);
+        zoo_remove_unit(world.park.zoo, bear, false, false);
+    }
+}
+
+// The grown lion's calls go by its sex (its subspecies is the one the sound code asks so), the leopard's do
+// not; every call either can make has its sound row.
+TEST_F(DemoCamel, TheLionsAndTheLeopardsCallsHaveTheirSoundRows) {
+    test::with_std_set([] { sound_res.init(); });
+    struct Case {
+        const char* subspecies;
+        std::set<std::string> calls;
+    } cases[] = {
+        {"LION", {"LION_M1", "LION_M2", "LION_M3", "LION_F1", "LION_F2", "LION_F3", "LIONS1", "LIONS2", "LIONS3"}},
+        {"LEOPARD", {"LEOPARD1", "LEOPARD2", "LEOPARD3", "LEOPARDS1", "LEOPARDS2", "LEOPARDS3"}},
+    };
+    for (const Case& c : cases) {
+        const uint16_t sub = species_res.find_subspecies(c.subspecies);
+        const Species* kind = species_res.get_species(species_res.get_subspecies(sub)->species);
+        ASSERT_NE(kind, nullptr) << c.subspecies;
+        std::set<std::string> names;
+        for (int draw = 0; draw < 60; ++draw)
+            for (char gender : {'M', 'F'})
+                for (uint8_t adult : {1, 0}) {
+                    char call[48];
+                    SoundMan::animal_call_name(call, kind->name, static_cast<int16_t>(sub), gender, adult);
+                    names.insert(call);
+                }
+        EXPECT_EQ(names, c.calls) << c.subspecies;
+        for (const std::string& name : names) EXPECT_GT(sound_res.find_by_name(name.c_str()), 0) << name;
+    }
+    sound_res.deinit();
+}
 
 // The demo rhinoceros (not placed in the park): its rows make rhinos of its class with its task list, and its
 // orders play actions of its own group.

@@ -311,6 +311,10 @@ TEST_F(DemoCatalogue, TerrainsTakeTheirOwnTextures) {
     EXPECT_EQ(land.biomes[0], biome_res.find_biome("SAVANNA"));
     const TerrainClass& sea = *terrain_res.get_terrain_class(terrain_res.get_terrain(5)->terrain_class);
     EXPECT_EQ(sea.biomes[0], biome_res.find_biome("OCEAN"));
+    // Grass is of terrain class 5, the grass grazers eat; dirt and sand of class 1, the soil brown bears dig.
+    EXPECT_EQ(terrain_res.get_terrain(1)->terrain_class, 5);
+    EXPECT_EQ(terrain_res.get_terrain(2)->terrain_class, 1);
+    EXPECT_EQ(terrain_res.get_terrain(3)->terrain_class, 1);
     // The red sand is of terrain class 12, the sand the kangaroos dig in.
     EXPECT_EQ(terrain_res.get_terrain(6)->terrain_class, 12);
     // The mud is of terrain class 10, the mud the zebras bathe in.
@@ -325,7 +329,7 @@ TEST_F(DemoCatalogue, TerrainsTakeTheirOwnTextures) {
 
 TEST_F(DemoCatalogue, TheZebraReadsBackAsWritten) {
     const SubspeciesInfo& z = sub("ZEBRA");
-    EXPECT_EQ(z.index, 1);
+    EXPECT_EQ(z.index, 27); // a number no rule of the game names
     EXPECT_EQ(z.species, species_res.find_species("ZEBRA"));
     EXPECT_STREQ(z.title, "Plains Zebra");
     EXPECT_EQ(species_res.find_spec_type(z.class_code), species_res.get_species(z.species)->species_type);
@@ -355,7 +359,7 @@ TEST_F(DemoCatalogue, TheZebraReadsBackAsWritten) {
 
 TEST_F(DemoCatalogue, TheDolphinReadsBackAsWritten) {
     const SubspeciesInfo& d = sub("DOLPHIN");
-    EXPECT_EQ(d.index, 2);
+    EXPECT_EQ(d.index, 34);
     EXPECT_STREQ(d.title, "Bottlenose Dolphin");
     EXPECT_TRUE(d.has_habitat(habitat_ocean));
     EXPECT_TRUE(d.has_habitat(habitat_water));
@@ -370,10 +374,11 @@ TEST_F(DemoCatalogue, TheDolphinReadsBackAsWritten) {
     EXPECT_FLOAT_EQ(d.best_water_percentage, 100.0f);
     EXPECT_EQ(std::strncmp(d.science_text, "Bottlenose dolphins", 19), 0);
 
-    EXPECT_EQ(*species_res.get_relation(1, 1), relation_ok);
-    EXPECT_EQ(*species_res.get_relation(1, 2), relation_na);
-    EXPECT_EQ(*species_res.get_relation(2, 1), relation_na);
-    EXPECT_FALSE(species_res.kills(1, 2));
+    const int zebra = sub("ZEBRA").index, dolphin = d.index;
+    EXPECT_EQ(*species_res.get_relation(zebra, zebra), relation_ok);
+    EXPECT_EQ(*species_res.get_relation(zebra, dolphin), relation_na);
+    EXPECT_EQ(*species_res.get_relation(dolphin, zebra), relation_na);
+    EXPECT_FALSE(species_res.kills(zebra, dolphin));
 }
 
 TEST_F(DemoCatalogue, ThirteenHumanTypesInTheirOrder) {

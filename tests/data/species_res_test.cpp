@@ -313,6 +313,27 @@ TEST_F(SpeciesCatalogue, AgesWithoutSpreadTakeTheScalesLowEnd) {
     EXPECT_FLOAT_EQ(species_res.life_marks[1], 10.0f);
 }
 
+// A row with a blank name keeps its number free: it is marked reserved, no name finds it (not even a blank
+// one), it takes no part in the age scales and has no relations; the rows after it keep their numbers.
+TEST_F(SpeciesCatalogue, ABlankRowKeepsItsNumberFree) {
+    sub_rows.insert(sub_rows.begin() + 1, test::TableRow{{"NAME", ""}});
+    load();
+    ASSERT_EQ(species_res.subspecies_count(), 4);
+    EXPECT_TRUE(species_res.get_subspecies(2)->reserved());
+    for (const char* name : {"ZEBRA", "DOLPHIN", "LION"}) EXPECT_FALSE(sub(name).reserved()) << name;
+    EXPECT_EQ(species_res.find_subspecies("ZEBRA"), 1);
+    EXPECT_EQ(species_res.find_subspecies("DOLPHIN"), 3);
+    EXPECT_EQ(species_res.find_subspecies(""), 0);
+    // The scales of AgesOntoTheScales: the blank row's ages (0) stretch neither.
+    const float g1 = 6 * (1.0f / 12), g2 = 48 * (1.0f / 12);
+    EXPECT_FLOAT_EQ(sub("ZEBRA").adult_age, g1);
+    EXPECT_FLOAT_EQ(sub("DOLPHIN").adult_age, g2);
+    EXPECT_FLOAT_EQ(sub("ZEBRA").max_age, 10.0f);
+    EXPECT_FLOAT_EQ(sub("DOLPHIN").max_age, (40 - 20.7f) / 19 * 40 + 10);
+    EXPECT_EQ(*species_res.get_relation(1, 2), relation_none);
+    EXPECT_EQ(*species_res.get_relation(3, 1), relation_na);
+}
+
 TEST_F(SpeciesCatalogue, ListsKeepWhatTheyHaveRoomFor) {
     std::string script;
     for (int i = 0; i < 9; ++i) script += "FOOD 1 HAY\nLIKE_TERRAIN 10 Grass\n";

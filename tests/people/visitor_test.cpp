@@ -202,6 +202,28 @@ TEST_F(VisitorSetUp, TheFavouriteSkipsSpecialSubspeciesAndForbiddenOnesInMostDra
     EXPECT_GT(with_animal, chosen[2] + 30);
 }
 
+// A reserved number of the subspecies table is never a favourite, however rare it reads.
+TEST_F(VisitorSetUp, TheFavouriteIsNeverAReservedSubspecies) {
+    species_res.subspecies.reset(3);
+    for (int s = 1; s <= 3; ++s) {
+        SubspeciesInfo* info = species_res.get_subspecies(s);
+        info->index = static_cast<uint16_t>(s);
+        info->rarity = s == 1 ? 90 : 10;
+        info->flags = s == 1 ? SubspeciesInfo::reserved_flag : 0;
+    }
+    ForbiddingEconomy economy;
+    test::Installed<EconomySide> scope(economy);
+    int chosen[4] = {};
+    for (uint32_t seed = 1; seed <= 100; ++seed) {
+        misc.set_seed(seed);
+        UVisitor& v = park.add_visitor(2, 5);
+        ++chosen[v.favourite_subspecies];
+        unit_array.remove(v.id);
+    }
+    EXPECT_EQ(chosen[1], 0);
+    EXPECT_EQ(chosen[3] + chosen[2], 100);
+}
+
 TEST_F(VisitorSetUp, NoQualifyingSubspeciesLeavesNoFavourite) {
     species_res.subspecies.reset(1);
     species_res.get_subspecies(1)->flags = 1;

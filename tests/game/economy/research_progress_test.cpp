@@ -224,4 +224,12 @@ TEST_F(Research, CountsTakeCompleteTopicsAndWithFreeOnesTheFreeToo) {
     EXPECT_EQ(firm->count_goods_by_research(true, goods_gift), 0);
 }
 
+// A reserved number of the subspecies table holds no animal: nothing to research or keep, and it counts
+// for nothing, though it has no research amount.
+TEST_F(Research, AReservedSubspeciesIsNoTopic) {
+    species_res.get_subspecies(1)->flags |= SubspeciesInfo::reserved_flag;
+    EXPECT_EQ(answer(subspecies, 1), not_here);
+    EXPECT_EQ(firm->count_subspecies_by_research(true), 1) << "only 4, researched in this game";
+}
+
 } // namespace
