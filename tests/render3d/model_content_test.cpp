@@ -48,6 +48,7 @@ struct ModelCase {
     int cells_x, cells_y;            // footprint (0: an animal)
     const char* pose;                // action posed before looking at a skinned model
     const char* animation = nullptr; // animation file (ANIM\\<name>.AM2 when not given)
+    float top = 80.0f;               // highest point of an item
 };
 
 const ModelCase model_cases[] = {
@@ -159,6 +160,15 @@ const ModelCase model_cases[] = {
     {"CARE_3", "MODEL\\ITEM\\", false, 3, 1, nullptr},
     {"CARE_4", "MODEL\\ITEM\\", false, 4, 1, nullptr},
     {"CARE_P", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"PIZZA_STAND", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"WISHING_FOUNTAIN", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"SHARK_CATCH", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"ANIMAL_DISPLAY", "MODEL\\ITEM\\", false, 2, 1, nullptr},
+    {"LITTORAL", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"PETTING_POOL", "MODEL\\ITEM\\", false, 3, 3, nullptr},
+    {"AQUARIUM_TUNNEL", "MODEL\\ITEM\\", false, 3, 6, nullptr},
+    {"SKY_TOWER", "MODEL\\ITEM\\", true, 3, 3, "IDLE", nullptr, 300.0f},
+    {"MECHANICALRIDE1", "MODEL\\ITEM\\", true, 1, 1, "IDLE"},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
@@ -250,7 +260,7 @@ TEST_P(ModelContent, ReadsBackAndFitsItsFootprint) {
         ASSERT_LE(std::fabs(p.x), hx) << c.name << " vertex " << i;
         ASSERT_LE(std::fabs(p.y), hy) << c.name << " vertex " << i;
         ASSERT_GT(p.z, -48.0f) << c.name << " vertex " << i;
-        ASSERT_LT(p.z, 80.0f) << c.name << " vertex " << i;
+        ASSERT_LT(p.z, c.top) << c.name << " vertex " << i;
     }
 }
 

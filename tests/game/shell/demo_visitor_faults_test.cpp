@@ -4,6 +4,7 @@
 #include "game/economy/firm.h"
 #include "people/visitor.h"
 #include "tests/support/demo_game.h"
+#include "units/unit_array.h"
 #include "units/zoo_units.h"
 #include "world/items/item.h"
 #include "world/park/zoo.h"
@@ -44,7 +45,9 @@ TEST_F(DemoVisitorFaults, AVisitorWhoBuysAtAStandEatsOrDrinksIt) {
         bool food;
     };
     const Case cases[] = {{95, UVisitor::task_eat, true}, {96, UVisitor::task_drink, false}};
-    zoo->extra_visitors = 20; // the park is not too full for one more
+    // The park is not too full for one more, and stays so: a park at its target sends groups home, and a lone
+    // visitor may be one of them.
+    zoo->extra_visitors = 100;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stand_type);
         Item* stand = nullptr;
@@ -60,8 +63,16 @@ TEST_F(DemoVisitorFaults, AVisitorWhoBuysAtAStandEatsOrDrinksIt) {
         v->natural_call_level = v->tired_level = 0;
         v->visiting_desire = 100;
         v->set_task(c.task, static_cast<int32_t>(stand->id));
-        auto left = [&] { return c.food ? v->food_left : v->drink_left; };
-        auto need = [&] { return c.food ? v->hungry_level : v->thirsty_level; };
+        // The visitor is looked up again after every pass: one that leaves the park is gone from memory.
+        const int32_t id = v->id;
+        uint32_t last_task = v->task.task;
+        const auto still_here = [&] {
+            v = dynamic_cast<UVisitor*>(unit_array.get(id));
+            if (v) last_task = v->task.task;
+            return v != nullptr;
+        };
+        auto left = [&] { return !still_here() ? -1 : c.food ? v->food_left : v->drink_left; };
+        auto need = [&] { return !still_here() ? 0.0f : c.food ? v->hungry_level : v->thirsty_level; };
         ASSERT_GE(run_until(
                       6 * passes_per_hour, [&] { return left() > 0; }, "the purchase"),
                   0);
@@ -72,12 +83,14 @@ TEST_F(DemoVisitorFaults, AVisitorWhoBuysAtAStandEatsOrDrinksIt) {
             const int32_t before = left();
             const float need_before = need();
             run(1);
+            ASSERT_TRUE(still_here()) << "the visitor left the park while eating or drinking (task " << last_task
+                                      << ")";
             if (left() < before) {
                 ++bites;
                 lowered += need_before - need();
             }
         }
-        EXPECT_EQ(left(), 0) << "the visitor " << (c.food ? "ate" : "drank") << " all it bought (task " << v->task.task
+        EXPECT_EQ(left(), 0) << "the visitor " << (c.food ? "ate" : "drank") << " all it bought (task " << last_task
                              << ")";
         EXPECT_EQ(bites, portion);
         EXPECT_GT(lowered, 0.0f);
