@@ -461,6 +461,39 @@ TEST_F(ModelContent, TheElephantsActionsStayInsideItsBoundsAndMoveItsTrunk) {
     EXPECT_LT(tip_height("TRUNK_DOWN", 800.0f), rest + 1.0f);
 }
 
+// The sky tower's cabin ring waits at the base, rises up the column, turns up there and comes back down; the
+// coin ride's dolphin rocks on its base while a child rides and settles level again.
+TEST_F(ModelContent, TheSkyTowersRingRidesUpAndDownAndTheCoinRideRocks) {
+    ASSERT_TRUE(model->load(model_case("SKY_TOWER")));
+    // Ring vertices: away from the column (radius 7) and above the base and the booth.
+    auto ring_up = [&](const char* action, float t) {
+        model->pose(action, t);
+        int n = 0;
+        for (int32_t i = 0; i < model->mesh->get_vertex_count(); ++i) {
+            const Vec3 p = model->position(i);
+            n += p.z > 150.0f && std::hypot(p.x, p.y) > 20.0f ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_EQ(ring_up("IDLE", 0.0f), 0);
+    EXPECT_GT(ring_up("SKYTOWER_GO_UP", 5900.0f), 0) << "the ring is up the column";
+    EXPECT_GT(ring_up("SKYTOWER_SPIN", 3000.0f), 0) << "and turns up there";
+    EXPECT_EQ(ring_up("SKYTOWER_GO_DOWN", 5900.0f), 0) << "then it is back down";
+
+    auto ride = std::make_unique<Model>();
+    ASSERT_TRUE(ride->load(model_case("MECHANICALRIDE1")));
+    auto highest_front = [&](const char* action, float t) {
+        ride->pose(action, t);
+        float top = -1000.0f;
+        for (int32_t i = 0; i < ride->mesh->get_vertex_count(); ++i)
+            if (const Vec3 p = ride->position(i); p.x > 6.0f) top = std::max(top, p.z);
+        return top;
+    };
+    const float level = highest_front("IDLE", 0.0f);
+    EXPECT_GT(std::fabs(highest_front("MECHANICAL_RIDE1_MOVE", 250.0f) - level), 0.5f) << "the dolphin rocks";
+    EXPECT_NEAR(highest_front("MECHANICAL_RIDE1_STOP", 450.0f), level, 0.01f) << "and settles level";
+}
+
 // Every action the giraffe's animation group plays stays inside its bounds and moves something; browsing
 // lifts its head above its rest and grazing brings it near the ground.
 TEST_F(ModelContent, TheGiraffesActionsStayInsideItsBoundsAndMoveItsNeck) {

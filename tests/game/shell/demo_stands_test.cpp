@@ -110,8 +110,8 @@ TEST_F(DemoStands, AChildRidesTheCoinRide) {
 }
 
 // The swimwear shop and the locker room on the spur's south side: a visitor without swimwear buys it at the
-// shop's counter, then goes into the locker room and comes out with its change into swimwear prepared; the
-// next visit there prepares the change back.
+// shop's counter, then goes into the locker room and comes out in swimwear; the next visit there puts its
+// clothes back on.
 TEST_F(DemoStands, AVisitorBuysSwimwearAndChangesInTheLockerRoomAndBack) {
     Item* shop = item_named("SWIMWEAR_SHOP");
     Item* lockers = item_named("LOCKER_ROOM");
@@ -120,15 +120,14 @@ TEST_F(DemoStands, AVisitorBuysSwimwearAndChangesInTheLockerRoomAndBack) {
     UVisitor* v = add_visitor(50, 85);
     ASSERT_NE(v, nullptr);
     v->has_swimwear = 0;
+    v->in_swimwear = 0;
     v->set_task(492, static_cast<int32_t>(shop->id));
     for (int k = 0; k < 300 && v->task.task == 492; ++k) run(1);
     EXPECT_NE(v->task.task, 492u);
     EXPECT_EQ(v->has_swimwear, 1) << "the visitor bought swimwear";
     EXPECT_EQ(shop->use_count, 1);
-    const struct { uint8_t in_swimwear, into, out_of; } visits[] = {{0, 1, 0}, {1, 0, 1}};
-    for (const auto& visit : visits) {
-        SCOPED_TRACE(visit.in_swimwear);
-        v->in_swimwear = visit.in_swimwear;
+    for (uint8_t after : {1, 0}) {
+        SCOPED_TRACE(after);
         v->set_task(495, static_cast<int32_t>(lockers->id));
         bool was_inside = false;
         for (int k = 0; k < 900 && v->task.task == 495; ++k) {
@@ -138,8 +137,8 @@ TEST_F(DemoStands, AVisitorBuysSwimwearAndChangesInTheLockerRoomAndBack) {
         EXPECT_NE(v->task.task, 495u);
         EXPECT_TRUE(was_inside) << "the visitor changed inside";
         EXPECT_EQ(v->inside_item, 0u) << "and came out";
-        EXPECT_EQ(v->change_into_swimwear, visit.into);
-        EXPECT_EQ(v->change_out_of_swimwear, visit.out_of);
+        EXPECT_EQ(v->in_swimwear, after) << "wearing what it changed into";
+        EXPECT_EQ(v->change_into_swimwear + v->change_out_of_swimwear, 0) << "the change is done";
     }
     EXPECT_EQ(lockers->use_count, 2);
 }
