@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace test {
@@ -202,6 +203,33 @@ TEST_F(DemoStands, TwoRidersBoardTheSkyTowerRideItAndComeOut) {
         EXPECT_EQ(v->ride_finished, 1);
         EXPECT_GT(v->money_spent, 0.0f);
     }
+}
+
+// Strolling visitors choose the new stands and attractions themselves (nobody sends them): within four game
+// days most of them have been used. (Which ones depends on where the groups' leaders stroll: the coin ride
+// is offered to children only, and few children lead a group.)
+TEST_F(DemoStands, StrollingVisitorsChooseMostOfTheNewStandsAndAttractionsThemselves) {
+    const char* const names[] = {"PIZZA_STAND",  "WISHING_FOUNTAIN", "SHARK_CATCH", "ANIMAL_DISPLAY",
+                                 "PETTING_POOL", "MECHANICALRIDE1",  "LITTORAL",    "AQUARIUM_TUNNEL",
+                                 "SKY_TOWER",    "SWIMWEAR_SHOP",    "LOCKER_ROOM"};
+    std::vector<const Item*> items;
+    for (const char* name : names) {
+        const Item* it = item_named(name);
+        ASSERT_NE(it, nullptr) << name;
+        items.push_back(it);
+    }
+    zoo->extra_visitors = 20;
+    const auto used = [&] {
+        int n = 0;
+        for (const Item* it : items) n += it->use_count > 0 ? 1 : 0;
+        return n;
+    };
+    run_until(
+        4 * passes_per_day, [&] { return used() >= 6; }, "uses of six of them");
+    std::string unused;
+    for (size_t k = 0; k < items.size(); ++k)
+        if (items[k]->use_count == 0) unused += std::string(" ") + names[k];
+    EXPECT_GE(used(), 6) << "not used:" << unused;
 }
 
 } // namespace
