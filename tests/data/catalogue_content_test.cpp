@@ -400,19 +400,23 @@ TEST_F(DemoCatalogue, ThirteenHumanTypesInTheirOrder) {
 }
 
 TEST_F(DemoCatalogue, WhatTheStandsSell) {
-    // The snack and drink stand types visitors buy food and drink at, and the demo's two stands are of them.
+    // The snack, pizza and drink stand types visitors buy food and drink at, and the demo's stands are of them.
     const int food_stand = item_res.find_item_type("SNACKSTA");
+    const int pizza_stand = item_res.find_item_type("PIZZASTA");
     const int drink_stand = item_res.find_item_type("DRINKSTA");
     EXPECT_EQ(food_stand, 95);
+    EXPECT_EQ(pizza_stand, 101);
     EXPECT_EQ(drink_stand, 96);
     EXPECT_EQ(item_res.get_item_info(item_res.find_item_info("FOOD_STAND"))->item_type, food_stand);
+    EXPECT_EQ(item_res.get_item_info(item_res.find_item_info("PIZZA_STAND"))->item_type, pizza_stand);
     EXPECT_EQ(item_res.get_item_info(item_res.find_item_info("DRINK_STAND"))->item_type, drink_stand);
-    int foods = 0, drinks = 0;
+    int foods = 0, drinks = 0, pizzas = 0;
     for (int i = 1; i <= goods_res.count(); ++i) {
         const GoodsInfo& g = *goods_res.get_goods(i);
         if (g.kind == goods_food) {
             ++foods;
-            EXPECT_EQ(g.item_type, food_stand) << g.name;
+            pizzas += g.item_type == pizza_stand ? 1 : 0;
+            EXPECT_TRUE(g.item_type == food_stand || g.item_type == pizza_stand) << g.name;
         } else if (g.kind == goods_drink) {
             ++drinks;
             EXPECT_EQ(g.item_type, drink_stand) << g.name;
@@ -420,6 +424,7 @@ TEST_F(DemoCatalogue, WhatTheStandsSell) {
         EXPECT_GT(g.base_price, 0.0f) << g.name;
     }
     EXPECT_GE(foods, 2);
+    EXPECT_GE(pizzas, 1) << "the pizza stand has something to sell";
     EXPECT_GE(drinks, 2);
     const GoodsInfo* toy = goods_res.get_goods(goods_res.get_stuffed_toy_index());
     ASSERT_NE(toy, nullptr);

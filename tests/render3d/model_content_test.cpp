@@ -48,6 +48,7 @@ struct ModelCase {
     int cells_x, cells_y;            // footprint (0: an animal)
     const char* pose;                // action posed before looking at a skinned model
     const char* animation = nullptr; // animation file (ANIM\\<name>.AM2 when not given)
+    float top = 80.0f;               // highest point of an item
 };
 
 const ModelCase model_cases[] = {
@@ -173,6 +174,15 @@ const ModelCase model_cases[] = {
     {"gtortoise", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"sailfish", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
     {"sawfish", "MODEL\\ANIMAL\\", true, 0, 0, "IDLE"},
+    {"PIZZA_STAND", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"WISHING_FOUNTAIN", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"SHARK_CATCH", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"ANIMAL_DISPLAY", "MODEL\\ITEM\\", false, 2, 1, nullptr},
+    {"LITTORAL", "MODEL\\ITEM\\", false, 2, 2, nullptr},
+    {"PETTING_POOL", "MODEL\\ITEM\\", false, 3, 3, nullptr},
+    {"AQUARIUM_TUNNEL", "MODEL\\ITEM\\", false, 3, 6, nullptr},
+    {"SKY_TOWER", "MODEL\\ITEM\\", true, 3, 3, "IDLE", nullptr, 300.0f},
+    {"MECHANICALRIDE1", "MODEL\\ITEM\\", true, 1, 1, "IDLE"},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
@@ -264,7 +274,7 @@ TEST_P(ModelContent, ReadsBackAndFitsItsFootprint) {
         ASSERT_LE(std::fabs(p.x), hx) << c.name << " vertex " << i;
         ASSERT_LE(std::fabs(p.y), hy) << c.name << " vertex " << i;
         ASSERT_GT(p.z, -48.0f) << c.name << " vertex " << i;
-        ASSERT_LT(p.z, 80.0f) << c.name << " vertex " << i;
+        ASSERT_LT(p.z, c.top) << c.name << " vertex " << i;
     }
 }
 
@@ -465,6 +475,39 @@ TEST_F(ModelContent, TheElephantsActionsStayInsideItsBoundsAndMoveItsTrunk) {
     EXPECT_GT(tip_height("FLAP_RAISE", 1000.0f) - rest, 25.0f);
     EXPECT_GT(tip_height("SPRAY", 0.0f) - rest, 15.0f);
     EXPECT_LT(tip_height("TRUNK_DOWN", 800.0f), rest + 1.0f);
+}
+
+// The sky tower's cabin ring waits at the base, rises up the column, turns up there and comes back down; the
+// coin ride's dolphin rocks on its base while a child rides and settles level again.
+TEST_F(ModelContent, TheSkyTowersRingRidesUpAndDownAndTheCoinRideRocks) {
+    ASSERT_TRUE(model->load(model_case("SKY_TOWER")));
+    // Ring vertices: away from the column (radius 7) and above the base and the booth.
+    auto ring_up = [&](const char* action, float t) {
+        model->pose(action, t);
+        int n = 0;
+        for (int32_t i = 0; i < model->mesh->get_vertex_count(); ++i) {
+            const Vec3 p = model->position(i);
+            n += p.z > 150.0f && std::hypot(p.x, p.y) > 20.0f ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_EQ(ring_up("IDLE", 0.0f), 0);
+    EXPECT_GT(ring_up("SKYTOWER_GO_UP", 5900.0f), 0) << "the ring is up the column";
+    EXPECT_GT(ring_up("SKYTOWER_SPIN", 3000.0f), 0) << "and turns up there";
+    EXPECT_EQ(ring_up("SKYTOWER_GO_DOWN", 5900.0f), 0) << "then it is back down";
+
+    auto ride = std::make_unique<Model>();
+    ASSERT_TRUE(ride->load(model_case("MECHANICALRIDE1")));
+    auto highest_front = [&](const char* action, float t) {
+        ride->pose(action, t);
+        float top = -1000.0f;
+        for (int32_t i = 0; i < ride->mesh->get_vertex_count(); ++i)
+            if (const Vec3 p = ride->position(i); p.x > 6.0f) top = std::max(top, p.z);
+        return top;
+    };
+    const float level = highest_front("IDLE", 0.0f);
+    EXPECT_GT(std::fabs(highest_front("MECHANICAL_RIDE1_MOVE", 250.0f) - level), 0.5f) << "the dolphin rocks";
+    EXPECT_NEAR(highest_front("MECHANICAL_RIDE1_STOP", 450.0f), level, 0.01f) << "and settles level";
 }
 
 // Every action the giraffe's animation group plays stays inside its bounds and moves something; browsing

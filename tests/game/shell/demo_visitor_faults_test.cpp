@@ -45,7 +45,9 @@ TEST_F(DemoVisitorFaults, AVisitorWhoBuysAtAStandEatsOrDrinksIt) {
         bool food;
     };
     const Case cases[] = {{95, UVisitor::task_eat, true}, {96, UVisitor::task_drink, false}};
-    zoo->extra_visitors = 20; // the park is not too full for one more
+    // The park is not too full for one more, and stays so: a park at its target sends groups home, and a lone
+    // visitor may be one of them.
+    zoo->extra_visitors = 100;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stand_type);
         Item* stand = nullptr;
@@ -84,7 +86,7 @@ TEST_F(DemoVisitorFaults, AVisitorWhoBuysAtAStandEatsOrDrinksIt) {
                 lowered += need_before - need();
             }
         }
-        EXPECT_EQ(left(), 0) << "the visitor " << (c.food ? "ate" : "drank") << " all it bought (task " << v->task.task
+        EXPECT_EQ(left(), 0) << "the visitor " << (c.food ? "ate" : "drank") << " all it bought (task " << last_task
                              << ")";
         EXPECT_EQ(bites, portion);
         EXPECT_GT(lowered, 0.0f);

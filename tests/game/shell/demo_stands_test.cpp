@@ -1,0 +1,236 @@
+// The demo park's stands and attractions along the east-west path, on the shore and on the spur by the
+// entrance: a visitor sent to each walks to its point, plays the data's orders, uses it and pays; the pizza
+// stand sells a slice the buyer eats; the aquarium tunnel takes its visitors in and lets them out at its door;
+// the sky tower's ring carries its riders up and back down.
+#include "people/visitor.h"
+#include "tests/support/demo_game.h"
+#include "tests/support/demo_map_data.h"
+#include "units/unit_array.h"
+#include "units/zoo_units.h"
+#include "world/items/item.h"
+#include "world/items/item_array.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace test {
+namespace {
+
+class DemoStands : public DemoDay {
+protected:
+    // A grown-up visitor in the park on the cell given, short of nothing.
+    UVisitor* add_visitor(int x, int z) {
+        auto* v = dynamic_cast<UVisitor*>(zoo_add_visitor(*zoo, x, z, 'M', nullptr, nullptr));
+        if (!v) return nullptr;
+        v->age_group = 'A';
+        v->in_park = 1;
+        return v;
+    }
+
+    Item* item_named(const char* name) { return find_item_named(*zoo, name); }
+};
+
+// Each stand served from a path: the visitor ends the task with the use counted on the item, logged and paid
+// for (the fountain's coin too), and with nothing left in its hands.
+TEST_F(DemoStands, AVisitorSentToEachStandUsesItFromItsPoint) {
+    const struct {
+        const char* name;
+        uint32_t task;
+        int x, z; // where the visitor starts, on the path nearby
+    } cases[] = {
+        {"WISHING_FOUNTAIN", 506, 30, 45}, {"SHARK_CATCH", 505, 31, 46},  {"ANIMAL_DISPLAY", 511, 24, 45},
+        {"LITTORAL", 513, 80, 46},         {"PETTING_POOL", 508, 24, 46},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Item* it = item_named(c.name);
+        ASSERT_NE(it, nullptr) << "the demo park has it";
+        UVisitor* v = add_visitor(c.x, c.z);
+        ASSERT_NE(v, nullptr);
+        v->set_task(c.task, static_cast<int32_t>(it->id));
+        for (int k = 0; k < 600 && v->task.task == c.task; ++k) run(1);
+        EXPECT_NE(v->task.task, c.task) << "the use is over";
+        EXPECT_EQ(it->use_count, 1);
+        ASSERT_EQ(v->activity_log_count(), 1);
+        EXPECT_EQ(v->activity_log[0].task, c.task);
+        EXPECT_EQ(v->activity_log[0].item, static_cast<uint16_t>(it->id));
+        EXPECT_GT(v->money_spent, 0.0f) << "the fee (or the wish's coin) was paid";
+        EXPECT_EQ(v->prop_count, 0) << "coins, money, the toy shark and the feed cup are gone again";
+    }
+}
+
+// A hungry visitor sent to the pizza stand buys a slice across the counter, carries it off and eats it bite by
+// bite.
+TEST_F(DemoStands, AHungryVisitorBuysASliceAtThePizzaStandAndEatsIt) {
+    Item* stand = item_named("PIZZA_STAND");
+    ASSERT_NE(stand, nullptr);
+    UVisitor* v = add_visitor(38, 45);
+    ASSERT_NE(v, nullptr);
+    v->hungry_level = 90;
+    v->set_task(UVisitor::task_eat, static_cast<int32_t>(stand->id));
+    bool carried_pizza = false;
+    int32_t least_left = 1000;
+    for (int k = 0; k < 900 && (!carried_pizza || v->food_left > 0); ++k) {
+        run(1);
+        if (v->food_type == 216 && v->food_left > 0) carried_pizza = true;
+        if (carried_pizza) least_left = std::min(least_left, v->food_left);
+    }
+    EXPECT_TRUE(carried_pizza) << "the visitor came away with a slice of pizza";
+    EXPECT_NE(stand->server, nullptr) << "a vendor serves at the stand";
+    EXPECT_EQ(stand->use_count, 1);
+    EXPECT_EQ(least_left, 0) << "and ate it to the last bite";
+    EXPECT_LT(v->hungry_level, 90.0f);
+}
+
+// The coin ride by the petting pool: a child gets into the dolphin's seat on the ride's cell, drops a coin in
+// and rides while the dolphin rocks; the ride rests it (half its tiredness) and is paid for.
+TEST_F(DemoStands, AChildRidesTheCoinRide) {
+    Item* ride = item_named("MECHANICALRIDE1");
+    ASSERT_NE(ride, nullptr);
+    UVisitor* child = add_visitor(16, 45);
+    ASSERT_NE(child, nullptr);
+    child->age_group = 'K';
+    child->tired_level = 60;
+    child->set_task(491, static_cast<int32_t>(ride->id));
+    bool rocked = false, on_ride = false;
+    for (int k = 0; k < 600 && child->task.task == 491; ++k) {
+        run(1);
+        rocked = rocked || ride->order_count > 0;
+        on_ride = on_ride || (child->cell_x == ride->x && child->cell_z == ride->y);
+    }
+    EXPECT_NE(child->task.task, 491u) << "the ride is over";
+    EXPECT_TRUE(on_ride) << "the child rode on the ride's own cell";
+    EXPECT_TRUE(rocked) << "the dolphin rocked";
+    EXPECT_EQ(ride->use_count, 1);
+    EXPECT_LT(child->tired_level, 45.0f) << "the ride rested the child (60 halved, and a little walking)";
+    EXPECT_GT(child->money_spent, 0.0f);
+}
+
+// The swimwear shop and the locker room on the spur's south side: a visitor without swimwear buys it at the
+// shop's counter, then goes into the locker room and comes out in swimwear; the next visit there puts its
+// clothes back on.
+TEST_F(DemoStands, AVisitorBuysSwimwearAndChangesInTheLockerRoomAndBack) {
+    Item* shop = item_named("SWIMWEAR_SHOP");
+    Item* lockers = item_named("LOCKER_ROOM");
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(lockers, nullptr);
+    UVisitor* v = add_visitor(50, 85);
+    ASSERT_NE(v, nullptr);
+    v->has_swimwear = 0;
+    v->in_swimwear = 0;
+    v->set_task(492, static_cast<int32_t>(shop->id));
+    for (int k = 0; k < 300 && v->task.task == 492; ++k) run(1);
+    EXPECT_NE(v->task.task, 492u);
+    EXPECT_EQ(v->has_swimwear, 1) << "the visitor bought swimwear";
+    EXPECT_EQ(shop->use_count, 1);
+    for (uint8_t after : {1, 0}) {
+        SCOPED_TRACE(after);
+        v->set_task(495, static_cast<int32_t>(lockers->id));
+        bool was_inside = false;
+        for (int k = 0; k < 900 && v->task.task == 495; ++k) {
+            run(1);
+            was_inside = was_inside || v->inside_item == lockers->id;
+        }
+        EXPECT_NE(v->task.task, 495u);
+        EXPECT_TRUE(was_inside) << "the visitor changed inside";
+        EXPECT_EQ(v->inside_item, 0u) << "and came out";
+        EXPECT_EQ(v->in_swimwear, after) << "wearing what it changed into";
+        EXPECT_EQ(v->change_into_swimwear + v->change_out_of_swimwear, 0) << "the change is done";
+    }
+    EXPECT_EQ(lockers->use_count, 2);
+}
+
+// The aquarium tunnel: the visitor stands at the door, walks three cells on into the tunnel and goes in; it
+// comes out there after its stay, walks back out to the door facing away from it, and has paid.
+TEST_F(DemoStands, AVisitorWalksTheAquariumTunnelAndComesBackOutAtItsDoor) {
+    Item* tunnel = item_named("AQUARIUM_TUNNEL");
+    ASSERT_NE(tunnel, nullptr);
+    UVisitor* v = add_visitor(50, 85);
+    ASSERT_NE(v, nullptr);
+    v->set_task(504, static_cast<int32_t>(tunnel->id));
+    bool was_inside = false;
+    for (int k = 0; k < 900 && v->task.task == 504; ++k) {
+        run(1);
+        was_inside = was_inside || v->inside_item == tunnel->id;
+    }
+    EXPECT_NE(v->task.task, 504u) << "the visit is over";
+    EXPECT_TRUE(was_inside) << "the visitor went into the tunnel";
+    EXPECT_EQ(v->inside_item, 0u);
+    EXPECT_EQ(tunnel->use_count, 1);
+    EXPECT_EQ(v->inside_point_x, tunnel->x + 1) << "the visitor stepped in along the door's direction";
+    EXPECT_EQ(v->inside_point_y, tunnel->y + 3);
+    EXPECT_EQ(v->cell_x, tunnel->x + 1) << "and walked back out to the door";
+    EXPECT_EQ(v->cell_z, tunnel->y + 6);
+    EXPECT_GT(v->money_spent, 0.0f);
+}
+
+// The sky tower: two visitors board at the booth; with nobody else coming the ring starts up after half a
+// game minute, goes up, turns and comes down, and then both come out and pay.
+TEST_F(DemoStands, TwoRidersBoardTheSkyTowerRideItAndComeOut) {
+    Item* tower = item_named("SKY_TOWER");
+    ASSERT_NE(tower, nullptr);
+    std::vector<UVisitor*> riders;
+    for (int x : {50, 52}) {
+        UVisitor* v = add_visitor(x, 85);
+        ASSERT_NE(v, nullptr);
+        v->set_task(494, static_cast<int32_t>(tower->id));
+        riders.push_back(v);
+    }
+    std::set<uint32_t> boarded;
+    bool ran = false;
+    const auto done = [&] {
+        for (const UVisitor* v : riders)
+            if (v->task.task == 494) return false;
+        return true;
+    };
+    for (int k = 0; k < 900 && !done(); ++k) {
+        run(1);
+        ran = ran || tower->busy == 1;
+        for (const UVisitor* v : riders)
+            if (v->inside_item == tower->id) boarded.insert(v->id);
+    }
+    EXPECT_TRUE(done()) << "both rides are over";
+    EXPECT_EQ(boarded.size(), 2u) << "both boarded";
+    EXPECT_TRUE(ran) << "the ring went round";
+    EXPECT_EQ(tower->inside_count, 0);
+    EXPECT_EQ(tower->use_count, 2);
+    for (const UVisitor* v : riders) {
+        EXPECT_EQ(v->inside_item, 0u);
+        EXPECT_EQ(v->ride_finished, 1);
+        EXPECT_GT(v->money_spent, 0.0f);
+    }
+}
+
+// Strolling visitors choose the new stands and attractions themselves (nobody sends them): within four game
+// days most of them have been used. (Which ones depends on where the groups' leaders stroll: the coin ride
+// is offered to children only, and few children lead a group.)
+TEST_F(DemoStands, StrollingVisitorsChooseMostOfTheNewStandsAndAttractionsThemselves) {
+    const char* const names[] = {"PIZZA_STAND",  "WISHING_FOUNTAIN", "SHARK_CATCH", "ANIMAL_DISPLAY",
+                                 "PETTING_POOL", "MECHANICALRIDE1",  "LITTORAL",    "AQUARIUM_TUNNEL",
+                                 "SKY_TOWER",    "SWIMWEAR_SHOP",    "LOCKER_ROOM"};
+    std::vector<const Item*> items;
+    for (const char* name : names) {
+        const Item* it = item_named(name);
+        ASSERT_NE(it, nullptr) << name;
+        items.push_back(it);
+    }
+    zoo->extra_visitors = 20;
+    const auto used = [&] {
+        int n = 0;
+        for (const Item* it : items) n += it->use_count > 0 ? 1 : 0;
+        return n;
+    };
+    run_until(
+        4 * passes_per_day, [&] { return used() >= 6; }, "uses of six of them");
+    std::string unused;
+    for (size_t k = 0; k < items.size(); ++k)
+        if (items[k]->use_count == 0) unused += std::string(" ") + names[k];
+    EXPECT_GE(used(), 6) << "not used:" << unused;
+}
+
+} // namespace
+} // namespace test
