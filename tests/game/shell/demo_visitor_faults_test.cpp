@@ -4,6 +4,7 @@
 #include "game/economy/firm.h"
 #include "people/visitor.h"
 #include "tests/support/demo_game.h"
+#include "units/unit_array.h"
 #include "units/zoo_units.h"
 #include "world/items/item.h"
 #include "world/park/zoo.h"
@@ -60,8 +61,11 @@ TEST_F(DemoVisitorFaults, AVisitorWhoBuysAtAStandEatsOrDrinksIt) {
         v->natural_call_level = v->tired_level = 0;
         v->visiting_desire = 100;
         v->set_task(c.task, static_cast<int32_t>(stand->id));
-        auto left = [&] { return c.food ? v->food_left : v->drink_left; };
-        auto need = [&] { return c.food ? v->hungry_level : v->thirsty_level; };
+        // A visitor that left the park is gone from the unit list (and its object with it).
+        const int32_t id = v->id;
+        auto here = [&] { return unit_array.get(id) == v; };
+        auto left = [&] { return here() ? (c.food ? v->food_left : v->drink_left) : -1; };
+        auto need = [&] { return here() ? (c.food ? v->hungry_level : v->thirsty_level) : 0.0f; };
         ASSERT_GE(run_until(
                       6 * passes_per_hour, [&] { return left() > 0; }, "the purchase"),
                   0);
@@ -77,6 +81,7 @@ TEST_F(DemoVisitorFaults, AVisitorWhoBuysAtAStandEatsOrDrinksIt) {
                 lowered += need_before - need();
             }
         }
+        ASSERT_TRUE(here()) << "the visitor left the park before it finished what it bought";
         EXPECT_EQ(left(), 0) << "the visitor " << (c.food ? "ate" : "drank") << " all it bought (task " << v->task.task
                              << ")";
         EXPECT_EQ(bites, portion);
