@@ -290,7 +290,7 @@ TEST_F(DemoResidentDay, EveryAnimalTakesUpATaskAsTheParkTicks) {
     }
 }
 
-// The paddock's three water troughs and hay serve the herd: within a game day every zebra has drunk at a trough
+// The paddock's three water troughs and hay serve the herd: within a game day every grazer has drunk at a trough
 // and every grazer has eaten hay, each meal one portion taken from the bales; the hut stands in the paddock
 // for the herd to shelter in.
 TEST_F(DemoResidentDay, TheGrazersDrinkAtTheTroughAndEatTheHay) {
@@ -316,10 +316,9 @@ TEST_F(DemoResidentDay, TheGrazersDrinkAtTheTroughAndEatTheHay) {
     // A meal or a drink is a need that falls to nothing; a drink counts when it was taken at a trough.
     std::vector<int> drinks(grazers.size()), meals(grazers.size());
     std::vector<bool> at_trough(grazers.size());
-    const uint16_t zebra = species_res.find_subspecies("ZEBRA");
     const auto all_served = [&] {
         for (size_t k = 0; k < grazers.size(); ++k)
-            if (meals[k] == 0 || (grazers[k]->subspecies() == zebra && drinks[k] == 0)) return false;
+            if (meals[k] == 0 || drinks[k] == 0) return false;
         return true;
     };
     for (int pass = 0; pass < passes_per_day && !all_served(); ++pass) {
@@ -340,10 +339,8 @@ TEST_F(DemoResidentDay, TheGrazersDrinkAtTheTroughAndEatTheHay) {
     for (uint32_t id : bales)
         if (const Item* bale = item_array.item(id)) hay_after += bale->portions; // an eaten-up bale is gone
     for (size_t k = 0; k < grazers.size(); ++k) {
-        // The camel goes long without water; every zebra drinks.
-        if (grazers[k]->subspecies() == zebra) {
-            EXPECT_GE(drinks[k], 1) << "zebra " << grazers[k]->id << " never drank at a trough";
-        }
+        // The camel too: its list lets it drink at a trough as the zebras do.
+        EXPECT_GE(drinks[k], 1) << "animal " << grazers[k]->id << " never drank at a trough";
         EXPECT_GE(meals[k], 1) << "animal " << grazers[k]->id << " never ate";
         EXPECT_TRUE(grazers[k]->block.animal_flags & UAnimal::flag_has_eaten) << grazers[k]->id;
         eaten += meals[k];

@@ -86,7 +86,7 @@ TEST_F(DemoVisitorFaults, AVisitorWhoBuysAtAStandEatsOrDrinksIt) {
                 lowered += need_before - need();
             }
         }
-        EXPECT_EQ(left(), 0) << "the visitor " << (c.food ? "ate" : "drank") << " all it bought (task " << last_task
+        EXPECT_EQ(left(), 0) << "the visitor " << (c.food ? "ate" : "drank") << " all it bought (task " << v->task.task
                              << ")";
         EXPECT_EQ(bites, portion);
         EXPECT_GT(lowered, 0.0f);
