@@ -62,7 +62,7 @@ TEST_F(ParkFrameGl, TheDemoParkFromAFixedCamera) {
         EXPECT_GE(green(c), blue(c)) << "gate " << x << "," << y;
     }
     // Grass near and far: green over red and blue.
-    for (auto [x, y] : {std::pair{400u, 500u}, {600u, 200u}, {100u, 450u}}) {
+    for (auto [x, y] : {std::pair{250u, 400u}, {600u, 200u}, {100u, 450u}}) {
         const uint32_t c = image.at(x, y);
         EXPECT_GE(green(c), red(c) + 15) << "grass " << x << "," << y;
         EXPECT_GE(green(c), blue(c) + 30) << "grass " << x << "," << y;
