@@ -159,6 +159,13 @@ const ModelCase model_cases[] = {
     {"CARE_3", "MODEL\\ITEM\\", false, 3, 1, nullptr},
     {"CARE_4", "MODEL\\ITEM\\", false, 4, 1, nullptr},
     {"CARE_P", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"WATERLILY-1", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"WATERLILY-2", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"WATERLILY-3", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"REED-1", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"REED-2", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"SHORE_GRASS_b1", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"SHORE_GRASS_b2", "MODEL\\ITEM\\", false, 1, 1, nullptr},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.
