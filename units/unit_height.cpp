@@ -24,6 +24,7 @@ bool water_item_height(const Zoo& zoo, float x, float z, float& height) {
 
 void Unit::update_height() {
     previous_height = height;
+    const bool was_in_water = in_water != 0;
     const Zoo* park = zoo();
     const Item* floor = floor_item ? item_array.item(floor_item) : nullptr;
     const Unit* carrier = floor_unit ? unit_array.get(floor_unit) : nullptr;
@@ -42,6 +43,11 @@ void Unit::update_height() {
         return;
     } else if (!(in_water && action_mapping)) {
         height = park->ground_height(x, z);
+        // A unit that walked here stands level on the ground.
+        if (!was_in_water) {
+            heading.pitch = 0;
+            heading.second_angle = 0;
+        }
     }
     if (actor && previous_height > splash_line && height <= splash_line) {
         Sphere s = actor->get_bounding_sphere(true);
