@@ -7,6 +7,11 @@
 #include "engine/app_globals.h"
 #include "engine/misc.h"
 #include "render3d/actor.h"
+#include "render3d/bone_table.h"
+#include "render3d/geometry.h"
+#include "render3d/model3d.h"
+#include "render3d/model_handle.h"
+#include "render3d/plane.h"
 #include "tests/support/item_catalogue.h"
 #include "tests/support/unit_fixtures.h"
 #include "units/task_table.h"
@@ -295,5 +300,45 @@ INSTANTIATE_TEST_SUITE_P(Water, UnitSplashes,
                                            SplashRow{"StandingStill", 10.0f, false, true, false},
                                            SplashRow{"NotDrawn", 10.0f, true, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The actor's pose step turns the head bone (bone id 1) of a unit's model by its current head angles.
+TEST(UnitHead, ThePoseStepTurnsTheHeadBoneByTheHeadAngles) {
+    test::SmallZoo park(8, 8);
+    FixtureUnit& u = park.add_unit(UnitClass::animal, 2, 2);
+    BoneTable bones;
+    bones.create(2);
+    bones.storage[1].name_id = 7;
+    bones.storage[2].name_id = 1;
+    Model3D model;
+    model.bones = &bones;
+    ModelHandle handle;
+    handle.model = &model;
+    Actor actor;
+    actor.model = &handle;
+    u.actor = &actor;
+    plane mesh{VERTEX_STANDARD, 0};
+    mesh.create(0, 0, 0, 2);
+    mesh.frames[1].local = Matrix44::identity();
+    const Matrix44 body = mesh.frames[0].local;
+
+    ActorOwnerRecord& record = u;
+    record.turn_head(mesh);
+    const Matrix44 rest = Matrix44::identity();
+    EXPECT_EQ(std::memcmp(&mesh.frames[1].local, &rest, sizeof rest), 0) << "a head at rest";
+
+    u.head_angles[0] = 0.2f;
+    u.head_angles[1] = -0.1f;
+    u.head_angles[2] = 0.5f;
+    record.turn_head(mesh);
+    Matrix44 turn;
+    matrix_yaw_pitch_roll(turn, 0.2f, -0.1f, 0.5f);
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(mesh.frames[1].local.m[r][k], turn.m[r][k], 1e-6) << r << "," << k;
+    EXPECT_EQ(std::memcmp(&mesh.frames[0].local, &body, sizeof body), 0);
+    u.actor = nullptr;
+    actor.model = nullptr;
+    handle.model = nullptr;
+    model.bones = nullptr;
+}
 
 } // namespace
