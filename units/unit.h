@@ -263,6 +263,10 @@ public:
     // bone by the current ones.
     void set_head_target(float yaw, float pitch, float roll);
     void turn_head(plane& mesh) override;
+    // What the actor code asks of a unit's actor: the bounding-sphere correction of its animation group, action
+    // and condition (BSPHERE), and whether it keeps the box of its bone positions (animals and visitors).
+    bool sphere_offset(Vec3& offset, float& factor) const override;
+    bool keeps_bone_box() const override { return is_animal() || is_visitor(); }
     void stand_on_ground();
     void set_floor_height(float h) { floor_height = h; }
 

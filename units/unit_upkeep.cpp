@@ -2,6 +2,7 @@
 // its head turning and its models leaving the scene.
 #include "data/advice_res.h"
 #include "data/animation_res.h"
+#include "data/bounding_sphere_res.h"
 #include "data/game_side.h"
 #include "data/item_res.h"
 #include "data/thought_bubble_res.h"
@@ -158,6 +159,18 @@ void Unit::refresh_animation(Actor* target) {
     const float blend_ms = rule == 0 ? static_cast<float>(found->blend_time) : rule == 1 ? fixed_blend_ms : 0.0f;
     target->set_action(found->get_animation(), found->anim_name, action_start_ms, (flags & flag_loop_action) ? 1u : 0u,
                        rule == 2 ? 0u : 1u, blend_ms);
+}
+
+bool Unit::sphere_offset(Vec3& offset, float& factor) const {
+    // The keys are the class's answers, which it gives without changing the unit.
+    Unit& self = const_cast<Unit&>(*this);
+    const int shown = action_mapping ? action_mapping->action : static_cast<int>(action.kind);
+    const BoundingSphereInfo* row =
+        bounding_sphere_res.find_with_default(self.get_animation_group(), shown, self.get_condition());
+    if (!row) return false;
+    offset = Vec3{row->x, row->y, row->z};
+    factor = row->radius_factor;
+    return true;
 }
 
 void Unit::set_head_target(float yaw, float pitch, float roll) {

@@ -1,6 +1,8 @@
 // A unit's upkeep in the scene: the advice bubble it shows and hides every 16 ticks, the splashes of a unit
 // moving through shallow water, and what leaves the scene with its models.
 #include "data/advice_res.h"
+#include "data/animation_res.h"
+#include "data/bounding_sphere_res.h"
 #include "data/expression_service.h"
 #include "data/item_res.h"
 #include "data/thought_bubble_res.h"
@@ -339,6 +341,61 @@ TEST(UnitHead, ThePoseStepTurnsTheHeadBoneByTheHeadAngles) {
     actor.model = nullptr;
     handle.model = nullptr;
     model.bones = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+struct BoneBoxRow {
+    const char* name;
+    UnitClass cls;
+    bool keeps;
+};
+
+class UnitBoneBox : public ::testing::TestWithParam<BoneBoxRow> {};
+
+TEST_P(UnitBoneBox, AnimalsAndVisitorsKeepTheirBoneBox) {
+    const BoneBoxRow& r = GetParam();
+    FixtureUnit u(r.cls);
+    const ActorOwnerRecord& record = u;
+    EXPECT_EQ(record.keeps_bone_box(), r.keeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, UnitBoneBox,
+                         ::testing::Values(BoneBoxRow{"Animal", UnitClass::animal, true},
+                                           BoneBoxRow{"Visitor", UnitClass::visitor, true},
+                                           BoneBoxRow{"Keeper", UnitClass::zoo_keeper, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The sphere correction of the unit's group and action, for its condition or else for condition 0.
+TEST(UnitSphere, TheCorrectionOfTheUnitsGroupActionAndCondition) {
+    BoundingSphereInfo exact, fallback;
+    exact.group = 5, exact.action = 3, exact.condition = 22, exact.x = 1, exact.y = 2, exact.z = 3;
+    exact.radius_factor = 1.5f;
+    fallback.group = 5, fallback.action = 3, fallback.condition = 0, fallback.z = -4;
+    fallback.radius_factor = 0.5f;
+    bounding_sphere_res.rows = {fallback, exact};
+    FixtureUnit u(UnitClass::animal);
+    u.animation_group = 5;
+    u.condition = 22;
+    AnimationMapping mapping{};
+    mapping.action = 3;
+    u.action_mapping = &mapping;
+    Vec3 offset{};
+    float factor = 1.0f;
+    ASSERT_TRUE(u.sphere_offset(offset, factor));
+    EXPECT_FLOAT_EQ(offset.x, 1.0f);
+    EXPECT_FLOAT_EQ(offset.z, 3.0f);
+    EXPECT_FLOAT_EQ(factor, 1.5f);
+    u.condition = 7;
+    ASSERT_TRUE(u.sphere_offset(offset, factor));
+    EXPECT_FLOAT_EQ(offset.z, -4.0f);
+    EXPECT_FLOAT_EQ(factor, 0.5f);
+    mapping.action = 4;
+    EXPECT_FALSE(u.sphere_offset(offset, factor));
+    u.action_mapping = nullptr;
+    bounding_sphere_res.deinit();
 }
 
 } // namespace
