@@ -16,6 +16,8 @@ constexpr int task_count = 552;
 namespace unit_task {
 constexpr uint32_t animal_sleep = 1;
 constexpr uint32_t animal_walk_around = 7;
+constexpr uint32_t animal_live_inside_shelter = 29;
+constexpr uint32_t visitor_leave_zoo = 462;
 constexpr uint32_t move_away = 541;
 constexpr uint32_t rts_move = 546;
 } // namespace unit_task

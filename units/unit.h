@@ -31,6 +31,7 @@ class TrainStation;
 class UHuman;
 class Unit;
 struct Actor;
+class plane;
 struct HumanAppearance;
 struct MoveArea;
 struct SubOrderDef;
@@ -192,7 +193,9 @@ public:
     // by its half height, on land its footprint is marked; a walk in progress is planned again (a failed
     // plan stops it) and the mapping and speed follow the new medium.
     void switch_medium();
-    virtual void remove_from_scene(bool) {}
+    // Takes the unit's models out of the scene (fading them when asked): its props' models, its effects, its
+    // bubble, its attached object's model and its own (units/unit_upkeep.cpp).
+    virtual void remove_from_scene(bool fade);
     virtual void set_cell(int x, int z);
 
     // Placement and geometry.
@@ -252,9 +255,26 @@ public:
     Unit* partner() const;
     void set_partner(const Unit* other);
 
-    // Steps the later layers fill in.
-    void post_process() {}
+    // Step 9 of the tick (units/unit_upkeep.cpp): the splashes of a unit moving through shallow water, and
+    // every 16 ticks the advice bubble over it shown or hidden.
+    void post_process();
+    // Before the park view draws the unit: its actor plays the unit's current animation (the queue's own, or
+    // the current mapping looked up again in the actor model's group, IDLE without one).
+    void refresh_animation(Actor* target);
+    // The thought bubble over the unit: an advice entry and the number (1..3) of the condition that picked it;
+    // a new bubble replaces the one shown. Clearing drops it from the bubble list.
+    void show_thought_bubble(int16_t entry, uint8_t condition);
+    void clear_thought_bubble();
+    // The angles (yaw, pitch, roll) the head turns toward, and the actor's pose step turning the model's head
+    // bone by the current ones.
+    void set_head_target(float yaw, float pitch, float roll);
+    void turn_head(plane& mesh) override;
+    // What the actor code asks of a unit's actor: the bounding-sphere correction of its animation group, action
+    // and condition (BSPHERE), and whether it keeps the box of its bone positions (animals and visitors).
+    bool sphere_offset(Vec3& offset, float& factor) const override;
+    bool keeps_bone_box() const override { return is_animal() || is_visitor(); }
     void stand_on_ground();
+    void set_floor_height(float h) { floor_height = h; }
 
     // The order layer: a queue of up to three orders, the first running. set_order clears the queue (when
     // every queued order may be interrupted) and queues the named order, built-in or data; it answers the
@@ -689,6 +709,8 @@ public:
     int8_t effect_count = 0;
     int16_t advice_entry = 0;
     uint32_t advice_time_ms = 0;
+    uint16_t bubble_slot = 0;     // the bubble's slot in thought_bubble_list, 0 none
+    uint8_t advice_condition = 0; // the condition (1..3) that picked the advice entry
     uint32_t inside_item = 0;
     TaskHistoryEntry history[max_history];
     int16_t history_count = 0;

@@ -76,6 +76,14 @@ void UnitAnswers::show_thought_icon(Unit* unit, const char* icon) {
     if (unit) unit->add_effect(icon, 1, 0, head_bone, none, none);
 }
 
+void UnitAnswers::clear_thought_bubble(Unit* unit) {
+    if (unit) unit->clear_thought_bubble();
+}
+
+void UnitAnswers::remove_from_scene(Unit* unit, bool fade) {
+    if (unit) unit->remove_from_scene(fade);
+}
+
 // AnimalSide
 
 UAnimal* UnitAnswers::animal(uint16_t id) {

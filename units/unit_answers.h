@@ -33,6 +33,8 @@ public:
     // A unit shows while it has an actor; a thought icon rises from its bone 1, one of its eight effects.
     bool has_scene_model(const Unit* unit) override;
     void show_thought_icon(Unit* unit, const char* icon) override;
+    void clear_thought_bubble(Unit* unit) override;
+    void remove_from_scene(Unit* unit, bool fade) override;
 
     // AnimalSide
     UAnimal* animal(uint16_t unit) override;

@@ -50,6 +50,7 @@ bool water_item_height(const Zoo& zoo, float x, float z, float& height) {
 
 void Unit::update_height() {
     previous_height = height;
+    const bool was_in_water = in_water != 0;
     const Zoo* park = zoo();
     const Item* floor = floor_item ? item_array.item(floor_item) : nullptr;
     const Unit* carrier = floor_unit ? unit_array.get(floor_unit) : nullptr;
@@ -67,7 +68,6 @@ void Unit::update_height() {
     } else if (species_model() == 0) {
         return;
     } else {
-        const bool was_in_water = in_water != 0;
         if (is_amphibious() && !update_swim_height(*park)) return;
         if (!(in_water && action_mapping)) {
             height = park->ground_height(x, z);

@@ -60,5 +60,6 @@ bool Unit::leave_item(int16_t to_x, int16_t to_z) {
     inside_item = 0;
     set_cell_position(dx, dz);
     heading.set_heading(static_cast<uint8_t>(heading.get_heading() + 128));
+    clear_thought_bubble();
     return true;
 }

@@ -174,7 +174,5 @@ void Unit::look_at_item(const Item& item) {
     float angle = std::atan2(pz - z, px - x) - heading.get_radian();
     while (angle > pi) angle -= 2.0f * pi;
     while (angle < -pi) angle += 2.0f * pi;
-    head_targets[0] = 0;
-    head_targets[1] = 0;
-    head_targets[2] = angle;
+    set_head_target(0, 0, angle);
 }

@@ -840,6 +840,9 @@ void ZooView::pre_render_one_unit(Unit& unit) {
     }
     for (int k = kept; k < unit.effect_count && k < Unit::max_effects; ++k) unit.effects[k] = UnitEffect{};
     unit.effect_count = static_cast<int8_t>(kept);
+    // The actor plays what the unit does now; one that has played nothing yet keeps its rest pose until the
+    // unit's first order starts it.
+    if (actor->anim_template) unit.refresh_animation(actor);
 
     Sector* target = nullptr;
     if (unit.parent) target = unit.parent->actor ? unit.parent->actor->sector : nullptr;

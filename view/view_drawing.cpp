@@ -92,6 +92,10 @@ void ViewDrawingSide::apply_shadow_detail(Light* light) {
     if (light) ZooView::apply_shadow_setting(*light);
 }
 
+void ViewDrawingSide::apply_scene_detail(Scene& scene) { ZooView::apply_shadow_setting(scene); }
+void ViewDrawingSide::apply_mesh_detail(plane& mesh) { ZooView::apply_shadow_setting(mesh); }
+void ViewDrawingSide::apply_actor_detail(Actor& actor) { ZooView::apply_shadow_setting(actor); }
+
 void ViewDrawingSide::place_item_actor(Item& item) { zoo_view.place_item_actor(item); }
 
 Actor* ViewDrawingSide::create_actor_for(WorldObject& object) { return zoo_view.create_actor_for(object); }

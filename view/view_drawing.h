@@ -28,6 +28,9 @@ public:
     void reset_fence_mesh(Zoo& zoo) override;
     void reset_track_mesh(Zoo& zoo) override;
     void apply_shadow_detail(Light* light) override;
+    void apply_scene_detail(Scene& scene) override;
+    void apply_mesh_detail(plane& mesh) override;
+    void apply_actor_detail(Actor& actor) override;
     // A placed item's actor takes the item's new height.
     void place_item_actor(Item& item) override;
     // Traffic cars get their actors from the park view.

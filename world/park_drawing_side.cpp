@@ -18,6 +18,9 @@ void ParkDrawingSide::place_item_actor(Item&) {}
 Actor* ParkDrawingSide::create_actor_for(WorldObject&) { return nullptr; }
 float ParkDrawingSide::edit_terrain_rect(Zoo&, CellRect, int, int, int) { return 0.0f; }
 void ParkDrawingSide::apply_shadow_detail(Light*) {}
+void ParkDrawingSide::apply_scene_detail(Scene&) {}
+void ParkDrawingSide::apply_mesh_detail(plane&) {}
+void ParkDrawingSide::apply_actor_detail(Actor&) {}
 
 ParkDrawingSide& park_drawing_side() { return ServiceSlot<ParkDrawingSide>::get(); }
 void install_park_drawing_side(ParkDrawingSide* side) { ServiceSlot<ParkDrawingSide>::install(side); }

@@ -11,6 +11,8 @@
 
 class Item;
 class Light;
+class Scene;
+class plane;
 class Sector;
 class View3D;
 class WorldObject;
@@ -46,8 +48,12 @@ public:
     virtual Actor* create_actor_for(WorldObject& object);
     // The terrain drawing's edit of a cell rectangle (three further arguments); returns its cost.
     virtual float edit_terrain_rect(Zoo& zoo, CellRect area, int a, int b, int c);
-    // The park view's shadow-detail step for a new light.
+    // The park view's shadow-detail step for a new light, and for a scene, a sector's static mesh and an actor
+    // when the settings are applied again.
     virtual void apply_shadow_detail(Light* light);
+    virtual void apply_scene_detail(Scene& scene);
+    virtual void apply_mesh_detail(plane& mesh);
+    virtual void apply_actor_detail(Actor& actor);
 };
 
 // The installed drawing (the neutral one while none is); installing null restores the neutral one.

@@ -367,11 +367,14 @@ void Game::init() {
     for (const char* label : panel_labels) progress_step(label);
     progress_step("");
     resource_set_list.close_set();
+    // The lake-dressing display option is on from the start; the options panels may turn it off.
+    zoo_lake_dressing_switch = 1;
     initialised = 1;
 }
 
 void Game::deinit() {
     if (!initialised) return;
+    zoo_lake_dressing_switch = 0;
     for (int i = 0; i < panel_deinit_steps; ++i) progress_step("");
     for (const InitStep& s : release_steps) {
         progress_step(s.label);

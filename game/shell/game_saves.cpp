@@ -137,8 +137,12 @@ bool Game::load_game(GameFileRecord& record) {
             zoo->recal_all_tanks(CellRect::sized(0, 0, zoo->width, zoo->depth), nullptr);
             for (int piece = 0; piece < 100000 && park_view_shell().draw_terrain(*zoo, 0); ++piece) {}
         }
-    // As every start ends: the dry cells settled and each park recalculated, the models the parks need.
+    // As every start ends: the dry cells settled and each park recalculated, the models the parks need. A
+    // saved park keeps the lake plants and waves it was saved with: its lakes are not dressed a second time.
+    const uint8_t dressing = zoo_lake_dressing_switch;
+    zoo_lake_dressing_switch = 0;
     settle_dry_cells();
+    zoo_lake_dressing_switch = dressing;
     sync_models();
     music_player.stop();
     sound_man.stop_all(0);

@@ -183,6 +183,13 @@ const ModelCase model_cases[] = {
     {"AQUARIUM_TUNNEL", "MODEL\\ITEM\\", false, 3, 6, nullptr},
     {"SKY_TOWER", "MODEL\\ITEM\\", true, 3, 3, "IDLE", nullptr, 300.0f},
     {"MECHANICALRIDE1", "MODEL\\ITEM\\", true, 1, 1, "IDLE"},
+    {"WATERLILY-1", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"WATERLILY-2", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"WATERLILY-3", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"REED-1", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"REED-2", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"SHORE_GRASS_b1", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"SHORE_GRASS_b2", "MODEL\\ITEM\\", false, 1, 1, nullptr},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.

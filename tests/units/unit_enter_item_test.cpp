@@ -6,6 +6,7 @@
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
+#include "world/thought_bubble.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@ protected:
         ASSERT_NE(kiosk_item, nullptr);
     }
     void TearDown() override {
+        thought_bubble_list.clear();
         item_array.clear();
         item_res.deinit();
     }
@@ -53,9 +55,12 @@ TEST_F(UnitEnterItem, AUnitInsideIsOffTheMapUntilItLeavesOntoACellNearby) {
     EXPECT_LE(std::abs(u.cell_z - 8), 5);
     EXPECT_EQ(u.heading.get_octant(), 2) << "turned about";
     u.enter_item(*kiosk_item);
+    u.show_thought_bubble(1, 1);
     EXPECT_TRUE(u.leave_item(12, 12));
     EXPECT_EQ(u.cell_x, 12);
     EXPECT_EQ(u.cell_z, 12);
+    EXPECT_EQ(u.advice_entry, 0) << "its bubble cleared";
+    EXPECT_EQ(thought_bubble_list.get(1), nullptr);
 }
 
 // The kiosk is picked up and set down elsewhere, turned: the unit inside goes with it and stands centred on

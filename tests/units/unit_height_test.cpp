@@ -83,3 +83,36 @@ TEST(UnitHeightSupport, AnItemOrCarrierThatIsGoneFallsToTheGround) {
 }
 
 } // namespace
+
+namespace {
+
+struct LevelRow {
+    const char* name;
+    UnitClass cls;
+    bool in_water;
+    bool levelled; // pitch and second angle back to 0
+};
+
+class UnitHeightLevel : public ::testing::TestWithParam<LevelRow> {};
+
+// An animal that walked onto the ground stands level; a swimmer and a person keep their tilt.
+TEST_P(UnitHeightLevel, AnAnimalWalkingOnTheGroundStandsLevel) {
+    const LevelRow& r = GetParam();
+    test::SmallZoo park(12, 12);
+    test::FixtureUnit& u = park.add_unit(r.cls, 4, 4);
+    u.species_model_row = 3;
+    u.action_mapping = &some_mapping;
+    u.in_water = r.in_water;
+    u.heading.pitch = 0.4f;
+    u.heading.second_angle = -0.2f;
+    u.update_height();
+    EXPECT_EQ(u.heading.pitch == 0.0f && u.heading.second_angle == 0.0f, r.levelled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, UnitHeightLevel,
+                         ::testing::Values(LevelRow{"WalkingAnimal", UnitClass::animal, false, true},
+                                           LevelRow{"SwimmingAnimal", UnitClass::animal, true, false},
+                                           LevelRow{"Person", UnitClass::visitor, false, false}),
+                         [](const ::testing::TestParamInfo<LevelRow>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -89,21 +89,23 @@ void Prop::face_point(const Unit* unit) {
     set_target(0.0f, 0.0f, a);
 }
 
-void Prop::apply_rotation(plane& mesh) {
-    if (rotation[0] == 0.0f && rotation[1] == 0.0f && rotation[2] == 0.0f) return;
+void turn_head_bone(const Actor* actor, plane& mesh, const float angles[3]) {
+    if (angles[0] == 0.0f && angles[1] == 0.0f && angles[2] == 0.0f) return;
     const Model3D* model = actor && actor->model ? actor->model->model : nullptr;
     if (!model || !model->bones || !mesh.frames) return;
     const int32_t bone = model->bones->find_bone(head_bone_id);
     if (bone < 0 || bone >= mesh.frame_count) return;
     TransformFrame& frame = mesh.frames[bone];
     Matrix44 turn;
-    matrix_yaw_pitch_roll(turn, rotation[0], rotation[1], rotation[2]);
+    matrix_yaw_pitch_roll(turn, angles[0], angles[1], angles[2]);
     // Turned in the bone's own space, about its pivot.
     Matrix44 turned;
     matrix_multiply(turned, turn, frame.local);
     frame.local = turned;
     frame.set_dirty();
 }
+
+void Prop::apply_rotation(plane& mesh) { turn_head_bone(actor, mesh, rotation); }
 
 int Prop::write(File& file) {
     if (!Item::write(file)) return 0;

@@ -7,6 +7,11 @@
 
 class Unit;
 class plane;
+struct Actor;
+
+// Turns the head bone (bone id 1) of an actor's posed mesh by yaw, pitch and roll, in the bone's own space;
+// angles all 0, a model without that bone or a mesh without its frame leave the mesh as it is.
+void turn_head_bone(const Actor* actor, plane& mesh, const float angles[3]);
 
 class Prop : public Item {
 public:

@@ -615,6 +615,9 @@ public:
     // While the lake-dressing switch is on, dresses the lakes over the rectangle (zoo_dressing.cpp): lilies
     // in open lake water, reeds or grasses on dry cells beside a lake, a wave on each free stretch of shore.
     void dress_lakes(CellRect area);
+    // The park view's display settings applied again to the zoo's scene, its sectors' static meshes, their
+    // actors and the scene's lights (the main menu opening or closing, the options changing).
+    void refresh_scene_settings();
     // Up to `count` food items named after the food ("<base>_<1..3>_L", or "_S" for the two smaller tries;
     // the full name when the catalogue lacks them) on random cells of the rectangle, their heights between
     // floor and top by food kind (zoo_tank_food.cpp); the tank's food count then rises by count / 2 when it

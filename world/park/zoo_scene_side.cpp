@@ -46,3 +46,16 @@ Billboard* ZooSceneSide::sun_billboard(const Scene& scene) {
 }
 
 void ZooSceneSide::clear_fading_models() { fade_out_list.clear(); }
+
+void Zoo::refresh_scene_settings() {
+    if (!scene) return;
+    ParkDrawingSide& drawing = park_drawing_side();
+    drawing.apply_scene_detail(*scene);
+    for (int32_t n = 1; n <= scene->sector_count(); ++n) {
+        Sector* sector = scene->get_sector(n);
+        if (!sector) continue;
+        if (sector->mesh) drawing.apply_mesh_detail(*sector->mesh);
+        for (Actor* a = sector->get_oldest_actor(); a; a = Sector::newer_actor(a)) drawing.apply_actor_detail(*a);
+    }
+    for (int32_t i = 0; i < scene->light_count(); ++i) drawing.apply_shadow_detail(scene->get_light(i));
+}
