@@ -1,6 +1,7 @@
 // The polar bear's tasks: lying down on ice and sliding across it, lying on its back, shaking its head and
 // stealing a drink from a stand near it.
 #include "animals/bear.h"
+#include "animals/species_frame.h"
 
 #include "data/item_res.h"
 #include "engine/dyn_array.h"
@@ -75,7 +76,9 @@ void UBear::process_lie_on_ice() {
         case 6: st = {x, y - 3, x + s - 1, y + s - 1, x, y - 3}; break;
         default: notify_task(0); return;
         }
-        if (!all_ice(st.x1, st.y1, st.x2, st.y2, false) || !can_stand_at(st.ax, st.ay, false)) {
+        // The whole strip: the bear passes over it, so a fence or a taken cell anywhere on it stops the step.
+        if (!all_ice(st.x1, st.y1, st.x2, st.y2, false) || !can_stand_at(st.ax, st.ay, false) ||
+            !USpecies::step_stays_home(*this, st.x1, st.y1, st.x2, st.y2)) {
             notify_task(0);
             break;
         }

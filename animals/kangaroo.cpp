@@ -164,7 +164,7 @@ void UKangaro::ball_play_step() {
     InteractPoint pt{};
     if (!find_interact_point(*ball, &group, &index, kangaroo_joey_ball_point) ||
         !ball->info()->get_interact_point(&pt, group, index, ball->x, ball->y, ball->orientation) ||
-        !can_stand_at(pt.x, pt.z, false)) {
+        !can_stand_at(pt.x, pt.z, false) || !step_stays_home(*this, pt.x, pt.z, pt.x + size - 1, pt.z + size - 1)) {
         notify_task(0);
         return;
     }

@@ -200,17 +200,6 @@ void UPenguin::face_axis(bool odd_only) {
     else notify_task(1);
 }
 
-bool UPenguin::belly_step_stays_home(int x, int z) const {
-    // The step is not a walk: nothing else keeps it off a fence or out of its enclosure.
-    if (!can_occupy(x, z, x + size - 1, z + size - 1, false)) return false;
-    const Zoo* park = zoo();
-    const uint16_t home = cell_cage_id();
-    for (int cx = x; cx < x + size; ++cx)
-        for (int cz = z; cz < z + size; ++cz)
-            if (park->cell(cx, cz)->cage_id() != home) return false;
-    return true;
-}
-
 void UPenguin::belly_step(const char* order_name, uint16_t param) {
     // The footprint with the row or column ahead must be ice on the map; then it moves one cell on.
     int x1 = cell_x, z1 = cell_z, x2 = cell_x + size - 1, z2 = cell_z + size - 1, dx = 0, dz = 0;
@@ -222,7 +211,8 @@ void UPenguin::belly_step(const char* order_name, uint16_t param) {
     default: notify_task(0); return;
     }
     const int nx = cell_x + dx, nz = cell_z + dz;
-    if (!all_ice(x1, z1, x2, z2, false) || !can_stand_at(nx, nz, false) || !belly_step_stays_home(nx, nz)) {
+    if (!all_ice(x1, z1, x2, z2, false) || !can_stand_at(nx, nz, false) ||
+        !step_stays_home(*this, nx, nz, nx + size - 1, nz + size - 1)) {
         notify_task(0);
         return;
     }

@@ -57,7 +57,5 @@ private:
     void get_onto_ice();
     void face_axis(bool odd_only);
     void belly_step(const char* order_name, uint16_t param);
-    // The footprint at (x, z) is free to take and lies in the same enclosure (or none) as the penguin's cell.
-    bool belly_step_stays_home(int x, int z) const;
     void slide_on_ice();
 };

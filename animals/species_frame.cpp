@@ -288,6 +288,16 @@ Item* USpecies::reserve_zoo_item(bool by_class, uint16_t value, const char* poin
 
 // Ends
 
+bool USpecies::step_stays_home(const UAnimal& animal, int x1, int z1, int x2, int z2) {
+    if (!animal.can_occupy(x1, z1, x2, z2, false)) return false;
+    const Zoo* park = animal.zoo();
+    const uint16_t home = animal.cell_cage_id();
+    for (int cx = x1; cx <= x2; ++cx)
+        for (int cz = z1; cz <= z2; ++cz)
+            if (park->cell(cx, cz)->cage_id() != home) return false;
+    return true;
+}
+
 void USpecies::put_back_at_point() {
     if (flags & flag_footprint_marked) return;
     const Zoo* park = zoo();

@@ -41,6 +41,10 @@ public:
     int order(const char* name, uint16_t x = 0, uint16_t y = 0, uint32_t item = 0, uint16_t param = 0, int16_t p5 = -1,
               uint16_t p6 = 0);
     static int order_on(Unit& unit, const char* name, uint16_t param, int16_t p5 = -1);
+    // For a step that moves the animal by whole cells without walking (nothing else keeps it off a fence or
+    // in its enclosure): every cell of x1..x2, z1..z2 (the cells it passes and lands on) is free to take, its
+    // own cells aside, and lies in the same enclosure (or none) as the animal's cell.
+    static bool step_stays_home(const UAnimal& animal, int x1, int z1, int x2, int z2);
     uint16_t task_param() const { return static_cast<uint16_t>(task.parameter & 0xFFFF); }
 
     // The partner when it names this animal as its partner in turn; null otherwise.

@@ -1088,15 +1088,23 @@ struct StripCase {
     const char* name;
     int plain_x, plain_y; // a corner that is not ice, -1 none
     bool lies;
+    int taken_x = -1, taken_y = -1; // a cell something takes, -1 none
+    int x = 10, y = 8;              // where the bear stands
 };
 
-// A bear of 2 × 2 cells at (10, 8) facing octant 0: corners 10..14 by 8..9 must be ice, (13, 8) must take it.
+// A bear of 2 × 2 cells at (10, 8) facing octant 0: corners 10..14 by 8..9 must be ice, (13, 8) must take it,
+// and every cell it passes over or lands on must be free and in its own enclosure (the cage is x 1..5).
 const StripCase strip_cases[] = {
     {"all_ice", -1, -1, true},
     {"far_corner_not_ice", 14, 9, false},
     {"first_corner_not_ice", 10, 8, false},
     {"corner_below_the_strip_does_not_matter", 12, 10, true},
     {"corner_past_the_strip_does_not_matter", 15, 8, true},
+    {"onto_a_taken_cell", -1, -1, false, 14, 9},
+    {"over_a_taken_cell", -1, -1, false, 12, 8},
+    {"taken_cell_past_the_strip_does_not_matter", -1, -1, true, 15, 8},
+    {"out_of_its_enclosure", -1, -1, false, -1, -1, 2, 2},
+    {"within_its_enclosure", -1, -1, true, -1, -1, 1, 2},
 };
 
 class PolarStrip : public PolarBears, public ::testing::WithParamInterface<StripCase> {};
@@ -1104,7 +1112,8 @@ class PolarStrip : public PolarBears, public ::testing::WithParamInterface<Strip
 TEST_P(PolarStrip, LiesDownThreeCellsAheadOnIce) {
     const StripCase& c = GetParam();
     if (c.plain_x >= 0) plain_corner(c.plain_x, c.plain_y);
-    UBear& b = bear(4, 10, 8, true);
+    if (c.taken_x >= 0) world.park.zoo.cell(c.taken_x, c.taken_y)->set_kind(cell_blocked);
+    UBear& b = bear(4, c.x, c.y, true);
     ASSERT_EQ(b.size, 2);
     b.set_task(70, 0);
     b.task.state = 250;
@@ -1113,13 +1122,13 @@ TEST_P(PolarStrip, LiesDownThreeCellsAheadOnIce) {
     if (!c.lies) {
         EXPECT_EQ(b.order_count, 0);
         EXPECT_EQ(b.task.state, 258u);
-        EXPECT_EQ(b.cell_x, 10);
+        EXPECT_EQ(b.cell_x, c.x);
         return;
     }
     ASSERT_EQ(b.order_count, 1);
     EXPECT_EQ(queued(b), "ORDER_PBEAR_LIE_ON_ICE");
-    EXPECT_EQ(b.cell_x, 13);
-    EXPECT_EQ(b.cell_z, 8);
+    EXPECT_EQ(b.cell_x, c.x + 3);
+    EXPECT_EQ(b.cell_z, c.y);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PolarStrip, ::testing::ValuesIn(strip_cases),

@@ -4,6 +4,7 @@
 #include "tests/animals/outback_fixture.h"
 
 #include "animals/species_steps.h"
+#include "world/park/zoo.h"
 #include "world/world_object.h"
 
 #include <string>
@@ -148,34 +149,40 @@ INSTANTIATE_TEST_SUITE_P(Table, KangarooDig, ::testing::ValuesIn(dig_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The ball: every kangaroo walks to its place at the ball first; an adult then plays there, a joey moves
-// to its own place and plays from it, and a joey that cannot stand at its place does not play.
+// to its own place and plays from it, and a joey whose place is off the map, taken or outside its
+// enclosure (the cage is z 1..5) does not play.
 struct BallCase {
     const char* name;
     bool adult;
     bool joey_place_off_the_map;
     const char* play; // null: no play, the task finishes
+    int ball_z = 3;
+    bool joey_place_taken = false;
 };
 const BallCase ball_cases[] = {
     {"adult", true, false, "ORDER_KANGAROO_PLAY_BOOMER_BALL"},
     {"joey", false, false, "ORDER_KANGAROO_PLAY_BOOMER_BALLB"},
     {"joey_place_off_the_map", false, true, nullptr},
+    {"joey_place_outside_its_enclosure", false, false, nullptr, 5},
+    {"joey_place_taken", false, false, nullptr, 3, true},
 };
 
 class KangarooBall : public Kangaroo, public ::testing::WithParamInterface<BallCase> {};
 
 TEST_P(KangarooBall, WalksToTheBallAndPlays) {
     const BallCase& c = GetParam();
-    Item& ball = put(c.joey_place_off_the_map ? ball_off_record : ball_record, 3, 3);
+    Item& ball = put(c.joey_place_off_the_map ? ball_off_record : ball_record, 3, c.ball_z);
+    if (c.joey_place_taken) world.park.zoo.cell(3, c.ball_z + 1)->set_kind(cell_blocked);
     UKangaro& k = kangaroo(1, 1, c.adult);
     k.set_task(kangaroo_task::play_with_boomer_ball, 0);
     k.process_task();
     k.process_task();
     ASSERT_TRUE(built_in(k));
     EXPECT_EQ(k.orders[0].unit_order.x, 4);
-    EXPECT_EQ(k.orders[0].unit_order.z, 3);
+    EXPECT_EQ(k.orders[0].unit_order.z, c.ball_z);
     EXPECT_EQ(k.orders[0].unit_order.para2, 4); // facing the point's direction
     ASSERT_EQ(k.reservation_count, 1);
-    k.set_cell_position(4, 3);
+    k.set_cell_position(4, c.ball_z);
     test::AnimalWorld::finish_order(k, 1);
     ASSERT_EQ(k.task.state, 584u);
     k.process_task();
@@ -183,13 +190,14 @@ TEST_P(KangarooBall, WalksToTheBallAndPlays) {
         EXPECT_EQ(k.order_count, 0);
         EXPECT_EQ(k.task.state, 585u);
         EXPECT_EQ(k.cell_x, 4);
+        EXPECT_EQ(k.cell_z, c.ball_z);
     } else {
         ASSERT_EQ(running(k), c.play);
         EXPECT_EQ(data_order(k).item, ball.id);
         EXPECT_EQ(data_order(k).x, 3);
-        EXPECT_EQ(data_order(k).z, 3);
+        EXPECT_EQ(data_order(k).z, c.ball_z);
         EXPECT_EQ(k.cell_x, c.adult ? 4 : 3);
-        EXPECT_EQ(k.cell_z, c.adult ? 3 : 4);
+        EXPECT_EQ(k.cell_z, c.adult ? c.ball_z : c.ball_z + 1);
         test::AnimalWorld::finish_order(k, 1);
     }
     k.process_task();

@@ -1239,8 +1239,12 @@ TEST_F(DemoResidentDay, ThePolarBearLiesOnItsIce) {
     std::set<std::string> played;
     bool off_the_ice = false;
     // A spot drawn where the bear cannot stand (the pond, by the fence) ends the task at once, and so does one
-    // where the bear arrives facing less than three cells of ice: it is sent again.
-    for (int attempt = 0; attempt < 20 && !played.count("ORDER_PBEAR_LIE_ON_ICE"); ++attempt) {
+    // where the bear arrives facing less than three cells of free ice in its enclosure (few spots in this small
+    // enclosure, with its pond, rock, trough and meat, leave room): it is sent again, until it has lain down and
+    // got up.
+    for (int attempt = 0;
+         attempt < 300 && !(played.count("ORDER_PBEAR_LIE_ON_ICE") && played.count("ORDER_PBEAR_LIE_ON_ICE_GET_UP"));
+         ++attempt) {
         bear->set_task(lie_on_ice, 3);
         run_until(
             passes_per_day,
