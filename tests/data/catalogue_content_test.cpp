@@ -100,7 +100,7 @@ TEST_F(DemoCatalogue, EveryOpinionKindOnce) {
 }
 
 TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
-    ASSERT_EQ(respond_res.lists.size(), 26u);
+    ASSERT_EQ(respond_res.lists.size(), 27u);
     int zebra = 0, visitor = 0, swimmers = 0, carriers = 0, pairs = 0, guides = 0, mates = 0, beggars = 0;
     for (const RespondList& list : respond_res.lists) {
         // The camels, rhinoceroses, tigers, pandas, bears, giraffes and elephants only pair a male and a female in
@@ -139,20 +139,21 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
         // playing; a lion and a lioness in season mate), the leopards (a mother feeding, licking, rubbing heads with
         // and flicking her tail for her cub) and the cheetahs (the mother's three, and play fights of two cubs or two
         // grown ones), the mandrills (a baby drinking its mother's milk), the anteaters (a baby climbing onto its
-        // mother's back or licked by her) and the deer (a hind feeding or licking her fawn, stags play fighting) pair
-        // up with a neighbour for their pair tasks.
+        // mother's back or licked by her), the deer (a hind feeding or licking her fawn, stags play fighting) and the
+        // giant tortoises (two grown ones in a shouting match) pair up with a neighbour for their pair tasks.
         const uint16_t kangaroo = species_res.find_subspecies("KANGAROO"),
                        croc = species_res.find_subspecies("CROCODIL"), shark = species_res.find_subspecies("HSHARK"),
                        lion = species_res.find_subspecies("LION"), leopard = species_res.find_subspecies("LEOPARD"),
                        cheetah = species_res.find_subspecies("CHEETAH"),
                        mandrill = species_res.find_subspecies("MANDRILL"),
                        anteater = species_res.find_subspecies("ANTEATER"), deer = species_res.find_subspecies("DEER"),
-                       sealion = species_res.find_subspecies("SEALION"), walrus = species_res.find_subspecies("WALRUS");
+                       sealion = species_res.find_subspecies("SEALION"), walrus = species_res.find_subspecies("WALRUS"),
+                       tortoise = species_res.find_subspecies("TORTOISE");
         if (list.subspecies != 0 &&
             (list.subspecies == kangaroo || list.subspecies == croc || list.subspecies == shark ||
              list.subspecies == lion || list.subspecies == leopard || list.subspecies == cheetah ||
              list.subspecies == mandrill || list.subspecies == anteater || list.subspecies == deer ||
-             list.subspecies == sealion || list.subspecies == walrus)) {
+             list.subspecies == sealion || list.subspecies == walrus || list.subspecies == tortoise)) {
             ++pairs;
             ASSERT_EQ(list.groups.size(), 1u);
             EXPECT_EQ(list.groups[0].event, world_event_id("GO_EVENT_UNIT_PROCESS"));
@@ -231,7 +232,7 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
     EXPECT_EQ(visitor, 1);
     EXPECT_EQ(swimmers, 2);
     EXPECT_EQ(carriers, 2);
-    EXPECT_EQ(pairs, 11);
+    EXPECT_EQ(pairs, 12);
     EXPECT_EQ(beggars, 1);
     EXPECT_EQ(guides, 1);
     EXPECT_EQ(mates, 7);
