@@ -1280,8 +1280,8 @@ TEST_F(DemoResidentDay, ThePolarBearLiesOnItsIce) {
     std::set<std::string> played;
     bool off_the_ice = false;
     // A spot drawn where the bear cannot stand (the pond, by the fence) ends the task at once, and so does one
-    // where the bear arrives facing less than three cells of ice, and so does a slide with no ice ahead, before
-    // the bear gets up: it is sent again.
+    // where the bear arrives facing less than three cells of ice; a lie can end in a roll or a slide with no
+    // ice ahead before the bear gets up: it is sent again until it has lain down and got up.
     for (int attempt = 0;
          attempt < 60 && !(played.count("ORDER_PBEAR_LIE_ON_ICE") && played.count("ORDER_PBEAR_LIE_ON_ICE_GET_UP"));
          ++attempt) {
