@@ -707,6 +707,9 @@ int Unit::order_start_test(Order& order) {
         tz = p.z;
         octant = p.direction;
         if (value == 999 || value == 0) value = -999;
+    } else if (tx == 0 && tz == 0) {
+        // Neither item nor cell: the order is played where the unit stands.
+        return 0;
     }
     const float reach = (order.para3 & 4) ? static_cast<float>((size + size / 2) * zoo_cell_size) : 0.0f;
     const float edge = static_cast<float>(size * 16);

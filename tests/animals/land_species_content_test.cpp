@@ -29,9 +29,15 @@
 #include "tests/support/test_env.h"
 #include "units/task_res.h"
 #include "units/task_table.h"
+#include "units/unit_order_names.h"
+#include "units/unit_records.h"
+#include "world/items/item.h"
+#include "world/items/item_array.h"
+#include "world/park/zoo.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -481,6 +487,48 @@ TEST(DemoLeopard, TheDemoTreeHasItsSleepingAndClawingPlaces) {
                 if (std::string(tree->groups[g].points[p].name) == name) sizes.insert(tree->groups[g].points[p].size);
         EXPECT_EQ(sizes, (std::multiset<int>{1, 1, 2, 2})) << name;
     }
+}
+
+// A leopard going to eat walks to its place at the meat first and looks around there: the walk runs, the look
+// around waits behind it. Looking around idly it stays where it stands.
+TEST(DemoLeopard, ItWalksToItsFoodBeforeItLooksAround) {
+    DemoLandWorld demo("LEOPARD");
+    const auto meat_kind = static_cast<int16_t>(item_res.find_item_info("MEAT_CHUNK"));
+    ASSERT_GT(meat_kind, 0);
+    Item* meat = item_array.item(item_array.add(demo.world.park.index, meat_kind, 0, 4, 4));
+    ASSERT_NE(meat, nullptr);
+    meat->portions = 3;
+    demo.world.park.zoo.register_item(meat);
+    auto& leopard = dynamic_cast<ULeopard&>(demo.animal('M', 'A', 1, 1));
+    leopard.block.hungry_level = 60.0f;
+    misc.set_seed(5);
+    leopard.set_task(leopard_task::eat, 0);
+    leopard.process_task();
+    leopard.process_task();
+    ASSERT_EQ(leopard.reservation_count, 1);
+    ASSERT_EQ(leopard.reservations[0].item, meat->id);
+    ASSERT_EQ(leopard.order_count, 2);
+    ASSERT_EQ(leopard.orders[0].kind, OrderQueueEntry::built_in_order);
+    const UnitOrder& walk = leopard.orders[0].unit_order;
+    EXPECT_STREQ(unit_order_name(static_cast<int>(walk.id)), "UNIT_ORDER_MOVE");
+    EXPECT_EQ(walk.item, meat->id);
+    // Beside the meat, not where the leopard stands.
+    EXPECT_LE(std::abs(walk.x - 4), 2) << walk.x << "," << walk.z;
+    EXPECT_LE(std::abs(walk.z - 4), 2) << walk.x << "," << walk.z;
+    EXPECT_FALSE(walk.x == 1 && walk.z == 1);
+    ASSERT_EQ(leopard.orders[1].kind, OrderQueueEntry::data_order);
+    EXPECT_STREQ(leopard.orders[1].order.definition->name, "ORDER_LOOK_AROUND");
+    EXPECT_GE(leopard.orders[1].order.para1, 2);
+    EXPECT_LE(leopard.orders[1].order.para1, 4);
+
+    leopard.set_task(0, 0);
+    leopard.set_task(leopard_task::idle_look_around, 0);
+    leopard.process_task();
+    ASSERT_EQ(leopard.order_count, 1);
+    ASSERT_EQ(leopard.orders[0].kind, OrderQueueEntry::data_order);
+    EXPECT_STREQ(leopard.orders[0].order.definition->name, "ORDER_LOOK_AROUND");
+    EXPECT_EQ(leopard.cell_x, 1);
+    EXPECT_EQ(leopard.cell_z, 1);
 }
 
 // In the test park a baby anteater beside its mother climbs onto her back through the rules between units and

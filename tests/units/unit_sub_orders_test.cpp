@@ -601,7 +601,8 @@ TEST_F(SubOrders, ACarryEntryOfATypeWithoutRecordsIsSkipped) {
     EXPECT_EQ(u.prop_count, 0);
 }
 
-// A moving order first walks the unit to its spot unless it already stands there facing the octant.
+// A moving order first walks the unit to its spot unless it already stands there facing the octant, or it is
+// given neither an item nor a cell.
 struct StartCase {
     const char* name;
     uint16_t x, z;
@@ -652,7 +653,11 @@ INSTANTIATE_TEST_SUITE_P(Spots, MovingOrderStart,
                          ::testing::Values(StartCase{"OwnCellAnyFacing", 6, 6, -1, 3, false},
                                            StartCase{"OwnCellFacingIt", 6, 6, 2, 2, false},
                                            StartCase{"OwnCellFacingElsewhere", 6, 6, 2, 0, true},
-                                           StartCase{"AnotherCell", 9, 6, -1, 0, true}),
+                                           StartCase{"AnotherCell", 9, 6, -1, 0, true},
+                                           // Neither item nor cell: played where the unit stands.
+                                           StartCase{"NoItemNoCell", 0, 0, -1, 0, false},
+                                           StartCase{"NoItemNoCellWithAFacing", 0, 0, 4, 0, false},
+                                           StartCase{"TheCornerRow", 3, 0, -1, 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1223,6 +1223,47 @@ TEST_F(DemoResidentDay, TheLeopardSitsOnItsLogAndSleepsUpItsTree) {
     EXPECT_EQ(leopard->get_cage(), home);
 }
 
+// Sent to eat, the leopard walks through the park's own walking from where the map puts it to the meat in its
+// enclosure, looks around there and, alone, eats it where it lies: one portion, its hunger stilled.
+TEST_F(DemoResidentDay, TheLeopardWalksToItsMeatAndEatsItThere) {
+    ULeopard* leopard = nullptr;
+    for (Unit* u : listed(*zoo, list_animals))
+        if (auto* a = dynamic_cast<UAnimal*>(u); a && a->as_ULeopard()) leopard = static_cast<ULeopard*>(a);
+    ASSERT_NE(leopard, nullptr);
+    const Cage* home = leopard->get_cage();
+    ASSERT_NE(home, nullptr);
+    const Item* meat = find_item_named(*zoo, "MEAT_CHUNK", home->id);
+    ASSERT_NE(meat, nullptr);
+    const uint32_t meat_id = meat->id;
+    const int meat_x = meat->x, meat_z = meat->y, portions = meat->portions;
+    const auto gap = [&] {
+        return Misc::rect_gap(leopard->cell_x, leopard->cell_z, leopard->cell_x + leopard->size - 1,
+                              leopard->cell_z + leopard->size - 1, meat_x, meat_z, meat_x, meat_z);
+    };
+    ASSERT_GE(gap(), 2) << "the leopard starts away from its meat";
+
+    leopard->block.hungry_level = 60.0f;
+    leopard->set_task(leopard_task::eat, 0);
+    int looked_from = -1, ate_from = -1;
+    run_until(
+        passes_per_day,
+        [&] {
+            const std::string playing = data_order_playing(*leopard);
+            if (playing == "ORDER_LOOK_AROUND" && looked_from < 0) looked_from = gap();
+            if (playing == "ORDER_EAT" && ate_from < 0) ate_from = gap();
+            return leopard->task.task != leopard_task::eat;
+        },
+        "the end of the meal");
+    EXPECT_GE(looked_from, 0) << "the leopard never looked around";
+    EXPECT_LE(looked_from, 1) << "it looked around away from the meat";
+    EXPECT_GE(ate_from, 0) << "the leopard never ate in place";
+    EXPECT_LE(ate_from, 1) << "it ate away from the meat";
+    EXPECT_LT(leopard->block.hungry_level, 1.0f) << "its hunger was not stilled";
+    const Item* left = item_array.item(meat_id);
+    EXPECT_EQ(left ? left->portions : 0, portions - 1);
+    EXPECT_EQ(leopard->get_cage(), home);
+}
+
 // The polar bear alone in its enclosure by the main path, on ice with a pond: sent to lie on the ice it walks
 // to a spot of ice, lies down there and goes through its lying, sliding and getting up on ice, and the task
 // ends with the bear on its feet in its enclosure.
