@@ -1103,7 +1103,34 @@ struct WorkActions {
     std::vector<const char*> actions;
 };
 
-class WorkerContent : public ModelContent {};
+class WorkerContent : public ModelContent {
+protected:
+    // Every action of the row is in the model, stays inside its bounds and moves something.
+    void expect_actions_move_inside_bounds(const WorkActions& row) {
+        model = std::make_unique<Model>();
+        ASSERT_TRUE(model->load(*row.model)) << row.model->name;
+        const float* s = model->skin.sphere;
+        const int32_t n = model->mesh->get_vertex_count();
+        for (const char* action : row.actions) {
+            ASSERT_GE(model->animation.find_action(action), 1) << row.model->name << " " << action;
+            std::vector<Vec3> first;
+            float moved = 0.0f;
+            for (float t : {0.0f, 200.0f, 400.0f, 600.0f, 800.0f, 1000.0f}) {
+                model->pose(action, t);
+                for (int32_t i = 0; i < n; ++i) {
+                    Vec3 p = model->position(i);
+                    Vec3 d = {p.x - s[0], p.y - s[1], p.z - s[2]};
+                    ASSERT_LE(length(d), s[3] * 1.02f) << row.model->name << " " << action << " at " << t;
+                    if (first.size() < size_t(n)) first.push_back(p);
+                    else
+                        moved = std::max(moved, length({p.x - first[size_t(i)].x, p.y - first[size_t(i)].y,
+                                                        p.z - first[size_t(i)].z}));
+                }
+            }
+            EXPECT_GT(moved, 2.0f) << row.model->name << " " << action;
+        }
+    }
+};
 
 const char* const repair_item[] = {"REPAIR_ITEM1", "REPAIR_ITEM2", "REPAIR_ITEM3", "REPAIR_ITEM4",
                                    "REPAIR_ITEM5", "REPAIR_ITEM6", "REPAIR_ITEM7"};
@@ -1132,29 +1159,49 @@ TEST_F(WorkerContent, EveryWorkActionStaysInsideItsBoundsAndMoves) {
                                 {&person_cases[12], marine},      {&person_cases[13], marine},
                                 {&person_cases[14], maintenance}, {&person_cases[15], maintenance},
                                 {&person_cases[16], grounds},     {&person_cases[17], grounds}};
-    for (const WorkActions& row : rows) {
+    for (const WorkActions& row : rows) expect_actions_move_inside_bounds(row);
+}
+
+// The visitors at the stands and small attractions have clips of their own: the wish at the fountain, the shark
+// catch, the animal display, the petting pool, the vending machine, the pizza and the coin ride.
+const std::vector<const char*> visitor_stand_actions = {"VISITOR_MAKE_WISH1",
+                                                        "VISITOR_MAKE_WISH2",
+                                                        "VISITOR_MAKE_WISH3",
+                                                        "VISITOR_SHARK_CATCH1",
+                                                        "VISITOR_SHARK_CATCH2",
+                                                        "VISITOR_SHARK_CATCH3",
+                                                        "VISITOR_SHARK_CATCH4",
+                                                        "VISITOR_SHARK_CATCH5",
+                                                        "VISITOR_USE_ANIMAL_DISPLAY",
+                                                        "VISITOR_FEED_AT_PETTING_POOL",
+                                                        "USE_VENDING_MACHINE1",
+                                                        "USE_VENDING_MACHINE2",
+                                                        "USE_VENDING_MACHINE3",
+                                                        "USE_VENDING_MACHINE4",
+                                                        "VISITOR_EAT_PIZZA",
+                                                        "USE_MECHANICAL_RIDE_BEGIN",
+                                                        "USE_MECHANICAL_RIDE_INSERT_COIN",
+                                                        "USE_MECHANICAL_RIDE_RIDE",
+                                                        "USE_MECHANICAL_RIDE_END"};
+
+class VisitorContent : public WorkerContent {};
+
+TEST_F(VisitorContent, EveryStandActionStaysInsideItsBoundsAndMoves) {
+    for (int k = 0; k < 8; ++k) expect_actions_move_inside_bounds({&person_cases[k], visitor_stand_actions});
+}
+
+// On the coin ride the visitor sits astride at the seated height all through the ride, and stands again at the end.
+TEST_F(ModelContent, TheVisitorsRideTheCoinRideSeated) {
+    for (int k = 0; k < 8; ++k) {
         model = std::make_unique<Model>();
-        ASSERT_TRUE(model->load(*row.model)) << row.model->name;
-        const float* s = model->skin.sphere;
-        const int32_t n = model->mesh->get_vertex_count();
-        for (const char* action : row.actions) {
-            ASSERT_GE(model->animation.find_action(action), 1) << row.model->name << " " << action;
-            std::vector<Vec3> first;
-            float moved = 0.0f;
-            for (float t : {0.0f, 200.0f, 400.0f, 600.0f, 800.0f, 1000.0f}) {
-                model->pose(action, t);
-                for (int32_t i = 0; i < n; ++i) {
-                    Vec3 p = model->position(i);
-                    Vec3 d = {p.x - s[0], p.y - s[1], p.z - s[2]};
-                    ASSERT_LE(length(d), s[3] * 1.02f) << row.model->name << " " << action << " at " << t;
-                    if (first.size() < size_t(n)) first.push_back(p);
-                    else
-                        moved = std::max(moved, length({p.x - first[size_t(i)].x, p.y - first[size_t(i)].y,
-                                                        p.z - first[size_t(i)].z}));
-                }
-            }
-            EXPECT_GT(moved, 2.0f) << row.model->name << " " << action;
-        }
+        ASSERT_TRUE(model->load(person_cases[k])) << person_cases[k].name;
+        SCOPED_TRACE(person_cases[k].name);
+        const float seated = top_of(*model, "SIT_IDLE"), standing = top_of(*model, "IDLE");
+        const float slack = 0.15f * (standing - seated) + 1.0f;
+        for (float t : {0.0f, 500.0f, 1000.0f, 1500.0f})
+            EXPECT_NEAR(top_of(*model, "USE_MECHANICAL_RIDE_RIDE", t), seated, slack) << t;
+        EXPECT_NEAR(top_of(*model, "USE_MECHANICAL_RIDE_BEGIN", 1300.0f), seated, slack);
+        EXPECT_NEAR(top_of(*model, "USE_MECHANICAL_RIDE_END", 1300.0f), standing, 0.5f);
     }
 }
 
