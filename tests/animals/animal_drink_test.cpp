@@ -59,10 +59,12 @@ protected:
         item_array.clear();
         item_res.deinit();
     }
-    void pond() {
-        world.park.heights(1, 4, 5, 5, -40.0f);
+    void pond() { pond_rows(4, 5); }
+    // The cage's rows z1..z2 as a pond.
+    void pond_rows(int z1, int z2) {
+        world.park.heights(1, z1, 5, z2, -40.0f);
         for (int x = 1; x <= 5; ++x)
-            for (int z = 4; z <= 5; ++z) {
+            for (int z = z1; z <= z2; ++z) {
                 ZooCell* c = world.park.zoo.cell(x, z);
                 c->set_water_kind(water_pond);
                 c->set_water_level(static_cast<uint16_t>(Zoo::height_to_level(-10.0f)));
@@ -144,6 +146,47 @@ TEST_F(AnimalDrink, WithoutATroughItDrinksAtThePondFacingTheWater) {
     EXPECT_EQ(a.task.task, 0u);
     EXPECT_EQ(a.block.thirsty_level, 0.0f);
 }
+
+// An animal of size 2 (a gorilla's) drinks at a pond only standing with its whole footprint in the deep
+// water; a pond one row wide never takes it, and it leaves as thirsty as it came.
+struct PondSizeCase {
+    const char* name;
+    int16_t size;
+    int pond_z1, pond_z2;
+    bool drinks;
+};
+
+class AnimalPondSizes : public AnimalDrink, public ::testing::WithParamInterface<PondSizeCase> {};
+
+TEST_P(AnimalPondSizes, DrinkOnlyWithTheWholeFootprintInTheWater) {
+    const PondSizeCase& c = GetParam();
+    pond_rows(c.pond_z1, c.pond_z2);
+    const uint16_t model = world.model(zebras, 'F', 'A', {c.size, c.size, c.size});
+    UAnimal& a = animal(model, 2, 1);
+    ASSERT_EQ(a.size, c.size);
+    a.set_task(drink, 0);
+    int drinks = 0;
+    for (int k = 0; k < 60 && a.task.task; ++k) {
+        if (!a.order_count) {
+            a.process_task();
+            continue;
+        }
+        if (std::string(order_name(a)) == "ORDER_DRINK") {
+            ++drinks;
+            EXPECT_TRUE(a.is_deep_water_rect(a.cell_x, a.cell_z, a.cell_x + c.size - 1, a.cell_z + c.size - 1));
+        }
+        done(a);
+    }
+    EXPECT_EQ(a.task.task, 0u);
+    EXPECT_EQ(drinks, c.drinks ? 1 : 0);
+    EXPECT_EQ(a.block.thirsty_level, c.drinks ? 0.0f : 90.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AnimalPondSizes,
+                         ::testing::Values(PondSizeCase{"size_two_in_a_two_row_pond", 2, 4, 5, true},
+                                           PondSizeCase{"size_two_at_a_one_row_pond", 2, 5, 5, false},
+                                           PondSizeCase{"size_one_at_a_one_row_pond", 1, 5, 5, true}),
+                         [](const ::testing::TestParamInfo<PondSizeCase>& i) { return std::string(i.param.name); });
 
 TEST_F(AnimalDrink, GroupDrinkersMeetAtOneSpotAndWaitForEachOther) {
     pond();
