@@ -374,10 +374,7 @@ void Item::reseat() {
     }
 
     if (item_type == item_type_shore_plant || item_type == item_type_shore_plant2) {
-        // A shore item: dry under itself, water within one cell around.
-        int gx1 = std::max(x - 1, 0), gz1 = std::max(y - 1, 0);
-        int gx2 = std::min(x2 + 1, zz->width - 1), gz2 = std::min(y2 + 1, zz->depth - 1);
-        if (!(low > shore_height && zz->min_corner_height({gx1, gz1, gx2, gz2}) < shore_height)) return condemn();
+        if (!zz->is_shore_plant_ground({x, y, x2, y2})) return condemn();
     } else if (item_type == item_type_lake_plant) {
         if (!all_water_kind(*zz, {x, y, x2, y2}, 1) || !(low < shore_height)) return condemn();
     } else if (item_type == item_type_tank_life || item_type == item_type_tank_floor_item) {

@@ -6,6 +6,7 @@
 #include "world/park/zoo.h"
 #include "world/rides/car_system.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -49,6 +50,13 @@ void Zoo::remove_decor(int64_t k, bool fade) {
 void Zoo::remove_flagged_decor() {
     for (int32_t k = decor_count(); k >= 1; --k)
         if (Decor* d = decor(k); d && d->is_leaving()) remove_decor(k, true);
+}
+
+bool Zoo::is_shore_plant_ground(CellRect foot) const {
+    constexpr float water_line = -20.0f;
+    const CellRect around{std::max(foot.x1 - 1, 0), std::max(foot.z1 - 1, 0), std::min(foot.x2 + 1, width - 1),
+                          std::min(foot.z2 + 1, depth - 1)};
+    return min_corner_height(foot) > water_line && min_corner_height(around) < water_line;
 }
 
 bool Zoo::is_shore_cell(int x, int z) const {

@@ -644,6 +644,9 @@ public:
     int32_t decor_count() const { return id_lists[list_decor].count; }
     // A lake cell with two or three of its corners under water.
     bool is_shore_cell(int x, int z) const;
+    // Where a shore plant may stand: dry under its footprint, with ground under the water line within one cell
+    // around it. The dressing plants only there, and a recalculation takes away a plant that no longer is.
+    bool is_shore_plant_ground(CellRect foot) const;
     // Lays the traffic along the road decor once the park has an entrance; nothing when it has traffic.
     void create_car_system();
     // Visitors arrive only while a vehicle waits at the bus stop, when the zoo has traffic.

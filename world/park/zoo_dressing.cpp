@@ -76,7 +76,8 @@ void Zoo::dress_lakes(CellRect area) {
                         const ZooCell* n = (dx || dz) ? cell(x + dx, z + dz) : nullptr;
                         by_lake = n && n->water_kind() == water_pond;
                     }
-                if (by_lake && misc.random_range(0, 10) == 0 && c->kind() != cell_blocked) {
+                if (by_lake && misc.random_range(0, 10) == 0 && c->kind() != cell_blocked &&
+                    is_shore_plant_ground(here)) {
                     const ZooCorner* k = corner(x, z);
                     const TerrainInfo* t = terrain_res.get_terrain(k->terrain_id());
                     bool rocky = t && (t->terrain_type == 7 || t->terrain_type == 14);

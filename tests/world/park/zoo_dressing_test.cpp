@@ -125,6 +125,26 @@ TEST_F(ZooDressing, LiliesInOpenWaterReedsAndGrassesOnTheShore) {
     }
 }
 
+// A shore plant goes only where a recalculation keeps it: beside a shallow strip of pond water, with no
+// ground under the water line within a cell, the dressing plants nothing, so a recalculation of the whole
+// park (a load runs one) takes none of the plants away.
+TEST_F(ZooDressing, ShorePlantsOnlyWhereARecalculationKeepsThem) {
+    for (int x = 6; x <= 33; ++x) zoo.cell(x, 37)->set_water_kind(water_pond);
+    zoo_lake_dressing_switch = 1;
+    zoo.dress_lakes({0, 0, 39, 39});
+    int shore = 0;
+    for (Item* it : items()) {
+        if (it->info()->item_type == item_type_lake_plant) continue;
+        ++shore;
+        EXPECT_LT(it->y, 36) << "a plant beside the shallow strip at " << it->x << "," << it->y;
+    }
+    EXPECT_GT(shore, 2);
+    const int32_t dressed = zoo.item_count(0);
+    zoo_lake_dressing_switch = 0;
+    zoo.recal_everything_after_adjust_z({0, 0, 39, 39}, true, false);
+    EXPECT_EQ(zoo.item_count(0), dressed);
+}
+
 struct ShoreRow {
     const char* name;
     int16_t standing; // the item on the dry cell before dressing, 0 none
