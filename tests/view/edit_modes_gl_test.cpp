@@ -88,6 +88,12 @@ TEST_F(ParkFrameGl, ABenchIsPreviewedPlacedMovedAndSoldByScriptedInput) {
     zoo_view.set_mode(ZOOVIEW_MODE_DEFAULT, 1);
     Image placed;
     ASSERT_TRUE(draw(placed));
+    // A new item's actor fades in over 1.5 s of the real clock, which the fixed clock never lets pass: one
+    // frame is drawn once it has passed, the park's own clock held, before the frame at the fixed time.
+    ASSERT_NE(bench->actor, nullptr);
+    app_real_time_ms = fixed_time_ms + 2000;
+    game_app.draw_frame();
+    ASSERT_TRUE(draw(placed));
     EXPECT_GT(changed_pixels(before, placed), 100);
 
     // Picked up and put down four cells further along x.

@@ -47,17 +47,18 @@ TEST_F(ParkFrameGl, ExhibitPictureShowsTheViewInItsTopRows) {
     ASSERT_NE(pixels, nullptr);
     EXPECT_EQ(w, 128);
     EXPECT_EQ(h, 128);
-    // Rows 0..95 hold the park (its grass green low in the picture); rows 96..127 are outside the view.
-    auto green_over_red = [&](int top, int bottom) {
+    // Rows 0..95 hold the park (its lawn green at the left, below the horizon; the buildings by the entrance
+    // stand in the foreground); rows 96..127 are outside the view.
+    auto green_over_red = [&](int top, int bottom, int left = 0, int right = 128) {
         double g = 0, r = 0;
         for (int y = top; y < bottom; ++y)
-            for (int x = 0; x < 128; ++x) {
+            for (int x = left; x < right; ++x) {
                 r += pixels[(y * 128 + x) * 3];
                 g += pixels[(y * 128 + x) * 3 + 1];
             }
-        return (g - r) / (double(bottom - top) * 128);
+        return (g - r) / (double(bottom - top) * (right - left));
     };
-    EXPECT_GT(green_over_red(60, 94), 15.0) << "grass";
+    EXPECT_GT(green_over_red(44, 68, 0, 32), 15.0) << "grass";
     EXPECT_LT(std::fabs(green_over_red(100, 128)), 5.0) << "no picture below the view";
     stbi_image_free(pixels);
 }

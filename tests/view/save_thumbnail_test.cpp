@@ -46,21 +46,22 @@ TEST_F(ParkFrameGl, TheSlotPictureShowsTheViewInItsTopRows) {
     ASSERT_NE(pixels, nullptr);
     EXPECT_EQ(w, 128);
     EXPECT_EQ(h, 128);
-    // The top 96 rows hold the main view of the park: its grass green as in the frame, the view's clear
-    // colour above the horizon; the rows below stay out of the view.
-    auto mean = [&](int top, int bottom) {
+    // The top 96 rows hold the main view of the park: its ground as in the frame, green on the lawn at the
+    // left (the buildings by the entrance stand in the foreground), the view's clear colour above
+    // the horizon; the rows below stay out of the view.
+    auto mean = [&](int top, int bottom, int left = 0, int right = 128) {
         Mean m;
         for (int y = top; y < bottom; ++y)
-            for (int x = 0; x < 128; ++x) {
+            for (int x = left; x < right; ++x) {
                 const stbi_uc* p = pixels + (y * 128 + x) * 3;
                 m.r += p[0];
                 m.g += p[1];
                 m.b += p[2];
             }
-        const double count = double(bottom - top) * 128;
+        const double count = double(bottom - top) * (right - left);
         return Mean{m.r / count, m.g / count, m.b / count};
     };
-    const Mean above = mean(0, 4), ground = mean(60, 96);
+    const Mean above = mean(0, 4), ground = mean(60, 96), lawn = mean(44, 68, 0, 32);
     Mean frame_ground;
     for (uint32_t y = frame.height * 5 / 8; y < frame.height; ++y)
         for (uint32_t x = 0; x < frame.width; ++x) {
@@ -70,8 +71,8 @@ TEST_F(ParkFrameGl, TheSlotPictureShowsTheViewInItsTopRows) {
             frame_ground.b += c & 0xFF;
         }
     const double count = double(frame.width) * (frame.height - frame.height * 5 / 8);
-    EXPECT_GT(ground.g, ground.r + 15) << "grass";
-    EXPECT_GT(ground.g, ground.b + 15) << "grass";
+    EXPECT_GT(lawn.g, lawn.r + 15) << "grass";
+    EXPECT_GT(lawn.g, lawn.b + 15) << "grass";
     EXPECT_NEAR(ground.g, frame_ground.g / count, 25.0);
     EXPECT_NEAR(ground.r, frame_ground.r / count, 25.0);
     EXPECT_GT(ground.g, above.g + 40) << "the horizon";

@@ -124,13 +124,17 @@ TEST_F(ScreenGlowGl, TheParkWithTheGlowDiffersOnlyWhereItIsBright) {
     ASSERT_TRUE(draw(glowed));
     ASSERT_TRUE(draw(glowed));
     ASSERT_EQ(plain.width, glowed.width);
-    // The glow softens the whole picture a little; a strong change needs something bright nearby.
+    // The glow softens the whole picture a little; a strong change needs something bright nearby. It lays a
+    // blurred copy of the frame over it, so how much it changes follows how bright the frame is: a little is
+    // under an eighteenth of the frame's brightness (the white and orange shop and the paved spur by the
+    // entrance brighten the foreground, and the glow round them most).
     int changed = 0, changed_in_dark = 0;
-    int64_t total_change = 0, sampled = 0;
+    int64_t total_change = 0, sampled = 0, total_brightness = 0;
     for (uint32_t y = 0; y < plain.height; y += 2)
         for (uint32_t x = 0; x < plain.width; x += 2) {
             const int before = glow_brightness(plain.at(x, y)), after = glow_brightness(glowed.at(x, y));
             total_change += std::abs(after - before);
+            total_brightness += before;
             ++sampled;
             if (std::abs(after - before) <= 60) continue;
             ++changed;
@@ -146,7 +150,7 @@ TEST_F(ScreenGlowGl, TheParkWithTheGlowDiffersOnlyWhereItIsBright) {
         }
     EXPECT_GT(changed, 0);
     EXPECT_EQ(changed_in_dark, 0) << changed;
-    EXPECT_LT(total_change, 12 * sampled);
+    EXPECT_LT(18 * total_change, total_brightness) << sampled;
 }
 
 } // namespace

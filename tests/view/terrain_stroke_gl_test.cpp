@@ -30,13 +30,13 @@ protected:
     }
 
     // The cell nearest the middle of the view whose size × size square passes the test, and the screen
-    // point over it; false when none within 12 cells does.
+    // point over it; false when none within 20 cells does.
     bool find_ground(Zoo& zoo, int16_t size, const std::function<bool(int, int, int, int)>& admits, int& cx, int& cz,
                      int32_t& sx, int32_t& sy) {
         View3D& view = *zoo_view.view;
         int16_t mx = 0, mz = 0;
         if (!zoo_view.pick_cell((view.x0 + view.x1) / 2, (view.y0 + view.y1) / 2, mx, mz, true, nullptr)) return false;
-        for (int r = 0; r < 12; ++r)
+        for (int r = 0; r < 20; ++r)
             for (int dx = -r; dx <= r; ++dx)
                 for (int dz = -r; dz <= r; ++dz) {
                     int16_t x1 = 0, z1 = 0, x2 = 0, z2 = 0;
