@@ -9,7 +9,6 @@
 #include "world/park/zoo.h"
 #include "world/park_view_side.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -49,11 +48,9 @@ bool Zoo::place_dressing(uint16_t info_index, int x, int z) {
     auto orientation = static_cast<uint8_t>(misc.random_range(0, 7) / 2 * 2);
     // A shore plant only where its own rule keeps it (its recalculation takes it away elsewhere): ground
     // under the water line within a cell round it, which a water cell beside it does not always have.
-    if (info->item_type == item_type_shore_plant || info->item_type == item_type_shore_plant2) {
-        const CellRect around{std::max(x - 1, 0), std::max(z - 1, 0), std::min(x + 1, width - 1),
-                              std::min(z + 1, depth - 1)};
-        if (!(min_corner_height(around) < water_line)) return false;
-    }
+    if ((info->item_type == item_type_shore_plant || info->item_type == item_type_shore_plant2) &&
+        !is_shore_plant_ground({x, z, x, z}))
+        return false;
     ParkMessageMute quiet;
     if (!can_place_item(*info, orientation, x, z, false, nullptr)) return false;
     return add_item(static_cast<int16_t>(info_index), orientation, x, z, false, false) != nullptr;
@@ -84,8 +81,7 @@ void Zoo::dress_lakes(CellRect area) {
                         const ZooCell* n = (dx || dz) ? cell(x + dx, z + dz) : nullptr;
                         by_lake = n && n->water_kind() == water_pond;
                     }
-                if (by_lake && misc.random_range(0, 10) == 0 && c->kind() != cell_blocked &&
-                    is_shore_plant_ground(here)) {
+                if (by_lake && misc.random_range(0, 10) == 0 && c->kind() != cell_blocked) {
                     const ZooCorner* k = corner(x, z);
                     const TerrainInfo* t = terrain_res.get_terrain(k->terrain_id());
                     bool rocky = t && (t->terrain_type == 7 || t->terrain_type == 14);
