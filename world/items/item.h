@@ -264,9 +264,7 @@ public:
     uint32_t last_run = 0;
     uint16_t performers[5] = {};
     uint16_t stage_position = 0;
-    // One byte a seat of the seating item types (1 = taken); saved with the item.
-    static constexpr int seat_count = 48;
-    uint8_t seats[seat_count] = {};
+    uint8_t kind_block[48] = {};
     uint16_t ball_id = 0;
     uint8_t on_stage = 0;
     uint8_t turn_back = 0;
