@@ -18,6 +18,7 @@
 #include "animals/penguin.h"
 #include "animals/species_steps.h"
 #include "animals/zebra.h"
+#include "data/disease_res.h"
 #include "data/human_res.h"
 #include "data/item_res.h"
 #include "data/model_human_res.h"
@@ -914,6 +915,21 @@ TEST_F(DemoResidentDay, TheSpecialistTreatsASickDolphinInACareTankWithTheBottle)
         dynamic_cast<UAnimal*>(zoo_add_animal(*zoo, x1 + side / 2 - 1, z1 + side / 2 - 1, kind, &record, false, -1));
     ASSERT_NE(dolphin, nullptr);
     ASSERT_EQ(dolphin->get_tank(-1, -1), tank);
+    // Truly very sick, with a lasting disease that does not kill: a dolphin made very sick without a disease is
+    // found well again at its next health review, which may come before the specialist reaches the stair. The
+    // disease is known for the test (no research needed), as it was before.
+    const uint16_t disease = disease_res.find_disease("SKINLES");
+    ASSERT_NE(disease, 0);
+    Disease* known = disease_res.table.get(disease);
+    ASSERT_FALSE(known->flags & disease_fatal);
+    struct KnownForTheTest {
+        Disease* d;
+        float speed;
+        ~KnownForTheTest() { d->research_speed = speed; }
+    } restore{known, known->research_speed};
+    known->research_speed = 0;
+    dolphin->block.disease = static_cast<int8_t>(disease);
+    dolphin->block.health_points = 20;
     dolphin->block.health = 4;
     for (Unit* u : listed(*zoo, list_animals))
         if (u->in_water) dynamic_cast<UAnimal*>(u)->block.hungry_level = 0.0f; // nothing to feed first
