@@ -48,6 +48,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -127,17 +128,7 @@ TEST_F(DemoCamel, ItChoosesItsTasksFromItsList) {
     a.block.comfort = 80;
     world.clock.minute = 600; // day
     const AnimalTaskList& list = *task_res.find_task_list(camels);
-    std::set<uint32_t> chosen;
-    misc.set_seed(3);
-    for (uint32_t frame = 0; frame < 300; ++frame) {
-        app_frame_counter = frame;
-        a.task = TaskRecord();
-        a.history_count = 0;
-        a.select_task();
-        ASSERT_NE(a.task.task, 0u) << frame;
-        ASSERT_NE(list.find_task(a.task.task), nullptr) << a.task.task;
-        chosen.insert(a.task.task);
-    }
+    const std::map<uint32_t, int> chosen = test::tasks_chosen(a, list, 3);
     EXPECT_GE(chosen.size(), 4u);
     EXPECT_TRUE(chosen.count(camel_lie_down)); // stamina below 80
 }

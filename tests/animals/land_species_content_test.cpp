@@ -402,17 +402,7 @@ TEST_P(LandSpeciesContent, ItChoosesItsOwnTasksAndPlaysThemWhereItStands) {
     a.block.sleepy_level = 0;
     world.clock.minute = 600; // day
     const AnimalTaskList& list = *task_res.find_task_list(subspecies);
-    std::map<uint32_t, int> chosen;
-    misc.set_seed(11);
-    for (uint32_t frame = 0; frame < 300; ++frame) {
-        app_frame_counter = frame;
-        a.task = TaskRecord();
-        a.history_count = 0;
-        a.select_task();
-        ASSERT_NE(a.task.task, 0u) << frame;
-        ASSERT_NE(list.find_task(a.task.task), nullptr) << a.task.task;
-        ++chosen[a.task.task];
-    }
+    std::map<uint32_t, int> chosen = test::tasks_chosen(a, list, 11);
     EXPECT_GE(chosen.size(), c.chosen.size() + 2); // and walking about and standing idle at least
     for (uint32_t task : c.chosen) EXPECT_GT(chosen[task], 0) << task;
 

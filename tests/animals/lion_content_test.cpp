@@ -136,17 +136,7 @@ TEST_F(DemoLions, ItChoosesItsOwnTasks) {
     l.block.sleepy_level = 0;
     world.clock.minute = 600; // day
     const AnimalTaskList& list = *task_res.find_task_list(lions);
-    std::map<uint32_t, int> chosen;
-    misc.set_seed(5);
-    for (uint32_t frame = 0; frame < 300; ++frame) {
-        app_frame_counter = frame;
-        l.task = TaskRecord();
-        l.history_count = 0;
-        l.select_task();
-        ASSERT_NE(l.task.task, 0u) << frame;
-        ASSERT_NE(list.find_task(l.task.task), nullptr) << l.task.task;
-        ++chosen[l.task.task];
-    }
+    std::map<uint32_t, int> chosen = test::tasks_chosen(l, list, 5);
     EXPECT_GE(chosen.size(), 4u);
     EXPECT_GT(chosen[lion_task::lie_down], 0);
     EXPECT_GT(chosen[lion_task::idle_roar], 0);

@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -191,18 +192,10 @@ TEST_F(DemoPenguins, ItChoosesItsOwnTasksFromItsList) {
     p.block.hungry_level = 0;
     world.clock.minute = 600; // day
     const AnimalTaskList& list = *task_res.find_task_list(penguins);
-    std::set<uint32_t> chosen, own;
-    misc.set_seed(7);
-    for (uint32_t frame = 0; frame < 300; ++frame) {
-        app_frame_counter = frame;
-        p.task = TaskRecord();
-        p.history_count = 0;
-        p.select_task();
-        ASSERT_NE(p.task.task, 0u) << frame;
-        ASSERT_NE(list.find_task(p.task.task), nullptr) << p.task.task;
-        chosen.insert(p.task.task);
-        if (p.task.task >= penguin_first_task && p.task.task <= penguin_last_task) own.insert(p.task.task);
-    }
+    const std::map<uint32_t, int> chosen = test::tasks_chosen(p, list, 7);
+    std::set<uint32_t> own;
+    for (const auto& [task, times] : chosen)
+        if (task >= penguin_first_task && task <= penguin_last_task) own.insert(task);
     EXPECT_GE(chosen.size(), 6u);
     EXPECT_GE(own.size(), 5u);
 }

@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -217,18 +218,10 @@ TEST_P(DemoShore, ItChoosesItsOwnTasksFromItsList) {
     a.block.thirsty_level = 0;
     world.clock.minute = 600; // day
     const AnimalTaskList& list = *task_res.find_task_list(subspecies);
-    std::set<uint32_t> chosen, own;
-    misc.set_seed(11);
-    for (uint32_t frame = 0; frame < 300; ++frame) {
-        app_frame_counter = frame;
-        a.task = TaskRecord();
-        a.history_count = 0;
-        a.select_task();
-        ASSERT_NE(a.task.task, 0u) << frame;
-        ASSERT_NE(list.find_task(a.task.task), nullptr) << a.task.task;
-        chosen.insert(a.task.task);
-        if (a.task.task >= c.first_task && a.task.task <= c.last_task) own.insert(a.task.task);
-    }
+    const std::map<uint32_t, int> chosen = test::tasks_chosen(a, list, 11);
+    std::set<uint32_t> own;
+    for (const auto& [task, times] : chosen)
+        if (task >= c.first_task && task <= c.last_task) own.insert(task);
     EXPECT_GE(chosen.size(), 5u);
     EXPECT_GE(own.size(), 2u);
 }
