@@ -931,31 +931,41 @@ TEST_F(DemoCamel, TheZebraEatsHayAtTheFeedingStation) {
     EXPECT_TRUE(a.block.animal_flags & UAnimal::flag_has_eaten);
 }
 
-// The demo zebra drinks at the demo water trough from a point of its own size.
-TEST_F(DemoCamel, TheZebraDrinksAtItsTrough) {
-    const uint16_t zebras = species_res.find_subspecies("ZEBRA");
+// A grown zebra and a grown panda drink at the demo water trough from a point of their own name and size (a
+// grown panda asks for its own points, and without them went thirsty beside its trough).
+TEST_F(DemoCamel, TheZebraAndThePandaDrinkAtTheirTrough) {
     const auto trough = static_cast<int16_t>(item_res.find_item_info("WATER_TROUGH"));
     ASSERT_GT(trough, 0);
     EXPECT_EQ(item_res.get_item_info(trough)->item_type, 186);
-    Item* placed = item_array.item(item_array.add(world.park.index, trough, 0, 2, 2));
-    world.park.zoo.register_item(placed);
-
-    const int row = model_species_res.find_model(zebras, 'M', 'A');
-    UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 4, 4);
-    a.block.thirsty_level = 90;
-    a.set_task(3, 0);
-    for (int k = 0; k < 5 && !a.order_count; ++k) a.process_task();
-    ASSERT_EQ(a.order_count, 1);
-    EXPECT_STREQ(a.orders[0].order.definition->name, "ORDER_USE_WATER_CONTAINER");
-    EXPECT_EQ(a.orders[0].order.item, placed->id);
-    EXPECT_EQ(a.orders[0].order.para1, 9);
-    ASSERT_EQ(a.reservation_count, 1);
-    InteractPoint p;
-    ASSERT_TRUE(placed->info()->get_interact_point(&p, a.reservations[0].group, a.reservations[0].index, 0, 0, 0));
-    EXPECT_EQ(p.size, a.size);
-    test::AnimalWorld::finish_order(a, 1);
-    EXPECT_EQ(a.block.thirsty_level, 0.0f);
-    EXPECT_EQ(a.reservation_count, 0);
+    struct Case {
+        const char* subspecies;
+        char gender;
+        const char* point;
+    };
+    for (const Case& c : {Case{"ZEBRA", 'M', "USE_ANIMAL_DRINK"}, Case{"PANDA", 'F', "USE_PANDA_DRINK"}}) {
+        SCOPED_TRACE(c.subspecies);
+        Item* placed = item_array.item(item_array.add(world.park.index, trough, 0, 2, 2));
+        world.park.zoo.register_item(placed);
+        const int row = model_species_res.find_model(species_res.find_subspecies(c.subspecies), c.gender, 'A');
+        ASSERT_GT(row, 0);
+        UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 4, 4);
+        a.block.thirsty_level = 90;
+        a.set_task(3, 0);
+        for (int k = 0; k < 5 && !a.order_count; ++k) a.process_task();
+        ASSERT_EQ(a.order_count, 1);
+        EXPECT_STREQ(a.orders[0].order.definition->name, "ORDER_USE_WATER_CONTAINER");
+        EXPECT_EQ(a.orders[0].order.item, placed->id);
+        EXPECT_EQ(a.orders[0].order.para1, 9);
+        ASSERT_EQ(a.reservation_count, 1);
+        InteractPoint p;
+        ASSERT_TRUE(placed->info()->get_interact_point(&p, a.reservations[0].group, a.reservations[0].index, 0, 0, 0));
+        EXPECT_EQ(p.size, a.size);
+        EXPECT_STREQ(p.name, c.point);
+        test::AnimalWorld::finish_order(a, 1);
+        EXPECT_EQ(a.block.thirsty_level, 0.0f);
+        EXPECT_EQ(a.reservation_count, 0);
+        world.park.zoo.remove_item(placed, false, false, false);
+    }
 }
 
 // The demo zebra sleeps in the demo hut when its draw sends it there, and comes out rested.
