@@ -931,9 +931,10 @@ TEST_F(DemoCamel, TheZebraEatsHayAtTheFeedingStation) {
     EXPECT_TRUE(a.block.animal_flags & UAnimal::flag_has_eaten);
 }
 
-// A grown zebra and a grown panda drink at the demo water trough from a point of their own name and size (a
-// grown panda asks for its own points, and without them went thirsty beside its trough).
-TEST_F(DemoCamel, TheZebraAndThePandaDrinkAtTheirTrough) {
+// A grown zebra, panda and elephant drink at the demo water trough from a point of their own name and size (a
+// grown panda asks for its own points, and without them went thirsty beside its trough; a grown elephant is
+// three cells wide, and its list lets it ask for the trough).
+TEST_F(DemoCamel, TheZebraThePandaAndTheElephantDrinkAtTheirTrough) {
     const auto trough = static_cast<int16_t>(item_res.find_item_info("WATER_TROUGH"));
     ASSERT_GT(trough, 0);
     EXPECT_EQ(item_res.get_item_info(trough)->item_type, 186);
@@ -942,7 +943,8 @@ TEST_F(DemoCamel, TheZebraAndThePandaDrinkAtTheirTrough) {
         char gender;
         const char* point;
     };
-    for (const Case& c : {Case{"ZEBRA", 'M', "USE_ANIMAL_DRINK"}, Case{"PANDA", 'F', "USE_PANDA_DRINK"}}) {
+    for (const Case& c : {Case{"ZEBRA", 'M', "USE_ANIMAL_DRINK"}, Case{"PANDA", 'F', "USE_PANDA_DRINK"},
+                          Case{"ELEPHANT", 'F', "USE_ANIMAL_DRINK"}}) {
         SCOPED_TRACE(c.subspecies);
         Item* placed = item_array.item(item_array.add(world.park.index, trough, 0, 2, 2));
         world.park.zoo.register_item(placed);
@@ -1034,6 +1036,53 @@ TEST_F(DemoCamel, TheDolphinEatsAFishInItsTank) {
     EXPECT_EQ(a.block.hungry_level, 0.0f);
     EXPECT_EQ(item_array.item(id), nullptr); // its one portion eaten
 }
+
+// A fish by the tank's east or south glass, where only its west or north side lies in the water: the dolphin
+// snaps it up from that side (a fish with one eating side was out of reach there, and in a crowded tank that
+// side was nearly always taken).
+struct FishSideCase {
+    const char* name;
+    int fish_x, fish_z; // in the test tank (x 8..13, z 1..6)
+    int dolphin_x, dolphin_z;
+    int point_x, point_z; // the corner of the point the dolphin takes
+};
+const FishSideCase fish_side_cases[] = {
+    {"west_side", 13, 2, 8, 3, 10, 2},
+    {"north_side", 10, 6, 8, 1, 10, 3},
+};
+
+class DemoFishSides : public DemoCamel, public ::testing::WithParamInterface<FishSideCase> {};
+
+TEST_P(DemoFishSides, TheDolphinEatsAFishFromTheSideInTheWater) {
+    const FishSideCase& c = GetParam();
+    const uint16_t dolphins = species_res.find_subspecies("DOLPHIN");
+    const auto fish = static_cast<int16_t>(item_res.find_item_info("FISH"));
+    ASSERT_GT(fish, 0);
+    Item* placed = item_array.item(item_array.add(world.park.index, fish, 0, c.fish_x, c.fish_z));
+    world.park.zoo.register_item(placed);
+    placed->portions = 1;
+    placed->z = -50.0f;
+    UAnimal& a = world.add(world.record(static_cast<uint16_t>(model_species_res.find_model(dolphins, 'M', 'A'))),
+                           c.dolphin_x, c.dolphin_z);
+    a.block.hungry_level = 70;
+    a.set_task(5, 0);
+    a.process_task();
+    a.process_task();
+    ASSERT_EQ(a.order_count, 1);
+    EXPECT_EQ(a.orders[0].unit_order.item, placed->id);
+    ASSERT_EQ(a.reservation_count, 1);
+    InteractPoint p;
+    ASSERT_TRUE(placed->info()->get_interact_point(&p, a.reservations[0].group, a.reservations[0].index, placed->x,
+                                                   placed->y, placed->orientation));
+    EXPECT_EQ(p.size, a.size);
+    EXPECT_EQ(p.x, c.point_x);
+    EXPECT_EQ(p.z, c.point_z);
+    test::AnimalWorld::finish_order(a, 1);
+    EXPECT_EQ(a.block.hungry_level, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DemoFishSides, ::testing::ValuesIn(fish_side_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The demo dolphin is a dolphin of the dolphin's class: a grown one breaches with the adult order at the
 // surface of its tank (its list's water_delta for the breach is 0), and every trick's order, under both
