@@ -184,6 +184,53 @@ TEST_F(DemoCamel, TheZebraLooksAboutAndDiesWithItsOwnActions) {
     EXPECT_EQ(world.game.adult_deaths, 1);
 }
 
+// A grown animal of the demo left in a cage without food (or without water) grows hungrier (or thirstier) by
+// the hour until its list's death is due: it dies of hunger (or thirst), the player hears it with the
+// death's own message and the death is counted once.
+struct StarvingCase {
+    const char* subspecies;
+    bool hunger;
+    uint32_t task;
+    int message;
+};
+const StarvingCase starving_cases[] = {{"LION", true, 15, 15}, {"PANDA", false, 16, 16}};
+
+class DemoStarving : public DemoCamel, public ::testing::WithParamInterface<StarvingCase> {};
+
+TEST_P(DemoStarving, AnAnimalLeftWithoutFoodOrWaterDiesOfIt) {
+    const StarvingCase& c = GetParam();
+    const int row = model_species_res.find_model(species_res.find_subspecies(c.subspecies), 'F', 'A');
+    ASSERT_GT(row, 0);
+    UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 2, 2);
+    a.set_name("Hungry");
+    float& need = c.hunger ? a.block.hungry_level : a.block.thirsty_level;
+    need = 0;
+    // Game hours go by with nothing to eat or drink; the other needs are met.
+    for (int hour = 0; hour < 24 * 10 && need < 100; ++hour) {
+        world.clock.minute += 60;
+        if (world.clock.minute >= 1440) world.clock.minute -= 1440;
+        a.process_derived();
+        (c.hunger ? a.block.thirsty_level : a.block.hungry_level) = 0;
+        a.block.sleepy_level = 0;
+    }
+    ASSERT_GE(need, 100.0f);
+    a.select_task();
+    ASSERT_EQ(a.task.task, c.task);
+    a.process_task();
+    ASSERT_EQ(a.order_count, 1);
+    EXPECT_STREQ(a.orders[0].order.definition->name, "ORDER_DIE");
+    test::AnimalWorld::finish_order(a, 1);
+    EXPECT_NE(a.flags & Unit::flag_leaving, 0);
+    ASSERT_EQ(world.clock.messages.size(), 1u);
+    EXPECT_EQ(world.clock.messages[0].type, c.message);
+    EXPECT_EQ(world.clock.messages[0].text, "Hungry");
+    EXPECT_EQ(world.game.adult_deaths, 1);
+    EXPECT_EQ(world.game.young_deaths, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DemoStarving, ::testing::ValuesIn(starving_cases),
+                         [](const auto& info) { return std::string(info.param.subspecies); });
+
 // The swinging log (item type 147) and the climbing tree (class 3) carry the points the camel's and the
 // climbers' tasks look for; a grown camel in the cage pushes the log from a point of its size.
 TEST_F(DemoCamel, ItPushesTheDemoSwingingLog) {
