@@ -491,6 +491,24 @@ TEST_F(DemoVisitorDay, VisitorsChooseTheCashMachineMapBoardPhonePostAndPicnicTab
     }
 }
 
+// Walkers keep to a path's inner cells: a route along the roads crosses from strip to strip on them, and the
+// search that replaces it once the way is shut keeps off the cells at a path's edge. An item standing on those
+// inner cells stops every walker on the path; the turnstile behind the gate once did, for everyone coming in.
+TEST_F(DemoVisitorDay, NoItemStandsOnTheInnerCellsOfThePaths) {
+    std::string blocked;
+    int inner = 0;
+    for (int z = 0; z < zoo->depth; ++z)
+        for (int x = 0; x < zoo->width; ++x) {
+            const ZooCell* c = zoo->cell(x, z);
+            if (!c || c->road_tile_id() == 0 || c->has_flag(cell_road_edge)) continue;
+            ++inner;
+            if (c->kind() == cell_blocked || c->kind() == cell_blocked_second)
+                blocked += " " + std::to_string(x) + "," + std::to_string(z);
+        }
+    EXPECT_GT(inner, 100) << "the demo park has its paths";
+    EXPECT_EQ(blocked, "") << "blocked inner path cells:" << blocked;
+}
+
 // The opening rush: the park fills to its target of groups within a few passes, and their leaders and members all
 // come in by the one gate past the exhibit beside it. Across seeds, nearly every leader of that rush still in the
 // park has got well clear of the gate within ten game hours, and by then the leaders are spread over the park
@@ -505,13 +523,18 @@ TEST_P(DemoVisitorEntrance, TheOpeningRushGetsClearOfTheGateAndSpreadsOut) {
         return Misc::rect_gap(gate->x, gate->y, gate->x2, gate->y2, v.cell_x, v.cell_z, v.cell_x, v.cell_z);
     };
     std::map<int32_t, bool> rush; // leaders of the first game hour: whether each got clear of the gate
+    std::set<int32_t> gone;       // leaders of the rush who went home: a later arrival may take up the unit id
     for (int k = 0; k < 10 * passes_per_hour; ++k) {
         run(1);
+        std::set<int32_t> present;
         for (const UVisitor* v : visitors()) {
-            if (v->get_group_leader() != v) continue;
+            present.insert(v->id);
+            if (v->get_group_leader() != v || gone.count(v->id)) continue;
             if (k < passes_per_hour) rush.emplace(v->id, false);
             if (auto it = rush.find(v->id); it != rush.end() && from_gate(*v) >= clear) it->second = true;
         }
+        for (const auto& [id, got_clear] : rush)
+            if (!present.count(id)) gone.insert(id);
     }
     ASSERT_GE(rush.size(), 6u) << "the park fills at the start";
     int staying = 0, never_clear = 0, leaders = 0, by_gate = 0;
@@ -521,7 +544,7 @@ TEST_P(DemoVisitorEntrance, TheOpeningRushGetsClearOfTheGateAndSpreadsOut) {
         ++leaders;
         by_gate += from_gate(*v) < clear ? 1 : 0;
         auto it = rush.find(v->id);
-        if (it == rush.end()) continue;
+        if (it == rush.end() || gone.count(v->id)) continue;
         ++staying;
         if (it->second) continue;
         ++never_clear;
