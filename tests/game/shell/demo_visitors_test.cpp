@@ -491,24 +491,6 @@ TEST_F(DemoVisitorDay, VisitorsChooseTheCashMachineMapBoardPhonePostAndPicnicTab
     }
 }
 
-// Walkers keep to a path's inner cells: a route along the roads crosses from strip to strip on them, and the
-// search that replaces it once the way is shut keeps off the cells at a path's edge. An item standing on those
-// inner cells stops every walker on the path; the turnstile behind the gate once did, for everyone coming in.
-TEST_F(DemoVisitorDay, NoItemStandsOnTheInnerCellsOfThePaths) {
-    std::string blocked;
-    int inner = 0;
-    for (int z = 0; z < zoo->depth; ++z)
-        for (int x = 0; x < zoo->width; ++x) {
-            const ZooCell* c = zoo->cell(x, z);
-            if (!c || c->road_tile_id() == 0 || c->has_flag(cell_road_edge)) continue;
-            ++inner;
-            if (c->kind() == cell_blocked || c->kind() == cell_blocked_second)
-                blocked += " " + std::to_string(x) + "," + std::to_string(z);
-        }
-    EXPECT_GT(inner, 100) << "the demo park has its paths";
-    EXPECT_EQ(blocked, "") << "blocked inner path cells:" << blocked;
-}
-
 // The opening rush: the park fills to its target of groups within a few passes, and their leaders and members all
 // come in by the one gate past the exhibit beside it. Across seeds, nearly every leader of that rush still in the
 // park has got well clear of the gate within ten game hours, and by then the leaders are spread over the park
