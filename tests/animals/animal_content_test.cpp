@@ -1102,9 +1102,9 @@ TEST_F(DemoCamel, EachSpeciesLivesItsLifeCycleWithItsOwnActions) {
     const struct {
         const char* subspecies;
         const char* group;
-    } rows[] = {{"CAMEL", "AGCamel"},    {"RHINO", "AGRhino"}, {"TIGER", "AGTiger"},   {"PANDA", "AGPanda"},
-                {"BEAR", "AGBear"},      {"LION", "AGLion"},   {"GIRAFFE", "AGGiraf"}, {"ELEPHANT", "AGEleph"},
-                {"GORILLA", "AGGorill"}, {"HIPPO", "AGHippo"}};
+    } rows[] = {{"CAMEL", "AGCamel"},    {"RHINO", "AGRhino"}, {"TIGER", "AGTiger"},    {"PANDA", "AGPanda"},
+                {"BEAR", "AGBear"},      {"LION", "AGLion"},   {"GIRAFFE", "AGGiraf"},  {"ELEPHANT", "AGEleph"},
+                {"GORILLA", "AGGorill"}, {"HIPPO", "AGHippo"}, {"KANGAROO", "AGKanga"}, {"CROCODIL", "AGCroc"}};
     const uint32_t mate = 9, grow_up = 11;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.subspecies);
@@ -1131,27 +1131,39 @@ TEST_F(DemoCamel, EachSpeciesLivesItsLifeCycleWithItsOwnActions) {
     }
 }
 
-// The dolphin's life: its pair mates rolling belly to belly, a newborn calf rises for its first breath, a calf
-// grows up and a dying dolphin rolls over, each with an action of its own group; its list lets a dolphin mate
-// only while it wants to and a calf grow up only once of age.
-TEST_F(DemoCamel, TheDolphinsLifeCycleHasItsListAndActions) {
-    expect_own_actions("AGDolph",
-                       {"ORDER_MATE", "ORDER_NEW_BORN", "ORDER_PRE_GROW_UP", "ORDER_POST_GROW_UP", "ORDER_DIE"},
-                       find_condition_index("COND_SWIM"));
-    const uint16_t dolphins = species_res.find_subspecies("DOLPHIN");
-    ASSERT_GT(dolphins, 0);
+// The dolphin's and the orca's lives: a pair mates rolling belly to belly, a newborn calf rises for its first
+// breath, a calf grows up and a dying one rolls over, each with an action of its own group; the list lets a
+// grown one mate only while it wants to and a calf grow up only once of age.
+TEST_F(DemoCamel, TheSeaMammalsLifeCycleHasItsListAndActions) {
+    const int swim = find_condition_index("COND_SWIM");
+    const struct {
+        const char* subspecies;
+        const char* group;
+    } rows[] = {{"DOLPHIN", "AGDolph"}, {"ORCA", "AGOrca"}};
     world.clock.day = static_cast<uint32_t>(calendar.day_number(2002, 5, 10));
-    UAnimal& bull = world.add(world.record(model_species_res.find_model(dolphins, 'M', 'A')), 9, 2);
-    UAnimal& calf = world.add(world.record(model_species_res.find_model(dolphins, 'F', 'B')), 11, 4);
     const uint32_t mate = 9, grow_up = 11;
-    for (auto [desire, may] : {std::pair{100.0f, true}, std::pair{0.0f, false}}) {
-        bull.block.mating_desire = desire;
-        EXPECT_EQ(bull.can_do_task(mate), may) << desire;
-    }
-    for (auto [born, may] :
-         {std::pair{calendar.day_number(1993, 5, 1), true}, std::pair{calendar.day_number(2001, 5, 1), false}}) {
-        calf.block.birth_date = born;
-        EXPECT_EQ(calf.can_do_task(grow_up), may) << born;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.subspecies);
+        expect_own_actions(
+            row.group, {"ORDER_MATE", "ORDER_NEW_BORN", "ORDER_PRE_GROW_UP", "ORDER_POST_GROW_UP", "ORDER_DIE"}, swim);
+        const uint16_t sub = species_res.find_subspecies(row.subspecies);
+        ASSERT_GT(sub, 0);
+        const AnimalTaskList* list = task_res.find_task_list(sub);
+        ASSERT_NE(list, nullptr);
+        // Mating, birth, growing up and the deaths of illness, injury and old age.
+        for (uint32_t t = 9; t <= 14; ++t) EXPECT_NE(list->find_task(t), nullptr) << t;
+        UAnimal& bull = world.add(world.record(model_species_res.find_model(sub, 'M', 'A')), 9, 2);
+        UAnimal& calf = world.add(world.record(model_species_res.find_model(sub, 'F', 'B')), 11, 4);
+        for (auto [desire, may] : {std::pair{100.0f, true}, std::pair{0.0f, false}}) {
+            bull.block.mating_desire = desire;
+            EXPECT_EQ(bull.can_do_task(mate), may) << desire;
+        }
+        for (auto [born, may] :
+             {std::pair{calendar.day_number(1993, 5, 1), true}, std::pair{calendar.day_number(2001, 5, 1), false}}) {
+            calf.block.birth_date = born;
+            EXPECT_EQ(calf.can_do_task(grow_up), may) << born;
+        }
+        for (UAnimal* a : {&bull, &calf}) unit_side().remove(world.park.zoo, a, false);
     }
 }
 

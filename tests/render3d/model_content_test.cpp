@@ -860,8 +860,9 @@ TEST_F(ModelContent, TheLifeCycleActionsStayInsideTheirModelsBounds) {
     const struct {
         const char* model;
         bool own_death; // the model's death was there before
-    } rows[] = {{"camel", false}, {"rhino", false},  {"tiger", false},   {"panda", false},  {"bear", false},
-                {"lion", false},  {"giraffe", true}, {"elephant", true}, {"gorilla", true}, {"hippo", true}};
+    } rows[] = {{"camel", false},   {"rhino", false},    {"tiger", false},   {"panda", false},  {"bear", false},
+                {"lion", false},    {"giraffe", true},   {"elephant", true}, {"gorilla", true}, {"hippo", true},
+                {"kangaroo", true}, {"crocodile", true}, {"orca", false}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.model);
         model = std::make_unique<Model>();
