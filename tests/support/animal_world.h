@@ -162,4 +162,13 @@ private:
     std::deque<AnimalRecord> records;
 };
 
+// One frame of the park's clock in a park with no paths to walk: a walk arrives at once and two animals
+// walking to meet have met; the data orders play in time.
+void walk_free_frame(const std::vector<UAnimal*>& animals);
+// Lets `a` meet `b` by the rules between units until `a` starts the task (other tasks the rules start are
+// dropped); false when it never does within 800 frames.
+bool rule_starts(UAnimal& a, UAnimal& b, uint32_t task);
+// The name of the data order the unit runs, or "".
+std::string data_order_name(const Unit& unit);
+
 } // namespace test
