@@ -31,6 +31,7 @@
 #include "tests/support/animal_world.h"
 #include "tests/support/demo_animal_content.h"
 #include "tests/support/test_env.h"
+#include "units/action_kinds.h"
 #include "units/task_constants.h"
 #include "units/task_res.h"
 #include "units/task_table.h"
@@ -1128,6 +1129,71 @@ TEST_F(DemoCamel, EachSpeciesLivesItsLifeCycleWithItsOwnActions) {
             EXPECT_EQ(young.can_do_task(grow_up), may) << years;
         }
         for (UAnimal* a : {&grown, &young}) unit_side().remove(world.park.zoo, a, false);
+    }
+}
+
+// The sitters sit with actions of their own group: the sit plays its order with the task's count (a panda's
+// by its activeness) and ends when the order does. The runners, tired out, may stand panting (breathing
+// heavily), and their groups play a pant of their own for a tired animal's idle.
+TEST_F(DemoCamel, TheSittersSitAndTheTiredRunnersPant) {
+    const struct {
+        const char* subspecies;
+        const char* group;
+    } sitters[] = {{"GORILLA", "AGGorill"}, {"MANDRILL", "AGMandr"}, {"LEOPARD", "AGLeop"},
+                   {"CHEETAH", "AGCheet"},  {"OSTRICH", "AGOstr"},   {"PANDA", "AGPanda"}};
+    const uint32_t sit = 17, breathe_heavily = 25;
+    for (const auto& row : sitters) {
+        SCOPED_TRACE(row.subspecies);
+        expect_own_actions(row.group, {"ORDER_SIT"});
+        const uint16_t sub = species_res.find_subspecies(row.subspecies);
+        ASSERT_GT(sub, 0);
+        ASSERT_NE(task_res.find_task_list(sub)->find_task(sit), nullptr);
+        UAnimal& a = world.add(world.record(model_species_res.find_model(sub, 'F', 'A')), 2, 2);
+        // The panda's activeness range is 15..45: 30 of it sits for 30 / 30 x 20 = 20 loops.
+        a.block.activeness = 30;
+        const int count = a.as_UPanda() ? 20 : 3;
+        a.set_task(sit, 3);
+        for (int k = 0; k < 4 && a.order_count == 0; ++k) a.process_task();
+        ASSERT_EQ(a.order_count, 1);
+        ASSERT_NE(a.orders[0].order.definition, nullptr);
+        EXPECT_STREQ(a.orders[0].order.definition->name, "ORDER_SIT");
+        EXPECT_EQ(a.orders[0].order.para1, count);
+        test::AnimalWorld::finish_order(a, 1);
+        for (int k = 0; k < 4 && a.task.task == sit; ++k) a.process_task();
+        EXPECT_NE(a.task.task, sit);
+        unit_side().remove(world.park.zoo, &a, false);
+    }
+    // A tired animal's stamina is below the game's tiredness constant.
+    struct UnitConstants {
+        UnitConstants() { load_unit_constants(); }
+        ~UnitConstants() { clear_unit_constants(); }
+    } constants;
+    const struct {
+        const char* subspecies;
+        const char* group;
+        const char* young_group;
+    } runners[] = {{"CAMEL", "AGCamel", "AGCamel"},
+                   {"CHEETAH", "AGCheet", "AGCheet"},
+                   {"TIGER", "AGTiger", "AGTiger"},
+                   {"ZEBRA", "AGZebra", "AGZFoal"}};
+    for (const auto& row : runners) {
+        SCOPED_TRACE(row.subspecies);
+        const uint16_t sub = species_res.find_subspecies(row.subspecies);
+        ASSERT_GT(sub, 0);
+        const AnimalTaskEntry* pant = task_res.find_task_list(sub)->find_task(breathe_heavily);
+        ASSERT_NE(pant, nullptr);
+        UAnimal& a = world.add(world.record(model_species_res.find_model(sub, 'F', 'A')), 2, 2);
+        for (auto [stamina, tired] : {std::pair{10.0f, true}, std::pair{90.0f, false}}) {
+            a.block.stamina = stamina;
+            EXPECT_EQ(pant->condition_holds(a), tired) << stamina;
+            for (const char* group : {row.group, row.young_group}) {
+                const AnimationMapping* idle = animation_res.find_mapping(animation_res.find_group(group),
+                                                                          action_kind::idle, a.get_condition(), 0);
+                ASSERT_NE(idle, nullptr) << group;
+                EXPECT_EQ(std::string(idle->anim_name) == "PANT", tired) << group << " " << stamina;
+            }
+        }
+        unit_side().remove(world.park.zoo, &a, false);
     }
 }
 

@@ -877,6 +877,22 @@ TEST_F(ModelContent, TheLifeCycleActionsStayInsideTheirModelsBounds) {
     }
 }
 
+// The idles: the panda's plain sit, and the panting of the runners when they are tired out, its head hanging
+// lower than it stands.
+TEST_F(ModelContent, TheSitAndThePantStayInsideTheirModelsBounds) {
+    const struct {
+        const char* model;
+        const char* action;
+    } rows[] = {{"panda", "SIT"},  {"camel", "PANT"}, {"cheetah", "PANT"},
+                {"tiger", "PANT"}, {"zebra", "PANT"}, {"zebfoal", "PANT"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.model);
+        model = std::make_unique<Model>();
+        ASSERT_TRUE(model->load(model_case(row.model)));
+        expect_actions_inside_bounds(*model, {row.action});
+    }
+}
+
 // The dolphin's fish snap and its death roll move it and, like its gentle rest at the surface, stay inside its
 // bounds.
 TEST_F(ModelContent, TheDolphinsSnapAndFloatStayInsideItsBounds) {
