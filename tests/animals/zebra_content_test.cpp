@@ -128,6 +128,12 @@ TEST_F(DemoZebras, ItsListHoldsItsOwnTasksForAZebraToDo) {
     // The weather's tasks pass the gate of a zebra standing free.
     EXPECT_TRUE(z.can_do_task(zebra_task::shake_body_n_head));
     EXPECT_TRUE(z.can_do_task(zebra_task::point_ear_in_other_dir));
+    // Its droppings come only after a meal.
+    constexpr uint32_t droppings = 24;
+    for (auto [eaten, may] : {std::pair{true, true}, std::pair{false, false}}) {
+        z.block.animal_flags = eaten ? UAnimal::flag_has_eaten : 0;
+        EXPECT_EQ(z.can_do_task(droppings), may) << eaten;
+    }
 }
 
 // Every step of its orders (and of the foal's) plays an action its group maps to an animation other than
