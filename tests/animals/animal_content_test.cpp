@@ -1197,6 +1197,37 @@ TEST_F(DemoCamel, TheSittersSitAndTheTiredRunnersPant) {
     }
 }
 
+// The idles their lists lacked: an anteater hisses and yawns and an ostrich looks about, each
+// with an action of its own group; started, each task plays its order and ends with it.
+TEST_F(DemoCamel, TheirListsIdlesPlayTheirOwnActions) {
+    const struct {
+        const char* subspecies;
+        const char* group;
+        uint32_t task;
+        const char* order;
+    } rows[] = {{"ANTEATER", "AGAntea", 22, "ORDER_ROAR"},
+                {"ANTEATER", "AGAntea", 23, "ORDER_IDLE_YAWN"},
+                {"OSTRICH", "AGOstr", 30, "ORDER_IDLE_STAND_LOOK_AROUND"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.order);
+        SCOPED_TRACE(row.subspecies);
+        expect_own_actions(row.group, {row.order});
+        const uint16_t sub = species_res.find_subspecies(row.subspecies);
+        ASSERT_GT(sub, 0);
+        ASSERT_NE(task_res.find_task_list(sub)->find_task(row.task), nullptr);
+        UAnimal& a = world.add(world.record(model_species_res.find_model(sub, 'F', 'A')), 2, 2);
+        a.set_task(row.task, 2);
+        for (int k = 0; k < 4 && a.order_count == 0; ++k) a.process_task();
+        ASSERT_EQ(a.order_count, 1);
+        ASSERT_NE(a.orders[0].order.definition, nullptr);
+        EXPECT_STREQ(a.orders[0].order.definition->name, row.order);
+        test::AnimalWorld::finish_order(a, 1);
+        for (int k = 0; k < 4 && a.task.task == row.task; ++k) a.process_task();
+        EXPECT_NE(a.task.task, row.task);
+        unit_side().remove(world.park.zoo, &a, false);
+    }
+}
+
 // The dolphin's and the orca's lives: a pair mates rolling belly to belly, a newborn calf rises for its first
 // breath, a calf grows up and a dying one rolls over, each with an action of its own group; the list lets a
 // grown one mate only while it wants to and a calf grow up only once of age.
