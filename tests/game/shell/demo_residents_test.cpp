@@ -1427,6 +1427,51 @@ TEST_F(DemoResidentDay, TheHippoSwimsInItsPond) {
     EXPECT_EQ(hippo->get_cage(), home);
 }
 
+// The hippo's sunbathing rock north of its pond and its yard toy by the hay: within a few game days the hippo
+// takes up each of their tasks of its own accord, walks to the item's place, and lies on the rock and nudges
+// the toy there, each time holding a place at that very item; it stays in its enclosure.
+TEST_F(DemoResidentDay, TheHippoLiesOnItsSunRockAndPlaysWithItsYardToy) {
+    UAnimal* hippo = nullptr;
+    for (Unit* u : listed(*zoo, list_animals))
+        if (auto* a = dynamic_cast<UAnimal*>(u); a && a->as_UHippo()) hippo = a;
+    ASSERT_NE(hippo, nullptr);
+    const Cage* home = hippo->get_cage();
+    ASSERT_NE(home, nullptr);
+    const struct {
+        const char* item;
+        uint32_t task;
+        const char* order;
+    } uses[] = {
+        {"SUNBATHING_ROCK", hippo_task::lie_on_sunbathing_rock, "UNIT_ORDER_HIPPO_LIE_ON_SUN_ROCK"},
+        {"PLASTIC_YARD_TOY", hippo_task::play_with_plastic_yard_toy, "ORDER_HIPPO_PLAY_PTOY"},
+    };
+    std::vector<const Item*> items;
+    for (const auto& use : uses) {
+        EXPECT_EQ(count_items_named(*zoo, use.item), 1) << use.item;
+        const Item* it = find_item_named(*zoo, use.item, home->id);
+        ASSERT_NE(it, nullptr) << use.item << " in the hippo's enclosure";
+        items.push_back(it);
+    }
+    std::vector<bool> used(std::size(uses), false);
+    run_until(
+        4 * passes_per_day,
+        [&] {
+            if (hippo->order_count == 0 || hippo->reservation_count == 0) return false;
+            const OrderQueueEntry& e = hippo->orders[0];
+            const std::string name = e.kind == OrderQueueEntry::built_in_order
+                                         ? std::string(unit_order_name(static_cast<int>(e.unit_order.id)))
+                                         : std::string(e.order.definition ? e.order.definition->name : "");
+            for (size_t k = 0; k < std::size(uses); ++k)
+                if (hippo->task.task == uses[k].task && name == uses[k].order &&
+                    hippo->reservations[0].item == items[k]->id)
+                    used[k] = true;
+            return std::all_of(used.begin(), used.end(), [](bool b) { return b; });
+        },
+        "the hippo on its sun rock and at its yard toy");
+    for (size_t k = 0; k < std::size(uses); ++k) EXPECT_TRUE(used[k]) << uses[k].item;
+    EXPECT_EQ(hippo->get_cage(), home);
+}
+
 // The crocodile in its pond west of the main path: a crocodile of its own class, alone in its cage, over deep
 // water; switching between floating and lying on the bottom it rises to the floating height and floats
 // there, then sinks to the bottom.
