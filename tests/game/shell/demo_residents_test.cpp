@@ -86,6 +86,15 @@ std::vector<Unit*> listed(const Zoo& zoo, ZooIdList which) {
     return units;
 }
 
+// The map's own animals still in the zoo's list. The troops breed as the park ticks (gorillas are in season
+// all year) and a newborn is no animal of the map, so a birth neither hides an animal that left nor counts
+// as one.
+int map_animals_listed(const Zoo& zoo) {
+    int n = 0;
+    for (const Unit* u : listed(zoo, list_animals)) n += u && (u->flags & Unit::flag_from_map) ? 1 : 0;
+    return n;
+}
+
 // Every one of the animals is still in the zoo's list (a birth adds to the list, which is no leaving).
 void expect_none_left(const Zoo& zoo, const std::vector<Unit*>& animals) {
     const std::vector<Unit*> now = listed(zoo, list_animals);
@@ -283,7 +292,7 @@ TEST_F(DemoResidentDay, EveryAnimalTakesUpATaskAsTheParkTicks) {
         for (size_t k = 0; k < animals.size(); ++k)
             if (seen[k].back() != animals[k]->task.task) seen[k].push_back(animals[k]->task.task);
     }
-    EXPECT_EQ(zoo->list(list_animals).count, demo_animals) << "an animal left the park";
+    EXPECT_EQ(map_animals_listed(*zoo), demo_animals) << "an animal left the park";
     // Each resident has taken up a task of its own choosing.
     for (size_t k = 0; k < seen.size(); ++k) {
         EXPECT_EQ(seen[k].front(), 0u) << k;
@@ -623,7 +632,7 @@ TEST_F(DemoResidents, TheBearTakesUpItsOwnTasksAndEatsTheMeat) {
     int bear_orders = 0;
     for (const std::string& name : orders) bear_orders += name.rfind("ORDER_BEAR_", 0) == 0 || name == "ORDER_DIG";
     EXPECT_GE(bear_orders, 2);
-    EXPECT_EQ(zoo->list(list_animals).count, demo_animals) << "an animal left the park";
+    EXPECT_EQ(map_animals_listed(*zoo), demo_animals) << "an animal left the park";
     EXPECT_EQ(bear->get_cage(), home);
     EXPECT_GE(meals, 1) << "the bear never ate";
     int meat_after = 0;
@@ -1094,7 +1103,7 @@ TEST_F(DemoResidentDay, TheKangaroosTakeUpTheirOwnTasks) {
     for (const std::string& name : orders) kangaroo_orders += name.rfind("ORDER_KANGAROO_", 0) == 0;
     EXPECT_GE(kangaroo_orders, 2);
     for (UKangaro* k : mob) EXPECT_EQ(k->get_cage(), home);
-    EXPECT_EQ(zoo->list(list_animals).count, demo_animals) << "an animal left the park";
+    EXPECT_EQ(map_animals_listed(*zoo), demo_animals) << "an animal left the park";
 }
 
 // The mud patch in the paddock's south-west corner: within a few game days the zebras go to it on their own,
@@ -1531,7 +1540,7 @@ TEST_F(DemoResidentDay, APenguinSlidesOnItsIceAndASeaLionSwimsInItsTank) {
     EXPECT_TRUE(swam) << "a sea lion swam";
     for (const UAnimal* p : penguins) EXPECT_EQ(p->get_cage(), ice) << p->id;
     for (const UAnimal* s : sea_lions) EXPECT_EQ(s->get_tank(-1, -1), tank) << s->id;
-    EXPECT_GE(zoo->list(list_animals).count, demo_animals) << "an animal left the park";
+    EXPECT_EQ(map_animals_listed(*zoo), demo_animals) << "an animal left the park";
 }
 
 TEST_F(DemoResidentDay, TheCrocodileFloatsInItsPondAndSinks) {
