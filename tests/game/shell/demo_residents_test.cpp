@@ -1436,6 +1436,55 @@ TEST_F(DemoResidentDay, TheHippoSwimsInItsPond) {
     EXPECT_EQ(hippo->get_cage(), home);
 }
 
+// The use places the map's items offer their enclosure's resident, each of the resident's size: every one lies
+// within the item's enclosure and is free for the resident to stand on (no other item or fence on it), so
+// whichever side a draw picks, the animal can get there. The hippo's rock and toy, the bear's scratching post
+// and its meat.
+TEST_F(DemoResidentDay, TheResidentsItemsHaveTheirUsePlacesFree) {
+    const struct {
+        const char* subspecies;
+        const char* item;
+        const char* point;
+    } rows[] = {
+        {"HIPPO", "SUNBATHING_ROCK", "USE_SUNBROCK_HIPPO"},
+        {"HIPPO", "PLASTIC_YARD_TOY", "USE_PLASYARD_HIPPO"},
+        {"BEAR", "SCRATCH_POST", "USE_SCRATCHP_BEAR"},
+        {"BEAR", "MEAT_CHUNK", "USE_ANIMAL_EAT"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.item);
+        const uint16_t subspecies = species_res.find_subspecies(row.subspecies);
+        const Unit* resident = nullptr;
+        for (const Unit* u : listed(*zoo, list_animals))
+            if (u->subspecies() == subspecies) resident = u;
+        ASSERT_NE(resident, nullptr);
+        const uint16_t cage = resident->cell_cage_id();
+        ASSERT_NE(cage, 0);
+        int places = 0;
+        for (int which : {1, 0})
+            for (int32_t k = 1; k <= zoo->item_count(which); ++k) {
+                const Item* it = zoo->item(k, which);
+                if (!it || !item_named_in(*zoo, *it, row.item, cage)) continue;
+                const ItemInfo* info = it->info();
+                for (int g = 1; g <= info->group_count; ++g)
+                    for (int p = 1; p <= info->groups[g - 1].count; ++p) {
+                        InteractPoint pt{};
+                        ASSERT_TRUE(info->get_interact_point(&pt, g, p, it->x, it->y, it->orientation));
+                        if (std::strcmp(pt.name, row.point) != 0 || pt.size != resident->size) continue;
+                        ++places;
+                        const CellRect rect = CellRect::sized(pt.x, pt.z, pt.size, pt.size);
+                        for (int z = rect.z1; z <= rect.z2; ++z)
+                            for (int x = rect.x1; x <= rect.x2; ++x)
+                                EXPECT_EQ(zoo->cell(x, z) ? zoo->cell(x, z)->cage_id() : 0, cage)
+                                    << it->x << "," << it->y << " place " << pt.x << "," << pt.z;
+                        EXPECT_TRUE(zoo_can_place_animal(*zoo, subspecies, 'A', rect, false, resident, -1))
+                            << it->x << "," << it->y << " place " << pt.x << "," << pt.z;
+                    }
+            }
+        EXPECT_GE(places, 2) << "a place on each side";
+    }
+}
+
 // The hippo's sunbathing rock north of its pond and its yard toy by the hay: within a few game days the hippo
 // takes up each of their tasks of its own accord, walks to the item's place, and lies on the rock and nudges
 // the toy there, each time holding a place at that very item; it stays in its enclosure.
