@@ -2,7 +2,7 @@
 // its task list names tasks a gorilla may be given, every order its tasks name plays an action of its own
 // animation group, a baby riding on its mother holds its riding pose whatever it is told, and the demo's
 // swinging tire and log carry points for a grown gorilla and a baby; a grown gorilla eats the demo's hay
-// and bamboo and drinks at its trough.
+// and bamboo and drinks at its trough; a pair mates and its newborn climbs onto its mother's back.
 #include "animals/animal_task_states.h"
 #include "animals/gorilla.h"
 #include "animals/species_steps.h"
