@@ -1438,8 +1438,8 @@ TEST_F(DemoResidentDay, TheHippoSwimsInItsPond) {
 
 // The use places the map's items offer their enclosure's resident, each of the resident's size: every one lies
 // within the item's enclosure and is free for the resident to stand on (no other item or fence on it), so
-// whichever side a draw picks, the animal can get there. The hippo's rock and toy, the bear's scratching post
-// and its meat.
+// whichever side a draw picks, the animal can get there. The hippo's rock and toy, the bear's scratching post,
+// meat and log.
 TEST_F(DemoResidentDay, TheResidentsItemsHaveTheirUsePlacesFree) {
     const struct {
         const char* subspecies;
@@ -1450,6 +1450,7 @@ TEST_F(DemoResidentDay, TheResidentsItemsHaveTheirUsePlacesFree) {
         {"HIPPO", "PLASTIC_YARD_TOY", "USE_PLASYARD_HIPPO"},
         {"BEAR", "SCRATCH_POST", "USE_SCRATCHP_BEAR"},
         {"BEAR", "MEAT_CHUNK", "USE_ANIMAL_EAT"},
+        {"BEAR", "LOG", "USE_LOG_BEAR"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.item);
