@@ -102,7 +102,7 @@ TEST_P(DemoLifeCycle, APairMatesOnlyInSeasonAndItsYoungIsBorn) {
 
     world.clock.day = static_cast<uint32_t>(calendar.day_number(2002, c.off_season_month, 10));
     male.block.mating_desire = female.block.mating_desire = 100;
-    EXPECT_FALSE(test::rule_starts(male, female, animal_task::mate)) << "paired out of season";
+    EXPECT_FALSE(test::AnimalWorld::rule_starts(male, female, animal_task::mate)) << "paired out of season";
 
     world.clock.day = static_cast<uint32_t>(calendar.day_number(2002, c.season_month, 10));
     const std::vector<UAnimal*> pair{&male, &female};
@@ -110,14 +110,14 @@ TEST_P(DemoLifeCycle, APairMatesOnlyInSeasonAndItsYoungIsBorn) {
     for (int attempt = 0; attempt < 8 && world.game.births.empty(); ++attempt) {
         SCOPED_TRACE(attempt);
         male.block.mating_desire = female.block.mating_desire = 100;
-        ASSERT_TRUE(test::rule_starts(male, female, animal_task::mate));
+        ASSERT_TRUE(test::AnimalWorld::rule_starts(male, female, animal_task::mate));
         ASSERT_EQ(female.task.task, animal_task::mate);
         bool mated = false;
         for (int frame = 0;
              frame < 2000 && (male.task.task == animal_task::mate || female.task.task == animal_task::mate); ++frame) {
-            test::walk_free_frame(pair);
-            mated =
-                mated || (test::data_order_name(male) == "ORDER_MATE" && test::data_order_name(female) == "ORDER_MATE");
+            test::AnimalWorld::walk_free_frame(pair);
+            mated = mated || (test::AnimalWorld::order_name(male) == "ORDER_MATE" &&
+                              test::AnimalWorld::order_name(female) == "ORDER_MATE");
         }
         EXPECT_TRUE(mated);
         EXPECT_NE(male.task.task, animal_task::mate);
@@ -132,8 +132,8 @@ TEST_P(DemoLifeCycle, APairMatesOnlyInSeasonAndItsYoungIsBorn) {
     EXPECT_EQ(young->task.task, animal_task::new_born);
     bool stood = false;
     for (int frame = 0; frame < 400 && young->task.task == animal_task::new_born; ++frame) {
-        test::walk_free_frame({young});
-        stood = stood || test::data_order_name(*young) == "ORDER_NEW_BORN";
+        test::AnimalWorld::walk_free_frame({young});
+        stood = stood || test::AnimalWorld::order_name(*young) == "ORDER_NEW_BORN";
     }
     EXPECT_TRUE(stood);
     EXPECT_NE(young->task.task, animal_task::new_born);

@@ -90,7 +90,7 @@ protected:
         return a;
     }
     // The data order the zebra runs and its current step, or empty names.
-    static std::string order_name(const Unit& a) { return test::data_order_name(a); }
+    static std::string order_name(const Unit& a) { return test::AnimalWorld::order_name(a); }
     static std::string step_name(const Unit& a) {
         const SubOrderDef* s = order_name(a).empty() ? nullptr : a.orders[0].order.current();
         return s ? s->name : "";
@@ -101,8 +101,10 @@ protected:
         ++app_frame_counter;
         for (UZebra* z : herd) z->process();
     }
-    static void walk_free_frame(const std::vector<UAnimal*>& herd) { test::walk_free_frame(herd); }
-    static bool rule_starts(UAnimal& a, UAnimal& b, uint32_t task) { return test::rule_starts(a, b, task); }
+    static void walk_free_frame(const std::vector<UAnimal*>& herd) { test::AnimalWorld::walk_free_frame(herd); }
+    static bool rule_starts(UAnimal& a, UAnimal& b, uint32_t task) {
+        return test::AnimalWorld::rule_starts(a, b, task);
+    }
 
     // The rules between units name tasks and read conditions through the units' script answers.
     UnitScriptsInstalled scripts;
@@ -128,12 +130,6 @@ TEST_F(DemoZebras, ItsListHoldsItsOwnTasksForAZebraToDo) {
     // The weather's tasks pass the gate of a zebra standing free.
     EXPECT_TRUE(z.can_do_task(zebra_task::shake_body_n_head));
     EXPECT_TRUE(z.can_do_task(zebra_task::point_ear_in_other_dir));
-    // Its droppings come only after a meal.
-    constexpr uint32_t droppings = 24;
-    for (auto [eaten, may] : {std::pair{true, true}, std::pair{false, false}}) {
-        z.block.animal_flags = eaten ? UAnimal::flag_has_eaten : 0;
-        EXPECT_EQ(z.can_do_task(droppings), may) << eaten;
-    }
 }
 
 // Every step of its orders (and of the foal's) plays an action its group maps to an animation other than

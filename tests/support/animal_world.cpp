@@ -130,7 +130,7 @@ void AnimalWorld::finish_order(UAnimal& animal, int result) {
     animal.report_order_result(result);
 }
 
-void walk_free_frame(const std::vector<UAnimal*>& animals) {
+void AnimalWorld::walk_free_frame(const std::vector<UAnimal*>& animals) {
     app_game_time_ms += 50;
     ++app_frame_counter;
     for (UAnimal* a : animals) {
@@ -141,13 +141,19 @@ void walk_free_frame(const std::vector<UAnimal*>& animals) {
         if (a->order_count && a->orders[0].kind == OrderQueueEntry::built_in_order &&
             a->orders[0].unit_order.id == unit_order_id::move) {
             a->set_cell_position(a->orders[0].unit_order.x, a->orders[0].unit_order.z);
-            AnimalWorld::finish_order(*a, 1);
+            finish_order(*a, 1);
         }
         a->process();
     }
 }
 
-bool rule_starts(UAnimal& a, UAnimal& b, uint32_t task) {
+std::string AnimalWorld::order_name(const Unit& unit) {
+    if (!unit.order_count || unit.orders[0].kind == OrderQueueEntry::built_in_order || !unit.orders[0].order.definition)
+        return "";
+    return unit.orders[0].order.definition->name;
+}
+
+bool AnimalWorld::rule_starts(UAnimal& a, UAnimal& b, uint32_t task) {
     for (int frame = 0; frame < 800; ++frame) {
         app_game_time_ms += 50;
         a.respond(b);
@@ -155,12 +161,6 @@ bool rule_starts(UAnimal& a, UAnimal& b, uint32_t task) {
         for (UAnimal* u : {&a, &b}) u->set_task(0, 0);
     }
     return false;
-}
-
-std::string data_order_name(const Unit& unit) {
-    if (!unit.order_count || unit.orders[0].kind == OrderQueueEntry::built_in_order || !unit.orders[0].order.definition)
-        return "";
-    return unit.orders[0].order.definition->name;
 }
 
 } // namespace test
