@@ -568,7 +568,11 @@ TEST_F(DemoResidentDay, ThePandaEatsBambooSittingAndTheTigerRoarsAndLiesDown) {
         }
         if (hungry > 0 && panda->block.hungry_level == 0) {
             ++meals;
-            if (!panda_orders.count("ORDER_PANDA_EAT_SIT")) panda->block.hungry_level = 70; // hungry again
+            // Hungry again, and not thirsty: a thirsty panda would drink before its next meal.
+            if (!panda_orders.count("ORDER_PANDA_EAT_SIT")) {
+                panda->block.hungry_level = 70;
+                panda->block.thirsty_level = 0;
+            }
         }
         if (panda_orders.count("ORDER_PANDA_EAT_SIT") && meals > 0 && tiger_orders.count("ORDER_ROAR") &&
             tiger_orders.count("UNIT_ORDER_TIGER_LIE_DOWN"))
