@@ -2,6 +2,7 @@
 // entrance: a visitor sent to each walks to its point, plays the data's orders, uses it and pays; the pizza
 // stand sells a slice the buyer eats; the aquarium tunnel takes its visitors in and lets them out at its door;
 // the sky tower's ring carries its riders up and back down.
+#include "data/order_res.h"
 #include "people/visitor.h"
 #include "tests/support/demo_game.h"
 #include "tests/support/demo_map_data.h"
@@ -9,6 +10,8 @@
 #include "units/zoo_units.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
+#include "world/items/prop.h"
+#include "world/park/zoo.h"
 
 #include <gtest/gtest.h>
 
@@ -230,6 +233,109 @@ TEST_F(DemoStands, StrollingVisitorsChooseMostOfTheNewStandsAndAttractionsThemse
     for (size_t k = 0; k < items.size(); ++k)
         if (items[k]->use_count == 0) unused += std::string(" ") + names[k];
     EXPECT_GE(used(), 6) << "not used:" << unused;
+}
+
+// The stands and boxes served from the paths: each is turned so that its front (the counter, slot, screen,
+// eyepieces or door) looks at the path, and every use point lies on the cell row just before that front,
+// its visitor facing back at the stand. Sides are cell steps: (0, 1) is the path to the south (+z).
+TEST_F(DemoStands, EachStandFacesItsPathAndItsVisitorsStandBeforeItFacingIt) {
+    const struct {
+        const char* name;
+        int side_x, side_z; // where its path lies
+        bool on_path;       // the points are road cells (the snack and drink stands are served from the lawn)
+    } cases[] = {
+        {"BALLOON_STAND", 0, 1, true},   {"SOUVENIR_STAND", 0, 1, true}, {"DONATION_BOX", 0, 1, true},
+        {"BINOCULAR_STAND", 0, 1, true}, {"CASH_MACHINE", 0, 1, true},   {"ZOO_MAP_BOARD", 0, 1, true},
+        {"PHONE_POST", 1, 0, true},      {"FOOD_STAND", 0, -1, false},   {"DRINK_STAND", 0, -1, false},
+        {"PIZZA_STAND", 0, 1, true},
+    };
+    // Octant steps: 0 is +x, 2 is +z, 4 is -x, 6 is -z.
+    auto step_of = [](int octant, int& dx, int& dz) {
+        static const int steps[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+        dx = steps[(octant & 7) / 2][0];
+        dz = steps[(octant & 7) / 2][1];
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Item* it = item_named(c.name);
+        ASSERT_NE(it, nullptr) << "the demo park has it";
+        const ItemInfo* info = it->info();
+        ASSERT_NE(info, nullptr);
+        // A model's front is its -y side, which the item's turn of `orientation` octants carries round from -z.
+        int fx = 0, fz = 0;
+        step_of(6 + it->orientation, fx, fz);
+        EXPECT_EQ(fx, c.side_x) << "the front looks at the path";
+        EXPECT_EQ(fz, c.side_z) << "the front looks at the path";
+        ASSERT_GE(info->groups[0].count, 1);
+        for (int k = 1; k <= info->groups[0].count; ++k) {
+            SCOPED_TRACE(k);
+            InteractPoint p{};
+            ASSERT_TRUE(info->get_interact_point(&p, 1, k, it->x, it->y, it->orientation));
+            // Just past the footprint on the path's side, within it along the other axis.
+            const int lo_x = c.side_x > 0 ? it->x2 + 1 : c.side_x < 0 ? it->x - 1 : it->x;
+            const int hi_x = c.side_x > 0 ? it->x2 + 1 : c.side_x < 0 ? it->x - 1 : it->x2;
+            const int lo_z = c.side_z > 0 ? it->y2 + 1 : c.side_z < 0 ? it->y - 1 : it->y;
+            const int hi_z = c.side_z > 0 ? it->y2 + 1 : c.side_z < 0 ? it->y - 1 : it->y2;
+            EXPECT_TRUE(p.x >= lo_x && p.x <= hi_x && p.z >= lo_z && p.z <= hi_z)
+                << "the point (" << p.x << ", " << p.z << ") is before the front of (" << it->x << ".." << it->x2
+                << ", " << it->y << ".." << it->y2 << ")";
+            int dx = 0, dz = 0;
+            step_of(p.direction, dx, dz);
+            EXPECT_EQ(dx, -c.side_x) << "the visitor faces the stand";
+            EXPECT_EQ(dz, -c.side_z) << "the visitor faces the stand";
+            if (c.on_path) {
+                const ZooCell* cell = zoo->cell(p.x, p.z);
+                ASSERT_NE(cell, nullptr);
+                EXPECT_NE(cell->road_tile_id(), 0) << "the point is on the path";
+            }
+        }
+    }
+}
+
+// A hungry visitor at the snack stand and a thirsty one at the drink stand walk to a point before the counter
+// and buy there: the vendor runs its serving order while the buyer stands on the point facing the counter,
+// and the buyer comes away with the goods.
+TEST_F(DemoStands, TheSnackAndDrinkVendorsServeTheirBuyersAtTheCounter) {
+    const struct {
+        const char* stand;
+        const char* serving;
+        bool food;
+    } cases[] = {{"FOOD_STAND", "ORDER_STDSVR_SNACKSTA", true}, {"DRINK_STAND", "ORDER_STDSVR_DRINKSTA", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stand);
+        Item* stand = item_named(c.stand);
+        ASSERT_NE(stand, nullptr);
+        ASSERT_NE(stand->server, nullptr) << "a vendor stands at the stand";
+        UVisitor* v = add_visitor(45, 48);
+        ASSERT_NE(v, nullptr);
+        v->hungry_level = c.food ? 90.0f : 0.0f;
+        v->thirsty_level = c.food ? 0.0f : 90.0f;
+        v->set_task(c.food ? UVisitor::task_eat : UVisitor::task_drink, static_cast<int32_t>(stand->id));
+        const int32_t visitor_id = v->id;
+        bool served = false, at_point = false, facing = false;
+        for (int k = 0; k < 900 && unit_array.get(visitor_id) == v && (c.food ? v->food_left : v->drink_left) == 0;
+             ++k) {
+            run(1);
+            const ItemOrder* o = stand->server->order_count > 0 ? stand->server->order(1) : nullptr;
+            if (!o || !o->def || std::string(o->def->name) != c.serving || served) continue;
+            served = true;
+            const ItemInfo* info = stand->info();
+            for (int p = 1; p <= info->groups[0].count; ++p) {
+                InteractPoint pt{};
+                info->get_interact_point(&pt, 1, p, stand->x, stand->y, stand->orientation);
+                if (v->cell_x == pt.x && v->cell_z == pt.z) {
+                    at_point = true;
+                    facing = v->heading.get_octant() == pt.direction;
+                }
+            }
+        }
+        ASSERT_EQ(unit_array.get(visitor_id), v) << "the visitor is still in the park";
+        EXPECT_TRUE(served) << "the vendor served";
+        EXPECT_TRUE(at_point) << "with the buyer on a point before the counter";
+        EXPECT_TRUE(facing) << "facing the counter";
+        EXPECT_GT(c.food ? v->food_left : v->drink_left, 0) << "the buyer got what it paid for";
+        EXPECT_EQ(stand->use_count, 1);
+    }
 }
 
 } // namespace

@@ -75,10 +75,11 @@ TEST_F(DemoVisitorFaults, AVisitorWhoBuysAtAStandEatsOrDrinksIt) {
         const int32_t portion = left();
         int bites = 0;
         float lowered = 0;
+        uint32_t last_task = 0;
         for (int k = 0; k < 12 * passes_per_hour && left() > 0; ++k) {
             const int32_t before = left();
             const float need_before = need();
-            const uint32_t task = v->task.task;
+            const uint32_t task = last_task = v->task.task;
             run(1);
             ASSERT_TRUE(here()) << "the visitor left the park with " << before << " left (task " << task << ")";
             if (left() < before) {
