@@ -241,13 +241,16 @@ TEST_F(DemoStands, StrollingVisitorsChooseMostOfTheNewStandsAndAttractionsThemse
 TEST_F(DemoStands, EachStandFacesItsPathAndItsVisitorsStandBeforeItFacingIt) {
     const struct {
         const char* name;
+        int x, z;           // where it stands
         int side_x, side_z; // where its path lies
         bool on_path;       // the points are road cells (the snack and drink stands are served from the lawn)
     } cases[] = {
-        {"BALLOON_STAND", 0, 1, true},   {"SOUVENIR_STAND", 0, 1, true}, {"DONATION_BOX", 0, 1, true},
-        {"BINOCULAR_STAND", 0, 1, true}, {"CASH_MACHINE", 0, 1, true},   {"ZOO_MAP_BOARD", 0, 1, true},
-        {"PHONE_POST", 1, 0, true},      {"FOOD_STAND", 0, -1, false},   {"DRINK_STAND", 0, -1, false},
-        {"PIZZA_STAND", 0, 1, true},
+        {"BALLOON_STAND", 64, 42, 0, 1, true}, {"SOUVENIR_STAND", 68, 42, 0, 1, true},
+        {"DONATION_BOX", 72, 43, 0, 1, true},  {"BINOCULAR_STAND", 74, 43, 0, 1, true},
+        {"CASH_MACHINE", 40, 43, 0, 1, true},  {"ZOO_MAP_BOARD", 42, 43, 0, 1, true},
+        {"PHONE_POST", 43, 41, 1, 0, true},    {"FOOD_STAND", 49, 50, 0, -1, false},
+        {"DRINK_STAND", 40, 50, 0, -1, false}, {"DRINK_STAND", 12, 40, 0, 1, false},
+        {"PIZZA_STAND", 36, 42, 0, 1, true},
     };
     // Octant steps: 0 is +x, 2 is +z, 4 is -x, 6 is -z.
     auto step_of = [](int octant, int& dx, int& dz) {
@@ -256,8 +259,13 @@ TEST_F(DemoStands, EachStandFacesItsPathAndItsVisitorsStandBeforeItFacingIt) {
         dz = steps[(octant & 7) / 2][1];
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Item* it = item_named(c.name);
+        SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.x) + ", " + std::to_string(c.z));
+        Item* it = nullptr;
+        for (int which : {0, 1})
+            for (int32_t k = 1; k <= zoo->item_count(which) && !it; ++k)
+                if (Item* i = zoo->item(k, which);
+                    i && i->x == c.x && i->y == c.z && i->info() && std::string(i->info()->name) == c.name)
+                    it = i;
         ASSERT_NE(it, nullptr) << "the demo park has it";
         const ItemInfo* info = it->info();
         ASSERT_NE(info, nullptr);
