@@ -2,6 +2,7 @@
 // their leaders pay for them and head in by the entrance.
 #include "animals/animals_install.h"
 #include "data/game_play_res.h"
+#include "data/game_side.h"
 #include "data/human_res.h"
 #include "data/species_res.h"
 #include "engine/app_globals.h"
@@ -19,6 +20,7 @@
 #include "people/visitor.h"
 #include "platform/d3d/null_adapter.h"
 #include "render3d/device_object.h"
+#include "render3d/scene.h"
 #include "render3d/texture_manager.h"
 #include "tests/support/demo_game.h"
 #include "tests/support/demo_map_data.h"
@@ -34,6 +36,7 @@
 #include "units/units_install.h"
 #include "units/zoo_units.h"
 #include "world/items/item.h"
+#include "world/nature/environment_system.h"
 #include "world/park/zoo.h"
 #include "world/rides/car_system.h"
 #include "world/routes/path_finder.h"
@@ -547,6 +550,59 @@ TEST_F(DemoVisitorDay, AVisitorOpensItsUmbrellaAndPutsItAway) {
         EXPECT_NE(v->task.task, task) << "the order played through";
         EXPECT_EQ(v->find_umbrella_prop() != 0, task == UVisitor::task_umbrella_up);
     }
+}
+
+// A rainy day in the park: the park's weather (made here on two scenes of its own and stepped each pass, as the
+// park view steps it) starts to rain. Nobody holds an umbrella before; while it rains, visitors choosing what to
+// do next open their umbrellas by themselves (those following a leader keep following); hours after the rain
+// has stopped hardly anyone still holds one up.
+TEST_F(DemoVisitorDay, VisitorsOpenUmbrellasInTheRainAndPutThemAwayAfter) {
+    run(2 * passes_per_hour); // the first groups are in
+    Scene park, sky;
+    struct ReleasedFirst { // the weather goes before the scenes it lights
+        Zoo* zoo;
+        ~ReleasedFirst() { zoo->release_environment(); }
+    } released{zoo};
+    ASSERT_TRUE(zoo->create_environment(&park, &sky, nullptr));
+    EnvironmentSystem& weather = *zoo->environment;
+    PrecipitationSlot& rain = weather.slots[EnvironmentSystem::rain];
+    const auto holding = [&] {
+        std::set<int32_t> ids;
+        int in_park = 0;
+        for (const UVisitor* v : visitors()) {
+            if (outside(*v) || v->task.task == UVisitor::task_leave_zoo) continue;
+            ++in_park;
+            if (v->find_umbrella_prop() != 0) ids.insert(v->id);
+        }
+        return std::pair{ids, in_park};
+    };
+    EXPECT_TRUE(holding().first.empty()) << "nobody holds an umbrella up in the dry";
+
+    rain.start = std::max(game_side().minute_of_day(), 1.0f);
+    weather.pre_render();
+    ASSERT_TRUE(rain.falling()) << "the rain began";
+    std::set<int32_t> opened; // visitors in the park before the rain seen opening theirs
+    std::set<int32_t> before;
+    for (const UVisitor* v : visitors()) before.insert(v->id);
+    ASSERT_GE(run_until(
+                  12 * passes_per_hour,
+                  [&] {
+                      weather.pre_render();
+                      for (const UVisitor* v : visitors())
+                          if (before.count(v->id) && v->task.task == UVisitor::task_umbrella_up &&
+                              v->find_umbrella_prop() != 0)
+                              opened.insert(v->id);
+                      return !rain.falling();
+                  },
+                  "the end of the rain"),
+              0);
+    EXPECT_GE(opened.size(), 3u) << "visitors open their umbrellas when it rains";
+
+    run(4 * passes_per_hour);
+    const auto [still, in_park] = holding();
+    ASSERT_GE(in_park, 10) << "the park fills again";
+    EXPECT_LE(static_cast<int>(still.size()) * 10, in_park)
+        << still.size() << " of " << in_park << " visitors still hold an umbrella up";
 }
 
 } // namespace
