@@ -147,6 +147,49 @@ TEST_F(DemoStands, AVisitorBuysSwimwearAndChangesInTheLockerRoomAndBack) {
     EXPECT_EQ(lockers->use_count, 2);
 }
 
+// The two gear shops on the spur's south side: a visitor without the gear walks to a point before the counter
+// and buys or rents it there, the vendor serving it while it stands on the point facing the counter; it comes
+// away with the gear and has paid the shop's fee.
+TEST_F(DemoStands, EachGearShopServesItsCustomerAtTheCounter) {
+    const struct {
+        const char* shop;
+        uint32_t task;
+        const char* serving;
+        uint8_t UVisitor::*gear;
+    } cases[] = {{"SWIMWEAR_SHOP", 492, "ORDER_STDSVR_SWIMWEAR", &UVisitor::has_swimwear},
+                 {"SCUBA_SHOP", 493, "ORDER_STDSVR_SCUBA", &UVisitor::has_scuba_gear}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shop);
+        Item* shop = item_named(c.shop);
+        ASSERT_NE(shop, nullptr) << "the demo park has it";
+        ASSERT_NE(shop->server, nullptr) << "a vendor stands at the counter";
+        const ItemInfo* info = shop->info();
+        ASSERT_NE(info, nullptr);
+        UVisitor* v = add_visitor(shop->x, shop->y - 2);
+        ASSERT_NE(v, nullptr);
+        v->*c.gear = 0;
+        const float spent = v->money_spent;
+        v->set_task(c.task, static_cast<int32_t>(shop->id));
+        bool served_at_point = false;
+        for (int k = 0; k < 300 && v->task.task == c.task; ++k) {
+            run(1);
+            const ItemOrder* o = shop->server->order_count > 0 ? shop->server->order(1) : nullptr;
+            if (!o || !o->def || std::string(o->def->name) != c.serving) continue;
+            for (int p = 1; p <= info->groups[0].count; ++p) {
+                InteractPoint pt{};
+                ASSERT_TRUE(info->get_interact_point(&pt, 1, p, shop->x, shop->y, shop->orientation));
+                served_at_point = served_at_point ||
+                                  (v->cell_x == pt.x && v->cell_z == pt.z && v->heading.get_octant() == pt.direction);
+            }
+        }
+        EXPECT_NE(v->task.task, c.task) << "the purchase is over";
+        EXPECT_TRUE(served_at_point) << "the vendor served the customer on its point, facing the counter";
+        EXPECT_EQ(v->*c.gear, 1) << "the customer has the gear";
+        EXPECT_EQ(shop->use_count, 1);
+        EXPECT_GE(v->money_spent - spent, info->use_fee) << "and paid the fee";
+    }
+}
+
 // The aquarium tunnel: the visitor stands at the door, walks three cells on into the tunnel and goes in; it
 // comes out there after its stay, walks back out to the door facing away from it, and has paid.
 TEST_F(DemoStands, AVisitorWalksTheAquariumTunnelAndComesBackOutAtItsDoor) {
@@ -250,7 +293,8 @@ TEST_F(DemoStands, EachStandFacesItsPathAndItsVisitorsStandBeforeItFacingIt) {
         {"CASH_MACHINE", 40, 43, 0, 1, true},  {"ZOO_MAP_BOARD", 42, 43, 0, 1, true},
         {"PHONE_POST", 43, 41, 1, 0, true},    {"FOOD_STAND", 49, 50, 0, -1, false},
         {"DRINK_STAND", 40, 50, 0, -1, false}, {"DRINK_STAND", 12, 40, 0, 1, false},
-        {"PIZZA_STAND", 36, 42, 0, 1, true},
+        {"PIZZA_STAND", 36, 42, 0, 1, true},   {"SWIMWEAR_SHOP", 50, 88, 0, -1, true},
+        {"SCUBA_SHOP", 57, 88, 0, -1, true},
     };
     // Octant steps: 0 is +x, 2 is +z, 4 is -x, 6 is -z.
     auto step_of = [](int octant, int& dx, int& dz) {

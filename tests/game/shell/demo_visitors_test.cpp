@@ -508,13 +508,19 @@ TEST_P(DemoVisitorEntrance, TheOpeningRushGetsClearOfTheGateAndSpreadsOut) {
         return Misc::rect_gap(gate->x, gate->y, gate->x2, gate->y2, v.cell_x, v.cell_z, v.cell_x, v.cell_z);
     };
     std::map<int32_t, bool> rush; // leaders of the first game hour: whether each got clear of the gate
+    // A leader gone from the park is forgotten: a visitor arriving later may be given its unit id.
+    std::set<int32_t> gone;
     for (int k = 0; k < 10 * passes_per_hour; ++k) {
         run(1);
+        std::set<int32_t> present;
         for (const UVisitor* v : visitors()) {
-            if (v->get_group_leader() != v) continue;
+            present.insert(v->id);
+            if (v->get_group_leader() != v || gone.count(v->id)) continue;
             if (k < passes_per_hour) rush.emplace(v->id, false);
             if (auto it = rush.find(v->id); it != rush.end() && from_gate(*v) >= clear) it->second = true;
         }
+        for (const auto& [id, cleared] : rush)
+            if (!present.count(id)) gone.insert(id);
     }
     ASSERT_GE(rush.size(), 6u) << "the park fills at the start";
     int staying = 0, never_clear = 0, leaders = 0, by_gate = 0;
@@ -524,7 +530,7 @@ TEST_P(DemoVisitorEntrance, TheOpeningRushGetsClearOfTheGateAndSpreadsOut) {
         ++leaders;
         by_gate += from_gate(*v) < clear ? 1 : 0;
         auto it = rush.find(v->id);
-        if (it == rush.end()) continue;
+        if (it == rush.end() || gone.count(v->id)) continue;
         ++staying;
         if (it->second) continue;
         ++never_clear;
