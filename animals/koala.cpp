@@ -163,6 +163,17 @@ void UKoala::update_height() {
     height = tree->z;
 }
 
+bool UKoala::sphere_offset(Vec3& offset, float& factor) const {
+    const bool found = USpecies::sphere_offset(offset, factor);
+    if (!seat.aloft) return found;
+    if (!found) offset = Vec3{}, factor = 1.0f;
+    offset.x += 70.0f;
+    offset.y += 30.0f;
+    offset.z += 125.0f;
+    factor *= 1.2f;
+    return true;
+}
+
 void UKoala::remove_from_scene(bool fade) {
     if (Unit* young = carried_child()) young->remove_from_scene(fade);
     USpecies::remove_from_scene(fade);

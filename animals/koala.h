@@ -37,6 +37,9 @@ public:
     // Up in a live tree: the tree seated on the terrain again and the koala at its height.
     void update_height() override;
     void remove_from_scene(bool fade) override;
+    // Up in a tree the shown body sits out on the branches: its sphere moved by (70, 30, 125) and enlarged
+    // 1.2 times, on top of the group's own correction.
+    bool sphere_offset(Vec3& offset, float& factor) const override;
     bool is_free() const override;
     void set_cell(int x, int z) override;
     // Nothing while a task runs or a young is climbing on; a young of adult age grows up (set down first

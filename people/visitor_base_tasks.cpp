@@ -34,6 +34,7 @@ bool UVisitor::visitor_step_state(VisitorStepState& out) const {
     out.meal_flags = visitor_flags;
     out.meal_time = litter_time;
     out.balloon_type = has_balloon ? static_cast<int16_t>(balloon_item_type) : 0;
+    out.seat = show_seat;
     out.seat_x = seat_x;
     out.seat_z = seat_z;
     out.seat_height = seat_y;
@@ -52,6 +53,7 @@ void UVisitor::set_visitor_step_state(const VisitorStepState& in) {
     drink_type = static_cast<uint16_t>(in.drink_type);
     visitor_flags = in.meal_flags;
     litter_time = in.meal_time;
+    show_seat = in.seat;
     seat_x = in.seat_x;
     seat_z = in.seat_z;
     seat_y = in.seat_height;

@@ -248,6 +248,14 @@ Sphere Actor::get_bounding_sphere(bool world) {
     return s;
 }
 
+bool Actor::bone_position(int32_t bone, Vec3& out) {
+    const int32_t index = bone_frame_index(model, bone);
+    if (!mesh || index < 0 || index >= mesh->frame_count) return false;
+    const Matrix44& m = mesh->get_frame(index).world_matrix();
+    out = {m.m[3][0], m.m[3][1], m.m[3][2]};
+    return true;
+}
+
 // ---- Clock and fades ----
 
 uint32_t Actor::now() const {

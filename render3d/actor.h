@@ -156,6 +156,9 @@ struct Actor : public ModelInstance {
     void set_heading(int octant);
     Matrix44 get_rotation_matrix() const;
     Sphere get_bounding_sphere(bool world);
+    // The world translation of the model's bone of that name id in the actor's mesh; false when the model
+    // or the mesh has no such bone.
+    bool bone_position(int32_t bone, Vec3& out);
     TransformFrame* get_frame() const { return frame; }
     const Matrix44& world_matrix();
 

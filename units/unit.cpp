@@ -115,7 +115,10 @@ void Unit::deinit() {
     route.free();
     remove_from_scene(false);
     if (inside_item) {
-        if (Item* it = item_array.item(inside_item)) it->remove_inside(static_cast<uint16_t>(id));
+        if (Item* it = item_array.item(inside_item)) {
+            free_seat(*it);
+            it->remove_inside(static_cast<uint16_t>(id));
+        }
         inside_item = 0;
     }
     delete attached;

@@ -586,13 +586,18 @@ public:
     std::optional<uint32_t> ride_start_time() const;
 
     // Items the unit uses (units/unit_items.cpp); the interaction points and props are above.
-    // Into an item: off the map and out of the scene; a bad id enters nothing.
-    void enter_item(Item& item);
-    void enter_item_by_id(uint32_t item);
+    // Into an item: off the map and out of the scene; a bad id enters nothing. A visitor takes a free seat
+    // of a seating item drawn at random; false (left outside) when every seat is taken.
+    bool enter_item(Item& item);
+    bool enter_item_by_id(uint32_t item);
     // Out of the item onto cell (x, z), or for negative values onto a free cell found around the unit, in
     // its cage, or anywhere; false (still inside) when no cell takes it. A unit whose item is gone is let
     // out all the same.
     bool leave_item(int16_t x, int16_t z);
+    // A visitor's seat in a seating item: drawn among the free ones and its place kept (false when none is
+    // free; true and nothing done for any other unit), and freed again.
+    bool take_seat(Item& item);
+    void free_seat(Item& item);
 
     // What these tasks ask of the classes, with neutral answers in the base.
     // The chase marks while chasing or chased: an animal's fight-state bits, a visitor's chase flag.

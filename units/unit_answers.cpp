@@ -1,5 +1,6 @@
 #include "units/unit_answers.h"
 
+#include "render3d/actor.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
 #include "units/zoo_units.h"
@@ -69,6 +70,14 @@ bool UnitAnswers::position(const Unit* unit, float& x, float& y, float& z) {
 uint32_t UnitAnswers::inside_item(const Unit* unit) { return unit->inside_item; }
 
 bool UnitAnswers::has_scene_model(const Unit* unit) { return unit && unit->actor; }
+
+bool UnitAnswers::actor_head(const Unit* unit, float& x, float& y, float& height) {
+    constexpr int32_t head_bone = 1;
+    Vec3 head{};
+    if (!unit || !unit->actor || !unit->actor->bone_position(head_bone, head)) return false;
+    x = head.x, y = head.y, height = head.z;
+    return true;
+}
 
 void UnitAnswers::show_thought_icon(Unit* unit, const char* icon) {
     constexpr int32_t head_bone = 1;

@@ -33,6 +33,8 @@ public:
     // A unit shows while it has an actor; a thought icon rises from its bone 1, one of its eight effects.
     bool has_scene_model(const Unit* unit) override;
     void show_thought_icon(Unit* unit, const char* icon) override;
+    // The head is the model's bone 1: its world place and height.
+    bool actor_head(const Unit* unit, float& x, float& y, float& height) override;
     void clear_thought_bubble(Unit* unit) override;
     void remove_from_scene(Unit* unit, bool fade) override;
 

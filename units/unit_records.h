@@ -132,6 +132,7 @@ struct VisitorStepState {
     uint8_t meal_flags = 0;
     float meal_time = 0;
     int16_t balloon_type = 0;
+    int16_t seat = 0; // the seat number in a seating item
     int16_t seat_x = 0, seat_z = 0, seat_height = 0;
     uint16_t umbrella = 0;
 };

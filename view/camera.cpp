@@ -121,16 +121,6 @@ void show(ZooView& v, const Camera& camera, bool instant) {
     else v.camera_move->begin(v.view->current_camera, camera);
 }
 
-// The world translation of the bone with id 1 of the actor's model; false when the model has none.
-bool eye_bone(Actor& actor, Vec3& out) {
-    if (!actor.model || !actor.model->model || !actor.model->model->bones || !actor.mesh) return false;
-    int32_t index = actor.model->model->bones->find_bone(1);
-    if (index < 0 || index >= actor.mesh->frame_count) return false;
-    const Matrix44& m = actor.mesh->get_frame(index).world_matrix();
-    out = {m.m[3][0], m.m[3][1], m.m[3][2]};
-    return true;
-}
-
 Unit* unit_by(int16_t id, uint32_t serial) {
     Unit* unit = id > 0 ? unit_array.get(id) : nullptr;
     return unit && unit->serial == serial ? unit : nullptr;
@@ -368,7 +358,7 @@ bool ZooView::update_camera() {
     if (!unit) return false;
     if (Actor* actor = unit->actor) {
         Vec3 eye{};
-        if (!eye_bone(*actor, eye)) {
+        if (!actor->bone_position(1, eye)) {
             Sphere s = actor->get_bounding_sphere(true);
             eye = s.centre;
         }

@@ -17,6 +17,8 @@ public:
     virtual void unit_added(UnitKind) {}
     // The unit of that id left its zoo (manager: it was a manager).
     virtual void unit_removed(uint16_t, UnitKind, bool) {}
+    // The animal of that id changed where it is (went inside an item): the animal panel showing it refreshes.
+    virtual void animal_moved(uint16_t) {}
     // The park view follows the unit in first person: it leaves first person.
     virtual void leave_first_person(uint16_t) {}
     // The cell under the mouse pointer in the park view; false when there is none.

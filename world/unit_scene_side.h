@@ -15,7 +15,7 @@ public:
     virtual ~UnitSceneSide() = default;
     // Where the unit stands (x, y and its height); false (all three left as they are) when unknown.
     virtual bool position(const Unit* unit, float& x, float& y, float& z);
-    // The actor's bone 1 (x, y) and the height the actor keeps; false without an actor.
+    // Where the actor shows the head (its bone 1): x, y and the height; false without an actor or a head.
     virtual bool actor_head(const Unit* unit, float& x, float& y, float& height);
     // The id of the item the unit is inside; 0 none.
     virtual uint32_t inside_item(const Unit* unit);

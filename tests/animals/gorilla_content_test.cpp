@@ -2,7 +2,8 @@
 // its task list names tasks a gorilla may be given, every order its tasks name plays an action of its own
 // animation group, a baby riding on its mother holds its riding pose whatever it is told, and the demo's
 // swinging tire and log carry points for a grown gorilla and a baby; a grown gorilla eats the demo's hay
-// and bamboo and drinks at its trough.
+// and bamboo and drinks at its trough; a pair mates and its newborn climbs onto its mother's back.
+#include "animals/animal_task_states.h"
 #include "animals/gorilla.h"
 #include "animals/species_steps.h"
 
@@ -16,6 +17,7 @@
 #include "data/respond_res.h"
 #include "data/species_res.h"
 #include "engine/app_globals.h"
+#include "engine/calendar.h"
 #include "tests/animals/demo_food_fixture.h"
 #include "tests/data/catalogue_fixture.h"
 #include "tests/support/animal_world.h"
@@ -25,6 +27,7 @@
 #include "units/task_constants.h"
 #include "units/task_res.h"
 #include "units/task_table.h"
+#include "units/unit_array.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
@@ -51,6 +54,8 @@ protected:
         return g;
     }
     const ItemInfo* item_named(const char* name) { return item_res.get_item_info(item_res.find_item_info(name)); }
+    // The data order the gorilla runs, or "".
+    static std::string order_name(const Unit& g) { return test::AnimalWorld::order_name(g); }
     // The model action the group plays for an action code under a condition; "" when none.
     std::string played(const char* code, int condition = 0) const {
         return test::played_action(group, code, condition);
@@ -187,6 +192,56 @@ TEST_F(DemoGorillas, TheRulesBetweenUnitsPairTheTroop) {
         baby.respond(mother);
     }
     EXPECT_EQ(baby.task.task, 0u);
+    respond_res.deinit();
+}
+
+// Gorillas are in season all year: a silverback and a female of the troop who want to meet by the rules in
+// any month and mate with the demo's order; the female gives birth to a baby of the baby's row, booked with its
+// parents, which gets to its feet and then, by the rule between a baby and a grown female, climbs onto its
+// mother's back and rides her cell.
+TEST_F(DemoGorillas, APairMatesAndItsBabyIsBornAndRidesItsMother) {
+    respond_res.init();
+    world.clock.day = static_cast<uint32_t>(calendar.day_number(2002, 3, 10));
+    world.clock.minute = 600;
+    UGorilla& father = gorilla('M', 'A', 1, 1);
+    UGorilla& mother = gorilla('F', 'A', 3, 3);
+    for (UGorilla* g : {&father, &mother}) g->block.birth_date = calendar.day_number(1994, 5, 1);
+    bool mated = false;
+    // After a mating a birth is one draw in two.
+    for (int attempt = 0; attempt < 8 && world.game.births.empty(); ++attempt) {
+        father.block.mating_desire = mother.block.mating_desire = 100;
+        ASSERT_TRUE(test::AnimalWorld::rule_starts(father, mother, animal_task::mate)) << attempt;
+        ASSERT_EQ(mother.task.task, animal_task::mate);
+        for (int frame = 0;
+             frame < 2000 && (father.task.task == animal_task::mate || mother.task.task == animal_task::mate);
+             ++frame) {
+            test::AnimalWorld::walk_free_frame({&father, &mother});
+            mated = mated || (order_name(father) == "ORDER_MATE" && order_name(mother) == "ORDER_MATE");
+        }
+    }
+    EXPECT_TRUE(mated);
+    ASSERT_EQ(world.game.births.size(), 1u);
+    EXPECT_EQ(world.game.births[0].father, father.id);
+    EXPECT_EQ(world.game.births[0].mother, mother.id);
+    auto* baby = dynamic_cast<UGorilla*>(unit_array.get(static_cast<int16_t>(world.game.births[0].young)));
+    ASSERT_NE(baby, nullptr);
+    EXPECT_EQ(model_species_res.get(baby->block.model)->variant, 'B');
+    EXPECT_FALSE(baby->is_adult());
+    for (int frame = 0; frame < 400 && baby->task.task == animal_task::new_born; ++frame)
+        test::AnimalWorld::walk_free_frame({&mother, baby});
+    EXPECT_NE(baby->task.task, animal_task::new_born) << "the baby never got to its feet";
+
+    // The climb onto her back, through the pair's orders.
+    for (UGorilla* g : {&father, &mother, baby}) g->set_task(0, 0);
+    ASSERT_TRUE(test::AnimalWorld::rule_starts(*baby, mother, gorilla_task::ride_adult));
+    ASSERT_EQ(mother.task.task, gorilla_task::carry_baby);
+    for (int frame = 0; frame < 2000 && baby->get_carrying_mother() != &mother; ++frame)
+        test::AnimalWorld::walk_free_frame({&mother, baby});
+    ASSERT_EQ(baby->get_carrying_mother(), &mother);
+    EXPECT_EQ(mother.get_carried_child(), baby);
+    EXPECT_FALSE(baby->is_free());
+    EXPECT_EQ(baby->cell_x, mother.cell_x);
+    EXPECT_EQ(baby->cell_z, mother.cell_z);
     respond_res.deinit();
 }
 

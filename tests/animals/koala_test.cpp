@@ -7,6 +7,7 @@
 
 #include "animals/animal_task_states.h"
 #include "animals/species_steps.h"
+#include "data/bounding_sphere_res.h"
 #include "data/model_species_res.h"
 #include "data/species_res.h"
 #include "engine/calendar.h"
@@ -96,6 +97,40 @@ TEST_F(Koala, ReportsRidingAndTreeConditions) {
         r.k->block.health = 1;
         r.k->block.injured_level = 0;
     }
+}
+
+// Up in its tree the koala's sphere moves out by (70, 30, 125) and grows 1.2 times, on top of its group's
+// own correction or alone without one; on the ground only the group's correction holds.
+TEST_F(Koala, ItsSphereSitsOutOnTheBranchesAloft) {
+    UKoala& k = koala(1, 1);
+    const struct {
+        bool aloft;
+        bool row;
+        bool found;
+        Vec3 offset;
+        float factor;
+    } rows[] = {{false, false, false, {}, 1.0f},
+                {false, true, true, {1, 2, 3}, 2.0f},
+                {true, false, true, {70, 30, 125}, 1.2f},
+                {true, true, true, {71, 32, 128}, 2.4f}};
+    for (const auto& r : rows) {
+        k.seat.aloft = r.aloft ? 1 : 0;
+        BoundingSphereInfo info;
+        info.group = k.get_animation_group();
+        info.action = static_cast<int16_t>(k.action.kind);
+        info.condition = k.get_condition();
+        info.x = 1, info.y = 2, info.z = 3, info.radius_factor = 2.0f;
+        bounding_sphere_res.rows.clear();
+        if (r.row) bounding_sphere_res.rows.push_back(info);
+        Vec3 offset{};
+        float factor = 1.0f;
+        EXPECT_EQ(k.sphere_offset(offset, factor), r.found) << r.aloft << r.row;
+        EXPECT_FLOAT_EQ(offset.x, r.offset.x) << r.aloft << r.row;
+        EXPECT_FLOAT_EQ(offset.y, r.offset.y) << r.aloft << r.row;
+        EXPECT_FLOAT_EQ(offset.z, r.offset.z) << r.aloft << r.row;
+        EXPECT_FLOAT_EQ(factor, r.factor) << r.aloft << r.row;
+    }
+    bounding_sphere_res.deinit();
 }
 
 // The task values the expressions read, for a mother aloft with her young, the young, and one on the

@@ -90,11 +90,7 @@ protected:
         return a;
     }
     // The data order the zebra runs and its current step, or empty names.
-    static std::string order_name(const Unit& a) {
-        if (!a.order_count || a.orders[0].kind == OrderQueueEntry::built_in_order || !a.orders[0].order.definition)
-            return "";
-        return a.orders[0].order.definition->name;
-    }
+    static std::string order_name(const Unit& a) { return test::AnimalWorld::order_name(a); }
     static std::string step_name(const Unit& a) {
         const SubOrderDef* s = order_name(a).empty() ? nullptr : a.orders[0].order.current();
         return s ? s->name : "";
@@ -105,34 +101,9 @@ protected:
         ++app_frame_counter;
         for (UZebra* z : herd) z->process();
     }
-    // One frame in a park with no paths to walk: a walk arrives at once and two animals walking to meet have
-    // met; the data orders play in time.
-    static void walk_free_frame(const std::vector<UAnimal*>& herd) {
-        app_game_time_ms += 50;
-        ++app_frame_counter;
-        for (UAnimal* a : herd) {
-            if (a->task.task == base_task::walk_to_other) {
-                a->end_task(a->meeting.leader ? 1 : 2);
-                continue;
-            }
-            if (a->order_count && a->orders[0].kind == OrderQueueEntry::built_in_order &&
-                a->orders[0].unit_order.id == unit_order_id::move) {
-                a->set_cell_position(a->orders[0].unit_order.x, a->orders[0].unit_order.z);
-                test::AnimalWorld::finish_order(*a, 1);
-            }
-            a->process();
-        }
-    }
-    // Lets `a` meet `b` by the rules between units until `a` starts the task (other tasks the rules start are
-    // dropped); false when it never does.
+    static void walk_free_frame(const std::vector<UAnimal*>& herd) { test::AnimalWorld::walk_free_frame(herd); }
     static bool rule_starts(UAnimal& a, UAnimal& b, uint32_t task) {
-        for (int frame = 0; frame < 800; ++frame) {
-            app_game_time_ms += 50;
-            a.respond(b);
-            if (a.task.task == task) return true;
-            for (UAnimal* u : {&a, &b}) u->set_task(0, 0);
-        }
-        return false;
+        return test::AnimalWorld::rule_starts(a, b, task);
     }
 
     // The rules between units name tasks and read conditions through the units' script answers.

@@ -118,14 +118,14 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
             continue;
         }
         // Gorillas and hippos near each other: a baby by a grown female climbs onto her back or drinks,
-        // grown ones groom (gorillas) or bulls fight (hippos), young ones wrestle, a hippo bull and cow in season
+        // grown ones groom (gorillas) or bulls fight (hippos), young ones wrestle, a male and a female in season
         // mate, each as a pair; one in the way of another steps aside.
-        const bool hippo_list = list.subspecies != 0 && list.subspecies == species_res.find_subspecies("HIPPO");
-        if (hippo_list || (list.subspecies != 0 && list.subspecies == species_res.find_subspecies("GORILLA"))) {
+        if (list.subspecies != 0 && (list.subspecies == species_res.find_subspecies("GORILLA") ||
+                                     list.subspecies == species_res.find_subspecies("HIPPO"))) {
             ++carriers;
             ASSERT_EQ(list.groups.size(), 2u);
             EXPECT_EQ(list.groups[0].event, world_event_id("GO_EVENT_UNIT_PROCESS"));
-            ASSERT_EQ(list.groups[0].rules.size(), hippo_list ? 5u : 4u);
+            ASSERT_EQ(list.groups[0].rules.size(), 5u);
             for (const RespondRule& r : list.groups[0].rules) {
                 EXPECT_NE(r.condition, nullptr);
                 EXPECT_GT(r.distance, 0); // only a neighbour in reach

@@ -3,8 +3,12 @@
 #include "animals/animal.h"
 #include "animals/animals_install.h"
 #include "data/model_species_res.h"
+#include "data/order_res.h"
 #include "data/species_res.h"
+#include "engine/app_globals.h"
+#include "units/generic_tasks.h"
 #include "units/unit_array.h"
+#include "units/unit_order_table.h"
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
@@ -124,6 +128,39 @@ UAnimal& AnimalWorld::add(const AnimalRecord& record, int x, int z, int facing) 
 void AnimalWorld::finish_order(UAnimal& animal, int result) {
     if (animal.order_count > 0) animal.remove_order(1);
     animal.report_order_result(result);
+}
+
+void AnimalWorld::walk_free_frame(const std::vector<UAnimal*>& animals) {
+    app_game_time_ms += 50;
+    ++app_frame_counter;
+    for (UAnimal* a : animals) {
+        if (a->task.task == base_task::walk_to_other) {
+            a->end_task(a->meeting.leader ? 1 : 2);
+            continue;
+        }
+        if (a->order_count && a->orders[0].kind == OrderQueueEntry::built_in_order &&
+            a->orders[0].unit_order.id == unit_order_id::move) {
+            a->set_cell_position(a->orders[0].unit_order.x, a->orders[0].unit_order.z);
+            finish_order(*a, 1);
+        }
+        a->process();
+    }
+}
+
+std::string AnimalWorld::order_name(const Unit& unit) {
+    if (!unit.order_count || unit.orders[0].kind == OrderQueueEntry::built_in_order || !unit.orders[0].order.definition)
+        return "";
+    return unit.orders[0].order.definition->name;
+}
+
+bool AnimalWorld::rule_starts(UAnimal& a, UAnimal& b, uint32_t task) {
+    for (int frame = 0; frame < 800; ++frame) {
+        app_game_time_ms += 50;
+        a.respond(b);
+        if (a.task.task == task) return true;
+        for (UAnimal* u : {&a, &b}) u->set_task(0, 0);
+    }
+    return false;
 }
 
 } // namespace test

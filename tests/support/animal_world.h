@@ -26,6 +26,7 @@
 #include <vector>
 
 class UAnimal;
+class Unit;
 
 namespace test {
 
@@ -143,6 +144,14 @@ public:
     // Ends the animal's running order as the order layer does, done (1) or failed (0): the order leaves the
     // queue and the task hears the result.
     static void finish_order(UAnimal& animal, int result);
+    // One frame of the clock in a park with no paths to walk: a walk arrives at once and two animals walking
+    // to meet have met; then each animal is processed, so its data orders play in time.
+    static void walk_free_frame(const std::vector<UAnimal*>& animals);
+    // Lets `a` meet `b` by the rules between units until `a` starts the task (other tasks the rules start are
+    // dropped); false when it never does within 800 frames.
+    static bool rule_starts(UAnimal& a, UAnimal& b, uint32_t task);
+    // The name of the data order the unit runs, or "" when it runs none.
+    static std::string order_name(const Unit& unit);
 
     SmallZoo park;
     uint16_t cage = 0;

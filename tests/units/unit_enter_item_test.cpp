@@ -1,16 +1,22 @@
 // A unit entering an item and leaving it onto a cell.
+#include "data/item_codes.h"
 #include "engine/misc.h"
 #include "tests/support/item_catalogue.h"
 #include "tests/support/unit_fixtures.h"
 #include "units/unit.h"
+#include "world/economy_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
+#include "world/park/zoo_item_services.h"
 #include "world/thought_bubble.h"
+#include "world/unit_panels_side.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -26,6 +32,9 @@ protected:
             kiosk, {{{"USE_KIOSK", 0, 2, 1, 6}, {"USE_KIOSK", 1, 2, 2, 6}}, {{"use_kiosk", 1, 2, 1, 6}}});
         catalogue.item(2, "CUP", 5, 7, 1, 1);
         catalogue.item(3, "HAT", 5, 8, 1, 1);
+        catalogue.item(4, "SEALSHOW", 5, item_type_seal_show, 4, 4).max_inside_count = Item::seat_count;
+        catalogue.item(5, "WALRSHOW", 5, item_type_walrus_show, 4, 4).max_inside_count = Item::seat_count;
+        catalogue.item(6, "THEATRE", 5, item_type_animal_theater, 2, 2);
         kiosk_item = park.zoo.add_item(1, 0, 6, 6, false, false);
         ASSERT_NE(kiosk_item, nullptr);
     }
@@ -36,7 +45,7 @@ protected:
     }
 
     test::SmallZoo park{16, 16};
-    test::ItemCatalogueBuilder catalogue{100, 3, 1};
+    test::ItemCatalogueBuilder catalogue{300, 6, 1};
     Item* kiosk_item = nullptr;
 };
 
@@ -79,3 +88,138 @@ TEST_F(UnitEnterItem, AUnitInsideAMovedItemGoesWithIt) {
 }
 
 } // namespace
+
+namespace {
+
+// A visitor of the fixture class: it keeps a visitor's state, seat fields among them.
+test::FixtureUnit& seat_visitor(test::SmallZoo& park, int x, int z) {
+    test::FixtureUnit& v = park.add_unit(UnitClass::visitor, x, z);
+    v.visitor_state = VisitorStepState{};
+    return v;
+}
+
+// Every seat taken but the ones given.
+void only_free(Item& item, std::initializer_list<int> free) {
+    std::fill(std::begin(item.seats), std::end(item.seats), uint8_t{1});
+    for (int s : free) item.seats[s] = 0;
+}
+
+} // namespace
+
+// The one free seat of a show's stands, for both show types and every orientation: the visitor keeps its
+// number and place (rows of 12 rising 36 a row, the aisle after the sixth seat), and leaving frees it.
+TEST_F(UnitEnterItem, AVisitorSitsOnTheFreeSeatAndLeavingFreesIt) {
+    const struct {
+        int16_t record;
+        uint8_t orientation;
+        int x, z;
+        int seat;
+        int16_t seat_x, seat_z, above;
+    } rows[] = {{4, 0, 1, 1, 0, 208, 112, 242},
+                {4, 2, 10, 1, 17, 320, 528, 206},
+                {5, 4, 1, 10, 47, -16, 224, 134},
+                {5, 6, 10, 10, 11, 400, 272, 242}};
+    for (const auto& r : rows) {
+        Item* show = park.zoo.add_item(r.record, r.orientation, r.x, r.z, false, false);
+        ASSERT_NE(show, nullptr) << r.seat;
+        only_free(*show, {r.seat});
+        test::FixtureUnit& v = seat_visitor(park, 8, 14);
+        ASSERT_TRUE(v.enter_item(*show)) << r.seat;
+        EXPECT_EQ(show->seats[r.seat], 1) << r.seat;
+        EXPECT_EQ(v.visitor_state->seat, r.seat);
+        EXPECT_EQ(v.visitor_state->seat_x, r.seat_x) << r.seat;
+        EXPECT_EQ(v.visitor_state->seat_z, r.seat_z) << r.seat;
+        EXPECT_EQ(v.visitor_state->seat_height, static_cast<int16_t>(show->z + r.above)) << r.seat;
+        ASSERT_TRUE(v.leave_item(-1, -1)) << r.seat;
+        EXPECT_EQ(show->seats[r.seat], 0) << r.seat;
+        EXPECT_EQ(v.visitor_state->seat_x, 0) << r.seat;
+        EXPECT_EQ(v.visitor_state->seat_height, 0) << r.seat;
+    }
+}
+
+// Two free seats: two visitors take both, a third is turned away (still outside, the stands unchanged)
+// until one leaves or is removed, and then gets that seat; a unit that is no visitor takes no seat.
+TEST_F(UnitEnterItem, AFullStandTurnsAVisitorAwayUntilASeatIsFreed) {
+    Item* show = park.zoo.add_item(4, 0, 1, 1, false, false);
+    ASSERT_NE(show, nullptr);
+    only_free(*show, {5, 30});
+    test::FixtureUnit& a = seat_visitor(park, 8, 14);
+    test::FixtureUnit& b = seat_visitor(park, 9, 14);
+    test::FixtureUnit& c = seat_visitor(park, 10, 14);
+    ASSERT_TRUE(a.enter_item(*show));
+    ASSERT_TRUE(b.enter_item(*show));
+    EXPECT_NE(a.visitor_state->seat, b.visitor_state->seat);
+    for (int s : {5, 30}) EXPECT_EQ(show->seats[s], 1) << s;
+    EXPECT_FALSE(c.enter_item(*show));
+    EXPECT_EQ(c.inside_item, 0u);
+    EXPECT_EQ(show->inside_count, 2);
+    EXPECT_TRUE(c.is_free()) << "still on the map";
+
+    const int16_t a_seat = a.visitor_state->seat;
+    ASSERT_TRUE(a.leave_item(-1, -1));
+    ASSERT_TRUE(c.enter_item(*show));
+    EXPECT_EQ(c.visitor_state->seat, a_seat);
+
+    const int16_t b_seat = b.visitor_state->seat;
+    b.deinit();
+    EXPECT_EQ(show->seats[b_seat], 0) << "a removed visitor's seat is free";
+    EXPECT_EQ(show->inside_count, 1);
+
+    only_free(*show, {});
+    test::FixtureUnit& keeper = park.add_unit(UnitClass::none, 11, 14);
+    EXPECT_TRUE(keeper.enter_item(*show)) << "no seat asked of a unit that is no visitor";
+}
+
+namespace {
+
+struct EnterFirm : ZooFirm {
+    void move_asset(int, int, float) override {}
+    void add_expense(int, float) override {}
+    void add_income(int, float) override {}
+    ZooAccounts* group() override { return nullptr; }
+};
+
+struct EnterEconomy : EconomySide {
+    ZooFirm* firm(uint16_t id) override { return id == 1 ? &the_firm : nullptr; }
+    EnterFirm the_firm;
+};
+
+struct EnterPanels : UnitPanelsSide {
+    void animal_moved(uint16_t unit) override { moved.push_back(unit); }
+    std::vector<uint16_t> moved;
+};
+
+} // namespace
+
+// An animal going inside an item refreshes the animal panel; going into or out of the animal theatre makes
+// the firm compute its happiness, reputation and animal-count ratings again (on entry for animals only).
+TEST_F(UnitEnterItem, TheAnimalPanelAndTheTheatreRatingsFollowAnAnimalInside) {
+    EnterEconomy economy;
+    EnterPanels panels;
+    install_economy_side(&economy);
+    install_unit_panels_side(&panels);
+    park.zoo.firm_id = 1;
+    Item* theatre = park.zoo.add_item(6, 0, 1, 1, false, false);
+    ASSERT_NE(theatre, nullptr);
+    const struct {
+        UnitClass cls;
+        Item* item;
+        bool panel;
+        uint8_t on_entry, on_leaving;
+    } rows[] = {{UnitClass::animal, theatre, true, 0x07, 0x07},
+                {UnitClass::animal, kiosk_item, true, 0, 0},
+                {UnitClass::none, theatre, false, 0, 0x07}};
+    for (const auto& r : rows) {
+        test::FixtureUnit& u = park.add_unit(r.cls, 8, 12);
+        panels.moved.clear();
+        economy.the_firm.state = 0x20;
+        ASSERT_TRUE(u.enter_item(*r.item));
+        EXPECT_EQ(panels.moved, r.panel ? std::vector<uint16_t>{static_cast<uint16_t>(u.id)} : std::vector<uint16_t>{});
+        EXPECT_EQ(economy.the_firm.state, 0x20 | r.on_entry) << int{r.on_entry};
+        economy.the_firm.state = 0;
+        ASSERT_TRUE(u.leave_item(-1, -1));
+        EXPECT_EQ(economy.the_firm.state, r.on_leaving) << int{r.on_leaving};
+    }
+    install_unit_panels_side(nullptr);
+    install_economy_side(nullptr);
+}

@@ -21,6 +21,7 @@
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
 #include "world/thought_bubble.h"
+#include "world/unit_scene_side.h"
 
 #include <gtest/gtest.h>
 
@@ -367,6 +368,47 @@ INSTANTIATE_TEST_SUITE_P(Classes, UnitBoneBox,
                                            BoneBoxRow{"Visitor", UnitClass::visitor, true},
                                            BoneBoxRow{"Keeper", UnitClass::zoo_keeper, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The head a thought bubble rises over is where the actor shows the model's bone 1: its world x, y and
+// height; nothing without an actor or without such a bone.
+TEST(UnitHead, TheHeadIsWhereTheActorShowsBoneOne) {
+    test::SmallZoo park(8, 8);
+    FixtureUnit& u = park.add_unit(UnitClass::visitor, 2, 2);
+    BoneTable bones;
+    bones.create(2);
+    bones.storage[1].name_id = 7;
+    bones.storage[2].name_id = 1;
+    Model3D model;
+    model.bones = &bones;
+    ModelHandle handle;
+    handle.model = &model;
+    plane mesh{VERTEX_STANDARD, 0};
+    mesh.create(0, 0, 0, 2);
+    mesh.frames[0].local = Matrix44::identity();
+    mesh.frames[1].local = Matrix44::identity();
+    mesh.frames[1].local.m[3][0] = 70.0f;
+    mesh.frames[1].local.m[3][1] = 90.0f;
+    mesh.frames[1].local.m[3][2] = 44.0f;
+    mesh.frames[1].set_dirty();
+    Actor actor;
+    actor.model = &handle;
+    actor.mesh = &mesh;
+
+    float x = -1, y = -1, height = -1;
+    EXPECT_FALSE(unit_scene_side().actor_head(&u, x, y, height)) << "no actor";
+    u.actor = &actor;
+    ASSERT_TRUE(unit_scene_side().actor_head(&u, x, y, height));
+    EXPECT_FLOAT_EQ(x, 70.0f);
+    EXPECT_FLOAT_EQ(y, 90.0f);
+    EXPECT_FLOAT_EQ(height, 44.0f);
+    bones.storage[2].name_id = 8;
+    EXPECT_FALSE(unit_scene_side().actor_head(&u, x, y, height)) << "no head bone";
+    u.actor = nullptr;
+    actor.mesh = nullptr;
+    actor.model = nullptr;
+    handle.model = nullptr;
+    model.bones = nullptr;
+}
 
 // The sphere correction of the unit's group and action, for its condition or else for condition 0.
 TEST(UnitSphere, TheCorrectionOfTheUnitsGroupActionAndCondition) {

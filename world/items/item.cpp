@@ -54,7 +54,7 @@ int Item::set_up(uint16_t zoo, int16_t info_i, uint8_t orient, int16_t cell_x, i
     last_run = created_at;
     std::memset(performers, 0, sizeof performers);
     stage_position = 0;
-    std::memset(kind_block, 0, sizeof kind_block);
+    std::memset(seats, 0, sizeof seats);
     ball_id = 0;
     on_stage = turn_back = 0;
     figure_variant = 0;

@@ -264,7 +264,9 @@ public:
     uint32_t last_run = 0;
     uint16_t performers[5] = {};
     uint16_t stage_position = 0;
-    uint8_t kind_block[48] = {};
+    // One byte a seat of the seating item types (1 = taken); saved with the item.
+    static constexpr int seat_count = 48;
+    uint8_t seats[seat_count] = {};
     uint16_t ball_id = 0;
     uint8_t on_stage = 0;
     uint8_t turn_back = 0;

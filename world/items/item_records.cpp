@@ -224,7 +224,7 @@ int Item::write(File& file) {
     w.u32(last_run);
     for (uint16_t v : performers) w.u16(v);
     w.u16(stage_position);
-    w.bytes(kind_block, sizeof kind_block);
+    w.bytes(seats, sizeof seats);
     w.u16(ball_id);
     w.u8(on_stage);
     w.u8(turn_back);
@@ -316,7 +316,7 @@ int Item::read(File& file) {
     last_run = r.u32();
     for (uint16_t& v : performers) v = r.u16();
     stage_position = r.u16();
-    r.bytes(kind_block, sizeof kind_block);
+    r.bytes(seats, sizeof seats);
     ball_id = r.u16();
     on_stage = r.u8();
     turn_back = r.u8();

@@ -30,6 +30,8 @@ public:
     static constexpr uint8_t state_items_changed = 0x60;
     static constexpr uint8_t state_cages_changed = 0x40;
     static constexpr uint8_t state_gates_changed = 0x80;
+    // The happiness, reputation and animal-count ratings computed again.
+    static constexpr uint8_t state_ratings_changed = 0x07;
 
     // The firm's group, null when it has none.
     virtual ZooAccounts* group() = 0;

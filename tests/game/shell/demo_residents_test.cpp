@@ -86,6 +86,15 @@ std::vector<Unit*> listed(const Zoo& zoo, ZooIdList which) {
     return units;
 }
 
+// The map's own animals still in the zoo's list. The troops breed as the park ticks (gorillas are in season
+// all year) and a newborn is no animal of the map, so a birth neither hides an animal that left nor counts
+// as one.
+int map_animals_listed(const Zoo& zoo) {
+    int n = 0;
+    for (const Unit* u : listed(zoo, list_animals)) n += u && (u->flags & Unit::flag_from_map) ? 1 : 0;
+    return n;
+}
+
 // Every one of the animals is still in the zoo's list (a birth adds to the list, which is no leaving).
 void expect_none_left(const Zoo& zoo, const std::vector<Unit*>& animals) {
     const std::vector<Unit*> now = listed(zoo, list_animals);
@@ -283,7 +292,7 @@ TEST_F(DemoResidentDay, EveryAnimalTakesUpATaskAsTheParkTicks) {
         for (size_t k = 0; k < animals.size(); ++k)
             if (seen[k].back() != animals[k]->task.task) seen[k].push_back(animals[k]->task.task);
     }
-    EXPECT_EQ(zoo->list(list_animals).count, demo_animals) << "an animal left the park";
+    EXPECT_EQ(map_animals_listed(*zoo), demo_animals) << "an animal left the park";
     // Each resident has taken up a task of its own choosing.
     for (size_t k = 0; k < seen.size(); ++k) {
         EXPECT_EQ(seen[k].front(), 0u) << k;
@@ -623,7 +632,7 @@ TEST_F(DemoResidents, TheBearTakesUpItsOwnTasksAndEatsTheMeat) {
     int bear_orders = 0;
     for (const std::string& name : orders) bear_orders += name.rfind("ORDER_BEAR_", 0) == 0 || name == "ORDER_DIG";
     EXPECT_GE(bear_orders, 2);
-    EXPECT_EQ(zoo->list(list_animals).count, demo_animals) << "an animal left the park";
+    EXPECT_EQ(map_animals_listed(*zoo), demo_animals) << "an animal left the park";
     EXPECT_EQ(bear->get_cage(), home);
     EXPECT_GE(meals, 1) << "the bear never ate";
     int meat_after = 0;
@@ -1094,7 +1103,7 @@ TEST_F(DemoResidentDay, TheKangaroosTakeUpTheirOwnTasks) {
     for (const std::string& name : orders) kangaroo_orders += name.rfind("ORDER_KANGAROO_", 0) == 0;
     EXPECT_GE(kangaroo_orders, 2);
     for (UKangaro* k : mob) EXPECT_EQ(k->get_cage(), home);
-    EXPECT_EQ(zoo->list(list_animals).count, demo_animals) << "an animal left the park";
+    EXPECT_EQ(map_animals_listed(*zoo), demo_animals) << "an animal left the park";
 }
 
 // The mud patch in the paddock's south-west corner: within a few game days the zebras go to it on their own,
@@ -1427,6 +1436,101 @@ TEST_F(DemoResidentDay, TheHippoSwimsInItsPond) {
     EXPECT_EQ(hippo->get_cage(), home);
 }
 
+// The use places the map's items offer their enclosure's resident, each of the resident's size: every one lies
+// within the item's enclosure and is free for the resident to stand on (no other item or fence on it), so
+// whichever side a draw picks, the animal can get there. The hippo's rock and toy, the bear's scratching post,
+// meat and log.
+TEST_F(DemoResidentDay, TheResidentsItemsHaveTheirUsePlacesFree) {
+    const struct {
+        const char* subspecies;
+        const char* item;
+        const char* point;
+    } rows[] = {
+        {"HIPPO", "SUNBATHING_ROCK", "USE_SUNBROCK_HIPPO"},
+        {"HIPPO", "PLASTIC_YARD_TOY", "USE_PLASYARD_HIPPO"},
+        {"BEAR", "SCRATCH_POST", "USE_SCRATCHP_BEAR"},
+        {"BEAR", "MEAT_CHUNK", "USE_ANIMAL_EAT"},
+        {"BEAR", "LOG", "USE_LOG_BEAR"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.item);
+        const uint16_t subspecies = species_res.find_subspecies(row.subspecies);
+        const Unit* resident = nullptr;
+        for (const Unit* u : listed(*zoo, list_animals))
+            if (u->subspecies() == subspecies) resident = u;
+        ASSERT_NE(resident, nullptr);
+        const uint16_t cage = resident->cell_cage_id();
+        ASSERT_NE(cage, 0);
+        int places = 0;
+        for (int which : {1, 0})
+            for (int32_t k = 1; k <= zoo->item_count(which); ++k) {
+                const Item* it = zoo->item(k, which);
+                if (!it || !item_named_in(*zoo, *it, row.item, cage)) continue;
+                const ItemInfo* info = it->info();
+                for (int g = 1; g <= info->group_count; ++g)
+                    for (int p = 1; p <= info->groups[g - 1].count; ++p) {
+                        InteractPoint pt{};
+                        ASSERT_TRUE(info->get_interact_point(&pt, g, p, it->x, it->y, it->orientation));
+                        if (std::strcmp(pt.name, row.point) != 0 || pt.size != resident->size) continue;
+                        ++places;
+                        const CellRect rect = CellRect::sized(pt.x, pt.z, pt.size, pt.size);
+                        for (int z = rect.z1; z <= rect.z2; ++z)
+                            for (int x = rect.x1; x <= rect.x2; ++x)
+                                EXPECT_EQ(zoo->cell(x, z) ? zoo->cell(x, z)->cage_id() : 0, cage)
+                                    << it->x << "," << it->y << " place " << pt.x << "," << pt.z;
+                        EXPECT_TRUE(zoo_can_place_animal(*zoo, subspecies, 'A', rect, false, resident, -1))
+                            << it->x << "," << it->y << " place " << pt.x << "," << pt.z;
+                    }
+            }
+        EXPECT_GE(places, 2) << "a place on each side";
+    }
+}
+
+// The hippo's sunbathing rock north of its pond and its yard toy by the hay: within a few game days the hippo
+// takes up each of their tasks of its own accord, walks to the item's place, and lies on the rock and nudges
+// the toy there, each time holding a place at that very item; it stays in its enclosure.
+TEST_F(DemoResidentDay, TheHippoLiesOnItsSunRockAndPlaysWithItsYardToy) {
+    UAnimal* hippo = nullptr;
+    for (Unit* u : listed(*zoo, list_animals))
+        if (auto* a = dynamic_cast<UAnimal*>(u); a && a->as_UHippo()) hippo = a;
+    ASSERT_NE(hippo, nullptr);
+    const Cage* home = hippo->get_cage();
+    ASSERT_NE(home, nullptr);
+    const struct {
+        const char* item;
+        uint32_t task;
+        const char* order;
+    } uses[] = {
+        {"SUNBATHING_ROCK", hippo_task::lie_on_sunbathing_rock, "UNIT_ORDER_HIPPO_LIE_ON_SUN_ROCK"},
+        {"PLASTIC_YARD_TOY", hippo_task::play_with_plastic_yard_toy, "ORDER_HIPPO_PLAY_PTOY"},
+    };
+    std::vector<const Item*> items;
+    for (const auto& use : uses) {
+        EXPECT_EQ(count_items_named(*zoo, use.item), 1) << use.item;
+        const Item* it = find_item_named(*zoo, use.item, home->id);
+        ASSERT_NE(it, nullptr) << use.item << " in the hippo's enclosure";
+        items.push_back(it);
+    }
+    std::vector<bool> used(std::size(uses), false);
+    run_until(
+        4 * passes_per_day,
+        [&] {
+            if (hippo->order_count == 0 || hippo->reservation_count == 0) return false;
+            const OrderQueueEntry& e = hippo->orders[0];
+            const std::string name = e.kind == OrderQueueEntry::built_in_order
+                                         ? std::string(unit_order_name(static_cast<int>(e.unit_order.id)))
+                                         : std::string(e.order.definition ? e.order.definition->name : "");
+            for (size_t k = 0; k < std::size(uses); ++k)
+                if (hippo->task.task == uses[k].task && name == uses[k].order &&
+                    hippo->reservations[0].item == items[k]->id)
+                    used[k] = true;
+            return std::all_of(used.begin(), used.end(), [](bool b) { return b; });
+        },
+        "the hippo on its sun rock and at its yard toy");
+    for (size_t k = 0; k < std::size(uses); ++k) EXPECT_TRUE(used[k]) << uses[k].item;
+    EXPECT_EQ(hippo->get_cage(), home);
+}
+
 // The crocodile in its pond west of the main path: a crocodile of its own class, alone in its cage, over deep
 // water; switching between floating and lying on the bottom it rises to the floating height and floats
 // there, then sinks to the bottom.
@@ -1486,7 +1590,7 @@ TEST_F(DemoResidentDay, APenguinSlidesOnItsIceAndASeaLionSwimsInItsTank) {
     EXPECT_TRUE(swam) << "a sea lion swam";
     for (const UAnimal* p : penguins) EXPECT_EQ(p->get_cage(), ice) << p->id;
     for (const UAnimal* s : sea_lions) EXPECT_EQ(s->get_tank(-1, -1), tank) << s->id;
-    EXPECT_GE(zoo->list(list_animals).count, demo_animals) << "an animal left the park";
+    EXPECT_EQ(map_animals_listed(*zoo), demo_animals) << "an animal left the park";
 }
 
 TEST_F(DemoResidentDay, TheCrocodileFloatsInItsPondAndSinks) {

@@ -106,5 +106,60 @@ TEST_F(DemoVisitorFaults, AVisitorWhoBuysAtAStandEatsOrDrinksIt) {
     }
 }
 
+// A tired visitor sent to the park's seat nearest the main path, a park bench or the picnic table, reaches it,
+// sits down, stays seated until it is rested and then gets up and frees its place.
+TEST_F(DemoVisitorFaults, ATiredVisitorSentToASeatSitsThereUntilRested) {
+    struct Case {
+        int seat_type;
+        const char* name;
+    };
+    const Case cases[] = {{66, "park bench"}, {117, "picnic table"}};
+    zoo->extra_visitors = 100;
+    const int from_x = 45, from_z = 52;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Item* seat = nullptr;
+        int32_t nearest = 0;
+        for (int list : {0, 1})
+            for (int32_t k = zoo->item_count(list); k >= 1; --k)
+                if (Item* i = zoo->item(k, list); i && i->info() && i->info()->item_type == c.seat_type) {
+                    const int32_t d = std::max(std::abs(i->x - from_x), std::abs(i->y - from_z));
+                    if (!seat || d < nearest) {
+                        seat = i;
+                        nearest = d;
+                    }
+                }
+        ASSERT_NE(seat, nullptr) << "the demo park has the seat";
+        auto* v = dynamic_cast<UVisitor*>(zoo_add_visitor(*zoo, from_x, from_z, 'F', nullptr, nullptr));
+        ASSERT_NE(v, nullptr);
+        v->in_park = 1;
+        v->tired_level = 100;
+        v->hungry_level = v->thirsty_level = v->natural_call_level = 0;
+        v->visiting_desire = 100;
+        v->set_task(UVisitor::task_rest, static_cast<int32_t>(seat->id));
+        const int32_t visitor_id = v->id;
+        auto here = [&] { return unit_array.get(visitor_id) == v; };
+        auto resting = [&] { return here() && v->task.task == UVisitor::task_rest; };
+        ASSERT_GE(run_until(
+                      3 * passes_per_hour, [&] { return !resting() || v->is_sitting(); }, "sitting down"),
+                  0);
+        ASSERT_TRUE(resting()) << "the rest ended before the visitor sat down (tired " << v->tired_level << ")";
+        ASSERT_EQ(v->reservation_count, 1);
+        EXPECT_EQ(v->reservations[0].item, seat->id);
+        // Seated it rests within two game hours, not half a day in which its other needs would run to the top;
+        // then it gets up and walks off.
+        const int seated_passes = run_until(
+            30 * passes_per_hour, [&] { return !resting() || v->tired_level <= 0.0f; }, "being rested");
+        ASSERT_TRUE(resting()) << "the rest ended before the visitor was rested (tired " << v->tired_level << ")";
+        EXPECT_LE(seated_passes, 2 * passes_per_hour);
+        ASSERT_GE(run_until(
+                      3 * passes_per_hour, [&] { return !resting(); }, "the end of the rest"),
+                  0);
+        ASSERT_TRUE(here()) << "the visitor left the park while resting";
+        EXPECT_FALSE(v->is_sitting());
+        EXPECT_EQ(v->reservation_count, 0);
+    }
+}
+
 } // namespace
 } // namespace test
