@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -147,8 +148,8 @@ TEST_F(DemoStands, AVisitorBuysSwimwearAndChangesInTheLockerRoomAndBack) {
     EXPECT_EQ(lockers->use_count, 2);
 }
 
-// The two gear shops on the spur's south side: a visitor without the gear walks to a point before the counter
-// and buys or rents it there, the vendor serving it while it stands on the point facing the counter; it comes
+// The two gear shops, on the entrance spur and on the shore: a visitor without the gear walks to a point before the
+// counter and buys or rents it there, the vendor serving it while it stands on the point facing the counter; it comes
 // away with the gear and has paid the shop's fee.
 TEST_F(DemoStands, EachGearShopServesItsCustomerAtTheCounter) {
     const struct {
@@ -175,12 +176,13 @@ TEST_F(DemoStands, EachGearShopServesItsCustomerAtTheCounter) {
             run(1);
             const ItemOrder* o = shop->server->order_count > 0 ? shop->server->order(1) : nullptr;
             if (!o || !o->def || std::string(o->def->name) != c.serving) continue;
-            for (int p = 1; p <= info->groups[0].count; ++p) {
-                InteractPoint pt{};
-                ASSERT_TRUE(info->get_interact_point(&pt, 1, p, shop->x, shop->y, shop->orientation));
-                served_at_point = served_at_point ||
-                                  (v->cell_x == pt.x && v->cell_z == pt.z && v->heading.get_octant() == pt.direction);
-            }
+            for (int g = 1; g <= info->group_count; ++g)
+                for (int p = 1; p <= info->groups[g - 1].count; ++p) {
+                    InteractPoint pt{};
+                    ASSERT_TRUE(info->get_interact_point(&pt, g, p, shop->x, shop->y, shop->orientation));
+                    served_at_point = served_at_point || (v->cell_x == pt.x && v->cell_z == pt.z &&
+                                                          v->heading.get_octant() == pt.direction);
+                }
         }
         EXPECT_NE(v->task.task, c.task) << "the purchase is over";
         EXPECT_TRUE(served_at_point) << "the vendor served the customer on its point, facing the counter";
@@ -294,7 +296,7 @@ TEST_F(DemoStands, EachStandFacesItsPathAndItsVisitorsStandBeforeItFacingIt) {
         {"PHONE_POST", 43, 41, 1, 0, true},    {"FOOD_STAND", 49, 50, 0, -1, false},
         {"DRINK_STAND", 40, 50, 0, -1, false}, {"DRINK_STAND", 12, 40, 0, 1, false},
         {"PIZZA_STAND", 36, 42, 0, 1, true},   {"SWIMWEAR_SHOP", 50, 88, 0, -1, true},
-        {"SCUBA_SHOP", 57, 88, 0, -1, true},
+        {"SCUBA_SHOP", 80, 48, 0, -1, true},
     };
     // Octant steps: 0 is +x, 2 is +z, 4 is -x, 6 is -z.
     auto step_of = [](int octant, int& dx, int& dz) {
@@ -318,29 +320,34 @@ TEST_F(DemoStands, EachStandFacesItsPathAndItsVisitorsStandBeforeItFacingIt) {
         step_of(6 + it->orientation, fx, fz);
         EXPECT_EQ(fx, c.side_x) << "the front looks at the path";
         EXPECT_EQ(fz, c.side_z) << "the front looks at the path";
-        ASSERT_GE(info->groups[0].count, 1);
-        for (int k = 1; k <= info->groups[0].count; ++k) {
-            SCOPED_TRACE(k);
-            InteractPoint p{};
-            ASSERT_TRUE(info->get_interact_point(&p, 1, k, it->x, it->y, it->orientation));
-            // Just past the footprint on the path's side, within it along the other axis.
-            const int lo_x = c.side_x > 0 ? it->x2 + 1 : c.side_x < 0 ? it->x - 1 : it->x;
-            const int hi_x = c.side_x > 0 ? it->x2 + 1 : c.side_x < 0 ? it->x - 1 : it->x2;
-            const int lo_z = c.side_z > 0 ? it->y2 + 1 : c.side_z < 0 ? it->y - 1 : it->y;
-            const int hi_z = c.side_z > 0 ? it->y2 + 1 : c.side_z < 0 ? it->y - 1 : it->y2;
-            EXPECT_TRUE(p.x >= lo_x && p.x <= hi_x && p.z >= lo_z && p.z <= hi_z)
-                << "the point (" << p.x << ", " << p.z << ") is before the front of (" << it->x << ".." << it->x2
-                << ", " << it->y << ".." << it->y2 << ")";
-            int dx = 0, dz = 0;
-            step_of(p.direction, dx, dz);
-            EXPECT_EQ(dx, -c.side_x) << "the visitor faces the stand";
-            EXPECT_EQ(dz, -c.side_z) << "the visitor faces the stand";
-            if (c.on_path) {
-                const ZooCell* cell = zoo->cell(p.x, p.z);
-                ASSERT_NE(cell, nullptr);
-                EXPECT_NE(cell->road_tile_id(), 0) << "the point is on the path";
+        // Every point of the visitors' groups (their names begin "USE_"; a polar bear's are elsewhere).
+        int points = 0;
+        for (int g = 1; g <= info->group_count; ++g)
+            for (int k = 1; k <= info->groups[g - 1].count; ++k) {
+                if (std::strncmp(info->groups[g - 1].points[k - 1].name, "USE_", 4) != 0) continue;
+                ++points;
+                SCOPED_TRACE(std::to_string(g) + "." + std::to_string(k));
+                InteractPoint p{};
+                ASSERT_TRUE(info->get_interact_point(&p, g, k, it->x, it->y, it->orientation));
+                // Just past the footprint on the path's side, within it along the other axis.
+                const int lo_x = c.side_x > 0 ? it->x2 + 1 : c.side_x < 0 ? it->x - 1 : it->x;
+                const int hi_x = c.side_x > 0 ? it->x2 + 1 : c.side_x < 0 ? it->x - 1 : it->x2;
+                const int lo_z = c.side_z > 0 ? it->y2 + 1 : c.side_z < 0 ? it->y - 1 : it->y;
+                const int hi_z = c.side_z > 0 ? it->y2 + 1 : c.side_z < 0 ? it->y - 1 : it->y2;
+                EXPECT_TRUE(p.x >= lo_x && p.x <= hi_x && p.z >= lo_z && p.z <= hi_z)
+                    << "the point (" << p.x << ", " << p.z << ") is before the front of (" << it->x << ".." << it->x2
+                    << ", " << it->y << ".." << it->y2 << ")";
+                int dx = 0, dz = 0;
+                step_of(p.direction, dx, dz);
+                EXPECT_EQ(dx, -c.side_x) << "the visitor faces the stand";
+                EXPECT_EQ(dz, -c.side_z) << "the visitor faces the stand";
+                if (c.on_path) {
+                    const ZooCell* cell = zoo->cell(p.x, p.z);
+                    ASSERT_NE(cell, nullptr);
+                    EXPECT_NE(cell->road_tile_id(), 0) << "the point is on the path";
+                }
             }
-        }
+        EXPECT_GE(points, 1);
     }
 }
 

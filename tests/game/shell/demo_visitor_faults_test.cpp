@@ -48,7 +48,8 @@ TEST_F(DemoVisitorFaults, AVisitorWhoBuysAtAStandEatsOrDrinksIt) {
     const Case cases[] = {{95, UVisitor::task_eat, true}, {96, UVisitor::task_drink, false}};
     static constexpr int start_x = 45, start_z = 52;
     // The park is not too full for one more, and stays so: a park at its target sends groups home, and a lone
-    // visitor may be one of them.
+    // visitor may be one of them. Its target is raised, and while the test's visitors buy and eat no more groups
+    // come in (a park filling up to its target over the hours would send some home again).
     zoo->extra_visitors = 100;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stand_type);
@@ -67,6 +68,7 @@ TEST_F(DemoVisitorFaults, AVisitorWhoBuysAtAStandEatsOrDrinksIt) {
         ASSERT_GE(run_until(
                       3 * passes_per_hour, [&] { return stand->occupant(1) == 0; }, "a free counter"),
                   0);
+        zoo->open_flag = 0;
         auto* v = dynamic_cast<UVisitor*>(zoo_add_visitor(*zoo, start_x, start_z, 'F', nullptr, nullptr));
         ASSERT_NE(v, nullptr);
         v->in_park = 1;
