@@ -356,7 +356,7 @@ public:
     int wait_or_give_up();
     // Getting out of each other's way (units/unit_wait.cpp): the units whose footprints overlap the cells
     // are asked to move away (toward the octant of the rectangle's corner from the unit); a free spot 3 to 6
-    // cells behind the unit in its own cage (10 tries).
+    // cells behind the unit in its own cage and on its own side of the park's edge (10 tries).
     void ask_blockers_to_move(int x1, int z1, int x2, int z2);
     bool find_free_spot_near(int16_t& out_x, int16_t& out_z);
     // The goal stack, bottom first: entry index 1..goal_count, the top walked to first (null outside).

@@ -134,12 +134,18 @@ bool Unit::find_free_spot_near(int16_t& out_x, int16_t& out_z) {
     const Zoo* park = zoo();
     if (!park) return false;
     const uint16_t cage = cell_cage_id();
+    // The park's edge parts the ground as a cage's fence does: a visitor just inside the gate that made room
+    // out on the strip walked back out through the gate, against everyone coming in.
+    const ZooCell* here = park->cell(cell_x, cell_z);
+    const bool outside = here && here->has_flag(cell_outside_area);
     const int octant = heading.get_octant();
     for (int k = 0; k < max_spot_tries; ++k) {
         const int a = misc.random_range(3, 6), b = misc.random_range(3, 6);
         const int cx = cell_x + behind[octant][0] * a, cz = cell_z + behind[octant][1] * b;
         const ZooCell* c = park->cell(cx, cz);
-        if (!c || c->cage_id() != cage || !can_occupy(cx, cz, cx + size - 1, cz + size - 1, false)) continue;
+        if (!c || c->cage_id() != cage || c->has_flag(cell_outside_area) != outside ||
+            !can_occupy(cx, cz, cx + size - 1, cz + size - 1, false))
+            continue;
         out_x = static_cast<int16_t>(cx);
         out_z = static_cast<int16_t>(cz);
         return true;

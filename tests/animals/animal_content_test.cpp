@@ -31,6 +31,7 @@
 #include "tests/support/animal_world.h"
 #include "tests/support/demo_animal_content.h"
 #include "tests/support/test_env.h"
+#include "units/action_kinds.h"
 #include "units/task_constants.h"
 #include "units/task_res.h"
 #include "units/task_table.h"
@@ -1102,9 +1103,9 @@ TEST_F(DemoCamel, EachSpeciesLivesItsLifeCycleWithItsOwnActions) {
     const struct {
         const char* subspecies;
         const char* group;
-    } rows[] = {{"CAMEL", "AGCamel"},    {"RHINO", "AGRhino"}, {"TIGER", "AGTiger"},   {"PANDA", "AGPanda"},
-                {"BEAR", "AGBear"},      {"LION", "AGLion"},   {"GIRAFFE", "AGGiraf"}, {"ELEPHANT", "AGEleph"},
-                {"GORILLA", "AGGorill"}, {"HIPPO", "AGHippo"}};
+    } rows[] = {{"CAMEL", "AGCamel"},    {"RHINO", "AGRhino"}, {"TIGER", "AGTiger"},    {"PANDA", "AGPanda"},
+                {"BEAR", "AGBear"},      {"LION", "AGLion"},   {"GIRAFFE", "AGGiraf"},  {"ELEPHANT", "AGEleph"},
+                {"GORILLA", "AGGorill"}, {"HIPPO", "AGHippo"}, {"KANGAROO", "AGKanga"}, {"CROCODIL", "AGCroc"}};
     const uint32_t mate = 9, grow_up = 11;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.subspecies);
@@ -1131,27 +1132,135 @@ TEST_F(DemoCamel, EachSpeciesLivesItsLifeCycleWithItsOwnActions) {
     }
 }
 
-// The dolphin's life: its pair mates rolling belly to belly, a newborn calf rises for its first breath, a calf
-// grows up and a dying dolphin rolls over, each with an action of its own group; its list lets a dolphin mate
-// only while it wants to and a calf grow up only once of age.
-TEST_F(DemoCamel, TheDolphinsLifeCycleHasItsListAndActions) {
-    expect_own_actions("AGDolph",
-                       {"ORDER_MATE", "ORDER_NEW_BORN", "ORDER_PRE_GROW_UP", "ORDER_POST_GROW_UP", "ORDER_DIE"},
-                       find_condition_index("COND_SWIM"));
-    const uint16_t dolphins = species_res.find_subspecies("DOLPHIN");
-    ASSERT_GT(dolphins, 0);
-    world.clock.day = static_cast<uint32_t>(calendar.day_number(2002, 5, 10));
-    UAnimal& bull = world.add(world.record(model_species_res.find_model(dolphins, 'M', 'A')), 9, 2);
-    UAnimal& calf = world.add(world.record(model_species_res.find_model(dolphins, 'F', 'B')), 11, 4);
-    const uint32_t mate = 9, grow_up = 11;
-    for (auto [desire, may] : {std::pair{100.0f, true}, std::pair{0.0f, false}}) {
-        bull.block.mating_desire = desire;
-        EXPECT_EQ(bull.can_do_task(mate), may) << desire;
+// The sitters sit with actions of their own group: the sit plays its order with the task's count (a panda's
+// by its activeness) and ends when the order does. The runners, tired out, may stand panting (breathing
+// heavily), and their groups play a pant of their own for a tired animal's idle.
+TEST_F(DemoCamel, TheSittersSitAndTheTiredRunnersPant) {
+    const struct {
+        const char* subspecies;
+        const char* group;
+    } sitters[] = {{"GORILLA", "AGGorill"}, {"MANDRILL", "AGMandr"}, {"LEOPARD", "AGLeop"},
+                   {"CHEETAH", "AGCheet"},  {"OSTRICH", "AGOstr"},   {"PANDA", "AGPanda"}};
+    const uint32_t sit = 17, breathe_heavily = 25;
+    for (const auto& row : sitters) {
+        SCOPED_TRACE(row.subspecies);
+        expect_own_actions(row.group, {"ORDER_SIT"});
+        const uint16_t sub = species_res.find_subspecies(row.subspecies);
+        ASSERT_GT(sub, 0);
+        ASSERT_NE(task_res.find_task_list(sub)->find_task(sit), nullptr);
+        UAnimal& a = world.add(world.record(model_species_res.find_model(sub, 'F', 'A')), 2, 2);
+        // The panda's activeness range is 15..45: 30 of it sits for 30 / 30 x 20 = 20 loops.
+        a.block.activeness = 30;
+        const int count = a.as_UPanda() ? 20 : 3;
+        a.set_task(sit, 3);
+        for (int k = 0; k < 4 && a.order_count == 0; ++k) a.process_task();
+        ASSERT_EQ(a.order_count, 1);
+        ASSERT_NE(a.orders[0].order.definition, nullptr);
+        EXPECT_STREQ(a.orders[0].order.definition->name, "ORDER_SIT");
+        EXPECT_EQ(a.orders[0].order.para1, count);
+        test::AnimalWorld::finish_order(a, 1);
+        for (int k = 0; k < 4 && a.task.task == sit; ++k) a.process_task();
+        EXPECT_NE(a.task.task, sit);
+        unit_side().remove(world.park.zoo, &a, false);
     }
-    for (auto [born, may] :
-         {std::pair{calendar.day_number(1993, 5, 1), true}, std::pair{calendar.day_number(2001, 5, 1), false}}) {
-        calf.block.birth_date = born;
-        EXPECT_EQ(calf.can_do_task(grow_up), may) << born;
+    // A tired animal's stamina is below the game's tiredness constant.
+    struct UnitConstants {
+        UnitConstants() { load_unit_constants(); }
+        ~UnitConstants() { clear_unit_constants(); }
+    } constants;
+    const struct {
+        const char* subspecies;
+        const char* group;
+        const char* young_group;
+    } runners[] = {{"CAMEL", "AGCamel", "AGCamel"},
+                   {"CHEETAH", "AGCheet", "AGCheet"},
+                   {"TIGER", "AGTiger", "AGTiger"},
+                   {"ZEBRA", "AGZebra", "AGZFoal"}};
+    for (const auto& row : runners) {
+        SCOPED_TRACE(row.subspecies);
+        const uint16_t sub = species_res.find_subspecies(row.subspecies);
+        ASSERT_GT(sub, 0);
+        const AnimalTaskEntry* pant = task_res.find_task_list(sub)->find_task(breathe_heavily);
+        ASSERT_NE(pant, nullptr);
+        UAnimal& a = world.add(world.record(model_species_res.find_model(sub, 'F', 'A')), 2, 2);
+        for (auto [stamina, tired] : {std::pair{10.0f, true}, std::pair{90.0f, false}}) {
+            a.block.stamina = stamina;
+            EXPECT_EQ(pant->condition_holds(a), tired) << stamina;
+            for (const char* group : {row.group, row.young_group}) {
+                const AnimationMapping* idle = animation_res.find_mapping(animation_res.find_group(group),
+                                                                          action_kind::idle, a.get_condition(), 0);
+                ASSERT_NE(idle, nullptr) << group;
+                EXPECT_EQ(std::string(idle->anim_name) == "PANT", tired) << group << " " << stamina;
+            }
+        }
+        unit_side().remove(world.park.zoo, &a, false);
+    }
+}
+
+// The idles their lists lacked: an anteater hisses and yawns and an ostrich looks about, each
+// with an action of its own group; started, each task plays its order and ends with it.
+TEST_F(DemoCamel, TheirListsIdlesPlayTheirOwnActions) {
+    const struct {
+        const char* subspecies;
+        const char* group;
+        uint32_t task;
+        const char* order;
+    } rows[] = {{"ANTEATER", "AGAntea", 22, "ORDER_ROAR"},
+                {"ANTEATER", "AGAntea", 23, "ORDER_IDLE_YAWN"},
+                {"OSTRICH", "AGOstr", 30, "ORDER_IDLE_STAND_LOOK_AROUND"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.order);
+        SCOPED_TRACE(row.subspecies);
+        expect_own_actions(row.group, {row.order});
+        const uint16_t sub = species_res.find_subspecies(row.subspecies);
+        ASSERT_GT(sub, 0);
+        ASSERT_NE(task_res.find_task_list(sub)->find_task(row.task), nullptr);
+        UAnimal& a = world.add(world.record(model_species_res.find_model(sub, 'F', 'A')), 2, 2);
+        a.set_task(row.task, 2);
+        for (int k = 0; k < 4 && a.order_count == 0; ++k) a.process_task();
+        ASSERT_EQ(a.order_count, 1);
+        ASSERT_NE(a.orders[0].order.definition, nullptr);
+        EXPECT_STREQ(a.orders[0].order.definition->name, row.order);
+        test::AnimalWorld::finish_order(a, 1);
+        for (int k = 0; k < 4 && a.task.task == row.task; ++k) a.process_task();
+        EXPECT_NE(a.task.task, row.task);
+        unit_side().remove(world.park.zoo, &a, false);
+    }
+}
+
+// The dolphin's and the orca's lives: a pair mates rolling belly to belly, a newborn calf rises for its first
+// breath, a calf grows up and a dying one rolls over, each with an action of its own group; the list lets a
+// grown one mate only while it wants to and a calf grow up only once of age.
+TEST_F(DemoCamel, TheSeaMammalsLifeCycleHasItsListAndActions) {
+    const int swim = find_condition_index("COND_SWIM");
+    const struct {
+        const char* subspecies;
+        const char* group;
+    } rows[] = {{"DOLPHIN", "AGDolph"}, {"ORCA", "AGOrca"}};
+    world.clock.day = static_cast<uint32_t>(calendar.day_number(2002, 5, 10));
+    const uint32_t mate = 9, grow_up = 11;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.subspecies);
+        expect_own_actions(
+            row.group, {"ORDER_MATE", "ORDER_NEW_BORN", "ORDER_PRE_GROW_UP", "ORDER_POST_GROW_UP", "ORDER_DIE"}, swim);
+        const uint16_t sub = species_res.find_subspecies(row.subspecies);
+        ASSERT_GT(sub, 0);
+        const AnimalTaskList* list = task_res.find_task_list(sub);
+        ASSERT_NE(list, nullptr);
+        // Mating, birth, growing up and the deaths of illness, injury and old age.
+        for (uint32_t t = 9; t <= 14; ++t) EXPECT_NE(list->find_task(t), nullptr) << t;
+        UAnimal& bull = world.add(world.record(model_species_res.find_model(sub, 'M', 'A')), 9, 2);
+        UAnimal& calf = world.add(world.record(model_species_res.find_model(sub, 'F', 'B')), 11, 4);
+        for (auto [desire, may] : {std::pair{100.0f, true}, std::pair{0.0f, false}}) {
+            bull.block.mating_desire = desire;
+            EXPECT_EQ(bull.can_do_task(mate), may) << desire;
+        }
+        for (auto [born, may] :
+             {std::pair{calendar.day_number(1993, 5, 1), true}, std::pair{calendar.day_number(2001, 5, 1), false}}) {
+            calf.block.birth_date = born;
+            EXPECT_EQ(calf.can_do_task(grow_up), may) << born;
+        }
+        for (UAnimal* a : {&bull, &calf}) unit_side().remove(world.park.zoo, a, false);
     }
 }
 

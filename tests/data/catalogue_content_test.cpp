@@ -134,8 +134,9 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
             EXPECT_EQ(list.groups[1].event, world_event_id("GO_EVENT_UNIT_MOVE_AWAY"));
             continue;
         }
-        // The kangaroos (a mother and her joey, two grown males), the crocodiles, the hammerheads, the sea lions
-        // and the walruses (two grown males each), the lions (a mother and her cub, grooming, rubbing heads, cubs
+        // The kangaroos (a mother and her joey, two grown males, a male and a female in season mating), the
+        // crocodiles (two grown males, and a mating pair in season), the hammerheads, the sea lions and the
+        // walruses (two grown males each), the lions (a mother and her cub, grooming, rubbing heads, cubs
         // playing; a lion and a lioness in season mate), the leopards (a mother feeding, licking, rubbing heads with
         // and flicking her tail for her cub) and the cheetahs (the mother's three, and play fights of two cubs or two
         // grown ones), the mandrills (a baby drinking its mother's milk), the anteaters (a baby climbing onto its
@@ -157,12 +158,14 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
             ++pairs;
             ASSERT_EQ(list.groups.size(), 1u);
             EXPECT_EQ(list.groups[0].event, world_event_id("GO_EVENT_UNIT_PROCESS"));
-            ASSERT_EQ(list.groups[0].rules.size(), list.subspecies == kangaroo || list.subspecies == anteater ? 2u
-                                                   : list.subspecies == lion                                  ? 5u
-                                                   : list.subspecies == leopard                               ? 4u
-                                                   : list.subspecies == deer                                  ? 3u
-                                                   : list.subspecies == cheetah                               ? 5u
-                                                                                                              : 1u);
+            ASSERT_EQ(list.groups[0].rules.size(), list.subspecies == anteater   ? 2u
+                                                   : list.subspecies == kangaroo ? 3u
+                                                   : list.subspecies == croc     ? 2u
+                                                   : list.subspecies == lion     ? 5u
+                                                   : list.subspecies == leopard  ? 4u
+                                                   : list.subspecies == deer     ? 3u
+                                                   : list.subspecies == cheetah  ? 5u
+                                                                                 : 1u);
             for (const RespondRule& r : list.groups[0].rules) {
                 EXPECT_NE(r.condition, nullptr);
                 EXPECT_GT(r.distance, 0);
@@ -196,13 +199,13 @@ TEST_F(DemoCatalogue, ResponseRulesOfTheZebraAndTheVisitor) {
         if (list.subspecies == species_res.find_subspecies("ZEBRA") && list.subspecies != 0) ++zebra;
         if (list.human_type == human_res.find_human_type("VISITOR") && list.human_type != 0) ++visitor;
         // The dolphins and the orcas meet in their tank: a mother plays with her calf, two grown males may
-        // fight, and any two play; a male and a female dolphin in season mate.
+        // fight, any two play, and a male and a female in season mate.
         const bool dolphins = list.subspecies != 0 && list.subspecies == species_res.find_subspecies("DOLPHIN");
         if (dolphins || (list.subspecies != 0 && list.subspecies == species_res.find_subspecies("ORCA"))) {
             ++swimmers;
             ASSERT_EQ(list.groups.size(), 1u);
             EXPECT_EQ(list.groups[0].event, world_event_id("GO_EVENT_UNIT_PROCESS"));
-            ASSERT_EQ(list.groups[0].rules.size(), dolphins ? 4u : 3u);
+            ASSERT_EQ(list.groups[0].rules.size(), 4u);
             for (const RespondRule& r : list.groups[0].rules) {
                 EXPECT_NE(r.condition, nullptr);
                 EXPECT_GT(r.distance, 0); // only a neighbour in reach

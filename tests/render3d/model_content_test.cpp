@@ -861,8 +861,9 @@ TEST_F(ModelContent, TheLifeCycleActionsStayInsideTheirModelsBounds) {
     const struct {
         const char* model;
         bool own_death; // the model's death was there before
-    } rows[] = {{"camel", false}, {"rhino", false},  {"tiger", false},   {"panda", false},  {"bear", false},
-                {"lion", false},  {"giraffe", true}, {"elephant", true}, {"gorilla", true}, {"hippo", true}};
+    } rows[] = {{"camel", false},   {"rhino", false},    {"tiger", false},   {"panda", false},  {"bear", false},
+                {"lion", false},    {"giraffe", true},   {"elephant", true}, {"gorilla", true}, {"hippo", true},
+                {"kangaroo", true}, {"crocodile", true}, {"orca", false}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.model);
         model = std::make_unique<Model>();
@@ -874,6 +875,22 @@ TEST_F(ModelContent, TheLifeCycleActionsStayInsideTheirModelsBounds) {
         if (!row.own_death) {
             EXPECT_GT(standing - top_of(*model, "DIE", 1900.0f), 3.0f);
         }
+    }
+}
+
+// The idles: the panda's plain sit, and the panting of the runners when they are tired out, its head hanging
+// lower than it stands.
+TEST_F(ModelContent, TheSitAndThePantStayInsideTheirModelsBounds) {
+    const struct {
+        const char* model;
+        const char* action;
+    } rows[] = {{"panda", "SIT"},  {"camel", "PANT"}, {"cheetah", "PANT"},
+                {"tiger", "PANT"}, {"zebra", "PANT"}, {"zebfoal", "PANT"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.model);
+        model = std::make_unique<Model>();
+        ASSERT_TRUE(model->load(model_case(row.model)));
+        expect_actions_inside_bounds(*model, {row.action});
     }
 }
 

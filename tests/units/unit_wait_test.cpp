@@ -88,6 +88,24 @@ TEST_F(MakingRoom, NoSpotWhenEveryCellBehindIsTakenOrInAnotherCage) {
     EXPECT_FALSE(u.find_free_spot_near(x, z));
 }
 
+// The park's edge parts the ground as a fence does: a unit inside makes no room out on the strip outside the
+// park, nor one outside in the park.
+TEST_F(MakingRoom, NoSpotAcrossTheParksEdge) {
+    FixtureUnit& u = park.add_unit(UnitClass::animal, 10, 10);
+    const auto set_outside = [&](int x1, int x2, bool on) {
+        for (int x = x1; x <= x2; ++x) park.zoo.cell(x, 10)->set_flag(cell_outside_area, on);
+    };
+    for (bool unit_outside : {false, true}) {
+        SCOPED_TRACE(unit_outside ? "outside" : "inside");
+        set_outside(10, 10, unit_outside);
+        set_outside(4, 7, !unit_outside);
+        int16_t x = 0, z = 0;
+        EXPECT_FALSE(u.find_free_spot_near(x, z));
+        set_outside(4, 7, unit_outside);
+        EXPECT_TRUE(u.find_free_spot_near(x, z));
+    }
+}
+
 // Waiting
 
 class Waiting : public MakingRoom {

@@ -324,7 +324,7 @@ TEST_F(DemoResidentDay, TheGrazersDrinkAtTheTroughAndEatTheHay) {
         if (u->cell_cage_id() == paddock) grazers.push_back(dynamic_cast<UAnimal*>(u));
     ASSERT_EQ(grazers.size(), 6u);
     // A meal or a drink is a need that falls to nothing; a drink counts when it was taken at a trough.
-    std::vector<int> drinks(grazers.size()), meals(grazers.size());
+    std::vector<int> drinks(grazers.size()), meals(grazers.size()), flagged_meals(grazers.size());
     std::vector<bool> at_trough(grazers.size());
     const auto all_served = [&] {
         for (size_t k = 0; k < grazers.size(); ++k)
@@ -342,7 +342,11 @@ TEST_F(DemoResidentDay, TheGrazersDrinkAtTheTroughAndEatTheHay) {
             if (now && std::string(now->name) == "ORDER_USE_WATER_CONTAINER" && troughs.count(a->orders[0].order.item))
                 at_trough[k] = true;
             if (thirsty[k] > 0 && a->block.thirsty_level == 0 && at_trough[k]) ++drinks[k];
-            if (hungry[k] > 0 && a->block.hungry_level == 0) ++meals[k];
+            if (hungry[k] > 0 && a->block.hungry_level == 0) {
+                ++meals[k];
+                // The meal marks it as having eaten (until a zebra's droppings are done with it).
+                flagged_meals[k] += (a->block.animal_flags & UAnimal::flag_has_eaten) ? 1 : 0;
+            }
         }
     }
     int hay_after = 0, eaten = 0;
@@ -352,7 +356,7 @@ TEST_F(DemoResidentDay, TheGrazersDrinkAtTheTroughAndEatTheHay) {
         // The camel too: its list lets it drink at a trough as the zebras do.
         EXPECT_GE(drinks[k], 1) << "animal " << grazers[k]->id << " never drank at a trough";
         EXPECT_GE(meals[k], 1) << "animal " << grazers[k]->id << " never ate";
-        EXPECT_TRUE(grazers[k]->block.animal_flags & UAnimal::flag_has_eaten) << grazers[k]->id;
+        EXPECT_EQ(flagged_meals[k], meals[k]) << grazers[k]->id;
         eaten += meals[k];
     }
     EXPECT_EQ(hay_before - hay_after, eaten) << "each meal takes one portion of the hay";
@@ -600,6 +604,9 @@ TEST_F(DemoResidents, TheBearTakesUpItsOwnTasksAndEatsTheMeat) {
                                               zoo->cell(it->x, it->y)->cage_id() == home->id)
             meat_before += it->portions;
     ASSERT_GT(meat_before, 0);
+    // The bear has settled in: the game clock does not run here, so the fear of its new home it starts with
+    // would never fade, and its scared idle would outrank its play on every other choice.
+    bear->block.scared_level = 0;
     // The bear walks to its toys as the game plans walks.
     path_finder.init();
     struct PlannerScope {
@@ -607,6 +614,12 @@ TEST_F(DemoResidents, TheBearTakesUpItsOwnTasksAndEatsTheMeat) {
     } planner_scope;
 
     constexpr uint32_t play_with_barrel = 60, play_with_post = 61;
+    // The bear's own orders among those it played (its digging is the generic one).
+    const auto bear_orders_of = [](const std::set<std::string>& played) {
+        int n = 0;
+        for (const std::string& name : played) n += name.rfind("ORDER_BEAR_", 0) == 0 || name == "ORDER_DIG";
+        return n;
+    };
     std::set<uint32_t> own_tasks;
     std::set<std::string> orders;
     int meals = 0;
@@ -624,14 +637,12 @@ TEST_F(DemoResidents, TheBearTakesUpItsOwnTasksAndEatsTheMeat) {
         const bool played =
             (own_tasks.count(play_with_barrel) || own_tasks.count(play_with_post)) &&
             (orders.count("ORDER_BEAR_PLAY_WITH_BARREL") || orders.count("ORDER_BEAR_PLAY_SCRATCHING_POST"));
-        if (own_tasks.size() >= 3 && played && meals > 0 && tick > 2000) break;
+        if (own_tasks.size() >= 3 && played && meals > 0 && tick > 2000 && bear_orders_of(orders) >= 2) break;
     }
     EXPECT_GE(own_tasks.size(), 3u) << "the bear hardly took up tasks of its own";
     EXPECT_TRUE(orders.count("ORDER_BEAR_PLAY_WITH_BARREL") || orders.count("ORDER_BEAR_PLAY_SCRATCHING_POST"))
         << "the bear never played with its barrel or its scratching post";
-    int bear_orders = 0;
-    for (const std::string& name : orders) bear_orders += name.rfind("ORDER_BEAR_", 0) == 0 || name == "ORDER_DIG";
-    EXPECT_GE(bear_orders, 2);
+    EXPECT_GE(bear_orders_of(orders), 2);
     EXPECT_EQ(map_animals_listed(*zoo), demo_animals) << "an animal left the park";
     EXPECT_EQ(bear->get_cage(), home);
     EXPECT_GE(meals, 1) << "the bear never ate";

@@ -508,8 +508,7 @@ TEST_P(DemoVisitorEntrance, TheOpeningRushGetsClearOfTheGateAndSpreadsOut) {
         return Misc::rect_gap(gate->x, gate->y, gate->x2, gate->y2, v.cell_x, v.cell_z, v.cell_x, v.cell_z);
     };
     std::map<int32_t, bool> rush; // leaders of the first game hour: whether each got clear of the gate
-    // A leader gone from the park is forgotten: a visitor arriving later may be given its unit id.
-    std::set<int32_t> gone;
+    std::set<int32_t> gone;       // leaders of the rush who went home: a later arrival may take up the unit id
     for (int k = 0; k < 10 * passes_per_hour; ++k) {
         run(1);
         std::set<int32_t> present;
@@ -519,7 +518,7 @@ TEST_P(DemoVisitorEntrance, TheOpeningRushGetsClearOfTheGateAndSpreadsOut) {
             if (k < passes_per_hour) rush.emplace(v->id, false);
             if (auto it = rush.find(v->id); it != rush.end() && from_gate(*v) >= clear) it->second = true;
         }
-        for (const auto& [id, cleared] : rush)
+        for (const auto& [id, got_clear] : rush)
             if (!present.count(id)) gone.insert(id);
     }
     ASSERT_GE(rush.size(), 6u) << "the park fills at the start";

@@ -1,6 +1,6 @@
 // Walking in Harbour Park: a zebra-sized animal crosses the paddock at the zebra's own walking speed, tick
 // by tick, without ever leaving it, and stops on its target cell; a keeper enters the paddock through its
-// wooden door.
+// wooden door; a visitor walks in from the gate, and no item stands in the way on the paths.
 #include "data/animation_res.h"
 #include "engine/app_globals.h"
 #include "game/zoomap/zoo_file_array.h"
@@ -129,6 +129,48 @@ TEST_F(HarbourWalk, AKeeperEntersThePaddockThroughItsDoor) {
     EXPECT_EQ(keeper.cell_x, 26);
     EXPECT_EQ(keeper.cell_z, 23);
     EXPECT_EQ(keeper.reservation_count, 0);
+}
+
+// Walkers keep to a path's inner cells: a route along the roads crosses from strip to strip on them, and the
+// search that replaces it once the way is shut keeps off the cells at a path's edge. An item standing on those
+// inner cells stops every walker on the path; the turnstile behind the gate once did, for everyone coming in.
+TEST_F(HarbourWalk, NoItemStandsOnTheInnerCellsOfThePaths) {
+    std::string blocked;
+    int inner = 0;
+    for (int z = 0; z < harbour->depth; ++z)
+        for (int x = 0; x < harbour->width; ++x) {
+            const ZooCell* c = harbour->cell(x, z);
+            if (!c || c->road_tile_id() == 0 || c->has_flag(cell_road_edge)) continue;
+            ++inner;
+            if (c->kind() == cell_blocked || c->kind() == cell_blocked_second)
+                blocked += " " + std::to_string(x) + "," + std::to_string(z);
+        }
+    EXPECT_GT(inner, 100) << "the park has its paths";
+    EXPECT_EQ(blocked, "") << "blocked inner path cells:" << blocked;
+}
+
+// Whoever comes in at the gate walks up the main path on the road route without meeting anything in its way.
+TEST_F(HarbourWalk, AVisitorWalksFromTheGateUpTheMainPathWithoutStopping) {
+    constexpr int from_x = 45, from_z = 89, to_x = 46, to_z = 60;
+    FixtureUnit& visitor = units->add_unit(UnitClass::visitor, from_x, from_z);
+    visitor.move_to(to_x, to_z, 1, -999);
+    int result = 0, ticks = 0, waits = 0;
+    while (result == 0 && ticks < 4000) {
+        ++ticks;
+        app_game_time_ms += tick_ms;
+        const uint16_t kind = visitor.action.kind;
+        waits += kind == action_kind::wait;
+        result = visitor.step_action();
+        if (result == 1 && (kind == action_kind::turn_left || kind == action_kind::turn_right) &&
+            visitor.goal_count > 0) {
+            visitor.move_to(visitor.action.x, visitor.action.z, 0, -999);
+            result = 0;
+        }
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(visitor.cell_x, to_x);
+    EXPECT_EQ(visitor.cell_z, to_z);
+    EXPECT_EQ(waits, 0) << "ticks spent blocked on the way";
 }
 
 } // namespace
