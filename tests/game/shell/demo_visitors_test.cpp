@@ -559,8 +559,8 @@ TEST_F(DemoVisitorDay, AVisitorOpensItsUmbrellaAndPutsItAway) {
 
 // A rainy day in the park: the park's weather (made here on two scenes of its own and stepped each pass, as the
 // park view steps it) starts to rain. Nobody holds an umbrella before; while it rains, visitors choosing what to
-// do next open their umbrellas by themselves (those following a leader keep following); hours after the rain
-// has stopped hardly anyone still holds one up.
+// do next open their umbrellas by themselves (those following a leader keep following); once the rain has stopped
+// they put them away again.
 TEST_F(DemoVisitorDay, VisitorsOpenUmbrellasInTheRainAndPutThemAwayAfter) {
     run(2 * passes_per_hour); // the first groups are in
     Scene park, sky;
@@ -603,11 +603,25 @@ TEST_F(DemoVisitorDay, VisitorsOpenUmbrellasInTheRainAndPutThemAwayAfter) {
               0);
     EXPECT_GE(opened.size(), 3u) << "visitors open their umbrellas when it rains";
 
-    run(4 * passes_per_hour);
-    const auto [still, in_park] = holding();
-    ASSERT_GE(in_park, 10) << "the park fills again";
-    EXPECT_LE(static_cast<int>(still.size()) * 10, in_park)
-        << still.size() << " of " << in_park << " visitors still hold an umbrella up";
+    // In the dry again nobody opens an umbrella, and visitors choosing what to do next put theirs away; one on a
+    // long stroll keeps it until the stroll ends.
+    const std::set<int32_t> held = holding().first;
+    ASSERT_FALSE(held.empty());
+    std::set<int32_t> put_away, opened_after;
+    for (int k = 0; k < 8 * passes_per_hour; ++k) {
+        run(1);
+        for (const UVisitor* v : visitors()) {
+            if (held.count(v->id) && v->task.task == UVisitor::task_umbrella_down && v->find_umbrella_prop() == 0)
+                put_away.insert(v->id);
+            if (v->task.task == UVisitor::task_umbrella_up) opened_after.insert(v->id);
+        }
+    }
+    size_t still = 0;
+    for (const UVisitor* v : visitors()) still += held.count(v->id) && v->find_umbrella_prop() != 0 ? 1 : 0;
+    EXPECT_TRUE(opened_after.empty()) << opened_after.size() << " visitors opened an umbrella in the dry";
+    EXPECT_GE(put_away.size(), 1u) << "visitors put their umbrellas away once the rain has stopped";
+    EXPECT_LE(still * 2, held.size()) << still << " of the " << held.size()
+                                      << " visitors who held an umbrella at the end of the rain still do";
 }
 
 } // namespace
