@@ -297,8 +297,11 @@ void UAnimal::eat_finished(int16_t result) {
         Item* food = station->food_item(group - 1);
         if (!food || food->portions == 0) return;
         if (--food->portions == 0) station->set_food(group - 1, 0);
+    } else if (task_constants.eat > 0 && it->portions == 0) {
+        // Another eater at another side took the last portion first: nothing is left to eat.
+        return;
     } else {
-        if (task_constants.eat > 0 && it->portions > 0) {
+        if (task_constants.eat > 0) {
             eat_from_tank_count(zoo(), *it);
             const ItemInfo* info = it->info();
             --it->portions;

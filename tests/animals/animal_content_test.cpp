@@ -185,6 +185,53 @@ TEST_F(DemoCamel, TheZebraLooksAboutAndDiesWithItsOwnActions) {
     EXPECT_EQ(world.game.adult_deaths, 1);
 }
 
+// A grown animal of the demo left in a cage without food (or without water) grows hungrier (or thirstier) by
+// the hour until its list's death is due: it dies of hunger (or thirst), the player hears it with the
+// death's own message and the death is counted once.
+struct StarvingCase {
+    const char* subspecies;
+    bool hunger;
+    uint32_t task;
+    int message;
+};
+const StarvingCase starving_cases[] = {{"LION", true, 15, 15}, {"PANDA", false, 16, 16}};
+
+class DemoStarving : public DemoCamel, public ::testing::WithParamInterface<StarvingCase> {};
+
+TEST_P(DemoStarving, AnAnimalLeftWithoutFoodOrWaterDiesOfIt) {
+    const StarvingCase& c = GetParam();
+    const int row = model_species_res.find_model(species_res.find_subspecies(c.subspecies), 'F', 'A');
+    ASSERT_GT(row, 0);
+    UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 2, 2);
+    a.set_name("Hungry");
+    float& need = c.hunger ? a.block.hungry_level : a.block.thirsty_level;
+    need = 0;
+    // Game hours go by with nothing to eat or drink; the other needs are met.
+    for (int hour = 0; hour < 24 * 10 && need < 100; ++hour) {
+        world.clock.minute += 60;
+        if (world.clock.minute >= 1440) world.clock.minute -= 1440;
+        a.process_derived();
+        (c.hunger ? a.block.thirsty_level : a.block.hungry_level) = 0;
+        a.block.sleepy_level = 0;
+    }
+    ASSERT_GE(need, 100.0f);
+    a.select_task();
+    ASSERT_EQ(a.task.task, c.task);
+    a.process_task();
+    ASSERT_EQ(a.order_count, 1);
+    EXPECT_STREQ(a.orders[0].order.definition->name, "ORDER_DIE");
+    test::AnimalWorld::finish_order(a, 1);
+    EXPECT_NE(a.flags & Unit::flag_leaving, 0);
+    ASSERT_EQ(world.clock.messages.size(), 1u);
+    EXPECT_EQ(world.clock.messages[0].type, c.message);
+    EXPECT_EQ(world.clock.messages[0].text, "Hungry");
+    EXPECT_EQ(world.game.adult_deaths, 1);
+    EXPECT_EQ(world.game.young_deaths, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DemoStarving, ::testing::ValuesIn(starving_cases),
+                         [](const auto& info) { return std::string(info.param.subspecies); });
+
 // The swinging log (item type 147) and the climbing tree (class 3) carry the points the camel's and the
 // climbers' tasks look for; a grown camel in the cage pushes the log from a point of its size.
 TEST_F(DemoCamel, ItPushesTheDemoSwingingLog) {
@@ -932,31 +979,43 @@ TEST_F(DemoCamel, TheZebraEatsHayAtTheFeedingStation) {
     EXPECT_TRUE(a.block.animal_flags & UAnimal::flag_has_eaten);
 }
 
-// The demo zebra drinks at the demo water trough from a point of its own size.
-TEST_F(DemoCamel, TheZebraDrinksAtItsTrough) {
-    const uint16_t zebras = species_res.find_subspecies("ZEBRA");
+// A grown zebra, panda and elephant drink at the demo water trough from a point of their own name and size (a
+// grown panda asks for its own points, and without them went thirsty beside its trough; a grown elephant is
+// three cells wide, and its list lets it ask for the trough).
+TEST_F(DemoCamel, TheZebraThePandaAndTheElephantDrinkAtTheirTrough) {
     const auto trough = static_cast<int16_t>(item_res.find_item_info("WATER_TROUGH"));
     ASSERT_GT(trough, 0);
     EXPECT_EQ(item_res.get_item_info(trough)->item_type, 186);
-    Item* placed = item_array.item(item_array.add(world.park.index, trough, 0, 2, 2));
-    world.park.zoo.register_item(placed);
-
-    const int row = model_species_res.find_model(zebras, 'M', 'A');
-    UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 4, 4);
-    a.block.thirsty_level = 90;
-    a.set_task(3, 0);
-    for (int k = 0; k < 5 && !a.order_count; ++k) a.process_task();
-    ASSERT_EQ(a.order_count, 1);
-    EXPECT_STREQ(a.orders[0].order.definition->name, "ORDER_USE_WATER_CONTAINER");
-    EXPECT_EQ(a.orders[0].order.item, placed->id);
-    EXPECT_EQ(a.orders[0].order.para1, 9);
-    ASSERT_EQ(a.reservation_count, 1);
-    InteractPoint p;
-    ASSERT_TRUE(placed->info()->get_interact_point(&p, a.reservations[0].group, a.reservations[0].index, 0, 0, 0));
-    EXPECT_EQ(p.size, a.size);
-    test::AnimalWorld::finish_order(a, 1);
-    EXPECT_EQ(a.block.thirsty_level, 0.0f);
-    EXPECT_EQ(a.reservation_count, 0);
+    struct Case {
+        const char* subspecies;
+        char gender;
+        const char* point;
+    };
+    for (const Case& c : {Case{"ZEBRA", 'M', "USE_ANIMAL_DRINK"}, Case{"PANDA", 'F', "USE_PANDA_DRINK"},
+                          Case{"ELEPHANT", 'F', "USE_ANIMAL_DRINK"}}) {
+        SCOPED_TRACE(c.subspecies);
+        Item* placed = item_array.item(item_array.add(world.park.index, trough, 0, 2, 2));
+        world.park.zoo.register_item(placed);
+        const int row = model_species_res.find_model(species_res.find_subspecies(c.subspecies), c.gender, 'A');
+        ASSERT_GT(row, 0);
+        UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 4, 4);
+        a.block.thirsty_level = 90;
+        a.set_task(3, 0);
+        for (int k = 0; k < 5 && !a.order_count; ++k) a.process_task();
+        ASSERT_EQ(a.order_count, 1);
+        EXPECT_STREQ(a.orders[0].order.definition->name, "ORDER_USE_WATER_CONTAINER");
+        EXPECT_EQ(a.orders[0].order.item, placed->id);
+        EXPECT_EQ(a.orders[0].order.para1, 9);
+        ASSERT_EQ(a.reservation_count, 1);
+        InteractPoint p;
+        ASSERT_TRUE(placed->info()->get_interact_point(&p, a.reservations[0].group, a.reservations[0].index, 0, 0, 0));
+        EXPECT_EQ(p.size, a.size);
+        EXPECT_STREQ(p.name, c.point);
+        test::AnimalWorld::finish_order(a, 1);
+        EXPECT_EQ(a.block.thirsty_level, 0.0f);
+        EXPECT_EQ(a.reservation_count, 0);
+        world.park.zoo.remove_item(placed, false, false, false);
+    }
 }
 
 // The demo zebra sleeps in the demo hut when its draw sends it there, and comes out rested.
@@ -1025,6 +1084,53 @@ TEST_F(DemoCamel, TheDolphinEatsAFishInItsTank) {
     EXPECT_EQ(a.block.hungry_level, 0.0f);
     EXPECT_EQ(item_array.item(id), nullptr); // its one portion eaten
 }
+
+// A fish by the tank's east or south glass, where only its west or north side lies in the water: the dolphin
+// snaps it up from that side (a fish with one eating side was out of reach there, and in a crowded tank that
+// side was nearly always taken).
+struct FishSideCase {
+    const char* name;
+    int fish_x, fish_z; // in the test tank (x 8..13, z 1..6)
+    int dolphin_x, dolphin_z;
+    int point_x, point_z; // the corner of the point the dolphin takes
+};
+const FishSideCase fish_side_cases[] = {
+    {"west_side", 13, 2, 8, 3, 10, 2},
+    {"north_side", 10, 6, 8, 1, 10, 3},
+};
+
+class DemoFishSides : public DemoCamel, public ::testing::WithParamInterface<FishSideCase> {};
+
+TEST_P(DemoFishSides, TheDolphinEatsAFishFromTheSideInTheWater) {
+    const FishSideCase& c = GetParam();
+    const uint16_t dolphins = species_res.find_subspecies("DOLPHIN");
+    const auto fish = static_cast<int16_t>(item_res.find_item_info("FISH"));
+    ASSERT_GT(fish, 0);
+    Item* placed = item_array.item(item_array.add(world.park.index, fish, 0, c.fish_x, c.fish_z));
+    world.park.zoo.register_item(placed);
+    placed->portions = 1;
+    placed->z = -50.0f;
+    UAnimal& a = world.add(world.record(static_cast<uint16_t>(model_species_res.find_model(dolphins, 'M', 'A'))),
+                           c.dolphin_x, c.dolphin_z);
+    a.block.hungry_level = 70;
+    a.set_task(5, 0);
+    a.process_task();
+    a.process_task();
+    ASSERT_EQ(a.order_count, 1);
+    EXPECT_EQ(a.orders[0].unit_order.item, placed->id);
+    ASSERT_EQ(a.reservation_count, 1);
+    InteractPoint p;
+    ASSERT_TRUE(placed->info()->get_interact_point(&p, a.reservations[0].group, a.reservations[0].index, placed->x,
+                                                   placed->y, placed->orientation));
+    EXPECT_EQ(p.size, a.size);
+    EXPECT_EQ(p.x, c.point_x);
+    EXPECT_EQ(p.z, c.point_z);
+    test::AnimalWorld::finish_order(a, 1);
+    EXPECT_EQ(a.block.hungry_level, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DemoFishSides, ::testing::ValuesIn(fish_side_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The demo dolphin is a dolphin of the dolphin's class: a grown one breaches with the adult order at the
 // surface of its tank (its list's water_delta for the breach is 0), and every trick's order, under both

@@ -303,10 +303,11 @@ TEST_F(AnimalEat, TheStationsLastPortionEmptiesItsSlot) {
     EXPECT_EQ(a.block.hungry_level, 0.0f);
 }
 
-// What goes wrong between the choice and the bite leaves the animal as hungry as it was.
+// What goes wrong between the choice and the bite leaves the animal as hungry as it was (also when another
+// animal ate the food's last portion from another side while this one came).
 TEST_F(AnimalEat, AFailedWalkOrVanishedFoodLeavesTheAnimalHungry) {
-    enum Fault { walk_failed, food_item_gone, slot_emptied };
-    for (Fault fault : {walk_failed, food_item_gone, slot_emptied}) {
+    enum Fault { walk_failed, food_item_gone, slot_emptied, last_portion_taken };
+    for (Fault fault : {walk_failed, food_item_gone, slot_emptied, last_portion_taken}) {
         FeedingStation* fs = fault == slot_emptied ? &feeder({{0, hay}}) : nullptr;
         const uint32_t id = fs ? fs->id : put(hay, 2, 4, 2).id;
         UAnimal& a = zebra();
@@ -329,6 +330,13 @@ TEST_F(AnimalEat, AFailedWalkOrVanishedFoodLeavesTheAnimalHungry) {
             fs->set_food(0, 0); // taken away while the zebra walked to it
             test::AnimalWorld::finish_order(a, 1);
             EXPECT_EQ(a.task.state, state_done);
+            break;
+        case last_portion_taken:
+            // Eaten up by another animal at another side, the item is still there, held by this one's place.
+            item_array.item(id)->portions = 0;
+            test::AnimalWorld::finish_order(a, 1);
+            EXPECT_EQ(a.task.state, state_done);
+            EXPECT_EQ(item_array.item(id)->portions, 0);
             break;
         }
         EXPECT_EQ(a.reservation_count, 0) << fault;

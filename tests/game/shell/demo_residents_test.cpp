@@ -524,6 +524,10 @@ TEST_F(DemoResidentDay, ThePandaEatsBambooSittingAndTheTigerRoarsAndLiesDown) {
     }
     ASSERT_NE(panda, nullptr);
     ASSERT_NE(tiger, nullptr);
+    // The hours skipped are not lived: the animals' needs go on from the new time (a panda whose hunger took
+    // the whole morning in one step died of it).
+    for (Unit* u : listed(*zoo, list_animals))
+        if (auto* a = dynamic_cast<UAnimal*>(u)) a->block.last_update_minute = game_clock.minutes;
     for (const UAnimal* a : {panda, tiger}) {
         const Cage* home = a->get_cage();
         ASSERT_NE(home, nullptr);

@@ -249,7 +249,9 @@ TEST_F(DemoVisitorDay, VisitorsBuyEatOrDrinkAndLeave) {
     int bites = 0;
     uint32_t sold = 0;
     float revenue = 0;
-    for (int k = 0; k < 3000 && (bites == 0 || sold == 0 || zoo->departed_visitors == 0); ++k) {
+    // Until a visit of an hour or more has ended: a group that arrives while the park is at its target turns
+    // back at once, and a visit under an hour counts 0 hours.
+    for (int k = 0; k < 3000 && (bites == 0 || sold == 0 || zoo->total_visit_hours == 0); ++k) {
         run(1);
         for (const UVisitor* v : visitors()) {
             auto& c = carried[v->id];
