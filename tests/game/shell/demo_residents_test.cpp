@@ -95,11 +95,13 @@ int map_animals_listed(const Zoo& zoo) {
     return n;
 }
 
-// Every one of the animals is still in the zoo's list (a birth adds to the list, which is no leaving).
+// Every one of the animals is still in the zoo's list (a birth adds to the list, which is no leaving). One that
+// left is gone from memory: the message names its place in the list, never reads the unit.
 void expect_none_left(const Zoo& zoo, const std::vector<Unit*>& animals) {
     const std::vector<Unit*> now = listed(zoo, list_animals);
-    for (const Unit* a : animals)
-        EXPECT_NE(std::find(now.begin(), now.end(), a), now.end()) << "animal " << a->id << " left the park";
+    for (size_t k = 0; k < animals.size(); ++k)
+        EXPECT_NE(std::find(now.begin(), now.end(), animals[k]), now.end())
+            << "animal " << k + 1 << " of " << animals.size() << " left the park";
 }
 
 class DemoResidents : public ::testing::Test {
