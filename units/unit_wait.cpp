@@ -43,6 +43,24 @@ bool has_blocked_cell(const Zoo& park, int x1, int z1, int x2, int z2) {
     return false;
 }
 
+// The unit overlapping the rectangle (the cells u steps to next) that itself waits to step into u's cells (the
+// next step along its heading reaches them): the two meet head on. Null when there is none.
+const Unit* uwait_head_on(const Unit& u, const Zoo& park, int x1, int z1, int x2, int z2) {
+    const DynArray& units = park.list(list_units);
+    for (int32_t k = units.count; k >= 1; --k) {
+        const Unit* o = unit_array.get(static_cast<int16_t>(*static_cast<const uint16_t*>(units.get(k))));
+        if (!o || o == &u || o->action.kind != action_kind::wait) continue;
+        if (o->cell_x > x2 || o->cell_x + o->size - 1 < x1 || o->cell_z > z2 || o->cell_z + o->size - 1 < z1) continue;
+        int16_t dx = 0, dz = 0;
+        Unit::octant_step(o->heading.get_octant(), dx, dz);
+        const int nx = o->cell_x + dx, nz = o->cell_z + dz;
+        if (nx <= u.cell_x + u.size - 1 && nx + o->size - 1 >= u.cell_x && nz <= u.cell_z + u.size - 1 &&
+            nz + o->size - 1 >= u.cell_z)
+            return o;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 int Unit::wait_step(float step) {
@@ -63,6 +81,9 @@ int Unit::wait_step(float step) {
         return 0;
     };
 
+    // What the end of the wait does hangs on who stands in the way. A wait with nothing ahead to look at makes
+    // room as ever.
+    bool make_room = true, give_way = false;
     if (const RouteWaypoint* w = route.target()) {
         // A wait in the middle of a walk looks one step ahead for the way to open.
         const float half = static_cast<float>(size * 16);
@@ -81,9 +102,19 @@ int Unit::wait_step(float step) {
             return restart(goals[0]);
         }
         ask_blockers_to_move(cx, cz, cx + size - 1, cz + size - 1);
+        // One that waits in turn for this unit's cells meets it head on: neither steps aside for the other, so
+        // both sat out their whole waits (in the crowd by the gate, up to an hour of game time) before one
+        // backed off. The one with the higher id gives way at once. One that stands or crosses is not helped by
+        // this unit backing off: when the wait is over the unit plans its way round it instead.
+        int16_t dx = 0, dz = 0;
+        octant_step(heading.get_octant(), dx, dz);
+        const int nx = cell_x + dx, nz = cell_z + dz;
+        const Unit* facing = uwait_head_on(*this, *park, nx, nz, nx + size - 1, nz + size - 1);
+        make_room = facing != nullptr;
+        give_way = facing && facing->id < id;
     }
 
-    if (app_game_time_ms - action_start_ms < wait_ms) return 0;
+    if (!give_way && app_game_time_ms - action_start_ms < wait_ms) return 0;
     if (goal_count > 1) {
         remove_goal(goal_count);
         clear_route();
@@ -101,7 +132,8 @@ int Unit::wait_step(float step) {
     if (goal_count == 0) return abandon_walk();
     const UnitGoal g = goals[0];
     int16_t sx = 0, sz = 0;
-    if (!has_blocked_cell(*park, g.x, g.z, g.x + size - 1, g.z + size - 1) && find_free_spot_near(sx, sz)) {
+    if (make_room && !has_blocked_cell(*park, g.x, g.z, g.x + size - 1, g.z + size - 1) &&
+        find_free_spot_near(sx, sz)) {
         clear_route();
         move_to(sx, sz, 1, -999);
         return 0;

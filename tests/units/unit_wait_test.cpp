@@ -138,6 +138,16 @@ protected:
         return u;
     }
 
+    // One tick of a walk as the move order runs it: a finished turn goes on walking.
+    static int walk_tick(FixtureUnit& u) {
+        const int r = u.step_action();
+        if (r == 1 && (u.action.kind == action_kind::turn_left || u.action.kind == action_kind::turn_right)) {
+            u.move_to(u.action.x, u.action.z, 0, -999);
+            return 0;
+        }
+        return r;
+    }
+
     test::RecordingTasks tasks{unit_task::move_away};
     FixtureUnit* blocker = nullptr;
 };
@@ -206,6 +216,94 @@ TEST_F(Waiting, AtItsEndAWaitStepsBackToMakeRoomOrWalksOnToItsFirstGoal) {
     EXPECT_EQ(u.step_action(), 0);
     EXPECT_EQ(u.goal_count, 1);
     EXPECT_EQ(u.goal(1)->x, 8);
+}
+
+// In the middle of a walk a unit held up by one that stands in its way (or crosses it) does not back off when
+// its wait is over: backing off frees nothing for a unit that is not trying to pass, and in the crowd by the
+// gate it sent visitors back into the crowd behind them. It plans its way round to its goal and gets there.
+TEST_F(Waiting, AtItsEndAWaitForAUnitStandingInTheWayPlansRoundIt) {
+    unit_turnspee = 1000.0f;
+    FixtureUnit& u = blocked_walker();
+    ASSERT_FALSE(u.route.is_empty());
+    app_game_time_ms += u.wait_ms;
+    EXPECT_EQ(u.step_action(), 0);
+    ASSERT_EQ(u.goal_count, 1) << "no spot behind";
+    EXPECT_EQ(u.goal(1)->x, 8);
+    EXPECT_EQ(u.action.kind, action_kind::walk);
+    int result = 0;
+    for (int t = 0; t < 400 && result == 0; ++t) {
+        app_game_time_ms += world_frame_game_ms;
+        result = walk_tick(u);
+        EXPECT_GE(u.cell_x, 2) << "it never backs off";
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(u.cell_x, 8);
+    EXPECT_EQ(u.cell_z, 2);
+    EXPECT_EQ(blocker->cell_x, 4) << "the one in the way stayed where it stood";
+}
+
+// Two units walking at each other along a row both wait, each for the other's cell, and neither is asked aside
+// with success (they may be busy): the one with the higher id gives way at once and makes room behind it,
+// while the other keeps waiting for the way to open; after that both get where they were going.
+TEST_F(Waiting, TwoUnitsMeetingHeadOnDoNotSitOutTheirWaits) {
+    unit_turnspee = 1000.0f;
+    FixtureUnit& a = park.add_unit(UnitClass::animal, 2, 2);
+    FixtureUnit& b = park.add_unit(UnitClass::animal, 7, 2);
+    ASSERT_LT(a.id, b.id);
+    // Each plans its straight way along the row while the other is not yet in it.
+    b.clear_occupancy();
+    a.move_to(12, 2, 1, -999);
+    ASSERT_EQ(walk_tick(a), 0);
+    b.set_cell(7, 2);
+    a.clear_occupancy();
+    b.move_to(0, 2, 1, -999);
+    ASSERT_EQ(walk_tick(b), 0);
+    a.set_cell(a.cell_x, a.cell_z);
+    for (int t = 0; t < 100 && (a.action.kind != action_kind::wait || b.action.kind != action_kind::wait); ++t) {
+        app_game_time_ms += world_frame_game_ms;
+        const int ra = a.action.kind != action_kind::wait ? walk_tick(a) : 0;
+        const int rb = b.action.kind != action_kind::wait ? walk_tick(b) : 0;
+        ASSERT_EQ(ra, 0);
+        ASSERT_EQ(rb, 0);
+    }
+    ASSERT_EQ(a.action.kind, action_kind::wait);
+    ASSERT_EQ(b.action.kind, action_kind::wait);
+    ASSERT_EQ(b.cell_z, a.cell_z);
+    ASSERT_EQ(b.cell_x, a.cell_x + 1) << "face to face";
+    a.wait_ms = b.wait_ms = 10000;
+    const ActionRecord b_waiting = b.action;
+    const Direction b_heading = b.heading;
+    for (bool a_first : {true, false}) {
+        SCOPED_TRACE(a_first ? "a stepped first" : "b stepped first");
+        if (!a_first) { // b waiting again as before
+            b.clear_route();
+            b.remove_goal(2);
+            b.action = b_waiting;
+            b.heading = b_heading;
+            b.action_start_ms = app_game_time_ms;
+            b.wait_ms = 10000;
+            b.move_to(0, 2, 0, -999); // plans again
+            ASSERT_EQ(b.follow_path(1), 0);
+            b.action = b_waiting;
+        }
+        EXPECT_EQ((a_first ? a : b).step_action(), 0);
+        EXPECT_EQ((a_first ? b : a).step_action(), 0);
+        EXPECT_EQ(a.action.kind, action_kind::wait) << "the lower id waits on";
+        EXPECT_EQ(a.goal_count, 1);
+        EXPECT_NE(b.action.kind, action_kind::wait) << "the higher id gives way before its wait is over";
+        ASSERT_EQ(b.goal_count, 2);
+        EXPECT_GE(b.goal(2)->x, b.cell_x + 3) << "making room behind it";
+    }
+    int done_a = 0, done_b = 0;
+    for (int t = 0; t < 3000 && (!done_a || !done_b); ++t) {
+        app_game_time_ms += world_frame_game_ms;
+        if (!done_a) done_a = walk_tick(a);
+        if (!done_b) done_b = walk_tick(b);
+    }
+    EXPECT_EQ(done_a, 1);
+    EXPECT_EQ(done_b, 1);
+    EXPECT_EQ(a.cell_x, 12);
+    EXPECT_EQ(b.cell_x, 0);
 }
 
 struct EmptyWaitCase {
