@@ -332,9 +332,15 @@ TEST_F(DemoResidentDay, TheGrazersDrinkAtTheTroughAndEatTheHay) {
     ASSERT_EQ(in_paddock["HAY_BALE"].size(), 3u);
     std::set<uint32_t> troughs;
     for (const Item* t : in_paddock["WATER_TROUGH"]) troughs.insert(t->id);
-    std::vector<uint32_t> bales;
+    // A bale eaten up leaves the park and its id may go to the next new item: a bale is known by its id and cell.
+    struct Bale {
+        uint32_t id;
+        int16_t x, z;
+    };
+    std::vector<Bale> bales;
     int hay_before = 0;
-    for (const Item* bale : in_paddock["HAY_BALE"]) bales.push_back(bale->id), hay_before += bale->portions;
+    for (const Item* bale : in_paddock["HAY_BALE"])
+        bales.push_back({bale->id, bale->x, bale->y}), hay_before += bale->portions;
     ASSERT_GT(hay_before, 0);
 
     std::vector<UAnimal*> grazers;
@@ -368,8 +374,10 @@ TEST_F(DemoResidentDay, TheGrazersDrinkAtTheTroughAndEatTheHay) {
         }
     }
     int hay_after = 0, eaten = 0;
-    for (uint32_t id : bales)
-        if (const Item* bale = item_array.item(id)) hay_after += bale->portions; // an eaten-up bale is gone
+    for (const Bale& b : bales)
+        if (const Item* bale = item_array.item(b.id);
+            bale && bale->info() && std::string(bale->info()->name) == "HAY_BALE" && bale->x == b.x && bale->y == b.z)
+            hay_after += bale->portions;
     for (size_t k = 0; k < grazers.size(); ++k) {
         // The camel too: its list lets it drink at a trough as the zebras do.
         EXPECT_GE(drinks[k], 1) << "animal " << grazers[k]->id << " never drank at a trough";
