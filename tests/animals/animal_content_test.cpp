@@ -715,6 +715,7 @@ const DemoItemUseCase demo_item_use_cases[] = {
      "ORDER_OSTRICH_PLAY_AI_ANIMAL", "OSTRICH"},
     {"komodo_hollow_log", "HOLLOW_LOG", 0, 152, "KDRAGON_LIE_HOLLOW_LOG", 193, "UNIT_ORDER_KDRAGON_CLIMB_HOLLOW_LOG",
      "KOMODO"},
+    {"water_trough", "WATER_TROUGH", 0, 186, "USE_ANIMAL_DRINK", 33, "ORDER_USE_WATER_CONTAINER", "ZEBRA"},
 };
 
 class DemoItemUses : public DemoCamel, public ::testing::WithParamInterface<DemoItemUseCase> {};
@@ -1036,15 +1037,22 @@ TEST_F(DemoCamel, TheZebraThePandaAndTheElephantDrinkAtTheirTrough) {
         a.block.thirsty_level = 90;
         a.set_task(3, 0);
         for (int k = 0; k < 5 && !a.order_count; ++k) a.process_task();
-        ASSERT_EQ(a.order_count, 1);
-        EXPECT_STREQ(a.orders[0].order.definition->name, "ORDER_USE_WATER_CONTAINER");
-        EXPECT_EQ(a.orders[0].order.item, placed->id);
-        EXPECT_EQ(a.orders[0].order.para1, 9);
+        // It walks to its place first, and drinks there.
+        ASSERT_EQ(a.order_count, 2);
+        ASSERT_EQ(a.orders[0].kind, OrderQueueEntry::built_in_order);
+        EXPECT_EQ(a.orders[0].unit_order.id, unit_order_id::move);
+        EXPECT_STREQ(a.orders[1].order.definition->name, "ORDER_USE_WATER_CONTAINER");
+        EXPECT_EQ(a.orders[1].order.item, placed->id);
+        EXPECT_EQ(a.orders[1].order.para1, 9);
         ASSERT_EQ(a.reservation_count, 1);
         InteractPoint p;
-        ASSERT_TRUE(placed->info()->get_interact_point(&p, a.reservations[0].group, a.reservations[0].index, 0, 0, 0));
+        ASSERT_TRUE(placed->info()->get_interact_point(&p, a.reservations[0].group, a.reservations[0].index, placed->x,
+                                                       placed->y, placed->orientation));
         EXPECT_EQ(p.size, a.size);
         EXPECT_STREQ(p.name, c.point);
+        EXPECT_EQ(a.orders[0].unit_order.x, p.x);
+        EXPECT_EQ(a.orders[0].unit_order.z, p.z);
+        a.remove_order(1); // there
         test::AnimalWorld::finish_order(a, 1);
         EXPECT_EQ(a.block.thirsty_level, 0.0f);
         EXPECT_EQ(a.reservation_count, 0);
