@@ -355,10 +355,22 @@ TEST_F(DemoResidentDay, TheGrazersDrinkAtTheTroughAndEatTheHay) {
             if (meals[k] == 0 || drinks[k] == 0) return false;
         return true;
     };
+    // The keeper's feeding station feeds them too: a meal counts against the hay when the grazer held a bale.
+    const auto is_bale = [&](uint32_t id) {
+        const Item* it = item_array.item(id);
+        for (const Bale& b : bales)
+            if (b.id == id)
+                return it && it->info() && std::string(it->info()->name) == "HAY_BALE" && it->x == b.x && it->y == b.z;
+        return false;
+    };
+    int hay_meals = 0;
     for (int pass = 0; pass < passes_per_day && !all_served(); ++pass) {
         std::vector<float> hungry, thirsty;
-        for (const UAnimal* a : grazers)
+        std::vector<bool> at_bale;
+        for (const UAnimal* a : grazers) {
             hungry.push_back(a->block.hungry_level), thirsty.push_back(a->block.thirsty_level);
+            at_bale.push_back(a->reservation_count == 1 && is_bale(a->reservations[0].item));
+        }
         run(1);
         for (size_t k = 0; k < grazers.size(); ++k) {
             const UAnimal* a = grazers[k];
@@ -368,12 +380,13 @@ TEST_F(DemoResidentDay, TheGrazersDrinkAtTheTroughAndEatTheHay) {
             if (thirsty[k] > 0 && a->block.thirsty_level == 0 && at_trough[k]) ++drinks[k];
             if (hungry[k] > 0 && a->block.hungry_level == 0) {
                 ++meals[k];
+                hay_meals += at_bale[k] ? 1 : 0;
                 // The meal marks it as having eaten (until a zebra's droppings are done with it).
                 flagged_meals[k] += (a->block.animal_flags & UAnimal::flag_has_eaten) ? 1 : 0;
             }
         }
     }
-    int hay_after = 0, eaten = 0;
+    int hay_after = 0;
     for (const Bale& b : bales)
         if (const Item* bale = item_array.item(b.id);
             bale && bale->info() && std::string(bale->info()->name) == "HAY_BALE" && bale->x == b.x && bale->y == b.z)
@@ -383,9 +396,9 @@ TEST_F(DemoResidentDay, TheGrazersDrinkAtTheTroughAndEatTheHay) {
         EXPECT_GE(drinks[k], 1) << "animal " << grazers[k]->id << " never drank at a trough";
         EXPECT_GE(meals[k], 1) << "animal " << grazers[k]->id << " never ate";
         EXPECT_EQ(flagged_meals[k], meals[k]) << grazers[k]->id;
-        eaten += meals[k];
     }
-    EXPECT_EQ(hay_before - hay_after, eaten) << "each meal takes one portion of the hay";
+    EXPECT_GT(hay_meals, 0);
+    EXPECT_EQ(hay_before - hay_after, hay_meals) << "each meal at a bale takes one portion of the hay";
 }
 
 // The park's workers at work (walking with the game's path finder): within a few game minutes the
