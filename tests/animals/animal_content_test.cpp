@@ -1085,6 +1085,34 @@ TEST_F(DemoCamel, TheDolphinEatsAFishInItsTank) {
     EXPECT_EQ(item_array.item(id), nullptr); // its one portion eaten
 }
 
+// A hungry sea lion eats a fish in the water of its tank with its own eating order, which plays its own
+// actions (without that order every meal failed and the demo's sea lions starved).
+TEST_F(DemoCamel, TheSeaLionEatsAFishInItsTank) {
+    const uint16_t sealions = species_res.find_subspecies("SEALION");
+    const auto fish = static_cast<int16_t>(item_res.find_item_info("FISH"));
+    ASSERT_GT(fish, 0);
+    Item* placed = item_array.item(item_array.add(world.park.index, fish, 0, 8, 2));
+    world.park.zoo.register_item(placed);
+    placed->portions = 1;
+    placed->z = -50.0f;
+    UAnimal& a =
+        world.add(world.record(static_cast<uint16_t>(model_species_res.find_model(sealions, 'F', 'A'))), 11, 3);
+    ASSERT_NE(a.as_USeaLion(), nullptr);
+    a.block.hungry_level = 70;
+    a.set_task(5, 0);
+    a.process_task();
+    a.process_task();
+    ASSERT_EQ(a.order_count, 1);
+    ASSERT_NE(a.orders[0].kind, OrderQueueEntry::built_in_order);
+    EXPECT_STREQ(a.orders[0].order.definition->name, "ORDER_SEALION_EAT");
+    EXPECT_EQ(a.orders[0].order.item, placed->id);
+    expect_own_actions("AGSeaL", {"ORDER_SEALION_EAT"});
+    const uint32_t id = placed->id;
+    test::AnimalWorld::finish_order(a, 1);
+    EXPECT_EQ(a.block.hungry_level, 0.0f);
+    EXPECT_EQ(item_array.item(id), nullptr); // its one portion eaten
+}
+
 // A fish by the tank's east or south glass, where only its west or north side lies in the water: the dolphin
 // snaps it up from that side (a fish with one eating side was out of reach there, and in a crowded tank that
 // side was nearly always taken).
