@@ -1118,21 +1118,28 @@ TEST_F(DemoCamel, TheSeaLionEatsAFishInItsTank) {
 // side was nearly always taken).
 struct FishSideCase {
     const char* name;
-    int fish_x, fish_z; // in the test tank (x 8..13, z 1..6)
+    const char* swimmer; // subspecies
+    const char* fish;    // ITEM record
+    int fish_x, fish_z;  // in the test tank (x 8..13, z 1..6)
     int dolphin_x, dolphin_z;
-    int point_x, point_z; // the corner of the point the dolphin takes
+    int point_x, point_z; // the corner of the point the swimmer takes
 };
 const FishSideCase fish_side_cases[] = {
-    {"west_side", 13, 2, 8, 3, 10, 2},
-    {"north_side", 10, 6, 8, 1, 10, 3},
+    {"west_side", "DOLPHIN", "FISH", 13, 2, 8, 3, 10, 2},
+    {"north_side", "DOLPHIN", "FISH", 10, 6, 8, 1, 10, 3},
+    // A fish the specialist pours in has the same four sides (it had only one).
+    {"poured_fish_north_side", "DOLPHIN", "FISH_2_S", 10, 6, 8, 1, 10, 3},
+    // The orca, four cells wide, has its own place at a fish (without one it never ate).
+    {"orca_west_side", "ORCA", "FISH", 13, 2, 8, 2, 9, 2},
+    {"orca_poured_fish_north_side", "ORCA", "FISH_3_L", 9, 6, 8, 1, 9, 2},
 };
 
 class DemoFishSides : public DemoCamel, public ::testing::WithParamInterface<FishSideCase> {};
 
-TEST_P(DemoFishSides, TheDolphinEatsAFishFromTheSideInTheWater) {
+TEST_P(DemoFishSides, ASwimmerEatsAFishFromTheSideInTheWater) {
     const FishSideCase& c = GetParam();
-    const uint16_t dolphins = species_res.find_subspecies("DOLPHIN");
-    const auto fish = static_cast<int16_t>(item_res.find_item_info("FISH"));
+    const uint16_t dolphins = species_res.find_subspecies(c.swimmer);
+    const auto fish = static_cast<int16_t>(item_res.find_item_info(c.fish));
     ASSERT_GT(fish, 0);
     Item* placed = item_array.item(item_array.add(world.park.index, fish, 0, c.fish_x, c.fish_z));
     world.park.zoo.register_item(placed);
