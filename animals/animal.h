@@ -380,6 +380,7 @@ public:
     void begin_eat();
     void process_eat();
     void eat_finished(int16_t result);
+    void eat_end();
     // Whether an item stands in the animal's area: its cage and tank, or only its cage for an amphibious
     // animal in a cage.
     bool eat_item_in_area(const Item& item) const;

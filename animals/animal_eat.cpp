@@ -58,6 +58,14 @@ void eat_from_tank_count(const Zoo* park, const Item& food) {
     if (t && t->food_count > 0) --t->food_count;
 }
 
+// Food whose last portion is gone leaves the park once nobody holds a place at it any more (the last bite
+// could not remove it while a tank mate held another side; left lying it blocked its cell and the staff's
+// next feeding for good).
+void eat_remove_used_up(Zoo* park, Item* it) {
+    if (!park || !it || !it->condemned() || it->portions > 0 || it->as_feeding_station()) return;
+    if (park->can_remove_item(it, false)) park->remove_item(it, false, false, true);
+}
+
 float eat_surface(const ZooCell& c) { return Zoo::level_to_height(c.water_level()); }
 float eat_ground(const ZooCell& c) { return Zoo::level_to_height(c.ground_level()); }
 
@@ -299,6 +307,7 @@ void UAnimal::eat_finished(int16_t result) {
         if (--food->portions == 0) station->set_food(group - 1, 0);
     } else if (task_constants.eat > 0 && it->portions == 0) {
         // Another eater at another side took the last portion first: nothing is left to eat.
+        eat_remove_used_up(zoo(), it);
         return;
     } else {
         if (task_constants.eat > 0) {
@@ -315,6 +324,13 @@ void UAnimal::eat_finished(int16_t result) {
     }
     block.hungry_level = 0;
     block.animal_flags |= flag_has_eaten;
+}
+
+void UAnimal::eat_end() {
+    std::vector<uint32_t> held;
+    for (int k = 0; k < reservation_count; ++k) held.push_back(reservations[k].item);
+    release_interact_points();
+    for (uint32_t id : held) eat_remove_used_up(zoo(), item_array.item(id));
 }
 
 void take_food_portion(UAnimal& a, Item& it, int16_t group) {

@@ -378,7 +378,7 @@ void bind_animal_tasks() {
     bind_task_operations(
         animal_task::eat,
         animal_task_operations<UAnimal, &UAnimal::begin_eat, &UAnimal::process_eat, &UAnimal::eat_finished>(
-            release_end));
+            &animal_call<UAnimal, &UAnimal::eat_end>));
     bind_task_operations(
         6, animal_task_operations<UAnimal, &UAnimal::begin_climb_tree, &UAnimal::process_climb_tree,
                                   &UAnimal::climb_tree_finished>(&animal_call<UAnimal, &UAnimal::release_points_end>));

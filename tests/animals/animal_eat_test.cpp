@@ -347,6 +347,33 @@ TEST_F(AnimalEat, AFailedWalkOrVanishedFoodLeavesTheAnimalHungry) {
     }
 }
 
+// Food eaten up by one animal while another held a place at it could not leave the park at the last bite; it
+// leaves when the last holder lets go, whether its meal's order completes or its task ends without a bite
+// (left lying, a fish blocked its cell and the specialist's next feeding for good).
+TEST_F(AnimalEat, UsedUpFoodLeavesTheParkWhenTheLastHolderLetsGo) {
+    enum LetGo { order_completes, task_ends };
+    for (LetGo how : {order_completes, task_ends}) {
+        const uint32_t id = put(hay, 2, 4, 2).id;
+        UAnimal& a = zebra();
+        search(a);
+        ASSERT_EQ(a.order_count, 1) << how;
+        Item* it = item_array.item(id);
+        it->portions = 0; // the other eater's last bite, refused removal while this one held its place
+        it->condemn();
+        EXPECT_FALSE(world.park.zoo.can_remove_item(it, false)) << how;
+        test::AnimalWorld::finish_order(a, how == order_completes ? 1 : 0);
+        if (how == task_ends) {
+            EXPECT_NE(item_array.item(id), nullptr); // still held until the task's end
+            a.process_task();
+            EXPECT_EQ(a.task.task, 0u);
+        }
+        EXPECT_EQ(a.reservation_count, 0) << how;
+        EXPECT_EQ(item_array.item(id), nullptr) << how;
+        EXPECT_EQ(a.block.hungry_level, 60.0f) << how; // nothing was left to eat
+        a.set_task(0, 0);
+    }
+}
+
 // An amphibious animal in a cage eats hay lying on the cage's dry ground from the dry ground beside it,
 // with the land's eating order.
 TEST_F(AnimalEat, AnAmphibiousAnimalEatsHayOnDryGround) {
