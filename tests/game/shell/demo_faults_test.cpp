@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -59,8 +60,19 @@ TEST_F(DemoFaults, TheDolphinsSwimAboutAndEatTheFishInTheirTank) {
     ASSERT_NE(tank, 0);
     std::vector<uint32_t> fish;
     const auto in_tank = [&](const ZooCell& c) { return c.tank_id() == tank; };
-    const int fish_before = demo_fault_portions(*zoo, "FISH", in_tank, &fish);
+    int fish_before = demo_fault_portions(*zoo, "FISH", in_tank, &fish);
     ASSERT_GT(fish_before, 0);
+    // Fish the specialist pours in on the way (named by kind and size) count from when they land.
+    const auto count_poured = [&] {
+        for (int32_t k = 1; k <= zoo->item_count(1); ++k) {
+            const Item* it = zoo->item(k, 1);
+            if (!it || !it->info() || std::string(it->info()->name).rfind("FISH_", 0) != 0) continue;
+            if (!in_tank(*zoo->cell(it->x, it->y)) || std::find(fish.begin(), fish.end(), it->id) != fish.end())
+                continue;
+            fish.push_back(it->id);
+            fish_before += it->portions;
+        }
+    };
 
     // Every swimmer of the tank may eat the fish.
     std::vector<UAnimal*> eaters;
@@ -73,6 +85,7 @@ TEST_F(DemoFaults, TheDolphinsSwimAboutAndEatTheFishInTheirTank) {
         std::vector<float> hungry;
         for (const UAnimal* a : eaters) hungry.push_back(a->block.hungry_level);
         run(1);
+        count_poured();
         for (size_t k = 0; k < eaters.size(); ++k) meals[k] += demo_fault_ate(hungry[k], eaters[k]->block.hungry_level);
         for (size_t k = 0; k < dolphins.size(); ++k) cells[k].insert({dolphins[k]->cell_x, dolphins[k]->cell_z});
     }
