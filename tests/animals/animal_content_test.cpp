@@ -324,6 +324,40 @@ TEST_F(DemoCamel, ThePandaAndTheTigerHaveTheirRowsListsOrdersAndFood) {
     }
 }
 
+// A panda's meal of bamboo lasts hours (its loops grow with its hunger) and its thirst goes on rising
+// meanwhile, while the bamboo in its station holds its hunger: a panda both hungry and thirsty drinks first,
+// one hungry but not yet thirsty eats.
+struct PandaNeedsCase {
+    const char* name;
+    float hunger, thirst;
+    const char* task;
+};
+const PandaNeedsCase panda_needs_cases[] = {{"thirsty_drinks_first", 80, 60, "UNIT_TASK_ANIMAL_DRINK"},
+                                            {"nearly_dry_drinks_first", 80, 97, "UNIT_TASK_ANIMAL_DRINK"},
+                                            {"not_yet_thirsty_eats", 80, 45, "UNIT_TASK_PANDA_EAT"}};
+
+class DemoPandaNeeds : public DemoCamel, public ::testing::WithParamInterface<PandaNeedsCase> {};
+
+TEST_P(DemoPandaNeeds, AHungryPandaEatsOnlyWhenItsThirstCanWait) {
+    const PandaNeedsCase& c = GetParam();
+    const uint16_t pandas = species_res.find_subspecies("PANDA");
+    const int row = model_species_res.find_model(pandas, 'F', 'A');
+    ASSERT_GT(row, 0);
+    UAnimal& a = world.add(world.record(static_cast<uint16_t>(row)), 2, 2);
+    a.block.activeness = 30;
+    a.block.sleepy_level = 0;
+    a.block.hungry_level = c.hunger;
+    a.block.thirsty_level = c.thirst;
+    world.clock.minute = 600; // day
+    const int task = task_table.find(c.task);
+    ASSERT_GT(task, 0);
+    const std::map<uint32_t, int> chosen = test::tasks_chosen(a, *task_res.find_task_list(pandas), 5, 100);
+    EXPECT_EQ(chosen, (std::map<uint32_t, int>{{static_cast<uint32_t>(task), 100}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DemoPandaNeeds, ::testing::ValuesIn(panda_needs_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The demo brown bear: its rows make bears of the bear class at every age and sex with its task list, every
 // task on it a bear's own (not the polar bear's) or one every animal has, each found in the catalogue; the
 // orders its tasks give play actions of its own group, carrying food walks with its own pose; it eats the

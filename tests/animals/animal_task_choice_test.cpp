@@ -3,11 +3,13 @@
 // death stop and entries that name no task.
 #include "animals/animal.h"
 
+#include "data/order_res.h"
 #include "data/species_res.h"
 #include "engine/app_globals.h"
 #include "engine/misc.h"
 #include "tests/support/animal_world.h"
 #include "tests/support/data_fixtures.h"
+#include "tests/support/order_fixtures.h"
 #include "units/task_res.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +32,7 @@ protected:
     }
     ~AnimalTaskChoice() override {
         task_res.clear();
+        order_res.deinit();
         app_frame_counter = 0;
     }
 
@@ -262,6 +265,31 @@ TEST_P(AnimalTaskInterrupt, Gate) {
 
 INSTANTIATE_TEST_SUITE_P(Table, AnimalTaskInterrupt, ::testing::ValuesIn(interrupt_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A sitting animal does not look at its list again, however thirsty it grows: the sit runs to its end. Only a
+// starter that asks the gate (a rule, an event, a cage mate's group drink) may cut its interruptible order
+// short for the more urgent drink.
+TEST_F(AnimalTaskChoice, AnUrgentTaskBreaksASitOnlyThroughTheGate) {
+    constexpr uint32_t drink = 3, sit = 17;
+    list(zebras, "task_code UNIT_TASK_ANIMAL_SIT\npriority 1\nfrequency 1\n"
+                 "task_code UNIT_TASK_ANIMAL_DRINK\npriority 5\nfrequency 1\ncondition thirsty_level > 50\n");
+    test::add_order("ORDER_SIT", {test::sub_order(test::anim_a, sub_order_play_time_end, 100000)});
+    UAnimal& a = zebra();
+    a.block.thirsty_level = 20;
+    a.select_task();
+    ASSERT_EQ(a.task.task, sit);
+    a.task.state = 99; // no step of its own
+    ASSERT_GT(a.set_order("ORDER_SIT", 0, 0, 0, 1, -1, 0, 0, -999), 0);
+
+    a.block.thirsty_level = 100;
+    a.select_task();
+    EXPECT_EQ(a.task.task, sit);
+    EXPECT_FALSE(a.queue_empty());
+    EXPECT_TRUE(a.can_do_task(drink));
+    a.set_task(drink, 0);
+    EXPECT_EQ(a.task.task, drink);
+    EXPECT_TRUE(a.queue_empty());
+}
 
 TEST_F(AnimalTaskChoice, WithoutAListTheGateAsksOnlyThePerformerAndTheDeathStop) {
     UAnimal& a = zebra();

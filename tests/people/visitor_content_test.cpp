@@ -179,8 +179,8 @@ TEST(VisitorItems, TheDemoBenchSeatsTwoAndTheRestRoomHasADoorForEachGender) {
 }
 
 // The demo's picnic table seats four, one at each end of each bench, and a fifth visitor finds no seat; the
-// cash machine and the zoo map each take one visitor at their point with their own order, and the phone post
-// one visitor walking to its door.
+// cash machine and the zoo map each take one visitor at their point with their own order (the cash machine's
+// waits behind the walk to the point), and the phone post one visitor walking to its door.
 TEST(VisitorItems, TheDemoTableSeatsFourAndTheMachineMapAndPhoneTakeOneEach) {
     test::GameDataRoot root;
     resource_set_list.init();
@@ -225,10 +225,11 @@ TEST(VisitorItems, TheDemoTableSeatsFourAndTheMachineMapAndPhoneTakeOneEach) {
             int16_t item_type;
             uint32_t task;
             const char* order; // null: the walk to the door
+            int queued_at;     // 2: the order waits behind the walk to its point
         };
-        const Use uses[] = {{"CASH_MACHINE", 60, 472, "ORDER_USE_ATM"},
-                            {"ZOO_MAP_BOARD", 116, 483, "ORDER_USE_ZOO_MAP"},
-                            {"PHONE_POST", 114, 480, nullptr}};
+        const Use uses[] = {{"CASH_MACHINE", 60, 472, "ORDER_USE_ATM", 2},
+                            {"ZOO_MAP_BOARD", 116, 483, "ORDER_USE_ZOO_MAP", 1},
+                            {"PHONE_POST", 114, 480, nullptr, 1}};
         int x = 14;
         for (const Use& u : uses) {
             Item* it = place(u.item, x, 8);
@@ -246,8 +247,8 @@ TEST(VisitorItems, TheDemoTableSeatsFourAndTheMachineMapAndPhoneTakeOneEach) {
                     EXPECT_EQ(v.order_count, 0) << u.item << ": the point is taken";
                     continue;
                 }
-                ASSERT_EQ(v.order_count, 1) << u.item;
-                if (u.order) EXPECT_TRUE(v.is_data_order_queued(u.order, 1)) << u.item;
+                ASSERT_EQ(v.order_count, u.queued_at) << u.item;
+                if (u.order) EXPECT_TRUE(v.is_data_order_queued(u.order, u.queued_at)) << u.item;
                 else EXPECT_EQ(v.orders[0].kind, OrderQueueEntry::built_in_order) << u.item;
             }
             EXPECT_EQ(it->occupant(1), static_cast<uint16_t>(first->id)) << u.item;

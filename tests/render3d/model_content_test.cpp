@@ -190,6 +190,7 @@ const ModelCase model_cases[] = {
     {"REED-2", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"SHORE_GRASS_b1", "MODEL\\ITEM\\", false, 1, 1, nullptr},
     {"SHORE_GRASS_b2", "MODEL\\ITEM\\", false, 1, 1, nullptr},
+    {"SCUBA_SHOP", "MODEL\\ITEM\\", false, 2, 2, nullptr},
 };
 
 // A model's row by name: rows are appended as content grows, so tests name the model they load.

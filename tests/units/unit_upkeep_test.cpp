@@ -304,24 +304,39 @@ INSTANTIATE_TEST_SUITE_P(Water, UnitSplashes,
                                            SplashRow{"NotDrawn", 10.0f, true, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A model of two bones, the second the head (bone id 1), held by the actor through a handle, and a mesh of
+// two frames at rest; everything is unhooked at the end, so nothing frees the test's own objects.
+struct HeadModel {
+    BoneTable bones;
+    Model3D model;
+    ModelHandle handle;
+    plane mesh{VERTEX_STANDARD, 0};
+    Actor actor;
+    HeadModel() {
+        bones.create(2);
+        bones.storage[1].name_id = 7;
+        bones.storage[2].name_id = 1;
+        model.bones = &bones;
+        handle.model = &model;
+        actor.model = &handle;
+        mesh.create(0, 0, 0, 2);
+        mesh.frames[1].local = Matrix44::identity();
+    }
+    ~HeadModel() {
+        actor.mesh = nullptr;
+        actor.model = nullptr;
+        handle.model = nullptr;
+        model.bones = nullptr;
+    }
+};
+
 // The actor's pose step turns the head bone (bone id 1) of a unit's model by its current head angles.
 TEST(UnitHead, ThePoseStepTurnsTheHeadBoneByTheHeadAngles) {
     test::SmallZoo park(8, 8);
     FixtureUnit& u = park.add_unit(UnitClass::animal, 2, 2);
-    BoneTable bones;
-    bones.create(2);
-    bones.storage[1].name_id = 7;
-    bones.storage[2].name_id = 1;
-    Model3D model;
-    model.bones = &bones;
-    ModelHandle handle;
-    handle.model = &model;
-    Actor actor;
-    actor.model = &handle;
-    u.actor = &actor;
-    plane mesh{VERTEX_STANDARD, 0};
-    mesh.create(0, 0, 0, 2);
-    mesh.frames[1].local = Matrix44::identity();
+    HeadModel head;
+    plane& mesh = head.mesh;
+    u.actor = &head.actor;
     const Matrix44 body = mesh.frames[0].local;
 
     ActorOwnerRecord& record = u;
@@ -339,9 +354,6 @@ TEST(UnitHead, ThePoseStepTurnsTheHeadBoneByTheHeadAngles) {
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(mesh.frames[1].local.m[r][k], turn.m[r][k], 1e-6) << r << "," << k;
     EXPECT_EQ(std::memcmp(&mesh.frames[0].local, &body, sizeof body), 0);
     u.actor = nullptr;
-    actor.model = nullptr;
-    handle.model = nullptr;
-    model.bones = nullptr;
 }
 
 } // namespace
@@ -374,40 +386,25 @@ INSTANTIATE_TEST_SUITE_P(Classes, UnitBoneBox,
 TEST(UnitHead, TheHeadIsWhereTheActorShowsBoneOne) {
     test::SmallZoo park(8, 8);
     FixtureUnit& u = park.add_unit(UnitClass::visitor, 2, 2);
-    BoneTable bones;
-    bones.create(2);
-    bones.storage[1].name_id = 7;
-    bones.storage[2].name_id = 1;
-    Model3D model;
-    model.bones = &bones;
-    ModelHandle handle;
-    handle.model = &model;
-    plane mesh{VERTEX_STANDARD, 0};
-    mesh.create(0, 0, 0, 2);
+    HeadModel head;
+    plane& mesh = head.mesh;
     mesh.frames[0].local = Matrix44::identity();
-    mesh.frames[1].local = Matrix44::identity();
     mesh.frames[1].local.m[3][0] = 70.0f;
     mesh.frames[1].local.m[3][1] = 90.0f;
     mesh.frames[1].local.m[3][2] = 44.0f;
     mesh.frames[1].set_dirty();
-    Actor actor;
-    actor.model = &handle;
-    actor.mesh = &mesh;
+    head.actor.mesh = &mesh;
 
     float x = -1, y = -1, height = -1;
     EXPECT_FALSE(unit_scene_side().actor_head(&u, x, y, height)) << "no actor";
-    u.actor = &actor;
+    u.actor = &head.actor;
     ASSERT_TRUE(unit_scene_side().actor_head(&u, x, y, height));
     EXPECT_FLOAT_EQ(x, 70.0f);
     EXPECT_FLOAT_EQ(y, 90.0f);
     EXPECT_FLOAT_EQ(height, 44.0f);
-    bones.storage[2].name_id = 8;
+    head.bones.storage[2].name_id = 8;
     EXPECT_FALSE(unit_scene_side().actor_head(&u, x, y, height)) << "no head bone";
     u.actor = nullptr;
-    actor.mesh = nullptr;
-    actor.model = nullptr;
-    handle.model = nullptr;
-    model.bones = nullptr;
 }
 
 // The sphere correction of the unit's group and action, for its condition or else for condition 0.

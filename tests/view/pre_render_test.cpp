@@ -42,7 +42,18 @@
 
 namespace {
 
-enum Info : int16_t { bench = 1, level_piece, level_piece2, pier, fence_piece, wide_piece, info_count = wide_piece };
+enum Info : int16_t {
+    bench = 1,
+    level_piece,
+    level_piece2,
+    pier,
+    fence_piece,
+    wide_piece,
+    stand_1x1,
+    stand_2x2,
+    stand_2x3,
+    info_count = stand_2x3
+};
 
 class ItemStep : public test::ViewFixture {
 protected:
@@ -54,7 +65,10 @@ protected:
                                            {level_piece2, "TANK_LEVEL_B", item_type_water_level_piece2, 1, 1},
                                            {pier, "PIER_A", item_type_pier, 1, 1},
                                            {fence_piece, "FENCE_WOOD_A", item_type_fence, 1, 1},
-                                           {wide_piece, "TANK_LEVEL_W", item_type_water_level_piece, 2, 1}}) {
+                                           {wide_piece, "TANK_LEVEL_W", item_type_water_level_piece, 2, 1},
+                                           {stand_1x1, "STAND_1X1", 10, 1, 1},
+                                           {stand_2x2, "STAND_2X2", 10, 2, 2},
+                                           {stand_2x3, "STAND_2X3", 10, 2, 3}}) {
             ItemInfo& info = catalogue.item(k, name, 5, static_cast<uint16_t>(type), static_cast<int16_t>(w),
                                             static_cast<int16_t>(d));
             info.more_flags |= item_height_range_known;
@@ -62,6 +76,13 @@ protected:
             info.max_ground_height = 10000.0f;
         }
         item_res.get_item_info(fence_piece)->item_class = item_class_fence;
+        // Stands whose use points lie before their front (-z at orientation 0), their users facing it (+z,
+        // octant 2); the deep one is also used from its +x side and, by a two-cell point, from behind.
+        test::set_interact_groups(*item_res.get_item_info(stand_1x1), {{{"USE_A", 0, -1, 1, 2}}});
+        test::set_interact_groups(*item_res.get_item_info(stand_2x2),
+                                  {{{"USE_A", 0, -1, 1, 2}, {"USE_A", 1, -1, 1, 2}}});
+        test::set_interact_groups(*item_res.get_item_info(stand_2x3),
+                                  {{{"USE_A", 1, -1, 1, 2}}, {{"USE_B", 2, 2, 1, 4}}, {{"USE_C", 0, 3, 2, 6}}});
         catalogue.type(10).flags |= item_type_facility | (1u << 3); // repairable, darkens with wear
         catalogue.type(item_type_fence).flags |= 1u << 3;
         item_constants.drk_min_bl = 60.0f;
@@ -174,6 +195,56 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{"WideLevelPieceFlipsZero", wide_piece, 0, 4 * 32 + 32, 6 * 32 + 16, 4},
                       PlaceCase{"WideLevelPieceFlipsFour", wide_piece, 4, 4 * 32 + 32, 6 * 32 + 16, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The model is drawn turned by the item's orientation about its footprint's centre, and the world turns the
+// item's use points and their facings by the same orientation: whatever spot of the model a point stands
+// before at orientation 0 (its cell centre in the model's own frame: x along the width, y along the depth,
+// the origin at the footprint's centre), the drawn model carries that spot onto the turned point's cell, and
+// the direction a user faces there turns with the model. So a visitor at a stand's counter stands before
+// the drawn counter, facing it, whichever way the stand is turned.
+TEST_F(ItemStep, TheDrawnModelAndItsTurnedUsePointsAgreeForEveryOrientation) {
+    int x = 2;
+    for (Info kind : {stand_1x1, stand_2x2, stand_2x3}) {
+        for (uint8_t orientation : {0, 2, 4, 6}) {
+            const ItemInfo& info = *item_res.get_item_info(kind);
+            SCOPED_TRACE(std::string(info.name) + " at orientation " + std::to_string(orientation));
+            Item& item = add(kind, orientation, x, 20);
+            x += 6;
+            zoo_view.pre_render_item();
+            ASSERT_NE(item.actor, nullptr);
+            const Matrix44& drawn = item.actor->world_matrix();
+            for (int g = 1; g <= info.group_count; ++g)
+                for (int k = 1; k <= info.groups[g - 1].count; ++k) {
+                    const InteractPoint& own = info.groups[g - 1].points[k - 1];
+                    InteractPoint turned{};
+                    ASSERT_TRUE(info.get_interact_point(&turned, g, k, item.x, item.y, item.orientation));
+                    const float half = float(own.size) * 16.0f;
+                    Vec3 spot{float(own.x) * 32.0f + half - float(info.width) * 16.0f,
+                              float(own.z) * 32.0f + half - float(info.height) * 16.0f, 0.0f};
+                    point_transform(spot, drawn);
+                    EXPECT_NEAR(spot.x, float(turned.x) * 32.0f + half, 1e-3f) << "point " << g << "." << k;
+                    EXPECT_NEAR(spot.y, float(turned.z) * 32.0f + half, 1e-3f) << "point " << g << "." << k;
+
+                    Direction own_facing, world_facing;
+                    own_facing.set_octant(own.direction);
+                    world_facing.set_octant(turned.direction);
+                    Vec3 facing{own_facing.cos(), own_facing.sin(), 0.0f};
+                    vector_transform(facing, drawn);
+                    EXPECT_NEAR(facing.x, world_facing.cos(), 1e-5f) << "point " << g << "." << k;
+                    EXPECT_NEAR(facing.y, world_facing.sin(), 1e-5f) << "point " << g << "." << k;
+                }
+            // The first point stands before the model's front (its -y side) and looks back at it.
+            InteractPoint first{};
+            ASSERT_TRUE(info.get_interact_point(&first, 1, 1, item.x, item.y, item.orientation));
+            Vec3 front{0.0f, -1.0f, 0.0f};
+            vector_transform(front, drawn);
+            Direction user;
+            user.set_octant(first.direction);
+            EXPECT_NEAR(front.x, -user.cos(), 1e-5f);
+            EXPECT_NEAR(front.y, -user.sin(), 1e-5f);
+        }
+    }
+}
 
 TEST_F(ItemStep, TheWorldsReplacingMovesAPlacedActorToTheNewHeight) {
     Item& item = add(bench, 0, 4, 6);

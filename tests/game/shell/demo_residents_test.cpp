@@ -86,6 +86,22 @@ std::vector<Unit*> listed(const Zoo& zoo, ZooIdList which) {
     return units;
 }
 
+// The listed animals that the class query answers for, in list order, as that class.
+template <class T = UAnimal>
+std::vector<T*> animals_of_class(const Zoo& zoo, UAnimal* (UAnimal::*is_of_class)()) {
+    std::vector<T*> found;
+    for (Unit* u : listed(zoo, list_animals))
+        if (auto* a = dynamic_cast<UAnimal*>(u); a && (a->*is_of_class)()) found.push_back(static_cast<T*>(a));
+    return found;
+}
+
+// The last listed animal of the class, or null.
+template <class T = UAnimal>
+T* animal_of_class(const Zoo& zoo, UAnimal* (UAnimal::*is_of_class)()) {
+    const std::vector<T*> found = animals_of_class<T>(zoo, is_of_class);
+    return found.empty() ? nullptr : found.back();
+}
+
 // The map's own animals still in the zoo's list. The troops breed as the park ticks (gorillas are in season
 // all year) and a newborn is no animal of the map, so a birth neither hides an animal that left nor counts
 // as one.
@@ -95,11 +111,13 @@ int map_animals_listed(const Zoo& zoo) {
     return n;
 }
 
-// Every one of the animals is still in the zoo's list (a birth adds to the list, which is no leaving).
+// Every one of the animals is still in the zoo's list (a birth adds to the list, which is no leaving). One that
+// left is gone from memory: the message names its place in the list, never reads the unit.
 void expect_none_left(const Zoo& zoo, const std::vector<Unit*>& animals) {
     const std::vector<Unit*> now = listed(zoo, list_animals);
-    for (const Unit* a : animals)
-        EXPECT_NE(std::find(now.begin(), now.end(), a), now.end()) << "animal " << a->id << " left the park";
+    for (size_t k = 0; k < animals.size(); ++k)
+        EXPECT_NE(std::find(now.begin(), now.end(), animals[k]), now.end())
+            << "animal " << k + 1 << " of " << animals.size() << " left the park";
 }
 
 class DemoResidents : public ::testing::Test {
@@ -516,12 +534,8 @@ TEST_F(DemoResidentDay, TheTanksSwimmersSwimAndShowTheirTricks) {
 TEST_F(DemoResidentDay, ThePandaEatsBambooSittingAndTheTigerRoarsAndLiesDown) {
     // From mid-morning: at night a healthy tiger sleeps.
     game_clock.minutes = 600;
-    UAnimal *panda = nullptr, *tiger = nullptr;
-    for (Unit* u : listed(*zoo, list_animals)) {
-        auto* a = dynamic_cast<UAnimal*>(u);
-        if (a && a->as_UPanda()) panda = a;
-        if (a && a->as_UTiger()) tiger = a;
-    }
+    UAnimal* panda = animal_of_class(*zoo, &UAnimal::as_UPanda);
+    UAnimal* tiger = animal_of_class(*zoo, &UAnimal::as_UTiger);
     ASSERT_NE(panda, nullptr);
     ASSERT_NE(tiger, nullptr);
     // The hours skipped are not lived: the animals' needs go on from the new time (a panda whose hunger took
@@ -568,7 +582,11 @@ TEST_F(DemoResidentDay, ThePandaEatsBambooSittingAndTheTigerRoarsAndLiesDown) {
         }
         if (hungry > 0 && panda->block.hungry_level == 0) {
             ++meals;
-            if (!panda_orders.count("ORDER_PANDA_EAT_SIT")) panda->block.hungry_level = 70; // hungry again
+            // Hungry again, and not thirsty: a thirsty panda would drink before its next meal.
+            if (!panda_orders.count("ORDER_PANDA_EAT_SIT")) {
+                panda->block.hungry_level = 70;
+                panda->block.thirsty_level = 0;
+            }
         }
         if (panda_orders.count("ORDER_PANDA_EAT_SIT") && meals > 0 && tiger_orders.count("ORDER_ROAR") &&
             tiger_orders.count("UNIT_ORDER_TIGER_LIE_DOWN"))
@@ -1082,9 +1100,7 @@ TEST_F(DemoResidents, AFreeGameOnTheMapStartsWithoutThem) {
 // one cage of their own; as the park ticks they take up kangaroo tasks and play the kangaroo's orders, and
 // none leaves its cage.
 TEST_F(DemoResidentDay, TheKangaroosTakeUpTheirOwnTasks) {
-    std::vector<UKangaro*> mob;
-    for (Unit* u : listed(*zoo, list_animals))
-        if (auto* a = dynamic_cast<UAnimal*>(u); a && a->as_UKangaro()) mob.push_back(static_cast<UKangaro*>(a));
+    const std::vector<UKangaro*> mob = animals_of_class<UKangaro>(*zoo, &UAnimal::as_UKangaro);
     ASSERT_EQ(mob.size(), 3u);
     const Cage* home = mob.front()->get_cage();
     ASSERT_NE(home, nullptr);
@@ -1125,9 +1141,7 @@ TEST_F(DemoResidentDay, TheKangaroosTakeUpTheirOwnTasks) {
 // roll in it standing on the mud and shake it off, and none leaves the paddock.
 TEST_F(DemoResidentDay, TheZebrasBatheInTheMudOfTheirPaddock) {
     const uint16_t paddock = zoo->cell(24, 20)->cage_id();
-    std::vector<UAnimal*> zebras;
-    for (Unit* u : listed(*zoo, list_animals))
-        if (auto* a = dynamic_cast<UAnimal*>(u); a && a->as_UZebra()) zebras.push_back(a);
+    const std::vector<UAnimal*> zebras = animals_of_class(*zoo, &UAnimal::as_UZebra);
     ASSERT_EQ(zebras.size(), 5u);
     int16_t mud_x = 0, mud_z = 0;
     ASSERT_TRUE(static_cast<UZebra*>(zebras.front())->find_mud(mud_x, mud_z));
@@ -1161,9 +1175,7 @@ TEST_F(DemoResidentDay, TheZebrasBatheInTheMudOfTheirPaddock) {
 TEST_F(DemoResidentDay, TheLionPrideTakesUpItsOwnTasks) {
     const std::vector<Unit*> residents = listed(*zoo, list_animals);
     ASSERT_EQ(residents.size(), static_cast<size_t>(demo_animals));
-    std::vector<ULion*> pride;
-    for (Unit* u : listed(*zoo, list_animals))
-        if (auto* a = dynamic_cast<UAnimal*>(u); a && a->as_ULion()) pride.push_back(static_cast<ULion*>(a));
+    const std::vector<ULion*> pride = animals_of_class<ULion>(*zoo, &UAnimal::as_ULion);
     ASSERT_EQ(pride.size(), 3u);
     const Cage* home = pride.front()->get_cage();
     ASSERT_NE(home, nullptr);
@@ -1217,9 +1229,7 @@ std::string data_order_playing(const Unit& u) {
 // of reach), sits on it off the grid and gets down onto the grid again; sent to sleep it climbs its tree and
 // sleeps in the boughs. It stays in its enclosure throughout.
 TEST_F(DemoResidentDay, TheLeopardSitsOnItsLogAndSleepsUpItsTree) {
-    ULeopard* leopard = nullptr;
-    for (Unit* u : listed(*zoo, list_animals))
-        if (auto* a = dynamic_cast<UAnimal*>(u); a && a->as_ULeopard()) leopard = static_cast<ULeopard*>(a);
+    ULeopard* leopard = animal_of_class<ULeopard>(*zoo, &UAnimal::as_ULeopard);
     ASSERT_NE(leopard, nullptr);
     const Cage* home = leopard->get_cage();
     ASSERT_NE(home, nullptr);
@@ -1266,9 +1276,7 @@ TEST_F(DemoResidentDay, TheLeopardSitsOnItsLogAndSleepsUpItsTree) {
 // Sent to eat, the leopard walks through the park's own walking from where the map puts it to the meat in its
 // enclosure, looks around there and, alone, eats it where it lies: one portion, its hunger stilled.
 TEST_F(DemoResidentDay, TheLeopardWalksToItsMeatAndEatsItThere) {
-    ULeopard* leopard = nullptr;
-    for (Unit* u : listed(*zoo, list_animals))
-        if (auto* a = dynamic_cast<UAnimal*>(u); a && a->as_ULeopard()) leopard = static_cast<ULeopard*>(a);
+    ULeopard* leopard = animal_of_class<ULeopard>(*zoo, &UAnimal::as_ULeopard);
     ASSERT_NE(leopard, nullptr);
     const Cage* home = leopard->get_cage();
     ASSERT_NE(home, nullptr);
@@ -1393,9 +1401,7 @@ TEST_F(DemoResidentDay, ThePolarBearStealsACanFromTheStandBesideItsEnclosure) {
 // in one cage. The baby, beside its mother as the park opens, is brought to her by the rules between units
 // and climbs onto her back: it rides there, its cell hers, and none leaves the cage as the park ticks.
 TEST_F(DemoResidentDay, TheGorillaBabyRidesItsMother) {
-    std::vector<UGorilla*> troop;
-    for (Unit* u : listed(*zoo, list_animals))
-        if (auto* a = dynamic_cast<UAnimal*>(u); a && a->as_UGorilla()) troop.push_back(static_cast<UGorilla*>(a));
+    const std::vector<UGorilla*> troop = animals_of_class<UGorilla>(*zoo, &UAnimal::as_UGorilla);
     ASSERT_EQ(troop.size(), 3u);
     const Cage* home = troop.front()->get_cage();
     ASSERT_NE(home, nullptr);
@@ -1432,9 +1438,7 @@ TEST_F(DemoResidentDay, TheGorillaBabyRidesItsMother) {
 // The hippo in its pond in the north: a hippo of its own class, alone in its cage, which swims in the deep
 // water of the pond (and walks on land) as the park ticks.
 TEST_F(DemoResidentDay, TheHippoSwimsInItsPond) {
-    UAnimal* hippo = nullptr;
-    for (Unit* u : listed(*zoo, list_animals))
-        if (auto* a = dynamic_cast<UAnimal*>(u); a && a->as_UHippo()) hippo = a;
+    UAnimal* hippo = animal_of_class(*zoo, &UAnimal::as_UHippo);
     ASSERT_NE(hippo, nullptr);
     const Cage* home = hippo->get_cage();
     ASSERT_NE(home, nullptr);
@@ -1505,9 +1509,7 @@ TEST_F(DemoResidentDay, TheResidentsItemsHaveTheirUsePlacesFree) {
 // takes up each of their tasks of its own accord, walks to the item's place, and lies on the rock and nudges
 // the toy there, each time holding a place at that very item; it stays in its enclosure.
 TEST_F(DemoResidentDay, TheHippoLiesOnItsSunRockAndPlaysWithItsYardToy) {
-    UAnimal* hippo = nullptr;
-    for (Unit* u : listed(*zoo, list_animals))
-        if (auto* a = dynamic_cast<UAnimal*>(u); a && a->as_UHippo()) hippo = a;
+    UAnimal* hippo = animal_of_class(*zoo, &UAnimal::as_UHippo);
     ASSERT_NE(hippo, nullptr);
     const Cage* home = hippo->get_cage();
     ASSERT_NE(home, nullptr);
@@ -1554,12 +1556,8 @@ TEST_F(DemoResidentDay, TheHippoLiesOnItsSunRockAndPlaysWithItsYardToy) {
 // tank's water. Sent to slide, a penguin slides across the map's ice on its belly, playing its slide; a sea
 // lion swims about its tank, playing its swim; none leaves its home.
 TEST_F(DemoResidentDay, APenguinSlidesOnItsIceAndASeaLionSwimsInItsTank) {
-    std::vector<UAnimal*> penguins, sea_lions;
-    for (Unit* u : listed(*zoo, list_animals)) {
-        auto* a = dynamic_cast<UAnimal*>(u);
-        if (a && a->as_UPenguin()) penguins.push_back(a);
-        if (a && a->as_USeaLion()) sea_lions.push_back(a);
-    }
+    const std::vector<UAnimal*> penguins = animals_of_class(*zoo, &UAnimal::as_UPenguin);
+    const std::vector<UAnimal*> sea_lions = animals_of_class(*zoo, &UAnimal::as_USeaLion);
     ASSERT_EQ(penguins.size(), 4u);
     ASSERT_EQ(sea_lions.size(), 2u);
     const Cage* ice = penguins.front()->get_cage();
@@ -1609,9 +1607,7 @@ TEST_F(DemoResidentDay, APenguinSlidesOnItsIceAndASeaLionSwimsInItsTank) {
 }
 
 TEST_F(DemoResidentDay, TheCrocodileFloatsInItsPondAndSinks) {
-    UCrocodile* croc = nullptr;
-    for (Unit* u : listed(*zoo, list_animals))
-        if (auto* a = dynamic_cast<UAnimal*>(u); a && a->as_UCrocodile()) croc = static_cast<UCrocodile*>(a);
+    UCrocodile* croc = animal_of_class<UCrocodile>(*zoo, &UAnimal::as_UCrocodile);
     ASSERT_NE(croc, nullptr);
     const Cage* home = croc->get_cage();
     ASSERT_NE(home, nullptr);

@@ -2,6 +2,7 @@
 // entrance: a visitor sent to each walks to its point, plays the data's orders, uses it and pays; the pizza
 // stand sells a slice the buyer eats; the aquarium tunnel takes its visitors in and lets them out at its door;
 // the sky tower's ring carries its riders up and back down.
+#include "data/order_res.h"
 #include "people/visitor.h"
 #include "tests/support/demo_game.h"
 #include "tests/support/demo_map_data.h"
@@ -9,10 +10,13 @@
 #include "units/zoo_units.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
+#include "world/items/prop.h"
+#include "world/park/zoo.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -144,6 +148,50 @@ TEST_F(DemoStands, AVisitorBuysSwimwearAndChangesInTheLockerRoomAndBack) {
     EXPECT_EQ(lockers->use_count, 2);
 }
 
+// The two gear shops, on the entrance spur and on the shore: a visitor without the gear walks to a point before the
+// counter and buys or rents it there, the vendor serving it while it stands on the point facing the counter; it comes
+// away with the gear and has paid the shop's fee.
+TEST_F(DemoStands, EachGearShopServesItsCustomerAtTheCounter) {
+    const struct {
+        const char* shop;
+        uint32_t task;
+        const char* serving;
+        uint8_t UVisitor::*gear;
+    } cases[] = {{"SWIMWEAR_SHOP", 492, "ORDER_STDSVR_SWIMWEAR", &UVisitor::has_swimwear},
+                 {"SCUBA_SHOP", 493, "ORDER_STDSVR_SCUBA", &UVisitor::has_scuba_gear}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shop);
+        Item* shop = item_named(c.shop);
+        ASSERT_NE(shop, nullptr) << "the demo park has it";
+        ASSERT_NE(shop->server, nullptr) << "a vendor stands at the counter";
+        const ItemInfo* info = shop->info();
+        ASSERT_NE(info, nullptr);
+        UVisitor* v = add_visitor(shop->x, shop->y - 2);
+        ASSERT_NE(v, nullptr);
+        v->*c.gear = 0;
+        const float spent = v->money_spent;
+        v->set_task(c.task, static_cast<int32_t>(shop->id));
+        bool served_at_point = false;
+        for (int k = 0; k < 300 && v->task.task == c.task; ++k) {
+            run(1);
+            const ItemOrder* o = shop->server->order_count > 0 ? shop->server->order(1) : nullptr;
+            if (!o || !o->def || std::string(o->def->name) != c.serving) continue;
+            for (int g = 1; g <= info->group_count; ++g)
+                for (int p = 1; p <= info->groups[g - 1].count; ++p) {
+                    InteractPoint pt{};
+                    ASSERT_TRUE(info->get_interact_point(&pt, g, p, shop->x, shop->y, shop->orientation));
+                    served_at_point = served_at_point || (v->cell_x == pt.x && v->cell_z == pt.z &&
+                                                          v->heading.get_octant() == pt.direction);
+                }
+        }
+        EXPECT_NE(v->task.task, c.task) << "the purchase is over";
+        EXPECT_TRUE(served_at_point) << "the vendor served the customer on its point, facing the counter";
+        EXPECT_EQ(v->*c.gear, 1) << "the customer has the gear";
+        EXPECT_EQ(shop->use_count, 1);
+        EXPECT_GE(v->money_spent - spent, info->use_fee) << "and paid the fee";
+    }
+}
+
 // The aquarium tunnel: the visitor stands at the door, walks three cells on into the tunnel and goes in; it
 // comes out there after its stay, walks back out to the door facing away from it, and has paid.
 TEST_F(DemoStands, AVisitorWalksTheAquariumTunnelAndComesBackOutAtItsDoor) {
@@ -230,6 +278,123 @@ TEST_F(DemoStands, StrollingVisitorsChooseMostOfTheNewStandsAndAttractionsThemse
     for (size_t k = 0; k < items.size(); ++k)
         if (items[k]->use_count == 0) unused += std::string(" ") + names[k];
     EXPECT_GE(used(), 6) << "not used:" << unused;
+}
+
+// The stands and boxes served from the paths: each is turned so that its front (the counter, slot, screen,
+// eyepieces or door) looks at the path, and every use point lies on the cell row just before that front,
+// its visitor facing back at the stand. Sides are cell steps: (0, 1) is the path to the south (+z).
+TEST_F(DemoStands, EachStandFacesItsPathAndItsVisitorsStandBeforeItFacingIt) {
+    const struct {
+        const char* name;
+        int x, z;           // where it stands
+        int side_x, side_z; // where its path lies
+        bool on_path;       // the points are road cells (the snack and drink stands are served from the lawn)
+    } cases[] = {
+        {"BALLOON_STAND", 64, 42, 0, 1, true}, {"SOUVENIR_STAND", 68, 42, 0, 1, true},
+        {"DONATION_BOX", 72, 43, 0, 1, true},  {"BINOCULAR_STAND", 74, 43, 0, 1, true},
+        {"CASH_MACHINE", 40, 43, 0, 1, true},  {"ZOO_MAP_BOARD", 42, 43, 0, 1, true},
+        {"PHONE_POST", 43, 41, 1, 0, true},    {"FOOD_STAND", 49, 50, 0, -1, false},
+        {"DRINK_STAND", 40, 50, 0, -1, false}, {"DRINK_STAND", 12, 40, 0, 1, false},
+        {"PIZZA_STAND", 36, 42, 0, 1, true},   {"SWIMWEAR_SHOP", 50, 88, 0, -1, true},
+        {"SCUBA_SHOP", 80, 48, 0, -1, true},
+    };
+    // Octant steps: 0 is +x, 2 is +z, 4 is -x, 6 is -z.
+    auto step_of = [](int octant, int& dx, int& dz) {
+        static const int steps[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+        dx = steps[(octant & 7) / 2][0];
+        dz = steps[(octant & 7) / 2][1];
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.x) + ", " + std::to_string(c.z));
+        Item* it = nullptr;
+        for (int which : {0, 1})
+            for (int32_t k = 1; k <= zoo->item_count(which) && !it; ++k)
+                if (Item* i = zoo->item(k, which);
+                    i && i->x == c.x && i->y == c.z && i->info() && std::string(i->info()->name) == c.name)
+                    it = i;
+        ASSERT_NE(it, nullptr) << "the demo park has it";
+        const ItemInfo* info = it->info();
+        ASSERT_NE(info, nullptr);
+        // A model's front is its -y side, which the item's turn of `orientation` octants carries round from -z.
+        int fx = 0, fz = 0;
+        step_of(6 + it->orientation, fx, fz);
+        EXPECT_EQ(fx, c.side_x) << "the front looks at the path";
+        EXPECT_EQ(fz, c.side_z) << "the front looks at the path";
+        // Every point of the visitors' groups (their names begin "USE_"; a polar bear's are elsewhere).
+        int points = 0;
+        for (int g = 1; g <= info->group_count; ++g)
+            for (int k = 1; k <= info->groups[g - 1].count; ++k) {
+                if (std::strncmp(info->groups[g - 1].points[k - 1].name, "USE_", 4) != 0) continue;
+                ++points;
+                SCOPED_TRACE(std::to_string(g) + "." + std::to_string(k));
+                InteractPoint p{};
+                ASSERT_TRUE(info->get_interact_point(&p, g, k, it->x, it->y, it->orientation));
+                // Just past the footprint on the path's side, within it along the other axis.
+                const int lo_x = c.side_x > 0 ? it->x2 + 1 : c.side_x < 0 ? it->x - 1 : it->x;
+                const int hi_x = c.side_x > 0 ? it->x2 + 1 : c.side_x < 0 ? it->x - 1 : it->x2;
+                const int lo_z = c.side_z > 0 ? it->y2 + 1 : c.side_z < 0 ? it->y - 1 : it->y;
+                const int hi_z = c.side_z > 0 ? it->y2 + 1 : c.side_z < 0 ? it->y - 1 : it->y2;
+                EXPECT_TRUE(p.x >= lo_x && p.x <= hi_x && p.z >= lo_z && p.z <= hi_z)
+                    << "the point (" << p.x << ", " << p.z << ") is before the front of (" << it->x << ".." << it->x2
+                    << ", " << it->y << ".." << it->y2 << ")";
+                int dx = 0, dz = 0;
+                step_of(p.direction, dx, dz);
+                EXPECT_EQ(dx, -c.side_x) << "the visitor faces the stand";
+                EXPECT_EQ(dz, -c.side_z) << "the visitor faces the stand";
+                if (c.on_path) {
+                    const ZooCell* cell = zoo->cell(p.x, p.z);
+                    ASSERT_NE(cell, nullptr);
+                    EXPECT_NE(cell->road_tile_id(), 0) << "the point is on the path";
+                }
+            }
+        EXPECT_GE(points, 1);
+    }
+}
+
+// A hungry visitor at the snack stand and a thirsty one at the drink stand walk to a point before the counter
+// and buy there: the vendor runs its serving order while the buyer stands on the point facing the counter,
+// and the buyer comes away with the goods.
+TEST_F(DemoStands, TheSnackAndDrinkVendorsServeTheirBuyersAtTheCounter) {
+    const struct {
+        const char* stand;
+        const char* serving;
+        bool food;
+    } cases[] = {{"FOOD_STAND", "ORDER_STDSVR_SNACKSTA", true}, {"DRINK_STAND", "ORDER_STDSVR_DRINKSTA", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stand);
+        Item* stand = item_named(c.stand);
+        ASSERT_NE(stand, nullptr);
+        ASSERT_NE(stand->server, nullptr) << "a vendor stands at the stand";
+        UVisitor* v = add_visitor(45, 48);
+        ASSERT_NE(v, nullptr);
+        v->hungry_level = c.food ? 90.0f : 0.0f;
+        v->thirsty_level = c.food ? 0.0f : 90.0f;
+        v->set_task(c.food ? UVisitor::task_eat : UVisitor::task_drink, static_cast<int32_t>(stand->id));
+        const int32_t visitor_id = v->id;
+        bool served = false, at_point = false, facing = false;
+        for (int k = 0; k < 900 && unit_array.get(visitor_id) == v && (c.food ? v->food_left : v->drink_left) == 0;
+             ++k) {
+            run(1);
+            const ItemOrder* o = stand->server->order_count > 0 ? stand->server->order(1) : nullptr;
+            if (!o || !o->def || std::string(o->def->name) != c.serving || served) continue;
+            served = true;
+            const ItemInfo* info = stand->info();
+            for (int p = 1; p <= info->groups[0].count; ++p) {
+                InteractPoint pt{};
+                info->get_interact_point(&pt, 1, p, stand->x, stand->y, stand->orientation);
+                if (v->cell_x == pt.x && v->cell_z == pt.z) {
+                    at_point = true;
+                    facing = v->heading.get_octant() == pt.direction;
+                }
+            }
+        }
+        ASSERT_EQ(unit_array.get(visitor_id), v) << "the visitor is still in the park";
+        EXPECT_TRUE(served) << "the vendor served";
+        EXPECT_TRUE(at_point) << "with the buyer on a point before the counter";
+        EXPECT_TRUE(facing) << "facing the counter";
+        EXPECT_GT(c.food ? v->food_left : v->drink_left, 0) << "the buyer got what it paid for";
+        EXPECT_EQ(stand->use_count, 1);
+    }
 }
 
 } // namespace

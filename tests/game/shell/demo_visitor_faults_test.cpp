@@ -46,17 +46,30 @@ TEST_F(DemoVisitorFaults, AVisitorWhoBuysAtAStandEatsOrDrinksIt) {
         bool food;
     };
     const Case cases[] = {{95, UVisitor::task_eat, true}, {96, UVisitor::task_drink, false}};
+    static constexpr int start_x = 45, start_z = 52;
     // The park is not too full for one more, and stays so: a park at its target sends groups home, and a lone
-    // visitor may be one of them.
+    // visitor may be one of them. Its target is raised, and while the test's visitors buy and eat no more groups
+    // come in (a park filling up to its target over the hours would send some home again).
     zoo->extra_visitors = 100;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stand_type);
+        // The stand nearest the visitor's start on the main path: a buyer walks to the counter, and a long walk
+        // across the busy crossing may be blocked too often and given up.
         Item* stand = nullptr;
+        auto distance = [](const Item& i) { return std::abs(i.x - start_x) + std::abs(i.y - start_z); };
         for (int list : {0, 1})
-            for (int32_t k = zoo->item_count(list); k >= 1 && !stand; --k)
-                if (Item* i = zoo->item(k, list); i && i->info() && i->info()->item_type == c.stand_type) stand = i;
+            for (int32_t k = zoo->item_count(list); k >= 1; --k)
+                if (Item* i = zoo->item(k, list); i && i->info() && i->info()->item_type == c.stand_type &&
+                                                  (!stand || distance(*i) < distance(*stand)))
+                    stand = i;
         ASSERT_NE(stand, nullptr) << "the demo park has the stand";
-        auto* v = dynamic_cast<UVisitor*>(zoo_add_visitor(*zoo, 45, 52, 'F', nullptr, nullptr));
+        // A stand serves one buyer at a time (a sale takes about a game hour), and a visitor finding its counter
+        // taken three times goes away: the visitor is sent once no other buyer holds the counter.
+        ASSERT_GE(run_until(
+                      3 * passes_per_hour, [&] { return stand->occupant(1) == 0; }, "a free counter"),
+                  0);
+        zoo->open_flag = 0;
+        auto* v = dynamic_cast<UVisitor*>(zoo_add_visitor(*zoo, start_x, start_z, 'F', nullptr, nullptr));
         ASSERT_NE(v, nullptr);
         v->in_park = 1;
         v->hungry_level = c.food ? 100.0f : 0.0f;
@@ -76,10 +89,11 @@ TEST_F(DemoVisitorFaults, AVisitorWhoBuysAtAStandEatsOrDrinksIt) {
         const int32_t portion = left();
         int bites = 0;
         float lowered = 0;
+        uint32_t last_task = 0;
         for (int k = 0; k < 12 * passes_per_hour && left() > 0; ++k) {
             const int32_t before = left();
             const float need_before = need();
-            const uint32_t task = v->task.task;
+            const uint32_t task = last_task = v->task.task;
             run(1);
             ASSERT_TRUE(here()) << "the visitor left the park with " << before << " left (task " << task << ")";
             if (left() < before) {

@@ -2,6 +2,7 @@
 // their leaders pay for them and head in by the entrance.
 #include "animals/animals_install.h"
 #include "data/game_play_res.h"
+#include "data/game_side.h"
 #include "data/human_res.h"
 #include "data/species_res.h"
 #include "engine/app_globals.h"
@@ -19,6 +20,7 @@
 #include "people/visitor.h"
 #include "platform/d3d/null_adapter.h"
 #include "render3d/device_object.h"
+#include "render3d/scene.h"
 #include "render3d/texture_manager.h"
 #include "tests/support/demo_game.h"
 #include "tests/support/demo_map_data.h"
@@ -34,6 +36,7 @@
 #include "units/units_install.h"
 #include "units/zoo_units.h"
 #include "world/items/item.h"
+#include "world/nature/environment_system.h"
 #include "world/park/zoo.h"
 #include "world/rides/car_system.h"
 #include "world/routes/path_finder.h"
@@ -554,6 +557,73 @@ TEST_F(DemoVisitorDay, AVisitorOpensItsUmbrellaAndPutsItAway) {
         EXPECT_NE(v->task.task, task) << "the order played through";
         EXPECT_EQ(v->find_umbrella_prop() != 0, task == UVisitor::task_umbrella_up);
     }
+}
+
+// A rainy day in the park: the park's weather (made here on two scenes of its own and stepped each pass, as the
+// park view steps it) starts to rain. Nobody holds an umbrella before; while it rains, visitors choosing what to
+// do next open their umbrellas by themselves (those following a leader keep following); once the rain has stopped
+// they put them away again.
+TEST_F(DemoVisitorDay, VisitorsOpenUmbrellasInTheRainAndPutThemAwayAfter) {
+    run(2 * passes_per_hour); // the first groups are in
+    Scene park, sky;
+    struct ReleasedFirst { // the weather goes before the scenes it lights
+        Zoo* zoo;
+        ~ReleasedFirst() { zoo->release_environment(); }
+    } released{zoo};
+    ASSERT_TRUE(zoo->create_environment(&park, &sky, nullptr));
+    EnvironmentSystem& weather = *zoo->environment;
+    PrecipitationSlot& rain = weather.slots[EnvironmentSystem::rain];
+    const auto holding = [&] {
+        std::set<int32_t> ids;
+        int in_park = 0;
+        for (const UVisitor* v : visitors()) {
+            if (outside(*v) || v->task.task == UVisitor::task_leave_zoo) continue;
+            ++in_park;
+            if (v->find_umbrella_prop() != 0) ids.insert(v->id);
+        }
+        return std::pair{ids, in_park};
+    };
+    EXPECT_TRUE(holding().first.empty()) << "nobody holds an umbrella up in the dry";
+
+    rain.start = std::max(game_side().minute_of_day(), 1.0f);
+    weather.pre_render();
+    ASSERT_TRUE(rain.falling()) << "the rain began";
+    std::set<int32_t> opened; // visitors in the park before the rain seen opening theirs
+    std::set<int32_t> before;
+    for (const UVisitor* v : visitors()) before.insert(v->id);
+    ASSERT_GE(run_until(
+                  12 * passes_per_hour,
+                  [&] {
+                      weather.pre_render();
+                      for (const UVisitor* v : visitors())
+                          if (before.count(v->id) && v->task.task == UVisitor::task_umbrella_up &&
+                              v->find_umbrella_prop() != 0)
+                              opened.insert(v->id);
+                      return !rain.falling();
+                  },
+                  "the end of the rain"),
+              0);
+    EXPECT_GE(opened.size(), 3u) << "visitors open their umbrellas when it rains";
+
+    // In the dry again nobody opens an umbrella, and visitors choosing what to do next put theirs away; one on a
+    // long stroll keeps it until the stroll ends.
+    const std::set<int32_t> held = holding().first;
+    ASSERT_FALSE(held.empty());
+    std::set<int32_t> put_away, opened_after;
+    for (int k = 0; k < 8 * passes_per_hour; ++k) {
+        run(1);
+        for (const UVisitor* v : visitors()) {
+            if (held.count(v->id) && v->task.task == UVisitor::task_umbrella_down && v->find_umbrella_prop() == 0)
+                put_away.insert(v->id);
+            if (v->task.task == UVisitor::task_umbrella_up) opened_after.insert(v->id);
+        }
+    }
+    size_t still = 0;
+    for (const UVisitor* v : visitors()) still += held.count(v->id) && v->find_umbrella_prop() != 0 ? 1 : 0;
+    EXPECT_TRUE(opened_after.empty()) << opened_after.size() << " visitors opened an umbrella in the dry";
+    EXPECT_GE(put_away.size(), 1u) << "visitors put their umbrellas away once the rain has stopped";
+    EXPECT_LE(still * 2, held.size()) << still << " of the " << held.size()
+                                      << " visitors who held an umbrella at the end of the rain still do";
 }
 
 } // namespace

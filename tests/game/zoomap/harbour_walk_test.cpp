@@ -1,7 +1,9 @@
 // Walking in Harbour Park: a zebra-sized animal crosses the paddock at the zebra's own walking speed, tick
 // by tick, without ever leaving it, and stops on its target cell; a keeper enters the paddock through its
-// wooden door; a visitor walks in from the gate, and no item stands in the way on the paths.
+// wooden door; a visitor walks in from the gate, and no item stands in the way on the paths; a grown lion
+// can drink on either side of its trough.
 #include "data/animation_res.h"
+#include "data/item_res.h"
 #include "engine/app_globals.h"
 #include "game/zoomap/zoo_file_array.h"
 #include "game/zoomap/zoo_map_layout.h"
@@ -10,11 +12,13 @@
 #include "tests/support/unit_fixtures.h"
 #include "units/action_kinds.h"
 #include "units/unit_constants.h"
+#include "world/items/item.h"
 #include "world/park/zoo.h"
 #include "world/routes/path_finder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -49,6 +53,16 @@ protected:
         for (int cx = x; cx <= x + 1; ++cx)
             for (int cz = z; cz <= z + 1; ++cz)
                 if (const ZooCell* c = harbour->cell(cx, cz); !c || c->cage_id() != cage) return false;
+        return true;
+    }
+
+    // No item takes a cell of the size-2 footprint at (x, z).
+    bool free_cells(int x, int z) const {
+        for (int cx = x; cx <= x + 1; ++cx)
+            for (int cz = z; cz <= z + 1; ++cz)
+                if (const ZooCell* c = harbour->cell(cx, cz);
+                    !c || (c->kind() != cell_free && c->kind() != cell_walkable))
+                    return false;
         return true;
     }
 
@@ -171,6 +185,35 @@ TEST_F(HarbourWalk, AVisitorWalksFromTheGateUpTheMainPathWithoutStopping) {
     EXPECT_EQ(visitor.cell_x, to_x);
     EXPECT_EQ(visitor.cell_z, to_z);
     EXPECT_EQ(waits, 0) << "ticks spent blocked on the way";
+}
+
+// A water trough has a drinking place on each long side. A grown lion (two cells) whose trough stood one cell
+// from the fence had the place on the other side only, and when a lioness lay down on it the lion died of
+// thirst beside the water. The pride's trough keeps a two-cell place inside the enclosure on both sides.
+TEST_F(HarbourWalk, ThePridesTroughHasAGrownLionsPlaceOnBothSides) {
+    const uint16_t pride = harbour->cell(57, 70)->cage_id();
+    ASSERT_NE(pride, 0);
+    int troughs = 0;
+    for (int32_t k = harbour->item_count(1); k >= 1; --k) {
+        const Item* it = harbour->item(k, 1);
+        const ItemInfo* info = it ? it->info() : nullptr;
+        if (!info || std::string(info->name) != "WATER_TROUGH" || harbour->cell(it->x, it->y)->cage_id() != pride)
+            continue;
+        ++troughs;
+        int sides = 0;
+        for (int g = 1; g <= std::min<int>(info->group_count, ItemInfo::max_groups); ++g) {
+            bool fits = false;
+            for (int p = 1; p <= info->groups[g - 1].count && !fits; ++p) {
+                InteractPoint pt;
+                fits = info->get_interact_point(&pt, g, p, it->x, it->y, it->orientation) && pt.size == 2 &&
+                       std::string(pt.name) == "USE_ANIMAL_DRINK" && inside(pride, pt.x, pt.z) &&
+                       free_cells(pt.x, pt.z);
+            }
+            sides += fits;
+        }
+        EXPECT_EQ(sides, 2) << "trough at " << it->x << "," << it->y;
+    }
+    EXPECT_EQ(troughs, 1);
 }
 
 } // namespace

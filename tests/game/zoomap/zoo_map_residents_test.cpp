@@ -1,9 +1,11 @@
 // A described map with animals, staff and visitors, written by the map writer in every version and loaded:
 // each version brings the same residents.
+#include "animals/animal.h"
 #include "data/human_res.h"
 #include "data/model_species_res.h"
 #include "data/species_res.h"
 #include "engine/resource_set_list.h"
+#include "game/zoomap/zoo_map_layout.h"
 #include "people/people_install.h"
 #include "people/visitor.h"
 #include "tests/game/zoomap/map_fixture.h"
@@ -13,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace test {
 namespace {
@@ -78,6 +82,42 @@ TEST_F(MapResidents, EveryVersionBringsTheDescribedAnimalsStaffAndVisitorGroups)
         EXPECT_EQ(visitors[0]->group, visitors[1]->group) << version;
         EXPECT_NE(visitors[2]->group, visitors[0]->group) << version;
         unit_array.clear();
+    }
+}
+
+// A described animal's activeness reaches the animal in every layout whose record stores one; a value
+// outside 0..100 is refused.
+TEST_F(MapResidents, TheDescribedActivenessReachesTheAnimal) {
+    tools::ZooMapSource m;
+    std::string error;
+    ASSERT_TRUE(
+        tools::parse_zoo_map("size 16 16\nterrain Grass\nanimal ZEBRA F 2 2 model=zebraF activeness=30\n", m, error))
+        << error;
+    int stored = 0;
+    for (int version = zoo_map::first_version; version <= zoo_map::last_version; ++version) {
+        const ZooMapVersion& layout = *zoo_map::version_layout(version);
+        // The first two animal layouts keep no activeness: their animals draw one.
+        if (std::find(layout.sections, layout.sections + layout.count, ZooMapSection::N1) !=
+                layout.sections + layout.count ||
+            std::find(layout.sections, layout.sections + layout.count, ZooMapSection::N2) !=
+                layout.sections + layout.count)
+            continue;
+        Zoo* zoo = load(m, version);
+        ASSERT_NE(zoo, nullptr) << "version " << version << ": " << problem;
+        std::vector<int> activeness;
+        for (int32_t id = 1; id <= unit_array.count(); ++id)
+            if (const auto* a = dynamic_cast<const UAnimal*>(unit_array.get(id)); a && a->zoo_index == zoo->zoo_id)
+                activeness.push_back(a->block.activeness);
+        EXPECT_EQ(activeness, std::vector<int>{30}) << "version " << version;
+        ++stored;
+        unit_array.clear();
+    }
+    EXPECT_GT(stored, 0);
+    for (const char* value : {"101", "-1", "x"}) {
+        tools::ZooMapSource refused;
+        EXPECT_FALSE(tools::parse_zoo_map(std::string("size 16 16\nanimal ZEBRA F 2 2 activeness=") + value + "\n",
+                                          refused, error))
+            << value;
     }
 }
 

@@ -219,7 +219,8 @@ TEST(ItemFigure, FigureTypeWithoutItemsGivesNoFigure) {
     item_res.deinit();
 }
 
-// The demo stands get a vendor at their standard server point, facing the way the point says.
+// The demo stands get a vendor at their standard server point, facing the way the point says: towards the
+// counter at the model's front (-y, octant 6).
 class DemoStandFigure : public ::testing::TestWithParam<const char*> {
 protected:
     void TearDown() override {
@@ -246,7 +247,8 @@ TEST_P(DemoStandFigure, VendorAtTheServerPoint) {
     EXPECT_EQ(vendor.attach_flags, 0u);
     EXPECT_FLOAT_EQ(vendor.start_position[0], record.standard_server->x);
     EXPECT_FLOAT_EQ(vendor.start_position[2], record.standard_server->z);
-    EXPECT_NEAR(vendor.start_rotation[0], std::numbers::pi_v<float>, 1e-5); // south
+    EXPECT_FLOAT_EQ(vendor.start_position[1], record.standard_server->y);
+    EXPECT_NEAR(vendor.start_rotation[0], 1.5f * std::numbers::pi_v<float>, 1e-5);
     EXPECT_EQ(vendor.zoo_id, 1);
     EXPECT_EQ(vendor.state & WorldObject::state_active, WorldObject::state_active);
 }
