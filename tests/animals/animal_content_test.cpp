@@ -480,6 +480,22 @@ TEST_F(DemoCamel, TheBrownBearHasItsRowsListOrdersAndFood) {
     }
 }
 
+// The bears lie sick only while they are ill (health codes 3 and 4): read as a health of 0 to 100, the sick
+// lie passed for a healthy bear too and, ranked above every play of the list, kept the bear from its toys.
+TEST_F(DemoCamel, ABearLiesSickOnlyWhileItIsIll) {
+    constexpr uint32_t sick_lie = 67;
+    for (const char* name : {"BEAR", "PBEAR"}) {
+        const uint16_t sub = species_res.find_subspecies(name);
+        ASSERT_GT(sub, 0) << name;
+        UAnimal& bear = world.add(world.record(model_species_res.find_model(sub, 'F', 'A')), 2, 2);
+        for (int8_t health = 1; health <= 7; ++health) {
+            bear.block.health = health;
+            EXPECT_EQ(bear.can_do_task(sick_lie), health == 3 || health == 4) << name << " health " << int(health);
+        }
+        unit_side().remove(world.park.zoo, &bear, false);
+    }
+}
+
 // The demo polar bear (not placed in the park): its rows make bears of the bear class with its own list,
 // which gives the four polar bear tasks; their orders play actions of its own group, and lying on the ice
 // it slides with its own pose; it likes fish best.
