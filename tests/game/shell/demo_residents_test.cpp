@@ -318,6 +318,23 @@ TEST_F(DemoResidentDay, EveryAnimalTakesUpATaskAsTheParkTicks) {
     }
 }
 
+// Every animal of the map has an activeness its species could be born with: the map stores the value, and
+// one outside the species' range (the writer's 50 for a dolphin or a hippo) makes its sits and its active
+// and inactive tasks unlike any of its kind.
+TEST_F(DemoResidentDay, EachMapAnimalsActivenessLiesInItsSpeciesRange) {
+    int checked = 0;
+    for (Unit* u : listed(*zoo, list_animals)) {
+        auto* a = dynamic_cast<UAnimal*>(u);
+        if (!a || !(u->flags & Unit::flag_from_map)) continue;
+        const SubspeciesInfo* info = species_res.get_subspecies(a->subspecies());
+        ASSERT_NE(info, nullptr) << a->subspecies();
+        EXPECT_GE(a->block.activeness, info->min_activeness) << info->name << " at " << u->cell_x << "," << u->cell_z;
+        EXPECT_LE(a->block.activeness, info->max_activeness) << info->name << " at " << u->cell_x << "," << u->cell_z;
+        ++checked;
+    }
+    EXPECT_EQ(checked, demo_animals);
+}
+
 // The paddock's three water troughs and hay serve the herd: within a game day every grazer has drunk at a trough
 // and every grazer has eaten hay, each meal one portion taken from the bales; the hut stands in the paddock
 // for the herd to shelter in.
