@@ -1,7 +1,7 @@
-// Harbour Park's residents: the map's zebras and camel in the paddock, its dolphins, orca, hammerhead shark
-// and manta ray in the glass tank, its panda and tiger in their enclosures and its staff stand in the park's lists and
-// exhibits and live on as the park ticks (most of them as the game runs the demo, game clock and all); a free game
-// on the same map starts without them.
+// Harbour Park's residents: the map's zebras and camel in the paddock, its dolphins and hammerhead shark in
+// their glass tank and its orca and manta ray in theirs, its panda and tiger in their enclosures and its staff stand in
+// the park's lists and exhibits and live on as the park ticks (most of them as the game runs the demo, game clock and
+// all); a free game on the same map starts without them.
 #include "animals/amphibious.h"
 #include "animals/animal.h"
 #include "animals/animals_install.h"
@@ -222,7 +222,7 @@ TEST_F(DemoResidentDay, TheResidentsStandInTheParksListsAndTheirExhibits) {
     EXPECT_STREQ(staff[6]->name(), "Mara Finch");
     EXPECT_EQ(zoo->list(list_visitors).count, 0);
 
-    // The paddock holds the grazers, the tank the dolphins, the orca, the shark and the manta, each by id.
+    // The paddock holds the grazers, each by id.
     const Cage* paddock = zoo->cages.get(zoo->cell(24, 20)->cage_id());
     ASSERT_NE(paddock, nullptr);
     ASSERT_EQ(paddock->animals.count, 6);
@@ -247,26 +247,42 @@ TEST_F(DemoResidentDay, TheResidentsStandInTheParksListsAndTheirExhibits) {
     }
     EXPECT_EQ(zoo->cell(8, 80)->cage_id(), yard->id);
     EXPECT_TRUE(unit_array.get(static_cast<int32_t>(yard->animals.id_at(1)))->is_deep_water_rect(7, 78, 9, 80));
-    const Tank* tank = zoo->tanks.get(zoo->cell(58, 58)->tank_id());
-    ASSERT_NE(tank, nullptr);
-    const DynArray& swimmers = tank->lists[Tank::list_animals];
-    ASSERT_EQ(swimmers.count, 5);
-    for (int32_t k = 1; k <= swimmers.count; ++k) {
-        Unit* u = unit_array.get(static_cast<int32_t>(swimmers.id_at(k)));
-        ASSERT_NE(u, nullptr);
-        auto* a = dynamic_cast<UAnimal*>(u);
-        ASSERT_NE(a, nullptr);
-        // Each of its own class.
-        const std::map<uint16_t, UAnimal*> own{
-            {dolphin, a->as_UDolphin()}, {orca, a->as_UOrca()}, {shark, a->as_UHShark()}, {manta, a->as_UMantaRay()}};
-        ASSERT_EQ(own.count(u->subspecies()), 1u) << u->subspecies();
-        EXPECT_NE(own.at(u->subspecies()), nullptr) << u->subspecies();
-        EXPECT_EQ(u->in_water, 1);
-        // The tank is deep enough for each to be placed where it swims.
-        EXPECT_GE(zoo->water_depth(u->cell_x, u->cell_z), 96.0f);
-        EXPECT_TRUE(zoo_can_place_animal(*zoo, u->subspecies(), 'A',
-                                         CellRect::sized(u->cell_x, u->cell_z, u->size, u->size), false, u, -1))
-            << u->cell_x << "," << u->cell_z;
+    // The dolphin tank holds the dolphins and the shark, the orca's tank the orca and the manta; each tank is as
+    // large as its swimmers' best spaces together, the room they swim about in.
+    struct TankCase {
+        int x, z;
+        std::map<uint16_t, int> kinds;
+    };
+    for (const TankCase& c :
+         {TankCase{58, 58, {{dolphin, 2}, {shark, 1}}}, TankCase{80, 56, {{orca, 1}, {manta, 1}}}}) {
+        const Tank* tank = zoo->tanks.get(zoo->cell(c.x, c.z)->tank_id());
+        ASSERT_NE(tank, nullptr) << c.x << "," << c.z;
+        const DynArray& swimmers = tank->lists[Tank::list_animals];
+        std::map<uint16_t, int> kinds;
+        int asked = 0;
+        for (int32_t k = 1; k <= swimmers.count; ++k) {
+            Unit* u = unit_array.get(static_cast<int32_t>(swimmers.id_at(k)));
+            ASSERT_NE(u, nullptr);
+            auto* a = dynamic_cast<UAnimal*>(u);
+            ASSERT_NE(a, nullptr);
+            ++kinds[u->subspecies()];
+            asked += species_res.get_subspecies(u->subspecies())->best_space;
+            // Each of its own class.
+            const std::map<uint16_t, UAnimal*> own{{dolphin, a->as_UDolphin()},
+                                                   {orca, a->as_UOrca()},
+                                                   {shark, a->as_UHShark()},
+                                                   {manta, a->as_UMantaRay()}};
+            ASSERT_EQ(own.count(u->subspecies()), 1u) << u->subspecies();
+            EXPECT_NE(own.at(u->subspecies()), nullptr) << u->subspecies();
+            EXPECT_EQ(u->in_water, 1);
+            // The tank is deep enough for each to be placed where it swims.
+            EXPECT_GE(zoo->water_depth(u->cell_x, u->cell_z), 96.0f);
+            EXPECT_TRUE(zoo_can_place_animal(*zoo, u->subspecies(), 'A',
+                                             CellRect::sized(u->cell_x, u->cell_z, u->size, u->size), false, u, -1))
+                << u->cell_x << "," << u->cell_z;
+        }
+        EXPECT_EQ(kinds, c.kinds) << c.x << "," << c.z;
+        EXPECT_GE(tank->cell_count, asked) << c.x << "," << c.z;
     }
 }
 
@@ -318,10 +334,10 @@ TEST_F(DemoResidentDay, EveryAnimalTakesUpATaskAsTheParkTicks) {
     }
 }
 
-// Every animal of the map has an activeness its species could be born with: the map stores the value, and
-// one outside the species' range (the writer's 50 for a dolphin or a hippo) makes its sits and its active
-// and inactive tasks unlike any of its kind.
-TEST_F(DemoResidentDay, EachMapAnimalsActivenessLiesInItsSpeciesRange) {
+// Every animal of the map has an activeness and a playfulness its species could be born with: the map stores
+// the values, and one outside the species' range (the writer's 50 for a dolphin or a hippo) makes its sits,
+// its active and inactive tasks and its plays unlike any of its kind.
+TEST_F(DemoResidentDay, EachMapAnimalsActivenessAndPlayfulnessLieInItsSpeciesRanges) {
     int checked = 0;
     for (Unit* u : listed(*zoo, list_animals)) {
         auto* a = dynamic_cast<UAnimal*>(u);
@@ -330,6 +346,8 @@ TEST_F(DemoResidentDay, EachMapAnimalsActivenessLiesInItsSpeciesRange) {
         ASSERT_NE(info, nullptr) << a->subspecies();
         EXPECT_GE(a->block.activeness, info->min_activeness) << info->name << " at " << u->cell_x << "," << u->cell_z;
         EXPECT_LE(a->block.activeness, info->max_activeness) << info->name << " at " << u->cell_x << "," << u->cell_z;
+        EXPECT_GE(a->block.playfulness, info->min_playfulness) << info->name << " at " << u->cell_x << "," << u->cell_z;
+        EXPECT_LE(a->block.playfulness, info->max_playfulness) << info->name << " at " << u->cell_x << "," << u->cell_z;
         ++checked;
     }
     EXPECT_EQ(checked, demo_animals);
