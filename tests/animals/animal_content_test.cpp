@@ -1272,19 +1272,25 @@ TEST_F(DemoCamel, EachSpeciesLivesItsLifeCycleWithItsOwnActions) {
     }
 }
 
-// The sitters sit with actions of their own group: the sit plays its order with the task's count (a panda's
-// by its activeness) and ends when the order does. The runners, tired out, may stand panting (breathing
-// heavily), and their groups play a pant of their own for a tired animal's idle.
+// The sitters sit with actions of their own group, none of them its sleep: the sit plays its order with the
+// task's count (a panda's by its activeness) and ends when the order does. The runners, tired out, may stand
+// panting (breathing heavily), and their groups play a pant of their own for a tired animal's idle.
 TEST_F(DemoCamel, TheSittersSitAndTheTiredRunnersPant) {
     const struct {
         const char* subspecies;
         const char* group;
-    } sitters[] = {{"GORILLA", "AGGorill"}, {"MANDRILL", "AGMandr"}, {"LEOPARD", "AGLeop"},
-                   {"CHEETAH", "AGCheet"},  {"OSTRICH", "AGOstr"},   {"PANDA", "AGPanda"}};
+    } sitters[] = {{"GORILLA", "AGGorill"}, {"MANDRILL", "AGMandr"}, {"LEOPARD", "AGLeop"},  {"CHEETAH", "AGCheet"},
+                   {"OSTRICH", "AGOstr"},   {"PANDA", "AGPanda"},    {"KANGAROO", "AGKanga"}};
     const uint32_t sit = 17, breathe_heavily = 25;
     for (const auto& row : sitters) {
         SCOPED_TRACE(row.subspecies);
         expect_own_actions(row.group, {"ORDER_SIT"});
+        const int16_t group = animation_res.find_group(row.group);
+        const AnimationMapping* sitting = animation_res.find_mapping(group, find_action_code("SIT_LOOP"), 0, 0);
+        const AnimationMapping* sleeping = animation_res.find_mapping(group, find_action_code("SLEEPING"), 0, 0);
+        ASSERT_NE(sitting, nullptr);
+        ASSERT_NE(sleeping, nullptr);
+        EXPECT_STRNE(sitting->anim_name, sleeping->anim_name);
         const uint16_t sub = species_res.find_subspecies(row.subspecies);
         ASSERT_GT(sub, 0);
         ASSERT_NE(task_res.find_task_list(sub)->find_task(sit), nullptr);
