@@ -62,14 +62,15 @@ bool Unit::pick_wander_destination(int16_t& out_x, int16_t& out_z, const MoveAre
         out_z = static_cast<int16_t>(cz);
         return true;
     };
-    // Draws around a centre at distances 1..reach that favour short ones.
+    // Draws around a centre at distances 1..reach that favour short ones. The offsets are rounded to the
+    // nearest cell: cut toward zero, the spot reached a cell less on the +x and +z sides than on the others.
     auto draw_around = [&](int cx, int cz, int reach, int attempts, bool flag_a) {
         const float r = static_cast<float>(reach);
         for (int k = 0; k < attempts; ++k) {
             const float d = r / misc.random_float(1.0f, r);
             const Direction h(static_cast<uint8_t>(misc.random(256)));
-            if (found(static_cast<int>(static_cast<float>(cx) + h.cos() * d),
-                      static_cast<int>(static_cast<float>(cz) + h.sin() * d), flag_a, false))
+            if (found(cx + static_cast<int>(std::lround(h.cos() * d)), cz + static_cast<int>(std::lround(h.sin() * d)),
+                      flag_a, false))
                 return true;
         }
         return false;

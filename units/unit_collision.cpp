@@ -116,10 +116,13 @@ int Unit::check_position(float px, float pz, float ph, const Direction& directio
     box.ground_extent(min_x, min_z, max_x, max_z);
     const float half = static_cast<float>(size * 16);
     auto cell = [](float world) { return static_cast<int>(world / zoo_cell_size); };
+    // A far edge on a cell boundary ends in the cell before it: a unit standing exactly in its cells is not
+    // refused by the row beyond them (a swimmer beside its tank's east wall could never set out).
+    auto last_cell = [](float world) { return static_cast<int>(std::ceil(world / zoo_cell_size)) - 1; };
     const int x1 = std::max(cell(min_x), cell(px - half));
-    const int x2 = std::max({cell(max_x), cell(px + half), x1});
+    const int x2 = std::max({last_cell(max_x), last_cell(px + half), x1});
     const int z1 = std::max(cell(min_z), cell(pz - half));
-    const int z2 = std::max(std::min(cell(max_z), cell(pz + half)), z1);
+    const int z2 = std::max(std::min(last_cell(max_z), last_cell(pz + half)), z1);
     if (!can_occupy_unless_kind(x1, z1, x2, z2, room_kind)) return -1;
     return check_dynamic_collision(position, direction) ? 0 : 1;
 }

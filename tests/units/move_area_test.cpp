@@ -82,6 +82,41 @@ TEST_F(MoveAreaTest, RandomDrawStaysWithinTheRadiusOfTheCentre) {
     }
 }
 
+// A draw around a centre reaches as far on every side: the farthest cell straight out on each side is drawn
+// for reaches of 1, 2 and 4 (a size-4 parent placing its young a footprint away needs the 4).
+struct ReachCase {
+    const char* name;
+    int16_t reach;
+    int dx, dz; // the side
+};
+
+class DrawReach : public MoveAreaTest, public ::testing::WithParamInterface<ReachCase> {};
+
+TEST_P(DrawReach, TheFarthestCellOnEachSideIsDrawn) {
+    const ReachCase& c = GetParam();
+    constexpr int cx = 6, cz = 5;
+    FixtureUnit& zebra = moves.animal(MovesPark::land_model, cx, cz);
+    const ZooCell* far = zoo.cell(cx + c.dx * c.reach, cz + c.dz * c.reach);
+    zebra.enterable = [far](const ZooCell& cell) { return &cell == far; };
+    MoveArea area(zebra);
+    area.cage = -1;
+    area.radius = c.reach;
+    area.tries = 5000;
+    int16_t x = -1, z = -1;
+    ASSERT_TRUE(zebra.pick_wander_destination(x, z, &area, false, false));
+    EXPECT_EQ(x, cx + c.dx * c.reach);
+    EXPECT_EQ(z, cz + c.dz * c.reach);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, DrawReach,
+                         ::testing::Values(ReachCase{"east_1", 1, 1, 0}, ReachCase{"west_1", 1, -1, 0},
+                                           ReachCase{"south_1", 1, 0, 1}, ReachCase{"north_1", 1, 0, -1},
+                                           ReachCase{"east_2", 2, 1, 0}, ReachCase{"west_2", 2, -1, 0},
+                                           ReachCase{"south_2", 2, 0, 1}, ReachCase{"north_2", 2, 0, -1},
+                                           ReachCase{"east_4", 4, 1, 0}, ReachCase{"west_4", 4, -1, 0},
+                                           ReachCase{"south_4", 4, 0, 1}, ReachCase{"north_4", 4, 0, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(MoveAreaTest, SearchReturnsTheCentreBeforeAnyRing) {
     FixtureUnit& zebra = moves.animal(MovesPark::land_model, 3, 3);
     MoveArea area(zebra);

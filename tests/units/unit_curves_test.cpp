@@ -82,11 +82,11 @@ protected:
         world_frame_game_ms = 0;
     }
 
-    FixtureUnit& swimmer(int x, int z) {
-        FixtureUnit& u = park.add_unit(species_class(49), x, z);
+    FixtureUnit& swimmer(int x, int z, int size = 1) {
+        FixtureUnit& u = park.add_unit(species_class(49), x, z, size);
         u.species_model_row = marine_model;
         u.animation_group = test::clip_group;
-        u.collision_box.set_extents(8, 6, 4);
+        u.collision_box.set_extents(8.0f * static_cast<float>(size), 6.0f * static_cast<float>(size), 4);
         Vec3 front, copy, side, up;
         u.heading.get_frame(front, copy, side, up);
         const Vec3 axes[3] = {front, side, up};
@@ -217,6 +217,36 @@ TEST_F(SwimCurves, ASwimmerWithNoClearWayAheadByAWallStillSwimsToItsGoal) {
     EXPECT_EQ(u.cell_x, 6);
     EXPECT_EQ(u.cell_z, 4);
 }
+
+// A swimmer whose footprint lies along an edge of its water sets out along that edge, on every side and at
+// every size: the cells beyond its footprint, here a wall or dry ground, are not under it.
+struct EdgeCase {
+    const char* name;
+    int size;
+    int x, z;   // the start
+    int gx, gz; // the goal, a cell along the edge
+};
+
+class SwimFromTheEdge : public SwimCurves, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(SwimFromTheEdge, ASwimmerBesideTheEdgeSwimsAlongIt) {
+    const EdgeCase& c = GetParam();
+    // Dry ground between the two tanks: tank 0's water ends at x 7.
+    for (int z = 1; z <= 5; ++z) park.zoo.cell(8, z)->set_water_kind(water_none);
+    FixtureUnit& u = swimmer(c.x, c.z, c.size);
+    u.move_to(c.gx, c.gz, 1, 0); // up to the surface on the way, as a swimmer rising to be treated
+    EXPECT_EQ(test::walk(u, 2000), 1);
+    EXPECT_EQ(u.cell_x, c.gx);
+    EXPECT_EQ(u.cell_z, c.gz);
+    EXPECT_FLOAT_EQ(u.height, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, SwimFromTheEdge,
+                         ::testing::Values(EdgeCase{"east_1", 1, 7, 3, 7, 2}, EdgeCase{"west_1", 1, 1, 3, 1, 2},
+                                           EdgeCase{"south_1", 1, 4, 5, 5, 5}, EdgeCase{"north_1", 1, 4, 1, 5, 1},
+                                           EdgeCase{"east_3", 3, 5, 2, 5, 1}, EdgeCase{"west_3", 3, 1, 2, 1, 1},
+                                           EdgeCase{"south_3", 3, 2, 3, 3, 3}, EdgeCase{"north_3", 3, 2, 1, 3, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A person in water plans through the water only, at heights between the ground and the surface, and
 // follows curves.

@@ -903,15 +903,18 @@ TEST_F(DemoResidentDay, TheSpecialistFeedsTheHungryDolphins) {
 }
 
 // A care tank built over a pool dug in a free stretch of the park's grass, with its stair on the west rim: a sick
-// dolphin in it is treated by the marine specialist from the stair, which climbs up, sets the medicine bottle down
-// beside it, pours, takes the bottle away again and climbs down; the dolphin recovers.
+// dolphin in it rises to the surface and is treated by the marine specialist from the stair, which climbs up, sets
+// the medicine bottle down beside it, pours, takes the bottle away again and climbs down; the dolphin recovers.
+// The dolphin lies along the east wall, clear of the stair's cells: a swimmer there once could not set out, so
+// it never came up and its failed rise ended its cure unless the pour came first.
 TEST_F(DemoResidentDay, TheSpecialistTreatsASickDolphinInACareTankWithTheBottle) {
     UMarineSpec* specialist = nullptr;
     for (Unit* u : listed(*zoo, list_staff))
         if (auto* s = dynamic_cast<UMarineSpec*>(u)) specialist = s;
     ASSERT_NE(specialist, nullptr);
-    // Six by six cells of grass with two free cells all round: no path, exhibit, tank, water or item.
-    constexpr int side = 6, room = 2;
+    // Eight by eight cells of grass with two free cells all round: no path, exhibit, tank, water or item. Within
+    // the walls the water is six by six, the stair reaching three cells into it: room for a dolphin of three.
+    constexpr int side = 8, room = 2;
     const auto free_at = [&](int x0, int z0) {
         for (int x = x0 - room; x < x0 + side + room; ++x)
             for (int z = z0 - room; z < z0 + side + room; ++z) {
@@ -954,9 +957,14 @@ TEST_F(DemoResidentDay, TheSpecialistTreatsASickDolphinInACareTankWithTheBottle)
     AnimalRecord record;
     ASSERT_TRUE(record.capture(*like));
     auto* dolphin =
-        dynamic_cast<UAnimal*>(zoo_add_animal(*zoo, x1 + side / 2 - 1, z1 + side / 2 - 1, kind, &record, false, -1));
+        dynamic_cast<UAnimal*>(zoo_add_animal(*zoo, x2 - 3, z1 + 1, kind, &record, false, -1)); // by the east wall
     ASSERT_NE(dolphin, nullptr);
     ASSERT_EQ(dolphin->get_tank(-1, -1), tank);
+    ASSERT_EQ(dolphin->size, 3);
+    for (int x = dolphin->cell_x; x < dolphin->cell_x + 3; ++x)
+        for (int z = dolphin->cell_z; z < dolphin->cell_z + 3; ++z)
+            ASSERT_FALSE(zoo->cell(x, z)->has_flag(cell_wall_footprint)) << x << "," << z;
+    ASSERT_TRUE(zoo->cell(dolphin->cell_x + 3, dolphin->cell_z)->has_flag(cell_wall_footprint)) << "the east wall";
     // Truly very sick, with a lasting disease that does not kill: a dolphin made very sick without a disease is
     // found well again at its next health review, which may come before the specialist reaches the stair. The
     // disease is known for the test (no research needed), as it was before.
@@ -977,10 +985,12 @@ TEST_F(DemoResidentDay, TheSpecialistTreatsASickDolphinInACareTankWithTheBottle)
         if (u->in_water) dynamic_cast<UAnimal*>(u)->block.hungry_level = 0.0f; // nothing to feed first
 
     std::set<std::string> bottles; // the items set down as the bottle
-    bool poured = false, climbed = false;
+    bool poured = false, climbed = false, surfaced = false;
     int tick = 0;
     for (; tick < 15000 && dolphin->block.health == 4; ++tick) {
         run(1);
+        surfaced = surfaced || (dolphin->task.task == 27 && dolphin->task.state == 87 &&
+                                dolphin->height >= static_cast<float>(tank->water_height()));
         climbed = climbed || (specialist->task.task == UMarineSpec::task_cure && specialist->climbing);
         const Item* bottle = item_array.item(static_cast<uint32_t>(specialist->bottle_item));
         if (!bottle) continue;
@@ -988,6 +998,7 @@ TEST_F(DemoResidentDay, TheSpecialistTreatsASickDolphinInACareTankWithTheBottle)
         poured = poured || specialist->is_data_order_queued("ORDER_MARINE_CURE_WITH_POUR", 1);
     }
     EXPECT_NE(dolphin->block.health, 4) << "not cured after " << tick << " passes";
+    EXPECT_TRUE(surfaced) << "up at the surface, waiting for its curer";
     EXPECT_TRUE(climbed) << "up the stair";
     EXPECT_EQ(bottles, std::set<std::string>{"MED_BOTTLE"});
     EXPECT_TRUE(poured) << "the pour from the bottle";
