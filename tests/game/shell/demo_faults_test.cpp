@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -44,6 +46,10 @@ int demo_fault_portions(Zoo& zoo, const char* name, Where&& where, std::vector<u
     return portions;
 }
 
+// The names of the fish the marine specialist pours into a tank.
+constexpr const char* demo_fault_poured_fish[] = {"FISH_1_L", "FISH_2_L", "FISH_3_L",
+                                                  "FISH_1_S", "FISH_2_S", "FISH_3_S"};
+
 // A meal sets the hunger to 0; on the running clock it may have risen a little again by the pass's end.
 bool demo_fault_ate(float before, float after) { return before >= 20.0f && after < before / 2; }
 
@@ -57,10 +63,25 @@ TEST_F(DemoFaults, TheDolphinsSwimAboutAndEatTheFishInTheirTank) {
     ASSERT_EQ(dolphins.size(), 2u);
     const uint16_t tank = dolphins[0]->cell_tank_id();
     ASSERT_NE(tank, 0);
-    std::vector<uint32_t> fish;
     const auto in_tank = [&](const ZooCell& c) { return c.tank_id() == tank; };
-    const int fish_before = demo_fault_portions(*zoo, "FISH", in_tank, &fish);
-    ASSERT_GT(fish_before, 0);
+    ASSERT_GT(demo_fault_portions(*zoo, "FISH", in_tank), 0);
+    // The portions taken from the fish in the tank, pass by pass: the map's fish, and those the specialist pours
+    // once the tank runs low, which are eaten in the same half day (an eaten-up fish is gone).
+    std::map<uint32_t, int> fish_left;
+    int taken = 0;
+    const auto count_taken = [&] {
+        std::vector<uint32_t> ids;
+        demo_fault_portions(*zoo, "FISH", in_tank, &ids);
+        for (const char* name : demo_fault_poured_fish) demo_fault_portions(*zoo, name, in_tank, &ids);
+        std::map<uint32_t, int> now;
+        for (uint32_t id : ids) now[id] = item_array.item(id)->portions;
+        for (auto [id, before] : fish_left) {
+            const auto it = now.find(id);
+            taken += std::max(before - (it == now.end() ? 0 : it->second), 0);
+        }
+        fish_left = std::move(now);
+    };
+    count_taken();
 
     // Every swimmer of the tank may eat the fish.
     std::vector<UAnimal*> eaters;
@@ -73,6 +94,7 @@ TEST_F(DemoFaults, TheDolphinsSwimAboutAndEatTheFishInTheirTank) {
         std::vector<float> hungry;
         for (const UAnimal* a : eaters) hungry.push_back(a->block.hungry_level);
         run(1);
+        count_taken();
         for (size_t k = 0; k < eaters.size(); ++k) meals[k] += demo_fault_ate(hungry[k], eaters[k]->block.hungry_level);
         for (size_t k = 0; k < dolphins.size(); ++k) cells[k].insert({dolphins[k]->cell_x, dolphins[k]->cell_z});
     }
@@ -84,10 +106,7 @@ TEST_F(DemoFaults, TheDolphinsSwimAboutAndEatTheFishInTheirTank) {
         EXPECT_TRUE(d.block.animal_flags & UAnimal::flag_has_eaten) << "dolphin " << d.id << " never ate";
         EXPECT_EQ(d.cell_tank_id(), tank);
     }
-    int fish_after = 0;
-    for (uint32_t id : fish)
-        if (const Item* it = item_array.item(id)) fish_after += it->portions; // an eaten-up fish is gone
-    EXPECT_EQ(fish_before - fish_after, eaten) << "each meal takes one portion of fish";
+    EXPECT_EQ(taken, eaten) << "each meal takes one portion of fish";
 }
 
 // The brown bear, kept hungry, eats the meat in its enclosure through both its meals (at the meat, or picked
@@ -150,8 +169,7 @@ TEST_F(DemoFaults, TheDolphinsEatTheFishTheSpecialistPours) {
     for (uint32_t id : map_fish) zoo->remove_item(item_array.item(id), false, false, false);
     const auto poured = [&](std::vector<uint32_t>* ids = nullptr) {
         int portions = 0;
-        for (const char* name : {"FISH_1_L", "FISH_2_L", "FISH_3_L", "FISH_1_S", "FISH_2_S", "FISH_3_S"})
-            portions += demo_fault_portions(*zoo, name, in_tank, ids);
+        for (const char* name : demo_fault_poured_fish) portions += demo_fault_portions(*zoo, name, in_tank, ids);
         return portions;
     };
     ASSERT_GE(run_until(
