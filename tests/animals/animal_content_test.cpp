@@ -1343,8 +1343,8 @@ TEST_F(DemoCamel, TheSittersSitAndTheTiredRunnersPant) {
     }
 }
 
-// The idles their lists lacked: an anteater hisses and yawns and an ostrich looks about, each
-// with an action of its own group; started, each task plays its order and ends with it.
+// The idles their lists lacked: an anteater hisses and yawns, an ostrich looks about and a hippo rolls on
+// its own, each with actions of its own group; started, each task plays its order and ends with it.
 TEST_F(DemoCamel, TheirListsIdlesPlayTheirOwnActions) {
     const struct {
         const char* subspecies;
@@ -1353,7 +1353,8 @@ TEST_F(DemoCamel, TheirListsIdlesPlayTheirOwnActions) {
         const char* order;
     } rows[] = {{"ANTEATER", "AGAntea", 22, "ORDER_ROAR"},
                 {"ANTEATER", "AGAntea", 23, "ORDER_IDLE_YAWN"},
-                {"OSTRICH", "AGOstr", 30, "ORDER_IDLE_STAND_LOOK_AROUND"}};
+                {"OSTRICH", "AGOstr", 30, "ORDER_IDLE_STAND_LOOK_AROUND"},
+                {"HIPPO", "AGHippo", 163, "ORDER_ROLL"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.order);
         SCOPED_TRACE(row.subspecies);
