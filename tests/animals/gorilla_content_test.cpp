@@ -28,6 +28,7 @@
 #include "units/task_res.h"
 #include "units/task_table.h"
 #include "units/unit_array.h"
+#include "units/unit_order_table.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
@@ -304,10 +305,14 @@ TEST_F(DemoGorillas, AGrownGorillaDrinksAtTheDemoTrough) {
     g.block.thirsty_level = 60.0f;
     g.set_task(drink_task, 0);
     for (int k = 0; k < 6 && g.order_count == 0 && g.task.task != 0; ++k) g.process_task();
-    ASSERT_EQ(g.order_count, 1);
-    ASSERT_NE(g.orders[0].kind, OrderQueueEntry::built_in_order);
-    EXPECT_STREQ(g.orders[0].order.definition->name, "ORDER_USE_WATER_CONTAINER");
-    EXPECT_EQ(g.orders[0].order.item, id);
+    // A walk to its place at the trough, then the drink.
+    ASSERT_EQ(g.order_count, 2);
+    ASSERT_EQ(g.orders[0].kind, OrderQueueEntry::built_in_order);
+    EXPECT_EQ(g.orders[0].unit_order.id, unit_order_id::move);
+    ASSERT_NE(g.orders[1].kind, OrderQueueEntry::built_in_order);
+    EXPECT_STREQ(g.orders[1].order.definition->name, "ORDER_USE_WATER_CONTAINER");
+    EXPECT_EQ(g.orders[1].order.item, id);
+    g.remove_order(1); // there
     test::AnimalWorld::finish_order(g, 1);
     EXPECT_EQ(g.block.thirsty_level, 0.0f);
 }

@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -46,9 +45,39 @@ int demo_fault_portions(Zoo& zoo, const char* name, Where&& where, std::vector<u
     return portions;
 }
 
-// The names of the fish the marine specialist pours into a tank.
-constexpr const char* demo_fault_poured_fish[] = {"FISH_1_L", "FISH_2_L", "FISH_3_L",
-                                                  "FISH_1_S", "FISH_2_S", "FISH_3_S"};
+// A fish lying where the test looks: the plain fish of the map and the ones the specialist pours (named by
+// kind and size), with what tells it from a later item given its id once it is eaten up and gone.
+struct DemoFaultFish {
+    uint32_t id;
+    std::string name;
+    int16_t x, y;
+    int portions;
+};
+
+template <class Where>
+std::vector<DemoFaultFish> demo_fault_fish(Zoo& zoo, Where&& where) {
+    std::vector<DemoFaultFish> fish;
+    for (int32_t k = 1; k <= zoo.item_count(1); ++k) {
+        const Item* it = zoo.item(k, 1);
+        if (!it || !it->info() || !where(*zoo.cell(it->x, it->y))) continue;
+        const std::string name = it->info()->name;
+        if (name == "FISH" || name.rfind("FISH_", 0) == 0) fish.push_back({it->id, name, it->x, it->y, it->portions});
+    }
+    return fish;
+}
+
+// The portions gone between two looks: a fish's portions only fall, so a fish under the same id with
+// another name, another place or more portions is a new one, and the old one was eaten up.
+int demo_fault_portions_taken(const std::vector<DemoFaultFish>& before, const std::vector<DemoFaultFish>& after) {
+    int taken = 0;
+    for (const DemoFaultFish& b : before) {
+        const auto same = std::find_if(after.begin(), after.end(), [&](const DemoFaultFish& a) {
+            return a.id == b.id && a.name == b.name && a.x == b.x && a.y == b.y && a.portions <= b.portions;
+        });
+        taken += b.portions - (same == after.end() ? 0 : same->portions);
+    }
+    return taken;
+}
 
 // A meal sets the hunger to 0; on the running clock it may have risen a little again by the pass's end.
 bool demo_fault_ate(float before, float after) { return before >= 20.0f && after < before / 2; }
@@ -64,24 +93,9 @@ TEST_F(DemoFaults, TheDolphinsSwimAboutAndEatTheFishInTheirTank) {
     const uint16_t tank = dolphins[0]->cell_tank_id();
     ASSERT_NE(tank, 0);
     const auto in_tank = [&](const ZooCell& c) { return c.tank_id() == tank; };
-    ASSERT_GT(demo_fault_portions(*zoo, "FISH", in_tank), 0);
-    // The portions taken from the fish in the tank, pass by pass: the map's fish, and those the specialist pours
-    // once the tank runs low, which are eaten in the same half day (an eaten-up fish is gone).
-    std::map<uint32_t, int> fish_left;
-    int taken = 0;
-    const auto count_taken = [&] {
-        std::vector<uint32_t> ids;
-        demo_fault_portions(*zoo, "FISH", in_tank, &ids);
-        for (const char* name : demo_fault_poured_fish) demo_fault_portions(*zoo, name, in_tank, &ids);
-        std::map<uint32_t, int> now;
-        for (uint32_t id : ids) now[id] = item_array.item(id)->portions;
-        for (auto [id, before] : fish_left) {
-            const auto it = now.find(id);
-            taken += std::max(before - (it == now.end() ? 0 : it->second), 0);
-        }
-        fish_left = std::move(now);
-    };
-    count_taken();
+    std::vector<DemoFaultFish> fish = demo_fault_fish(*zoo, in_tank);
+    ASSERT_FALSE(fish.empty());
+    int taken = 0; // portions gone from the fish, the ones the specialist pours on the way too
 
     // Every swimmer of the tank may eat the fish.
     std::vector<UAnimal*> eaters;
@@ -94,7 +108,9 @@ TEST_F(DemoFaults, TheDolphinsSwimAboutAndEatTheFishInTheirTank) {
         std::vector<float> hungry;
         for (const UAnimal* a : eaters) hungry.push_back(a->block.hungry_level);
         run(1);
-        count_taken();
+        std::vector<DemoFaultFish> now = demo_fault_fish(*zoo, in_tank);
+        taken += demo_fault_portions_taken(fish, now);
+        fish = std::move(now);
         for (size_t k = 0; k < eaters.size(); ++k) meals[k] += demo_fault_ate(hungry[k], eaters[k]->block.hungry_level);
         for (size_t k = 0; k < dolphins.size(); ++k) cells[k].insert({dolphins[k]->cell_x, dolphins[k]->cell_z});
     }
@@ -169,7 +185,8 @@ TEST_F(DemoFaults, TheDolphinsEatTheFishTheSpecialistPours) {
     for (uint32_t id : map_fish) zoo->remove_item(item_array.item(id), false, false, false);
     const auto poured = [&](std::vector<uint32_t>* ids = nullptr) {
         int portions = 0;
-        for (const char* name : demo_fault_poured_fish) portions += demo_fault_portions(*zoo, name, in_tank, ids);
+        for (const char* name : {"FISH_1_L", "FISH_2_L", "FISH_3_L", "FISH_1_S", "FISH_2_S", "FISH_3_S"})
+            portions += demo_fault_portions(*zoo, name, in_tank, ids);
         return portions;
     };
     ASSERT_GE(run_until(

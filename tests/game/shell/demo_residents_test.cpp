@@ -318,6 +318,23 @@ TEST_F(DemoResidentDay, EveryAnimalTakesUpATaskAsTheParkTicks) {
     }
 }
 
+// Every animal of the map has an activeness its species could be born with: the map stores the value, and
+// one outside the species' range (the writer's 50 for a dolphin or a hippo) makes its sits and its active
+// and inactive tasks unlike any of its kind.
+TEST_F(DemoResidentDay, EachMapAnimalsActivenessLiesInItsSpeciesRange) {
+    int checked = 0;
+    for (Unit* u : listed(*zoo, list_animals)) {
+        auto* a = dynamic_cast<UAnimal*>(u);
+        if (!a || !(u->flags & Unit::flag_from_map)) continue;
+        const SubspeciesInfo* info = species_res.get_subspecies(a->subspecies());
+        ASSERT_NE(info, nullptr) << a->subspecies();
+        EXPECT_GE(a->block.activeness, info->min_activeness) << info->name << " at " << u->cell_x << "," << u->cell_z;
+        EXPECT_LE(a->block.activeness, info->max_activeness) << info->name << " at " << u->cell_x << "," << u->cell_z;
+        ++checked;
+    }
+    EXPECT_EQ(checked, demo_animals);
+}
+
 // The paddock's three water troughs and hay serve the herd: within a game day every grazer has drunk at a trough
 // and every grazer has eaten hay, each meal one portion taken from the bales; the hut stands in the paddock
 // for the herd to shelter in.
@@ -332,9 +349,15 @@ TEST_F(DemoResidentDay, TheGrazersDrinkAtTheTroughAndEatTheHay) {
     ASSERT_EQ(in_paddock["HAY_BALE"].size(), 3u);
     std::set<uint32_t> troughs;
     for (const Item* t : in_paddock["WATER_TROUGH"]) troughs.insert(t->id);
-    std::vector<uint32_t> bales;
+    // A bale eaten up leaves the park and its id may go to the next new item: a bale is known by its id and cell.
+    struct Bale {
+        uint32_t id;
+        int16_t x, z;
+    };
+    std::vector<Bale> bales;
     int hay_before = 0;
-    for (const Item* bale : in_paddock["HAY_BALE"]) bales.push_back(bale->id), hay_before += bale->portions;
+    for (const Item* bale : in_paddock["HAY_BALE"])
+        bales.push_back({bale->id, bale->x, bale->y}), hay_before += bale->portions;
     ASSERT_GT(hay_before, 0);
 
     std::vector<UAnimal*> grazers;
@@ -349,10 +372,22 @@ TEST_F(DemoResidentDay, TheGrazersDrinkAtTheTroughAndEatTheHay) {
             if (meals[k] == 0 || drinks[k] == 0) return false;
         return true;
     };
+    // The keeper's feeding station feeds them too: a meal counts against the hay when the grazer held a bale.
+    const auto is_bale = [&](uint32_t id) {
+        const Item* it = item_array.item(id);
+        for (const Bale& b : bales)
+            if (b.id == id)
+                return it && it->info() && std::string(it->info()->name) == "HAY_BALE" && it->x == b.x && it->y == b.z;
+        return false;
+    };
+    int hay_meals = 0;
     for (int pass = 0; pass < passes_per_day && !all_served(); ++pass) {
         std::vector<float> hungry, thirsty;
-        for (const UAnimal* a : grazers)
+        std::vector<bool> at_bale;
+        for (const UAnimal* a : grazers) {
             hungry.push_back(a->block.hungry_level), thirsty.push_back(a->block.thirsty_level);
+            at_bale.push_back(a->reservation_count == 1 && is_bale(a->reservations[0].item));
+        }
         run(1);
         for (size_t k = 0; k < grazers.size(); ++k) {
             const UAnimal* a = grazers[k];
@@ -362,22 +397,25 @@ TEST_F(DemoResidentDay, TheGrazersDrinkAtTheTroughAndEatTheHay) {
             if (thirsty[k] > 0 && a->block.thirsty_level == 0 && at_trough[k]) ++drinks[k];
             if (hungry[k] > 0 && a->block.hungry_level == 0) {
                 ++meals[k];
+                hay_meals += at_bale[k] ? 1 : 0;
                 // The meal marks it as having eaten (until a zebra's droppings are done with it).
                 flagged_meals[k] += (a->block.animal_flags & UAnimal::flag_has_eaten) ? 1 : 0;
             }
         }
     }
-    int hay_after = 0, eaten = 0;
-    for (uint32_t id : bales)
-        if (const Item* bale = item_array.item(id)) hay_after += bale->portions; // an eaten-up bale is gone
+    int hay_after = 0;
+    for (const Bale& b : bales)
+        if (const Item* bale = item_array.item(b.id);
+            bale && bale->info() && std::string(bale->info()->name) == "HAY_BALE" && bale->x == b.x && bale->y == b.z)
+            hay_after += bale->portions;
     for (size_t k = 0; k < grazers.size(); ++k) {
         // The camel too: its list lets it drink at a trough as the zebras do.
         EXPECT_GE(drinks[k], 1) << "animal " << grazers[k]->id << " never drank at a trough";
         EXPECT_GE(meals[k], 1) << "animal " << grazers[k]->id << " never ate";
         EXPECT_EQ(flagged_meals[k], meals[k]) << grazers[k]->id;
-        eaten += meals[k];
     }
-    EXPECT_EQ(hay_before - hay_after, eaten) << "each meal takes one portion of the hay";
+    EXPECT_GT(hay_meals, 0);
+    EXPECT_EQ(hay_before - hay_after, hay_meals) << "each meal at a bale takes one portion of the hay";
 }
 
 // The park's workers at work (walking with the game's path finder): within a few game minutes the
