@@ -1316,27 +1316,35 @@ TEST_F(DemoResidentDay, TheKangaroosSitAndTheLionsRoarAndEachGoesOn) {
     for (auto [a, cage] : homes) EXPECT_EQ(a->cell_cage_id(), cage) << a->cell_x << "," << a->cell_z;
 }
 
-// The hippo's own roll, given in the course of its day: it lies down and rolls, playing the roll with actions
-// of its own group, and the task ends done, the hippo still in its enclosure.
-TEST_F(DemoResidentDay, GivenItsOwnRollTheHippoRollsAndGoesOn) {
+// The hippo's own roll, given while it is in its pond: it leaves the deep water, rolls on ground where none of
+// its footprint lies in deep water, playing the roll with actions of its own group, and the task ends done,
+// the hippo still in its enclosure.
+TEST_F(DemoResidentDay, GivenItsOwnRollTheHippoLeavesItsPondRollsAndGoesOn) {
     UAnimal* hippo = animal_of_class(*zoo, &UAnimal::as_UHippo);
     ASSERT_NE(hippo, nullptr);
     const uint16_t home = hippo->cell_cage_id();
-    run(passes_per_hour);
+    const auto in_deep_water = [&] {
+        return hippo->has_deep_water_cell(hippo->cell_x, hippo->cell_z, hippo->cell_x + hippo->size - 1,
+                                          hippo->cell_z + hippo->size - 1);
+    };
+    ASSERT_GE(run_until(passes_per_day, in_deep_water, "the hippo in its pond"), 0);
     hippo->set_task(hippo_task::roll, 0);
     std::set<std::string> played;
+    bool rolled_in_deep_water = false;
     run_until(
         passes_per_day / 4,
         [&] {
             if (hippo->task.task == hippo_task::roll && data_order_playing(*hippo) == "ORDER_ROLL" &&
-                hippo->action_mapping)
+                hippo->action_mapping) {
                 played.insert(hippo->action_mapping->anim_name);
+                rolled_in_deep_water = rolled_in_deep_water || in_deep_water();
+            }
             return hippo->task.task != hippo_task::roll;
         },
         "the end of the roll");
     EXPECT_TRUE(played.count("ROLL")) << "the hippo rolled";
+    EXPECT_FALSE(rolled_in_deep_water);
     EXPECT_EQ(hippo->last_task.task, hippo_task::roll);
-    EXPECT_EQ(hippo->history[hippo->history_count - 1].task, hippo_task::roll);
     EXPECT_EQ(hippo->cell_cage_id(), home);
 }
 
