@@ -1247,8 +1247,11 @@ TEST_F(DemoResidentDay, TheLionPrideTakesUpItsOwnTasks) {
         8 * passes_per_day,
         [&] {
             for (ULion* l : pride) {
-                if (l->task.task >= lion_task::play_scratching_post && l->task.task <= lion_task::play_with_other)
-                    own_tasks.insert(l->task.task);
+                // The roar task hands over to the roar every animal knows, keeping itself beneath it.
+                uint32_t own = l->task.task;
+                if (l->saved_task_count > 0 && l->saved_tasks[l->saved_task_count - 1].task == lion_task::idle_roar)
+                    own = lion_task::idle_roar;
+                if (own >= lion_task::play_scratching_post && own <= lion_task::play_with_other) own_tasks.insert(own);
                 if (l->order_count > 0 && l->orders[0].kind != OrderQueueEntry::built_in_order &&
                     l->orders[0].order.definition)
                     orders.insert(l->orders[0].order.definition->name);
