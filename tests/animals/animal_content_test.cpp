@@ -1331,19 +1331,25 @@ TEST_F(DemoCamel, EachSpeciesLivesItsLifeCycleWithItsOwnActions) {
     }
 }
 
-// The sitters sit with actions of their own group: the sit plays its order with the task's count (a panda's
-// by its activeness) and ends when the order does. The runners, tired out, may stand panting (breathing
-// heavily), and their groups play a pant of their own for a tired animal's idle.
+// The sitters sit with actions of their own group, none of them its sleep: the sit plays its order with the
+// task's count (a panda's by its activeness) and ends when the order does. The runners, tired out, may stand
+// panting (breathing heavily), and their groups play a pant of their own for a tired animal's idle.
 TEST_F(DemoCamel, TheSittersSitAndTheTiredRunnersPant) {
     const struct {
         const char* subspecies;
         const char* group;
-    } sitters[] = {{"GORILLA", "AGGorill"}, {"MANDRILL", "AGMandr"}, {"LEOPARD", "AGLeop"},
-                   {"CHEETAH", "AGCheet"},  {"OSTRICH", "AGOstr"},   {"PANDA", "AGPanda"}};
+    } sitters[] = {{"GORILLA", "AGGorill"}, {"MANDRILL", "AGMandr"}, {"LEOPARD", "AGLeop"},  {"CHEETAH", "AGCheet"},
+                   {"OSTRICH", "AGOstr"},   {"PANDA", "AGPanda"},    {"KANGAROO", "AGKanga"}};
     const uint32_t sit = 17, breathe_heavily = 25;
     for (const auto& row : sitters) {
         SCOPED_TRACE(row.subspecies);
         expect_own_actions(row.group, {"ORDER_SIT"});
+        const int16_t group = animation_res.find_group(row.group);
+        const AnimationMapping* sitting = animation_res.find_mapping(group, find_action_code("SIT_LOOP"), 0, 0);
+        const AnimationMapping* sleeping = animation_res.find_mapping(group, find_action_code("SLEEPING"), 0, 0);
+        ASSERT_NE(sitting, nullptr);
+        ASSERT_NE(sleeping, nullptr);
+        EXPECT_STRNE(sitting->anim_name, sleeping->anim_name);
         const uint16_t sub = species_res.find_subspecies(row.subspecies);
         ASSERT_GT(sub, 0);
         ASSERT_NE(task_res.find_task_list(sub)->find_task(sit), nullptr);
@@ -1396,8 +1402,8 @@ TEST_F(DemoCamel, TheSittersSitAndTheTiredRunnersPant) {
     }
 }
 
-// The idles their lists lacked: an anteater hisses and yawns and an ostrich looks about, each
-// with an action of its own group; started, each task plays its order and ends with it.
+// The idles their lists lacked: an anteater hisses and yawns, an ostrich looks about and a hippo rolls on
+// its own, each with actions of its own group; started, each task plays its order and ends with it.
 TEST_F(DemoCamel, TheirListsIdlesPlayTheirOwnActions) {
     const struct {
         const char* subspecies;
@@ -1406,7 +1412,8 @@ TEST_F(DemoCamel, TheirListsIdlesPlayTheirOwnActions) {
         const char* order;
     } rows[] = {{"ANTEATER", "AGAntea", 22, "ORDER_ROAR"},
                 {"ANTEATER", "AGAntea", 23, "ORDER_IDLE_YAWN"},
-                {"OSTRICH", "AGOstr", 30, "ORDER_IDLE_STAND_LOOK_AROUND"}};
+                {"OSTRICH", "AGOstr", 30, "ORDER_IDLE_STAND_LOOK_AROUND"},
+                {"HIPPO", "AGHippo", 163, "ORDER_ROLL"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.order);
         SCOPED_TRACE(row.subspecies);

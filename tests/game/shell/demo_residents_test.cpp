@@ -1265,8 +1265,11 @@ TEST_F(DemoResidentDay, TheLionPrideTakesUpItsOwnTasks) {
         8 * passes_per_day,
         [&] {
             for (ULion* l : pride) {
-                if (l->task.task >= lion_task::play_scratching_post && l->task.task <= lion_task::play_with_other)
-                    own_tasks.insert(l->task.task);
+                // The roar task hands over to the roar every animal knows, keeping itself beneath it.
+                uint32_t own = l->task.task;
+                if (l->saved_task_count > 0 && l->saved_tasks[l->saved_task_count - 1].task == lion_task::idle_roar)
+                    own = lion_task::idle_roar;
+                if (own >= lion_task::play_scratching_post && own <= lion_task::play_with_other) own_tasks.insert(own);
                 if (l->order_count > 0 && l->orders[0].kind != OrderQueueEntry::built_in_order &&
                     l->orders[0].order.definition)
                     orders.insert(l->orders[0].order.definition->name);
@@ -1289,6 +1292,81 @@ std::string data_order_playing(const Unit& u) {
     if (u.order_count == 0 || u.orders[0].kind == OrderQueueEntry::built_in_order || !u.orders[0].order.definition)
         return "";
     return u.orders[0].order.definition->name;
+}
+
+// Idles between their own tasks: a kangaroo of the mob sits a while and a lion of the pride roars (its roar task
+// handing over to the roar every animal knows). Each plays its order in its task, ends it and goes on to other
+// tasks, and none leaves its enclosure.
+TEST_F(DemoResidentDay, TheKangaroosSitAndTheLionsRoarAndEachGoesOn) {
+    struct Idle {
+        UAnimal* (UAnimal::*is_of_class)();
+        uint32_t task;
+        uint32_t caller; // the task that hands over to it, 0 when chosen itself
+        const char* order;
+        const UAnimal* who = nullptr; // the first seen playing it
+        bool over = false, went_on = false;
+    } idles[] = {{&UAnimal::as_UKangaro, 17, 0, "ORDER_SIT"},
+                 {&UAnimal::as_ULion, 22, lion_task::idle_roar, "ORDER_ROAR"}};
+    std::vector<std::pair<const UAnimal*, uint16_t>> homes;
+    for (const Idle& idle : idles)
+        for (const UAnimal* a : animals_of_class(*zoo, idle.is_of_class)) homes.emplace_back(a, a->cell_cage_id());
+    run_until(
+        3 * passes_per_day,
+        [&] {
+            bool all = true;
+            for (Idle& idle : idles) {
+                for (const UAnimal* a : animals_of_class(*zoo, idle.is_of_class)) {
+                    const bool called =
+                        idle.caller == 0 || (a->saved_task_count == 1 && a->saved_tasks[0].task == idle.caller);
+                    const bool in_it = (a->task.task == idle.task && called) || a->task.task == idle.caller;
+                    if (!idle.who && in_it && data_order_playing(*a) == idle.order) idle.who = a;
+                    if (idle.who != a) continue;
+                    idle.over = idle.over || !in_it;
+                    idle.went_on = idle.went_on || (idle.over && a->task.task != 0 && !in_it);
+                }
+                all = all && idle.went_on;
+            }
+            return all;
+        },
+        "the idles");
+    for (const Idle& idle : idles) {
+        SCOPED_TRACE(idle.order);
+        EXPECT_TRUE(idle.who) << "never played";
+        EXPECT_TRUE(idle.went_on) << "never ended";
+    }
+    for (auto [a, cage] : homes) EXPECT_EQ(a->cell_cage_id(), cage) << a->cell_x << "," << a->cell_z;
+}
+
+// The hippo's own roll, given while it is in its pond: it leaves the deep water, rolls on ground where none of
+// its footprint lies in deep water, playing the roll with actions of its own group, and the task ends done,
+// the hippo still in its enclosure.
+TEST_F(DemoResidentDay, GivenItsOwnRollTheHippoLeavesItsPondRollsAndGoesOn) {
+    UAnimal* hippo = animal_of_class(*zoo, &UAnimal::as_UHippo);
+    ASSERT_NE(hippo, nullptr);
+    const uint16_t home = hippo->cell_cage_id();
+    const auto in_deep_water = [&] {
+        return hippo->has_deep_water_cell(hippo->cell_x, hippo->cell_z, hippo->cell_x + hippo->size - 1,
+                                          hippo->cell_z + hippo->size - 1);
+    };
+    ASSERT_GE(run_until(passes_per_day, in_deep_water, "the hippo in its pond"), 0);
+    hippo->set_task(hippo_task::roll, 0);
+    std::set<std::string> played;
+    bool rolled_in_deep_water = false;
+    run_until(
+        passes_per_day / 4,
+        [&] {
+            if (hippo->task.task == hippo_task::roll && data_order_playing(*hippo) == "ORDER_ROLL" &&
+                hippo->action_mapping) {
+                played.insert(hippo->action_mapping->anim_name);
+                rolled_in_deep_water = rolled_in_deep_water || in_deep_water();
+            }
+            return hippo->task.task != hippo_task::roll;
+        },
+        "the end of the roll");
+    EXPECT_TRUE(played.count("ROLL")) << "the hippo rolled";
+    EXPECT_FALSE(rolled_in_deep_water);
+    EXPECT_EQ(hippo->last_task.task, hippo_task::roll);
+    EXPECT_EQ(hippo->cell_cage_id(), home);
 }
 
 // The leopard alone in its enclosure west of the paddock's loop, with its climbing tree and its log. Sent to a
