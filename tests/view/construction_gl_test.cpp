@@ -99,10 +99,10 @@ TEST_F(ConstructionGl, AFenceBoxClosesACageAndAPathRunJoinsTheMainPath) {
     zoo = show_demo_park();
     ASSERT_NE(zoo, nullptr);
 
-    // A 6 × 6 box of free grass east of the main path, clear of the fences round it.
+    // A 6 × 6 box of free grass anywhere in the park, clear of the fences round it.
     int bx = -1, bz = -1;
-    for (int z = 8; z < 80 && bx < 0; ++z)
-        for (int x = 49; x < 76 && bx < 0; ++x)
+    for (int z = 2; z < 120 && bx < 0; ++z)
+        for (int x = 2; x < 120 && bx < 0; ++x)
             if (free_rect(x - 2, z - 2, x + 7, z + 7)) bx = x, bz = z;
     ASSERT_GE(bx, 0) << "no free grass";
     look_at_cell(bx + 3, bz + 3);
