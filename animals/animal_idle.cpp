@@ -7,6 +7,7 @@
 #include "engine/misc.h"
 #include "render3d/actor.h"
 #include "world/park/zoo.h"
+#include "world/regions/cage.h"
 #include "world/world_object.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@ constexpr uint32_t play_mother_start = 123, play_mother_meet = 124, play_mother_
 constexpr uint32_t play_child_start = 127, play_child_meet = 128, play_child_play = 129, play_child_finish = 130;
 constexpr uint32_t idle_go_water_tank = 19;
 constexpr int colour_draws = 10;
+constexpr int idle_dry_rings = 20;     // outside a cage
 constexpr double colour_rate = 0.0002; // of the distance between the colours per game millisecond
 
 void idle_order(UAnimal& a, const char* order, int p4 = 0, int16_t p5 = -1) { a.play_in_place(order, p4, p5); }
@@ -37,13 +39,37 @@ bool idle_in_deep_water(const UAnimal& a) {
 }
 
 // The nearest destination of the unit's area, searched outward from (x, z), that touches no deep open water.
+// The area's rule against deep cells binds land animals only: for an amphibious one (a hippo in its pond)
+// the search would give back its own deep cell, so each place is tested here, ring by ring outward as the
+// area's own search goes.
 bool idle_dry_destination(UAnimal& a, int x, int z, int16_t& out_x, int16_t& out_z) {
     MoveArea area(a);
     area.centre_x = static_cast<int16_t>(x);
     area.centre_y = static_cast<int16_t>(z);
     area.random = 0;
     area.deep_water = 1;
-    return a.pick_wander_destination(out_x, out_z, &area, false, false);
+    if (!a.is_amphibious()) return a.pick_wander_destination(out_x, out_z, &area, false, false);
+    const auto dry = [&](int cx, int cz) {
+        if (!a.is_valid_destination(cx, cz, area, false, false) ||
+            a.has_deep_water_cell(cx, cz, cx + a.size - 1, cz + a.size - 1))
+            return false;
+        out_x = static_cast<int16_t>(cx);
+        out_z = static_cast<int16_t>(cz);
+        return true;
+    };
+    if (dry(x, z)) return true;
+    const Cage* cage = a.get_cage();
+    const int rings = cage ? std::max(cage->x2 - cage->x1 + 1, cage->z2 - cage->z1 + 1) : idle_dry_rings;
+    for (int k = 1; k <= rings; ++k) {
+        int cx = x - k, cz = z - k;
+        for (int i = 0; i < 8 * k; ++i) {
+            if (dry(cx, cz)) return true;
+            const int side = i / (2 * k); // east, south, west, north along the ring
+            cx += side == 0 ? 1 : side == 2 ? -1 : 0;
+            cz += side == 1 ? 1 : side == 3 ? -1 : 0;
+        }
+    }
+    return false;
 }
 
 // A one-state task: its order, then the task ends with the order's result.

@@ -2,6 +2,7 @@
 // The anteater: climbs a rock and uses a scratching post of its enclosure; a mother licks her baby, takes
 // it on her back, carries it about and sets it down again.
 #include "animals/carried_baby.h"
+#include "animals/species_steps.h"
 
 class UAnteater : public UBabyCarrier {
 public:
@@ -21,6 +22,7 @@ public:
 
     UAnteater* as_UAnteater() override { return this; }
     UBabyCarrier* carrier_kind(Unit* unit) const override { return kind_of<UAnteater, &UAnimal::as_UAnteater>(unit); }
+    uint32_t take_up_task() const override { return anteater_task::load_child_baby; }
     int16_t get_condition() override;
     float task_field(TaskField field) const override;
 

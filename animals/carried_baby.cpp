@@ -1,6 +1,5 @@
 #include "animals/carried_baby.h"
 
-#include "animals/animal_task_states.h"
 #include "engine/app_globals.h"
 #include "platform/byte_stream.h"
 #include "units/unit_array.h"
@@ -38,8 +37,7 @@ void UBabyCarrier::select_task() {
 }
 
 bool UBabyCarrier::can_do_task(uint32_t t) const {
-    const bool life = t == animal_task::grow_up || (t >= animal_task::first_death && t <= animal_task::last_death);
-    if (!life && get_carrying_mother()) return false;
+    if (t == take_up_task() && get_carrying_mother()) return false;
     return USpecies::can_do_task(t);
 }
 

@@ -23,6 +23,8 @@ public:
 
     // The unit when it is of the carrying class itself (the class's kind query); null otherwise.
     virtual UBabyCarrier* carrier_kind(Unit* unit) const = 0;
+    // The baby's side of being taken up (walking to the adult's side and climbing on).
+    virtual uint32_t take_up_task() const = 0;
 
     // The adult this baby rides: carrier_id names a live unit of the class that is adult and carries this
     // baby. Otherwise (also for an adult) carrier_id is cleared and the answer is null.
@@ -38,8 +40,8 @@ public:
     bool is_free() const override;
     // No choice while a task runs or while it rides.
     void select_task() override;
-    // A riding baby takes no task from outside (the response rules between units, events) but growing up
-    // and dying.
+    // A riding baby is not taken up a second time; every other task goes through the animal's gate, so its
+    // mother's milk reaches it on her back.
     bool can_do_task(uint32_t task) const override;
     void remove_from_scene(bool fade) override;
     // A baby still hung on a carrier that no longer carries it (it grew up, or either link went stale) lets

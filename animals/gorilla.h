@@ -4,6 +4,7 @@
 // play-fight, it swings on logs and tires, and an escaped gorilla steals bananas, rides the touring train
 // or boat and damages visitor items.
 #include "animals/carried_baby.h"
+#include "animals/species_steps.h"
 
 class UGorilla : public UBabyCarrier {
 public:
@@ -25,6 +26,7 @@ public:
 
     UGorilla* as_UGorilla() override { return this; }
     UBabyCarrier* carrier_kind(Unit* unit) const override { return kind_of<UGorilla, &UAnimal::as_UGorilla>(unit); }
+    uint32_t take_up_task() const override { return gorilla_task::ride_adult; }
     int16_t get_condition() override;
     float task_field(TaskField field) const override;
 

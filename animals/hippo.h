@@ -4,6 +4,7 @@
 // suckles her baby and carries it on her back; two hippos play-fight or fight with their tusks; a hippo
 // leads the babies of its enclosure to roll together.
 #include "animals/carried_baby.h"
+#include "animals/species_steps.h"
 
 class UHippo : public UBabyCarrier {
 public:
@@ -28,6 +29,7 @@ public:
 
     UHippo* as_UHippo() override { return this; }
     UBabyCarrier* carrier_kind(Unit* unit) const override { return kind_of<UHippo, &UAnimal::as_UHippo>(unit); }
+    uint32_t take_up_task() const override { return hippo_task::ride_adult; }
     int16_t get_condition() override;
     float task_field(TaskField field) const override;
     void update_height() override;

@@ -251,6 +251,7 @@ private:
                 if (k == "v") return to_int(v, e.variant);
                 if (k == "heading") return to_int(v, e.heading) && e.heading >= 0 && e.heading <= 7;
                 if (k == "activeness") return to_int(v, e.activeness) && e.activeness >= 0 && e.activeness <= 100;
+                if (k == "playfulness") return to_int(v, e.playfulness) && e.playfulness >= 0 && e.playfulness <= 100;
                 return false;
             }))
             return false;
@@ -487,7 +488,7 @@ void write_animals(ByteWriter& out, const ZooMapSource& m, ZooMapSection s) {
         // and the own name.
         put_animal_values(out, true);
         out.u8(static_cast<uint8_t>(a.activeness));
-        out.u8(50);
+        out.u8(static_cast<uint8_t>(a.playfulness));
         const int figures = s == S::N7 || s == S::N8 ? 6 : 7;
         for (int k = 0; k < figures; ++k) out.f32(0.0f);
         if (s >= S::N7) {

@@ -24,9 +24,9 @@
 //   tank NAME V X1 Z1 X2 Z2 [anchor=X,Z] [stair=O,X,Z] ...   a glass tank of look NAME, variant V, over the
 //                                   whole rectangle, its stairs as parts
 //   animal CODE M|F X Z [model=NAME] [young] [born=DAY] [age=DAYS] [v=V] [heading=O] [activeness=A]
-//                                   an animal of the subspecies code (born: the day number older versions
-//                                   store, age: the days newer versions store; activeness: 0..100, 50
-//                                   when not given)
+//                                   [playfulness=P]   an animal of the subspecies code (born: the day number
+//                                   older versions store, age: the days newer versions store; activeness
+//                                   and playfulness: 0..100, 50 when not given)
 //   staff TYPE M|F X Z [model=NAME] [heading=O] [name="TEXT"]   a staff member of the human type name
 //   visitor M|F X Z [join] [model=NAME] [heading=O] [name="TEXT"]   a visitor; join: of the group of the
 //                                   visitor before it
@@ -98,7 +98,8 @@ struct ZooMapAnimalEntry {
     int birth_day = 0, age = 0;
     int variant = 0;
     int heading = 0;
-    int activeness = 50; // 0..100, stored by the layouts with the record body
+    int activeness = 50;  // 0..100, stored by the layouts with the record body
+    int playfulness = 50; // 0..100, as activeness
 };
 
 struct ZooMapPersonEntry {

@@ -480,6 +480,22 @@ TEST_F(DemoCamel, TheBrownBearHasItsRowsListOrdersAndFood) {
     }
 }
 
+// The bears lie sick only while they are ill (health codes 3 and 4): read as a health of 0 to 100, the sick
+// lie passed for a healthy bear too and, ranked above every play of the list, kept the bear from its toys.
+TEST_F(DemoCamel, ABearLiesSickOnlyWhileItIsIll) {
+    constexpr uint32_t sick_lie = 67;
+    for (const char* name : {"BEAR", "PBEAR"}) {
+        const uint16_t sub = species_res.find_subspecies(name);
+        ASSERT_GT(sub, 0) << name;
+        UAnimal& bear = world.add(world.record(model_species_res.find_model(sub, 'F', 'A')), 2, 2);
+        for (int8_t health = 1; health <= 7; ++health) {
+            bear.block.health = health;
+            EXPECT_EQ(bear.can_do_task(sick_lie), health == 3 || health == 4) << name << " health " << int(health);
+        }
+        unit_side().remove(world.park.zoo, &bear, false);
+    }
+}
+
 // The demo polar bear (not placed in the park): its rows make bears of the bear class with its own list,
 // which gives the four polar bear tasks; their orders play actions of its own group, and lying on the ice
 // it slides with its own pose; it likes fish best.
@@ -715,6 +731,7 @@ const DemoItemUseCase demo_item_use_cases[] = {
      "ORDER_OSTRICH_PLAY_AI_ANIMAL", "OSTRICH"},
     {"komodo_hollow_log", "HOLLOW_LOG", 0, 152, "KDRAGON_LIE_HOLLOW_LOG", 193, "UNIT_ORDER_KDRAGON_CLIMB_HOLLOW_LOG",
      "KOMODO"},
+    {"water_trough", "WATER_TROUGH", 0, 186, "USE_ANIMAL_DRINK", 33, "ORDER_USE_WATER_CONTAINER", "ZEBRA"},
 };
 
 class DemoItemUses : public DemoCamel, public ::testing::WithParamInterface<DemoItemUseCase> {};
@@ -1036,15 +1053,22 @@ TEST_F(DemoCamel, TheZebraThePandaAndTheElephantDrinkAtTheirTrough) {
         a.block.thirsty_level = 90;
         a.set_task(3, 0);
         for (int k = 0; k < 5 && !a.order_count; ++k) a.process_task();
-        ASSERT_EQ(a.order_count, 1);
-        EXPECT_STREQ(a.orders[0].order.definition->name, "ORDER_USE_WATER_CONTAINER");
-        EXPECT_EQ(a.orders[0].order.item, placed->id);
-        EXPECT_EQ(a.orders[0].order.para1, 9);
+        // It walks to its place first, and drinks there.
+        ASSERT_EQ(a.order_count, 2);
+        ASSERT_EQ(a.orders[0].kind, OrderQueueEntry::built_in_order);
+        EXPECT_EQ(a.orders[0].unit_order.id, unit_order_id::move);
+        EXPECT_STREQ(a.orders[1].order.definition->name, "ORDER_USE_WATER_CONTAINER");
+        EXPECT_EQ(a.orders[1].order.item, placed->id);
+        EXPECT_EQ(a.orders[1].order.para1, 9);
         ASSERT_EQ(a.reservation_count, 1);
         InteractPoint p;
-        ASSERT_TRUE(placed->info()->get_interact_point(&p, a.reservations[0].group, a.reservations[0].index, 0, 0, 0));
+        ASSERT_TRUE(placed->info()->get_interact_point(&p, a.reservations[0].group, a.reservations[0].index, placed->x,
+                                                       placed->y, placed->orientation));
         EXPECT_EQ(p.size, a.size);
         EXPECT_STREQ(p.name, c.point);
+        EXPECT_EQ(a.orders[0].unit_order.x, p.x);
+        EXPECT_EQ(a.orders[0].unit_order.z, p.z);
+        a.remove_order(1); // there
         test::AnimalWorld::finish_order(a, 1);
         EXPECT_EQ(a.block.thirsty_level, 0.0f);
         EXPECT_EQ(a.reservation_count, 0);
@@ -1119,26 +1143,61 @@ TEST_F(DemoCamel, TheDolphinEatsAFishInItsTank) {
     EXPECT_EQ(item_array.item(id), nullptr); // its one portion eaten
 }
 
+// A hungry sea lion eats a fish in the water of its tank with its own eating order, which plays its own
+// actions (without that order every meal failed and the demo's sea lions starved).
+TEST_F(DemoCamel, TheSeaLionEatsAFishInItsTank) {
+    const uint16_t sealions = species_res.find_subspecies("SEALION");
+    const auto fish = static_cast<int16_t>(item_res.find_item_info("FISH"));
+    ASSERT_GT(fish, 0);
+    Item* placed = item_array.item(item_array.add(world.park.index, fish, 0, 8, 2));
+    world.park.zoo.register_item(placed);
+    placed->portions = 1;
+    placed->z = -50.0f;
+    UAnimal& a =
+        world.add(world.record(static_cast<uint16_t>(model_species_res.find_model(sealions, 'F', 'A'))), 11, 3);
+    ASSERT_NE(a.as_USeaLion(), nullptr);
+    a.block.hungry_level = 70;
+    a.set_task(5, 0);
+    a.process_task();
+    a.process_task();
+    ASSERT_EQ(a.order_count, 1);
+    ASSERT_NE(a.orders[0].kind, OrderQueueEntry::built_in_order);
+    EXPECT_STREQ(a.orders[0].order.definition->name, "ORDER_SEALION_EAT");
+    EXPECT_EQ(a.orders[0].order.item, placed->id);
+    expect_own_actions("AGSeaL", {"ORDER_SEALION_EAT"});
+    const uint32_t id = placed->id;
+    test::AnimalWorld::finish_order(a, 1);
+    EXPECT_EQ(a.block.hungry_level, 0.0f);
+    EXPECT_EQ(item_array.item(id), nullptr); // its one portion eaten
+}
+
 // A fish by the tank's east or south glass, where only its west or north side lies in the water: the dolphin
 // snaps it up from that side (a fish with one eating side was out of reach there, and in a crowded tank that
 // side was nearly always taken).
 struct FishSideCase {
     const char* name;
-    int fish_x, fish_z; // in the test tank (x 8..13, z 1..6)
+    const char* swimmer; // subspecies
+    const char* fish;    // ITEM record
+    int fish_x, fish_z;  // in the test tank (x 8..13, z 1..6)
     int dolphin_x, dolphin_z;
-    int point_x, point_z; // the corner of the point the dolphin takes
+    int point_x, point_z; // the corner of the point the swimmer takes
 };
 const FishSideCase fish_side_cases[] = {
-    {"west_side", 13, 2, 8, 3, 10, 2},
-    {"north_side", 10, 6, 8, 1, 10, 3},
+    {"west_side", "DOLPHIN", "FISH", 13, 2, 8, 3, 10, 2},
+    {"north_side", "DOLPHIN", "FISH", 10, 6, 8, 1, 10, 3},
+    // A fish the specialist pours in has the same four sides (it had only one).
+    {"poured_fish_north_side", "DOLPHIN", "FISH_2_S", 10, 6, 8, 1, 10, 3},
+    // The orca, four cells wide, has its own place at a fish (without one it never ate).
+    {"orca_west_side", "ORCA", "FISH", 13, 2, 8, 2, 9, 2},
+    {"orca_poured_fish_north_side", "ORCA", "FISH_3_L", 9, 6, 8, 1, 9, 2},
 };
 
 class DemoFishSides : public DemoCamel, public ::testing::WithParamInterface<FishSideCase> {};
 
-TEST_P(DemoFishSides, TheDolphinEatsAFishFromTheSideInTheWater) {
+TEST_P(DemoFishSides, ASwimmerEatsAFishFromTheSideInTheWater) {
     const FishSideCase& c = GetParam();
-    const uint16_t dolphins = species_res.find_subspecies("DOLPHIN");
-    const auto fish = static_cast<int16_t>(item_res.find_item_info("FISH"));
+    const uint16_t dolphins = species_res.find_subspecies(c.swimmer);
+    const auto fish = static_cast<int16_t>(item_res.find_item_info(c.fish));
     ASSERT_GT(fish, 0);
     Item* placed = item_array.item(item_array.add(world.park.index, fish, 0, c.fish_x, c.fish_z));
     world.park.zoo.register_item(placed);
@@ -1272,19 +1331,25 @@ TEST_F(DemoCamel, EachSpeciesLivesItsLifeCycleWithItsOwnActions) {
     }
 }
 
-// The sitters sit with actions of their own group: the sit plays its order with the task's count (a panda's
-// by its activeness) and ends when the order does. The runners, tired out, may stand panting (breathing
-// heavily), and their groups play a pant of their own for a tired animal's idle.
+// The sitters sit with actions of their own group, none of them its sleep: the sit plays its order with the
+// task's count (a panda's by its activeness) and ends when the order does. The runners, tired out, may stand
+// panting (breathing heavily), and their groups play a pant of their own for a tired animal's idle.
 TEST_F(DemoCamel, TheSittersSitAndTheTiredRunnersPant) {
     const struct {
         const char* subspecies;
         const char* group;
-    } sitters[] = {{"GORILLA", "AGGorill"}, {"MANDRILL", "AGMandr"}, {"LEOPARD", "AGLeop"},
-                   {"CHEETAH", "AGCheet"},  {"OSTRICH", "AGOstr"},   {"PANDA", "AGPanda"}};
+    } sitters[] = {{"GORILLA", "AGGorill"}, {"MANDRILL", "AGMandr"}, {"LEOPARD", "AGLeop"},  {"CHEETAH", "AGCheet"},
+                   {"OSTRICH", "AGOstr"},   {"PANDA", "AGPanda"},    {"KANGAROO", "AGKanga"}};
     const uint32_t sit = 17, breathe_heavily = 25;
     for (const auto& row : sitters) {
         SCOPED_TRACE(row.subspecies);
         expect_own_actions(row.group, {"ORDER_SIT"});
+        const int16_t group = animation_res.find_group(row.group);
+        const AnimationMapping* sitting = animation_res.find_mapping(group, find_action_code("SIT_LOOP"), 0, 0);
+        const AnimationMapping* sleeping = animation_res.find_mapping(group, find_action_code("SLEEPING"), 0, 0);
+        ASSERT_NE(sitting, nullptr);
+        ASSERT_NE(sleeping, nullptr);
+        EXPECT_STRNE(sitting->anim_name, sleeping->anim_name);
         const uint16_t sub = species_res.find_subspecies(row.subspecies);
         ASSERT_GT(sub, 0);
         ASSERT_NE(task_res.find_task_list(sub)->find_task(sit), nullptr);
@@ -1337,8 +1402,8 @@ TEST_F(DemoCamel, TheSittersSitAndTheTiredRunnersPant) {
     }
 }
 
-// The idles their lists lacked: an anteater hisses and yawns and an ostrich looks about, each
-// with an action of its own group; started, each task plays its order and ends with it.
+// The idles their lists lacked: an anteater hisses and yawns, an ostrich looks about and a hippo rolls on
+// its own, each with actions of its own group; started, each task plays its order and ends with it.
 TEST_F(DemoCamel, TheirListsIdlesPlayTheirOwnActions) {
     const struct {
         const char* subspecies;
@@ -1347,7 +1412,8 @@ TEST_F(DemoCamel, TheirListsIdlesPlayTheirOwnActions) {
         const char* order;
     } rows[] = {{"ANTEATER", "AGAntea", 22, "ORDER_ROAR"},
                 {"ANTEATER", "AGAntea", 23, "ORDER_IDLE_YAWN"},
-                {"OSTRICH", "AGOstr", 30, "ORDER_IDLE_STAND_LOOK_AROUND"}};
+                {"OSTRICH", "AGOstr", 30, "ORDER_IDLE_STAND_LOOK_AROUND"},
+                {"HIPPO", "AGHippo", 163, "ORDER_ROLL"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.order);
         SCOPED_TRACE(row.subspecies);

@@ -137,15 +137,23 @@ TEST_F(AnimalIdle, ATaskWhoseOrderIsMissingEndsInsteadOfWaiting) {
 }
 
 // Sitting leaves deep water and never sits there; rolling leaves it and then rolls; the pose walks out
-// facing a diagonal and then poses.
+// facing a diagonal and then poses. An amphibious animal (a hippo in its pond) leaves it to sit or roll too.
 TEST_F(AnimalIdle, DeepWaterIsLeftFirst) {
     pond();
     const struct {
         uint32_t task;
         const char* after;
-    } rows[] = {{17, nullptr}, {26, "ORDER_ROLL"}, {24, "ORDER_OR_C"}};
+        bool amphibious;
+    } rows[] = {{17, nullptr, false},
+                {26, "ORDER_ROLL", false},
+                {24, "ORDER_OR_C", false},
+                {17, nullptr, true},
+                {26, "ORDER_ROLL", true}};
     for (const auto& row : rows) {
+        SCOPED_TRACE(row.amphibious ? "amphibious" : "land");
+        model_species_res.get(model)->amphibious = row.amphibious ? 1 : 0;
         UAnimal& a = zebra(1, 1);
+        ASSERT_EQ(a.is_amphibious(), row.amphibious);
         misc.set_seed(9);
         a.set_task(row.task, 0);
         a.process_task();

@@ -66,6 +66,7 @@ TEST_F(CarriedBaby, AMotherTakesHerBabyUpThroughTheOrders) {
     UAnteater& mother = anteater(2, 2, true);
     UAnteater& baby = anteater(4, 2, false);
     ASSERT_TRUE(marked(baby));
+    EXPECT_TRUE(baby.can_do_task(anteater_task::load_child_baby));
     app_game_time_ms = 5000;
     take_up(mother, baby);
     EXPECT_EQ(mother.carried_id, mother.get_carried_child() ? baby.id : -1);
@@ -95,9 +96,9 @@ TEST_F(CarriedBaby, AMotherTakesHerBabyUpThroughTheOrders) {
     EXPECT_NE(mother.get_condition(), UAnteater::cond_riding_adult);
     baby.select_task();
     EXPECT_EQ(baby.task.task, 0u);
-    // Nothing from outside starts on it either, but growing up and dying.
-    EXPECT_FALSE(baby.can_do_task(anteater_task::lick_child_baby));
-    EXPECT_FALSE(baby.can_do_task(animal_task::walk_around));
+    // From outside it is not taken up a second time; its mother's care, growing up and dying still reach it.
+    EXPECT_FALSE(baby.can_do_task(anteater_task::load_child_baby));
+    EXPECT_TRUE(baby.can_do_task(anteater_task::lick_child_baby));
     EXPECT_TRUE(baby.can_do_task(animal_task::grow_up));
     EXPECT_TRUE(mother.can_do_task(anteater_task::lick_child_adult));
     app_game_time_ms = 7500;

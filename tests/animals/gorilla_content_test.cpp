@@ -28,6 +28,7 @@
 #include "units/task_res.h"
 #include "units/task_table.h"
 #include "units/unit_array.h"
+#include "units/unit_order_table.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
@@ -151,7 +152,7 @@ TEST_F(DemoGorillas, ARidingBabyHoldsOnWhateverItIsTold) {
 
 // The rules between units pair a baby near a grown female of its troop (climbing onto her back, or drinking
 // her milk), two grown gorillas (grooming) and two young ones (play fighting); each rule's tasks pass the
-// animals' gates, and each pair names the other as partner. A riding baby starts nothing.
+// animals' gates, and each pair names the other as partner. A riding baby is fed on its mother's back.
 TEST_F(DemoGorillas, TheRulesBetweenUnitsPairTheTroop) {
     respond_res.init();
     UGorilla& mother = gorilla('F', 'A', 10, 10);
@@ -184,14 +185,32 @@ TEST_F(DemoGorillas, TheRulesBetweenUnitsPairTheTroop) {
         EXPECT_EQ(c.b->partner(), c.a);
         for (UGorilla* g : {c.a, c.b}) g->set_task(0, 0);
     }
-    // On its mother's back the baby takes up nothing the rules offer.
+    // On its mother's back the baby is not taken up again, and drinks no milk while it is neither thirsty nor
+    // hungry.
     mother.link_child(baby);
+    baby.block.thirsty_level = baby.block.hungry_level = 0;
     for (int frame = 0; frame < 64; ++frame) {
         app_game_time_ms = static_cast<uint32_t>(frame * 50 + 1);
-        baby.respond(other_baby);
         baby.respond(mother);
     }
     EXPECT_EQ(baby.task.task, 0u);
+    EXPECT_EQ(mother.task.task, 0u);
+    // Thirsty or hungry there, it drinks her milk: at the headless park's fixed step (132 ms), from any start
+    // of the clock, the rule is looked at on some meeting.
+    for (const bool thirsty : {true, false})
+        for (const uint32_t start : {0u, 1u, 2u}) {
+            baby.block.thirsty_level = thirsty ? 90.0f : 0.0f;
+            baby.block.hungry_level = thirsty ? 0.0f : 90.0f;
+            bool fed = false;
+            for (int frame = 0; frame < 16 && !fed; ++frame) {
+                app_game_time_ms = start + static_cast<uint32_t>(frame) * 132u;
+                baby.respond(mother);
+                fed = baby.task.task == gorilla_task::drink_milk && mother.task.task == gorilla_task::feed_baby;
+            }
+            EXPECT_TRUE(fed) << thirsty << " " << start;
+            EXPECT_EQ(baby.get_carrying_mother(), &mother);
+            for (UGorilla* g : {&baby, &mother}) g->set_task(0, 0);
+        }
     respond_res.deinit();
 }
 
@@ -304,10 +323,14 @@ TEST_F(DemoGorillas, AGrownGorillaDrinksAtTheDemoTrough) {
     g.block.thirsty_level = 60.0f;
     g.set_task(drink_task, 0);
     for (int k = 0; k < 6 && g.order_count == 0 && g.task.task != 0; ++k) g.process_task();
-    ASSERT_EQ(g.order_count, 1);
-    ASSERT_NE(g.orders[0].kind, OrderQueueEntry::built_in_order);
-    EXPECT_STREQ(g.orders[0].order.definition->name, "ORDER_USE_WATER_CONTAINER");
-    EXPECT_EQ(g.orders[0].order.item, id);
+    // A walk to its place at the trough, then the drink.
+    ASSERT_EQ(g.order_count, 2);
+    ASSERT_EQ(g.orders[0].kind, OrderQueueEntry::built_in_order);
+    EXPECT_EQ(g.orders[0].unit_order.id, unit_order_id::move);
+    ASSERT_NE(g.orders[1].kind, OrderQueueEntry::built_in_order);
+    EXPECT_STREQ(g.orders[1].order.definition->name, "ORDER_USE_WATER_CONTAINER");
+    EXPECT_EQ(g.orders[1].order.item, id);
+    g.remove_order(1); // there
     test::AnimalWorld::finish_order(g, 1);
     EXPECT_EQ(g.block.thirsty_level, 0.0f);
 }

@@ -151,6 +151,40 @@ TEST_F(DemoLions, ItChoosesItsOwnTasks) {
     EXPECT_EQ(l.rain_flag, 0);
 }
 
+// The lion's roar hands over to the roar every animal knows, which its list lets it take: the lion roars,
+// falls silent, and both tasks end done, the roar first. Lightning starts the same roar.
+TEST_F(DemoLions, ItsRoarTaskRoarsAndEnds) {
+    constexpr uint32_t roar = 22;
+    ULion& l = lion('M', 'A', 10, 10);
+    for (const bool lightning : {false, true}) {
+        SCOPED_TRACE(lightning ? "lightning" : "chosen");
+        l.history_count = 0;
+        if (lightning) {
+            misc.set_seed(1);
+            int handled = 0;
+            for (int k = 0; k < 10 && !handled; ++k) handled = l.on_event(go_event_lightning, nullptr);
+            ASSERT_EQ(handled, 1);
+        } else {
+            l.set_task(lion_task::idle_roar, 0);
+        }
+        ASSERT_EQ(l.task.task, lion_task::idle_roar);
+        for (int k = 0; k < 4 && l.order_count == 0; ++k) l.process_task();
+        ASSERT_EQ(l.order_count, 1) << "the roar was refused";
+        EXPECT_EQ(l.task.task, roar);
+        ASSERT_EQ(l.saved_task_count, 1);
+        EXPECT_EQ(l.saved_tasks[0].task, lion_task::idle_roar);
+        ASSERT_NE(l.orders[0].order.definition, nullptr);
+        EXPECT_STREQ(l.orders[0].order.definition->name, "ORDER_ROAR");
+        test::AnimalWorld::finish_order(l, 1);
+        for (int k = 0; k < 4 && l.task.task != 0; ++k) l.process_task();
+        EXPECT_EQ(l.task.task, 0u);
+        EXPECT_EQ(l.saved_task_count, 0);
+        ASSERT_GE(l.history_count, 2);
+        EXPECT_EQ(l.history[l.history_count - 2].task, roar);
+        EXPECT_EQ(l.history[l.history_count - 1].task, lion_task::idle_roar);
+    }
+}
+
 // The rules between units pair a lioness with her cub (she feeds it), two grown lions (grooming or rubbing
 // heads) and two cubs (grooming or playing); each pair names the other as partner.
 TEST_F(DemoLions, TheRulesBetweenUnitsPairThePride) {

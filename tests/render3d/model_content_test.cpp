@@ -398,6 +398,14 @@ float top_of(Model& m, const char* action, float time = 0.0f) {
     return z;
 }
 
+// The lowest point of the model in an action's pose at a time.
+float bottom_of(Model& m, const char* action, float time = 0.0f) {
+    m.pose(action, time);
+    float z = 1e9f;
+    for (int32_t i = 0; i < m.mesh->get_vertex_count(); ++i) z = std::min(z, m.position(i).z);
+    return z;
+}
+
 // Every action the panda's, the tiger's and the rhinoceros's animation groups play stays inside its bounds and moves
 // something (the tiger's lying is held still but for its tail); sitting and lying bring the panda's back down, roaring
 // lifts the tiger's head.
@@ -574,6 +582,12 @@ TEST_F(ModelContent, TheKangaroosActionsStayInsideItsBounds) {
                                           "FEED_CHILD",   "DRINK_MILK",  "BALL",      "BALL_JOEY"});
     EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "SLEEP_DOWN", 1900.0f), 3.0f);
     EXPECT_GT(top_of(*model, "WALK", 400.0f) - top_of(*model, "IDLE"), 3.0f);
+    // Sitting it settles a little but stays upright, well above its lying height, and its feet stay on the
+    // ground.
+    const float sitting = top_of(*model, "SIT");
+    EXPECT_GT(top_of(*model, "IDLE") - sitting, 1.0f);
+    EXPECT_GT(sitting - top_of(*model, "SLEEPING"), 3.0f);
+    EXPECT_NEAR(bottom_of(*model, "SIT"), bottom_of(*model, "IDLE"), 1.0f);
 }
 
 // Every action of the crocodile's animation group stays inside its bounds and moves something (lying on the
@@ -749,13 +763,7 @@ TEST_F(ModelContent, TheDeersActionsStayInsideItsBounds) {
                                   "LOOK_AROUND",   "DIE",        "LICK_FOAL", "LICKED",     "KICK",       "RUB",
                                   "EARS_TURN",     "SHAKE_HEAD", "LEAP",      "LICK_LEG",   "LICK_BODY",  "BUTT"},
                                  {"SLEEPING"});
-    auto lowest = [](Model& m, const char* action, float time) {
-        m.pose(action, time);
-        float z = 1e9f;
-        for (int32_t i = 0; i < m.mesh->get_vertex_count(); ++i) z = std::min(z, m.position(i).z);
-        return z;
-    };
-    EXPECT_GT(lowest(*model, "LEAP", 600.0f), lowest(*model, "IDLE", 0.0f) + 5.0f);
+    EXPECT_GT(bottom_of(*model, "LEAP", 600.0f), bottom_of(*model, "IDLE") + 5.0f);
     EXPECT_GT(top_of(*model, "IDLE") - top_of(*model, "LICK_LEG", 800.0f), 8.0f);
     auto body_width = [](Model& m) {
         m.pose("IDLE", 0.0f);
@@ -884,8 +892,9 @@ TEST_F(ModelContent, TheSitAndThePantStayInsideTheirModelsBounds) {
     const struct {
         const char* model;
         const char* action;
-    } rows[] = {{"panda", "SIT"},  {"camel", "PANT"}, {"cheetah", "PANT"},
-                {"tiger", "PANT"}, {"zebra", "PANT"}, {"zebfoal", "PANT"}};
+    } rows[] = {{"panda", "SIT"},         {"camel", "PANT"},   {"cheetah", "PANT"},
+                {"tiger", "PANT"},        {"zebra", "PANT"},   {"zebfoal", "PANT"},
+                {"kangaroo", "SIT_DOWN"}, {"kangaroo", "SIT"}, {"kangaroo", "SIT_UP"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.model);
         model = std::make_unique<Model>();

@@ -99,10 +99,10 @@ TEST_F(ConstructionGl, AFenceBoxClosesACageAndAPathRunJoinsTheMainPath) {
     zoo = show_demo_park();
     ASSERT_NE(zoo, nullptr);
 
-    // A 6 × 6 box of free grass east of the main path, clear of the fences round it.
+    // A 6 × 6 box of free grass anywhere in the park, clear of the fences round it.
     int bx = -1, bz = -1;
-    for (int z = 8; z < 80 && bx < 0; ++z)
-        for (int x = 49; x < 76 && bx < 0; ++x)
+    for (int z = 2; z < 120 && bx < 0; ++z)
+        for (int x = 2; x < 120 && bx < 0; ++x)
             if (free_rect(x - 2, z - 2, x + 7, z + 7)) bx = x, bz = z;
     ASSERT_GE(bx, 0) << "no free grass";
     look_at_cell(bx + 3, bz + 3);
@@ -122,15 +122,15 @@ TEST_F(ConstructionGl, AFenceBoxClosesACageAndAPathRunJoinsTheMainPath) {
     EXPECT_GT(changed_pixels(before, fenced), 200) << "the fence is drawn";
     terrain_brush.fence_shape = 0;
 
-    // A paved run east from the cross path's north edge, on tiles of free grass.
+    // A paved run east beside the cross path (z 44..47), on tiles of free grass just north or just south of it.
     uint16_t paved = 0;
     for (const RoadType& r : road_res.types)
         if (std::strstr(r.code, "PAVED") || std::strstr(r.texture_name, "RoadAll")) paved = r.index;
     ASSERT_GT(paved, 0);
-    const int row = 40; // the tiles just north of the cross path (z 44..47)
-    int run_x = -1;
-    for (int x = 48; x <= 72 && run_x < 0; x += 4)
-        if (free_rect(x, row, x + 11, row + 3)) run_x = x;
+    int row = -1, run_x = -1, meets = -1;
+    for (const int r : {40, 48})
+        for (int x = 48; x <= 72 && run_x < 0; x += 4)
+            if (free_rect(x, r, x + 11, r + 3)) row = r, run_x = x, meets = r == 40 ? r + 4 : r - 1;
     ASSERT_GE(run_x, 0) << "no free row of tiles";
     look_at_cell(run_x + 6, row + 2);
     ASSERT_TRUE(draw(before));
@@ -138,7 +138,7 @@ TEST_F(ConstructionGl, AFenceBoxClosesACageAndAPathRunJoinsTheMainPath) {
     zoo_view.path_road_type = int16_t(paved);
     drag(run_x + 1, row + 1, run_x + 9, row + 2);
     for (int x = run_x; x < run_x + 12; x += 4) EXPECT_EQ(zoo->road_type(*zoo->cell(x, row)), paved) << x;
-    EXPECT_EQ(zoo->road_type(*zoo->cell(run_x, row + 4)), paved) << "it meets the cross path";
+    EXPECT_EQ(zoo->road_type(*zoo->cell(run_x, meets)), paved) << "it meets the cross path";
     Image paved_frame;
     ASSERT_TRUE(draw(paved_frame));
     EXPECT_GT(changed_pixels(before, paved_frame), 200) << "the path is drawn";

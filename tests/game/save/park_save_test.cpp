@@ -247,15 +247,15 @@ TEST_F(ParkWithUnits, TheDemoParksOwnResidentsComeBackInTheirListsAndExhibits) {
     };
     const auto before = residents(*zoo);
     const auto exhibits = exhibit_counts(*zoo);
-    // the paddock's six grazers; the tank's two dolphins, orca, shark and manta; panda; tiger; bear; the
-    // elephant yard's five; the kangaroo mob's three; crocodile; the lion pride's three; leopard; polar bear;
-    // the penguins' four and the sea lions' two; the gorilla troop's three; hippo
+    // the paddock's six grazers; the dolphin tank's two dolphins and shark; the orca's tank's orca and manta;
+    // panda; tiger; bear; the elephant yard's five; the kangaroo mob's three; crocodile; the lion pride's three;
+    // leopard; polar bear; the penguins' four and the sea lions' two; the gorilla troop's three; hippo
     ASSERT_EQ(before.size(), 38u);
     ASSERT_EQ(std::count(exhibits.begin(), exhibits.end(), 6) + std::count(exhibits.begin(), exhibits.end(), 3) +
                   std::count(exhibits.begin(), exhibits.end(), 5),
               6);
     ASSERT_EQ(std::count(exhibits.begin(), exhibits.end(), 1), 7);
-    ASSERT_EQ(std::count(exhibits.begin(), exhibits.end(), 4) + std::count(exhibits.begin(), exhibits.end(), 2), 2);
+    ASSERT_EQ(std::count(exhibits.begin(), exhibits.end(), 4) + std::count(exhibits.begin(), exhibits.end(), 2), 3);
 
     misc.set_seed(4242);
     write_stream("FRESH.BIN");

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -44,6 +45,40 @@ int demo_fault_portions(Zoo& zoo, const char* name, Where&& where, std::vector<u
     return portions;
 }
 
+// A fish lying where the test looks: the plain fish of the map and the ones the specialist pours (named by
+// kind and size), with what tells it from a later item given its id once it is eaten up and gone.
+struct DemoFaultFish {
+    uint32_t id;
+    std::string name;
+    int16_t x, y;
+    int portions;
+};
+
+template <class Where>
+std::vector<DemoFaultFish> demo_fault_fish(Zoo& zoo, Where&& where) {
+    std::vector<DemoFaultFish> fish;
+    for (int32_t k = 1; k <= zoo.item_count(1); ++k) {
+        const Item* it = zoo.item(k, 1);
+        if (!it || !it->info() || !where(*zoo.cell(it->x, it->y))) continue;
+        const std::string name = it->info()->name;
+        if (name == "FISH" || name.rfind("FISH_", 0) == 0) fish.push_back({it->id, name, it->x, it->y, it->portions});
+    }
+    return fish;
+}
+
+// The portions gone between two looks: a fish's portions only fall, so a fish under the same id with
+// another name, another place or more portions is a new one, and the old one was eaten up.
+int demo_fault_portions_taken(const std::vector<DemoFaultFish>& before, const std::vector<DemoFaultFish>& after) {
+    int taken = 0;
+    for (const DemoFaultFish& b : before) {
+        const auto same = std::find_if(after.begin(), after.end(), [&](const DemoFaultFish& a) {
+            return a.id == b.id && a.name == b.name && a.x == b.x && a.y == b.y && a.portions <= b.portions;
+        });
+        taken += b.portions - (same == after.end() ? 0 : same->portions);
+    }
+    return taken;
+}
+
 // A meal sets the hunger to 0; on the running clock it may have risen a little again by the pass's end.
 bool demo_fault_ate(float before, float after) { return before >= 20.0f && after < before / 2; }
 
@@ -57,10 +92,10 @@ TEST_F(DemoFaults, TheDolphinsSwimAboutAndEatTheFishInTheirTank) {
     ASSERT_EQ(dolphins.size(), 2u);
     const uint16_t tank = dolphins[0]->cell_tank_id();
     ASSERT_NE(tank, 0);
-    std::vector<uint32_t> fish;
     const auto in_tank = [&](const ZooCell& c) { return c.tank_id() == tank; };
-    const int fish_before = demo_fault_portions(*zoo, "FISH", in_tank, &fish);
-    ASSERT_GT(fish_before, 0);
+    std::vector<DemoFaultFish> fish = demo_fault_fish(*zoo, in_tank);
+    ASSERT_FALSE(fish.empty());
+    int taken = 0; // portions gone from the fish, the ones the specialist pours on the way too
 
     // Every swimmer of the tank may eat the fish.
     std::vector<UAnimal*> eaters;
@@ -73,6 +108,9 @@ TEST_F(DemoFaults, TheDolphinsSwimAboutAndEatTheFishInTheirTank) {
         std::vector<float> hungry;
         for (const UAnimal* a : eaters) hungry.push_back(a->block.hungry_level);
         run(1);
+        std::vector<DemoFaultFish> now = demo_fault_fish(*zoo, in_tank);
+        taken += demo_fault_portions_taken(fish, now);
+        fish = std::move(now);
         for (size_t k = 0; k < eaters.size(); ++k) meals[k] += demo_fault_ate(hungry[k], eaters[k]->block.hungry_level);
         for (size_t k = 0; k < dolphins.size(); ++k) cells[k].insert({dolphins[k]->cell_x, dolphins[k]->cell_z});
     }
@@ -84,10 +122,7 @@ TEST_F(DemoFaults, TheDolphinsSwimAboutAndEatTheFishInTheirTank) {
         EXPECT_TRUE(d.block.animal_flags & UAnimal::flag_has_eaten) << "dolphin " << d.id << " never ate";
         EXPECT_EQ(d.cell_tank_id(), tank);
     }
-    int fish_after = 0;
-    for (uint32_t id : fish)
-        if (const Item* it = item_array.item(id)) fish_after += it->portions; // an eaten-up fish is gone
-    EXPECT_EQ(fish_before - fish_after, eaten) << "each meal takes one portion of fish";
+    EXPECT_EQ(taken, eaten) << "each meal takes one portion of fish";
 }
 
 // The brown bear, kept hungry, eats the meat in its enclosure through both its meals (at the meat, or picked

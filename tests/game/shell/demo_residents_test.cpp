@@ -1,7 +1,7 @@
-// Harbour Park's residents: the map's zebras and camel in the paddock, its dolphins, orca, hammerhead shark
-// and manta ray in the glass tank, its panda and tiger in their enclosures and its staff stand in the park's lists and
-// exhibits and live on as the park ticks (most of them as the game runs the demo, game clock and all); a free game
-// on the same map starts without them.
+// Harbour Park's residents: the map's zebras and camel in the paddock, its dolphins and hammerhead shark in
+// their glass tank and its orca and manta ray in theirs, its panda and tiger in their enclosures and its staff stand in
+// the park's lists and exhibits and live on as the park ticks (most of them as the game runs the demo, game clock and
+// all); a free game on the same map starts without them.
 #include "animals/amphibious.h"
 #include "animals/animal.h"
 #include "animals/animals_install.h"
@@ -222,7 +222,7 @@ TEST_F(DemoResidentDay, TheResidentsStandInTheParksListsAndTheirExhibits) {
     EXPECT_STREQ(staff[6]->name(), "Mara Finch");
     EXPECT_EQ(zoo->list(list_visitors).count, 0);
 
-    // The paddock holds the grazers, the tank the dolphins, the orca, the shark and the manta, each by id.
+    // The paddock holds the grazers, each by id.
     const Cage* paddock = zoo->cages.get(zoo->cell(24, 20)->cage_id());
     ASSERT_NE(paddock, nullptr);
     ASSERT_EQ(paddock->animals.count, 6);
@@ -247,26 +247,42 @@ TEST_F(DemoResidentDay, TheResidentsStandInTheParksListsAndTheirExhibits) {
     }
     EXPECT_EQ(zoo->cell(8, 80)->cage_id(), yard->id);
     EXPECT_TRUE(unit_array.get(static_cast<int32_t>(yard->animals.id_at(1)))->is_deep_water_rect(7, 78, 9, 80));
-    const Tank* tank = zoo->tanks.get(zoo->cell(58, 58)->tank_id());
-    ASSERT_NE(tank, nullptr);
-    const DynArray& swimmers = tank->lists[Tank::list_animals];
-    ASSERT_EQ(swimmers.count, 5);
-    for (int32_t k = 1; k <= swimmers.count; ++k) {
-        Unit* u = unit_array.get(static_cast<int32_t>(swimmers.id_at(k)));
-        ASSERT_NE(u, nullptr);
-        auto* a = dynamic_cast<UAnimal*>(u);
-        ASSERT_NE(a, nullptr);
-        // Each of its own class.
-        const std::map<uint16_t, UAnimal*> own{
-            {dolphin, a->as_UDolphin()}, {orca, a->as_UOrca()}, {shark, a->as_UHShark()}, {manta, a->as_UMantaRay()}};
-        ASSERT_EQ(own.count(u->subspecies()), 1u) << u->subspecies();
-        EXPECT_NE(own.at(u->subspecies()), nullptr) << u->subspecies();
-        EXPECT_EQ(u->in_water, 1);
-        // The tank is deep enough for each to be placed where it swims.
-        EXPECT_GE(zoo->water_depth(u->cell_x, u->cell_z), 96.0f);
-        EXPECT_TRUE(zoo_can_place_animal(*zoo, u->subspecies(), 'A',
-                                         CellRect::sized(u->cell_x, u->cell_z, u->size, u->size), false, u, -1))
-            << u->cell_x << "," << u->cell_z;
+    // The dolphin tank holds the dolphins and the shark, the orca's tank the orca and the manta; each tank is as
+    // large as its swimmers' best spaces together, the room they swim about in.
+    struct TankCase {
+        int x, z;
+        std::map<uint16_t, int> kinds;
+    };
+    for (const TankCase& c :
+         {TankCase{58, 58, {{dolphin, 2}, {shark, 1}}}, TankCase{80, 56, {{orca, 1}, {manta, 1}}}}) {
+        const Tank* tank = zoo->tanks.get(zoo->cell(c.x, c.z)->tank_id());
+        ASSERT_NE(tank, nullptr) << c.x << "," << c.z;
+        const DynArray& swimmers = tank->lists[Tank::list_animals];
+        std::map<uint16_t, int> kinds;
+        int asked = 0;
+        for (int32_t k = 1; k <= swimmers.count; ++k) {
+            Unit* u = unit_array.get(static_cast<int32_t>(swimmers.id_at(k)));
+            ASSERT_NE(u, nullptr);
+            auto* a = dynamic_cast<UAnimal*>(u);
+            ASSERT_NE(a, nullptr);
+            ++kinds[u->subspecies()];
+            asked += species_res.get_subspecies(u->subspecies())->best_space;
+            // Each of its own class.
+            const std::map<uint16_t, UAnimal*> own{{dolphin, a->as_UDolphin()},
+                                                   {orca, a->as_UOrca()},
+                                                   {shark, a->as_UHShark()},
+                                                   {manta, a->as_UMantaRay()}};
+            ASSERT_EQ(own.count(u->subspecies()), 1u) << u->subspecies();
+            EXPECT_NE(own.at(u->subspecies()), nullptr) << u->subspecies();
+            EXPECT_EQ(u->in_water, 1);
+            // The tank is deep enough for each to be placed where it swims.
+            EXPECT_GE(zoo->water_depth(u->cell_x, u->cell_z), 96.0f);
+            EXPECT_TRUE(zoo_can_place_animal(*zoo, u->subspecies(), 'A',
+                                             CellRect::sized(u->cell_x, u->cell_z, u->size, u->size), false, u, -1))
+                << u->cell_x << "," << u->cell_z;
+        }
+        EXPECT_EQ(kinds, c.kinds) << c.x << "," << c.z;
+        EXPECT_GE(tank->cell_count, asked) << c.x << "," << c.z;
     }
 }
 
@@ -318,6 +334,25 @@ TEST_F(DemoResidentDay, EveryAnimalTakesUpATaskAsTheParkTicks) {
     }
 }
 
+// Every animal of the map has an activeness and a playfulness its species could be born with: the map stores
+// the values, and one outside the species' range (the writer's 50 for a dolphin or a hippo) makes its sits,
+// its active and inactive tasks and its plays unlike any of its kind.
+TEST_F(DemoResidentDay, EachMapAnimalsActivenessAndPlayfulnessLieInItsSpeciesRanges) {
+    int checked = 0;
+    for (Unit* u : listed(*zoo, list_animals)) {
+        auto* a = dynamic_cast<UAnimal*>(u);
+        if (!a || !(u->flags & Unit::flag_from_map)) continue;
+        const SubspeciesInfo* info = species_res.get_subspecies(a->subspecies());
+        ASSERT_NE(info, nullptr) << a->subspecies();
+        EXPECT_GE(a->block.activeness, info->min_activeness) << info->name << " at " << u->cell_x << "," << u->cell_z;
+        EXPECT_LE(a->block.activeness, info->max_activeness) << info->name << " at " << u->cell_x << "," << u->cell_z;
+        EXPECT_GE(a->block.playfulness, info->min_playfulness) << info->name << " at " << u->cell_x << "," << u->cell_z;
+        EXPECT_LE(a->block.playfulness, info->max_playfulness) << info->name << " at " << u->cell_x << "," << u->cell_z;
+        ++checked;
+    }
+    EXPECT_EQ(checked, demo_animals);
+}
+
 // The paddock's three water troughs and hay serve the herd: within a game day every grazer has drunk at a trough
 // and every grazer has eaten hay, each meal one portion taken from the bales; the hut stands in the paddock
 // for the herd to shelter in.
@@ -332,9 +367,15 @@ TEST_F(DemoResidentDay, TheGrazersDrinkAtTheTroughAndEatTheHay) {
     ASSERT_EQ(in_paddock["HAY_BALE"].size(), 3u);
     std::set<uint32_t> troughs;
     for (const Item* t : in_paddock["WATER_TROUGH"]) troughs.insert(t->id);
-    std::vector<uint32_t> bales;
+    // A bale eaten up leaves the park and its id may go to the next new item: a bale is known by its id and cell.
+    struct Bale {
+        uint32_t id;
+        int16_t x, z;
+    };
+    std::vector<Bale> bales;
     int hay_before = 0;
-    for (const Item* bale : in_paddock["HAY_BALE"]) bales.push_back(bale->id), hay_before += bale->portions;
+    for (const Item* bale : in_paddock["HAY_BALE"])
+        bales.push_back({bale->id, bale->x, bale->y}), hay_before += bale->portions;
     ASSERT_GT(hay_before, 0);
 
     std::vector<UAnimal*> grazers;
@@ -349,10 +390,22 @@ TEST_F(DemoResidentDay, TheGrazersDrinkAtTheTroughAndEatTheHay) {
             if (meals[k] == 0 || drinks[k] == 0) return false;
         return true;
     };
+    // The keeper's feeding station feeds them too: a meal counts against the hay when the grazer held a bale.
+    const auto is_bale = [&](uint32_t id) {
+        const Item* it = item_array.item(id);
+        for (const Bale& b : bales)
+            if (b.id == id)
+                return it && it->info() && std::string(it->info()->name) == "HAY_BALE" && it->x == b.x && it->y == b.z;
+        return false;
+    };
+    int hay_meals = 0;
     for (int pass = 0; pass < passes_per_day && !all_served(); ++pass) {
         std::vector<float> hungry, thirsty;
-        for (const UAnimal* a : grazers)
+        std::vector<bool> at_bale;
+        for (const UAnimal* a : grazers) {
             hungry.push_back(a->block.hungry_level), thirsty.push_back(a->block.thirsty_level);
+            at_bale.push_back(a->reservation_count == 1 && is_bale(a->reservations[0].item));
+        }
         run(1);
         for (size_t k = 0; k < grazers.size(); ++k) {
             const UAnimal* a = grazers[k];
@@ -362,22 +415,25 @@ TEST_F(DemoResidentDay, TheGrazersDrinkAtTheTroughAndEatTheHay) {
             if (thirsty[k] > 0 && a->block.thirsty_level == 0 && at_trough[k]) ++drinks[k];
             if (hungry[k] > 0 && a->block.hungry_level == 0) {
                 ++meals[k];
+                hay_meals += at_bale[k] ? 1 : 0;
                 // The meal marks it as having eaten (until a zebra's droppings are done with it).
                 flagged_meals[k] += (a->block.animal_flags & UAnimal::flag_has_eaten) ? 1 : 0;
             }
         }
     }
-    int hay_after = 0, eaten = 0;
-    for (uint32_t id : bales)
-        if (const Item* bale = item_array.item(id)) hay_after += bale->portions; // an eaten-up bale is gone
+    int hay_after = 0;
+    for (const Bale& b : bales)
+        if (const Item* bale = item_array.item(b.id);
+            bale && bale->info() && std::string(bale->info()->name) == "HAY_BALE" && bale->x == b.x && bale->y == b.z)
+            hay_after += bale->portions;
     for (size_t k = 0; k < grazers.size(); ++k) {
         // The camel too: its list lets it drink at a trough as the zebras do.
         EXPECT_GE(drinks[k], 1) << "animal " << grazers[k]->id << " never drank at a trough";
         EXPECT_GE(meals[k], 1) << "animal " << grazers[k]->id << " never ate";
         EXPECT_EQ(flagged_meals[k], meals[k]) << grazers[k]->id;
-        eaten += meals[k];
     }
-    EXPECT_EQ(hay_before - hay_after, eaten) << "each meal takes one portion of the hay";
+    EXPECT_GT(hay_meals, 0);
+    EXPECT_EQ(hay_before - hay_after, hay_meals) << "each meal at a bale takes one portion of the hay";
 }
 
 // The park's workers at work (walking with the game's path finder): within a few game minutes the
@@ -1209,8 +1265,11 @@ TEST_F(DemoResidentDay, TheLionPrideTakesUpItsOwnTasks) {
         8 * passes_per_day,
         [&] {
             for (ULion* l : pride) {
-                if (l->task.task >= lion_task::play_scratching_post && l->task.task <= lion_task::play_with_other)
-                    own_tasks.insert(l->task.task);
+                // The roar task hands over to the roar every animal knows, keeping itself beneath it.
+                uint32_t own = l->task.task;
+                if (l->saved_task_count > 0 && l->saved_tasks[l->saved_task_count - 1].task == lion_task::idle_roar)
+                    own = lion_task::idle_roar;
+                if (own >= lion_task::play_scratching_post && own <= lion_task::play_with_other) own_tasks.insert(own);
                 if (l->order_count > 0 && l->orders[0].kind != OrderQueueEntry::built_in_order &&
                     l->orders[0].order.definition)
                     orders.insert(l->orders[0].order.definition->name);
@@ -1233,6 +1292,81 @@ std::string data_order_playing(const Unit& u) {
     if (u.order_count == 0 || u.orders[0].kind == OrderQueueEntry::built_in_order || !u.orders[0].order.definition)
         return "";
     return u.orders[0].order.definition->name;
+}
+
+// Idles between their own tasks: a kangaroo of the mob sits a while and a lion of the pride roars (its roar task
+// handing over to the roar every animal knows). Each plays its order in its task, ends it and goes on to other
+// tasks, and none leaves its enclosure.
+TEST_F(DemoResidentDay, TheKangaroosSitAndTheLionsRoarAndEachGoesOn) {
+    struct Idle {
+        UAnimal* (UAnimal::*is_of_class)();
+        uint32_t task;
+        uint32_t caller; // the task that hands over to it, 0 when chosen itself
+        const char* order;
+        const UAnimal* who = nullptr; // the first seen playing it
+        bool over = false, went_on = false;
+    } idles[] = {{&UAnimal::as_UKangaro, 17, 0, "ORDER_SIT"},
+                 {&UAnimal::as_ULion, 22, lion_task::idle_roar, "ORDER_ROAR"}};
+    std::vector<std::pair<const UAnimal*, uint16_t>> homes;
+    for (const Idle& idle : idles)
+        for (const UAnimal* a : animals_of_class(*zoo, idle.is_of_class)) homes.emplace_back(a, a->cell_cage_id());
+    run_until(
+        3 * passes_per_day,
+        [&] {
+            bool all = true;
+            for (Idle& idle : idles) {
+                for (const UAnimal* a : animals_of_class(*zoo, idle.is_of_class)) {
+                    const bool called =
+                        idle.caller == 0 || (a->saved_task_count == 1 && a->saved_tasks[0].task == idle.caller);
+                    const bool in_it = (a->task.task == idle.task && called) || a->task.task == idle.caller;
+                    if (!idle.who && in_it && data_order_playing(*a) == idle.order) idle.who = a;
+                    if (idle.who != a) continue;
+                    idle.over = idle.over || !in_it;
+                    idle.went_on = idle.went_on || (idle.over && a->task.task != 0 && !in_it);
+                }
+                all = all && idle.went_on;
+            }
+            return all;
+        },
+        "the idles");
+    for (const Idle& idle : idles) {
+        SCOPED_TRACE(idle.order);
+        EXPECT_TRUE(idle.who) << "never played";
+        EXPECT_TRUE(idle.went_on) << "never ended";
+    }
+    for (auto [a, cage] : homes) EXPECT_EQ(a->cell_cage_id(), cage) << a->cell_x << "," << a->cell_z;
+}
+
+// The hippo's own roll, given while it is in its pond: it leaves the deep water, rolls on ground where none of
+// its footprint lies in deep water, playing the roll with actions of its own group, and the task ends done,
+// the hippo still in its enclosure.
+TEST_F(DemoResidentDay, GivenItsOwnRollTheHippoLeavesItsPondRollsAndGoesOn) {
+    UAnimal* hippo = animal_of_class(*zoo, &UAnimal::as_UHippo);
+    ASSERT_NE(hippo, nullptr);
+    const uint16_t home = hippo->cell_cage_id();
+    const auto in_deep_water = [&] {
+        return hippo->has_deep_water_cell(hippo->cell_x, hippo->cell_z, hippo->cell_x + hippo->size - 1,
+                                          hippo->cell_z + hippo->size - 1);
+    };
+    ASSERT_GE(run_until(passes_per_day, in_deep_water, "the hippo in its pond"), 0);
+    hippo->set_task(hippo_task::roll, 0);
+    std::set<std::string> played;
+    bool rolled_in_deep_water = false;
+    run_until(
+        passes_per_day / 4,
+        [&] {
+            if (hippo->task.task == hippo_task::roll && data_order_playing(*hippo) == "ORDER_ROLL" &&
+                hippo->action_mapping) {
+                played.insert(hippo->action_mapping->anim_name);
+                rolled_in_deep_water = rolled_in_deep_water || in_deep_water();
+            }
+            return hippo->task.task != hippo_task::roll;
+        },
+        "the end of the roll");
+    EXPECT_TRUE(played.count("ROLL")) << "the hippo rolled";
+    EXPECT_FALSE(rolled_in_deep_water);
+    EXPECT_EQ(hippo->last_task.task, hippo_task::roll);
+    EXPECT_EQ(hippo->cell_cage_id(), home);
 }
 
 // The leopard alone in its enclosure west of the paddock's loop, with its climbing tree and its log. Sent to a

@@ -605,17 +605,22 @@ TEST_F(DemoVisitorDay, VisitorsOpenUmbrellasInTheRainAndPutThemAwayAfter) {
               0);
     EXPECT_GE(opened.size(), 3u) << "visitors open their umbrellas when it rains";
 
-    // In the dry again nobody opens an umbrella, and visitors choosing what to do next put theirs away; one on a
-    // long stroll keeps it until the stroll ends.
+    // In the dry again nobody starts to open an umbrella (one still opening the umbrella it took up while it rained
+    // plays the opening through), and visitors choosing what to do next put theirs away; one on a long stroll keeps
+    // it until the stroll ends.
     const std::set<int32_t> held = holding().first;
     ASSERT_FALSE(held.empty());
+    std::set<int32_t> opening; // still opening the umbrella they took up in the rain
+    for (const UVisitor* v : visitors())
+        if (v->task.task == UVisitor::task_umbrella_up) opening.insert(v->id);
     std::set<int32_t> put_away, opened_after;
     for (int k = 0; k < 8 * passes_per_hour; ++k) {
         run(1);
         for (const UVisitor* v : visitors()) {
             if (held.count(v->id) && v->task.task == UVisitor::task_umbrella_down && v->find_umbrella_prop() == 0)
                 put_away.insert(v->id);
-            if (v->task.task == UVisitor::task_umbrella_up) opened_after.insert(v->id);
+            if (v->task.task != UVisitor::task_umbrella_up) opening.erase(v->id);
+            else if (!opening.count(v->id)) opened_after.insert(v->id);
         }
     }
     size_t still = 0;

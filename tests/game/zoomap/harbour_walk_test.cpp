@@ -216,5 +216,26 @@ TEST_F(HarbourWalk, ThePridesTroughHasAGrownLionsPlaceOnBothSides) {
     EXPECT_EQ(troughs, 1);
 }
 
+// A lion walking to the trough's far side goes round one of its ends. With the trough one cell from the west
+// fence only its east end let a grown lion by, and a lioness lying there kept the others from that side for
+// hours while they walked there and failed. Both ends leave a grown lion's way past the trough.
+TEST_F(HarbourWalk, AGrownLionWalksRoundEitherEndOfThePridesTrough) {
+    const uint16_t pride = harbour->cell(57, 70)->cage_id();
+    ASSERT_NE(pride, 0);
+    int troughs = 0;
+    for (int32_t k = harbour->item_count(1); k >= 1; --k) {
+        const Item* it = harbour->item(k, 1);
+        const ItemInfo* info = it ? it->info() : nullptr;
+        if (!info || std::string(info->name) != "WATER_TROUGH" || harbour->cell(it->x, it->y)->cage_id() != pride)
+            continue;
+        ++troughs;
+        // The trough is two cells along x and one along z; a grown lion passing an end stands across its row.
+        const int west = it->x - 2, east = it->x + 2, row = it->y - 1;
+        EXPECT_TRUE(inside(pride, west, row) && free_cells(west, row)) << "west end of " << it->x << "," << it->y;
+        EXPECT_TRUE(inside(pride, east, row) && free_cells(east, row)) << "east end of " << it->x << "," << it->y;
+    }
+    EXPECT_EQ(troughs, 1);
+}
+
 } // namespace
 } // namespace test

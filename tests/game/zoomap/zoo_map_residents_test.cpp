@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace test {
@@ -85,18 +86,18 @@ TEST_F(MapResidents, EveryVersionBringsTheDescribedAnimalsStaffAndVisitorGroups)
     }
 }
 
-// A described animal's activeness reaches the animal in every layout whose record stores one; a value
-// outside 0..100 is refused.
-TEST_F(MapResidents, TheDescribedActivenessReachesTheAnimal) {
+// A described animal's activeness and playfulness reach the animal in every layout whose record stores them;
+// a value outside 0..100 is refused.
+TEST_F(MapResidents, TheDescribedActivenessAndPlayfulnessReachTheAnimal) {
     tools::ZooMapSource m;
     std::string error;
-    ASSERT_TRUE(
-        tools::parse_zoo_map("size 16 16\nterrain Grass\nanimal ZEBRA F 2 2 model=zebraF activeness=30\n", m, error))
+    ASSERT_TRUE(tools::parse_zoo_map(
+        "size 16 16\nterrain Grass\nanimal ZEBRA F 2 2 model=zebraF activeness=30 playfulness=85\n", m, error))
         << error;
     int stored = 0;
     for (int version = zoo_map::first_version; version <= zoo_map::last_version; ++version) {
         const ZooMapVersion& layout = *zoo_map::version_layout(version);
-        // The first two animal layouts keep no activeness: their animals draw one.
+        // The first two animal layouts keep neither value: their animals draw them.
         if (std::find(layout.sections, layout.sections + layout.count, ZooMapSection::N1) !=
                 layout.sections + layout.count ||
             std::find(layout.sections, layout.sections + layout.count, ZooMapSection::N2) !=
@@ -104,21 +105,22 @@ TEST_F(MapResidents, TheDescribedActivenessReachesTheAnimal) {
             continue;
         Zoo* zoo = load(m, version);
         ASSERT_NE(zoo, nullptr) << "version " << version << ": " << problem;
-        std::vector<int> activeness;
+        std::vector<std::pair<int, int>> values;
         for (int32_t id = 1; id <= unit_array.count(); ++id)
             if (const auto* a = dynamic_cast<const UAnimal*>(unit_array.get(id)); a && a->zoo_index == zoo->zoo_id)
-                activeness.push_back(a->block.activeness);
-        EXPECT_EQ(activeness, std::vector<int>{30}) << "version " << version;
+                values.emplace_back(a->block.activeness, a->block.playfulness);
+        EXPECT_EQ(values, (std::vector<std::pair<int, int>>{{30, 85}})) << "version " << version;
         ++stored;
         unit_array.clear();
     }
     EXPECT_GT(stored, 0);
-    for (const char* value : {"101", "-1", "x"}) {
-        tools::ZooMapSource refused;
-        EXPECT_FALSE(tools::parse_zoo_map(std::string("size 16 16\nanimal ZEBRA F 2 2 activeness=") + value + "\n",
-                                          refused, error))
-            << value;
-    }
+    for (const char* option : {"activeness", "playfulness"})
+        for (const char* value : {"101", "-1", "x"}) {
+            tools::ZooMapSource refused;
+            EXPECT_FALSE(tools::parse_zoo_map(
+                std::string("size 16 16\nanimal ZEBRA F 2 2 ") + option + "=" + value + "\n", refused, error))
+                << option << "=" << value;
+        }
 }
 
 } // namespace
