@@ -72,12 +72,13 @@ int Unit::wait_step(float step) {
         move_to(action.x, action.z, 0, -999);
         return 0;
     }
-    // Dropping every detour: the walk starts again toward the first goal.
+    // Dropping every detour: the walk starts again toward the first goal, at the height it asked for (a swimmer
+    // that lost it arrived at another depth, and the order waiting for that height never started).
     auto restart = [&](const UnitGoal g) {
         clear_route();
         clear_goals();
         door_count = 0;
-        move_to(g.x, g.z, 1, -999);
+        move_to(g.x, g.z, 1, g.height);
         return 0;
     };
 

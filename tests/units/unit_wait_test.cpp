@@ -201,6 +201,21 @@ TEST_F(Waiting, ABlockedCellAheadDropsTheDetoursAndPlansToTheFirstGoal) {
     EXPECT_TRUE(u.route.is_empty()); // planned again around the block
 }
 
+// Walking to the first goal again keeps the height it asked for: a swimmer that lost it arrived at another depth,
+// and the order queued for that depth behind the walk never started.
+TEST_F(Waiting, TheWalkToTheFirstGoalAgainKeepsItsHeight) {
+    FixtureUnit& u = park.add_unit(UnitClass::animal, 2, 2);
+    u.push_goal(8, 2, -40);
+    u.move_to(8, 2, 1, -999); // a detour on top of it
+    ASSERT_EQ(u.follow_path(10), 0);
+    park.zoo.cell(4, 2)->set_kind(cell_blocked);
+    for (int t = 0; t < 20 && u.action.kind != action_kind::wait; ++t) ASSERT_EQ(u.follow_path(10), 0);
+    EXPECT_EQ(u.step_action(), 0);
+    ASSERT_EQ(u.goal_count, 1);
+    EXPECT_EQ(u.goal(1)->x, 8);
+    EXPECT_EQ(u.goal(1)->height, -40);
+}
+
 TEST_F(Waiting, AtItsEndAWaitStepsBackToMakeRoomOrWalksOnToItsFirstGoal) {
     FixtureUnit& u = blocked_walker();
     u.route.clear(); // nothing ahead to probe
