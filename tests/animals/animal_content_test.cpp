@@ -1183,12 +1183,13 @@ struct FishSideCase {
     int point_x, point_z; // the corner of the point the swimmer takes
 };
 const FishSideCase fish_side_cases[] = {
-    {"west_side", "DOLPHIN", "FISH", 13, 2, 8, 3, 10, 2},
+    // By the east glass, from the place south of it.
+    {"east_glass", "DOLPHIN", "FISH", 13, 2, 8, 3, 11, 3},
     {"north_side", "DOLPHIN", "FISH", 10, 6, 8, 1, 10, 3},
     // A fish the specialist pours in has the same four sides (it had only one).
     {"poured_fish_north_side", "DOLPHIN", "FISH_2_S", 10, 6, 8, 1, 10, 3},
     // The orca, four cells wide, has its own place at a fish (without one it never ate).
-    {"orca_west_side", "ORCA", "FISH", 13, 2, 8, 2, 9, 2},
+    {"orca_east_glass", "ORCA", "FISH", 13, 2, 8, 2, 10, 3},
     {"orca_poured_fish_north_side", "ORCA", "FISH_3_L", 9, 6, 8, 1, 9, 2},
 };
 
@@ -1224,6 +1225,34 @@ TEST_P(DemoFishSides, ASwimmerEatsAFishFromTheSideInTheWater) {
 
 INSTANTIATE_TEST_SUITE_P(Table, DemoFishSides, ::testing::ValuesIn(fish_side_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Two swimmers of one size eating the same fish from two of its sides never share a cell: the dolphins of the
+// demo took the places north and west of one fish, each stood in the other's way and neither ate.
+TEST_F(DemoCamel, TheEatingPlacesOfOneSizeAtAFishShareNoCell) {
+    for (const char* name : {"FISH", "FISH_1_L", "FISH_1_S", "FISH_2_L", "FISH_2_S", "FISH_3_L", "FISH_3_S"}) {
+        const ItemInfo* info = item_res.get_item_info(static_cast<int16_t>(item_res.find_item_info(name)));
+        ASSERT_NE(info, nullptr) << name;
+        for (int size = 1; size <= 4; ++size) {
+            std::vector<InteractPoint> places; // one a group
+            for (int16_t g = 1; g <= info->group_count; ++g) {
+                const InteractGroup& group = info->groups[g - 1];
+                for (int16_t k = 1; k <= group.count; ++k) {
+                    InteractPoint p{};
+                    if (group.points[k - 1].size == size && info->get_interact_point(&p, g, k, 20, 20, 0))
+                        places.push_back(p);
+                }
+            }
+            EXPECT_EQ(places.size(), 4u) << name << " size " << size;
+            for (size_t a = 0; a < places.size(); ++a)
+                for (size_t b = a + 1; b < places.size(); ++b)
+                    EXPECT_GE(Misc::rect_gap(places[a].x, places[a].z, places[a].x + size - 1, places[a].z + size - 1,
+                                             places[b].x, places[b].z, places[b].x + size - 1, places[b].z + size - 1),
+                              1)
+                        << name << " size " << size << ": " << places[a].x << "," << places[a].z << " and "
+                        << places[b].x << "," << places[b].z;
+        }
+    }
+}
 
 // The demo dolphin is a dolphin of the dolphin's class: a grown one breaches with the adult order at the
 // surface of its tank (its list's water_delta for the breach is 0), and every trick's order, under both
