@@ -527,6 +527,11 @@ TEST_F(DemoResidents, TheDolphinsEatTheFishInTheirTank) {
     for (Unit* u : listed(*zoo, list_animals))
         if (u->cell_tank_id() == tank && u->subspecies() != dolphin) eaters.push_back(dynamic_cast<UAnimal*>(u));
     std::vector<int> meals(eaters.size());
+    // The swimmers swim to their places at the fish as the game plans walks.
+    path_finder.init();
+    struct PlannerScope {
+        ~PlannerScope() { path_finder.deinit(); }
+    } planner_scope;
     for (int tick = 0; tick < 1200; ++tick) {
         std::vector<float> hungry;
         for (const UAnimal* a : eaters) hungry.push_back(a->block.hungry_level);
