@@ -76,10 +76,13 @@ TEST_F(DemoStands, AHungryVisitorBuysASliceAtThePizzaStandAndEatsIt) {
     ASSERT_NE(v, nullptr);
     v->hungry_level = 90;
     v->set_task(UVisitor::task_eat, static_cast<int32_t>(stand->id));
+    const auto visitor_id = static_cast<int32_t>(v->id);
     bool carried_pizza = false;
     int32_t least_left = 1000;
     for (int k = 0; k < 900 && (!carried_pizza || v->food_left > 0); ++k) {
         run(1);
+        // A visitor who leaves the park is gone with its record.
+        ASSERT_EQ(unit_array.get(visitor_id), v) << "the visitor left the park after " << k << " passes";
         if (v->food_type == 216 && v->food_left > 0) carried_pizza = true;
         if (carried_pizza) least_left = std::min(least_left, v->food_left);
     }
