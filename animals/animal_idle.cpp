@@ -6,6 +6,7 @@
 #include "data/species_res.h"
 #include "engine/misc.h"
 #include "render3d/actor.h"
+#include "units/move_area.h"
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
 #include "world/world_object.h"
@@ -57,19 +58,8 @@ bool idle_dry_destination(UAnimal& a, int x, int z, int16_t& out_x, int16_t& out
         out_z = static_cast<int16_t>(cz);
         return true;
     };
-    if (dry(x, z)) return true;
     const Cage* cage = a.get_cage();
-    const int rings = cage ? std::max(cage->x2 - cage->x1 + 1, cage->z2 - cage->z1 + 1) : idle_dry_rings;
-    for (int k = 1; k <= rings; ++k) {
-        int cx = x - k, cz = z - k;
-        for (int i = 0; i < 8 * k; ++i) {
-            if (dry(cx, cz)) return true;
-            const int side = i / (2 * k); // east, south, west, north along the ring
-            cx += side == 0 ? 1 : side == 2 ? -1 : 0;
-            cz += side == 1 ? 1 : side == 3 ? -1 : 0;
-        }
-    }
-    return false;
+    return search_rings(x, z, cage ? std::max(cage->x2 - cage->x1 + 1, cage->z2 - cage->z1 + 1) : idle_dry_rings, dry);
 }
 
 // A one-state task: its order, then the task ends with the order's result.

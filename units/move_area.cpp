@@ -106,25 +106,12 @@ bool Unit::pick_wander_destination(int16_t& out_x, int16_t& out_z, const MoveAre
         return draw_in_box(tank->x1, tank->z1, tank->x2, tank->z2, attempts, true);
     }
     if (centred) {
-        if (found(a.centre_x, a.centre_y, false, false)) return true;
         int rings = a.radius ? a.radius : a.tries;
         if (!rings)
             rings = cage   ? std::max(cage->x2 - cage->x1 + 1, cage->z2 - cage->z1 + 1)
                     : tank ? std::max(tank->x2 - tank->x1 + 1, tank->z2 - tank->z1 + 1)
                            : std::max(park->width, park->depth);
-        if (rings < 1) return false;
-        for (int k = 1; k <= rings; ++k) {
-            int cx = a.centre_x - k, cz = a.centre_y - k;
-            for (int i = 0; i < 8 * k; ++i) {
-                if (found(cx, cz, false, false)) return true;
-                static constexpr int step_x[4] = {1, 0, -1, 0};
-                static constexpr int step_z[4] = {0, 1, 0, -1};
-                const int side = i / (2 * k);
-                cx += step_x[side];
-                cz += step_z[side];
-            }
-        }
-        return false;
+        return search_rings(a.centre_x, a.centre_y, rings, [&](int cx, int cz) { return found(cx, cz, false, false); });
     }
     const int x1 = cage ? cage->x1 : 0, z1 = cage ? cage->z1 : 0;
     const int x2 = cage ? cage->x2 : park->width - a.width, z2 = cage ? cage->z2 : park->depth - a.depth;

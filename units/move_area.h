@@ -26,3 +26,20 @@ struct MoveArea {
     int8_t outside_area_rule = -1; // > 0 requires the outside-area flag, < 0 refuses it
     uint8_t flag11_rule = 255;     // 0 refuses flag bit 11, 1 requires it, else ignored
 };
+
+// The centre cell, then rings of cells round it out to the given count, each ring from its north-west corner
+// east, south, west and north: true at the first cell where found(x, z) holds.
+template <class Found>
+bool search_rings(int x, int z, int rings, Found&& found) {
+    if (found(x, z)) return true;
+    for (int k = 1; k <= rings; ++k) {
+        int cx = x - k, cz = z - k;
+        for (int i = 0; i < 8 * k; ++i) {
+            if (found(cx, cz)) return true;
+            const int side = i / (2 * k);
+            cx += side == 0 ? 1 : side == 2 ? -1 : 0;
+            cz += side == 1 ? 1 : side == 3 ? -1 : 0;
+        }
+    }
+    return false;
+}
