@@ -8,6 +8,7 @@
 #include "units/move_area.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
+#include "world/cell_rect.h"
 #include "world/park/zoo.h"
 
 #include <cmath>
@@ -43,19 +44,23 @@ bool has_blocked_cell(const Zoo& park, int x1, int z1, int x2, int z2) {
     return false;
 }
 
-// The unit overlapping the rectangle (the cells u steps to next) that itself waits to step into u's cells (the
-// next step along its heading reaches them): the two meet head on. Null when there is none.
-const Unit* uwait_head_on(const Unit& u, const Zoo& park, int x1, int z1, int x2, int z2) {
+// The cells a unit's next step along its heading reaches.
+CellRect uwait_next_cells(const Unit& u) {
+    int16_t dx = 0, dz = 0;
+    Unit::octant_step(u.heading.get_octant(), dx, dz);
+    return CellRect::sized(u.cell_x + dx, u.cell_z + dz, u.size, u.size);
+}
+
+// The unit in the cells u steps to next that itself waits to step into u's cells: the two meet head on. Null
+// when there is none.
+const Unit* uwait_head_on(const Unit& u, const Zoo& park) {
+    const CellRect ahead = uwait_next_cells(u), own = CellRect::sized(u.cell_x, u.cell_z, u.size, u.size);
     const DynArray& units = park.list(list_units);
     for (int32_t k = units.count; k >= 1; --k) {
         const Unit* o = unit_array.get(static_cast<int16_t>(*static_cast<const uint16_t*>(units.get(k))));
-        if (!o || o == &u || o->action.kind != action_kind::wait) continue;
-        if (o->cell_x > x2 || o->cell_x + o->size - 1 < x1 || o->cell_z > z2 || o->cell_z + o->size - 1 < z1) continue;
-        int16_t dx = 0, dz = 0;
-        Unit::octant_step(o->heading.get_octant(), dx, dz);
-        const int nx = o->cell_x + dx, nz = o->cell_z + dz;
-        if (nx <= u.cell_x + u.size - 1 && nx + o->size - 1 >= u.cell_x && nz <= u.cell_z + u.size - 1 &&
-            nz + o->size - 1 >= u.cell_z)
+        if (o && o != &u && o->action.kind == action_kind::wait &&
+            ahead.overlaps(CellRect::sized(o->cell_x, o->cell_z, o->size, o->size)) &&
+            uwait_next_cells(*o).overlaps(own))
             return o;
     }
     return nullptr;
@@ -107,10 +112,7 @@ int Unit::wait_step(float step) {
         // both sat out their whole waits (in the crowd by the gate, up to an hour of game time) before one
         // backed off. The one with the higher id gives way at once. One that stands or crosses is not helped by
         // this unit backing off: when the wait is over the unit plans its way round it instead.
-        int16_t dx = 0, dz = 0;
-        octant_step(heading.get_octant(), dx, dz);
-        const int nx = cell_x + dx, nz = cell_z + dz;
-        const Unit* facing = uwait_head_on(*this, *park, nx, nz, nx + size - 1, nz + size - 1);
+        const Unit* facing = uwait_head_on(*this, *park);
         make_room = facing != nullptr;
         give_way = facing && facing->id < id;
     }
