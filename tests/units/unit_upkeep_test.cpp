@@ -9,11 +9,8 @@
 #include "engine/app_globals.h"
 #include "engine/misc.h"
 #include "render3d/actor.h"
-#include "render3d/bone_table.h"
 #include "render3d/geometry.h"
-#include "render3d/model3d.h"
-#include "render3d/model_handle.h"
-#include "render3d/plane.h"
+#include "tests/support/head_model.h"
 #include "tests/support/item_catalogue.h"
 #include "tests/support/unit_fixtures.h"
 #include "units/task_table.h"
@@ -34,6 +31,7 @@
 namespace {
 
 using test::FixtureUnit;
+using test::HeadModel;
 
 // A condition that reads a flag of the test.
 class FlagCondition : public Condition {
@@ -303,32 +301,6 @@ INSTANTIATE_TEST_SUITE_P(Water, UnitSplashes,
                                            SplashRow{"StandingStill", 10.0f, false, true, false},
                                            SplashRow{"NotDrawn", 10.0f, true, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// A model of two bones, the second the head (bone id 1), held by the actor through a handle, and a mesh of
-// two frames at rest; everything is unhooked at the end, so nothing frees the test's own objects.
-struct HeadModel {
-    BoneTable bones;
-    Model3D model;
-    ModelHandle handle;
-    plane mesh{VERTEX_STANDARD, 0};
-    Actor actor;
-    HeadModel() {
-        bones.create(2);
-        bones.storage[1].name_id = 7;
-        bones.storage[2].name_id = 1;
-        model.bones = &bones;
-        handle.model = &model;
-        actor.model = &handle;
-        mesh.create(0, 0, 0, 2);
-        mesh.frames[1].local = Matrix44::identity();
-    }
-    ~HeadModel() {
-        actor.mesh = nullptr;
-        actor.model = nullptr;
-        handle.model = nullptr;
-        model.bones = nullptr;
-    }
-};
 
 // The actor's pose step turns the head bone (bone id 1) of a unit's model by its current head angles.
 TEST(UnitHead, ThePoseStepTurnsTheHeadBoneByTheHeadAngles) {

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace test {
 namespace {
@@ -64,6 +65,17 @@ protected:
                     !c || (c->kind() != cell_free && c->kind() != cell_walkable))
                     return false;
         return true;
+    }
+
+    // The water troughs standing in the cage.
+    std::vector<const Item*> troughs_in(uint16_t cage) const {
+        std::vector<const Item*> out;
+        for (int32_t k = harbour->item_count(1); k >= 1; --k)
+            if (const Item* it = harbour->item(k, 1); it && it->info() &&
+                                                      std::string(it->info()->name) == "WATER_TROUGH" &&
+                                                      harbour->cell(it->x, it->y)->cage_id() == cage)
+                out.push_back(it);
+        return out;
     }
 
     GameDataRoot root;
@@ -193,13 +205,10 @@ TEST_F(HarbourWalk, AVisitorWalksFromTheGateUpTheMainPathWithoutStopping) {
 TEST_F(HarbourWalk, ThePridesTroughHasAGrownLionsPlaceOnBothSides) {
     const uint16_t pride = harbour->cell(57, 70)->cage_id();
     ASSERT_NE(pride, 0);
-    int troughs = 0;
-    for (int32_t k = harbour->item_count(1); k >= 1; --k) {
-        const Item* it = harbour->item(k, 1);
-        const ItemInfo* info = it ? it->info() : nullptr;
-        if (!info || std::string(info->name) != "WATER_TROUGH" || harbour->cell(it->x, it->y)->cage_id() != pride)
-            continue;
-        ++troughs;
+    const std::vector<const Item*> troughs = troughs_in(pride);
+    EXPECT_EQ(troughs.size(), 1u);
+    for (const Item* it : troughs) {
+        const ItemInfo* info = it->info();
         int sides = 0;
         for (int g = 1; g <= std::min<int>(info->group_count, ItemInfo::max_groups); ++g) {
             bool fits = false;
@@ -213,7 +222,6 @@ TEST_F(HarbourWalk, ThePridesTroughHasAGrownLionsPlaceOnBothSides) {
         }
         EXPECT_EQ(sides, 2) << "trough at " << it->x << "," << it->y;
     }
-    EXPECT_EQ(troughs, 1);
 }
 
 // A lion walking to the trough's far side goes round one of its ends. With the trough one cell from the west
@@ -222,19 +230,14 @@ TEST_F(HarbourWalk, ThePridesTroughHasAGrownLionsPlaceOnBothSides) {
 TEST_F(HarbourWalk, AGrownLionWalksRoundEitherEndOfThePridesTrough) {
     const uint16_t pride = harbour->cell(57, 70)->cage_id();
     ASSERT_NE(pride, 0);
-    int troughs = 0;
-    for (int32_t k = harbour->item_count(1); k >= 1; --k) {
-        const Item* it = harbour->item(k, 1);
-        const ItemInfo* info = it ? it->info() : nullptr;
-        if (!info || std::string(info->name) != "WATER_TROUGH" || harbour->cell(it->x, it->y)->cage_id() != pride)
-            continue;
-        ++troughs;
+    const std::vector<const Item*> troughs = troughs_in(pride);
+    EXPECT_EQ(troughs.size(), 1u);
+    for (const Item* it : troughs) {
         // The trough is two cells along x and one along z; a grown lion passing an end stands across its row.
         const int west = it->x - 2, east = it->x + 2, row = it->y - 1;
         EXPECT_TRUE(inside(pride, west, row) && free_cells(west, row)) << "west end of " << it->x << "," << it->y;
         EXPECT_TRUE(inside(pride, east, row) && free_cells(east, row)) << "east end of " << it->x << "," << it->y;
     }
-    EXPECT_EQ(troughs, 1);
 }
 
 } // namespace

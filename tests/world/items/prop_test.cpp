@@ -4,13 +4,10 @@
 
 #include "data/item_res.h"
 #include "engine/error_reporter.h"
-#include "render3d/actor.h"
-#include "render3d/bone_table.h"
 #include "render3d/geometry.h"
-#include "render3d/model3d.h"
-#include "render3d/model_handle.h"
 #include "render3d/plane.h"
 #include "tests/support/fake_units.h"
+#include "tests/support/head_model.h"
 #include "tests/support/item_catalogue.h"
 #include "world/items/item_array.h"
 
@@ -151,34 +148,18 @@ TEST_F(FigureFacing, NothingChangesWithoutAFacilityOrAUnitPosition) {
 class FigureHead : public ::testing::Test {
 protected:
     void SetUp() override {
-        bones.create(2);
-        bones.storage[1].name_id = 7;
-        bones.storage[2].name_id = 1;
-        model.bones = &bones;
-        handle.model = &model;
-        actor.model = &handle;
-        figure.actor = &actor;
-        mesh.create(0, 0, 0, 2);
-        mesh.frames[1].local = Matrix44::identity();
+        figure.actor = &figure_model.actor;
         matrix_set_translation(mesh.frames[1].local, {0.0f, 0.0f, 30.0f});
         mesh.frames[0].dirty = mesh.frames[1].dirty = 0;
         body_before = mesh.frames[0].local;
         head_before = mesh.frames[1].local;
     }
-    void TearDown() override {
-        figure.actor = nullptr;
-        actor.model = nullptr;
-        handle.model = nullptr;
-        model.bones = nullptr;
-    }
+    void TearDown() override { figure.actor = nullptr; }
     static bool same(const Matrix44& a, const Matrix44& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-    BoneTable bones;
-    Model3D model;
-    ModelHandle handle;
-    Actor actor;
+    test::HeadModel figure_model;
+    plane& mesh = figure_model.mesh;
     Prop figure;
-    plane mesh{VERTEX_STANDARD, 0};
     Matrix44 body_before, head_before;
 };
 
@@ -206,7 +187,7 @@ TEST_F(FigureHead, TurnedFigureTurnsTheHeadAboutItsPivot) {
 }
 
 TEST_F(FigureHead, ModelWithoutAHeadBoneIsLeftAlone) {
-    bones.storage[2].name_id = 9;
+    figure_model.bones.storage[2].name_id = 9;
     figure.rotation[0] = 0.3f;
     figure.apply_rotation(mesh);
     EXPECT_TRUE(same(mesh.frames[1].local, head_before));
