@@ -5,8 +5,8 @@
 //
 /// An animal owns its two lacking lists; parents and the items it names are referred to by id.
 #include "units/animal_state.h"
-#include "units/move_area.h"
 #include "units/unit.h"
+#include "units/walking/move_area.h"
 
 #include <cstdint>
 #include <optional>

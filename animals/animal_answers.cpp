@@ -1,8 +1,8 @@
 #include "animals/animal_answers.h"
 
 #include "animals/animal.h"
-#include "data/species_res.h"
-#include "units/task_constants.h"
+#include "data/living/species_res.h"
+#include "units/tasks/task_constants.h"
 #include "units/unit_array.h"
 #include "world/park/zoo.h"
 #include "world/regions/tank.h"

@@ -3,9 +3,9 @@
 // whole group, and the end handlers.
 #include "animals/animal.h"
 
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "engine/misc.h"
-#include "units/task_table.h"
+#include "units/tasks/task_table.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"

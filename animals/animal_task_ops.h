@@ -2,7 +2,7 @@
 // Binding an animal class's member operations to a task row: each operation reaches only a unit whose class
 // is (or derives from) the performing class, any other unit is left alone.
 #include "animals/animal.h"
-#include "units/task_catalogue.h"
+#include "units/tasks/task_catalogue.h"
 
 template <class C>
 C* animal_performer(Unit& unit) {

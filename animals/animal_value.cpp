@@ -1,7 +1,7 @@
 #include "animals/animal.h"
 
 #include "animals/animal_game_side.h"
-#include "data/species_res.h"
+#include "data/living/species_res.h"
 #include "units/unit_constants.h"
 #include "world/economy_side.h"
 #include "world/park/zoo.h"

@@ -1,6 +1,6 @@
 // What the advice, opinion, response and goal conditions read of an animal.
 #include "animals/animal.h"
-#include "units/unit_variable.h"
+#include "units/script/unit_variable.h"
 
 float UAnimal::unit_variable(UnitVariable v) {
     switch (v) {

@@ -3,9 +3,9 @@
 // recompute; and one hourly step of them all while a third carry a contagious disease.
 #include "animals/animal.h"
 #include "animals/animals_install.h"
-#include "data/disease_res.h"
-#include "data/model_species_res.h"
-#include "data/species_res.h"
+#include "data/living/disease_res.h"
+#include "data/living/model_species_res.h"
+#include "data/living/species_res.h"
 #include "engine/misc.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"

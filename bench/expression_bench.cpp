@@ -1,5 +1,5 @@
 // Expressions: evaluating a ten-node condition whose provider function is called on every evaluation.
-#include "units/math_expression.h"
+#include "units/script/math_expression.h"
 
 #include <benchmark/benchmark.h>
 

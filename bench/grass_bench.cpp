@@ -1,14 +1,14 @@
 // Dynamic grass figures: a 96 x 96 meadow under a camera flying along it one cell per step, so every pass
 // rescans, keeps most tufts, drops the ones behind and plants the ones ahead (twelve blades a block);
 // and the same camera standing still, where a pass only blows the wind and sways.
-#include "data/dynamic_grass_res.h"
-#include "data/model_res.h"
-#include "data/terrain_res.h"
+#include "data/media/model_res.h"
+#include "data/park/dynamic_grass_res.h"
+#include "data/park/terrain_res.h"
 #include "engine/misc.h"
 #include "render3d/camera.h"
-#include "render3d/model_handle.h"
-#include "render3d/scene.h"
-#include "render3d/view3d.h"
+#include "render3d/mesh/model_handle.h"
+#include "render3d/scene/scene.h"
+#include "render3d/scene/view3d.h"
 #include "tests/support/mesh_models.h"
 #include "tests/support/plain_meshes.h"
 #include "world/nature/dynamic_grass.h"

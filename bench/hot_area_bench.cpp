@@ -1,7 +1,7 @@
 // Hot-area figures on a 256 × 256 park with a full road grid (a road every 16 cells both ways), 300
 // stands beside the roads and 300 animals in enclosures seen from them: one tick of the analyser, and one
 // whole wrap over the road tiles ending in the ranking of the blocks.
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "engine/dyn_array.h"
 #include "world/animal_profile_side.h"
 #include "world/animal_side.h"

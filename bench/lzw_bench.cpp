@@ -8,7 +8,7 @@
 //   bench_lzw_bench --lzw-run expand PATH    expands PATH (X.lzw) to X
 //   bench_lzw_bench --lzw-run idle           does nothing (the program's own footprint)
 // A run prints "<seconds> <peak kB>": the codec's wall time and the process's peak resident set.
-#include "engine/lzw.h"
+#include "engine/files/lzw.h"
 #include "engine/math3d.h"
 
 #include <benchmark/benchmark.h>

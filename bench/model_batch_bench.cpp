@@ -3,10 +3,10 @@
 // bone frames.
 #include "platform/d3d/d3d9.h"
 #include "platform/fs.h"
-#include "render3d/device_object.h"
-#include "render3d/model_handle.h"
-#include "render3d/plane.h"
-#include "render3d/texture_manager.h"
+#include "render3d/mesh/model_handle.h"
+#include "render3d/scene/plane.h"
+#include "render3d/states/device_object.h"
+#include "render3d/textures/texture_manager.h"
 
 #include <benchmark/benchmark.h>
 

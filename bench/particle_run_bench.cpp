@@ -1,10 +1,10 @@
 // Particle effects per frame: 10,000 live particles aged, moved and built into quads, in world and trail
 // mode, on the null device.
 #include "engine/misc.h"
-#include "render3d/actor.h"
 #include "render3d/camera.h"
-#include "render3d/particle_emitter.h"
-#include "render3d/view3d.h"
+#include "render3d/particles/particle_emitter.h"
+#include "render3d/scene/actor.h"
+#include "render3d/scene/view3d.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Particle scripts: compiling a set of effect scripts (several sequences, tens of events each), and the
 // text scanner's throughput on a 1 MB script-like text.
 #include "engine/misc.h"
-#include "engine/text_scanner.h"
-#include "render3d/particle_emitter.h"
+#include "engine/text/text_scanner.h"
+#include "render3d/particles/particle_emitter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Travelling by distance along track pieces: inverse_arc_length on a set of Bézier curves of a typical
 // train loop, at distances spread over each curve, as the train and units ask every tick; and the station's
 // tick with a full train of six vehicles running a six-pillar loop, riders boarding again after each lap.
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "engine/app_globals.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"

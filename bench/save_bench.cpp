@@ -2,8 +2,8 @@
 // item on every fourth cell of every fourth row, each through the whole save (records, compression, trailer)
 // and the plain record stream alone, and back. The baseline writes and reads the same bytes with one plain
 // file write and one read. Bytes per second count the record stream; the "file" counter is the bytes on disk.
-#include "data/item_res.h"
-#include "engine/file.h"
+#include "data/park/item_res.h"
+#include "engine/files/file.h"
 #include "game/economy/firm.h"
 #include "game/economy/goods_array.h"
 #include "game/economy/group.h"

@@ -1,7 +1,7 @@
 // A tank's share of a tick: 60 animals swimming in one 40 × 40-cell tank, each stepping forward and
 // testing the step (the cells and tank mates under its box, the units ahead, its pitch in the water
 // column), turning away when blocked; and the same animals stepping with the tests off.
-#include "data/model_species_res.h"
+#include "data/living/model_species_res.h"
 #include "engine/app_globals.h"
 #include "engine/misc.h"
 #include "units/unit.h"

@@ -2,8 +2,8 @@
 // among 1,000 held names.
 #include "platform/d3d/d3d9.h"
 #include "platform/fs.h"
-#include "render3d/device_object.h"
-#include "render3d/texture_manager.h"
+#include "render3d/states/device_object.h"
+#include "render3d/textures/texture_manager.h"
 
 #include <benchmark/benchmark.h>
 

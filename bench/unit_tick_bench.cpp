@@ -1,10 +1,10 @@
 // The units' share of a zoo tick: 2,000 units (visitors and animals) spread over a 128 × 128 park whose
 // response rules pair units standing within two cells of each other, ticked with the response scan and
 // with the scan switched off.
-#include "data/respond_res.h"
+#include "data/living/respond_res.h"
 #include "engine/app_globals.h"
 #include "engine/misc.h"
-#include "units/math_expression.h"
+#include "units/script/math_expression.h"
 #include "units/unit.h"
 #include "units/unit_answers.h"
 #include "units/unit_array.h"

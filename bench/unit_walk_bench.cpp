@@ -1,11 +1,11 @@
 // Walking on a 256 × 256 park: 1,000 units walking random routes (land animals in sixteen cages, swimmers in
 // four tanks, people on a grid of roads), ticked together; and a person's plan along the roads against a
 // bare road-finder query between the same cells.
-#include "data/model_species_res.h"
+#include "data/living/model_species_res.h"
 #include "engine/app_globals.h"
 #include "engine/error_reporter.h"
 #include "engine/misc.h"
-#include "units/action_kinds.h"
+#include "units/orders/action_kinds.h"
 #include "units/unit.h"
 #include "units/unit_answers.h"
 #include "units/unit_array.h"

@@ -1,8 +1,8 @@
 // Frustum culling of 100,000 boxes and spheres by one view, and the update of a 1,000-frame transform
 // hierarchy after its root moved.
-#include "render3d/scene.h"
+#include "render3d/scene/scene.h"
+#include "render3d/scene/view3d.h"
 #include "render3d/transform_frame.h"
-#include "render3d/view3d.h"
 
 #include <benchmark/benchmark.h>
 

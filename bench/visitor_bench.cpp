@@ -2,12 +2,12 @@
 // roads, the hot areas analysed over every road tile: the stop test of a sightseeing walk on entering a new
 // block (calls a second), the same block walk without it (the baseline), and one visitor's tick of the
 // road scan.
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "engine/dyn_array.h"
 #include "engine/misc.h"
-#include "people/visitor.h"
-#include "people/visitor_answers.h"
-#include "units/task_catalogue.h"
+#include "people/visitors/visitor.h"
+#include "people/visitors/visitor_answers.h"
+#include "units/tasks/task_catalogue.h"
 #include "world/items/item_array.h"
 #include "world/park/hot_area_analyzer.h"
 #include "world/park/zoo.h"

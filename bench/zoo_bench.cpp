@@ -1,5 +1,5 @@
 // Park map figures: creating a large park, and one pass of passability tests over every cell.
-#include "data/model_species_res.h"
+#include "data/living/model_species_res.h"
 #include "world/park/zoo.h"
 
 #include <benchmark/benchmark.h>

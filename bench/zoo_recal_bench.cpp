@@ -1,6 +1,6 @@
 // Recalculation figures of a large park: passability and ground levels over rolling ground, and the
 // outside area flooding an open map and a map split by fence rows that leave a gap at alternate ends.
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "world/economy_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"

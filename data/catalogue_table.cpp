@@ -1,9 +1,9 @@
 #include "data/catalogue_table.h"
 
 #include "engine/error_reporter.h"
+#include "engine/files/resource_set_list.h"
 #include "engine/misc.h"
-#include "engine/resource_set_list.h"
-#include "engine/text_encoding.h"
+#include "engine/text/text_encoding.h"
 
 #include <cstring>
 

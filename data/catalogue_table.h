@@ -19,7 +19,7 @@
 //   colours.load(colour_columns); // the table COLOUR of the selected resource set
 //   colours.get(1)->name;         // 1-based, null outside 1..count
 //   colours.find("SKY");          // 1-based index by name (any case), 0 for none
-#include "engine/resource_table.h"
+#include "engine/files/resource_table.h"
 
 #include <strings.h>
 

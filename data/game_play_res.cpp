@@ -1,8 +1,8 @@
 #include "data/game_play_res.h"
 
 #include "engine/error_reporter.h"
+#include "engine/files/resource_pack.h"
 #include "engine/misc.h"
-#include "engine/resource_pack.h"
 
 #include <algorithm>
 #include <cctype>

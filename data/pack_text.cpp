@@ -1,6 +1,6 @@
 #include "data/pack_text.h"
 
-#include "engine/text_encoding.h"
+#include "engine/text/text_encoding.h"
 
 #include <cstring>
 

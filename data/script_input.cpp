@@ -1,7 +1,7 @@
 #include "data/script_input.h"
 
-#include "engine/resource_pack.h"
-#include "engine/text_reader.h"
+#include "engine/files/resource_pack.h"
+#include "engine/text/text_reader.h"
 #include "platform/fs.h"
 
 #include <cstring>

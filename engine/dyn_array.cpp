@@ -1,7 +1,7 @@
 #include "engine/dyn_array.h"
 
 #include "engine/error_reporter.h"
-#include "engine/file.h"
+#include "engine/files/file.h"
 #include "platform/byte_stream.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "engine/message_box_scope.h"
 
 #include "engine/app_globals.h"
-#include "engine/input.h"
+#include "engine/input/input.h"
 #include "platform/dialog.h"
-#include "platform/window.h"
+#include "platform/native_window.h"
 
 MessageBoxScope::Hook MessageBoxScope::on_enter = nullptr;
 MessageBoxScope::Hook MessageBoxScope::on_leave = nullptr;

@@ -2,16 +2,16 @@
 
 #include "engine/display_preset.h"
 #include "engine/error_reporter.h"
-#include "engine/file.h"
-#include "engine/fixed_string.h"
+#include "engine/files/file.h"
 #include "engine/misc.h"
-#include "engine/text_encoding.h"
+#include "engine/text/fixed_string.h"
+#include "engine/text/text_encoding.h"
 #include "gx2d/help_text.h"
 #include "platform/byte_stream.h"
-#include "render3d/device_object.h"
 #include "render3d/overlay_2d.h"
-#include "render3d/texture.h"
-#include "render3d/texture_manager.h"
+#include "render3d/states/device_object.h"
+#include "render3d/textures/texture.h"
+#include "render3d/textures/texture_manager.h"
 
 #include <algorithm>
 #include <cstdio>

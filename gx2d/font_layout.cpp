@@ -1,6 +1,6 @@
 // Texts laid out in boxes: word wrap with scrolling and reveal, aligned lines, and line counts.
 #include "engine/misc.h"
-#include "engine/text_encoding.h"
+#include "engine/text/text_encoding.h"
 #include "gx2d/font2d.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "gx2d/help_text.h"
 
-#include "engine/text_encoding.h"
+#include "engine/text/text_encoding.h"
 
 HelpText help_text;
 

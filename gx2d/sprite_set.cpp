@@ -1,7 +1,7 @@
 #include "gx2d/sprite_set.h"
 
+#include "engine/files/resource_set_list.h"
 #include "engine/misc.h"
-#include "engine/resource_set_list.h"
 
 #include <strings.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Named sub-images of the interface atlas textures: one table of the interface resource set per set,
 // sorted by name for look-ups. Each set owns its entries.
-#include "render3d/sprite_lookup.h"
+#include "render3d/textures/sprite_lookup.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
 // What the advice and goal conditions read of visitors and staff.
-#include "data/opinion_res.h"
+#include "data/living/opinion_res.h"
 #include "people/human.h"
-#include "people/manager.h"
-#include "people/staff.h"
-#include "people/visitor.h"
-#include "units/unit_variable.h"
+#include "people/staff/manager.h"
+#include "people/staff/staff.h"
+#include "people/visitors/visitor.h"
+#include "units/script/unit_variable.h"
 
 namespace {
 

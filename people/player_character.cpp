@@ -1,7 +1,7 @@
 #include "people/player_character.h"
 
-#include "people/animal_carers.h"
-#include "people/staff_game_side.h"
+#include "people/staff/animal_carers.h"
+#include "people/staff/staff_game_side.h"
 
 void init_player_character(UStaff& self, CarerSkills& skills) {
     self.country = UPlayerZooKeeper::player_country;

@@ -2,8 +2,8 @@
 // The player's own character in a scenario game: a zoo keeper (human type 12) or a marine specialist (13)
 // that works like a hired one but is named after the player's profile, starts with the profile's skills
 // raised by the career's progress, and has no pay, no morale changes and no training or skill gains.
-#include "people/marine_spec.h"
-#include "people/zoo_keeper.h"
+#include "people/staff/marine_spec.h"
+#include "people/staff/zoo_keeper.h"
 
 #include <string>
 

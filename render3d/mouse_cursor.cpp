@@ -1,13 +1,13 @@
 #include "render3d/mouse_cursor.h"
 
 #include "engine/error_reporter.h"
-#include "engine/file.h"
+#include "engine/files/file.h"
+#include "engine/files/resource_table.h"
 #include "engine/misc.h"
-#include "engine/resource_table.h"
 #include "platform/byte_stream.h"
 #include "platform/d3d/d3d9.h"
 #include "platform/dialog.h"
-#include "render3d/device_object.h"
+#include "render3d/states/device_object.h"
 
 #include <algorithm>
 #include <cstring>

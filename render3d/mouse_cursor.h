@@ -4,9 +4,9 @@
 // that is handed to the device with the shape's hot spot.
 //
 /// The cursor owns its surface, shape table, palette and image file; the device belongs to device_object.
-#include "engine/block_file.h"
-#include "engine/input.h"
-#include "render3d/surface.h"
+#include "engine/files/block_file.h"
+#include "engine/input/input.h"
+#include "render3d/textures/surface.h"
 
 #include <cstdint>
 

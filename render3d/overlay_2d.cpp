@@ -1,10 +1,10 @@
 #include "render3d/overlay_2d.h"
 
 #include "engine/display_preset.h"
-#include "render3d/material.h"
-#include "render3d/plane.h"
-#include "render3d/surface.h"
-#include "render3d/texture.h"
+#include "render3d/mesh/material.h"
+#include "render3d/scene/plane.h"
+#include "render3d/textures/surface.h"
+#include "render3d/textures/texture.h"
 
 #include <algorithm>
 #include <cmath>

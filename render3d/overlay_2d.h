@@ -6,8 +6,8 @@
 /// Owns its scene and, through it, the batch mesh. Textures of the batch's materials hold one reference
 /// each until the batch is emptied.
 #include "render3d/colour.h"
-#include "render3d/scene.h"
-#include "render3d/view3d.h"
+#include "render3d/scene/scene.h"
+#include "render3d/scene/view3d.h"
 
 #include <cstdint>
 

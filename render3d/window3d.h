@@ -4,7 +4,7 @@
 // main scene and view, 2D overlay, input, mouse cursor), the end of every frame, the device's surfaces
 // kept across a reset, pause and resume with the activation, and screen captures. The application
 // object derives from it; there is one.
-#include "engine/window.h"
+#include "engine/input/window.h"
 
 #include <cstdint>
 #include <memory>

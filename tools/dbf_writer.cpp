@@ -1,6 +1,6 @@
 #include "tools/dbf_writer.h"
 
-#include "engine/text_encoding.h"
+#include "engine/text/text_encoding.h"
 #include "platform/byte_stream.h"
 
 #include <cstdint>

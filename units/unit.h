@@ -8,9 +8,9 @@
 /// A unit owns its name, its route, its attached object and its effect objects; items and other units are
 /// referred to by id.
 #include "engine/direction.h"
-#include "engine/text_encoding.h"
+#include "engine/text/text_encoding.h"
 #include "render3d/oriented_box.h"
-#include "units/task_table.h"
+#include "units/tasks/task_table.h"
 #include "units/unit_class.h"
 #include "units/unit_records.h"
 #include "world/world_object.h"
@@ -161,10 +161,10 @@ public:
     virtual Unit* group_leader() { return nullptr; } // a visitor's group leader
     // An animal's parameter for a task its task list gives one; false when it gives none.
     virtual bool task_list_parameter(uint32_t, int32_t&) { return false; }
-    // A field of the class that the task expressions read (units/task_field.h); 0 for one it does not have.
+    // A field of the class that the task expressions read (units/tasks/task_field.h); 0 for one it does not have.
     virtual float task_field(TaskField) const { return 0; }
     // A field of the class that the advice, opinion, response and goal conditions read
-    // (units/unit_variable.h); 0 for one it does not have. Whether the animal can reach the tank of that id
+    // (units/script/unit_variable.h); 0 for one it does not have. Whether the animal can reach the tank of that id
     // from where it stands.
     virtual float unit_variable(UnitVariable) { return 0; }
     virtual bool reaches_tank(uint16_t) { return true; }
@@ -319,11 +319,11 @@ public:
     // Route and goals dropped, doors and retries forgotten.
     void cancel_motion();
 
-    // Walking (units/unit_walk.cpp, units/unit_curves.cpp). move_to heads for a cell (push: as a new goal
-    // on the goal stack; height -999 none), start_wait pauses for milliseconds, turn_to turns toward a
-    // heading the short way. Each tick the action step calls follow_path with the step length (world
-    // units) or turn_step; a step answers 0 under way, 1 arrived, 2 failed (1 with movement_failure_done)
-    // or the code a cell-entry callback answered.
+    // Walking (units/walking/unit_walk.cpp, units/walking/unit_curves.cpp). move_to heads for a cell (push: as a new
+    // goal on the goal stack; height -999 none), start_wait pauses for milliseconds, turn_to turns toward a heading the
+    // short way. Each tick the action step calls follow_path with the step length (world units) or turn_step; a step
+    // answers 0 under way, 1 arrived, 2 failed (1 with movement_failure_done) or the code a cell-entry callback
+    // answered.
     virtual int follow_path(float step);
     virtual int chase_step(float step);
     virtual int wait_step(float step);
@@ -354,7 +354,7 @@ public:
     // A blocked walk waits a random 0.8 to 10 s and retries, three times at most (never with
     // movement_no_retry); then it is given up.
     int wait_or_give_up();
-    // Getting out of each other's way (units/unit_wait.cpp): the units whose footprints overlap the cells
+    // Getting out of each other's way (units/walking/unit_wait.cpp): the units whose footprints overlap the cells
     // are asked to move away (toward the octant of the rectangle's corner from the unit); a free spot 3 to 6
     // cells behind the unit in its own cage and on its own side of the park's edge (10 tries).
     void ask_blockers_to_move(int x1, int z1, int x2, int z2);
@@ -422,12 +422,12 @@ public:
     // The cage a visitor stands watching (0: none, and for every other unit).
     virtual uint16_t watched_cage() const { return 0; }
     virtual void clear_droppings_due() {}
-    // One grid step toward the neighbour cell of an octant (units/unit_chase.cpp): -1 while the unit turns to
+    // One grid step toward the neighbour cell of an octant (units/walking/unit_chase.cpp): -1 while the unit turns to
     // face it, 0 when the cell refuses the unit, 1 when it moved (or finished a climb or a move back onto its
     // own cell).
     int grid_step(float step, int octant);
 
-    // Where the unit may go (units/move_area.cpp). A destination is a cell whose footprint the area accepts;
+    // Where the unit may go (units/walking/move_area.cpp). A destination is a cell whose footprint the area accepts;
     // the picker draws (random) or searches rings around the centre, the area null for the unit's own. Tank
     // mode keeps the destination in a tank, water asks for a water cell.
     bool pick_wander_destination(int16_t& out_x, int16_t& out_z, const MoveArea* area, bool tank_mode, bool water);
@@ -452,7 +452,7 @@ public:
     bool is_marine() const;
     bool is_amphibious() const;
 
-    // Path planning (units/path_plan.cpp). The route to the footprint at (x, z): 1 complete (or already
+    // Path planning (units/walking/path_plan.cpp). The route to the footprint at (x, z): 1 complete (or already
     // there), 2 partial (or none after a failed strict search), -1 none. strict ends the plan at a failed
     // search; near lets the search stop within reach; height (-999 none) is where a swimmer heads.
     int32_t plan_path(int16_t x, int16_t z, bool strict, bool near, int16_t height);
@@ -479,7 +479,7 @@ public:
     // The cell step of an octant (0 +x, 2 +z); another value leaves dx and dz as they are.
     static void octant_step(int octant, int16_t& dx, int16_t& dz);
 
-    // Collision, terrain and occupancy (units/unit_collision.cpp). A swimmer's box against the other animals
+    // Collision, terrain and occupancy (units/walking/unit_collision.cpp). A swimmer's box against the other animals
     // of its tank, against the units standing in its tank (pushed ahead), against its tank's raised items.
     bool check_dynamic_collision(const Vec3& position, const Direction& direction);
     bool check_unit_collision(const Vec3& position, const Direction& direction, uint8_t big_turn);
@@ -545,7 +545,7 @@ public:
     virtual void set_animal_state(const AnimalState&) {}
     virtual void set_parent_unit(int, int16_t) {}
 
-    // The generic tasks every unit performs (units/unit_generic_tasks.cpp), the meeting of two units
+    // The generic tasks every unit performs (units/tasks/unit_generic_tasks.cpp), the meeting of two units
     // (units/unit_meeting.cpp) and the touring rides (units/unit_rides.cpp): begin, process, order
     // finished and end of each, bound to their catalogue rows by bind_unit_tasks().
     void idle_begin();
@@ -626,7 +626,7 @@ public:
     // The ride of the item the unit is inside (a sky tower, a submarine) is over.
     virtual void item_ride_finished() {}
 
-    // What the staff's work orders ask of the staff classes (units/unit_orders_staff.cpp), with neutral
+    // What the staff's work orders ask of the staff classes (units/orders/unit_orders_staff.cpp), with neutral
     // answers in the base: a skill and setting it; a keeper's food put down beside it (an ItemInfo index),
     // a feeding station filled, the first entry of its food list (-1 none); a tranquilliser shot counted
     // (the new count; 0 for a unit that keeps none); the car's temporary item and the parked car (ids, 0
@@ -745,7 +745,7 @@ private:
     bool update_swim_height(const Zoo& park);
     bool finish_medium_change(float ground_top);
     // A swimmer's waypoint heights: drawn within the species' depths (none asked), or on the slope to the
-    // asked height; both kept between the ground and the surface (units/swim_plan.cpp).
+    // asked height; both kept between the ground and the surface (units/walking/swim_plan.cpp).
     void set_swim_heights();
     void set_asked_heights(int16_t target);
     // A person's waypoint heights in water: a little below the surface, never below the ground.

@@ -1,6 +1,6 @@
 #include "units/unit_answers.h"
 
-#include "render3d/actor.h"
+#include "render3d/scene/actor.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
 #include "units/zoo_units.h"

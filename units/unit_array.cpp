@@ -1,6 +1,6 @@
 #include "units/unit_array.h"
 
-#include "data/species_res.h"
+#include "data/living/species_res.h"
 #include "units/unit.h"
 
 UnitMakers unit_makers;

@@ -2,7 +2,7 @@
 // outside every cage), and the passage through one door while the door swings.
 #include "engine/app_globals.h"
 #include "engine/misc.h"
-#include "units/action_kinds.h"
+#include "units/orders/action_kinds.h"
 #include "units/unit.h"
 #include "world/items/fence.h"
 #include "world/items/item_array.h"

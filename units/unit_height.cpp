@@ -1,8 +1,8 @@
 // A unit's height on whatever carries it, and a swimmer's change between land and water.
-#include "data/animation_res.h"
-#include "data/order_res.h"
-#include "engine/sound_man.h"
-#include "render3d/actor.h"
+#include "data/living/animation_res.h"
+#include "data/living/order_res.h"
+#include "engine/sound/sound_man.h"
+#include "render3d/scene/actor.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"

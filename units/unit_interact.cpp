@@ -1,6 +1,6 @@
 // Interaction points: a unit picks a free point of an item by its name, holds the point's group while it
 // uses it and gives it back.
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "engine/misc.h"
 #include "units/unit.h"
 #include "world/items/item.h"

@@ -1,11 +1,11 @@
 // The items a unit uses: the interaction points it reserves, the props it carries and the item it goes
 // inside.
-#include "data/item_codes.h"
-#include "data/item_res.h"
+#include "data/park/item_codes.h"
+#include "data/park/item_res.h"
 #include "engine/app_globals.h"
 #include "engine/misc.h"
-#include "units/move_area.h"
 #include "units/unit.h"
+#include "units/walking/move_area.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"

@@ -5,9 +5,9 @@
 #include "engine/app_globals.h"
 #include "engine/math3d.h"
 #include "engine/misc.h"
-#include "units/generic_tasks.h"
-#include "units/move_area.h"
+#include "units/tasks/generic_tasks.h"
 #include "units/unit.h"
+#include "units/walking/move_area.h"
 #include "world/park/zoo.h"
 
 #include <algorithm>

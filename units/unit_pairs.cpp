@@ -1,14 +1,14 @@
 // Whether one unit may chase or mate with another, how two units start a meeting, and the small state
 // queries other behaviours share.
-#include "data/action_names.h"
 #include "data/game_side.h"
-#include "data/item_res.h"
-#include "data/species_res.h"
+#include "data/living/action_names.h"
+#include "data/living/species_res.h"
+#include "data/park/item_res.h"
 #include "engine/calendar.h"
 #include "engine/misc.h"
+#include "units/orders/unit_order_table.h"
 #include "units/unit.h"
 #include "units/unit_constants.h"
-#include "units/unit_order_table.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"

@@ -1,9 +1,9 @@
 // What a unit carries and shows: props (items hanging on a bone of its model), particle effects it owns,
 // the surface it stands on and the head's look target.
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "engine/app_globals.h"
 #include "engine/misc.h"
-#include "render3d/particle_emitter.h"
+#include "render3d/particles/particle_emitter.h"
 #include "units/unit.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"

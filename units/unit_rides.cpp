@@ -5,10 +5,10 @@
 //
 // The task parameter is the station's or lake's item id until the unit is inside, then a countdown in game
 // milliseconds; the task value holds the game time the wait began, then the time the ride began.
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "engine/app_globals.h"
 #include "engine/misc.h"
-#include "units/generic_tasks.h"
+#include "units/tasks/generic_tasks.h"
 #include "units/unit.h"
 #include "units/unit_game_side.h"
 #include "world/items/item.h"

@@ -1,9 +1,9 @@
 // The save record of a unit (its root part, the unit block, the callback codes, the route, the animation
 // keys, the name and the data orders of its queue) and the unit list's record.
-#include "data/animation_res.h"
-#include "data/order_res.h"
-#include "engine/file.h"
-#include "engine/file_pieces.h"
+#include "data/living/animation_res.h"
+#include "data/living/order_res.h"
+#include "engine/files/file.h"
+#include "engine/files/file_pieces.h"
 #include "platform/byte_stream.h"
 #include "units/unit.h"
 #include "units/unit_array.h"

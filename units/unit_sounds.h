@@ -2,7 +2,7 @@
 // What the sound manager hears of the park's actors: a unit's actor (kind 7) with its animation group,
 // current action and condition, task and kind, and for an animal its species' short name, subspecies,
 // gender and age; a train's vehicles while the train runs and a boat under way. Installed by install_units().
-#include "engine/sound_services.h"
+#include "engine/sound/sound_services.h"
 
 class Unit;
 

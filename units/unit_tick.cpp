@@ -1,5 +1,5 @@
 // A unit's tick: the ten steps, the response-rule scan, the events a unit answers and its head turning.
-#include "data/respond_res.h"
+#include "data/living/respond_res.h"
 #include "engine/app_globals.h"
 #include "units/unit.h"
 #include "units/unit_array.h"

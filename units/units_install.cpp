@@ -1,9 +1,9 @@
 #include "units/units_install.h"
 
-#include "units/generic_tasks.h"
-#include "units/task_catalogue.h"
+#include "units/script/unit_scripts.h"
+#include "units/tasks/generic_tasks.h"
+#include "units/tasks/task_catalogue.h"
 #include "units/unit_answers.h"
-#include "units/unit_scripts.h"
 #include "units/unit_sounds.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // What an animal's event does to the visitors of its zoo.
-#include "data/species_res.h"
-#include "units/task_field.h"
+#include "data/living/species_res.h"
+#include "units/tasks/task_field.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"

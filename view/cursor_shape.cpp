@@ -1,11 +1,11 @@
 // The hardware cursor's shape over the park view, chosen by the interaction mode and what the tools marked
 // in cursor_flags while drawing.
-#include "data/road_res.h"
+#include "data/park/road_res.h"
 #include "engine/app_globals.h"
-#include "engine/input.h"
+#include "engine/input/input.h"
 #include "render3d/mouse_cursor.h"
 #include "units/unit_array.h"
-#include "view/view_modes.h"
+#include "view/modes/view_modes.h"
 #include "view/view_panels.h"
 #include "view/zoo_view.h"
 #include "world/park/zoo.h"

@@ -1,12 +1,12 @@
 // The status line at the top of the park view: what a tool wrote during the frame, or the hint of the
 // mode, on a green panel; shown for one frame. The mode handlers run from the tables below.
-#include "data/item_res.h"
-#include "engine/game_text.h"
-#include "engine/text_res.h"
+#include "data/park/item_res.h"
+#include "engine/text/game_text.h"
+#include "engine/text/text_res.h"
 #include "gx2d/font2d.h"
 #include "gx2d/game_fonts.h"
 #include "render3d/overlay_2d.h"
-#include "view/view_modes.h"
+#include "view/modes/view_modes.h"
 #include "view/zoo_view.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"

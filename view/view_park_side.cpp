@@ -1,7 +1,7 @@
 #include "view/view_park_side.h"
 
-#include "engine/game_text.h"
-#include "engine/text_res.h"
+#include "engine/text/game_text.h"
+#include "engine/text/text_res.h"
 #include "people/human.h"
 #include "view/view_panels.h"
 #include "view/zoo_view.h"

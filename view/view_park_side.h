@@ -3,7 +3,7 @@
 // panel table), a refusal's text on the status line, the end of the move tool's highlight of an item that
 // goes, the view's one undo record, the first-person view of a unit that leaves, and the follow camera on a
 // visitor that goes home.
-#include "people/visitor_game_side.h"
+#include "people/visitors/visitor_game_side.h"
 #include "world/park_view_side.h"
 #include "world/unit_panels_side.h"
 

@@ -2,7 +2,7 @@
 
 #include "game/save/save_pieces.h"
 #include "platform/byte_stream.h"
-#include "render3d/view3d.h"
+#include "render3d/scene/view3d.h"
 #include "view/zoo_view.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "view/view_shell.h"
 
 #include "game/shell/message_system.h"
-#include "view/zoo_drawing.h"
+#include "view/drawing/zoo_drawing.h"
 #include "view/zoo_view.h"
 
 void ZooViewShell::init() { zoo_view.init(); }

@@ -1,7 +1,7 @@
 #pragma once
 // The park view's answers to the sound manager: what the owners of its actors are doing (a unit's
 // animation, task and kind; a train that runs; a boat under way) and the camera the listener follows.
-#include "engine/sound_services.h"
+#include "engine/sound/sound_services.h"
 
 class ViewActorSounds : public ActorSounds {
 public:

@@ -8,7 +8,7 @@
 #include "engine/dyn_array.h"
 #include "render3d/camera.h"
 #include "render3d/colour.h"
-#include "render3d/shader.h"
+#include "render3d/states/shader.h"
 #include "view/picking.h"
 #include "world/cell_rect.h"
 #include "world/rides/train_station.h"
@@ -185,7 +185,7 @@ public:
     // The fast mode's notice at the bottom of the screen: a frame and two lines of text.
     void draw_fast_mode_frame();
 
-    // The park camera (camera.cpp): the glide, the follow and first-person cameras and the player's camera
+    // The park camera (park_camera.cpp): the glide, the follow and first-person cameras and the player's camera
     // input of the input step.
     void process_camera();
     // Player input glides the views to the limited camera; the follow and

@@ -1,6 +1,6 @@
 #include "world/crown.h"
 
-#include "data/model_res.h"
+#include "data/media/model_res.h"
 #include "world/unit_side.h"
 
 #include <cstdio>

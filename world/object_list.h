@@ -1,7 +1,7 @@
 #pragma once
 // The save record of a slot list of world objects: a 2-byte piece with the slot count, per slot a 1-byte
 // piece (1 empty, 0 used) followed by a used slot's own record, then the list's free slots.
-#include "engine/file.h"
+#include "engine/files/file.h"
 #include "engine/slot_list.h"
 #include "platform/byte_stream.h"
 

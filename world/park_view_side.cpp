@@ -1,7 +1,7 @@
 #include "world/park_view_side.h"
 
-#include "engine/game_text.h"
 #include "engine/service.h"
+#include "engine/text/game_text.h"
 
 namespace {
 int32_t mutes = 0;

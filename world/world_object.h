@@ -10,7 +10,7 @@
 // The owner record's fields are the object's: `actor`, `parent` (attachment owner), `start_position`
 // (attachment offset), `start_rotation` (attachment yaw, pitch, roll), `emitter` (particle emitter) and
 // `emitter_model` (the model wrapping its particle mesh).
-#include "render3d/actor.h"
+#include "render3d/scene/actor.h"
 
 #include <cstdint>
 #include <optional>

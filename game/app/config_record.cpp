@@ -1,10 +1,10 @@
 #include "game/app/config_record.h"
 
 #include "engine/config_options.h"
-#include "engine/input.h"
+#include "engine/input/input.h"
 #include "platform/byte_stream.h"
 #include "platform/fs.h"
-#include "render3d/device_object.h"
+#include "render3d/states/device_object.h"
 
 #include <cstring>
 

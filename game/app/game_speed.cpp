@@ -1,9 +1,9 @@
 // The game speed, the pause, the fast mode (the highest speed, drawing the park once every 2 s) and the
 // global keys that the main loop handles before the park view sees the input.
 #include "engine/display_preset.h"
-#include "engine/input.h"
+#include "engine/input/input.h"
 #include "engine/misc.h"
-#include "engine/sound_man.h"
+#include "engine/sound/sound_man.h"
 #include "game/app/game_app.h"
 #include "game/app/game_shell_side.h"
 #include "game/app/panel_steps.h"

@@ -1,7 +1,7 @@
 #include "game/app/music_selection.h"
 
-#include "data/music_res.h"
-#include "engine/music_player.h"
+#include "data/media/music_res.h"
+#include "engine/sound/music_player.h"
 #include "game/app/game_app.h"
 #include "game/app/game_shell_side.h"
 #include "game/app/panel_steps.h"

@@ -2,7 +2,7 @@
 
 #include "engine/service.h"
 #include "platform/d3d/d3d9.h"
-#include "render3d/device_object.h"
+#include "render3d/states/device_object.h"
 
 void ParkViewShell::init() {}
 void ParkViewShell::deinit() {}

@@ -14,9 +14,9 @@
 #include "platform/dialog.h"
 #include "platform/fs.h"
 #include "platform/media/video_writer_backend.h"
-#include "render3d/device_object.h"
-#include "render3d/display_mode.h"
-#include "render3d/surface.h"
+#include "render3d/states/device_object.h"
+#include "render3d/states/display_mode.h"
+#include "render3d/textures/surface.h"
 
 #include <cstdio>
 #include <cstdlib>

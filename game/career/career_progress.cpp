@@ -1,10 +1,10 @@
 // What a scenario's end does to the player's career: the progress entry, the awards (cash and pairs of
 // animals), the zoo maps, bred locked subspecies and exhibit designs gained, and the files written.
-#include "data/scenario_res.h"
-#include "data/species_res.h"
-#include "engine/music_player.h"
-#include "engine/resource_pack.h"
-#include "engine/sound_man.h"
+#include "data/career/scenario_res.h"
+#include "data/living/species_res.h"
+#include "engine/files/resource_pack.h"
+#include "engine/sound/music_player.h"
+#include "engine/sound/sound_man.h"
 #include "game/career/exhibit_list_side.h"
 #include "game/career/player_data.h"
 #include "game/career/player_profile.h"

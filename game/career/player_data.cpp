@@ -1,7 +1,7 @@
 #include "game/career/player_data.h"
 
-#include "data/item_res.h"
-#include "data/species_res.h"
+#include "data/living/species_res.h"
+#include "data/park/item_res.h"
 #include "engine/misc.h"
 #include "platform/byte_stream.h"
 #include "platform/fs.h"

@@ -4,8 +4,8 @@
 #include "game/economy/goods_array.h"
 #include "game/economy/group.h"
 #include "game/shell/message_log.h"
-#include "game/shell/staff_game_side.h"
-#include "people/staff.h"
+#include "game/shell/staff_game_answers.h"
+#include "people/staff/staff.h"
 #include "world/items/shop.h"
 #include "world/park/zoo.h"
 

@@ -1,6 +1,6 @@
 // The save records of the economy: groups, firms with their applicants, and the goods entries.
-#include "data/media_res.h"
-#include "data/model_human_res.h"
+#include "data/living/model_human_res.h"
+#include "data/media/media_res.h"
 #include "game/economy/firm.h"
 #include "game/economy/goods_array.h"
 #include "game/economy/group.h"

@@ -1,8 +1,8 @@
 #include "game/economy/firm.h"
 
-#include "data/item_res.h"
-#include "data/media_res.h"
-#include "data/opinion_res.h"
+#include "data/living/opinion_res.h"
+#include "data/media/media_res.h"
+#include "data/park/item_res.h"
 #include "engine/calendar.h"
 #include "game/economy/economy_constants.h"
 #include "game/interface_side.h"

@@ -5,7 +5,7 @@
 // advertising, statistics, its message and opinion ids and the research notices waiting to be announced.
 //
 /// firm_array owns its firms; a firm owns its tables and id lists, not the records they name.
-#include "data/opinion_res.h"
+#include "data/living/opinion_res.h"
 #include "engine/slot_list.h"
 #include "game/economy/group.h"
 #include "game/economy/ledger.h"

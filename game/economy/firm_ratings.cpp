@@ -1,9 +1,9 @@
 // A firm's ratings, each computed only when one of its inputs changed (its dirty bit), unless the park
 // view holds it at a value.
-#include "data/item_codes.h"
-#include "data/item_res.h"
-#include "data/model_species_res.h"
-#include "data/species_res.h"
+#include "data/living/model_species_res.h"
+#include "data/living/species_res.h"
+#include "data/park/item_codes.h"
+#include "data/park/item_res.h"
 #include "game/app/park_view_shell.h"
 #include "game/economy/economy_constants.h"
 #include "game/economy/firm.h"

@@ -1,7 +1,7 @@
 #include "game/economy/firm.h"
 
-#include "game/shell/staff_game_side.h"
-#include "people/staff.h"
+#include "game/shell/staff_game_answers.h"
+#include "people/staff/staff.h"
 #include "units/zoo_units.h"
 #include "world/park/zoo.h"
 

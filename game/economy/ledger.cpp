@@ -1,6 +1,6 @@
 #include "game/economy/ledger.h"
 
-#include "data/goods_res.h"
+#include "data/park/goods_res.h"
 #include "game/shell/game_clock.h"
 #include "platform/byte_stream.h"
 

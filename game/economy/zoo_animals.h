@@ -1,7 +1,7 @@
 #pragma once
 // The animals of a zoo, the last listed last, and those of them not on an animal show stage (item type 92).
-#include "data/item_codes.h"
-#include "data/item_res.h"
+#include "data/park/item_codes.h"
+#include "data/park/item_res.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"

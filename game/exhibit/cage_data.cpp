@@ -1,7 +1,7 @@
 #include "game/exhibit/cage_data.h"
 
-#include "data/item_codes.h"
-#include "data/item_res.h"
+#include "data/park/item_codes.h"
+#include "data/park/item_res.h"
 #include "world/economy_side.h"
 #include "world/items/item.h"
 #include "world/park/zoo.h"

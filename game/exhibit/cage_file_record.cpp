@@ -1,7 +1,7 @@
 #include "game/exhibit/cage_file_record.h"
 
-#include "data/item_res.h"
-#include "data/terrain_res.h"
+#include "data/park/item_res.h"
+#include "data/park/terrain_res.h"
 #include "game/career/player_data.h"
 #include "game/exhibit/cage_data.h"
 #include "game/save/view_thumbnail.h"

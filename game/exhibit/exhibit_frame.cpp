@@ -1,6 +1,6 @@
 #include "game/exhibit/exhibit_frame.h"
 
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "game/exhibit/cage_data.h"
 
 ExhibitFrame::ExhibitFrame(const CageData& data, int x0, int z0, int r)

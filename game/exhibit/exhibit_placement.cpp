@@ -1,8 +1,8 @@
 // A design built into a zoo: the site tests, the ground and water copied corner by corner, the items
 // placed, a water design's own tank, and the money.
-#include "data/item_codes.h"
-#include "data/item_res.h"
-#include "data/scenario_res.h"
+#include "data/career/scenario_res.h"
+#include "data/park/item_codes.h"
+#include "data/park/item_res.h"
 #include "game/economy/economy_constants.h"
 #include "game/exhibit/cage_data.h"
 #include "game/exhibit/exhibit_frame.h"

@@ -1,6 +1,6 @@
 #include "game/exhibit/exhibit_undo.h"
 
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"

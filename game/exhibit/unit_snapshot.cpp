@@ -1,15 +1,15 @@
 #include "game/exhibit/unit_snapshot.h"
 
-#include "data/disease_res.h"
-#include "data/education_res.h"
-#include "data/goods_res.h"
-#include "data/item_res.h"
-#include "data/name_table_res.h"
-#include "data/species_res.h"
+#include "data/career/education_res.h"
+#include "data/living/disease_res.h"
+#include "data/living/name_table_res.h"
+#include "data/living/species_res.h"
+#include "data/park/goods_res.h"
+#include "data/park/item_res.h"
 #include "game/economy/firm.h"
 #include "game/economy/group.h"
 #include "game/shell/game_clock.h"
-#include "people/staff.h"
+#include "people/staff/staff.h"
 #include "platform/byte_stream.h"
 
 #include <algorithm>

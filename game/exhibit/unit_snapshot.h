@@ -4,7 +4,7 @@
 // written into a newly made unit of the same kind.
 //
 /// A snapshot owns its name copy and its research slots.
-#include "people/manager.h"
+#include "people/staff/manager.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "game/media/picture_scaling.h"
 
-#include "render3d/jpeg_writer.h"
-#include "render3d/pixel_2d.h"
-#include "render3d/surface.h"
+#include "render3d/textures/jpeg_writer.h"
+#include "render3d/textures/pixel_2d.h"
+#include "render3d/textures/surface.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,16 +1,16 @@
 #include "game/media/video_array.h"
 
-#include "engine/audio_system.h"
 #include "engine/display_preset.h"
-#include "engine/sound_man.h"
+#include "engine/sound/audio_system.h"
+#include "engine/sound/sound_man.h"
 #include "engine/video_texture.h"
 #include "engine/video_writer.h"
 #include "game/app/game_app.h"
 #include "game/media/media_folders.h"
 #include "game/media/picture_scaling.h"
 #include "platform/fs.h"
-#include "render3d/surface.h"
-#include "render3d/texture_manager.h"
+#include "render3d/textures/surface.h"
+#include "render3d/textures/texture_manager.h"
 
 #include <algorithm>
 #include <cstdio>

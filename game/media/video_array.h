@@ -5,7 +5,7 @@
 //
 /// video_array owns its entries; an entry holds its thumbnail texture while the album shows it.
 #include "engine/dyn_array.h"
-#include "engine/media_stream.h"
+#include "engine/sound/media_stream.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "game/media/web_album.h"
 
 #include "engine/error_reporter.h"
-#include "engine/game_text.h"
+#include "engine/text/game_text.h"
 #include "game/interface_side.h"
 #include "game/media/media_folders.h"
 #include "game/media/photo_collection.h"

@@ -1,7 +1,7 @@
 #include "game/save/game_file_array.h"
 
-#include "engine/game_text.h"
-#include "engine/text_res.h"
+#include "engine/text/game_text.h"
+#include "engine/text/text_res.h"
 #include "platform/fs.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "game/save/game_file_record.h"
 
-#include "engine/lzw.h"
+#include "engine/files/lzw.h"
 #include "game/app/game_app.h"
 #include "game/app/panel_steps.h"
 #include "game/app/park_view_shell.h"

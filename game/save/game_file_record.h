@@ -6,7 +6,7 @@
 // A save never costs the previous one: the records go to a temporary file beside the slot's file, which
 // replaces it only once the trailer is written. A load checks the trailer, the header, the expansion and
 // the first marker before anything of the running game is touched.
-#include "engine/file.h"
+#include "engine/files/file.h"
 #include "game/save/save_header.h"
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 // The small pieces the save records are made of (each one tagged piece of the record stream), the marker
 // before every record, the non-fatal opening of save files, and the bounds a record reader checks before it
 // allocates what a count or a length asks for.
-#include "engine/file.h"
-#include "engine/file_pieces.h"
+#include "engine/files/file.h"
+#include "engine/files/file_pieces.h"
 #include "engine/slot_list.h"
 
 #include <cstdint>

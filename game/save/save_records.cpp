@@ -1,8 +1,8 @@
 // The seventeen records of a save in their file order, each written and read by its owner.
-#include "data/opinion_res.h"
-#include "engine/ambient_player.h"
+#include "data/living/opinion_res.h"
 #include "engine/game_app_side.h"
 #include "engine/misc.h"
+#include "engine/sound/ambient_player.h"
 #include "game/app/game_app.h"
 #include "game/app/start_up.h"
 #include "game/career/player_profile.h"

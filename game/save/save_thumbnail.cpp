@@ -2,12 +2,12 @@
 #include "game/save/game_file_record.h"
 #include "game/save/view_thumbnail.h"
 #include "platform/d3d/d3d9.h"
-#include "render3d/device_object.h"
-#include "render3d/jpeg_writer.h"
-#include "render3d/surface.h"
-#include "render3d/texture.h"
-#include "render3d/texture_manager.h"
-#include "render3d/view3d.h"
+#include "render3d/scene/view3d.h"
+#include "render3d/states/device_object.h"
+#include "render3d/textures/jpeg_writer.h"
+#include "render3d/textures/surface.h"
+#include "render3d/textures/texture.h"
+#include "render3d/textures/texture_manager.h"
 
 namespace {
 

@@ -2,16 +2,16 @@
 // for visitors drawn between the scenario's bounds and owe their staff a whole month's salary, then the
 // month rolls over silently; at the end the recorded ratings are roughened. The same level always draws the same past,
 // and the generator goes on where it was.
-#include "data/scenario_res.h"
+#include "data/career/scenario_res.h"
 #include "engine/misc.h"
 #include "game/economy/firm.h"
 #include "game/economy/group.h"
 #include "game/economy/ledger.h"
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
-#include "game/shell/unit_game_side.h"
-#include "people/staff.h"
-#include "people/visitor.h"
+#include "game/shell/unit_game_answers.h"
+#include "people/staff/staff.h"
+#include "people/visitors/visitor.h"
 #include "world/items/shop.h"
 #include "world/park/zoo.h"
 #include "world/rides/boat_lake.h"

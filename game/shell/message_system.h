@@ -2,7 +2,7 @@
 // The message system (`message_system`): posts messages of the MESSAGE types to a firm or to every firm,
 // and checks the built-in conditions of the types whose period came due. Its ten bytes are the enabled
 // flag (the park view in game mode), the due flags of the periods 1 to 6 and three extra flags.
-#include "engine/format_text.h"
+#include "engine/text/format_text.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The land sections of a zoo map: the map's terrain name, the entry rectangle, the grid of roads and
 // per-cell layers, the height corners and the skipped area list; and the reader's own checks.
-#include "data/road_res.h"
-#include "data/terrain_res.h"
+#include "data/park/road_res.h"
+#include "data/park/terrain_res.h"
 #include "game/interface_side.h"
 #include "game/zoomap/zoo_map_reader.h"
 #include "world/park/zoo.h"

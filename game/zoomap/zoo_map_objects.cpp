@@ -1,8 +1,8 @@
 // The object sections of a zoo map: items (old wall names replaced), decor, the train's track, the boat
 // lakes' routes and the aquarium tanks; and the unit sections, which this game reads only when empty.
-#include "data/decor_res.h"
-#include "data/item_res.h"
-#include "data/model_res.h"
+#include "data/media/model_res.h"
+#include "data/park/decor_res.h"
+#include "data/park/item_res.h"
 #include "game/zoomap/zoo_map_reader.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"

@@ -1,8 +1,8 @@
 #include "game/zoomap/zoo_name_res.h"
 
+#include "engine/files/resource_set_list.h"
 #include "engine/misc.h"
-#include "engine/resource_set_list.h"
-#include "engine/text_encoding.h"
+#include "engine/text/text_encoding.h"
 
 #include <algorithm>
 

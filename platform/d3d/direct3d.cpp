@@ -2,7 +2,7 @@
 #include "platform/d3d/direct3d.h"
 #include "platform/d3d/device.h"
 #include "platform/d3d/format_info.h"
-#include "platform/window.h"
+#include "platform/native_window.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "platform/byte_stream.h"
 #include "platform/clock.h"
 #include "platform/dinput/dinput_script.h"
-#include "platform/window.h"
+#include "platform/native_window.h"
 
 #include <SDL.h>
 

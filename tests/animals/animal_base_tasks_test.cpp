@@ -2,10 +2,10 @@
 // the anger, injury and fear an attack leaves, kept within 0..100.
 #include "animals/animal.h"
 
-#include "data/species_res.h"
+#include "data/living/species_res.h"
 #include "tests/support/animal_world.h"
 #include "tests/support/unit_fixtures.h"
-#include "units/generic_tasks.h"
+#include "units/tasks/generic_tasks.h"
 
 #include <gtest/gtest.h>
 

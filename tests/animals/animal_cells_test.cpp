@@ -2,8 +2,8 @@
 // of the fence attack.
 #include "animals/animal.h"
 
-#include "data/item_res.h"
-#include "data/model_species_res.h"
+#include "data/living/model_species_res.h"
+#include "data/park/item_res.h"
 #include "tests/support/animal_world.h"
 #include "tests/support/item_catalogue.h"
 #include "world/items/item.h"

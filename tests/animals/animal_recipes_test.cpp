@@ -2,10 +2,10 @@
 // order, a task started for the whole group, and the gate's rules for queued orders and lying poses.
 #include "animals/animal.h"
 
-#include "data/order_res.h"
+#include "data/living/order_res.h"
 #include "tests/support/animal_world.h"
 #include "tests/support/order_fixtures.h"
-#include "units/task_res.h"
+#include "units/tasks/task_res.h"
 #include "units/unit_array.h"
 
 #include <gtest/gtest.h>

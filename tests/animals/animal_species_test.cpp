@@ -1,20 +1,20 @@
 // The first species classes: the factory makes them, each answers its own kind query, saves its own record
 // after the animal's, the camel lies down when snow starts and plays its three tasks, the fish classes keep
 // their height within the map's and the head stand goes to the water's surface less its list's depth.
-#include "animals/camel.h"
-#include "animals/sea_species.h"
+#include "animals/sea/sea_species.h"
+#include "animals/species/camel.h"
 
-#include "data/item_res.h"
-#include "data/model_species_res.h"
-#include "data/order_res.h"
+#include "data/living/model_species_res.h"
+#include "data/living/order_res.h"
+#include "data/park/item_res.h"
 #include "engine/error_reporter.h"
-#include "engine/file.h"
+#include "engine/files/file.h"
 #include "tests/support/animal_world.h"
 #include "tests/support/data_fixtures.h"
 #include "tests/support/item_catalogue.h"
 #include "tests/support/order_fixtures.h"
 #include "tests/support/test_env.h"
-#include "units/task_res.h"
+#include "units/tasks/task_res.h"
 #include "units/unit_array.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"

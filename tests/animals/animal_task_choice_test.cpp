@@ -3,14 +3,14 @@
 // death stop and entries that name no task.
 #include "animals/animal.h"
 
-#include "data/order_res.h"
-#include "data/species_res.h"
+#include "data/living/order_res.h"
+#include "data/living/species_res.h"
 #include "engine/app_globals.h"
 #include "engine/misc.h"
 #include "tests/support/animal_world.h"
 #include "tests/support/data_fixtures.h"
 #include "tests/support/order_fixtures.h"
-#include "units/task_res.h"
+#include "units/tasks/task_res.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "animals/animal.h"
 
-#include "data/model_species_res.h"
-#include "data/species_res.h"
-#include "render3d/actor.h"
+#include "data/living/model_species_res.h"
+#include "data/living/species_res.h"
+#include "render3d/scene/actor.h"
 #include "tests/support/animal_world.h"
 #include "tests/support/installed.h"
 #include "units/unit_constants.h"

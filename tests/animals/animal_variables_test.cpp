@@ -3,7 +3,7 @@
 #include "animals/animal.h"
 #include "tests/support/animal_world.h"
 #include "tests/support/expression_fixtures.h"
-#include "units/math_expression.h"
+#include "units/script/math_expression.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // the variant, through the texture manager; anything else leaves the model's own paint.
 #include "animals/animal.h"
 
-#include "data/model_species_res.h"
-#include "render3d/actor.h"
-#include "render3d/plane.h"
-#include "render3d/texture.h"
-#include "render3d/texture_manager.h"
+#include "data/living/model_species_res.h"
+#include "render3d/scene/actor.h"
+#include "render3d/scene/plane.h"
+#include "render3d/textures/texture.h"
+#include "render3d/textures/texture_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // A demo food item laid in the test world's cage, and a hungry animal's whole eating task at it: the search
 // that must choose that item, the eating order, and the bite that stills its hunger.
 #include "animals/animal.h"
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "tests/support/animal_world.h"
 #include "units/unit_records.h"
 #include "world/items/item.h"

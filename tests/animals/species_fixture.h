@@ -1,15 +1,15 @@
 #pragma once
 // A park for the species tests: pandas and tigers (adult and young model rows of one cell), their orders
 // made as data orders that the tests end themselves, and ways to read the order an animal runs.
-#include "animals/panda.h"
-#include "animals/tiger.h"
+#include "animals/cats/tiger.h"
+#include "animals/species/panda.h"
 
-#include "data/item_res.h"
-#include "data/order_res.h"
+#include "data/living/order_res.h"
+#include "data/park/item_res.h"
 #include "tests/support/animal_world.h"
 #include "tests/support/data_fixtures.h"
 #include "tests/support/order_fixtures.h"
-#include "units/task_res.h"
+#include "units/tasks/task_res.h"
 #include "world/items/item_array.h"
 
 #include <gtest/gtest.h>

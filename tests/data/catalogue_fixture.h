@@ -1,7 +1,7 @@
 #pragma once
 // Small catalogue sets for the data tests: the set "STD" written from tables (each a DBF image, most
 // written from a catalogue's declared columns), and loading with that set selected as start-up does.
-#include "engine/resource_set_list.h"
+#include "engine/files/resource_set_list.h"
 #include "tests/support/data_fixtures.h"
 #include "tests/support/test_env.h"
 

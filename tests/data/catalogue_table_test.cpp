@@ -2,7 +2,7 @@
 // by 1-based number and by name, and a table whose columns differ is refused naming table and column.
 #include "data/catalogue_table.h"
 
-#include "engine/resource_table.h"
+#include "engine/files/resource_table.h"
 #include "tests/support/data_fixtures.h"
 #include "tests/support/test_env.h"
 

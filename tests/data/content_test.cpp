@@ -1,8 +1,8 @@
 // The demo data in the built game folder: the game-play constants of the park and its items, and the item
 // catalogue with the record numbers the code relies on.
 #include "data/game_play_res.h"
-#include "data/item_res.h"
-#include "tests/data/item_fixture.h"
+#include "data/park/item_res.h"
+#include "tests/data/park/item_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "engine/dyn_array.h"
-#include "engine/file.h"
+#include "engine/files/file.h"
 #include "platform/byte_stream.h"
 #include "platform/fs.h"
 #include "tests/support/test_env.h"

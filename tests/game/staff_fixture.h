@@ -1,7 +1,7 @@
 #pragma once
 // Staff for the snapshot and zoo map tests: a worker that keeps all seven worker skills, standing in for the
 // worker classes, and a zoo map's staff entry laid out by hand.
-#include "people/staff.h"
+#include "people/staff/staff.h"
 #include "platform/byte_stream.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Sprite sets: a table of the selected resource set, sorted by name and searched without regard to case.
 #include "gx2d/sprite_set.h"
 
-#include "engine/resource_set_list.h"
+#include "engine/files/resource_set_list.h"
 #include "tests/support/data_fixtures.h"
 #include "tests/support/test_env.h"
 

@@ -1,17 +1,17 @@
 // The person base: the task choice from the HTASK list (priorities, history, frequency, condition, the
 // weighted draw), the last road cell, the save block, the display name and the three tasks every person
 // performs.
-#include "data/model_human_res.h"
-#include "data/name_table_res.h"
-#include "data/order_res.h"
+#include "data/living/model_human_res.h"
+#include "data/living/name_table_res.h"
+#include "data/living/order_res.h"
 #include "engine/misc.h"
 #include "people/human.h"
 #include "platform/byte_stream.h"
 #include "tests/support/order_fixtures.h"
 #include "tests/support/people_fixtures.h"
-#include "units/task_res.h"
+#include "units/orders/unit_order_names.h"
+#include "units/tasks/task_res.h"
 #include "units/unit_array.h"
-#include "units/unit_order_names.h"
 #include "world/park/zoo.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // A person's paints on its actor: the body and head entries replace exactly the materials that show the
 // first names of the model's lists (or, once painted, any of their names), on every detail level, through
 // the texture manager.
-#include "data/model_human_res.h"
+#include "data/living/model_human_res.h"
 #include "people/human.h"
-#include "render3d/actor.h"
-#include "render3d/plane.h"
-#include "render3d/texture.h"
-#include "render3d/texture_manager.h"
+#include "render3d/scene/actor.h"
+#include "render3d/scene/plane.h"
+#include "render3d/textures/texture.h"
+#include "render3d/textures/texture_manager.h"
 
 #include <gtest/gtest.h>
 

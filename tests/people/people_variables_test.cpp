@@ -1,11 +1,11 @@
 // What the advice and response conditions read of real visitors and staff: complaints, satisfaction,
 // gender, morale and skill.
-#include "data/opinion_res.h"
-#include "people/staff.h"
+#include "data/living/opinion_res.h"
+#include "people/staff/staff.h"
 #include "tests/support/data_fixtures.h"
 #include "tests/support/expression_fixtures.h"
 #include "tests/support/visitor_fixtures.h"
-#include "units/math_expression.h"
+#include "units/script/math_expression.h"
 
 #include <gtest/gtest.h>
 

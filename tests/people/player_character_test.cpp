@@ -3,9 +3,9 @@
 #include "people/player_character.h"
 
 #include "data/game_play_res.h"
-#include "data/human_res.h"
-#include "engine/file.h"
-#include "people/staff_game_side.h"
+#include "data/living/human_res.h"
+#include "engine/files/file.h"
+#include "people/staff/staff_game_side.h"
 #include "tests/support/data_fixtures.h"
 #include "tests/support/installed.h"
 #include "tests/support/people_fixtures.h"

@@ -1,11 +1,11 @@
 // The hardware mouse cursor: shapes from the cursor files, the hot spot kept on screen, transparency,
 // hiding, the system cursor's display count and what is refused of bad files and numbers.
-#include "engine/input.h"
+#include "engine/input/input.h"
 #include "platform/byte_stream.h"
 #include "platform/d3d/device_cursor.h"
 #include "platform/dialog.h"
 #include "render3d/mouse_cursor.h"
-#include "tests/render3d/device_object_fixture.h"
+#include "tests/render3d/states/device_object_fixture.h"
 #include "tests/support/cursor_fixtures.h"
 #include "tools/cursor_writer.h"
 

@@ -2,10 +2,10 @@
 // device, and on Mesa's GL the pixels its batch lights over a frame.
 #include "engine/display_preset.h"
 #include "render3d/overlay_2d.h"
-#include "render3d/plane.h"
-#include "render3d/surface.h"
-#include "render3d/texture_manager.h"
-#include "tests/render3d/device_object_fixture.h"
+#include "render3d/scene/plane.h"
+#include "render3d/textures/surface.h"
+#include "render3d/textures/texture_manager.h"
+#include "tests/render3d/states/device_object_fixture.h"
 #include "tests/support/image_compare.h"
 
 #include <gtest/gtest.h>

@@ -1,21 +1,21 @@
 // The 3D window: start-up and shut-down in order, the input and the cursor with the activation, its
 // messages, the end of a frame, lost devices, and screen captures (read back through stb_image).
 #include "engine/display_preset.h"
-#include "engine/input.h"
+#include "engine/input/input.h"
 #include "platform/d3d/device_cursor.h"
 #include "platform/dialog.h"
 #include "platform/dinput/dinput_script.h"
 #include "platform/fs.h"
-#include "platform/window.h"
-#include "render3d/main_view.h"
+#include "platform/native_window.h"
 #include "render3d/mouse_cursor.h"
 #include "render3d/overlay_2d.h"
 #include "render3d/park_scene_side.h"
-#include "render3d/plane.h"
-#include "render3d/surface.h"
-#include "render3d/texture_manager.h"
+#include "render3d/scene/main_view.h"
+#include "render3d/scene/plane.h"
+#include "render3d/textures/surface.h"
+#include "render3d/textures/texture_manager.h"
 #include "render3d/window3d.h"
-#include "tests/render3d/device_object_fixture.h"
+#include "tests/render3d/states/device_object_fixture.h"
 #include "tests/support/cursor_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tests/support/data_fixtures.h"
 
-#include "engine/text_encoding.h"
+#include "engine/text/text_encoding.h"
 #include "platform/byte_stream.h"
 #include "tools/dbf_writer.h"
 

@@ -4,19 +4,19 @@
 // and the animations; all unloaded again, with the frame counter back at 0. A fixture holds it as its last
 // member, so that it loads after the fixture's game folder and world are made and unloads before them.
 #include "animals/animal.h"
-#include "data/action_names.h"
-#include "data/animation_res.h"
 #include "data/catalogue_constants.h"
 #include "data/game_play_res.h"
-#include "data/item_res.h"
-#include "data/model_species_res.h"
-#include "data/order_res.h"
-#include "data/species_res.h"
+#include "data/living/action_names.h"
+#include "data/living/animation_res.h"
+#include "data/living/model_species_res.h"
+#include "data/living/order_res.h"
+#include "data/living/species_res.h"
+#include "data/park/item_res.h"
 #include "engine/app_globals.h"
 #include "engine/misc.h"
 #include "tests/data/catalogue_fixture.h"
-#include "units/task_constants.h"
-#include "units/task_res.h"
+#include "units/tasks/task_constants.h"
+#include "units/tasks/task_res.h"
 #include "world/items/item_array.h"
 
 #include <gtest/gtest.h>

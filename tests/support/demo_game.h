@@ -7,8 +7,8 @@
 // from a seed of its own (from its name), so that what it sees does not hang on the draws the park's
 // start-up or the residents placed before took.
 #include "animals/animals_install.h"
+#include "engine/files/resource_set_list.h"
 #include "engine/misc.h"
-#include "engine/resource_set_list.h"
 #include "game/economy/economy_install.h"
 #include "game/exhibit/cage_file_array.h"
 #include "game/shell/game.h"
@@ -17,8 +17,8 @@
 #include "people/people_install.h"
 #include "platform/d3d/d3d9.h"
 #include "platform/d3d/null_adapter.h"
-#include "render3d/device_object.h"
-#include "render3d/texture_manager.h"
+#include "render3d/states/device_object.h"
+#include "render3d/textures/texture_manager.h"
 #include "tests/support/test_env.h"
 #include "units/units_install.h"
 #include "world/park/zoo.h"

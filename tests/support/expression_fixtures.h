@@ -2,7 +2,7 @@
 // Installs the units layer's script answers (the expression engine for the catalogues' conditions, the
 // built-in unit orders) for one scope, as the game does at start-up.
 #include "tests/support/installed.h"
-#include "units/unit_scripts.h"
+#include "units/script/unit_scripts.h"
 
 class UnitScriptsInstalled {
 public:

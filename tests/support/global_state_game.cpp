@@ -1,7 +1,7 @@
 // The game folder's globals between tests (the driver is global_state.cpp).
 #include "tests/support/global_state_rows.h"
 
-#include "engine/input.h"
+#include "engine/input/input.h"
 #include "game/app/config_record.h"
 #include "game/app/game_app.h"
 #include "game/app/music_selection.h"
@@ -22,7 +22,7 @@
 #include "game/shell/message_system.h"
 #include "game/zoomap/zoo_file_array.h"
 #include "game/zoomap/zoo_name_res.h"
-#include "render3d/surface.h"
+#include "render3d/textures/surface.h"
 
 namespace test {
 

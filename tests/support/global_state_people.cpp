@@ -1,7 +1,7 @@
 // The people folder's globals between tests (the driver is global_state.cpp).
 #include "tests/support/global_state_rows.h"
 
-#include "people/visitor.h"
+#include "people/visitors/visitor.h"
 
 namespace test {
 

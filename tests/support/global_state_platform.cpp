@@ -8,7 +8,7 @@
 #include "platform/dialog.h"
 #include "platform/dinput/dinput_script.h"
 #include "platform/fs.h"
-#include "platform/window.h"
+#include "platform/native_window.h"
 #include "tests/support/test_env.h"
 
 #include <clocale>

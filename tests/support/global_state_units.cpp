@@ -1,15 +1,15 @@
 // The units folder's globals between tests (the driver is global_state.cpp).
 #include "tests/support/global_state_rows.h"
 
-#include "units/task_catalogue.h"
-#include "units/task_constants.h"
-#include "units/task_desc_res.h"
-#include "units/task_res.h"
-#include "units/task_table.h"
+#include "units/orders/unit_order_table.h"
+#include "units/tasks/task_catalogue.h"
+#include "units/tasks/task_constants.h"
+#include "units/tasks/task_desc_res.h"
+#include "units/tasks/task_res.h"
+#include "units/tasks/task_table.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
-#include "units/unit_order_table.h"
 
 namespace test {
 

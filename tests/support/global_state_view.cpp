@@ -1,11 +1,11 @@
 // The view folder's globals between tests (the driver is global_state.cpp).
 #include "tests/support/global_state_rows.h"
 
-#include "view/camera.h"
-#include "view/terrain_mesh.h"
-#include "view/view_modes.h"
-#include "view/water_drawing.h"
-#include "view/zoo_drawing.h"
+#include "view/drawing/terrain_mesh.h"
+#include "view/drawing/water_drawing.h"
+#include "view/drawing/zoo_drawing.h"
+#include "view/modes/view_modes.h"
+#include "view/park_camera.h"
 #include "view/zoo_view.h"
 
 namespace test {

@@ -2,12 +2,12 @@
 // A model of two bones for the head tests: bone 0 the body, bone 1 the head (bone name id 1), held by the
 // actor through a handle, and a mesh of two frames at rest. Everything is unhooked at the end, so nothing
 // frees the test's own objects.
-#include "render3d/actor.h"
-#include "render3d/bone_table.h"
 #include "render3d/geometry.h"
-#include "render3d/model3d.h"
-#include "render3d/model_handle.h"
-#include "render3d/plane.h"
+#include "render3d/mesh/bone_table.h"
+#include "render3d/mesh/model3d.h"
+#include "render3d/mesh/model_handle.h"
+#include "render3d/scene/actor.h"
+#include "render3d/scene/plane.h"
 
 namespace test {
 

@@ -4,7 +4,7 @@
 //     test::ItemCatalogueBuilder catalogue(320, 2, item_type_ground); // types 1..320 on the ground list
 //     catalogue.item(1, "FOOD_STAND", item_class_shop, 1, 3, 2).price = 50;
 //     test::build_item_catalogue({{"LAKE", 60, item_type_boat_lake, 8, 8}});
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "engine/error_reporter.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // Points a light along a direction: the yaw and pitch whose view direction it is.
 #include "render3d/geometry.h"
-#include "render3d/light.h"
+#include "render3d/scene/light.h"
 
 #include <cmath>
 

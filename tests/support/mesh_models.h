@@ -1,11 +1,11 @@
 #pragma once
 // Catalogue entries whose engine models are meshes made in code: one model in the model catalogue, and the
 // one grass set that plants it on terrain 1.
-#include "data/dynamic_grass_res.h"
-#include "data/model_res.h"
-#include "data/terrain_res.h"
-#include "render3d/model_handle.h"
-#include "render3d/plane.h"
+#include "data/media/model_res.h"
+#include "data/park/dynamic_grass_res.h"
+#include "data/park/terrain_res.h"
+#include "render3d/mesh/model_handle.h"
+#include "render3d/scene/plane.h"
 
 #include <cstring>
 

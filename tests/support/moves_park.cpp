@@ -1,6 +1,6 @@
 #include "tests/support/moves_park.h"
 
-#include "data/model_species_res.h"
+#include "data/living/model_species_res.h"
 #include "engine/direction.h"
 #include "world/park/zoo.h"
 #include "world/regions/tank.h"

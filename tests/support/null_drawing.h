@@ -2,9 +2,9 @@
 // The drawing side on the null device: a device and the texture manager, so that catalogue records which
 // load their models on start-up (tank walls) can do so in tests on the built game folder.
 #include "platform/d3d/null_adapter.h"
-#include "render3d/bone_name_res.h"
-#include "render3d/device_object.h"
-#include "render3d/texture_manager.h"
+#include "render3d/mesh/bone_name_res.h"
+#include "render3d/states/device_object.h"
+#include "render3d/textures/texture_manager.h"
 
 namespace test {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A visitor as the opinion list sees it: a unit id, its two lists of opinion ids and the firm of its zoo.
-#include "data/opinion_res.h"
+#include "data/living/opinion_res.h"
 
 #include <cstdint>
 #include <vector>

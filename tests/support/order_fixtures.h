@@ -3,9 +3,9 @@
 //     test::add_order("ORDER_WAIT", {test::sub_order(test::anim_a, sub_order_play_time_end, 500)});
 //     test::add_clips({{action_kind::idle, 250}}); // group 1: IDLE plays the 800 ms clip, blended over 250 ms
 // order_res and animation_res hold them until the test releases both (deinit); at most 16 orders.
-#include "data/animation_res.h"
-#include "data/order_res.h"
-#include "render3d/anim_template.h"
+#include "data/living/animation_res.h"
+#include "data/living/order_res.h"
+#include "render3d/mesh/anim_template.h"
 
 #include <cstring>
 #include <initializer_list>

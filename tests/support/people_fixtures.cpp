@@ -2,7 +2,7 @@
 
 #include "people/people_install.h"
 #include "tests/support/data_fixtures.h"
-#include "units/task_res.h"
+#include "units/tasks/task_res.h"
 #include "units/unit_array.h"
 
 #include <gtest/gtest.h>

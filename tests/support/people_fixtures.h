@@ -11,7 +11,7 @@
 /// when it goes.
 #include "people/human.h"
 #include "tests/support/unit_fixtures.h"
-#include "units/task_res.h"
+#include "units/tasks/task_res.h"
 
 #include <cstdint>
 #include <string>

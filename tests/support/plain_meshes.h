@@ -1,7 +1,7 @@
 #pragma once
 // One-colour test meshes for whole-frame scenes: a closed box and a quad of standard vertices with a plain
 // material. Shared by the frame test and the frame benchmark.
-#include "render3d/plane.h"
+#include "render3d/scene/plane.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // test.
 //     test::StaffEconomy economy;
 //     test::Installed<EconomySide> scope{economy};
-#include "people/staff.h"
+#include "people/staff/staff.h"
 #include "world/economy_side.h"
 #include "world/park/zoo_item_services.h"
 

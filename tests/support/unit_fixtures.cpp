@@ -1,8 +1,8 @@
 #include "tests/support/unit_fixtures.h"
 
 #include "engine/app_globals.h"
-#include "units/action_kinds.h"
-#include "units/task_catalogue.h"
+#include "units/orders/action_kinds.h"
+#include "units/tasks/task_catalogue.h"
 #include "units/unit_array.h"
 #include "world/items/item.h"
 #include "world/park/zoo.h"

@@ -12,11 +12,11 @@
 /// unit runtime's answers to the park world for its own life.
 #include "tests/support/installed.h"
 #include "units/animal_state.h"
-#include "units/task_field.h"
-#include "units/task_table.h"
+#include "units/script/unit_variable.h"
+#include "units/tasks/task_field.h"
+#include "units/tasks/task_table.h"
 #include "units/unit.h"
 #include "units/unit_answers.h"
-#include "units/unit_variable.h"
 
 #include <array>
 #include <cstdint>

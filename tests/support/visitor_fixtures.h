@@ -9,8 +9,8 @@
 //
 /// The park installs its fakes for its own life.
 #include "data/game_side.h"
-#include "people/visitor.h"
-#include "people/visitor_game_side.h"
+#include "people/visitors/visitor.h"
+#include "people/visitors/visitor_game_side.h"
 #include "tests/support/installed.h"
 #include "tests/support/people_fixtures.h"
 

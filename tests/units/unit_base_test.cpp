@@ -1,13 +1,13 @@
 // The unit base: its class queries, placement and geometry, its name, its activity text and what it
 // answers the park world.
-#include "data/order_desc_res.h"
-#include "data/order_res.h"
+#include "data/living/order_desc_res.h"
+#include "data/living/order_res.h"
 #include "data/unit_script_side.h"
-#include "engine/game_text.h"
-#include "render3d/actor.h"
+#include "engine/text/game_text.h"
+#include "render3d/scene/actor.h"
 #include "tests/support/test_env.h"
 #include "tests/support/unit_fixtures.h"
-#include "units/task_desc_res.h"
+#include "units/tasks/task_desc_res.h"
 #include "units/unit_array.h"
 #include "units/units_install.h"
 #include "world/park/zoo.h"

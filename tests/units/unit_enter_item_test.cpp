@@ -1,5 +1,5 @@
 // A unit entering an item and leaving it onto a cell.
-#include "data/item_codes.h"
+#include "data/park/item_codes.h"
 #include "engine/misc.h"
 #include "tests/support/item_catalogue.h"
 #include "tests/support/unit_fixtures.h"

@@ -1,5 +1,5 @@
 // A unit's height on its support: an item, a carrier, the ground, or kept where it is.
-#include "data/animation_res.h"
+#include "data/living/animation_res.h"
 #include "tests/support/unit_fixtures.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"

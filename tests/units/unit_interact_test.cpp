@@ -1,6 +1,6 @@
 // What a unit holds of items: interaction points picked by name and reserved by group, props hung on the
 // bones their slots name, and the particle effects it owns.
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "engine/app_globals.h"
 #include "engine/error_reporter.h"
 #include "engine/misc.h"

@@ -1,8 +1,8 @@
 // Two units meeting in formation: squared on their cells, waiting for each other, approached near or far,
 // given up after ten failed approaches or when the partner is gone, and swimmers gliding into line.
-#include "data/model_species_res.h"
+#include "data/living/model_species_res.h"
 #include "engine/math3d.h"
-#include "tests/units/base_tasks_fixture.h"
+#include "tests/units/tasks/base_tasks_fixture.h"
 #include "units/unit_array.h"
 #include "world/park/zoo.h"
 #include "world/regions/tank.h"

@@ -1,14 +1,14 @@
 // Chasing and mating between two units, meetings, and the state queries of one unit.
-#include "data/action_names.h"
 #include "data/game_side.h"
-#include "data/order_res.h"
-#include "data/species_res.h"
+#include "data/living/action_names.h"
+#include "data/living/order_res.h"
+#include "data/living/species_res.h"
 #include "engine/calendar.h"
 #include "tests/support/installed.h"
 #include "tests/support/moves_park.h"
+#include "units/orders/unit_order_table.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
-#include "units/unit_order_table.h"
 #include "world/park/zoo.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // Rides on the touring train and the touring boats: the walk to the station's point, going inside,
 // waiting, riding with a visitor's activities, the pause, the fare and coming out; closed, broken and
 // missing stations, a wait that runs out, and a vehicle gone under its rider.
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "engine/error_reporter.h"
 #include "tests/support/item_catalogue.h"
 #include "tests/support/order_fixtures.h"
-#include "tests/units/base_tasks_fixture.h"
+#include "tests/units/tasks/base_tasks_fixture.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"

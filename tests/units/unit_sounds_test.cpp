@@ -3,10 +3,10 @@
 // hears nothing again.
 #include "units/unit_sounds.h"
 
-#include "data/animation_res.h"
-#include "data/order_res.h"
-#include "engine/sound_services.h"
-#include "render3d/actor.h"
+#include "data/living/animation_res.h"
+#include "data/living/order_res.h"
+#include "engine/sound/sound_services.h"
+#include "render3d/scene/actor.h"
 #include "tests/support/unit_fixtures.h"
 #include "units/units_install.h"
 #include "world/rides/boat.h"

@@ -1,8 +1,8 @@
 // An amphibious animal changes between walking and swimming by the water of its centre cell.
-#include "data/animation_res.h"
-#include "data/model_species_res.h"
+#include "data/living/animation_res.h"
+#include "data/living/model_species_res.h"
 #include "tests/support/unit_fixtures.h"
-#include "units/action_kinds.h"
+#include "units/orders/action_kinds.h"
 #include "units/unit_constants.h"
 #include "world/park/zoo.h"
 #include "world/routes/path_finder.h"

@@ -1,7 +1,7 @@
 // Units entering and leaving a zoo, the tests of where they may stand, go and move, and their moves.
 #include "data/game_side.h"
-#include "data/model_species_res.h"
-#include "data/species_res.h"
+#include "data/living/model_species_res.h"
+#include "data/living/species_res.h"
 #include "tests/support/installed.h"
 #include "tests/support/item_catalogue.h"
 #include "tests/support/unit_fixtures.h"

@@ -1,12 +1,12 @@
 // The cursor's shape over the park view: by mode and the tools' cursor flags, and in the default mode by
 // the cell under the mouse, looked at every 10th frame.
 #include "engine/app_globals.h"
-#include "engine/input.h"
+#include "engine/input/input.h"
 #include "render3d/mouse_cursor.h"
-#include "render3d/view3d.h"
+#include "render3d/scene/view3d.h"
 #include "tests/support/cursor_fixtures.h"
 #include "tests/view/view_fixture.h"
-#include "view/view_modes.h"
+#include "view/modes/view_modes.h"
 #include "view/view_panels.h"
 #include "view/zoo_view.h"
 

@@ -1,12 +1,12 @@
 // The quick save and quick load keys on the demo park as ./run starts it: Ctrl+S, an item taken away with
 // the Shift shortcut, and Ctrl+L bring the park back as it was saved.
-#include "data/item_res.h"
-#include "engine/input.h"
+#include "data/park/item_res.h"
+#include "engine/input/input.h"
 #include "game/save/game_file_array.h"
 #include "game/shell/game.h"
-#include "render3d/actor.h"
-#include "render3d/plane.h"
-#include "render3d/view3d.h"
+#include "render3d/scene/actor.h"
+#include "render3d/scene/plane.h"
+#include "render3d/scene/view3d.h"
 #include "tests/support/demo_game.h"
 #include "tests/support/installed.h"
 #include "view/view_panels.h"

@@ -3,7 +3,7 @@
 #include "game/exhibit/cage_data.h"
 #include "game/exhibit/cage_file_record.h"
 #include "platform/fs.h"
-#include "render3d/view3d.h"
+#include "render3d/scene/view3d.h"
 #include "tests/view/park_frame_fixture.h"
 #include "view/zoo_view.h"
 #include "world/park/zoo.h"

@@ -2,13 +2,13 @@
 // at noon the sky, the ground, the paved main path and the entrance gate show in their own colours, and
 // the frame reduced to 200 × 150 matches the committed reference tests/view/data/park_frame_golden.ppm, which is only
 // rewritten on purpose (TW_UPDATE_GOLDEN=1) and reviewed as an image.
-#include "data/item_res.h"
-#include "engine/input.h"
-#include "render3d/actor.h"
+#include "data/park/item_res.h"
+#include "engine/input/input.h"
 #include "render3d/camera.h"
-#include "render3d/view3d.h"
+#include "render3d/scene/actor.h"
+#include "render3d/scene/view3d.h"
 #include "tests/view/park_frame_fixture.h"
-#include "view/view_modes.h"
+#include "view/modes/view_modes.h"
 #include "view/zoo_view.h"
 
 #include <gtest/gtest.h>

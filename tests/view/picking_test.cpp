@@ -2,7 +2,7 @@
 // and on the drawn terrain, flat and sloped.
 #include "view/picking.h"
 
-#include "render3d/view3d.h"
+#include "render3d/scene/view3d.h"
 #include "tests/view/view_fixture.h"
 #include "view/zoo_view.h"
 
@@ -169,9 +169,9 @@ TEST_F(Picking, NothingIsPickedWithoutAZoo) {
 
 } // namespace
 
-#include "data/item_codes.h"
-#include "render3d/plane.h"
-#include "render3d/scene.h"
+#include "data/park/item_codes.h"
+#include "render3d/scene/plane.h"
+#include "render3d/scene/scene.h"
 #include "tests/support/item_catalogue.h"
 #include "world/items/fence.h"
 #include "world/items/item_array.h"
@@ -270,10 +270,10 @@ TEST_F(ItemPicking, ADoorGivesTheStandingPlaceOnTheSideOfThePoint) {
 
 } // namespace
 
-#include "render3d/actor.h"
-#include "render3d/model3d.h"
-#include "render3d/model_handle.h"
-#include "render3d/skin_data.h"
+#include "render3d/mesh/model3d.h"
+#include "render3d/mesh/model_handle.h"
+#include "render3d/mesh/skin_data.h"
+#include "render3d/scene/actor.h"
 
 namespace {
 

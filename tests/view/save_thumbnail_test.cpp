@@ -4,7 +4,7 @@
 #include "game/save/park_view_saves.h"
 #include "platform/fs.h"
 #include "render3d/camera.h"
-#include "render3d/view3d.h"
+#include "render3d/scene/view3d.h"
 #include "tests/view/park_frame_fixture.h"
 #include "view/zoo_view.h"
 

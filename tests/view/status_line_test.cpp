@@ -1,10 +1,10 @@
 // The park view's status line: the hint of each mode, a tool's text shown for one frame, and the refused
 // tank fill whose reason stays; the demo game words every hint.
-#include "data/item_res.h"
-#include "engine/game_text.h"
+#include "data/park/item_res.h"
+#include "engine/text/game_text.h"
 #include "tests/support/test_env.h"
 #include "tests/view/view_fixture.h"
-#include "view/view_modes.h"
+#include "view/modes/view_modes.h"
 #include "view/zoo_view.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // highlight of an item that goes, the view's one undo record and the first-person view of a unit that goes.
 #include "view/view_park_side.h"
 
-#include "engine/game_text.h"
+#include "engine/text/game_text.h"
 #include "tests/view/view_fixture.h"
-#include "view/view_modes.h"
+#include "view/modes/view_modes.h"
 #include "view/view_panels.h"
 #include "view/zoo_view.h"
 #include "world/park/zoo_undo.h"

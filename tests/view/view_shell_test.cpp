@@ -3,7 +3,7 @@
 // demo park shown.
 #include "view/view_shell.h"
 
-#include "render3d/scene.h"
+#include "render3d/scene/scene.h"
 #include "tests/view/park_frame_fixture.h"
 #include "tests/view/view_fixture.h"
 #include "view/zoo_view.h"

@@ -2,12 +2,12 @@
 // camera its listener follows.
 #include "view/view_sounds.h"
 
-#include "data/species_res.h"
+#include "data/living/species_res.h"
 #include "engine/app_globals.h"
-#include "engine/audio_system.h"
-#include "render3d/actor.h"
-#include "render3d/anim_template.h"
-#include "render3d/view3d.h"
+#include "engine/sound/audio_system.h"
+#include "render3d/mesh/anim_template.h"
+#include "render3d/scene/actor.h"
+#include "render3d/scene/view3d.h"
 #include "tests/support/unit_fixtures.h"
 #include "tests/view/view_fixture.h"
 #include "view/zoo_view.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The item list written to and read back from a file of the test's game folder, as a save game does.
-#include "engine/file.h"
+#include "engine/files/file.h"
 #include "world/items/item_array.h"
 #include "world/items/item_records.h"
 

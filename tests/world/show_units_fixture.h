@@ -1,9 +1,9 @@
 #pragma once
 // Units for the show and hot-area tests: visitors, staff and animals of the shared fake units, and a park
 // built on ZooMap with a theater, an education centre and a stand. Posted messages are recorded.
-#include "data/education_res.h"
+#include "data/career/education_res.h"
 #include "data/game_side.h"
-#include "data/species_res.h"
+#include "data/living/species_res.h"
 #include "engine/dyn_array.h"
 #include "engine/misc.h"
 #include "tests/support/fake_units.h"

@@ -1,10 +1,10 @@
 // Thought bubbles: where they float over their units, when they end, who drops them, and their save
 // records byte for byte with the records a reader refuses.
-#include "data/advice_res.h"
-#include "data/item_res.h"
-#include "data/thought_bubble_res.h"
+#include "data/living/thought_bubble_res.h"
+#include "data/media/advice_res.h"
+#include "data/park/item_res.h"
 #include "engine/app_globals.h"
-#include "engine/file.h"
+#include "engine/files/file.h"
 #include "tests/support/fake_units.h"
 #include "tests/support/item_catalogue.h"
 #include "tests/support/test_env.h"

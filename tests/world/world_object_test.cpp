@@ -1,9 +1,9 @@
 // World objects: event names, fades on removal, particle scripts and where their particles sit.
-#include "data/particle_emitter_res.h"
+#include "data/media/particle_emitter_res.h"
 #include "engine/app_globals.h"
 #include "engine/config_options.h"
-#include "render3d/actor.h"
-#include "render3d/particle_emitter.h"
+#include "render3d/particles/particle_emitter.h"
+#include "render3d/scene/actor.h"
 #include "tests/support/test_env.h"
 #include "world/park/fade_out_list.h"
 #include "world/park/zoo.h"

@@ -2,7 +2,7 @@
 // A small park for the item-trace and recalculation tests: a catalogue of named items with chosen class,
 // type, footprint and flags (every item type a ground type unless told), a flat 40 × 40 map recalculated
 // once, a firm that records its bookings and a park view that records the amounts its panels were shown.
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "engine/error_reporter.h"
 #include "platform/byte_stream.h"
 #include "tests/support/installed.h"

@@ -1,9 +1,9 @@
 #include "world/items/animal_theater.h"
 
 #include "data/game_side.h"
-#include "data/item_res.h"
-#include "data/species_res.h"
-#include "engine/file.h"
+#include "data/living/species_res.h"
+#include "data/park/item_res.h"
+#include "engine/files/file.h"
 #include "engine/misc.h"
 #include "platform/byte_stream.h"
 #include "world/animal_profile_side.h"

@@ -1,7 +1,7 @@
 #include "world/items/education_center.h"
 
-#include "data/education_res.h"
-#include "engine/file.h"
+#include "data/career/education_res.h"
+#include "engine/files/file.h"
 #include "engine/misc.h"
 #include "platform/byte_stream.h"
 #include "world/economy_side.h"

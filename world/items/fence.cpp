@@ -1,7 +1,7 @@
 #include "world/items/fence.h"
 
-#include "data/item_res.h"
-#include "engine/file.h"
+#include "data/park/item_res.h"
+#include "engine/files/file.h"
 #include "platform/byte_stream.h"
 #include "world/park/zoo.h"
 #include "world/park_drawing_side.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A placed item: its catalogue record, owning zoo, footprint and orientation. The world-object side
 // (model, actor, wear, users, orders) comes with the item classes; here is what the map reads.
-#include "engine/text_encoding.h"
+#include "engine/text/text_encoding.h"
 #include "world/cell_rect.h"
 #include "world/world_object.h"
 

@@ -1,6 +1,6 @@
 #include "world/items/item_factory.h"
 
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "engine/error_reporter.h"
 #include "world/items/animal_theater.h"
 #include "world/items/education_center.h"

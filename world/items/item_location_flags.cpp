@@ -1,6 +1,6 @@
 #include "world/items/item_location_flags.h"
 
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "world/park/zoo.h"
 
 bool apply_location_flags(const ItemInfo& info, CellRect area, int orientation, Zoo& zoo, int set) {

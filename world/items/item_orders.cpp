@@ -2,12 +2,12 @@
 // and service figures act on their sub-orders.
 #include "world/items/item_orders.h"
 
-#include "data/animation_res.h"
-#include "data/item_res.h"
-#include "data/order_res.h"
+#include "data/living/animation_res.h"
+#include "data/living/order_res.h"
+#include "data/park/item_res.h"
 #include "engine/app_globals.h"
 #include "engine/misc.h"
-#include "render3d/anim_template.h"
+#include "render3d/mesh/anim_template.h"
 #include "world/items/item_array.h"
 #include "world/items/prop.h"
 #include "world/rider_side.h"

@@ -1,11 +1,11 @@
 // The per-tick step of an item: its own orders, the tank filter, show performers, the service figure,
 // the particle effect's on and off cycle, rides and shows.
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "engine/app_globals.h"
 #include "engine/misc.h"
 #include "render3d/colour.h"
-#include "render3d/particle.h"
-#include "render3d/particle_emitter.h"
+#include "render3d/particles/particle.h"
+#include "render3d/particles/particle_emitter.h"
 #include "world/animal_side.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"

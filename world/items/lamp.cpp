@@ -1,10 +1,10 @@
 #include "world/items/lamp.h"
 
-#include "data/item_res.h"
-#include "engine/file.h"
+#include "data/park/item_res.h"
+#include "engine/files/file.h"
 #include "platform/byte_stream.h"
-#include "render3d/billboard.h"
-#include "render3d/model_handle.h"
+#include "render3d/mesh/model_handle.h"
+#include "render3d/particles/billboard.h"
 
 Lamp::Lamp() = default;
 

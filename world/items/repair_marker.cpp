@@ -1,6 +1,6 @@
 #include "world/items/repair_marker.h"
 
-#include "data/model_res.h"
+#include "data/media/model_res.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 

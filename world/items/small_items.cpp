@@ -1,8 +1,8 @@
 #include "world/items/small_items.h"
 
-#include "data/item_res.h"
-#include "engine/file.h"
-#include "engine/game_text.h"
+#include "data/park/item_res.h"
+#include "engine/files/file.h"
+#include "engine/text/game_text.h"
 #include "world/park/item_edit_undo.h"
 #include "world/park/zoo.h"
 #include "world/unit_scene_side.h"

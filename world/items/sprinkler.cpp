@@ -1,10 +1,10 @@
 #include "world/items/sprinkler.h"
 
-#include "engine/file.h"
-#include "render3d/particle.h"
-#include "render3d/particle_emitter.h"
-#include "render3d/particle_event.h"
-#include "render3d/particle_sequence.h"
+#include "engine/files/file.h"
+#include "render3d/particles/particle.h"
+#include "render3d/particles/particle_emitter.h"
+#include "render3d/particles/particle_event.h"
+#include "render3d/particles/particle_sequence.h"
 #include "world/nature/environment_system.h"
 #include "world/park/zoo.h"
 

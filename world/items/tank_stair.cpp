@@ -1,7 +1,7 @@
 #include "world/items/tank_stair.h"
 
-#include "data/item_res.h"
-#include "engine/file.h"
+#include "data/park/item_res.h"
+#include "engine/files/file.h"
 #include "platform/byte_stream.h"
 #include "world/items/fence.h"
 #include "world/park/zoo.h"

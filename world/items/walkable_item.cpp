@@ -1,11 +1,11 @@
 #include "world/items/walkable_item.h"
 
-#include "data/item_res.h"
-#include "data/model_res.h"
+#include "data/media/model_res.h"
+#include "data/park/item_res.h"
 #include "engine/direction.h"
 #include "render3d/geometry.h"
-#include "render3d/model_handle.h"
-#include "render3d/plane.h"
+#include "render3d/mesh/model_handle.h"
+#include "render3d/scene/plane.h"
 
 namespace {
 constexpr float probe_top = 4480.0f;

@@ -3,12 +3,12 @@
 #include "engine/app_globals.h"
 #include "engine/misc.h"
 #include "render3d/camera.h"
-#include "render3d/device_object.h"
-#include "render3d/light.h"
-#include "render3d/plane.h"
-#include "render3d/scene.h"
-#include "render3d/texture_manager.h"
-#include "render3d/view3d.h"
+#include "render3d/scene/light.h"
+#include "render3d/scene/plane.h"
+#include "render3d/scene/scene.h"
+#include "render3d/scene/view3d.h"
+#include "render3d/states/device_object.h"
+#include "render3d/textures/texture_manager.h"
 #include "world/nature/environment_system.h"
 
 #include <algorithm>

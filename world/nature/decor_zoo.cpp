@@ -1,6 +1,6 @@
 // The zoo's decor, its shore test and its traffic.
-#include "data/decor_res.h"
-#include "data/item_res.h"
+#include "data/park/decor_res.h"
+#include "data/park/item_res.h"
 #include "world/items/item.h"
 #include "world/nature/decor.h"
 #include "world/park/zoo.h"

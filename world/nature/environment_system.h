@@ -6,9 +6,9 @@
 //
 /// The system owns its two lights (in the light scene), the sky mesh it hands to the sky scene (which then
 /// owns it), the flare and both precipitation effect objects. The zoo and the scenes are borrowed.
-#include "data/environment_sys_res.h"
-#include "render3d/lens_flare.h"
-#include "render3d/shader.h"
+#include "data/park/environment_sys_res.h"
+#include "render3d/particles/lens_flare.h"
+#include "render3d/states/shader.h"
 #include "world/world_object.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "world/park/fade_out_list.h"
 
 #include "engine/app_globals.h"
-#include "render3d/actor.h"
-#include "render3d/plane.h"
+#include "render3d/scene/actor.h"
+#include "render3d/scene/plane.h"
 #include "render3d/transform_frame.h"
 
 #include <cstddef>

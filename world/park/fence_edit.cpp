@@ -1,7 +1,7 @@
 // Fence edits: building runs of posts and segments, cutting and moving doors, and the repairs when a
 // fence piece is deleted.
-#include "data/item_codes.h"
-#include "data/item_res.h"
+#include "data/park/item_codes.h"
+#include "data/park/item_res.h"
 #include "world/items/fence.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"

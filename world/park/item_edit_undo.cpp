@@ -1,8 +1,8 @@
 #include "world/park/item_edit_undo.h"
 
-#include "data/item_codes.h"
-#include "data/item_res.h"
-#include "engine/file.h"
+#include "data/park/item_codes.h"
+#include "data/park/item_res.h"
+#include "engine/files/file.h"
 #include "platform/byte_stream.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"

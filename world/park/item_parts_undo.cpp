@@ -1,6 +1,6 @@
 #include "world/park/item_parts_undo.h"
 
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"

@@ -1,7 +1,7 @@
 #include "world/park/tank_edit_undo.h"
 
-#include "data/item_codes.h"
-#include "data/item_res.h"
+#include "data/park/item_codes.h"
+#include "data/park/item_res.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/item_edit_undo.h"

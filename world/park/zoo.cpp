@@ -1,8 +1,8 @@
 #include "world/park/zoo.h"
 
 #include "data/game_play_res.h"
-#include "data/item_res.h"
-#include "data/model_species_res.h"
+#include "data/living/model_species_res.h"
+#include "data/park/item_res.h"
 #include "engine/error_reporter.h"
 #include "engine/misc.h"
 #include "platform/byte_stream.h"

@@ -1,6 +1,6 @@
 // The zoo's side of boat lakes: where route tiles may go, piers placed and listed in their lake, and the
 // deletion that takes a pier out of its lake again.
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "world/economy_side.h"
 #include "world/items/item_array.h"
 #include "world/park/item_edit_undo.h"

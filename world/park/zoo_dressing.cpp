@@ -1,8 +1,8 @@
 // Lake dressing: lilies in open water, reeds and grasses on the shore, waves along it.
-#include "data/decor_res.h"
-#include "data/item_codes.h"
-#include "data/item_res.h"
-#include "data/terrain_res.h"
+#include "data/park/decor_res.h"
+#include "data/park/item_codes.h"
+#include "data/park/item_res.h"
+#include "data/park/terrain_res.h"
 #include "engine/dyn_array.h"
 #include "engine/misc.h"
 #include "world/items/item.h"

@@ -1,6 +1,6 @@
 // The zoo's flocks: made, found, re-seated and stepped through the global flock list.
 #include "render3d/geometry.h"
-#include "render3d/view3d.h"
+#include "render3d/scene/view3d.h"
 #include "world/nature/flock_list.h"
 #include "world/nature/flock_member.h"
 #include "world/park/zoo.h"

@@ -1,6 +1,6 @@
 // The drag tools' tests: whether a run of fence pieces or a tank outline may be built, or a rectangle cut
 // out of a walled tank. Refusals go to the park view's message line; shape failures stay silent.
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "world/animal_side.h"
 #include "world/economy_side.h"
 #include "world/items/item.h"

@@ -3,8 +3,8 @@
 // its road tiles.
 #include "world/park/zoo.h"
 
-#include "data/item_codes.h"
-#include "data/item_res.h"
+#include "data/park/item_codes.h"
+#include "data/park/item_res.h"
 #include "world/animal_side.h"
 #include "world/economy_side.h"
 #include "world/human_side.h"

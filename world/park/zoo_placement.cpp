@@ -1,5 +1,5 @@
 // Whether an item may be put down at a place, with the reason on the park view's message line when not.
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "world/animal_side.h"
 #include "world/economy_side.h"
 #include "world/items/item.h"

@@ -3,7 +3,7 @@
 #include "world/park/zoo.h"
 
 #include "data/game_play_res.h"
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park_drawing_side.h"

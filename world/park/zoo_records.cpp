@@ -2,11 +2,11 @@
 // lists, the saved id lists, the weather, the traffic and the two tables. Reading checks every size against
 // the grid and the bytes left before it allocates, repairs terrain ids and road types the running
 // catalogues do not have, rebuilds the road network and the scene, and leaves the run-time parts empty.
-#include "data/road_res.h"
-#include "data/terrain_res.h"
+#include "data/park/road_res.h"
+#include "data/park/terrain_res.h"
 #include "engine/error_reporter.h"
-#include "engine/file.h"
-#include "engine/file_pieces.h"
+#include "engine/files/file.h"
+#include "engine/files/file_pieces.h"
 #include "platform/byte_stream.h"
 #include "world/nature/environment_system.h"
 #include "world/park/hot_area_analyzer.h"

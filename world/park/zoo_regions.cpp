@@ -12,7 +12,7 @@
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
 
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Taking items away in the park editor: whether an item may be removed or moved, and its deletion with the
 // clean-up of its kind, the refund and the undo record.
-#include "data/item_codes.h"
-#include "data/item_res.h"
+#include "data/park/item_codes.h"
+#include "data/park/item_res.h"
 #include "engine/dyn_array.h"
 #include "world/animal_side.h"
 #include "world/economy_side.h"

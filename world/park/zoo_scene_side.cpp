@@ -1,7 +1,7 @@
 #include "world/park/zoo_scene_side.h"
 
-#include "render3d/scene.h"
-#include "render3d/view3d.h"
+#include "render3d/scene/scene.h"
+#include "render3d/scene/view3d.h"
 #include "world/nature/cloud_layer.h"
 #include "world/nature/environment_system.h"
 #include "world/park/fade_out_list.h"

@@ -1,5 +1,5 @@
 // Food scattered into a tank by a marine specialist.
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "engine/misc.h"
 #include "world/items/item.h"
 #include "world/items/item_constants.h"

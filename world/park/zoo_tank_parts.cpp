@@ -1,6 +1,6 @@
 // Tank pieces on a tank's rim: placing one with its part record, and keeping that record with the piece
 // when it moves within its tank or into another one.
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/item_edit_undo.h"

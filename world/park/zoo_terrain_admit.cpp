@@ -1,7 +1,7 @@
 // Whether a height brush may work where it stands: not past the map's margin or into the area outside the
 // park, not across two water levels or fresh and salt water, not so that water spills over lower ground,
 // not through items that must stay level and not under roads. A refusal names its reason.
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "world/items/item.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_terrain.h"

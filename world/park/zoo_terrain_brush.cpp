@@ -1,7 +1,7 @@
 // The height brushes: raising and lowering the corners under a square or round brush with a falloff ring,
 // held by the items and road tiles under and around it, and the water kinds and levels that follow the new
 // ground. Also the helpers the other ground brushes share.
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "engine/direction.h"
 #include "engine/misc.h"
 #include "world/items/item.h"

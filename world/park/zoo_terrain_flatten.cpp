@@ -1,7 +1,7 @@
 // Levelling the ground to one height: the probes that find the height and the water under a brush, the
 // tests that keep a stroke out of the outside area, off items and inside one tank without spilling water,
 // the levelling itself with the water carried along, and the tank queries behind the tests.
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "engine/misc.h"
 #include "world/items/item.h"
 #include "world/park/zoo.h"

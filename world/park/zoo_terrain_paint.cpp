@@ -1,6 +1,6 @@
 // The pond brush, which digs a round bed with a sloping rim, and the texture brushes, which lay one ground
 // texture or a fixed mix of two on the corners inside the park's border.
-#include "data/terrain_res.h"
+#include "data/park/terrain_res.h"
 #include "engine/misc.h"
 #include "world/items/item.h"
 #include "world/park/zoo.h"

@@ -1,7 +1,7 @@
 // Smoothing the ground: every free corner under the brush moves toward the mean of its 3 × 3 neighbourhood,
 // while items, roads, the map's edge and the outside area hold their corners; the water of a pond under
 // the brush then follows the new ground.
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "world/items/item.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_terrain.h"

@@ -1,7 +1,7 @@
 // The water tool: a flood from the clicked cell finds the basin that water up to a height would cover, the
 // test explains a refusal and the fill turns the covered cells into pool water.
-#include "data/item_res.h"
-#include "data/model_species_res.h"
+#include "data/living/model_species_res.h"
+#include "data/park/item_res.h"
 #include "engine/dyn_array.h"
 #include "world/animal_side.h"
 #include "world/items/item.h"

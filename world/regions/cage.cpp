@@ -1,9 +1,9 @@
 #include "world/regions/cage.h"
 
 #include "data/game_play_res.h"
-#include "data/item_res.h"
-#include "data/terrain_res.h"
-#include "engine/file.h"
+#include "data/park/item_res.h"
+#include "data/park/terrain_res.h"
+#include "engine/files/file.h"
 #include "platform/byte_stream.h"
 #include "world/animal_side.h"
 #include "world/items/item.h"

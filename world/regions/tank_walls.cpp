@@ -2,7 +2,7 @@
 // straight pieces named after the look between the corners, top pieces, and the stairs.
 #include "world/regions/tank.h"
 
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"

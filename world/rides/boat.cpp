@@ -1,8 +1,8 @@
 #include "world/rides/boat.h"
 
 #include "data/game_side.h"
-#include "data/model_res.h"
-#include "engine/file.h"
+#include "data/media/model_res.h"
+#include "engine/files/file.h"
 #include "engine/misc.h"
 #include "platform/byte_stream.h"
 #include "world/nature/environment_system.h"

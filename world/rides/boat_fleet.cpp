@@ -1,7 +1,7 @@
 #include "world/rides/boat_fleet.h"
 
 #include "data/game_play_res.h"
-#include "engine/file.h"
+#include "engine/files/file.h"
 #include "platform/byte_stream.h"
 #include "world/rider_side.h"
 #include "world/rides/boat.h"

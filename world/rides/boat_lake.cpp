@@ -1,8 +1,8 @@
 #include "world/rides/boat_lake.h"
 
 #include "data/game_side.h"
-#include "data/item_res.h"
-#include "engine/file.h"
+#include "data/park/item_res.h"
+#include "engine/files/file.h"
 #include "engine/misc.h"
 #include "platform/byte_stream.h"
 #include "world/items/item_array.h"

@@ -4,7 +4,7 @@
 // other. The lake owns its tiles, its waypoints, its fleet (while open or while boats still carry riders)
 // and the list of its piers (item type 94, ids only).
 #include "engine/dyn_array.h"
-#include "engine/text_encoding.h"
+#include "engine/text/text_encoding.h"
 #include "world/cell_rect.h"
 #include "world/items/item.h"
 #include "world/rides/boat_fleet.h"

@@ -1,6 +1,6 @@
 #include "world/rides/boat_route.h"
 
-#include "engine/file.h"
+#include "engine/files/file.h"
 #include "platform/byte_stream.h"
 
 void BoatRouteTile::write(ByteWriter& out) const {

@@ -2,9 +2,9 @@
 
 #include "data/game_play_res.h"
 #include "data/game_side.h"
-#include "data/model_res.h"
+#include "data/media/model_res.h"
 #include "engine/direction.h"
-#include "engine/file.h"
+#include "engine/files/file.h"
 #include "engine/misc.h"
 #include "platform/byte_stream.h"
 #include "world/nature/decor.h"

@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "engine/app_globals.h"
-#include "engine/file.h"
+#include "engine/files/file.h"
 #include "platform/byte_stream.h"
 #include "world/items/item_array.h"
 #include "world/park_drawing_side.h"

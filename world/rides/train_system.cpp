@@ -2,7 +2,7 @@
 
 #include "data/game_play_res.h"
 #include "engine/error_reporter.h"
-#include "engine/file.h"
+#include "engine/files/file.h"
 #include "engine/math3d.h"
 #include "platform/byte_stream.h"
 #include "world/rider_side.h"

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <new>
 
-#include "engine/file.h"
+#include "engine/files/file.h"
 #include "platform/byte_stream.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "world/routes/path_finder.h"
 
-#include "data/model_species_res.h"
+#include "data/living/model_species_res.h"
 #include "engine/direction.h"
 #include "engine/error_reporter.h"
 #include "engine/game_app_side.h"

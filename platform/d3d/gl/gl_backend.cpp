@@ -8,7 +8,7 @@
 #include "platform/d3d/shaders/ffp_pipeline.h"
 #include "platform/d3d/shaders/shader_pipeline.h"
 #include "platform/driver_allocations.h"
-#include "platform/window.h"
+#include "platform/native_window.h"
 
 #include <SDL.h>
 

@@ -2,7 +2,7 @@
 // The application without a window: game_app's main loop driven pass by pass on a clock the test moves,
 // with the park view, the interface and the game shell replaced by recorders that log every call in
 // order, a music deck that logs what it picks, and input events pushed as the devices would queue them.
-#include "engine/input.h"
+#include "engine/input/input.h"
 #include "game/app/game_app.h"
 #include "game/app/game_shell_side.h"
 #include "game/app/music_selection.h"

@@ -1,10 +1,10 @@
 // CONFIG.DAT: the 95 bytes read and written field by field, the sizes refused, the water mode corrected, the
 // terrain choice that waits for the next start, and writes that never lose the old settings.
 #include "engine/config_options.h"
-#include "engine/input.h"
+#include "engine/input/input.h"
 #include "game/app/config_record.h"
 #include "platform/fs.h"
-#include "render3d/device_object.h"
+#include "render3d/states/device_object.h"
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>

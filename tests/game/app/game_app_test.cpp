@@ -3,7 +3,7 @@
 #include "engine/app_globals.h"
 #include "game/app/game_app.h"
 #include "platform/d3d/d3d9.h"
-#include "platform/window.h"
+#include "platform/native_window.h"
 #include "tests/game/app/app_fixture.h"
 #include "tests/support/test_env.h"
 

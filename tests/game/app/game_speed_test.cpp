@@ -1,8 +1,8 @@
 // The game speed through the keys: pause and resume, the speed steps, the fast mode with its cursor and
 // its drawing every 2 s, the conditions that hold the speed keys back, and the debug keys.
-#include "data/species_res.h"
+#include "data/living/species_res.h"
 #include "engine/display_preset.h"
-#include "engine/input.h"
+#include "engine/input/input.h"
 #include "game/app/game_app.h"
 #include "game/career/exhibit_list_side.h"
 #include "tests/game/app/app_fixture.h"

@@ -3,8 +3,8 @@
 #include "engine/app_globals.h"
 #include "game/app/game_app.h"
 #include "game/app/panel_steps.h"
-#include "render3d/device_object.h"
-#include "render3d/surface.h"
+#include "render3d/states/device_object.h"
+#include "render3d/textures/surface.h"
 #include "tests/game/app/app_fixture.h"
 #include "tests/support/null_drawing.h"
 

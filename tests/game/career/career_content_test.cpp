@@ -1,10 +1,10 @@
 // The career's part of the demo data in the built game folder: the PLAYER weights and the demo scenario's
 // award as the award walk and the shares read it.
-#include "data/award_res.h"
+#include "data/career/award_res.h"
+#include "data/career/scenario_res.h"
 #include "data/game_play_res.h"
-#include "data/item_res.h"
-#include "data/scenario_res.h"
-#include "data/species_res.h"
+#include "data/living/species_res.h"
+#include "data/park/item_res.h"
 #include "game/career/player_profile.h"
 #include "game/shell/game.h"
 #include "tests/data/catalogue_fixture.h"

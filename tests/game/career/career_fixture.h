@@ -2,9 +2,9 @@
 // The career tests' world: three subspecies (LION open; SNOWCAT and PANDA locked) with their adult and young
 // models, the trait constants, a game clock at 1 June 2010, room for 6 stored animals, a scratch game folder
 // and a small park whose fixture units answer as animals. Everything is emptied afterwards.
-#include "data/model_species_res.h"
-#include "data/name_table_res.h"
-#include "data/species_res.h"
+#include "data/living/model_species_res.h"
+#include "data/living/name_table_res.h"
+#include "data/living/species_res.h"
 #include "engine/calendar.h"
 #include "engine/misc.h"
 #include "game/career/animal_record.h"

@@ -1,4 +1,4 @@
-#include "data/scenario_res.h"
+#include "data/career/scenario_res.h"
 #include "game/app/game_shell_side.h"
 #include "game/career/exhibit_list_side.h"
 #include "game/economy/group.h"

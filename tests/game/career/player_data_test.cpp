@@ -1,4 +1,4 @@
-#include "data/species_res.h"
+#include "data/living/species_res.h"
 #include "game/career/player_data.h"
 #include "platform/byte_stream.h"
 #include "platform/fs.h"

@@ -1,5 +1,5 @@
-#include "data/scenario_res.h"
-#include "engine/file.h"
+#include "data/career/scenario_res.h"
+#include "engine/files/file.h"
 #include "game/shell/game.h"
 #include "platform/byte_stream.h"
 #include "platform/fs.h"

@@ -1,4 +1,4 @@
-#include "data/media_res.h"
+#include "data/media/media_res.h"
 #include "tests/game/economy/economy_fixture.h"
 #include "tests/support/fake_units.h"
 #include "world/park/zoo.h"

@@ -1,6 +1,6 @@
 // The firm's opinions as the visitors' opinion list records and drops them, and their hourly expiry.
 #include "data/game_side.h"
-#include "data/opinion_res.h"
+#include "data/living/opinion_res.h"
 #include "data/people_side.h"
 #include "engine/calendar.h"
 #include "tests/game/economy/economy_fixture.h"

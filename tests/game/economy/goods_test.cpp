@@ -1,7 +1,7 @@
 #include "game/economy/goods_array.h"
 
-#include "data/goods_res.h"
-#include "data/species_res.h"
+#include "data/living/species_res.h"
+#include "data/park/goods_res.h"
 #include "game/economy/economy_install.h"
 #include "tests/game/economy/economy_fixture.h"
 #include "tests/support/installed.h"

@@ -1,9 +1,9 @@
 // Hiring an applicant: the new member stands in the firm's zoo with the applicant's look and values, the
 // applicant leaves its list, and the colleagues react to the newcomer.
-#include "data/human_res.h"
+#include "data/living/human_res.h"
 #include "game/economy/economy_install.h"
 #include "game/economy/firm.h"
-#include "people/manager.h"
+#include "people/staff/manager.h"
 #include "tests/game/economy/economy_fixture.h"
 #include "tests/support/installed.h"
 #include "tests/support/people_fixtures.h"

@@ -1,9 +1,9 @@
 #include "game/economy/staff_applicant.h"
 
-#include "data/human_res.h"
-#include "data/model_human_res.h"
-#include "data/name_table_res.h"
-#include "data/species_res.h"
+#include "data/living/human_res.h"
+#include "data/living/model_human_res.h"
+#include "data/living/name_table_res.h"
+#include "data/living/species_res.h"
 #include "engine/misc.h"
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"

@@ -1,5 +1,5 @@
 // Designs captured from cages and tanks of hand-built small zoos.
-#include "data/item_codes.h"
+#include "data/park/item_codes.h"
 #include "game/exhibit/cage_data.h"
 #include "tests/support/installed.h"
 #include "tests/support/item_catalogue.h"

@@ -1,10 +1,10 @@
 // Exhibit design files: round trips, older versions, name tables and the checks that refuse bad files.
-#include "data/terrain_res.h"
+#include "data/park/terrain_res.h"
 #include "game/exhibit/cage_data.h"
 #include "game/exhibit/cage_file_record.h"
 #include "game/shell/game_clock.h"
 #include "platform/byte_stream.h"
-#include "render3d/view3d.h"
+#include "render3d/scene/view3d.h"
 #include "tests/support/item_catalogue.h"
 #include "tests/support/test_env.h"
 #include "world/park/zoo.h"

@@ -1,11 +1,11 @@
 // The design writer and the two designs that come with the game: a source read back by the game's own
 // reader, bad sources refused, and the zebra's paddock and the dolphin's tank loaded from the game folder's
 // packs, built into Harbour Park and shown by their thumbnails.
-#include "data/item_codes.h"
-#include "data/item_res.h"
-#include "data/species_res.h"
-#include "data/terrain_res.h"
-#include "engine/resource_pack.h"
+#include "data/living/species_res.h"
+#include "data/park/item_codes.h"
+#include "data/park/item_res.h"
+#include "data/park/terrain_res.h"
+#include "engine/files/resource_pack.h"
 #include "game/career/player_profile.h"
 #include "game/exhibit/cage_data.h"
 #include "game/exhibit/cage_file_array.h"

@@ -1,7 +1,7 @@
 // Designs built into a small zoo: each site test with its message, the costs, the rotations, the items
 // left out for research, the water designs and their tanks, and the undo record of a placement.
 #include "data/game_play_res.h"
-#include "data/item_codes.h"
+#include "data/park/item_codes.h"
 #include "engine/error_reporter.h"
 #include "game/economy/economy_constants.h"
 #include "game/exhibit/cage_data.h"

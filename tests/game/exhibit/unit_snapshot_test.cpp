@@ -1,11 +1,11 @@
 // Staff snapshots: the skills each worker kind carries from one person to a new one, names, a manager's
 // research, and the staff entries of zoo maps.
-#include "data/name_table_res.h"
-#include "engine/resource_set_list.h"
+#include "data/living/name_table_res.h"
+#include "engine/files/resource_set_list.h"
 #include "game/exhibit/unit_snapshot.h"
 #include "game/shell/game_clock.h"
-#include "people/manager.h"
-#include "people/staff.h"
+#include "people/staff/manager.h"
+#include "people/staff/staff.h"
 #include "platform/byte_stream.h"
 #include "tests/game/save/save_fixture.h"
 #include "tests/game/staff_fixture.h"

@@ -6,11 +6,11 @@
 #include "game/media/photo_collection.h"
 #include "platform/d3d/d3d9.h"
 #include "render3d/overlay_2d.h"
-#include "render3d/plane.h"
-#include "render3d/surface.h"
-#include "render3d/texture_manager.h"
-#include "render3d/view3d.h"
-#include "tests/render3d/device_object_fixture.h"
+#include "render3d/scene/plane.h"
+#include "render3d/scene/view3d.h"
+#include "render3d/textures/surface.h"
+#include "render3d/textures/texture_manager.h"
+#include "tests/render3d/states/device_object_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "game/app/game_app.h"
 #include "game/media/jpeg_reader.h"
 #include "game/media/video_array.h"
-#include "render3d/pixel_2d.h"
-#include "render3d/surface.h"
-#include "tests/render3d/device_object_fixture.h"
+#include "render3d/textures/pixel_2d.h"
+#include "render3d/textures/surface.h"
+#include "tests/render3d/states/device_object_fixture.h"
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>

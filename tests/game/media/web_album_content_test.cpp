@@ -1,6 +1,6 @@
 // The web album over the game's own data: every decoration picture and frame a page names is in the
 // template folder at the size the page gives it, and the texts the pages use are in t_basic.
-#include "engine/game_text.h"
+#include "engine/text/game_text.h"
 #include "game/media/jpeg_reader.h"
 #include "game/media/photo_collection.h"
 #include "game/media/web_album.h"

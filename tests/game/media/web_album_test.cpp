@@ -1,6 +1,6 @@
 // The web album: an export's file tree and pages, the album names, the menu of album folders, and the
 // player's texts reaching the pages escaped (checked by parsing the pages as a browser would).
-#include "engine/game_text.h"
+#include "engine/text/game_text.h"
 #include "game/interface_side.h"
 #include "game/media/photo_collection.h"
 #include "game/media/web_album.h"

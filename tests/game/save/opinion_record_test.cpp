@@ -1,6 +1,6 @@
 // The visitors' opinions in a save: each comes back in its slot with its text, freed slots stay free.
 #include "data/game_side.h"
-#include "data/opinion_res.h"
+#include "data/living/opinion_res.h"
 #include "data/people_side.h"
 #include "tests/game/save/save_fixture.h"
 #include "tests/support/data_fixtures.h"

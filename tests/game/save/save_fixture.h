@@ -1,8 +1,8 @@
 #pragma once
 // A small running game to save and load in a scratch game folder: a group, a zoo with its firm, messages
 // and goods, the clock at a date and a real time the test moves, and the error texts loaded.
-#include "engine/game_text.h"
-#include "engine/text_res.h"
+#include "engine/text/game_text.h"
+#include "engine/text/text_res.h"
 #include "game/app/game_app.h"
 #include "game/economy/economy_constants.h"
 #include "game/economy/firm.h"

@@ -1,17 +1,17 @@
 // The unit list's record: every built class read back to the same bytes, the unit's stored references
 // rebuilt (callback codes, animation keys, names, data orders, groups, free slots), and corrupt records refused.
 #include "animals/animal.h"
-#include "engine/file.h"
-#include "engine/file_pieces.h"
-#include "people/manager.h"
+#include "engine/files/file.h"
+#include "engine/files/file_pieces.h"
 #include "people/people_install.h"
-#include "people/visitor.h"
+#include "people/staff/manager.h"
+#include "people/visitors/visitor.h"
 #include "platform/byte_stream.h"
 #include "tests/support/animal_world.h"
 #include "tests/support/order_fixtures.h"
 #include "tests/support/test_env.h"
 #include "tests/support/unit_fixtures.h"
-#include "units/action_kinds.h"
+#include "units/orders/action_kinds.h"
 #include "units/unit_array.h"
 #include "world/routes/path_curve.h"
 

@@ -1,9 +1,9 @@
-#include "game/shell/animal_game_side.h"
+#include "game/shell/animal_game_answers.h"
 
 #include "animals/animal.h"
-#include "data/message_res.h"
-#include "data/model_species_res.h"
-#include "data/species_res.h"
+#include "data/living/model_species_res.h"
+#include "data/living/species_res.h"
+#include "data/media/message_res.h"
 #include "game/app/panel_steps.h"
 #include "game/economy/economy_constants.h"
 #include "game/economy/economy_install.h"

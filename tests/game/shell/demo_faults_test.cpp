@@ -2,9 +2,9 @@
 // dolphins swim about their tank and eat its fish, and the fish the specialist pours; the brown bear eats
 // its meat, a portion a meal.
 #include "animals/animal.h"
-#include "animals/bear.h"
-#include "data/item_res.h"
-#include "data/species_res.h"
+#include "animals/species/bear.h"
+#include "data/living/species_res.h"
+#include "data/park/item_res.h"
 #include "tests/support/demo_game.h"
 #include "units/unit_array.h"
 #include "world/items/item.h"

@@ -1,10 +1,10 @@
 // Harbour Park's animals kept fed and watered: over three game days, from a few seeds, no animal of the demo
 // dies of hunger or thirst, although the lists of its land animals carry those deaths.
 #include "animals/animal.h"
-#include "data/species_res.h"
+#include "data/living/species_res.h"
 #include "game/economy/firm.h"
 #include "tests/support/demo_game.h"
-#include "units/task_res.h"
+#include "units/tasks/task_res.h"
 #include "units/unit_array.h"
 #include "world/park/zoo.h"
 

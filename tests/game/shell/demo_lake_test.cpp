@@ -1,8 +1,8 @@
 // The demo park's lakes as the game starts them: lilies on open water, reeds and grass on the banks, and
 // waves breaking along the shores.
-#include "data/decor_res.h"
-#include "data/item_codes.h"
-#include "data/item_res.h"
+#include "data/park/decor_res.h"
+#include "data/park/item_codes.h"
+#include "data/park/item_res.h"
 #include "tests/support/demo_game.h"
 #include "world/items/item.h"
 #include "world/nature/decor.h"

@@ -2,8 +2,8 @@
 // entrance: a visitor sent to each walks to its point, plays the data's orders, uses it and pays; the pizza
 // stand sells a slice the buyer eats; the aquarium tunnel takes its visitors in and lets them out at its door;
 // the sky tower's ring carries its riders up and back down.
-#include "data/order_res.h"
-#include "people/visitor.h"
+#include "data/living/order_res.h"
+#include "people/visitors/visitor.h"
 #include "tests/support/demo_game.h"
 #include "tests/support/demo_map_data.h"
 #include "units/unit_array.h"

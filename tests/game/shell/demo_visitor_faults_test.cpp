@@ -1,8 +1,8 @@
 // Faults seen in the running demo park's visitors: the flow of groups over several days, and the food and
 // drink bought at the stands.
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "game/economy/firm.h"
-#include "people/visitor.h"
+#include "people/visitors/visitor.h"
 #include "tests/support/demo_game.h"
 #include "units/unit_array.h"
 #include "units/zoo_units.h"

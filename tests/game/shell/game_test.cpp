@@ -2,15 +2,15 @@
 // their order; each guarded operation runs once; the constants are read once per process; begin restarts.
 #include "game/shell/game.h"
 
-#include "engine/resource_set_list.h"
+#include "engine/files/resource_set_list.h"
 #include "game/career/player_data.h"
 #include "game/media/photo_collection.h"
 #include "game/media/video_array.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/message_log.h"
 #include "platform/d3d/null_adapter.h"
-#include "render3d/device_object.h"
-#include "render3d/texture_manager.h"
+#include "render3d/states/device_object.h"
+#include "render3d/textures/texture_manager.h"
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The rules that name subspecies by number find the demo's animals at those numbers: the photo subjects, the
 // hunger and thirst messages and the species rules; the numbers no demo animal holds are reserved rows.
-#include "data/item_res.h"
-#include "data/species_res.h"
-#include "engine/resource_set_list.h"
+#include "data/living/species_res.h"
+#include "data/park/item_res.h"
+#include "engine/files/resource_set_list.h"
 #include "game/media/photo.h"
 #include "game/shell/message_system.h"
 #include "tests/support/test_env.h"

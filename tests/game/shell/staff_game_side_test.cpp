@@ -1,10 +1,10 @@
 // A staff member's dismissal by the game: the departure message, the colleagues' reaction, the last pay and
 // the member taken out of the zoo.
-#include "game/shell/staff_game_side.h"
+#include "game/shell/staff_game_answers.h"
 
-#include "data/human_res.h"
-#include "data/message_res.h"
-#include "data/scenario_res.h"
+#include "data/career/scenario_res.h"
+#include "data/living/human_res.h"
+#include "data/media/message_res.h"
 #include "game/career/player_profile.h"
 #include "game/economy/economy_install.h"
 #include "game/economy/group.h"
@@ -12,7 +12,7 @@
 #include "game/shell/game.h"
 #include "game/shell/message_log.h"
 #include "game/shell/message_system.h"
-#include "people/staff.h"
+#include "people/staff/staff.h"
 #include "tests/game/career/career_fixture.h"
 #include "tests/game/economy/economy_fixture.h"
 #include "tests/support/installed.h"

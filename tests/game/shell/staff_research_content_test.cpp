@@ -1,11 +1,11 @@
 // The demo's research topics of the managers a player can hire: a facility manager finds the iron railings to
 // research in the free game and in the career level that lists them for research, and none in a tutorial,
 // where every fence is there from the start.
-#include "data/human_res.h"
-#include "data/item_res.h"
-#include "data/scenario_res.h"
-#include "data/species_res.h"
-#include "engine/resource_set_list.h"
+#include "data/career/scenario_res.h"
+#include "data/living/human_res.h"
+#include "data/living/species_res.h"
+#include "data/park/item_res.h"
+#include "engine/files/resource_set_list.h"
 #include "game/economy/staff_applicant.h"
 #include "game/shell/game.h"
 #include "tests/support/test_env.h"

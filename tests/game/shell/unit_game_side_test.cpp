@@ -1,5 +1,5 @@
 // The game's answers to the units: a rider's fare and a theft's loss booked on the zoo's firm and its group.
-#include "game/shell/unit_game_side.h"
+#include "game/shell/unit_game_answers.h"
 
 #include "tests/game/economy/economy_fixture.h"
 #include "world/park/zoo.h"

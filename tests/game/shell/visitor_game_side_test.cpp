@@ -1,8 +1,8 @@
 // The game's messages about misbehaving visitors: the visitor's and the item's names reach the firm's
 // list as the values of the message's own text, however they were typed.
-#include "game/shell/visitor_game_side.h"
+#include "game/shell/visitor_game_answers.h"
 
-#include "data/message_res.h"
+#include "data/media/message_res.h"
 #include "game/economy/group.h"
 #include "game/shell/message_log.h"
 #include "game/shell/message_system.h"

@@ -3,10 +3,10 @@
 // stays as it is and no money moves.
 #include "game/undo/unit_undo.h"
 
-#include "data/human_res.h"
-#include "data/model_species_res.h"
-#include "data/species_res.h"
-#include "engine/resource_set_list.h"
+#include "data/living/human_res.h"
+#include "data/living/model_species_res.h"
+#include "data/living/species_res.h"
+#include "engine/files/resource_set_list.h"
 #include "tests/game/staff_fixture.h"
 #include "tests/support/item_catalogue.h"
 #include "tests/support/people_fixtures.h"

@@ -1,15 +1,15 @@
 // The demo maps built into the game folder: Harbour Park loads as its source describes it (the paddock's
 // cage, the dolphin tank, the paths, the train's loop and the boat route), the train laps its loop and the
 // boat lake opens; the main menu's harbour front loads too.
-#include "data/animation_res.h"
-#include "data/biome_res.h"
 #include "data/catalogue_constants.h"
-#include "data/decor_res.h"
 #include "data/game_play_res.h"
-#include "data/item_res.h"
-#include "data/model_res.h"
-#include "data/road_res.h"
-#include "data/terrain_res.h"
+#include "data/living/animation_res.h"
+#include "data/living/biome_res.h"
+#include "data/media/model_res.h"
+#include "data/park/decor_res.h"
+#include "data/park/item_res.h"
+#include "data/park/road_res.h"
+#include "data/park/terrain_res.h"
 #include "engine/app_globals.h"
 #include "game/economy/firm.h"
 #include "game/zoomap/zoo_file_array.h"

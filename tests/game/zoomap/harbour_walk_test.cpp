@@ -2,15 +2,15 @@
 // by tick, without ever leaving it, and stops on its target cell; a keeper enters the paddock through its
 // wooden door; a visitor walks in from the gate, and no item stands in the way on the paths; a grown lion
 // can drink on either side of its trough.
-#include "data/animation_res.h"
-#include "data/item_res.h"
+#include "data/living/animation_res.h"
+#include "data/park/item_res.h"
 #include "engine/app_globals.h"
 #include "game/zoomap/zoo_file_array.h"
 #include "game/zoomap/zoo_map_layout.h"
 #include "tests/support/demo_map_data.h"
 #include "tests/support/test_env.h"
 #include "tests/support/unit_fixtures.h"
-#include "units/action_kinds.h"
+#include "units/orders/action_kinds.h"
 #include "units/unit_constants.h"
 #include "world/items/item.h"
 #include "world/park/zoo.h"

@@ -2,10 +2,10 @@
 // The zoo map tests' park: a small catalogue made in code (items, two roads, three terrains, a decor type
 // and a bare model), helpers that load map bytes into a new zoo or one section into a zoo, and a count of
 // the loading screen's steps.
-#include "data/decor_res.h"
-#include "data/model_res.h"
-#include "data/road_res.h"
-#include "data/terrain_res.h"
+#include "data/media/model_res.h"
+#include "data/park/decor_res.h"
+#include "data/park/road_res.h"
+#include "data/park/terrain_res.h"
 #include "game/economy/firm.h"
 #include "game/interface_side.h"
 #include "game/zoomap/zoo_file_record.h"

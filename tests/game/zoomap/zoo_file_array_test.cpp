@@ -1,5 +1,5 @@
 // The list of zoo maps in ZOO\ and the zoo names of ZOONAME.
-#include "engine/resource_set_list.h"
+#include "engine/files/resource_set_list.h"
 #include "game/zoomap/zoo_file_array.h"
 #include "game/zoomap/zoo_name_res.h"
 #include "tests/data/catalogue_fixture.h"

@@ -2,9 +2,9 @@
 // animal, its birth day, model, texture variant and heading, the marks every map unit carries, and counts
 // the bytes cannot hold.
 #include "animals/animal.h"
-#include "data/model_species_res.h"
-#include "data/species_res.h"
-#include "engine/file.h"
+#include "data/living/model_species_res.h"
+#include "data/living/species_res.h"
+#include "engine/files/file.h"
 #include "game/shell/game_clock.h"
 #include "game/zoomap/zoo_file_record.h"
 #include "game/zoomap/zoo_map_reader.h"

@@ -1,13 +1,13 @@
 // A described map with animals, staff and visitors, written by the map writer in every version and loaded:
 // each version brings the same residents.
 #include "animals/animal.h"
-#include "data/human_res.h"
-#include "data/model_species_res.h"
-#include "data/species_res.h"
-#include "engine/resource_set_list.h"
+#include "data/living/human_res.h"
+#include "data/living/model_species_res.h"
+#include "data/living/species_res.h"
+#include "engine/files/resource_set_list.h"
 #include "game/zoomap/zoo_map_layout.h"
 #include "people/people_install.h"
-#include "people/visitor.h"
+#include "people/visitors/visitor.h"
 #include "tests/game/zoomap/map_fixture.h"
 #include "tests/support/animal_world.h"
 #include "tests/support/test_env.h"

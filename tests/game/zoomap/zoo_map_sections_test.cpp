@@ -1,6 +1,6 @@
 // Single sections from hand-made bytes, and the finishing steps of whole maps: the cases where a reader
 // must get the format exactly right.
-#include "data/item_codes.h"
+#include "data/park/item_codes.h"
 #include "game/economy/firm.h"
 #include "platform/byte_stream.h"
 #include "tests/game/zoomap/map_fixture.h"

@@ -1,10 +1,10 @@
 // The staff sections of zoo maps in their nine layouts, from hand-laid records: who is made, the player's
 // own keeper and specialist skipped, the values of the older layout and the staff entries of the newer ones
 // (feed always 100), and counts the bytes cannot hold.
-#include "data/human_res.h"
-#include "engine/resource_set_list.h"
+#include "data/living/human_res.h"
+#include "engine/files/resource_set_list.h"
 #include "game/zoomap/zoo_map_reader.h"
-#include "people/marine_spec.h"
+#include "people/staff/marine_spec.h"
 #include "platform/byte_stream.h"
 #include "tests/game/staff_fixture.h"
 #include "tests/support/item_catalogue.h"

@@ -1,6 +1,6 @@
 // The animal show stage and the education centre: who may enter, retirement and deaths of old age, the
 // hourly living cost, the scores and seeded picks, the daily counters and the save rows.
-#include "engine/file.h"
+#include "engine/files/file.h"
 #include "platform/byte_stream.h"
 #include "tests/support/test_env.h"
 #include "tests/world/item_list_files.h"

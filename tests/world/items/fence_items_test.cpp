@@ -1,12 +1,12 @@
 // Fences, fence doors, tank stairs, shops, water attractions and feeding stations: their sides, users,
 // goods, food slots, the region steps that update them and their save records.
+#include "data/career/scenario_res.h"
 #include "data/game_play_res.h"
 #include "data/game_side.h"
-#include "data/goods_res.h"
-#include "data/item_res.h"
-#include "data/scenario_res.h"
+#include "data/park/goods_res.h"
+#include "data/park/item_res.h"
 #include "engine/error_reporter.h"
-#include "engine/file.h"
+#include "engine/files/file.h"
 #include "tests/support/fake_units.h"
 #include "tests/support/installed.h"
 #include "tests/support/item_catalogue.h"

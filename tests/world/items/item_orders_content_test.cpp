@@ -1,8 +1,8 @@
 // The demo stands' vendor orders in the built game folder: a sale puts the stand's snack or drink in the
 // vendor's hand and takes it away again; a theft is a scene the vendor plays to its end; the binocular
 // stand's return to rest forgets its viewer's height.
-#include "data/item_res.h"
-#include "data/order_res.h"
+#include "data/living/order_res.h"
+#include "data/park/item_res.h"
 #include "engine/app_globals.h"
 #include "tests/data/catalogue_fixture.h"
 #include "tests/support/test_env.h"

@@ -1,9 +1,9 @@
 // Item order queues and the per-tick step: queue rules, advance rules, rides, shows, service figures'
 // hands and faces, and the tank filter.
-#include "data/action_names.h"
-#include "data/animation_res.h"
-#include "data/item_res.h"
-#include "data/order_res.h"
+#include "data/living/action_names.h"
+#include "data/living/animation_res.h"
+#include "data/living/order_res.h"
+#include "data/park/item_res.h"
 #include "engine/app_globals.h"
 #include "engine/misc.h"
 #include "tests/support/data_fixtures.h"

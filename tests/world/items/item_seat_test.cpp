@@ -1,8 +1,8 @@
 // Where items stand: seating on the terrain and water of a small zoo, re-seating on a terrain change, and
 // the service figure a stand gets from the demo catalogue.
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "engine/error_reporter.h"
-#include "tests/data/item_fixture.h"
+#include "tests/data/park/item_fixture.h"
 #include "tests/support/item_catalogue.h"
 #include "tests/support/test_env.h"
 #include "world/items/item.h"

@@ -2,10 +2,10 @@
 // facility's server point, and turning its head bone after each pose.
 #include "world/items/prop.h"
 
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "engine/error_reporter.h"
 #include "render3d/geometry.h"
-#include "render3d/plane.h"
+#include "render3d/scene/plane.h"
 #include "tests/support/fake_units.h"
 #include "tests/support/head_model.h"
 #include "tests/support/item_catalogue.h"

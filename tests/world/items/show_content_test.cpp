@@ -1,10 +1,10 @@
 // The demo game's animal show and education centre: catalogue rows of the two item types, their item
 // classes, the programmes the centre offers, their models and the hot-area constants.
-#include "data/education_res.h"
+#include "data/career/education_res.h"
 #include "data/game_play_res.h"
-#include "data/item_res.h"
+#include "data/park/item_res.h"
+#include "engine/files/resource_set_list.h"
 #include "engine/misc.h"
-#include "engine/resource_set_list.h"
 #include "tests/support/test_env.h"
 #include "world/items/animal_theater.h"
 #include "world/items/education_center.h"

@@ -1,6 +1,6 @@
 // The demo street lamp, lawn sprinkler and turnstile in the built game folder.
-#include "data/item_res.h"
-#include "data/particle_emitter_res.h"
+#include "data/media/particle_emitter_res.h"
+#include "data/park/item_res.h"
 #include "engine/misc.h"
 #include "tests/data/catalogue_fixture.h"
 #include "tests/support/test_env.h"

@@ -3,9 +3,9 @@
 // piece's save record.
 #include "world/items/tank_item.h"
 
-#include "data/item_res.h"
-#include "engine/file.h"
-#include "render3d/actor.h"
+#include "data/park/item_res.h"
+#include "engine/files/file.h"
+#include "render3d/scene/actor.h"
 #include "tests/support/installed.h"
 #include "tests/support/item_catalogue.h"
 #include "tests/support/test_env.h"

@@ -2,12 +2,12 @@
 // height of its surface under a point, and the demo boardwalk.
 #include "world/items/walkable_item.h"
 
-#include "data/item_res.h"
-#include "data/model_res.h"
-#include "render3d/model_handle.h"
-#include "render3d/texture_manager.h"
+#include "data/media/model_res.h"
+#include "data/park/item_res.h"
+#include "render3d/mesh/model_handle.h"
+#include "render3d/textures/texture_manager.h"
 #include "tests/data/catalogue_fixture.h"
-#include "tests/render3d/device_object_fixture.h"
+#include "tests/render3d/states/device_object_fixture.h"
 #include "tests/support/item_catalogue.h"
 #include "tests/support/plain_meshes.h"
 #include "tests/support/test_env.h"

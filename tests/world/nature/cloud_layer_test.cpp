@@ -5,9 +5,9 @@
 #include "engine/app_globals.h"
 #include "engine/misc.h"
 #include "render3d/camera.h"
-#include "render3d/device_object.h"
-#include "render3d/plane.h"
-#include "render3d/view3d.h"
+#include "render3d/scene/plane.h"
+#include "render3d/scene/view3d.h"
+#include "render3d/states/device_object.h"
 #include "tests/support/test_env.h"
 #include "world/nature/environment_system.h"
 

@@ -1,7 +1,7 @@
 // Decor objects: the wave's alpha, re-seating by kind, leaving, stable ids and the save record.
-#include "data/decor_res.h"
-#include "data/model_res.h"
-#include "engine/file.h"
+#include "data/media/model_res.h"
+#include "data/park/decor_res.h"
+#include "engine/files/file.h"
 #include "tests/support/item_catalogue.h"
 #include "tests/support/test_env.h"
 #include "world/items/item.h"

@@ -1,10 +1,10 @@
 // The demo game's weather content: its constants, rain and snow scripts, the rain's anchor model, the
 // cloud atlas and the sky dome its weather names.
-#include "data/environment_sys_res.h"
 #include "data/game_play_res.h"
-#include "data/particle_emitter_res.h"
+#include "data/media/particle_emitter_res.h"
+#include "data/park/environment_sys_res.h"
 #include "engine/misc.h"
-#include "render3d/particle_emitter.h"
+#include "render3d/particles/particle_emitter.h"
 #include "tests/support/test_env.h"
 #include "world/nature/environment_system.h"
 

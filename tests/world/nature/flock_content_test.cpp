@@ -1,7 +1,7 @@
 // The demo flocks: the scripts, the steering sections and the models they name.
-#include "data/animation_res.h"
 #include "data/game_play_res.h"
-#include "data/model_res.h"
+#include "data/living/animation_res.h"
+#include "data/media/model_res.h"
 #include "tests/support/test_env.h"
 #include "world/nature/flock_list.h"
 #include "world/park/zoo.h"

@@ -1,7 +1,7 @@
 // Flocks made by foliage items: the flock script's box and groups, and where an item starts or joins one.
 #include "data/game_play_res.h"
-#include "data/item_res.h"
-#include "engine/file.h"
+#include "data/park/item_res.h"
+#include "engine/files/file.h"
 #include "tests/support/data_fixtures.h"
 #include "tests/support/flock_fixtures.h"
 #include "tests/support/item_catalogue.h"

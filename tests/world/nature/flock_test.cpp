@@ -1,7 +1,7 @@
 // Flocks: constants, groups under MAXFLOCK, stable ids, showing and hiding, ground changes and the
 // zoo's step.
 #include "data/game_play_res.h"
-#include "render3d/scene.h"
+#include "render3d/scene/scene.h"
 #include "tests/support/flock_fixtures.h"
 #include "tests/support/test_env.h"
 #include "world/nature/flock_list.h"

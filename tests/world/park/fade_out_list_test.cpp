@@ -1,7 +1,7 @@
 // Fading models of removed objects, and the crown and repair models.
-#include "data/model_res.h"
+#include "data/media/model_res.h"
 #include "engine/app_globals.h"
-#include "render3d/actor.h"
+#include "render3d/scene/actor.h"
 #include "render3d/transform_frame.h"
 #include "world/crown.h"
 #include "world/items/repair_marker.h"

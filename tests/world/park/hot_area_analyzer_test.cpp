@@ -1,7 +1,7 @@
 // The hot-area grid: passes over the road tiles within their work budget, block scores of facilities and
 // animals against the formula, the four top levels, and the save record with its refusals.
 #include "engine/app_globals.h"
-#include "engine/file.h"
+#include "engine/files/file.h"
 #include "platform/byte_stream.h"
 #include "tests/support/test_env.h"
 #include "tests/world/show_units_fixture.h"

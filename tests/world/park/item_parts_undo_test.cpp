@@ -2,7 +2,7 @@
 // since, the channel cut again, the removed piers placed again through the pier test, and the two costs.
 #include "world/park/item_parts_undo.h"
 
-#include "data/item_codes.h"
+#include "data/park/item_codes.h"
 #include "engine/misc.h"
 #include "tests/world/zoo_map_fixture.h"
 #include "world/rides/boat_lake.h"

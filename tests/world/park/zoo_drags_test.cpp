@@ -1,7 +1,7 @@
 // The road and boat-route drags: the L path's tiles counted once each and priced against the group's cash,
 // and each reason a route tile is refused, on a flat 40 × 40 park with the demo prices and route heights.
 #include "data/game_play_res.h"
-#include "data/item_codes.h"
+#include "data/park/item_codes.h"
 #include "tests/support/item_catalogue.h"
 #include "tests/support/test_env.h"
 #include "tests/world/zoo_map_fixture.h"

@@ -1,9 +1,9 @@
 // Lake dressing: lilies in open water, reeds or rock grasses on the dry shore, waves along the shore.
 #include "tests/world/zoo_map_fixture.h"
 
-#include "data/decor_res.h"
-#include "data/item_codes.h"
-#include "data/terrain_res.h"
+#include "data/park/decor_res.h"
+#include "data/park/item_codes.h"
+#include "data/park/terrain_res.h"
 #include "engine/misc.h"
 #include "world/nature/decor.h"
 

@@ -1,8 +1,8 @@
 // The drag tools' tests: fence runs and outlines, tank outlines and cuts, one row per case; each leaves the
 // cells' flood bits clear and the message output switched back on.
-#include "data/item_res.h"
-#include "engine/game_text.h"
-#include "engine/text_res.h"
+#include "data/park/item_res.h"
+#include "engine/text/game_text.h"
+#include "engine/text/text_res.h"
 #include "tests/support/fake_units.h"
 #include "tests/support/installed.h"
 #include "tests/support/item_catalogue.h"

@@ -1,7 +1,7 @@
 // The placement test: one case per refusal, the tutorial areas, and the refusals that show nothing.
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "engine/error_reporter.h"
-#include "engine/text_res.h"
+#include "engine/text/text_res.h"
 #include "tests/support/fake_units.h"
 #include "tests/support/installed.h"
 #include "tests/support/item_catalogue.h"

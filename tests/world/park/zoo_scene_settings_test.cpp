@@ -1,7 +1,7 @@
 // The park view's display settings applied again to every part of a zoo's scene.
-#include "render3d/actor.h"
-#include "render3d/plane.h"
-#include "render3d/scene.h"
+#include "render3d/scene/actor.h"
+#include "render3d/scene/plane.h"
+#include "render3d/scene/scene.h"
 #include "tests/world/zoo_map_fixture.h"
 #include "world/park_drawing_side.h"
 

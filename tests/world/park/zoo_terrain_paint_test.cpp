@@ -1,7 +1,7 @@
 // The pond brush and the texture brushes on a flat 40 × 40 park.
 #include "world/park/zoo_terrain.h"
 
-#include "data/terrain_res.h"
+#include "data/park/terrain_res.h"
 #include "tests/world/zoo_map_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "world/park/zoo.h"
 
-#include "data/model_species_res.h"
+#include "data/living/model_species_res.h"
 #include "platform/byte_stream.h"
 #include "tests/support/installed.h"
 #include "world/park_drawing_side.h"

@@ -1,7 +1,7 @@
 // Enclosure records: queries, the four updates and the save record.
 #include "data/game_play_res.h"
-#include "data/terrain_res.h"
-#include "engine/file.h"
+#include "data/park/terrain_res.h"
+#include "engine/files/file.h"
 #include "tests/support/fake_units.h"
 #include "tests/support/item_catalogue.h"
 #include "tests/support/test_env.h"

@@ -1,7 +1,7 @@
 // Touring boats: the dock point, departures spaced in time, sailing the waypoints, bobbing and swaying,
 // seats, boarding of units and visitor groups, unloading, and the fleet's save record.
-#include "data/model_res.h"
-#include "engine/file.h"
+#include "data/media/model_res.h"
+#include "engine/files/file.h"
 #include "engine/misc.h"
 #include "tests/support/fake_units.h"
 #include "tests/support/game_clock.h"

@@ -2,7 +2,7 @@
 // digs its basin, lays a route and takes a pier, and the placement tests of both on the demo map.
 #include "data/catalogue_constants.h"
 #include "data/game_play_res.h"
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "engine/misc.h"
 #include "tests/data/catalogue_fixture.h"
 #include "tests/support/installed.h"

@@ -1,10 +1,10 @@
 // Boat lakes: laying and linking route tiles, the traced route and its waypoints, the channel in the
 // terrain, piers with their costs and undo, opening and closing, the name and the save record.
 #include "data/game_side.h"
-#include "data/item_codes.h"
-#include "engine/file.h"
+#include "data/park/item_codes.h"
+#include "engine/files/file.h"
 #include "engine/misc.h"
-#include "engine/text_encoding.h"
+#include "engine/text/text_encoding.h"
 #include "tests/support/data_fixtures.h"
 #include "tests/support/fake_units.h"
 #include "tests/support/test_env.h"

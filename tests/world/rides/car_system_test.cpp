@@ -1,11 +1,11 @@
 // The traffic: streams laid from road pieces, the spawn and driving steps, the bus stop, the zoo's choice
 // of road pieces and the save record.
-#include "data/decor_res.h"
-#include "data/item_res.h"
-#include "data/model_res.h"
-#include "engine/file.h"
+#include "data/media/model_res.h"
+#include "data/park/decor_res.h"
+#include "data/park/item_res.h"
+#include "engine/files/file.h"
 #include "engine/misc.h"
-#include "render3d/actor.h"
+#include "render3d/scene/actor.h"
 #include "tests/support/game_clock.h"
 #include "tests/support/installed.h"
 #include "tests/support/item_catalogue.h"

@@ -1,7 +1,7 @@
 // The demo game's touring train: its constants and the engine and cart models its vehicles look up.
-#include "data/animation_res.h"
 #include "data/game_play_res.h"
-#include "data/model_res.h"
+#include "data/living/animation_res.h"
+#include "data/media/model_res.h"
 #include "tests/support/test_env.h"
 #include "world/rides/train_system.h"
 

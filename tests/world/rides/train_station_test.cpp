@@ -4,9 +4,9 @@
 #include "world/rides/train_station.h"
 
 #include "data/game_play_res.h"
-#include "data/item_res.h"
+#include "data/park/item_res.h"
 #include "engine/app_globals.h"
-#include "engine/file.h"
+#include "engine/files/file.h"
 #include "tests/support/fake_units.h"
 #include "tests/support/installed.h"
 #include "tests/support/item_catalogue.h"

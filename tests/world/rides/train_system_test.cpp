@@ -1,8 +1,8 @@
 // The touring train on a rectangular loop: where it stands, how a lap runs, who gets a seat and keeps it,
 // and its save record.
-#include "data/item_res.h"
-#include "data/model_res.h"
-#include "engine/file.h"
+#include "data/media/model_res.h"
+#include "data/park/item_res.h"
+#include "engine/files/file.h"
 #include "engine/misc.h"
 #include "platform/byte_stream.h"
 #include "tests/support/fake_units.h"

@@ -1,0 +1,348 @@
+// Eating: the hungry animal takes food it likes in its own cage or tank, first from the slots of feeding
+// stations, then from food items lying about, drawn by the weights of its FOOD list; it walks to a free
+// eating point, plays its species' eating order and then eats one portion.
+#include "animals/animal.h"
+#include "animals/animal_task_states.h"
+
+#include "data/living/species_res.h"
+#include "data/park/item_codes.h"
+#include "data/park/item_res.h"
+#include "engine/misc.h"
+#include "units/tasks/task_constants.h"
+#include "units/walking/move_area.h"
+#include "world/items/feeding_station.h"
+#include "world/items/item.h"
+#include "world/items/item_array.h"
+#include "world/park/zoo.h"
+#include "world/regions/cage.h"
+#include "world/regions/tank.h"
+
+#include <algorithm>
+#include <cmath>
+#include <strings.h>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t eat_state_start = animal_task_state::eat_first; // 17
+constexpr uint32_t eat_state_find = eat_state_start + 1;           // 18
+constexpr uint32_t eat_state_done = animal_task_state::eat_last;   // 20
+constexpr int16_t eat_leopard_own_subspecies = 21;
+
+struct EatCandidate {
+    Item* item;
+    int16_t group;
+    int16_t point;
+    int weight;
+};
+
+const char* eat_point_name(UAnimal& a) {
+    const bool adult = a.block.is_adult != 0;
+    if (!adult && a.as_UPanda()) return "USE_PANDA_BABY_EAT";
+    if (adult && (a.as_UGorilla() || a.as_UDeer())) return "USE_ANIMAL_EAT_LEFT";
+    if (adult && a.as_UElephan()) return "USE_ANIMAL_EAT_ELEPHANT";
+    return "USE_ANIMAL_EAT";
+}
+
+// The FOOD weight of an item's kind for the subspecies (a signed byte); 0 when it does not eat it.
+int eat_weight(const SubspeciesInfo* sub, const Item& food) {
+    const int f = sub ? sub->find_food(food.info_index) : 0;
+    return f > 0 ? static_cast<int8_t>(sub->foods[f - 1].amount) : 0;
+}
+
+// A bite of food lying in a tank's water lowers the tank's food count, so that the staff feed the tank again
+// once its food is eaten; the count never goes below 0.
+void eat_from_tank_count(const Zoo* park, const Item& food) {
+    const ZooCell* c = park ? park->cell(food.x, food.y) : nullptr;
+    Tank* t = c && c->tank_id() ? park->tanks.get(c->tank_id()) : nullptr;
+    if (t && t->food_count > 0) --t->food_count;
+}
+
+// Food whose last portion is gone leaves the park once nobody holds a place at it any more (the last bite
+// could not remove it while a tank mate held another side; left lying it blocked its cell and the staff's
+// next feeding for good).
+void eat_remove_used_up(Zoo* park, Item* it) {
+    if (!park || !it || !it->condemned() || it->portions > 0 || it->as_feeding_station()) return;
+    if (park->can_remove_item(it, false)) park->remove_item(it, false, false, true);
+}
+
+float eat_surface(const ZooCell& c) { return Zoo::level_to_height(c.water_level()); }
+float eat_ground(const ZooCell& c) { return Zoo::level_to_height(c.ground_level()); }
+
+// The highest (ground + half height) over the square of side s at (x, y).
+float eat_floor(const Zoo& park, int x, int y, int s, float half) {
+    float h = -1e9f;
+    for (int cx = x; cx < x + s; ++cx)
+        for (int cy = y; cy < y + s; ++cy)
+            if (const ZooCell* c = park.cell(cx, cy)) h = std::max(h, eat_ground(*c) + half);
+    return h;
+}
+
+} // namespace
+
+bool UAnimal::eat_item_in_area(const Item& it) const {
+    const Zoo* park = zoo();
+    const ZooCell* c = park ? park->cell(it.x, it.y) : nullptr;
+    if (!c) return false;
+    const uint16_t cage = cell_cage_id();
+    if (is_amphibious() && cage) return c->cage_id() == cage;
+    return c->cage_id() == cage && c->tank_id() == cell_tank_id();
+}
+
+void UAnimal::begin_eat() { begin_at(eat_state_start); }
+
+void UAnimal::process_eat() {
+    if (task.state == eat_state_start || task.state == eat_state_done) {
+        notify_task(1);
+        return;
+    }
+    if (task.state != eat_state_find) return;
+    Zoo* park = zoo();
+    if (!park) {
+        notify_task(0);
+        return;
+    }
+    const SubspeciesInfo* sub = species_res.get_subspecies(block.subspecies);
+    const char* name = eat_point_name(*this);
+    const int s = size;
+    std::vector<EatCandidate> found;
+
+    // Feeding stations: slot k belongs to group k.
+    for (int32_t k = park->list(list_animal_use_items).count; k >= 1; --k) {
+        Item* it = park->animal_use_item(k);
+        FeedingStation* station = it ? it->as_feeding_station() : nullptr;
+        const ItemInfo* info = station ? station->info() : nullptr;
+        if (!info || !eat_item_in_area(*station)) continue;
+        for (int16_t slot = 1; slot <= FeedingStation::slot_count && slot <= info->group_count; ++slot) {
+            const Item* food = station->food_item(slot - 1);
+            if (!food || food->portions == 0 || station->occupant(slot) != 0) continue;
+            const int weight = eat_weight(sub, *food);
+            if (weight <= 0) continue;
+            const InteractGroup& g = info->groups[slot - 1];
+            for (int16_t p = 1; p <= g.count && g.points; ++p) {
+                InteractPoint pt;
+                if (g.points[p - 1].size != s || ::strcasecmp(g.points[p - 1].name, name) != 0) continue;
+                if (!info->get_interact_point(&pt, slot, p, station->x, station->y, station->orientation)) break;
+                if (can_occupy(pt.x, pt.z, pt.x + s - 1, pt.z + s - 1, false))
+                    found.push_back({station, slot, p, weight});
+                break;
+            }
+        }
+    }
+
+    // Food items, only when no station offered a place.
+    if (found.empty()) {
+        for (int32_t k = park->list(list_animal_use_items).count; k >= 1; --k) {
+            Item* it = park->animal_use_item(k);
+            const ItemInfo* info = it ? it->info() : nullptr;
+            const ZooCell* at = it ? park->cell(it->x, it->y) : nullptr;
+            if (!info || !at || it->portions == 0 || !eat_item_in_area(*it)) continue;
+            const bool fits = is_amphibious()
+                                  ? info->item_class == item_class_feeder || info->item_class == item_class_water_item
+                              : is_marine() ? info->item_class == item_class_water_item
+                                            : info->item_class == item_class_feeder;
+            const int weight = eat_weight(sub, *it);
+            if (!fits || weight <= 0) continue;
+            // Food on dry ground is eaten from dry ground, by an amphibious animal too (one that only took
+            // points in deep water would never reach hay on its enclosure's land and starve).
+            const bool dry_land = at->water_kind() == water_none && !is_marine();
+            const int groups = std::min<int>(info->group_count, ItemInfo::max_groups);
+            for (int16_t g = 1; g <= groups; ++g) {
+                if (it->occupant(g) != 0) continue;
+                const InteractGroup& group = info->groups[g - 1];
+                for (int16_t p = 1; p <= group.count && group.points; ++p) {
+                    InteractPoint pt;
+                    if (group.points[p - 1].size != s || ::strcasecmp(group.points[p - 1].name, name) != 0) continue;
+                    if (!info->get_interact_point(&pt, g, p, it->x, it->y, it->orientation)) continue;
+                    const bool cells_ok = dry_land ? is_dry_rect(pt.x, pt.z, pt.x + s - 1, pt.z + s - 1)
+                                                   : is_deep_tank_water_rect(pt.x, pt.z, pt.x + s - 1, pt.z + s - 1);
+                    if (cells_ok && can_occupy(pt.x, pt.z, pt.x + s - 1, pt.z + s - 1, false))
+                        found.push_back({it, g, p, weight});
+                }
+            }
+        }
+    }
+
+    if (found.empty()) {
+        Tank* t = live_food_tank();
+        if (!t || !hunt_in_tank(*t)) notify_task(0);
+        return;
+    }
+    int total = 0;
+    for (const EatCandidate& c : found) total += c.weight;
+    int r = misc.random_range(1, total);
+    const EatCandidate* chosen = &found.front();
+    for (auto c = found.rbegin(); c != found.rend(); ++c) {
+        r -= c->weight;
+        if (r <= 0) {
+            chosen = &*c;
+            break;
+        }
+    }
+    eat_at(*chosen->item, chosen->group, chosen->point);
+}
+
+void UAnimal::eat_at(Item& it, int16_t group, int16_t point) {
+    Zoo* park = zoo();
+    reserve_interact_point(it, group, point);
+    const auto p4 = static_cast<uint16_t>(static_cast<int>(block.hungry_level * 0.1f));
+    const float half = std::floor(half_height());
+    const ItemInfo* info = it.info();
+    InteractPoint pt{};
+    if (info) info->get_interact_point(&pt, group, point, it.x, it.y, it.orientation);
+    const ZooCell* at = park->cell(it.x, it.y);
+    // The height of a swimmer eating at an item under water: at most the surface less its half height,
+    // at least its half height above the ground of the point's cells.
+    auto swim_height = [&]() {
+        float h = it.z;
+        if (at) h = std::min(h, eat_surface(*at) - half);
+        return static_cast<int16_t>(std::max(h, eat_floor(*park, pt.x, pt.z, size, half)));
+    };
+    const char* order = "ORDER_EAT";
+    uint16_t para1 = p4, para3 = 0;
+    int16_t h = order_no_height;
+    // In water a plain animal plays the built-in eating order unless its list asks for the data one.
+    auto in_water = [&](int16_t height) {
+        h = height;
+        if (task.parameter != 1) order = "UNIT_ORDER_EAT", para1 = 0, para3 = 1;
+    };
+    if (as_ULeopard() && block.subspecies != eat_leopard_own_subspecies) {
+        order = "ORDER_LEOPARD_EAT";
+    } else if (as_UElephan()) {
+        order = "ORDER_EAT_ELEPHANT";
+    } else if (!block.is_adult && as_UPenguin()) {
+        order = "ORDER_EAT_BABY_PENGUIN";
+    } else if (as_USeaOtter()) {
+        order = "ORDER_EAT_SEAOTTER";
+        h = swim_height();
+    } else if (is_marine()) {
+        const ZooCell* own = park->cell(cell_x, cell_z);
+        float top = it.z;
+        if (own) top = eat_surface(*own) - half;
+        in_water(static_cast<int16_t>(it.z > top ? top : std::max(it.z, eat_floor(*park, pt.x, pt.z, size, half))));
+    } else if (is_amphibious() && at && at->water_kind() != water_none) {
+        if (as_USeaLion()) order = "ORDER_SEALION_EAT", h = swim_height();
+        else in_water(swim_height());
+    }
+    if (!set_order(order, static_cast<uint16_t>(it.x), static_cast<uint16_t>(it.y), it.id, para1, -1, para3, 0, h))
+        notify_task(0);
+}
+
+Tank* UAnimal::live_food_tank() {
+    Zoo* park = zoo();
+    if (!park) return nullptr;
+    if (Tank* own = park->tanks.get(cell_tank_id()); own && own->live_food > 0) return own;
+    const Cage* cage = is_amphibious() ? get_cage() : nullptr;
+    if (!cage) return nullptr;
+    // The distinct tanks of the cage's cells, in the order the cells are met.
+    std::vector<uint16_t> seen;
+    for (int cx = cage->x1; cx <= cage->x2; ++cx)
+        for (int cz = cage->z1; cz <= cage->z2; ++cz) {
+            const ZooCell* c = park->cell(cx, cz);
+            if (!c || c->cage_id() != cage->id || c->tank_id() == 0) continue;
+            const uint16_t id = c->tank_id();
+            if (std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
+            seen.push_back(id);
+            Tank* t = park->tanks.get(id);
+            if (t && t->live_food > 0 && can_reach_tank(*t)) return t;
+        }
+    return nullptr;
+}
+
+bool UAnimal::hunt_in_tank(Tank& t) {
+    if (!can_reach_tank(t)) return false;
+    MoveArea area(*this);
+    area.centre_x = area.centre_y = -1;
+    area.tank = static_cast<int16_t>(t.id);
+    for (int k = 0; k < 100; ++k) {
+        int16_t dx = 0, dz = 0;
+        if (!pick_wander_destination(dx, dz, &area, true, false)) continue;
+        if (!is_deep_tank_water_rect(dx, dz, dx + size - 1, dz + size - 1)) continue;
+        task.value = t.id; // the tank whose live food the meal takes
+        const auto x = static_cast<uint16_t>(dx), z = static_cast<uint16_t>(dz);
+        const char* order = as_USeaLion()         ? "ORDER_SEALION_EAT"
+                            : as_USeaOtter()      ? "ORDER_EAT_SEAOTTER"
+                            : task.parameter == 1 ? "ORDER_EAT"
+                                                  : nullptr;
+        return order ? set_order(order, x, z, 0, 0, -1, 0, 0, order_no_height)
+                     : set_order("UNIT_ORDER_EAT", x, z, 0, 0, -1, 1, 0, order_no_height);
+    }
+    return false;
+}
+
+void UAnimal::eat_finished(int16_t result) {
+    if (task.state == eat_state_start) {
+        if (result != 0) task.state = eat_state_find;
+        return;
+    }
+    if (task.state == eat_state_done) {
+        if (result != 0) end_task(1);
+        return;
+    }
+    if (task.state != eat_state_find) return;
+    task.state = eat_state_done;
+    if (result == 0) return;
+    if (reservation_count != 1) {
+        // A hunt: one of the tank's live food, when there is still any.
+        Zoo* park = zoo();
+        Tank* t = park ? park->tanks.get(static_cast<uint16_t>(task.value)) : nullptr;
+        if (!t || t->live_food <= 0) return;
+        --t->live_food;
+        block.hungry_level = 0;
+        block.animal_flags |= flag_has_eaten;
+        return;
+    }
+    Item* it = item_array.item(reservations[0].item);
+    if (!it) {
+        // The food left the park on the way: nothing was eaten.
+        release_interact_points();
+        end_task(0);
+        return;
+    }
+    const int16_t group = static_cast<int16_t>(reservations[0].group);
+    release_interact_point(*it);
+    if (FeedingStation* station = it->as_feeding_station()) {
+        Item* food = station->food_item(group - 1);
+        if (!food || food->portions == 0) return;
+        if (--food->portions == 0) station->set_food(group - 1, 0);
+    } else if (task_constants.eat > 0 && it->portions == 0) {
+        // Another eater at another side took the last portion first: nothing is left to eat.
+        eat_remove_used_up(zoo(), it);
+        return;
+    } else {
+        if (task_constants.eat > 0) {
+            eat_from_tank_count(zoo(), *it);
+            const ItemInfo* info = it->info();
+            --it->portions;
+            if (info && info->item_class == item_class_water_item) it->release_models(true);
+            if (it->portions == 0) {
+                it->condemn();
+                Zoo* park = zoo();
+                if (park && park->can_remove_item(it, false)) park->remove_item(it, false, false, true);
+            }
+        }
+    }
+    block.hungry_level = 0;
+    block.animal_flags |= flag_has_eaten;
+}
+
+void UAnimal::eat_end() {
+    std::vector<uint32_t> held;
+    for (int k = 0; k < reservation_count; ++k) held.push_back(reservations[k].item);
+    release_interact_points();
+    for (uint32_t id : held) eat_remove_used_up(zoo(), item_array.item(id));
+}
+
+void take_food_portion(UAnimal& a, Item& it, int16_t group) {
+    a.release_interact_point(it);
+    if (FeedingStation* station = it.as_feeding_station()) {
+        Item* food = station->food_item(group - 1);
+        if (food && food->portions > 0 && --food->portions < 1) station->set_food(group - 1, 0);
+    } else if (it.portions > 0) {
+        eat_from_tank_count(a.zoo(), it);
+        if (--it.portions > 0) return;
+        it.condemn();
+        Zoo* park = a.zoo();
+        if (park && park->can_remove_item(&it, false)) park->remove_item(&it, false, false, true);
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The visitors' answers to what the park world and the opinion store ask of them (installed by
+// install_people), and what the advice reads of a visitor being inspected.
+#include "data/media/advice_res.h"
+#include "data/people_side.h"
+#include "world/visitor_side.h"
+
+#include <string>
+
+class UVisitor;
+
+class VisitorAnswers : public VisitorSide, public PeopleSide {
+public:
+    // VisitorSide
+    UVisitor* visitor(uint16_t unit) override;
+    float admission(const Unit* visitor) override;
+    float spending(const Unit* visitor) override;
+    void set_spending(Unit* visitor, float total) override;
+    float satisfaction(const Unit* visitor) override;
+    bool visitor_cells(const Unit* visitor, int& x, int& z, int& width, int& depth) override;
+    uint16_t watched_animal(const Unit* visitor) override;
+    // The balloon's item type (kind 1..3) the stand hands the visitor.
+    void set_balloon(Unit* visitor, int kind) override;
+    int group_members(Unit* visitor, Unit** members, int room) override;
+    Unit* group_leader(const Unit* visitor) override;
+    void collect_nearby_items(Zoo& zoo, int x, int z, DynArray& list, int margin) override;
+    uint32_t item_task(const Item& item) override;
+
+    // PeopleSide
+    OpinionVisitor* opinion_visitor(uint16_t unit_id) override;
+};
+
+// A visitor as the advice reads it: its kind, name and gender; the conditions read the visitor.
+class VisitorAdvice : public AdviceUnit {
+public:
+    explicit VisitorAdvice(const UVisitor& v);
+    int advice_kind() const override { return advice_visitor; }
+    const char* display_name() const override { return name.c_str(); }
+    char gender() const override;
+    const void* expression_context() const override;
+
+private:
+    const UVisitor& visitor;
+    std::string name;
+};
