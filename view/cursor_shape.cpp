@@ -1,11 +1,14 @@
 // The hardware cursor's shape over the park view, chosen by the interaction mode and what the tools marked
-// in cursor_flags while drawing.
+// in the modes' cursor flags while drawing.
 #include "data/park/road_res.h"
 #include "engine/app_globals.h"
 #include "engine/input/input.h"
 #include "render3d/mouse_cursor.h"
 #include "units/unit_array.h"
+#include "view/modes/build_modes.h"
+#include "view/modes/move_mode.h"
 #include "view/modes/view_modes.h"
+#include "view/picking.h"
 #include "view/view_panels.h"
 #include "view/zoo_view.h"
 #include "world/park/zoo.h"
@@ -28,6 +31,8 @@ void ZooView::update_cursor() {
             return;
         }
     int32_t shape = 1;
+    ViewModes& modes = *modes_;
+    const uint8_t cursor_flags = modes.cursor_flags;
     switch (mode) {
     case ZOOVIEW_MODE_DEFAULT:
     case ZOOVIEW_MODE_EXHIBIT_CAPTURE: {
@@ -36,7 +41,8 @@ void ZooView::update_cursor() {
         int16_t cx = 0, cz = 0;
         Zoo* zoo = current_zoo();
         const ZooCell* cell = nullptr;
-        if (!panels.mouse_over_panels() && zoo && pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr))
+        if (!panels.mouse_over_panels() && zoo &&
+            picker().pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr))
             cell = zoo->cell(cx, cz);
         if (cell && !(cell->flags() & cell_flags_no_hover) && (cell->cage_id() || cell->tank_id())) shape = 2;
         break;
@@ -53,14 +59,17 @@ void ZooView::update_cursor() {
         break;
     case ZOOVIEW_MODE_TERRAIN_SMOOTH: shape = flag(cursor_flags, 2) ? 9 : 1; break;
     case ZOOVIEW_MODE_TERRAIN_TEXTURE: shape = flag(cursor_flags, 2) ? 8 : 1; break;
-    case ZOOVIEW_MODE_PATH: shape = path_road_type >= 1 && path_road_type <= road_res.count() ? 3 : 5; break;
+    case ZOOVIEW_MODE_PATH:
+        shape =
+            modes.build_modes().path_road_type >= 1 && modes.build_modes().path_road_type <= road_res.count() ? 3 : 5;
+        break;
     case ZOOVIEW_MODE_PLACE_ITEM:
     case ZOOVIEW_MODE_SCATTER_ITEMS:
     case ZOOVIEW_MODE_TRACK: shape = flag(cursor_flags, 0) ? 3 : 6; break;
     case ZOOVIEW_MODE_REMOVE:
     case ZOOVIEW_MODE_BOAT_ROUTE_REMOVE:
     case ZOOVIEW_MODE_REMOVE_AREA: shape = 5; break;
-    case ZOOVIEW_MODE_MOVE: shape = unit_array.get(move_hover_unit) ? 13 : 4; break;
+    case ZOOVIEW_MODE_MOVE: shape = unit_array.get(modes.move_mode().move_hover_unit) ? 13 : 4; break;
     case ZOOVIEW_MODE_FENCE:
     case ZOOVIEW_MODE_WALL:
     case ZOOVIEW_MODE_BOAT_ROUTE: shape = 3; break;

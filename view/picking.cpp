@@ -14,7 +14,6 @@
 #include "render3d/scene/plane.h"
 #include "render3d/scene/scene.h"
 #include "render3d/scene/view3d.h"
-#include "view/zoo_view.h"
 #include "world/items/fence.h"
 #include "world/items/item.h"
 #include "world/park/zoo.h"
@@ -90,7 +89,7 @@ bool mesh_hit(plane& mesh, const Segment& ray, float& t) {
 
 } // namespace
 
-bool ZooView::skinned_ray_test(Actor& actor, const Segment& ray, float& t) {
+bool ParkPicker::skinned_ray_test(Actor& actor, const Segment& ray, float& t) {
     plane* mesh = actor.mesh;
     const SkinData* skin = actor.model && actor.model->model ? actor.model->model->skin : nullptr;
     if (!mesh || !skin || !mesh->frames || mesh->vertex_kind != VERTEX_SKIN) return false;
@@ -106,9 +105,9 @@ bool ZooView::skinned_ray_test(Actor& actor, const Segment& ray, float& t) {
         *mesh, ray, t, [&](int32_t i) { return posed[size_t(i)].position; }, n);
 }
 
-PickResult ZooView::pick(int x, int y, bool with_actors) {
+PickResult ParkPicker::pick(int x, int y, bool with_actors) const {
     PickResult result;
-    Scene* scene = park_scene();
+    Scene* scene = view ? view->scene : nullptr;
     Segment ray;
     if (!scene || !view_ray(view, x, y, ray)) return result;
     float best = 0.0f;
@@ -148,7 +147,7 @@ PickResult ZooView::pick(int x, int y, bool with_actors) {
     return result;
 }
 
-bool ZooView::pick_plane(int x, int y, float& out_x, float& out_z, float height) {
+bool ParkPicker::pick_plane(int x, int y, float& out_x, float& out_z, float height) const {
     Segment ray;
     float t = 0.0f;
     if (!view_ray(view, x, y, ray) || segment_axis_t_z(ray, height, t) != 1) return false;
@@ -160,7 +159,7 @@ bool ZooView::pick_plane(int x, int y, float& out_x, float& out_z, float height)
 }
 
 // The ground point under the screen point: on the terrain, or on the plane at height 0.
-bool ZooView::pick_ground(int x, int y, bool use_terrain, float& gx, float& gz) {
+bool ParkPicker::pick_ground(int x, int y, bool use_terrain, float& gx, float& gz) const {
     if (!use_terrain) return pick_plane(x, y, gx, gz, 0.0f);
     PickResult r = pick(x, y, false);
     gx = r.x;
@@ -168,12 +167,12 @@ bool ZooView::pick_ground(int x, int y, bool use_terrain, float& gx, float& gz) 
     return r.hit();
 }
 
-int8_t ZooView::cell_quarter(int fx, int fz) {
+int8_t ParkPicker::cell_quarter(int fx, int fz) {
     if (fx <= fz) return fx + fz < 33 ? 3 : 2;
     return fx + fz > 32 ? 1 : 0;
 }
 
-bool ZooView::pick_cell(int x, int y, int16_t& cell_x, int16_t& cell_z, bool use_terrain, int8_t* quarter) {
+bool ParkPicker::pick_cell(int x, int y, int16_t& cell_x, int16_t& cell_z, bool use_terrain, int8_t* quarter) const {
     float gx = 0.0f, gz = 0.0f;
     if (!pick_ground(x, y, use_terrain, gx, gz)) return false;
     cell_x = int16_t(std::trunc(gx / cell_size));
@@ -181,11 +180,11 @@ bool ZooView::pick_cell(int x, int y, int16_t& cell_x, int16_t& cell_z, bool use
     if (quarter)
         *quarter = cell_quarter(int(std::trunc(gx - cell_size * float(cell_x))),
                                 int(std::trunc(gz - cell_size * float(cell_z))));
-    const Zoo* zoo = current_zoo();
     return zoo && cell_x >= 0 && cell_x < zoo->width && cell_z >= 0 && cell_z < zoo->depth;
 }
 
-bool ZooView::square_around(int16_t cx, int16_t cz, int16_t size, int16_t& x0, int16_t& z0, int16_t& x1, int16_t& z1) {
+bool ParkPicker::square_around(int16_t cx, int16_t cz, int16_t size, int16_t& x0, int16_t& z0, int16_t& x1,
+                               int16_t& z1) {
     const int odd = size & 1;
     const int h = std::max(0, size / 2 + odd - 1);
     const int extra = odd ? 0 : 1;
@@ -196,27 +195,26 @@ bool ZooView::square_around(int16_t cx, int16_t cz, int16_t size, int16_t& x0, i
     return true;
 }
 
-bool ZooView::pick_square(int x, int y, int16_t size, int16_t& x0, int16_t& z0, int16_t& x1, int16_t& z1,
-                          bool use_terrain) {
+bool ParkPicker::pick_square(int x, int y, int16_t size, int16_t& x0, int16_t& z0, int16_t& x1, int16_t& z1,
+                             bool use_terrain) const {
     int16_t cx = 0, cz = 0;
     if (!pick_cell(x, y, cx, cz, use_terrain, nullptr)) return false;
     return square_around(cx, cz, size, x0, z0, x1, z1);
 }
 
-bool ZooView::pick_corner(int x, int y, int16_t& corner_x, int16_t& corner_z, bool use_terrain) {
+bool ParkPicker::pick_corner(int x, int y, int16_t& corner_x, int16_t& corner_z, bool use_terrain) const {
     float gx = 0.0f, gz = 0.0f;
     if (!pick_ground(x, y, use_terrain, gx, gz)) return false;
     corner_x = int16_t(std::round(gx / cell_size));
     corner_z = int16_t(std::round(gz / cell_size));
-    const Zoo* zoo = current_zoo();
     return zoo && corner_x >= 0 && corner_x <= zoo->width && corner_z >= 0 && corner_z <= zoo->depth;
 }
 
-void ZooView::actor_point_world(const Actor& actor, const ActorOwnerRecord& object, Vec3& out) {
+void actor_point_world(const Actor& actor, const ActorOwnerRecord& object, Vec3& out) {
     actor_point_world(actor, object.start_position, out);
 }
 
-void ZooView::actor_point_world(const Actor& actor, const float o[3], Vec3& out) {
+void actor_point_world(const Actor& actor, const float o[3], Vec3& out) {
     if (o[0] == 0.0f && o[1] == 0.0f && o[2] == 0.0f) return;
     out = {o[0], o[1], o[2]};
     if (TransformFrame* frame = actor.get_frame()) {
@@ -242,8 +240,7 @@ Item* picked_item(const Actor* actor) {
     return object ? object->as_item() : nullptr;
 }
 
-Item* ZooView::pick_region_item(int x, int y, bool fences) {
-    Zoo* zoo = current_zoo();
+Item* ParkPicker::pick_region_item(int x, int y, bool fences) const {
     if (!zoo) return nullptr;
     PickResult r = pick(x, y, true);
     if (Item* item = picked_item(r.actor)) return item;
@@ -258,7 +255,7 @@ Item* ZooView::pick_region_item(int x, int y, bool fences) {
     return nullptr;
 }
 
-Item* ZooView::pick_fence(int16_t item_type, int x, int y) {
+Item* ParkPicker::pick_fence(int16_t item_type, int x, int y) const {
     Item* candidate = pick_region_item(x, y, true);
     const ItemInfo* info = candidate ? candidate->info() : nullptr;
     const ItemInfo* wanted = item_res.get_item_info(item_type);
@@ -266,7 +263,7 @@ Item* ZooView::pick_fence(int16_t item_type, int x, int y) {
     return same_family(wanted->name, info->name) ? candidate : nullptr;
 }
 
-Item* ZooView::pick_tank_item(int x, int y) {
+Item* ParkPicker::pick_tank_item(int x, int y) const {
     Item* candidate = pick_region_item(x, y, false);
     const ItemInfo* info = candidate ? candidate->info() : nullptr;
     if (!info) return nullptr;
@@ -279,8 +276,8 @@ Item* ZooView::pick_tank_item(int x, int y) {
     }
 }
 
-bool ZooView::pick_fence_door(int16_t dx, int16_t dz, int16_t& out_x, int16_t& out_z, uint8_t& out_side, int x, int y) {
-    Zoo* zoo = current_zoo();
+bool ParkPicker::pick_fence_door(int16_t dx, int16_t dz, int16_t& out_x, int16_t& out_z, uint8_t& out_side, int x,
+                                 int y) const {
     PickResult r = zoo ? pick(x, y, true) : PickResult();
     if (!r.hit()) return false;
     const int cx = int(r.x / cell_size), cz = int(r.z / cell_size);

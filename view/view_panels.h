@@ -190,3 +190,6 @@ void install_view_panels(ViewPanels* panels);
 // Whether the point lies on the panel's rectangle widened by grow_left pixels to the left and grow_up
 // upward; with need_open only while the panel is open.
 bool point_on_panel(ViewPanel panel, int x, int y, int grow_left, int grow_up, bool need_open);
+// Closes the open in-game panels in their priority order; only_first stops after the first one closed (the
+// popup box always closes), with_notes also closes the three note windows. The number closed.
+int16_t close_park_panels(uint8_t only_first, uint8_t with_notes);

@@ -3,6 +3,8 @@
 #include "engine/text/game_text.h"
 #include "engine/text/text_res.h"
 #include "people/human.h"
+#include "view/modes/move_mode.h"
+#include "view/modes/view_modes.h"
 #include "view/view_panels.h"
 #include "view/zoo_view.h"
 #include "world/items/item.h"
@@ -32,10 +34,10 @@ void ViewParkSide::tutorial_state(int& number, int& step) { view_panels().tutori
 void ViewParkSide::show_message(int32_t t_inter_id) {
     // The entry's own text: nothing in it is read as a format.
     const TextRes::Entry* entry = t_inter.find_entry(t_inter_id);
-    zoo_view.set_status_text(entry ? entry->text : "");
+    zoo_view.modes().set_status_text(entry ? entry->text : "");
 }
 
-void ViewParkSide::show_text(const char* text) { zoo_view.set_status_text(text ? text : ""); }
+void ViewParkSide::show_text(const char* text) { zoo_view.modes().set_status_text(text ? text : ""); }
 
 void ViewParkSide::leave_first_person(uint16_t unit) {
     if (unit && zoo_view.first_person_unit_id == static_cast<int16_t>(unit)) zoo_view.set_first_person(0);
@@ -52,12 +54,13 @@ void ViewParkSide::show_outfit(const UHuman& person) {
 }
 
 void ViewParkSide::clear_highlight_of(const Item& item) {
-    if (zoo_view.move_item_id && zoo_view.move_item_id == item.id) zoo_view.clear_highlight();
+    MoveMode& move = zoo_view.modes().move_mode();
+    if (move.move_item_id && move.move_item_id == item.id) move.clear_highlight();
 }
 
-ZooUndo* ViewParkSide::terrain_undo() { return zoo_view.terrain_undo; }
+ZooUndo* ViewParkSide::terrain_undo() { return zoo_view.modes().terrain_undo; }
 
 bool ViewParkSide::set_undo(ZooUndo* record, uint16_t code) {
-    zoo_view.set_undo(record, code);
+    zoo_view.modes().set_undo(record, code);
     return true;
 }

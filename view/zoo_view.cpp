@@ -2,7 +2,6 @@
 
 #include "data/game_play_res.h"
 #include "engine/app_globals.h"
-#include "engine/config_options.h"
 #include "engine/error_reporter.h"
 #include "engine/math3d.h"
 #include "engine/sound/sound_man.h"
@@ -19,6 +18,7 @@
 #include "render3d/scene/view3d.h"
 #include "units/unit.h"
 #include "view/drawing/zoo_drawing.h"
+#include "view/modes/view_modes.h"
 #include "world/nature/dynamic_grass.h"
 #include "world/nature/environment_system.h"
 #include "world/park/zoo.h"
@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 
 ViewSettings view_settings;
@@ -37,19 +38,6 @@ ZooView zoo_view;
 namespace {
 
 float view3d_float(const char* key) { return game_play_res.get_float("VIEW3D", key); }
-
-WorldObject* new_preview() {
-    auto* object = new WorldObject;
-    object->set_active();
-    return object;
-}
-
-void delete_preview(WorldObject*& object) {
-    if (!object) return;
-    object->release_model(false);
-    delete object;
-    object = nullptr;
-}
 
 void make_view(View3D& v, bool clear_target) {
     v.init();
@@ -79,10 +67,12 @@ uint8_t byte_of(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0
 
 } // namespace
 
-ZooView::ZooView() {
+ZooView::ZooView() : modes_(std::make_unique<ViewModes>(*this)) {
     // The scattering block has its own defaults, but the record starts zeroed like the rest.
     std::fill(reinterpret_cast<float*>(&scattering), reinterpret_cast<float*>(&scattering) + 24, 0.0f);
 }
+
+ZooView::~ZooView() { deinit(); }
 
 void ZooView::init() {
     view = new View3D;
@@ -111,19 +101,7 @@ void ZooView::init() {
     back_view->set_camera(*def_cam);
 
     mode = prev_mode = 0;
-    normal_length = 1.0f;
-    place_item_type = 1;
-    place_orientation = place_facing = 0;
-    preview_object = new_preview();
-    move_preview = new_preview();
-    move_unit_preview = new_preview();
-    move_tank_previews.init(sizeof(WorldObject*), 30, 0); // whole pointers, 8 bytes here
-    move_tank_parts.init(2, 30, 0);
-    staff_preview = new_preview();
-    track_preview = new_preview();
-    animal_preview = new_preview();
-    decor_grid = 16.0f;
-    undo = terrain_undo = nullptr;
+    modes_->init();
 }
 
 void ZooView::deinit() {
@@ -140,14 +118,7 @@ void ZooView::deinit() {
         }
     delete def_cam;
     def_cam = nullptr;
-    delete_preview(preview_object);
-    delete_preview(move_preview);
-    delete_preview(move_unit_preview);
-    move_tank_previews.free();
-    move_tank_parts.free();
-    delete_preview(staff_preview);
-    delete_preview(track_preview);
-    delete_preview(animal_preview);
+    modes_->deinit();
 }
 
 void ZooView::attach_weather(Zoo* zoo, bool attach) {
@@ -173,8 +144,8 @@ void ZooView::enter() {
 void ZooView::leave() {
     attach_weather(current_zoo(), false);
     set_mode(0, 1);
-    set_terrain_undo(nullptr);
-    set_undo(nullptr, 0);
+    modes_->set_terrain_undo(nullptr);
+    modes_->set_undo(nullptr, 0);
 }
 
 void ZooView::set_zoo(int16_t id) {
@@ -210,6 +181,18 @@ void ZooView::set_zoo(int16_t id) {
 Zoo* ZooView::current_zoo() const { return zoo_id >= 1 ? zoo_list.zoo(zoo_id) : nullptr; }
 
 Scene* ZooView::park_scene() const { return view ? view->scene : nullptr; }
+
+// ---- Interaction modes ----
+
+void ZooView::set_mode(int8_t new_mode, uint8_t skip_if_same) {
+    if (skip_if_same && mode == new_mode) return;
+    prev_mode = mode;
+    mode = new_mode;
+    modes_->leave(prev_mode);
+    modes_->enter(mode);
+}
+
+void ZooView::run_mode_step(bool render_step) { modes_->run_step(render_step); }
 
 // ---- Display settings ----
 
@@ -262,33 +245,6 @@ uint16_t ZooView::draw_distance() const {
         return static_cast<uint16_t>(static_cast<int32_t>(float(view_settings.lod_distance) * first_person_draw_dist));
     return static_cast<uint16_t>(view_settings.lod_distance);
 }
-
-namespace {
-
-struct ShadowSwitches {
-    bool marks, casting, light_tags, full_actor_marks;
-};
-
-ShadowSwitches shadow_switches() {
-    switch (config_shadow_detail) {
-    case 0: return {false, false, false, false};
-    case 1:
-    case 2:
-    case 3: return {true, true, true, false};
-    default: return {true, true, true, true};
-    }
-}
-
-} // namespace
-
-void ZooView::apply_shadow_setting(Scene& scene) { scene.enable_stencil_marks(shadow_switches().marks); }
-void ZooView::apply_shadow_setting(plane& mesh) { mesh.set_stencil_mark(shadow_switches().marks ? 1 : 0); }
-void ZooView::apply_shadow_setting(Actor& actor) {
-    ShadowSwitches s = shadow_switches();
-    actor.set_cast_shadow(s.casting ? 1 : 0);
-    actor.set_stencil_mark(s.full_actor_marks && actor.mesh && actor.mesh->get_shadow_mesh() ? 1 : 0);
-}
-void ZooView::apply_shadow_setting(Light& light) { light.set_casts_shadow(shadow_switches().light_tags ? 1 : 0); }
 
 // ---- Frame steps ----
 

@@ -12,6 +12,8 @@
 #include "render3d/scene/view3d.h"
 #include "view/drawing/land_grid.h"
 #include "view/drawing/zoo_drawing.h"
+#include "view/modes/tool_draw.h"
+#include "view/modes/view_modes.h"
 #include "view/view_panels.h"
 #include "view/zoo_view.h"
 #include "world/nature/environment_system.h"
@@ -158,7 +160,7 @@ void ZooView::process() {
     }
     if (!tutorial_took_it) blocked = process_panels();
     if (!any_open({main_menu, demo_screen, free_game_panel, scenario_panel, input_box}) && !panels.text_focus())
-        hot_keys();
+        modes_->hot_keys();
     if (blocked) return;
 
     process_camera();
@@ -194,7 +196,7 @@ void ZooView::render() {
     // flash shows with this frame's overlay.
     if (view) current_photos.take_waiting(*view);
     // The tools draw afresh every frame.
-    empty_dynamic_mesh();
+    tools().empty_dynamic_mesh();
     if (config.bloom) {
         prepare_screen_effect();
         if (!glow_drawn) draw_screen_effect();
@@ -213,9 +215,9 @@ void ZooView::render() {
     if (!any_open({main_menu, demo_screen, free_game_panel, scenario_panel, ending_screen}))
         for (ViewPanel p : in_game_order) panels.draw(p);
     for (ViewPanel p : front_order) panels.draw(p);
-    in_mode_step = 1;
-    draw_status_line();
-    in_mode_step = 0;
+    modes_->in_mode_step = 1;
+    modes_->draw_status_line();
+    modes_->in_mode_step = 0;
     for (ViewPanel p : {rename_panel, report_research_dragged_icon, goods_dragged_icon, report_list_overlay})
         panels.draw(p);
     flush_overlay();

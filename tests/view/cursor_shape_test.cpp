@@ -43,7 +43,7 @@ protected:
     }
     int shape_for(int8_t mode, uint8_t flags) {
         zoo_view.mode = mode;
-        zoo_view.cursor_flags = flags;
+        zoo_view.modes().cursor_flags = flags;
         mouse_cursor.set_shape(1);
         zoo_view.update_cursor();
         zoo_view.mode = 0;

@@ -9,6 +9,8 @@
 #include "render3d/scene/view3d.h"
 #include "tests/support/demo_game.h"
 #include "tests/support/installed.h"
+#include "view/modes/default_mode.h"
+#include "view/modes/view_modes.h"
 #include "view/view_panels.h"
 #include "view/zoo_view.h"
 #include "world/items/item.h"
@@ -36,7 +38,7 @@ protected:
     }
     void TearDown() override {
         reset_input();
-        zoo_view.set_undo(nullptr, 0);
+        zoo_view.modes().set_undo(nullptr, 0);
         zoo_view.deinit();
         zoo_view.zoo_id = 0;
         DemoGame::TearDown();
@@ -54,7 +56,7 @@ protected:
         reset_input();
         input.modifiers = input.event_modifiers = 0x0004;
         input.key_code = code;
-        zoo_view.hot_keys();
+        zoo_view.modes().hot_keys();
         reset_input();
     }
     static int32_t park_items() {
@@ -101,9 +103,9 @@ TEST_F(DemoQuickSave, CtrlSAnEditAndCtrlLBringTheParkBackAsSaved) {
     input.mouse_event = 1;
     input.event_kind = BUTTON_LEFT + 5;
     input.buttons[BUTTON_LEFT] = {10, 10, 10, 10, 1, 1000, 1050};
-    zoo_view.in_mode_step = 1;
-    zoo_view.run_default(hit, hit);
-    zoo_view.in_mode_step = 0;
+    zoo_view.modes().in_mode_step = 1;
+    zoo_view.modes().default_mode().run_default(hit, hit);
+    zoo_view.modes().in_mode_step = 0;
     reset_input();
     ASSERT_EQ(park_items(), items - 1);
 

@@ -103,7 +103,7 @@ TEST_F(ParkFrameGl, AToolsOutlineAndHintShowOverThePark) {
     EXPECT_EQ(outline_pixels(plain), 0);
 
     zoo_view.set_mode(ZOOVIEW_MODE_PLACE_ITEM, 1);
-    zoo_view.place_item_type = bench;
+    zoo_view.modes().place_item_type = bench;
     const View3D& view = *zoo_view.view;
     input.mouse_x = (view.x0 + view.x1) / 2, input.mouse_y = (view.y0 + view.y1) / 2;
     Image tool;

@@ -54,7 +54,7 @@ struct QuarterCase {
 class CellQuarters : public ::testing::TestWithParam<QuarterCase> {};
 
 TEST_P(CellQuarters, FollowTheDiagonals) {
-    EXPECT_EQ(ZooView::cell_quarter(GetParam().fx, GetParam().fz), GetParam().quarter);
+    EXPECT_EQ(ParkPicker::cell_quarter(GetParam().fx, GetParam().fz), GetParam().quarter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CellQuarters,
@@ -78,7 +78,7 @@ class SquaresAround : public ::testing::TestWithParam<SquareCase> {};
 TEST_P(SquaresAround, CentreOddSizesAndGrowEvenOnesToTheHighSide) {
     const SquareCase& c = GetParam();
     int16_t x0 = 0, z0 = 0, x1 = 0, z1 = 0;
-    EXPECT_TRUE(ZooView::square_around(5, 8, c.size, x0, z0, x1, z1));
+    EXPECT_TRUE(ParkPicker::square_around(5, 8, c.size, x0, z0, x1, z1));
     EXPECT_EQ(x0, c.x0);
     EXPECT_EQ(z0, c.z0);
     EXPECT_EQ(x1, c.x1);
@@ -98,12 +98,12 @@ TEST_F(Picking, TheCellUnderThePointOnThePlane) {
     screen_of(5 * 32 + 16.0f, 7 * 32 + 3.0f, 0.0f, sx, sy);
     int16_t cx = -1, cz = -1;
     int8_t quarter = -1;
-    ASSERT_TRUE(zoo_view.pick_cell(sx, sy, cx, cz, false, &quarter));
+    ASSERT_TRUE(zoo_view.picker().pick_cell(sx, sy, cx, cz, false, &quarter));
     EXPECT_EQ(cx, 5);
     EXPECT_EQ(cz, 7);
     EXPECT_EQ(quarter, 0);
     int16_t x0 = 0, z0 = 0, x1 = 0, z1 = 0;
-    ASSERT_TRUE(zoo_view.pick_square(sx, sy, 3, x0, z0, x1, z1, false));
+    ASSERT_TRUE(zoo_view.picker().pick_square(sx, sy, 3, x0, z0, x1, z1, false));
     EXPECT_EQ(x0, 4);
     EXPECT_EQ(z1, 8);
 }
@@ -112,24 +112,24 @@ TEST_F(Picking, TheCornerAtTheFarEdgeIsOnTheGridWhereNoCellIs) {
     int sx = 0, sy = 0;
     screen_of(16 * 32 + 6.0f, 8 * 32.0f + 2.0f, 0.0f, sx, sy);
     int16_t cx = 0, cz = 0;
-    EXPECT_FALSE(zoo_view.pick_cell(sx, sy, cx, cz, false, nullptr));
+    EXPECT_FALSE(zoo_view.picker().pick_cell(sx, sy, cx, cz, false, nullptr));
     EXPECT_EQ(cx, 16);
     int16_t corner_x = 0, corner_z = 0;
-    ASSERT_TRUE(zoo_view.pick_corner(sx, sy, corner_x, corner_z, false));
+    ASSERT_TRUE(zoo_view.picker().pick_corner(sx, sy, corner_x, corner_z, false));
     EXPECT_EQ(corner_x, 16);
     EXPECT_EQ(corner_z, 8);
     screen_of(16 * 32 + 20.0f, 8 * 32.0f, 0.0f, sx, sy);
-    EXPECT_FALSE(zoo_view.pick_corner(sx, sy, corner_x, corner_z, false));
+    EXPECT_FALSE(zoo_view.picker().pick_corner(sx, sy, corner_x, corner_z, false));
 }
 
 TEST_F(Picking, ThePlaneAtAHeightMovesThePoint) {
     int sx = 0, sy = 0;
     screen_of(200.0f, 300.0f, 64.0f, sx, sy);
     float x = 0.0f, z = 0.0f;
-    ASSERT_TRUE(zoo_view.pick_plane(sx, sy, x, z, 64.0f));
+    ASSERT_TRUE(zoo_view.picker().pick_plane(sx, sy, x, z, 64.0f));
     EXPECT_NEAR(x, 200.0f, 4.0f);
     EXPECT_NEAR(z, 300.0f, 4.0f);
-    EXPECT_FALSE(zoo_view.pick_plane(700, 10, x, z, 0.0f)); // beside the view
+    EXPECT_FALSE(zoo_view.picker().pick_plane(700, 10, x, z, 0.0f)); // beside the view
 }
 
 TEST_F(Picking, TheTerrainIsHitWhereItIsDrawnFlatAndSloped) {
@@ -141,19 +141,19 @@ TEST_F(Picking, TheTerrainIsHitWhereItIsDrawnFlatAndSloped) {
     // On the slope the ray meets the ground before the plane at 0: the terrain pick finds the raised cell.
     const float gx = 12 * 32 + 16.0f, gz = 9 * 32 + 16.0f;
     screen_of(gx, gz, zoo->ground_height(gx, gz), sx, sy);
-    ASSERT_TRUE(zoo_view.pick_cell(sx, sy, cx, cz, true, nullptr));
+    ASSERT_TRUE(zoo_view.picker().pick_cell(sx, sy, cx, cz, true, nullptr));
     EXPECT_EQ(cx, 12);
     EXPECT_EQ(cz, 9);
-    PickResult hit = zoo_view.pick(sx, sy, false);
+    PickResult hit = zoo_view.picker().pick(sx, sy, false);
     ASSERT_TRUE(hit.hit());
     EXPECT_EQ(hit.actor, nullptr);
     EXPECT_NEAR(hit.height, zoo->ground_height(gx, gz), 6.0f);
     int16_t px = 0, pz = 0;
-    ASSERT_TRUE(zoo_view.pick_cell(sx, sy, px, pz, false, nullptr));
+    ASSERT_TRUE(zoo_view.picker().pick_cell(sx, sy, px, pz, false, nullptr));
     EXPECT_NE(px * 100 + pz, cx * 100 + cz);
     // The flat half is found on the terrain as on the plane.
     screen_of(3 * 32 + 16.0f, 4 * 32 + 16.0f, 0.0f, sx, sy);
-    ASSERT_TRUE(zoo_view.pick_cell(sx, sy, cx, cz, true, nullptr));
+    ASSERT_TRUE(zoo_view.picker().pick_cell(sx, sy, cx, cz, true, nullptr));
     EXPECT_EQ(cx, 3);
     EXPECT_EQ(cz, 4);
 }
@@ -163,8 +163,8 @@ TEST_F(Picking, NothingIsPickedWithoutAZoo) {
     screen_of(100.0f, 100.0f, 0.0f, sx, sy);
     zoo_view.set_zoo(0);
     int16_t cx = 0, cz = 0;
-    EXPECT_FALSE(zoo_view.pick_cell(sx, sy, cx, cz, false, nullptr));
-    EXPECT_FALSE(zoo_view.pick(sx, sy, true).hit());
+    EXPECT_FALSE(zoo_view.picker().pick_cell(sx, sy, cx, cz, false, nullptr));
+    EXPECT_FALSE(zoo_view.picker().pick(sx, sy, true).hit());
 }
 
 } // namespace
@@ -233,20 +233,20 @@ TEST_F(ItemPicking, AFenceOfTheSameFamilyIsFoundThroughTheFenceMesh) {
     Item& fence = listed(wood_1, 5, 5, list_fences);
     int sx = 0, sy = 0;
     wall_point(sx, sy);
-    EXPECT_EQ(zoo_view.pick_fence(wood_2, sx, sy), &fence);
-    EXPECT_EQ(zoo_view.pick_fence(stone_1, sx, sy), nullptr);
-    EXPECT_EQ(zoo_view.pick_tank_item(sx, sy), nullptr); // no tank piece holds the cell
+    EXPECT_EQ(zoo_view.picker().pick_fence(wood_2, sx, sy), &fence);
+    EXPECT_EQ(zoo_view.picker().pick_fence(stone_1, sx, sy), nullptr);
+    EXPECT_EQ(zoo_view.picker().pick_tank_item(sx, sy), nullptr); // no tank piece holds the cell
     // Off the wall the ray meets nothing.
     screen_of(9 * 32.0f, 9 * 32.0f, 0.0f, sx, sy);
-    EXPECT_EQ(zoo_view.pick_fence(wood_2, sx, sy), nullptr);
+    EXPECT_EQ(zoo_view.picker().pick_fence(wood_2, sx, sy), nullptr);
 }
 
 TEST_F(ItemPicking, ATankPieceIsFoundWhereItsWallStands) {
     Item& glass = listed(tank_glass, 5, 5, list_tank_pieces);
     int sx = 0, sy = 0;
     wall_point(sx, sy);
-    EXPECT_EQ(zoo_view.pick_tank_item(sx, sy), &glass);
-    EXPECT_EQ(zoo_view.pick_fence(wood_1, sx, sy), nullptr);
+    EXPECT_EQ(zoo_view.picker().pick_tank_item(sx, sy), &glass);
+    EXPECT_EQ(zoo_view.picker().pick_fence(wood_1, sx, sy), nullptr);
 }
 
 TEST_F(ItemPicking, ADoorGivesTheStandingPlaceOnTheSideOfThePoint) {
@@ -256,16 +256,16 @@ TEST_F(ItemPicking, ADoorGivesTheStandingPlaceOnTheSideOfThePoint) {
     wall_point(sx, sy); // the hit cell (5, 5) lies below z = 3 + 4
     int16_t ox = 0, oz = 0;
     uint8_t side = 9;
-    ASSERT_TRUE(zoo_view.pick_fence_door(5, 3, ox, oz, side, sx, sy));
+    ASSERT_TRUE(zoo_view.picker().pick_fence_door(5, 3, ox, oz, side, sx, sy));
     EXPECT_EQ(side, 2);
     EXPECT_EQ(ox, 3);
     EXPECT_EQ(oz, 2);
     d.orientation = 2;
-    ASSERT_TRUE(zoo_view.pick_fence_door(5, 3, ox, oz, side, sx, sy));
+    ASSERT_TRUE(zoo_view.picker().pick_fence_door(5, 3, ox, oz, side, sx, sy));
     EXPECT_EQ(side, 0);
     EXPECT_EQ(ox, 4);
     EXPECT_EQ(oz, 1);
-    EXPECT_FALSE(zoo_view.pick_fence_door(6, 3, ox, oz, side, sx, sy)); // no door there
+    EXPECT_FALSE(zoo_view.picker().pick_fence_door(6, 3, ox, oz, side, sx, sy)); // no door there
 }
 
 } // namespace
@@ -304,9 +304,9 @@ TEST(SkinnedPicking, AnAnimatedActorIsHitInItsPoseNotItsRestPose) {
     actor.model = &handle;
 
     float t = -1.0f;
-    EXPECT_TRUE(ZooView::skinned_ray_test(actor, Segment{{100.0f, 200.0f, 1050.0f}, {100.0f, 200.0f, -950.0f}}, t));
+    EXPECT_TRUE(ParkPicker::skinned_ray_test(actor, Segment{{100.0f, 200.0f, 1050.0f}, {100.0f, 200.0f, -950.0f}}, t));
     EXPECT_FLOAT_EQ(t, 0.5f);
-    EXPECT_FALSE(ZooView::skinned_ray_test(actor, Segment{{0.0f, 0.0f, 1000.0f}, {0.0f, 0.0f, -1000.0f}}, t));
+    EXPECT_FALSE(ParkPicker::skinned_ray_test(actor, Segment{{0.0f, 0.0f, 1000.0f}, {0.0f, 0.0f, -1000.0f}}, t));
 
     actor.mesh = nullptr;
     actor.model = nullptr;

@@ -4,6 +4,11 @@
 #include "engine/text/game_text.h"
 #include "tests/support/test_env.h"
 #include "tests/view/view_fixture.h"
+#include "view/modes/build_modes.h"
+#include "view/modes/move_mode.h"
+#include "view/modes/place_unit_modes.h"
+#include "view/modes/remove_mode.h"
+#include "view/modes/tank_modes.h"
 #include "view/modes/view_modes.h"
 #include "view/zoo_view.h"
 
@@ -25,28 +30,28 @@ void nothing() {}
 void fresh_water() { terrain_brush.fresh_water_tool = 1; }
 void raise() { terrain_brush.raise_tool = 1; }
 void default_height() { terrain_brush.default_height_tool = 1; }
-void road() { zoo_view.path_road_type = 1; }
-void remove_paths() { zoo_view.remove_kind = 1; }
-void remove_plants() { zoo_view.remove_kind = -1; }
-void move_keeper() { zoo_view.move_kind = 2; }
-void moved_unit() { zoo_view.move_unit_id = 4; }
-void moved_item() { zoo_view.move_item_id = 9; }
+void road() { zoo_view.modes().build_modes().path_road_type = 1; }
+void remove_paths() { zoo_view.modes().remove_mode().remove_kind = 1; }
+void remove_plants() { zoo_view.modes().remove_mode().remove_kind = -1; }
+void move_keeper() { zoo_view.modes().move_mode().move_kind = 2; }
+void moved_unit() { zoo_view.modes().move_mode().move_unit_id = 4; }
+void moved_item() { zoo_view.modes().move_mode().move_item_id = 9; }
 void round_fence() { terrain_brush.fence_shape = 2; }
 void square_fence() { terrain_brush.fence_shape = 1; }
-void profile_animal() { zoo_view.animal_from_profile = 1; }
+void profile_animal() { zoo_view.modes().place_unit_modes().animal_from_profile = 1; }
 
 class ModeHints : public ::testing::TestWithParam<HintCase> {
 protected:
     void TearDown() override {
         terrain_brush = TerrainBrush();
         zoo_view.mode = 0;
-        zoo_view.path_road_type = 0;
-        zoo_view.remove_kind = 0;
-        zoo_view.move_kind = 0;
-        zoo_view.move_unit_id = 0;
-        zoo_view.move_item_id = 0;
-        zoo_view.animal_from_profile = 0;
-        zoo_view.place_item_type = 0;
+        zoo_view.modes().build_modes().path_road_type = 0;
+        zoo_view.modes().remove_mode().remove_kind = 0;
+        zoo_view.modes().move_mode().move_kind = 0;
+        zoo_view.modes().move_mode().move_unit_id = 0;
+        zoo_view.modes().move_mode().move_item_id = 0;
+        zoo_view.modes().place_unit_modes().animal_from_profile = 0;
+        zoo_view.modes().place_item_type = 0;
     }
 };
 
@@ -54,7 +59,7 @@ TEST_P(ModeHints, FollowTheToolsSettings) {
     const HintCase& c = GetParam();
     c.set_up();
     zoo_view.mode = c.mode;
-    EXPECT_EQ(zoo_view.status_hint(), c.hint);
+    EXPECT_EQ(zoo_view.modes().status_hint(), c.hint);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -108,47 +113,47 @@ protected:
     void TearDown() override {
         t_inter.free();
         zoo_view.mode = 0;
-        zoo_view.fill_ok = 0;
+        zoo_view.modes().tank_modes().fill_ok = 0;
         ViewFixture::TearDown();
     }
     // One frame's status-line step as the drawing step runs it, after a tool wrote `written` (or nothing).
     void frame(const char* written) {
-        zoo_view.in_mode_step = 1;
-        if (written) zoo_view.set_status_text(written);
-        zoo_view.draw_status_line();
-        zoo_view.in_mode_step = 0;
+        zoo_view.modes().in_mode_step = 1;
+        if (written) zoo_view.modes().set_status_text(written);
+        zoo_view.modes().draw_status_line();
+        zoo_view.modes().in_mode_step = 0;
     }
 };
 
 TEST_F(StatusLine, AToolsTextLastsOneFrameAndTheHintIsNotKept) {
     zoo_view.mode = ZOOVIEW_MODE_DEFAULT;
     frame("Too steep.");
-    EXPECT_STREQ(zoo_view.status_text, "");
+    EXPECT_STREQ(zoo_view.modes().status_text, "");
     zoo_view.mode = ZOOVIEW_MODE_PLACE_ITEM;
     frame(nullptr);
-    EXPECT_STREQ(zoo_view.status_text, "");
+    EXPECT_STREQ(zoo_view.modes().status_text, "");
     // Written outside a step, nothing reaches the line.
-    zoo_view.set_status_text("late");
-    EXPECT_STREQ(zoo_view.status_text, "");
+    zoo_view.modes().set_status_text("late");
+    EXPECT_STREQ(zoo_view.modes().status_text, "");
 }
 
 TEST_F(StatusLine, ARefusedTankFillKeepsItsReason) {
     zoo_view.mode = ZOOVIEW_MODE_TANK_FILL;
-    zoo_view.fill_ok = 0;
+    zoo_view.modes().tank_modes().fill_ok = 0;
     frame("The basin leaks.");
-    EXPECT_STREQ(zoo_view.status_text, "The basin leaks.");
+    EXPECT_STREQ(zoo_view.modes().status_text, "The basin leaks.");
     frame(nullptr);
-    EXPECT_STREQ(zoo_view.status_text, "The basin leaks.");
-    zoo_view.fill_ok = 1;
+    EXPECT_STREQ(zoo_view.modes().status_text, "The basin leaks.");
+    zoo_view.modes().tank_modes().fill_ok = 1;
     frame(nullptr);
-    EXPECT_STREQ(zoo_view.status_text, "");
+    EXPECT_STREQ(zoo_view.modes().status_text, "");
     // With nothing written the hint fills the line.
-    zoo_view.fill_ok = 0;
+    zoo_view.modes().tank_modes().fill_ok = 0;
     frame(nullptr);
-    EXPECT_STREQ(zoo_view.status_text, "Click in a basin.");
-    zoo_view.in_mode_step = 1;
-    zoo_view.set_status_text("");
-    zoo_view.in_mode_step = 0;
+    EXPECT_STREQ(zoo_view.modes().status_text, "Click in a basin.");
+    zoo_view.modes().in_mode_step = 1;
+    zoo_view.modes().set_status_text("");
+    zoo_view.modes().in_mode_step = 0;
 }
 
 TEST(StatusLineContent, TheDemoGameWordsEveryHint) {
@@ -156,7 +161,7 @@ TEST(StatusLineContent, TheDemoGameWordsEveryHint) {
     t_inter.load("RESOURCE\\T_INTER.TXR");
     for (int8_t m = 1; m <= 30; ++m) {
         zoo_view.mode = m;
-        const int32_t hint = zoo_view.status_hint();
+        const int32_t hint = zoo_view.modes().status_hint();
         if (!hint) continue;
         const TextRes::Entry* e = t_inter.find_entry(hint);
         ASSERT_NE(e, nullptr);

@@ -4,6 +4,7 @@
 
 #include "engine/text/game_text.h"
 #include "tests/view/view_fixture.h"
+#include "view/modes/move_mode.h"
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"
 #include "view/zoo_view.h"
@@ -34,29 +35,29 @@ protected:
 
 TEST_F(ViewParkAnswers, ARefusalShowsItsTextOnlyWhileAToolRuns) {
     show_park_message(4);
-    EXPECT_STREQ(zoo_view.status_text, "");
-    zoo_view.in_mode_step = 1;
+    EXPECT_STREQ(zoo_view.modes().status_text, "");
+    zoo_view.modes().in_mode_step = 1;
     show_park_message(4);
-    EXPECT_STREQ(zoo_view.status_text, "The ground is too low here.");
+    EXPECT_STREQ(zoo_view.modes().status_text, "The ground is too low here.");
     // The text is shown as it is, never read as a format.
     show_park_message(9);
-    EXPECT_STREQ(zoo_view.status_text, "%s cannot go there.");
+    EXPECT_STREQ(zoo_view.modes().status_text, "%s cannot go there.");
     {
         ParkMessageMute mute;
         show_park_message(4);
     }
-    EXPECT_STREQ(zoo_view.status_text, "%s cannot go there.");
-    zoo_view.in_mode_step = 0;
+    EXPECT_STREQ(zoo_view.modes().status_text, "%s cannot go there.");
+    zoo_view.modes().in_mode_step = 0;
 }
 
 TEST_F(ViewParkAnswers, ABasicTextShowsOnTheStatusLineToo) {
     dir.write("RESOURCE/T_BASIC.TXR", "Basic texts\r\n1\r\n# id|section|number|text\r\n"
                                       "51|TXT|0|You cannot dismiss your own keeper.\r\n");
     t_basic.load("RESOURCE\\T_BASIC.TXR");
-    zoo_view.in_mode_step = 1;
+    zoo_view.modes().in_mode_step = 1;
     show_basic_park_message(51);
-    EXPECT_STREQ(zoo_view.status_text, "You cannot dismiss your own keeper.");
-    zoo_view.in_mode_step = 0;
+    EXPECT_STREQ(zoo_view.modes().status_text, "You cannot dismiss your own keeper.");
+    zoo_view.modes().in_mode_step = 0;
     t_basic.free();
 }
 
@@ -89,7 +90,7 @@ TEST_F(ViewParkAnswers, TheViewHoldsTheRecordItIsHandedUntilAnotherComes) {
     int deleted = 0;
     auto* first = new test::CountedUndo(deleted);
     EXPECT_TRUE(park_view_side().set_undo(first, 13));
-    EXPECT_EQ(zoo_view.undo, first);
+    EXPECT_EQ(zoo_view.modes().undo, first);
     EXPECT_EQ(first->tag, 13);
     EXPECT_TRUE(park_view_side().set_undo(new test::CountedUndo(deleted), 19));
     EXPECT_EQ(deleted, 1);
@@ -102,9 +103,9 @@ TEST_F(ViewParkAnswers, TheParkSeesTheViewsRunningTerrainRecord) {
     int deleted = 0;
     EXPECT_EQ(park_view_side().terrain_undo(), nullptr);
     auto* running = new test::CountedUndo(deleted);
-    zoo_view.set_terrain_undo(running);
+    zoo_view.modes().set_terrain_undo(running);
     EXPECT_EQ(park_view_side().terrain_undo(), running);
-    zoo_view.set_terrain_undo(nullptr);
+    zoo_view.modes().set_terrain_undo(nullptr);
     EXPECT_EQ(park_view_side().terrain_undo(), nullptr);
     EXPECT_EQ(deleted, 1);
 }
@@ -113,12 +114,12 @@ TEST_F(ViewParkAnswers, AnItemThatGoesLosesTheHighlightOnlyWhenItIsTheOnePickedU
     Item item;
     item.id = 5;
     zoo_view.set_mode(ZOOVIEW_MODE_MOVE, 1);
-    zoo_view.move_item_id = 6;
+    zoo_view.modes().move_mode().move_item_id = 6;
     park_view_side().clear_highlight_of(item);
-    EXPECT_EQ(zoo_view.move_item_id, 6u);
-    zoo_view.move_item_id = 5;
+    EXPECT_EQ(zoo_view.modes().move_mode().move_item_id, 6u);
+    zoo_view.modes().move_mode().move_item_id = 5;
     park_view_side().clear_highlight_of(item);
-    EXPECT_EQ(zoo_view.move_item_id, 0u);
+    EXPECT_EQ(zoo_view.modes().move_mode().move_item_id, 0u);
 }
 
 } // namespace

@@ -13,6 +13,9 @@
 #include "render3d/scene/view3d.h"
 #include "tests/support/fake_units.h"
 #include "tests/view/view_fixture.h"
+#include "view/drawing/shadow_setting.h"
+#include "view/modes/place_unit_modes.h"
+#include "view/modes/view_modes.h"
 #include "world/nature/dynamic_grass.h"
 #include "world/park/zoo_undo.h"
 
@@ -45,8 +48,8 @@ TEST_F(ZooViewTest, InitTakesThePresetCameraAndMakesThePreviews) {
     EXPECT_FLOAT_EQ(zoo_view.view->current_camera.pitch, 0.6f);
     EXPECT_FLOAT_EQ(zoo_view.first_person_draw_dist, 0.5f);
     EXPECT_EQ(zoo_view.back_view->perspective_far, 65537.0f);
-    EXPECT_NE(zoo_view.animal_preview, nullptr);
-    EXPECT_EQ(zoo_view.place_item_type, 1);
+    EXPECT_NE(zoo_view.modes().place_unit_modes().animal_preview, nullptr);
+    EXPECT_EQ(zoo_view.modes().place_item_type, 1);
 }
 
 TEST_F(ZooViewTest, CurrentZooIsNullForIdsNamingNoZoo) {
@@ -236,12 +239,12 @@ TEST_F(ZooViewTest, RenderEmptiesTheDynamicMeshAfterTheViewsDrew) {
 TEST_F(ZooViewTest, LeaveReturnsToModeZeroWithoutUndo) {
     zoo_view.mode = 9;
     int deleted = 0;
-    zoo_view.undo = new test::CountedUndo(deleted);
-    zoo_view.terrain_undo = new test::CountedUndo(deleted);
+    zoo_view.modes().undo = new test::CountedUndo(deleted);
+    zoo_view.modes().terrain_undo = new test::CountedUndo(deleted);
     zoo_view.leave();
     EXPECT_EQ(zoo_view.mode, 0);
-    EXPECT_EQ(zoo_view.undo, nullptr);
-    EXPECT_EQ(zoo_view.terrain_undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().terrain_undo, nullptr);
     EXPECT_EQ(deleted, 2);
 }
 
@@ -250,16 +253,16 @@ TEST_F(ZooViewTest, ShadowQualitySwitchesMarksCastingAndLightTags) {
     plane mesh(VERTEX_STANDARD, 0);
     Light light;
     config_shadow_detail = 0;
-    ZooView::apply_shadow_setting(scene);
-    ZooView::apply_shadow_setting(mesh);
-    ZooView::apply_shadow_setting(light);
+    apply_shadow_setting(scene);
+    apply_shadow_setting(mesh);
+    apply_shadow_setting(light);
     EXPECT_FALSE(scene.stencil_marks());
     EXPECT_EQ(mesh.stencil_mark(), 0);
     EXPECT_EQ(light.casts_shadow, 0u);
     config_shadow_detail = 4;
-    ZooView::apply_shadow_setting(scene);
-    ZooView::apply_shadow_setting(mesh);
-    ZooView::apply_shadow_setting(light);
+    apply_shadow_setting(scene);
+    apply_shadow_setting(mesh);
+    apply_shadow_setting(light);
     EXPECT_TRUE(scene.stencil_marks());
     EXPECT_EQ(mesh.stencil_mark(), 1);
     EXPECT_EQ(light.casts_shadow, 1u);

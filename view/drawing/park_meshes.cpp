@@ -11,9 +11,9 @@
 #include "render3d/scene/plane.h"
 #include "render3d/scene/scene.h"
 #include "render3d/textures/texture_manager.h"
+#include "view/drawing/shadow_setting.h"
 #include "view/drawing/terrain_mesh.h"
 #include "view/drawing/zoo_drawing.h"
-#include "view/zoo_view.h"
 #include "world/items/item.h"
 #include "world/park/zoo.h"
 #include "world/rides/train_station.h"
@@ -72,7 +72,7 @@ plane* new_sector_mesh(Sector& sector, uint32_t owner_kind) {
     mesh->set_owner(owner_kind, &sector);
     mesh->world_space = 1;
     sector.set_mesh(mesh);
-    ZooView::apply_shadow_setting(*mesh);
+    apply_shadow_setting(*mesh);
     return mesh;
 }
 

@@ -10,9 +10,9 @@
 #include "render3d/scene/plane.h"
 #include "render3d/scene/scene.h"
 #include "render3d/textures/texture_manager.h"
+#include "view/drawing/shadow_setting.h"
 #include "view/drawing/terrain_mesh.h"
 #include "view/drawing/zoo_drawing.h"
-#include "view/zoo_view.h"
 #include "world/park/rect_list.h"
 #include "world/park/zoo.h"
 #include "world/regions/tank.h"
@@ -116,7 +116,7 @@ plane* make_ground_mesh(Sector& sector) {
     mesh->set_owner(plane::owner_terrain, &sector);
     mesh->world_space = 1;
     sector.set_mesh(mesh);
-    ZooView::apply_shadow_setting(*mesh);
+    apply_shadow_setting(*mesh);
     return mesh;
 }
 

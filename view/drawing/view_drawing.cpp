@@ -1,6 +1,7 @@
 #include "view/drawing/view_drawing.h"
 
 #include "render3d/scene/view3d.h"
+#include "view/drawing/shadow_setting.h"
 #include "view/drawing/water_drawing.h"
 #include "view/drawing/zoo_drawing.h"
 #include "view/modes/view_modes.h"
@@ -89,12 +90,12 @@ void ViewDrawingSide::reset_track_mesh(Zoo& zoo) {
 }
 
 void ViewDrawingSide::apply_shadow_detail(Light* light) {
-    if (light) ZooView::apply_shadow_setting(*light);
+    if (light) apply_shadow_setting(*light);
 }
 
-void ViewDrawingSide::apply_scene_detail(Scene& scene) { ZooView::apply_shadow_setting(scene); }
-void ViewDrawingSide::apply_mesh_detail(plane& mesh) { ZooView::apply_shadow_setting(mesh); }
-void ViewDrawingSide::apply_actor_detail(Actor& actor) { ZooView::apply_shadow_setting(actor); }
+void ViewDrawingSide::apply_scene_detail(Scene& scene) { apply_shadow_setting(scene); }
+void ViewDrawingSide::apply_mesh_detail(plane& mesh) { apply_shadow_setting(mesh); }
+void ViewDrawingSide::apply_actor_detail(Actor& actor) { apply_shadow_setting(actor); }
 
 void ViewDrawingSide::place_item_actor(Item& item) { zoo_view.place_item_actor(item); }
 

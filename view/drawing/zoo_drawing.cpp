@@ -14,6 +14,7 @@
 #include "render3d/textures/texture_manager.h"
 #include "render3d/transform_frame.h"
 #include "view/drawing/land_grid.h"
+#include "view/drawing/shadow_setting.h"
 #include "view/drawing/terrain_mesh.h"
 #include "view/drawing/water_drawing.h"
 #include "view/zoo_view.h"
@@ -148,7 +149,7 @@ void ZooDrawing::create() {
     scene = new Scene;
     scene->clear();
     scene->reset(&world);
-    ZooView::apply_shadow_setting(*scene);
+    apply_shadow_setting(*scene);
 
     back_scene = new Scene;
     back_scene->clear();
@@ -401,7 +402,7 @@ void ZooDrawing::build_border(Sector& sector) {
     mesh->set_owner(plane::owner_terrain, &sector);
     mesh->world_space = 1;
     sector.set_mesh(mesh);
-    ZooView::apply_shadow_setting(*mesh);
+    apply_shadow_setting(*mesh);
 
     mesh->add_materials(1);
     Material& m = mesh->materials[0];

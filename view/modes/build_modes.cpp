@@ -1,6 +1,8 @@
 // The construction tools of the park view that lay structure by dragging: fences as an L, an enclosed area
 // or a box (13), and paths as an L of 4 × 4 road tiles (9). The drag acts on the release of the left
 // button, is priced on the zoo's firm and its group, and leaves one undo record.
+#include "view/modes/build_modes.h"
+
 #include "data/park/item_res.h"
 #include "engine/input/input.h"
 #include "engine/sound/sound_man.h"
@@ -8,7 +10,6 @@
 #include "game/economy/economy_constants.h"
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"
-#include "view/zoo_view.h"
 #include "world/economy_side.h"
 #include "world/park/item_edit_undo.h"
 #include "world/park/zoo.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -59,14 +61,43 @@ int16_t fence_tool_shape(int shape) { return int16_t(std::clamp(shape, 0, 2)); }
 
 } // namespace
 
+void BuildModes::enter(int8_t mode) {
+    if (mode == ZOOVIEW_MODE_PATH) {
+        path_tiles_built = 0;
+        path_x0 = path_z0 = path_x1 = path_z1 = -1;
+        return;
+    }
+    fence_x0 = fence_z0 = fence_x1 = fence_z1 = -1;
+    // A cell buffer of the zoo's size, zeroed; empty without a zoo.
+    const Zoo* zoo = current_zoo();
+    fence_cell_state = zoo ? std::vector<uint8_t>(size_t(zoo->width) * size_t(zoo->depth), 0) : std::vector<uint8_t>();
+}
+
+void BuildModes::leave(int8_t mode) {
+    if (mode != ZOOVIEW_MODE_FENCE) return;
+    release_preview(modes().preview_object);
+    std::vector<uint8_t>().swap(fence_cell_state);
+}
+
+void BuildModes::process(int8_t mode) {
+    if (mode == ZOOVIEW_MODE_FENCE) process_fence_tool();
+    else process_path_tool();
+}
+
+void BuildModes::render(int8_t mode) {
+    if (mode == ZOOVIEW_MODE_FENCE) render_fence_tool();
+    else render_path_tool();
+}
+
 // ---- Fences ----
 
-void ZooView::process_fence_tool() {
+void BuildModes::process_fence_tool() {
+    int16_t& place_item_type = modes().place_item_type;
     Zoo* zoo = current_zoo();
     if (!zoo) return;
     const int16_t shape = fence_tool_shape(terrain_brush.fence_shape);
     int16_t cx = 0, cz = 0;
-    if (fence_x0 >= 0 && fence_z0 >= 0 && pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr))
+    if (fence_x0 >= 0 && fence_z0 >= 0 && picker().pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr))
         fence_x1 = cx, fence_z1 = cz;
 
     const bool complete = fence_x0 >= 0 && fence_z0 >= 0 && fence_x1 >= 0 && fence_z1 >= 0;
@@ -83,8 +114,8 @@ void ZooView::process_fence_tool() {
             AnimalMoodWatch watch(*zoo);
             sound_man.play(info->physical_resistance < build_strong_resistance ? "I_PWOOD" : "I_PMETAL", nullptr);
             auto* record = new ItemEditUndo(uint16_t(zoo->zoo_id));
-            const float price = zoo->build_fence(place_item_type, place_variant, fence_x0, fence_z0, fence_x1, fence_z1,
-                                                 shape, bend ? 1 : 0, record, true);
+            const float price = zoo->build_fence(place_item_type, modes().place_variant, fence_x0, fence_z0, fence_x1,
+                                                 fence_z1, shape, bend ? 1 : 0, record, true);
             // The build and its booking never part.
             build_book_expense(*zoo, price);
             record->cost.set_expense_refund(build_expense_category, price, build_refund_colour);
@@ -109,13 +140,15 @@ void ZooView::process_fence_tool() {
         return;
     }
     if (fence_x0 < 0 && left_held && !input.mouse_held(BUTTON_RIGHT)) {
-        if (!pick_cell(left.press_x, left.press_y, fence_x0, fence_z0, true, nullptr) ||
+        if (!picker().pick_cell(left.press_x, left.press_y, fence_x0, fence_z0, true, nullptr) ||
             point_on_panel(terrain_editor, left.press_x, left.press_y, 20, 10, true))
             fence_x0 = fence_z0 = -1;
     }
 }
 
-void ZooView::render_fence_tool() {
+void BuildModes::render_fence_tool() {
+    uint8_t& in_mode_step = modes().in_mode_step;
+    int16_t& place_item_type = modes().place_item_type;
     Zoo* zoo = current_zoo();
     if (!zoo) return;
     const int16_t shape = fence_tool_shape(terrain_brush.fence_shape);
@@ -125,9 +158,9 @@ void ZooView::render_fence_tool() {
 
     if (!complete) {
         int16_t cx = 0, cz = 0;
-        if (info && pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr)) {
+        if (info && picker().pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr)) {
             const bool ok = fence_drag_ok(*zoo, *info, cx, cz, cx, cz, shape, false);
-            draw_cell_grid(cx, cz, cx, cz, ok ? build_allowed : build_refused, 0, 0);
+            tools().draw_cell_grid(cx, cz, cx, cz, ok ? build_allowed : build_refused, 0, 0);
         }
     } else if (info && place_item_type > 0) {
         const bool bend = build_ctrl_bend();
@@ -141,7 +174,7 @@ void ZooView::render_fence_tool() {
                 fence_prev_ok = fence_drag_ok(*zoo, *info, fence_x0, fence_z0, fence_x1, fence_z1, shape, bend);
                 in_mode_step = saved_step;
             }
-            draw_cell_grid(minx, minz, maxx, maxz, fence_prev_ok ? build_allowed : build_refused, 1, 1);
+            tools().draw_cell_grid(minx, minz, maxx, maxz, fence_prev_ok ? build_allowed : build_refused, 1, 1);
         } else {
             const bool whole_ok = fence_drag_ok(*zoo, *info, fence_x0, fence_z0, fence_x1, fence_z1, shape, bend);
             const uint32_t frame = game_app.frame_count % 10;
@@ -155,7 +188,8 @@ void ZooView::render_fence_tool() {
                         kept = zoo->can_place_item(*info, 0, x, z, true, nullptr) ? cell_buildable : cell_unbuildable;
                     state = kept;
                 }
-                draw_cell_grid(x, z, x, z, whole_ok && state == cell_buildable ? build_allowed : build_refused, 0, 0);
+                tools().draw_cell_grid(x, z, x, z, whole_ok && state == cell_buildable ? build_allowed : build_refused,
+                                       0, 0);
             };
             auto column = [&](int16_t x) {
                 for (int16_t z = minz; z <= maxz; ++z) cell(x, z);
@@ -196,11 +230,12 @@ bool path_tile_ok(Zoo& zoo, int16_t x, int16_t z, int16_t road_type) {
 
 } // namespace
 
-void ZooView::process_path_tool() {
+void BuildModes::process_path_tool() {
+    ZooUndo*& undo = modes().undo;
     Zoo* zoo = current_zoo();
     if (!zoo) return;
     int16_t cx = 0, cz = 0;
-    const bool hit = pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr);
+    const bool hit = picker().pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr);
     if (path_x0 >= 0 && path_z0 >= 0 && hit) path_x1 = path_snap(cx), path_z1 = path_snap(cz);
 
     if (path_x0 >= 0 && path_z0 >= 0 && path_x1 >= 0 && path_z1 >= 0 && input.mouse_released(BUTTON_LEFT)) {
@@ -236,7 +271,7 @@ void ZooView::process_path_tool() {
         return;
     }
     if (path_x0 < 0 && left_held) {
-        if (!pick_cell(left.press_x, left.press_y, path_x0, path_z0, true, nullptr) ||
+        if (!picker().pick_cell(left.press_x, left.press_y, path_x0, path_z0, true, nullptr) ||
             point_on_panel(terrain_editor, left.press_x, left.press_y, 20, 10, true)) {
             path_x0 = path_z0 = -1;
             return;
@@ -245,17 +280,18 @@ void ZooView::process_path_tool() {
     }
 }
 
-void ZooView::render_path_tool() {
+void BuildModes::render_path_tool() {
     Zoo* zoo = current_zoo();
     if (!zoo) return;
     auto tile = [&](int16_t x, int16_t z, bool run_ok) {
         const bool ok = run_ok && path_tile_ok(*zoo, x, z, path_road_type);
-        draw_cell_grid(x, z, int16_t(x + path_tile - 1), int16_t(z + path_tile - 1), ok ? build_allowed : build_refused,
-                       0, 0);
+        tools().draw_cell_grid(x, z, int16_t(x + path_tile - 1), int16_t(z + path_tile - 1),
+                               ok ? build_allowed : build_refused, 0, 0);
     };
     if (path_x0 < 0 || path_z0 < 0 || path_x1 < 0 || path_z1 < 0) {
         int16_t cx = 0, cz = 0;
-        if (pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr)) tile(path_snap(cx), path_snap(cz), true);
+        if (picker().pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr))
+            tile(path_snap(cx), path_snap(cz), true);
         return;
     }
     const bool bend = build_ctrl_bend();

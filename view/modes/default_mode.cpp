@@ -2,6 +2,7 @@
 // steps), the double click that opens the panel of what it hits, the call of a double-clicked animal and
 // the hover help of thought bubbles. The steps that change the park are in default_shortcuts.cpp.
 #include "view/modes/default_mode.h"
+
 #include "animals/sea/sea_mammal.h"
 #include "animals/species/amphibious.h"
 #include "animals/species/bear.h"
@@ -21,7 +22,6 @@
 #include "units/unit_array.h"
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"
-#include "view/zoo_view.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/zoo.h"
@@ -95,7 +95,7 @@ Unit* default_hit_unit(const PickResult& hit) {
     return static_cast<Unit*>(hit.actor->owner_record->as_unit());
 }
 
-bool ZooView::default_gate(int tutorial, int step) {
+bool DefaultMode::default_gate(int tutorial, int step) {
     switch (tutorial) {
     case 2:
     case 3:
@@ -105,7 +105,7 @@ bool ZooView::default_gate(int tutorial, int step) {
     }
 }
 
-void ZooView::animal_call(const Unit& animal, uint32_t random, char out[16]) {
+void DefaultMode::animal_call(const Unit& animal, uint32_t random, char out[16]) {
     out[0] = 0;
     const SubspeciesInfo* sub = species_res.get_subspecies(animal.subspecies());
     const Species* species = sub ? species_res.get_species(sub->species) : nullptr;
@@ -118,7 +118,12 @@ void ZooView::animal_call(const Unit& animal, uint32_t random, char out[16]) {
                   static_cast<unsigned>(random % 3 + 1));
 }
 
-void ZooView::process_default() {
+void DefaultMode::process(int8_t) { process_default(); }
+
+void DefaultMode::render(int8_t) { render_default(); }
+
+void DefaultMode::process_default() {
+    View3D* const view = park_view();
     if (!view) return;
     const MouseButtonRecord& left = input.buttons[BUTTON_LEFT];
     const bool double_click =
@@ -128,12 +133,13 @@ void ZooView::process_default() {
     const bool shift = input.modifiers & KEYMOD_SHIFT, ctrl = input.modifiers & KEYMOD_CONTROL;
     const bool shortcut = shift != ctrl && !(input.modifiers & KEYMOD_ALT);
     PickResult press, under_mouse;
-    if (double_click || (click && shortcut)) press = pick(left.press_x, left.press_y, true);
-    if (shortcut) under_mouse = pick(input.mouse_x, input.mouse_y, true);
+    if (double_click || (click && shortcut)) press = picker().pick(left.press_x, left.press_y, true);
+    if (shortcut) under_mouse = picker().pick(input.mouse_x, input.mouse_y, true);
     run_default(press, under_mouse);
 }
 
-void ZooView::run_default(const PickResult& press_hit, const PickResult& mouse_hit) {
+void DefaultMode::run_default(const PickResult& press_hit, const PickResult& mouse_hit) {
+    View3D* const view = park_view();
     ViewPanels& panels = view_panels();
     for (ViewPanel p :
          {main_menu, demo_screen, free_game_panel, character_creation_panel, scenario_panel, ending_screen})
@@ -153,7 +159,7 @@ void ZooView::run_default(const PickResult& press_hit, const PickResult& mouse_h
     default_shortcuts(frame, press_hit, mouse_hit);
 }
 
-bool ZooView::default_double_click(DefaultFrame& frame, const PickResult& hit) {
+bool DefaultMode::default_double_click(DefaultFrame& frame, const PickResult& hit) {
     if (frame.alt || !hit.actor) return true;
     ViewPanels& panels = view_panels();
     const int tutorial = frame.tutorial, step = frame.step;
@@ -189,7 +195,7 @@ bool ZooView::default_double_click(DefaultFrame& frame, const PickResult& hit) {
         if (!zoo) return true;
         if (unit->is_animal()) {
             PanelUnit p = default_panel_unit(*zoo, list_animals, *unit);
-            p.zoo_id = zoo_id;
+            p.zoo_id = host.shown_zoo_id();
             const std::string name = unit->display_name();
             p.name = name.c_str();
             panels.show_unit(animal_panel, p);
@@ -204,9 +210,9 @@ bool ZooView::default_double_click(DefaultFrame& frame, const PickResult& hit) {
             panels.show_unit(visitor_panel2, default_panel_unit(*zoo, list_visitors, *unit));
             int cx = 0, cz = 0;
             default_unit_cell(*unit, cx, cz);
-            look_at(static_cast<float>(cx * zoo_cell_size), static_cast<float>(cz * zoo_cell_size), true);
-            follow_unit(0, 800.0f, 0.376f);
-            set_first_person(0);
+            host.look_at(static_cast<float>(cx * zoo_cell_size), static_cast<float>(cz * zoo_cell_size), true);
+            host.follow_unit(0, 800.0f, 0.376f);
+            host.set_first_person(0);
             set_mode(ZOOVIEW_MODE_DEFAULT, 1);
         }
         return true;
@@ -224,7 +230,7 @@ bool ZooView::default_double_click(DefaultFrame& frame, const PickResult& hit) {
         if (advice->kind == advice_animal && unit->is_animal()) {
             if (unit->inside_item && item_array.item(unit->inside_item)) return true;
             PanelUnit p = default_panel_unit(zoo, list_animals, *unit);
-            p.zoo_id = zoo_id;
+            p.zoo_id = host.shown_zoo_id();
             p.page = 3;
             const std::string name = unit->display_name();
             p.name = name.c_str();
@@ -242,7 +248,8 @@ bool ZooView::default_double_click(DefaultFrame& frame, const PickResult& hit) {
     return true;
 }
 
-void ZooView::render_default() {
+void DefaultMode::render_default() {
+    View3D* const view = park_view();
     if (!view) return;
     // The nearest bubble actor under the mouse among the bubbles of animals and visitors, the last first.
     Segment ray;
@@ -263,7 +270,7 @@ void ZooView::render_default() {
         }
         if (!segment_hits_sphere(ray, actor->get_bounding_sphere(true))) continue;
         float t = 0.0f;
-        const bool hit = actor->mesh->vertex_kind == VERTEX_SKIN ? skinned_ray_test(*actor, ray, t)
+        const bool hit = actor->mesh->vertex_kind == VERTEX_SKIN ? ParkPicker::skinned_ray_test(*actor, ray, t)
                                                                  : actor->mesh->intersect_segment(t, ray) != 0;
         if (hit && (!nearest || t < best)) {
             nearest = bubble;
@@ -273,7 +280,7 @@ void ZooView::render_default() {
     if (nearest) default_bubble_help(*nearest);
 }
 
-void ZooView::default_bubble_help(const ThoughtBubble& bubble) {
+void DefaultMode::default_bubble_help(const ThoughtBubble& bubble) {
     const Unit* unit = unit_array.get(bubble.unit);
     if (!unit || !(unit->is_animal() || unit->is_visitor())) return; // staff bubbles have no help
     const AdviceEntry* advice = advice_res.get(bubble.advice);

@@ -18,10 +18,11 @@
 #include "units/unit_array.h"
 #include "units/zoo_units.h"
 #include "view/modes/default_mode.h"
+#include "view/modes/move_mode.h"
+#include "view/modes/remove_mode.h"
 #include "view/modes/view_modes.h"
 #include "view/question_box.h"
 #include "view/view_panels.h"
-#include "view/zoo_view.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/tank_item.h"
@@ -40,7 +41,12 @@ constexpr uint16_t undo_code_item_edit = 3, undo_code_dismissal = 7;
 constexpr int32_t text_dismiss = 1, text_sell = 2;
 constexpr int water_level_base = 960;
 
-int32_t default_removal_answer(uint8_t answer) { return zoo_view.confirm_unit_removal(answer); }
+// The mode that asked the sell or dismiss question answers it.
+DefaultMode* default_asking = nullptr;
+
+int32_t default_removal_answer(uint8_t answer) {
+    return default_asking ? default_asking->confirm_unit_removal(answer) : 1;
+}
 
 uint16_t default_item_type(const Item& item) {
     const ItemInfo* info = item.info();
@@ -96,20 +102,19 @@ bool default_unit_inside(const Unit& unit, int x1, int z1, int x2, int z2) {
 }
 
 // An item the player deletes through the default mode: watched moods, one undo record of code 3.
-void default_delete_item(Zoo& zoo, Item& item, bool show_costs) {
+void default_delete_item(ViewModes& modes, Zoo& zoo, Item& item, bool show_costs) {
     AnimalMoodWatch watch(zoo);
     auto* record = new ItemEditUndo(item.zoo_id);
-    zoo_view.set_undo(record, undo_code_item_edit);
+    modes.set_undo(record, undo_code_item_edit);
     zoo.delete_item(&item, record, show_costs);
 }
 
-// The sell, dismiss or plain question over a unit that may be removed; a unit that may not shows the
-// reason in a box. Either way the status line is cleared afterwards.
-void default_ask_removal(Zoo& zoo, Unit& unit) {
-    ZooView& v = zoo_view;
+} // namespace
+
+void DefaultMode::ask_removal(Zoo& zoo, Unit& unit) {
     if (!zoo_can_remove_unit(zoo, unit, false, false)) {
-        question_box().show(v.status_text, nullptr, 1, "default");
-        v.set_status_text("");
+        question_box().show(modes().status_text, nullptr, 1, "default");
+        set_status_text("");
         return;
     }
     const std::string name = unit.display_name();
@@ -121,18 +126,18 @@ void default_ask_removal(Zoo& zoo, Unit& unit) {
         const SubspeciesInfo* sub = species_res.get_subspecies(unit.subspecies());
         text = t_basic.get_in_section("ZOOVIEW", text_sell, sub ? sub->title : "", name.c_str());
     } else if (!unit.is_visitor()) {
-        v.set_status_text("");
+        set_status_text("");
         return;
     }
+    default_asking = this;
     question_box().show(text.c_str(), &default_removal_answer, 2, "i_que");
-    v.confirm_unit_id = unit.id;
-    v.confirm_unit_stamp = unit.created_ms;
-    v.set_status_text("");
+    confirm_unit_id = unit.id;
+    confirm_unit_stamp = unit.created_ms;
+    set_status_text("");
 }
 
-} // namespace
-
-void ZooView::default_delete_keys(const DefaultFrame& frame) {
+void DefaultMode::default_delete_keys(const DefaultFrame& frame) {
+    uint8_t& in_mode_step = modes().in_mode_step;
     ViewPanels& panels = view_panels();
     const bool level_one = game.scenario_level == 1;
 
@@ -151,7 +156,7 @@ void ZooView::default_delete_keys(const DefaultFrame& frame) {
              !(type == item_type_animal_theater && panels.is_open(animal_show_panel)) &&
              !(type == item_type_education_center && panels.is_open(edu_center_panel));
         if (ok && !level_one && input.key_pressed(key_delete) && zoo->can_remove_item(item, false)) {
-            default_delete_item(*zoo, *item, true);
+            default_delete_item(modes(), *zoo, *item, true);
             panels.close(item_detail_panel);
         }
         in_mode_step = saved;
@@ -167,12 +172,15 @@ void ZooView::default_delete_keys(const DefaultFrame& frame) {
         if (!zoo) zoo = frame.zoo;
         const uint8_t saved = in_mode_step;
         in_mode_step = 1;
-        default_ask_removal(*zoo, *unit);
+        ask_removal(*zoo, *unit);
         in_mode_step = saved;
     }
 }
 
-void ZooView::default_shortcuts(const DefaultFrame& frame, const PickResult& press_hit, const PickResult& mouse_hit) {
+void DefaultMode::default_shortcuts(const DefaultFrame& frame, const PickResult& press_hit,
+                                    const PickResult& mouse_hit) {
+    View3D* const view = park_view();
+    uint8_t& in_mode_step = modes().in_mode_step;
     if (frame.shift == frame.ctrl || frame.alt || !frame.zoo) return;
     Zoo& zoo = *frame.zoo;
     ViewPanels& panels = view_panels();
@@ -198,7 +206,7 @@ void ZooView::default_shortcuts(const DefaultFrame& frame, const PickResult& pre
             if (item->as_tank_item()) {
                 // The removal mode's tank question; a refused tank shows nothing.
                 Tank* tank = default_piece_tank(zoo, *item);
-                if (tank && zoo.can_remove_tank(*tank)) ask_tank_removal(*tank);
+                if (tank && zoo.can_remove_tank(*tank)) modes().remove_mode().ask_tank_removal(*tank);
                 else set_status_text("");
                 return;
             }
@@ -214,12 +222,12 @@ void ZooView::default_shortcuts(const DefaultFrame& frame, const PickResult& pre
             if (!info || !(info->flags & item_player_delete) || !zoo.can_remove_item(item, false)) return;
             sound_man.play("I_REMOVE", nullptr);
             if (shown) panels.close(item_detail_panel);
-            default_delete_item(zoo, *item, cls != item_class_fence);
+            default_delete_item(modes(), zoo, *item, cls != item_class_fence);
             zoo.reset_fence_mesh();
         } else if (Item* fence = default_hit_fence(zoo, press_hit)) {
             if (tutorial == 4 || tutorial == 6) return;
             if (default_item_type(*fence) != item_type_fence || !zoo.can_remove_item(fence, false)) return;
-            default_delete_item(zoo, *fence, false);
+            default_delete_item(modes(), zoo, *fence, false);
             zoo.reset_fence_mesh();
         } else if (Unit* unit = default_hit_unit(press_hit)) {
             if (tutorial == 4 || (tutorial == 6 && step != 14)) return;
@@ -232,9 +240,9 @@ void ZooView::default_shortcuts(const DefaultFrame& frame, const PickResult& pre
                 default_unit_cell(*unit, cx, cz);
                 if (!unit->is_animal() || cx < x1 || cx > x2 || cz < z1 || cz > z2) return;
             }
-            default_ask_removal(zoo, *unit);
+            ask_removal(zoo, *unit);
         } else if (Tank* tank = default_hit_tank_water(zoo, press_hit)) {
-            if (zoo.can_remove_tank(*tank)) ask_tank_removal(*tank);
+            if (zoo.can_remove_tank(*tank)) modes().remove_mode().ask_tank_removal(*tank);
             else set_status_text("");
         }
         return;
@@ -252,9 +260,9 @@ void ZooView::default_shortcuts(const DefaultFrame& frame, const PickResult& pre
         if (!zoo.can_move_item(*item, -1, -1, -1)) return;
         set_mode(ZOOVIEW_MODE_MOVE, 1);
         // The move mode takes the item's own ground and water away as it picks it up.
-        move_kind = info->item_type == item_type_train_track_point ? 4 : 1;
-        move_picked = 1;
-        run_mode_step(false); // the move mode picks it up with this frame's click
+        modes().move_mode().move_kind = info->item_type == item_type_train_track_point ? 4 : 1;
+        modes().move_mode().move_picked = 1;
+        modes().run_step(false); // the move mode picks it up with this frame's click
         in_mode_step = 1;
     } else if (Unit* unit = default_hit_unit(press_hit)) {
         if (tutorial == 4) return;
@@ -269,15 +277,15 @@ void ZooView::default_shortcuts(const DefaultFrame& frame, const PickResult& pre
         }
         if (!zoo_can_move_unit(zoo, *unit, -1, -1, -1)) return;
         set_mode(ZOOVIEW_MODE_MOVE, 1);
-        if (unit->is_animal()) move_kind = 2;
-        else if (unit->is_staff()) move_kind = 3;
-        move_picked = 1;
-        run_mode_step(false);
+        if (unit->is_animal()) modes().move_mode().move_kind = 2;
+        else if (unit->is_staff()) modes().move_mode().move_kind = 3;
+        modes().move_mode().move_picked = 1;
+        modes().run_step(false);
         in_mode_step = 1;
     }
 }
 
-int32_t ZooView::confirm_unit_removal(uint8_t answer) {
+int32_t DefaultMode::confirm_unit_removal(uint8_t answer) {
     if (answer != 1) return 1;
     Unit* unit = unit_array.get(confirm_unit_id);
     if (!unit || unit->created_ms != confirm_unit_stamp) return 1;

@@ -1,6 +1,8 @@
 // The park designer's tools: a closed ridge line raised to the top height (7), random variants of an item
 // family scattered under a floating arrow (15), decor added (31) and removed (32), an item with a row of
 // four companions (33) and the removal of the park's own items by a double click (34).
+#include "view/modes/designer_modes.h"
+
 #include "data/media/model_res.h"
 #include "data/park/decor_res.h"
 #include "data/park/item_res.h"
@@ -13,9 +15,10 @@
 #include "render3d/scene/actor.h"
 #include "render3d/scene/view3d.h"
 #include "view/drawing/zoo_drawing.h"
+#include "view/modes/place_item_mode.h"
+#include "view/modes/terrain_modes.h"
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"
-#include "view/zoo_view.h"
 #include "world/items/item.h"
 #include "world/nature/decor.h"
 #include "world/park/item_edit_undo.h"
@@ -60,7 +63,62 @@ float designer_highest_corner(const Zoo& zoo, int x, int z) {
 
 } // namespace
 
-bool ZooView::designer_guard() {
+void DesignerModes::init() { decor_grid = 16.0f; }
+
+void DesignerModes::enter(int8_t mode) {
+    switch (mode) {
+    case ZOOVIEW_MODE_RIDGE_LINE:
+        // A new line: the count and the closing mark of an earlier run go with its points.
+        ridge_points.assign(20, RidgePoint{0.0f, 0.0f, 0.0f});
+        ridge_point_count = 0;
+        ridge_closed = 0;
+        break;
+    case ZOOVIEW_MODE_REMOVE_DECOR: remove_x1 = remove_z1 = remove_x2 = remove_z2 = -1; break;
+    default: break;
+    }
+}
+
+void DesignerModes::leave(int8_t mode) {
+    WorldObject*& preview_object = modes().preview_object;
+    switch (mode) {
+    case ZOOVIEW_MODE_RIDGE_LINE: std::vector<RidgePoint>().swap(ridge_points); break;
+    case ZOOVIEW_MODE_ADD_DECOR:
+    case ZOOVIEW_MODE_PLACE_ITEM_ROW: release_preview(preview_object); break;
+    case ZOOVIEW_MODE_SCATTER_ITEMS:
+        release_preview(preview_object);
+        if (preview_model) {
+            preview_model->deinit();
+            delete preview_model;
+        }
+        preview_model = nullptr;
+        break;
+    default: break;
+    }
+}
+
+void DesignerModes::process(int8_t mode) {
+    switch (mode) {
+    case ZOOVIEW_MODE_RIDGE_LINE: process_ridge_tool(); break;
+    case ZOOVIEW_MODE_SCATTER_ITEMS: process_scatter_tool(); break;
+    case ZOOVIEW_MODE_ADD_DECOR: process_add_decor(); break;
+    case ZOOVIEW_MODE_REMOVE_DECOR: process_remove_decor(); break;
+    case ZOOVIEW_MODE_PLACE_ITEM_ROW: process_item_row(); break;
+    default: process_remove_own_item(); break;
+    }
+}
+
+void DesignerModes::render(int8_t mode) {
+    switch (mode) {
+    case ZOOVIEW_MODE_RIDGE_LINE: render_ridge_tool(); break;
+    case ZOOVIEW_MODE_SCATTER_ITEMS: render_scatter_tool(); break;
+    case ZOOVIEW_MODE_ADD_DECOR: render_add_decor(); break;
+    case ZOOVIEW_MODE_REMOVE_DECOR: render_remove_decor(); break;
+    case ZOOVIEW_MODE_PLACE_ITEM_ROW: render_item_row(); break;
+    default: break;
+    }
+}
+
+bool DesignerModes::designer_guard() {
     if (point_on_panel(terrain_editor, input.mouse_x, input.mouse_y, 20, 10, true)) return true;
     if (!input.mouse_held(BUTTON_LEFT) && input.mouse_clicked(BUTTON_RIGHT)) {
         set_mode(ZOOVIEW_MODE_DEFAULT, 1);
@@ -71,7 +129,7 @@ bool ZooView::designer_guard() {
 
 // ---- Mode 7: the ridge line ----
 
-void ZooView::raise_ridge(Zoo& zoo) {
+void DesignerModes::raise_ridge(Zoo& zoo) {
     const int n = ridge_point_count;
     for (int i = 0; i < n; ++i) {
         const RidgePoint& a = ridge_points[static_cast<size_t>(i)];
@@ -94,11 +152,11 @@ void ZooView::raise_ridge(Zoo& zoo) {
     zoo.recal_everything_after_adjust_z(map, false, false);
 }
 
-void ZooView::process_ridge_tool() {
+void DesignerModes::process_ridge_tool() {
     Zoo* zoo = current_zoo();
     if (!zoo || designer_guard()) return;
     if (!input.mouse_down(BUTTON_LEFT) || input.mouse_held(BUTTON_MIDDLE)) return;
-    const PickResult hit = pick(input.mouse_x, input.mouse_y, true);
+    const PickResult hit = picker().pick(input.mouse_x, input.mouse_y, true);
     if (!hit.hit()) return;
     const int cx = static_cast<int>(std::floor(hit.x / 32.0f)), cz = static_cast<int>(std::floor(hit.z / 32.0f));
     const RidgePoint point{static_cast<float>(cx), static_cast<float>(cz),
@@ -110,35 +168,37 @@ void ZooView::process_ridge_tool() {
     if (ridge_closed) raise_ridge(*zoo);
 }
 
-void ZooView::render_ridge_tool() {
+void DesignerModes::render_ridge_tool() {
+    uint8_t& cursor_flags = modes().cursor_flags;
     cursor_flags |= 0x04;
     // No placement cursor while the stroke costs more than the cash.
-    if (Zoo* zoo = current_zoo(); zoo && terrain_money_short(*zoo)) cursor_flags &= static_cast<uint8_t>(~0x04u);
+    if (Zoo* zoo = current_zoo(); zoo && modes().terrain_modes().terrain_money_short(*zoo))
+        cursor_flags &= static_cast<uint8_t>(~0x04u);
     auto world = [](const RidgePoint& p) { return Vec3{p.x * 32.0f + 16.0f, p.z * 32.0f + 16.0f, p.height}; };
     for (int i = 0; i < ridge_point_count; ++i) {
         const RidgePoint& p = ridge_points[static_cast<size_t>(i)];
-        draw_ground_quad(p.x * 32.0f, p.z * 32.0f, p.x * 32.0f + 32.0f, p.z * 32.0f + 32.0f, designer_ridge_colour,
-                         nullptr, -1, -1, -1, -1);
+        tools().draw_ground_quad(p.x * 32.0f, p.z * 32.0f, p.x * 32.0f + 32.0f, p.z * 32.0f + 32.0f,
+                                 designer_ridge_colour, nullptr, -1, -1, -1, -1);
         if (i + 1 < ridge_point_count)
-            draw_line(world(p), world(ridge_points[static_cast<size_t>(i + 1)]), designer_ridge_colour);
+            tools().draw_line(world(p), world(ridge_points[static_cast<size_t>(i + 1)]), designer_ridge_colour);
     }
     ridge_closed = 0;
     if (ridge_point_count < 1) return;
-    const PickResult hit = pick(input.mouse_x, input.mouse_y, true);
+    const PickResult hit = picker().pick(input.mouse_x, input.mouse_y, true);
     if (!hit.hit()) return;
     const Vec3 mouse{hit.x, hit.z, hit.height};
     const Vec3 first = world(ridge_points[0]), last = world(ridge_points[static_cast<size_t>(ridge_point_count - 1)]);
-    draw_line(last, mouse, designer_ridge_colour);
+    tools().draw_line(last, mouse, designer_ridge_colour);
     const float dx = mouse.x - first.x, dz = mouse.y - first.y;
     if (dx * dx + dz * dz < 50.0f * 50.0f) {
-        draw_line(mouse, first, designer_ridge_colour);
+        tools().draw_line(mouse, first, designer_ridge_colour);
         ridge_closed = 1;
     }
 }
 
 // ---- Mode 15: scattered variants ----
 
-int16_t ZooView::scatter_variant(int16_t info_index, int32_t pick) {
+int16_t DesignerModes::scatter_variant(int16_t info_index, int32_t pick) {
     const ItemInfo* info = item_res.get_item_info(info_index);
     if (!info) return 0;
     std::string name(info->name, strnlen(info->name, sizeof info->name));
@@ -152,11 +212,11 @@ int16_t ZooView::scatter_variant(int16_t info_index, int32_t pick) {
     return static_cast<int16_t>(item_res.find_item_info(name.c_str()));
 }
 
-void ZooView::process_scatter_tool() {
+void DesignerModes::process_scatter_tool() {
     Zoo* zoo = current_zoo();
     if (!zoo || designer_guard()) return;
     int16_t cx = 0, cz = 0;
-    designer_picked = pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr);
+    designer_picked = picker().pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr);
     if (designer_picked) {
         designer_x = cx, designer_z = cz;
         const ZooCorner* c = zoo->corner(cx, cz);
@@ -166,19 +226,23 @@ void ZooView::process_scatter_tool() {
     // Without a cell under the mouse there is nowhere to place.
     if (!designer_picked) return;
     designer_orientation = static_cast<uint8_t>(2 * (misc.random_range(0, 7) / 2));
-    const int16_t variant = scatter_variant(place_item_type, -1);
+    const int16_t variant = scatter_variant(modes().place_item_type, -1);
     const ItemInfo* info = item_res.get_item_info(variant);
     if (!info || !zoo->can_place_item(*info, designer_orientation, designer_x, designer_z, true, nullptr)) return;
     AnimalMoodWatch watch(*zoo);
     auto* record = new ItemEditUndo(static_cast<uint16_t>(zoo->zoo_id));
     set_undo(record, ItemEditUndo::kind_code);
     if (Item* item = zoo->add_item(variant, designer_orientation, designer_x, designer_z, false, true)) {
-        item->texture_variant = place_variant;
+        item->texture_variant = modes().place_variant;
         record->add_placed_item(*item);
     }
 }
 
-void ZooView::render_scatter_tool() {
+void DesignerModes::render_scatter_tool() {
+    uint8_t& cursor_flags = modes().cursor_flags;
+    int16_t& place_item_type = modes().place_item_type;
+    uint16_t& place_variant = modes().place_variant;
+    WorldObject*& preview_object = modes().preview_object;
     Zoo* zoo = current_zoo();
     if (!zoo) return;
     const int32_t items = item_res.items.count();
@@ -191,10 +255,10 @@ void ZooView::render_scatter_tool() {
     float height = designer_height - 35.0f;
     if (!input.mouse_held(BUTTON_LEFT)) {
         float px = 0.0f, pz = 0.0f;
-        if (pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr)) {
+        if (picker().pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr)) {
             const ZooCorner* c = zoo->corner(cx, cz);
             height = (c ? c->height : 0.0f) - 35.0f;
-        } else if (pick_plane(input.mouse_x, input.mouse_y, px, pz, 0.0f)) {
+        } else if (picker().pick_plane(input.mouse_x, input.mouse_y, px, pz, 0.0f)) {
             cx = static_cast<int16_t>(px / 32.0f), cz = static_cast<int16_t>(pz / 32.0f);
             height = -35.0f;
         }
@@ -231,26 +295,27 @@ void ZooView::render_scatter_tool() {
             const ZooCell* cell = zoo->cell(pt.x, pt.z);
             if (cage_type && (!cell || cell->cage_id() == 0)) continue;
             const int16_t s = static_cast<int16_t>(std::max<int>(pt.size, 1) - 1);
-            if (draw_cell_grid(static_cast<int16_t>(pt.x), static_cast<int16_t>(pt.z), static_cast<int16_t>(pt.x + s),
-                               static_cast<int16_t>(pt.z + s), {0, 0, 255, 255}, 1, 0))
+            if (tools().draw_cell_grid(static_cast<int16_t>(pt.x), static_cast<int16_t>(pt.z),
+                                       static_cast<int16_t>(pt.x + s), static_cast<int16_t>(pt.z + s), {0, 0, 255, 255},
+                                       1, 0))
                 ++drawn_points;
         }
-    draw_cell_grid(cx, cz, static_cast<int16_t>(cx + w - 1), static_cast<int16_t>(cz + d - 1),
-                   ok ? Colour{0, 255, 0, 255} : Colour{255, 0, 0, 255}, 0, 0);
+    tools().draw_cell_grid(cx, cz, static_cast<int16_t>(cx + w - 1), static_cast<int16_t>(cz + d - 1),
+                           ok ? Colour{0, 255, 0, 255} : Colour{255, 0, 0, 255}, 0, 0);
 }
 
 // ---- Modes 31 and 32: decor ----
 
-int32_t ZooView::decor_record_count() const { return decor_from_decor_res ? decor_res.count : model_res.count; }
+int32_t DesignerModes::decor_record_count() const { return decor_from_decor_res ? decor_res.count : model_res.count; }
 
-void ZooView::process_add_decor() {
+void DesignerModes::process_add_decor() {
     Zoo* zoo = current_zoo();
     if (!zoo || designer_guard()) return;
     if (input.mouse_held(BUTTON_LEFT) && Misc::time_ms() - input.buttons[BUTTON_LEFT].press_time > 200) {
         int16_t px = 0, pz = 0, mx = 0, mz = 0;
         const MouseButtonRecord& left = input.buttons[BUTTON_LEFT];
-        if (pick_cell(left.press_x, left.press_y, px, pz, true, nullptr) &&
-            pick_cell(input.mouse_x, input.mouse_y, mx, mz, true, nullptr)) {
+        if (picker().pick_cell(left.press_x, left.press_y, px, pz, true, nullptr) &&
+            picker().pick_cell(input.mouse_x, input.mouse_y, mx, mz, true, nullptr)) {
             const int octant = designer_drag_octant(mz - pz, mx - px);
             if (octant >= 0) {
                 Direction d;
@@ -277,10 +342,11 @@ void ZooView::process_add_decor() {
                    decor_heading);
 }
 
-void ZooView::render_add_decor() {
+void DesignerModes::render_add_decor() {
+    WorldObject*& preview_object = modes().preview_object;
     if (!input.mouse_held(BUTTON_LEFT)) {
         float px = 0.0f, pz = 0.0f;
-        if (pick_plane(input.mouse_x, input.mouse_y, px, pz, 0.0f)) {
+        if (picker().pick_plane(input.mouse_x, input.mouse_y, px, pz, 0.0f)) {
             const float grid = decor_grid > 0.0f ? decor_grid : 1.0f;
             decor_position[0] = std::trunc(px / grid) * grid;
             decor_position[1] = std::trunc(pz / grid) * grid;
@@ -310,11 +376,12 @@ void ZooView::render_add_decor() {
     designer_text(100, 145, line);
 }
 
-void ZooView::process_remove_decor() {
+void DesignerModes::process_remove_decor() {
+    View3D* const view = park_view();
     Zoo* zoo = current_zoo();
     if (!zoo) return;
     int16_t cx = 0, cz = 0;
-    if (remove_x1 >= 0 && remove_z1 >= 0 && pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr))
+    if (remove_x1 >= 0 && remove_z1 >= 0 && picker().pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr))
         remove_x2 = cx, remove_z2 = cz;
     if (remove_x1 >= 0 && remove_z1 >= 0 && remove_x2 >= 0 && remove_z2 >= 0 && input.mouse_released(BUTTON_LEFT)) {
         const MouseButtonRecord& left = input.buttons[BUTTON_LEFT];
@@ -330,7 +397,7 @@ void ZooView::process_remove_decor() {
     if (designer_guard()) return;
     if (view &&
         input.mouse_double_clicked_in(InputShape::make_rect(view->x0, view->y0, view->x1, view->y1), BUTTON_LEFT)) {
-        const PickResult hit = pick(input.mouse_x, input.mouse_y, true);
+        const PickResult hit = picker().pick(input.mouse_x, input.mouse_y, true);
         auto* object =
             hit.actor && hit.actor->kind == 17 ? dynamic_cast<WorldObject*>(hit.actor->owner_record) : nullptr;
         if (Decor* decor = object ? object->as_decor() : nullptr) {
@@ -345,23 +412,23 @@ void ZooView::process_remove_decor() {
     }
     if (remove_x1 < 0 && input.mouse_held(BUTTON_LEFT)) {
         const MouseButtonRecord& left = input.buttons[BUTTON_LEFT];
-        if (!pick_cell(left.press_x, left.press_y, remove_x1, remove_z1, true, nullptr) ||
+        if (!picker().pick_cell(left.press_x, left.press_y, remove_x1, remove_z1, true, nullptr) ||
             point_on_panel(terrain_editor, left.press_x, left.press_y, 20, 10, true))
             remove_x1 = remove_z1 = -1;
     }
 }
 
-void ZooView::render_remove_decor() {
+void DesignerModes::render_remove_decor() {
     if (remove_x1 >= 0 && remove_z1 >= 0 && remove_x2 >= 0 && remove_z2 >= 0) {
         const CellRect r = CellRect::spanning(remove_x1, remove_z1, remove_x2, remove_z2);
-        draw_cell_grid(static_cast<int16_t>(r.x1), static_cast<int16_t>(r.z1), static_cast<int16_t>(r.x2),
-                       static_cast<int16_t>(r.z2), {0, 255, 0, 255}, 0, 0);
+        tools().draw_cell_grid(static_cast<int16_t>(r.x1), static_cast<int16_t>(r.z1), static_cast<int16_t>(r.x2),
+                               static_cast<int16_t>(r.z2), {0, 255, 0, 255}, 0, 0);
     }
 }
 
 // ---- Mode 33: an item and its row ----
 
-int ZooView::place_item_row(Zoo& zoo, int16_t info_index, uint8_t orientation, int x, int z) {
+int DesignerModes::place_item_row(Zoo& zoo, int16_t info_index, uint8_t orientation, int x, int z) {
     const ItemInfo* info = item_res.get_item_info(info_index);
     if (!info || !zoo.can_place_item(*info, orientation, x, z, true, nullptr)) return 0;
     if (!zoo.add_item(info_index, orientation, x, z, false, true)) return 0;
@@ -379,11 +446,11 @@ int ZooView::place_item_row(Zoo& zoo, int16_t info_index, uint8_t orientation, i
     return placed;
 }
 
-void ZooView::process_item_row() {
+void DesignerModes::process_item_row() {
     Zoo* zoo = current_zoo();
     if (!zoo || designer_guard()) return;
     int16_t cx = 0, cz = 0;
-    const bool picked = pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr);
+    const bool picked = picker().pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr);
     if (picked && !input.mouse_held(BUTTON_LEFT)) designer_x = cx, designer_z = cz;
     if (input.mouse_held(BUTTON_LEFT) && Misc::time_ms() - input.buttons[BUTTON_LEFT].press_time > 200 && picked) {
         const int octant = designer_drag_octant(cz - designer_z, cx - designer_x);
@@ -394,28 +461,30 @@ void ZooView::process_item_row() {
     if (input.held_key_value == designer_key_z) o -= 2;
     designer_orientation = static_cast<uint8_t>((o + 8) % 8);
     if (!input.mouse_clicked(BUTTON_LEFT) || designer_x < 0) return;
-    if (place_item_row(*zoo, place_item_type, designer_orientation, designer_x, designer_z) > 0)
+    if (place_item_row(*zoo, modes().place_item_type, designer_orientation, designer_x, designer_z) > 0)
         set_mode(ZOOVIEW_MODE_DEFAULT, 1);
 }
 
-void ZooView::render_item_row() {
+void DesignerModes::render_item_row() {
     // The placement preview of the item mode, turned as the row is.
     if (designer_x >= 0) {
-        place_x = designer_x, place_z = designer_z;
-        place_orientation = designer_orientation;
-        render_place_item();
+        PlaceItemMode& place = modes().place_item_mode();
+        place.place_x = designer_x, place.place_z = designer_z;
+        modes().place_orientation = designer_orientation;
+        place.render_place_item();
     }
     designer_text(100, 315, "x/z to rotate the object");
 }
 
 // ---- Mode 34: removing the park's own items ----
 
-void ZooView::process_remove_own_item() {
+void DesignerModes::process_remove_own_item() {
+    View3D* const view = park_view();
     Zoo* zoo = current_zoo();
     if (!zoo || designer_guard() || !view) return;
     if (!input.mouse_double_clicked_in(InputShape::make_rect(view->x0, view->y0, view->x1, view->y1), BUTTON_LEFT))
         return;
-    const PickResult hit = pick(input.mouse_x, input.mouse_y, true);
+    const PickResult hit = picker().pick(input.mouse_x, input.mouse_y, true);
     if (!hit.actor || hit.actor->kind != 3) return;
     auto* object = dynamic_cast<WorldObject*>(hit.actor->owner_record);
     Item* item = object ? object->as_item() : nullptr;

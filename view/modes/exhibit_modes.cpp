@@ -1,5 +1,7 @@
 // The exhibit modes of the park view: placing a loaded design (27) with its outline under the mouse, and
 // picking a cage or a tank to keep as a design (28) with the name box's answer that saves it.
+#include "view/modes/exhibit_modes.h"
+
 #include "data/park/item_res.h"
 #include "engine/input/input.h"
 #include "engine/misc.h"
@@ -13,7 +15,6 @@
 #include "view/modes/view_modes.h"
 #include "view/question_box.h"
 #include "view/view_panels.h"
-#include "view/zoo_view.h"
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"
@@ -32,7 +33,7 @@ constexpr uint16_t cell_flags_no_capture = 0x3000;
 constexpr Colour placeable = {0, 255, 0, 255};
 constexpr Colour refused = {255, 0, 0, 255};
 constexpr Colour interact_colour = {0, 0, 255, 255};
-static_assert(ZooView::exhibit_title_room == CageFileRecord::name_size - 1);
+static_assert(ExhibitModes::exhibit_title_room == CageFileRecord::name_size - 1);
 constexpr int32_t exhibit_text_gone = 175;    // t_inter: the enclosure is gone
 constexpr int32_t exhibit_text_no_name = 176; // t_inter: every file name is taken
 
@@ -49,21 +50,47 @@ float test_design(const CageData& design, Zoo& zoo, int16_t x0, int16_t z0, uint
 
 } // namespace
 
-void ZooView::process_exhibit_place() {
+void ExhibitModes::enter(int8_t mode) {
+    if (mode == ZOOVIEW_MODE_EXHIBIT_CAPTURE) {
+        exhibit_file = nullptr;
+        return;
+    }
+    delete exhibit_design;
+    exhibit_design = new CageData; // the exhibit panel loads the design into it
+}
+
+void ExhibitModes::leave(int8_t mode) {
+    if (mode != ZOOVIEW_MODE_EXHIBIT_PLACE) return;
+    delete exhibit_design; // frees the design's buffers and names
+    exhibit_design = nullptr;
+    exhibit_preview_full = 0;
+}
+
+void ExhibitModes::process(int8_t mode) {
+    if (mode == ZOOVIEW_MODE_EXHIBIT_PLACE) process_exhibit_place();
+    else process_exhibit_capture();
+}
+
+void ExhibitModes::render(int8_t mode) {
+    if (mode == ZOOVIEW_MODE_EXHIBIT_PLACE) render_exhibit_place();
+}
+
+void ExhibitModes::process_exhibit_place() {
+    View3D* const view = park_view();
     Zoo* zoo = current_zoo();
     if (!view || !zoo || !exhibit_design) return;
     CageData& design = *exhibit_design;
 
     int16_t cx = 0, cz = 0;
-    if (pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr))
+    if (picker().pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr))
         exhibit_origin(design.width, design.depth, exhibit_orientation, cx, cz, exhibit_x, exhibit_z);
 
     // A press held longer than a click turns the design toward the drag and never places it.
     const MouseButtonRecord& left = input.buttons[BUTTON_LEFT];
     if (input.mouse_held(BUTTON_LEFT) && Misc::time_ms() - left.press_time > turn_drag_ms) {
         int16_t px = 0, pz = 0;
-        if (pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr) &&
-            pick_cell(left.press_x, left.press_y, px, pz, true, nullptr))
+        if (picker().pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr) &&
+            picker().pick_cell(left.press_x, left.press_y, px, pz, true, nullptr))
             exhibit_orientation = exhibit_drag_orientation(exhibit_orientation, px, pz, cx, cz);
         return;
     }
@@ -77,7 +104,7 @@ void ZooView::process_exhibit_place() {
     }
 }
 
-void ZooView::render_exhibit_place() {
+void ExhibitModes::render_exhibit_place() {
     Zoo* zoo = current_zoo();
     if (!zoo || !exhibit_design) return;
     const CageData& design = *exhibit_design;
@@ -86,8 +113,8 @@ void ZooView::render_exhibit_place() {
     const ExhibitFrame frame(design, exhibit_x, exhibit_z, exhibit_orientation);
     auto corner_height = [zoo](int x, int z) { return zoo->corner(x, z)->height + 1.0f; };
     auto side = [&](int ax, int az, int bx, int bz) {
-        if (!draw_segment(cell_size * float(ax), cell_size * float(az), corner_height(ax, az), cell_size * float(bx),
-                          cell_size * float(bz), corner_height(bx, bz), colour))
+        if (!tools().draw_segment(cell_size * float(ax), cell_size * float(az), corner_height(ax, az),
+                                  cell_size * float(bx), cell_size * float(bz), corner_height(bx, bz), colour))
             exhibit_preview_full = 1;
     };
 
@@ -120,27 +147,28 @@ void ZooView::render_exhibit_place() {
         if (!frame.item(entry, x, z, orientation)) continue;
         const ItemInfo& info = *item_res.get_item_info(entry.info_index);
         const int w = info.get_width(orientation), h = info.get_height(orientation);
-        if (!draw_cell_grid(int16_t(x), int16_t(z), int16_t(x + w - 1), int16_t(z + h - 1), colour, 0, 0))
+        if (!tools().draw_cell_grid(int16_t(x), int16_t(z), int16_t(x + w - 1), int16_t(z + h - 1), colour, 0, 0))
             exhibit_preview_full = 1;
         for (int g = 1; g <= info.group_count && !exhibit_preview_full; ++g)
             for (int p = 1; p <= info.groups[g - 1].count && !exhibit_preview_full; ++p) {
                 InteractPoint point{};
                 if (!info.get_interact_point(&point, g, p, x, z, orientation)) continue;
                 const int last = point.size - 1;
-                if (!draw_cell_grid(point.x, point.z, int16_t(point.x + last), int16_t(point.z + last), interact_colour,
-                                    1, 0))
+                if (!tools().draw_cell_grid(point.x, point.z, int16_t(point.x + last), int16_t(point.z + last),
+                                            interact_colour, 1, 0))
                     exhibit_preview_full = 1;
             }
     }
 }
 
-void ZooView::process_exhibit_capture() {
+void ExhibitModes::process_exhibit_capture() {
+    View3D* const view = park_view();
     Zoo* zoo = current_zoo();
     if (!view || !zoo) return;
     const MouseButtonRecord& left = input.buttons[BUTTON_LEFT];
     int16_t cx = 0, cz = 0;
     if (input.mouse_pressed_in(view->x0, view->y0, view->x1, view->y1, BUTTON_LEFT) &&
-        pick_cell(left.press_x, left.press_y, cx, cz, true, nullptr)) {
+        picker().pick_cell(left.press_x, left.press_y, cx, cz, true, nullptr)) {
         const ZooCell& cell = *zoo->cell(cx, cz);
         if (!(cell.flags() & cell_flags_no_capture)) {
             // The enclosure clicked last is the one saved.
@@ -158,7 +186,8 @@ void ZooView::process_exhibit_capture() {
     }
 }
 
-int32_t ZooView::save_exhibit_answer(int32_t answer, const char* name) {
+int32_t ExhibitModes::save_exhibit_answer(int32_t answer, const char* name) {
+    View3D* const view = park_view();
     if (answer != 1) return 1;
     Zoo* zoo = current_zoo();
     CageData design;
@@ -204,7 +233,7 @@ int32_t ZooView::save_exhibit_answer(int32_t answer, const char* name) {
     return 1;
 }
 
-std::string ZooView::exhibit_title(const char* typed) {
+std::string ExhibitModes::exhibit_title(const char* typed) {
     std::string title;
     for (const char* c = typed ? typed : ""; *c && title.size() < exhibit_title_room; ++c)
         if (static_cast<unsigned char>(*c) >= 0x20 && *c != 0x7F) title += *c;

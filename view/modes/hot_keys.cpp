@@ -3,9 +3,11 @@
 #include "engine/input/input.h"
 #include "game/save/game_file_array.h"
 #include "game/shell/game.h"
+#include "view/modes/mode_host.h"
+#include "view/modes/move_mode.h"
+#include "view/modes/terrain_modes.h"
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"
-#include "view/zoo_view.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_undo.h"
 
@@ -62,7 +64,7 @@ bool hot_front_end_open() {
 
 } // namespace
 
-int32_t ZooView::hot_keys() {
+int32_t ViewModes::hot_keys() {
     ViewPanels& panels = view_panels();
     int tutorial = 0, step = 0;
     panels.tutorial_state(tutorial, step);
@@ -78,21 +80,21 @@ int32_t ZooView::hot_keys() {
         return 0;
     }
     if (hot_ctrl_key('Z')) {
-        if (no_tutorial && current_zoo() && undo) undo_step();
+        if (no_tutorial && host.current_zoo() && undo) undo_step();
         return 0;
     }
 
     const uint16_t key = input.key_code != 0 ? input.key_value : 0;
     if (key == 0) return 0;
     if (key == 'g') {
-        view_flags ^= view_flag_grid;
-        if (panels.is_open(terrain_editor)) panels.set_grid_buttons((view_flags & view_flag_grid) != 0);
+        host.set_display_flags(uint8_t(host.display_flags() ^ view_flag_grid));
+        if (panels.is_open(terrain_editor)) panels.set_grid_buttons((host.display_flags() & view_flag_grid) != 0);
         return 0;
     }
     if (!no_tutorial) return 0;
 
     if (key == key_esc) {
-        if (close_panels(1, 0) == 0) panels.open(option_menu, 0);
+        if (close_park_panels(1, 0) == 0) panels.open(option_menu, 0);
     } else if (hot_letter(key, 'A')) {
         if (scenario != 1) hot_toggle(adopt_animal_panel, 0);
     } else if (hot_letter(key, 'E')) {
@@ -151,30 +153,31 @@ int32_t ZooView::hot_keys() {
     return 0;
 }
 
-void ZooView::quick_save() {
+void ViewModes::quick_save() {
     // An open stroke is charged first. The stroke goes on as a new one with its own record: the held
     // record would otherwise restore the whole stroke while refunding only what follows the save.
-    if (Zoo* zoo = current_zoo()) end_terrain_stroke(*zoo, false);
-    drag_state = 0;
+    if (Zoo* zoo = host.current_zoo()) terrain->end_terrain_stroke(*zoo, false);
+    terrain->drag_state = 0;
     game.quick_save();
     view_panels().refill_save_list(game_file_array.find(quick_save_name) ? quick_save_name : nullptr);
 }
 
 // The game's quick load shows the loading screen in the saved game's mode and ends it.
-void ZooView::quick_load() {
+void ViewModes::quick_load() {
     if (!game_file_array.find(quick_save_name)) return;
     view_panels().close(main_menu);
     game.quick_load();
 }
 
-void ZooView::undo_step() {
-    Zoo* zoo = current_zoo();
+void ViewModes::undo_step() {
+    Zoo* zoo = host.current_zoo();
     if (!zoo || !undo) return;
     AnimalMoodWatch watch(*zoo);
-    clear_highlight();
+    mover->clear_highlight();
+    const int8_t mode = host.current_mode();
     if (mode == ZOOVIEW_MODE_TRACK || mode == ZOOVIEW_MODE_BOAT_ROUTE || mode == ZOOVIEW_MODE_BOAT_ROUTE_REMOVE)
-        set_mode(ZOOVIEW_MODE_DEFAULT, 1);
+        host.set_mode(ZOOVIEW_MODE_DEFAULT, 1);
     if (undo) undo->undo();
     set_undo(nullptr, 0);
-    drag_state = 0;
+    terrain->drag_state = 0;
 }

@@ -1,6 +1,8 @@
 // The boat lake's tools in the park view: route tiles of 8 × 8 cells added (24) or removed (25) along an
 // L dragged over the park, and piers removed by a dragged rectangle or a double click (29). The lake is
 // held by its item id and creation stamp and looked up every frame; a lake gone meanwhile ends the drag.
+#include "view/modes/lake_modes.h"
+
 #include "data/park/item_codes.h"
 #include "data/park/item_res.h"
 #include "engine/input/input.h"
@@ -8,9 +10,9 @@
 #include "game/economy/economy_constants.h"
 #include "render3d/scene/actor.h"
 #include "render3d/scene/view3d.h"
+#include "view/modes/remove_mode.h"
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"
-#include "view/zoo_view.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/item_edit_undo.h"
@@ -64,7 +66,7 @@ BoatLake* lake_last_of(const Zoo& zoo) {
 // zoo's last lake is taken.
 BoatLake* lake_of_mode(const Zoo& zoo, uint32_t& id, uint32_t& stamp, int16_t (&drag)[4]) {
     if (id) {
-        if (BoatLake* lake = ZooView::boat_lake_of(id, stamp)) return lake;
+        if (BoatLake* lake = LakeModes::boat_lake_of(id, stamp)) return lake;
         lake_unset(drag);
         id = stamp = 0;
     }
@@ -77,7 +79,7 @@ CellRect lake_drag_rect(const int16_t (&d)[4]) { return {d[0], d[1], d[2], d[3]}
 
 } // namespace
 
-BoatLake* ZooView::boat_lake_of(uint32_t id, uint32_t stamp) {
+BoatLake* LakeModes::boat_lake_of(uint32_t id, uint32_t stamp) {
     Item* it = live_item(id, stamp);
     return it ? it->as_boat_lake() : nullptr;
 }
@@ -86,16 +88,16 @@ namespace {
 
 // The shared input steps of both route tools after the release: the drag starts where the left button
 // went down.
-bool lake_route_input(ZooView& view, int16_t (&drag)[4]) {
+bool lake_route_input(ModeHost& host, int16_t (&drag)[4]) {
     if (point_on_panel(item_detail_panel, input.mouse_x, input.mouse_y, 0, 0, true)) return false;
     if (input.mouse_clicked(BUTTON_RIGHT)) {
-        view.set_mode(ZOOVIEW_MODE_DEFAULT, 1);
+        host.set_mode(ZOOVIEW_MODE_DEFAULT, 1);
         return false;
     }
     if (drag[0] < 0 || drag[1] < 0) {
         if (!input.mouse_held(BUTTON_LEFT)) return false;
         const MouseButtonRecord& left = input.buttons[BUTTON_LEFT];
-        if (!view.pick_cell(left.press_x, left.press_y, drag[0], drag[1], true, nullptr) ||
+        if (!host.picker().pick_cell(left.press_x, left.press_y, drag[0], drag[1], true, nullptr) ||
             point_on_panel(item_detail_panel, left.press_x, left.press_y, 0, 0, true)) {
             drag[0] = drag[1] = -1;
             return false;
@@ -105,20 +107,56 @@ bool lake_route_input(ZooView& view, int16_t (&drag)[4]) {
     return true;
 }
 
-void lake_follow_mouse(ZooView& view, int16_t (&drag)[4]) {
+void lake_follow_mouse(ModeHost& host, int16_t (&drag)[4]) {
     int16_t cx = 0, cz = 0;
-    if (drag[0] >= 0 && drag[1] >= 0 && view.pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr))
+    if (drag[0] >= 0 && drag[1] >= 0 && host.picker().pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr))
         drag[2] = lake_snap(cx), drag[3] = lake_snap(cz);
 }
 
 } // namespace
 
-void ZooView::process_boat_route() {
+void LakeModes::enter(int8_t mode) {
+    switch (mode) {
+    case ZOOVIEW_MODE_BOAT_ROUTE: lake_unset(boat_drag); break;
+    case ZOOVIEW_MODE_BOAT_ROUTE_REMOVE: lake_unset(boat_remove_drag); break;
+    default: dock_x1 = dock_z1 = dock_x2 = dock_z2 = -1; break;
+    }
+}
+
+void LakeModes::leave(int8_t mode) {
+    switch (mode) {
+    case ZOOVIEW_MODE_BOAT_ROUTE:
+        if (BoatLake* lake = boat_lake_of(boat_lake_id, boat_lake_stamp)) lake->flag_route_corners(false);
+        break;
+    case ZOOVIEW_MODE_BOAT_ROUTE_REMOVE:
+        if (BoatLake* lake = boat_lake_of(boat_lake_remove_id, boat_lake_remove_stamp)) lake->flag_route_corners(false);
+        break;
+    default: break;
+    }
+}
+
+void LakeModes::process(int8_t mode) {
+    switch (mode) {
+    case ZOOVIEW_MODE_BOAT_ROUTE: process_boat_route(); break;
+    case ZOOVIEW_MODE_BOAT_ROUTE_REMOVE: process_boat_route_remove(); break;
+    default: process_remove_area(); break;
+    }
+}
+
+void LakeModes::render(int8_t mode) {
+    switch (mode) {
+    case ZOOVIEW_MODE_BOAT_ROUTE: render_boat_route(); break;
+    case ZOOVIEW_MODE_BOAT_ROUTE_REMOVE: render_boat_route_remove(); break;
+    default: render_remove_area(); break;
+    }
+}
+
+void LakeModes::process_boat_route() {
     Zoo* zoo = current_zoo();
     if (!zoo) return;
     BoatLake* lake = lake_of_mode(*zoo, boat_lake_id, boat_lake_stamp, boat_drag);
     if (!lake) return;
-    lake_follow_mouse(*this, boat_drag);
+    lake_follow_mouse(host, boat_drag);
 
     if (lake_drag_set(boat_drag) && input.mouse_released(BUTTON_LEFT)) {
         const bool turn = lake_turn();
@@ -145,10 +183,10 @@ void ZooView::process_boat_route() {
         }
         lake_unset(boat_drag);
     }
-    lake_route_input(*this, boat_drag);
+    lake_route_input(host, boat_drag);
 }
 
-void ZooView::render_boat_route() {
+void LakeModes::render_boat_route() {
     Zoo* zoo = current_zoo();
     BoatLake* lake = zoo ? boat_lake_of(boat_lake_id, boat_lake_stamp) : nullptr;
     if (!lake) return;
@@ -160,25 +198,25 @@ void ZooView::render_boat_route() {
             zoo->route_drag_cost(id, d[0], d[1], d[2], d[3], turn ? 1 : 0, true) != 0 ? lake_allowed : lake_refused;
         lake_each_tile(boat_drag, turn, [&](int16_t x, int16_t z) {
             const bool ok = zoo->can_lay_route_tile(id, x, z, x + lake_tile - 1, z + lake_tile - 1) != 0;
-            draw_cell_grid(x, z, int16_t(x + lake_tile - 1), int16_t(z + lake_tile - 1), ok ? good : lake_refused, 0,
-                           0);
+            tools().draw_cell_grid(x, z, int16_t(x + lake_tile - 1), int16_t(z + lake_tile - 1),
+                                   ok ? good : lake_refused, 0, 0);
         });
         return;
     }
     int16_t cx = 0, cz = 0;
-    if (!pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr)) return;
+    if (!picker().pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr)) return;
     const int16_t x = lake_snap(cx), z = lake_snap(cz);
     const bool ok = zoo->route_drag_cost(id, x, z, x + lake_tile - 1, z + lake_tile - 1, 0, true) != 0;
-    draw_cell_grid(x, z, int16_t(x + lake_tile - 1), int16_t(z + lake_tile - 1), ok ? lake_allowed : lake_refused, 0,
-                   0);
+    tools().draw_cell_grid(x, z, int16_t(x + lake_tile - 1), int16_t(z + lake_tile - 1),
+                           ok ? lake_allowed : lake_refused, 0, 0);
 }
 
-void ZooView::process_boat_route_remove() {
+void LakeModes::process_boat_route_remove() {
     Zoo* zoo = current_zoo();
     if (!zoo) return;
     BoatLake* lake = lake_of_mode(*zoo, boat_lake_remove_id, boat_lake_remove_stamp, boat_remove_drag);
     if (!lake) return;
-    lake_follow_mouse(*this, boat_remove_drag);
+    lake_follow_mouse(host, boat_remove_drag);
 
     if (lake_drag_set(boat_remove_drag) && input.mouse_released(BUTTON_LEFT)) {
         if (!input.mouse_held(BUTTON_RIGHT)) {
@@ -191,23 +229,23 @@ void ZooView::process_boat_route_remove() {
         }
         lake_unset(boat_remove_drag);
     }
-    lake_route_input(*this, boat_remove_drag);
+    lake_route_input(host, boat_remove_drag);
 }
 
-void ZooView::render_boat_route_remove() {
+void LakeModes::render_boat_route_remove() {
     Zoo* zoo = current_zoo();
     BoatLake* lake = zoo ? boat_lake_of(boat_lake_remove_id, boat_lake_remove_stamp) : nullptr;
     if (!lake) return;
     auto tile = [&](int16_t x, int16_t z) {
         const Colour colour = lake->route_tile_at(x, z) ? lake_allowed : lake_refused;
-        draw_cell_grid(x, z, int16_t(x + lake_tile - 1), int16_t(z + lake_tile - 1), colour, 0, 0);
+        tools().draw_cell_grid(x, z, int16_t(x + lake_tile - 1), int16_t(z + lake_tile - 1), colour, 0, 0);
     };
     if (lake_drag_set(boat_remove_drag)) {
         lake_each_tile(boat_remove_drag, lake_turn(), tile);
         return;
     }
     int16_t cx = 0, cz = 0;
-    if (pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr)) tile(lake_snap(cx), lake_snap(cz));
+    if (picker().pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr)) tile(lake_snap(cx), lake_snap(cz));
 }
 
 // ---- Piers ----
@@ -228,12 +266,13 @@ Item* dock_item_of(const Actor* actor) {
 
 } // namespace
 
-void ZooView::process_remove_area() {
+void LakeModes::process_remove_area() {
+    View3D* const view = park_view();
     Zoo* zoo = current_zoo();
     if (!zoo) return;
     int16_t cx = 0, cz = 0;
     if (dock_x1 >= 0 && dock_z1 >= 0) {
-        if (pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr)) dock_x2 = cx, dock_z2 = cz;
+        if (picker().pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr)) dock_x2 = cx, dock_z2 = cz;
         else dock_x2 = dock_z2 = -1;
     }
 
@@ -274,7 +313,7 @@ void ZooView::process_remove_area() {
     const MouseButtonRecord& left = input.buttons[BUTTON_LEFT];
     if (view &&
         input.mouse_double_clicked_in(InputShape::make_rect(view->x0, view->y0, view->x1, view->y1), BUTTON_LEFT)) {
-        const PickResult hit = pick(left.press_x, left.press_y, true);
+        const PickResult hit = picker().pick(left.press_x, left.press_y, true);
         Item* item = hit.hit() ? dock_item_of(hit.actor) : nullptr;
         if (!item) return; // an unfinished rectangle stays
         const ItemInfo* info = item->info();
@@ -282,26 +321,26 @@ void ZooView::process_remove_area() {
             AnimalMoodWatch watch(*zoo);
             auto* record = new ItemEditUndo(uint16_t(zoo->zoo_id));
             set_undo(record, dock_remove_code);
-            zoo->delete_item(item, record, remove_kind != 1);
+            zoo->delete_item(item, record, modes().remove_mode().remove_kind != 1);
             zoo->reset_fence_mesh();
         }
         dock_x1 = dock_z1 = dock_x2 = dock_z2 = -1;
         return;
     }
     if (dock_x1 < 0 && dock_z1 < 0 && input.mouse_held(BUTTON_LEFT)) {
-        if (!pick_cell(left.press_x, left.press_y, dock_x1, dock_z1, true, nullptr) ||
+        if (!picker().pick_cell(left.press_x, left.press_y, dock_x1, dock_z1, true, nullptr) ||
             point_on_panel(terrain_editor, left.press_x, left.press_y, 20, 10, true))
             dock_x1 = dock_z1 = -1;
     }
 }
 
-void ZooView::render_remove_area() {
+void LakeModes::render_remove_area() {
     if (!current_zoo() || dock_x1 < 0 || dock_z1 < 0 || dock_x2 < 0 || dock_z2 < 0 || !input.mouse_held(BUTTON_LEFT))
         return;
     const MouseButtonRecord& left = input.buttons[BUTTON_LEFT];
     const bool moved = std::abs(input.mouse_x - left.press_x) > 1 || std::abs(input.mouse_y - left.press_y) > 1;
     if (!moved && Misc::time_ms() - left.press_time <= dock_click_ms) return;
-    if (remove_kind == 2) return;
-    draw_cell_grid(std::min(dock_x1, dock_x2), std::min(dock_z1, dock_z2), std::max(dock_x1, dock_x2),
-                   std::max(dock_z1, dock_z2), {0, 255, 0, 255}, 0, 0);
+    if (modes().remove_mode().remove_kind == 2) return;
+    tools().draw_cell_grid(std::min(dock_x1, dock_x2), std::min(dock_z1, dock_z2), std::max(dock_x1, dock_x2),
+                           std::max(dock_z1, dock_z2), {0, 255, 0, 255}, 0, 0);
 }

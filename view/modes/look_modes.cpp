@@ -1,5 +1,7 @@
 // The designer's looking tools: the scattering tuner (mode 23) with its constants file, the circling light
 // show (mode 21) and the vertex normals of the mesh under the mouse (mode 22).
+#include "view/modes/look_modes.h"
+
 #include "engine/app_globals.h"
 #include "engine/input/input.h"
 #include "engine/misc.h"
@@ -12,8 +14,7 @@
 #include "render3d/scene/scene.h"
 #include "render3d/states/shader.h"
 #include "render3d/transform_frame.h"
-#include "view/picking.h"
-#include "view/zoo_view.h"
+#include "view/modes/view_modes.h"
 #include "world/park/zoo.h"
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,7 +32,7 @@ struct ScatterRow {
     int value;
 };
 
-constexpr ScatterRow scatter_rows[ZooView::scatter_row_count] = {
+constexpr ScatterRow scatter_rows[LookModes::scatter_row_count] = {
     {"Rayleigh : ", "RAYLEIGH:", 19},
     {"Mie : ", "MIE:", 20},
     {"Inscattering : ", "INSCATTERING:", 21},
@@ -65,9 +67,9 @@ void look_light_place(Light& light, int index, uint32_t t1, uint32_t t2, uint32_
 
 } // namespace
 
-const char* const ZooView::scattering_file = "USERDATA\\scattering_constant.txt";
+const char* const LookModes::scattering_file = "USERDATA\\scattering_constant.txt";
 
-std::string ZooView::scattering_text(const ScatteringParams& p) {
+std::string LookModes::scattering_text(const ScatteringParams& p) {
     std::string text;
     ScatteringParams copy = p;
     for (int row = 0; row < scatter_row_count; ++row) {
@@ -80,16 +82,58 @@ std::string ZooView::scattering_text(const ScatteringParams& p) {
     return text;
 }
 
-bool ZooView::write_scattering_file(const ScatteringParams& p) {
+bool LookModes::write_scattering_file(const ScatteringParams& p) {
     std::string path;
     if (!platform::fs_safe_join(path, "USERDATA", "scattering_constant.txt")) return false;
     const std::string text = scattering_text(p);
     return platform::fs_write_replacing(path.c_str(), text.data(), static_cast<uint32_t>(text.size()));
 }
 
-void ZooView::process_scattering_tuner() {
+void LookModes::init() { normal_length = 1.0f; }
+
+void LookModes::enter(int8_t mode) {
+    if (mode != ZOOVIEW_MODE_LIGHT_SHOW) return;
+    Scene* scene = park_scene();
+    if (!scene) return;
+    auto save = [this](Light* light) {
+        if (!light || !light->enabled) return;
+        light->enabled = 0;
+        saved_lights.push_back(light);
+        ++saved_light_count;
+    };
+    for (int32_t i = scene->light_count(); i-- > 0;) save(scene->get_light(i));
+    for (int32_t n = scene->sector_count(); n >= 1; --n)
+        if (Sector* sector = scene->get_sector(n))
+            for (int32_t i = sector->light_count(); i-- > 0;) save(sector->get_light(i));
+}
+
+void LookModes::leave(int8_t mode) {
+    if (mode != ZOOVIEW_MODE_LIGHT_SHOW) return;
+    // The lights the show added are the scene's own lights that are on; those it switched off come back.
+    if (Scene* scene = park_scene())
+        for (int32_t i = scene->light_count(); i-- > 0;)
+            if (Light* light = scene->get_light(i); light && light->enabled) scene->remove_light(light);
+    for (Light* light : saved_lights) light->enabled = 1;
+    std::vector<Light*>().swap(saved_lights);
+    saved_light_count = 0;
+}
+
+void LookModes::process(int8_t mode) {
+    switch (mode) {
+    case ZOOVIEW_MODE_LIGHT_SHOW: process_light_show(); break;
+    case ZOOVIEW_MODE_SHOW_NORMALS: process_show_normals(); break;
+    default: process_scattering_tuner(); break;
+    }
+}
+
+void LookModes::render(int8_t mode) {
+    if (mode == ZOOVIEW_MODE_SHOW_NORMALS) render_show_normals();
+    else if (mode == ZOOVIEW_MODE_SCATTERING_TUNER) render_scattering_tuner();
+}
+
+void LookModes::process_scattering_tuner() {
     if (input.key_pressed('1')) {
-        if (!write_scattering_file(scattering)) {
+        if (!write_scattering_file(host.scattering_block())) {
             char message[128];
             std::snprintf(message, sizeof message, "Error creating file %s", scattering_file);
             set_status_text(message);
@@ -103,19 +147,19 @@ void ZooView::process_scattering_tuner() {
     }
     if (scatter_selection < 0 || scatter_selection >= scatter_row_count) scatter_selection = 0;
     const float delta = static_cast<float>(app_last_frame_ms) * 0.00025f;
-    float& value = scatter_value(scattering, scatter_selection);
+    float& value = scatter_value(host.scattering_block(), scatter_selection);
     if (input.arrows & 0x1) value -= delta;
     if (input.arrows & 0x2) value += delta;
     const float low = scatter_selection >= 8 ? -1.0f : 0.0f;
     value = std::clamp(value, low, 1.0f);
 }
 
-void ZooView::render_scattering_tuner() {
+void LookModes::render_scattering_tuner() {
     for (int row = 0; row < scatter_row_count; ++row) {
         const int y = 80 + 15 * row;
         const uint32_t colour = row == scatter_selection ? 0xFFFF0000u : 0xFFFFFF00u;
         char value[48];
-        std::snprintf(value, sizeof value, "%.2f", double(scatter_value(scattering, row)));
+        std::snprintf(value, sizeof value, "%.2f", double(scatter_value(host.scattering_block(), row)));
         font_test.draw_text(30, y, scatter_rows[row].screen_label, colour, -1, 0, 1, 2, 0, 1.0f, 1.0f, -1, 0, 0,
                             look_amber);
         font_test.draw_text(180, y, value, colour, -1, 0, 1, 2, 0, 1.0f, 1.0f, -1, 0, 0, look_amber);
@@ -127,7 +171,7 @@ void ZooView::render_scattering_tuner() {
         font_test.draw_text(30, 375 + 15 * i, hints[i], 0xFFFFFFFFu, -1, 0, 1, 2, 0, 1.0f, 1.0f, -1, 0, 0, look_amber);
 }
 
-void ZooView::process_light_show() {
+void LookModes::process_light_show() {
     Scene* scene = park_scene();
     Zoo* zoo = current_zoo();
     if (!scene || !zoo) return;
@@ -153,7 +197,7 @@ void ZooView::process_light_show() {
     }
 }
 
-void ZooView::process_show_normals() {
+void LookModes::process_show_normals() {
     const float step = (input.modifiers & KEYMOD_SHIFT) ? 10.0f : 1.0f;
     if (input.held_key_value == '+') normal_length += step;
     if (input.held_key_value == '-') {
@@ -162,15 +206,15 @@ void ZooView::process_show_normals() {
     }
 }
 
-void ZooView::render_show_normals() {
-    const PickResult hit = pick(input.mouse_x, input.mouse_y, true);
+void LookModes::render_show_normals() {
+    const PickResult hit = picker().pick(input.mouse_x, input.mouse_y, true);
     if (plane* mesh = hit.mesh) draw_normals(*mesh);
     char text[64];
     std::snprintf(text, sizeof text, "Normal len: %.2f", double(normal_length));
     font_test.draw_text(30, 80, text, 0xFF008800u, -1, 0, 1, 2, 0, 1.0f, 1.0f, -1, 0, 0, look_amber);
 }
 
-int32_t ZooView::draw_normals(plane& mesh) {
+int32_t LookModes::draw_normals(plane& mesh) {
     const VertexKindInfo* info = vertex_kind_info(mesh.vertex_kind);
     if (!info || info->normal_offset == 0) return 0;
     uint32_t stride = 0;
@@ -196,7 +240,7 @@ int32_t ZooView::draw_normals(plane& mesh) {
         }
         const Colour colour{static_cast<uint8_t>((11 * j) % 206 + 50), static_cast<uint8_t>((37 * j) % 206 + 50),
                             static_cast<uint8_t>((61 * j) % 206 + 50), 255};
-        if (draw_line(p, q, colour)) ++drawn;
+        if (tools().draw_line(p, q, colour)) ++drawn;
     }
     return drawn;
 }

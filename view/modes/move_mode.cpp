@@ -2,6 +2,8 @@
 // following the mouse), a second click puts it down at the cell under the mouse, turned by a drag or the
 // apostrophe key; docks and lakes are taken away and made anew, doors slide along their fence, stairs
 // along their tank, and a track point is raised or lowered by Page Up and Page Down.
+#include "view/modes/move_mode.h"
+
 #include "data/game_play_res.h"
 #include "data/living/animation_res.h"
 #include "data/living/model_species_res.h"
@@ -19,10 +21,10 @@
 #include "units/unit_array.h"
 #include "units/zoo_units.h"
 #include "view/drawing/zoo_drawing.h"
-#include "view/modes/place_rules.h"
+#include "view/modes/place_item_mode.h"
+#include "view/modes/track_mode.h"
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"
-#include "view/zoo_view.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/prop.h"
@@ -33,11 +35,13 @@
 #include "world/regions/tank.h"
 #include "world/rides/train_station.h"
 #include "world/rides/train_track_point.h"
+#include "world/world_object.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -112,14 +116,129 @@ void move_rebuild_track(Zoo& zoo, Item& item) {
     if (ZooDrawing* drawing = zoo_drawings.find(&zoo)) drawing->reset_track_mesh();
 }
 
+// The actor's mesh colour made opaque, or white without a mesh.
+Colour move_own_colour(const Actor& actor) {
+    Colour c = actor.mesh ? actor.mesh->get_colour() : Colour{255, 255, 255, 255};
+    c.a = 255;
+    return c;
+}
+
+// An actor back to its mesh's own colour: white ends the translucency, another colour keeps it.
+void move_restore_colour(Actor* actor) {
+    if (!actor) return;
+    const Colour c = move_own_colour(*actor);
+    bool white = c.r == 255 && c.g == 255 && c.b == 255;
+    actor->set_translucent(white ? 0 : 1);
+    actor->set_colour(c);
+}
+
+// The walls, glass and stairs of a picked-up tank back to their own colour, opaque.
+void move_restore_tank_colours(Zoo* zoo, int16_t x, int16_t z) {
+    const ZooCell* cell = zoo ? zoo->cell(x, z) : nullptr;
+    const Tank* tank = cell ? zoo->tanks.get(cell->tank_id()) : nullptr;
+    if (!tank) return;
+    const DynArray& walls = tank->lists[Tank::list_wall_items];
+    for (int32_t k = 1; k <= walls.count; ++k) {
+        uint32_t id = 0;
+        if (const void* slot = walls.get(k)) std::memcpy(&id, slot, sizeof id);
+        Item* item = item_array.item(id);
+        if (!item) continue;
+        for (Actor* actor : {item->actor, item->server ? item->server->actor : nullptr}) {
+            if (!actor) continue;
+            actor->set_translucent(0);
+            actor->set_colour(move_own_colour(*actor));
+        }
+    }
+}
+
+WorldObject* move_new_preview() {
+    auto* object = new WorldObject;
+    object->set_active();
+    return object;
+}
+
+void move_delete_preview(WorldObject*& object) {
+    if (!object) return;
+    object->release_model(false);
+    delete object;
+    object = nullptr;
+}
+
 } // namespace
 
-Unit* ZooView::held_unit() const {
+void MoveMode::init() {
+    move_preview = move_new_preview();
+    move_unit_preview = move_new_preview();
+    move_tank_previews.init(sizeof(WorldObject*), 30, 0); // whole pointers, 8 bytes here
+    move_tank_parts.init(2, 30, 0);
+}
+
+void MoveMode::deinit() {
+    move_delete_preview(move_preview);
+    move_delete_preview(move_unit_preview);
+    move_tank_previews.free();
+    move_tank_parts.free();
+}
+
+void MoveMode::enter(int8_t) {
+    move_kind = 0;
+    move_picked = 0;
+}
+
+void MoveMode::leave(int8_t) { clear_highlight(); }
+
+void MoveMode::process(int8_t) { process_move(); }
+
+void MoveMode::render(int8_t) { render_move(); }
+
+void MoveMode::clear_highlight() {
+    release_preview(move_preview);
+    release_preview(move_unit_preview);
+    std::vector<Actor*> actors;
+    if (move_item_id) {
+        // A picked-up tank's walls get their colour back; a single item its own and its figure's.
+        if (move_tank_previews.count > 0) move_restore_tank_colours(current_zoo(), move_x, move_z);
+        if (Item* item = move_tank_previews.count > 0 ? nullptr : item_array.item(move_item_id)) {
+            if (const ItemInfo* info = item->info(); info && info->item_class == place_train_class)
+                if (ZooDrawing* drawing = zoo_drawings.find(current_zoo())) drawing->reset_track_mesh();
+            actors.push_back(item->actor);
+            if (item->server) actors.push_back(item->server->actor);
+            // The ground and water lifted with it come back where it stands.
+            if (Zoo* zoo = item->zoo(); zoo && item->created_at == move_item_stamp) zoo->restore_item_ground(*item);
+        }
+        move_item_id = 0;
+    }
+    if (Unit* unit = unit_array.get(move_unit_id); unit && unit->serial == move_unit_stamp)
+        actors.push_back(unit->actor);
+    move_unit_id = 0;
+    for (Actor* actor : actors) move_restore_colour(actor);
+    for (int32_t k = move_tank_previews.count; k >= 1; --k) {
+        WorldObject* object = nullptr;
+        if (const void* slot = move_tank_previews.get(k)) std::memcpy(&object, slot, sizeof object);
+        if (!object) continue;
+        object->release_model(false);
+        delete object;
+    }
+    move_tank_previews.clear(0);
+    move_tank_parts.clear(0);
+}
+
+void MoveMode::hide_previews() {
+    for (WorldObject* object : {move_preview, move_unit_preview})
+        if (object && object->actor) object->actor->visible = 0;
+    for (int32_t k = 1; k <= move_tank_previews.count; ++k) {
+        WorldObject* object = nullptr;
+        std::memcpy(&object, move_tank_previews.get(k), sizeof object);
+        if (object && object->actor) object->actor->visible = 0;
+    }
+}
+
+Unit* MoveMode::held_unit() const {
     Unit* unit = move_unit_id ? unit_array.get(move_unit_id) : nullptr;
     return unit && unit->serial == move_unit_stamp ? unit : nullptr;
 }
 
-Item* ZooView::held_item() {
+Item* MoveMode::held_item() {
     if (!move_item_id) return nullptr;
     Item* item = item_array.item(move_item_id);
     if (item && item->created_at == move_item_stamp) return item;
@@ -129,12 +248,12 @@ Item* ZooView::held_item() {
     return nullptr;
 }
 
-void ZooView::process_move() {
+void MoveMode::process_move() {
     Zoo* zoo = current_zoo();
-    if (!zoo || !view) return;
+    if (!zoo || !park_view()) return;
     ViewPanels& panels = view_panels();
     if (panels.is_open(add_item_visitor_panel) && panels.mouse_over_panels()) return;
-    hide_previews_from_picking();
+    modes().hide_previews_from_picking();
     // A unit that went while held is let go.
     if (move_unit_id && !held_unit()) clear_highlight();
     Item* item = held_item();
@@ -170,26 +289,26 @@ void ZooView::process_move() {
         move_let_go();
         return;
     }
-    TargetPlace at{move_x, move_z, move_height, move_orientation};
+    PlaceItemMode::TargetPlace at{move_x, move_z, move_height, move_orientation};
     const MouseButtonRecord& left = input.buttons[BUTTON_LEFT];
     if (input.mouse_held(BUTTON_LEFT)) {
         // A long press turns toward the drag.
         int16_t px = 0, pz = 0, cx = 0, cz = 0;
         if (Misc::time_ms() - left.press_time > move_turn_drag_ms &&
-            pick_cell(left.press_x, left.press_y, px, pz, true, nullptr) &&
-            pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr))
+            picker().pick_cell(left.press_x, left.press_y, px, pz, true, nullptr) &&
+            picker().pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr))
             at.orientation = exhibit_drag_orientation(move_orientation, px, pz, cx, cz);
     } else if (info) {
         bool have_cell = false;
-        aim_target(*zoo, *info, at, have_cell);
+        modes().place_item_mode().aim_target(*zoo, *info, at, have_cell);
     } else {
         int16_t cx = 0, cz = 0;
-        if (pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr)) {
+        if (picker().pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr)) {
             at.x = cx, at.z = cz;
             at.height = zoo->corner(cx, cz)->height;
         }
     }
-    if (info) snap_target(*zoo, *info, item->info_index, at, 1.0f);
+    if (info) modes().place_item_mode().snap_target(*zoo, *info, item->info_index, at, 1.0f);
     move_x = at.x, move_z = at.z, move_height = at.height;
     move_orientation = uint8_t(at.orientation);
 
@@ -208,8 +327,8 @@ void ZooView::process_move() {
     else if (item) move_put_item_down(*zoo, *item);
 }
 
-void ZooView::move_pick_up(Zoo& zoo) {
-    const PickResult hit = pick(input.mouse_x, input.mouse_y, true);
+void MoveMode::move_pick_up(Zoo& zoo) {
+    const PickResult hit = picker().pick(input.mouse_x, input.mouse_y, true);
     if (Item* item = picked_item(hit.actor)) {
         const ItemInfo* info = item->info();
         if (!info || !move_kind_takes_item(move_kind, *info) || !(info->flags & item_player_adjust) ||
@@ -260,7 +379,7 @@ void ZooView::move_pick_up(Zoo& zoo) {
     }
 }
 
-void ZooView::move_lift_tank(Zoo& zoo, Item& piece, Tank& tank) {
+void MoveMode::move_lift_tank(Zoo& zoo, Item& piece, Tank& tank) {
     clear_highlight();
     move_item_id = piece.id;
     move_item_stamp = piece.created_at;
@@ -287,7 +406,7 @@ void ZooView::move_lift_tank(Zoo& zoo, Item& piece, Tank& tank) {
     }
 }
 
-void ZooView::move_step_water_level(Zoo& zoo, const Item& piece) {
+void MoveMode::move_step_water_level(Zoo& zoo, const Item& piece) {
     Tank* tank = move_tank_under(zoo, piece);
     if (!tank) return;
     if (input.key_pressed(move_page_up) &&
@@ -302,7 +421,7 @@ void ZooView::move_step_water_level(Zoo& zoo, const Item& piece) {
     }
 }
 
-void ZooView::move_apply_water_level(Zoo& zoo, Tank& tank) {
+void MoveMode::move_apply_water_level(Zoo& zoo, Tank& tank) {
     sound_man.play("I_AD_WL", nullptr);
     auto* record = new TankEditUndo(zoo);
     record->save_rect({tank.x1, tank.z1, tank.x2, tank.z2});
@@ -325,7 +444,7 @@ void ZooView::move_apply_water_level(Zoo& zoo, Tank& tank) {
     tank.change_type(tank.look, tank.variant);
 }
 
-void ZooView::move_item_ground(Zoo& zoo, const Item& item, bool take, bool passable) {
+void MoveMode::move_item_ground(Zoo& zoo, const Item& item, bool take, bool passable) {
     const ItemInfo* info = item.info();
     if (!info || !move_carries_ground(*info)) return;
     const int x = item.x, z = item.y, w = item.x2 - item.x, d = item.y2 - item.y;
@@ -340,12 +459,12 @@ void ZooView::move_item_ground(Zoo& zoo, const Item& item, bool take, bool passa
                                      false);
 }
 
-void ZooView::move_let_go() {
+void MoveMode::move_let_go() {
     clear_highlight();
     if (move_picked) set_mode(ZOOVIEW_MODE_DEFAULT, 1);
 }
 
-void ZooView::draw_held_track_loop(Item& item, float height) {
+void MoveMode::draw_held_track_loop(Item& item, float height) {
     TrainStation* station = item.as_train_station();
     TrainTrackPoint* held_point = item.as_train_track_point();
     if (held_point) station = held_point->train_station();
@@ -367,11 +486,11 @@ void ZooView::draw_held_track_loop(Item& item, float height) {
         chain.push_back(TrainStation::record_toward(chain.back(), at));
     }
     chain.push_back(entry);
-    for (size_t i = 0; i + 1 < chain.size(); ++i) draw_line(chain[i].point, chain[i + 1].point, move_ok_colour);
-    draw_track_curves(chain);
+    for (size_t i = 0; i + 1 < chain.size(); ++i) tools().draw_line(chain[i].point, chain[i + 1].point, move_ok_colour);
+    TrackMode::draw_track_curves(tools(), chain);
 }
 
-float ZooView::move_unit_height(const Zoo& zoo, const Unit& unit) const {
+float MoveMode::move_unit_height(const Zoo& zoo, const Unit& unit) const {
     // A swimmer's ghost floats at the target's surface less half its height.
     if (unit.is_marine())
         if (const ZooCell* c = zoo.cell(move_x, move_z); c && c->water_kind() != 0)
@@ -380,7 +499,7 @@ float ZooView::move_unit_height(const Zoo& zoo, const Unit& unit) const {
     return move_height;
 }
 
-void ZooView::place_unit_preview(Actor& preview, Unit& unit, float height) const {
+void MoveMode::place_unit_preview(Actor& preview, Unit& unit, float height) const {
     const int side = std::max<int>(unit.size, 1);
     preview.set_position(32.0f * float(move_x) + 16.0f * float(side), 32.0f * float(move_z) + 16.0f * float(side),
                          height);
@@ -398,7 +517,7 @@ void ZooView::place_unit_preview(Actor& preview, Unit& unit, float height) const
     preview.set_position(at.x, at.y, at.z);
 }
 
-void ZooView::move_put_unit_down(Zoo& zoo, Unit& unit) {
+void MoveMode::move_put_unit_down(Zoo& zoo, Unit& unit) {
     if (!zoo_can_move_unit(zoo, unit, move_orientation, move_x, move_z)) return;
     {
         AnimalMoodWatch watch(zoo);
@@ -410,7 +529,7 @@ void ZooView::move_put_unit_down(Zoo& zoo, Unit& unit) {
     move_let_go();
 }
 
-void ZooView::move_put_item_down(Zoo& zoo, Item& item) {
+void MoveMode::move_put_item_down(Zoo& zoo, Item& item) {
     const ItemInfo* info = item.info();
     if (!info || !(info->flags & item_player_adjust) || !zoo.can_move_item(item, move_orientation, move_x, move_z))
         return;
@@ -461,7 +580,7 @@ void ZooView::move_put_item_down(Zoo& zoo, Item& item) {
     move_let_go();
 }
 
-void ZooView::render_move() {
+void MoveMode::render_move() {
     Zoo* zoo = current_zoo();
     if (!zoo) return;
     if (move_unit_id && !held_unit()) clear_highlight();
@@ -473,7 +592,7 @@ void ZooView::render_move() {
         render_lifted_tank(*zoo, *item);
         return;
     }
-    hide_previews_from_picking();
+    modes().hide_previews_from_picking();
     const ItemInfo* info = item ? item->info() : nullptr;
     const int w = info ? info->get_width(move_orientation) : 1, d = info ? info->get_height(move_orientation) : 1;
     const bool allowed =
@@ -495,16 +614,17 @@ void ZooView::render_move() {
     }
     if (item) draw_held_track_loop(*item, height);
     int16_t cx = 0, cz = 0;
-    if (!pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr)) return;
+    if (!picker().pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr)) return;
     if (info) {
-        draw_item_footprint(*zoo, *info, {move_x, move_z, move_height, move_orientation}, allowed);
+        modes().place_item_mode().draw_item_footprint(*zoo, *info, {move_x, move_z, move_height, move_orientation},
+                                                      allowed);
         return;
     }
-    draw_cell_grid(move_x, move_z, int16_t(move_x + w - 1), int16_t(move_z + d - 1),
-                   allowed ? move_ok_colour : move_refused_colour, 0, 0);
+    tools().draw_cell_grid(move_x, move_z, int16_t(move_x + w - 1), int16_t(move_z + d - 1),
+                           allowed ? move_ok_colour : move_refused_colour, 0, 0);
 }
 
-void ZooView::render_lifted_tank(Zoo& zoo, const Item& piece) {
+void MoveMode::render_lifted_tank(Zoo& zoo, const Item& piece) {
     Tank* tank = move_tank_under(zoo, piece);
     if (!tank) return;
     for (int32_t k = 1; k <= move_tank_previews.count && k <= move_tank_parts.count; ++k) {

@@ -1,5 +1,7 @@
 // The performer release mode of the park view (26): a ghost of the animal chosen on the show panel follows
 // the cursor cell, outlined where it may stand, and a click leads it off the stage onto that cell.
+#include "view/modes/performer_mode.h"
+
 #include "animals/animal.h"
 #include "data/living/model_human_res.h"
 #include "data/living/model_species_res.h"
@@ -13,9 +15,9 @@
 #include "units/unit.h"
 #include "units/unit_array.h"
 #include "units/walking/move_area.h"
+#include "view/modes/place_unit_modes.h"
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"
-#include "view/zoo_view.h"
 #include "world/items/animal_theater.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
@@ -43,7 +45,18 @@ int16_t performer_model(const Unit& unit) {
 
 } // namespace
 
-Unit* ZooView::chosen_performer() {
+void PerformerMode::enter(int8_t) { show_unit_id = 0; }
+
+void PerformerMode::leave(int8_t) {
+    release_preview(modes().place_unit_modes().animal_preview);
+    show_stamp_id = 0; // the next choice takes the stamp of its own unit
+}
+
+void PerformerMode::process(int8_t) { process_release_performer(); }
+
+void PerformerMode::render(int8_t) { render_release_performer(); }
+
+Unit* PerformerMode::chosen_performer() {
     Unit* unit = unit_array.get(show_unit_id);
     if (show_unit_id != show_stamp_id) {
         show_stamp_id = show_unit_id;
@@ -52,8 +65,10 @@ Unit* ZooView::chosen_performer() {
     return unit && unit->created_ms == show_unit_stamp ? unit : nullptr;
 }
 
-void ZooView::process_release_performer() {
+void PerformerMode::process_release_performer() {
+    View3D* const view = park_view();
     ViewPanels& panels = view_panels();
+    PlaceUnitModes& ghost = modes().place_unit_modes();
     Unit* unit = chosen_performer();
     Item* item = unit && unit->inside_item ? item_array.item(unit->inside_item) : nullptr;
     Zoo* zoo = current_zoo();
@@ -68,8 +83,8 @@ void ZooView::process_release_performer() {
     }
 
     const int size = unit->size;
-    const bool on_map = animal_cursor_x >= 0 && animal_cursor_x + size - 1 < zoo->width && animal_cursor_z >= 0 &&
-                        animal_cursor_z + size - 1 < zoo->depth;
+    const bool on_map = ghost.animal_cursor_x >= 0 && ghost.animal_cursor_x + size - 1 < zoo->width &&
+                        ghost.animal_cursor_z >= 0 && ghost.animal_cursor_z + size - 1 < zoo->depth;
     if (view && on_map && input.mouse_pressed_in(view->x0, view->y0, view->x1, view->y1, BUTTON_LEFT)) {
         AnimalMoodWatch watch(*zoo);
         const ItemInfo* info = item->info();
@@ -78,8 +93,8 @@ void ZooView::process_release_performer() {
         const auto id = static_cast<uint16_t>(unit->id);
         const bool refused = info && info->item_type == item_type_animal_theater &&
                              (!stage || !unit->is_animal() || !stage->can_release(id));
-        if (!refused && unit->leave_item(animal_cursor_x, animal_cursor_z)) {
-            unit->heading.set_octant(animal_view_octant);
+        if (!refused && unit->leave_item(ghost.animal_cursor_x, ghost.animal_cursor_z)) {
+            unit->heading.set_octant(ghost.animal_view_octant);
             settle_show_change(*zoo);
             if (stage) {
                 stage->remove_retired(id);
@@ -92,42 +107,45 @@ void ZooView::process_release_performer() {
     }
 
     int16_t cx = 0, cz = 0;
-    if (pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr)) animal_cursor_x = cx, animal_cursor_z = cz;
+    if (picker().pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr))
+        ghost.animal_cursor_x = cx, ghost.animal_cursor_z = cz;
 }
 
-void ZooView::render_release_performer() {
+void PerformerMode::render_release_performer() {
+    PlaceUnitModes& ghost = modes().place_unit_modes();
     Unit* unit = chosen_performer();
     if (!unit) {
         set_mode(ZOOVIEW_MODE_DEFAULT, 1);
         return;
     }
-    if (animal_preview && !animal_preview->actor) {
+    if (ghost.animal_preview && !ghost.animal_preview->actor) {
         if (unit->is_animal()) {
             const SpeciesModelInfo* m = model_species_res.get(unit->species_model());
             if (ModelHandle* model = m ? m->get_model() : nullptr)
-                if (Actor* actor =
-                        create_ghost_actor(model, performer_animal_actor, animal_preview, *animal_preview, nullptr))
+                if (Actor* actor = create_ghost_actor(model, performer_animal_actor, ghost.animal_preview,
+                                                      *ghost.animal_preview, nullptr))
                     if (const auto* animal = dynamic_cast<const UAnimal*>(unit)) animal->apply_model_variant(actor);
         } else if (const UHuman* human = unit->as_UHuman()) {
             const HumanModelInfo* h = model_human_res.get(unit->human_model());
             if (ModelHandle* model = h ? h->get_model() : nullptr)
-                if (Actor* actor =
-                        create_ghost_actor(model, performer_human_actor, animal_preview, *animal_preview, nullptr))
+                if (Actor* actor = create_ghost_actor(model, performer_human_actor, ghost.animal_preview,
+                                                      *ghost.animal_preview, nullptr))
                     human->apply_textures(actor);
         }
     }
     Zoo* zoo = current_zoo();
     if (!zoo) return;
     const int size = unit->size;
-    if (Actor* actor = animal_preview ? animal_preview->actor : nullptr) {
-        const Vec3 p = ghost_position(*zoo, animal_cursor_x, animal_cursor_z, size);
-        actor->set_heading(animal_view_octant);
+    if (Actor* actor = ghost.animal_preview ? ghost.animal_preview->actor : nullptr) {
+        const Vec3 p = PlaceUnitModes::ghost_position(*zoo, ghost.animal_cursor_x, ghost.animal_cursor_z, size);
+        actor->set_heading(ghost.animal_view_octant);
         actor->set_position(p.x, p.y, p.z);
-        ghost_idle(*actor, performer_model(*unit), 0);
+        PlaceUnitModes::ghost_idle(*actor, performer_model(*unit), 0);
     }
     MoveArea area(*unit);
     area.cage = -1;
-    const bool allowed = unit->is_valid_destination(animal_cursor_x, animal_cursor_z, area, false, false);
-    draw_cell_grid(animal_cursor_x, animal_cursor_z, int16_t(animal_cursor_x + size - 1),
-                   int16_t(animal_cursor_z + size - 1), allowed ? performer_allowed : performer_refused, 0, 0);
+    const bool allowed = unit->is_valid_destination(ghost.animal_cursor_x, ghost.animal_cursor_z, area, false, false);
+    tools().draw_cell_grid(ghost.animal_cursor_x, ghost.animal_cursor_z, int16_t(ghost.animal_cursor_x + size - 1),
+                           int16_t(ghost.animal_cursor_z + size - 1), allowed ? performer_allowed : performer_refused,
+                           0, 0);
 }

@@ -1,6 +1,8 @@
 // The item placement mode of the park view (10): the chosen catalogue record follows the mouse as a
 // preview tinted by the placement test, turns by a drag or the apostrophe key, snaps to lakes, docks,
 // fences and tank walls, and is placed on a click with its price and one undo record.
+#include "view/modes/place_item_mode.h"
+
 #include "data/park/item_res.h"
 #include "engine/app_globals.h"
 #include "engine/input/input.h"
@@ -10,10 +12,9 @@
 #include "render3d/scene/plane.h"
 #include "render3d/scene/view3d.h"
 #include "view/drawing/zoo_drawing.h"
-#include "view/modes/place_rules.h"
+#include "view/modes/move_mode.h"
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"
-#include "view/zoo_view.h"
 #include "world/items/item.h"
 #include "world/park/item_edit_undo.h"
 #include "world/park/zoo.h"
@@ -90,20 +91,13 @@ void place_stair_orientation(const Item& wall, int16_t& x, int16_t& z, int16_t& 
     }
 }
 
-void ZooView::hide_previews_from_picking() {
-    for (WorldObject* object : {preview_object, move_preview, move_unit_preview})
-        if (object && object->actor) object->actor->visible = 0;
-    for (int32_t k = 1; k <= move_tank_previews.count; ++k) {
-        WorldObject* object = nullptr;
-        std::memcpy(&object, move_tank_previews.get(k), sizeof object);
-        if (object && object->actor) object->actor->visible = 0;
-    }
-}
-
-uint32_t ZooView::place_item_step() {
+uint32_t PlaceItemMode::place_item_step() {
+    int16_t& place_item_type = modes().place_item_type;
+    int16_t& place_orientation = modes().place_orientation;
+    uint16_t& place_variant = modes().place_variant;
     Zoo* zoo = current_zoo();
-    if (!zoo || !view) return 0;
-    hide_previews_from_picking();
+    if (!zoo || !park_view()) return 0;
+    modes().hide_previews_from_picking();
     ViewPanels& panels = view_panels();
     if ((panels.is_open(add_item_visitor_panel) || panels.is_open(animal_enrichment_panel)) &&
         panels.mouse_over_panels())
@@ -117,8 +111,8 @@ uint32_t ZooView::place_item_step() {
     const MouseButtonRecord& left = input.buttons[BUTTON_LEFT];
     if (input.mouse_held(BUTTON_LEFT) && Misc::time_ms() - left.press_time > place_turn_drag_ms) {
         int16_t px = 0, pz = 0, cx = 0, cz = 0;
-        if (pick_cell(left.press_x, left.press_y, px, pz, true, nullptr) &&
-            pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr))
+        if (picker().pick_cell(left.press_x, left.press_y, px, pz, true, nullptr) &&
+            picker().pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr))
             place_orientation = exhibit_drag_orientation(uint8_t(place_orientation), px, pz, cx, cz);
     }
     int tutorial = 0, tutorial_step = 0;
@@ -201,10 +195,14 @@ uint32_t ZooView::place_item_step() {
     return placed->id;
 }
 
-void ZooView::process_place_item() { place_item_step(); }
+void PlaceItemMode::leave(int8_t) { release_preview(modes().preview_object); }
 
-bool ZooView::choose_door_or_stair(Zoo& zoo, int16_t& record, uint16_t& variant) {
-    const PickResult hit = pick(input.mouse_x, input.mouse_y, true);
+void PlaceItemMode::process(int8_t) { place_item_step(); }
+
+void PlaceItemMode::render(int8_t) { render_place_item(); }
+
+bool PlaceItemMode::choose_door_or_stair(Zoo& zoo, int16_t& record, uint16_t& variant) {
+    const PickResult hit = picker().pick(input.mouse_x, input.mouse_y, true);
     auto from_fence = [&](const Item& fence) {
         const ItemInfo* info = fence.info();
         const int16_t found = info ? place_door_record(*info) : 0;
@@ -237,7 +235,7 @@ bool ZooView::choose_door_or_stair(Zoo& zoo, int16_t& record, uint16_t& variant)
         return true;
     }
     int16_t cx = 0, cz = 0;
-    if (!pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr)) return true;
+    if (!picker().pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr)) return true;
     const ZooCell& cell = *zoo.cell(cx, cz);
     if (!cell.cage_id()) {
         if (const Tank* tank = cell.tank_id() ? zoo.tanks.get(cell.tank_id()) : nullptr) return stair(tank->variant);
@@ -247,14 +245,18 @@ bool ZooView::choose_door_or_stair(Zoo& zoo, int16_t& record, uint16_t& variant)
     return first && from_fence(*first);
 }
 
-void ZooView::render_place_item() {
+void PlaceItemMode::render_place_item() {
+    uint8_t& cursor_flags = modes().cursor_flags;
+    int16_t& place_item_type = modes().place_item_type;
+    int16_t& place_orientation = modes().place_orientation;
+    WorldObject*& preview_object = modes().preview_object;
     Zoo* zoo = current_zoo();
-    if (!zoo || !view) return;
+    if (!zoo || !park_view()) return;
     const int count = item_res.items.count();
     if (count < 1) return;
     place_item_type = int16_t(std::clamp<int>(place_item_type, 1, count));
     ItemInfo& info = *item_res.get_item_info(place_item_type);
-    hide_previews_from_picking();
+    modes().hide_previews_from_picking();
 
     // The cursor cell, only while the button is up, so that a drag turns the item in place.
     TargetPlace at{place_x, place_z, place_height, place_orientation};
@@ -275,7 +277,7 @@ void ZooView::render_place_item() {
         ZooDrawing* drawing = zoo_drawings.find(zoo);
         Sector* sector = drawing ? drawing->actor_sector_at(place_x, place_z) : nullptr;
         if (create_ghost_actor(info.get_model(), place_actor_kind_item, preview_object, *preview_object, sector))
-            Item::apply_texture_variant(preview_object->actor, place_item_type, place_variant);
+            Item::apply_texture_variant(preview_object->actor, place_item_type, modes().place_variant);
         preview_item_type = place_item_type;
     }
     const int w = info.get_width(place_orientation), d = info.get_height(place_orientation);
@@ -290,7 +292,7 @@ void ZooView::render_place_item() {
     draw_item_footprint(*zoo, info, {place_x, place_z, place_height, place_orientation}, placeable);
 }
 
-void ZooView::draw_item_footprint(Zoo& zoo, const ItemInfo& info, const TargetPlace& at, bool allowed) {
+void PlaceItemMode::draw_item_footprint(Zoo& zoo, const ItemInfo& info, const TargetPlace& at, bool allowed) {
     // The places units use it from (where another's may not overlap), then the footprint in the test's
     // colour. Items whose type keeps its use places to cages show them only over a cage outside tanks.
     const int type = info.item_type;
@@ -304,15 +306,15 @@ void ZooView::draw_item_footprint(Zoo& zoo, const ItemInfo& info, const TargetPl
             if (!info.get_interact_point(&point, g, p, at.x, at.z, at.orientation)) continue;
             if (point.free_for_overlap) continue;
             const int last = point.size - 1;
-            draw_cell_grid(point.x, point.z, int16_t(point.x + last), int16_t(point.z + last), place_point_colour, 1,
-                           0);
+            tools().draw_cell_grid(point.x, point.z, int16_t(point.x + last), int16_t(point.z + last),
+                                   place_point_colour, 1, 0);
         }
     const int w = info.get_width(at.orientation), d = info.get_height(at.orientation);
-    draw_cell_grid(at.x, at.z, int16_t(at.x + w - 1), int16_t(at.z + d - 1),
-                   allowed ? place_ok_colour : place_refused_colour, 0, 0);
+    tools().draw_cell_grid(at.x, at.z, int16_t(at.x + w - 1), int16_t(at.z + d - 1),
+                           allowed ? place_ok_colour : place_refused_colour, 0, 0);
 }
 
-void ZooView::snap_target(Zoo& zoo, const ItemInfo& info, int16_t record, TargetPlace& at, float door_lift) {
+void PlaceItemMode::snap_target(Zoo& zoo, const ItemInfo& info, int16_t record, TargetPlace& at, float door_lift) {
     const int type = info.item_type;
     const bool button_up = !input.mouse_held(BUTTON_LEFT);
     if (type == item_type_boat_lake || (type == item_type_pier && button_up)) {
@@ -323,11 +325,11 @@ void ZooView::snap_target(Zoo& zoo, const ItemInfo& info, int16_t record, Target
     if (type == item_type_pier && button_up) {
         int16_t x = 0, z = 0;
         uint8_t side = 0;
-        if (pick_fence_door(at.x, at.z, x, z, side, input.mouse_x, input.mouse_y))
+        if (picker().pick_fence_door(at.x, at.z, x, z, side, input.mouse_x, input.mouse_y))
             at.x = x, at.z = z, at.orientation = side;
     }
     if (type == item_type_fence_door)
-        if (const Item* fence = pick_fence(record, input.mouse_x, input.mouse_y)) {
+        if (const Item* fence = picker().pick_fence(record, input.mouse_x, input.mouse_y)) {
             const int w = info.get_width(fence->orientation), d = info.get_height(fence->orientation);
             at.x = int16_t(std::clamp<int>(at.x, fence->x, std::max<int>(fence->x, fence->x2 - w + 1)));
             at.z = int16_t(std::clamp<int>(at.z, fence->y, std::max<int>(fence->y, fence->y2 - d + 1)));
@@ -335,7 +337,7 @@ void ZooView::snap_target(Zoo& zoo, const ItemInfo& info, int16_t record, Target
             at.orientation = fence->orientation;
         }
     if (type == item_type_tank_stair)
-        if (const Item* wall = pick_tank_item(input.mouse_x, input.mouse_y)) {
+        if (const Item* wall = picker().pick_tank_item(input.mouse_x, input.mouse_y)) {
             at.x = int16_t(std::clamp<int>(at.x, wall->x, wall->x2));
             at.z = int16_t(std::clamp<int>(at.z, wall->y, wall->y2));
             at.height = wall->z + 1.0f;
@@ -346,10 +348,10 @@ void ZooView::snap_target(Zoo& zoo, const ItemInfo& info, int16_t record, Target
         }
 }
 
-void ZooView::aim_target(Zoo& zoo, const ItemInfo& info, TargetPlace& at, bool& have_cell) {
+void PlaceItemMode::aim_target(Zoo& zoo, const ItemInfo& info, TargetPlace& at, bool& have_cell) {
     const int type = info.item_type;
     int16_t cx = 0, cz = 0;
-    have_cell = pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr);
+    have_cell = picker().pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr);
     if (have_cell) {
         at.x = cx, at.z = cz;
         const int w = info.get_width(at.orientation), d = info.get_height(at.orientation);
@@ -363,7 +365,7 @@ void ZooView::aim_target(Zoo& zoo, const ItemInfo& info, TargetPlace& at, bool& 
         return;
     }
     float gx = 0.0f, gz = 0.0f;
-    if (pick_plane(input.mouse_x, input.mouse_y, gx, gz, 0.0f)) {
+    if (picker().pick_plane(input.mouse_x, input.mouse_y, gx, gz, 0.0f)) {
         at.x = int16_t(gx / 32.0f), at.z = int16_t(gz / 32.0f);
         at.height = 0.0f;
     }

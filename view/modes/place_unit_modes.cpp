@@ -1,6 +1,8 @@
 // Placing units in the park view: an adopted or stored animal (mode 16) shown as a ghost at the mouse,
 // turned by a drag and bought (or taken from the player's store) on a click; a hired applicant (mode 18)
 // facing the camera, placed on the press. Both outline their footprint in the colour of the placement test.
+#include "view/modes/place_unit_modes.h"
+
 #include "animals/animal.h"
 #include "data/living/animation_res.h"
 #include "data/living/human_res.h"
@@ -24,7 +26,6 @@
 #include "units/zoo_units.h"
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"
-#include "view/zoo_view.h"
 #include "world/park/zoo.h"
 #include "world/world_object.h"
 
@@ -60,9 +61,56 @@ int place_unit_staff_size(int human_type) {
     return type ? std::max<int>(type->unit_size, 1) : 1;
 }
 
+WorldObject* place_unit_new_preview() {
+    auto* object = new WorldObject;
+    object->set_active();
+    return object;
+}
+
+void place_unit_delete_preview(WorldObject*& object) {
+    if (!object) return;
+    object->release_model(false);
+    delete object;
+    object = nullptr;
+}
+
 } // namespace
 
-Vec3 ZooView::ghost_position(const Zoo& zoo, int x, int z, int size) {
+void PlaceUnitModes::init() {
+    place_facing = 0;
+    staff_preview = place_unit_new_preview();
+    animal_preview = place_unit_new_preview();
+}
+
+void PlaceUnitModes::deinit() {
+    place_unit_delete_preview(staff_preview);
+    place_unit_delete_preview(animal_preview);
+}
+
+void PlaceUnitModes::enter(int8_t mode) {
+    if (mode == ZOOVIEW_MODE_PLACE_ANIMAL) animal_from_profile = 0;
+}
+
+void PlaceUnitModes::leave(int8_t mode) {
+    if (mode == ZOOVIEW_MODE_PLACE_ANIMAL) {
+        release_preview(animal_preview);
+        place_facing = 0;
+    } else {
+        release_preview(staff_preview);
+    }
+}
+
+void PlaceUnitModes::process(int8_t mode) {
+    if (mode == ZOOVIEW_MODE_PLACE_ANIMAL) process_place_animal();
+    else process_place_staff();
+}
+
+void PlaceUnitModes::render(int8_t mode) {
+    if (mode == ZOOVIEW_MODE_PLACE_ANIMAL) render_place_animal();
+    else render_place_staff();
+}
+
+Vec3 PlaceUnitModes::ghost_position(const Zoo& zoo, int x, int z, int size) {
     const float half = float(size) * place_unit_cell * 0.5f;
     Vec3 p{float(x) * place_unit_cell + half, float(z) * place_unit_cell + half, 0.0f};
     if (p.x >= 0.0f && p.y >= 0.0f && p.x < float(zoo.width) * place_unit_cell &&
@@ -71,14 +119,15 @@ Vec3 ZooView::ghost_position(const Zoo& zoo, int x, int z, int size) {
     return p;
 }
 
-void ZooView::ghost_idle(Actor& actor, int16_t model, int condition) {
+void PlaceUnitModes::ghost_idle(Actor& actor, int16_t model, int condition) {
     const ModelInfo* info = model > 0 ? model_res.get(model) : nullptr;
     if (!info || actor.is_static_model()) return;
     const AnimationMapping* idle = animation_res.find_mapping(info->anim_group, 0, condition, 0);
     if (idle) actor.set_action(idle->get_animation(), idle->anim_name, 0, 1, 1, float(idle->blend_time));
 }
 
-int ZooView::camera_facing_octant() const {
+int PlaceUnitModes::camera_facing_octant() const {
+    View3D* const view = park_view();
     if (!view) return 0;
     int32_t vx = 0, vy = 0;
     if (!view->from_screen((view->x0 + view->x1) / 2, (view->y0 + view->y1) / 2, vx, vy)) return 0;
@@ -89,7 +138,7 @@ int ZooView::camera_facing_octant() const {
     return toward_camera.get_octant();
 }
 
-float ZooView::animal_ghost_height(const Zoo& zoo, const SpeciesModelInfo& m, int x, int z, float ground) {
+float PlaceUnitModes::animal_ghost_height(const Zoo& zoo, const SpeciesModelInfo& m, int x, int z, float ground) {
     const ZooCell* cell = x >= 0 && z >= 0 && x < zoo.width && z < zoo.depth ? zoo.cell(x, z) : nullptr;
     if (!cell) return ground;
     const int height_value = m.sizes[2];
@@ -107,7 +156,7 @@ float ZooView::animal_ghost_height(const Zoo& zoo, const SpeciesModelInfo& m, in
     return water - lift;
 }
 
-bool ZooView::animal_placeable(const Zoo& zoo) const {
+bool PlaceUnitModes::animal_placeable(const Zoo& zoo) const {
     const SpeciesModelInfo* m = place_unit_species(animal_model);
     if (!m) return false;
     const int size = place_unit_size(*m);
@@ -116,7 +165,7 @@ bool ZooView::animal_placeable(const Zoo& zoo) const {
                                 nullptr, place_facing);
 }
 
-CellRect ZooView::animal_outline() const {
+CellRect PlaceUnitModes::animal_outline() const {
     const SpeciesModelInfo* m = place_unit_species(animal_model);
     if (!m) return {};
     const int size = place_unit_size(*m);
@@ -130,7 +179,7 @@ CellRect ZooView::animal_outline() const {
     return narrow_z ? cells.grown(0, -d) : cells.grown(-d, 0);
 }
 
-void ZooView::process_place_animal() {
+void PlaceUnitModes::process_place_animal() {
     ViewPanels& panels = view_panels();
     if (animal_model == 0) return;
     if (point_on_panel(adopt_animal_panel, input.mouse_x, input.mouse_y, 0, 0, true)) return;
@@ -147,8 +196,8 @@ void ZooView::process_place_animal() {
     const MouseButtonRecord& left = input.buttons[BUTTON_LEFT];
     if (input.mouse_held(BUTTON_LEFT) && Misc::time_ms() - left.press_time > place_unit_turn_ms) {
         int16_t cx = 0, cz = 0, px = 0, pz = 0;
-        if (pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr) &&
-            pick_cell(left.press_x, left.press_y, px, pz, true, nullptr))
+        if (picker().pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr) &&
+            picker().pick_cell(left.press_x, left.press_y, px, pz, true, nullptr))
             if (const uint8_t turned = exhibit_drag_orientation(0xFF, px, pz, cx, cz); turned != 0xFF)
                 place_facing = turned;
         if (place_facing > 6) place_facing = 0;
@@ -172,7 +221,7 @@ void ZooView::process_place_animal() {
     }
 
     const SpeciesModelInfo* m = place_unit_species(animal_model);
-    if (input.mouse_clicked(BUTTON_LEFT) && view && m) {
+    if (input.mouse_clicked(BUTTON_LEFT) && park_view() && m) {
         AnimalMoodWatch watch(*zoo);
         const bool charge = !animal_from_profile;
         if (animal_placeable(*zoo)) {
@@ -211,11 +260,13 @@ void ZooView::process_place_animal() {
     }
 
     int16_t cx = 0, cz = 0;
-    if (pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr)) animal_cursor_x = cx, animal_cursor_z = cz;
+    if (picker().pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr))
+        animal_cursor_x = cx, animal_cursor_z = cz;
     animal_view_octant = uint8_t(camera_facing_octant());
 }
 
-void ZooView::render_place_animal() {
+void PlaceUnitModes::render_place_animal() {
+    uint8_t& cursor_flags = modes().cursor_flags;
     const SpeciesModelInfo* m = place_unit_species(animal_model);
     if (animal_preview && !animal_preview->actor && m)
         if (ModelHandle* model = m->get_model())
@@ -237,11 +288,11 @@ void ZooView::render_place_animal() {
     const bool allowed = animal_placeable(*zoo);
     cursor_flags = uint8_t(allowed ? cursor_flags | place_unit_cursor_ok : cursor_flags & ~place_unit_cursor_ok);
     const CellRect outline = animal_outline();
-    draw_cell_grid(int16_t(outline.x1), int16_t(outline.z1), int16_t(outline.x2), int16_t(outline.z2),
-                   allowed ? place_unit_allowed : place_unit_refused, 0, 0);
+    tools().draw_cell_grid(int16_t(outline.x1), int16_t(outline.z1), int16_t(outline.x2), int16_t(outline.z2),
+                           allowed ? place_unit_allowed : place_unit_refused, 0, 0);
 }
 
-Unit* ZooView::hire_at_cursor() {
+Unit* PlaceUnitModes::hire_at_cursor() {
     Firm* firm = staff_firm ? firm_array.get(staff_firm) : nullptr;
     Zoo* zoo = firm ? firm->zoo() : nullptr;
     if (!zoo || staff_type < 1 || staff_type > place_unit_human_types) return nullptr;
@@ -251,7 +302,8 @@ Unit* ZooView::hire_at_cursor() {
     return firm->hire_staff(staff_type, staff_cursor_x, staff_cursor_z, staff_candidate);
 }
 
-void ZooView::process_place_staff() {
+void PlaceUnitModes::process_place_staff() {
+    View3D* const view = park_view();
     if (!staff_type || !staff_candidate || !staff_firm) return;
     ViewPanels& panels = view_panels();
     if (point_on_panel(staff_panel, input.mouse_x, input.mouse_y, 0, 0, true)) return;
@@ -271,11 +323,13 @@ void ZooView::process_place_staff() {
         }
     }
     int16_t cx = 0, cz = 0;
-    if (pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr)) staff_cursor_x = cx, staff_cursor_z = cz;
+    if (picker().pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr))
+        staff_cursor_x = cx, staff_cursor_z = cz;
     staff_facing = uint8_t(camera_facing_octant());
 }
 
-void ZooView::render_place_staff() {
+void PlaceUnitModes::render_place_staff() {
+    uint8_t& cursor_flags = modes().cursor_flags;
     Zoo* zoo = current_zoo();
     const HumanModelInfo* record = zoo && staff_model ? model_human_res.get(staff_model) : nullptr;
     if (!zoo) return;
@@ -296,6 +350,6 @@ void ZooView::render_place_staff() {
     const bool allowed =
         zoo_can_place_human(*zoo, type, CellRect::sized(staff_cursor_x, staff_cursor_z, size, size), nullptr);
     cursor_flags = uint8_t(allowed ? cursor_flags | place_unit_cursor_ok : cursor_flags & ~place_unit_cursor_ok);
-    draw_cell_grid(staff_cursor_x, staff_cursor_z, int16_t(staff_cursor_x + size - 1),
-                   int16_t(staff_cursor_z + size - 1), allowed ? place_unit_allowed : place_unit_refused, 0, 0);
+    tools().draw_cell_grid(staff_cursor_x, staff_cursor_z, int16_t(staff_cursor_x + size - 1),
+                           int16_t(staff_cursor_z + size - 1), allowed ? place_unit_allowed : place_unit_refused, 0, 0);
 }

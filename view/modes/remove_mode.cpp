@@ -1,6 +1,8 @@
 // The removal mode of the park view (11): a double click sells the object under the mouse, a rectangle
 // dragged over the ground sells every removable item wholly inside it; each removal leaves one undo record,
 // and a whole tank goes only after the player answers its question.
+#include "view/modes/remove_mode.h"
+
 #include "data/park/item_res.h"
 #include "engine/input/input.h"
 #include "engine/misc.h"
@@ -8,10 +10,9 @@
 #include "engine/text/game_text.h"
 #include "render3d/scene/plane.h"
 #include "render3d/scene/view3d.h"
-#include "view/modes/place_rules.h"
+#include "view/modes/place_item_mode.h"
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"
-#include "view/zoo_view.h"
 #include "world/items/item.h"
 #include "world/park/item_edit_undo.h"
 #include "world/park/tank_edit_undo.h"
@@ -61,19 +62,28 @@ void remove_inside_wall(const Item& wall, float& x, float& z) {
     }
 }
 
-int32_t remove_tank_answer(int32_t answer) { return zoo_view.confirm_tank_removal(answer); }
+// The mode that asked the tank question answers it.
+RemoveMode* remove_asking = nullptr;
+
+int32_t remove_tank_answer(int32_t answer) { return remove_asking ? remove_asking->confirm_tank_removal(answer) : 1; }
 
 } // namespace
 
-void ZooView::process_remove() {
+void RemoveMode::enter(int8_t) { remove_x1 = remove_z1 = remove_x2 = remove_z2 = -1; }
+
+void RemoveMode::process(int8_t) { process_remove(); }
+
+void RemoveMode::render(int8_t) { render_remove(); }
+
+void RemoveMode::process_remove() {
     Zoo* zoo = current_zoo();
-    if (!zoo || !view) return;
+    if (!zoo || !park_view()) return;
     const bool drag = remove_pressed_as_drag();
 
     // Finishing a rectangle.
     if (remove_x1 != -1 && remove_z1 != -1) {
         int16_t cx = -1, cz = -1;
-        if (!pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr)) cx = cz = -1;
+        if (!picker().pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr)) cx = cz = -1;
         remove_x2 = cx, remove_z2 = cz;
         if (remove_x2 != -1 && remove_z2 != -1 && input.mouse_released(BUTTON_LEFT) == BUTTON_LEFT) {
             if (!input.mouse_held(BUTTON_RIGHT) && drag && remove_kind != 2 && remove_kind != -1)
@@ -98,20 +108,22 @@ void ZooView::process_remove() {
     if (remove_x1 == -1 && remove_z1 == -1 && input.mouse_held(BUTTON_LEFT)) {
         const MouseButtonRecord& left = input.buttons[BUTTON_LEFT];
         int16_t px = -1, pz = -1;
-        if (pick_cell(left.press_x, left.press_y, px, pz, true, nullptr) && !panels.mouse_over_panels())
+        if (picker().pick_cell(left.press_x, left.press_y, px, pz, true, nullptr) && !panels.mouse_over_panels())
             remove_x1 = px, remove_z1 = pz;
     }
 }
 
-void ZooView::ask_tank_removal(const Tank& tank) {
+void RemoveMode::ask_tank_removal(const Tank& tank) {
     confirm_tank_id = int16_t(tank.id);
     confirm_tank_box[0] = tank.x1, confirm_tank_box[1] = tank.z1;
     confirm_tank_box[2] = tank.x2, confirm_tank_box[3] = tank.z2;
+    remove_asking = this;
     view_panels().ask_question(t_basic.get_in_section("ZOOVIEW", 3), "i_que", remove_tank_answer);
 }
 
-bool ZooView::remove_single(Zoo& zoo) {
-    const PickResult hit = pick(input.mouse_x, input.mouse_y, true);
+bool RemoveMode::remove_single(Zoo& zoo) {
+    View3D* const view = park_view();
+    const PickResult hit = picker().pick(input.mouse_x, input.mouse_y, true);
     const bool double_click =
         input.mouse_double_clicked_in(InputShape::make_rect(view->x0, view->y0, view->x1, view->y1), BUTTON_LEFT) ==
         BUTTON_LEFT;
@@ -166,14 +178,14 @@ bool ZooView::remove_single(Zoo& zoo) {
     return false;
 }
 
-void ZooView::remove_one(Zoo& zoo, Item& item, bool sell) {
+void RemoveMode::remove_one(Zoo& zoo, Item& item, bool sell) {
     auto* record = new ItemEditUndo(zoo.zoo_id);
     set_undo(record, remove_undo_code);
     zoo.delete_item(&item, record, sell);
     zoo.reset_fence_mesh();
 }
 
-void ZooView::remove_rect(Zoo& zoo, CellRect area) {
+void RemoveMode::remove_rect(Zoo& zoo, CellRect area) {
     AnimalMoodWatch watch(zoo);
     auto* record = new ItemEditUndo(zoo.zoo_id);
     zoo.delete_items_in_rect(area, record, remove_kind);
@@ -196,17 +208,17 @@ void ZooView::remove_rect(Zoo& zoo, CellRect area) {
     park_view_side().show_cost(area, record->cost.amount - record->second_cost.amount, remove_sale_colour);
 }
 
-void ZooView::render_remove() {
+void RemoveMode::render_remove() {
     if (!current_zoo() || remove_kind == 2 || remove_kind == -1) return;
     if (!input.mouse_held(BUTTON_LEFT) || remove_x1 == -1 || remove_z1 == -1 || remove_x2 == -1 || remove_z2 == -1)
         return;
     const MouseButtonRecord& left = input.buttons[BUTTON_LEFT];
     if (!remove_pressed_as_drag() && Misc::time_ms() - left.press_time <= remove_rect_drag_ms) return;
-    draw_cell_grid(std::min(remove_x1, remove_x2), std::min(remove_z1, remove_z2), std::max(remove_x1, remove_x2),
-                   std::max(remove_z1, remove_z2), remove_rect_colour, 0, 0);
+    tools().draw_cell_grid(std::min(remove_x1, remove_x2), std::min(remove_z1, remove_z2),
+                           std::max(remove_x1, remove_x2), std::max(remove_z1, remove_z2), remove_rect_colour, 0, 0);
 }
 
-int32_t ZooView::confirm_tank_removal(int32_t answer) {
+int32_t RemoveMode::confirm_tank_removal(int32_t answer) {
     if (answer != 1) return 1;
     Zoo* zoo = current_zoo();
     Tank* tank = zoo ? zoo->tanks.get(uint16_t(confirm_tank_id)) : nullptr;

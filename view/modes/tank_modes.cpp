@@ -1,13 +1,15 @@
 // The tank tools of the park view: the walls of an aquarium tank dragged as a rectangle (14), and the
 // salt-water fill of the basin under a click (30). Both leave a tank undo record.
+#include "view/modes/tank_modes.h"
+
 #include "data/park/item_res.h"
 #include "engine/input/input.h"
 #include "engine/sound/sound_man.h"
 #include "game/app/game_app.h"
 #include "render3d/scene/view3d.h"
+#include "view/modes/terrain_modes.h"
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"
-#include "view/zoo_view.h"
 #include "world/park/tank_edit_undo.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_item_services.h"
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -41,13 +44,49 @@ bool tank_mouse_on_notes() {
 
 } // namespace
 
+void TankModes::enter(int8_t mode) {
+    if (mode == ZOOVIEW_MODE_TANK_FILL) {
+        // The fill runs as a terrain tool: the terrain stroke starts afresh with it.
+        modes().terrain_modes().reset_terrain_tool();
+        cursor_x = cursor_z = pick_mouse_x = pick_mouse_y = -1;
+        terrain_pick = PickResult();
+        fill_level = 0;
+        return;
+    }
+    wall_x0 = wall_z0 = wall_x1 = wall_z1 = -1;
+    // A cell buffer of the zoo's size, zeroed; empty without a zoo.
+    const Zoo* zoo = current_zoo();
+    wall_cell_state = zoo ? std::vector<uint8_t>(size_t(zoo->width) * size_t(zoo->depth), 0) : std::vector<uint8_t>();
+}
+
+void TankModes::leave(int8_t mode) {
+    if (mode == ZOOVIEW_MODE_TANK_FILL) {
+        terrain_pick = PickResult();
+        modes().terrain_modes().end_tool(true);
+        return;
+    }
+    release_preview(modes().preview_object);
+    std::vector<uint8_t>().swap(wall_cell_state);
+}
+
+void TankModes::process(int8_t mode) {
+    if (mode == ZOOVIEW_MODE_TANK_FILL) process_tank_fill();
+    else process_wall_tool();
+}
+
+void TankModes::render(int8_t mode) {
+    if (mode == ZOOVIEW_MODE_TANK_FILL) render_tank_fill();
+    else render_wall_tool();
+}
+
 // ---- Tank walls ----
 
-void ZooView::process_wall_tool() {
+void TankModes::process_wall_tool() {
+    int16_t& place_item_type = modes().place_item_type;
     Zoo* zoo = current_zoo();
     if (!zoo) return;
     int16_t cx = 0, cz = 0;
-    if (wall_x0 >= 0 && wall_z0 >= 0 && pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr))
+    if (wall_x0 >= 0 && wall_z0 >= 0 && picker().pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr))
         wall_x1 = cx, wall_z1 = cz;
 
     const bool complete = wall_x0 >= 0 && wall_z0 >= 0 && wall_x1 >= 0 && wall_z1 >= 0;
@@ -62,8 +101,8 @@ void ZooView::process_wall_tool() {
             AnimalMoodWatch watch(*zoo);
             sound_man.play("I_AD_WL", nullptr);
             auto* record = new TankEditUndo(uint16_t(zoo->zoo_id), false);
-            const float price = zoo->build_tank(uint16_t(place_item_type), place_variant, wall_x0, wall_z0, wall_x1,
-                                                wall_z1, false, record);
+            const float price = zoo->build_tank(uint16_t(place_item_type), modes().place_variant, wall_x0, wall_z0,
+                                                wall_x1, wall_z1, false, record);
             // The build and its booking never part.
             if (ZooFirm* firm = zoo->firm()) {
                 firm->add_expense(10, price);
@@ -86,22 +125,23 @@ void ZooView::process_wall_tool() {
     }
     const MouseButtonRecord& left = input.buttons[BUTTON_LEFT];
     if (wall_x0 < 0 && left_held && !input.mouse_held(BUTTON_RIGHT)) {
-        if (!pick_cell(left.press_x, left.press_y, wall_x0, wall_z0, true, nullptr) ||
+        if (!picker().pick_cell(left.press_x, left.press_y, wall_x0, wall_z0, true, nullptr) ||
             point_on_panel(terrain_editor, left.press_x, left.press_y, 20, 10, true))
             wall_x0 = wall_z0 = -1;
     }
 }
 
-void ZooView::render_wall_tool() {
+void TankModes::render_wall_tool() {
+    uint8_t& in_mode_step = modes().in_mode_step;
     Zoo* zoo = current_zoo();
-    const ItemInfo* info = item_res.get_item_info(place_item_type);
+    const ItemInfo* info = item_res.get_item_info(modes().place_item_type);
     if (!zoo || !info) return;
     const uint8_t saved_step = in_mode_step;
     if (wall_x0 < 0 || wall_z0 < 0 || wall_x1 < 0 || wall_z1 < 0) {
         int16_t cx = 0, cz = 0;
-        if (pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr))
-            draw_cell_grid(cx, cz, cx, cz, tank_wall_ok(*zoo, *info, cx, cz, cx, cz) ? tank_allowed : tank_refused, 0,
-                           0);
+        if (picker().pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr))
+            tools().draw_cell_grid(cx, cz, cx, cz,
+                                   tank_wall_ok(*zoo, *info, cx, cz, cx, cz) ? tank_allowed : tank_refused, 0, 0);
     } else {
         const bool unchanged =
             wall_x0 == wall_prev_x0 && wall_z0 == wall_prev_z0 && wall_x1 == wall_prev_x1 && wall_z1 == wall_prev_z1;
@@ -110,15 +150,15 @@ void ZooView::render_wall_tool() {
             wall_prev_ok = tank_wall_ok(*zoo, *info, wall_x0, wall_z0, wall_x1, wall_z1);
             in_mode_step = saved_step;
         }
-        draw_cell_grid(std::min(wall_x0, wall_x1), std::min(wall_z0, wall_z1), std::max(wall_x0, wall_x1),
-                       std::max(wall_z0, wall_z1), wall_prev_ok ? tank_allowed : tank_refused, 1, 1);
+        tools().draw_cell_grid(std::min(wall_x0, wall_x1), std::min(wall_z0, wall_z1), std::max(wall_x0, wall_x1),
+                               std::max(wall_z0, wall_z1), wall_prev_ok ? tank_allowed : tank_refused, 1, 1);
     }
     wall_prev_x0 = wall_x0, wall_prev_z0 = wall_z0, wall_prev_x1 = wall_x1, wall_prev_z1 = wall_z1;
 }
 
 // ---- Salt-water fill ----
 
-void ZooView::process_tank_fill() {
+void TankModes::process_tank_fill() {
     Zoo* zoo = current_zoo();
     if (!zoo) return;
     const int mx = input.mouse_x, my = input.mouse_y;
@@ -140,12 +180,12 @@ void ZooView::process_tank_fill() {
             std::abs(my - pick_mouse_y) <= fill_repick_pixels)
             return;
         pick_mouse_x = int16_t(mx), pick_mouse_y = int16_t(my);
-        terrain_pick = pick(mx, my, false);
+        terrain_pick = picker().pick(mx, my, false);
         if (!terrain_pick.hit()) pick_mouse_x = pick_mouse_y = -1;
         return;
     }
 
-    terrain_pick = pick(mx, my, false);
+    terrain_pick = picker().pick(mx, my, false);
     pick_mouse_x = int16_t(mx), pick_mouse_y = int16_t(my);
     if (!terrain_pick.hit()) return;
     const int x = int(terrain_pick.x / 32.0f), z = int(terrain_pick.z / 32.0f);
@@ -159,7 +199,7 @@ void ZooView::process_tank_fill() {
     zoo->fill_water(x, z, level, record);
 }
 
-void ZooView::render_tank_fill() {
+void TankModes::render_tank_fill() {
     Zoo* zoo = current_zoo();
     if (!zoo || !terrain_pick.hit()) return;
     const auto x = int16_t(terrain_pick.x / 32.0f), z = int16_t(terrain_pick.z / 32.0f);
@@ -172,5 +212,5 @@ void ZooView::render_tank_fill() {
         cursor_x = x, cursor_z = z, fill_level = h;
     }
     const float radius = float((terrain_brush.size + 2) * 32 / 2);
-    draw_circle(terrain_pick.x, terrain_pick.z, radius, fill_ok ? fill_allowed : fill_refused, 100);
+    tools().draw_circle(terrain_pick.x, terrain_pick.z, radius, fill_ok ? fill_allowed : fill_refused, 100);
 }

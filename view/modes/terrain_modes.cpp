@@ -1,20 +1,27 @@
 // The terrain tools of the park view: the height, mix, border and pond brushes and the texture brush. While
 // a button is held over the park the brush changes the ground under it every frame; the stroke is priced,
 // charged when it ends and undone in one step.
+#include "view/modes/terrain_modes.h"
+
+#include "data/career/scenario_res.h"
 #include "data/park/terrain_res.h"
 #include "engine/input/input.h"
 #include "engine/sound/sound_man.h"
 #include "engine/text/game_text.h"
 #include "engine/text/text_res.h"
+#include "game/economy/economy_constants.h"
+#include "game/shell/game.h"
 #include "view/drawing/view_drawing.h"
 #include "view/drawing/zoo_drawing.h"
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"
-#include "view/zoo_view.h"
 #include "world/economy_side.h"
 #include "world/park/ground_undo.h"
 #include "world/park/zoo.h"
+#include "world/park/zoo_item_services.h"
 #include "world/park/zoo_terrain.h"
+#include "world/park/zoo_undo.h"
+#include "world/park_view_side.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -86,27 +93,140 @@ float ViewDrawingSide::edit_terrain_rect(Zoo& zoo, CellRect area, int a, int b, 
     return zoo.adjust_height_rect(area.x1, area.z1, area.x2, area.z2, float(a), b, c != 0, tm_tools());
 }
 
-// ---- Shared stroke bookkeeping ----
+// ---- The modes ----
 
-void ZooView::show_refusal(int32_t text) {
-    if (!text) return;
-    if (const TextRes::Entry* entry = t_inter.find_entry(text)) set_status_text(entry->text);
+void TerrainModes::reset_terrain_tool() {
+    cursor_x = cursor_z = pick_mouse_x = pick_mouse_y = -1;
+    terrain_tool_item = 0;
+    terrain_tool_kind = 0;
+    terrain_pick = PickResult();
+    drag_state = 0;
+    height_step = 10.0f;
+    edit_min_x = edit_min_y = 9999;
+    edit_max_x = edit_max_y = -9999;
+    stroke_amount = 0.0f;
+    stroke_corner_count = 0;
 }
 
-bool ZooView::terrain_money_short(const Zoo& zoo) const {
+void TerrainModes::enter(int8_t mode) {
+    switch (mode) {
+    case ZOOVIEW_MODE_TERRAIN_POND:
+        reset_terrain_tool();
+        // The pond brush is round.
+        if (terrain_brush.shape == 1) terrain_brush.shape = 2;
+        break;
+    case ZOOVIEW_MODE_FLATTEN:
+        cursor_x = cursor_z = pick_mouse_x = pick_mouse_y = -1;
+        terrain_tool_item = 0;
+        terrain_pick = PickResult();
+        flatten_height = 448.0f + 100.0f;
+        flatten_texture_kind = 1;
+        drag_state = 0;
+        stroke_amount = 0.0f;
+        stroke_corner_count = 0;
+        break;
+    default: reset_terrain_tool(); break;
+    }
+}
+
+void TerrainModes::end_tool(bool kept_undo) {
+    if (drag_state && !kept_undo && stroke_amount == 0.0f && stroke_corner_count == 0) set_undo(nullptr, 0);
+    drag_state = 0;
+    if (Zoo* zoo = current_zoo()) end_terrain_stroke(*zoo, false);
+}
+
+void TerrainModes::leave(int8_t) {
+    terrain_pick = PickResult();
+    // A terrain stroke left before it changed anything leaves nothing to undo.
+    end_tool(false);
+}
+
+void TerrainModes::process(int8_t mode) {
+    switch (mode) {
+    case ZOOVIEW_MODE_TERRAIN_TEXTURE: process_texture_tool(); break;
+    case ZOOVIEW_MODE_TERRAIN_SMOOTH: process_smooth_brush(); break;
+    case ZOOVIEW_MODE_FLATTEN: process_flatten_tool(); break;
+    default: process_terrain_brush(); break;
+    }
+}
+
+void TerrainModes::render(int8_t mode) {
+    switch (mode) {
+    case ZOOVIEW_MODE_TERRAIN_TEXTURE: render_texture_tool(); break;
+    case ZOOVIEW_MODE_TERRAIN_SMOOTH: render_smooth_brush(); break;
+    case ZOOVIEW_MODE_FLATTEN: render_flatten_tool(); break;
+    default: render_terrain_brush(); break;
+    }
+}
+
+// ---- Shared stroke bookkeeping ----
+
+float TerrainModes::terrain_stroke_cost() const {
+    float a = 1.0f, b = 1.0f;
+    if (game.scenario_level > 0)
+        if (const ScenarioInfo* s = scenario_res.get_scenario(game.scenario_level, game.scenario_variant)) {
+            a = s->terrain_adjust_cost_ratio;
+            b = s->texture_blend_cost_ratio;
+        }
+    float cost = float(stroke_corner_count) * economy_constants.terrain_paint_cost * b +
+                 stroke_amount * economy_constants.terrain_cost * a;
+    if (cost <= 0.0f) return 0.0f;
+    return cost < 1.0f ? 1.0f : cost;
+}
+
+float TerrainModes::stroke_charge(const Zoo* zoo) const {
+    float cost = terrain_stroke_cost();
+    if (cost <= 0.0f || !zoo) return 0.0f;
+    // A group in debt pays nothing rather than gaining money.
+    return std::max(0.0f, std::min(cost, economy_side().group_cash(*zoo)));
+}
+
+float TerrainModes::affordable_stroke_cost() const { return stroke_charge(current_zoo()); }
+
+void TerrainModes::end_terrain_stroke(Zoo& zoo, bool light) {
+    CellRect r{edit_min_x, edit_min_y, edit_max_x, edit_max_y};
+    float cost = stroke_charge(&zoo);
+    if (cost != 0.0f) {
+        if (ZooFirm* firm = zoo.firm()) {
+            firm->add_expense(10, cost);
+            if (ZooAccounts* group = firm->group()) group->add_expense(10, cost);
+        }
+        park_view_side().show_cost(r, cost, {255, 0, 0, 255});
+        if (ZooUndo* undo = modes().undo) {
+            undo->cost.set_expense_refund(10, cost, 0xFF00FF00u);
+            undo->set_area(r);
+        }
+        if (ZooUndo* terrain_undo = modes().terrain_undo) terrain_undo->cost.amount += cost;
+    }
+    if (r.x1 <= r.x2 && r.z1 <= r.z2) {
+        if (light) {
+            zoo.recal_everything_after_adjust_z(r, false, true);
+        } else {
+            zoo.recal_everything_after_adjust_z({r.x1 - 2, r.z1 - 2, r.x2 + 2, r.z2 + 2}, true, false);
+            if (ZooDrawing* drawing = zoo_drawings.find(&zoo)) drawing->invalidate_area(r.x1, r.z1, r.x2, r.z2, 2, 0);
+        }
+    }
+    edit_min_x = zoo.width;
+    edit_min_y = zoo.depth;
+    edit_max_x = edit_max_y = -1;
+    stroke_amount = 0.0f;
+    stroke_corner_count = 0;
+}
+
+bool TerrainModes::terrain_money_short(const Zoo& zoo) const {
     const float cash = economy_side().group_cash(zoo);
     return terrain_stroke_cost() > cash || cash <= 0.0f;
 }
 
-bool ZooView::begin_terrain_frame(Zoo& zoo, int32_t short_text, bool reset_bounds) {
+bool TerrainModes::begin_terrain_frame(Zoo& zoo, int32_t short_text, bool reset_bounds) {
     if (terrain_money_short(zoo)) {
         show_refusal(short_text);
         return false;
     }
-    if (!terrain_undo) {
+    if (!modes().terrain_undo) {
         auto* record = new TerrainHeightUndo(zoo);
         record->cost.set_expense_refund(10, 0.0f, 0xFF00FF00u);
-        set_terrain_undo(record);
+        modes().set_terrain_undo(record);
     }
     if (drag_state == 0) {
         set_undo(new TerrainHeightUndo(zoo), 1);
@@ -120,13 +240,13 @@ bool ZooView::begin_terrain_frame(Zoo& zoo, int32_t short_text, bool reset_bound
     return true;
 }
 
-void ZooView::finish_terrain_stroke(Zoo& zoo, bool light) {
+void TerrainModes::finish_terrain_stroke(Zoo& zoo, bool light) {
     // A stroke that changed nothing leaves no record to undo.
     if (stroke_amount == 0.0f && stroke_corner_count == 0) set_undo(nullptr, 0);
     end_terrain_stroke(zoo, light);
 }
 
-void ZooView::widen_edit_bounds(const Zoo& zoo, int x1, int z1, int x2, int z2) {
+void TerrainModes::widen_edit_bounds(const Zoo& zoo, int x1, int z1, int x2, int z2) {
     edit_min_x = int16_t(std::clamp<int>(std::min<int>(edit_min_x, x1), 0, zoo.width - 1));
     edit_max_x = int16_t(std::clamp<int>(std::max<int>(edit_max_x, x2), 0, zoo.width - 1));
     edit_min_y = int16_t(std::clamp<int>(std::min<int>(edit_min_y, z1), 0, zoo.depth - 1));
@@ -135,11 +255,11 @@ void ZooView::widen_edit_bounds(const Zoo& zoo, int x1, int z1, int x2, int z2) 
 
 // ---- Height, mix, border and pond brushes ----
 
-void ZooView::process_terrain_brush() {
+void TerrainModes::process_terrain_brush() {
     const TerrainBrush& b = terrain_brush;
     uint16_t kind = tm_height;
     int16_t strength = static_cast<int16_t>(b.strength);
-    switch (mode) {
+    switch (mode()) {
     case ZOOVIEW_MODE_TERRAIN_MIX: kind = tm_mix; break;
     case ZOOVIEW_MODE_TERRAIN_BORDER: kind = tm_border; break;
     case ZOOVIEW_MODE_TERRAIN_POND:
@@ -151,14 +271,14 @@ void ZooView::process_terrain_brush() {
     terrain_brush_step(b.shape, b.size, strength, kind);
 }
 
-void ZooView::render_terrain_brush() {
+void TerrainModes::render_terrain_brush() {
     const TerrainBrush& b = terrain_brush;
     const int16_t strength =
-        static_cast<int16_t>(mode == ZOOVIEW_MODE_TERRAIN_POND ? b.strength_base + 8 : static_cast<int>(b.strength));
+        static_cast<int16_t>(mode() == ZOOVIEW_MODE_TERRAIN_POND ? b.strength_base + 8 : static_cast<int>(b.strength));
     draw_terrain_brush(b.shape, b.size, strength);
 }
 
-void ZooView::terrain_brush_step(uint8_t shape, int16_t size, int16_t strength, uint16_t kind) {
+void TerrainModes::terrain_brush_step(uint8_t shape, int16_t size, int16_t strength, uint16_t kind) {
     Zoo* zoo = current_zoo();
     if (!zoo || tm_mouse_over_panels()) return;
     const bool left = input.mouse_held(BUTTON_LEFT), right = input.mouse_held(BUTTON_RIGHT);
@@ -169,7 +289,7 @@ void ZooView::terrain_brush_step(uint8_t shape, int16_t size, int16_t strength, 
     }
     if (shape < 1 || shape > 3) return;
     const TerrainBrush& b = terrain_brush;
-    const GroundTools tools = tm_tools();
+    const GroundTools ground_tools = tm_tools();
     const float step = b.raise_tool ? height_step : -height_step;
     const int16_t item = terrain_tool_item;
 
@@ -182,7 +302,7 @@ void ZooView::terrain_brush_step(uint8_t shape, int16_t size, int16_t strength, 
         const uint8_t was = drag_state;
         drag_state = 0;
         if (was) {
-            if (mode == ZOOVIEW_MODE_TERRAIN_HEIGHT && b.brush_buttons == 3) {
+            if (mode() == ZOOVIEW_MODE_TERRAIN_HEIGHT && b.brush_buttons == 3) {
                 const char* sound = b.raise_tool                                ? "I_TERRAI"
                                     : !b.fresh_water_tool && !b.salt_water_tool ? "I_TERLOW"
                                     : b.fresh_water_tool && !b.salt_water_tool  ? "I_AD_FW"
@@ -204,24 +324,24 @@ void ZooView::terrain_brush_step(uint8_t shape, int16_t size, int16_t strength, 
     if (shape == 1) {
         if (cursor_x == -1 || cursor_z == -1 || tm_moved(pick_mouse_x, pick_mouse_y)) {
             pick_mouse_x = static_cast<int16_t>(input.mouse_x), pick_mouse_y = static_cast<int16_t>(input.mouse_y);
-            if (!pick_cell(input.mouse_x, input.mouse_y, cursor_x, cursor_z, true, nullptr)) {
+            if (!picker().pick_cell(input.mouse_x, input.mouse_y, cursor_x, cursor_z, true, nullptr)) {
                 pick_mouse_x = pick_mouse_y = -1;
                 return;
             }
         }
         int16_t x1 = 0, z1 = 0, x2 = 0, z2 = 0;
-        square_around(cursor_x, cursor_z, size, x1, z1, x2, z2);
+        ParkPicker::square_around(cursor_x, cursor_z, size, x1, z1, x2, z2);
         AnimalMoodWatch watch(*zoo);
         if (stroke_ends()) return;
         int32_t reason = 0;
-        if (!zoo->can_adjust_height_rect(x1, z1, x2, z2, strength, tools, &reason)) {
+        if (!zoo->can_adjust_height_rect(x1, z1, x2, z2, strength, ground_tools, &reason)) {
             show_refusal(reason);
             return;
         }
         if (!begin_terrain_frame(*zoo, short_text, true)) return;
         count = static_cast<uint16_t>(stroke_corner_count);
         if (kind == tm_pond) stroke_amount += zoo->dig_pond_rect(count, x1, z1, x2, z2, item);
-        else stroke_amount += zoo->adjust_height_rect(x1, z1, x2, z2, step, strength, true, tools);
+        else stroke_amount += zoo->adjust_height_rect(x1, z1, x2, z2, step, strength, true, ground_tools);
         const int s = strength;
         if (kind == tm_height && tm_texture_valid(item)) {
             tm_join(painted, zoo->paint_texture_rect(count, x1, z1, x2, z2, uint8_t(item), 0, false, 0));
@@ -248,7 +368,7 @@ void ZooView::terrain_brush_step(uint8_t shape, int16_t size, int16_t strength, 
     AnimalMoodWatch watch(*zoo);
     if (!terrain_pick.hit() || tm_moved(pick_mouse_x, pick_mouse_y)) {
         pick_mouse_x = static_cast<int16_t>(input.mouse_x), pick_mouse_y = static_cast<int16_t>(input.mouse_y);
-        terrain_pick = pick(input.mouse_x, input.mouse_y, false);
+        terrain_pick = picker().pick(input.mouse_x, input.mouse_y, false);
         if (!terrain_pick.hit()) {
             pick_mouse_x = pick_mouse_y = -1;
             return;
@@ -257,14 +377,14 @@ void ZooView::terrain_brush_step(uint8_t shape, int16_t size, int16_t strength, 
     const float px = terrain_pick.x, pz = terrain_pick.z, radius = float(size) * 16.0f;
     if (stroke_ends()) return;
     int32_t reason = 0;
-    if (!zoo->can_adjust_height_circle(px, pz, radius, strength, tools, &reason)) {
+    if (!zoo->can_adjust_height_circle(px, pz, radius, strength, ground_tools, &reason)) {
         show_refusal(reason);
         return;
     }
     if (!begin_terrain_frame(*zoo, short_text, true)) return;
     count = static_cast<uint16_t>(stroke_corner_count);
     if (kind == tm_pond) stroke_amount += zoo->dig_pond_circle(count, px, pz, radius, item);
-    else stroke_amount += zoo->adjust_height_circle(px, pz, radius, step, float(strength) * 32.0f, true, tools);
+    else stroke_amount += zoo->adjust_height_circle(px, pz, radius, step, float(strength) * 32.0f, true, ground_tools);
     if (kind == tm_height && tm_texture_valid(item)) {
         tm_join(painted, zoo->paint_texture_circle(count, px, pz, radius, uint8_t(item), 0, false, 0));
     } else if (kind == tm_border && mix) {
@@ -286,7 +406,8 @@ void ZooView::terrain_brush_step(uint8_t shape, int16_t size, int16_t strength, 
     tm_invalidate(*zoo, area.grown(3, 3), 1, 0);
 }
 
-void ZooView::draw_terrain_brush(uint8_t shape, int16_t size, int16_t strength) {
+void TerrainModes::draw_terrain_brush(uint8_t shape, int16_t size, int16_t strength) {
+    uint8_t& cursor_flags = modes().cursor_flags;
     Zoo* zoo = current_zoo();
     if (!zoo) return;
     cursor_flags |= tm_cursor_bit;
@@ -296,32 +417,32 @@ void ZooView::draw_terrain_brush(uint8_t shape, int16_t size, int16_t strength) 
         cursor_flags &= static_cast<uint8_t>(~tm_cursor_bit);
     };
     if (terrain_money_short(*zoo)) refuse();
-    const GroundTools tools = tm_tools();
+    const GroundTools ground_tools = tm_tools();
     int32_t reason = 0;
     if (shape == 1) {
         if (cursor_x == -1 && cursor_z == -1) return;
         int16_t x1 = 0, z1 = 0, x2 = 0, z2 = 0;
-        square_around(cursor_x, cursor_z, size, x1, z1, x2, z2);
-        if (!zoo->can_adjust_height_rect(x1, z1, x2, z2, strength, tools, &reason)) {
+        ParkPicker::square_around(cursor_x, cursor_z, size, x1, z1, x2, z2);
+        if (!zoo->can_adjust_height_rect(x1, z1, x2, z2, strength, ground_tools, &reason)) {
             refuse();
             show_refusal(reason);
         }
-        draw_cell_grid(x1, z1, x2, z2, brush, 0, 0);
+        tools().draw_cell_grid(x1, z1, x2, z2, brush, 0, 0);
         if (terrain_brush.falloff_position != 0)
-            draw_cell_grid(int16_t(x1 - strength), int16_t(z1 - strength), int16_t(x2 + strength),
-                           int16_t(z2 + strength), ring, 0, 0);
+            tools().draw_cell_grid(int16_t(x1 - strength), int16_t(z1 - strength), int16_t(x2 + strength),
+                                   int16_t(z2 + strength), ring, 0, 0);
         return;
     }
     if (shape != 2 && shape != 3) return;
     if (!terrain_pick.hit()) return;
     const float px = terrain_pick.x, pz = terrain_pick.z;
-    if (!zoo->can_adjust_height_circle(px, pz, float(size) * 16.0f, strength, tools, &reason)) {
+    if (!zoo->can_adjust_height_circle(px, pz, float(size) * 16.0f, strength, ground_tools, &reason)) {
         refuse();
         show_refusal(reason);
     }
     auto draw = [&](float radius, Colour colour) {
-        if (shape == 2) draw_circle(px, pz, radius, colour, tm_circle_segments);
-        else draw_brush_area(px, pz, radius, colour);
+        if (shape == 2) tools().draw_circle(px, pz, radius, colour, tm_circle_segments);
+        else tools().draw_brush_area(px, pz, radius, colour);
     };
     draw(float(size) * 16.0f, brush);
     if (strength != 0) draw(float(size + 2 * strength) * 16.0f, ring);
@@ -329,10 +450,10 @@ void ZooView::draw_terrain_brush(uint8_t shape, int16_t size, int16_t strength) 
 
 // ---- Texture brush ----
 
-void ZooView::process_texture_tool() { texture_tool_step(terrain_brush.shape, terrain_brush.size); }
-void ZooView::render_texture_tool() { draw_texture_tool(terrain_brush.shape, terrain_brush.size); }
+void TerrainModes::process_texture_tool() { texture_tool_step(terrain_brush.shape, terrain_brush.size); }
+void TerrainModes::render_texture_tool() { draw_texture_tool(terrain_brush.shape, terrain_brush.size); }
 
-void ZooView::texture_tool_step(uint8_t shape, int16_t size) {
+void TerrainModes::texture_tool_step(uint8_t shape, int16_t size) {
     Zoo* zoo = current_zoo();
     if (!zoo || tm_mouse_over_panels()) return;
     const bool left = input.mouse_held(BUTTON_LEFT);
@@ -350,16 +471,16 @@ void ZooView::texture_tool_step(uint8_t shape, int16_t size) {
     if (square) {
         if (cursor_x == -1 || cursor_z == -1 || moved) {
             pick_mouse_x = static_cast<int16_t>(input.mouse_x), pick_mouse_y = static_cast<int16_t>(input.mouse_y);
-            if (!pick_cell(input.mouse_x, input.mouse_y, cursor_x, cursor_z, true, nullptr)) {
+            if (!picker().pick_cell(input.mouse_x, input.mouse_y, cursor_x, cursor_z, true, nullptr)) {
                 pick_mouse_x = pick_mouse_y = -1;
                 return;
             }
         }
-        square_around(cursor_x, cursor_z, size, x1, z1, x2, z2);
+        ParkPicker::square_around(cursor_x, cursor_z, size, x1, z1, x2, z2);
     } else {
         if (!terrain_pick.hit() || moved) {
             pick_mouse_x = static_cast<int16_t>(input.mouse_x), pick_mouse_y = static_cast<int16_t>(input.mouse_y);
-            terrain_pick = pick(input.mouse_x, input.mouse_y, false);
+            terrain_pick = picker().pick(input.mouse_x, input.mouse_y, false);
             if (!terrain_pick.hit()) {
                 pick_mouse_x = pick_mouse_y = -1;
                 return;
@@ -398,7 +519,8 @@ void ZooView::texture_tool_step(uint8_t shape, int16_t size) {
     }
 }
 
-void ZooView::draw_texture_tool(uint8_t shape, int16_t size) {
+void TerrainModes::draw_texture_tool(uint8_t shape, int16_t size) {
+    uint8_t& cursor_flags = modes().cursor_flags;
     Zoo* zoo = current_zoo();
     if (!zoo) return;
     cursor_flags |= tm_cursor_bit;
@@ -412,12 +534,12 @@ void ZooView::draw_texture_tool(uint8_t shape, int16_t size) {
     if (shape == 1) {
         if (cursor_x == -1 && cursor_z == -1) return;
         int16_t x1 = 0, z1 = 0, x2 = 0, z2 = 0;
-        square_around(cursor_x, cursor_z, size, x1, z1, x2, z2);
+        ParkPicker::square_around(cursor_x, cursor_z, size, x1, z1, x2, z2);
         if (!zoo->can_paint_texture_rect(x1, z1, x2, z2, &reason)) {
             refuse();
             show_refusal(reason);
         }
-        draw_cell_grid(x1, z1, x2, z2, colour, 0, 0);
+        tools().draw_cell_grid(x1, z1, x2, z2, colour, 0, 0);
         return;
     }
     if (shape != 2 && shape != 3) return;
@@ -430,13 +552,13 @@ void ZooView::draw_texture_tool(uint8_t shape, int16_t size) {
         refuse();
         show_refusal(reason);
     }
-    if (shape == 2) draw_circle(px, pz, radius, colour, tm_circle_segments);
-    else draw_brush_area(px, pz, radius, colour);
+    if (shape == 2) tools().draw_circle(px, pz, radius, colour, tm_circle_segments);
+    else tools().draw_brush_area(px, pz, radius, colour);
 }
 
 // ---- Smoothing brush ----
 
-void ZooView::process_smooth_brush() {
+void TerrainModes::process_smooth_brush() {
     Zoo* zoo = current_zoo();
     if (!zoo || tm_mouse_over_panels()) return;
     const bool left = input.mouse_held(BUTTON_LEFT);
@@ -447,11 +569,11 @@ void ZooView::process_smooth_brush() {
     }
     if (left && !other && cursor_x == -1 && cursor_z == -1) {
         const MouseButtonRecord& press = input.buttons[BUTTON_LEFT];
-        if (!pick_cell(press.press_x, press.press_y, cursor_x, cursor_z, true, nullptr)) return;
+        if (!picker().pick_cell(press.press_x, press.press_y, cursor_x, cursor_z, true, nullptr)) return;
     }
     if (cursor_x == -1 && cursor_z == -1) return;
     int16_t mx = 0, mz = 0;
-    if (!pick_cell(input.mouse_x, input.mouse_y, mx, mz, true, nullptr)) return;
+    if (!picker().pick_cell(input.mouse_x, input.mouse_y, mx, mz, true, nullptr)) return;
     if (!left || other || input.mouse_down(BUTTON_LEFT)) {
         cursor_x = cursor_z = -1;
         if (drag_state) {
@@ -469,7 +591,7 @@ void ZooView::process_smooth_brush() {
     int32_t reason = 0;
     if (b.shape == 1) {
         int16_t x1 = 0, z1 = 0, x2 = 0, z2 = 0;
-        square_around(mx, mz, size, x1, z1, x2, z2);
+        ParkPicker::square_around(mx, mz, size, x1, z1, x2, z2);
         if (!zoo->can_smooth_rect(x1, z1, x2, z2, &reason)) {
             show_refusal(reason);
             return;
@@ -480,7 +602,7 @@ void ZooView::process_smooth_brush() {
         return;
     }
     if (b.shape != 2 && b.shape != 3) return;
-    const PickResult ground = pick(input.mouse_x, input.mouse_y, false);
+    const PickResult ground = picker().pick(input.mouse_x, input.mouse_y, false);
     if (!ground.hit()) return;
     const float radius = float(size) * 16.0f;
     if (!zoo->can_smooth_circle(ground.x, ground.z, radius, &reason)) {
@@ -493,7 +615,8 @@ void ZooView::process_smooth_brush() {
     tm_invalidate(*zoo, {gx - h - 1, gz - h - 1, gx + h + 1, gz + h + 1}, 1, 1);
 }
 
-void ZooView::render_smooth_brush() {
+void TerrainModes::render_smooth_brush() {
+    uint8_t& cursor_flags = modes().cursor_flags;
     Zoo* zoo = current_zoo();
     if (!zoo) return;
     cursor_flags |= tm_cursor_bit;
@@ -506,8 +629,8 @@ void ZooView::render_smooth_brush() {
     int32_t reason = 0;
     if (b.shape == 1) {
         int16_t cx = 0, cz = 0, x1 = 0, z1 = 0, x2 = 0, z2 = 0;
-        if (!pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr) ||
-            !pick_square(input.mouse_x, input.mouse_y, b.size, x1, z1, x2, z2, true)) {
+        if (!picker().pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr) ||
+            !picker().pick_square(input.mouse_x, input.mouse_y, b.size, x1, z1, x2, z2, true)) {
             cursor_flags &= static_cast<uint8_t>(~tm_cursor_bit);
             return;
         }
@@ -515,39 +638,39 @@ void ZooView::render_smooth_brush() {
             colour = tm_magenta;
             show_refusal(reason);
         }
-        draw_cell_grid(x1, z1, x2, z2, colour, 0, 0);
+        tools().draw_cell_grid(x1, z1, x2, z2, colour, 0, 0);
         return;
     }
     if (b.shape != 2 && b.shape != 3) return;
-    const PickResult ground = pick(input.mouse_x, input.mouse_y, false);
+    const PickResult ground = picker().pick(input.mouse_x, input.mouse_y, false);
     if (!ground.hit()) {
         cursor_flags &= static_cast<uint8_t>(~tm_cursor_bit);
         return;
     }
     const float radius = float(b.size) * 16.0f;
     if (b.shape == 3) {
-        draw_brush_area(ground.x, ground.z, radius, colour);
+        tools().draw_brush_area(ground.x, ground.z, radius, colour);
         return;
     }
     if (!zoo->can_smooth_circle(ground.x, ground.z, radius, &reason)) {
         colour = tm_magenta;
         show_refusal(reason);
     }
-    draw_circle(ground.x, ground.z, radius, colour, tm_circle_segments);
+    tools().draw_circle(ground.x, ground.z, radius, colour, tm_circle_segments);
 }
 
 // ---- Flatten tool ----
 
-FlattenStroke ZooView::flatten_stroke() const {
+FlattenStroke TerrainModes::flatten_stroke() const {
     return {cursor_x != -1 || cursor_z != -1, flatten_tank_id, flatten_height, terrain_brush.default_height_tool != 0};
 }
 
-void ZooView::probe_flatten(Zoo& zoo, int sx, int sy, bool at_anchor) {
+void TerrainModes::probe_flatten(Zoo& zoo, int sx, int sy, bool at_anchor) {
     const TerrainBrush& b = terrain_brush;
     int16_t cx = 0, cz = 0;
     if (at_anchor) {
         cx = cursor_x, cz = cursor_z;
-    } else if (!pick_cell(sx, sy, cx, cz, true, nullptr)) {
+    } else if (!picker().pick_cell(sx, sy, cx, cz, true, nullptr)) {
         return;
     }
     const ZooCell* c = zoo.cell(cx, cz);
@@ -557,12 +680,12 @@ void ZooView::probe_flatten(Zoo& zoo, int sx, int sy, bool at_anchor) {
     }
     if (b.shape == 1) {
         int16_t x1 = 0, z1 = 0, x2 = 0, z2 = 0;
-        square_around(cx, cz, b.size, x1, z1, x2, z2);
+        ParkPicker::square_around(cx, cz, b.size, x1, z1, x2, z2);
         flatten_height = zoo.flatten_height_for_rect(x1, z1, x2, z2);
         tm_cell_water(c, flatten_water_kind, flatten_water_level);
         return;
     }
-    const PickResult ground = pick(sx, sy, false);
+    const PickResult ground = picker().pick(sx, sy, false);
     if (!ground.hit()) {
         flatten_height = zoo.max_corner_height({cx, cz, cx, cz});
         tm_cell_water(c, flatten_water_kind, flatten_water_level);
@@ -574,7 +697,7 @@ void ZooView::probe_flatten(Zoo& zoo, int sx, int sy, bool at_anchor) {
     flatten_water_kind = kind, flatten_water_level = static_cast<int16_t>(level);
 }
 
-void ZooView::process_flatten_tool() {
+void TerrainModes::process_flatten_tool() {
     Zoo* zoo = current_zoo();
     if (!zoo || tm_mouse_over_panels()) return;
     const bool left = input.mouse_held(BUTTON_LEFT), right = input.mouse_held(BUTTON_RIGHT),
@@ -589,7 +712,7 @@ void ZooView::process_flatten_tool() {
     if (!left_in_use) probe_flatten(*zoo, input.mouse_x, input.mouse_y, false);
     if (left_in_use && cursor_x == -1 && cursor_z == -1) {
         const MouseButtonRecord& press = input.buttons[BUTTON_LEFT];
-        if (!pick_cell(press.press_x, press.press_y, cursor_x, cursor_z, true, nullptr)) {
+        if (!picker().pick_cell(press.press_x, press.press_y, cursor_x, cursor_z, true, nullptr)) {
             cursor_x = cursor_z = -1;
             return;
         }
@@ -599,7 +722,8 @@ void ZooView::process_flatten_tool() {
     }
     int16_t mx = 0, mz = 0;
     if ((cursor_x == -1 && cursor_z == -1) || flatten_height < float(zoo_min_height) ||
-        flatten_height > float(zoo_max_height) || !pick_cell(input.mouse_x, input.mouse_y, mx, mz, true, nullptr))
+        flatten_height > float(zoo_max_height) ||
+        !picker().pick_cell(input.mouse_x, input.mouse_y, mx, mz, true, nullptr))
         return;
 
     // The stroke ends with the button, and when the tank it keeps to has gone since it began.
@@ -627,13 +751,13 @@ void ZooView::process_flatten_tool() {
     PickResult ground;
     const float radius = float(b.size / 2) * 32.0f;
     if (b.shape == 1) {
-        square_around(mx, mz, b.size, x1, z1, x2, z2);
+        ParkPicker::square_around(mx, mz, b.size, x1, z1, x2, z2);
         if (!zoo->can_flatten_rect(x1, z1, x2, z2, kind, level, stroke, &reason)) {
             show_refusal(reason);
             return;
         }
     } else {
-        ground = pick(input.mouse_x, input.mouse_y, false);
+        ground = picker().pick(input.mouse_x, input.mouse_y, false);
         if (!ground.hit()) return;
         if (!zoo->can_flatten_circle(ground.x, ground.z, radius, kind, level, stroke, &reason)) {
             show_refusal(reason);
@@ -667,7 +791,8 @@ void ZooView::process_flatten_tool() {
     if (change != 0.0f) tm_invalidate(*zoo, b.shape == 1 ? area.grown(1, 1) : area, 1, 1);
 }
 
-void ZooView::render_flatten_tool() {
+void TerrainModes::render_flatten_tool() {
+    uint8_t& cursor_flags = modes().cursor_flags;
     Zoo* zoo = current_zoo();
     if (!zoo) return;
     cursor_flags |= tm_cursor_bit;
@@ -682,21 +807,21 @@ void ZooView::render_flatten_tool() {
     int32_t reason = 0;
     if (b.shape == 1) {
         int16_t cx = 0, cz = 0, x1 = 0, z1 = 0, x2 = 0, z2 = 0;
-        if (!pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr)) {
+        if (!picker().pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr)) {
             cursor_flags &= static_cast<uint8_t>(~tm_cursor_bit);
             return;
         }
-        square_around(cx, cz, b.size, x1, z1, x2, z2);
+        ParkPicker::square_around(cx, cz, b.size, x1, z1, x2, z2);
         if (!zoo->can_flatten_rect(x1, z1, x2, z2, kind, flatten_water_level, stroke, &reason)) {
             colour = tm_magenta;
             cursor_flags &= static_cast<uint8_t>(~tm_cursor_bit);
             show_refusal(reason);
         }
-        draw_cell_grid(x1, z1, x2, z2, colour, 0, 0);
+        tools().draw_cell_grid(x1, z1, x2, z2, colour, 0, 0);
         return;
     }
     if (b.shape != 2 && b.shape != 3) return;
-    const PickResult ground = pick(input.mouse_x, input.mouse_y, false);
+    const PickResult ground = picker().pick(input.mouse_x, input.mouse_y, false);
     if (!ground.hit()) {
         cursor_flags &= static_cast<uint8_t>(~tm_cursor_bit);
         return;
@@ -706,6 +831,6 @@ void ZooView::render_flatten_tool() {
         colour = tm_magenta;
         show_refusal(reason);
     }
-    if (b.shape == 2) draw_circle(ground.x, ground.z, radius, colour, tm_circle_segments);
-    else draw_brush_area(ground.x, ground.z, radius, colour);
+    if (b.shape == 2) tools().draw_circle(ground.x, ground.z, radius, colour, tm_circle_segments);
+    else tools().draw_brush_area(ground.x, ground.z, radius, colour);
 }

@@ -1,13 +1,14 @@
 // The tools' drawings in the park: lines, cell grids, corner boxes, circles, brush areas, ground quads and
 // track curves, all added to the park scene's dynamic mesh, which the frame empties after drawing. A call
 // that would pass the mesh's limits adds nothing.
+#include "view/modes/tool_draw.h"
+
 #include "render3d/geometry.h"
 #include "render3d/mesh/material.h"
 #include "render3d/scene/plane.h"
 #include "render3d/scene/scene.h"
 #include "render3d/textures/texture.h"
 #include "render3d/textures/texture_manager.h"
-#include "view/zoo_view.h"
 #include "world/park/zoo.h"
 #include "world/rides/train_system.h"
 #include "world/routes/path_curve.h"
@@ -42,10 +43,9 @@ float corner_height(const Zoo& zoo, int x, int z) {
 
 } // namespace
 
-double ZooView::square(float x) { return double(x) * double(x); }
+double ToolDraw::square(float x) { return double(x) * double(x); }
 
-plane* ZooView::dynamic_mesh() {
-    Scene* scene = park_scene();
+plane* ToolDraw::dynamic_mesh() {
     if (!scene) return nullptr;
     if (!scene->overlay_mesh) {
         auto* mesh = new plane(VERTEX_UNLIT, 1);
@@ -57,12 +57,12 @@ plane* ZooView::dynamic_mesh() {
     return scene->overlay_mesh;
 }
 
-bool ZooView::tool_room(const plane& mesh, int32_t vertices, int32_t triangles) {
+bool ToolDraw::tool_room(const plane& mesh, int32_t vertices, int32_t triangles) {
     return mesh.get_vertex_count() + vertices <= tool_vertex_limit &&
            mesh.get_triangle_count() + triangles <= tool_triangle_limit;
 }
 
-uint16_t ZooView::tool_material(plane& mesh, uint32_t pass, Texture* texture) {
+uint16_t ToolDraw::tool_material(plane& mesh, uint32_t pass, Texture* texture) {
     Material m;
     m.blend_mode = tool_blend_mode;
     m.pass = pass;
@@ -76,12 +76,12 @@ uint16_t ZooView::tool_material(plane& mesh, uint32_t pass, Texture* texture) {
     return uint16_t(last);
 }
 
-void ZooView::tool_added(plane& mesh) {
+void ToolDraw::tool_added(plane& mesh) {
     mesh.group_by_material(true);
     mesh.set_changed(plane::changed_materials | plane::changed_vertices | plane::changed_records);
 }
 
-bool ZooView::draw_line(const Vec3& a, const Vec3& b, Colour colour) {
+bool ToolDraw::draw_line(const Vec3& a, const Vec3& b, Colour colour) {
     plane* mesh = dynamic_mesh();
     if (!mesh || !tool_room(*mesh, 2, 1)) return false;
     const uint16_t material = tool_material(*mesh, line_pass, nullptr);
@@ -94,13 +94,12 @@ bool ZooView::draw_line(const Vec3& a, const Vec3& b, Colour colour) {
     return true;
 }
 
-bool ZooView::draw_segment(float ax, float az, float ah, float bx, float bz, float bh, Colour colour) {
+bool ToolDraw::draw_segment(float ax, float az, float ah, float bx, float bz, float bh, Colour colour) {
     return draw_line({ax, az, ah}, {bx, bz, bh}, colour);
 }
 
-bool ZooView::cell_grid_lines(int16_t x1, int16_t z1, int16_t x2, int16_t z2, Colour colour, uint8_t all_lines,
-                              uint8_t ring_only, float offset) {
-    const Zoo* zoo = current_zoo();
+bool ToolDraw::cell_grid_lines(int16_t x1, int16_t z1, int16_t x2, int16_t z2, Colour colour, uint8_t all_lines,
+                               uint8_t ring_only, float offset) {
     if (!zoo) return false;
     x1 = int16_t(std::clamp<int>(x1, 0, zoo->width - 1));
     x2 = int16_t(std::clamp<int>(x2, 0, zoo->width - 1));
@@ -132,14 +131,14 @@ bool ZooView::cell_grid_lines(int16_t x1, int16_t z1, int16_t x2, int16_t z2, Co
     return true;
 }
 
-bool ZooView::draw_cell_grid(int16_t x1, int16_t z1, int16_t x2, int16_t z2, Colour colour, uint8_t all_lines,
-                             uint8_t ring_only) {
+bool ToolDraw::draw_cell_grid(int16_t x1, int16_t z1, int16_t x2, int16_t z2, Colour colour, uint8_t all_lines,
+                              uint8_t ring_only) {
     return cell_grid_lines(x1, z1, x2, z2, colour, all_lines, ring_only, 0.0f);
 }
 
-bool ZooView::draw_cell_grid_thick(int16_t x1, int16_t z1, int16_t x2, int16_t z2, Colour colour, uint8_t all_lines,
-                                   uint8_t ring_only, float step, float width) {
-    if (!current_zoo()) return false;
+bool ToolDraw::draw_cell_grid_thick(int16_t x1, int16_t z1, int16_t x2, int16_t z2, Colour colour, uint8_t all_lines,
+                                    uint8_t ring_only, float step, float width) {
+    if (!zoo) return false;
     for (float o = -width / 2.0f; o < width / 2.0f; o += step) {
         if (!cell_grid_lines(x1, z1, x2, z2, colour, all_lines, ring_only, o)) return false;
         if (!(step > 0.0f)) break;
@@ -147,8 +146,7 @@ bool ZooView::draw_cell_grid_thick(int16_t x1, int16_t z1, int16_t x2, int16_t z
     return true;
 }
 
-bool ZooView::draw_corner_box(int16_t x1, int16_t z1, int16_t x2, int16_t z2, Colour colour) {
-    const Zoo* zoo = current_zoo();
+bool ToolDraw::draw_corner_box(int16_t x1, int16_t z1, int16_t x2, int16_t z2, Colour colour) {
     if (!zoo) return false;
     x1 = int16_t(std::clamp<int>(x1, 0, zoo->width));
     x2 = int16_t(std::clamp<int>(x2, 0, zoo->width));
@@ -176,8 +174,7 @@ bool ZooView::draw_corner_box(int16_t x1, int16_t z1, int16_t x2, int16_t z2, Co
     return true;
 }
 
-bool ZooView::draw_circle(float cx, float cz, float r, Colour colour, int16_t segments) {
-    const Zoo* zoo = current_zoo();
+bool ToolDraw::draw_circle(float cx, float cz, float r, Colour colour, int16_t segments) {
     if (!zoo) return false;
     if (segments < 1) return true;
     const float step = 6.2831855f / float(segments);
@@ -194,8 +191,7 @@ bool ZooView::draw_circle(float cx, float cz, float r, Colour colour, int16_t se
     return true;
 }
 
-bool ZooView::draw_brush_area(float cx, float cz, float r, Colour colour) {
-    const Zoo* zoo = current_zoo();
+bool ToolDraw::draw_brush_area(float cx, float cz, float r, Colour colour) {
     plane* mesh = zoo ? dynamic_mesh() : nullptr;
     if (!mesh) return false;
     const int gx = int(cx / cell_size), gz = int(cz / cell_size), gr = int(r / cell_size);
@@ -232,9 +228,8 @@ bool ZooView::draw_brush_area(float cx, float cz, float r, Colour colour) {
     return true;
 }
 
-bool ZooView::draw_ground_quad(float x1, float z1, float x2, float z2, Colour colour, const char* texture_name,
-                               int16_t left, int16_t top, int16_t right, int16_t bottom) {
-    const Zoo* zoo = current_zoo();
+bool ToolDraw::draw_ground_quad(float x1, float z1, float x2, float z2, Colour colour, const char* texture_name,
+                                int16_t left, int16_t top, int16_t right, int16_t bottom) {
     plane* mesh = zoo ? dynamic_mesh() : nullptr;
     if (!mesh || !tool_room(*mesh, 4, 2)) return false;
     Texture* texture = texture_name && texture_name[0] ? texture_manager.load(texture_name, 1) : nullptr;
@@ -266,7 +261,7 @@ bool ZooView::draw_ground_quad(float x1, float z1, float x2, float z2, Colour co
     return true;
 }
 
-bool ZooView::draw_curve(const PathCurve& curve, Colour colour) {
+bool ToolDraw::draw_curve(const PathCurve& curve, Colour colour) {
     const TrainConstants& k = train_constants;
     float n_float = 0.0f;
     if (k.track_width != 0.0f && k.track_width_height != 0.0f && k.track_subdivision != 0)
@@ -278,7 +273,6 @@ bool ZooView::draw_curve(const PathCurve& curve, Colour colour) {
     return true;
 }
 
-void ZooView::empty_dynamic_mesh() {
-    Scene* scene = park_scene();
+void ToolDraw::empty_dynamic_mesh() {
     if (scene && scene->overlay_mesh) scene->overlay_mesh->clear();
 }

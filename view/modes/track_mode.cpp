@@ -3,6 +3,8 @@
 // whole track is previewed with the new point: valid curves in green, impossible ones in red. A point that
 // would end the track with an impossible curve into the station is refused. The station and the anchor
 // are held by item id and creation stamp and looked up every frame.
+#include "view/modes/track_mode.h"
+
 #include "data/park/item_codes.h"
 #include "data/park/item_res.h"
 #include "engine/input/input.h"
@@ -11,8 +13,8 @@
 #include "render3d/mesh/material.h"
 #include "render3d/scene/actor.h"
 #include "render3d/scene/plane.h"
+#include "view/drawing/zoo_drawing.h"
 #include "view/modes/view_modes.h"
-#include "view/zoo_view.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/park/item_edit_undo.h"
@@ -98,12 +100,43 @@ void track_tint_preview(Actor& actor, bool placeable) {
 
 } // namespace
 
-Item* ZooView::live_item(uint32_t id, uint32_t stamp) {
-    Item* it = id ? item_array.item(id) : nullptr;
-    return it && it->created_at == stamp ? it : nullptr;
+void TrackMode::init() {
+    track_preview = new WorldObject;
+    track_preview->set_active();
 }
 
-void ZooView::process_track() {
+void TrackMode::deinit() {
+    if (!track_preview) return;
+    track_preview->release_model(false);
+    delete track_preview;
+    track_preview = nullptr;
+}
+
+void TrackMode::enter(int8_t) {
+    track_station_id = track_station_stamp = 0;
+    track_anchor_id = track_anchor_stamp = 0;
+    track_point_type = 0;
+    if (Zoo* zoo = current_zoo())
+        if (ZooDrawing* drawing = zoo_drawings.find(zoo)) drawing->reset_track_mesh();
+}
+
+void TrackMode::leave(int8_t) {
+    release_preview(track_preview);
+    Zoo* zoo = current_zoo();
+    if (!zoo) return;
+    // A station whose loop the tool left unbuilt builds it now.
+    for (int32_t k = zoo->list(list_train_stations).count; k >= 1; --k)
+        if (TrainStation* station = zoo->train_station(k); station && station->curve_count() == 0)
+            station->build_track();
+    if (ZooDrawing* drawing = zoo_drawings.find(zoo)) drawing->reset_track_mesh();
+}
+
+void TrackMode::process(int8_t) { process_track(); }
+
+void TrackMode::render(int8_t) { render_track(); }
+
+void TrackMode::process_track() {
+    uint8_t& cursor_flags = modes().cursor_flags;
     Zoo* zoo = current_zoo();
     if (!zoo) return;
     if (input.mouse_clicked(BUTTON_RIGHT)) {
@@ -133,7 +166,7 @@ void ZooView::process_track() {
     if (input.key_pressed(track_key_page_down) && track_elevation - step >= train_constants.min_elevation)
         track_elevation -= step;
 
-    const PickResult hit = pick(input.mouse_x, input.mouse_y, true);
+    const PickResult hit = picker().pick(input.mouse_x, input.mouse_y, true);
     Item* hovered = hit.hit() ? track_item_of(hit.actor) : nullptr;
 
     if (hovered) {
@@ -148,12 +181,12 @@ void ZooView::process_track() {
         }
         int16_t cx = 0, cz = 0;
         float px = 0.0f, pz = 0.0f;
-        if (point_info && pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr)) {
+        if (point_info && picker().pick_cell(input.mouse_x, input.mouse_y, cx, cz, true, nullptr)) {
             const int x2 = std::min(cx + point_info->get_width(0) - 1, zoo->width - 1);
             const int z2 = std::min(cz + point_info->get_height(0) - 1, zoo->depth - 1);
             track_cursor_x = cx, track_cursor_z = cz;
             track_ground = zoo->avg_corner_height({cx, cz, x2, z2});
-        } else if (pick_plane(input.mouse_x, input.mouse_y, px, pz, 0.0f)) {
+        } else if (picker().pick_plane(input.mouse_x, input.mouse_y, px, pz, 0.0f)) {
             track_cursor_x = int16_t(px / 32.0f), track_cursor_z = int16_t(pz / 32.0f);
             track_ground = 0.0f;
         } else {
@@ -193,7 +226,8 @@ void ZooView::process_track() {
     if (station->curve_count() > 0) set_mode(ZOOVIEW_MODE_DEFAULT, 1);
 }
 
-void ZooView::render_track() {
+void TrackMode::render_track() {
+    uint8_t& cursor_flags = modes().cursor_flags;
     Zoo* zoo = current_zoo();
     Item* found = zoo ? live_item(track_station_id, track_station_stamp) : nullptr;
     TrainStation* station = found ? found->as_train_station() : nullptr;
@@ -208,8 +242,8 @@ void ZooView::render_track() {
                                            track_elevation + track_ground);
         const bool ok = zoo->can_place_item(*point_info, 0, track_cursor_x, track_cursor_z, true, nullptr);
         cursor_flags = uint8_t(ok ? cursor_flags | track_cursor_ok : cursor_flags & ~track_cursor_ok);
-        draw_cell_grid(track_cursor_x, track_cursor_z, int16_t(track_cursor_x + w - 1), int16_t(track_cursor_z + h - 1),
-                       ok ? track_valid : track_invalid, 0, 0);
+        tools().draw_cell_grid(track_cursor_x, track_cursor_z, int16_t(track_cursor_x + w - 1),
+                               int16_t(track_cursor_z + h - 1), ok ? track_valid : track_invalid, 0, 0);
         track_tint_preview(*track_preview->actor, (cursor_flags & track_cursor_ok) != 0);
     }
 
@@ -235,11 +269,11 @@ void ZooView::render_track() {
     }
     chain.push_back(entry);
 
-    draw_line(chain.front().point, chain.back().point, track_valid);
-    if (!draw_track_curves(chain)) track_end_ok = 0;
+    tools().draw_line(chain.front().point, chain.back().point, track_valid);
+    if (!draw_track_curves(tools(), chain)) track_end_ok = 0;
 }
 
-bool ZooView::draw_track_curves(const std::vector<TrainStation::TrackRecord>& chain) {
+bool TrackMode::draw_track_curves(ToolDraw tools, const std::vector<TrainStation::TrackRecord>& chain) {
     if (chain.size() < 2) return true;
     bool end_ok = true;
     const size_t pairs = chain.size() - 1;
@@ -250,7 +284,7 @@ bool ZooView::draw_track_curves(const std::vector<TrainStation::TrackRecord>& ch
         if (!valid && pairs >= 2 && i == pairs - 2) end_ok = false;
         // The curve into the station is drawn only while the train can take it.
         if (i + 1 == pairs && !valid) continue;
-        draw_curve(curve, valid ? track_valid : track_invalid);
+        tools.draw_curve(curve, valid ? track_valid : track_invalid);
     }
     return end_ok;
 }

@@ -1,7 +1,33 @@
 #pragma once
-// The interaction modes of the park view, by number (zoo_view.mode). Numbers 17 and 19 have no tool. The
-// terrain editor's brush and tool settings that the modes read, filled by the editor panel.
+// The interaction modes of the park view, by number (ZooView::mode). Numbers 17 and 19 have no tool. The
+// terrain editor's brush and tool settings that the modes read, filled by the editor panel. ViewModes:
+// one object per mode file, each with its own state and steps, and the state the modes share.
+//
+/// ViewModes is owned by the park view; it owns the mode objects, the undo records it holds and the item
+/// preview.
+#include <array>
 #include <cstdint>
+#include <memory>
+
+class BuildModes;
+class DefaultMode;
+class DesignerModes;
+class ExhibitModes;
+class InputMode;
+class LakeModes;
+class LookModes;
+class MapDesignerModes;
+class ModeHost;
+class MoveMode;
+class PerformerMode;
+class PlaceItemMode;
+class PlaceUnitModes;
+class RemoveMode;
+class TankModes;
+class TerrainModes;
+class TrackMode;
+class WorldObject;
+class ZooUndo;
 
 struct TerrainBrush {
     uint8_t shape = 1; // 1 square, 2 round
@@ -74,3 +100,99 @@ void exhibit_origin(int width, int depth, uint8_t orientation, int cell_x, int c
 // The orientation a drag from the pressed cell to the current one gives: mainly toward +x 0, +z 2, -x 4,
 // -z 6; an exact diagonal (or no move) keeps the current one.
 uint8_t exhibit_drag_orientation(uint8_t current, int press_x, int press_z, int cell_x, int cell_z);
+
+// The modes of the park view and what they share.
+class ViewModes {
+public:
+    static constexpr int mode_count = 42;
+
+    explicit ViewModes(ModeHost& host);
+    ~ViewModes();
+    ViewModes(const ViewModes&) = delete;
+    ViewModes& operator=(const ViewModes&) = delete;
+
+    // The view is made: the item preview and each mode's previews; deinit gives them back.
+    void init();
+    void deinit();
+    // The leave step of the mode left and the enter step of the mode entered.
+    void leave(int8_t left);
+    void enter(int8_t entered);
+    // The current mode's input step (or drawing step) with in_mode_step set; a mode outside 0..41 runs none.
+    void run_step(bool render_step);
+    // The height brushes, the pond brush, the flatten tool and the ridge line (not smoothing or texturing).
+    static bool is_terrain_mode(int8_t mode);
+
+    // The status line (status_line.cpp): the text a tool wrote this frame, else the current mode's hint
+    // (t_inter id; 0 none); then emptied for the next frame. Written only while a mode step runs; cut at
+    // 800 characters; the text is shown as it is. show_refusal shows text of t_inter (0: nothing).
+    void set_status_text(const char* text);
+    void show_refusal(int32_t text);
+    int32_t status_hint() const;
+    void draw_status_line();
+    char status_text[801] = {};
+    uint8_t in_mode_step = 0;
+
+    // The undo holders. The held record is destroyed when replaced. A non-zero code is stored in a new
+    // record.
+    void set_terrain_undo(ZooUndo* record);
+    void set_undo(ZooUndo* record, uint16_t code);
+    ZooUndo* undo = nullptr;
+    ZooUndo* terrain_undo = nullptr;
+
+    // The hot keys (hot_keys.cpp), once a pass; always 0. The quick save into "SAVE\QUICKSAV.SAV" (an
+    // open terrain stroke is charged first and starts afresh), the quick load of it, and the undo step.
+    int32_t hot_keys();
+
+    // What the tools marked for the cursor while drawing (bit 0 placeable, 1 a unit placeable, 2 a brush).
+    uint8_t cursor_flags = 0;
+    // The catalogue record the placing tools place, its turn and the texture variant of the item placed
+    // or the pieces built; and its preview.
+    int16_t place_item_type = 0;
+    int16_t place_orientation = 0;
+    uint16_t place_variant = 0;
+    WorldObject* preview_object = nullptr;
+    // The tools' previews drawn last frame stand under the mouse: the picks of this frame look through them
+    // (the next drawing shows them again).
+    void hide_previews_from_picking();
+
+    // Each mode's own state and steps.
+    BuildModes& build_modes() { return *build; }
+    DefaultMode& default_mode() { return *defaults; }
+    DesignerModes& designer_modes() { return *designer; }
+    ExhibitModes& exhibit_modes() { return *exhibit; }
+    LakeModes& lake_modes() { return *lake; }
+    LookModes& look_modes() { return *look; }
+    MapDesignerModes& map_designer_modes() { return *map_designer; }
+    MoveMode& move_mode() { return *mover; }
+    PerformerMode& performer_mode() { return *performer; }
+    PlaceItemMode& place_item_mode() { return *place_item; }
+    PlaceUnitModes& place_unit_modes() { return *place_unit; }
+    RemoveMode& remove_mode() { return *remover; }
+    TankModes& tank_modes() { return *tank; }
+    TerrainModes& terrain_modes() { return *terrain; }
+    TrackMode& track_mode() { return *track; }
+
+private:
+    void quick_save();
+    void quick_load();
+    void undo_step();
+
+    ModeHost& host;
+    std::unique_ptr<BuildModes> build;
+    std::unique_ptr<DefaultMode> defaults;
+    std::unique_ptr<DesignerModes> designer;
+    std::unique_ptr<ExhibitModes> exhibit;
+    std::unique_ptr<LakeModes> lake;
+    std::unique_ptr<LookModes> look;
+    std::unique_ptr<MapDesignerModes> map_designer;
+    std::unique_ptr<MoveMode> mover;
+    std::unique_ptr<PerformerMode> performer;
+    std::unique_ptr<PlaceItemMode> place_item;
+    std::unique_ptr<PlaceUnitModes> place_unit;
+    std::unique_ptr<RemoveMode> remover;
+    std::unique_ptr<TankModes> tank;
+    std::unique_ptr<TerrainModes> terrain;
+    std::unique_ptr<TrackMode> track;
+    // The object of each mode number; null for a number without a tool.
+    std::array<InputMode*, mode_count> by_number{};
+};

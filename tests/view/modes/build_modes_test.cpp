@@ -3,6 +3,8 @@
 #include "data/park/road_res.h"
 #include "game/economy/economy_constants.h"
 #include "tests/view/modes/construction_fixture.h"
+#include "view/modes/build_modes.h"
+#include "view/modes/view_modes.h"
 #include "world/park/item_edit_undo.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +32,8 @@ protected:
         item_res.widest_fence = 2;
         make_park();
         zoo_view.set_mode(ZOOVIEW_MODE_FENCE, 1);
-        zoo_view.place_item_type = wood_post;
-        zoo_view.place_variant = 1;
+        zoo_view.modes().place_item_type = wood_post;
+        zoo_view.modes().place_variant = 1;
     }
     bool fenced(int x, int z) const { return zoo->cell(x, z)->has_flag(cell_fence); }
     int fenced_cells() const {
@@ -41,7 +43,7 @@ protected:
         return n;
     }
     uint8_t preview_state(int x, int z) const {
-        return zoo_view.fence_cell_state[size_t(z) * size_t(zoo->width) + size_t(x)];
+        return zoo_view.modes().build_modes().fence_cell_state[size_t(z) * size_t(zoo->width) + size_t(x)];
     }
 };
 
@@ -64,8 +66,8 @@ TEST_P(FenceShapes, TheReleaseBuildsTheDraggedShape) {
     EXPECT_EQ(fenced_cells(), row.cells);
     for (auto [x, z] : row.on) EXPECT_TRUE(fenced(x, z)) << x << "," << z;
     for (auto [x, z] : row.off) EXPECT_FALSE(fenced(x, z)) << x << "," << z;
-    EXPECT_EQ(zoo_view.fence_x0, -1);
-    EXPECT_EQ(zoo_view.fence_x1, -1);
+    EXPECT_EQ(zoo_view.modes().build_modes().fence_x0, -1);
+    EXPECT_EQ(zoo_view.modes().build_modes().fence_x1, -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,11 +98,11 @@ TEST_F(FenceTool, TheBuildIsPaidAndUndoneByItsRecord) {
     EXPECT_EQ(park_side.costs[0].colour.r, 255);
     EXPECT_EQ(park_side.costs[0].colour.g, 0);
 
-    ASSERT_NE(zoo_view.undo, nullptr);
-    EXPECT_EQ(zoo_view.undo->tag, 2);
-    EXPECT_FLOAT_EQ(zoo_view.undo->cost.amount, price);
-    EXPECT_EQ(zoo_view.undo->cost.expense_category, 10u);
-    zoo_view.undo->undo();
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo->tag, 2);
+    EXPECT_FLOAT_EQ(zoo_view.modes().undo->cost.amount, price);
+    EXPECT_EQ(zoo_view.modes().undo->cost.expense_category, 10u);
+    zoo_view.modes().undo->undo();
     EXPECT_EQ(fenced_cells(), 0);
 }
 
@@ -111,7 +113,7 @@ TEST_F(FenceTool, ARefusedOrCancelledReleaseBuildsNothing) {
         int16_t item;
     };
     for (Row r : {Row{"right_button_held", true, wood_post}, Row{"no_piece_chosen", false, 0}}) {
-        zoo_view.place_item_type = r.item;
+        zoo_view.modes().place_item_type = r.item;
         press(2, 2);
         move(6, 2);
         input.held[BUTTON_RIGHT] = r.right_held;
@@ -119,8 +121,8 @@ TEST_F(FenceTool, ARefusedOrCancelledReleaseBuildsNothing) {
         input.held[BUTTON_RIGHT] = 0;
         EXPECT_EQ(fenced_cells(), 0) << r.name;
         EXPECT_TRUE(bookings.empty()) << r.name;
-        EXPECT_EQ(zoo_view.undo, nullptr) << r.name;
-        EXPECT_EQ(zoo_view.fence_x0, -1) << r.name;
+        EXPECT_EQ(zoo_view.modes().undo, nullptr) << r.name;
+        EXPECT_EQ(zoo_view.modes().build_modes().fence_x0, -1) << r.name;
     }
 }
 
@@ -134,7 +136,7 @@ TEST_F(FenceTool, PreviewTestsEachCellAndForgetsAfterABuild) {
     EXPECT_EQ(preview_state(5, 5), 1);
     EXPECT_EQ(preview_state(6, 2), 0) << "off the L, never tested";
     release(6, 5);
-    for (uint8_t state : zoo_view.fence_cell_state) ASSERT_EQ(state, 0);
+    for (uint8_t state : zoo_view.modes().build_modes().fence_cell_state) ASSERT_EQ(state, 0);
     EXPECT_TRUE(fenced(2, 3));
     // The cells just built on are no longer free for a new piece.
     press(2, 3);
@@ -158,10 +160,10 @@ TEST_F(FenceTool, APressOnTheTerrainEditorStartsNoDrag) {
     // The editor lies 15 pixels to the right of the press: the widened edge still covers it.
     panels.rects[terrain_editor] = {sx + 15, sy - 5, sx + 200, sy + 200, true};
     press(3, 3);
-    EXPECT_EQ(zoo_view.fence_x0, -1);
+    EXPECT_EQ(zoo_view.modes().build_modes().fence_x0, -1);
     panels.rects[terrain_editor].x1 = sx + 25;
     press(3, 3);
-    EXPECT_EQ(zoo_view.fence_x0, 3);
+    EXPECT_EQ(zoo_view.modes().build_modes().fence_x0, 3);
 }
 
 // ---- Paths ----
@@ -180,7 +182,7 @@ protected:
         economy_constants.path_cost = 25.0f;
         make_park(24, 24);
         zoo_view.set_mode(ZOOVIEW_MODE_PATH, 1);
-        zoo_view.path_road_type = 1;
+        zoo_view.modes().build_modes().path_road_type = 1;
     }
     void TearDown() override {
         economy_constants.path_cost = 0.0f;
@@ -215,9 +217,9 @@ TEST_P(PathRuns, TheReleaseLaysAnLOfWholeTiles) {
     EXPECT_FLOAT_EQ(expenses(10), 25.0f * float(row.tiles));
     ASSERT_EQ(park_side.costs.size(), 1u);
     EXPECT_FLOAT_EQ(park_side.costs[0].amount, 25.0f * float(row.tiles));
-    ASSERT_NE(zoo_view.undo, nullptr);
-    EXPECT_EQ(zoo_view.undo->tag, 8);
-    EXPECT_FLOAT_EQ(zoo_view.undo->cost.amount, 25.0f * float(row.tiles));
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo->tag, 8);
+    EXPECT_FLOAT_EQ(zoo_view.modes().undo->cost.amount, 25.0f * float(row.tiles));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -237,13 +239,13 @@ TEST_F(PathTool, RemovingIsFreeAndARunWithNothingToChangeCostsNothing) {
     drag(0, 0, 8, 0);
     EXPECT_TRUE(bookings.empty());
     EXPECT_TRUE(park_side.costs.empty());
-    zoo_view.path_road_type = 0;
+    zoo_view.modes().build_modes().path_road_type = 0;
     drag(4, 0, 8, 0);
     EXPECT_EQ(road_tiles(), 1);
     EXPECT_TRUE(bookings.empty());
     EXPECT_TRUE(park_side.costs.empty());
-    ASSERT_NE(zoo_view.undo, nullptr);
-    zoo_view.undo->undo();
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
+    zoo_view.modes().undo->undo();
     EXPECT_EQ(road_tiles(), 3);
 }
 
@@ -254,7 +256,7 @@ TEST_F(PathTool, AReleaseWithTheRightButtonHeldLaysNothing) {
     release(8, 0);
     input.held[BUTTON_RIGHT] = 0;
     EXPECT_EQ(road_tiles(), 0);
-    EXPECT_EQ(zoo_view.path_x0, -1);
+    EXPECT_EQ(zoo_view.modes().build_modes().path_x0, -1);
 }
 
 TEST_F(PathTool, ARightClickEndsTheToolEvenDuringADrag) {

@@ -8,6 +8,7 @@
 #include "tests/support/item_catalogue.h"
 #include "tests/view/view_fixture.h"
 #include "tests/world/zoo_map_fixture.h"
+#include "view/modes/tool_draw.h"
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"
 #include "view/view_park_side.h"
@@ -95,7 +96,7 @@ protected:
     }
     void TearDown() override {
         zoo_view.set_mode(ZOOVIEW_MODE_DEFAULT, 1);
-        zoo_view.set_undo(nullptr, 0);
+        zoo_view.modes().set_undo(nullptr, 0);
         zoo_view.deinit();
         zoo_view.zoo_id = 0;
         input.held[BUTTON_LEFT] = input.held[BUTTON_RIGHT] = 0;
@@ -124,7 +125,7 @@ protected:
         input.key_value = 0;
         input.key_press_count = 0;
         zoo_view.run_mode_step(true);
-        zoo_view.empty_dynamic_mesh();
+        zoo_view.tools().empty_dynamic_mesh();
     }
     // The left button goes down over a cell and stays down for a frame.
     void press(int x, int z) {

@@ -8,6 +8,8 @@
 #include "render3d/camera.h"
 #include "render3d/scene/view3d.h"
 #include "tests/view/park_frame_fixture.h"
+#include "view/modes/build_modes.h"
+#include "view/modes/lake_modes.h"
 #include "view/modes/view_modes.h"
 #include "view/zoo_view.h"
 #include "world/items/item.h"
@@ -112,8 +114,8 @@ TEST_F(ConstructionGl, AFenceBoxClosesACageAndAPathRunJoinsTheMainPath) {
 
     zoo_view.set_mode(ZOOVIEW_MODE_FENCE, 1);
     terrain_brush.fence_shape = 2;
-    zoo_view.place_item_type = int16_t(item_res.find_item_info("WOOD_P"));
-    ASSERT_GT(zoo_view.place_item_type, 0);
+    zoo_view.modes().place_item_type = int16_t(item_res.find_item_info("WOOD_P"));
+    ASSERT_GT(zoo_view.modes().place_item_type, 0);
     drag(bx, bz, bx + 5, bz + 5);
     EXPECT_NE(zoo->cell(bx + 2, bz + 2)->cage_id(), 0) << "the box closes a cage";
     EXPECT_TRUE(zoo->cell(bx, bz)->has_flag(cell_fence));
@@ -135,7 +137,7 @@ TEST_F(ConstructionGl, AFenceBoxClosesACageAndAPathRunJoinsTheMainPath) {
     look_at_cell(run_x + 6, row + 2);
     ASSERT_TRUE(draw(before));
     zoo_view.set_mode(ZOOVIEW_MODE_PATH, 1);
-    zoo_view.path_road_type = int16_t(paved);
+    zoo_view.modes().build_modes().path_road_type = int16_t(paved);
     drag(run_x + 1, row + 1, run_x + 9, row + 2);
     for (int x = run_x; x < run_x + 12; x += 4) EXPECT_EQ(zoo->road_type(*zoo->cell(x, row)), paved) << x;
     EXPECT_EQ(zoo->road_type(*zoo->cell(run_x, meets)), paved) << "it meets the cross path";
@@ -183,10 +185,10 @@ TEST_F(ConstructionGl, ADoubleClickRemovesThePierAClickDoesNot) {
     input.mouse_event = 1, input.event_kind = BUTTON_LEFT;
     step();
     input.held[BUTTON_LEFT] = 0;
-    EXPECT_EQ(item_array.item(pier_id), nullptr) << zoo_view.status_text;
-    EXPECT_EQ(zoo_view.dock_x1, -1);
-    ASSERT_NE(zoo_view.undo, nullptr);
-    EXPECT_EQ(zoo_view.undo->tag, 3);
+    EXPECT_EQ(item_array.item(pier_id), nullptr) << zoo_view.modes().status_text;
+    EXPECT_EQ(zoo_view.modes().lake_modes().dock_x1, -1);
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo->tag, 3);
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include "tests/support/unit_fixtures.h"
 #include "tests/view/view_fixture.h"
 #include "units/unit_array.h"
+#include "view/modes/default_mode.h"
+#include "view/modes/move_mode.h"
 #include "view/modes/view_modes.h"
 #include "view/question_box.h"
 #include "view/view_panels.h"
@@ -145,11 +147,11 @@ protected:
     }
     void TearDown() override {
         clear_input();
-        zoo_view.set_undo(nullptr, 0);
-        zoo_view.confirm_unit_id = 0;
-        zoo_view.confirm_unit_stamp = 0;
+        zoo_view.modes().set_undo(nullptr, 0);
+        zoo_view.modes().default_mode().confirm_unit_id = 0;
+        zoo_view.modes().default_mode().confirm_unit_stamp = 0;
         zoo_view.set_mode(ZOOVIEW_MODE_DEFAULT, 1);
-        zoo_view.move_kind = zoo_view.move_picked = 0;
+        zoo_view.modes().move_mode().move_kind = zoo_view.modes().move_mode().move_picked = 0;
         actors.clear();
         item_array.clear();
         park.reset();
@@ -192,9 +194,9 @@ protected:
     }
     // Runs the handler over a hit (at the press point and under the mouse alike), as the mode step runs it.
     void run(const PickResult& hit) {
-        zoo_view.in_mode_step = 1;
-        zoo_view.run_default(hit, hit);
-        zoo_view.in_mode_step = 0;
+        zoo_view.modes().in_mode_step = 1;
+        zoo_view.modes().default_mode().run_default(hit, hit);
+        zoo_view.modes().in_mode_step = 0;
     }
 
     // A hit on an actor of that kind owned by the record.

@@ -4,6 +4,8 @@
 #include "data/media/advice_res.h"
 #include "tests/view/help_areas.h"
 #include "tests/view/modes/default_mode_fixture.h"
+#include "view/modes/default_mode.h"
+#include "view/modes/view_modes.h"
 #include "world/rides/train_track_point.h"
 #include "world/thought_bubble.h"
 
@@ -29,7 +31,7 @@ void build_catalogue() {
                                 {"SIGN", 1, item_type_exhibit_marker, 1, 1, 0}});
 }
 
-class DefaultMode : public test::DefaultModeFixture {
+class DefaultModeTest : public test::DefaultModeFixture {
 protected:
     void SetUp() override {
         DefaultModeFixture::SetUp();
@@ -49,7 +51,7 @@ struct DoubleClickCase {
     const char* expected = "";
 };
 
-class DoubleClick : public DefaultMode, public ::testing::WithParamInterface<DoubleClickCase> {};
+class DoubleClick : public DefaultModeTest, public ::testing::WithParamInterface<DoubleClickCase> {};
 
 TEST_P(DoubleClick, OpensThePanelOfWhatItHits) {
     const DoubleClickCase& c = GetParam();
@@ -124,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DoubleClickCase{"animal_of_no_row_in_tutorial_6_step_14", Target::animal, 6, 14}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DefaultMode, ADoubleClickOnAnAnimalTheTutorialDoesNotAllowEndsTheWholeFrame) {
+TEST_F(DefaultModeTest, ADoubleClickOnAnAnimalTheTutorialDoesNotAllowEndsTheWholeFrame) {
     // The item panel is open on a shop and Delete is pressed in the same frame: nothing is deleted.
     const uint32_t id = place(shop, 2, 2).id;
     test::FixtureUnit& animal = unit(species_class(3), 5, 5);
@@ -144,7 +146,7 @@ TEST_F(DefaultMode, ADoubleClickOnAnAnimalTheTutorialDoesNotAllowEndsTheWholeFra
     EXPECT_EQ(item_array.item(id), nullptr);
 }
 
-TEST_F(DefaultMode, ADoubleClickedVisitorBringsTheCameraOntoItsCellAndEndsTheFollowCameras) {
+TEST_F(DefaultModeTest, ADoubleClickedVisitorBringsTheCameraOntoItsCellAndEndsTheFollowCameras) {
     test::FixtureUnit& guest = unit(UnitClass::visitor, 6, 9);
     test::FixtureUnit& other = unit(UnitClass::visitor, 1, 1);
     zoo_view.follow_unit_id = other.id;
@@ -160,7 +162,7 @@ TEST_F(DefaultMode, ADoubleClickedVisitorBringsTheCameraOntoItsCellAndEndsTheFol
     EXPECT_EQ(panels.units[0].index, 1);
 }
 
-TEST_F(DefaultMode, TheAnimalPanelTakesTheAnimalsPlaceInTheListAndItsName) {
+TEST_F(DefaultModeTest, TheAnimalPanelTakesTheAnimalsPlaceInTheListAndItsName) {
     unit(species_class(3), 1, 1);
     test::FixtureUnit& second = unit(species_class(3), 8, 8);
     second.shown_name = "Stripes %s";
@@ -172,7 +174,7 @@ TEST_F(DefaultMode, TheAnimalPanelTakesTheAnimalsPlaceInTheListAndItsName) {
     EXPECT_EQ(panels.names[0], "Stripes %s");
 }
 
-TEST_F(DefaultMode, WithoutADoubleClickNothingOpens) {
+TEST_F(DefaultModeTest, WithoutADoubleClickNothingOpens) {
     Item& s = place(shop, 2, 2);
     click();
     run(item_hit(s));
@@ -189,11 +191,11 @@ struct BubbleCase {
     uint16_t advice_shown = 0;
 };
 
-class BubbleDoubleClick : public DefaultMode, public ::testing::WithParamInterface<BubbleCase> {
+class BubbleDoubleClick : public DefaultModeTest, public ::testing::WithParamInterface<BubbleCase> {
 protected:
     void TearDown() override {
         advice_res.table.reset(0);
-        DefaultMode::TearDown();
+        DefaultModeTest::TearDown();
     }
 };
 
@@ -246,12 +248,12 @@ struct HoverCase {
     const char* key; // "-" for no help
 };
 
-class BubbleHover : public DefaultMode, public ::testing::WithParamInterface<HoverCase> {
+class BubbleHover : public DefaultModeTest, public ::testing::WithParamInterface<HoverCase> {
 protected:
     void TearDown() override {
         advice_res.table.reset(0);
         test::clear_help_areas();
-        DefaultMode::TearDown();
+        DefaultModeTest::TearDown();
     }
     IconPanels icons;
     test::Installed<ViewPanels> icons_scope{icons};
@@ -266,7 +268,7 @@ TEST_P(BubbleHover, ShowsTheHelpOfTheBubbleTypeOverAnimalsAndVisitors) {
     bubble.advice = 1;
     bubble.unit = static_cast<uint16_t>(u.id);
     input.mouse_x = 120, input.mouse_y = 80;
-    zoo_view.default_bubble_help(bubble);
+    zoo_view.modes().default_mode().default_bubble_help(bubble);
     EXPECT_EQ(test::help_key_at(120, 80), c.key);
     EXPECT_EQ(test::help_key_at(121, 80), "-") << "a point-sized area";
 }
@@ -286,7 +288,7 @@ struct GateCase {
 class TutorialGate : public ::testing::TestWithParam<GateCase> {};
 
 TEST_P(TutorialGate, OpensOnlyWhereTheTutorialLetsThePlayerAct) {
-    EXPECT_EQ(ZooView::default_gate(GetParam().tutorial, GetParam().step), GetParam().gate);
+    EXPECT_EQ(DefaultMode::default_gate(GetParam().tutorial, GetParam().step), GetParam().gate);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TutorialGate,
@@ -329,7 +331,7 @@ TEST_P(AnimalCall, IsTheSpeciesCodeWithGenderYoungAndADigit) {
     animal.adult = c.adult;
     animal.gender = c.gender;
     char call[16];
-    ZooView::animal_call(animal, c.random, call);
+    DefaultMode::animal_call(animal, c.random, call);
     EXPECT_STREQ(call, c.call);
 }
 

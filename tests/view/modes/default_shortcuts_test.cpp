@@ -6,6 +6,10 @@
 #include "game/shell/game.h"
 #include "tests/support/test_env.h"
 #include "tests/view/modes/default_mode_fixture.h"
+#include "view/modes/default_mode.h"
+#include "view/modes/move_mode.h"
+#include "view/modes/remove_mode.h"
+#include "view/modes/view_modes.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_undo.h"
 
@@ -92,13 +96,13 @@ TEST_P(DeleteOnTheItemPanel, RemovesTheShownItemOnlyWhenEverythingAllows) {
     if (c.delete_key) key(key_delete);
     run(PickResult());
     EXPECT_EQ(!exists(id), c.deleted);
-    EXPECT_STREQ(zoo_view.status_text, "") << "the tests of the item panel write no reason";
+    EXPECT_STREQ(zoo_view.modes().status_text, "") << "the tests of the item panel write no reason";
     if (c.deleted) {
-        ASSERT_NE(zoo_view.undo, nullptr);
-        EXPECT_EQ(zoo_view.undo->tag, 3);
+        ASSERT_NE(zoo_view.modes().undo, nullptr);
+        EXPECT_EQ(zoo_view.modes().undo->tag, 3);
         EXPECT_FALSE(panels.is_open(item_detail_panel));
     } else {
-        EXPECT_EQ(zoo_view.undo, nullptr);
+        EXPECT_EQ(zoo_view.modes().undo, nullptr);
     }
 }
 
@@ -144,11 +148,11 @@ TEST_F(Shortcuts, AShiftClickOnTheFenceMeshRemovesAFencePieceAtOnceButNoPost) {
     click();
     run(mesh_hit(fences, 3 * 32 + 10, 3 * 32 + 10, 0.0f));
     EXPECT_TRUE(exists(post));
-    EXPECT_EQ(zoo_view.undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo, nullptr);
     run(mesh_hit(fences, 7 * 32 + 10, 3 * 32 + 10, 0.0f));
     EXPECT_FALSE(exists(piece));
-    ASSERT_NE(zoo_view.undo, nullptr);
-    EXPECT_EQ(zoo_view.undo->tag, 3);
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo->tag, 3);
     EXPECT_TRUE(questions.asked.empty()) << "a fence piece goes without a question";
 }
 
@@ -164,7 +168,7 @@ TEST_F(Shortcuts, AShiftClickOnAUnitThatMayNotGoShowsTheReasonAndClearsTheStatus
     EXPECT_EQ(questions.asked[0].layout, 1);
     EXPECT_EQ(questions.asked[0].icon, "default");
     EXPECT_EQ(questions.asked[0].answer, nullptr);
-    EXPECT_STREQ(zoo_view.status_text, "");
+    EXPECT_STREQ(zoo_view.modes().status_text, "");
     EXPECT_NE(unit_array.get(id), nullptr);
 }
 
@@ -177,7 +181,7 @@ TEST_F(Shortcuts, TheSellQuestionShowsAnEditedNameAsItIs) {
     const std::string& text = questions.asked[0].text;
     EXPECT_NE(text.find("Plains zebra"), std::string::npos) << text;
     EXPECT_NE(text.find("Stripes %s %d"), std::string::npos) << text;
-    EXPECT_EQ(zoo_view.confirm_unit_stamp, zebra.created_ms);
+    EXPECT_EQ(zoo_view.modes().default_mode().confirm_unit_stamp, zebra.created_ms);
 }
 
 struct AnswerCase {
@@ -233,8 +237,8 @@ TEST_P(CtrlClick, HandsAMovableItemToTheMoveMode) {
     click();
     run(item_hit(item));
     EXPECT_EQ(zoo_view.mode, c.picked ? ZOOVIEW_MODE_MOVE : ZOOVIEW_MODE_DEFAULT);
-    EXPECT_EQ(zoo_view.move_picked, c.picked ? 1 : 0);
-    EXPECT_EQ(zoo_view.move_kind, c.picked ? 1 : 0);
+    EXPECT_EQ(zoo_view.modes().move_mode().move_picked, c.picked ? 1 : 0);
+    EXPECT_EQ(zoo_view.modes().move_mode().move_kind, c.picked ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CtrlClick,
@@ -265,7 +269,7 @@ TEST_P(ShiftOverTankWater, TestsTheTankOnlyAtOrBelowItsWater) {
     panels.tutorial = 1;
     hold(KEYMOD_SHIFT);
     run(mesh_hit(ground, GetParam().x * 32.0f + 10.0f, 9 * 32.0f + 10.0f, GetParam().height));
-    EXPECT_EQ(zoo_view.status_text[0] != 0, GetParam().tested) << zoo_view.status_text;
+    EXPECT_EQ(zoo_view.modes().status_text[0] != 0, GetParam().tested) << zoo_view.modes().status_text;
 }
 
 // Shift and a click on the water of a tank that may go asks the removal mode's tank question about it.
@@ -276,7 +280,7 @@ TEST_F(Shortcuts, ShiftClickOnATanksWaterAsksTheTankQuestion) {
     click();
     run(mesh_hit(ground, 9 * 32.0f + 10.0f, 9 * 32.0f + 10.0f, -40.0f));
     EXPECT_NE(std::find(panels.log.begin(), panels.log.end(), "question i_que"), panels.log.end());
-    EXPECT_EQ(zoo_view.confirm_tank_id, int16_t(id));
+    EXPECT_EQ(zoo_view.modes().remove_mode().confirm_tank_id, int16_t(id));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShiftOverTankWater,
@@ -309,8 +313,8 @@ TEST_F(Shortcuts, TheDismissQuestionNamesTheKindOfEmployeeAndOkLeavesADismissalT
     EXPECT_EQ(questions.asked[0].layout, 2);
     EXPECT_EQ(questions.asked[0].icon, "i_que");
     answer(1);
-    ASSERT_NE(zoo_view.undo, nullptr);
-    EXPECT_EQ(zoo_view.undo->tag, 7);
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo->tag, 7);
 }
 
 } // namespace
@@ -336,8 +340,8 @@ TEST_P(CtrlClickOnAUnit, PicksUpAnimalsAndStaffForTheMoveMode) {
     click();
     run(unit_hit(u));
     EXPECT_EQ(zoo_view.mode, c.mode);
-    EXPECT_EQ(zoo_view.move_kind, c.move_kind);
-    EXPECT_EQ(zoo_view.move_picked, c.mode == ZOOVIEW_MODE_MOVE ? 1 : 0);
+    EXPECT_EQ(zoo_view.modes().move_mode().move_kind, c.move_kind);
+    EXPECT_EQ(zoo_view.modes().move_mode().move_picked, c.mode == ZOOVIEW_MODE_MOVE ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

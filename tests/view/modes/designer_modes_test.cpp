@@ -1,6 +1,8 @@
 // The park designer's tools driven through their mode steps: the ridge line, scattered variants, decor
 // added and removed and an item with its row of companions.
 #include "tests/view/modes/construction_fixture.h"
+#include "view/modes/designer_modes.h"
+#include "view/modes/view_modes.h"
 #include "world/nature/decor.h"
 #include "world/park/item_edit_undo.h"
 
@@ -55,21 +57,21 @@ protected:
 
 TEST_F(Designer, ScatteringPlacesARandomVariantOfTheFamilyWithAnUndoRecord) {
     zoo_view.set_mode(ZOOVIEW_MODE_SCATTER_ITEMS, 1);
-    zoo_view.place_item_type = tree_2;
+    zoo_view.modes().place_item_type = tree_2;
     click(5, 6);
     const std::vector<std::string> items = placed();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].substr(0, 6), "TREE2-");
     EXPECT_EQ(items[0].substr(7), "@5,6");
-    ASSERT_NE(zoo_view.undo, nullptr);
-    EXPECT_NE(dynamic_cast<ItemEditUndo*>(zoo_view.undo), nullptr);
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
+    EXPECT_NE(dynamic_cast<ItemEditUndo*>(zoo_view.modes().undo), nullptr);
     right_click(8, 8);
     EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_DEFAULT);
 }
 
 TEST_F(Designer, ScatteringWithoutACellUnderTheMousePlacesNothing) {
     zoo_view.set_mode(ZOOVIEW_MODE_SCATTER_ITEMS, 1);
-    zoo_view.place_item_type = tree_1;
+    zoo_view.modes().place_item_type = tree_1;
     // The sky above the park: no cell, so not cell (0, 0) either.
     input.mouse_x = 320, input.mouse_y = 2;
     input.held[BUTTON_LEFT] = 1;
@@ -89,13 +91,13 @@ TEST_F(Designer, TheScatterPreviewShowsTheInteractionPointsACageTypeOnlyInCages)
         int shown;
     } rows[] = {{"plain", false, false, 2}, {"cage type, no cage", true, false, 0}, {"cage type", true, true, 1}};
     zoo_view.set_mode(ZOOVIEW_MODE_SCATTER_ITEMS, 1);
-    zoo_view.place_item_type = tree_1;
-    zoo_view.designer_orientation = 0;
+    zoo_view.modes().place_item_type = tree_1;
+    zoo_view.modes().designer_modes().designer_orientation = 0;
     for (const Row& r : rows) {
         item_res.get_item_type(40)->flags = r.cage_type ? item_type_ground | item_type_cell_flag2 : item_type_ground;
         zoo->cell(first.x, first.z)->set_cage_id(r.first_point_in_cage ? 1 : 0);
         move(5, 6);
-        EXPECT_EQ(zoo_view.drawn_points, r.shown) << r.name;
+        EXPECT_EQ(zoo_view.modes().designer_modes().drawn_points, r.shown) << r.name;
     }
 }
 
@@ -105,10 +107,10 @@ TEST_F(Designer, TheVariantNameComesFromTheFamilyAndItsSizeCount) {
         int32_t pick;
         int16_t expected;
     } rows[] = {{tree_1, 3, tree_3}, {tree_3, 2, tree_2}, {bench, 1, 0}, {bush, 1, bush}, {bush, 2, 0}};
-    for (const Row& r : rows) EXPECT_EQ(ZooView::scatter_variant(r.item, r.pick), r.expected) << r.item;
+    for (const Row& r : rows) EXPECT_EQ(DesignerModes::scatter_variant(r.item, r.pick), r.expected) << r.item;
     // A size digit outside 1..3 gives a count of 0: the random number is 0 or 1.
     for (int i = 0; i < 20; ++i) {
-        const int16_t v = ZooView::scatter_variant(bush, -1);
+        const int16_t v = DesignerModes::scatter_variant(bush, -1);
         EXPECT_TRUE(v == 0 || v == bush) << v;
     }
 }
@@ -128,7 +130,7 @@ TEST_P(DesignerRows, TheItemComesWithItsCompanionsWhereTheyFit) {
     if (c.block) {
         ASSERT_NE(zoo->add_item(rocks, 0, 6, 8, false, false), nullptr);
     }
-    EXPECT_GE(ZooView::place_item_row(*zoo, bench, c.orientation, c.x, c.z), 1);
+    EXPECT_GE(DesignerModes::place_item_row(*zoo, bench, c.orientation, c.x, c.z), 1);
     std::vector<std::string> expected = c.laid;
     if (c.block) expected.push_back("ROCKS@6,8");
     std::sort(expected.begin(), expected.end());
@@ -148,8 +150,8 @@ INSTANTIATE_TEST_SUITE_P(Places, DesignerRows, ::testing::ValuesIn(row_cases),
 
 TEST_F(Designer, TheRowModePlacesOnAClickAndEnds) {
     zoo_view.set_mode(ZOOVIEW_MODE_PLACE_ITEM_ROW, 1);
-    zoo_view.place_item_type = bench;
-    zoo_view.designer_orientation = 0;
+    zoo_view.modes().place_item_type = bench;
+    zoo_view.modes().designer_modes().designer_orientation = 0;
     move(6, 5);
     click(6, 5);
     EXPECT_EQ(placed().size(), 5u);
@@ -159,13 +161,13 @@ TEST_F(Designer, TheRowModePlacesOnAClickAndEnds) {
 // The row mode shows the item mode's placement preview: the cursor says whether the item may stand there.
 TEST_F(Designer, TheRowModeShowsTheItemModesPlacementTest) {
     zoo_view.set_mode(ZOOVIEW_MODE_PLACE_ITEM_ROW, 1);
-    zoo_view.place_item_type = bench;
-    zoo_view.designer_orientation = 0;
+    zoo_view.modes().place_item_type = bench;
+    zoo_view.modes().designer_modes().designer_orientation = 0;
     move(6, 5);
-    EXPECT_EQ(zoo_view.cursor_flags & 1, 1);
+    EXPECT_EQ(zoo_view.modes().cursor_flags & 1, 1);
     ASSERT_NE(zoo->add_item(bench, 0, 9, 5, false, true), nullptr);
     move(9, 5);
-    EXPECT_EQ(zoo_view.cursor_flags & 1, 0) << "the cell is taken";
+    EXPECT_EQ(zoo_view.modes().cursor_flags & 1, 0) << "the cell is taken";
 }
 
 TEST_F(Designer, DecorInADraggedRectangleGoesButAClickRemovesNothing) {
@@ -181,24 +183,24 @@ TEST_F(Designer, DecorInADraggedRectangleGoesButAClickRemovesNothing) {
 
 TEST_F(Designer, TheDecorHeadingWrapsRoundAndTheIdWithinTheRecords) {
     zoo_view.set_mode(ZOOVIEW_MODE_ADD_DECOR, 1);
-    zoo_view.decor_heading = 3.0f;
+    zoo_view.modes().designer_modes().decor_heading = 3.0f;
     input.held_key_value = 'x';
     frame();
     frame();
-    EXPECT_NEAR(zoo_view.decor_heading, 3.2f - 6.2831855f, 1e-4f);
+    EXPECT_NEAR(zoo_view.modes().designer_modes().decor_heading, 3.2f - 6.2831855f, 1e-4f);
     input.held_key_value = 'z';
     for (int i = 0; i < 4; ++i) frame();
-    EXPECT_NEAR(zoo_view.decor_heading, 2.8f, 1e-4f);
+    EXPECT_NEAR(zoo_view.modes().designer_modes().decor_heading, 2.8f, 1e-4f);
 }
 
 TEST_F(Designer, AClosedRidgeLineRaisesItsCells) {
     zoo_view.set_mode(ZOOVIEW_MODE_RIDGE_LINE, 1);
     for (auto [x, z] : {std::pair{3, 3}, {10, 3}, {10, 10}}) click(x, z);
-    EXPECT_EQ(zoo_view.ridge_point_count, 3);
+    EXPECT_EQ(zoo_view.modes().designer_modes().ridge_point_count, 3);
     move(3, 3); // near the first point: the drawing step closes the line
-    EXPECT_EQ(zoo_view.ridge_closed, 1);
+    EXPECT_EQ(zoo_view.modes().designer_modes().ridge_closed, 1);
     click(3, 3);
-    EXPECT_EQ(zoo_view.ridge_point_count, 0);
+    EXPECT_EQ(zoo_view.modes().designer_modes().ridge_point_count, 0);
     for (int x = 3; x <= 11; ++x) EXPECT_EQ(zoo->corner(x, 3)->height, 448.0f) << x;
     for (int z = 3; z <= 11; ++z) EXPECT_EQ(zoo->corner(11, z)->height, 448.0f) << z;
     EXPECT_EQ(zoo->corner(6, 7)->height, 448.0f); // on the diagonal back
@@ -211,10 +213,10 @@ TEST_F(Designer, TheRidgeCursorGoesWithoutTheCash) {
     zoo_view.set_mode(ZOOVIEW_MODE_RIDGE_LINE, 1);
     click(3, 3);
     move(6, 6);
-    EXPECT_EQ(zoo_view.cursor_flags & 0x04, 0x04);
+    EXPECT_EQ(zoo_view.modes().cursor_flags & 0x04, 0x04);
     economy.cash = 0.0f;
     move(7, 6);
-    EXPECT_EQ(zoo_view.cursor_flags & 0x04, 0);
+    EXPECT_EQ(zoo_view.modes().cursor_flags & 0x04, 0);
 }
 
 TEST_F(Designer, TheRidgeLineGrowsPastTwentyPoints) {
@@ -223,18 +225,18 @@ TEST_F(Designer, TheRidgeLineGrowsPastTwentyPoints) {
     // The others stay away from the first point, so the line never closes.
     for (int i = 1; i < 24; ++i) {
         click(5 + (i % 2) * 6, 2 + (i % 12));
-        ASSERT_EQ(zoo_view.ridge_point_count, i + 1) << i;
+        ASSERT_EQ(zoo_view.modes().designer_modes().ridge_point_count, i + 1) << i;
     }
-    EXPECT_EQ(zoo_view.ridge_point_count, 24);
-    EXPECT_GE(zoo_view.ridge_points.size(), 24u);
-    EXPECT_EQ(zoo_view.ridge_points[23].x, 11.0f);
-    EXPECT_EQ(zoo_view.ridge_points[23].z, 13.0f);
+    EXPECT_EQ(zoo_view.modes().designer_modes().ridge_point_count, 24);
+    EXPECT_GE(zoo_view.modes().designer_modes().ridge_points.size(), 24u);
+    EXPECT_EQ(zoo_view.modes().designer_modes().ridge_points[23].x, 11.0f);
+    EXPECT_EQ(zoo_view.modes().designer_modes().ridge_points[23].z, 13.0f);
     // Leaving frees the points; the next run starts a new line.
     zoo_view.set_mode(ZOOVIEW_MODE_DEFAULT, 1);
     zoo_view.set_mode(ZOOVIEW_MODE_RIDGE_LINE, 1);
     click(4, 9);
-    EXPECT_EQ(zoo_view.ridge_point_count, 1);
-    EXPECT_EQ(zoo_view.ridge_points[0].z, 9.0f);
+    EXPECT_EQ(zoo_view.modes().designer_modes().ridge_point_count, 1);
+    EXPECT_EQ(zoo_view.modes().designer_modes().ridge_points[0].z, 9.0f);
 }
 
 } // namespace

@@ -6,7 +6,11 @@
 #include "render3d/scene/actor.h"
 #include "render3d/scene/view3d.h"
 #include "tests/view/park_frame_fixture.h"
+#include "view/modes/move_mode.h"
+#include "view/modes/place_item_mode.h"
+#include "view/modes/remove_mode.h"
 #include "view/modes/view_modes.h"
+#include "view/picking.h"
 #include "view/zoo_view.h"
 #include "world/economy_side.h"
 #include "world/items/item.h"
@@ -63,7 +67,7 @@ TEST_F(ParkFrameGl, ABenchIsPreviewedPlacedMovedAndSoldByScriptedInput) {
     Image before;
     ASSERT_TRUE(draw(before));
     zoo_view.set_mode(ZOOVIEW_MODE_PLACE_ITEM, 1);
-    zoo_view.place_item_type = bench_record;
+    zoo_view.modes().place_item_type = bench_record;
     input.mouse_x = mx, input.mouse_y = my;
     Image preview;
     ASSERT_TRUE(draw(preview));
@@ -73,13 +77,13 @@ TEST_F(ParkFrameGl, ABenchIsPreviewedPlacedMovedAndSoldByScriptedInput) {
     EXPECT_GT(green, 20) << "the footprint's green outline";
     EXPECT_GT(changed_pixels(before, preview), 200) << "the bench's preview and its outline";
     // Drawn, the preview stands under the mouse; the mode's picks look through it.
-    ASSERT_NE(zoo_view.preview_object->actor, nullptr);
-    EXPECT_EQ(zoo_view.pick(mx, my, true).actor, zoo_view.preview_object->actor);
+    ASSERT_NE(zoo_view.modes().preview_object->actor, nullptr);
+    EXPECT_EQ(zoo_view.picker().pick(mx, my, true).actor, zoo_view.modes().preview_object->actor);
     edit_step();
-    EXPECT_NE(zoo_view.pick(mx, my, true).actor, zoo_view.preview_object->actor);
+    EXPECT_NE(zoo_view.picker().pick(mx, my, true).actor, zoo_view.modes().preview_object->actor);
 
     edit_click(mx, my);
-    const uint32_t id = zoo_view.place_item_step();
+    const uint32_t id = zoo_view.modes().place_item_mode().place_item_step();
     ASSERT_NE(id, 0u);
     Item* bench = item_array.item(id);
     EXPECT_FLOAT_EQ(economy_side().group_cash(*zoo), cash_before - price);
@@ -100,7 +104,7 @@ TEST_F(ParkFrameGl, ABenchIsPreviewedPlacedMovedAndSoldByScriptedInput) {
     zoo_view.set_mode(ZOOVIEW_MODE_MOVE, 1);
     edit_click(mx, my);
     edit_step();
-    ASSERT_EQ(zoo_view.move_item_id, id);
+    ASSERT_EQ(zoo_view.modes().move_mode().move_item_id, id);
     const int16_t old_x = bench->x, old_z = bench->y;
     int32_t sx = 0, sy = 0;
     ASSERT_TRUE(zoo_view.view->project({32.0f * float(old_x + 4) + 16.0f, 32.0f * float(old_z) + 16.0f, bench->z}, sx,
@@ -117,7 +121,7 @@ TEST_F(ParkFrameGl, ABenchIsPreviewedPlacedMovedAndSoldByScriptedInput) {
     // Sold by a double click: the price back, less what it lost on resale.
     const float removal_cost = bench->removal_cost();
     zoo_view.set_mode(ZOOVIEW_MODE_REMOVE, 1);
-    zoo_view.remove_kind = -1;
+    zoo_view.modes().remove_mode().remove_kind = -1;
     ASSERT_TRUE(zoo_view.view->project(
         {16.0f * float(bench->x + bench->x2 + 1), 16.0f * float(bench->y + bench->y2 + 1), bench->z + 8.0f}, sx, sy,
         nullptr));

@@ -17,6 +17,8 @@
 #include "tests/support/item_catalogue.h"
 #include "tests/support/test_env.h"
 #include "tests/view/view_fixture.h"
+#include "view/modes/exhibit_modes.h"
+#include "view/modes/tool_draw.h"
 #include "view/modes/view_modes.h"
 #include "view/question_box.h"
 #include "view/view_panels.h"
@@ -175,8 +177,8 @@ public:
     void start_placing() {
         zoo_view.set_mode(ZOOVIEW_MODE_EXHIBIT_PLACE, 1);
         // A 3 × 5 paddock raised to 16 with a bench at (1, 1).
-        draw_design(*zoo_view.exhibit_design, {"+++", "+#+", "+#+", "+#+", "+++"}, 16.0f);
-        add_entry(*zoo_view.exhibit_design, bench, 1, 1);
+        draw_design(*zoo_view.modes().exhibit_modes().exhibit_design, {"+++", "+#+", "+#+", "+#+", "+++"}, 16.0f);
+        add_entry(*zoo_view.modes().exhibit_modes().exhibit_design, bench, 1, 1);
     }
     int items_standing() const { return zoo->item_count(0) + zoo->item_count(1); }
 
@@ -210,19 +212,19 @@ TEST_P(PlaceSteps, FollowTheInput) {
     EXPECT_EQ(zoo_view.mode, c.mode);
     EXPECT_EQ(park_side.messages, c.messages);
     if (c.mode != ZOOVIEW_MODE_EXHIBIT_PLACE) {
-        EXPECT_EQ(zoo_view.exhibit_design, nullptr);
+        EXPECT_EQ(zoo_view.modes().exhibit_modes().exhibit_design, nullptr);
         EXPECT_EQ(panels.pages, std::vector<std::string>{"load"});
         return;
     }
-    EXPECT_EQ(zoo_view.exhibit_orientation, c.orientation);
+    EXPECT_EQ(zoo_view.modes().exhibit_modes().exhibit_orientation, c.orientation);
     EXPECT_EQ(items_standing(), c.placed ? 1 : 0);
-    EXPECT_EQ(zoo_view.undo != nullptr, c.placed);
+    EXPECT_EQ(zoo_view.modes().undo != nullptr, c.placed);
     EXPECT_EQ(zoo->corner(8, 8)->height, c.placed ? 16.0f : 0.0f) << "a corner of the enclosure";
     if (!c.placed) return;
     // Centred on (8, 8): the site starts at (7, 6); the bench stands at (8, 7); the record is code 14.
-    EXPECT_EQ(zoo_view.exhibit_x, 7);
-    EXPECT_EQ(zoo_view.exhibit_z, 6);
-    EXPECT_EQ(zoo_view.undo->tag, 14);
+    EXPECT_EQ(zoo_view.modes().exhibit_modes().exhibit_x, 7);
+    EXPECT_EQ(zoo_view.modes().exhibit_modes().exhibit_z, 6);
+    EXPECT_EQ(zoo_view.modes().undo->tag, 14);
     const Item* placed = zoo->item_count(1) ? zoo->item(1, 1) : zoo->item(1, 0);
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->x, 8);
@@ -283,7 +285,7 @@ TEST_F(ExhibitInput, TurnKeyCyclesTheQuarterTurns) {
         input.key_value = 39;
         input.key_press_count = 1;
         step();
-        seen.push_back(zoo_view.exhibit_orientation);
+        seen.push_back(zoo_view.modes().exhibit_modes().exhibit_orientation);
     }
     EXPECT_EQ(seen, (std::vector<int>{2, 4, 6, 0}));
 }
@@ -298,8 +300,8 @@ TEST_F(ExhibitInput, TheSameDesignPlacesAgainAndTurnedItsSiteIsTurned) {
     step();
     click(8, 2); // turned: 5 × 3 centred on (8, 2) starts at (6, 1)
     step();
-    EXPECT_EQ(zoo_view.exhibit_x, 6);
-    EXPECT_EQ(zoo_view.exhibit_z, 1);
+    EXPECT_EQ(zoo_view.modes().exhibit_modes().exhibit_x, 6);
+    EXPECT_EQ(zoo_view.modes().exhibit_modes().exhibit_z, 1);
     EXPECT_EQ(items_standing(), 2);
     EXPECT_EQ(zoo->corner(11, 2)->height, 16.0f) << "the turned enclosure reaches x 10";
     EXPECT_EQ(zoo->corner(8, 8)->height, 16.0f) << "the first one stays";
@@ -309,7 +311,7 @@ TEST_F(ExhibitInput, TheSameDesignPlacesAgainAndTurnedItsSiteIsTurned) {
 
 class ExhibitPreview : public ExhibitInput {
 protected:
-    plane& mesh() { return *zoo_view.dynamic_mesh(); }
+    plane& mesh() { return *zoo_view.tools().dynamic_mesh(); }
     int lines() {
         int n = 0;
         for (int32_t i = 0; i < mesh().get_triangle_count(); ++i)
@@ -344,10 +346,10 @@ class PreviewOutlines : public ExhibitPreview, public ::testing::WithParamInterf
 TEST_P(PreviewOutlines, FollowTheTurnedSite) {
     const OutlineCase& c = GetParam();
     zoo_view.set_mode(ZOOVIEW_MODE_EXHIBIT_PLACE, 1);
-    draw_design(*zoo_view.exhibit_design, {"+++++", "+++++", "+++++"}, 0.0f);
-    zoo_view.exhibit_x = 4;
-    zoo_view.exhibit_z = 6;
-    zoo_view.exhibit_orientation = c.orientation;
+    draw_design(*zoo_view.modes().exhibit_modes().exhibit_design, {"+++++", "+++++", "+++++"}, 0.0f);
+    zoo_view.modes().exhibit_modes().exhibit_x = 4;
+    zoo_view.modes().exhibit_modes().exhibit_z = 6;
+    zoo_view.modes().exhibit_modes().exhibit_orientation = c.orientation;
     step(true);
     ASSERT_EQ(lines(), 16);
     float x1 = 1e9f, z1 = 1e9f, x2 = -1e9f, z2 = -1e9f;
@@ -372,10 +374,10 @@ INSTANTIATE_TEST_SUITE_P(Exhibit, PreviewOutlines,
 
 TEST_F(ExhibitPreview, RingOutlineItemFootprintAndUsePlaceInTheTestsColour) {
     zoo_view.set_mode(ZOOVIEW_MODE_EXHIBIT_PLACE, 1);
-    draw_design(*zoo_view.exhibit_design, {"+++", "+#+", "+++"}, 0.0f);
-    add_entry(*zoo_view.exhibit_design, trough, 1, 1);
-    zoo_view.exhibit_x = 6;
-    zoo_view.exhibit_z = 6;
+    draw_design(*zoo_view.modes().exhibit_modes().exhibit_design, {"+++", "+#+", "+++"}, 0.0f);
+    add_entry(*zoo_view.modes().exhibit_modes().exhibit_design, trough, 1, 1);
+    zoo_view.modes().exhibit_modes().exhibit_x = 6;
+    zoo_view.modes().exhibit_modes().exhibit_z = 6;
     step(true);
     // The ring's outer 12 sides and its 4 sides against the enclosure; the trough's outline; its use
     // place two cells in front as a blue one-cell grid.
@@ -383,11 +385,11 @@ TEST_F(ExhibitPreview, RingOutlineItemFootprintAndUsePlaceInTheTestsColour) {
     EXPECT_EQ(colour(0), (std::vector<int>{0, 255, 0, 255}));
     EXPECT_EQ(colour(2 * 20), (std::vector<int>{255, 0, 0, 255})) << "the use place is blue";
     EXPECT_EQ(vertex(2 * 20).position.y, 32.0f * 5) << "two cells before the trough at z 7";
-    EXPECT_EQ(zoo_view.exhibit_preview_full, 0);
+    EXPECT_EQ(zoo_view.modes().exhibit_modes().exhibit_preview_full, 0);
 
     // A cage on the site: the same lines in red, the reason on the status line.
     zoo->cell(7, 7)->set_cage_id(1);
-    zoo_view.empty_dynamic_mesh();
+    zoo_view.tools().empty_dynamic_mesh();
     step(true);
     ASSERT_EQ(lines(), 24);
     EXPECT_EQ(colour(0), (std::vector<int>{0, 0, 255, 255}));
@@ -396,20 +398,20 @@ TEST_F(ExhibitPreview, RingOutlineItemFootprintAndUsePlaceInTheTestsColour) {
 
 TEST_F(ExhibitPreview, AFullMeshStopsTheUsePlacesUntilTheModeIsLeft) {
     zoo_view.set_mode(ZOOVIEW_MODE_EXHIBIT_PLACE, 1);
-    draw_design(*zoo_view.exhibit_design, {"+++", "+#+", "+++"}, 0.0f);
-    add_entry(*zoo_view.exhibit_design, trough, 1, 1);
-    zoo_view.exhibit_x = 6;
-    zoo_view.exhibit_z = 6;
+    draw_design(*zoo_view.modes().exhibit_modes().exhibit_design, {"+++", "+#+", "+++"}, 0.0f);
+    add_entry(*zoo_view.modes().exhibit_modes().exhibit_design, trough, 1, 1);
+    zoo_view.modes().exhibit_modes().exhibit_x = 6;
+    zoo_view.modes().exhibit_modes().exhibit_z = 6;
     // Fill the mesh up to ten lines short of its limit: the outline's last six sides do not fit.
-    while (mesh().get_vertex_count() < ZooView::tool_vertex_limit - 20)
-        ASSERT_TRUE(zoo_view.draw_line({0, 0, 0}, {1, 1, 0}, {1, 1, 1, 1}));
+    while (mesh().get_vertex_count() < ToolDraw::tool_vertex_limit - 20)
+        ASSERT_TRUE(zoo_view.tools().draw_line({0, 0, 0}, {1, 1, 0}, {1, 1, 1, 1}));
     step(true);
-    EXPECT_EQ(zoo_view.exhibit_preview_full, 1);
-    zoo_view.empty_dynamic_mesh();
+    EXPECT_EQ(zoo_view.modes().exhibit_modes().exhibit_preview_full, 1);
+    zoo_view.tools().empty_dynamic_mesh();
     step(true);
     EXPECT_EQ(lines(), 16 + 4) << "no use places while the mesh was full once";
     zoo_view.set_mode(ZOOVIEW_MODE_DEFAULT, 1);
-    EXPECT_EQ(zoo_view.exhibit_preview_full, 0);
+    EXPECT_EQ(zoo_view.modes().exhibit_modes().exhibit_preview_full, 0);
 }
 
 // ---- Capturing ----
@@ -467,10 +469,10 @@ TEST_P(CaptureKinds, AClickedEnclosureIsSavedUnderItsName) {
     press(c.tank ? 10 : 5, c.tank ? 10 : 5);
     step();
     ASSERT_EQ(panels.asked, std::vector<std::string>{""});
-    EXPECT_EQ(zoo_view.exhibit_cage_id, c.tank ? 0 : 1);
-    EXPECT_EQ(zoo_view.exhibit_tank_id, c.tank ? 1 : 0);
+    EXPECT_EQ(zoo_view.modes().exhibit_modes().exhibit_cage_id, c.tank ? 0 : 1);
+    EXPECT_EQ(zoo_view.modes().exhibit_modes().exhibit_tank_id, c.tank ? 1 : 0);
 
-    EXPECT_EQ(zoo_view.save_exhibit_answer(1, "Zebra run"), 1);
+    EXPECT_EQ(zoo_view.modes().exhibit_modes().save_exhibit_answer(1, "Zebra run"), 1);
     CageData d;
     std::string name;
     ASSERT_TRUE(listed_design("EXHIBIT\\EXHI0000.XBT", d, name));
@@ -479,8 +481,8 @@ TEST_P(CaptureKinds, AClickedEnclosureIsSavedUnderItsName) {
     EXPECT_EQ(d.width, c.tank ? 3 : 5) << "a cage is taken with its ring";
     EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_DEFAULT);
     EXPECT_EQ(panels.pages, std::vector<std::string>{"save"});
-    EXPECT_EQ(zoo_view.exhibit_cage_id, 0);
-    EXPECT_EQ(zoo_view.exhibit_tank_id, 0);
+    EXPECT_EQ(zoo_view.modes().exhibit_modes().exhibit_cage_id, 0);
+    EXPECT_EQ(zoo_view.modes().exhibit_modes().exhibit_tank_id, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Exhibit, CaptureKinds,
@@ -503,7 +505,7 @@ TEST_F(ExhibitCapture, ClicksThatOpenNoBox) {
         press(r.x, r.z);
         step();
         EXPECT_TRUE(panels.asked.empty()) << r.name;
-        EXPECT_EQ(zoo_view.exhibit_cage_id, 0) << r.name;
+        EXPECT_EQ(zoo_view.modes().exhibit_modes().exhibit_cage_id, 0) << r.name;
         zoo->cell(r.x, r.z)->set_flag(r.flags, false);
     }
     click(5, 5); // a release is not a press
@@ -516,15 +518,15 @@ TEST_F(ExhibitCapture, ACancelledBoxKeepsTheModeAndTheNextClickDecides) {
     add_tank(tank_walled);
     press(5, 5);
     step();
-    EXPECT_EQ(zoo_view.save_exhibit_answer(2, "Ignored"), 1);
+    EXPECT_EQ(zoo_view.modes().exhibit_modes().save_exhibit_answer(2, "Ignored"), 1);
     EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_EXHIBIT_CAPTURE);
-    EXPECT_EQ(zoo_view.exhibit_cage_id, 1);
+    EXPECT_EQ(zoo_view.modes().exhibit_modes().exhibit_cage_id, 1);
     EXPECT_EQ(cage_file_array.count(), 0);
     // The tank clicked after the cage is what is saved.
     press(10, 10);
     step();
-    EXPECT_EQ(zoo_view.exhibit_cage_id, 0);
-    zoo_view.save_exhibit_answer(1, "Tank");
+    EXPECT_EQ(zoo_view.modes().exhibit_modes().exhibit_cage_id, 0);
+    zoo_view.modes().exhibit_modes().save_exhibit_answer(1, "Tank");
     CageData d;
     std::string name;
     ASSERT_TRUE(listed_design("EXHIBIT\\EXHI0000.XBT", d, name));
@@ -535,20 +537,20 @@ TEST_F(ExhibitCapture, AChosenFileIsProposedAndOverwritten) {
     add_cage(0);
     press(5, 5);
     step();
-    zoo_view.save_exhibit_answer(1, "First");
+    zoo_view.modes().exhibit_modes().save_exhibit_answer(1, "First");
     zoo_view.set_mode(ZOOVIEW_MODE_EXHIBIT_CAPTURE, 1);
-    zoo_view.exhibit_file = cage_file_array.get(cage_file_array.find("EXHIBIT\\EXHI0000.XBT"));
-    ASSERT_NE(zoo_view.exhibit_file, nullptr);
+    zoo_view.modes().exhibit_modes().exhibit_file = cage_file_array.get(cage_file_array.find("EXHIBIT\\EXHI0000.XBT"));
+    ASSERT_NE(zoo_view.modes().exhibit_modes().exhibit_file, nullptr);
     press(5, 5);
     step();
     EXPECT_EQ(panels.asked.back(), "First");
-    zoo_view.save_exhibit_answer(1, "Second");
+    zoo_view.modes().exhibit_modes().save_exhibit_answer(1, "Second");
     EXPECT_EQ(cage_file_array.count(), 1);
     CageData d;
     std::string name;
     ASSERT_TRUE(listed_design("EXHIBIT\\EXHI0000.XBT", d, name));
     EXPECT_EQ(name, "Second");
-    EXPECT_EQ(zoo_view.exhibit_file, nullptr);
+    EXPECT_EQ(zoo_view.modes().exhibit_modes().exhibit_file, nullptr);
 }
 
 TEST_F(ExhibitCapture, AGoneEnclosureWritesNothing) {
@@ -556,7 +558,7 @@ TEST_F(ExhibitCapture, AGoneEnclosureWritesNothing) {
     press(5, 5);
     step();
     zoo->cages.remove(c.id);
-    zoo_view.save_exhibit_answer(1, "Gone");
+    zoo_view.modes().exhibit_modes().save_exhibit_answer(1, "Gone");
     EXPECT_EQ(cage_file_array.count(), 0);
     EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_DEFAULT);
 }
@@ -574,7 +576,7 @@ TEST_F(ExhibitCapture, TheSaveStepOfTheSecondTutorialIsMarked) {
         panels.progress = 0;
         press(5, 5);
         step();
-        zoo_view.save_exhibit_answer(1, "Lesson");
+        zoo_view.modes().exhibit_modes().save_exhibit_answer(1, "Lesson");
         EXPECT_EQ(panels.progress, r.progress) << r.tutorial << "/" << r.step;
     }
 }
@@ -626,7 +628,7 @@ TEST_P(RefusedSaves, WriteNothingAndSaySo) {
             std::snprintf(cage_file_array.add()->path, CageFileRecord::path_size, "EXHIBIT\\EXHI%04d.XBT", n);
     const int32_t listed = cage_file_array.count();
 
-    EXPECT_EQ(zoo_view.save_exhibit_answer(1, "Kept"), 1);
+    EXPECT_EQ(zoo_view.modes().exhibit_modes().save_exhibit_answer(1, "Kept"), 1);
     EXPECT_EQ(boxes.shown, std::vector<std::string>{c.told});
     EXPECT_EQ(cage_file_array.count(), listed);
     platform::FindEntry entry;
@@ -657,7 +659,7 @@ TEST_F(ExhibitCapture, TheTypedNameIsOnlyTheTitle) {
         zoo_view.set_mode(ZOOVIEW_MODE_EXHIBIT_CAPTURE, 1);
         press(5, 5);
         step();
-        zoo_view.save_exhibit_answer(1, r.typed);
+        zoo_view.modes().exhibit_modes().save_exhibit_answer(1, r.typed);
         char path[32];
         std::snprintf(path, sizeof path, "EXHIBIT\\EXHI%04d.XBT", n++);
         CageData d;
@@ -673,10 +675,10 @@ TEST_F(ExhibitCapture, AChosenFileNoLongerListedIsNotWritten) {
     add_cage(0);
     CageFileRecord stale;
     std::snprintf(stale.path, sizeof stale.path, "EXHIBIT\\OLD.XBT");
-    zoo_view.exhibit_file = &stale;
+    zoo_view.modes().exhibit_modes().exhibit_file = &stale;
     press(5, 5);
     step();
-    zoo_view.save_exhibit_answer(1, "Fresh");
+    zoo_view.modes().exhibit_modes().save_exhibit_answer(1, "Fresh");
     platform::FindEntry entry;
     EXPECT_FALSE(platform::fs_stat("EXHIBIT\\OLD.XBT", entry));
     CageData d;

@@ -3,6 +3,7 @@
 #include "game/exhibit/cage_data.h"
 #include "game/exhibit/cage_file_record.h"
 #include "tests/view/view_fixture.h"
+#include "view/modes/exhibit_modes.h"
 #include "view/modes/view_modes.h"
 #include "view/zoo_view.h"
 
@@ -10,7 +11,7 @@
 
 namespace {
 
-class ExhibitModes : public test::ViewFixture {
+class ExhibitModesTest : public test::ViewFixture {
 protected:
     void SetUp() override {
         ViewFixture::SetUp();
@@ -22,35 +23,35 @@ protected:
     }
 };
 
-TEST_F(ExhibitModes, PlacingOwnsAFreshDesignUntilItIsLeft) {
+TEST_F(ExhibitModesTest, PlacingOwnsAFreshDesignUntilItIsLeft) {
     zoo_view.set_mode(ZOOVIEW_MODE_EXHIBIT_PLACE, 1);
-    ASSERT_NE(zoo_view.exhibit_design, nullptr);
-    EXPECT_EQ(zoo_view.exhibit_design->width, 0);
+    ASSERT_NE(zoo_view.modes().exhibit_modes().exhibit_design, nullptr);
+    EXPECT_EQ(zoo_view.modes().exhibit_modes().exhibit_design->width, 0);
     // The panel loads a design into it; entering again starts from an empty one.
-    zoo_view.exhibit_design->width = 3;
-    zoo_view.exhibit_design->items = std::make_unique<ExhibitItemEntry[]>(2);
-    zoo_view.exhibit_design->item_count = 2;
-    zoo_view.exhibit_preview_full = 1;
+    zoo_view.modes().exhibit_modes().exhibit_design->width = 3;
+    zoo_view.modes().exhibit_modes().exhibit_design->items = std::make_unique<ExhibitItemEntry[]>(2);
+    zoo_view.modes().exhibit_modes().exhibit_design->item_count = 2;
+    zoo_view.modes().exhibit_modes().exhibit_preview_full = 1;
     zoo_view.set_mode(ZOOVIEW_MODE_EXHIBIT_PLACE, 0);
-    ASSERT_NE(zoo_view.exhibit_design, nullptr);
-    EXPECT_EQ(zoo_view.exhibit_design->item_count, 0);
-    EXPECT_EQ(zoo_view.exhibit_preview_full, 0);
+    ASSERT_NE(zoo_view.modes().exhibit_modes().exhibit_design, nullptr);
+    EXPECT_EQ(zoo_view.modes().exhibit_modes().exhibit_design->item_count, 0);
+    EXPECT_EQ(zoo_view.modes().exhibit_modes().exhibit_preview_full, 0);
     zoo_view.set_mode(ZOOVIEW_MODE_DEFAULT, 1);
-    EXPECT_EQ(zoo_view.exhibit_design, nullptr);
+    EXPECT_EQ(zoo_view.modes().exhibit_modes().exhibit_design, nullptr);
 }
 
-TEST_F(ExhibitModes, LeavingTheViewFreesTheDesign) {
+TEST_F(ExhibitModesTest, LeavingTheViewFreesTheDesign) {
     zoo_view.set_mode(ZOOVIEW_MODE_EXHIBIT_PLACE, 1);
-    zoo_view.exhibit_design->items = std::make_unique<ExhibitItemEntry[]>(1);
+    zoo_view.modes().exhibit_modes().exhibit_design->items = std::make_unique<ExhibitItemEntry[]>(1);
     zoo_view.deinit(); // the sanitizer's leak check sees what stays
-    EXPECT_EQ(zoo_view.exhibit_design, nullptr);
+    EXPECT_EQ(zoo_view.modes().exhibit_modes().exhibit_design, nullptr);
 }
 
-TEST_F(ExhibitModes, CapturingStartsWithoutAFileToOverwrite) {
+TEST_F(ExhibitModesTest, CapturingStartsWithoutAFileToOverwrite) {
     CageFileRecord chosen;
-    zoo_view.exhibit_file = &chosen;
+    zoo_view.modes().exhibit_modes().exhibit_file = &chosen;
     zoo_view.set_mode(ZOOVIEW_MODE_EXHIBIT_CAPTURE, 1);
-    EXPECT_EQ(zoo_view.exhibit_file, nullptr);
+    EXPECT_EQ(zoo_view.modes().exhibit_modes().exhibit_file, nullptr);
     zoo_view.set_mode(ZOOVIEW_MODE_DEFAULT, 1);
 }
 

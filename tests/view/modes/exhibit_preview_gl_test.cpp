@@ -6,7 +6,9 @@
 #include "platform/fs.h"
 #include "render3d/scene/view3d.h"
 #include "tests/view/park_frame_fixture.h"
+#include "view/modes/exhibit_modes.h"
 #include "view/modes/view_modes.h"
+#include "view/picking.h"
 #include "view/zoo_view.h"
 
 #include <gtest/gtest.h>
@@ -39,13 +41,14 @@ TEST_F(ParkFrameGl, PlacingTheZebraPaddockShowsItsPreview) {
     zoo_view.set_mode(ZOOVIEW_MODE_EXHIBIT_PLACE, 1);
     CageFileRecord record;
     std::snprintf(record.path, sizeof record.path, "ZEBRA.XBT");
-    ASSERT_TRUE(record.load(*zoo_view.exhibit_design));
+    ASSERT_TRUE(record.load(*zoo_view.modes().exhibit_modes().exhibit_design));
     // Centred on the cell in the middle of the view.
     const View3D& view = *zoo_view.view;
     int16_t cx = 0, cz = 0;
-    ASSERT_TRUE(zoo_view.pick_cell((view.x0 + view.x1) / 2, (view.y0 + view.y1) / 2, cx, cz, true, nullptr));
-    exhibit_origin(zoo_view.exhibit_design->width, zoo_view.exhibit_design->depth, 0, cx, cz, zoo_view.exhibit_x,
-                   zoo_view.exhibit_z);
+    ASSERT_TRUE(zoo_view.picker().pick_cell((view.x0 + view.x1) / 2, (view.y0 + view.y1) / 2, cx, cz, true, nullptr));
+    exhibit_origin(zoo_view.modes().exhibit_modes().exhibit_design->width,
+                   zoo_view.modes().exhibit_modes().exhibit_design->depth, 0, cx, cz,
+                   zoo_view.modes().exhibit_modes().exhibit_x, zoo_view.modes().exhibit_modes().exhibit_z);
     Image after;
     ASSERT_TRUE(draw(after));
 

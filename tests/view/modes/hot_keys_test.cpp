@@ -4,6 +4,8 @@
 #include "game/economy/economy_constants.h"
 #include "tests/game/save/save_fixture.h"
 #include "tests/view/modes/default_mode_fixture.h"
+#include "view/modes/terrain_modes.h"
+#include "view/modes/view_modes.h"
 #include "world/economy_side.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +31,7 @@ protected:
         clear_input();
         hold(modifiers);
         key(code);
-        EXPECT_EQ(zoo_view.hot_keys(), 0);
+        EXPECT_EQ(zoo_view.modes().hot_keys(), 0);
     }
 };
 
@@ -125,13 +127,13 @@ private:
 TEST_F(HotKeys, CtrlZInABoatRouteModeReturnsToTheDefaultModeThenUndoesOnce) {
     int8_t seen = -1;
     int runs = 0;
-    zoo_view.set_undo(new ModeUndo(seen, runs), 0);
+    zoo_view.modes().set_undo(new ModeUndo(seen, runs), 0);
     zoo_view.mode = ZOOVIEW_MODE_BOAT_ROUTE;
-    zoo_view.drag_state = 1;
+    zoo_view.modes().terrain_modes().drag_state = 1;
     press(code_z, ctrl);
     EXPECT_EQ(seen, ZOOVIEW_MODE_DEFAULT);
-    EXPECT_EQ(zoo_view.undo, nullptr);
-    EXPECT_EQ(zoo_view.drag_state, 0);
+    EXPECT_EQ(zoo_view.modes().undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().terrain_modes().drag_state, 0);
     press(code_z, ctrl);
     EXPECT_EQ(runs, 1) << "one level of undo";
 }
@@ -139,11 +141,11 @@ TEST_F(HotKeys, CtrlZInABoatRouteModeReturnsToTheDefaultModeThenUndoesOnce) {
 TEST_F(HotKeys, CtrlZInATutorialUndoesNothing) {
     int8_t seen = -1;
     int runs = 0;
-    zoo_view.set_undo(new ModeUndo(seen, runs), 0);
+    zoo_view.modes().set_undo(new ModeUndo(seen, runs), 0);
     panels.tutorial = 3;
     press(code_z, ctrl);
     EXPECT_EQ(runs, 0);
-    EXPECT_NE(zoo_view.undo, nullptr);
+    EXPECT_NE(zoo_view.modes().undo, nullptr);
 }
 
 // The quick save and load on a small running game in a scratch game folder.
@@ -161,8 +163,8 @@ protected:
         economy_constants.terrain_cost = 5.0f;
     }
     void TearDown() override {
-        zoo_view.set_undo(nullptr, 0);
-        zoo_view.drag_state = 0;
+        zoo_view.modes().set_undo(nullptr, 0);
+        zoo_view.modes().terrain_modes().drag_state = 0;
         zoo_view.zoo_id = 0;
         game.world_created = 0;
         economy_constants = EconomyConstants();
@@ -172,7 +174,7 @@ protected:
         test::DefaultModeFixture::clear_input();
         test::DefaultModeFixture::hold(ctrl);
         test::DefaultModeFixture::key(code);
-        zoo_view.hot_keys();
+        zoo_view.modes().hot_keys();
         test::DefaultModeFixture::clear_input();
     }
 
@@ -216,15 +218,17 @@ TEST_F(QuickKeys, AFailedQuickSaveKeepsTheEarlierOne) {
 TEST_F(QuickKeys, CtrlSMidStrokeChargesTheStrokeAndTheStrokeGoesOnAsANewOne) {
     int deleted = 0;
     auto* record = new test::CountedUndo(deleted);
-    zoo_view.set_undo(record, 1);
-    zoo_view.drag_state = 1;
-    zoo_view.edit_min_x = 2, zoo_view.edit_min_y = 3, zoo_view.edit_max_x = 4, zoo_view.edit_max_y = 5;
-    zoo_view.stroke_amount = 4.0f;
-    zoo_view.stroke_corner_count = 0;
+    zoo_view.modes().set_undo(record, 1);
+    zoo_view.modes().terrain_modes().drag_state = 1;
+    zoo_view.modes().terrain_modes().edit_min_x = 2, zoo_view.modes().terrain_modes().edit_min_y = 3,
+    zoo_view.modes().terrain_modes().edit_max_x = 4, zoo_view.modes().terrain_modes().edit_max_y = 5;
+    zoo_view.modes().terrain_modes().stroke_amount = 4.0f;
+    zoo_view.modes().terrain_modes().stroke_corner_count = 0;
     press(code_s);
     EXPECT_FLOAT_EQ(record->cost.amount, 20.0f) << "the stroke so far is charged into its record";
-    EXPECT_FLOAT_EQ(zoo_view.stroke_amount, 0.0f);
-    EXPECT_EQ(zoo_view.drag_state, 0) << "the next brush frame starts a new stroke with its own record";
+    EXPECT_FLOAT_EQ(zoo_view.modes().terrain_modes().stroke_amount, 0.0f);
+    EXPECT_EQ(zoo_view.modes().terrain_modes().drag_state, 0)
+        << "the next brush frame starts a new stroke with its own record";
     EXPECT_TRUE(exists("SAVE\\QUICKSAV.SAV"));
 }
 

@@ -4,6 +4,8 @@
 #include "data/park/item_codes.h"
 #include "game/economy/economy_constants.h"
 #include "tests/view/modes/construction_fixture.h"
+#include "view/modes/lake_modes.h"
+#include "view/modes/view_modes.h"
 #include "world/park/item_edit_undo.h"
 #include "world/rides/boat_lake.h"
 
@@ -62,8 +64,10 @@ TEST_F(LakeTools, TheDragIsSnappedToRouteTiles) {
     zoo_view.set_mode(ZOOVIEW_MODE_BOAT_ROUTE, 1);
     press(13, 21);
     move(30, 17);
-    EXPECT_EQ(zoo_view.boat_lake_id, lake->id) << "the zoo's lake is taken";
-    EXPECT_EQ(std::vector<int16_t>(zoo_view.boat_drag, zoo_view.boat_drag + 4), (std::vector<int16_t>{8, 16, 24, 16}));
+    EXPECT_EQ(zoo_view.modes().lake_modes().boat_lake_id, lake->id) << "the zoo's lake is taken";
+    EXPECT_EQ(
+        std::vector<int16_t>(zoo_view.modes().lake_modes().boat_drag, zoo_view.modes().lake_modes().boat_drag + 4),
+        (std::vector<int16_t>{8, 16, 24, 16}));
 }
 
 struct TurnRow {
@@ -104,9 +108,9 @@ TEST_F(LakeTools, AddedTilesArePaidAndAClosedRouteEndsTheTool) {
     EXPECT_FLOAT_EQ(park_side.costs[0].amount, 120.0f);
     EXPECT_EQ(park_side.costs[0].x1, 8);
     EXPECT_EQ(park_side.costs[0].z2, 24);
-    ASSERT_NE(zoo_view.undo, nullptr);
-    EXPECT_EQ(zoo_view.undo->tag, 12);
-    EXPECT_FLOAT_EQ(zoo_view.undo->cost.amount, 120.0f);
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo->tag, 12);
+    EXPECT_FLOAT_EQ(zoo_view.modes().undo->cost.amount, 120.0f);
     EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_DEFAULT);
 }
 
@@ -121,8 +125,8 @@ TEST_F(LakeTools, ARefusedOrCancelledReleaseAddsNothing) {
     input.held[BUTTON_RIGHT] = 0;
     EXPECT_EQ(layout(), "");
     EXPECT_TRUE(bookings.empty());
-    EXPECT_EQ(zoo_view.undo, nullptr);
-    EXPECT_EQ(zoo_view.boat_drag[0], -1);
+    EXPECT_EQ(zoo_view.modes().undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().lake_modes().boat_drag[0], -1);
 }
 
 TEST_F(LakeTools, APressOverTheOpenItemPanelStartsNoDrag) {
@@ -131,27 +135,27 @@ TEST_F(LakeTools, APressOverTheOpenItemPanelStartsNoDrag) {
     screen_of(17, 9, sx, sy);
     panels.rects[item_detail_panel] = {sx - 10, sy - 10, sx + 10, sy + 10, true};
     press(17, 9);
-    EXPECT_EQ(zoo_view.boat_drag[0], -1);
+    EXPECT_EQ(zoo_view.modes().lake_modes().boat_drag[0], -1);
     panels.rects[item_detail_panel].open = false;
     press(17, 9);
-    EXPECT_EQ(zoo_view.boat_drag[0], 16);
+    EXPECT_EQ(zoo_view.modes().lake_modes().boat_drag[0], 16);
 }
 
 TEST_F(LakeTools, RemovedTilesLeaveAnUndoRecordAndNothingRemovedLeavesNone) {
     lay_u();
     zoo_view.set_mode(ZOOVIEW_MODE_BOAT_ROUTE_REMOVE, 1);
-    zoo_view.boat_lake_remove_id = lake->id;
-    zoo_view.boat_lake_remove_stamp = lake->created_at;
+    zoo_view.modes().lake_modes().boat_lake_remove_id = lake->id;
+    zoo_view.modes().lake_modes().boat_lake_remove_stamp = lake->created_at;
     drag(33, 33, 33, 33);
-    EXPECT_EQ(zoo_view.undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo, nullptr);
     drag(9, 17, 9, 17);
     EXPECT_EQ(layout(), "16,8 8,8 - 8,24 16,24");
     EXPECT_FALSE(lake->route_complete);
     EXPECT_TRUE(bookings.empty());
-    ASSERT_NE(zoo_view.undo, nullptr);
-    EXPECT_EQ(zoo_view.undo->tag, 13);
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo->tag, 13);
     EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_BOAT_ROUTE_REMOVE);
-    zoo_view.undo->undo();
+    zoo_view.modes().undo->undo();
     EXPECT_EQ(layout(), "16,8 8,8 8,16 8,24 16,24");
 }
 
@@ -162,11 +166,13 @@ TEST_F(LakeTools, ALakeGoneDuringTheDragEndsIt) {
         zoo_view.set_mode(mode, 1);
         press(17, 9);
         move(25, 9);
-        const uint32_t held = mode == ZOOVIEW_MODE_BOAT_ROUTE ? zoo_view.boat_lake_id : zoo_view.boat_lake_remove_id;
+        const uint32_t held = mode == ZOOVIEW_MODE_BOAT_ROUTE ? zoo_view.modes().lake_modes().boat_lake_id
+                                                              : zoo_view.modes().lake_modes().boat_lake_remove_id;
         ASSERT_EQ(held, it->id) << int(mode);
         zoo->delete_item(it, nullptr, false);
         release(25, 9);
-        const int16_t* drag = mode == ZOOVIEW_MODE_BOAT_ROUTE ? zoo_view.boat_drag : zoo_view.boat_remove_drag;
+        const int16_t* drag = mode == ZOOVIEW_MODE_BOAT_ROUTE ? zoo_view.modes().lake_modes().boat_drag
+                                                              : zoo_view.modes().lake_modes().boat_remove_drag;
         EXPECT_EQ(drag[0], -1) << int(mode);
         EXPECT_EQ(layout(), "") << "nothing laid for the other lake";
         zoo_view.set_mode(ZOOVIEW_MODE_DEFAULT, 1); // the leave step finds no lake to unmark
@@ -194,8 +200,8 @@ TEST_F(PierRemoval, ARectangleSellsOnlyThePiers) {
     EXPECT_EQ(items(), before - 1);
     EXPECT_EQ(lake->dock_count(), 0);
     EXPECT_EQ(zoo->list(list_boat_lakes).count, 1);
-    ASSERT_NE(zoo_view.undo, nullptr);
-    EXPECT_EQ(zoo_view.undo->tag, 3);
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo->tag, 3);
     // Sold for its price less the deductions.
     const std::vector<test::Booking> sale = {{"firm", "move", 1, 0, 50.0f},
                                              {"firm", "expense", 9, 0, 40.0f},
@@ -229,18 +235,18 @@ TEST_F(PierRemoval, NothingHappensWithoutADragOrWithTheRightButtonHeld) {
     release(40, 40); // a rectangle over no pier
     EXPECT_EQ(items(), before);
     EXPECT_TRUE(bookings.empty());
-    EXPECT_EQ(zoo_view.undo, nullptr);
-    EXPECT_EQ(zoo_view.dock_x1, -1);
+    EXPECT_EQ(zoo_view.modes().undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().lake_modes().dock_x1, -1);
 }
 
 TEST_F(PierRemoval, ADoubleClickOnTheGroundKeepsAnUnfinishedRectangle) {
     press(30, 34);
-    ASSERT_EQ(zoo_view.dock_x1, 30);
+    ASSERT_EQ(zoo_view.modes().lake_modes().dock_x1, 30);
     input.event_kind = BUTTON_LEFT;
     input.mouse_event = 1;
     input.buttons[BUTTON_LEFT].click_count = 2;
     frame();
-    EXPECT_EQ(zoo_view.dock_x1, 30);
+    EXPECT_EQ(zoo_view.modes().lake_modes().dock_x1, 30);
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include "render3d/scene/plane.h"
 #include "render3d/scene/scene.h"
 #include "tests/view/modes/construction_fixture.h"
+#include "view/modes/look_modes.h"
+#include "view/modes/tool_draw.h"
+#include "view/modes/view_modes.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +26,7 @@ constexpr uint16_t arrow_up = 0x4800, arrow_down = 0x5000;
 uint32_t look_test_now = 0;
 uint32_t look_test_clock() { return look_test_now; }
 
-class LookModes : public test::ConstructionFixture {
+class LookModesTest : public test::ConstructionFixture {
 protected:
     void SetUp() override {
         ConstructionFixture::SetUp();
@@ -36,7 +39,7 @@ protected:
         input.arrows = 0;
         input.held_key_value = 0;
         app_last_frame_ms = 0;
-        zoo_view.scatter_selection = 0;
+        zoo_view.modes().look_modes().scatter_selection = 0;
         ConstructionFixture::TearDown();
     }
     void key(uint16_t value) {
@@ -49,17 +52,17 @@ protected:
     platform::ClockSource clock;
 };
 
-TEST_F(LookModes, TheTunerSelectionWrapsBothWays) {
+TEST_F(LookModesTest, TheTunerSelectionWrapsBothWays) {
     zoo_view.set_mode(ZOOVIEW_MODE_SCATTERING_TUNER, 1);
     key(arrow_up);
-    EXPECT_EQ(zoo_view.scatter_selection, 10);
+    EXPECT_EQ(zoo_view.modes().look_modes().scatter_selection, 10);
     key(arrow_down);
-    EXPECT_EQ(zoo_view.scatter_selection, 0);
+    EXPECT_EQ(zoo_view.modes().look_modes().scatter_selection, 0);
     key(arrow_down);
-    EXPECT_EQ(zoo_view.scatter_selection, 1);
+    EXPECT_EQ(zoo_view.modes().look_modes().scatter_selection, 1);
 }
 
-TEST_F(LookModes, HeldArrowsChangeTheSelectedValueByAQuarterASecondWithinItsBounds) {
+TEST_F(LookModesTest, HeldArrowsChangeTheSelectedValueByAQuarterASecondWithinItsBounds) {
     struct Row {
         int selection, record;
         float start;
@@ -75,7 +78,7 @@ TEST_F(LookModes, HeldArrowsChangeTheSelectedValueByAQuarterASecondWithinItsBoun
     };
     zoo_view.set_mode(ZOOVIEW_MODE_SCATTERING_TUNER, 1);
     for (const Row& r : rows) {
-        zoo_view.scatter_selection = static_cast<int16_t>(r.selection);
+        zoo_view.modes().look_modes().scatter_selection = static_cast<int16_t>(r.selection);
         value(r.record) = r.start;
         input.arrows = r.arrows;
         app_last_frame_ms = 40;
@@ -83,14 +86,14 @@ TEST_F(LookModes, HeldArrowsChangeTheSelectedValueByAQuarterASecondWithinItsBoun
         EXPECT_NEAR(value(r.record), r.after_two_seconds, 1e-4f) << r.selection << " from " << r.start;
     }
     // One long frame cannot push a value out of range either.
-    zoo_view.scatter_selection = 3;
+    zoo_view.modes().look_modes().scatter_selection = 3;
     input.arrows = 0x2;
     app_last_frame_ms = 100000;
     frame();
     EXPECT_EQ(value(22), 1.0f);
 }
 
-TEST_F(LookModes, TheDumpWritesElevenLinesUnderUserdata) {
+TEST_F(LookModesTest, TheDumpWritesElevenLinesUnderUserdata) {
     std::filesystem::create_directories(dir.path() + "/USERDATA");
     ScatteringParams& p = zoo_view.scattering;
     float* v = reinterpret_cast<float*>(&p);
@@ -110,17 +113,17 @@ TEST_F(LookModes, TheDumpWritesElevenLinesUnderUserdata) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "/scattering_constant.txt"));
 }
 
-TEST_F(LookModes, AFailedDumpIsReportedOnTheStatusLine) {
+TEST_F(LookModesTest, AFailedDumpIsReportedOnTheStatusLine) {
     // No USERDATA folder: the write fails and the game goes on.
     zoo_view.set_mode(ZOOVIEW_MODE_SCATTERING_TUNER, 1);
     input.key_value = '1';
     input.key_press_count = 1;
     zoo_view.run_mode_step(false);
     input.key_value = 0;
-    EXPECT_STREQ(zoo_view.status_text, "Error creating file USERDATA\\scattering_constant.txt");
+    EXPECT_STREQ(zoo_view.modes().status_text, "Error creating file USERDATA\\scattering_constant.txt");
 }
 
-TEST_F(LookModes, TheLightShowCirclesFourColouredLightsOverTheMap) {
+TEST_F(LookModesTest, TheLightShowCirclesFourColouredLightsOverTheMap) {
     Scene* scene = zoo_view.park_scene();
     ASSERT_NE(scene, nullptr);
     zoo_view.set_mode(ZOOVIEW_MODE_LIGHT_SHOW, 1);
@@ -158,25 +161,25 @@ TEST_F(LookModes, TheLightShowCirclesFourColouredLightsOverTheMap) {
     for (int32_t i = 0; i < scene->light_count(); ++i) EXPECT_NE(scene->get_light(i)->kind, Light::point);
 }
 
-TEST_F(LookModes, TheNormalLengthNeverReachesZero) {
+TEST_F(LookModesTest, TheNormalLengthNeverReachesZero) {
     zoo_view.set_mode(ZOOVIEW_MODE_SHOW_NORMALS, 1);
-    zoo_view.normal_length = 4.0f;
+    zoo_view.modes().look_modes().normal_length = 4.0f;
     input.held_key_value = '-';
     float seen[5];
     for (float& s : seen) {
         frame();
-        s = zoo_view.normal_length;
+        s = zoo_view.modes().look_modes().normal_length;
     }
     const float expected[5] = {3.0f, 2.0f, 1.0f, 1.0f, 1.0f};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(seen[i], expected[i]) << i;
     input.held_key_value = '+';
     input.modifiers = KEYMOD_SHIFT;
     frame();
-    EXPECT_EQ(zoo_view.normal_length, 11.0f);
+    EXPECT_EQ(zoo_view.modes().look_modes().normal_length, 11.0f);
     input.modifiers = 0;
 }
 
-TEST_F(LookModes, TheNormalsOfTheGroundUnderTheMouseAreDrawnAndNoneOverTheSky) {
+TEST_F(LookModesTest, TheNormalsOfTheGroundUnderTheMouseAreDrawnAndNoneOverTheSky) {
     zoo_view.set_mode(ZOOVIEW_MODE_SHOW_NORMALS, 1);
     struct Row {
         const char* name;
@@ -189,14 +192,14 @@ TEST_F(LookModes, TheNormalsOfTheGroundUnderTheMouseAreDrawnAndNoneOverTheSky) {
             input.mouse_x = 320, input.mouse_y = 2;
         }
         zoo_view.run_mode_step(true);
-        plane* lines = zoo_view.dynamic_mesh();
+        plane* lines = zoo_view.tools().dynamic_mesh();
         ASSERT_NE(lines, nullptr);
         EXPECT_EQ(lines->get_vertex_count() > 0, r.over_ground) << r.name;
-        zoo_view.empty_dynamic_mesh();
+        zoo_view.tools().empty_dynamic_mesh();
     }
 }
 
-TEST_F(LookModes, NormalsAreDrawnForMeshesThatCarryThem) {
+TEST_F(LookModesTest, NormalsAreDrawnForMeshesThatCarryThem) {
     struct Row {
         VertexKind kind;
         int32_t lines;
@@ -210,8 +213,8 @@ TEST_F(LookModes, NormalsAreDrawnForMeshesThatCarryThem) {
             const Vec3 up{0.0f, 0.0f, 1.0f};
             for (int i = 0; i < 3; ++i) std::memcpy(v + i * stride + info->normal_offset, &up, sizeof up);
         }
-        EXPECT_EQ(zoo_view.draw_normals(mesh), r.lines) << int(r.kind);
-        zoo_view.empty_dynamic_mesh();
+        EXPECT_EQ(zoo_view.modes().look_modes().draw_normals(mesh), r.lines) << int(r.kind);
+        zoo_view.tools().empty_dynamic_mesh();
     }
 }
 

@@ -2,6 +2,8 @@
 // enclosure test, the length variants along an L and the texture swap with its undo.
 #include "tests/support/test_env.h"
 #include "tests/view/modes/construction_fixture.h"
+#include "view/modes/map_designer_modes.h"
+#include "view/modes/view_modes.h"
 #include "world/park/ground_undo.h"
 #include "world/regions/tank.h"
 
@@ -99,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, MapDesignerRects, ::testing::ValuesIn(rect_cases
 TEST_F(MapDesigner, TheEntryRectangleIsClampedToTheMap) {
     zoo_view.set_mode(ZOOVIEW_MODE_ENTRANCE, 1);
     mouse_at(8, 8);
-    zoo_view.entry_drag[0] = 20, zoo_view.entry_drag[1] = 2, zoo_view.entry_drag[2] = 10, zoo_view.entry_drag[3] = 30;
+    zoo_view.modes().map_designer_modes().entry_drag[0] = 20, zoo_view.modes().map_designer_modes().entry_drag[1] = 2,
+    zoo_view.modes().map_designer_modes().entry_drag[2] = 10, zoo_view.modes().map_designer_modes().entry_drag[3] = 30;
     input.mouse_event = 1;
     input.event_kind = BUTTON_LEFT + 5;
     frame();
@@ -112,7 +115,7 @@ TEST_F(MapDesigner, TheCornerBrushClearsTheInteriorBitUnderIt) {
         for (int z = 0; z <= 16; ++z) zoo->corner(x, z)->flags = ZooCorner::editable | 2;
     zoo_view.set_mode(ZOOVIEW_MODE_CORNER_EDIT, 1);
     frame();
-    EXPECT_EQ(zoo_view.corner_size, 2); // the first frame's clamp
+    EXPECT_EQ(zoo_view.modes().map_designer_modes().corner_size, 2); // the first frame's clamp
     corner_mouse(8, 8);
     input.held[BUTTON_LEFT] = 1;
     frame();
@@ -129,12 +132,12 @@ TEST_F(MapDesigner, TheCornerBrushClearsTheInteriorBitUnderIt) {
     EXPECT_EQ(cleared, 9);
     input.held_key_value = 'c';
     for (int i = 0; i < 19; ++i) frame();
-    EXPECT_EQ(zoo_view.corner_size, 40);
+    EXPECT_EQ(zoo_view.modes().map_designer_modes().corner_size, 40);
     frame();
-    EXPECT_EQ(zoo_view.corner_size, 40);
+    EXPECT_EQ(zoo_view.modes().map_designer_modes().corner_size, 40);
     input.held_key_value = 'v';
     frame();
-    EXPECT_EQ(zoo_view.corner_size, 38);
+    EXPECT_EQ(zoo_view.modes().map_designer_modes().corner_size, 38);
     input.held_key_value = 0;
 }
 
@@ -175,11 +178,11 @@ class MapDesignerSegments : public MapDesigner, public ::testing::WithParamInter
 TEST_P(MapDesignerSegments, TheLegIsFilledWithTheLongestVariantsThatFit) {
     const SegmentCase& c = GetParam();
     zoo_view.set_mode(ZOOVIEW_MODE_SEGMENT_LINE, 1);
-    zoo_view.place_item_type = c.item;
+    zoo_view.modes().place_item_type = c.item;
     drag(3, 1, 3, 13); // 13 cells along z
     EXPECT_EQ(placed(), c.laid);
-    EXPECT_EQ(zoo_view.fence_x0, -1);
-    EXPECT_EQ(zoo_view.fence_x1, -1);
+    EXPECT_EQ(zoo_view.modes().map_designer_modes().fence_x0, -1);
+    EXPECT_EQ(zoo_view.modes().map_designer_modes().fence_x1, -1);
 }
 
 const SegmentCase segment_cases[] = {
@@ -195,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Items, MapDesignerSegments, ::testing::ValuesIn(segment
 
 TEST_F(MapDesigner, TheHorizontalLegSkipsItsFirstCell) {
     zoo_view.set_mode(ZOOVIEW_MODE_SEGMENT_LINE, 1);
-    zoo_view.place_item_type = 4; // HEDGE-1
+    zoo_view.modes().place_item_type = 4; // HEDGE-1
     drag(2, 5, 6, 5);
     // The vertical leg is the one cell (2, 5); the horizontal leg runs from x = 3.
     EXPECT_EQ(placed(), (std::vector<std::string>{"HEDGE-1@2,5", "HEDGE-4@3,5"}));
@@ -222,8 +225,8 @@ TEST_F(MapDesigner, TheTextureSwapClearsOneTextureOverTheMapAndUndoes) {
     EXPECT_EQ(zoo->corner(16, 5)->terrain_id(), 2);
     EXPECT_EQ(zoo->corner(5, 16)->terrain_id(), 2);
     EXPECT_EQ(zoo->corner(8, 8)->terrain_id(), 1);
-    ASSERT_NE(zoo_view.undo, nullptr);
-    zoo_view.undo->undo();
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
+    zoo_view.modes().undo->undo();
     EXPECT_EQ(zoo->corner(4, 4)->terrain_id(), 2);
     EXPECT_EQ(zoo->corner(0, 15)->terrain_id(), 2);
 }

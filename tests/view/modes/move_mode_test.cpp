@@ -10,6 +10,8 @@
 #include "tests/view/modes/park_edit_fixture.h"
 #include "units/orders/action_kinds.h"
 #include "units/unit_array.h"
+#include "view/modes/move_mode.h"
+#include "view/modes/view_modes.h"
 #include "world/items/item.h"
 #include "world/regions/tank.h"
 
@@ -26,7 +28,7 @@ namespace {
 
 using test::ParkEdit;
 
-class MoveMode : public ParkEdit {
+class MoveModeTest : public ParkEdit {
 public:
     void SetUp() override {
         ParkEdit::SetUp();
@@ -50,51 +52,51 @@ public:
     uint32_t bench_id = 0;
 };
 
-TEST_F(MoveMode, AClickPicksTheBenchUpGhostedAndASecondPutsItDownWithItsUndo) {
+TEST_F(MoveModeTest, AClickPicksTheBenchUpGhostedAndASecondPutsItDownWithItsUndo) {
     pick_bench();
-    ASSERT_EQ(zoo_view.move_item_id, bench_id);
+    ASSERT_EQ(zoo_view.modes().move_mode().move_item_id, bench_id);
     ASSERT_NE(bench->actor, nullptr);
     EXPECT_EQ(bench->actor->mesh->get_colour().a, 128) << "ghosted while held";
-    EXPECT_EQ(zoo_view.undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo, nullptr);
 
     aim(14, 12);
-    EXPECT_EQ(zoo_view.move_x, 14);
-    EXPECT_EQ(zoo_view.move_z, 12);
+    EXPECT_EQ(zoo_view.modes().move_mode().move_x, 14);
+    EXPECT_EQ(zoo_view.modes().move_mode().move_z, 12);
     click(14, 12);
     step();
     EXPECT_EQ(bench->x, 14);
     EXPECT_EQ(bench->y, 12);
-    EXPECT_EQ(zoo_view.move_item_id, 0u);
+    EXPECT_EQ(zoo_view.modes().move_mode().move_item_id, 0u);
     EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_MOVE) << "the mode stays for the next move";
-    ASSERT_NE(zoo_view.undo, nullptr);
-    EXPECT_EQ(zoo_view.undo->tag, 9);
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo->tag, 9);
     EXPECT_EQ(bookings(), std::vector<std::string>{}) << "a move costs nothing";
 
-    zoo_view.undo->undo();
+    zoo_view.modes().undo->undo();
     EXPECT_EQ(bench->x, 8);
     EXPECT_EQ(bench->y, 8);
 }
 
 struct HeldCase {
     const char* name;
-    std::function<void(MoveMode&)> input;
+    std::function<void(MoveModeTest&)> input;
     int bench_x, bench_z;
     uint8_t orientation;
     bool held;
 };
 
-class HeldSteps : public MoveMode, public ::testing::WithParamInterface<HeldCase> {};
+class HeldSteps : public MoveModeTest, public ::testing::WithParamInterface<HeldCase> {};
 
 TEST_P(HeldSteps, FollowTheInput) {
     const HeldCase& c = GetParam();
     pick_bench();
-    ASSERT_EQ(zoo_view.move_item_id, bench_id);
+    ASSERT_EQ(zoo_view.modes().move_mode().move_item_id, bench_id);
     c.input(*this);
     step();
     EXPECT_EQ(bench->x, c.bench_x);
     EXPECT_EQ(bench->y, c.bench_z);
-    EXPECT_EQ(zoo_view.move_orientation, c.orientation);
-    EXPECT_EQ(zoo_view.move_item_id != 0, c.held);
+    EXPECT_EQ(zoo_view.modes().move_mode().move_orientation, c.orientation);
+    EXPECT_EQ(zoo_view.modes().move_mode().move_item_id != 0, c.held);
     if (!c.held && bench->actor) { // an item put down gets a fresh actor from the next pre-render
         EXPECT_EQ(bench->actor->mesh->get_colour().a, 255) << "its own look back";
     }
@@ -102,18 +104,19 @@ TEST_P(HeldSteps, FollowTheInput) {
 
 INSTANTIATE_TEST_SUITE_P(
     Move, HeldSteps,
-    ::testing::Values(HeldCase{"ApostropheTurns", [](MoveMode& t) { t.key(0x27); }, 8, 8, 2, true},
-                      HeldCase{"LongDragTurns", [](MoveMode& t) { t.hold(8, 8, 8, 3, 1000); }, 8, 8, 6, true},
-                      HeldCase{"RightClickLetsGo", [](MoveMode& t) { t.click(12, 12, BUTTON_RIGHT); }, 8, 8, 0, false},
+    ::testing::Values(HeldCase{"ApostropheTurns", [](MoveModeTest& t) { t.key(0x27); }, 8, 8, 2, true},
+                      HeldCase{"LongDragTurns", [](MoveModeTest& t) { t.hold(8, 8, 8, 3, 1000); }, 8, 8, 6, true},
+                      HeldCase{"RightClickLetsGo", [](MoveModeTest& t) { t.click(12, 12, BUTTON_RIGHT); }, 8, 8, 0,
+                               false},
                       HeldCase{"RefusedPlaceKeepsItHeld",
-                               [](MoveMode& t) {
+                               [](MoveModeTest& t) {
                                    t.zoo->add_item(test::edit_statue, 0, 15, 12, false, false);
                                    t.aim(14, 12);
                                    t.click(14, 12);
                                },
                                8, 8, 0, true},
                       HeldCase{"TurnedAndPutDown",
-                               [](MoveMode& t) {
+                               [](MoveModeTest& t) {
                                    t.key(0x27);
                                    t.step();
                                    t.aim(14, 12);
@@ -131,7 +134,7 @@ struct CarriedGroundRow {
     float old_place, new_place; // corner heights at (8, 8) and (14, 12) afterwards
 };
 
-class MoveCarriedGround : public MoveMode, public ::testing::WithParamInterface<CarriedGroundRow> {};
+class MoveCarriedGround : public MoveModeTest, public ::testing::WithParamInterface<CarriedGroundRow> {};
 
 TEST_P(MoveCarriedGround, TheHeldItemsDugGroundGoesAndComesBackOnce) {
     const CarriedGroundRow& row = GetParam();
@@ -142,7 +145,7 @@ TEST_P(MoveCarriedGround, TheHeldItemsDugGroundGoesAndComesBackOnce) {
     make_actors();
     ASSERT_FLOAT_EQ(zoo->corner(8, 8)->height, -6.0f) << "dug where it stands";
     pick_bench();
-    ASSERT_EQ(zoo_view.move_item_id, bench->id);
+    ASSERT_EQ(zoo_view.modes().move_mode().move_item_id, bench->id);
     row.after_pick_up(*this);
     EXPECT_FLOAT_EQ(zoo->corner(8, 8)->height, row.old_place);
     EXPECT_FLOAT_EQ(zoo->corner(14, 12)->height, row.new_place);
@@ -165,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, MoveCarriedGround,
                                                             -6.0f, 0.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MoveMode, TheFiltersAndTheAdjustFlagDecideWhatMayBePickedUp) {
+TEST_F(MoveModeTest, TheFiltersAndTheAdjustFlagDecideWhatMayBePickedUp) {
     struct Row {
         const char* name;
         int16_t record;
@@ -179,17 +182,17 @@ TEST_F(MoveMode, TheFiltersAndTheAdjustFlagDecideWhatMayBePickedUp) {
         Item* it = zoo->add_item(r.record, 0, 16, 16, false, false);
         ASSERT_NE(it, nullptr) << r.name;
         make_actors();
-        zoo_view.move_kind = r.kind;
+        zoo_view.modes().move_mode().move_kind = r.kind;
         click(16, 16);
         step();
-        EXPECT_EQ(zoo_view.move_item_id == it->id, r.taken) << r.name;
-        zoo_view.clear_highlight();
+        EXPECT_EQ(zoo_view.modes().move_mode().move_item_id == it->id, r.taken) << r.name;
+        zoo_view.modes().move_mode().clear_highlight();
         zoo->remove_item(it, false, false, false);
     }
 }
 
-TEST_F(MoveMode, AMoveHandedOverReturnsToTheDefaultMode) {
-    zoo_view.move_picked = 1;
+TEST_F(MoveModeTest, AMoveHandedOverReturnsToTheDefaultMode) {
+    zoo_view.modes().move_mode().move_picked = 1;
     pick_bench();
     aim(14, 12);
     click(14, 12);
@@ -198,26 +201,26 @@ TEST_F(MoveMode, AMoveHandedOverReturnsToTheDefaultMode) {
     EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_DEFAULT);
 }
 
-TEST_F(MoveMode, ATrackPointStepsWithinItsHeights) {
+TEST_F(MoveModeTest, ATrackPointStepsWithinItsHeights) {
     Item* point = zoo->add_item(test::edit_track_point, 0, 16, 16, false, false);
     ASSERT_NE(point, nullptr);
     make_actors();
     click(16, 16);
     step();
-    ASSERT_EQ(zoo_view.move_item_id, point->id);
+    ASSERT_EQ(zoo_view.modes().move_mode().move_item_id, point->id);
     std::vector<float> seen;
     for (uint16_t k : {0x4900, 0x4900, 0x4900, 0x5100, 0x5100, 0x5100}) {
         key(k);
         step();
-        seen.push_back(zoo_view.move_elevation);
+        seen.push_back(zoo_view.modes().move_mode().move_elevation);
     }
     // 10 a step; 30 would pass the highest (25), below 0 the lowest.
     EXPECT_EQ(seen, (std::vector<float>{10, 20, 20, 10, 0, 0}));
 }
 
-TEST_F(MoveMode, AHeldItemThatGoesIsLetGoEvenWhenItsIdComesBack) {
+TEST_F(MoveModeTest, AHeldItemThatGoesIsLetGoEvenWhenItsIdComesBack) {
     pick_bench();
-    ASSERT_EQ(zoo_view.move_item_id, bench_id);
+    ASSERT_EQ(zoo_view.modes().move_mode().move_item_id, bench_id);
     zoo->remove_item(bench, false, false, false);
     // A new item may take the freed id; the click must not move it.
     Item* other = zoo->add_item(test::edit_bench, 0, 2, 2, false, false);
@@ -225,22 +228,22 @@ TEST_F(MoveMode, AHeldItemThatGoesIsLetGoEvenWhenItsIdComesBack) {
     aim(14, 12);
     click(14, 12);
     step();
-    EXPECT_EQ(zoo_view.move_item_id, 0u);
+    EXPECT_EQ(zoo_view.modes().move_mode().move_item_id, 0u);
     EXPECT_EQ(other->x, 2);
     EXPECT_EQ(other->y, 2);
-    EXPECT_EQ(zoo_view.undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo, nullptr);
 }
 
-TEST_F(MoveMode, AHeldUnitThatGoesIsLetGo) {
+TEST_F(MoveModeTest, AHeldUnitThatGoesIsLetGo) {
     test::SmallZoo units{*zoo};
     test::FixtureUnit& animal = units.add_unit(UnitClass::animal, 4, 4);
-    zoo_view.move_unit_id = animal.id;
-    zoo_view.move_unit_stamp = animal.serial;
+    zoo_view.modes().move_mode().move_unit_id = animal.id;
+    zoo_view.modes().move_mode().move_unit_stamp = animal.serial;
     step();
-    EXPECT_EQ(zoo_view.move_unit_id, animal.id) << "held while it lives";
+    EXPECT_EQ(zoo_view.modes().move_mode().move_unit_id, animal.id) << "held while it lives";
     unit_array.remove(animal.id);
     step();
-    EXPECT_EQ(zoo_view.move_unit_id, 0);
+    EXPECT_EQ(zoo_view.modes().move_mode().move_unit_id, 0);
     step(true);
 }
 
@@ -250,10 +253,10 @@ namespace {
 
 // A walled tank over cells 6..9 × 6..9, its floor at -100 in the middle, water 130 deep (surface at 30),
 // with a water-level piece on its flat rim at (6, 6).
-class MoveTankLevel : public MoveMode {
+class MoveTankLevel : public MoveModeTest {
 public:
     void SetUp() override {
-        MoveMode::SetUp();
+        MoveModeTest::SetUp();
         tank = make_tank(test::edit_level_piece, -100.0f, 990, 130.0f, &piece);
         ASSERT_NE(tank, nullptr);
     }
@@ -266,7 +269,7 @@ public:
         for (uint16_t k : keys) {
             key(k);
             step();
-            seen.push_back(zoo_view.move_elevation);
+            seen.push_back(zoo_view.modes().move_mode().move_elevation);
         }
         return seen;
     }
@@ -278,20 +281,20 @@ constexpr uint16_t page_up = 0x4900, page_down = 0x5100;
 
 TEST_F(MoveTankLevel, ThreePageUpsRaiseTheWaterByThirtyAndUndoLowersItAgain) {
     lift();
-    ASSERT_EQ(zoo_view.move_item_id, piece->id);
-    EXPECT_EQ(zoo_view.move_tank_previews.count, 1) << "the tank's one level piece shown lifted";
+    ASSERT_EQ(zoo_view.modes().move_mode().move_item_id, piece->id);
+    EXPECT_EQ(zoo_view.modes().move_mode().move_tank_previews.count, 1) << "the tank's one level piece shown lifted";
     EXPECT_EQ(press({page_up, page_up, page_up}), (std::vector<float>{10, 20, 30}));
     click(6, 6);
     step();
     EXPECT_FLOAT_EQ(tank->water_depth, 160.0f);
     EXPECT_EQ(zoo->cell(7, 7)->water_level(), 960 + 60) << "the floor at -100 plus 160";
     EXPECT_EQ(zoo->cell(7, 7)->water_kind(), 2);
-    EXPECT_EQ(zoo_view.move_item_id, 0u);
-    EXPECT_EQ(zoo_view.move_tank_previews.count, 0);
-    ASSERT_NE(zoo_view.undo, nullptr);
-    EXPECT_EQ(zoo_view.undo->tag, 15);
+    EXPECT_EQ(zoo_view.modes().move_mode().move_item_id, 0u);
+    EXPECT_EQ(zoo_view.modes().move_mode().move_tank_previews.count, 0);
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo->tag, 15);
 
-    zoo_view.undo->undo();
+    zoo_view.modes().undo->undo();
     EXPECT_FLOAT_EQ(tank->water_depth, 130.0f);
     EXPECT_EQ(zoo->cell(7, 7)->water_level(), 990);
 }
@@ -312,8 +315,8 @@ TEST_F(MoveTankLevel, ARightClickLeavesTheWaterAsItWas) {
     step();
     EXPECT_FLOAT_EQ(tank->water_depth, 130.0f);
     EXPECT_EQ(zoo->cell(7, 7)->water_level(), 990);
-    EXPECT_EQ(zoo_view.move_tank_previews.count, 0);
-    EXPECT_EQ(zoo_view.undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().move_mode().move_tank_previews.count, 0);
+    EXPECT_EQ(zoo_view.modes().undo, nullptr);
 }
 
 } // namespace
@@ -322,7 +325,7 @@ namespace {
 
 // A held swimmer's ghost floats at the target cell's surface less half its height; a land animal's and a
 // swimmer's over dry ground stand at the move height.
-TEST_F(MoveMode, ASwimmersGhostFloatsAtTheTargetsSurface) {
+TEST_F(MoveModeTest, ASwimmersGhostFloatsAtTheTargetsSurface) {
     test::SmallZoo units{*zoo};
     units.water(12, 12, 13, 13, 0.0f);
     model_species_res.init_records(2);
@@ -332,15 +335,16 @@ TEST_F(MoveMode, ASwimmersGhostFloatsAtTheTargetsSurface) {
     land.species_model_row = 1;
     test::FixtureUnit& swimmer = units.add_unit(UnitClass::animal, 5, 5);
     swimmer.species_model_row = 2;
-    zoo_view.move_height = 7.0f;
+    zoo_view.modes().move_mode().move_height = 7.0f;
     struct Case {
         const test::FixtureUnit& unit;
         int16_t x;
         float height;
     } cases[] = {{land, 12, 7.0f}, {swimmer, 12, -32.0f}, {swimmer, 2, 7.0f}};
     for (const Case& c : cases) {
-        zoo_view.move_x = zoo_view.move_z = c.x;
-        EXPECT_FLOAT_EQ(zoo_view.move_unit_height(*zoo, c.unit), c.height) << c.unit.id << " at " << c.x;
+        zoo_view.modes().move_mode().move_x = zoo_view.modes().move_mode().move_z = c.x;
+        EXPECT_FLOAT_EQ(zoo_view.modes().move_mode().move_unit_height(*zoo, c.unit), c.height)
+            << c.unit.id << " at " << c.x;
     }
     model_species_res.deinit();
 }
@@ -348,7 +352,7 @@ TEST_F(MoveMode, ASwimmersGhostFloatsAtTheTargetsSurface) {
 // A held unit's preview stands on the target cells' centre; an animal whose model row has an offset point
 // stands where that point of the turned preview lies: the height goes up by its upward part and its
 // level part swings round the centre with the turn. A person ignores the animal rows.
-TEST_F(MoveMode, AnAnimalsPreviewStandsAtItsModelsOffsetPoint) {
+TEST_F(MoveModeTest, AnAnimalsPreviewStandsAtItsModelsOffsetPoint) {
     test::SmallZoo units{*zoo};
     model_species_res.init_records(2);
     float* offset = model_species_res.get(2)->values;
@@ -359,13 +363,13 @@ TEST_F(MoveMode, AnAnimalsPreviewStandsAtItsModelsOffsetPoint) {
     shifted.species_model_row = 2;
     test::FixtureUnit& person = units.add_unit(UnitClass::visitor, 12, 4);
     person.species_model_row = 2;
-    zoo_view.move_x = 5, zoo_view.move_z = 7;
+    zoo_view.modes().move_mode().move_x = 5, zoo_view.modes().move_mode().move_z = 7;
     const Vec3 centre{32.0f * 5 + 32.0f, 32.0f * 7 + 32.0f, 3.0f};
     auto place = [&](Unit& u, int8_t orientation) {
         Actor preview;
         preview.init(0);
-        zoo_view.move_orientation = orientation;
-        zoo_view.place_unit_preview(preview, u, 3.0f);
+        zoo_view.modes().move_mode().move_orientation = orientation;
+        zoo_view.modes().move_mode().place_unit_preview(preview, u, 3.0f);
         return preview.get_position();
     };
     const struct {
@@ -388,7 +392,7 @@ TEST_F(MoveMode, AnAnimalsPreviewStandsAtItsModelsOffsetPoint) {
 }
 
 // A held unit's preview stands idle with the unit's own idle for its condition (a swimmer its swimming one).
-TEST_F(MoveMode, AHeldUnitsPreviewStandsIdleAsTheUnitWould) {
+TEST_F(MoveModeTest, AHeldUnitsPreviewStandsIdleAsTheUnitWould) {
     AnimationGroup g;
     g.index = 1;
     for (const auto& [condition, name] : {std::pair<int16_t, const char*>{0, "STAND_IDLE"}, {3, "SWIM_IDLE"}}) {
@@ -413,28 +417,28 @@ TEST_F(MoveMode, AHeldUnitsPreviewStandsIdleAsTheUnitWould) {
     for (const auto& r : rows) {
         Actor preview;
         preview.init(0);
-        zoo_view.place_unit_preview(preview, r.unit, 0.0f);
+        zoo_view.modes().move_mode().place_unit_preview(preview, r.unit, 0.0f);
         EXPECT_STREQ(preview.last_request.action, r.idle);
         EXPECT_EQ(preview.last_request.loop, 1u);
     }
     animation_res.groups.clear();
 }
 
-TEST_F(MoveMode, AHeldAnimalIsPutDownWithItsUndo) {
+TEST_F(MoveModeTest, AHeldAnimalIsPutDownWithItsUndo) {
     test::SmallZoo units{*zoo};
     test::FixtureUnit& animal = units.add_unit(UnitClass::animal, 4, 4);
-    zoo_view.move_unit_id = animal.id;
-    zoo_view.move_unit_stamp = animal.serial;
+    zoo_view.modes().move_mode().move_unit_id = animal.id;
+    zoo_view.modes().move_mode().move_unit_stamp = animal.serial;
     aim(12, 14);
     click(12, 14);
     step();
     EXPECT_EQ(animal.cell_x, 12);
     EXPECT_EQ(animal.cell_z, 14);
     EXPECT_EQ(animal.carrying_drops, 1) << "a koala would let go of its tree";
-    EXPECT_EQ(zoo_view.move_unit_id, 0);
-    ASSERT_NE(zoo_view.undo, nullptr);
-    EXPECT_EQ(zoo_view.undo->tag, 10);
-    zoo_view.undo->undo();
+    EXPECT_EQ(zoo_view.modes().move_mode().move_unit_id, 0);
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo->tag, 10);
+    zoo_view.modes().undo->undo();
     EXPECT_EQ(animal.cell_x, 4);
     EXPECT_EQ(animal.cell_z, 4);
 }
@@ -445,10 +449,10 @@ namespace {
 
 // A wooden line along x at z 10 (posts at 4, 8 and 12, walls 200 high, so that a ray towards the cell
 // past the line meets them) with a door cut in at 5..7.
-class MoveDoor : public MoveMode {
+class MoveDoor : public MoveModeTest {
 public:
     void SetUp() override {
-        MoveMode::SetUp();
+        MoveModeTest::SetUp();
         for (int16_t k : {test::edit_fence_1, test::edit_fence_3}) {
             ItemInfo& info = *item_res.get_item_info(k);
             info.more_flags |= item_height_range_known;
@@ -469,18 +473,18 @@ public:
 TEST_F(MoveDoor, ADoorSlidesIntoTheFencePieceUnderTheMouseAndItsUndoPutsItBack) {
     click(6, 10);
     step();
-    ASSERT_EQ(zoo_view.move_item_id, door->id);
+    ASSERT_EQ(zoo_view.modes().move_mode().move_item_id, door->id);
     aim(10, 11); // just past the line, so that the ray meets the piece's wall
-    EXPECT_EQ(zoo_view.move_x, 9) << "clamped into the piece 9..11";
-    EXPECT_EQ(zoo_view.move_z, 10);
+    EXPECT_EQ(zoo_view.modes().move_mode().move_x, 9) << "clamped into the piece 9..11";
+    EXPECT_EQ(zoo_view.modes().move_mode().move_z, 10);
     click(10, 11);
     step();
     const std::vector<Item*> doors = items_of(test::edit_door_3);
     ASSERT_EQ(doors.size(), 1u);
     EXPECT_EQ(doors[0]->x, 9);
-    ASSERT_NE(zoo_view.undo, nullptr);
-    EXPECT_EQ(zoo_view.undo->tag, 9);
-    zoo_view.undo->undo();
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo->tag, 9);
+    zoo_view.modes().undo->undo();
     const std::vector<Item*> back = items_of(test::edit_door_3);
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0]->x, 5);
@@ -490,7 +494,7 @@ TEST_F(MoveDoor, ADoorSlidesIntoTheFencePieceUnderTheMouseAndItsUndoPutsItBack) 
 
 namespace {
 
-TEST_F(MoveMode, ARightClickWithNothingHeldHandsBackToThePanelThatAskedForTheMove) {
+TEST_F(MoveModeTest, ARightClickWithNothingHeldHandsBackToThePanelThatAskedForTheMove) {
     struct Row {
         const char* name;
         std::vector<ViewPanel> open;

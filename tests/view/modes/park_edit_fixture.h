@@ -147,7 +147,7 @@ public:
     }
     void TearDown() override {
         zoo_view.set_mode(ZOOVIEW_MODE_DEFAULT, 1);
-        zoo_view.set_undo(nullptr, 0);
+        zoo_view.modes().set_undo(nullptr, 0);
         zoo_view.deinit();
         zoo_view.zoo_id = 0;
         zoo_list.clear();

@@ -3,6 +3,9 @@
 // lakes on multiples of 8, and the red footprint of a refused place.
 #include "render3d/scene/plane.h"
 #include "tests/view/modes/park_edit_fixture.h"
+#include "view/modes/place_item_mode.h"
+#include "view/modes/tool_draw.h"
+#include "view/modes/view_modes.h"
 #include "world/items/item.h"
 #include "world/park/item_edit_undo.h"
 
@@ -23,8 +26,8 @@ class PlaceItem : public ParkEdit {
 protected:
     void start(int16_t record) {
         zoo_view.set_mode(ZOOVIEW_MODE_PLACE_ITEM, 1);
-        zoo_view.place_item_type = record;
-        zoo_view.place_orientation = 0;
+        zoo_view.modes().place_item_type = record;
+        zoo_view.modes().place_orientation = 0;
     }
     // The mouse rests over the cell for one drawn frame, so the preview stands there.
     void aim(int x, int z) {
@@ -33,7 +36,7 @@ protected:
     }
     // Colour bytes (blue, green, red, alpha) of the tools' mesh's first vertex.
     std::vector<int> first_colour() {
-        plane& mesh = *zoo_view.dynamic_mesh();
+        plane& mesh = *zoo_view.tools().dynamic_mesh();
         if (mesh.get_vertex_count() == 0) return {};
         uint32_t stride = 0;
         auto* base = static_cast<const uint8_t*>(mesh.get_vertices(&stride));
@@ -62,9 +65,9 @@ TEST_P(PlaceSessions, FollowTheInput) {
     s.input(*this);
     step();
     EXPECT_EQ(zoo_view.mode, s.mode);
-    EXPECT_EQ(zoo_view.place_orientation, s.orientation);
+    EXPECT_EQ(zoo_view.modes().place_orientation, s.orientation);
     EXPECT_EQ(int(items_of(test::edit_bench).size()), s.placed);
-    EXPECT_EQ(zoo_view.undo != nullptr, s.placed > 0);
+    EXPECT_EQ(zoo_view.modes().undo != nullptr, s.placed > 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,23 +92,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PlaceItem, APlacedBenchIsChargedAndItsUndoRefundsThePrice) {
     start(test::edit_bench);
-    zoo_view.place_variant = 1;
+    zoo_view.modes().place_variant = 1;
     item_res.get_item_info(test::edit_bench)->add_texture_variant("RED");
     aim(8, 8);
     click(8, 8);
-    const uint32_t id = zoo_view.place_item_step();
+    const uint32_t id = zoo_view.modes().place_item_mode().place_item_step();
     ASSERT_NE(id, 0u);
     const Item& bench = *item_array.item(id);
     EXPECT_EQ(bench.x, 8);
     EXPECT_EQ(bench.y, 8);
     EXPECT_EQ(bench.texture_variant, 1);
     EXPECT_EQ(bookings(), (std::vector<std::string>{"firm move 0 1 30", "group move 0 1 30"}));
-    ASSERT_NE(zoo_view.undo, nullptr);
-    EXPECT_EQ(zoo_view.undo->tag, 2);
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo->tag, 2);
     EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_PLACE_ITEM) << "the mode stays for the next one";
 
     ledger.clear();
-    zoo_view.undo->undo();
+    zoo_view.modes().undo->undo();
     EXPECT_TRUE(items_of(test::edit_bench).empty());
     EXPECT_EQ(bookings(), (std::vector<std::string>{"firm move 1 0 30", "group move 1 0 30"}));
 }
@@ -114,17 +117,17 @@ TEST_F(PlaceItem, ARefusedPlaceDrawsRedAndPlacesNothing) {
     start(test::edit_bench);
     aim(8, 8);
     EXPECT_EQ(first_colour(), (std::vector<int>{0, 255, 0, 255})) << "green over free ground";
-    EXPECT_EQ(zoo_view.cursor_flags & 1, 1);
+    EXPECT_EQ(zoo_view.modes().cursor_flags & 1, 1);
 
     zoo->add_item(test::edit_statue, 0, 9, 8, false, false); // under the bench's second cell
-    zoo_view.empty_dynamic_mesh();
+    zoo_view.tools().empty_dynamic_mesh();
     aim(8, 8);
     EXPECT_EQ(first_colour(), (std::vector<int>{0, 0, 255, 255})) << "red";
-    EXPECT_EQ(zoo_view.cursor_flags & 1, 0);
+    EXPECT_EQ(zoo_view.modes().cursor_flags & 1, 0);
     click(8, 8);
     step();
     EXPECT_TRUE(items_of(test::edit_bench).empty());
-    EXPECT_EQ(zoo_view.undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo, nullptr);
     EXPECT_TRUE(ledger.empty());
 }
 
@@ -135,7 +138,7 @@ TEST_F(PlaceItem, WithoutTheCashNothingIsPlacedOrRecorded) {
     click(8, 8);
     step();
     EXPECT_TRUE(items_of(test::edit_bench).empty());
-    EXPECT_EQ(zoo_view.undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo, nullptr);
     EXPECT_TRUE(ledger.empty());
 }
 
@@ -147,9 +150,9 @@ TEST_F(PlaceItem, ABoatLakeStandsOnlyOnMultiplesOfEight) {
     start(test::edit_lake);
     for (Row r : {Row{13, 11, 8, 8}, Row{7, 15, 0, 8}, Row{17, 3, 16, 0}}) {
         aim(r.x, r.z);
-        EXPECT_EQ(zoo_view.place_x, r.px) << r.x << "," << r.z;
-        EXPECT_EQ(zoo_view.place_z, r.pz) << r.x << "," << r.z;
-        EXPECT_EQ(zoo_view.place_height, 0.0f);
+        EXPECT_EQ(zoo_view.modes().place_item_mode().place_x, r.px) << r.x << "," << r.z;
+        EXPECT_EQ(zoo_view.modes().place_item_mode().place_z, r.pz) << r.x << "," << r.z;
+        EXPECT_EQ(zoo_view.modes().place_item_mode().place_height, 0.0f);
     }
 }
 
@@ -160,12 +163,12 @@ TEST_F(PlaceItem, TheCatalogueAndTheTurnWrapAround) {
     };
     start(test::edit_bench);
     for (Row r : {Row{100, 8, 1, 0}, Row{0, -2, -1, 6}}) {
-        zoo_view.place_item_type = r.record;
-        zoo_view.place_orientation = r.orientation;
+        zoo_view.modes().place_item_type = r.record;
+        zoo_view.modes().place_orientation = r.orientation;
         step();
         // -1: the catalogue's last record.
-        EXPECT_EQ(zoo_view.place_item_type, r.want_record < 0 ? item_res.items.count() : r.want_record);
-        EXPECT_EQ(zoo_view.place_orientation, r.want_orientation);
+        EXPECT_EQ(zoo_view.modes().place_item_type, r.want_record < 0 ? item_res.items.count() : r.want_record);
+        EXPECT_EQ(zoo_view.modes().place_orientation, r.want_orientation);
     }
 }
 
@@ -192,23 +195,23 @@ TEST_F(PlaceDoor, TheFenceUnderTheMouseChoosesTheDoorOfItsStyle) {
     start(test::edit_iron_door_3);
     aim(6, 10);
     step();
-    EXPECT_EQ(zoo_view.place_item_type, test::edit_door_3) << "the wooden door for the wooden fence";
-    EXPECT_EQ(zoo_view.place_variant, 3) << "the fence's variant";
+    EXPECT_EQ(zoo_view.modes().place_item_type, test::edit_door_3) << "the wooden door for the wooden fence";
+    EXPECT_EQ(zoo_view.modes().place_variant, 3) << "the fence's variant";
 }
 
 TEST_F(PlaceDoor, ADoorReplacesThePieceAndItsUndoPutsThePieceBackRefundingNothing) {
     start(test::edit_door_3);
     aim(6, 10);
     click(6, 10);
-    const uint32_t id = zoo_view.place_item_step();
+    const uint32_t id = zoo_view.modes().place_item_mode().place_item_step();
     ASSERT_NE(id, 0u);
     EXPECT_EQ(item_array.item(id)->info_index, test::edit_door_3);
     EXPECT_EQ(items_of(test::edit_door_3).size(), 1u);
-    ASSERT_NE(zoo_view.undo, nullptr);
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
     const size_t pieces_with_door = items_of(test::edit_fence_3).size();
 
     ledger.clear();
-    zoo_view.undo->undo();
+    zoo_view.modes().undo->undo();
     EXPECT_TRUE(items_of(test::edit_door_3).empty());
     EXPECT_EQ(items_of(test::edit_fence_3).size(), pieces_with_door + 1);
     EXPECT_EQ(bookings(), std::vector<std::string>{}) << "a door's undo moves no money";
@@ -224,19 +227,19 @@ TEST_F(PlaceItem, AStairOverATankWallFacesIntoTheTank) {
     start(test::edit_stair);
     aim(6, 6);
     step();
-    EXPECT_EQ(zoo_view.place_item_type, test::edit_stair);
-    EXPECT_EQ(zoo_view.place_orientation, 4) << "a wall turned 0 gives a stair turned 4";
-    EXPECT_EQ(zoo_view.place_x, 6);
-    EXPECT_EQ(zoo_view.place_z, 6);
-    EXPECT_FLOAT_EQ(zoo_view.place_height, float(tank->water_height()) + 1.0f);
+    EXPECT_EQ(zoo_view.modes().place_item_type, test::edit_stair);
+    EXPECT_EQ(zoo_view.modes().place_orientation, 4) << "a wall turned 0 gives a stair turned 4";
+    EXPECT_EQ(zoo_view.modes().place_item_mode().place_x, 6);
+    EXPECT_EQ(zoo_view.modes().place_item_mode().place_z, 6);
+    EXPECT_FLOAT_EQ(zoo_view.modes().place_item_mode().place_height, float(tank->water_height()) + 1.0f);
 }
 
 TEST_F(PlaceItem, AnItemTheZooRefusesToMakeKeepsTheEarlierUndo) {
     start(test::edit_bench);
     aim(14, 14);
     click(14, 14);
-    ASSERT_NE(zoo_view.place_item_step(), 0u);
-    const ZooUndo* bench_undo = zoo_view.undo;
+    ASSERT_NE(zoo_view.modes().place_item_mode().place_item_step(), 0u);
+    const ZooUndo* bench_undo = zoo_view.modes().undo;
     ASSERT_NE(bench_undo, nullptr);
 
     // The cells still name a tank the zoo no longer lists: the stair passes its test but is not made.
@@ -246,16 +249,16 @@ TEST_F(PlaceItem, AnItemTheZooRefusesToMakeKeepsTheEarlierUndo) {
     start(test::edit_stair);
     aim(6, 6);
     step();
-    zoo_view.place_x = 7;
-    zoo_view.place_orientation = 0;
+    zoo_view.modes().place_item_mode().place_x = 7;
+    zoo_view.modes().place_orientation = 0;
     zoo->tanks.remove(tank->id);
     ledger.clear();
     click(6, 6);
-    EXPECT_EQ(zoo_view.place_item_step(), 0u);
+    EXPECT_EQ(zoo_view.modes().place_item_mode().place_item_step(), 0u);
     EXPECT_TRUE(items_of(test::edit_stair).empty());
     EXPECT_TRUE(ledger.empty());
-    ASSERT_EQ(zoo_view.undo, bench_undo) << "the bench's record is still the one to undo";
-    zoo_view.undo->undo();
+    ASSERT_EQ(zoo_view.modes().undo, bench_undo) << "the bench's record is still the one to undo";
+    zoo_view.modes().undo->undo();
     EXPECT_TRUE(items_of(test::edit_bench).empty());
 }
 
@@ -268,7 +271,8 @@ TEST_F(PlaceItem, TheUsePlacesShowInBlueBeforeTheFootprint) {
     start(test::edit_bench);
     aim(8, 8);
     EXPECT_EQ(first_colour(), (std::vector<int>{255, 0, 0, 255})) << "blue: the seat's place before the bench";
-    EXPECT_EQ(zoo_view.dynamic_mesh()->get_vertex_count(), 2 * 4 + 2 * 6) << "one cell's edges, then the outline";
+    EXPECT_EQ(zoo_view.tools().dynamic_mesh()->get_vertex_count(), 2 * 4 + 2 * 6)
+        << "one cell's edges, then the outline";
 }
 
 } // namespace
@@ -289,7 +293,7 @@ TEST_F(PlaceItem, TankLifeTakesAHeightBetweenTheFloorAndTheSurface) {
         misc.set_seed(seed);
         aim(8, 8);
         click(8, 8);
-        const uint32_t id = zoo_view.place_item_step();
+        const uint32_t id = zoo_view.modes().place_item_mode().place_item_step();
         ASSERT_NE(id, 0u) << seed;
         const float height = item_array.item(id)->z;
         EXPECT_GE(height, std::min(low, high)) << seed;

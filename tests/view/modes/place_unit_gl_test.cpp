@@ -15,6 +15,7 @@
 #include "units/unit.h"
 #include "units/unit_array.h"
 #include "units/zoo_units.h"
+#include "view/modes/place_unit_modes.h"
 #include "view/modes/view_modes.h"
 #include "view/zoo_view.h"
 #include "world/park/zoo.h"
@@ -34,9 +35,10 @@ protected:
         input.event_kind = 0;
         if (app_started) {
             zoo_view.set_mode(ZOOVIEW_MODE_DEFAULT, 1);
-            zoo_view.set_undo(nullptr, 0);
-            zoo_view.animal_model = 0;
-            zoo_view.staff_type = zoo_view.staff_candidate = zoo_view.staff_firm = 0;
+            zoo_view.modes().set_undo(nullptr, 0);
+            zoo_view.modes().place_unit_modes().animal_model = 0;
+            zoo_view.modes().place_unit_modes().staff_type = zoo_view.modes().place_unit_modes().staff_candidate =
+                zoo_view.modes().place_unit_modes().staff_firm = 0;
         }
         ResidentsFrameGl::TearDown();
         clear_economy();
@@ -127,10 +129,10 @@ TEST_F(PlaceUnitGl, AZebraInThePaddockAndAKeeperOnThePathStandWhereTheyWerePut) 
     ASSERT_TRUE(draw(frame));
 
     const int32_t animals = zoo->list(list_animals).count;
-    zoo_view.animal_model = int16_t(model);
+    zoo_view.modes().place_unit_modes().animal_model = int16_t(model);
     zoo_view.set_mode(ZOOVIEW_MODE_PLACE_ANIMAL, 0);
     click_at(zx, zz);
-    EXPECT_EQ(zoo->list(list_animals).count, animals + 1) << zoo_view.status_text;
+    EXPECT_EQ(zoo->list(list_animals).count, animals + 1) << zoo_view.modes().status_text;
     Unit* placed = unit_at(zx, zz, true);
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->subspecies(), zebra);
@@ -149,13 +151,13 @@ TEST_F(PlaceUnitGl, AZebraInThePaddockAndAKeeperOnThePathStandWhereTheyWerePut) 
     look_at_cell(kx, kz);
     ASSERT_TRUE(draw(frame));
     zoo_view.set_mode(ZOOVIEW_MODE_DEFAULT, 1);
-    zoo_view.staff_type = human_zoo_keeper;
-    zoo_view.staff_candidate = 1;
-    zoo_view.staff_firm = static_cast<uint16_t>(firm.id);
+    zoo_view.modes().place_unit_modes().staff_type = human_zoo_keeper;
+    zoo_view.modes().place_unit_modes().staff_candidate = 1;
+    zoo_view.modes().place_unit_modes().staff_firm = static_cast<uint16_t>(firm.id);
     zoo_view.set_mode(ZOOVIEW_MODE_PLACE_STAFF, 1);
     const int32_t staff = zoo->list(list_staff).count;
     click_at(kx, kz);
-    EXPECT_EQ(zoo->list(list_staff).count, staff + 1) << zoo_view.status_text;
+    EXPECT_EQ(zoo->list(list_staff).count, staff + 1) << zoo_view.modes().status_text;
     Unit* keeper = unit_at(kx, kz, false);
     ASSERT_NE(keeper, nullptr);
     EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_DEFAULT);

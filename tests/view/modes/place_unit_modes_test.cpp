@@ -14,6 +14,9 @@
 #include "tests/view/modes/construction_fixture.h"
 #include "units/unit_array.h"
 #include "units/zoo_units.h"
+#include "view/modes/performer_mode.h"
+#include "view/modes/place_unit_modes.h"
+#include "view/modes/view_modes.h"
 #include "world/items/animal_theater.h"
 
 #include <cmath>
@@ -57,7 +60,7 @@ public:
 };
 Unit* pu_make_animal() { return new RecordedAnimal(); }
 
-class PlaceUnitModes : public test::ConstructionFixture {
+class PlaceUnitModesTest : public test::ConstructionFixture {
 protected:
     void SetUp() override {
         ConstructionFixture::SetUp();
@@ -90,12 +93,13 @@ protected:
     }
     void TearDown() override {
         zoo_view.set_mode(ZOOVIEW_MODE_DEFAULT, 1);
-        zoo_view.set_undo(nullptr, 0);
-        zoo_view.animal_model = 0;
-        zoo_view.place_facing = 0;
-        zoo_view.show_unit_id = 0;
-        zoo_view.staff_type = zoo_view.staff_candidate = zoo_view.staff_firm = 0;
-        zoo_view.animal_view_octant = 0;
+        zoo_view.modes().set_undo(nullptr, 0);
+        zoo_view.modes().place_unit_modes().animal_model = 0;
+        zoo_view.modes().place_unit_modes().place_facing = 0;
+        zoo_view.modes().performer_mode().show_unit_id = 0;
+        zoo_view.modes().place_unit_modes().staff_type = zoo_view.modes().place_unit_modes().staff_candidate =
+            zoo_view.modes().place_unit_modes().staff_firm = 0;
+        zoo_view.modes().place_unit_modes().animal_view_octant = 0;
         player_profile.animals.clear();
         firm_constants.max_animal_records = 0;
         unit_array.clear();
@@ -121,8 +125,8 @@ protected:
     }
     // The adoption list starts the mode with an animal.
     void adopt(int16_t row) {
-        zoo_view.animal_model = row;
-        zoo_view.animal_variant = 0;
+        zoo_view.modes().place_unit_modes().animal_model = row;
+        zoo_view.modes().place_unit_modes().animal_variant = 0;
         zoo_view.set_mode(ZOOVIEW_MODE_PLACE_ANIMAL, 0);
     }
     // A short click: down and up over the cell.
@@ -178,46 +182,46 @@ const DragCase drag_cases[] = {
     {"BackDiagonal", -2, -2, 0, 0},
 };
 
-class AnimalDrags : public PlaceUnitModes, public testing::WithParamInterface<DragCase> {};
+class AnimalDrags : public PlaceUnitModesTest, public testing::WithParamInterface<DragCase> {};
 
 TEST_P(AnimalDrags, TurnTheAnimalAndNeverPlaceIt) {
     const DragCase& c = GetParam();
     adopt(pu_male);
-    zoo_view.place_facing = c.from;
+    zoo_view.modes().place_unit_modes().place_facing = c.from;
     turn(8, 8, 8 + c.dx, 8 + c.dz);
-    EXPECT_EQ(zoo_view.place_facing, c.facing);
+    EXPECT_EQ(zoo_view.modes().place_unit_modes().place_facing, c.facing);
     EXPECT_EQ(unit_array.live_count(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, AnimalDrags, testing::ValuesIn(drag_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PlaceUnitModes, AnAdoptedAnimalIsBoughtWhereClickedAndTheModeStays) {
+TEST_F(PlaceUnitModesTest, AnAdoptedAnimalIsBoughtWhereClickedAndTheModeStays) {
     adopt(pu_female);
-    zoo_view.place_facing = 6;
+    zoo_view.modes().place_unit_modes().place_facing = 6;
     click(5, 9);
     Unit* animal = unit_at(5, 9);
     ASSERT_NE(animal, nullptr);
     EXPECT_EQ(animal->heading.get_octant(), 6);
     EXPECT_EQ(moved_to_assets(), pu_price);
     EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_PLACE_ANIMAL);
-    ASSERT_NE(zoo_view.undo, nullptr);
-    EXPECT_EQ(zoo_view.undo->tag, 4);
-    EXPECT_EQ(zoo_view.undo->cost.amount, pu_price);
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo->tag, 4);
+    EXPECT_EQ(zoo_view.modes().undo->cost.amount, pu_price);
 
     // The next animal replaces the record; undo takes only the last one away.
     click(7, 9);
     ASSERT_NE(unit_at(7, 9), nullptr);
-    zoo_view.undo->undo();
+    zoo_view.modes().undo->undo();
     EXPECT_EQ(unit_at(7, 9), nullptr);
     EXPECT_NE(unit_at(5, 9), nullptr);
 }
 
-TEST_F(PlaceUnitModes, AStoredAnimalLeavesTheStoreForOnePlacementAndIsBookedAsAnAsset) {
+TEST_F(PlaceUnitModesTest, AStoredAnimalLeavesTheStoreForOnePlacementAndIsBookedAsAnAsset) {
     firm_constants.max_animal_records = 10;
     ASSERT_EQ(player_profile.animals.add_generated(1, 'M'), 1);
     adopt(pu_male);
-    zoo_view.animal_from_profile = 1; // the career page sets it after entering
+    zoo_view.modes().place_unit_modes().animal_from_profile = 1; // the career page sets it after entering
     place_panels.selected = 1;
     click(6, 6);
     ASSERT_NE(unit_at(6, 6), nullptr);
@@ -227,8 +231,8 @@ TEST_F(PlaceUnitModes, AStoredAnimalLeavesTheStoreForOnePlacementAndIsBookedAsAn
     EXPECT_EQ(moved_to_assets(), 0.0f); // not bought
     EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_DEFAULT);
     EXPECT_EQ(place_panels.log.back(), "open " + std::to_string(career_animals_page) + " 0");
-    ASSERT_NE(zoo_view.undo, nullptr);
-    EXPECT_EQ(zoo_view.undo->tag, 17);
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo->tag, 17);
 }
 
 // Nothing made or nothing allowed: nothing booked, no record, and the mode stays.
@@ -240,7 +244,7 @@ struct RefusedCase {
 
 const RefusedCase refused_cases[] = {{"TheAnimalCannotBeMade", true, false}, {"ThePlaceIsTaken", false, true}};
 
-class AnimalRefusals : public PlaceUnitModes, public testing::WithParamInterface<RefusedCase> {};
+class AnimalRefusals : public PlaceUnitModesTest, public testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(AnimalRefusals, LeaveEverythingAsItWas) {
     const RefusedCase& c = GetParam();
@@ -250,32 +254,32 @@ TEST_P(AnimalRefusals, LeaveEverythingAsItWas) {
     click(4, 4);
     EXPECT_EQ(unit_array.live_count(), 0);
     EXPECT_EQ(moved_to_assets(), 0.0f);
-    EXPECT_EQ(zoo_view.undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo, nullptr);
     EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_PLACE_ANIMAL);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, AnimalRefusals, testing::ValuesIn(refused_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PlaceUnitModes, TheGenderKeySwitchesOnlyToAModelThatExists) {
+TEST_F(PlaceUnitModesTest, TheGenderKeySwitchesOnlyToAModelThatExists) {
     adopt(pu_male);
     key(39);
-    EXPECT_EQ(zoo_view.animal_model, pu_female);
+    EXPECT_EQ(zoo_view.modes().place_unit_modes().animal_model, pu_female);
     key(39);
-    EXPECT_EQ(zoo_view.animal_model, pu_male);
+    EXPECT_EQ(zoo_view.modes().place_unit_modes().animal_model, pu_male);
     EXPECT_EQ(place_panels.log, (std::vector<std::string>{"female", "male"}));
 
     // No female swimmer: the animal stays, and the right click still leaves for the adoption list.
     adopt(pu_swimmer);
     key(39);
-    EXPECT_EQ(zoo_view.animal_model, pu_swimmer);
+    EXPECT_EQ(zoo_view.modes().place_unit_modes().animal_model, pu_swimmer);
     right_click(3, 3);
     EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_DEFAULT);
     EXPECT_EQ(place_panels.log.back(), "open " + std::to_string(adopt_animal_panel) + " 1");
 }
 
 // In a tutorial the bracket keys do nothing; the gender key still works.
-TEST_F(PlaceUnitModes, TheBracketKeysStepTheListOutsideATutorialOnly) {
+TEST_F(PlaceUnitModesTest, TheBracketKeysStepTheListOutsideATutorialOnly) {
     adopt(pu_male);
     key(91);
     key(93);
@@ -285,7 +289,7 @@ TEST_F(PlaceUnitModes, TheBracketKeysStepTheListOutsideATutorialOnly) {
     EXPECT_EQ(place_panels.log, (std::vector<std::string>{"step -1", "step 1", "female"}));
 }
 
-TEST_F(PlaceUnitModes, BirthDaysFitTheModelsAge) {
+TEST_F(PlaceUnitModesTest, BirthDaysFitTheModelsAge) {
     struct Row {
         int16_t model;
         int x;
@@ -308,27 +312,27 @@ TEST_F(PlaceUnitModes, BirthDaysFitTheModelsAge) {
 }
 
 // The 4 × 2 swimmer is tested on its 4 × 4 block but outlined on its own cells.
-TEST_F(PlaceUnitModes, TheSwimmerIsTestedOnItsBlockAndOutlinedOnItsCells) {
+TEST_F(PlaceUnitModesTest, TheSwimmerIsTestedOnItsBlockAndOutlinedOnItsCells) {
     struct Row {
         int16_t facing;
         CellRect outline;
     };
     adopt(pu_swimmer);
-    zoo_view.animal_cursor_x = 5, zoo_view.animal_cursor_z = 7;
+    zoo_view.modes().place_unit_modes().animal_cursor_x = 5, zoo_view.modes().place_unit_modes().animal_cursor_z = 7;
     for (Row r : {Row{0, {6, 7, 7, 10}}, Row{4, {6, 7, 7, 10}}, Row{2, {5, 8, 8, 9}}, Row{6, {5, 8, 8, 9}}}) {
-        zoo_view.place_facing = r.facing;
-        EXPECT_EQ(zoo_view.animal_outline(), r.outline) << r.facing;
+        zoo_view.modes().place_unit_modes().place_facing = r.facing;
+        EXPECT_EQ(zoo_view.modes().place_unit_modes().animal_outline(), r.outline) << r.facing;
     }
     // The block reaches past the map's edge although the outline does not.
-    zoo_view.place_facing = 0;
-    zoo_view.animal_cursor_x = 13;
-    EXPECT_LE(zoo_view.animal_outline().x2, 15);
-    EXPECT_FALSE(zoo_view.animal_placeable(*zoo));
+    zoo_view.modes().place_unit_modes().place_facing = 0;
+    zoo_view.modes().place_unit_modes().animal_cursor_x = 13;
+    EXPECT_LE(zoo_view.modes().place_unit_modes().animal_outline().x2, 15);
+    EXPECT_FALSE(zoo_view.modes().place_unit_modes().animal_placeable(*zoo));
 }
 
 // Swimmers float in the water of the cursor cell; surface animals only over water deep enough for their
 // whole block; land animals stand on the ground.
-TEST_F(PlaceUnitModes, TheGhostsHeightFollowsTheWaterRules) {
+TEST_F(PlaceUnitModesTest, TheGhostsHeightFollowsTheWaterRules) {
     zoo->set_water_kind({0, 0, 15, 9}, water_pool, 0, 0);
     zoo->set_water_level({0, 0, 15, 9}, Zoo::height_to_level(48.0f));
     zoo->set_water_level({4, 4, 4, 4}, Zoo::height_to_level(1.0f)); // a shallow cell
@@ -348,11 +352,11 @@ TEST_F(PlaceUnitModes, TheGhostsHeightFollowsTheWaterRules) {
         SpeciesModelInfo m;
         m.sizes[0] = m.sizes[1] = m.sizes[2] = 1;
         m.marine = r.marine, m.amphibious = r.amphibious;
-        EXPECT_FLOAT_EQ(ZooView::animal_ghost_height(*zoo, m, r.x, r.z, ground), r.height) << r.name;
+        EXPECT_FLOAT_EQ(PlaceUnitModes::animal_ghost_height(*zoo, m, r.x, r.z, ground), r.height) << r.name;
     }
 }
 
-TEST_F(PlaceUnitModes, ARightClickOverTheAdoptionPanelIsThePanels) {
+TEST_F(PlaceUnitModesTest, ARightClickOverTheAdoptionPanelIsThePanels) {
     adopt(pu_male);
     int32_t sx = 0, sy = 0;
     screen_of(3, 3, sx, sy);
@@ -363,13 +367,13 @@ TEST_F(PlaceUnitModes, ARightClickOverTheAdoptionPanelIsThePanels) {
 
 // ---- Staff ----
 
-class StaffPlacement : public PlaceUnitModes {
+class StaffPlacement : public PlaceUnitModesTest {
 protected:
     void hire() {
-        zoo_view.staff_model = 0;
-        zoo_view.staff_type = human_zoo_keeper;
-        zoo_view.staff_candidate = 1;
-        zoo_view.staff_firm = static_cast<uint16_t>(firm_record->id);
+        zoo_view.modes().place_unit_modes().staff_model = 0;
+        zoo_view.modes().place_unit_modes().staff_type = human_zoo_keeper;
+        zoo_view.modes().place_unit_modes().staff_candidate = 1;
+        zoo_view.modes().place_unit_modes().staff_firm = static_cast<uint16_t>(firm_record->id);
         zoo_view.set_mode(ZOOVIEW_MODE_PLACE_STAFF, 1);
     }
 };
@@ -380,12 +384,12 @@ TEST_F(StaffPlacement, ThePressHiresWhereTheCursorWasAndUndoDismisses) {
     press(9, 4);
     Unit* keeper = unit_at(9, 4);
     ASSERT_NE(keeper, nullptr);
-    EXPECT_EQ(keeper->heading.get_octant(), zoo_view.staff_facing);
+    EXPECT_EQ(keeper->heading.get_octant(), zoo_view.modes().place_unit_modes().staff_facing);
     EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_DEFAULT);
     EXPECT_EQ(place_panels.log.back(), "open " + std::to_string(staff_panel) + " 0");
-    ASSERT_NE(zoo_view.undo, nullptr);
-    EXPECT_EQ(zoo_view.undo->tag, 5);
-    zoo_view.undo->undo();
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo->tag, 5);
+    zoo_view.modes().undo->undo();
     EXPECT_EQ(unit_array.live_count(), 0);
 }
 
@@ -398,15 +402,15 @@ TEST_F(StaffPlacement, OverTheOpenPanelWithTheFirmGoneOrNoMemberMadeNothingIsHir
     press(9, 4);
     EXPECT_EQ(unit_array.live_count(), 0);
     place_panels.rects[staff_panel].open = false;
-    zoo_view.staff_firm = 9;
+    zoo_view.modes().place_unit_modes().staff_firm = 9;
     press(9, 4);
     EXPECT_EQ(unit_array.live_count(), 0);
     // A member that cannot be made: no record, and the applicant is still there.
-    zoo_view.staff_firm = static_cast<uint16_t>(firm_record->id);
+    zoo_view.modes().place_unit_modes().staff_firm = static_cast<uint16_t>(firm_record->id);
     unit_makers.human[human_zoo_keeper] = nullptr;
     press(9, 4);
     EXPECT_EQ(unit_array.live_count(), 0);
-    EXPECT_EQ(zoo_view.undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo, nullptr);
     EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_PLACE_STAFF);
 }
 
@@ -431,7 +435,7 @@ TEST_F(StaffPlacement, TheNewMemberFacesTheCamera) {
 
 // ---- Performers ----
 
-class PerformerRelease : public PlaceUnitModes {
+class PerformerRelease : public PlaceUnitModesTest {
 protected:
     // An animal of the footprint on the stage at (12, 2), chosen on the show panel.
     Unit& performer(int size) {
@@ -441,15 +445,15 @@ protected:
         a.subspecies_index = 1;
         a.enter_item(*stage);
         zoo_view.set_mode(ZOOVIEW_MODE_RELEASE_PERFORMER, 0);
-        zoo_view.show_unit_id = a.id;
+        zoo_view.modes().performer_mode().show_unit_id = a.id;
         return a;
     }
     Item* stage = nullptr;
 };
 
 TEST_F(PerformerRelease, AFirstFrameClickUsesTheLastCursorCellAndUndoPutsItBack) {
-    zoo_view.animal_cursor_x = 4, zoo_view.animal_cursor_z = 10;
-    zoo_view.animal_view_octant = 2;
+    zoo_view.modes().place_unit_modes().animal_cursor_x = 4, zoo_view.modes().place_unit_modes().animal_cursor_z = 10;
+    zoo_view.modes().place_unit_modes().animal_view_octant = 2;
     Unit& a = performer(1);
     press(8, 8);
     EXPECT_EQ(a.inside_item, 0u);
@@ -458,9 +462,9 @@ TEST_F(PerformerRelease, AFirstFrameClickUsesTheLastCursorCellAndUndoPutsItBack)
     EXPECT_EQ(a.heading.get_octant(), 2);
     EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_DEFAULT);
     EXPECT_EQ(place_panels.log.back(), "open " + std::to_string(animal_show_panel) + " " + std::to_string(stage->id));
-    ASSERT_NE(zoo_view.undo, nullptr);
-    EXPECT_EQ(zoo_view.undo->tag, 19);
-    zoo_view.undo->undo();
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo->tag, 19);
+    zoo_view.modes().undo->undo();
     EXPECT_EQ(a.inside_item, stage->id);
 }
 
@@ -491,7 +495,7 @@ TEST_F(PerformerRelease, ANewerAnimalUnderTheChosenIdIsNotReleased) {
     EXPECT_EQ(newer.inside_item, stage->id);
 
     zoo_view.set_mode(ZOOVIEW_MODE_RELEASE_PERFORMER, 0);
-    zoo_view.show_unit_id = id;
+    zoo_view.modes().performer_mode().show_unit_id = id;
     move(5, 5);
     press(5, 5);
     EXPECT_EQ(newer.inside_item, 0u);
@@ -506,7 +510,7 @@ TEST_F(PerformerRelease, APerformerNoLongerOnItsStageEndsTheModeAndARightClickRe
 
     a.enter_item(*stage);
     zoo_view.set_mode(ZOOVIEW_MODE_RELEASE_PERFORMER, 0);
-    zoo_view.show_unit_id = a.id;
+    zoo_view.modes().performer_mode().show_unit_id = a.id;
     right_click(5, 5);
     EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_DEFAULT);
     EXPECT_EQ(place_panels.log.back(), "open " + std::to_string(animal_show_panel) + " 77");

@@ -4,6 +4,9 @@
 #include "engine/text/game_text.h"
 #include "render3d/scene/plane.h"
 #include "tests/view/modes/park_edit_fixture.h"
+#include "view/modes/remove_mode.h"
+#include "view/modes/tool_draw.h"
+#include "view/modes/view_modes.h"
 #include "world/items/item.h"
 #include "world/park/item_edit_undo.h"
 #include "world/regions/tank.h"
@@ -18,11 +21,11 @@ namespace {
 
 using test::ParkEdit;
 
-class RemoveMode : public ParkEdit {
+class RemoveModeTest : public ParkEdit {
 public:
     void start(int8_t kind) {
         zoo_view.set_mode(ZOOVIEW_MODE_REMOVE, 1);
-        zoo_view.remove_kind = kind;
+        zoo_view.modes().remove_mode().remove_kind = kind;
     }
     // A dragged rectangle from one cell to another: press, hold, release.
     void drag(int x1, int z1, int x2, int z2) {
@@ -40,11 +43,11 @@ struct SingleCase {
     const char* name;
     int8_t kind;
     int16_t record;
-    std::function<void(RemoveMode&)> input;
+    std::function<void(RemoveModeTest&)> input;
     bool removed;
 };
 
-class RemoveSingle : public RemoveMode, public ::testing::WithParamInterface<SingleCase> {};
+class RemoveSingle : public RemoveModeTest, public ::testing::WithParamInterface<SingleCase> {};
 
 TEST_P(RemoveSingle, FollowsTheClicksAndTheKind) {
     const SingleCase& c = GetParam();
@@ -54,12 +57,12 @@ TEST_P(RemoveSingle, FollowsTheClicksAndTheKind) {
     c.input(*this);
     step();
     EXPECT_EQ(items_of(c.record).empty(), c.removed);
-    EXPECT_EQ(zoo_view.undo != nullptr, c.removed);
+    EXPECT_EQ(zoo_view.modes().undo != nullptr, c.removed);
     if (!c.removed) {
         EXPECT_EQ(bookings(), std::vector<std::string>{}) << "a failed removal books nothing";
         return;
     }
-    EXPECT_EQ(zoo_view.undo->tag, 3);
+    EXPECT_EQ(zoo_view.modes().undo->tag, 3);
     // Sold: the price back to cash, what the item has lost of it as an expense; the 6 left floats in green.
     EXPECT_EQ(bookings(), (std::vector<std::string>{"firm move 1 0 30", "firm expense 9 0 24", "group move 1 0 30",
                                                     "group expense 9 0 24"}));
@@ -71,26 +74,26 @@ TEST_P(RemoveSingle, FollowsTheClicksAndTheKind) {
 INSTANTIATE_TEST_SUITE_P(
     Remove, RemoveSingle,
     ::testing::Values(
-        SingleCase{"DoubleClickSells", -1, test::edit_bench, [](RemoveMode& t) { t.double_click(8, 8); }, true},
-        SingleCase{"ItemsKindSells", 0, test::edit_bench, [](RemoveMode& t) { t.double_click(8, 8); }, true},
-        SingleCase{"SingleClickKeeps", -1, test::edit_bench, [](RemoveMode& t) { t.click(8, 8); }, false},
-        SingleCase{"FenceKindKeepsItems", 1, test::edit_bench, [](RemoveMode& t) { t.double_click(8, 8); }, false},
-        SingleCase{"TrackKindKeepsItems", 2, test::edit_bench, [](RemoveMode& t) { t.double_click(8, 8); }, false},
-        SingleCase{"NotDeletableKeeps", -1, test::edit_statue, [](RemoveMode& t) { t.double_click(8, 8); }, false},
-        SingleCase{"DoubleClickBesideKeeps", -1, test::edit_bench, [](RemoveMode& t) { t.double_click(12, 12); },
+        SingleCase{"DoubleClickSells", -1, test::edit_bench, [](RemoveModeTest& t) { t.double_click(8, 8); }, true},
+        SingleCase{"ItemsKindSells", 0, test::edit_bench, [](RemoveModeTest& t) { t.double_click(8, 8); }, true},
+        SingleCase{"SingleClickKeeps", -1, test::edit_bench, [](RemoveModeTest& t) { t.click(8, 8); }, false},
+        SingleCase{"FenceKindKeepsItems", 1, test::edit_bench, [](RemoveModeTest& t) { t.double_click(8, 8); }, false},
+        SingleCase{"TrackKindKeepsItems", 2, test::edit_bench, [](RemoveModeTest& t) { t.double_click(8, 8); }, false},
+        SingleCase{"NotDeletableKeeps", -1, test::edit_statue, [](RemoveModeTest& t) { t.double_click(8, 8); }, false},
+        SingleCase{"DoubleClickBesideKeeps", -1, test::edit_bench, [](RemoveModeTest& t) { t.double_click(12, 12); },
                    false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RemoveMode, UndoingASaleTakesTheSameAmountBackInTheOtherColour) {
+TEST_F(RemoveModeTest, UndoingASaleTakesTheSameAmountBackInTheOtherColour) {
     zoo->add_item(test::edit_bench, 0, 8, 8, false, false);
     make_actors();
     start(-1);
     double_click(8, 8);
     step();
-    ASSERT_NE(zoo_view.undo, nullptr);
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
     park_side.costs.clear();
     ledger.clear();
-    zoo_view.undo->undo();
+    zoo_view.modes().undo->undo();
     // The sale taken back: the price from cash into the items' value, the deduction refunded; 6 less cash.
     EXPECT_EQ(bookings(), (std::vector<std::string>{"firm move 0 1 30", "group move 0 1 30", "firm expense 9 0 -24",
                                                     "group expense 9 0 -24"}));
@@ -101,17 +104,17 @@ TEST_F(RemoveMode, UndoingASaleTakesTheSameAmountBackInTheOtherColour) {
     EXPECT_EQ(park_side.costs[0].colour.r, 255) << "red: money the undo takes";
 }
 
-TEST_F(RemoveMode, RightClickLeavesTheMode) {
+TEST_F(RemoveModeTest, RightClickLeavesTheMode) {
     start(-1);
     click(8, 8, BUTTON_RIGHT);
     step();
     EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_DEFAULT);
 }
 
-class RemoveRect : public RemoveMode {
+class RemoveRect : public RemoveModeTest {
 protected:
     void SetUp() override {
-        RemoveMode::SetUp();
+        RemoveModeTest::SetUp();
         // A wooden line along x at z 10: posts at 4, 8 and 12, three-cell pieces between; a bench at (6, 6).
         zoo->build_fence(test::edit_post, 0, 4, 10, 12, 10, 0, 0, nullptr, true);
         zoo->add_item(test::edit_bench, 0, 6, 6, false, false);
@@ -149,14 +152,14 @@ TEST_P(RemoveRects, TakeWhatLiesWhollyInside) {
     EXPECT_EQ(items_of(test::edit_bench).size(), c.bench_stays ? 1u : 0u);
     EXPECT_EQ(bookings(), c.bookings);
     const bool changed = c.fence != std::string("P4 F5 P8 F9 P12") || !c.bench_stays;
-    EXPECT_EQ(zoo_view.undo != nullptr, changed) << "a rectangle that takes nothing leaves no record";
+    EXPECT_EQ(zoo_view.modes().undo != nullptr, changed) << "a rectangle that takes nothing leaves no record";
     if (c.shown == 0.0f) {
         EXPECT_TRUE(park_side.costs.empty());
     } else {
         ASSERT_EQ(park_side.costs.size(), 1u);
         EXPECT_FLOAT_EQ(park_side.costs[0].amount, c.shown);
     }
-    EXPECT_EQ(zoo_view.remove_x1, -1) << "the corners go back after the release";
+    EXPECT_EQ(zoo_view.modes().remove_mode().remove_x1, -1) << "the corners go back after the release";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -184,15 +187,16 @@ TEST_F(RemoveRect, TheRectangleIsOutlinedWhileDragged) {
     step();
     hold(3, 5, 9, 11, 300);
     step();
-    zoo_view.empty_dynamic_mesh();
+    zoo_view.tools().empty_dynamic_mesh();
     step(true);
-    EXPECT_EQ(zoo_view.dynamic_mesh()->get_vertex_count(), 2 * 4 * 7) << "the outline of 7 × 7 cells, edge by edge";
-    zoo_view.remove_kind = 2;
-    zoo_view.empty_dynamic_mesh();
+    EXPECT_EQ(zoo_view.tools().dynamic_mesh()->get_vertex_count(), 2 * 4 * 7)
+        << "the outline of 7 × 7 cells, edge by edge";
+    zoo_view.modes().remove_mode().remove_kind = 2;
+    zoo_view.tools().empty_dynamic_mesh();
     step(true);
-    EXPECT_EQ(zoo_view.dynamic_mesh()->get_vertex_count(), 0) << "no rectangle for track points";
-    EXPECT_EQ(zoo_view.remove_x2, 9);
-    EXPECT_EQ(zoo_view.remove_z2, 11);
+    EXPECT_EQ(zoo_view.tools().dynamic_mesh()->get_vertex_count(), 0) << "no rectangle for track points";
+    EXPECT_EQ(zoo_view.modes().remove_mode().remove_x2, 9);
+    EXPECT_EQ(zoo_view.modes().remove_mode().remove_z2, 11);
 }
 
 } // namespace
@@ -202,10 +206,10 @@ namespace {
 constexpr int16_t tank_glass = test::edit_glass;
 
 // A walled tank with water 30 deep and a glass piece on its rim at (6, 6) that the mouse can find.
-class RemoveTank : public RemoveMode {
+class RemoveTank : public RemoveModeTest {
 protected:
     void SetUp() override {
-        RemoveMode::SetUp();
+        RemoveModeTest::SetUp();
         dir.write("RESOURCE/T_BASIC.TXR", "Basic texts\r\n1\r\n# id|section|number|text\r\n"
                                           "1|ZOOVIEW|3|Remove this tank and all in it?\r\n");
         t_basic.load("RESOURCE\\T_BASIC.TXR");
@@ -216,7 +220,7 @@ protected:
     }
     void TearDown() override {
         t_basic.free();
-        RemoveMode::TearDown();
+        RemoveModeTest::TearDown();
     }
     Tank* tank = nullptr;
     uint16_t tank_id = 0;
@@ -227,19 +231,19 @@ TEST_F(RemoveTank, ADoubleClickAsksAndOnlyOkRemovesTheTank) {
     step();
     ASSERT_EQ(panels.questions, std::vector<std::string>{"Remove this tank and all in it?"});
     EXPECT_EQ(panels.sprites, std::vector<std::string>{"i_que"});
-    EXPECT_EQ(zoo_view.confirm_tank_id, tank_id);
+    EXPECT_EQ(zoo_view.modes().remove_mode().confirm_tank_id, tank_id);
     ASSERT_NE(panels.handler, nullptr);
 
     EXPECT_EQ(panels.handler(0), 1);
     EXPECT_EQ(items_of(tank_glass).size(), 1u) << "cancel keeps it";
-    EXPECT_EQ(zoo_view.undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo, nullptr);
 
-    zoo_view.confirm_tank_id = int16_t(tank_id);
+    zoo_view.modes().remove_mode().confirm_tank_id = int16_t(tank_id);
     EXPECT_EQ(panels.handler(1), 1);
     EXPECT_TRUE(items_of(tank_glass).empty());
     EXPECT_EQ(zoo->cell(7, 7)->tank_id(), 0);
-    ASSERT_NE(zoo_view.undo, nullptr);
-    EXPECT_EQ(zoo_view.undo->tag, 14);
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo->tag, 14);
     EXPECT_EQ(bookings(), std::vector<std::string>{}) << "a tank's removal moves no money";
 }
 
@@ -256,7 +260,7 @@ TEST_F(RemoveTank, AnAnswerForATankThatWentDoesNothing) {
         r.change(*tank); // before the answer came
         EXPECT_EQ(panels.handler(1), 1);
         EXPECT_EQ(items_of(tank_glass).size(), 1u) << r.name;
-        EXPECT_EQ(zoo_view.undo, nullptr) << r.name;
+        EXPECT_EQ(zoo_view.modes().undo, nullptr) << r.name;
         tank->dissolved = 0, tank->x2 = 9;
     }
 }
@@ -266,7 +270,7 @@ TEST_F(RemoveTank, AnAnswerForATankThatWentDoesNothing) {
 namespace {
 
 // Track points go one by one, and only by the removal kind that takes them.
-TEST_F(RemoveMode, TrackPointsGoOnlyByTheirOwnKind) {
+TEST_F(RemoveModeTest, TrackPointsGoOnlyByTheirOwnKind) {
     struct Row {
         const char* name;
         int8_t kind;
@@ -299,9 +303,9 @@ TEST_F(RemoveTank, TheRemovalTakesTheWaterAndItsUndoBringsTheTankBackWithItsWate
     panels.handler(1);
     EXPECT_EQ(zoo->cell(7, 7)->water_kind(), 0);
     EXPECT_EQ(zoo->cell(7, 7)->water_level(), 1409);
-    ASSERT_NE(zoo_view.undo, nullptr);
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
 
-    zoo_view.undo->undo();
+    zoo_view.modes().undo->undo();
     EXPECT_EQ(items_of(tank_glass).size(), 1u) << "the glass comes back once";
     const uint16_t id = zoo->cell(7, 7)->tank_id();
     Tank* back = zoo->tanks.get(id);
@@ -341,9 +345,9 @@ TEST_F(RemoveRect, ADoubleClickOnTheMergedFenceTakesThePieceItHits) {
         zoo_view.set_mode(ZOOVIEW_MODE_DEFAULT, 1);
     }
     EXPECT_EQ(bookings(), std::vector<std::string>{});
-    ASSERT_NE(zoo_view.undo, nullptr);
-    EXPECT_EQ(zoo_view.undo->tag, 3);
-    zoo_view.undo->undo();
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo->tag, 3);
+    zoo_view.modes().undo->undo();
     EXPECT_EQ(fence_line(), "P4 F5 P8 F9 P12");
 }
 

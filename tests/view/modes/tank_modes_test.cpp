@@ -4,6 +4,8 @@
 #include "game/app/game_app.h"
 #include "tests/view/modes/construction_fixture.h"
 #include "view/drawing/zoo_drawing.h"
+#include "view/modes/tank_modes.h"
+#include "view/modes/view_modes.h"
 #include "world/park/tank_edit_undo.h"
 #include "world/regions/tank.h"
 
@@ -41,7 +43,7 @@ protected:
     void SetUp() override {
         TankTools::SetUp();
         zoo_view.set_mode(ZOOVIEW_MODE_WALL, 1);
-        zoo_view.place_item_type = glass_corner;
+        zoo_view.modes().place_item_type = glass_corner;
     }
 };
 
@@ -52,17 +54,17 @@ TEST_F(WallTool, TheRectangleBecomesATankPaidAndTakenBackByItsRecord) {
     ASSERT_NE(id, 0);
     EXPECT_EQ(tank_at(8, 7), id);
     EXPECT_GT(items(), 0) << "walls stand";
-    ASSERT_NE(zoo_view.undo, nullptr);
-    EXPECT_EQ(zoo_view.undo->tag, 14);
-    EXPECT_EQ(zoo_view.undo->record_kind, TankEditUndo::kind_code);
-    const float price = zoo_view.undo->cost.amount;
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo->tag, 14);
+    EXPECT_EQ(zoo_view.modes().undo->record_kind, TankEditUndo::kind_code);
+    const float price = zoo_view.modes().undo->cost.amount;
     EXPECT_GT(price, 0.0f);
     EXPECT_FLOAT_EQ(expenses(10), price);
     EXPECT_FLOAT_EQ(group_expenses(10), price);
     ASSERT_EQ(park_side.costs.size(), 1u);
     EXPECT_FLOAT_EQ(park_side.costs[0].amount, price);
 
-    zoo_view.undo->undo();
+    zoo_view.modes().undo->undo();
     EXPECT_EQ(zoo->tanks.used_count(), 0);
     EXPECT_EQ(items(), 0);
     for (int x = 0; x < zoo->width; ++x)
@@ -75,12 +77,12 @@ TEST_F(WallTool, TheRectangleBecomesATankPaidAndTakenBackByItsRecord) {
 TEST_F(WallTool, AnEnlargedTankShrinksBackOnUndo) {
     drag(3, 3, 8, 7);
     const uint16_t id = tank_at(5, 5);
-    zoo_view.set_undo(nullptr, 0);
+    zoo_view.modes().set_undo(nullptr, 0);
     drag(8, 3, 12, 7);
     ASSERT_EQ(zoo->tanks.used_count(), 1);
     EXPECT_EQ(tank_at(11, 5), id) << "the tank grows and keeps its id";
-    ASSERT_NE(zoo_view.undo, nullptr);
-    zoo_view.undo->undo();
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
+    zoo_view.modes().undo->undo();
     const Tank* tank = zoo->tanks.get(id);
     ASSERT_NE(tank, nullptr);
     EXPECT_EQ(tank->x2, 8);
@@ -97,8 +99,8 @@ TEST_F(WallTool, TanksMergedByTheBuildComeBackApartOnUndo) {
     ASSERT_EQ(zoo->tanks.used_count(), 1);
     const uint16_t merged = tank_at(8, 5);
     ASSERT_NE(merged, 0);
-    ASSERT_NE(zoo_view.undo, nullptr);
-    zoo_view.undo->undo();
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
+    zoo_view.modes().undo->undo();
     EXPECT_EQ(zoo->tanks.used_count(), 2);
     const uint16_t west = tank_at(4, 5), east = tank_at(11, 5);
     EXPECT_NE(west, 0);
@@ -121,7 +123,7 @@ TEST_F(WallTool, AReleaseWithTheRightButtonHeldBuildsNothing) {
     input.held[BUTTON_RIGHT] = 0;
     EXPECT_EQ(zoo->tanks.used_count(), 0);
     EXPECT_TRUE(bookings.empty());
-    EXPECT_EQ(zoo_view.wall_x0, -1);
+    EXPECT_EQ(zoo_view.modes().tank_modes().wall_x0, -1);
 }
 
 // ---- The salt-water fill ----
@@ -161,9 +163,9 @@ TEST_F(FillTool, AClickOnTheSlopeFillsThePitAndTheRecordDrainsIt) {
     click_on(4, 7);
     EXPECT_TRUE(water_at(7, 7));
     EXPECT_FALSE(water_at(2, 7));
-    ASSERT_NE(zoo_view.undo, nullptr);
-    EXPECT_EQ(zoo_view.undo->tag, 14);
-    zoo_view.undo->undo();
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo->tag, 14);
+    zoo_view.modes().undo->undo();
     EXPECT_FALSE(water_at(7, 7));
 }
 
@@ -183,7 +185,7 @@ TEST_F(FillTool, BlockedClicksDoNothing) {
         click_on(4, 7);
         input.held[BUTTON_LEFT] = input.held[BUTTON_RIGHT] = input.held[BUTTON_MIDDLE] = 0;
         EXPECT_FALSE(water_at(7, 7)) << r.name;
-        EXPECT_EQ(zoo_view.undo, nullptr) << r.name;
+        EXPECT_EQ(zoo_view.modes().undo, nullptr) << r.name;
     }
 }
 
@@ -194,25 +196,25 @@ TEST_F(FillTool, TheGroundIsPickedAgainOnlyPastTwoPixels) {
     };
     for (Row r : {Row{1, false}, Row{2, false}, Row{3, true}}) {
         move(4, 7);
-        const int16_t x0 = zoo_view.pick_mouse_x;
+        const int16_t x0 = zoo_view.modes().tank_modes().pick_mouse_x;
         ASSERT_GE(x0, 0);
         input.mouse_x = x0 + r.dx;
         frame();
-        EXPECT_EQ(zoo_view.pick_mouse_x == x0 + r.dx, r.repicked) << r.dx;
+        EXPECT_EQ(zoo_view.modes().tank_modes().pick_mouse_x == x0 + r.dx, r.repicked) << r.dx;
     }
 }
 
 TEST_F(FillTool, ANewAnswerShowsWithinASecond) {
     open_channel(-64.0f);
     move(4, 7);
-    EXPECT_EQ(zoo_view.fill_ok, 0) << "the water would run away";
+    EXPECT_EQ(zoo_view.modes().tank_modes().fill_ok, 0) << "the water would run away";
     open_channel(0.0f); // another edit closes the channel
     game_app.game_time += 500;
     frame();
-    EXPECT_EQ(zoo_view.fill_ok, 0) << "the answer is kept for a second";
+    EXPECT_EQ(zoo_view.modes().tank_modes().fill_ok, 0) << "the answer is kept for a second";
     game_app.game_time += 501;
     frame();
-    EXPECT_EQ(zoo_view.fill_ok, 1);
+    EXPECT_EQ(zoo_view.modes().tank_modes().fill_ok, 1);
 }
 
 TEST_F(FillTool, ARightClickWithTheLeftButtonHeldKeepsTheTool) {

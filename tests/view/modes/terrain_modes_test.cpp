@@ -7,7 +7,9 @@
 #include "render3d/scene/view3d.h"
 #include "tests/view/view_fixture.h"
 #include "tests/world/zoo_map_fixture.h"
+#include "view/modes/terrain_modes.h"
 #include "view/modes/view_modes.h"
+#include "view/picking.h"
 #include "view/zoo_view.h"
 #include "world/park/ground_undo.h"
 #include "world/park/zoo.h"
@@ -28,7 +30,7 @@ public:
     float cash = 1000.0f;
 };
 
-class TerrainModes : public test::ViewFixture {
+class TerrainModesTest : public test::ViewFixture {
 public:
     void SetUp() override {
         ViewFixture::SetUp();
@@ -56,8 +58,8 @@ public:
     }
     void TearDown() override {
         zoo_view.set_mode(ZOOVIEW_MODE_DEFAULT, 1);
-        zoo_view.set_undo(nullptr, 0);
-        zoo_view.set_terrain_undo(nullptr);
+        zoo_view.modes().set_undo(nullptr, 0);
+        zoo_view.modes().set_terrain_undo(nullptr);
         zoo_view.deinit();
         zoo_view.zoo_id = 0;
         terrain_brush = TerrainBrush();
@@ -124,29 +126,29 @@ public:
 };
 
 // Square brush of 2 × 2 cells round cell (8, 8): it raises the corner in its middle.
-TEST_F(TerrainModes, AStrokeRaisesWhileHeldFromTheFrameAfterThePress) {
+TEST_F(TerrainModesTest, AStrokeRaisesWhileHeldFromTheFrameAfterThePress) {
     zoo_view.set_mode(ZOOVIEW_MODE_TERRAIN_HEIGHT, 1);
     int16_t x1 = 0, z1 = 0, x2 = 0, z2 = 0;
-    ZooView::square_around(8, 8, 2, x1, z1, x2, z2);
+    ParkPicker::square_around(8, 8, 2, x1, z1, x2, z2);
     const int mx = x1 + 1, mz = z1 + 1;
 
     press(8, 8);
     EXPECT_EQ(h(mx, mz), 0.0f) << "the press frame changes nothing";
-    EXPECT_EQ(zoo_view.undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo, nullptr);
     held_frame(8, 8);
     EXPECT_EQ(h(mx, mz), 10.0f);
-    const int16_t cx = zoo_view.cursor_x, cz = zoo_view.cursor_z;
+    const int16_t cx = zoo_view.modes().terrain_modes().cursor_x, cz = zoo_view.modes().terrain_modes().cursor_z;
     held_frame(8, 8, 2); // a jitter of two pixels keeps the cell
-    EXPECT_EQ(zoo_view.cursor_x, cx);
-    EXPECT_EQ(zoo_view.cursor_z, cz);
+    EXPECT_EQ(zoo_view.modes().terrain_modes().cursor_x, cx);
+    EXPECT_EQ(zoo_view.modes().terrain_modes().cursor_z, cz);
     EXPECT_EQ(h(mx, mz), 20.0f) << "a held still button keeps raising";
     EXPECT_EQ(expenses(), 0.0f) << "charged only when the stroke ends";
     release_frame();
-    EXPECT_EQ(zoo_view.drag_state, 0);
+    EXPECT_EQ(zoo_view.modes().terrain_modes().drag_state, 0);
     EXPECT_FLOAT_EQ(expenses(), 20.0f);
-    ASSERT_NE(zoo_view.undo, nullptr);
-    EXPECT_EQ(zoo_view.undo->tag, 1);
-    zoo_view.undo->undo();
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo->tag, 1);
+    zoo_view.modes().undo->undo();
     EXPECT_EQ(h(mx, mz), 0.0f);
 }
 
@@ -155,7 +157,7 @@ struct TmGestureCase {
     bool right, middle;
 };
 
-class TerrainGestures : public TerrainModes, public ::testing::WithParamInterface<TmGestureCase> {};
+class TerrainGestures : public TerrainModesTest, public ::testing::WithParamInterface<TmGestureCase> {};
 
 TEST_P(TerrainGestures, CameraGesturesChangeNothing) {
     zoo_view.set_mode(ZOOVIEW_MODE_TERRAIN_HEIGHT, 1);
@@ -166,7 +168,7 @@ TEST_P(TerrainGestures, CameraGesturesChangeNothing) {
     held_frame(8, 8);
     EXPECT_EQ(h(8, 8), 0.0f);
     EXPECT_EQ(h(9, 9), 0.0f);
-    EXPECT_EQ(zoo_view.undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TerrainGestures,
@@ -179,7 +181,7 @@ struct TmLeaveCase {
     int8_t mode;
 };
 
-class TerrainLeave : public TerrainModes, public ::testing::WithParamInterface<TmLeaveCase> {};
+class TerrainLeave : public TerrainModesTest, public ::testing::WithParamInterface<TmLeaveCase> {};
 
 TEST_P(TerrainLeave, ARightClickWithTheLeftButtonUpLeaves) {
     zoo_view.set_mode(GetParam().mode, 1);
@@ -195,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TerrainLeave,
                                            TmLeaveCase{"texture", ZOOVIEW_MODE_TERRAIN_TEXTURE}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TerrainModes, AStrokeThatCannotBePaidChangesNothingAndKeepsNoRecord) {
+TEST_F(TerrainModesTest, AStrokeThatCannotBePaidChangesNothingAndKeepsNoRecord) {
     economy.cash = 0.0f;
     zoo_view.set_mode(ZOOVIEW_MODE_TERRAIN_HEIGHT, 1);
     press(8, 8);
@@ -203,32 +205,32 @@ TEST_F(TerrainModes, AStrokeThatCannotBePaidChangesNothingAndKeepsNoRecord) {
     held_frame(8, 8);
     release_frame();
     EXPECT_EQ(h(8, 8), 0.0f);
-    EXPECT_EQ(zoo_view.undo, nullptr);
-    EXPECT_EQ(zoo_view.terrain_undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().terrain_undo, nullptr);
     EXPECT_EQ(expenses(), 0.0f);
 }
 
-TEST_F(TerrainModes, AStrokeThatChangedNothingLeavesNoUndoRecord) {
+TEST_F(TerrainModesTest, AStrokeThatChangedNothingLeavesNoUndoRecord) {
     terrain_brush.size = 1; // a single cell without falloff moves no corner
     zoo_view.set_mode(ZOOVIEW_MODE_TERRAIN_HEIGHT, 1);
     press(8, 8);
     held_frame(8, 8);
-    EXPECT_NE(zoo_view.undo, nullptr) << "the stroke's record while it runs";
+    EXPECT_NE(zoo_view.modes().undo, nullptr) << "the stroke's record while it runs";
     release_frame();
-    EXPECT_EQ(zoo_view.undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo, nullptr);
 }
 
-TEST_F(TerrainModes, LeavingTheModeDuringAStrokeThatChangedNothingLeavesNoUndoRecord) {
+TEST_F(TerrainModesTest, LeavingTheModeDuringAStrokeThatChangedNothingLeavesNoUndoRecord) {
     terrain_brush.size = 1;
     zoo_view.set_mode(ZOOVIEW_MODE_TERRAIN_HEIGHT, 1);
     press(8, 8);
     held_frame(8, 8);
-    ASSERT_EQ(zoo_view.drag_state, 1);
+    ASSERT_EQ(zoo_view.modes().terrain_modes().drag_state, 1);
     zoo_view.set_mode(ZOOVIEW_MODE_DEFAULT, 1);
-    EXPECT_EQ(zoo_view.undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo, nullptr);
 }
 
-TEST_F(TerrainModes, PondBrushDigsTheBedUnderTheRoundBrush) {
+TEST_F(TerrainModesTest, PondBrushDigsTheBedUnderTheRoundBrush) {
     zoo_view.set_mode(ZOOVIEW_MODE_TERRAIN_POND, 1);
     EXPECT_EQ(terrain_brush.shape, 2) << "the pond brush is round";
     press(8, 8);
@@ -238,32 +240,32 @@ TEST_F(TerrainModes, PondBrushDigsTheBedUnderTheRoundBrush) {
     EXPECT_GT(expenses(), 0.0f);
 }
 
-TEST_F(TerrainModes, TexturePaintingRunsWhileHeldAndChargesTheCorners) {
+TEST_F(TerrainModesTest, TexturePaintingRunsWhileHeldAndChargesTheCorners) {
     zoo_view.set_mode(ZOOVIEW_MODE_TERRAIN_TEXTURE, 1);
-    zoo_view.terrain_tool_kind = 1;
-    zoo_view.terrain_tool_item = 2;
+    zoo_view.modes().terrain_modes().terrain_tool_kind = 1;
+    zoo_view.modes().terrain_modes().terrain_tool_item = 2;
     press(8, 8);
     EXPECT_EQ(zoo->corner(8, 8)->terrain_id(), 1) << "the press frame paints nothing";
     held_frame(8, 8);
     EXPECT_EQ(zoo->corner(8, 8)->terrain_id(), 2);
-    const int16_t painted = zoo_view.stroke_corner_count;
+    const int16_t painted = zoo_view.modes().terrain_modes().stroke_corner_count;
     EXPECT_GT(painted, 0);
     held_frame(8, 8);
-    EXPECT_EQ(zoo_view.stroke_corner_count, painted) << "painted corners are not counted again";
+    EXPECT_EQ(zoo_view.modes().terrain_modes().stroke_corner_count, painted) << "painted corners are not counted again";
     release_frame();
     EXPECT_FLOAT_EQ(expenses(), painted * 0.5f);
-    ASSERT_NE(zoo_view.undo, nullptr);
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
 }
 
-TEST_F(TerrainModes, BorderBrushLaysTheSecondTextureRoundTheFirst) {
+TEST_F(TerrainModesTest, BorderBrushLaysTheSecondTextureRoundTheFirst) {
     mix_terrain_res.mixes.reset(1);
     mix_terrain_res.get(1)->terrains[0] = 2;
     mix_terrain_res.get(1)->terrains[1] = 3;
     terrain_brush.strength = 2.0f;
     zoo_view.set_mode(ZOOVIEW_MODE_TERRAIN_BORDER, 1);
-    zoo_view.terrain_tool_item = 1;
+    zoo_view.modes().terrain_modes().terrain_tool_item = 1;
     int16_t x1 = 0, z1 = 0, x2 = 0, z2 = 0;
-    ZooView::square_around(8, 8, 2, x1, z1, x2, z2);
+    ParkPicker::square_around(8, 8, 2, x1, z1, x2, z2);
     press(8, 8);
     held_frame(8, 8);
     release_frame();
@@ -276,7 +278,7 @@ TEST_F(TerrainModes, BorderBrushLaysTheSecondTextureRoundTheFirst) {
     mix_terrain_res.deinit();
 }
 
-TEST_F(TerrainModes, SmoothingHalvesASpikeEachHeldFrame) {
+TEST_F(TerrainModesTest, SmoothingHalvesASpikeEachHeldFrame) {
     terrain_brush.size = 4;
     zoo->corner(8, 8)->height = 90.0f;
     redraw(0);
@@ -289,23 +291,23 @@ TEST_F(TerrainModes, SmoothingHalvesASpikeEachHeldFrame) {
     EXPECT_FLOAT_EQ(h(8, 8), 30.0f);
     release_frame();
     EXPECT_GT(expenses(), 0.0f);
-    ASSERT_NE(zoo_view.undo, nullptr);
-    zoo_view.undo->undo();
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
+    zoo_view.modes().undo->undo();
     EXPECT_EQ(h(8, 8), 90.0f);
 }
 
 // ---- Flatten tool ----
 
-class FlattenTool : public TerrainModes {
+class FlattenTool : public TerrainModesTest {
 public:
     void SetUp() override {
-        TerrainModes::SetUp();
+        TerrainModesTest::SetUp();
         // A slope rising 4 a corner along x.
         for (int x = 0; x <= zoo->width; ++x)
             for (int z = 0; z <= zoo->depth; ++z) zoo->corner(x, z)->height = 4.0f * x;
         redraw(0);
         zoo_view.set_mode(ZOOVIEW_MODE_FLATTEN, 1);
-        zoo_view.terrain_tool_item = 2;
+        zoo_view.modes().terrain_modes().terrain_tool_item = 2;
     }
     int16_t texture(int x, int z) const { return zoo->corner(x, z)->terrain_id(); }
 };
@@ -314,24 +316,24 @@ TEST_F(FlattenTool, AClickWithoutADragLevelsNothing) {
     press(6, 8);
     release_frame();
     EXPECT_EQ(h(7, 8), 28.0f);
-    EXPECT_EQ(zoo_view.undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo, nullptr);
 }
 
 TEST_F(FlattenTool, TheSnapToolLevelsToTheHeightProbedWhereTheStrokeBegan) {
     int16_t x1 = 0, z1 = 0, x2 = 0, z2 = 0;
-    ZooView::square_around(6, 8, 2, x1, z1, x2, z2);
+    ParkPicker::square_around(6, 8, 2, x1, z1, x2, z2);
     const float probed = 4.0f * (x2 + 1); // the highest corner under the brush at the anchor
     press(6, 8);
     held_frame(6, 8);
     held_frame(9, 8);
-    EXPECT_EQ(zoo_view.flatten_height, probed);
-    ZooView::square_around(9, 8, 2, x1, z1, x2, z2);
+    EXPECT_EQ(zoo_view.modes().terrain_modes().flatten_height, probed);
+    ParkPicker::square_around(9, 8, 2, x1, z1, x2, z2);
     for (int x = x1; x <= x2 + 1; ++x) EXPECT_EQ(h(x, 8), probed) << x;
     EXPECT_EQ(texture(x1, z1), 2) << "painted with the chosen texture";
     release_frame();
     EXPECT_GT(expenses(), 0.0f);
-    ASSERT_NE(zoo_view.undo, nullptr);
-    zoo_view.undo->undo();
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
+    zoo_view.modes().undo->undo();
     for (int x = 0; x <= zoo->width; ++x) ASSERT_EQ(h(x, 8), 4.0f * x) << "every corner restored";
 }
 
@@ -348,9 +350,9 @@ TEST_F(FlattenTool, TheSnapToolCarriesALakeOverItsShore) {
     press(6, 8);
     held_frame(6, 8);
     held_frame(11, 8);
-    EXPECT_EQ(zoo_view.flatten_height, -40.0f);
+    EXPECT_EQ(zoo_view.modes().terrain_modes().flatten_height, -40.0f);
     int16_t x1 = 0, z1 = 0, x2 = 0, z2 = 0;
-    ZooView::square_around(11, 8, 2, x1, z1, x2, z2);
+    ParkPicker::square_around(11, 8, 2, x1, z1, x2, z2);
     EXPECT_EQ(h(x2 + 1, z1), -40.0f);
     for (int x = x1; x <= x2; ++x) {
         EXPECT_EQ(zoo->cell(x, z1)->water_kind(), water_pool) << x;
@@ -360,17 +362,17 @@ TEST_F(FlattenTool, TheSnapToolCarriesALakeOverItsShore) {
 
 TEST_F(FlattenTool, TheDefaultHeightToolLevelsToZeroAndPaintsNothingWithoutATexture) {
     terrain_brush.default_height_tool = 1;
-    zoo_view.flatten_height = 0.0f;
-    zoo_view.flatten_texture_kind = -1;
+    zoo_view.modes().terrain_modes().flatten_height = 0.0f;
+    zoo_view.modes().terrain_modes().flatten_texture_kind = -1;
     redraw(-1); // plain blocks, so that a height edit marks only their heights
     press(9, 8);
     held_frame(9, 8);
     int16_t x1 = 0, z1 = 0, x2 = 0, z2 = 0;
-    ZooView::square_around(9, 8, 2, x1, z1, x2, z2);
+    ParkPicker::square_around(9, 8, 2, x1, z1, x2, z2);
     EXPECT_EQ(h(x1, z1), 0.0f);
     EXPECT_EQ(h(x2 + 1, z2 + 1), 0.0f);
     EXPECT_EQ(texture(x1, z1), 1);
-    EXPECT_EQ(zoo_view.stroke_corner_count, 0);
+    EXPECT_EQ(zoo_view.modes().terrain_modes().stroke_corner_count, 0);
     const TerrainBlock* block = drawing_of(*zoo).terrain_block_at(x1, z1);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(block->dirty & (TERRAIN_DIRTY_HEIGHTS | TERRAIN_DIRTY_TEXTURES), TERRAIN_DIRTY_HEIGHTS)
@@ -385,16 +387,16 @@ TEST_F(FlattenTool, AStrokeWhoseTankIsGoneEnds) {
         for (int z = 4; z <= 12; ++z) zoo->cell(x, z)->set_tank_id(tank.id);
     press(8, 8);
     held_frame(8, 8);
-    EXPECT_EQ(zoo_view.flatten_tank_id, tank.id);
-    EXPECT_EQ(zoo_view.drag_state, 1);
+    EXPECT_EQ(zoo_view.modes().terrain_modes().flatten_tank_id, tank.id);
+    EXPECT_EQ(zoo_view.modes().terrain_modes().drag_state, 1);
     zoo->tanks.remove(tank.id);
     held_frame(8, 8);
-    EXPECT_EQ(zoo_view.drag_state, 0);
-    EXPECT_EQ(zoo_view.cursor_x, -1);
-    EXPECT_EQ(zoo_view.flatten_tank_id, 0);
+    EXPECT_EQ(zoo_view.modes().terrain_modes().drag_state, 0);
+    EXPECT_EQ(zoo_view.modes().terrain_modes().cursor_x, -1);
+    EXPECT_EQ(zoo_view.modes().terrain_modes().flatten_tank_id, 0);
 }
 
-TEST_F(TerrainModes, TheWorldsRectangleEditLevelsTheGround) {
+TEST_F(TerrainModesTest, TheWorldsRectangleEditLevelsTheGround) {
     for (int x = 3; x <= 7; ++x) zoo->corner(x, 5)->height = 40.0f;
     EXPECT_GT(side.edit_terrain_rect(*zoo, {3, 3, 6, 6}, 0, 0, 0), 0.0f);
     EXPECT_EQ(h(5, 5), 0.0f);

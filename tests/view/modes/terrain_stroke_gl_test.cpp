@@ -5,7 +5,9 @@
 #include "engine/input/input.h"
 #include "render3d/scene/view3d.h"
 #include "tests/view/park_frame_fixture.h"
+#include "view/modes/terrain_modes.h"
 #include "view/modes/view_modes.h"
+#include "view/picking.h"
 #include "view/zoo_view.h"
 #include "world/park/zoo.h"
 #include "world/park/zoo_terrain.h"
@@ -22,8 +24,8 @@ protected:
     void TearDown() override {
         if (app_started) {
             zoo_view.set_mode(ZOOVIEW_MODE_DEFAULT, 1);
-            zoo_view.set_undo(nullptr, 0);
-            zoo_view.set_terrain_undo(nullptr);
+            zoo_view.modes().set_undo(nullptr, 0);
+            zoo_view.modes().set_terrain_undo(nullptr);
         }
         terrain_brush = TerrainBrush();
         ParkFrameGl::TearDown();
@@ -35,12 +37,13 @@ protected:
                      int32_t& sx, int32_t& sy) {
         View3D& view = *zoo_view.view;
         int16_t mx = 0, mz = 0;
-        if (!zoo_view.pick_cell((view.x0 + view.x1) / 2, (view.y0 + view.y1) / 2, mx, mz, true, nullptr)) return false;
+        if (!zoo_view.picker().pick_cell((view.x0 + view.x1) / 2, (view.y0 + view.y1) / 2, mx, mz, true, nullptr))
+            return false;
         for (int r = 0; r < 20; ++r)
             for (int dx = -r; dx <= r; ++dx)
                 for (int dz = -r; dz <= r; ++dz) {
                     int16_t x1 = 0, z1 = 0, x2 = 0, z2 = 0;
-                    ZooView::square_around(int16_t(mx + dx), int16_t(mz + dz), size, x1, z1, x2, z2);
+                    ParkPicker::square_around(int16_t(mx + dx), int16_t(mz + dz), size, x1, z1, x2, z2);
                     if (!admits(x1, z1, x2, z2)) continue;
                     cx = mx + dx, cz = mz + dz;
                     return view.project({32.0f * cx + 16.0f, 32.0f * cz + 16.0f, zoo.corner(cx, cz)->height}, sx, sy,
@@ -100,12 +103,12 @@ TEST_F(TerrainStrokeGl, AHeldHeightBrushRaisesARockHill) {
     terrain_brush.strength = 2.0f;
     terrain_brush.raise_tool = 1;
     zoo_view.set_mode(ZOOVIEW_MODE_TERRAIN_HEIGHT, 1);
-    zoo_view.terrain_tool_item = static_cast<int16_t>(terrain_res.find_terrain("ROCK"));
-    ASSERT_GT(zoo_view.terrain_tool_item, 0);
+    zoo_view.modes().terrain_modes().terrain_tool_item = static_cast<int16_t>(terrain_res.find_terrain("ROCK"));
+    ASSERT_GT(zoo_view.modes().terrain_modes().terrain_tool_item, 0);
     hold_left(sx, sy, 5);
     EXPECT_GT(zoo->corner(cx, cz)->height, start + 20.0f) << "raised by the step each held frame";
     EXPECT_EQ(zoo->corner(cx, cz)->terrain_id(), terrain_res.find_terrain("ROCK"));
-    ASSERT_NE(zoo_view.undo, nullptr);
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
     EXPECT_GT(changed_after_redraw(*zoo, before), shown_change) << "the hill and its rock show in the frame";
 }
 
@@ -123,7 +126,7 @@ TEST_F(TerrainStrokeGl, TheFlattenToolLevelsASlope) {
         cx, cz, sx, sy));
     // A slope across the brush, rising 6 a corner along x.
     int16_t x1 = 0, z1 = 0, x2 = 0, z2 = 0;
-    ZooView::square_around(int16_t(cx), int16_t(cz), 6, x1, z1, x2, z2);
+    ParkPicker::square_around(int16_t(cx), int16_t(cz), 6, x1, z1, x2, z2);
     const float base = zoo->corner(cx, cz)->height;
     for (int x = x1 - 2; x <= x2 + 3; ++x)
         for (int z = z1 - 2; z <= z2 + 3; ++z) zoo->corner(x, z)->height = base + 6.0f * (x - x1);
@@ -137,16 +140,16 @@ TEST_F(TerrainStrokeGl, TheFlattenToolLevelsASlope) {
     terrain_brush = TerrainBrush();
     terrain_brush.size = 6;
     zoo_view.set_mode(ZOOVIEW_MODE_FLATTEN, 1);
-    zoo_view.flatten_texture_kind = -1;
+    zoo_view.modes().terrain_modes().flatten_texture_kind = -1;
     // The brush stands on the cell under the point, which the slope may have moved by a cell.
     int16_t px = 0, pz = 0, b1 = 0, c1 = 0, b2 = 0, c2 = 0;
-    ASSERT_TRUE(zoo_view.pick_cell(sx, sy, px, pz, true, nullptr));
-    ZooView::square_around(px, pz, 6, b1, c1, b2, c2);
+    ASSERT_TRUE(zoo_view.picker().pick_cell(sx, sy, px, pz, true, nullptr));
+    ParkPicker::square_around(px, pz, 6, b1, c1, b2, c2);
     hold_left(sx, sy, 3);
     const float level = base + 6.0f * (b2 + 1 - x1); // the slope's top under the brush where the stroke began
     for (int x = b1; x <= b2 + 1; ++x)
         for (int z = c1; z <= c2 + 1; ++z) ASSERT_EQ(zoo->corner(x, z)->height, level) << x << "," << z;
-    ASSERT_NE(zoo_view.undo, nullptr);
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
     EXPECT_GT(changed_after_redraw(*zoo, before), shown_change) << "the level ground shows in the frame";
 }
 

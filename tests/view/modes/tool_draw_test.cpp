@@ -4,6 +4,7 @@
 #include "render3d/scene/plane.h"
 #include "render3d/scene/scene.h"
 #include "tests/view/view_fixture.h"
+#include "view/modes/tool_draw.h"
 #include "view/zoo_view.h"
 #include "world/rides/train_system.h"
 #include "world/routes/path_curve.h"
@@ -55,7 +56,7 @@ protected:
 };
 
 TEST_F(ToolDrawing, ALineIsTwoLiftedVerticesInBlueGreenRedAlphaOrder) {
-    ASSERT_TRUE(zoo_view.draw_line({10.0f, 20.0f, 5.0f}, {40.0f, 50.0f, 7.0f}, orange));
+    ASSERT_TRUE(zoo_view.tools().draw_line({10.0f, 20.0f, 5.0f}, {40.0f, 50.0f, 7.0f}, orange));
     ASSERT_EQ(mesh().get_vertex_count(), 2);
     EXPECT_EQ(lines(), 1);
     const UnlitVertex a = vertex(0), b = vertex(1);
@@ -75,13 +76,13 @@ TEST_F(ToolDrawing, ALineIsTwoLiftedVerticesInBlueGreenRedAlphaOrder) {
 }
 
 TEST_F(ToolDrawing, EqualMaterialsAreSharedAndAQuadAddsItsOwn) {
-    zoo_view.draw_line({0, 0, 0}, {1, 1, 0}, orange);
-    zoo_view.draw_line({0, 0, 0}, {2, 2, 0}, orange);
+    zoo_view.tools().draw_line({0, 0, 0}, {1, 1, 0}, orange);
+    zoo_view.tools().draw_line({0, 0, 0}, {2, 2, 0}, orange);
     EXPECT_EQ(mesh().material_count(), 1);
-    zoo_view.draw_ground_quad(32, 32, 64, 64, orange, nullptr, -1, -1, -1, -1);
+    zoo_view.tools().draw_ground_quad(32, 32, 64, 64, orange, nullptr, -1, -1, -1, -1);
     ASSERT_EQ(mesh().material_count(), 2);
     EXPECT_EQ(mesh().materials[1].pass, 2u);
-    zoo_view.draw_line({0, 0, 0}, {3, 3, 0}, orange);
+    zoo_view.tools().draw_line({0, 0, 0}, {3, 3, 0}, orange);
     EXPECT_EQ(mesh().material_count(), 3);
 }
 
@@ -96,7 +97,7 @@ class CellGrids : public ToolDrawing, public ::testing::WithParamInterface<GridC
 
 TEST_P(CellGrids, DrawTheirLines) {
     const GridCase& c = GetParam();
-    ASSERT_TRUE(zoo_view.draw_cell_grid(c.x1, c.z1, c.x2, c.z2, orange, c.all_lines, c.ring_only));
+    ASSERT_TRUE(zoo_view.tools().draw_cell_grid(c.x1, c.z1, c.x2, c.z2, orange, c.all_lines, c.ring_only));
     EXPECT_EQ(lines(), c.lines);
     EXPECT_EQ(mesh().get_vertex_count(), 2 * c.lines);
 }
@@ -110,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CellGrids,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ToolDrawing, GridLinesTakeTheirCornersHeights) {
-    zoo_view.draw_cell_grid(3, 5, 3, 5, orange, 0, 0);
+    zoo_view.tools().draw_cell_grid(3, 5, 3, 5, orange, 0, 0);
     // The first line runs along x from corner (3, 5) to corner (4, 5), lifted 1 by the grid and 2 as a line.
     EXPECT_FLOAT_EQ(vertex(0).position.x, 96.0f);
     EXPECT_FLOAT_EQ(vertex(0).position.y, 160.0f);
@@ -119,18 +120,18 @@ TEST_F(ToolDrawing, GridLinesTakeTheirCornersHeights) {
 }
 
 TEST_F(ToolDrawing, AThickGridRepeatsItsLinesAcrossTheWidth) {
-    ASSERT_TRUE(zoo_view.draw_cell_grid_thick(3, 5, 3, 5, orange, 0, 0, 2.0f, 4.0f));
+    ASSERT_TRUE(zoo_view.tools().draw_cell_grid_thick(3, 5, 3, 5, orange, 0, 0, 2.0f, 4.0f));
     EXPECT_EQ(lines(), 8); // offsets -2 and 0
     EXPECT_FLOAT_EQ(vertex(0).position.y, 160.0f - 2.0f);
     EXPECT_FLOAT_EQ(vertex(0).position.z, 35.0f + 3.0f); // the unmoved corner's height
     EXPECT_FLOAT_EQ(vertex(8).position.y, 160.0f);
-    zoo_view.empty_dynamic_mesh();
-    EXPECT_TRUE(zoo_view.draw_cell_grid_thick(3, 5, 3, 5, orange, 0, 0, 2.0f, 0.0f));
+    zoo_view.tools().empty_dynamic_mesh();
+    EXPECT_TRUE(zoo_view.tools().draw_cell_grid_thick(3, 5, 3, 5, orange, 0, 0, 2.0f, 0.0f));
     EXPECT_EQ(lines(), 0);
 }
 
 TEST_F(ToolDrawing, ACornerBoxRunsHalfACellOutsideItsCorners) {
-    ASSERT_TRUE(zoo_view.draw_corner_box(2, 2, 3, 3, orange));
+    ASSERT_TRUE(zoo_view.tools().draw_corner_box(2, 2, 3, 3, orange));
     // Two passes, each two pieces of row and two of column.
     EXPECT_EQ(lines(), 8);
     EXPECT_FLOAT_EQ(vertex(0).position.x, 2 * 32 - 16.0f);
@@ -139,20 +140,20 @@ TEST_F(ToolDrawing, ACornerBoxRunsHalfACellOutsideItsCorners) {
 }
 
 TEST_F(ToolDrawing, ACircleLeavesOutTheChordsOffTheMap) {
-    ASSERT_TRUE(zoo_view.draw_circle(256.0f, 256.0f, 100.0f, orange, 100));
+    ASSERT_TRUE(zoo_view.tools().draw_circle(256.0f, 256.0f, 100.0f, orange, 100));
     EXPECT_EQ(lines(), 100);
-    zoo_view.empty_dynamic_mesh();
-    ASSERT_TRUE(zoo_view.draw_circle(20.0f, 256.0f, 100.0f, orange, 100));
+    zoo_view.tools().empty_dynamic_mesh();
+    ASSERT_TRUE(zoo_view.tools().draw_circle(20.0f, 256.0f, 100.0f, orange, 100));
     EXPECT_GT(lines(), 40);
     EXPECT_LT(lines(), 70);
-    zoo_view.empty_dynamic_mesh();
-    EXPECT_TRUE(zoo_view.draw_circle(256.0f, 256.0f, 100.0f, orange, 0));
+    zoo_view.tools().empty_dynamic_mesh();
+    EXPECT_TRUE(zoo_view.tools().draw_circle(256.0f, 256.0f, 100.0f, orange, 0));
     EXPECT_EQ(mesh().get_vertex_count(), 0);
 }
 
 TEST_F(ToolDrawing, ABrushBelowACellCoversTheCentreCellAndFadesPastItsRadius) {
     const float cx = 5 * 32 + 16.0f, cz = 6 * 32 + 16.0f;
-    ASSERT_TRUE(zoo_view.draw_brush_area(cx, cz, 20.0f, orange));
+    ASSERT_TRUE(zoo_view.tools().draw_brush_area(cx, cz, 20.0f, orange));
     ASSERT_EQ(mesh().get_vertex_count(), 4);
     EXPECT_EQ(triangles(), 2);
     EXPECT_EQ(vertex(0).colour >> 24, 0u);               // the corners lie 22.6 away
@@ -166,17 +167,17 @@ TEST_F(ToolDrawing, ABrushBelowACellCoversTheCentreCellAndFadesPastItsRadius) {
     EXPECT_EQ(t[2], 2);
     EXPECT_EQ(t[3], 2);
     EXPECT_EQ(t[5], 3);
-    zoo_view.empty_dynamic_mesh();
-    zoo_view.draw_brush_area(cx, cz, 23.0f, orange);
+    zoo_view.tools().empty_dynamic_mesh();
+    zoo_view.tools().draw_brush_area(cx, cz, 23.0f, orange);
     EXPECT_EQ(vertex(0).colour >> 24, 200u);
-    zoo_view.empty_dynamic_mesh();
+    zoo_view.tools().empty_dynamic_mesh();
     // A radius of 1.5 cells reaches one cell on every side: 3 x 3 cells.
-    zoo_view.draw_brush_area(cx, cz, 48.0f, orange);
+    zoo_view.tools().draw_brush_area(cx, cz, 48.0f, orange);
     EXPECT_EQ(mesh().get_vertex_count(), 36);
 }
 
 TEST_F(ToolDrawing, AGroundQuadOffTheMapReadsTheBorderCorners) {
-    ASSERT_TRUE(zoo_view.draw_ground_quad(-100.0f, -100.0f, 700.0f, 700.0f, orange, nullptr, -1, -1, -1, -1));
+    ASSERT_TRUE(zoo_view.tools().draw_ground_quad(-100.0f, -100.0f, 700.0f, 700.0f, orange, nullptr, -1, -1, -1, -1));
     ASSERT_EQ(mesh().get_vertex_count(), 4);
     EXPECT_FLOAT_EQ(vertex(0).position.z, 0.0f + 1.0f);   // corner (0, 0)
     EXPECT_FLOAT_EQ(vertex(3).position.z, 176.0f + 1.0f); // corner (16, 16)
@@ -194,35 +195,35 @@ TEST_F(ToolDrawing, AShortCurveIsStillTenLines) {
     train_constants.track_subdivision = 2;
     LineCurve curve;
     curve.init({0, 0, 0}, {30, 0, 0});
-    ASSERT_TRUE(zoo_view.draw_curve(curve, orange));
+    ASSERT_TRUE(zoo_view.tools().draw_curve(curve, orange));
     EXPECT_EQ(lines(), 10);
-    zoo_view.empty_dynamic_mesh();
+    zoo_view.tools().empty_dynamic_mesh();
     curve.init({0, 0, 0}, {160, 0, 0}); // 160 / 4 / 1 / 2 = 20 pieces
-    zoo_view.draw_curve(curve, orange);
+    zoo_view.tools().draw_curve(curve, orange);
     EXPECT_EQ(lines(), 20);
 }
 
 TEST_F(ToolDrawing, ACallThatWouldPassALimitAddsNothing) {
-    zoo_view.draw_line({0, 0, 0}, {1, 1, 0}, orange);
-    mesh().add_vertices(ZooView::tool_vertex_limit - 1 - mesh().get_vertex_count());
-    EXPECT_FALSE(zoo_view.draw_line({0, 0, 0}, {1, 1, 0}, orange));
-    EXPECT_EQ(mesh().get_vertex_count(), ZooView::tool_vertex_limit - 1);
-    EXPECT_FALSE(zoo_view.draw_brush_area(100.0f, 100.0f, 40.0f, orange));
-    zoo_view.empty_dynamic_mesh();
-    mesh().add_triangles(ZooView::tool_triangle_limit - 1);
-    EXPECT_TRUE(zoo_view.draw_line({0, 0, 0}, {1, 1, 0}, orange));
-    EXPECT_FALSE(zoo_view.draw_ground_quad(0, 0, 32, 32, orange, nullptr, -1, -1, -1, -1));
-    EXPECT_EQ(mesh().get_triangle_count(), ZooView::tool_triangle_limit);
+    zoo_view.tools().draw_line({0, 0, 0}, {1, 1, 0}, orange);
+    mesh().add_vertices(ToolDraw::tool_vertex_limit - 1 - mesh().get_vertex_count());
+    EXPECT_FALSE(zoo_view.tools().draw_line({0, 0, 0}, {1, 1, 0}, orange));
+    EXPECT_EQ(mesh().get_vertex_count(), ToolDraw::tool_vertex_limit - 1);
+    EXPECT_FALSE(zoo_view.tools().draw_brush_area(100.0f, 100.0f, 40.0f, orange));
+    zoo_view.tools().empty_dynamic_mesh();
+    mesh().add_triangles(ToolDraw::tool_triangle_limit - 1);
+    EXPECT_TRUE(zoo_view.tools().draw_line({0, 0, 0}, {1, 1, 0}, orange));
+    EXPECT_FALSE(zoo_view.tools().draw_ground_quad(0, 0, 32, 32, orange, nullptr, -1, -1, -1, -1));
+    EXPECT_EQ(mesh().get_triangle_count(), ToolDraw::tool_triangle_limit);
 }
 
 TEST_F(ToolDrawing, NothingIsDrawnWithoutAZooAndTheFrameEmptiesTheMesh) {
-    zoo_view.draw_line({0, 0, 0}, {1, 1, 0}, orange);
+    zoo_view.tools().draw_line({0, 0, 0}, {1, 1, 0}, orange);
     zoo_view.render();
     EXPECT_EQ(mesh().get_vertex_count(), 0);
     zoo_view.set_zoo(0);
-    EXPECT_FALSE(zoo_view.draw_line({0, 0, 0}, {1, 1, 0}, orange));
-    EXPECT_FALSE(zoo_view.draw_cell_grid(0, 0, 1, 1, orange, 0, 0));
-    EXPECT_FALSE(zoo_view.draw_brush_area(10, 10, 10, orange));
+    EXPECT_FALSE(zoo_view.tools().draw_line({0, 0, 0}, {1, 1, 0}, orange));
+    EXPECT_FALSE(zoo_view.tools().draw_cell_grid(0, 0, 1, 1, orange, 0, 0));
+    EXPECT_FALSE(zoo_view.tools().draw_brush_area(10, 10, 10, orange));
 }
 
 } // namespace

@@ -6,6 +6,10 @@
 #include "render3d/scene/plane.h"
 #include "render3d/scene/scene.h"
 #include "tests/view/modes/construction_fixture.h"
+#include "view/modes/move_mode.h"
+#include "view/modes/tool_draw.h"
+#include "view/modes/track_mode.h"
+#include "view/modes/view_modes.h"
 #include "world/park/item_edit_undo.h"
 #include "world/rides/train_station.h"
 #include "world/rides/train_system.h"
@@ -24,7 +28,7 @@ enum Entry : int16_t { station_info = 1, pillar_info, other_pillar_info };
 
 constexpr uint16_t page_up = 0x4900, page_down = 0x5100;
 
-class TrackMode : public test::ConstructionFixture {
+class TrackModeTest : public test::ConstructionFixture {
 protected:
     void SetUp() override {
         ConstructionFixture::SetUp();
@@ -50,7 +54,7 @@ protected:
         ASSERT_NE(station, nullptr);
         zoo_view.set_mode(ZOOVIEW_MODE_TRACK, 1);
         // The height chosen stays with the view from one use of the tool to the next.
-        zoo_view.track_elevation = 0.0f;
+        zoo_view.modes().track_mode().track_elevation = 0.0f;
     }
     void TearDown() override {
         ConstructionFixture::TearDown();
@@ -64,8 +68,8 @@ protected:
         return *it->as_train_track_point();
     }
     void anchor_at(const Item& item) {
-        zoo_view.track_anchor_id = item.id;
-        zoo_view.track_anchor_stamp = item.created_at;
+        zoo_view.modes().track_mode().track_anchor_id = item.id;
+        zoo_view.modes().track_mode().track_anchor_stamp = item.created_at;
     }
     void key(uint16_t value) {
         input.key_value = value;
@@ -94,7 +98,7 @@ struct InsertRow {
     std::vector<std::string> track;
 };
 
-class TrackInsert : public TrackMode, public ::testing::WithParamInterface<InsertRow> {};
+class TrackInsert : public TrackModeTest, public ::testing::WithParamInterface<InsertRow> {};
 
 TEST_P(TrackInsert, TheNewPointFollowsTheAnchor) {
     TrainTrackPoint& first = add_point(5, 14, station);
@@ -104,8 +108,8 @@ TEST_P(TrackInsert, TheNewPointFollowsTheAnchor) {
     move(12, 6);
     click(12, 6);
     EXPECT_EQ(track(), GetParam().track);
-    ASSERT_NE(zoo_view.undo, nullptr);
-    auto* record = dynamic_cast<ItemEditUndo*>(zoo_view.undo);
+    ASSERT_NE(zoo_view.modes().undo, nullptr);
+    auto* record = dynamic_cast<ItemEditUndo*>(zoo_view.modes().undo);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->tag, 2);
     EXPECT_EQ(record->station_id, station->id);
@@ -114,7 +118,7 @@ TEST_P(TrackInsert, TheNewPointFollowsTheAnchor) {
     EXPECT_EQ(record->cost.to_account, 0u);
     EXPECT_EQ(record->cost.from_account, 1u);
     // The anchor moves to the new point; the loop closes on flat ground and the tool ends.
-    const Item* placed = item_array.item(zoo_view.track_anchor_id);
+    const Item* placed = item_array.item(zoo_view.modes().track_mode().track_anchor_id);
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->x, 12);
     EXPECT_EQ(placed->y, 6);
@@ -131,13 +135,13 @@ INSTANTIATE_TEST_SUITE_P(Anchors, TrackInsert,
                                            InsertRow{"last_point", 2, {"5,14", "12,14", "12,6"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TrackMode, TheStationsOwnPointRecordIsFound) {
+TEST_F(TrackModeTest, TheStationsOwnPointRecordIsFound) {
     move(12, 6);
-    EXPECT_EQ(zoo_view.track_station_id, station->id);
-    EXPECT_EQ(zoo_view.track_point_type, pillar_info);
+    EXPECT_EQ(zoo_view.modes().track_mode().track_station_id, station->id);
+    EXPECT_EQ(zoo_view.modes().track_mode().track_point_type, pillar_info);
 }
 
-TEST_F(TrackMode, ElevationStepsStopAtTheirLimits) {
+TEST_F(TrackModeTest, ElevationStepsStopAtTheirLimits) {
     struct Row {
         uint16_t key;
         int presses;
@@ -146,25 +150,25 @@ TEST_F(TrackMode, ElevationStepsStopAtTheirLimits) {
     for (Row r :
          {Row{page_up, 1, 100.0f}, Row{page_up, 5, 200.0f}, Row{page_down, 2, 0.0f}, Row{page_down, 5, -100.0f}}) {
         for (int i = 0; i < r.presses; ++i) key(r.key);
-        EXPECT_FLOAT_EQ(zoo_view.track_elevation, r.elevation) << r.key << " x" << r.presses;
+        EXPECT_FLOAT_EQ(zoo_view.modes().track_mode().track_elevation, r.elevation) << r.key << " x" << r.presses;
     }
 }
 
-TEST_F(TrackMode, APointTheTrainCannotReachAsTheLastIsRefused) {
+TEST_F(TrackModeTest, APointTheTrainCannotReachAsTheLastIsRefused) {
     anchor_at(*station);
     key(page_up);
     key(page_up); // 200 up over a few cells: too steep a climb from the platform
     move(5, 12);
-    EXPECT_EQ(zoo_view.track_end_ok, 0);
+    EXPECT_EQ(zoo_view.modes().track_mode().track_end_ok, 0);
     click(5, 12);
     EXPECT_EQ(station->track_point_count(), 0);
-    EXPECT_EQ(zoo_view.undo, nullptr);
-    EXPECT_EQ(zoo_view.track_anchor_id, station->id);
+    EXPECT_EQ(zoo_view.modes().undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().track_mode().track_anchor_id, station->id);
     EXPECT_NE(std::find(park_side.messages.begin(), park_side.messages.end(), 105), park_side.messages.end());
     EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_TRACK);
 }
 
-TEST_F(TrackMode, AnEarlierAnchorPlacesTheSamePointWhateverItsCurves) {
+TEST_F(TrackModeTest, AnEarlierAnchorPlacesTheSamePointWhateverItsCurves) {
     TrainTrackPoint& first = add_point(5, 14, station);
     add_point(12, 14, &first);
     anchor_at(first);
@@ -179,7 +183,7 @@ TEST_F(TrackMode, AnEarlierAnchorPlacesTheSamePointWhateverItsCurves) {
 
 // The track drawn with a third point: every curve is short enough but the one back into the station,
 // which is too long once the longest allowed curve is cut to 290.
-TEST_F(TrackMode, AnInvalidCurveIntoTheStationIsNotDrawn) {
+TEST_F(TrackModeTest, AnInvalidCurveIntoTheStationIsNotDrawn) {
     TrainTrackPoint& first = add_point(5, 14, station);
     TrainTrackPoint& second = add_point(12, 14, &first);
     anchor_at(second);
@@ -201,8 +205,8 @@ TEST_F(TrackMode, AnInvalidCurveIntoTheStationIsNotDrawn) {
         }
         for (int32_t i = 0; i < mesh->get_triangle_count(); ++i)
             lines[cut] += plane::primitive_type(mesh->get_triangles() + i * 3) == 2;
-        zoo_view.empty_dynamic_mesh();
-        EXPECT_EQ(zoo_view.track_end_ok, 1) << cut;
+        zoo_view.tools().empty_dynamic_mesh();
+        EXPECT_EQ(zoo_view.modes().track_mode().track_end_ok, 1) << cut;
         EXPECT_EQ(red, 0) << cut << ": nothing drawn red";
         EXPECT_GT(green, 0) << cut;
     }
@@ -214,12 +218,12 @@ TEST_F(TrackMode, AnInvalidCurveIntoTheStationIsNotDrawn) {
 
 // Held by the move tool, a track point shows its station's loop with the point where it would go: the
 // points joined by lines and the curves between them.
-TEST_F(TrackMode, TheMoveToolDrawsTheLoopOfAHeldTrackPoint) {
+TEST_F(TrackModeTest, TheMoveToolDrawsTheLoopOfAHeldTrackPoint) {
     TrainTrackPoint& first = add_point(5, 14, station);
     add_point(12, 14, &first);
     zoo_view.set_mode(ZOOVIEW_MODE_MOVE, 1);
-    zoo_view.move_item_id = first.id;
-    zoo_view.move_item_stamp = first.created_at;
+    zoo_view.modes().move_mode().move_item_id = first.id;
+    zoo_view.modes().move_mode().move_item_stamp = first.created_at;
     move(6, 16);
     zoo_view.run_mode_step(true);
     plane* mesh = zoo_view.park_scene()->overlay_mesh;
@@ -227,31 +231,31 @@ TEST_F(TrackMode, TheMoveToolDrawsTheLoopOfAHeldTrackPoint) {
     int lines = 0;
     for (int32_t i = 0; i < mesh->get_triangle_count(); ++i)
         lines += plane::primitive_type(mesh->get_triangles() + i * 3) == 2;
-    zoo_view.empty_dynamic_mesh();
+    zoo_view.tools().empty_dynamic_mesh();
     // Three lines between the exit, the two points and the entry, and three curves of at least 10 lines.
     EXPECT_GE(lines, 33);
 }
 
-TEST_F(TrackMode, WithoutAnAnchorNothingIsPlaced) {
+TEST_F(TrackModeTest, WithoutAnAnchorNothingIsPlaced) {
     move(12, 6);
     click(12, 6);
     EXPECT_EQ(station->track_point_count(), 0);
-    EXPECT_EQ(zoo_view.undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo, nullptr);
 }
 
-TEST_F(TrackMode, AStationGoneMeanwhileIsLetGo) {
+TEST_F(TrackModeTest, AStationGoneMeanwhileIsLetGo) {
     anchor_at(*station);
     move(12, 6);
-    ASSERT_EQ(zoo_view.track_station_id, station->id);
+    ASSERT_EQ(zoo_view.modes().track_mode().track_station_id, station->id);
     zoo->remove_item(station, false, false, false);
     move(12, 8);
     click(12, 8);
-    EXPECT_EQ(zoo_view.track_station_id, 0u);
-    EXPECT_EQ(zoo_view.track_anchor_id, 0u);
+    EXPECT_EQ(zoo_view.modes().track_mode().track_station_id, 0u);
+    EXPECT_EQ(zoo_view.modes().track_mode().track_anchor_id, 0u);
     EXPECT_EQ(zoo->item_count(0) + zoo->item_count(1), 0);
 }
 
-TEST_F(TrackMode, AnAnchorGoneMeanwhileIsLetGo) {
+TEST_F(TrackModeTest, AnAnchorGoneMeanwhileIsLetGo) {
     TrainTrackPoint& point = add_point(5, 14, station);
     anchor_at(point);
     move(12, 6);
@@ -259,12 +263,12 @@ TEST_F(TrackMode, AnAnchorGoneMeanwhileIsLetGo) {
     zoo->remove_item(&point, false, false, false);
     move(12, 8);
     click(12, 8);
-    EXPECT_EQ(zoo_view.track_anchor_id, 0u);
+    EXPECT_EQ(zoo_view.modes().track_mode().track_anchor_id, 0u);
     EXPECT_EQ(station->track_point_count(), 0);
-    EXPECT_EQ(zoo_view.undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo, nullptr);
 }
 
-TEST_F(TrackMode, ARightClickEndsTheTool) {
+TEST_F(TrackModeTest, ARightClickEndsTheTool) {
     right_click(12, 6);
     EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_DEFAULT);
 }

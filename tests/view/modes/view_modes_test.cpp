@@ -10,6 +10,12 @@
 #include "render3d/scene/scene.h"
 #include "tests/support/item_catalogue.h"
 #include "tests/view/view_fixture.h"
+#include "view/modes/build_modes.h"
+#include "view/modes/look_modes.h"
+#include "view/modes/map_designer_modes.h"
+#include "view/modes/move_mode.h"
+#include "view/modes/tank_modes.h"
+#include "view/modes/terrain_modes.h"
 #include "view/view_panels.h"
 #include "view/zoo_view.h"
 #include "world/economy_side.h"
@@ -93,7 +99,7 @@ public:
     std::vector<ViewPanel> closed;
 };
 
-class ViewModes : public test::ViewFixture {
+class ViewModesTest : public test::ViewFixture {
 protected:
     void SetUp() override {
         ViewFixture::SetUp();
@@ -115,12 +121,12 @@ protected:
     }
     // A stroke over cells (2, 3)..(4, 5) that moved `amount` of height and painted no corner.
     static void open_stroke(float amount) {
-        zoo_view.edit_min_x = 2;
-        zoo_view.edit_min_y = 3;
-        zoo_view.edit_max_x = 4;
-        zoo_view.edit_max_y = 5;
-        zoo_view.stroke_amount = amount;
-        zoo_view.stroke_corner_count = 0;
+        zoo_view.modes().terrain_modes().edit_min_x = 2;
+        zoo_view.modes().terrain_modes().edit_min_y = 3;
+        zoo_view.modes().terrain_modes().edit_max_x = 4;
+        zoo_view.modes().terrain_modes().edit_max_y = 5;
+        zoo_view.modes().terrain_modes().stroke_amount = amount;
+        zoo_view.modes().terrain_modes().stroke_corner_count = 0;
     }
 
     std::vector<Expense> log;
@@ -131,7 +137,7 @@ protected:
     test::Installed<ParkViewSide> installed_costs{costs};
 };
 
-TEST_F(ViewModes, SkipIfSameKeepsTheModeAndZeroReentersIt) {
+TEST_F(ViewModesTest, SkipIfSameKeepsTheModeAndZeroReentersIt) {
     zoo_view.set_mode(ZOOVIEW_MODE_PLACE_ITEM, 1);
     EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_PLACE_ITEM);
     EXPECT_EQ(zoo_view.prev_mode, ZOOVIEW_MODE_DEFAULT);
@@ -142,27 +148,33 @@ TEST_F(ViewModes, SkipIfSameKeepsTheModeAndZeroReentersIt) {
     EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_PLACE_ITEM);
 }
 
-TEST_F(ViewModes, FenceAndSegmentLineShareTheDragFieldsButOnlyTheFenceHasACellBuffer) {
+TEST_F(ViewModesTest, FenceAndSegmentLineStartWithAnUnsetDragButOnlyTheFenceHasACellBuffer) {
     shown_zoo();
+    BuildModes& fence = zoo_view.modes().build_modes();
+    MapDesignerModes& segment = zoo_view.modes().map_designer_modes();
     struct Row {
         int8_t mode;
         size_t buffer;
     };
     for (Row r : {Row{ZOOVIEW_MODE_FENCE, 256u}, Row{ZOOVIEW_MODE_SEGMENT_LINE, 0u}}) {
-        zoo_view.fence_x0 = zoo_view.fence_z0 = zoo_view.fence_x1 = zoo_view.fence_z1 = 7;
+        const bool is_fence = r.mode == ZOOVIEW_MODE_FENCE;
+        int16_t* drag[4] = {
+            is_fence ? &fence.fence_x0 : &segment.fence_x0, is_fence ? &fence.fence_z0 : &segment.fence_z0,
+            is_fence ? &fence.fence_x1 : &segment.fence_x1, is_fence ? &fence.fence_z1 : &segment.fence_z1};
+        for (int16_t* end : drag) *end = 7;
         zoo_view.set_mode(r.mode, 1);
-        EXPECT_EQ(zoo_view.fence_x0, -1);
-        EXPECT_EQ(zoo_view.fence_z1, -1);
-        EXPECT_EQ(zoo_view.fence_cell_state.size(), r.buffer) << int(r.mode);
+        EXPECT_EQ(*drag[0], -1);
+        EXPECT_EQ(*drag[3], -1);
+        EXPECT_EQ(fence.fence_cell_state.size(), r.buffer) << int(r.mode);
         zoo_view.set_mode(ZOOVIEW_MODE_DEFAULT, 1);
-        EXPECT_TRUE(zoo_view.fence_cell_state.empty());
+        EXPECT_TRUE(fence.fence_cell_state.empty());
     }
     zoo_view.set_mode(ZOOVIEW_MODE_WALL, 1);
-    EXPECT_EQ(zoo_view.wall_cell_state.size(), 256u);
-    EXPECT_EQ(zoo_view.wall_x0, -1);
+    EXPECT_EQ(zoo_view.modes().tank_modes().wall_cell_state.size(), 256u);
+    EXPECT_EQ(zoo_view.modes().tank_modes().wall_x0, -1);
 }
 
-TEST_F(ViewModes, TheCellKindModeGivesTheGridBackAsItFoundIt) {
+TEST_F(ViewModesTest, TheCellKindModeGivesTheGridBackAsItFoundIt) {
     for (uint8_t flags : {uint8_t(0), uint8_t(2)}) {
         zoo_view.view_flags = flags;
         zoo_view.set_mode(ZOOVIEW_MODE_CELL_KIND, 1);
@@ -178,7 +190,7 @@ TEST_F(ViewModes, TheCellKindModeGivesTheGridBackAsItFoundIt) {
     EXPECT_EQ(zoo_view.view_flags2, 0xC9 | 0x08);
 }
 
-TEST_F(ViewModes, TheLightShowRestoresExactlyTheLightsThatWereOn) {
+TEST_F(ViewModesTest, TheLightShowRestoresExactlyTheLightsThatWereOn) {
     shown_zoo();
     Scene& scene = *zoo_view.park_scene();
     Light* on = scene.add_light();
@@ -192,7 +204,7 @@ TEST_F(ViewModes, TheLightShowRestoresExactlyTheLightsThatWereOn) {
     const int32_t own = scene.light_count();
 
     zoo_view.set_mode(ZOOVIEW_MODE_LIGHT_SHOW, 1);
-    EXPECT_EQ(zoo_view.saved_light_count, 2);
+    EXPECT_EQ(zoo_view.modes().look_modes().saved_light_count, 2);
     EXPECT_EQ(on->enabled, 0);
     EXPECT_EQ(sector_light->enabled, 0);
     scene.add_light()->enabled = 1; // a light of the show
@@ -200,7 +212,7 @@ TEST_F(ViewModes, TheLightShowRestoresExactlyTheLightsThatWereOn) {
     // Entering again first gives back, then saves the same lights again.
     zoo_view.set_mode(ZOOVIEW_MODE_LIGHT_SHOW, 0);
     EXPECT_EQ(scene.light_count(), own);
-    EXPECT_EQ(zoo_view.saved_light_count, 2);
+    EXPECT_EQ(zoo_view.modes().look_modes().saved_light_count, 2);
     EXPECT_EQ(on->enabled, 0);
 
     zoo_view.set_mode(ZOOVIEW_MODE_DEFAULT, 1);
@@ -208,20 +220,20 @@ TEST_F(ViewModes, TheLightShowRestoresExactlyTheLightsThatWereOn) {
     EXPECT_EQ(off->enabled, 0);
     EXPECT_EQ(sector_light->enabled, 1);
     EXPECT_EQ(scene.light_count(), own);
-    EXPECT_TRUE(zoo_view.saved_lights.empty());
-    EXPECT_EQ(zoo_view.saved_light_count, 0);
+    EXPECT_TRUE(zoo_view.modes().look_modes().saved_lights.empty());
+    EXPECT_EQ(zoo_view.modes().look_modes().saved_light_count, 0);
 }
 
-TEST_F(ViewModes, TheLightShowEndsWhenTheParkSceneGoes) {
+TEST_F(ViewModesTest, TheLightShowEndsWhenTheParkSceneGoes) {
     Zoo& zoo = shown_zoo();
     zoo_view.park_scene()->add_light()->enabled = 1;
     zoo_view.set_mode(ZOOVIEW_MODE_LIGHT_SHOW, 1);
     zoo.deinit();
     EXPECT_EQ(zoo_view.mode, ZOOVIEW_MODE_DEFAULT);
-    EXPECT_TRUE(zoo_view.saved_lights.empty());
+    EXPECT_TRUE(zoo_view.modes().look_modes().saved_lights.empty());
 }
 
-TEST_F(ViewModes, ModesOutsideTheTableRunNoStep) {
+TEST_F(ViewModesTest, ModesOutsideTheTableRunNoStep) {
     shown_zoo();
     for (int8_t m : {int8_t(41), int8_t(42), int8_t(-3), int8_t(17)}) {
         zoo_view.view_flags = 0;
@@ -232,20 +244,20 @@ TEST_F(ViewModes, ModesOutsideTheTableRunNoStep) {
     }
 }
 
-TEST_F(ViewModes, EnteringATerrainToolStartsAnEmptyStroke) {
+TEST_F(ViewModesTest, EnteringATerrainToolStartsAnEmptyStroke) {
     terrain_brush.shape = 1;
     zoo_view.set_mode(ZOOVIEW_MODE_TERRAIN_POND, 1);
     EXPECT_EQ(terrain_brush.shape, 2);
-    EXPECT_EQ(zoo_view.edit_min_x, 9999);
-    EXPECT_EQ(zoo_view.edit_max_y, -9999);
-    EXPECT_FLOAT_EQ(zoo_view.height_step, 10.0f);
-    EXPECT_EQ(zoo_view.cursor_x, -1);
+    EXPECT_EQ(zoo_view.modes().terrain_modes().edit_min_x, 9999);
+    EXPECT_EQ(zoo_view.modes().terrain_modes().edit_max_y, -9999);
+    EXPECT_FLOAT_EQ(zoo_view.modes().terrain_modes().height_step, 10.0f);
+    EXPECT_EQ(zoo_view.modes().terrain_modes().cursor_x, -1);
     zoo_view.set_mode(ZOOVIEW_MODE_FLATTEN, 1);
-    EXPECT_FLOAT_EQ(zoo_view.flatten_height, 548.0f);
-    EXPECT_EQ(zoo_view.flatten_texture_kind, 1);
+    EXPECT_FLOAT_EQ(zoo_view.modes().terrain_modes().flatten_height, 548.0f);
+    EXPECT_EQ(zoo_view.modes().terrain_modes().flatten_texture_kind, 1);
 }
 
-TEST_F(ViewModes, LeavingATerrainModeMidStrokeChargesIt) {
+TEST_F(ViewModesTest, LeavingATerrainModeMidStrokeChargesIt) {
     Zoo& zoo = shown_zoo();
     zoo_view.set_mode(ZOOVIEW_MODE_TERRAIN_HEIGHT, 1);
     open_stroke(4.0f);
@@ -260,12 +272,12 @@ TEST_F(ViewModes, LeavingATerrainModeMidStrokeChargesIt) {
     EXPECT_EQ(costs.shown[0].x1, 2);
     EXPECT_EQ(costs.shown[0].z2, 5);
     // The next stroke starts empty.
-    EXPECT_EQ(zoo_view.edit_min_x, zoo.width);
-    EXPECT_EQ(zoo_view.edit_max_x, -1);
-    EXPECT_FLOAT_EQ(zoo_view.stroke_amount, 0.0f);
+    EXPECT_EQ(zoo_view.modes().terrain_modes().edit_min_x, zoo.width);
+    EXPECT_EQ(zoo_view.modes().terrain_modes().edit_max_x, -1);
+    EXPECT_FLOAT_EQ(zoo_view.modes().terrain_modes().stroke_amount, 0.0f);
 }
 
-TEST_F(ViewModes, AChargedStrokeLeavesItsRefundAndItsCellsInTheHeldRecord) {
+TEST_F(ViewModesTest, AChargedStrokeLeavesItsRefundAndItsCellsInTheHeldRecord) {
     // A record that keeps the cells it is given.
     class AreaUndo : public ZooUndo {
     public:
@@ -280,12 +292,12 @@ TEST_F(ViewModes, AChargedStrokeLeavesItsRefundAndItsCellsInTheHeldRecord) {
     };
     Zoo& zoo = shown_zoo();
     auto* record = new AreaUndo;
-    zoo_view.set_undo(record, 0);
+    zoo_view.modes().set_undo(record, 0);
     open_stroke(0.0f);
-    zoo_view.end_terrain_stroke(zoo, false);
+    zoo_view.modes().terrain_modes().end_terrain_stroke(zoo, false);
     EXPECT_EQ(record->areas, 0) << "a stroke that cost nothing leaves the record alone";
     open_stroke(4.0f);
-    zoo_view.end_terrain_stroke(zoo, false);
+    zoo_view.modes().terrain_modes().end_terrain_stroke(zoo, false);
     ASSERT_EQ(record->areas, 1);
     EXPECT_EQ(record->area.x1, 2);
     EXPECT_EQ(record->area.z1, 3);
@@ -303,26 +315,26 @@ struct ChargeCase {
     float charged; // 0: nothing booked
 };
 
-class StrokeCharge : public ViewModes, public ::testing::WithParamInterface<ChargeCase> {};
+class StrokeCharge : public ViewModesTest, public ::testing::WithParamInterface<ChargeCase> {};
 
 TEST_P(StrokeCharge, IsTheCostCappedByTheCashAndNeverNegative) {
     const ChargeCase& c = GetParam();
     Zoo& zoo = shown_zoo();
     economy.cash = c.cash;
     int deleted = 0;
-    zoo_view.set_terrain_undo(new test::CountedUndo(deleted));
+    zoo_view.modes().set_terrain_undo(new test::CountedUndo(deleted));
     open_stroke(c.amount);
-    zoo_view.end_terrain_stroke(zoo, false);
+    zoo_view.modes().terrain_modes().end_terrain_stroke(zoo, false);
     if (c.charged == 0.0f) {
         EXPECT_TRUE(log.empty());
         EXPECT_TRUE(costs.amounts.empty());
-        EXPECT_FLOAT_EQ(zoo_view.terrain_undo->cost.amount, 0.0f);
+        EXPECT_FLOAT_EQ(zoo_view.modes().terrain_undo->cost.amount, 0.0f);
         return;
     }
     ASSERT_EQ(log.size(), 2u);
     EXPECT_FLOAT_EQ(log[0].amount, c.charged);
     EXPECT_FLOAT_EQ(log[1].amount, c.charged);
-    EXPECT_FLOAT_EQ(zoo_view.terrain_undo->cost.amount, c.charged);
+    EXPECT_FLOAT_EQ(zoo_view.modes().terrain_undo->cost.amount, c.charged);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StrokeCharge,
@@ -333,56 +345,56 @@ INSTANTIATE_TEST_SUITE_P(Cases, StrokeCharge,
                                            ChargeCase{"full_price", 4.0f, 1000.0f, 20.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ViewModes, StatusTextIsWrittenOnlyInsideAModeStepAndCutAt800) {
-    zoo_view.set_status_text("outside");
-    EXPECT_STREQ(zoo_view.status_text, "");
-    zoo_view.in_mode_step = 1;
+TEST_F(ViewModesTest, StatusTextIsWrittenOnlyInsideAModeStepAndCutAt800) {
+    zoo_view.modes().set_status_text("outside");
+    EXPECT_STREQ(zoo_view.modes().status_text, "");
+    zoo_view.modes().in_mode_step = 1;
     const std::string long_text(900, 'x');
-    zoo_view.set_status_text(long_text.c_str());
-    EXPECT_EQ(std::string(zoo_view.status_text), long_text.substr(0, 800));
-    zoo_view.set_status_text("Feed %s now");
-    EXPECT_STREQ(zoo_view.status_text, "Feed %s now");
-    zoo_view.in_mode_step = 0;
-    zoo_view.set_status_text("later");
-    EXPECT_STREQ(zoo_view.status_text, "Feed %s now");
+    zoo_view.modes().set_status_text(long_text.c_str());
+    EXPECT_EQ(std::string(zoo_view.modes().status_text), long_text.substr(0, 800));
+    zoo_view.modes().set_status_text("Feed %s now");
+    EXPECT_STREQ(zoo_view.modes().status_text, "Feed %s now");
+    zoo_view.modes().in_mode_step = 0;
+    zoo_view.modes().set_status_text("later");
+    EXPECT_STREQ(zoo_view.modes().status_text, "Feed %s now");
 }
 
-TEST_F(ViewModes, AReplacedUndoRecordIsDestroyedAndLeaveDropsBoth) {
+TEST_F(ViewModesTest, AReplacedUndoRecordIsDestroyedAndLeaveDropsBoth) {
     int deleted = 0;
     auto* first = new test::CountedUndo(deleted);
-    zoo_view.set_undo(first, 7);
+    zoo_view.modes().set_undo(first, 7);
     EXPECT_EQ(first->tag, 7);
-    zoo_view.set_undo(new test::CountedUndo(deleted), 0);
+    zoo_view.modes().set_undo(new test::CountedUndo(deleted), 0);
     EXPECT_EQ(deleted, 1);
-    zoo_view.set_terrain_undo(new test::CountedUndo(deleted));
+    zoo_view.modes().set_terrain_undo(new test::CountedUndo(deleted));
     zoo_view.leave();
     EXPECT_EQ(deleted, 3);
-    EXPECT_EQ(zoo_view.undo, nullptr);
-    EXPECT_EQ(zoo_view.terrain_undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().undo, nullptr);
+    EXPECT_EQ(zoo_view.modes().terrain_undo, nullptr);
 }
 
-TEST_F(ViewModes, TerrainModesAreTheHeightToolsOnly) {
+TEST_F(ViewModesTest, TerrainModesAreTheHeightToolsOnly) {
     std::set<int> terrain = {1, 2, 3, 4, 6, 7};
     for (int m = 0; m <= 41; ++m) {
         zoo_view.mode = int8_t(m);
-        EXPECT_EQ(zoo_view.is_terrain_mode(), terrain.count(m) != 0) << m;
+        EXPECT_EQ(ViewModes::is_terrain_mode(zoo_view.mode), terrain.count(m) != 0) << m;
     }
     zoo_view.mode = 0;
 }
 
 // A tank's walls ghosted by the move tool, beside a bench that is ghosted for another reason.
-class TankHighlight : public ViewModes {
+class TankHighlight : public ViewModesTest {
 protected:
     void SetUp() override {
-        ViewModes::SetUp();
+        ViewModesTest::SetUp();
         test::ItemCatalogueBuilder catalogue(320, 1, item_type_ground);
         catalogue.item(1, "TANK_WALL_A", 5, 193, 1, 1);
     }
     void TearDown() override {
-        zoo_view.clear_highlight();
+        zoo_view.modes().move_mode().clear_highlight();
         item_array.clear();
         item_res.deinit();
-        ViewModes::TearDown();
+        ViewModesTest::TearDown();
     }
     // An item whose actor draws a mesh of its own colour `own`, ghosted translucent.
     static Item& ghosted(Zoo& zoo, int x, int z, Colour own) {
@@ -407,12 +419,12 @@ TEST_F(TankHighlight, ClearingTheHighlightOfAPickedUpTankGivesItsWallsTheirColou
     Item& other = ghosted(zoo, 12, 12, {255, 255, 255, 90});
     tank->add_wall_item(glass.id);
     tank->add_wall_item(tinted.id);
-    zoo_view.move_item_id = glass.id;
-    zoo_view.move_x = 6;
-    zoo_view.move_z = 6;
+    zoo_view.modes().move_mode().move_item_id = glass.id;
+    zoo_view.modes().move_mode().move_x = 6;
+    zoo_view.modes().move_mode().move_z = 6;
     WorldObject* preview = new WorldObject;
-    zoo_view.move_tank_previews.add(&preview);
-    zoo_view.clear_highlight();
+    zoo_view.modes().move_mode().move_tank_previews.add(&preview);
+    zoo_view.modes().move_mode().clear_highlight();
 
     for (Item* wall : {&glass, &tinted}) {
         EXPECT_EQ(wall->actor->translucency, 0u) << wall->id;
@@ -420,15 +432,15 @@ TEST_F(TankHighlight, ClearingTheHighlightOfAPickedUpTankGivesItsWallsTheirColou
     }
     EXPECT_EQ(tinted.actor->mesh->get_colour().r, 120) << "a coloured wall keeps its colour, opaque";
     EXPECT_EQ(other.actor->translucency, 1u) << "an item of no tank is left alone";
-    EXPECT_EQ(zoo_view.move_item_id, 0u);
-    EXPECT_EQ(zoo_view.move_tank_previews.count, 0);
+    EXPECT_EQ(zoo_view.modes().move_mode().move_item_id, 0u);
+    EXPECT_EQ(zoo_view.modes().move_mode().move_tank_previews.count, 0);
 }
 
 // An item with water of its own, lifted by the move tool's pick-up and let go again.
-class MovedItemGround : public ViewModes {
+class MovedItemGround : public ViewModesTest {
 protected:
     void SetUp() override {
-        ViewModes::SetUp();
+        ViewModesTest::SetUp();
         // The recalculation after the water reads how far visitors see and how high roads lie.
         load_gameplay(default_view3d, {{"UVISITOR", test::crlf("{UVISITOR}\n[SEANMDIS] 2\n[VUPROADH] 64.0\n"
                                                                "[VLOROADH] 64.0\n[UPROADH] 32.0\n[LOROADH] 32.0\n")}});
@@ -442,11 +454,11 @@ protected:
         water.cells[0] = ItemCell{1.0f, 1.0f, 0.0f};
     }
     void TearDown() override {
-        zoo_view.clear_highlight();
+        zoo_view.modes().move_mode().clear_highlight();
         item_array.clear();
         clear_item_map_parts();
         item_res.deinit();
-        ViewModes::TearDown();
+        ViewModesTest::TearDown();
     }
     static void lift_water(Zoo& zoo, const Item& item) {
         const ItemCellList& w = item.info()->water_list;
@@ -465,21 +477,21 @@ TEST_F(MovedItemGround, LettingGoOfALiftedItemBringsItsWaterBackOnce) {
     lift_water(zoo, *fountain);
     ASSERT_EQ(zoo.cell(6, 6)->water_level(), zoo_no_water_level);
 
-    zoo_view.move_item_id = fountain->id;
-    zoo_view.move_item_stamp = fountain->created_at;
-    zoo_view.clear_highlight();
+    zoo_view.modes().move_mode().move_item_id = fountain->id;
+    zoo_view.modes().move_mode().move_item_stamp = fountain->created_at;
+    zoo_view.modes().move_mode().clear_highlight();
     EXPECT_EQ(zoo.cell(6, 6)->water_level(), level);
     EXPECT_EQ(zoo.list(list_water_surfaces).count, surfaces);
     // Held again without lifting (the move tool's own pick-up): letting go adds no second surface.
-    zoo_view.move_item_id = fountain->id;
-    zoo_view.move_item_stamp = fountain->created_at;
-    zoo_view.clear_highlight();
+    zoo_view.modes().move_mode().move_item_id = fountain->id;
+    zoo_view.modes().move_mode().move_item_stamp = fountain->created_at;
+    zoo_view.modes().move_mode().clear_highlight();
     EXPECT_EQ(zoo.list(list_water_surfaces).count, surfaces);
     // A held id that names another item now (another stamp) restores nothing.
     lift_water(zoo, *fountain);
-    zoo_view.move_item_id = fountain->id;
-    zoo_view.move_item_stamp = fountain->created_at + 1;
-    zoo_view.clear_highlight();
+    zoo_view.modes().move_mode().move_item_id = fountain->id;
+    zoo_view.modes().move_mode().move_item_stamp = fountain->created_at + 1;
+    zoo_view.modes().move_mode().clear_highlight();
     EXPECT_EQ(zoo.cell(6, 6)->water_level(), zoo_no_water_level);
 }
 
@@ -491,16 +503,16 @@ protected:
 
 TEST_F(ClosePanels, OnlyFirstClosesThePopupAloneWhenItIsOpen) {
     panels.open = {popup_box, staff_panel};
-    EXPECT_EQ(zoo_view.close_panels(1, 0), 1);
+    EXPECT_EQ(close_park_panels(1, 0), 1);
     EXPECT_EQ(panels.closed, std::vector<ViewPanel>{popup_box});
-    EXPECT_EQ(zoo_view.close_panels(1, 0), 1);
+    EXPECT_EQ(close_park_panels(1, 0), 1);
     EXPECT_EQ(panels.closed.back(), staff_panel);
-    EXPECT_EQ(zoo_view.close_panels(1, 0), 0);
+    EXPECT_EQ(close_park_panels(1, 0), 0);
 }
 
 TEST_F(ClosePanels, EverythingOpenClosesInOrderAndTheNotesAreNotCounted) {
     panels.open = {option_menu, input_box, animal_panel_box, mini_map, note_goal_panel};
-    EXPECT_EQ(zoo_view.close_panels(0, 1), 4);
+    EXPECT_EQ(close_park_panels(0, 1), 4);
     EXPECT_EQ(panels.closed, (std::vector<ViewPanel>{input_box, animal_panel_box, mini_map, option_menu,
                                                      note_preference_panel, note_consultant_panel, note_goal_panel}));
 }
