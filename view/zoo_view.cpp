@@ -107,7 +107,7 @@ void ZooView::init() {
 void ZooView::deinit() {
     if (!view && !back_view && !camera_move) return;
     leave();
-    release_screen_effect();
+    screen_glow.release();
     delete camera_move;
     camera_move = nullptr;
     for (View3D** v : {&view, &back_view})

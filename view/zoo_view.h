@@ -8,6 +8,7 @@
 /// borrowed from the zoo list.
 #include "render3d/camera.h"
 #include "render3d/states/shader.h"
+#include "view/drawing/screen_glow.h"
 #include "view/modes/mode_host.h"
 
 #include <cstdint>
@@ -22,7 +23,6 @@ class Decor;
 class FeedingStation;
 class Item;
 class ModelHandle;
-class RenderTargetTexture;
 class RepairMarker;
 class Scene;
 class Sector;
@@ -226,22 +226,8 @@ public:
     int32_t fog_enabled = 0;
     float fog_distance = 0.0f;
 
-    // The screen glow (screen_glow.cpp): prepare builds the targets, the off-screen view, its scene and
-    // quad when missing or when the main view's proportions changed; draw shrinks the frame, runs both glow
-    // passes and lays the result over the screen at the settings' strength; release frees all of it.
-    void prepare_screen_effect();
-    void draw_screen_effect();
-    void release_screen_effect();
-    // The part of the 256-texel targets the effect uses: 256 along the viewport's longer side.
-    static void screen_effect_size(int32_t width, int32_t height, int16_t& out_width, int16_t& out_height);
-    bool run_screen_effect_pass(uint32_t flags, RenderTargetTexture* source, RenderTargetTexture* into);
-    uint32_t effect_size = 0;
-    int16_t effect_width = 0, effect_height = 0;
-    View3D* effect_view = nullptr;
-    Scene* effect_scene = nullptr;
-    plane* effect_mesh = nullptr;
-    RenderTargetTexture* effect_targets[4] = {};
-    RenderTargetTexture* effect_stage_target = nullptr;
+    // The glow laid over the park while the settings ask for it.
+    ScreenGlow screen_glow;
 
     // The host's answers to the modes.
     int16_t shown_zoo_id() const override { return zoo_id; }

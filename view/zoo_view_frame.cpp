@@ -187,8 +187,8 @@ void ZooView::render() {
     // A photo or a video frame gets the glow before it is taken.
     bool glow_drawn = false;
     if ((current_photos.waiting || video_recording) && config.bloom) {
-        prepare_screen_effect();
-        draw_screen_effect();
+        screen_glow.prepare(view);
+        screen_glow.draw();
         flush_overlay();
         glow_drawn = true;
     }
@@ -198,10 +198,10 @@ void ZooView::render() {
     // The tools draw afresh every frame.
     tools().empty_dynamic_mesh();
     if (config.bloom) {
-        prepare_screen_effect();
-        if (!glow_drawn) draw_screen_effect();
+        screen_glow.prepare(view);
+        if (!glow_drawn) screen_glow.draw();
     } else {
-        release_screen_effect();
+        screen_glow.release();
     }
     Zoo* zoo = current_zoo();
     if (zoo && zoo->environment) zoo->environment->render();

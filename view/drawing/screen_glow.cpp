@@ -1,5 +1,7 @@
 // The screen glow: the frame shrunk into a 256-texel render target, blurred through the two glow shader
 // passes and laid back over the screen, faintly, through the 2D overlay.
+#include "view/drawing/screen_glow.h"
+
 #include "game/app/config_record.h"
 #include "platform/d3d/d3d9.h"
 #include "render3d/camera.h"
@@ -11,7 +13,6 @@
 #include "render3d/states/device_object.h"
 #include "render3d/textures/texture.h"
 #include "render3d/textures/texture_manager.h"
-#include "view/zoo_view.h"
 
 #include <cstring>
 
@@ -51,19 +52,19 @@ void glow_vertex(plane& mesh, int32_t i, float x, float y, float u, float v) {
 
 } // namespace
 
-void ZooView::screen_effect_size(int32_t width, int32_t height, int16_t& out_width, int16_t& out_height) {
+void ScreenGlow::screen_effect_size(int32_t width, int32_t height, int16_t& out_width, int16_t& out_height) {
     out_width = out_height = static_cast<int16_t>(glow_size);
     if (width <= 0 || height <= 0) return;
     if (width < height) out_width = static_cast<int16_t>(width * int32_t(glow_size) / height);
     else out_height = static_cast<int16_t>(height * int32_t(glow_size) / width);
 }
 
-void ZooView::prepare_screen_effect() {
-    if (!view) return;
+void ScreenGlow::prepare(const View3D* main) {
+    if (!main) return;
     int16_t w = 0, h = 0;
-    screen_effect_size(view->width, view->height, w, h);
+    screen_effect_size(main->width, main->height, w, h);
     if (effect_targets[0] && w == effect_width && h == effect_height) return;
-    release_screen_effect();
+    release();
 
     effect_size = glow_size;
     effect_width = w;
@@ -123,7 +124,7 @@ void ZooView::prepare_screen_effect() {
         }
 }
 
-bool ZooView::run_screen_effect_pass(uint32_t flags, RenderTargetTexture* source, RenderTargetTexture* into) {
+bool ScreenGlow::run_screen_effect_pass(uint32_t flags, RenderTargetTexture* source, RenderTargetTexture* into) {
     d3d::IDirect3DDevice9* device = device_object.device;
     d3d::IDirect3DSurface9* surface = glow_surface(into);
     if (!device || !surface || !source || !effect_mesh || effect_mesh->materials.size() < 2) {
@@ -145,7 +146,7 @@ bool ZooView::run_screen_effect_pass(uint32_t flags, RenderTargetTexture* source
     return true;
 }
 
-void ZooView::draw_screen_effect() {
+void ScreenGlow::draw() {
     d3d::IDirect3DDevice9* device = device_object.device;
     if (!device || !effect_view || !effect_targets[1] || !effect_targets[2] || !effect_targets[3]) return;
     const int32_t w = effect_width, h = effect_height;
@@ -183,7 +184,7 @@ void ZooView::draw_screen_effect() {
                                effect_targets[3], glow_composite_blend, 0, 1, 0, 0, 0, w - 1, h - 1, 0);
 }
 
-void ZooView::release_screen_effect() {
+void ScreenGlow::release() {
     if (effect_scene && effect_mesh) effect_scene->set_overlay_mesh(nullptr); // deletes the mesh
     effect_mesh = nullptr;
     if (effect_scene) {

@@ -26,7 +26,7 @@ TEST(ScreenGlowSize, TheLongerSideTakesAll256Texels) {
                 {1024, 100, 256, 25}, {100, 1024, 25, 256}, {0, 0, 256, 256}};
     for (const Row& r : rows) {
         int16_t w = 0, h = 0;
-        ZooView::screen_effect_size(r.width, r.height, w, h);
+        ScreenGlow::screen_effect_size(r.width, r.height, w, h);
         EXPECT_EQ(w, r.w) << r.width << "x" << r.height;
         EXPECT_EQ(h, r.h) << r.width << "x" << r.height;
     }
@@ -39,19 +39,20 @@ protected:
     void TearDown() override {
         config.bloom = 0;
         config.bloom_strength = 0;
-        if (app_started) zoo_view.release_screen_effect();
+        if (app_started) zoo_view.screen_glow.release();
         ParkFrameGl::TearDown();
     }
     bool all_made() const {
-        for (RenderTargetTexture* t : zoo_view.effect_targets)
+        for (RenderTargetTexture* t : zoo_view.screen_glow.effect_targets)
             if (!t) return false;
-        return zoo_view.effect_view && zoo_view.effect_scene && zoo_view.effect_mesh;
+        return zoo_view.screen_glow.effect_view && zoo_view.screen_glow.effect_scene &&
+               zoo_view.screen_glow.effect_mesh;
     }
     bool all_freed() const {
-        for (RenderTargetTexture* t : zoo_view.effect_targets)
+        for (RenderTargetTexture* t : zoo_view.screen_glow.effect_targets)
             if (t) return false;
-        return !zoo_view.effect_view && !zoo_view.effect_scene && !zoo_view.effect_mesh &&
-               !zoo_view.effect_stage_target;
+        return !zoo_view.screen_glow.effect_view && !zoo_view.screen_glow.effect_scene &&
+               !zoo_view.screen_glow.effect_mesh && !zoo_view.screen_glow.effect_stage_target;
     }
     // A black back buffer with a white square in the middle of the main view, glowed at the strength.
     bool glow_over_patch(uint8_t strength, Image& out) {
@@ -64,8 +65,8 @@ protected:
         device->ColorFill(back, &patch, 0xFFFFFFFFu);
         back->Release();
         config.bloom_strength = strength;
-        zoo_view.prepare_screen_effect();
-        zoo_view.draw_screen_effect();
+        zoo_view.screen_glow.prepare(zoo_view.view);
+        zoo_view.screen_glow.draw();
         overlay_2d.render();
         return read_back(device, out);
     }
@@ -96,8 +97,8 @@ TEST_F(ScreenGlowGl, SwitchingOffFreesEverythingAndOnRebuilds) {
     Image image;
     ASSERT_TRUE(draw(image));
     ASSERT_TRUE(all_made());
-    EXPECT_NE(zoo_view.effect_stage_target, nullptr);
-    EXPECT_EQ(zoo_view.effect_size, 256u);
+    EXPECT_NE(zoo_view.screen_glow.effect_stage_target, nullptr);
+    EXPECT_EQ(zoo_view.screen_glow.effect_size, 256u);
     config.bloom = 0;
     ASSERT_TRUE(draw(image));
     EXPECT_TRUE(all_freed());
@@ -107,9 +108,9 @@ TEST_F(ScreenGlowGl, SwitchingOffFreesEverythingAndOnRebuilds) {
     // A change of the view's proportions builds the targets again.
     const int32_t x1 = zoo_view.view->x1, y1 = zoo_view.view->y1;
     zoo_view.view->set_viewport(nullptr, nullptr, 0, 0, 299, 399);
-    zoo_view.prepare_screen_effect();
-    EXPECT_EQ(zoo_view.effect_width, 192);
-    EXPECT_EQ(zoo_view.effect_height, 256);
+    zoo_view.screen_glow.prepare(zoo_view.view);
+    EXPECT_EQ(zoo_view.screen_glow.effect_width, 192);
+    EXPECT_EQ(zoo_view.screen_glow.effect_height, 256);
     zoo_view.view->set_viewport(nullptr, nullptr, 0, 0, x1, y1);
 }
 
