@@ -122,7 +122,7 @@ tw_library_group(units 1 script/math_expression.cpp tasks/task_desc_res.cpp task
   unit_answers.cpp unit_array.cpp)
 tw_library_group(units 2 orders/unit_order_names.cpp unit_records.cpp script/unit_scripts.cpp tasks/unit_tasks.cpp
   unit_tick.cpp units_install.cpp)
-tw_library_group(units 3 script/mx_task.cpp orders/order.cpp tasks/task_constants.cpp tasks/task_res.cpp
+tw_library_group(units 3 script/mx_task.cpp orders/order.cpp tasks/task_choice.cpp tasks/task_constants.cpp tasks/task_res.cpp
   orders/unit_order.cpp)
 tw_library_group(units 4 tasks/task_catalogue.cpp orders/unit_action.cpp unit_constants.cpp
   orders/unit_order_table.cpp)

@@ -105,7 +105,7 @@ tw_test_group(render3d 7 scene/plane_shadow_test.cpp states/shader_test.cpp mesh
 tw_test_group(units 1 script/math_expression_test.cpp unit_array_test.cpp unit_base_test.cpp
   orders/unit_order_names_test.cpp unit_pipeline_test.cpp tasks/unit_task_test.cpp)
 tw_test_group(units 2 script/mx_task_test.cpp tasks/task_catalogue_test.cpp tasks/task_content_test.cpp
-  tasks/task_desc_res_test.cpp tasks/task_res_test.cpp orders/unit_action_test.cpp)
+  tasks/task_desc_res_test.cpp tasks/task_res_test.cpp orders/unit_action_test.cpp tasks/task_choice_test.cpp)
 tw_test_group(units 3 unit_constants_test.cpp unit_height_test.cpp orders/unit_order_test.cpp)
 tw_test_group(units 4 walking/move_area_test.cpp walking/unit_collision_test.cpp unit_pairs_test.cpp)
 
