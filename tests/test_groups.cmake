@@ -147,7 +147,8 @@ tw_test_group(support 2 global_state.cpp global_state_data.cpp global_state_engi
   global_state_gx2d.cpp global_state_platform.cpp global_state_render3d.cpp global_state_units.cpp
   global_state_view.cpp global_state_world.cpp)
 
-tw_test_group(animals 1 animal_answers_test.cpp life/animal_comfort_test.cpp life/animal_health_test.cpp)
+tw_test_group(animals 1 animal_answers_test.cpp life/animal_comfort_test.cpp life/animal_health_test.cpp
+  species_row_test.cpp)
 tw_test_group(animals 2 life/animal_needs_test.cpp animal_place_test.cpp life/animal_shelter_test.cpp animal_test.cpp
   animal_value_test.cpp animal_variant_test.cpp)
 tw_test_group(people 2 staff/manager_test.cpp staff/staff_test.cpp visitors/visitor_content_test.cpp)
