@@ -173,7 +173,8 @@ tw_test_group(units 9 tasks/unit_generic_tasks_test.cpp orders/unit_rest_orders_
 tw_test_group(units 10 orders/unit_orders_basic_test.cpp orders/unit_sub_orders_test.cpp)
 tw_test_group(animals 3 animal_base_tasks_test.cpp animal_cells_test.cpp animal_content_test.cpp
   animal_recipes_test.cpp)
-tw_test_group(animals 4 animal_species_test.cpp animal_variables_test.cpp life/animal_walk_test.cpp)
+tw_test_group(animals 4 animal_species_test.cpp animal_variables_test.cpp life/animal_walk_test.cpp
+  animal_task_rows_test.cpp)
 tw_test_group(people 4 staff/manager_tasks_test.cpp people_variables_test.cpp visitors/visitor_base_tasks_test.cpp
   visitors/visitor_enter_test.cpp)
 tw_test_group(game 13 economy/hire_staff_test.cpp exhibit/demo_animal_mood_test.cpp exhibit/unit_snapshot_test.cpp
