@@ -18,7 +18,8 @@ function(tw_library_group folder group)
     endif()
   endforeach()
   if(paths)
-    tw_unity_source(tw_${folder} ${folder}_${group} ${paths})
+    tw_code_target(${folder} code)
+    tw_unity_source(${code} ${folder}_${group} ${paths})
   endif()
 endfunction()
 
@@ -122,7 +123,7 @@ tw_library_group(units 1 script/math_expression.cpp tasks/task_desc_res.cpp task
   unit_answers.cpp unit_array.cpp)
 tw_library_group(units 2 orders/unit_order_names.cpp unit_records.cpp script/unit_scripts.cpp tasks/unit_tasks.cpp
   unit_tick.cpp units_install.cpp)
-tw_library_group(units 3 script/mx_task.cpp orders/order.cpp tasks/task_constants.cpp tasks/task_res.cpp
+tw_library_group(units 3 script/mx_task.cpp orders/order.cpp tasks/task_choice.cpp tasks/task_constants.cpp tasks/task_res.cpp
   orders/unit_order.cpp)
 tw_library_group(units 4 tasks/task_catalogue.cpp orders/unit_action.cpp unit_constants.cpp
   orders/unit_order_table.cpp)
@@ -194,7 +195,7 @@ tw_library_group(people 5 visitors/visitor_choice.cpp visitors/visitor_eat.cpp v
 tw_library_group(animals 7 animal_pairs.cpp animal_visitors.cpp species/deer.cpp species/elephant.cpp
   species/elephant_items.cpp species/giraffe.cpp)
 tw_library_group(animals 8 cats/big_cats.cpp birds_reptiles/ostrich.cpp species/panda.cpp species/rhino.cpp
-  species/species_frame.cpp species/species_install.cpp cats/tiger.cpp)
+  species/species_frame.cpp cats/tiger.cpp)
 tw_library_group(animals 9 species/bear.cpp species/bear_food.cpp species/bear_polar.cpp sea/sea_mammal.cpp)
 tw_library_group(animals 10 cats/cheetah.cpp cats/leopard.cpp cats/lion.cpp)
 tw_library_group(animals 11 species/amphibious.cpp sea/fish_sharks.cpp birds_reptiles/penguin.cpp

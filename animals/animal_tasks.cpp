@@ -9,6 +9,7 @@
 #include "data/park/item_res.h"
 #include "engine/app_globals.h"
 #include "engine/misc.h"
+#include "units/tasks/task_choice.h"
 #include "units/tasks/task_field.h"
 #include "units/tasks/task_res.h"
 #include "units/unit_constants.h"
@@ -177,39 +178,17 @@ void UAnimal::select_task() {
     }
     const AnimalTaskList* list = task_list();
     if (!list) return;
-    struct AnimalTaskCandidate {
-        const AnimalTaskEntry* entry;
-        double weight;
+    // An entry naming no task of the catalogue is never started.
+    const auto weight = [&](const AnimalTaskEntry& e) {
+        if (!task_table.get(e.task)) return 0.0;
+        const double w = e.frequency_for(*this);
+        return w > 0 ? w : 0.0;
     };
-    std::vector<AnimalTaskCandidate> candidates;
-    double total = 0;
-    for (const AnimalTaskEntry& e : list->entries) {
-        if (!candidates.empty() && e.priority < candidates.front().entry->priority) continue;
-        // An entry naming no task of the catalogue is never started.
-        if (!task_table.get(e.task)) continue;
-        const double weight = e.frequency_for(*this);
-        if (!(weight > 0)) continue;
-        if (!can_start_entry(e)) continue;
-        if (!candidates.empty() && e.priority > candidates.front().entry->priority) {
-            candidates.clear();
-            total = 0;
-        }
-        candidates.push_back({&e, weight});
-        total += weight;
-    }
-    if (candidates.empty()) return;
-    const double r = misc.random_float(0.0f, static_cast<float>(total));
-    double rest = total;
-    // The first candidate owns the top of [0, total]; when rounding leaves r below every bound, the last
-    // candidate takes it rather than no task.
-    const AnimalTaskEntry* chosen = candidates.back().entry;
-    for (const AnimalTaskCandidate& c : candidates) {
-        rest -= c.weight;
-        if (r >= rest) {
-            chosen = c.entry;
-            break;
-        }
-    }
+    const auto choice =
+        choose_task(list->entries, weight, [&](const AnimalTaskEntry& e) { return can_start_entry(e); });
+    if (!choice.last) return;
+    // When rounding leaves the draw below every bound, the last candidate takes it rather than no task.
+    const AnimalTaskEntry* chosen = choice.drawn ? choice.drawn : choice.last;
     set_task(chosen->task, chosen->parameter_for(*this));
 }
 

@@ -10,6 +10,7 @@
 #include "render3d/scene/plane.h"
 #include "render3d/textures/texture.h"
 #include "render3d/textures/texture_manager.h"
+#include "units/tasks/task_choice.h"
 #include "units/tasks/task_res.h"
 #include "units/unit_array.h"
 #include "units/walking/move_area.h"
@@ -199,33 +200,13 @@ void UHuman::select_task() {
     if (task.task != 0) return;
     const HumanTaskList* list = task_res.find_human_task_list(type);
     if (!list) return;
-    struct HumanTaskCandidate {
-        const HumanTaskEntry* entry;
-        double weight;
-    };
-    std::vector<HumanTaskCandidate> candidates;
-    double total = 0;
-    for (const HumanTaskEntry& e : list->entries) {
-        if (!candidates.empty() && e.priority < candidates.front().entry->priority) continue;
-        const double weight = e.frequency_for(*this);
-        if (weight <= 0) continue;
-        if (!can_use_task_entry(e)) continue;
-        if (!candidates.empty() && e.priority > candidates.front().entry->priority) {
-            candidates.clear();
-            total = 0;
-        }
-        candidates.push_back({&e, weight});
-        total += weight;
-    }
-    if (candidates.empty()) return;
-    const double r = misc.random_float(0.0f, static_cast<float>(total));
-    double s = total;
-    for (const HumanTaskCandidate& c : candidates) {
-        s -= c.weight;
-        if (r >= s) {
-            set_task(c.entry->task, c.entry->parameter_for(*this));
-            return;
-        }
+    const auto choice = choose_task(
+        list->entries, [&](const HumanTaskEntry& e) { return e.frequency_for(*this); },
+        [&](const HumanTaskEntry& e) { return can_use_task_entry(e); });
+    if (!choice.last) return;
+    if (choice.drawn) {
+        set_task(choice.drawn->task, choice.drawn->parameter_for(*this));
+        return;
     }
     set_task(0, 0);
 }

@@ -105,7 +105,7 @@ tw_test_group(render3d 7 scene/plane_shadow_test.cpp states/shader_test.cpp mesh
 tw_test_group(units 1 script/math_expression_test.cpp unit_array_test.cpp unit_base_test.cpp
   orders/unit_order_names_test.cpp unit_pipeline_test.cpp tasks/unit_task_test.cpp)
 tw_test_group(units 2 script/mx_task_test.cpp tasks/task_catalogue_test.cpp tasks/task_content_test.cpp
-  tasks/task_desc_res_test.cpp tasks/task_res_test.cpp orders/unit_action_test.cpp)
+  tasks/task_desc_res_test.cpp tasks/task_res_test.cpp orders/unit_action_test.cpp tasks/task_choice_test.cpp)
 tw_test_group(units 3 unit_constants_test.cpp unit_height_test.cpp orders/unit_order_test.cpp)
 tw_test_group(units 4 walking/move_area_test.cpp walking/unit_collision_test.cpp unit_pairs_test.cpp)
 
@@ -147,7 +147,8 @@ tw_test_group(support 2 global_state.cpp global_state_data.cpp global_state_engi
   global_state_gx2d.cpp global_state_platform.cpp global_state_render3d.cpp global_state_units.cpp
   global_state_view.cpp global_state_world.cpp)
 
-tw_test_group(animals 1 animal_answers_test.cpp life/animal_comfort_test.cpp life/animal_health_test.cpp)
+tw_test_group(animals 1 animal_answers_test.cpp life/animal_comfort_test.cpp life/animal_health_test.cpp
+  species_row_test.cpp)
 tw_test_group(animals 2 life/animal_needs_test.cpp animal_place_test.cpp life/animal_shelter_test.cpp animal_test.cpp
   animal_value_test.cpp animal_variant_test.cpp)
 tw_test_group(people 2 staff/manager_test.cpp staff/staff_test.cpp visitors/visitor_content_test.cpp)
@@ -172,7 +173,8 @@ tw_test_group(units 9 tasks/unit_generic_tasks_test.cpp orders/unit_rest_orders_
 tw_test_group(units 10 orders/unit_orders_basic_test.cpp orders/unit_sub_orders_test.cpp)
 tw_test_group(animals 3 animal_base_tasks_test.cpp animal_cells_test.cpp animal_content_test.cpp
   animal_recipes_test.cpp)
-tw_test_group(animals 4 animal_species_test.cpp animal_variables_test.cpp life/animal_walk_test.cpp)
+tw_test_group(animals 4 animal_species_test.cpp animal_variables_test.cpp life/animal_walk_test.cpp
+  animal_task_rows_test.cpp)
 tw_test_group(people 4 staff/manager_tasks_test.cpp people_variables_test.cpp visitors/visitor_base_tasks_test.cpp
   visitors/visitor_enter_test.cpp)
 tw_test_group(game 13 economy/hire_staff_test.cpp exhibit/demo_animal_mood_test.cpp exhibit/unit_snapshot_test.cpp

@@ -3,6 +3,7 @@
 #include "animals/animal_task_states.h"
 #include "animals/species/elephant.h"
 #include "animals/species/species_steps.h"
+#include "animals/species_row.h"
 #include "data/living/animation_res.h"
 #include "data/living/order_res.h"
 #include "data/park/item_res.h"
@@ -188,3 +189,18 @@ void UCrocodile::end_eat() {
     release_interact_points();
     detach_props(true);
 }
+
+namespace {
+
+constexpr SpeciesTaskEnd crocodile_ends[] = {
+    {crocodile_task::eat, &animal_call<UCrocodile, &UCrocodile::end_eat>},
+};
+
+void bind_crocodile_tasks(bool bind) {
+    bind_species_steps(crocodile_task::eat, crocodile_task::float_or_sink, species_step_operations<UCrocodile>(),
+                       crocodile_ends, bind);
+}
+
+const SpeciesRow crocodile_row{UCrocodile::factory_id, &make_species<UCrocodile>, &bind_crocodile_tasks};
+
+} // namespace

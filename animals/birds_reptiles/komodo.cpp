@@ -1,6 +1,7 @@
 #include "animals/birds_reptiles/komodo.h"
 
 #include "animals/species/species_steps.h"
+#include "animals/species_row.h"
 #include "data/park/item_res.h"
 #include "engine/misc.h"
 #include "world/items/item.h"
@@ -107,3 +108,21 @@ void UKomodo::task_steps_finished(int16_t result) {
     default: steps_finished(s->first, s->last, result);
     }
 }
+
+namespace {
+
+constexpr SpeciesTaskEnd komodo_ends[] = {
+    {komodo_task::lie_on_sunbathing_rock, &animal_call<USpecies, &USpecies::end_release_points>},
+    {komodo_task::lie_on_hollow_log, &animal_call<USpecies, &USpecies::end_release_points>},
+    {komodo_task::lie_head_on_rock, &animal_call<USpecies, &USpecies::end_release_points>},
+    {komodo_task::climb_on_rock, &animal_call<USpecies, &USpecies::end_release_points>},
+};
+
+void bind_komodo_tasks(bool bind) {
+    bind_species_steps(komodo_task::idle_special, komodo_task::climb_on_rock, species_step_operations<UKomodo>(),
+                       komodo_ends, bind);
+}
+
+const SpeciesRow komodo_row{UKomodo::factory_id, &make_species<UKomodo>, &bind_komodo_tasks};
+
+} // namespace

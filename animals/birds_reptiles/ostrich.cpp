@@ -2,8 +2,10 @@
 // artificial animal, flapping and the walk up to a watching visitor.
 #include "animals/birds_reptiles/ostrich.h"
 
+#include "animals/animal_task_rows.h"
 #include "animals/animal_task_states.h"
 #include "animals/animal_visitors.h"
+#include "animals/species_row.h"
 #include "data/game_side.h"
 #include "data/park/item_res.h"
 #include "data/park/terrain_res.h"
@@ -43,6 +45,30 @@ void ost_move(Unit& u, int x, int y, int16_t facing = -1) {
                 order_no_height);
 }
 
+using OstrichRow = AnimalTaskRow<UOstrich>;
+
+constexpr OstrichRow ostrich_tasks[] = {
+    // In deep water it does not lie its head down.
+    {237, ost_rest_first, true, RowShape::one_order, RowAct::play, "ORDER_OSTRICH_REST_HEAD", RowCount::task,
+     RowGuard::dry},
+    {238, ost_cool_first, true, RowShape::one_order, RowAct::play, "ORDER_OSTRICH_KEEP_COOL"},
+    {239, ost_warm_first, true, RowShape::one_order, RowAct::play, "ORDER_OSTRICH_KEEP_WARM"},
+    OstrichRow::own(240, ost_bath_start, true, &UOstrich::process_bath, &UOstrich::bath_finished),
+    OstrichRow::own(241, ost_pebble_first, true, &UOstrich::process_pebbles, &UOstrich::pebbles_finished),
+    OstrichRow::own(ost_walk_to_mother_task, ost_mother_state, true, &UOstrich::process_walk_to_mother,
+                    &UOstrich::walk_to_mother_finished),
+    OstrichRow::own(243, ost_group_state, true, &UOstrich::process_group_walk_to_mother,
+                    &UOstrich::group_walk_to_mother_finished),
+    // The artificial animal of its cage only: no search of the whole map.
+    {244, ost_toy_first, true, RowShape::one_order, RowAct::use_item, "ORDER_OSTRICH_PLAY_AI_ANIMAL", RowCount::task,
+     RowGuard::cage, ost_toy_type, "USE_ARTIFIAN_OSTRICH", &animal_call<UAnimal, &UAnimal::release_points_end>},
+    {245, ost_flap_state, false, RowShape::single, RowAct::play, "ORDER_OSTRICH_FLAP_WINGS"},
+    OstrichRow::own(246, ost_visitor_first, true, &UOstrich::process_walk_to_visitor,
+                    &UOstrich::walk_to_visitor_finished),
+};
+
+const SpeciesRow ostrich_row{UOstrich::factory_id, &make_species<UOstrich>, &bind_task_rows<ostrich_tasks>};
+
 } // namespace
 
 bool UOstrich::write_species_piece(File& file) const {
@@ -64,40 +90,7 @@ float UOstrich::task_field(TaskField field) const {
     return field == TaskField::last_bath_minute ? last_bath_minute : UAnimal::task_field(field);
 }
 
-// The one-order rests (237 to 239) and the artificial animal (244).
-
-void UOstrich::begin_rest_head() { begin_at(ost_rest_first); }
-void UOstrich::process_rest_head() {
-    if (!one_order_process(ost_rest_first)) return;
-    // In deep water it does not lie its head down.
-    if (has_deep_water_cell(cell_x, cell_z, cell_x + size - 1, cell_z + size - 1)) notify_task(0);
-    else play_in_place("ORDER_OSTRICH_REST_HEAD", ost_low(task.parameter));
-}
-void UOstrich::rest_head_finished(int16_t result) { one_order_finished(ost_rest_first, result); }
-
-void UOstrich::begin_keep_cool() { begin_at(ost_cool_first); }
-void UOstrich::process_keep_cool() {
-    if (one_order_process(ost_cool_first)) play_in_place("ORDER_OSTRICH_KEEP_COOL");
-}
-void UOstrich::keep_cool_finished(int16_t result) { one_order_finished(ost_cool_first, result); }
-
-void UOstrich::begin_keep_warm() { begin_at(ost_warm_first); }
-void UOstrich::process_keep_warm() {
-    if (one_order_process(ost_warm_first)) play_in_place("ORDER_OSTRICH_KEEP_WARM");
-}
-void UOstrich::keep_warm_finished(int16_t result) { one_order_finished(ost_warm_first, result); }
-
-void UOstrich::begin_artificial_animal() { begin_at(ost_toy_first); }
-void UOstrich::process_artificial_animal() {
-    if (!one_order_process(ost_toy_first)) return;
-    if (!get_cage()) notify_task(0); // no search of the whole map
-    else use_item(ost_toy_type, "USE_ARTIFIAN_OSTRICH", "ORDER_OSTRICH_PLAY_AI_ANIMAL", ost_low(task.parameter));
-}
-void UOstrich::artificial_animal_finished(int16_t result) { one_order_finished(ost_toy_first, result); }
-
 // The bath (240): to the river, up to three times, then the bath facing the water.
-
-void UOstrich::begin_bath() { begin_at(ost_bath_start); }
 
 void UOstrich::process_bath() {
     switch (task.state) {
@@ -137,8 +130,6 @@ void UOstrich::bath_finished(int16_t result) {
 }
 
 // Pebbles (241): a cell of pebbly ground in its cage, drawn by two numbers.
-
-void UOstrich::begin_pebbles() { begin_at(ost_pebble_first); }
 
 void UOstrich::process_pebbles() {
     switch (task.state - ost_pebble_first) {
@@ -199,8 +190,6 @@ void UOstrich::pebbles_finished(int16_t result) {
 
 // Walking to its mother (242), alone or with its siblings (243).
 
-void UOstrich::begin_walk_to_mother() { begin_at(ost_mother_state); }
-
 void UOstrich::process_walk_to_mother() {
     if (task.state != ost_mother_state) return;
     UOstrich* mother = block.mother_id > 0 ? ost_of(unit_array.get(block.mother_id)) : nullptr;
@@ -217,8 +206,6 @@ void UOstrich::process_walk_to_mother() {
 void UOstrich::walk_to_mother_finished(int16_t result) {
     if (task.state == ost_mother_state) end_task(result);
 }
-
-void UOstrich::begin_group_walk_to_mother() { begin_at(ost_group_state); }
 
 void UOstrich::process_group_walk_to_mother() {
     if (task.state != ost_group_state) return;
@@ -244,17 +231,7 @@ void UOstrich::group_walk_to_mother_finished(int16_t result) {
     if (task.state == ost_group_state) end_task(result);
 }
 
-// Flapping (245) and walking up to a watching visitor (246).
-
-void UOstrich::begin_flap_wings() { begin_at(ost_flap_state, false); }
-void UOstrich::process_flap_wings() {
-    if (task.state == ost_flap_state) play_in_place("ORDER_OSTRICH_FLAP_WINGS");
-}
-void UOstrich::flap_wings_finished(int16_t result) {
-    if (task.state == ost_flap_state) end_task(result);
-}
-
-void UOstrich::begin_walk_to_visitor() { begin_at(ost_visitor_first); }
+// Walking up to a watching visitor (246).
 
 void UOstrich::process_walk_to_visitor() {
     const uint32_t step = task.state - ost_visitor_first;

@@ -16,34 +16,16 @@ public:
     bool read_species_piece(File& file) override;
     float task_field(TaskField field) const override;
 
-    void begin_rest_head();
-    void process_rest_head();
-    void rest_head_finished(int16_t result);
-    void begin_keep_cool();
-    void process_keep_cool();
-    void keep_cool_finished(int16_t result);
-    void begin_keep_warm();
-    void process_keep_warm();
-    void keep_warm_finished(int16_t result);
-    void begin_bath();
+    // The tasks with states of their own: the bath (240), pebbles (241), the walks to its mother (242, 243)
+    // and to a visitor (246); the others are rows of ostrich.cpp's table.
     void process_bath();
     void bath_finished(int16_t result);
-    void begin_pebbles();
     void process_pebbles();
     void pebbles_finished(int16_t result);
-    void begin_walk_to_mother();
     void process_walk_to_mother();
     void walk_to_mother_finished(int16_t result);
-    void begin_group_walk_to_mother();
     void process_group_walk_to_mother();
     void group_walk_to_mother_finished(int16_t result);
-    void begin_artificial_animal();
-    void process_artificial_animal();
-    void artificial_animal_finished(int16_t result);
-    void begin_flap_wings();
-    void process_flap_wings();
-    void flap_wings_finished(int16_t result);
-    void begin_walk_to_visitor();
     void process_walk_to_visitor();
     void walk_to_visitor_finished(int16_t result);
 

@@ -1,6 +1,7 @@
 #include "animals/birds_reptiles/penguin.h"
 
 #include "animals/species/species_steps.h"
+#include "animals/species_row.h"
 #include "engine/misc.h"
 #include "units/tasks/task_field.h"
 #include "units/walking/move_area.h"
@@ -351,3 +352,19 @@ void UPenguin::task_steps_finished(int16_t result) {
     }
     steps_finished(s->first, s->last, result);
 }
+
+namespace {
+
+constexpr SpeciesTaskEnd penguin_ends[] = {
+    {penguin_task::play_polar_bear_rock, &animal_call<USpecies, &USpecies::end_release_points>},
+    {penguin_task::run_around, &animal_call<USpecies, &USpecies::end_stop_running>},
+};
+
+void bind_penguin_tasks(bool bind) {
+    bind_species_steps(penguin_task::play_polar_bear_rock, penguin_task::idle_in_group,
+                       species_step_operations<UPenguin>(), penguin_ends, bind);
+}
+
+const SpeciesRow penguin_row{UPenguin::factory_id, &make_species<UPenguin>, &bind_penguin_tasks};
+
+} // namespace

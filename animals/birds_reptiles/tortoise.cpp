@@ -2,6 +2,7 @@
 
 #include "animals/animal_task_states.h"
 #include "animals/species/species_steps.h"
+#include "animals/species_row.h"
 #include "engine/misc.h"
 #include "units/walking/move_area.h"
 #include "world/park/zoo.h"
@@ -121,3 +122,14 @@ void UGTortoise::task_steps_finished(int16_t result) {
     default: steps_finished(s->first, s->last, result); return;
     }
 }
+
+namespace {
+
+void bind_gtortoise_tasks(bool bind) {
+    bind_species_steps(gtortoise_task::move_neck, gtortoise_task::pull_back_to_shell,
+                       species_step_operations<UGTortoise>(), {}, bind);
+}
+
+const SpeciesRow gtortoise_row{UGTortoise::factory_id, &make_species<UGTortoise>, &bind_gtortoise_tasks};
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "animals/animal_task_states.h"
 #include "animals/species/species_steps.h"
+#include "animals/species_row.h"
 #include "engine/misc.h"
 #include "world/items/item.h"
 #include "world/park/zoo.h"
@@ -237,3 +238,41 @@ void UCat::task_steps_finished(int16_t result) {
     }
     steps_finished(s->first, s->last, result);
 }
+
+namespace {
+
+constexpr SpeciesTaskEnd panther_ends[] = {
+    {panther_task::sleep_on_tree, &animal_call<USpecies, &USpecies::end_release_points>},
+    {panther_task::lie_on_cat_rock, &animal_call<USpecies, &USpecies::end_release_points>},
+    {panther_task::play_with_scratching_post, &animal_call<USpecies, &USpecies::end_release_points>},
+    {panther_task::play_with_artificial_animal, &animal_call<USpecies, &USpecies::end_release_points>},
+    {panther_task::play_boomer_ball, &animal_call<USpecies, &USpecies::end_release_points>},
+    {panther_task::chasing, &animal_call<USpecies, &USpecies::end_stop_running>},
+    {panther_task::chased, &animal_call<USpecies, &USpecies::end_stop_running>},
+};
+
+void bind_panther_tasks(bool bind) {
+    bind_species_steps(panther_task::sleep_on_tree, panther_task::play_boomer_ball, species_step_operations<UCat>(),
+                       panther_ends, bind);
+}
+
+const SpeciesRow panther_row{UPanther::factory_id, &make_species<UPanther>, &bind_panther_tasks};
+const SpeciesRow panther2_row{UPanther::factory_id2,
+                              [] { return static_cast<Unit*>(new UPanther(UPanther::factory_id2)); }};
+
+constexpr SpeciesTaskEnd puma_ends[] = {
+    {puma_task::lie_on_cat_rock, &animal_call<USpecies, &USpecies::end_release_points>},
+    {puma_task::play_with_scratching_post, &animal_call<USpecies, &USpecies::end_release_points>},
+    {puma_task::play_with_artificial_animal, &animal_call<USpecies, &USpecies::end_release_points>},
+    {puma_task::chasing, &animal_call<USpecies, &USpecies::end_stop_running>},
+    {puma_task::chased, &animal_call<USpecies, &USpecies::end_stop_running>},
+};
+
+void bind_puma_tasks(bool bind) {
+    bind_species_steps(puma_task::feed_child, puma_task::play_with_artificial_animal, species_step_operations<UCat>(),
+                       puma_ends, bind);
+}
+
+const SpeciesRow puma_row{UPuma::factory_id, &make_species<UPuma>, &bind_puma_tasks};
+
+} // namespace

@@ -2,6 +2,7 @@
 #include "animals/cats/cheetah.h"
 
 #include "animals/species/species_steps.h"
+#include "animals/species_row.h"
 
 namespace {
 
@@ -52,3 +53,20 @@ const CatTask* UCheetah::cat_task(uint32_t t) const {
         if (row.task == t) return &row;
     return nullptr;
 }
+
+namespace {
+
+constexpr SpeciesTaskEnd cheetah_ends[] = {
+    {cheetah_task::lie_on_cat_rock, &animal_call<USpecies, &USpecies::end_release_points>},
+    {cheetah_task::play_with_scratching_post, &animal_call<USpecies, &USpecies::end_release_points>},
+    {cheetah_task::play_with_artificial_animal, &animal_call<USpecies, &USpecies::end_release_points>},
+};
+
+void bind_cheetah_tasks(bool bind) {
+    bind_species_steps(cheetah_task::feed_child, cheetah_task::play_with_artificial_animal,
+                       species_step_operations<UCat>(), cheetah_ends, bind);
+}
+
+const SpeciesRow cheetah_row{UCheetah::factory_id, &make_species<UCheetah>, &bind_cheetah_tasks};
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "animals/animal_task_states.h"
 #include "animals/species/bear_food.h"
 #include "animals/species/species_steps.h"
+#include "animals/species_row.h"
 #include "engine/misc.h"
 #include "platform/byte_stream.h"
 #include "units/unit_constants.h"
@@ -256,3 +257,25 @@ void ULeopard::end_eat() {
     // However the meal stopped, the leopard no longer holds food.
     carrying_food = 0;
 }
+
+namespace {
+
+constexpr SpeciesTaskEnd leopard_ends[] = {
+    {leopard_task::eat, &animal_call<ULeopard, &ULeopard::end_eat>},
+    {leopard_task::sit_on_log, &animal_call<USpecies, &USpecies::end_sit_on_log>},
+    {leopard_task::sleep_on_tree, &animal_call<USpecies, &USpecies::end_release_points>},
+    {leopard_task::claw_tree, &animal_call<USpecies, &USpecies::end_release_points>},
+    {leopard_task::lie_on_cat_rock, &animal_call<USpecies, &USpecies::end_release_points>},
+    {leopard_task::play_with_scratching_post, &animal_call<USpecies, &USpecies::end_release_points>},
+    {leopard_task::chasing, &animal_call<USpecies, &USpecies::end_stop_running>},
+    {leopard_task::chased, &animal_call<USpecies, &USpecies::end_stop_running>},
+};
+
+void bind_leopard_tasks(bool bind) {
+    bind_species_steps(leopard_task::sleep_on_tree, leopard_task::sit_on_log, species_step_operations<UCat>(),
+                       leopard_ends, bind);
+}
+
+const SpeciesRow leopard_row{ULeopard::factory_id, &make_species<ULeopard>, &bind_leopard_tasks};
+
+} // namespace

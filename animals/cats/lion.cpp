@@ -3,6 +3,7 @@
 #include "animals/cats/lion.h"
 
 #include "animals/species/species_steps.h"
+#include "animals/species_row.h"
 #include "engine/misc.h"
 #include "platform/byte_stream.h"
 #include "units/tasks/task_field.h"
@@ -130,3 +131,19 @@ void ULion::social_step() {
     order(own, 0, 0, 0, static_cast<uint16_t>(other->id));
     order_on(*other, theirs, static_cast<uint16_t>(id));
 }
+
+namespace {
+
+constexpr SpeciesTaskEnd lion_ends[] = {
+    {lion_task::play_scratching_post, &animal_call<USpecies, &USpecies::end_release_points>},
+    {lion_task::lie_on_cat_rock, &animal_call<USpecies, &USpecies::end_release_points>},
+};
+
+void bind_lion_tasks(bool bind) {
+    bind_species_steps(lion_task::play_scratching_post, lion_task::play_with_other, species_step_operations<UCat>(),
+                       lion_ends, bind);
+}
+
+const SpeciesRow lion_row{ULion::factory_id, &make_species<ULion>, &bind_lion_tasks};
+
+} // namespace

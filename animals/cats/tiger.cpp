@@ -1,6 +1,7 @@
 #include "animals/cats/tiger.h"
 
 #include "animals/species/species_steps.h"
+#include "animals/species_row.h"
 #include "engine/misc.h"
 
 namespace {
@@ -63,3 +64,13 @@ void UTiger::task_steps_finished(int16_t result) {
     default: return;
     }
 }
+
+namespace {
+
+void bind_tiger_tasks(bool bind) {
+    bind_species_steps(tiger_task::lie_down, tiger_task::play_with_other, species_step_operations<UTiger>(), {}, bind);
+}
+
+const SpeciesRow tiger_row{UTiger::factory_id, &make_species<UTiger>, &bind_tiger_tasks};
+
+} // namespace

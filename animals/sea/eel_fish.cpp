@@ -1,5 +1,7 @@
 #include "animals/sea/eel_fish.h"
 
+#include "animals/species_row.h"
+
 namespace {
 
 using SM = SeaMachine;
@@ -27,6 +29,10 @@ constexpr SeaTask oceanf_rows[] = {
     {401, SM::trick, 1266, sea_in_place, "ORDER_OCEANF_ROLLING"},
     {402, SM::trick, 1269, sea_in_place, "ORDER_OCEANF_LAY_FLAT"},
 };
+
+const SpeciesRow eel_row{UEel::factory_id, &make_species<UEel>, &bind_sea_table<eel_rows>};
+const SpeciesRow oarfish_row{UOarfish::factory_id, &make_species<UOarfish>, &bind_sea_table<oarfish_rows>};
+const SpeciesRow oceanf_row{UOceanF::factory_id, &make_species<UOceanF>, &bind_sea_table<oceanf_rows>};
 
 } // namespace
 

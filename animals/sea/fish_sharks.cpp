@@ -1,5 +1,6 @@
 #include "animals/sea/fish_sharks.h"
 
+#include "animals/species_row.h"
 #include "platform/byte_stream.h"
 
 #include <vector>
@@ -28,6 +29,11 @@ constexpr SeaTask hshark_rows[] = {
     {375, SM::trick, 1197, sea_store_first, "ORDER_HSHARK_TAIL_SLAP"},
     {376, SM::pair, 1200, sea_store_first, "ORDER_PLAY_FIGHT1", "ORDER_PLAY_FIGHT2"},
 };
+
+const SpeciesRow bshark_row{UBShark::factory_id, &make_species<UBShark>, &bind_sea_table<bshark_rows>};
+const SpeciesRow hshark_row{UHShark::factory_id, &make_species<UHShark>, &bind_sea_table<hshark_rows>};
+const SpeciesRow species40_row{USpecies40::factory_id, &make_species<USpecies40>};
+const SpeciesRow species43_row{USpecies43::factory_id, &make_species<USpecies43>};
 
 } // namespace
 

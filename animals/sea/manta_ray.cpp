@@ -1,5 +1,7 @@
 #include "animals/sea/manta_ray.h"
 
+#include "animals/species_row.h"
+
 namespace {
 
 using SM = SeaMachine;
@@ -15,6 +17,8 @@ constexpr SeaTask manta_rows[] = {
     {388, SM::trick, 1233, manta_act, "ORDER_MANTARAY_ROLL"},
     {389, SM::trick, 1236, manta_act, "ORDER_MANTARAY_TURN_AROUND"},
 };
+
+const SpeciesRow manta_row{UMantaRay::factory_id, &make_species<UMantaRay>, &bind_sea_table<manta_rows>};
 
 } // namespace
 

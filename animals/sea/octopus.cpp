@@ -1,6 +1,7 @@
 #include "animals/sea/octopus.h"
 
 #include "animals/animal_task_ops.h"
+#include "animals/species_row.h"
 #include "engine/files/file.h"
 #include "platform/byte_stream.h"
 #include "units/tasks/task_catalogue.h"
@@ -146,6 +147,9 @@ void UGOctopus::end_octopus_task() {
     if (task.task == octopus_run) run_style_end();
 }
 
+namespace {
+
+// Binds (and, with bind false, unbinds) the octopus's tasks.
 void bind_octopus_tasks(bool bind) {
     const TaskOperations ops =
         bind ? animal_task_operations<UGOctopus, &UGOctopus::begin_octopus_task, &UGOctopus::process_octopus_task,
@@ -154,3 +158,7 @@ void bind_octopus_tasks(bool bind) {
              : TaskOperations();
     for (uint32_t t : {octopus_walk, octopus_run, octopus_orient, octopus_jet}) bind_task_operations(t, ops);
 }
+
+const SpeciesRow octopus_row{UGOctopus::factory_id, &make_species<UGOctopus>, &bind_octopus_tasks};
+
+} // namespace

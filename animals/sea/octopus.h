@@ -46,6 +46,3 @@ public:
 private:
     void set_raised_box();
 };
-
-// Binds (and, with bind false, unbinds) the octopus's tasks.
-void bind_octopus_tasks(bool bind);

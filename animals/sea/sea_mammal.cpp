@@ -1,5 +1,6 @@
 #include "animals/sea/sea_mammal.h"
 
+#include "animals/species_row.h"
 #include "data/living/species_res.h"
 #include "engine/misc.h"
 #include "units/tasks/task_catalogue.h"
@@ -7,7 +8,6 @@
 #include "world/park/zoo.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <strings.h>
 
@@ -84,18 +84,11 @@ constexpr SeaTask manatee_tasks[] = {
     {381, SM::trick, 1214, 0, "ORDER_MANATEE_BODY_SURF"},   {382, SM::trick, 1217, 0, "ORDER_MANATEE_PADDLE_DIVE"},
 };
 
-constexpr std::span<const SeaTask> sea_tables[] = {dolphin_tasks, orca_tasks, narwhal_tasks, dugong_tasks,
-                                                   manatee_tasks};
-
-constexpr auto sea_task_numbers = [] {
-    std::array<uint16_t, std::size(dolphin_tasks) + std::size(orca_tasks) + std::size(narwhal_tasks) +
-                             std::size(dugong_tasks) + std::size(manatee_tasks)>
-        out{};
-    size_t n = 0;
-    for (std::span<const SeaTask> table : sea_tables)
-        for (const SeaTask& row : table) out[n++] = row.task;
-    return out;
-}();
+const SpeciesRow dolphin_row{UDolphin::factory_id, &make_species<UDolphin>, &bind_sea_table<dolphin_tasks>};
+const SpeciesRow orca_row{UOrca::factory_id, &make_species<UOrca>, &bind_sea_table<orca_tasks>};
+const SpeciesRow narwhal_row{UNarwhal::factory_id, &make_species<UNarwhal>, &bind_sea_table<narwhal_tasks>};
+const SpeciesRow dugong_row{UDugong::factory_id, &make_species<UDugong>, &bind_sea_table<dugong_tasks>};
+const SpeciesRow manatee_row{UManatee::factory_id, &make_species<UManatee>, &bind_sea_table<manatee_tasks>};
 
 // A water level that holds no water.
 bool sea_level_dry(int level) { return level == 0 || level == zoo_no_water_level; }
@@ -361,9 +354,3 @@ void bind_sea_rows(std::span<const SeaTask> rows, bool bind) {
     }
     for (const SeaTask& row : rows) bind_task_operations(row.task, ops);
 }
-
-void bind_sea_mammal_tasks() {
-    for (std::span<const SeaTask> table : sea_tables) bind_sea_rows(table, true);
-}
-
-std::span<const uint16_t> sea_mammal_task_numbers() { return sea_task_numbers; }

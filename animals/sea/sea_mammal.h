@@ -135,9 +135,10 @@ public:
     std::span<const SeaTask> sea_tasks() const override;
 };
 
-// Binds the operations of every sea mammal task; the task numbers bound, for unbinding.
-void bind_sea_mammal_tasks();
-// Binds the machines' operations to the tasks of the rows (another class's table); unbinds them when bind is
-// false.
+// Binds the machines' operations to the tasks of the rows (a class's table); unbinds them when bind is false.
 void bind_sea_rows(std::span<const SeaTask> rows, bool bind);
-std::span<const uint16_t> sea_mammal_task_numbers();
+// The same for one table, as a species row binds its class's tasks.
+template <const auto& Rows>
+void bind_sea_table(bool bind) {
+    bind_sea_rows(Rows, bind);
+}

@@ -1,5 +1,7 @@
 #include "animals/sea/sea_species.h"
 
+#include "animals/animal_task_rows.h"
+#include "animals/species_row.h"
 #include "engine/files/file.h"
 #include "engine/misc.h"
 #include "platform/byte_stream.h"
@@ -12,6 +14,18 @@ namespace {
 
 constexpr uint32_t canth_head_stand = 334;
 constexpr uint32_t canth_first = 1080;
+
+constexpr AnimalTaskRow<UCanth> canth_tasks[] = {
+    {.task = canth_head_stand,
+     .first = canth_first,
+     .copy_first = false,
+     .shape = RowShape::one_order,
+     .act = RowAct::call,
+     .step = &UCanth::head_stand},
+};
+
+const SpeciesRow canth_row{UCanth::factory_id, &make_species<UCanth>, &bind_task_rows<canth_tasks>};
+const SpeciesRow species19_row{USpecies19::factory_id, &make_species<USpecies19>};
 
 } // namespace
 
@@ -50,10 +64,7 @@ void USeaSpecies::hold_in_water_column(Unit& unit) {
     if (bottom < surface) unit.height = Misc::clamp_float(unit.height, bottom, surface);
 }
 
-void UCanth::begin_head_stand() { begin_at(canth_first, false); }
-
-void UCanth::process_head_stand() {
-    if (!one_order_process(canth_first)) return;
+void UCanth::head_stand() {
     const Zoo* park = zoo();
     int16_t tx = 0, ty = 0;
     // A packed cell off the map names no target: the fish looks for one as without a parameter.
@@ -75,5 +86,3 @@ void UCanth::process_head_stand() {
     const auto height = static_cast<int16_t>(static_cast<int>(surface) + (entry ? entry->water_delta : 0));
     set_order("ORDER_CANTH_HEAD_STAND", static_cast<uint16_t>(tx), static_cast<uint16_t>(ty), 0, 0, -1, 2, 0, height);
 }
-
-void UCanth::head_stand_finished(int16_t result) { one_order_finished(canth_first, result); }

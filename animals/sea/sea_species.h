@@ -33,9 +33,9 @@ public:
     UCanth() : USeaSpecies(species_class(factory_id)) {}
     UCanth* as_UCanth() override { return this; }
 
-    void begin_head_stand();
-    void process_head_stand();
-    void head_stand_finished(int16_t result);
+    // The head stand's acting state (task 334, a one-order task): at the cell packed in the task's parameter,
+    // else at a destination drawn in the water; none reports 0.
+    void head_stand();
 };
 
 // An aquatic class without tasks of its own.

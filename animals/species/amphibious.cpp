@@ -2,6 +2,7 @@
 
 #include "animals/sea/sea_species.h"
 #include "animals/species/species_steps.h"
+#include "animals/species_row.h"
 #include "platform/byte_stream.h"
 #include "units/walking/move_area.h"
 
@@ -131,3 +132,80 @@ void UWalrus::read_own(ByteReader& in) {
     skin.target = in.u8();
     skin.phase = in.u8();
 }
+
+namespace {
+
+constexpr SpeciesTaskEnd sailfish_ends[] = {
+    {fish_task::sailfish_run_around, &animal_call<USpecies, &USpecies::end_stop_running>},
+};
+
+void bind_sailfish_tasks(bool bind) {
+    bind_species_steps(fish_task::sailfish_walk_around, fish_task::sailfish_breach_side,
+                       species_step_operations<UWaterSpecies>(), sailfish_ends, bind);
+}
+
+const SpeciesRow sailfish_row{USailfish::factory_id, &make_species<USailfish>, &bind_sailfish_tasks};
+
+constexpr SpeciesTaskEnd sawfish_ends[] = {
+    {fish_task::sawfish_run_around, &animal_call<USpecies, &USpecies::end_stop_running>},
+};
+
+void bind_sawfish_tasks(bool bind) {
+    bind_species_steps(fish_task::sawfish_walk_around, fish_task::sawfish_run_around,
+                       species_step_operations<UWaterSpecies>(), sawfish_ends, bind);
+}
+
+const SpeciesRow sawfish_row{USawfish::factory_id, &make_species<USawfish>, &bind_sawfish_tasks};
+
+constexpr SpeciesTaskEnd sealion_ends[] = {
+    {amphibious_task::sealion_run_around, &animal_call<USpecies, &USpecies::end_stop_running>},
+};
+
+void bind_sealion_tasks(bool bind) {
+    bind_species_steps(amphibious_task::sealion_run_around, amphibious_task::sealion_fight,
+                       species_step_operations<UWaterSpecies>(), sealion_ends, bind);
+}
+
+const SpeciesRow sealion_row{USeaLion::factory_id, &make_species<USeaLion>, &bind_sealion_tasks};
+
+constexpr SpeciesTaskEnd seaotter_ends[] = {
+    {amphibious_task::seaotter_run_around, &animal_call<USpecies, &USpecies::end_stop_running>},
+};
+
+void bind_seaotter_tasks(bool bind) {
+    bind_species_steps(amphibious_task::seaotter_run_around, amphibious_task::seaotter_lie_back_scratch,
+                       species_step_operations<UWaterSpecies>(), seaotter_ends, bind);
+}
+
+const SpeciesRow seaotter_row{USeaOtter::factory_id, &make_species<USeaOtter>, &bind_seaotter_tasks};
+
+constexpr SpeciesTaskEnd turtle_ends[] = {
+    {amphibious_task::turtle_run_around, &animal_call<USpecies, &USpecies::end_stop_running>},
+};
+
+void bind_turtle_tasks(bool bind) {
+    bind_species_steps(amphibious_task::turtle_run_around, amphibious_task::turtle_sleep,
+                       species_step_operations<UWaterSpecies>(), turtle_ends, bind);
+}
+
+const SpeciesRow turtle_row{UTurtle::factory_id, &make_species<UTurtle>, &bind_turtle_tasks};
+
+constexpr SpeciesTaskEnd walrus_ends[] = {
+    {amphibious_task::walrus_run_around, &animal_call<USpecies, &USpecies::end_stop_running>},
+};
+
+void bind_walrus_tasks(bool bind) {
+    bind_species_steps(amphibious_task::walrus_run_around, amphibious_task::walrus_fight,
+                       species_step_operations<UWaterSpecies>(), walrus_ends, bind);
+}
+
+const SpeciesRow walrus_row{UWalrus::factory_id, &make_species<UWalrus>, &bind_walrus_tasks};
+
+void bind_wshark_tasks(bool bind) {
+    bind_species_steps(fish_task::wshark_walk_around, fish_task::wshark_fight, species_step_operations<UWaterSpecies>(),
+                       {}, bind);
+}
+
+const SpeciesRow wshark_row{UWShark::factory_id, &make_species<UWShark>, &bind_wshark_tasks};
+
+} // namespace

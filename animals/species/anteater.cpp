@@ -1,6 +1,7 @@
 #include "animals/species/anteater.h"
 
 #include "animals/species/species_steps.h"
+#include "animals/species_row.h"
 #include "engine/misc.h"
 #include "units/tasks/task_field.h"
 
@@ -90,3 +91,19 @@ void UAnteater::task_steps_finished(int16_t result) {
     }
     steps_finished(s->first, s->last, result);
 }
+
+namespace {
+
+constexpr SpeciesTaskEnd anteater_ends[] = {
+    {anteater_task::climb_rock, &animal_call<USpecies, &USpecies::end_release_points>},
+    {anteater_task::use_scratching_post, &animal_call<USpecies, &USpecies::end_release_points>},
+};
+
+void bind_anteater_tasks(bool bind) {
+    bind_species_steps(anteater_task::climb_rock, anteater_task::unload_child_baby,
+                       species_step_operations<UAnteater>(), anteater_ends, bind);
+}
+
+const SpeciesRow anteater_row{UAnteater::factory_id, &make_species<UAnteater>, &bind_anteater_tasks};
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "animals/species/bear.h"
 
+#include "animals/species_row.h"
 #include "data/park/item_res.h"
 #include "data/park/terrain_res.h"
 #include "engine/files/file.h"
@@ -480,19 +481,24 @@ void UBear::process_lie_on_log() {
     }
 }
 
-void bind_bear_tasks() {
+namespace {
+
+// Binds (and, with bind false, unbinds) the bear tasks at their catalogue rows.
+void bind_bear_tasks(bool bind) {
     for (const BearTask& t : bear_tasks) {
         TaskOperations ops;
-        ops.begin = &bear_begin;
-        ops.process = &bear_process;
-        ops.order_finished = &bear_finished;
-        if (t.shape == BearShape::use_item || t.shape == BearShape::log) ops.end = &bear_release_end;
-        if (t.shape == BearShape::eat || t.shape == BearShape::fish || t.shape == BearShape::steal)
-            ops.end = &bear_release_and_detach_end;
+        if (bind) {
+            ops.begin = &bear_begin;
+            ops.process = &bear_process;
+            ops.order_finished = &bear_finished;
+            if (t.shape == BearShape::use_item || t.shape == BearShape::log) ops.end = &bear_release_end;
+            if (t.shape == BearShape::eat || t.shape == BearShape::fish || t.shape == BearShape::steal)
+                ops.end = &bear_release_and_detach_end;
+        }
         bind_task_operations(t.task, ops);
     }
 }
 
-void unbind_bear_tasks() {
-    for (const BearTask& t : bear_tasks) bind_task_operations(t.task, TaskOperations());
-}
+const SpeciesRow bear_row{UBear::factory_id, &make_species<UBear>, &bind_bear_tasks};
+
+} // namespace

@@ -82,7 +82,3 @@ private:
     void carry_away(int16_t radius, int16_t tries);
     void eat_carried();
 };
-
-// Binds (and unbinds) the bear tasks at their catalogue rows.
-void bind_bear_tasks();
-void unbind_bear_tasks();

@@ -12,14 +12,4 @@ public:
     UCamel* as_UCamel() override { return this; }
     // The start of snow lays the camel down when its gate lets it; other events go to the unit.
     int32_t on_event(uint32_t event, const void* args) override;
-
-    void begin_lie_down();
-    void process_lie_down();
-    void lie_down_finished(int16_t result);
-    void begin_play_with_swinging_log();
-    void process_play_with_swinging_log();
-    void play_with_swinging_log_finished(int16_t result);
-    void begin_look_around();
-    void process_look_around();
-    void look_around_finished(int16_t result);
 };

@@ -3,7 +3,9 @@
 #include "animals/species/deer.h"
 
 #include "animals/animal_pairs.h"
+#include "animals/animal_task_rows.h"
 #include "animals/animal_task_states.h"
+#include "animals/species_row.h"
 #include "data/game_side.h"
 #include "data/park/terrain_res.h"
 #include "engine/files/file.h"
@@ -29,6 +31,31 @@ constexpr uint16_t deer_grass_class = 5;
 constexpr int16_t deer_cond_excited = 4, deer_cond_tired = 5, deer_cond_sick = 7;
 
 uint16_t deer_low(int32_t parameter) { return static_cast<uint16_t>(parameter & 0xFFFF); }
+
+using DeerRow = AnimalTaskRow<UDeer>;
+constexpr auto deer_release_end = &animal_call<UAnimal, &UAnimal::release_points_end>;
+
+constexpr DeerRow deer_tasks[] = {
+    {92, deer_lie_first, true, RowShape::one_order, RowAct::play, "UNIT_ORDER_DEER_LIE", RowCount::task},
+    DeerRow::own(93, deer_leap_first, true, &UDeer::process_leap, &UDeer::leap_finished),
+    DeerRow::own(94, deer_graze_first, true, &UDeer::process_graze, &UDeer::graze_finished),
+    {95, deer_post_first, true, RowShape::one_order, RowAct::use_item, "ORDER_DEER_PLAY_SCRATCHING_POST",
+     RowCount::task, RowGuard::none, 145, "USE_SCRATCHP_DEER", deer_release_end},
+    {96, deer_log_first, true, RowShape::one_order, RowAct::use_item, "ORDER_DEER_PLAY_SWINGING_LOG", RowCount::task,
+     RowGuard::none, 147, "USE_SWINGLOG_DEER", deer_release_end},
+    {97, deer_toy_first, true, RowShape::one_order, RowAct::use_item, "ORDER_DEER_PLAY_PLASTIC_YARD", RowCount::task,
+     RowGuard::none, 143, "USE_PLASYARD_DEER", deer_release_end},
+    DeerRow::own(98, deer_mother_first, true, &UDeer::process_feed_fawn, &UDeer::feed_fawn_finished),
+    DeerRow::own(99, deer_fawn_first, true, &UDeer::process_drink_milk, &UDeer::drink_milk_finished),
+    DeerRow::own(100, deer_fight_first, true, &UDeer::process_fight, &UDeer::fight_finished),
+    DeerRow::own(101, deer_lick_first, true, &UDeer::process_lick_fawn, &UDeer::lick_fawn_finished),
+    DeerRow::own(102, deer_licked_first, true, &UDeer::process_being_licked, &UDeer::being_licked_finished),
+    {103, deer_leg_first, true, RowShape::one_order, RowAct::play, "ORDER_DEER_STNAD_LICK_LEG"},
+    {104, deer_body_state, true, RowShape::single, RowAct::play, "ORDER_DEER_STNAD_LICK_BODY"},
+    {105, deer_look_state, true, RowShape::single, RowAct::play, "ORDER_DEER_STAND_LOOK_AROUND"},
+};
+
+const SpeciesRow deer_row{UDeer::factory_id, &make_species<UDeer>, &bind_task_rows<deer_tasks>};
 
 } // namespace
 
@@ -79,39 +106,7 @@ int16_t UDeer::get_condition() {
     return c;
 }
 
-// Lying down (92) and the one-order idles.
-
-void UDeer::begin_lie_down() { begin_at(deer_lie_first); }
-void UDeer::process_lie_down() {
-    if (one_order_process(deer_lie_first)) play_in_place("UNIT_ORDER_DEER_LIE", deer_low(task.parameter));
-}
-void UDeer::lie_down_finished(int16_t result) { one_order_finished(deer_lie_first, result); }
-
-void UDeer::begin_lick_leg() { begin_at(deer_leg_first); }
-void UDeer::process_lick_leg() {
-    if (one_order_process(deer_leg_first)) play_in_place("ORDER_DEER_STNAD_LICK_LEG");
-}
-void UDeer::lick_leg_finished(int16_t result) { one_order_finished(deer_leg_first, result); }
-
-void UDeer::begin_lick_body() { begin_at(deer_body_state); }
-void UDeer::process_lick_body() {
-    if (task.state == deer_body_state) play_in_place("ORDER_DEER_STNAD_LICK_BODY");
-}
-void UDeer::lick_body_finished(int16_t result) {
-    if (task.state == deer_body_state) end_task(result);
-}
-
-void UDeer::begin_look_around() { begin_at(deer_look_state); }
-void UDeer::process_look_around() {
-    if (task.state == deer_look_state) play_in_place("ORDER_DEER_STAND_LOOK_AROUND");
-}
-void UDeer::look_around_finished(int16_t result) {
-    if (task.state == deer_look_state) end_task(result);
-}
-
 // Leaping (93): a run and a leap, as many times as the parameter (once for 0 or 1).
-
-void UDeer::begin_leap() { begin_at(deer_leap_first); }
 
 void UDeer::process_leap() {
     switch (task.state - deer_leap_first) {
@@ -145,8 +140,6 @@ void UDeer::leap_finished(int16_t result) {
 }
 
 // Grazing (94): a grass cell of its cage, then a walk about.
-
-void UDeer::begin_graze() { begin_at(deer_graze_first); }
 
 void UDeer::process_graze() {
     switch (task.state - deer_graze_first) {
@@ -197,32 +190,8 @@ void UDeer::graze_finished(int16_t result) {
     else ++task.state;
 }
 
-// The toys (95 to 97): the use-item recipe.
-
-void UDeer::begin_scratching_post() { begin_at(deer_post_first); }
-void UDeer::process_scratching_post() {
-    if (one_order_process(deer_post_first))
-        use_item(145, "USE_SCRATCHP_DEER", "ORDER_DEER_PLAY_SCRATCHING_POST", deer_low(task.parameter));
-}
-void UDeer::scratching_post_finished(int16_t result) { one_order_finished(deer_post_first, result); }
-
-void UDeer::begin_swinging_log() { begin_at(deer_log_first); }
-void UDeer::process_swinging_log() {
-    if (one_order_process(deer_log_first))
-        use_item(147, "USE_SWINGLOG_DEER", "ORDER_DEER_PLAY_SWINGING_LOG", deer_low(task.parameter));
-}
-void UDeer::swinging_log_finished(int16_t result) { one_order_finished(deer_log_first, result); }
-
-void UDeer::begin_yard_toy() { begin_at(deer_toy_first); }
-void UDeer::process_yard_toy() {
-    if (one_order_process(deer_toy_first))
-        use_item(143, "USE_PLASYARD_DEER", "ORDER_DEER_PLAY_PLASTIC_YARD", deer_low(task.parameter));
-}
-void UDeer::yard_toy_finished(int16_t result) { one_order_finished(deer_toy_first, result); }
-
 // Suckling (98, 99), the play fight (100) and licking the fawn (101, 102).
 
-void UDeer::begin_feed_fawn() { begin_at(deer_mother_first); }
 void UDeer::process_feed_fawn() {
     const Unit* fawn = partner();
     const auto* young = fawn && fawn->is_animal() ? static_cast<const UAnimal*>(fawn) : nullptr;
@@ -234,7 +203,6 @@ void UDeer::process_feed_fawn() {
 }
 void UDeer::feed_fawn_finished(int16_t result) { pair_finished(*this, deer_mother_first, result); }
 
-void UDeer::begin_drink_milk() { begin_at(deer_fawn_first); }
 void UDeer::process_drink_milk() { pair_wait_process(*this, deer_fawn_first); }
 void UDeer::drink_milk_finished(int16_t result) {
     if (!pair_finished(*this, deer_fawn_first, result)) return;
@@ -242,7 +210,6 @@ void UDeer::drink_milk_finished(int16_t result) {
     block.animal_flags |= flag_has_eaten;
 }
 
-void UDeer::begin_fight() { begin_at(deer_fight_first); }
 void UDeer::process_fight() {
     const uint32_t step = task.state - deer_fight_first;
     if (step == 0 || step == 3) {
@@ -261,7 +228,6 @@ void UDeer::process_fight() {
 }
 void UDeer::fight_finished(int16_t result) { pair_finished(*this, deer_fight_first, result); }
 
-void UDeer::begin_lick_fawn() { begin_at(deer_lick_first); }
 void UDeer::process_lick_fawn() {
     const bool side = block.subspecies == deer_side_lick_subspecies;
     pair_drive_process(*this,
@@ -272,6 +238,5 @@ void UDeer::process_lick_fawn() {
 }
 void UDeer::lick_fawn_finished(int16_t result) { pair_finished(*this, deer_lick_first, result); }
 
-void UDeer::begin_being_licked() { begin_at(deer_licked_first); }
 void UDeer::process_being_licked() { pair_wait_process(*this, deer_licked_first); }
 void UDeer::being_licked_finished(int16_t result) { pair_finished(*this, deer_licked_first, result); }

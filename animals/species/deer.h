@@ -23,48 +23,22 @@ public:
     // Game minutes since the lightning, wrapped at midnight.
     float minutes_since_fright() const;
 
-    void begin_lie_down();
-    void process_lie_down();
-    void lie_down_finished(int16_t result);
-    void begin_leap();
+    // The tasks with states of their own: leaping (93), grazing (94), suckling (98, 99), the play fight (100)
+    // and licking the fawn (101, 102); the others are rows of deer.cpp's table.
     void process_leap();
     void leap_finished(int16_t result);
-    void begin_graze();
     void process_graze();
     void graze_finished(int16_t result);
-    void begin_scratching_post();
-    void process_scratching_post();
-    void scratching_post_finished(int16_t result);
-    void begin_swinging_log();
-    void process_swinging_log();
-    void swinging_log_finished(int16_t result);
-    void begin_yard_toy();
-    void process_yard_toy();
-    void yard_toy_finished(int16_t result);
-    void begin_feed_fawn();
     void process_feed_fawn();
     void feed_fawn_finished(int16_t result);
-    void begin_drink_milk();
     void process_drink_milk();
     void drink_milk_finished(int16_t result);
-    void begin_fight();
     void process_fight();
     void fight_finished(int16_t result);
-    void begin_lick_fawn();
     void process_lick_fawn();
     void lick_fawn_finished(int16_t result);
-    void begin_being_licked();
     void process_being_licked();
     void being_licked_finished(int16_t result);
-    void begin_lick_leg();
-    void process_lick_leg();
-    void lick_leg_finished(int16_t result);
-    void begin_lick_body();
-    void process_lick_body();
-    void lick_body_finished(int16_t result);
-    void begin_look_around();
-    void process_look_around();
-    void look_around_finished(int16_t result);
 
     // The game clock's minute of the last lightning it saw; -1 none.
     float fright_minute = -1.0f;

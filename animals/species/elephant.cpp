@@ -3,7 +3,8 @@
 #include "animals/species/elephant.h"
 
 #include "animals/animal_pairs.h"
-
+#include "animals/animal_task_rows.h"
+#include "animals/species_row.h"
 #include "data/park/terrain_res.h"
 #include "engine/files/file.h"
 #include "engine/misc.h"
@@ -21,7 +22,8 @@ constexpr uint32_t ele_flap_task = 118;
 constexpr uint32_t ele_walk_start = 375, ele_walk_ear = 376, ele_walk_go = 377, ele_walk_done = 378;
 constexpr uint32_t ele_bath_first = 379, ele_mud_first = 384, ele_sand_first = 413;
 constexpr uint32_t ele_heads_first = 389, ele_fight_first = 394, ele_mother_first = 401, ele_calf_first = 405;
-constexpr uint32_t ele_trunk_state = 393, ele_flap_state = 424;
+constexpr uint32_t ele_trunk_state = 393, ele_flap_state = 424, ele_log_first = 418, ele_tire_first = 421;
+constexpr uint16_t ele_log_type = 147, ele_tire_type = 148;
 constexpr int ele_spot_tries = 100, ele_spot_reach = 20;
 constexpr float ele_dry_above = -20.0f;
 constexpr uint16_t ele_mud_class = 10, ele_sand_class = 12;
@@ -80,8 +82,6 @@ const int16_t* UElephan::leaders_target() {
 
 // The herd walk (task 106).
 
-void UElephan::begin_herd_walk() { begin_at(ele_walk_start, false); }
-
 void UElephan::process_herd_walk() {
     switch (task.state) {
     case ele_walk_start:
@@ -134,17 +134,14 @@ const UElephan::HerdTask ele_mud{ele_mud_task, ele_mud_first, ele_mud_class, "OR
 const UElephan::HerdTask ele_sand{ele_sand_task, ele_sand_first, ele_sand_class, "ORDER_ELEPHANT_FILL_WITH_SAND"};
 } // namespace
 
-void UElephan::begin_bathing() { begin_at(ele_bath_first, false); }
 void UElephan::process_bathing() { herd_task_process(ele_bath); }
 void UElephan::bathing_finished(int16_t result) { herd_task_finished(ele_bath, result); }
 void UElephan::end_bathing() {
     end_herd_task();
     stop_effect_named("BATHING");
 }
-void UElephan::begin_mud() { begin_at(ele_mud_first, false); }
 void UElephan::process_mud() { herd_task_process(ele_mud); }
 void UElephan::mud_finished(int16_t result) { herd_task_finished(ele_mud, result); }
-void UElephan::begin_sand() { begin_at(ele_sand_first, false); }
 void UElephan::process_sand() { herd_task_process(ele_sand); }
 void UElephan::sand_finished(int16_t result) { herd_task_finished(ele_sand, result); }
 void UElephan::end_sand() {
@@ -274,7 +271,6 @@ void UElephan::wait_for_herd(const HerdTask& t) {
 
 // The paired plays: touching heads (109), the calves' play fight (111), mother (112) and calf (113).
 
-void UElephan::begin_touch_heads() { begin_at(ele_heads_first, false); }
 void UElephan::process_touch_heads() {
     pair_drive_process(*this,
                        {ele_heads_first, ele_heads_first, static_cast<int16_t>(size),
@@ -284,7 +280,6 @@ void UElephan::process_touch_heads() {
 }
 void UElephan::touch_heads_finished(int16_t result) { pair_finished(*this, ele_heads_first, result); }
 
-void UElephan::begin_play_fight() { begin_at(ele_fight_first, false); }
 void UElephan::process_play_fight() {
     pair_drive_process(*this,
                        {ele_fight_first, ele_fight_first, static_cast<int16_t>(size), 2, 4,
@@ -293,7 +288,6 @@ void UElephan::process_play_fight() {
 }
 void UElephan::play_fight_finished(int16_t result) { pair_finished(*this, ele_fight_first, result); }
 
-void UElephan::begin_play_with_calf() { begin_at(ele_mother_first, false); }
 void UElephan::process_play_with_calf() {
     pair_drive_process(*this,
                        {ele_mother_first, ele_calf_first, static_cast<int16_t>(size), 0, 4,
@@ -302,24 +296,43 @@ void UElephan::process_play_with_calf() {
 }
 void UElephan::play_with_calf_finished(int16_t result) { pair_finished(*this, ele_mother_first, result); }
 
-void UElephan::begin_calf_play() { begin_at(ele_calf_first, false); }
 void UElephan::process_calf_play() { pair_wait_process(*this, ele_calf_first); }
 void UElephan::calf_play_finished(int16_t result) { pair_finished(*this, ele_calf_first, result); }
 
-// Idles.
+namespace {
 
-void UElephan::begin_trunk_idle() { begin_at(ele_trunk_state, false); }
-void UElephan::process_trunk_idle() {
-    if (task.state == ele_trunk_state) play_in_place("ORDER_ELEPHANT_MOVE_TRUNK_N_EAR");
-}
-void UElephan::trunk_idle_finished(int16_t result) {
-    if (task.state == ele_trunk_state) end_task(result);
-}
+using ElephantRow = AnimalTaskRow<UElephan>;
+constexpr auto ele_herd_end = &animal_call<UElephan, &UElephan::end_herd_task>;
+constexpr auto ele_release_end = &animal_call<UAnimal, &UAnimal::release_points_end>;
 
-void UElephan::begin_flap_ears() { begin_at(ele_flap_state); }
-void UElephan::process_flap_ears() {
-    if (task.state == ele_flap_state) play_in_place("ORDER_ELEPHANT_FLAPEAR_RATRUNK");
-}
-void UElephan::flap_ears_finished(int16_t result) {
-    if (task.state == ele_flap_state) end_task(result);
-}
+// The eating (114), taking (119) and spraying (120) states are elephant_items.cpp's.
+constexpr ElephantRow elephant_tasks[] = {
+    ElephantRow::own(106, ele_walk_start, false, &UElephan::process_herd_walk, &UElephan::herd_walk_finished,
+                     ele_herd_end),
+    ElephantRow::own(107, ele_bath_first, false, &UElephan::process_bathing, &UElephan::bathing_finished,
+                     &animal_call<UElephan, &UElephan::end_bathing>),
+    ElephantRow::own(108, ele_mud_first, false, &UElephan::process_mud, &UElephan::mud_finished, ele_herd_end),
+    ElephantRow::own(109, ele_heads_first, false, &UElephan::process_touch_heads, &UElephan::touch_heads_finished),
+    {110, ele_trunk_state, false, RowShape::single, RowAct::play, "ORDER_ELEPHANT_MOVE_TRUNK_N_EAR"},
+    ElephantRow::own(111, ele_fight_first, false, &UElephan::process_play_fight, &UElephan::play_fight_finished),
+    ElephantRow::own(112, ele_mother_first, false, &UElephan::process_play_with_calf,
+                     &UElephan::play_with_calf_finished),
+    ElephantRow::own(113, ele_calf_first, false, &UElephan::process_calf_play, &UElephan::calf_play_finished),
+    ElephantRow::own(114, 409, false, &UElephan::process_eat_with_mouth, &UElephan::eat_with_mouth_finished,
+                     ele_release_end),
+    ElephantRow::own(115, ele_sand_first, false, &UElephan::process_sand, &UElephan::sand_finished,
+                     &animal_call<UElephan, &UElephan::end_sand>),
+    // The swinging log and tire: the use-item recipe inside the elephant's cage only.
+    {116, ele_log_first, true, RowShape::one_order, RowAct::use_item, "ORDER_ELEPHANT_PLAY_SWINGING_LOG",
+     RowCount::task, RowGuard::cage_cell, ele_log_type, "USE_SWINGLOG_ELEPHANT", ele_release_end},
+    {117, ele_tire_first, true, RowShape::one_order, RowAct::use_item, "ORDER_ELEPHANT_PLAY_SWING_TIRE", RowCount::task,
+     RowGuard::cage_cell, ele_tire_type, "USE_SWINGTCH_ELEPHANT", ele_release_end},
+    {ele_flap_task, ele_flap_state, true, RowShape::single, RowAct::play, "ORDER_ELEPHANT_FLAPEAR_RATRUNK"},
+    ElephantRow::own(119, 425, true, &UElephan::process_pick_up, &UElephan::pick_up_finished, ele_release_end),
+    ElephantRow::own(120, 429, true, &UElephan::process_spray, &UElephan::spray_finished,
+                     &animal_call<UElephan, &UElephan::end_spray>),
+};
+
+const SpeciesRow elephant_row{UElephan::factory_id, &make_species<UElephan>, &bind_task_rows<elephant_tasks>};
+
+} // namespace

@@ -30,57 +30,34 @@ public:
     // The leader's herd target when another elephant leads; null when this one leads.
     const int16_t* leaders_target();
 
-    // Herd tasks (elephant.cpp).
-    void begin_herd_walk();
+    // The tasks with states of their own, rows of elephant.cpp's table with the idles and the swings. Herd
+    // tasks (elephant.cpp).
     void process_herd_walk();
     void herd_walk_finished(int16_t result);
-    void begin_bathing();
     void process_bathing();
     void bathing_finished(int16_t result);
     void end_bathing();
-    void begin_mud();
     void process_mud();
     void mud_finished(int16_t result);
-    void begin_sand();
     void process_sand();
     void sand_finished(int16_t result);
     void end_sand();
     void end_herd_task();
     // Paired plays: touching heads (both elephants), a calves' play fight, and a mother with her calf.
-    void begin_touch_heads();
     void process_touch_heads();
     void touch_heads_finished(int16_t result);
-    void begin_play_fight();
     void process_play_fight();
     void play_fight_finished(int16_t result);
-    void begin_play_with_calf();
     void process_play_with_calf();
     void play_with_calf_finished(int16_t result);
-    void begin_calf_play();
     void process_calf_play();
     void calf_play_finished(int16_t result);
-    // Idles.
-    void begin_trunk_idle();
-    void process_trunk_idle();
-    void trunk_idle_finished(int16_t result);
-    void begin_flap_ears();
-    void process_flap_ears();
-    void flap_ears_finished(int16_t result);
 
     // Feeding, items and visitors (elephant_items.cpp).
-    void begin_eat_with_mouth();
     void process_eat_with_mouth();
     void eat_with_mouth_finished(int16_t result);
-    void begin_swing_log();
-    void process_swing_log();
-    void swing_log_finished(int16_t result);
-    void begin_swing_tire();
-    void process_swing_tire();
-    void swing_tire_finished(int16_t result);
-    void begin_pick_up();
     void process_pick_up();
     void pick_up_finished(int16_t result);
-    void begin_spray();
     void process_spray();
     void spray_finished(int16_t result);
     void end_spray();

@@ -23,9 +23,9 @@
 namespace {
 
 constexpr uint32_t ele_walk_on_task = 7;
-constexpr uint32_t ele_eat_first = 409, ele_log_first = 418, ele_tire_first = 421;
+constexpr uint32_t ele_eat_first = 409;
 constexpr uint32_t ele_pick_first = 425, ele_spray_first = 429;
-constexpr uint16_t ele_log_type = 147, ele_tire_type = 148, ele_lamp_type = 115, ele_bench_type = 66;
+constexpr uint16_t ele_lamp_type = 115, ele_bench_type = 66;
 constexpr int ele_pick_reach = 20, ele_spray_reach = 8, ele_spray_splash = 5;
 constexpr const char* ele_eat_point = "USE_ANIMAL_EAT";
 
@@ -140,8 +140,6 @@ void UElephan::walk_off() { call_sub_task(ele_walk_on_task, 0, true); }
 
 // Eating with the mouth (task 114): start, eat, walk instead, done.
 
-void UElephan::begin_eat_with_mouth() { begin_at(ele_eat_first, false); }
-
 void UElephan::process_eat_with_mouth() {
     switch (task.state - ele_eat_first) {
     case 0:
@@ -179,31 +177,7 @@ void UElephan::eat_with_mouth_finished(int16_t result) {
     block.animal_flags |= flag_has_eaten;
 }
 
-// The swinging log (116) and tire (117): the use-item recipe inside the elephant's cage only.
-
-void UElephan::begin_swing_log() { begin_at(ele_log_first); }
-void UElephan::process_swing_log() {
-    if (!one_order_process(ele_log_first)) return;
-    if (!cell_cage_id()) notify_task(0);
-    else
-        use_item(ele_log_type, "USE_SWINGLOG_ELEPHANT", "ORDER_ELEPHANT_PLAY_SWINGING_LOG",
-                 static_cast<uint16_t>(task.parameter & 0xFFFF));
-}
-void UElephan::swing_log_finished(int16_t result) { one_order_finished(ele_log_first, result); }
-
-void UElephan::begin_swing_tire() { begin_at(ele_tire_first); }
-void UElephan::process_swing_tire() {
-    if (!one_order_process(ele_tire_first)) return;
-    if (!cell_cage_id()) notify_task(0);
-    else
-        use_item(ele_tire_type, "USE_SWINGTCH_ELEPHANT", "ORDER_ELEPHANT_PLAY_SWING_TIRE",
-                 static_cast<uint16_t>(task.parameter & 0xFFFF));
-}
-void UElephan::swing_tire_finished(int16_t result) { one_order_finished(ele_tire_first, result); }
-
 // Taking a lamp or a bench (task 119): start, take, walk off, done.
-
-void UElephan::begin_pick_up() { begin_at(ele_pick_first); }
 
 void UElephan::process_pick_up() {
     const uint32_t step = task.state - ele_pick_first;
@@ -272,8 +246,6 @@ void UElephan::pick_up_finished(int16_t result) {
 }
 
 // Spraying water at a watching visitor (task 120): start, approach, spray, done.
-
-void UElephan::begin_spray() { begin_at(ele_spray_first); }
 
 bool UElephan::spray_reaches(int vx, int vy) const {
     const int s = size, mx = cell_x, my = cell_z;

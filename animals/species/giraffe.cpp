@@ -3,8 +3,9 @@
 #include "animals/species/giraffe.h"
 
 #include "animals/animal_pairs.h"
-
+#include "animals/animal_task_rows.h"
 #include "animals/animal_task_states.h"
+#include "animals/species_row.h"
 #include "data/game_side.h"
 #include "data/living/species_res.h"
 #include "data/park/item_res.h"
@@ -33,6 +34,34 @@ constexpr uint16_t gir_tree_class = 3;
 constexpr int16_t gir_lap_radius = 5;
 
 uint16_t gir_repeat(float level) { return static_cast<uint16_t>(static_cast<int>(level * 0.1f)); }
+
+using GiraffeRow = AnimalTaskRow<UGiraffe>;
+constexpr auto gir_release_end = &animal_call<UAnimal, &UAnimal::release_points_end>;
+
+constexpr GiraffeRow giraffe_tasks[] = {
+    GiraffeRow::own(121, gir_tree_first, false, &UGiraffe::process_eat_tree, &UGiraffe::eat_tree_finished,
+                    &animal_call<UGiraffe, &UGiraffe::end_eat_tree>),
+    {.task = 122,
+     .first = gir_fan_first,
+     .copy_first = false,
+     .shape = RowShape::one_order,
+     .order = "ORDER_GIRAFFE_FAN_CHO",
+     .count = RowCount::task,
+     .end = gir_release_end,
+     .done = &UGiraffe::forget_meal},
+    GiraffeRow::own(123, gir_ground_first, false, &UGiraffe::process_eat_ground, &UGiraffe::eat_ground_finished,
+                    gir_release_end),
+    {124, gir_kick_first, false, RowShape::one_order, RowAct::play, "ORDER_GIRAFFE_KICK_BIRD"},
+    GiraffeRow::own(125, gir_laps_first, false, &UGiraffe::process_calf_laps, &UGiraffe::calf_laps_finished),
+    GiraffeRow::own(126, gir_fight_first, false, &UGiraffe::process_neck_fight, &UGiraffe::neck_fight_finished),
+    GiraffeRow::own(127, gir_mother_first, false, &UGiraffe::process_feed_calf, &UGiraffe::feed_calf_finished),
+    GiraffeRow::own(128, gir_calf_first, false, &UGiraffe::process_drink_milk, &UGiraffe::drink_milk_finished),
+    {129, gir_neck_first, false, RowShape::one_order, RowAct::play, "ORDER_GIRAFFE_IDLE_MOVE_NECK"},
+    {gir_jump_task, gir_jump_state, true, RowShape::single, RowAct::play, "ORDER_GIRAFFE_JUMP_AROUND"},
+    {131, gir_look_state, true, RowShape::single, RowAct::play, "ORDER_GIRAFFE_IDLE_LOOK_AROUND"},
+};
+
+const SpeciesRow giraffe_row{UGiraffe::factory_id, &make_species<UGiraffe>, &bind_task_rows<giraffe_tasks>};
 
 } // namespace
 
@@ -106,8 +135,6 @@ void UGiraffe::eat_from(bool tree) {
               order_no_height);
 }
 
-void UGiraffe::begin_eat_tree() { begin_at(gir_tree_first, false); }
-
 void UGiraffe::process_eat_tree() {
     switch (task.state - gir_tree_first) {
     case 0:
@@ -145,8 +172,6 @@ void UGiraffe::end_eat_tree() {
     detach_props(false);
 }
 
-void UGiraffe::begin_eat_ground() { begin_at(gir_ground_first, false); }
-
 void UGiraffe::process_eat_ground() {
     switch (task.state - gir_ground_first) {
     case 0:
@@ -181,50 +206,7 @@ void UGiraffe::eat_ground_finished(int16_t result) {
     ++task.state;
 }
 
-// The one-order tasks: the fan (122), the kick (124) and moving the neck (129).
-
-void UGiraffe::begin_fan() { begin_at(gir_fan_first, false); }
-void UGiraffe::process_fan() {
-    if (one_order_process(gir_fan_first)) play_in_place("ORDER_GIRAFFE_FAN_CHO", task.parameter & 0xFFFF);
-}
-void UGiraffe::fan_finished(int16_t result) {
-    if (result != 0 && task.state == gir_fan_first + 1) last_eat_minute = 0;
-    one_order_finished(gir_fan_first, result);
-}
-
-void UGiraffe::begin_kick_bird() { begin_at(gir_kick_first, false); }
-void UGiraffe::process_kick_bird() {
-    if (one_order_process(gir_kick_first)) play_in_place("ORDER_GIRAFFE_KICK_BIRD");
-}
-void UGiraffe::kick_bird_finished(int16_t result) { one_order_finished(gir_kick_first, result); }
-
-void UGiraffe::begin_move_neck() { begin_at(gir_neck_first, false); }
-void UGiraffe::process_move_neck() {
-    if (one_order_process(gir_neck_first)) play_in_place("ORDER_GIRAFFE_IDLE_MOVE_NECK");
-}
-void UGiraffe::move_neck_finished(int16_t result) { one_order_finished(gir_neck_first, result); }
-
-// Single-state idles: jumping about (130) and looking about (131).
-
-void UGiraffe::begin_jump_around() { begin_at(gir_jump_state); }
-void UGiraffe::process_jump_around() {
-    if (task.state == gir_jump_state) play_in_place("ORDER_GIRAFFE_JUMP_AROUND");
-}
-void UGiraffe::jump_around_finished(int16_t result) {
-    if (task.state == gir_jump_state) end_task(result);
-}
-
-void UGiraffe::begin_look_about() { begin_at(gir_look_state); }
-void UGiraffe::process_look_about() {
-    if (task.state == gir_look_state) play_in_place("ORDER_GIRAFFE_IDLE_LOOK_AROUND");
-}
-void UGiraffe::look_about_finished(int16_t result) {
-    if (task.state == gir_look_state) end_task(result);
-}
-
 // The calf's laps about its mother (125): every walk, done or failed, counts one lap.
-
-void UGiraffe::begin_calf_laps() { begin_at(gir_laps_first, false); }
 
 void UGiraffe::process_calf_laps() {
     const uint32_t step = task.state - gir_laps_first;
@@ -270,8 +252,6 @@ int UGiraffe::plays_first_neck(const Unit& other) const {
     }
 }
 
-void UGiraffe::begin_neck_fight() { begin_at(gir_fight_first, false); }
-
 void UGiraffe::process_neck_fight() {
     const uint32_t step = task.state - gir_fight_first;
     if (step == 0 || step == 3) {
@@ -306,8 +286,6 @@ void UGiraffe::neck_fight_finished(int16_t result) {
 
 // Suckling: the mother (127) and the calf (128).
 
-void UGiraffe::begin_feed_calf() { begin_at(gir_mother_first, false); }
-
 void UGiraffe::process_feed_calf() {
     const Unit* calf = partner();
     const auto* young = calf && calf->is_animal() ? static_cast<const UAnimal*>(calf) : nullptr;
@@ -318,8 +296,6 @@ void UGiraffe::process_feed_calf() {
 }
 
 void UGiraffe::feed_calf_finished(int16_t result) { pair_finished(*this, gir_mother_first, result); }
-
-void UGiraffe::begin_drink_milk() { begin_at(gir_calf_first, false); }
 
 void UGiraffe::process_drink_milk() { pair_wait_process(*this, gir_calf_first); }
 

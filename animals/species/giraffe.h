@@ -18,40 +18,24 @@ public:
     bool read_species_piece(File& file) override;
     float task_field(TaskField field) const override;
 
-    void begin_eat_tree();
+    // The tasks with states of their own: the meals (121, 123), the calf's laps (125), the neck fight (126) and
+    // suckling (127, 128); the others are rows of giraffe.cpp's table.
     void process_eat_tree();
     void eat_tree_finished(int16_t result);
     void end_eat_tree();
-    void begin_fan();
-    void process_fan();
-    void fan_finished(int16_t result);
-    void begin_eat_ground();
     void process_eat_ground();
     void eat_ground_finished(int16_t result);
-    void begin_kick_bird();
-    void process_kick_bird();
-    void kick_bird_finished(int16_t result);
-    void begin_calf_laps();
     void process_calf_laps();
     void calf_laps_finished(int16_t result);
-    void begin_neck_fight();
     void process_neck_fight();
     void neck_fight_finished(int16_t result);
-    void begin_feed_calf();
     void process_feed_calf();
     void feed_calf_finished(int16_t result);
-    void begin_drink_milk();
     void process_drink_milk();
     void drink_milk_finished(int16_t result);
-    void begin_move_neck();
-    void process_move_neck();
-    void move_neck_finished(int16_t result);
-    void begin_jump_around();
-    void process_jump_around();
-    void jump_around_finished(int16_t result);
-    void begin_look_about();
-    void process_look_about();
-    void look_about_finished(int16_t result);
+
+    // A completed fan (122) forgets the last meal.
+    void forget_meal() { last_eat_minute = 0; }
 
     // Whether this giraffe plays the first part of a neck fight with the partner, by the octant it faces;
     // nothing (-1) while it faces a diagonal.

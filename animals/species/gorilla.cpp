@@ -2,6 +2,7 @@
 
 #include "animals/life/escaped_animal.h"
 #include "animals/species/species_steps.h"
+#include "animals/species_row.h"
 #include "engine/misc.h"
 #include "units/tasks/task_field.h"
 #include "units/walking/move_area.h"
@@ -206,3 +207,21 @@ void UGorilla::task_steps_finished(int16_t result) {
 }
 
 void UGorilla::end_steal() { escape_steal_end(*this); }
+
+namespace {
+
+constexpr SpeciesTaskEnd gorilla_ends[] = {
+    {gorilla_task::steal_and_throw_banana, &animal_call<UGorilla, &UGorilla::end_steal>},
+    {gorilla_task::play_swinging_log, &animal_call<USpecies, &USpecies::end_release_points>},
+    {gorilla_task::play_swinging_tire, &animal_call<USpecies, &USpecies::end_release_points>},
+    {gorilla_task::damage_visitor_item, &animal_call<USpecies, &USpecies::end_release_points>},
+};
+
+void bind_gorilla_tasks(bool bind) {
+    bind_species_steps(gorilla_task::roar, gorilla_task::damage_visitor_item, species_step_operations<UGorilla>(),
+                       gorilla_ends, bind);
+}
+
+const SpeciesRow gorilla_row{UGorilla::factory_id, &make_species<UGorilla>, &bind_gorilla_tasks};
+
+} // namespace

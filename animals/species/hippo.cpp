@@ -3,6 +3,7 @@
 #include "animals/animal_task_states.h"
 #include "animals/species/gorilla.h"
 #include "animals/species/species_steps.h"
+#include "animals/species_row.h"
 #include "data/game_side.h"
 #include "data/living/species_res.h"
 #include "engine/misc.h"
@@ -263,3 +264,24 @@ void UHippo::task_steps_finished(int16_t result) {
     }
     steps_finished(s->first, s->last, result);
 }
+
+namespace {
+
+constexpr SpeciesTaskEnd hippo_ends[] = {
+    {hippo_task::play_with_plastic_yard_toy, &animal_call<USpecies, &USpecies::end_release_points>},
+    {hippo_task::lie_on_sunbathing_rock, &animal_call<USpecies, &USpecies::end_release_points>},
+};
+
+void bind_hippo_tasks(bool bind) {
+    bind_species_steps(hippo_task::walk_around, hippo_task::lie_on_sunbathing_rock, species_step_operations<UHippo>(),
+                       hippo_ends, bind);
+    // The roll is the animals' own, under the hippo's number.
+    bind_task_operations(
+        hippo_task::roll,
+        bind ? animal_task_operations<UAnimal, &UAnimal::begin_roll, &UAnimal::process_roll, &UAnimal::roll_finished>()
+             : TaskOperations());
+}
+
+const SpeciesRow hippo_row{UHippo::factory_id, &make_species<UHippo>, &bind_hippo_tasks};
+
+} // namespace

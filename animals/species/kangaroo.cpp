@@ -1,6 +1,7 @@
 #include "animals/species/kangaroo.h"
 
 #include "animals/species/species_steps.h"
+#include "animals/species_row.h"
 #include "data/park/item_res.h"
 #include "engine/misc.h"
 #include "units/walking/move_area.h"
@@ -171,3 +172,18 @@ void UKangaro::ball_play_step() {
     set_cell_position(pt.x, pt.z);
     if (!order("ORDER_KANGAROO_PLAY_BOOMER_BALLB", bx, bz, ball->id) && order_count == 0) notify_task(0);
 }
+
+namespace {
+
+constexpr SpeciesTaskEnd kangaroo_ends[] = {
+    {kangaroo_task::play_with_boomer_ball, &animal_call<USpecies, &USpecies::end_release_points>},
+};
+
+void bind_kangaroo_tasks(bool bind) {
+    bind_species_steps(kangaroo_task::scratch, kangaroo_task::look_around, species_step_operations<UKangaro>(),
+                       kangaroo_ends, bind);
+}
+
+const SpeciesRow kangaroo_row{UKangaro::factory_id, &make_species<UKangaro>, &bind_kangaroo_tasks};
+
+} // namespace

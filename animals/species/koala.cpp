@@ -3,6 +3,7 @@
 #include "animals/animal_game_side.h"
 #include "animals/animal_task_states.h"
 #include "animals/species/species_steps.h"
+#include "animals/species_row.h"
 #include "data/living/model_species_res.h"
 #include "data/living/species_res.h"
 #include "engine/app_globals.h"
@@ -717,3 +718,18 @@ bool UKoala::give_birth_in_tree(UKoala& female) {
     animal_game_side().book_birth(*young, father, female);
     return true;
 }
+
+namespace {
+
+constexpr SpeciesTaskEnd koala_ends[] = {
+    {koala_task::eat_leaf, &animal_call<UKoala, &UKoala::end_eat_leaf>},
+    {koala_task::load, &animal_call<UKoala, &UKoala::end_load>},
+};
+
+void bind_koala_tasks(bool bind) {
+    bind_species_steps(koala_task::idle, koala_task::load, species_step_operations<UKoala>(), koala_ends, bind);
+}
+
+const SpeciesRow koala_row{UKoala::factory_id, &make_species<UKoala>, &bind_koala_tasks};
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "animals/life/escaped_animal.h"
 #include "animals/species/gorilla.h"
 #include "animals/species/species_steps.h"
+#include "animals/species_row.h"
 #include "engine/misc.h"
 
 namespace {
@@ -65,3 +66,20 @@ void UMandril::task_steps_finished(int16_t result) {
 }
 
 void UMandril::end_steal() { escape_steal_end(*this); }
+
+namespace {
+
+constexpr SpeciesTaskEnd mandrill_ends[] = {
+    {mandrill_task::steal_and_throw_banana, &animal_call<UMandril, &UMandril::end_steal>},
+    {mandrill_task::use_hollow_log, &animal_call<USpecies, &USpecies::end_release_points>},
+    {mandrill_task::damage_visitor_item, &animal_call<USpecies, &USpecies::end_release_points>},
+};
+
+void bind_mandrill_tasks(bool bind) {
+    bind_species_steps(mandrill_task::scratch_body, mandrill_task::damage_visitor_item,
+                       species_step_operations<UMandril>(), mandrill_ends, bind);
+}
+
+const SpeciesRow mandrill_row{UMandril::factory_id, &make_species<UMandril>, &bind_mandrill_tasks};
+
+} // namespace

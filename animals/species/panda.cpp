@@ -2,6 +2,7 @@
 
 #include "animals/animal_task_states.h"
 #include "animals/species/species_steps.h"
+#include "animals/species_row.h"
 #include "data/living/species_res.h"
 #include "data/park/item_codes.h"
 #include "data/park/item_res.h"
@@ -333,3 +334,23 @@ void UPanda::end_eat() {
     release_interact_points();
     detach_props(true);
 }
+
+namespace {
+
+constexpr SpeciesTaskEnd panda_ends[] = {
+    {panda_task::eat, &animal_call<UPanda, &UPanda::end_eat>},
+    {panda_task::lie_on_log, &animal_call<USpecies, &USpecies::end_sit_on_log>},
+    {panda_task::sit_on_log, &animal_call<USpecies, &USpecies::end_sit_on_log>},
+    {panda_task::climb_rock, &animal_call<USpecies, &USpecies::end_sit_on_log>},
+    {panda_task::play_with_plastic_toy, &animal_call<USpecies, &USpecies::end_release_points>},
+    {panda_task::play_with_swinging_log, &animal_call<USpecies, &USpecies::end_release_points>},
+};
+
+void bind_panda_tasks(bool bind) {
+    bind_species_steps(panda_task::roll_head, panda_task::play_paw_with_other, species_step_operations<UPanda>(),
+                       panda_ends, bind);
+}
+
+const SpeciesRow panda_row{UPanda::factory_id, &make_species<UPanda>, &bind_panda_tasks};
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "animals/species/rhino.h"
 
 #include "animals/species/species_steps.h"
+#include "animals/species_row.h"
 #include "engine/misc.h"
 #include "units/walking/move_area.h"
 #include "world/items/item.h"
@@ -154,3 +155,23 @@ void URhino::task_steps_finished(int16_t result) {
     }
     steps_finished(s->first, s->last, result);
 }
+
+namespace {
+
+constexpr SpeciesTaskEnd rhino_ends[] = {
+    {rhino_task::eat_leaf, &animal_call<USpecies, &USpecies::end_release_points>},
+    {rhino_task::play_with_artificial_animal, &animal_call<USpecies, &USpecies::end_release_points>},
+    {rhino_task::play_with_barrel, &animal_call<USpecies, &USpecies::end_release_points>},
+    {rhino_task::play_boomer_ball, &animal_call<USpecies, &USpecies::end_release_points>},
+    {rhino_task::chasing, &animal_call<USpecies, &USpecies::end_stop_running>},
+    {rhino_task::chased, &animal_call<USpecies, &USpecies::end_stop_running>},
+};
+
+void bind_rhino_tasks(bool bind) {
+    bind_species_steps(rhino_task::idle_lie, rhino_task::eat_grass, species_step_operations<URhino>(), rhino_ends,
+                       bind);
+}
+
+const SpeciesRow rhino_row{URhino::factory_id, &make_species<URhino>, &bind_rhino_tasks};
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "animals/animal_task_states.h"
 #include "animals/species/species_steps.h"
+#include "animals/species_row.h"
 #include "data/park/item_res.h"
 #include "data/park/terrain_res.h"
 #include "engine/dyn_array.h"
@@ -332,4 +333,28 @@ int32_t USpecies::shelter_on_weather(uint32_t event, const void* args, bool ligh
     if (event != go_event_start_snow && !(lightning && event == go_event_lightning))
         return UAnimal::on_event(event, args);
     return seek_shelter();
+}
+
+void bind_species_steps(uint32_t first, uint32_t last, const TaskOperations& steps,
+                        std::span<const SpeciesTaskEnd> ends, bool bind) {
+    for (const SpeciesTaskSteps& s : species_task_steps) {
+        if (s.task < first || s.task > last) continue;
+        TaskOperations ops;
+        if (bind) {
+            ops = steps;
+            for (const SpeciesTaskEnd& e : ends)
+                if (e.task == s.task) ops.end = e.end;
+        }
+        bind_task_operations(s.task, ops);
+    }
+}
+
+void bind_species_tasks() {
+    for (const SpeciesRow* r : SpeciesRow::rows())
+        if (r->bind_tasks) r->bind_tasks(true);
+}
+
+void unbind_species_tasks() {
+    for (const SpeciesRow* r : SpeciesRow::rows())
+        if (r->bind_tasks) r->bind_tasks(false);
 }

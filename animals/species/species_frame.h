@@ -8,9 +8,11 @@
 // A task's step codes are numbers of one sequence shared by every task (animals/species/species_steps.h); they are
 // saved with the unit.
 #include "animals/animal.h"
+#include "animals/animal_task_ops.h"
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 class ByteReader;
 class ByteWriter;
@@ -107,6 +109,24 @@ public:
     int32_t shelter_on_weather(uint32_t event, const void* args, bool lightning);
 };
 
-// Binds (and unbinds) the tasks of the species classes built on this frame to their catalogue rows.
+// A task of a species class that has an end of its own.
+struct SpeciesTaskEnd {
+    uint32_t task;
+    void (*end)(Unit&);
+};
+
+// The step operations of a class built on this frame.
+template <class C>
+TaskOperations species_step_operations() {
+    return animal_task_operations<C, &C::begin_task_steps, &C::process_task_steps, &C::task_steps_finished>();
+}
+
+// Binds the tasks of the step table (animals/species/species_steps.h) numbered first..last to the operations,
+// each with its end from the list (none where the list names none); with bind false, clears them.
+void bind_species_steps(uint32_t first, uint32_t last, const TaskOperations& steps,
+                        std::span<const SpeciesTaskEnd> ends, bool bind);
+
+// Binds (and unbinds) the tasks of every species class to their catalogue rows, as the species rows say
+// (animals/species_row.h).
 void bind_species_tasks();
 void unbind_species_tasks();

@@ -1,6 +1,8 @@
 #include "animals/species/zebra.h"
 
+#include "animals/animal_task_rows.h"
 #include "animals/species/species_steps.h"
+#include "animals/species_row.h"
 #include "engine/misc.h"
 #include "platform/byte_stream.h"
 #include "units/tasks/task_field.h"
@@ -226,3 +228,26 @@ void UZebra::process_point_ear() {
     // A short order where it stands; without one the task ends at once instead of holding the zebra.
     if (!order_in_place("ORDER_ZEBRA_POINT_EAR", task_param())) end_task(1);
 }
+
+namespace {
+
+constexpr SpeciesTaskEnd zebra_ends[] = {
+    {zebra_task::play_with_scratching_post, &animal_call<USpecies, &USpecies::end_release_points>},
+    {zebra_task::clean_in_mud, &animal_call<UZebra, &UZebra::end_clean_in_mud>},
+};
+
+// Pointing the ears the other way: one order, then it ends.
+constexpr AnimalTaskRow<UZebra> zebra_own_tasks[] = {
+    AnimalTaskRow<UZebra>::own(zebra_task::point_ear_in_other_dir, 0, true, &UZebra::process_point_ear,
+                               &UZebra::point_ear_finished),
+};
+
+void bind_zebra_tasks(bool bind) {
+    bind_species_steps(zebra_task::lick_other_head, zebra_task::shake_body_n_head, species_step_operations<UZebra>(),
+                       zebra_ends, bind);
+    bind_task_rows<zebra_own_tasks>(bind);
+}
+
+const SpeciesRow zebra_row{UZebra::factory_id, &make_species<UZebra>, &bind_zebra_tasks};
+
+} // namespace

@@ -39,8 +39,8 @@ public:
     void task_steps_finished(int16_t result);
     // The mud bath's end: the mud cell forgotten.
     void end_clean_in_mud();
-    // The ear task: one short order where it stands, then the task ends with 1.
-    void begin_point_ear() { begin_at(0); }
+    // The ear task (a row of zebra.cpp's table, with no step codes): one short order where it stands, then the
+    // task ends with 1.
     void process_point_ear();
     void point_ear_finished(int16_t) { end_task(1); }
 

@@ -8,17 +8,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace {
 constexpr float underwater_height = -20.0f;
-
-uint32_t decor_id_at(const DynArray& list, int64_t k) {
-    uint32_t id = 0;
-    if (const void* e = list.get(k)) std::memcpy(&id, e, sizeof id);
-    return id;
-}
 } // namespace
 
 Decor* Zoo::add_decor(int16_t type, int16_t model, int x, int z, const float position[3], float heading) {
@@ -32,12 +25,12 @@ Decor* Zoo::add_decor(int16_t type, int16_t model, int x, int z, const float pos
     return d;
 }
 
-Decor* Zoo::decor(int64_t k) const { return decor_array.get(decor_id_at(id_lists[list_decor], k)); }
+Decor* Zoo::decor(int64_t k) const { return decor_array.get(id_lists[list_decor].id_at(k)); }
 
 void Zoo::remove_decor(int64_t k, bool fade) {
     DynArray& list = id_lists[list_decor];
     if (k < 1 || k > list.count) return;
-    uint32_t id = decor_id_at(list, k);
+    uint32_t id = list.id_at(k);
     if (Decor* d = decor_array.get(id)) {
         if (d->kind() == decor_water_wave)
             if (ZooCell* c = cell(d->cell_x, d->cell_y)) c->set_flag(cell_decor_obstacle, false);
@@ -115,6 +108,6 @@ void Zoo::release_decor_and_traffic() {
     car_system = nullptr;
     DynArray& list = id_lists[list_decor];
     if (!list.storage) return;
-    for (int32_t k = list.count; k >= 1; --k) decor_array.remove(decor_id_at(list, k));
+    for (int32_t k = list.count; k >= 1; --k) decor_array.remove(list.id_at(k));
     list.clear(1);
 }

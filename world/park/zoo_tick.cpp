@@ -13,8 +13,6 @@
 #include "world/unit_side.h"
 #include "world/visitor_side.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr int expense_animal_refund = 9;
@@ -22,16 +20,10 @@ constexpr int income_admission = 1;
 constexpr int research_box_width = 388;
 constexpr int research_box_height = 200;
 
-uint16_t id_at(const DynArray& list, int32_t k) {
-    uint16_t id = 0;
-    if (const void* e = list.get(k)) std::memcpy(&id, e, sizeof id);
-    return id;
-}
-
 } // namespace
 
 Unit* Zoo::unit_at(ZooIdList which, int32_t k) const {
-    uint16_t id = id_at(id_lists[which], k);
+    const auto id = static_cast<uint16_t>(id_lists[which].id_at(k));
     return id ? unit_side().get(id) : nullptr;
 }
 
@@ -145,7 +137,7 @@ AnimalMoodWatch::AnimalMoodWatch(Zoo& z) : zoo(&z) {
     const DynArray& animals = z.list(list_animals);
     for (int32_t k = animals.count; k >= 1; --k)
         if (Unit* a = z.unit_at(list_animals, k))
-            remembered.push_back({id_at(animals, k), animal_profile_side().happiness(a)});
+            remembered.push_back({static_cast<uint16_t>(animals.id_at(k)), animal_profile_side().happiness(a)});
 }
 
 AnimalMoodWatch::~AnimalMoodWatch() {
@@ -153,7 +145,7 @@ AnimalMoodWatch::~AnimalMoodWatch() {
     for (int32_t k = animals.count; k >= 1; --k) {
         Unit* a = zoo->unit_at(list_animals, k);
         if (!a || !unit_scene_side().has_scene_model(a)) continue;
-        uint16_t id = id_at(animals, k);
+        const auto id = static_cast<uint16_t>(animals.id_at(k));
         // An animal that arrived during the edit has nothing to compare with.
         for (const Remembered& r : remembered) {
             if (r.id != id) continue;
