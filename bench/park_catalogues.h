@@ -17,7 +17,8 @@
 #include "game/zoomap/zoo_file_array.h"
 #include "platform/fs.h"
 #include "world/items/item_constants.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
+#include "world/park/zoo_settings.h"
 #include "world/rides/boat_fleet.h"
 #include "world/rides/train_system.h"
 

@@ -5,7 +5,7 @@
 #include "units/unit_array.h"
 #include "units/zoo_units.h"
 #include "world/items/item.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/regions/tank.h"
 #include "world/rides/boat_lake.h"
 #include "world/rides/train_station.h"

@@ -7,7 +7,7 @@
 #include "units/unit.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <cmath>
 #include <cstring>

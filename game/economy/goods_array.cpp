@@ -11,7 +11,7 @@
 #include "world/animal_profile_side.h"
 #include "world/animal_side.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/unit_side.h"
 
 #include <cmath>
@@ -41,7 +41,7 @@ bool drawn_by_sex(int subspecies) {
 
 Firm* shop_firm(const Goods& g) {
     Item* shop = item_array.item(g.shop_item);
-    const Zoo* zoo = shop ? shop->zoo() : nullptr;
+    const ZooGrid* zoo = grid_of(shop ? shop->zoo() : nullptr);
     return zoo ? firm_array.get(zoo->firm_id) : nullptr;
 }
 

@@ -14,7 +14,8 @@
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "units/unit_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
+#include <vector>
 
 #include <algorithm>
 #include <cstring>
