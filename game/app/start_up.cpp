@@ -10,6 +10,7 @@
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
 #include "platform/clock.h"
+#include "platform/crash.h"
 #include "platform/d3d/d3d9.h"
 #include "platform/dialog.h"
 #include "platform/fs.h"
@@ -27,6 +28,7 @@ Misc second_misc;
 
 namespace {
 
+// The crashed game, started anew in its own process: shows the report and ends with the crash's status.
 int show_crash_report(const char* path) {
     std::string text;
     if (FILE* f = std::fopen(path, "rb")) {
@@ -34,9 +36,9 @@ int show_crash_report(const char* path) {
         for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) text.append(chunk, n);
         std::fclose(f);
     }
-    if (text.empty()) return 1;
-    platform::message_box(nullptr, text.c_str(), "Tidewild Call Stack", platform::MB_OK | platform::MB_ICONHAND);
-    return 0;
+    if (!text.empty())
+        platform::message_box(nullptr, text.c_str(), "Tidewild Call Stack", platform::MB_OK | platform::MB_ICONHAND);
+    return platform::crash_exit_status;
 }
 
 } // namespace
