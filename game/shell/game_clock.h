@@ -10,7 +10,8 @@
 class File;
 
 // What the clock runs at its ticks and at the month's roll-over. The default steps are the game's lists
-// (units, firms, groups), the message system and the game's goal and deadline tests.
+// (items, units, firms, groups), the message system and the game's goal and deadline tests: the items'
+// hourly step at the hourly tick, their daily step with the month's close.
 class ClockSteps {
 public:
     virtual ~ClockSteps() = default;
