@@ -41,6 +41,28 @@ int show_crash_report(const char* path) {
     return platform::crash_exit_status;
 }
 
+// While the game runs, an exit() from inside it (Xlib's when the display goes away, a fatal error's) ends
+// the process at once with its status: the orderly shut-down did not run, and the globals, destroyed in
+// an order of their own, would reach into others that are gone already.
+class EndAtOnceOnExit {
+public:
+    EndAtOnceOnExit() {
+        running = true;
+        on_exit(end_at_once, nullptr);
+    }
+    ~EndAtOnceOnExit() { running = false; }
+    EndAtOnceOnExit(const EndAtOnceOnExit&) = delete;
+    EndAtOnceOnExit& operator=(const EndAtOnceOnExit&) = delete;
+
+private:
+    static void end_at_once(int status, void*) {
+        if (!running) return;
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    static inline bool running = false;
+};
+
 } // namespace
 
 int game_main(int argc, char** argv) {
@@ -53,6 +75,7 @@ int game_main(int argc, char** argv) {
     platform::fs_set_root(game_dir && *game_dir ? game_dir : ".");
     bool headless = platform::dialog_headless();
     install_crash_reporter(nullptr, !headless);
+    EndAtOnceOnExit end_at_once;
     app_windows_media = platform::media_writer_available() ? 1 : 0;
     if (!Misc::folder_exists("RESOURCE")) {
         if (game_dir && *game_dir)
