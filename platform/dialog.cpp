@@ -49,12 +49,15 @@ Window find_box(Display* display, Window parent, Window owner, const char* capti
         // An earlier window of that name (the game's own, say) is not the box.
         bool earlier = std::find(old.begin(), old.end(), children[i]) != old.end();
         Window for_window = 0;
-        char* name = nullptr;
+        XTextProperty name{};
         if (!earlier && owner) {
             if (XGetTransientForHint(display, children[i], &for_window) && for_window == owner) found = children[i];
-        } else if (!earlier && XFetchName(display, children[i], &name) && name) {
-            if (std::strcmp(name, caption) == 0) found = children[i];
-            XFree(name);
+        } else if (!earlier && XGetWMName(display, children[i], &name) && name.value) {
+            // The name's bytes, whether Latin-1 or UTF-8 (SDL's boxes take UTF-8).
+            if (name.format == 8 && name.nitems == std::strlen(caption) &&
+                std::memcmp(name.value, caption, name.nitems) == 0)
+                found = children[i];
+            XFree(name.value);
         }
         if (!found && depth > 1) found = find_box(display, children[i], owner, caption, old, depth - 1);
     }
@@ -62,8 +65,8 @@ Window find_box(Display* display, Window parent, Window owner, const char* capti
     return found;
 }
 
-// Centres the box over its owner, or on the screen without one, and hands it the keyboard.
-void place_box(Display* display, Window box, Window owner) {
+// Centres the box over its owner, or on the screen without one, and the first time hands it the keyboard.
+void place_box(Display* display, Window box, Window owner, bool focus) {
     XWindowAttributes size;
     if (!XGetWindowAttributes(display, box, &size)) return;
     int x = 0, y = 0, width = DisplayWidth(display, DefaultScreen(display));
@@ -76,7 +79,7 @@ void place_box(Display* display, Window box, Window owner) {
         height = area.height;
     }
     XMoveWindow(display, box, x + (width - size.width) / 2, y + (height - size.height) / 2);
-    XSetInputFocus(display, box, RevertToParent, CurrentTime);
+    if (focus) XSetInputFocus(display, box, RevertToParent, CurrentTime);
     XSync(display, False);
 }
 
@@ -116,12 +119,12 @@ int show_box(const SDL_MessageBoxData& data, int* answer) {
         XCloseDisplay(display);
         return SDL_ShowMessageBox(&data, answer);
     }
-    for (bool placed = false; !call.done; SDL_Delay(20)) {
-        if (placed) continue;
-        if (Window w = find_box(display, DefaultRootWindow(display), owner, caption, old, 2)) {
-            place_box(display, w, owner);
-            placed = true;
-        }
+    // SDL may still move the box just after it appears: it is placed again for a moment.
+    constexpr int placings = 25;
+    Window shown = 0;
+    for (int placed = 0; !call.done; SDL_Delay(20)) {
+        if (!shown) shown = find_box(display, DefaultRootWindow(display), owner, caption, old, 2);
+        if (shown && placed < placings) place_box(display, shown, owner, placed++ == 0);
     }
     SDL_WaitThread(box, nullptr);
     XCloseDisplay(display);
