@@ -25,14 +25,16 @@ namespace {
 constexpr uintptr_t unmapped_read = 0x10, unmapped_write = 0x28, wild_code = 0x40;
 
 // Each a function of its own in every build type (noipa: neither inlined nor cloned under another name).
+// The addresses pass through volatile words: the optimiser, seeing a constant address, would warn that it
+// points to no object.
 [[gnu::noipa]] int read_unmapped() {
-    volatile const uint8_t* p = reinterpret_cast<const uint8_t*>(unmapped_read);
-    return *p;
+    volatile uintptr_t address = unmapped_read;
+    return *reinterpret_cast<volatile const uint8_t*>(address);
 }
 
 [[gnu::noipa]] void write_unmapped() {
-    volatile uint8_t* p = reinterpret_cast<uint8_t*>(unmapped_write);
-    *p = 1;
+    volatile uintptr_t address = unmapped_write;
+    *reinterpret_cast<volatile uint8_t*>(address) = 1;
 }
 
 [[gnu::noipa]] void jump_wild() {
