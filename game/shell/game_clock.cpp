@@ -18,7 +18,6 @@
 #include "game/shell/message_system.h"
 #include "platform/clock.h"
 #include "units/unit_array.h"
-#include "world/items/item_array.h"
 #include "world/nature/environment_system.h"
 #include "world/park/zoo.h"
 #include "world/world_object.h"
@@ -73,14 +72,12 @@ void ClockSteps::half_hourly() {
 }
 
 void ClockSteps::hourly() {
-    hourly_item_step();
     firm_array.hourly();
     unit_array.hourly();
 }
 
 void ClockSteps::monthly() {
     unit_array.monthly();
-    item_array.daily();
     firm_array.monthly();
     group_array.monthly();
 }

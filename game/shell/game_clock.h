@@ -10,8 +10,7 @@
 class File;
 
 // What the clock runs at its ticks and at the month's roll-over. The default steps are the game's lists
-// (items, units, firms, groups), the message system and the game's goal and deadline tests: the items'
-// hourly step at the hourly tick, their daily step with the month's close.
+// (units, firms, groups), the message system and the game's goal and deadline tests.
 class ClockSteps {
 public:
     virtual ~ClockSteps() = default;

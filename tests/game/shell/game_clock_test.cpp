@@ -7,8 +7,6 @@
 #include "game/app/game_app.h"
 #include "tests/support/data_fixtures.h"
 #include "tests/support/test_env.h"
-#include "world/items/item.h"
-#include "world/items/item_array.h"
 #include "world/world_object.h"
 
 #include <gtest/gtest.h>
@@ -194,31 +192,6 @@ TEST_F(Clock, PlayTimeLeavesOutTheTimeBetweenSaveAndLoad) {
     EXPECT_EQ(game_clock.played_seconds, 100u);
     game_clock.play_start = 9000; // loaded much later
     EXPECT_EQ(game_clock.play_time(9030), 130u);
-}
-
-// An item that counts the steps the item list runs on it.
-class CountedItem : public Item {
-public:
-    void hourly() override { ++hours; }
-    void daily() override { ++days; }
-    int hours = 0;
-    int days = 0;
-};
-
-TEST(ClockListSteps, RunTheItemsHourlyStepEachHourAndTheirDailyStepAtTheMonthsClose) {
-    auto* item = new CountedItem;
-    item_array.add(item);
-    ClockSteps game_lists;
-    game_lists.half_hourly();
-    EXPECT_EQ(item->hours, 0);
-    game_lists.hourly();
-    game_lists.hourly();
-    EXPECT_EQ(item->hours, 2);
-    EXPECT_EQ(item->days, 0);
-    game_lists.monthly();
-    EXPECT_EQ(item->days, 1);
-    EXPECT_EQ(item->hours, 2);
-    item_array.clear();
 }
 
 class ClockConstantsFile : public ::testing::Test {
