@@ -10,6 +10,7 @@
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
 #include "platform/clock.h"
+#include "platform/crash.h"
 #include "platform/d3d/d3d9.h"
 #include "platform/dialog.h"
 #include "platform/fs.h"
@@ -27,6 +28,7 @@ Misc second_misc;
 
 namespace {
 
+// The crashed game, started anew in its own process: shows the report and ends with the crash's status.
 int show_crash_report(const char* path) {
     std::string text;
     if (FILE* f = std::fopen(path, "rb")) {
@@ -34,10 +36,32 @@ int show_crash_report(const char* path) {
         for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) text.append(chunk, n);
         std::fclose(f);
     }
-    if (text.empty()) return 1;
-    platform::message_box(nullptr, text.c_str(), "Tidewild Call Stack", platform::MB_OK | platform::MB_ICONHAND);
-    return 0;
+    if (!text.empty())
+        platform::message_box(nullptr, text.c_str(), "Tidewild Call Stack", platform::MB_OK | platform::MB_ICONHAND);
+    return platform::crash_exit_status;
 }
+
+// While the game runs, an exit() from inside it (Xlib's when the display goes away, a fatal error's) ends
+// the process at once with its status: the orderly shut-down did not run, and the globals, destroyed in
+// an order of their own, would reach into others that are gone already.
+class EndAtOnceOnExit {
+public:
+    EndAtOnceOnExit() {
+        running = true;
+        on_exit(end_at_once, nullptr);
+    }
+    ~EndAtOnceOnExit() { running = false; }
+    EndAtOnceOnExit(const EndAtOnceOnExit&) = delete;
+    EndAtOnceOnExit& operator=(const EndAtOnceOnExit&) = delete;
+
+private:
+    static void end_at_once(int status, void*) {
+        if (!running) return;
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    static inline bool running = false;
+};
 
 } // namespace
 
@@ -51,6 +75,7 @@ int game_main(int argc, char** argv) {
     platform::fs_set_root(game_dir && *game_dir ? game_dir : ".");
     bool headless = platform::dialog_headless();
     install_crash_reporter(nullptr, !headless);
+    EndAtOnceOnExit end_at_once;
     app_windows_media = platform::media_writer_available() ? 1 : 0;
     if (!Misc::folder_exists("RESOURCE")) {
         if (game_dir && *game_dir)

@@ -9,5 +9,5 @@ extern Misc second_misc;
 
 // The whole run; the process's exit status: 0 after a normal shut-down (and after the player's cancel of
 // the display-mode box), non-zero when start-up stops. Called with "--crash-report=<file>" it only shows
-// that crash report in a box (the crashed game starts itself so).
+// that crash report in a box and ends with the crash's status (the crashed game becomes that run).
 int game_main(int argc, char** argv);

@@ -279,7 +279,8 @@ TEST_F(FragmentLinkerTest, IncludesAreGatheredOnceAndClosed) {
 
 TEST_F(FragmentLinkerTest, IncludesNestedTooDeepAreRefused) {
     for (int i = 0; i < 12; ++i)
-        include.files["f" + std::to_string(i)] = "#include \"f" + std::to_string(i + 1) + "\"\n";
+        include.files[std::string("f").append(std::to_string(i))] =
+            std::string("#include \"f").append(std::to_string(i + 1)).append("\"\n");
     std::string errors;
     EXPECT_EQ(add("#include \"f0\"\n", &errors), D3DERR_INVALIDCALL);
     EXPECT_NE(errors.find("nest too deep"), std::string::npos) << errors;

@@ -85,7 +85,7 @@ public:
         if (auto hook = owner.on_process.find(task); hook != owner.on_process.end()) hook->second(unit);
     }
     void invoke_order_finished(Unit& unit, int16_t result) override {
-        if (!note(unit, "finished", " " + std::to_string(result))) return;
+        if (!note(unit, "finished", std::string(" ").append(std::to_string(result)))) return;
         if (auto hook = owner.on_finished.find(task); hook != owner.on_finished.end()) hook->second(unit, result);
     }
     void invoke_end(Unit& unit) override {

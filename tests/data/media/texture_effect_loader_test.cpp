@@ -152,6 +152,21 @@ TEST_F(TextureEffectPack, LoadsEveryEntryAndKeepsThePackOpen) {
     EXPECT_EQ(texture_effect_res.count, 0);
 }
 
+// At exit the globals go in an order of their own: a loader destroyed after the table must not free the
+// records the table freed already, so its destruction leaves the table alone.
+TEST_F(TextureEffectPack, ALoadersDestructionLeavesTheTablesRecordsToTheTable) {
+    dir.write("RESOURCE/TEXTEFF.RES",
+              test::pack_image({{"Flat", test::crlf("V: 1 P: 0 N: Flat\n")}}, tools::PackKind::long_names));
+    {
+        TextureEffectLoader loader;
+        loader.init();
+        EXPECT_TRUE(loader.pack_open);
+    }
+    EXPECT_EQ(texture_effect_res.count, 1);
+    EXPECT_EQ(texture_effect_res.find("Flat"), 1);
+    texture_effect_res.clear();
+}
+
 using TextureEffectPackDeathTest = TextureEffectPack;
 
 TEST_F(TextureEffectPackDeathTest, BadRecipeIsFatalNamingTheEntry) {

@@ -255,6 +255,18 @@ TEST_F(Ratings, WithEqualWeightsTheRatingIsTheMeanOfTheSeven) {
     EXPECT_FLOAT_EQ(firm->calc_rating(), 0.0f) << "weights summing to 0";
 }
 
+TEST_F(Ratings, TheMonthsCloseRatesTheFirmBeforeTheMonthEnds) {
+    animal(1, 70.0f, 35.0f);
+    firm->smoothed_satisfaction = 49.0f;
+    firm->fee = 20.0f;
+    firm->monthly();
+    EXPECT_GT(firm->rating_cache, 0.0f);
+    EXPECT_FLOAT_EQ(firm->ratings[rating_overall].at(-1), firm->rating_cache) << "the closed month's rating";
+    EXPECT_FLOAT_EQ(firm->ratings[rating_happiness].at(-1), 70.0f);
+    EXPECT_FLOAT_EQ(firm->ratings[rating_fee].at(-1), 50.0f);
+    EXPECT_EQ(firm->animal_counts.at(-1), 1);
+}
+
 TEST_F(Ratings, TheGroupKeepsTheMeanOfItsFirms) {
     zoo_list.add(nullptr, 1, side, side);
     Firm& second = *firm_array.add(2, "Second");

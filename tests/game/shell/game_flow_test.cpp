@@ -825,6 +825,17 @@ TEST_F(ScenarioResult, TheDeadlineDayItselfLoses) {
     EXPECT_EQ(screens.panel_steps, std::vector<int>{3});
 }
 
+TEST_F(ScenarioResult, AFreeGameIsNeverLostAtAMonthsEnd) {
+    game.scenario_level = 0;
+    game.time_limit = 999999; // lies past the calendar's last year
+    set_day(2005, 2);
+    game.check_deadline();
+    set_day(9999, 12);
+    game.check_deadline();
+    EXPECT_EQ(game.scenario_result, 0);
+    EXPECT_TRUE(screens.panel_steps.empty());
+}
+
 TEST_F(ScenarioResult, AFreeGameHasNoGoals) {
     game.scenario_level = 0;
     game.all_goals_met = 1;
