@@ -41,6 +41,7 @@
 #include "people/staff/tour_guide.h"
 #include "people/staff/zoo_keeper.h"
 #include "render3d/mesh/bone_name_res.h"
+#include "tests/support/game/demo_map_data.h"
 #include "tests/support/game/demo_residents.h"
 #include "tests/support/platform/test_env.h"
 #include "units/orders/unit_order_names.h"
