@@ -2,7 +2,7 @@
 #include "engine/error_reporter.h"
 #include "engine/message_box_scope.h"
 #include "platform/dialog.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "engine/misc.h"
 #include "platform/dialog.h"
 #include "platform/fs.h"
-#include "tests/support/global_state.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/global_state.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "platform/d3d/d3dx9_shader.h"
 #include "platform/d3d/shaders/shader_constants.h"
 #include "platform/d3d/vertex_decl.h"
-#include "tests/support/image_compare.h"
+#include "tests/support/platform/image_compare.h"
 
 using namespace d3d;
 

@@ -17,8 +17,8 @@
 #include "render3d/textures/surface.h"
 #include "render3d/textures/texture_manager.h"
 #include "tests/render3d/states/device_object_fixture.h"
-#include "tests/support/item_catalogue.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/platform/test_env.h"
 #include "world/items/item.h"
 #include "world/nature/decor.h"
 

@@ -18,7 +18,7 @@
 
 #include "render3d/mesh/model_handle.h"
 #include "render3d/mesh/morph.h"
-#include "tests/support/null_drawing.h"
+#include "tests/support/data/null_drawing.h"
 
 #include <gtest/gtest.h>
 

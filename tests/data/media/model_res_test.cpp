@@ -5,8 +5,8 @@
 #include "render3d/mesh/model_handle.h"
 #include "render3d/mesh/morph.h"
 
-#include "tests/support/data_fixtures.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/data_fixtures.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 

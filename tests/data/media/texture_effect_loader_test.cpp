@@ -2,8 +2,8 @@
 #include "data/media/texture_effect_loader.h"
 #include "engine/text/text_reader.h"
 #include "render3d/textures/texture_effect.h"
-#include "tests/support/data_fixtures.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/data_fixtures.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "game/app/config_record.h"
 #include "platform/fs.h"
 #include "render3d/states/device_object.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 

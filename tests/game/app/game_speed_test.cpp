@@ -6,9 +6,9 @@
 #include "game/app/game_app.h"
 #include "game/career/exhibit_list_side.h"
 #include "tests/game/app/app_fixture.h"
-#include "tests/support/data_fixtures.h"
-#include "tests/support/installed.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/data_fixtures.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/platform/test_env.h"
 #include "world/park/zoo.h"
 
 #include <cstring>

@@ -12,8 +12,8 @@
 #include "game/career/player_profile.h"
 #include "game/economy/economy_constants.h"
 #include "game/shell/game_clock.h"
-#include "tests/support/test_env.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/platform/test_env.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
 

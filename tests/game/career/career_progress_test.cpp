@@ -4,8 +4,8 @@
 #include "game/economy/group.h"
 #include "game/shell/game.h"
 #include "tests/game/career/career_fixture.h"
-#include "tests/support/data_fixtures.h"
-#include "tests/support/installed.h"
+#include "tests/support/data/data_fixtures.h"
+#include "tests/support/engine/installed.h"
 #include "world/animal_profile_side.h"
 #include "world/park/zoo.h"
 

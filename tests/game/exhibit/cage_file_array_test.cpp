@@ -3,8 +3,8 @@
 #include "game/exhibit/cage_data.h"
 #include "game/exhibit/cage_file_array.h"
 #include "platform/fs.h"
-#include "tests/support/item_catalogue.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/platform/test_env.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "game/shell/game_clock.h"
 #include "platform/byte_stream.h"
 #include "render3d/scene/view3d.h"
-#include "tests/support/item_catalogue.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/platform/test_env.h"
 #include "world/park/zoo.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "engine/dyn_array.h"
 #include "platform/byte_stream.h"
-#include "tests/support/item_catalogue.h"
+#include "tests/support/data/item_catalogue.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
 #include "world/items/item_records.h"

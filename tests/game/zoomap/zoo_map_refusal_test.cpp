@@ -3,7 +3,7 @@
 #include "engine/error_reporter.h"
 #include "platform/byte_stream.h"
 #include "tests/game/zoomap/map_fixture.h"
-#include "tests/support/test_env.h"
+#include "tests/support/platform/test_env.h"
 #include "world/park/zoo.h"
 
 #include <gtest/gtest.h>

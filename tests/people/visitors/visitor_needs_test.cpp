@@ -2,8 +2,8 @@
 
 #include "data/park/item_res.h"
 #include "engine/misc.h"
-#include "tests/support/item_catalogue.h"
-#include "tests/support/visitor_fixtures.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/people/visitor_fixtures.h"
 #include "units/tasks/task_constants.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"

@@ -6,8 +6,8 @@
 #include "render3d/mesh/vertex_kind.h"
 #include "render3d/window3d.h"
 #include "tests/render3d/states/device_object_fixture.h"
-#include "tests/support/cursor_fixtures.h"
-#include "tests/support/image_compare.h"
+#include "tests/support/platform/image_compare.h"
+#include "tests/support/render3d/cursor_fixtures.h"
 
 #include <cstring>
 #include <string>
