@@ -20,8 +20,9 @@ struct FolderInstall {
     void (*uninstall)();
 };
 
-// Bottom-up: a folder's answers may be asked for as soon as the folders above it install theirs. The
-// headless park run goes without the units' answers, the economy's and the park view's for now.
+// Bottom-up, in the folders' order: where two folders answer one question, the higher one's answer stays
+// (the animals' AnimalSide over the units'). The headless park run goes without the units' answers, the
+// economy's and the park view's for now.
 constexpr FolderInstall folder_installs[] = {
     {install_render3d, install_render3d, uninstall_render3d},
     {install_data, install_data, uninstall_data},

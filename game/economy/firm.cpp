@@ -8,14 +8,14 @@
 #include "game/interface_side.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/message_log.h"
-#include "people/visitors/visitor.h"
 #include "platform/byte_stream.h"
-#include "units/unit_array.h"
 #include "world/human_side.h"
 #include "world/items/item.h"
 #include "world/park/zoo.h"
 #include "world/rides/boat_lake.h"
 #include "world/rides/train_station.h"
+#include "world/unit_side.h"
+#include "world/visitor_side.h"
 #include "world/zoo_list.h"
 
 #include <algorithm>
@@ -190,10 +190,9 @@ void Firm::hourly() {
     if (const Zoo* z = zoo()) {
         const DynArray& list = z->list(list_visitors);
         for (int i = 1; i <= list.count; ++i)
-            if (Unit* u = unit_array.get(id_at(list, i))) {
+            if (const Unit* u = unit_side().get(id_at(list, i))) {
                 ++visitors;
-                const UVisitor* v = as_UVisitor(u);
-                sum += v ? v->get_satisfaction() : 0.0f;
+                sum += visitor_side().satisfaction(u);
             }
     }
     const auto departed = static_cast<float>(departures.departed);

@@ -6,19 +6,24 @@
 // DemoDay: the same without the traffic, and after the park is placed from the one seed, each test draws
 // from a seed of its own (from its name), so that what it sees does not hang on the draws the park's
 // start-up or the residents placed before took.
-#include "app/folder_installs.h"
+#include "animals/animals_install.h"
+#include "data/data_install.h"
 #include "engine/files/resource_set_list.h"
 #include "engine/misc.h"
+#include "game/economy/economy_install.h"
 #include "game/shell/game.h"
 #include "game/shell/game_clock.h"
 #include "game/shell/park_run.h"
+#include "people/people_install.h"
 #include "platform/d3d/d3d9.h"
 #include "platform/d3d/null_adapter.h"
 #include "render3d/states/device_object.h"
 #include "render3d/textures/texture_manager.h"
 #include "tests/support/test_env.h"
+#include "units/units_install.h"
 #include "world/park/zoo.h"
 #include "world/rides/car_system.h"
+#include "world/world_install.h"
 #include "world/zoo_list.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +45,13 @@ protected:
         device_object.init();
         texture_manager.init();
         resource_set_list.init();
-        install_folders(FolderRun::headless_park);
+        install_data();
+        install_world();
+        install_units();
+        install_people();
+        install_animals();
+        install_economy();
+        install_game_shell();
         game.init();
         park_run_virtual_clock(true);
         game_clock.real_seconds = nullptr;
@@ -54,7 +65,13 @@ protected:
         game.clear_world();
         game.deinit();
         game.end();
-        uninstall_folders();
+        uninstall_game_shell();
+        uninstall_economy();
+        uninstall_animals();
+        uninstall_people();
+        uninstall_units();
+        uninstall_world();
+        uninstall_data();
         resource_set_list.deinit();
         texture_manager.deinit();
         device_object.deinit();
