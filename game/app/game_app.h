@@ -6,7 +6,6 @@
 //
 /// game_app holds the run's resources from init_resources until release_resources; whichever way the
 /// window closes, its destroy message releases them once, before the 3D side goes.
-#include "engine/game_app_side.h"
 #include "render3d/window3d.h"
 
 #include <cstdint>
@@ -98,20 +97,11 @@ public:
     MusicDeck* music = nullptr;
 
 private:
-    // The long searches below poll the input through the application.
-    class InputPoll : public GameAppSide {
-    public:
-        void poll_input() override;
-    };
-
-    void uninstall_services();
     void shift_mouse_deltas();
     void stop_video_capture();
     void publish_clocks();
 
     bool resources = false;
-    bool services = false;
-    InputPoll input_poll;
 };
 
 extern GameApp game_app;

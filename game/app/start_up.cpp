@@ -2,12 +2,10 @@
 
 #include "engine/app_globals.h"
 #include "engine/error_reporter.h"
-#include "engine/message_box_scope.h"
 #include "game/app/config_record.h"
 #include "game/app/crash_report.h"
 #include "game/app/game_app.h"
 #include "game/app/game_shell_side.h"
-#include "game/shell/game.h"
 #include "game/shell/game_clock.h"
 #include "platform/clock.h"
 #include "platform/crash.h"
@@ -15,9 +13,7 @@
 #include "platform/dialog.h"
 #include "platform/fs.h"
 #include "platform/media/video_writer_backend.h"
-#include "render3d/states/device_object.h"
 #include "render3d/states/display_mode.h"
-#include "render3d/textures/surface.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -86,12 +82,6 @@ int game_main(int argc, char** argv) {
 
     if (!config.load()) config.set_defaults();
 
-    // The boxes of the start-up itself already let the display give way.
-    error_reporter.before_box = device_before_box;
-    error_reporter.after_box = device_after_box;
-    MessageBoxScope::on_enter = show_system_cursor;
-    MessageBoxScope::on_leave = hide_system_cursor;
-
     // Without a display the device keeps everything in memory (TW_DEVICE=gl asks for an offscreen GL one).
     const char* device_kind = std::getenv("TW_DEVICE");
     bool gl = device_kind ? std::strcmp(device_kind, "gl") == 0 : !headless;
@@ -103,11 +93,8 @@ int game_main(int argc, char** argv) {
     game_app.frame_limit = headless ? 3 : 0;
     if (const char* f = std::getenv("TW_FRAMES")) game_app.frame_limit = uint32_t(std::strtoul(f, nullptr, 10));
 
-    // The game answers the application (and the folders below) from the start to the end of the run.
-    install_game_shell();
     if (!game_app.init(nullptr)) {
         game_app.deinit();
-        uninstall_game_shell();
         // The player's cancel in the display-mode box ends the game quietly.
         if (display_mode_choice.cancelled) return 0;
         std::puts("Tidewild: the display could not be set up.");
@@ -119,7 +106,6 @@ int game_main(int argc, char** argv) {
     second_misc.set_seed(seconds);
     game_shell_side().run();
     game_app.deinit();
-    uninstall_game_shell();
     std::printf("Tidewild: the window showed %u frames of the park; its clock stood at %.2f minutes of day %u.\n",
                 game_app.frame_count, static_cast<double>(game_clock.minutes), game_clock.day);
     return 0;

@@ -1,7 +1,7 @@
 #pragma once
 // The program from nothing to the running game and back: the game folder, the crash reporter, the
-// settings, the application with its window, the error boxes' hooks, the random seeds, the game's run
-// and the shut-down.
+// settings, the application with its window, the random seeds, the game's run and the shut-down. The
+// folders' answers to each other are installed around it (install_folders()).
 #include "engine/misc.h"
 
 // The second random generator: seeded at start-up like misc and kept in saved games; nothing draws from it.

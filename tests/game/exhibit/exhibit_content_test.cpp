@@ -237,7 +237,6 @@ TEST_F(DemoDesigns, DolphinTankBuildsItsOwnTank) {
 TEST_F(DemoDesigns, UnlockingEveryDesignListsBothDemoDesigns) {
     UnitScriptsInstalled scripts;
     test::with_std_set([] { species_res.init(); });
-    install_exhibit();
     unlock_every_exhibit();
     for (const char* name : {"ZEBRA", "DOLPHIN"}) {
         const std::string path = std::string("EXHIBIT\\UNLOCKED\\00") + name;
@@ -249,7 +248,6 @@ TEST_F(DemoDesigns, UnlockingEveryDesignListsBothDemoDesigns) {
         platform::FindEntry picture;
         EXPECT_TRUE(platform::fs_stat((path + ".JPG").c_str(), picture)) << name;
     }
-    uninstall_exhibit();
     cage_file_array.clear();
     species_res.deinit();
 }

@@ -1,3 +1,4 @@
+#include "data/data_install.h"
 #include "people/visitors/visitor.h"
 
 #include "data/game_play_res.h"
@@ -315,6 +316,7 @@ TEST(VisitorItems, TheDemoBinocularStandTiltsToTheViewersSize) {
     test::GameDataRoot root;
     test::NullDrawing drawing; // the catalogue loads the models of the items that need them
     ASSERT_TRUE(drawing.ready);
+    install_data(); // the engine's models find their entries in the catalogues
     animation_res.init();
     model_res.init();
     resource_set_list.init();
@@ -350,6 +352,7 @@ TEST(VisitorItems, TheDemoBinocularStandTiltsToTheViewersSize) {
     item_res.deinit();
     model_res.deinit();
     animation_res.deinit();
+    uninstall_data();
 }
 
 // The demo's own data sets two visitors side by side talking: the response rule gives both the talk with each

@@ -5,6 +5,7 @@
 // member, so that it loads after the fixture's game folder and world are made and unloads before them.
 #include "animals/animal.h"
 #include "data/catalogue_constants.h"
+#include "data/data_install.h"
 #include "data/game_play_res.h"
 #include "data/living/action_names.h"
 #include "data/living/animation_res.h"
@@ -40,12 +41,14 @@ public:
         });
         task_res.init();
         order_res.init();
+        install_data(); // the engine looks animation names up here
         animation_res.init();
     }
     ~DemoAnimalContent() {
         item_array.clear();
         item_res.deinit();
         animation_res.deinit();
+        uninstall_data();
         order_res.deinit();
         task_res.clear();
         catalogue_constants.deinit();

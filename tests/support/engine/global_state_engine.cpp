@@ -5,12 +5,10 @@
 #include "engine/config_options.h"
 #include "engine/display_preset.h"
 #include "engine/dyn_array.h"
-#include "engine/error_reporter.h"
 #include "engine/files/resource_set_list.h"
 #include "engine/frame_profiler.h"
 #include "engine/frame_timer.h"
 #include "engine/input/input.h"
-#include "engine/message_box_scope.h"
 #include "engine/misc.h"
 #include "engine/service.h"
 #include "engine/sound/ambient_player.h"
@@ -18,12 +16,9 @@
 #include "engine/sound/music_player.h"
 #include "engine/sound/sound_man.h"
 #include "engine/sound/sound_res.h"
-#include "engine/sound/sound_services.h"
-#include "engine/text/animation_names.h"
 #include "engine/text/game_text.h"
 #include "engine/text/text_encoding.h"
 #include "engine/text/text_res.h"
-#include "engine/video_texture.h"
 #include "engine/video_writer.h"
 
 namespace test {
@@ -35,14 +30,6 @@ std::vector<GlobalRow> engine_globals() {
              int32_t n = installed_service_count();
              return n ? std::to_string(n) + " left installed" : std::string();
          }},
-        {"error reporter hooks",
-         [] { error_reporter.before_fatal = error_reporter.before_box = error_reporter.after_box = nullptr; },
-         [] {
-             return when(error_reporter.before_fatal || error_reporter.before_box || error_reporter.after_box,
-                         "hooks left installed");
-         }},
-        {"message box scope hooks", [] { MessageBoxScope::on_enter = MessageBoxScope::on_leave = nullptr; },
-         [] { return when(MessageBoxScope::on_enter || MessageBoxScope::on_leave, "hooks left installed"); }},
         {"application globals",
          [] {
              main_window_handle = nullptr;
@@ -73,14 +60,6 @@ std::vector<GlobalRow> engine_globals() {
          [] {
              scratch_list.free();
              scratch_list.init(4, 100, 100);
-         },
-         nullptr},
-        {"audio services",
-         [] {
-             install_animation_names(nullptr);
-             install_actor_sounds(nullptr);
-             install_listener_view(nullptr);
-             install_video_textures(nullptr);
          },
          nullptr},
         {"audio system", [] { audio_system.shutdown(); }, nullptr},

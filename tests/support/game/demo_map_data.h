@@ -3,6 +3,7 @@
 // catalogues of the set "STD", decor, animations, models and the map list; and their release with every
 // zoo and item made since.
 #include "data/catalogue_constants.h"
+#include "data/data_install.h"
 #include "data/game_play_res.h"
 #include "data/living/animation_res.h"
 #include "data/living/biome_res.h"
@@ -48,6 +49,7 @@ inline void load_demo_map_data(bool open_set_list = true) {
     resource_set_list.close_set();
     if (open_set_list) resource_set_list.deinit();
     decor_res.init();
+    install_data(); // the engine's models find their entries in the catalogues
     animation_res.init();
     model_res.init();
     zoo_file_array.init();
@@ -87,6 +89,7 @@ inline void free_demo_map_data() {
     zoo_file_array.clear();
     model_res.deinit();
     animation_res.deinit();
+    uninstall_data();
     decor_res.deinit();
     road_res.deinit();
     terrain_res.deinit();

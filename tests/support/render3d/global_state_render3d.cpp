@@ -3,7 +3,6 @@
 
 #include "render3d/mesh/bone_name_res.h"
 #include "render3d/mesh/model3d.h"
-#include "render3d/mesh/model_catalogue.h"
 #include "render3d/mouse_cursor.h"
 #include "render3d/overlay_2d.h"
 #include "render3d/particles/lens_flare.h"
@@ -41,8 +40,6 @@ std::vector<GlobalRow> render3d_globals() {
          [] { return when(LensFlare::shared_users() != 0, "flares left initialised"); }},
         {"lens flare sprites", [] { lens_flare_sprites = nullptr; },
          [] { return when(lens_flare_sprites != nullptr, "left installed"); }},
-        {"model catalogue", [] { install_model_catalogue(nullptr); },
-         [] { return when(model_catalogue_installed(), "a model catalogue left installed"); }},
         {"models loading", nullptr,
          [] { return when(!model3d_loads_idle(), "a model left part-way through loading"); }},
         {"bone names", [] { bone_name_res.deinit(); },
