@@ -62,9 +62,9 @@ public:
     // The global keys of this pass's input event, then the park view's input step in mode 1.
     void process_keys();
 
-    // The save record: speed, kept speed, running flag, game time, the kept fast-mode start and both random
-    // seeds, one piece each. A kept fast-mode start read back moves to the current real time; a speed
-    // outside 0..4 is refused.
+    // The save record: speed, kept speed, running flag, game time (with the main loop's pass counter in its
+    // piece), the kept fast-mode start and both random seeds, one piece each. A kept fast-mode start read back moves to
+    // the current real time; a speed outside 0..4 is refused.
     int write_record(File& file) const;
     int read_record(File& file);
 

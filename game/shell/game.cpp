@@ -81,6 +81,10 @@
 #include "world/thought_bubble.h"
 #include "world/zoo_list.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 Game game;
 ProgressScreen progress_screen;
 
@@ -352,6 +356,10 @@ void Game::progress_step(const char* label) { progress_screen.step(label); }
 
 void Game::init() {
     if (initialised) return;
+    // A program that ends without its shut-down (the exit of a fatal error) takes its world down first, while
+    // the catalogues its objects share (the particle scripts of a train's smoke among them) are still there.
+    static const bool exit_step = std::atexit([] { game.clear_world(); }) == 0;
+    (void)exit_step;
     progress_screen.init();
     load_sprite_sets();
     uint16_t std_set = resource_set_list.find("STD");

@@ -59,7 +59,8 @@ bool ZooCorner::read(ByteReader& in) {
     if (!in.need(disk_size)) return false;
     height = in.f32();
     flags = in.u8();
-    return true;
+    // A height outside the ground's range (or no number) would be turned into levels and cell indices.
+    return height >= static_cast<float>(zoo_min_height) && height <= static_cast<float>(zoo_max_height);
 }
 
 // ZooBlock

@@ -26,6 +26,7 @@
 #include "data/living/species_res.h"
 #include "data/park/item_res.h"
 #include "engine/app_globals.h"
+#include "engine/error_reporter.h"
 #include "engine/files/resource_set_list.h"
 #include "engine/misc.h"
 #include "game/career/animal_record.h"
@@ -197,6 +198,20 @@ TEST_F(DemoResidentDay, EachPassMovesTheGameTimeTheClockAndTheFrameCounter) {
     EXPECT_EQ(app_frame_counter, frames + 10);
     EXPECT_EQ(app_game_time_ms, game_ms + 10 * 132);
     EXPECT_NEAR(game_clock.minutes - minutes, 10 * 132 * clock_constants.minutes_per_ms, 0.01f);
+}
+
+// The demo park's firm goes by the park's own name, which its autosave is titled with.
+TEST_F(DemoResidentDay, TheDemoFirmGoesByTheParksName) {
+    const Firm* firm = firm_array.get(zoo->firm_id);
+    ASSERT_NE(firm, nullptr);
+    EXPECT_STREQ(firm->name, "Harbour Zoo");
+}
+
+// A fatal error while the demo park runs (its train station among what it holds) ends the program with the
+// fatal status: nothing is freed twice on the way out.
+TEST_F(DemoResidentDay, AFatalErrorEndsTheProgramWithItsStatus) {
+    ASSERT_GT(zoo->list(list_train_stations).count, 0);
+    EXPECT_EXIT(error_reporter.fatal("%s", "A fatal error of the test"), ::testing::ExitedWithCode(254), "");
 }
 
 // The demo's staff stay on: three game days on, every one of them still works in the park and none has

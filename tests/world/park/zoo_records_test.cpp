@@ -294,6 +294,19 @@ INSTANTIATE_TEST_SUITE_P(
                                      ASSERT_NE(at, std::string::npos);
                                      put_u16(b, at + 2, 2);
                                  }},
+                      Corruption{"CornerHeightNoNumber",
+                                 [](std::string& b) {
+                                     // The corner grid of 17 × 17 corners of 5 bytes is one piece.
+                                     const size_t at = b.find(std::string("\xA5\x05", 2), image_at + 248);
+                                     ASSERT_NE(at, std::string::npos);
+                                     put_u32(b, at + 2 + 20 * 5, 0x7FC00000u);
+                                 }},
+                      Corruption{"CornerHeightBelowTheGround",
+                                 [](std::string& b) {
+                                     const size_t at = b.find(std::string("\xA5\x05", 2), image_at + 248);
+                                     ASSERT_NE(at, std::string::npos);
+                                     put_u32(b, at + 2 + 20 * 5, 0xC6000000u); // -8192
+                                 }},
                       Corruption{"EmptySlot", [](std::string& b) { b[4 + 2] = 1; }},
                       Corruption{"CutInTheLastValue", [](std::string& b) { b.resize(b.size() - 6); }},
                       Corruption{"CutInTheCells", [](std::string& b) { b.resize(image_at + 248 + 100); }}),
