@@ -93,7 +93,7 @@ bool goods_for_sale(const Goods& g) { return g.researched && goods_research_fact
 
 const char* goods_display_name(const Goods& g) {
     if (is_toy(g)) {
-        const Unit* u = unit_side().get(g.animal);
+        const Unit* u = unit_of(unit_side().get(g.animal));
         return t_good.get(text_toy_name, u && u->name() ? u->name() : "");
     }
     const GoodsInfo* r = record_of(g);
@@ -109,7 +109,7 @@ char* goods_icon_name(const Goods& g, char* buffer) {
     const UAnimal* a = toy_animal(g);
     const SubspeciesInfo* s = a ? species_res.get_subspecies(animal_profile_side().animal_subspecies(*a)) : nullptr;
     if (!s) return buffer;
-    const Unit* u = unit_side().get(g.animal);
+    const Unit* u = unit_of(unit_side().get(g.animal));
     const bool female = u && u->task_field(TaskField::is_female) != 0.0f;
     std::snprintf(buffer, GoodsArray::icon_name_size, "%s%s", s->name, female && drawn_by_sex(s->index) ? "F" : "");
     return buffer;

@@ -15,7 +15,7 @@ void MessageRecord::init(int message_type, uint16_t unit_id, const char* message
     day = game_clock.day;
     minute = static_cast<int32_t>(game_clock.minutes);
     uint16_t known_id = 0;
-    if (unit_id) unit_side().identify(unit_side().get(unit_id), known_id, unit_stamp);
+    if (const UnitBody* u = unit_id ? unit_side().get(unit_id) : nullptr) u->identify(known_id, unit_stamp);
 }
 
 uint16_t MessageLog::add(int type, uint16_t unit, const char* text, uint16_t firm) {

@@ -82,7 +82,7 @@ void fire_staff(Zoo& zoo, UStaff& member, bool post_message) {
     for (int16_t k = static_cast<int16_t>(zoo.list(list_staff).count); k >= 1; --k)
         if (UStaff* other = zoo.staff_member(k); other && other != &member) other->on_colleague_fired(member);
     member.pay_salary();
-    unit_side().remove(zoo, &member, false);
+    member.remove_from_zoo(zoo, false);
 }
 
 void install_staff_game_answers() { install_staff_game_side(&answers); }

@@ -492,7 +492,7 @@ TEST_F(DemoCamel, ABearLiesSickOnlyWhileItIsIll) {
             bear.block.health = health;
             EXPECT_EQ(bear.can_do_task(sick_lie), health == 3 || health == 4) << name << " health " << int(health);
         }
-        unit_side().remove(world.park.zoo, &bear, false);
+        bear.remove_from_zoo(world.park.zoo, false);
     }
 }
 
@@ -1356,7 +1356,7 @@ TEST_F(DemoCamel, EachSpeciesLivesItsLifeCycleWithItsOwnActions) {
             young.block.birth_date = calendar.day_number(2002 - static_cast<int>(years), 1, 1);
             EXPECT_EQ(young.can_do_task(grow_up), may) << years;
         }
-        for (UAnimal* a : {&grown, &young}) unit_side().remove(world.park.zoo, a, false);
+        for (UAnimal* a : {&grown, &young}) a->remove_from_zoo(world.park.zoo, false);
     }
 }
 
@@ -1395,7 +1395,7 @@ TEST_F(DemoCamel, TheSittersSitAndTheTiredRunnersPant) {
         test::AnimalWorld::finish_order(a, 1);
         for (int k = 0; k < 4 && a.task.task == sit; ++k) a.process_task();
         EXPECT_NE(a.task.task, sit);
-        unit_side().remove(world.park.zoo, &a, false);
+        a.remove_from_zoo(world.park.zoo, false);
     }
     // A tired animal's stamina is below the game's tiredness constant.
     struct UnitConstants {
@@ -1427,7 +1427,7 @@ TEST_F(DemoCamel, TheSittersSitAndTheTiredRunnersPant) {
                 EXPECT_EQ(std::string(idle->anim_name) == "PANT", tired) << group << " " << stamina;
             }
         }
-        unit_side().remove(world.park.zoo, &a, false);
+        a.remove_from_zoo(world.park.zoo, false);
     }
 }
 
@@ -1459,7 +1459,7 @@ TEST_F(DemoCamel, TheirListsIdlesPlayTheirOwnActions) {
         test::AnimalWorld::finish_order(a, 1);
         for (int k = 0; k < 4 && a.task.task == row.task; ++k) a.process_task();
         EXPECT_NE(a.task.task, row.task);
-        unit_side().remove(world.park.zoo, &a, false);
+        a.remove_from_zoo(world.park.zoo, false);
     }
 }
 
@@ -1495,7 +1495,7 @@ TEST_F(DemoCamel, TheSeaMammalsLifeCycleHasItsListAndActions) {
             calf.block.birth_date = born;
             EXPECT_EQ(calf.can_do_task(grow_up), may) << born;
         }
-        for (UAnimal* a : {&bull, &calf}) unit_side().remove(world.park.zoo, a, false);
+        for (UAnimal* a : {&bull, &calf}) a->remove_from_zoo(world.park.zoo, false);
     }
 }
 

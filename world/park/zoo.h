@@ -39,7 +39,7 @@ class ItemEditUndo;
 class TankEditUndo;
 class Scene;
 class Item;
-class Unit;
+class UnitBody;
 struct ItemInfo;
 class ZooFirm;
 struct ItemCell;
@@ -428,7 +428,7 @@ public:
     // Relabels the 4-connected cells of a width × depth grid reached from (x, z) whose value is neither 0
     // nor `label` (an explicit stack, so a large region cannot exhaust the call stack).
     void label_region(uint16_t* grid, int x, int z, uint16_t label) const;
-    Unit* unit_at(ZooIdList which, int32_t k) const; // k-th unit (1-based) of a u16 unit list, null when none
+    UnitBody* unit_at(ZooIdList which, int32_t k) const; // k-th unit (1-based) of a u16 unit list, null when none
 
     // The k-th (1-based) item of a kind list, cast to its kind where the list has one; null for k outside
     // the list, an id that resolves to no item and an item not of the kind. Constant work, no allocation.
@@ -449,7 +449,7 @@ public:
     WalkableItem* water_item(int32_t k) const;
     // The k-th unit of a unit list, asked of the units by id; null for k outside the list, a unit gone or
     // one of another class. The visitor list compares k with its count taken as a signed 16-bit number.
-    Unit* unit(int16_t k) const;
+    UnitBody* unit(int16_t k) const;
     UStaff* staff_member(int16_t k) const;
     UAnimal* animal(int16_t k) const;
     UVisitor* visitor(int16_t k) const;
