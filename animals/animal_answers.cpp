@@ -21,6 +21,8 @@ UAnimal* AnimalAnswers::animal(uint16_t unit) {
     return dynamic_cast<UAnimal*>(unit_array.get(unit));
 }
 
+UnitBody* AnimalAnswers::animal_body(uint16_t unit) { return animal(unit); }
+
 bool UAnimal::is_hungry() const { return block.hungry_level >= task_constants.eat_level3; }
 
 bool AnimalAnswers::animals_in_rect(const Zoo& zoo, CellRect area, float depth, uint16_t tank, uint16_t cage,

@@ -8,6 +8,7 @@
 class AnimalAnswers : public AnimalSide {
 public:
     UAnimal* animal(uint16_t unit) override;
+    UnitBody* animal_body(uint16_t unit) override;
     // An animal of the zoo (not `ignore`) whose footprint meets the rectangle, standing in that cage and
     // tank when they are given (not 0) and, for a depth above 0, no deeper than it.
     bool animals_in_rect(const Zoo& zoo, CellRect area, float depth, uint16_t tank, uint16_t cage,

@@ -36,6 +36,10 @@ struct TankAnimals : AnimalSide {
         Unit* u = unit_array.get(id);
         return u && u->is_animal() ? reinterpret_cast<UAnimal*>(u) : nullptr;
     }
+    UnitBody* animal_body(uint16_t id) override {
+        Unit* u = unit_array.get(id);
+        return u && u->is_animal() ? u : nullptr;
+    }
 };
 
 struct TankPark {

@@ -148,6 +148,11 @@ UAnimal* FakeUnits::animal(uint16_t unit) {
     return u && u->present && u->kind == UnitKind::animal ? animal_of(*u) : nullptr;
 }
 
+UnitBody* FakeUnits::animal_body(uint16_t unit) {
+    FakeUnit* u = at(unit);
+    return u && u->present && u->kind == UnitKind::animal ? u : nullptr;
+}
+
 // VisitorSide
 
 bool FakeUnits::visitor_cells(const UnitBody* visitor, int& x, int& z, int& width, int& depth) {

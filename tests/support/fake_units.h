@@ -155,6 +155,7 @@ public:
 
     // AnimalSide
     UAnimal* animal(uint16_t unit) override;
+    UnitBody* animal_body(uint16_t unit) override;
 
     // AnimalProfileSide
     uint16_t animal_subspecies(const UAnimal& animal) override { return of(animal).subspecies; }

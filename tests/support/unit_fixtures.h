@@ -337,6 +337,7 @@ public:
 class FixtureAnimals : public AnimalSide {
 public:
     UAnimal* animal(uint16_t unit) override;
+    UnitBody* animal_body(uint16_t unit) override;
 };
 
 class SmallZoo {

@@ -207,7 +207,7 @@ void tell_animals(const Zoo& zoo) {
     for (int32_t k = 1; k <= animals.count; ++k) {
         uint16_t unit;
         std::memcpy(&unit, animals.get(k), 2);
-        if (UnitBody* u = unit_side().get(unit)) u->region_changed();
+        if (UnitBody* u = animal_side().animal_body(unit)) u->region_changed();
     }
 }
 
@@ -552,7 +552,7 @@ void Zoo::move_item(Item* item, int orientation, int x, int z, bool fade) {
         const uint16_t unit_id = item->inside_unit(k);
         UnitBody* unit = unit_side().get(unit_id);
         if (!unit) continue;
-        UnitBody* animal = animal_body(unit_id);
+        UnitBody* animal = animal_side().animal_body(unit_id);
         if (animal) {
             int ax = -1, az = -1;
             animal->current_cell(ax, az);

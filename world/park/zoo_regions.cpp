@@ -208,7 +208,7 @@ void Zoo::recal_all_cages() {
 
     const DynArray& animals = id_lists[list_animals];
     for (int32_t k = 1; k <= animals.count; ++k)
-        if (UnitBody* u = unit_side().get(static_cast<uint16_t>(animals.id_at(k)))) u->region_changed();
+        if (UnitBody* u = animal_side().animal_body(static_cast<uint16_t>(animals.id_at(k)))) u->region_changed();
     if (ZooFirm* f = firm()) f->state |= ZooFirm::state_cages_changed;
 }
 

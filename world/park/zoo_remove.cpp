@@ -177,7 +177,7 @@ bool Zoo::can_move_item(const Item& item, int orientation, int x, int z) {
     if (type == item_type_water_free && item.inside_count > 0) {
         const uint16_t first = item.inside_unit(1);
         UnitBody* u = unit_side().get(first);
-        UnitBody* animal = u && u->unit_kind() == UnitKind::animal ? animal_body(first) : nullptr;
+        UnitBody* animal = u && u->unit_kind() == UnitKind::animal ? animal_side().animal_body(first) : nullptr;
         if (animal) {
             const bool aquatic = animal->swims();
             const int w = info->get_width(orientation), d = info->get_height(orientation);

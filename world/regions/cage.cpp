@@ -105,7 +105,7 @@ UAnimal* Cage::animal(int64_t k) const {
 
 bool Cage::has_hungry_animal() const {
     for (int32_t k = animals.count; k >= 1; --k) {
-        const UnitBody* a = animal_body(animal_id(k));
+        const UnitBody* a = animal_side().animal_body(animal_id(k));
         if (a && a->is_hungry()) return true;
     }
     return false;
@@ -146,7 +146,7 @@ void Cage::collect_animals(const Zoo& zoo) {
     const DynArray& list = zoo.list(list_animals);
     for (int32_t k = list.count; k >= 1; --k) {
         uint16_t unit = u16_at(list, k);
-        const UnitBody* a = animal_body(unit);
+        const UnitBody* a = animal_side().animal_body(unit);
         if (!a) continue;
         int x = 0, z = 0;
         a->current_cell(x, z);

@@ -198,7 +198,7 @@ UnitBody* Tank::animal_unit(int64_t k) {
     DynArray& l = lists[list_animals];
     if (!l.get(k)) return nullptr;
     uint16_t unit = static_cast<uint16_t>(l.id_at(k));
-    UnitBody* a = animal_body(unit);
+    UnitBody* a = animal_side().animal_body(unit);
     if (!a) l.remove(k);
     return a;
 }
@@ -313,7 +313,7 @@ uint16_t Tank::cage_id() const {
 bool Tank::has_hungry_animal() const {
     const DynArray& l = lists[list_animals];
     for (int32_t k = l.count; k >= 1; --k) {
-        const UnitBody* a = animal_body(static_cast<uint16_t>(l.id_at(k)));
+        const UnitBody* a = animal_side().animal_body(static_cast<uint16_t>(l.id_at(k)));
         if (a && a->is_hungry()) return true;
     }
     return false;
@@ -440,7 +440,7 @@ void Tank::collect_animals() {
     const DynArray& all = z->list(::list_animals);
     for (int32_t k = all.count; k >= 1; --k) {
         uint16_t unit = static_cast<uint16_t>(all.id_at(k));
-        const UnitBody* a = animal_body(unit);
+        const UnitBody* a = animal_side().animal_body(unit);
         if (a && a->own_tank() == id) add_id(l, unit);
     }
 }
