@@ -4,7 +4,7 @@
 #include "data/park/item_res.h"
 #include "engine/app_globals.h"
 #include "world/items/item_array.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/rides/train_station.h"
 #include "world/rides/train_system.h"
 #include "world/rides/train_track_point.h"
@@ -12,6 +12,7 @@
 #include "world/unit_body.h"
 #include "world/unit_side.h"
 #include "world/zoo_list.h"
+#include <vector>
 
 #include <cstring>
 #include <utility>
@@ -128,7 +129,7 @@ void station_tick_full_train(benchmark::State& state) {
     pillar_info.item_type = 91;
     pillar_info.width = 1;
     pillar_info.height = 1;
-    Zoo* zoo = zoo_list.add(nullptr, 1, 48, 48);
+    ZooGrid* zoo = grid_of(zoo_list.add(nullptr, 1, 48, 48));
     zoo->zoo_id = 1;
     BenchRiders units;
     install_unit_side(&units);

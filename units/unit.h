@@ -749,7 +749,7 @@ public:
     MeetingState meeting;
     uint8_t walk_retries = 0;
     // Turns a unit in water took looking for open water ahead; counted apart from the walk's retries, which
-    // its waits count (not saved: a loaded unit starts its turns afresh).
+    // its waits count.
     uint8_t clearance_turns = 0;
     uint8_t movement_options = 0; // movement_* bits
     uint16_t wait_ms = 0;

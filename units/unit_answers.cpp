@@ -4,6 +4,8 @@
 #include "units/unit_array.h"
 #include "units/zoo_units.h"
 
+UAnimal* animal_handle(Unit* unit) { return reinterpret_cast<UAnimal*>(unit); }
+
 UnitBody* UnitAnswers::get(uint16_t id) { return unit_array.get(id); }
 
 UnitBody* UnitAnswers::find(uint16_t id, uint32_t serial) {

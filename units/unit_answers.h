@@ -10,3 +10,9 @@ public:
     UnitBody* find(uint16_t id, uint32_t serial) override;
     uint16_t spawn_visitor_group(Zoo& zoo, int size) override;
 };
+
+// The world holds an animal as a UAnimal handle. Every animal class derives from Unit as its first and
+// only base, so the handle is the unit's own address.
+class UAnimal;
+class Unit;
+UAnimal* animal_handle(Unit* unit);

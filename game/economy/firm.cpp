@@ -214,6 +214,8 @@ void Firm::monthly() {
     Group* g = group();
     if (g) g->add_expense(ledger_maintenance, m);
     month_word = 0;
+    // The closing month keeps the ratings as they stand at its end.
+    calc_rating();
     close_month();
     if (advertising_spend > 0) {
         add_expense(ledger_advertising, advertising_spend);

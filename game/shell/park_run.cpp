@@ -1,6 +1,5 @@
 #include "game/shell/park_run.h"
 
-#include "animals/animals_install.h"
 #include "data/catalogue_constants.h"
 #include "data/game_play_res.h"
 #include "data/living/animation_res.h"
@@ -26,7 +25,6 @@
 #include "game/shell/game_clock.h"
 #include "game/zoomap/zoo_file_array.h"
 #include "game/zoomap/zoo_file_record.h"
-#include "people/people_install.h"
 #include "platform/clock.h"
 #include "platform/d3d/null_adapter.h"
 #include "platform/fs.h"
@@ -35,7 +33,6 @@
 #include "render3d/textures/texture_manager.h"
 #include "world/items/item_constants.h"
 #include "world/park/zoo.h"
-#include "world/park_drawing_side.h"
 #include "world/rides/boat_fleet.h"
 #include "world/rides/train_system.h"
 #include "world/world_object.h"
@@ -56,9 +53,6 @@ uint64_t park_run_real_ms = 0;
 uint32_t park_run_ms() { return static_cast<uint32_t>(park_run_real_ms); }
 int64_t park_run_seconds() { return park_run_epoch + static_cast<int64_t>(park_run_real_ms / 1000); }
 const platform::ClockSource park_run_clock{park_run_ms, park_run_seconds};
-
-// Nothing is drawn: clearing a park with tanks asks for a redraw that this answers.
-ParkDrawingSide park_run_no_drawing;
 
 std::string park_run_loaded_from;
 
@@ -102,10 +96,6 @@ bool park_run_load_catalogues(const std::string& dir, std::string& error) {
     model_res.init();
     decor_res.init();
     zoo_file_array.init();
-    install_game_shell();
-    install_animals();
-    install_people();
-    install_park_drawing_side(&park_run_no_drawing);
     park_run_loaded_from = dir;
     return true;
 }

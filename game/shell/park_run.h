@@ -2,7 +2,8 @@
 // A deterministic headless run of a demo park: the catalogues from a game folder, the park from its map, the
 // game's clock driven by a virtual clock of fixed 33 ms passes, the simulation's generator seeded, optionally
 // saved and loaded half-way through the real save and load; the result is a 64-bit digest of the record
-// stream a save writes of the final state.
+// stream a save writes of the final state. Its caller installs the folders' answers first
+// (install_folders(FolderRun::headless_park)).
 #include <cstdint>
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "animals/animal.h"
 
-#include "tests/support/animal_world.h"
+#include "tests/support/animals/animal_world.h"
 #include "world/animal_side.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // The application on Mesa's GL with the park view installed and the demo park "HARBOUR" loaded and shown
 // from the default camera, its terrain built: one frame is drawn through the application's frame step and
 // read back. Pixels of the main view's viewport, row 0 at the top.
+#include "app/folder_installs.h"
 #include "data/game_side.h"
 #include "data/park/environment_sys_res.h"
 #include "data/park/item_res.h"
@@ -16,10 +17,10 @@
 #include "render3d/scene/main_view.h"
 #include "render3d/scene/view3d.h"
 #include "tests/render3d/states/device_object_fixture.h"
-#include "tests/support/demo_map_data.h"
-#include "tests/support/image_compare.h"
-#include "tests/support/installed.h"
-#include "tests/support/test_env.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/game/demo_map_data.h"
+#include "tests/support/platform/image_compare.h"
+#include "tests/support/platform/test_env.h"
 #include "view/view_install.h"
 #include "view/zoo_view.h"
 #include "world/nature/dynamic_grass.h"
@@ -48,7 +49,7 @@ protected:
         std::filesystem::remove(dir.path() + "/CONFIG.DAT");
         dir.write("VIDEO.DAT", video_record(800, 600, 60));
         d3d::set_backend(d3d::Backend::gl);
-        install_view();
+        install_folders();
         if (!game_app.init(nullptr)) GTEST_SKIP() << "no OpenGL 3.3 here";
         app_started = true;
 
@@ -73,7 +74,7 @@ protected:
             bone_name_res.deinit(); // the park's models named their bones
             game_app.deinit();
         }
-        uninstall_view();
+        uninstall_folders();
         d3d::set_backend(old_backend);
         app_real_time_ms = 0;
     }

@@ -2,6 +2,7 @@
 // a digest of the game state as a save writes it. The same options print the same digest on every run,
 // whether or not the game was saved and loaded on the way.
 //     tw_park_run --game DIR [--scenario NAME] [--seed S] [--days N] [--speed K] [--reload-at D]
+#include "app/folder_installs.h"
 #include "game/shell/park_run.h"
 
 #include <cinttypes>
@@ -46,7 +47,9 @@ int main(int argc, char** argv) {
         else return usage();
     }
     if (options.game_dir.empty()) return usage();
+    install_folders(FolderRun::headless_park);
     const ParkRunResult result = run_park(options);
+    uninstall_folders();
     if (!result.ok) {
         std::fprintf(stderr, "tw_park_run: %s\n", result.error.c_str());
         return 1;

@@ -125,9 +125,9 @@ bool item_map_parts_empty() { return parts_table().empty(); }
 
 // Firm
 
-ZooFirm* Zoo::firm() const { return economy_side().firm(firm_id); }
+ZooFirm* ZooGrid::firm() const { return economy_side().firm(firm_id); }
 
-Item* Zoo::entrance_item() const {
+Item* ZooGrid::entrance_item() const {
     ZooFirm* f = firm();
     return f && f->entrance_item ? item_array.item(f->entrance_item) : nullptr;
 }

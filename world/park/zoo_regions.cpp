@@ -46,7 +46,7 @@ void cell_heights(const Zoo& zoo, int x, int z, float& lo, float& hi) {
 
 } // namespace
 
-Cage* Zoo::cage_at(int x, int z) const {
+Cage* ZooGrid::cage_at(int x, int z) const {
     const ZooCell* c = cell(x, z);
     return c && c->cage_id() ? cages.get(c->cage_id()) : nullptr;
 }

@@ -22,7 +22,7 @@ constexpr int research_box_height = 200;
 
 } // namespace
 
-UnitBody* Zoo::unit_at(ZooIdList which, int32_t k) const {
+UnitBody* ZooGrid::unit_at(ZooIdList which, int32_t k) const {
     const auto id = static_cast<uint16_t>(id_lists[which].id_at(k));
     return id ? unit_side().get(id) : nullptr;
 }

@@ -7,8 +7,8 @@
 #include "data/living/species_res.h"
 #include "engine/calendar.h"
 #include "engine/misc.h"
-#include "tests/support/animal_world.h"
-#include "tests/support/order_fixtures.h"
+#include "tests/support/animals/animal_world.h"
+#include "tests/support/world/order_fixtures.h"
 #include "units/unit_array.h"
 #include "world/human_side.h"
 

@@ -5,7 +5,7 @@
 #include "game/economy/firm.h"
 #include "game/economy/group.h"
 #include "tests/game/zoomap/map_fixture.h"
-#include "tests/support/fake_units.h"
+#include "tests/support/world/fake_units.h"
 #include "world/items/item.h"
 
 namespace {

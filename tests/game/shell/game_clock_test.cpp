@@ -5,8 +5,8 @@
 #include "data/game_play_res.h"
 #include "engine/misc.h"
 #include "game/app/game_app.h"
-#include "tests/support/data_fixtures.h"
-#include "tests/support/test_env.h"
+#include "tests/support/data/data_fixtures.h"
+#include "tests/support/platform/test_env.h"
 #include "world/world_object.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "people/visitors/visitor.h"
 
 #include "data/park/item_res.h"
-#include "tests/support/item_catalogue.h"
-#include "tests/support/visitor_fixtures.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/people/visitor_fixtures.h"
 #include "units/tasks/generic_tasks.h"
 #include "units/unit_answers.h"
 #include "world/items/item.h"

@@ -5,8 +5,8 @@
 
 #include "engine/misc.h"
 #include "people/visitors/visitor_game_side.h"
-#include "tests/support/item_catalogue.h"
-#include "tests/support/visitor_fixtures.h"
+#include "tests/support/data/item_catalogue.h"
+#include "tests/support/people/visitor_fixtures.h"
 #include "units/orders/unit_order_table.h"
 #include "units/tasks/task_desc_res.h"
 #include "units/tasks/task_res.h"

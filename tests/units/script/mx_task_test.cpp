@@ -2,8 +2,8 @@
 // kind, the named constants, and the visitor surplus the departing visitors read.
 #include "data/game_side.h"
 #include "engine/misc.h"
-#include "tests/support/installed.h"
-#include "tests/support/unit_fixtures.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/units/unit_fixtures.h"
 #include "units/script/mx_task.h"
 #include "units/tasks/task_constants.h"
 #include "world/park/zoo.h"

@@ -2,7 +2,7 @@
 // firm's entrance and gates, and the money.
 #include "tests/world/zoo_map_fixture.h"
 
-#include "tests/support/fake_units.h"
+#include "tests/support/world/fake_units.h"
 #include "world/zoo_list.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 #include "engine/error_reporter.h"
 #include "engine/game_app_side.h"
 #include "engine/misc.h"
-#include "tests/support/fake_units.h"
-#include "tests/support/installed.h"
+#include "tests/support/engine/installed.h"
+#include "tests/support/world/fake_units.h"
 #include "world/park/zoo.h"
 
 #include <gtest/gtest.h>
