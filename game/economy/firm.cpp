@@ -190,7 +190,7 @@ void Firm::hourly() {
     if (const Zoo* z = zoo()) {
         const DynArray& list = z->list(list_visitors);
         for (int i = 1; i <= list.count; ++i)
-            if (const Unit* u = unit_side().get(id_at(list, i))) {
+            if (const UnitBody* u = unit_side().get(id_at(list, i))) {
                 ++visitors;
                 sum += visitor_side().satisfaction(u);
             }

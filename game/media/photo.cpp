@@ -78,7 +78,7 @@ void Photo::detect_content() {
     if (!zoo || !view) return;
     int32_t counts[photo_subject_count] = {};
     for (int32_t k = zoo->list(list_animals).count; k >= 1; --k) {
-        Unit* animal = zoo->unit_at(list_animals, k);
+        Unit* animal = unit_of(zoo->unit_at(list_animals, k));
         if (!animal || !in_view(*animal, *view)) continue;
         for (int i = 0; i < photo_subject_count; ++i)
             if (photo_subjects[i].subspecies == animal->subspecies()) ++counts[i];

@@ -227,7 +227,7 @@ bool firm_condition(int t, Firm& firm, float a, float b) {
     case type_all_happy: {
         const ZooAnimals animals(firm.zoo());
         if (animals.all.empty()) return false;
-        for (const Unit* u : animals.off_stage)
+        for (const UnitBody* u : animals.off_stage)
             if (!(animal_profile_side().happiness(u) > a)) return false;
         return true;
     }
@@ -319,7 +319,7 @@ void MessageSystem::check_condition(int t, Firm* firm) {
     if (is_animal_type(t)) {
         const ZooAnimals animals(firm->zoo());
         for (auto it = animals.all.rbegin(); it != animals.all.rend(); ++it) {
-            const Unit* u = *it;
+            const Unit* u = unit_of(*it);
             if (t == type_unresearched_disease) {
                 if (const Disease* disease = uncured_disease(u, *firm))
                     post(t, animal_id(u), firm->id, animal_name(u).c_str(), shown_name(*disease));

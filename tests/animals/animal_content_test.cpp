@@ -377,7 +377,7 @@ TEST_F(DemoAnimals, EachSpeciesLivesItsLifeCycleWithItsOwnActions) {
             young.block.birth_date = calendar.day_number(2002 - static_cast<int>(years), 1, 1);
             EXPECT_EQ(young.can_do_task(grow_up), may) << years;
         }
-        for (UAnimal* a : {&grown, &young}) unit_side().remove(world.park.zoo, a, false);
+        for (UAnimal* a : {&grown, &young}) a->remove_from_zoo(world.park.zoo, false);
     }
 }
 
@@ -416,7 +416,7 @@ TEST_F(DemoAnimals, TheSittersSitAndTheTiredRunnersPant) {
         test::AnimalWorld::finish_order(a, 1);
         for (int k = 0; k < 4 && a.task.task == sit; ++k) a.process_task();
         EXPECT_NE(a.task.task, sit);
-        unit_side().remove(world.park.zoo, &a, false);
+        a.remove_from_zoo(world.park.zoo, false);
     }
     // A tired animal's stamina is below the game's tiredness constant.
     struct UnitConstants {
@@ -448,7 +448,7 @@ TEST_F(DemoAnimals, TheSittersSitAndTheTiredRunnersPant) {
                 EXPECT_EQ(std::string(idle->anim_name) == "PANT", tired) << group << " " << stamina;
             }
         }
-        unit_side().remove(world.park.zoo, &a, false);
+        a.remove_from_zoo(world.park.zoo, false);
     }
 }
 
@@ -480,7 +480,7 @@ TEST_F(DemoAnimals, TheirListsIdlesPlayTheirOwnActions) {
         test::AnimalWorld::finish_order(a, 1);
         for (int k = 0; k < 4 && a.task.task == row.task; ++k) a.process_task();
         EXPECT_NE(a.task.task, row.task);
-        unit_side().remove(world.park.zoo, &a, false);
+        a.remove_from_zoo(world.park.zoo, false);
     }
 }
 

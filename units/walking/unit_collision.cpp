@@ -4,7 +4,6 @@
 #include "data/park/item_res.h"
 #include "engine/app_globals.h"
 #include "units/unit.h"
-#include "units/unit_answers.h"
 #include "world/items/item.h"
 #include "world/park/zoo_grid.h"
 #include "world/regions/tank.h"
@@ -36,9 +35,9 @@ bool Unit::check_dynamic_collision(const Vec3& position, const Direction& direct
     const OrientedBox box = box_at(position, direction);
     const Unit* mate = partner();
     for (int32_t k = tank->lists[Tank::list_animals].count; k >= 1; --k) {
-        UAnimal* a = tank->animal(k);
+        Unit* a = unit_of(tank->animal_unit(k));
         if (!a) continue;
-        Unit& other = unit_of_animal(*a);
+        Unit& other = *a;
         if (&other == this || &other == mate) continue;
         other.collision_box.centre = Vec3{other.x, other.z, other.height};
         if (box.overlaps(other.collision_box)) return true;
@@ -55,7 +54,7 @@ bool Unit::check_unit_collision(const Vec3& position, const Direction& direction
     const ZooGrid* park = grid_of(zoo());
     if (!tank_id || !park) return false;
     for (int16_t k = static_cast<int16_t>(park->list(list_units).count); k >= 1; --k) {
-        Unit* other = park->unit(k);
+        Unit* other = unit_of(park->unit(k));
         if (!other || other == this || other->cell_tank_id() != tank_id) continue;
         const Vec3 at{other->x, other->z, other->height};
         const float its_push = other->moved_distance > 0 ? other->collision_box.half_extents[0] : 0.0f;

@@ -94,10 +94,7 @@ bool PendingAttachments::resolve() const {
     for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
         WorldObject* target = nullptr;
         switch (e->kind) {
-        case attachment_unit:
-            if (Unit* unit = unit_side().get(static_cast<uint16_t>(e->owner_id)))
-                target = unit_side().world_object(unit);
-            break;
+        case attachment_unit: target = unit_side().get(static_cast<uint16_t>(e->owner_id)); break;
         case attachment_item: target = item_array.item(e->owner_id); break;
         case attachment_prop:
             if (Item* item = item_array.item(e->owner_id)) target = item->server;

@@ -41,7 +41,7 @@ class ItemEditUndo;
 class TankEditUndo;
 class Scene;
 class Item;
-class Unit;
+class UnitBody;
 struct ItemInfo;
 class ZooFirm;
 struct ItemCell;

@@ -25,7 +25,7 @@ class TrainStation;
 class UAnimal;
 class UMarineSpec;
 class UStaff;
-class Unit;
+class UnitBody;
 class UVisitor;
 class UZooKeeper;
 class WalkableItem;
@@ -110,7 +110,7 @@ public:
     int32_t item_count(int which) const { return id_lists[which ? list_ground_items : list_other_items].count; }
     DynArray& list(ZooIdList which) { return id_lists[which]; }
     const DynArray& list(ZooIdList which) const { return id_lists[which]; }
-    Unit* unit_at(ZooIdList which, int32_t k) const; // k-th unit (1-based) of a u16 unit list, null when none
+    UnitBody* unit_at(ZooIdList which, int32_t k) const; // k-th unit (1-based) of a u16 unit list, null when none
 
     // The k-th (1-based) item of a kind list, cast to its kind where the list has one; null for k outside
     // the list, an id that resolves to no item and an item not of the kind. Constant work, no allocation.
@@ -131,7 +131,7 @@ public:
     WalkableItem* water_item(int32_t k) const;
     // The k-th unit of a unit list, asked of the units by id; null for k outside the list, a unit gone or
     // one of another class. The visitor list compares k with its count taken as a signed 16-bit number.
-    Unit* unit(int16_t k) const;
+    UnitBody* unit(int16_t k) const;
     UStaff* staff_member(int16_t k) const;
     UAnimal* animal(int16_t k) const;
     UVisitor* visitor(int16_t k) const;

@@ -72,7 +72,7 @@ WalkableItem* ZooGrid::water_item(int32_t k) const {
     return it ? it->as_walkable_item() : nullptr;
 }
 
-Unit* ZooGrid::unit(int16_t k) const {
+UnitBody* ZooGrid::unit(int16_t k) const {
     const uint16_t id = unit_id_in(id_lists[list_units], k);
     return id ? unit_side().get(id) : nullptr;
 }
@@ -101,12 +101,12 @@ int32_t Zoo::too_many_visitors() const {
     int32_t leaving = 0;
     for (int32_t k = static_cast<int32_t>(list.count); k >= 1; --k) {
         const uint16_t id = unit_id_in(list, k);
-        Unit* unit = id ? unit_side().get(id) : nullptr;
+        UnitBody* unit = id ? unit_side().get(id) : nullptr;
         if (!unit) continue;
         // A visitor alone leads itself.
-        Unit* leader = visitor_side().group_leader(unit);
+        UnitBody* leader = visitor_side().group_leader(unit);
         if (leader && leader != unit) continue;
-        if (unit_side().current_task(unit) == visitor_leave_zoo_task) ++leaving;
+        if (unit->current_task() == visitor_leave_zoo_task) ++leaving;
         if (surplus - leaving <= 0) return 0;
     }
     return surplus - leaving;

@@ -54,7 +54,8 @@ Unit* make_life_animal() {
 class LifeStaff : public HumanSide {
 public:
     explicit LifeStaff(const test::AnimalClock& c) : clock(c) {}
-    void animal_died(Zoo&, Unit& animal) override {
+    void animal_died(Zoo&, UnitBody& body) override {
+        const Unit& animal = *unit_of(&body);
         died.push_back(animal.id);
         messages_before.push_back(clock.messages.size());
     }

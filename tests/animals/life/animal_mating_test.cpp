@@ -37,7 +37,7 @@ Unit* make_mate_animal() {
 // The staff's side: the newborns they heard of.
 class MateStaff : public HumanSide {
 public:
-    void animal_born(Zoo&, Unit& animal) override { born.push_back(animal.id); }
+    void animal_born(Zoo&, UnitBody& animal) override { born.push_back(unit_of(&animal)->id); }
     std::vector<int32_t> born;
 };
 

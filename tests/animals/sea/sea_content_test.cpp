@@ -301,7 +301,7 @@ TEST_F(DemoSeaAnimals, TheSeaMammalsLifeCycleHasItsListAndActions) {
             calf.block.birth_date = born;
             EXPECT_EQ(calf.can_do_task(grow_up), may) << born;
         }
-        for (UAnimal* a : {&bull, &calf}) unit_side().remove(world.park.zoo, a, false);
+        for (UAnimal* a : {&bull, &calf}) a->remove_from_zoo(world.park.zoo, false);
     }
 }
 

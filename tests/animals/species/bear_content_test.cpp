@@ -185,7 +185,7 @@ TEST_F(DemoBears, ABearLiesSickOnlyWhileItIsIll) {
             bear.block.health = health;
             EXPECT_EQ(bear.can_do_task(sick_lie), health == 3 || health == 4) << name << " health " << int(health);
         }
-        unit_side().remove(world.park.zoo, &bear, false);
+        bear.remove_from_zoo(world.park.zoo, false);
     }
 }
 

@@ -227,7 +227,7 @@ TEST_F(DemoHippos, TheSunRockAndTheYardToyHaveAPlaceForEverySize) {
             ASSERT_EQ(h.reservation_count, 1) << age;
             EXPECT_EQ(h.reservations[0].item, it->id) << age;
             h.stop_task(0);
-            unit_side().remove(world.park.zoo, &h, false);
+            h.remove_from_zoo(world.park.zoo, false);
         }
         world.park.zoo.unregister_item(it);
         item_array.remove(it->id);

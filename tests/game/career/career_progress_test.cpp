@@ -33,11 +33,11 @@ public:
 
 class Moods : public AnimalProfileSide {
 public:
-    float happiness(const Unit* animal) override {
+    float happiness(const UnitBody* animal) override {
         auto found = of.find(animal);
         return found == of.end() ? 0.0f : found->second;
     }
-    std::map<const Unit*, float> of;
+    std::map<const UnitBody*, float> of;
 };
 
 constexpr int career_level = 7;

@@ -90,7 +90,7 @@ TEST_F(StaffLeaving, AResignationLeavesWithTheMessageAfterColleaguesReactAndTheL
     leaver.salary_owed = 50;
     const std::string expected = left_text(leaver);
     const int16_t leaver_id = leaver.id;
-    unit_side().set_leaving(&leaver);
+    leaver.set_leaving();
     park.small.tick();
     ASSERT_EQ(firm->message_count(), 1);
     EXPECT_EQ(firm->message(1)->type, 37);

@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, Resignation, testing::ValuesIn(resign_cases),
 
 TEST_F(Staff, AResignationIsADismissalTheZooAsksOfTheFirm) {
     struct DismissingEconomy : StaffEconomy {
-        void dismiss(Zoo&, Unit* u) override { dismissed.push_back(u->id); }
+        void dismiss(Zoo&, UnitBody* u) override { dismissed.push_back(unit_of(u)->id); }
         std::vector<int16_t> dismissed;
     } firing;
     test::Installed<EconomySide> scope{firing};

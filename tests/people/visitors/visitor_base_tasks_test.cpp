@@ -10,7 +10,6 @@
 #include "units/unit_answers.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/rider_side.h"
 
 #include <gtest/gtest.h>
 
@@ -60,11 +59,9 @@ TEST_F(VisitorBaseTasks, ARideIsLoggedWithTheEnjoymentItGave) {
 }
 
 TEST_F(VisitorBaseTasks, TheEndOfAnItemsRideReachesTheVisitor) {
-    UnitAnswers answers;
-    test::Installed<RiderSide> scope(answers);
     UVisitor& v = park.add_visitor(3, 5);
     v.ride_finished = 0;
-    rider_side().ride_finished(&v);
+    v.item_ride_finished();
     EXPECT_EQ(v.ride_finished, 1);
 }
 

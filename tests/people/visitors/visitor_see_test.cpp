@@ -38,7 +38,7 @@ constexpr uint32_t see_animal_order = 32;
 struct SeenAnimals : AnimalProfileSide, WatchedAnimalSide {
     std::vector<float> reputation;
     float animal_rating(const UAnimal&) override { return 80; }
-    float happiness(const Unit*) override { return 50; }
+    float happiness(const UnitBody*) override { return 50; }
     void add_reputation(Unit&, float amount) override { reputation.push_back(amount); }
 };
 

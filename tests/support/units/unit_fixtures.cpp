@@ -121,15 +121,22 @@ RecordingTasks::~RecordingTasks() {
 
 // SmallZoo
 
+UAnimal* FixtureAnimals::animal(uint16_t unit) {
+    Unit* u = unit_array.get(unit);
+    return u && u->is_animal() ? reinterpret_cast<UAnimal*>(u) : nullptr;
+}
+
+UnitBody* FixtureAnimals::animal_body(uint16_t unit) {
+    Unit* u = unit_array.get(unit);
+    return u && u->is_animal() ? u : nullptr;
+}
+
 SmallZoo::SmallZoo(int width, int depth)
-    : zoo(*zoo_list.add("SMALL", 1, width, depth)), index(zoo.zoo_id), unit_scope(answers), scene_scope(answers),
-      animal_scope(answers), rider_scope(answers) {
+    : zoo(*zoo_list.add("SMALL", 1, width, depth)), index(zoo.zoo_id), unit_scope(answers), animal_scope(animals) {
     heights(0, 0, width - 1, depth - 1, 0.0f);
 }
 
-SmallZoo::SmallZoo(Zoo& park)
-    : zoo(park), index(park.zoo_id), unit_scope(answers), scene_scope(answers), animal_scope(answers),
-      rider_scope(answers) {}
+SmallZoo::SmallZoo(Zoo& park) : zoo(park), index(park.zoo_id), unit_scope(answers), animal_scope(animals) {}
 
 SmallZoo::~SmallZoo() {
     unit_array.clear();

@@ -17,6 +17,7 @@
 #include "units/tasks/task_table.h"
 #include "units/unit.h"
 #include "units/unit_answers.h"
+#include "world/animal_side.h"
 
 #include <array>
 #include <cstdint>
@@ -332,6 +333,13 @@ public:
 // A flat zoo of width × depth cells at height 0, every cell passable, in zoo_list; the
 // unit runtime's answers installed. Cages, tanks, water, corner heights and road tiles are added by
 // rectangle (cells, inclusive).
+// The fixture units of an animal class as the park world's animals (in the game the animals answer).
+class FixtureAnimals : public AnimalSide {
+public:
+    UAnimal* animal(uint16_t unit) override;
+    UnitBody* animal_body(uint16_t unit) override;
+};
+
 class SmallZoo {
 public:
     SmallZoo(int width, int depth);
@@ -364,10 +372,9 @@ public:
 
 private:
     UnitAnswers answers;
+    FixtureAnimals animals;
     Installed<UnitSide> unit_scope;
-    Installed<UnitSceneSide> scene_scope;
     Installed<AnimalSide> animal_scope;
-    Installed<RiderSide> rider_scope;
 };
 
 } // namespace test

@@ -42,68 +42,103 @@ int32_t FakeUnits::unit_event(FakeUnit& unit, uint32_t event, const void*) {
     return 0;
 }
 
-// UnitSide
+// UnitBody
 
-Unit* FakeUnits::get(uint16_t id) {
-    FakeUnit* u = at(id);
-    return u && u->present ? unit(*u) : nullptr;
-}
-
-bool FakeUnits::identify(const Unit* unit, uint16_t& id, uint32_t& serial) {
-    id = of(unit).id;
-    serial = of(unit).serial;
+bool FakeUnit::identify(uint16_t& out_id, uint32_t& out_serial) const {
+    out_id = id;
+    out_serial = serial;
     return true;
 }
 
-Unit* FakeUnits::find(uint16_t id, uint32_t serial) {
-    FakeUnit* u = at(id);
-    return u && u->present && u->serial == serial ? unit(*u) : nullptr;
+void FakeUnit::tick() {
+    if (owner) owner->note("tick", id);
+    if (leaves_in_tick) departing = true;
 }
 
-void FakeUnits::tick(Unit* unit) {
-    FakeUnit& u = of(unit);
-    note("tick", u.id);
-    if (u.leaves_in_tick) u.leaving = true;
+void FakeUnit::stop_task(int) {
+    if (owner) owner->note("stop", id);
 }
 
-void FakeUnits::remove(Zoo& zoo, Unit* unit, bool refund) {
-    FakeUnit& u = of(unit);
-    log.push_back("remove " + std::to_string(u.id) + (refund ? " refund" : ""));
-    u.present = false;
+void FakeUnit::remove_from_zoo(Zoo& zoo, bool refund) {
+    if (owner) owner->log.push_back("remove " + std::to_string(id) + (refund ? " refund" : ""));
+    present = false;
     for (ZooIdList which : {list_units, list_staff, list_animals, list_visitors}) {
         DynArray& list = zoo.list(which);
         for (int32_t k = list.count; k >= 1; --k) {
-            uint16_t id;
-            std::memcpy(&id, list.get(k), sizeof id);
-            if (id == u.id) list.remove(k);
+            uint16_t listed;
+            std::memcpy(&listed, list.get(k), sizeof listed);
+            if (listed == id) list.remove(k);
         }
     }
 }
 
-// UnitSceneSide
-
-bool FakeUnits::position(const Unit* unit, float& x, float& y, float& z) {
-    const FakeUnit& u = of(unit);
-    if (!u.placed) return false;
-    x = u.x, y = u.y, z = u.z;
+bool FakeUnit::position(float& out_x, float& out_y, float& out_z) const {
+    if (!placed) return false;
+    out_x = x, out_y = y, out_z = z;
     return true;
 }
 
-bool FakeUnits::actor_head(const Unit* unit, float& x, float& y, float& height) {
-    const FakeUnit& u = of(unit);
-    if (!u.has_actor) return false;
-    x = u.head_x, y = u.head_y, height = u.head_height;
+bool FakeUnit::actor_head(float& out_x, float& out_y, float& out_height) const {
+    if (!has_actor) return false;
+    out_x = head_x, out_y = head_y, out_height = head_height;
     return true;
 }
 
-void FakeUnits::clear_thought_bubble(Unit* unit) {
-    FakeUnit& u = of(unit);
-    ++u.bubbles_dropped;
-    if (!u.drops_bubble) return;
+void FakeUnit::show_thought_icon(const char* icon) {
+    if (owner) owner->note(icon, id);
+}
+
+void FakeUnit::clear_thought_bubble() {
+    ++bubbles_dropped;
+    if (!drops_bubble) return;
     for (int32_t k = 1; k <= thought_bubble_list.slot_count(); ++k) {
         ThoughtBubble* b = thought_bubble_list.get(static_cast<uint32_t>(k));
-        if (b && b->unit == u.id) thought_bubble_list.remove(static_cast<uint32_t>(k));
+        if (b && b->unit == id) thought_bubble_list.remove(static_cast<uint32_t>(k));
     }
+}
+
+void FakeUnit::notify_task(int result) {
+    results.push_back(result);
+    if (result == 1 && waiting) {
+        riding = waiting;
+        waiting = 0;
+        seated_at = app_game_time_ms;
+    } else if (result == 0 || riding) {
+        waiting = riding = 0;
+    }
+}
+
+void FakeUnit::place_in_moved_item(int cx, int cz, int orientation) {
+    if (owner) owner->place_in_moved_item(*this, cx, cz, orientation);
+}
+
+void FakeUnit::item_ride_finished() {
+    if (owner) owner->note("ride over", id);
+}
+
+void FakeUnit::current_cell(int& out_x, int& out_z) const {
+    out_x = x1;
+    out_z = z1;
+}
+
+void FakeUnit::footprint_rect(int& out_x1, int& out_z1, int& out_x2, int& out_z2) const {
+    out_x1 = x1, out_z1 = z1, out_x2 = x2, out_z2 = z2;
+}
+
+void FakeUnit::region_changed() {
+    if (owner) owner->note("region", id);
+}
+
+// UnitSide
+
+UnitBody* FakeUnits::get(uint16_t id) {
+    FakeUnit* u = at(id);
+    return u && u->present ? unit(*u) : nullptr;
+}
+
+UnitBody* FakeUnits::find(uint16_t id, uint32_t serial) {
+    FakeUnit* u = at(id);
+    return u && u->present && u->serial == serial ? unit(*u) : nullptr;
 }
 
 // AnimalSide
@@ -113,19 +148,14 @@ UAnimal* FakeUnits::animal(uint16_t unit) {
     return u && u->present && u->kind == UnitKind::animal ? animal_of(*u) : nullptr;
 }
 
-void FakeUnits::animal_cell(const UAnimal& animal, int& x, int& z) {
-    x = of(animal).x1;
-    z = of(animal).z1;
-}
-
-void FakeUnits::animal_footprint(const UAnimal& animal, int& x1, int& z1, int& x2, int& z2) {
-    const FakeUnit& u = of(animal);
-    x1 = u.x1, z1 = u.z1, x2 = u.x2, z2 = u.z2;
+UnitBody* FakeUnits::animal_body(uint16_t unit) {
+    FakeUnit* u = at(unit);
+    return u && u->present && u->kind == UnitKind::animal ? u : nullptr;
 }
 
 // VisitorSide
 
-bool FakeUnits::visitor_cells(const Unit* visitor, int& x, int& z, int& width, int& depth) {
+bool FakeUnits::visitor_cells(const UnitBody* visitor, int& x, int& z, int& width, int& depth) {
     const FakeUnit& u = of(visitor);
     if (!u.placed) return false;
     x = u.x1;
@@ -135,17 +165,17 @@ bool FakeUnits::visitor_cells(const Unit* visitor, int& x, int& z, int& width, i
     return true;
 }
 
-int FakeUnits::group_members(Unit* visitor, Unit** members, int room) {
+int FakeUnits::group_members(UnitBody* visitor, UnitBody** members, int room) {
     int n = 0;
     for (uint16_t id : of(visitor).group)
-        if (Unit* m = get(id)) {
+        if (UnitBody* m = get(id)) {
             if (n < room) members[n] = m;
             ++n;
         }
     return n;
 }
 
-Unit* FakeUnits::group_leader(const Unit* visitor) {
+UnitBody* FakeUnits::group_leader(const UnitBody* visitor) {
     const FakeUnit& u = of(visitor);
     return u.group.empty() ? nullptr : get(u.group.front());
 }
@@ -185,20 +215,6 @@ bool FakeUnits::research_slot(uint16_t unit, int slot, ManagerResearchSlot& out)
     if (!u || !u->present || slot < 1 || static_cast<size_t>(slot) > u->research.size()) return false;
     out = u->research[static_cast<size_t>(slot) - 1];
     return true;
-}
-
-// RiderSide
-
-void FakeUnits::notify_task(Unit* unit, int result) {
-    FakeUnit& u = of(unit);
-    u.results.push_back(result);
-    if (result == 1 && u.waiting) {
-        u.riding = u.waiting;
-        u.waiting = 0;
-        u.seated_at = app_game_time_ms;
-    } else if (result == 0 || u.riding) {
-        u.waiting = u.riding = 0;
-    }
 }
 
 } // namespace test

@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Sequences, Photos,
 
 class Profiles : public AnimalProfileSide {
 public:
-    float happiness(const Unit*) override { return happy; }
+    float happiness(const UnitBody*) override { return happy; }
     float happy = 0;
 };
 

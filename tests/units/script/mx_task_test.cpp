@@ -219,7 +219,9 @@ TEST_F(TaskExpressions, ThePlaceOfTheUnit) {
 // The visitors' groups as their units tell them.
 class UnitGroups : public VisitorSide {
 public:
-    Unit* group_leader(const Unit* visitor) override { return const_cast<Unit*>(visitor)->group_leader(); }
+    UnitBody* group_leader(const UnitBody* visitor) override {
+        return const_cast<Unit*>(unit_of(visitor))->group_leader();
+    }
 };
 
 TEST_F(TaskExpressions, TooManyVisitorsCountsEachLeavingGroupOnce) {

@@ -82,7 +82,7 @@ protected:
     test::FakeUnits units;
     test::InstalledUnits installed{units};
     test::FakeUnit& spot = units.add(1, UnitKind::visitor); // where the unit stands
-    Unit* const the_unit = test::FakeUnits::unit(spot);
+    UnitBody* const the_unit = test::FakeUnits::unit(spot);
 };
 
 struct FacingCase {

@@ -50,7 +50,7 @@ struct RunEconomy : EconomySide {
 
 // The park's one visitor, and animals standing in a tank cut when a case says so.
 struct RunUnits : test::FakeUnits {
-    bool animals_in_rect(const Zoo&, CellRect, float, uint16_t, uint16_t, const Unit*) override {
+    bool animals_in_rect(const Zoo&, CellRect, float, uint16_t, uint16_t, const UnitBody*) override {
         return animal_in_the_way;
     }
     bool animal_in_the_way = false;

@@ -263,7 +263,7 @@ TEST_F(ZooPlacement, MovingOntoItsOwnPlace) {
 
 // Units whose animals stand in cage 3 in any rectangle from x 30.
 struct CagedAnimals : test::FakeUnits {
-    bool animals_in_rect(const Zoo&, CellRect area, float, uint16_t, uint16_t cage, const Unit*) override {
+    bool animals_in_rect(const Zoo&, CellRect area, float, uint16_t, uint16_t cage, const UnitBody*) override {
         return area.x1 == 30 && cage == 3;
     }
 };

@@ -303,7 +303,10 @@ TEST_F(Regions, AnimalsAndTheFirmAreTold) {
     FirmThreeEconomy economy(firm);
     test::Installed<EconomySide> economy_scope(economy);
     zoo->firm_id = 3;
-    for (uint16_t id : {4, 7}) zoo->list(list_animals).add(&id);
+    for (uint16_t id : {4, 7}) {
+        units.add(id, UnitKind::animal);
+        zoo->list(list_animals).add(&id);
+    }
     recal();
     EXPECT_EQ(units.log, (std::vector<std::string>{"region 4", "region 7"}));
     EXPECT_EQ(firm.state, ZooFirm::state_cages_changed);

@@ -48,7 +48,7 @@ using test::FakeUnit;
 
 float clock_minute = 0;
 
-Unit* as_unit(FakeUnit& u) { return test::FakeUnits::unit(u); }
+UnitBody* as_unit(FakeUnit& u) { return test::FakeUnits::unit(u); }
 
 class Boats : public ::testing::Test {
 protected:

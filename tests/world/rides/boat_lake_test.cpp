@@ -686,7 +686,7 @@ TEST_F(BoatLakeRecord, OpenLakeWithTwoBoatsAndRidersRoundTripsByteForByte) {
     lake.big_boats = 1;
     lake.open();
     ASSERT_EQ(lake.fleet->boat_count(), 2);
-    Unit* people[3];
+    UnitBody* people[3];
     for (uint16_t id : {1, 2, 3}) {
         test::FakeUnit& u = units.add(id, UnitKind::staff);
         u.riding = lake.id;

@@ -35,7 +35,7 @@ using test::FakeUnit;
 
 constexpr size_t unit_count = 12;
 
-Unit* as_unit(FakeUnit& u) { return test::FakeUnits::unit(u); }
+UnitBody* as_unit(FakeUnit& u) { return test::FakeUnits::unit(u); }
 
 // The station: a plain item with the key "RAIL_STATION" and a loop of four lines around a 200 × 100
 // rectangle, the platform first.
@@ -262,7 +262,7 @@ TEST_F(Train, GroupLargerThanEveryCartsFreeSeatsWaits) {
     // Three riders in each cart leave three seats free in each.
     for (size_t i = 0; i < 6; ++i) {
         train.vehicle(i < 3 ? 1 : 2)->sit(as_unit(*people[i]));
-        units.notify_task(as_unit(*people[i]), 1);
+        people[i]->notify_task(1);
     }
     people[6]->group = {7, 8, 9, 10};
     EXPECT_EQ(train.board(as_unit(*people[6])), 0);
