@@ -106,7 +106,7 @@ tw_library_group(world items_4 items/tank_item.cpp items/tank_stair.cpp items/wa
 tw_library_group(world nature nature/cloud_layer.cpp nature/decor.cpp nature/decor_zoo.cpp nature/dynamic_grass.cpp
   nature/flock_list.cpp nature/flock_member.cpp)
 tw_library_group(world park_1 park/cell_set.cpp park/fade_out_list.cpp park/hot_area_analyzer.cpp
-  park/item_edit_undo.cpp park/item_parts_undo.cpp park/rect_list.cpp park/zoo_placement.cpp)
+  park/edit/item_edit_undo.cpp park/edit/item_parts_undo.cpp park/rect_list.cpp park/placement/placement_check.cpp)
 tw_library_group(world park_2 park/zoo.cpp park/zoo_boat_lakes.cpp park/zoo_flocks.cpp park/zoo_items.cpp
   park/zoo_lists.cpp park/zoo_recal.cpp)
 tw_library_group(world park_3 park/zoo_dressing.cpp park/zoo_ground.cpp park/zoo_item_runs.cpp park/zoo_regions.cpp
@@ -205,5 +205,5 @@ tw_library_group(people 6 staff/carer_capture.cpp staff/carer_cure.cpp staff/kee
 tw_library_group(people 7 staff/groundskeeper.cpp staff/maintenance_worker.cpp player_character.cpp
   staff/staff_moves.cpp staff/tour_guide.cpp staff/worker_training.cpp)
 tw_library_group(people 8 visitors/visitor_see.cpp visitors/visitor_walk_in.cpp)
-tw_library_group(world park_5 park/cell_node_list.cpp park/fence_edit.cpp park/zoo_remove.cpp park/zoo_tank_food.cpp)
-tw_library_group(world park_6 park/zoo_drags.cpp park/zoo_tank_parts.cpp park/zoo_water_fill.cpp)
+tw_library_group(world park_5 park/cell_node_list.cpp park/edit/fence_edit.cpp park/zoo_remove.cpp park/zoo_tank_food.cpp)
+tw_library_group(world park_6 park/edit/zoo_drags.cpp park/zoo_tank_parts.cpp park/terrain/zoo_water_fill.cpp)

@@ -17,7 +17,7 @@
 #include "view/modes/place_unit_modes.h"
 #include "view/modes/view_modes.h"
 #include "world/nature/dynamic_grass.h"
-#include "world/park/zoo_undo.h"
+#include "world/park/edit/zoo_undo.h"
 
 #include <gtest/gtest.h>
 

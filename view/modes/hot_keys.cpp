@@ -8,8 +8,8 @@
 #include "view/modes/terrain_modes.h"
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"
+#include "world/park/edit/zoo_undo.h"
 #include "world/park/zoo.h"
-#include "world/park/zoo_undo.h"
 
 #include <cstdint>
 

@@ -14,8 +14,9 @@
 #include "view/modes/view_modes.h"
 #include "view/view_panels.h"
 #include "world/items/item.h"
-#include "world/park/item_edit_undo.h"
-#include "world/park/tank_edit_undo.h"
+#include "world/park/edit/item_edit_undo.h"
+#include "world/park/edit/park_editor.h"
+#include "world/park/edit/tank_edit_undo.h"
 #include "world/park/zoo_grid.h"
 #include "world/park/zoo_item_services.h"
 #include "world/park_view_side.h"
@@ -181,14 +182,14 @@ bool RemoveMode::remove_single(Zoo& zoo) {
 void RemoveMode::remove_one(Zoo& zoo, Item& item, bool sell) {
     auto* record = new ItemEditUndo(zoo.zoo_id);
     set_undo(record, remove_undo_code);
-    zoo.delete_item(&item, record, sell);
+    ParkEditor(zoo).delete_item(&item, record, sell);
     zoo.reset_fence_mesh();
 }
 
 void RemoveMode::remove_rect(Zoo& zoo, CellRect area) {
     AnimalMoodWatch watch(zoo);
     auto* record = new ItemEditUndo(zoo.zoo_id);
-    zoo.delete_items_in_rect(area, record, remove_kind);
+    ParkEditor(zoo).delete_items_in_rect(area, record, remove_kind);
     zoo.reset_fence_mesh();
     // A rectangle that took nothing leaves no record and moves no money.
     if (record->placed_count() == 0 && record->removed_count() == 0) {
@@ -245,10 +246,10 @@ int32_t RemoveMode::confirm_tank_removal(int32_t answer) {
             Item* item = zoo->item(k, which);
             const ItemInfo* info = item ? item->info() : nullptr;
             if (info && (info->more_flags & item_only_in_water) && tank->in_tank(item->x, item->y))
-                zoo->delete_item(item, &items, false);
+                ParkEditor(*zoo).delete_item(item, &items, false);
         }
     const CellRect box{tank->x1 - 1, tank->z1 - 1, tank->x2 + 1, tank->z2 + 1};
-    zoo->delete_item(wall, &items, false);
+    ParkEditor(*zoo).delete_item(wall, &items, false);
     zoo->recal_everything_after_adjust_z(box, true, false);
     zoo->reset_fence_mesh();
     return 1;

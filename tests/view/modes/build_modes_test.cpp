@@ -5,7 +5,7 @@
 #include "tests/view/modes/construction_fixture.h"
 #include "view/modes/build_modes.h"
 #include "view/modes/view_modes.h"
-#include "world/park/item_edit_undo.h"
+#include "world/park/edit/item_edit_undo.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,8 @@
 #include "view/modes/tool_draw.h"
 #include "view/modes/view_modes.h"
 #include "world/items/item.h"
-#include "world/park/item_edit_undo.h"
+#include "world/park/edit/item_edit_undo.h"
+#include "world/park/edit/park_editor.h"
 #include "world/regions/tank.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +117,7 @@ protected:
     void SetUp() override {
         RemoveModeTest::SetUp();
         // A wooden line along x at z 10: posts at 4, 8 and 12, three-cell pieces between; a bench at (6, 6).
-        zoo->build_fence(test::edit_post, 0, 4, 10, 12, 10, 0, 0, nullptr, true);
+        ParkEditor(*zoo).build_fence(test::edit_post, 0, 4, 10, 12, 10, 0, 0, nullptr, true);
         zoo->add_item(test::edit_bench, 0, 6, 6, false, false);
         ledger.clear();
     }

@@ -22,7 +22,7 @@
 #include "world/items/small_items.h"
 #include "world/items/sprinkler.h"
 #include "world/nature/environment_system.h"
-#include "world/park/item_edit_undo.h"
+#include "world/park/edit/item_edit_undo.h"
 
 #include <gtest/gtest.h>
 
