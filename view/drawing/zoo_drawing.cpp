@@ -19,7 +19,7 @@
 #include "view/drawing/water_drawing.h"
 #include "view/zoo_view.h"
 #include "world/nature/environment_system.h"
-#include "world/park/fade_out_list.h"
+#include "world/park/lists/fade_out_list.h"
 #include "world/park/zoo.h"
 #include "world/regions/cage.h"
 #include "world/regions/tank.h"

@@ -25,7 +25,7 @@
 #include "view/view_panels.h"
 #include "world/items/item.h"
 #include "world/items/item_array.h"
-#include "world/items/tank_item.h"
+#include "world/items/tank/tank_item.h"
 #include "world/park/edit/item_edit_undo.h"
 #include "world/park/edit/park_editor.h"
 #include "world/park/zoo.h"

@@ -7,7 +7,7 @@
 #include "engine/files/file.h"
 #include "world/animal_profile_side.h"
 #include "world/economy_side.h"
-#include "world/items/water_attraction.h"
+#include "world/items/attractions/water_attraction.h"
 #include "world/park/zoo.h"
 #include "world/regions/water_surface.h"
 #include "world/unit_side.h"

@@ -3,7 +3,7 @@
 #include "tests/world/zoo_map_fixture.h"
 
 #include "tests/support/world/fake_units.h"
-#include "world/items/feeding_station.h"
+#include "world/items/attractions/feeding_station.h"
 #include "world/items/fence.h"
 #include "world/items/item_constants.h"
 #include "world/park/edit/item_edit_undo.h"

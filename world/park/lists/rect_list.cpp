@@ -1,4 +1,4 @@
-#include "world/park/rect_list.h"
+#include "world/park/lists/rect_list.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "world/items/education_center.h"
+#include "world/items/attractions/education_center.h"
 
 #include "data/career/education_res.h"
 #include "engine/files/file.h"

@@ -1,4 +1,4 @@
-#include "world/items/feeding_station.h"
+#include "world/items/attractions/feeding_station.h"
 
 #include "data/park/item_res.h"
 #include "engine/files/file.h"

@@ -1,4 +1,4 @@
-#include "world/items/tank_item.h"
+#include "world/items/tank/tank_item.h"
 
 #include "data/park/item_res.h"
 #include "engine/files/file.h"

@@ -1,4 +1,4 @@
-#include "world/items/sprinkler.h"
+#include "world/items/attractions/sprinkler.h"
 
 #include "engine/files/file.h"
 #include "render3d/particles/particle.h"

@@ -1,4 +1,4 @@
-#include "world/park/cell_node_list.h"
+#include "world/park/lists/cell_node_list.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "world/items/tank_stair.h"
+#include "world/items/tank/tank_stair.h"
 
 #include "data/park/item_res.h"
 #include "engine/files/file.h"

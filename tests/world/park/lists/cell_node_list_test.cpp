@@ -1,5 +1,5 @@
 // The flood fills' cell chain: nodes by cell and back, and cells taken out at the ends and in the middle.
-#include "world/park/cell_node_list.h"
+#include "world/park/lists/cell_node_list.h"
 
 #include <gtest/gtest.h>
 

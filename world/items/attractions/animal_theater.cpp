@@ -1,4 +1,4 @@
-#include "world/items/animal_theater.h"
+#include "world/items/attractions/animal_theater.h"
 
 #include "data/game_side.h"
 #include "data/living/species_res.h"

@@ -1,5 +1,5 @@
 // Rectangle lists: disjoint adds, removal, exploding into cells and merging back.
-#include "world/park/rect_list.h"
+#include "world/park/lists/rect_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Tank pieces: seated on the terrain without a tank, on their tank's ground and water once it holds them,
 // wall pieces tilted along their length; the merged wall mesh reset only when a height changes; the
 // piece's save record.
-#include "world/items/tank_item.h"
+#include "world/items/tank/tank_item.h"
 
 #include "data/park/item_res.h"
 #include "engine/files/file.h"

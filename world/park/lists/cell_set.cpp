@@ -1,4 +1,4 @@
-#include "world/park/cell_set.h"
+#include "world/park/lists/cell_set.h"
 
 #include "world/park/zoo.h"
 

@@ -5,7 +5,7 @@
 #include "render3d/transform_frame.h"
 #include "world/crown.h"
 #include "world/items/repair_marker.h"
-#include "world/park/fade_out_list.h"
+#include "world/park/lists/fade_out_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "world/park/fade_out_list.h"
+#include "world/park/lists/fade_out_list.h"
 
 #include "engine/app_globals.h"
 #include "render3d/scene/actor.h"
