@@ -9,7 +9,7 @@
 #include "world/animal_profile_side.h"
 #include "world/animal_side.h"
 #include "world/items/item_constants.h"
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 #include "world/park/zoo_item_services.h"
 #include "world/unit_side.h"
 #include "world/visitor_side.h"
@@ -37,8 +37,8 @@ int AnimalTheater::set_up(uint16_t zoo_index, int16_t info_i, uint8_t orient, in
     int r = Item::set_up(zoo_index, info_i, orient, cell_x, cell_y);
     uint16_t highest = 0;
     if (Zoo* zz = zoo())
-        for (int32_t k = zz->item_count(1); k >= 1; --k) {
-            Item* other = zz->item(k, 1);
+        for (int32_t k = grid_of(zz)->item_count(1); k >= 1; --k) {
+            Item* other = grid_of(zz)->item(k, 1);
             if (!other || other == this) continue;
             const ItemInfo* oi = other->info();
             if (oi && oi->item_type == item_type_animal_theater)
@@ -168,7 +168,7 @@ void AnimalTheater::retire_and_bury() {
         remove_inside(id);
         prune_retired();
         const char* text = animal_profile_side().old_age_death_text(*a, display_name());
-        game_side().post_message(message_death, id, zz ? zz->firm_id : 0, text ? text : "");
+        game_side().post_message(message_death, id, zz ? grid_of(zz)->firm_id : 0, text ? text : "");
         if (zz)
             if (UnitBody* u = unit_side().get(id)) u->remove_from_zoo(*zz, false);
     }
@@ -189,7 +189,7 @@ void AnimalTheater::charge_living_cost(uint32_t minute) {
     }
     if (cost > 0)
         if (Zoo* zz = zoo())
-            if (ZooFirm* f = zz->firm()) {
+            if (ZooFirm* f = grid_of(zz)->firm()) {
                 f->add_expense(expense_living_cost, static_cast<float>(cost));
                 if (ZooAccounts* g = f->group()) g->add_expense(expense_living_cost, static_cast<float>(cost));
             }

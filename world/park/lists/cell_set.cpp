@@ -1,6 +1,6 @@
 #include "world/park/lists/cell_set.h"
 
-#include "world/park/zoo.h"
+#include "world/park/zoo_grid.h"
 
 #include <cstring>
 
@@ -8,8 +8,8 @@
 
 void CellSet::create(const Zoo& zoo) {
     drop();
-    width = static_cast<uint16_t>(zoo.width > 0 ? zoo.width : 0);
-    depth = static_cast<uint16_t>(zoo.depth > 0 ? zoo.depth : 0);
+    width = static_cast<uint16_t>(grid_of(&zoo)->width > 0 ? grid_of(&zoo)->width : 0);
+    depth = static_cast<uint16_t>(grid_of(&zoo)->depth > 0 ? grid_of(&zoo)->depth : 0);
     size_t n = static_cast<size_t>(width) * depth;
     // Nodes are written on insert; only the membership bits need clearing.
     nodes.reset(new Node[n ? n : 1]);
