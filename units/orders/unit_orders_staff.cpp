@@ -5,6 +5,7 @@
 #include "engine/misc.h"
 #include "units/orders/action_kinds.h"
 #include "units/orders/unit_order_steps.h"
+#include "units/park_tally.h"
 #include "units/unit.h"
 #include "units/unit_array.h"
 #include "units/unit_constants.h"
@@ -413,6 +414,7 @@ int repair_order_process(Unit& u) {
         u.detach_props_of_info(u.tool_info(), false);
         // Sound: an item sold meanwhile (or of another zoo) is none; the repair plays on without gain.
         if (Item* it = item_array.item(running_unit_order(u).item); it && it->zoo_id == u.zoo_index) {
+            if (it->damage > 0) park_tally.add("repairs");
             it->set_damage(0);
             staff_gain(u, StaffSkill::technical, uworker_wsupamtc);
         }
