@@ -53,8 +53,6 @@ uint32_t park_run_ms() { return static_cast<uint32_t>(park_run_real_ms); }
 int64_t park_run_seconds() { return park_run_epoch + static_cast<int64_t>(park_run_real_ms / 1000); }
 const platform::ClockSource park_run_clock{park_run_ms, park_run_seconds};
 
-bool park_run_game_up = false;
-
 // The animals' needs watched every 30 passes: the last value and whether it has fallen since the run began.
 struct ParkRunNeeds {
     float hunger = 0, sleepiness = 0;
@@ -164,10 +162,6 @@ bool ParkRun::start(const ParkRunOptions& options, std::string& error) {
         error = "days must be 0 or more, speed 1 to 4, the reload day within the run and visitors 0 or more";
         return false;
     }
-    if (park_run_game_up) {
-        error = "the game runs once a process";
-        return false;
-    }
     // The game as its start-up brings it up, without a window: the null device, the silent sound output and
     // the settings' defaults (the folder's settings file is neither read nor written).
     setenv("TW_HEADLESS", "1", 1);
@@ -186,9 +180,11 @@ bool ParkRun::start(const ParkRunOptions& options, std::string& error) {
     texture_manager.init();
     install_game_shell();
     game_app.init_resources();
-    park_run_game_up = started = true;
+    started = true;
     speed = options.speed;
+    // The clocks and the pass counter start as in a new process.
     game_app.real_time = game_app.game_time = 0;
+    app_frame_counter = 0;
     park_run_virtual_clock(true);
     game_clock.real_seconds = nullptr;
     misc.set_seed(options.seed);

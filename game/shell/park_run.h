@@ -35,10 +35,11 @@ uint64_t park_run_day(int speed);
 // One pass of 33 ms at the speed (1 to 4): the clocks, the game clock's step and every park's step.
 void park_run_step(int speed);
 
-// The run in steps, for callers that save or look at the game on the way. start brings the game up once a
-// process, sets the virtual clock, seeds the generators and starts the demo park; an error names what is
-// missing (the game folder, a map or the park). finish clears the world and gives the system's clock back
-// (the destructor does too).
+// The run in steps, for callers that save or look at the game on the way. start brings the game up, sets the
+// virtual clock, seeds the generators and starts the demo park; an error names what is missing (the game
+// folder, a map or the park). finish takes the game down again and gives the system's clock back (the
+// destructor does too). A later run in the same process does the same work (the benchmark times it), but
+// some of the game's counters live on, so only a process's first run prints the digest a fresh start does.
 class ParkRun {
 public:
     ParkRun() = default;
@@ -71,5 +72,5 @@ private:
 // FNV-1a over the bytes.
 uint64_t park_run_digest(const std::string& bytes);
 
-// Runs the park as the options say, once a process.
+// Runs the park as the options say: the game brought up, run and taken down again.
 ParkRunResult run_park(const ParkRunOptions& options);
