@@ -284,6 +284,9 @@ TEST_F(Traffic, CarsDriveAndTheBusStopsWithoutAView) {
         traffic.process();
         EXPECT_TRUE(traffic.bus_waiting());
         clock_minute = 616; // the next bus has left node 0; the first one goes on
+        uint32_t seed = 1;
+        for (Misc reference; reference.set_seed(seed), reference.random(100) < 41;) ++seed; // a seed that spawns
+        misc.set_seed(seed);
         traffic.spawn();
         traffic.process();
         EXPECT_FALSE(traffic.bus_waiting());
